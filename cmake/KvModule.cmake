@@ -1,0 +1,93 @@
+# Build functions for the host libraries, the system's modules and their tests.
+#
+#   kv_add_host_library(NAME kvwin SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
+#   kv_add_module(NAME ZevaBaseDb KIND db|ui SOURCES ... [LINKS ...] [DELAY_LINKS ...]
+#                 [PRIVATE_LINKS ...] [RESOURCES <folder with de-DE/ en-US/>])
+#   kv_add_tests(NAME kvwinTests SOURCES ... [LINKS ...] [LABEL host|module|e2e])
+#
+# Every shared object is built with hidden visibility; public symbols carry the
+# KV_EXPORT attribute (kvbase/export.h). Modules keep their Windows file names
+# (ZevaBaseDb.mox, ZevaBaseUi.pvx) because module code builds paths from them.
+
+include_guard(GLOBAL)
+
+set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+function(_kv_common target)
+  target_compile_options(${target} PRIVATE ${KV_WARNINGS})
+  target_compile_definitions(${target} PRIVATE KV_BUILDING_$<UPPER_CASE:${target}>)
+endfunction()
+
+function(kv_add_host_library)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  add_library(${A_NAME} SHARED ${A_SOURCES})
+  target_include_directories(${A_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${A_NAME} PUBLIC ${A_LINKS} PRIVATE ${A_PRIVATE_LINKS})
+  set_target_properties(${A_NAME} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+  _kv_common(${A_NAME})
+endfunction()
+
+function(kv_add_module)
+  cmake_parse_arguments(A "" "NAME;KIND;RESOURCES" "SOURCES;LINKS;DELAY_LINKS;PRIVATE_LINKS" ${ARGN})
+  if(A_KIND STREQUAL "db")
+    set(suffix ".mox")
+    foreach(l IN LISTS A_LINKS A_DELAY_LINKS)
+      if(l MATCHES "Ui$")
+        message(FATAL_ERROR "${A_NAME}: a database extension must not link the UI module ${l}")
+      endif()
+    endforeach()
+  elseif(A_KIND STREQUAL "ui")
+    set(suffix ".pvx")
+  elseif(A_KIND STREQUAL "dll")
+    set(suffix ".dll")
+  else()
+    message(FATAL_ERROR "${A_NAME}: KIND must be db, ui or dll")
+  endif()
+  add_library(${A_NAME} SHARED ${A_SOURCES})
+  target_include_directories(${A_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  # "Delay-loaded" bindings of the original become ordinary lazy bindings here.
+  target_link_libraries(${A_NAME} PUBLIC ${A_LINKS} ${A_DELAY_LINKS} PRIVATE ${A_PRIVATE_LINKS})
+  set_target_properties(${A_NAME} PROPERTIES
+    PREFIX "" SUFFIX "${suffix}"
+    NO_SONAME OFF
+    BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+  target_link_options(${A_NAME} PRIVATE "-Wl,-soname,${A_NAME}${suffix}")
+  _kv_common(${A_NAME})
+  if(A_RESOURCES)
+    kv_add_resources(${A_NAME} ${A_RESOURCES})
+  endif()
+endfunction()
+
+# Copies the module's resource files (res/<lang>/<Module>.kvr) into the product tree.
+function(kv_add_resources target folder)
+  file(GLOB langs RELATIVE ${folder} ${folder}/*)
+  foreach(lang IN LISTS langs)
+    if(IS_DIRECTORY ${folder}/${lang})
+      file(GLOB files ${folder}/${lang}/*.kvr)
+      foreach(f IN LISTS files)
+        get_filename_component(n ${f} NAME)
+        configure_file(${f} ${KV_BIN_DIR}/${lang}/${n} COPYONLY)
+      endforeach()
+    endif()
+  endforeach()
+endfunction()
+
+function(kv_add_tests)
+  cmake_parse_arguments(A "" "NAME;LABEL" "SOURCES;LINKS" ${ARGN})
+  if(NOT A_LABEL)
+    set(A_LABEL host)
+  endif()
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_link_libraries(${A_NAME} PRIVATE ${A_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${A_NAME} PRIVATE ${KV_WARNINGS})
+  set_target_properties(${A_NAME} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${KV_TEST_BIN_DIR}
+    BUILD_RPATH "${KV_BIN_DIR}")
+  gtest_discover_tests(${A_NAME}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES LABELS ${A_LABEL}
+               ENVIRONMENT "KORVEX_PRODUCT_DIR=${KV_PRODUCT_DIR};KORVEX_TEST=1")
+endfunction()

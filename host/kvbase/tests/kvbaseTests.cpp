@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "kvbase/compat.h"
+#include "kvbase/format.h"
+#include "kvbase/strings.h"
+
+TEST(Format, WideStringsAndMsvcSpecifiers) {
+    struct Case { std::wstring got, want; };
+    const Case cases[] = {
+        {kv::format(L"%s %d", L"Raum", 3), L"Raum 3"},
+        {kv::format(L"%S", "narrow"), L"narrow"},
+        {kv::format(L"%I64d", int64_t(1) << 40), L"1099511627776"},
+        {kv::format(L"%.2f", 12.345), L"12.35"},
+        {kv::format(L"%ls|%5.1f", std::wstring(L"x").c_str(), 2.25), L"x|  2.2"},
+        {kv::format(L"100%%"), L"100%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(Strings, Utf8AndUtf16RoundTrip) {
+    const std::wstring s = L"Gr\u00f6\u00dfe \u20ac \U0001F600";
+    EXPECT_EQ(kv::fromUtf8(kv::toUtf8(s)), s);
+    EXPECT_EQ(kv::fromUtf16(kv::toUtf16(s)), s);
+    EXPECT_EQ(kv::toUtf16(L"\U0001F600").size(), 2u);
+    EXPECT_EQ(kv::fromUtf8("\xff" "a"), L"\xFFFD" L"a");
+}
+
+TEST(Compat, SecureCopiesTruncateSafely) {
+    wchar_t buf[4];
+    EXPECT_EQ(wcscpy_s(buf, L"abc"), 0);
+    EXPECT_STREQ(buf, L"abc");
+    EXPECT_NE(wcscpy_s(buf, L"abcd"), 0);
+    EXPECT_STREQ(buf, L"");
+    EXPECT_EQ(_wcsicmp(L"ZevaBaseDb", L"zevabasedb"), 0);
+}

@@ -1,0 +1,82 @@
+#include "ClassDictionary.h"
+
+#include <algorithm>
+
+namespace kvrx {
+
+bool CaseInsensitiveLess::operator()(const std::wstring& a, const std::wstring& b) const {
+    return _wcsicmp(a.c_str(), b.c_str()) < 0;
+}
+
+ClassDictionary& classDictionary() {
+    static ClassDictionary* dict = new ClassDictionary();  // lives until the process ends
+    return *dict;
+}
+
+KvRxClass* ClassDictionary::rootObjectClass() {
+    if (!mRoot) {
+        mRoot = new KvRxClass(L"KvRxObject", L"", 0, 0, 0, nullptr, nullptr, nullptr);
+        add(mRoot);
+    }
+    return mRoot;
+}
+
+KvRxClass* ClassDictionary::rootClassClass() {
+    if (!mClassClass) {
+        rootObjectClass();
+        mClassClass = new KvRxClass(L"KvRxClass", L"KvRxObject", 0, 0, 0, nullptr, nullptr, nullptr);
+        add(mClassClass);
+    }
+    return mClassClass;
+}
+
+KvRxClass* ClassDictionary::find(const wchar_t* name) const {
+    if (name == nullptr) return nullptr;
+    auto it = mByName.find(name);
+    if (it != mByName.end()) return it->second;
+    if (!mRoot && std::wcscmp(name, L"KvRxObject") == 0)
+        return const_cast<ClassDictionary*>(this)->rootObjectClass();
+    if (!mClassClass && std::wcscmp(name, L"KvRxClass") == 0)
+        return const_cast<ClassDictionary*>(this)->rootClassClass();
+    return nullptr;
+}
+
+KvRxClass* ClassDictionary::findByDxfName(const wchar_t* dxfName) const {
+    if (dxfName == nullptr || *dxfName == 0) return nullptr;
+    for (KvRxClass* c : mOrder)
+        if (_wcsicmp(c->dxfName(), dxfName) == 0) return c;
+    return nullptr;
+}
+
+void ClassDictionary::add(KvRxClass* cls) {
+    if (cls == mRoot || cls == mClassClass) {
+        // the root classes are created lazily; make sure they are in the order list once
+    }
+    mByName[cls->name()] = cls;
+    mOrder.push_back(cls);
+    if (*cls->parentName()) {
+        if (KvRxClass* p = find(cls->parentName())) cls->setParent(p);
+    }
+    // Children created before this class now find their parent.
+    for (KvRxClass* c : mOrder)
+        if (c->myParent() == nullptr && std::wcscmp(c->parentName(), cls->name()) == 0) c->setParent(cls);
+}
+
+void ClassDictionary::remove(KvRxClass* cls) {
+    auto it = mByName.find(cls->name());
+    if (it != mByName.end() && it->second == cls) mByName.erase(it);
+    mOrder.erase(std::remove(mOrder.begin(), mOrder.end(), cls), mOrder.end());
+    for (KvRxClass* c : mOrder)
+        if (c->myParent() == cls) c->setParent(nullptr);
+    if (cls == mRoot) mRoot = nullptr;
+    if (cls == mClassClass) mClassClass = nullptr;
+}
+
+void ClassDictionary::buildHierarchy() {
+    for (KvRxClass* c : mOrder)
+        if (*c->parentName()) c->setParent(find(c->parentName()));
+}
+
+std::vector<KvRxClass*> ClassDictionary::all() const { return mOrder; }
+
+} // namespace kvrx

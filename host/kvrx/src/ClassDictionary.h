@@ -1,0 +1,37 @@
+#pragma once
+// The process-wide class dictionary behind "ClassDictionary".
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kvrx/KvRxObject.h"
+
+namespace kvrx {
+
+struct CaseInsensitiveLess {
+    bool operator()(const std::wstring& a, const std::wstring& b) const;
+};
+
+class ClassDictionary {
+public:
+    KvRxClass* find(const wchar_t* name) const;
+    KvRxClass* findByDxfName(const wchar_t* dxfName) const;
+    void add(KvRxClass* cls);
+    void remove(KvRxClass* cls);
+    void buildHierarchy();
+    std::vector<KvRxClass*> all() const;
+    KvRxClass* rootObjectClass();
+    KvRxClass* rootClassClass();
+
+private:
+    // Class names are case-sensitive in the host; insertion order is kept for
+    // deterministic listings.
+    std::map<std::wstring, KvRxClass*> mByName;
+    std::vector<KvRxClass*> mOrder;
+    KvRxClass* mRoot = nullptr;
+    KvRxClass* mClassClass = nullptr;
+};
+
+KV_EXPORT ClassDictionary& classDictionary();
+
+} // namespace kvrx

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "kvrx/KvRxObject.h"
+
+namespace {
+class TestBase : public KvRxObject {
+public:
+    KV_DECLARE_MEMBERS(TestBase);
+};
+class TestDerived : public TestBase {
+public:
+    KV_DECLARE_MEMBERS(TestDerived);
+};
+class TestProtocol : public KvRxObject {
+public:
+    KV_DECLARE_MEMBERS(TestProtocol);
+};
+KV_DEFINE_MEMBERS(TestBase, KvRxObject)
+KV_DEFINE_MEMBERS_CREATABLE(TestDerived, TestBase, 0, 0, 0, L"TESTDERIVED", L"Tests")
+KV_DEFINE_MEMBERS(TestProtocol, KvRxObject)
+} // namespace
+
+TEST(KvRxClass, RegistrationCastAndProtocolExtensions) {
+    kv::setAbortThrows(true);
+    TestBase::rxInit();
+    TestDerived::rxInit();
+    TestProtocol::rxInit();
+    kvrxBuildClassHierarchy();
+
+    ASSERT_NE(kvrxFindKvRxClass(L"TestDerived"), nullptr);
+    EXPECT_EQ(kvrxFindKvRxClass(L"TESTDERIVED"), TestDerived::desc()) << "found by DXF name";
+    EXPECT_TRUE(TestDerived::desc()->isDerivedFrom(TestBase::desc()));
+    std::unique_ptr<KvRxObject> obj(TestDerived::desc()->create());
+    ASSERT_NE(obj, nullptr);
+    EXPECT_NE(TestBase::cast(obj.get()), nullptr);
+    EXPECT_EQ(TestProtocol::cast(obj.get()), nullptr);
+
+    TestProtocol service;
+    EXPECT_EQ(TestBase::desc()->addX(TestProtocol::desc(), &service), nullptr);
+    EXPECT_EQ(obj->queryX(TestProtocol::desc()), &service) << "queryX walks up to the parent";
+    EXPECT_EQ(TestBase::desc()->delX(TestProtocol::desc()), &service);
+    EXPECT_EQ(obj->queryX(TestProtocol::desc()), nullptr);
+}
+
+TEST(KvRxClass, SecondClassObjectUnderSameNameAborts) {
+    kv::setAbortThrows(true);
+    TestBase::rxInit();
+    TestBase::rxInit();  // same class object: no abort
+    TestBase::rxUninit();
+    KvRxClass* intruder = newKvRxClass(L"TestBase", L"KvRxObject");
+    EXPECT_THROW(TestBase::rxInit(), kv::HostAbort);
+    try {
+        TestBase::rxInit();
+    } catch (const kv::HostAbort& a) {
+        EXPECT_EQ(a.message, L"Class mismatch");
+    }
+    deleteKvRxClass(intruder);
+    deleteKvRxClass(nullptr);  // no-op
+    TestBase::rxInit();
+    EXPECT_NE(kvrxFindKvRxClass(L"TestBase"), nullptr);
+}

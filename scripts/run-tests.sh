@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the packages, builds everything and runs every test (the README's
+# second command; CI runs exactly this through .ci/run).
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${KV_BUILD_DIR:-$ROOT/build}"
+
+"$ROOT/scripts/install-deps.sh"
+
+start=$(date +%s)
+cmake -S "$ROOT" -B "$BUILD" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
+cmake --build "$BUILD" -j "$(nproc)"
+end=$(date +%s)
+echo "build time: $((end - start)) s"
+
+cd "$BUILD"
+ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"
