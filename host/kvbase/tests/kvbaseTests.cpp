@@ -33,3 +33,11 @@ TEST(Compat, SecureCopiesTruncateSafely) {
     EXPECT_STREQ(buf, L"");
     EXPECT_EQ(_wcsicmp(L"ZevaBaseDb", L"zevabasedb"), 0);
 }
+
+#include "kvbase/transcript.h"
+
+TEST(Transcript, KvutPrintfUsesWindowsSemantics) {
+    kv::Transcript::instance().clear();
+    kvutPrintf(L"\n%s (build %s) %d %S", L"Version", L"101", 7, "narrow");
+    EXPECT_EQ(kv::Transcript::instance().text(), L"\nVersion (build 101) 7 narrow");
+}

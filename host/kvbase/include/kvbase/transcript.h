@@ -1,0 +1,32 @@
+#pragma once
+// The host's command-line transcript. kvutPrintf and prompts write here; korvex
+// echoes it to standard output, tests read it back.
+#include <cstdarg>
+#include <functional>
+#include <string>
+
+#include "kvbase/export.h"
+
+namespace kv {
+
+// vswprintf with Windows semantics: "%s" takes a wide string, "%S" a narrow one.
+KV_EXPORT std::wstring vformatWin(const wchar_t* format, va_list args);
+
+class KV_EXPORT Transcript {
+public:
+    static Transcript& instance();
+    void write(const std::wstring& text);
+    const std::wstring& text() const { return mText; }
+    void clear() { mText.clear(); }
+    // A listener sees every write (korvex echoes to stdout through it).
+    void setEcho(std::function<void(const std::wstring&)> echo) { mEcho = std::move(echo); }
+
+private:
+    std::wstring mText;
+    std::function<void(const std::wstring&)> mEcho;
+};
+
+} // namespace kv
+
+// Prints on the host command line; returns the number of characters written.
+KV_EXPORT int kvutPrintf(const wchar_t* format, ...);
