@@ -1,0 +1,2 @@
+#pragma once
+#include <kvge/KvGeLinearEnt2d.h>

@@ -1,0 +1,22 @@
+#pragma once
+/// \file All of the geometry library.
+#include <kvge/KvArray.h>
+#include <kvge/KvGeTol.h>
+#include <kvge/KvGePoint2d.h>
+#include <kvge/KvGeVector2d.h>
+#include <kvge/KvGePoint3d.h>
+#include <kvge/KvGeVector3d.h>
+#include <kvge/KvGeMatrix2d.h>
+#include <kvge/KvGeMatrix3d.h>
+#include <kvge/KvGeScale2d.h>
+#include <kvge/KvGeScale3d.h>
+#include <kvge/KvGeInterval.h>
+#include <kvge/KvGePlane.h>
+#include <kvge/KvGeCurve2d.h>
+#include <kvge/KvGeCurve3d.h>
+#include <kvge/KvGeLinearEnt2d.h>
+#include <kvge/KvGeLinearEnt3d.h>
+#include <kvge/KvGeCircArc2d.h>
+#include <kvge/KvGeCircArc3d.h>
+#include <kvge/KvGeEllipArc3d.h>
+#include <kvge/KvGePolyline3d.h>
