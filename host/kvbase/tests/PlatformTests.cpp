@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "kvbase/Clock.h"
+#include "kvbase/KvArray.h"
+#include "kvbase/WinPath.h"
+#include "kvbase/codepage.h"
+
+namespace {
+
+std::string makeTempDir() {
+    char tmpl[] = "/tmp/kvbase-test-XXXXXX";
+    return ::mkdtemp(tmpl);
+}
+
+} // namespace
+
+TEST(CodePage, Cp1252HighBytes) {
+    struct Case { unsigned char byte; wchar_t ch; };
+    const Case cases[] = {
+        {0x80, L'\x20AC'}, {0x84, L'\x201E'}, {0x93, L'\x201C'}, {0x9F, L'\x0178'},
+        {0x81, L'\x0081'}, {0xE4, L'\xE4'}, {0xDF, L'\xDF'}, {0x41, L'A'},
+    };
+    for (const auto& c : cases) {
+        std::string b(1, static_cast<char>(c.byte));
+        EXPECT_EQ(kv::decodeCodePage(1252, b), std::wstring(1, c.ch)) << int(c.byte);
+        EXPECT_EQ(kv::encodeCodePage(1252, std::wstring(1, c.ch)), b) << int(c.byte);
+    }
+}
+
+TEST(CodePage, ReplacementAndOtherPages) {
+    bool used = false;
+    EXPECT_EQ(kv::encodeCodePage(1252, L"a\x0100z", '?', &used), "a?z");
+    EXPECT_TRUE(used);
+    EXPECT_EQ(kv::encodeCodePage(28591, L"\x20AC\xE4"), "?\xE4");
+    EXPECT_EQ(kv::decodeCodePage(28591, "\x80"), L"\x0080");
+    // 850 is the OEM page: umlauts and box drawing
+    EXPECT_EQ(kv::decodeCodePage(850, "\x84\x94\x81\xE1\xC4"), L"\xE4\xF6\xFC\xDF\x2500");
+    EXPECT_EQ(kv::encodeCodePage(850, L"\xC4\xD6\xDC"), "\x8E\x99\x9A");
+    EXPECT_EQ(kv::encodeCodePage(65001, L"\x20AC"), "\xE2\x82\xAC");
+    EXPECT_EQ(kv::decodeCodePage(65001, "\xE2\x82\xAC"), L"\x20AC");
+}
+
+class WinPathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mRoot = makeTempDir();
+        ::setenv("KORVEX_DRIVE_C", mRoot.c_str(), 1);
+        ::mkdir((mRoot + "/Projects").c_str(), 0755);
+        ::mkdir((mRoot + "/Projects/Gaeb").c_str(), 0755);
+        std::ofstream(mRoot + "/Projects/Gaeb/Out.X84") << "x";
+    }
+    void TearDown() override { ::unsetenv("KORVEX_DRIVE_C"); }
+    std::string mRoot;
+};
+
+TEST_F(WinPathTest, MapsWindowsFormToNative) {
+    struct Case { const wchar_t* win; std::string native; };
+    const Case cases[] = {
+        {L"C:\\Projects\\Gaeb\\Out.X84", mRoot + "/Projects/Gaeb/Out.X84"},
+        {L"c:/projects/GAEB/out.x84", mRoot + "/Projects/Gaeb/Out.X84"},   // case-insensitive lookup
+        {L"\\Projects\\Gaeb\\", mRoot + "/Projects/Gaeb/"},                // rooted without drive: C:
+        {L"C:\\projects\\new\\File.txt", mRoot + "/Projects/new/File.txt"}, // missing parts stay as given
+        {L"C:\\Projects\\..\\Projects\\.\\Gaeb", mRoot + "/Projects/Gaeb"},
+        {L"Z:\\etc\\hostname", "/etc/hostname"},
+        {L"C:\\", mRoot + "/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kv::WinPath::toNative(c.win), c.native);
+}
+
+TEST_F(WinPathTest, MapsNativeBackToWindowsForm) {
+    EXPECT_EQ(kv::WinPath::toWindows(mRoot + "/Projects/Gaeb/Out.X84"), L"C:\\Projects\\Gaeb\\Out.X84");
+    EXPECT_EQ(kv::WinPath::toWindows(mRoot), L"C:\\");
+    EXPECT_EQ(kv::WinPath::toWindows("/usr/lib/"), L"Z:\\usr\\lib\\");
+    EXPECT_EQ(kv::WinPath::folderOf(L"C:\\a\\b.txt"), L"C:\\a\\");
+    EXPECT_EQ(kv::WinPath::fileNameOf(L"C:\\a\\b.txt"), L"b.txt");
+}
+
+TEST(ClockTest, FixedTimeWithMillisecondsAndVirtualAdvance) {
+    ::setenv("KORVEX_FIXED_TIME", "2024-05-01T10:00:00.250", 1);
+    kv::DateTime t = kv::Clock::now();
+    EXPECT_EQ(t.year, 2024);
+    EXPECT_EQ(t.month, 5);
+    EXPECT_EQ(t.day, 1);
+    EXPECT_EQ(t.hour, 10);
+    EXPECT_EQ(t.millisecond, 250);
+    EXPECT_EQ(t.dayOfWeek, 3);  // a Wednesday
+    int64_t before = kv::processMillis();
+    kv::Clock::advance(1000);
+    EXPECT_EQ(kv::processMillis() - before, 1000);
+    EXPECT_EQ(kv::Clock::now().second, 1);
+    ::unsetenv("KORVEX_FIXED_TIME");
+    kv::DateTime bad;
+    EXPECT_FALSE(kv::Clock::parse("2024-05-01 10:00", bad));
+    EXPECT_GE(kv::Clock::now().year, 2024);
+}
+
+TEST(KvArrayTest, EditingAndSearch) {
+    KvArray<int> a;
+    for (int i : {5, 6, 7}) a.append(i);
+    a.insertAt(0, 4).removeAt(2);
+    EXPECT_EQ(a.length(), 3);
+    EXPECT_EQ(a[1], 5);
+    EXPECT_EQ(a.find(7), 2);
+    EXPECT_TRUE(a.contains(4));
+    EXPECT_FALSE(a.contains(4, 1));
+    a.setLogicalLength(5);
+    EXPECT_EQ(a.last(), 0);
+}
