@@ -59,6 +59,7 @@ public:
     double paramOf(const KvGePoint2d& p, const KvGeTol& tol = KvGeContext::gTol) const override;
     KvGePoint2d closestPointTo(const KvGePoint2d& p, const KvGeTol& tol = KvGeContext::gTol) const override;
     KvGeVector2d tangentAt(double param) const override;
+    using KvGeCurve2d::length;
     double length(double fromParam, double toParam, double tol = 1e-9) const override;
     bool isClosed(const KvGeTol& tol = KvGeContext::gTol) const override;
     KvGeCurve2d& reverseParam() override;

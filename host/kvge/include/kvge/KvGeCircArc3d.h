@@ -47,6 +47,7 @@ public:
     double paramOf(const KvGePoint3d& p, const KvGeTol& tol = KvGeContext::gTol) const override;
     KvGePoint3d closestPointTo(const KvGePoint3d& p, const KvGeTol& tol = KvGeContext::gTol) const override;
     KvGeVector3d tangentAt(double param) const override;
+    using KvGeCurve3d::length;
     double length(double fromParam, double toParam, double tol = 1e-9) const override;
     bool isClosed(const KvGeTol& tol = KvGeContext::gTol) const override;
     bool isPlanar(KvGePlane& plane, const KvGeTol& tol = KvGeContext::gTol) const override;

@@ -21,6 +21,7 @@ public:
     void getInterval(KvGeInterval& range) const override;
     KvGePoint3d evalPoint(double param) const override;
     double paramOf(const KvGePoint3d& p, const KvGeTol& tol = KvGeContext::gTol) const override;
+    using KvGeCurve3d::length;
     double length(double fromParam, double toParam, double tol = 1e-9) const override;
     bool isPlanar(KvGePlane& plane, const KvGeTol& tol = KvGeContext::gTol) const override;
     KvGeCurve3d& reverseParam() override { pts_.reverse(); return *this; }
