@@ -274,6 +274,24 @@ bool discoverLinked() {
     return ok;
 }
 
+// A freed library that the loader kept mapped (a library with unique symbols
+// cannot be unloaded) is attached again when it is loaded again.
+bool revive(KvModuleRecord* r) {
+    for (auto* d : r->dependencies) {
+        if (!held(d) && !revive(d)) return false;
+        ++d->dependentCount;
+    }
+    if (!r->dlHandle) r->dlHandle = ::dlopen(r->nativePath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!attach(r)) {
+        gLastError = L"DllMain of " + r->fileName + L" answered FALSE.";
+        std::vector<void*> handles;
+        release(r, handles);
+        for (void* h : handles) ::dlclose(h);
+        return false;
+    }
+    return true;
+}
+
 bool fileExists(const std::string& p) {
     struct stat st;
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -326,6 +344,7 @@ KvModuleRecord* findByName(const std::wstring& nameIn) {
     std::wstring name = lowerW(nameIn);
     bool hasExt = name.find(L'.') != std::wstring::npos;
     for (auto& r : gRecords) {
+        if (!r->pseudo && !held(r.get())) continue;  // freed, though the loader may keep it mapped
         std::wstring file = lowerW(kv::WinPath::fileNameOf(r->fileName));
         if (file == name) return r.get();
         if (!hasExt) {
@@ -383,6 +402,10 @@ HMODULE loadModule(const wchar_t* nameOrPath, const void* callerAddress, std::ws
     if (native.empty())
         return fail(ERROR_MOD_NOT_FOUND, L"The module " + std::wstring(nameOrPath) + L" was not found.", error);
     if (KvModuleRecord* r = findByNative(native)) {
+        if (!held(r) && !revive(r)) {
+            return fail(ERROR_DLL_INIT_FAILED,
+                        L"The module " + std::wstring(nameOrPath) + L" could not be initialised: " + gLastError, error);
+        }
         ++r->loadCount;
         return r;
     }
@@ -421,7 +444,8 @@ HMODULE loadModule(const wchar_t* nameOrPath, const void* callerAddress, std::ws
         }
     }
     ++root->loadCount;
-    if (root->dlHandle && root->dlHandle != handle) ::dlclose(handle);
+    // The record holds one loader reference of its own (taken when it was made).
+    if (root->dlHandle) ::dlclose(handle);
     else root->dlHandle = handle;
 
     for (size_t i = 0; i < made.size(); ++i) {
@@ -440,11 +464,8 @@ HMODULE loadModule(const wchar_t* nameOrPath, const void* callerAddress, std::ws
                 r->dlHandle = nullptr;
             }
             for (void* h : handles) ::dlclose(h);
-            gRecords.erase(std::remove_if(gRecords.begin(), gRecords.end(),
-                                          [&](const std::unique_ptr<KvModuleRecord>& r) {
-                                              return std::find(made.begin(), made.end(), r.get()) != made.end();
-                                          }),
-                           gRecords.end());
+            // Records of libraries the loader keeps mapped stay as freed records.
+            prune();
             return fail(ERROR_DLL_INIT_FAILED,
                         L"The module " + std::wstring(nameOrPath) + L" could not be initialised: DllMain of " + failed +
                             L" answered FALSE.",

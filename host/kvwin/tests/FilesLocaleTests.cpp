@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "kvwin/files.h"
+#include "kvwin/locale.h"
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mDir = makeTempDir("files");
+        ::setenv("KORVEX_DRIVE_C", mDir.c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("KORVEX_DRIVE_C"); }
+    std::string mDir;
+};
+
+TEST_F(FilesTest, CreateWriteReadCopyMoveDelete) {
+    ASSERT_TRUE(CreateDirectoryW(L"C:\\Out", nullptr));
+    EXPECT_FALSE(CreateDirectoryW(L"C:\\out", nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    HANDLE h = CreateFileW(L"C:\\out\\a.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    ASSERT_TRUE(WriteFile(h, "hello", 5, &n, nullptr));
+    EXPECT_EQ(n, 5u);
+    CloseHandle(h);
+    EXPECT_EQ(readFile(mDir + "/Out/a.txt"), "hello");
+    EXPECT_EQ(GetFileAttributesW(L"C:\\OUT"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    ASSERT_TRUE(CopyFileW(L"C:\\Out\\A.TXT", L"C:\\Out\\b.txt", TRUE));
+    EXPECT_FALSE(CopyFileW(L"C:\\Out\\a.txt", L"C:\\Out\\b.txt", TRUE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_FALSE(MoveFileExW(L"C:\\Out\\a.txt", L"C:\\Out\\b.txt", 0));
+    ASSERT_TRUE(MoveFileExW(L"C:\\Out\\a.txt", L"C:\\Out\\b.txt", MOVEFILE_REPLACE_EXISTING));
+    h = CreateFileW(L"C:\\Out\\b.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    char buf[16] = {};
+    ASSERT_TRUE(ReadFile(h, buf, sizeof buf, &n, nullptr));
+    EXPECT_EQ(std::string(buf, n), "hello");
+    EXPECT_EQ(GetFileSize(h, nullptr), 5u);
+    CloseHandle(h);
+    EXPECT_EQ(CreateFileW(L"C:\\nowhere\\x.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    ASSERT_TRUE(DeleteFileW(L"C:\\Out\\b.txt"));
+    EXPECT_FALSE(DeleteFileW(L"C:\\Out\\b.txt"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(FilesTest, FindFilesWithWildcardsSorted) {
+    ::mkdir((mDir + "/out").c_str(), 0755);
+    for (const char* n : {"b.X84", "A.x84", "c.txt", "noext"}) writeFile(mDir + "/out/" + n, "x");
+    auto find = [](const wchar_t* pattern) {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW d;
+        HANDLE h = FindFirstFileW(pattern, &d);
+        if (h == INVALID_HANDLE_VALUE) return names;
+        do names.push_back(d.cFileName); while (FindNextFileW(h, &d));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+        FindClose(h);
+        return names;
+    };
+    using V = std::vector<std::wstring>;
+    EXPECT_EQ(find(L"C:\\OUT\\*.x84"), (V{L"A.x84", L"b.X84"}));
+    EXPECT_EQ(find(L"C:\\out\\?.txt"), (V{L"c.txt"}));
+    EXPECT_EQ(find(L"C:\\out\\*.*"), (V{L".", L"..", L"A.x84", L"b.X84", L"c.txt", L"noext"}));
+    EXPECT_EQ(find(L"C:\\out"), (V{L"out"}));  // a folder without wildcard is found
+    EXPECT_EQ(find(L"C:\\out\\"), V{});         // with a trailing backslash it is not
+    EXPECT_EQ(find(L"C:\\out\\*.dwg"), V{});
+}
+
+TEST_F(FilesTest, TempNamesAndWfopen) {
+    wchar_t tmp[MAX_PATH];
+    DWORD n = GetTempPathW(MAX_PATH, tmp);
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(tmp[n - 1], L'\\');
+    wchar_t name[MAX_PATH];
+    ::mkdir((mDir + "/t").c_str(), 0755);
+    UINT u = GetTempFileNameW(L"C:\\t", L"qzx-long", 0, name);
+    ASSERT_NE(u, 0u);
+    std::wstring s = name;
+    EXPECT_EQ(s.rfind(L"C:\\t\\qzx", 0), 0u);
+    EXPECT_EQ(s.substr(s.size() - 4), L".TMP");
+    EXPECT_NE(GetFileAttributesW(name), INVALID_FILE_ATTRIBUTES);  // the file was made
+    FILE* f = _wfopen(L"C:\\T\\w.txt", L"wt, ccs=UTF-8");
+    ASSERT_NE(f, nullptr);
+    std::fputs("x", f);
+    std::fclose(f);
+    EXPECT_EQ(readFile(mDir + "/t/w.txt"), "x");
+    EXPECT_EQ(_waccess(L"C:\\t\\w.txt", 0), 0);
+    EXPECT_EQ(_wremove(L"C:\\t\\w.txt"), 0);
+    EXPECT_EQ(_waccess(L"C:\\t\\w.txt", 0), -1);
+}
+
+TEST(Locale, UserLocaleIsReadAtEveryCall) {
+    struct Case { const char* locale; LCTYPE type; std::wstring want; };
+    const Case cases[] = {
+        {"de-DE", LOCALE_SDECIMAL, L","},   {"de-DE", LOCALE_STHOUSAND, L"."},
+        {"de-DE", LOCALE_SABBREVLANGNAME, L"DEU"}, {"de-DE", LOCALE_SCURRENCY, L"\x20AC"},
+        {"de-DE", LOCALE_SGROUPING, L"3;0"}, {"en-US", LOCALE_SDECIMAL, L"."},
+        {"en-US", LOCALE_SABBREVLANGNAME, L"ENU"}, {"en-US", LOCALE_IMEASURE, L"1"},
+        {nullptr, LOCALE_SDECIMAL, L","},  // default de-DE
+    };
+    for (const auto& c : cases) {
+        if (c.locale) ::setenv("KORVEX_LOCALE", c.locale, 1);
+        else ::unsetenv("KORVEX_LOCALE");
+        wchar_t buf[16];
+        int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, c.type, buf, 16);
+        EXPECT_EQ(n, static_cast<int>(c.want.size() + 1));
+        EXPECT_EQ(std::wstring(buf), c.want) << (c.locale ? c.locale : "default") << " " << c.type;
+        EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, c.type, nullptr, 0), n);
+    }
+    ::setenv("KORVEX_LOCALE", "en-US", 1);
+    EXPECT_EQ(GetUserDefaultLangID(), 0x0409);
+    ::unsetenv("KORVEX_LOCALE");
+    EXPECT_EQ(GetUserDefaultLangID(), 0x0407);
+    wchar_t one[1];
+    EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, one, 1), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+}
+
+TEST(Locale, CodePageConversions) {
+    EXPECT_EQ(GetACP(), 1252u);
+    wchar_t w[8] = {};
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "\x80\x84", -1, w, 8), 3);
+    EXPECT_EQ(std::wstring(w), L"\x20AC\x201E");
+    EXPECT_EQ(MultiByteToWideChar(CP_OEMCP, 0, "\x8E", 1, w, 8), 1);
+    EXPECT_EQ(w[0], L'\xC4');
+    char b[8] = {};
+    BOOL used = FALSE;
+    EXPECT_EQ(WideCharToMultiByte(1252, 0, L"\x20AC\x0101", 2, b, 8, nullptr, &used), 2);
+    EXPECT_EQ(std::string(b, 2), "\x80?");
+    EXPECT_TRUE(used);
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, L"\xE4", -1, nullptr, 0, nullptr, nullptr), 3);
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, L"\xE4", -1, b, 2, nullptr, nullptr), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+}
+
+} // namespace
