@@ -102,18 +102,19 @@ public:
 } // namespace
 
 KvRxDictionary* kvrxSysRegistry() {
-    static KvRxDictionary* reg = [] {
-        KvRxDictionary::rxInit();
-        KvRxService::rxInit();
-        auto* r = new KvRxDictionary();  // lives until the process ends
-        r->atPut(L"ClassDictionary", new ClassDictionaryView());
-        r->atPut(L"ServiceDictionary", new KvRxDictionary());
+    // Entries made while the registry is set up (the linker registers services)
+    // already find it; the host runs one user-interface thread.
+    static KvRxDictionary* reg = nullptr;
+    if (reg != nullptr) return reg;
+    KvRxDictionary::rxInit();
+    KvRxService::rxInit();
+    reg = new KvRxDictionary();  // lives until the process ends
+    reg->atPut(L"ClassDictionary", new ClassDictionaryView());
+    reg->atPut(L"ServiceDictionary", new KvRxDictionary());
 #ifdef KVRX_HAS_LINKER
-        KvRxDynamicLinker::rxInit();
-        r->atPut(L"DynamicLinker", new KvRxDynamicLinker());
+    KvRxDynamicLinker::rxInit();
+    reg->atPut(L"DynamicLinker", new KvRxDynamicLinker());
 #endif
-        return r;
-    }();
     return reg;
 }
 

@@ -1,0 +1,80 @@
+#pragma once
+// The host process: maps drives and registry hives, loads applications through
+// the dynamic linker, runs scripts and shuts down in order. korvex is a thin
+// front end over it; tests embed the same host.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kvbase/export.h"
+
+namespace kvhost {
+
+struct KV_EXPORT Options {
+    std::string productDir;   // native; empty: $KORVEX_PRODUCT_DIR, else the folder above Bin
+    std::string registryDir;  // native; empty: the registry's own default
+    std::vector<std::pair<wchar_t, std::string>> drives;  // letter -> native folder
+    std::vector<std::wstring> loads;                      // modules loaded at start, in order
+    std::vector<std::wstring> opens;                      // drawings opened at start
+    std::string script;                                   // .kvs file run after start
+    std::string transcript;                               // file receiving the transcript at the end
+    bool echo = true;                                     // echo the transcript to stdout
+    bool strictRequiredModules = false;                   // a missing required module fails the load
+};
+
+class Host;
+
+// A script command "@name args". Returns false with `error` set to fail the script.
+using ScriptCommand = std::function<bool(Host& host, const std::wstring& args, std::wstring& error)>;
+// Registers (or replaces) a script command; an empty handler removes it.
+KV_EXPORT void registerScriptCommand(const std::wstring& name, ScriptCommand handler);
+KV_EXPORT bool hasScriptCommand(const std::wstring& name);
+
+// Runs a plain script line as typed on the command line (installed by the editor).
+// Without an executor every plain line fails as an unknown command.
+using CommandExecutor = std::function<bool(Host& host, const std::wstring& line, std::wstring& error)>;
+KV_EXPORT void setCommandExecutor(CommandExecutor executor);
+
+// Called at shutdown before the applications are unloaded (the document
+// manager closes its documents there, sending kUnloadDwgMsg).
+using ShutdownHook = std::function<void(Host& host)>;
+KV_EXPORT void setShutdownHook(ShutdownHook hook);
+
+class KV_EXPORT Host {
+public:
+    explicit Host(Options options);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Sets up the process (drives, product folder, registry folder, the host's
+    // own registry keys, the system registry), loads the applications registered
+    // for start-up and the --load modules, and opens the --open drawings. False
+    // with error() set at the first failure.
+    bool start();
+    // Runs a script file line by line; false at the first failing line, with
+    // error() naming file and line.
+    bool runScript(const std::string& nativePath);
+    // Runs one script line.
+    bool runLine(const std::wstring& line);
+    // Closes documents, unloads every application (last loaded first), flushes
+    // the registry and writes the transcript file. Runs once; the destructor
+    // calls it when nobody did.
+    void shutdown();
+
+    const Options& options() const { return mOptions; }
+    const std::wstring& error() const { return mError; }
+
+private:
+    Options mOptions;
+    std::wstring mError;
+    bool mStarted = false;
+    bool mShutDown = false;
+};
+
+// The front end: parses the command line, runs the host, returns the exit code
+// (0 success, 1 failure with a message on stderr, 2 bad usage).
+KV_EXPORT int runMain(int argc, char** argv);
+
+} // namespace kvhost

@@ -1,0 +1,326 @@
+#include "korvex/Host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
+#include "kvrx/KorvAppInfo.h"
+#include "kvrx/KvRxDictionary.h"
+#include "kvrx/KvRxDynamicLinker.h"
+#include "kvwin/modules.h"
+#include "kvwin/registry.h"
+
+namespace kvhost {
+
+namespace {
+
+std::map<std::wstring, ScriptCommand>& scriptCommands() {
+    static auto* table = new std::map<std::wstring, ScriptCommand>();
+    return *table;
+}
+
+CommandExecutor& commandExecutor() {
+    static auto* exec = new CommandExecutor();
+    return *exec;
+}
+
+ShutdownHook& shutdownHook() {
+    static auto* hook = new ShutdownHook();
+    return *hook;
+}
+
+std::wstring trim(const std::wstring& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::iswspace(s[b])) ++b;
+    while (e > b && std::iswspace(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+KvRxDynamicLinker* linker() { return KvRxDynamicLinker::instance(); }
+
+// Keys that the host's installation owns. Modules open them without creating
+// them (the class-defining-module table, the schedule-service exclusions).
+void createInstallationKeys() {
+    std::wstring root = kvrxProductRegistryRootKey();
+    for (const std::wstring& sub : {root + L"\\RedirectedAppnames",
+                                    root + L"\\QEL\\8.2\\QelBase80\\Unwanted Class Filter",
+                                    root + L"\\Applications"}) {
+        HKEY key = nullptr;
+        HKEY hive = sub.find(L"Applications") != std::wstring::npos ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+        if (RegCreateKeyExW(hive, sub.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
+            ERROR_SUCCESS)
+            RegCloseKey(key);
+    }
+}
+
+// "@reg HKLM\Software\..." prints the values of a key and of its sub-keys.
+void dumpKey(HKEY hive, const std::wstring& hiveName, const std::wstring& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(hive, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        kvutPrintf(L"%s\\%s: (no such key)\n", hiveName.c_str(), path.c_str());
+        return;
+    }
+    kvutPrintf(L"[%s\\%s]\n", hiveName.c_str(), path.c_str());
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[512];
+        DWORD nameLen = 512, type = 0, bytes = 0;
+        if (RegEnumValueW(key, i, name, &nameLen, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS) break;
+        std::vector<BYTE> data(bytes + sizeof(wchar_t), 0);
+        DWORD got = bytes;
+        RegQueryValueExW(key, name, nullptr, &type, data.data(), &got);
+        if (type == REG_SZ || type == REG_EXPAND_SZ)
+            kvutPrintf(L"  %s = \"%s\"\n", name, reinterpret_cast<const wchar_t*>(data.data()));
+        else if (type == REG_DWORD)
+            kvutPrintf(L"  %s = dword:%u\n", name, *reinterpret_cast<const DWORD*>(data.data()));
+        else
+            kvutPrintf(L"  %s = (type %u, %u bytes)\n", name, type, bytes);
+    }
+    std::vector<std::wstring> subs;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[512];
+        DWORD len = 512;
+        if (RegEnumKeyExW(key, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        subs.emplace_back(name);
+    }
+    RegCloseKey(key);
+    for (const auto& s : subs) dumpKey(hive, hiveName, path + L"\\" + s);
+}
+
+void installBuiltInCommands() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& t = scriptCommands();
+    t[L"load"] = [](Host&, const std::wstring& args, std::wstring& error) {
+        if (args.empty()) { error = L"@load needs a module name"; return false; }
+        if (linker()->loadModule(args.c_str(), true)) return true;
+        error = linker()->lastError();
+        return false;
+    };
+    t[L"unload"] = [](Host&, const std::wstring& args, std::wstring& error) {
+        if (args.empty()) { error = L"@unload needs a module name"; return false; }
+        if (linker()->unloadModule(args.c_str())) return true;
+        error = linker()->lastError();
+        return false;
+    };
+    t[L"echo"] = [](Host&, const std::wstring& args, std::wstring&) {
+        kvutPrintf(L"%s\n", args.c_str());
+        return true;
+    };
+    t[L"reg"] = [](Host&, const std::wstring& args, std::wstring& error) {
+        size_t slash = args.find(L'\\');
+        std::wstring hiveName = args.substr(0, slash);
+        std::wstring path = slash == std::wstring::npos ? L"" : args.substr(slash + 1);
+        HKEY hive = nullptr;
+        if (_wcsicmp(hiveName.c_str(), L"HKLM") == 0 || _wcsicmp(hiveName.c_str(), L"HKEY_LOCAL_MACHINE") == 0)
+            hive = HKEY_LOCAL_MACHINE;
+        else if (_wcsicmp(hiveName.c_str(), L"HKCU") == 0 || _wcsicmp(hiveName.c_str(), L"HKEY_CURRENT_USER") == 0)
+            hive = HKEY_CURRENT_USER;
+        if (hive == nullptr || path.empty()) {
+            error = L"@reg needs HKLM\\key or HKCU\\key";
+            return false;
+        }
+        dumpKey(hive, hiveName, path);
+        return true;
+    };
+}
+
+} // namespace
+
+void registerScriptCommand(const std::wstring& name, ScriptCommand handler) {
+    installBuiltInCommands();
+    if (handler) scriptCommands()[name] = std::move(handler);
+    else scriptCommands().erase(name);
+}
+
+bool hasScriptCommand(const std::wstring& name) {
+    installBuiltInCommands();
+    return scriptCommands().count(name) != 0;
+}
+
+void setCommandExecutor(CommandExecutor executor) { commandExecutor() = std::move(executor); }
+void setShutdownHook(ShutdownHook hook) { shutdownHook() = std::move(hook); }
+
+Host::Host(Options options) : mOptions(std::move(options)) { installBuiltInCommands(); }
+
+Host::~Host() {
+    if (mStarted && !mShutDown) shutdown();
+}
+
+bool Host::start() {
+    if (mStarted) return true;
+    mStarted = true;
+    // Drives and the product folder are read from the environment by the Windows layer.
+    for (const auto& d : mOptions.drives) {
+        std::string var = std::string("KORVEX_DRIVE_") + static_cast<char>(std::towupper(d.first));
+        setenv(var.c_str(), d.second.c_str(), 1);
+    }
+    if (!mOptions.productDir.empty()) setenv("KORVEX_PRODUCT_DIR", mOptions.productDir.c_str(), 1);
+    if (!mOptions.registryDir.empty()) kvwin::registrySetFolder(mOptions.registryDir);
+    if (mOptions.echo)
+        kv::Transcript::instance().setEcho([](const std::wstring& text) {
+            std::cout << kv::toUtf8(text);
+            std::cout.flush();
+        });
+
+    createInstallationKeys();
+    KvRxDynamicLinker* dl = linker();
+    if (dl == nullptr) {
+        mError = L"the host has no dynamic linker";
+        return false;
+    }
+    dl->setStrictRequiredModules(mOptions.strictRequiredModules);
+
+    // Applications registered for loading at start-up.
+    for (const std::wstring& app : KorvAppInfo::registeredApplications()) {
+        KorvAppInfo info(app.c_str(), nullptr);
+        if (info.readFromRegistry() != KorvAppInfo::eOk) continue;
+        if ((info.loadReason() & KorvApp::kOnKorvexStartup) == 0 || *info.moduleName() == 0) continue;
+        if (!dl->loadModule(info.moduleName(), true))
+            kvutPrintf(L"Warning: application %s registered for start-up did not load: %s\n", app.c_str(),
+                       dl->lastError().c_str());
+    }
+    for (const std::wstring& m : mOptions.loads) {
+        if (!dl->loadModule(m.c_str(), true)) {
+            mError = L"cannot load " + m + L": " + dl->lastError();
+            return false;
+        }
+    }
+    for (const std::wstring& f : mOptions.opens)
+        if (!runLine(L"@open " + f)) return false;
+    return true;
+}
+
+bool Host::runLine(const std::wstring& rawLine) {
+    std::wstring line = rawLine;
+    if (!line.empty() && line.back() == L'\r') line.pop_back();
+    std::wstring t = trim(line);
+    if (!t.empty() && t[0] == L'#') return true;  // comment
+    if (!t.empty() && t[0] == L'@') {
+        size_t sp = t.find_first_of(L" \t");
+        std::wstring name = t.substr(1, sp == std::wstring::npos ? std::wstring::npos : sp - 1);
+        std::wstring args = sp == std::wstring::npos ? L"" : trim(t.substr(sp));
+        auto it = scriptCommands().find(name);
+        if (it == scriptCommands().end()) {
+            mError = L"unknown script command @" + name;
+            return false;
+        }
+        std::wstring error;
+        if (!it->second(*this, args, error)) {
+            mError = L"@" + name + L" failed: " + (error.empty() ? std::wstring(L"no reason given") : error);
+            return false;
+        }
+        return true;
+    }
+    if (t.empty() && !commandExecutor()) return true;  // Enter with nothing waiting
+    if (!commandExecutor()) {
+        mError = L"unknown command: " + t;
+        return false;
+    }
+    std::wstring error;
+    if (!commandExecutor()(*this, line, error)) {
+        mError = error.empty() ? L"command failed: " + t : error;
+        return false;
+    }
+    return true;
+}
+
+bool Host::runScript(const std::string& nativePath) {
+    std::ifstream in(nativePath, std::ios::binary);
+    if (!in) {
+        mError = L"cannot read script " + kv::fromUtf8(nativePath);
+        return false;
+    }
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (lineNo == 1 && raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
+        if (!runLine(kv::fromUtf8(raw))) {
+            mError = kv::fromUtf8(nativePath) + L":" + std::to_wstring(lineNo) + L": " + mError;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Host::shutdown() {
+    if (mShutDown) return;
+    mShutDown = true;
+    if (shutdownHook()) shutdownHook()(*this);
+    if (KvRxDynamicLinker* dl = linker()) dl->unloadAll();
+    kvwin::registryFlush();
+    if (!mOptions.transcript.empty()) {
+        std::ofstream out(mOptions.transcript, std::ios::binary | std::ios::trunc);
+        out << kv::toUtf8(kv::Transcript::instance().text());
+    }
+    kv::Transcript::instance().setEcho(nullptr);
+}
+
+// ---- front end ------------------------------------------------------------------
+
+namespace {
+
+const char* kUsage =
+    "usage: korvex [--product DIR] [--registry DIR] [--drive C=DIR]... [--load MODULE]...\n"
+    "              [--open FILE]... [--script FILE.kvs] [--transcript FILE] [--strict-modules]\n";
+
+} // namespace
+
+int runMain(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--product" && value(v)) {
+            o.productDir = v;
+        } else if (a == "--registry" && value(v)) {
+            o.registryDir = v;
+        } else if (a == "--drive" && value(v)) {
+            if (v.size() < 3 || v[1] != '=' || !std::isalpha(static_cast<unsigned char>(v[0]))) {
+                std::fprintf(stderr, "korvex: --drive wants LETTER=DIR, got '%s'\n%s", v.c_str(), kUsage);
+                return 2;
+            }
+            o.drives.emplace_back(static_cast<wchar_t>(v[0]), v.substr(2));
+        } else if (a == "--load" && value(v)) {
+            o.loads.push_back(kv::fromUtf8(v));
+        } else if (a == "--open" && value(v)) {
+            o.opens.push_back(kv::fromUtf8(v));
+        } else if (a == "--script" && value(v)) {
+            o.script = v;
+        } else if (a == "--transcript" && value(v)) {
+            o.transcript = v;
+        } else if (a == "--strict-modules") {
+            o.strictRequiredModules = true;
+        } else {
+            std::fprintf(stderr, "korvex: unknown or incomplete option '%s'\n%s", a.c_str(), kUsage);
+            return 2;
+        }
+    }
+    Host host(o);
+    bool ok = host.start();
+    if (ok && !o.script.empty()) ok = host.runScript(o.script);
+    std::wstring error = host.error();
+    host.shutdown();
+    if (!ok) {
+        std::fprintf(stderr, "korvex: error: %s\n", kv::toUtf8(error).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace kvhost
