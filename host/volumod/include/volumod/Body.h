@@ -1,0 +1,341 @@
+#pragma once
+// The solid modeler's boundary representation: a body of planar faces, each with
+// one cyclic edge loop. Holes are joined to the outer boundary by bridge edges:
+// the loop starts at vertex A of the outer boundary, runs once round it back to
+// A, and then, for every hole in turn, takes a bridge A -> H, runs round the hole
+// back to H and takes the bridge H -> A (register: "bridge layout").
+//
+// Entities belong to their body; the pointers handed out stay valid until the
+// body changes (an operation that rebuilds it, init, assignment, destruction).
+#include <functional>
+#include <vector>
+
+#include <kvbase/export.h>
+#include <volumod/Epsilon.h>
+#include <volumod/Geometry.h>
+
+struct resbuf;
+
+namespace Volumod {
+
+class Body;
+class Face;
+class Edge;
+class Vertex;
+
+// Thrown (by value) when an operation fails.
+enum ErrorCode {
+    eOk = 0,
+    eInvalidInput = 1,        // empty, open or otherwise invalid operand
+    eBooleanFailed = 2,       // the boolean library refused every attempt
+    eSectionFailed = 3,
+    eNotImplemented = 4,
+    eInjectedFailure = 5,     // the test hook asked for this failure
+};
+
+enum BoolOperType { kBoolOperUnite = 0, kBoolOperSubtract = 1, kBoolOperIntersect = 2 };
+
+// Where a point lies relative to a body (register: "point location").
+enum PointInBodyLocation {
+    kPointOutside = 0,
+    kPointAtVertex = 1,   // reported with an edge that starts at that vertex
+    kPointOnEdge = 2,     // reported with the edge
+    kPointOnFace = 3,     // reported with the face
+    kPointInside = 4,
+};
+
+// What a ray meets first (register: "ray results"). 1-3: the ray enters the
+// body there; 4-6: it leaves the body there (it started inside or on it).
+enum RayBodyIntersection {
+    kRayMisses = 0,
+    kRayEntersAtVertex = 1,
+    kRayEntersThroughEdge = 2,
+    kRayEntersThroughFace = 3,
+    kRayLeavesAtVertex = 4,
+    kRayLeavesThroughEdge = 5,
+    kRayLeavesThroughFace = 6,
+};
+
+using Color = int;                 // -1: not shown
+constexpr Color kNoColor = 0;
+
+class KV_EXPORT Entity {
+public:
+    virtual ~Entity() = default;
+    unsigned flags() const { return mFlags; }
+    void setFlags(unsigned f) { mFlags = f; }
+    bool isFlagSet(unsigned f) const { return (mFlags & f) != 0; }
+
+protected:
+    unsigned mFlags = 0;
+};
+
+// Entity flag bits the modeler interprets.
+constexpr unsigned kEdgeFlagBridge = 2;   // an edge of a point-buffer face that is a bridge
+constexpr unsigned kEdgeFlagApprox = 4;   // the edge approximates a curved surface
+
+class KV_EXPORT Vertex : public Entity {
+public:
+    const Point3d& point() const { return mPoint; }
+    Vertex* next() const { return mNext; }
+
+private:
+    friend class Body;
+    friend class Face;
+    friend struct BodyBuilder;
+    Point3d mPoint;
+    Vertex* mNext = nullptr;
+    int mIndex = 0;
+};
+
+class KV_EXPORT Edge : public Entity {
+public:
+    Edge* next() const { return mNext; }
+    Edge* prev() const { return mPrev; }
+    // The edge of the neighbouring face that runs the other way (for a bridge:
+    // the bridge back). Null on an open boundary.
+    Edge* partner() const { return mPartner; }
+    Face* face() const { return mFace; }
+    // Start vertex.
+    Vertex* vertex() const { return mVertex; }
+    Point3d point() const;
+    Point3d endPoint() const;
+    Line3d line() const;
+    double length() const { return point().dist(endPoint()); }
+    bool isBridge() const { return mBridge; }
+    // Bridges are the only topological (Euler) edges of this modeler.
+    bool isEulerEdge() const { return mBridge; }
+    bool isApprox() const { return (mFlags & kEdgeFlagApprox) != 0; }
+    Color color() const { return mColor; }
+    void setColor(Color c, bool alsoPartner = false);
+
+private:
+    friend class Body;
+    friend class Face;
+    friend struct BodyBuilder;
+    Edge* mNext = nullptr;
+    Edge* mPrev = nullptr;
+    Edge* mPartner = nullptr;
+    Face* mFace = nullptr;
+    Vertex* mVertex = nullptr;
+    bool mBridge = false;
+    Color mColor = kNoColor;
+    int mIndex = 0;
+};
+
+class KV_EXPORT Face : public Entity {
+public:
+    // A face from a point buffer, added to `owner` (which owns it from then on).
+    // flag 1 reverses the vertex order (register); `checkPlanarity` drops
+    // consecutive duplicate points. Where the buffer runs out along an edge and
+    // straight back (p -> q -> p) the two edges become bridges. `edgesOut`, when
+    // given, receives the n edges (n = number of points after clean-up).
+    Face(const Point3d* points, int n, int flag, bool checkPlanarity, Body* owner, Edge** edgesOut = nullptr);
+
+    Face* next() const { return mNext; }
+    Body* body() const { return mBody; }
+    // Outward plane of the face.
+    const Plane& plane() const { return mPlane; }
+    Edge* edgeLoop() const { return mLoop; }
+    int edgeCount() const { return mEdgeCount; }
+    double area() const;
+    Interval3d interval(double tol = 0.0) const;
+    // Area and area centroid of the face.
+    void massProperties(double& area, Point3d& centroid) const;
+    // The face's loops without bridges: the outer boundary first, then the holes.
+    int extractAllLoops(std::vector<std::vector<Edge*>>& loops) const;
+    // Whether p (on the face's plane within gEpsAbs) lies in the face; the
+    // boundary counts as inside when `boundaryCounts`.
+    bool isPointInside(const Point3d& p, bool boundaryCounts = true) const;
+    Color color() const { return mColor; }
+    void setColor(Color c) { mColor = c; }
+    // Opaque attribute, not owned: copies and split faces share the pointer.
+    resbuf* attribute() const { return mAttribute; }
+    void setAttribute(resbuf* rb) { mAttribute = rb; }
+    // Reverses the face's loop and plane (the body is no longer closed unless all
+    // faces are negated).
+    void negate();
+
+private:
+    friend class Body;
+    friend struct BodyBuilder;
+    Face() = default;
+    Face* mNext = nullptr;
+    Body* mBody = nullptr;
+    Edge* mLoop = nullptr;
+    int mEdgeCount = 0;
+    Plane mPlane;
+    Color mColor = kNoColor;
+    resbuf* mAttribute = nullptr;
+    int mIndex = 0;
+};
+
+class TopologyChangeCallback;
+
+// Receives the triangles of a triangulation.
+class KV_EXPORT OutputTriangleCallback {
+public:
+    virtual ~OutputTriangleCallback() = default;
+    // n is 3 (polygons of at most four vertices in general); edgeVisible[i]
+    // tells whether the edge from point i to point i+1 is a real edge of the face.
+    virtual void outputTriangle(const Point3d* points, int n, const Face* face, const bool* edgeVisible) = 0;
+};
+
+// Receives the visible pieces of the edges of a hidden-line output.
+class KV_EXPORT OutputPolylineCallback {
+public:
+    virtual ~OutputPolylineCallback() = default;
+    virtual void outputPolyline(const Point3d* points, int n, const Edge* sourceEdge) = 0;
+};
+
+// Placeholder of the morphing between start and end profile of a sweep; only
+// the null map is supported.
+class KV_EXPORT MorphingMap {
+public:
+    static const MorphingMap kNull;
+    bool isNull() const { return true; }
+};
+
+class KV_EXPORT Body {
+public:
+    Body();
+    Body(const Body& other);
+    Body(Body&& other) noexcept;
+    // Assignment replaces the geometry; the target keeps its own `next` link.
+    Body& operator=(const Body& other);
+    Body& operator=(Body&& other) noexcept;
+    virtual ~Body();
+
+    // A deep copy (without the chain link).
+    Body copy() const { return Body(*this); }
+    // Empties the body and drops its chain link.
+    void init(bool deleteAll = true);
+    bool isNull() const { return mFaces.empty(); }
+    // Closed, every edge paired with a partner that pairs back, faces with at
+    // least three edges and a positive area. `level` is accepted for every value.
+    bool isValid(int level = -1) const;
+
+    Body* next() const { return mNextBody; }
+    void setNext(Body* b) { mNextBody = b; }
+
+    Face* faceList() const { return mFaces.empty() ? nullptr : mFaces.front(); }
+    Vertex* vertexList() const { return mVertices.empty() ? nullptr : mVertices.front(); }
+    int faceCount() const { return static_cast<int>(mFaces.size()); }
+    int edgeCount() const { return static_cast<int>(mEdges.size()); }
+    int vertexCount() const { return static_cast<int>(mVertices.size()); }
+    // Faces are planar: surface and curve counts equal face and edge counts.
+    int surfaceCount() const { return faceCount(); }
+    int curveCount() const { return edgeCount(); }
+    int triangleCount() const;
+
+    // Pairs the edges of the faces added so far: vertices closer than gEpsAbs are
+    // merged and every edge gets the edge running the other way as partner. The
+    // flags are accepted; stitching is the same for every value.
+    void stitchFaces(bool mergeCoplanar = false, bool checkValidity = false, bool keepEdgeFlags = false);
+
+    // Primitives.
+    static Body box(const Point3d& corner, const Vector3d& size);
+    // A prism of n planar sides round `axis` (base at axis.point(), top at
+    // axis.point() + axis.direction()).
+    static Body cylinder(const Line3d& axis, double radius, int n);
+    // Extrudes the polygon (n vertices, arcs per vertex record; null for straight
+    // edges) along dir. Works for either winding.
+    static Body extrusion(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& dir);
+    // Sweeps the single face of `startProfile` along the path (mitred joints).
+    static Body extrusionAlongPath(const Body& startProfile, const Body& endProfile, const Point3d* path,
+                                   PolygonVertexData** pathData, int n, bool closed, bool checkValidity,
+                                   const Point3d& scaleBase, double scale, double twist,
+                                   const MorphingMap& morph, bool banking, std::vector<int>& startIndices,
+                                   std::vector<int>& endIndices);
+    // Revolves the open profile (n points in a plane with the axis; the first and
+    // the last point lie on the axis) about the axis through them by `angle`
+    // (2 pi: full turn) in `steps` pieces.
+    static Body endpointRevolution(const Point3d* points, int n, double angle, int steps = 20);
+    static Body convexHull(const Point3d* points, int n);
+    Body convexHull() const;
+    // Connected parts as new heap bodies owned by the caller, in face order.
+    std::vector<Body*> decomposeIntoLumps() const;
+
+    // Booleans. The result is a new body; both operands stay as they are on
+    // success. On failure the operation throws ErrorCode; with keepInputs the
+    // operands are unchanged, without it they are left empty.
+    Body boolOper(Body& other, BoolOperType type, bool checkResult = true,
+                  TopologyChangeCallback* callback = nullptr,
+                  bool keepInputs = keepInputBodiesWhenBooleanOperationsFail());
+    Body operator+(const Body& other) const;
+    Body operator-(const Body& other) const;
+    Body operator*(const Body& other) const;
+    Body& operator+=(const Body& other);
+    Body& operator-=(const Body& other);
+    Body& operator*=(const Body& other);
+    Body operator-() const;
+
+    // Cuts the body by the plane and keeps the part OPPOSITE the plane's normal;
+    // the cap lies in the plane and has the plane's normal. A plane that misses
+    // or grazes the body is no failure: the body stays whole when it lies on the
+    // kept side and becomes empty when it lies on the other.
+    Body& section(const Plane& plane, bool keepInputs = keepInputBodiesWhenBooleanOperationsFail());
+    // The points where the body's edges cross or touch the plane, in edge order,
+    // each once.
+    std::vector<Point3d> slice(const Plane& plane) const;
+    // True when the plane has vertices of the body strictly on both sides.
+    bool planeIntersectsBody(const Plane& plane) const;
+    // 0 apart, 1 touching, 2 overlapping.
+    int interfere(const Body& other) const;
+    PointInBodyLocation contains(const Point3d& p) const;
+    PointInBodyLocation contains(const Point3d& p, Entity*& entity) const;
+    // First thing the ray (from ray.point() along ray.direction()) meets beyond
+    // `tol`; hit receives the point.
+    RayBodyIntersection rayIntersection(const Line3d& ray, double tol, Entity*& entity, Point3d* hit = nullptr) const;
+    Point3d closestPointOnBody(const Point3d& p) const;
+
+    double volume() const;
+    // Surface area and the centroid of the enclosed volume.
+    void massProperties(double& surfaceArea, Point3d& centroid, double* volume = nullptr) const;
+    Interval3d interval(double tol = 0.0) const;
+
+    Body& transform(const Transf3d& t);
+    Body& translate(const Vector3d& v);
+    Body& rotate(const Line3d& axis, double angle);
+    Body& mirror(const Plane& plane);
+    // Reverses every face: the body turns inside out (volume changes sign).
+    Body& negate();
+    bool isNegated() const { return volume() < 0.0; }
+
+    // Triangles of all faces, one callback per triangle.
+    void triangulate(OutputTriangleCallback* cb, int type = 0, bool perFace = false) const;
+    // The visible pieces of the edges seen along viewDir (from far away against it).
+    void hideDisplay(OutputPolylineCallback* cb, const Vector3d& viewDir = Vector3d(0, 0, -1)) const;
+
+    // Internal: used by the modeler's own construction code.
+    Face* newFaceShell();
+    Edge* newEdge();
+    Vertex* newVertex(const Point3d& p);
+    void adoptFace(Face* f);
+
+private:
+    friend struct BodyBuilder;
+    friend class Face;
+    void clear();
+    void cloneFrom(const Body& other);
+
+    std::vector<Face*> mFaces;
+    std::vector<Edge*> mEdges;
+    std::vector<Vertex*> mVertices;
+    Body* mNextBody = nullptr;
+};
+
+// Finds the face of `body` whose plane equals `plane` and contains p (null when none).
+KV_EXPORT Face* findFace(const Body& body, const Plane& plane, const Point3d& p);
+
+namespace testing {
+// The next n booleans (boolOper and its operators) throw eInjectedFailure.
+KV_EXPORT void failNextBooleans(int n);
+// The next n sections throw eInjectedFailure.
+KV_EXPORT void failNextSections(int n);
+KV_EXPORT int pendingBooleanFailures();
+// The triangle mesh that a boolean hands to the library (for benchmarks).
+KV_EXPORT void triangleMesh(const Body& b, std::vector<Point3d>& points, std::vector<int>& triangles);
+} // namespace testing
+
+} // namespace Volumod

@@ -1,0 +1,753 @@
+// The body as a value: storage, copies, topology, stitching, measures and
+// rigid or affine changes.
+#include "Internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+namespace Volumod {
+
+const MorphingMap MorphingMap::kNull;
+
+// ---------------------------------------------------------------- PointIndex
+
+PointIndex::PointIndex(double eps) : mEps(eps > 0 ? eps : 1e-12), mCell(2.0 * (eps > 0 ? eps : 1e-12)) {}
+
+PointIndex::Key PointIndex::key(const Point3d& p) const
+{
+    return Key{static_cast<int64_t>(std::floor(p.x / mCell)), static_cast<int64_t>(std::floor(p.y / mCell)),
+               static_cast<int64_t>(std::floor(p.z / mCell))};
+}
+
+int PointIndex::find(const Point3d& p) const
+{
+    Key k = key(p);
+    int best = -1;
+    double bestD = mEps;
+    for (int64_t dx = -1; dx <= 1; ++dx)
+        for (int64_t dy = -1; dy <= 1; ++dy)
+            for (int64_t dz = -1; dz <= 1; ++dz) {
+                auto it = mGrid.find(Key{k.x + dx, k.y + dy, k.z + dz});
+                if (it == mGrid.end()) continue;
+                for (int i : it->second) {
+                    double d = mPoints[i].dist(p);
+                    if (d <= bestD) { bestD = d; best = i; }
+                }
+            }
+    return best;
+}
+
+int PointIndex::add(const Point3d& p)
+{
+    int i = find(p);
+    if (i >= 0) return i;
+    mPoints.push_back(p);
+    mGrid[key(p)].push_back(static_cast<int>(mPoints.size()) - 1);
+    return static_cast<int>(mPoints.size()) - 1;
+}
+
+// ---------------------------------------------------------------- helpers
+
+Vector3d newellNormal(const std::vector<Point3d>& pts)
+{
+    Vector3d n;
+    size_t k = pts.size();
+    for (size_t i = 0; i < k; ++i) {
+        const Point3d& a = pts[i];
+        const Point3d& b = pts[(i + 1) % k];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    return n;
+}
+
+double polygonSignedArea(const std::vector<Point3d>& pts, const Vector3d& n)
+{
+    return newellNormal(pts).dot(n.normal()) / 2.0;
+}
+
+static std::vector<Point3d> loopPoints(const Face* f)
+{
+    std::vector<Point3d> pts;
+    pts.reserve(f->edgeCount());
+    Edge* e = f->edgeLoop();
+    if (!e) return pts;
+    do {
+        pts.push_back(e->point());
+        e = e->next();
+    } while (e && e != f->edgeLoop());
+    return pts;
+}
+
+std::vector<std::vector<Edge*>> faceLoops(const Face* f)
+{
+    std::vector<std::vector<Edge*>> loops;
+    Edge* first = f->edgeLoop();
+    if (!first) return loops;
+    std::vector<Edge*> edges;
+    Edge* e = first;
+    do {
+        edges.push_back(e);
+        e = e->next();
+    } while (e && e != first);
+    bool anyBridge = false;
+    for (Edge* x : edges) anyBridge |= x->isBridge();
+    if (!anyBridge) {
+        loops.push_back(edges);
+        return loops;
+    }
+    // Chain the non-bridge edges: the successor of an edge is the next non-bridge
+    // edge in loop order that starts where it ends.
+    size_t n = edges.size();
+    std::vector<char> used(n, 0);
+    for (size_t s = 0; s < n; ++s) {
+        if (used[s] || edges[s]->isBridge()) continue;
+        std::vector<Edge*> loop;
+        size_t cur = s;
+        while (true) {
+            used[cur] = 1;
+            loop.push_back(edges[cur]);
+            Vertex* end = edges[(cur + 1) % n]->vertex();
+            size_t nxt = n;
+            for (size_t k = 1; k <= n; ++k) {
+                size_t j = (cur + k) % n;
+                if (!edges[j]->isBridge() && edges[j]->vertex() == end && (!used[j] || j == s)) { nxt = j; break; }
+            }
+            if (nxt == n || nxt == s) break;
+            cur = nxt;
+        }
+        loops.push_back(loop);
+    }
+    // Outer boundary first: the loop with the largest positive area.
+    const Vector3d& nrm = f->plane().normal();
+    size_t best = 0;
+    double bestA = -1e300;
+    for (size_t i = 0; i < loops.size(); ++i) {
+        std::vector<Point3d> pts;
+        for (Edge* x : loops[i]) pts.push_back(x->point());
+        double a = polygonSignedArea(pts, nrm);
+        if (a > bestA) { bestA = a; best = i; }
+    }
+    if (best != 0) std::swap(loops[0], loops[best]);
+    return loops;
+}
+
+// ---------------------------------------------------------------- entities
+
+Point3d Edge::point() const { return mVertex ? mVertex->point() : Point3d(); }
+Point3d Edge::endPoint() const { return mNext ? mNext->point() : point(); }
+Line3d Edge::line() const { return Line3d(point(), endPoint() - point()); }
+
+void Edge::setColor(Color c, bool alsoPartner)
+{
+    mColor = c;
+    if (alsoPartner && mPartner) mPartner->mColor = c;
+}
+
+Face::Face(const Point3d* points, int n, int flag, bool checkPlanarity, Body* owner, Edge** edgesOut)
+{
+    std::vector<Point3d> pts(points, points + std::max(n, 0));
+    if (flag == 1) std::reverse(pts.begin(), pts.end());
+    double eps = gEpsAbs;
+    if (checkPlanarity) {
+        std::vector<Point3d> clean;
+        for (const Point3d& p : pts)
+            if (clean.empty() || !clean.back().isEqual(p, eps)) clean.push_back(p);
+        while (clean.size() > 1 && clean.back().isEqual(clean.front(), eps)) clean.pop_back();
+        pts.swap(clean);
+    }
+    if (owner) owner->adoptFace(this);
+    if (pts.empty() || !owner) return;
+    // Points repeated in the buffer are one vertex.
+    std::vector<Vertex*> verts;
+    std::vector<Vertex*> distinct;
+    for (const Point3d& p : pts) {
+        Vertex* v = nullptr;
+        for (Vertex* d : distinct)
+            if (d->point().isEqual(p, eps)) { v = d; break; }
+        if (!v) { v = owner->newVertex(p); distinct.push_back(v); }
+        verts.push_back(v);
+    }
+    size_t k = verts.size();
+    std::vector<Edge*> edges;
+    for (size_t i = 0; i < k; ++i) {
+        Edge* e = owner->newEdge();
+        e->mFace = this;
+        e->mVertex = verts[i];
+        edges.push_back(e);
+    }
+    for (size_t i = 0; i < k; ++i) {
+        edges[i]->mNext = edges[(i + 1) % k];
+        edges[(i + 1) % k]->mPrev = edges[i];
+    }
+    // p -> q -> p: the two edges are a bridge pair.
+    for (size_t i = 0; i < k; ++i)
+        for (size_t j = 0; j < k; ++j)
+            if (i != j && verts[i] == verts[(j + 1) % k] && verts[(i + 1) % k] == verts[j] && verts[i] != verts[j]) {
+                edges[i]->mBridge = true;
+                edges[i]->mPartner = edges[j];
+            }
+    mLoop = edges.front();
+    mEdgeCount = static_cast<int>(k);
+    Vector3d nn = newellNormal(pts);
+    Point3d c;
+    for (const Point3d& p : pts) c += p.asVector() / static_cast<double>(k);
+    mPlane = Plane(c, nn.length() > 0 ? nn : Vector3d(0, 0, 1));
+    if (edgesOut)
+        for (size_t i = 0; i < k; ++i) edgesOut[i] = edges[i];
+}
+
+double Face::area() const { return newellNormal(loopPoints(this)).length() / 2.0; }
+
+Interval3d Face::interval(double tol) const
+{
+    Interval3d iv;
+    Edge* e = mLoop;
+    if (!e) return iv;
+    do {
+        iv.extend(e->point());
+        e = e->next();
+    } while (e && e != mLoop);
+    return iv.enlarge(tol);
+}
+
+void Face::massProperties(double& a, Point3d& centroid) const
+{
+    std::vector<Point3d> pts = loopPoints(this);
+    a = 0;
+    centroid = Point3d();
+    if (pts.size() < 3) return;
+    const Vector3d& n = mPlane.normal();
+    Vector3d acc;
+    double sum = 0;
+    for (size_t i = 1; i + 1 < pts.size(); ++i) {
+        double ta = (pts[i] - pts[0]).cross(pts[i + 1] - pts[0]).dot(n) / 2.0;
+        Vector3d c = (pts[0].asVector() + pts[i].asVector() + pts[i + 1].asVector()) / 3.0;
+        acc += c * ta;
+        sum += ta;
+    }
+    a = std::fabs(sum);
+    if (sum != 0) centroid = Point3d() + acc / sum;
+    else centroid = pts[0];
+}
+
+int Face::extractAllLoops(std::vector<std::vector<Edge*>>& loops) const
+{
+    loops = faceLoops(this);
+    return static_cast<int>(loops.size());
+}
+
+static bool pointInLoop2d(const std::vector<Point3d>& poly, const Point3d& p, int ax, int ay)
+{
+    bool in = false;
+    size_t n = poly.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        double yi = poly[i][ay], yj = poly[j][ay], xi = poly[i][ax], xj = poly[j][ax];
+        if ((yi > p[ay]) != (yj > p[ay]) && p[ax] < (xj - xi) * (p[ay] - yi) / (yj - yi) + xi) in = !in;
+    }
+    return in;
+}
+
+static double segDist(const Point3d& p, const Point3d& a, const Point3d& b)
+{
+    Vector3d d = b - a;
+    double l2 = d.lengthSqrd();
+    double t = l2 > 0 ? std::clamp((p - a).dot(d) / l2, 0.0, 1.0) : 0.0;
+    return p.dist(a + d * t);
+}
+
+bool Face::isPointInside(const Point3d& p, bool boundaryCounts) const
+{
+    double eps = gEpsAbs;
+    if (mPlane.absDist(p) > eps) return false;
+    auto loops = faceLoops(this);
+    for (auto& l : loops)
+        for (Edge* e : l)
+            if (segDist(p, e->point(), e->endPoint()) <= eps) return boundaryCounts;
+    const Vector3d& n = mPlane.normal();
+    int drop = (std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z)) ? 0 : (std::fabs(n.y) >= std::fabs(n.z) ? 1 : 2);
+    int ax = (drop + 1) % 3, ay = (drop + 2) % 3;
+    bool in = false;
+    for (auto& l : loops) {
+        std::vector<Point3d> pts;
+        for (Edge* e : l) pts.push_back(e->point());
+        if (pointInLoop2d(pts, p, ax, ay)) in = !in;
+    }
+    return in;
+}
+
+void Face::negate()
+{
+    Edge* first = mLoop;
+    if (!first) { mPlane.negate(); return; }
+    std::vector<Edge*> edges;
+    std::vector<Vertex*> ends;
+    Edge* e = first;
+    do {
+        edges.push_back(e);
+        ends.push_back(e->mNext->mVertex);
+        e = e->mNext;
+    } while (e != first);
+    for (size_t i = 0; i < edges.size(); ++i) {
+        std::swap(edges[i]->mNext, edges[i]->mPrev);
+        edges[i]->mVertex = ends[i];
+    }
+    mPlane.negate();
+}
+
+// ---------------------------------------------------------------- Body storage
+
+Body::Body() = default;
+
+Body::Body(const Body& other) { cloneFrom(other); }
+
+Body::Body(Body&& other) noexcept
+    : mFaces(std::move(other.mFaces)), mEdges(std::move(other.mEdges)), mVertices(std::move(other.mVertices))
+{
+    for (Face* f : mFaces) f->mBody = this;
+    other.mFaces.clear();
+    other.mEdges.clear();
+    other.mVertices.clear();
+}
+
+Body& Body::operator=(const Body& other)
+{
+    if (this != &other) {
+        Body tmp(other);
+        *this = std::move(tmp);
+    }
+    return *this;
+}
+
+Body& Body::operator=(Body&& other) noexcept
+{
+    if (this != &other) {
+        clear();
+        mFaces = std::move(other.mFaces);
+        mEdges = std::move(other.mEdges);
+        mVertices = std::move(other.mVertices);
+        for (Face* f : mFaces) f->mBody = this;
+        other.mFaces.clear();
+        other.mEdges.clear();
+        other.mVertices.clear();
+    }
+    return *this;
+}
+
+Body::~Body() { clear(); }
+
+void Body::clear()
+{
+    for (Face* f : mFaces) delete f;
+    for (Edge* e : mEdges) delete e;
+    for (Vertex* v : mVertices) delete v;
+    mFaces.clear();
+    mEdges.clear();
+    mVertices.clear();
+}
+
+void Body::init(bool)
+{
+    clear();
+    mNextBody = nullptr;
+}
+
+Face* Body::newFaceShell()
+{
+    Face* f = new Face();
+    adoptFace(f);
+    return f;
+}
+
+Edge* Body::newEdge()
+{
+    Edge* e = new Edge();
+    e->mIndex = static_cast<int>(mEdges.size());
+    mEdges.push_back(e);
+    return e;
+}
+
+Vertex* Body::newVertex(const Point3d& p)
+{
+    Vertex* v = new Vertex();
+    v->mPoint = p;
+    v->mIndex = static_cast<int>(mVertices.size());
+    if (!mVertices.empty()) mVertices.back()->mNext = v;
+    mVertices.push_back(v);
+    return v;
+}
+
+void Body::adoptFace(Face* f)
+{
+    f->mBody = this;
+    f->mIndex = static_cast<int>(mFaces.size());
+    if (!mFaces.empty()) mFaces.back()->mNext = f;
+    f->mNext = nullptr;
+    mFaces.push_back(f);
+}
+
+void Body::cloneFrom(const Body& o)
+{
+    clear();
+    mFaces.reserve(o.mFaces.size());
+    mEdges.reserve(o.mEdges.size());
+    mVertices.reserve(o.mVertices.size());
+    for (size_t i = 0; i < o.mVertices.size(); ++i) {
+        o.mVertices[i]->mIndex = static_cast<int>(i);
+        Vertex* v = newVertex(o.mVertices[i]->mPoint);
+        v->mFlags = o.mVertices[i]->mFlags;
+    }
+    for (size_t i = 0; i < o.mEdges.size(); ++i) {
+        o.mEdges[i]->mIndex = static_cast<int>(i);
+        newEdge();
+    }
+    for (size_t i = 0; i < o.mFaces.size(); ++i) {
+        o.mFaces[i]->mIndex = static_cast<int>(i);
+        const Face* of = o.mFaces[i];
+        Face* f = newFaceShell();
+        f->mFlags = of->mFlags;
+        f->mPlane = of->mPlane;
+        f->mColor = of->mColor;
+        f->mAttribute = of->mAttribute;
+        f->mEdgeCount = of->mEdgeCount;
+        f->mLoop = of->mLoop ? mEdges[of->mLoop->mIndex] : nullptr;
+    }
+    for (size_t i = 0; i < o.mEdges.size(); ++i) {
+        const Edge* oe = o.mEdges[i];
+        Edge* e = mEdges[i];
+        e->mFlags = oe->mFlags;
+        e->mBridge = oe->mBridge;
+        e->mColor = oe->mColor;
+        e->mNext = oe->mNext ? mEdges[oe->mNext->mIndex] : nullptr;
+        e->mPrev = oe->mPrev ? mEdges[oe->mPrev->mIndex] : nullptr;
+        e->mPartner = oe->mPartner ? mEdges[oe->mPartner->mIndex] : nullptr;
+        e->mFace = oe->mFace ? mFaces[oe->mFace->mIndex] : nullptr;
+        e->mVertex = oe->mVertex ? mVertices[oe->mVertex->mIndex] : nullptr;
+    }
+}
+
+void BodyBuilder::relinkFaces(Body& b)
+{
+    for (size_t i = 0; i < b.mFaces.size(); ++i) {
+        b.mFaces[i]->mIndex = static_cast<int>(i);
+        b.mFaces[i]->mNext = i + 1 < b.mFaces.size() ? b.mFaces[i + 1] : nullptr;
+    }
+}
+
+void BodyBuilder::relinkVertices(Body& b)
+{
+    for (size_t i = 0; i < b.mVertices.size(); ++i) {
+        b.mVertices[i]->mIndex = static_cast<int>(i);
+        b.mVertices[i]->mNext = i + 1 < b.mVertices.size() ? b.mVertices[i + 1] : nullptr;
+    }
+}
+
+void BodyBuilder::setPartners(Body& b)
+{
+    relinkVertices(b);
+    size_t nv = b.mVertices.size();
+    std::unordered_map<uint64_t, std::vector<Edge*>> byKey;
+    byKey.reserve(b.mEdges.size() * 2);
+    auto key = [nv](const Vertex* s, const Vertex* e) {
+        return static_cast<uint64_t>(s->mIndex) * static_cast<uint64_t>(nv + 1) + static_cast<uint64_t>(e->mIndex);
+    };
+    for (Edge* e : b.mEdges) {
+        e->mPartner = nullptr;
+        if (e->mVertex && e->mNext) byKey[key(e->mVertex, e->mNext->mVertex)].push_back(e);
+    }
+    auto match = [&](Edge* e, bool requireFree) -> Edge* {
+        auto it = byKey.find(key(e->mNext->mVertex, e->mVertex));
+        if (it == byKey.end()) return nullptr;
+        for (Edge* c : it->second) {
+            if (c == e) continue;
+            if (e->mBridge != c->mBridge) continue;
+            if (e->mBridge && c->mFace != e->mFace) continue;
+            if (requireFree && c->mPartner) continue;
+            return c;
+        }
+        return nullptr;
+    };
+    for (Edge* e : b.mEdges) {
+        if (e->mPartner || !e->mVertex || !e->mNext) continue;
+        if (Edge* c = match(e, true)) { e->mPartner = c; c->mPartner = e; }
+    }
+    // Edges where more than two faces meet get a partner that does not pair back.
+    for (Edge* e : b.mEdges)
+        if (!e->mPartner && e->mVertex && e->mNext) e->mPartner = match(e, false);
+}
+
+void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vector<IndexedFace> faces,
+                        bool removeCollinear, double eps)
+{
+    body.clear();
+    auto cleanLoop = [](std::vector<int>& l) {
+        std::vector<int> c;
+        for (int i : l)
+            if (c.empty() || c.back() != i) c.push_back(i);
+        while (c.size() > 1 && c.back() == c.front()) c.pop_back();
+        l.swap(c);
+    };
+    auto cleanFaces = [&]() {
+        std::vector<IndexedFace> kept;
+        kept.reserve(faces.size());
+        for (IndexedFace& f : faces) {
+            std::vector<std::vector<int>> loops;
+            for (size_t li = 0; li < f.loops.size(); ++li) {
+                cleanLoop(f.loops[li]);
+                if (f.loops[li].size() >= 3) loops.push_back(std::move(f.loops[li]));
+                else if (li == 0) { loops.clear(); break; }
+            }
+            if (loops.empty()) continue;
+            f.loops = std::move(loops);
+            kept.push_back(std::move(f));
+        }
+        faces.swap(kept);
+    };
+    cleanFaces();
+    if (removeCollinear) {
+        std::vector<int> usage(points.size(), 0), straight(points.size(), 0);
+        for (IndexedFace& f : faces) {
+            std::vector<int> seen;
+            for (auto& l : f.loops)
+                for (int i : l) seen.push_back(i);
+            std::sort(seen.begin(), seen.end());
+            seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+            for (int i : seen) ++usage[i];
+        }
+        for (IndexedFace& f : faces)
+            for (auto& l : f.loops) {
+                size_t n = l.size();
+                for (size_t k = 0; k < n; ++k) {
+                    int v = l[k];
+                    if (usage[v] != 2) continue;
+                    const Point3d& a = points[l[(k + n - 1) % n]];
+                    const Point3d& c = points[l[(k + 1) % n]];
+                    const Point3d& p = points[v];
+                    if ((p - a).dot(c - p) > 0 && Line3d::fromPoints(a, c).dist(p) <= eps) ++straight[v];
+                }
+            }
+        for (IndexedFace& f : faces)
+            for (auto& l : f.loops) {
+                if (l.size() <= 3) continue;
+                std::vector<int> c;
+                for (int i : l)
+                    if (!(usage[i] == 2 && straight[i] == 2)) c.push_back(i);
+                l.swap(c);
+            }
+        cleanFaces();
+    }
+    std::vector<Vertex*> vmap(points.size(), nullptr);
+    auto vert = [&](int i) {
+        if (!vmap[i]) vmap[i] = body.newVertex(points[i]);
+        return vmap[i];
+    };
+    for (IndexedFace& f : faces) {
+        if (!f.hasPlane) {
+            std::vector<Point3d> pts;
+            for (int i : f.loops[0]) pts.push_back(points[i]);
+            f.plane = Plane(pts[0], newellNormal(pts));
+        }
+        // Bridges leave from the outer vertex nearest to the first hole.
+        if (f.loops.size() > 1) {
+            std::vector<int>& outer = f.loops[0];
+            size_t bestK = 0;
+            double bestD = 1e300;
+            for (size_t k = 0; k < outer.size(); ++k)
+                for (int h : f.loops[1]) {
+                    double d = points[outer[k]].distSqrd(points[h]);
+                    if (d < bestD) { bestD = d; bestK = k; }
+                }
+            std::rotate(outer.begin(), outer.begin() + static_cast<long>(bestK), outer.end());
+            const Point3d& a = points[outer[0]];
+            for (size_t li = 1; li < f.loops.size(); ++li) {
+                std::vector<int>& hole = f.loops[li];
+                size_t hk = 0;
+                double hd = 1e300;
+                for (size_t k = 0; k < hole.size(); ++k) {
+                    double d = points[hole[k]].distSqrd(a);
+                    if (d < hd) { hd = d; hk = k; }
+                }
+                std::rotate(hole.begin(), hole.begin() + static_cast<long>(hk), hole.end());
+            }
+        }
+        Face* face = body.newFaceShell();
+        face->mPlane = f.plane;
+        face->mColor = f.attrs.color;
+        face->mAttribute = f.attrs.attribute;
+        face->mFlags = f.attrs.flags;
+        std::vector<Edge*> edges;
+        auto addEdge = [&](int vi, bool bridge) {
+            Edge* e = body.newEdge();
+            e->mFace = face;
+            e->mVertex = vert(vi);
+            e->mBridge = bridge;
+            edges.push_back(e);
+        };
+        for (int i : f.loops[0]) addEdge(i, false);
+        for (size_t li = 1; li < f.loops.size(); ++li) {
+            addEdge(f.loops[0][0], true);
+            for (int i : f.loops[li]) addEdge(i, false);
+            addEdge(f.loops[li][0], true);
+        }
+        size_t k = edges.size();
+        for (size_t i = 0; i < k; ++i) {
+            edges[i]->mNext = edges[(i + 1) % k];
+            edges[(i + 1) % k]->mPrev = edges[i];
+        }
+        face->mLoop = edges[0];
+        face->mEdgeCount = static_cast<int>(k);
+    }
+    setPartners(body);
+}
+
+// ---------------------------------------------------------------- stitching
+
+void Body::stitchFaces(bool, bool, bool)
+{
+    double eps = gEpsAbs;
+    PointIndex index(eps);
+    std::vector<int> rep(mVertices.size());
+    for (size_t i = 0; i < mVertices.size(); ++i) {
+        mVertices[i]->mIndex = static_cast<int>(i);
+        rep[i] = index.add(mVertices[i]->mPoint);
+    }
+    std::vector<Vertex*> keep(index.points().size(), nullptr);
+    std::vector<Vertex*> kept;
+    for (size_t i = 0; i < mVertices.size(); ++i)
+        if (!keep[rep[i]]) { keep[rep[i]] = mVertices[i]; kept.push_back(mVertices[i]); }
+    for (Edge* e : mEdges) {
+        e->mVertex = keep[rep[e->mVertex->mIndex]];
+        if (e->mFlags & kEdgeFlagBridge) e->mBridge = true;
+    }
+    for (size_t i = 0; i < mVertices.size(); ++i)
+        if (keep[rep[i]] != mVertices[i]) delete mVertices[i];
+    mVertices.swap(kept);
+    BodyBuilder::setPartners(*this);
+}
+
+bool Body::isValid(int) const
+{
+    if (mFaces.empty()) return false;
+    double eps = gEpsAbs;
+    for (const Face* f : mFaces) {
+        if (!f->mLoop || f->mEdgeCount < 3) return false;
+        if (f->area() <= eps * eps) return false;
+    }
+    for (const Edge* e : mEdges) {
+        const Edge* p = e->mPartner;
+        if (!p || p->mPartner != e) return false;
+        if (p->mVertex != e->mNext->mVertex || p->mNext->mVertex != e->mVertex) return false;
+    }
+    return true;
+}
+
+int Body::triangleCount() const
+{
+    int n = 0;
+    for (const Face* f : mFaces) {
+        auto loops = faceLoops(f);
+        int v = 0;
+        for (auto& l : loops) v += static_cast<int>(l.size());
+        n += v + 2 * (static_cast<int>(loops.size()) - 1) - 2;
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------- measures
+
+double Body::volume() const
+{
+    double v = 0;
+    for (const Face* f : mFaces) {
+        Edge* e0 = f->mLoop;
+        if (!e0) continue;
+        const Point3d& o = e0->point();
+        for (Edge* e = e0->mNext; e->mNext != e0; e = e->mNext)
+            v += o.asVector().dot(e->point().asVector().cross(e->mNext->point().asVector()));
+    }
+    return v / 6.0;
+}
+
+void Body::massProperties(double& surfaceArea, Point3d& centroid, double* vol) const
+{
+    surfaceArea = 0;
+    double v = 0;
+    Vector3d m;
+    for (const Face* f : mFaces) {
+        surfaceArea += f->area();
+        Edge* e0 = f->mLoop;
+        if (!e0) continue;
+        Vector3d o = e0->point().asVector();
+        for (Edge* e = e0->mNext; e->mNext != e0; e = e->mNext) {
+            Vector3d b = e->point().asVector(), c = e->mNext->point().asVector();
+            double tv = o.dot(b.cross(c)) / 6.0;
+            v += tv;
+            m += (o + b + c) * (tv / 4.0);
+        }
+    }
+    if (vol) *vol = v;
+    if (v != 0) centroid = Point3d() + m / v;
+    else {
+        Interval3d iv = interval();
+        centroid = iv.isEmpty() ? Point3d() : iv.mid();
+    }
+}
+
+Interval3d Body::interval(double tol) const
+{
+    Interval3d iv;
+    for (const Vertex* v : mVertices) iv.extend(v->mPoint);
+    return iv.enlarge(tol);
+}
+
+// ---------------------------------------------------------------- changes
+
+Body& Body::transform(const Transf3d& t)
+{
+    for (Vertex* v : mVertices) v->mPoint = t * v->mPoint;
+    if (t.det() < 0)
+        for (Face* f : mFaces) f->negate();
+    for (Face* f : mFaces) {
+        std::vector<Point3d> pts = loopPoints(f);
+        Vector3d n = newellNormal(pts);
+        if (!pts.empty() && n.length() > 0) f->mPlane = Plane(pts[0], n);
+    }
+    return *this;
+}
+
+Body& Body::translate(const Vector3d& d)
+{
+    for (Vertex* v : mVertices) v->mPoint += d;
+    for (Face* f : mFaces) f->mPlane = Plane(f->mLoop ? f->mLoop->point() : Point3d(), f->mPlane.normal());
+    return *this;
+}
+
+Body& Body::rotate(const Line3d& axis, double angle) { return transform(Transf3d::rotation(axis, angle)); }
+
+Body& Body::mirror(const Plane& plane) { return transform(Transf3d::mirroring(plane)); }
+
+Body& Body::negate()
+{
+    for (Face* f : mFaces) f->negate();
+    return *this;
+}
+
+Body Body::operator-() const
+{
+    Body b(*this);
+    b.negate();
+    return b;
+}
+
+Face* findFace(const Body& body, const Plane& plane, const Point3d& p)
+{
+    for (Face* f = body.faceList(); f; f = f->next())
+        if (f->plane().isEqual(plane) && f->isPointInside(p)) return f;
+    return nullptr;
+}
+
+} // namespace Volumod

@@ -1,0 +1,574 @@
+// Booleans, sections, interference, hulls and lumps. The geometry library is
+// reached only through the detail:: functions of Internal.h.
+#include "Internal.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <numeric>
+#include <unordered_map>
+
+namespace Volumod {
+
+namespace {
+
+std::atomic<int> gFailBooleans{0};
+std::atomic<int> gFailSections{0};
+
+bool consume(std::atomic<int>& counter)
+{
+    int n = counter.load();
+    while (n > 0)
+        if (counter.compare_exchange_weak(n, n - 1)) return true;
+    return false;
+}
+
+struct UnionFind {
+    std::vector<int> p;
+    explicit UnionFind(size_t n) : p(n) { std::iota(p.begin(), p.end(), 0); }
+    int find(int x) {
+        while (p[x] != x) x = p[x] = p[p[x]];
+        return x;
+    }
+    void unite(int a, int b) {
+        a = find(a);
+        b = find(b);
+        if (a != b) p[std::max(a, b)] = std::min(a, b);
+    }
+};
+
+bool sameAttrs(const FaceAttrs& a, const FaceAttrs& b)
+{
+    return a.color == b.color && a.attribute == b.attribute && a.flags == b.flags;
+}
+
+// Points and indexed faces of a body (loops without bridges).
+void bodyToIndexed(const Body& b, std::vector<Point3d>& pts, std::vector<IndexedFace>& faces,
+                   const std::vector<char>* faceMask = nullptr)
+{
+    std::unordered_map<const Vertex*, int> vmap;
+    int fi = 0;
+    for (Face* f = b.faceList(); f; f = f->next(), ++fi) {
+        if (faceMask && !(*faceMask)[fi]) continue;
+        IndexedFace idx;
+        idx.plane = f->plane();
+        idx.hasPlane = true;
+        idx.attrs = FaceAttrs{f->color(), f->attribute(), f->flags()};
+        for (auto& loop : faceLoops(f)) {
+            std::vector<int> l;
+            for (Edge* e : loop) {
+                auto it = vmap.find(e->vertex());
+                if (it == vmap.end()) {
+                    it = vmap.emplace(e->vertex(), static_cast<int>(pts.size())).first;
+                    pts.push_back(e->point());
+                }
+                l.push_back(it->second);
+            }
+            idx.loops.push_back(std::move(l));
+        }
+        faces.push_back(std::move(idx));
+    }
+}
+
+Body combine(const Body& a, const Body& b)
+{
+    std::vector<Point3d> pts;
+    std::vector<IndexedFace> faces;
+    bodyToIndexed(a, pts, faces);
+    bodyToIndexed(b, pts, faces);
+    Body r;
+    BodyBuilder::build(r, pts, std::move(faces), false, gEpsAbs);
+    return r;
+}
+
+void faceTables(const Body& b, std::vector<Plane>& planes, std::vector<FaceAttrs>& attrs)
+{
+    for (Face* f = b.faceList(); f; f = f->next()) {
+        planes.push_back(f->plane());
+        attrs.push_back(FaceAttrs{f->color(), f->attribute(), f->flags()});
+    }
+}
+
+[[noreturn]] void failBoolean(Body& a, Body& b, bool keep, ErrorCode code)
+{
+    if (!keep) {
+        a.init(true);
+        b.init(true);
+    }
+    throw code;
+}
+
+// The chain of attempts: inexact constructions, exact constructions, then the
+// tool moved by 10 epsilon along a fixed oblique direction.
+bool corefineWithRetries(const TriMesh& a, TriMesh b, detail::BoolOp op, TriMesh& out, double eps)
+{
+    if (detail::corefineInexact(a, b, op, out)) return true;
+    if (detail::corefineExact(a, b, op, out)) return true;
+    Vector3d nudge = Vector3d(1, 2, 3).normal() * (10.0 * eps);
+    for (Point3d& p : b.points) p += nudge;
+    if (detail::corefineInexact(a, b, op, out)) return true;
+    return detail::corefineExact(a, b, op, out);
+}
+
+} // namespace
+
+namespace testing {
+void failNextBooleans(int n) { gFailBooleans.store(n > 0 ? n : 0); }
+void failNextSections(int n) { gFailSections.store(n > 0 ? n : 0); }
+int pendingBooleanFailures() { return gFailBooleans.load(); }
+} // namespace testing
+
+// ---------------------------------------------------------------- back conversion
+
+void meshToBody(const TriMesh& m, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs, Body& out,
+                double eps)
+{
+    size_t nt = m.tris.size();
+    out.init(true);
+    if (nt == 0) return;
+    std::vector<Vector3d> tn(nt);
+    for (size_t i = 0; i < nt; ++i) {
+        const auto& t = m.tris[i];
+        tn[i] = (m.points[t[1]] - m.points[t[0]]).cross(m.points[t[2]] - m.points[t[0]]);
+    }
+    // Triangles sharing an edge (running opposite ways).
+    size_t np = m.points.size();
+    auto key = [np](int a, int b) { return static_cast<uint64_t>(a) * (np + 1) + static_cast<uint64_t>(b); };
+    std::unordered_map<uint64_t, int> half;
+    half.reserve(nt * 3);
+    for (size_t i = 0; i < nt; ++i)
+        for (int k = 0; k < 3; ++k) half[key(m.tris[i][k], m.tris[i][(k + 1) % 3])] = static_cast<int>(i);
+    std::vector<std::pair<int, int>> adj;
+    adj.reserve(nt * 3 / 2);
+    for (size_t i = 0; i < nt; ++i)
+        for (int k = 0; k < 3; ++k) {
+            auto it = half.find(key(m.tris[i][(k + 1) % 3], m.tris[i][k]));
+            if (it != half.end() && it->second > static_cast<int>(i)) adj.emplace_back(static_cast<int>(i), it->second);
+        }
+    auto validSrc = [&](int s) { return s >= 0 && s < static_cast<int>(planes.size()); };
+    // Pass 1: triangles of the same source face.
+    UnionFind uf(nt);
+    for (auto [a, b] : adj)
+        if (m.src[a] == m.src[b] && validSrc(m.src[a])) uf.unite(a, b);
+    // Orientation of each group against its source plane.
+    std::vector<Vector3d> gsum(nt);
+    for (size_t i = 0; i < nt; ++i) gsum[uf.find(static_cast<int>(i))] += tn[i];
+    auto groupPlane = [&](int tri) {
+        int s = m.src[tri];
+        if (!validSrc(s)) return Plane(m.points[m.tris[tri][0]], tn[tri]);
+        Plane p = planes[s];
+        if (gsum[uf.find(tri)].dot(p.normal()) < 0) p.negate();
+        return p;
+    };
+    std::vector<Plane> gplane(nt);
+    for (size_t i = 0; i < nt; ++i)
+        if (uf.find(static_cast<int>(i)) == static_cast<int>(i)) gplane[i] = groupPlane(static_cast<int>(i));
+    // Pass 2: neighbouring groups in one plane with the same appearance.
+    auto attrOf = [&](int tri) { return validSrc(m.src[tri]) && m.src[tri] < static_cast<int>(attrs.size()) ? attrs[m.src[tri]] : FaceAttrs{}; };
+    std::vector<int> root1(nt);
+    for (size_t i = 0; i < nt; ++i) root1[i] = uf.find(static_cast<int>(i));
+    UnionFind uf2(nt);
+    for (auto [a, b] : adj) {
+        int ga = root1[a], gb = root1[b];
+        if (ga == gb) continue;
+        if (gplane[ga].isEqual(gplane[gb], eps, gEpsNor) && sameAttrs(attrOf(a), attrOf(b))) uf2.unite(ga, gb);
+    }
+    // Collect the directed edges of every final group.
+    std::unordered_map<int, std::vector<int>> groups;
+    for (size_t i = 0; i < nt; ++i) groups[uf2.find(root1[i])].push_back(static_cast<int>(i));
+    std::vector<int> order;
+    for (auto& [g, tris] : groups) order.push_back(g);
+    std::sort(order.begin(), order.end());
+    std::vector<IndexedFace> faces;
+    for (int g : order) {
+        const std::vector<int>& tris = groups[g];
+        int rep = tris[0];
+        double bestA = -1;
+        for (int t : tris) {
+            double a = tn[t].length();
+            if (a > bestA) { bestA = a; rep = t; }
+        }
+        Plane plane = gplane[root1[rep]];
+        std::unordered_map<uint64_t, int> count;
+        for (int t : tris)
+            for (int k = 0; k < 3; ++k) ++count[key(m.tris[t][k], m.tris[t][(k + 1) % 3])];
+        std::unordered_map<int, std::vector<int>> outgoing;  // start -> ends
+        for (int t : tris)
+            for (int k = 0; k < 3; ++k) {
+                int a = m.tris[t][k], b = m.tris[t][(k + 1) % 3];
+                auto it = count.find(key(b, a));
+                if (it != count.end() && it->second > 0) continue;
+                outgoing[a].push_back(b);
+            }
+        // Trace the boundary loops; at a vertex with several ways out take the
+        // first one clockwise from the way back.
+        const Vector3d& n = plane.normal();
+        std::vector<std::vector<int>> loops;
+        std::vector<int> starts;
+        for (auto& [a, ends] : outgoing) starts.push_back(a);
+        std::sort(starts.begin(), starts.end());
+        for (int s : starts) {
+            while (!outgoing[s].empty()) {
+                std::vector<int> loop;
+                int prev = s, cur = outgoing[s].back();
+                outgoing[s].pop_back();
+                loop.push_back(s);
+                size_t guard = 0;
+                while (cur != s && guard++ < m.points.size() * 4) {
+                    loop.push_back(cur);
+                    auto& outs = outgoing[cur];
+                    if (outs.empty()) break;
+                    size_t pick = 0;
+                    if (outs.size() > 1) {
+                        Vector3d back = m.points[prev] - m.points[cur];
+                        double best = 1e300;
+                        for (size_t k = 0; k < outs.size(); ++k) {
+                            Vector3d d = m.points[outs[k]] - m.points[cur];
+                            double ang = std::atan2(back.cross(d).dot(n), back.dot(d));
+                            double cw = ang <= 0 ? -ang : kTwoPi - ang;
+                            if (cw < best) { best = cw; pick = k; }
+                        }
+                    }
+                    prev = cur;
+                    cur = outs[pick];
+                    outs.erase(outs.begin() + static_cast<long>(pick));
+                }
+                if (loop.size() >= 3) loops.push_back(std::move(loop));
+            }
+        }
+        // Outer loops and holes.
+        std::vector<int> outers, holes;
+        std::vector<double> areas(loops.size());
+        for (size_t i = 0; i < loops.size(); ++i) {
+            std::vector<Point3d> pts;
+            for (int v : loops[i]) pts.push_back(m.points[v]);
+            areas[i] = polygonSignedArea(pts, n);
+            (areas[i] > 0 ? outers : holes).push_back(static_cast<int>(i));
+        }
+        if (outers.empty()) continue;
+        std::vector<IndexedFace> made(outers.size());
+        for (size_t k = 0; k < outers.size(); ++k) {
+            made[k].loops.push_back(loops[outers[k]]);
+            made[k].plane = plane;
+            made[k].hasPlane = true;
+            made[k].attrs = attrOf(rep);
+        }
+        for (int h : holes) {
+            size_t target = 0;
+            if (outers.size() > 1) {
+                double bestArea = 1e300;
+                IndexedFace probe;
+                for (size_t k = 0; k < outers.size(); ++k) {
+                    // A point just inside the hole's first edge, on the outer side of the hole.
+                    const Point3d& a = m.points[loops[h][0]];
+                    const Point3d& b = m.points[loops[h][1]];
+                    Vector3d side = n.cross(b - a).normal() * (-1e-7 * (b - a).length());
+                    Point3d p = a + (b - a) * 0.5 + side;
+                    std::vector<Point3d> poly;
+                    for (int v : loops[outers[k]]) poly.push_back(m.points[v]);
+                    int drop = (std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z)) ? 0
+                               : (std::fabs(n.y) >= std::fabs(n.z) ? 1 : 2);
+                    int ax = (drop + 1) % 3, ay = (drop + 2) % 3;
+                    bool in = false;
+                    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+                        double yi = poly[i][ay], yj = poly[j][ay], xi = poly[i][ax], xj = poly[j][ax];
+                        if ((yi > p[ay]) != (yj > p[ay]) && p[ax] < (xj - xi) * (p[ay] - yi) / (yj - yi) + xi) in = !in;
+                    }
+                    if (in && areas[outers[k]] < bestArea) { bestArea = areas[outers[k]]; target = k; }
+                }
+            }
+            made[target].loops.push_back(loops[h]);
+        }
+        for (auto& f : made) faces.push_back(std::move(f));
+    }
+    BodyBuilder::build(out, m.points, std::move(faces), true, eps);
+}
+
+// ---------------------------------------------------------------- booleans
+
+Body Body::boolOper(Body& other, BoolOperType type, bool, TopologyChangeCallback*, bool keepInputs)
+{
+    const double eps = gEpsAbs;
+    if (consume(gFailBooleans)) failBoolean(*this, other, keepInputs, eInjectedFailure);
+    if (type < kBoolOperUnite || type > kBoolOperIntersect) failBoolean(*this, other, keepInputs, eInvalidInput);
+    if (isNull() || other.isNull()) {
+        if (type == kBoolOperUnite) return isNull() ? Body(other) : Body(*this);
+        if (type == kBoolOperSubtract) return Body(*this);
+        return Body();
+    }
+    if (!isValid() || !other.isValid()) failBoolean(*this, other, keepInputs, eInvalidInput);
+    if (!interval().intersects(other.interval(), eps)) {
+        if (type == kBoolOperUnite) return combine(*this, other);
+        if (type == kBoolOperSubtract) return Body(*this);
+        return Body();
+    }
+    TriMesh ma, mb, mo;
+    bodyToMesh(*this, 0, ma);
+    bodyToMesh(other, faceCount(), mb);
+    // Tolerant pre-pass: the tool's vertices within eps of a body vertex take its position.
+    {
+        PointIndex idx(eps);
+        for (const Point3d& p : ma.points) idx.add(p);
+        for (Point3d& p : mb.points) {
+            int i = idx.find(p);
+            if (i >= 0) p = idx.points()[i];
+        }
+    }
+    std::vector<Plane> planes;
+    std::vector<FaceAttrs> attrs;
+    faceTables(*this, planes, attrs);
+    faceTables(other, planes, attrs);
+    if (!corefineWithRetries(ma, mb, static_cast<detail::BoolOp>(type), mo, eps))
+        failBoolean(*this, other, keepInputs, eBooleanFailed);
+    Body result;
+    meshToBody(mo, planes, attrs, result, eps);
+    return result;
+}
+
+Body Body::operator+(const Body& other) const
+{
+    Body a(*this), b(other);
+    return a.boolOper(b, kBoolOperUnite, true, nullptr, true);
+}
+
+Body Body::operator-(const Body& other) const
+{
+    Body a(*this), b(other);
+    return a.boolOper(b, kBoolOperSubtract, true, nullptr, true);
+}
+
+Body Body::operator*(const Body& other) const
+{
+    Body a(*this), b(other);
+    return a.boolOper(b, kBoolOperIntersect, true, nullptr, true);
+}
+
+Body& Body::operator+=(const Body& other)
+{
+    Body b(other);
+    Body r = boolOper(b, kBoolOperUnite, true, nullptr, keepInputBodiesWhenBooleanOperationsFail());
+    Body* nx = mNextBody;
+    *this = std::move(r);
+    mNextBody = nx;
+    return *this;
+}
+
+Body& Body::operator-=(const Body& other)
+{
+    Body b(other);
+    Body r = boolOper(b, kBoolOperSubtract, true, nullptr, keepInputBodiesWhenBooleanOperationsFail());
+    *this = std::move(r);
+    return *this;
+}
+
+Body& Body::operator*=(const Body& other)
+{
+    Body b(other);
+    Body r = boolOper(b, kBoolOperIntersect, true, nullptr, keepInputBodiesWhenBooleanOperationsFail());
+    *this = std::move(r);
+    return *this;
+}
+
+// ---------------------------------------------------------------- sections
+
+Body& Body::section(const Plane& plane, bool keepInputs)
+{
+    const double eps = gEpsAbs;
+    if (consume(gFailSections)) {
+        if (!keepInputs) init(true);
+        throw eInjectedFailure;
+    }
+    if (isNull()) return *this;
+    double lo = 1e300, hi = -1e300;
+    for (Vertex* v = vertexList(); v; v = v->next()) {
+        double d = plane.dist(v->point());
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+    if (hi <= eps) return *this;          // wholly on the kept side (or grazing it)
+    if (lo >= -eps) {                     // wholly on the removed side
+        Body* nx = mNextBody;
+        init(true);
+        mNextBody = nx;
+        return *this;
+    }
+    if (!isValid()) {
+        if (!keepInputs) init(true);
+        throw eInvalidInput;
+    }
+    // Intersect with a half-space box whose face in the plane becomes the cap.
+    Interval3d iv = interval();
+    double L = iv.length() * 2.0 + 1.0;
+    const Vector3d& n = plane.normal();
+    Vector3d u = n.perpVector(), v = n.cross(u).normal();
+    Point3d c = plane.project(iv.mid());
+    TriMesh mb;
+    Point3d corner[8];
+    for (int i = 0; i < 8; ++i)
+        corner[i] = c + u * ((i & 1) ? L : -L) + v * ((i & 2) ? L : -L) + n * ((i & 4) ? 0.0 : -L);
+    mb.points.assign(corner, corner + 8);
+    int cap = faceCount(), rest = faceCount() + 1;
+    auto quad = [&](int a, int b, int cc, int d, int src) {
+        mb.tris.push_back({a, b, cc});
+        mb.tris.push_back({a, cc, d});
+        mb.src.push_back(src);
+        mb.src.push_back(src);
+    };
+    quad(4, 5, 7, 6, cap);      // in the plane, normal +n
+    quad(0, 2, 3, 1, rest);     // far side, normal -n
+    quad(0, 1, 5, 4, rest + 1); // -v
+    quad(2, 6, 7, 3, rest + 2); // +v
+    quad(0, 4, 6, 2, rest + 3); // -u
+    quad(1, 3, 7, 5, rest + 4); // +u
+    std::vector<Plane> planes;
+    std::vector<FaceAttrs> attrs;
+    faceTables(*this, planes, attrs);
+    planes.push_back(plane);
+    attrs.push_back(FaceAttrs{});
+    planes.push_back(Plane(corner[0], -n));
+    planes.push_back(Plane(corner[0], -v));
+    planes.push_back(Plane(corner[2], v));
+    planes.push_back(Plane(corner[0], -u));
+    planes.push_back(Plane(corner[1], u));
+    for (int i = 0; i < 5; ++i) attrs.push_back(FaceAttrs{});
+    TriMesh ma, mo;
+    bodyToMesh(*this, 0, ma);
+    if (!corefineWithRetries(ma, mb, detail::BoolOp::Intersection, mo, eps)) {
+        if (!keepInputs) init(true);
+        throw eSectionFailed;
+    }
+    Body r;
+    meshToBody(mo, planes, attrs, r, eps);
+    Body* nx = mNextBody;
+    *this = std::move(r);
+    mNextBody = nx;
+    return *this;
+}
+
+std::vector<Point3d> Body::slice(const Plane& plane) const
+{
+    const double eps = gEpsAbs;
+    std::vector<Point3d> pts;
+    auto add = [&](const Point3d& p) {
+        for (const Point3d& q : pts)
+            if (q.isEqual(p, eps)) return;
+        pts.push_back(p);
+    };
+    for (Face* f = faceList(); f; f = f->next()) {
+        Edge* e0 = f->edgeLoop();
+        if (!e0) continue;
+        Edge* e = e0;
+        do {
+            if (!e->isBridge()) {
+                Point3d a = e->point(), b = e->endPoint();
+                double da = plane.dist(a), db = plane.dist(b);
+                if (std::fabs(da) <= eps) add(a);
+                else if (std::fabs(db) <= eps) add(b);
+                else if ((da < 0) != (db < 0)) add(a + (b - a) * (da / (da - db)));
+            }
+            e = e->next();
+        } while (e != e0);
+    }
+    return pts;
+}
+
+bool Body::planeIntersectsBody(const Plane& plane) const
+{
+    const double eps = gEpsAbs;
+    bool below = false, above = false;
+    for (Vertex* v = vertexList(); v; v = v->next()) {
+        double d = plane.dist(v->point());
+        below |= d < -eps;
+        above |= d > eps;
+    }
+    return below && above;
+}
+
+int Body::interfere(const Body& other) const
+{
+    const double eps = gEpsAbs;
+    if (isNull() || other.isNull()) return 0;
+    if (!interval().intersects(other.interval(), eps)) return 0;
+    TriMesh ma, mb;
+    bodyToMesh(*this, 0, ma);
+    bodyToMesh(other, 0, mb);
+    if (detail::surfacesIntersect(ma, mb)) {
+        try {
+            Body a(*this), b(other);
+            Body r = a.boolOper(b, kBoolOperIntersect, true, nullptr, true);
+            return std::fabs(r.volume()) > eps * eps * eps ? 2 : 1;
+        } catch (...) {
+            return 1;
+        }
+    }
+    // Surfaces apart: overlapping only when one lies inside the other.
+    if (Vertex* v = other.vertexList(); v && contains(v->point()) == kPointInside) return 2;
+    if (Vertex* v = vertexList(); v && other.contains(v->point()) == kPointInside) return 2;
+    return 0;
+}
+
+// ---------------------------------------------------------------- hull, lumps
+
+Body Body::convexHull(const Point3d* points, int n)
+{
+    Body r;
+    if (!points || n < 4) return r;
+    PointIndex idx(gEpsAbs);
+    for (int i = 0; i < n; ++i) idx.add(points[i]);
+    TriMesh m;
+    if (!detail::convexHullMesh(idx.points(), m)) return r;
+    std::vector<Plane> planes;
+    std::vector<FaceAttrs> attrs(m.tris.size());
+    for (size_t i = 0; i < m.tris.size(); ++i) {
+        const auto& t = m.tris[i];
+        planes.push_back(Plane(m.points[t[0]], (m.points[t[1]] - m.points[t[0]]).cross(m.points[t[2]] - m.points[t[0]])));
+        m.src[i] = static_cast<int>(i);
+    }
+    meshToBody(m, planes, attrs, r, gEpsAbs);
+    return r;
+}
+
+Body Body::convexHull() const
+{
+    std::vector<Point3d> pts;
+    for (Vertex* v = vertexList(); v; v = v->next()) pts.push_back(v->point());
+    return convexHull(pts.data(), static_cast<int>(pts.size()));
+}
+
+std::vector<Body*> Body::decomposeIntoLumps() const
+{
+    std::vector<Body*> lumps;
+    int nf = faceCount();
+    if (nf == 0) return lumps;
+    UnionFind uf(static_cast<size_t>(nf));
+    std::vector<const Face*> faces;
+    for (Face* f = faceList(); f; f = f->next()) faces.push_back(f);
+    for (const Face* f : faces) {
+        Edge* e0 = f->edgeLoop();
+        if (!e0) continue;
+        Edge* e = e0;
+        do {
+            if (e->partner() && e->partner()->face())
+                uf.unite(BodyBuilder::index(f), BodyBuilder::index(e->partner()->face()));
+            e = e->next();
+        } while (e != e0);
+    }
+    std::vector<int> rootOrder;
+    for (int i = 0; i < nf; ++i) {
+        int r = uf.find(i);
+        if (std::find(rootOrder.begin(), rootOrder.end(), r) == rootOrder.end()) rootOrder.push_back(r);
+    }
+    for (int r : rootOrder) {
+        std::vector<char> mask(static_cast<size_t>(nf), 0);
+        for (int i = 0; i < nf; ++i) mask[i] = uf.find(i) == r;
+        std::vector<Point3d> pts;
+        std::vector<IndexedFace> fs;
+        bodyToIndexed(*this, pts, fs, &mask);
+        Body* b = new Body();
+        BodyBuilder::build(*b, pts, std::move(fs), false, gEpsAbs);
+        lumps.push_back(b);
+    }
+    return lumps;
+}
+
+} // namespace Volumod

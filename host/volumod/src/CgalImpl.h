@@ -1,0 +1,100 @@
+#pragma once
+// Corefinement through the geometry library, for one kernel. Included only by
+// the cgal_*.cpp translation units.
+#include "Internal.h"
+
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <map>
+#include <unordered_map>
+
+namespace Volumod::detail {
+
+template <class K>
+struct CgalBoolean {
+    using Point = typename K::Point_3;
+    using Mesh = CGAL::Surface_mesh<Point>;
+    using FaceD = typename Mesh::Face_index;
+    using VertD = typename Mesh::Vertex_index;
+    using SrcMap = typename Mesh::template Property_map<FaceD, int>;
+
+    static bool toMesh(const TriMesh& in, Mesh& m)
+    {
+        std::vector<VertD> vs;
+        vs.reserve(in.points.size());
+        for (const Point3d& p : in.points) vs.push_back(m.add_vertex(Point(p.x, p.y, p.z)));
+        SrcMap src = m.template add_property_map<FaceD, int>("f:src", -1).first;
+        for (size_t i = 0; i < in.tris.size(); ++i) {
+            const auto& t = in.tris[i];
+            FaceD f = m.add_face(vs[t[0]], vs[t[1]], vs[t[2]]);
+            if (f == Mesh::null_face()) return false;
+            src[f] = in.src[i];
+        }
+        // Unused points (vertices of no triangle) would make the mesh invalid.
+        for (VertD v : vs)
+            if (m.is_isolated(v)) m.remove_vertex(v);
+        m.collect_garbage();
+        return CGAL::is_closed(m);
+    }
+
+    struct Visitor : public CGAL::Polygon_mesh_processing::Corefinement::Default_visitor<Mesh> {
+        std::map<const Mesh*, SrcMap>* maps;
+        int current = -1;
+        void before_subface_creations(FaceD f, Mesh& tm) { current = (*maps)[&tm][f]; }
+        void after_subface_created(FaceD f, Mesh& tm) { (*maps)[&tm][f] = current; }
+        void after_face_copy(FaceD fOld, const Mesh& tmOld, FaceD fNew, Mesh& tmNew)
+        {
+            (*maps)[&tmNew][fNew] = (*maps)[&tmOld][fOld];
+        }
+    };
+
+    static bool run(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out)
+    {
+        namespace PMP = CGAL::Polygon_mesh_processing;
+        Mesh ma, mb, mo;
+        if (!toMesh(a, ma) || !toMesh(b, mb)) return false;
+        std::map<const Mesh*, SrcMap> maps;
+        maps[&ma] = ma.template property_map<FaceD, int>("f:src").first;
+        maps[&mb] = mb.template property_map<FaceD, int>("f:src").first;
+        maps[&mo] = mo.template add_property_map<FaceD, int>("f:src", -1).first;
+        Visitor vis;
+        vis.maps = &maps;
+        bool ok = false;
+        try {
+            auto np = CGAL::parameters::visitor(vis).throw_on_self_intersection(true);
+            switch (op) {
+            case BoolOp::Union: ok = PMP::corefine_and_compute_union(ma, mb, mo, np); break;
+            case BoolOp::Difference: ok = PMP::corefine_and_compute_difference(ma, mb, mo, np); break;
+            case BoolOp::Intersection: ok = PMP::corefine_and_compute_intersection(ma, mb, mo, np); break;
+            }
+        } catch (...) {
+            return false;
+        }
+        if (!ok) return false;
+        SrcMap src = maps[&mo];
+        out.points.clear();
+        out.tris.clear();
+        out.src.clear();
+        std::unordered_map<uint32_t, int> vmap;
+        for (VertD v : mo.vertices()) {
+            const Point& p = mo.point(v);
+            vmap[static_cast<uint32_t>(v)] = static_cast<int>(out.points.size());
+            out.points.emplace_back(CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z()));
+        }
+        for (FaceD f : mo.faces()) {
+            std::array<int, 3> t{};
+            int k = 0;
+            for (VertD v : CGAL::vertices_around_face(mo.halfedge(f), mo)) {
+                if (k < 3) t[k] = vmap[static_cast<uint32_t>(v)];
+                ++k;
+            }
+            if (k != 3) return false;
+            out.tris.push_back(t);
+            out.src.push_back(src[f]);
+        }
+        return true;
+    }
+};
+
+} // namespace Volumod::detail

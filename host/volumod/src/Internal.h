@@ -1,0 +1,104 @@
+#pragma once
+// Private helpers shared by the modeler's translation units.
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <volumod/Body.h>
+
+namespace Volumod {
+
+struct FaceAttrs {
+    Color color = kNoColor;
+    resbuf* attribute = nullptr;
+    unsigned flags = 0;
+};
+
+// A face given by vertex indices: loops[0] is the outer boundary (counter-
+// clockwise about the plane's normal), the others are holes (clockwise).
+struct IndexedFace {
+    std::vector<std::vector<int>> loops;
+    Plane plane;
+    bool hasPlane = false;
+    FaceAttrs attrs;
+};
+
+struct BodyBuilder {
+    // Replaces the content of `body` by the faces. Consecutive duplicate indices
+    // are dropped, loops of fewer than three vertices and faces without an outer
+    // loop are skipped. With `removeCollinear`, a vertex shared by exactly two
+    // faces and straight in both loops is removed. Partners are set.
+    static void build(Body& body, const std::vector<Point3d>& points, std::vector<IndexedFace> faces,
+                      bool removeCollinear, double eps);
+    // Pairs every edge of the body with its partner (by start and end vertex).
+    static void setPartners(Body& body);
+    static void relinkFaces(Body& body);
+    static void relinkVertices(Body& body);
+    static int index(const Vertex* v) { return v->mIndex; }
+    static int index(const Face* f) { return f->mIndex; }
+};
+
+// Merges points closer than eps into one index.
+class PointIndex {
+public:
+    explicit PointIndex(double eps);
+    int add(const Point3d& p);           // index of p or of the point within eps
+    int find(const Point3d& p) const;    // -1 when none
+    const std::vector<Point3d>& points() const { return mPoints; }
+    std::vector<Point3d>& points() { return mPoints; }
+
+private:
+    struct Key {
+        int64_t x, y, z;
+        bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<int64_t>()(k.x * 73856093 ^ k.y * 19349663 ^ k.z * 83492791);
+        }
+    };
+    Key key(const Point3d& p) const;
+    double mEps, mCell;
+    std::vector<Point3d> mPoints;
+    std::unordered_map<Key, std::vector<int>, KeyHash> mGrid;
+};
+
+// Loops of a face without bridges, outer boundary first.
+std::vector<std::vector<Edge*>> faceLoops(const Face* f);
+// Newell normal (not normalised; its length is twice the enclosed area).
+Vector3d newellNormal(const std::vector<Point3d>& pts);
+// Triangulates a face given by loops of points (outer first) in the plane with
+// normal n. Triangles index the concatenation of the loops and turn about n.
+void triangulatePolygon(const std::vector<std::vector<Point3d>>& loops, const Vector3d& n,
+                        std::vector<std::array<int, 3>>& tris);
+
+// A triangle mesh handed to and received from the boolean library.
+struct TriMesh {
+    std::vector<Point3d> points;
+    std::vector<std::array<int, 3>> tris;
+    std::vector<int> src;   // source face id per triangle
+};
+
+// Triangle mesh of a body; src = index of the face in the body's face order + offset.
+void bodyToMesh(const Body& b, int srcOffset, TriMesh& m);
+// Rebuilds a body from a mesh whose triangles carry source ids. `planes` and
+// `attrs` are indexed by source id. Coplanar neighbouring triangles with equal
+// appearance become one face.
+void meshToBody(const TriMesh& m, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs,
+                Body& out, double eps);
+
+double polygonSignedArea(const std::vector<Point3d>& pts, const Vector3d& n);
+
+namespace detail {
+enum class BoolOp { Union = 0, Difference = 1, Intersection = 2 };
+// The library's corefinement. False when the library refuses (result not
+// manifold, self-intersections, invalid input).
+bool corefineInexact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out);
+bool corefineExact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out);
+// Whether the surfaces of the two closed meshes meet.
+bool surfacesIntersect(const TriMesh& a, const TriMesh& b);
+bool convexHullMesh(const std::vector<Point3d>& pts, TriMesh& out);
+} // namespace detail
+
+} // namespace Volumod

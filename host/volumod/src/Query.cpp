@@ -1,0 +1,245 @@
+// Point location, rays, closest points and the hidden-line output, all over
+// the faces' triangulation.
+#include "Internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Volumod {
+
+namespace {
+
+struct Tri {
+    Point3d a, b, c;
+    Face* face;
+};
+
+std::vector<Tri> triangles(const Body& body)
+{
+    std::vector<Tri> out;
+    struct Collect : OutputTriangleCallback {
+        std::vector<Tri>* out;
+        void outputTriangle(const Point3d* p, int n, const Face* f, const bool*) override
+        {
+            if (n == 3) out->push_back({p[0], p[1], p[2], const_cast<Face*>(f)});
+        }
+    } cb;
+    cb.out = &out;
+    body.triangulate(&cb);
+    return out;
+}
+
+// Moeller-Trumbore; t of the hit or -1.
+double rayTri(const Point3d& o, const Vector3d& d, const Tri& t, double& u, double& v)
+{
+    Vector3d e1 = t.b - t.a, e2 = t.c - t.a;
+    Vector3d p = d.cross(e2);
+    double det = e1.dot(p);
+    if (std::fabs(det) < 1e-300) return -1;
+    double inv = 1.0 / det;
+    Vector3d s = o - t.a;
+    u = s.dot(p) * inv;
+    if (u < -1e-12 || u > 1 + 1e-12) return -1;
+    Vector3d q = s.cross(e1);
+    v = d.dot(q) * inv;
+    if (v < -1e-12 || u + v > 1 + 1e-12) return -1;
+    return e2.dot(q) * inv;
+}
+
+double segDist(const Point3d& p, const Point3d& a, const Point3d& b, Point3d* foot = nullptr)
+{
+    Vector3d d = b - a;
+    double l2 = d.lengthSqrd();
+    double t = l2 > 0 ? std::clamp((p - a).dot(d) / l2, 0.0, 1.0) : 0.0;
+    Point3d f = a + d * t;
+    if (foot) *foot = f;
+    return p.dist(f);
+}
+
+Point3d closestOnTri(const Point3d& p, const Tri& t)
+{
+    Vector3d ab = t.b - t.a, ac = t.c - t.a, ap = p - t.a;
+    double d1 = ab.dot(ap), d2 = ac.dot(ap);
+    if (d1 <= 0 && d2 <= 0) return t.a;
+    Vector3d bp = p - t.b;
+    double d3 = ab.dot(bp), d4 = ac.dot(bp);
+    if (d3 >= 0 && d4 <= d3) return t.b;
+    double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return t.a + ab * (d1 / (d1 - d3));
+    Vector3d cp = p - t.c;
+    double d5 = ab.dot(cp), d6 = ac.dot(cp);
+    if (d6 >= 0 && d5 <= d6) return t.c;
+    double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return t.a + ac * (d2 / (d2 - d6));
+    double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return t.b + (t.c - t.b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    double den = 1.0 / (va + vb + vc);
+    return t.a + ab * (vb * den) + ac * (vc * den);
+}
+
+// The boundary entity at p: an edge starting at a vertex at p, an edge through
+// p, or a face containing p.
+PointInBodyLocation boundaryLocation(const Body& body, const Point3d& p, double eps, Entity*& entity)
+{
+    for (Face* f = body.faceList(); f; f = f->next()) {
+        Edge* e0 = f->edgeLoop();
+        if (!e0) continue;
+        Edge* e = e0;
+        do {
+            if (!e->isBridge() && e->point().isEqual(p, eps)) { entity = e; return kPointAtVertex; }
+            e = e->next();
+        } while (e != e0);
+    }
+    for (Face* f = body.faceList(); f; f = f->next()) {
+        Edge* e0 = f->edgeLoop();
+        if (!e0) continue;
+        Edge* e = e0;
+        do {
+            if (!e->isBridge() && segDist(p, e->point(), e->endPoint()) <= eps) { entity = e; return kPointOnEdge; }
+            e = e->next();
+        } while (e != e0);
+    }
+    for (Face* f = body.faceList(); f; f = f->next())
+        if (f->plane().absDist(p) <= eps && f->isPointInside(p, true)) { entity = f; return kPointOnFace; }
+    return kPointOutside;
+}
+
+} // namespace
+
+PointInBodyLocation Body::contains(const Point3d& p) const
+{
+    Entity* e = nullptr;
+    return contains(p, e);
+}
+
+PointInBodyLocation Body::contains(const Point3d& p, Entity*& entity) const
+{
+    entity = nullptr;
+    const double eps = gEpsAbs;
+    if (isNull() || !interval().contains(p, eps)) return kPointOutside;
+    PointInBodyLocation loc = boundaryLocation(*this, p, eps, entity);
+    if (loc != kPointOutside) return loc;
+    std::vector<Tri> tris = triangles(*this);
+    // Parity of crossings along a ray; a ray that grazes an edge is replaced.
+    static const Vector3d dirs[] = {Vector3d(0.5773, 0.5774, 0.5775), Vector3d(-0.2113, 0.7887, 0.5774),
+                                    Vector3d(0.8165, -0.4082, 0.4083), Vector3d(-0.6, -0.48, 0.64)};
+    int inside = 0;
+    for (const Vector3d& d0 : dirs) {
+        Vector3d d = d0.normal();
+        bool clean = true;
+        int count = 0;
+        for (const Tri& t : tris) {
+            double u, v;
+            double s = rayTri(p, d, t, u, v);
+            if (s <= 0) continue;
+            if (u < 1e-9 || v < 1e-9 || u + v > 1 - 1e-9) { clean = false; break; }
+            ++count;
+        }
+        if (clean) return (count % 2) ? kPointInside : kPointOutside;
+        inside += count % 2;
+    }
+    return inside >= 2 ? kPointInside : kPointOutside;
+}
+
+RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tol, Entity*& entity, Point3d* hit) const
+{
+    entity = nullptr;
+    Vector3d d = ray.direction().normal();
+    if (isNull() || d.length() == 0) return kRayMisses;
+    double best = 1e300;
+    const Tri* bt = nullptr;
+    std::vector<Tri> tris = triangles(*this);
+    for (const Tri& t : tris) {
+        double u, v;
+        double s = rayTri(ray.point(), d, t, u, v);
+        if (s > tol && s < best) { best = s; bt = &t; }
+    }
+    if (!bt) return kRayMisses;
+    Point3d h = ray.point() + d * best;
+    if (hit) *hit = h;
+    bool enters = d.dot(bt->face->plane().normal()) < 0;
+    double eps = std::max(tol, gEpsAbs);
+    Entity* ent = nullptr;
+    PointInBodyLocation loc = boundaryLocation(*this, h, eps, ent);
+    if (loc == kPointAtVertex) { entity = ent; return enters ? kRayEntersAtVertex : kRayLeavesAtVertex; }
+    if (loc == kPointOnEdge) { entity = ent; return enters ? kRayEntersThroughEdge : kRayLeavesThroughEdge; }
+    entity = bt->face;
+    return enters ? kRayEntersThroughFace : kRayLeavesThroughFace;
+}
+
+Point3d Body::closestPointOnBody(const Point3d& p) const
+{
+    std::vector<Tri> tris = triangles(*this);
+    Point3d best = p;
+    double bd = 1e300;
+    for (const Tri& t : tris) {
+        Point3d c = closestOnTri(p, t);
+        double d = c.distSqrd(p);
+        if (d < bd) { bd = d; best = c; }
+    }
+    return best;
+}
+
+void Body::hideDisplay(OutputPolylineCallback* cb, const Vector3d& viewDir) const
+{
+    if (!cb || isNull()) return;
+    const double eps = gEpsAbs;
+    Vector3d view = viewDir.normal();
+    if (view.length() == 0) view = Vector3d(0, 0, -1);
+    Vector3d u = view.perpVector(), v = view.cross(u).normal();
+    std::vector<Tri> tris = triangles(*this);
+    std::vector<const Edge*> edges;
+    for (Face* f = faceList(); f; f = f->next()) {
+        Edge* e0 = f->edgeLoop();
+        if (!e0) continue;
+        Edge* e = e0;
+        do {
+            const Edge* pe = e->partner();
+            if (!e->isBridge() && (!pe || pe > e)) edges.push_back(e);
+            e = e->next();
+        } while (e != e0);
+    }
+    auto proj = [&](const Point3d& p) { return std::make_pair(p.asVector().dot(u), p.asVector().dot(v)); };
+    for (const Edge* e : edges) {
+        Point3d a = e->point(), b = e->endPoint();
+        auto pa = proj(a), pb = proj(b);
+        std::vector<double> cuts{0.0, 1.0};
+        for (const Edge* o : edges) {
+            if (o == e) continue;
+            auto qa = proj(o->point()), qb = proj(o->endPoint());
+            double rx = pb.first - pa.first, ry = pb.second - pa.second;
+            double sx = qb.first - qa.first, sy = qb.second - qa.second;
+            double den = rx * sy - ry * sx;
+            if (std::fabs(den) < 1e-300) continue;
+            double t = ((qa.first - pa.first) * sy - (qa.second - pa.second) * sx) / den;
+            double s = ((qa.first - pa.first) * ry - (qa.second - pa.second) * rx) / den;
+            if (t > 1e-9 && t < 1 - 1e-9 && s >= -1e-9 && s <= 1 + 1e-9) cuts.push_back(t);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        std::vector<Point3d> run;
+        auto flush = [&]() {
+            if (run.size() >= 2) cb->outputPolyline(run.data(), static_cast<int>(run.size()), e);
+            run.clear();
+        };
+        for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+            if (cuts[i + 1] - cuts[i] < 1e-12) continue;
+            Point3d m = a + (b - a) * ((cuts[i] + cuts[i + 1]) / 2);
+            bool hidden = false;
+            const Face* f1 = e->face();
+            const Face* f2 = e->partner() ? e->partner()->face() : nullptr;
+            for (const Tri& t : tris) {
+                if (t.face == f1 || t.face == f2) continue;
+                double uu, vv;
+                double s = rayTri(m, -view, t, uu, vv);
+                if (s > eps * 10) { hidden = true; break; }
+            }
+            Point3d s0 = a + (b - a) * cuts[i], s1 = a + (b - a) * cuts[i + 1];
+            if (hidden) { flush(); continue; }
+            if (run.empty()) run.push_back(s0);
+            run.push_back(s1);
+        }
+        flush();
+    }
+}
+
+} // namespace Volumod

@@ -1,0 +1,237 @@
+// Triangulation of planar faces (ear clipping with holes joined by cuts) and
+// the triangle meshes handed to the boolean library.
+#include "Internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Volumod {
+
+namespace {
+
+struct P2 {
+    double u, v;
+};
+
+double cross2(const P2& a, const P2& b, const P2& c) { return (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u); }
+
+double area2(const std::vector<P2>& pts, const std::vector<int>& idx)
+{
+    double a = 0;
+    size_t n = idx.size();
+    for (size_t i = 0; i < n; ++i) {
+        const P2& p = pts[idx[i]];
+        const P2& q = pts[idx[(i + 1) % n]];
+        a += p.u * q.v - q.u * p.v;
+    }
+    return a / 2;
+}
+
+bool segmentsCross(const P2& a, const P2& b, const P2& c, const P2& d)
+{
+    double d1 = cross2(c, d, a), d2 = cross2(c, d, b), d3 = cross2(a, b, c), d4 = cross2(a, b, d);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+bool inTriangle(const P2& a, const P2& b, const P2& c, const P2& p)
+{
+    return cross2(a, b, p) >= 0 && cross2(b, c, p) >= 0 && cross2(c, a, p) >= 0;
+}
+
+bool samePos(const P2& a, const P2& b) { return a.u == b.u && a.v == b.v; }
+
+} // namespace
+
+void triangulatePolygon(const std::vector<std::vector<Point3d>>& loops, const Vector3d& nIn,
+                        std::vector<std::array<int, 3>>& tris)
+{
+    tris.clear();
+    if (loops.empty() || loops[0].size() < 3) return;
+    Vector3d n = nIn.length() > 0 ? nIn.normal() : newellNormal(loops[0]).normal();
+    int drop = (std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z)) ? 0
+               : (std::fabs(n.y) >= std::fabs(n.z) ? 1 : 2);
+    int ax = (drop + 1) % 3, ay = (drop + 2) % 3;
+    std::vector<P2> pts;
+    std::vector<std::vector<int>> idx;
+    for (const auto& l : loops) {
+        std::vector<int> li;
+        for (const Point3d& p : l) {
+            li.push_back(static_cast<int>(pts.size()));
+            pts.push_back({p[ax], p[ay]});
+        }
+        idx.push_back(li);
+    }
+    if (area2(pts, idx[0]) < 0)
+        for (P2& p : pts) p.u = -p.u;
+    if (area2(pts, idx[0]) < 0) std::reverse(idx[0].begin(), idx[0].end());
+    double scale = 0;
+    for (const P2& p : pts) scale = std::max({scale, std::fabs(p.u), std::fabs(p.v)});
+    double tiny = 1e-14 * (scale * scale + 1e-300);
+
+    std::vector<int> poly = idx[0];
+    if (idx.size() == 1) {
+        bool convex = true;
+        size_t k = poly.size();
+        for (size_t i = 0; i < k && convex; ++i)
+            if (cross2(pts[poly[(i + k - 1) % k]], pts[poly[i]], pts[poly[(i + 1) % k]]) <= tiny) convex = false;
+        if (convex) {
+            for (size_t i = 1; i + 1 < k; ++i) tris.push_back({poly[0], poly[i], poly[i + 1]});
+            goto orient;
+        }
+    } else {
+        // Holes clockwise, joined in order of their largest u.
+        std::vector<std::vector<int>> holes(idx.begin() + 1, idx.end());
+        for (auto& h : holes)
+            if (area2(pts, h) > 0) std::reverse(h.begin(), h.end());
+        auto maxU = [&](const std::vector<int>& h) {
+            size_t best = 0;
+            for (size_t i = 1; i < h.size(); ++i)
+                if (pts[h[i]].u > pts[h[best]].u) best = i;
+            return best;
+        };
+        std::sort(holes.begin(), holes.end(),
+                  [&](const std::vector<int>& a, const std::vector<int>& b) { return pts[a[maxU(a)]].u > pts[b[maxU(b)]].u; });
+        for (size_t hi = 0; hi < holes.size(); ++hi) {
+            std::vector<int>& h = holes[hi];
+            size_t mi = maxU(h);
+            const P2& m = pts[h[mi]];
+            size_t bestP = poly.size();
+            double bestD = 1e300;
+            for (size_t pi = 0; pi < poly.size(); ++pi) {
+                const P2& p = pts[poly[pi]];
+                double d = (p.u - m.u) * (p.u - m.u) + (p.v - m.v) * (p.v - m.v);
+                if (d >= bestD) continue;
+                bool blocked = false;
+                size_t k = poly.size();
+                for (size_t e = 0; e < k && !blocked; ++e)
+                    blocked = segmentsCross(m, p, pts[poly[e]], pts[poly[(e + 1) % k]]);
+                for (size_t oh = hi; oh < holes.size() && !blocked; ++oh) {
+                    size_t hk = holes[oh].size();
+                    for (size_t e = 0; e < hk && !blocked; ++e)
+                        blocked = segmentsCross(m, p, pts[holes[oh][e]], pts[holes[oh][(e + 1) % hk]]);
+                }
+                if (!blocked) { bestD = d; bestP = pi; }
+            }
+            if (bestP == poly.size()) bestP = 0;
+            std::vector<int> merged(poly.begin(), poly.begin() + static_cast<long>(bestP) + 1);
+            for (size_t k = 0; k <= h.size(); ++k) merged.push_back(h[(mi + k) % h.size()]);
+            merged.insert(merged.end(), poly.begin() + static_cast<long>(bestP), poly.end());
+            poly.swap(merged);
+        }
+    }
+    // Ear clipping.
+    while (poly.size() > 3) {
+        size_t k = poly.size();
+        size_t ear = k;
+        for (size_t i = 0; i < k && ear == k; ++i) {
+            const P2& a = pts[poly[(i + k - 1) % k]];
+            const P2& b = pts[poly[i]];
+            const P2& c = pts[poly[(i + 1) % k]];
+            if (cross2(a, b, c) <= tiny) continue;
+            bool ok = true;
+            for (size_t j = 0; j < k && ok; ++j) {
+                if (j == i || j == (i + k - 1) % k || j == (i + 1) % k) continue;
+                const P2& p = pts[poly[j]];
+                if (samePos(p, a) || samePos(p, b) || samePos(p, c)) continue;
+                if (inTriangle(a, b, c, p)) ok = false;
+            }
+            if (ok) ear = i;
+        }
+        if (ear == k) {
+            // No clean ear (degenerate input): cut the most convex corner.
+            double best = -1e300;
+            for (size_t i = 0; i < k; ++i) {
+                double cr = cross2(pts[poly[(i + k - 1) % k]], pts[poly[i]], pts[poly[(i + 1) % k]]);
+                if (cr > best) { best = cr; ear = i; }
+            }
+        }
+        tris.push_back({poly[(ear + k - 1) % k], poly[ear], poly[(ear + 1) % k]});
+        poly.erase(poly.begin() + static_cast<long>(ear));
+    }
+    if (poly.size() == 3) tris.push_back({poly[0], poly[1], poly[2]});
+orient:
+    // Map back to the concatenated loop points and turn every triangle about n.
+    std::vector<Point3d> flat;
+    for (const auto& l : loops) flat.insert(flat.end(), l.begin(), l.end());
+    for (auto& t : tris) {
+        Vector3d tn = (flat[t[1]] - flat[t[0]]).cross(flat[t[2]] - flat[t[0]]);
+        if (tn.dot(n) < 0) std::swap(t[1], t[2]);
+    }
+}
+
+void bodyToMesh(const Body& b, int srcOffset, TriMesh& m)
+{
+    m.points.clear();
+    m.tris.clear();
+    m.src.clear();
+    for (Vertex* v = b.vertexList(); v; v = v->next()) m.points.push_back(v->point());
+    std::vector<std::array<int, 3>> local;
+    std::vector<int> map;
+    std::vector<std::vector<Point3d>> loops;
+    int fi = 0;
+    for (Face* f = b.faceList(); f; f = f->next(), ++fi) {
+        auto el = faceLoops(f);
+        loops.clear();
+        map.clear();
+        for (auto& l : el) {
+            std::vector<Point3d> pts;
+            for (Edge* e : l) {
+                pts.push_back(e->point());
+                map.push_back(BodyBuilder::index(e->vertex()));
+            }
+            loops.push_back(std::move(pts));
+        }
+        triangulatePolygon(loops, f->plane().normal(), local);
+        for (auto& t : local) {
+            std::array<int, 3> g{map[t[0]], map[t[1]], map[t[2]]};
+            if (g[0] == g[1] || g[1] == g[2] || g[0] == g[2]) continue;
+            m.tris.push_back(g);
+            m.src.push_back(fi + srcOffset);
+        }
+    }
+}
+
+void Body::triangulate(OutputTriangleCallback* cb, int, bool) const
+{
+    if (!cb) return;
+    std::vector<std::array<int, 3>> local;
+    for (Face* f = faceList(); f; f = f->next()) {
+        auto el = faceLoops(f);
+        std::vector<std::vector<Point3d>> loops;
+        std::vector<std::pair<int, int>> pos;  // (loop, index in loop)
+        for (size_t li = 0; li < el.size(); ++li) {
+            std::vector<Point3d> pts;
+            for (size_t k = 0; k < el[li].size(); ++k) {
+                pts.push_back(el[li][k]->point());
+                pos.emplace_back(static_cast<int>(li), static_cast<int>(k));
+            }
+            loops.push_back(std::move(pts));
+        }
+        triangulatePolygon(loops, f->plane().normal(), local);
+        std::vector<Point3d> flat;
+        for (auto& l : loops) flat.insert(flat.end(), l.begin(), l.end());
+        for (auto& t : local) {
+            Point3d p[3] = {flat[t[0]], flat[t[1]], flat[t[2]]};
+            bool vis[3];
+            for (int i = 0; i < 3; ++i) {
+                auto a = pos[t[i]], c = pos[t[(i + 1) % 3]];
+                int len = static_cast<int>(loops[a.first].size());
+                vis[i] = a.first == c.first && ((a.second + 1) % len == c.second || (c.second + 1) % len == a.second);
+            }
+            cb->outputTriangle(p, 3, f, vis);
+        }
+    }
+}
+
+namespace testing {
+void triangleMesh(const Body& b, std::vector<Point3d>& points, std::vector<int>& triangles)
+{
+    TriMesh m;
+    bodyToMesh(b, 0, m);
+    points = m.points;
+    triangles.clear();
+    for (auto& t : m.tris) triangles.insert(triangles.end(), t.begin(), t.end());
+}
+} // namespace testing
+
+} // namespace Volumod

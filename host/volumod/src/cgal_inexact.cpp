@@ -1,0 +1,66 @@
+// Booleans, surface intersection tests and convex hulls with exact predicates
+// and inexact constructions. A heavy translation unit: touch it rarely.
+#include "CgalImpl.h"
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/intersection.h>
+#include <CGAL/convex_hull_3.h>
+
+namespace Volumod::detail {
+
+using Epick = CGAL::Exact_predicates_inexact_constructions_kernel;
+
+bool corefineInexact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out)
+{
+    return CgalBoolean<Epick>::run(a, b, op, out);
+}
+
+bool surfacesIntersect(const TriMesh& a, const TriMesh& b)
+{
+    using M = CgalBoolean<Epick>::Mesh;
+    M ma, mb;
+    if (!CgalBoolean<Epick>::toMesh(a, ma) || !CgalBoolean<Epick>::toMesh(b, mb)) return true;
+    try {
+        return CGAL::Polygon_mesh_processing::do_intersect(ma, mb);
+    } catch (...) {
+        return true;
+    }
+}
+
+bool convexHullMesh(const std::vector<Point3d>& pts, TriMesh& out)
+{
+    using M = CGAL::Surface_mesh<Epick::Point_3>;
+    std::vector<Epick::Point_3> in;
+    in.reserve(pts.size());
+    for (const Point3d& p : pts) in.emplace_back(p.x, p.y, p.z);
+    M m;
+    try {
+        CGAL::convex_hull_3(in.begin(), in.end(), m);
+    } catch (...) {
+        return false;
+    }
+    if (m.number_of_faces() < 4) return false;
+    out.points.clear();
+    out.tris.clear();
+    out.src.clear();
+    std::unordered_map<uint32_t, int> vmap;
+    for (auto v : m.vertices()) {
+        vmap[static_cast<uint32_t>(v)] = static_cast<int>(out.points.size());
+        const auto& p = m.point(v);
+        out.points.emplace_back(p.x(), p.y(), p.z());
+    }
+    for (auto f : m.faces()) {
+        std::array<int, 3> t{};
+        int k = 0;
+        for (auto v : CGAL::vertices_around_face(m.halfedge(f), m)) {
+            if (k < 3) t[k] = vmap[static_cast<uint32_t>(v)];
+            ++k;
+        }
+        if (k != 3) return false;
+        out.tris.push_back(t);
+        out.src.push_back(0);
+    }
+    return true;
+}
+
+} // namespace Volumod::detail

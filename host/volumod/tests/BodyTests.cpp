@@ -1,0 +1,327 @@
+// Construction, topology, measures and queries of modeler bodies.
+#include <gtest/gtest.h>
+
+#include <volumod/Body.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace Volumod;
+
+namespace {
+
+struct EpsReset : ::testing::Test {
+    void SetUp() override { resetEpsilons(); }
+    void TearDown() override { resetEpsilons(); Volumod::testing::failNextBooleans(0); Volumod::testing::failNextSections(0); }
+};
+
+using BodyTest = EpsReset;
+
+// Every edge's partner pairs back, runs the other way and lies on another face
+// (bridges: on the same face).
+void expectSymmetricPartners(const Body& b)
+{
+    for (Face* f = b.faceList(); f; f = f->next()) {
+        Edge* e = f->edgeLoop();
+        int n = 0;
+        do {
+            ASSERT_NE(e->partner(), nullptr);
+            EXPECT_EQ(e->partner()->partner(), e);
+            EXPECT_TRUE(e->partner()->point().isEqual(e->endPoint()));
+            EXPECT_TRUE(e->partner()->endPoint().isEqual(e->point()));
+            if (e->isBridge()) {
+                EXPECT_EQ(e->partner()->face(), f);
+            } else {
+                EXPECT_NE(e->partner()->face(), f);
+            }
+            EXPECT_EQ(e->next()->prev(), e);
+            e = e->next();
+            ++n;
+        } while (e != f->edgeLoop());
+        EXPECT_EQ(n, f->edgeCount());
+    }
+}
+
+Body frameWithHole()
+{
+    // A 4 x 4 x 1 slab with a 2 x 2 square hole through it: top and bottom faces have a hole.
+    Body outer = Body::box(Point3d(0, 0, 0), Vector3d(4, 4, 1));
+    Body hole = Body::box(Point3d(1, 1, -1), Vector3d(2, 2, 3));
+    return outer - hole;
+}
+
+} // namespace
+
+TEST_F(BodyTest, EmptyBodyIsNullAndInvalid)
+{
+    Body b;
+    EXPECT_TRUE(b.isNull());
+    EXPECT_FALSE(b.isValid(-1));
+    EXPECT_EQ(b.volume(), 0.0);
+    EXPECT_TRUE(b.interval().isEmpty());
+    EXPECT_EQ(b.contains(Point3d(0, 0, 0)), kPointOutside);
+    EXPECT_FALSE(b.planeIntersectsBody(Plane(Point3d(0, 0, 0), Vector3d(0, 0, 1))));
+    EXPECT_NO_THROW(b.section(Plane(Point3d(0, 0, 0), Vector3d(0, 0, 1)), true));
+    EXPECT_TRUE(b.isNull());
+}
+
+TEST_F(BodyTest, PrimitivesHaveExpectedMeasures)
+{
+    struct Case {
+        const char* name;
+        Body body;
+        double volume;
+        int faces;
+    };
+    const double n = 16, r = 1, h = 2;
+    double prism = 0.5 * n * r * r * std::sin(kTwoPi / n) * h;
+    Point3d tri[3] = {Point3d(0, 0, 0), Point3d(3, 0, 0), Point3d(0, 4, 0)};
+    Case cases[] = {
+        {"unit cube", Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1)), 1.0, 6},
+        {"negative size", Body::box(Point3d(1, 1, 1), Vector3d(-2, -3, -4)), 24.0, 6},
+        {"cylinder 16", Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, h)), r, 16), prism, 18},
+        {"triangle prism", Body::extrusion(tri, nullptr, 3, Vector3d(0, 0, 2)), 12.0, 5},
+        {"prism wound against dir", Body::extrusion(tri, nullptr, 3, Vector3d(0, 0, -2)), 12.0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.body.isValid(-1));
+        EXPECT_NEAR(c.body.volume(), c.volume, 1e-9);
+        EXPECT_EQ(c.body.faceCount(), c.faces);
+        expectSymmetricPartners(c.body);
+        // Outward normals: the centroid lies behind every face.
+        double a;
+        Point3d centroid;
+        c.body.massProperties(a, centroid);
+        for (Face* f = c.body.faceList(); f; f = f->next()) EXPECT_LT(f->plane().dist(centroid), 0.0);
+    }
+}
+
+TEST_F(BodyTest, ExtrusionApproximatesArcsByTheCallersCount)
+{
+    // A half disc of radius 1: straight diameter plus a counter-clockwise arc.
+    Point3d pts[2] = {Point3d(1, 0, 0), Point3d(-1, 0, 0)};
+    PolygonVertexData arc(PolygonVertexData::kArc3d, Circle3d(pts[0], pts[1], Vector3d(0, 0, 1), 1.0, true), 2000);
+    arc.bulge = 1.0;
+    PolygonVertexData* data[2] = {&arc, nullptr};
+    Body b = Body::extrusion(pts, data, 2, Vector3d(0, 0, 1));
+    ASSERT_TRUE(b.isValid());
+    EXPECT_NEAR(b.volume(), kPi / 2, 1e-5);
+    EXPECT_EQ(b.faceCount(), 2 + 1000 + 1);
+    // Chord edges between arc facets approximate a curved surface.
+    int approx = 0;
+    for (Face* f = b.faceList(); f; f = f->next()) {
+        Edge* e = f->edgeLoop();
+        do {
+            approx += e->isApprox();
+            e = e->next();
+        } while (e != f->edgeLoop());
+    }
+    EXPECT_GT(approx, 0);
+}
+
+TEST_F(BodyTest, FacesFromPointBuffersStitchIntoAClosedBody)
+{
+    // A tetrahedron from four point-buffer faces.
+    Point3d p[4] = {Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 1, 0), Point3d(0, 0, 1)};
+    Body b;
+    Point3d f0[3] = {p[0], p[2], p[1]}, f1[3] = {p[0], p[1], p[3]}, f2[3] = {p[1], p[2], p[3]}, f3[3] = {p[0], p[3], p[2]};
+    new Face(f0, 3, 0, true, &b);
+    new Face(f1, 3, 0, true, &b);
+    new Face(f2, 3, 0, true, &b);
+    // Flag 1 reverses the order: this buffer is given the wrong way round.
+    Point3d f3r[3] = {f3[2], f3[1], f3[0]};
+    new Face(f3r, 3, 1, true, &b);
+    EXPECT_FALSE(b.isValid());
+    b.stitchFaces(false, false, false);
+    EXPECT_TRUE(b.isValid());
+    EXPECT_EQ(b.vertexCount(), 4);
+    EXPECT_NEAR(b.volume(), 1.0 / 6, 1e-12);
+    expectSymmetricPartners(b);
+}
+
+TEST_F(BodyTest, PointBufferRunningOutAndBackMakesBridges)
+{
+    // Outer square A B C D, bridge A -> h1, hole h1..h4 (clockwise), bridge h1 -> A.
+    Point3d buf[10] = {Point3d(0, 0, 0), Point3d(4, 0, 0), Point3d(4, 4, 0), Point3d(0, 4, 0), Point3d(0, 0, 0),
+                       Point3d(1, 1, 0), Point3d(1, 3, 0), Point3d(3, 3, 0), Point3d(3, 1, 0), Point3d(1, 1, 0)};
+    // Drop the repeated A and h1 at the ends of the runs: the buffer walks A..D, A, h1..h4, h1.
+    Body b;
+    Face* f = new Face(buf, 10, 0, false, &b);
+    EXPECT_EQ(f->edgeCount(), 10);
+    EXPECT_NEAR(f->area(), 12.0, 1e-12);
+    int bridges = 0;
+    Edge* e = f->edgeLoop();
+    do {
+        bridges += e->isBridge();
+        e = e->next();
+    } while (e != f->edgeLoop());
+    EXPECT_EQ(bridges, 2);
+    std::vector<std::vector<Edge*>> loops;
+    EXPECT_EQ(f->extractAllLoops(loops), 2);
+    EXPECT_EQ(loops[0].size(), 4u);
+    EXPECT_EQ(loops[1].size(), 4u);
+}
+
+TEST_F(BodyTest, FaceWithHoleHasOneLoopInTheBridgeLayout)
+{
+    Body b = frameWithHole();
+    ASSERT_TRUE(b.isValid());
+    EXPECT_NEAR(b.volume(), 12.0, 1e-9);
+    EXPECT_EQ(b.faceCount(), 10);
+    expectSymmetricPartners(b);
+    int holed = 0;
+    for (Face* f = b.faceList(); f; f = f->next()) {
+        std::vector<std::vector<Edge*>> loops;
+        int n = f->extractAllLoops(loops);
+        if (n == 1) continue;
+        ++holed;
+        ASSERT_EQ(n, 2);
+        EXPECT_NEAR(f->area(), 12.0, 1e-9);
+        EXPECT_EQ(f->edgeCount(), 10);
+        // Layout: four outer edges from A back to A, bridge A -> H, four hole edges, bridge H -> A.
+        std::vector<Edge*> e;
+        Edge* x = f->edgeLoop();
+        do {
+            e.push_back(x);
+            x = x->next();
+        } while (x != f->edgeLoop());
+        for (int i = 0; i < 4; ++i) EXPECT_FALSE(e[i]->isBridge()) << i;
+        EXPECT_TRUE(e[4]->isBridge());
+        for (int i = 5; i < 9; ++i) EXPECT_FALSE(e[i]->isBridge()) << i;
+        EXPECT_TRUE(e[9]->isBridge());
+        EXPECT_EQ(e[4]->vertex(), e[0]->vertex());
+        EXPECT_EQ(e[5]->vertex(), e[9]->vertex());
+        EXPECT_EQ(e[4]->partner(), e[9]);
+        EXPECT_EQ(loops[0].size(), 4u);
+        EXPECT_EQ(loops[1].size(), 4u);
+        EXPECT_TRUE(f->isPointInside(Point3d(0.5, 0.5, f->edgeLoop()->point().z)));
+        EXPECT_FALSE(f->isPointInside(Point3d(2, 2, f->edgeLoop()->point().z)));
+    }
+    EXPECT_EQ(holed, 2);
+}
+
+TEST_F(BodyTest, CopyIsDeepAndKeepsFaceAttributes)
+{
+    Body a = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
+    auto* rb = reinterpret_cast<resbuf*>(0x1234);
+    a.faceList()->setColor(5);
+    a.faceList()->setAttribute(rb);
+    Body c = a.copy();
+    a.translate(Vector3d(10, 0, 0));
+    EXPECT_NEAR(c.interval().lower().x, 0.0, 1e-12);
+    EXPECT_EQ(c.faceList()->color(), 5);
+    EXPECT_EQ(c.faceList()->attribute(), rb);
+    expectSymmetricPartners(c);
+    Body chained;
+    c.setNext(&chained);
+    Body d(c);
+    EXPECT_EQ(d.next(), nullptr);
+    c.init(true);
+    EXPECT_TRUE(c.isNull());
+    EXPECT_EQ(c.next(), nullptr);
+}
+
+TEST_F(BodyTest, TransformsKeepBodiesValid)
+{
+    Body b = Body::box(Point3d(0, 0, 0), Vector3d(1, 2, 3));
+    b.mirror(Plane(Point3d(0, 0, 0), Vector3d(1, 0, 0)));
+    EXPECT_TRUE(b.isValid());
+    EXPECT_NEAR(b.volume(), 6.0, 1e-12);
+    EXPECT_NEAR(b.interval().lower().x, -1.0, 1e-12);
+    Transf3d s = Transf3d::scaling(2, 1, 1);
+    b.transform(s);
+    EXPECT_NEAR(b.volume(), 12.0, 1e-12);
+    b.rotate(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 1)), kHalfPi);
+    EXPECT_NEAR(b.volume(), 12.0, 1e-9);
+    b.negate();
+    EXPECT_TRUE(b.isNegated());
+    EXPECT_NEAR(b.volume(), -12.0, 1e-9);
+}
+
+TEST_F(BodyTest, PointLocationCodes)
+{
+    Body b = Body::box(Point3d(0, 0, 0), Vector3d(2, 2, 2));
+    struct Case {
+        Point3d p;
+        PointInBodyLocation loc;
+    } cases[] = {
+        {Point3d(1, 1, 1), kPointInside},   {Point3d(3, 1, 1), kPointOutside}, {Point3d(1, 1, 2), kPointOnFace},
+        {Point3d(1, 0, 0), kPointOnEdge},   {Point3d(2, 2, 2), kPointAtVertex},
+    };
+    for (const Case& c : cases) {
+        Entity* e = nullptr;
+        EXPECT_EQ(b.contains(c.p, e), c.loc) << c.p.x << " " << c.p.y << " " << c.p.z;
+        if (c.loc == kPointOnFace) {
+            EXPECT_NE(dynamic_cast<Face*>(e), nullptr);
+        }
+        if (c.loc == kPointOnEdge || c.loc == kPointAtVertex) {
+            EXPECT_NE(dynamic_cast<Edge*>(e), nullptr);
+        }
+    }
+}
+
+TEST_F(BodyTest, RaysAndClosestPoints)
+{
+    Body b = Body::box(Point3d(0, 0, 0), Vector3d(2, 2, 2));
+    Entity* e = nullptr;
+    Point3d hit;
+    EXPECT_EQ(b.rayIntersection(Line3d(Point3d(0.5, 0.7, 5), Vector3d(0, 0, -1)), 1e-6, e, &hit), kRayEntersThroughFace);
+    EXPECT_NEAR(hit.z, 2.0, 1e-12);
+    EXPECT_EQ(b.rayIntersection(Line3d(Point3d(0.5, 0.7, 1), Vector3d(0, 0, 1)), 1e-6, e, &hit), kRayLeavesThroughFace);
+    EXPECT_EQ(b.rayIntersection(Line3d(Point3d(5, 5, 5), Vector3d(0, 0, 1)), 1e-6, e), kRayMisses);
+    EXPECT_TRUE(b.closestPointOnBody(Point3d(1, 1, 5)).isEqual(Point3d(1, 1, 2)));
+    EXPECT_TRUE(b.closestPointOnBody(Point3d(5, 5, 5)).isEqual(Point3d(2, 2, 2)));
+}
+
+TEST_F(BodyTest, HullLumpsAndSlices)
+{
+    Body a = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
+    Body b = Body::box(Point3d(3, 0, 0), Vector3d(1, 1, 1));
+    Body both = a + b;
+    EXPECT_EQ(both.faceCount(), 12);
+    std::vector<Body*> lumps = both.decomposeIntoLumps();
+    ASSERT_EQ(lumps.size(), 2u);
+    for (Body* l : lumps) {
+        EXPECT_TRUE(l->isValid());
+        EXPECT_NEAR(l->volume(), 1.0, 1e-12);
+        delete l;
+    }
+    Body hull = both.convexHull();
+    EXPECT_TRUE(hull.isValid());
+    EXPECT_NEAR(hull.volume(), 4.0, 1e-9);
+    EXPECT_EQ(hull.faceCount(), 6);
+    EXPECT_EQ(a.slice(Plane(Point3d(0, 0, 0.5), Vector3d(0, 0, 1))).size(), 4u);
+}
+
+TEST_F(BodyTest, TriangulationAndHiddenLines)
+{
+    Body b = frameWithHole();
+    struct Tris : OutputTriangleCallback {
+        double area = 0;
+        void outputTriangle(const Point3d* p, int n, const Face*, const bool*) override
+        {
+            ASSERT_EQ(n, 3);
+            area += (p[1] - p[0]).cross(p[2] - p[0]).length() / 2;
+        }
+    } tris;
+    b.triangulate(&tris);
+    double surface;
+    Point3d c;
+    b.massProperties(surface, c);
+    EXPECT_NEAR(tris.area, surface, 1e-9);
+    EXPECT_NEAR(surface, 2 * 12 + 4 * 4 + 4 * 2, 1e-9);
+    EXPECT_TRUE(c.isEqual(Point3d(2, 2, 0.5), 1e-9));
+
+    struct Lines : OutputPolylineCallback {
+        double length = 0;
+        void outputPolyline(const Point3d* p, int n, const Edge*) override
+        {
+            for (int i = 0; i + 1 < n; ++i) length += p[i].dist(p[i + 1]);
+        }
+    } lines;
+    Body cube = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
+    cube.hideDisplay(&lines, Vector3d(-1, -1.1, -1.2));
+    // Seen from beyond (1, 1, 1): the three edges at the origin are hidden.
+    EXPECT_NEAR(lines.length, 9.0, 1e-9);
+}

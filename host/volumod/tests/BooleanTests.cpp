@@ -1,0 +1,234 @@
+// Booleans, sections, interference and their failure paths.
+#include <gtest/gtest.h>
+
+#include <volumod/Body.h>
+
+#include <cmath>
+
+using namespace Volumod;
+
+namespace {
+
+struct BooleanTest : ::testing::Test {
+    void SetUp() override { resetEpsilons(); }
+    void TearDown() override
+    {
+        resetEpsilons();
+        Volumod::testing::failNextBooleans(0);
+        Volumod::testing::failNextSections(0);
+    }
+};
+
+Body box(double x, double y, double z, double dx, double dy, double dz)
+{
+    return Body::box(Point3d(x, y, z), Vector3d(dx, dy, dz));
+}
+
+void expectClosed(const Body& b)
+{
+    EXPECT_TRUE(b.isValid());
+    for (Face* f = b.faceList(); f; f = f->next()) {
+        Edge* e = f->edgeLoop();
+        do {
+            ASSERT_NE(e->partner(), nullptr);
+            EXPECT_EQ(e->partner()->partner(), e);
+            e = e->next();
+        } while (e != f->edgeLoop());
+    }
+}
+
+} // namespace
+
+TEST_F(BooleanTest, VolumesAndFaceCounts)
+{
+    Point3d tri[3] = {Point3d(0, 0, 0), Point3d(2, 0, 0), Point3d(0, 2, 0)};
+    Body prism = Body::extrusion(tri, nullptr, 3, Vector3d(0, 0, 2));
+    const int n = 12;
+    Body cyl = Body::cylinder(Line3d(Point3d(1, 1, -1), Vector3d(0, 0, 4)), 0.5, n);
+    double cylArea = 0.5 * n * 0.25 * std::sin(kTwoPi / n);
+    struct Case {
+        const char* name;
+        Body a, b;
+        BoolOperType op;
+        double volume;
+        int faces;  // -1: not checked
+    } cases[] = {
+        {"overlapping boxes, unite", box(0, 0, 0, 2, 2, 2), box(1, 1, 1, 2, 2, 2), kBoolOperUnite, 15, 12},
+        {"overlapping boxes, subtract", box(0, 0, 0, 2, 2, 2), box(1, 1, 1, 2, 2, 2), kBoolOperSubtract, 7, 9},
+        {"overlapping boxes, intersect", box(0, 0, 0, 2, 2, 2), box(1, 1, 1, 2, 2, 2), kBoolOperIntersect, 1, 6},
+        {"touching boxes, unite", box(0, 0, 0, 1, 1, 1), box(1, 0, 0, 1, 1, 1), kBoolOperUnite, 2, 6},
+        {"touching boxes, subtract", box(0, 0, 0, 1, 1, 1), box(1, 0, 0, 1, 1, 1), kBoolOperSubtract, 1, 6},
+        {"coplanar tops, unite", box(0, 0, 0, 2, 2, 1), box(1, 1, 0, 2, 2, 1), kBoolOperUnite, 7, 10},
+        {"coplanar notch, subtract", box(0, 0, 0, 4, 1, 1), box(1, -1, 0, 1, 1.5, 1), kBoolOperSubtract, 3.5, 10},
+        {"disjoint, unite", box(0, 0, 0, 1, 1, 1), box(5, 0, 0, 1, 1, 1), kBoolOperUnite, 2, 12},
+        {"disjoint, subtract", box(0, 0, 0, 1, 1, 1), box(5, 0, 0, 1, 1, 1), kBoolOperSubtract, 1, 6},
+        {"disjoint, intersect", box(0, 0, 0, 1, 1, 1), box(5, 0, 0, 1, 1, 1), kBoolOperIntersect, 0, 0},
+        {"tool inside, subtract", box(0, 0, 0, 4, 4, 4), box(1, 1, 1, 1, 1, 1), kBoolOperSubtract, 63, 12},
+        {"tool inside, unite", box(0, 0, 0, 4, 4, 4), box(1, 1, 1, 1, 1, 1), kBoolOperUnite, 64, 6},
+        {"prism minus box", prism, box(1, -1, -1, 2, 4, 4), kBoolOperSubtract, 3, 6},
+        {"box minus cylinder", box(0, 0, 0, 2, 2, 2), cyl, kBoolOperSubtract, 8 - 2 * cylArea, 6 + n},
+        {"box with cylinder", box(0, 0, 0, 2, 2, 2), cyl, kBoolOperIntersect, 2 * cylArea, 2 + n},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body a0 = c.a.copy(), b0 = c.b.copy();
+        Body r = c.a.boolOper(c.b, c.op, true, nullptr, true);
+        EXPECT_NEAR(r.volume(), c.volume, 1e-9);
+        if (c.faces >= 0) {
+            EXPECT_EQ(r.faceCount(), c.faces);
+        }
+        if (!r.isNull()) expectClosed(r);
+        // The operands survive a successful boolean.
+        EXPECT_NEAR(c.a.volume(), a0.volume(), 1e-12);
+        EXPECT_NEAR(c.b.volume(), b0.volume(), 1e-12);
+    }
+}
+
+TEST_F(BooleanTest, OperatorsAndEmptyOperands)
+{
+    Body a = box(0, 0, 0, 2, 1, 1), b = box(1, 0, 0, 2, 1, 1), e;
+    EXPECT_NEAR((a + b).volume(), 3, 1e-9);
+    EXPECT_NEAR((a - b).volume(), 1, 1e-9);
+    EXPECT_NEAR((a * b).volume(), 1, 1e-9);
+    Body c = a;
+    c += b;
+    EXPECT_NEAR(c.volume(), 3, 1e-9);
+    c -= b;
+    EXPECT_NEAR(c.volume(), 1, 1e-9);
+    c = a;
+    c *= b;
+    EXPECT_NEAR(c.volume(), 1, 1e-9);
+    EXPECT_NEAR((a + e).volume(), 2, 1e-12);
+    EXPECT_NEAR((e + a).volume(), 2, 1e-12);
+    EXPECT_NEAR((a - e).volume(), 2, 1e-12);
+    EXPECT_TRUE((e - a).isNull());
+    EXPECT_TRUE((a * e).isNull());
+}
+
+TEST_F(BooleanTest, FaceColoursAndAttributesSurvive)
+{
+    Body a = box(0, 0, 0, 2, 2, 2), b = box(1, 1, 1, 2, 2, 2);
+    auto* rb = reinterpret_cast<resbuf*>(0x42);
+    for (Face* f = a.faceList(); f; f = f->next()) {
+        f->setColor(1);
+        f->setAttribute(rb);
+    }
+    for (Face* f = b.faceList(); f; f = f->next()) f->setColor(2);
+    Body r = a - b;
+    int fromA = 0, fromB = 0;
+    for (Face* f = r.faceList(); f; f = f->next()) {
+        if (f->color() == 1) {
+            ++fromA;
+            EXPECT_EQ(f->attribute(), rb);
+        } else {
+            EXPECT_EQ(f->color(), 2);
+            EXPECT_EQ(f->attribute(), nullptr);
+            ++fromB;
+        }
+    }
+    EXPECT_EQ(fromA, 6);
+    EXPECT_EQ(fromB, 3);
+}
+
+TEST_F(BooleanTest, FailuresThrowAndKeepInputsWhenAsked)
+{
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        Body a = box(0, 0, 0, 2, 2, 2), b = box(1, 1, 1, 2, 2, 2);
+        Volumod::testing::failNextBooleans(1);
+        EXPECT_THROW(a.boolOper(b, kBoolOperSubtract, true, nullptr, keep), ErrorCode);
+        EXPECT_EQ(a.isNull(), !keep);
+        EXPECT_EQ(b.isNull(), !keep);
+        if (keep) {
+            EXPECT_NEAR(a.volume(), 8, 1e-12);
+        }
+        // The hook is used up.
+        Body c = box(0, 0, 0, 2, 2, 2), d = box(1, 1, 1, 2, 2, 2);
+        EXPECT_NO_THROW(c.boolOper(d, kBoolOperSubtract, true, nullptr, keep));
+    }
+    // An open body is refused.
+    Body open = box(0, 0, 0, 1, 1, 1);
+    Point3d tri[3] = {Point3d(5, 5, 5), Point3d(6, 5, 5), Point3d(5, 6, 5)};
+    new Face(tri, 3, 0, true, &open);
+    Body tool = box(0.5, 0.5, 0.5, 1, 1, 1);
+    EXPECT_THROW(open.boolOper(tool, kBoolOperUnite, true, nullptr, true), ErrorCode);
+    EXPECT_EQ(open.faceCount(), 7);
+    // Operators throw as well and leave the target as it was.
+    Body t = box(0, 0, 0, 2, 2, 2);
+    Volumod::testing::failNextBooleans(1);
+    EXPECT_THROW(t -= box(1, 1, 1, 2, 2, 2), ErrorCode);
+    EXPECT_NEAR(t.volume(), 8, 1e-12);
+}
+
+TEST_F(BooleanTest, SectionKeepsTheSideOppositeTheNormal)
+{
+    struct Case {
+        const char* name;
+        Plane plane;
+        double volume;
+        double zmin, zmax;
+    } cases[] = {
+        {"normal up keeps below", Plane(Point3d(0, 0, 0.5), Vector3d(0, 0, 1)), 2, 0, 0.5},
+        {"normal down keeps above", Plane(Point3d(0, 0, 0.5), Vector3d(0, 0, -1)), 2, 0.5, 1},
+        {"plane above, body below it", Plane(Point3d(0, 0, 3), Vector3d(0, 0, 1)), 4, 0, 1},
+        {"plane above, normal down", Plane(Point3d(0, 0, 3), Vector3d(0, 0, -1)), 0, 0, 0},
+        {"plane grazing the top", Plane(Point3d(0, 0, 1), Vector3d(0, 0, 1)), 4, 0, 1},
+        {"plane grazing the bottom, normal up", Plane(Point3d(0, 0, 0), Vector3d(0, 0, 1)), 0, 0, 0},
+        {"oblique", Plane(Point3d(1, 1, 0.5), Vector3d(1, 0, 1)), 2, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body b = box(0, 0, 0, 2, 2, 1);
+        EXPECT_NO_THROW(b.section(c.plane, true));
+        EXPECT_NEAR(b.volume(), c.volume, 1e-9);
+        if (c.volume == 0) {
+            EXPECT_TRUE(b.isNull());
+            continue;
+        }
+        expectClosed(b);
+        EXPECT_NEAR(b.interval().lower().z, c.zmin, 1e-9);
+        EXPECT_NEAR(b.interval().upper().z, c.zmax, 1e-9);
+        // The cap lies in the plane with the plane's normal.
+        if (b.planeIntersectsBody(c.plane)) ADD_FAILURE() << "part on the normal side left";
+    }
+    Body b = box(0, 0, 0, 2, 2, 1);
+    Plane p(Point3d(0, 0, 0.5), Vector3d(0, 0, 1));
+    b.section(p, true);
+    Face* cap = nullptr;
+    for (Face* f = b.faceList(); f; f = f->next())
+        if (f->plane().isEqual(p)) cap = f;
+    ASSERT_NE(cap, nullptr);
+    EXPECT_NEAR(cap->area(), 4, 1e-9);
+    EXPECT_EQ(b.faceCount(), 6);
+}
+
+TEST_F(BooleanTest, SectionFailureKeepsTheBody)
+{
+    Body b = box(0, 0, 0, 2, 2, 1);
+    Volumod::testing::failNextSections(1);
+    EXPECT_THROW(b.section(Plane(Point3d(0, 0, 0.5), Vector3d(0, 0, 1)), true), ErrorCode);
+    EXPECT_NEAR(b.volume(), 4, 1e-12);
+}
+
+TEST_F(BooleanTest, InterferenceKinds)
+{
+    Body a = box(0, 0, 0, 1, 1, 1);
+    EXPECT_EQ(a.interfere(box(5, 0, 0, 1, 1, 1)), 0);
+    EXPECT_EQ(a.interfere(box(1, 0, 0, 1, 1, 1)), 1);
+    EXPECT_EQ(a.interfere(box(0.5, 0, 0, 1, 1, 1)), 2);
+    EXPECT_EQ(box(0, 0, 0, 4, 4, 4).interfere(box(1, 1, 1, 1, 1, 1)), 2);
+    EXPECT_EQ(box(1, 1, 1, 1, 1, 1).interfere(box(0, 0, 0, 4, 4, 4)), 2);
+    EXPECT_EQ(a.interfere(Body()), 0);
+}
+
+TEST_F(BooleanTest, NearlyCoincidentFacesAreSnapped)
+{
+    // The tool's face lies 1e-9 off the body's face: within the modeler epsilon
+    // the two are one, and the difference is a clean box.
+    setEpsAbs(1e-6);
+    Body a = box(0, 0, 0, 2, 1, 1);
+    Body t = box(1, 0, 0, 1 + 1e-9, 1, 1);
+    Body r = a - t;
+    EXPECT_NEAR(r.volume(), 1, 1e-6);
+    EXPECT_TRUE(r.isValid());
+}
