@@ -1,0 +1,442 @@
+/// \file Set operations on rings with arcs: Clipper on integer coordinates, then the
+/// arcs and the exact meeting points are recovered from the source curves.
+///
+/// (1) One integer unit is t/8 (larger when the coordinates would overflow). (2) Arcs
+/// become chords with an error of at most t/4 (at most 8192 chords per turn); every
+/// integer vertex remembers the source curves it lies on. (3) Clipper with the chosen
+/// fill rule. (4) Each output edge is given the source curve both its ends lie on;
+/// runs of edges on one carrier become one segment, arcs with the source's centre and
+/// radius; where runs meet, the vertex is the exact original vertex or the exact
+/// meeting point of the two source curves. (5) Short segments are dropped, rings
+/// without area too.
+
+#include "ProfileBoolean.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+namespace qelprofile {
+namespace {
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+constexpr double kTwoPi = KvGe::kTwoPi;
+
+struct Source {
+    bool arc = false;
+    KvGePoint2d a, b;  // end points (exact)
+    KvGePoint2d c;     // arc centre
+    double r = 0;
+    bool cw = false;
+    double sa = 0, sweep = 0;  // arc: start angle (ccw from +X) and signed sweep
+    double thr = 0;            // how far a vertex may lie from the curve and still be on it
+    KvGePoint2d lo, hi;        // extents grown by thr
+};
+
+struct VertexInfo {
+    KvGePoint2d exact;
+    bool isExact = false;
+    int src[4] = {-1, -1, -1, -1};
+    int nsrc = 0;
+    void add(int s) {
+        for (int i = 0; i < nsrc; ++i)
+            if (src[i] == s) return;
+        if (nsrc < 4) src[nsrc++] = s;
+    }
+};
+
+struct KeyHash {
+    size_t operator()(const std::pair<cInt, cInt>& k) const {
+        return std::hash<int64_t>()(static_cast<int64_t>(k.first) * 0x9E3779B97F4A7C15LL ^ static_cast<int64_t>(k.second));
+    }
+};
+
+double wrap(double a) {
+    double r = std::fmod(a, kTwoPi);
+    return r < 0 ? r + kTwoPi : r;
+}
+
+double arcStep(double r, double t) {
+    double e = chordError(r, t);
+    double c = 1.0 - e / r;
+    if (c <= -1.0) return KvGe::kPi;
+    return 2.0 * std::acos(c);
+}
+
+class Engine {
+public:
+    explicit Engine(double t) : t_(t) {}
+
+    void setFrame(const KvGePoint2d& origin, double maxExtent) {
+        o_ = origin;
+        unit_ = std::max(t_ / 8.0, maxExtent / 4.0e15);
+    }
+
+    IntPoint toInt(const KvGePoint2d& p) const {
+        return IntPoint(static_cast<cInt>(std::llround((p.x - o_.x) / unit_)),
+                        static_cast<cInt>(std::llround((p.y - o_.y) / unit_)));
+    }
+    KvGePoint2d toDouble(const IntPoint& p) const { return {o_.x + p.X * unit_, o_.y + p.Y * unit_}; }
+
+    int addSource(const QelGeSegment2d& seg) {
+        Source s;
+        s.a = seg.startPoint();
+        s.b = seg.endPoint();
+        s.thr = t_ / 2 + 2 * unit_;
+        if (const KvGeCircArc2d* arc = seg.arc()) {
+            s.arc = true;
+            s.c = arc->center();
+            s.r = arc->radius();
+            s.cw = arc->isClockWise();
+            s.sa = (s.a - s.c).angle();
+            s.sweep = s.cw ? -arc->sweep() : arc->sweep();
+            s.thr += chordError(s.r, t_);
+        }
+        seg.getExtents(s.lo, s.hi);
+        s.lo.set(s.lo.x - s.thr, s.lo.y - s.thr);
+        s.hi.set(s.hi.x + s.thr, s.hi.y + s.thr);
+        src_.push_back(s);
+        return static_cast<int>(src_.size()) - 1;
+    }
+
+    VertexInfo& vertex(const IntPoint& p) { return verts_[{p.X, p.Y}]; }
+
+    // Integer path of a ring; every vertex records its sources.
+    Path addRing(const QelGeRing& ring) {
+        Path path;
+        int n = ring.numSegments();
+        std::vector<int> ids;
+        for (int i = 0; i < n; ++i) ids.push_back(addSource(*ring.segmentAt(i)));
+        for (int i = 0; i < n; ++i) {
+            const QelGeSegment2d* seg = ring.segmentAt(i);
+            if (seg->isEmpty()) continue;
+            int prev = ids[(i + n - 1) % n];
+            KvGePoint2d s = seg->startPoint();
+            IntPoint ip = toInt(s);
+            VertexInfo& v = vertex(ip);
+            if (!v.isExact) {
+                v.exact = s;
+                v.isExact = true;
+            }
+            v.add(ids[i]);
+            v.add(prev);
+            path.push_back(ip);
+            if (const KvGeCircArc2d* arc = seg->arc()) {
+                const Source& so = src_[ids[i]];
+                int k = std::max(1, static_cast<int>(std::ceil(arc->sweep() / arcStep(arc->radius(), t_))));
+                for (int j = 1; j < k; ++j) {
+                    double ang = so.sa + so.sweep * j / k;
+                    KvGePoint2d q(so.c.x + so.r * std::cos(ang), so.c.y + so.r * std::sin(ang));
+                    IntPoint iq = toInt(q);
+                    vertex(iq).add(ids[i]);
+                    path.push_back(iq);
+                }
+            }
+        }
+        return path;
+    }
+
+    double distanceToSource(const Source& s, const KvGePoint2d& p) const {
+        if (p.x < s.lo.x || p.y < s.lo.y || p.x > s.hi.x || p.y > s.hi.y) return 1e300;
+        if (!s.arc) return KvGeLineSeg2d(s.a, s.b).closestPointTo(p).distanceTo(p);
+        double d = std::fabs(p.distanceTo(s.c) - s.r);
+        // Within the arc's angle range (with a little slack at its ends)?
+        double ang = wrap((p - s.c).angle() - s.sa);
+        double sw = std::fabs(s.sweep);
+        double slack = s.r > 0 ? s.thr / s.r : 0;
+        double along = s.sweep >= 0 ? ang : wrap(-ang);
+        if (along <= sw + slack || along >= kTwoPi - slack) return d;
+        return std::min(p.distanceTo(s.a), p.distanceTo(s.b));
+    }
+    bool onSource(int si, const KvGePoint2d& p) const { return distanceToSource(src_[si], p) <= src_[si].thr; }
+
+    bool sameCarrier(int i, int j) const {
+        if (i == j) return true;
+        if (i < 0 || j < 0) return false;
+        const Source& u = src_[i];
+        const Source& v = src_[j];
+        if (u.arc != v.arc) return false;
+        if (u.arc) return u.c.distanceTo(v.c) <= t_ && std::fabs(u.r - v.r) <= t_;
+        KvGeVector2d du = u.b - u.a;
+        double lu = du.length();
+        if (lu <= 0) return false;
+        KvGeVector2d n(-du.y / lu, du.x / lu);
+        return std::fabs((v.a - u.a).dotProduct(n)) <= t_ && std::fabs((v.b - u.a).dotProduct(n)) <= t_;
+    }
+
+    // Exact meeting point of the carriers of two sources near q.
+    bool meet(int i, int j, const KvGePoint2d& q, KvGePoint2d& out) const {
+        const Source& u = src_[i];
+        const Source& v = src_[j];
+        KvGePoint2d p1, p2;
+        int n = 0;
+        KvGeTol tol(t_ * 1e-3, 1e-12);
+        if (!u.arc && !v.arc) {
+            KvGeLine2d l1(u.a, u.b), l2(v.a, v.b);
+            if (u.a.isEqualTo(u.b) || v.a.isEqualTo(v.b) || l1.isParallelTo(l2, tol)) return false;
+            if (!l1.intersectWith(l2, p1, tol)) return false;
+            n = 1;
+        } else if (u.arc && v.arc) {
+            KvGeCircArc2d(u.c, u.r).intersectWith(KvGeCircArc2d(v.c, v.r), n, p1, p2, tol);
+        } else {
+            const Source& l = u.arc ? v : u;
+            const Source& c = u.arc ? u : v;
+            if (l.a.isEqualTo(l.b)) return false;
+            KvGeCircArc2d(c.c, c.r).intersectWith(KvGeLine2d(l.a, l.b), n, p1, p2, tol);
+        }
+        if (n == 0) return false;
+        KvGePoint2d best = (n == 2 && p2.distanceTo(q) < p1.distanceTo(q)) ? p2 : p1;
+        if (best.distanceTo(q) > 4 * std::max(u.thr, v.thr)) return false;
+        out = best;
+        return true;
+    }
+
+    QelGeRing* rebuild(const Path& path);
+
+    std::vector<Source> src_;
+
+private:
+    double t_;
+    double unit_ = 1.0;
+    KvGePoint2d o_;
+    std::unordered_map<std::pair<cInt, cInt>, VertexInfo, KeyHash> verts_;
+};
+
+QelGeRing* Engine::rebuild(const Path& path) {
+    int n = static_cast<int>(path.size());
+    if (n < 3) return nullptr;
+    std::vector<KvGePoint2d> pts(n);
+    std::vector<const VertexInfo*> info(n, nullptr);
+    for (int i = 0; i < n; ++i) {
+        auto it = verts_.find({path[i].X, path[i].Y});
+        if (it != verts_.end()) {
+            info[i] = &it->second;
+            pts[i] = it->second.isExact ? it->second.exact : toDouble(path[i]);
+        } else {
+            pts[i] = toDouble(path[i]);
+        }
+    }
+    // Sources of every vertex: recorded ones, else those it lies on.
+    std::vector<std::vector<int>> vs(n);
+    for (int i = 0; i < n; ++i) {
+        if (info[i]) {
+            for (int k = 0; k < info[i]->nsrc; ++k) vs[i].push_back(info[i]->src[k]);
+        } else {
+            for (int s = 0; s < static_cast<int>(src_.size()); ++s)
+                if (onSource(s, pts[i])) vs[i].push_back(s);
+        }
+    }
+    // Source of every edge i → i+1.
+    std::vector<int> es(n, -1);
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        KvGePoint2d m(0.5 * (pts[i].x + pts[j].x), 0.5 * (pts[i].y + pts[j].y));
+        double best = 1e300;
+        for (int a : vs[i])
+            for (int b : vs[j]) {
+                if (!sameCarrier(a, b)) continue;
+                double d = distanceToSource(src_[a], m);
+                if (d <= src_[a].thr && d < best) {
+                    best = d;
+                    es[i] = a;
+                }
+            }
+        if (es[i] < 0) {
+            for (int a : vs[i])
+                if (onSource(a, pts[j]) && onSource(a, m)) { es[i] = a; break; }
+            if (es[i] < 0)
+                for (int b : vs[j])
+                    if (onSource(b, pts[i]) && onSource(b, m)) { es[i] = b; break; }
+        }
+    }
+    // Runs of edges on one carrier. Start after a carrier change.
+    int start = -1;
+    for (int i = 0; i < n; ++i)
+        if (es[i] < 0 || es[(i + n - 1) % n] < 0 || !sameCarrier(es[i], es[(i + n - 1) % n])) {
+            start = i;
+            break;
+        }
+    struct Run { int src; int first; int count; };
+    std::vector<Run> runs;
+    if (start < 0) {
+        runs.push_back({es[0], 0, n});  // one closed carrier: a full circle
+    } else {
+        for (int k = 0; k < n;) {
+            int i = (start + k) % n;
+            Run r{es[i], i, 1};
+            ++k;
+            while (k < n) {
+                int e = (start + k) % n;
+                if (es[e] < 0 || r.src < 0 || !sameCarrier(es[e], r.src)) break;
+                ++r.count;
+                ++k;
+            }
+            runs.push_back(r);
+        }
+    }
+    int nr = static_cast<int>(runs.size());
+    // Junction points (the start of each run).
+    std::vector<KvGePoint2d> junction(nr);
+    for (int k = 0; k < nr; ++k) {
+        int v = runs[k].first;
+        junction[k] = pts[v];
+        if (info[v] && info[v]->isExact) continue;
+        int prevSrc = runs[(k + nr - 1) % nr].src;
+        KvGePoint2d x;
+        if (prevSrc >= 0 && runs[k].src >= 0 && nr > 1 && meet(prevSrc, runs[k].src, pts[v], x)) junction[k] = x;
+    }
+    auto* ring = new QelGeRing();
+    for (int k = 0; k < nr; ++k) {
+        const Run& r = runs[k];
+        KvGePoint2d p0 = junction[k];
+        KvGePoint2d p1 = nr == 1 ? p0 : junction[(k + 1) % nr];
+        if (r.src < 0 || !src_[r.src].arc) {
+            if (nr == 1) break;
+            if (r.src < 0 && r.count > 1) {
+                // No source: keep the raw edges.
+                KvGePoint2d prev = p0;
+                for (int e = 1; e < r.count; ++e) {
+                    KvGePoint2d q = pts[(r.first + e) % n];
+                    ring->appendSegment(new QelGeSegment2d(prev, q));
+                    prev = q;
+                }
+                ring->appendSegment(new QelGeSegment2d(prev, p1));
+            } else {
+                ring->appendSegment(new QelGeSegment2d(p0, p1));
+            }
+            continue;
+        }
+        const Source& s = src_[r.src];
+        // Direction and turn of the run from its edges.
+        double turn = 0;
+        for (int e = 0; e < r.count; ++e) {
+            KvGeVector2d u = pts[(r.first + e) % n] - s.c, w = pts[(r.first + e + 1) % n] - s.c;
+            turn += std::atan2(u.crossProduct(w), u.dotProduct(w));
+        }
+        bool cw = turn < 0;
+        double a0 = (p0 - s.c).angle();
+        double sweep;
+        if (nr == 1) {
+            sweep = kTwoPi;
+        } else {
+            double a1 = (p1 - s.c).angle();
+            sweep = cw ? wrap(a0 - a1) : wrap(a1 - a0);
+            double est = std::fabs(turn);
+            while (sweep + kTwoPi - est < est - sweep) sweep += kTwoPi;
+            if (sweep <= 0) continue;
+        }
+        double st = cw ? wrap(kTwoPi - a0) : a0;
+        if (sweep >= kTwoPi - 1e-12) {
+            ring->appendSegment(new QelGeSegment2d(new KvGeCircArc2d(s.c, s.r, st, st + KvGe::kPi, KvGeVector2d::kXAxis, cw)));
+            ring->appendSegment(new QelGeSegment2d(new KvGeCircArc2d(s.c, s.r, st + KvGe::kPi, st + kTwoPi, KvGeVector2d::kXAxis, cw)));
+        } else {
+            ring->appendSegment(new QelGeSegment2d(new KvGeCircArc2d(s.c, s.r, st, st + sweep, KvGeVector2d::kXAxis, cw)));
+        }
+    }
+    ring->removeShortSegments(t_);
+    if (ring->numSegments() < 2 || std::fabs(ring->area()) <= t_ * t_) {
+        delete ring;
+        return nullptr;
+    }
+    return ring;
+}
+
+void collect(Engine& eng, const ClipperLib::PolyNode* node, QelGeProfile& out) {
+    // An outer contour, then its holes, then what lies inside the holes.
+    for (const ClipperLib::PolyNode* outer : node->Childs) {
+        if (QelGeRing* r = eng.rebuild(outer->Contour)) out.appendRing(r);
+        for (const ClipperLib::PolyNode* hole : outer->Childs)
+            if (QelGeRing* r = eng.rebuild(hole->Contour)) out.appendRing(r);
+        for (const ClipperLib::PolyNode* hole : outer->Childs) collect(eng, hole, out);
+    }
+}
+
+void grow(const QelGeRing& r, KvGePoint2d& lo, KvGePoint2d& hi, bool& first) {
+    if (r.numSegments() == 0) return;
+    KvGePoint2d a, b;
+    r.getExtents(a, b);
+    if (first) {
+        lo = a;
+        hi = b;
+        first = false;
+        return;
+    }
+    lo.set(std::min(lo.x, a.x), std::min(lo.y, a.y));
+    hi.set(std::max(hi.x, b.x), std::max(hi.y, b.y));
+}
+}  // namespace
+
+double chordError(double radius, double t) {
+    double capped = radius * (1.0 - std::cos(KvGe::kPi / 8192.0));
+    return std::max(t / 4.0, capped);
+}
+
+void linearise(const QelGeRing& ring, double t, std::vector<KvGePoint2d>& pts) {
+    pts.clear();
+    for (int i = 0; i < ring.numSegments(); ++i) {
+        const QelGeSegment2d* seg = ring.segmentAt(i);
+        if (seg->isEmpty()) continue;
+        pts.push_back(seg->startPoint());
+        if (const KvGeCircArc2d* arc = seg->arc()) {
+            int k = std::max(1, static_cast<int>(std::ceil(arc->sweep() / arcStep(arc->radius(), t))));
+            double sa = (seg->startPoint() - arc->center()).angle();
+            double sw = arc->isClockWise() ? -arc->sweep() : arc->sweep();
+            for (int j = 1; j < k; ++j) {
+                double ang = sa + sw * j / k;
+                pts.emplace_back(arc->center().x + arc->radius() * std::cos(ang),
+                                 arc->center().y + arc->radius() * std::sin(ang));
+            }
+        }
+    }
+}
+
+QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const std::vector<const QelGeRing*>& clip,
+                          Op op, Fill fill, double t) {
+    if (!(t > 0.0) || !std::isfinite(t)) return nullptr;
+    KvGePoint2d lo, hi;
+    bool first = true;
+    for (auto* r : subject)
+        if (r) grow(*r, lo, hi, first);
+    for (auto* r : clip)
+        if (r) grow(*r, lo, hi, first);
+    if (first) return nullptr;
+    double ext = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y), hi.x - lo.x, hi.y - lo.y});
+    if (!std::isfinite(ext)) return nullptr;
+    Engine eng(t);
+    eng.setFrame(KvGePoint2d(0.5 * (lo.x + hi.x), 0.5 * (lo.y + hi.y)), ext);
+    ClipperLib::Clipper clipper;
+    try {
+        for (auto* r : subject) {
+            if (!r || r->numSegments() == 0) continue;
+            Path p = eng.addRing(*r);
+            if (p.size() >= 3) clipper.AddPath(p, ClipperLib::ptSubject, true);
+        }
+        for (auto* r : clip) {
+            if (!r || r->numSegments() == 0) continue;
+            Path p = eng.addRing(*r);
+            if (p.size() >= 3) clipper.AddPath(p, ClipperLib::ptClip, true);
+        }
+        ClipperLib::ClipType ct = op == Op::kUnion ? ClipperLib::ctUnion
+                                  : op == Op::kDifference ? ClipperLib::ctDifference
+                                                          : ClipperLib::ctIntersection;
+        ClipperLib::PolyFillType pf = fill == Fill::kPositive ? ClipperLib::pftPositive : ClipperLib::pftNonZero;
+        ClipperLib::PolyTree tree;
+        if (!clipper.Execute(ct, tree, pf, pf)) return nullptr;
+        auto* out = new QelGeProfile();
+        collect(eng, &tree, *out);
+        if (out->numRings() == 0) {
+            delete out;
+            return nullptr;
+        }
+        return out;
+    } catch (const ClipperLib::clipperException&) {
+        return nullptr;
+    }
+}
+
+}  // namespace qelprofile

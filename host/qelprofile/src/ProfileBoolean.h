@@ -1,0 +1,26 @@
+#pragma once
+// Private: the set operations on rings behind the profile booleans, ring offsets and
+// ring relations.
+
+#include <qelprofile/QelGeProfile.h>
+
+#include <vector>
+
+namespace qelprofile {
+
+enum class Op { kUnion, kDifference, kIntersection };
+enum class Fill { kNonZero, kPositive };
+
+/// Runs the set operation on the rings (subject op clip) under the tolerance t and
+/// re-fits arcs. A new profile, or null when the result is empty or t is not positive.
+QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const std::vector<const QelGeRing*>& clip,
+                          Op op, Fill fill, double t);
+
+/// Chord step of an arc linearised for tolerance t: the largest chord error allowed.
+double chordError(double radius, double t);
+
+/// Points of the ring as the booleans see them (arcs as chains of chords), without
+/// the closing repeat of the first point.
+void linearise(const QelGeRing& ring, double t, std::vector<KvGePoint2d>& pts);
+
+}  // namespace qelprofile

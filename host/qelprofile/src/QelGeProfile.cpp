@@ -1,0 +1,248 @@
+/// \file Profiles: ring lists, measures, point location, booleans, clipping by lines.
+
+#include <qelprofile/QelGeProfile.h>
+
+#include "ProfileBoolean.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+QelGeProfile::QelGeProfile(const QelGeProfile& o) {
+    for (auto* r : o.rings_) rings_.append(r->clone());
+}
+QelGeProfile& QelGeProfile::operator=(const QelGeProfile& o) {
+    if (this == &o) return *this;
+    removeAllRings();
+    for (auto* r : o.rings_) rings_.append(r->clone());
+    return *this;
+}
+QelGeProfile::~QelGeProfile() { removeAllRings(); }
+QelGeRing* QelGeProfile::ringAt(int i) { return i >= 0 && i < rings_.length() ? rings_[i] : nullptr; }
+const QelGeRing* QelGeProfile::ringAt(int i) const { return i >= 0 && i < rings_.length() ? rings_[i] : nullptr; }
+Korv::ErrorStatus QelGeProfile::appendRing(QelGeRing* r) {
+    if (!r) return Korv::eBadInput;
+    rings_.append(r);
+    return Korv::eOk;
+}
+Korv::ErrorStatus QelGeProfile::appendRing(const QelGeRing& r) { return appendRing(r.clone()); }
+Korv::ErrorStatus QelGeProfile::insertRingAt(int i, QelGeRing* r) {
+    if (!r || i < 0 || i > rings_.length()) return Korv::eBadInput;
+    rings_.insertAt(i, r);
+    return Korv::eOk;
+}
+void QelGeProfile::appendRings(const QelGeProfile& o) {
+    if (&o == this) {
+        QelGeProfile copy(o);
+        appendRings(copy);
+        return;
+    }
+    for (auto* r : o.rings_) rings_.append(r->clone());
+}
+QelGeRing* QelGeProfile::detachRingAt(int i) {
+    if (i < 0 || i >= rings_.length()) return nullptr;
+    QelGeRing* r = rings_[i];
+    rings_.removeAt(i);
+    return r;
+}
+Korv::ErrorStatus QelGeProfile::removeRingAt(int i) {
+    QelGeRing* r = detachRingAt(i);
+    if (!r) return Korv::eBadInput;
+    delete r;
+    return Korv::eOk;
+}
+void QelGeProfile::removeAllRings() {
+    for (auto* r : rings_) delete r;
+    rings_.removeAll();
+}
+void QelGeProfile::renumberRings() {
+    for (int i = 0; i < rings_.length(); ++i) rings_[i]->setId(i);
+}
+double QelGeProfile::area() const {
+    double a = 0;
+    for (auto* r : rings_) a += r->area();
+    return a;
+}
+KvGePoint2d QelGeProfile::centroid() const {
+    double A = 0, x = 0, y = 0;
+    for (auto* r : rings_) {
+        double a = r->area();
+        KvGePoint2d c = r->centroid();
+        A += a;
+        x += a * c.x;
+        y += a * c.y;
+    }
+    if (std::fabs(A) < 1e-300) return rings_.isEmpty() ? KvGePoint2d() : rings_.first()->startPoint();
+    return {x / A, y / A};
+}
+void QelGeProfile::getExtents(KvGePoint2d& lo, KvGePoint2d& hi) const {
+    lo.set(0, 0);
+    hi.set(0, 0);
+    bool first = true;
+    for (auto* r : rings_) {
+        if (r->numSegments() == 0) continue;
+        KvGePoint2d a, b;
+        r->getExtents(a, b);
+        if (first) {
+            lo = a;
+            hi = b;
+            first = false;
+        } else {
+            lo.set(std::min(lo.x, a.x), std::min(lo.y, a.y));
+            hi.set(std::max(hi.x, b.x), std::max(hi.y, b.y));
+        }
+    }
+}
+bool QelGeProfile::isValid(const KvGeTol& tol) const {
+    if (rings_.isEmpty()) return false;
+    for (auto* r : rings_)
+        if (!r->isValid(tol)) return false;
+    return true;
+}
+QelGeProfile::PointLocation QelGeProfile::pointLocation(const KvGePoint2d& p, const KvGeTol& tol) const {
+    int w = 0;
+    for (auto* r : rings_) {
+        if (r->numSegments() == 0) continue;
+        if (r->distanceTo(p) <= tol.equalPoint()) return kOnBoundary;
+        w += r->windingNumber(p);
+    }
+    return w != 0 ? kInside : kOutside;
+}
+
+namespace {
+double boundaryDistance(const QelGeProfile& pr, const KvGePoint2d& p) {
+    double d = 1e300;
+    for (int i = 0; i < pr.numRings(); ++i) d = std::min(d, pr.ringAt(i)->distanceTo(p));
+    return d;
+}
+}  // namespace
+
+bool QelGeProfile::centerPoint(KvGePoint2d& out, const KvGeTol& tol) const {
+    if (rings_.isEmpty()) return false;
+    KvGePoint2d lo, hi;
+    getExtents(lo, hi);
+    KvGePoint2d c = centroid();
+    // Search the fixed grid for the point farthest from the boundary.
+    const int N = 64;
+    double w = hi.x - lo.x, h = hi.y - lo.y;
+    KvGePoint2d best = c;
+    double bestD = -1;
+    for (int iy = 0; iy < N; ++iy)
+        for (int ix = 0; ix < N; ++ix) {
+            KvGePoint2d p(lo.x + w * (ix + 0.5) / N, lo.y + h * (iy + 0.5) / N);
+            if (pointLocation(p, tol) != kInside) continue;
+            double d = boundaryDistance(*this, p);
+            if (d > bestD) {
+                bestD = d;
+                best = p;
+            }
+        }
+    if (bestD < 0) {
+        out = c;
+        return true;
+    }
+    // Two refinements on finer grids around the best cell.
+    double cw = w / N, ch = h / N;
+    for (int level = 0; level < 2; ++level) {
+        KvGePoint2d centre = best;
+        const int M = 8;
+        for (int iy = 0; iy < M; ++iy)
+            for (int ix = 0; ix < M; ++ix) {
+                KvGePoint2d p(centre.x - cw / 2 + cw * (ix + 0.5) / M, centre.y - ch / 2 + ch * (iy + 0.5) / M);
+                if (pointLocation(p, tol) != kInside) continue;
+                double d = boundaryDistance(*this, p);
+                if (d > bestD) {
+                    bestD = d;
+                    best = p;
+                }
+            }
+        cw /= M;
+        ch /= M;
+    }
+    // The centroid wins when it lies inside with a margin: it moves little under small edits.
+    if (pointLocation(c, tol) == kInside && boundaryDistance(*this, c) >= 0.5 * bestD) {
+        out = c;
+        return true;
+    }
+    out = best;
+    return true;
+}
+void QelGeProfile::reverse() {
+    for (auto* r : rings_) r->reverse();
+}
+void QelGeProfile::transformBy(const KvGeMatrix3d& m) {
+    for (auto* r : rings_) r->transformBy(m);
+}
+void QelGeProfile::transformBy(const KvGeMatrix2d& m) {
+    for (auto* r : rings_) r->transformBy(m);
+}
+void QelGeProfile::translateBy(const KvGeVector2d& v) {
+    for (auto* r : rings_) r->translateBy(v);
+}
+void QelGeProfile::scaleBy(double sx, double sy, const KvGeTol& tol) {
+    for (auto* r : rings_) r->scaleBy(sx, sy, tol);
+}
+void QelGeProfile::mergeCollinear(const KvGeTol& tol) {
+    for (auto* r : rings_) r->mergeCollinear(tol);
+}
+void QelGeProfile::cleanUp(const KvGeTol& tol) {
+    for (int i = rings_.length() - 1; i >= 0; --i) {
+        rings_[i]->cleanUp(tol);
+        if (rings_[i]->numSegments() < 2 || std::fabs(rings_[i]->area()) <= tol.equalPoint() * tol.equalPoint())
+            removeRingAt(i);
+    }
+}
+
+namespace {
+std::vector<const QelGeRing*> ringList(const QelGeProfile& p) {
+    std::vector<const QelGeRing*> v;
+    for (int i = 0; i < p.numRings(); ++i) v.push_back(p.ringAt(i));
+    return v;
+}
+}  // namespace
+
+QelGeProfile* QelGeProfile::booleanOp(const QelGeProfile& other, BoolOp op, const KvGeTol& tol) const {
+    qelprofile::Op o = op == kUnion ? qelprofile::Op::kUnion
+                       : op == kSubtract ? qelprofile::Op::kDifference
+                                         : qelprofile::Op::kIntersection;
+    return qelprofile::ringBoolean(ringList(*this), ringList(other), o, qelprofile::Fill::kNonZero, tol.equalPoint());
+}
+QelGeProfile* QelGeProfile::clipByLine(const KvGePoint2d& a, const KvGePoint2d& b, const KvGeTol& tol) const {
+    if (a.isEqualTo(b, tol) || rings_.isEmpty()) return nullptr;
+    KvGePoint2d lo, hi;
+    getExtents(lo, hi);
+    double big = 4.0 * (std::max(hi.x - lo.x, hi.y - lo.y) + a.distanceTo(lo) + b.distanceTo(lo)) + 1.0;
+    KvGeVector2d d = (b - a).normal();
+    KvGeVector2d right(d.y, -d.x);
+    KvArray<KvGePoint2d> box;
+    box.append(a - d * big);
+    box.append(a - d * big + right * big);
+    box.append(a + d * big + right * big);
+    box.append(a + d * big);
+    QelGeRing half(box);
+    half.setOrientation(true);
+    QelGeProfile hp;
+    hp.appendRing(half);
+    return intersect(hp, tol);
+}
+bool QelGeProfile::splitByLine(const KvGePoint2d& a, const KvGePoint2d& b, QelGeProfile*& right, QelGeProfile*& left,
+                               const KvGeTol& tol) const {
+    right = left = nullptr;
+    if (a.isEqualTo(b, tol)) return false;
+    right = clipByLine(a, b, tol);
+    left = clipByLine(b, a, tol);
+    return true;
+}
+QelGeProfile* QelGeProfile::offset(double d, const KvGeTol& tol) const {
+    auto* out = new QelGeProfile();
+    for (auto* r : rings_) {
+        KvArray<QelGeRing*> pieces;
+        r->offset(d, pieces, tol);
+        for (auto* p : pieces) out->appendRing(p);
+    }
+    if (out->isEmpty()) {
+        delete out;
+        return nullptr;
+    }
+    return out;
+}

@@ -1,0 +1,294 @@
+/// \file Ring segments and open chains.
+
+#include <qelprofile/QelGePolyline2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Whether the arc's angle range holds the direction of v (from the centre).
+bool arcHoldsDirection(const KvGeCircArc2d& a, const KvGeVector2d& v) {
+    KvGePoint2d p = a.center() + v.normal() * a.radius();
+    return a.evalPoint(a.paramOf(p)).distanceTo(p) <= 1e-12 * (1 + a.radius());
+}
+}  // namespace
+
+QelGeSegment2d::QelGeSegment2d(const KvGePoint2d& s, const KvGePoint2d& e) : curve_(new KvGeLineSeg2d(s, e)) {}
+QelGeSegment2d::QelGeSegment2d(const KvGePoint2d& s, const KvGePoint2d& e, double bulge) {
+    if (bulge != 0.0) {
+        auto* a = new KvGeCircArc2d();
+        if (a->set(s, e, bulge)) {
+            curve_ = a;
+            return;
+        }
+        delete a;
+    }
+    curve_ = new KvGeLineSeg2d(s, e);
+}
+QelGeSegment2d::QelGeSegment2d(const QelGeSegment2d& o)
+    : curve_(o.curve_ ? static_cast<KvGeCurve2d*>(o.curve_->copy()) : nullptr) {}
+QelGeSegment2d& QelGeSegment2d::operator=(const QelGeSegment2d& o) {
+    if (this != &o) copyFrom(o);
+    return *this;
+}
+QelGeSegment2d::~QelGeSegment2d() { delete curve_; }
+void QelGeSegment2d::copyFrom(const QelGeSegment2d& o) {
+    if (this == &o) return;
+    setCurve(o.curve_ ? static_cast<KvGeCurve2d*>(o.curve_->copy()) : nullptr);
+}
+void QelGeSegment2d::setCurve(KvGeCurve2d* c) {
+    if (c == curve_) return;
+    delete curve_;
+    curve_ = c;
+}
+KvGeCurve2d* QelGeSegment2d::releaseCurve() {
+    KvGeCurve2d* c = curve_;
+    curve_ = nullptr;
+    return c;
+}
+bool QelGeSegment2d::isLine() const { return curve_ && curve_->type() == KvGe::kLineSeg2d; }
+bool QelGeSegment2d::isArc() const { return curve_ && curve_->type() == KvGe::kCircArc2d; }
+const KvGeLineSeg2d* QelGeSegment2d::line() const {
+    return isLine() ? static_cast<const KvGeLineSeg2d*>(curve_) : nullptr;
+}
+const KvGeCircArc2d* QelGeSegment2d::arc() const {
+    return isArc() ? static_cast<const KvGeCircArc2d*>(curve_) : nullptr;
+}
+KvGePoint2d QelGeSegment2d::startPoint() const {
+    KvGePoint2d p;
+    if (curve_) curve_->hasStartPoint(p);
+    return p;
+}
+KvGePoint2d QelGeSegment2d::endPoint() const {
+    KvGePoint2d p;
+    if (curve_) curve_->hasEndPoint(p);
+    return p;
+}
+KvGePoint2d QelGeSegment2d::midPoint() const {
+    if (!curve_) return {};
+    KvGeInterval i;
+    curve_->getInterval(i);
+    return curve_->evalPoint(0.5 * (i.lowerBound() + i.upperBound()));
+}
+double QelGeSegment2d::length() const {
+    if (auto* l = line()) return l->length();
+    if (auto* a = arc()) return a->radius() * a->sweep();
+    return curve_ ? curve_->length() : 0.0;
+}
+double QelGeSegment2d::bulge() const {
+    if (auto* a = arc()) return a->bulge();
+    return 0.0;
+}
+void QelGeSegment2d::setStartPoint(const KvGePoint2d& p) {
+    if (auto* a = arc()) {
+        double b = a->bulge();
+        KvGePoint2d e = a->endPoint();
+        QelGeSegment2d tmp(p, e, b);
+        setCurve(tmp.releaseCurve());
+    } else if (curve_) {
+        KvGePoint2d e = endPoint();
+        setCurve(new KvGeLineSeg2d(p, e));
+    }
+}
+void QelGeSegment2d::setEndPoint(const KvGePoint2d& p) {
+    if (auto* a = arc()) {
+        double b = a->bulge();
+        QelGeSegment2d tmp(a->startPoint(), p, b);
+        setCurve(tmp.releaseCurve());
+    } else if (curve_) {
+        KvGePoint2d s = startPoint();
+        setCurve(new KvGeLineSeg2d(s, p));
+    }
+}
+void QelGeSegment2d::reverse() {
+    if (curve_) curve_->reverseParam();
+}
+void QelGeSegment2d::transformBy(const KvGeMatrix2d& m) {
+    if (curve_) curve_->transformBy(m);
+}
+double QelGeSegment2d::areaContribution() const {
+    if (!curve_) return 0.0;
+    KvGePoint2d s = startPoint(), e = endPoint();
+    double a = 0.5 * (s.x * e.y - e.x * s.y);
+    if (auto* arc = this->arc()) {
+        double th = arc->sweep();
+        double seg = 0.5 * arc->radius() * arc->radius() * (th - std::sin(th));
+        a += arc->isClockWise() ? -seg : seg;
+    }
+    return a;
+}
+KvGeVector2d QelGeSegment2d::startTangent() const {
+    if (!curve_) return {};
+    KvGeInterval i;
+    curve_->getInterval(i);
+    return curve_->tangentAt(i.lowerBound()).normal();
+}
+KvGeVector2d QelGeSegment2d::endTangent() const {
+    if (!curve_) return {};
+    KvGeInterval i;
+    curve_->getInterval(i);
+    return curve_->tangentAt(i.upperBound()).normal();
+}
+double QelGeSegment2d::distanceTo(const KvGePoint2d& p) const {
+    if (!curve_) return 1e300;
+    return curve_->closestPointTo(p).distanceTo(p);
+}
+bool QelGeSegment2d::isOn(const KvGePoint2d& p, const KvGeTol& tol) const {
+    return distanceTo(p) <= tol.equalPoint();
+}
+bool QelGeSegment2d::contains(const KvGePoint2d& a, const KvGePoint2d& b, const KvGeTol& tol) const {
+    return isOn(a, tol) && isOn(b, tol);
+}
+int QelGeSegment2d::intersectWith(const QelGeSegment2d& o, KvGePoint2d& p1, KvGePoint2d& p2,
+                                  const KvGeTol& tol) const {
+    if (!curve_ || !o.curve_) return 0;
+    int n = 0;
+    if (auto* l1 = line()) {
+        if (auto* l2 = o.line()) {
+            if (l1->isParallelTo(*l2, tol) || l1->length() <= tol.equalPoint() || l2->length() <= tol.equalPoint()) {
+                // Overlap of collinear segments: the ends lying on the other one.
+                if (!l1->isColinearTo(*l2, tol) && !(l1->length() <= tol.equalPoint() || l2->length() <= tol.equalPoint()))
+                    return 0;
+                KvGePoint2d cand[4] = {l1->startPoint(), l1->endPoint(), l2->startPoint(), l2->endPoint()};
+                KvGePoint2d out[2];
+                for (int i = 0; i < 4 && n < 2; ++i) {
+                    const QelGeSegment2d& other = i < 2 ? o : *this;
+                    if (!other.isOn(cand[i], tol)) continue;
+                    if (n == 1 && out[0].isEqualTo(cand[i], tol)) continue;
+                    out[n++] = cand[i];
+                }
+                p1 = out[0];
+                p2 = out[1];
+                return n;
+            }
+            return l1->intersectWith(*l2, p1, tol) ? 1 : 0;
+        }
+        o.arc()->intersectWith(*l1, n, p1, p2, tol);
+        return n;
+    }
+    const KvGeCircArc2d* a1 = arc();
+    if (auto* l2 = o.line()) {
+        a1->intersectWith(*l2, n, p1, p2, tol);
+        return n;
+    }
+    const KvGeCircArc2d* a2 = o.arc();
+    if (!a1 || !a2) return 0;
+    if (a1->center().isEqualTo(a2->center(), tol) && std::fabs(a1->radius() - a2->radius()) <= tol.equalPoint()) {
+        // Same circle: the ends lying on the other arc.
+        KvGePoint2d cand[4] = {a1->startPoint(), a1->endPoint(), a2->startPoint(), a2->endPoint()};
+        KvGePoint2d out[2];
+        for (int i = 0; i < 4 && n < 2; ++i) {
+            const QelGeSegment2d& other = i < 2 ? o : *this;
+            if (!other.isOn(cand[i], tol)) continue;
+            if (n == 1 && out[0].isEqualTo(cand[i], tol)) continue;
+            out[n++] = cand[i];
+        }
+        p1 = out[0];
+        p2 = out[1];
+        return n;
+    }
+    a1->intersectWith(*a2, n, p1, p2, tol);
+    return n;
+}
+void QelGeSegment2d::getExtents(KvGePoint2d& lo, KvGePoint2d& hi) const {
+    KvGePoint2d s = startPoint(), e = endPoint();
+    lo.set(std::min(s.x, e.x), std::min(s.y, e.y));
+    hi.set(std::max(s.x, e.x), std::max(s.y, e.y));
+    if (auto* a = arc()) {
+        const KvGeVector2d dirs[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        for (const auto& d : dirs) {
+            if (!arcHoldsDirection(*a, d)) continue;
+            KvGePoint2d p = a->center() + d * a->radius();
+            lo.set(std::min(lo.x, p.x), std::min(lo.y, p.y));
+            hi.set(std::max(hi.x, p.x), std::max(hi.y, p.y));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- chains
+QelGePolyline2d::QelGePolyline2d(const QelGePolyline2d& o) {
+    for (auto* s : o.segs_) segs_.append(s ? s->clone() : nullptr);
+}
+QelGePolyline2d& QelGePolyline2d::operator=(const QelGePolyline2d& o) {
+    if (this == &o) return *this;
+    removeAllSegments();
+    for (auto* s : o.segs_) segs_.append(s ? s->clone() : nullptr);
+    return *this;
+}
+QelGePolyline2d::~QelGePolyline2d() { removeAllSegments(); }
+QelGeSegment2d* QelGePolyline2d::segmentAt(int i) {
+    return i >= 0 && i < segs_.length() ? segs_[i] : nullptr;
+}
+const QelGeSegment2d* QelGePolyline2d::segmentAt(int i) const {
+    return i >= 0 && i < segs_.length() ? segs_[i] : nullptr;
+}
+Korv::ErrorStatus QelGePolyline2d::appendSegment(QelGeSegment2d* s) {
+    if (!s) return Korv::eBadInput;
+    segs_.append(s);
+    return Korv::eOk;
+}
+Korv::ErrorStatus QelGePolyline2d::appendSegment(const QelGeSegment2d& s) { return appendSegment(s.clone()); }
+Korv::ErrorStatus QelGePolyline2d::insertSegmentAt(int i, QelGeSegment2d* s) {
+    if (!s || i < 0 || i > segs_.length()) return Korv::eBadInput;
+    segs_.insertAt(i, s);
+    return Korv::eOk;
+}
+Korv::ErrorStatus QelGePolyline2d::removeSegmentAt(int i) {
+    QelGeSegment2d* s = detachSegmentAt(i);
+    if (!s) return Korv::eBadInput;
+    delete s;
+    return Korv::eOk;
+}
+QelGeSegment2d* QelGePolyline2d::detachSegmentAt(int i) {
+    if (i < 0 || i >= segs_.length()) return nullptr;
+    QelGeSegment2d* s = segs_[i];
+    segs_.removeAt(i);
+    return s;
+}
+void QelGePolyline2d::removeAllSegments() {
+    for (auto* s : segs_) delete s;
+    segs_.removeAll();
+}
+KvGePoint2d QelGePolyline2d::startPoint() const { return segs_.isEmpty() ? KvGePoint2d() : segs_.first()->startPoint(); }
+KvGePoint2d QelGePolyline2d::endPoint() const { return segs_.isEmpty() ? KvGePoint2d() : segs_.last()->endPoint(); }
+double QelGePolyline2d::length() const {
+    double l = 0;
+    for (auto* s : segs_) l += s->length();
+    return l;
+}
+void QelGePolyline2d::getExtents(KvGePoint2d& lo, KvGePoint2d& hi) const {
+    lo.set(0, 0);
+    hi.set(0, 0);
+    bool first = true;
+    for (auto* s : segs_) {
+        if (s->isEmpty()) continue;
+        KvGePoint2d a, b;
+        s->getExtents(a, b);
+        if (first) {
+            lo = a;
+            hi = b;
+            first = false;
+        } else {
+            lo.set(std::min(lo.x, a.x), std::min(lo.y, a.y));
+            hi.set(std::max(hi.x, b.x), std::max(hi.y, b.y));
+        }
+    }
+}
+void QelGePolyline2d::getVertices(KvArray<KvGePoint2d>& pts, KvArray<double>& bulges) const {
+    pts.removeAll();
+    bulges.removeAll();
+    for (auto* s : segs_) {
+        pts.append(s->startPoint());
+        bulges.append(s->bulge());
+    }
+    if (!segs_.isEmpty()) {
+        pts.append(segs_.last()->endPoint());
+        bulges.append(0.0);
+    }
+}
+void QelGePolyline2d::transformBy(const KvGeMatrix2d& m) {
+    for (auto* s : segs_) s->transformBy(m);
+}
+void QelGePolyline2d::transformBy(const KvGeMatrix3d& m) { transformBy(m.convertToLocal2d()); }
+void QelGePolyline2d::translateBy(const KvGeVector2d& v) { transformBy(KvGeMatrix2d::translation(v)); }

@@ -1,0 +1,275 @@
+// The profile engine: booleans with arcs against analytic areas, arcs kept as arcs,
+// invariants, point location, offsets, validity and bad input.
+
+#include <gtest/gtest.h>
+#include <kvge/KvGePlane.h>
+#include <qelprofile/QelGeProfile.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+const double kPi = KvGe::kPi;
+const KvGeTol kTol(1e-5, 1e-6);
+
+// Ring from points with one bulge per point (closing segment from the last point).
+QelGeRing* ring(std::vector<KvGePoint2d> pts, std::vector<double> bulges = {}) {
+    KvArray<KvGePoint2d> p;
+    KvArray<double> b;
+    for (auto& q : pts) p.append(q);
+    for (auto v : bulges) b.append(v);
+    return new QelGeRing(p, b);
+}
+QelGeRing* circle(double cx, double cy, double r) {
+    return ring({{cx + r, cy}, {cx - r, cy}}, {1.0, 1.0});
+}
+QelGeRing* rect(double x0, double y0, double x1, double y1) {
+    return ring({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+}
+std::unique_ptr<QelGeProfile> profile(std::vector<QelGeRing*> rings) {
+    auto p = std::make_unique<QelGeProfile>();
+    for (auto* r : rings) p->appendRing(r);
+    return p;
+}
+
+struct Circle { double cx, cy, r; };
+
+// Every arc of the profile lies on one of the source circles, exactly.
+void expectArcsOnSources(const QelGeProfile& p, const std::vector<Circle>& sources, int minArcs) {
+    int arcs = 0;
+    for (int i = 0; i < p.numRings(); ++i)
+        for (int k = 0; k < p.ringAt(i)->numSegments(); ++k) {
+            const KvGeCircArc2d* a = p.ringAt(i)->segmentAt(k)->arc();
+            if (!a) continue;
+            ++arcs;
+            bool found = false;
+            for (auto& c : sources)
+                if (std::fabs(a->center().x - c.cx) < 1e-12 && std::fabs(a->center().y - c.cy) < 1e-12 &&
+                    std::fabs(a->radius() - c.r) < 1e-12)
+                    found = true;
+            EXPECT_TRUE(found) << "arc centre " << a->center().x << "," << a->center().y << " r " << a->radius();
+        }
+    EXPECT_GE(arcs, minArcs);
+}
+
+TEST(QelGeProfileBoolean, AreasWithArcsMatchAnalyticValues) {
+    const double lens = 2 * std::acos(0.5) - 0.5 * std::sqrt(3.0);  // two unit circles 1 apart
+    const double bulgeTop = 0.25;                                    // room wall bulging out
+    // Segment area of the curved wall: chord 4, bulge b → θ = 4 atan b, r = c/(2 sin(θ/2)).
+    const double th = 4 * std::atan(bulgeTop), rr = 4.0 / (2 * std::sin(th / 2));
+    const double wallSeg = 0.5 * rr * rr * (th - std::sin(th));
+    const double wallCy = 3.0 - rr * std::cos(th / 2);  // centre below the chord
+
+    struct Case {
+        std::string name;
+        std::vector<QelGeRing*> a, b;
+        QelGeProfile::BoolOp op;
+        double area;
+        std::vector<Circle> circles;
+        int minArcs;
+    };
+    std::vector<Case> cases = {
+        {"circles union", {circle(0, 0, 1)}, {circle(1, 0, 1)}, QelGeProfile::kUnion, 2 * kPi - lens, {{0, 0, 1}, {1, 0, 1}}, 2},
+        {"circles intersection", {circle(0, 0, 1)}, {circle(1, 0, 1)}, QelGeProfile::kIntersect, lens, {{0, 0, 1}, {1, 0, 1}}, 2},
+        {"circles subtraction", {circle(0, 0, 1)}, {circle(1, 0, 1)}, QelGeProfile::kSubtract, kPi - lens, {{0, 0, 1}, {1, 0, 1}}, 2},
+        {"curved wall, half cut off",
+         {ring({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {0, 0, bulgeTop, 0})}, {rect(2, -1, 6, 10)}, QelGeProfile::kIntersect,
+         (12 + wallSeg) / 2, {{2, wallCy, rr}}, 1},
+        {"bay window", {rect(0, 0, 6, 4)}, {circle(6, 2, 1.5)}, QelGeProfile::kUnion, 24 + kPi * 1.5 * 1.5 / 2, {{6, 2, 1.5}}, 1},
+        {"hole touching the boundary", {rect(0, 0, 10, 10)}, {circle(5, 1, 1)}, QelGeProfile::kSubtract, 100 - kPi, {{5, 1, 1}}, 1},
+        {"disjoint intersection is null", {rect(0, 0, 1, 1)}, {rect(5, 5, 6, 6)}, QelGeProfile::kIntersect, 0, {}, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto a = profile(c.a), b = profile(c.b);
+        std::unique_ptr<QelGeProfile> r(a->booleanOp(*b, c.op, kTol));
+        if (c.area == 0) {
+            EXPECT_EQ(r, nullptr);
+            continue;
+        }
+        ASSERT_NE(r, nullptr);
+        EXPECT_NEAR(r->area(), c.area, 1e-9 * c.area);
+        for (int i = 0; i < r->numRings(); ++i) EXPECT_TRUE(r->ringAt(i)->isClosed(kTol));
+        expectArcsOnSources(*r, c.circles, c.minArcs);
+    }
+}
+
+TEST(QelGeProfileBoolean, BadInputGivesNull) {
+    auto a = profile({rect(0, 0, 2, 2)});
+    auto b = profile({rect(1, 1, 3, 3)});
+    QelGeProfile empty;
+    EXPECT_EQ(a->unite(*b, KvGeTol(0.0, 1e-6)), nullptr);  // zero tolerance
+    EXPECT_EQ(empty.intersect(*a, kTol), nullptr);
+    std::unique_ptr<QelGeProfile> u(a->unite(empty, kTol));
+    ASSERT_NE(u, nullptr);
+    EXPECT_NEAR(u->area(), 4, 1e-12);
+    // A self-intersecting bow tie and a ring of zero-length segments do not crash.
+    auto bow = profile({ring({{0, 0}, {2, 2}, {2, 0}, {0, 2}})});
+    EXPECT_FALSE(bow->isValid(kTol));
+    std::unique_ptr<QelGeProfile> x(bow->unite(*a, kTol));
+    ASSERT_NE(x, nullptr);
+    auto dots = profile({ring({{1, 1}, {1, 1}, {1, 1}})});
+    EXPECT_FALSE(dots->isValid(kTol));
+    std::unique_ptr<QelGeProfile> y(dots->intersect(*a, kTol));
+    EXPECT_EQ(y, nullptr);
+}
+
+TEST(QelGeRing, AreaInvariants) {
+    // A room with a curved wall: translation and a quarter turn keep the area,
+    // reversal flips its sign.
+    std::unique_ptr<QelGeRing> r(ring({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {0, -0.3, 0.4, 0}));
+    double a = r->area();
+    struct Case { const char* name; KvGeMatrix3d m; };
+    const Case cases[] = {
+        {"translation", KvGeMatrix3d::translation(KvGeVector3d(1e3, -2e3, 0))},
+        {"quarter turn", KvGeMatrix3d::rotation(kPi / 2, KvGeVector3d::kZAxis, KvGePoint3d(7, 3, 0))},
+        {"mirror and back", KvGeMatrix3d::mirroring(KvGePlane::kYZPlane) * KvGeMatrix3d::mirroring(KvGePlane::kYZPlane)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QelGeRing t(*r);
+        t.transformBy(c.m);
+        EXPECT_NEAR(t.area(), a, 1e-9 * std::fabs(a));
+    }
+    QelGeRing m(*r);
+    m.transformBy(KvGeMatrix3d::mirroring(KvGePlane::kYZPlane));
+    EXPECT_NEAR(m.area(), -a, 1e-9 * std::fabs(a));
+    QelGeRing rev(*r);
+    rev.reverse();
+    EXPECT_NEAR(rev.area(), -a, 1e-12);
+    EXPECT_TRUE(rev.isClosed(kTol));
+}
+
+TEST(QelGeRing, PointLocationCodes) {
+    std::unique_ptr<QelGeRing> r(ring({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {0, 0.5, 0, 0}));
+    auto p = profile({rect(0, 0, 10, 10), ring({{2, 2}, {2, 4}, {4, 4}, {4, 2}})});  // hole
+    struct Case { KvGePoint2d pt; int ring; int prof; };
+    const Case cases[] = {
+        {{1, 1}, QelGeRing::kInside, QelGeProfile::kInside},
+        {{4.3, 2}, QelGeRing::kInside, QelGeProfile::kInside},  // inside the bulge
+        {{0, 0}, QelGeRing::kOnVertex, QelGeProfile::kOnBoundary},
+        {{2, 0}, QelGeRing::kOnSegment, QelGeProfile::kOnBoundary},
+        {{3, 3}, QelGeRing::kInside, QelGeProfile::kOutside},   // in the hole
+        {{-1, 1}, QelGeRing::kOutside, QelGeProfile::kOutside},
+        {{3, 2}, QelGeRing::kInside, QelGeProfile::kOnBoundary},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pt.x) + "," + std::to_string(c.pt.y));
+        EXPECT_EQ(r->pointLocation(c.pt, kTol), c.ring);
+        EXPECT_EQ(p->pointLocation(c.pt, kTol), c.prof);
+    }
+}
+
+TEST(QelGeRing, OffsetSignConvention) {
+    struct Case { const char* name; bool ccw; double d; double area; };
+    const Case cases[] = {
+        {"ccw inwards", true, 1.0, 4.0},
+        {"ccw outwards", true, -1.0, 36.0},
+        {"cw hole grows: the filled area shrinks as well", false, 1.0, -36.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QelGeRing> r(rect(0, 0, 4, 4));
+        if (!c.ccw) r->reverse();
+        KvArray<QelGeRing*> out;
+        ASSERT_TRUE(r->offset(c.d, out, kTol));
+        ASSERT_EQ(out.length(), 1);
+        EXPECT_NEAR(out[0]->area(), c.area, 1e-9);
+        delete out[0];
+    }
+    // An arc changes radius: a circle of radius 2 offset inwards by 0.5.
+    std::unique_ptr<QelGeRing> c(circle(0, 0, 2));
+    KvArray<QelGeRing*> out;
+    ASSERT_TRUE(c->offset(0.5, out, kTol));
+    ASSERT_EQ(out.length(), 1);
+    EXPECT_NEAR(out[0]->area(), kPi * 1.5 * 1.5, 1e-9);
+    delete out[0];
+    // Offsetting away everything gives nothing.
+    out.removeAll();
+    std::unique_ptr<QelGeRing> sq(rect(0, 0, 1, 1));
+    EXPECT_FALSE(sq->offset(2.0, out, kTol));
+}
+
+TEST(QelGeRing, ValidityRelationsAndCleanUp) {
+    std::unique_ptr<QelGeRing> big(rect(0, 0, 10, 10)), small(rect(2, 2, 3, 3)), far(rect(20, 0, 21, 1)),
+        cross(rect(5, 5, 15, 6));
+    EXPECT_EQ(small->relationTo(*big, kTol), QelGeRing::kRelInside);
+    EXPECT_EQ(big->relationTo(*small, kTol), QelGeRing::kRelContains);
+    EXPECT_EQ(far->relationTo(*big, kTol), QelGeRing::kRelDisjoint);
+    EXPECT_EQ(cross->relationTo(*big, kTol), QelGeRing::kRelIntersecting);
+    QelGeRing rev(*big);
+    rev.reverse();
+    rev.restartAt(KvGePoint2d(10, 10), kTol);
+    EXPECT_EQ(rev.relationTo(*big, kTol), QelGeRing::kRelCoincidentReversed);
+    EXPECT_EQ(big->relationTo(*big, kTol), QelGeRing::kRelCoincident);
+
+    // Collinear pieces and a tiny segment are cleaned away.
+    std::unique_ptr<QelGeRing> messy(ring({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 1 + 1e-7}, {2, 2}, {0, 2}}));
+    EXPECT_TRUE(messy->isValid(KvGeTol(1e-9, 1e-9)));
+    messy->cleanUp(kTol);
+    EXPECT_EQ(messy->numSegments(), 4);
+    EXPECT_NEAR(messy->area(), 4, 1e-6);
+    EXPECT_TRUE(messy->isClosed(kTol));
+
+    std::unique_ptr<QelGeRing> one(ring({{0, 0}, {1, 0}}));
+    one->removeSegmentAt(1);
+    EXPECT_FALSE(one->isValid(kTol));
+    QelGeRing none;
+    EXPECT_FALSE(none.isValid(kTol));
+    EXPECT_EQ(none.pointLocation(KvGePoint2d(0, 0), kTol), QelGeRing::kOutside);
+}
+
+TEST(QelGeProfile, CentroidAndCentrePoint) {
+    // An L-shape: its centroid lies outside the shape near the inner corner.
+    auto l = profile({ring({{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}})});
+    KvGePoint2d c = l->centroid();
+    double a1 = 10, a2 = 9;  // bottom bar 10×1, left bar 1×9
+    EXPECT_NEAR(c.x, (a1 * 5 + a2 * 0.5) / (a1 + a2), 1e-12);
+    EXPECT_NEAR(c.y, (a1 * 0.5 + a2 * 5.5) / (a1 + a2), 1e-12);
+    KvGePoint2d p;
+    ASSERT_TRUE(l->centerPoint(p, kTol));
+    EXPECT_EQ(l->pointLocation(p, kTol), QelGeProfile::kInside);
+    // A square: the centre point is its centroid, which stays put.
+    auto sq = profile({rect(0, 0, 4, 4)});
+    ASSERT_TRUE(sq->centerPoint(p, kTol));
+    EXPECT_NEAR(p.x, 2, 1e-12);
+    EXPECT_NEAR(p.y, 2, 1e-12);
+    // A half disc: centroid 4r/(3π) above the diameter.
+    auto half = profile({ring({{1, 0}, {-1, 0}}, {1.0, 0.0})});
+    EXPECT_NEAR(half->centroid().y, 4 / (3 * kPi), 1e-12);
+    QelGeProfile empty;
+    EXPECT_FALSE(empty.centerPoint(p, kTol));
+}
+
+TEST(QelGeProfile, ClipByDirectedLineKeepsTheRightSide) {
+    auto sq = profile({rect(0, 0, 4, 4)});
+    std::unique_ptr<QelGeProfile> r(sq->clipByLine(KvGePoint2d(1, 0), KvGePoint2d(1, 4), kTol));
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->area(), 12, 1e-9);  // x from 1 to 4
+    KvGePoint2d lo, hi;
+    r->getExtents(lo, hi);
+    EXPECT_NEAR(lo.x, 1, 1e-12);
+    QelGeProfile *right = nullptr, *left = nullptr;
+    ASSERT_TRUE(sq->splitByLine(KvGePoint2d(0, 1), KvGePoint2d(4, 1), right, left, kTol));
+    ASSERT_TRUE(right && left);
+    EXPECT_NEAR(right->area(), 4, 1e-9);
+    EXPECT_NEAR(left->area(), 12, 1e-9);
+    delete right;
+    delete left;
+}
+
+TEST(QelGeRing, SegmentCrossingsAndExtents) {
+    std::unique_ptr<QelGeRing> c(circle(0, 0, 1));
+    QelGeSegment2d s(KvGePoint2d(-2, 0), KvGePoint2d(2, 0));
+    KvArray<KvGePoint2d> pts;
+    EXPECT_EQ(c->crossings(s, pts, kTol), 2);
+    EXPECT_NEAR(pts[0].x, -1, 1e-12);
+    EXPECT_NEAR(pts[1].x, 1, 1e-12);
+    KvGePoint2d lo, hi;
+    c->getExtents(lo, hi);
+    EXPECT_NEAR(lo.y, -1, 1e-12);
+    EXPECT_NEAR(hi.y, 1, 1e-12);
+}
+}  // namespace
