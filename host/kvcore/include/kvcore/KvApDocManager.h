@@ -1,0 +1,166 @@
+#pragma once
+/// \file Documents: a document owns one drawing database, a lock and a file
+/// name; the document manager opens, creates, saves and closes them and tells
+/// its reactors.
+///
+/// Document locks: a lock answers 0, also when the caller holds the document
+/// already (nesting is counted) and for a database that has no document.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kvbase/ErrorStatus.h"
+#include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
+
+class KvDbDatabase;
+class KvApDocument;
+
+namespace KvAp {
+enum DocLockMode {
+    kNone = 0,
+    kAutoWrite = 1,
+    kNotLocked = 2,
+    kWrite = 4,
+    kProtectedAutoWrite = 20,
+    kRead = 32,
+    kXWrite = 64
+};
+} // namespace KvAp
+
+class KV_EXPORT KvApDocument {
+public:
+    ~KvApDocument();
+    KvDbDatabase* database() const { return mDb.get(); }
+    /// Windows-form file name ("C:\\out\\EFH.dwg"); "Drawing1.dwg" style for a new one.
+    const wchar_t* fileName() const { return mFileName.c_str(); }
+    /// The name without folder.
+    std::wstring docTitle() const;
+    KvAp::DocLockMode lockMode(bool includeMyLocks = true) const;
+    int lockCount() const { return mLockCount; }
+    bool isReadOnly() const { return mReadOnly; }
+
+    // Host internals.
+    KvApDocument(std::unique_ptr<KvDbDatabase> db, std::wstring fileName);
+    void setFileName(const std::wstring& name) { mFileName = name; }
+    int& lockCounter() { return mLockCount; }
+
+private:
+    std::unique_ptr<KvDbDatabase> mDb;
+    std::wstring mFileName;
+    int mLockCount = 0;
+    bool mReadOnly = false;
+};
+
+/// Receives document events; every callback does nothing by default.
+class KV_EXPORT KvApDocManagerReactor {
+public:
+    virtual ~KvApDocManagerReactor();
+    virtual void documentCreateStarted(KvApDocument* doc);
+    virtual void documentCreated(KvApDocument* doc);
+    virtual void documentToBeDestroyed(KvApDocument* doc);
+    virtual void documentDestroyed(const wchar_t* fileName);
+    virtual void documentLockModeChanged(KvApDocument* doc, KvAp::DocLockMode myPreviousMode,
+                                         KvAp::DocLockMode myCurrentMode, KvAp::DocLockMode currentMode,
+                                         const wchar_t* globalCommandName);
+    virtual void documentBecameCurrent(KvApDocument* doc);
+    virtual void documentToBeActivated(KvApDocument* doc);
+    virtual void documentToBeDeactivated(KvApDocument* doc);
+    virtual void documentActivated(KvApDocument* doc);
+    /// Before the drawing is written (SAVE, SAVEAS).
+    virtual void documentToBeSaved(KvApDocument* doc);
+    virtual void documentSaved(KvApDocument* doc);
+};
+
+class KV_EXPORT KvApDocManager {
+public:
+    static KvApDocManager& instance();
+
+    std::vector<KvApDocument*> documents() const;
+    int documentCount() const { return static_cast<int>(mDocs.size()); }
+    KvApDocument* curDocument() const { return mCurrent; }
+    KvApDocument* mdiActiveDocument() const { return mCurrent; }
+    /// Makes `doc` current (null: none) and the working database its drawing.
+    /// Reactors: documentToBeDeactivated (old), documentToBeActivated,
+    /// documentBecameCurrent, documentActivated (new).
+    Korv::ErrorStatus setCurDocument(KvApDocument* doc, KvAp::DocLockMode mode = KvAp::kNone,
+                                     bool activate = true);
+    Korv::ErrorStatus activateDocument(KvApDocument* doc) { return setCurDocument(doc); }
+    /// The document that owns a database; null for a side database.
+    KvApDocument* document(const KvDbDatabase* db) const;
+
+    /// A new document with a default drawing named "DrawingN.dwg"; it becomes
+    /// current. eOk with the document in `doc`.
+    Korv::ErrorStatus newDocument(KvApDocument*& doc);
+    /// Opens a drawing file (Windows-form path) as a new document that becomes
+    /// current; the statuses of KvDbDatabase::readDwgFile. A file that is open
+    /// in a document already makes that document current and answers eOk.
+    Korv::ErrorStatus openDocument(const wchar_t* winPath, KvApDocument*& doc);
+    /// Saves the document's drawing under its name (SAVE); backup as SAVE makes one.
+    Korv::ErrorStatus saveDocument(KvApDocument* doc);
+    /// Saves under a new name and renames the document (SAVEAS).
+    Korv::ErrorStatus saveDocumentAs(KvApDocument* doc, const wchar_t* winPath);
+    /// Closes the document without saving; the next document becomes current.
+    Korv::ErrorStatus closeDocument(KvApDocument* doc);
+    /// Closes every document (host shut-down and tests).
+    void closeAll();
+
+    /// Locks the document for the caller; 0 on success and on re-entry (counted).
+    Korv::ErrorStatus lockDocument(KvApDocument* doc, KvAp::DocLockMode mode = KvAp::kWrite,
+                                   const wchar_t* globalCmdName = nullptr, const wchar_t* localCmdName = nullptr,
+                                   bool prompt = true);
+    Korv::ErrorStatus unlockDocument(KvApDocument* doc);
+
+    void addReactor(KvApDocManagerReactor* reactor);
+    void removeReactor(KvApDocManagerReactor* reactor);
+
+    /// Strict lock checking: a write open in a document's drawing outside a
+    /// command and without the document lock answers 320. Off by default.
+    void setLockChecking(bool on);
+    bool lockChecking() const { return mLockChecking; }
+    /// The command nesting depth the check treats as "inside a command".
+    int& commandDepth() { return mCommandDepth; }
+
+    /// Host: tells the reactors that `doc` is about to be saved / was saved.
+    void notifyToBeSaved(KvApDocument* doc);
+    void notifySaved(KvApDocument* doc);
+
+private:
+    KvApDocManager();
+    Korv::ErrorStatus adoptDocument(std::unique_ptr<KvDbDatabase> db, const std::wstring& name,
+                                    KvApDocument*& doc);
+    std::vector<std::unique_ptr<KvApDocument>> mDocs;
+    std::vector<KvApDocManagerReactor*> mReactors;
+    KvApDocument* mCurrent = nullptr;
+    int mNewCounter = 0;
+    int mCommandDepth = 0;
+    bool mLockChecking = false;
+};
+
+/// The document manager.
+KV_EXPORT KvApDocManager* kvDocManagerPtr();
+inline KvApDocManager* kvDocManager() { return kvDocManagerPtr(); }
+
+/// Scoped document lock. lockStatus() is 0 when the lock is held (also on
+/// re-entry and for a database without document); the lock is released by the
+/// destructor.
+class KV_EXPORT KvAxDocLock {
+public:
+    enum DocLockType { kNormal = 0, kCurDocSwitch = 1 };
+    /// Locks the current document.
+    KvAxDocLock();
+    /// Locks the document that owns the database.
+    explicit KvAxDocLock(KvDbDatabase* db, DocLockType type = kNormal);
+    /// Locks the document that owns the object's database.
+    explicit KvAxDocLock(const KvDbObjectId& id, DocLockType type = kNormal);
+    ~KvAxDocLock();
+    Korv::ErrorStatus lockStatus() const { return mStatus; }
+
+private:
+    void lock(KvApDocument* doc);
+    KvApDocument* mDoc = nullptr;
+    Korv::ErrorStatus mStatus = Korv::eOk;
+    bool mLocked = false;
+    KvAxDocLock(const KvAxDocLock&) = delete;
+    KvAxDocLock& operator=(const KvAxDocLock&) = delete;
+};

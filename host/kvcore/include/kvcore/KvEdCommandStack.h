@@ -1,0 +1,54 @@
+#pragma once
+/// \file Registered commands: groups of commands by global and local name,
+/// and the stack of commands in progress.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kvbase/ErrorStatus.h"
+#include "kvbase/export.h"
+
+namespace KvEd {
+enum CommandFlags { kModal = 0, kTransparent = 1, kUsePickSet = 2, kRedraw = 4, kNoHistory = 8,
+                    kNoUndoMarker = 16, kSession = 0x200000 };
+} // namespace KvEd
+
+typedef void (*KvRxFunctionPtr)();
+
+class KV_EXPORT KvEdCommandStack {
+public:
+    static KvEdCommandStack& instance();
+
+    /// Adds a command to a group; 23 when the group holds the global name already.
+    Korv::ErrorStatus addCommand(const wchar_t* groupName, const wchar_t* globalName, const wchar_t* localName,
+                                 int flags, std::function<void()> handler, int commandId = -1);
+    Korv::ErrorStatus removeCmd(const wchar_t* groupName, const wchar_t* globalName);
+    Korv::ErrorStatus removeGroup(const wchar_t* groupName);
+    /// Looks a command up by global name, or local name, without regard to case
+    /// (a leading "_" forces the global name, a leading "." is ignored).
+    bool lookupCmd(const wchar_t* name, std::wstring* group = nullptr, std::wstring* globalName = nullptr) const;
+    /// Runs a registered command; 22 when there is none of that name. The
+    /// command is on the stack while it runs.
+    Korv::ErrorStatus runCommand(const wchar_t* name);
+
+    /// Commands in progress, outermost first (global names).
+    const std::vector<std::wstring>& activeCommands() const { return mActive; }
+    bool isCommandActive() const { return !mActive.empty(); }
+
+    /// Scoped: a command in progress (also for host commands run by scripts).
+    class KV_EXPORT Scope {
+    public:
+        explicit Scope(const wchar_t* globalName);
+        ~Scope();
+    };
+
+private:
+    struct Entry {
+        std::wstring group, global, local;
+        int flags, id;
+        std::function<void()> handler;
+    };
+    const Entry* find(const wchar_t* name) const;
+    std::vector<Entry> mEntries;
+    std::vector<std::wstring> mActive;
+};

@@ -1,0 +1,223 @@
+// Documents, the document manager and document locks.
+#include <algorithm>
+
+#include "kvbase/WinPath.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbHostHooks.h"
+
+KvApDocument::KvApDocument(std::unique_ptr<KvDbDatabase> db, std::wstring fileName)
+    : mDb(std::move(db)), mFileName(std::move(fileName)) {}
+KvApDocument::~KvApDocument() = default;
+
+std::wstring KvApDocument::docTitle() const { return kv::WinPath::fileNameOf(mFileName); }
+
+KvAp::DocLockMode KvApDocument::lockMode(bool) const { return mLockCount > 0 ? KvAp::kWrite : KvAp::kNotLocked; }
+
+KvApDocManagerReactor::~KvApDocManagerReactor() = default;
+void KvApDocManagerReactor::documentCreateStarted(KvApDocument*) {}
+void KvApDocManagerReactor::documentCreated(KvApDocument*) {}
+void KvApDocManagerReactor::documentToBeDestroyed(KvApDocument*) {}
+void KvApDocManagerReactor::documentDestroyed(const wchar_t*) {}
+void KvApDocManagerReactor::documentLockModeChanged(KvApDocument*, KvAp::DocLockMode, KvAp::DocLockMode,
+                                                    KvAp::DocLockMode, const wchar_t*) {}
+void KvApDocManagerReactor::documentBecameCurrent(KvApDocument*) {}
+void KvApDocManagerReactor::documentToBeActivated(KvApDocument*) {}
+void KvApDocManagerReactor::documentToBeDeactivated(KvApDocument*) {}
+void KvApDocManagerReactor::documentActivated(KvApDocument*) {}
+void KvApDocManagerReactor::documentToBeSaved(KvApDocument*) {}
+void KvApDocManagerReactor::documentSaved(KvApDocument*) {}
+
+namespace {
+// A write open in a document's drawing outside a command and without the
+// document lock is refused with 320 while strict lock checking is on.
+Korv::ErrorStatus lockGuard(KvDbDatabase* db) {
+    KvApDocManager& dm = KvApDocManager::instance();
+    if (!dm.lockChecking() || !db) return Korv::eOk;
+    KvApDocument* doc = dm.document(db);
+    if (!doc) return Korv::eOk;
+    if (doc->lockCount() > 0 || dm.commandDepth() > 0 || KvEdCommandStack::instance().isCommandActive())
+        return Korv::eOk;
+    return Korv::eLockViolation;
+}
+} // namespace
+
+KvApDocManager::KvApDocManager() { kvdb::setWriteOpenGuard(&lockGuard); }
+
+KvApDocManager& KvApDocManager::instance() {
+    static KvApDocManager dm;
+    return dm;
+}
+
+KvApDocManager* kvDocManagerPtr() { return &KvApDocManager::instance(); }
+
+std::vector<KvApDocument*> KvApDocManager::documents() const {
+    std::vector<KvApDocument*> v;
+    for (const auto& d : mDocs) v.push_back(d.get());
+    return v;
+}
+
+KvApDocument* KvApDocManager::document(const KvDbDatabase* db) const {
+    for (const auto& d : mDocs)
+        if (d->database() == db) return d.get();
+    return nullptr;
+}
+
+Korv::ErrorStatus KvApDocManager::setCurDocument(KvApDocument* doc, KvAp::DocLockMode, bool) {
+    if (doc && std::none_of(mDocs.begin(), mDocs.end(), [&](const auto& d) { return d.get() == doc; }))
+        return Korv::eBadInput;
+    if (doc == mCurrent) {
+        kvdbHostApplicationServices()->setWorkingDatabase(doc ? doc->database() : nullptr);
+        return Korv::eOk;
+    }
+    std::vector<KvApDocManagerReactor*> rs = mReactors;
+    if (mCurrent)
+        for (auto* r : rs) r->documentToBeDeactivated(mCurrent);
+    if (doc)
+        for (auto* r : rs) r->documentToBeActivated(doc);
+    mCurrent = doc;
+    kvdbHostApplicationServices()->setWorkingDatabase(doc ? doc->database() : nullptr);
+    if (doc) {
+        for (auto* r : rs) r->documentBecameCurrent(doc);
+        for (auto* r : rs) r->documentActivated(doc);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvApDocManager::adoptDocument(std::unique_ptr<KvDbDatabase> db, const std::wstring& name,
+                                                KvApDocument*& doc) {
+    mDocs.emplace_back(new KvApDocument(std::move(db), name));
+    doc = mDocs.back().get();
+    std::vector<KvApDocManagerReactor*> rs = mReactors;
+    for (auto* r : rs) r->documentCreated(doc);
+    return setCurDocument(doc);
+}
+
+Korv::ErrorStatus KvApDocManager::newDocument(KvApDocument*& doc) {
+    doc = nullptr;
+    std::vector<KvApDocManagerReactor*> rs = mReactors;
+    for (auto* r : rs) r->documentCreateStarted(nullptr);
+    std::unique_ptr<KvDbDatabase> db(new KvDbDatabase(true, false));
+    std::wstring name = L"Drawing" + std::to_wstring(++mNewCounter) + L".dwg";
+    db->setFilename(name.c_str());
+    return adoptDocument(std::move(db), name, doc);
+}
+
+Korv::ErrorStatus KvApDocManager::openDocument(const wchar_t* winPath, KvApDocument*& doc) {
+    doc = nullptr;
+    if (!winPath || !*winPath) return Korv::eBadInput;
+    std::string native = kv::WinPath::toNative(winPath);
+    for (const auto& d : mDocs)
+        if (kv::WinPath::toNative(d->fileName()) == native) {
+            doc = d.get();
+            return setCurDocument(doc);
+        }
+    std::vector<KvApDocManagerReactor*> rs = mReactors;
+    for (auto* r : rs) r->documentCreateStarted(nullptr);
+    std::unique_ptr<KvDbDatabase> db(new KvDbDatabase(false, false));
+    Korv::ErrorStatus es = db->readDwgFile(winPath, _SH_DENYWR);
+    if (es != Korv::eOk) return es;
+    return adoptDocument(std::move(db), winPath, doc);
+}
+
+void KvApDocManager::notifyToBeSaved(KvApDocument* doc) {
+    std::vector<KvApDocManagerReactor*> rs = mReactors;
+    for (auto* r : rs) r->documentToBeSaved(doc);
+}
+void KvApDocManager::notifySaved(KvApDocument* doc) {
+    std::vector<KvApDocManagerReactor*> rs = mReactors;
+    for (auto* r : rs) r->documentSaved(doc);
+}
+
+Korv::ErrorStatus KvApDocManager::saveDocument(KvApDocument* doc) {
+    if (!doc) return Korv::eBadInput;
+    notifyToBeSaved(doc);
+    Korv::ErrorStatus es = doc->database()->saveAs(doc->fileName(), true);
+    if (es == Korv::eOk) notifySaved(doc);
+    return es;
+}
+
+Korv::ErrorStatus KvApDocManager::saveDocumentAs(KvApDocument* doc, const wchar_t* winPath) {
+    if (!doc || !winPath || !*winPath) return Korv::eBadInput;
+    notifyToBeSaved(doc);
+    Korv::ErrorStatus es = doc->database()->saveAs(winPath, false);
+    if (es != Korv::eOk) return es;
+    doc->setFileName(winPath);
+    notifySaved(doc);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvApDocManager::closeDocument(KvApDocument* doc) {
+    auto it = std::find_if(mDocs.begin(), mDocs.end(), [&](const auto& d) { return d.get() == doc; });
+    if (it == mDocs.end()) return Korv::eBadInput;
+    std::vector<KvApDocManagerReactor*> rs = mReactors;
+    for (auto* r : rs) r->documentToBeDestroyed(doc);
+    if (mCurrent == doc) {
+        KvApDocument* next = nullptr;
+        for (const auto& d : mDocs)
+            if (d.get() != doc) next = d.get();
+        setCurDocument(next);
+    }
+    std::wstring name = doc->fileName();
+    std::unique_ptr<KvApDocument> gone = std::move(*it);
+    mDocs.erase(it);
+    gone.reset();
+    for (auto* r : rs) r->documentDestroyed(name.c_str());
+    return Korv::eOk;
+}
+
+void KvApDocManager::closeAll() {
+    while (!mDocs.empty()) closeDocument(mDocs.back().get());
+    mNewCounter = 0;
+}
+
+Korv::ErrorStatus KvApDocManager::lockDocument(KvApDocument* doc, KvAp::DocLockMode mode, const wchar_t* global,
+                                               const wchar_t*, bool) {
+    if (!doc) return Korv::eBadInput;
+    KvAp::DocLockMode before = doc->lockMode();
+    ++doc->lockCounter();
+    if (before != doc->lockMode()) {
+        std::vector<KvApDocManagerReactor*> rs = mReactors;
+        for (auto* r : rs) r->documentLockModeChanged(doc, before, mode, mode, global ? global : L"");
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvApDocManager::unlockDocument(KvApDocument* doc) {
+    if (!doc) return Korv::eBadInput;
+    if (doc->lockCounter() <= 0) return Korv::eNotApplicable;
+    --doc->lockCounter();
+    return Korv::eOk;
+}
+
+void KvApDocManager::addReactor(KvApDocManagerReactor* r) {
+    if (r && std::find(mReactors.begin(), mReactors.end(), r) == mReactors.end()) mReactors.push_back(r);
+}
+void KvApDocManager::removeReactor(KvApDocManagerReactor* r) {
+    mReactors.erase(std::remove(mReactors.begin(), mReactors.end(), r), mReactors.end());
+}
+void KvApDocManager::setLockChecking(bool on) { mLockChecking = on; }
+
+// ---- scoped locks ----------------------------------------------------------------------
+KvAxDocLock::KvAxDocLock() { lock(KvApDocManager::instance().curDocument()); }
+KvAxDocLock::KvAxDocLock(KvDbDatabase* db, DocLockType) {
+    lock(db ? KvApDocManager::instance().document(db) : nullptr);
+}
+KvAxDocLock::KvAxDocLock(const KvDbObjectId& id, DocLockType) {
+    KvDbDatabase* db = id.database();
+    lock(db ? KvApDocManager::instance().document(db) : nullptr);
+}
+void KvAxDocLock::lock(KvApDocument* doc) {
+    mDoc = doc;
+    if (!doc) {
+        mStatus = Korv::eOk; // a database without a document needs no lock
+        return;
+    }
+    mStatus = KvApDocManager::instance().lockDocument(doc);
+    mLocked = mStatus == Korv::eOk;
+}
+KvAxDocLock::~KvAxDocLock() {
+    if (mLocked) KvApDocManager::instance().unlockDocument(mDoc);
+}

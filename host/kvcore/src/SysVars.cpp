@@ -1,0 +1,140 @@
+// System variables.
+#include <map>
+#include <string>
+
+#include "kvbase/WinPath.h"
+#include "kvbase/compat.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+
+namespace {
+struct Var {
+    int type = RTSHORT;
+    bool readOnly = false;
+    int64_t i = 0;
+    double r = 0;
+    std::wstring s;
+};
+struct NoCase {
+    bool operator()(const std::wstring& a, const std::wstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
+};
+std::map<std::wstring, Var, NoCase>& table() {
+    static std::map<std::wstring, Var, NoCase> t = [] {
+        std::map<std::wstring, Var, NoCase> m;
+        auto s16 = [&](const wchar_t* n, int v) { Var x; x.type = RTSHORT; x.i = v; m[n] = x; };
+        auto str = [&](const wchar_t* n, const wchar_t* v) { Var x; x.type = RTSTR; x.s = v; m[n] = x; };
+        s16(L"CMDECHO", 1);
+        s16(L"TEXTEVAL", 0);
+        s16(L"SURFTAB1", 6);
+        s16(L"SURFTAB2", 6);
+        s16(L"SORTENTS", 127);
+        s16(L"TILEMODE", 1);
+        s16(L"MENUECHO", 0);
+        s16(L"HPORIGINMODE", 0);
+        str(L"KORVPREFIX", L"");
+        str(L"ROAMABLEROOTPREFIX", L"");
+        str(L"MODEMACRO", L"");
+        Var e; e.type = RTREAL; m[L"ELEVATION"] = e;
+        return m;
+    }();
+    return t;
+}
+KvDbDatabase* curDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+} // namespace
+
+namespace kvcore {
+void defineSysVar(const wchar_t* name, int type, const resbuf* initial, bool readOnly) {
+    if (!name) return;
+    Var v;
+    v.type = type;
+    v.readOnly = readOnly;
+    if (initial) {
+        if (type == RTSTR) v.s = initial->resval.rstring ? initial->resval.rstring : L"";
+        else if (type == RTREAL) v.r = initial->resval.rreal;
+        else if (type == RTLONG) v.i = initial->resval.rlong;
+        else v.i = initial->resval.rint;
+    }
+    table()[name] = v;
+}
+} // namespace kvcore
+
+int kvedGetVar(const wchar_t* name, resbuf* result) {
+    if (!name || !result) return RTERROR;
+    std::wstring n(name);
+    KvDbDatabase* db = curDb();
+    auto setStr = [&](const std::wstring& s) {
+        result->restype = RTSTR;
+        result->resval.rstring = kvutNewString(s.c_str());
+        return RTNORM;
+    };
+    auto setShort = [&](int v) {
+        result->restype = RTSHORT;
+        result->resval.rint = static_cast<short>(v);
+        return RTNORM;
+    };
+    if (_wcsicmp(name, L"DWGPREFIX") == 0 || _wcsicmp(name, L"DWGNAME") == 0) {
+        if (!db) return RTERROR;
+        std::wstring file = db->filename();
+        if (KvApDocument* doc = kvDocManagerPtr()->document(db)) file = doc->fileName();
+        std::wstring folder = kv::WinPath::folderOf(file);
+        if (_wcsicmp(name, L"DWGNAME") == 0) return setStr(kv::WinPath::fileNameOf(file));
+        if (folder.empty()) folder = kv::WinPath::toWindows(".") + L"\\";
+        return setStr(folder);
+    }
+    if (db) {
+        if (_wcsicmp(name, L"MEASUREMENT") == 0) return setShort(db->measurement());
+        if (_wcsicmp(name, L"LUPREC") == 0) return setShort(db->luprec());
+        if (_wcsicmp(name, L"LUNITS") == 0) return setShort(db->lunits());
+        if (_wcsicmp(name, L"INSUNITS") == 0) return setShort(db->insunits());
+    }
+    auto it = table().find(n);
+    if (it == table().end()) return RTERROR;
+    const Var& v = it->second;
+    result->restype = static_cast<short>(v.type);
+    switch (v.type) {
+    case RTSTR: result->resval.rstring = kvutNewString(v.s.c_str()); break;
+    case RTREAL: result->resval.rreal = v.r; break;
+    case RTLONG: result->resval.rlong = static_cast<int32_t>(v.i); break;
+    default: result->resval.rint = static_cast<short>(v.i); break;
+    }
+    return RTNORM;
+}
+
+int kvedSetVar(const wchar_t* name, const resbuf* value) {
+    if (!name || !value) return RTERROR;
+    if (_wcsicmp(name, L"DWGPREFIX") == 0 || _wcsicmp(name, L"DWGNAME") == 0) return RTERROR;
+    KvDbDatabase* db = curDb();
+    auto asInt = [&](int& out) {
+        if (value->restype == RTSHORT) out = value->resval.rint;
+        else if (value->restype == RTLONG) out = value->resval.rlong;
+        else return false;
+        return true;
+    };
+    int iv = 0;
+    if (db && _wcsicmp(name, L"MEASUREMENT") == 0)
+        return asInt(iv) && db->setMeasurement(static_cast<KvDb::MeasurementValue>(iv)) == Korv::eOk ? RTNORM : RTERROR;
+    if (db && _wcsicmp(name, L"LUPREC") == 0) return asInt(iv) && db->setLuprec(iv) == Korv::eOk ? RTNORM : RTERROR;
+    if (db && _wcsicmp(name, L"LUNITS") == 0) return asInt(iv) && db->setLunits(iv) == Korv::eOk ? RTNORM : RTERROR;
+    if (db && _wcsicmp(name, L"INSUNITS") == 0) return asInt(iv) && db->setInsunits(iv) == Korv::eOk ? RTNORM : RTERROR;
+    auto it = table().find(name);
+    if (it == table().end() || it->second.readOnly) return RTERROR;
+    Var& v = it->second;
+    switch (v.type) {
+    case RTSTR:
+        if (value->restype != RTSTR) return RTERROR;
+        v.s = value->resval.rstring ? value->resval.rstring : L"";
+        break;
+    case RTREAL:
+        if (value->restype == RTREAL) v.r = value->resval.rreal;
+        else if (asInt(iv)) v.r = iv;
+        else return RTERROR;
+        break;
+    default:
+        if (!asInt(iv)) return RTERROR;
+        v.i = iv;
+        break;
+    }
+    return RTNORM;
+}

@@ -1,0 +1,172 @@
+#pragma once
+/// \file The drawing database: object table, symbol tables, named-objects
+/// dictionary, header variables, summary information, reading and saving.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kvdb/KvDbObject.h"
+
+class KvDbBlockTable;
+class KvDbLayerTable;
+class KvDbLinetypeTable;
+class KvDbTextStyleTable;
+class KvDbDimStyleTable;
+class KvDbRegAppTable;
+class KvDbViewTable;
+class KvDbUCSTable;
+class KvDbViewportTable;
+class KvDbDictionary;
+class KvDbTransactionManager;
+class KvDbDatabaseSummaryInfo;
+struct KvDbDatabaseImp;
+
+/// Windows sharing modes for readDwgFile.
+#ifndef _SH_DENYRW
+#define _SH_DENYRW 0x10
+#define _SH_DENYWR 0x20
+#define _SH_DENYRD 0x30
+#define _SH_DENYNO 0x40
+#endif
+
+namespace KvDb {
+/// Open modes of readDwgFile in its second form.
+enum OpenFileMode { kForReadAndReadShare = 1, kForReadAndWriteNoShare = 2, kForReadAndAllShare = 3,
+                    kTryForReadShare = 4 };
+} // namespace KvDb
+
+class KV_EXPORT KvDbDatabase : public KvRxObject {
+public:
+    KV_DECLARE_MEMBERS(KvDbDatabase);
+    /// With `buildDefaultDrawing` the database gets its tables, model and paper
+    /// space, layer "0", the standard linetypes and text style and the
+    /// named-objects dictionary; without it the database waits for readDwgFile.
+    /// `noDocument` marks a side database that no document will own.
+    explicit KvDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
+    ~KvDbDatabase() override;
+
+    // ---- files ------------------------------------------------------------------
+    /// Reads a drawing file (Windows-form or native path) into an empty database.
+    /// `shareMode` is one of _SH_DENYRW, _SH_DENYWR, _SH_DENYRD, _SH_DENYNO and
+    /// holds for as long as the database keeps the file. Statuses: 76 file not
+    /// found, 72 access refused (another database holds it incompatibly),
+    /// 364 not a drawing file, 358 damaged file (nothing is read), 20 the
+    /// database is not empty. Objects whose data cannot be read are kept as proxies.
+    Korv::ErrorStatus readDwgFile(const wchar_t* fileName, int shareMode = _SH_DENYWR,
+                                  bool allowCPConversion = false, const wchar_t* password = nullptr);
+    Korv::ErrorStatus readDwgFile(const wchar_t* fileName, KvDb::OpenFileMode mode,
+                                  bool allowCPConversion = false, const wchar_t* password = nullptr);
+    /// Releases the file kept since readDwgFile (its share mode ends).
+    Korv::ErrorStatus closeInput(bool closeFile = true);
+    /// Writes the drawing atomically: a temporary file beside the target is
+    /// written and flushed, then renamed over the target. With `makeBackup` an
+    /// existing target becomes "<name>.bak" first. A failed save leaves the old file.
+    Korv::ErrorStatus saveAs(const wchar_t* fileName, bool makeBackup = false,
+                             KvDb::DwgVersion version = KvDb::kDHL_Current);
+    Korv::ErrorStatus saveAs(const wchar_t* fileName, KvDb::DwgVersion version) {
+        return saveAs(fileName, false, version);
+    }
+    /// The drawing's file name: eOk once the database was read from or saved to
+    /// a file or was named by its document; 2 (not applicable) otherwise, with "".
+    Korv::ErrorStatus getFilename(const wchar_t*& fileName) const;
+    const std::wstring& filename() const;
+    /// Host: names a drawing that has no file yet (a new document's drawing).
+    void setFilename(const wchar_t* fileName);
+    /// The save-format code the drawing was read with (kDHL_Current for a new one).
+    KvDb::DwgVersion originalFileVersion() const;
+    /// The release text of the program that wrote the file ("" for a new drawing).
+    const std::wstring& originalFileSavedByRelease() const;
+    /// Host and tests: overrides the version read from the file.
+    void setOriginalFileVersion(KvDb::DwgVersion version);
+    /// True when the drawing was written by a newer release than this host.
+    bool isFutureDrawing() const { return originalFileVersion() > KvDb::kDHL_Current; }
+    /// Objects kept as proxies when the drawing was read.
+    int numberOfProxies() const;
+
+    // ---- objects ----------------------------------------------------------------
+    /// Adds an object (not yet in a database) owned by the database itself.
+    Korv::ErrorStatus addKvDbObject(KvDbObjectId& id, KvDbObject* obj);
+    Korv::ErrorStatus addKvDbObject(KvDbObject* obj) {
+        KvDbObjectId id;
+        return addKvDbObject(id, obj);
+    }
+    /// The identifier of a handle; with `createIfNotFound` a stub is made for an
+    /// unused handle (and the handle seed raised above it).
+    Korv::ErrorStatus getKvDbObjectId(KvDbObjectId& id, bool createIfNotFound, const KvDbHandle& handle,
+                                      uint32_t xRefId = 0);
+    KvDbHandle handseed() const;
+    /// Every identifier of the database in handle order (erased ones included).
+    KvDbObjectIdArray allObjectIds() const;
+
+    // ---- tables and dictionaries ----------------------------------------------------
+    KvDbObjectId blockTableId() const;
+    KvDbObjectId layerTableId() const;
+    KvDbObjectId linetypeTableId() const;
+    KvDbObjectId textStyleTableId() const;
+    KvDbObjectId dimStyleTableId() const;
+    KvDbObjectId regAppTableId() const;
+    KvDbObjectId viewTableId() const;
+    KvDbObjectId UCSTableId() const;
+    KvDbObjectId viewportTableId() const;
+    KvDbObjectId namedObjectsDictionaryId() const;
+    Korv::ErrorStatus getBlockTable(KvDbBlockTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    Korv::ErrorStatus getLayerTable(KvDbLayerTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    Korv::ErrorStatus getLinetypeTable(KvDbLinetypeTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    Korv::ErrorStatus getTextStyleTable(KvDbTextStyleTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    Korv::ErrorStatus getDimStyleTable(KvDbDimStyleTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    Korv::ErrorStatus getRegAppTable(KvDbRegAppTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    Korv::ErrorStatus getViewTable(KvDbViewTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    Korv::ErrorStatus getUCSTable(KvDbUCSTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    Korv::ErrorStatus getViewportTable(KvDbViewportTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    Korv::ErrorStatus getNamedObjectsDictionary(KvDbDictionary*& dict, KvDb::OpenMode mode = KvDb::kForRead) const;
+    /// Model space block record.
+    KvDbObjectId modelSpaceId() const;
+    KvDbObjectId paperSpaceId() const;
+    KvDbObjectId currentSpaceId() const { return modelSpaceId(); }
+    KvDbObjectId byLayerLinetype() const;
+    KvDbObjectId byBlockLinetype() const;
+    KvDbObjectId continuousLinetype() const;
+
+    // ---- header variables ---------------------------------------------------------
+    /// 0 imperial, 1 metric.
+    KvDb::MeasurementValue measurement() const;
+    Korv::ErrorStatus setMeasurement(KvDb::MeasurementValue value);
+    /// Insertion units (0 none, 1 inch, 2 foot, 4 millimetre, 5 centimetre, 6 metre ...).
+    int insunits() const;
+    Korv::ErrorStatus setInsunits(int units);
+    int lunits() const;
+    Korv::ErrorStatus setLunits(int units);
+    int luprec() const;
+    Korv::ErrorStatus setLuprec(int precision);
+    KvDbObjectId clayer() const;
+    Korv::ErrorStatus setClayer(KvDbObjectId layer);
+    KvDbObjectId textstyle() const;
+    Korv::ErrorStatus setTextstyle(KvDbObjectId style);
+    int dwgCodePage() const;
+    /// Header variables that have no typed accessor, kept by name so that a
+    /// drawing saves with all it was read with. Values are text.
+    Korv::ErrorStatus getHeaderVar(const wchar_t* name, std::wstring& value) const;
+    Korv::ErrorStatus setHeaderVar(const wchar_t* name, const wchar_t* value);
+    std::vector<std::pair<std::wstring, std::wstring>> headerVars() const;
+
+    /// Changed since it was read or saved.
+    bool isModified() const;
+    void setModified(bool modified);
+
+    // ---- reactors and transactions ---------------------------------------------------
+    void addReactor(KvDbDatabaseReactor* reactor) const;
+    void removeReactor(KvDbDatabaseReactor* reactor) const;
+    KvDbTransactionManager* transactionManager() const;
+
+    // Host internals.
+    KvDbDatabaseImp* imp() const { return mImp.get(); }
+    const std::vector<KvDbDatabaseReactor*>& reactors() const;
+    /// True for a database made without a document (side databases).
+    bool noDocument() const;
+
+private:
+    std::unique_ptr<KvDbDatabaseImp> mImp;
+    KvDbDatabase(const KvDbDatabase&) = delete;
+    KvDbDatabase& operator=(const KvDbDatabase&) = delete;
+};

@@ -1,0 +1,371 @@
+#pragma once
+/// \file Entities: objects with graphics that live in a block (model space,
+/// paper space, block definitions), and the basic entity classes.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kvdb/KvDbObject.h"
+#include "kvdb/KvDbProxy.h"
+#include "kvge/KvArray.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGePoint2d.h"
+#include "kvge/KvGePoint3d.h"
+#include "kvge/KvGeScale3d.h"
+#include "kvge/KvGeVector3d.h"
+
+class KvGeCurve2d;
+
+/// Colour index 256 is "by layer", 0 "by block".
+#define KVDB_COLOR_BYLAYER 256
+#define KVDB_COLOR_BYBLOCK 0
+
+class KV_EXPORT KvDbEntity : public KvDbObject {
+public:
+    KV_DECLARE_MEMBERS(KvDbEntity);
+    ~KvDbEntity() override;
+
+    KvDbObjectId blockId() const { return ownerId(); }
+    /// The layer's name ("" when the layer is not known).
+    std::wstring layer() const;
+    KvDbObjectId layerId() const { return mLayer; }
+    /// Sets the layer by name; 22 when the drawing has no such layer.
+    Korv::ErrorStatus setLayer(const wchar_t* name, bool doSubents = true);
+    Korv::ErrorStatus setLayer(KvDbObjectId layer, bool doSubents = true);
+    int colorIndex() const { return mColorIndex; }
+    Korv::ErrorStatus setColorIndex(int index, bool doSubents = true);
+    KvDbObjectId linetypeId() const { return mLinetype; }
+    std::wstring linetype() const;
+    Korv::ErrorStatus setLinetype(KvDbObjectId id, bool doSubents = true);
+    Korv::ErrorStatus setLinetype(const wchar_t* name, bool doSubents = true);
+    double linetypeScale() const { return mLinetypeScale; }
+    Korv::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
+    int lineWeight() const { return mLineWeight; }
+    Korv::ErrorStatus setLineWeight(int weight, bool doSubents = true);
+    /// 0 visible, 1 invisible.
+    int visibility() const { return mVisibility; }
+    Korv::ErrorStatus setVisibility(int v, bool doSubents = true);
+    /// Layer, colour, linetype of the database's current settings.
+    void setDatabaseDefaults(KvDbDatabase* db = nullptr);
+    /// Moves the entity; 2 (not applicable) for entities that cannot be moved.
+    virtual Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform);
+    void recordGraphicsModified(bool setModified = true);
+
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+protected:
+    KvDbEntity();
+
+private:
+    KvDbObjectId mLayer, mLinetype;
+    int mColorIndex = KVDB_COLOR_BYLAYER;
+    double mLinetypeScale = 1.0;
+    int mLineWeight = -1;
+    int mVisibility = 0;
+};
+
+class KV_EXPORT KvDbCurve : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbCurve);
+    ~KvDbCurve() override;
+    virtual bool isClosed() const { return false; }
+    virtual Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const;
+    virtual Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const;
+
+protected:
+    KvDbCurve();
+};
+
+class KV_EXPORT KvDbLine : public KvDbCurve {
+public:
+    KV_DECLARE_MEMBERS(KvDbLine);
+    KvDbLine();
+    KvDbLine(const KvGePoint3d& start, const KvGePoint3d& end);
+    ~KvDbLine() override;
+    KvGePoint3d startPoint() const { return mStart; }
+    Korv::ErrorStatus setStartPoint(const KvGePoint3d& p);
+    KvGePoint3d endPoint() const { return mEnd; }
+    Korv::ErrorStatus setEndPoint(const KvGePoint3d& p);
+    KvGeVector3d normal() const { return mNormal; }
+    Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    double thickness() const { return mThickness; }
+    Korv::ErrorStatus setThickness(double t);
+    Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override { p = mStart; return Korv::eOk; }
+    Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override { p = mEnd; return Korv::eOk; }
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvGePoint3d mStart, mEnd;
+    KvGeVector3d mNormal{0, 0, 1};
+    double mThickness = 0;
+};
+
+class KV_EXPORT KvDbCircle : public KvDbCurve {
+public:
+    KV_DECLARE_MEMBERS(KvDbCircle);
+    KvDbCircle();
+    KvDbCircle(const KvGePoint3d& center, const KvGeVector3d& normal, double radius);
+    ~KvDbCircle() override;
+    KvGePoint3d center() const { return mCenter; }
+    Korv::ErrorStatus setCenter(const KvGePoint3d& p);
+    double radius() const { return mRadius; }
+    Korv::ErrorStatus setRadius(double r);
+    KvGeVector3d normal() const { return mNormal; }
+    Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    double thickness() const { return mThickness; }
+    Korv::ErrorStatus setThickness(double t);
+    bool isClosed() const override { return true; }
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvGePoint3d mCenter;
+    KvGeVector3d mNormal{0, 0, 1};
+    double mRadius = 0, mThickness = 0;
+};
+
+class KV_EXPORT KvDbArc : public KvDbCurve {
+public:
+    KV_DECLARE_MEMBERS(KvDbArc);
+    KvDbArc();
+    KvDbArc(const KvGePoint3d& center, double radius, double startAngle, double endAngle);
+    KvDbArc(const KvGePoint3d& center, const KvGeVector3d& normal, double radius, double startAngle, double endAngle);
+    ~KvDbArc() override;
+    KvGePoint3d center() const { return mCenter; }
+    Korv::ErrorStatus setCenter(const KvGePoint3d& p);
+    double radius() const { return mRadius; }
+    Korv::ErrorStatus setRadius(double r);
+    double startAngle() const { return mStart; }
+    Korv::ErrorStatus setStartAngle(double a);
+    double endAngle() const { return mEnd; }
+    Korv::ErrorStatus setEndAngle(double a);
+    KvGeVector3d normal() const { return mNormal; }
+    Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    double thickness() const { return mThickness; }
+    Korv::ErrorStatus setThickness(double t);
+    /// Start and end points for arcs in planes parallel to XY (normal ±Z).
+    Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
+    Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvGePoint3d mCenter;
+    KvGeVector3d mNormal{0, 0, 1};
+    double mRadius = 0, mStart = 0, mEnd = 0, mThickness = 0;
+};
+
+/// Lightweight polyline: 2D vertices with bulges and widths at an elevation.
+class KV_EXPORT KvDbPolyline : public KvDbCurve {
+public:
+    KV_DECLARE_MEMBERS(KvDbPolyline);
+    explicit KvDbPolyline(unsigned int numVerts = 0);
+    ~KvDbPolyline() override;
+    unsigned int numVerts() const { return static_cast<unsigned int>(mVerts.size()); }
+    /// Inserts a vertex before `index` (index = numVerts appends); widths -1
+    /// take the constant width.
+    Korv::ErrorStatus addVertexAt(unsigned int index, const KvGePoint2d& pt, double bulge = 0.0,
+                                  double startWidth = -1.0, double endWidth = -1.0);
+    Korv::ErrorStatus removeVertexAt(unsigned int index);
+    Korv::ErrorStatus getPointAt(unsigned int index, KvGePoint2d& pt) const;
+    /// The vertex in world coordinates (at the elevation; planes parallel to XY).
+    Korv::ErrorStatus getPointAt(unsigned int index, KvGePoint3d& pt) const;
+    Korv::ErrorStatus setPointAt(unsigned int index, const KvGePoint2d& pt);
+    Korv::ErrorStatus getBulgeAt(unsigned int index, double& bulge) const;
+    Korv::ErrorStatus setBulgeAt(unsigned int index, double bulge);
+    Korv::ErrorStatus getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const;
+    Korv::ErrorStatus setWidthsAt(unsigned int index, double startWidth, double endWidth);
+    bool isClosed() const override { return mClosed; }
+    void setClosed(bool closed);
+    double elevation() const { return mElevation; }
+    void setElevation(double e);
+    KvGeVector3d normal() const { return mNormal; }
+    Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    double thickness() const { return mThickness; }
+    Korv::ErrorStatus setThickness(double t);
+    Korv::ErrorStatus getConstantWidth(double& w) const { w = mConstantWidth; return Korv::eOk; }
+    Korv::ErrorStatus setConstantWidth(double w);
+    bool hasBulges() const;
+    bool hasWidth() const;
+    void reset(bool reuse, unsigned int numVerts);
+    Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
+    Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    struct Vertex {
+        KvGePoint2d pt;
+        double bulge = 0, startWidth = 0, endWidth = 0;
+    };
+    std::vector<Vertex> mVerts;
+    bool mClosed = false;
+    double mElevation = 0, mThickness = 0, mConstantWidth = 0;
+    KvGeVector3d mNormal{0, 0, 1};
+};
+
+class KV_EXPORT KvDbText : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbText);
+    KvDbText();
+    KvDbText(const KvGePoint3d& position, const wchar_t* text, KvDbObjectId style = KvDbObjectId(),
+             double height = 0.0, double rotation = 0.0);
+    ~KvDbText() override;
+    KvGePoint3d position() const { return mPosition; }
+    Korv::ErrorStatus setPosition(const KvGePoint3d& p);
+    KvGePoint3d alignmentPoint() const { return mAlignment; }
+    Korv::ErrorStatus setAlignmentPoint(const KvGePoint3d& p);
+    double height() const { return mHeight; }
+    Korv::ErrorStatus setHeight(double h);
+    double widthFactor() const { return mWidthFactor; }
+    Korv::ErrorStatus setWidthFactor(double w);
+    double rotation() const { return mRotation; }
+    Korv::ErrorStatus setRotation(double r);
+    double oblique() const { return mOblique; }
+    Korv::ErrorStatus setOblique(double o);
+    /// A new copy the caller releases with kvutDelString.
+    wchar_t* textString() const;
+    const wchar_t* textStringConst() const { return mText.c_str(); }
+    Korv::ErrorStatus setTextString(const wchar_t* text);
+    KvDbObjectId textStyle() const { return mStyle; }
+    Korv::ErrorStatus setTextStyle(KvDbObjectId style);
+    /// 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit.
+    int horizontalMode() const { return mHorizontal; }
+    Korv::ErrorStatus setHorizontalMode(int mode);
+    /// 0 base line, 1 bottom, 2 middle, 3 top.
+    int verticalMode() const { return mVertical; }
+    Korv::ErrorStatus setVerticalMode(int mode);
+    KvGeVector3d normal() const { return mNormal; }
+    Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvGePoint3d mPosition, mAlignment;
+    KvGeVector3d mNormal{0, 0, 1};
+    double mHeight = 0, mWidthFactor = 1, mRotation = 0, mOblique = 0;
+    std::wstring mText;
+    KvDbObjectId mStyle;
+    int mHorizontal = 0, mVertical = 0;
+};
+
+namespace KvDbHatchDefs {
+enum HatchPatternType { kUserDefined = 0, kPreDefined = 1, kCustomDefined = 2 };
+enum HatchLoopType { kDefault = 0, kExternal = 1, kPolyline = 2, kDerived = 4, kTextbox = 8, kOutermost = 16 };
+enum HatchEdgeType { kLine = 1, kCirArc = 2, kEllArc = 3, kSpline = 4 };
+enum HatchStyle { kNormal = 0, kOuter = 1, kIgnore = 2 };
+} // namespace KvDbHatchDefs
+
+/// Hatch with loops of line and arc edges or polyline loops with bulges.
+class KV_EXPORT KvDbHatch : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbHatch);
+    KvDbHatch();
+    ~KvDbHatch() override;
+    int numLoops() const { return static_cast<int>(mLoops.size()); }
+    /// A polyline loop (loopType includes kPolyline); bulges empty or one per vertex.
+    Korv::ErrorStatus appendLoop(int loopType, const KvArray<KvGePoint2d>& vertices, const KvArray<double>& bulges);
+    /// A loop of edges; `edges` are KvGeLineSeg2d* or KvGeCircArc2d*, copied.
+    Korv::ErrorStatus appendLoop(int loopType, const KvArray<void*>& edges, const KvArray<int>& edgeTypes);
+    Korv::ErrorStatus insertLoopAt(int index, int loopType, const KvArray<KvGePoint2d>& vertices,
+                                   const KvArray<double>& bulges);
+    Korv::ErrorStatus removeLoopAt(int index);
+    int loopTypeAt(int index) const;
+    Korv::ErrorStatus getLoopAt(int index, int& loopType, KvArray<KvGePoint2d>& vertices, KvArray<double>& bulges) const;
+    /// Edges stay owned by the hatch (valid until the loop changes).
+    Korv::ErrorStatus getLoopAt(int index, int& loopType, KvArray<void*>& edges, KvArray<int>& edgeTypes) const;
+    int patternType() const { return mPatternType; }
+    const wchar_t* patternName() const { return mPatternName.c_str(); }
+    Korv::ErrorStatus setPattern(int type, const wchar_t* name);
+    double patternAngle() const { return mPatternAngle; }
+    Korv::ErrorStatus setPatternAngle(double a);
+    double patternScale() const { return mPatternScale; }
+    Korv::ErrorStatus setPatternScale(double s);
+    double patternSpace() const { return mPatternSpace; }
+    Korv::ErrorStatus setPatternSpace(double s);
+    bool patternDouble() const { return mPatternDouble; }
+    Korv::ErrorStatus setPatternDouble(bool d);
+    int hatchStyle() const { return mStyle; }
+    Korv::ErrorStatus setHatchStyle(int style);
+    bool associative() const { return mAssociative; }
+    Korv::ErrorStatus setAssociative(bool a);
+    bool isSolidFill() const { return mPatternName == L"SOLID"; }
+    double elevation() const { return mElevation; }
+    Korv::ErrorStatus setElevation(double e);
+    KvGeVector3d normal() const { return mNormal; }
+    Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    struct Loop {
+        int type = 0;
+        std::vector<KvGePoint2d> vertices;
+        std::vector<double> bulges;
+        std::vector<std::unique_ptr<KvGeCurve2d>> edges;
+        std::vector<int> edgeTypes;
+    };
+    std::vector<Loop> mLoops;
+    int mPatternType = KvDbHatchDefs::kPreDefined;
+    std::wstring mPatternName = L"SOLID";
+    double mPatternAngle = 0, mPatternScale = 1, mPatternSpace = 1, mElevation = 0;
+    bool mPatternDouble = false, mAssociative = false;
+    int mStyle = KvDbHatchDefs::kNormal;
+    KvGeVector3d mNormal{0, 0, 1};
+};
+
+class KV_EXPORT KvDbBlockReference : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbBlockReference);
+    KvDbBlockReference();
+    KvDbBlockReference(const KvGePoint3d& position, KvDbObjectId blockTableRecord);
+    ~KvDbBlockReference() override;
+    KvDbObjectId blockTableRecord() const { return mBlock; }
+    Korv::ErrorStatus setBlockTableRecord(KvDbObjectId id);
+    KvGePoint3d position() const { return mPosition; }
+    Korv::ErrorStatus setPosition(const KvGePoint3d& p);
+    KvGeScale3d scaleFactors() const { return mScale; }
+    Korv::ErrorStatus setScaleFactors(const KvGeScale3d& s);
+    double rotation() const { return mRotation; }
+    Korv::ErrorStatus setRotation(double r);
+    KvGeVector3d normal() const { return mNormal; }
+    Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    /// Block coordinates to world: translation · rotation about Z · scaling
+    /// (for normal +Z).
+    KvGeMatrix3d blockTransform() const;
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvDbObjectId mBlock;
+    KvGePoint3d mPosition;
+    KvGeScale3d mScale;
+    double mRotation = 0;
+    KvGeVector3d mNormal{0, 0, 1};
+};
+
+class KV_EXPORT KvDbProxyEntity : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbProxyEntity);
+    KvDbProxyEntity();
+    ~KvDbProxyEntity() override;
+    int proxyFlags() const { return mData.proxyFlags; }
+    const wchar_t* originalClassName() const { return mData.className.c_str(); }
+    const wchar_t* originalDxfName() const { return mData.dxfName.c_str(); }
+    const wchar_t* applicationDescription() const { return mData.appName.c_str(); }
+    const wchar_t* filedClassName() const override { return mData.className.c_str(); }
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    KvDbProxyData& proxyData() { return mData; }
+    const KvDbProxyData& proxyData() const { return mData; }
+
+private:
+    KvDbProxyData mData;
+};

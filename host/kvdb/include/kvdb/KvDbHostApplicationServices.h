@@ -1,0 +1,35 @@
+#pragma once
+/// \file Services of the host application that the database uses: the working
+/// database, file look-up, the product registry key.
+#include <string>
+
+#include "kvbase/ErrorStatus.h"
+#include "kvbase/export.h"
+
+class KvDbDatabase;
+
+class KV_EXPORT KvDbHostApplicationServices {
+public:
+    virtual ~KvDbHostApplicationServices();
+    /// The drawing the host works in (the current document's); may be null.
+    virtual KvDbDatabase* workingDatabase() const;
+    virtual void setWorkingDatabase(KvDbDatabase* db);
+    /// Looks a file up by name: as given, then in the drawing's folder, then in
+    /// the product's Support folder. eOk with the found path; 37 when not found.
+    virtual Korv::ErrorStatus findFile(std::wstring& found, const wchar_t* fileName,
+                                       KvDbDatabase* db = nullptr) const;
+    /// The product's machine registry key below HKEY_LOCAL_MACHINE.
+    virtual const wchar_t* getMachineRegistryProductRootKey() const;
+    /// The product's user registry key below HKEY_CURRENT_USER.
+    virtual const wchar_t* getUserRegistryProductRootKey() const;
+    /// The release text written into drawing files.
+    virtual const wchar_t* releaseText() const;
+
+private:
+    KvDbDatabase* mWorking = nullptr;
+};
+
+/// The host's services object (never null).
+KV_EXPORT KvDbHostApplicationServices* kvdbHostApplicationServices();
+/// Host: installs another services object (not owned); null restores the default.
+KV_EXPORT void kvdbSetHostApplicationServices(KvDbHostApplicationServices* services);

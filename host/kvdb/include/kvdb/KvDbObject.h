@@ -1,0 +1,231 @@
+#pragma once
+/// \file Database objects and the open and close protocol.
+///
+/// Opening: many readers or one writer. Statuses (see the behaviour register):
+///   80  open of an erased object (unless openErased)
+///   44  read open of an object that is open for write
+///   72  write open of an object that is open for write
+///   94  write open or upgrade while other read opens exist
+/// Closing a write open sends objectModified when the object was changed
+/// (assertWriteEnabled was called). Appends and erasures notify at once.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kvbase/ErrorStatus.h"
+#include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvdb/resbuf.h"
+#include "kvrx/KvRxObject.h"
+
+class KvDbDatabase;
+class KvDbDwgFiler;
+class KvDbObject;
+class KvDbDictionary;
+struct KvDbObjectState;
+
+/// Transient reactor on one object (not filed).
+class KV_EXPORT KvDbObjectReactor : public KvRxObject {
+public:
+    KV_DECLARE_MEMBERS(KvDbObjectReactor);
+    ~KvDbObjectReactor() override;
+    virtual void openedForModify(const KvDbObject* obj);
+    virtual void modified(const KvDbObject* obj);
+    virtual void erased(const KvDbObject* obj, bool erasing = true);
+    virtual void copied(const KvDbObject* obj, const KvDbObject* newObj);
+    /// The object is deleted from memory (its database goes away).
+    virtual void goodbye(const KvDbObject* obj);
+
+protected:
+    KvDbObjectReactor() = default;
+};
+
+/// Reactor on one database: appends, modifications, erasures of its objects.
+class KV_EXPORT KvDbDatabaseReactor : public KvRxObject {
+public:
+    KV_DECLARE_MEMBERS(KvDbDatabaseReactor);
+    ~KvDbDatabaseReactor() override;
+    virtual void objectAppended(const KvDbDatabase* db, const KvDbObject* obj);
+    virtual void objectUnAppended(const KvDbDatabase* db, const KvDbObject* obj);
+    virtual void objectReAppended(const KvDbDatabase* db, const KvDbObject* obj);
+    virtual void objectOpenedForModify(const KvDbDatabase* db, const KvDbObject* obj);
+    virtual void objectModified(const KvDbDatabase* db, const KvDbObject* obj);
+    /// Sent for erasure (erased true) and for un-erasure (erased false).
+    virtual void objectErased(const KvDbDatabase* db, const KvDbObject* obj, bool erased = true);
+    virtual void headerSysVarWillChange(const KvDbDatabase* db, const wchar_t* name);
+    virtual void headerSysVarChanged(const KvDbDatabase* db, const wchar_t* name, bool success);
+    virtual void proxyResurrectionCompleted(const KvDbDatabase* db, const wchar_t* appName,
+                                            KvDbObjectIdArray& objects);
+    /// The database is being deleted; the reactor is removed from it afterwards.
+    virtual void goodbye(const KvDbDatabase* db);
+
+protected:
+    KvDbDatabaseReactor() = default;
+};
+
+class KV_EXPORT KvDbObject : public KvRxObject {
+public:
+    KV_DECLARE_MEMBERS(KvDbObject);
+    KvDbObject();
+    ~KvDbObject() override;
+
+    // ---- identity --------------------------------------------------------
+    KvDbObjectId objectId() const;
+    KvDbObjectId ownerId() const;
+    /// Sets the owner; the object must be open for write or not yet in a database.
+    virtual Korv::ErrorStatus setOwnerId(KvDbObjectId owner);
+    KvDbDatabase* database() const;
+    /// The database, also while the object is being read from a file.
+    KvDbDatabase* databaseToUse() const { return database(); }
+    void getKvDbHandle(KvDbHandle& handle) const;
+    KvDbHandle handle() const;
+
+    // ---- open and close ----------------------------------------------------
+    Korv::ErrorStatus close();
+    /// Ends a write open without notifications and restores the state the
+    /// object had when it was opened for write.
+    Korv::ErrorStatus cancel();
+    /// eOk when already open for write; 94 when other read opens exist.
+    Korv::ErrorStatus upgradeOpen();
+    Korv::ErrorStatus downgradeOpen();
+    Korv::ErrorStatus upgradeFromNotify(Korv::Boolean& wasWritable);
+    Korv::ErrorStatus downgradeToNotify(Korv::Boolean wasWritable);
+    bool isReadEnabled() const;
+    bool isWriteEnabled() const;
+    bool isNotifyEnabled() const;
+    bool isNotifying() const;
+    /// Created in memory and not yet in a database.
+    bool isNewObject() const;
+    bool isModified() const;
+    bool isErased() const;
+    /// Host check for accessors. Records nothing; reading is always allowed
+    /// for objects this process holds.
+    void assertReadEnabled() const;
+    /// Marks the object modified. Throws kv::HostAssertion in test processes when
+    /// a database-resident object is not open for write.
+    void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+    void assertNotifyEnabled() const;
+
+    // ---- erase -------------------------------------------------------------
+    /// Erases (true) or un-erases (false). Needs a write open.
+    Korv::ErrorStatus erase(bool erasing = true);
+
+    // ---- extension dictionary, extended data ---------------------------------
+    KvDbObjectId extensionDictionary() const;
+    /// Creates the extension dictionary when there is none; needs a write open.
+    Korv::ErrorStatus createExtensionDictionary();
+    /// Removes an empty extension dictionary.
+    Korv::ErrorStatus releaseExtensionDictionary();
+    /// The extended data of one application (a 1001 item followed by its items),
+    /// or of all applications for a null name; null when there is none. The
+    /// caller releases the chain with kvutRelRb.
+    virtual resbuf* xData(const wchar_t* regappName = nullptr) const;
+    /// Replaces the extended data of every application named by a 1001 item of
+    /// the chain; a 1001 item alone removes that application's data. Refused with
+    /// 24 (invalid key) when an application is not registered in the database.
+    virtual Korv::ErrorStatus setXData(const resbuf* xdata);
+
+    // ---- reactors ------------------------------------------------------------
+    void addReactor(KvDbObjectReactor* reactor) const;
+    void removeReactor(KvDbObjectReactor* reactor) const;
+    /// Persistent reactors are objects; they receive modified / erased calls.
+    void addPersistentReactor(KvDbObjectId reactorId);
+    Korv::ErrorStatus removePersistentReactor(KvDbObjectId reactorId);
+    bool hasPersistentReactor(KvDbObjectId reactorId) const;
+    KvDbObjectIdArray getPersistentReactors() const;
+
+    // ---- notifications received as a persistent reactor ----------------------
+    virtual void modified(const KvDbObject* dbObj);
+    virtual void erased(const KvDbObject* dbObj, bool erasing = true);
+    virtual void goodbye(const KvDbObject* dbObj);
+    virtual void openedForModify(const KvDbObject* dbObj);
+
+    // ---- filing --------------------------------------------------------------
+    /// The base files nothing of its own: owner, reactors, extension dictionary
+    /// and extended data travel in the object's record.
+    virtual Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer);
+    virtual Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const;
+    /// Copies the filed state of another object of the same class.
+    Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+
+    // ---- hooks for subclasses -------------------------------------------------
+    virtual Korv::ErrorStatus subErase(bool erasing);
+    virtual Korv::ErrorStatus subOpen(KvDb::OpenMode mode);
+    virtual Korv::ErrorStatus subClose();
+    /// The class name written into files (a proxy answers its original class).
+    virtual const wchar_t* filedClassName() const;
+
+    // Host internals.
+    KvDbObjectState* state() const { return mState.get(); }
+
+private:
+    std::unique_ptr<KvDbObjectState> mState;
+    KvDbObject(const KvDbObject&) = delete;
+    KvDbObject& operator=(const KvDbObject&) = delete;
+};
+
+/// Opens the object of an identifier. Statuses: 16 null identifier, 34 database
+/// gone, 80 erased (unless openErased), 44, 72, 94 (see above); eOk with the
+/// object in `obj`, null otherwise.
+KV_EXPORT Korv::ErrorStatus kvdbOpenObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode,
+                                           bool openErased = false);
+
+/// Opens with a class check: 46 (wrong class) when the object is not of
+/// class T or derived from it; the object is then closed again.
+template <class T>
+Korv::ErrorStatus kvdbOpenObject(T*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased = false) {
+    obj = nullptr;
+    KvDbObject* p = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(p, id, mode, openErased);
+    if (es != Korv::eOk) return es;
+    T* t = T::cast(p);
+    if (t == nullptr) {
+        p->close();
+        return Korv::eWrongClass;
+    }
+    obj = t;
+    return Korv::eOk;
+}
+
+/// Scoped open: closes on destruction.
+template <class T>
+class KvDbObjectPointer {
+public:
+    KvDbObjectPointer() = default;
+    KvDbObjectPointer(KvDbObjectId id, KvDb::OpenMode mode, bool openErased = false) {
+        mStatus = kvdbOpenObject(mObj, id, mode, openErased);
+    }
+    ~KvDbObjectPointer() { close(); }
+    Korv::ErrorStatus open(KvDbObjectId id, KvDb::OpenMode mode, bool openErased = false) {
+        close();
+        return mStatus = kvdbOpenObject(mObj, id, mode, openErased);
+    }
+    Korv::ErrorStatus openStatus() const { return mStatus; }
+    Korv::ErrorStatus close() {
+        Korv::ErrorStatus es = Korv::eOk;
+        if (mObj) es = mObj->close();
+        mObj = nullptr;
+        return es;
+    }
+    /// Gives the object up without closing it.
+    T* release() { T* p = mObj; mObj = nullptr; return p; }
+    T* object() const { return mObj; }
+    T* operator->() const { return mObj; }
+    operator T*() const { return mObj; }
+
+private:
+    T* mObj = nullptr;
+    Korv::ErrorStatus mStatus = Korv::eNullId;
+    KvDbObjectPointer(const KvDbObjectPointer&) = delete;
+    KvDbObjectPointer& operator=(const KvDbObjectPointer&) = delete;
+};
+
+namespace kv {
+/// Thrown by assertWriteEnabled in test processes for a misuse of the open
+/// protocol; korvex prints it and stops.
+struct KV_EXPORT HostAssertion : std::exception {
+    explicit HostAssertion(std::string m) : message(std::move(m)) {}
+    const char* what() const noexcept override { return message.c_str(); }
+    std::string message;
+};
+} // namespace kv

@@ -1,0 +1,277 @@
+#pragma once
+/// \file Symbol tables (blocks, layers, linetypes, text styles, dimension styles,
+/// registered applications, views, UCS, viewports) and their records.
+///
+/// Names compare without regard to case. getAt: 22 for a missing name; an
+/// erased record counts as missing unless erased records are asked for.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kvdb/KvDbObject.h"
+
+class KvDbEntity;
+class KvDbSymbolTableRecord;
+class KvDbSymbolTableIterator;
+class KvDbBlockTableRecordIterator;
+struct KvDbSymbolTableImp;
+
+class KV_EXPORT KvDbSymbolTable : public KvDbObject {
+public:
+    KV_DECLARE_MEMBERS(KvDbSymbolTable);
+    ~KvDbSymbolTable() override;
+
+    Korv::ErrorStatus getAt(const wchar_t* name, KvDbSymbolTableRecord*& rec, KvDb::OpenMode mode,
+                            bool openErased = false) const;
+    Korv::ErrorStatus getAt(const wchar_t* name, KvDbObjectId& id, bool getErased = false) const;
+    bool has(const wchar_t* name) const;
+    bool has(KvDbObjectId id) const;
+    /// Adds a new record (not yet in a database) to the table; needs a write
+    /// open. 23 when the name is taken, 24 for an empty or invalid name, 46 for a
+    /// record of another table's kind.
+    Korv::ErrorStatus add(KvDbSymbolTableRecord* rec);
+    Korv::ErrorStatus add(KvDbObjectId& id, KvDbSymbolTableRecord* rec);
+    /// A new iterator in the order records were added; the caller deletes it.
+    Korv::ErrorStatus newIterator(KvDbSymbolTableIterator*& it, bool atBeginning = true,
+                                  bool skipDeleted = true) const;
+    int numRecords() const;
+
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+    /// The record class this table holds.
+    virtual KvRxClass* recordClass() const = 0;
+    // Host internals.
+    KvDbSymbolTableImp* imp() const { return mImp.get(); }
+    void renameRecord(const std::wstring& oldName, const std::wstring& newName, KvDbObjectId id);
+
+protected:
+    KvDbSymbolTable();
+
+private:
+    std::unique_ptr<KvDbSymbolTableImp> mImp;
+};
+
+class KV_EXPORT KvDbSymbolTableIterator {
+public:
+    virtual ~KvDbSymbolTableIterator();
+    void start(bool atBeginning = true, bool skipDeleted = true);
+    bool done() const;
+    void step(bool forward = true, bool skipDeleted = true);
+    Korv::ErrorStatus getRecordId(KvDbObjectId& id) const;
+    Korv::ErrorStatus getRecord(KvDbSymbolTableRecord*& rec, KvDb::OpenMode mode, bool openErased = false) const;
+
+    // Host internals.
+    explicit KvDbSymbolTableIterator(std::vector<KvDbObjectId> ids, bool skipDeleted);
+
+private:
+    void skip(bool forward);
+    std::vector<KvDbObjectId> mIds;
+    long mPos = 0;
+    bool mSkipDeleted = true;
+};
+
+class KV_EXPORT KvDbSymbolTableRecord : public KvDbObject {
+public:
+    KV_DECLARE_MEMBERS(KvDbSymbolTableRecord);
+    ~KvDbSymbolTableRecord() override;
+    /// A new copy the caller releases with kvutDelString.
+    Korv::ErrorStatus getName(wchar_t*& name) const;
+    /// Points at the record's own text (valid while the record is open).
+    Korv::ErrorStatus getName(const wchar_t*& name) const;
+    Korv::ErrorStatus getName(std::wstring& name) const;
+    const std::wstring& name() const { return mName; }
+    /// 24 for an empty name or one with characters not allowed in symbol names
+    /// (< > / \ " : ; ? * = `); "|" is allowed. 23 when the table holds the name.
+    Korv::ErrorStatus setName(const wchar_t* name);
+    bool isDependent() const { return mName.find(L'|') != std::wstring::npos; }
+
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+protected:
+    KvDbSymbolTableRecord();
+    std::wstring mName;
+};
+
+#define KVDB_DECLARE_TABLE(TABLE, RECORD)                                           \
+    class RECORD;                                                                   \
+    class KV_EXPORT TABLE : public KvDbSymbolTable {                                \
+    public:                                                                         \
+        KV_DECLARE_MEMBERS(TABLE);                                                  \
+        TABLE();                                                                    \
+        ~TABLE() override;                                                          \
+        Korv::ErrorStatus getAt(const wchar_t* name, RECORD*& rec, KvDb::OpenMode mode, \
+                                bool openErased = false) const;                     \
+        using KvDbSymbolTable::getAt;                                               \
+        KvRxClass* recordClass() const override;                                    \
+    }
+
+KVDB_DECLARE_TABLE(KvDbBlockTable, KvDbBlockTableRecord);
+KVDB_DECLARE_TABLE(KvDbLayerTable, KvDbLayerTableRecord);
+KVDB_DECLARE_TABLE(KvDbLinetypeTable, KvDbLinetypeTableRecord);
+KVDB_DECLARE_TABLE(KvDbTextStyleTable, KvDbTextStyleTableRecord);
+KVDB_DECLARE_TABLE(KvDbDimStyleTable, KvDbDimStyleTableRecord);
+KVDB_DECLARE_TABLE(KvDbRegAppTable, KvDbRegAppTableRecord);
+KVDB_DECLARE_TABLE(KvDbViewTable, KvDbViewTableRecord);
+KVDB_DECLARE_TABLE(KvDbUCSTable, KvDbUCSTableRecord);
+KVDB_DECLARE_TABLE(KvDbViewportTable, KvDbViewportTableRecord);
+
+#define KVDB_MODEL_SPACE L"*Model_Space"
+#define KVDB_PAPER_SPACE L"*Paper_Space"
+
+/// A block definition; owns its entities in the order they were appended.
+class KV_EXPORT KvDbBlockTableRecord : public KvDbSymbolTableRecord {
+public:
+    KV_DECLARE_MEMBERS(KvDbBlockTableRecord);
+    KvDbBlockTableRecord();
+    ~KvDbBlockTableRecord() override;
+
+    /// Adds an entity (not yet in a database) to this block and the database;
+    /// needs a write open (45).
+    Korv::ErrorStatus appendKvDbEntity(KvDbEntity* entity);
+    Korv::ErrorStatus appendKvDbEntity(KvDbObjectId& id, KvDbEntity* entity);
+    /// A new iterator over the entities; the caller deletes it.
+    Korv::ErrorStatus newIterator(KvDbBlockTableRecordIterator*& it, bool atBeginning = true,
+                                  bool skipDeleted = true) const;
+    /// The identifiers of the entities in order (erased ones left out).
+    KvDbObjectIdArray entityIds() const;
+    bool isLayout() const;
+    bool isAnonymous() const { return !mName.empty() && mName[0] == L'*' && !isLayout(); }
+    bool isFromExternalReference() const { return !mPathName.empty(); }
+    const std::wstring& pathName() const { return mPathName; }
+    Korv::ErrorStatus setPathName(const wchar_t* path);
+    /// Origin of the block as three doubles.
+    const double* originXYZ() const { return mOrigin; }
+    void setOriginXYZ(double x, double y, double z);
+    Korv::ErrorStatus getComments(std::wstring& text) const { text = mComments; return Korv::eOk; }
+    Korv::ErrorStatus setComments(const wchar_t* text);
+
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    Korv::ErrorStatus subErase(bool erasing) override;
+
+    // Host internals.
+    std::vector<KvDbObjectId>& ownedEntities() { return mEntities; }
+    const std::vector<KvDbObjectId>& ownedEntities() const { return mEntities; }
+
+private:
+    std::vector<KvDbObjectId> mEntities;
+    std::wstring mPathName, mComments;
+    double mOrigin[3] = {0, 0, 0};
+};
+
+class KV_EXPORT KvDbBlockTableRecordIterator {
+public:
+    virtual ~KvDbBlockTableRecordIterator();
+    void start(bool atBeginning = true, bool skipDeleted = true);
+    bool done() const;
+    void step(bool forward = true, bool skipDeleted = true);
+    Korv::ErrorStatus getEntityId(KvDbObjectId& id) const;
+    Korv::ErrorStatus getEntity(KvDbEntity*& entity, KvDb::OpenMode mode, bool openErased = false) const;
+
+    // Host internals.
+    explicit KvDbBlockTableRecordIterator(std::vector<KvDbObjectId> ids, bool skipDeleted);
+
+private:
+    void skip(bool forward);
+    std::vector<KvDbObjectId> mIds;
+    long mPos = 0;
+    bool mSkipDeleted = true;
+};
+
+class KV_EXPORT KvDbLayerTableRecord : public KvDbSymbolTableRecord {
+public:
+    KV_DECLARE_MEMBERS(KvDbLayerTableRecord);
+    KvDbLayerTableRecord();
+    ~KvDbLayerTableRecord() override;
+    bool isOff() const { return mOff; }
+    void setIsOff(bool v);
+    bool isFrozen() const { return mFrozen; }
+    Korv::ErrorStatus setIsFrozen(bool v);
+    bool isLocked() const { return mLocked; }
+    void setIsLocked(bool v);
+    bool isPlottable() const { return mPlottable; }
+    Korv::ErrorStatus setIsPlottable(bool v);
+    /// Colour index 1-255 (negative while the layer is off in some hosts; here
+    /// the off flag is separate).
+    int colorIndex() const { return mColorIndex; }
+    void setColorIndex(int index);
+    KvDbObjectId linetypeObjectId() const { return mLinetype; }
+    void setLinetypeObjectId(KvDbObjectId id);
+    int lineWeight() const { return mLineWeight; }
+    Korv::ErrorStatus setLineWeight(int weight);
+    const std::wstring& description() const { return mDescription; }
+    Korv::ErrorStatus setDescription(const wchar_t* text);
+
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    bool mOff = false, mFrozen = false, mLocked = false, mPlottable = true;
+    int mColorIndex = 7;
+    int mLineWeight = -3;
+    KvDbObjectId mLinetype;
+    std::wstring mDescription;
+};
+
+class KV_EXPORT KvDbLinetypeTableRecord : public KvDbSymbolTableRecord {
+public:
+    KV_DECLARE_MEMBERS(KvDbLinetypeTableRecord);
+    KvDbLinetypeTableRecord();
+    ~KvDbLinetypeTableRecord() override;
+    const std::wstring& comments() const { return mComments; }
+    Korv::ErrorStatus setComments(const wchar_t* text);
+    double patternLength() const { return mPatternLength; }
+    void setPatternLength(double v);
+    int numDashes() const { return static_cast<int>(mDashes.size()); }
+    double dashLengthAt(int i) const { return mDashes.at(static_cast<size_t>(i)); }
+    void setNumDashes(int n);
+    void setDashLengthAt(int i, double v);
+
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    std::wstring mComments;
+    double mPatternLength = 0;
+    std::vector<double> mDashes;
+};
+
+class KV_EXPORT KvDbTextStyleTableRecord : public KvDbSymbolTableRecord {
+public:
+    KV_DECLARE_MEMBERS(KvDbTextStyleTableRecord);
+    KvDbTextStyleTableRecord();
+    ~KvDbTextStyleTableRecord() override;
+    Korv::ErrorStatus fileName(const wchar_t*& name) const { name = mFileName.c_str(); return Korv::eOk; }
+    Korv::ErrorStatus setFileName(const wchar_t* name);
+    double textSize() const { return mTextSize; }
+    void setTextSize(double v);
+    double xScale() const { return mXScale; }
+    void setXScale(double v);
+    double obliquingAngle() const { return mOblique; }
+    void setObliquingAngle(double v);
+
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    std::wstring mFileName;
+    double mTextSize = 0, mXScale = 1, mOblique = 0;
+};
+
+/// Records that carry a name only (dimension styles, registered applications,
+/// views, UCS, viewports) until modules need more of them.
+#define KVDB_DECLARE_PLAIN_RECORD(RECORD)                 \
+    class KV_EXPORT RECORD : public KvDbSymbolTableRecord { \
+    public:                                               \
+        KV_DECLARE_MEMBERS(RECORD);                       \
+        RECORD();                                         \
+        ~RECORD() override;                               \
+    }
+
+KVDB_DECLARE_PLAIN_RECORD(KvDbDimStyleTableRecord);
+KVDB_DECLARE_PLAIN_RECORD(KvDbRegAppTableRecord);
+KVDB_DECLARE_PLAIN_RECORD(KvDbViewTableRecord);
+KVDB_DECLARE_PLAIN_RECORD(KvDbUCSTableRecord);
+KVDB_DECLARE_PLAIN_RECORD(KvDbViewportTableRecord);

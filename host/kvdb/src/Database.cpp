@@ -1,0 +1,440 @@
+// The drawing database: objects by handle, tables, header variables, summary
+// information and the host application services.
+#include <algorithm>
+#include <cwctype>
+
+#include "KvDbImp.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbTransactionManager.h"
+
+KV_DEFINE_MEMBERS(KvDbDatabase, KvRxObject)
+
+namespace kvdbi {
+
+int compareNoCase(const std::wstring& a, const std::wstring& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        wint_t x = std::towupper(static_cast<wint_t>(a[i]));
+        wint_t y = std::towupper(static_cast<wint_t>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+Korv::ErrorStatus appendObject(KvDbDatabase* db, KvDbObject* obj, KvDbObjectId owner, KvDbObjectId& id) {
+    id.setNull();
+    if (!db || !obj) return Korv::eBadInput;
+    if (!obj->isNewObject()) return Korv::eAlreadyInDb;
+    KvDbDatabaseImp* imp = db->imp();
+    uint64_t h = imp->handseed++;
+    KvDbStub* stub = newStub(db, h);
+    imp->byHandle[h] = stub;
+    stub->object = obj;
+    KvDbObjectState* st = obj->state();
+    st->stub = stub;
+    st->owner = owner;
+    st->writeOpen = true;
+    st->modified = false;
+    id = KvDbObjectId(stub);
+    notifyAppended(obj);
+    if (KvDbTransactionManager* tm = db->transactionManager()) tm->noteAppended(obj);
+    return Korv::eOk;
+}
+
+bool isRegisteredApp(KvDbDatabase* db, const std::wstring& app) {
+    KvDbStub* s = db->regAppTableId().stub();
+    if (!s) return false;
+    if (s->flags & KvDbStub::kPendingRead) loadPending(s);
+    KvDbSymbolTable* t = KvDbSymbolTable::cast(s->object);
+    return t && t->has(app.c_str());
+}
+
+} // namespace kvdbi
+
+// Adds a record to a table during the build of a new drawing.
+template <class R>
+static KvDbObjectId addRecord(KvDbObjectId tableId, const wchar_t* name, R* rec = nullptr) {
+    if (!rec) rec = new R();
+    kvdbi::gFiling++;
+    rec->setName(name);
+    kvdbi::gFiling--;
+    KvDbSymbolTable* t = KvDbSymbolTable::cast(tableId.stub()->object);
+    t->state()->writeOpen = true;
+    KvDbObjectId id;
+    t->add(id, rec);
+    t->state()->writeOpen = false;
+    t->state()->modified = false;
+    rec->close();
+    return id;
+}
+
+template <class T>
+static KvDbObjectId addTable(KvDbDatabase* db) {
+    T* t = new T();
+    KvDbObjectId id;
+    kvdbi::appendObject(db, t, KvDbObjectId(), id);
+    t->close();
+    return id;
+}
+
+KvDbDatabase::KvDbDatabase(bool buildDefaultDrawing, bool noDocument) : mImp(new KvDbDatabaseImp) {
+    kvdbi::initClasses();
+    mImp->self = this;
+    mImp->noDocument = noDocument;
+    mImp->tm.reset(new KvDbTransactionManager(this));
+    if (!buildDefaultDrawing) return;
+    KvDbDatabaseImp* m = mImp.get();
+    m->blockTable = addTable<KvDbBlockTable>(this);
+    m->layerTable = addTable<KvDbLayerTable>(this);
+    m->linetypeTable = addTable<KvDbLinetypeTable>(this);
+    m->textStyleTable = addTable<KvDbTextStyleTable>(this);
+    m->dimStyleTable = addTable<KvDbDimStyleTable>(this);
+    m->regAppTable = addTable<KvDbRegAppTable>(this);
+    m->viewTable = addTable<KvDbViewTable>(this);
+    m->ucsTable = addTable<KvDbUCSTable>(this);
+    m->viewportTable = addTable<KvDbViewportTable>(this);
+    KvDbDictionary* nod = new KvDbDictionary();
+    kvdbi::appendObject(this, nod, KvDbObjectId(), m->nod);
+    nod->close();
+
+    addRecord<KvDbBlockTableRecord>(m->blockTable, KVDB_MODEL_SPACE);
+    addRecord<KvDbBlockTableRecord>(m->blockTable, KVDB_PAPER_SPACE);
+    addRecord<KvDbLinetypeTableRecord>(m->linetypeTable, L"ByBlock");
+    addRecord<KvDbLinetypeTableRecord>(m->linetypeTable, L"ByLayer");
+    KvDbLinetypeTableRecord* cont = new KvDbLinetypeTableRecord();
+    kvdbi::gFiling++;
+    cont->setComments(L"Solid line");
+    kvdbi::gFiling--;
+    KvDbObjectId contId = addRecord<KvDbLinetypeTableRecord>(m->linetypeTable, L"Continuous", cont);
+    KvDbLayerTableRecord* zero = new KvDbLayerTableRecord();
+    kvdbi::gFiling++;
+    zero->setLinetypeObjectId(contId);
+    kvdbi::gFiling--;
+    m->clayer = addRecord<KvDbLayerTableRecord>(m->layerTable, L"0", zero);
+    m->textstyle = addRecord<KvDbTextStyleTableRecord>(m->textStyleTable, L"Standard");
+    addRecord<KvDbDimStyleTableRecord>(m->dimStyleTable, L"Standard");
+    addRecord<KvDbRegAppTableRecord>(m->regAppTable, L"KORV");
+    addRecord<KvDbViewportTableRecord>(m->viewportTable, L"*Active");
+    m->modified = false;
+}
+
+KvDbDatabase::~KvDbDatabase() {
+    std::vector<KvDbDatabaseReactor*> rs = mImp->reactors;
+    for (KvDbDatabaseReactor* r : rs) r->goodbye(this);
+    mImp->reactors.clear();
+    if (kvdbHostApplicationServices()->workingDatabase() == this)
+        kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    closeInput(true);
+    // Objects learn first, then go; stubs stay and answer "no object".
+    for (auto& e : mImp->byHandle) {
+        KvDbStub* s = e.second;
+        if (!s->object) continue;
+        std::vector<KvDbObjectReactor*> ors = s->object->state()->reactors;
+        for (KvDbObjectReactor* r : ors) r->goodbye(s->object);
+    }
+    for (auto& e : mImp->byHandle) {
+        KvDbStub* s = e.second;
+        KvDbObject* o = s->object;
+        s->object = nullptr;
+        if (o) {
+            o->state()->stub = nullptr;
+            delete o;
+        }
+        s->database = nullptr;
+        s->flags |= KvDbStub::kDbGone;
+        s->flags &= ~KvDbStub::kPendingRead;
+    }
+    mImp->tm.reset();
+}
+
+const std::vector<KvDbDatabaseReactor*>& KvDbDatabase::reactors() const { return mImp->reactors; }
+bool KvDbDatabase::noDocument() const { return mImp->noDocument; }
+
+void KvDbDatabase::addReactor(KvDbDatabaseReactor* r) const {
+    auto& rs = mImp->reactors;
+    if (r && std::find(rs.begin(), rs.end(), r) == rs.end()) rs.push_back(r);
+}
+void KvDbDatabase::removeReactor(KvDbDatabaseReactor* r) const {
+    auto& rs = mImp->reactors;
+    rs.erase(std::remove(rs.begin(), rs.end(), r), rs.end());
+}
+KvDbTransactionManager* KvDbDatabase::transactionManager() const { return mImp->tm.get(); }
+
+Korv::ErrorStatus KvDbDatabase::getFilename(const wchar_t*& fileName) const {
+    fileName = mImp->filename.c_str();
+    return mImp->filename.empty() ? Korv::eNotApplicable : Korv::eOk;
+}
+const std::wstring& KvDbDatabase::filename() const { return mImp->filename; }
+void KvDbDatabase::setFilename(const wchar_t* fileName) { mImp->filename = fileName ? fileName : L""; }
+KvDb::DwgVersion KvDbDatabase::originalFileVersion() const { return mImp->originalVersion; }
+const std::wstring& KvDbDatabase::originalFileSavedByRelease() const { return mImp->savedByRelease; }
+void KvDbDatabase::setOriginalFileVersion(KvDb::DwgVersion v) { mImp->originalVersion = v; }
+int KvDbDatabase::numberOfProxies() const { return mImp->proxies; }
+
+Korv::ErrorStatus KvDbDatabase::addKvDbObject(KvDbObjectId& id, KvDbObject* obj) {
+    return kvdbi::appendObject(this, obj, KvDbObjectId(), id);
+}
+
+Korv::ErrorStatus KvDbDatabase::getKvDbObjectId(KvDbObjectId& id, bool createIfNotFound, const KvDbHandle& handle,
+                                                uint32_t) {
+    id.setNull();
+    if (handle.isNull()) return Korv::eNullId;
+    auto it = mImp->byHandle.find(handle.value());
+    if (it != mImp->byHandle.end()) {
+        id = KvDbObjectId(it->second);
+        return Korv::eOk;
+    }
+    if (!createIfNotFound) return Korv::eKeyAbsent;
+    KvDbStub* s = kvdbi::newStub(this, handle.value());
+    mImp->byHandle[handle.value()] = s;
+    if (handle.value() >= mImp->handseed) mImp->handseed = handle.value() + 1;
+    id = KvDbObjectId(s);
+    return Korv::eOk;
+}
+
+KvDbHandle KvDbDatabase::handseed() const { return KvDbHandle(mImp->handseed); }
+
+KvDbObjectIdArray KvDbDatabase::allObjectIds() const {
+    KvDbObjectIdArray a;
+    for (auto& e : mImp->byHandle)
+        if (e.second->object || (e.second->flags & KvDbStub::kPendingRead)) a.append(KvDbObjectId(e.second));
+    return a;
+}
+
+KvDbObjectId KvDbDatabase::blockTableId() const { return mImp->blockTable; }
+KvDbObjectId KvDbDatabase::layerTableId() const { return mImp->layerTable; }
+KvDbObjectId KvDbDatabase::linetypeTableId() const { return mImp->linetypeTable; }
+KvDbObjectId KvDbDatabase::textStyleTableId() const { return mImp->textStyleTable; }
+KvDbObjectId KvDbDatabase::dimStyleTableId() const { return mImp->dimStyleTable; }
+KvDbObjectId KvDbDatabase::regAppTableId() const { return mImp->regAppTable; }
+KvDbObjectId KvDbDatabase::viewTableId() const { return mImp->viewTable; }
+KvDbObjectId KvDbDatabase::UCSTableId() const { return mImp->ucsTable; }
+KvDbObjectId KvDbDatabase::viewportTableId() const { return mImp->viewportTable; }
+KvDbObjectId KvDbDatabase::namedObjectsDictionaryId() const { return mImp->nod; }
+
+template <class T>
+static Korv::ErrorStatus openAs(KvDbObjectId id, T*& out, KvDb::OpenMode mode) {
+    out = nullptr;
+    if (id.isNull()) return Korv::eNullId;
+    return kvdbOpenObject(out, id, mode);
+}
+Korv::ErrorStatus KvDbDatabase::getBlockTable(KvDbBlockTable*& t, KvDb::OpenMode m) const { return openAs(mImp->blockTable, t, m); }
+Korv::ErrorStatus KvDbDatabase::getLayerTable(KvDbLayerTable*& t, KvDb::OpenMode m) const { return openAs(mImp->layerTable, t, m); }
+Korv::ErrorStatus KvDbDatabase::getLinetypeTable(KvDbLinetypeTable*& t, KvDb::OpenMode m) const { return openAs(mImp->linetypeTable, t, m); }
+Korv::ErrorStatus KvDbDatabase::getTextStyleTable(KvDbTextStyleTable*& t, KvDb::OpenMode m) const { return openAs(mImp->textStyleTable, t, m); }
+Korv::ErrorStatus KvDbDatabase::getDimStyleTable(KvDbDimStyleTable*& t, KvDb::OpenMode m) const { return openAs(mImp->dimStyleTable, t, m); }
+Korv::ErrorStatus KvDbDatabase::getRegAppTable(KvDbRegAppTable*& t, KvDb::OpenMode m) const { return openAs(mImp->regAppTable, t, m); }
+Korv::ErrorStatus KvDbDatabase::getViewTable(KvDbViewTable*& t, KvDb::OpenMode m) const { return openAs(mImp->viewTable, t, m); }
+Korv::ErrorStatus KvDbDatabase::getUCSTable(KvDbUCSTable*& t, KvDb::OpenMode m) const { return openAs(mImp->ucsTable, t, m); }
+Korv::ErrorStatus KvDbDatabase::getViewportTable(KvDbViewportTable*& t, KvDb::OpenMode m) const { return openAs(mImp->viewportTable, t, m); }
+Korv::ErrorStatus KvDbDatabase::getNamedObjectsDictionary(KvDbDictionary*& d, KvDb::OpenMode m) const { return openAs(mImp->nod, d, m); }
+
+static KvDbObjectId recordIn(KvDbObjectId tableId, const wchar_t* name) {
+    KvDbStub* s = tableId.stub();
+    if (!s) return KvDbObjectId();
+    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+    KvDbSymbolTable* t = KvDbSymbolTable::cast(s->object);
+    KvDbObjectId id;
+    if (t) t->getAt(name, id);
+    return id;
+}
+KvDbObjectId KvDbDatabase::modelSpaceId() const { return recordIn(mImp->blockTable, KVDB_MODEL_SPACE); }
+KvDbObjectId KvDbDatabase::paperSpaceId() const { return recordIn(mImp->blockTable, KVDB_PAPER_SPACE); }
+KvDbObjectId KvDbDatabase::byLayerLinetype() const { return recordIn(mImp->linetypeTable, L"ByLayer"); }
+KvDbObjectId KvDbDatabase::byBlockLinetype() const { return recordIn(mImp->linetypeTable, L"ByBlock"); }
+KvDbObjectId KvDbDatabase::continuousLinetype() const { return recordIn(mImp->linetypeTable, L"Continuous"); }
+
+// Header variables: reactors hear of every change.
+template <class T, class V>
+static Korv::ErrorStatus setVar(KvDbDatabase* db, const wchar_t* name, T& member, V value) {
+    for (KvDbDatabaseReactor* r : db->reactors()) r->headerSysVarWillChange(db, name);
+    member = value;
+    db->setModified(true);
+    for (KvDbDatabaseReactor* r : db->reactors()) r->headerSysVarChanged(db, name, true);
+    return Korv::eOk;
+}
+
+KvDb::MeasurementValue KvDbDatabase::measurement() const { return static_cast<KvDb::MeasurementValue>(mImp->measurement); }
+Korv::ErrorStatus KvDbDatabase::setMeasurement(KvDb::MeasurementValue v) {
+    if (v != KvDb::kEnglish && v != KvDb::kMetric) return Korv::eOutOfRange;
+    return setVar(this, L"MEASUREMENT", mImp->measurement, static_cast<int>(v));
+}
+int KvDbDatabase::insunits() const { return mImp->insunits; }
+Korv::ErrorStatus KvDbDatabase::setInsunits(int u) {
+    if (u < 0 || u > 24) return Korv::eOutOfRange;
+    return setVar(this, L"INSUNITS", mImp->insunits, u);
+}
+int KvDbDatabase::lunits() const { return mImp->lunits; }
+Korv::ErrorStatus KvDbDatabase::setLunits(int u) {
+    if (u < 1 || u > 5) return Korv::eOutOfRange;
+    return setVar(this, L"LUNITS", mImp->lunits, u);
+}
+int KvDbDatabase::luprec() const { return mImp->luprec; }
+Korv::ErrorStatus KvDbDatabase::setLuprec(int p) {
+    if (p < 0 || p > 8) return Korv::eOutOfRange;
+    return setVar(this, L"LUPREC", mImp->luprec, p);
+}
+KvDbObjectId KvDbDatabase::clayer() const { return mImp->clayer; }
+Korv::ErrorStatus KvDbDatabase::setClayer(KvDbObjectId layer) {
+    if (layer.isNull() || layer.database() != this) return Korv::eBadInput;
+    return setVar(this, L"CLAYER", mImp->clayer, layer);
+}
+KvDbObjectId KvDbDatabase::textstyle() const { return mImp->textstyle; }
+Korv::ErrorStatus KvDbDatabase::setTextstyle(KvDbObjectId s) {
+    if (s.isNull() || s.database() != this) return Korv::eBadInput;
+    return setVar(this, L"TEXTSTYLE", mImp->textstyle, s);
+}
+int KvDbDatabase::dwgCodePage() const { return mImp->codepage; }
+
+Korv::ErrorStatus KvDbDatabase::getHeaderVar(const wchar_t* name, std::wstring& value) const {
+    if (!name) return Korv::eBadInput;
+    for (const auto& v : mImp->headerVars)
+        if (kvdbi::compareNoCase(v.first, name) == 0) {
+            value = v.second;
+            return Korv::eOk;
+        }
+    return Korv::eKeyAbsent;
+}
+Korv::ErrorStatus KvDbDatabase::setHeaderVar(const wchar_t* name, const wchar_t* value) {
+    if (!name || !*name) return Korv::eInvalidKey;
+    for (KvDbDatabaseReactor* r : mImp->reactors) r->headerSysVarWillChange(this, name);
+    bool found = false;
+    for (auto& v : mImp->headerVars)
+        if (kvdbi::compareNoCase(v.first, name) == 0) {
+            v.second = value ? value : L"";
+            found = true;
+        }
+    if (!found) mImp->headerVars.emplace_back(name, value ? value : L"");
+    mImp->modified = true;
+    for (KvDbDatabaseReactor* r : mImp->reactors) r->headerSysVarChanged(this, name, true);
+    return Korv::eOk;
+}
+std::vector<std::pair<std::wstring, std::wstring>> KvDbDatabase::headerVars() const { return mImp->headerVars; }
+
+bool KvDbDatabase::isModified() const { return mImp->modified; }
+void KvDbDatabase::setModified(bool m) { mImp->modified = m; }
+
+// ---- summary information ------------------------------------------------------------
+KvDbDatabaseSummaryInfo::KvDbDatabaseSummaryInfo() = default;
+KvDbDatabaseSummaryInfo::~KvDbDatabaseSummaryInfo() = default;
+
+bool KvDbDatabaseSummaryInfo::Fields::operator==(const Fields& o) const {
+    return title == o.title && subject == o.subject && author == o.author && keywords == o.keywords &&
+           comments == o.comments && lastSavedBy == o.lastSavedBy && revisionNumber == o.revisionNumber &&
+           hyperlinkBase == o.hyperlinkBase && custom == o.custom;
+}
+
+static Korv::ErrorStatus getField(const std::optional<std::wstring>& f, wchar_t*& text) {
+    text = f ? kvutNewString(f->c_str()) : nullptr;
+    return Korv::eOk;
+}
+static Korv::ErrorStatus setField(std::optional<std::wstring>& f, const wchar_t* text) {
+    if (text) f = std::wstring(text);
+    else f.reset();
+    return Korv::eOk;
+}
+#define KV_SUMMARY_FIELD(NAME, member)                                                                  \
+    Korv::ErrorStatus KvDbDatabaseSummaryInfo::get##NAME(wchar_t*& t) const { return getField(fields.member, t); } \
+    Korv::ErrorStatus KvDbDatabaseSummaryInfo::set##NAME(const wchar_t* t) { return setField(fields.member, t); }
+KV_SUMMARY_FIELD(Title, title)
+KV_SUMMARY_FIELD(Subject, subject)
+KV_SUMMARY_FIELD(Author, author)
+KV_SUMMARY_FIELD(Keywords, keywords)
+KV_SUMMARY_FIELD(Comments, comments)
+KV_SUMMARY_FIELD(LastSavedBy, lastSavedBy)
+KV_SUMMARY_FIELD(RevisionNumber, revisionNumber)
+KV_SUMMARY_FIELD(HyperlinkBase, hyperlinkBase)
+#undef KV_SUMMARY_FIELD
+
+int KvDbDatabaseSummaryInfo::numCustomInfo() const { return static_cast<int>(fields.custom.size()); }
+Korv::ErrorStatus KvDbDatabaseSummaryInfo::addCustomSummaryInfo(const wchar_t* key, const wchar_t* value) {
+    if (!key || !*key) return Korv::eInvalidKey;
+    for (auto& c : fields.custom)
+        if (kvdbi::compareNoCase(c.first, key) == 0) return Korv::eDuplicateKey;
+    fields.custom.emplace_back(key, value ? value : L"");
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbDatabaseSummaryInfo::getCustomSummaryInfo(const wchar_t* key, wchar_t*& value) const {
+    value = nullptr;
+    if (!key) return Korv::eBadInput;
+    for (auto& c : fields.custom)
+        if (kvdbi::compareNoCase(c.first, key) == 0) {
+            value = kvutNewString(c.second.c_str());
+            return Korv::eOk;
+        }
+    return Korv::eKeyAbsent;
+}
+Korv::ErrorStatus KvDbDatabaseSummaryInfo::getCustomSummaryInfo(int index, wchar_t*& key, wchar_t*& value) const {
+    key = value = nullptr;
+    if (index < 0 || index >= numCustomInfo()) return Korv::eInvalidIndex;
+    key = kvutNewString(fields.custom[static_cast<size_t>(index)].first.c_str());
+    value = kvutNewString(fields.custom[static_cast<size_t>(index)].second.c_str());
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbDatabaseSummaryInfo::setCustomSummaryInfo(const wchar_t* key, const wchar_t* value) {
+    if (!key) return Korv::eBadInput;
+    for (auto& c : fields.custom)
+        if (kvdbi::compareNoCase(c.first, key) == 0) {
+            c.second = value ? value : L"";
+            return Korv::eOk;
+        }
+    return Korv::eKeyAbsent;
+}
+Korv::ErrorStatus KvDbDatabaseSummaryInfo::deleteCustomSummaryInfo(const wchar_t* key) {
+    if (!key) return Korv::eBadInput;
+    for (auto it = fields.custom.begin(); it != fields.custom.end(); ++it)
+        if (kvdbi::compareNoCase(it->first, key) == 0) {
+            fields.custom.erase(it);
+            return Korv::eOk;
+        }
+    return Korv::eKeyAbsent;
+}
+
+Korv::ErrorStatus kvdbGetSummaryInfo(KvDbDatabase* db, KvDbDatabaseSummaryInfo*& info) {
+    info = nullptr;
+    if (!db) return Korv::eNoDrawing;
+    info = new KvDbDatabaseSummaryInfo();
+    info->fields = db->imp()->summary;
+    info->mDb = db;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus kvdbPutSummaryInfo(const KvDbDatabaseSummaryInfo* info, KvDbDatabase* db) {
+    if (!info) return Korv::eBadInput;
+    if (!db) return Korv::eNoDrawing;
+    if (db->imp()->summary == info->fields) return Korv::eOk;
+    db->imp()->summary = info->fields;
+    db->setModified(true);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus kvdbPutSummaryInfo(const KvDbDatabaseSummaryInfo* info) {
+    if (!info) return Korv::eBadInput;
+    return kvdbPutSummaryInfo(info, info->mDb);
+}
+
+// ---- host application services ----------------------------------------------------------
+KvDbHostApplicationServices::~KvDbHostApplicationServices() = default;
+KvDbDatabase* KvDbHostApplicationServices::workingDatabase() const { return mWorking; }
+void KvDbHostApplicationServices::setWorkingDatabase(KvDbDatabase* db) { mWorking = db; }
+const wchar_t* KvDbHostApplicationServices::getMachineRegistryProductRootKey() const {
+    return L"SOFTWARE\\Korvex\\R24\\Korvex";
+}
+const wchar_t* KvDbHostApplicationServices::getUserRegistryProductRootKey() const {
+    return L"Software\\Korvex\\R24\\Korvex";
+}
+const wchar_t* KvDbHostApplicationServices::releaseText() const { return L"Korvex R24"; }
+
+static KvDbHostApplicationServices* gServices = nullptr;
+KvDbHostApplicationServices* kvdbHostApplicationServices() {
+    static KvDbHostApplicationServices defaults;
+    return gServices ? gServices : &defaults;
+}
+void kvdbSetHostApplicationServices(KvDbHostApplicationServices* s) {
+    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+    gServices = s;
+    if (s && !s->workingDatabase()) s->setWorkingDatabase(working);
+}

@@ -1,0 +1,722 @@
+// The basic entities and proxies.
+#include <cmath>
+
+#include "KvDbImp.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGeLineSeg2d.h"
+
+KV_DEFINE_MEMBERS(KvDbEntity, KvDbObject)
+KV_DEFINE_MEMBERS(KvDbCurve, KvDbEntity)
+KV_DEFINE_MEMBERS_CREATABLE(KvDbLine, KvDbCurve, 0, 0, 0, L"LINE", nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(KvDbCircle, KvDbCurve, 0, 0, 0, L"CIRCLE", nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(KvDbArc, KvDbCurve, 0, 0, 0, L"ARC", nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(KvDbPolyline, KvDbCurve, 0, 0, 0, L"LWPOLYLINE", nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(KvDbText, KvDbEntity, 0, 0, 0, L"TEXT", nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(KvDbHatch, KvDbEntity, 0, 0, 0, L"HATCH", nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(KvDbBlockReference, KvDbEntity, 0, 0, 0, L"INSERT", nullptr)
+KV_DEFINE_MEMBERS(KvDbProxyEntity, KvDbEntity)
+KV_DEFINE_MEMBERS(KvDbProxyObject, KvDbObject)
+
+// Setter helper: marks the entity modified and stores the value.
+#define KV_SET(member, value) \
+    do {                      \
+        assertWriteEnabled(); \
+        member = value;       \
+    } while (0);              \
+    return Korv::eOk
+
+// ---- entity ------------------------------------------------------------------------
+KvDbEntity::KvDbEntity() = default;
+KvDbEntity::~KvDbEntity() = default;
+
+std::wstring KvDbEntity::layer() const {
+    KvDbStub* s = mLayer.stub();
+    if (!s) return L"";
+    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+    KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
+    return r ? r->name() : L"";
+}
+
+std::wstring KvDbEntity::linetype() const {
+    KvDbStub* s = mLinetype.stub();
+    if (!s) return L"";
+    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+    KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
+    return r ? r->name() : L"";
+}
+
+static Korv::ErrorStatus lookUp(KvDbDatabase* db, KvDbObjectId tableId, const wchar_t* name, KvDbObjectId& id) {
+    KvDbStub* s = tableId.stub();
+    if (!db || !s || !s->object) return Korv::eNoDrawing;
+    KvDbSymbolTable* t = KvDbSymbolTable::cast(s->object);
+    return t ? t->getAt(name, id) : Korv::eKeyAbsent;
+}
+
+Korv::ErrorStatus KvDbEntity::setLayer(const wchar_t* name, bool) {
+    KvDbDatabase* db = database();
+    if (!db) db = kvdbHostApplicationServices()->workingDatabase();
+    KvDbObjectId id;
+    Korv::ErrorStatus es = lookUp(db, db ? db->layerTableId() : KvDbObjectId(), name, id);
+    if (es != Korv::eOk) return es;
+    KV_SET(mLayer, id);
+}
+Korv::ErrorStatus KvDbEntity::setLayer(KvDbObjectId layer, bool) { KV_SET(mLayer, layer); }
+Korv::ErrorStatus KvDbEntity::setColorIndex(int index, bool) {
+    if (index < 0 || index > 257) return Korv::eOutOfRange;
+    KV_SET(mColorIndex, index);
+}
+Korv::ErrorStatus KvDbEntity::setLinetype(KvDbObjectId id, bool) { KV_SET(mLinetype, id); }
+Korv::ErrorStatus KvDbEntity::setLinetype(const wchar_t* name, bool) {
+    KvDbDatabase* db = database();
+    if (!db) db = kvdbHostApplicationServices()->workingDatabase();
+    KvDbObjectId id;
+    Korv::ErrorStatus es = lookUp(db, db ? db->linetypeTableId() : KvDbObjectId(), name, id);
+    if (es != Korv::eOk) return es;
+    KV_SET(mLinetype, id);
+}
+Korv::ErrorStatus KvDbEntity::setLinetypeScale(double scale, bool) { KV_SET(mLinetypeScale, scale); }
+Korv::ErrorStatus KvDbEntity::setLineWeight(int weight, bool) { KV_SET(mLineWeight, weight); }
+Korv::ErrorStatus KvDbEntity::setVisibility(int v, bool) { KV_SET(mVisibility, v); }
+
+void KvDbEntity::setDatabaseDefaults(KvDbDatabase* db) {
+    if (!db) db = database();
+    if (!db) return;
+    if (mLayer.isNull()) mLayer = db->clayer();
+    if (mLinetype.isNull()) mLinetype = db->byLayerLinetype();
+}
+
+Korv::ErrorStatus KvDbEntity::transformBy(const KvGeMatrix3d&) { return Korv::eNotApplicable; }
+void KvDbEntity::recordGraphicsModified(bool setModified) {
+    if (setModified) assertWriteEnabled();
+}
+
+Korv::ErrorStatus KvDbEntity::dwgOutFields(KvDbDwgFiler* f) const {
+    KvDbObject::dwgOutFields(f);
+    f->writeHardPointerId(mLayer);
+    f->writeHardPointerId(mLinetype);
+    f->writeInt16(static_cast<int16_t>(mColorIndex));
+    f->writeDouble(mLinetypeScale);
+    f->writeInt16(static_cast<int16_t>(mLineWeight));
+    f->writeInt16(static_cast<int16_t>(mVisibility));
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus KvDbEntity::dwgInFields(KvDbDwgFiler* f) {
+    KvDbObject::dwgInFields(f);
+    KvDbHardPointerId layer, lt;
+    f->readHardPointerId(&layer);
+    f->readHardPointerId(&lt);
+    mLayer = layer;
+    mLinetype = lt;
+    int16_t c = 256, w = -1, v = 0;
+    f->readInt16(&c);
+    f->readDouble(&mLinetypeScale);
+    f->readInt16(&w);
+    f->readInt16(&v);
+    mColorIndex = c;
+    mLineWeight = w;
+    mVisibility = v;
+    return f->filerStatus();
+}
+
+KvDbCurve::KvDbCurve() = default;
+KvDbCurve::~KvDbCurve() = default;
+Korv::ErrorStatus KvDbCurve::getStartPoint(KvGePoint3d&) const { return Korv::eNotImplemented; }
+Korv::ErrorStatus KvDbCurve::getEndPoint(KvGePoint3d&) const { return Korv::eNotImplemented; }
+
+// ---- line ----------------------------------------------------------------------------
+KvDbLine::KvDbLine() = default;
+KvDbLine::KvDbLine(const KvGePoint3d& s, const KvGePoint3d& e) : mStart(s), mEnd(e) {}
+KvDbLine::~KvDbLine() = default;
+Korv::ErrorStatus KvDbLine::setStartPoint(const KvGePoint3d& p) { KV_SET(mStart, p); }
+Korv::ErrorStatus KvDbLine::setEndPoint(const KvGePoint3d& p) { KV_SET(mEnd, p); }
+Korv::ErrorStatus KvDbLine::setNormal(const KvGeVector3d& v) { KV_SET(mNormal, v); }
+Korv::ErrorStatus KvDbLine::setThickness(double t) { KV_SET(mThickness, t); }
+Korv::ErrorStatus KvDbLine::transformBy(const KvGeMatrix3d& m) {
+    assertWriteEnabled();
+    mStart.transformBy(m);
+    mEnd.transformBy(m);
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbLine::dwgOutFields(KvDbDwgFiler* f) const {
+    KvDbCurve::dwgOutFields(f);
+    f->writePoint3d(mStart);
+    f->writePoint3d(mEnd);
+    f->writeVector3d(mNormal);
+    f->writeDouble(mThickness);
+    return f->filerStatus();
+}
+Korv::ErrorStatus KvDbLine::dwgInFields(KvDbDwgFiler* f) {
+    KvDbCurve::dwgInFields(f);
+    f->readPoint3d(&mStart);
+    f->readPoint3d(&mEnd);
+    f->readVector3d(&mNormal);
+    f->readDouble(&mThickness);
+    return f->filerStatus();
+}
+
+// ---- circle ----------------------------------------------------------------------------
+KvDbCircle::KvDbCircle() = default;
+KvDbCircle::KvDbCircle(const KvGePoint3d& c, const KvGeVector3d& n, double r) : mCenter(c), mNormal(n), mRadius(r) {}
+KvDbCircle::~KvDbCircle() = default;
+Korv::ErrorStatus KvDbCircle::setCenter(const KvGePoint3d& p) { KV_SET(mCenter, p); }
+Korv::ErrorStatus KvDbCircle::setRadius(double r) {
+    if (r <= 0) return Korv::eBadInput;
+    KV_SET(mRadius, r);
+}
+Korv::ErrorStatus KvDbCircle::setNormal(const KvGeVector3d& v) { KV_SET(mNormal, v); }
+Korv::ErrorStatus KvDbCircle::setThickness(double t) { KV_SET(mThickness, t); }
+Korv::ErrorStatus KvDbCircle::transformBy(const KvGeMatrix3d& m) {
+    assertWriteEnabled();
+    KvGePoint3d rim = mCenter + KvGeVector3d(mRadius, 0, 0);
+    mCenter.transformBy(m);
+    rim.transformBy(m);
+    mRadius = mCenter.distanceTo(rim);
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbCircle::dwgOutFields(KvDbDwgFiler* f) const {
+    KvDbCurve::dwgOutFields(f);
+    f->writePoint3d(mCenter);
+    f->writeVector3d(mNormal);
+    f->writeDouble(mRadius);
+    f->writeDouble(mThickness);
+    return f->filerStatus();
+}
+Korv::ErrorStatus KvDbCircle::dwgInFields(KvDbDwgFiler* f) {
+    KvDbCurve::dwgInFields(f);
+    f->readPoint3d(&mCenter);
+    f->readVector3d(&mNormal);
+    f->readDouble(&mRadius);
+    f->readDouble(&mThickness);
+    return f->filerStatus();
+}
+
+// ---- arc --------------------------------------------------------------------------------
+KvDbArc::KvDbArc() = default;
+KvDbArc::KvDbArc(const KvGePoint3d& c, double r, double s, double e) : mCenter(c), mRadius(r), mStart(s), mEnd(e) {}
+KvDbArc::KvDbArc(const KvGePoint3d& c, const KvGeVector3d& n, double r, double s, double e)
+    : mCenter(c), mNormal(n), mRadius(r), mStart(s), mEnd(e) {}
+KvDbArc::~KvDbArc() = default;
+Korv::ErrorStatus KvDbArc::setCenter(const KvGePoint3d& p) { KV_SET(mCenter, p); }
+Korv::ErrorStatus KvDbArc::setRadius(double r) {
+    if (r <= 0) return Korv::eBadInput;
+    KV_SET(mRadius, r);
+}
+Korv::ErrorStatus KvDbArc::setStartAngle(double a) { KV_SET(mStart, a); }
+Korv::ErrorStatus KvDbArc::setEndAngle(double a) { KV_SET(mEnd, a); }
+Korv::ErrorStatus KvDbArc::setNormal(const KvGeVector3d& v) { KV_SET(mNormal, v); }
+Korv::ErrorStatus KvDbArc::setThickness(double t) { KV_SET(mThickness, t); }
+static KvGePoint3d arcPoint(const KvGePoint3d& c, double r, double a, const KvGeVector3d& n) {
+    double s = n.z < 0 ? -1.0 : 1.0;
+    return KvGePoint3d(c.x + s * r * std::cos(a), c.y + r * std::sin(a), c.z);
+}
+Korv::ErrorStatus KvDbArc::getStartPoint(KvGePoint3d& p) const {
+    p = arcPoint(mCenter, mRadius, mStart, mNormal);
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbArc::getEndPoint(KvGePoint3d& p) const {
+    p = arcPoint(mCenter, mRadius, mEnd, mNormal);
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbArc::dwgOutFields(KvDbDwgFiler* f) const {
+    KvDbCurve::dwgOutFields(f);
+    f->writePoint3d(mCenter);
+    f->writeVector3d(mNormal);
+    f->writeDouble(mRadius);
+    f->writeDouble(mStart);
+    f->writeDouble(mEnd);
+    f->writeDouble(mThickness);
+    return f->filerStatus();
+}
+Korv::ErrorStatus KvDbArc::dwgInFields(KvDbDwgFiler* f) {
+    KvDbCurve::dwgInFields(f);
+    f->readPoint3d(&mCenter);
+    f->readVector3d(&mNormal);
+    f->readDouble(&mRadius);
+    f->readDouble(&mStart);
+    f->readDouble(&mEnd);
+    f->readDouble(&mThickness);
+    return f->filerStatus();
+}
+
+// ---- polyline ----------------------------------------------------------------------------
+KvDbPolyline::KvDbPolyline(unsigned int numVerts) { mVerts.reserve(numVerts); }
+KvDbPolyline::~KvDbPolyline() = default;
+Korv::ErrorStatus KvDbPolyline::addVertexAt(unsigned int index, const KvGePoint2d& pt, double bulge, double sw,
+                                            double ew) {
+    if (index > mVerts.size()) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    Vertex v;
+    v.pt = pt;
+    v.bulge = bulge;
+    v.startWidth = sw < 0 ? mConstantWidth : sw;
+    v.endWidth = ew < 0 ? mConstantWidth : ew;
+    mVerts.insert(mVerts.begin() + index, v);
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbPolyline::removeVertexAt(unsigned int index) {
+    if (index >= mVerts.size()) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    mVerts.erase(mVerts.begin() + index);
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbPolyline::getPointAt(unsigned int i, KvGePoint2d& pt) const {
+    if (i >= mVerts.size()) return Korv::eInvalidIndex;
+    pt = mVerts[i].pt;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbPolyline::getPointAt(unsigned int i, KvGePoint3d& pt) const {
+    if (i >= mVerts.size()) return Korv::eInvalidIndex;
+    double s = mNormal.z < 0 ? -1.0 : 1.0;
+    pt.set(s * mVerts[i].pt.x, mVerts[i].pt.y, s * mElevation);
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbPolyline::setPointAt(unsigned int i, const KvGePoint2d& pt) {
+    if (i >= mVerts.size()) return Korv::eInvalidIndex;
+    KV_SET(mVerts[i].pt, pt);
+}
+Korv::ErrorStatus KvDbPolyline::getBulgeAt(unsigned int i, double& b) const {
+    if (i >= mVerts.size()) return Korv::eInvalidIndex;
+    b = mVerts[i].bulge;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbPolyline::setBulgeAt(unsigned int i, double b) {
+    if (i >= mVerts.size()) return Korv::eInvalidIndex;
+    KV_SET(mVerts[i].bulge, b);
+}
+Korv::ErrorStatus KvDbPolyline::getWidthsAt(unsigned int i, double& sw, double& ew) const {
+    if (i >= mVerts.size()) return Korv::eInvalidIndex;
+    sw = mVerts[i].startWidth;
+    ew = mVerts[i].endWidth;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbPolyline::setWidthsAt(unsigned int i, double sw, double ew) {
+    if (i >= mVerts.size()) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    mVerts[i].startWidth = sw;
+    mVerts[i].endWidth = ew;
+    return Korv::eOk;
+}
+void KvDbPolyline::setClosed(bool c) {
+    assertWriteEnabled();
+    mClosed = c;
+}
+void KvDbPolyline::setElevation(double e) {
+    assertWriteEnabled();
+    mElevation = e;
+}
+Korv::ErrorStatus KvDbPolyline::setNormal(const KvGeVector3d& v) { KV_SET(mNormal, v); }
+Korv::ErrorStatus KvDbPolyline::setThickness(double t) { KV_SET(mThickness, t); }
+Korv::ErrorStatus KvDbPolyline::setConstantWidth(double w) {
+    assertWriteEnabled();
+    mConstantWidth = w;
+    for (Vertex& v : mVerts) v.startWidth = v.endWidth = w;
+    return Korv::eOk;
+}
+bool KvDbPolyline::hasBulges() const {
+    for (const Vertex& v : mVerts)
+        if (v.bulge != 0) return true;
+    return false;
+}
+bool KvDbPolyline::hasWidth() const {
+    for (const Vertex& v : mVerts)
+        if (v.startWidth != 0 || v.endWidth != 0) return true;
+    return false;
+}
+void KvDbPolyline::reset(bool reuse, unsigned int n) {
+    assertWriteEnabled();
+    if (!reuse) mVerts.clear();
+    else if (n < mVerts.size()) mVerts.resize(n);
+}
+Korv::ErrorStatus KvDbPolyline::getStartPoint(KvGePoint3d& p) const {
+    return mVerts.empty() ? Korv::eDataMissing : getPointAt(0, p);
+}
+Korv::ErrorStatus KvDbPolyline::getEndPoint(KvGePoint3d& p) const {
+    if (mVerts.empty()) return Korv::eDataMissing;
+    return getPointAt(mClosed ? 0u : numVerts() - 1, p);
+}
+Korv::ErrorStatus KvDbPolyline::transformBy(const KvGeMatrix3d& m) {
+    assertWriteEnabled();
+    for (Vertex& v : mVerts) {
+        KvGePoint3d p(v.pt.x, v.pt.y, mElevation);
+        p.transformBy(m);
+        v.pt.set(p.x, p.y);
+    }
+    KvGePoint3d e(0, 0, mElevation);
+    e.transformBy(m);
+    mElevation = e.z;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbPolyline::dwgOutFields(KvDbDwgFiler* f) const {
+    KvDbCurve::dwgOutFields(f);
+    f->writeBool(mClosed);
+    f->writeDouble(mElevation);
+    f->writeDouble(mThickness);
+    f->writeDouble(mConstantWidth);
+    f->writeVector3d(mNormal);
+    f->writeUInt32(static_cast<uint32_t>(mVerts.size()));
+    for (const Vertex& v : mVerts) {
+        f->writePoint2d(v.pt);
+        f->writeDouble(v.bulge);
+        f->writeDouble(v.startWidth);
+        f->writeDouble(v.endWidth);
+    }
+    return f->filerStatus();
+}
+Korv::ErrorStatus KvDbPolyline::dwgInFields(KvDbDwgFiler* f) {
+    KvDbCurve::dwgInFields(f);
+    f->readBool(&mClosed);
+    f->readDouble(&mElevation);
+    f->readDouble(&mThickness);
+    f->readDouble(&mConstantWidth);
+    f->readVector3d(&mNormal);
+    uint32_t n = 0;
+    f->readUInt32(&n);
+    mVerts.clear();
+    for (uint32_t i = 0; i < n && f->filerStatus() == Korv::eOk; ++i) {
+        Vertex v;
+        f->readPoint2d(&v.pt);
+        f->readDouble(&v.bulge);
+        f->readDouble(&v.startWidth);
+        f->readDouble(&v.endWidth);
+        mVerts.push_back(v);
+    }
+    return f->filerStatus();
+}
+
+// ---- text ---------------------------------------------------------------------------------
+KvDbText::KvDbText() = default;
+KvDbText::KvDbText(const KvGePoint3d& p, const wchar_t* text, KvDbObjectId style, double h, double r)
+    : mPosition(p), mAlignment(p), mHeight(h), mRotation(r), mText(text ? text : L""), mStyle(style) {}
+KvDbText::~KvDbText() = default;
+Korv::ErrorStatus KvDbText::setPosition(const KvGePoint3d& p) { KV_SET(mPosition, p); }
+Korv::ErrorStatus KvDbText::setAlignmentPoint(const KvGePoint3d& p) { KV_SET(mAlignment, p); }
+Korv::ErrorStatus KvDbText::setHeight(double h) {
+    if (h <= 0) return Korv::eBadInput;
+    KV_SET(mHeight, h);
+}
+Korv::ErrorStatus KvDbText::setWidthFactor(double w) { KV_SET(mWidthFactor, w); }
+Korv::ErrorStatus KvDbText::setRotation(double r) { KV_SET(mRotation, r); }
+Korv::ErrorStatus KvDbText::setOblique(double o) { KV_SET(mOblique, o); }
+wchar_t* KvDbText::textString() const { return kvutNewString(mText.c_str()); }
+Korv::ErrorStatus KvDbText::setTextString(const wchar_t* t) { KV_SET(mText, std::wstring(t ? t : L"")); }
+Korv::ErrorStatus KvDbText::setTextStyle(KvDbObjectId s) { KV_SET(mStyle, s); }
+Korv::ErrorStatus KvDbText::setHorizontalMode(int m) { KV_SET(mHorizontal, m); }
+Korv::ErrorStatus KvDbText::setVerticalMode(int m) { KV_SET(mVertical, m); }
+Korv::ErrorStatus KvDbText::setNormal(const KvGeVector3d& v) { KV_SET(mNormal, v); }
+Korv::ErrorStatus KvDbText::transformBy(const KvGeMatrix3d& m) {
+    assertWriteEnabled();
+    mPosition.transformBy(m);
+    mAlignment.transformBy(m);
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbText::dwgOutFields(KvDbDwgFiler* f) const {
+    KvDbEntity::dwgOutFields(f);
+    f->writePoint3d(mPosition);
+    f->writePoint3d(mAlignment);
+    f->writeVector3d(mNormal);
+    f->writeDouble(mHeight);
+    f->writeDouble(mWidthFactor);
+    f->writeDouble(mRotation);
+    f->writeDouble(mOblique);
+    f->writeString(mText.c_str());
+    f->writeHardPointerId(mStyle);
+    f->writeInt16(static_cast<int16_t>(mHorizontal));
+    f->writeInt16(static_cast<int16_t>(mVertical));
+    return f->filerStatus();
+}
+Korv::ErrorStatus KvDbText::dwgInFields(KvDbDwgFiler* f) {
+    KvDbEntity::dwgInFields(f);
+    f->readPoint3d(&mPosition);
+    f->readPoint3d(&mAlignment);
+    f->readVector3d(&mNormal);
+    f->readDouble(&mHeight);
+    f->readDouble(&mWidthFactor);
+    f->readDouble(&mRotation);
+    f->readDouble(&mOblique);
+    f->readString(mText);
+    KvDbHardPointerId st;
+    f->readHardPointerId(&st);
+    mStyle = st;
+    int16_t h = 0, v = 0;
+    f->readInt16(&h);
+    f->readInt16(&v);
+    mHorizontal = h;
+    mVertical = v;
+    return f->filerStatus();
+}
+
+// ---- hatch ---------------------------------------------------------------------------------
+KvDbHatch::KvDbHatch() = default;
+KvDbHatch::~KvDbHatch() = default;
+Korv::ErrorStatus KvDbHatch::appendLoop(int type, const KvArray<KvGePoint2d>& vertices, const KvArray<double>& bulges) {
+    return insertLoopAt(numLoops(), type, vertices, bulges);
+}
+Korv::ErrorStatus KvDbHatch::insertLoopAt(int index, int type, const KvArray<KvGePoint2d>& vertices,
+                                          const KvArray<double>& bulges) {
+    if (index < 0 || index > numLoops()) return Korv::eInvalidIndex;
+    if (vertices.length() < 2 || (bulges.length() != 0 && bulges.length() != vertices.length()))
+        return Korv::eBadInput;
+    assertWriteEnabled();
+    Loop l;
+    l.type = type | KvDbHatchDefs::kPolyline;
+    for (const KvGePoint2d& p : vertices) l.vertices.push_back(p);
+    for (int i = 0; i < vertices.length(); ++i) l.bulges.push_back(bulges.length() ? bulges[i] : 0.0);
+    mLoops.insert(mLoops.begin() + index, std::move(l));
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbHatch::appendLoop(int type, const KvArray<void*>& edges, const KvArray<int>& edgeTypes) {
+    if (edges.length() == 0 || edges.length() != edgeTypes.length()) return Korv::eBadInput;
+    Loop l;
+    l.type = type & ~KvDbHatchDefs::kPolyline;
+    for (int i = 0; i < edges.length(); ++i) {
+        if (!edges[i]) return Korv::eBadInput;
+        if (edgeTypes[i] == KvDbHatchDefs::kLine)
+            l.edges.emplace_back(new KvGeLineSeg2d(*static_cast<const KvGeLineSeg2d*>(edges[i])));
+        else if (edgeTypes[i] == KvDbHatchDefs::kCirArc)
+            l.edges.emplace_back(new KvGeCircArc2d(*static_cast<const KvGeCircArc2d*>(edges[i])));
+        else
+            return Korv::eNotImplemented;
+        l.edgeTypes.push_back(edgeTypes[i]);
+    }
+    assertWriteEnabled();
+    mLoops.push_back(std::move(l));
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbHatch::removeLoopAt(int index) {
+    if (index < 0 || index >= numLoops()) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    mLoops.erase(mLoops.begin() + index);
+    return Korv::eOk;
+}
+int KvDbHatch::loopTypeAt(int index) const {
+    return index >= 0 && index < numLoops() ? mLoops[static_cast<size_t>(index)].type : 0;
+}
+Korv::ErrorStatus KvDbHatch::getLoopAt(int index, int& type, KvArray<KvGePoint2d>& vertices, KvArray<double>& bulges) const {
+    if (index < 0 || index >= numLoops()) return Korv::eInvalidIndex;
+    const Loop& l = mLoops[static_cast<size_t>(index)];
+    if (!(l.type & KvDbHatchDefs::kPolyline)) return Korv::eWrongItemType;
+    type = l.type;
+    vertices.removeAll();
+    bulges.removeAll();
+    for (const KvGePoint2d& p : l.vertices) vertices.append(p);
+    for (double b : l.bulges) bulges.append(b);
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbHatch::getLoopAt(int index, int& type, KvArray<void*>& edges, KvArray<int>& edgeTypes) const {
+    if (index < 0 || index >= numLoops()) return Korv::eInvalidIndex;
+    const Loop& l = mLoops[static_cast<size_t>(index)];
+    if (l.type & KvDbHatchDefs::kPolyline) return Korv::eWrongItemType;
+    type = l.type;
+    edges.removeAll();
+    edgeTypes.removeAll();
+    for (size_t i = 0; i < l.edges.size(); ++i) {
+        edges.append(l.edges[i].get());
+        edgeTypes.append(l.edgeTypes[i]);
+    }
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbHatch::setPattern(int type, const wchar_t* name) {
+    assertWriteEnabled();
+    mPatternType = type;
+    mPatternName = name ? name : L"";
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbHatch::setPatternAngle(double a) { KV_SET(mPatternAngle, a); }
+Korv::ErrorStatus KvDbHatch::setPatternScale(double s) { KV_SET(mPatternScale, s); }
+Korv::ErrorStatus KvDbHatch::setPatternSpace(double s) { KV_SET(mPatternSpace, s); }
+Korv::ErrorStatus KvDbHatch::setPatternDouble(bool d) { KV_SET(mPatternDouble, d); }
+Korv::ErrorStatus KvDbHatch::setHatchStyle(int s) { KV_SET(mStyle, s); }
+Korv::ErrorStatus KvDbHatch::setAssociative(bool a) { KV_SET(mAssociative, a); }
+Korv::ErrorStatus KvDbHatch::setElevation(double e) { KV_SET(mElevation, e); }
+Korv::ErrorStatus KvDbHatch::setNormal(const KvGeVector3d& v) { KV_SET(mNormal, v); }
+
+Korv::ErrorStatus KvDbHatch::dwgOutFields(KvDbDwgFiler* f) const {
+    KvDbEntity::dwgOutFields(f);
+    f->writeInt16(static_cast<int16_t>(mPatternType));
+    f->writeString(mPatternName.c_str());
+    f->writeDouble(mPatternAngle);
+    f->writeDouble(mPatternScale);
+    f->writeDouble(mPatternSpace);
+    f->writeBool(mPatternDouble);
+    f->writeBool(mAssociative);
+    f->writeInt16(static_cast<int16_t>(mStyle));
+    f->writeDouble(mElevation);
+    f->writeVector3d(mNormal);
+    f->writeUInt32(static_cast<uint32_t>(mLoops.size()));
+    for (const Loop& l : mLoops) {
+        f->writeInt32(l.type);
+        if (l.type & KvDbHatchDefs::kPolyline) {
+            f->writeUInt32(static_cast<uint32_t>(l.vertices.size()));
+            for (size_t i = 0; i < l.vertices.size(); ++i) {
+                f->writePoint2d(l.vertices[i]);
+                f->writeDouble(l.bulges[i]);
+            }
+        } else {
+            f->writeUInt32(static_cast<uint32_t>(l.edges.size()));
+            for (size_t i = 0; i < l.edges.size(); ++i) {
+                f->writeInt16(static_cast<int16_t>(l.edgeTypes[i]));
+                if (l.edgeTypes[i] == KvDbHatchDefs::kLine) {
+                    const KvGeLineSeg2d* s = static_cast<const KvGeLineSeg2d*>(l.edges[i].get());
+                    f->writePoint2d(s->startPoint());
+                    f->writePoint2d(s->endPoint());
+                } else {
+                    const KvGeCircArc2d* a = static_cast<const KvGeCircArc2d*>(l.edges[i].get());
+                    f->writePoint2d(a->center());
+                    f->writeDouble(a->radius());
+                    f->writeDouble(a->startAng());
+                    f->writeDouble(a->endAng());
+                    f->writeVector2d(a->refVec());
+                    f->writeBool(a->isClockWise());
+                }
+            }
+        }
+    }
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus KvDbHatch::dwgInFields(KvDbDwgFiler* f) {
+    KvDbEntity::dwgInFields(f);
+    int16_t pt = 1, st = 0;
+    f->readInt16(&pt);
+    f->readString(mPatternName);
+    f->readDouble(&mPatternAngle);
+    f->readDouble(&mPatternScale);
+    f->readDouble(&mPatternSpace);
+    f->readBool(&mPatternDouble);
+    f->readBool(&mAssociative);
+    f->readInt16(&st);
+    f->readDouble(&mElevation);
+    f->readVector3d(&mNormal);
+    mPatternType = pt;
+    mStyle = st;
+    mLoops.clear();
+    uint32_t n = 0;
+    f->readUInt32(&n);
+    for (uint32_t k = 0; k < n && f->filerStatus() == Korv::eOk; ++k) {
+        Loop l;
+        f->readInt32(&l.type);
+        uint32_t m = 0;
+        f->readUInt32(&m);
+        for (uint32_t i = 0; i < m && f->filerStatus() == Korv::eOk; ++i) {
+            if (l.type & KvDbHatchDefs::kPolyline) {
+                KvGePoint2d p;
+                double b = 0;
+                f->readPoint2d(&p);
+                f->readDouble(&b);
+                l.vertices.push_back(p);
+                l.bulges.push_back(b);
+            } else {
+                int16_t et = 0;
+                f->readInt16(&et);
+                if (et == KvDbHatchDefs::kLine) {
+                    KvGePoint2d s, e;
+                    f->readPoint2d(&s);
+                    f->readPoint2d(&e);
+                    l.edges.emplace_back(new KvGeLineSeg2d(s, e));
+                } else if (et == KvDbHatchDefs::kCirArc) {
+                    KvGePoint2d c;
+                    double r = 0, a0 = 0, a1 = 0;
+                    KvGeVector2d ref(1, 0);
+                    bool cw = false;
+                    f->readPoint2d(&c);
+                    f->readDouble(&r);
+                    f->readDouble(&a0);
+                    f->readDouble(&a1);
+                    f->readVector2d(&ref);
+                    f->readBool(&cw);
+                    l.edges.emplace_back(new KvGeCircArc2d(c, r, a0, a1, ref, cw));
+                } else {
+                    f->setFilerStatus(Korv::eWrongItemType);
+                    break;
+                }
+                l.edgeTypes.push_back(et);
+            }
+        }
+        mLoops.push_back(std::move(l));
+    }
+    return f->filerStatus();
+}
+
+// ---- block reference ---------------------------------------------------------------------------
+KvDbBlockReference::KvDbBlockReference() = default;
+KvDbBlockReference::KvDbBlockReference(const KvGePoint3d& p, KvDbObjectId b) : mBlock(b), mPosition(p) {}
+KvDbBlockReference::~KvDbBlockReference() = default;
+Korv::ErrorStatus KvDbBlockReference::setBlockTableRecord(KvDbObjectId id) { KV_SET(mBlock, id); }
+Korv::ErrorStatus KvDbBlockReference::setPosition(const KvGePoint3d& p) { KV_SET(mPosition, p); }
+Korv::ErrorStatus KvDbBlockReference::setScaleFactors(const KvGeScale3d& s) { KV_SET(mScale, s); }
+Korv::ErrorStatus KvDbBlockReference::setRotation(double r) { KV_SET(mRotation, r); }
+Korv::ErrorStatus KvDbBlockReference::setNormal(const KvGeVector3d& v) { KV_SET(mNormal, v); }
+KvGeMatrix3d KvDbBlockReference::blockTransform() const {
+    KvGeMatrix3d m;
+    double c = std::cos(mRotation), s = std::sin(mRotation);
+    m(0, 0) = c * mScale.sx;
+    m(0, 1) = -s * mScale.sy;
+    m(1, 0) = s * mScale.sx;
+    m(1, 1) = c * mScale.sy;
+    m(2, 2) = mScale.sz;
+    m(0, 3) = mPosition.x;
+    m(1, 3) = mPosition.y;
+    m(2, 3) = mPosition.z;
+    return m;
+}
+Korv::ErrorStatus KvDbBlockReference::transformBy(const KvGeMatrix3d& m) {
+    assertWriteEnabled();
+    KvGePoint3d dir = mPosition + KvGeVector3d(std::cos(mRotation), std::sin(mRotation), 0);
+    mPosition.transformBy(m);
+    dir.transformBy(m);
+    mRotation = std::atan2(dir.y - mPosition.y, dir.x - mPosition.x);
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbBlockReference::dwgOutFields(KvDbDwgFiler* f) const {
+    KvDbEntity::dwgOutFields(f);
+    f->writeHardPointerId(mBlock);
+    f->writePoint3d(mPosition);
+    f->writeScale3d(mScale);
+    f->writeDouble(mRotation);
+    f->writeVector3d(mNormal);
+    return f->filerStatus();
+}
+Korv::ErrorStatus KvDbBlockReference::dwgInFields(KvDbDwgFiler* f) {
+    KvDbEntity::dwgInFields(f);
+    KvDbHardPointerId b;
+    f->readHardPointerId(&b);
+    mBlock = b;
+    f->readPoint3d(&mPosition);
+    f->readScale3d(&mScale);
+    f->readDouble(&mRotation);
+    f->readVector3d(&mNormal);
+    return f->filerStatus();
+}
+
+// ---- proxies --------------------------------------------------------------------------------
+// In files a proxy's record carries its original items unchanged (the file
+// writer copies them); other filers carry them as one byte block.
+static Korv::ErrorStatus proxyOut(KvDbDwgFiler* f, const KvDbProxyData& d) {
+    f->writeUInt64(d.data.size());
+    f->writeBytes(d.data.data(), d.data.size());
+    return f->filerStatus();
+}
+static Korv::ErrorStatus proxyIn(KvDbDwgFiler* f, KvDbProxyData& d) {
+    uint64_t n = 0;
+    if (f->readUInt64(&n) != Korv::eOk) return f->filerStatus();
+    if (n > (1ull << 32)) {
+        f->setFilerStatus(Korv::eFileCorrupt);
+        return f->filerStatus();
+    }
+    std::vector<uint8_t> data(static_cast<size_t>(n));
+    if (f->readBytes(data.data(), n) == Korv::eOk) d.data.swap(data);
+    return f->filerStatus();
+}
+
+KvDbProxyObject::KvDbProxyObject() = default;
+KvDbProxyObject::~KvDbProxyObject() = default;
+Korv::ErrorStatus KvDbProxyObject::dwgOutFields(KvDbDwgFiler* f) const { return proxyOut(f, mData); }
+Korv::ErrorStatus KvDbProxyObject::dwgInFields(KvDbDwgFiler* f) { return proxyIn(f, mData); }
+KvDbProxyEntity::KvDbProxyEntity() = default;
+KvDbProxyEntity::~KvDbProxyEntity() = default;
+Korv::ErrorStatus KvDbProxyEntity::dwgOutFields(KvDbDwgFiler* f) const { return proxyOut(f, mData); }
+Korv::ErrorStatus KvDbProxyEntity::dwgInFields(KvDbDwgFiler* f) { return proxyIn(f, mData); }

@@ -1,0 +1,223 @@
+#pragma once
+// Internals of the drawing database shared by its source files.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbObject.h"
+#include "kvdb/KvDbSummaryInfo.h"
+#include "kvdb/KvDbHostHooks.h"
+
+struct KvDbStub {
+    KvDbDatabase* database = nullptr;
+    uint64_t handle = 0;
+    KvDbObject* object = nullptr;
+    uint32_t flags = 0;
+    int64_t serial = 0;
+    enum : uint32_t { kErased = 1, kPendingRead = 2, kDbGone = 4 };
+};
+
+/// One typed item of an xrecord or of extended data.
+struct KvDbItem {
+    short code = 0;
+    int64_t i = 0;          // RTSHORT, RTLONG, RTINT64
+    double r[3] = {0, 0, 0}; // RTREAL (r[0]), RT3DPOINT
+    std::wstring s;         // RTSTR
+    KvDbObjectId id;        // RTENAME
+    std::vector<uint8_t> bin; // RTBINARY
+    bool operator==(const KvDbItem& o) const;
+};
+
+struct KvDbItemList {
+    std::vector<KvDbItem> items;
+};
+
+struct KvDbObjectState {
+    KvDbStub* stub = nullptr;
+    KvDbObjectId owner;
+    KvDbObjectId xdict;
+    std::vector<KvDbItem> xdata;
+    std::vector<KvDbObjectId> persistentReactors;
+    std::vector<KvDbObjectReactor*> reactors;
+    int readers = 0;
+    int notifiers = 0;
+    bool writeOpen = false;
+    bool modified = false;
+    bool erased = false;
+    bool notifying = false;
+    std::vector<uint8_t> cancelSnapshot;
+    bool hasCancelSnapshot = false;
+};
+
+namespace kvdbi {
+
+void initClasses();
+
+// ---- stubs -------------------------------------------------------------------
+KvDbStub* newStub(KvDbDatabase* db, uint64_t handle);
+KvDbStub* stubBySerial(int64_t serial);
+
+// ---- items -------------------------------------------------------------------
+/// Converts a chain to items; eOk, or 50 for an unknown code / unresolvable name.
+Korv::ErrorStatus itemsFromChain(const resbuf* chain, std::vector<KvDbItem>& out);
+resbuf* chainFromItems(const std::vector<KvDbItem>& items, size_t from = 0, size_t to = SIZE_MAX);
+void writeItems(KvDbDwgFiler* filer, const std::vector<KvDbItem>& items);
+Korv::ErrorStatus readItems(KvDbDwgFiler* filer, std::vector<KvDbItem>& items);
+
+// ---- filers ------------------------------------------------------------------
+/// A filer over tagged items in memory. File mode files identifiers as handles
+/// of its database (another database's identifier, or an erased object's, as
+/// null); memory mode files them as serials.
+class ItemFiler : public KvDbDwgFiler {
+public:
+    enum Mode { kFile, kMemory };
+    ItemFiler(KvDb::FilerType type, Mode mode, KvDbDatabase* db);
+    // Reading over external bytes (not copied).
+    void setInput(const uint8_t* data, size_t size);
+    std::vector<uint8_t>& output() { return mOut; }
+    bool atEnd() const { return mPos >= mSize; }
+
+    KvDb::FilerType filerType() const override { return mType; }
+    KvDbDatabase* database() const override { return mDb; }
+
+    Korv::ErrorStatus readBool(bool* v) override;
+    Korv::ErrorStatus writeBool(bool v) override;
+    Korv::ErrorStatus readBoolean(Korv::Boolean* v) override;
+    Korv::ErrorStatus writeBoolean(Korv::Boolean v) override;
+    Korv::ErrorStatus readInt8(Korv::Int8* v) override;
+    Korv::ErrorStatus writeInt8(Korv::Int8 v) override;
+    Korv::ErrorStatus readUInt8(Korv::UInt8* v) override;
+    Korv::ErrorStatus writeUInt8(Korv::UInt8 v) override;
+    Korv::ErrorStatus readInt16(Korv::Int16* v) override;
+    Korv::ErrorStatus writeInt16(Korv::Int16 v) override;
+    Korv::ErrorStatus readUInt16(Korv::UInt16* v) override;
+    Korv::ErrorStatus writeUInt16(Korv::UInt16 v) override;
+    Korv::ErrorStatus readInt32(Korv::Int32* v) override;
+    Korv::ErrorStatus writeInt32(Korv::Int32 v) override;
+    Korv::ErrorStatus readUInt32(Korv::UInt32* v) override;
+    Korv::ErrorStatus writeUInt32(Korv::UInt32 v) override;
+    Korv::ErrorStatus readInt64(Korv::Int64* v) override;
+    Korv::ErrorStatus writeInt64(Korv::Int64 v) override;
+    Korv::ErrorStatus readUInt64(Korv::UInt64* v) override;
+    Korv::ErrorStatus writeUInt64(Korv::UInt64 v) override;
+    Korv::ErrorStatus readDouble(double* v) override;
+    Korv::ErrorStatus writeDouble(double v) override;
+    Korv::ErrorStatus readString(wchar_t** v) override;
+    Korv::ErrorStatus readString(std::wstring& v) override;
+    Korv::ErrorStatus writeString(const wchar_t* v) override;
+    using KvDbDwgFiler::writeString;
+    Korv::ErrorStatus readBChunk(ads_binary* v) override;
+    Korv::ErrorStatus writeBChunk(const ads_binary& v) override;
+    Korv::ErrorStatus readBytes(void* buffer, uint64_t length) override;
+    Korv::ErrorStatus writeBytes(const void* buffer, uint64_t length) override;
+    Korv::ErrorStatus readKvDbHandle(KvDbHandle* v) override;
+    Korv::ErrorStatus writeKvDbHandle(const KvDbHandle& v) override;
+    Korv::ErrorStatus readSoftPointerId(KvDbSoftPointerId* v) override;
+    Korv::ErrorStatus writeSoftPointerId(const KvDbSoftPointerId& v) override;
+    Korv::ErrorStatus readHardPointerId(KvDbHardPointerId* v) override;
+    Korv::ErrorStatus writeHardPointerId(const KvDbHardPointerId& v) override;
+    Korv::ErrorStatus readSoftOwnershipId(KvDbSoftOwnershipId* v) override;
+    Korv::ErrorStatus writeSoftOwnershipId(const KvDbSoftOwnershipId& v) override;
+    Korv::ErrorStatus readHardOwnershipId(KvDbHardOwnershipId* v) override;
+    Korv::ErrorStatus writeHardOwnershipId(const KvDbHardOwnershipId& v) override;
+    Korv::ErrorStatus readPoint2d(KvGePoint2d* v) override;
+    Korv::ErrorStatus writePoint2d(const KvGePoint2d& v) override;
+    Korv::ErrorStatus readPoint3d(KvGePoint3d* v) override;
+    Korv::ErrorStatus writePoint3d(const KvGePoint3d& v) override;
+    Korv::ErrorStatus readVector2d(KvGeVector2d* v) override;
+    Korv::ErrorStatus writeVector2d(const KvGeVector2d& v) override;
+    Korv::ErrorStatus readVector3d(KvGeVector3d* v) override;
+    Korv::ErrorStatus writeVector3d(const KvGeVector3d& v) override;
+    Korv::ErrorStatus readScale3d(KvGeScale3d* v) override;
+    Korv::ErrorStatus writeScale3d(const KvGeScale3d& v) override;
+
+    // Item tags.
+    enum Tag : uint8_t {
+        tBool = 1, tBoolean, tInt8, tUInt8, tInt16, tUInt16, tInt32, tUInt32, tInt64, tUInt64, tDouble,
+        tString, tBChunk, tBytes, tHandle, tSoftPtr, tHardPtr, tSoftOwn, tHardOwn, tPoint2d, tPoint3d,
+        tVector2d, tVector3d, tScale3d, tLast = tScale3d
+    };
+    /// Checks that the input is a well-formed sequence of items (tags and lengths).
+    static bool wellFormed(const uint8_t* data, size_t size);
+    /// Handles of every identifier item of a well-formed sequence.
+    static void collectHandles(const uint8_t* data, size_t size, std::vector<uint64_t>& handles);
+
+private:
+    bool take(Tag tag, void* dst, size_t n);
+    void put(Tag tag, const void* src, size_t n);
+    Korv::ErrorStatus readId(Tag tag, KvDbObjectId* v);
+    Korv::ErrorStatus writeId(Tag tag, const KvDbObjectId& v);
+    Korv::ErrorStatus readDoubles(Tag tag, double* v, int n);
+
+    KvDb::FilerType mType;
+    Mode mMode;
+    KvDbDatabase* mDb;
+    std::vector<uint8_t> mOut;
+    const uint8_t* mIn = nullptr;
+    size_t mSize = 0, mPos = 0;
+};
+
+// ---- snapshots (cancel, transactions) -------------------------------------------
+std::vector<uint8_t> snapshot(const KvDbObject* obj);
+void restore(KvDbObject* obj, const std::vector<uint8_t>& data);
+
+// ---- notifications -------------------------------------------------------------
+void notifyAppended(KvDbObject* obj);
+void notifyModified(KvDbObject* obj);
+void notifyErased(KvDbObject* obj, bool erasing);
+void notifyOpenedForModify(KvDbObject* obj);
+
+// ---- database internals --------------------------------------------------------
+/// Adds an object to a database under an owner; the object stays open for write.
+Korv::ErrorStatus appendObject(KvDbDatabase* db, KvDbObject* obj, KvDbObjectId owner, KvDbObjectId& id);
+/// Reads an object whose record was not read yet (identifiers opened during a load).
+void loadPending(KvDbStub* stub);
+/// Erases or un-erases an owned object without looking at its open state.
+Korv::ErrorStatus eraseOwned(KvDbObjectId id, bool erasing);
+/// True while objects read their fields (no write-open checks).
+extern thread_local int gFiling;
+
+bool isRegisteredApp(KvDbDatabase* db, const std::wstring& app);
+int compareNoCase(const std::wstring& a, const std::wstring& b);
+struct NoCaseLess {
+    bool operator()(const std::wstring& a, const std::wstring& b) const { return compareNoCase(a, b) < 0; }
+};
+Korv::ErrorStatus writeOpenGuard(KvDbDatabase* db);
+
+} // namespace kvdbi
+
+struct KvDbDatabaseImp {
+    KvDbDatabase* self = nullptr;
+    std::map<uint64_t, KvDbStub*> byHandle;
+    uint64_t handseed = 1;
+    KvDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, regAppTable, viewTable,
+        ucsTable, viewportTable, nod, clayer, textstyle;
+    int measurement = 1;
+    int insunits = 4;
+    int lunits = 2;
+    int luprec = 4;
+    int codepage = 1252;
+    std::vector<std::pair<std::wstring, std::wstring>> headerVars;
+    KvDbDatabaseSummaryInfo::Fields summary;
+    std::vector<KvDbDatabaseReactor*> reactors;
+    std::unique_ptr<KvDbTransactionManager> tm;
+    std::wstring filename;
+    std::string heldNative;
+    int heldShare = 0;
+    KvDb::DwgVersion originalVersion = KvDb::kDHL_Current;
+    std::wstring savedByRelease;
+    bool modified = false;
+    bool noDocument = false;
+    int proxies = 0;
+    // While a file is read: the records not yet read, by handle.
+    struct PendingRecord;
+    std::unordered_map<uint64_t, PendingRecord*>* pending = nullptr;
+    std::function<void(KvDbStub*)> loader;
+};

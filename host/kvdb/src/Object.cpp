@@ -1,0 +1,511 @@
+// Database objects: the open and close protocol, erasure, extension
+// dictionaries, extended data, reactors and notifications.
+#include <algorithm>
+#include <cstdlib>
+
+#include "KvDbImp.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbTransactionManager.h"
+
+KV_DEFINE_MEMBERS(KvDbObjectReactor, KvRxObject)
+KV_DEFINE_MEMBERS(KvDbDatabaseReactor, KvRxObject)
+KV_DEFINE_MEMBERS(KvDbObject, KvRxObject)
+
+KvDbObjectReactor::~KvDbObjectReactor() = default;
+void KvDbObjectReactor::openedForModify(const KvDbObject*) {}
+void KvDbObjectReactor::modified(const KvDbObject*) {}
+void KvDbObjectReactor::erased(const KvDbObject*, bool) {}
+void KvDbObjectReactor::copied(const KvDbObject*, const KvDbObject*) {}
+void KvDbObjectReactor::goodbye(const KvDbObject*) {}
+
+KvDbDatabaseReactor::~KvDbDatabaseReactor() = default;
+void KvDbDatabaseReactor::objectAppended(const KvDbDatabase*, const KvDbObject*) {}
+void KvDbDatabaseReactor::objectUnAppended(const KvDbDatabase*, const KvDbObject*) {}
+void KvDbDatabaseReactor::objectReAppended(const KvDbDatabase*, const KvDbObject*) {}
+void KvDbDatabaseReactor::objectOpenedForModify(const KvDbDatabase*, const KvDbObject*) {}
+void KvDbDatabaseReactor::objectModified(const KvDbDatabase*, const KvDbObject*) {}
+void KvDbDatabaseReactor::objectErased(const KvDbDatabase*, const KvDbObject*, bool) {}
+void KvDbDatabaseReactor::headerSysVarWillChange(const KvDbDatabase*, const wchar_t*) {}
+void KvDbDatabaseReactor::headerSysVarChanged(const KvDbDatabase*, const wchar_t*, bool) {}
+void KvDbDatabaseReactor::proxyResurrectionCompleted(const KvDbDatabase*, const wchar_t*, KvDbObjectIdArray&) {}
+void KvDbDatabaseReactor::goodbye(const KvDbDatabase*) {}
+
+namespace kvdbi {
+// While objects read their fields (files, snapshots) setters may run on objects
+// that are not open for write.
+thread_local int gFiling = 0;
+struct FilingScope {
+    FilingScope() { ++gFiling; }
+    ~FilingScope() { --gFiling; }
+};
+
+static kvdb::WriteOpenGuard gGuard = nullptr;
+
+Korv::ErrorStatus writeOpenGuard(KvDbDatabase* db) {
+    if (!gGuard || gFiling > 0) return Korv::eOk;
+    return gGuard(db);
+}
+
+static std::vector<KvDbDatabaseReactor*> dbReactors(KvDbObject* obj) {
+    KvDbDatabase* db = obj->database();
+    return db ? db->reactors() : std::vector<KvDbDatabaseReactor*>();
+}
+
+template <class F>
+static void forPersistentReactors(KvDbObject* obj, F f) {
+    std::vector<KvDbObjectId> ids = obj->state()->persistentReactors;
+    for (const KvDbObjectId& id : ids) {
+        KvDbStub* s = id.stub();
+        if (!s || !s->object || (s->flags & KvDbStub::kErased)) continue;
+        f(s->object);
+    }
+}
+
+void notifyAppended(KvDbObject* obj) {
+    KvDbDatabase* db = obj->database();
+    if (db) db->setModified(true);
+    for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectAppended(db, obj);
+}
+
+void notifyOpenedForModify(KvDbObject* obj) {
+    KvDbDatabase* db = obj->database();
+    for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectOpenedForModify(db, obj);
+    std::vector<KvDbObjectReactor*> rs = obj->state()->reactors;
+    for (KvDbObjectReactor* r : rs) r->openedForModify(obj);
+    forPersistentReactors(obj, [&](KvDbObject* r) { r->openedForModify(obj); });
+}
+
+void notifyModified(KvDbObject* obj) {
+    KvDbDatabase* db = obj->database();
+    if (db) db->setModified(true);
+    KvDbObjectState* st = obj->state();
+    st->notifying = true;
+    for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectModified(db, obj);
+    std::vector<KvDbObjectReactor*> rs = st->reactors;
+    for (KvDbObjectReactor* r : rs) r->modified(obj);
+    forPersistentReactors(obj, [&](KvDbObject* r) { r->modified(obj); });
+    st->notifying = false;
+}
+
+void notifyErased(KvDbObject* obj, bool erasing) {
+    KvDbDatabase* db = obj->database();
+    if (db) db->setModified(true);
+    for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectErased(db, obj, erasing);
+    std::vector<KvDbObjectReactor*> rs = obj->state()->reactors;
+    for (KvDbObjectReactor* r : rs) r->erased(obj, erasing);
+    forPersistentReactors(obj, [&](KvDbObject* r) { r->erased(obj, erasing); });
+}
+
+// ---- snapshots ------------------------------------------------------------------
+std::vector<uint8_t> snapshot(const KvDbObject* obj) {
+    FilingScope scope;
+    ItemFiler f(KvDb::kUndoFiler, ItemFiler::kMemory, obj->database());
+    const KvDbObjectState* st = obj->state();
+    f.writeSoftPointerId(st->owner);
+    f.writeHardOwnershipId(st->xdict);
+    f.writeBool(st->erased);
+    f.writeUInt32(static_cast<uint32_t>(st->persistentReactors.size()));
+    for (const KvDbObjectId& id : st->persistentReactors) f.writeSoftPointerId(id);
+    writeItems(&f, st->xdata);
+    obj->dwgOutFields(&f);
+    return std::move(f.output());
+}
+
+void restore(KvDbObject* obj, const std::vector<uint8_t>& data) {
+    FilingScope scope;
+    ItemFiler f(KvDb::kUndoFiler, ItemFiler::kMemory, obj->database());
+    f.setInput(data.data(), data.size());
+    KvDbObjectState* st = obj->state();
+    KvDbSoftPointerId owner;
+    KvDbHardOwnershipId xdict;
+    f.readSoftPointerId(&owner);
+    f.readHardOwnershipId(&xdict);
+    bool erased = false;
+    f.readBool(&erased);
+    uint32_t n = 0;
+    f.readUInt32(&n);
+    st->persistentReactors.clear();
+    for (uint32_t i = 0; i < n; ++i) {
+        KvDbSoftPointerId id;
+        f.readSoftPointerId(&id);
+        st->persistentReactors.push_back(id);
+    }
+    readItems(&f, st->xdata);
+    st->owner = owner;
+    st->xdict = xdict;
+    bool wasErased = st->erased;
+    st->erased = erased;
+    if (st->stub) {
+        if (erased) st->stub->flags |= KvDbStub::kErased;
+        else st->stub->flags &= ~KvDbStub::kErased;
+    }
+    obj->dwgInFields(&f);
+    if (wasErased != erased) notifyErased(obj, erased);
+}
+
+} // namespace kvdbi
+
+namespace kvdb {
+void setWriteOpenGuard(WriteOpenGuard guard) { kvdbi::gGuard = guard; }
+} // namespace kvdb
+
+// ---- KvDbObject -------------------------------------------------------------------
+KvDbObject::KvDbObject() : mState(new KvDbObjectState) { kvdbi::initClasses(); }
+
+KvDbObject::~KvDbObject() {
+    if (mState->stub && mState->stub->object == this) mState->stub->object = nullptr;
+}
+
+KvDbObjectId KvDbObject::objectId() const { return KvDbObjectId(mState->stub); }
+KvDbObjectId KvDbObject::ownerId() const { return mState->owner; }
+KvDbDatabase* KvDbObject::database() const { return mState->stub ? mState->stub->database : nullptr; }
+void KvDbObject::getKvDbHandle(KvDbHandle& h) const { h = handle(); }
+KvDbHandle KvDbObject::handle() const { return mState->stub ? KvDbHandle(mState->stub->handle) : KvDbHandle(); }
+
+Korv::ErrorStatus KvDbObject::setOwnerId(KvDbObjectId owner) {
+    if (mState->stub && !mState->writeOpen && kvdbi::gFiling == 0) return Korv::eNeedsWriteOpen;
+    mState->owner = owner;
+    return Korv::eOk;
+}
+
+bool KvDbObject::isReadEnabled() const {
+    return !mState->stub || mState->readers > 0 || mState->writeOpen || mState->notifiers > 0;
+}
+bool KvDbObject::isWriteEnabled() const { return !mState->stub || mState->writeOpen; }
+bool KvDbObject::isNotifyEnabled() const { return mState->notifiers > 0 || mState->writeOpen; }
+bool KvDbObject::isNotifying() const { return mState->notifying; }
+bool KvDbObject::isNewObject() const { return mState->stub == nullptr; }
+bool KvDbObject::isModified() const { return mState->modified; }
+bool KvDbObject::isErased() const { return mState->erased; }
+void KvDbObject::assertReadEnabled() const {}
+void KvDbObject::assertNotifyEnabled() const {}
+
+void KvDbObject::assertWriteEnabled(bool, bool recordModified) {
+    if (kvdbi::gFiling > 0) return;
+    if (mState->stub && !mState->writeOpen) {
+        if (std::getenv("KORVEX_TEST"))
+            throw kv::HostAssertion("assertWriteEnabled: object " +
+                                    std::to_string(mState->stub->handle) + " is not open for write");
+        return;
+    }
+    if (mState->stub && !mState->modified) kvdbi::notifyOpenedForModify(this);
+    if (recordModified) mState->modified = true;
+}
+
+Korv::ErrorStatus KvDbObject::close() {
+    KvDbObjectState* st = mState.get();
+    if (!st->stub) return Korv::eOk;
+    if (st->writeOpen) {
+        st->writeOpen = false;
+        st->hasCancelSnapshot = false;
+        st->cancelSnapshot.clear();
+        subClose();
+        if (st->modified) {
+            st->modified = false;
+            kvdbi::notifyModified(this);
+        }
+        return Korv::eOk;
+    }
+    if (st->notifiers > 0) {
+        --st->notifiers;
+        return Korv::eOk;
+    }
+    if (st->readers > 0) {
+        --st->readers;
+        return Korv::eOk;
+    }
+    return Korv::eNotOpen;
+}
+
+Korv::ErrorStatus KvDbObject::cancel() {
+    KvDbObjectState* st = mState.get();
+    if (!st->writeOpen) return close();
+    if (st->hasCancelSnapshot) kvdbi::restore(this, st->cancelSnapshot);
+    st->writeOpen = false;
+    st->modified = false;
+    st->hasCancelSnapshot = false;
+    st->cancelSnapshot.clear();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbObject::upgradeOpen() {
+    KvDbObjectState* st = mState.get();
+    if (!st->stub || st->writeOpen) return Korv::eOk;
+    int opens = st->readers + st->notifiers;
+    if (opens == 0) return Korv::eNotOpen;
+    if (opens > 1) return Korv::eCannotRead;
+    Korv::ErrorStatus es = kvdbi::writeOpenGuard(database());
+    if (es != Korv::eOk) return es;
+    st->readers = 0;
+    st->notifiers = 0;
+    st->writeOpen = true;
+    st->cancelSnapshot = kvdbi::snapshot(this);
+    st->hasCancelSnapshot = true;
+    if (KvDbTransactionManager* tm = database()->transactionManager()) tm->noteWriteOpen(this);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbObject::downgradeOpen() {
+    KvDbObjectState* st = mState.get();
+    if (!st->stub) return Korv::eOk;
+    if (!st->writeOpen) return Korv::eNotOpen;
+    st->writeOpen = false;
+    st->readers = 1;
+    st->hasCancelSnapshot = false;
+    st->cancelSnapshot.clear();
+    if (st->modified) {
+        st->modified = false;
+        kvdbi::notifyModified(this);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbObject::upgradeFromNotify(Korv::Boolean& wasWritable) {
+    wasWritable = mState->writeOpen ? 1 : 0;
+    if (mState->writeOpen) return Korv::eOk;
+    return upgradeOpen();
+}
+
+Korv::ErrorStatus KvDbObject::downgradeToNotify(Korv::Boolean wasWritable) {
+    if (wasWritable) return Korv::eOk;
+    Korv::ErrorStatus es = downgradeOpen();
+    if (es == Korv::eOk && mState->readers > 0) {
+        --mState->readers;
+        ++mState->notifiers;
+    }
+    return es;
+}
+
+// Erases or un-erases without looking at the open state (cascades and undo).
+static Korv::ErrorStatus eraseInternal(KvDbObject* obj, bool erasing) {
+    KvDbObjectState* st = obj->state();
+    if (st->erased == erasing) return Korv::eOk;
+    Korv::ErrorStatus es = obj->subErase(erasing);
+    if (es != Korv::eOk) return es;
+    st->erased = erasing;
+    if (st->stub) {
+        if (erasing) st->stub->flags |= KvDbStub::kErased;
+        else st->stub->flags &= ~KvDbStub::kErased;
+    }
+    if (!st->xdict.isNull() && st->xdict.stub() && st->xdict.stub()->object)
+        eraseInternal(st->xdict.stub()->object, erasing);
+    kvdbi::notifyErased(obj, erasing);
+    if (KvDbDatabase* db = obj->database())
+        if (KvDbTransactionManager* tm = db->transactionManager()) tm->noteErased(obj, erasing);
+    return Korv::eOk;
+}
+
+namespace kvdbi {
+Korv::ErrorStatus eraseOwned(KvDbObjectId id, bool erasing) {
+    KvDbStub* s = id.stub();
+    if (!s) return Korv::eOk;
+    if (s->flags & KvDbStub::kPendingRead) loadPending(s);
+    if (!s->object) return Korv::eOk;
+    return eraseInternal(s->object, erasing);
+}
+} // namespace kvdbi
+
+Korv::ErrorStatus KvDbObject::erase(bool erasing) {
+    if (!mState->stub) return Korv::eNotInDatabase;
+    if (!mState->writeOpen) return Korv::eNeedsWriteOpen;
+    if (erasing && mState->erased) return Korv::eWasErased;
+    return eraseInternal(this, erasing);
+}
+
+Korv::ErrorStatus KvDbObject::subErase(bool) { return Korv::eOk; }
+Korv::ErrorStatus KvDbObject::subOpen(KvDb::OpenMode) { return Korv::eOk; }
+Korv::ErrorStatus KvDbObject::subClose() { return Korv::eOk; }
+const wchar_t* KvDbObject::filedClassName() const {
+    KvRxClass* c = isA();
+    return c ? c->name() : L"KvDbObject";
+}
+
+// ---- extension dictionary ----------------------------------------------------------
+KvDbObjectId KvDbObject::extensionDictionary() const {
+    const KvDbObjectId& x = mState->xdict;
+    if (x.isNull() || x.isErased()) return KvDbObjectId();
+    return x;
+}
+
+Korv::ErrorStatus KvDbObject::createExtensionDictionary() {
+    if (!mState->stub) return Korv::eNotInDatabase;
+    if (!mState->writeOpen) return Korv::eNeedsWriteOpen;
+    if (!extensionDictionary().isNull()) return Korv::eOk;
+    KvDbDictionary* dict = new KvDbDictionary();
+    KvDbObjectId id;
+    Korv::ErrorStatus es = kvdbi::appendObject(database(), dict, objectId(), id);
+    if (es != Korv::eOk) {
+        delete dict;
+        return es;
+    }
+    dict->close();
+    mState->xdict = id;
+    assertWriteEnabled();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbObject::releaseExtensionDictionary() {
+    if (!mState->writeOpen && mState->stub) return Korv::eNeedsWriteOpen;
+    KvDbObjectId x = extensionDictionary();
+    if (x.isNull()) return Korv::eOk;
+    KvDbStub* s = x.stub();
+    if (s->object) {
+        KvDbDictionary* d = KvDbDictionary::cast(s->object);
+        if (d && d->numEntries() > 0) return Korv::eNotApplicable;
+        eraseInternal(s->object, true);
+    }
+    mState->xdict.setNull();
+    assertWriteEnabled();
+    return Korv::eOk;
+}
+
+// ---- extended data -------------------------------------------------------------------
+resbuf* KvDbObject::xData(const wchar_t* regappName) const {
+    const std::vector<KvDbItem>& items = mState->xdata;
+    if (!regappName) return kvdbi::chainFromItems(items);
+    std::wstring app(regappName);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].code != 1001 || kvdbi::compareNoCase(items[i].s, app) != 0) continue;
+        size_t j = i + 1;
+        while (j < items.size() && items[j].code != 1001) ++j;
+        return kvdbi::chainFromItems(items, i, j);
+    }
+    return nullptr;
+}
+
+Korv::ErrorStatus KvDbObject::setXData(const resbuf* xdata) {
+    std::vector<KvDbItem> in;
+    Korv::ErrorStatus es = kvdbi::itemsFromChain(xdata, in);
+    if (es != Korv::eOk) return es;
+    if (in.empty()) return Korv::eOk;
+    if (in.front().code != 1001) return Korv::eBadInput;
+    for (const KvDbItem& it : in) {
+        if (it.code < 1000) return Korv::eBadInput;
+        if (it.code == 1001) {
+            if (it.s.empty()) return Korv::eInvalidKey;
+            if (KvDbDatabase* db = database())
+                if (!kvdbi::isRegisteredApp(db, it.s)) return Korv::eInvalidKey;
+        }
+    }
+    if (mState->stub && !mState->writeOpen && kvdbi::gFiling == 0) return Korv::eNeedsWriteOpen;
+    std::vector<KvDbItem>& cur = mState->xdata;
+    size_t i = 0;
+    while (i < in.size()) {
+        size_t j = i + 1;
+        while (j < in.size() && in[j].code != 1001) ++j;
+        // Remove the application's current group.
+        for (size_t k = 0; k < cur.size(); ++k) {
+            if (cur[k].code == 1001 && kvdbi::compareNoCase(cur[k].s, in[i].s) == 0) {
+                size_t e = k + 1;
+                while (e < cur.size() && cur[e].code != 1001) ++e;
+                cur.erase(cur.begin() + static_cast<long>(k), cur.begin() + static_cast<long>(e));
+                break;
+            }
+        }
+        if (j - i > 1) cur.insert(cur.end(), in.begin() + static_cast<long>(i), in.begin() + static_cast<long>(j));
+        i = j;
+    }
+    assertWriteEnabled();
+    return Korv::eOk;
+}
+
+// ---- reactors --------------------------------------------------------------------------
+void KvDbObject::addReactor(KvDbObjectReactor* reactor) const {
+    auto& rs = mState->reactors;
+    if (reactor && std::find(rs.begin(), rs.end(), reactor) == rs.end()) rs.push_back(reactor);
+}
+void KvDbObject::removeReactor(KvDbObjectReactor* reactor) const {
+    auto& rs = mState->reactors;
+    rs.erase(std::remove(rs.begin(), rs.end(), reactor), rs.end());
+}
+void KvDbObject::addPersistentReactor(KvDbObjectId id) {
+    auto& rs = mState->persistentReactors;
+    if (!id.isNull() && std::find(rs.begin(), rs.end(), id) == rs.end()) {
+        rs.push_back(id);
+        assertWriteEnabled();
+    }
+}
+Korv::ErrorStatus KvDbObject::removePersistentReactor(KvDbObjectId id) {
+    auto& rs = mState->persistentReactors;
+    auto it = std::find(rs.begin(), rs.end(), id);
+    if (it == rs.end()) return Korv::eKeyAbsent;
+    rs.erase(it);
+    assertWriteEnabled();
+    return Korv::eOk;
+}
+bool KvDbObject::hasPersistentReactor(KvDbObjectId id) const {
+    auto& rs = mState->persistentReactors;
+    return std::find(rs.begin(), rs.end(), id) != rs.end();
+}
+KvDbObjectIdArray KvDbObject::getPersistentReactors() const {
+    KvDbObjectIdArray a;
+    for (const KvDbObjectId& id : mState->persistentReactors) a.append(id);
+    return a;
+}
+void KvDbObject::modified(const KvDbObject*) {}
+void KvDbObject::erased(const KvDbObject*, bool) {}
+void KvDbObject::goodbye(const KvDbObject*) {}
+void KvDbObject::openedForModify(const KvDbObject*) {}
+
+Korv::ErrorStatus KvDbObject::dwgInFields(KvDbDwgFiler* filer) { return filer->filerStatus(); }
+Korv::ErrorStatus KvDbObject::dwgOutFields(KvDbDwgFiler* filer) const { return filer->filerStatus(); }
+
+Korv::ErrorStatus KvDbObject::copyFrom(const KvRxObject* other) {
+    const KvDbObject* o = KvDbObject::cast(other);
+    if (!o || o->isA() != isA()) return Korv::eWrongClass;
+    kvdbi::FilingScope scope;
+    kvdbi::ItemFiler out(KvDb::kCopyFiler, kvdbi::ItemFiler::kMemory, o->database());
+    o->dwgOutFields(&out);
+    kvdbi::ItemFiler in(KvDb::kCopyFiler, kvdbi::ItemFiler::kMemory, database());
+    in.setInput(out.output().data(), out.output().size());
+    Korv::ErrorStatus es = dwgInFields(&in);
+    return es != Korv::eOk ? es : in.filerStatus();
+}
+
+// ---- opening ---------------------------------------------------------------------------
+Korv::ErrorStatus kvdbOpenObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased) {
+    obj = nullptr;
+    KvDbStub* s = id.stub();
+    if (!s) return Korv::eNullId;
+    if (!s->database || (s->flags & KvDbStub::kDbGone)) return Korv::eNotInDatabase;
+    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+    KvDbObject* o = s->object;
+    if (!o) return Korv::eNotInDatabase;
+    if ((s->flags & KvDbStub::kErased) && !openErased) return Korv::eWasErased;
+    KvDbObjectState* st = o->state();
+    switch (mode) {
+    case KvDb::kForRead:
+        if (st->writeOpen) return Korv::eNeedsReadOpen;
+        ++st->readers;
+        break;
+    case KvDb::kForNotify:
+        ++st->notifiers;
+        break;
+    case KvDb::kForWrite: {
+        if (st->writeOpen) return Korv::eAlreadyWriteOpen;
+        if (st->readers > 0 || st->notifiers > 0) return Korv::eCannotRead;
+        Korv::ErrorStatus es = kvdbi::writeOpenGuard(s->database);
+        if (es != Korv::eOk) return es;
+        st->writeOpen = true;
+        st->cancelSnapshot = kvdbi::snapshot(o);
+        st->hasCancelSnapshot = true;
+        if (KvDbTransactionManager* tm = s->database->transactionManager()) tm->noteWriteOpen(o);
+        break;
+    }
+    }
+    Korv::ErrorStatus es = o->subOpen(mode);
+    if (es != Korv::eOk) {
+        if (mode == KvDb::kForWrite) {
+            st->writeOpen = false;
+            st->hasCancelSnapshot = false;
+        } else if (mode == KvDb::kForRead) {
+            --st->readers;
+        } else {
+            --st->notifiers;
+        }
+        return es;
+    }
+    obj = o;
+    return Korv::eOk;
+}

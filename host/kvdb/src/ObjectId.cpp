@@ -1,0 +1,115 @@
+// Identifier stubs, handles and entity names.
+#include <cwchar>
+#include <deque>
+#include <mutex>
+
+#include "KvDbImp.h"
+
+namespace {
+// Stubs live as long as the process: identifiers handed out stay comparable.
+std::deque<KvDbStub>& stubs() {
+    static std::deque<KvDbStub> s;
+    return s;
+}
+std::mutex& stubMutex() {
+    static std::mutex m;
+    return m;
+}
+// The second word of an entity name marks it as one of ours.
+constexpr int64_t kNameMark = 0x4B564442; // "KVDB"
+} // namespace
+
+const KvDbObjectId KvDbObjectId::kNull;
+
+namespace kvdbi {
+KvDbStub* newStub(KvDbDatabase* db, uint64_t handle) {
+    std::lock_guard<std::mutex> lock(stubMutex());
+    auto& s = stubs();
+    s.emplace_back();
+    KvDbStub* stub = &s.back();
+    stub->database = db;
+    stub->handle = handle;
+    stub->serial = static_cast<int64_t>(s.size());
+    return stub;
+}
+
+KvDbStub* stubBySerial(int64_t serial) {
+    std::lock_guard<std::mutex> lock(stubMutex());
+    auto& s = stubs();
+    if (serial <= 0 || serial > static_cast<int64_t>(s.size())) return nullptr;
+    return &s[static_cast<size_t>(serial - 1)];
+}
+} // namespace kvdbi
+
+KvDbHandle::KvDbHandle(const wchar_t* hex) {
+    if (!hex || !*hex) return;
+    uint64_t v = 0;
+    for (const wchar_t* p = hex; *p; ++p) {
+        int d;
+        if (*p >= L'0' && *p <= L'9') d = *p - L'0';
+        else if (*p >= L'a' && *p <= L'f') d = *p - L'a' + 10;
+        else if (*p >= L'A' && *p <= L'F') d = *p - L'A' + 10;
+        else return;
+        if (p - hex >= 16) return;
+        v = (v << 4) | static_cast<uint64_t>(d);
+    }
+    mValue = v;
+}
+
+std::wstring KvDbHandle::ascii() const {
+    wchar_t buf[17];
+    getIntoAsciiBuffer(buf, 17);
+    return buf;
+}
+
+bool KvDbHandle::getIntoAsciiBuffer(wchar_t* buffer, size_t size) const {
+    if (!buffer || size == 0) return false;
+    wchar_t tmp[17];
+    int n = 0;
+    uint64_t v = mValue;
+    do {
+        int d = static_cast<int>(v & 0xF);
+        tmp[n++] = static_cast<wchar_t>(d < 10 ? L'0' + d : L'A' + d - 10);
+        v >>= 4;
+    } while (v != 0);
+    if (static_cast<size_t>(n) + 1 > size) {
+        buffer[0] = 0;
+        return false;
+    }
+    for (int i = 0; i < n; ++i) buffer[i] = tmp[n - 1 - i];
+    buffer[n] = 0;
+    return true;
+}
+
+bool KvDbObjectId::isValid() const {
+    return mStub != nullptr && mStub->database != nullptr && !(mStub->flags & KvDbStub::kDbGone);
+}
+bool KvDbObjectId::isErased() const { return mStub != nullptr && (mStub->flags & KvDbStub::kErased); }
+bool KvDbObjectId::isResident() const { return isValid() && (mStub->object != nullptr || (mStub->flags & KvDbStub::kPendingRead)); }
+KvDbDatabase* KvDbObjectId::database() const { return mStub ? mStub->database : nullptr; }
+KvDbHandle KvDbObjectId::handle() const { return mStub ? KvDbHandle(mStub->handle) : KvDbHandle(); }
+int64_t KvDbObjectId::asOldId() const { return mStub ? mStub->serial : 0; }
+KvDbObjectId& KvDbObjectId::setFromOldId(int64_t value) {
+    mStub = kvdbi::stubBySerial(value);
+    return *this;
+}
+
+Korv::ErrorStatus kvdbGetAdsName(ads_name& name, const KvDbObjectId& id) {
+    name[0] = 0;
+    name[1] = 0;
+    if (id.isNull()) return Korv::eNullId;
+    if (!id.isValid()) return Korv::eNotInDatabase;
+    name[0] = id.asOldId();
+    name[1] = kNameMark;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus kvdbGetObjectId(KvDbObjectId& id, const ads_name name) {
+    id.setNull();
+    if (name[0] == 0 && name[1] == 0) return Korv::eNullId;
+    if (name[1] != kNameMark) return Korv::eBadInput;
+    KvDbStub* stub = kvdbi::stubBySerial(name[0]);
+    if (!stub) return Korv::eBadInput;
+    id = KvDbObjectId(stub);
+    return Korv::eOk;
+}

@@ -1,0 +1,510 @@
+// Symbol tables and their records.
+#include <cwchar>
+
+#include "KvDbImp.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbSymbolTable.h"
+
+KV_DEFINE_MEMBERS(KvDbSymbolTable, KvDbObject)
+KV_DEFINE_MEMBERS(KvDbSymbolTableRecord, KvDbObject)
+
+struct KvDbSymbolTableImp {
+    std::vector<KvDbObjectId> order;
+    std::map<std::wstring, KvDbObjectId, kvdbi::NoCaseLess> byName;
+    bool indexDirty = false;
+};
+
+static const std::wstring& recordName(KvDbObjectId id) {
+    static const std::wstring empty;
+    KvDbStub* s = id.stub();
+    if (!s) return empty;
+    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+    KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
+    return r ? r->name() : empty;
+}
+
+// Rebuilds the name index after the table was read (records may be read later
+// than their table).
+static void index(KvDbSymbolTableImp* imp) {
+    if (!imp->indexDirty) return;
+    imp->indexDirty = false;
+    imp->byName.clear();
+    for (const KvDbObjectId& id : imp->order) {
+        if (id.isErased()) continue;
+        const std::wstring& n = recordName(id);
+        if (!n.empty()) imp->byName[n] = id;
+    }
+}
+
+KvDbSymbolTable::KvDbSymbolTable() : mImp(new KvDbSymbolTableImp) {}
+KvDbSymbolTable::~KvDbSymbolTable() = default;
+
+Korv::ErrorStatus KvDbSymbolTable::getAt(const wchar_t* name, KvDbObjectId& id, bool getErased) const {
+    id.setNull();
+    if (!name) return Korv::eBadInput;
+    index(mImp.get());
+    auto it = mImp->byName.find(name);
+    if (it != mImp->byName.end() && !it->second.isErased()) {
+        id = it->second;
+        return Korv::eOk;
+    }
+    if (getErased) {
+        for (auto r = mImp->order.rbegin(); r != mImp->order.rend(); ++r)
+            if (r->isErased() && kvdbi::compareNoCase(recordName(*r), name) == 0) {
+                id = *r;
+                return Korv::eOk;
+            }
+    }
+    return Korv::eKeyAbsent;
+}
+
+Korv::ErrorStatus KvDbSymbolTable::getAt(const wchar_t* name, KvDbSymbolTableRecord*& rec, KvDb::OpenMode mode,
+                                         bool openErased) const {
+    rec = nullptr;
+    KvDbObjectId id;
+    Korv::ErrorStatus es = getAt(name, id, openErased);
+    if (es != Korv::eOk) return es;
+    return kvdbOpenObject(rec, id, mode, openErased);
+}
+
+bool KvDbSymbolTable::has(const wchar_t* name) const {
+    KvDbObjectId id;
+    return getAt(name, id) == Korv::eOk;
+}
+
+bool KvDbSymbolTable::has(KvDbObjectId id) const {
+    for (const KvDbObjectId& i : mImp->order)
+        if (i == id) return !id.isErased();
+    return false;
+}
+
+Korv::ErrorStatus KvDbSymbolTable::add(KvDbSymbolTableRecord* rec) {
+    KvDbObjectId id;
+    return add(id, rec);
+}
+
+static bool validSymbolName(const std::wstring& n) {
+    if (n.empty()) return false;
+    for (wchar_t c : n)
+        if (wcschr(L"<>/\\\":;?*=`", c) && !(c == L'*' && n[0] == L'*')) return false;
+    return true;
+}
+
+Korv::ErrorStatus KvDbSymbolTable::add(KvDbObjectId& id, KvDbSymbolTableRecord* rec) {
+    id.setNull();
+    if (!rec) return Korv::eBadInput;
+    if (!isWriteEnabled()) return Korv::eNeedsWriteOpen;
+    if (!rec->isKindOf(recordClass())) return Korv::eWrongClass;
+    if (!validSymbolName(rec->name())) return Korv::eInvalidKey;
+    if (has(rec->name().c_str())) return Korv::eDuplicateKey;
+    if (!rec->isNewObject()) return Korv::eAlreadyInDb;
+    KvDbDatabase* db = database();
+    if (!db) return Korv::eNotInDatabase;
+    Korv::ErrorStatus es = kvdbi::appendObject(db, rec, objectId(), id);
+    if (es != Korv::eOk) return es;
+    index(mImp.get());
+    mImp->order.push_back(id);
+    mImp->byName[rec->name()] = id;
+    assertWriteEnabled();
+    return Korv::eOk;
+}
+
+void KvDbSymbolTable::renameRecord(const std::wstring& oldName, const std::wstring& newName, KvDbObjectId id) {
+    index(mImp.get());
+    auto it = mImp->byName.find(oldName);
+    if (it != mImp->byName.end() && it->second == id) mImp->byName.erase(it);
+    mImp->byName[newName] = id;
+}
+
+Korv::ErrorStatus KvDbSymbolTable::newIterator(KvDbSymbolTableIterator*& it, bool atBeginning,
+                                               bool skipDeleted) const {
+    it = new KvDbSymbolTableIterator(mImp->order, skipDeleted);
+    it->start(atBeginning, skipDeleted);
+    return Korv::eOk;
+}
+
+int KvDbSymbolTable::numRecords() const {
+    int n = 0;
+    for (const KvDbObjectId& id : mImp->order)
+        if (!id.isErased()) ++n;
+    return n;
+}
+
+Korv::ErrorStatus KvDbSymbolTable::dwgOutFields(KvDbDwgFiler* filer) const {
+    KvDbObject::dwgOutFields(filer);
+    bool file = filer->filerType() == KvDb::kFileFiler;
+    uint32_t n = 0;
+    for (const KvDbObjectId& id : mImp->order)
+        if (!file || !id.isErased()) ++n;
+    filer->writeUInt32(n);
+    for (const KvDbObjectId& id : mImp->order)
+        if (!file || !id.isErased()) filer->writeHardOwnershipId(id);
+    return filer->filerStatus();
+}
+
+Korv::ErrorStatus KvDbSymbolTable::dwgInFields(KvDbDwgFiler* filer) {
+    KvDbObject::dwgInFields(filer);
+    mImp->order.clear();
+    mImp->byName.clear();
+    uint32_t n = 0;
+    if (filer->readUInt32(&n) != Korv::eOk) return filer->filerStatus();
+    for (uint32_t i = 0; i < n; ++i) {
+        KvDbHardOwnershipId id;
+        if (filer->readHardOwnershipId(&id) != Korv::eOk) return filer->filerStatus();
+        if (!id.isNull()) mImp->order.push_back(id);
+    }
+    mImp->indexDirty = true;
+    return filer->filerStatus();
+}
+
+// ---- iterators ---------------------------------------------------------------------
+KvDbSymbolTableIterator::KvDbSymbolTableIterator(std::vector<KvDbObjectId> ids, bool skipDeleted)
+    : mIds(std::move(ids)), mSkipDeleted(skipDeleted) {}
+KvDbSymbolTableIterator::~KvDbSymbolTableIterator() = default;
+void KvDbSymbolTableIterator::skip(bool forward) {
+    while (!done() && mSkipDeleted && mIds[static_cast<size_t>(mPos)].isErased()) mPos += forward ? 1 : -1;
+}
+void KvDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
+    mSkipDeleted = skipDeleted;
+    mPos = atBeginning ? 0 : static_cast<long>(mIds.size()) - 1;
+    skip(atBeginning);
+}
+bool KvDbSymbolTableIterator::done() const { return mPos < 0 || mPos >= static_cast<long>(mIds.size()); }
+void KvDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
+    mSkipDeleted = skipDeleted;
+    mPos += forward ? 1 : -1;
+    skip(forward);
+}
+Korv::ErrorStatus KvDbSymbolTableIterator::getRecordId(KvDbObjectId& id) const {
+    if (done()) return Korv::eNothingThere;
+    id = mIds[static_cast<size_t>(mPos)];
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbSymbolTableIterator::getRecord(KvDbSymbolTableRecord*& rec, KvDb::OpenMode mode,
+                                                     bool openErased) const {
+    rec = nullptr;
+    if (done()) return Korv::eNothingThere;
+    return kvdbOpenObject(rec, mIds[static_cast<size_t>(mPos)], mode, openErased);
+}
+
+// ---- records --------------------------------------------------------------------------
+KvDbSymbolTableRecord::KvDbSymbolTableRecord() = default;
+KvDbSymbolTableRecord::~KvDbSymbolTableRecord() = default;
+
+Korv::ErrorStatus KvDbSymbolTableRecord::getName(wchar_t*& name) const {
+    name = kvutNewString(mName.c_str());
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbSymbolTableRecord::getName(const wchar_t*& name) const {
+    name = mName.c_str();
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbSymbolTableRecord::getName(std::wstring& name) const {
+    name = mName;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbSymbolTableRecord::setName(const wchar_t* name) {
+    if (!name || !validSymbolName(name)) return Korv::eInvalidKey;
+    if (!isWriteEnabled()) return Korv::eNeedsWriteOpen;
+    std::wstring n(name);
+    if (KvDbStub* s = ownerId().stub()) {
+        if (KvDbSymbolTable* t = KvDbSymbolTable::cast(s->object)) {
+            KvDbObjectId other;
+            if (t->getAt(name, other) == Korv::eOk && other != objectId()) return Korv::eDuplicateKey;
+            t->renameRecord(mName, n, objectId());
+        }
+    }
+    mName = n;
+    assertWriteEnabled();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbSymbolTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
+    KvDbObject::dwgOutFields(filer);
+    filer->writeString(mName.c_str());
+    return filer->filerStatus();
+}
+
+Korv::ErrorStatus KvDbSymbolTableRecord::dwgInFields(KvDbDwgFiler* filer) {
+    KvDbObject::dwgInFields(filer);
+    filer->readString(mName);
+    return filer->filerStatus();
+}
+
+// ---- tables ---------------------------------------------------------------------------
+#define KVDB_DEFINE_TABLE(TABLE, RECORD, DXF)                                                        \
+    KV_DEFINE_MEMBERS_CREATABLE(TABLE, KvDbSymbolTable, 0, 0, 0, DXF, nullptr)                      \
+    TABLE::TABLE() = default;                                                                        \
+    TABLE::~TABLE() = default;                                                                       \
+    KvRxClass* TABLE::recordClass() const { return RECORD::desc(); }                                \
+    Korv::ErrorStatus TABLE::getAt(const wchar_t* name, RECORD*& rec, KvDb::OpenMode mode, bool openErased) const { \
+        rec = nullptr;                                                                               \
+        KvDbObjectId id;                                                                             \
+        Korv::ErrorStatus es = KvDbSymbolTable::getAt(name, id, openErased);                         \
+        if (es != Korv::eOk) return es;                                                              \
+        return kvdbOpenObject(rec, id, mode, openErased);                                            \
+    }
+
+KVDB_DEFINE_TABLE(KvDbBlockTable, KvDbBlockTableRecord, L"BLOCK_TABLE")
+KVDB_DEFINE_TABLE(KvDbLayerTable, KvDbLayerTableRecord, L"LAYER_TABLE")
+KVDB_DEFINE_TABLE(KvDbLinetypeTable, KvDbLinetypeTableRecord, L"LTYPE_TABLE")
+KVDB_DEFINE_TABLE(KvDbTextStyleTable, KvDbTextStyleTableRecord, L"STYLE_TABLE")
+KVDB_DEFINE_TABLE(KvDbDimStyleTable, KvDbDimStyleTableRecord, L"DIMSTYLE_TABLE")
+KVDB_DEFINE_TABLE(KvDbRegAppTable, KvDbRegAppTableRecord, L"APPID_TABLE")
+KVDB_DEFINE_TABLE(KvDbViewTable, KvDbViewTableRecord, L"VIEW_TABLE")
+KVDB_DEFINE_TABLE(KvDbUCSTable, KvDbUCSTableRecord, L"UCS_TABLE")
+KVDB_DEFINE_TABLE(KvDbViewportTable, KvDbViewportTableRecord, L"VPORT_TABLE")
+
+#define KVDB_DEFINE_PLAIN_RECORD(RECORD, DXF)                                           \
+    KV_DEFINE_MEMBERS_CREATABLE(RECORD, KvDbSymbolTableRecord, 0, 0, 0, DXF, nullptr)   \
+    RECORD::RECORD() = default;                                                         \
+    RECORD::~RECORD() = default;
+
+KVDB_DEFINE_PLAIN_RECORD(KvDbDimStyleTableRecord, L"DIMSTYLE")
+KVDB_DEFINE_PLAIN_RECORD(KvDbRegAppTableRecord, L"APPID")
+KVDB_DEFINE_PLAIN_RECORD(KvDbViewTableRecord, L"VIEW")
+KVDB_DEFINE_PLAIN_RECORD(KvDbUCSTableRecord, L"UCS")
+KVDB_DEFINE_PLAIN_RECORD(KvDbViewportTableRecord, L"VPORT")
+
+// ---- block records -----------------------------------------------------------------------
+KV_DEFINE_MEMBERS_CREATABLE(KvDbBlockTableRecord, KvDbSymbolTableRecord, 0, 0, 0, L"BLOCK_RECORD", nullptr)
+KvDbBlockTableRecord::KvDbBlockTableRecord() = default;
+KvDbBlockTableRecord::~KvDbBlockTableRecord() = default;
+
+bool KvDbBlockTableRecord::isLayout() const {
+    return kvdbi::compareNoCase(mName, KVDB_MODEL_SPACE) == 0 ||
+           kvdbi::compareNoCase(mName.substr(0, 12), KVDB_PAPER_SPACE) == 0;
+}
+
+Korv::ErrorStatus KvDbBlockTableRecord::appendKvDbEntity(KvDbEntity* entity) {
+    KvDbObjectId id;
+    return appendKvDbEntity(id, entity);
+}
+
+Korv::ErrorStatus KvDbBlockTableRecord::appendKvDbEntity(KvDbObjectId& id, KvDbEntity* entity) {
+    id.setNull();
+    if (!entity) return Korv::eBadInput;
+    if (!isWriteEnabled()) return Korv::eNeedsWriteOpen;
+    if (!entity->isNewObject()) return Korv::eAlreadyInDb;
+    KvDbDatabase* db = database();
+    if (!db) return Korv::eNotInDatabase;
+    Korv::ErrorStatus es = kvdbi::appendObject(db, entity, objectId(), id);
+    if (es != Korv::eOk) return es;
+    mEntities.push_back(id);
+    entity->setDatabaseDefaults(db);
+    assertWriteEnabled();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbBlockTableRecord::newIterator(KvDbBlockTableRecordIterator*& it, bool atBeginning,
+                                                    bool skipDeleted) const {
+    it = new KvDbBlockTableRecordIterator(mEntities, skipDeleted);
+    it->start(atBeginning, skipDeleted);
+    return Korv::eOk;
+}
+
+KvDbObjectIdArray KvDbBlockTableRecord::entityIds() const {
+    KvDbObjectIdArray a;
+    for (const KvDbObjectId& id : mEntities)
+        if (!id.isErased()) a.append(id);
+    return a;
+}
+
+Korv::ErrorStatus KvDbBlockTableRecord::setPathName(const wchar_t* path) {
+    if (!isWriteEnabled()) return Korv::eNeedsWriteOpen;
+    mPathName = path ? path : L"";
+    assertWriteEnabled();
+    return Korv::eOk;
+}
+
+void KvDbBlockTableRecord::setOriginXYZ(double x, double y, double z) {
+    assertWriteEnabled();
+    mOrigin[0] = x;
+    mOrigin[1] = y;
+    mOrigin[2] = z;
+}
+
+Korv::ErrorStatus KvDbBlockTableRecord::setComments(const wchar_t* text) {
+    if (!isWriteEnabled()) return Korv::eNeedsWriteOpen;
+    mComments = text ? text : L"";
+    assertWriteEnabled();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbBlockTableRecord::subErase(bool erasing) {
+    if (isLayout() && erasing) return Korv::eNotApplicable;
+    for (const KvDbObjectId& id : mEntities) kvdbi::eraseOwned(id, erasing);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbBlockTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
+    KvDbSymbolTableRecord::dwgOutFields(filer);
+    filer->writeString(mPathName.c_str());
+    filer->writeString(mComments.c_str());
+    for (double d : mOrigin) filer->writeDouble(d);
+    bool file = filer->filerType() == KvDb::kFileFiler;
+    uint32_t n = 0;
+    for (const KvDbObjectId& id : mEntities)
+        if (!file || !id.isErased()) ++n;
+    filer->writeUInt32(n);
+    for (const KvDbObjectId& id : mEntities)
+        if (!file || !id.isErased()) filer->writeHardOwnershipId(id);
+    return filer->filerStatus();
+}
+
+Korv::ErrorStatus KvDbBlockTableRecord::dwgInFields(KvDbDwgFiler* filer) {
+    KvDbSymbolTableRecord::dwgInFields(filer);
+    filer->readString(mPathName);
+    filer->readString(mComments);
+    for (double& d : mOrigin) filer->readDouble(&d);
+    mEntities.clear();
+    uint32_t n = 0;
+    if (filer->readUInt32(&n) != Korv::eOk) return filer->filerStatus();
+    for (uint32_t i = 0; i < n; ++i) {
+        KvDbHardOwnershipId id;
+        if (filer->readHardOwnershipId(&id) != Korv::eOk) return filer->filerStatus();
+        if (!id.isNull()) mEntities.push_back(id);
+    }
+    return filer->filerStatus();
+}
+
+KvDbBlockTableRecordIterator::KvDbBlockTableRecordIterator(std::vector<KvDbObjectId> ids, bool skipDeleted)
+    : mIds(std::move(ids)), mSkipDeleted(skipDeleted) {}
+KvDbBlockTableRecordIterator::~KvDbBlockTableRecordIterator() = default;
+void KvDbBlockTableRecordIterator::skip(bool forward) {
+    while (!done() && mSkipDeleted && mIds[static_cast<size_t>(mPos)].isErased()) mPos += forward ? 1 : -1;
+}
+void KvDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
+    mSkipDeleted = skipDeleted;
+    mPos = atBeginning ? 0 : static_cast<long>(mIds.size()) - 1;
+    skip(atBeginning);
+}
+bool KvDbBlockTableRecordIterator::done() const { return mPos < 0 || mPos >= static_cast<long>(mIds.size()); }
+void KvDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
+    mSkipDeleted = skipDeleted;
+    mPos += forward ? 1 : -1;
+    skip(forward);
+}
+Korv::ErrorStatus KvDbBlockTableRecordIterator::getEntityId(KvDbObjectId& id) const {
+    if (done()) return Korv::eNothingThere;
+    id = mIds[static_cast<size_t>(mPos)];
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbBlockTableRecordIterator::getEntity(KvDbEntity*& entity, KvDb::OpenMode mode,
+                                                          bool openErased) const {
+    entity = nullptr;
+    if (done()) return Korv::eNothingThere;
+    return kvdbOpenObject(entity, mIds[static_cast<size_t>(mPos)], mode, openErased);
+}
+
+// ---- layers, linetypes, text styles ---------------------------------------------------------
+KV_DEFINE_MEMBERS_CREATABLE(KvDbLayerTableRecord, KvDbSymbolTableRecord, 0, 0, 0, L"LAYER", nullptr)
+KvDbLayerTableRecord::KvDbLayerTableRecord() = default;
+KvDbLayerTableRecord::~KvDbLayerTableRecord() = default;
+void KvDbLayerTableRecord::setIsOff(bool v) { assertWriteEnabled(); mOff = v; }
+Korv::ErrorStatus KvDbLayerTableRecord::setIsFrozen(bool v) { assertWriteEnabled(); mFrozen = v; return Korv::eOk; }
+void KvDbLayerTableRecord::setIsLocked(bool v) { assertWriteEnabled(); mLocked = v; }
+Korv::ErrorStatus KvDbLayerTableRecord::setIsPlottable(bool v) { assertWriteEnabled(); mPlottable = v; return Korv::eOk; }
+void KvDbLayerTableRecord::setColorIndex(int index) { assertWriteEnabled(); mColorIndex = index; }
+void KvDbLayerTableRecord::setLinetypeObjectId(KvDbObjectId id) { assertWriteEnabled(); mLinetype = id; }
+Korv::ErrorStatus KvDbLayerTableRecord::setLineWeight(int weight) { assertWriteEnabled(); mLineWeight = weight; return Korv::eOk; }
+Korv::ErrorStatus KvDbLayerTableRecord::setDescription(const wchar_t* text) {
+    assertWriteEnabled();
+    mDescription = text ? text : L"";
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbLayerTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
+    KvDbSymbolTableRecord::dwgOutFields(filer);
+    filer->writeBool(mOff);
+    filer->writeBool(mFrozen);
+    filer->writeBool(mLocked);
+    filer->writeBool(mPlottable);
+    filer->writeInt16(static_cast<int16_t>(mColorIndex));
+    filer->writeInt16(static_cast<int16_t>(mLineWeight));
+    filer->writeHardPointerId(mLinetype);
+    filer->writeString(mDescription.c_str());
+    return filer->filerStatus();
+}
+Korv::ErrorStatus KvDbLayerTableRecord::dwgInFields(KvDbDwgFiler* filer) {
+    KvDbSymbolTableRecord::dwgInFields(filer);
+    filer->readBool(&mOff);
+    filer->readBool(&mFrozen);
+    filer->readBool(&mLocked);
+    filer->readBool(&mPlottable);
+    int16_t c = 7, w = -3;
+    filer->readInt16(&c);
+    filer->readInt16(&w);
+    mColorIndex = c;
+    mLineWeight = w;
+    KvDbHardPointerId lt;
+    filer->readHardPointerId(&lt);
+    mLinetype = lt;
+    filer->readString(mDescription);
+    return filer->filerStatus();
+}
+
+KV_DEFINE_MEMBERS_CREATABLE(KvDbLinetypeTableRecord, KvDbSymbolTableRecord, 0, 0, 0, L"LTYPE", nullptr)
+KvDbLinetypeTableRecord::KvDbLinetypeTableRecord() = default;
+KvDbLinetypeTableRecord::~KvDbLinetypeTableRecord() = default;
+Korv::ErrorStatus KvDbLinetypeTableRecord::setComments(const wchar_t* text) {
+    assertWriteEnabled();
+    mComments = text ? text : L"";
+    return Korv::eOk;
+}
+void KvDbLinetypeTableRecord::setPatternLength(double v) { assertWriteEnabled(); mPatternLength = v; }
+void KvDbLinetypeTableRecord::setNumDashes(int n) { assertWriteEnabled(); mDashes.resize(static_cast<size_t>(std::max(n, 0))); }
+void KvDbLinetypeTableRecord::setDashLengthAt(int i, double v) {
+    assertWriteEnabled();
+    if (i >= 0 && i < numDashes()) mDashes[static_cast<size_t>(i)] = v;
+}
+Korv::ErrorStatus KvDbLinetypeTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
+    KvDbSymbolTableRecord::dwgOutFields(filer);
+    filer->writeString(mComments.c_str());
+    filer->writeDouble(mPatternLength);
+    filer->writeUInt32(static_cast<uint32_t>(mDashes.size()));
+    for (double d : mDashes) filer->writeDouble(d);
+    return filer->filerStatus();
+}
+Korv::ErrorStatus KvDbLinetypeTableRecord::dwgInFields(KvDbDwgFiler* filer) {
+    KvDbSymbolTableRecord::dwgInFields(filer);
+    filer->readString(mComments);
+    filer->readDouble(&mPatternLength);
+    uint32_t n = 0;
+    filer->readUInt32(&n);
+    mDashes.clear();
+    for (uint32_t i = 0; i < n && filer->filerStatus() == Korv::eOk; ++i) {
+        double d = 0;
+        filer->readDouble(&d);
+        mDashes.push_back(d);
+    }
+    return filer->filerStatus();
+}
+
+KV_DEFINE_MEMBERS_CREATABLE(KvDbTextStyleTableRecord, KvDbSymbolTableRecord, 0, 0, 0, L"STYLE", nullptr)
+KvDbTextStyleTableRecord::KvDbTextStyleTableRecord() = default;
+KvDbTextStyleTableRecord::~KvDbTextStyleTableRecord() = default;
+Korv::ErrorStatus KvDbTextStyleTableRecord::setFileName(const wchar_t* name) {
+    assertWriteEnabled();
+    mFileName = name ? name : L"";
+    return Korv::eOk;
+}
+void KvDbTextStyleTableRecord::setTextSize(double v) { assertWriteEnabled(); mTextSize = v; }
+void KvDbTextStyleTableRecord::setXScale(double v) { assertWriteEnabled(); mXScale = v; }
+void KvDbTextStyleTableRecord::setObliquingAngle(double v) { assertWriteEnabled(); mOblique = v; }
+Korv::ErrorStatus KvDbTextStyleTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
+    KvDbSymbolTableRecord::dwgOutFields(filer);
+    filer->writeString(mFileName.c_str());
+    filer->writeDouble(mTextSize);
+    filer->writeDouble(mXScale);
+    filer->writeDouble(mOblique);
+    return filer->filerStatus();
+}
+Korv::ErrorStatus KvDbTextStyleTableRecord::dwgInFields(KvDbDwgFiler* filer) {
+    KvDbSymbolTableRecord::dwgInFields(filer);
+    filer->readString(mFileName);
+    filer->readDouble(&mTextSize);
+    filer->readDouble(&mXScale);
+    filer->readDouble(&mOblique);
+    return filer->filerStatus();
+}

@@ -1,0 +1,151 @@
+// Transactions: objects opened through a transaction stay open until the
+// outermost transaction ends; an abort restores what changed inside it.
+#include <algorithm>
+
+#include "KvDbImp.h"
+#include "kvdb/KvDbTransactionManager.h"
+
+KV_DEFINE_MEMBERS(KvDbTransaction, KvRxObject)
+KV_DEFINE_MEMBERS(KvDbTransactionManager, KvRxObject)
+
+struct KvDbTransactionImp {
+    KvDbDatabase* db = nullptr;
+    std::vector<KvDbObject*> opened;
+    std::vector<std::pair<KvDbObject*, std::vector<uint8_t>>> snapshots;
+    std::vector<KvDbObjectId> appended;
+    bool hasSnapshot(KvDbObject* o) const {
+        for (const auto& s : snapshots)
+            if (s.first == o) return true;
+        return false;
+    }
+};
+
+KvDbTransaction::KvDbTransaction(KvDbDatabase* db) : mImp(new KvDbTransactionImp) { mImp->db = db; }
+KvDbTransaction::~KvDbTransaction() = default;
+
+Korv::ErrorStatus KvDbTransaction::getObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased) {
+    KvDbTransactionManager* tm = mImp->db ? mImp->db->transactionManager() : nullptr;
+    if (!tm) return Korv::eNoDrawing;
+    return tm->getObject(obj, id, mode, openErased);
+}
+
+KvDbTransactionManager::KvDbTransactionManager(KvDbDatabase* db) : mDb(db) {}
+KvDbTransactionManager::~KvDbTransactionManager() = default;
+
+KvDbTransaction* KvDbTransactionManager::startTransaction() {
+    mStack.emplace_back(new KvDbTransaction(mDb));
+    return mStack.back().get();
+}
+
+int KvDbTransactionManager::numActiveTransactions() const { return static_cast<int>(mStack.size()); }
+KvDbTransaction* KvDbTransactionManager::topTransaction() const { return mStack.empty() ? nullptr : mStack.back().get(); }
+
+Korv::ErrorStatus KvDbTransactionManager::getObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode,
+                                                    bool openErased) {
+    obj = nullptr;
+    if (mStack.empty()) return Korv::eNotOpen;
+    KvDbStub* s = id.stub();
+    if (s && s->object) {
+        for (auto& t : mStack) {
+            auto& op = t->imp()->opened;
+            if (std::find(op.begin(), op.end(), s->object) == op.end()) continue;
+            KvDbObject* o = s->object;
+            if ((s->flags & KvDbStub::kErased) && !openErased) return Korv::eWasErased;
+            if (mode == KvDb::kForWrite && !o->isWriteEnabled()) {
+                Korv::ErrorStatus es = o->upgradeOpen();
+                if (es != Korv::eOk) return es;
+            }
+            obj = o;
+            return Korv::eOk;
+        }
+    }
+    Korv::ErrorStatus es = kvdbOpenObject(obj, id, mode, openErased);
+    if (es != Korv::eOk) return es;
+    mStack.back()->imp()->opened.push_back(obj);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbTransactionManager::addNewlyCreatedDBRObject(KvDbObject* obj, bool add) {
+    if (mStack.empty()) return Korv::eNotOpen;
+    if (!obj || obj->isNewObject()) return Korv::eBadInput;
+    auto& op = mStack.back()->imp()->opened;
+    auto it = std::find(op.begin(), op.end(), obj);
+    if (add && it == op.end()) op.push_back(obj);
+    if (!add && it != op.end()) op.erase(it);
+    return Korv::eOk;
+}
+
+void KvDbTransactionManager::noteAppended(KvDbObject* obj) {
+    if (!mStack.empty()) mStack.back()->imp()->appended.push_back(obj->objectId());
+}
+
+void KvDbTransactionManager::noteWriteOpen(KvDbObject* obj) {
+    if (mStack.empty()) return;
+    KvDbTransactionImp* t = mStack.back()->imp();
+    if (!t->hasSnapshot(obj)) t->snapshots.emplace_back(obj, obj->state()->cancelSnapshot);
+}
+
+void KvDbTransactionManager::noteErased(KvDbObject* obj, bool erasing) {
+    if (mStack.empty()) return;
+    KvDbTransactionImp* t = mStack.back()->imp();
+    if (t->hasSnapshot(obj)) return;
+    // Owned objects erased with their owner were never opened: record their
+    // state before the erasure (the flag follows owner and extension dictionary).
+    std::vector<uint8_t> snap = kvdbi::snapshot(obj);
+    const size_t erasedByte = 1 + 8 + 1 + 8 + 1;
+    if (snap.size() > erasedByte) snap[erasedByte] = erasing ? 0 : 1;
+    t->snapshots.emplace_back(obj, std::move(snap));
+}
+
+static void closeQuietly(KvDbObject* o) {
+    KvDbObjectState* st = o->state();
+    if (st->writeOpen) {
+        st->writeOpen = false;
+        st->modified = false;
+        st->hasCancelSnapshot = false;
+        st->cancelSnapshot.clear();
+    } else if (st->notifiers > 0) {
+        --st->notifiers;
+    } else if (st->readers > 0) {
+        --st->readers;
+    }
+}
+
+Korv::ErrorStatus KvDbTransactionManager::endTransaction() {
+    if (mStack.empty()) return Korv::eNotOpen;
+    std::unique_ptr<KvDbTransaction> t = std::move(mStack.back());
+    mStack.pop_back();
+    KvDbTransactionImp* imp = t->imp();
+    if (mStack.empty()) {
+        for (KvDbObject* o : imp->opened) o->close();
+        return Korv::eOk;
+    }
+    KvDbTransactionImp* outer = mStack.back()->imp();
+    for (KvDbObject* o : imp->opened) outer->opened.push_back(o);
+    for (auto& s : imp->snapshots)
+        if (!outer->hasSnapshot(s.first)) outer->snapshots.push_back(std::move(s));
+    for (const KvDbObjectId& id : imp->appended) outer->appended.push_back(id);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbTransactionManager::abortTransaction() {
+    if (mStack.empty()) return Korv::eNotOpen;
+    std::unique_ptr<KvDbTransaction> t = std::move(mStack.back());
+    mStack.pop_back();
+    KvDbTransactionImp* imp = t->imp();
+    for (KvDbObject* o : imp->opened) closeQuietly(o);
+    for (auto it = imp->snapshots.rbegin(); it != imp->snapshots.rend(); ++it) {
+        KvDbObjectState* st = it->first->state();
+        if (st->writeOpen) {
+            st->writeOpen = false;
+            st->modified = false;
+        }
+        kvdbi::restore(it->first, it->second);
+    }
+    for (auto it = imp->appended.rbegin(); it != imp->appended.rend(); ++it) {
+        if (KvDbStub* s = it->stub())
+            if (s->object) closeQuietly(s->object);
+        kvdbi::eraseOwned(*it, true);
+    }
+    return Korv::eOk;
+}
