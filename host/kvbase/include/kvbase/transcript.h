@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kvbase/export.h"
+#include "kvbase/vararg.h"
 
 namespace kv {
 
@@ -30,3 +31,11 @@ private:
 
 // Prints on the host command line; returns the number of characters written.
 KV_EXPORT int kvutPrintf(const wchar_t* format, ...);
+
+// The same for calls with arguments: string objects (CString) pass their
+// characters, as they do on Windows.
+template <typename A, typename... Rest>
+inline int kvutPrintf(const wchar_t* format, const A& first, const Rest&... rest) {
+    int (*raw)(const wchar_t*, ...) = kvutPrintf;  // the variadic function, not this template
+    return raw(format, kvVarArgPass(first), kvVarArgPass(rest)...);
+}

@@ -5,4 +5,5 @@
 #include "kvwin/ini.h"
 #include "kvwin/locale.h"
 #include "kvwin/modules.h"
+#include "kvwin/msgbox.h"
 #include "kvwin/registry.h"
