@@ -1,0 +1,25 @@
+#pragma once
+// Services the architecture framework needs from libraries above it (the
+// drawing database, the document manager). They install themselves here; until
+// they do, the framework answers as if no drawing were open.
+#include <functional>
+
+#include "kvbase/export.h"
+
+class KvDbDatabase;
+
+namespace qel {
+
+// Calls `fn` for every open document, making it the current document first;
+// `fn` receives the document (opaque to the framework).
+using ForEachDocumentFn = std::function<void(const std::function<void(void* document)>& fn)>;
+KV_EXPORT void setForEachDocument(ForEachDocumentFn fn);
+KV_EXPORT void forEachDocument(const std::function<void(void* document)>& fn);
+
+// Whether a drawing was written by a newer release than this host. Until the
+// drawing database installs its test the answer is false.
+using FutureDrawingTest = bool (*)(KvDbDatabase* database);
+KV_EXPORT void setFutureDrawingTest(FutureDrawingTest test);
+KV_EXPORT bool isFutureDrawing(KvDbDatabase* database);
+
+} // namespace qel

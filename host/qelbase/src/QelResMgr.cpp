@@ -1,0 +1,256 @@
+#include "qelbase/QelResMgr.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "kvbase/compat.h"
+#include "kvbase/strings.h"
+
+namespace qel {
+
+namespace {
+
+std::wstring trim(const std::wstring& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == L' ' || s[b] == L'\t' || s[b] == L'\r')) ++b;
+    while (e > b && (s[e - 1] == L' ' || s[e - 1] == L'\t' || s[e - 1] == L'\r')) --e;
+    return s.substr(b, e - b);
+}
+
+// Backslash escapes: \n \t \r \\ \" ; an unknown escape keeps both characters.
+bool unescape(const std::wstring& in, std::wstring& out) {
+    out.clear();
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != L'\\') { out += in[i]; continue; }
+        if (i + 1 >= in.size()) return false;
+        wchar_t c = in[++i];
+        switch (c) {
+        case L'n': out += L'\n'; break;
+        case L't': out += L'\t'; break;
+        case L'r': out += L'\r'; break;
+        case L'\\': out += L'\\'; break;
+        case L'"': out += L'"'; break;
+        default: out += L'\\'; out += c;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+ResourceModule parseResourceText(const std::string& utf8, std::vector<ResourceIssue>* issues) {
+    ResourceModule m;
+    std::wstring text = kv::fromUtf8(utf8);
+    if (!text.empty() && text[0] == 0xFEFF) text.erase(0, 1);
+    std::wstring section;
+    int lineNo = 0;
+    auto report = [&](const std::wstring& msg) {
+        if (issues) issues->push_back({lineNo, msg});
+    };
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find(L'\n', pos);
+        std::wstring raw = text.substr(pos, nl == std::wstring::npos ? std::wstring::npos : nl - pos);
+        pos = nl == std::wstring::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        std::wstring line = trim(raw);
+        if (line.empty() || line[0] == L'#' || line[0] == L';') continue;
+        if (line.front() == L'[') {
+            if (line.back() != L']') {
+                report(L"section header without closing bracket");
+                section.clear();
+                continue;
+            }
+            section = trim(line.substr(1, line.size() - 2));
+            if (section.empty()) report(L"empty section name");
+            if (section != L"strings") m.sections[section];
+            continue;
+        }
+        if (section.empty()) {
+            report(L"line outside of any section");
+            continue;
+        }
+        if (section != L"strings") {
+            m.sections[section].push_back(raw.size() && raw.back() == L'\r' ? raw.substr(0, raw.size() - 1) : raw);
+            continue;
+        }
+        size_t eq = line.find(L'=');
+        if (eq == std::wstring::npos) {
+            report(L"expected 'id = text'");
+            continue;
+        }
+        std::wstring idText = trim(line.substr(0, eq));
+        std::wstring value = trim(line.substr(eq + 1));
+        bool digits = !idText.empty() && idText.size() <= 9;
+        for (wchar_t c : idText) digits = digits && c >= L'0' && c <= L'9';
+        if (!digits) {
+            report(L"identifier is not a number: " + idText);
+            continue;
+        }
+        unsigned id = static_cast<unsigned>(std::wcstoul(idText.c_str(), nullptr, 10));
+        if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"') value = value.substr(1, value.size() - 2);
+        std::wstring unescaped;
+        if (!unescape(value, unescaped)) {
+            report(L"text ends with a lone backslash: " + idText);
+            continue;
+        }
+        if (!m.strings.emplace(id, unescaped).second) report(L"duplicate identifier " + idText);
+    }
+    return m;
+}
+
+bool loadResourceFile(const std::string& nativePath, ResourceModule& out, std::vector<ResourceIssue>* issues) {
+    std::ifstream in(nativePath, std::ios::binary);
+    if (!in) {
+        if (issues) issues->push_back({0, L"cannot read " + kv::fromUtf8(nativePath)});
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = parseResourceText(ss.str(), issues);
+    out.path = kv::fromUtf8(nativePath);
+    return true;
+}
+
+} // namespace qel
+
+// ---- QelResMgr ---------------------------------------------------------------
+
+namespace {
+
+struct ResState {
+    std::wstring language;  // empty: environment or default
+    std::string root;       // empty: folder of this library
+    std::map<std::wstring, std::wstring> aliases{{L"ZevaPlanesDb", L"ZevaBaseDb"}, {L"ZevaUtilDb", L"ZevaBaseDb"}};
+    std::map<std::wstring, std::unique_ptr<qel::ResourceModule>> cache;  // key: language|module
+    std::vector<std::wstring> current;
+    std::vector<std::wstring> chain;
+};
+
+ResState& state() {
+    static ResState* s = new ResState();  // lives until the process ends
+    return *s;
+}
+
+std::string libraryFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&libraryFolder), &info) && info.dli_fname) {
+        std::string p = info.dli_fname;
+        size_t slash = p.rfind('/');
+        if (slash != std::string::npos) return p.substr(0, slash);
+    }
+    return ".";
+}
+
+} // namespace
+
+std::wstring QelResMgr::language() {
+    ResState& s = state();
+    if (!s.language.empty()) return s.language;
+    if (const char* env = std::getenv("KORVEX_LANGUAGE"); env && *env) return kv::fromUtf8(env);
+    return L"de-DE";
+}
+
+void QelResMgr::setLanguage(const wchar_t* language) { state().language = language ? language : L""; }
+
+std::string QelResMgr::resourceRoot() {
+    ResState& s = state();
+    if (s.root.empty()) s.root = libraryFolder();
+    return s.root;
+}
+
+void QelResMgr::setResourceRoot(const std::string& nativeFolder) {
+    state().root = nativeFolder;
+    flush();
+}
+
+void QelResMgr::addAlias(const wchar_t* moduleName, const wchar_t* targetModule) {
+    if (!moduleName || !targetModule) return;
+    state().aliases[moduleName] = targetModule;
+}
+
+std::wstring QelResMgr::resolveAlias(const wchar_t* moduleName) {
+    if (!moduleName) return std::wstring();
+    auto& aliases = state().aliases;
+    auto it = aliases.find(moduleName);
+    return it == aliases.end() ? std::wstring(moduleName) : it->second;
+}
+
+const qel::ResourceModule* QelResMgr::module(const wchar_t* moduleName) {
+    if (!moduleName || !*moduleName) return nullptr;
+    std::wstring name = resolveAlias(moduleName);
+    std::wstring lang = language();
+    std::wstring key = lang + L"|" + name;
+    auto& cache = state().cache;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second.get();
+    auto m = std::make_unique<qel::ResourceModule>();
+    std::string path = resourceRoot() + "/" + kv::toUtf8(lang) + "/" + kv::toUtf8(name) + ".kvr";
+    if (!qel::loadResourceFile(path, *m, nullptr)) m.reset();
+    else m->name = name;
+    const qel::ResourceModule* result = m.get();
+    cache.emplace(key, std::move(m));
+    return result;
+}
+
+bool QelResMgr::loadString(const wchar_t* moduleName, unsigned id, std::wstring& text) {
+    text.clear();
+    const qel::ResourceModule* m = module(moduleName);
+    if (!m) return false;
+    auto it = m->strings.find(id);
+    if (it == m->strings.end()) return false;
+    text = it->second;
+    return true;
+}
+
+std::wstring QelResMgr::getString(const wchar_t* moduleName, unsigned id) {
+    std::wstring t;
+    loadString(moduleName, id, t);
+    return t;
+}
+
+const wchar_t* QelResMgr::currentModule() {
+    auto& cur = state().current;
+    return cur.empty() ? nullptr : cur.back().c_str();
+}
+
+bool QelResMgr::loadCurrentString(unsigned id, std::wstring& text) {
+    if (const wchar_t* cur = currentModule())
+        if (loadString(cur, id, text)) return true;
+    for (const std::wstring& m : state().chain)
+        if (loadString(m.c_str(), id, text)) return true;
+    text.clear();
+    return false;
+}
+
+void QelResMgr::addToChain(const wchar_t* moduleName) {
+    if (!moduleName || !*moduleName) return;
+    state().chain.push_back(moduleName);
+}
+
+void QelResMgr::removeFromChain(const wchar_t* moduleName) {
+    if (!moduleName) return;
+    auto& chain = state().chain;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (*it == moduleName) {
+            chain.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
+void QelResMgr::flush() { state().cache.clear(); }
+
+void QelResMgr::pushCurrent(const wchar_t* moduleName) { state().current.push_back(moduleName ? moduleName : L""); }
+
+void QelResMgr::popCurrent() {
+    auto& cur = state().current;
+    if (!cur.empty()) cur.pop_back();
+}
+
+QelRmResourceSwitch::QelRmResourceSwitch(const wchar_t* moduleName) { QelResMgr::pushCurrent(moduleName); }
+QelRmResourceSwitch::~QelRmResourceSwitch() { QelResMgr::popCurrent(); }
