@@ -151,7 +151,7 @@ void Edge::setColor(Color c, bool alsoPartner)
 Face::Face(const Point3d* points, int n, int flag, bool checkPlanarity, Body* owner, Edge** edgesOut)
 {
     std::vector<Point3d> pts(points, points + std::max(n, 0));
-    if (flag == 1) std::reverse(pts.begin(), pts.end());
+    if (flag == 1 && pts.size() > 1) std::reverse(pts.begin() + 1, pts.end());
     double eps = gEpsAbs;
     if (checkPlanarity) {
         std::vector<Point3d> clean;

@@ -126,7 +126,8 @@ private:
 class KV_EXPORT Face : public Entity {
 public:
     // A face from a point buffer, added to `owner` (which owns it from then on).
-    // flag 1 reverses the vertex order (register); `checkPlanarity` drops
+    // flag 1 reverses the vertex order, the loop still starting at the first
+    // point (register); `checkPlanarity` drops
     // consecutive duplicate points. Where the buffer runs out along an edge and
     // straight back (p -> q -> p) the two edges become bridges. `edgesOut`, when
     // given, receives the n edges (n = number of points after clean-up).
