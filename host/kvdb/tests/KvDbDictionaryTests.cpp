@@ -1,0 +1,166 @@
+// Dictionaries, xrecords and result-buffer chains.
+#include <cmath>
+
+#include "KvDbTestUtil.h"
+#include "kvdb/KvDbXrecord.h"
+
+TEST(KvDbDictionary, KeysCaseInsensitiveSortedAndReplaced) {
+    KvDbDatabase db;
+    KvDbObjectId d = addToNod(&db, L"D", new KvDbDictionary());
+    KvDbDictionary* dict = nullptr;
+    ASSERT_EQ(kvdbOpenObject(dict, d, KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId b, a, a2;
+    KvDbXrecord* xb = new KvDbXrecord();
+    KvDbXrecord* xa = new KvDbXrecord();
+    ASSERT_EQ(dict->setAt(L"beta", xb, b), Korv::eOk);
+    ASSERT_EQ(dict->setAt(L"Alpha", xa, a), Korv::eOk);
+    KvDbObject* oa = nullptr;
+    EXPECT_EQ(kvdbOpenObject(oa, a, KvDb::kForRead), Korv::eNeedsReadOpen) << "a new entry stays open for write";
+    xa->close();
+    xb->close();
+    KvDbXrecord* empty = new KvDbXrecord();
+    EXPECT_EQ(dict->setAt(L"", empty), Korv::eInvalidKey);
+    delete empty;
+    KvDbObjectId got;
+    EXPECT_EQ(dict->getAt(L"ALPHA", got), Korv::eOk);
+    EXPECT_EQ(got, a);
+    EXPECT_EQ(dict->getAt(L"gamma", got), Korv::eKeyAbsent);
+
+    std::vector<std::wstring> keys;
+    KvDbDictionaryIterator* it = dict->newIterator();
+    for (; !it->done(); it->next()) keys.push_back(it->name());
+    delete it;
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"Alpha", L"beta"}));
+
+    KvDbXrecord* xa2 = new KvDbXrecord();
+    ASSERT_EQ(dict->setAt(L"alpha", xa2, a2), Korv::eOk);
+    xa2->close();
+    EXPECT_NE(a2, a);
+    EXPECT_TRUE(a.isErased()) << "setAt replaces the entry and erases the object it held";
+    EXPECT_EQ(dict->numEntries(), 2u);
+    dict->close();
+}
+
+TEST(KvDbDictionary, ErasedEntryAnswers81AndMissingKey22) {
+    KvDbDatabase db;
+    KvDbObjectId id = addToNod(&db, L"E", new KvDbXrecord());
+    KvDbObject* o = nullptr;
+    ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite), Korv::eOk);
+    o->erase();
+    o->close();
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(nod), Korv::eOk);
+    KvDbObjectId got;
+    EXPECT_EQ(nod->getAt(L"E", got), Korv::eErasedObject);
+    EXPECT_EQ(got, id) << "the erased entry's identifier is handed out";
+    EXPECT_EQ(nod->getAt(L"E", o, KvDb::kForRead), Korv::eErasedObject);
+    EXPECT_EQ(o, nullptr);
+    EXPECT_EQ(nod->getAt(L"missing", o, KvDb::kForRead), Korv::eKeyAbsent);
+    EXPECT_FALSE(nod->has(L"E"));
+    KvDbXrecord* f = new KvDbXrecord();
+    EXPECT_EQ(nod->setAt(L"F", f), Korv::eNeedsWriteOpen);
+    delete f;
+    nod->close();
+}
+
+// Every item type an xrecord holds comes back unchanged.
+TEST(KvDbXrecord, ChainsKeepEveryItemType) {
+    KvDbDatabase db;
+    KvDbObjectId target = addToNod(&db, L"T", new KvDbXrecord());
+    ads_name en;
+    kvdbGetAdsName(en, target);
+    double pt[3] = {1.5, -2, 3};
+    char bytes[3] = {1, 0, 2};
+    ads_binary bin = {3, bytes};
+    resbuf* in = kvutBuildList(1, L"Text ä", 40, 0.1, 70, -3, 90, 123456789, 160, int64_t(1) << 40, 170, 7,
+                               280, -5, 290, 1, 330, en, 340, en, 10, pt, 310, &bin, 1000, L"x", 0);
+    ASSERT_NE(in, nullptr);
+    KvDbXrecord* x = new KvDbXrecord();
+    KvDbObjectId id = addToNod(&db, L"X", x);
+    ASSERT_EQ(kvdbOpenObject(x, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(x->setFromRbChain(in), Korv::eOk);
+    x->close();
+    resbuf* out = nullptr;
+    ASSERT_EQ(kvdbOpenObject(x, id, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(x->rbChain(out), Korv::eOk);
+    x->close();
+    const resbuf* p = out;
+    const resbuf* q = in;
+    int n = 0;
+    for (; p && q; p = p->rbnext, q = q->rbnext, ++n) {
+        SCOPED_TRACE(q->restype);
+        ASSERT_EQ(p->restype, q->restype);
+        switch (kvdbGroupCodeType(q->restype)) {
+        case RTSTR: EXPECT_STREQ(p->resval.rstring, q->resval.rstring); break;
+        case RTREAL: EXPECT_EQ(p->resval.rreal, q->resval.rreal); break;
+        case RTSHORT: EXPECT_EQ(p->resval.rint, q->resval.rint); break;
+        case RTLONG: EXPECT_EQ(p->resval.rlong, q->resval.rlong); break;
+        case RTINT64: EXPECT_EQ(p->resval.mnInt64, q->resval.mnInt64); break;
+        case RTENAME: EXPECT_EQ(p->resval.rlname[0], q->resval.rlname[0]); break;
+        case RT3DPOINT:
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(p->resval.rpoint[k], q->resval.rpoint[k]);
+            break;
+        case RTBINARY:
+            ASSERT_EQ(p->resval.rbinary.clen, 3);
+            EXPECT_EQ(0, memcmp(p->resval.rbinary.buf, bytes, 3));
+            break;
+        default: ADD_FAILURE();
+        }
+    }
+    EXPECT_EQ(n, 13);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(q, nullptr);
+    EXPECT_EQ(in->rbnext->rbnext->rbnext->rbnext->rbnext->rbnext->resval.rint, -5) << "280 is signed";
+    kvutRelRb(in);
+    kvutRelRb(out);
+}
+
+TEST(KvDbXrecord, BadItemsLeaveTheRecordUnchanged) {
+    KvDbDatabase db;
+    KvDbXrecord* x = new KvDbXrecord();
+    KvDbObjectId id = addToNod(&db, L"X", x);
+    ASSERT_EQ(kvdbOpenObject(x, id, KvDb::kForWrite), Korv::eOk);
+    resbuf* good = kvutBuildList(70, 1, 0);
+    ASSERT_EQ(x->setFromRbChain(good), Korv::eOk);
+    resbuf* bad = kvutBuildList(330, nullptr, 0);
+    bad->resval.rlname[0] = 999999999;
+    bad->resval.rlname[1] = 77;
+    EXPECT_EQ(x->setFromRbChain(bad), Korv::eWrongItemType);
+    resbuf* unknown = kvutNewRb(-77);
+    EXPECT_EQ(x->setFromRbChain(unknown), Korv::eWrongItemType);
+    EXPECT_EQ(x->numItems(), 1);
+    EXPECT_EQ(kvutBuildList(-77, 1, 0), nullptr) << "an unknown code builds no chain";
+    kvutRelRb(good);
+    kvutRelRb(bad);
+    kvutRelRb(unknown);
+    x->close();
+}
+
+TEST(KvDbSymbolTable, NamesAndRecords) {
+    KvDbDatabase db;
+    KvDbLayerTable* t = nullptr;
+    ASSERT_EQ(db.getLayerTable(t, KvDb::kForWrite), Korv::eOk);
+    EXPECT_TRUE(t->has(L"0"));
+    auto* r = new KvDbLayerTableRecord();
+    EXPECT_EQ(r->setName(L"a<b"), Korv::eInvalidKey);
+    ASSERT_EQ(r->setName(L"Walls|Ext"), Korv::eOk) << "'|' is allowed in symbol names";
+    ASSERT_EQ(t->add(r), Korv::eOk);
+    r->close();
+    auto* dup = new KvDbLayerTableRecord();
+    dup->setName(L"WALLS|EXT");
+    EXPECT_EQ(t->add(dup), Korv::eDuplicateKey);
+    delete dup;
+    KvDbLinetypeTableRecord* wrong = new KvDbLinetypeTableRecord();
+    wrong->setName(L"X");
+    EXPECT_EQ(t->add(wrong), Korv::eWrongClass);
+    delete wrong;
+    KvDbLayerTableRecord* got = nullptr;
+    ASSERT_EQ(t->getAt(L"walls|ext", got, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(got->setName(L"0"), Korv::eDuplicateKey);
+    EXPECT_EQ(got->setName(L"Renamed"), Korv::eOk);
+    got->close();
+    EXPECT_TRUE(t->has(L"RENAMED"));
+    EXPECT_FALSE(t->has(L"walls|ext"));
+    t->close();
+    EXPECT_FALSE(db.modelSpaceId().isNull());
+}

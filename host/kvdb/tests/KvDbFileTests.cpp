@@ -1,0 +1,380 @@
+// The drawing file: save and reopen of every item type and entity, proxies,
+// damaged files, atomic saves, sharing modes and reads on demand.
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "KvDbTestUtil.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbProxy.h"
+#include "kvdb/KvDbSummaryInfo.h"
+#include "kvdb/KvDbXrecord.h"
+#include "kvdump/KvDump.h"
+#include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGeLineSeg2d.h"
+
+// A test object: a number, a text and a reference it follows while it reads
+// (the way room groups open their rooms inside dwgInFields).
+class KvTestThing : public KvDbObject {
+public:
+    KV_DECLARE_MEMBERS(KvTestThing);
+    int value = 0;
+    std::wstring text;
+    KvDbObjectId ref;
+    int seenRefValue = -1;       // value of the referenced thing, read while loading
+    static int inResult;         // status dwgInFields answers (301: newer version)
+    static bool outFails;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
+        if (outFails) return Korv::eNotImplemented;
+        KvDbObject::dwgOutFields(f);
+        f->writeInt32(value);
+        f->writeString(text.c_str());
+        f->writeSoftPointerId(ref);
+        return f->filerStatus();
+    }
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* f) override {
+        KvDbObject::dwgInFields(f);
+        if (inResult != Korv::eOk) return static_cast<Korv::ErrorStatus>(inResult);
+        f->readInt32(&value);
+        f->readString(text);
+        KvDbSoftPointerId id;
+        f->readSoftPointerId(&id);
+        ref = id;
+        if (f->filerType() == KvDb::kFileFiler && !ref.isNull()) {
+            KvTestThing* other = nullptr;
+            if (kvdbOpenObject(other, ref, KvDb::kForRead) == Korv::eOk) {
+                seenRefValue = other->value;
+                other->close();
+            }
+        }
+        return f->filerStatus();
+    }
+};
+int KvTestThing::inResult = 0;
+bool KvTestThing::outFails = false;
+KV_DEFINE_MEMBERS_CREATABLE(KvTestThing, KvDbObject, 0, 0, 895, L"KVTESTTHING", L"KvDbTests")
+
+namespace {
+
+struct FileTest : ::testing::Test {
+    TempDir dir;
+    void SetUp() override {
+        kvdb::initClasses();
+        KvTestThing::rxInit();
+        KvTestThing::inResult = 0;
+        KvTestThing::outFails = false;
+    }
+};
+
+KvDbObjectId appendEntity(KvDbDatabase* db, KvDbEntity* e) {
+    KvDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+    e->close();
+    ms->close();
+    return id;
+}
+
+// A drawing with at least one of everything the database files.
+void buildRichDrawing(KvDbDatabase& db) {
+    registerApp(&db, L"ZTEST");
+    KvDbLayerTable* lt = nullptr;
+    db.getLayerTable(lt, KvDb::kForWrite);
+    auto* layer = new KvDbLayerTableRecord();
+    layer->setName(L"Wände");
+    layer->setColorIndex(3);
+    layer->setIsLocked(true);
+    KvDbObjectId layerId;
+    lt->add(layerId, layer);
+    layer->close();
+    lt->close();
+    KvDbTextStyleTable* st = nullptr;
+    db.getTextStyleTable(st, KvDb::kForWrite);
+    auto* style = new KvDbTextStyleTableRecord();
+    style->setName(L"Titles");
+    style->setFileName(L"arial.ttf");
+    style->setTextSize(2.5);
+    KvDbObjectId styleId;
+    st->add(styleId, style);
+    style->close();
+    st->close();
+    KvDbBlockTable* bt = nullptr;
+    db.getBlockTable(bt, KvDb::kForWrite);
+    auto* block = new KvDbBlockTableRecord();
+    block->setName(L"Door");
+    KvDbObjectId blockId;
+    bt->add(blockId, block);
+    auto* circle = new KvDbCircle(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1), 0.5);
+    block->appendKvDbEntity(circle);
+    circle->close();
+    block->close();
+    bt->close();
+
+    auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(4.25, 1e-7, -3));
+    line->setLayer(layerId);
+    line->setColorIndex(1);
+    KvDbObjectId lineId = appendEntity(&db, line);
+    appendEntity(&db, new KvDbArc(KvGePoint3d(1, 2, 0), 3, 0.25, 2.5));
+    auto* pl = new KvDbPolyline();
+    pl->addVertexAt(0, KvGePoint2d(0, 0), 0.5);
+    pl->addVertexAt(1, KvGePoint2d(5, 0), 0, 0.1, 0.2);
+    pl->addVertexAt(2, KvGePoint2d(5, 4), -1);
+    pl->setClosed(true);
+    pl->setElevation(2.8);
+    appendEntity(&db, pl);
+    appendEntity(&db, new KvDbText(KvGePoint3d(1, 1, 0), L"Küche 12,5 m²", styleId, 0.25, 0.5));
+    auto* hatch = new KvDbHatch();
+    hatch->setPattern(KvDbHatchDefs::kPreDefined, L"ANSI31");
+    hatch->setPatternScale(2);
+    KvArray<KvGePoint2d> pts;
+    pts.append(KvGePoint2d(0, 0));
+    pts.append(KvGePoint2d(2, 0));
+    pts.append(KvGePoint2d(2, 2));
+    KvArray<double> bulges;
+    bulges.append(0);
+    bulges.append(0.3);
+    bulges.append(0);
+    hatch->appendLoop(KvDbHatchDefs::kExternal, pts, bulges);
+    KvGeLineSeg2d seg(KvGePoint2d(0, 0), KvGePoint2d(1, 0));
+    KvGeCircArc2d arc(KvGePoint2d(1, 0), KvGePoint2d(0, 0), 1.0);
+    KvArray<void*> edges;
+    edges.append(&seg);
+    edges.append(&arc);
+    KvArray<int> types;
+    types.append(KvDbHatchDefs::kLine);
+    types.append(KvDbHatchDefs::kCirArc);
+    hatch->appendLoop(KvDbHatchDefs::kDefault, edges, types);
+    appendEntity(&db, hatch);
+    auto* ref = new KvDbBlockReference(KvGePoint3d(3, 3, 0), blockId);
+    ref->setScaleFactors(KvGeScale3d(2, 2, 1));
+    ref->setRotation(M_PI / 2);
+    appendEntity(&db, ref);
+
+    // Extended data and an extension dictionary with an xrecord on the line.
+    KvDbObject* o = nullptr;
+    kvdbOpenObject(o, lineId, KvDb::kForWrite);
+    resbuf* xd = kvutBuildList(1001, L"ZTEST", 1000, L"PRIORITY", 1070, 5, 1000, L"OVERHANG", 1040, 0.75, 1071, -9, 0);
+    EXPECT_EQ(o->setXData(xd), Korv::eOk);
+    kvutRelRb(xd);
+    o->createExtensionDictionary();
+    KvDbObjectId xdict = o->extensionDictionary();
+    o->close();
+    KvDbDictionary* d = nullptr;
+    kvdbOpenObject(d, xdict, KvDb::kForWrite);
+    auto* xr = new KvDbXrecord();
+    KvDbObjectId xrId;
+    d->setAt(L"DATA", xr, xrId);
+    ads_name en;
+    kvdbGetAdsName(en, lineId);
+    double p[3] = {1, 2, 3};
+    resbuf* chain = kvutBuildList(1, L"a\r\nb", 40, 1.0 / 3, 70, -7, 90, 99999, 170, 2, 280, 1, 290, 0, 330, en,
+                                  340, en, 10, p, 160, int64_t(-5), 0);
+    EXPECT_EQ(xr->setFromRbChain(chain), Korv::eOk);
+    kvutRelRb(chain);
+    xr->close();
+    d->close();
+
+    // Objects of a registered custom class, the first referring to the second.
+    auto* a = new KvTestThing();
+    a->value = 1;
+    a->text = L"first";
+    KvDbObjectId aId = addToNod(&db, L"THING_A", a);
+    auto* b = new KvTestThing();
+    b->value = 42;
+    b->text = L"second";
+    KvDbObjectId bId = addToNod(&db, L"THING_B", b);
+    kvdbOpenObject(a, aId, KvDb::kForWrite);
+    a->ref = bId;
+    a->assertWriteEnabled();
+    a->addPersistentReactor(bId);
+    a->close();
+
+    KvDbDatabaseSummaryInfo* info = nullptr;
+    kvdbGetSummaryInfo(&db, info);
+    info->setTitle(L"EFH");
+    info->setComments(L"line one\r\nline two");
+    info->addCustomSummaryInfo(L"Projekt", L"4711");
+    kvdbPutSummaryInfo(info);
+    delete info;
+    db.setHeaderVar(L"PDMODE", L"3");
+    db.setMeasurement(KvDb::kMetric);
+    db.setLuprec(2);
+}
+
+} // namespace
+
+TEST_F(FileTest, EveryItemTypeAndEntitySurvivesSaveAndReopen) {
+    std::wstring before;
+    {
+        KvDbDatabase db;
+        buildRichDrawing(db);
+        before = kvdump::dumpDatabase(&db);
+        ASSERT_EQ(db.saveAs(dir.file("rich.dwg").c_str()), Korv::eOk);
+        EXPECT_FALSE(db.isModified());
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("rich.dwg").c_str()), Korv::eOk);
+    std::wstring after = kvdump::dumpDatabase(&db);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(db.numberOfProxies(), 0);
+    for (const wchar_t* needle : {L"KvDbHatch", L"KvDbBlockReference", L"KvDbPolyline", L"\"Küche 12,5 m²\"",
+                                  L"1070=5", L"summary comments \"line one\\r\\nline two\"", L"KvTestThing"})
+        EXPECT_NE(after.find(needle), std::wstring::npos) << kv::toUtf8(needle);
+
+    // The reference was followed while the file was read (on demand).
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(nod), Korv::eOk);
+    KvDbObject* o = nullptr;
+    ASSERT_EQ(nod->getAt(L"thing_a", o, KvDb::kForRead), Korv::eOk);
+    nod->close();
+    auto* a = KvTestThing::cast(o);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->seenRefValue, 42);
+    a->close();
+
+    // Saving again adds nothing.
+    ASSERT_EQ(db.saveAs(dir.file("rich2.dwg").c_str()), Korv::eOk);
+    EXPECT_EQ(kvdump::dumpFile(dir.file("rich2.dwg").c_str()), after);
+}
+
+TEST_F(FileTest, UnknownClassesAndUnreadableObjectsBecomeProxiesAndWriteBackUnchanged) {
+    {
+        KvDbDatabase db;
+        auto* t = new KvTestThing();
+        t->value = 7;
+        t->text = L"kept";
+        addToNod(&db, L"T", t);
+        ASSERT_EQ(db.saveAs(dir.file("p.dwg").c_str()), Korv::eOk);
+    }
+    struct Case {
+        const char* name;
+        int inResult;
+        bool unregister;
+        int reason;
+    } cases[] = {{"unknown class", 0, true, 0}, {"newer version", 301, false, 301}, {"unreadable", 50, false, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvTestThing::inResult = c.inResult;
+        if (c.unregister) KvTestThing::rxUninit();
+        {
+            KvDbDatabase db(false, true);
+            ASSERT_EQ(db.readDwgFile(dir.file("p.dwg").c_str()), Korv::eOk) << "the drawing still opens";
+            EXPECT_EQ(db.numberOfProxies(), 1);
+            KvDbDictionary* nod = nullptr;
+            db.getNamedObjectsDictionary(nod);
+            KvDbObject* o = nullptr;
+            ASSERT_EQ(nod->getAt(L"T", o, KvDb::kForRead), Korv::eOk);
+            nod->close();
+            auto* p = KvDbProxyObject::cast(o);
+            ASSERT_NE(p, nullptr);
+            EXPECT_STREQ(p->originalClassName(), L"KvTestThing");
+            EXPECT_EQ(p->proxyData().reason, c.reason);
+            EXPECT_EQ(p->proxyFlags(), 895);
+            o->close();
+            ASSERT_EQ(db.saveAs(dir.file("p-again.dwg").c_str()), Korv::eOk);
+        }
+        KvTestThing::inResult = 0;
+        KvTestThing::rxInit();
+        KvDbDatabase db(false, true);
+        ASSERT_EQ(db.readDwgFile(dir.file("p-again.dwg").c_str()), Korv::eOk);
+        EXPECT_EQ(db.numberOfProxies(), 0);
+        KvDbDictionary* nod = nullptr;
+        db.getNamedObjectsDictionary(nod);
+        KvDbObject* o = nullptr;
+        ASSERT_EQ(nod->getAt(L"T", o, KvDb::kForRead), Korv::eOk);
+        nod->close();
+        auto* t = KvTestThing::cast(o);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->value, 7);
+        EXPECT_EQ(t->text, L"kept");
+        o->close();
+    }
+}
+
+TEST_F(FileTest, DamagedFilesAreRefusedWithoutTouchingTheDatabase) {
+    {
+        KvDbDatabase db;
+        buildRichDrawing(db);
+        ASSERT_EQ(db.saveAs(dir.file("ok.dwg").c_str()), Korv::eOk);
+    }
+    std::ifstream in(dir.path + "/ok.dwg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto write = [&](const std::string& content) {
+        std::ofstream out(dir.path + "/bad.dwg", std::ios::binary | std::ios::trunc);
+        out << content;
+    };
+    struct Case {
+        const char* name;
+        std::string content;
+        Korv::ErrorStatus expected;
+    };
+    std::string flipped = bytes;
+    flipped[bytes.size() / 2] ^= 0x5A;
+    std::vector<Case> cases = {
+        {"empty", "", Korv::eWrongFileFormat},
+        {"not a drawing", "hello world, not a drawing", Korv::eWrongFileFormat},
+        {"magic only", bytes.substr(0, 8), Korv::eFileCorrupt},
+        {"truncated in the middle", bytes.substr(0, bytes.size() / 2), Korv::eFileCorrupt},
+        {"last byte missing", bytes.substr(0, bytes.size() - 1), Korv::eFileCorrupt},
+        {"one byte changed", flipped, Korv::eFileCorrupt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.content);
+        KvDbDatabase db(false, true);
+        EXPECT_EQ(db.readDwgFile(dir.file("bad.dwg").c_str()), c.expected);
+        EXPECT_EQ(db.allObjectIds().length(), 0) << "nothing is read from a damaged file";
+    }
+    KvDbDatabase db(false, true);
+    EXPECT_EQ(db.readDwgFile(dir.file("missing.dwg").c_str()), Korv::eAlreadyOpen) << "76: not found";
+}
+
+TEST_F(FileTest, AFailedSaveLeavesTheOldFile) {
+    KvDbDatabase db;
+    auto* t = new KvTestThing();
+    addToNod(&db, L"T", t);
+    ASSERT_EQ(db.saveAs(dir.file("a.dwg").c_str()), Korv::eOk);
+    std::wstring before = kvdump::dumpFile(dir.file("a.dwg").c_str());
+    registerApp(&db, L"MORE");
+    KvTestThing::outFails = true;
+    EXPECT_EQ(db.saveAs(dir.file("a.dwg").c_str()), Korv::eNotImplemented);
+    KvTestThing::outFails = false;
+    EXPECT_EQ(kvdump::dumpFile(dir.file("a.dwg").c_str()), before);
+    struct stat sb;
+    EXPECT_NE(stat((dir.path + "/a.dwg.tmp").c_str(), &sb), 0) << "no temporary file is left";
+    EXPECT_NE(db.saveAs(dir.file("no/such/folder/a.dwg").c_str()), Korv::eOk);
+    ASSERT_EQ(db.saveAs(dir.file("a.dwg").c_str(), true), Korv::eOk);
+    EXPECT_EQ(stat((dir.path + "/a.bak").c_str(), &sb), 0) << "a backup only when asked for";
+}
+
+TEST_F(FileTest, SharingModesBetweenDatabases) {
+    {
+        KvDbDatabase db;
+        ASSERT_EQ(db.saveAs(dir.file("s.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase exclusive(false, true);
+    ASSERT_EQ(exclusive.readDwgFile(dir.file("s.dwg").c_str(), _SH_DENYRW), Korv::eOk);
+    KvDbDatabase second(false, true);
+    EXPECT_EQ(second.readDwgFile(dir.file("s.dwg").c_str(), _SH_DENYNO), Korv::eAlreadyWriteOpen);
+    KvDbDatabase writer;
+    EXPECT_EQ(writer.saveAs(dir.file("s.dwg").c_str()), Korv::eAlreadyWriteOpen);
+    exclusive.closeInput();
+    EXPECT_EQ(second.readDwgFile(dir.file("s.dwg").c_str(), KvDb::kForReadAndReadShare), Korv::eOk);
+    EXPECT_EQ(writer.saveAs(dir.file("s.dwg").c_str()), Korv::eAlreadyWriteOpen) << "the reader denies writers";
+    KvDbDatabase third(false, true);
+    EXPECT_EQ(third.readDwgFile(dir.file("s.dwg").c_str(), _SH_DENYNO), Korv::eOk) << "readers share";
+}
+
+TEST_F(FileTest, FileVersionTellsFutureDrawings) {
+    KvDbDatabase db;
+    EXPECT_FALSE(db.isFutureDrawing());
+    ASSERT_EQ(db.saveAs(dir.file("f.dwg").c_str(), static_cast<KvDb::DwgVersion>(KvDb::kDHL_Current + 2)), Korv::eOk);
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("f.dwg").c_str()), Korv::eOk);
+    EXPECT_EQ(back.originalFileVersion(), KvDb::kDHL_Current + 2);
+    EXPECT_TRUE(back.isFutureDrawing());
+    EXPECT_EQ(back.originalFileSavedByRelease(), L"Korvex R24");
+}

@@ -1,0 +1,83 @@
+// Identity: handles, identifiers, their 64-bit values and entity names.
+#include <map>
+
+#include "KvDbTestUtil.h"
+#include "kvdb/KvDbXrecord.h"
+
+TEST(KvDbHandle, PrintsUpperCaseHexAndParsesBack) {
+    struct Case {
+        uint64_t value;
+        const wchar_t* text;
+    } cases[] = {{0, L"0"}, {0x2A3, L"2A3"}, {0xFFFFFFFFFFFFFFFFull, L"FFFFFFFFFFFFFFFF"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(KvDbHandle(c.value).ascii(), c.text);
+        EXPECT_EQ(KvDbHandle(c.text).value(), c.value);
+    }
+    EXPECT_TRUE(KvDbHandle(L"12G").isNull()) << "invalid text gives the null handle";
+    wchar_t small[3];
+    EXPECT_FALSE(KvDbHandle(0x2A3).getIntoAsciiBuffer(small, 3));
+}
+
+TEST(KvDbObjectId, OrdersByCreationNotAddress) {
+    KvDbDatabase db;
+    std::vector<KvDbObjectId> ids;
+    for (int i = 0; i < 5; ++i) ids.push_back(addToNod(&db, (L"K" + std::to_wstring(i)).c_str(), new KvDbXrecord()));
+    for (size_t i = 1; i < ids.size(); ++i) {
+        EXPECT_LT(ids[i - 1], ids[i]);
+        EXPECT_GT(ids[i], ids[i - 1]);
+        EXPECT_LT(ids[i - 1].handle(), ids[i].handle());
+    }
+    std::map<KvDbObjectId, int> m;
+    for (size_t i = 0; i < ids.size(); ++i) m[ids[ids.size() - 1 - i]] = static_cast<int>(i);
+    EXPECT_EQ(m.begin()->first, ids.front());
+}
+
+TEST(KvDbObjectId, SixtyFourBitValueAndEntityNameRoundTrip) {
+    KvDbDatabase db;
+    KvDbObjectId id = addToNod(&db, L"X", new KvDbXrecord());
+    EXPECT_EQ(KvDbObjectId::fromOldId(id.asOldId()), id);
+    EXPECT_TRUE(KvDbObjectId::fromOldId(0).isNull());
+    EXPECT_TRUE(KvDbObjectId::fromOldId(int64_t(1) << 60).isNull());
+
+    ads_name name;
+    ASSERT_EQ(kvdbGetAdsName(name, id), Korv::eOk);
+    KvDbObjectId back;
+    ASSERT_EQ(kvdbGetObjectId(back, name), Korv::eOk);
+    EXPECT_EQ(back, id);
+
+    EXPECT_EQ(kvdbGetAdsName(name, KvDbObjectId()), Korv::eNullId);
+    ads_name bogus = {12345, 1};
+    EXPECT_NE(kvdbGetObjectId(back, bogus), Korv::eOk);
+}
+
+TEST(KvDbObjectId, StaysComparableAfterItsDatabaseIsGone) {
+    KvDbObjectId id;
+    int64_t value;
+    {
+        KvDbDatabase db;
+        id = addToNod(&db, L"X", new KvDbXrecord());
+        value = id.asOldId();
+        EXPECT_TRUE(id.isValid());
+        EXPECT_EQ(id.database(), &db);
+    }
+    EXPECT_FALSE(id.isValid());
+    EXPECT_EQ(id.database(), nullptr);
+    EXPECT_EQ(id.asOldId(), value);
+    KvDbObject* obj = nullptr;
+    EXPECT_EQ(kvdbOpenObject(obj, id, KvDb::kForRead), Korv::eNotInDatabase);
+    EXPECT_EQ(obj, nullptr);
+}
+
+TEST(KvDbObjectId, HandlesOfNewObjectsStayAboveTheSeed) {
+    KvDbDatabase db;
+    KvDbHandle seed = db.handseed();
+    KvDbObjectId far;
+    ASSERT_EQ(db.getKvDbObjectId(far, true, KvDbHandle(seed.value() + 100)), Korv::eOk);
+    KvDbObjectId id = addToNod(&db, L"X", new KvDbXrecord());
+    EXPECT_GT(id.handle().value(), seed.value() + 100);
+    KvDbObjectId again;
+    EXPECT_EQ(db.getKvDbObjectId(again, false, id.handle()), Korv::eOk);
+    EXPECT_EQ(again, id);
+    EXPECT_EQ(db.getKvDbObjectId(again, false, KvDbHandle(seed.value() + 50)), Korv::eKeyAbsent);
+}

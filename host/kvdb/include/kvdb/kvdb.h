@@ -1,0 +1,16 @@
+#pragma once
+/// \file The drawing database in one include.
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbHostHooks.h"
+#include "kvdb/KvDbObject.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvdb/KvDbProxy.h"
+#include "kvdb/KvDbSummaryInfo.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbTransactionManager.h"
+#include "kvdb/KvDbXrecord.h"
+#include "kvdb/resbuf.h"
