@@ -109,8 +109,3 @@ void QzDbGeometryUtils::transformBy(KvArray<void*>& bodies, const KvGeMatrix3d& 
         if (b) transformBy(b, m);
     }
 }
-
-void QzDbGeometryUtils::cleanUpVertexDataPtrArray(QzArray<Volumod::PolygonVertexData*>& records)
-{
-    for (INT_PTR i = records.GetSize() - 1; i >= 0; --i) delete records.GetAt(i);
-}
