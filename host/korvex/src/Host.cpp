@@ -15,6 +15,12 @@
 #include "kvrx/KvRxDynamicLinker.h"
 #include "kvwin/modules.h"
 #include "kvwin/registry.h"
+#ifdef KVHOST_HAS_DOCUMENTS
+#include "DocumentCommands.h"
+#endif
+#ifdef KVHOST_HAS_FRAMEWORK
+#include "qelbase/QelHostHooks.h"
+#endif
 
 namespace kvhost {
 
@@ -170,6 +176,12 @@ bool Host::start() {
         });
 
     createInstallationKeys();
+#ifdef KVHOST_HAS_FRAMEWORK
+    qel::initFramework();
+#endif
+#ifdef KVHOST_HAS_DOCUMENTS
+    installDocumentCommands();
+#endif
     KvRxDynamicLinker* dl = linker();
     if (dl == nullptr) {
         mError = L"the host has no dynamic linker";
@@ -254,6 +266,9 @@ void Host::shutdown() {
     if (mShutDown) return;
     mShutDown = true;
     if (shutdownHook()) shutdownHook()(*this);
+#ifdef KVHOST_HAS_DOCUMENTS
+    closeAllDocuments();
+#endif
     if (KvRxDynamicLinker* dl = linker()) dl->unloadAll();
     kvwin::registryFlush();
     if (!mOptions.transcript.empty()) {

@@ -40,7 +40,9 @@ std::vector<std::wstring> requiredModulesOf(HMODULE module) {
     return out;
 }
 
-void ensureFrameworkClasses() {
+} // namespace
+
+void qel::initFramework() {
     kvrxSysRegistry();
     QelAppMox::rxInit();
     QelAppCrx::rxInit();
@@ -48,6 +50,8 @@ void ensureFrameworkClasses() {
     KvRxDynamicLinker::setRequiredModulesQuery(&requiredModulesOf);
     QelResMgr::installLoadStringHook();
 }
+
+namespace {
 
 const wchar_t* kSettingsRoot = L"Software\\Korvex\\R24\\Qel\\";
 
@@ -156,7 +160,7 @@ QelAppMox::QelAppMox(const wchar_t* moduleName, HINSTANCE instance, AFX_EXTENSIO
 
 void QelAppMox::construct(const wchar_t* moduleName, HINSTANCE instance, AFX_EXTENSION_MODULE* extensionModule,
                           const wchar_t* resourceModule, const wchar_t* language) {
-    ensureFrameworkClasses();
+    qel::initFramework();
     mModuleName = moduleName ? moduleName : L"";
     mResourceModule = resourceModule ? resourceModule : mModuleName;
     mLanguage = language ? language : L"de-DE";

@@ -10,6 +10,11 @@ class KvDbDatabase;
 
 namespace qel {
 
+// Registers the framework's classes (QelAppMox, QelAppCrx, QelAppPvx) and
+// installs its hooks into the dynamic linker and the MFC layer. The host calls
+// it at start; the first application object does it otherwise.
+KV_EXPORT void initFramework();
+
 // Calls `fn` for every open document, making it the current document first;
 // `fn` receives the document (opaque to the framework).
 using ForEachDocumentFn = std::function<void(const std::function<void(void* document)>& fn)>;

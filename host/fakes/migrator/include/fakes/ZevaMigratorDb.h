@@ -1,0 +1,36 @@
+#pragma once
+// ZevaMigratorDb.mox: stand-in for the outside migrator module, built for tests
+// and samples. It converts nothing: every "needVarsMigrationTo<Module>" answers
+// false, unless the environment variable KORVEX_FAKE_MIGRATOR names a JSON file
+// that scripts the answers (read at each call, so a test can change it):
+//
+//   {
+//     "needMigration": {"AreasQuantities": true, "Roof": false},   // per module word
+//     "history": [["2010","21","0","55","00","MIGRATED"], ...],      // entries, oldest first
+//     "historyColumns": [[...], [...], [...], [...], [...], [...]],   // or six lists as given (may differ in length)
+//     "persistentVersion": 3, "fromOptra": true, "fromSendral": false,
+//     "data": {"AreasQuantities": true}                              // result of getVarsData<Module>
+//   }
+//
+// Exports (extern "C", found with GetProcAddress on the module; the module word
+// is one of AreasQuantities, Roof, Priorities, GaebExport, Window, Planes, Shadow):
+//
+//   bool needVarsMigrationTo<Word>(KvDbDatabase* db)
+//       true when the script says so for <Word>.
+//   bool getVarsVersionHistory(KvDbDatabase* db, CStringArray& symbolicVersions,
+//       CStringArray& majorVersions, CStringArray& minorVersions, CStringArray& buildNumbers,
+//       CStringArray& patchNumbers, CStringArray& comments, short* persistentVersion,
+//       bool* fromOptra, bool* fromSendral)
+//       appends the scripted history (the six texts of an entry at the same index)
+//       and sets the three scalars; true.
+//   bool getVarsData<Word>(KvDbDatabase* db, ...)
+//       the scripted "data" answer for <Word> (false by default); the further
+//       arguments, whose form each module fixes, are left untouched.
+//   bool setVarsData<Word>(KvDbDatabase* db, ...)
+//       records the call and answers true.
+//   int kvFakeMigratorCallCount(const char* exportName)
+//       how often an export was called in this process (for tests).
+//
+// At kInitAppMsg the module registers the classes "ZevaDbVars" (parent
+// "QelDbVars") and "ZevaDbMessageManager" (parent "KvDbObject"); at
+// kUnloadAppMsg it deletes them.

@@ -1,0 +1,123 @@
+// The stand-in migrator module; see fakes/ZevaMigratorDb.h.
+#include "fakes/ZevaMigratorDb.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "kvbase/strings.h"
+#include "kvrx/KvRxApp.h"
+#include "kvrx/KvRxObject.h"
+#include "mfcx/collections.h"
+
+class KvDbDatabase;
+
+namespace {
+
+std::map<std::string, int>& callCounts() {
+    static std::map<std::string, int> counts;
+    return counts;
+}
+
+// The script, read at each call; an absent or broken file means "no migration".
+nlohmann::json script() {
+    const char* path = std::getenv("KORVEX_FAKE_MIGRATOR");
+    if (path == nullptr || *path == 0) return nlohmann::json::object();
+    std::ifstream in(path);
+    if (!in) return nlohmann::json::object();
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    return j.is_object() ? j : nlohmann::json::object();
+}
+
+bool scriptedFlag(const char* section, const char* word) {
+    nlohmann::json j = script();
+    auto s = j.find(section);
+    if (s == j.end() || !s->is_object()) return false;
+    auto v = s->find(word);
+    return v != s->end() && v->is_boolean() && v->get<bool>();
+}
+
+bool need(const char* exportName, const char* word) {
+    ++callCounts()[exportName];
+    return scriptedFlag("needMigration", word);
+}
+
+bool data(const char* exportName, const char* word) {
+    ++callCounts()[exportName];
+    return scriptedFlag("data", word);
+}
+
+KvRxClass* gVars = nullptr;
+KvRxClass* gMessageManager = nullptr;
+
+} // namespace
+
+#define KV_FAKE_MIGRATOR_WORD(WORD)                                                                           \
+    extern "C" KV_EXPORT bool needVarsMigrationTo##WORD(KvDbDatabase*) {                                      \
+        return need("needVarsMigrationTo" #WORD, #WORD);                                                      \
+    }                                                                                                         \
+    extern "C" KV_EXPORT bool getVarsData##WORD(KvDbDatabase*) { return data("getVarsData" #WORD, #WORD); } \
+    extern "C" KV_EXPORT bool setVarsData##WORD(KvDbDatabase*) {                                              \
+        ++callCounts()["setVarsData" #WORD];                                                                  \
+        return true;                                                                                          \
+    }
+
+KV_FAKE_MIGRATOR_WORD(AreasQuantities)
+KV_FAKE_MIGRATOR_WORD(Roof)
+KV_FAKE_MIGRATOR_WORD(Priorities)
+KV_FAKE_MIGRATOR_WORD(GaebExport)
+KV_FAKE_MIGRATOR_WORD(Window)
+KV_FAKE_MIGRATOR_WORD(Planes)
+KV_FAKE_MIGRATOR_WORD(Shadow)
+
+extern "C" KV_EXPORT bool getVarsVersionHistory(KvDbDatabase*, CStringArray& symbolicVersions,
+                                                CStringArray& majorVersions, CStringArray& minorVersions,
+                                                CStringArray& buildNumbers, CStringArray& patchNumbers,
+                                                CStringArray& comments, short* persistentVersion, bool* fromOptra,
+                                                bool* fromSendral) {
+    ++callCounts()["getVarsVersionHistory"];
+    nlohmann::json j = script();
+    CStringArray* lists[6] = {&symbolicVersions, &majorVersions, &minorVersions,
+                              &buildNumbers,     &patchNumbers,  &comments};
+    auto text = [](const nlohmann::json& v) { return kv::fromUtf8(v.is_string() ? v.get<std::string>() : v.dump()); };
+    if (auto h = j.find("history"); h != j.end() && h->is_array()) {
+        for (const auto& entry : *h) {
+            if (!entry.is_array()) continue;
+            for (size_t i = 0; i < 6; ++i) lists[i]->Add(i < entry.size() ? text(entry[i]).c_str() : L"");
+        }
+    } else if (auto c = j.find("historyColumns"); c != j.end() && c->is_array()) {
+        for (size_t i = 0; i < 6 && i < c->size(); ++i)
+            if ((*c)[i].is_array())
+                for (const auto& v : (*c)[i]) lists[i]->Add(text(v).c_str());
+    }
+    if (persistentVersion) *persistentVersion = static_cast<short>(j.value("persistentVersion", 0));
+    if (fromOptra) *fromOptra = j.value("fromOptra", false);
+    if (fromSendral) *fromSendral = j.value("fromSendral", false);
+    return true;
+}
+
+extern "C" KV_EXPORT int kvFakeMigratorCallCount(const char* exportName) {
+    if (exportName == nullptr) return 0;
+    auto it = callCounts().find(exportName);
+    return it == callCounts().end() ? 0 : it->second;
+}
+
+extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
+    if (msg == KvRx::kInitAppMsg) {
+        // A class of that name registered by someone else stays theirs.
+        if (kvrxFindKvRxClass(L"ZevaDbVars") == nullptr) gVars = newKvRxClass(L"ZevaDbVars", L"QelDbVars");
+        if (kvrxFindKvRxClass(L"ZevaDbMessageManager") == nullptr)
+            gMessageManager = newKvRxClass(L"ZevaDbMessageManager", L"KvDbObject");
+        kvrxBuildClassHierarchy();
+    } else if (msg == KvRx::kUnloadAppMsg) {
+        // Only the classes this module created are its to delete.
+        if (gMessageManager && kvrxFindKvRxClass(L"ZevaDbMessageManager") == gMessageManager)
+            deleteKvRxClass(gMessageManager);
+        if (gVars && kvrxFindKvRxClass(L"ZevaDbVars") == gVars) deleteKvRxClass(gVars);
+        gVars = gMessageManager = nullptr;
+    }
+    return KvRx::kRetOK;
+}

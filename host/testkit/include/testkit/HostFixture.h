@@ -1,0 +1,49 @@
+#pragma once
+// A test's own host: a temporary folder with a registry and a C: drive over the
+// shared product tree, the in-process host started in it, and modules loaded
+// through the dynamic linker so that their real entry points run.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "korvex/Host.h"
+
+class KvRxDynamicLinker;
+
+namespace testkit {
+
+class HostFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Options used by SetUp's host; change them in the test's own SetUp before
+    // calling HostFixture::SetUp.
+    kvhost::Options options;
+
+    // Loads a module through the dynamic linker (with its required modules).
+    // On failure the linker's message is added to the test's failure output.
+    bool loadModule(const wchar_t* name);
+    bool unloadModule(const wchar_t* name);
+    KvRxDynamicLinker* linker() const;
+    // A missing required module fails the load instead of being skipped.
+    void setStrictRequiredModules(bool strict);
+
+    // The transcript written since SetUp.
+    std::wstring transcript() const;
+    // Native folders of this test.
+    const std::string& tempDir() const { return mTemp; }
+    std::string registryDir() const { return mTemp + "/registry"; }
+    std::string driveC() const { return mTemp + "/c"; }
+    // Native folder of the test modules built for linker tests.
+    static std::string testModuleDir();
+
+    kvhost::Host& host() { return *mHost; }
+
+private:
+    std::string mTemp;
+    std::unique_ptr<kvhost::Host> mHost;
+};
+
+} // namespace testkit

@@ -1,0 +1,64 @@
+#include "testkit/HostFixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
+#include "kvrx/KvRxDynamicLinker.h"
+#include "kvrx/KvRxObject.h"
+#include "kvwin/registry.h"
+
+#ifndef KV_TESTKIT_MODULE_DIR
+#define KV_TESTKIT_MODULE_DIR ""
+#endif
+
+namespace fs = std::filesystem;
+
+namespace testkit {
+
+void HostFixture::SetUp() {
+    static std::atomic<int> counter{0};
+    mTemp = (fs::temp_directory_path() /
+             ("kvtest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+                .string();
+    fs::create_directories(registryDir());
+    fs::create_directories(driveC());
+    kv::setAbortThrows(true);
+    kv::Transcript::instance().clear();
+    options.registryDir = registryDir();
+    options.drives.emplace_back(L'C', driveC());
+    options.echo = false;
+    mHost = std::make_unique<kvhost::Host>(options);
+    ASSERT_TRUE(mHost->start()) << kv::toUtf8(mHost->error());
+    linker()->addSearchFolder(testModuleDir());
+}
+
+void HostFixture::TearDown() {
+    if (mHost) mHost->shutdown();
+    mHost.reset();
+    if (KvRxDynamicLinker* dl = linker()) dl->setStrictRequiredModules(false);
+    kvwin::registrySetFolder(std::string());
+    std::error_code ec;
+    fs::remove_all(mTemp, ec);
+}
+
+KvRxDynamicLinker* HostFixture::linker() const { return KvRxDynamicLinker::instance(); }
+
+bool HostFixture::loadModule(const wchar_t* name) {
+    bool ok = linker()->loadModule(name, false);
+    if (!ok) ADD_FAILURE() << "loading " << kv::toUtf8(name) << ": " << kv::toUtf8(linker()->lastError());
+    return ok;
+}
+
+bool HostFixture::unloadModule(const wchar_t* name) { return linker()->unloadModule(name); }
+
+void HostFixture::setStrictRequiredModules(bool strict) { linker()->setStrictRequiredModules(strict); }
+
+std::wstring HostFixture::transcript() const { return kv::Transcript::instance().text(); }
+
+std::string HostFixture::testModuleDir() { return KV_TESTKIT_MODULE_DIR; }
+
+} // namespace testkit

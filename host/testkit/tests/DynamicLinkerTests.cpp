@@ -1,0 +1,129 @@
+// Loading and unloading through the dynamic linker with the real entry points
+// of small test modules.
+#include <cstdlib>
+
+#include "KvTestIf.h"
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
+#include "kvrx/KvRxDictionary.h"
+#include "kvrx/KvRxDynamicLinker.h"
+#include "kvwin/modules.h"
+#include "testkit/HostFixture.h"
+
+namespace {
+
+std::vector<std::wstring> lines(const std::wstring& text) {
+    std::vector<std::wstring> out;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find(L'\n', pos);
+        std::wstring l = text.substr(pos, nl == std::wstring::npos ? std::wstring::npos : nl - pos);
+        if (!l.empty()) out.push_back(l);
+        if (nl == std::wstring::npos) break;
+        pos = nl + 1;
+    }
+    return out;
+}
+
+std::vector<std::wstring> classNames() {
+    std::vector<std::wstring> out;
+    for (KvRxClass* c : kvrxAllClasses()) out.emplace_back(c->name());
+    return out;
+}
+
+class DynamicLinker : public testkit::HostFixture {};
+
+} // namespace
+
+TEST_F(DynamicLinker, RequiredModuleStartsFirstAndServiceIsFoundByClassName) {
+    const auto classesBefore = classNames();
+    const uint32_t servicesBefore = kvrxServiceDictionary()->numEntries();
+
+    ASSERT_TRUE(loadModule(L"KvTestClient"));
+    // DllMain of the client runs first (its application object answers the
+    // required modules), then the provider loads and starts completely before
+    // the client gets kInitAppMsg.
+    const std::vector<std::wstring> expected = {
+        L"KvTestClient: attach",           L"KvTestProvider: attach", L"KvTestProvider: registerClasses",
+        L"KvTestProvider: initApp",        L"KvTestClient: initApp answer 42"};
+    EXPECT_EQ(lines(transcript()), expected);
+    EXPECT_EQ(linker()->loadedModules(), (std::vector<std::wstring>{L"KvTestProvider", L"KvTestClient"}));
+    EXPECT_TRUE(linker()->isModuleRegistered(L"KvTestClient"));
+    EXPECT_TRUE(linker()->isModuleLoaded(L"QelBase80")) << "host modules count as loaded";
+    EXPECT_NE(GetModuleHandleW(L"QelSpaceExDb"), nullptr);
+
+    EXPECT_FALSE(unloadModule(L"KvTestProvider")) << "a required module stays while its user is loaded";
+    EXPECT_NE(linker()->lastError().find(L"required by KvTestClient"), std::wstring::npos);
+
+    kv::Transcript::instance().clear();
+    ASSERT_TRUE(unloadModule(L"KvTestClient"));
+    const std::vector<std::wstring> unload = {L"KvTestClient: exitApp", L"KvTestProvider: exitApp",
+                                              L"KvTestProvider: unRegisterClasses", L"KvTestProvider: detach",
+                                              L"KvTestClient: detach"};
+    EXPECT_EQ(lines(transcript()), unload) << "the provider was loaded only on the client's behalf";
+    EXPECT_TRUE(linker()->loadedModules().empty());
+    EXPECT_EQ(classNames(), classesBefore) << "class dictionary back as before";
+    EXPECT_EQ(kvrxServiceDictionary()->numEntries(), servicesBefore);
+    EXPECT_EQ(queryTestAnswer(), nullptr);
+}
+
+TEST_F(DynamicLinker, ExplicitlyLoadedProviderOutlivesItsUser) {
+    ASSERT_TRUE(loadModule(L"KvTestProvider"));
+    ASSERT_NE(queryTestAnswer(), nullptr);
+    EXPECT_EQ(queryTestAnswer()->answer(), 42);
+    ASSERT_TRUE(loadModule(L"KvTestClient"));
+    ASSERT_TRUE(unloadModule(L"KvTestClient"));
+    EXPECT_TRUE(linker()->isModuleLoaded(L"KvTestProvider"));
+    ASSERT_TRUE(unloadModule(L"KvTestProvider"));
+    EXPECT_EQ(queryTestAnswer(), nullptr);
+    EXPECT_EQ(kvrxFindKvRxClass(L"KvTestVarsProvider"), nullptr);
+}
+
+TEST_F(DynamicLinker, FailuresGiveAMessageAndAStatus) {
+    struct Case {
+        const wchar_t* module;
+        const wchar_t* messagePart;
+    };
+    const Case cases[] = {
+        {L"KvTestDoesNotExist", L"Cannot load module KvTestDoesNotExist"},
+        {L"KvTestNoEntry", L"has no entry point kvrxEntryPoint"},
+        {L"KvTestFailInit", L"failed to start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.module));
+        EXPECT_FALSE(linker()->loadModule(c.module, true));
+        EXPECT_NE(linker()->lastError().find(c.messagePart), std::wstring::npos) << kv::toUtf8(linker()->lastError());
+        EXPECT_NE(transcript().find(c.messagePart), std::wstring::npos) << "printed with printit";
+        EXPECT_FALSE(linker()->isModuleLoaded(c.module));
+        EXPECT_EQ(GetModuleHandleW((std::wstring(c.module) + L".mox").c_str()), nullptr) << "nothing stays mapped";
+    }
+    EXPECT_FALSE(unloadModule(L"KvTestNoEntry"));
+    EXPECT_NE(linker()->lastError().find(L"is not loaded"), std::wstring::npos);
+}
+
+TEST_F(DynamicLinker, MissingRequiredModuleIsSkippedOrFailsWhenStrict) {
+    setenv("KVTEST_EXTRA_REQUIRED", "KvTestNotInstalled", 1);
+    ASSERT_TRUE(loadModule(L"KvTestClient"));
+    EXPECT_NE(transcript().find(L"Warning: module KvTestClient requires KvTestNotInstalled"), std::wstring::npos);
+    ASSERT_TRUE(unloadModule(L"KvTestClient"));
+
+    setStrictRequiredModules(true);
+    EXPECT_FALSE(linker()->loadModule(L"KvTestClient", false));
+    EXPECT_NE(linker()->lastError().find(L"required module KvTestNotInstalled is missing"), std::wstring::npos);
+    EXPECT_TRUE(linker()->loadedModules().empty()) << "the provider loaded on the way is unloaded again";
+    EXPECT_EQ(queryTestAnswer(), nullptr);
+    unsetenv("KVTEST_EXTRA_REQUIRED");
+}
+
+TEST_F(DynamicLinker, ScriptCommandsLoadAndUnload) {
+    EXPECT_TRUE(host().runLine(L"@load KvTestProvider"));
+    EXPECT_TRUE(host().runLine(L"@echo hello"));
+    EXPECT_TRUE(host().runLine(L"# a comment"));
+    EXPECT_TRUE(host().runLine(L"@unload KvTestProvider"));
+    EXPECT_FALSE(host().runLine(L"@unload KvTestProvider"));
+    EXPECT_FALSE(host().runLine(L"@nosuchcommand"));
+    EXPECT_NE(host().error().find(L"unknown script command @nosuchcommand"), std::wstring::npos);
+    EXPECT_FALSE(host().runLine(L"LINE"));
+    EXPECT_NE(host().error().find(L"unknown command: LINE"), std::wstring::npos);
+    EXPECT_NE(transcript().find(L"hello\n"), std::wstring::npos);
+}
