@@ -109,3 +109,8 @@ void QzDbGeometryUtils::transformBy(KvArray<void*>& bodies, const KvGeMatrix3d& 
         if (b) transformBy(b, m);
     }
 }
+
+void QzDbGeometryUtils::cleanUpVertexDataPtrArray(QzArray<Volumod::PolygonVertexData*>& records)
+{
+    for (INT_PTR i = records.GetSize() - 1; i >= 0; --i) delete records.GetAt(i);
+}
