@@ -17,10 +17,10 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
                           Op op, Fill fill, double t);
 
 /// Chord step of an arc linearised for tolerance t: the largest chord error allowed.
-double chordError(double radius, double t);
+KV_EXPORT double chordError(double radius, double t);
 
 /// Points of the ring as the booleans see them (arcs as chains of chords), without
 /// the closing repeat of the first point.
-void linearise(const QelGeRing& ring, double t, std::vector<KvGePoint2d>& pts);
+KV_EXPORT void linearise(const QelGeRing& ring, double t, std::vector<KvGePoint2d>& pts);
 
 }  // namespace qelprofile

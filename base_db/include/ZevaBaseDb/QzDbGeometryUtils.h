@@ -1,0 +1,134 @@
+#pragma once
+/// \file Static geometry functions: tolerant comparison and clean-up of reals and
+/// coordinates, small measures, arc sampling, point projections and transforms,
+/// point-list and ring clean-up, ring sides and equality of geometry.
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/ZevaBaseDbApi.h"
+
+#include <kvbase/ErrorStatus.h>
+#include <kvbase/KvArray.h>
+#include <kvge/KvGeCircArc2d.h>
+#include <kvge/KvGeCircArc3d.h>
+#include <kvge/KvGeEllipArc3d.h>
+#include <kvge/KvGeLinearEnt3d.h>
+#include <kvge/KvGeMatrix2d.h>
+#include <kvge/KvGeMatrix3d.h>
+#include <kvge/KvGePlane.h>
+
+class QelGeProfile;
+class QelGeRing;
+class QelGeSegment2d;
+namespace Volumod {
+class Body;
+class Face;
+class PolygonVertexData;
+}  // namespace Volumod
+
+class ZEVA_BASEDB_API QzDbGeometryUtils {
+public:
+    /// Side of a point relative to a direction.
+    enum Position { kLeft = 0, kRight = 1, kBehind = 2 };
+
+    // ---- reals and coordinates ----------------------------------------------------
+    /// equalResult when |a − b| < 1e-6, else −1 (a < b) or +1.
+    static int compareDouble(double a, double b, int equalResult);
+    /// Snaps v to 0 below eps and to a whole number within eps of it.
+    static void checkDouble(double& v, double eps);
+    /// Coordinates with |c| < eps become 0 (points, vectors, arrays: no snapping to whole
+    /// numbers); matrices are cleaned entry by entry with checkDouble.
+    static void checkEps(KvGePoint2d& p, double eps);
+    static void checkEps(KvGeVector2d& v, double eps);
+    static void checkEps(KvGePoint3d& p, double eps);
+    static void checkEps(KvGeVector3d& v, double eps);
+    static void checkEps(KvArray<KvGePoint2d>& pts, double eps);
+    static void checkEps(KvArray<KvGePoint3d>& pts, double eps);
+    static void checkEps(KvGePoint3d*& pts, int count, double eps);
+    static void checkEps(KvGeMatrix2d& m, double eps);
+    static void checkEps(KvGeMatrix3d& m, double eps);
+    /// Appends p unless a point of the array lies closer than 1e-6.
+    static void appendUniquePointToArray(KvArray<KvGePoint3d>& pts, const KvGePoint3d& p);
+
+    // ---- small measures -----------------------------------------------------------
+    /// Signed radius of the arc with the bulge between the points (sign of the bulge).
+    static double circleRadiusFromBulge(const KvGePoint3d& p1, const KvGePoint3d& p2, double bulge);
+    /// Twice the signed triangle area, truncated toward zero to an int.
+    static int area(const KvGePoint2d& p1, const KvGePoint2d& p2, const KvGePoint2d& p3);
+    /// Twice the polygon's area along its normal (not halved); zero for fewer than 3 points.
+    static KvGeVector3d area3d(const KvArray<KvGePoint3d>& pts);
+    /// (p2 − p1) × (p3 − p2).
+    static KvGeVector3d area3d(const KvGePoint3d& p1, const KvGePoint3d& p2, const KvGePoint3d& p3);
+    /// p3 lies on the left of the line directed from p1 to p2 (by the sign of the cross
+    /// product, for every direction).
+    static bool isUp(const KvGePoint2d& p1, const KvGePoint2d& p2, const KvGePoint2d& p3);
+    static Position getPointSide(const KvGeVector3d& direction, const KvGePoint3d& origin, const KvGePoint3d& point);
+    /// A far-apart pair in one pass; 3 for fewer than two points (outputs untouched).
+    [[nodiscard]] static Korv::ErrorStatus getPointsLength(const KvArray<KvGePoint3d>& pts, int& first, int& second);
+
+    // ---- arcs sampled -------------------------------------------------------------
+    /// 40 points per full turn (an even count), at least minCount, from start to end.
+    static Korv::ErrorStatus getArcSegments(const KvGeCircArc2d& arc, KvArray<KvGePoint2d>& pts, int minCount);
+    static Korv::ErrorStatus getArcSegments(const KvGeCircArc3d& arc, KvArray<KvGePoint3d>& pts, int minCount);
+    static Korv::ErrorStatus getArcSegments(const KvGeEllipArc3d& arc, KvArray<KvGePoint3d>& pts, int minCount);
+
+    // ---- projections and transforms -------------------------------------------------
+    /// The point in the plane's coordinates with x negated; 3 for a point off the plane.
+    [[nodiscard]] static Korv::ErrorStatus pointFromWCSToXYPlane(KvGePoint3d& point, const KvGePlane& plane);
+    /// Radial projection onto the arc's full circle.
+    static Korv::ErrorStatus projectOnCurve(const KvGeCircArc3d& arc, const KvGePoint3d& point, KvGePoint3d& out);
+    /// Projection onto the plane through the segment's start whose normal is the
+    /// perpendicular of the segment's direction.
+    static Korv::ErrorStatus projectOnCurve(const KvGeLineSeg3d& seg, const KvGePoint3d& point, KvGePoint3d& out);
+    /// Splits the segment's curve at the fraction of its parameter range: first and
+    /// second become new segments owned by the caller (the old first is not freed).
+    static void splitSegment(const double& fraction, QelGeSegment2d*& first, QelGeSegment2d*& second);
+    /// Selection sort by distance from the reference; distances within 1e-6 keep their order.
+    static void sortPnts(const KvGePoint3d& reference, const bool& nearestFirst, KvArray<KvGePoint3d>& pts);
+    /// Unit axes, translation divided by the former scale.
+    static void normalize(KvGeMatrix3d& m);
+    static void transformBy(KvGePoint3d*& pts, const int& count, const KvGeMatrix3d& m);
+    static void transformBy(KvArray<KvGePoint3d>& pts, const KvGeMatrix3d& m);
+
+    // ---- point-list and ring clean-up -----------------------------------------------
+    /// Removes points on the straight line between their neighbours (a closed
+    /// polygon); returns the number of points left.
+    static int cleanColinearElements(KvArray<KvGePoint3d>& pts);
+    /// Removes ring segments shorter than minLength and closes the rings again.
+    static void killZeroLengthSegments(QelGeProfile& profile, double minLength);
+    /// Turns runs of straight segments through four concyclic vertices into arcs and
+    /// merges cocircular neighbouring arcs; 6 when a segment cannot be created.
+    [[nodiscard]] static Korv::ErrorStatus joinCocircularSegments(QelGeRing& ring);
+    /// Deletes every record (the array keeps its now dangling entries).
+    static void cleanUpVertexDataPtrArray(QzArray<Volumod::PolygonVertexData*>& records);
+
+    // ---- ring sides -----------------------------------------------------------------
+    /// Sorts the ring's segments to the sides of its bounding box; true when every
+    /// segment got a side. Lists untouched for a null ring or fewer than two segments.
+    static bool getSegmentIndexesBySides(const QelGeRing* ring, KvArray<int>& bottom, KvArray<int>& top,
+                                         KvArray<int>& left, KvArray<int>& right);
+    /// Moves the profile so that the upper-left corner of its box lies at the origin.
+    static void getExtentTranslateToOrigin(QelGeProfile& profile, KvGePoint2d& minPoint, KvGePoint2d& maxPoint);
+
+    // ---- equality -------------------------------------------------------------------
+    /// Ring counts, then the rings pairwise in order (under the tolerance in force).
+    static bool equalProfiles(const QelGeProfile& a, const QelGeProfile& b);
+    /// Segment counts, orientation, then the vertex cycles (under a default scope).
+    static bool equalRings(const QelGeRing& a, const QelGeRing& b);
+
+    // ---- body helpers (modeler) ----
+    /// Where the face's outline crosses the plane, ordered along the crossing line;
+    /// false (and an empty list) for a null face, a face parallel or perpendicular
+    /// to the plane, or fewer than two points.
+    static bool getIntersectionPnts(const Volumod::Face* face, const KvGePlane& plane, const KvGeTol& tol,
+                                    KvArray<KvGePoint3d>& pts);
+    /// The ring's start points (elevation 0) and one modeler arc record per arc
+    /// segment (null for straight ones), for building extrusion bodies.
+    static void ringToVertexData(const QelGeRing& ring, KvArray<KvGePoint3d>& points,
+                                 QzArray<Volumod::PolygonVertexData*>& vertexData, int& count,
+                                 KvGePoint3d& lastEnd, int approximation);
+    /// Transforms the body and every body chained after it.
+    static void transformBy(Volumod::Body*& body, const KvGeMatrix3d& m);
+    /// Transforms every chain of the list.
+    static void transformBy(KvArray<void*>& bodies, const KvGeMatrix3d& m);
+    // ---- end of body helpers ----
+};
