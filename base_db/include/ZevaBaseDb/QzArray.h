@@ -1,0 +1,41 @@
+#pragma once
+/// \file The system's growable array: an MFC array that grows by 8, with searches from
+/// a start index and an order-free equality.
+#include "mfcx/collections.h"
+
+template <class T>
+class QzArray : public CArray<T, const T&> {
+public:
+    /// An empty array that grows in steps of 8 elements.
+    QzArray() { this->SetSize(0, 8); }
+    QzArray(const QzArray& other) : CArray<T, const T&>() {
+        this->SetSize(0, 8);
+        this->Copy(other);
+    }
+    QzArray& operator=(const QzArray& other) {
+        if (this != &other) this->Copy(other);
+        return *this;
+    }
+
+    /// Index of the first element equal to `value` at or after `start`; -1 when
+    /// there is none (also for a start outside the array).
+    INT_PTR find(const T& value, INT_PTR start = 0) const {
+        if (start < 0) start = 0;
+        for (INT_PTR i = start; i < this->GetSize(); ++i)
+            if (this->GetAt(i) == value) return i;
+        return -1;
+    }
+    /// Whether `value` occurs at or after `start`.
+    bool contains(const T& value, INT_PTR start = 0) const { return find(value, start) >= 0; }
+
+    /// Holds when both arrays have the same length and every element of `rhs`
+    /// occurs somewhere in this array; order and repetitions are not compared.
+    /// The relation is not symmetric: {a, b} == {a, a} holds, {a, a} == {a, b} does not.
+    bool operator==(const QzArray& rhs) const {
+        if (this->GetSize() != rhs.GetSize()) return false;
+        for (INT_PTR i = 0; i < rhs.GetSize(); ++i)
+            if (!contains(rhs.GetAt(i))) return false;
+        return true;
+    }
+    bool operator!=(const QzArray& rhs) const { return !(*this == rhs); }
+};

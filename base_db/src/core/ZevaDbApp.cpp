@@ -1,0 +1,200 @@
+/// \file The service hub's members for modules, versions and display views.
+#include "ZevaBaseDb/ZevaDbApp.h"
+
+#include "ZevaBaseDb/ZevaDbAppBase.h"
+#include "kvrx/KorvAppInfo.h"
+#include "kvrx/KvRxDictionary.h"
+#include "kvwin/modules.h"
+#include "kvwin/registry.h"
+#include "qelbase/QelDisplayViews.h"
+#include "qelbase/QelHostHooks.h"
+#include "qelbase/QelResMgr.h"
+
+QzArray<CString> ZevaDbApp::mLoadedUiModules;
+JnDbDwgManager* ZevaDbApp::mpDwgManager = nullptr;
+
+namespace {
+
+CString& helpPathStore() {
+    static CString path;
+    return path;
+}
+
+bool isLoadedUi(const wchar_t* name) {
+    const QzArray<CString>& list = ZevaDbApp::loadedUiModules();
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (std::wcscmp(list.GetAt(i).GetString(), name) == 0) return true;
+    return false;
+}
+
+const wchar_t* const kModelViewClasses[] = {
+    L"QelDbDispRep2dSection", L"QelDbDispRepAnchorEntToNode", L"QelDbDispRepClipVolResult",
+    L"QelDbDispRepDisplayTheme", L"QelDbDispRepEntRef", L"QelDbDispRepEditInPlaceProfile",
+    L"QelDbDispRepLayoutGrid2d", L"QelDbDispRepLayoutGrid3d", L"QelDbDispRepMaskBlockRef",
+    L"QelDbDispRepMaterial", L"QelDbDispRepSlice", L"QelDbDispRepPolygonModel",
+    L"QelDbDispRepAnchorBubToGridMdl", L"QelDbDispRepBdgElevLineModel", L"QelDbDispRepBdgSectionLineModel",
+    L"QelDbDispRepCeilingGridModel", L"QelDbDispRepClipVolModel", L"QelDbDispRepColumnGridModel",
+    L"QelDbDispRepCurtainWallLayoutModel", L"QelDbDispRepCurtainWallUnitModel", L"QelDbDispRepDoorModel",
+    L"QelDbDispRepMvBlockRefModel", L"QelDbDispRepOpeningModel", L"QelDbDispRepRailingModel",
+    L"QelDbDispRepSpaceModel", L"QelDbDispRepStairModel", L"QelDbDispRepWindowAssemblyModel",
+    L"QelDbDispRepWindowModel", L"QelDbDispRepClipVolResSubDiv", L"QelDbDispRepBdgSectionSubDiv"};
+
+const wchar_t* const kPlanViewClasses[] = {
+    L"QelDbDispRep2dSection", L"QelDbDispRepAnchorEntToNode", L"QelDbDispRepClipVolResult",
+    L"QelDbDispRepDisplayTheme", L"QelDbDispRepEntRef", L"QelDbDispRepEditInPlaceProfile",
+    L"QelDbDispRepLayoutCurve", L"QelDbDispRepLayoutGrid2d", L"QelDbDispRepLayoutGrid3d",
+    L"QelDbDispRepMaskBlockRef", L"QelDbDispRepMaterial", L"QelDbDispRepMvBlockRef",
+    L"QelDbDispRepScheduleTable", L"QelDbDispRepSlice", L"QelDbDispRepPolygonModel",
+    L"QelDbDispRepAnchorBubToGrid", L"QelDbDispRepClipVolPlan", L"QelDbDispRepDimGroupPlan50",
+    L"QelDbDispRepBdgElevLinePlan50", L"QelDbDispRepBdgSectionLinePlan50", L"QelDbDispRepCeilingGridPlan50",
+    L"QelDbDispRepColumnGridPlan50", L"QelDbDispRepCurtainWallLayoutPlan50", L"QelDbDispRepCurtainWallUnitPlan50",
+    L"QelDbDispRepDoorPlan50", L"QelDbDispRepMassGroupPlan50", L"QelDbDispRepMvBlockRefPlan50",
+    L"QelDbDispRepRailingPlan50", L"QelDbDispRepSpacePlan50", L"QelDbDispRepStairPlan50",
+    L"QelDbDispRepWindowPlan50", L"QelDbDispRepWindowAssemblyPlan50", L"QelDbDispRepZonePlan50",
+    L"QelDbDispRepWindowAssemblySillPlan", L"QelDbDispRepOpeningSillPlan", L"QelDbDispRepWindowSillPlan",
+    L"QelDbDispRepClipVolResSubDiv", L"QelDbDispRepBdgSectionSubDiv", L"QelDbDispRepDoorThresholdPlan",
+    L"QelDbDispRepDoorThresholdSymbolPlan"};
+
+const wchar_t* const kElevationViewClasses[] = {
+    L"QelDbDispRepAnchorEntToNode", L"QelDbDispRepClipVolResult", L"QelDbDispRepDisplayTheme",
+    L"QelDbDispRepEntRef", L"QelDbDispRepLayoutCurve", L"QelDbDispRepLayoutGrid2d",
+    L"QelDbDispRepLayoutGrid3d", L"QelDbDispRepMaskBlockRef", L"QelDbDispRepMaterial",
+    L"QelDbDispRepScheduleTable", L"QelDbDispRepSlice", L"QelDbDispRepPolygonModel",
+    L"QelDbDispRepAnchorBubToGridMdl", L"QelDbDispRepBdgElevLineModel", L"QelDbDispRepBdgSectionLineModel",
+    L"QelDbDispRepCeilingGridModel", L"QelDbDispRepClipVolModel", L"QelDbDispRepColumnGridModel",
+    L"QelDbDispRepCurtainWallLayoutModel", L"QelDbDispRepCurtainWallUnitModel", L"QelDbDispRepDoorModel",
+    L"QelDbDispRepMvBlockRefModel", L"QelDbDispRepOpeningModel", L"QelDbDispRepRailingModel",
+    L"QelDbDispRepSpaceModel", L"QelDbDispRepStairModel", L"QelDbDispRepWindowAssemblyModel",
+    L"QelDbDispRepWindowModel", L"QelDbDispRepClipVolResSubDiv", L"QelDbDispRepBdgSectionSubDiv"};
+
+template <size_t N>
+void addHostClasses(QzArray<KvRxClass*>& list, const wchar_t* const (&names)[N]) {
+    KvRxDictionary* classes = kvrxClassDictionary();
+    for (const wchar_t* name : names) {
+        KvRxClass* cls = dynamic_cast<KvRxClass*>(classes->at(name));
+        if (cls != nullptr && !list.contains(cls)) list.Add(cls);
+    }
+}
+
+void registerList(const QzArray<KvRxClass*>& list, const CString& viewName) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) qel::registerViewClass(viewName.GetString(), list.GetAt(i));
+}
+
+void unregisterList(const QzArray<KvRxClass*>& list, const CString& viewName) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) qel::unregisterViewClass(viewName.GetString(), list.GetAt(i));
+}
+
+} // namespace
+
+void ZevaDbApp::addDbApplicationInstance(QelAppMox* app, const CString& moduleName) {
+    ZevaDbAppBase* base = ZevaDbAppBase::getApp();
+    if (base == nullptr) return;
+    base->dbApplications().Add(app);
+    base->dbModuleNames().Add(moduleName);
+}
+
+void ZevaDbApp::registerAppLoader(HINSTANCE module, const wchar_t* name, KorvApp::LoadReasons reasons) {
+    KorvAppInfo info;
+    info.setAppName(name);
+    wchar_t fileName[1024] = {0};
+    if (GetModuleFileNameW(module, fileName, 1024) > 0) info.setModuleName(fileName);
+    info.setAppDesc(name);
+    info.setLoadReason(static_cast<KorvApp::LoadReasons>(reasons | KorvApp::kOnLoadRequest));
+    (void)info.writeToRegistry();
+}
+
+void ZevaDbApp::setLoadedUiModules(const QzArray<CString>& names) { mLoadedUiModules = names; }
+
+bool ZevaDbApp::isLoadedAreasUi() { return isLoadedUi(L"ZevaAreasUi"); }
+bool ZevaDbApp::isLoadedD2UtilitiesUi() { return isLoadedUi(L"ZevaUtilUi"); }
+bool ZevaDbApp::isLoadedGaebExportUi() { return isLoadedUi(L"ZevaGaebExportUi"); }
+bool ZevaDbApp::isLoadedPlanesUi() { return isLoadedUi(L"ZevaPlanesUi"); }
+bool ZevaDbApp::isLoadedPrioritiesUi() { return isLoadedUi(L"ZevaPrioritiesUi"); }
+bool ZevaDbApp::isLoadedQuantitiesUi() { return isLoadedUi(L"ZevaQuantitiesUi"); }
+bool ZevaDbApp::isLoadedDormexUi() { return isLoadedUi(L"ZevaRoofUi"); }
+bool ZevaDbApp::isLoadedShadowUi() { return isLoadedUi(L"ZevaShadowUi"); }
+bool ZevaDbApp::isLoadedWindowUi() { return isLoadedUi(L"ZevaWindowUi"); }
+
+const CString& ZevaDbApp::helpPath() {
+    CString& path = helpPathStore();
+    if (path.IsEmpty()) {
+        CString moduleName = L"ZevaBaseDb";
+        moduleName += L".mox";
+        wchar_t fileName[1024] = {0};
+        // Without the framework module the handle is null and the host program's file is taken.
+        GetModuleFileNameW(GetModuleHandleW(moduleName.GetString()), fileName, 1024);
+        CString text = fileName;
+        int cut = text.ReverseFind(L'\\');
+        if (cut >= 0) text = text.Left(cut);
+        cut = text.ReverseFind(L'\\');
+        if (cut >= 0) text = text.Left(cut + 1);
+        text += L"Help\\";
+        path = text;
+    }
+    return path;
+}
+
+const wchar_t* ZevaDbApp::resourceDllName(const wchar_t* moduleName, HINSTANCE module) {
+    CString baseModule = L"ZevaBaseDb";
+    baseModule += L".mox";
+    HMODULE found = GetModuleHandleW(baseModule.GetString());
+    wchar_t fileName[1024] = {0};
+    GetModuleFileNameW(found ? found : module, fileName, 1024);
+    CString folder = fileName;
+    int cut = folder.ReverseFind(L'\\');
+    if (cut >= 0) folder = folder.Left(cut + 1);
+    QelSystemTools::findResourceModule(moduleName, folder.GetString(), L"ZevaBaseDb",
+                                       QelSystemTools::createLanguage(L"de-DE"));
+    return L"ZevaBaseDb";
+}
+
+bool ZevaDbApp::isFutureDrawing(KvDbDatabase* database) {
+    if (database == nullptr) return false;
+    return qel::isFutureDrawing(database);
+}
+
+void ZevaDbApp::registerViews(QzArray<KvRxClass*>& modelList, QzArray<KvRxClass*>& planList,
+                              QzArray<KvRxClass*>& elevationList) {
+    QelRmCString modelView, planView, elevationView;
+    modelView.loadString(L"ZevaBaseDb", 8238);
+    planView.loadString(L"ZevaBaseDb", 8234);
+    elevationView.loadString(L"ZevaBaseDb", 8237);
+
+    addHostClasses(modelList, kModelViewClasses);
+    registerList(modelList, modelView);
+    addHostClasses(planList, kPlanViewClasses);
+    registerList(planList, planView);
+    addHostClasses(elevationList, kElevationViewClasses);
+    registerList(elevationList, elevationView);
+}
+
+void ZevaDbApp::unRegisterViews(QzArray<KvRxClass*>& modelList, QzArray<KvRxClass*>& planList,
+                                QzArray<KvRxClass*>& elevationList) {
+    QelRmCString modelView, planView, elevationView;
+    modelView.loadString(L"ZevaBaseDb", 8238);
+    planView.loadString(L"ZevaBaseDb", 8234);
+    elevationView.loadString(L"ZevaBaseDb", 8237);
+    unregisterList(modelList, modelView);
+    unregisterList(planList, planView);
+    unregisterList(elevationList, elevationView);
+}
+
+void ZevaDbApp::unregisterFromScheduleServices(const QzArray<CString>& classNames) {
+    CString keyPath = kvrxProductRegistryRootKey();
+    keyPath += L"\\QEL\\";
+    keyPath += L"8.2";
+    keyPath += L"\\";
+    keyPath += L"QelBase80";
+    keyPath += L"\\Unwanted Class Filter";
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.GetString(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+    for (INT_PTR i = 0; i < classNames.GetSize(); ++i) {
+        HKEY sub = nullptr;
+        const wchar_t* name = classNames.GetAt(i).GetString();
+        if (RegOpenKeyExW(key, name, 0, KEY_ALL_ACCESS, &sub) == ERROR_SUCCESS ||
+            RegCreateKeyExW(key, name, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &sub,
+                            nullptr) == ERROR_SUCCESS)
+            RegCloseKey(sub);
+    }
+    RegCloseKey(key);
+}

@@ -1,0 +1,72 @@
+/// \file Run-time members and default operations of the service classes.
+#include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaBaseDb/ZevaIfD2Utilities.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDb/ZevaIfGaebExport.h"
+#include "ZevaBaseDb/ZevaIfPlanes.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDb/ZevaIfShadow.h"
+#include "ZevaBaseDb/ZevaIfWindow.h"
+
+namespace zeva {
+
+QelDict* defaultCreateDictStyle(const KvRxClass*, KvDbDatabase*) { return nullptr; }
+
+Korv::ErrorStatus defaultCopyFromStyle(const KvRxClass*, QelDbDictRecord*, QelDbDictRecord*) {
+    return Korv::eNotImplemented;
+}
+
+} // namespace zeva
+
+#define ZEVA_IF_SPECIAL_MEMBERS(CLASS_NAME) \
+    CLASS_NAME::CLASS_NAME() = default;     \
+    CLASS_NAME::~CLASS_NAME() = default;
+
+#define ZEVA_IF_CREATE_DICT_STYLE(CLASS_NAME)                                                        \
+    QelDict* CLASS_NAME::createDictStyle(const KvRxClass* styleClass, KvDbDatabase* database) {      \
+        return zeva::defaultCreateDictStyle(styleClass, database);                                   \
+    }
+#define ZEVA_IF_COPY_FROM_STYLE(CLASS_NAME)                                                          \
+    Korv::ErrorStatus CLASS_NAME::copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source, \
+                                                QelDbDictRecord* target) {                           \
+        return zeva::defaultCopyFromStyle(styleClass, source, target);                               \
+    }
+
+ZEVA_IF_DEFINE_MEMBERS(ZevaIfAreas)
+ZEVA_IF_SPECIAL_MEMBERS(ZevaIfAreas)
+ZEVA_IF_CREATE_DICT_STYLE(ZevaIfAreas)
+ZEVA_IF_COPY_FROM_STYLE(ZevaIfAreas)
+
+ZEVA_IF_DEFINE_MEMBERS(ZevaIfD2Utilities)
+ZEVA_IF_SPECIAL_MEMBERS(ZevaIfD2Utilities)
+ZEVA_IF_CREATE_DICT_STYLE(ZevaIfD2Utilities)
+ZEVA_IF_COPY_FROM_STYLE(ZevaIfD2Utilities)
+
+ZEVA_IF_DEFINE_MEMBERS(ZevaIfGaebExport)
+ZEVA_IF_SPECIAL_MEMBERS(ZevaIfGaebExport)
+ZEVA_IF_CREATE_DICT_STYLE(ZevaIfGaebExport)
+ZEVA_IF_COPY_FROM_STYLE(ZevaIfGaebExport)
+
+ZEVA_IF_DEFINE_MEMBERS(ZevaIfPlanes)
+ZEVA_IF_SPECIAL_MEMBERS(ZevaIfPlanes)
+
+ZEVA_IF_DEFINE_MEMBERS(ZevaIfPriorities)
+ZEVA_IF_SPECIAL_MEMBERS(ZevaIfPriorities)
+
+ZEVA_IF_DEFINE_MEMBERS(ZevaIfRefurbish)
+ZEVA_IF_SPECIAL_MEMBERS(ZevaIfRefurbish)
+
+ZEVA_IF_DEFINE_MEMBERS(ZevaIfDormex)
+ZEVA_IF_SPECIAL_MEMBERS(ZevaIfDormex)
+
+ZEVA_IF_DEFINE_MEMBERS(ZevaIfShadow)
+ZEVA_IF_SPECIAL_MEMBERS(ZevaIfShadow)
+ZEVA_IF_CREATE_DICT_STYLE(ZevaIfShadow)
+ZEVA_IF_COPY_FROM_STYLE(ZevaIfShadow)
+
+ZEVA_IF_DEFINE_MEMBERS(ZevaIfWindow)
+ZEVA_IF_SPECIAL_MEMBERS(ZevaIfWindow)
+ZEVA_IF_COPY_FROM_STYLE(ZevaIfWindow)
+
+ZevaIfRefurbish* queryIfRefurbish() { return zevaQueryService<ZevaIfRefurbish>(L"ZevaDbVarsRenovation"); }

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# End to end: the main job run twice on one registry folder. Checks the load
+# banner, the demand-load registration and the class-defining-module table, and
+# that the second run changes none of the registered values.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+RUN="${2:?main-job-run.sh}"
+WORK="$(mktemp -d)"
+export KORVEX_HOME="$WORK/home"
+trap 'rm -rf "$WORK"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$RUN" "$PRODUCT" "$WORK" > "$WORK/run1.txt" || fail "first run failed"
+"$RUN" "$PRODUCT" "$WORK" > "$WORK/run2.txt" || fail "second run failed"
+
+for n in 1 2; do
+  t="$WORK/run$n.txt"
+  grep -q "Build 101\|build 101" "$t" || fail "run $n: no load banner with build 101"
+  grep -q "LOADCTRLS = dword:9" "$t" || fail "run $n: demand-load reasons are not 9"
+  grep -q 'LOADER = ".*ZevaBaseDb.mox"' "$t" || fail "run $n: no loader path"
+  values=$(awk '/^\[HKLM\\Software\\Korvex\\R24\\RedirectedAppnames\\ZevaBaseDb\]/{on=1;next} /^\[/{on=0} /^==/{on=0} on && / = "/' "$t" | wc -l)
+  [ "$values" -eq 55 ] || fail "run $n: $values class-defining values instead of 55"
+  groups=$(awk '/^\[HKLM\\Software\\Korvex\\R24\\RedirectedAppnames\\ZevaBaseDb\]/{on=1;next} /^\[/{on=0} /^==/{on=0} on && / = "/{print $3}' "$t" | sort -u | wc -l)
+  [ "$groups" -eq 8 ] || fail "run $n: $groups defining modules instead of 8"
+done
+# The registry sections of both runs are the same.
+diff <(grep -A200 "== demand-load registration ==" "$WORK/run1.txt") \
+     <(grep -A200 "== demand-load registration ==" "$WORK/run2.txt") > /dev/null \
+  || fail "the second run changed registered values"
+echo "main job twice: ok"
