@@ -120,9 +120,24 @@ int pendingBooleanFailures() { return gFailBooleans.load(); }
 
 // ---------------------------------------------------------------- back conversion
 
-void meshToBody(const TriMesh& m, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs, Body& out,
+void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs, Body& out,
                 double eps)
 {
+    // Points closer than eps are one vertex (the library may round two distinct
+    // exact points to one position); triangles that collapse are dropped.
+    TriMesh m;
+    {
+        PointIndex idx(eps);
+        std::vector<int> remap(mIn.points.size());
+        for (size_t i = 0; i < mIn.points.size(); ++i) remap[i] = idx.add(mIn.points[i]);
+        m.points = idx.points();
+        for (size_t i = 0; i < mIn.tris.size(); ++i) {
+            std::array<int, 3> t{remap[mIn.tris[i][0]], remap[mIn.tris[i][1]], remap[mIn.tris[i][2]]};
+            if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
+            m.tris.push_back(t);
+            m.src.push_back(mIn.src[i]);
+        }
+    }
     size_t nt = m.tris.size();
     out.init(true);
     if (nt == 0) return;

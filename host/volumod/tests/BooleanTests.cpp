@@ -27,6 +27,9 @@ Body box(double x, double y, double z, double dx, double dy, double dz)
 void expectClosed(const Body& b)
 {
     EXPECT_TRUE(b.isValid());
+    // No two vertices at one position.
+    for (Vertex* v = b.vertexList(); v; v = v->next())
+        for (Vertex* w = v->next(); w; w = w->next()) EXPECT_FALSE(v->point().isEqual(w->point(), 1e-9));
     for (Face* f = b.faceList(); f; f = f->next()) {
         Edge* e = f->edgeLoop();
         do {
@@ -65,6 +68,7 @@ TEST_F(BooleanTest, VolumesAndFaceCounts)
         {"disjoint, intersect", box(0, 0, 0, 1, 1, 1), box(5, 0, 0, 1, 1, 1), kBoolOperIntersect, 0, 0},
         {"tool inside, subtract", box(0, 0, 0, 4, 4, 4), box(1, 1, 1, 1, 1, 1), kBoolOperSubtract, 63, 12},
         {"tool inside, unite", box(0, 0, 0, 4, 4, 4), box(1, 1, 1, 1, 1, 1), kBoolOperUnite, 64, 6},
+        {"notch through a thin wall", box(0, 0, 0, 6, 0.3, 2.5), box(2, 0.1, -1, 1, 1, 5), kBoolOperSubtract, 4.0, 10},
         {"prism minus box", prism, box(1, -1, -1, 2, 4, 4), kBoolOperSubtract, 3, 6},
         {"box minus cylinder", box(0, 0, 0, 2, 2, 2), cyl, kBoolOperSubtract, 8 - 2 * cylArea, 6 + n},
         {"box with cylinder", box(0, 0, 0, 2, 2, 2), cyl, kBoolOperIntersect, 2 * cylArea, 2 + n},
