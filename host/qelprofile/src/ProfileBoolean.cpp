@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 namespace qelprofile {
 namespace {
@@ -50,10 +50,63 @@ struct VertexInfo {
     }
 };
 
-struct KeyHash {
-    size_t operator()(const std::pair<cInt, cInt>& k) const {
-        return std::hash<int64_t>()(static_cast<int64_t>(k.first) * 0x9E3779B97F4A7C15LL ^ static_cast<int64_t>(k.second));
+// Open-addressing table from integer points to their vertex records: one allocation,
+// no node per point.
+class VertexTable {
+public:
+    void reserve(size_t n) {
+        size_t cap = 64;
+        while (cap < 2 * n) cap <<= 1;
+        rehash(cap);
     }
+    VertexInfo& get(cInt x, cInt y) {
+        if (2 * (count_ + 1) > slots_.size()) rehash(std::max<size_t>(64, slots_.size() * 2));
+        size_t i = slotOf(x, y);
+        if (!slots_[i].used) {
+            slots_[i].used = true;
+            slots_[i].x = x;
+            slots_[i].y = y;
+            ++count_;
+        }
+        return slots_[i].info;
+    }
+    const VertexInfo* find(cInt x, cInt y) const {
+        if (slots_.empty()) return nullptr;
+        size_t i = slotOf(x, y);
+        return slots_[i].used ? &slots_[i].info : nullptr;
+    }
+
+private:
+    struct Slot {
+        cInt x = 0, y = 0;
+        bool used = false;
+        VertexInfo info;
+    };
+    static uint64_t mix(cInt x, cInt y) {
+        uint64_t z = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(y);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // The slot holding the point, or the empty slot where it belongs.
+    size_t slotOf(cInt x, cInt y) const {
+        size_t mask = slots_.size() - 1;
+        size_t i = static_cast<size_t>(mix(x, y)) & mask;
+        while (slots_[i].used && (slots_[i].x != x || slots_[i].y != y)) i = (i + 1) & mask;
+        return i;
+    }
+    void rehash(size_t cap) {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(cap, Slot());
+        for (const Slot& s : old)
+            if (s.used) {
+                size_t i = slotOf(s.x, s.y);
+                slots_[i] = s;
+            }
+    }
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
 };
 
 double wrap(double a) {
@@ -104,7 +157,8 @@ public:
         return static_cast<int>(src_.size()) - 1;
     }
 
-    VertexInfo& vertex(const IntPoint& p) { return verts_[{p.X, p.Y}]; }
+    VertexInfo& vertex(const IntPoint& p) { return verts_.get(p.X, p.Y); }
+    void reserve(size_t n) { verts_.reserve(n); }
 
     // Integer path of a ring; every vertex records its sources.
     Path addRing(const QelGeRing& ring) {
@@ -129,9 +183,20 @@ public:
             if (const KvGeCircArc2d* arc = seg->arc()) {
                 const Source& so = src_[ids[i]];
                 int k = std::max(1, static_cast<int>(std::ceil(arc->sweep() / arcStep(arc->radius(), t_))));
+                // Points by a rotation recurrence, re-anchored every 64 steps.
+                const double dA = so.sweep / k, cd = std::cos(dA), sd = std::sin(dA);
+                double ux = 0, uy = 0;
                 for (int j = 1; j < k; ++j) {
-                    double ang = so.sa + so.sweep * j / k;
-                    KvGePoint2d q(so.c.x + so.r * std::cos(ang), so.c.y + so.r * std::sin(ang));
+                    if ((j - 1) % 64 == 0) {
+                        double ang = so.sa + dA * j;
+                        ux = std::cos(ang);
+                        uy = std::sin(ang);
+                    } else {
+                        double nx = ux * cd - uy * sd;
+                        uy = ux * sd + uy * cd;
+                        ux = nx;
+                    }
+                    KvGePoint2d q(so.c.x + so.r * ux, so.c.y + so.r * uy);
                     IntPoint iq = toInt(q);
                     vertex(iq).add(ids[i]);
                     path.push_back(iq);
@@ -204,7 +269,7 @@ private:
     double t_;
     double unit_ = 1.0;
     KvGePoint2d o_;
-    std::unordered_map<std::pair<cInt, cInt>, VertexInfo, KeyHash> verts_;
+    VertexTable verts_;
 };
 
 QelGeRing* Engine::rebuild(const Path& path) {
@@ -213,22 +278,27 @@ QelGeRing* Engine::rebuild(const Path& path) {
     std::vector<KvGePoint2d> pts(n);
     std::vector<const VertexInfo*> info(n, nullptr);
     for (int i = 0; i < n; ++i) {
-        auto it = verts_.find({path[i].X, path[i].Y});
-        if (it != verts_.end()) {
-            info[i] = &it->second;
-            pts[i] = it->second.isExact ? it->second.exact : toDouble(path[i]);
+        if (const VertexInfo* vi = verts_.find(path[i].X, path[i].Y)) {
+            info[i] = vi;
+            pts[i] = vi->isExact ? vi->exact : toDouble(path[i]);
         } else {
             pts[i] = toDouble(path[i]);
         }
     }
     // Sources of every vertex: recorded ones, else those it lies on.
-    std::vector<std::vector<int>> vs(n);
+    struct Srcs {
+        int v[4];
+        int n = 0;
+        const int* begin() const { return v; }
+        const int* end() const { return v + n; }
+    };
+    std::vector<Srcs> vs(n);
     for (int i = 0; i < n; ++i) {
         if (info[i]) {
-            for (int k = 0; k < info[i]->nsrc; ++k) vs[i].push_back(info[i]->src[k]);
+            for (int k = 0; k < info[i]->nsrc; ++k) vs[i].v[vs[i].n++] = info[i]->src[k];
         } else {
-            for (int s = 0; s < static_cast<int>(src_.size()); ++s)
-                if (onSource(s, pts[i])) vs[i].push_back(s);
+            for (int s = 0; s < static_cast<int>(src_.size()) && vs[i].n < 4; ++s)
+                if (onSource(s, pts[i])) vs[i].v[vs[i].n++] = s;
         }
     }
     // Source of every edge i → i+1.
@@ -408,6 +478,16 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
     double ext = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y), hi.x - lo.x, hi.y - lo.y});
     if (!std::isfinite(ext)) return nullptr;
     Engine eng(t);
+    size_t estimate = 0;
+    for (auto* list : {&subject, &clip})
+        for (auto* r : *list) {
+            if (!r) continue;
+            for (int i = 0; i < r->numSegments(); ++i) {
+                const KvGeCircArc2d* a = r->segmentAt(i)->arc();
+                estimate += a ? static_cast<size_t>(a->sweep() / arcStep(a->radius(), t)) + 2 : 1;
+            }
+        }
+    eng.reserve(estimate + 16);
     eng.setFrame(KvGePoint2d(0.5 * (lo.x + hi.x), 0.5 * (lo.y + hi.y)), ext);
     ClipperLib::Clipper clipper;
     try {
