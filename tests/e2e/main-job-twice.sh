@@ -18,9 +18,9 @@ for n in 1 2; do
   grep -q "Build 101\|build 101" "$t" || fail "run $n: no load banner with build 101"
   grep -q "LOADCTRLS = dword:9" "$t" || fail "run $n: demand-load reasons are not 9"
   grep -q 'LOADER = ".*ZevaBaseDb.mox"' "$t" || fail "run $n: no loader path"
-  values=$(awk '/^\[HKLM\\Software\\Korvex\\R24\\RedirectedAppnames\\ZevaBaseDb\]/{on=1;next} /^\[/{on=0} /^==/{on=0} on && / = "/' "$t" | wc -l)
+  values=$(awk '/^\[HKLM\\Software\\Korvex\\R24\\Korvex\\RedirectedAppnames\\ZevaBaseDb\]/{on=1;next} /^\[/{on=0} /^==/{on=0} on && / = "/' "$t" | wc -l)
   [ "$values" -eq 55 ] || fail "run $n: $values class-defining values instead of 55"
-  groups=$(awk '/^\[HKLM\\Software\\Korvex\\R24\\RedirectedAppnames\\ZevaBaseDb\]/{on=1;next} /^\[/{on=0} /^==/{on=0} on && / = "/{print $3}' "$t" | sort -u | wc -l)
+  groups=$(awk '/^\[HKLM\\Software\\Korvex\\R24\\Korvex\\RedirectedAppnames\\ZevaBaseDb\]/{on=1;next} /^\[/{on=0} /^==/{on=0} on && / = "/{print $3}' "$t" | sort -u | wc -l)
   [ "$groups" -eq 8 ] || fail "run $n: $groups defining modules instead of 8"
 done
 # The registry sections of both runs are the same.

@@ -3,20 +3,13 @@
 #include "ZevaBaseDb/ZevaDbAppBase.h"
 #include "ZevaBaseDbModule.h"
 #include "kvwin/modules.h"
+#include "mfcx/module.h"
 #include "qelbase/QelAppClassList.h"
-
-#if __has_include("mfcx/afxdll.h")
-#include "mfcx/afxdll.h"
-#define ZEVA_HAS_AFX_EXTENSION_MODULE 1
-#else
-// Until the MFC layer offers extension modules the record stays opaque here.
-struct AFX_EXTENSION_MODULE {};
-#endif
 
 namespace {
 
 HINSTANCE gInstance = nullptr;
-AFX_EXTENSION_MODULE gExtensionModule = {};
+AFX_EXTENSION_MODULE gExtensionModule;
 ZevaDbAppBase* gApp = nullptr;
 
 // The application class enters the framework's class list when the library's
@@ -33,18 +26,12 @@ AFX_EXTENSION_MODULE* zeva::baseDbExtensionModule() { return &gExtensionModule; 
 extern "C" KV_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         gInstance = instance;
-#ifdef ZEVA_HAS_AFX_EXTENSION_MODULE
         // Without the extension module the library has no resources: refuse the load.
         if (!AfxInitExtensionModule(gExtensionModule, instance)) return FALSE;
-#endif
         gApp = new ZevaDbAppBase();
-#ifdef ZEVA_HAS_AFX_EXTENSION_MODULE
         new CDynLinkLibrary(gExtensionModule);
-#endif
     } else if (reason == DLL_PROCESS_DETACH) {
-#ifdef ZEVA_HAS_AFX_EXTENSION_MODULE
         AfxTermExtensionModule(gExtensionModule);
-#endif
         delete gApp;
         gApp = nullptr;
         gInstance = nullptr;

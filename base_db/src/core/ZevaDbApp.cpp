@@ -2,6 +2,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 
 #include "ZevaBaseDb/ZevaDbAppBase.h"
+#include "ZevaBaseDb/QzRegistry.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvwin/modules.h"
@@ -180,7 +181,7 @@ void ZevaDbApp::unRegisterViews(QzArray<KvRxClass*>& modelList, QzArray<KvRxClas
 }
 
 void ZevaDbApp::unregisterFromScheduleServices(const QzArray<CString>& classNames) {
-    CString keyPath = kvrxProductRegistryRootKey();
+    CString keyPath = QzRegistry_::get_key_QZ_KORVEX_VERSION_PATH();
     keyPath += L"\\QEL\\";
     keyPath += L"8.2";
     keyPath += L"\\";

@@ -5,6 +5,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDbModule.h"
 #include "kvbase/transcript.h"
+#include "ZevaBaseDb/QzRegistry.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
@@ -46,9 +47,6 @@ const ClassGroup kClassDefiningModules[] = {
     {L"ZevaShadowDb", {L"ZevaDbShadowStyle"}},
     {L"ZevaMigratorDb", {L"ZevaDbVars", L"ZevaDbMessageManager"}},
 };
-
-// The host's product root key, as the host application services report it.
-const wchar_t* hostProductKey() { return kvrxProductRegistryRootKey(); }
 
 } // namespace
 
@@ -140,7 +138,7 @@ void ZevaDbAppBase::unRegisterServices() {
 }
 
 void ZevaDbAppBase::writeClassDefiningModules() {
-    CString keyPath = hostProductKey();
+    CString keyPath = QzRegistry_::get_key_QZ_KORVEX_VERSION_PATH();
     keyPath += L"\\RedirectedAppnames";
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.GetString(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;

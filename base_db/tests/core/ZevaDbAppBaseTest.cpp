@@ -14,7 +14,7 @@
 
 namespace {
 
-const wchar_t* kTableKey = L"Software\\Korvex\\R24\\RedirectedAppnames\\ZevaBaseDb";
+const wchar_t* kTableKey = L"Software\\Korvex\\R24\\Korvex\\RedirectedAppnames\\ZevaBaseDb";
 
 std::wstring readString(HKEY hive, const wchar_t* keyPath, const wchar_t* name) {
     HKEY key = nullptr;
@@ -103,11 +103,11 @@ TEST_F(ZevaDbAppBaseTest, StartRegistersPrintsAndWritesTheClassTableOnce) {
 
 TEST_F(ZevaDbAppBaseTest, WithoutTheRedirectedAppnamesKeyNothingIsWritten) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Korvex\\R24", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Korvex\\R24\\Korvex", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
     ASSERT_EQ(RegDeleteKeyW(key, L"RedirectedAppnames"), ERROR_SUCCESS);
     RegCloseKey(key);
     ASSERT_TRUE(loadModule(L"ZevaBaseDb"));
-    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Korvex\\R24\\RedirectedAppnames", 0, KEY_READ, &key),
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Korvex\\R24\\Korvex\\RedirectedAppnames", 0, KEY_READ, &key),
               ERROR_FILE_NOT_FOUND);
 }
 

@@ -143,11 +143,11 @@ TEST_F(ZevaDbAppTest, ScheduleServiceExclusionsBecomeEmptySubKeys) {
     ZevaDbApp::unregisterFromScheduleServices(names({L"ZevaDbAreaRoom"}));  // present: opened, not doubled
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE,
-                            L"Software\\Korvex\\R24\\QEL\\8.2\\QelBase80\\Unwanted Class Filter\\ZevaDbRoomGroup", 0,
+                            L"Software\\Korvex\\R24\\Korvex\\QEL\\8.2\\QelBase80\\Unwanted Class Filter\\ZevaDbRoomGroup", 0,
                             KEY_READ, &key),
               ERROR_SUCCESS);
     RegCloseKey(key);
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Korvex\\R24\\QEL\\8.2\\QelBase80\\Unwanted Class Filter",
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Korvex\\R24\\Korvex\\QEL\\8.2\\QelBase80\\Unwanted Class Filter",
                             0, KEY_READ, &key),
               ERROR_SUCCESS);
     DWORD subKeys = 0, values = 0;

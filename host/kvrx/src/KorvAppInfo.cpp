@@ -5,7 +5,7 @@
 
 #include "kvwin/registry.h"
 
-const wchar_t* kvrxProductRegistryRootKey() { return L"Software\\Korvex\\R24"; }
+const wchar_t* kvrxProductRegistryRootKey() { return L"Software\\Korvex\\R24\\Korvex"; }
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvrx/KvRxDictionary.h"
@@ -43,13 +44,22 @@ bool hasExtension(const std::wstring& path) {
     return dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
 }
 
-// A bare name becomes the product file with the first extension that exists.
-std::wstring resolve(const std::wstring& name) {
+// A bare name becomes the file with the first extension that exists in the
+// product's Bin folder, then in the extra search folders.
+std::wstring resolve(const std::wstring& name, const std::vector<std::string>& extraFolders) {
     if (hasExtension(name) || name.find_first_of(L"\\/") != std::wstring::npos) return name;
+    const wchar_t* const exts[] = {L".mox", L".pvx", L".dll"};
     std::string bin = kvwin::productBinFolder();
-    for (const wchar_t* ext : {L".mox", L".pvx", L".dll"}) {
+    for (const wchar_t* ext : exts) {
         std::error_code ec;
         if (std::filesystem::exists(bin + "/" + kv::toUtf8(name + ext), ec)) return name + ext;
+    }
+    for (const std::string& folder : extraFolders) {
+        for (const wchar_t* ext : exts) {
+            std::string native = folder + "/" + kv::toUtf8(name + ext);
+            std::error_code ec;
+            if (std::filesystem::exists(native, ec)) return kv::WinPath::toWindows(native);
+        }
     }
     return name + L".mox";
 }
@@ -123,7 +133,7 @@ bool KvRxDynamicLinker::load(const std::wstring& nameOrPath, bool explicitLoad, 
         ~Pop() { l.pop_back(); }
     } pop{loading};
 
-    std::wstring file = resolve(nameOrPath);
+    std::wstring file = resolve(nameOrPath, mSearchFolders);
     std::wstring error;
     std::vector<HMODULE> mapped;
     HMODULE h = kvwin::loadModule(file.c_str(), nullptr, &error, &mapped);
@@ -202,7 +212,15 @@ bool KvRxDynamicLinker::load(const std::wstring& nameOrPath, bool explicitLoad, 
     }
 
     mEntries.push_back(entry);
-    KvRx::AppRetCode rc = entry->entryPoint(KvRx::kInitAppMsg, h);
+    KvRx::AppRetCode rc = KvRx::kRetError;
+    try {
+        rc = entry->entryPoint(KvRx::kInitAppMsg, h);
+    } catch (...) {
+        // A host abort in a test process: leave nothing of the attempt behind.
+        mEntries.erase(std::remove(mEntries.begin(), mEntries.end(), entry), mEntries.end());
+        rollback();
+        throw;
+    }
     if (rc != KvRx::kRetOK) {
         mEntries.erase(std::remove(mEntries.begin(), mEntries.end(), entry), mEntries.end());
         rollback();
@@ -245,6 +263,12 @@ bool KvRxDynamicLinker::unload(Entry* e, bool force) {
     FreeLibrary(e->module);
     delete e;
     return true;
+}
+
+void KvRxDynamicLinker::addSearchFolder(const std::string& nativeFolder) {
+    if (!nativeFolder.empty() &&
+        std::find(mSearchFolders.begin(), mSearchFolders.end(), nativeFolder) == mSearchFolders.end())
+        mSearchFolders.push_back(nativeFolder);
 }
 
 bool KvRxDynamicLinker::registerModule(void* appPacket) {

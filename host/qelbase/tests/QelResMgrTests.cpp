@@ -114,3 +114,18 @@ TEST_F(QelResMgrTest, CurrentResourcesSwitchAndChain) {
     QelResMgr::removeFromChain(L"ModA");
     EXPECT_FALSE(QelResMgr::loadCurrentString(3, t));
 }
+
+TEST_F(QelResMgrTest, ModuleLoadStringGoesThroughTheResourceManager) {
+    QelResMgr::installLoadStringHook();
+    QelResMgr::addToChain(L"ModA");
+    CString s;
+    EXPECT_TRUE(s.LoadString(2));
+    EXPECT_STREQ(s.GetString(), L"Zwei");
+    {
+        QelRmResourceSwitch sw(L"ModB");
+        EXPECT_TRUE(s.LoadString(3));
+        EXPECT_STREQ(s.GetString(), L"B-Drei");
+    }
+    EXPECT_FALSE(s.LoadString(3)) << "ModB is not in the chain";
+    QelResMgr::removeFromChain(L"ModA");
+}

@@ -47,6 +47,19 @@ public:
         return QelAppMox::exitApp();
     }
 
+    KvRx::AppRetCode initDwg() override {
+        kvutPrintf(L"KvTestProvider: initDwg\n");
+        return QelAppMox::initDwg();
+    }
+    KvRx::AppRetCode saveDwg() override {
+        kvutPrintf(L"KvTestProvider: saveDwg\n");
+        return QelAppMox::saveDwg();
+    }
+    KvRx::AppRetCode exitDwg() override {
+        kvutPrintf(L"KvTestProvider: exitDwg\n");
+        return QelAppMox::exitDwg();
+    }
+
 private:
     KvRxClass* mServiceClass = nullptr;
     AnswerImp* mImp = nullptr;

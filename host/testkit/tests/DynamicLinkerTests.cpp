@@ -127,3 +127,28 @@ TEST_F(DynamicLinker, ScriptCommandsLoadAndUnload) {
     EXPECT_NE(host().error().find(L"unknown command: LINE"), std::wstring::npos);
     EXPECT_NE(transcript().find(L"hello\n"), std::wstring::npos);
 }
+
+TEST_F(DynamicLinker, DrawingMessagesReachLoadedApplications) {
+    if (!kvhost::hasScriptCommand(L"new")) GTEST_SKIP() << "built without the document manager";
+    ASSERT_TRUE(host().runLine(L"@new")) << kv::toUtf8(host().error());
+    ASSERT_TRUE(host().runLine(L"@new")) << kv::toUtf8(host().error());
+    kv::Transcript::instance().clear();
+    ASSERT_TRUE(host().runLine(L"@load KvTestProvider"));
+    auto count = [&](const wchar_t* what) {
+        size_t n = 0;
+        for (const auto& l : lines(transcript())) n += l == what;
+        return n;
+    };
+    EXPECT_EQ(count(L"KvTestProvider: initDwg"), 2u) << "initDwg once per open drawing at start";
+
+    kv::Transcript::instance().clear();
+    ASSERT_TRUE(host().runLine(L"@new"));
+    EXPECT_EQ(count(L"KvTestProvider: initDwg"), 1u);
+    ASSERT_TRUE(host().runLine(L"@close"));
+    EXPECT_EQ(count(L"KvTestProvider: exitDwg"), 1u);
+    EXPECT_FALSE(host().runLine(L"@open")) << "a file name is needed";
+
+    kv::Transcript::instance().clear();
+    ASSERT_TRUE(host().runLine(L"@unload KvTestProvider"));
+    EXPECT_EQ(count(L"KvTestProvider: exitDwg"), 2u) << "exitDwg for each drawing still open at the stop";
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Demand-load registration of an application. The record writes itself under
 // the host's product key:
-//   HKCU\Software\Korvex\R24\Applications\<application name>
+//   HKCU\Software\Korvex\R24\Korvex\Applications\<application name>
 //     DESCRIPTION  REG_SZ     description
 //     LOADER       REG_SZ     module file name (only when known)
 //     LOADCTRLS    REG_DWORD  load reasons (KorvApp::LoadReasons bits)

@@ -64,6 +64,10 @@ public:
     // Names the host provides itself and which therefore count as loaded.
     bool isHostModuleName(const wchar_t* name) const;
     const std::wstring& lastError() const { return mLastError; }
+    // Further native folders searched, after the product's Bin folder, for a
+    // module given by bare name (test modules live outside the product tree).
+    void addSearchFolder(const std::string& nativeFolder);
+    void clearSearchFolders() { mSearchFolders.clear(); }
 
     // Installed by the application framework: the required modules that the
     // application object of a freshly loaded module asks for.
@@ -81,4 +85,5 @@ private:
     std::vector<Entry*> mEntries;
     std::wstring mLastError;
     bool mStrict = false;
+    std::vector<std::string> mSearchFolders;
 };

@@ -1,0 +1,88 @@
+// The stand-in migrator as the settings code meets it: loaded by name, called by export name.
+#include <cstdlib>
+#include <fstream>
+
+#include "kvrx/KvRxObject.h"
+#include "kvwin/modules.h"
+#include "mfcx/collections.h"
+#include "testkit/HostFixture.h"
+
+class KvDbDatabase;
+
+namespace {
+
+typedef bool (*NeedFn)(KvDbDatabase*);
+typedef bool (*HistoryFn)(KvDbDatabase*, CStringArray&, CStringArray&, CStringArray&, CStringArray&, CStringArray&,
+                          CStringArray&, short*, bool*, bool*);
+
+template <class T>
+T proc(const char* name) {
+    HMODULE h = GetModuleHandleW(L"ZevaMigratorDb.mox");
+    return h ? reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(h, name))) : nullptr;
+}
+
+class ZevaMigratorDbTest : public testkit::HostFixture {
+protected:
+    void script(const std::string& json) {
+        std::string path = tempDir() + "/migrator.json";
+        std::ofstream(path) << json;
+        setenv("KORVEX_FAKE_MIGRATOR", path.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("KORVEX_FAKE_MIGRATOR");
+        testkit::HostFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ZevaMigratorDbTest, NoMigrationUnlessScripted) {
+    ASSERT_TRUE(loadModule(L"ZevaMigratorDb"));
+    EXPECT_NE(kvrxFindKvRxClass(L"ZevaDbVars"), nullptr);
+    EXPECT_NE(kvrxFindKvRxClass(L"ZevaDbMessageManager"), nullptr);
+    for (const char* name : {"needVarsMigrationToAreasQuantities", "needVarsMigrationToRoof",
+                             "needVarsMigrationToPriorities", "needVarsMigrationToGaebExport",
+                             "needVarsMigrationToWindow", "needVarsMigrationToPlanes", "needVarsMigrationToShadow"}) {
+        NeedFn need = proc<NeedFn>(name);
+        ASSERT_NE(need, nullptr) << name;
+        EXPECT_FALSE(need(nullptr)) << name;
+    }
+    for (const char* name : {"getVarsDataRoof", "setVarsDataRoof", "getVarsVersionHistory"})
+        EXPECT_NE(proc<NeedFn>(name), nullptr) << name;
+
+    script(R"({"needMigration": {"Roof": true}, "data": {"Roof": true},
+               "history": [["2010","21","0","55","00","MIGRATED"], ["2020","22","0","101","00","VTRN"]],
+               "persistentVersion": 3, "fromOptra": true})");
+    EXPECT_TRUE(proc<NeedFn>("needVarsMigrationToRoof")(nullptr));
+    EXPECT_FALSE(proc<NeedFn>("needVarsMigrationToWindow")(nullptr));
+    EXPECT_TRUE(proc<NeedFn>("getVarsDataRoof")(nullptr));
+    CStringArray l[6];
+    short version = 0;
+    bool optra = false, sendral = true;
+    ASSERT_TRUE(proc<HistoryFn>("getVarsVersionHistory")(nullptr, l[0], l[1], l[2], l[3], l[4], l[5], &version, &optra,
+                                                         &sendral));
+    for (auto& list : l) EXPECT_EQ(list.GetSize(), 2);
+    EXPECT_STREQ(l[5][0].GetString(), L"MIGRATED");
+    EXPECT_STREQ(l[3][1].GetString(), L"101");
+    EXPECT_EQ(version, 3);
+    EXPECT_TRUE(optra);
+    EXPECT_FALSE(sendral);
+
+    ASSERT_TRUE(unloadModule(L"ZevaMigratorDb"));
+    EXPECT_EQ(kvrxFindKvRxClass(L"ZevaDbVars"), nullptr);
+}
+
+TEST_F(ZevaMigratorDbTest, RaggedHistoryColumnsAndBrokenScripts) {
+    ASSERT_TRUE(loadModule(L"ZevaMigratorDb"));
+    script(R"({"historyColumns": [["a","b"],["a","b"],["a","b"],["a","b"],["a","b"],["a"]]})");
+    CStringArray l[6];
+    short version = 9;
+    bool optra = true, sendral = true;
+    ASSERT_TRUE(proc<HistoryFn>("getVarsVersionHistory")(nullptr, l[0], l[1], l[2], l[3], l[4], l[5], &version, &optra,
+                                                         &sendral));
+    EXPECT_EQ(l[0].GetSize(), 2);
+    EXPECT_EQ(l[5].GetSize(), 1);
+    EXPECT_EQ(version, 0);
+    script("{ not json");
+    EXPECT_FALSE(proc<NeedFn>("needVarsMigrationToAreasQuantities")(nullptr)) << "a broken script means no migration";
+}
