@@ -542,6 +542,13 @@ HMODULE moduleOfAddress(const void* address) {
     return match();
 }
 
+bool setModuleFileName(HMODULE module, const wchar_t* windowsPath) {
+    std::lock_guard<std::recursive_mutex> g(gMutex);
+    if (!module || !isRecord(module) || !windowsPath) return false;
+    module->fileName = windowsPath;
+    return true;
+}
+
 int addModuleObserver(std::function<void(HMODULE, bool)> observer) {
     std::lock_guard<std::recursive_mutex> g(gMutex);
     int id = gNextObserver++;

@@ -445,6 +445,11 @@ void refresh(Hive& h, bool haveLock) {
     h.root = Key();
     h.loaded = true;
     h.stamp = now;
+    // Every hive has its SOFTWARE key, as on Windows.
+    struct SeedSoftware {
+        Hive& hive;
+        ~SeedSoftware() { descend(hive.root, {L"SOFTWARE"}, true); }
+    } seed{h};
     if (!now.exists) return;
     std::ifstream f(hivePath(h), std::ios::binary);
     std::stringstream ss;

@@ -75,6 +75,10 @@ KV_EXPORT HMODULE moduleOfAddress(const void* address);
 // The product Bin folder, native: $KORVEX_PRODUCT_DIR/Bin, else the folder of the executable.
 KV_EXPORT std::string productBinFolder();
 
+// Test hook: the Windows-form full path a record reports from now on (so a test
+// can place a module's folder elsewhere). False for an unknown record.
+KV_EXPORT bool setModuleFileName(HMODULE module, const wchar_t* windowsPath);
+
 // Observers hear every record that was attached (true) or is being detached (false).
 KV_EXPORT int addModuleObserver(std::function<void(HMODULE, bool attached)> observer);
 KV_EXPORT void removeModuleObserver(int id);
