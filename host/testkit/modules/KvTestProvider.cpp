@@ -87,3 +87,7 @@ extern "C" KV_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void* pkt) {
     return QelAppMox::entryDispatcher(gApp, msg, pkt);
 }
+
+// Called by KvTestLinked, which links this module like a feature module links
+// the framework module.
+extern "C" KV_EXPORT int kvTestProviderAnswer() { return queryTestAnswer() ? queryTestAnswer()->answer() : -1; }

@@ -152,3 +152,20 @@ TEST_F(DynamicLinker, DrawingMessagesReachLoadedApplications) {
     ASSERT_TRUE(host().runLine(L"@unload KvTestProvider"));
     EXPECT_EQ(count(L"KvTestProvider: exitDwg"), 2u) << "exitDwg for each drawing still open at the stop";
 }
+
+TEST_F(DynamicLinker, LinkDependencyIsStartedFirstAndStoppedAfter) {
+    ASSERT_TRUE(loadModule(L"KvTestLinked"));
+    const std::vector<std::wstring> load = {L"KvTestProvider: attach", L"KvTestLinked: attach",
+                                            L"KvTestProvider: registerClasses", L"KvTestProvider: initApp",
+                                            L"KvTestLinked: initApp answer 42"};
+    EXPECT_EQ(lines(transcript()), load);
+    EXPECT_EQ(linker()->loadedModules(), (std::vector<std::wstring>{L"KvTestProvider", L"KvTestLinked"}));
+    kv::Transcript::instance().clear();
+    ASSERT_TRUE(unloadModule(L"KvTestLinked"));
+    auto out = lines(transcript());
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[0], L"KvTestLinked: exitApp");
+    EXPECT_EQ(out[1], L"KvTestProvider: exitApp") << "the provider stops while it is still mapped";
+    EXPECT_TRUE(linker()->loadedModules().empty());
+    EXPECT_EQ(queryTestAnswer(), nullptr);
+}
