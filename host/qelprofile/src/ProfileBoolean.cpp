@@ -114,12 +114,18 @@ double wrap(double a) {
     return r < 0 ? r + kTwoPi : r;
 }
 
-double arcStep(double r, double t) {
-    double e = chordError(r, t);
-    double c = 1.0 - e / r;
-    if (c <= -1.0) return KvGe::kPi;
-    return 2.0 * std::acos(c);
+// Number of chords for an arc: chord error at most t/4, but never more than 8192 per
+// full turn (at least 64 per arc when the cap applies, so thin arcs keep their shape).
+int arcChords(double r, double sweep, double t) {
+    if (!(r > 0) || !(sweep > 0)) return 1;
+    double c = 1.0 - (t / 4.0) / r;
+    double step = c <= -1.0 ? KvGe::kPi : 2.0 * std::acos(c);
+    double n = step > 0 ? std::ceil(sweep / step) : 1e9;
+    double cap = std::max(64.0, std::ceil(8192.0 * sweep / KvGe::kTwoPi));
+    return static_cast<int>(std::max(1.0, std::min(n, cap)));
 }
+// The chord error that count gives.
+double chordErrorOf(double r, double sweep, int n) { return r * (1.0 - std::cos(sweep / (2.0 * n))); }
 
 class Engine {
 public:
@@ -148,7 +154,7 @@ public:
             s.cw = arc->isClockWise();
             s.sa = (s.a - s.c).angle();
             s.sweep = s.cw ? -arc->sweep() : arc->sweep();
-            s.thr += chordError(s.r, t_);
+            s.thr += chordErrorOf(s.r, arc->sweep(), arcChords(s.r, arc->sweep(), t_));
         }
         seg.getExtents(s.lo, s.hi);
         s.lo.set(s.lo.x - s.thr, s.lo.y - s.thr);
@@ -182,7 +188,7 @@ public:
             path.push_back(ip);
             if (const KvGeCircArc2d* arc = seg->arc()) {
                 const Source& so = src_[ids[i]];
-                int k = std::max(1, static_cast<int>(std::ceil(arc->sweep() / arcStep(arc->radius(), t_))));
+                int k = arcChords(arc->radius(), arc->sweep(), t_);
                 // Points by a rotation recurrence, re-anchored every 64 steps.
                 const double dA = so.sweep / k, cd = std::cos(dA), sd = std::sin(dA);
                 double ux = 0, uy = 0;
@@ -441,9 +447,8 @@ void grow(const QelGeRing& r, KvGePoint2d& lo, KvGePoint2d& hi, bool& first) {
 }
 }  // namespace
 
-double chordError(double radius, double t) {
-    double capped = radius * (1.0 - std::cos(KvGe::kPi / 8192.0));
-    return std::max(t / 4.0, capped);
+double chordError(double radius, double sweep, double t) {
+    return chordErrorOf(radius, sweep, arcChords(radius, sweep, t));
 }
 
 void linearise(const QelGeRing& ring, double t, std::vector<KvGePoint2d>& pts) {
@@ -453,7 +458,7 @@ void linearise(const QelGeRing& ring, double t, std::vector<KvGePoint2d>& pts) {
         if (seg->isEmpty()) continue;
         pts.push_back(seg->startPoint());
         if (const KvGeCircArc2d* arc = seg->arc()) {
-            int k = std::max(1, static_cast<int>(std::ceil(arc->sweep() / arcStep(arc->radius(), t))));
+            int k = arcChords(arc->radius(), arc->sweep(), t);
             double sa = (seg->startPoint() - arc->center()).angle();
             double sw = arc->isClockWise() ? -arc->sweep() : arc->sweep();
             for (int j = 1; j < k; ++j) {
@@ -484,7 +489,7 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
             if (!r) continue;
             for (int i = 0; i < r->numSegments(); ++i) {
                 const KvGeCircArc2d* a = r->segmentAt(i)->arc();
-                estimate += a ? static_cast<size_t>(a->sweep() / arcStep(a->radius(), t)) + 2 : 1;
+                estimate += a ? static_cast<size_t>(arcChords(a->radius(), a->sweep(), t)) + 1 : 1;
             }
         }
     eng.reserve(estimate + 16);

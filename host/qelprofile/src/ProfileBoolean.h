@@ -16,8 +16,8 @@ enum class Fill { kNonZero, kPositive };
 QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const std::vector<const QelGeRing*>& clip,
                           Op op, Fill fill, double t);
 
-/// Chord step of an arc linearised for tolerance t: the largest chord error allowed.
-KV_EXPORT double chordError(double radius, double t);
+/// Chord error of an arc of the radius and sweep linearised for tolerance t.
+KV_EXPORT double chordError(double radius, double sweep, double t);
 
 /// Points of the ring as the booleans see them (arcs as chains of chords), without
 /// the closing repeat of the first point.
