@@ -1,0 +1,12 @@
+# Typed storage: settings objects and their migration, notification
+# suppression and the database reactor, object identity across external
+# references, per-object records, xrecords, extended data, the sequential
+# filer, the flag word and the utilities they share.
+if(TARGET kvdb AND TARGET kvcore AND TARGET mfcx AND TARGET qelbase AND TARGET kvge AND TARGET kvwin)
+  list(APPEND BASEDB_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbUtils.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbDefinesManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbXdata.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZevaDbStorageDwg.cpp)
+  list(APPEND BASEDB_LINKS kvdb kvcore kvge mfcx qelbase)
+endif()

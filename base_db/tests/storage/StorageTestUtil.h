@@ -1,0 +1,55 @@
+#pragma once
+// Fixture of the storage tests: a fresh drawing that is the working drawing,
+// the future-drawing test of the host installed, and a temporary folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include "kvbase/strings.h"
+#include "kvdb/kvdb.h"
+#include "qelbase/QelHostHooks.h"
+
+struct StorageTest : ::testing::Test {
+    std::unique_ptr<KvDbDatabase> db;
+    std::string folder;
+    void SetUp() override {
+        qel::setFutureDrawingTest([](KvDbDatabase* d) { return d->isFutureDrawing(); });
+        db.reset(new KvDbDatabase());
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        char tmpl[] = "/tmp/zevastorage-XXXXXX";
+        folder = mkdtemp(tmpl);
+    }
+    void TearDown() override {
+        kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        db.reset();
+        std::system(("rm -rf '" + folder + "'").c_str());
+    }
+    std::wstring file(const char* name) const { return L"Z:" + kv::fromUtf8(folder + "/" + name); }
+    /// Saves the working drawing and reads it back as the new working drawing.
+    void saveAndReopen() {
+        ASSERT_EQ(db->saveAs(file("reopen.dwg").c_str()), Korv::eOk);
+        std::unique_ptr<KvDbDatabase> back(new KvDbDatabase(false));
+        ASSERT_EQ(back->readDwgFile(file("reopen.dwg").c_str(), _SH_DENYNO), Korv::eOk);
+        db = std::move(back);
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    }
+    std::wstring comments() const {
+        KvDbDatabaseSummaryInfo* info = nullptr;
+        kvdbGetSummaryInfo(db.get(), info);
+        wchar_t* c = nullptr;
+        info->getComments(c);
+        std::wstring s = c ? c : L"<none>";
+        kvutDelString(c);
+        delete info;
+        return s;
+    }
+    void setComments(const std::wstring& text) {
+        KvDbDatabaseSummaryInfo* info = nullptr;
+        kvdbGetSummaryInfo(db.get(), info);
+        info->setComments(text.c_str());
+        kvdbPutSummaryInfo(info);
+        delete info;
+    }
+};

@@ -1,0 +1,7 @@
+# Tests of the typed storage.
+if(TARGET kvdb AND TARGET kvcore AND TARGET mfcx AND TARGET qelbase AND TARGET kvge AND TARGET kvwin)
+  list(APPEND BASEDB_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/SummaryStampTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbXdataTests.cpp)
+  list(APPEND BASEDB_TEST_LINKS kvdb kvcore kvdumplib)
+endif()
