@@ -11,6 +11,9 @@
 #include "kvrx/KvRxObject.h"
 #include "kvwin/registry.h"
 
+#ifndef KV_TESTKIT_STUB_DIR
+#define KV_TESTKIT_STUB_DIR ""
+#endif
 #ifndef KV_TESTKIT_MODULE_DIR
 #define KV_TESTKIT_MODULE_DIR ""
 #endif
@@ -33,7 +36,9 @@ void HostFixture::SetUp() {
     options.echo = false;
     mHost = std::make_unique<kvhost::Host>(options);
     ASSERT_TRUE(mHost->start()) << kv::toUtf8(mHost->error());
+    linker()->clearSearchFolders();
     linker()->addSearchFolder(testModuleDir());
+    if (moduleStubs) linker()->addSearchFolder(KV_TESTKIT_STUB_DIR);
 }
 
 void HostFixture::TearDown() {

@@ -169,3 +169,13 @@ TEST_F(DynamicLinker, LinkDependencyIsStartedFirstAndStoppedAfter) {
     EXPECT_TRUE(linker()->loadedModules().empty());
     EXPECT_EQ(queryTestAnswer(), nullptr);
 }
+
+TEST_F(DynamicLinker, StubsStandInForRequiredModulesNotBuiltYet) {
+    setenv("KVTEST_EXTRA_REQUIRED", "ZevaPlanesUi", 1);
+    setStrictRequiredModules(true);
+    ASSERT_TRUE(loadModule(L"KvTestClient")) << "strict: the stub (or the real module) is found";
+    EXPECT_TRUE(linker()->isModuleLoaded(L"ZevaPlanesUi"));
+    ASSERT_TRUE(unloadModule(L"KvTestClient"));
+    EXPECT_FALSE(linker()->isModuleLoaded(L"ZevaPlanesUi"));
+    unsetenv("KVTEST_EXTRA_REQUIRED");
+}

@@ -21,6 +21,11 @@ protected:
     // Options used by SetUp's host; change them in the test's own SetUp before
     // calling HostFixture::SetUp.
     kvhost::Options options;
+    // Empty stubs stand in for required modules that are not built yet
+    // (ZevaPrioritiesDb, ZevaPlanesDb, ZevaPrioritiesUi, ZevaPlanesUi); without
+    // them a missing required module is skipped with a warning, or fails the
+    // load under setStrictRequiredModules(true).
+    bool moduleStubs = true;
 
     // Loads a module through the dynamic linker (with its required modules).
     // On failure the linker's message is added to the test's failure output.
