@@ -54,11 +54,12 @@ KvRxDynamicLinker* linker() { return KvRxDynamicLinker::instance(); }
 // them (the class-defining-module table, the schedule-service exclusions).
 void createInstallationKeys() {
     std::wstring root = kvrxProductRegistryRootKey();
-    for (const std::wstring& sub : {root + L"\\RedirectedAppnames",
-                                    root + L"\\QEL\\8.2\\QelBase80\\Unwanted Class Filter",
-                                    root + L"\\Applications"}) {
+    const std::pair<HKEY, std::wstring> keys[] = {
+        {HKEY_LOCAL_MACHINE, root + L"\\RedirectedAppnames"},
+        {HKEY_LOCAL_MACHINE, root + L"\\QEL\\8.2\\QelBase80\\Unwanted Class Filter"},
+        {HKEY_CURRENT_USER, KorvAppInfo::applicationsKey()}};
+    for (const auto& [hive, sub] : keys) {
         HKEY key = nullptr;
-        HKEY hive = sub.find(L"Applications") != std::wstring::npos ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
         if (RegCreateKeyExW(hive, sub.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
             ERROR_SUCCESS)
             RegCloseKey(key);

@@ -8,6 +8,11 @@
 const wchar_t* kvrxProductRegistryRootKey() { return L"Software\\Korvex\\R24\\Korvex"; }
 
 namespace {
+// Demand-load registrations of the release (all products of release R24).
+const wchar_t* const kApplicationsKey = L"Software\\Korvex\\R24\\Applications";
+} // namespace
+
+namespace {
 
 LSTATUS setString(HKEY key, const wchar_t* name, const std::wstring& value) {
     return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
@@ -53,8 +58,10 @@ void KorvAppInfo::addCommand(const wchar_t* group, const wchar_t* globalName, co
     mCommands.emplace_back(globalName, localName && *localName ? localName : globalName);
 }
 
+const wchar_t* KorvAppInfo::applicationsKey() { return kApplicationsKey; }
+
 std::wstring KorvAppInfo::registryKey(const wchar_t* appName) {
-    return std::wstring(kvrxProductRegistryRootKey()) + L"\\Applications\\" + (appName ? appName : L"");
+    return std::wstring(kApplicationsKey) + L"\\" + (appName ? appName : L"");
 }
 
 KorvAppInfo::Status KorvAppInfo::writeToRegistry() const {
@@ -127,7 +134,7 @@ KorvAppInfo::Status KorvAppInfo::delFromRegistry() const {
 std::vector<std::wstring> KorvAppInfo::registeredApplications() {
     std::vector<std::wstring> out;
     HKEY key = nullptr;
-    std::wstring root = std::wstring(kvrxProductRegistryRootKey()) + L"\\Applications";
+    std::wstring root = kApplicationsKey;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, root.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return out;
     for (DWORD i = 0;; ++i) {
         wchar_t name[512];

@@ -1,7 +1,7 @@
 #pragma once
 // Demand-load registration of an application. The record writes itself under
 // the host's product key:
-//   HKCU\Software\Korvex\R24\Korvex\Applications\<application name>
+//   HKCU\Software\Korvex\R24\Applications\<application name>
 //     DESCRIPTION  REG_SZ     description
 //     LOADER       REG_SZ     module file name (only when known)
 //     LOADCTRLS    REG_DWORD  load reasons (KorvApp::LoadReasons bits)
@@ -38,6 +38,8 @@ public:
 
     // The key of an application name below HKEY_CURRENT_USER.
     static std::wstring registryKey(const wchar_t* appName);
+    // The key that holds every application (below HKEY_CURRENT_USER).
+    static const wchar_t* applicationsKey();
 
     // Writes the record; eBadInput without an application name, eRegistryError
     // when a key or value cannot be written. Values the record does not hold
