@@ -328,9 +328,17 @@ int runMain(int argc, char** argv) {
         }
     }
     Host host(o);
-    bool ok = host.start();
-    if (ok && !o.script.empty()) ok = host.runScript(o.script);
-    std::wstring error = host.error();
+    bool ok = false;
+    std::wstring error;
+    try {
+        ok = host.start();
+        if (ok && !o.script.empty()) ok = host.runScript(o.script);
+        error = host.error();
+    } catch (const std::exception& e) {
+        // A module let an exception escape; end in order instead of terminating.
+        ok = false;
+        error = L"unexpected exception: " + kv::fromUtf8(e.what());
+    }
     host.shutdown();
     if (!ok) {
         std::fprintf(stderr, "korvex: error: %s\n", kv::toUtf8(error).c_str());
