@@ -113,3 +113,23 @@ TEST(KvArrayTest, EditingAndSearch) {
     a.setLogicalLength(5);
     EXPECT_EQ(a.last(), 0);
 }
+
+#include "kvbase/crt.h"
+
+TEST(Crt, SecurePrintfAndNumberTexts) {
+    wchar_t buf[8];
+    EXPECT_EQ(swprintf_s(buf, L"%s%d", L"ab", 12), 4);
+    EXPECT_EQ(std::wstring(buf), L"ab12");
+    EXPECT_EQ(swprintf_s(buf, 8, L"%S", "narrow!!"), -1);  // does not fit: empty
+    EXPECT_EQ(buf[0], L'\0');
+    EXPECT_EQ(_snwprintf_s(buf, _TRUNCATE, L"%s", L"truncated"), -1);
+    EXPECT_EQ(std::wstring(buf), L"truncat");
+    EXPECT_EQ(_snwprintf_s(buf, 3, L"%d", 12345), 3);
+    EXPECT_EQ(std::wstring(buf), L"123");
+    wchar_t n[72];
+    EXPECT_EQ(std::wstring(_ui64tow(399, n, 20)), L"jj");
+    EXPECT_EQ(std::wstring(_i64tow(-42, n, 10)), L"-42");
+    EXPECT_EQ(std::wstring(_itow(-1, n, 16)), L"ffffffff");
+    EXPECT_EQ(std::wstring(_ui64tow(0, n, 2)), L"0");
+    EXPECT_EQ(_itow_s(123, n, 3, 10), 34);  // ERANGE
+}

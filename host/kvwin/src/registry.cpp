@@ -38,11 +38,8 @@ struct Key {
     std::vector<Value> values;                             // in the order they were made
 
     Value* findValue(const std::wstring& n) {
-        std::wstring u;
-        for (auto& v : values) {
+        for (auto& v : values)
             if (v.name.size() == n.size() && _wcsicmp(v.name.c_str(), n.c_str()) == 0) return &v;
-        }
-        (void)u;
         return nullptr;
     }
 };

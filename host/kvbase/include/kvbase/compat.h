@@ -84,3 +84,4 @@ KV_EXPORT int wcsncpy_s(wchar_t* dst, size_t dstSize, const wchar_t* src, size_t
 KV_EXPORT int wcscat_s(wchar_t* dst, size_t dstSize, const wchar_t* src);
 template <size_t N> inline int wcscpy_s(wchar_t (&dst)[N], const wchar_t* src) { return wcscpy_s(dst, N, src); }
 template <size_t N> inline int wcscat_s(wchar_t (&dst)[N], const wchar_t* src) { return wcscat_s(dst, N, src); }
+#include "kvbase/crt.h"

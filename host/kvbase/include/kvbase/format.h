@@ -21,7 +21,11 @@ namespace detail {
 template <typename T>
 decltype(auto) widenArg(T&& v) {
     using D = std::decay_t<T>;
-    if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
+    if constexpr (std::is_array_v<std::remove_reference_t<T>>) {
+        // string literals and character arrays: never null
+        if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) return fromUtf8(std::string(v));
+        else return static_cast<const std::remove_extent_t<std::remove_reference_t<T>>*>(v);
+    } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
         return fromUtf8(v ? v : "");
     } else if constexpr (std::is_same_v<D, std::string>) {
         return fromUtf8(v);
