@@ -5,6 +5,8 @@
 #include "DocumentCommands.h"
 
 #include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDynamicLinker.h"
 #include "qelbase/QelHostHooks.h"
 
@@ -28,9 +30,47 @@ KvApDocument* current(std::wstring& error) {
     return doc;
 }
 
+// Demand loading by command: the application registered for loading on
+// command invocation whose command list holds the name (global or local).
+bool loadApplicationOfCommand(const std::wstring& name) {
+    std::wstring bare = name;
+    while (!bare.empty() && (bare[0] == L'_' || bare[0] == L'.')) bare.erase(0, 1);
+    for (const std::wstring& app : KorvAppInfo::registeredApplications()) {
+        KorvAppInfo info(app.c_str(), nullptr);
+        if (info.readFromRegistry() != KorvAppInfo::eOk) continue;
+        if ((info.loadReason() & KorvApp::kOnCommandInvocation) == 0 || *info.moduleName() == 0) continue;
+        for (const auto& cmd : info.commands()) {
+            if (_wcsicmp(cmd.first.c_str(), bare.c_str()) != 0 && _wcsicmp(cmd.second.c_str(), bare.c_str()) != 0)
+                continue;
+            KvRxDynamicLinker* dl = KvRxDynamicLinker::instance();
+            return dl != nullptr && dl->loadModule(info.moduleName(), true, true);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void installDocumentCommands() {
+    // A plain script line names a registered command; an unknown one loads the
+    // application registered for it first. (The editor's input handling
+    // replaces this executor once prompts exist.)
+    setCommandExecutor([](Host&, const std::wstring& line, std::wstring& error) {
+        size_t b = line.find_first_not_of(L" \t");
+        if (b == std::wstring::npos) return true;  // Enter with nothing waiting
+        size_t e = line.find_first_of(L" \t", b);
+        std::wstring name = line.substr(b, e == std::wstring::npos ? std::wstring::npos : e - b);
+        KvEdCommandStack& commands = KvEdCommandStack::instance();
+        if (!commands.lookupCmd(name.c_str()) && !loadApplicationOfCommand(name)) {
+            error = L"unknown command: " + name;
+            return false;
+        }
+        Korv::ErrorStatus es = commands.runCommand(name.c_str());
+        if (es == Korv::eOk) return true;
+        error = L"command " + name + L" answered status " + std::to_wstring(static_cast<int>(es));
+        return false;
+    });
+
     // Applications started while drawings are open run initDwg (and at their
     // stop exitDwg) once per drawing, with that drawing current.
     qel::setForEachDocument([](const std::function<void(void*)>& fn) {
@@ -94,6 +134,7 @@ void closeAllDocuments() {
         dm->closeDocument(doc);
     }
     qel::setForEachDocument(nullptr);
+    setCommandExecutor(nullptr);
 }
 
 } // namespace kvhost

@@ -4,6 +4,11 @@
 #include "kvbase/transcript.h"
 #include "qelbase/QelApp.h"
 #include "qelbase/QelAppClassList.h"
+#include "kvrx/KorvAppInfo.h"
+#include "kvwin/modules.h"
+#ifdef KVTEST_HAS_COMMANDS
+#include "kvcore/KvEdCommandStack.h"
+#endif
 
 namespace {
 
@@ -38,10 +43,26 @@ public:
         kvutPrintf(L"KvTestProvider: initApp\n");
         mImp = new AnswerImp();
         KvTestVarsProvider::desc()->addX(KvTestIfAnswer::desc(), mImp);
+        // Demand loading by command: the record names the command and this file.
+        wchar_t file[1024] = {0};
+        GetModuleFileNameW(gInstance, file, 1024);
+        KorvAppInfo info(L"KvTestProvider", file);
+        info.setAppDesc(L"linker test module");
+        info.setLoadReason(static_cast<KorvApp::LoadReasons>(KorvApp::kOnCommandInvocation | KorvApp::kOnLoadRequest));
+        info.addCommand(L"KVTEST", L"KVTESTANSWER", L"KVTESTANTWORT");
+        info.writeToRegistry();
+#ifdef KVTEST_HAS_COMMANDS
+        KvEdCommandStack::instance().addCommand(L"KVTEST", L"KVTESTANSWER", L"KVTESTANTWORT", KvEd::kModal, [] {
+            kvutPrintf(L"KvTestProvider: command answer %d\n", queryTestAnswer() ? queryTestAnswer()->answer() : -1);
+        });
+#endif
         return QelAppMox::initApp();
     }
     KvRx::AppRetCode exitApp() override {
         kvutPrintf(L"KvTestProvider: exitApp\n");
+#ifdef KVTEST_HAS_COMMANDS
+        KvEdCommandStack::instance().removeGroup(L"KVTEST");
+#endif
         delete KvTestVarsProvider::desc()->delX(KvTestIfAnswer::desc());
         mImp = nullptr;
         return QelAppMox::exitApp();

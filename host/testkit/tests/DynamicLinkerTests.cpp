@@ -179,3 +179,15 @@ TEST_F(DynamicLinker, StubsStandInForRequiredModulesNotBuiltYet) {
     EXPECT_FALSE(linker()->isModuleLoaded(L"ZevaPlanesUi"));
     unsetenv("KVTEST_EXTRA_REQUIRED");
 }
+
+TEST_F(DynamicLinker, UnknownCommandLoadsItsRegisteredApplication) {
+    if (!kvhost::hasScriptCommand(L"new")) GTEST_SKIP() << "built without the editor";
+    ASSERT_TRUE(loadModule(L"KvTestProvider"));  // writes its demand-load record
+    ASSERT_TRUE(unloadModule(L"KvTestProvider"));
+    kv::Transcript::instance().clear();
+    ASSERT_TRUE(host().runLine(L"kvtestantwort")) << kv::toUtf8(host().error());
+    EXPECT_TRUE(linker()->isModuleLoaded(L"KvTestProvider"));
+    EXPECT_NE(transcript().find(L"KvTestProvider: command answer 42"), std::wstring::npos);
+    EXPECT_FALSE(host().runLine(L"KVTESTNOSUCHCOMMAND"));
+    EXPECT_NE(host().error().find(L"unknown command: KVTESTNOSUCHCOMMAND"), std::wstring::npos);
+}
