@@ -23,6 +23,15 @@ Body box(double x, double y, double z, double dx, double dy, double dz)
     return Body::box(Volumod::Point3d(x, y, z), Volumod::Vector3d(dx, dy, dz));
 }
 
+// A box with a stray triangle: not closed, which the modeler refuses.
+Body openBody()
+{
+    Body b = box(1, 0, 0, 2, 1, 1);
+    Volumod::Point3d tri[3] = {Volumod::Point3d(5, 5, 5), Volumod::Point3d(6, 5, 5), Volumod::Point3d(5, 6, 5)};
+    new Volumod::Face(tri, 3, 0, true, &b);
+    return b;
+}
+
 // Same faces in the same order with the same first points.
 bool sameBody(const Body& a, const Body& b)
 {
@@ -52,6 +61,8 @@ TEST_F(BodyUtilsBoolean, SafeBooleanResultsAndRestores)
         {"intersect", box(1, 0, 0, 2, 1, 1), Volumod::kBoolOperIntersect, 0, true, 1, false},
         {"first attempt fails", box(1, 0, 0, 2, 1, 1), Volumod::kBoolOperSubtract, 1, true, 1, false},
         {"both attempts fail", box(1, 0, 0, 2, 1, 1), Volumod::kBoolOperSubtract, 2, false, 2, true},
+        {"invalid tool", openBody(), Volumod::kBoolOperUnite, 0, false, 2, true},
+        {"empty tool", Body(), Volumod::kBoolOperSubtract, 0, true, 2, true},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);

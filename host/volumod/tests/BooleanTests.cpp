@@ -157,6 +157,12 @@ TEST_F(BooleanTest, FailuresThrowAndKeepInputsWhenAsked)
     Body tool = box(0.5, 0.5, 0.5, 1, 1, 1);
     EXPECT_THROW(open.boolOper(tool, kBoolOperUnite, true, nullptr, true), ErrorCode);
     EXPECT_EQ(open.faceCount(), 7);
+    // A body with a degenerate (zero-area) face is invalid and refused.
+    Body flat;
+    Point3d col[3] = {Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(2, 0, 0)};
+    new Face(col, 3, 0, true, &flat);
+    EXPECT_FALSE(flat.isValid());
+    EXPECT_THROW(box(0, 0, 0, 1, 1, 1).boolOper(flat, kBoolOperUnite, true, nullptr, true), ErrorCode);
     // Operators throw as well and leave the target as it was.
     Body t = box(0, 0, 0, 2, 2, 2);
     Volumod::testing::failNextBooleans(1);
@@ -223,6 +229,18 @@ TEST_F(BooleanTest, InterferenceKinds)
     EXPECT_EQ(box(0, 0, 0, 4, 4, 4).interfere(box(1, 1, 1, 1, 1, 1)), 2);
     EXPECT_EQ(box(1, 1, 1, 1, 1, 1).interfere(box(0, 0, 0, 4, 4, 4)), 2);
     EXPECT_EQ(a.interfere(Body()), 0);
+}
+
+TEST_F(BooleanTest, ResultsTheLibraryRefusesAreRetried)
+{
+    // Boxes sharing only an edge or a vertex: the exact union is not a manifold,
+    // which the library refuses; the nudged retry gives two separate boxes.
+    for (Body other : {box(1, 1, 0, 1, 1, 1), box(1, 1, 1, 1, 1, 1)}) {
+        Body r = box(0, 0, 0, 1, 1, 1) + other;
+        EXPECT_NEAR(r.volume(), 2, 1e-5);
+        EXPECT_EQ(r.faceCount(), 12);
+        expectClosed(r);
+    }
 }
 
 TEST_F(BooleanTest, NearlyCoincidentFacesAreSnapped)
