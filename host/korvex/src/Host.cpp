@@ -36,6 +36,11 @@ CommandExecutor& commandExecutor() {
     return *exec;
 }
 
+IdleHandler& idleHandler() {
+    static auto* handler = new IdleHandler();
+    return *handler;
+}
+
 ShutdownHook& shutdownHook() {
     static auto* hook = new ShutdownHook();
     return *hook;
@@ -153,6 +158,7 @@ bool hasScriptCommand(const std::wstring& name) {
 
 void setCommandExecutor(CommandExecutor executor) { commandExecutor() = std::move(executor); }
 void setShutdownHook(ShutdownHook hook) { shutdownHook() = std::move(hook); }
+void setIdleHandler(IdleHandler handler) { idleHandler() = std::move(handler); }
 
 Host::Host(Options options) : mOptions(std::move(options)) { installBuiltInCommands(); }
 
@@ -259,6 +265,7 @@ bool Host::runScript(const std::string& nativePath) {
             mError = kv::fromUtf8(nativePath) + L":" + std::to_wstring(lineNo) + L": " + mError;
             return false;
         }
+        if (idleHandler()) idleHandler()(*this);
     }
     return true;
 }

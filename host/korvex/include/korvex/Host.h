@@ -36,6 +36,11 @@ KV_EXPORT bool hasScriptCommand(const std::wstring& name);
 using CommandExecutor = std::function<bool(Host& host, const std::wstring& line, std::wstring& error)>;
 KV_EXPORT void setCommandExecutor(CommandExecutor executor);
 
+// Runs between two script lines, when the host is idle (posted messages, text
+// sent to the command line, timers due). Installed by the user-interface layer.
+using IdleHandler = std::function<void(Host& host)>;
+KV_EXPORT void setIdleHandler(IdleHandler handler);
+
 // Called at shutdown before the applications are unloaded (the document
 // manager closes its documents there, sending kUnloadDwgMsg).
 using ShutdownHook = std::function<void(Host& host)>;
