@@ -6,6 +6,7 @@
 
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvHostClasses.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDynamicLinker.h"
 #include "qelbase/QelHostHooks.h"
@@ -52,6 +53,9 @@ bool loadApplicationOfCommand(const std::wstring& name) {
 } // namespace
 
 void installDocumentCommands() {
+    // Every host class name module code looks up exists from the start.
+    kvcore::registerHostClassCatalogue();
+
     // A plain script line names a registered command; an unknown one loads the
     // application registered for it first. (The editor's input handling
     // replaces this executor once prompts exist.)
