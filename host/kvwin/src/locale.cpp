@@ -212,3 +212,150 @@ int WideCharToMultiByte(UINT CodePage, DWORD, LPCWSTR lpWideCharStr, int cchWide
     std::memcpy(lpMultiByteStr, b.data(), b.size());
     return static_cast<int>(b.size());
 }
+
+namespace {
+
+// Digits of a number text rounded to `decimals`; false for a malformed text.
+bool splitNumber(const wchar_t* text, UINT decimals, bool& negative, std::wstring& whole, std::wstring& fraction) {
+    if (!text) return false;
+    const wchar_t* p = text;
+    negative = false;
+    if (*p == L'-') { negative = true; ++p; }
+    std::wstring w, f;
+    while (*p >= L'0' && *p <= L'9') w += *p++;
+    if (*p == L'.') {
+        ++p;
+        while (*p >= L'0' && *p <= L'9') f += *p++;
+    }
+    if (*p || (w.empty() && f.empty())) return false;
+    if (f.size() > decimals) {
+        bool up = f[decimals] >= L'5';
+        f.resize(decimals);
+        if (up) {
+            // carry through the fraction into the whole part
+            std::wstring all = w + f;
+            int i = static_cast<int>(all.size()) - 1;
+            while (i >= 0 && all[static_cast<size_t>(i)] == L'9') all[static_cast<size_t>(i--)] = L'0';
+            if (i < 0) all.insert(all.begin(), L'1');
+            else ++all[static_cast<size_t>(i)];
+            w = all.substr(0, all.size() - f.size());
+            f = all.substr(all.size() - f.size());
+        }
+    }
+    while (f.size() < decimals) f += L'0';
+    size_t nz = w.find_first_not_of(L'0');
+    w = nz == std::wstring::npos ? std::wstring() : w.substr(nz);
+    if (w.empty() && f.find_first_not_of(L'0') == std::wstring::npos) negative = false;  // no "-0"
+    whole = w;
+    fraction = f;
+    return true;
+}
+
+std::wstring grouped(const std::wstring& whole, UINT grouping, const wchar_t* sep) {
+    if (grouping == 0 || whole.size() <= grouping) return whole;
+    std::wstring out;
+    size_t first = whole.size() % grouping;
+    if (first == 0) first = grouping;
+    out = whole.substr(0, first);
+    for (size_t i = first; i < whole.size(); i += grouping) out += std::wstring(sep ? sep : L"") + whole.substr(i, grouping);
+    return out;
+}
+
+std::wstring body(const std::wstring& whole, const std::wstring& fraction, UINT leadingZero, UINT grouping,
+                  const wchar_t* thousand, const wchar_t* decimal) {
+    std::wstring w = whole.empty() ? (leadingZero ? L"0" : L"") : grouped(whole, grouping, thousand);
+    if (!fraction.empty()) w += std::wstring(decimal ? decimal : L".") + fraction;
+    return w;
+}
+
+int deliver(const std::wstring& s, LPWSTR out, int cch) {
+    int need = static_cast<int>(s.size() + 1);
+    if (cch == 0) return need;
+    if (!out || cch < need) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::wmemcpy(out, s.c_str(), s.size() + 1);
+    return need;
+}
+
+UINT groupingOf(const wchar_t* g) { return static_cast<UINT>(std::wcstoul(g, nullptr, 10)); }
+
+} // namespace
+
+int GetNumberFormatW(LCID Locale, DWORD dwFlags, LPCWSTR lpValue, const NUMBERFMTW* lpFormat, LPWSTR lpNumberStr,
+                     int cchNumber) {
+    if (lpFormat && (dwFlags & ~static_cast<DWORD>(LOCALE_NOUSEROVERRIDE))) {
+        SetLastError(ERROR_INVALID_FLAGS);
+        return 0;
+    }
+    if (cchNumber < 0) { SetLastError(ERROR_INVALID_PARAMETER); return 0; }
+    const LocaleData& l = localeOf(Locale);
+    NUMBERFMTW f;
+    if (lpFormat) {
+        f = *lpFormat;
+    } else {
+        f = NUMBERFMTW{static_cast<UINT>(std::wcstoul(l.digits, nullptr, 10)),
+                       static_cast<UINT>(std::wcstoul(l.leadingZero, nullptr, 10)), groupingOf(l.grouping),
+                       const_cast<LPWSTR>(l.decimal), const_cast<LPWSTR>(l.thousand),
+                       static_cast<UINT>(std::wcstoul(l.negNumber, nullptr, 10))};
+    }
+    bool neg;
+    std::wstring whole, fraction;
+    if (!splitNumber(lpValue, f.NumDigits, neg, whole, fraction) || f.NegativeOrder > 4) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::wstring b = body(whole, fraction, f.LeadingZero, f.Grouping, f.lpThousandSep, f.lpDecimalSep);
+    if (neg) {
+        static const wchar_t* const forms[] = {L"(#)", L"-#", L"- #", L"#-", L"# -"};
+        std::wstring form = forms[f.NegativeOrder];
+        b = form.replace(form.find(L'#'), 1, b);
+    }
+    return deliver(b, lpNumberStr, cchNumber);
+}
+
+int GetCurrencyFormatW(LCID Locale, DWORD dwFlags, LPCWSTR lpValue, const CURRENCYFMTW* lpFormat,
+                       LPWSTR lpCurrencyStr, int cchCurrency) {
+    if (lpFormat && (dwFlags & ~static_cast<DWORD>(LOCALE_NOUSEROVERRIDE))) {
+        SetLastError(ERROR_INVALID_FLAGS);
+        return 0;
+    }
+    if (cchCurrency < 0) { SetLastError(ERROR_INVALID_PARAMETER); return 0; }
+    const LocaleData& l = localeOf(Locale);
+    CURRENCYFMTW f;
+    if (lpFormat) {
+        f = *lpFormat;
+    } else {
+        f = CURRENCYFMTW{static_cast<UINT>(std::wcstoul(l.currDigits, nullptr, 10)),
+                         static_cast<UINT>(std::wcstoul(l.leadingZero, nullptr, 10)), groupingOf(l.monGrouping),
+                         const_cast<LPWSTR>(l.monDecimal), const_cast<LPWSTR>(l.monThousand),
+                         static_cast<UINT>(std::wcstoul(l.negCurr, nullptr, 10)),
+                         static_cast<UINT>(std::wcstoul(l.iCurrency, nullptr, 10)), const_cast<LPWSTR>(l.currency)};
+    }
+    bool neg;
+    std::wstring whole, fraction;
+    if (!splitNumber(lpValue, f.NumDigits, neg, whole, fraction) || f.PositiveOrder > 3 || f.NegativeOrder > 15) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::wstring num = body(whole, fraction, f.LeadingZero, f.Grouping, f.lpThousandSep, f.lpDecimalSep);
+    std::wstring sym = f.lpCurrencySymbol ? f.lpCurrencySymbol : L"";
+    static const wchar_t* const positive[] = {L"$#", L"#$", L"$ #", L"# $"};
+    static const wchar_t* const negative[] = {L"($#)", L"-$#", L"$-#", L"$#-", L"(#$)", L"-#$", L"#-$", L"#$-",
+                                              L"-# $", L"-$ #", L"# $-", L"$ #-", L"$ -#", L"#- $", L"($ #)", L"(# $)"};
+    std::wstring form = neg ? negative[f.NegativeOrder] : positive[f.PositiveOrder];
+    if (sym.empty()) {
+        // no symbol: no space to separate it either
+        size_t p;
+        while ((p = form.find(L"$ ")) != std::wstring::npos) form.erase(p + 1, 1);
+        while ((p = form.find(L" $")) != std::wstring::npos) form.erase(p, 1);
+    }
+    std::wstring out;
+    for (wchar_t c : form) {
+        if (c == L'$') out += sym;
+        else if (c == L'#') out += num;
+        else out += c;
+    }
+    return deliver(out, lpCurrencyStr, cchCurrency);
+}

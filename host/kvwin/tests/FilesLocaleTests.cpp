@@ -143,3 +143,88 @@ TEST(Locale, CodePageConversions) {
 }
 
 } // namespace
+
+#include "kvwin/kernel.h"
+
+namespace {
+
+TEST(Locale, NumberAndCurrencyFormats) {
+    auto number = [](const char* locale, const wchar_t* value, const NUMBERFMTW* fmt = nullptr) {
+        ::setenv("KORVEX_LOCALE", locale, 1);
+        int need = GetNumberFormatW(LOCALE_USER_DEFAULT, 0, value, fmt, nullptr, 0);
+        std::wstring out(static_cast<size_t>(need > 0 ? need : 1), L'#');
+        int n = GetNumberFormatW(LOCALE_USER_DEFAULT, 0, value, fmt, &out[0], need);
+        EXPECT_EQ(n, need);
+        return std::wstring(out.c_str());
+    };
+    EXPECT_EQ(number("de-DE", L"1234.5"), L"1.234,50");
+    EXPECT_EQ(number("de-DE", L"-1234567.005"), L"-1.234.567,01");  // half away from zero
+    EXPECT_EQ(number("de-DE", L".999"), L"1,00");
+    EXPECT_EQ(number("de-DE", L"-0.001"), L"0,00");
+    EXPECT_EQ(number("en-US", L"1234.5"), L"1,234.50");
+    wchar_t sepD[] = L",", sepT[] = L"";
+    NUMBERFMTW f{3, 0, 0, sepD, sepT, 0};
+    EXPECT_EQ(number("de-DE", L"-0.5", &f), L"(,500)");
+    EXPECT_EQ(GetNumberFormatW(LOCALE_USER_DEFAULT, 0, L"12a", nullptr, nullptr, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+    auto currency = [](const char* locale, const wchar_t* value, const CURRENCYFMTW* fmt = nullptr) {
+        ::setenv("KORVEX_LOCALE", locale, 1);
+        wchar_t buf[64];
+        int n = GetCurrencyFormatW(LOCALE_USER_DEFAULT, 0, value, fmt, buf, 64);
+        return n ? std::wstring(buf) : std::wstring(L"<failed>");
+    };
+    EXPECT_EQ(currency("de-DE", L"1234.5"), L"1.234,50 \x20AC");
+    EXPECT_EQ(currency("de-DE", L"-3"), L"-3,00 \x20AC");
+    EXPECT_EQ(currency("en-US", L"-3"), L"($3.00)");
+    wchar_t d[] = L",", t[] = L".", none[] = L"";
+    CURRENCYFMTW c{2, 1, 3, d, t, 8, 3, none};
+    EXPECT_EQ(currency("de-DE", L"1234.5", &c), L"1.234,50");  // empty symbol, no space
+    ::unsetenv("KORVEX_LOCALE");
+}
+
+TEST(Kernel, TimeUserAndMessages) {
+    ::setenv("KORVEX_FIXED_TIME", "2024-05-01T10:00:00.125", 1);
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    EXPECT_EQ(st.wYear, 2024);
+    EXPECT_EQ(st.wHour, 10);
+    EXPECT_EQ(st.wMilliseconds, 125);
+    EXPECT_EQ(st.wDayOfWeek, 3);
+    FILETIME ft;
+    ASSERT_TRUE(SystemTimeToFileTime(&st, &ft));
+    SYSTEMTIME back;
+    ASSERT_TRUE(FileTimeToSystemTime(&ft, &back));
+    EXPECT_EQ(back.wDay, 1);
+    EXPECT_EQ(back.wMilliseconds, 125);
+    DWORD before = GetTickCount();
+    Sleep(500);  // a fixed clock advances instead of sleeping
+    EXPECT_EQ(GetTickCount() - before, 500u);
+    ::unsetenv("KORVEX_FIXED_TIME");
+
+    ::setenv("KORVEX_USER", "planer", 1);
+    wchar_t name[4];
+    DWORD n = 4;
+    EXPECT_FALSE(GetUserNameW(name, &n));
+    EXPECT_EQ(n, 7u);
+    wchar_t big[16];
+    n = 16;
+    ASSERT_TRUE(GetUserNameW(big, &n));
+    EXPECT_EQ(std::wstring(big), L"planer");
+    ::unsetenv("KORVEX_USER");
+
+    OSVERSIONINFOW v{};
+    v.dwOSVersionInfoSize = sizeof v;
+    ASSERT_TRUE(GetVersionExW(&v));
+    EXPECT_GE(v.dwMajorVersion * 10 + v.dwMinorVersion, 61u);
+
+    wchar_t* text = nullptr;
+    ASSERT_GT(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, 0x80070005u, 0,
+                             reinterpret_cast<LPWSTR>(&text), 0, nullptr), 0u);
+    EXPECT_EQ(std::wstring(text), L"Access is denied.\r\n");
+    LocalFree(text);
+    wchar_t buf[64];
+    EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 12345, 0, buf, 64, nullptr), 0u);
+}
+
+} // namespace

@@ -74,6 +74,35 @@ KV_EXPORT int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCh
                                   LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
                                   LPBOOL lpUsedDefaultChar);
 
+struct NUMBERFMTW {
+    UINT NumDigits;
+    UINT LeadingZero;
+    UINT Grouping;       // 3 for "3;0", 0 for none
+    LPWSTR lpDecimalSep;
+    LPWSTR lpThousandSep;
+    UINT NegativeOrder;  // 0 "(1.1)", 1 "-1.1", 2 "- 1.1", 3 "1.1-", 4 "1.1 -"
+};
+struct CURRENCYFMTW {
+    UINT NumDigits;
+    UINT LeadingZero;
+    UINT Grouping;
+    LPWSTR lpDecimalSep;
+    LPWSTR lpThousandSep;
+    UINT NegativeOrder;  // 0..15 as on Windows
+    UINT PositiveOrder;  // 0 "$1.1", 1 "1.1$", 2 "$ 1.1", 3 "1.1 $"
+    LPWSTR lpCurrencySymbol;
+};
+
+// Formats a number text ("-1234.5": optional minus, digits, optional '.' and
+// digits) for a locale, or with the given format (dwFlags must then be 0).
+// Two-call protocol: cch 0 returns the size needed with the terminator.
+// Rounds half away from zero. An empty currency symbol also drops the space
+// that would separate it.
+KV_EXPORT int GetNumberFormatW(LCID Locale, DWORD dwFlags, LPCWSTR lpValue, const NUMBERFMTW* lpFormat,
+                               LPWSTR lpNumberStr, int cchNumber);
+KV_EXPORT int GetCurrencyFormatW(LCID Locale, DWORD dwFlags, LPCWSTR lpValue, const CURRENCYFMTW* lpFormat,
+                                 LPWSTR lpCurrencyStr, int cchCurrency);
+
 #define MAKELANGID(p, s) (static_cast<WORD>((static_cast<WORD>(s) << 10) | static_cast<WORD>(p)))
 #define PRIMARYLANGID(lgid) (static_cast<WORD>(lgid) & 0x3ff)
 #define SUBLANGID(lgid) (static_cast<WORD>(lgid) >> 10)
