@@ -19,6 +19,12 @@
 class QelGeProfile;
 class QelGeRing;
 class QelGeSegment2d;
+class KvDbArc;
+class KvDbCurve;
+class KvDbEntity;
+class KvDbHatch;
+class KvDbLine;
+class KvDbPolyline;
 namespace Volumod {
 class Body;
 class Face;
@@ -71,6 +77,25 @@ public:
     static Korv::ErrorStatus getArcSegments(const KvGeCircArc3d& arc, KvArray<KvGePoint3d>& pts, int minCount);
     static Korv::ErrorStatus getArcSegments(const KvGeEllipArc3d& arc, KvArray<KvGePoint3d>& pts, int minCount);
 
+    // ---- profiles as polylines --------------------------------------------------------
+    /// One closed lightweight polyline per ring (at elevation 0, the ring's arcs as
+    /// bulges), appended to the list and owned by the caller. Nothing for a null profile
+    /// or when the host has no working drawing.
+    static void convertProfileToPoly(const QelGeProfile* profile, QzArray<KvDbPolyline*>& polylines);
+
+    // ---- polyline points --------------------------------------------------------------
+    /// World points of a lightweight polyline (arcs divided into 20 steps, the first
+    /// point repeated when closed); empty for anything else or an entity not open for read.
+    static void plineToVertexData(const KvDbEntity* entity, KvArray<KvGePoint3d>& points);
+    /// Replaces every arc segment by its sample points (at least 3); the status of a
+    /// failed arc query, else 0.
+    static Korv::ErrorStatus removePolylineArcs(KvDbPolyline& polyline);
+    /// Puts the polyline into the plane: normal, elevation, vertices projected along the
+    /// normal; 15 for null.
+    static Korv::ErrorStatus projectPoly(KvDbPolyline* polyline, double elevation, const KvGePlane& plane);
+    /// Closed flag, or start and end within 2e-6.
+    static bool isClosed(const KvDbPolyline* polyline);
+
     // ---- projections and transforms -------------------------------------------------
     /// The point in the plane's coordinates with x negated; 3 for a point off the plane.
     [[nodiscard]] static Korv::ErrorStatus pointFromWCSToXYPlane(KvGePoint3d& point, const KvGePlane& plane);
@@ -110,6 +135,13 @@ public:
     static void getExtentTranslateToOrigin(QelGeProfile& profile, KvGePoint2d& minPoint, KvGePoint2d& maxPoint);
 
     // ---- equality -------------------------------------------------------------------
+    /// Geometry only (layer, colour … never take part). Lines, arcs and curves compare
+    /// under the tolerance in force; the others under a default scope.
+    static bool equalLines(const KvDbLine& a, const KvDbLine& b);
+    static bool equalArcs(const KvDbArc& a, const KvDbArc& b);
+    static bool equalPolylines(const KvDbPolyline& a, const KvDbPolyline& b);
+    static bool equalCurves(const KvDbCurve& a, const KvDbCurve& b);
+    static bool equalHatches(const KvDbHatch& a, const KvDbHatch& b);
     /// Ring counts, then the rings pairwise in order (under the tolerance in force).
     static bool equalProfiles(const QelGeProfile& a, const QelGeProfile& b);
     /// Segment counts, orientation, then the vertex cycles (under a default scope).

@@ -12,6 +12,11 @@
 
 class QelGeProfile;
 class QelGeRing;
+class KvDbArc;
+class KvDbEntity;
+class KvDbHatch;
+class KvDbLine;
+class KvDbPolyline;
 
 class ZEVA_BASEDB_API QzDbProfileUtils {
 public:
@@ -27,6 +32,14 @@ public:
     /// end with bulge 0; 15 for a null ring.
     [[nodiscard]] static Korv::ErrorStatus convertRingToVertices(QelGeRing* ring, KvArray<KvGePoint2d>& points,
                                                                  KvArray<double>& bulges);
+    /// Appends one segment per polyline segment (copies; no reorientation); false, with
+    /// the ring emptied, when a segment cannot be made.
+    static bool dbPolylineToRing(const KvDbPolyline& polyline, QelGeRing& ring);
+    /// One profile of one counter-clockwise ring per hatch loop (edge loops or polyline
+    /// loops), appended to the emptied list; nothing for a null hatch.
+    static void convertHatchLoopsToProfiles(KvDbHatch* hatch, QzArray<QelGeProfile*>& profiles);
+    /// Replaces the hatch's loops by polyline loops, one per profile (its first ring).
+    static void convertProfilesToHatchLoops(KvDbHatch* hatch, QzArray<QelGeProfile*>& profiles);
     /// Edge curves (KvGeCurve2d*) of a hatch loop into points and bulges; 3 when the
     /// arrays differ in length, 15 for a null curve, 335 for a curve without start.
     [[nodiscard]] static Korv::ErrorStatus convertHatchPathLoopsToPolylineLoops(KvArray<void*>& curves,
@@ -35,6 +48,19 @@ public:
                                                                                 KvArray<double>& bulges);
     /// The middle point of a three-point arc from p1 to p2 on the bulge's side; always 0.
     static Korv::ErrorStatus getCurvePoint(KvGePoint3d& p1, KvGePoint3d& p2, double bulge, KvGePoint3d& point);
+
+    // ---- clipping ---------------------------------------------------------------------
+    /// Cuts the entity down to its part inside the profile (XY plane, results at
+    /// elevation 0). 0 when the entity stays in use (clipped, or a class that is not
+    /// clipped), 3 when nothing lies inside or an input is missing. Pieces beyond the
+    /// first are new entities of the same class appended to newEntities (owned by the
+    /// caller). The entity may be replaced (the old one deleted) or, for a hatch with
+    /// nothing inside, deleted and the pointer set to null.
+    static Korv::ErrorStatus clipEntity(KvDbEntity*& entity, QelGeProfile* profile, KvArray<void*>& newEntities);
+    static Korv::ErrorStatus clipLine(KvDbLine*& line, QelGeProfile* profile, KvArray<void*>& newEntities);
+    static Korv::ErrorStatus clipArc(KvDbArc*& arc, QelGeProfile* profile, KvArray<void*>& newEntities);
+    static Korv::ErrorStatus clipPolyline(KvDbPolyline*& polyline, QelGeProfile* profile, KvArray<void*>& newEntities);
+    static Korv::ErrorStatus clipHatch(KvDbHatch*& hatch, QelGeProfile* profile, KvArray<void*>& newEntities);
 
     // ---- whole profiles ---------------------------------------------------------------
     /// Replaces the rings by their union (every ring a filled region); unchanged when a

@@ -1,0 +1,532 @@
+/// \file Geometry functions over drawing entities: profiles as polylines, polyline
+/// points, polylines and hatch loops as rings, clipping, and equality of entities.
+
+#include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
+#include "ZevaBaseDb/QzTolerance.h"
+
+#include "QzGeomInternal.h"
+
+#include <kvdb/KvDbEntity.h>
+#include <qelprofile/QelGeProfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+using G = QzDbGeometryUtils;
+
+// A copy of the entity (same class, same filed state), not in a drawing; null on failure.
+KvDbEntity* cloneEntity(const KvDbEntity* e) {
+    KvRxObject* o = e->clone();
+    if (!o && e->isA()) {
+        o = e->isA()->create();
+        if (o && static_cast<KvDbObject*>(o)->copyFrom(e) != Korv::eOk) {
+            delete o;
+            o = nullptr;
+        }
+    }
+    return o ? KvDbEntity::cast(o) : nullptr;
+}
+
+// The common entity properties (layer, colour, linetype, scale, weight, visibility).
+void copyProperties(KvDbEntity* to, const KvDbEntity* from) {
+    if (!from->layerId().isNull()) (void)to->setLayer(from->layerId());
+    (void)to->setColorIndex(from->colorIndex());
+    if (!from->linetypeId().isNull()) (void)to->setLinetype(from->linetypeId());
+    (void)to->setLinetypeScale(from->linetypeScale());
+    (void)to->setLineWeight(from->lineWeight());
+    (void)to->setVisibility(from->visibility());
+}
+
+// The segment of a lightweight polyline starting at vertex i: 0 none, 1 line, 2 arc,
+// 3 coincident end points.
+int segmentAt(const KvDbPolyline& pl, unsigned i, KvGePoint2d& a, KvGePoint2d& b, double& bulge) {
+    unsigned n = pl.numVerts();
+    if (i >= n) return 0;
+    if (i + 1 >= n && !pl.isClosed()) return 0;
+    if (n < 2) return 0;
+    (void)pl.getPointAt(i, a);
+    (void)pl.getPointAt((i + 1) % n, b);
+    (void)pl.getBulgeAt(i, bulge);
+    if (a.isEqualTo(b)) return 3;
+    return bulge != 0.0 ? 2 : 1;
+}
+
+std::unique_ptr<QelGeProfile> singleRingProfile(QelGeRing* ring) {
+    ring->setOrientation(true);
+    auto p = std::make_unique<QelGeProfile>();
+    (void)p->appendRing(ring);
+    return p;
+}
+
+// Arc pieces of the auxiliary circle in every ring of the intersection.
+std::vector<std::pair<KvGePoint2d, KvGePoint2d>> auxPieces(const QelGeProfile& p, const KvGeCircArc2d& aux,
+                                                           bool counterClockwise) {
+    std::vector<std::pair<KvGePoint2d, KvGePoint2d>> out;
+    for (int r = 0; r < p.numRings(); ++r) {
+        const QelGeRing* ring = p.ringAt(r);
+        for (int i = ring->numSegments() - 1; i >= 0; --i) {
+            const KvGeCircArc2d* a = ring->segmentAt(i)->arc();
+            if (!a || !a->center().isEqualTo(aux.center()) ||
+                G::compareDouble(a->radius(), aux.radius(), 0) != 0)
+                continue;
+            KvGePoint2d s = a->startPoint(), e = a->endPoint();
+            if (counterClockwise && a->isClockWise()) std::swap(s, e);
+            out.emplace_back(s, e);
+        }
+    }
+    return out;
+}
+}  // namespace
+
+// ================================================================ profiles and polylines
+void QzDbGeometryUtils::convertProfileToPoly(const QelGeProfile* profile, QzArray<KvDbPolyline*>& polylines) {
+    if (!profile || !qzgeom::workingDatabase()) return;
+    for (int r = 0; r < profile->numRings(); ++r) {
+        const QelGeRing* ring = profile->ringAt(r);
+        auto* pl = new KvDbPolyline();
+        for (int i = 0; i < ring->numSegments(); ++i) {
+            const QelGeSegment2d* s = ring->segmentAt(i);
+            (void)pl->addVertexAt(static_cast<unsigned>(i), s->startPoint(), s->bulge(), 0.0, 0.0);
+        }
+        pl->setClosed(true);
+        pl->setElevation(0.0);
+        polylines.Add(pl);
+    }
+}
+
+void QzDbGeometryUtils::plineToVertexData(const KvDbEntity* entity, KvArray<KvGePoint3d>& points) {
+    points.removeAll();
+    if (!entity || !entity->isReadEnabled() || entity->isA() != KvDbPolyline::desc()) return;
+    const auto* pl = static_cast<const KvDbPolyline*>(entity);
+    unsigned n = pl->numVerts();
+    for (unsigned i = 0; i < n; ++i) {
+        KvGePoint3d p;
+        (void)pl->getPointAt(i, p);
+        points.append(p);
+        KvGePoint2d a, b;
+        double bulge = 0;
+        if (segmentAt(*pl, i, a, b, bulge) != 2) continue;
+        KvGeCircArc2d arc(a, b, bulge);
+        for (int k = 1; k < 20; ++k) {
+            KvGePoint2d q = arc.evalPoint(arc.startAng() + arc.sweep() * k / 20.0);
+            points.append(KvGePoint3d(q.x, q.y, p.z));
+        }
+    }
+    if (pl->isClosed() && n > 0) points.append(points.first());
+}
+
+Korv::ErrorStatus QzDbGeometryUtils::removePolylineArcs(KvDbPolyline& pl) {
+    if (!pl.hasBulges()) return Korv::eOk;
+    for (unsigned k = 0; k < pl.numVerts();) {
+        KvGePoint2d a, b;
+        double bulge = 0;
+        if (segmentAt(pl, k, a, b, bulge) != 2) {
+            ++k;
+            continue;
+        }
+        KvGeCircArc2d arc;
+        if (!arc.set(a, b, bulge)) return Korv::eBadInput;
+        KvArray<KvGePoint2d> samples;
+        (void)getArcSegments(arc, samples, 3);
+        (void)pl.removeVertexAt(k);
+        for (int s = 0; s + 1 < samples.length(); ++s)
+            (void)pl.addVertexAt(k + static_cast<unsigned>(s), samples[s], 0.0, -1.0, -1.0);
+        k += static_cast<unsigned>(std::max(1, samples.length() - 1));
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QzDbGeometryUtils::projectPoly(KvDbPolyline* pl, double elevation, const KvGePlane& plane) {
+    if (!pl) return Korv::eNothingThere;
+    std::vector<KvGePoint3d> world;
+    for (unsigned i = 0; i < pl->numVerts(); ++i) {
+        KvGePoint3d p;
+        (void)pl->getPointAt(i, p);
+        world.push_back(p);
+    }
+    (void)pl->setNormal(plane.normal());
+    pl->setElevation(elevation);
+    for (unsigned i = 0; i < world.size(); ++i) {
+        KvGePoint3d q = world[i].orthoProject(plane);
+        (void)pl->setPointAt(i, KvGePoint2d(q.x, q.y));
+    }
+    return Korv::eOk;
+}
+
+bool QzDbGeometryUtils::isClosed(const KvDbPolyline* pl) {
+    if (!pl) return false;
+    if (pl->isClosed()) return true;
+    KvGePoint3d s, e;
+    if (pl->getStartPoint(s) != Korv::eOk || pl->getEndPoint(e) != Korv::eOk) return false;
+    return compareDouble(s.distanceTo(e), 1e-6, 0) <= 0;
+}
+
+bool QzDbProfileUtils::dbPolylineToRing(const KvDbPolyline& pl, QelGeRing& ring) {
+    unsigned n = pl.numVerts();
+    for (unsigned i = 0; i < n; ++i) {
+        KvGePoint2d a, b;
+        double bulge = 0;
+        int kind = segmentAt(pl, i, a, b, bulge);
+        if (kind == 0) continue;
+        KvGeCurve2d* curve = nullptr;
+        if (!pl.hasBulges() || kind == 1) {
+            curve = new KvGeLineSeg2d(a, b);
+        } else if (kind == 2) {
+            auto* arc = new KvGeCircArc2d();
+            if (!arc->set(a, b, bulge)) {
+                delete arc;
+                ring.removeAllSegments();
+                return false;
+            }
+            curve = arc;
+        } else {
+            continue;  // coincident end points
+        }
+        (void)ring.appendSegment(new QelGeSegment2d(curve));
+    }
+    return true;
+}
+
+void QzDbProfileUtils::convertHatchLoopsToProfiles(KvDbHatch* hatch, QzArray<QelGeProfile*>& profiles) {
+    if (!hatch) return;
+    profiles.RemoveAll();
+    for (int i = 0; i < hatch->numLoops(); ++i) {
+        int type = 0;
+        KvArray<void*> edges;
+        KvArray<int> edgeTypes;
+        QelGeProfile* prof = nullptr;
+        if (hatch->getLoopAt(i, type, edges, edgeTypes) == Korv::eOk) {
+            auto* ring = new QelGeRing();
+            for (void* e : edges) {
+                auto* c = static_cast<KvGeCurve2d*>(e);
+                if (c) (void)ring->appendSegment(new QelGeSegment2d(static_cast<KvGeCurve2d*>(c->copy())));
+            }
+            prof = singleRingProfile(ring).release();
+        } else {
+            KvArray<KvGePoint2d> pts;
+            KvArray<double> bulges;
+            if (hatch->getLoopAt(i, type, pts, bulges) != Korv::eOk) continue;
+            // A polyline loop is closed: repeat its first point for the ring.
+            if (!pts.isEmpty() && !pts.first().isEqualTo(pts.last())) {
+                pts.append(pts.first());
+                bulges.append(0.0);
+            }
+            if (createProfile(pts, bulges, prof) != Korv::eOk) {
+                delete prof;
+                continue;
+            }
+        }
+        if (prof) profiles.Add(prof);
+    }
+}
+
+void QzDbProfileUtils::convertProfilesToHatchLoops(KvDbHatch* hatch, QzArray<QelGeProfile*>& profiles) {
+    if (!hatch) return;
+    while (hatch->numLoops() > 0) (void)hatch->removeLoopAt(0);
+    for (INT_PTR i = 0; i < profiles.GetSize(); ++i) {
+        QelGeProfile* p = profiles.GetAt(i);
+        if (!p || p->numRings() == 0) continue;
+        KvArray<KvGePoint2d> pts;
+        KvArray<double> bulges;
+        if (convertRingToVertices(p->ringAt(0), pts, bulges) != Korv::eOk || pts.isEmpty()) continue;
+        (void)hatch->appendLoop(KvDbHatchDefs::kPolyline, pts, bulges);
+    }
+}
+
+// ================================================================ clipping
+Korv::ErrorStatus QzDbProfileUtils::clipEntity(KvDbEntity*& entity, QelGeProfile* profile, KvArray<void*>& newEntities) {
+    if (!entity) return Korv::eBadInput;
+    if (auto* h = KvDbHatch::cast(entity)) {
+        Korv::ErrorStatus es = clipHatch(h, profile, newEntities);
+        entity = h;
+        return es;
+    }
+    if (auto* a = KvDbArc::cast(entity)) {
+        Korv::ErrorStatus es = clipArc(a, profile, newEntities);
+        entity = a;
+        return es;
+    }
+    if (auto* l = KvDbLine::cast(entity)) {
+        Korv::ErrorStatus es = clipLine(l, profile, newEntities);
+        entity = l;
+        return es;
+    }
+    if (auto* p = KvDbPolyline::cast(entity)) {
+        Korv::ErrorStatus es = clipPolyline(p, profile, newEntities);
+        entity = p;
+        return es;
+    }
+    return Korv::eOk;  // other classes stay as they are, unclipped
+}
+
+Korv::ErrorStatus QzDbProfileUtils::clipLine(KvDbLine*& line, QelGeProfile* profile, KvArray<void*>& newEntities) {
+    if (!line || !profile) return Korv::eBadInput;
+    KvGePoint2d S = line->startPoint().convert2d(), E = line->endPoint().convert2d();
+    if (S.isEqualTo(E)) return Korv::eBadInput;
+    // A flat lens along the line: the line itself and an arc 0.001 to its left.
+    KvGeVector2d d = (E - S).normal();
+    KvGePoint2d M = midPoint2d(S, E) + KvGeVector2d(-d.y, d.x) * 0.001;
+    KvGeCircArc2d aux(S, M, E);
+    if (aux.radius() <= 0.0) return Korv::eBadInput;
+    auto* ring = new QelGeRing();
+    (void)ring->appendSegment(new QelGeSegment2d(E, S));
+    (void)ring->appendSegment(new QelGeSegment2d(static_cast<KvGeCurve2d*>(aux.copy())));
+    std::unique_ptr<QelGeProfile> lens = singleRingProfile(ring);
+    std::unique_ptr<QelGeProfile> inter(profile->intersect(*lens));
+    if (!inter || inter->numRings() == 0) return Korv::eBadInput;
+    // Every piece of every ring (a line may leave and re-enter the profile), in order
+    // along the line and in the line's direction.
+    auto pieces = auxPieces(*inter, aux, false);
+    // The auxiliary arc meets the boundary up to 0.001 beside the line: put each piece
+    // end on the line, at the line's own end or where the line crosses the boundary.
+    KvGeLine2d carrier(S, E);
+    auto onLine = [&](const KvGePoint2d& p) {
+        if (p.isEqualTo(S, KvGeTol(0.002, 1e-6))) return S;
+        if (p.isEqualTo(E, KvGeTol(0.002, 1e-6))) return E;
+        KvGePoint2d best = carrier.closestPointTo(p);
+        double bestD = 0.01;
+        QelGeSegment2d probe(S - d * 1e6, E + d * 1e6);
+        for (int r = 0; r < profile->numRings(); ++r) {
+            KvArray<KvGePoint2d> xs;
+            profile->ringAt(r)->crossings(probe, xs);
+            for (const auto& x : xs)
+                if (x.distanceTo(p) < bestD) {
+                    bestD = x.distanceTo(p);
+                    best = x;
+                }
+        }
+        return best;
+    };
+    for (auto& pc : pieces) {
+        pc.first = onLine(pc.first);
+        pc.second = onLine(pc.second);
+    }
+    for (auto& pc : pieces)
+        if ((pc.second - pc.first).dotProduct(E - S) < 0) std::swap(pc.first, pc.second);
+    std::sort(pieces.begin(), pieces.end(), [&](const auto& a, const auto& b) {
+        return (a.first - S).dotProduct(d) < (b.first - S).dotProduct(d);
+    });
+    if (pieces.empty()) return Korv::eBadInput;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        KvDbLine* target = line;
+        if (k > 0) {
+            target = KvDbLine::cast(cloneEntity(line));
+            if (!target) continue;
+            copyProperties(target, line);
+        }
+        (void)target->setStartPoint(KvGePoint3d(pieces[k].first.x, pieces[k].first.y, 0.0));
+        (void)target->setEndPoint(KvGePoint3d(pieces[k].second.x, pieces[k].second.y, 0.0));
+        if (k > 0) newEntities.append(target);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QzDbProfileUtils::clipArc(KvDbArc*& arc, QelGeProfile* profile, KvArray<void*>& newEntities) {
+    if (!arc || !profile) return Korv::eBadInput;
+    KvGePoint3d s3, e3;
+    (void)arc->getStartPoint(s3);
+    (void)arc->getEndPoint(e3);
+    KvGePoint2d S = s3.convert2d(), E = e3.convert2d();
+    double a0 = arc->startAngle(), a1 = arc->endAngle();
+    while (a1 <= a0) a1 += KvGe::kTwoPi;
+    double mid = 0.5 * (a0 + a1);
+    double sx = arc->normal().z < 0 ? -1.0 : 1.0;
+    KvGePoint2d M(arc->center().x + sx * arc->radius() * std::cos(mid), arc->center().y + arc->radius() * std::sin(mid));
+    KvGeCircArc2d aux;
+    if (!aux.set(S, M, E)) return Korv::eBadInput;
+    auto* ring = new QelGeRing();
+    (void)ring->appendSegment(new QelGeSegment2d(E, S));
+    (void)ring->appendSegment(new QelGeSegment2d(static_cast<KvGeCurve2d*>(aux.copy())));
+    std::unique_ptr<QelGeProfile> seg = singleRingProfile(ring);
+    std::unique_ptr<QelGeProfile> inter(profile->intersect(*seg));
+    if (!inter || inter->numRings() == 0) return Korv::eBadInput;
+    auto pieces = auxPieces(*inter, aux, true);
+    if (pieces.empty()) return Korv::eBadInput;
+    KvGePoint2d c = aux.center();
+    auto angleOf = [&](const KvGePoint2d& p) { return (p - c).angle(); };
+    double startRef = angleOf(S);
+    std::sort(pieces.begin(), pieces.end(), [&](const auto& x, const auto& y) {
+        double ax = std::fmod(angleOf(x.first) - startRef + 2 * KvGe::kTwoPi, KvGe::kTwoPi);
+        double ay = std::fmod(angleOf(y.first) - startRef + 2 * KvGe::kTwoPi, KvGe::kTwoPi);
+        return ax < ay;
+    });
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        KvDbArc* target = arc;
+        if (k > 0) {
+            target = KvDbArc::cast(cloneEntity(arc));
+            if (!target) continue;
+            copyProperties(target, arc);
+        }
+        (void)target->setStartAngle(angleOf(pieces[k].first));
+        (void)target->setEndAngle(angleOf(pieces[k].second));
+        (void)target->setNormal(KvGeVector3d::kZAxis);
+        if (k > 0) newEntities.append(target);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QzDbProfileUtils::clipPolyline(KvDbPolyline*& pl, QelGeProfile* profile, KvArray<void*>& newEntities) {
+    if (!pl || !profile) return Korv::eBadInput;
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    for (unsigned i = 0; i < pl->numVerts(); ++i) {
+        KvGePoint2d p;
+        double b = 0;
+        (void)pl->getPointAt(i, p);
+        (void)pl->getBulgeAt(i, b);
+        pts.append(p);
+        bulges.append(b);
+    }
+    if (pts.isEmpty()) return Korv::eBadInput;
+    pts.append(pts.first());
+    bulges.append(0.0);
+    QelGeProfile* raw = nullptr;
+    Korv::ErrorStatus es = createProfile(pts, bulges, raw);
+    std::unique_ptr<QelGeProfile> area(raw);
+    if (es != Korv::eOk) return es;
+    std::unique_ptr<QelGeProfile> inter(profile->intersect(*area));
+    if (!inter || inter->numRings() == 0) return Korv::eBadInput;
+    QzArray<KvDbPolyline*> polys;
+    QzDbGeometryUtils::convertProfileToPoly(inter.get(), polys);
+    if (polys.GetSize() == 0) return Korv::eBadInput;
+    for (INT_PTR i = 0; i < polys.GetSize(); ++i) copyProperties(polys[i], pl);
+    delete pl;
+    pl = polys[0];
+    // Further rings (the polyline's area left and re-entered the profile) are kept too.
+    for (INT_PTR i = 1; i < polys.GetSize(); ++i) newEntities.append(polys[i]);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QzDbProfileUtils::clipHatch(KvDbHatch*& hatch, QelGeProfile* profile, KvArray<void*>& newEntities) {
+    if (!hatch || !profile) return Korv::eBadInput;
+    QzArray<QelGeProfile*> loops;
+    convertHatchLoopsToProfiles(hatch, loops);
+    QzArray<QelGeProfile*> pieces;
+    for (INT_PTR i = 0; i < loops.GetSize(); ++i) {
+        std::unique_ptr<QelGeProfile> loop(loops[i]);
+        std::unique_ptr<QelGeProfile> inter(profile->intersect(*loop));
+        if (!inter) continue;  // the loop lies outside
+        // Every ring of the result becomes a loop of its own.
+        while (inter->numRings() > 0) {
+            auto* one = new QelGeProfile();
+            (void)one->appendRing(inter->detachRingAt(0));
+            pieces.Add(one);
+        }
+    }
+    convertProfilesToHatchLoops(hatch, pieces);
+    for (INT_PTR i = 0; i < pieces.GetSize(); ++i) delete pieces[i];
+    if (hatch->numLoops() > 0) return Korv::eOk;
+    delete hatch;
+    hatch = nullptr;
+    return Korv::eBadInput;
+}
+
+// ================================================================ equality
+namespace {
+double pointTol() { return KvGeContext::gTol.equalPoint(); }
+double vectorTol() { return KvGeContext::gTol.equalVector(); }
+bool leq(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
+bool lt(double a, double b, double tol) { return std::fabs(a - b) < tol; }
+}  // namespace
+
+bool QzDbGeometryUtils::equalLines(const KvDbLine& a, const KvDbLine& b) {
+    if (!a.normal().isEqualTo(b.normal())) return false;
+    return (a.startPoint().isEqualTo(b.startPoint()) && a.endPoint().isEqualTo(b.endPoint())) ||
+           (a.startPoint().isEqualTo(b.endPoint()) && a.endPoint().isEqualTo(b.startPoint()));
+}
+bool QzDbGeometryUtils::equalArcs(const KvDbArc& a, const KvDbArc& b) {
+    double t = pointTol();
+    return a.normal().isEqualTo(b.normal()) && a.center().isEqualTo(b.center()) && lt(a.radius(), b.radius(), t) &&
+           lt(a.startAngle(), b.startAngle(), t) && lt(a.endAngle(), b.endAngle(), t) &&
+           lt(a.thickness(), b.thickness(), t);
+}
+bool QzDbGeometryUtils::equalPolylines(const KvDbPolyline& a, const KvDbPolyline& b) {
+    QzTolerance scope;
+    double t = pointTol();
+    if (!a.normal().isEqualTo(b.normal())) return false;
+    if (a.numVerts() != b.numVerts()) return false;
+    if (!leq(a.thickness(), b.thickness(), t)) return false;
+    for (unsigned i = 0; i < a.numVerts(); ++i) {
+        double ba = 0, bb = 0;
+        (void)a.getBulgeAt(i, ba);
+        (void)b.getBulgeAt(i, bb);
+        // Segment kinds by the vertex's own data: the closed flag is not compared.
+        if ((ba != 0.0) != (bb != 0.0)) return false;
+        if (!leq(ba, bb, t)) return false;
+        KvGePoint3d wa, wb;
+        (void)a.getPointAt(i, wa);
+        (void)b.getPointAt(i, wb);
+        if (!wa.isEqualTo(wb)) return false;
+    }
+    return true;
+}
+bool QzDbGeometryUtils::equalCurves(const KvDbCurve& a, const KvDbCurve& b) {
+    if (a.isA() != b.isA()) return false;
+    if (auto* l = KvDbLine::cast(&a)) return equalLines(*l, *KvDbLine::cast(&b));
+    if (auto* c = KvDbArc::cast(&a)) return equalArcs(*c, *KvDbArc::cast(&b));
+    if (auto* p = KvDbPolyline::cast(&a)) return equalPolylines(*p, *KvDbPolyline::cast(&b));
+    if (auto* c = KvDbCircle::cast(&a)) {
+        // Circles by their defining data (the host's generic equality is identity).
+        const KvDbCircle* d = KvDbCircle::cast(&b);
+        return c->center().isEqualTo(d->center()) && c->normal().isEqualTo(d->normal()) &&
+               lt(c->radius(), d->radius(), pointTol()) && lt(c->thickness(), d->thickness(), pointTol());
+    }
+    return a.isEqualTo(&b);
+}
+bool QzDbGeometryUtils::equalHatches(const KvDbHatch& a, const KvDbHatch& b) {
+    QzTolerance scope;
+    double t = pointTol();
+    if (!a.normal().isEqualTo(b.normal())) return false;
+    if (!leq(a.elevation(), b.elevation(), t)) return false;
+    if (a.hatchStyle() != b.hatchStyle()) return false;
+    if (a.numLoops() != b.numLoops()) return false;
+    for (int i = 0; i < a.numLoops(); ++i) {
+        if (a.loopTypeAt(i) != b.loopTypeAt(i)) return false;
+        if (a.loopTypeAt(i) & KvDbHatchDefs::kPolyline) {
+            int ta = 0, tb = 0;
+            KvArray<KvGePoint2d> va, vb;
+            KvArray<double> ba, bb;
+            if (a.getLoopAt(i, ta, va, ba) != Korv::eOk || b.getLoopAt(i, tb, vb, bb) != Korv::eOk) return false;
+            if (va.length() != vb.length()) return false;
+            for (int k = 0; k < va.length(); ++k)
+                if (!va[k].isEqualTo(vb[k])) return false;
+            if (ba.length() != bb.length()) return false;
+            for (int k = 0; k < ba.length(); ++k)
+                if (!leq(ba[k], bb[k], t)) return false;
+            continue;
+        }
+        int ta = 0, tb = 0;
+        KvArray<void*> ea, eb;
+        KvArray<int> ka, kb;
+        if (a.getLoopAt(i, ta, ea, ka) != Korv::eOk || b.getLoopAt(i, tb, eb, kb) != Korv::eOk) return false;
+        if (ea.length() != eb.length()) return false;
+        for (int k = 0; k < ea.length(); ++k) {
+            if (ka[k] != kb[k]) return false;
+            auto* ca = static_cast<const KvGeCurve2d*>(ea[k]);
+            auto* cb = static_cast<const KvGeCurve2d*>(eb[k]);
+            if (!ca || !cb) return false;
+            KvGePoint2d sa, sb, xa, xb;
+            ca->hasStartPoint(sa);
+            cb->hasStartPoint(sb);
+            ca->hasEndPoint(xa);
+            cb->hasEndPoint(xb);
+            if (ka[k] == KvDbHatchDefs::kLine) {
+                if (!sa.isEqualTo(sb) || !xa.isEqualTo(xb)) return false;
+            } else if (ka[k] == KvDbHatchDefs::kCirArc) {
+                auto* aa = static_cast<const KvGeCircArc2d*>(ca);
+                auto* ab = static_cast<const KvGeCircArc2d*>(cb);
+                if (!sa.isEqualTo(sb) || !xa.isEqualTo(xb) || !aa->center().isEqualTo(ab->center())) return false;
+                if (!leq(aa->startAng(), ab->startAng(), vectorTol()) || !leq(aa->endAng(), ab->endAng(), vectorTol()))
+                    return false;
+                if (!leq(aa->radius(), ab->radius(), t)) return false;
+            } else {
+                return false;  // elliptical arcs are not held by our hatches; splines never compare equal
+            }
+        }
+    }
+    return true;
+}
