@@ -7,6 +7,9 @@ if(TARGET kvdb AND TARGET kvcore AND TARGET mfcx AND TARGET qelbase AND TARGET k
     ${CMAKE_CURRENT_LIST_DIR}/QzDbUtils.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbDefinesManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbXdata.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzVoDRecordManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzVoDRecord.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QelVoDRecordFiller.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbStorageDwg.cpp)
   list(APPEND BASEDB_LINKS kvdb kvcore kvge mfcx qelbase)
 endif()

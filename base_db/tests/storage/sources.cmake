@@ -2,6 +2,9 @@
 if(TARGET kvdb AND TARGET kvcore AND TARGET mfcx AND TARGET qelbase AND TARGET kvge AND TARGET kvwin)
   list(APPEND BASEDB_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SummaryStampTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/QzDbXdataTests.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbXdataTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzVoDRecordManagerTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzVoDRecordTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QelVoDRecordFillerTests.cpp)
   list(APPEND BASEDB_TEST_LINKS kvdb kvcore kvdumplib)
 endif()
