@@ -46,7 +46,7 @@ void expectArcsOnSources(const QelGeProfile& p, const std::vector<Circle>& sourc
             ++arcs;
             bool found = false;
             for (auto& c : sources)
-                if (std::fabs(a->center().x - c.cx) < 1e-12 && std::fabs(a->center().y - c.cy) < 1e-12 &&
+                if (std::fabs(a->center().x - c.cx) < 1e-9 && std::fabs(a->center().y - c.cy) < 1e-9 &&
                     std::fabs(a->radius() - c.r) < 1e-12)
                     found = true;
             EXPECT_TRUE(found) << "arc centre " << a->center().x << "," << a->center().y << " r " << a->radius();
@@ -80,20 +80,58 @@ TEST(QelGeProfileBoolean, AreasWithArcsMatchAnalyticValues) {
         {"bay window", {rect(0, 0, 6, 4)}, {circle(6, 2, 1.5)}, QelGeProfile::kUnion, 24 + kPi * 1.5 * 1.5 / 2, {{6, 2, 1.5}}, 1},
         {"hole touching the boundary", {rect(0, 0, 10, 10)}, {circle(5, 1, 1)}, QelGeProfile::kSubtract, 100 - kPi, {{5, 1, 1}}, 1},
         {"disjoint intersection is null", {rect(0, 0, 1, 1)}, {rect(5, 5, 6, 6)}, QelGeProfile::kIntersect, 0, {}, 0},
+        {"touching circles union", {circle(0, 0, 1)}, {circle(2, 0, 1)}, QelGeProfile::kUnion, 2 * kPi, {{0, 0, 1}, {2, 0, 1}}, 2},
+        {"touching circles meet in a point only", {circle(0, 0, 1)}, {circle(2, 0, 1)}, QelGeProfile::kIntersect, 0, {}, 0},
+        {"annulus", {circle(0, 0, 2)}, {circle(0, 0, 1)}, QelGeProfile::kSubtract, 3 * kPi, {{0, 0, 2}, {0, 0, 1}}, 4},
+        {"identical circles", {circle(1, 1, 1)}, {circle(1, 1, 1)}, QelGeProfile::kUnion, kPi, {{1, 1, 1}}, 2},
+        {"tangent arc and wall", {rect(0, 0, 4, 4)}, {circle(2, 5, 1)}, QelGeProfile::kUnion, 16 + kPi, {{2, 5, 1}}, 1},
     };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto a = profile(c.a), b = profile(c.b);
-        std::unique_ptr<QelGeProfile> r(a->booleanOp(*b, c.op, kTol));
-        if (c.area == 0) {
-            EXPECT_EQ(r, nullptr);
-            continue;
+    // Every case as given and turned by a quarter about (3, 7): the same area, arcs on
+    // the turned source circles.
+    for (int turned = 0; turned < 2; ++turned) {
+        for (auto& c : cases) {
+            SCOPED_TRACE(c.name + std::string(turned ? " (turned)" : ""));
+            auto a = profile({}), b = profile({});
+            for (auto* r : c.a) (void)a->appendRing(*r);
+            for (auto* r : c.b) (void)b->appendRing(*r);
+            std::vector<Circle> circles = c.circles;
+            if (turned) {
+                KvGeMatrix3d m = KvGeMatrix3d::rotation(kPi / 2, KvGeVector3d::kZAxis, KvGePoint3d(3, 7, 0));
+                a->transformBy(m);
+                b->transformBy(m);
+                for (auto& ci : circles) {
+                    KvGePoint3d q = KvGePoint3d(ci.cx, ci.cy, 0).transformBy(m);
+                    ci.cx = q.x;
+                    ci.cy = q.y;
+                }
+            }
+            std::unique_ptr<QelGeProfile> r(a->booleanOp(*b, c.op, kTol));
+            if (c.area == 0) {
+                EXPECT_EQ(r, nullptr);
+                continue;
+            }
+            ASSERT_NE(r, nullptr);
+            EXPECT_NEAR(r->area(), c.area, 1e-9 * c.area);
+            for (int i = 0; i < r->numRings(); ++i) EXPECT_TRUE(r->ringAt(i)->isClosed(KvGeTol(1e-9, 1e-9)));
+            expectArcsOnSources(*r, circles, c.minArcs);
         }
-        ASSERT_NE(r, nullptr);
-        EXPECT_NEAR(r->area(), c.area, 1e-9 * c.area);
-        for (int i = 0; i < r->numRings(); ++i) EXPECT_TRUE(r->ringAt(i)->isClosed(kTol));
-        expectArcsOnSources(*r, c.circles, c.minArcs);
     }
+    for (auto& c : cases) {
+        for (auto* r : c.a) delete r;
+        for (auto* r : c.b) delete r;
+    }
+}
+
+TEST(QelGeProfileBoolean, NearlyCoincidentArcsStayArcs) {
+    // Two circles 5e-6 apart in radius (below the tolerance): the union is one circle
+    // made of arcs of the two sources, its area between the two.
+    auto a = profile({circle(0, 0, 1)}), b = profile({circle(0, 0, 1 + 5e-6)});
+    std::unique_ptr<QelGeProfile> r(a->unite(*b, kTol));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->numRings(), 1);
+    EXPECT_GE(r->area(), kPi - 1e-9);
+    EXPECT_LE(r->area(), kPi * (1 + 5e-6) * (1 + 5e-6) + 1e-9);
+    expectArcsOnSources(*r, {{0, 0, 1}, {0, 0, 1 + 5e-6}}, 2);
 }
 
 TEST(QelGeProfileBoolean, BadInputGivesNull) {
