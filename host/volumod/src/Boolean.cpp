@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
@@ -14,6 +16,7 @@ namespace {
 
 std::atomic<int> gFailBooleans{0};
 std::atomic<int> gFailSections{0};
+std::atomic<int> gDelayMs{0};
 
 bool consume(std::atomic<int>& counter)
 {
@@ -116,6 +119,7 @@ namespace testing {
 void failNextBooleans(int n) { gFailBooleans.store(n > 0 ? n : 0); }
 void failNextSections(int n) { gFailSections.store(n > 0 ? n : 0); }
 int pendingBooleanFailures() { return gFailBooleans.load(); }
+void delayBooleans(int milliseconds) { gDelayMs.store(milliseconds > 0 ? milliseconds : 0); }
 } // namespace testing
 
 // ---------------------------------------------------------------- back conversion
@@ -304,6 +308,7 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
 Body Body::boolOper(Body& other, BoolOperType type, bool, TopologyChangeCallback*, bool keepInputs)
 {
     const double eps = gEpsAbs;
+    if (int ms = gDelayMs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     if (consume(gFailBooleans)) failBoolean(*this, other, keepInputs, eInjectedFailure);
     if (type < kBoolOperUnite || type > kBoolOperIntersect) failBoolean(*this, other, keepInputs, eInvalidInput);
     if (isNull() || other.isNull()) {

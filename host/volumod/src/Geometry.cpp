@@ -161,6 +161,20 @@ double Transf3d::det() const
            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
+Transf3d Transf3d::inverse() const
+{
+    double d = det();
+    Transf3d r;
+    if (d == 0.0) return r;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+            r.m[i][j] = (m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1]) / d;
+        }
+    for (int i = 0; i < 3; ++i) r.m[i][3] = -(r.m[i][0] * m[0][3] + r.m[i][1] * m[1][3] + r.m[i][2] * m[2][3]);
+    return r;
+}
+
 Vector3d Transf3d::transformNormal(const Vector3d& n) const
 {
     // Cofactor matrix = det * inverse transpose; the sign of det is kept so that

@@ -19,9 +19,10 @@ std::vector<Tri> triangles(const Body& body)
     std::vector<Tri> out;
     struct Collect : OutputTriangleCallback {
         std::vector<Tri>* out;
-        void outputTriangle(const Point3d* p, int n, const Face* f, const bool*) override
+        void outputTriangle(Edge* e[], int n) override
         {
-            if (n == 3) out->push_back({p[0], p[1], p[2], const_cast<Face*>(f)});
+            if (n < 3) return;
+            for (int i = 1; i + 1 < n; ++i) out->push_back({e[0]->point(), e[i]->point(), e[i + 1]->point(), e[0]->face()});
         }
     } cb;
     cb.out = &out;
@@ -180,11 +181,11 @@ Point3d Body::closestPointOnBody(const Point3d& p) const
     return best;
 }
 
-void Body::hideDisplay(OutputPolylineCallback* cb, const Vector3d& viewDir) const
+void Body::hideDisplay(const Transf3d& viewTransf, OutputPolylineCallback* cb, bool, int, const void*) const
 {
     if (!cb || isNull()) return;
     const double eps = gEpsAbs;
-    Vector3d view = viewDir.normal();
+    Vector3d view = (viewTransf.inverse() * Vector3d(0, 0, -1)).normal();
     if (view.length() == 0) view = Vector3d(0, 0, -1);
     Vector3d u = view.perpVector(), v = view.cross(u).normal();
     std::vector<Tri> tris = triangles(*this);
@@ -218,7 +219,10 @@ void Body::hideDisplay(OutputPolylineCallback* cb, const Vector3d& viewDir) cons
         std::sort(cuts.begin(), cuts.end());
         std::vector<Point3d> run;
         auto flush = [&]() {
-            if (run.size() >= 2) cb->outputPolyline(run.data(), static_cast<int>(run.size()), e);
+            if (run.size() >= 2) {
+                std::vector<Edge*> src(run.size(), const_cast<Edge*>(e));
+                cb->outputPolyline(src.data(), run.data(), nullptr, static_cast<int>(run.size()), false, true);
+            }
             run.clear();
         };
         for (size_t i = 0; i + 1 < cuts.size(); ++i) {

@@ -191,36 +191,47 @@ void bodyToMesh(const Body& b, int srcOffset, TriMesh& m)
     }
 }
 
+void Face::triangulate(OutputTriangleCallback* cb) const
+{
+    if (!cb || !mLoop) return;
+    auto el = faceLoops(this);
+    if (el.empty()) return;
+    // Faces of three or four edges without holes go out as they are when convex.
+    if (el.size() == 1 && (el[0].size() == 3 || el[0].size() == 4) && mEdgeCount == static_cast<int>(el[0].size())) {
+        bool convex = true;
+        size_t k = el[0].size();
+        for (size_t i = 0; i < k && convex; ++i) {
+            Point3d a = el[0][(i + k - 1) % k]->point(), b = el[0][i]->point(), c = el[0][(i + 1) % k]->point();
+            if ((b - a).cross(c - b).dot(mPlane.normal()) <= 0) convex = false;
+        }
+        if (convex) {
+            Edge* e[4] = {el[0][0], el[0][1], el[0][2], k == 4 ? el[0][3] : nullptr};
+            cb->outputTriangle(e, static_cast<int>(k));
+            return;
+        }
+    }
+    std::vector<std::vector<Point3d>> loops;
+    std::vector<Edge*> flat;
+    for (auto& l : el) {
+        std::vector<Point3d> pts;
+        for (Edge* e : l) {
+            pts.push_back(e->point());
+            flat.push_back(e);
+        }
+        loops.push_back(std::move(pts));
+    }
+    std::vector<std::array<int, 3>> tris;
+    triangulatePolygon(loops, mPlane.normal(), tris);
+    for (auto& t : tris) {
+        Edge* e[3] = {flat[t[0]], flat[t[1]], flat[t[2]]};
+        cb->outputTriangle(e, 3);
+    }
+}
+
 void Body::triangulate(OutputTriangleCallback* cb, int, bool) const
 {
     if (!cb) return;
-    std::vector<std::array<int, 3>> local;
-    for (Face* f = faceList(); f; f = f->next()) {
-        auto el = faceLoops(f);
-        std::vector<std::vector<Point3d>> loops;
-        std::vector<std::pair<int, int>> pos;  // (loop, index in loop)
-        for (size_t li = 0; li < el.size(); ++li) {
-            std::vector<Point3d> pts;
-            for (size_t k = 0; k < el[li].size(); ++k) {
-                pts.push_back(el[li][k]->point());
-                pos.emplace_back(static_cast<int>(li), static_cast<int>(k));
-            }
-            loops.push_back(std::move(pts));
-        }
-        triangulatePolygon(loops, f->plane().normal(), local);
-        std::vector<Point3d> flat;
-        for (auto& l : loops) flat.insert(flat.end(), l.begin(), l.end());
-        for (auto& t : local) {
-            Point3d p[3] = {flat[t[0]], flat[t[1]], flat[t[2]]};
-            bool vis[3];
-            for (int i = 0; i < 3; ++i) {
-                auto a = pos[t[i]], c = pos[t[(i + 1) % 3]];
-                int len = static_cast<int>(loops[a.first].size());
-                vis[i] = a.first == c.first && ((a.second + 1) % len == c.second || (c.second + 1) % len == a.second);
-            }
-            cb->outputTriangle(p, 3, f, vis);
-        }
-    }
+    for (Face* f = faceList(); f; f = f->next()) f->triangulate(cb);
 }
 
 namespace testing {

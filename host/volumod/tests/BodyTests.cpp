@@ -299,10 +299,14 @@ TEST_F(BodyTest, TriangulationAndHiddenLines)
     Body b = frameWithHole();
     struct Tris : OutputTriangleCallback {
         double area = 0;
-        void outputTriangle(const Point3d* p, int n, const Face*, const bool*) override
+        int polygons = 0, diagonals = 0;
+        void outputTriangle(Edge* e[], int n) override
         {
-            ASSERT_EQ(n, 3);
-            area += (p[1] - p[0]).cross(p[2] - p[0]).length() / 2;
+            ASSERT_TRUE(n == 3 || n == 4);
+            ++polygons;
+            for (int i = 1; i + 1 < n; ++i)
+                area += (e[i]->point() - e[0]->point()).cross(e[i + 1]->point() - e[0]->point()).length() / 2;
+            for (int i = 0; i < n; ++i) diagonals += e[i]->next()->vertex() != e[(i + 1) % n]->vertex();
         }
     } tris;
     b.triangulate(&tris);
@@ -310,18 +314,27 @@ TEST_F(BodyTest, TriangulationAndHiddenLines)
     Point3d c;
     b.massProperties(surface, c);
     EXPECT_NEAR(tris.area, surface, 1e-9);
+    // Eight side quads as they are, the two holed faces as triangles with diagonals.
+    EXPECT_GT(tris.polygons, 8);
+    EXPECT_GT(tris.diagonals, 0);
     EXPECT_NEAR(surface, 2 * 12 + 4 * 4 + 4 * 2, 1e-9);
     EXPECT_TRUE(c.isEqual(Point3d(2, 2, 0.5), 1e-9));
 
     struct Lines : OutputPolylineCallback {
         double length = 0;
-        void outputPolyline(const Point3d* p, int n, const Edge*) override
+        void outputPolyline(Edge* e[], const Point3d* p, const void*, int n, bool, bool draw) override
         {
+            EXPECT_TRUE(draw);
+            EXPECT_NE(e[0], nullptr);
             for (int i = 0; i + 1 < n; ++i) length += p[i].dist(p[i + 1]);
         }
     } lines;
     Body cube = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
-    cube.hideDisplay(&lines, Vector3d(-1, -1.1, -1.2));
+    // A view whose -Z points along (-1, -1.1, -1.2): rotate +Z onto (1, 1.1, 1.2).
+    Vector3d z = Vector3d(1, 1.1, 1.2).normal();
+    Vector3d axis = Vector3d(0, 0, 1).cross(z);
+    Transf3d toWorld = Transf3d::rotation(Line3d(Point3d(), axis), std::acos(z.z));
+    cube.hideDisplay(toWorld.inverse(), &lines, true, 0, nullptr);
     // Seen from beyond (1, 1, 1): the three edges at the origin are hidden.
     EXPECT_NEAR(lines.length, 9.0, 1e-9);
 }

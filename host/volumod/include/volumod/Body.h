@@ -22,6 +22,8 @@ class Body;
 class Face;
 class Edge;
 class Vertex;
+class OutputTriangleCallback;
+class OutputPolylineCallback;
 
 // Thrown (by value) when an operation fails.
 enum ErrorCode {
@@ -156,6 +158,8 @@ public:
     // Reverses the face's loop and plane (the body is no longer closed unless all
     // faces are negated).
     void negate();
+    // The polygons of this face (see OutputTriangleCallback).
+    void triangulate(OutputTriangleCallback* cb) const;
 
 private:
     friend class Body;
@@ -173,20 +177,30 @@ private:
 
 class TopologyChangeCallback;
 
-// Receives the triangles of a triangulation.
+// Receives the polygons of a triangulation: faces of three or four edges as they
+// are, other faces as triangles. Point i of a polygon is the start point of
+// edges[i]; edges[i] is a real edge of the face (not a diagonal of the
+// triangulation) when edges[i]->next()->vertex() == edges[(i + 1) % n]->vertex().
 class KV_EXPORT OutputTriangleCallback {
 public:
     virtual ~OutputTriangleCallback() = default;
-    // n is 3 (polygons of at most four vertices in general); edgeVisible[i]
-    // tells whether the edge from point i to point i+1 is a real edge of the face.
-    virtual void outputTriangle(const Point3d* points, int n, const Face* face, const bool* edgeVisible) = 0;
+    virtual void outputTriangle(Edge* edges[], int numEdges) = 0;
+    // Strips are never produced by this modeler.
+    virtual void outputTriStrip(Vertex* vertices[], int numVertices) {}
 };
 
-// Receives the visible pieces of the edges of a hidden-line output.
+// Receives the visible pieces of the edges of a hidden-line output. A piece is
+// a polyline of `count` points in the body's coordinates; edges[i] is the
+// source edge of the segment from point i (the same edge for all segments of a
+// piece); `reserved` is null; `draw` is true for visible pieces (only these are
+// handed out).
 class KV_EXPORT OutputPolylineCallback {
 public:
     virtual ~OutputPolylineCallback() = default;
-    virtual void outputPolyline(const Point3d* points, int n, const Edge* sourceEdge) = 0;
+    virtual void outputPolyline(Edge* edges[], const Point3d* points, const void* reserved, int count, bool closed,
+                                bool draw) = 0;
+    // Arcs are never produced by this modeler.
+    virtual void outputArc(const Point3d& centre, double radius, double startAngle, double endAngle, bool draw) {}
 };
 
 // Placeholder of the morphing between start and end profile of a sweep; only
@@ -303,10 +317,14 @@ public:
     Body& negate();
     bool isNegated() const { return volume() < 0.0; }
 
-    // Triangles of all faces, one callback per triangle.
+    // The polygons of all faces, one callback per polygon.
     void triangulate(OutputTriangleCallback* cb, int type = 0, bool perFace = false) const;
-    // The visible pieces of the edges seen along viewDir (from far away against it).
-    void hideDisplay(OutputPolylineCallback* cb, const Vector3d& viewDir = Vector3d(0, 0, -1)) const;
+    // The visible pieces of the edges for a viewer who looks along -Z of the view
+    // coordinates (`view` maps the body's coordinates into them); points are
+    // handed out in the body's coordinates. `improvement` and `intTransform` are
+    // accepted and not used.
+    void hideDisplay(const Transf3d& view, OutputPolylineCallback* cb, bool visibleOnly = true,
+                     int improvement = 0, const void* intTransform = nullptr) const;
 
     // Internal: used by the modeler's own construction code.
     Face* newFaceShell();
@@ -335,6 +353,8 @@ KV_EXPORT void failNextBooleans(int n);
 // The next n sections throw eInjectedFailure.
 KV_EXPORT void failNextSections(int n);
 KV_EXPORT int pendingBooleanFailures();
+// Every boolean waits this long before it starts (0: no delay).
+KV_EXPORT void delayBooleans(int milliseconds);
 // The triangle mesh that a boolean hands to the library (for benchmarks).
 KV_EXPORT void triangleMesh(const Body& b, std::vector<Point3d>& points, std::vector<int>& triangles);
 } // namespace testing

@@ -191,6 +191,8 @@ public:
     Vector3d operator*(const Vector3d& v) const;
     Transf3d operator*(const Transf3d& t) const;
     double det() const;
+    // The inverse of an invertible affine transformation (identity otherwise).
+    Transf3d inverse() const;
     // Normals transform by the inverse transpose.
     Vector3d transformNormal(const Vector3d& n) const;
     bool isIdentity() const;
