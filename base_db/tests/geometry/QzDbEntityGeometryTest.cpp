@@ -10,6 +10,7 @@
 #include <kvdb/KvDbEntity.h>
 #include <kvdb/KvDbHostApplicationServices.h>
 #include <qelprofile/QelGeProfile.h>
+#include <volumod/Epsilon.h>
 
 #include <cmath>
 #include <initializer_list>
@@ -312,5 +313,38 @@ TEST(QzDbGeometryUtils, EntityEquality) {
     KvGeLineSeg2d e(KvGePoint2d(0, 0), KvGePoint2d(1, 0));
     (void)h2.appendLoop(KvDbHatchDefs::kDefault, arr<void*>({&e}), arr<int>({1}));
     EXPECT_FALSE(G::equalHatches(h1, h2));
+}
+}  // namespace
+
+namespace {
+TEST(QzTolerance, ScopesForDrawingsInOtherUnits) {
+    KvGeContext::gTol.setEqualPoint(2.5e-10);
+    KvGeContext::gTol.setEqualVector(3.5e-12);
+    Volumod::setEpsAbs(4.5e-7);
+    KvDbDatabase mm, metres;
+    (void)mm.setInsunits(4);
+    (void)metres.setInsunits(6);
+    struct Case { const char* name; KvDbDatabase* db; KvDbDatabase* working; double point, vector, eps; };
+    const Case cases[] = {
+        // Scaled to millimetres; the modeler epsilon once more by the same factor.
+        {"millimetre drawing, no working drawing", &mm, nullptr, 1e-2, 1e-3, 1e-2},
+        {"metre drawing is its own working drawing", &metres, &metres, 1e-5, 1e-6, 1e-5},
+        {"metre drawing while a millimetre drawing works", &metres, &mm, 1e-5, 1e-6, 1e-2},
+        {"no drawing while a millimetre drawing works", nullptr, &mm, 1e-5, 1e-6, 1e-2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvdbHostApplicationServices()->setWorkingDatabase(c.working);
+        {
+            QzTolerance scope(c.db, 1e-5, 1e-6, 1e-5);
+            EXPECT_NEAR(KvGeContext::gTol.equalPoint(), c.point, c.point * 1e-12);
+            EXPECT_NEAR(KvGeContext::gTol.equalVector(), c.vector, c.vector * 1e-12);
+            EXPECT_NEAR(Volumod::gEpsAbs, c.eps, c.eps * 1e-12);
+        }
+        EXPECT_EQ(KvGeContext::gTol.equalPoint(), 2.5e-10);
+        EXPECT_EQ(KvGeContext::gTol.equalVector(), 3.5e-12);
+        EXPECT_EQ(Volumod::gEpsAbs, 4.5e-7);
+    }
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
 }  // namespace
