@@ -59,7 +59,8 @@ TEST_F(BodyUtilsBoolean, SafeBooleanResultsAndRestores)
         {"subtract almost nothing", box(1.999999, 0, 0, 1, 1e-6, 1), Volumod::kBoolOperSubtract, 0, true, 2, true},
         {"unite tool inside", box(0.5, 0.25, 0.25, 0.5, 0.5, 0.5), Volumod::kBoolOperUnite, 0, true, 2, false},
         {"intersect", box(1, 0, 0, 2, 1, 1), Volumod::kBoolOperIntersect, 0, true, 1, false},
-        {"first attempt fails", box(1, 0, 0, 2, 1, 1), Volumod::kBoolOperSubtract, 1, true, 1, false},
+        // body - tool is 1, tool - body would be 2.
+        {"first attempt fails", box(1, 0, 0, 3, 1, 1), Volumod::kBoolOperSubtract, 1, true, 1, false},
         {"both attempts fail", box(1, 0, 0, 2, 1, 1), Volumod::kBoolOperSubtract, 2, false, 2, true},
         {"invalid tool", openBody(), Volumod::kBoolOperUnite, 0, false, 2, true},
         {"empty tool", Body(), Volumod::kBoolOperSubtract, 0, true, 2, true},

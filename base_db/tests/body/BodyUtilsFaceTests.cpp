@@ -131,6 +131,33 @@ TEST_F(BodyUtilsFaces, WallSides)
     EXPECT_EQ(side2.length(), 1);
 }
 
+TEST_F(BodyUtilsFaces, ArcFacesOfACurvedWall)
+{
+    // A quarter ring between radius 4.7 and 5 round the origin, 3 high, its arcs
+    // in 10 facets each.
+    const double t = std::tan(Volumod::kPi / 8);
+    Point3d pts[4] = {Point3d(4.7, 0, 0), Point3d(5, 0, 0), Point3d(0, 5, 0), Point3d(0, 4.7, 0)};
+    Volumod::PolygonVertexData outer(Volumod::PolygonVertexData::kArc3d, Volumod::Circle3d(Point3d(0, 0, 0), Vector3d(0, 0, 1), 5), 40);
+    outer.bulge = t;
+    Volumod::PolygonVertexData inner(Volumod::PolygonVertexData::kArc3d, Volumod::Circle3d(Point3d(0, 0, 0), Vector3d(0, 0, 1), 4.7), 40);
+    inner.bulge = -t;
+    Volumod::PolygonVertexData* data[4] = {nullptr, &outer, nullptr, &inner};
+    Body wall = Body::extrusion(pts, data, 4, Vector3d(0, 0, 3));
+    ASSERT_TRUE(wall.isValid());
+    ASSERT_EQ(wall.faceCount(), 2 + 2 + 10 + 10);
+    KvArray<void*> first, arcs;
+    EXPECT_EQ(QzDbBodyUtils::getArcFaces(&wall, KvGePoint3d(0, 0, 0), KvGeVector3d(1, 0, 0), KvGeTol(1e-6, 1e-6), first,
+                                         arcs),
+              Korv::eOk);
+    EXPECT_EQ(arcs.length(), 10);
+    for (int i = 0; i < arcs.length(); ++i) {
+        Face* f = static_cast<Face*>(arcs[i]);
+        Point3d c = f->interval().mid();
+        EXPECT_GT(f->plane().normal().dot(Vector3d(c.x, c.y, 0)), 0);  // facing away from the centre
+    }
+    EXPECT_TRUE(first.isEmpty());
+}
+
 TEST_F(BodyUtilsFaces, FaceContoursAndBridges)
 {
     // A..D, bridge A -> h1, hole h1..h4, bridge h1 -> A.
