@@ -12,6 +12,7 @@
 #include "kvwin/modules.h"
 #include "kvwin/registry.h"
 #include "qelbase/QelResMgr.h"
+#include "../storage/ZevaDbStorageDwg.h"
 
 KV_DEFINE_MEMBERS(ZevaDbAppBase, QelAppMox)
 
@@ -93,6 +94,7 @@ KvRx::AppRetCode ZevaDbAppBase::initDwg() {
     // the working drawing) the extended-data application name is registered
     // (QzDbUtils::registerQZApp) and the summary stamp added here. A future
     // drawing only gets the base operation below.
+    zeva::storageInitDwg();
     // ---- end of per-drawing set-up ----
     return QelAppMox::initDwg();
 }

@@ -75,38 +75,55 @@ TEST_F(ZevaDbAppTest, RegisterAppLoaderAddsLoadOnRequest) {
 
 TEST_F(ZevaDbAppTest, RegisterViewsAddsHostClassesOnceAndRegistersThem) {
     ASSERT_TRUE(loadModule(L"ZevaBaseDb"));
-    // Host classes of the display system, as far as this test needs them.
-    KvRxClass* door = newKvRxClass(L"QelDbDispRepDoorModel", L"KvRxObject");
-    KvRxClass* door50 = newKvRxClass(L"QelDbDispRepDoorPlan50", L"KvRxObject");
+    // Host classes of the display system (from the host's class catalogue when it has them).
+    std::vector<KvRxClass*> made;
+    auto hostClass = [&](const wchar_t* name) {
+        if (KvRxClass* c = kvrxFindKvRxClass(name)) return c;
+        made.push_back(newKvRxClass(name, L"KvRxObject"));
+        return made.back();
+    };
+    KvRxClass* door = hostClass(L"QelDbDispRepDoorModel");
+    KvRxClass* door50 = hostClass(L"QelDbDispRepDoorPlan50");
     KvRxClass* own = newKvRxClass(L"ZevaTestDispRep", L"KvRxObject");
+    auto count = [](const QzArray<KvRxClass*>& list, KvRxClass* c) {
+        int n = 0;
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) n += list.GetAt(i) == c;
+        return n;
+    };
 
     QzArray<KvRxClass*> model, plan, elevation;
     model.Add(own);
     model.Add(door);  // added by the module itself: not added twice
     ZevaDbApp::registerViews(model, plan, elevation);
-    EXPECT_EQ(model.GetSize(), 2);
-    EXPECT_EQ(plan.GetSize(), 1);
-    EXPECT_EQ(plan.GetAt(0), door50);
-    EXPECT_EQ(elevation.GetSize(), 1);
-    EXPECT_EQ(elevation.GetAt(0), door);
+    EXPECT_EQ(model.GetAt(0), own) << "the module's own classes stay first";
+    EXPECT_EQ(count(model, door), 1);
+    EXPECT_EQ(count(plan, door50), 1);
+    EXPECT_EQ(count(elevation, door), 1);
+    EXPECT_EQ(count(plan, door), 0) << "the plan view takes the 1:50 representations";
+    EXPECT_LE(model.GetSize(), 31);
+    EXPECT_LE(plan.GetSize(), 40);
+    EXPECT_LE(elevation.GetSize(), 30);
+    for (INT_PTR i = 0; i < model.GetSize(); ++i) EXPECT_EQ(count(model, model.GetAt(i)), 1);
 
     QzArray<KvRxClass*> model2, plan2, elevation2;
     ZevaDbApp::registerViews(model2, plan2, elevation2);
-    EXPECT_EQ(model2.GetSize(), 1) << "a second module gets the host classes in its own lists";
+    EXPECT_EQ(model2.GetSize(), model.GetSize() - 1) << "a second module gets the host classes in its own lists";
+    EXPECT_EQ(plan2.GetSize(), plan.GetSize());
 
     const std::wstring modelView = QelRmCString(L"ZevaBaseDb", 8238).GetString();
     ASSERT_FALSE(modelView.empty());
     auto registered = qel::viewClasses(modelView.c_str());
     EXPECT_NE(std::find(registered.begin(), registered.end(), own), registered.end());
+    EXPECT_NE(std::find(registered.begin(), registered.end(), door), registered.end());
 
     QzArray<KvRxClass*> ownModel, none1, none2;
     ownModel.Add(own);
     ZevaDbApp::unRegisterViews(ownModel, none1, none2);
     registered = qel::viewClasses(modelView.c_str());
     EXPECT_EQ(std::find(registered.begin(), registered.end(), own), registered.end());
+    ZevaDbApp::unRegisterViews(model2, plan2, elevation2);
     deleteKvRxClass(own);
-    deleteKvRxClass(door50);
-    deleteKvRxClass(door);
+    for (KvRxClass* c : made) deleteKvRxClass(c);
 }
 
 TEST_F(ZevaDbAppTest, HelpPathIsBesideTheModuleFolder) {
