@@ -224,6 +224,25 @@ TEST(QelGeRing, OffsetSignConvention) {
     ASSERT_EQ(out.length(), 1);
     EXPECT_NEAR(out[0]->area(), kPi * 1.5 * 1.5, 1e-9);
     delete out[0];
+    // A rounded rectangle: lines meet their arcs tangentially, before and after.
+    const double r = 1, w = 6, h = 4, t = std::tan(kPi / 8);
+    std::unique_ptr<QelGeRing> rounded(ring({{r, 0}, {w - r, 0}, {w, r}, {w, h - r}, {w - r, h}, {r, h}, {0, h - r}, {0, r}},
+                                            {0, t, 0, t, 0, t, 0, t}));
+    auto roundedArea = [](double W, double H, double R) { return W * H - (4 - kPi) * R * R; };
+    EXPECT_NEAR(rounded->area(), roundedArea(w, h, r), 1e-12);
+    struct Grow { double d; double area; int arcs; };
+    const Grow grows[] = {{-1.0, roundedArea(w + 2, h + 2, r + 1), 4}, {0.5, roundedArea(w - 1, h - 1, r - 0.5), 4}};
+    for (const auto& g : grows) {
+        SCOPED_TRACE(g.d);
+        out.removeAll();
+        ASSERT_TRUE(rounded->offset(g.d, out, kTol));
+        ASSERT_EQ(out.length(), 1);
+        EXPECT_NEAR(out[0]->area(), g.area, 1e-9);
+        int arcs = 0;
+        for (int i = 0; i < out[0]->numSegments(); ++i) arcs += out[0]->segmentAt(i)->isArc() ? 1 : 0;
+        EXPECT_EQ(arcs, g.arcs);
+        delete out[0];
+    }
     // Offsetting away everything gives nothing.
     out.removeAll();
     std::unique_ptr<QelGeRing> sq(rect(0, 0, 1, 1));
