@@ -6,7 +6,7 @@ set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 PRODUCT="${1:?product folder}"
 OUT="${2:?output folder}"
-mkdir -p "$OUT/registry" "$OUT/c"
+mkdir -p "$OUT/registry" "$OUT/c/out"
 exec "$PRODUCT/Bin/korvex" \
   --product "$PRODUCT" \
   --registry "$OUT/registry" \

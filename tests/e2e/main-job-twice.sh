@@ -23,8 +23,10 @@ for n in 1 2; do
   groups=$(awk '/^\[HKLM\\Software\\Korvex\\R24\\Korvex\\RedirectedAppnames\\ZevaBaseDb\]/{on=1;next} /^\[/{on=0} /^==/{on=0} on && / = "/{print $3}' "$t" | sort -u | wc -l)
   [ "$groups" -eq 8 ] || fail "run $n: $groups defining modules instead of 8"
 done
+[ -s "$WORK/c/out/main-job.dwg" ] || fail "the drawing C:\\out\\main-job.dwg was not written"
 # The registry sections of both runs are the same.
-diff <(grep -A200 "== demand-load registration ==" "$WORK/run1.txt") \
-     <(grep -A200 "== demand-load registration ==" "$WORK/run2.txt") > /dev/null \
+section() { sed -n '/== demand-load registration ==/,/== a new drawing/p' "$1"; }
+[ "$(section "$WORK/run1.txt" | wc -l)" -gt 60 ] || fail "the registry listing is missing"
+diff <(section "$WORK/run1.txt") <(section "$WORK/run2.txt") > /dev/null \
   || fail "the second run changed registered values"
 echo "main job twice: ok"
