@@ -1,0 +1,80 @@
+// The base record of per-object data.
+#include "ZevaBaseDb/QzDbData.h"
+
+#include "ZevaBaseDb/ZevaIfPlanes.h"
+
+namespace {
+// The planes service, looked up until found and kept afterwards.
+ZevaIfPlanes* planesService(ZevaIfPlanes*& cache) {
+    if (!cache) cache = zevaQueryService<ZevaIfPlanes>(L"ZevaDbVarsPlanes");
+    return cache;
+}
+} // namespace
+
+QzDbData::QzDbData() = default;
+QzDbData::QzDbData(const QzDbData& other) { *this = other; }
+QzDbData& QzDbData::operator=(const QzDbData& other) {
+    if (this == &other) return *this;
+    mModified = other.mModified;
+    mMultiSel = other.mMultiSel;
+    mLayer = other.mLayer;
+    mNotes = other.mNotes;
+    mConnected = other.mConnected;
+    mBottomDesc = other.mBottomDesc;
+    mBottomElev = other.mBottomElev;
+    mTopDesc = other.mTopDesc;
+    mTopElev = other.mTopElev;
+    return *this;
+}
+
+void QzDbData::setLayer(QelRmCString layer) {
+    mLayer = layer;
+    mModified |= kLayerMod;
+}
+QelRmCString QzDbData::layer() const { return mLayer; }
+void QzDbData::setNotes(QelRmCString notes) {
+    mNotes = notes;
+    mModified |= kNotesMod;
+}
+QelRmCString QzDbData::notes() const { return mNotes; }
+void QzDbData::setConnected(bool connected) {
+    mConnected = connected;
+    mModified |= kConnectedMod;
+}
+
+void QzDbData::storyConnectionInfo(double& bottomElev, QelRmCString& bottomDesc, double& topElev,
+                                   QelRmCString& topDesc) const {
+    bottomElev = mBottomElev;
+    bottomDesc = mBottomDesc;
+    topElev = mTopElev;
+    topDesc = mTopDesc;
+}
+
+void QzDbData::setStoryConnectionInfo(const double& bottomElev, const QelRmCString& bottomDesc, const double& topElev,
+                                      const QelRmCString& topDesc) {
+    mBottomElev = bottomElev;
+    mBottomDesc = bottomDesc;
+    mTopElev = topElev;
+    mTopDesc = topDesc;
+}
+
+// The planes service's story operations are declared by the planes module with
+// its interface; until they exist a found service cannot be asked and the
+// record stays as it is, as without the module.
+void QzDbData::setStoryConnectionInfo(const QelDbGeo* entity) {
+    static ZevaIfPlanes* cache = nullptr;
+    if (!entity || !planesService(cache)) return;
+}
+
+bool QzDbData::applyStoryConectionData(QelDbGeo* entity) {
+    static ZevaIfPlanes* cache = nullptr;
+    if (!entity || !planesService(cache)) return false;
+    return false;
+}
+
+void QzDbData::compare(const QzDbData& other) {
+    if (mConnected != other.mConnected) mMultiSel |= kConnectedMod;
+    if (mNotes.Compare(other.mNotes) != 0) mMultiSel |= kNotesMod;
+    if (mBottomDesc.Compare(other.mBottomDesc) != 0) mMultiSel |= kBottomLevelDescMod;
+    if (mTopDesc.Compare(other.mTopDesc) != 0) mMultiSel |= kTopLevelDescMod;
+}
