@@ -13,6 +13,7 @@
 #include <cstring>
 #include <cwctype>
 #include <mutex>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +25,18 @@ namespace {
 
 struct FileHandle {
     int fd;
+    uint64_t shareToken;
 };
+
+struct ShareEntry {
+    dev_t dev;
+    ino_t ino;
+    bool read, write;
+    DWORD share;
+};
+std::mutex gShareMutex;
+std::map<uint64_t, ShareEntry> gShares;
+uint64_t gNextShare = 1;
 
 struct FindEntry {
     std::string native;
@@ -133,7 +145,7 @@ bool copyOut(const std::wstring& s, LPWSTR buf, DWORD n, DWORD& result) {
 
 } // namespace
 
-HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
+HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES, DWORD disposition,
                    DWORD, HANDLE) {
     if (!lpFileName || !*lpFileName) {
         SetLastError(ERROR_PATH_NOT_FOUND);
@@ -156,12 +168,14 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    int fd = ::open(p.c_str(), flags, 0644);
+    uint64_t token = 0;
+    DWORD err = 0;
+    int fd = kvwin::openShared(p, flags, r, w, dwShareMode, token, err);
     if (fd < 0) {
-        SetLastError(errno == ENOENT ? missingError(p) : errorOf(errno));
+        SetLastError(err);
         return INVALID_HANDLE_VALUE;
     }
-    auto* h = new FileHandle{fd};
+    auto* h = new FileHandle{fd, token};
     {
         std::lock_guard<std::mutex> g(gMutex);
         gFiles.insert(h);
@@ -240,6 +254,7 @@ BOOL CloseHandle(HANDLE hObject) {
     std::lock_guard<std::mutex> g(gMutex);
     if (gFiles.erase(hObject)) {
         auto* f = static_cast<FileHandle*>(hObject);
+        kvwin::shareClose(f->shareToken);
         int rc = ::close(f->fd);
         delete f;
         return rc == 0 ? TRUE : failWith(errorOf(errno));
@@ -503,3 +518,44 @@ int _waccess(const wchar_t* path, int mode) {
     if (mode & 4) m |= R_OK;
     return ::access(native(path).c_str(), m);
 }
+
+namespace kvwin {
+
+int openShared(const std::string& nativePath, int openFlags, bool read, bool write, DWORD shareMode, uint64_t& token,
+               DWORD& error) {
+    token = 0;
+    error = ERROR_SUCCESS;
+    std::lock_guard<std::mutex> g(gShareMutex);
+    struct stat st;
+    auto conflicts = [&](dev_t dev, ino_t ino) {
+        for (const auto& [t, e] : gShares) {
+            if (e.dev != dev || e.ino != ino) continue;
+            if ((read && !(e.share & FILE_SHARE_READ)) || (write && !(e.share & FILE_SHARE_WRITE)) ||
+                (e.read && !(shareMode & FILE_SHARE_READ)) || (e.write && !(shareMode & FILE_SHARE_WRITE)))
+                return true;
+        }
+        return false;
+    };
+    if (::stat(nativePath.c_str(), &st) == 0 && conflicts(st.st_dev, st.st_ino)) {
+        error = ERROR_SHARING_VIOLATION;
+        return -1;
+    }
+    int fd = ::open(nativePath.c_str(), openFlags | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errno == ENOENT ? missingError(nativePath) : errorOf(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) == 0) {
+        token = gNextShare++;
+        gShares[token] = ShareEntry{st.st_dev, st.st_ino, read, write, shareMode};
+    }
+    return fd;
+}
+
+void shareClose(uint64_t token) {
+    if (!token) return;
+    std::lock_guard<std::mutex> g(gShareMutex);
+    gShares.erase(token);
+}
+
+} // namespace kvwin

@@ -53,6 +53,27 @@ TEST_F(FilesTest, CreateWriteReadCopyMoveDelete) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+TEST_F(FilesTest, SharingAcrossHandles) {
+    HANDLE w = CreateFileW(L"C:\\x.txt", GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(w, INVALID_HANDLE_VALUE);
+    // deny-write read of a file open for writing fails; deny-none read works
+    EXPECT_EQ(CreateFileW(L"C:\\x.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    HANDLE r = CreateFileW(L"C:\\x.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    EXPECT_NE(r, INVALID_HANDLE_VALUE);
+    // a second writer is refused: the first shares only reading
+    EXPECT_EQ(CreateFileW(L"C:\\x.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                          nullptr),
+              INVALID_HANDLE_VALUE);
+    CloseHandle(r);
+    CloseHandle(w);
+    HANDLE again = CreateFileW(L"C:\\x.txt", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(again, INVALID_HANDLE_VALUE);
+    CloseHandle(again);
+}
+
 TEST_F(FilesTest, FindFilesWithWildcardsSorted) {
     ::mkdir((mDir + "/out").c_str(), 0755);
     for (const char* n : {"b.X84", "A.x84", "c.txt", "noext"}) writeFile(mDir + "/out/" + n, "x");

@@ -177,6 +177,7 @@ CFile::CFile(LPCWSTR fileName, UINT openFlags) {
 
 CFile::~CFile() {
     if (mFile) std::fclose(mFile);
+    kvwin::shareClose(mShareToken);
 }
 
 BOOL CFile::Open(LPCWSTR fileName, UINT flags, CFileException* error) {
@@ -186,15 +187,26 @@ BOOL CFile::Open(LPCWSTR fileName, UINT flags, CFileException* error) {
     UINT access = flags & 3;
     int oflags = O_CLOEXEC | (access == modeWrite ? O_WRONLY : access == modeReadWrite ? O_RDWR : O_RDONLY);
     if (flags & modeCreate) oflags |= O_CREAT | ((flags & modeNoTruncate) ? 0 : O_TRUNC);
+    DWORD share = 0;
+    switch (flags & 0x70) {
+    case shareDenyWrite: share = FILE_SHARE_READ; break;
+    case shareDenyRead: share = FILE_SHARE_WRITE; break;
+    case shareDenyNone: share = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
+    default: share = 0; break;  // shareCompat, shareExclusive
+    }
     struct stat st;
     int fd = -1;
-    if (::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) errno = EACCES;
-    else fd = ::open(native.c_str(), oflags, 0644);
+    DWORD osError = ERROR_SUCCESS;
+    if (::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        osError = ERROR_ACCESS_DENIED;
+    } else {
+        fd = kvwin::openShared(native, oflags & ~O_CLOEXEC, access != modeWrite, access != modeRead, share,
+                               mShareToken, osError);
+    }
     if (fd < 0) {
-        int e = errno;
         if (error) {
-            error->m_cause = causeOfErrno(e);
-            error->m_lOsError = osErrorOfErrno(e);
+            error->m_cause = CFileException::OsErrorToException(static_cast<LONG>(osError));
+            error->m_lOsError = static_cast<LONG>(osError);
             error->m_strFileName = fileName;
         }
         return FALSE;
@@ -210,6 +222,8 @@ void CFile::Close() {
     int rc = std::fclose(mFile);
     mFile = nullptr;
     m_hFile = hFileNull;
+    kvwin::shareClose(mShareToken);
+    mShareToken = 0;
     if (rc != 0) throwErrno(errno, mPath);
 }
 
@@ -217,6 +231,8 @@ void CFile::Abort() {
     if (mFile) std::fclose(mFile);
     mFile = nullptr;
     m_hFile = hFileNull;
+    kvwin::shareClose(mShareToken);
+    mShareToken = 0;
 }
 
 UINT CFile::Read(void* buffer, UINT count) {

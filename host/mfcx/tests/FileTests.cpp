@@ -51,7 +51,7 @@ TEST_F(FileTest, ModesAndExceptions) {
     CFileException e;
     CFile g;
     EXPECT_FALSE(g.Open(L"C:\\missing\\x.bin", CFile::modeRead, &e));
-    EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(e.m_cause, CFileException::badPath);  // the folder is missing
     try {
         CFile h(L"C:\\missing.bin", CFile::modeRead);
         FAIL() << "no exception";
@@ -68,6 +68,39 @@ TEST_F(FileTest, ModesAndExceptions) {
     CFile::Rename(L"C:\\a.bin", L"C:\\b.bin");
     CFile::Remove(L"C:\\b.bin");
     EXPECT_THROW(CFile::Remove(L"C:\\b.bin"), CFileException*);
+}
+
+TEST_F(FileTest, ShareModesFollowTheWindowsTable) {
+    { CFile make(L"C:\\s.txt", CFile::modeCreate | CFile::modeWrite); }
+    struct Case { UINT first, second; bool secondOpens; };
+    const Case cases[] = {
+        {CFile::modeRead | CFile::shareDenyWrite, CFile::modeRead | CFile::shareDenyWrite, true},
+        {CFile::modeRead | CFile::shareDenyWrite, CFile::modeWrite | CFile::shareDenyNone, false},
+        {CFile::modeWrite | CFile::shareDenyNone, CFile::modeRead | CFile::shareDenyWrite, false},
+        {CFile::modeWrite | CFile::shareDenyNone, CFile::modeRead | CFile::shareDenyNone, true},
+        {CFile::modeRead | CFile::shareExclusive, CFile::modeRead | CFile::shareDenyNone, false},
+        {CFile::modeRead | CFile::shareCompat, CFile::modeRead | CFile::shareDenyNone, false},
+        {CFile::modeRead | CFile::shareDenyRead, CFile::modeRead | CFile::shareDenyNone, false},
+    };
+    for (const auto& c : cases) {
+        CFile first(L"C:\\s.txt", c.first);
+        CFile second;
+        CFileException e;
+        EXPECT_EQ(second.Open(L"C:\\S.TXT", c.second, &e) != FALSE, c.secondOpens) << std::hex << c.first << " " << c.second;
+        if (!c.secondOpens) {
+            EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
+        }
+    }
+    // a refused create does not truncate the file another open holds
+    {
+        CFile holder(L"C:\\s.txt", CFile::modeWrite | CFile::shareExclusive);
+        holder.Write("keep", 4);
+        holder.Flush();
+        CFile other;
+        EXPECT_FALSE(other.Open(L"C:\\s.txt", CFile::modeCreate | CFile::modeWrite));
+        EXPECT_EQ(holder.GetLength(), 4u);
+    }
+    CFile again(L"C:\\s.txt", CFile::modeRead);  // closed opens no longer count
 }
 
 TEST_F(FileTest, WriteFailureHookThrows) {
@@ -162,13 +195,13 @@ TEST_F(FileTest, KvCFileMarksWithoutTextAndLineFolding) {
         EXPECT_FALSE(r.readChar(c));  // reads nothing
     }
     std::ofstream(mDir + "/crlf.txt", std::ios::binary) << "a\r\nb\\U+20ACc\\x";
-    KvCFile r(L"C:\\crlf.txt", CFile::modeRead);
+    KvCFile r(L"C:\\crlf.txt", CFile::modeRead | CFile::shareDenyWrite);
     r.setFoldCrLf(true);
     r.setDecodeEscapes(true);
     wchar_t buf[32];
     UINT n = r.readChars(buf, 32);
     EXPECT_EQ(std::wstring(buf, n), L"a\nb\x20AC" L"c\\x");
-    KvCFile plain(L"C:\\crlf.txt", CFile::modeRead);
+    KvCFile plain(L"C:\\crlf.txt", CFile::modeRead | CFile::shareDenyWrite);  // readers that deny writing coexist
     n = plain.readChars(buf, 32);
     EXPECT_EQ(std::wstring(buf, n), L"a\r\nb\\U+20ACc\\x");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Kernel file functions on Windows-form paths (mapped through kv::WinPath).
 #include <cstdio>
+#include <string>
 
 #include "kvwin/types.h"
 
@@ -77,6 +78,21 @@ KV_EXPORT DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer);
 KV_EXPORT BOOL SetCurrentDirectoryW(LPCWSTR lpPathName);
 // KORVEX_WINDIR (Windows form), default C:\Windows.
 KV_EXPORT UINT GetWindowsDirectoryW(LPWSTR lpBuffer, UINT uSize);
+
+namespace kvwin {
+
+// Sharing across the process, as the Windows table has it: an open with read
+// and/or write access and a share mode (FILE_SHARE_READ | FILE_SHARE_WRITE)
+// succeeds only when every open of the same file shares what it wants and it
+// shares what they hold. openShared checks before it opens (so a refused open
+// truncates nothing) and returns the descriptor, or -1 with the Win32 error
+// (ERROR_SHARING_VIOLATION 32 among them). shareClose ends the open's entry;
+// the caller closes the descriptor.
+KV_EXPORT int openShared(const std::string& nativePath, int openFlags, bool read, bool write, DWORD shareMode,
+                         uint64_t& token, DWORD& error);
+KV_EXPORT void shareClose(uint64_t token);
+
+} // namespace kvwin
 
 // Mode as fopen's ("rb", "w+t", "r, ccs=UTF-8": the ccs part is ignored).
 KV_EXPORT FILE* _wfopen(const wchar_t* filename, const wchar_t* mode);

@@ -82,7 +82,8 @@ public:
     static const HANDLE hFileNull;
 
     CFile();
-    // Opens or throws CFileException*.
+    // Opens or throws CFileException*. Share modes follow the Windows table
+    // across the process (shareCompat counts as shareExclusive).
     CFile(LPCWSTR fileName, UINT openFlags);
     ~CFile() override;
     CFile(const CFile&) = delete;
@@ -116,6 +117,7 @@ protected:
     std::FILE* mFile = nullptr;
     CString mPath;
     UINT mFlags = 0;
+    uint64_t mShareToken = 0;
 };
 
 class KV_EXPORT CStdioFile : public CFile {
