@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "kvrx/KorvAppInfo.h"
+#include "kvwin/registry.h"
+
+namespace fs = std::filesystem;
+
+TEST(KorvAppInfo, WriteReadAndDeleteWithCommands) {
+    fs::path reg = fs::temp_directory_path() / ("kvrx-appinfo-" + std::to_string(::getpid()));
+    fs::create_directories(reg);
+    kvwin::registrySetFolder(reg.string());
+
+    KorvAppInfo info(L"TestApp", L"C:\\Bin\\TestApp.mox");
+    info.setAppDesc(L"a test application");
+    info.setLoadReason(static_cast<KorvApp::LoadReasons>(KorvApp::kOnCommandInvocation | KorvApp::kOnLoadRequest));
+    info.addCommand(L"TESTGROUP", L"TESTCMD", L"TESTBEFEHL");
+    info.addCommand(L"TESTGROUP", L"OTHER", nullptr);
+    EXPECT_EQ(info.writeToRegistry(), KorvAppInfo::eOk);
+    EXPECT_EQ(KorvAppInfo().writeToRegistry(), KorvAppInfo::eBadInput) << "no application name";
+
+    KorvAppInfo back(L"TestApp", nullptr);
+    ASSERT_EQ(back.readFromRegistry(), KorvAppInfo::eOk);
+    EXPECT_STREQ(back.moduleName(), L"C:\\Bin\\TestApp.mox");
+    EXPECT_STREQ(back.appDesc(), L"a test application");
+    EXPECT_EQ(back.loadReason(), 12);
+    ASSERT_EQ(back.commands().size(), 2u);
+    EXPECT_EQ(back.commands()[0], std::make_pair(std::wstring(L"TESTCMD"), std::wstring(L"TESTBEFEHL")));
+    EXPECT_EQ(back.commands()[1].second, L"OTHER") << "a command without local name keeps its global name";
+
+    auto apps = KorvAppInfo::registeredApplications();
+    EXPECT_NE(std::find(apps.begin(), apps.end(), L"TestApp"), apps.end());
+    EXPECT_EQ(back.delFromRegistry(), KorvAppInfo::eOk);
+    EXPECT_EQ(back.readFromRegistry(), KorvAppInfo::eNotFound);
+    EXPECT_EQ(back.delFromRegistry(), KorvAppInfo::eNotFound);
+
+    kvwin::registrySetFolder(std::string());
+    fs::remove_all(reg);
+}
