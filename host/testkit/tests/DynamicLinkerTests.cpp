@@ -144,9 +144,18 @@ TEST_F(DynamicLinker, DrawingMessagesReachLoadedApplications) {
     kv::Transcript::instance().clear();
     ASSERT_TRUE(host().runLine(L"@new"));
     EXPECT_EQ(count(L"KvTestProvider: initDwg"), 1u);
+    ASSERT_TRUE(host().runLine(L"@saveas C:\\saved.dwg")) << kv::toUtf8(host().error());
+    ASSERT_TRUE(host().runLine(L"@save")) << kv::toUtf8(host().error());
+    EXPECT_EQ(count(L"KvTestProvider: saveDwg"), 2u);
     ASSERT_TRUE(host().runLine(L"@close"));
     EXPECT_EQ(count(L"KvTestProvider: exitDwg"), 1u);
+    ASSERT_TRUE(host().runLine(L"@open C:\\saved.dwg")) << kv::toUtf8(host().error());
+    EXPECT_EQ(count(L"KvTestProvider: initDwg"), 2u);
+    ASSERT_TRUE(host().runLine(L"@open C:\\saved.dwg"));
+    EXPECT_EQ(count(L"KvTestProvider: initDwg"), 2u) << "a drawing open already only becomes current";
+    ASSERT_TRUE(host().runLine(L"@close"));
     EXPECT_FALSE(host().runLine(L"@open")) << "a file name is needed";
+    EXPECT_FALSE(host().runLine(L"@open C:\\missing.dwg"));
 
     kv::Transcript::instance().clear();
     ASSERT_TRUE(host().runLine(L"@unload KvTestProvider"));
