@@ -120,6 +120,21 @@ TEST(QzDbProfileClip, ArcsAndOtherClasses) {
     EXPECT_NEAR(corner->endAngle(), 1.5 * kPi, 1e-9);
     delete corner;
 
+    // An arc over the U leaves the left arm and re-enters through the right one: both
+    // pieces are kept, the second as a new arc.
+    auto u = uShape();
+    KvDbArc* over = new KvDbArc(KvGePoint3d(5, 0, 0), 6.0, kPi / 6, 5 * kPi / 6);
+    EXPECT_EQ(P::clipArc(over, u.get(), more), Korv::eOk);
+    ASSERT_EQ(more.length(), 1);
+    auto* second = static_cast<KvDbArc*>(more[0]);
+    // Pieces in order from the arc's start: the right arm (x 7 … 10), then the left (x 0 … 3).
+    EXPECT_NEAR(over->startAngle(), std::acos(5.0 / 6.0), 1e-9);
+    EXPECT_NEAR(over->endAngle(), std::acos(2.0 / 6.0), 1e-9);
+    EXPECT_NEAR(second->startAngle(), std::acos(-2.0 / 6.0), 1e-9);
+    EXPECT_NEAR(second->endAngle(), std::acos(-5.0 / 6.0), 1e-9);
+    delete over;
+    freeAll(more);
+
     KvDbEntity* circle = new KvDbCircle(KvGePoint3d(50, 50, 0), KvGeVector3d::kZAxis, 1.0);
     KvDbEntity* keep = circle;
     EXPECT_EQ(P::clipEntity(circle, sq.get(), more), Korv::eOk);

@@ -480,6 +480,7 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
     for (auto* r : clip)
         if (r) grow(*r, lo, hi, first);
     if (first) return nullptr;
+    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return nullptr;
     double ext = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y), hi.x - lo.x, hi.y - lo.y});
     if (!std::isfinite(ext)) return nullptr;
     Engine eng(t);

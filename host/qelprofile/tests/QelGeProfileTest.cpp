@@ -148,6 +148,21 @@ TEST(QelGeProfileBoolean, BadInputGivesNull) {
     EXPECT_FALSE(bow->isValid(kTol));
     std::unique_ptr<QelGeProfile> x(bow->unite(*a, kTol));
     ASSERT_NE(x, nullptr);
+    // A single full-circle segment, zero-length pieces and a point at infinity.
+    auto* whole = new QelGeRing();
+    (void)whole->appendSegment(new QelGeSegment2d(new KvGeCircArc2d(KvGePoint2d(1, 1), 0.5)));
+    auto single = profile({whole});
+    EXPECT_FALSE(single->isValid(kTol));
+    std::unique_ptr<QelGeProfile> s1(single->intersect(*a, kTol));
+    ASSERT_NE(s1, nullptr);
+    EXPECT_NEAR(s1->area(), kPi / 4, 1e-9);
+    auto stutter = profile({ring({{0, 0}, {0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}})});
+    EXPECT_FALSE(stutter->isValid(kTol));
+    std::unique_ptr<QelGeProfile> s2(stutter->unite(*b, kTol));
+    ASSERT_NE(s2, nullptr);
+    EXPECT_NEAR(s2->area(), 7, 1e-9);
+    auto wild = profile({ring({{0, 0}, {std::nan(""), 0}, {2, 2}})});
+    EXPECT_EQ(std::unique_ptr<QelGeProfile>(wild->unite(*a, kTol)), nullptr);
     auto dots = profile({ring({{1, 1}, {1, 1}, {1, 1}})});
     EXPECT_FALSE(dots->isValid(kTol));
     std::unique_ptr<QelGeProfile> y(dots->intersect(*a, kTol));
