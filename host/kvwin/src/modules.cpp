@@ -253,8 +253,19 @@ void ensureExe() {
 
 // Records for product libraries mapped behind our back (linked by the
 // executable), attached deepest first. Returns false when a DllMain failed.
+int countChanges(dl_phdr_info* info, size_t, void* data) {
+    *static_cast<unsigned long long*>(data) = info->dlpi_adds * 1000003ull + info->dlpi_subs;
+    return 1;  // the counters are the same in every entry
+}
+
 bool discoverLinked() {
     ensureExe();
+    // Nothing to do while no library was mapped or unmapped since the last look.
+    static unsigned long long lastCount = ~0ull;
+    unsigned long long count = 0;
+    dl_iterate_phdr(countChanges, &count);
+    if (count == lastCount) return true;
+    lastCount = count;
     auto mapped = mappedProductLibraries();
     std::vector<const Mapped*> fresh;
     for (const auto& m : mapped)

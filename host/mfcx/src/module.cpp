@@ -73,6 +73,10 @@ void setMessageBoxAnswer(int answer) {
 
 } // namespace mfcx
 
+HINSTANCE AfxLoadLibrary(LPCWSTR fileName) { return kvwin::loadModule(fileName, __builtin_return_address(0)); }
+
+BOOL AfxFreeLibrary(HINSTANCE module) { return FreeLibrary(module); }
+
 HINSTANCE AfxGetResourceHandle() {
     std::lock_guard<std::recursive_mutex> g(gMutex);
     return state().m_hCurrentResourceHandle;

@@ -44,6 +44,11 @@ KV_EXPORT std::vector<CDynLinkLibrary*> resourceChain();
 KV_EXPORT void setMessageBoxAnswer(int answer);
 } // namespace mfcx
 
+// LoadLibraryW / FreeLibrary under MFC's names; a bare name is searched from
+// the calling module's folder as LoadLibraryW does.
+KV_EXPORT HINSTANCE AfxLoadLibrary(LPCWSTR fileName);
+KV_EXPORT BOOL AfxFreeLibrary(HINSTANCE module);
+
 KV_EXPORT HINSTANCE AfxGetResourceHandle();
 KV_EXPORT void AfxSetResourceHandle(HINSTANCE resource);
 KV_EXPORT HINSTANCE AfxGetInstanceHandle();
