@@ -122,6 +122,18 @@ TEST(QelGeProfileBoolean, AreasWithArcsMatchAnalyticValues) {
     }
 }
 
+TEST(QelGeProfileBoolean, RoomsSharingAWallMergeIntoOneOutline) {
+    // Two rooms side by side, the second with a curved outer wall: the shared wall
+    // vanishes and the collinear outer walls become single segments.
+    auto a = profile({rect(0, 0, 4, 3)});
+    auto b = profile({ring({{4, 0}, {8, 0}, {8, 3}, {4, 3}}, {0, 0.3, 0, 0})});
+    std::unique_ptr<QelGeProfile> u(a->unite(*b, kTol));
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(u->numRings(), 1);
+    EXPECT_EQ(u->ringAt(0)->numSegments(), 4);
+    EXPECT_NEAR(u->area(), a->area() + b->area(), 1e-9);
+}
+
 TEST(QelGeProfileBoolean, NearlyCoincidentArcsStayArcs) {
     // Two circles 5e-6 apart in radius (below the tolerance): the union is one circle
     // made of arcs of the two sources, its area between the two.
