@@ -121,6 +121,15 @@ public:
     QelAppSettings* settings() const { return mSettings.get(); }
     bool isStarted() const { return mStarted; }
 
+    // Help-file registration of the application: the help file and the file of
+    // context help (the framework's help commands open them).
+    void setHelpFile(const wchar_t* helpFile, const wchar_t* contextHelpFile) {
+        mHelpFile = helpFile ? helpFile : L"";
+        mContextHelpFile = contextHelpFile ? contextHelpFile : L"";
+    }
+    const wchar_t* helpFile() const { return mHelpFile.c_str(); }
+    const wchar_t* contextHelpFile() const { return mContextHelpFile.c_str(); }
+
     // The framework's service registration of an application: afterwards
     // findApp(moduleName) finds it. eDuplicateKey for a second application of
     // the same module name.
@@ -147,6 +156,7 @@ private:
     std::wstring mModuleName;
     std::wstring mResourceModule;
     std::wstring mLanguage;
+    std::wstring mHelpFile, mContextHelpFile;
     HINSTANCE mInstance = nullptr;
     AFX_EXTENSION_MODULE* mExtensionModule = nullptr;
     void* mPacket = nullptr;
