@@ -8,6 +8,7 @@
 #include <CGAL/Surface_mesh.h>
 
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include <volumod/Body.h>
@@ -31,21 +32,35 @@ Mesh toMesh(const Body& b)
     return m;
 }
 
-// Seconds per raw corefinement difference (or union) of copies of the meshes.
-double rawSeconds(const Mesh& a, const std::vector<Mesh>& tools, bool unite, int reps)
+// One raw corefinement difference (or union) chain on copies of the meshes.
+void rawRun(const Mesh& a, const std::vector<Mesh>& tools, bool unite)
 {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int r = 0; r < reps; ++r) {
-        Mesh cur = a;
-        for (const Mesh& t : tools) {
-            Mesh tool = t, out;
-            if (unite) CGAL::Polygon_mesh_processing::corefine_and_compute_union(cur, tool, out);
-            else CGAL::Polygon_mesh_processing::corefine_and_compute_difference(cur, tool, out);
-            cur = std::move(out);
-        }
-        benchmark::DoNotOptimize(cur.number_of_faces());
+    Mesh cur = a;
+    for (const Mesh& t : tools) {
+        Mesh tool = t, out;
+        if (unite) CGAL::Polygon_mesh_processing::corefine_and_compute_union(cur, tool, out);
+        else CGAL::Polygon_mesh_processing::corefine_and_compute_difference(cur, tool, out);
+        cur = std::move(out);
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
+    benchmark::DoNotOptimize(cur.number_of_faces());
+}
+
+// Ours and raw alternately, so that the load of the machine weighs on both alike;
+// seconds per run of each.
+template <class Ours>
+std::pair<double, double> interleaved(Ours ours, const Mesh& a, const std::vector<Mesh>& tools, bool unite, int reps)
+{
+    double o = 0, r = 0;
+    for (int i = 0; i < reps; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        ours();
+        auto t1 = std::chrono::steady_clock::now();
+        rawRun(a, tools, unite);
+        auto t2 = std::chrono::steady_clock::now();
+        o += std::chrono::duration<double>(t1 - t0).count();
+        r += std::chrono::duration<double>(t2 - t1).count();
+    }
+    return {o / reps, r / reps};
 }
 
 Body wall() { return Body::box(Point3d(0, 0, 0), Vector3d(5, 0.3, 2.5)); }
@@ -70,17 +85,13 @@ void BM_WallMinusThreeOpenings(benchmark::State& state)
     Mesh wm = toMesh(w);
     std::vector<Mesh> tools;
     for (const Body& o : ops) tools.push_back(toMesh(o));
-    double raw = rawSeconds(wm, tools, false, 200);
-    double ours = 0;
-    {
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 200; ++i) {
+    auto [ours, raw] = interleaved(
+        [&] {
             Body r = w;
             for (const Body& o : ops) r -= o;
             benchmark::DoNotOptimize(r.faceCount());
-        }
-        ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 200;
-    }
+        },
+        wm, tools, false, 200);
     state.counters["ms_per_boolean"] = ours / 3 * 1e3;
     state.counters["raw_ms_per_boolean"] = raw / 3 * 1e3;
     state.counters["ratio_to_raw"] = ours / raw;
@@ -99,13 +110,12 @@ void BM_HundredFacesAgainstHundredFaces(benchmark::State& state)
     }
     Mesh am = toMesh(a);
     std::vector<Mesh> tools{toMesh(b)};
-    double raw = rawSeconds(am, tools, unite, 50);
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 50; ++i) {
-        Body r = unite ? a + b : a - b;
-        benchmark::DoNotOptimize(r.faceCount());
-    }
-    double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 50;
+    auto [ours, raw] = interleaved(
+        [&] {
+            Body r = unite ? a + b : a - b;
+            benchmark::DoNotOptimize(r.faceCount());
+        },
+        am, tools, unite, 30);
     state.counters["ms_per_boolean"] = ours * 1e3;
     state.counters["raw_ms_per_boolean"] = raw * 1e3;
     state.counters["ratio_to_raw"] = ours / raw;

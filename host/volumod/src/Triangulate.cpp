@@ -75,7 +75,20 @@ void triangulatePolygon(const std::vector<std::vector<Point3d>>& loops, const Ve
         for (size_t i = 0; i < k && convex; ++i)
             if (cross2(pts[poly[(i + k - 1) % k]], pts[poly[i]], pts[poly[(i + 1) % k]]) <= tiny) convex = false;
         if (convex) {
-            for (size_t i = 1; i + 1 < k; ++i) tris.push_back({poly[0], poly[i], poly[i + 1]});
+            // A zig-zag strip rather than a fan: narrower triangles, which the
+            // boolean library intersects faster.
+            size_t lo = 0, hi = k - 1;
+            bool advanceLo = true;
+            while (hi - lo >= 2) {
+                if (advanceLo) {
+                    tris.push_back({poly[lo], poly[lo + 1], poly[hi]});
+                    ++lo;
+                } else {
+                    tris.push_back({poly[lo], poly[hi - 1], poly[hi]});
+                    --hi;
+                }
+                advanceLo = !advanceLo;
+            }
             goto orient;
         }
     } else {
