@@ -76,6 +76,12 @@ TEST(CStringTest, FormatFollowsWindows) {
     CString a(L"x");
     a.AppendFormat(L"%d%s", 1, name);
     EXPECT_EQ(a, L"x1Wand");
+    struct Derived : CString {
+        using CString::CString;
+    };
+    CString d;
+    d.Format(L"%s/%S/%s", Derived(L"sub"), std::string("std"), std::wstring(L"w"));
+    EXPECT_EQ(d, L"sub/std/w");
     // kvutPrintf takes CString arguments the same way
     kv::Transcript::instance().clear();
     kvutPrintf(L"%s=%d\n", name, 5);

@@ -209,19 +209,6 @@ private:
     std::string mStr;
 };
 
-template <>
-struct KvVarArg<CString> {
-    static const wchar_t* pass(const CString& s) { return s.GetString(); }
-};
-template <>
-struct KvVarArg<CStringA> {
-    static const char* pass(const CStringA& s) { return s.GetString(); }
-};
-template <>
-struct KvVarArg<std::wstring> {
-    static const wchar_t* pass(const std::wstring& s) { return s.c_str(); }
-};
-
 namespace std {
 template <>
 struct hash<CString> {
