@@ -1,0 +1,235 @@
+// Settings objects with version history and migration record, the
+// suppression stack and the recording database reactor.
+#include "StorageTestUtil.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbReactor.h"
+#include "kvdb/KvDbXrecord.h"
+
+// A settings object that files its version history and migration record.
+class TestVars : public KvDbObject {
+public:
+    KV_DECLARE_MEMBERS(TestVars);
+    QzArray<QzVarsVersionData> history;
+    QzVarsMigrationData migration;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
+        KvDbObject::dwgOutFields(f);
+        f->writeInt16(1);
+        ZevaDbApp::dwgOutFieldsVars(f, history, migration);
+        return f->filerStatus();
+    }
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* f) override {
+        KvDbObject::dwgInFields(f);
+        int16_t version = 0;
+        f->readInt16(&version);
+        ZevaDbApp::dwgInFieldsVars(f, history, migration);
+        return f->filerStatus();
+    }
+};
+KV_DEFINE_MEMBERS_CREATABLE(TestVars, KvDbObject, 0, 0, 0, nullptr, nullptr)
+class OtherVars : public TestVars {
+public:
+    KV_DECLARE_MEMBERS(OtherVars);
+};
+KV_DEFINE_MEMBERS_CREATABLE(OtherVars, TestVars, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+struct VarsTest : StorageTest {
+    void SetUp() override {
+        StorageTest::SetUp();
+        TestVars::rxInit();
+        OtherVars::rxInit();
+        kvrxBuildClassHierarchy();
+    }
+};
+} // namespace
+
+TEST_F(VarsTest, CreatedReplacedWhenErasedAndClassChecked) {
+    KvDbObject* o = nullptr;
+    ASSERT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_ROOF", nullptr, o, TestVars::desc(), KvDb::kForRead), Korv::eOk);
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->isReadEnabled());
+    EXPECT_FALSE(o->isWriteEnabled());
+    KvDbObjectId first = o->objectId();
+    o->close();
+    KvDbDictionary* nod = nullptr;
+    db->getNamedObjectsDictionary(nod);
+    EXPECT_TRUE(nod->has(L"QEL_VARS"));
+    nod->close();
+
+    ASSERT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_ROOF", db.get(), o, TestVars::desc(), KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(o->objectId(), first) << "the same object again";
+    o->erase();
+    o->close();
+    ASSERT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_ROOF", nullptr, o, TestVars::desc(), KvDb::kForRead), Korv::eOk);
+    EXPECT_NE(o->objectId(), first) << "an erased entry is replaced";
+    o->close();
+
+    EXPECT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_ROOF", nullptr, o, OtherVars::desc(), KvDb::kForRead),
+              Korv::eWrongClass) << "a subclass is not the class asked for";
+    EXPECT_EQ(o, nullptr);
+    EXPECT_EQ(ZevaDbApp::getVarsObject(nullptr, nullptr, o, TestVars::desc(), KvDb::kForRead), Korv::eKeyOrClassMissing);
+    EXPECT_EQ(ZevaDbApp::getVarsObject(L"K", nullptr, o, nullptr, KvDb::kForRead), Korv::eKeyOrClassMissing);
+    EXPECT_EQ(ZevaDbApp::getVarsObject(L"K", nullptr, o, KvDbObject::desc(), KvDb::kForRead), Korv::eNothingThere)
+        << "a class without creation function yields no object";
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    EXPECT_EQ(ZevaDbApp::getVarsObject(L"K", nullptr, o, TestVars::desc(), KvDb::kForRead), Korv::eNoDrawing);
+}
+
+TEST_F(VarsTest, HistoryAndMigrationRecordSurviveSaveAndReopen) {
+    KvDbObject* o = nullptr;
+    ASSERT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_WINDOW", nullptr, o, TestVars::desc(), KvDb::kForWrite), Korv::eOk);
+    TestVars* v = TestVars::cast(o);
+    QzVarsVersionData old;
+    old.symbolicVersion = L"2018";
+    old.majorVersion = L"21";
+    old.comment = L"Ä";
+    v->history.Add(old);
+    v->history.Add(QzVarsVersionData::current());
+    v->migration.migrated = true;
+    v->migration.fromSendral = true;
+    v->migration.lastVersion = old;
+    v->migration.persistentVersion = -3;
+    v->assertWriteEnabled();
+    QzArray<QzVarsVersionData> history(v->history);
+    QzVarsMigrationData migration = v->migration;
+    o->close();
+    saveAndReopen();
+    ASSERT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_WINDOW", nullptr, o, TestVars::desc(), KvDb::kForRead), Korv::eOk);
+    v = TestVars::cast(o);
+    ASSERT_EQ(v->history.GetSize(), 2);
+    EXPECT_TRUE(v->history[0] == history[0]);
+    EXPECT_TRUE(v->history[1] == history[1]);
+    EXPECT_TRUE(v->migration == migration);
+    o->close();
+}
+
+TEST_F(VarsTest, ProxiesAndFutureDrawingsAreForeign) {
+    KvDbObject* o = nullptr;
+    ASSERT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_SHADOW", nullptr, o, TestVars::desc(), KvDb::kForRead), Korv::eOk);
+    o->close();
+    EXPECT_FALSE(ZevaDbApp::isVarsAProxy(L"ZEVA_VARS_SHADOW", db.get(), o));
+    ASSERT_NE(o, nullptr) << "the object is handed out open for read";
+    o->close();
+    saveAndReopen();
+    TestVars::rxUninit();
+    OtherVars::rxUninit();
+    saveAndReopen();
+    EXPECT_TRUE(ZevaDbApp::isVarsAProxy(L"ZEVA_VARS_SHADOW", db.get(), o)) << "a settings object of a missing class";
+    EXPECT_EQ(o, nullptr);
+    EXPECT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_SHADOW", nullptr, o, TestVars::desc(), KvDb::kForRead),
+              Korv::eKeyOrClassMissing) << "the class is gone";
+    db->setOriginalFileVersion(static_cast<KvDb::DwgVersion>(KvDb::kDHL_Current + 1));
+    EXPECT_TRUE(ZevaDbApp::isVarsAProxy(L"ANY", db.get(), o));
+}
+
+TEST(ZevaDbVersions, NewerReleasesCompareNumerically) {
+    struct Case {
+        const wchar_t *sym, *major, *minor;
+        bool newer;
+    } cases[] = {{L"2021", L"0", L"0", true},  {L"2020", L"23", L"0", true}, {L"2020", L"22", L"1", true},
+                 {L"2020", L"22", L"0", false}, {L"2019", L"99", L"9", false}, {L"2020", L"3", L"0", false},
+                 {L"2020", L"100", L"0", true}, {L"2020", L"022", L"0", false}, {L"2020", L"22b", L"0", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(std::wstring(c.sym) + L"." + c.major + L"." + c.minor));
+        QzVarsVersionData v;
+        v.symbolicVersion = c.sym;
+        v.majorVersion = c.major;
+        v.minorVersion = c.minor;
+        v.buildNumber = L"999";
+        EXPECT_EQ(ZevaDbApp::isProxyByVersion(v), c.newer);
+    }
+}
+
+TEST(ZevaDbMigration, WithoutMigratorNothingIsMigrated) {
+    QzArray<QzVarsVersionData> history;
+    QzVarsMigrationData m;
+    FARPROC fetch = nullptr;
+    EXPECT_FALSE(ZevaDbApp::needVarsMigration(nullptr, "needVarsMigrationToRoof", "getVarsDataRoof", history, m, fetch));
+    EXPECT_FALSE(m.migrated);
+    EXPECT_FALSE(ZevaDbApp::getMigrationToOldVarsFunc("setVarsDataRoof", fetch));
+}
+
+TEST(ZevaDbSuppression, TopOfTheStackDecides) {
+    ZevaDbApp::clearSuppressNotificationStack();
+    EXPECT_FALSE(ZevaDbApp::isNotificationSuppressed());
+    ZevaDbApp::pushSuppressNotification(true);
+    ZevaDbApp::pushSuppressNotification(false);
+    EXPECT_FALSE(ZevaDbApp::isNotificationSuppressed());
+    ZevaDbApp::popSuppressNotification();
+    EXPECT_TRUE(ZevaDbApp::isNotificationSuppressed());
+    ZevaDbApp::popSuppressNotification();
+    EXPECT_FALSE(ZevaDbApp::isNotificationSuppressed());
+    ZevaDbApp::popSuppressNotification();
+    EXPECT_EQ(ZevaDbApp::mSupressNotificationStack.GetSize(), 0) << "pop on an empty stack is ignored";
+    ZevaDbApp::pushSuppressNotification(true);
+    ZevaDbApp::clearSuppressNotificationStack();
+    EXPECT_FALSE(ZevaDbApp::isNotificationSuppressed());
+}
+
+namespace {
+int gErasedCalls = 0;
+void onErased() { ++gErasedCalls; }
+} // namespace
+
+TEST_F(StorageTest, ReactorRecordsAppendsChangesAndErasures) {
+    ZevaDbReactorInstance holder;
+    holder.setFunctionMsgObjErased(&onErased);
+    EXPECT_EQ(holder.createDatabaseReactor(nullptr), Korv::eBadInput);
+    ASSERT_EQ(holder.createDatabaseReactor(db.get()), Korv::eOk);
+    EXPECT_EQ(holder.createDatabaseReactor(db.get()), static_cast<Korv::ErrorStatus>(39));
+    EXPECT_EQ(holder.reactor()->eraseCallback, nullptr) << "a callback set before the reactor is not kept";
+    holder.setFunctionMsgObjErased(&onErased);
+    gErasedCalls = 0;
+
+    KvDbDictionary* nod = nullptr;
+    db->getNamedObjectsDictionary(nod, KvDb::kForWrite);
+    KvDbXrecord* x = new KvDbXrecord();
+    KvDbObjectId id;
+    nod->setAt(L"X", x, id);
+    x->close();
+    nod->close();
+    for (int i = 0; i < 2; ++i) {
+        kvdbOpenObject(x, id, KvDb::kForWrite);
+        resbuf* rb = kvutBuildList(70, i, 0);
+        x->setFromRbChain(rb);
+        kvutRelRb(rb);
+        x->close();
+    }
+    KvDbObject* o = nullptr;
+    kvdbOpenObject(o, id, KvDb::kForWrite);
+    o->erase();
+    o->erase(false);
+    o->close();
+    KvArray<KvDbObjectId> ids;
+    EXPECT_EQ(holder.getLastObjectsAppended(ids, false), Korv::eOk);
+    EXPECT_EQ(ids.length(), 1);
+    EXPECT_EQ(holder.getObjectsModified(ids, false), Korv::eOk);
+    EXPECT_EQ(ids.length(), 2) << "the dictionary and the xrecord, each once";
+    EXPECT_EQ(holder.getObjectsErased(ids, true), Korv::eOk);
+    EXPECT_EQ(ids.length(), 2) << "erasure and un-erasure";
+    EXPECT_EQ(gErasedCalls, 2);
+    EXPECT_EQ(holder.getLastObjectsAppended(ids, false), Korv::eOk);
+    EXPECT_EQ(ids.length(), 0) << "a reset empties all three lists";
+    EXPECT_EQ(holder.eraseDatabaseReactor(), Korv::eOk);
+    EXPECT_EQ(holder.eraseDatabaseReactor(), Korv::eNothingThere);
+    ids.append(id);
+    EXPECT_EQ(holder.getObjectsErased(ids, false), Korv::eNothingThere);
+    EXPECT_EQ(ids.length(), 1);
+}
+
+// The holder must not outlive its drawing's reactor list, nor the drawing its holder.
+TEST_F(StorageTest, ReactorHolderAndDatabaseGoInEitherOrder) {
+    {
+        ZevaDbReactorInstance holder;
+        ASSERT_EQ(holder.createDatabaseReactor(db.get()), Korv::eOk);
+    }
+    EXPECT_TRUE(db->reactors().empty()) << "the destructor detaches the reactor";
+    ZevaDbReactorInstance holder;
+    {
+        KvDbDatabase side(true, true);
+        ASSERT_EQ(holder.createDatabaseReactor(&side), Korv::eOk);
+    }
+    EXPECT_EQ(holder.database(), nullptr) << "goodbye drops the database";
+    EXPECT_EQ(holder.eraseDatabaseReactor(), Korv::eOk);
+    EXPECT_EQ(holder.createDatabaseReactor(db.get()), Korv::eOk);
+}
