@@ -4,13 +4,17 @@
 /// drawing manager, settings objects, notification suppression and the
 /// external-reference maps. Every module calls these members directly.
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/QzVarsVersionData.h"
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 #include "kvbase/compat.h"
+#include "kvdb/KvDbObjectId.h"
 #include "kvrx/KvRxApp.h"
 #include "mfcx/CString.h"
 
 class JnDbDwgManager;
 class KvDbDatabase;
+class KvDbDwgFiler;
+class KvDbObject;
 class KvRxClass;
 class QelAppMox;
 
@@ -86,6 +90,46 @@ public:
     static const wchar_t* get_QZ_VERSION() { return L""; }
 
     // ---- settings objects, suppression and xref maps (storage) ----
+
+    /// Opens the settings object under `key` in the "QEL_VARS" dictionary of the
+    /// drawing (the given one when it has a file name, else the working drawing),
+    /// creating dictionary and object on demand. 0 with the object open in `mode`
+    /// and exactly of `settingsClass`; otherwise the object is null and the
+    /// status is 506 (key or class missing), 124 (no drawing), 46 (wrong class,
+    /// a proxy included), 15 (no object) or the failing open's status.
+    static Korv::ErrorStatus getVarsObject(const wchar_t* key, KvDbDatabase* database, KvDbObject*& object,
+                                           KvRxClass* settingsClass, KvDb::OpenMode mode);
+    /// True when the drawing's settings data must be treated as foreign (a future
+    /// drawing, proxies); otherwise false with the object open for read (or null).
+    static bool isVarsAProxy(const wchar_t* key, KvDbDatabase* database, KvDbObject*& object);
+    /// True when the entry names a release newer than this one. Versions compare
+    /// as numbers where both texts are numbers, else as texts.
+    static bool isProxyByVersion(const QzVarsVersionData& version);
+    /// Files the history and the migration record; a null filer does nothing.
+    static void dwgOutFieldsVars(KvDbDwgFiler* filer, const QzArray<QzVarsVersionData>& history,
+                                 const QzVarsMigrationData& migration);
+    /// Reads what dwgOutFieldsVars filed; stops at the first filer error.
+    static void dwgInFieldsVars(KvDbDwgFiler* filer, QzArray<QzVarsVersionData>& history,
+                                QzVarsMigrationData& migration);
+    /// Asks the migrator module whether the drawing's data must be migrated and
+    /// hands back history, migration record and the migrator's fetch function.
+    static bool needVarsMigration(KvDbDatabase* database, const char* testExport, const char* fetchExport,
+                                  QzArray<QzVarsVersionData>& history, QzVarsMigrationData& migration,
+                                  FARPROC& fetch);
+    /// False when the migrator is not loaded; otherwise true with its export
+    /// (null when it has none).
+    static bool getMigrationToOldVarsFunc(const char* exportName, FARPROC& function);
+
+    /// Pushes a suppression flag; a set flag also suspends the working drawing's
+    /// relation graph; every push reaches the refurbishment service when loaded.
+    static void pushSuppressNotification(bool suppress);
+    /// Pops the top flag (nothing for an empty stack).
+    static void popSuppressNotification();
+    /// False for an empty stack, else the top flag.
+    static bool isNotificationSuppressed();
+    /// Empties the stack and nothing else.
+    static void clearSuppressNotificationStack();
+    static QzArray<bool> mSupressNotificationStack;
 
 private:
     static QzArray<CString> mLoadedUiModules;
