@@ -79,6 +79,21 @@ TEST_F(BodyUtilsFaces, InteriorFacesOfAFlatBox)
     EXPECT_EQ(interior.length(), 1);
 }
 
+TEST_F(BodyUtilsFaces, AdjacentFacesWithinTwoMillionths)
+{
+    // Exterior: the top of a 2 x 2 x 1 box. A separate triangle with an edge whose
+    // line passes d from the top's corners counts as adjacent for d up to 2e-6.
+    for (double d : {1.5e-6, 3e-6}) {
+        Body b = box(0, 0, 0, 2, 2, 1);
+        Point3d tri[3] = {Point3d(-1, -d, 1), Point3d(0.5, -1, 0.5), Point3d(3, -d, 1)};
+        Face* extra = new Face(tri, 3, 0, true, &b);
+        KvArray<void*> ext, interior;
+        ext.append(faceWithNormal(b, Vector3d(0, 0, 1)));
+        ASSERT_EQ(QzDbBodyUtils::getInteriorFaces(b.faceList(), ext, interior), Korv::eOk);
+        EXPECT_EQ(interior.contains(extra), d > 2e-6) << d;
+    }
+}
+
 TEST_F(BodyUtilsFaces, ExteriorFaces)
 {
     KvArray<void*> faces;
@@ -277,6 +292,15 @@ TEST_F(BodyUtilsFaces, LiftedBodies)
     ASSERT_TRUE(QzDbBodyUtils::getLiftedBody(frame, r, 2));
     EXPECT_TRUE(r.isValid());
     EXPECT_NEAR(r.volume(), 24, 1e-9);
+
+    // A pitched slab (its underside tilted): the prism follows the tilt at bottom and top.
+    Point3d section[4] = {Point3d(0, 0, 0), Point3d(4, 0, 2), Point3d(4, 0, 2.5), Point3d(0, 0, 0.5)};
+    Body pitched = Body::extrusion(section, nullptr, 4, Vector3d(0, 3, 0));
+    ASSERT_TRUE(QzDbBodyUtils::getLiftedBody(pitched, r, 1));
+    EXPECT_TRUE(r.isValid());
+    EXPECT_NEAR(r.volume(), 4 * 3 * 1, 1e-9);
+    EXPECT_NEAR(r.interval().lower().z, 0, 1e-12);
+    EXPECT_NEAR(r.interval().upper().z, 3, 1e-12);
 
     // Two separate downward faces: the union of two prisms.
     Body two = box(0, 0, 0, 1, 1, 1) + box(3, 0, 0, 1, 1, 1);
