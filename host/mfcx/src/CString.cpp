@@ -5,9 +5,11 @@
 #include <cstring>
 #include <cwctype>
 #include <mutex>
+#include <ostream>
 #include <vector>
 
 #include "kvbase/codepage.h"
+#include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 
 namespace {
@@ -20,6 +22,9 @@ std::function<bool(HINSTANCE, UINT, CString&)>& loadStringHook() {
 bool isIn(wchar_t c, const wchar_t* set) { return set && std::wcschr(set, c) && c != 0; }
 
 } // namespace
+
+void PrintTo(const CString& s, std::ostream* os) { *os << '"' << kv::toUtf8(s.str()) << '"'; }
+void PrintTo(const CStringA& s, std::ostream* os) { *os << '"' << s.str() << '"'; }
 
 namespace mfcx {
 void setLoadStringHook(std::function<bool(HINSTANCE, UINT, CString&)> hook) { loadStringHook() = std::move(hook); }

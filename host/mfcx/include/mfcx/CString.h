@@ -5,6 +5,7 @@
 // arguments pass their characters, as on Windows.
 #include <cstdarg>
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 #include "kvbase/compat.h"
@@ -219,6 +220,10 @@ struct hash<CStringA> {
     size_t operator()(const CStringA& s) const { return hash<string>()(s.str()); }
 };
 } // namespace std
+
+// Test output (GoogleTest finds PrintTo by argument-dependent look-up): the text in UTF-8.
+KV_EXPORT void PrintTo(const CString& s, std::ostream* os);
+KV_EXPORT void PrintTo(const CStringA& s, std::ostream* os);
 
 namespace mfcx {
 // The resource manager answers CString::LoadString through this hook
