@@ -72,7 +72,13 @@ std::string korvexHome() {
             std::string tmpl = envOr("TMPDIR", "/tmp") + "/korvex-home-XXXXXX";
             std::vector<char> b(tmpl.begin(), tmpl.end());
             b.push_back(0);
-            testHome = ::mkdtemp(b.data()) ? std::string(b.data()) : envOr("TMPDIR", "/tmp");
+            if (::mkdtemp(b.data())) {
+                testHome = b.data();
+                // an unused home goes away with the process
+                std::atexit([] { ::rmdir(testHome.c_str()); });
+            } else {
+                testHome = envOr("TMPDIR", "/tmp");
+            }
         });
         return testHome;
     }

@@ -445,7 +445,10 @@ void refresh(Hive& h, bool haveLock) {
     // Every hive has its SOFTWARE key, as on Windows.
     struct SeedSoftware {
         Hive& hive;
-        ~SeedSoftware() { descend(hive.root, {L"SOFTWARE"}, true); }
+        ~SeedSoftware() {
+            descend(hive.root, {L"SOFTWARE"}, true);
+            if (&hive == &gHives[1]) descend(hive.root, {L"SOFTWARE", L"Classes"}, true);  // HKEY_CLASSES_ROOT
+        }
     } seed{h};
     if (!now.exists) return;
     std::ifstream f(hivePath(h), std::ios::binary);
