@@ -163,6 +163,26 @@ TEST_F(BooleanTest, FailuresThrowAndKeepInputsWhenAsked)
     new Face(col, 3, 0, true, &flat);
     EXPECT_FALSE(flat.isValid());
     EXPECT_THROW(box(0, 0, 0, 1, 1, 1).boolOper(flat, kBoolOperUnite, true, nullptr, true), ErrorCode);
+    // A closed but self-intersecting body (two overlapping boxes stitched as one
+    // shell): the library refuses every attempt; the operands stay as they were.
+    Body twisted;
+    for (const Body& part : {box(0, 0, 0, 2, 2, 2), box(1, 1, 1, 2, 2, 2)})
+        for (Face* f = part.faceList(); f; f = f->next()) {
+            std::vector<Point3d> p;
+            Edge* e = f->edgeLoop();
+            do {
+                p.push_back(e->point());
+                e = e->next();
+            } while (e != f->edgeLoop());
+            new Face(p.data(), static_cast<int>(p.size()), 0, true, &twisted);
+        }
+    twisted.stitchFaces();
+    ASSERT_TRUE(twisted.isValid());
+    Body cutter = box(0.5, 0.5, 0.5, 2, 2, 2);
+    EXPECT_THROW(twisted.boolOper(cutter, kBoolOperSubtract, true, nullptr, true), ErrorCode);
+    EXPECT_EQ(twisted.faceCount(), 12);
+    EXPECT_THROW(twisted.section(Plane(Point3d(1.5, 1.5, 1.5), Vector3d(1, 1, 1)), true), ErrorCode);
+    EXPECT_EQ(twisted.faceCount(), 12);
     // Operators throw as well and leave the target as it was.
     Body t = box(0, 0, 0, 2, 2, 2);
     Volumod::testing::failNextBooleans(1);
