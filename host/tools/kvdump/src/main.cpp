@@ -1,6 +1,9 @@
 // kvdump FILE: prints the canonical dump of a drawing file.
+#include <sys/stat.h>
+
 #include <cstdio>
 
+#include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvdump/KvDump.h"
 
@@ -9,8 +12,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kvdump DRAWING\n");
         return 2;
     }
+    // A native path of an existing file is taken as it is; anything else is a
+    // Windows-form path of the host's drives.
+    struct stat sb;
+    std::wstring path = stat(argv[1], &sb) == 0 ? kv::WinPath::toWindows(argv[1]) : kv::fromUtf8(argv[1]);
     int status = 0;
-    std::wstring text = kvdump::dumpFile(kv::fromUtf8(argv[1]).c_str(), &status);
+    std::wstring text = kvdump::dumpFile(path.c_str(), &status);
     std::fputs(kv::toUtf8(text).c_str(), stdout);
     if (status != 0) std::fprintf(stderr, "kvdump: cannot read %s (status %d)\n", argv[1], status);
     return status == 0 ? 0 : 1;
