@@ -78,6 +78,9 @@ int kvedGetVar(const wchar_t* name, resbuf* result) {
         if (!db) return RTERROR;
         std::wstring file = db->filename();
         if (KvApDocument* doc = kvDocManagerPtr()->document(db)) file = doc->fileName();
+        // Always in Windows form with backslashes; a drawing without a folder
+        // lies in the current folder.
+        if (!file.empty()) file = kv::WinPath::toWindows(kv::WinPath::toNative(file));
         std::wstring folder = kv::WinPath::folderOf(file);
         if (_wcsicmp(name, L"DWGNAME") == 0) return setStr(kv::WinPath::fileNameOf(file));
         if (folder.empty()) folder = kv::WinPath::toWindows(".") + L"\\";

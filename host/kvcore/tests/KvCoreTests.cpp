@@ -1,0 +1,166 @@
+// Documents, locks, system variables, commands and the class catalogue.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "kvbase/strings.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvcore/KvHostClasses.h"
+#include "kvdb/kvdb.h"
+
+namespace {
+struct DocTest : ::testing::Test {
+    std::string folder;
+    void SetUp() override {
+        char tmpl[] = "/tmp/kvcoretest-XXXXXX";
+        folder = mkdtemp(tmpl);
+    }
+    void TearDown() override {
+        kvDocManagerPtr()->setLockChecking(false);
+        kvDocManagerPtr()->closeAll();
+        std::system(("rm -rf '" + folder + "'").c_str());
+    }
+    std::wstring file(const char* n) const { return L"Z:" + kv::fromUtf8(folder + "/" + n); }
+};
+
+struct Events : KvApDocManagerReactor {
+    std::vector<std::string> seen;
+    void documentCreated(KvApDocument*) override { seen.push_back("created"); }
+    void documentToBeDeactivated(KvApDocument*) override { seen.push_back("deactivate"); }
+    void documentBecameCurrent(KvApDocument*) override { seen.push_back("current"); }
+    void documentToBeDestroyed(KvApDocument*) override { seen.push_back("destroy"); }
+    void documentToBeSaved(KvApDocument*) override { seen.push_back("save"); }
+};
+} // namespace
+
+TEST_F(DocTest, NewSaveOpenClose) {
+    Events ev;
+    KvApDocManager* dm = kvDocManagerPtr();
+    dm->addReactor(&ev);
+    KvApDocument* doc = nullptr;
+    ASSERT_EQ(dm->newDocument(doc), Korv::eOk);
+    EXPECT_EQ(dm->curDocument(), doc);
+    EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), doc->database());
+    EXPECT_EQ(doc->docTitle(), L"Drawing1.dwg");
+    ASSERT_EQ(dm->saveDocumentAs(doc, file("a.dwg").c_str()), Korv::eOk);
+    EXPECT_EQ(std::wstring(doc->fileName()), file("a.dwg"));
+    KvApDocument* second = nullptr;
+    ASSERT_EQ(dm->newDocument(second), Korv::eOk);
+    KvApDocument* opened = nullptr;
+    ASSERT_EQ(dm->openDocument(file("a.dwg").c_str(), opened), Korv::eOk);
+    EXPECT_EQ(opened, doc) << "a drawing open already becomes current";
+    EXPECT_EQ(dm->documentCount(), 2);
+    ASSERT_EQ(dm->closeDocument(doc), Korv::eOk);
+    EXPECT_EQ(dm->curDocument(), second);
+    ASSERT_EQ(dm->openDocument(file("a.dwg").c_str(), opened), Korv::eOk);
+    EXPECT_NE(opened->database(), nullptr);
+    EXPECT_EQ(dm->openDocument(file("missing.dwg").c_str(), opened), Korv::eAlreadyOpen);
+    EXPECT_EQ(ev.seen, (std::vector<std::string>{"created", "current", "save", "created", "deactivate", "current",
+                                                 "deactivate", "current", "destroy", "deactivate", "current",
+                                                 "created", "deactivate", "current"}));
+    dm->removeReactor(&ev);
+}
+
+TEST_F(DocTest, LocksNestAndGuardWriteOpens) {
+    KvApDocManager* dm = kvDocManagerPtr();
+    KvApDocument* doc = nullptr;
+    ASSERT_EQ(dm->newDocument(doc), Korv::eOk);
+    {
+        KvAxDocLock outer;
+        EXPECT_EQ(outer.lockStatus(), Korv::eOk);
+        KvAxDocLock inner(doc->database());
+        EXPECT_EQ(inner.lockStatus(), Korv::eOk) << "re-entry answers 0";
+        EXPECT_EQ(doc->lockCount(), 2);
+    }
+    EXPECT_EQ(doc->lockCount(), 0);
+    KvDbDatabase side(true, true);
+    KvAxDocLock none(&side);
+    EXPECT_EQ(none.lockStatus(), Korv::eOk) << "a database without document needs no lock";
+
+    dm->setLockChecking(true);
+    KvDbObject* o = nullptr;
+    EXPECT_EQ(kvdbOpenObject(o, doc->database()->namedObjectsDictionaryId(), KvDb::kForWrite), Korv::eLockViolation);
+    EXPECT_EQ(kvdbOpenObject(o, side.namedObjectsDictionaryId(), KvDb::kForWrite), Korv::eOk);
+    o->close();
+    {
+        KvAxDocLock lock;
+        ASSERT_EQ(kvdbOpenObject(o, doc->database()->namedObjectsDictionaryId(), KvDb::kForWrite), Korv::eOk);
+        o->close();
+    }
+    {
+        KvEdCommandStack::Scope inCommand(L"TEST");
+        ASSERT_EQ(kvdbOpenObject(o, doc->database()->namedObjectsDictionaryId(), KvDb::kForWrite), Korv::eOk);
+        o->close();
+    }
+}
+
+TEST_F(DocTest, SystemVariables) {
+    KvApDocument* doc = nullptr;
+    ASSERT_EQ(kvDocManagerPtr()->newDocument(doc), Korv::eOk);
+    ASSERT_EQ(kvDocManagerPtr()->saveDocumentAs(doc, file("b.dwg").c_str()),
+              Korv::eOk);
+    resbuf rb = {};
+    ASSERT_EQ(kvedGetVar(L"dwgname", &rb), RTNORM);
+    EXPECT_EQ(rb.restype, RTSTR);
+    EXPECT_STREQ(rb.resval.rstring, L"b.dwg");
+    kvutDelString(rb.resval.rstring);
+    ASSERT_EQ(kvedGetVar(L"DWGPREFIX", &rb), RTNORM);
+    std::wstring prefix = rb.resval.rstring;
+    kvutDelString(rb.resval.rstring);
+    EXPECT_EQ(prefix.back(), L'\\');
+    EXPECT_NE(prefix.find(kv::fromUtf8(folder.substr(folder.rfind('/') + 1))), std::wstring::npos);
+    resbuf v = {};
+    v.restype = RTSTR;
+    v.resval.rstring = const_cast<wchar_t*>(L"x");
+    EXPECT_EQ(kvedSetVar(L"DWGNAME", &v), RTERROR) << "read-only";
+    v.restype = RTSHORT;
+    v.resval.rint = 0;
+    EXPECT_EQ(kvedSetVar(L"MEASUREMENT", &v), RTNORM);
+    EXPECT_EQ(doc->database()->measurement(), KvDb::kEnglish);
+    EXPECT_EQ(kvedSetVar(L"CMDECHO", &v), RTNORM);
+    ASSERT_EQ(kvedGetVar(L"cmdecho", &rb), RTNORM);
+    EXPECT_EQ(rb.resval.rint, 0);
+    EXPECT_EQ(kvedGetVar(L"NO_SUCH_VAR", &rb), RTERROR);
+    v.restype = RTREAL;
+    EXPECT_EQ(kvedSetVar(L"CMDECHO", &v), RTERROR) << "wrong type";
+}
+
+TEST(KvEdCommandStack, RegisterLookUpRun) {
+    KvEdCommandStack& s = KvEdCommandStack::instance();
+    int runs = 0;
+    bool active = false;
+    ASSERT_EQ(s.addCommand(L"G", L"HELLO", L"HALLO", 0, [&] { ++runs; active = s.isCommandActive(); }), Korv::eOk);
+    EXPECT_EQ(s.addCommand(L"G", L"hello", L"x", 0, nullptr), Korv::eDuplicateKey);
+    std::wstring global;
+    EXPECT_TRUE(s.lookupCmd(L"hallo", nullptr, &global));
+    EXPECT_EQ(global, L"HELLO");
+    EXPECT_FALSE(s.lookupCmd(L"_HALLO")) << "a leading underscore asks for the global name";
+    EXPECT_EQ(s.runCommand(L"._hello"), Korv::eOk);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(active);
+    EXPECT_FALSE(s.isCommandActive());
+    EXPECT_EQ(s.runCommand(L"nothing"), Korv::eKeyAbsent);
+    EXPECT_EQ(s.removeGroup(L"G"), Korv::eOk);
+    EXPECT_FALSE(s.lookupCmd(L"HELLO"));
+}
+
+TEST(KvHostClasses, CatalogueDerivesAsModulesExpect) {
+    kvcore::registerHostClassCatalogue();
+    struct Case {
+        const wchar_t *name, *ancestor;
+    } cases[] = {{L"QelDbEntity", L"KvDbCurve"},         {L"QelDbWall", L"QelDbGeo"},
+                 {L"QelDbWindow", L"QelDbOpeningBase"},  {L"QelDbWindowAssembly", L"QelDbGridAssembly"},
+                 {L"KvDbMInsertBlock", L"KvDbBlockReference"}, {L"QelDbDispRepWallPlan", L"QelDbDispRep"},
+                 {L"QelDbDispRepDoorThresholdSymbolPlan", L"QelDbObject"}, {L"KvDbRotatedDimension", L"KvDbEntity"},
+                 {L"QelDbVarsDwgSetup", L"KvDbObject"}, {L"KvDbLine", L"KvDbCurve"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.name));
+        KvRxClass* cls = kvrxFindKvRxClass(c.name);
+        ASSERT_NE(cls, nullptr);
+        EXPECT_TRUE(cls->isDerivedFrom(kvrxFindKvRxClass(c.ancestor)));
+    }
+    size_t before = kvrxAllClasses().size();
+    kvcore::registerHostClassCatalogue();
+    EXPECT_EQ(kvrxAllClasses().size(), before) << "idempotent";
+}
