@@ -293,6 +293,12 @@ TEST_F(BodyUtilsFaces, LiftedBodies)
     EXPECT_TRUE(r.isValid());
     EXPECT_NEAR(r.volume(), 24, 1e-9);
 
+    // Two holes in one face.
+    Body twoHoles = box(0, 0, 0, 6, 3, 1) - box(1, 1, -1, 1, 1, 3) - box(4, 1, -1, 1, 1, 3);
+    ASSERT_TRUE(QzDbBodyUtils::getLiftedBody(twoHoles, r, 2));
+    EXPECT_TRUE(r.isValid());
+    EXPECT_NEAR(r.volume(), 32, 1e-9);
+
     // A pitched slab (its underside tilted): the prism follows the tilt at bottom and top.
     Point3d section[4] = {Point3d(0, 0, 0), Point3d(4, 0, 2), Point3d(4, 0, 2.5), Point3d(0, 0, 0.5)};
     Body pitched = Body::extrusion(section, nullptr, 4, Vector3d(0, 3, 0));
