@@ -420,6 +420,17 @@ void parseHive(Hive& h, const std::string& text) {
             if (close == std::string::npos) throw ParseError{n, "bad hex( form"};
             v.type = static_cast<DWORD>(std::strtoul(rest.substr(4, close - 4).c_str(), nullptr, 16));
             v.data = parseHex(rest.substr(close + 2), n);
+            if (v.type == REG_SZ || v.type == REG_EXPAND_SZ || v.type == REG_MULTI_SZ) {
+                // texts of a Windows export are UTF-16 LE bytes
+                std::u16string u;
+                for (size_t i = 0; i + 1 < v.data.size(); i += 2)
+                    u += static_cast<char16_t>(v.data[i] | (v.data[i + 1] << 8));
+                std::wstring w = kv::fromUtf16(u);
+                v.data.assign(reinterpret_cast<const BYTE*>(w.data()),
+                              reinterpret_cast<const BYTE*>(w.data() + w.size()));
+                if (v.type == REG_MULTI_SZ) v.data = bytesOfMulti(multiOf(v.data));
+                else v.data = bytesOfText(textOf(v.data));
+            }
         } else {
             throw ParseError{n, "unknown value form"};
         }

@@ -270,10 +270,12 @@ TEST_F(RegistryTest, SeededHiveInWindowsExportForm) {
               "Windows Registry Editor Version 5.00\r\n\r\n"
               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Veltrane Plinthor\\82]\r\n"
               "\"ToolContentRoot\"=\"C:\\\\Content\\\\\"\r\n"
-              "\"WheelScrollLines\"=dword:00000003\r\n");
+              "\"WheelScrollLines\"=dword:00000003\r\n"
+              "\"Path\"=hex(2):25,00,41,00,25,00,00,00\r\n");
     HKEY k = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Veltrane Plinthor\\82", 0, KEY_READ, &k), ERROR_SUCCESS);
     EXPECT_EQ(getText(k, L"ToolContentRoot"), L"C:\\Content\\");
+    EXPECT_EQ(getText(k, L"Path"), L"%A%");  // UTF-16 bytes of an export
     RegCloseKey(k);
 }
 
