@@ -396,17 +396,14 @@ void Body::cloneFrom(const Body& o)
     mFaces.reserve(o.mFaces.size());
     mEdges.reserve(o.mEdges.size());
     mVertices.reserve(o.mVertices.size());
+    // Entity indices are kept equal to the positions in the owning vectors, so the
+    // source is only read (copies may run on several threads at once).
     for (size_t i = 0; i < o.mVertices.size(); ++i) {
-        o.mVertices[i]->mIndex = static_cast<int>(i);
         Vertex* v = newVertex(o.mVertices[i]->mPoint);
         v->mFlags = o.mVertices[i]->mFlags;
     }
-    for (size_t i = 0; i < o.mEdges.size(); ++i) {
-        o.mEdges[i]->mIndex = static_cast<int>(i);
-        newEdge();
-    }
+    for (size_t i = 0; i < o.mEdges.size(); ++i) newEdge();
     for (size_t i = 0; i < o.mFaces.size(); ++i) {
-        o.mFaces[i]->mIndex = static_cast<int>(i);
         const Face* of = o.mFaces[i];
         Face* f = newFaceShell();
         f->mFlags = of->mFlags;

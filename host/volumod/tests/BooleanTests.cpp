@@ -4,6 +4,7 @@
 #include <volumod/Body.h>
 
 #include <cmath>
+#include <thread>
 
 using namespace Volumod;
 
@@ -273,4 +274,18 @@ TEST_F(BooleanTest, NearlyCoincidentFacesAreSnapped)
     Body r = a - t;
     EXPECT_NEAR(r.volume(), 1, 1e-6);
     EXPECT_TRUE(r.isValid());
+}
+
+TEST_F(BooleanTest, BooleansOnTwoThreadsShareTheirSource)
+{
+    // A worker thread unites copies of the same bodies while this thread does too.
+    const Body a = box(0, 0, 0, 2, 2, 2), b = box(1, 1, 1, 2, 2, 2);
+    double worker = 0, here = 0;
+    std::thread t([&] {
+        for (int i = 0; i < 20; ++i) worker = (a + b).volume();
+    });
+    for (int i = 0; i < 20; ++i) here = (a - b).volume();
+    t.join();
+    EXPECT_NEAR(worker, 15, 1e-9);
+    EXPECT_NEAR(here, 7, 1e-9);
 }
