@@ -24,6 +24,37 @@ const wchar_t* korvErrorStatusText(ErrorStatus es) {
     case eDataMissing: return L"data missing";
     case eFileCorrupt: return L"file corrupt";
     case eKeyOrClassMissing: return L"key or class missing";
+    case eNotApplicable: return L"not applicable";
+    case eAmbiguousInput: return L"ambiguous input";
+    case eOutOfMemory: return L"out of memory";
+    case eOutOfRange: return L"out of range";
+    case eInvalidIndex: return L"invalid index";
+    case eInvalidDrawing: return L"invalid drawing";
+    case eDuplicateKey: return L"duplicate key";
+    case eInvalidKey: return L"invalid key";
+    case eNullPointer: return L"null pointer";
+    case eEndOfFile: return L"end of file";
+    case eNotInDatabase: return L"object not in a drawing";
+    case eFileAccess: return L"file access failed";
+    case eFileNotFound: return L"file not found";
+    case eWrongDatabase: return L"object of another drawing";
+    case eAlreadyWriteOpen: return L"already open for write";
+    case eAlreadyOpen: return L"already open";
+    case eNotOpen: return L"not open";
+    case eAlreadyInDb: return L"already in a drawing";
+    case eNotOwner: return L"not the owner";
+    case eCannotRead: return L"cannot read";
+    case eNotFound: return L"not found";
+    case eInvalidContext: return L"invalid context";
+    case eCannotAdd: return L"cannot add";
+    case eInvalidFormat: return L"invalid format";
+    case eWrongSubentity: return L"wrong sub-entity";
+    case eProxyObject: return L"proxy object";
+    case eInvalidExtents: return L"invalid extents";
+    case eNotSupported: return L"not supported";
+    case eWrongFileFormat: return L"not a drawing file";
+    case eAccessDenied: return L"access denied";
+    case eInternalFailure: return L"internal failure";
     default: return L"error";
     }
 }
