@@ -338,3 +338,38 @@ TEST_F(BodyTest, TriangulationAndHiddenLines)
     // Seen from beyond (1, 1, 1): the three edges at the origin are hidden.
     EXPECT_NEAR(lines.length, 9.0, 1e-9);
 }
+
+TEST_F(BodyTest, SweepsAndRevolutions)
+{
+    // A unit square centred on the path's start, swept with mitred joints: the
+    // volume is the profile area times the length of the path.
+    Point3d sq[4] = {Point3d(0, -0.5, -0.5), Point3d(0, 0.5, -0.5), Point3d(0, 0.5, 0.5), Point3d(0, -0.5, 0.5)};
+    Body profile;
+    new Face(sq, 4, 0, true, &profile);
+    std::vector<int> si, ei;
+    Point3d open[3] = {Point3d(0, 0, 0), Point3d(5, 0, 0), Point3d(5, 5, 0)};
+    Body l = Body::extrusionAlongPath(profile, Body(), open, nullptr, 3, false, true, Point3d::kNull, 1.0, 0.0,
+                                      MorphingMap::kNull, false, si, ei);
+    EXPECT_TRUE(l.isValid());
+    EXPECT_NEAR(l.volume(), 10, 1e-9);
+    EXPECT_EQ(l.faceCount(), 10);
+    Point3d loop[4] = {Point3d(0, 0, 0), Point3d(10, 0, 0), Point3d(10, 10, 0), Point3d(0, 10, 0)};
+    Body ring = Body::extrusionAlongPath(profile, Body(), loop, nullptr, 4, true, true, Point3d::kNull, 1.0, 0.0,
+                                         MorphingMap::kNull, false, si, ei);
+    EXPECT_TRUE(ring.isValid());
+    EXPECT_NEAR(ring.volume(), 40, 1e-9);
+    EXPECT_EQ(ring.faceCount(), 16);
+
+    // Revolving a rectangle 1 x 2 whose end points lie on the z axis.
+    Point3d half[4] = {Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(1, 0, 2), Point3d(0, 0, 2)};
+    Body full = Body::endpointRevolution(half, 4, kTwoPi, 64);
+    EXPECT_TRUE(full.isValid());
+    EXPECT_NEAR(full.volume(), 2 * 0.5 * 64 * std::sin(kTwoPi / 64), 1e-9);
+    Body quarter = Body::endpointRevolution(half, 4, kHalfPi, 16);
+    EXPECT_TRUE(quarter.isValid());
+    EXPECT_NEAR(quarter.volume(), 2 * 0.5 * 16 * std::sin(kHalfPi / 16), 1e-9);
+    double a;
+    Point3d c;
+    quarter.faceList()->massProperties(a, c);
+    EXPECT_GT(a, 0);
+}
