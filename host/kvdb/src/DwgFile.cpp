@@ -275,7 +275,8 @@ Korv::ErrorStatus parse(const std::vector<uint8_t>& file, std::vector<std::vecto
         c = crc32(c, payload, static_cast<uInt>(len));
         if (static_cast<uint32_t>(c) != crc) return Korv::eFileCorrupt;
         if (flags & 1) {
-            if (rawLen > (1ull << 32)) return Korv::eFileCorrupt;
+            // Deflate expands at most about 1032 to 1; anything beyond is damage.
+            if (rawLen > (1ull << 31) || rawLen > len * 1032 + 1024) return Korv::eFileCorrupt;
             inflated.emplace_back(static_cast<size_t>(rawLen));
             uLongf out = static_cast<uLongf>(rawLen);
             if (uncompress(inflated.back().data(), &out, payload, static_cast<uLong>(len)) != Z_OK || out != rawLen)

@@ -1,5 +1,6 @@
 // Typed items of xrecords and extended data: conversion from and to result
 // buffer chains, and filing.
+#include <algorithm>
 #include <cstring>
 
 #include "KvDbImp.h"
@@ -98,10 +99,14 @@ void writeItems(KvDbDwgFiler* f, const std::vector<KvDbItem>& items) {
             else if (it.code >= 340) f->writeHardPointerId(it.id);
             else f->writeSoftPointerId(it.id);
             break;
-        case RTBINARY:
-            f->writeUInt32(static_cast<uint32_t>(it.bin.size()));
-            f->writeBytes(it.bin.data(), it.bin.size());
+        case RTBINARY: {
+            // Binary chunks are at most 32,767 bytes (the length of a result buffer's chunk).
+            ads_binary chunk;
+            chunk.clen = static_cast<short>(std::min<size_t>(it.bin.size(), 32767));
+            chunk.buf = reinterpret_cast<char*>(const_cast<uint8_t*>(it.bin.data()));
+            f->writeBChunk(chunk);
             break;
+        }
         default: break;
         }
     }
@@ -156,14 +161,10 @@ Korv::ErrorStatus readItems(KvDbDwgFiler* f, std::vector<KvDbItem>& items) {
             break;
         }
         case RTBINARY: {
-            uint32_t len = 0;
-            if (f->readUInt32(&len) != Korv::eOk) return f->filerStatus();
-            if (len > (1u << 30)) {
-                f->setFilerStatus(Korv::eFileCorrupt);
-                return f->filerStatus();
-            }
-            it.bin.resize(len);
-            f->readBytes(it.bin.data(), len);
+            ads_binary chunk = {0, nullptr};
+            if (f->readBChunk(&chunk) != Korv::eOk) return f->filerStatus();
+            if (chunk.clen > 0) it.bin.assign(chunk.buf, chunk.buf + chunk.clen);
+            delete[] chunk.buf;
             break;
         }
         default:

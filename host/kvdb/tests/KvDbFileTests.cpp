@@ -1,6 +1,7 @@
 // The drawing file: save and reopen of every item type and entity, proxies,
 // damaged files, atomic saves, sharing modes and reads on demand.
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -311,6 +312,15 @@ TEST_F(FileTest, DamagedFilesAreRefusedWithoutTouchingTheDatabase) {
         std::string content;
         Korv::ErrorStatus expected;
     };
+    // A section that claims to inflate to a terabyte (found by fuzzing).
+    std::string huge = std::string(bytes, 0, 8) + std::string("\x01\0\0\0\x21\0\0\0\0\0\0\0", 12);
+    {
+        std::string payload = "x";
+        uint32_t crc = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(payload.data()), 1));
+        uint64_t len = 1, raw = uint64_t(1) << 40;
+        huge += "HEAD" + std::string(reinterpret_cast<char*>(&len), 8) + std::string(reinterpret_cast<char*>(&crc), 4) +
+                std::string("\x01", 1) + std::string(reinterpret_cast<char*>(&raw), 8) + payload;
+    }
     std::string flipped = bytes;
     flipped[bytes.size() / 2] ^= 0x5A;
     std::vector<Case> cases = {
@@ -320,6 +330,7 @@ TEST_F(FileTest, DamagedFilesAreRefusedWithoutTouchingTheDatabase) {
         {"truncated in the middle", bytes.substr(0, bytes.size() / 2), Korv::eFileCorrupt},
         {"last byte missing", bytes.substr(0, bytes.size() - 1), Korv::eFileCorrupt},
         {"one byte changed", flipped, Korv::eFileCorrupt},
+        {"inflates beyond reason", huge, Korv::eFileCorrupt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
