@@ -389,3 +389,25 @@ TEST_F(FileTest, FileVersionTellsFutureDrawings) {
     EXPECT_TRUE(back.isFutureDrawing());
     EXPECT_EQ(back.originalFileSavedByRelease(), L"Korvex R24");
 }
+
+// Reading another drawing leaves the drawing the user works in alone.
+TEST_F(FileTest, ASideDatabaseNeverWritesIntoTheWorkingDrawing) {
+    {
+        KvDbDatabase db;
+        buildRichDrawing(db);
+        ASSERT_EQ(db.saveAs(dir.file("side.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase working;
+    kvdbHostApplicationServices()->setWorkingDatabase(&working);
+    working.setModified(false);
+    std::wstring before = kvdump::dumpDatabase(&working);
+    {
+        KvDbDatabase side(false, true);
+        ASSERT_EQ(side.readDwgFile(dir.file("side.dwg").c_str(), _SH_DENYNO), Korv::eOk);
+        KvDbObjectIdArray ids = side.allObjectIds();
+        for (const KvDbObjectId& id : ids) EXPECT_EQ(id.database(), &side);
+    }
+    EXPECT_FALSE(working.isModified());
+    EXPECT_EQ(kvdump::dumpDatabase(&working), before);
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+}
