@@ -238,11 +238,12 @@ bool ZevaDbApp::needVarsMigration(KvDbDatabase* database, const char* testExport
     HMODULE module = migrator();
     if (!module || !testExport) return false;
     typedef bool (*TestFn)(KvDbDatabase*);
-    TestFn test = reinterpret_cast<TestFn>(GetProcAddress(module, testExport));
+    TestFn test = reinterpret_cast<TestFn>(reinterpret_cast<void*>(GetProcAddress(module, testExport)));
     if (!test || !test(database)) return false;
     typedef bool (*HistoryFn)(KvDbDatabase*, CStringArray&, CStringArray&, CStringArray&, CStringArray&,
                               CStringArray&, CStringArray&, short*, bool*, bool*);
-    HistoryFn getHistory = reinterpret_cast<HistoryFn>(GetProcAddress(module, "getVarsVersionHistory"));
+    HistoryFn getHistory =
+        reinterpret_cast<HistoryFn>(reinterpret_cast<void*>(GetProcAddress(module, "getVarsVersionHistory")));
     if (!getHistory) return false;
     CStringArray lists[6];
     short persistent = 0;
