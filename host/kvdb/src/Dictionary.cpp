@@ -59,6 +59,16 @@ Korv::ErrorStatus KvDbDictionary::setAt(const wchar_t* key, KvDbObject* obj, KvD
     if (!key || !*key) return Korv::eInvalidKey;
     if (!isWriteEnabled()) return Korv::eNeedsWriteOpen;
     std::wstring k(key);
+    if (k == L"*" || kvdbi::compareNoCase(k, L"*U") == 0) {
+        // Anonymous entries get the next free key "*U<n>".
+        for (int n = 1;; ++n) {
+            std::wstring candidate = L"*U" + std::to_wstring(n);
+            if (mImp->entries.find(candidate) == mImp->entries.end()) {
+                k = candidate;
+                break;
+            }
+        }
+    }
     if (obj->isNewObject()) {
         KvDbDatabase* db = database();
         if (!db) return Korv::eNotInDatabase;

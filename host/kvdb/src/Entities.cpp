@@ -89,6 +89,14 @@ void KvDbEntity::setDatabaseDefaults(KvDbDatabase* db) {
 }
 
 Korv::ErrorStatus KvDbEntity::transformBy(const KvGeMatrix3d&) { return Korv::eNotApplicable; }
+
+Korv::ErrorStatus KvDbEntity::subOpen(KvDb::OpenMode mode) {
+    if (mode != KvDb::kForWrite) return Korv::eOk;
+    KvDbStub* s = mLayer.stub();
+    if (!s || !s->object) return Korv::eOk;
+    KvDbLayerTableRecord* layer = KvDbLayerTableRecord::cast(s->object);
+    return (layer && layer->isLocked()) ? Korv::eNotOwner : Korv::eOk; // 87: on a locked layer
+}
 void KvDbEntity::recordGraphicsModified(bool setModified) {
     if (setModified) assertWriteEnabled();
 }

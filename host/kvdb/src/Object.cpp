@@ -237,6 +237,8 @@ Korv::ErrorStatus KvDbObject::upgradeOpen() {
     if (opens > 1) return Korv::eCannotRead;
     Korv::ErrorStatus es = kvdbi::writeOpenGuard(database());
     if (es != Korv::eOk) return es;
+    es = subOpen(KvDb::kForWrite);
+    if (es != Korv::eOk) return es;
     st->readers = 0;
     st->notifiers = 0;
     st->writeOpen = true;

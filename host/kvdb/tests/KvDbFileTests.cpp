@@ -87,7 +87,7 @@ void buildRichDrawing(KvDbDatabase& db) {
     auto* layer = new KvDbLayerTableRecord();
     layer->setName(L"Wände");
     layer->setColorIndex(3);
-    layer->setIsLocked(true);
+    layer->setIsOff(true);
     KvDbObjectId layerId;
     lt->add(layerId, layer);
     layer->close();

@@ -50,6 +50,8 @@ public:
     /// Moves the entity; 2 (not applicable) for entities that cannot be moved.
     virtual Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform);
     void recordGraphicsModified(bool setModified = true);
+    /// A write open (or upgrade) of an entity on a locked layer answers 87.
+    Korv::ErrorStatus subOpen(KvDb::OpenMode mode) override;
 
     Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
