@@ -185,3 +185,23 @@ TEST_F(XrecTest, ObjectIdsAndArcs) {
     delete curve;
     kvutRelRb(head);
 }
+
+// Inside a transaction the object and its extension dictionary are taken from
+// the transaction and stay open until it ends.
+TEST_F(XrecTest, SetXRecordByIdentifierUsesTheActiveTransaction) {
+    KvDbTransactionManager* tm = db->transactionManager();
+    tm->startTransaction();
+    resbuf* one = ints({8});
+    ASSERT_EQ(m.setXRecord(target, one, L"T"), Korv::eOk);
+    kvutRelRb(one);
+    KvDbObject* o = nullptr;
+    EXPECT_EQ(kvdbOpenObject(o, target, KvDb::kForRead), Korv::eNeedsReadOpen) << "still open in the transaction";
+    ASSERT_EQ(tm->endTransaction(), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(o, target, KvDb::kForRead), Korv::eOk);
+    o->close();
+    EXPECT_TRUE(m.hasXRecord(target, L"T"));
+    tm->startTransaction();
+    EXPECT_EQ(m.removeXRecord(target, L"T"), Korv::eOk);
+    tm->abortTransaction();
+    EXPECT_TRUE(m.hasXRecord(target, L"T")) << "the abort brings the removed xrecord back";
+}
