@@ -159,6 +159,8 @@ namespace {
 struct LoadContext {
     KvDbDatabase* db;
     std::vector<ClassEntry> classes;
+    std::vector<KvRxClass*> resolved; // per class index, looked up once
+    std::vector<bool> lookedUp;
     std::vector<KvDbDatabaseImp::PendingRecord> records;
     std::unordered_map<uint64_t, KvDbDatabaseImp::PendingRecord*> byHandle;
 };
@@ -197,7 +199,11 @@ void loadRecord(LoadContext& ctx, KvDbStub* stub) {
 
     int reason = 0;
     KvDbObject* obj = nullptr;
-    KvRxClass* cls = kvrxFindKvRxClass(ce.name.c_str());
+    if (!ctx.lookedUp[r.classIndex]) {
+        ctx.resolved[r.classIndex] = kvrxFindKvRxClass(ce.name.c_str());
+        ctx.lookedUp[r.classIndex] = true;
+    }
+    KvRxClass* cls = ctx.resolved[r.classIndex];
     if (cls && cls->constructor() && cls->isDerivedFrom(KvDbObject::desc())) {
         obj = KvDbObject::cast(cls->create());
         if (obj) {
@@ -386,6 +392,8 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
             ctx.classes.push_back(c);
         }
         if (!r.ok || r.pos != r.n) return Korv::eFileCorrupt;
+        ctx.resolved.assign(ctx.classes.size(), nullptr);
+        ctx.lookedUp.assign(ctx.classes.size(), false);
     }
     {
         Reader r(sections["OBJS"].first, sections["OBJS"].second);
