@@ -430,8 +430,9 @@ const wchar_t* KvDbHostApplicationServices::releaseText() const { return L"Korve
 
 static KvDbHostApplicationServices* gServices = nullptr;
 KvDbHostApplicationServices* kvdbHostApplicationServices() {
-    static KvDbHostApplicationServices defaults;
-    return gServices ? gServices : &defaults;
+    // Never destroyed: databases deleted during static destruction still ask it.
+    static KvDbHostApplicationServices* defaults = new KvDbHostApplicationServices();
+    return gServices ? gServices : defaults;
 }
 void kvdbSetHostApplicationServices(KvDbHostApplicationServices* s) {
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
