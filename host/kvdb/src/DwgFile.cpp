@@ -94,8 +94,8 @@ struct Holder {
 };
 std::mutex gShareMutex;
 std::map<std::string, std::vector<Holder>>& holders() {
-    static std::map<std::string, std::vector<Holder>> h;
-    return h;
+    static auto* h = new std::map<std::string, std::vector<Holder>>();
+    return *h;
 }
 bool deniesRead(int share) { return share == _SH_DENYRD || share == _SH_DENYRW; }
 bool deniesWrite(int share) { return share == _SH_DENYWR || share == _SH_DENYRW; }

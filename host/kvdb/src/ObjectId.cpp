@@ -7,13 +7,14 @@
 
 namespace {
 // Stubs live as long as the process: identifiers handed out stay comparable.
+// Never destroyed: identifiers must stay usable during static destruction too.
 std::deque<KvDbStub>& stubs() {
-    static std::deque<KvDbStub> s;
-    return s;
+    static std::deque<KvDbStub>* s = new std::deque<KvDbStub>();
+    return *s;
 }
 std::mutex& stubMutex() {
-    static std::mutex m;
-    return m;
+    static std::mutex* m = new std::mutex();
+    return *m;
 }
 // The second word of an entity name marks it as one of ours.
 constexpr int64_t kNameMark = 0x4B564442; // "KVDB"
