@@ -1,0 +1,92 @@
+#pragma once
+/// \file Framework objects: QelDbObject (non-graphical), QelDbEntity and the
+/// geometric object QelDbGeo with its coordinate system and anchor.
+///
+/// A geometric object describes its solid in its own coordinates (bodyLocal);
+/// its coordinate system (getEcs) places it in the world. Display
+/// representations draw it through a graphics stream; the framework's lookup of
+/// representations is installed into QelStreamKorv by the display library.
+#include "kvdb/KvDbEntity.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "volumod/Body.h"
+
+class QelStreamKorv;
+
+class KV_EXPORT QelDbObject : public KvDbObject {
+public:
+    KV_DECLARE_MEMBERS(QelDbObject);
+    QelDbObject();
+    ~QelDbObject() override;
+};
+
+/// A record filed under its name in a framework dictionary (styles, profile
+/// definitions ...): a description beside the name that the dictionary keeps.
+class KV_EXPORT QelDbDictRecord : public QelDbObject {
+public:
+    KV_DECLARE_MEMBERS(QelDbDictRecord);
+    QelDbDictRecord();
+    ~QelDbDictRecord() override;
+    const std::wstring& description() const { return mDescription; }
+    Korv::ErrorStatus setDescription(const wchar_t* text);
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    std::wstring mDescription;
+};
+
+class KV_EXPORT QelDbEntity : public KvDbCurve {
+public:
+    KV_DECLARE_MEMBERS(QelDbEntity);
+    ~QelDbEntity() override;
+
+protected:
+    QelDbEntity();
+};
+
+class KV_EXPORT QelDbGeo : public QelDbEntity {
+public:
+    KV_DECLARE_MEMBERS(QelDbGeo);
+    ~QelDbGeo() override;
+
+    /// Object coordinates to world.
+    KvGeMatrix3d getEcs() const { return mEcs; }
+    void getEcs(KvGeMatrix3d& m) const { m = mEcs; }
+    Korv::ErrorStatus setEcs(const KvGeMatrix3d& m);
+    KvGePoint3d location() const { return KvGePoint3d(mEcs(0, 3), mEcs(1, 3), mEcs(2, 3)); }
+    Korv::ErrorStatus setLocation(const KvGePoint3d& p);
+    /// The anchor object that places this object on another (null when free).
+    KvDbObjectId anchorId() const { return mAnchor; }
+    Korv::ErrorStatus setAnchorId(KvDbObjectId anchor);
+
+    /// The object's solid in its own coordinates; eNotApplicable (2) for objects
+    /// without a body, then the body is empty.
+    virtual Korv::ErrorStatus bodyLocal(Volumod::Body& body) const;
+    /// The solid in world coordinates (bodyLocal transformed by getEcs).
+    Korv::ErrorStatus bodyWorld(Volumod::Body& body) const;
+
+    /// Moves the coordinate system (world transform applied after it).
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+protected:
+    QelDbGeo();
+
+private:
+    KvGeMatrix3d mEcs;
+    KvDbObjectId mAnchor;
+};
+
+namespace qelbase {
+/// Registers QelDbObject, QelDbEntity, QelDbGeo and the stream classes (idempotent;
+/// runs when the library is loaded).
+KV_EXPORT void initFrameworkClasses();
+/// Files a 4x4 matrix (16 doubles) and reads it back.
+KV_EXPORT void writeMatrix(KvDbDwgFiler* filer, const KvGeMatrix3d& m);
+KV_EXPORT void readMatrix(KvDbDwgFiler* filer, KvGeMatrix3d& m);
+/// Files a body as its faces (each face's loop points, bridges included) and
+/// reads it back (faces re-stitched). An empty body files as 0 faces.
+KV_EXPORT void writeBody(KvDbDwgFiler* filer, const Volumod::Body& body);
+KV_EXPORT void readBody(KvDbDwgFiler* filer, Volumod::Body& body);
+} // namespace qelbase

@@ -1,0 +1,201 @@
+#pragma once
+/// \file Graphics streams of the architecture framework.
+///
+/// QelStreamKorv is the base: callers push traits (transform, layer, colour,
+/// display component, current object, selection marker, display set) and hand
+/// primitives in object coordinates; the base transforms them by the current
+/// transform and calls the world primitives (streamWcs...). Routing (register):
+///  - local lines, polylines, circles, arcs, texts, shells, profiles, hatches and
+///    bodies end in their world primitive;
+///  - the world polyline decomposes into streamWcs(line) calls, the world shell
+///    re-delivers each face as streamWcs(points, faceList, n) once;
+///  - world arc, circle, text, hatch and body outputs are terminal;
+///  - stream(entity) dispatches a framework object to its display representation
+///    (hook installed by the display library) and draws plain entities as their
+///    primitives; block references re-enter stream(entity) for their entities
+///    under the block transform.
+/// Transform stack: pushTransform(M) makes the current transform R · M (M is
+/// applied first).
+#include <string>
+#include <vector>
+
+#include "kvbase/ErrorStatus.h"
+#include "kvbase/KvArray.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGePoint3d.h"
+#include "kvge/KvGeVector3d.h"
+#include "kvrx/KvRxObject.h"
+#include "volumod/Body.h"
+
+class KvDbEntity;
+class KvDbDatabase;
+class QelGeProfile;
+
+#ifndef KV_GI_VISIBILITY_DEFINED
+#define KV_GI_VISIBILITY_DEFINED
+/// Edge visibility of shells.
+enum KvGiVisibility { kKvGiInvisible = 0, kKvGiVisible = 1, kKvGiSilhouette = 2 };
+#endif
+
+/// Maps body face colours to display properties; opaque to the base stream.
+class KV_EXPORT QelStreamColorToPropsMap {
+public:
+    virtual ~QelStreamColorToPropsMap();
+};
+
+class KV_EXPORT QelStreamKorv : public KvRxObject {
+public:
+    KV_DECLARE_MEMBERS(QelStreamKorv);
+    QelStreamKorv();
+    ~QelStreamKorv() override;
+
+    // ---- traits ---------------------------------------------------------------
+    void pushTransform(const KvGeMatrix3d& m);
+    void popTransform();
+    const KvGeMatrix3d& currentTransform() const { return mTransforms.back(); }
+    void pushLayer(KvDbObjectId layer);
+    void popLayer();
+    KvDbObjectId currentLayer() const;
+    void pushColor(int colorIndex);
+    void popColor();
+    /// 256 (by layer) when nothing is pushed.
+    int currentColor() const;
+    /// Display component index of the representation that draws (-1 none).
+    void pushDisplayComponent(int index);
+    void popDisplayComponent();
+    int currentDisplayComponent() const;
+    void pushObject(const KvDbEntity* object);
+    void popObject();
+    const KvDbEntity* currentObject() const;
+    /// The objects being drawn, outermost first.
+    const std::vector<const KvDbEntity*>& objectNesting() const { return mObjects; }
+    void pushSelectionMarker(long marker);
+    void popSelectionMarker();
+    long currentSelectionMarker() const;
+    /// The display set in force (null id: the drawing's current one).
+    void pushDisplaySet(KvDbObjectId set);
+    void popDisplaySet();
+    KvDbObjectId currentDisplaySet() const;
+    void setFillMode(bool fill) { mFill = fill; }
+    bool fillMode() const { return mFill; }
+    /// The drawing whose objects are streamed (null: the working drawing).
+    KvDbDatabase* database() const { return mDb; }
+    void setDatabase(KvDbDatabase* db) { mDb = db; }
+    /// Nesting depth of all stacks together (0 when balanced).
+    int stackDepth() const;
+
+    // ---- queries -----------------------------------------------------------------
+    /// Whether this stream is of the registered stream class `className` or
+    /// derived from it ("QelStreamExtent", "QelStreamCollectBodies" ...).
+    bool isStreamClass(const wchar_t* className) const;
+    /// A stream that collects geometry instead of drawing it.
+    virtual bool isCollectingStream() const { return false; }
+    /// Creates a registered stream class by name; null when unknown or not a stream.
+    static QelStreamKorv* createStream(const wchar_t* className);
+
+    // ---- primitives in object coordinates ------------------------------------------
+    virtual void stream(const KvGePoint3d& start, const KvGePoint3d& end);
+    /// kind: 0 plain; closed adds the closing segment.
+    virtual void streamPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind = 0);
+    virtual void streamCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal);
+    /// Counter-clockwise about the normal from startAngle to endAngle (reference
+    /// direction: the plane's x axis by the arbitrary-axis rule).
+    virtual void streamArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, double startAngle,
+                           double endAngle);
+    virtual void streamText(const KvGePoint3d& position, const wchar_t* text, double height, double rotation);
+    /// Planar faces: faceList holds per face its point count followed by the point
+    /// indexes; a negative count marks a hole of the preceding face.
+    virtual void streamShell(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList,
+                             KvGiVisibility edges = kKvGiVisible);
+    virtual void stream(const Volumod::Body& body, QelStreamColorToPropsMap* map = nullptr);
+    /// The rings of a profile as closed polylines at the elevation (arcs become
+    /// arcs).
+    virtual void streamProfile(const QelGeProfile& profile, double elevation = 0.0);
+    /// The profile as filled shells: each outer ring with the rings inside it as
+    /// holes (arcs sampled with 16 chords per full turn).
+    virtual void streamProfileShell(const QelGeProfile& profile, KvGiVisibility edges = kKvGiVisible,
+                                    double elevation = 0.0);
+    virtual void streamHatch(const QelGeProfile& profile, const wchar_t* pattern, double scale, double angle,
+                             double elevation = 0.0);
+    /// Draws a drawing object (see the file comment).
+    virtual void stream(const KvDbEntity* entity);
+
+    // ---- world primitives -------------------------------------------------------------
+    virtual void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end);
+    virtual void streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind);
+    virtual void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal);
+    virtual void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
+                              const KvGePoint3d& start, const KvGePoint3d& end);
+    virtual void streamWcsText(const KvGePoint3d& position, const wchar_t* text, double height,
+                               const KvGeVector3d& direction);
+    virtual void streamWcsShell(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList,
+                                KvGiVisibility edges);
+    /// One face of a shell (the outer loop and its holes, same layout as faceList).
+    virtual void streamWcs(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList, int numFaces);
+    virtual void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map);
+    /// Rings already in world coordinates (closed point lists, first point not repeated).
+    virtual void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern,
+                                double scale, double angle);
+
+    // ---- framework hook ----------------------------------------------------------------
+    /// Draws a framework object through its display representation; returns false
+    /// when the object has none (the base then draws nothing for it).
+    typedef bool (*DispRepHook)(const KvDbEntity* entity, QelStreamKorv* stream);
+    static void setDispRepHook(DispRepHook hook);
+    static DispRepHook dispRepHook();
+
+private:
+    std::vector<KvGeMatrix3d> mTransforms;
+    std::vector<KvDbObjectId> mLayers, mSets;
+    std::vector<int> mColors, mComponents;
+    std::vector<const KvDbEntity*> mObjects;
+    std::vector<long> mMarkers;
+    bool mFill = true;
+    KvDbDatabase* mDb = nullptr;
+};
+
+/// Collects the world extents of everything streamed into it.
+class KV_EXPORT QelStreamExtent : public QelStreamKorv {
+public:
+    KV_DECLARE_MEMBERS(QelStreamExtent);
+    QelStreamExtent();
+    ~QelStreamExtent() override;
+    bool isCollectingStream() const override { return true; }
+    bool isEmpty() const { return mEmpty; }
+    KvGePoint3d minPoint() const { return mMin; }
+    KvGePoint3d maxPoint() const { return mMax; }
+    void addPoint(const KvGePoint3d& p);
+
+    void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
+    void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
+    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
+                      const KvGePoint3d& start, const KvGePoint3d& end) override;
+    void streamWcsText(const KvGePoint3d& position, const wchar_t* text, double height,
+                       const KvGeVector3d& direction) override;
+    void streamWcs(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList, int numFaces) override;
+    void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override;
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern,
+                        double scale, double angle) override;
+    using QelStreamKorv::streamWcs;
+
+private:
+    bool mEmpty = true;
+    KvGePoint3d mMin, mMax;
+};
+
+/// Collects the world bodies streamed into it (copies, in stream order).
+class KV_EXPORT QelStreamCollectBodies : public QelStreamKorv {
+public:
+    KV_DECLARE_MEMBERS(QelStreamCollectBodies);
+    QelStreamCollectBodies();
+    ~QelStreamCollectBodies() override;
+    bool isCollectingStream() const override { return true; }
+    void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override;
+    using QelStreamKorv::streamWcs;
+    const std::vector<Volumod::Body>& bodies() const { return mBodies; }
+    void clear() { mBodies.clear(); }
+
+private:
+    std::vector<Volumod::Body> mBodies;
+};

@@ -1,0 +1,182 @@
+// Framework objects and their filing.
+#include "qelbase/QelDbGeo.h"
+
+#include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbHostHooks.h"
+#include "qelbase/QelStreamKorv.h"
+
+KV_DEFINE_MEMBERS(QelDbObject, KvDbObject)
+KV_DEFINE_MEMBERS(QelDbEntity, KvDbCurve)
+KV_DEFINE_MEMBERS(QelDbDictRecord, QelDbObject)
+KV_DEFINE_MEMBERS(QelDbGeo, QelDbEntity)
+
+QelDbObject::QelDbObject() = default;
+QelDbObject::~QelDbObject() = default;
+QelDbDictRecord::QelDbDictRecord() = default;
+QelDbDictRecord::~QelDbDictRecord() = default;
+
+Korv::ErrorStatus QelDbDictRecord::setDescription(const wchar_t* text) {
+    assertWriteEnabled();
+    mDescription = text ? text : L"";
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDictRecord::dwgOutFields(KvDbDwgFiler* filer) const {
+    Korv::ErrorStatus es = QelDbObject::dwgOutFields(filer);
+    if (es != Korv::eOk) return es;
+    filer->writeString(mDescription);
+    return filer->filerStatus();
+}
+
+Korv::ErrorStatus QelDbDictRecord::dwgInFields(KvDbDwgFiler* filer) {
+    Korv::ErrorStatus es = QelDbObject::dwgInFields(filer);
+    if (es != Korv::eOk) return es;
+    filer->readString(mDescription);
+    return filer->filerStatus();
+}
+
+QelDbEntity::QelDbEntity() = default;
+QelDbEntity::~QelDbEntity() = default;
+QelDbGeo::QelDbGeo() = default;
+QelDbGeo::~QelDbGeo() = default;
+
+namespace {
+// Filed version of QelDbGeo's own fields.
+constexpr Korv::Int16 kGeoVersion = 1;
+} // namespace
+
+Korv::ErrorStatus QelDbGeo::setEcs(const KvGeMatrix3d& m) {
+    assertWriteEnabled();
+    mEcs = m;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGeo::setLocation(const KvGePoint3d& p) {
+    assertWriteEnabled();
+    mEcs(0, 3) = p.x;
+    mEcs(1, 3) = p.y;
+    mEcs(2, 3) = p.z;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGeo::setAnchorId(KvDbObjectId anchor) {
+    assertWriteEnabled();
+    mAnchor = anchor;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGeo::bodyLocal(Volumod::Body& body) const {
+    body.init(true);
+    return Korv::eNotApplicable;
+}
+
+Korv::ErrorStatus QelDbGeo::bodyWorld(Volumod::Body& body) const {
+    Korv::ErrorStatus es = bodyLocal(body);
+    if (es == Korv::eOk && !body.isNull()) body.transform(Volumod::Transf3d(mEcs));
+    return es;
+}
+
+Korv::ErrorStatus QelDbGeo::transformBy(const KvGeMatrix3d& xform) {
+    assertWriteEnabled();
+    mEcs = xform * mEcs;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGeo::dwgOutFields(KvDbDwgFiler* filer) const {
+    Korv::ErrorStatus es = QelDbEntity::dwgOutFields(filer);
+    if (es != Korv::eOk) return es;
+    filer->writeInt16(kGeoVersion);
+    qelbase::writeMatrix(filer, mEcs);
+    filer->writeSoftPointerId(KvDbSoftPointerId(mAnchor));
+    return filer->filerStatus();
+}
+
+Korv::ErrorStatus QelDbGeo::dwgInFields(KvDbDwgFiler* filer) {
+    Korv::ErrorStatus es = QelDbEntity::dwgInFields(filer);
+    if (es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    filer->readInt16(&version);
+    if (filer->filerStatus() != Korv::eOk) return filer->filerStatus();
+    if (version < 1 || version > kGeoVersion) return Korv::eNewerVersion;
+    qelbase::readMatrix(filer, mEcs);
+    KvDbSoftPointerId anchor;
+    filer->readSoftPointerId(&anchor);
+    mAnchor = anchor;
+    return filer->filerStatus();
+}
+
+namespace qelbase {
+
+void writeMatrix(KvDbDwgFiler* filer, const KvGeMatrix3d& m) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) filer->writeDouble(m.entry[r][c]);
+}
+
+void readMatrix(KvDbDwgFiler* filer, KvGeMatrix3d& m) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) filer->readDouble(&m.entry[r][c]);
+}
+
+void writeBody(KvDbDwgFiler* filer, const Volumod::Body& body) {
+    filer->writeInt32(body.faceCount());
+    for (Volumod::Face* f = body.faceList(); f; f = f->next()) {
+        filer->writeInt32(f->edgeCount());
+        Volumod::Edge* e = f->edgeLoop();
+        for (int i = 0; i < f->edgeCount() && e; ++i, e = e->next()) {
+            Volumod::Point3d p = e->point();
+            filer->writePoint3d(KvGePoint3d(p.x, p.y, p.z));
+        }
+    }
+}
+
+void readBody(KvDbDwgFiler* filer, Volumod::Body& body) {
+    body.init(true);
+    Korv::Int32 faces = 0;
+    filer->readInt32(&faces);
+    if (filer->filerStatus() != Korv::eOk || faces < 0 || faces > 1000000) {
+        filer->setFilerStatus(Korv::eBadInput);
+        return;
+    }
+    std::vector<Volumod::Point3d> pts;
+    for (int i = 0; i < faces; ++i) {
+        Korv::Int32 n = 0;
+        filer->readInt32(&n);
+        if (filer->filerStatus() != Korv::eOk || n < 3 || n > 1000000) {
+            filer->setFilerStatus(Korv::eBadInput);
+            body.init(true);
+            return;
+        }
+        pts.assign(static_cast<size_t>(n), Volumod::Point3d());
+        for (int k = 0; k < n; ++k) {
+            KvGePoint3d p;
+            filer->readPoint3d(&p);
+            pts[static_cast<size_t>(k)] = Volumod::Point3d(p.x, p.y, p.z);
+        }
+        if (filer->filerStatus() != Korv::eOk) {
+            body.init(true);
+            return;
+        }
+        new Volumod::Face(pts.data(), n, 0, false, &body);
+    }
+    if (faces > 0) body.stitchFaces();
+}
+
+void initFrameworkClasses() {
+    kvdb::initClasses();
+    QelDbObject::rxInit();
+    QelDbEntity::rxInit();
+    QelDbDictRecord::rxInit();
+    QelDbGeo::rxInit();
+    QelStreamKorv::rxInit();
+    QelStreamExtent::rxInit();
+    QelStreamCollectBodies::rxInit();
+    kvrxBuildClassHierarchy();
+}
+
+} // namespace qelbase
+
+namespace {
+struct FrameworkClassesAtLoad {
+    FrameworkClassesAtLoad() { qelbase::initFrameworkClasses(); }
+} gFrameworkClassesAtLoad;
+} // namespace

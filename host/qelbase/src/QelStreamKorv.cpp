@@ -1,0 +1,411 @@
+// The base graphics stream, the extents stream and the body-collecting stream.
+#include "qelbase/QelStreamKorv.h"
+
+#include <cmath>
+
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGePlane.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+
+KV_DEFINE_MEMBERS_CREATABLE(QelStreamKorv, KvRxObject, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelStreamExtent, QelStreamKorv, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelStreamCollectBodies, QelStreamKorv, 0, 0, 0, nullptr, nullptr)
+
+QelStreamColorToPropsMap::~QelStreamColorToPropsMap() = default;
+
+namespace {
+
+QelStreamKorv::DispRepHook gHook = nullptr;
+
+// Chords of a full turn when arcs are sampled into points.
+constexpr int kChordsPerTurn = 16;
+
+KvGePoint3d toPoint(const KvGeMatrix3d& m, const KvGePoint3d& p) { return m * p; }
+
+// Sampled points of a segment from its start (end excluded).
+void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, std::vector<KvGePoint2d>& out) {
+    out.push_back(a);
+    if (std::fabs(bulge) < 1e-12) return;
+    double sweep = 4.0 * std::atan(bulge);
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double d = std::sqrt(dx * dx + dy * dy);
+    if (d < 1e-12) return;
+    // Centre: from the chord's middle along its left normal (for a positive bulge).
+    double h = (d / 2.0) * (1.0 - bulge * bulge) / (2.0 * bulge);
+    double mx = (a.x + b.x) / 2.0 - dy / d * h, my = (a.y + b.y) / 2.0 + dx / d * h;
+    double r = std::sqrt((a.x - mx) * (a.x - mx) + (a.y - my) * (a.y - my));
+    double a0 = std::atan2(a.y - my, a.x - mx);
+    int n = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (2.0 * M_PI) * kChordsPerTurn)));
+    for (int i = 1; i < n; ++i) {
+        double t = a0 + sweep * i / n;
+        out.push_back(KvGePoint2d(mx + r * std::cos(t), my + r * std::sin(t)));
+    }
+}
+
+std::vector<KvGePoint2d> ringPoints(const QelGeRing& ring) {
+    std::vector<KvGePoint2d> pts;
+    for (int i = 0; i < ring.numSegments(); ++i) {
+        const QelGeSegment2d* s = ring.segmentAt(i);
+        if (s) sampleSegment(s->startPoint(), s->endPoint(), s->bulge(), pts);
+    }
+    return pts;
+}
+
+} // namespace
+
+QelStreamKorv::QelStreamKorv() { mTransforms.push_back(KvGeMatrix3d()); }
+QelStreamKorv::~QelStreamKorv() = default;
+
+void QelStreamKorv::pushTransform(const KvGeMatrix3d& m) { mTransforms.push_back(mTransforms.back() * m); }
+void QelStreamKorv::popTransform() {
+    if (mTransforms.size() > 1) mTransforms.pop_back();
+}
+void QelStreamKorv::pushLayer(KvDbObjectId layer) { mLayers.push_back(layer); }
+void QelStreamKorv::popLayer() {
+    if (!mLayers.empty()) mLayers.pop_back();
+}
+KvDbObjectId QelStreamKorv::currentLayer() const { return mLayers.empty() ? KvDbObjectId() : mLayers.back(); }
+void QelStreamKorv::pushColor(int c) { mColors.push_back(c); }
+void QelStreamKorv::popColor() {
+    if (!mColors.empty()) mColors.pop_back();
+}
+int QelStreamKorv::currentColor() const { return mColors.empty() ? 256 : mColors.back(); }
+void QelStreamKorv::pushDisplayComponent(int i) { mComponents.push_back(i); }
+void QelStreamKorv::popDisplayComponent() {
+    if (!mComponents.empty()) mComponents.pop_back();
+}
+int QelStreamKorv::currentDisplayComponent() const { return mComponents.empty() ? -1 : mComponents.back(); }
+void QelStreamKorv::pushObject(const KvDbEntity* o) { mObjects.push_back(o); }
+void QelStreamKorv::popObject() {
+    if (!mObjects.empty()) mObjects.pop_back();
+}
+const KvDbEntity* QelStreamKorv::currentObject() const { return mObjects.empty() ? nullptr : mObjects.back(); }
+void QelStreamKorv::pushSelectionMarker(long m) { mMarkers.push_back(m); }
+void QelStreamKorv::popSelectionMarker() {
+    if (!mMarkers.empty()) mMarkers.pop_back();
+}
+long QelStreamKorv::currentSelectionMarker() const { return mMarkers.empty() ? 0 : mMarkers.back(); }
+void QelStreamKorv::pushDisplaySet(KvDbObjectId s) { mSets.push_back(s); }
+void QelStreamKorv::popDisplaySet() {
+    if (!mSets.empty()) mSets.pop_back();
+}
+KvDbObjectId QelStreamKorv::currentDisplaySet() const { return mSets.empty() ? KvDbObjectId() : mSets.back(); }
+
+int QelStreamKorv::stackDepth() const {
+    return static_cast<int>(mTransforms.size() - 1 + mLayers.size() + mSets.size() + mColors.size() +
+                            mComponents.size() + mObjects.size() + mMarkers.size());
+}
+
+bool QelStreamKorv::isStreamClass(const wchar_t* className) const {
+    KvRxClass* cls = className ? kvrxFindKvRxClass(className) : nullptr;
+    return cls != nullptr && isKindOf(cls);
+}
+
+QelStreamKorv* QelStreamKorv::createStream(const wchar_t* className) {
+    KvRxClass* cls = className ? kvrxFindKvRxClass(className) : nullptr;
+    if (cls == nullptr || !cls->isDerivedFrom(QelStreamKorv::desc())) return nullptr;
+    KvRxObject* o = cls->create();
+    QelStreamKorv* s = QelStreamKorv::cast(o);
+    if (s == nullptr) delete o;
+    return s;
+}
+
+void QelStreamKorv::setDispRepHook(DispRepHook hook) { gHook = hook; }
+QelStreamKorv::DispRepHook QelStreamKorv::dispRepHook() { return gHook; }
+
+// ---- local primitives -----------------------------------------------------------------
+
+void QelStreamKorv::stream(const KvGePoint3d& a, const KvGePoint3d& b) {
+    streamWcs(toPoint(currentTransform(), a), toPoint(currentTransform(), b));
+}
+
+void QelStreamKorv::streamPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) {
+    KvArray<KvGePoint3d> w;
+    for (int i = 0; i < points.length(); ++i) w.append(toPoint(currentTransform(), points[i]));
+    streamWcsPolyline(w, closed, kind);
+}
+
+void QelStreamKorv::streamCircle(const KvGePoint3d& c, double r, const KvGeVector3d& n) {
+    const KvGeMatrix3d& m = currentTransform();
+    KvGeVector3d x = KvGePlane(c, n).normal().perpVector();
+    double scale = (m * x).length();
+    KvGeVector3d wn = m * n;
+    if (wn.length() > 0) wn.normalize();
+    streamWcsCircle(m * c, r * scale, wn);
+}
+
+void QelStreamKorv::streamArc(const KvGePoint3d& c, double r, const KvGeVector3d& n, double a0, double a1) {
+    KvGePoint3d o;
+    KvGeVector3d u, v;
+    KvGePlane(c, n).getCoordSystem(o, u, v);
+    KvGePoint3d s = c + u * (r * std::cos(a0)) + v * (r * std::sin(a0));
+    KvGePoint3d e = c + u * (r * std::cos(a1)) + v * (r * std::sin(a1));
+    const KvGeMatrix3d& m = currentTransform();
+    KvGeVector3d wn = m * n;
+    if (wn.length() > 0) wn.normalize();
+    streamWcsArc(m * c, r * (m * u).length(), wn, m * s, m * e);
+}
+
+void QelStreamKorv::streamText(const KvGePoint3d& p, const wchar_t* text, double height, double rotation) {
+    const KvGeMatrix3d& m = currentTransform();
+    KvGeVector3d dir(std::cos(rotation), std::sin(rotation), 0);
+    streamWcsText(m * p, text, height, m * dir);
+}
+
+void QelStreamKorv::streamShell(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList,
+                                KvGiVisibility edges) {
+    KvArray<KvGePoint3d> w;
+    for (int i = 0; i < points.length(); ++i) w.append(toPoint(currentTransform(), points[i]));
+    streamWcsShell(w, faceList, edges);
+}
+
+void QelStreamKorv::stream(const Volumod::Body& body, QelStreamColorToPropsMap* map) {
+    if (body.isNull()) return;
+    const KvGeMatrix3d& m = currentTransform();
+    bool identity = true;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (m.entry[r][c] != (r == c ? 1.0 : 0.0)) identity = false;
+    if (identity) {
+        streamWcs(body, map);
+        return;
+    }
+    Volumod::Body w(body);
+    w.transform(Volumod::Transf3d(m));
+    streamWcs(w, map);
+}
+
+void QelStreamKorv::streamProfile(const QelGeProfile& profile, double elevation) {
+    for (int i = 0; i < profile.numRings(); ++i) {
+        const QelGeRing* ring = profile.ringAt(i);
+        if (!ring) continue;
+        KvArray<KvGePoint3d> pts;
+        for (const KvGePoint2d& p : ringPoints(*ring)) pts.append(KvGePoint3d(p.x, p.y, elevation));
+        if (pts.length() >= 2) streamPolyline(pts, true, 0);
+    }
+}
+
+void QelStreamKorv::streamProfileShell(const QelGeProfile& profile, KvGiVisibility edges, double elevation) {
+    // Outer rings (counter-clockwise) with the clockwise rings inside them as holes.
+    std::vector<int> outers, holes;
+    for (int i = 0; i < profile.numRings(); ++i) {
+        const QelGeRing* r = profile.ringAt(i);
+        if (!r) continue;
+        (r->area() >= 0 ? outers : holes).push_back(i);
+    }
+    for (int o : outers) {
+        KvArray<KvGePoint3d> pts;
+        KvArray<int> faces;
+        auto addLoop = [&](const QelGeRing& ring, bool hole) {
+            std::vector<KvGePoint2d> p = ringPoints(ring);
+            if (p.size() < 3) return;
+            faces.append(hole ? -static_cast<int>(p.size()) : static_cast<int>(p.size()));
+            for (const KvGePoint2d& q : p) {
+                faces.append(pts.length());
+                pts.append(KvGePoint3d(q.x, q.y, elevation));
+            }
+        };
+        const QelGeRing* outer = profile.ringAt(o);
+        addLoop(*outer, false);
+        if (faces.isEmpty()) continue;
+        for (int h : holes) {
+            const QelGeRing* hr = profile.ringAt(h);
+            std::vector<KvGePoint2d> hp = ringPoints(*hr);
+            if (!hp.empty() && outer->pointLocation(hp.front()) != QelGeRing::kOutside) addLoop(*hr, true);
+        }
+        streamShell(pts, faces, edges);
+    }
+}
+
+void QelStreamKorv::streamHatch(const QelGeProfile& profile, const wchar_t* pattern, double scale, double angle,
+                                double elevation) {
+    std::vector<std::vector<KvGePoint3d>> loops;
+    for (int i = 0; i < profile.numRings(); ++i) {
+        const QelGeRing* r = profile.ringAt(i);
+        if (!r) continue;
+        std::vector<KvGePoint3d> loop;
+        for (const KvGePoint2d& p : ringPoints(*r))
+            loop.push_back(toPoint(currentTransform(), KvGePoint3d(p.x, p.y, elevation)));
+        if (loop.size() >= 3) loops.push_back(std::move(loop));
+    }
+    if (!loops.empty()) streamWcsHatch(loops, pattern ? pattern : L"SOLID", scale, angle);
+}
+
+void QelStreamKorv::stream(const KvDbEntity* entity) {
+    if (entity == nullptr) return;
+    pushObject(entity);
+    if (gHook != nullptr && gHook(entity, this)) {
+        popObject();
+        return;
+    }
+    if (const KvDbLine* l = KvDbLine::cast(entity)) {
+        stream(l->startPoint(), l->endPoint());
+    } else if (const KvDbArc* a = KvDbArc::cast(entity)) {
+        streamArc(a->center(), a->radius(), a->normal(), a->startAngle(), a->endAngle());
+    } else if (const KvDbCircle* c = KvDbCircle::cast(entity)) {
+        streamCircle(c->center(), c->radius(), c->normal());
+    } else if (const KvDbPolyline* p = KvDbPolyline::cast(entity)) {
+        std::vector<KvGePoint2d> pts;
+        unsigned n = p->numVerts();
+        for (unsigned i = 0; i < n; ++i) {
+            KvGePoint2d a2, b2;
+            double bulge = 0;
+            p->getPointAt(i, a2);
+            p->getBulgeAt(i, bulge);
+            if (i + 1 < n) p->getPointAt(i + 1, b2);
+            else if (p->isClosed()) p->getPointAt(0, b2);
+            else { pts.push_back(a2); break; }
+            sampleSegment(a2, b2, bulge, pts);
+        }
+        KvArray<KvGePoint3d> w;
+        for (const KvGePoint2d& q : pts) w.append(KvGePoint3d(q.x, q.y, p->elevation()));
+        streamPolyline(w, p->isClosed(), 0);
+    } else if (const KvDbText* t = KvDbText::cast(entity)) {
+        streamText(t->position(), t->textStringConst(), t->height(), t->rotation());
+    } else if (const KvDbHatch* h = KvDbHatch::cast(entity)) {
+        std::vector<std::vector<KvGePoint3d>> loops;
+        for (int i = 0; i < h->numLoops(); ++i) {
+            int type = 0;
+            KvArray<KvGePoint2d> v;
+            KvArray<double> b;
+            std::vector<KvGePoint2d> pts;
+            if ((h->loopTypeAt(i) & KvDbHatchDefs::kPolyline) != 0) {
+                h->getLoopAt(i, type, v, b);
+                for (int k = 0; k < v.length(); ++k)
+                    sampleSegment(v[k], v[(k + 1) % v.length()], k < b.length() ? b[k] : 0.0, pts);
+            } else {
+                KvArray<void*> edges;
+                KvArray<int> types;
+                h->getLoopAt(i, type, edges, types);
+                for (int k = 0; k < edges.length(); ++k) {
+                    const KvGeCurve2d* cv = static_cast<const KvGeCurve2d*>(edges[k]);
+                    KvArray<KvGePoint2d> s;
+                    if (cv) cv->getSamplePoints(types[k] == KvDbHatchDefs::kLine ? 2 : 5, s);
+                    for (int j = 0; j + 1 < s.length(); ++j) pts.push_back(s[j]);
+                }
+            }
+            std::vector<KvGePoint3d> loop;
+            for (const KvGePoint2d& q : pts)
+                loop.push_back(toPoint(currentTransform(), KvGePoint3d(q.x, q.y, h->elevation())));
+            if (loop.size() >= 3) loops.push_back(std::move(loop));
+        }
+        if (!loops.empty()) streamWcsHatch(loops, h->patternName(), h->patternScale(), h->patternAngle());
+    } else if (const KvDbBlockReference* br = KvDbBlockReference::cast(entity)) {
+        KvDbBlockTableRecord* block = nullptr;
+        if (kvdbOpenObject(block, br->blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
+            pushTransform(br->blockTransform());
+            for (const KvDbObjectId& id : block->entityIds()) {
+                KvDbEntity* e = nullptr;
+                if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
+                stream(e);
+                e->close();
+            }
+            popTransform();
+            block->close();
+        }
+    }
+    popObject();
+}
+
+// ---- world primitives ---------------------------------------------------------------------
+
+void QelStreamKorv::streamWcs(const KvGePoint3d&, const KvGePoint3d&) {}
+
+void QelStreamKorv::streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int) {
+    for (int i = 0; i + 1 < points.length(); ++i) streamWcs(points[i], points[i + 1]);
+    if (closed && points.length() > 2) streamWcs(points.last(), points.first());
+}
+
+void QelStreamKorv::streamWcsCircle(const KvGePoint3d&, double, const KvGeVector3d&) {}
+void QelStreamKorv::streamWcsArc(const KvGePoint3d&, double, const KvGeVector3d&, const KvGePoint3d&,
+                                 const KvGePoint3d&) {}
+void QelStreamKorv::streamWcsText(const KvGePoint3d&, const wchar_t*, double, const KvGeVector3d&) {}
+
+void QelStreamKorv::streamWcsShell(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList,
+                                   KvGiVisibility) {
+    // One call per outer loop together with the holes that follow it.
+    int i = 0;
+    while (i < faceList.length()) {
+        KvArray<KvGePoint3d> pts;
+        KvArray<int> list;
+        bool first = true;
+        while (i < faceList.length()) {
+            int n = faceList[i];
+            if (!first && n > 0) break;
+            first = false;
+            list.append(n);
+            int count = n < 0 ? -n : n;
+            for (int k = 1; k <= count && i + k < faceList.length(); ++k) {
+                int idx = faceList[i + k];
+                list.append(pts.length());
+                if (idx >= 0 && idx < points.length()) pts.append(points[idx]);
+                else pts.append(KvGePoint3d());
+            }
+            i += count + 1;
+        }
+        streamWcs(pts, list, 1);
+    }
+}
+
+void QelStreamKorv::streamWcs(const KvArray<KvGePoint3d>&, const KvArray<int>&, int) {}
+void QelStreamKorv::streamWcs(const Volumod::Body&, QelStreamColorToPropsMap*) {}
+void QelStreamKorv::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double) {}
+
+// ---- extents ---------------------------------------------------------------------------------
+
+QelStreamExtent::QelStreamExtent() = default;
+QelStreamExtent::~QelStreamExtent() = default;
+
+void QelStreamExtent::addPoint(const KvGePoint3d& p) {
+    if (mEmpty) {
+        mMin = mMax = p;
+        mEmpty = false;
+        return;
+    }
+    mMin.set(std::min(mMin.x, p.x), std::min(mMin.y, p.y), std::min(mMin.z, p.z));
+    mMax.set(std::max(mMax.x, p.x), std::max(mMax.y, p.y), std::max(mMax.z, p.z));
+}
+
+void QelStreamExtent::streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) {
+    addPoint(a);
+    addPoint(b);
+}
+
+void QelStreamExtent::streamWcsCircle(const KvGePoint3d& c, double r, const KvGeVector3d&) {
+    addPoint(c + KvGeVector3d(-r, -r, 0));
+    addPoint(c + KvGeVector3d(r, r, 0));
+}
+
+void QelStreamExtent::streamWcsArc(const KvGePoint3d& c, double r, const KvGeVector3d& n, const KvGePoint3d& s,
+                                   const KvGePoint3d& e) {
+    addPoint(s);
+    addPoint(e);
+}
+
+void QelStreamExtent::streamWcsText(const KvGePoint3d& p, const wchar_t*, double, const KvGeVector3d&) { addPoint(p); }
+
+void QelStreamExtent::streamWcs(const KvArray<KvGePoint3d>& points, const KvArray<int>&, int) {
+    for (int i = 0; i < points.length(); ++i) addPoint(points[i]);
+}
+
+void QelStreamExtent::streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap*) {
+    for (Volumod::Vertex* v = body.vertexList(); v; v = v->next())
+        addPoint(KvGePoint3d(v->point().x, v->point().y, v->point().z));
+}
+
+void QelStreamExtent::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t*, double,
+                                     double) {
+    for (const auto& l : loops)
+        for (const KvGePoint3d& p : l) addPoint(p);
+}
+
+// ---- collected bodies ---------------------------------------------------------------------------
+
+QelStreamCollectBodies::QelStreamCollectBodies() = default;
+QelStreamCollectBodies::~QelStreamCollectBodies() = default;
+
+void QelStreamCollectBodies::streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap*) {
+    if (!body.isNull()) mBodies.push_back(body);
+}

@@ -1,0 +1,64 @@
+#pragma once
+/// \file Display representations: how objects of one class are drawn in one kind
+/// of view (plan, model ...). The representations of a drawing live in
+/// "QEL_DISP_REPS"; each has default display properties in
+/// "QEL_DISPLAY_PROPS_DEFAULTS".
+#include <string>
+
+#include "qelbase/QelDbGeo.h"
+
+class QelDbDispProps;
+class QelStreamKorv;
+
+class KV_EXPORT QelDbDispRep : public QelDbObject {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRep);
+    QelDbDispRep();
+    ~QelDbDispRep() override;
+
+    /// The representation's name (its class name unless renamed).
+    virtual const wchar_t* displayName() const;
+    Korv::ErrorStatus setDisplayName(const wchar_t* name);
+    /// "Plan" or "Model" (from the registration of the class).
+    virtual const wchar_t* viewTypeDisplayName() const;
+    /// The object class the representation draws (registration of the class).
+    virtual KvRxClass* worksWith() const;
+    virtual KvRxClass* displayPropsClass() const;
+    /// New display properties with the representation's default components
+    /// (the caller owns them, not in a database).
+    virtual QelDbDispProps* createNewDispProps() const;
+    /// Fills properties with the representation's default components.
+    virtual Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const;
+    KvDbObjectId defaultDispPropsId() const { return mDefaults; }
+    Korv::ErrorStatus setDefaultDispPropsId(KvDbObjectId id);
+
+    /// Drawing: draw runs only when preDraw returns true (register); postDraw runs
+    /// after draw. The base draws nothing.
+    virtual bool preDraw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const;
+    virtual void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const;
+    virtual void postDraw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const;
+
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    std::wstring mName;
+    KvDbObjectId mDefaults;
+};
+
+namespace qeldisplay {
+/// View types of representation classes.
+enum ViewType { kPlanView = 0, kModelView = 1 };
+/// Registers a representation class for an object class (registration order is
+/// the order of a class's representations). Re-registering replaces the entry.
+KV_EXPORT void registerDispRepClass(KvRxClass* repClass, KvRxClass* objectClass, ViewType view);
+KV_EXPORT void unregisterDispRepClass(KvRxClass* repClass);
+struct DispRepClassEntry {
+    KvRxClass* repClass;
+    KvRxClass* objectClass;
+    ViewType view;
+};
+KV_EXPORT std::vector<DispRepClassEntry> registeredDispRepClasses();
+/// Registers the display classes (idempotent; runs when the library is loaded).
+KV_EXPORT void initDisplayClasses();
+} // namespace qeldisplay

@@ -1,0 +1,64 @@
+#pragma once
+/// \file Display representation sets (which representation draws each class)
+/// and configurations (which set is used for which view direction, and the cut
+/// plane of plan representations).
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kvge/KvGeVector3d.h"
+#include "qelbase/QelDbGeo.h"
+
+class KV_EXPORT QelDbDispRepSet : public QelDbObject {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepSet);
+    QelDbDispRepSet();
+    ~QelDbDispRepSet() override;
+    const std::wstring& name() const { return mName; }
+    Korv::ErrorStatus setName(const wchar_t* name);
+    const std::vector<KvDbObjectId>& dispReps() const { return mReps; }
+    bool isDisplayed(KvDbObjectId rep) const;
+    Korv::ErrorStatus addDispRep(KvDbObjectId rep);
+    Korv::ErrorStatus removeDispRep(KvDbObjectId rep);
+    /// The representation of the set that draws objects of the class: the first
+    /// one (in set order) whose class works with the object class, the nearest
+    /// parent class winning. Null id when none.
+    KvDbObjectId dispRepFor(const KvRxClass* objectClass) const;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    std::wstring mName;
+    std::vector<KvDbObjectId> mReps;
+};
+
+class KV_EXPORT QelDbDispRepConfig : public QelDbObject {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepConfig);
+    /// View direction codes: 0 top (0,0,1), 1 bottom, 2 left (-1,0,0), 3 right,
+    /// 4 front (0,-1,0), 5 back; -1 any other direction.
+    static int viewDirectionCode(const KvGeVector3d& dir);
+    QelDbDispRepConfig();
+    ~QelDbDispRepConfig() override;
+    const std::wstring& name() const { return mName; }
+    Korv::ErrorStatus setName(const wchar_t* name);
+    /// The set assigned to the view direction's code, else the default set. When
+    /// `viewDir` is null, `currentViewDir` decides (register).
+    KvDbObjectId getDisplayRepSet(const KvGeVector3d& viewDir, const KvGeVector3d& currentViewDir) const;
+    Korv::ErrorStatus setViewSet(int code, KvDbObjectId set);
+    KvDbObjectId viewSet(int code) const;
+    KvDbObjectId defaultSet() const { return mDefault; }
+    Korv::ErrorStatus setDefaultSet(KvDbObjectId set);
+    /// Height of the cut plane of plan representations (drawing units above the
+    /// object's base; default 1.0).
+    double cutPlaneHeight() const { return mCut; }
+    Korv::ErrorStatus setCutPlaneHeight(double h);
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    std::wstring mName;
+    std::vector<std::pair<int, KvDbObjectId>> mViews;
+    KvDbObjectId mDefault;
+    double mCut = 1.0;
+};

@@ -1,0 +1,51 @@
+#pragma once
+/// \file The display system of a drawing: its representations
+/// ("QEL_DISP_REPS"), their default properties ("QEL_DISPLAY_PROPS_DEFAULTS"),
+/// sets ("QEL_DISP_REP_SETS"), configurations ("QEL_DISP_REP_CONFIGURATIONS")
+/// and the current configuration (header variable "QELDISPREPCONFIG"); the
+/// current view direction; drawing objects through their representations.
+#include <string>
+
+#include "kvdb/KvDbDatabase.h"
+#include "kvge/KvGeVector3d.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRep.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+
+class QelStreamKorv;
+
+namespace QelDispRepManager {
+/// Gives a drawing without a display system the default one: one representation
+/// per registered representation class, its default properties, the sets
+/// "Plan" (plan representations) and "Model" (model representations), the
+/// configurations "Standard" (top view: Plan, every other direction: Model),
+/// "Plan" and "Model" (their set for every direction), "Standard" current.
+/// eOk when the drawing has one already; 124 for a null drawing. Classes
+/// registered later get their representations on the next call.
+KV_EXPORT Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db);
+/// The representations of an object class (registration order).
+KV_EXPORT Korv::ErrorStatus getDispReps(KvDbDatabase* db, const KvRxClass* objectClass, KvDbObjectIdArray& reps);
+/// The drawing's representation of a representation class; null id when none.
+KV_EXPORT KvDbObjectId getDispRep(KvDbDatabase* db, const wchar_t* repClassName);
+KV_EXPORT KvDbObjectId getConfiguration(KvDbDatabase* db, const wchar_t* name);
+KV_EXPORT KvDbObjectId getDisplaySet(KvDbDatabase* db, const wchar_t* name);
+/// The current configuration (the default display system is made first when the
+/// drawing has none); null id for a null drawing.
+KV_EXPORT KvDbObjectId currentConfiguration(KvDbDatabase* db);
+KV_EXPORT Korv::ErrorStatus setCurrentConfiguration(KvDbDatabase* db, KvDbObjectId config);
+/// The display set that the current configuration assigns to the direction.
+KV_EXPORT KvDbObjectId displaySetFor(KvDbDatabase* db, const KvGeVector3d& viewDir);
+/// The cut-plane height of the current configuration (1.0 without one).
+KV_EXPORT double cutPlaneHeight(KvDbDatabase* db);
+/// The current viewport's view direction (process-wide; (0,0,1) at start).
+KV_EXPORT KvGeVector3d currentViewDirection();
+KV_EXPORT void setCurrentViewDirection(const KvGeVector3d& dir);
+/// The display properties in force for the object and representation: the
+/// object's override, else the representation's defaults (register: object >
+/// style > drawing default; styles give none yet).
+KV_EXPORT KvDbObjectId dispPropsFor(const KvDbObject* object, KvDbObjectId dispRep);
+/// Draws a framework object through the representation that the stream's
+/// display set (or else the set for the current view direction) assigns to its
+/// class. False when there is none.
+KV_EXPORT bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream);
+} // namespace QelDispRepManager

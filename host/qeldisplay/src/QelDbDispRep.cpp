@@ -1,0 +1,142 @@
+// Display representations and the registration of representation classes.
+#include "qeldisplay/QelDbDispRep.h"
+
+#include <algorithm>
+
+#include "kvdb/KvDbDwgFiler.h"
+#include "qelbase/QelStreamKorv.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispRepManager.h"
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRep, QelDbObject, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+constexpr Korv::Int16 kRepVersion = 1;
+
+std::vector<qeldisplay::DispRepClassEntry>& table() {
+    static std::vector<qeldisplay::DispRepClassEntry> t;
+    return t;
+}
+
+const qeldisplay::DispRepClassEntry* entryOf(const KvRxClass* repClass) {
+    for (const auto& e : table())
+        if (e.repClass == repClass) return &e;
+    return nullptr;
+}
+} // namespace
+
+QelDbDispRep::QelDbDispRep() = default;
+QelDbDispRep::~QelDbDispRep() = default;
+
+const wchar_t* QelDbDispRep::displayName() const {
+    if (!mName.empty()) return mName.c_str();
+    return isA() ? isA()->name() : L"";
+}
+
+Korv::ErrorStatus QelDbDispRep::setDisplayName(const wchar_t* name) {
+    assertWriteEnabled();
+    mName = name ? name : L"";
+    return Korv::eOk;
+}
+
+const wchar_t* QelDbDispRep::viewTypeDisplayName() const {
+    const qeldisplay::DispRepClassEntry* e = entryOf(isA());
+    return e && e->view == qeldisplay::kPlanView ? L"Plan" : L"Model";
+}
+
+KvRxClass* QelDbDispRep::worksWith() const {
+    const qeldisplay::DispRepClassEntry* e = entryOf(isA());
+    return e ? e->objectClass : nullptr;
+}
+
+KvRxClass* QelDbDispRep::displayPropsClass() const { return QelDbDispProps::desc(); }
+
+QelDbDispProps* QelDbDispRep::createNewDispProps() const {
+    QelDbDispProps* p = new QelDbDispProps();
+    setOverriddenDispPropsDefaults(p);
+    return p;
+}
+
+Korv::ErrorStatus QelDbDispRep::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
+    if (props == nullptr) return Korv::eBadInput;
+    while (props->numComponents() > 0) props->removeComponentAt(0);
+    props->appendComponent(new QelDispCompEnt(L"Outline", 256));
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRep::setDefaultDispPropsId(KvDbObjectId id) {
+    assertWriteEnabled();
+    mDefaults = id;
+    return Korv::eOk;
+}
+
+bool QelDbDispRep::preDraw(const KvDbEntity*, QelStreamKorv*, const QelDbDispProps*) const { return true; }
+void QelDbDispRep::draw(const KvDbEntity*, QelStreamKorv*, const QelDbDispProps*) const {}
+void QelDbDispRep::postDraw(const KvDbEntity*, QelStreamKorv*, const QelDbDispProps*) const {}
+
+Korv::ErrorStatus QelDbDispRep::dwgOutFields(KvDbDwgFiler* f) const {
+    Korv::ErrorStatus es = QelDbObject::dwgOutFields(f);
+    if (es != Korv::eOk) return es;
+    f->writeInt16(kRepVersion);
+    f->writeString(mName);
+    f->writeHardPointerId(KvDbHardPointerId(mDefaults));
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbDispRep::dwgInFields(KvDbDwgFiler* f) {
+    Korv::ErrorStatus es = QelDbObject::dwgInFields(f);
+    if (es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (version < 1 || version > kRepVersion) return Korv::eNewerVersion;
+    f->readString(mName);
+    KvDbHardPointerId d;
+    f->readHardPointerId(&d);
+    mDefaults = d;
+    return f->filerStatus();
+}
+
+namespace qeldisplay {
+
+void registerDispRepClass(KvRxClass* repClass, KvRxClass* objectClass, ViewType view) {
+    if (repClass == nullptr || objectClass == nullptr) return;
+    for (auto& e : table())
+        if (e.repClass == repClass) {
+            e.objectClass = objectClass;
+            e.view = view;
+            return;
+        }
+    table().push_back({repClass, objectClass, view});
+}
+
+void unregisterDispRepClass(KvRxClass* repClass) {
+    auto& t = table();
+    t.erase(std::remove_if(t.begin(), t.end(), [&](const DispRepClassEntry& e) { return e.repClass == repClass; }),
+            t.end());
+}
+
+std::vector<DispRepClassEntry> registeredDispRepClasses() { return table(); }
+
+void initDisplayClasses() {
+    qelbase::initFrameworkClasses();
+    QelDbDispRep::rxInit();
+    QelDispComp::rxInit();
+    QelDispCompEnt::rxInit();
+    QelDispCompHatch::rxInit();
+    QelDbDispProps::rxInit();
+    QelDbDispPropsOverride::rxInit();
+    QelDbDispRepSet::rxInit();
+    QelDbDispRepConfig::rxInit();
+    kvrxBuildClassHierarchy();
+    QelStreamKorv::setDispRepHook(&QelDispRepManager::drawThroughDispRep);
+}
+
+} // namespace qeldisplay
+
+namespace {
+struct DisplayClassesAtLoad {
+    DisplayClassesAtLoad() { qeldisplay::initDisplayClasses(); }
+} gDisplayClassesAtLoad;
+} // namespace

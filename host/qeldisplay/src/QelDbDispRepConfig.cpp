@@ -1,0 +1,213 @@
+// Display representation sets and configurations.
+#include "qeldisplay/QelDbDispRepConfig.h"
+
+#include <cmath>
+
+#include "kvdb/KvDbDwgFiler.h"
+#include "qeldisplay/QelDbDispRep.h"
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepSet, QelDbObject, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepConfig, QelDbObject, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+constexpr Korv::Int16 kSetVersion = 1;
+constexpr Korv::Int16 kConfigVersion = 1;
+constexpr Korv::Int32 kMaxEntries = 100000;
+} // namespace
+
+// ---- sets ------------------------------------------------------------------------------
+
+QelDbDispRepSet::QelDbDispRepSet() = default;
+QelDbDispRepSet::~QelDbDispRepSet() = default;
+
+Korv::ErrorStatus QelDbDispRepSet::setName(const wchar_t* name) {
+    assertWriteEnabled();
+    mName = name ? name : L"";
+    return Korv::eOk;
+}
+
+bool QelDbDispRepSet::isDisplayed(KvDbObjectId rep) const {
+    for (const KvDbObjectId& r : mReps)
+        if (r == rep) return true;
+    return false;
+}
+
+Korv::ErrorStatus QelDbDispRepSet::addDispRep(KvDbObjectId rep) {
+    if (rep.isNull()) return Korv::eNullId;
+    assertWriteEnabled();
+    if (!isDisplayed(rep)) mReps.push_back(rep);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRepSet::removeDispRep(KvDbObjectId rep) {
+    for (size_t i = 0; i < mReps.size(); ++i)
+        if (mReps[i] == rep) {
+            assertWriteEnabled();
+            mReps.erase(mReps.begin() + static_cast<long>(i));
+            return Korv::eOk;
+        }
+    return Korv::eKeyAbsent;
+}
+
+KvDbObjectId QelDbDispRepSet::dispRepFor(const KvRxClass* objectClass) const {
+    KvDbObjectId best;
+    int bestDepth = -1;
+    for (const KvDbObjectId& id : mReps) {
+        QelDbDispRep* rep = nullptr;
+        if (kvdbOpenObject(rep, id, KvDb::kForRead) != Korv::eOk) continue;
+        KvRxClass* works = rep->worksWith();
+        rep->close();
+        if (works == nullptr) continue;
+        // Depth of the representation's class above the object class: 0 exact.
+        int depth = 0;
+        const KvRxClass* c = objectClass;
+        while (c != nullptr && c != works) {
+            c = c->myParent();
+            ++depth;
+        }
+        if (c == nullptr) continue;
+        if (bestDepth < 0 || depth < bestDepth) {
+            best = id;
+            bestDepth = depth;
+        }
+    }
+    return best;
+}
+
+Korv::ErrorStatus QelDbDispRepSet::dwgOutFields(KvDbDwgFiler* f) const {
+    Korv::ErrorStatus es = QelDbObject::dwgOutFields(f);
+    if (es != Korv::eOk) return es;
+    f->writeInt16(kSetVersion);
+    f->writeString(mName);
+    f->writeInt32(static_cast<Korv::Int32>(mReps.size()));
+    for (const KvDbObjectId& r : mReps) f->writeSoftPointerId(KvDbSoftPointerId(r));
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbDispRepSet::dwgInFields(KvDbDwgFiler* f) {
+    Korv::ErrorStatus es = QelDbObject::dwgInFields(f);
+    if (es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (version < 1 || version > kSetVersion) return Korv::eNewerVersion;
+    f->readString(mName);
+    Korv::Int32 n = 0;
+    f->readInt32(&n);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (n < 0 || n > kMaxEntries) return Korv::eFileCorrupt;
+    mReps.clear();
+    for (int i = 0; i < n; ++i) {
+        KvDbSoftPointerId r;
+        f->readSoftPointerId(&r);
+        mReps.push_back(r);
+    }
+    return f->filerStatus();
+}
+
+// ---- configurations -------------------------------------------------------------------------
+
+QelDbDispRepConfig::QelDbDispRepConfig() = default;
+QelDbDispRepConfig::~QelDbDispRepConfig() = default;
+
+int QelDbDispRepConfig::viewDirectionCode(const KvGeVector3d& d) {
+    const double eps = 1e-6;
+    double len = d.length();
+    if (len < eps) return -1;
+    double x = d.x / len, y = d.y / len, z = d.z / len;
+    auto is = [&](double a, double b, double c) {
+        return std::fabs(x - a) < eps && std::fabs(y - b) < eps && std::fabs(z - c) < eps;
+    };
+    if (is(0, 0, 1)) return 0;
+    if (is(0, 0, -1)) return 1;
+    if (is(-1, 0, 0)) return 2;
+    if (is(1, 0, 0)) return 3;
+    if (is(0, -1, 0)) return 4;
+    if (is(0, 1, 0)) return 5;
+    return -1;
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::setName(const wchar_t* name) {
+    assertWriteEnabled();
+    mName = name ? name : L"";
+    return Korv::eOk;
+}
+
+KvDbObjectId QelDbDispRepConfig::getDisplayRepSet(const KvGeVector3d& viewDir, const KvGeVector3d& current) const {
+    const KvGeVector3d& d = viewDir.length() < 1e-12 ? current : viewDir;
+    KvDbObjectId set = viewSet(viewDirectionCode(d));
+    return set.isNull() ? mDefault : set;
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::setViewSet(int code, KvDbObjectId set) {
+    if (code < 0 || code > 5) return Korv::eOutOfRange;
+    assertWriteEnabled();
+    for (auto& v : mViews)
+        if (v.first == code) {
+            v.second = set;
+            return Korv::eOk;
+        }
+    mViews.emplace_back(code, set);
+    return Korv::eOk;
+}
+
+KvDbObjectId QelDbDispRepConfig::viewSet(int code) const {
+    for (const auto& v : mViews)
+        if (v.first == code) return v.second;
+    return KvDbObjectId();
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::setDefaultSet(KvDbObjectId set) {
+    assertWriteEnabled();
+    mDefault = set;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::setCutPlaneHeight(double h) {
+    if (!std::isfinite(h)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mCut = h;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::dwgOutFields(KvDbDwgFiler* f) const {
+    Korv::ErrorStatus es = QelDbObject::dwgOutFields(f);
+    if (es != Korv::eOk) return es;
+    f->writeInt16(kConfigVersion);
+    f->writeString(mName);
+    f->writeDouble(mCut);
+    f->writeSoftPointerId(KvDbSoftPointerId(mDefault));
+    f->writeInt32(static_cast<Korv::Int32>(mViews.size()));
+    for (const auto& v : mViews) {
+        f->writeInt16(static_cast<Korv::Int16>(v.first));
+        f->writeSoftPointerId(KvDbSoftPointerId(v.second));
+    }
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::dwgInFields(KvDbDwgFiler* f) {
+    Korv::ErrorStatus es = QelDbObject::dwgInFields(f);
+    if (es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (version < 1 || version > kConfigVersion) return Korv::eNewerVersion;
+    f->readString(mName);
+    f->readDouble(&mCut);
+    KvDbSoftPointerId d;
+    f->readSoftPointerId(&d);
+    mDefault = d;
+    Korv::Int32 n = 0;
+    f->readInt32(&n);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (n < 0 || n > 6) return Korv::eFileCorrupt;
+    mViews.clear();
+    for (int i = 0; i < n; ++i) {
+        Korv::Int16 code = 0;
+        KvDbSoftPointerId s;
+        f->readInt16(&code);
+        f->readSoftPointerId(&s);
+        mViews.emplace_back(code, s);
+    }
+    return f->filerStatus();
+}

@@ -1,0 +1,254 @@
+// The display system of a drawing and drawing objects through representations.
+#include "qeldisplay/QelDispRepManager.h"
+
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelbase/QelStreamKorv.h"
+
+namespace QelDispRepManager {
+
+namespace {
+
+const wchar_t* const kReps = L"QEL_DISP_REPS";
+const wchar_t* const kDefaults = L"QEL_DISPLAY_PROPS_DEFAULTS";
+const wchar_t* const kSets = L"QEL_DISP_REP_SETS";
+const wchar_t* const kConfigs = L"QEL_DISP_REP_CONFIGURATIONS";
+const wchar_t* const kCurrentVar = L"QELDISPREPCONFIG";
+
+KvGeVector3d gViewDir(0, 0, 1);
+
+// The named-objects dictionary entry `key`; created (when `create`) as an empty
+// dictionary.
+KvDbObjectId namedDict(KvDbDatabase* db, const wchar_t* key, bool create) {
+    KvDbDictionary* nod = nullptr;
+    if (db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    KvDbObjectId id;
+    if (nod->getAt(key, id) == Korv::eOk || !create) {
+        nod->close();
+        return id;
+    }
+    if (nod->upgradeOpen() != Korv::eOk) {
+        nod->close();
+        return KvDbObjectId();
+    }
+    KvDbDictionary* d = new KvDbDictionary();
+    if (nod->setAt(key, d, id) != Korv::eOk) {
+        delete d;
+        id = KvDbObjectId();
+    } else {
+        d->close();
+    }
+    nod->close();
+    return id;
+}
+
+KvDbObjectId entryOf(KvDbDatabase* db, const wchar_t* dictKey, const wchar_t* key) {
+    KvDbObjectId dictId = namedDict(db, dictKey, false);
+    if (dictId.isNull()) return KvDbObjectId();
+    KvDbDictionary* d = nullptr;
+    if (kvdbOpenObject(d, dictId, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    KvDbObjectId id;
+    d->getAt(key, id);
+    d->close();
+    return id;
+}
+
+// Files obj under key in the named dictionary; the object stays open (caller closes).
+Korv::ErrorStatus fileInto(KvDbDatabase* db, const wchar_t* dictKey, const wchar_t* key, KvDbObject* obj,
+                           KvDbObjectId& id) {
+    KvDbObjectId dictId = namedDict(db, dictKey, true);
+    KvDbDictionary* d = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(d, dictId, KvDb::kForWrite);
+    if (es != Korv::eOk) return es;
+    es = d->setAt(key, obj, id);
+    d->close();
+    return es;
+}
+
+KvDbDatabase* orWorking(KvDbDatabase* db) { return db ? db : kvdbHostApplicationServices()->workingDatabase(); }
+
+} // namespace
+
+Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db) {
+    if (db == nullptr) return Korv::eNoDrawing;
+    // Representations and their default properties, for every registered class
+    // that the drawing does not have yet.
+    std::vector<KvDbObjectId> planReps, modelReps;
+    for (const auto& e : qeldisplay::registeredDispRepClasses()) {
+        const wchar_t* name = e.repClass->name();
+        KvDbObjectId repId = entryOf(db, kReps, name);
+        if (repId.isNull()) {
+            QelDbDispRep* rep = QelDbDispRep::cast(e.repClass->create());
+            if (rep == nullptr) continue;
+            Korv::ErrorStatus es = fileInto(db, kReps, name, rep, repId);
+            if (es != Korv::eOk) {
+                delete rep;
+                return es;
+            }
+            QelDbDispProps* props = rep->createNewDispProps();
+            KvDbObjectId propsId;
+            es = fileInto(db, kDefaults, name, props, propsId);
+            if (es != Korv::eOk) {
+                delete props;
+                rep->close();
+                return es;
+            }
+            props->close();
+            rep->setDefaultDispPropsId(propsId);
+            rep->close();
+        }
+        (e.view == qeldisplay::kPlanView ? planReps : modelReps).push_back(repId);
+    }
+    // Sets: new representations join the set of their view type.
+    KvDbObjectId planSet = entryOf(db, kSets, L"Plan"), modelSet = entryOf(db, kSets, L"Model");
+    for (int k = 0; k < 2; ++k) {
+        const wchar_t* setName = k == 0 ? L"Plan" : L"Model";
+        KvDbObjectId& setId = k == 0 ? planSet : modelSet;
+        const std::vector<KvDbObjectId>& reps = k == 0 ? planReps : modelReps;
+        QelDbDispRepSet* set = nullptr;
+        if (setId.isNull()) {
+            set = new QelDbDispRepSet();
+            set->setName(setName);
+            Korv::ErrorStatus es = fileInto(db, kSets, setName, set, setId);
+            if (es != Korv::eOk) {
+                delete set;
+                return es;
+            }
+        } else if (kvdbOpenObject(set, setId, KvDb::kForWrite) != Korv::eOk) {
+            continue;
+        }
+        for (const KvDbObjectId& r : reps)
+            if (!set->isDisplayed(r)) set->addDispRep(r);
+        set->close();
+    }
+    // Configurations.
+    struct Cfg {
+        const wchar_t* name;
+        KvDbObjectId top, other;
+    } cfgs[] = {{L"Standard", planSet, modelSet}, {L"Plan", planSet, planSet}, {L"Model", modelSet, modelSet}};
+    for (const Cfg& c : cfgs) {
+        if (!entryOf(db, kConfigs, c.name).isNull()) continue;
+        QelDbDispRepConfig* cfg = new QelDbDispRepConfig();
+        cfg->setName(c.name);
+        cfg->setViewSet(0, c.top);
+        for (int code = 1; code <= 5; ++code) cfg->setViewSet(code, c.other);
+        cfg->setDefaultSet(c.other);
+        KvDbObjectId id;
+        Korv::ErrorStatus es = fileInto(db, kConfigs, c.name, cfg, id);
+        if (es != Korv::eOk) {
+            delete cfg;
+            return es;
+        }
+        cfg->close();
+    }
+    std::wstring current;
+    if (db->getHeaderVar(kCurrentVar, current) != Korv::eOk || current.empty() ||
+        entryOf(db, kConfigs, current.c_str()).isNull())
+        db->setHeaderVar(kCurrentVar, L"Standard");
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus getDispReps(KvDbDatabase* db, const KvRxClass* objectClass, KvDbObjectIdArray& reps) {
+    reps.removeAll();
+    db = orWorking(db);
+    if (db == nullptr) return Korv::eNoDrawing;
+    for (const auto& e : qeldisplay::registeredDispRepClasses()) {
+        if (objectClass == nullptr || !objectClass->isDerivedFrom(e.objectClass)) continue;
+        KvDbObjectId id = entryOf(db, kReps, e.repClass->name());
+        if (!id.isNull()) reps.append(id);
+    }
+    return Korv::eOk;
+}
+
+KvDbObjectId getDispRep(KvDbDatabase* db, const wchar_t* repClassName) {
+    db = orWorking(db);
+    return db && repClassName ? entryOf(db, kReps, repClassName) : KvDbObjectId();
+}
+
+KvDbObjectId getConfiguration(KvDbDatabase* db, const wchar_t* name) {
+    db = orWorking(db);
+    return db && name ? entryOf(db, kConfigs, name) : KvDbObjectId();
+}
+
+KvDbObjectId getDisplaySet(KvDbDatabase* db, const wchar_t* name) {
+    db = orWorking(db);
+    return db && name ? entryOf(db, kSets, name) : KvDbObjectId();
+}
+
+KvDbObjectId currentConfiguration(KvDbDatabase* db) {
+    db = orWorking(db);
+    if (db == nullptr) return KvDbObjectId();
+    if (namedDict(db, kConfigs, false).isNull()) ensureDefaultDisplaySystem(db);
+    std::wstring name;
+    db->getHeaderVar(kCurrentVar, name);
+    KvDbObjectId id = name.empty() ? KvDbObjectId() : entryOf(db, kConfigs, name.c_str());
+    return id.isNull() ? entryOf(db, kConfigs, L"Standard") : id;
+}
+
+Korv::ErrorStatus setCurrentConfiguration(KvDbDatabase* db, KvDbObjectId config) {
+    db = orWorking(db);
+    if (db == nullptr) return Korv::eNoDrawing;
+    QelDbDispRepConfig* cfg = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(cfg, config, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    std::wstring name = cfg->name();
+    cfg->close();
+    if (entryOf(db, kConfigs, name.c_str()) != config) return Korv::eWrongDatabase;
+    return db->setHeaderVar(kCurrentVar, name.c_str());
+}
+
+KvDbObjectId displaySetFor(KvDbDatabase* db, const KvGeVector3d& viewDir) {
+    QelDbDispRepConfig* cfg = nullptr;
+    if (kvdbOpenObject(cfg, currentConfiguration(db), KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    KvDbObjectId set = cfg->getDisplayRepSet(viewDir, gViewDir);
+    cfg->close();
+    return set;
+}
+
+double cutPlaneHeight(KvDbDatabase* db) {
+    QelDbDispRepConfig* cfg = nullptr;
+    if (kvdbOpenObject(cfg, currentConfiguration(db), KvDb::kForRead) != Korv::eOk) return 1.0;
+    double h = cfg->cutPlaneHeight();
+    cfg->close();
+    return h;
+}
+
+KvGeVector3d currentViewDirection() { return gViewDir; }
+void setCurrentViewDirection(const KvGeVector3d& dir) { gViewDir = dir; }
+
+KvDbObjectId dispPropsFor(const KvDbObject* object, KvDbObjectId dispRep) {
+    KvDbObjectId props;
+    if (object && qeldisplay::getOverride(object, dispRep, props) == Korv::eOk) return props;
+    QelDbDispRep* rep = nullptr;
+    if (kvdbOpenObject(rep, dispRep, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    props = rep->defaultDispPropsId();
+    rep->close();
+    return props;
+}
+
+bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream) {
+    if (entity == nullptr || stream == nullptr) return false;
+    // Only framework objects have representations.
+    if (!entity->isKindOf(QelDbEntity::desc())) return false;
+    KvDbDatabase* db = entity->database() ? entity->database() : orWorking(stream->database());
+    if (db == nullptr) return false;
+    KvDbObjectId setId = stream->currentDisplaySet();
+    if (setId.isNull()) setId = displaySetFor(db, gViewDir);
+    QelDbDispRepSet* set = nullptr;
+    if (kvdbOpenObject(set, setId, KvDb::kForRead) != Korv::eOk) return false;
+    KvDbObjectId repId = set->dispRepFor(entity->isA());
+    set->close();
+    QelDbDispRep* rep = nullptr;
+    if (kvdbOpenObject(rep, repId, KvDb::kForRead) != Korv::eOk) return false;
+    QelDbDispProps* props = nullptr;
+    kvdbOpenObject(props, dispPropsFor(entity, repId), KvDb::kForRead);
+    if (rep->preDraw(entity, stream, props)) {
+        rep->draw(entity, stream, props);
+        rep->postDraw(entity, stream, props);
+    }
+    if (props) props->close();
+    rep->close();
+    return true;
+}
+
+} // namespace QelDispRepManager

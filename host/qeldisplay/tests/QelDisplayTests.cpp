@@ -1,0 +1,284 @@
+// Display system: default configurations, sets, overrides and component lists
+// survive save and reopen; the base stream's traits and routing.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "kvbase/strings.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/RecordingStream.h"
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/qeldisplay-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::wstring file(const char* name) const { return L"Z:" + kv::fromUtf8(path + "/" + name); }
+};
+
+// A representation class of the tests: draws lines (its own registration).
+class TestRepLine : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(TestRepLine);
+};
+KV_DEFINE_MEMBERS_CREATABLE(TestRepLine, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+
+KvDbObjectId appendToModel(KvDbDatabase& db, KvDbEntity* e) {
+    KvDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+    e->close();
+    ms->close();
+    return id;
+}
+
+std::wstring setName(KvDbObjectId id) {
+    QelDbDispRepSet* s = nullptr;
+    if (kvdbOpenObject(s, id, KvDb::kForRead) != Korv::eOk) return L"";
+    std::wstring n = s->name();
+    s->close();
+    return n;
+}
+
+} // namespace
+
+TEST(QelDisplaySystem, DefaultConfigurationsSurviveSaveAndReopen) {
+    TempDir dir;
+    {
+        KvDbDatabase db(true, true);
+        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+        KvDbObjectId standard = QelDispRepManager::getConfiguration(&db, L"Standard");
+        ASSERT_FALSE(standard.isNull());
+        EXPECT_EQ(QelDispRepManager::currentConfiguration(&db), standard);
+        for (const wchar_t* n : {L"Plan", L"Model"})
+            EXPECT_FALSE(QelDispRepManager::getConfiguration(&db, n).isNull()) << kv::toUtf8(n);
+        // Standard: plan set for the top view, model set for any other direction.
+        EXPECT_EQ(setName(QelDispRepManager::displaySetFor(&db, KvGeVector3d(0, 0, 1))), L"Plan");
+        EXPECT_EQ(setName(QelDispRepManager::displaySetFor(&db, KvGeVector3d(1, 1, 1))), L"Model");
+        EXPECT_EQ(setName(QelDispRepManager::displaySetFor(&db, KvGeVector3d(0, -1, 0))), L"Model");
+        EXPECT_DOUBLE_EQ(QelDispRepManager::cutPlaneHeight(&db), 1.0);
+        // A second call changes nothing.
+        EXPECT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+
+        QelDbDispRepConfig* cfg = nullptr;
+        ASSERT_EQ(kvdbOpenObject(cfg, QelDispRepManager::getConfiguration(&db, L"Model"), KvDb::kForWrite), Korv::eOk);
+        cfg->setCutPlaneHeight(1.35);
+        KvDbObjectId model = cfg->objectId();
+        cfg->close();
+        ASSERT_EQ(QelDispRepManager::setCurrentConfiguration(&db, model), Korv::eOk);
+        ASSERT_EQ(db.saveAs(dir.file("display.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("display.dwg").c_str()), Korv::eOk);
+    KvDbObjectId model = QelDispRepManager::getConfiguration(&db, L"Model");
+    ASSERT_FALSE(model.isNull());
+    EXPECT_EQ(QelDispRepManager::currentConfiguration(&db), model);
+    EXPECT_DOUBLE_EQ(QelDispRepManager::cutPlaneHeight(&db), 1.35);
+    EXPECT_EQ(setName(QelDispRepManager::displaySetFor(&db, KvGeVector3d(0, 0, 1))), L"Model");
+    QelDbDispRepConfig* cfg = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cfg, QelDispRepManager::getConfiguration(&db, L"Standard"), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(setName(cfg->viewSet(0)), L"Plan");
+    EXPECT_EQ(setName(cfg->defaultSet()), L"Model");
+    cfg->close();
+}
+
+TEST(QelDisplaySystem, RepresentationsFollowRegistrationAndSets) {
+    TestRepLine::rxInit();
+    kvrxBuildClassHierarchy();
+    qeldisplay::registerDispRepClass(TestRepLine::desc(), KvDbEntity::desc(), qeldisplay::kModelView);
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    KvDbObjectId rep = QelDispRepManager::getDispRep(&db, L"TestRepLine");
+    ASSERT_FALSE(rep.isNull());
+    QelDbDispRepSet* model = nullptr;
+    ASSERT_EQ(kvdbOpenObject(model, QelDispRepManager::getDisplaySet(&db, L"Model"), KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(model->isDisplayed(rep));
+    // The representation for a class derived from the one it works with.
+    EXPECT_EQ(model->dispRepFor(KvDbLine::desc()), rep);
+    EXPECT_TRUE(model->dispRepFor(KvDbDictionary::desc()).isNull());
+    model->close();
+    QelDbDispRep* r = nullptr;
+    ASSERT_EQ(kvdbOpenObject(r, rep, KvDb::kForRead), Korv::eOk);
+    EXPECT_STREQ(r->viewTypeDisplayName(), L"Model");
+    EXPECT_FALSE(r->defaultDispPropsId().isNull());
+    r->close();
+    qeldisplay::unregisterDispRepClass(TestRepLine::desc());
+}
+
+TEST(QelDisplaySystem, OverrideWithOrderedComponentsRoundTrip) {
+    TempDir dir;
+    KvDbHandle lineHandle, repHandle;
+    {
+        KvDbDatabase db(true, true);
+        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+        QelDbDispRep* rep = new QelDbDispRep();
+        KvDbDictionary* nod = nullptr;
+        ASSERT_EQ(db.getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId repId;
+        ASSERT_EQ(nod->setAt(L"TEST_REP", rep, repId), Korv::eOk);
+        rep->close();
+        nod->close();
+        KvDbObjectId lineId = appendToModel(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+
+        QelDbDispProps props;
+        QelDispCompEnt* ent = new QelDispCompEnt(L"Outline", 3);
+        ent->byMaterial = true;
+        props.appendComponent(ent);
+        QelDispCompHatch* hatch = new QelDispCompHatch(L"Hatch", 5);
+        hatch->patternName = L"ANSI31";
+        hatch->scale = 2.5;
+        hatch->angle = 0.5;
+        props.appendComponent(hatch);
+        props.insertComponentAt(0, new QelDispComp(L"First", 1));
+
+        KvDbEntity* line = nullptr;
+        ASSERT_EQ(kvdbOpenObject(line, lineId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(qeldisplay::setOverride(line, repId, props), Korv::eOk);
+        line->close();
+        EXPECT_EQ(QelDispRepManager::dispPropsFor(line, repId).isNull(), false);
+        lineHandle = lineId.handle();
+        repHandle = repId.handle();
+        ASSERT_EQ(db.saveAs(dir.file("override.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("override.dwg").c_str()), Korv::eOk);
+    KvDbObjectId lineId, repId;
+    ASSERT_EQ(db.getKvDbObjectId(lineId, false, lineHandle), Korv::eOk);
+    ASSERT_EQ(db.getKvDbObjectId(repId, false, repHandle), Korv::eOk);
+    KvDbEntity* line = nullptr;
+    ASSERT_EQ(kvdbOpenObject(line, lineId, KvDb::kForRead), Korv::eOk);
+    KvDbObjectId propsId;
+    ASSERT_EQ(qeldisplay::getOverride(line, repId, propsId), Korv::eOk);
+    line->close();
+    QelDbDispProps* props = nullptr;
+    ASSERT_EQ(kvdbOpenObject(props, propsId, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(props->numComponents(), 3);
+    EXPECT_STREQ(props->componentAt(0)->kindName(), L"QelDispComp");
+    EXPECT_EQ(props->componentAt(0)->name, L"First");
+    const QelDispCompEnt* ent = dynamic_cast<const QelDispCompEnt*>(props->componentAt(1));
+    ASSERT_NE(ent, nullptr);
+    EXPECT_TRUE(ent->byMaterial);
+    EXPECT_EQ(ent->colorIndex, 3);
+    const QelDispCompHatch* hatch = dynamic_cast<const QelDispCompHatch*>(props->findComponent(L"Hatch"));
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_EQ(hatch->patternName, L"ANSI31");
+    EXPECT_DOUBLE_EQ(hatch->scale, 2.5);
+    EXPECT_DOUBLE_EQ(hatch->angle, 0.5);
+    props->close();
+
+    ASSERT_EQ(kvdbOpenObject(line, lineId, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(qeldisplay::removeOverride(line, repId), Korv::eOk);
+    EXPECT_EQ(qeldisplay::getOverride(line, repId, propsId), Korv::eKeyAbsent);
+    EXPECT_EQ(qeldisplay::removeOverride(line, repId), Korv::eKeyAbsent);
+    line->close();
+    EXPECT_EQ(qeldisplay::setOverride(nullptr, repId, QelDbDispProps()), Korv::eBadInput);
+}
+
+TEST(QelStream, TraitsAndLocalPrimitivesReachTheWorldPrimitives) {
+    testkit::RecordingStream s;
+    s.pushTransform(KvGeMatrix3d::translation(KvGeVector3d(10, 0, 0)));
+    s.pushTransform(KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d(0, 0, 1)));
+    s.pushColor(3);
+    s.pushDisplayComponent(2);
+    s.pushSelectionMarker(7);
+    KvArray<KvGePoint3d> pts;
+    pts.append(KvGePoint3d(0, 0, 0));
+    pts.append(KvGePoint3d(1, 0, 0));
+    pts.append(KvGePoint3d(1, 1, 0));
+    s.streamPolyline(pts, true);
+    // The closed polyline decomposes into three lines; rotation first, then translation.
+    auto lines = s.ofKind("line");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NEAR(lines[0].points[1].x, 10.0, 1e-12);
+    EXPECT_NEAR(lines[0].points[1].y, 1.0, 1e-12);
+    EXPECT_EQ(lines[0].color, 3);
+    EXPECT_EQ(lines[0].component, 2);
+    EXPECT_EQ(lines[0].marker, 7);
+    EXPECT_NEAR(lines[2].points[1].x, 10.0, 1e-12);
+    EXPECT_NEAR(lines[2].points[1].y, 0.0, 1e-12);
+    s.popSelectionMarker();
+    s.popDisplayComponent();
+    s.popColor();
+    s.popTransform();
+    s.popTransform();
+    EXPECT_EQ(s.stackDepth(), 0);
+    EXPECT_EQ(s.currentColor(), 256);
+
+    // A body is handed on in world coordinates.
+    s.clear();
+    s.pushTransform(KvGeMatrix3d::translation(KvGeVector3d(0, 0, 5)));
+    s.stream(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 2, 3)), nullptr);
+    s.popTransform();
+    auto bodies = s.ofKind("body");
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NEAR(bodies[0].volume, 6.0, 1e-9);
+    double minZ = 1e9;
+    for (const auto& p : bodies[0].points) minZ = std::min(minZ, p.z);
+    EXPECT_NEAR(minZ, 5.0, 1e-12);
+}
+
+TEST(QelStream, ProfileShellsAndHatchesAndBlockReferences) {
+    testkit::RecordingStream s;
+    QelGeProfile profile;
+    KvArray<KvGePoint2d> outer, hole;
+    for (auto p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 4), KvGePoint2d(0, 4)}) outer.append(p);
+    for (auto p : {KvGePoint2d(1, 1), KvGePoint2d(1, 2), KvGePoint2d(2, 2), KvGePoint2d(2, 1)}) hole.append(p);
+    profile.appendRing(new QelGeRing(outer));
+    profile.appendRing(new QelGeRing(hole));
+    s.streamProfileShell(profile, kKvGiVisible, 1.0);
+    auto faces = s.ofKind("face");
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0].loops, 2);
+    EXPECT_EQ(faces[0].points.size(), 8u);
+    EXPECT_DOUBLE_EQ(faces[0].points[0].z, 1.0);
+    s.streamHatch(profile, L"SOLID", 1.0, 0.0);
+    auto hatches = s.ofKind("hatch");
+    ASSERT_EQ(hatches.size(), 1u);
+    EXPECT_EQ(hatches[0].loops, 2);
+    EXPECT_EQ(hatches[0].text, L"SOLID");
+
+    // A block reference draws its entities under the block transform.
+    KvDbDatabase db(true, true);
+    KvDbBlockTable* bt = nullptr;
+    ASSERT_EQ(db.getBlockTable(bt, KvDb::kForWrite), Korv::eOk);
+    KvDbBlockTableRecord* block = new KvDbBlockTableRecord();
+    block->setName(L"B");
+    KvDbObjectId blockId;
+    ASSERT_EQ(bt->add(blockId, block), Korv::eOk);
+    bt->close();
+    KvDbLine* inBlock = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    ASSERT_EQ(block->appendKvDbEntity(inBlock), Korv::eOk);
+    inBlock->close();
+    block->close();
+    KvDbBlockReference ref(KvGePoint3d(5, 5, 0), blockId);
+    s.clear();
+    s.stream(&ref);
+    auto lines = s.ofKind("line");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0].points[0].x, 5.0, 1e-12);
+    EXPECT_NEAR(lines[0].points[1].x, 6.0, 1e-12);
+    EXPECT_EQ(s.stackDepth(), 0);
+
+    EXPECT_TRUE(s.isStreamClass(L"QelStreamKorv"));
+    EXPECT_FALSE(s.isStreamClass(L"QelStreamExtent"));
+    QelStreamKorv* ext = QelStreamKorv::createStream(L"QelStreamExtent");
+    ASSERT_NE(ext, nullptr);
+    EXPECT_TRUE(ext->isStreamClass(L"QelStreamExtent"));
+    ext->stream(&ref);
+    QelStreamExtent* e = QelStreamExtent::cast(ext);
+    ASSERT_NE(e, nullptr);
+    EXPECT_DOUBLE_EQ(e->maxPoint().x, 6.0);
+    delete ext;
+    EXPECT_EQ(QelStreamKorv::createStream(L"KvDbLine"), nullptr);
+}

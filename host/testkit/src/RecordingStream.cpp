@@ -1,0 +1,82 @@
+#include "testkit/RecordingStream.h"
+
+namespace testkit {
+
+RecordedPrimitive RecordingStream::base(const char* kind) const {
+    RecordedPrimitive p;
+    p.kind = kind;
+    p.layer = currentLayer();
+    p.color = currentColor();
+    p.component = currentDisplayComponent();
+    p.marker = currentSelectionMarker();
+    p.transform = currentTransform();
+    p.object = currentObject();
+    return p;
+}
+
+std::vector<RecordedPrimitive> RecordingStream::ofKind(const std::string& kind) const {
+    std::vector<RecordedPrimitive> out;
+    for (const auto& p : primitives)
+        if (p.kind == kind) out.push_back(p);
+    return out;
+}
+
+void RecordingStream::streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) {
+    RecordedPrimitive p = base("line");
+    p.points = {a, b};
+    primitives.push_back(p);
+}
+
+void RecordingStream::streamWcsCircle(const KvGePoint3d& c, double r, const KvGeVector3d&) {
+    RecordedPrimitive p = base("circle");
+    p.points = {c};
+    p.radius = r;
+    primitives.push_back(p);
+}
+
+void RecordingStream::streamWcsArc(const KvGePoint3d& c, double r, const KvGeVector3d&, const KvGePoint3d& s,
+                                   const KvGePoint3d& e) {
+    RecordedPrimitive p = base("arc");
+    p.points = {c, s, e};
+    p.radius = r;
+    primitives.push_back(p);
+}
+
+void RecordingStream::streamWcsText(const KvGePoint3d& pos, const wchar_t* text, double height,
+                                    const KvGeVector3d&) {
+    RecordedPrimitive p = base("text");
+    p.points = {pos};
+    p.text = text ? text : L"";
+    p.radius = height;
+    primitives.push_back(p);
+}
+
+void RecordingStream::streamWcs(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList, int) {
+    RecordedPrimitive p = base("face");
+    for (int i = 0; i < points.length(); ++i) p.points.push_back(points[i]);
+    for (int i = 0; i < faceList.length();) {
+        int n = faceList[i] < 0 ? -faceList[i] : faceList[i];
+        ++p.loops;
+        i += n + 1;
+    }
+    primitives.push_back(p);
+}
+
+void RecordingStream::streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap*) {
+    RecordedPrimitive p = base("body");
+    for (Volumod::Vertex* v = body.vertexList(); v; v = v->next())
+        p.points.push_back(KvGePoint3d(v->point().x, v->point().y, v->point().z));
+    p.volume = body.volume();
+    primitives.push_back(p);
+}
+
+void RecordingStream::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern,
+                                     double, double) {
+    RecordedPrimitive p = base("hatch");
+    for (const auto& l : loops) p.points.insert(p.points.end(), l.begin(), l.end());
+    p.loops = static_cast<int>(loops.size());
+    p.text = pattern ? pattern : L"";
+    primitives.push_back(p);
+}
+
+} // namespace testkit
