@@ -1,0 +1,56 @@
+#pragma once
+/// \file The host's display representations of building objects.
+///
+/// Model representations (register): push the object's coordinate system, push
+/// display component 0, stream the object's body in its own coordinates (the
+/// base stream transforms it and calls streamWcs(Body)), pop both.
+/// Plan representations (register): the world body is cut at the object's base
+/// elevation plus the configuration's cut-plane height; when the plane misses
+/// the body it is cut just below its top (1e-6). Drawn in this order: the cut
+/// outline as closed polylines under component 0 ("Outline"), then its hatch
+/// under component 1 ("Hatch"), each only when its component is visible.
+#include "qeldisplay/QelDbDispRep.h"
+
+class KV_EXPORT QelDbDispRepGeoModel : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepGeoModel);
+    QelDbDispRepGeoModel();
+    ~QelDbDispRepGeoModel() override;
+    void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+};
+
+class KV_EXPORT QelDbDispRepGeoPlan : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepGeoPlan);
+    QelDbDispRepGeoPlan();
+    ~QelDbDispRepGeoPlan() override;
+    Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
+    void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+};
+
+#define QEL_ARCH_DISP_REP(NAME, BASE)            \
+    class KV_EXPORT NAME : public BASE {         \
+    public:                                      \
+        KV_DECLARE_MEMBERS(NAME);                \
+        NAME();                                  \
+        ~NAME() override;                        \
+    };
+
+QEL_ARCH_DISP_REP(QelDbDispRepWallPlan, QelDbDispRepGeoPlan)
+QEL_ARCH_DISP_REP(QelDbDispRepWallModel, QelDbDispRepGeoModel)
+QEL_ARCH_DISP_REP(QelDbDispRepSlabPlan, QelDbDispRepGeoPlan)
+QEL_ARCH_DISP_REP(QelDbDispRepSlabModel, QelDbDispRepGeoModel)
+QEL_ARCH_DISP_REP(QelDbDispRepRoofSlabPlan, QelDbDispRepGeoPlan)
+QEL_ARCH_DISP_REP(QelDbDispRepRoofSlabModel, QelDbDispRepGeoModel)
+QEL_ARCH_DISP_REP(QelDbDispRepRoof, QelDbDispRepGeoPlan)
+QEL_ARCH_DISP_REP(QelDbDispRepRoofModel, QelDbDispRepGeoModel)
+QEL_ARCH_DISP_REP(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
+QEL_ARCH_DISP_REP(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
+QEL_ARCH_DISP_REP(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)
+QEL_ARCH_DISP_REP(QelDbDispRepMassGroup, QelDbDispRepGeoModel)
+
+namespace qelarch {
+/// Registers the building-object classes and their representations (idempotent;
+/// runs when the library is loaded).
+KV_EXPORT void initArchClasses();
+} // namespace qelarch

@@ -1,0 +1,54 @@
+#pragma once
+/// \file Geometry helpers of the building objects: profile extrusion, profile
+/// filing, the section tool and the solid stream.
+#include "kvdb/KvDbDatabase.h"
+#include "qelbase/QelStreamKorv.h"
+#include "qelprofile/QelGeProfile.h"
+#include "volumod/Body.h"
+
+class KvDbDwgFiler;
+
+namespace qelarch {
+/// Chords of a full turn when an arc becomes facets of a body.
+constexpr int kArcChordsPerTurn = 32;
+/// The prism of a profile (its XY plane) from z = 0 to z = height: the union of
+/// the counter-clockwise rings minus the clockwise ones (arcs faceted with
+/// kArcChordsPerTurn chords per full turn). eBadInput for an empty profile or a
+/// height that is not positive and finite; eModelerFailed when the modeler refuses.
+KV_EXPORT Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body);
+/// Files a profile (rings of start point and bulge per segment) and reads it back.
+KV_EXPORT void writeProfile(KvDbDwgFiler* filer, const QelGeProfile& profile);
+KV_EXPORT void readProfile(KvDbDwgFiler* filer, QelGeProfile& profile);
+} // namespace qelarch
+
+/// Section of a body by a horizontal plane: the outline where the plane cuts the
+/// solid, as a profile in world XY (holes clockwise), with area and extents.
+class KV_EXPORT QelSectionTool {
+public:
+    /// eOk with a profile (empty when the plane misses the body); eModelerFailed
+    /// when the modeler fails.
+    static Korv::ErrorStatus section(const Volumod::Body& body, double z, QelGeProfile& profile);
+};
+
+/// The solid stream: a graphics stream for one drawing that unites every body
+/// streamed into it into one modeler body. Used as: create for a drawing, set
+/// the display set, stream an object, take the body, release the stream.
+class KV_EXPORT QelStreamSolid : public QelStreamKorv {
+public:
+    KV_DECLARE_MEMBERS(QelStreamSolid);
+    QelStreamSolid();
+    explicit QelStreamSolid(KvDbDatabase* db);
+    ~QelStreamSolid() override;
+    bool isCollectingStream() const override { return true; }
+    void setDisplaySet(KvDbObjectId set);
+    /// Streams the object (collect: keep what was collected before).
+    void streamObject(const KvDbEntity* object, bool collect = true);
+    /// The united body so far; with `keep` false the stream forgets it.
+    void getBody(Volumod::Body& body, bool keep = false);
+    void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override;
+    using QelStreamKorv::streamWcs;
+
+private:
+    Volumod::Body mBody;
+    bool mHaveSet = false;
+};

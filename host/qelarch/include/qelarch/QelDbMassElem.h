@@ -1,0 +1,64 @@
+#pragma once
+/// \file Mass elements and mass groups.
+///
+/// Geometry rules (register), in object coordinates: box [0, w] x [0, d] x [0, h];
+/// cylinder with its base centred on the origin, radius r, height h, 32 sides;
+/// extrusion of a profile from z = 0 to z = h; free form: a body given as it is.
+/// A group's body is built from its members in order: the first member's body
+/// (placed by its coordinate system) whatever its operation, then each further
+/// member added (operation 0), subtracted (1) or intersected (2).
+#include <utility>
+#include <vector>
+
+#include "qelbase/QelDbGeo.h"
+#include "qelprofile/QelGeProfile.h"
+
+class KV_EXPORT QelDbMassElem : public QelDbGeo {
+public:
+    KV_DECLARE_MEMBERS(QelDbMassElem);
+    /// Shape codes.
+    enum Shape { kBox = 0, kCylinder = 1, kExtrusion = 2, kFreeForm = 14 };
+    QelDbMassElem();
+    ~QelDbMassElem() override;
+    int shape() const { return mShape; }
+    /// 3 for sizes that are not positive.
+    Korv::ErrorStatus setBox(double width, double depth, double height);
+    Korv::ErrorStatus setCylinder(double radius, double height);
+    Korv::ErrorStatus setExtrusion(const QelGeProfile& profile, double height);
+    /// 3 for an empty or invalid body.
+    Korv::ErrorStatus setBody(const Volumod::Body& body);
+    double width() const { return mW; }
+    double depth() const { return mD; }
+    double height() const { return mH; }
+    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    int mShape = kBox;
+    double mW = 1, mD = 1, mH = 1;
+    QelGeProfile mProfile;
+    Volumod::Body mBody;
+};
+
+class KV_EXPORT QelDbMassGroup : public QelDbGeo {
+public:
+    KV_DECLARE_MEMBERS(QelDbMassGroup);
+    QelDbMassGroup();
+    ~QelDbMassGroup() override;
+    /// Operations of members.
+    enum Operation { kAdd = 0, kSubtract = 1, kIntersect = 2 };
+    Korv::ErrorStatus addMember(KvDbObjectId member, int operation);
+    /// The member identifiers in the group's order.
+    KvDbObjectIdArray memberIds() const;
+    /// The member's operation; -1 when it is not a member.
+    int memberOperation(KvDbObjectId member) const;
+    /// The group's body in world coordinates (members by their own coordinate systems).
+    Korv::ErrorStatus bodyWorldFromMembers(Volumod::Body& body) const;
+    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    std::vector<std::pair<KvDbObjectId, int>> mMembers;
+};

@@ -1,0 +1,46 @@
+#pragma once
+/// \file Slabs and roof slabs from an outline profile and a thickness.
+///
+/// Geometry rule (register): the outline lies in the object's XY plane; the
+/// body is its prism from z = 0 to z = thickness in object coordinates. A roof
+/// slab is the same solid; its slope comes from its coordinate system.
+#include "qelbase/QelDbGeo.h"
+#include "qelprofile/QelGeProfile.h"
+
+class KV_EXPORT QelDbSlab : public QelDbGeo {
+public:
+    KV_DECLARE_MEMBERS(QelDbSlab);
+    QelDbSlab();
+    ~QelDbSlab() override;
+    const QelGeProfile& outline() const { return mOutline; }
+    /// 3 for an empty or invalid profile.
+    Korv::ErrorStatus setOutline(const QelGeProfile& outline);
+    double thickness() const { return mThickness; }
+    /// 3 for a thickness that is not positive.
+    Korv::ErrorStatus setThickness(double t);
+    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    QelGeProfile mOutline;
+    double mThickness = 0.2;
+};
+
+class KV_EXPORT QelDbRoofSlab : public QelDbGeo {
+public:
+    KV_DECLARE_MEMBERS(QelDbRoofSlab);
+    QelDbRoofSlab();
+    ~QelDbRoofSlab() override;
+    const QelGeProfile& outline() const { return mOutline; }
+    Korv::ErrorStatus setOutline(const QelGeProfile& outline);
+    double thickness() const { return mThickness; }
+    Korv::ErrorStatus setThickness(double t);
+    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    QelGeProfile mOutline;
+    double mThickness = 0.2;
+};

@@ -1,0 +1,109 @@
+#pragma once
+/// \file Walls and the openings anchored in them.
+///
+/// Geometry rules (register): the baseline runs along the middle of the wall at
+/// the elevation of its start point; the wall occupies width/2 on each side and
+/// rises by its base height. The coordinate system has its origin at the start
+/// point, x along the chord start -> end, z up. A straight wall's body is the
+/// box [0, L] x [-W/2, W/2] x [0, H] in it, minus the hole of every anchored
+/// opening; a curved wall's body is the annular sector between the radii r -
+/// W/2 and r + W/2 (arcs faceted, kArcChordsPerTurn per full turn).
+#include <string>
+#include <vector>
+
+#include "kvge/KvGeCircArc3d.h"
+#include "qelbase/QelDbGeo.h"
+
+struct QelWallComponent {
+    std::wstring name;
+    double width = 0.0;
+    /// Distance of the component's right edge from the baseline (negative: right of it).
+    double edgeOffset = 0.0;
+};
+
+class KV_EXPORT QelDbWall : public QelDbGeo {
+public:
+    KV_DECLARE_MEMBERS(QelDbWall);
+    QelDbWall();
+    ~QelDbWall() override;
+
+    /// A straight wall (bulge 0) or a curved one (bulge: tangent of a quarter of
+    /// the included angle, positive counter-clockwise). 3 for coincident points or
+    /// a non-positive width or height.
+    Korv::ErrorStatus set(const KvGePoint3d& start, const KvGePoint3d& end, double width, double baseHeight,
+                          double bulge = 0.0);
+    KvGePoint3d startPoint() const { return mStart; }
+    KvGePoint3d endPoint() const { return mEnd; }
+    double bulge() const { return mBulge; }
+    double width() const { return mWidth; }
+    double baseHeight() const { return mHeight; }
+    /// 1 straight, 2 curved.
+    int baselineKind() const { return mBulge == 0.0 ? 1 : 2; }
+    /// The baseline arc (a new arc the caller deletes); null for a straight wall.
+    KvGeCircArc3d* getBaselineArc() const;
+    /// Unit direction from start to end (in XY).
+    KvGeVector3d direction() const;
+    double length() const;
+
+    /// Style components (at least one: "Wall" over the whole width).
+    const std::vector<QelWallComponent>& components() const { return mComps; }
+    Korv::ErrorStatus setComponents(const std::vector<QelWallComponent>& comps);
+
+    /// Openings anchored in the wall.
+    const std::vector<KvDbObjectId>& openings() const { return mOpenings; }
+    Korv::ErrorStatus addOpening(KvDbObjectId opening);
+    Korv::ErrorStatus removeOpening(KvDbObjectId opening);
+
+    /// The wall without its openings, in its own coordinates.
+    Korv::ErrorStatus grossBodyLocal(Volumod::Body& body) const;
+    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    void updateEcs();
+    KvGePoint3d mStart, mEnd{1, 0, 0};
+    double mBulge = 0.0, mWidth = 0.25, mHeight = 2.5;
+    std::vector<QelWallComponent> mComps;
+    std::vector<KvDbObjectId> mOpenings;
+};
+
+class KV_EXPORT QelDbOpeningBase : public QelDbGeo {
+public:
+    KV_DECLARE_MEMBERS(QelDbOpeningBase);
+    ~QelDbOpeningBase() override;
+
+protected:
+    QelDbOpeningBase();
+};
+
+/// An opening anchored in a straight wall: its left edge lies `offset` along
+/// the baseline from the wall's start, its sill `sill` above the wall's base.
+/// Its body (the hole) is the box [0, w] x [-W/2, W/2] x [0, h] in its own
+/// coordinates (those of the wall moved to (offset, 0, sill)).
+class KV_EXPORT QelDbOpening : public QelDbOpeningBase {
+public:
+    KV_DECLARE_MEMBERS(QelDbOpening);
+    QelDbOpening();
+    ~QelDbOpening() override;
+    double width() const { return mWidth; }
+    double height() const { return mHeight; }
+    double offset() const { return mOffset; }
+    double sill() const { return mSill; }
+    KvDbObjectId wallId() const { return mWall; }
+    /// Size of the opening; 3 for non-positive values.
+    Korv::ErrorStatus setSize(double width, double height);
+    /// Anchors the opening (open for write) in the wall (open for write): both
+    /// sides of the anchor are set and the opening's coordinate system follows
+    /// the wall. 3 for a null wall or a curved wall.
+    Korv::ErrorStatus anchorTo(QelDbWall* wall, double offset, double sill);
+    /// The hole in the wall's coordinates (a box through the whole wall thickness).
+    Korv::ErrorStatus holeInWall(double wallWidth, Volumod::Body& body) const;
+    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    double mWidth = 1.0, mHeight = 1.0, mOffset = 0.0, mSill = 0.0, mWallWidth = 0.0;
+    KvDbObjectId mWall;
+};

@@ -1,0 +1,153 @@
+// Display representations of the building objects and the class registration.
+#include "qelarch/QelArchDispReps.h"
+
+#include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbProfileDef.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelStreamKorv.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispRepManager.h"
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepGeoModel, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepGeoPlan, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+
+#define QEL_ARCH_DISP_REP_DEFINE(NAME, BASE)                                  \
+    KV_DEFINE_MEMBERS_CREATABLE(NAME, BASE, 0, 0, 0, nullptr, nullptr)         \
+    NAME::NAME() = default;                                                    \
+    NAME::~NAME() = default;
+
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepWallPlan, QelDbDispRepGeoPlan)
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepWallModel, QelDbDispRepGeoModel)
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepSlabPlan, QelDbDispRepGeoPlan)
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepSlabModel, QelDbDispRepGeoModel)
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofSlabPlan, QelDbDispRepGeoPlan)
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofSlabModel, QelDbDispRepGeoModel)
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoof, QelDbDispRepGeoPlan)
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofModel, QelDbDispRepGeoModel)
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassGroup, QelDbDispRepGeoModel)
+
+namespace {
+bool visible(const QelDbDispProps* props, int i) {
+    const QelDispComp* c = props ? props->componentAt(i) : nullptr;
+    return c == nullptr ? props == nullptr : c->visible;
+}
+
+int colorOf(const QelDbDispProps* props, int i) {
+    const QelDispComp* c = props ? props->componentAt(i) : nullptr;
+    return c ? c->colorIndex : 256;
+}
+} // namespace
+
+QelDbDispRepGeoModel::QelDbDispRepGeoModel() = default;
+QelDbDispRepGeoModel::~QelDbDispRepGeoModel() = default;
+
+void QelDbDispRepGeoModel::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
+    const QelDbGeo* geo = QelDbGeo::cast(object);
+    if (geo == nullptr || stream == nullptr || !visible(props, 0)) return;
+    Volumod::Body body;
+    if (geo->bodyLocal(body) != Korv::eOk || body.isNull()) return;
+    stream->pushTransform(geo->getEcs());
+    stream->pushDisplayComponent(0);
+    stream->pushColor(colorOf(props, 0));
+    stream->stream(body, nullptr);
+    stream->popColor();
+    stream->popDisplayComponent();
+    stream->popTransform();
+}
+
+QelDbDispRepGeoPlan::QelDbDispRepGeoPlan() = default;
+QelDbDispRepGeoPlan::~QelDbDispRepGeoPlan() = default;
+
+Korv::ErrorStatus QelDbDispRepGeoPlan::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
+    if (props == nullptr) return Korv::eBadInput;
+    while (props->numComponents() > 0) props->removeComponentAt(0);
+    props->appendComponent(new QelDispCompEnt(L"Outline", 256));
+    QelDispCompHatch* hatch = new QelDispCompHatch(L"Hatch", 256);
+    hatch->patternName = L"ANSI31";
+    props->appendComponent(hatch);
+    return Korv::eOk;
+}
+
+void QelDbDispRepGeoPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
+    const QelDbGeo* geo = QelDbGeo::cast(object);
+    if (geo == nullptr || stream == nullptr) return;
+    Volumod::Body body;
+    if (geo->bodyWorld(body) != Korv::eOk || body.isNull()) return;
+    double z = geo->location().z + QelDispRepManager::cutPlaneHeight(geo->database());
+    Volumod::Interval3d box = body.interval();
+    if (z > box.upper().z - 1e-6 || z < box.lower().z + 1e-6) z = box.upper().z - 1e-6;
+    QelGeProfile cut;
+    if (QelSectionTool::section(body, z, cut) != Korv::eOk || cut.isEmpty()) return;
+    if (visible(props, 0)) {
+        stream->pushDisplayComponent(0);
+        stream->pushColor(colorOf(props, 0));
+        stream->streamProfile(cut, z);
+        stream->popColor();
+        stream->popDisplayComponent();
+    }
+    const QelDispCompHatch* hatch = props ? dynamic_cast<const QelDispCompHatch*>(props->componentAt(1)) : nullptr;
+    if (hatch != nullptr && hatch->visible) {
+        stream->pushDisplayComponent(1);
+        stream->pushColor(hatch->colorIndex);
+        stream->streamHatch(cut, hatch->patternName.c_str(), hatch->scale, hatch->angle, z);
+        stream->popColor();
+        stream->popDisplayComponent();
+    }
+}
+
+namespace qelarch {
+
+void initArchClasses() {
+    qeldisplay::initDisplayClasses();
+    QelDbWall::rxInit();
+    QelDbOpeningBase::rxInit();
+    QelDbOpening::rxInit();
+    QelDbSlab::rxInit();
+    QelDbRoofSlab::rxInit();
+    QelDbRoof::rxInit();
+    QelDbMassElem::rxInit();
+    QelDbMassGroup::rxInit();
+    QelDbProfileDef::rxInit();
+    QelStreamSolid::rxInit();
+    QelDbDispRepGeoModel::rxInit();
+    QelDbDispRepGeoPlan::rxInit();
+    struct Rep {
+        void (*init)();
+        KvRxClass* (*cls)();
+        KvRxClass* (*object)();
+        qeldisplay::ViewType view;
+    };
+#define REP(NAME, OBJ, VIEW) {&NAME::rxInit, &NAME::desc, &OBJ::desc, qeldisplay::VIEW}
+    const Rep reps[] = {
+        REP(QelDbDispRepWallPlan, QelDbWall, kPlanView),
+        REP(QelDbDispRepWallModel, QelDbWall, kModelView),
+        REP(QelDbDispRepSlabPlan, QelDbSlab, kPlanView),
+        REP(QelDbDispRepSlabModel, QelDbSlab, kModelView),
+        REP(QelDbDispRepRoofSlabPlan, QelDbRoofSlab, kPlanView),
+        REP(QelDbDispRepRoofSlabModel, QelDbRoofSlab, kModelView),
+        REP(QelDbDispRepRoof, QelDbRoof, kPlanView),
+        REP(QelDbDispRepRoofModel, QelDbRoof, kModelView),
+        REP(QelDbDispRepMassElem, QelDbMassElem, kPlanView),
+        REP(QelDbDispRepMassElemModel, QelDbMassElem, kModelView),
+        REP(QelDbDispRepMassGroupPlan50, QelDbMassGroup, kPlanView),
+        REP(QelDbDispRepMassGroup, QelDbMassGroup, kModelView),
+    };
+#undef REP
+    for (const Rep& r : reps) r.init();
+    kvrxBuildClassHierarchy();
+    for (const Rep& r : reps) qeldisplay::registerDispRepClass(r.cls(), r.object(), r.view);
+}
+
+} // namespace qelarch
+
+namespace {
+struct ArchClassesAtLoad {
+    ArchClassesAtLoad() { qelarch::initArchClasses(); }
+} gArchClassesAtLoad;
+} // namespace

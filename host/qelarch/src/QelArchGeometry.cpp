@@ -1,0 +1,186 @@
+// Profile extrusion and filing, the section tool and the solid stream.
+#include "qelarch/QelArchGeometry.h"
+
+#include <cmath>
+
+#include "kvdb/KvDbDwgFiler.h"
+#include "QelArchInternal.h"
+#include "qelprofile/QelGeRing.h"
+
+KV_DEFINE_MEMBERS_CREATABLE(QelStreamSolid, QelStreamKorv, 0, 0, 0, nullptr, nullptr)
+
+namespace qelarch {
+
+void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, int chordsPerTurn,
+                   std::vector<KvGePoint2d>& out) {
+    out.push_back(a);
+    if (std::fabs(bulge) < 1e-12) return;
+    double sweep = 4.0 * std::atan(bulge);
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double d = std::sqrt(dx * dx + dy * dy);
+    if (d < 1e-12) return;
+    double h = (d / 2.0) * (1.0 - bulge * bulge) / (2.0 * bulge);
+    double mx = (a.x + b.x) / 2.0 - dy / d * h, my = (a.y + b.y) / 2.0 + dx / d * h;
+    double r = std::hypot(a.x - mx, a.y - my);
+    double a0 = std::atan2(a.y - my, a.x - mx);
+    int n = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (2.0 * M_PI) * chordsPerTurn - 1e-9)));
+    for (int i = 1; i < n; ++i) {
+        double t = a0 + sweep * i / n;
+        out.push_back(KvGePoint2d(mx + r * std::cos(t), my + r * std::sin(t)));
+    }
+}
+
+std::vector<KvGePoint2d> ringPolygon(const QelGeRing& ring, int chordsPerTurn) {
+    std::vector<KvGePoint2d> pts;
+    for (int i = 0; i < ring.numSegments(); ++i) {
+        const QelGeSegment2d* s = ring.segmentAt(i);
+        if (s) sampleSegment(s->startPoint(), s->endPoint(), s->bulge(), chordsPerTurn, pts);
+    }
+    return pts;
+}
+
+Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height) {
+    std::vector<Volumod::Point3d> p;
+    for (const KvGePoint2d& q : polygon) p.emplace_back(q.x, q.y, z0);
+    if (p.size() < 3) return Volumod::Body();
+    return Volumod::Body::extrusion(p.data(), nullptr, static_cast<int>(p.size()), Volumod::Vector3d(0, 0, height));
+}
+
+Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body) {
+    body.init(true);
+    if (profile.isEmpty() || !(height > 0.0) || !std::isfinite(height)) return Korv::eBadInput;
+    try {
+        Volumod::Body holes;
+        for (int i = 0; i < profile.numRings(); ++i) {
+            const QelGeRing* r = profile.ringAt(i);
+            if (!r) continue;
+            Volumod::Body b = prism(ringPolygon(*r, kArcChordsPerTurn), 0.0, height);
+            if (b.isNull()) continue;
+            Volumod::Body& target = r->area() >= 0 ? body : holes;
+            if (target.isNull()) target = b;
+            else target += b;
+        }
+        if (!holes.isNull() && !body.isNull()) body -= holes;
+    } catch (...) {
+        body.init(true);
+        return Korv::eModelerFailed;
+    }
+    return body.isNull() ? Korv::eBadInput : Korv::eOk;
+}
+
+void writeProfile(KvDbDwgFiler* f, const QelGeProfile& profile) {
+    f->writeInt32(profile.numRings());
+    for (int i = 0; i < profile.numRings(); ++i) {
+        const QelGeRing* r = profile.ringAt(i);
+        int n = r ? r->numSegments() : 0;
+        f->writeInt32(n);
+        for (int k = 0; k < n; ++k) {
+            const QelGeSegment2d* s = r->segmentAt(k);
+            f->writePoint2d(s->startPoint());
+            f->writeDouble(s->bulge());
+        }
+    }
+}
+
+void readProfile(KvDbDwgFiler* f, QelGeProfile& profile) {
+    profile.removeAllRings();
+    Korv::Int32 rings = 0;
+    f->readInt32(&rings);
+    if (f->filerStatus() != Korv::eOk) return;
+    if (rings < 0 || rings > 1000000) {
+        f->setFilerStatus(Korv::eFileCorrupt);
+        return;
+    }
+    for (int i = 0; i < rings; ++i) {
+        Korv::Int32 n = 0;
+        f->readInt32(&n);
+        if (f->filerStatus() != Korv::eOk || n < 0 || n > 1000000) {
+            f->setFilerStatus(Korv::eFileCorrupt);
+            profile.removeAllRings();
+            return;
+        }
+        KvArray<KvGePoint2d> pts;
+        KvArray<double> bulges;
+        for (int k = 0; k < n; ++k) {
+            KvGePoint2d p;
+            double b = 0;
+            f->readPoint2d(&p);
+            f->readDouble(&b);
+            pts.append(p);
+            bulges.append(b);
+        }
+        if (f->filerStatus() != Korv::eOk) {
+            profile.removeAllRings();
+            return;
+        }
+        if (n > 0) profile.appendRing(new QelGeRing(pts, bulges));
+    }
+}
+
+} // namespace qelarch
+
+// ---- section tool --------------------------------------------------------------------------
+
+Korv::ErrorStatus QelSectionTool::section(const Volumod::Body& body, double z, QelGeProfile& profile) {
+    profile.removeAllRings();
+    if (body.isNull()) return Korv::eOk;
+    Volumod::Body below(body);
+    try {
+        below.section(Volumod::Plane(Volumod::Point3d(0, 0, z), Volumod::Vector3d(0, 0, 1)), true);
+    } catch (...) {
+        return Korv::eModelerFailed;
+    }
+    const double eps = 1e-7;
+    for (Volumod::Face* f = below.faceList(); f; f = f->next()) {
+        const Volumod::Plane& pl = f->plane();
+        if (pl.normal().z < 1.0 - 1e-9 || std::fabs(pl.dist(Volumod::Point3d(0, 0, z))) > eps) continue;
+        std::vector<std::vector<Volumod::Edge*>> loops;
+        f->extractAllLoops(loops);
+        for (size_t i = 0; i < loops.size(); ++i) {
+            KvArray<KvGePoint2d> pts;
+            for (Volumod::Edge* e : loops[i]) pts.append(KvGePoint2d(e->point().x, e->point().y));
+            if (pts.length() < 3) continue;
+            QelGeRing* ring = new QelGeRing(pts);
+            ring->setOrientation(i == 0);
+            if (profile.appendRing(ring) != Korv::eOk) delete ring;
+        }
+    }
+    return Korv::eOk;
+}
+
+// ---- solid stream ----------------------------------------------------------------------------
+
+QelStreamSolid::QelStreamSolid() = default;
+QelStreamSolid::QelStreamSolid(KvDbDatabase* db) { setDatabase(db); }
+QelStreamSolid::~QelStreamSolid() {
+    if (mHaveSet) popDisplaySet();
+}
+
+void QelStreamSolid::setDisplaySet(KvDbObjectId set) {
+    if (mHaveSet) popDisplaySet();
+    pushDisplaySet(set);
+    mHaveSet = true;
+}
+
+void QelStreamSolid::streamObject(const KvDbEntity* object, bool collect) {
+    if (!collect) mBody.init(true);
+    stream(object);
+}
+
+void QelStreamSolid::getBody(Volumod::Body& body, bool keep) {
+    body = mBody;
+    if (!keep) mBody.init(true);
+}
+
+void QelStreamSolid::streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap*) {
+    if (body.isNull()) return;
+    if (mBody.isNull()) {
+        mBody = body;
+        return;
+    }
+    try {
+        mBody += body;
+    } catch (...) {
+        // A refused union keeps what was collected before (keep-inputs).
+    }
+}

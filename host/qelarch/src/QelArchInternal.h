@@ -1,0 +1,17 @@
+#pragma once
+// Helpers shared by the building objects' sources.
+#include <vector>
+
+#include "kvge/KvGePoint2d.h"
+#include "volumod/Body.h"
+
+class QelGeRing;
+
+namespace qelarch {
+/// The points of a segment from its start (end excluded), arcs sampled.
+void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, int chordsPerTurn,
+                   std::vector<KvGePoint2d>& out);
+std::vector<KvGePoint2d> ringPolygon(const QelGeRing& ring, int chordsPerTurn);
+/// The prism of a polygon from z0 up by height.
+Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height);
+} // namespace qelarch

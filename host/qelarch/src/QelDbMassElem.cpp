@@ -1,0 +1,201 @@
+// Mass elements and mass groups.
+#include "qelarch/QelDbMassElem.h"
+
+#include <cmath>
+
+#include "kvdb/KvDbDwgFiler.h"
+#include "qelarch/QelArchGeometry.h"
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDbMassElem, QelDbGeo, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbMassGroup, QelDbGeo, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+constexpr Korv::Int16 kElemVersion = 1;
+constexpr Korv::Int16 kGroupVersion = 1;
+constexpr int kCylinderSides = 32;
+bool pos(double v) { return std::isfinite(v) && v > 0; }
+} // namespace
+
+QelDbMassElem::QelDbMassElem() = default;
+QelDbMassElem::~QelDbMassElem() = default;
+
+Korv::ErrorStatus QelDbMassElem::setBox(double w, double d, double h) {
+    if (!pos(w) || !pos(d) || !pos(h)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mShape = kBox;
+    mW = w;
+    mD = d;
+    mH = h;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbMassElem::setCylinder(double r, double h) {
+    if (!pos(r) || !pos(h)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mShape = kCylinder;
+    mW = mD = 2 * r;
+    mH = h;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbMassElem::setExtrusion(const QelGeProfile& profile, double h) {
+    if (profile.isEmpty() || !profile.isValid() || !pos(h)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mShape = kExtrusion;
+    mProfile = profile;
+    mH = h;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbMassElem::setBody(const Volumod::Body& body) {
+    if (body.isNull() || !body.isValid(-1)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mShape = kFreeForm;
+    mBody = body;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbMassElem::bodyLocal(Volumod::Body& body) const {
+    body.init(true);
+    switch (mShape) {
+    case kBox:
+        body = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(mW, mD, mH));
+        break;
+    case kCylinder:
+        body = Volumod::Body::cylinder(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, mH)), mW / 2,
+                                       kCylinderSides);
+        break;
+    case kExtrusion:
+        return qelarch::extrudeProfile(mProfile, mH, body);
+    case kFreeForm:
+        body = mBody;
+        break;
+    default:
+        return Korv::eNotApplicable;
+    }
+    return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbMassElem::dwgOutFields(KvDbDwgFiler* f) const {
+    Korv::ErrorStatus es = QelDbGeo::dwgOutFields(f);
+    if (es != Korv::eOk) return es;
+    f->writeInt16(kElemVersion);
+    f->writeInt16(static_cast<Korv::Int16>(mShape));
+    f->writeDouble(mW);
+    f->writeDouble(mD);
+    f->writeDouble(mH);
+    if (mShape == kExtrusion) qelarch::writeProfile(f, mProfile);
+    if (mShape == kFreeForm) qelbase::writeBody(f, mBody);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbMassElem::dwgInFields(KvDbDwgFiler* f) {
+    Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
+    if (es != Korv::eOk) return es;
+    Korv::Int16 version = 0, shape = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (version < 1 || version > kElemVersion) return Korv::eNewerVersion;
+    f->readInt16(&shape);
+    mShape = shape;
+    f->readDouble(&mW);
+    f->readDouble(&mD);
+    f->readDouble(&mH);
+    if (mShape == kExtrusion) qelarch::readProfile(f, mProfile);
+    if (mShape == kFreeForm) qelbase::readBody(f, mBody);
+    return f->filerStatus();
+}
+
+// ---- groups ---------------------------------------------------------------------------------
+
+QelDbMassGroup::QelDbMassGroup() = default;
+QelDbMassGroup::~QelDbMassGroup() = default;
+
+Korv::ErrorStatus QelDbMassGroup::addMember(KvDbObjectId member, int operation) {
+    if (member.isNull()) return Korv::eNullId;
+    assertWriteEnabled();
+    mMembers.emplace_back(member, operation);
+    return Korv::eOk;
+}
+
+KvDbObjectIdArray QelDbMassGroup::memberIds() const {
+    KvDbObjectIdArray ids;
+    for (const auto& m : mMembers) ids.append(m.first);
+    return ids;
+}
+
+int QelDbMassGroup::memberOperation(KvDbObjectId member) const {
+    for (const auto& m : mMembers)
+        if (m.first == member) return m.second;
+    return -1;
+}
+
+Korv::ErrorStatus QelDbMassGroup::bodyWorldFromMembers(Volumod::Body& body) const {
+    body.init(true);
+    bool first = true;
+    for (const auto& m : mMembers) {
+        QelDbMassElem* e = nullptr;
+        if (kvdbOpenObject(e, m.first, KvDb::kForRead) != Korv::eOk) {
+            first = false;
+            continue;
+        }
+        Volumod::Body b;
+        e->bodyWorld(b);
+        e->close();
+        try {
+            if (first) body = b;
+            else if (m.second == kAdd) {
+                if (body.isNull()) body = b;
+                else body += b;
+            } else if (body.isNull()) {
+                // Subtracting from or intersecting with nothing leaves nothing.
+            }
+            else if (m.second == kSubtract) body -= b;
+            else if (m.second == kIntersect) body *= b;
+        } catch (...) {
+            // A refused boolean keeps the body as it was.
+        }
+        first = false;
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbMassGroup::bodyLocal(Volumod::Body& body) const {
+    Korv::ErrorStatus es = bodyWorldFromMembers(body);
+    if (es == Korv::eOk && !body.isNull()) body.transform(Volumod::Transf3d(getEcs().inverse()));
+    return body.isNull() ? Korv::eNotApplicable : es;
+}
+
+Korv::ErrorStatus QelDbMassGroup::dwgOutFields(KvDbDwgFiler* f) const {
+    Korv::ErrorStatus es = QelDbGeo::dwgOutFields(f);
+    if (es != Korv::eOk) return es;
+    f->writeInt16(kGroupVersion);
+    f->writeInt32(static_cast<Korv::Int32>(mMembers.size()));
+    for (const auto& m : mMembers) {
+        f->writeSoftPointerId(KvDbSoftPointerId(m.first));
+        f->writeInt16(static_cast<Korv::Int16>(m.second));
+    }
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbMassGroup::dwgInFields(KvDbDwgFiler* f) {
+    Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
+    if (es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (version < 1 || version > kGroupVersion) return Korv::eNewerVersion;
+    Korv::Int32 n = 0;
+    f->readInt32(&n);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (n < 0 || n > 100000) return Korv::eFileCorrupt;
+    mMembers.clear();
+    for (int i = 0; i < n; ++i) {
+        KvDbSoftPointerId id;
+        Korv::Int16 op = 0;
+        f->readSoftPointerId(&id);
+        f->readInt16(&op);
+        mMembers.emplace_back(id, op);
+    }
+    return f->filerStatus();
+}

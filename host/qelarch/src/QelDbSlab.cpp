@@ -1,0 +1,95 @@
+// Slabs and roof slabs.
+#include "qelarch/QelDbSlab.h"
+
+#include <cmath>
+
+#include "kvdb/KvDbDwgFiler.h"
+#include "qelarch/QelArchGeometry.h"
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDbSlab, QelDbGeo, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbRoofSlab, QelDbGeo, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+constexpr Korv::Int16 kSlabVersion = 1;
+
+bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
+
+Korv::ErrorStatus outFields(KvDbDwgFiler* f, const QelGeProfile& outline, double thickness) {
+    f->writeInt16(kSlabVersion);
+    f->writeDouble(thickness);
+    qelarch::writeProfile(f, outline);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus inFields(KvDbDwgFiler* f, QelGeProfile& outline, double& thickness) {
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (version < 1 || version > kSlabVersion) return Korv::eNewerVersion;
+    f->readDouble(&thickness);
+    qelarch::readProfile(f, outline);
+    return f->filerStatus();
+}
+} // namespace
+
+QelDbSlab::QelDbSlab() = default;
+QelDbSlab::~QelDbSlab() = default;
+
+Korv::ErrorStatus QelDbSlab::setOutline(const QelGeProfile& outline) {
+    if (!validOutline(outline)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mOutline = outline;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbSlab::setThickness(double t) {
+    if (!(t > 0) || !std::isfinite(t)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mThickness = t;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbSlab::bodyLocal(Volumod::Body& body) const {
+    return qelarch::extrudeProfile(mOutline, mThickness, body);
+}
+
+Korv::ErrorStatus QelDbSlab::dwgOutFields(KvDbDwgFiler* f) const {
+    Korv::ErrorStatus es = QelDbGeo::dwgOutFields(f);
+    return es != Korv::eOk ? es : outFields(f, mOutline, mThickness);
+}
+
+Korv::ErrorStatus QelDbSlab::dwgInFields(KvDbDwgFiler* f) {
+    Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
+    return es != Korv::eOk ? es : inFields(f, mOutline, mThickness);
+}
+
+QelDbRoofSlab::QelDbRoofSlab() = default;
+QelDbRoofSlab::~QelDbRoofSlab() = default;
+
+Korv::ErrorStatus QelDbRoofSlab::setOutline(const QelGeProfile& outline) {
+    if (!validOutline(outline)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mOutline = outline;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoofSlab::setThickness(double t) {
+    if (!(t > 0) || !std::isfinite(t)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mThickness = t;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoofSlab::bodyLocal(Volumod::Body& body) const {
+    return qelarch::extrudeProfile(mOutline, mThickness, body);
+}
+
+Korv::ErrorStatus QelDbRoofSlab::dwgOutFields(KvDbDwgFiler* f) const {
+    Korv::ErrorStatus es = QelDbGeo::dwgOutFields(f);
+    return es != Korv::eOk ? es : outFields(f, mOutline, mThickness);
+}
+
+Korv::ErrorStatus QelDbRoofSlab::dwgInFields(KvDbDwgFiler* f) {
+    Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
+    return es != Korv::eOk ? es : inFields(f, mOutline, mThickness);
+}

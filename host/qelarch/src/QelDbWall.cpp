@@ -1,0 +1,282 @@
+// Walls and openings.
+#include "qelarch/QelDbWall.h"
+
+#include <cmath>
+
+#include "kvdb/KvDbDwgFiler.h"
+#include "qelarch/QelArchGeometry.h"
+#include "QelArchInternal.h"
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDbWall, QelDbGeo, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS(QelDbOpeningBase, QelDbGeo)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbOpening, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+constexpr Korv::Int16 kWallVersion = 1;
+constexpr Korv::Int16 kOpeningVersion = 1;
+
+bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
+
+// Centre and radius of the arc start -> end with the bulge.
+void arcCentre(const KvGePoint3d& a, const KvGePoint3d& b, double bulge, KvGePoint3d& c, double& r) {
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double d = std::hypot(dx, dy);
+    double h = (d / 2.0) * (1.0 - bulge * bulge) / (2.0 * bulge);
+    c.set((a.x + b.x) / 2.0 - dy / d * h, (a.y + b.y) / 2.0 + dx / d * h, a.z);
+    r = std::hypot(a.x - c.x, a.y - c.y);
+}
+} // namespace
+
+QelDbWall::QelDbWall() { mComps.push_back({L"Wall", mWidth, -mWidth / 2.0}); }
+QelDbWall::~QelDbWall() = default;
+
+Korv::ErrorStatus QelDbWall::set(const KvGePoint3d& start, const KvGePoint3d& end, double width, double height,
+                                 double bulge) {
+    if (std::hypot(end.x - start.x, end.y - start.y) < 1e-9 || !finitePositive(width) || !finitePositive(height) ||
+        !std::isfinite(bulge))
+        return Korv::eBadInput;
+    assertWriteEnabled();
+    bool defaultComps = mComps.size() == 1 && mComps[0].name == L"Wall" && mComps[0].width == mWidth;
+    mStart = start;
+    mEnd = KvGePoint3d(end.x, end.y, start.z);
+    mWidth = width;
+    mHeight = height;
+    mBulge = bulge;
+    if (defaultComps) mComps = {{L"Wall", width, -width / 2.0}};
+    updateEcs();
+    return Korv::eOk;
+}
+
+void QelDbWall::updateEcs() {
+    KvGeVector3d x = direction();
+    KvGeVector3d z(0, 0, 1);
+    KvGeMatrix3d m;
+    m.setCoordSystem(mStart, x, z.crossProduct(x), z);
+    QelDbGeo::setEcs(m);
+}
+
+KvGeVector3d QelDbWall::direction() const {
+    KvGeVector3d d(mEnd.x - mStart.x, mEnd.y - mStart.y, 0);
+    double l = d.length();
+    return l > 0 ? d / l : KvGeVector3d(1, 0, 0);
+}
+
+double QelDbWall::length() const {
+    double chord = std::hypot(mEnd.x - mStart.x, mEnd.y - mStart.y);
+    if (mBulge == 0.0) return chord;
+    KvGePoint3d c;
+    double r = 0;
+    arcCentre(mStart, mEnd, mBulge, c, r);
+    return r * std::fabs(4.0 * std::atan(mBulge));
+}
+
+KvGeCircArc3d* QelDbWall::getBaselineArc() const {
+    if (mBulge == 0.0) return nullptr;
+    double dx = mEnd.x - mStart.x, dy = mEnd.y - mStart.y;
+    double d = std::hypot(dx, dy);
+    double s = mBulge * d / 2.0;
+    KvGePoint3d mid((mStart.x + mEnd.x) / 2.0 + dy / d * s, (mStart.y + mEnd.y) / 2.0 - dx / d * s, mStart.z);
+    return new KvGeCircArc3d(mStart, mid, mEnd);
+}
+
+Korv::ErrorStatus QelDbWall::setComponents(const std::vector<QelWallComponent>& comps) {
+    if (comps.empty()) return Korv::eBadInput;
+    for (const QelWallComponent& c : comps)
+        if (!finitePositive(c.width) || !std::isfinite(c.edgeOffset)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mComps = comps;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::addOpening(KvDbObjectId opening) {
+    if (opening.isNull()) return Korv::eNullId;
+    for (const KvDbObjectId& o : mOpenings)
+        if (o == opening) return Korv::eOk;
+    assertWriteEnabled();
+    mOpenings.push_back(opening);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::removeOpening(KvDbObjectId opening) {
+    for (size_t i = 0; i < mOpenings.size(); ++i)
+        if (mOpenings[i] == opening) {
+            assertWriteEnabled();
+            mOpenings.erase(mOpenings.begin() + static_cast<long>(i));
+            return Korv::eOk;
+        }
+    return Korv::eKeyAbsent;
+}
+
+Korv::ErrorStatus QelDbWall::grossBodyLocal(Volumod::Body& body) const {
+    body.init(true);
+    if (mBulge == 0.0) {
+        body = Volumod::Body::box(Volumod::Point3d(0, -mWidth / 2.0, 0), Volumod::Vector3d(length(), mWidth, mHeight));
+        return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+    }
+    KvGePoint3d c;
+    double r = 0;
+    arcCentre(mStart, mEnd, mBulge, c, r);
+    if (r <= mWidth / 2.0) return Korv::eBadInput;
+    auto at = [&](const KvGePoint3d& p, double rr) {
+        return KvGePoint2d(c.x + (p.x - c.x) * rr / r, c.y + (p.y - c.y) * rr / r);
+    };
+    double ro = r + mWidth / 2.0, ri = r - mWidth / 2.0;
+    std::vector<KvGePoint2d> poly;
+    qelarch::sampleSegment(at(mStart, ro), at(mEnd, ro), mBulge, qelarch::kArcChordsPerTurn, poly);
+    poly.push_back(at(mEnd, ro));
+    qelarch::sampleSegment(at(mEnd, ri), at(mStart, ri), -mBulge, qelarch::kArcChordsPerTurn, poly);
+    poly.push_back(at(mStart, ri));
+    Volumod::Body world = qelarch::prism(poly, mStart.z, mHeight);
+    if (world.isNull()) return Korv::eModelerFailed;
+    world.transform(Volumod::Transf3d(getEcs().inverse()));
+    body = world;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::bodyLocal(Volumod::Body& body) const {
+    Korv::ErrorStatus es = grossBodyLocal(body);
+    if (es != Korv::eOk) return es;
+    for (const KvDbObjectId& id : mOpenings) {
+        QelDbOpening* o = nullptr;
+        if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) continue;
+        Volumod::Body hole;
+        Korv::ErrorStatus hs = o->holeInWall(mWidth, hole);
+        o->close();
+        if (hs != Korv::eOk || hole.isNull()) continue;
+        try {
+            body -= hole;
+        } catch (...) {
+            // A refused subtraction leaves the wall without that opening.
+        }
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::dwgOutFields(KvDbDwgFiler* f) const {
+    Korv::ErrorStatus es = QelDbGeo::dwgOutFields(f);
+    if (es != Korv::eOk) return es;
+    f->writeInt16(kWallVersion);
+    f->writePoint3d(mStart);
+    f->writePoint3d(mEnd);
+    f->writeDouble(mBulge);
+    f->writeDouble(mWidth);
+    f->writeDouble(mHeight);
+    f->writeInt32(static_cast<Korv::Int32>(mComps.size()));
+    for (const QelWallComponent& c : mComps) {
+        f->writeString(c.name);
+        f->writeDouble(c.width);
+        f->writeDouble(c.edgeOffset);
+    }
+    f->writeInt32(static_cast<Korv::Int32>(mOpenings.size()));
+    for (const KvDbObjectId& o : mOpenings) f->writeHardPointerId(KvDbHardPointerId(o));
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
+    Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
+    if (es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (version < 1 || version > kWallVersion) return Korv::eNewerVersion;
+    f->readPoint3d(&mStart);
+    f->readPoint3d(&mEnd);
+    f->readDouble(&mBulge);
+    f->readDouble(&mWidth);
+    f->readDouble(&mHeight);
+    Korv::Int32 n = 0;
+    f->readInt32(&n);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (n < 0 || n > 10000) return Korv::eFileCorrupt;
+    mComps.clear();
+    for (int i = 0; i < n; ++i) {
+        QelWallComponent c;
+        f->readString(c.name);
+        f->readDouble(&c.width);
+        f->readDouble(&c.edgeOffset);
+        mComps.push_back(c);
+    }
+    f->readInt32(&n);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (n < 0 || n > 100000) return Korv::eFileCorrupt;
+    mOpenings.clear();
+    for (int i = 0; i < n; ++i) {
+        KvDbHardPointerId o;
+        f->readHardPointerId(&o);
+        mOpenings.push_back(o);
+    }
+    return f->filerStatus();
+}
+
+// ---- openings -----------------------------------------------------------------------------------
+
+QelDbOpeningBase::QelDbOpeningBase() = default;
+QelDbOpeningBase::~QelDbOpeningBase() = default;
+QelDbOpening::QelDbOpening() = default;
+QelDbOpening::~QelDbOpening() = default;
+
+Korv::ErrorStatus QelDbOpening::setSize(double width, double height) {
+    if (!finitePositive(width) || !finitePositive(height)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mWidth = width;
+    mHeight = height;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbOpening::anchorTo(QelDbWall* wall, double offset, double sill) {
+    if (wall == nullptr || wall->baselineKind() != 1 || !std::isfinite(offset) || !std::isfinite(sill))
+        return Korv::eBadInput;
+    if (objectId().isNull()) return Korv::eNotInDatabase;
+    assertWriteEnabled();
+    Korv::ErrorStatus es = wall->addOpening(objectId());
+    if (es != Korv::eOk) return es;
+    mWall = wall->objectId();
+    mOffset = offset;
+    mSill = sill;
+    mWallWidth = wall->width();
+    setAnchorId(mWall);
+    setEcs(wall->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill)));
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbOpening::holeInWall(double wallWidth, Volumod::Body& body) const {
+    body = Volumod::Body::box(Volumod::Point3d(mOffset, -wallWidth, mSill), Volumod::Vector3d(mWidth, 2 * wallWidth, mHeight));
+    return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbOpening::bodyLocal(Volumod::Body& body) const {
+    double w = mWallWidth > 0 ? mWallWidth : 0.1;
+    body = Volumod::Body::box(Volumod::Point3d(0, -w / 2.0, 0), Volumod::Vector3d(mWidth, w, mHeight));
+    return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbOpening::dwgOutFields(KvDbDwgFiler* f) const {
+    Korv::ErrorStatus es = QelDbOpeningBase::dwgOutFields(f);
+    if (es != Korv::eOk) return es;
+    f->writeInt16(kOpeningVersion);
+    f->writeDouble(mWidth);
+    f->writeDouble(mHeight);
+    f->writeDouble(mOffset);
+    f->writeDouble(mSill);
+    f->writeDouble(mWallWidth);
+    f->writeSoftPointerId(KvDbSoftPointerId(mWall));
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbOpening::dwgInFields(KvDbDwgFiler* f) {
+    Korv::ErrorStatus es = QelDbOpeningBase::dwgInFields(f);
+    if (es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (version < 1 || version > kOpeningVersion) return Korv::eNewerVersion;
+    f->readDouble(&mWidth);
+    f->readDouble(&mHeight);
+    f->readDouble(&mOffset);
+    f->readDouble(&mSill);
+    f->readDouble(&mWallWidth);
+    KvDbSoftPointerId w;
+    f->readSoftPointerId(&w);
+    mWall = w;
+    return f->filerStatus();
+}

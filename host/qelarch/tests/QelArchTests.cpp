@@ -1,0 +1,322 @@
+// Building objects: bodies by the registered geometry rules, filing, and their
+// display through the representations.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <string>
+
+#include "kvbase/strings.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelArchDispReps.h"
+#include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbProfileDef.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/RecordingStream.h"
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/qelarch-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::wstring file(const char* name) const { return L"Z:" + kv::fromUtf8(path + "/" + name); }
+};
+
+KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e, bool close = true) {
+    KvDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+    ms->close();
+    if (close) e->close();
+    return id;
+}
+
+QelGeProfile rect(double x0, double y0, double x1, double y1) {
+    KvArray<KvGePoint2d> p;
+    p.append(KvGePoint2d(x0, y0));
+    p.append(KvGePoint2d(x1, y0));
+    p.append(KvGePoint2d(x1, y1));
+    p.append(KvGePoint2d(x0, y1));
+    QelGeProfile prof;
+    prof.appendRing(new QelGeRing(p));
+    return prof;
+}
+
+double worldVolume(KvDbObjectId id) {
+    QelDbGeo* g = nullptr;
+    if (kvdbOpenObject(g, id, KvDb::kForRead) != Korv::eOk) return -1;
+    Volumod::Body b;
+    g->bodyWorld(b);
+    g->close();
+    return b.volume();
+}
+
+} // namespace
+
+TEST(QelArchWall, StraightWallWithOpening) {
+    KvDbDatabase db(true, true);
+    QelDbWall* wall = new QelDbWall();
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 5, 0), 0.3, 2.5), Korv::eOk);
+    KvDbObjectId wallId = append(db, wall, false);
+    QelDbOpening* op = new QelDbOpening();
+    ASSERT_EQ(op->setSize(1.0, 1.2), Korv::eOk);
+    KvDbObjectId opId = append(db, op, false);
+    ASSERT_EQ(op->anchorTo(wall, 2.0, 0.9), Korv::eOk);
+    op->close();
+    wall->close();
+
+    // 5 x 0.3 x 2.5 minus the 1.0 x 1.2 hole through the 0.3 wall.
+    EXPECT_NEAR(worldVolume(wallId), 5 * 0.3 * 2.5 - 1.0 * 1.2 * 0.3, 1e-9);
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(w->baselineKind(), 1);
+    EXPECT_EQ(w->getBaselineArc(), nullptr);
+    EXPECT_NEAR(w->direction().y, 1.0, 1e-12);
+    Volumod::Body b;
+    w->bodyWorld(b);
+    // The wall runs along +Y: x from -0.15 to 0.15.
+    EXPECT_NEAR(b.interval().lower().x, -0.15, 1e-12);
+    EXPECT_NEAR(b.interval().upper().y, 5.0, 1e-12);
+    w->close();
+    // The opening's own body: the hole in world coordinates (x -0.15..0.15, y 2..3, z 0.9..2.1).
+    QelDbOpening* o = nullptr;
+    ASSERT_EQ(kvdbOpenObject(o, opId, KvDb::kForRead), Korv::eOk);
+    o->bodyWorld(b);
+    o->close();
+    EXPECT_NEAR(b.volume(), 0.36, 1e-9);
+    EXPECT_NEAR(b.interval().lower().y, 2.0, 1e-12);
+    EXPECT_NEAR(b.interval().lower().z, 0.9, 1e-12);
+
+    QelDbWall bad;
+    EXPECT_EQ(bad.set(KvGePoint3d(1, 1, 0), KvGePoint3d(1, 1, 0), 0.3, 2.5), Korv::eBadInput);
+    EXPECT_EQ(bad.set(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), -0.3, 2.5), Korv::eBadInput);
+}
+
+TEST(QelArchWall, CurvedWallIsAnAnnularSector) {
+    QelDbWall wall;
+    // A half circle of radius 5 about the origin (bulge 1: 180 degrees counter-clockwise).
+    ASSERT_EQ(wall.set(KvGePoint3d(5, 0, 0), KvGePoint3d(-5, 0, 0), 0.4, 3.0, 1.0), Korv::eOk);
+    EXPECT_EQ(wall.baselineKind(), 2);
+    std::unique_ptr<KvGeCircArc3d> arc(wall.getBaselineArc());
+    ASSERT_TRUE(arc);
+    EXPECT_NEAR(arc->radius(), 5.0, 1e-9);
+    EXPECT_NEAR(arc->center().x, 0.0, 1e-9);
+    EXPECT_NEAR(wall.length(), 5 * M_PI, 1e-9);
+    Volumod::Body b;
+    ASSERT_EQ(wall.bodyWorld(b), Korv::eOk);
+    // 16 chords for the half turn: polygon area of the two faceted arcs.
+    double ro = 5.2, ri = 4.8, n = 16;
+    double area = 0.5 * n * std::sin(M_PI / n) * (ro * ro - ri * ri);
+    EXPECT_NEAR(b.volume(), area * 3.0, 1e-9);
+    EXPECT_NEAR(b.interval().upper().y, 5.2, 1e-9);
+}
+
+TEST(QelArchSlabRoofMass, BodiesFollowTheirRules) {
+    // Slab 6 x 4 with a 1 x 1 hole, thickness 0.25.
+    QelDbSlab slab;
+    QelGeProfile outline = rect(0, 0, 6, 4);
+    QelGeProfile hole = rect(1, 1, 2, 2);
+    hole.ringAt(0)->reverse();
+    outline.appendRings(hole);
+    ASSERT_EQ(slab.setOutline(outline), Korv::eOk);
+    ASSERT_EQ(slab.setThickness(0.25), Korv::eOk);
+    Volumod::Body b;
+    ASSERT_EQ(slab.bodyLocal(b), Korv::eOk);
+    EXPECT_NEAR(b.volume(), (24 - 1) * 0.25, 1e-9);
+    EXPECT_EQ(slab.setThickness(0), Korv::eBadInput);
+    EXPECT_EQ(slab.setOutline(QelGeProfile()), Korv::eBadInput);
+
+    // Mono-pitch roof over 10 x 4: from z 5 at y 0 down to z 3 at y 4 (the edge
+    // at y = 4 rises inwards at slope 0.5), the other edges gables.
+    QelDbRoof roof;
+    std::vector<KvGePoint2d> pts = {{0, 0}, {10, 0}, {10, 4}, {0, 4}};
+    std::vector<QelRoofEdge> edges(4);
+    for (auto& e : edges) e.gable = true;
+    edges[2] = {std::atan(0.5), false};
+    ASSERT_EQ(roof.set(pts, edges, 3.0), Korv::eOk);
+    ASSERT_EQ(roof.bodyLocal(b), Korv::eOk);
+    EXPECT_NEAR(b.volume(), 10 * 4 * 1.0, 1e-9);  // mean height 1 above the plate
+    EXPECT_NEAR(b.interval().upper().z, 5.0, 1e-9);
+    auto planes = roof.facePlanes();
+    ASSERT_EQ(planes.size(), 1u);
+    EXPECT_NEAR(planes[0].signedDistanceTo(KvGePoint3d(3, 2, 4)), 0.0, 1e-12);
+    std::vector<KvGePoint2d> cw(pts.rbegin(), pts.rend());
+    EXPECT_EQ(roof.set(cw, edges, 3.0), Korv::eBadInput);
+    edges[2].slope = M_PI / 2;
+    EXPECT_EQ(roof.set(pts, edges, 3.0), Korv::eBadInput);
+    QelDbRoof allGables;
+    for (auto& e : edges) e = {0, true};
+    ASSERT_EQ(allGables.set(pts, edges, 3.0), Korv::eOk);
+    EXPECT_EQ(allGables.bodyLocal(b), Korv::eNotApplicable);
+    EXPECT_TRUE(b.isNull());
+
+    QelDbMassElem cyl;
+    ASSERT_EQ(cyl.setCylinder(1.0, 2.0), Korv::eOk);
+    ASSERT_EQ(cyl.bodyLocal(b), Korv::eOk);
+    EXPECT_NEAR(b.volume(), 0.5 * 32 * std::sin(2 * M_PI / 32) * 2.0, 1e-9);
+}
+
+TEST(QelArchMassGroup, MembersAddAndSubtractInOrder) {
+    KvDbDatabase db(true, true);
+    QelDbMassElem* a = new QelDbMassElem();
+    a->setBox(4, 4, 2);
+    KvDbObjectId aId = append(db, a);
+    QelDbMassElem* c = new QelDbMassElem();
+    c->setBox(1, 1, 1);
+    c->setLocation(KvGePoint3d(1, 1, 0));
+    KvDbObjectId cId = append(db, c);
+    QelDbMassElem* d = new QelDbMassElem();
+    d->setBox(2, 4, 2);
+    d->setLocation(KvGePoint3d(3, 0, 0));
+    KvDbObjectId dId = append(db, d);
+    QelDbMassGroup* g = new QelDbMassGroup();
+    g->addMember(aId, QelDbMassGroup::kSubtract);  // first: the start body whatever its operation
+    g->addMember(cId, QelDbMassGroup::kSubtract);
+    g->addMember(dId, QelDbMassGroup::kAdd);
+    KvDbObjectId gId = append(db, g);
+    // 4x4x2 minus the 1x1x1 pocket plus the part of d beyond x = 4 (1 x 4 x 2).
+    EXPECT_NEAR(worldVolume(gId), 32 - 1 + 8, 1e-9);
+}
+
+TEST(QelArchFiling, ObjectsSurviveSaveAndReopen) {
+    TempDir dir;
+    KvDbHandle wallH, slabH, roofH, massH, defH;
+    double wallV = 0;
+    {
+        KvDbDatabase db(true, true);
+        QelDbWall* wall = new QelDbWall();
+        wall->set(KvGePoint3d(0, 0, 1), KvGePoint3d(6, 0, 1), 0.24, 2.75);
+        wall->setComponents({{L"Brick", 0.175, -0.12}, {L"Insulation", 0.065, 0.055}});
+        KvDbObjectId wallId = append(db, wall, false);
+        QelDbOpening* op = new QelDbOpening();
+        op->setSize(0.9, 2.0);
+        append(db, op, false);
+        op->anchorTo(wall, 1.0, 0.0);
+        op->close();
+        wall->close();
+        wallV = worldVolume(wallId);
+        wallH = wallId.handle();
+        QelDbSlab* slab = new QelDbSlab();
+        slab->setOutline(rect(0, 0, 6, 4));
+        slab->setThickness(0.2);
+        slabH = append(db, slab).handle();
+        QelDbRoof* roof = new QelDbRoof();
+        roof->set({{0, 0}, {6, 0}, {6, 4}, {0, 4}}, {{0.5, false}, {0, true}, {0.5, false}, {0, true}}, 2.75);
+        roofH = append(db, roof).handle();
+        QelDbMassElem* m = new QelDbMassElem();
+        m->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 2, 3)));
+        massH = append(db, m).handle();
+        KvDbObjectId defId;
+        ASSERT_EQ(QelDbProfileDef::create(&db, L"Rect 2x1", rect(0, 0, 2, 1), defId), Korv::eOk);
+        defH = defId.handle();
+        KvDbObjectId again;
+        EXPECT_EQ(QelDbProfileDef::create(&db, L"Rect 2x1", rect(0, 0, 2, 1), again), Korv::eDuplicateKey);
+        ASSERT_EQ(db.saveAs(dir.file("objects.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("objects.dwg").c_str()), Korv::eOk);
+    EXPECT_EQ(db.numberOfProxies(), 0);
+    KvDbObjectId id;
+    ASSERT_EQ(db.getKvDbObjectId(id, false, wallH), Korv::eOk);
+    EXPECT_NEAR(worldVolume(id), wallV, 1e-9);
+    EXPECT_NEAR(wallV, 6 * 0.24 * 2.75 - 0.9 * 2.0 * 0.24, 1e-9);
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(w->components().size(), 2u);
+    EXPECT_EQ(w->components()[1].name, L"Insulation");
+    EXPECT_EQ(w->openings().size(), 1u);
+    w->close();
+    ASSERT_EQ(db.getKvDbObjectId(id, false, slabH), Korv::eOk);
+    EXPECT_NEAR(worldVolume(id), 6 * 4 * 0.2, 1e-9);
+    ASSERT_EQ(db.getKvDbObjectId(id, false, roofH), Korv::eOk);
+    EXPECT_GT(worldVolume(id), 0.0);
+    ASSERT_EQ(db.getKvDbObjectId(id, false, massH), Korv::eOk);
+    EXPECT_NEAR(worldVolume(id), 6.0, 1e-9);
+    ASSERT_EQ(db.getKvDbObjectId(id, false, defH), Korv::eOk);
+    QelDbProfileDef* def = nullptr;
+    ASSERT_EQ(kvdbOpenObject(def, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(def->profile().area(), 2.0, 1e-12);
+    def->close();
+}
+
+TEST(QelArchDisplay, PlanAndModelRepresentationsAndTheSolidStream) {
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    QelDbWall* wall = new QelDbWall();
+    wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5);
+    KvDbObjectId wallId = append(db, wall);
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+
+    // Plan (top view): the cut at 1.0 as an outline under component 0, then its hatch under component 1.
+    testkit::RecordingStream plan;
+    plan.pushDisplaySet(QelDispRepManager::displaySetFor(&db, KvGeVector3d(0, 0, 1)));
+    plan.stream(w);
+    ASSERT_FALSE(plan.primitives.empty());
+    auto lines = plan.ofKind("line");
+    ASSERT_EQ(lines.size(), 4u);
+    for (const auto& l : lines) {
+        EXPECT_NEAR(l.points[0].z, 1.0, 1e-12);
+        EXPECT_EQ(l.component, 0);
+        EXPECT_EQ(l.object, w);
+    }
+    ASSERT_EQ(plan.primitives.back().kind, "hatch");
+    EXPECT_EQ(plan.primitives.back().component, 1);
+    EXPECT_EQ(plan.primitives.back().text, L"ANSI31");
+
+    // Model (any other direction): one body in world coordinates.
+    testkit::RecordingStream model;
+    model.pushDisplaySet(QelDispRepManager::displaySetFor(&db, KvGeVector3d(1, 1, 1)));
+    model.stream(w);
+    auto bodies = model.ofKind("body");
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NEAR(bodies[0].volume, 4 * 0.2 * 2.5, 1e-9);
+    EXPECT_EQ(bodies[0].component, 0);
+
+    // A hidden outline component is not drawn.
+    QelDbDispProps props;
+    QelDbDispRep* planRep = nullptr;
+    KvDbObjectId planRepId = QelDispRepManager::getDispRep(&db, L"QelDbDispRepWallPlan");
+    ASSERT_EQ(kvdbOpenObject(planRep, planRepId, KvDb::kForRead), Korv::eOk);
+    planRep->setOverriddenDispPropsDefaults(&props);
+    planRep->close();
+    props.componentAt(0)->visible = false;
+    w->close();
+    ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(qeldisplay::setOverride(w, planRepId, props), Korv::eOk);
+    w->close();
+    ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+    plan.clear();
+    plan.stream(w);
+    EXPECT_TRUE(plan.ofKind("line").empty());
+    EXPECT_EQ(plan.ofKind("hatch").size(), 1u);
+
+    // The solid stream with the model set.
+    QelStreamSolid solid(&db);
+    solid.setDisplaySet(QelDispRepManager::displaySetFor(&db, KvGeVector3d(1, 1, 1)));
+    solid.streamObject(w, true);
+    Volumod::Body b;
+    solid.getBody(b, false);
+    EXPECT_NEAR(b.volume(), 2.0, 1e-9);
+    solid.getBody(b, false);
+    EXPECT_TRUE(b.isNull());
+    w->close();
+
+    // The section tool: a body the plane misses gives an empty profile.
+    QelGeProfile cut;
+    Volumod::Body box = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(2, 3, 1));
+    ASSERT_EQ(QelSectionTool::section(box, 0.5, cut), Korv::eOk);
+    EXPECT_NEAR(cut.area(), 6.0, 1e-12);
+    ASSERT_EQ(QelSectionTool::section(box, 5.0, cut), Korv::eOk);
+    EXPECT_TRUE(cut.isEmpty());
+}
