@@ -108,6 +108,9 @@ TEST_F(BooleanTest, OperatorsAndEmptyOperands)
     EXPECT_NEAR((a - e).volume(), 2, 1e-12);
     EXPECT_TRUE((e - a).isNull());
     EXPECT_TRUE((a * e).isNull());
+    // The kind as a plain number, as callers write it.
+    EXPECT_NEAR(a.boolOper(b, 1, true, nullptr, true).volume(), 1, 1e-9);
+    EXPECT_THROW(a.boolOper(b, 7, true, nullptr, true), ErrorCode);
 }
 
 TEST_F(BooleanTest, FaceColoursAndAttributesSurvive)

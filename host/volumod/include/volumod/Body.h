@@ -277,6 +277,12 @@ public:
     Body boolOper(Body& other, BoolOperType type, bool checkResult = true,
                   TopologyChangeCallback* callback = nullptr,
                   bool keepInputs = keepInputBodiesWhenBooleanOperationsFail());
+    // The kind as a number: 0 unite, 1 subtract, 2 intersect (others throw eInvalidInput).
+    Body boolOper(Body& other, int type, bool checkResult = true, TopologyChangeCallback* callback = nullptr,
+                  bool keepInputs = keepInputBodiesWhenBooleanOperationsFail())
+    {
+        return boolOper(other, static_cast<BoolOperType>(type), checkResult, callback, keepInputs);
+    }
     Body operator+(const Body& other) const;
     Body operator-(const Body& other) const;
     Body operator*(const Body& other) const;
