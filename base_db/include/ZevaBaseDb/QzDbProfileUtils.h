@@ -17,6 +17,16 @@ class KvDbEntity;
 class KvDbHatch;
 class KvDbLine;
 class KvDbPolyline;
+class KvDbObjectId;
+class KvGePlane;
+class QelStreamKorv;
+namespace Volumod {
+class Body;
+class Face;
+}
+#ifndef KV_GI_VISIBILITY_DEFINED
+enum KvGiVisibility : int;
+#endif
 
 class ZEVA_BASEDB_API QzDbProfileUtils {
 public:
@@ -72,4 +82,24 @@ public:
     /// ring of each offset ring goes into a new profile, null when none is produced or
     /// the profile is null or invalid.
     static QelGeProfile* offsetNonuniform(const QelGeProfile* profile, const QzArray<double>& distances, bool negate);
+    /// Draws the profile as filled shells (each outer ring with its holes), the
+    /// last piece of the split first.
+    static void streamProfileAsShell(const QelGeProfile& profile, QelStreamKorv* stream, KvGiVisibility visibility);
+
+    // ---- profile definitions --------------------------------------------------------------
+    /// The definition's profile scaled to the size; false for a bad identifier, an
+    /// invalid or empty profile, or a definition whose width or height is below the
+    /// point tolerance (the output then holds the unscaled copy).
+    static bool getCustomProfile(const KvDbObjectId& definition, const double& width, const double& height,
+                                 QelGeProfile& profile);
+    /// Width and height of the definition's profile; false (outputs untouched) when
+    /// there is no valid profile.
+    static bool getProfileSize(const KvDbObjectId& definition, double& width, double& height);
+
+    // ---- profiles of faces and bodies ------------------------------------------------------
+    /// The face projected onto the plane as one counter-clockwise ring in the plane's
+    /// 2D coordinates: 20 no face, 6 the ring cannot be made.
+    static Korv::ErrorStatus getFaceProfile(Volumod::Face* face, const KvGePlane& plane, QelGeProfile& profile);
+    /// The union of the face profiles of the body; always 0.
+    static Korv::ErrorStatus getBodyProfile(Volumod::Body& body, const KvGePlane& plane, QelGeProfile& profile);
 };

@@ -13,3 +13,9 @@ if(TARGET kvge AND TARGET qelprofile AND TARGET volumod AND TARGET mfcx)
     set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/QzTolerance.cpp APPEND PROPERTY COMPILE_DEFINITIONS ZEVA_GEOM_HAVE_KVDB=1)
   endif()
 endif()
+# Profiles of the framework's profile definitions, profiles drawn as shells into a
+# graphics stream and the outlines of faces and bodies need the building objects.
+if(TARGET qelarch AND TARGET kvdb AND TARGET volumod)
+  list(APPEND BASEDB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/QzDbProfileUtilsBodies.cpp)
+  list(APPEND BASEDB_LINKS qelarch)
+endif()

@@ -35,7 +35,7 @@ class QelGeProfile;
 #ifndef KV_GI_VISIBILITY_DEFINED
 #define KV_GI_VISIBILITY_DEFINED
 /// Edge visibility of shells.
-enum KvGiVisibility { kKvGiInvisible = 0, kKvGiVisible = 1, kKvGiSilhouette = 2 };
+enum KvGiVisibility : int { kKvGiInvisible = 0, kKvGiVisible = 1, kKvGiSilhouette = 2 };
 #endif
 
 /// Maps body face colours to display properties; opaque to the base stream.

@@ -1,0 +1,84 @@
+#pragma once
+/// \file Services the body functions reach through the display-properties model,
+/// the entity utilities and other modules: the display-properties manager's
+/// override look-up, the current model display set, block entities, and the
+/// areas and priorities services.
+///
+/// The priorities and areas modules implement the operations below on their
+/// service objects; a service object that does not derive from the matching
+/// operations class answers as if the module were not loaded.
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/ZevaBaseDbApi.h"
+#include "kvbase/ErrorStatus.h"
+#include "kvdb/KvDbObjectId.h"
+#include "mfcx/CString.h"
+#include "volumod/Body.h"
+
+class KvDbBlockTableRecord;
+class KvDbDatabase;
+class KvDbDictionary;
+class KvDbObject;
+class KvRxClass;
+class QelDbDispRepSet;
+class QelDbGeo;
+class ZevaIfAreas;
+class ZevaIfPriorities;
+
+/// The display-properties manager of the framework module (one per process).
+class ZEVA_BASEDB_API QzDbDispPropsManager {
+public:
+    /// The manager, created on the first call; never null.
+    static QzDbDispPropsManager* instance();
+    virtual ~QzDbDispPropsManager();
+    /// Opens the object's "QEL_OVERRIDES" dictionary (of its extension dictionary)
+    /// in the mode; the caller closes it. 3 for a null object, otherwise the
+    /// status of the open; the pointer stays null when there is no such dictionary.
+    virtual Korv::ErrorStatus getOverridesDictionary(const KvDbObject* object, KvDbDictionary*& dict,
+                                                     KvDb::OpenMode mode);
+
+protected:
+    QzDbDispPropsManager();
+};
+
+/// Operations of the priorities service used while bodies are generated and drawn.
+class ZEVA_BASEDB_API QzDbPrioritiesBodyOps {
+public:
+    virtual ~QzDbPrioritiesBodyOps();
+    /// Pushes and pops the cutting switch of the relation engine.
+    virtual void pushCutting(bool cutting) = 0;
+    virtual void popCutting() = 0;
+    /// Whether the display set shows objects of the class with one of the
+    /// priorities module's representations.
+    virtual bool isPriorityRepInSet(KvDbObjectId displaySet, const KvRxClass* objectClass) = 0;
+    /// Cuts the bodies by the object's display-priority cutting body.
+    virtual void cutBodies(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies,
+                           const QzArray<KvRxClass*>& classes, const CString& text) = 0;
+};
+
+/// Operations of the areas service used by the body functions.
+class ZEVA_BASEDB_API QzDbAreasBodyOps {
+public:
+    virtual ~QzDbAreasBodyOps();
+    /// The short under item code 70 of the object's "ZINTARELX2000_PROPS" record;
+    /// -1 when there is none.
+    virtual short getLegacyProps(const KvDbObject* object) = 0;
+};
+
+/// The areas module's service; null while the areas module is not loaded.
+ZEVA_BASEDB_API ZevaIfAreas* queryIfAreas();
+/// The priorities module's service; null while the priorities module is not loaded.
+ZEVA_BASEDB_API ZevaIfPriorities* queryIfPriorities();
+/// The operations classes of a service (null for a null service or one that does
+/// not offer them).
+ZEVA_BASEDB_API QzDbPrioritiesBodyOps* prioritiesBodyOps(ZevaIfPriorities* service);
+ZEVA_BASEDB_API QzDbAreasBodyOps* areasBodyOps(ZevaIfAreas* service);
+
+namespace QzDbEntityUtils {
+/// Empties the list and fills it with the identifiers of the block's entities
+/// (erased ones left out); false for a null block.
+ZEVA_BASEDB_API bool getEntitiesFromBlock(KvDbBlockTableRecord* block, KvDbObjectIdArray& ids, bool flag);
+/// The display set that the drawing's current configuration assigns to the view
+/// direction (1, 1, 1), opened for read (the caller closes it); null when there
+/// is none. `db` null: the working drawing. The open mode is not used.
+ZEVA_BASEDB_API QelDbDispRepSet* getCurrentModelSet(KvDb::OpenMode mode, KvDbDatabase* db = nullptr);
+} // namespace QzDbEntityUtils
