@@ -1,0 +1,33 @@
+#pragma once
+/// \file Sample drawings built from scene files: a line-based description of
+/// walls, openings, slabs, roofs and mass elements.
+///
+/// Scene lines (lengths in drawing units, angles in degrees, '#' starts a comment):
+///   wall    x0 y0 x1 y1 width height [bulge]
+///   opening <wall number from 1> offset sill width height
+///   slab    z thickness x0 y0 x1 y1 ... (at least three corners)
+///   roof    plate slope|gable ... x0 y0 x1 y1 ...   (one slope per corner, then the corners)
+///   mass    box x y z width depth height
+///   config  <configuration name> [cut-plane height]
+#include <string>
+#include <vector>
+
+#include "kvbase/ErrorStatus.h"
+#include "kvbase/export.h"
+
+class KvDbDatabase;
+
+namespace kvsample {
+
+struct SceneResult {
+    int walls = 0, openings = 0, slabs = 0, roofs = 0, masses = 0;
+    /// The first error: "line N: ..." (empty when the scene was built).
+    std::string error;
+};
+
+/// Builds the scene text into the drawing (which gets its default display
+/// system first). A malformed line stops the build with eBadInput and the
+/// line's number in `result.error`; what was built before stays in the drawing.
+KV_EXPORT Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& sceneText, SceneResult& result);
+
+} // namespace kvsample

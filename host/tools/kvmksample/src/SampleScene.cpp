@@ -1,0 +1,209 @@
+// Scene files: parsing and building the objects they describe.
+#include "kvmksample/SampleScene.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeRing.h"
+
+namespace kvsample {
+
+namespace {
+
+Korv::ErrorStatus appendEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId& id) {
+    KvDbBlockTableRecord* ms = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
+    if (es != Korv::eOk) return es;
+    es = ms->appendKvDbEntity(id, e);
+    ms->close();
+    return es;
+}
+
+bool readNumbers(std::istringstream& in, std::vector<double>& out) {
+    std::string tok;
+    while (in >> tok) {
+        char* end = nullptr;
+        double v = std::strtod(tok.c_str(), &end);
+        if (end == tok.c_str() || *end != 0 || !std::isfinite(v)) return false;
+        out.push_back(v);
+    }
+    return true;
+}
+
+} // namespace
+
+Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& text, SceneResult& result) {
+    result = SceneResult();
+    if (db == nullptr) return Korv::eNoDrawing;
+    Korv::ErrorStatus es = QelDispRepManager::ensureDefaultDisplaySystem(db);
+    if (es != Korv::eOk) return es;
+    std::vector<KvDbObjectId> walls;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        result.error = "line " + std::to_string(number) + ": " + why;
+        return Korv::eBadInput;
+    };
+    while (std::getline(lines, line)) {
+        ++number;
+        std::string::size_type hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream in(line);
+        std::string kind;
+        if (!(in >> kind)) continue;
+        if (kind == "config") {
+            std::string name;
+            std::vector<double> v;
+            if (!(in >> name) || !readNumbers(in, v) || v.size() > 1) return fail("config needs a name and an optional cut-plane height");
+            std::wstring wname(name.begin(), name.end());
+            KvDbObjectId id = QelDispRepManager::getConfiguration(db, wname.c_str());
+            if (id.isNull()) return fail("no configuration " + name);
+            if (!v.empty()) {
+                QelDbDispRepConfig* cfg = nullptr;
+                if (kvdbOpenObject(cfg, id, KvDb::kForWrite) != Korv::eOk) return fail("configuration not writable");
+                es = cfg->setCutPlaneHeight(v[0]);
+                cfg->close();
+                if (es != Korv::eOk) return fail("bad cut-plane height");
+            }
+            if (QelDispRepManager::setCurrentConfiguration(db, id) != Korv::eOk) return fail("cannot make " + name + " current");
+            continue;
+        }
+        if (kind == "roof") {
+            // plate, then one slope word per corner, then the corners.
+            double plate = 0;
+            if (!(in >> plate) || !std::isfinite(plate)) return fail("roof needs a plate height");
+            std::vector<std::string> words;
+            std::string w;
+            while (in >> w) words.push_back(w);
+            size_t n = words.size() / 3;
+            if (n < 3 || words.size() != 3 * n) return fail("roof needs one slope per corner and the corners");
+            std::vector<QelRoofEdge> edges(n);
+            std::vector<KvGePoint2d> pts(n);
+            for (size_t i = 0; i < n; ++i) {
+                if (words[i] == "gable") edges[i].gable = true;
+                else {
+                    char* end = nullptr;
+                    double deg = std::strtod(words[i].c_str(), &end);
+                    if (end == words[i].c_str() || *end != 0) return fail("bad slope " + words[i]);
+                    edges[i].slope = deg * M_PI / 180.0;
+                }
+                for (int k = 0; k < 2; ++k) {
+                    const std::string& t = words[n + 2 * i + static_cast<size_t>(k)];
+                    char* end = nullptr;
+                    double v = std::strtod(t.c_str(), &end);
+                    if (end == t.c_str() || *end != 0 || !std::isfinite(v)) return fail("bad coordinate " + t);
+                    (k == 0 ? pts[i].x : pts[i].y) = v;
+                }
+            }
+            QelDbRoof* roof = new QelDbRoof();
+            if (roof->set(pts, edges, plate) != Korv::eOk) {
+                delete roof;
+                return fail("roof outline must be convex and counter-clockwise with slopes up to 89 degrees");
+            }
+            KvDbObjectId id;
+            if ((es = appendEntity(db, roof, id)) != Korv::eOk) {
+                delete roof;
+                return es;
+            }
+            roof->close();
+            ++result.roofs;
+            continue;
+        }
+        if (kind == "mass") {
+            std::string shape;
+            std::vector<double> v;
+            if (!(in >> shape) || shape != "box" || !readNumbers(in, v) || v.size() != 6)
+                return fail("mass needs: mass box x y z width depth height");
+            QelDbMassElem* m = new QelDbMassElem();
+            if (m->setBox(v[3], v[4], v[5]) != Korv::eOk) {
+                delete m;
+                return fail("bad mass element size");
+            }
+            m->setLocation(KvGePoint3d(v[0], v[1], v[2]));
+            KvDbObjectId id;
+            if ((es = appendEntity(db, m, id)) != Korv::eOk) {
+                delete m;
+                return es;
+            }
+            m->close();
+            ++result.masses;
+            continue;
+        }
+        std::vector<double> v;
+        if (!readNumbers(in, v)) return fail("not a number");
+        if (kind == "wall") {
+            if (v.size() != 6 && v.size() != 7) return fail("wall needs x0 y0 x1 y1 width height [bulge]");
+            QelDbWall* wall = new QelDbWall();
+            if (wall->set(KvGePoint3d(v[0], v[1], 0), KvGePoint3d(v[2], v[3], 0), v[4], v[5], v.size() == 7 ? v[6] : 0) !=
+                Korv::eOk) {
+                delete wall;
+                return fail("bad wall");
+            }
+            KvDbObjectId id;
+            if ((es = appendEntity(db, wall, id)) != Korv::eOk) {
+                delete wall;
+                return es;
+            }
+            wall->close();
+            walls.push_back(id);
+            ++result.walls;
+        } else if (kind == "opening") {
+            if (v.size() != 5) return fail("opening needs wall offset sill width height");
+            size_t w = static_cast<size_t>(v[0]);
+            if (v[0] < 1 || v[0] != std::floor(v[0]) || w > walls.size()) return fail("no such wall");
+            QelDbOpening* op = new QelDbOpening();
+            if (op->setSize(v[3], v[4]) != Korv::eOk) {
+                delete op;
+                return fail("bad opening size");
+            }
+            KvDbObjectId id;
+            if ((es = appendEntity(db, op, id)) != Korv::eOk) {
+                delete op;
+                return es;
+            }
+            QelDbWall* wall = nullptr;
+            es = kvdbOpenObject(wall, walls[w - 1], KvDb::kForWrite);
+            if (es == Korv::eOk) {
+                es = op->anchorTo(wall, v[1], v[2]);
+                wall->close();
+            }
+            if (es != Korv::eOk) op->erase();
+            op->close();
+            if (es != Korv::eOk) return fail("the opening cannot be anchored in that wall");
+            ++result.openings;
+        } else if (kind == "slab") {
+            if (v.size() < 8 || v.size() % 2 != 0) return fail("slab needs z thickness and at least three corners");
+            KvArray<KvGePoint2d> pts;
+            for (size_t i = 2; i + 1 < v.size(); i += 2) pts.append(KvGePoint2d(v[i], v[i + 1]));
+            QelGeProfile outline;
+            QelGeRing* ring = new QelGeRing(pts);
+            ring->setOrientation(true);
+            outline.appendRing(ring);
+            QelDbSlab* slab = new QelDbSlab();
+            if (slab->setOutline(outline) != Korv::eOk || slab->setThickness(v[1]) != Korv::eOk) {
+                delete slab;
+                return fail("bad slab");
+            }
+            slab->setLocation(KvGePoint3d(0, 0, v[0]));
+            KvDbObjectId id;
+            if ((es = appendEntity(db, slab, id)) != Korv::eOk) {
+                delete slab;
+                return es;
+            }
+            slab->close();
+            ++result.slabs;
+        } else {
+            return fail("unknown object " + kind);
+        }
+    }
+    return Korv::eOk;
+}
+
+} // namespace kvsample

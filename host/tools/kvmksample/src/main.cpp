@@ -1,0 +1,42 @@
+// kvmksample: builds a sample drawing from a scene file.
+//   kvmksample <scene file> <drawing file>
+// Writes nothing when the scene has an error (the message names its line).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kvbase/strings.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvmksample/SampleScene.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kvmksample <scene file> <drawing file>\n");
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    if (!in) {
+        std::fprintf(stderr, "kvmksample: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult result;
+    Korv::ErrorStatus es = kvsample::buildScene(&db, text.str(), result);
+    if (es != Korv::eOk) {
+        std::fprintf(stderr, "kvmksample: %s: %s\n", argv[1], result.error.empty() ? "cannot build" : result.error.c_str());
+        return 1;
+    }
+    // Drawing files are named in Windows form; Z: is the native root.
+    std::string target = std::filesystem::absolute(argv[2]).string();
+    es = db.saveAs((L"Z:" + kv::fromUtf8(target)).c_str());
+    if (es != Korv::eOk) {
+        std::fprintf(stderr, "kvmksample: cannot save %s (status %d)\n", argv[2], static_cast<int>(es));
+        return 1;
+    }
+    std::printf("%s: %d walls, %d openings, %d slabs, %d roofs, %d mass elements\n", argv[2], result.walls,
+                result.openings, result.slabs, result.roofs, result.masses);
+    return 0;
+}

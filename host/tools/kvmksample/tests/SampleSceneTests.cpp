@@ -1,0 +1,167 @@
+// The sample house: built from its scene, saved, reopened with its objects and
+// its display configuration; malformed scenes are refused with the line named.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "kvbase/strings.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvmksample/SampleScene.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qeldisplay/QelDispRepManager.h"
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/kvmksample-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::string native(const char* name) const { return path + "/" + name; }
+};
+
+std::string readScene(const char* name) {
+    std::ifstream in(std::string(KV_SAMPLE_SCENES) + "/" + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Census {
+    int walls = 0, openings = 0, slabs = 0, roofs = 0;
+    double wallVolume = 0, slabVolume = 0, roofVolume = 0, firstWallVolume = 0;
+};
+
+Census census(KvDbDatabase& db) {
+    Census c;
+    KvDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    for (int i = 0; i < ids.length(); ++i) {
+        QelDbGeo* g = nullptr;
+        if (kvdbOpenObject(g, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        Volumod::Body b;
+        g->bodyWorld(b);
+        if (QelDbWall::cast(g)) {
+            if (c.walls++ == 0) c.firstWallVolume = b.volume();
+            c.wallVolume += b.volume();
+        } else if (QelDbOpening::cast(g)) {
+            ++c.openings;
+        } else if (QelDbSlab::cast(g)) {
+            ++c.slabs;
+            c.slabVolume += b.volume();
+        } else if (QelDbRoof::cast(g)) {
+            ++c.roofs;
+            c.roofVolume += b.volume();
+        }
+        g->close();
+    }
+    return c;
+}
+
+} // namespace
+
+TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
+    TempDir dir;
+    std::string scene = readScene("house.scene");
+    ASSERT_FALSE(scene.empty());
+    std::wstring file = L"Z:" + kv::fromUtf8(dir.native("house.dwg"));
+    Census before;
+    {
+        KvDbDatabase db(true, true);
+        kvsample::SceneResult r;
+        ASSERT_EQ(kvsample::buildScene(&db, scene, r), Korv::eOk) << r.error;
+        EXPECT_EQ(r.walls, 4);
+        EXPECT_EQ(r.openings, 1);
+        EXPECT_EQ(r.slabs, 1);
+        EXPECT_EQ(r.roofs, 1);
+        before = census(db);
+        ASSERT_EQ(db.saveAs(file.c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(file.c_str()), Korv::eOk);
+    EXPECT_EQ(db.numberOfProxies(), 0);
+    Census after = census(db);
+    EXPECT_EQ(after.walls, 4);
+    EXPECT_EQ(after.openings, 1);
+    EXPECT_EQ(after.slabs, 1);
+    EXPECT_EQ(after.roofs, 1);
+    EXPECT_NEAR(after.firstWallVolume, 10 * 0.3 * 2.5 - 1.2 * 1.3 * 0.3, 1e-9);
+    EXPECT_NEAR(after.slabVolume, 10.3 * 8.3 * 0.2, 1e-9);
+    // Hip roof with equal slopes over a x b (a >= b): height (b/2) tan(slope), volume h b (3a - b) / 6.
+    double a = 10.3, b = 8.3, h = b / 2 * std::tan(M_PI / 6);
+    EXPECT_NEAR(after.roofVolume, h * b * (3 * a - b) / 6, 1e-6);
+    EXPECT_NEAR(after.wallVolume, before.wallVolume, 1e-9);
+
+    // The display system came back: three configurations, "Standard" current,
+    // plan set for the top view and model set for the others.
+    for (const wchar_t* n : {L"Standard", L"Plan", L"Model"})
+        EXPECT_FALSE(QelDispRepManager::getConfiguration(&db, n).isNull());
+    QelDbDispRepConfig* cfg = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cfg, QelDispRepManager::currentConfiguration(&db), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(cfg->name(), L"Standard");
+    KvDbObjectId top = cfg->getDisplayRepSet(KvGeVector3d(0, 0, 1), KvGeVector3d(0, 0, 1));
+    KvDbObjectId other = cfg->getDisplayRepSet(KvGeVector3d(1, 1, 1), KvGeVector3d(0, 0, 1));
+    cfg->close();
+    EXPECT_EQ(top, QelDispRepManager::getDisplaySet(&db, L"Plan"));
+    EXPECT_EQ(other, QelDispRepManager::getDisplaySet(&db, L"Model"));
+    QelDbDispRepSet* set = nullptr;
+    ASSERT_EQ(kvdbOpenObject(set, top, KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(set->dispRepFor(QelDbWall::desc()).isNull());
+    EXPECT_FALSE(set->dispRepFor(QelDbRoof::desc()).isNull());
+    set->close();
+}
+
+TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
+    TempDir dir;
+    std::string out = dir.native("tool.dwg");
+    std::string cmd = std::string("'") + KV_MKSAMPLE_EXE + "' '" + KV_SAMPLE_SCENES + "/house.scene' '" + out +
+                      "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile((L"Z:" + kv::fromUtf8(out)).c_str()), Korv::eOk);
+    EXPECT_EQ(census(db).walls, 4);
+
+    // A malformed line: the line is named and nothing is written.
+    std::string bad = dir.native("bad.scene");
+    std::ofstream(bad) << "wall 0 0 10 0 0.3 2.5\nopening 2 1 0 1 1\n";
+    std::string badOut = dir.native("bad.dwg");
+    cmd = std::string("'") + KV_MKSAMPLE_EXE + "' '" + bad + "' '" + badOut + "' 2> /dev/null";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    struct stat st;
+    EXPECT_NE(stat(badOut.c_str(), &st), 0);
+
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"wall 0 0 10 0 0.3\n", "line 1: wall needs"},
+        {"\n# comment\nwall 0 0 10 x 0.3 2.5\n", "line 3: not a number"},
+        {"opening 1 1 0 1 1\n", "line 1: no such wall"},
+        {"roof 2.5 30 30 30 0 0 10 0 5\n", "line 1: roof needs"},
+        {"roof 2.5 30 30 30 0 0 0 10 10 0\n", "line 1: roof outline"},
+        {"slab 0 0.2 0 0 1 0\n", "line 1: slab needs"},
+        {"tower 1 2 3\n", "line 1: unknown object"},
+        {"config Nowhere\n", "line 1: no configuration"},
+    };
+    for (const Case& c : cases) {
+        KvDbDatabase d(true, true);
+        kvsample::SceneResult r;
+        EXPECT_EQ(kvsample::buildScene(&d, c.text, r), Korv::eBadInput) << c.text;
+        EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+    }
+    KvDbDatabase d(true, true);
+    kvsample::SceneResult r;
+    ASSERT_EQ(kvsample::buildScene(&d, "config Plan 1.2\nmass box 0 0 0 1 2 3\n", r), Korv::eOk) << r.error;
+    EXPECT_EQ(r.masses, 1);
+    EXPECT_NEAR(QelDispRepManager::cutPlaneHeight(&d), 1.2, 1e-12);
+}
