@@ -1,6 +1,13 @@
 // libFuzzer target for the drawing-file reader: any bytes must give a status
 // or a drawing, never a crash or a leak; a drawing that opens must save and
 // reopen again.
+//
+// Build and run (clang):
+//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKV_BUILD_FUZZ=ON \
+//       -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address"
+//   ninja -C build-fuzz kvdbDwgReaderFuzz
+//   build-fuzz/product/Bin/kvdbDwgReaderFuzz -max_total_time=300 CORPUS_DIR
+// Seed the corpus with a few saved drawings (any file korvex or the tests write).
 #include <stdlib.h>
 #include <unistd.h>
 
