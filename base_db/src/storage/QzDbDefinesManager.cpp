@@ -2,10 +2,17 @@
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 
 namespace {
-// Database codes of kinds 0 to 105. Codes are what drawings store: they never
-// change once released. Kinds map to codes 1000 + kind, except kind 0 (no
-// object), which is filed as 0.
-int codeOf(int kind) { return kind == 0 ? 0 : 1000 + kind; }
+// Database codes of kinds 0 to 105, what drawings store: the host's basic
+// entities 0 to 39 keep their kind as code, the block definition is 1000, the
+// architecture objects 41 to 64 are 2000 to 2023, the system's own entities and
+// refined kinds 65 to 74 are 3000 to 3009, the style kinds 75 to 105 are 4001 to 4031.
+int codeOf(int kind) {
+    if (kind <= 39) return kind;
+    if (kind == 40) return 1000;
+    if (kind <= 64) return 2000 + (kind - 41);
+    if (kind <= 74) return 3000 + (kind - 65);
+    return 4001 + (kind - 75);
+}
 } // namespace
 
 QzDbDefinesManager::QzDbDefinesManager() {

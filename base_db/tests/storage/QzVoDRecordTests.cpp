@@ -162,6 +162,12 @@ TEST_F(RecordTest, ArraysLongerThanTheCountAllowRaise) {
     KvArray<KvDbObjectId> ids;
     ids.setLogicalLength(40000);
     EXPECT_THROW(w.write(ids), int);
-    EXPECT_EQ(QzDbDefinesManager::instance().objectDbCode(106), -1);
-    EXPECT_EQ(QzDbDefinesManager::instance().objectFromDbCode(QzDbDefinesManager::instance().objectDbCode(42)), 42);
+    QzDbDefinesManager& kinds = QzDbDefinesManager::instance();
+    EXPECT_EQ(kinds.objectDbCode(106), -1);
+    EXPECT_EQ(kinds.objectDbCode(-1), -1);
+    EXPECT_EQ(kinds.objectDbCode(40), 1000);
+    EXPECT_EQ(kinds.objectDbCode(105), 4031);
+    EXPECT_EQ(kinds.objectFromDbCode(2023), 64);
+    EXPECT_EQ(kinds.objectFromDbCode(4000), -1);
+    for (int k = 0; k < QzDbDefinesManager::kObjectKindCount; ++k) EXPECT_EQ(kinds.objectFromDbCode(kinds.objectDbCode(k)), k);
 }
