@@ -105,6 +105,21 @@ namespace qelarch {
 
 void initArchClasses() {
     qeldisplay::initDisplayClasses();
+    static bool first = true;
+    if (first) {
+        first = false;
+        qelbase::supersedePlaceholders(
+            {QelDbWall::className(), QelDbOpeningBase::className(), QelDbOpening::className(),
+             QelDbSlab::className(), QelDbRoofSlab::className(), QelDbRoof::className(), QelDbMassElem::className(),
+             QelDbMassGroup::className(), QelDbProfileDef::className(), QelStreamSolid::className(),
+             QelDbDispRepGeoModel::className(), QelDbDispRepGeoPlan::className(),
+             QelDbDispRepWallPlan::className(), QelDbDispRepWallModel::className(),
+             QelDbDispRepSlabPlan::className(), QelDbDispRepSlabModel::className(),
+             QelDbDispRepRoofSlabPlan::className(), QelDbDispRepRoofSlabModel::className(),
+             QelDbDispRepRoof::className(), QelDbDispRepRoofModel::className(), QelDbDispRepMassElem::className(),
+             QelDbDispRepMassElemModel::className(), QelDbDispRepMassGroupPlan50::className(),
+             QelDbDispRepMassGroup::className()});
+    }
     QelDbWall::rxInit();
     QelDbOpeningBase::rxInit();
     QelDbOpening::rxInit();

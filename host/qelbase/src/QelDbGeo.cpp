@@ -1,6 +1,8 @@
 // Framework objects and their filing.
 #include "qelbase/QelDbGeo.h"
 
+#include <cwchar>
+
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbHostHooks.h"
 #include "qelbase/QelStreamKorv.h"
@@ -161,8 +163,22 @@ void readBody(KvDbDwgFiler* filer, Volumod::Body& body) {
     if (faces > 0) body.stitchFaces();
 }
 
+void supersedePlaceholders(std::initializer_list<const wchar_t*> classNames) {
+    for (const wchar_t* name : classNames) {
+        KvRxClass* cls = kvrxFindKvRxClass(name);
+        if (cls != nullptr && std::wcscmp(cls->name(), name) == 0 && cls->constructor() == nullptr) deleteKvRxClass(cls);
+    }
+}
+
 void initFrameworkClasses() {
     kvdb::initClasses();
+    static bool first = true;
+    if (first) {
+        first = false;
+        supersedePlaceholders({QelDbObject::className(), QelDbEntity::className(), QelDbDictRecord::className(),
+                               QelDbGeo::className(), QelStreamKorv::className(), QelStreamExtent::className(),
+                               QelStreamCollectBodies::className()});
+    }
     QelDbObject::rxInit();
     QelDbEntity::rxInit();
     QelDbDictRecord::rxInit();

@@ -121,6 +121,14 @@ std::vector<DispRepClassEntry> registeredDispRepClasses() { return table(); }
 
 void initDisplayClasses() {
     qelbase::initFrameworkClasses();
+    static bool first = true;
+    if (first) {
+        first = false;
+        qelbase::supersedePlaceholders({QelDbDispRep::className(), QelDispComp::className(),
+                                        QelDispCompEnt::className(), QelDispCompHatch::className(),
+                                        QelDbDispProps::className(), QelDbDispPropsOverride::className(),
+                                        QelDbDispRepSet::className(), QelDbDispRepConfig::className()});
+    }
     QelDbDispRep::rxInit();
     QelDispComp::rxInit();
     QelDispCompEnt::rxInit();

@@ -6,6 +6,8 @@
 /// its coordinate system (getEcs) places it in the world. Display
 /// representations draw it through a graphics stream; the framework's lookup of
 /// representations is installed into QelStreamKorv by the display library.
+#include <initializer_list>
+
 #include "kvdb/KvDbEntity.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "volumod/Body.h"
@@ -82,6 +84,14 @@ namespace qelbase {
 /// Registers QelDbObject, QelDbEntity, QelDbGeo and the stream classes (idempotent;
 /// runs when the library is loaded).
 KV_EXPORT void initFrameworkClasses();
+/// Removes the classes of these names that the host's class catalogue registered
+/// as placeholders (a class without a creation function) before the library
+/// that implements them registers the real ones; called once per library, when
+/// it is loaded, before its classes' rxInit. A library loaded after the
+/// catalogue so supersedes its placeholders instead of aborting with "Class
+/// mismatch"; children of a placeholder find the real class when the hierarchy
+/// is rebuilt.
+KV_EXPORT void supersedePlaceholders(std::initializer_list<const wchar_t*> classNames);
 /// Files a 4x4 matrix (16 doubles) and reads it back.
 KV_EXPORT void writeMatrix(KvDbDwgFiler* filer, const KvGeMatrix3d& m);
 KV_EXPORT void readMatrix(KvDbDwgFiler* filer, KvGeMatrix3d& m);
