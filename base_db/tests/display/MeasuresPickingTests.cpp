@@ -250,3 +250,30 @@ TEST_F(Measures, HeightPointOnAMonoPitchRoof) {
                                           false),
               Korv::eNothingThere);
 }
+
+TEST_F(Measures, HeightPointWalksOntoTheNextFace) {
+    // A roof with a break along y = 2: z 5 at y 0 to 4.5 at y 2 (flat part), then
+    // down to z 3 at y 4 (steep part), 10 long in x.
+    Volumod::Point3d section[] = {{0, 0, 0}, {0, 4, 0}, {0, 4, 3}, {0, 2, 4.5}, {0, 0, 5}};
+    Volumod::Body roof = Volumod::Body::extrusion(section, nullptr, 5, Volumod::Vector3d(10, 0, 0));
+    ASSERT_TRUE(roof.isValid(-1));
+    Volumod::Face* flatPart = nullptr;
+    Volumod::Face* steepPart = nullptr;
+    for (Volumod::Face* f = roof.faceList(); f; f = f->next()) {
+        const Volumod::Vector3d& n = f->plane().normal();
+        if (n.z > 0 && n.y > 0) (n.z > 0.9 ? flatPart : steepPart) = f;
+    }
+    ASSERT_NE(flatPart, nullptr);
+    ASSERT_NE(steepPart, nullptr);
+    QzArray<Volumod::Face*> visited;
+    KvGePoint3d result;
+    // From z 4.75 on the flat part down to 3.75, which lies on the steep part at y 3.
+    ASSERT_EQ(QzDbBodyUtils::getBodyPoint(flatPart, roof, KvGePoint3d(5, 1, 4.75), 3.75, result, visited, false, false,
+                                          false),
+              Korv::eOk);
+    EXPECT_NEAR(result.y, 3.0, 1e-6);
+    EXPECT_NEAR(result.z, 3.75, 1e-6);
+    ASSERT_EQ(visited.GetSize(), 2);
+    EXPECT_EQ(visited[0], flatPart);
+    EXPECT_EQ(visited[1], steepPart);
+}
