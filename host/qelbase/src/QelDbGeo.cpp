@@ -177,7 +177,9 @@ void initFrameworkClasses() {
         first = false;
         supersedePlaceholders({QelDbObject::className(), QelDbEntity::className(), QelDbDictRecord::className(),
                                QelDbGeo::className(), QelStreamKorv::className(), QelStreamExtent::className(),
-                               QelStreamCollectBodies::className()});
+                               QelStreamCollectBodies::className(), QelStreamIntersect::className(),
+                               QelStreamOSnap::className(), QelStreamOSnapCache::className(),
+                               QelStreamCurves::className()});
     }
     QelDbObject::rxInit();
     QelDbEntity::rxInit();
@@ -186,6 +188,10 @@ void initFrameworkClasses() {
     QelStreamKorv::rxInit();
     QelStreamExtent::rxInit();
     QelStreamCollectBodies::rxInit();
+    QelStreamIntersect::rxInit();
+    QelStreamOSnap::rxInit();
+    QelStreamOSnapCache::rxInit();
+    QelStreamCurves::rxInit();
     kvrxBuildClassHierarchy();
 }
 

@@ -13,6 +13,15 @@ KV_DEFINE_MEMBERS_CREATABLE(QelStreamKorv, KvRxObject, 0, 0, 0, nullptr, nullptr
 KV_DEFINE_MEMBERS_CREATABLE(QelStreamExtent, QelStreamKorv, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelStreamCollectBodies, QelStreamKorv, 0, 0, 0, nullptr, nullptr)
 
+#define QEL_SPECIAL_STREAM_DEFINE(NAME)                                      \
+    KV_DEFINE_MEMBERS_CREATABLE(NAME, QelStreamKorv, 0, 0, 0, nullptr, nullptr) \
+    NAME::NAME() = default;                                                  \
+    NAME::~NAME() = default;
+QEL_SPECIAL_STREAM_DEFINE(QelStreamIntersect)
+QEL_SPECIAL_STREAM_DEFINE(QelStreamOSnap)
+QEL_SPECIAL_STREAM_DEFINE(QelStreamOSnapCache)
+QEL_SPECIAL_STREAM_DEFINE(QelStreamCurves)
+
 QelStreamColorToPropsMap::~QelStreamColorToPropsMap() = default;
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <memory>
 #include <string>
 
 #include "kvbase/strings.h"
@@ -281,4 +282,11 @@ TEST(QelStream, ProfileShellsAndHatchesAndBlockReferences) {
     EXPECT_DOUBLE_EQ(e->maxPoint().x, 6.0);
     delete ext;
     EXPECT_EQ(QelStreamKorv::createStream(L"KvDbLine"), nullptr);
+    for (const wchar_t* name : {L"QelStreamIntersect", L"QelStreamOSnap", L"QelStreamOSnapCache", L"QelStreamCurves",
+                                L"QelStreamCollectBodies"}) {
+        std::unique_ptr<QelStreamKorv> special(QelStreamKorv::createStream(name));
+        ASSERT_TRUE(special) << kv::toUtf8(name);
+        EXPECT_TRUE(special->isStreamClass(name));
+        EXPECT_TRUE(special->isCollectingStream());
+    }
 }

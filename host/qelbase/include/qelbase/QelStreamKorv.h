@@ -199,3 +199,20 @@ public:
 private:
     std::vector<Volumod::Body> mBodies;
 };
+
+/// The special streams that modules recognise by class name. Registered so that
+/// look-ups by name find them; their collecting behaviour joins with the Parts
+/// that use it (register: gap).
+#define QEL_SPECIAL_STREAM(NAME)                                   \
+    class KV_EXPORT NAME : public QelStreamKorv {                  \
+    public:                                                        \
+        KV_DECLARE_MEMBERS(NAME);                                  \
+        NAME();                                                    \
+        ~NAME() override;                                          \
+        bool isCollectingStream() const override { return true; }  \
+    };
+QEL_SPECIAL_STREAM(QelStreamIntersect)
+QEL_SPECIAL_STREAM(QelStreamOSnap)
+QEL_SPECIAL_STREAM(QelStreamOSnapCache)
+QEL_SPECIAL_STREAM(QelStreamCurves)
+#undef QEL_SPECIAL_STREAM
