@@ -11,6 +11,23 @@
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeRing.h"
 
+// A framework object whose representation throws a modeler error while it draws.
+class ThrowingGeo : public QelDbGeo {
+public:
+    KV_DECLARE_MEMBERS(ThrowingGeo);
+    ThrowingGeo() = default;
+};
+KV_DEFINE_MEMBERS_CREATABLE(ThrowingGeo, QelDbGeo, 0, 0, 0, nullptr, nullptr)
+
+class ThrowingRep : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(ThrowingRep);
+    void draw(const KvDbEntity*, QelStreamKorv*, const QelDbDispProps*) const override {
+        throw Volumod::eBooleanFailed;
+    }
+};
+KV_DEFINE_MEMBERS_CREATABLE(ThrowingRep, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+
 namespace {
 
 struct BodiesOfObjects : DisplayDrawing {
@@ -34,22 +51,6 @@ struct BodiesOfObjects : DisplayDrawing {
     }
 };
 
-// A framework object whose representation throws a modeler error while it draws.
-class ThrowingGeo : public QelDbGeo {
-public:
-    KV_DECLARE_MEMBERS(ThrowingGeo);
-    ThrowingGeo() = default;
-};
-KV_DEFINE_MEMBERS_CREATABLE(ThrowingGeo, QelDbGeo, 0, 0, 0, nullptr, nullptr)
-
-class ThrowingRep : public QelDbDispRep {
-public:
-    KV_DECLARE_MEMBERS(ThrowingRep);
-    void draw(const KvDbEntity*, QelStreamKorv*, const QelDbDispProps*) const override {
-        throw Volumod::eBooleanFailed;
-    }
-};
-KV_DEFINE_MEMBERS_CREATABLE(ThrowingRep, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
 
 } // namespace
 

@@ -243,7 +243,9 @@ TEST_F(Measures, HeightPointOnAMonoPitchRoof) {
         QzDbBodyUtils::getBodyPoint(face, roof, KvGePoint3d(5, 2, 4), 9.0, result, visited, false, false, false);
     EXPECT_NE(es, Korv::eOk);
     EXPECT_TRUE(es == Korv::eBadInput || es == static_cast<Korv::ErrorStatus>(40)) << es;
-    if (es == Korv::eBadInput) EXPECT_EQ(result.x, -1);
+    if (es == Korv::eBadInput) {
+        EXPECT_EQ(result.x, -1);
+    }
     // No face and a vertical line that misses the body: the status of intersect.
     visited.RemoveAll();
     EXPECT_EQ(QzDbBodyUtils::getBodyPoint(nullptr, roof, KvGePoint3d(50, 50, 0), 3.5, result, visited, false, false,

@@ -15,6 +15,13 @@
 #include "qelprofile/QelGeRing.h"
 #include "testkit/RecordingStream.h"
 
+// A representation class of the tests: draws lines (its own registration).
+class TestRepLine : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(TestRepLine);
+};
+KV_DEFINE_MEMBERS_CREATABLE(TestRepLine, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+
 namespace {
 
 struct TempDir {
@@ -27,12 +34,6 @@ struct TempDir {
     std::wstring file(const char* name) const { return L"Z:" + kv::fromUtf8(path + "/" + name); }
 };
 
-// A representation class of the tests: draws lines (its own registration).
-class TestRepLine : public QelDbDispRep {
-public:
-    KV_DECLARE_MEMBERS(TestRepLine);
-};
-KV_DEFINE_MEMBERS_CREATABLE(TestRepLine, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
 
 KvDbObjectId appendToModel(KvDbDatabase& db, KvDbEntity* e) {
     KvDbBlockTableRecord* ms = nullptr;
