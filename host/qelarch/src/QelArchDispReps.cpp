@@ -81,7 +81,9 @@ void QelDbDispRepGeoPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, 
     if (geo->bodyWorld(body) != Korv::eOk || body.isNull()) return;
     double z = geo->location().z + QelDispRepManager::cutPlaneHeight(geo->database());
     Volumod::Interval3d box = body.interval();
-    if (z > box.upper().z - 1e-6 || z < box.lower().z + 1e-6) z = box.upper().z - 1e-6;
+    // A body the cut plane misses (a slab below it, a roof above it) shows the
+    // outline of its lowest section.
+    if (z > box.upper().z - 1e-6 || z < box.lower().z + 1e-6) z = box.lower().z + 1e-6;
     QelGeProfile cut;
     if (QelSectionTool::section(body, z, cut) != Korv::eOk || cut.isEmpty()) return;
     if (visible(props, 0)) {

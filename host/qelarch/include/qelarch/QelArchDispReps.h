@@ -6,7 +6,7 @@
 /// base stream transforms it and calls streamWcs(Body)), pop both.
 /// Plan representations (register): the world body is cut at the object's base
 /// elevation plus the configuration's cut-plane height; when the plane misses
-/// the body it is cut just below its top (1e-6). Drawn in this order: the cut
+/// the body it is cut just above its bottom (1e-6). Drawn in this order: the cut
 /// outline as closed polylines under component 0 ("Outline"), then its hatch
 /// under component 1 ("Hatch"), each only when its component is visible.
 #include "qeldisplay/QelDbDispRep.h"

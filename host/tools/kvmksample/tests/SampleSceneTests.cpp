@@ -15,6 +15,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qelbase/QelStreamKorv.h"
 
 namespace {
 
@@ -119,6 +120,35 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
     EXPECT_FALSE(set->dispRepFor(QelDbWall::desc()).isNull());
     EXPECT_FALSE(set->dispRepFor(QelDbRoof::desc()).isNull());
     set->close();
+
+    // The reopened house draws through its representations: in the top view every
+    // wall, the slab and the roof give cut outlines; in a model view every object
+    // with a body gives one body.
+    struct Counter : QelStreamKorv {
+        int lines = 0, hatches = 0, bodies = 0;
+        void streamWcs(const KvGePoint3d&, const KvGePoint3d&) override { ++lines; }
+        void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double) override {
+            ++hatches;
+        }
+        void streamWcs(const Volumod::Body&, QelStreamColorToPropsMap*) override { ++bodies; }
+        using QelStreamKorv::streamWcs;
+    } plan, model;
+    plan.pushDisplaySet(top);
+    model.pushDisplaySet(other);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbEntity* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, ids[i], KvDb::kForRead), Korv::eOk);
+        plan.stream(e);
+        model.stream(e);
+        e->close();
+    }
+    EXPECT_EQ(plan.hatches, 6);  // four walls, the slab, the roof (the opening has no representation)
+    EXPECT_GE(plan.lines, 6 * 4);
+    EXPECT_EQ(model.bodies, 6);
 }
 
 TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
