@@ -279,3 +279,34 @@ TEST_F(Measures, HeightPointWalksOntoTheNextFace) {
     EXPECT_EQ(visited[0], flatPart);
     EXPECT_EQ(visited[1], steepPart);
 }
+
+TEST_F(Measures, EmptyBodiesGiveStatusesNotCrashes) {
+    Volumod::Body empty;
+    KvGeLineSeg3d path(KvGePoint3d(0, 0, 0), KvGePoint3d(20, 0, 0));
+    double length = -1, width = -1;
+    Korv::ErrorStatus es = QzDbBodyUtils::getBodyLengthWidth(empty, &path, length, width, KvGeVector3d(0, 0, 1));
+    EXPECT_TRUE(std::isfinite(width));
+    EXPECT_EQ(length, 0.0);
+    EXPECT_TRUE(es == Korv::eOk || es == Korv::eBadInput) << es;
+    QzArray<KvGePlane> planes;
+    QzArray<QelGeProfile*> outlines;
+    EXPECT_EQ(QzDbBodyUtils::getBodyTouchIntersection(empty, boxBody(0, 0, 0, 1, 1, 1), planes, outlines), Korv::eOk);
+    EXPECT_EQ(outlines.GetSize(), 0);
+    KvGeCircArc3d arc(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1), 5.0);
+    EXPECT_EQ(QzDbBodyUtils::getBodyTouchLength(empty, empty, &arc, length), Korv::eOk);
+    EXPECT_EQ(length, 0.0);
+    QzArray<Volumod::Face*> visited;
+    KvGePoint3d result;
+    EXPECT_NE(QzDbBodyUtils::getBodyPoint(nullptr, empty, KvGePoint3d(0, 0, 0), 1.0, result, visited, false, false,
+                                          false),
+              Korv::eOk);
+    Volumod::Line3d ray(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, 1));
+    Volumod::Point3d hit;
+    Volumod::Entity* ent = nullptr;
+    Volumod::Face* face = nullptr;
+    EXPECT_EQ(QzDbBodyUtils::intersect(ray, empty, hit, ent, face), Korv::eNothingThere);
+    short bi, fi, ei;
+    KvGePoint3d s, e;
+    EXPECT_EQ(QzDbBodyUtils::getPickedEdge(KvGePoint3d(0, 0, 0), KvGeMatrix3d(), 1.0, empty, bi, fi, ei, s, e),
+              Korv::eBadInput);
+}
