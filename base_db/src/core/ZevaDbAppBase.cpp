@@ -1,6 +1,7 @@
 /// \file The framework module's application object: start-up, per-drawing work
 /// and the table of class-defining modules.
 #include "ZevaBaseDb/ZevaDbAppBase.h"
+#include "ZevaBaseDb/ZevaDbReactor.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDbModule.h"
@@ -116,14 +117,16 @@ void ZevaDbAppBase::getRequiredModules(QelRmCStringArray& names) {
 void ZevaDbAppBase::registerClasses() {
     QelAppMox::registerClasses();
     // ---- run-time classes of this module ----
-    // ZevaDbGDIStream::rxInit() and ZevaDbReactor::rxInit() join here, in this order.
+    // ZevaDbGDIStream::rxInit() joins here, before the reactor, once the stream exists.
+    ZevaDbReactor::rxInit();
     // ---- end of run-time classes ----
     kvrxBuildClassHierarchy();
 }
 
 void ZevaDbAppBase::unRegisterClasses() {
     // ---- run-time classes of this module, reverse order ----
-    // deleteKvRxClass(ZevaDbReactor::desc()), then deleteKvRxClass(ZevaDbGDIStream::desc()).
+    ZevaDbReactor::rxUninit();
+    // deleteKvRxClass(ZevaDbGDIStream::desc()) follows here once the stream exists.
     // ---- end of run-time classes ----
     QelAppMox::unRegisterClasses();
 }

@@ -1,5 +1,7 @@
 #include "qelbase/QelHostHooks.h"
 
+#include "kvdb/KvDbDatabase.h"
+
 namespace qel {
 
 namespace {
@@ -19,7 +21,10 @@ void forEachDocument(const std::function<void(void* document)>& fn) {
 void setFutureDrawingTest(FutureDrawingTest test) { gFutureTest = test; }
 
 bool isFutureDrawing(KvDbDatabase* database) {
-    if (database == nullptr || gFutureTest == nullptr) return false;
+    if (database == nullptr) return false;
+    // Without an installed test the drawing answers for itself: it knows the
+    // file version it was read from.
+    if (gFutureTest == nullptr) return database->isFutureDrawing();
     return gFutureTest(database);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "kvdb/KvDbDatabase.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -166,9 +168,10 @@ TEST(QelDisplayViews, RegisterOnceAndRemove) {
     EXPECT_TRUE(qel::viewClasses(L"TestView").empty());
 }
 
-TEST(QelHostHooks, FutureDrawingIsFalseUntilTheDatabaseAnswers) {
-    auto* db = reinterpret_cast<KvDbDatabase*>(&gInstanceTag);
-    EXPECT_FALSE(qel::isFutureDrawing(db));
+TEST(QelHostHooks, FutureDrawingAsksTheDrawingUnlessATestIsInstalled) {
+    KvDbDatabase drawing(true, true);
+    KvDbDatabase* db = &drawing;
+    EXPECT_FALSE(qel::isFutureDrawing(db)) << "a new drawing is of the current version";
     qel::setFutureDrawingTest([](KvDbDatabase*) { return true; });
     EXPECT_TRUE(qel::isFutureDrawing(db));
     EXPECT_FALSE(qel::isFutureDrawing(nullptr));
