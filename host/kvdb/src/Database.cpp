@@ -41,6 +41,7 @@ Korv::ErrorStatus appendObject(KvDbDatabase* db, KvDbObject* obj, KvDbObjectId o
     id = KvDbObjectId(stub);
     notifyAppended(obj);
     if (KvDbTransactionManager* tm = db->transactionManager()) tm->noteAppended(obj);
+    undoNoteAppended(obj);
     return Korv::eOk;
 }
 
@@ -84,6 +85,7 @@ KvDbDatabase::KvDbDatabase(bool buildDefaultDrawing, bool noDocument) : mImp(new
     kvdbi::initClasses();
     mImp->self = this;
     mImp->noDocument = noDocument;
+    mImp->undoRecording = !noDocument;
     mImp->tm.reset(new KvDbTransactionManager(this));
     if (!buildDefaultDrawing) return;
     KvDbDatabaseImp* m = mImp.get();

@@ -174,6 +174,14 @@ void notifyModified(KvDbObject* obj);
 void notifyErased(KvDbObject* obj, bool erasing);
 void notifyOpenedForModify(KvDbObject* obj);
 
+// ---- undo recording ------------------------------------------------------------
+/// Called after a write open took its cancel snapshot.
+void undoNoteWriteOpen(KvDbObject* obj);
+/// Called right after an object was added to a database.
+void undoNoteAppended(KvDbObject* obj);
+/// Called before an object's erased state changes.
+void undoNoteErase(KvDbObject* obj);
+
 // ---- database internals --------------------------------------------------------
 /// Adds an object to a database under an owner; the object stays open for write.
 Korv::ErrorStatus appendObject(KvDbDatabase* db, KvDbObject* obj, KvDbObjectId owner, KvDbObjectId& id);
@@ -220,4 +228,25 @@ struct KvDbDatabaseImp {
     struct PendingRecord;
     std::unordered_map<uint64_t, PendingRecord*>* pending = nullptr;
     std::function<void(KvDbStub*)> loader;
+    // Undo: closed groups (oldest first), the open group, marks.
+    struct UndoEntry {
+        KvDbStub* stub = nullptr;
+        bool appended = false;
+        std::vector<uint8_t> state;
+    };
+    struct UndoGroup {
+        std::wstring name;
+        std::vector<UndoEntry> entries;
+        bool mark = false;
+        bool has(KvDbStub* s) const {
+            for (const UndoEntry& e : entries)
+                if (e.stub == s) return true;
+            return false;
+        }
+    };
+    bool undoRecording = true;
+    int undoDepth = 0;
+    bool undoing = false;
+    UndoGroup undoOpen;
+    std::vector<UndoGroup> undoGroups;
 };

@@ -245,6 +245,7 @@ Korv::ErrorStatus KvDbObject::upgradeOpen() {
     st->cancelSnapshot = kvdbi::snapshot(this);
     st->hasCancelSnapshot = true;
     if (KvDbTransactionManager* tm = database()->transactionManager()) tm->noteWriteOpen(this);
+    kvdbi::undoNoteWriteOpen(this);
     return Korv::eOk;
 }
 
@@ -285,6 +286,7 @@ static Korv::ErrorStatus eraseInternal(KvDbObject* obj, bool erasing) {
     if (st->erased == erasing) return Korv::eOk;
     Korv::ErrorStatus es = obj->subErase(erasing);
     if (es != Korv::eOk) return es;
+    kvdbi::undoNoteErase(obj);
     st->erased = erasing;
     if (st->stub) {
         if (erasing) st->stub->flags |= KvDbStub::kErased;
@@ -508,6 +510,7 @@ Korv::ErrorStatus kvdbOpenObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMo
         }
         return es;
     }
+    if (mode == KvDb::kForWrite) kvdbi::undoNoteWriteOpen(o);
     obj = o;
     return Korv::eOk;
 }

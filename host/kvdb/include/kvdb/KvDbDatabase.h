@@ -154,6 +154,42 @@ public:
     bool isModified() const;
     void setModified(bool modified);
 
+    // ---- undo -----------------------------------------------------------------------
+    /// Undo works by recorded states. While recording is on (the default for a
+    /// database with a document; off for side databases) and an undo group is open,
+    /// the first write open of an object inside the group records the state it had
+    /// before, an append records the new object and an erasure or un-erasure records
+    /// the state before it. Nothing is recorded while no group is open.
+    bool undoRecording() const;
+    void setUndoRecording(bool on);
+    void disableUndoRecording(bool disable) { setUndoRecording(!disable); }
+    /// Opens a group (the editor opens one per command, named by the command).
+    /// Nested begin/end pairs count: only the outermost pair makes a group.
+    Korv::ErrorStatus beginUndoGroup(const wchar_t* name = nullptr);
+    /// Closes a group; a group that recorded nothing is dropped. 83 (not open)
+    /// without an open group.
+    Korv::ErrorStatus endUndoGroup();
+    /// Depth of the open begin/end pairs (0: no group open).
+    int undoGroupDepth() const;
+    /// Closed groups that can still be undone, most recent last.
+    int numUndoGroups() const;
+    /// The name of the `fromLast`-th group counted from the most recent (0).
+    std::wstring undoGroupName(int fromLast = 0) const;
+    /// Undoes the last `count` groups, most recent first: modified objects get
+    /// their recorded state back (objectModified), erased ones are un-erased
+    /// (objectErased(…, false)), appended ones are erased (objectErased(…, true)),
+    /// un-erased ones erased again. An open group is closed first. Statuses:
+    /// 15 (nothing there) when no group is left; 72 when an object the group
+    /// touched is open for write (nothing is undone); 3 for count < 1.
+    /// `undone` (optional) receives the number of groups undone.
+    Korv::ErrorStatus undo(int count = 1, int* undone = nullptr);
+    /// A mark between groups (UNDO MARK); undoBack undoes the groups after the
+    /// last mark and removes the mark, or every group when there is no mark.
+    Korv::ErrorStatus setUndoMark();
+    Korv::ErrorStatus undoBack(int* undone = nullptr);
+    /// Forgets every recorded group (a drawing read from a file starts empty).
+    void clearUndo();
+
     // ---- reactors and transactions ---------------------------------------------------
     void addReactor(KvDbDatabaseReactor* reactor) const;
     void removeReactor(KvDbDatabaseReactor* reactor) const;

@@ -16,6 +16,9 @@
 
 class KvGeCurve2d;
 
+/// The entity list of explode: KvDbEntity* stored as void*.
+typedef KvArray<void*> KvDbVoidPtrArray;
+
 /// Colour index 256 is "by layer", 0 "by block".
 #define KVDB_COLOR_BYLAYER 256
 #define KVDB_COLOR_BYBLOCK 0
@@ -50,6 +53,13 @@ public:
     /// Moves the entity; 2 (not applicable) for entities that cannot be moved.
     virtual Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform);
     void recordGraphicsModified(bool setModified = true);
+    /// Breaks the entity into simpler entities and appends them to `entitySet`
+    /// (each a KvDbEntity* stored as void*, new, outside any database, owned by the
+    /// caller). The entity itself is not changed. 2 (not applicable) for entities
+    /// that cannot be broken down (lines, arcs, circles, ellipses, splines, points,
+    /// bodies ...), with `entitySet` unchanged. What each class yields is in the
+    /// behaviour register.
+    virtual Korv::ErrorStatus explode(KvArray<void*>& entitySet) const;
     /// A write open (or upgrade) of an entity on a locked layer answers 87.
     Korv::ErrorStatus subOpen(KvDb::OpenMode mode) override;
 
@@ -152,6 +162,7 @@ public:
     /// Start and end points for arcs in planes parallel to XY (normal ±Z).
     Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
     Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
@@ -197,6 +208,8 @@ public:
     Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
     Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
     Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    /// Lines and arcs, one per segment with length.
+    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
     Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
@@ -302,6 +315,8 @@ public:
     Korv::ErrorStatus setElevation(double e);
     KvGeVector3d normal() const { return mNormal; }
     Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    /// The boundary: lines and arcs of the loops.
+    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
     Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
@@ -342,6 +357,8 @@ public:
     /// (for normal +Z).
     KvGeMatrix3d blockTransform() const;
     Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    /// Copies of the block's entities carried by the block transformation.
+    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
     Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 

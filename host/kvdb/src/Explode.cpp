@@ -1,0 +1,166 @@
+// Explode: entities broken into simpler entities (new, outside any database).
+#include <cmath>
+
+#include "KvDbImp.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGeLineSeg2d.h"
+
+namespace kvdbi {
+
+/// A new entity carrying the common properties of `from`.
+static void takeProperties(KvDbEntity* to, const KvDbEntity* from) {
+    to->setLayer(from->layerId(), false);
+    to->setLinetype(from->linetypeId(), false);
+    to->setColorIndex(from->colorIndex(), false);
+    to->setLinetypeScale(from->linetypeScale(), false);
+    to->setLineWeight(from->lineWeight(), false);
+}
+
+KvDbEntity* newArcFromBulge(const KvGePoint3d& p1, const KvGePoint3d& p2, double bulge) {
+    double cx = p2.x - p1.x, cy = p2.y - p1.y;
+    double c = std::sqrt(cx * cx + cy * cy);
+    if (c <= 0) return nullptr;
+    double theta = 4.0 * std::atan(bulge);
+    double rs = c / (2.0 * std::sin(theta / 2.0));
+    double h = rs * std::cos(theta / 2.0);
+    KvGePoint3d mid((p1.x + p2.x) / 2, (p1.y + p2.y) / 2, p1.z);
+    KvGePoint3d centre(mid.x - cy / c * h, mid.y + cx / c * h, p1.z);
+    double a1 = std::atan2(p1.y - centre.y, p1.x - centre.x);
+    double a2 = std::atan2(p2.y - centre.y, p2.x - centre.x);
+    if (bulge < 0) std::swap(a1, a2);
+    const double twoPi = 2.0 * M_PI;
+    if (a1 < 0) a1 += twoPi;
+    while (a2 <= a1) a2 += twoPi;
+    while (a2 - a1 > twoPi) a2 -= twoPi;
+    a2 = std::fmod(a2, twoPi);
+    return new KvDbArc(centre, std::fabs(rs), a1, a2);
+}
+
+} // namespace kvdbi
+
+Korv::ErrorStatus KvDbEntity::explode(KvArray<void*>&) const { return Korv::eNotApplicable; }
+
+Korv::ErrorStatus KvDbPolyline::explode(KvArray<void*>& out) const {
+    unsigned int n = numVerts();
+    if (n < 2) return n == 0 ? Korv::eOk : Korv::eNotApplicable;
+    unsigned int segs = isClosed() ? n : n - 1;
+    for (unsigned int i = 0; i < segs; ++i) {
+        KvGePoint3d a, b;
+        getPointAt(i, a);
+        getPointAt((i + 1) % n, b);
+        if (a.isEqualTo(b)) continue;
+        double bulge = 0;
+        getBulgeAt(i, bulge);
+        KvDbEntity* e = nullptr;
+        if (std::fabs(bulge) > 1e-12) e = kvdbi::newArcFromBulge(a, b, bulge);
+        if (!e) e = new KvDbLine(a, b);
+        kvdbi::takeProperties(e, this);
+        out.append(e);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbHatch::explode(KvArray<void*>& out) const {
+    for (int i = 0; i < numLoops(); ++i) {
+        int type = loopTypeAt(i);
+        if (type & KvDbHatchDefs::kPolyline) {
+            KvArray<KvGePoint2d> v;
+            KvArray<double> b;
+            getLoopAt(i, type, v, b);
+            int n = v.length();
+            for (int k = 0; k < n; ++k) {
+                KvGePoint3d p(v[k].x, v[k].y, elevation()), q(v[(k + 1) % n].x, v[(k + 1) % n].y, elevation());
+                if (p.isEqualTo(q)) continue;
+                double bulge = k < b.length() ? b[k] : 0.0;
+                KvDbEntity* e = std::fabs(bulge) > 1e-12 ? kvdbi::newArcFromBulge(p, q, bulge) : nullptr;
+                if (!e) e = new KvDbLine(p, q);
+                kvdbi::takeProperties(e, this);
+                out.append(e);
+            }
+            continue;
+        }
+        KvArray<void*> edges;
+        KvArray<int> types;
+        getLoopAt(i, type, edges, types);
+        for (int k = 0; k < edges.length(); ++k) {
+            KvDbEntity* e = nullptr;
+            if (types[k] == KvDbHatchDefs::kLine) {
+                auto* s = static_cast<KvGeLineSeg2d*>(edges[k]);
+                e = new KvDbLine(KvGePoint3d(s->startPoint().x, s->startPoint().y, elevation()),
+                                 KvGePoint3d(s->endPoint().x, s->endPoint().y, elevation()));
+            } else if (types[k] == KvDbHatchDefs::kCirArc) {
+                auto* a = static_cast<KvGeCircArc2d*>(edges[k]);
+                KvGePoint2d c = a->center(), s = a->startPoint(), t = a->endPoint();
+                double a1 = std::atan2(s.y - c.y, s.x - c.x), a2 = std::atan2(t.y - c.y, t.x - c.x);
+                if (a->isClockWise()) std::swap(a1, a2);
+                if (std::fabs(a->sweep() - 2.0 * M_PI) < 1e-12)
+                    e = new KvDbCircle(KvGePoint3d(c.x, c.y, elevation()), KvGeVector3d(0, 0, 1), a->radius());
+                else
+                    e = new KvDbArc(KvGePoint3d(c.x, c.y, elevation()), a->radius(), a1 < 0 ? a1 + 2 * M_PI : a1,
+                                    a2 < 0 ? a2 + 2 * M_PI : a2);
+            }
+            if (!e) continue;
+            kvdbi::takeProperties(e, this);
+            out.append(e);
+        }
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbBlockReference::explode(KvArray<void*>& out) const {
+    KvDbBlockTableRecord* btr = nullptr;
+    if (kvdbOpenObject(btr, blockTableRecord(), KvDb::kForRead) != Korv::eOk) return Korv::eNotApplicable;
+    const double* o = btr->originXYZ();
+    KvGeMatrix3d toOrigin;
+    toOrigin(0, 3) = -o[0];
+    toOrigin(1, 3) = -o[1];
+    toOrigin(2, 3) = -o[2];
+    KvGeMatrix3d xf = blockTransform() * toOrigin;
+    KvDbObjectIdArray ids = btr->entityIds();
+    btr->close();
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        KvRxClass* cls = e->isA();
+        KvDbEntity* c = cls ? KvDbEntity::cast(cls->create()) : nullptr;
+        if (c && c->copyFrom(e) == Korv::eOk && c->transformBy(xf) == Korv::eOk) {
+            // Pieces on layer "0" and of colour "by block" take the reference's.
+            if (c->colorIndex() == KVDB_COLOR_BYBLOCK) c->setColorIndex(colorIndex(), false);
+            out.append(c);
+        } else {
+            delete c;
+        }
+        e->close();
+    }
+    return Korv::eOk;
+}
+
+// Arcs in planes parallel to XY: the centre moves, the radius scales with the
+// X axis, the angles turn with it; a mirror swaps start and end.
+Korv::ErrorStatus KvDbArc::transformBy(const KvGeMatrix3d& m) {
+    KvGePoint3d c = center();
+    KvGePoint3d s, e;
+    getStartPoint(s);
+    getEndPoint(e);
+    c.transformBy(m);
+    s.transformBy(m);
+    e.transformBy(m);
+    KvGeVector3d ax(m(0, 0), m(1, 0), 0), ay(m(0, 1), m(1, 1), 0);
+    double det = ax.x * ay.y - ax.y * ay.x;
+    double r1 = c.distanceTo(s);
+    if (r1 <= 0 || std::fabs(m(2, 0)) > 1e-12 || std::fabs(m(2, 1)) > 1e-12) return Korv::eNotApplicable;
+    double a1 = std::atan2(s.y - c.y, s.x - c.x), a2 = std::atan2(e.y - c.y, e.x - c.x);
+    bool mirrored = (det < 0) != (normal().z < 0);
+    if (mirrored) std::swap(a1, a2);
+    if (a1 < 0) a1 += 2 * M_PI;
+    if (a2 < 0) a2 += 2 * M_PI;
+    assertWriteEnabled();
+    setNormal(KvGeVector3d(0, 0, 1));
+    setCenter(c);
+    setRadius(r1);
+    setStartAngle(a1);
+    setEndAngle(a2);
+    return Korv::eOk;
+}

@@ -1,0 +1,175 @@
+// Undo by recorded states: groups of object states recorded before the first
+// change inside the group, restored in reverse order.
+#include "KvDbImp.h"
+#include "kvdb/KvDbTransactionManager.h"
+
+namespace kvdbi {
+
+static KvDbDatabaseImp* recordingImp(KvDbObject* obj) {
+    if (gFiling > 0) return nullptr;
+    KvDbDatabase* db = obj->database();
+    if (!db) return nullptr;
+    KvDbDatabaseImp* m = db->imp();
+    if (!m->undoRecording || m->undoDepth == 0 || m->undoing) return nullptr;
+    return m;
+}
+
+void undoNoteWriteOpen(KvDbObject* obj) {
+    KvDbDatabaseImp* m = recordingImp(obj);
+    if (!m) return;
+    KvDbStub* s = obj->state()->stub;
+    if (m->undoOpen.has(s)) return;
+    KvDbDatabaseImp::UndoEntry e;
+    e.stub = s;
+    e.state = obj->state()->hasCancelSnapshot ? obj->state()->cancelSnapshot : snapshot(obj);
+    m->undoOpen.entries.push_back(std::move(e));
+}
+
+void undoNoteAppended(KvDbObject* obj) {
+    KvDbDatabaseImp* m = recordingImp(obj);
+    if (!m) return;
+    KvDbDatabaseImp::UndoEntry e;
+    e.stub = obj->state()->stub;
+    e.appended = true;
+    m->undoOpen.entries.push_back(std::move(e));
+}
+
+void undoNoteErase(KvDbObject* obj) {
+    KvDbDatabaseImp* m = recordingImp(obj);
+    if (!m) return;
+    KvDbStub* s = obj->state()->stub;
+    if (m->undoOpen.has(s)) return;
+    KvDbDatabaseImp::UndoEntry e;
+    e.stub = s;
+    // An object open for write has its state from before the open; one erased
+    // with its owner was never opened: record it now, before the change.
+    e.state = obj->state()->hasCancelSnapshot ? obj->state()->cancelSnapshot : snapshot(obj);
+    m->undoOpen.entries.push_back(std::move(e));
+}
+
+} // namespace kvdbi
+
+bool KvDbDatabase::undoRecording() const { return mImp->undoRecording; }
+void KvDbDatabase::setUndoRecording(bool on) { mImp->undoRecording = on; }
+
+Korv::ErrorStatus KvDbDatabase::beginUndoGroup(const wchar_t* name) {
+    if (mImp->undoDepth++ == 0) {
+        mImp->undoOpen = KvDbDatabaseImp::UndoGroup();
+        mImp->undoOpen.name = name ? name : L"";
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbDatabase::endUndoGroup() {
+    if (mImp->undoDepth == 0) return Korv::eNotOpen;
+    if (--mImp->undoDepth > 0) return Korv::eOk;
+    if (!mImp->undoOpen.entries.empty()) mImp->undoGroups.push_back(std::move(mImp->undoOpen));
+    mImp->undoOpen = KvDbDatabaseImp::UndoGroup();
+    return Korv::eOk;
+}
+
+int KvDbDatabase::undoGroupDepth() const { return mImp->undoDepth; }
+
+int KvDbDatabase::numUndoGroups() const {
+    int n = 0;
+    for (const auto& g : mImp->undoGroups)
+        if (!g.mark) ++n;
+    return n;
+}
+
+std::wstring KvDbDatabase::undoGroupName(int fromLast) const {
+    int k = 0;
+    for (auto it = mImp->undoGroups.rbegin(); it != mImp->undoGroups.rend(); ++it) {
+        if (it->mark) continue;
+        if (k++ == fromLast) return it->name;
+    }
+    return std::wstring();
+}
+
+Korv::ErrorStatus KvDbDatabase::setUndoMark() {
+    if (mImp->undoDepth > 0) return Korv::eInvalidContext;
+    KvDbDatabaseImp::UndoGroup g;
+    g.mark = true;
+    mImp->undoGroups.push_back(std::move(g));
+    return Korv::eOk;
+}
+
+void KvDbDatabase::clearUndo() {
+    mImp->undoGroups.clear();
+    mImp->undoOpen = KvDbDatabaseImp::UndoGroup();
+}
+
+// Undoes one group; the caller checked that no object of it is open for write.
+static void undoGroup(KvDbDatabaseImp::UndoGroup& g) {
+    for (auto it = g.entries.rbegin(); it != g.entries.rend(); ++it) {
+        KvDbStub* s = it->stub;
+        if (!s || (s->flags & KvDbStub::kDbGone)) continue;
+        if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+        KvDbObject* o = s->object;
+        if (!o) continue;
+        if (it->appended) {
+            kvdbi::eraseOwned(KvDbObjectId(s), true);
+            continue;
+        }
+        kvdbi::restore(o, it->state);
+        if (!o->isErased()) kvdbi::notifyModified(o);
+    }
+}
+
+static bool groupBusy(const KvDbDatabaseImp::UndoGroup& g) {
+    for (const auto& e : g.entries)
+        if (e.stub && e.stub->object && e.stub->object->state()->writeOpen) return true;
+    return false;
+}
+
+Korv::ErrorStatus KvDbDatabase::undo(int count, int* undone) {
+    if (undone) *undone = 0;
+    if (count < 1) return Korv::eBadInput;
+    while (mImp->undoDepth > 0) endUndoGroup();
+    auto& gs = mImp->undoGroups;
+    // Drop marks at the end: U steps over them.
+    int done = 0;
+    Korv::ErrorStatus es = Korv::eOk;
+    while (done < count) {
+        while (!gs.empty() && gs.back().mark) gs.pop_back();
+        if (gs.empty()) break;
+        if (groupBusy(gs.back())) {
+            es = Korv::eAlreadyWriteOpen;
+            break;
+        }
+        KvDbDatabaseImp::UndoGroup g = std::move(gs.back());
+        gs.pop_back();
+        mImp->undoing = true;
+        undoGroup(g);
+        mImp->undoing = false;
+        ++done;
+    }
+    if (undone) *undone = done;
+    if (es != Korv::eOk) return es;
+    return done == 0 ? Korv::eNothingThere : Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbDatabase::undoBack(int* undone) {
+    if (undone) *undone = 0;
+    while (mImp->undoDepth > 0) endUndoGroup();
+    auto& gs = mImp->undoGroups;
+    int done = 0;
+    while (!gs.empty()) {
+        if (gs.back().mark) {
+            gs.pop_back();
+            break;
+        }
+        if (groupBusy(gs.back())) {
+            if (undone) *undone = done;
+            return Korv::eAlreadyWriteOpen;
+        }
+        KvDbDatabaseImp::UndoGroup g = std::move(gs.back());
+        gs.pop_back();
+        mImp->undoing = true;
+        undoGroup(g);
+        mImp->undoing = false;
+        ++done;
+    }
+    if (undone) *undone = done;
+    return done == 0 ? Korv::eNothingThere : Korv::eOk;
+}
