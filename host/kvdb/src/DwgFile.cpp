@@ -459,6 +459,8 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
         mImp->heldShare = shareMode;
     }
     mImp->modified = false;
+    mImp->undoGroups.clear();
+    kvdbi::resolveAfterRead(this);
     return Korv::eOk;
 }
 

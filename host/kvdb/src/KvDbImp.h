@@ -198,6 +198,8 @@ struct NoCaseLess {
     bool operator()(const std::wstring& a, const std::wstring& b) const { return compareNoCase(a, b) < 0; }
 };
 Korv::ErrorStatus writeOpenGuard(KvDbDatabase* db);
+/// Resolves the references of a database just read (nested reads included).
+void resolveAfterRead(KvDbDatabase* db);
 
 } // namespace kvdbi
 
@@ -244,6 +246,15 @@ struct KvDbDatabaseImp {
             return false;
         }
     };
+    // External references: the attached databases by block record, and for an
+    // attached database its host and the file it was read from.
+    struct XrefState {
+        int status = 5;
+        std::unique_ptr<KvDbDatabase> db;
+    };
+    std::map<KvDbStub*, XrefState> xrefs;
+    KvDbDatabase* xrefHost = nullptr;
+    std::wstring xrefFullPath;
     bool undoRecording = true;
     int undoDepth = 0;
     bool undoing = false;

@@ -42,7 +42,10 @@ struct FilingScope {
 
 static kvdb::WriteOpenGuard gGuard = nullptr;
 
+bool strictXrefWrites(KvDbDatabase* db);
+
 Korv::ErrorStatus writeOpenGuard(KvDbDatabase* db) {
+    if (gFiling == 0 && strictXrefWrites(db)) return Korv::eLockViolation;
     if (!gGuard || gFiling > 0) return Korv::eOk;
     return gGuard(db);
 }

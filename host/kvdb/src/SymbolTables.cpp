@@ -299,13 +299,23 @@ Korv::ErrorStatus KvDbBlockTableRecord::appendKvDbEntity(KvDbObjectId& id, KvDbE
 
 Korv::ErrorStatus KvDbBlockTableRecord::newIterator(KvDbBlockTableRecordIterator*& it, bool atBeginning,
                                                     bool skipDeleted) const {
-    it = new KvDbBlockTableRecordIterator(mEntities, skipDeleted);
+    KvDbObjectIdArray ids = entityIds();
+    it = new KvDbBlockTableRecordIterator(std::vector<KvDbObjectId>(ids.begin(), ids.end()), skipDeleted);
     it->start(atBeginning, skipDeleted);
     return Korv::eOk;
 }
 
 KvDbObjectIdArray KvDbBlockTableRecord::entityIds() const {
     KvDbObjectIdArray a;
+    if (isFromExternalReference()) {
+        KvDbDatabase* x = xrefDatabase();
+        KvDbBlockTableRecord* ms = nullptr;
+        if (!x) return a;
+        KvDbStub* s = x->modelSpaceId().stub();
+        if (s && (s->flags & KvDbStub::kPendingRead)) kvdbi::loadPending(s);
+        ms = s ? KvDbBlockTableRecord::cast(s->object) : nullptr;
+        return ms ? ms->entityIds() : a;
+    }
     for (const KvDbObjectId& id : mEntities)
         if (!id.isErased()) a.append(id);
     return a;
@@ -341,6 +351,7 @@ Korv::ErrorStatus KvDbBlockTableRecord::subErase(bool erasing) {
 Korv::ErrorStatus KvDbBlockTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
     KvDbSymbolTableRecord::dwgOutFields(filer);
     filer->writeString(mPathName.c_str());
+    if (!mPathName.empty()) filer->writeBool(mUnloaded);
     filer->writeString(mComments.c_str());
     for (double d : mOrigin) filer->writeDouble(d);
     bool file = filer->filerType() == KvDb::kFileFiler;
@@ -356,6 +367,8 @@ Korv::ErrorStatus KvDbBlockTableRecord::dwgOutFields(KvDbDwgFiler* filer) const 
 Korv::ErrorStatus KvDbBlockTableRecord::dwgInFields(KvDbDwgFiler* filer) {
     KvDbSymbolTableRecord::dwgInFields(filer);
     filer->readString(mPathName);
+    mUnloaded = false;
+    if (!mPathName.empty()) filer->readBool(&mUnloaded);
     filer->readString(mComments);
     for (double& d : mOrigin) filer->readDouble(&d);
     mEntities.clear();

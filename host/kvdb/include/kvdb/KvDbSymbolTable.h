@@ -131,14 +131,25 @@ public:
     /// needs a write open (45).
     Korv::ErrorStatus appendKvDbEntity(KvDbEntity* entity);
     Korv::ErrorStatus appendKvDbEntity(KvDbObjectId& id, KvDbEntity* entity);
-    /// A new iterator over the entities; the caller deletes it.
+    /// A new iterator over the entities (as entityIds); the caller deletes it.
     Korv::ErrorStatus newIterator(KvDbBlockTableRecordIterator*& it, bool atBeginning = true,
                                   bool skipDeleted = true) const;
-    /// The identifiers of the entities in order (erased ones left out).
+    /// The identifiers of the entities in order (erased ones left out). For a
+    /// resolved external reference: the attached drawing's model-space entities
+    /// (identifiers of the attached database); for an unresolved or unloaded one none.
     KvDbObjectIdArray entityIds() const;
     bool isLayout() const;
     bool isAnonymous() const { return !mName.empty() && mName[0] == L'*' && !isLayout(); }
     bool isFromExternalReference() const { return !mPathName.empty(); }
+    /// External-reference status (KvDb::XrefStatus, kvdb/KvDbXref.h): 0 for an
+    /// ordinary block, 1 resolved, 2 unloaded, 4 file not found, 5 unresolved.
+    int xrefStatus() const;
+    bool isUnloaded() const { return mUnloaded; }
+    /// Marks the record unloaded or not (filed); kvdbUnloadXrefs and
+    /// kvdbReloadXrefs also drop or read the attached database.
+    Korv::ErrorStatus setIsUnloaded(bool unloaded);
+    /// The attached database of a resolved reference, null otherwise.
+    KvDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
     const std::wstring& pathName() const { return mPathName; }
     Korv::ErrorStatus setPathName(const wchar_t* path);
     /// Origin of the block as three doubles.
@@ -159,6 +170,7 @@ private:
     std::vector<KvDbObjectId> mEntities;
     std::wstring mPathName, mComments;
     double mOrigin[3] = {0, 0, 0};
+    bool mUnloaded = false;
 };
 
 class KV_EXPORT KvDbBlockTableRecordIterator {

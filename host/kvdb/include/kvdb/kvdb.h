@@ -13,4 +13,5 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbTransactionManager.h"
 #include "kvdb/KvDbXrecord.h"
+#include "kvdb/KvDbXref.h"
 #include "kvdb/resbuf.h"
