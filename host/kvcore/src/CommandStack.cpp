@@ -2,6 +2,10 @@
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvbase/compat.h"
+#include "kvbase/strings.h"
+#include "kvcore/KvEdInput.h"
+#include "kvcore/KvEditorReactor.h"
+#include "kvdb/KvDbDatabase.h"
 
 static int compareNoCase(const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()); }
 
@@ -37,10 +41,14 @@ Korv::ErrorStatus KvEdCommandStack::removeGroup(const wchar_t* group) {
 
 const KvEdCommandStack::Entry* KvEdCommandStack::find(const wchar_t* name) const {
     if (!name) return nullptr;
+    // Leading "." (the built-in command, not a redefinition) and "_" (the
+    // global name) come in either order: "_.UNDO", "._UNDO".
     std::wstring n(name);
-    while (!n.empty() && n[0] == L'.') n.erase(0, 1);
-    bool globalOnly = !n.empty() && n[0] == L'_';
-    if (globalOnly) n.erase(0, 1);
+    bool globalOnly = false;
+    while (!n.empty() && (n[0] == L'.' || n[0] == L'_')) {
+        if (n[0] == L'_') globalOnly = true;
+        n.erase(0, 1);
+    }
     for (const Entry& e : mEntries)
         if (compareNoCase(e.global, n) == 0) return &e;
     if (!globalOnly)
@@ -59,11 +67,61 @@ bool KvEdCommandStack::lookupCmd(const wchar_t* name, std::wstring* group, std::
 
 Korv::ErrorStatus KvEdCommandStack::runCommand(const wchar_t* name) {
     const Entry* e = find(name);
-    if (!e) return Korv::eKeyAbsent;
+    if (!e) {
+        std::wstring n = name ? name : L"";
+        kvedEditor()->forEachReactor([&](KvEditorReactor* r) { r->unknownCommand(n.c_str()); });
+        return Korv::eKeyAbsent;
+    }
     std::function<void()> handler = e->handler;
-    Scope scope(e->global.c_str());
-    if (handler) handler();
-    return Korv::eOk;
+    const std::wstring global = e->global;
+    const int flags = e->flags;
+    const bool outermost = mActive.empty();
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    const bool cancelledBefore = input.cancelled();
+    input.setCancelled(false);
+
+    kvedEditor()->forEachReactor([&](KvEditorReactor* r) { r->commandWillStart(global.c_str()); });
+    bool failed = false;
+    std::wstring error;
+    {
+        Scope scope(global.c_str());
+        // The implicit lock and undo group of a modal command.
+        KvApDocManager& dm = KvApDocManager::instance();
+        KvApDocument* doc = (flags & KvEd::kTransparent) || (flags & KvEd::kSession) ? nullptr : dm.curDocument();
+        KvDbDatabase* db = doc ? doc->database() : nullptr;
+        if (doc) dm.lockDocument(doc, KvAp::kWrite, global.c_str());
+        const bool undoGroup = db && !(flags & KvEd::kNoUndoMarker);
+        if (undoGroup) db->beginUndoGroup(global.c_str());
+        try {
+            if (handler) handler();
+        } catch (const std::exception& ex) {
+            failed = true;
+            error = kv::fromUtf8(ex.what());
+        } catch (...) {
+            failed = true;
+            error = L"unknown exception";
+        }
+        const bool cancelled = input.cancelled();
+        mLastOutcome = failed ? kFailed : cancelled ? kCancelled : kEnded;
+        mLastError = error;
+        // The end notifications come while the command is still in progress:
+        // what reactors change then belongs to the command and its undo group.
+        kvedEditor()->forEachReactor([&](KvEditorReactor* r) {
+            if (failed) r->commandFailed(global.c_str());
+            else if (cancelled) r->commandCancelled(global.c_str());
+            else r->commandEnded(global.c_str());
+        });
+        // The document may have been closed by the command.
+        KvApDocument* still = nullptr;
+        for (KvApDocument* d : dm.documents())
+            if (doc && d == doc && d->database() == db) still = d;
+        if (still && undoGroup && db->undoGroupDepth() > 0) db->endUndoGroup();
+        if (still) dm.unlockDocument(still);
+    }
+    const bool cancelled = mLastOutcome == kCancelled;
+    if (outermost) input.endCommand();
+    else input.setCancelled(cancelledBefore || cancelled);
+    return failed ? Korv::eInternalFailure : Korv::eOk;
 }
 
 KvEdCommandStack::Scope::Scope(const wchar_t* globalName) {

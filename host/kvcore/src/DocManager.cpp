@@ -4,6 +4,7 @@
 #include "kvbase/WinPath.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbHostHooks.h"
@@ -199,6 +200,66 @@ void KvApDocManager::removeReactor(KvApDocManagerReactor* r) {
     mReactors.erase(std::remove(mReactors.begin(), mReactors.end(), r), mReactors.end());
 }
 void KvApDocManager::setLockChecking(bool on) { mLockChecking = on; }
+
+Korv::ErrorStatus KvApDocManager::sendStringToExecute(KvApDocument* doc, const wchar_t* text, bool activate, bool,
+                                                      bool) {
+    if (!doc || !text) return Korv::eBadInput;
+    if (std::none_of(mDocs.begin(), mDocs.end(), [&](const auto& d) { return d.get() == doc; }))
+        return Korv::eBadInput;
+    if (activate && doc != mCurrent) setCurDocument(doc);
+    // Split into inputs: a line end (or carriage return) ends one, the
+    // character 27 is Escape; text after the last line end is one input too.
+    std::vector<kvcore::InputItem> items;
+    std::wstring cur;
+    bool pendingText = false;
+    for (const wchar_t* p = text; *p; ++p) {
+        if (*p == L'\n' || *p == L'\r') {
+            kvcore::InputItem it;
+            it.kind = cur.empty() ? kvcore::InputItem::kEnter : kvcore::InputItem::kText;
+            it.text = cur;
+            items.push_back(it);
+            cur.clear();
+            pendingText = false;
+        } else if (*p == 27) {
+            if (pendingText) {
+                kvcore::InputItem it;
+                it.text = cur;
+                items.push_back(it);
+                cur.clear();
+                pendingText = false;
+            }
+            kvcore::InputItem esc;
+            esc.kind = kvcore::InputItem::kEscape;
+            items.push_back(esc);
+        } else {
+            cur += *p;
+            pendingText = true;
+        }
+    }
+    if (pendingText) {
+        kvcore::InputItem it;
+        it.text = cur;
+        items.push_back(it);
+    }
+    if (KvEdCommandStack::instance().isCommandActive() && doc == mCurrent) {
+        // Read by the next prompts before anything queued.
+        kvcore::InputQueue::instance().pushFront(items);
+        return Korv::eOk;
+    }
+    for (const auto& it : items) {
+        if (it.kind == kvcore::InputItem::kEscape) continue;  // nothing to cancel
+        mPending.push_back(it.kind == kvcore::InputItem::kText ? it.text : std::wstring());
+    }
+    return Korv::eOk;
+}
+
+void KvApDocManager::runPendingCommandText(const std::function<void(const std::wstring& line)>& run) {
+    while (!mPending.empty()) {
+        std::wstring line = mPending.front();
+        mPending.erase(mPending.begin());
+        if (run) run(line);
+    }
+}
 
 // ---- scoped locks ----------------------------------------------------------------------
 KvAxDocLock::KvAxDocLock() { lock(KvApDocManager::instance().curDocument()); }

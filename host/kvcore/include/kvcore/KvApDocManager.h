@@ -5,6 +5,7 @@
 ///
 /// Document locks: a lock answers 0, also when the caller holds the document
 /// already (nesting is counted) and for a database that has no document.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +45,13 @@ public:
     KvApDocument(std::unique_ptr<KvDbDatabase> db, std::wstring fileName);
     void setFileName(const std::wstring& name) { mFileName = name; }
     int& lockCounter() { return mLockCount; }
+    /// The pick-first selection and the previous selection ("_P"), in order.
+    std::vector<KvDbObjectId>& pickFirstIds() { return mPickFirst; }
+    std::vector<KvDbObjectId>& previousSelection() { return mPrevious; }
 
 private:
     std::unique_ptr<KvDbDatabase> mDb;
+    std::vector<KvDbObjectId> mPickFirst, mPrevious;
     std::wstring mFileName;
     int mLockCount = 0;
     bool mReadOnly = false;
@@ -121,6 +126,17 @@ public:
     /// The command nesting depth the check treats as "inside a command".
     int& commandDepth() { return mCommandDepth; }
 
+    /// Sends text to the document's command line. While a command runs the text
+    /// goes to the front of the input queue and the next prompts read it (a line
+    /// end ends one input, an empty line is Enter, the character 27 is Escape);
+    /// otherwise it waits for the next idle (runPendingCommandText).
+    Korv::ErrorStatus sendStringToExecute(KvApDocument* doc, const wchar_t* text, bool activate = true,
+                                          bool wrapUpInactiveDoc = false, bool echoString = true);
+    /// Host (idle): hands the waiting text of sendStringToExecute to `run`, one
+    /// command line at a time, and forgets it.
+    void runPendingCommandText(const std::function<void(const std::wstring& line)>& run);
+    bool hasPendingCommandText() const { return !mPending.empty(); }
+
     /// Host: tells the reactors that `doc` is about to be saved / was saved.
     void notifyToBeSaved(KvApDocument* doc);
     void notifySaved(KvApDocument* doc);
@@ -132,6 +148,7 @@ private:
     std::vector<std::unique_ptr<KvApDocument>> mDocs;
     std::vector<KvApDocManagerReactor*> mReactors;
     KvApDocument* mCurrent = nullptr;
+    std::vector<std::wstring> mPending;
     int mNewCounter = 0;
     int mCommandDepth = 0;
     bool mLockChecking = false;

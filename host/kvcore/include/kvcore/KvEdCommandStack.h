@@ -27,9 +27,20 @@ public:
     /// Looks a command up by global name, or local name, without regard to case
     /// (a leading "_" forces the global name, a leading "." is ignored).
     bool lookupCmd(const wchar_t* name, std::wstring* group = nullptr, std::wstring* globalName = nullptr) const;
-    /// Runs a registered command; 22 when there is none of that name. The
-    /// command is on the stack while it runs.
+    /// Runs a registered command; 22 when there is none of that name (editor
+    /// reactors hear unknownCommand). The command is on the stack while it runs.
+    /// Editor reactors hear commandWillStart, then commandEnded, or
+    /// commandCancelled when a prompt of the command was cancelled (Escape, or
+    /// no input for it), or commandFailed when the handler threw (runCommand then
+    /// answers 20033, the message in lastError()). While a modal command runs, the
+    /// current document is locked and, unless the command has kNoUndoMarker, an
+    /// undo group named by the command is open on its drawing.
     Korv::ErrorStatus runCommand(const wchar_t* name);
+
+    enum Outcome { kEnded = 0, kCancelled = 1, kFailed = 2 };
+    /// How the last command run through runCommand ended.
+    Outcome lastOutcome() const { return mLastOutcome; }
+    const std::wstring& lastError() const { return mLastError; }
 
     /// Commands in progress, outermost first (global names).
     const std::vector<std::wstring>& activeCommands() const { return mActive; }
@@ -51,4 +62,6 @@ private:
     const Entry* find(const wchar_t* name) const;
     std::vector<Entry> mEntries;
     std::vector<std::wstring> mActive;
+    Outcome mLastOutcome = kEnded;
+    std::wstring mLastError;
 };

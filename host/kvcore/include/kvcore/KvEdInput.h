@@ -1,0 +1,243 @@
+#pragma once
+/// \file Command-line input: prompts for points, keywords, numbers, texts,
+/// entities and selection sets, the input queue they read from, and the
+/// input-context reactor.
+///
+/// Every prompt writes its text to the transcript, takes the next item of the
+/// input queue and echoes it. Results: RTNORM (5100) normal, RTNONE (5000) empty
+/// input, RTCAN (-5002) cancelled, RTERROR (-5001) error, RTKWORD (-5005) a
+/// keyword or (kvedInitGet flag 128) other text, read back with kvedGetInput.
+/// Input of the wrong kind is answered as the host answers a user typing it:
+/// a message and the prompt again (with the next item).
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvdb/resbuf.h"
+#include "kvge/KvGePoint3d.h"
+
+typedef double ads_real;
+typedef double ads_point[3];
+
+/// Flags of kvedInitGet.
+enum KvEdInitGetFlags {
+    RSG_NONULL = 1,     // empty input is refused
+    RSG_NOZERO = 2,     // zero is refused
+    RSG_NONEG = 4,      // negative values are refused
+    RSG_NOLIM = 8,
+    RSG_GETZ = 16,
+    RSG_DASH = 32,
+    RSG_2D = 64,        // distances ignore Z
+    RSG_OTHER = 128,    // any text is accepted (as RTKWORD, or RTNORM for kvedGetKword)
+    RSG_DDISTFIRST = 256,
+    RSG_TRACKUCS = 512,
+    RSG_NOORTHOZ = 1024,
+    RSG_NOOSNAP = 2048,
+    RSG_NODDIST = 4096
+};
+
+/// Sets the flags and the keyword list of the next input call only.
+/// Keywords are separated by blanks; "Local1 Local2 _ Global1 Global2" gives
+/// local keywords and their global names (kvedGetInput hands out the global
+/// one). Always RTNORM.
+KV_EXPORT int kvedInitGet(int flags, const wchar_t* keywords);
+/// A point (relative to `base` when given: "@dx,dy[,dz]"). RTNORM, RTNONE,
+/// RTCAN, RTKWORD.
+KV_EXPORT int kvedGetPoint(const ads_point base, const wchar_t* prompt, ads_point result);
+/// The other corner of a rectangle from `base`; as kvedGetPoint.
+KV_EXPORT int kvedGetCorner(const ads_point base, const wchar_t* prompt, ads_point result);
+/// A keyword of the kvedInitGet list, copied into `result` (at most 512
+/// characters with the terminator); with flag 128 other text is RTNORM too.
+KV_EXPORT int kvedGetKword(const wchar_t* prompt, wchar_t* result);
+KV_EXPORT int kvedGetKword(const wchar_t* prompt, wchar_t* result, size_t bufLen);
+/// The text of the last RTKWORD answer (global keyword or the other text), at
+/// most 512 characters with the terminator. RTERROR when the last input was no
+/// keyword.
+KV_EXPORT int kvedGetInput(wchar_t* str);
+KV_EXPORT int kvedGetInput(wchar_t* str, size_t bufLen);
+/// A text; `cronly` non-zero: blanks belong to the text. At most 512 characters
+/// with the terminator in the two-argument form.
+KV_EXPORT int kvedGetString(int cronly, const wchar_t* prompt, wchar_t* result);
+KV_EXPORT int kvedGetString(int cronly, const wchar_t* prompt, wchar_t* result, size_t bufLen);
+KV_EXPORT int kvedGetReal(const wchar_t* prompt, ads_real* result);
+/// An integer of 16 bits (-32768..32767).
+KV_EXPORT int kvedGetInt(const wchar_t* prompt, int* result);
+/// A distance: a number, or a point measured from `base` (without base a
+/// second point is asked).
+KV_EXPORT int kvedGetDist(const ads_point base, const wchar_t* prompt, ads_real* result);
+/// An angle in radians: a number in degrees, or a point seen from `base`.
+KV_EXPORT int kvedGetAngle(const ads_point base, const wchar_t* prompt, ads_real* result);
+/// Asks for one entity: RTNORM with its name and the pick point, RTERROR when
+/// the pick finds nothing (or an erased entity), RTNONE, RTCAN, RTKWORD.
+KV_EXPORT int kvedEntSel(const wchar_t* prompt, ads_name entity, ads_point pickPoint);
+
+// ---- selection sets ------------------------------------------------------------------
+/// Makes a selection set. `mode`: null (ask; the pick-first selection is taken
+/// when there is one), "_P"/"P" the previous selection, "_I"/"I" the pick-first
+/// selection, "_X"/"X" every entity of the current space, "_:S"/":S" one
+/// selection answer. `filter`: group 0 (class or DXF names, comma separated,
+/// "*" for any) and 8 (layer names). RTNORM with the set, RTCAN, RTERROR when
+/// nothing was selected.
+KV_EXPORT int kvedSSGet(const wchar_t* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss);
+KV_EXPORT int kvedSSFree(const ads_name ss);
+KV_EXPORT int kvedSSLength(const ads_name ss, int32_t* length);
+KV_EXPORT int kvedSSName(const ads_name ss, int32_t index, ads_name entity);
+/// Adds an entity to a set; a null set name makes a new set (a null entity too:
+/// an empty set). The result names the set.
+KV_EXPORT int kvedSSAdd(const ads_name entity, const ads_name ss, ads_name result);
+KV_EXPORT int kvedSSDel(const ads_name entity, const ads_name ss);
+/// RTNORM when the entity is in the set, else RTERROR.
+KV_EXPORT int kvedSSMemb(const ads_name entity, const ads_name ss);
+/// Makes a set (RTPICKS item) the pick-first selection; null clears it.
+KV_EXPORT int kvedSSSetFirst(const resbuf* pickSet, const resbuf* unused);
+/// The pick-first selection as a new set in an RTPICKS item (null when empty).
+KV_EXPORT int kvedSSGetFirst(resbuf** gripSet, resbuf** pickSet);
+
+// ---- commands ------------------------------------------------------------------------
+/// Runs a command from a token list: the command name (RTSTR), then its inputs
+/// (RTSTR texts and keywords, "" for Enter, "\\" to let the user answer,
+/// RTPOINT/RT3DPOINT, RTREAL, RTSHORT, RTLONG, RTENAME, RTPICKS). RTNORM when
+/// the command ended, RTCAN when it was cancelled, RTERROR when it failed or is
+/// unknown.
+KV_EXPORT int kvedCommandS(const resbuf* tokens);
+/// The same, answering a result buffer (a text result is left empty).
+KV_EXPORT int kvedCmdS(const resbuf* tokens, bool forFutureUse = false, void* result = nullptr);
+
+/// Input-context notifications (point prompts); every callback does nothing by
+/// default. Added through kvedAddInputContextReactor.
+class KV_EXPORT KvEdInputContextReactor {
+public:
+    virtual ~KvEdInputContextReactor();
+    virtual void beginGetPoint(const KvGePoint3d* basePoint, const wchar_t* prompt, int initGetFlags,
+                               const wchar_t* keywords);
+    virtual void endGetPoint(int returnStatus, const KvGePoint3d& pointOut, const wchar_t*& keyword);
+    virtual void beginEntsel(const wchar_t* prompt, int initGetFlags, const wchar_t* keywords);
+    virtual void endEntsel(int returnStatus, const KvDbObjectId& pickedEntity, const KvGePoint3d& pickedPoint,
+                           const wchar_t* keyword);
+};
+KV_EXPORT void kvedAddInputContextReactor(KvEdInputContextReactor* reactor);
+KV_EXPORT void kvedRemoveInputContextReactor(KvEdInputContextReactor* reactor);
+
+namespace kvcore {
+
+/// One answer a user gives.
+struct KV_EXPORT InputItem {
+    enum Kind {
+        kText,       // typed on the command line: keyword, number, point "x,y[,z]", text
+        kPoint,      // a point given with the mouse
+        kEnter,      // empty input
+        kEscape,     // cancel
+        kPick,       // an entity picked at a point
+        kSelection,  // a selection: identifiers, class filters, or everything
+        kSample,     // a cursor position while a jig drags (not an answer)
+        kPause       // a pause token of kvedCommandS: the user answers
+    };
+    Kind kind = kText;
+    std::wstring text;
+    KvGePoint3d point;
+    KvDbObjectId id;
+    std::vector<KvDbObjectId> ids;
+    std::vector<std::wstring> classes;  // class names (derived classes match)
+    bool all = false;
+    /// How the item reads in the transcript.
+    std::wstring echo() const;
+};
+
+/// The queue prompts read from. When it is empty a prompt asks the feeder
+/// (korvex reads the next script line); when the feeder gives nothing, the
+/// prompt is unexpected: it is recorded, the prompt answers RTCAN and every
+/// later prompt of the same command is cancelled too.
+class KV_EXPORT InputQueue {
+public:
+    static InputQueue& instance();
+
+    void push(InputItem item);
+    /// Puts items before everything queued (text sent to the command line).
+    void pushFront(const std::vector<InputItem>& items);
+    void type(const std::wstring& text);   // typed input
+    void point(const KvGePoint3d& p);      // mouse click
+    void enter();
+    void escape();
+    void pick(const KvDbObjectId& id, const KvGePoint3d& at);
+    void select(const std::vector<KvDbObjectId>& ids);
+    void selectClass(const std::wstring& className);
+    void selectAll();
+    void sample(const KvGePoint3d& p);     // a drag sample for a jig
+    bool empty() const;
+    size_t size() const;
+    void clear();
+
+    /// Takes the next item; asks the feeder when the queue is empty. False when
+    /// there is no input (the prompt is unexpected; `prompt` is recorded).
+    bool next(InputItem& item, const std::wstring& prompt);
+    /// Looks at the next item without taking it (asks the feeder like next).
+    bool peek(InputItem& item, const std::wstring& prompt);
+
+    /// Feeder: asked for more input when the queue is empty; returns false when
+    /// it has none.
+    using Feeder = std::function<bool()>;
+    void setFeeder(Feeder feeder) { mFeeder = std::move(feeder); }
+    /// Called for every unexpected prompt (tests fail there).
+    using UnexpectedHandler = std::function<void(const std::wstring& prompt)>;
+    void setUnexpectedHandler(UnexpectedHandler h) { mUnexpected = std::move(h); }
+    /// The unexpected prompts since the last call (and clears the list).
+    std::vector<std::wstring> takeUnexpectedPrompts();
+    bool hadUnexpectedPrompt() const { return !mUnexpectedPrompts.empty(); }
+
+    /// kvedCommandS: a frame of tokens read before the queue; a kPause item
+    /// reads one item from the queue below.
+    void pushFrame(std::deque<InputItem> items);
+    void popFrame();
+
+    /// The current command saw a cancel (Escape or an unexpected prompt).
+    bool cancelled() const { return mCancelled; }
+    void setCancelled(bool c) { mCancelled = c; }
+    /// The outermost command ended: prompts ask the feeder again.
+    void endCommand();
+
+private:
+    InputQueue() = default;
+    bool fetch(InputItem& item, const std::wstring& prompt, bool take);
+    bool fetchAt(size_t level, InputItem& item, bool take);
+    std::deque<InputItem> mItems;
+    std::vector<std::deque<InputItem>> mFrames;
+    Feeder mFeeder;
+    UnexpectedHandler mUnexpected;
+    std::vector<std::wstring> mUnexpectedPrompts;
+    bool mCancelled = false;
+    bool mStarved = false;
+    int mStarvedPrompts = 0;
+};
+
+/// Parses typed point text "x,y[,z]" or "@dx,dy[,dz]" (relative to `base`,
+/// else to the last point). False for anything else.
+KV_EXPORT bool parsePoint(const std::wstring& text, const KvGePoint3d* base, KvGePoint3d& out);
+/// Sets the text kvedGetInput hands out next (a jig's keyword or other text).
+KV_EXPORT void setLastInput(const std::wstring& text);
+/// The last point given at a prompt (LASTPOINT).
+KV_EXPORT KvGePoint3d lastPoint();
+
+/// Entities of the current space that a selection item names, filtered by the
+/// classes of a kvedSSGet filter (empty: any). Erased entities are left out.
+KV_EXPORT std::vector<KvDbObjectId> resolveSelection(const InputItem& item);
+
+/// Keyword matching as the prompts do it: the global keyword of the list that
+/// `typed` names (by local or, with a leading "_", by global name); empty
+/// when none matches.
+KV_EXPORT std::wstring matchKeyword(const std::wstring& keywordList, const std::wstring& typed);
+/// The 1-based position of the keyword `typed` names in the list, 0 for none.
+KV_EXPORT int keywordIndex(const std::wstring& keywordList, const std::wstring& typed);
+
+/// The pick-first selection of the current document, in selection order.
+KV_EXPORT std::vector<KvDbObjectId> pickFirst();
+KV_EXPORT void setPickFirst(const std::vector<KvDbObjectId>& ids);
+/// The identifiers of a selection set; false for an unknown set name.
+KV_EXPORT bool selectionSetIds(const ads_name ss, std::vector<KvDbObjectId>& ids);
+/// Number of selection sets not freed (tests check for leaks).
+KV_EXPORT int liveSelectionSets();
+
+} // namespace kvcore

@@ -1,0 +1,1141 @@
+// Command-line input: the input queue and the prompts that read it.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <map>
+#include <stdexcept>
+
+#include "kvbase/compat.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbObject.h"
+#include "kvdb/KvDbSymbolTable.h"
+
+namespace kvcore {
+
+namespace {
+
+std::wstring fmt(double v) {
+    wchar_t buf[64];
+    std::swprintf(buf, 64, L"%.15g", v);
+    return buf;
+}
+
+std::wstring pointText(const KvGePoint3d& p) { return fmt(p.x) + L"," + fmt(p.y) + L"," + fmt(p.z); }
+
+std::wstring trim(const std::wstring& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::iswspace(s[b])) ++b;
+    while (e > b && std::iswspace(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+bool parseReal(const std::wstring& text, double& v) {
+    std::wstring t = trim(text);
+    if (t.empty()) return false;
+    wchar_t* end = nullptr;
+    v = std::wcstod(t.c_str(), &end);
+    return end != nullptr && *end == 0 && std::isfinite(v);
+}
+
+KvGePoint3d gLastPoint;
+
+// A prompt stops asking the feeder after the first unexpected prompt of a
+// command; a module that keeps asking after a cancel cannot loop for ever.
+constexpr int kMaxStarvedPrompts = 10000;
+
+} // namespace
+
+std::wstring InputItem::echo() const {
+    switch (kind) {
+    case kText: return text;
+    case kPoint: return L"[point " + pointText(point) + L"]";
+    case kEnter: return L"";
+    case kEscape: return L"*Cancel*";
+    case kPick: return L"[pick " + id.handle().ascii() + L" @ " + pointText(point) + L"]";
+    case kSelection: {
+        std::wstring s = L"[select";
+        for (const auto& i : ids) s += L" h:" + i.handle().ascii();
+        for (const auto& c : classes) s += L" class:" + c;
+        if (all) s += L" all";
+        return s + L"]";
+    }
+    case kSample: return L"[drag " + pointText(point) + L"]";
+    case kPause: return L"\\";
+    }
+    return L"";
+}
+
+InputQueue& InputQueue::instance() {
+    static InputQueue* q = new InputQueue();
+    return *q;
+}
+
+void InputQueue::push(InputItem item) { mItems.push_back(std::move(item)); }
+void InputQueue::pushFront(const std::vector<InputItem>& items) {
+    std::deque<InputItem>& target = mFrames.empty() ? mItems : mFrames.back();
+    target.insert(target.begin(), items.begin(), items.end());
+}
+void InputQueue::type(const std::wstring& text) {
+    InputItem i;
+    i.kind = InputItem::kText;
+    i.text = text;
+    push(std::move(i));
+}
+void InputQueue::point(const KvGePoint3d& p) {
+    InputItem i;
+    i.kind = InputItem::kPoint;
+    i.point = p;
+    push(std::move(i));
+}
+void InputQueue::enter() {
+    InputItem i;
+    i.kind = InputItem::kEnter;
+    push(std::move(i));
+}
+void InputQueue::escape() {
+    InputItem i;
+    i.kind = InputItem::kEscape;
+    push(std::move(i));
+}
+void InputQueue::pick(const KvDbObjectId& id, const KvGePoint3d& at) {
+    InputItem i;
+    i.kind = InputItem::kPick;
+    i.id = id;
+    i.point = at;
+    push(std::move(i));
+}
+void InputQueue::select(const std::vector<KvDbObjectId>& ids) {
+    InputItem i;
+    i.kind = InputItem::kSelection;
+    i.ids = ids;
+    push(std::move(i));
+}
+void InputQueue::selectClass(const std::wstring& className) {
+    InputItem i;
+    i.kind = InputItem::kSelection;
+    i.classes.push_back(className);
+    push(std::move(i));
+}
+void InputQueue::selectAll() {
+    InputItem i;
+    i.kind = InputItem::kSelection;
+    i.all = true;
+    push(std::move(i));
+}
+void InputQueue::sample(const KvGePoint3d& p) {
+    InputItem i;
+    i.kind = InputItem::kSample;
+    i.point = p;
+    push(std::move(i));
+}
+bool InputQueue::empty() const { return mItems.empty(); }
+size_t InputQueue::size() const { return mItems.size(); }
+void InputQueue::clear() {
+    mItems.clear();
+    mFrames.clear();
+    mStarved = false;
+    mStarvedPrompts = 0;
+}
+
+std::vector<std::wstring> InputQueue::takeUnexpectedPrompts() {
+    std::vector<std::wstring> v;
+    v.swap(mUnexpectedPrompts);
+    return v;
+}
+
+void InputQueue::pushFrame(std::deque<InputItem> items) { mFrames.push_back(std::move(items)); }
+void InputQueue::popFrame() {
+    if (!mFrames.empty()) mFrames.pop_back();
+}
+
+void InputQueue::endCommand() {
+    mStarved = false;
+    mStarvedPrompts = 0;
+    mCancelled = false;
+}
+
+bool InputQueue::fetchAt(size_t level, InputItem& item, bool take) {
+    if (level == 0) {
+        if (mItems.empty() && !mStarved && mFeeder) {
+            // The feeder may run lines that queue nothing (comments, @echo).
+            while (mItems.empty() && mFeeder()) {
+            }
+        }
+        if (mItems.empty()) return false;
+        item = mItems.front();
+        if (take) mItems.pop_front();
+        return true;
+    }
+    std::deque<InputItem>& frame = mFrames[level - 1];
+    if (frame.empty()) return fetchAt(level - 1, item, take);
+    if (frame.front().kind == InputItem::kPause) {
+        bool ok = fetchAt(level - 1, item, take);
+        if (ok && take) frame.pop_front();
+        return ok;
+    }
+    item = frame.front();
+    if (take) frame.pop_front();
+    return true;
+}
+
+bool InputQueue::fetch(InputItem& item, const std::wstring& prompt, bool take) {
+    if (fetchAt(mFrames.size(), item, take)) return true;
+    if (++mStarvedPrompts > kMaxStarvedPrompts)
+        throw std::runtime_error("a command keeps prompting without input");
+    if (!mStarved) {
+        mUnexpectedPrompts.push_back(prompt);
+        if (mUnexpected) mUnexpected(prompt);
+    }
+    mStarved = true;
+    mCancelled = true;
+    return false;
+}
+
+bool InputQueue::next(InputItem& item, const std::wstring& prompt) { return fetch(item, prompt, true); }
+bool InputQueue::peek(InputItem& item, const std::wstring& prompt) { return fetch(item, prompt, false); }
+
+// ---- parsing ----------------------------------------------------------------------------
+
+bool parsePoint(const std::wstring& text, const KvGePoint3d* base, KvGePoint3d& out) {
+    std::wstring t = trim(text);
+    bool relative = !t.empty() && t[0] == L'@';
+    if (relative) t.erase(0, 1);
+    std::vector<std::wstring> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t c = t.find(L',', start);
+        parts.push_back(t.substr(start, c == std::wstring::npos ? std::wstring::npos : c - start));
+        if (c == std::wstring::npos) break;
+        start = c + 1;
+    }
+    if (relative && t.empty()) parts.assign({L"0", L"0"});
+    if (parts.size() < 2 || parts.size() > 3) return false;
+    double v[3] = {0, 0, 0};
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (!parseReal(parts[i], v[i])) return false;
+    KvGePoint3d p(v[0], v[1], v[2]);
+    if (relative) {
+        KvGePoint3d from = base ? *base : gLastPoint;
+        p = KvGePoint3d(from.x + v[0], from.y + v[1], from.z + v[2]);
+    }
+    out = p;
+    return true;
+}
+
+KvGePoint3d lastPoint() { return gLastPoint; }
+
+namespace {
+
+struct Keywords {
+    std::vector<std::wstring> local, global;
+};
+
+Keywords splitKeywords(const std::wstring& list) {
+    Keywords k;
+    std::vector<std::wstring>* into = &k.local;
+    size_t i = 0;
+    while (i < list.size()) {
+        while (i < list.size() && (std::iswspace(list[i]) || list[i] == L',')) ++i;
+        size_t b = i;
+        while (i < list.size() && !std::iswspace(list[i]) && list[i] != L',') ++i;
+        if (b == i) continue;
+        std::wstring w = list.substr(b, i - b);
+        if (w == L"_") {
+            into = &k.global;
+            continue;
+        }
+        into->push_back(w);
+    }
+    if (k.global.size() != k.local.size()) k.global = k.local;
+    return k;
+}
+
+// A typed text names a keyword when it equals it (without regard to case) or
+// is a prefix of it that holds at least the keyword's leading capitals; a
+// keyword without leading capitals may be abbreviated to any prefix that no
+// other keyword shares. Capitals inside the word ("eXit") are a shortcut too.
+int findKeyword(const std::vector<std::wstring>& words, const std::wstring& typed) {
+    if (typed.empty()) return -1;
+    auto upper = [](std::wstring s) {
+        for (auto& c : s) c = static_cast<wchar_t>(std::towupper(c));
+        return s;
+    };
+    std::wstring t = upper(typed);
+    for (size_t i = 0; i < words.size(); ++i)
+        if (upper(words[i]) == t) return static_cast<int>(i);
+    int unique = -1, prefixes = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::wstring& w = words[i];
+        std::wstring uw = upper(w);
+        size_t lead = 0;
+        while (lead < w.size() && std::iswupper(w[lead])) ++lead;
+        if (uw.compare(0, t.size(), t) == 0 && t.size() <= uw.size()) {
+            if (lead > 0 && t.size() >= lead) return static_cast<int>(i);
+            if (lead == 0) {
+                ++prefixes;
+                unique = static_cast<int>(i);
+            }
+        }
+        std::wstring caps;
+        for (wchar_t c : w)
+            if (std::iswupper(c)) caps += c;
+        if (lead == 0 && !caps.empty() && caps == t) return static_cast<int>(i);
+    }
+    return prefixes == 1 ? unique : -1;
+}
+
+} // namespace
+
+int keywordIndex(const std::wstring& list, const std::wstring& typed) {
+    Keywords k = splitKeywords(list);
+    std::wstring t = trim(typed);
+    int i = -1;
+    if (!t.empty() && t[0] == L'_') i = findKeyword(k.global, t.substr(1));
+    else i = findKeyword(k.local, t);
+    return i + 1;
+}
+
+std::wstring matchKeyword(const std::wstring& list, const std::wstring& typed) {
+    int i = keywordIndex(list, typed);
+    if (i <= 0) return std::wstring();
+    return splitKeywords(list).global[static_cast<size_t>(i - 1)];
+}
+
+// ---- selections -------------------------------------------------------------------------
+
+namespace {
+
+KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+
+std::vector<KvDbObjectId> currentSpaceEntities() {
+    std::vector<KvDbObjectId> ids;
+    KvDbDatabase* db = workingDb();
+    if (!db) return ids;
+    KvDbBlockTableRecord* space = nullptr;
+    if (kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForRead) != Korv::eOk) return ids;
+    KvDbObjectIdArray a = space->entityIds();
+    space->close();
+    for (int i = 0; i < a.length(); ++i) ids.push_back(a[i]);
+    return ids;
+}
+
+bool isLiveEntity(const KvDbObjectId& id, KvRxClass** cls = nullptr) {
+    if (id.isNull() || id.isErased()) return false;
+    KvDbObject* o = nullptr;
+    if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) return false;
+    bool entity = KvDbEntity::cast(o) != nullptr;
+    if (cls) *cls = o->isA();
+    o->close();
+    return entity;
+}
+
+bool classMatches(KvRxClass* cls, const std::wstring& name) {
+    KvRxClass* want = kvrxFindKvRxClass(name.c_str());
+    return cls && want && cls->isDerivedFrom(want);
+}
+
+} // namespace
+
+std::vector<KvDbObjectId> resolveSelection(const InputItem& item) {
+    std::vector<KvDbObjectId> out;
+    auto add = [&](const KvDbObjectId& id) {
+        if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+    };
+    if (item.kind == InputItem::kPick) {
+        if (isLiveEntity(item.id)) add(item.id);
+        return out;
+    }
+    for (const auto& id : item.ids)
+        if (isLiveEntity(id)) add(id);
+    if (item.all || !item.classes.empty())
+        for (const auto& id : currentSpaceEntities()) {
+            KvRxClass* cls = nullptr;
+            if (!isLiveEntity(id, &cls)) continue;
+            bool take = item.all;
+            for (const auto& c : item.classes) take = take || classMatches(cls, c);
+            if (take) add(id);
+        }
+    return out;
+}
+
+} // namespace kvcore
+
+using kvcore::InputItem;
+using kvcore::InputQueue;
+
+namespace kvcore {
+void setLastInput(const std::wstring& text);
+}
+
+// ---- prompts ------------------------------------------------------------------------------
+
+namespace {
+
+struct InitGet {
+    int flags = 0;
+    std::wstring keywords;
+};
+InitGet gInit;
+std::wstring gLastInput;
+bool gHaveLastInput = false;
+std::vector<KvEdInputContextReactor*> gContextReactors;
+
+InitGet takeInit() {
+    InitGet s = gInit;
+    gInit = InitGet();
+    return s;
+}
+
+void out(const std::wstring& text) { kv::Transcript::instance().write(text); }
+
+// Writes the prompt, takes the next item and echoes it. False: no input (the
+// prompt was unexpected and counts as cancelled).
+bool ask(const wchar_t* prompt, const wchar_t* fallback, InputItem& item) {
+    std::wstring p = prompt ? prompt : fallback;
+    out(p);
+    if (!InputQueue::instance().next(item, p)) {
+        out(L"*Cancel*\n");
+        return false;
+    }
+    if (item.kind == InputItem::kSample) {
+        // A drag sample outside a drag is only a cursor movement.
+        while (item.kind == InputItem::kSample)
+            if (!InputQueue::instance().next(item, p)) {
+                out(L"*Cancel*\n");
+                return false;
+            }
+    }
+    out(item.echo() + L"\n");
+    if (item.kind == InputItem::kEscape) InputQueue::instance().setCancelled(true);
+    return true;
+}
+
+void setLastInput(const std::wstring& s) {
+    gLastInput = s;
+    gHaveLastInput = true;
+}
+
+int copyOut(const std::wstring& s, wchar_t* buf, size_t len) {
+    if (!buf || len == 0) return RTERROR;
+    if (s.size() + 1 > len) return RTERROR;
+    std::wmemcpy(buf, s.c_str(), s.size() + 1);
+    return RTNORM;
+}
+
+// The keyword or other text a typed answer gives; RTKWORD when it is one,
+// 0 when not.
+int typedKeyword(const InitGet& st, const std::wstring& text) {
+    std::wstring kw = kvcore::matchKeyword(st.keywords, text);
+    if (!kw.empty()) {
+        setLastInput(kw);
+        return RTKWORD;
+    }
+    if (st.flags & RSG_OTHER) {
+        setLastInput(text);
+        return RTKWORD;
+    }
+    return 0;
+}
+
+void toAds(const KvGePoint3d& p, ads_point r) {
+    r[0] = p.x;
+    r[1] = p.y;
+    r[2] = p.z;
+}
+
+int getPointImpl(const ads_point base, const wchar_t* prompt, ads_point result, const wchar_t* fallback) {
+    InitGet st = takeInit();
+    gHaveLastInput = false;
+    KvGePoint3d b;
+    if (base) b = KvGePoint3d(base[0], base[1], base[2]);
+    for (auto* r : std::vector<KvEdInputContextReactor*>(gContextReactors))
+        r->beginGetPoint(base ? &b : nullptr, prompt, st.flags, st.keywords.c_str());
+    KvGePoint3d p;
+    int rc = RTCAN;
+    for (;;) {
+        InputItem it;
+        if (!ask(prompt, fallback, it)) break;
+        if (it.kind == InputItem::kEscape) break;
+        if (it.kind == InputItem::kEnter) {
+            if (st.flags & RSG_NONULL) {
+                out(L"Point or option keyword required.\n");
+                continue;
+            }
+            rc = RTNONE;
+            break;
+        }
+        if (it.kind == InputItem::kPoint || it.kind == InputItem::kPick) {
+            p = it.point;
+            rc = RTNORM;
+            break;
+        }
+        if (it.kind == InputItem::kText) {
+            if (kvcore::parsePoint(it.text, base ? &b : nullptr, p)) {
+                rc = RTNORM;
+                break;
+            }
+            if ((rc = typedKeyword(st, it.text)) == RTKWORD) break;
+        }
+        out(L"Invalid point.\n");
+    }
+    if (rc == RTNORM) {
+        kvcore::gLastPoint = p;
+        if (result) toAds(p, result);
+    }
+    const wchar_t* kw = rc == RTKWORD ? gLastInput.c_str() : nullptr;
+    for (auto* r : std::vector<KvEdInputContextReactor*>(gContextReactors)) r->endGetPoint(rc, p, kw);
+    return rc;
+}
+
+} // namespace
+
+KvEdInputContextReactor::~KvEdInputContextReactor() { kvedRemoveInputContextReactor(this); }
+void KvEdInputContextReactor::beginGetPoint(const KvGePoint3d*, const wchar_t*, int, const wchar_t*) {}
+void KvEdInputContextReactor::endGetPoint(int, const KvGePoint3d&, const wchar_t*&) {}
+void KvEdInputContextReactor::beginEntsel(const wchar_t*, int, const wchar_t*) {}
+void KvEdInputContextReactor::endEntsel(int, const KvDbObjectId&, const KvGePoint3d&, const wchar_t*) {}
+
+void kvedAddInputContextReactor(KvEdInputContextReactor* r) {
+    if (r && std::find(gContextReactors.begin(), gContextReactors.end(), r) == gContextReactors.end())
+        gContextReactors.push_back(r);
+}
+void kvedRemoveInputContextReactor(KvEdInputContextReactor* r) {
+    gContextReactors.erase(std::remove(gContextReactors.begin(), gContextReactors.end(), r), gContextReactors.end());
+}
+
+int kvedInitGet(int flags, const wchar_t* keywords) {
+    gInit.flags = flags;
+    gInit.keywords = keywords ? keywords : L"";
+    return RTNORM;
+}
+
+int kvedGetPoint(const ads_point base, const wchar_t* prompt, ads_point result) {
+    return getPointImpl(base, prompt, result, L"Specify point: ");
+}
+
+int kvedGetCorner(const ads_point base, const wchar_t* prompt, ads_point result) {
+    return getPointImpl(base, prompt, result, L"Specify opposite corner: ");
+}
+
+int kvedGetKword(const wchar_t* prompt, wchar_t* result) { return kvedGetKword(prompt, result, 512); }
+
+int kvedGetKword(const wchar_t* prompt, wchar_t* result, size_t bufLen) {
+    InitGet st = takeInit();
+    gHaveLastInput = false;
+    for (;;) {
+        InputItem it;
+        if (!ask(prompt, L"Enter an option: ", it)) return RTCAN;
+        if (it.kind == InputItem::kEscape) return RTCAN;
+        if (it.kind == InputItem::kEnter) {
+            if (st.flags & RSG_NONULL) {
+                out(L"Invalid option keyword.\n");
+                continue;
+            }
+            if (result && bufLen > 0) result[0] = 0;
+            return RTNONE;
+        }
+        if (it.kind == InputItem::kText) {
+            std::wstring t = kvcore::matchKeyword(st.keywords, it.text);
+            if (t.empty() && (st.flags & RSG_OTHER)) t = it.text;
+            if (!t.empty()) {
+                setLastInput(t);
+                return copyOut(t, result, bufLen);
+            }
+        }
+        out(L"Invalid option keyword.\n");
+    }
+}
+
+int kvedGetInput(wchar_t* str) { return kvedGetInput(str, 512); }
+
+int kvedGetInput(wchar_t* str, size_t bufLen) {
+    if (!gHaveLastInput) return RTERROR;
+    return copyOut(gLastInput, str, bufLen);
+}
+
+int kvedGetString(int cronly, const wchar_t* prompt, wchar_t* result) {
+    return kvedGetString(cronly, prompt, result, 512);
+}
+
+int kvedGetString(int cronly, const wchar_t* prompt, wchar_t* result, size_t bufLen) {
+    takeInit();
+    for (;;) {
+        InputItem it;
+        if (!ask(prompt, L"Enter text: ", it)) return RTCAN;
+        if (it.kind == InputItem::kEscape) return RTCAN;
+        if (it.kind == InputItem::kEnter) return copyOut(L"", result, bufLen);
+        if (it.kind == InputItem::kText) {
+            std::wstring t = it.text;
+            // Without cronly a blank ends the input, as on the command line.
+            if (!cronly) {
+                size_t b = t.find_first_of(L" \t");
+                if (b != std::wstring::npos) t.erase(b);
+            }
+            return copyOut(t, result, bufLen);
+        }
+        out(L"Requires a text.\n");
+    }
+}
+
+namespace {
+
+// Shared by the number prompts: a typed number checked against the flags.
+template <typename Parse>
+int getNumber(const wchar_t* prompt, const wchar_t* fallback, Parse parse, const wchar_t* invalid) {
+    InitGet st = takeInit();
+    gHaveLastInput = false;
+    for (;;) {
+        InputItem it;
+        if (!ask(prompt, fallback, it)) return RTCAN;
+        if (it.kind == InputItem::kEscape) return RTCAN;
+        if (it.kind == InputItem::kEnter) {
+            if (st.flags & RSG_NONULL) {
+                out(L"Requires a value.\n");
+                continue;
+            }
+            return RTNONE;
+        }
+        if (it.kind == InputItem::kText) {
+            double v = 0;
+            if (!parse(it.text, v)) {
+                if (typedKeyword(st, it.text) == RTKWORD) return RTKWORD;
+                out(std::wstring(invalid) + L"\n");
+                continue;
+            }
+            if ((st.flags & RSG_NOZERO) && v == 0) {
+                out(L"Value must be nonzero.\n");
+                continue;
+            }
+            if ((st.flags & RSG_NONEG) && v < 0) {
+                out(L"Value must be positive.\n");
+                continue;
+            }
+            return RTNORM;
+        }
+        out(std::wstring(invalid) + L"\n");
+    }
+}
+
+} // namespace
+
+int kvedGetReal(const wchar_t* prompt, ads_real* result) {
+    double got = 0;
+    int rc = getNumber(
+        prompt, L"Enter a number: ",
+        [&](const std::wstring& t, double& v) {
+            if (!kvcore::parseReal(t, v)) return false;
+            got = v;
+            return true;
+        },
+        L"Requires numeric value.");
+    if (rc == RTNORM && result) *result = got;
+    return rc;
+}
+
+int kvedGetInt(const wchar_t* prompt, int* result) {
+    int got = 0;
+    int rc = getNumber(
+        prompt, L"Enter an integer: ",
+        [&](const std::wstring& t, double& v) {
+            std::wstring s = kvcore::trim(t);
+            if (s.empty()) return false;
+            wchar_t* end = nullptr;
+            long n = std::wcstol(s.c_str(), &end, 10);
+            if (!end || *end != 0 || n < -32768 || n > 32767) return false;
+            got = static_cast<int>(n);
+            v = static_cast<double>(n);
+            return true;
+        },
+        L"Requires an integer between -32768 and 32767.");
+    if (rc == RTNORM && result) *result = got;
+    return rc;
+}
+
+namespace {
+
+// Distances and angles: a typed number, or a point (measured from the base, or
+// from a first point when there is no base).
+int getMeasure(const ads_point base, const wchar_t* prompt, ads_real* result, bool angle) {
+    InitGet st = takeInit();
+    gHaveLastInput = false;
+    KvGePoint3d b;
+    bool haveBase = base != nullptr;
+    if (haveBase) b = KvGePoint3d(base[0], base[1], base[2]);
+    const wchar_t* fallback = angle ? L"Specify angle: " : L"Specify distance: ";
+    for (;;) {
+        InputItem it;
+        if (!ask(prompt, fallback, it)) return RTCAN;
+        if (it.kind == InputItem::kEscape) return RTCAN;
+        if (it.kind == InputItem::kEnter) {
+            if (st.flags & RSG_NONULL) {
+                out(L"Requires a value.\n");
+                continue;
+            }
+            return RTNONE;
+        }
+        double v = 0;
+        KvGePoint3d p;
+        bool isPoint = it.kind == InputItem::kPoint || it.kind == InputItem::kPick;
+        if (isPoint) p = it.point;
+        if (it.kind == InputItem::kText) {
+            if (kvcore::parseReal(it.text, v)) {
+                if (angle) v = v * M_PI / 180.0;
+            } else if (kvcore::parsePoint(it.text, haveBase ? &b : nullptr, p)) {
+                isPoint = true;
+            } else {
+                if (typedKeyword(st, it.text) == RTKWORD) return RTKWORD;
+                out(angle ? L"Requires valid numeric angle or second point.\n"
+                          : L"Requires numeric distance or second point.\n");
+                continue;
+            }
+        } else if (!isPoint) {
+            out(L"Invalid input.\n");
+            continue;
+        }
+        if (isPoint) {
+            KvGePoint3d from = b;
+            if (!haveBase) {
+                // The point is the first of two.
+                from = p;
+                ads_point second;
+                ads_point first = {p.x, p.y, p.z};
+                int rc = getPointImpl(first, L"Specify second point: ", second, L"Specify second point: ");
+                if (rc != RTNORM) return rc == RTNONE ? RTNONE : RTCAN;
+                p = KvGePoint3d(second[0], second[1], second[2]);
+            }
+            double dx = p.x - from.x, dy = p.y - from.y, dz = (st.flags & RSG_2D) ? 0 : p.z - from.z;
+            v = angle ? std::atan2(dy, dx) : std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (angle && v < 0) v += 2 * M_PI;
+        }
+        if ((st.flags & RSG_NOZERO) && v == 0) {
+            out(L"Value must be nonzero.\n");
+            continue;
+        }
+        if ((st.flags & RSG_NONEG) && v < 0) {
+            out(L"Value must be positive.\n");
+            continue;
+        }
+        if (result) *result = v;
+        return RTNORM;
+    }
+}
+
+} // namespace
+
+int kvedGetDist(const ads_point base, const wchar_t* prompt, ads_real* result) {
+    return getMeasure(base, prompt, result, false);
+}
+
+int kvedGetAngle(const ads_point base, const wchar_t* prompt, ads_real* result) {
+    return getMeasure(base, prompt, result, true);
+}
+
+int kvedEntSel(const wchar_t* prompt, ads_name entity, ads_point pickPoint) {
+    InitGet st = takeInit();
+    gHaveLastInput = false;
+    for (auto* r : std::vector<KvEdInputContextReactor*>(gContextReactors))
+        r->beginEntsel(prompt, st.flags, st.keywords.c_str());
+    int rc = RTCAN;
+    KvDbObjectId picked;
+    KvGePoint3d at;
+    for (;;) {
+        InputItem it;
+        if (!ask(prompt, L"Select object: ", it)) break;
+        if (it.kind == InputItem::kEscape) break;
+        if (it.kind == InputItem::kEnter) {
+            rc = RTNONE;
+            break;
+        }
+        if (it.kind == InputItem::kPick) {
+            at = it.point;
+            if (kvcore::resolveSelection(it).empty()) {
+                out(L"Nothing selected.\n");
+                rc = RTERROR;
+                break;
+            }
+            picked = it.id;
+            rc = RTNORM;
+            break;
+        }
+        if (it.kind == InputItem::kPoint) {
+            out(L"Nothing selected.\n");
+            rc = RTERROR;
+            break;
+        }
+        if (it.kind == InputItem::kText) {
+            if ((rc = typedKeyword(st, it.text)) == RTKWORD) break;
+            KvGePoint3d p;
+            if (kvcore::parsePoint(it.text, nullptr, p)) {
+                out(L"Nothing selected.\n");
+                rc = RTERROR;
+                break;
+            }
+        }
+        out(L"*Invalid selection*\n");
+    }
+    if (rc == RTNORM) {
+        if (entity) kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity), picked);
+        if (pickPoint) toAds(at, pickPoint);
+        kvcore::gLastPoint = at;
+    }
+    for (auto* r : std::vector<KvEdInputContextReactor*>(gContextReactors))
+        r->endEntsel(rc, picked, at, rc == RTKWORD ? gLastInput.c_str() : nullptr);
+    return rc;
+}
+
+// ---- selection sets -----------------------------------------------------------------
+
+namespace {
+
+constexpr int64_t kSetMark = 0x5353;  // second word of a selection-set name
+std::map<int64_t, std::vector<KvDbObjectId>>& sets() {
+    static auto* m = new std::map<int64_t, std::vector<KvDbObjectId>>();
+    return *m;
+}
+int64_t gNextSet = 1;
+
+std::vector<KvDbObjectId>* findSet(const ads_name ss) {
+    if (!ss || ss[1] != kSetMark) return nullptr;
+    auto it = sets().find(ss[0]);
+    return it == sets().end() ? nullptr : &it->second;
+}
+
+void newSet(std::vector<KvDbObjectId> ids, ads_name ss) {
+    int64_t n = gNextSet++;
+    sets()[n] = std::move(ids);
+    ss[0] = n;
+    ss[1] = kSetMark;
+}
+
+bool idOf(const ads_name ent, KvDbObjectId& id) {
+    if (!ent) return false;
+    return kvdbGetObjectId(id, ent) == Korv::eOk && !id.isNull();
+}
+
+struct Filter {
+    std::vector<std::wstring> classes;  // upper case; "*" any
+    std::vector<std::wstring> layers;
+    bool accepts(const KvDbObjectId& id) const {
+        if (classes.empty() && layers.empty()) return true;
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) return false;
+        bool ok = true;
+        if (!classes.empty()) {
+            ok = false;
+            for (KvRxClass* c = e->isA(); c && !ok; c = c->myParent())
+                for (const auto& name : classes)
+                    if (name == L"*" || _wcsicmp(name.c_str(), c->name()) == 0 ||
+                        (*c->dxfName() && _wcsicmp(name.c_str(), c->dxfName()) == 0))
+                        ok = true;
+        }
+        if (ok && !layers.empty()) {
+            std::wstring layer = e->layer();
+            ok = std::any_of(layers.begin(), layers.end(),
+                             [&](const std::wstring& l) { return l == L"*" || _wcsicmp(l.c_str(), layer.c_str()) == 0; });
+        }
+        e->close();
+        return ok;
+    }
+};
+
+std::vector<std::wstring> splitComma(const wchar_t* s) {
+    std::vector<std::wstring> v;
+    if (!s) return v;
+    std::wstring t = s;
+    size_t b = 0;
+    for (;;) {
+        size_t c = t.find(L',', b);
+        std::wstring part = kvcore::trim(t.substr(b, c == std::wstring::npos ? std::wstring::npos : c - b));
+        if (!part.empty()) v.push_back(part);
+        if (c == std::wstring::npos) break;
+        b = c + 1;
+    }
+    return v;
+}
+
+Filter makeFilter(const resbuf* rb) {
+    Filter f;
+    for (; rb; rb = rb->rbnext) {
+        if (rb->restype == 0 || rb->restype == RTDXF0)
+            for (auto& s : splitComma(rb->resval.rstring)) f.classes.push_back(s);
+        else if (rb->restype == 8)
+            for (auto& s : splitComma(rb->resval.rstring)) f.layers.push_back(s);
+    }
+    return f;
+}
+
+std::vector<KvDbObjectId> filtered(const std::vector<KvDbObjectId>& ids, const Filter& f) {
+    std::vector<KvDbObjectId> v;
+    for (const auto& id : ids)
+        if (!id.isNull() && !id.isErased() && f.accepts(id)) v.push_back(id);
+    return v;
+}
+
+KvApDocument* curDoc() { return kvDocManagerPtr()->curDocument(); }
+
+std::wstring modeKey(const wchar_t* mode) {
+    std::wstring m = mode ? mode : L"";
+    while (!m.empty() && (m[0] == L'_' || m[0] == L'.')) m.erase(0, 1);
+    for (auto& c : m) c = static_cast<wchar_t>(std::towupper(c));
+    return m;
+}
+
+} // namespace
+
+namespace kvcore {
+
+std::vector<KvDbObjectId> pickFirst() {
+    KvApDocument* d = curDoc();
+    if (!d) return {};
+    std::vector<KvDbObjectId> v;
+    for (const auto& id : d->pickFirstIds())
+        if (!id.isNull() && !id.isErased()) v.push_back(id);
+    return v;
+}
+
+void setPickFirst(const std::vector<KvDbObjectId>& ids) {
+    if (KvApDocument* d = curDoc()) d->pickFirstIds() = ids;
+}
+
+bool selectionSetIds(const ads_name ss, std::vector<KvDbObjectId>& ids) {
+    auto* s = findSet(ss);
+    if (!s) return false;
+    ids = *s;
+    return true;
+}
+
+int liveSelectionSets() { return static_cast<int>(sets().size()); }
+
+} // namespace kvcore
+
+int kvedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filter, ads_name ss) {
+    takeInit();
+    if (!ss) return RTERROR;
+    Filter f = makeFilter(filter);
+    std::wstring m = modeKey(mode);
+    std::vector<KvDbObjectId> ids;
+    if (m == L"P") {
+        if (KvApDocument* d = curDoc()) ids = filtered(d->previousSelection(), f);
+    } else if (m == L"I") {
+        ids = filtered(kvcore::pickFirst(), f);
+    } else if (m == L"X") {
+        InputItem all;
+        all.kind = InputItem::kSelection;
+        all.all = true;
+        ids = filtered(kvcore::resolveSelection(all), f);
+    } else {
+        // Interactive ("", ":S" and the other picking modes): the pick-first
+        // selection when there is one, else one selection answer.
+        if (m.empty()) ids = filtered(kvcore::pickFirst(), f);
+        if (ids.empty()) {
+            for (;;) {
+                InputItem it;
+                if (!ask(nullptr, L"Select objects: ", it)) return RTCAN;
+                if (it.kind == InputItem::kEscape) return RTCAN;
+                if (it.kind == InputItem::kEnter) break;
+                if (it.kind == InputItem::kPick || it.kind == InputItem::kSelection) {
+                    std::vector<KvDbObjectId> found = kvcore::resolveSelection(it);
+                    ids = filtered(found, f);
+                    if (found.size() != ids.size())
+                        out(std::to_wstring(found.size() - ids.size()) + L" were filtered out.\n");
+                    break;
+                }
+                out(L"*Invalid selection*\n");
+            }
+        }
+    }
+    if (ids.empty()) {
+        out(L"0 found\n");
+        return RTERROR;
+    }
+    if (KvApDocument* d = curDoc()) d->previousSelection() = ids;
+    newSet(std::move(ids), ss);
+    return RTNORM;
+}
+
+int kvedSSFree(const ads_name ss) {
+    if (!findSet(ss)) return RTERROR;
+    sets().erase(ss[0]);
+    return RTNORM;
+}
+
+int kvedSSLength(const ads_name ss, int32_t* length) {
+    auto* s = findSet(ss);
+    if (!s || !length) return RTERROR;
+    *length = static_cast<int32_t>(s->size());
+    return RTNORM;
+}
+
+int kvedSSName(const ads_name ss, int32_t index, ads_name entity) {
+    auto* s = findSet(ss);
+    if (!s || !entity || index < 0 || static_cast<size_t>(index) >= s->size()) return RTERROR;
+    return kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity), (*s)[static_cast<size_t>(index)]) == Korv::eOk ? RTNORM : RTERROR;
+}
+
+int kvedSSAdd(const ads_name entity, const ads_name ss, ads_name result) {
+    KvDbObjectId id;
+    bool haveEntity = entity && (entity[0] != 0 || entity[1] != 0);
+    if (haveEntity && !idOf(entity, id)) return RTERROR;
+    bool haveSet = ss && (ss[0] != 0 || ss[1] != 0);
+    if (!haveSet) {
+        if (!result) return RTERROR;
+        std::vector<KvDbObjectId> v;
+        if (haveEntity) v.push_back(id);
+        newSet(std::move(v), result);
+        return RTNORM;
+    }
+    auto* s = findSet(ss);
+    if (!s) return RTERROR;
+    if (haveEntity && std::find(s->begin(), s->end(), id) == s->end()) s->push_back(id);
+    if (result) {
+        result[0] = ss[0];
+        result[1] = ss[1];
+    }
+    return RTNORM;
+}
+
+int kvedSSDel(const ads_name entity, const ads_name ss) {
+    auto* s = findSet(ss);
+    KvDbObjectId id;
+    if (!s || !idOf(entity, id)) return RTERROR;
+    auto it = std::find(s->begin(), s->end(), id);
+    if (it == s->end()) return RTERROR;
+    s->erase(it);
+    return RTNORM;
+}
+
+int kvedSSMemb(const ads_name entity, const ads_name ss) {
+    auto* s = findSet(ss);
+    KvDbObjectId id;
+    if (!s || !idOf(entity, id)) return RTERROR;
+    return std::find(s->begin(), s->end(), id) == s->end() ? RTERROR : RTNORM;
+}
+
+int kvedSSSetFirst(const resbuf* pickSet, const resbuf*) {
+    if (!pickSet) {
+        kvcore::setPickFirst({});
+        return RTNORM;
+    }
+    if (pickSet->restype != RTPICKS) return RTERROR;
+    auto* s = findSet(pickSet->resval.rlname);
+    if (!s) return RTERROR;
+    kvcore::setPickFirst(*s);
+    return RTNORM;
+}
+
+int kvedSSGetFirst(resbuf** gripSet, resbuf** pickSet) {
+    if (gripSet) *gripSet = nullptr;
+    if (!pickSet) return RTNORM;
+    *pickSet = nullptr;
+    std::vector<KvDbObjectId> ids = kvcore::pickFirst();
+    if (ids.empty()) return RTNORM;
+    resbuf* rb = kvutNewRb(RTPICKS);
+    if (!rb) return RTERROR;
+    rb->restype = RTPICKS;
+    newSet(std::move(ids), rb->resval.rlname);
+    *pickSet = rb;
+    return RTNORM;
+}
+
+// ---- commands from token lists --------------------------------------------------------------
+
+namespace {
+
+bool tokenItem(const resbuf* rb, InputItem& it) {
+    switch (rb->restype) {
+    case RTSTR: {
+        std::wstring s = rb->resval.rstring ? rb->resval.rstring : L"";
+        if (s == L"\\") it.kind = InputItem::kPause;
+        else if (s.empty()) it.kind = InputItem::kEnter;
+        else {
+            it.kind = InputItem::kText;
+            it.text = s;
+        }
+        return true;
+    }
+    case RTPOINT:
+    case RT3DPOINT:
+        it.kind = InputItem::kPoint;
+        it.point = KvGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1],
+                               rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]);
+        return true;
+    case RTREAL:
+    case RTANG:
+        it.kind = InputItem::kText;
+        it.text = kvcore::fmt(rb->resval.rreal);
+        return true;
+    case RTSHORT:
+        it.kind = InputItem::kText;
+        it.text = std::to_wstring(rb->resval.rint);
+        return true;
+    case RTLONG:
+        it.kind = InputItem::kText;
+        it.text = std::to_wstring(rb->resval.rlong);
+        return true;
+    case RTENAME: {
+        KvDbObjectId id;
+        if (kvdbGetObjectId(id, rb->resval.rlname) != Korv::eOk) return false;
+        it.kind = InputItem::kPick;
+        it.id = id;
+        return true;
+    }
+    case RTPICKS: {
+        auto* s = findSet(rb->resval.rlname);
+        if (!s) return false;
+        it.kind = InputItem::kSelection;
+        it.ids = *s;
+        return true;
+    }
+    case RTNONE:
+        it.kind = InputItem::kEnter;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int kvedCommandS(const resbuf* tokens) {
+    if (!tokens || tokens->restype != RTSTR || !tokens->resval.rstring || !*tokens->resval.rstring) return RTERROR;
+    std::wstring name = tokens->resval.rstring;
+    std::deque<InputItem> items;
+    for (const resbuf* rb = tokens->rbnext; rb; rb = rb->rbnext) {
+        InputItem it;
+        if (!tokenItem(rb, it)) return RTERROR;
+        items.push_back(std::move(it));
+    }
+    KvEdCommandStack& cs = KvEdCommandStack::instance();
+    if (!cs.lookupCmd(name.c_str())) {
+        out(L"Unknown command \"" + name + L"\".\n");
+        return RTERROR;
+    }
+    InputQueue& q = InputQueue::instance();
+    q.pushFrame(std::move(items));
+    Korv::ErrorStatus es = Korv::eOk;
+    try {
+        es = cs.runCommand(name.c_str());
+    } catch (...) {
+        q.popFrame();
+        throw;
+    }
+    q.popFrame();
+    if (es != Korv::eOk) return RTERROR;
+    switch (cs.lastOutcome()) {
+    case KvEdCommandStack::kEnded: return RTNORM;
+    case KvEdCommandStack::kCancelled: return RTCAN;
+    default: return RTERROR;
+    }
+}
+
+int kvedCmdS(const resbuf* tokens, bool, void*) { return kvedCommandS(tokens); }
+
+void kvcore::setLastInput(const std::wstring& text) { ::setLastInput(text); }

@@ -1,0 +1,410 @@
+// Command-line input: prompts over the input queue, keywords, selection sets,
+// jigs, editor events of commands, commands from token lists, U and UNDO.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdJig.h"
+#include "kvcore/KvEditorReactor.h"
+#include "kvdb/kvdb.h"
+#include "kvrx/KvRxDictionary.h"
+
+using kvcore::InputQueue;
+
+namespace {
+
+struct InputTest : ::testing::Test {
+    KvApDocument* doc = nullptr;
+    InputQueue& q = InputQueue::instance();
+    std::vector<std::wstring> unexpected;
+
+    void SetUp() override {
+        kv::setAbortThrows(true);
+        ASSERT_EQ(kvDocManagerPtr()->newDocument(doc), Korv::eOk);
+        q.clear();
+        q.setFeeder(nullptr);
+        q.setUnexpectedHandler([this](const std::wstring& p) { unexpected.push_back(p); });
+        q.takeUnexpectedPrompts();
+        q.endCommand();
+        kv::Transcript::instance().clear();
+    }
+    void TearDown() override {
+        q.clear();
+        q.setUnexpectedHandler(nullptr);
+        q.setFeeder(nullptr);
+        kvcore::setPickFirst({});
+        kvDocManagerPtr()->closeAll();
+    }
+    KvDbObjectId addLine(double x) {
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, doc->database()->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        auto* line = new KvDbLine(KvGePoint3d(x, 0, 0), KvGePoint3d(x, 1, 0));
+        EXPECT_EQ(ms->appendKvDbEntity(id, line), Korv::eOk);
+        line->close();
+        ms->close();
+        return id;
+    }
+    KvDbObjectId addCircle(double x) {
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, doc->database()->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        auto* c = new KvDbCircle();
+        c->setCenter(KvGePoint3d(x, 0, 0));
+        c->setRadius(1);
+        EXPECT_EQ(ms->appendKvDbEntity(id, c), Korv::eOk);
+        c->close();
+        ms->close();
+        return id;
+    }
+    std::wstring transcript() const { return kv::Transcript::instance().text(); }
+};
+
+} // namespace
+
+TEST_F(InputTest, PromptsAnswerTypedInput) {
+    // Each case queues the input, runs one prompt and checks code and value;
+    // wrong input re-prompts with the next item.
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> typed;  // L"<enter>" and L"^C" are Enter and Escape
+        int flags;
+        const wchar_t* keywords;
+        char prompt;  // p point, k kword, r real, i int, d dist, s string, a angle
+        int rc;
+        double value;  // x of the point, the number
+        const wchar_t* text;
+    } cases[] = {
+        {"point", {L"12.5,3,0"}, 0, L"", 'p', RTNORM, 12.5, nullptr},
+        {"point 2D", {L"1,2"}, 0, L"", 'p', RTNORM, 1, nullptr},
+        {"point relative to base", {L"@2,0"}, 0, L"", 'p', RTNORM, 12, nullptr},
+        {"point re-prompts on nonsense", {L"abc", L"4,5,6"}, 0, L"", 'p', RTNORM, 4, nullptr},
+        {"point Enter", {L"<enter>"}, 0, L"", 'p', RTNONE, 0, nullptr},
+        {"point Enter refused", {L"<enter>", L"7,0"}, RSG_NONULL, L"", 'p', RTNORM, 7, nullptr},
+        {"point Escape", {L"^C"}, 0, L"", 'p', RTCAN, 0, nullptr},
+        {"point keyword", {L"li"}, 0, L"LIne Arc", 'p', RTKWORD, 0, L"LIne"},
+        {"point other text with 128", {L"hello"}, 128, L"LIne", 'p', RTKWORD, 0, L"hello"},
+        {"kword abbreviation", {L"a"}, 0, L"LIne Arc", 'k', RTNORM, 0, L"Arc"},
+        {"kword global name", {L"_End"}, 0, L"Neu Ende _ New End", 'k', RTNORM, 0, L"End"},
+        {"kword local gives global", {L"Ende"}, 0, L"Neu Ende _ New End", 'k', RTNORM, 0, L"End"},
+        {"kword short capital refused", {L"l", L"Arc"}, 0, L"LIne Arc", 'k', RTNORM, 0, L"Arc"},
+        {"kword other text with 128", {L"Raum 1"}, 128, L"Neu", 'k', RTNORM, 0, L"Raum 1"},
+        {"kword Enter", {L"<enter>"}, 0, L"Neu", 'k', RTNONE, 0, nullptr},
+        {"real", {L"2.5"}, 0, L"", 'r', RTNORM, 2.5, nullptr},
+        {"real zero refused", {L"0", L"x", L"-1"}, RSG_NOZERO, L"", 'r', RTNORM, -1, nullptr},
+        {"real negative refused", {L"-1", L"3"}, RSG_NONEG, L"", 'r', RTNORM, 3, nullptr},
+        {"int", {L"42"}, 0, L"", 'i', RTNORM, 42, nullptr},
+        {"int refuses fractions and range", {L"1.5", L"40000", L"-7"}, 0, L"", 'i', RTNORM, -7, nullptr},
+        {"int keyword", {L"Back"}, 0, L"BEgin Back", 'i', RTKWORD, 0, L"Back"},
+        {"dist number", {L"3"}, 0, L"", 'd', RTNORM, 3, nullptr},
+        {"dist from base", {L"13,4,0"}, 0, L"", 'd', RTNORM, 5, nullptr},
+        {"angle degrees", {L"90"}, 0, L"", 'a', RTNORM, M_PI / 2, nullptr},
+        {"string stops at blank", {L"two words"}, 0, L"", 's', RTNORM, 0, L"two"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        q.clear();
+        q.endCommand();
+        for (const auto& t : c.typed) {
+            if (t == L"<enter>") q.enter();
+            else if (t == L"^C") q.escape();
+            else q.type(t);
+        }
+        kvedInitGet(c.flags, c.keywords);
+        ads_point base = {10, 0, 0};
+        ads_point pt = {0, 0, 0};
+        double v = 0;
+        int iv = 0;
+        wchar_t buf[512] = {0};
+        int rc = 0;
+        switch (c.prompt) {
+        case 'p': rc = kvedGetPoint(base, L"\nPoint: ", pt); v = pt[0]; break;
+        case 'k': rc = kvedGetKword(L"\nOption: ", buf); break;
+        case 'r': rc = kvedGetReal(L"\nNumber: ", &v); break;
+        case 'i': rc = kvedGetInt(L"\nInteger: ", &iv); v = iv; break;
+        case 'd': rc = kvedGetDist(base, L"\nDistance: ", &v); break;
+        case 'a': rc = kvedGetAngle(nullptr, L"\nAngle: ", &v); break;
+        case 's': rc = kvedGetString(0, L"\nText: ", buf); break;
+        }
+        EXPECT_EQ(rc, c.rc);
+        if (c.rc == RTNORM && c.prompt != 'k' && c.prompt != 's') EXPECT_NEAR(v, c.value, 1e-12);
+        if (c.text) {
+            if (rc == RTKWORD) ASSERT_EQ(kvedGetInput(buf), RTNORM);
+            EXPECT_EQ(std::wstring(buf), c.text);
+        }
+        EXPECT_TRUE(q.empty()) << "every queued answer was read";
+        EXPECT_TRUE(unexpected.empty());
+    }
+    // Re-prompting shows in the transcript.
+    EXPECT_NE(transcript().find(L"\nPoint: abc\nInvalid point.\n\nPoint: 4,5,6\n"), std::wstring::npos);
+}
+
+TEST_F(InputTest, AnEmptyQueueEndsThePromptAndIsRecorded) {
+    int fed = 0;
+    q.setFeeder([&] {
+        if (fed++ == 0) {
+            q.type(L"1,1");
+            return true;
+        }
+        return false;
+    });
+    ads_point p;
+    EXPECT_EQ(kvedGetPoint(nullptr, L"First: ", p), RTNORM) << "the feeder supplied the answer";
+    EXPECT_EQ(kvedGetPoint(nullptr, L"Second: ", p), RTCAN);
+    EXPECT_EQ(unexpected, std::vector<std::wstring>{L"Second: "});
+    // The feeder is not asked again until the command ends; a module asking in a
+    // loop gets cancels, not a hang.
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(kvedGetPoint(nullptr, L"Again: ", p), RTCAN);
+    EXPECT_EQ(fed, 2);
+    EXPECT_EQ(q.takeUnexpectedPrompts(), std::vector<std::wstring>{L"Second: "});
+}
+
+TEST_F(InputTest, EntSelAndSelectionSets) {
+    KvDbObjectId l1 = addLine(0), c1 = addCircle(5), l2 = addLine(10);
+    ads_name en;
+    ads_point at;
+    q.pick(c1, KvGePoint3d(6, 0, 0));
+    ASSERT_EQ(kvedEntSel(nullptr, en, at), RTNORM);
+    KvDbObjectId got;
+    ASSERT_EQ(kvdbGetObjectId(got, en), Korv::eOk);
+    EXPECT_EQ(got, c1);
+    EXPECT_EQ(at[0], 6);
+    q.point(KvGePoint3d(100, 100, 0));
+    EXPECT_EQ(kvedEntSel(nullptr, en, at), RTERROR) << "a pick that finds nothing";
+    kvedInitGet(128, L"Neu");
+    q.type(L"Neu");
+    EXPECT_EQ(kvedEntSel(nullptr, en, at), RTKWORD);
+    q.enter();
+    EXPECT_EQ(kvedEntSel(nullptr, en, at), RTNONE);
+
+    // Class filter in the answer and in the prompt.
+    ads_name ss;
+    q.selectClass(L"KvDbCurve");
+    resbuf* filter = kvutNewRb(0);  // group 0: class or DXF names
+    ASSERT_NE(filter, nullptr);
+    filter->resval.rstring = kvutNewString(L"LINE,KvDbLine");
+    ASSERT_EQ(kvedSSGet(nullptr, nullptr, nullptr, filter, ss), RTNORM);
+    int32_t n = 0;
+    ASSERT_EQ(kvedSSLength(ss, &n), RTNORM);
+    EXPECT_EQ(n, 2);
+    ads_name e0;
+    ASSERT_EQ(kvedSSName(ss, 0, e0), RTNORM);
+    kvdbGetObjectId(got, e0);
+    EXPECT_EQ(got, l1);
+    EXPECT_EQ(kvedSSName(ss, 2, e0), RTERROR);
+    // The previous selection, everything with a filter, add and delete.
+    ads_name prev, all;
+    ASSERT_EQ(kvedSSGet(L"_P", nullptr, nullptr, nullptr, prev), RTNORM);
+    kvedSSLength(prev, &n);
+    EXPECT_EQ(n, 2);
+    ASSERT_EQ(kvedSSGet(L"_X", nullptr, nullptr, nullptr, all), RTNORM);
+    kvedSSLength(all, &n);
+    EXPECT_EQ(n, 3);
+    ads_name circle, res;
+    kvdbGetAdsName(circle, c1);
+    EXPECT_EQ(kvedSSAdd(circle, ss, res), RTNORM);
+    EXPECT_EQ(kvedSSMemb(circle, ss), RTNORM);
+    EXPECT_EQ(kvedSSDel(circle, ss), RTNORM);
+    EXPECT_EQ(kvedSSDel(circle, ss), RTERROR);
+    // Pick-first: taken by a plain kvedSSGet without asking; cleared with null.
+    resbuf pick = {};
+    pick.restype = RTPICKS;
+    pick.resval.rlname[0] = ss[0];
+    pick.resval.rlname[1] = ss[1];
+    ASSERT_EQ(kvedSSSetFirst(&pick, nullptr), RTNORM);
+    ads_name implied;
+    ASSERT_EQ(kvedSSGet(nullptr, nullptr, nullptr, nullptr, implied), RTNORM);
+    kvedSSLength(implied, &n);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(kvcore::pickFirst(), (std::vector<KvDbObjectId>{l1, l2}));
+    kvedSSSetFirst(nullptr, nullptr);
+    ads_name none;
+    EXPECT_EQ(kvedSSGet(L"_I", nullptr, nullptr, nullptr, none), RTERROR);
+    // A selection the filter empties selects nothing.
+    q.pick(c1, KvGePoint3d());
+    EXPECT_EQ(kvedSSGet(nullptr, nullptr, nullptr, filter, none), RTERROR);
+    q.escape();
+    EXPECT_EQ(kvedSSGet(nullptr, nullptr, nullptr, nullptr, none), RTCAN);
+    kvutRelRb(filter);
+    for (ads_name* s : {&ss, &prev, &all, &implied}) EXPECT_EQ(kvedSSFree(*s), RTNORM);
+    EXPECT_EQ(kvedSSFree(ss), RTERROR);
+    EXPECT_TRUE(unexpected.empty());
+}
+
+namespace {
+// A jig that records what it saw: the sampler reads points with keywords.
+struct TestJig : KvEdJig {
+    std::vector<KvGePoint3d> updates;
+    int samples = 0;
+    KvGePoint3d cur;
+    DragStatus sampler() override {
+        ++samples;
+        setKeywordList(L"Breite Hoehe");
+        setUserInputControls(static_cast<UserInputControls>(642 | extra));
+        return acquirePoint(cur, KvGePoint3d(0, 0, 0));
+    }
+    bool update() override {
+        updates.push_back(cur);
+        return true;
+    }
+    int extra = 0;
+};
+} // namespace
+
+TEST_F(InputTest, JigStatuses) {
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> answers;  // "d x,y" is a drag sample
+        int extra;
+        int status;
+        size_t updates;
+    } cases[] = {
+        {"samples then a point", {L"d 1,0", L"d 2,0", L"d 2,0", L"3,0"}, 0, KvEdJig::kNormal, 3},
+        {"final point as last sample", {L"d 1,0", L"1,0"}, 0, KvEdJig::kNormal, 2},
+        {"null input accepted", {L"d 1,0", L"<enter>"}, 0, KvEdJig::kNull, 1},
+        {"second keyword", {L"Hoehe"}, 0, 2, 0},
+        {"escape", {L"d 1,0", L"^C"}, 0, KvEdJig::kCancel, 1},
+        {"other text refused, then a point", {L"xyz", L"5,5"}, 0, KvEdJig::kNormal, 1},
+        {"other text accepted", {L"xyz"}, KvEdJig::kAcceptOtherInputString, KvEdJig::kOther, 0},
+        {"no input left", {L"d 1,0"}, 0, KvEdJig::kCancel, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        q.clear();
+        q.endCommand();
+        unexpected.clear();
+        for (const auto& a : c.answers) {
+            KvGePoint3d p;
+            if (a.rfind(L"d ", 0) == 0 && kvcore::parsePoint(a.substr(2), nullptr, p)) q.sample(p);
+            else if (a == L"<enter>") q.enter();
+            else if (a == L"^C") q.escape();
+            else q.type(a);
+        }
+        TestJig jig;
+        jig.extra = c.extra;
+        jig.setDispPrompt(L"\nPunkt [%s]: ", L"Breite/Hoehe");
+        EXPECT_EQ(static_cast<int>(jig.drag()), c.status);
+        EXPECT_EQ(jig.updates.size(), c.updates);
+        EXPECT_TRUE(q.empty());
+    }
+    EXPECT_NE(transcript().find(L"\nPunkt [Breite/Hoehe]: "), std::wstring::npos);
+}
+
+namespace {
+struct EventLog : KvEditorReactor {
+    std::vector<std::wstring> seen;
+    void commandWillStart(const wchar_t* c) override { seen.push_back(L"start " + std::wstring(c)); }
+    void commandEnded(const wchar_t* c) override { seen.push_back(L"ended " + std::wstring(c)); }
+    void commandCancelled(const wchar_t* c) override { seen.push_back(L"cancelled " + std::wstring(c)); }
+    void commandFailed(const wchar_t* c) override { seen.push_back(L"failed " + std::wstring(c)); }
+    void unknownCommand(const wchar_t* c) override { seen.push_back(L"unknown " + std::wstring(c)); }
+};
+} // namespace
+
+TEST_F(InputTest, CommandEventsAndTokenLists) {
+    KvEditor* ed = KvEditor::cast(kvrxSysRegistry()->at(L"KvEditor"));
+    ASSERT_NE(ed, nullptr) << "the editor stands in the system registry";
+    EventLog log;
+    ed->addReactor(&log);
+    ed->addReactor(&log);
+    KvEdCommandStack& cs = KvEdCommandStack::instance();
+    std::vector<double> got;
+    cs.addCommand(L"T", L"ASKTWO", L"ASKTWO", 0, [&] {
+        ads_point p;
+        for (int i = 0; i < 2; ++i)
+            if (kvedGetPoint(nullptr, L"Point: ", p) == RTNORM) got.push_back(p[0]);
+    });
+    cs.addCommand(L"T", L"BOOM", L"BOOM", 0, [] { throw std::runtime_error("boom"); });
+    cs.addCommand(L"T", L"OUTER", L"OUTER", 0, [&] {
+        resbuf* tokens = kvutBuildList(RTSTR, L"ASKTWO", RTSTR, L"\\", RTSTR, L"8,0", 0);
+        EXPECT_EQ(kvedCommandS(tokens), RTNORM);
+        kvutRelRb(tokens);
+    });
+
+    q.type(L"1,0");
+    q.type(L"2,0");
+    EXPECT_EQ(cs.runCommand(L"ASKTWO"), Korv::eOk);
+    EXPECT_EQ(cs.lastOutcome(), KvEdCommandStack::kEnded);
+    q.type(L"3,0");
+    q.escape();
+    EXPECT_EQ(cs.runCommand(L"ASKTWO"), Korv::eOk);
+    EXPECT_EQ(cs.lastOutcome(), KvEdCommandStack::kCancelled);
+    EXPECT_EQ(cs.runCommand(L"BOOM"), Korv::eInternalFailure);
+    EXPECT_EQ(cs.lastError(), L"boom");
+    EXPECT_EQ(cs.runCommand(L"NOSUCH"), Korv::eKeyAbsent);
+    // A token list: the pause takes the user's answer, then the token.
+    q.type(L"7,0");
+    EXPECT_EQ(cs.runCommand(L"OUTER"), Korv::eOk);
+    EXPECT_EQ(got, (std::vector<double>{1, 2, 3, 7, 8}));
+    EXPECT_EQ(log.seen, (std::vector<std::wstring>{L"start ASKTWO", L"ended ASKTWO", L"start ASKTWO",
+                                                   L"cancelled ASKTWO", L"start BOOM", L"failed BOOM",
+                                                   L"unknown NOSUCH", L"start OUTER", L"start ASKTWO",
+                                                   L"ended ASKTWO", L"ended OUTER"}));
+    resbuf* unknown = kvutBuildList(RTSTR, L"NOSUCH", 0);
+    EXPECT_EQ(kvedCommandS(unknown), RTERROR);
+    kvutRelRb(unknown);
+
+    // Text sent to the command line while a command runs answers its prompts.
+    cs.addCommand(L"T", L"SENDS", L"SENDS", 0, [&] {
+        kvDocManagerPtr()->sendStringToExecute(doc, L"9,0\n\x1b");
+        ads_point p;
+        EXPECT_EQ(kvedGetPoint(nullptr, L"Point: ", p), RTNORM);
+        EXPECT_EQ(p[0], 9);
+        EXPECT_EQ(kvedGetPoint(nullptr, L"Point: ", p), RTCAN);
+    });
+    EXPECT_EQ(cs.runCommand(L"SENDS"), Korv::eOk);
+    EXPECT_EQ(cs.lastOutcome(), KvEdCommandStack::kCancelled);
+    // Outside a command it waits for the next idle.
+    kvDocManagerPtr()->sendStringToExecute(doc, L"REGENALL\n");
+    std::vector<std::wstring> lines;
+    kvDocManagerPtr()->runPendingCommandText([&](const std::wstring& l) { lines.push_back(l); });
+    EXPECT_EQ(lines, std::vector<std::wstring>{L"REGENALL"});
+    EXPECT_TRUE(unexpected.empty());
+    cs.removeGroup(L"T");
+    ed->removeReactor(&log);
+}
+
+TEST_F(InputTest, UndoesWhatACommandDid) {
+    KvEdCommandStack& cs = KvEdCommandStack::instance();
+    KvDbObjectId made;
+    cs.addCommand(L"T", L"ADDLINE", L"ADDLINE", 0, [&] { made = addLine(1); });
+    KvDbObjectId first = addLine(0);
+    cs.addCommand(L"T", L"MOVEFIRST", L"MOVEFIRST", 0, [&] {
+        KvDbLine* l = nullptr;
+        ASSERT_EQ(kvdbOpenObject(l, first, KvDb::kForWrite), Korv::eOk);
+        l->setStartPoint(KvGePoint3d(5, 5, 0));
+        l->close();
+    });
+    ASSERT_EQ(cs.runCommand(L"ADDLINE"), Korv::eOk);
+    ASSERT_EQ(cs.runCommand(L"MOVEFIRST"), Korv::eOk);
+    EXPECT_EQ(cs.runCommand(L"U"), Korv::eOk);
+    KvDbLine* l = nullptr;
+    ASSERT_EQ(kvdbOpenObject(l, first, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(l->startPoint().x, 0) << "the change of MOVEFIRST is undone";
+    l->close();
+    EXPECT_FALSE(made.isErased());
+    // UNDO with a number; then groups made between BEgin and End undo as one.
+    q.type(L"1");
+    EXPECT_EQ(cs.runCommand(L"UNDO"), Korv::eOk);
+    EXPECT_TRUE(made.isErased()) << "the line ADDLINE appended is gone";
+    resbuf* begin = kvutBuildList(RTSTR, L"_.UNDO", RTSTR, L"_BEGIN", 0);
+    resbuf* end = kvutBuildList(RTSTR, L"_.UNDO", RTSTR, L"_END", 0);
+    EXPECT_EQ(kvedCommandS(begin), RTNORM);
+    ASSERT_EQ(cs.runCommand(L"ADDLINE"), Korv::eOk);
+    KvDbObjectId a = made;
+    ASSERT_EQ(cs.runCommand(L"ADDLINE"), Korv::eOk);
+    EXPECT_EQ(kvedCommandS(end), RTNORM);
+    EXPECT_EQ(cs.runCommand(L"U"), Korv::eOk);
+    EXPECT_TRUE(a.isErased());
+    EXPECT_TRUE(made.isErased());
+    EXPECT_FALSE(first.isErased());
+    kvutRelRb(begin);
+    kvutRelRb(end);
+    cs.removeGroup(L"T");
+    EXPECT_TRUE(unexpected.empty());
+}
