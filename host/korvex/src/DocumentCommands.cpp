@@ -4,8 +4,14 @@
 // created, kSaveMsg before it is saved and kUnloadDwgMsg before it is closed.
 #include "DocumentCommands.h"
 
+#include <cwctype>
+
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbDatabase.h"
 #include "kvcore/KvHostClasses.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDynamicLinker.h"
@@ -15,7 +21,10 @@ namespace kvhost {
 
 namespace {
 
+// The host holds the document's lock while the applications handle a drawing
+// message (they write into the drawing there).
 void sendToApplications(KvRx::AppMsgCode msg, KvApDocument* doc) {
+    KvAxDocLock lock(doc ? doc->database() : nullptr);
     if (KvRxDynamicLinker* dl = KvRxDynamicLinker::instance()) dl->sendToAll(msg, doc);
 }
 
@@ -50,30 +59,203 @@ bool loadApplicationOfCommand(const std::wstring& name) {
     return false;
 }
 
+
+std::wstring trimmed(const std::wstring& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::iswspace(s[b])) ++b;
+    while (e > b && std::iswspace(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// A typed script line as input: "" is Enter, "^C" Escape, anything else text.
+void typeLine(const std::wstring& line) {
+    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+    std::wstring t = trimmed(line);
+    if (t.empty()) q.enter();
+    else if (t == L"^C") q.escape();
+    else q.type(t);
+}
+
+// An object of the current drawing by "h:2A3".
+bool objectByHandle(const std::wstring& token, KvDbObjectId& id, std::wstring& error) {
+    if (token.size() < 3 || (token[0] != L'h' && token[0] != L'H') || token[1] != L':') {
+        error = L"expected a handle h:<hex>, got \"" + token + L"\"";
+        return false;
+    }
+    KvApDocument* doc = kvDocManager()->curDocument();
+    if (doc == nullptr) {
+        error = L"no drawing is open";
+        return false;
+    }
+    KvDbHandle h(token.substr(2).c_str());
+    if (h.isNull() || doc->database()->getKvDbObjectId(id, false, h) != Korv::eOk || id.isNull()) {
+        error = L"the drawing has no object with handle " + token.substr(2);
+        return false;
+    }
+    return true;
+}
+
+bool parsePointArg(const std::wstring& text, KvGePoint3d& p, std::wstring& error) {
+    if (!kvcore::parsePoint(text, nullptr, p) || trimmed(text).rfind(L"@", 0) == 0) {
+        error = L"expected a point x,y[,z], got \"" + text + L"\"";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::wstring> splitTerms(const std::wstring& s, const wchar_t* seps) {
+    std::vector<std::wstring> v;
+    std::wstring cur;
+    for (wchar_t c : s) {
+        if (std::wcschr(seps, c)) {
+            if (!trimmed(cur).empty()) v.push_back(trimmed(cur));
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!trimmed(cur).empty()) v.push_back(trimmed(cur));
+    return v;
+}
+
+// "h:2A3,h:2A4", "class:QelDbWall", "all" (terms separated by commas, blanks or "|").
+bool parseSelection(const std::wstring& args, kvcore::InputItem& item, std::wstring& error) {
+    item.kind = kvcore::InputItem::kSelection;
+    std::vector<std::wstring> terms = splitTerms(args, L", \t|");
+    if (terms.empty()) {
+        error = L"@select needs h:<handle>, class:<name> or all";
+        return false;
+    }
+    for (const auto& t : terms) {
+        if (_wcsicmp(t.c_str(), L"all") == 0) {
+            item.all = true;
+        } else if (t.size() > 6 && _wcsnicmp(t.c_str(), L"class:", 6) == 0) {
+            std::wstring cls = t.substr(6);
+            if (kvrxFindKvRxClass(cls.c_str()) == nullptr) {
+                error = L"unknown class " + cls;
+                return false;
+            }
+            item.classes.push_back(cls);
+        } else {
+            KvDbObjectId id;
+            if (!objectByHandle(t, id, error)) return false;
+            item.ids.push_back(id);
+        }
+    }
+    return true;
+}
+
+void installInputCommands() {
+    // "@pick h:2A3 @ 4.0,0.15,0": the entity picked at a point (the origin
+    // when no point is given).
+    registerScriptCommand(
+        L"pick",
+        [](Host&, const std::wstring& args, std::wstring& error) {
+            size_t at = args.find(L'@');
+            std::wstring handle = trimmed(args.substr(0, at));
+            KvDbObjectId id;
+            if (!objectByHandle(handle, id, error)) return false;
+            KvGePoint3d p;
+            if (at != std::wstring::npos && !parsePointArg(args.substr(at + 1), p, error)) return false;
+            kvcore::InputQueue::instance().pick(id, p);
+            return true;
+        },
+        true);
+    registerScriptCommand(
+        L"select",
+        [](Host&, const std::wstring& args, std::wstring& error) {
+            kvcore::InputItem item;
+            if (!parseSelection(args, item, error)) return false;
+            kvcore::InputQueue::instance().push(item);
+            return true;
+        },
+        true);
+    // "@drag 1,0,0 2,0,0": cursor positions a jig samples before the next answer.
+    registerScriptCommand(
+        L"drag",
+        [](Host&, const std::wstring& args, std::wstring& error) {
+            std::vector<std::wstring> pts = splitTerms(args, L" \t;");
+            if (pts.empty()) {
+                error = L"@drag needs points x,y[,z]";
+                return false;
+            }
+            std::vector<KvGePoint3d> samples;
+            for (const auto& t : pts) {
+                KvGePoint3d p;
+                if (!parsePointArg(t, p, error)) return false;
+                samples.push_back(p);
+            }
+            for (const auto& p : samples) kvcore::InputQueue::instance().sample(p);
+            return true;
+        },
+        true);
+    // "@pickfirst h:2A3,h:2A4 | class:X | all | none": the pick-first selection.
+    registerScriptCommand(
+        L"pickfirst",
+        [](Host&, const std::wstring& args, std::wstring& error) {
+            if (kvDocManager()->curDocument() == nullptr) {
+                error = L"no drawing is open";
+                return false;
+            }
+            if (_wcsicmp(trimmed(args).c_str(), L"none") == 0) {
+                kvcore::setPickFirst({});
+                return true;
+            }
+            kvcore::InputItem item;
+            if (!parseSelection(args, item, error)) return false;
+            kvcore::setPickFirst(kvcore::resolveSelection(item));
+            return true;
+        },
+        true);
+}
+
+// Runs a command line: the first word names the command, further words are
+// its first answers (a blank ends an input, as on the command line).
+bool runCommandLine(const std::wstring& line, std::wstring& error) {
+    std::vector<std::wstring> words = splitTerms(line, L" \t");
+    if (words.empty()) return true;  // Enter with nothing waiting
+    const std::wstring name = words[0];
+    KvEdCommandStack& commands = KvEdCommandStack::instance();
+    if (!commands.lookupCmd(name.c_str()) && !loadApplicationOfCommand(name)) {
+        error = L"unknown command: " + name;
+        return false;
+    }
+    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+    kv::Transcript::instance().write(L"Command: " + trimmed(line) + L"\n");
+    for (size_t i = 1; i < words.size(); ++i) typeLine(words[i]);
+    Korv::ErrorStatus es = commands.runCommand(name.c_str());
+    std::vector<std::wstring> unexpected = q.takeUnexpectedPrompts();
+    if (es == Korv::eInternalFailure) {
+        error = L"command " + name + L" failed: " + commands.lastError();
+        return false;
+    }
+    if (es != Korv::eOk) {
+        error = L"command " + name + L" answered status " + std::to_wstring(static_cast<int>(es));
+        return false;
+    }
+    if (!unexpected.empty()) {
+        std::wstring prompt = trimmed(unexpected.front());
+        error = L"unexpected prompt \"" + prompt + L"\" in command " + name + L": the script gives no input for it";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-void installDocumentCommands() {
+void installDocumentCommands(Host& host) {
     // Every host class name module code looks up exists from the start.
     kvcore::registerHostClassCatalogue();
 
     // A plain script line names a registered command; an unknown one loads the
-    // application registered for it first. (The editor's input handling
-    // replaces this executor once prompts exist.)
-    setCommandExecutor([](Host&, const std::wstring& line, std::wstring& error) {
-        size_t b = line.find_first_not_of(L" \t");
-        if (b == std::wstring::npos) return true;  // Enter with nothing waiting
-        size_t e = line.find_first_of(L" \t", b);
-        std::wstring name = line.substr(b, e == std::wstring::npos ? std::wstring::npos : e - b);
-        KvEdCommandStack& commands = KvEdCommandStack::instance();
-        if (!commands.lookupCmd(name.c_str()) && !loadApplicationOfCommand(name)) {
-            error = L"unknown command: " + name;
-            return false;
-        }
-        Korv::ErrorStatus es = commands.runCommand(name.c_str());
-        if (es == Korv::eOk) return true;
-        error = L"command " + name + L" answered status " + std::to_wstring(static_cast<int>(es));
-        return false;
-    });
+    // application registered for it first. Its prompts read the next script
+    // lines.
+    setCommandExecutor([](Host&, const std::wstring& line, std::wstring& error) { return runCommandLine(line, error); });
+    Host* hp = &host;
+    kvcore::InputQueue::instance().clear();
+    kvcore::InputQueue::instance().setFeeder([hp] { return hp->feedInput(); });
+    setInputTyper(&typeLine);
+    installInputCommands();
 
     // Applications started while drawings are open run initDwg (and at their
     // stop exitDwg) once per drawing, with that drawing current.
@@ -139,6 +321,27 @@ void closeAllDocuments() {
     }
     qel::setForEachDocument(nullptr);
     setCommandExecutor(nullptr);
+    setInputTyper(nullptr);
+    kvcore::InputQueue::instance().setFeeder(nullptr);
+    kvcore::InputQueue::instance().clear();
+}
+
+bool documentsIdle(Host&, std::wstring& error) {
+    bool ok = true;
+    kvDocManager()->runPendingCommandText([&](const std::wstring& line) {
+        if (ok && !runCommandLine(line, error)) ok = false;
+    });
+    return ok;
+}
+
+bool scriptEndCheck(std::wstring& error) {
+    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+    if (q.empty()) return true;
+    kvcore::InputItem item;
+    q.peek(item, L"");
+    error = L"the script queued input that no prompt read: " + item.echo();
+    q.clear();
+    return false;
 }
 
 } // namespace kvhost

@@ -31,6 +31,12 @@ std::map<std::wstring, ScriptCommand>& scriptCommands() {
     return *table;
 }
 
+// Script commands that may run while a command waits for input.
+std::map<std::wstring, bool>& duringPromptCommands() {
+    static auto* table = new std::map<std::wstring, bool>();
+    return *table;
+}
+
 CommandExecutor& commandExecutor() {
     static auto* exec = new CommandExecutor();
     return *exec;
@@ -39,6 +45,11 @@ CommandExecutor& commandExecutor() {
 IdleHandler& idleHandler() {
     static auto* handler = new IdleHandler();
     return *handler;
+}
+
+std::function<void(const std::wstring&)>& inputTyper() {
+    static auto* typer = new std::function<void(const std::wstring&)>();
+    return *typer;
 }
 
 ShutdownHook& shutdownHook() {
@@ -125,6 +136,7 @@ void installBuiltInCommands() {
         kvutPrintf(L"%s\n", args.c_str());
         return true;
     };
+    duringPromptCommands()[L"echo"] = true;
     t[L"reg"] = [](Host&, const std::wstring& args, std::wstring& error) {
         size_t slash = args.find(L'\\');
         std::wstring hiveName = args.substr(0, slash);
@@ -145,10 +157,15 @@ void installBuiltInCommands() {
 
 } // namespace
 
-void registerScriptCommand(const std::wstring& name, ScriptCommand handler) {
+void registerScriptCommand(const std::wstring& name, ScriptCommand handler, bool duringPrompt) {
     installBuiltInCommands();
-    if (handler) scriptCommands()[name] = std::move(handler);
-    else scriptCommands().erase(name);
+    if (handler) {
+        scriptCommands()[name] = std::move(handler);
+        duringPromptCommands()[name] = duringPrompt;
+    } else {
+        scriptCommands().erase(name);
+        duringPromptCommands().erase(name);
+    }
 }
 
 bool hasScriptCommand(const std::wstring& name) {
@@ -157,6 +174,7 @@ bool hasScriptCommand(const std::wstring& name) {
 }
 
 void setCommandExecutor(CommandExecutor executor) { commandExecutor() = std::move(executor); }
+void setInputTyper(std::function<void(const std::wstring&)> typer) { inputTyper() = std::move(typer); }
 void setShutdownHook(ShutdownHook hook) { shutdownHook() = std::move(hook); }
 void setIdleHandler(IdleHandler handler) { idleHandler() = std::move(handler); }
 
@@ -187,7 +205,7 @@ bool Host::start() {
     qel::initFramework();
 #endif
 #ifdef KVHOST_HAS_DOCUMENTS
-    installDocumentCommands();
+    installDocumentCommands(*this);
 #endif
     KvRxDynamicLinker* dl = linker();
     if (dl == nullptr) {
@@ -244,9 +262,57 @@ bool Host::runLine(const std::wstring& rawLine) {
     }
     std::wstring error;
     if (!commandExecutor()(*this, line, error)) {
-        mError = error.empty() ? L"command failed: " + t : error;
+        // A bad line read as input inside the command keeps its own message.
+        if (!mErrorPlaced) mError = error.empty() ? L"command failed: " + t : error;
         return false;
     }
+    return true;
+}
+
+bool Host::readScriptLine(std::wstring& line) {
+    auto* in = static_cast<std::ifstream*>(mScript);
+    if (in == nullptr) return false;
+    std::string raw;
+    if (!std::getline(*in, raw)) return false;
+    ++mLineNo;
+    if (mLineNo == 1 && raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
+    line = kv::fromUtf8(raw);
+    if (!line.empty() && line.back() == L'\r') line.pop_back();
+    return true;
+}
+
+std::wstring Host::where() const { return kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(mLineNo) + L": "; }
+
+bool Host::feedInput() {
+    if (mErrorPlaced) return false;  // a bad line ended the input already
+    std::wstring line;
+    if (!readScriptLine(line)) return false;
+    std::wstring t = trim(line);
+    if (!t.empty() && t[0] == L'#') return true;
+    if (!t.empty() && t[0] == L'@') {
+        size_t sp = t.find_first_of(L" \t");
+        std::wstring name = t.substr(1, sp == std::wstring::npos ? std::wstring::npos : sp - 1);
+        auto allowed = duringPromptCommands().find(name);
+        if (scriptCommands().count(name) == 0) {
+            mError = where() + L"unknown script command @" + name;
+            mErrorPlaced = true;
+            return false;
+        }
+        if (allowed == duringPromptCommands().end() || !allowed->second) {
+            mError = where() + L"@" + name + L" cannot run while a command waits for input";
+            mErrorPlaced = true;
+            return false;
+        }
+        if (!runLine(line)) {
+            mError = where() + mError;
+            mErrorPlaced = true;
+            return false;
+        }
+        return true;
+    }
+    // Typed input: the whole line answers the prompt.
+    if (!inputTyper()) return false;
+    inputTyper()(line);
     return true;
 }
 
@@ -256,18 +322,38 @@ bool Host::runScript(const std::string& nativePath) {
         mError = L"cannot read script " + kv::fromUtf8(nativePath);
         return false;
     }
-    std::string raw;
-    int lineNo = 0;
-    while (std::getline(in, raw)) {
-        ++lineNo;
-        if (lineNo == 1 && raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
-        if (!runLine(kv::fromUtf8(raw))) {
-            mError = kv::fromUtf8(nativePath) + L":" + std::to_wstring(lineNo) + L": " + mError;
-            return false;
+    mScript = &in;
+    mScriptPath = nativePath;
+    mLineNo = 0;
+    mErrorPlaced = false;
+    bool ok = true;
+    std::wstring line;
+    while (ok && readScriptLine(line)) {
+        const int lineNo = mLineNo;
+        if (!runLine(line)) {
+            if (!mErrorPlaced)
+                mError = kv::fromUtf8(nativePath) + L":" + std::to_wstring(lineNo) + L": " + mError;
+            ok = false;
+            break;
         }
         if (idleHandler()) idleHandler()(*this);
+#ifdef KVHOST_HAS_DOCUMENTS
+        std::wstring idleError;
+        if (!documentsIdle(*this, idleError)) {
+            mError = kv::fromUtf8(nativePath) + L":" + std::to_wstring(lineNo) + L": " + idleError;
+            ok = false;
+        }
+#endif
     }
-    return true;
+#ifdef KVHOST_HAS_DOCUMENTS
+    std::wstring endError;
+    if (ok && !scriptEndCheck(endError)) {
+        mError = kv::fromUtf8(nativePath) + L": " + endError;
+        ok = false;
+    }
+#endif
+    mScript = nullptr;
+    return ok;
 }
 
 void Host::shutdown() {
@@ -292,7 +378,8 @@ namespace {
 
 const char* kUsage =
     "usage: korvex [--product DIR] [--registry DIR] [--drive C=DIR]... [--load MODULE]...\n"
-    "              [--open FILE]... [--script FILE.kvs] [--transcript FILE] [--strict-modules]\n";
+    "              [--open FILE]... [--script FILE.kvs] [--transcript FILE] [--strict-modules]\n"
+    "              [--ui-policy fail|cancel]\n";
 
 } // namespace
 
@@ -327,6 +414,12 @@ int runMain(int argc, char** argv) {
             o.script = v;
         } else if (a == "--transcript" && value(v)) {
             o.transcript = v;
+        } else if (a == "--ui-policy" && value(v)) {
+            if (v != "fail" && v != "cancel") {
+                std::fprintf(stderr, "korvex: --ui-policy wants fail or cancel, got '%s'\n%s", v.c_str(), kUsage);
+                return 2;
+            }
+            o.uiPolicy = v;
         } else if (a == "--strict-modules") {
             o.strictRequiredModules = true;
         } else {

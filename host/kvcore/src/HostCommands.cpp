@@ -31,7 +31,7 @@ void undoGroups(int count) {
             out(L"Cannot undo " + name + L" (status " + std::to_wstring(static_cast<int>(es)) + L")\n");
             return;
         }
-        out(name + L"\n");
+        out(L"Undone: " + name + L"\n");
     }
 }
 

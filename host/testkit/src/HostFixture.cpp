@@ -10,6 +10,10 @@
 #include "kvrx/KvRxDynamicLinker.h"
 #include "kvrx/KvRxObject.h"
 #include "kvwin/registry.h"
+#ifdef KV_TESTKIT_HAS_INPUT
+#include "kvcore/KvEdInput.h"
+#endif
+#include <fstream>
 
 #ifndef KV_TESTKIT_STUB_DIR
 #define KV_TESTKIT_STUB_DIR ""
@@ -36,12 +40,20 @@ void HostFixture::SetUp() {
     options.echo = false;
     mHost = std::make_unique<kvhost::Host>(options);
     ASSERT_TRUE(mHost->start()) << kv::toUtf8(mHost->error());
+#ifdef KV_TESTKIT_HAS_INPUT
+    kvcore::InputQueue::instance().setUnexpectedHandler([this](const std::wstring& prompt) {
+        if (!allowUnexpectedPrompts) ADD_FAILURE() << "unexpected prompt: " << kv::toUtf8(prompt);
+    });
+#endif
     linker()->clearSearchFolders();
     linker()->addSearchFolder(testModuleDir());
     if (moduleStubs) linker()->addSearchFolder(KV_TESTKIT_STUB_DIR);
 }
 
 void HostFixture::TearDown() {
+#ifdef KV_TESTKIT_HAS_INPUT
+    kvcore::InputQueue::instance().setUnexpectedHandler(nullptr);
+#endif
     if (mHost) mHost->shutdown();
     mHost.reset();
     if (KvRxDynamicLinker* dl = linker()) dl->setStrictRequiredModules(false);
@@ -65,5 +77,29 @@ void HostFixture::setStrictRequiredModules(bool strict) { linker()->setStrictReq
 std::wstring HostFixture::transcript() const { return kv::Transcript::instance().text(); }
 
 std::string HostFixture::testModuleDir() { return KV_TESTKIT_MODULE_DIR; }
+
+void HostFixture::type(const std::wstring& line) {
+#ifdef KV_TESTKIT_HAS_INPUT
+    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+    if (line.empty()) q.enter();
+    else if (line == L"^C") q.escape();
+    else q.type(line);
+#else
+    (void)line;
+    ADD_FAILURE() << "this host has no editor input";
+#endif
+}
+
+bool HostFixture::runScriptText(const std::string& text, std::wstring* error) {
+    static int n = 0;
+    std::string path = mTemp + "/script-" + std::to_string(n++) + ".kvs";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    bool ok = mHost->runScript(path);
+    if (error) *error = mHost->error();
+    return ok;
+}
 
 } // namespace testkit

@@ -21,6 +21,7 @@ struct KV_EXPORT Options {
     std::string transcript;                               // file receiving the transcript at the end
     bool echo = true;                                     // echo the transcript to stdout
     bool strictRequiredModules = false;                   // a missing required module fails the load
+    std::string uiPolicy = "fail";                        // unexpected dialogs: "fail" or "cancel"
 };
 
 class Host;
@@ -28,7 +29,9 @@ class Host;
 // A script command "@name args". Returns false with `error` set to fail the script.
 using ScriptCommand = std::function<bool(Host& host, const std::wstring& args, std::wstring& error)>;
 // Registers (or replaces) a script command; an empty handler removes it.
-KV_EXPORT void registerScriptCommand(const std::wstring& name, ScriptCommand handler);
+// `duringPrompt`: the command may also run while a command waits for input
+// (commands that queue input or answers, @echo); others are refused there.
+KV_EXPORT void registerScriptCommand(const std::wstring& name, ScriptCommand handler, bool duringPrompt = false);
 KV_EXPORT bool hasScriptCommand(const std::wstring& name);
 
 // Runs a plain script line as typed on the command line (installed by the editor).
@@ -63,6 +66,13 @@ public:
     bool runScript(const std::string& nativePath);
     // Runs one script line.
     bool runLine(const std::wstring& line);
+    // While a command of the script waits for input: reads the next script line
+    // as input (a plain line is typed input, "" is Enter, "^C" Escape; @ lines
+    // that queue input run). False at the end of the script or at a bad line
+    // (error() then names file and line).
+    bool feedInput();
+    // The line number of the script line read last (0 outside a script).
+    int scriptLine() const { return mLineNo; }
     // Closes documents, unloads every application (last loaded first), flushes
     // the registry and writes the transcript file. Runs once; the destructor
     // calls it when nobody did.
@@ -72,8 +82,14 @@ public:
     const std::wstring& error() const { return mError; }
 
 private:
+    bool readScriptLine(std::wstring& line);
+    std::wstring where() const;
     Options mOptions;
     std::wstring mError;
+    bool mErrorPlaced = false;  // mError names file and line already
+    void* mScript = nullptr;    // the open script (std::ifstream)
+    std::string mScriptPath;
+    int mLineNo = 0;
     bool mStarted = false;
     bool mShutDown = false;
 };

@@ -46,6 +46,16 @@ protected:
 
     kvhost::Host& host() { return *mHost; }
 
+    // Input scripting (with the editor): what prompts read. A prompt that finds
+    // the queue empty fails the test with its prompt text, unless the test
+    // expects that (allowUnexpectedPrompts).
+    bool allowUnexpectedPrompts = false;
+    // Queues typed input ("12,3,0", a keyword, "" for Enter, "^C" for Escape).
+    void type(const std::wstring& line);
+    // Runs script text (lines separated by "\n") through the host's script
+    // runner, as korvex runs a .kvs file. False with the runner's message.
+    bool runScriptText(const std::string& text, std::wstring* error = nullptr);
+
 private:
     std::string mTemp;
     std::unique_ptr<kvhost::Host> mHost;

@@ -1,0 +1,99 @@
+// The script runner with prompts: typed input, @pick, @select, @drag, and the
+// errors of a script that does not fit its commands.
+#include <gtest/gtest.h>
+
+#include "kvbase/strings.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
+#include "testkit/HostFixture.h"
+
+namespace {
+struct ScriptInput : testkit::HostFixture {
+    void SetUp() override {
+        HostFixture::SetUp();
+        ASSERT_TRUE(loadModule(L"KvDemoPrompts"));
+    }
+    std::string text() const { return kv::toUtf8(transcript()); }
+};
+} // namespace
+
+TEST_F(ScriptInput, CommandPromptsReadTheFollowingLines) {
+    // Handles are handed out in order: the first line of a new drawing is 15.
+    std::wstring error;
+    ASSERT_TRUE(runScriptText("@new\n"
+                              "MARKPOINTS\n"
+                              "0,0\n"
+                              "4,0\n"
+                              "Circle\n"
+                              "4,3,1\n"
+                              "L\n"
+                              "0,3\n"
+                              "\n"  // Enter ends the points
+                              "# a comment between answers\n"
+                              "@pick h:15 @ 2,0,0\n"
+                              "@select all\n"
+                              "@echo done\n",
+                              &error))
+        << kv::toUtf8(error);
+    const std::string t = text();
+    const char* expected[] = {
+        "\nPoint or [Line/Circle/Done]: 0,0\nPoint 1: 0,0,0 (Line)\n"
+        "\nPoint or [Line/Circle/Done]: 4,0\nPoint 2: 4,0,0 (Line)\nLine h:15\n",
+        "\nPoint or [Line/Circle/Done]: Circle\nMode: Circle\n",
+        "Point 3: 4,3,1 (Circle)\n",
+        "\nPoint or [Line/Circle/Done]: L\nMode: Line\n",  // keyword abbreviation
+        "Point 4: 0,3,0 (Line)\nLine h:16\n\nPoint or [Line/Circle/Done]: \n",
+        "\nSelect an object: [pick 15 @ 2,0,0]\nPicked KvDbLine h:15 at 2,0,0\n",
+        "Select objects: [select all]\nSelected 2 lines\nMARKPOINTS: 4 points\ndone\n",
+    };
+    for (const char* e : expected) EXPECT_NE(t.find(e), std::string::npos) << e << "\n---\n" << t;
+}
+
+TEST_F(ScriptInput, ScriptsThatDoNotFitTheirCommandsFailWithTheLine) {
+    allowUnexpectedPrompts = true;
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* error;  // part of the message
+    } cases[] = {
+        {"script ends while a command asks", "@new\nMARKPOINTS\n1,1\n",
+         ":2: unexpected prompt \"Point or [Line/Circle/Done]:\" in command MARKPOINTS"},
+        {"bad pick inside a command", "@new\nMARKPOINTS\n@pick 2A3\n", ":3: @pick failed: expected a handle"},
+        {"pick of a handle the drawing lacks", "@new\nMARKPOINTS\n@pick h:FFFF @ 1,1\n",
+         ":3: @pick failed: the drawing has no object with handle FFFF"},
+        {"bad point of a drag", "@new\nMARKPOINTS\n@drag 1,x\n", ":3: @drag failed: expected a point"},
+        {"unknown class", "@new\n@select class:NoSuchClass\n", ":2: @select failed: unknown class NoSuchClass"},
+        {"script command that cannot run in a prompt", "@new\nMARKPOINTS\n@open C:\\x.dwg\n",
+         ":3: @open cannot run while a command waits for input"},
+        {"queued input nobody reads", "@new\n@select all\n", "queued input that no prompt read: [select all]"},
+        {"unknown command", "@new\nNOSUCHCOMMAND 1,2\n", ":2: unknown command: NOSUCHCOMMAND"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring error;
+        EXPECT_FALSE(runScriptText(c.script, &error));
+        EXPECT_NE(kv::toUtf8(error).find(c.error), std::string::npos) << kv::toUtf8(error);
+        EXPECT_FALSE(KvEdCommandStack::instance().isCommandActive());
+        kvcore::InputQueue::instance().clear();
+        kvcore::InputQueue::instance().endCommand();
+        std::wstring closeError;
+        runScriptText("@close\n", &closeError);
+    }
+}
+
+TEST_F(ScriptInput, EscapeAndEnterAndInlineAnswers) {
+    std::wstring error;
+    // ^C cancels the command; the script goes on.
+    ASSERT_TRUE(runScriptText("@new\nMARKPOINTS\n1,1\n^C\n@echo after\n", &error)) << kv::toUtf8(error);
+    EXPECT_NE(text().find("Point 1: 1,1,0 (Line)\n\nPoint or [Line/Circle/Done]: *Cancel*\n"
+                          "MARKPOINTS cancelled after 1 points.\nafter\n"),
+              std::string::npos)
+        << text();
+    // Words after the command name answer the first prompts; an Enter answers
+    // the entity prompt, Escape the selection.
+    ASSERT_TRUE(runScriptText("MARKPOINTS 2,2 Done\n\n^C\n", &error)) << kv::toUtf8(error);
+    EXPECT_NE(text().find("Point 1: 2,2,0 (Line)\n\nPoint or [Line/Circle/Done]: Done\n\nSelect an object: \n"
+                          "Nothing picked.\nSelect objects: *Cancel*\nMARKPOINTS cancelled.\n"),
+              std::string::npos)
+        << text();
+}
