@@ -11,6 +11,7 @@
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
+#include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvcore/KvHostClasses.h"
 #include "kvrx/KorvAppInfo.h"
@@ -313,6 +314,7 @@ void installDocumentCommands(Host& host) {
 }
 
 void closeAllDocuments() {
+    kvedEditor()->forEachReactor([](KvEditorReactor* r) { r->beginQuit(); });
     KvApDocManager* dm = kvDocManager();
     for (KvApDocument* doc : dm->documents()) {
         dm->setCurDocument(doc);

@@ -5,6 +5,7 @@
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
+#include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbHostHooks.h"
@@ -132,20 +133,39 @@ void KvApDocManager::notifySaved(KvApDocument* doc) {
     for (auto* r : rs) r->documentSaved(doc);
 }
 
+namespace {
+// Editor events around writing a document's drawing.
+void editorSaveEvents(KvApDocument* doc, const wchar_t* name, bool before) {
+    KvDbDatabase* db = doc->database();
+    std::wstring n = name;
+    kvedEditor()->forEachReactor([&](KvEditorReactor* r) {
+        if (before) r->beginSave(db, n.c_str());
+        else r->saveComplete(db, n.c_str());
+    });
+}
+} // namespace
+
 Korv::ErrorStatus KvApDocManager::saveDocument(KvApDocument* doc) {
     if (!doc) return Korv::eBadInput;
     notifyToBeSaved(doc);
-    Korv::ErrorStatus es = doc->database()->saveAs(doc->fileName(), true);
-    if (es == Korv::eOk) notifySaved(doc);
+    std::wstring name = doc->fileName();
+    editorSaveEvents(doc, name.c_str(), true);
+    Korv::ErrorStatus es = doc->database()->saveAs(name.c_str(), true);
+    if (es == Korv::eOk) {
+        editorSaveEvents(doc, name.c_str(), false);
+        notifySaved(doc);
+    }
     return es;
 }
 
 Korv::ErrorStatus KvApDocManager::saveDocumentAs(KvApDocument* doc, const wchar_t* winPath) {
     if (!doc || !winPath || !*winPath) return Korv::eBadInput;
     notifyToBeSaved(doc);
+    editorSaveEvents(doc, winPath, true);
     Korv::ErrorStatus es = doc->database()->saveAs(winPath, false);
     if (es != Korv::eOk) return es;
     doc->setFileName(winPath);
+    editorSaveEvents(doc, winPath, false);
     notifySaved(doc);
     return Korv::eOk;
 }

@@ -6,6 +6,7 @@
 #include "kvbase/compat.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdSysVars.h"
+#include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 
@@ -105,8 +106,20 @@ int kvedGetVar(const wchar_t* name, resbuf* result) {
     return RTNORM;
 }
 
+static int setVar(const wchar_t* name, const resbuf* value);
+
+// Editor reactors hear sysVarWillChange before and sysVarChanged (with the
+// outcome) after every attempt to set a known variable.
 int kvedSetVar(const wchar_t* name, const resbuf* value) {
     if (!name || !value) return RTERROR;
+    std::wstring n = name;
+    kvedEditor()->forEachReactor([&](KvEditorReactor* r) { r->sysVarWillChange(n.c_str()); });
+    int rc = setVar(name, value);
+    kvedEditor()->forEachReactor([&](KvEditorReactor* r) { r->sysVarChanged(n.c_str(), rc == RTNORM); });
+    return rc;
+}
+
+static int setVar(const wchar_t* name, const resbuf* value) {
     if (_wcsicmp(name, L"DWGPREFIX") == 0 || _wcsicmp(name, L"DWGNAME") == 0) return RTERROR;
     KvDbDatabase* db = curDb();
     auto asInt = [&](int& out) {
