@@ -8,6 +8,7 @@
 #include "kvdb/KvDbXrecord.h"
 
 namespace kvdbi {
+void initEntityClasses2();
 void initClasses() {
     static bool done = false;
     if (done) return;
@@ -53,6 +54,7 @@ void initClasses() {
     KvDbHatch::rxInit();
     KvDbBlockReference::rxInit();
     KvDbProxyEntity::rxInit();
+    initEntityClasses2();
 }
 } // namespace kvdbi
 

@@ -5,6 +5,7 @@
 
 #include "KvDbImp.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbTransactionManager.h"
@@ -42,6 +43,8 @@ Korv::ErrorStatus appendObject(KvDbDatabase* db, KvDbObject* obj, KvDbObjectId o
     notifyAppended(obj);
     if (KvDbTransactionManager* tm = db->transactionManager()) tm->noteAppended(obj);
     undoNoteAppended(obj);
+    // Vertices appended while the polyline was in memory join with it.
+    if (KvDbHeavyPolyline* hp = KvDbHeavyPolyline::cast(obj)) hp->joinDatabase();
     return Korv::eOk;
 }
 

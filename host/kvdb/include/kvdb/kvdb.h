@@ -4,6 +4,7 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbHostHooks.h"
 #include "kvdb/KvDbObject.h"

@@ -1,0 +1,490 @@
+#pragma once
+/// \file The further entity classes: ellipses, splines, 2D and 3D polylines with
+/// their vertices, multilines, 3D faces, 2D solids, regions, solids and bodies
+/// holding a modeler body, and dimensions; geometric extents.
+#include <vector>
+
+#include "kvdb/KvDbEntity.h"
+#include "kvge/KvGePlane.h"
+#include "volumod/Body.h"
+
+/// An axis-aligned box; empty until a point is added.
+class KV_EXPORT KvDbExtents {
+public:
+    KvDbExtents() = default;
+    KvDbExtents(const KvGePoint3d& lo, const KvGePoint3d& hi) : mMin(lo), mMax(hi), mEmpty(false) {}
+    const KvGePoint3d& minPoint() const { return mMin; }
+    const KvGePoint3d& maxPoint() const { return mMax; }
+    bool isEmpty() const { return mEmpty; }
+    void addPoint(const KvGePoint3d& p);
+    void addExt(const KvDbExtents& e);
+
+private:
+    KvGePoint3d mMin, mMax;
+    bool mEmpty = true;
+};
+
+/// Geometric extents of an entity in world coordinates; 292 (invalid extents)
+/// for an entity without geometry (an empty body, a polyline without vertices)
+/// and for classes that have no extents.
+KV_EXPORT Korv::ErrorStatus kvdbGetGeomExtents(const KvDbEntity* entity, KvDbExtents& extents);
+
+class KV_EXPORT KvDbEllipse : public KvDbCurve {
+public:
+    KV_DECLARE_MEMBERS(KvDbEllipse);
+    KvDbEllipse();
+    /// Angles are parameters in radians from the major axis (0 .. 2 pi: closed).
+    KvDbEllipse(const KvGePoint3d& center, const KvGeVector3d& unitNormal, const KvGeVector3d& majorAxis,
+                double radiusRatio, double startAngle = 0.0, double endAngle = 6.283185307179586);
+    ~KvDbEllipse() override;
+    KvGePoint3d center() const { return mCenter; }
+    KvGeVector3d normal() const { return mNormal; }
+    KvGeVector3d majorAxis() const { return mMajor; }
+    KvGeVector3d minorAxis() const;
+    double radiusRatio() const { return mRatio; }
+    double startAngle() const { return mStart; }
+    double endAngle() const { return mEnd; }
+    Korv::ErrorStatus set(const KvGePoint3d& center, const KvGeVector3d& unitNormal, const KvGeVector3d& majorAxis,
+                          double radiusRatio, double startAngle = 0.0, double endAngle = 6.283185307179586);
+    /// The point at a parameter.
+    KvGePoint3d pointAt(double param) const;
+    bool isClosed() const override;
+    Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
+    Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvGePoint3d mCenter;
+    KvGeVector3d mNormal{0, 0, 1}, mMajor{1, 0, 0};
+    double mRatio = 1, mStart = 0, mEnd = 6.283185307179586;
+};
+
+/// NURBS curve by control points (with weights and knots) or by fit points.
+class KV_EXPORT KvDbSpline : public KvDbCurve {
+public:
+    KV_DECLARE_MEMBERS(KvDbSpline);
+    KvDbSpline();
+    /// Interpolating spline through fit points.
+    KvDbSpline(const KvArray<KvGePoint3d>& fitPoints, int degree = 3, double fitTolerance = 0.0);
+    /// NURBS form; weights empty for a non-rational spline.
+    KvDbSpline(int degree, bool rational, bool closed, bool periodic, const KvArray<KvGePoint3d>& controlPoints,
+               const KvArray<double>& knots, const KvArray<double>& weights, double controlPtTol = 0.0,
+               double knotTol = 0.0);
+    ~KvDbSpline() override;
+    /// No control points and no fit points.
+    bool isNull() const;
+    int degree() const { return mDegree; }
+    bool isRational() const { return !mWeights.empty(); }
+    bool isPeriodic() const { return mPeriodic; }
+    bool isClosed() const override { return mClosed; }
+    bool hasFitData() const { return !mFit.empty(); }
+    int numControlPoints() const { return static_cast<int>(mCtrl.size()); }
+    Korv::ErrorStatus getControlPointAt(int index, KvGePoint3d& p) const;
+    /// 1 for a non-rational spline.
+    double weightAt(int index) const;
+    int numFitPoints() const { return static_cast<int>(mFit.size()); }
+    Korv::ErrorStatus getFitPointAt(int index, KvGePoint3d& p) const;
+    double fitTolerance() const { return mFitTol; }
+    Korv::ErrorStatus getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic,
+                                   KvArray<KvGePoint3d>& controlPoints, KvArray<double>& knots,
+                                   KvArray<double>& weights, double& controlPtTol, double& knotTol) const;
+    Korv::ErrorStatus setFitData(const KvArray<KvGePoint3d>& fitPoints, int degree, double fitTolerance);
+    Korv::ErrorStatus setNurbsData(int degree, bool rational, bool closed, bool periodic,
+                                   const KvArray<KvGePoint3d>& controlPoints, const KvArray<double>& knots,
+                                   const KvArray<double>& weights);
+    Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
+    Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    /// Points along the curve for drawing and extents (fit points, else the
+    /// control polygon evaluated as a B-spline when there are knots).
+    void samplePoints(KvArray<KvGePoint3d>& points, int perSpan = 8) const;
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    int mDegree = 3;
+    bool mClosed = false, mPeriodic = false;
+    std::vector<KvGePoint3d> mCtrl, mFit;
+    std::vector<double> mKnots, mWeights;
+    double mFitTol = 0;
+};
+
+namespace KvDb {
+enum Vertex2dType { k2dVertex = 0, k2dSplineCtlVertex = 1, k2dSplineFitVertex = 2, k2dCurveFitVertex = 3 };
+enum Vertex3dType { k3dSimpleVertex = 0, k3dControlVertex = 1, k3dFitVertex = 2 };
+enum Poly2dType { k2dSimplePoly = 0, k2dFitCurvePoly = 1, k2dQuadSplinePoly = 2, k2dCubicSplinePoly = 3 };
+enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1, k3dCubicSplinePoly = 2 };
+} // namespace KvDb
+
+class KV_EXPORT KvDbVertex : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbVertex);
+    ~KvDbVertex() override;
+
+protected:
+    KvDbVertex();
+};
+
+class KV_EXPORT KvDb2dVertex : public KvDbVertex {
+public:
+    KV_DECLARE_MEMBERS(KvDb2dVertex);
+    KvDb2dVertex();
+    KvDb2dVertex(const KvGePoint3d& position, double bulge = 0, double startWidth = 0, double endWidth = 0);
+    ~KvDb2dVertex() override;
+    KvDb::Vertex2dType vertexType() const { return mType; }
+    Korv::ErrorStatus setVertexType(KvDb::Vertex2dType t);
+    KvGePoint3d position() const { return mPos; }
+    Korv::ErrorStatus setPosition(const KvGePoint3d& p);
+    double bulge() const { return mBulge; }
+    Korv::ErrorStatus setBulge(double b);
+    double startWidth() const { return mStartWidth; }
+    Korv::ErrorStatus setStartWidth(double w);
+    double endWidth() const { return mEndWidth; }
+    Korv::ErrorStatus setEndWidth(double w);
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvDb::Vertex2dType mType = KvDb::k2dVertex;
+    KvGePoint3d mPos;
+    double mBulge = 0, mStartWidth = 0, mEndWidth = 0;
+};
+
+class KV_EXPORT KvDb3dPolylineVertex : public KvDbVertex {
+public:
+    KV_DECLARE_MEMBERS(KvDb3dPolylineVertex);
+    KvDb3dPolylineVertex();
+    explicit KvDb3dPolylineVertex(const KvGePoint3d& position);
+    ~KvDb3dPolylineVertex() override;
+    KvDb::Vertex3dType vertexType() const { return mType; }
+    Korv::ErrorStatus setVertexType(KvDb::Vertex3dType t);
+    KvGePoint3d position() const { return mPos; }
+    Korv::ErrorStatus setPosition(const KvGePoint3d& p);
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvDb::Vertex3dType mType = KvDb::k3dSimpleVertex;
+    KvGePoint3d mPos;
+};
+
+/// Iterates over the objects a polyline owns (its vertices).
+class KV_EXPORT KvDbObjectIterator {
+public:
+    explicit KvDbObjectIterator(std::vector<KvDbObjectId> ids);
+    void start(bool atEnd = false);
+    bool done() const;
+    void step(bool backwards = false, bool skipErased = true);
+    KvDbObjectId objectId() const;
+
+private:
+    std::vector<KvDbObjectId> mIds;
+    long mPos = 0;
+};
+
+/// Base of the polylines whose vertices are objects of their own, owned by the
+/// polyline. Vertices can be appended while the polyline is in memory (they
+/// join the drawing with it) or to a polyline in a drawing open for write.
+class KV_EXPORT KvDbHeavyPolyline : public KvDbCurve {
+public:
+    KV_DECLARE_MEMBERS(KvDbHeavyPolyline);
+    ~KvDbHeavyPolyline() override;
+    /// A new iterator over the vertices in order; the caller deletes it. Vertices
+    /// of a polyline in memory have no identifiers: use vertexCount/vertexAt.
+    KvDbObjectIterator* vertexIterator() const;
+    int vertexCount() const;
+    bool isClosed() const override { return mClosed; }
+    Korv::ErrorStatus makeClosed();
+    Korv::ErrorStatus makeOpen();
+    Korv::ErrorStatus setClosed(bool closed) { return closed ? makeClosed() : makeOpen(); }
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus subErase(bool erasing) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    // Host internals: the vertex objects (database-resident or in memory).
+    KvDbVertex* vertexAt(int index) const;
+    void joinDatabase();
+
+protected:
+    KvDbHeavyPolyline();
+    Korv::ErrorStatus appendVertexImp(KvDbObjectId& id, KvDbVertex* vertex);
+    bool mClosed = false;
+
+private:
+    std::vector<KvDbObjectId> mVertexIds;
+    std::vector<KvDbVertex*> mLocal;
+};
+
+class KV_EXPORT KvDb2dPolyline : public KvDbHeavyPolyline {
+public:
+    KV_DECLARE_MEMBERS(KvDb2dPolyline);
+    KvDb2dPolyline();
+    KvDb2dPolyline(KvDb::Poly2dType type, const KvArray<KvGePoint3d>& vertices, double elevation = 0,
+                   bool closed = false, double defStartWidth = 0, double defEndWidth = 0,
+                   const KvArray<double>* bulges = nullptr);
+    ~KvDb2dPolyline() override;
+    KvDb::Poly2dType polyType() const { return mType; }
+    Korv::ErrorStatus setPolyType(KvDb::Poly2dType t);
+    double elevation() const { return mElevation; }
+    Korv::ErrorStatus setElevation(double e);
+    double thickness() const { return mThickness; }
+    Korv::ErrorStatus setThickness(double t);
+    KvGeVector3d normal() const { return mNormal; }
+    Korv::ErrorStatus setNormal(const KvGeVector3d& n);
+    double defaultStartWidth() const { return mStartWidth; }
+    double defaultEndWidth() const { return mEndWidth; }
+    Korv::ErrorStatus setDefaultStartWidth(double w);
+    Korv::ErrorStatus setDefaultEndWidth(double w);
+    /// Appends a vertex (new, not in a database); the polyline owns it.
+    Korv::ErrorStatus appendVertex(KvDb2dVertex* vertex);
+    Korv::ErrorStatus appendVertex(KvDbObjectId& id, KvDb2dVertex* vertex);
+    /// The vertex position in world coordinates (planes parallel to XY).
+    KvGePoint3d vertexPosition(const KvDb2dVertex& vertex) const;
+    Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
+    Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    /// Lines and arcs, one per segment of non-zero length.
+    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvDb::Poly2dType mType = KvDb::k2dSimplePoly;
+    double mElevation = 0, mThickness = 0, mStartWidth = 0, mEndWidth = 0;
+    KvGeVector3d mNormal{0, 0, 1};
+};
+
+class KV_EXPORT KvDb3dPolyline : public KvDbHeavyPolyline {
+public:
+    KV_DECLARE_MEMBERS(KvDb3dPolyline);
+    KvDb3dPolyline();
+    KvDb3dPolyline(KvDb::Poly3dType type, const KvArray<KvGePoint3d>& vertices, bool closed = false);
+    ~KvDb3dPolyline() override;
+    KvDb::Poly3dType polyType() const { return mType; }
+    Korv::ErrorStatus setPolyType(KvDb::Poly3dType t);
+    Korv::ErrorStatus appendVertex(KvDb3dPolylineVertex* vertex);
+    Korv::ErrorStatus appendVertex(KvDbObjectId& id, KvDb3dPolylineVertex* vertex);
+    Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
+    Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    /// Lines, one per segment of non-zero length.
+    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvDb::Poly3dType mType = KvDb::k3dSimplePoly;
+};
+
+/// Multiline: a style and a chain of vertices.
+class KV_EXPORT KvDbMline : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbMline);
+    enum MlineJustification { kTop = 0, kZero = 1, kBottom = 2 };
+    KvDbMline();
+    ~KvDbMline() override;
+    KvDbObjectId style() const { return mStyle; }
+    Korv::ErrorStatus setStyle(KvDbObjectId style);
+    MlineJustification justification() const { return mJust; }
+    Korv::ErrorStatus setJustification(MlineJustification j);
+    double scale() const { return mScale; }
+    Korv::ErrorStatus setScale(double s);
+    KvGeVector3d normal() const { return mNormal; }
+    Korv::ErrorStatus setNormal(const KvGeVector3d& n);
+    bool closedMline() const { return mClosed; }
+    Korv::ErrorStatus setClosedMline(bool closed);
+    Korv::ErrorStatus appendSeg(const KvGePoint3d& p);
+    int numVertices() const { return static_cast<int>(mVerts.size()); }
+    KvGePoint3d vertexAt(int index) const;
+    /// Lines along the vertex chain (the style's element offsets are not drawn).
+    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvDbObjectId mStyle;
+    MlineJustification mJust = kTop;
+    double mScale = 1;
+    KvGeVector3d mNormal{0, 0, 1};
+    bool mClosed = false;
+    std::vector<KvGePoint3d> mVerts;
+};
+
+/// 3D face: four corners (a triangle repeats its third).
+class KV_EXPORT KvDbFace : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbFace);
+    KvDbFace();
+    KvDbFace(const KvGePoint3d& p0, const KvGePoint3d& p1, const KvGePoint3d& p2, const KvGePoint3d& p3);
+    KvDbFace(const KvGePoint3d& p0, const KvGePoint3d& p1, const KvGePoint3d& p2);
+    ~KvDbFace() override;
+    Korv::ErrorStatus getVertexAt(int index, KvGePoint3d& p) const;
+    Korv::ErrorStatus setVertexAt(int index, const KvGePoint3d& p);
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvGePoint3d mPts[4];
+};
+
+/// 2D solid (filled quadrilateral).
+class KV_EXPORT KvDbSolid : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbSolid);
+    KvDbSolid();
+    KvDbSolid(const KvGePoint3d& p0, const KvGePoint3d& p1, const KvGePoint3d& p2, const KvGePoint3d& p3);
+    ~KvDbSolid() override;
+    Korv::ErrorStatus getPointAt(int index, KvGePoint3d& p) const;
+    Korv::ErrorStatus setPointAt(int index, const KvGePoint3d& p);
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvGePoint3d mPts[4];
+};
+
+/// Region: planar loops (outer boundaries and holes) of straight edges.
+class KV_EXPORT KvDbRegion : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbRegion);
+    KvDbRegion();
+    ~KvDbRegion() override;
+    int numLoops() const { return static_cast<int>(mLoops.size()); }
+    const std::vector<KvGePoint3d>& loopAt(int index) const { return mLoops[static_cast<size_t>(index)]; }
+    Korv::ErrorStatus appendLoop(const KvArray<KvGePoint3d>& points);
+    KvGeVector3d normal() const { return mNormal; }
+    Korv::ErrorStatus setNormal(const KvGeVector3d& n);
+    bool isNull() const { return mLoops.empty(); }
+    Korv::ErrorStatus getArea(double& area) const;
+    /// Lines along every loop.
+    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    std::vector<std::vector<KvGePoint3d>> mLoops;
+    KvGeVector3d mNormal{0, 0, 1};
+};
+
+/// Base of the solids: holds a modeler body (faces and loops are filed).
+class KV_EXPORT KvDbModelerEntity : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbModelerEntity);
+    ~KvDbModelerEntity() override;
+    const Volumod::Body& body() const { return mBody; }
+    Korv::ErrorStatus setBody(const Volumod::Body& body);
+    bool isNull() const { return mBody.isNull(); }
+    /// The region where the plane cuts the body (the cap of the part below the
+    /// plane); 2 when the plane misses the body. The caller owns the region.
+    Korv::ErrorStatus getSection(const KvGePlane& plane, KvDbRegion*& region) const;
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+protected:
+    KvDbModelerEntity();
+
+private:
+    Volumod::Body mBody;
+};
+
+class KV_EXPORT KvDb3dSolid : public KvDbModelerEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDb3dSolid);
+    KvDb3dSolid();
+    ~KvDb3dSolid() override;
+};
+
+class KV_EXPORT KvDbBody : public KvDbModelerEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbBody);
+    KvDbBody();
+    ~KvDbBody() override;
+};
+
+/// Dimensions: the measured points and the anonymous block that draws them.
+class KV_EXPORT KvDbDimension : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbDimension);
+    ~KvDbDimension() override;
+    KvDbObjectId dimBlockId() const { return mBlock; }
+    Korv::ErrorStatus setDimBlockId(KvDbObjectId id);
+    KvDbObjectId dimensionStyle() const { return mStyle; }
+    Korv::ErrorStatus setDimensionStyle(KvDbObjectId id);
+    KvGePoint3d textPosition() const { return mTextPos; }
+    Korv::ErrorStatus setTextPosition(const KvGePoint3d& p);
+    /// "" shows the measurement; "<>" stands for it inside a text.
+    const std::wstring& dimensionText() const { return mText; }
+    Korv::ErrorStatus setDimensionText(const wchar_t* text);
+    KvGeVector3d normal() const { return mNormal; }
+    /// The measured value.
+    virtual double measurement() const { return 0.0; }
+    /// The dimension block's entities, or, without a block, the lines the
+    /// dimension draws (extension lines and dimension line).
+    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+protected:
+    KvDbDimension();
+    /// Lines drawn when there is no block.
+    virtual void drawnLines(std::vector<std::pair<KvGePoint3d, KvGePoint3d>>& lines) const;
+
+private:
+    KvDbObjectId mBlock, mStyle;
+    KvGePoint3d mTextPos;
+    std::wstring mText;
+    KvGeVector3d mNormal{0, 0, 1};
+};
+
+/// Linear dimensions: two measured points and a point on the dimension line.
+#define KVDB_LINEAR_DIMENSION_MEMBERS                                                      \
+public:                                                                                    \
+    KvGePoint3d xLine1Point() const { return mP1; }                                        \
+    KvGePoint3d xLine2Point() const { return mP2; }                                        \
+    KvGePoint3d dimLinePoint() const { return mDim; }                                      \
+    Korv::ErrorStatus setXLine1Point(const KvGePoint3d& p);                                \
+    Korv::ErrorStatus setXLine2Point(const KvGePoint3d& p);                                \
+    Korv::ErrorStatus setDimLinePoint(const KvGePoint3d& p);                               \
+    double measurement() const override;                                                   \
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;                     \
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                           \
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;                    \
+                                                                                           \
+protected:                                                                                 \
+    void drawnLines(std::vector<std::pair<KvGePoint3d, KvGePoint3d>>& lines) const override; \
+    double direction() const;                                                              \
+    KvGePoint3d mP1, mP2, mDim;                                                            \
+    double mRotation = 0;                                                                  \
+                                                                                           \
+public:
+
+/// Linear dimension measured along a rotation angle.
+class KV_EXPORT KvDbRotatedDimension : public KvDbDimension {
+    KVDB_LINEAR_DIMENSION_MEMBERS
+    KV_DECLARE_MEMBERS(KvDbRotatedDimension);
+    KvDbRotatedDimension();
+    KvDbRotatedDimension(double rotation, const KvGePoint3d& xLine1Point, const KvGePoint3d& xLine2Point,
+                         const KvGePoint3d& dimLinePoint, const wchar_t* dimText = nullptr,
+                         KvDbObjectId dimStyle = KvDbObjectId());
+    ~KvDbRotatedDimension() override;
+    double rotation() const { return mRotation; }
+    Korv::ErrorStatus setRotation(double r);
+};
+
+/// Linear dimension measured along the line through the two points.
+class KV_EXPORT KvDbAlignedDimension : public KvDbDimension {
+    KVDB_LINEAR_DIMENSION_MEMBERS
+    KV_DECLARE_MEMBERS(KvDbAlignedDimension);
+    KvDbAlignedDimension();
+    KvDbAlignedDimension(const KvGePoint3d& xLine1Point, const KvGePoint3d& xLine2Point,
+                         const KvGePoint3d& dimLinePoint, const wchar_t* dimText = nullptr,
+                         KvDbObjectId dimStyle = KvDbObjectId());
+    ~KvDbAlignedDimension() override;
+};

@@ -1,0 +1,112 @@
+// Further entity classes: heavy polylines with vertices, splines, solids and
+// their sections, dimensions; file round trip and explode.
+#include <cmath>
+
+#include "KvDbTestUtil.h"
+#include "kvdb/KvDbEntities.h"
+
+static KvDbObjectId addEntity(KvDbDatabase* db, KvDbEntity* e) {
+    KvDbObjectPointer<KvDbBlockTableRecord> ms(db->modelSpaceId(), KvDb::kForWrite);
+    KvDbObjectId id;
+    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+    e->close();
+    return id;
+}
+
+static void deleteAll(KvArray<void*>& parts) {
+    for (void* p : parts) delete static_cast<KvDbEntity*>(p);
+    parts.removeAll();
+}
+
+TEST(KvDbEntities2, HeavyPolylinesSplinesBodiesSurviveTheFile) {
+    TempDir dir;
+    KvDbObjectId p2, p3, sp, solid;
+    {
+        KvDbDatabase db;
+        KvArray<KvGePoint3d> pts;
+        pts.append(KvGePoint3d(0, 0, 0));
+        pts.append(KvGePoint3d(4, 0, 0));
+        pts.append(KvGePoint3d(4, 3, 0));
+        KvArray<double> bulges;
+        bulges.append(0);
+        bulges.append(1);
+        bulges.append(0);
+        p2 = addEntity(&db, new KvDb2dPolyline(KvDb::k2dSimplePoly, pts, 2.0, false, 0, 0, &bulges));
+        pts[2].z = 7;
+        p3 = addEntity(&db, new KvDb3dPolyline(KvDb::k3dSimplePoly, pts, true));
+        sp = addEntity(&db, new KvDbSpline(pts, 3, 0.01));
+        auto* s = new KvDb3dSolid();
+        s->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(2, 2, 2)));
+        solid = addEntity(&db, s);
+        ASSERT_EQ(db.saveAs(dir.file("e.kvd").c_str()), Korv::eOk);
+    }
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("e.kvd").c_str()), Korv::eOk);
+    KvDbObjectPointer<KvDbBlockTableRecord> ms(back.modelSpaceId(), KvDb::kForRead);
+    KvDbObjectIdArray ids = ms->entityIds();
+    ASSERT_EQ(ids.length(), 4);
+
+    KvDbObjectPointer<KvDb2dPolyline> pl(ids[0], KvDb::kForRead);
+    ASSERT_TRUE(pl.object());
+    EXPECT_EQ(pl->elevation(), 2.0);
+    std::unique_ptr<KvDbObjectIterator> it(pl->vertexIterator());
+    int n = 0;
+    for (; !it->done(); it->step(), ++n) {
+        KvDbObjectPointer<KvDb2dVertex> v(it->objectId(), KvDb::kForRead);
+        ASSERT_TRUE(v.object());
+        EXPECT_EQ(v->ownerId(), ids[0]);
+        if (n == 1) EXPECT_EQ(v->bulge(), 1.0);
+    }
+    EXPECT_EQ(n, 3);
+    KvArray<void*> parts;
+    ASSERT_EQ(pl->explode(parts), Korv::eOk);
+    ASSERT_EQ(parts.length(), 2);
+    KvDbArc* arc = KvDbArc::cast(static_cast<KvDbEntity*>(parts[1]));
+    ASSERT_NE(arc, nullptr);
+    EXPECT_TRUE(arc->center().isEqualTo(KvGePoint3d(4, 1.5, 2)));
+    deleteAll(parts);
+
+    KvDbObjectPointer<KvDb3dPolyline> p3d(ids[1], KvDb::kForRead);
+    EXPECT_TRUE(p3d->isClosed());
+    ASSERT_EQ(p3d->explode(parts), Korv::eOk);
+    EXPECT_EQ(parts.length(), 3);
+    deleteAll(parts);
+
+    KvDbObjectPointer<KvDbSpline> s(ids[2], KvDb::kForRead);
+    EXPECT_EQ(s->numFitPoints(), 3);
+    EXPECT_EQ(s->fitTolerance(), 0.01);
+    EXPECT_EQ(s->explode(parts), Korv::eNotApplicable);
+
+    KvDbObjectPointer<KvDb3dSolid> so(ids[3], KvDb::kForRead);
+    ASSERT_FALSE(so->isNull());
+    EXPECT_NEAR(so->body().volume(), 8.0, 1e-9);
+    KvDbExtents ext;
+    ASSERT_EQ(kvdbGetGeomExtents(so.object(), ext), Korv::eOk);
+    EXPECT_TRUE(ext.maxPoint().isEqualTo(KvGePoint3d(2, 2, 2)));
+    KvDbRegion* region = nullptr;
+    ASSERT_EQ(so->getSection(KvGePlane(KvGePoint3d(0, 0, 1), KvGeVector3d(0, 0, 1)), region), Korv::eOk);
+    double area = 0;
+    region->getArea(area);
+    EXPECT_NEAR(area, 4.0, 1e-9);
+    ASSERT_EQ(region->explode(parts), Korv::eOk);
+    EXPECT_EQ(parts.length(), 4);
+    deleteAll(parts);
+    delete region;
+    EXPECT_EQ(so->getSection(KvGePlane(KvGePoint3d(0, 0, 5), KvGeVector3d(0, 0, 1)), region), Korv::eNotApplicable);
+}
+
+TEST(KvDbEntities2, DimensionsExplodeIntoTheirLines) {
+    KvDbAlignedDimension dim({0, 0, 0}, {3, 4, 0}, {0, 0, 0});
+    EXPECT_NEAR(dim.measurement(), 5.0, 1e-12);
+    KvDbRotatedDimension rot(0.0, {0, 0, 0}, {3, 4, 0}, {0, 6, 0});
+    EXPECT_NEAR(rot.measurement(), 3.0, 1e-12);
+    KvArray<void*> parts;
+    ASSERT_EQ(rot.explode(parts), Korv::eOk);
+    ASSERT_EQ(parts.length(), 3);
+    KvDbLine* dl = KvDbLine::cast(static_cast<KvDbEntity*>(parts[2]));
+    EXPECT_TRUE(dl->startPoint().isEqualTo(KvGePoint3d(0, 6, 0)));
+    EXPECT_TRUE(dl->endPoint().isEqualTo(KvGePoint3d(3, 6, 0)));
+    deleteAll(parts);
+    KvDbFace face({0, 0, 0}, {1, 0, 0}, {1, 1, 0});
+    EXPECT_EQ(face.explode(parts), Korv::eNotApplicable);
+}
