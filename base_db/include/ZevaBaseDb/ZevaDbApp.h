@@ -3,20 +3,54 @@
 /// demand loading, loaded user-interface modules, versions, display views, the
 /// drawing manager, settings objects, notification suppression and the
 /// external-reference maps. Every module calls these members directly.
+#include <map>
+#include <string>
+
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzVarsVersionData.h"
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 #include "kvbase/compat.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGeMatrix3d.h"
 #include "kvrx/KvRxApp.h"
 #include "mfcx/CString.h"
 
 class JnDbDwgManager;
+class KvDbBlockTableRecord;
 class KvDbDatabase;
+class QzDbObjectId;
 class KvDbDwgFiler;
 class KvDbObject;
 class KvRxClass;
 class QelAppMox;
+
+/// One loaded external-reference block reference reachable from the current
+/// drawing's model space (nested ones included).
+struct ZEVA_BASEDB_API xref {
+    /// The block table record that stands for the attached drawing.
+    KvDbObjectId defId;
+    /// The external-reference block reference and its handle in the database holding it.
+    KvDbObjectId refId;
+    KvDbHandle refHandle;
+    /// From the attached drawing's model space into the current drawing.
+    KvGeMatrix3d mat;
+    /// The block reference's own block transformation.
+    KvGeMatrix3d ownMat;
+    /// Handles of the enclosing external-reference block references, outermost first.
+    QzArray<KvDbHandle> path;
+    bool operator==(const xref& o) const;
+};
+
+/// A temporary copy's origin: the copied object, the reference it is seen
+/// through and that reference's path.
+struct ZEVA_BASEDB_API xrefIds {
+    KvDbObjectId id;
+    KvDbObjectId xrefId;
+    QzArray<KvDbHandle> path;
+};
+
+/// Object map: every object of the attached drawings to the records it is seen through.
+typedef std::map<KvDbObjectId, QzArray<xref*>> QzXRefObjMap;
 
 class ZEVA_BASEDB_API ZevaDbApp {
 public:
@@ -131,7 +165,51 @@ public:
     static void clearSuppressNotificationStack();
     static QzArray<bool> mSupressNotificationStack;
 
+    // ---- external-reference and identifier maps --------------------------------------
+
+    /// The drawing manager's current drawing, else the working drawing's file
+    /// name ("" without one).
+    static CString getCurDwgPathAndName();
+    /// Rebuilds the external-reference list and the object map of the current drawing.
+    static void updateXRefsData();
+    static const QzArray<xref>& getXRefsMap();
+    /// Never null.
+    static const QzXRefObjMap* getObjFromXRefsMap();
+    /// The composed transformation of the matching record (identity without one).
+    static const KvGeMatrix3d& getMatFor(const KvDbObjectId& id, const KvDbHandle& xrefHandle,
+                                         const QzArray<KvDbHandle>& refPath);
+    static const KvGeMatrix3d& getMatFor(const QzDbObjectId& id);
+    /// The reference / definition identifier of the matching record (null without one).
+    static const KvDbObjectId& getXRefIdFor(const KvDbObjectId& id, const KvDbHandle& xrefHandle,
+                                            const QzArray<KvDbHandle>& refPath);
+    static const KvDbObjectId& getXRefIdFor(const QzDbObjectId& id);
+    static const KvDbObjectId& getXRefDefIdFor(const KvDbObjectId& id, const KvDbHandle& xrefHandle,
+                                               const QzArray<KvDbHandle>& refPath);
+    static const KvDbObjectId& getXRefDefIdFor(const QzDbObjectId& id);
+    static void deleteXRefsMap(CString drawingKey);
+    static void deleteObjFromXRefsMap(CString drawingKey);
+    /// Hands the identifier map over once: the stored map is left empty.
+    static std::map<KvDbObjectId, xrefIds> getIdToTempIdMap();
+    static void setIdToTempIdMap(std::map<KvDbObjectId, xrefIds> map);
+
+    static std::map<std::wstring, QzArray<xref>> mXRefsMapPerDwg;
+    static std::map<std::wstring, QzXRefObjMap> mXRefObjPerDwgMap;
+    static QzArray<xref> mEmptyXRefsMap;
+    static QzXRefObjMap mEmptyObjFromXRefsMap;
+    static std::map<KvDbObjectId, xrefIds> mIdToTempIdMap;
+
 private:
+    static void initXRefsMap(QzArray<xref>& out);
+    static void setXRefsMap(QzArray<xref> list);
+    static void initObjFromXRefsMap(QzXRefObjMap* out);
+    static void setObjFromXRefsMap(QzXRefObjMap* map);
+    static void getXRefsFromBlkTblRec(KvDbBlockTableRecord* block, const KvGeMatrix3d& transform,
+                                      const QzArray<KvDbHandle>& path, QzArray<xref>& out);
+    static void getXRefsObjFromBlkTblRec(KvDbBlockTableRecord* block, QzXRefObjMap* out,
+                                         const QzArray<xref*>& group);
+    static const xref* findXRefFor(const KvDbObjectId& id, const KvDbHandle& xrefHandle,
+                                   const QzArray<KvDbHandle>& refPath);
+
     static QzArray<CString> mLoadedUiModules;
     static JnDbDwgManager* mpDwgManager;
 };
