@@ -13,6 +13,8 @@
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvcore/KvHostClasses.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDynamicLinker.h"
@@ -77,23 +79,28 @@ void typeLine(const std::wstring& line) {
     else q.type(t);
 }
 
-// An object of the current drawing by "h:2A3".
-bool objectByHandle(const std::wstring& token, KvDbObjectId& id, std::wstring& error) {
+// An object of a drawing by "h:2A3".
+bool objectInDatabase(KvDbDatabase* db, const std::wstring& token, KvDbObjectId& id, std::wstring& error) {
     if (token.size() < 3 || (token[0] != L'h' && token[0] != L'H') || token[1] != L':') {
         error = L"expected a handle h:<hex>, got \"" + token + L"\"";
         return false;
     }
+    KvDbHandle h(token.substr(2).c_str());
+    if (h.isNull() || db->getKvDbObjectId(id, false, h) != Korv::eOk || id.isNull()) {
+        error = L"the drawing has no object with handle " + token.substr(2);
+        return false;
+    }
+    return true;
+}
+
+// An object of the current drawing by "h:2A3".
+bool objectByHandle(const std::wstring& token, KvDbObjectId& id, std::wstring& error) {
     KvApDocument* doc = kvDocManager()->curDocument();
     if (doc == nullptr) {
         error = L"no drawing is open";
         return false;
     }
-    KvDbHandle h(token.substr(2).c_str());
-    if (h.isNull() || doc->database()->getKvDbObjectId(id, false, h) != Korv::eOk || id.isNull()) {
-        error = L"the drawing has no object with handle " + token.substr(2);
-        return false;
-    }
-    return true;
+    return objectInDatabase(doc->database(), token, id, error);
 }
 
 bool parsePointArg(const std::wstring& text, KvGePoint3d& p, std::wstring& error) {
@@ -148,17 +155,65 @@ bool parseSelection(const std::wstring& args, kvcore::InputItem& item, std::wstr
 
 void installInputCommands() {
     // "@pick h:2A3 @ 4.0,0.15,0": the entity picked at a point (the origin
-    // when no point is given).
+    // when no point is given). "@pick h:2A3 in h:10,h:22 @ x,y": an entity
+    // inside block references, outermost first; each handle is looked up in
+    // the drawing that holds the block the previous reference shows (an
+    // external reference's drawing for an attached one).
     registerScriptCommand(
         L"pick",
         [](Host&, const std::wstring& args, std::wstring& error) {
             size_t at = args.find(L'@');
-            std::wstring handle = trimmed(args.substr(0, at));
-            KvDbObjectId id;
-            if (!objectByHandle(handle, id, error)) return false;
+            std::wstring head = trimmed(args.substr(0, at));
+            std::wstring handle = head, chain;
+            size_t in = head.find(L" in ");
+            if (in != std::wstring::npos) {
+                handle = trimmed(head.substr(0, in));
+                chain = trimmed(head.substr(in + 4));
+            }
             KvGePoint3d p;
             if (at != std::wstring::npos && !parsePointArg(args.substr(at + 1), p, error)) return false;
-            kvcore::InputQueue::instance().pick(id, p);
+            KvApDocument* doc = kvDocManager()->curDocument();
+            if (doc == nullptr) {
+                error = L"no drawing is open";
+                return false;
+            }
+            KvDbDatabase* db = doc->database();
+            std::vector<KvDbObjectId> containers;
+            int nesting = 0;
+            for (const auto& t : splitTerms(chain, L",")) {
+                KvDbObjectId ref;
+                if (!objectInDatabase(db, t, ref, error)) return false;
+                KvDbBlockReference* br = nullptr;
+                if (kvdbOpenObject(br, ref, KvDb::kForRead) != Korv::eOk) {
+                    error = t + L" is no block reference";
+                    return false;
+                }
+                KvDbObjectId block = br->blockTableRecord();
+                br->close();
+                KvDbBlockTableRecord* rec = nullptr;
+                if (kvdbOpenObject(rec, block, KvDb::kForRead) != Korv::eOk) {
+                    error = L"the block of " + t + L" cannot be read";
+                    return false;
+                }
+                if (rec->isFromExternalReference()) {
+                    KvDbDatabase* xdb = rec->xrefDatabase();
+                    rec->close();
+                    if (xdb == nullptr) {
+                        error = L"the external reference of " + t + L" is not resolved";
+                        return false;
+                    }
+                    db = xdb;
+                    nesting = 2;
+                } else {
+                    rec->close();
+                    if (nesting == 0) nesting = 1;
+                }
+                containers.push_back(ref);
+            }
+            KvDbObjectId id;
+            if (!objectInDatabase(db, handle, id, error)) return false;
+            if (containers.empty()) kvcore::InputQueue::instance().pick(id, p);
+            else kvcore::InputQueue::instance().pickNested(id, containers, nesting, p);
             return true;
         },
         true);

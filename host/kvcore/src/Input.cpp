@@ -59,7 +59,11 @@ std::wstring InputItem::echo() const {
     case kPoint: return L"[point " + pointText(point) + L"]";
     case kEnter: return L"";
     case kEscape: return L"*Cancel*";
-    case kPick: return L"[pick " + id.handle().ascii() + L" @ " + pointText(point) + L"]";
+    case kPick: {
+        std::wstring s = L"[pick " + id.handle().ascii();
+        for (size_t i = 0; i < containers.size(); ++i) s += (i == 0 ? L" in " : L",") + containers[i].handle().ascii();
+        return s + L" @ " + pointText(point) + L"]";
+    }
     case kSelection: {
         std::wstring s = L"[select";
         for (const auto& i : ids) s += L" h:" + i.handle().ascii();
@@ -110,6 +114,16 @@ void InputQueue::pick(const KvDbObjectId& id, const KvGePoint3d& at) {
     i.kind = InputItem::kPick;
     i.id = id;
     i.point = at;
+    push(std::move(i));
+}
+void InputQueue::pickNested(const KvDbObjectId& id, const std::vector<KvDbObjectId>& containers, int nesting,
+                            const KvGePoint3d& at) {
+    InputItem i;
+    i.kind = InputItem::kPick;
+    i.id = id;
+    i.point = at;
+    i.containers = containers;
+    i.nesting = nesting;
     push(std::move(i));
 }
 void InputQueue::select(const std::vector<KvDbObjectId>& ids) {
@@ -738,14 +752,16 @@ int kvedGetAngle(const ads_point base, const wchar_t* prompt, ads_real* result) 
     return getMeasure(base, prompt, result, true);
 }
 
-int kvedEntSel(const wchar_t* prompt, ads_name entity, ads_point pickPoint) {
+namespace {
+
+// The entity prompts. `nested` accepts picks inside block references; a plain
+// entity prompt takes such a pick as a pick of the outermost block reference.
+int entSelImpl(const wchar_t* prompt, bool nested, kvcore::NestedPick& pick) {
     InitGet st = takeInit();
     gHaveLastInput = false;
     for (auto* r : std::vector<KvEdInputContextReactor*>(gContextReactors))
         r->beginEntsel(prompt, st.flags, st.keywords.c_str());
     int rc = RTCAN;
-    KvDbObjectId picked;
-    KvGePoint3d at;
     for (;;) {
         InputItem it;
         if (!ask(prompt, L"Select object: ", it)) break;
@@ -755,13 +771,20 @@ int kvedEntSel(const wchar_t* prompt, ads_name entity, ads_point pickPoint) {
             break;
         }
         if (it.kind == InputItem::kPick) {
-            at = it.point;
+            pick.point = it.point;
+            if (!nested && !it.containers.empty()) {
+                it.id = it.containers.front();
+                it.containers.clear();
+                it.nesting = 0;
+            }
             if (kvcore::resolveSelection(it).empty()) {
                 out(L"Nothing selected.\n");
                 rc = RTERROR;
                 break;
             }
-            picked = it.id;
+            pick.id = it.id;
+            pick.nesting = it.nesting;
+            pick.containers = it.containers;
             rc = RTNORM;
             break;
         }
@@ -781,14 +804,60 @@ int kvedEntSel(const wchar_t* prompt, ads_name entity, ads_point pickPoint) {
         }
         out(L"*Invalid selection*\n");
     }
-    if (rc == RTNORM) {
-        if (entity) kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity), picked);
-        if (pickPoint) toAds(at, pickPoint);
-        kvcore::gLastPoint = at;
-    }
+    if (rc == RTNORM) kvcore::gLastPoint = pick.point;
     for (auto* r : std::vector<KvEdInputContextReactor*>(gContextReactors))
-        r->endEntsel(rc, picked, at, rc == RTKWORD ? gLastInput.c_str() : nullptr);
+        r->endEntsel(rc, pick.id, pick.point, rc == RTKWORD ? gLastInput.c_str() : nullptr);
     return rc;
+}
+
+} // namespace
+
+int kvedEntSel(const wchar_t* prompt, ads_name entity, ads_point pickPoint) {
+    kvcore::NestedPick pick;
+    int rc = entSelImpl(prompt, false, pick);
+    if (rc == RTNORM) {
+        if (entity) kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity), pick.id);
+        if (pickPoint) toAds(pick.point, pickPoint);
+    }
+    return rc;
+}
+
+int kvcore::getNestedEntity(const wchar_t* prompt, NestedPick& pick) {
+    pick = NestedPick();
+    return entSelImpl(prompt, true, pick);
+}
+
+int kvedNEntSelP(const wchar_t* prompt, ads_name entity, ads_point pickPoint, int, ads_matrix xform,
+                 resbuf** containers) {
+    if (containers) *containers = nullptr;
+    kvcore::NestedPick pick;
+    int rc = entSelImpl(prompt, true, pick);
+    if (rc != RTNORM) return rc;
+    if (entity) kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity), pick.id);
+    if (pickPoint) toAds(pick.point, pickPoint);
+    KvGeMatrix3d m;  // identity
+    for (const auto& c : pick.containers) {
+        KvDbBlockReference* ref = nullptr;
+        if (kvdbOpenObject(ref, c, KvDb::kForRead) != Korv::eOk) continue;
+        m = m * ref->blockTransform();
+        ref->close();
+    }
+    if (xform)
+        for (int r = 0; r < 4; ++r)
+            for (int col = 0; col < 4; ++col) xform[r][col] = m(r, col);
+    if (containers) {
+        resbuf* head = nullptr;
+        for (const auto& c : pick.containers) {  // innermost first
+            resbuf* rb = kvutNewRb(RTENAME);
+            if (!rb) break;
+            rb->restype = RTENAME;
+            kvdbGetAdsName(rb->resval.rlname, c);
+            rb->rbnext = head;
+            head = rb;
+        }
+        *containers = head;
+    }
+    return RTNORM;
 }
 
 // ---- selection sets -----------------------------------------------------------------

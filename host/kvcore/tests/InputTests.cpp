@@ -10,6 +10,7 @@
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdJig.h"
+#include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/kvdb.h"
 #include "kvrx/KvRxDictionary.h"
@@ -407,4 +408,84 @@ TEST_F(InputTest, UndoesWhatACommandDid) {
     kvutRelRb(end);
     cs.removeGroup(L"T");
     EXPECT_TRUE(unexpected.empty());
+}
+
+TEST_F(InputTest, NestedPicksReportTheContainers) {
+    // A block "B" holding a line, shown by a reference at 10,0.
+    KvDbBlockTable* bt = nullptr;
+    ASSERT_EQ(doc->database()->getBlockTable(bt, KvDb::kForWrite), Korv::eOk);
+    auto* rec = new KvDbBlockTableRecord();
+    rec->setName(L"B");
+    KvDbObjectId blockId, lineId, refId;
+    ASSERT_EQ(bt->add(blockId, rec), Korv::eOk);
+    bt->close();
+    auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    ASSERT_EQ(rec->appendKvDbEntity(lineId, line), Korv::eOk);
+    line->close();
+    rec->close();
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, doc->database()->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    auto* ref = new KvDbBlockReference(KvGePoint3d(10, 0, 0), blockId);
+    ASSERT_EQ(ms->appendKvDbEntity(refId, ref), Korv::eOk);
+    ref->close();
+    ms->close();
+
+    q.pickNested(lineId, {refId}, 1, KvGePoint3d(10.5, 0, 0));
+    ads_name en;
+    ads_point at;
+    ads_matrix m;
+    resbuf* chain = nullptr;
+    ASSERT_EQ(kvedNEntSelP(nullptr, en, at, 0, m, &chain), RTNORM);
+    KvDbObjectId got;
+    kvdbGetObjectId(got, en);
+    EXPECT_EQ(got, lineId);
+    EXPECT_EQ(m[0][3], 10) << "the block reference's translation";
+    ASSERT_NE(chain, nullptr);
+    kvdbGetObjectId(got, chain->resval.rlname);
+    EXPECT_EQ(got, refId);
+    EXPECT_EQ(chain->rbnext, nullptr);
+    kvutRelRb(chain);
+    // The plain entity prompt sees the outermost reference; the framework's
+    // form reports kind and path.
+    q.pickNested(lineId, {refId}, 1, KvGePoint3d(10.5, 0, 0));
+    ASSERT_EQ(kvedEntSel(nullptr, en, at), RTNORM);
+    kvdbGetObjectId(got, en);
+    EXPECT_EQ(got, refId);
+    q.pickNested(lineId, {refId}, 1, KvGePoint3d(10.5, 0, 0));
+    kvcore::NestedPick pick;
+    ASSERT_EQ(kvcore::getNestedEntity(L"Pick: ", pick), RTNORM);
+    EXPECT_EQ(pick.nesting, 1);
+    EXPECT_EQ(pick.containers, std::vector<KvDbObjectId>{refId});
+    EXPECT_TRUE(unexpected.empty());
+}
+
+namespace {
+struct SaveAndVarLog : KvEditorReactor {
+    std::vector<std::wstring> seen;
+    void beginSave(KvDbDatabase*, const wchar_t* n) override { seen.push_back(L"beginSave " + std::wstring(n)); }
+    void saveComplete(KvDbDatabase*, const wchar_t*) override { seen.push_back(L"saveComplete"); }
+    void sysVarWillChange(const wchar_t* n) override { seen.push_back(L"will " + std::wstring(n)); }
+    void sysVarChanged(const wchar_t* n, bool ok) override {
+        seen.push_back(L"changed " + std::wstring(n) + (ok ? L" ok" : L" refused"));
+    }
+};
+} // namespace
+
+TEST_F(InputTest, SaveAndSystemVariableEvents) {
+    char tmpl[] = "/tmp/kvcoreinput-XXXXXX";
+    std::string folder = mkdtemp(tmpl);
+    SaveAndVarLog log;
+    kvedEditor()->addReactor(&log);
+    std::wstring file = L"Z:" + kv::fromUtf8(folder + "/s.dwg");
+    ASSERT_EQ(kvDocManagerPtr()->saveDocumentAs(doc, file.c_str()), Korv::eOk);
+    resbuf v = {};
+    v.restype = RTSHORT;
+    v.resval.rint = 0;
+    kvedSetVar(L"CMDECHO", &v);
+    kvedSetVar(L"DWGNAME", &v);
+    kvedEditor()->removeReactor(&log);
+    EXPECT_EQ(log.seen, (std::vector<std::wstring>{L"beginSave " + file, L"saveComplete", L"will CMDECHO",
+                                                   L"changed CMDECHO ok", L"will DWGNAME",
+                                                   L"changed DWGNAME refused"}));
+    std::system(("rm -rf '" + folder + "'").c_str());
 }

@@ -5,6 +5,8 @@
 #include "kvbase/strings.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvdb/kvdb.h"
 #include "testkit/HostFixture.h"
 
 namespace {
@@ -96,4 +98,40 @@ TEST_F(ScriptInput, EscapeAndEnterAndInlineAnswers) {
                           "Nothing picked.\nSelect objects: *Cancel*\nMARKPOINTS cancelled.\n"),
               std::string::npos)
         << text();
+}
+
+TEST_F(ScriptInput, NestedPickNamesTheContainers) {
+    std::wstring error;
+    ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
+    KvDbDatabase* db = kvDocManager()->curDocument()->database();
+    KvDbBlockTable* bt = nullptr;
+    ASSERT_EQ(db->getBlockTable(bt, KvDb::kForWrite), Korv::eOk);
+    auto* rec = new KvDbBlockTableRecord();
+    rec->setName(L"B");
+    KvDbObjectId blockId, lineId, refId;
+    ASSERT_EQ(bt->add(blockId, rec), Korv::eOk);
+    bt->close();
+    auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    ASSERT_EQ(rec->appendKvDbEntity(lineId, line), Korv::eOk);
+    line->close();
+    rec->close();
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    auto* ref = new KvDbBlockReference(KvGePoint3d(10, 0, 0), blockId);
+    ASSERT_EQ(ms->appendKvDbEntity(refId, ref), Korv::eOk);
+    ref->close();
+    ms->close();
+
+    // The line queues a nested pick; the prompt below reads it.
+    auto& q = kvcore::InputQueue::instance();
+    std::wstring line = L"@pick h:" + lineId.handle().ascii() + L" in h:" + refId.handle().ascii() + L" @ 10.5,0";
+    ASSERT_TRUE(host().runLine(line)) << kv::toUtf8(host().error());
+    kvcore::NestedPick pick;
+    ASSERT_EQ(kvcore::getNestedEntity(L"Pick: ", pick), RTNORM);
+    EXPECT_EQ(pick.id, lineId);
+    EXPECT_EQ(pick.nesting, 1);
+    EXPECT_EQ(pick.containers, std::vector<KvDbObjectId>{refId});
+    EXPECT_TRUE(q.empty());
+    EXPECT_FALSE(host().runLine(L"@pick h:" + lineId.handle().ascii() + L" in h:" + lineId.handle().ascii()));
+    EXPECT_NE(host().error().find(L"is no block reference"), std::wstring::npos) << kv::toUtf8(host().error());
 }

@@ -75,6 +75,15 @@ KV_EXPORT int kvedGetAngle(const ads_point base, const wchar_t* prompt, ads_real
 /// the pick finds nothing (or an erased entity), RTNONE, RTCAN, RTKWORD.
 KV_EXPORT int kvedEntSel(const wchar_t* prompt, ads_name entity, ads_point pickPoint);
 
+typedef double ads_matrix[4][4];
+/// Asks for one entity, also inside blocks and external references: as
+/// kvedEntSel; `xform` (optional) receives the transformation from the
+/// entity's block to the world (the product of the containers' block
+/// transformations), `containers` (optional) a new chain of RTENAME items with
+/// the containing block references, innermost first (null for a direct pick).
+KV_EXPORT int kvedNEntSelP(const wchar_t* prompt, ads_name entity, ads_point pickPoint, int pickFlag,
+                           ads_matrix xform, resbuf** containers);
+
 // ---- selection sets ------------------------------------------------------------------
 /// Makes a selection set. `mode`: null (ask; the pick-first selection is taken
 /// when there is one), "_P"/"P" the previous selection, "_I"/"I" the pick-first
@@ -143,6 +152,10 @@ struct KV_EXPORT InputItem {
     std::vector<KvDbObjectId> ids;
     std::vector<std::wstring> classes;  // class names (derived classes match)
     bool all = false;
+    // A nested pick: the containing block references, outermost first, and the
+    // nesting kind (0 direct, 1 inside plain blocks, 2 inside an external reference).
+    std::vector<KvDbObjectId> containers;
+    int nesting = 0;
     /// How the item reads in the transcript.
     std::wstring echo() const;
 };
@@ -163,6 +176,9 @@ public:
     void enter();
     void escape();
     void pick(const KvDbObjectId& id, const KvGePoint3d& at);
+    /// A pick of an entity inside block references (outermost first).
+    void pickNested(const KvDbObjectId& id, const std::vector<KvDbObjectId>& containers, int nesting,
+                    const KvGePoint3d& at);
     void select(const std::vector<KvDbObjectId>& ids);
     void selectClass(const std::wstring& className);
     void selectAll();
@@ -212,6 +228,18 @@ private:
     bool mStarved = false;
     int mStarvedPrompts = 0;
 };
+
+/// A nested pick: the entity, the pick point, the nesting kind (0 direct, 1
+/// inside plain blocks, 2 inside an external reference) and the containing
+/// block references, outermost first.
+struct KV_EXPORT NestedPick {
+    KvDbObjectId id;
+    KvGePoint3d point;
+    int nesting = 0;
+    std::vector<KvDbObjectId> containers;
+};
+/// The nested entity prompt of kvedNEntSelP with the host's own result.
+KV_EXPORT int getNestedEntity(const wchar_t* prompt, NestedPick& pick);
 
 /// Parses typed point text "x,y[,z]" or "@dx,dy[,dz]" (relative to `base`,
 /// else to the last point). False for anything else.
