@@ -124,8 +124,8 @@ TEST_F(ScriptInput, NestedPickNamesTheContainers) {
 
     // The line queues a nested pick; the prompt below reads it.
     auto& q = kvcore::InputQueue::instance();
-    std::wstring line = L"@pick h:" + lineId.handle().ascii() + L" in h:" + refId.handle().ascii() + L" @ 10.5,0";
-    ASSERT_TRUE(host().runLine(line)) << kv::toUtf8(host().error());
+    std::wstring pickLine = L"@pick h:" + lineId.handle().ascii() + L" in h:" + refId.handle().ascii() + L" @ 10.5,0";
+    ASSERT_TRUE(host().runLine(pickLine)) << kv::toUtf8(host().error());
     kvcore::NestedPick pick;
     ASSERT_EQ(kvcore::getNestedEntity(L"Pick: ", pick), RTNORM);
     EXPECT_EQ(pick.id, lineId);
