@@ -25,6 +25,11 @@ class KvDbEntity;
 class KvDbHatch;
 class KvDbLine;
 class KvDbPolyline;
+class KvDb2dPolyline;
+class KvDb3dPolyline;
+class KvDbSpline;
+class KvDbMline;
+class QelDbGeo;
 namespace Volumod {
 class Body;
 class Face;
@@ -142,6 +147,28 @@ public:
     static bool equalPolylines(const KvDbPolyline& a, const KvDbPolyline& b);
     static bool equalCurves(const KvDbCurve& a, const KvDbCurve& b);
     static bool equalHatches(const KvDbHatch& a, const KvDbHatch& b);
+    /// Types, thickness, normals, elevation, then the vertices walked in parallel
+    /// (type, position, bulge, widths); the closed flag is not compared.
+    static bool equal2dPolylines(const KvDb2dPolyline& a, const KvDb2dPolyline& b);
+    /// Types, then the vertices walked in parallel (type, position).
+    static bool equal3dPolylines(const KvDb3dPolyline& a, const KvDb3dPolyline& b);
+    /// Degree, null state, fit data (tolerance and points) or control points and weights.
+    static bool equalSplines(const KvDbSpline& a, const KvDbSpline& b);
+    /// Normals, justification, style, vertices.
+    static bool equalMlines(const KvDbMline& a, const KvDbMline& b);
+
+    // ---- explode and markers ----------------------------------------------------------
+    /// Breaks an entity (open for read) into lines, circles, ellipses and curves that
+    /// cannot be broken further; arcs met on the way become 20 chords, bodies their
+    /// section at mid-height. The pieces are new and outside any drawing (a curve
+    /// passed in comes back as itself); the caller deletes them.
+    static KvArray<void*> explodeEnt(KvDbEntity* entity, bool dropNamedBlocks);
+    /// A red circle through p1 and p2 with a cross of two diameters, appended to the
+    /// working drawing and left open; the status of the last append.
+    static Korv::ErrorStatus createRedCrossCircle(const KvGePoint3d& p1, const KvGePoint3d& p2,
+                                                  QzArray<KvDbEntity*>& entities);
+    /// Whether the framework object is attached through the framework's infill anchor.
+    static bool isInfillEntity(const QelDbGeo* entity);
     /// Ring counts, then the rings pairwise in order (under the tolerance in force).
     static bool equalProfiles(const QelGeProfile& a, const QelGeProfile& b);
     /// Segment counts, orientation, then the vertex cycles (under a default scope).

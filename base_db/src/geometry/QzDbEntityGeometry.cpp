@@ -8,6 +8,7 @@
 #include "QzGeomInternal.h"
 
 #include <kvdb/KvDbEntity.h>
+#include <kvdb/KvDbEntities.h>
 #include <qelprofile/QelGeProfile.h>
 
 #include <algorithm>
@@ -98,9 +99,62 @@ void QzDbGeometryUtils::convertProfileToPoly(const QelGeProfile* profile, QzArra
     }
 }
 
+namespace {
+// The vertices of a heavy polyline in order (nullptr where one cannot be read).
+template <class V>
+std::vector<const V*> heavyVertices(const KvDbHeavyPolyline& pl) {
+    std::vector<const V*> out;
+    for (int i = 0; i < pl.vertexCount(); ++i) out.push_back(V::cast(pl.vertexAt(i)));
+    return out;
+}
+// Points on one plane and not all on one line.
+bool planarNotLinear(const std::vector<KvGePoint3d>& pts) {
+    if (pts.size() < 3) return false;
+    KvGeVector3d n;
+    bool found = false;
+    for (size_t i = 1; i < pts.size() && !found; ++i)
+        for (size_t j = i + 1; j < pts.size() && !found; ++j) {
+            n = (pts[i] - pts[0]).crossProduct(pts[j] - pts[0]);
+            found = n.length() > KvGeContext::gTol.equalPoint() * std::max(1.0, (pts[i] - pts[0]).length());
+        }
+    if (!found) return false;
+    n = n.normal();
+    for (const KvGePoint3d& p : pts)
+        if (std::fabs((p - pts[0]).dotProduct(n)) > KvGeContext::gTol.equalPoint()) return false;
+    return true;
+}
+}  // namespace
+
 void QzDbGeometryUtils::plineToVertexData(const KvDbEntity* entity, KvArray<KvGePoint3d>& points) {
     points.removeAll();
-    if (!entity || !entity->isReadEnabled() || entity->isA() != KvDbPolyline::desc()) return;
+    if (!entity || !entity->isReadEnabled()) return;
+    if (entity->isA() == KvDb2dPolyline::desc()) {
+        // Old-style 2D polylines: the vertices (spline-fit ones only for the spline
+        // kinds), no points between the ends of arc segments, no closing point.
+        const auto* pl = static_cast<const KvDb2dPolyline*>(entity);
+        bool splined = pl->polyType() == KvDb::k2dQuadSplinePoly || pl->polyType() == KvDb::k2dCubicSplinePoly;
+        for (const KvDb2dVertex* v : heavyVertices<KvDb2dVertex>(*pl)) {
+            if (!v) continue;
+            if (splined && v->vertexType() != KvDb::k2dSplineFitVertex) continue;
+            points.append(pl->vertexPosition(*v));
+        }
+        return;
+    }
+    if (entity->isA() == KvDb3dPolyline::desc()) {
+        const auto* pl = static_cast<const KvDb3dPolyline*>(entity);
+        std::vector<KvGePoint3d> all;
+        for (const KvDb3dPolylineVertex* v : heavyVertices<KvDb3dPolylineVertex>(*pl))
+            if (v) all.push_back(v->position());
+        if (!planarNotLinear(all)) return;
+        bool splined = pl->polyType() == KvDb::k3dQuadSplinePoly || pl->polyType() == KvDb::k3dCubicSplinePoly;
+        for (const KvDb3dPolylineVertex* v : heavyVertices<KvDb3dPolylineVertex>(*pl)) {
+            if (!v) continue;
+            if (splined && v->vertexType() != KvDb::k3dFitVertex) continue;
+            points.append(v->position());
+        }
+        return;
+    }
+    if (entity->isA() != KvDbPolyline::desc()) return;
     const auto* pl = static_cast<const KvDbPolyline*>(entity);
     unsigned n = pl->numVerts();
     for (unsigned i = 0; i < n; ++i) {
@@ -469,6 +523,9 @@ bool QzDbGeometryUtils::equalCurves(const KvDbCurve& a, const KvDbCurve& b) {
     if (auto* l = KvDbLine::cast(&a)) return equalLines(*l, *KvDbLine::cast(&b));
     if (auto* c = KvDbArc::cast(&a)) return equalArcs(*c, *KvDbArc::cast(&b));
     if (auto* p = KvDbPolyline::cast(&a)) return equalPolylines(*p, *KvDbPolyline::cast(&b));
+    if (auto* p = KvDb2dPolyline::cast(&a)) return equal2dPolylines(*p, *KvDb2dPolyline::cast(&b));
+    if (auto* p = KvDb3dPolyline::cast(&a)) return equal3dPolylines(*p, *KvDb3dPolyline::cast(&b));
+    if (auto* p = KvDbSpline::cast(&a)) return equalSplines(*p, *KvDbSpline::cast(&b));
     if (auto* c = KvDbCircle::cast(&a)) {
         // Circles by their defining data (the host's generic equality is identity).
         const KvDbCircle* d = KvDbCircle::cast(&b);
@@ -477,6 +534,102 @@ bool QzDbGeometryUtils::equalCurves(const KvDbCurve& a, const KvDbCurve& b) {
     }
     return a.isEqualTo(&b);
 }
+// The vertices are read one pair at a time through the polylines' vertex
+// iterators when the polylines are in a drawing (opened for read and closed
+// again); a vertex that cannot be opened makes the polylines unequal.
+namespace {
+template <class V, class Cmp>
+bool walkVertices(const KvDbHeavyPolyline& a, const KvDbHeavyPolyline& b, Cmp cmp) {
+    if (a.database() == nullptr || b.database() == nullptr) {
+        int n = a.vertexCount();
+        if (n != b.vertexCount()) return false;
+        for (int i = 0; i < n; ++i) {
+            const V* va = V::cast(a.vertexAt(i));
+            const V* vb = V::cast(b.vertexAt(i));
+            if (!va || !vb || !cmp(*va, *vb)) return false;
+        }
+        return true;
+    }
+    std::unique_ptr<KvDbObjectIterator> ia(a.vertexIterator()), ib(b.vertexIterator());
+    for (; !ia->done() && !ib->done(); ia->step(), ib->step()) {
+        V* va = nullptr;
+        V* vb = nullptr;
+        if (kvdbOpenObject(va, ia->objectId(), KvDb::kForRead) != Korv::eOk) return false;
+        if (kvdbOpenObject(vb, ib->objectId(), KvDb::kForRead) != Korv::eOk) {
+            va->close();
+            return false;
+        }
+        bool same = cmp(*va, *vb);
+        va->close();
+        vb->close();
+        if (!same) return false;
+    }
+    return ia->done() && ib->done();
+}
+}  // namespace
+
+bool QzDbGeometryUtils::equal2dPolylines(const KvDb2dPolyline& a, const KvDb2dPolyline& b) {
+    QzTolerance scope;
+    double t = pointTol();
+    if (a.polyType() != b.polyType()) return false;
+    if (!leq(a.thickness(), b.thickness(), t)) return false;
+    if (!a.normal().isEqualTo(b.normal())) return false;
+    if (!leq(a.elevation(), b.elevation(), t)) return false;
+    return walkVertices<KvDb2dVertex>(a, b, [&](const KvDb2dVertex& va, const KvDb2dVertex& vb) {
+        return va.vertexType() == vb.vertexType() && va.position().isEqualTo(vb.position()) &&
+               lt(va.bulge(), vb.bulge(), t) && lt(va.startWidth(), vb.startWidth(), t) &&
+               lt(va.endWidth(), vb.endWidth(), t);
+    });
+}
+
+bool QzDbGeometryUtils::equal3dPolylines(const KvDb3dPolyline& a, const KvDb3dPolyline& b) {
+    if (a.polyType() != b.polyType()) return false;
+    QzTolerance scope;
+    return walkVertices<KvDb3dPolylineVertex>(a, b, [](const KvDb3dPolylineVertex& va, const KvDb3dPolylineVertex& vb) {
+        return va.vertexType() == vb.vertexType() && va.position().isEqualTo(vb.position());
+    });
+}
+
+bool QzDbGeometryUtils::equalSplines(const KvDbSpline& a, const KvDbSpline& b) {
+    if (a.isNull() && b.isNull()) return true;
+    QzTolerance scope;
+    double t = pointTol();
+    if (a.degree() != b.degree()) return false;
+    if (a.isNull() != b.isNull()) return false;
+    if (a.hasFitData() != b.hasFitData()) return false;
+    if (a.hasFitData()) {
+        if (!leq(a.fitTolerance(), b.fitTolerance(), t)) return false;
+        if (a.numFitPoints() != b.numFitPoints()) return false;
+        for (int i = 0; i < a.numFitPoints(); ++i) {
+            KvGePoint3d pa, pb;
+            (void)a.getFitPointAt(i, pa);
+            (void)b.getFitPointAt(i, pb);
+            if (!pa.isEqualTo(pb)) return false;
+        }
+        return true;
+    }
+    if (a.isRational() != b.isRational()) return false;
+    if (a.numControlPoints() != b.numControlPoints()) return false;
+    for (int i = 0; i < a.numControlPoints(); ++i) {
+        KvGePoint3d pa, pb;
+        (void)a.getControlPointAt(i, pa);
+        (void)b.getControlPointAt(i, pb);
+        if (!pa.isEqualTo(pb) || !leq(a.weightAt(i), b.weightAt(i), t)) return false;
+    }
+    return true;
+}
+
+bool QzDbGeometryUtils::equalMlines(const KvDbMline& a, const KvDbMline& b) {
+    QzTolerance scope;
+    if (!a.normal().isEqualTo(b.normal())) return false;
+    if (a.justification() != b.justification()) return false;
+    if (a.style() != b.style()) return false;
+    if (a.numVertices() != b.numVertices()) return false;
+    for (int i = 0; i < a.numVertices(); ++i)
+        if (!a.vertexAt(i).isEqualTo(b.vertexAt(i))) return false;
+    return true;
+}
+
 bool QzDbGeometryUtils::equalHatches(const KvDbHatch& a, const KvDbHatch& b) {
     QzTolerance scope;
     double t = pointTol();
