@@ -496,7 +496,10 @@ int getPointImpl(const ads_point base, const wchar_t* prompt, ads_point result, 
                 rc = RTNORM;
                 break;
             }
-            if ((rc = typedKeyword(st, it.text)) == RTKWORD) break;
+            if (typedKeyword(st, it.text) == RTKWORD) {
+                rc = RTKWORD;
+                break;
+            }
         }
         out(L"Invalid point.\n");
     }
@@ -794,7 +797,10 @@ int entSelImpl(const wchar_t* prompt, bool nested, kvcore::NestedPick& pick) {
             break;
         }
         if (it.kind == InputItem::kText) {
-            if ((rc = typedKeyword(st, it.text)) == RTKWORD) break;
+            if (typedKeyword(st, it.text) == RTKWORD) {
+                rc = RTKWORD;
+                break;
+            }
             KvGePoint3d p;
             if (kvcore::parsePoint(it.text, nullptr, p)) {
                 out(L"Nothing selected.\n");

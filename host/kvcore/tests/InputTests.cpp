@@ -88,6 +88,8 @@ TEST_F(InputTest, PromptsAnswerTypedInput) {
         {"point Enter", {L"<enter>"}, 0, L"", 'p', RTNONE, 0, nullptr},
         {"point Enter refused", {L"<enter>", L"7,0"}, RSG_NONULL, L"", 'p', RTNORM, 7, nullptr},
         {"point Escape", {L"^C"}, 0, L"", 'p', RTCAN, 0, nullptr},
+        {"point nonsense then Escape", {L"abc", L"^C"}, 0, L"Line", 'p', RTCAN, 0, nullptr},
+        {"point nonsense then no input", {L"abc"}, 0, L"Line", 'p', RTCAN, 0, nullptr},
         {"point keyword", {L"li"}, 0, L"LIne Arc", 'p', RTKWORD, 0, L"LIne"},
         {"point other text with 128", {L"hello"}, 128, L"LIne", 'p', RTKWORD, 0, L"hello"},
         {"kword abbreviation", {L"a"}, 0, L"LIne Arc", 'k', RTNORM, 0, L"Arc"},
@@ -139,7 +141,8 @@ TEST_F(InputTest, PromptsAnswerTypedInput) {
             EXPECT_EQ(std::wstring(buf), c.text);
         }
         EXPECT_TRUE(q.empty()) << "every queued answer was read";
-        EXPECT_TRUE(unexpected.empty());
+        EXPECT_EQ(unexpected.size(), std::string(c.name).find("no input") != std::string::npos ? 1u : 0u);
+        unexpected.clear();
     }
     // Re-prompting shows in the transcript.
     EXPECT_NE(transcript().find(L"\nPoint: abc\nInvalid point.\n\nPoint: 4,5,6\n"), std::wstring::npos);
@@ -182,6 +185,9 @@ TEST_F(InputTest, EntSelAndSelectionSets) {
     EXPECT_EQ(kvedEntSel(nullptr, en, at), RTKWORD);
     q.enter();
     EXPECT_EQ(kvedEntSel(nullptr, en, at), RTNONE);
+    q.type(L"nonsense");
+    q.escape();
+    EXPECT_EQ(kvedEntSel(nullptr, en, at), RTCAN) << "after a bad answer";
 
     // Class filter in the answer and in the prompt.
     ads_name ss;
