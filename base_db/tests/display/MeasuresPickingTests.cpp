@@ -154,6 +154,18 @@ TEST_F(Measures, PointsOnBodies) {
         EXPECT_TRUE(point.isEqualTo(KvGePoint3d(0.5, 2, 1))) << point.x << " " << point.y << " " << point.z;
         EXPECT_NE(face, nullptr);
     }
+    // Above the box looking up: the extremes lie at the levels of the top and
+    // bottom faces; the ray starts on the top face and meets it there.
+    face = nullptr;
+    ASSERT_EQ(QzDbBodyUtils::getPointOnEntity(&box, KvGePoint3d(1.5, 0.5, 9), point, face, KvGeVector3d(0, 0, 1)),
+              Korv::eOk);
+    EXPECT_TRUE(point.isEqualTo(KvGePoint3d(1.5, 0.5, 1))) << point.x << " " << point.y << " " << point.z;
+    EXPECT_EQ(face, top);
+    // Below it looking down: the ray starts on the bottom face.
+    ASSERT_EQ(QzDbBodyUtils::getPointOnEntity(&box, KvGePoint3d(1.5, 0.5, -9), point, face, KvGeVector3d(0, 0, -1)),
+              Korv::eOk);
+    EXPECT_TRUE(point.isEqualTo(KvGePoint3d(1.5, 0.5, 0))) << point.x << " " << point.y << " " << point.z;
+    EXPECT_EQ(face, faceWithNormal(box, Volumod::Vector3d(0, 0, -1)));
     Volumod::Body empty;
     EXPECT_EQ(QzDbBodyUtils::getPointOnEntity(&empty, KvGePoint3d(0, 0, 0), point, face, KvGeVector3d(0, 0, 1)),
               Korv::eBadInput);

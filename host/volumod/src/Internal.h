@@ -99,6 +99,11 @@ bool corefineExact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out);
 // Whether the surfaces of the two closed meshes meet.
 bool surfacesIntersect(const TriMesh& a, const TriMesh& b);
 bool convexHullMesh(const std::vector<Point3d>& pts, TriMesh& out);
+// Constrained triangulation of a planar region bounded by loops of indices into
+// pts (outer boundary and holes, either winding). Triangles index pts. False
+// when the loops cross (a new point would be needed) or nothing is inside.
+bool triangulateConstrained(const std::vector<std::array<double, 2>>& pts, const std::vector<std::vector<int>>& loops,
+                            std::vector<std::array<int, 3>>& tris);
 } // namespace detail
 
 } // namespace Volumod

@@ -30,20 +30,22 @@ std::vector<Tri> triangles(const Body& body)
     return out;
 }
 
-// Moeller-Trumbore; t of the hit or -1.
+// Moeller-Trumbore; t of the hit, or kMiss (far behind every start).
+constexpr double kMiss = -1e300;
+
 double rayTri(const Point3d& o, const Vector3d& d, const Tri& t, double& u, double& v)
 {
     Vector3d e1 = t.b - t.a, e2 = t.c - t.a;
     Vector3d p = d.cross(e2);
     double det = e1.dot(p);
-    if (std::fabs(det) < 1e-300) return -1;
+    if (std::fabs(det) < 1e-300) return kMiss;
     double inv = 1.0 / det;
     Vector3d s = o - t.a;
     u = s.dot(p) * inv;
-    if (u < -1e-12 || u > 1 + 1e-12) return -1;
+    if (u < -1e-12 || u > 1 + 1e-12) return kMiss;
     Vector3d q = s.cross(e1);
     v = d.dot(q) * inv;
-    if (v < -1e-12 || u + v > 1 + 1e-12) return -1;
+    if (v < -1e-12 || u + v > 1 + 1e-12) return kMiss;
     return e2.dot(q) * inv;
 }
 
@@ -147,13 +149,17 @@ RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tol, Entity*
     entity = nullptr;
     Vector3d d = ray.direction().normal();
     if (isNull() || d.length() == 0) return kRayMisses;
+    // A ray that starts on the boundary (within tol, also just behind its
+    // start) meets the body there: callers shoot from a point of a face and
+    // want that face.
+    const double tolAt = std::max(tol, 0.0);
     double best = 1e300;
     const Tri* bt = nullptr;
     std::vector<Tri> tris = triangles(*this);
     for (const Tri& t : tris) {
         double u, v;
         double s = rayTri(ray.point(), d, t, u, v);
-        if (s > tol && s < best) { best = s; bt = &t; }
+        if (s >= -tolAt && s < best) { best = s; bt = &t; }
     }
     if (!bt) return kRayMisses;
     Point3d h = ray.point() + d * best;

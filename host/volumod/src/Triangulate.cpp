@@ -33,6 +33,17 @@ bool segmentsCross(const P2& a, const P2& b, const P2& c, const P2& d)
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
+// Whether q lies on the open segment a-b (a cut through a vertex of another loop).
+bool passesThrough(const P2& a, const P2& b, const P2& q)
+{
+    if ((q.u == a.u && q.v == a.v) || (q.u == b.u && q.v == b.v)) return false;
+    double len2 = (b.u - a.u) * (b.u - a.u) + (b.v - a.v) * (b.v - a.v);
+    double c = cross2(a, b, q);
+    if (c * c > 1e-24 * len2 * len2) return false;
+    double t = ((q.u - a.u) * (b.u - a.u) + (q.v - a.v) * (b.v - a.v)) / len2;
+    return t > 0 && t < 1;
+}
+
 bool inTriangle(const P2& a, const P2& b, const P2& c, const P2& p)
 {
     return cross2(a, b, p) >= 0 && cross2(b, c, p) >= 0 && cross2(c, a, p) >= 0;
@@ -92,6 +103,13 @@ void triangulatePolygon(const std::vector<std::vector<Point3d>>& loops, const Ve
             goto orient;
         }
     } else {
+        // Faces with holes: the constrained triangulation, which needs no cuts.
+        // The cuts below are the fallback when it refuses (crossing loops).
+        std::vector<std::array<double, 2>> cpts;
+        cpts.reserve(pts.size());
+        for (const P2& p : pts) cpts.push_back({p.u, p.v});
+        if (detail::triangulateConstrained(cpts, idx, tris)) goto orient;
+        tris.clear();
         // Holes clockwise, joined in order of their largest u.
         std::vector<std::vector<int>> holes(idx.begin() + 1, idx.end());
         for (auto& h : holes)
@@ -117,11 +135,13 @@ void triangulatePolygon(const std::vector<std::vector<Point3d>>& loops, const Ve
                 bool blocked = false;
                 size_t k = poly.size();
                 for (size_t e = 0; e < k && !blocked; ++e)
-                    blocked = segmentsCross(m, p, pts[poly[e]], pts[poly[(e + 1) % k]]);
+                    blocked = segmentsCross(m, p, pts[poly[e]], pts[poly[(e + 1) % k]]) ||
+                              passesThrough(m, p, pts[poly[e]]);
                 for (size_t oh = hi; oh < holes.size() && !blocked; ++oh) {
                     size_t hk = holes[oh].size();
                     for (size_t e = 0; e < hk && !blocked; ++e)
-                        blocked = segmentsCross(m, p, pts[holes[oh][e]], pts[holes[oh][(e + 1) % hk]]);
+                        blocked = segmentsCross(m, p, pts[holes[oh][e]], pts[holes[oh][(e + 1) % hk]]) ||
+                                  passesThrough(m, p, pts[holes[oh][e]]);
                 }
                 if (!blocked) { bestD = d; bestP = pi; }
             }

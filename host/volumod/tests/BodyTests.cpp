@@ -274,6 +274,52 @@ TEST_F(BodyTest, RaysAndClosestPoints)
     EXPECT_TRUE(b.closestPointOnBody(Point3d(5, 5, 5)).isEqual(Point3d(2, 2, 2)));
 }
 
+TEST_F(BodyTest, RaysStartingOnTheBoundary)
+{
+    // A ray from a point of a face meets that face at its start, whichever way
+    // it runs; one that starts just off the face (within tol) too.
+    Body b = Body::box(Point3d(0, 0, 0), Vector3d(2, 2, 2));
+    struct Case {
+        const char* name;
+        Point3d from;
+        Vector3d dir;
+        RayBodyIntersection kind;
+        double z;        // hit height
+        double normalZ;  // of the face met (0: an edge is met)
+    } cases[] = {
+        {"on the top, down", Point3d(0.5, 0.7, 2), Vector3d(0, 0, -1), kRayEntersThroughFace, 2, 1},
+        {"on the top, up", Point3d(0.5, 0.7, 2), Vector3d(0, 0, 1), kRayLeavesThroughFace, 2, 1},
+        {"on the bottom, up", Point3d(0.5, 0.7, 0), Vector3d(0, 0, 1), kRayEntersThroughFace, 0, -1},
+        {"just above the top, down", Point3d(0.5, 0.7, 2 + 5e-7), Vector3d(0, 0, -1), kRayEntersThroughFace, 2, 1},
+        {"just above the top, up", Point3d(0.5, 0.7, 2 + 5e-7), Vector3d(0, 0, 1), kRayLeavesThroughFace, 2, 1},
+        {"farther above the top, up", Point3d(0.5, 0.7, 2 + 1e-3), Vector3d(0, 0, 1), kRayMisses, 0, 0},
+        {"inside, up", Point3d(0.5, 0.7, 1), Vector3d(0, 0, 1), kRayLeavesThroughFace, 2, 1},
+        {"on a top edge, down", Point3d(0.5, 0, 2), Vector3d(0, 0, -1), kRayEntersThroughEdge, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entity* e = nullptr;
+        Point3d hit(-9, -9, -9);
+        RayBodyIntersection kind = b.rayIntersection(Line3d(c.from, c.dir), 1e-6, e, &hit);
+        EXPECT_EQ(kind, c.kind);
+        if (c.kind == kRayMisses) {
+            EXPECT_EQ(e, nullptr);
+            continue;
+        }
+        EXPECT_NEAR(hit.z, c.z, 1e-6);
+        if (c.normalZ != 0) {
+            auto* f = dynamic_cast<Face*>(e);
+            ASSERT_NE(f, nullptr);
+            EXPECT_NEAR(f->plane().normal().z, c.normalZ, 1e-12);
+        } else {
+            EXPECT_NE(dynamic_cast<Edge*>(e), nullptr);
+        }
+    }
+    // A large tolerance does not turn misses into hits.
+    Entity* e = nullptr;
+    EXPECT_EQ(b.rayIntersection(Line3d(Point3d(5, 5, 5), Vector3d(0, 0, 1)), 2.0, e), kRayMisses);
+}
+
 TEST_F(BodyTest, HullLumpsAndSlices)
 {
     Body a = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
