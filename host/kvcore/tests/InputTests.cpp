@@ -11,6 +11,7 @@
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdJig.h"
 #include "kvcore/KvEdSysVars.h"
+#include "kvcore/KvEdXref.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/kvdb.h"
 #include "kvrx/KvRxDictionary.h"
@@ -493,5 +494,53 @@ TEST_F(InputTest, SaveAndSystemVariableEvents) {
     EXPECT_EQ(log.seen, (std::vector<std::wstring>{L"beginSave " + file, L"saveComplete", L"will CMDECHO",
                                                    L"changed CMDECHO ok", L"will DWGNAME",
                                                    L"changed DWGNAME refused"}));
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+namespace {
+struct XrefLog : KvEditorReactor {
+    std::vector<std::wstring> seen;
+    void xrefSubcommandAttachItem(KvDbDatabase*, int a, const wchar_t*) override {
+        seen.push_back(L"attach " + std::to_wstring(a));
+    }
+    void beginAttach(KvDbDatabase*, const wchar_t*, KvDbDatabase* from) override {
+        seen.push_back(from ? L"beginAttach" : L"beginAttach without drawing");
+    }
+    void endAttach(KvDbDatabase*) override { seen.push_back(L"endAttach"); }
+    void xrefSubcommandDetachItem(KvDbDatabase*, int a, KvDbObjectId) override {
+        seen.push_back(L"detach " + std::to_wstring(a));
+    }
+};
+} // namespace
+
+TEST_F(InputTest, ExternalReferencesFromTheEditor) {
+    char tmpl[] = "/tmp/kvcorexref-XXXXXX";
+    std::string folder = mkdtemp(tmpl);
+    std::wstring file = L"Z:" + kv::fromUtf8(folder + "/part.dwg");
+    {
+        KvDbDatabase part(true, true);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+        ASSERT_EQ(ms->appendKvDbEntity(line), Korv::eOk);
+        line->close();
+        ms->close();
+        ASSERT_EQ(part.saveAs(file.c_str()), Korv::eOk);
+    }
+    XrefLog log;
+    kvedEditor()->addReactor(&log);
+    KvDbObjectId blockId, refId;
+    KvGePoint3d at(5, 0, 0);
+    ASSERT_EQ(kvedXrefAttach(file.c_str(), L"PART", &blockId, &refId, &at), Korv::eOk);
+    EXPECT_FALSE(blockId.isNull());
+    EXPECT_FALSE(refId.isNull());
+    EXPECT_EQ(kvedXrefBind(L"NOSUCH"), Korv::eKeyAbsent);
+    EXPECT_EQ(kvedXrefBind(L"*Model_Space"), Korv::eBadInput) << "not an external reference";
+    ASSERT_EQ(kvedXrefDetach(L"PART"), Korv::eOk);
+    EXPECT_TRUE(blockId.isErased());
+    EXPECT_TRUE(refId.isErased());
+    kvedEditor()->removeReactor(&log);
+    EXPECT_EQ(log.seen, (std::vector<std::wstring>{L"attach 0", L"attach 2", L"beginAttach", L"endAttach", L"attach 3",
+                                                   L"attach 4", L"detach 0", L"detach 2", L"detach 3", L"detach 4"}));
     std::system(("rm -rf '" + folder + "'").c_str());
 }
