@@ -4,6 +4,7 @@
 // created, kSaveMsg before it is saved and kUnloadDwgMsg before it is closed.
 #include "DocumentCommands.h"
 
+#include <cmath>
 #include <cwctype>
 
 #include "kvbase/strings.h"
@@ -11,6 +12,7 @@
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdUcs.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
@@ -242,6 +244,40 @@ void installInputCommands() {
                 samples.push_back(p);
             }
             for (const auto& p : samples) kvcore::InputQueue::instance().sample(p);
+            return true;
+        },
+        true);
+    // "@ucs world" or "@ucs 10,5,0 30": the current UCS, given by its origin
+    // and its rotation about the world Z axis in degrees.
+    registerScriptCommand(
+        L"ucs",
+        [](Host&, const std::wstring& args, std::wstring& error) {
+            std::vector<std::wstring> terms = splitTerms(args, L" \t");
+            KvGeMatrix3d ucs;
+            if (terms.size() == 1 && _wcsicmp(terms[0].c_str(), L"world") == 0) {
+                // identity
+            } else if (terms.size() == 1 || terms.size() == 2) {
+                KvGePoint3d origin;
+                if (!parsePointArg(terms[0], origin, error)) return false;
+                double degrees = 0;
+                if (terms.size() == 2) {
+                    wchar_t* end = nullptr;
+                    degrees = std::wcstod(terms[1].c_str(), &end);
+                    if (end == nullptr || *end != 0 || end == terms[1].c_str()) {
+                        error = L"expected an angle in degrees, got \"" + terms[1] + L"\"";
+                        return false;
+                    }
+                }
+                ucs = KvGeMatrix3d::translation(origin - KvGePoint3d::kOrigin) *
+                      KvGeMatrix3d::rotation(degrees * M_PI / 180.0, KvGeVector3d(0, 0, 1));
+            } else {
+                error = L"@ucs needs world, or an origin x,y,z and an angle in degrees";
+                return false;
+            }
+            if (!kvcore::setCurrentUcs(ucs)) {
+                error = L"no drawing is open";
+                return false;
+            }
             return true;
         },
         true);

@@ -12,6 +12,7 @@
 #include "kvcore/KvEdJig.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvEdXref.h"
+#include "kvcore/KvEdUcs.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/kvdb.h"
 #include "kvrx/KvRxDictionary.h"
@@ -543,4 +544,28 @@ TEST_F(InputTest, ExternalReferencesFromTheEditor) {
     EXPECT_EQ(log.seen, (std::vector<std::wstring>{L"attach 0", L"attach 2", L"beginAttach", L"endAttach", L"attach 3",
                                                    L"attach 4", L"detach 0", L"detach 2", L"detach 3", L"detach 4"}));
     std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+TEST_F(InputTest, UserCoordinateSystem) {
+    resbuf world = {}, user = {};
+    world.restype = user.restype = RTSHORT;
+    world.resval.rint = 0;
+    user.resval.rint = 1;
+    ads_point p = {1, 0, 0}, r;
+    ASSERT_EQ(kvedTrans(p, &user, &world, 0, r), RTNORM);
+    EXPECT_EQ(r[0], 1) << "world by default";
+    // Origin 10,0,0, rotated by 90 degrees about Z.
+    kvcore::setCurrentUcs(KvGeMatrix3d::translation(KvGeVector3d(10, 0, 0)) *
+                          KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d(0, 0, 1)));
+    ASSERT_EQ(kvedTrans(p, &user, &world, 0, r), RTNORM);
+    EXPECT_NEAR(r[0], 10, 1e-12);
+    EXPECT_NEAR(r[1], 1, 1e-12);
+    ASSERT_EQ(kvedTrans(p, &user, &world, 1, r), RTNORM);
+    EXPECT_NEAR(r[0], 0, 1e-12) << "a displacement only turns";
+    ads_point back;
+    ASSERT_EQ(kvedTrans(r, &world, &user, 1, back), RTNORM);
+    EXPECT_NEAR(back[0], 1, 1e-12);
+    resbuf entity = {};
+    entity.restype = RTENAME;
+    EXPECT_EQ(kvedTrans(p, &entity, &world, 0, r), RTERROR);
 }

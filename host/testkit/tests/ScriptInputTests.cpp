@@ -69,6 +69,7 @@ TEST_F(ScriptInput, ScriptsThatDoNotFitTheirCommandsFailWithTheLine) {
          ":3: @open cannot run while a command waits for input"},
         {"queued input nobody reads", "@new\n@select all\n", "queued input that no prompt read: [select all]"},
         {"unknown command", "@new\nNOSUCHCOMMAND 1,2\n", ":2: unknown command: NOSUCHCOMMAND"},
+        {"bad user coordinate system", "@new\n@ucs 1,2 north\n", ":2: @ucs failed: expected an angle in degrees"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGeMatrix3d.h"
 
 class KvDbDatabase;
 class KvApDocument;
@@ -48,10 +49,13 @@ public:
     /// The pick-first selection and the previous selection ("_P"), in order.
     std::vector<KvDbObjectId>& pickFirstIds() { return mPickFirst; }
     std::vector<KvDbObjectId>& previousSelection() { return mPrevious; }
+    /// The current user coordinate system: UCS coordinates to world (world by default).
+    KvGeMatrix3d& ucsToWorld() { return mUcs; }
 
 private:
     std::unique_ptr<KvDbDatabase> mDb;
     std::vector<KvDbObjectId> mPickFirst, mPrevious;
+    KvGeMatrix3d mUcs;
     std::wstring mFileName;
     int mLockCount = 0;
     bool mReadOnly = false;
