@@ -90,19 +90,24 @@ KvDbDatabase::KvDbDatabase(bool buildDefaultDrawing, bool noDocument) : mImp(new
     mImp->noDocument = noDocument;
     mImp->undoRecording = !noDocument;
     mImp->tm.reset(new KvDbTransactionManager(this));
-    if (!buildDefaultDrawing) return;
-    KvDbDatabaseImp* m = mImp.get();
-    m->blockTable = addTable<KvDbBlockTable>(this);
-    m->layerTable = addTable<KvDbLayerTable>(this);
-    m->linetypeTable = addTable<KvDbLinetypeTable>(this);
-    m->textStyleTable = addTable<KvDbTextStyleTable>(this);
-    m->dimStyleTable = addTable<KvDbDimStyleTable>(this);
-    m->regAppTable = addTable<KvDbRegAppTable>(this);
-    m->viewTable = addTable<KvDbViewTable>(this);
-    m->ucsTable = addTable<KvDbUCSTable>(this);
-    m->viewportTable = addTable<KvDbViewportTable>(this);
+    if (buildDefaultDrawing) kvdbi::buildDefaultDrawing(this);
+}
+
+// The tables, layouts and standard records of a new drawing.
+void kvdbi::buildDefaultDrawing(KvDbDatabase* self) {
+    KvDbDatabase* db = self;
+    KvDbDatabaseImp* m = db->imp();
+    m->blockTable = addTable<KvDbBlockTable>(db);
+    m->layerTable = addTable<KvDbLayerTable>(db);
+    m->linetypeTable = addTable<KvDbLinetypeTable>(db);
+    m->textStyleTable = addTable<KvDbTextStyleTable>(db);
+    m->dimStyleTable = addTable<KvDbDimStyleTable>(db);
+    m->regAppTable = addTable<KvDbRegAppTable>(db);
+    m->viewTable = addTable<KvDbViewTable>(db);
+    m->ucsTable = addTable<KvDbUCSTable>(db);
+    m->viewportTable = addTable<KvDbViewportTable>(db);
     KvDbDictionary* nod = new KvDbDictionary();
-    kvdbi::appendObject(this, nod, KvDbObjectId(), m->nod);
+    kvdbi::appendObject(db, nod, KvDbObjectId(), m->nod);
     nod->close();
 
     addRecord<KvDbBlockTableRecord>(m->blockTable, KVDB_MODEL_SPACE);

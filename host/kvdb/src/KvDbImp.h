@@ -198,6 +198,8 @@ struct NoCaseLess {
     bool operator()(const std::wstring& a, const std::wstring& b) const { return compareNoCase(a, b) < 0; }
 };
 Korv::ErrorStatus writeOpenGuard(KvDbDatabase* db);
+/// Builds the tables, layouts and standard records of a new drawing.
+void buildDefaultDrawing(KvDbDatabase* db);
 /// Resolves the references of a database just read (nested reads included).
 void resolveAfterRead(KvDbDatabase* db);
 
@@ -255,6 +257,7 @@ struct KvDbDatabaseImp {
     std::map<KvDbStub*, XrefState> xrefs;
     KvDbDatabase* xrefHost = nullptr;
     std::wstring xrefFullPath;
+    std::vector<std::wstring> dxfMessages;
     bool undoRecording = true;
     int undoDepth = 0;
     bool undoing = false;

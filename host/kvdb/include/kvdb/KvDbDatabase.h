@@ -67,6 +67,20 @@ public:
     Korv::ErrorStatus saveAs(const wchar_t* fileName, KvDb::DwgVersion version) {
         return saveAs(fileName, false, version);
     }
+    /// Writes the drawing as ASCII DXF (HEADER, CLASSES, TABLES, BLOCKS, ENTITIES,
+    /// OBJECTS), atomically like saveAs. Every object carries its filed data, so a
+    /// DXF file written here reads back with the same objects and handles.
+    Korv::ErrorStatus dxfOut(const wchar_t* fileName, int precision = 16,
+                             KvDb::DwgVersion version = KvDb::kDHL_Current);
+    /// Reads an ASCII DXF file into an empty database (made without the default
+    /// drawing). A file written elsewhere is read as far as it is sound: the
+    /// entities the host knows come in through their DXF form, unknown ones are
+    /// reported and left out, damaged groups and missing section ends are reported;
+    /// the messages go to `logFileName` when given and to dxfInMessages(). Statuses:
+    /// 76 file not found, 20 database not empty, 364 not a DXF file (nothing read).
+    Korv::ErrorStatus dxfIn(const wchar_t* fileName, const wchar_t* logFileName = nullptr);
+    /// The report of the last dxfIn.
+    const std::vector<std::wstring>& dxfInMessages() const;
     /// The drawing's file name: eOk once the database was read from or saved to
     /// a file or was named by its document; 2 (not applicable) otherwise, with "".
     Korv::ErrorStatus getFilename(const wchar_t*& fileName) const;

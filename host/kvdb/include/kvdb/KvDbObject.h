@@ -20,6 +20,7 @@
 
 class KvDbDatabase;
 class KvDbDwgFiler;
+class KvDbDxfFiler;
 class KvDbObject;
 class KvDbDictionary;
 struct KvDbObjectState;
@@ -145,6 +146,12 @@ public:
     /// and extended data travel in the object's record.
     virtual Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer);
     virtual Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const;
+    /// The object's DXF form. The base answers 2 (not applicable): the object has
+    /// no DXF form of its own and travels with its filed data only; an answer of 1
+    /// leaves the object out of the DXF file (with a warning).
+    virtual Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const;
+    /// Reads the DXF form of a file written elsewhere; 2 when there is none.
+    virtual Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer);
     /// Copies the filed state of another object of the same class.
     Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
 

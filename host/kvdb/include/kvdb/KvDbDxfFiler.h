@@ -1,0 +1,72 @@
+#pragma once
+/// \file The DXF filer: group code and value items of one object. Classes that
+/// have a DXF form of their own write it in dxfOutFields and read it in
+/// dxfInFields; objects without one travel with their filed data only.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kvbase/ErrorStatus.h"
+#include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint3d.h"
+#include "kvge/KvGeVector3d.h"
+#include "kvrx/KvRxObject.h"
+
+class KvDbDatabase;
+
+class KV_EXPORT KvDbDxfFiler : public KvRxObject {
+public:
+    KV_DECLARE_MEMBERS(KvDbDxfFiler);
+    typedef std::pair<int, std::wstring> Item;
+    KvDbDxfFiler(KvDbDatabase* db, int precision = 16);
+    ~KvDbDxfFiler() override;
+    KvDb::FilerType filerType() const { return KvDb::kFileFiler; }
+    KvDbDatabase* database() const { return mDb; }
+    Korv::ErrorStatus filerStatus() const { return mStatus; }
+    void setFilerStatus(Korv::ErrorStatus es) {
+        if (mStatus == Korv::eOk) mStatus = es;
+    }
+    int precision() const { return mPrecision; }
+
+    // ---- writing -------------------------------------------------------------------
+    Korv::ErrorStatus writeItem(int code, const wchar_t* value);
+    Korv::ErrorStatus writeItem(int code, const std::wstring& value) { return writeItem(code, value.c_str()); }
+    Korv::ErrorStatus writeInt(int code, long long value);
+    Korv::ErrorStatus writeDouble(int code, double value);
+    /// Three items: code, code + 10, code + 20.
+    Korv::ErrorStatus writePoint3d(int code, const KvGePoint3d& p);
+    Korv::ErrorStatus writeVector3d(int code, const KvGeVector3d& v);
+    /// The handle of the object in hexadecimal ("0" for null or foreign ones).
+    Korv::ErrorStatus writeObjectId(int code, KvDbObjectId id);
+    /// A subclass marker (group 100).
+    Korv::ErrorStatus writeSubclass(const wchar_t* name) { return writeItem(100, name); }
+
+    // ---- reading -------------------------------------------------------------------
+    /// The items of the object being read, in file order.
+    const std::vector<Item>& items() const { return mItems; }
+    /// The first value of a group code after `from` (index), or false. The typed
+    /// getters answer the fallback for a missing group and set the status 3 (bad
+    /// input) for a value that is no number.
+    bool find(int code, std::wstring& value, size_t from = 0) const;
+    double getDouble(int code, double fallback = 0.0) const;
+    long long getInt(int code, long long fallback = 0) const;
+    KvGePoint3d getPoint3d(int code, const KvGePoint3d& fallback = KvGePoint3d()) const;
+    KvGeVector3d getVector3d(int code, const KvGeVector3d& fallback) const;
+    /// Whether the object's items hold the subclass marker.
+    bool atSubclassData(const wchar_t* name) const;
+    /// A value as a number; sets the status 3 (bad input) when it is none.
+    double toDouble(const std::wstring& value);
+    long long toInt(const std::wstring& value);
+
+    // Host internals.
+    std::vector<Item>& mutableItems() { return mItems; }
+    std::string& out() { return mOut; }
+
+private:
+    KvDbDatabase* mDb;
+    int mPrecision;
+    mutable Korv::ErrorStatus mStatus = Korv::eOk;
+    std::vector<Item> mItems;
+    std::string mOut;
+};

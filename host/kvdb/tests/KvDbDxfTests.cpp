@@ -1,0 +1,215 @@
+// DXF out and in: our files read back with the same objects; an outside reader
+// (ezdxf) reads them with a clean audit; files from elsewhere are read as far as
+// they are sound.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "KvDbTestUtil.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbXrecord.h"
+#include "kvbase/WinPath.h"
+
+namespace {
+KvDbObjectId addEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId block = KvDbObjectId()) {
+    KvDbObjectPointer<KvDbBlockTableRecord> ms(block.isNull() ? db->modelSpaceId() : block, KvDb::kForWrite);
+    KvDbObjectId id;
+    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+    e->close();
+    return id;
+}
+
+/// A drawing with one object of most kinds.
+void fill(KvDbDatabase& db) {
+    registerApp(&db, L"KVTEST");
+    KvDbObjectId line = addEntity(&db, new KvDbLine({0, 0, 0}, {10, 5, 0}));
+    {
+        KvDbObjectPointer<KvDbLine> l(line, KvDb::kForWrite);
+        resbuf* rb = kvutBuildList(1001, L"KVTEST", 1000, L"hello", 1040, 2.5, 0);
+        EXPECT_EQ(l->setXData(rb), Korv::eOk);
+        kvutRelRb(rb);
+        l->setColorIndex(3);
+        l->createExtensionDictionary();
+    }
+    addEntity(&db, new KvDbCircle({1, 2, 0}, KvGeVector3d::kZAxis, 3));
+    addEntity(&db, new KvDbArc({0, 0, 0}, 2, 0.5, 2.0));
+    auto* pl = new KvDbPolyline();
+    pl->addVertexAt(0, {0, 0});
+    pl->addVertexAt(1, {5, 0}, 0.5);
+    pl->addVertexAt(2, {5, 5});
+    pl->setClosed(true);
+    addEntity(&db, pl);
+    addEntity(&db, new KvDbText({1, 1, 0}, L"Grundriss \x00e4\x00f6\x00fc", KvDbObjectId(), 2.5));
+    addEntity(&db, new KvDbEllipse({0, 0, 0}, KvGeVector3d::kZAxis, {4, 0, 0}, 0.5));
+    addEntity(&db, new KvDbFace({0, 0, 0}, {1, 0, 0}, {1, 1, 0}));
+    KvArray<KvGePoint3d> pts;
+    pts.append(KvGePoint3d(0, 0, 0));
+    pts.append(KvGePoint3d(1, 0, 1));
+    pts.append(KvGePoint3d(2, 1, 1));
+    addEntity(&db, new KvDb3dPolyline(KvDb::k3dSimplePoly, pts));
+    auto* solid = new KvDb3dSolid();
+    solid->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1)));
+    addEntity(&db, solid);
+    KvDbHatch* hatch = new KvDbHatch();
+    KvArray<KvGePoint2d> loop;
+    loop.append(KvGePoint2d(0, 0));
+    loop.append(KvGePoint2d(1, 0));
+    loop.append(KvGePoint2d(1, 1));
+    hatch->appendLoop(KvDbHatchDefs::kPolyline, loop, KvArray<double>());
+    addEntity(&db, hatch);
+    // A block with an entity and a reference to it.
+    KvDbObjectId blk;
+    {
+        KvDbObjectPointer<KvDbBlockTable> bt(db.blockTableId(), KvDb::kForWrite);
+        auto* b = new KvDbBlockTableRecord();
+        b->setName(L"FENSTER");
+        EXPECT_EQ(bt->add(blk, b), Korv::eOk);
+        b->close();
+    }
+    addEntity(&db, new KvDbLine({0, 0, 0}, {1, 0, 0}), blk);
+    addEntity(&db, new KvDbBlockReference({20, 0, 0}, blk));
+    auto* x = new KvDbXrecord();
+    resbuf* rb = kvutBuildList(70, 42, 1, L"wert", 0);
+    x->setFromRbChain(rb);
+    kvutRelRb(rb);
+    addToNod(&db, L"KV_TEST", x);
+}
+
+// Class name, handle and owner handle of every live object.
+std::vector<std::string> inventory(KvDbDatabase& db) {
+    std::vector<std::string> out;
+    for (const KvDbObjectId& id : db.allObjectIds()) {
+        if (id.isErased()) continue;
+        KvDbObject* o = nullptr;
+        if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) continue;
+        out.push_back(kv::toUtf8(o->filedClassName()) + " " + std::to_string(id.handle().value()) + " " +
+                      std::to_string(o->ownerId().handle().value()));
+        o->close();
+    }
+    return out;
+}
+
+std::string python() {
+    for (const char* p : {"/usr/bin/python3", "python3"})
+        if (std::system((std::string(p) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) return p;
+    return std::string();
+}
+} // namespace
+
+TEST(KvDbDxf, OwnFilesReadBackWithTheSameObjects) {
+    TempDir dir;
+    KvDbDatabase db;
+    fill(db);
+    ASSERT_EQ(db.dxfOut(dir.file("a.dxf").c_str()), Korv::eOk);
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.dxfIn(dir.file("a.dxf").c_str()), Korv::eOk);
+    EXPECT_TRUE(back.dxfInMessages().empty()) << kv::toUtf8(back.dxfInMessages().front());
+    EXPECT_EQ(inventory(db), inventory(back));
+    EXPECT_EQ(back.numberOfProxies(), 0);
+
+    KvDbObjectPointer<KvDbBlockTableRecord> ms(back.modelSpaceId(), KvDb::kForRead);
+    KvDbObjectIdArray ids = ms->entityIds();
+    KvDbObjectPointer<KvDbLine> line(ids[0], KvDb::kForRead);
+    ASSERT_TRUE(line.object());
+    EXPECT_TRUE(line->endPoint().isEqualTo(KvGePoint3d(10, 5, 0)));
+    EXPECT_EQ(line->colorIndex(), 3);
+    EXPECT_FALSE(line->extensionDictionary().isNull());
+    resbuf* rb = line->xData(L"KVTEST");
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(std::wstring(rb->rbnext->resval.rstring), L"hello");
+    kvutRelRb(rb);
+    KvDbObjectPointer<KvDbText> text(ids[4], KvDb::kForRead);
+    EXPECT_EQ(std::wstring(text->textStringConst()), L"Grundriss \x00e4\x00f6\x00fc");
+    KvDbObjectPointer<KvDb3dSolid> solid(ids[8], KvDb::kForRead);
+    EXPECT_NEAR(solid->body().volume(), 1.0, 1e-9);
+
+    // Saving again gives the same file.
+    ASSERT_EQ(back.dxfOut(dir.file("b.dxf").c_str()), Korv::eOk);
+    std::ifstream a(kv::WinPath::toNative(dir.file("a.dxf"))), b(kv::WinPath::toNative(dir.file("b.dxf")));
+    std::string ta((std::istreambuf_iterator<char>(a)), {}), tb((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_EQ(ta, tb);
+}
+
+TEST(KvDbDxf, AnOutsideReaderReadsItWithACleanAudit) {
+    std::string py = python();
+    if (py.empty()) GTEST_SKIP() << "python3-ezdxf is not installed: the outside-reader check is skipped";
+    TempDir dir;
+    KvDbDatabase db;
+    fill(db);
+    ASSERT_EQ(db.dxfOut(dir.file("a.dxf").c_str()), Korv::eOk);
+    std::string file = kv::WinPath::toNative(dir.file("a.dxf"));
+    std::string script = dir.path + "/check.py";
+    {
+        std::ofstream s(script);
+        s << "import sys, ezdxf\n"
+             "doc = ezdxf.readfile(sys.argv[1])\n"
+             "audit = doc.audit()\n"
+             "for e in audit.errors: print('ERROR', e.code, e.message)\n"
+             "types = sorted(e.dxftype() for e in doc.modelspace())\n"
+             "print('TYPES', ' '.join(types))\n"
+             "print('BLOCK', 'FENSTER' in doc.blocks)\n"
+             "sys.exit(1 if audit.has_errors else 0)\n";
+    }
+    std::string out = dir.path + "/out.txt";
+    int rc = std::system((py + " " + script + " '" + file + "' > '" + out + "' 2>&1").c_str());
+    std::ifstream r(out);
+    std::string report((std::istreambuf_iterator<char>(r)), {});
+    EXPECT_EQ(rc, 0) << report;
+    EXPECT_NE(report.find("LINE"), std::string::npos) << report;
+    EXPECT_NE(report.find("LWPOLYLINE"), std::string::npos) << report;
+    EXPECT_NE(report.find("BLOCK True"), std::string::npos) << report;
+}
+
+TEST(KvDbDxf, ForeignFilesAreReadAsFarAsTheyAreSound) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string text;
+        Korv::ErrorStatus status;
+        int lines;           // lines expected in model space
+        const char* message; // part of a message expected
+    };
+    const std::string line = "  0\nLINE\n  8\nWAND\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n4.0\n 21\n3.0\n 31\n0.0\n";
+    const std::string layers =
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nWAND\n 62\n-5\n  0\nENDTAB\n  0\nENDSEC\n";
+    Case cases[] = {
+        {"plain", "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n  0\nEOF\n", Korv::eOk, 1, nullptr},
+        {"layers", layers + "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n  0\nEOF\n", Korv::eOk, 1, nullptr},
+        {"unknown entity", "  0\nSECTION\n  2\nENTITIES\n  0\nWIPEOUT\n  8\n0\n" + line + "  0\nENDSEC\n  0\nEOF\n",
+         Korv::eOk, 1, "unknown entity WIPEOUT"},
+        {"unknown class", "  0\nSECTION\n  2\nCLASSES\n  0\nCLASS\n  1\nFOO\n  2\nFooBar\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nFOO\n" +
+         line + "  0\nENDSEC\n  0\nEOF\n", Korv::eOk, 1, "unknown entity FOO"},
+        {"no section end", "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nSECTION\n  2\nOBJECTS\n  0\nEOF\n", Korv::eOk, 1,
+         "has no end"},
+        {"truncated", "  0\nSECTION\n  2\nENTITIES\n" + line, Korv::eOk, 1, "has no end"},
+        {"garbage codes", "  0\nSECTION\n  2\nENTITIES\nxyz\n" + line + "  0\nLINE\n 10\nabc\n  0\nENDSEC\n  0\nEOF\n",
+         Korv::eOk, 1, "no group code"},
+        {"insert of a missing block", "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\nNIX\n  0\nENDSEC\n  0\nEOF\n",
+         Korv::eOk, 0, "damaged values"},
+        {"not dxf", "hello world\n", Korv::eWrongFileFormat, 0, "not a DXF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.path + "/in.dxf";
+        std::ofstream(path, std::ios::binary) << c.text;
+        KvDbDatabase db(false, true);
+        EXPECT_EQ(db.dxfIn(dir.file("in.dxf").c_str(), dir.file("in.log").c_str()), c.status);
+        std::string all;
+        for (const std::wstring& m : db.dxfInMessages()) all += kv::toUtf8(m) + "\n";
+        if (c.message) EXPECT_NE(all.find(c.message), std::string::npos) << all;
+        if (c.status != Korv::eOk) continue;
+        KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
+        ASSERT_TRUE(ms.object());
+        EXPECT_EQ(ms->entityIds().length(), c.lines) << all;
+        if (c.lines == 1) {
+            KvDbObjectPointer<KvDbLine> l(ms->entityIds()[0], KvDb::kForRead);
+            ASSERT_TRUE(l.object());
+            EXPECT_TRUE(l->endPoint().isEqualTo(KvGePoint3d(4, 3, 0)));
+            EXPECT_EQ(l->layer(), std::wstring(c.text.find("WAND") != std::string::npos ? L"WAND" : L"0"));
+        }
+    }
+    KvDbDatabase full;
+    EXPECT_EQ(full.dxfIn(dir.file("in.dxf").c_str()), Korv::eInvalidDrawing);
+    KvDbDatabase none(false, true);
+    EXPECT_EQ(none.dxfIn(dir.file("missing.dxf").c_str()), Korv::eAlreadyOpen);
+}
