@@ -92,7 +92,7 @@ KvEdJig::DragStatus KvEdJig::acquire(Want want, const KvGePoint3d* base, KvGePoi
                 return kCancel;
             case InputItem::kEnter:
                 if (mControls & kNullResponseAccepted) return kNull;
-                out(L"Requires a value.\n");
+                out(L"Requires a value.\n" + mPrompt);
                 continue;
             case InputItem::kPoint:
             case InputItem::kPick:
@@ -107,11 +107,11 @@ KvEdJig::DragStatus KvEdJig::acquire(Want want, const KvGePoint3d* base, KvGePoi
                 if (want != Want::kPoint && number) {
                     value = want == Want::kAngle ? v * M_PI / 180.0 : v;
                     if ((mControls & kNoZeroResponseAccepted) && value == 0) {
-                        out(L"Value must be nonzero.\n");
+                        out(L"Value must be nonzero.\n" + mPrompt);
                         continue;
                     }
                     if ((mControls & kNoNegativeResponseAccepted) && value < 0) {
-                        out(L"Value must be positive.\n");
+                        out(L"Value must be positive.\n" + mPrompt);
                         continue;
                     }
                     return kNormal;
@@ -129,11 +129,11 @@ KvEdJig::DragStatus KvEdJig::acquire(Want want, const KvGePoint3d* base, KvGePoi
                     kvcore::setLastInput(it.text);
                     return kOther;
                 }
-                out(want == Want::kPoint ? L"Invalid point.\n" : L"Requires a value or a point.\n");
+                out((want == Want::kPoint ? L"Invalid point.\n" : L"Requires a value or a point.\n") + mPrompt);
                 continue;
             }
             default:
-                out(L"Invalid point.\n");
+                out(L"Invalid point.\n" + mPrompt);
                 continue;
             }
         }
