@@ -13,6 +13,7 @@
 #include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvEdXref.h"
 #include "kvcore/KvEdUcs.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/kvdb.h"
 #include "kvrx/KvRxDictionary.h"
@@ -568,4 +569,35 @@ TEST_F(InputTest, UserCoordinateSystem) {
     resbuf entity = {};
     entity.restype = RTENAME;
     EXPECT_EQ(kvedTrans(p, &entity, &world, 0, r), RTERROR);
+}
+
+TEST_F(InputTest, DisplayStateIsRecorded) {
+    auto& rec = kvcore::displayRecord();
+    rec = kvcore::DisplayRecord();
+    KvDbObjectId a = addLine(0), b = addLine(1);
+    ads_name na, nb;
+    kvdbGetAdsName(na, a);
+    kvdbGetAdsName(nb, b);
+    EXPECT_EQ(kvedRedraw(na, 3), RTNORM);
+    EXPECT_EQ(kvedRedraw(nb, 3), RTNORM);
+    EXPECT_EQ(kvedRedraw(na, 4), RTNORM);
+    EXPECT_EQ(kvedRedraw(nb, 2), RTNORM);
+    EXPECT_EQ(kvedRedraw(nb, 7), RTERROR);
+    EXPECT_EQ(rec.highlighted, std::vector<KvDbObjectId>{b});
+    EXPECT_EQ(rec.hidden, std::vector<KvDbObjectId>{b});
+    EXPECT_EQ(kvedSetStatusBarProgressMeterPos(5), -1) << "no meter shown";
+    EXPECT_EQ(kvedSetStatusBarProgressMeter(L"Schatten", 0, 100), 0);
+    EXPECT_EQ(kvedSetStatusBarProgressMeterPos(40), 0);
+    EXPECT_EQ(rec.meterPos, 40);
+    kvedRestoreStatusBar();
+    EXPECT_FALSE(rec.meterShown);
+    kvedHelp(L"C:\\Help\\x.chm", L"", 0);
+    EXPECT_EQ(rec.helpCalls, std::vector<std::wstring>{L"C:\\Help\\x.chm||0"});
+    rec.modelBackground = 0xFFFFFF;
+    KvColorSettings colours;
+    ASSERT_TRUE(kvedGetCurrentColors(&colours));
+    EXPECT_EQ(colours.dwGfxModelBkColor, 0xFFFFFFu);
+    EXPECT_FALSE(kvedActiveViewportId().isNull());
+    EXPECT_TRUE(kvedGetCurViewportObjectId().isNull());
+    rec = kvcore::DisplayRecord();
 }

@@ -1,0 +1,68 @@
+#pragma once
+/// \file What the editor shows, recorded for tests: redraw and highlighting of
+/// entities, the status-bar progress meter, the drawing status bars, help
+/// calls, the current colours and viewports.
+#include <string>
+#include <vector>
+
+#include "kvbase/compat.h"
+#include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
+
+/// Redraws an entity (null name: the whole drawing). Modes: 1 redraw, 2 hide
+/// (undraw), 3 highlight, 4 take the highlight off. RTNORM, or RTERROR for a
+/// name that names no object or another mode.
+KV_EXPORT int kvedRedraw(const ads_name entity, int mode);
+
+/// Shows the progress meter with a label and a range; 0.
+KV_EXPORT int kvedSetStatusBarProgressMeter(const wchar_t* label, int minPos, int maxPos);
+/// Moves the meter; 0, or -1 when no meter is shown.
+KV_EXPORT int kvedSetStatusBarProgressMeterPos(int pos);
+/// Takes the meter away.
+KV_EXPORT void kvedRestoreStatusBar();
+
+KV_EXPORT bool kvedDrawingStatusBarsVisible();
+KV_EXPORT void kvedShowDrawingStatusBars(bool show);
+
+/// Registers the help of a function; RTNORM.
+KV_EXPORT int kvedSetFunHelp(const wchar_t* functionName, const wchar_t* helpFile, const wchar_t* topic,
+                             int command);
+/// Opens a help file at a topic; RTNORM (the call is recorded).
+KV_EXPORT int kvedHelp(const wchar_t* helpFile, const wchar_t* topic, int command);
+
+/// The host's colours; the first is the model-space background (0x00BBGGRR).
+struct KvColorSettings {
+    DWORD dwGfxModelBkColor;
+    DWORD dwGfxLayoutBkColor;
+    DWORD dwParallelBkColor;
+    DWORD dwModelCrossHairColor;
+    DWORD dwLayoutCrossHairColor;
+    DWORD dwTextForeColor;
+    DWORD dwTextBkColor;
+    DWORD dwCmdLineForeColor;
+    DWORD dwCmdLineBkColor;
+};
+/// Fills the colours; true.
+KV_EXPORT bool kvedGetCurrentColors(KvColorSettings* settings);
+
+/// The viewport table record "*Active" of the working drawing.
+KV_EXPORT KvDbObjectId kvedActiveViewportId();
+/// The current viewport entity of a layout; null on the Model tab (TILEMODE 1).
+KV_EXPORT KvDbObjectId kvedGetCurViewportObjectId();
+
+namespace kvcore {
+/// What tests see.
+struct KV_EXPORT DisplayRecord {
+    std::vector<KvDbObjectId> highlighted;  // in highlight order
+    std::vector<KvDbObjectId> hidden;
+    int redraws = 0;
+    bool meterShown = false;
+    std::wstring meterLabel;
+    int meterMin = 0, meterMax = 0, meterPos = 0;
+    std::vector<std::wstring> helpCalls;  // "file|topic|command"
+    std::vector<std::wstring> funHelp;    // "function|file|topic|command"
+    bool drawingStatusBars = true;
+    DWORD modelBackground = 0x000000;     // settable by tests
+};
+KV_EXPORT DisplayRecord& displayRecord();
+} // namespace kvcore

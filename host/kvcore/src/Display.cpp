@@ -1,0 +1,99 @@
+// Recorded display state of the editor.
+#include <algorithm>
+
+#include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/resbuf.h"
+
+namespace kvcore {
+DisplayRecord& displayRecord() {
+    static auto* r = new DisplayRecord();
+    return *r;
+}
+} // namespace kvcore
+
+using kvcore::displayRecord;
+
+int kvedRedraw(const ads_name entity, int mode) {
+    auto& rec = displayRecord();
+    if (entity == nullptr || (entity[0] == 0 && entity[1] == 0)) {
+        ++rec.redraws;
+        return RTNORM;
+    }
+    KvDbObjectId id;
+    if (kvdbGetObjectId(id, entity) != Korv::eOk || id.isNull()) return RTERROR;
+    auto drop = [&](std::vector<KvDbObjectId>& v) { v.erase(std::remove(v.begin(), v.end(), id), v.end()); };
+    switch (mode) {
+    case 1: drop(rec.hidden); ++rec.redraws; break;
+    case 2: drop(rec.hidden); rec.hidden.push_back(id); break;
+    case 3: drop(rec.highlighted); rec.highlighted.push_back(id); break;
+    case 4: drop(rec.highlighted); break;
+    default: return RTERROR;
+    }
+    return RTNORM;
+}
+
+int kvedSetStatusBarProgressMeter(const wchar_t* label, int minPos, int maxPos) {
+    auto& rec = displayRecord();
+    rec.meterShown = true;
+    rec.meterLabel = label ? label : L"";
+    rec.meterMin = minPos;
+    rec.meterMax = maxPos;
+    rec.meterPos = minPos;
+    return 0;
+}
+
+int kvedSetStatusBarProgressMeterPos(int pos) {
+    auto& rec = displayRecord();
+    if (!rec.meterShown) return -1;
+    rec.meterPos = pos;
+    return 0;
+}
+
+void kvedRestoreStatusBar() {
+    auto& rec = displayRecord();
+    rec.meterShown = false;
+    rec.meterLabel.clear();
+}
+
+bool kvedDrawingStatusBarsVisible() { return displayRecord().drawingStatusBars; }
+void kvedShowDrawingStatusBars(bool show) { displayRecord().drawingStatusBars = show; }
+
+int kvedSetFunHelp(const wchar_t* fn, const wchar_t* file, const wchar_t* topic, int command) {
+    displayRecord().funHelp.push_back(std::wstring(fn ? fn : L"") + L"|" + (file ? file : L"") + L"|" +
+                                      (topic ? topic : L"") + L"|" + std::to_wstring(command));
+    return RTNORM;
+}
+
+int kvedHelp(const wchar_t* file, const wchar_t* topic, int command) {
+    displayRecord().helpCalls.push_back(std::wstring(file ? file : L"") + L"|" + (topic ? topic : L"") + L"|" +
+                                        std::to_wstring(command));
+    return RTNORM;
+}
+
+bool kvedGetCurrentColors(KvColorSettings* s) {
+    if (!s) return false;
+    DWORD bg = displayRecord().modelBackground;
+    *s = KvColorSettings{bg, 0xFFFFFF, bg, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF};
+    return true;
+}
+
+KvDbObjectId kvedActiveViewportId() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (!db) return KvDbObjectId();
+    KvDbViewportTable* vt = nullptr;
+    if (db->getViewportTable(vt, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    KvDbObjectId id;
+    vt->getAt(L"*Active", id);
+    vt->close();
+    return id;
+}
+
+KvDbObjectId kvedGetCurViewportObjectId() {
+    // The stand-in shows the Model tab only; layouts with viewport entities
+    // are not displayed.
+    return KvDbObjectId();
+}
