@@ -332,3 +332,21 @@ void ItemFiler::collectHandles(const uint8_t* data, size_t size, std::vector<uin
 }
 
 } // namespace kvdbi
+
+namespace kvdbi {
+void ItemFiler::forEachId(std::vector<uint8_t>& data, const std::function<void(uint8_t, uint64_t&)>& f) {
+    size_t pos = 0;
+    while (pos < data.size()) {
+        size_t n = 0;
+        if (!payloadSize(data.data(), data.size(), pos, n)) return;
+        uint8_t tag = data[pos];
+        if (tag == tSoftPtr || tag == tHardPtr || tag == tSoftOwn || tag == tHardOwn) {
+            uint64_t v;
+            std::memcpy(&v, data.data() + pos + 1, 8);
+            f(tag, v);
+            std::memcpy(data.data() + pos + 1, &v, 8);
+        }
+        pos += 1 + n;
+    }
+}
+} // namespace kvdbi

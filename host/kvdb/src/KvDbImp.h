@@ -148,6 +148,8 @@ public:
     static bool wellFormed(const uint8_t* data, size_t size);
     /// Handles of every identifier item of a well-formed sequence.
     static void collectHandles(const uint8_t* data, size_t size, std::vector<uint64_t>& handles);
+    /// Calls `f` with the tag and value of every identifier item; `f` may change the value.
+    static void forEachId(std::vector<uint8_t>& data, const std::function<void(uint8_t, uint64_t&)>& f);
 
 private:
     bool take(Tag tag, void* dst, size_t n);

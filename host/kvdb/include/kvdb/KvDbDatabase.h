@@ -20,6 +20,7 @@ class KvDbViewportTable;
 class KvDbDictionary;
 class KvDbTransactionManager;
 class KvDbDatabaseSummaryInfo;
+class KvDbIdMapping;
 struct KvDbDatabaseImp;
 
 /// Windows sharing modes for readDwgFile.
@@ -112,6 +113,28 @@ public:
     KvDbHandle handseed() const;
     /// Every identifier of the database in handle order (erased ones included).
     KvDbObjectIdArray allObjectIds() const;
+
+    // ---- clone -------------------------------------------------------------------
+    /// Copies the objects (all of one database) under `owner` (a block table record
+    /// for entities, a dictionary for objects, which keep their keys), following
+    /// ownership: what an object owns (extension dictionary, dictionary entries,
+    /// vertices ...) is copied with it. Every reference among the copied objects
+    /// is translated through `idMap`. Between two drawings the symbol records the
+    /// copies use (layers, linetypes, text styles, blocks of references) are
+    /// mapped onto the destination's records of the same name, or copied into
+    /// its tables when it has none. Context kDcCopy. Statuses: 3 empty list or
+    /// mixed databases, 52 the owner is not in this database, 46 an entity under
+    /// a non-block owner.
+    Korv::ErrorStatus deepCloneObjects(const KvDbObjectIdArray& objectIds, const KvDbObjectId& owner,
+                                       KvDbIdMapping& idMap, bool deferXlation = false);
+    /// As deepCloneObjects (context kDcWblkObjects); a symbol record or dictionary
+    /// entry of the same name in this database is ignored (the source maps onto
+    /// it: kDrcIgnore, kDrcNotApplicable, kDrcUnmangleName), replaced (its data
+    /// taken from the source: kDrcReplace) or the copy gets the name "$0$<name>"
+    /// (kDrcMangleName, kDrcXrefMangleName).
+    Korv::ErrorStatus wblockCloneObjects(const KvDbObjectIdArray& objectIds, const KvDbObjectId& owner,
+                                         KvDbIdMapping& idMap, KvDb::DuplicateRecordCloning drc,
+                                         bool deferXlation = false);
 
     // ---- tables and dictionaries ----------------------------------------------------
     KvDbObjectId blockTableId() const;

@@ -7,6 +7,7 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbHostHooks.h"
+#include "kvdb/KvDbIdMapping.h"
 #include "kvdb/KvDbObject.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvdb/KvDbProxy.h"

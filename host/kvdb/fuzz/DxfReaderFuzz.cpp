@@ -1,0 +1,40 @@
+// libFuzzer target for the DXF reader: any bytes must give a status or a
+// drawing with a report, never a crash, a hang or a leak; a drawing that opens
+// must write DXF and read it back again.
+//
+// Build and run (clang), as for kvdbDwgReaderFuzz:
+//   ninja -C build-fuzz kvdbDxfReaderFuzz
+//   build-fuzz/product/Bin/kvdbDxfReaderFuzz -max_total_time=300 CORPUS_DIR
+// Seed the corpus with a few DXF files (any file the DXF tests write).
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "kvbase/strings.h"
+#include "kvdb/kvdb.h"
+
+static std::string folder() {
+    static std::string f = [] {
+        char tmpl[] = "/tmp/kvdbdxffuzz-XXXXXX";
+        return std::string(mkdtemp(tmpl));
+    }();
+    return f;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string in = folder() + "/in.dxf";
+    FILE* f = std::fopen(in.c_str(), "wb");
+    if (!f) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    std::wstring win = L"Z:" + kv::fromUtf8(in);
+    KvDbDatabase db(false, true);
+    if (db.dxfIn(win.c_str()) != Korv::eOk) return 0;
+    std::wstring out = L"Z:" + kv::fromUtf8(folder() + "/out.dxf");
+    if (db.dxfOut(out.c_str()) != Korv::eOk) return 0;
+    KvDbDatabase back(false, true);
+    back.dxfIn(out.c_str());
+    return 0;
+}

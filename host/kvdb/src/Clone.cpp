@@ -1,0 +1,311 @@
+// Deep clone and write-block clone: copies through the filer in memory,
+// ownership followed, references translated through the identifier mapping.
+#include <cstring>
+#include <functional>
+
+#include "KvDbImp.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbIdMapping.h"
+#include "kvdb/KvDbProxy.h"
+#include "kvdb/KvDbSymbolTable.h"
+
+// ---- the mapping -------------------------------------------------------------------------
+KvDbIdMapping::KvDbIdMapping() = default;
+KvDbIdMapping::~KvDbIdMapping() = default;
+Korv::ErrorStatus KvDbIdMapping::assign(const KvDbIdPair& pair) {
+    if (pair.key().isNull()) return Korv::eNullId;
+    mPairs[pair.key()] = pair;
+    return Korv::eOk;
+}
+bool KvDbIdMapping::compute(KvDbIdPair& pair) const {
+    auto it = mPairs.find(pair.key());
+    if (it == mPairs.end()) return false;
+    pair = it->second;
+    return true;
+}
+bool KvDbIdMapping::change(const KvDbIdPair& pair) {
+    auto it = mPairs.find(pair.key());
+    if (it == mPairs.end()) return false;
+    it->second = pair;
+    return true;
+}
+bool KvDbIdMapping::del(const KvDbObjectId& key) { return mPairs.erase(key) > 0; }
+Korv::ErrorStatus KvDbIdMapping::destDb(KvDbDatabase*& db) const {
+    db = mDest;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbIdMapping::setDestDb(KvDbDatabase* db) {
+    mDest = db;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbIdMapping::origDb(KvDbDatabase*& db) const {
+    db = mOrig;
+    return Korv::eOk;
+}
+
+namespace {
+
+KvDbObject* objectOf(const KvDbObjectId& id) {
+    KvDbStub* s = id.stub();
+    if (!s || (s->flags & KvDbStub::kDbGone)) return nullptr;
+    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+    return s->object;
+}
+
+struct Cloner {
+    KvDbDatabase* dest;
+    KvDbDatabase* orig;
+    KvDbIdMapping& map;
+    KvDb::DuplicateRecordCloning drc;
+    bool wblock;
+    // Source and target whose filed data is translated at the end.
+    std::vector<std::pair<KvDbObject*, KvDbObject*>> work;
+    Korv::ErrorStatus status = Korv::eOk;
+
+    KvDbObjectId mapped(const KvDbObjectId& src) const {
+        KvDbIdPair p;
+        p.setKey(src);
+        return map.compute(p) ? p.value() : KvDbObjectId();
+    }
+
+    static std::vector<uint8_t> filed(const KvDbObject* o) {
+        ++kvdbi::gFiling;
+        kvdbi::ItemFiler f(KvDb::kDeepCloneFiler, kvdbi::ItemFiler::kMemory, o->database());
+        o->dwgOutFields(&f);
+        --kvdbi::gFiling;
+        return std::move(f.output());
+    }
+
+    // The destination table of a source symbol record (same class of table).
+    KvDbObjectId destTableOf(const KvDbSymbolTableRecord* rec) {
+        KvDbObject* table = objectOf(rec->ownerId());
+        if (!table) return KvDbObjectId();
+        KvDbObjectId ids[] = {dest->blockTableId(), dest->layerTableId(), dest->linetypeTableId(),
+                              dest->textStyleTableId(), dest->dimStyleTableId(), dest->regAppTableId(),
+                              dest->viewTableId(), dest->UCSTableId(), dest->viewportTableId()};
+        for (const KvDbObjectId& id : ids)
+            if (KvDbObject* t = objectOf(id))
+                if (t->isA() == table->isA()) return id;
+        return KvDbObjectId();
+    }
+
+    // A symbol record of the source database met through a reference.
+    KvDbObjectId record(KvDbSymbolTableRecord* src) {
+        KvDbObjectId done = mapped(src->objectId());
+        if (!done.isNull()) return done;
+        KvDbObjectId tableId = destTableOf(src);
+        KvDbSymbolTable* table = KvDbSymbolTable::cast(objectOf(tableId));
+        if (!table) return KvDbObjectId();
+        std::wstring name;
+        src->getName(name);
+        KvDbObjectId existing;
+        bool taken = table->getAt(name.c_str(), existing) == Korv::eOk;
+        auto* btr = KvDbBlockTableRecord::cast(src);
+        bool layout = btr && btr->isLayout();
+        if (taken && (layout || (drc != KvDb::kDrcMangleName && drc != KvDb::kDrcXrefMangleName))) {
+            map.assign(KvDbIdPair(src->objectId(), existing, false, false, true));
+            if (drc == KvDb::kDrcReplace && !layout) work.push_back({src, objectOf(existing)});
+            // The block's entities come along when a block record is copied, not when it is mapped.
+            return existing;
+        }
+        KvRxClass* cls = src->isA();
+        auto* copy = cls ? KvDbSymbolTableRecord::cast(cls->create()) : nullptr;
+        if (!copy) return KvDbObjectId();
+        std::wstring newName = name;
+        if (taken) {
+            for (int k = 0;; ++k) {
+                newName = L"$" + std::to_wstring(k) + L"$" + name;
+                if (!table->has(newName.c_str())) break;
+            }
+        }
+        copy->setName(newName.c_str());
+        KvDbObjectId id;
+        table->state()->writeOpen = true;
+        Korv::ErrorStatus es = table->add(id, copy);
+        table->state()->writeOpen = false;
+        if (es != Korv::eOk) {
+            delete copy;
+            return KvDbObjectId();
+        }
+        copy->state()->writeOpen = false;
+        copy->state()->modified = false;
+        map.assign(KvDbIdPair(src->objectId(), id, true, false, true));
+        work.push_back({src, copy});
+        follow(src, copy);
+        return id;
+    }
+
+    // Copies one object under an owner of the destination; `primary` for the
+    // caller's objects. The copy is appended and registered; its data comes later.
+    KvDbObject* copyOne(KvDbObject* src, const KvDbObjectId& owner, bool primary) {
+        if (KvDbProxyObject::cast(src) || KvDbProxyEntity::cast(src)) return nullptr;  // proxies are not cloned
+        KvRxClass* cls = src->isA();
+        KvDbObject* copy = cls ? KvDbObject::cast(cls->create()) : nullptr;
+        if (!copy) return nullptr;
+        KvDbObjectId id;
+        Korv::ErrorStatus es = Korv::eOk;
+        KvDbObject* ownerObj = objectOf(owner);
+        if (primary && KvDbBlockTableRecord::cast(ownerObj)) {
+            auto* e = KvDbEntity::cast(copy);
+            auto* b = KvDbBlockTableRecord::cast(ownerObj);
+            if (!e) es = Korv::eWrongClass;
+            else {
+                bool wasOpen = b->state()->writeOpen;
+                b->state()->writeOpen = true;
+                es = b->appendKvDbEntity(id, e);
+                b->state()->writeOpen = wasOpen;
+            }
+        } else if (primary && KvDbDictionary::cast(ownerObj)) {
+            auto* d = KvDbDictionary::cast(ownerObj);
+            std::wstring key;
+            KvDbDictionary* srcDict = KvDbDictionary::cast(objectOf(src->ownerId()));
+            if (!srcDict || srcDict->nameAt(src->objectId(), key) != Korv::eOk) key = L"*U";
+            KvDbObjectId existing;
+            if (d->getAt(key.c_str(), existing) == Korv::eOk && key != L"*U") {
+                if (drc == KvDb::kDrcIgnore || drc == KvDb::kDrcNotApplicable || drc == KvDb::kDrcUnmangleName) {
+                    delete copy;
+                    map.assign(KvDbIdPair(src->objectId(), existing, false, true, true));
+                    return nullptr;
+                }
+                if (drc == KvDb::kDrcMangleName || drc == KvDb::kDrcXrefMangleName) {
+                    std::wstring base = key;
+                    for (int k = 0; d->has(key.c_str()); ++k) key = L"$" + std::to_wstring(k) + L"$" + base;
+                }
+            }
+            bool wasOpen = d->state()->writeOpen;
+            d->state()->writeOpen = true;
+            es = d->setAt(key.c_str(), copy, id);
+            d->state()->writeOpen = wasOpen;
+        } else {
+            es = kvdbi::appendObject(dest, copy, owner, id);
+        }
+        if (es != Korv::eOk) {
+            if (copy->isNewObject()) delete copy;
+            if (primary) status = es;
+            return nullptr;
+        }
+        copy->state()->writeOpen = false;
+        copy->state()->modified = false;
+        map.assign(KvDbIdPair(src->objectId(), id, true, primary, true));
+        work.push_back({src, copy});
+        follow(src, copy);
+        return copy;
+    }
+
+    // What the object owns comes along; between drawings the records it uses too.
+    void follow(KvDbObject* src, KvDbObject* copy) {
+        std::vector<uint8_t> data = filed(src);
+        std::vector<std::pair<uint8_t, uint64_t>> refs;
+        kvdbi::ItemFiler::forEachId(data, [&](uint8_t tag, uint64_t& v) {
+            if (v) refs.push_back({tag, v});
+        });
+        for (auto& r : refs) {
+            KvDbStub* s = kvdbi::stubBySerial(static_cast<int64_t>(r.second));
+            if (!s || s->database != orig || (!s->object && !(s->flags & KvDbStub::kPendingRead))) continue;
+            KvDbObjectId id(s);
+            if (!mapped(id).isNull()) continue;
+            KvDbObject* target = objectOf(id);
+            if (!target || (s->flags & KvDbStub::kErased)) continue;
+            bool owned = r.first == kvdbi::ItemFiler::tHardOwn || r.first == kvdbi::ItemFiler::tSoftOwn;
+            if (owned && target->ownerId() == src->objectId()) {
+                copyOne(target, copy->objectId(), false);
+            } else if (orig != dest && r.first == kvdbi::ItemFiler::tHardPtr) {
+                if (auto* rec = KvDbSymbolTableRecord::cast(target)) record(rec);
+            }
+        }
+        // The extension dictionary.
+        KvDbObject* xd = objectOf(src->state()->xdict);
+        if (xd && !xd->isErased() && mapped(xd->objectId()).isNull()) {
+            if (KvDbObject* xc = copyOne(xd, copy->objectId(), false)) copy->state()->xdict = xc->objectId();
+        }
+    }
+
+    // Translates the references of every copy and reads its data.
+    void translate() {
+        for (auto& w : work) {
+            KvDbObject* src = w.first;
+            KvDbObject* copy = w.second;
+            std::vector<uint8_t> data = filed(src);
+            kvdbi::ItemFiler::forEachId(data, [&](uint8_t, uint64_t& v) {
+                if (!v) return;
+                KvDbStub* s = kvdbi::stubBySerial(static_cast<int64_t>(v));
+                KvDbObjectId m = s ? mapped(KvDbObjectId(s)) : KvDbObjectId();
+                if (!m.isNull()) v = static_cast<uint64_t>(m.asOldId());
+                else if (s && s->database == orig && orig != dest) v = 0;  // nothing to point at over there
+            });
+            std::wstring keepName;
+            auto* rec = KvDbSymbolTableRecord::cast(copy);
+            if (rec) rec->getName(keepName);
+            KvDbObjectId keepOwner = copy->ownerId();
+            KvDbObjectId keepXdict = copy->state()->xdict;
+            ++kvdbi::gFiling;
+            kvdbi::ItemFiler f(KvDb::kDeepCloneFiler, kvdbi::ItemFiler::kMemory, dest);
+            f.setInput(data.data(), data.size());
+            copy->dwgInFields(&f);
+            if (rec) rec->setName(keepName.c_str());
+            --kvdbi::gFiling;
+            copy->state()->owner = keepOwner;
+            copy->state()->xdict = keepXdict;
+            // Extended data travels along (applications are registered by name).
+            for (const KvDbItem& it : src->state()->xdata)
+                if (it.code == 1001 && !kvdbi::isRegisteredApp(dest, it.s)) registerApp(it.s);
+            copy->state()->xdata = src->state()->xdata;
+            for (KvDbItem& it : copy->state()->xdata) {
+                if (it.id.isNull()) continue;
+                KvDbObjectId m = mapped(it.id);
+                if (!m.isNull()) it.id = m;
+                else if (orig != dest) it.id.setNull();
+            }
+            if (KvDbDatabase* d = copy->database())
+                for (KvDbDatabaseReactor* r : d->reactors()) r->objectModified(d, copy);
+        }
+    }
+
+    void registerApp(const std::wstring& name) {
+        KvDbRegAppTable* t = KvDbRegAppTable::cast(objectOf(dest->regAppTableId()));
+        if (!t) return;
+        auto* r = new KvDbRegAppTableRecord();
+        r->setName(name.c_str());
+        t->state()->writeOpen = true;
+        if (t->add(r) == Korv::eOk) r->close();
+        else delete r;
+        t->state()->writeOpen = false;
+    }
+};
+
+Korv::ErrorStatus cloneObjects(KvDbDatabase* dest, const KvDbObjectIdArray& ids, const KvDbObjectId& owner,
+                               KvDbIdMapping& map, KvDb::DuplicateRecordCloning drc, KvDb::DeepCloneType ctx,
+                               bool wblock) {
+    if (ids.isEmpty()) return Korv::eBadInput;
+    KvDbDatabase* orig = ids[0].database();
+    for (const KvDbObjectId& id : ids)
+        if (id.isNull() || id.database() != orig) return Korv::eBadInput;
+    if (owner.database() != dest || !objectOf(owner)) return Korv::eWrongDatabase;
+    map.setDestDb(dest);
+    map.setOrigDb(orig);
+    map.setContext(ctx);
+    map.setDuplicateRecordCloning(drc);
+    Cloner c{dest, orig, map, drc, wblock};
+    for (const KvDbObjectId& id : ids) {
+        KvDbObject* src = objectOf(id);
+        if (!src || src->isErased() || !c.mapped(id).isNull()) continue;
+        c.copyOne(src, owner, true);
+        if (c.status != Korv::eOk) break;
+    }
+    c.translate();
+    // Appends were announced when the copies joined; their data is complete now.
+    return c.status;
+}
+
+} // namespace
+
+Korv::ErrorStatus KvDbDatabase::deepCloneObjects(const KvDbObjectIdArray& ids, const KvDbObjectId& owner,
+                                                 KvDbIdMapping& map, bool) {
+    return cloneObjects(this, ids, owner, map, KvDb::kDrcIgnore, KvDb::kDcCopy, false);
+}
+
+Korv::ErrorStatus KvDbDatabase::wblockCloneObjects(const KvDbObjectIdArray& ids, const KvDbObjectId& owner,
+                                                   KvDbIdMapping& map, KvDb::DuplicateRecordCloning drc, bool) {
+    return cloneObjects(this, ids, owner, map, drc, KvDb::kDcWblkObjects, true);
+}

@@ -1,0 +1,176 @@
+// Deep clone and write-block clone: every reference among the copies is
+// translated; between drawings the records used are mapped by name or copied.
+#include "KvDbTestUtil.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbIdMapping.h"
+#include "kvdb/KvDbXrecord.h"
+
+namespace {
+KvDbObjectId addEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId block = KvDbObjectId()) {
+    KvDbObjectPointer<KvDbBlockTableRecord> ms(block.isNull() ? db->modelSpaceId() : block, KvDb::kForWrite);
+    KvDbObjectId id;
+    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+    e->close();
+    return id;
+}
+KvDbObjectId addLayer(KvDbDatabase* db, const wchar_t* name, int colour) {
+    KvDbObjectPointer<KvDbLayerTable> t(db->layerTableId(), KvDb::kForWrite);
+    auto* r = new KvDbLayerTableRecord();
+    r->setName(name);
+    r->setColorIndex(colour);
+    KvDbObjectId id;
+    EXPECT_EQ(t->add(id, r), Korv::eOk);
+    r->close();
+    return id;
+}
+KvDbObjectId mappedOf(const KvDbIdMapping& m, KvDbObjectId key) {
+    KvDbIdPair p;
+    p.setKey(key);
+    return m.compute(p) ? p.value() : KvDbObjectId();
+}
+} // namespace
+
+TEST(KvDbClone, DeepCloneBetweenDrawingsMapsEveryReference) {
+    KvDbDatabase src, dst;
+    KvDbObjectId wand = addLayer(&src, L"WAND", 5);
+    addLayer(&dst, L"WAND", 1);  // exists there already
+    KvDbObjectId decke = addLayer(&src, L"DECKE", 3);
+    // A block with a line, a reference to it, a line with an extension
+    // dictionary holding an xrecord, and a 3D polyline with its vertices.
+    KvDbObjectId blk;
+    {
+        KvDbObjectPointer<KvDbBlockTable> bt(src.blockTableId(), KvDb::kForWrite);
+        auto* b = new KvDbBlockTableRecord();
+        b->setName(L"TUER");
+        ASSERT_EQ(bt->add(blk, b), Korv::eOk);
+        b->close();
+    }
+    addEntity(&src, new KvDbLine({0, 0, 0}, {1, 0, 0}), blk);
+    auto* ref = new KvDbBlockReference({5, 5, 0}, blk);
+    KvDbObjectId refId = addEntity(&src, ref);
+    auto* line = new KvDbLine({0, 0, 0}, {3, 0, 0});
+    KvDbObjectId lineId = addEntity(&src, line);
+    {
+        KvDbObjectPointer<KvDbLine> l(lineId, KvDb::kForWrite);
+        l->setLayer(wand);
+        l->createExtensionDictionary();
+        KvDbObjectPointer<KvDbDictionary> xd(l->extensionDictionary(), KvDb::kForWrite);
+        auto* x = new KvDbXrecord();
+        ads_name name;
+        kvdbGetAdsName(name, refId);
+        resbuf* rb = kvutBuildList(340, name, 0);
+        xd->setAt(L"LINK", x);
+        x->setFromRbChain(rb);
+        kvutRelRb(rb);
+        x->close();
+    }
+    KvArray<KvGePoint3d> pts;
+    pts.append(KvGePoint3d(0, 0, 0));
+    pts.append(KvGePoint3d(1, 1, 1));
+    auto* p3 = new KvDb3dPolyline(KvDb::k3dSimplePoly, pts);
+    p3->setLayer(decke);
+    KvDbObjectId p3Id = addEntity(&src, p3);
+
+    KvDbObjectIdArray ids;
+    ids.append(refId);
+    ids.append(lineId);
+    ids.append(p3Id);
+    KvDbIdMapping map;
+    ASSERT_EQ(dst.deepCloneObjects(ids, dst.modelSpaceId(), map), Korv::eOk);
+    KvDbDatabase* d = nullptr;
+    map.destDb(d);
+    EXPECT_EQ(d, &dst);
+
+    // Every reference of every copy lies in the destination drawing.
+    for (const auto& e : map.pairs()) {
+        const KvDbIdPair& p = e.second;
+        EXPECT_EQ(p.value().database(), &dst);
+        KvDbObject* o = nullptr;
+        ASSERT_EQ(kvdbOpenObject(o, p.value(), KvDb::kForRead), Korv::eOk);
+        if (!o->ownerId().isNull()) EXPECT_EQ(o->ownerId().database(), &dst) << kv::toUtf8(o->isA()->name());
+        if (auto* en = KvDbEntity::cast(o)) EXPECT_EQ(en->layerId().database(), &dst);
+        o->close();
+    }
+    EXPECT_TRUE(mappedOf(map, refId).database() == &dst && mappedOf(map, refId) != refId);
+    // The layer of the same name maps onto the destination's; the other is copied.
+    KvDbIdPair wandPair;
+    wandPair.setKey(wand);
+    ASSERT_TRUE(map.compute(wandPair));
+    EXPECT_FALSE(wandPair.isCloned());
+    KvDbObjectPointer<KvDbLayerTableRecord> dl(mappedOf(map, decke), KvDb::kForRead);
+    ASSERT_TRUE(dl.object());
+    EXPECT_EQ(dl->colorIndex(), 3);
+    // The block came along with its line; the reference points at the copy.
+    KvDbObjectPointer<KvDbBlockReference> cref(mappedOf(map, refId), KvDb::kForRead);
+    KvDbObjectPointer<KvDbBlockTableRecord> cblk(cref->blockTableRecord(), KvDb::kForRead);
+    ASSERT_TRUE(cblk.object());
+    EXPECT_EQ(cblk->database(), &dst);
+    EXPECT_EQ(cblk->entityIds().length(), 1);
+    // The extension dictionary and the xrecord's reference are translated.
+    KvDbObjectPointer<KvDbLine> cline(mappedOf(map, lineId), KvDb::kForRead);
+    KvDbObjectPointer<KvDbDictionary> cxd(cline->extensionDictionary(), KvDb::kForRead);
+    ASSERT_TRUE(cxd.object());
+    KvDbObjectId xid;
+    ASSERT_EQ(cxd->getAt(L"LINK", xid), Korv::eOk);
+    KvDbObjectPointer<KvDbXrecord> cx(xid, KvDb::kForRead);
+    resbuf* rb = nullptr;
+    cx->rbChain(rb);
+    ASSERT_NE(rb, nullptr);
+    KvDbObjectId linked;
+    kvdbGetObjectId(linked, rb->resval.rlname);
+    EXPECT_EQ(linked, mappedOf(map, refId));
+    kvutRelRb(rb);
+    // The vertices came with their polyline.
+    KvDbObjectPointer<KvDb3dPolyline> cp(mappedOf(map, p3Id), KvDb::kForRead);
+    EXPECT_EQ(cp->vertexCount(), 2);
+    std::unique_ptr<KvDbObjectIterator> it(cp->vertexIterator());
+    EXPECT_EQ(it->objectId().database(), &dst);
+}
+
+TEST(KvDbClone, SameDrawingCopyAndDuplicateRecords) {
+    KvDbDatabase db;
+    KvDbObjectId layer = addLayer(&db, L"WAND", 5);
+    auto* l = new KvDbLine({0, 0, 0}, {1, 0, 0});
+    l->setLayer(layer);
+    KvDbObjectId id = addEntity(&db, l);
+    KvDbObjectIdArray ids;
+    ids.append(id);
+    KvDbIdMapping map;
+    ASSERT_EQ(db.deepCloneObjects(ids, db.modelSpaceId(), map), Korv::eOk);
+    KvDbObjectPointer<KvDbLine> copy(mappedOf(map, id), KvDb::kForRead);
+    ASSERT_TRUE(copy.object());
+    EXPECT_NE(copy->objectId(), id);
+    EXPECT_EQ(copy->layerId(), layer) << "within a drawing the records stay";
+    KvDbIdPair p;
+    p.setKey(id);
+    map.compute(p);
+    EXPECT_TRUE(p.isPrimary());
+    EXPECT_EQ(map.deepCloneContext(), KvDb::kDcCopy);
+    copy.close();
+
+    // Write-block clone of a dictionary entry into another drawing's dictionary.
+    KvDbDatabase other;
+    auto* x1 = new KvDbXrecord();
+    KvDbObjectId srcX = addToNod(&db, L"EINTRAG", x1);
+    addToNod(&other, L"EINTRAG", new KvDbXrecord());
+    struct { KvDb::DuplicateRecordCloning drc; bool cloned; const wchar_t* key; } cases[] = {
+        {KvDb::kDrcIgnore, false, L"EINTRAG"}, {KvDb::kDrcMangleName, true, L"$0$EINTRAG"}};
+    for (auto& c : cases) {
+        KvDbIdMapping m;
+        KvDbObjectIdArray one;
+        one.append(srcX);
+        ASSERT_EQ(other.wblockCloneObjects(one, other.namedObjectsDictionaryId(), m, c.drc), Korv::eOk);
+        KvDbIdPair pr;
+        pr.setKey(srcX);
+        ASSERT_TRUE(m.compute(pr));
+        EXPECT_EQ(pr.isCloned(), c.cloned);
+        KvDbObjectPointer<KvDbDictionary> nod(other.namedObjectsDictionaryId(), KvDb::kForRead);
+        KvDbObjectId at;
+        EXPECT_EQ(nod->getAt(c.key, at), Korv::eOk);
+        EXPECT_EQ(at, pr.value());
+    }
+    // Bad calls.
+    KvDbIdMapping m;
+    EXPECT_EQ(other.deepCloneObjects(KvDbObjectIdArray(), other.modelSpaceId(), m), Korv::eBadInput);
+    EXPECT_EQ(other.deepCloneObjects(ids, db.modelSpaceId(), m), Korv::eWrongDatabase);
+}
