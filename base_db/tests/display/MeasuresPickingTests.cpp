@@ -114,6 +114,31 @@ TEST_F(Measures, TouchOutlinesAndTouchLength) {
     EXPECT_EQ(QzDbBodyUtils::getBodyTouchLength(a, b, nullptr, length), Korv::eNothingThere);
 }
 
+TEST_F(Measures, TouchLengthAlongStraightPaths) {
+    // A wall x 0..10 (y 0..0.3) and a slab against its side y = 0.3 over x 2..6.
+    Volumod::Body wall = boxBody(0, 0, 0, 10, 0.3, 3), slab = boxBody(2, 0.3, 0, 4, 2, 0.2);
+    struct Case {
+        const char* name;
+        KvGePoint3d from, to;
+        double length;
+    } cases[] = {
+        {"along the wall's baseline", KvGePoint3d(0, 0.15, 0), KvGePoint3d(20, 0.15, 0), 4.0},
+        {"raised and shifted", KvGePoint3d(-5, 7, 9), KvGePoint3d(15, 7, 9), 4.0},
+        {"ending inside the contact", KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 2.0},
+        // Direction (0.8, 0, 0.6): the contact's corners (2, 0) and (6, 0.2) in x-z
+        // lie at 1.6 and 4.92 along it.
+        {"sloped in x-z", KvGePoint3d(0, 0, 0), KvGePoint3d(8, 0, 6), 3.32},
+        {"across the wall", KvGePoint3d(5, -1, 0), KvGePoint3d(5, 9, 0), 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvGeLineSeg3d path(c.from, c.to);
+        double length = -1;
+        EXPECT_EQ(QzDbBodyUtils::getBodyTouchLength(wall, slab, &path, length), Korv::eOk);
+        EXPECT_NEAR(length, c.length, 1e-6);
+    }
+}
+
 TEST_F(Measures, ProjectionsOntoAPlane) {
     Volumod::Body box = boxBody(0, 0, 0, 2, 3, 1);
     QelGeProfile profile;

@@ -319,7 +319,19 @@ double KvGeLinearEnt3d::paramOf(const KvGePoint3d& p, const KvGeTol&) const {
     if (i.isBounded()) t = std::min(std::max(t, i.lowerBound()), i.upperBound());
     return t;
 }
-bool KvGeLinearEnt3d::isPlanar(KvGePlane&, const KvGeTol&) const { return false; }
+// A line lies in every plane that contains it; the one given is the plane
+// whose normal is nearest +Z (the horizontal plane for a horizontal line),
+// or, for a vertical line, the one with the arbitrary-axis normal. Callers
+// project onto it and then onto the line, which gives the same parameter in
+// any containing plane. A line without direction has no plane.
+bool KvGeLinearEnt3d::isPlanar(KvGePlane& plane, const KvGeTol& tol) const {
+    if (d_.isZeroLength(tol)) return false;
+    KvGeVector3d d = d_.normal();
+    KvGeVector3d n = d.crossProduct(KvGeVector3d::kZAxis.crossProduct(d));
+    if (n.length() < 1.0 / 64) n = d.perpVector();
+    plane = KvGePlane(base_, n.normal());
+    return true;
+}
 bool KvGeLinearEnt3d::intersectWith(const KvGeLinearEnt3d& o, KvGePoint3d& p, const KvGeTol& tol) const {
     if (d_.isZeroLength(tol) || o.d_.isZeroLength(tol) || d_.isParallelTo(o.d_, tol)) return false;
     // Closest points of the two carrier lines.

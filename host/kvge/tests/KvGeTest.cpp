@@ -100,6 +100,35 @@ TEST(KvGeMatrix3d, InverseAlignAndPlanes) {
     EXPECT_TRUE(KvGePoint3d(0, 0, 2).transformBy(proj).isEqualTo(KvGePoint3d(-2, 0, 0)));
 }
 
+TEST(KvGeCurves, LinesArePlanar) {
+    struct Case {
+        const char* name;
+        KvGePoint3d a, b;
+        KvGeVector3d normal;  // expected, up to sign
+    } cases[] = {
+        {"horizontal", KvGePoint3d(0, 0, 0), KvGePoint3d(20, 0, 0), KvGeVector3d(0, 0, 1)},
+        {"horizontal, raised", KvGePoint3d(1, 1, 3), KvGePoint3d(1, 5, 3), KvGeVector3d(0, 0, 1)},
+        {"sloped", KvGePoint3d(0, 0, 0), KvGePoint3d(3, 0, 4), KvGeVector3d(-0.8, 0, 0.6)},
+        {"vertical", KvGePoint3d(2, 2, 0), KvGePoint3d(2, 2, 5), KvGeVector3d(0, 1, 0).perpVector()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvGeLineSeg3d seg(c.a, c.b);
+        KvGePlane plane;
+        ASSERT_TRUE(seg.isPlanar(plane));
+        EXPECT_TRUE(plane.isOn(c.a));
+        EXPECT_TRUE(plane.isOn(c.b));
+        EXPECT_TRUE(plane.normal().isParallelTo(c.normal, KvGeTol(1e-9, 1e-9)))
+            << plane.normal().x << " " << plane.normal().y << " " << plane.normal().z;
+        KvGeLine3d line(c.a, c.b - c.a);
+        ASSERT_TRUE(line.isPlanar(plane));
+        EXPECT_TRUE(plane.isOn(c.b));
+    }
+    // A segment without length has no plane.
+    KvGePlane plane;
+    EXPECT_FALSE(KvGeLineSeg3d(KvGePoint3d(1, 1, 1), KvGePoint3d(1, 1, 1)).isPlanar(plane));
+}
+
 TEST(KvGeCurves, LengthsSamplesAndTypes) {
     KvGeEllipArc3d e(KvGePoint3d(0, 0, 0), KvGeVector3d(1, 0, 0), KvGeVector3d(0, 1, 0), 2.0, 1.0);
     EXPECT_NEAR(e.length(), 9.688448220547675, 1e-9);
