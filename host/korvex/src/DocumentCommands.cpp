@@ -247,6 +247,25 @@ void installInputCommands() {
             return true;
         },
         true);
+    // "@hover h:2A3 @ 1,2,0" or "@hover 1,2,0": the cursor rests over an entity
+    // or at a point while a prompt waits (point monitors hear it).
+    registerScriptCommand(
+        L"hover",
+        [](Host&, const std::wstring& args, std::wstring& error) {
+            size_t at = args.find(L'@');
+            std::wstring head = trimmed(args.substr(0, at));
+            KvDbObjectId id;
+            KvGePoint3d p;
+            if (at == std::wstring::npos) {
+                if (!parsePointArg(head, p, error)) return false;
+            } else {
+                if (!objectByHandle(head, id, error)) return false;
+                if (!parsePointArg(args.substr(at + 1), p, error)) return false;
+            }
+            kvcore::InputQueue::instance().hover(p, id);
+            return true;
+        },
+        true);
     // "@ucs world" or "@ucs 10,5,0 30": the current UCS, given by its origin
     // and its rotation about the world Z axis in degrees.
     registerScriptCommand(

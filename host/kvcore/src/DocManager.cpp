@@ -5,13 +5,14 @@
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdInputPointManager.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbHostHooks.h"
 
 KvApDocument::KvApDocument(std::unique_ptr<KvDbDatabase> db, std::wstring fileName)
-    : mDb(std::move(db)), mFileName(std::move(fileName)) {}
+    : mDb(std::move(db)), mFileName(std::move(fileName)), mInputPoints(new KvEdInputPointManager(this)) {}
 KvApDocument::~KvApDocument() = default;
 
 std::wstring KvApDocument::docTitle() const { return kv::WinPath::fileNameOf(mFileName); }

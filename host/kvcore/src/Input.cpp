@@ -12,6 +12,7 @@
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdInputPointManager.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -73,6 +74,7 @@ std::wstring InputItem::echo() const {
     }
     case kSample: return L"[drag " + pointText(point) + L"]";
     case kPause: return L"\\";
+    case kHover: return L"[hover " + (id.isNull() ? std::wstring() : id.handle().ascii() + L" @ ") + pointText(point) + L"]";
     }
     return L"";
 }
@@ -148,6 +150,13 @@ void InputQueue::sample(const KvGePoint3d& p) {
     InputItem i;
     i.kind = InputItem::kSample;
     i.point = p;
+    push(std::move(i));
+}
+void InputQueue::hover(const KvGePoint3d& p, const KvDbObjectId& over) {
+    InputItem i;
+    i.kind = InputItem::kHover;
+    i.point = p;
+    i.id = over;
     push(std::move(i));
 }
 bool InputQueue::empty() const { return mItems.empty(); }
@@ -419,13 +428,13 @@ bool ask(const wchar_t* prompt, const wchar_t* fallback, InputItem& item) {
         out(L"*Cancel*\n");
         return false;
     }
-    if (item.kind == InputItem::kSample) {
-        // A drag sample outside a drag is only a cursor movement.
-        while (item.kind == InputItem::kSample)
-            if (!InputQueue::instance().next(item, p)) {
-                out(L"*Cancel*\n");
-                return false;
-            }
+    // Cursor movements are no answers: the point monitors hear them.
+    while (item.kind == InputItem::kSample || item.kind == InputItem::kHover) {
+        if (KvEdInputPointManager* m = kvcore::curInputPointManager()) m->notify(item.point, item.id);
+        if (!InputQueue::instance().next(item, p)) {
+            out(L"*Cancel*\n");
+            return false;
+        }
     }
     out(item.echo() + L"\n");
     if (item.kind == InputItem::kEscape) InputQueue::instance().setCancelled(true);
@@ -488,11 +497,13 @@ int getPointImpl(const ads_point base, const wchar_t* prompt, ads_point result, 
         }
         if (it.kind == InputItem::kPoint || it.kind == InputItem::kPick) {
             p = it.point;
+            if (KvEdInputPointManager* m = kvcore::curInputPointManager()) m->notify(p, it.id);
             rc = RTNORM;
             break;
         }
         if (it.kind == InputItem::kText) {
             if (kvcore::parsePoint(it.text, base ? &b : nullptr, p)) {
+                if (KvEdInputPointManager* m = kvcore::curInputPointManager()) m->notify(p, KvDbObjectId());
                 rc = RTNORM;
                 break;
             }

@@ -4,6 +4,7 @@
 
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdInputPointManager.h"
 #include "kvcore/KvEdJig.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
@@ -79,10 +80,11 @@ KvEdJig::DragStatus KvEdJig::acquire(Want want, const KvGePoint3d* base, KvGePoi
         }
         KvGePoint3d p;
         bool havePoint = false;
-        if (it.kind == InputItem::kSample) {
+        if (it.kind == InputItem::kSample || it.kind == InputItem::kHover) {
             mFinal = false;
             p = it.point;
             havePoint = true;
+            if (KvEdInputPointManager* m = kvcore::curInputPointManager()) m->notify(p, it.id);
         } else {
             mFinal = true;
             out(it.echo() + L"\n");

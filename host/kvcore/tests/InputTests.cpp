@@ -14,6 +14,7 @@
 #include "kvcore/KvEdXref.h"
 #include "kvcore/KvEdUcs.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdInputPointManager.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/kvdb.h"
 #include "kvrx/KvRxDictionary.h"
@@ -600,4 +601,41 @@ TEST_F(InputTest, DisplayStateIsRecorded) {
     EXPECT_FALSE(kvedActiveViewportId().isNull());
     EXPECT_TRUE(kvedGetCurViewportObjectId().isNull());
     rec = kvcore::DisplayRecord();
+}
+
+namespace {
+struct Monitor : KvEdInputPointMonitor {
+    std::vector<std::pair<double, size_t>> seen;  // x of the point, number of entities
+    Korv::ErrorStatus monitorInputPoint(const KvEdInputPoint& in, KvEdInputPointMonitorResult&) override {
+        seen.emplace_back(in.rawPoint().x, static_cast<size_t>(in.pickedEntities().length()));
+        return Korv::eOk;
+    }
+};
+struct LastPoint : KvEdInputContextReactor {
+    KvGePoint3d last;
+    void endGetPoint(int status, const KvGePoint3d& p, const wchar_t*&) override {
+        if (status != RTNONE) last = p;
+    }
+};
+} // namespace
+
+TEST_F(InputTest, PointMonitorsAndContextReactors) {
+    KvDbObjectId line = addLine(0);
+    Monitor monitor;
+    LastPoint context;
+    KvEdInputPointManager* ipm = doc->inputPointManager();
+    ASSERT_EQ(ipm->addPointMonitor(&monitor), Korv::eOk);
+    EXPECT_EQ(ipm->addPointMonitor(&monitor), Korv::eDuplicateKey);
+    ASSERT_EQ(ipm->addInputContextReactor(&context), Korv::eOk);
+    q.hover(KvGePoint3d(1, 0, 0), line);
+    q.type(L"2,0");
+    ads_point p;
+    ASSERT_EQ(kvedGetPoint(nullptr, L"Point: ", p), RTNORM);
+    q.enter();
+    EXPECT_EQ(kvedGetPoint(nullptr, L"Point: ", p), RTNONE);
+    EXPECT_EQ(monitor.seen, (std::vector<std::pair<double, size_t>>{{1, 1}, {2, 0}}));
+    EXPECT_EQ(context.last.x, 2) << "an empty answer leaves the last point";
+    EXPECT_EQ(ipm->removePointMonitor(&monitor), Korv::eOk);
+    EXPECT_EQ(ipm->removePointMonitor(&monitor), Korv::eKeyAbsent);
+    ipm->removeInputContextReactor(&context);
 }

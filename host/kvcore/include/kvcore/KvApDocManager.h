@@ -17,6 +17,7 @@
 
 class KvDbDatabase;
 class KvApDocument;
+class KvEdInputPointManager;
 
 namespace KvAp {
 enum DocLockMode {
@@ -49,6 +50,8 @@ public:
     /// The pick-first selection and the previous selection ("_P"), in order.
     std::vector<KvDbObjectId>& pickFirstIds() { return mPickFirst; }
     std::vector<KvDbObjectId>& previousSelection() { return mPrevious; }
+    /// Point monitors and input-context reactors of the document.
+    KvEdInputPointManager* inputPointManager() const { return mInputPoints.get(); }
     /// The current user coordinate system: UCS coordinates to world (world by default).
     KvGeMatrix3d& ucsToWorld() { return mUcs; }
 
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<KvDbDatabase> mDb;
     std::vector<KvDbObjectId> mPickFirst, mPrevious;
     KvGeMatrix3d mUcs;
+    std::unique_ptr<KvEdInputPointManager> mInputPoints;
     std::wstring mFileName;
     int mLockCount = 0;
     bool mReadOnly = false;

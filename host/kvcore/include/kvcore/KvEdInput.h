@@ -143,7 +143,8 @@ struct KV_EXPORT InputItem {
         kPick,       // an entity picked at a point
         kSelection,  // a selection: identifiers, class filters, or everything
         kSample,     // a cursor position while a jig drags (not an answer)
-        kPause       // a pause token of kvedCommandS: the user answers
+        kPause,      // a pause token of kvedCommandS: the user answers
+        kHover       // the cursor rests over an entity or a point (point monitors; not an answer)
     };
     Kind kind = kText;
     std::wstring text;
@@ -183,6 +184,7 @@ public:
     void selectClass(const std::wstring& className);
     void selectAll();
     void sample(const KvGePoint3d& p);     // a drag sample for a jig
+    void hover(const KvGePoint3d& p, const KvDbObjectId& over = KvDbObjectId());
     bool empty() const;
     size_t size() const;
     void clear();
