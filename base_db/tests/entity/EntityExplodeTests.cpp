@@ -189,3 +189,30 @@ TEST_F(ExplodeTest, InfillEntitiesAreThoseOnTheInfillAnchor) {
     EXPECT_FALSE(QzDbGeometryUtils::isInfillEntity(w.object()));
     TestCellAnchor::rxUninit();
 }
+
+#include "qeldisplay/QelDispRepManager.h"
+
+// Framework objects explode through their display: a wall in plan gives lines
+// around its outline, within its extents.
+TEST_F(ExplodeTest, FrameworkObjectsExplodeThroughTheirDisplay) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    auto* wall = new QelDbWall();
+    wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5);
+    KvDbObjectPointer<KvDbBlockTableRecord> ms(db->modelSpaceId(), KvDb::kForWrite);
+    KvDbObjectId id;
+    ASSERT_EQ(ms->appendKvDbEntity(id, wall), Korv::eOk);
+    ms.close();
+    wall->close();
+    KvDbObjectPointer<QelDbWall> w(id, KvDb::kForRead);
+    Pieces p;
+    p.list = QzDbGeometryUtils::explodeEnt(w.object(), false);
+    ASSERT_GT(p.list.length(), 0);
+    double maxX = -1e9;
+    for (void* e : p.list) {
+        auto* ent = static_cast<KvDbEntity*>(e);
+        EXPECT_NE(ent, w.object()) << "the wall itself is not handed back";
+        EXPECT_TRUE(ent->objectId().isNull());
+        if (auto* l = KvDbLine::cast(ent)) maxX = std::max({maxX, l->startPoint().x, l->endPoint().x});
+    }
+    EXPECT_NEAR(maxX, 5.0, 1e-6);
+}

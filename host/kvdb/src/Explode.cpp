@@ -3,6 +3,7 @@
 
 #include "KvDbImp.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostHooks.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLineSeg2d.h"
@@ -40,7 +41,18 @@ KvDbEntity* newArcFromBulge(const KvGePoint3d& p1, const KvGePoint3d& p2, double
 
 } // namespace kvdbi
 
-Korv::ErrorStatus KvDbEntity::explode(KvArray<void*>&) const { return Korv::eNotApplicable; }
+namespace {
+kvdb::ExplodeHook gExplodeHook = nullptr;
+}
+namespace kvdb {
+void setExplodeHook(ExplodeHook hook) { gExplodeHook = hook; }
+ExplodeHook explodeHook() { return gExplodeHook; }
+} // namespace kvdb
+
+Korv::ErrorStatus KvDbEntity::explode(KvArray<void*>& out) const {
+    if (!gExplodeHook) return Korv::eNotApplicable;
+    return gExplodeHook(this, out);
+}
 
 Korv::ErrorStatus KvDbPolyline::explode(KvArray<void*>& out) const {
     unsigned int n = numVerts();
