@@ -208,6 +208,48 @@ TEST_F(Measures, PointsOnBodies) {
     EXPECT_EQ(face, nullptr);
 }
 
+TEST_F(Measures, ModelerFailuresWhilePickingGiveStatuses) {
+    Volumod::Body box = boxBody(0, 0, 0, 2, 2, 1);
+    KvGePoint3d point(-1, -1, -1);
+    Volumod::Face* face = nullptr;
+    struct Case {
+        const char* name;
+        KvGePoint3d pick;
+        int after, fail;  // queries that still work, then queries that throw
+        Korv::ErrorStatus status;
+    } cases[] = {
+        {"point location fails", KvGePoint3d(1, 1, 1), 0, 1, Korv::eBadInput},
+        // The ray fails inside intersect (nothing hit), then the closest point throws.
+        {"ray and closest point fail", KvGePoint3d(1, 1, 5), 1, 2, Korv::eBadInput},
+        // On an edge a failed ray leaves the edge's own face: still a result.
+        {"ray from just inside an edge fails", KvGePoint3d(1, 0, 0), 1, 1, Korv::eOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        face = nullptr;
+        Volumod::testing::failNextQueries(c.fail, c.after);
+        Korv::ErrorStatus es = QzDbBodyUtils::getPointOnEntity(&box, c.pick, point, face, KvGeVector3d(0, 0, 1));
+        Volumod::testing::failNextQueries(0);
+        EXPECT_EQ(es, c.status);
+        if (c.status == Korv::eOk) {
+            EXPECT_NE(face, nullptr);
+        }
+    }
+    // intersect reports a throwing ray as 3 with nothing hit.
+    Volumod::testing::failNextQueries(1);
+    Volumod::Line3d ray(Volumod::Point3d(1, 1, 5), Volumod::Vector3d(0, 0, -1));
+    Volumod::Point3d hit;
+    Volumod::Entity* ent = reinterpret_cast<Volumod::Entity*>(0x1);
+    EXPECT_EQ(QzDbBodyUtils::intersect(ray, box, hit, ent, face), Korv::eBadInput);
+    EXPECT_EQ(ent, nullptr);
+    EXPECT_EQ(face, nullptr);
+    Volumod::testing::failNextQueries(0);
+    // The box is untouched and answers again.
+    EXPECT_EQ(QzDbBodyUtils::getPointOnEntity(&box, KvGePoint3d(1, 1, 5), point, face, KvGeVector3d(0, 0, 1)),
+              Korv::eOk);
+    EXPECT_NEAR(point.z, 1.0, 1e-9);
+}
+
 TEST_F(Measures, PickedEdgesAndHiddenEdges) {
     Volumod::Body box = boxBody(0, 0, 0, 1, 1, 1);
     Volumod::Face* top = faceWithNormal(box, Volumod::Vector3d(0, 0, 1));
@@ -315,6 +357,36 @@ TEST_F(Measures, HeightPointWalksOntoTheNextFace) {
     ASSERT_EQ(visited.GetSize(), 2);
     EXPECT_EQ(visited[0], flatPart);
     EXPECT_EQ(visited[1], steepPart);
+}
+
+TEST_F(Measures, HeightPointWalkThatRunsOutOfPasses) {
+    // A sheet of two sloped faces that send the walk to each other: A (z = y,
+    // y 0..4, facing down) and B above it (z = 0.1 y + 5, y 0..3, facing up).
+    // Walking up A past its high end, the ray against A's normal meets B; up B
+    // past its high end, the ray against B's normal meets A again. A vertical
+    // reference face X (normal +x) heads the visited list, so with cross ridges
+    // neither A nor B is added and the walk goes on until its passes (one per
+    // face of the body) run out, far below the height asked for.
+    Volumod::Body sheet;
+    Volumod::Point3d a[] = {{0, 0, 0}, {0, 4, 4}, {10, 4, 4}, {10, 0, 0}};
+    Volumod::Point3d b[] = {{0, 0, 5}, {10, 0, 5}, {10, 3, 5.3}, {0, 3, 5.3}};
+    Volumod::Point3d x[] = {{-5, 0, 0}, {-5, 1, 0}, {-5, 1, 1}, {-5, 0, 1}};
+    auto* faceA = new Volumod::Face(a, 4, 0, false, &sheet);
+    auto* faceB = new Volumod::Face(b, 4, 0, false, &sheet);
+    auto* faceX = new Volumod::Face(x, 4, 0, false, &sheet);
+    ASSERT_EQ(sheet.faceCount(), 3);
+    ASSERT_LT(faceA->plane().normal().z, 0);
+    ASSERT_GT(faceB->plane().normal().z, 0);
+    ASSERT_NEAR(faceX->plane().normal().x, 1.0, 1e-12);
+
+    QzArray<Volumod::Face*> visited;
+    visited.Add(faceX);
+    KvGePoint3d result(-1, -1, -1);
+    EXPECT_EQ(QzDbBodyUtils::getBodyPoint(faceA, sheet, KvGePoint3d(5, 2, 2), 100.0, result, visited, false, true,
+                                          false),
+              Korv::eBadInput);
+    EXPECT_TRUE(result.isEqualTo(KvGePoint3d(-1, -1, -1))) << "no result is written";
+    EXPECT_EQ(visited.GetSize(), 1);
 }
 
 TEST_F(Measures, EmptyBodiesGiveStatusesNotCrashes) {

@@ -3,11 +3,30 @@
 #include "Internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace Volumod {
 
 namespace {
+
+std::atomic<int> gPassQueries{0};
+std::atomic<int> gFailQueries{0};
+
+bool consume(std::atomic<int>& counter)
+{
+    int n = counter.load();
+    while (n > 0)
+        if (counter.compare_exchange_weak(n, n - 1)) return true;
+    return false;
+}
+
+// Test hook: lets `after` queries pass, then throws while failures are pending.
+void maybeFailQuery()
+{
+    if (gFailQueries.load() <= 0 || consume(gPassQueries)) return;
+    if (consume(gFailQueries)) throw eInjectedFailure;
+}
 
 struct Tri {
     Point3d a, b, c;
@@ -118,6 +137,7 @@ PointInBodyLocation Body::contains(const Point3d& p) const
 PointInBodyLocation Body::contains(const Point3d& p, Entity*& entity) const
 {
     entity = nullptr;
+    maybeFailQuery();
     const double eps = gEpsAbs;
     if (isNull() || !interval().contains(p, eps)) return kPointOutside;
     PointInBodyLocation loc = boundaryLocation(*this, p, eps, entity);
@@ -147,6 +167,7 @@ PointInBodyLocation Body::contains(const Point3d& p, Entity*& entity) const
 RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tol, Entity*& entity, Point3d* hit) const
 {
     entity = nullptr;
+    maybeFailQuery();
     Vector3d d = ray.direction().normal();
     if (isNull() || d.length() == 0) return kRayMisses;
     // A ray that starts on the boundary (within tol, also just behind its
@@ -176,6 +197,7 @@ RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tol, Entity*
 
 Point3d Body::closestPointOnBody(const Point3d& p) const
 {
+    maybeFailQuery();
     std::vector<Tri> tris = triangles(*this);
     Point3d best = p;
     double bd = 1e300;
@@ -251,5 +273,13 @@ void Body::hideDisplay(const Transf3d& viewTransf, OutputPolylineCallback* cb, b
         flush();
     }
 }
+
+namespace testing {
+void failNextQueries(int n, int after)
+{
+    gPassQueries.store(after > 0 ? after : 0);
+    gFailQueries.store(n > 0 ? n : 0);
+}
+} // namespace testing
 
 } // namespace Volumod

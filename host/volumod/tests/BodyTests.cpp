@@ -320,6 +320,23 @@ TEST_F(BodyTest, RaysStartingOnTheBoundary)
     EXPECT_EQ(b.rayIntersection(Line3d(Point3d(5, 5, 5), Vector3d(0, 0, 1)), 2.0, e), kRayMisses);
 }
 
+TEST_F(BodyTest, QueryFailureHook)
+{
+    Body b = Body::box(Point3d(0, 0, 0), Vector3d(2, 2, 2));
+    Entity* e = nullptr;
+    Line3d ray(Point3d(1, 1, 5), Vector3d(0, 0, -1));
+    // One query passes, the next two throw, then queries work again.
+    Volumod::testing::failNextQueries(2, 1);
+    EXPECT_EQ(b.contains(Point3d(1, 1, 1)), kPointInside);
+    EXPECT_THROW(b.rayIntersection(ray, 1e-6, e), ErrorCode);
+    EXPECT_THROW(b.closestPointOnBody(Point3d(1, 1, 5)), ErrorCode);
+    EXPECT_EQ(b.rayIntersection(ray, 1e-6, e), kRayEntersThroughFace);
+    EXPECT_TRUE(b.closestPointOnBody(Point3d(1, 1, 5)).isEqual(Point3d(1, 1, 2)));
+    Volumod::testing::failNextQueries(1);
+    EXPECT_THROW(b.contains(Point3d(1, 1, 1)), ErrorCode);
+    EXPECT_EQ(b.contains(Point3d(1, 1, 1)), kPointInside);
+}
+
 TEST_F(BodyTest, HullLumpsAndSlices)
 {
     Body a = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));

@@ -358,6 +358,9 @@ namespace testing {
 KV_EXPORT void failNextBooleans(int n);
 // The next n sections throw eInjectedFailure.
 KV_EXPORT void failNextSections(int n);
+// After `after` more queries (contains, rayIntersection, closestPointOnBody),
+// the next n throw eInjectedFailure.
+KV_EXPORT void failNextQueries(int n, int after = 0);
 KV_EXPORT int pendingBooleanFailures();
 // Every boolean waits this long before it starts (0: no delay).
 KV_EXPORT void delayBooleans(int milliseconds);
