@@ -365,6 +365,7 @@ void installDocumentCommands(Host& host) {
     Host* hp = &host;
     kvcore::InputQueue::instance().clear();
     kvcore::InputQueue::instance().setFeeder([hp] { return hp->feedInput(); });
+    kvcore::InputQueue::instance().setEnterProbe([hp] { return hp->nextLineIsEnter(); });
     setInputTyper(&typeLine);
     installInputCommands();
 
@@ -435,6 +436,7 @@ void closeAllDocuments() {
     setCommandExecutor(nullptr);
     setInputTyper(nullptr);
     kvcore::InputQueue::instance().setFeeder(nullptr);
+    kvcore::InputQueue::instance().setEnterProbe(nullptr);
     kvcore::InputQueue::instance().clear();
 }
 

@@ -270,6 +270,12 @@ bool Host::runLine(const std::wstring& rawLine) {
 }
 
 bool Host::readScriptLine(std::wstring& line) {
+    if (mHavePushback) {
+        mHavePushback = false;
+        line = mPushback;
+        ++mLineNo;
+        return true;
+    }
     auto* in = static_cast<std::ifstream*>(mScript);
     if (in == nullptr) return false;
     std::string raw;
@@ -279,6 +285,16 @@ bool Host::readScriptLine(std::wstring& line) {
     line = kv::fromUtf8(raw);
     if (!line.empty() && line.back() == L'\r') line.pop_back();
     return true;
+}
+
+bool Host::nextLineIsEnter() {
+    if (mErrorPlaced || mHavePushback) return mHavePushback && trim(mPushback).empty();
+    std::wstring line;
+    if (!readScriptLine(line)) return false;
+    mPushback = line;
+    mHavePushback = true;
+    --mLineNo;
+    return trim(line).empty();
 }
 
 std::wstring Host::where() const { return kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(mLineNo) + L": "; }
@@ -325,6 +341,7 @@ bool Host::runScript(const std::string& nativePath) {
     mScript = &in;
     mScriptPath = nativePath;
     mLineNo = 0;
+    mHavePushback = false;
     mErrorPlaced = false;
     bool ok = true;
     std::wstring line;
@@ -353,6 +370,7 @@ bool Host::runScript(const std::string& nativePath) {
     }
 #endif
     mScript = nullptr;
+    mHavePushback = false;
     return ok;
 }
 

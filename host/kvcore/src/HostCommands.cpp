@@ -1,12 +1,17 @@
-// Built-in host commands: U, UNDO (number, BEgin, End, Mark, Back), REGEN,
-// REGENALL, ZOOM.
+// Built-in host commands: U, UNDO (number, BEgin, End, Mark, Back), ERASE,
+// MOVE, COPY, ROTATE, SCALE, REGEN, REGENALL, ZOOM.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbIdMapping.h"
+#include "kvge/KvGeMatrix3d.h"
 
 namespace {
 
@@ -67,6 +72,112 @@ void commandUndo() {
     undoGroups(n);
 }
 
+// The objects of a selection prompt; false when nothing was selected.
+bool selectObjects(std::vector<KvDbObjectId>& ids) {
+    ads_name ss;
+    if (kvedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != RTNORM) return false;
+    kvcore::selectionSetIds(ss, ids);
+    kvedSSFree(ss);
+    return !ids.empty();
+}
+
+// Transforms the objects; prints how many refused.
+void transformAll(const std::vector<KvDbObjectId>& ids, const KvGeMatrix3d& m, const wchar_t* verb) {
+    int refused = 0;
+    for (const auto& id : ids) {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, id, KvDb::kForWrite) != Korv::eOk) {
+            ++refused;
+            continue;
+        }
+        if (e->transformBy(m) != Korv::eOk) ++refused;
+        e->close();
+    }
+    if (refused > 0) out(std::to_wstring(refused) + L" objects could not be " + verb + L".\n");
+}
+
+bool basePoint(KvGePoint3d& base) {
+    ads_point p;
+    if (kvedGetPoint(nullptr, L"Specify base point: ", p) != RTNORM) return false;
+    base = KvGePoint3d(p[0], p[1], p[2]);
+    return true;
+}
+
+void commandErase() {
+    std::vector<KvDbObjectId> ids;
+    if (!selectObjects(ids)) return;
+    for (const auto& id : ids) {
+        KvDbObject* o = nullptr;
+        if (kvdbOpenObject(o, id, KvDb::kForWrite) != Korv::eOk) continue;
+        o->erase();
+        o->close();
+    }
+    kvcore::setPickFirst({});
+}
+
+void commandMove() {
+    std::vector<KvDbObjectId> ids;
+    KvGePoint3d base;
+    if (!selectObjects(ids) || !basePoint(base)) return;
+    ads_point b = {base.x, base.y, base.z}, to;
+    if (kvedGetPoint(b, L"Specify second point: ", to) != RTNORM) return;
+    transformAll(ids, KvGeMatrix3d::translation(KvGePoint3d(to[0], to[1], to[2]) - base), L"moved");
+}
+
+void commandCopy() {
+    std::vector<KvDbObjectId> ids;
+    KvGePoint3d base;
+    if (!selectObjects(ids) || !basePoint(base)) return;
+    KvDbDatabase* db = ids.front().database();
+    if (!db) return;
+    for (;;) {
+        ads_point b = {base.x, base.y, base.z}, to;
+        kvedInitGet(0, L"Exit");
+        if (kvedGetPoint(b, L"Specify second point or [Exit] <Exit>: ", to) != RTNORM) return;
+        KvDbObjectIdArray list;
+        for (const auto& id : ids) list.append(id);
+        KvDbIdMapping map;
+        KvDbObjectId owner = KvDbObjectId();
+        {
+            KvDbEntity* e = nullptr;
+            if (kvdbOpenObject(e, ids.front(), KvDb::kForRead) != Korv::eOk) return;
+            owner = e->ownerId();
+            e->close();
+        }
+        if (db->deepCloneObjects(list, owner, map) != Korv::eOk) {
+            out(L"The objects could not be copied.\n");
+            return;
+        }
+        std::vector<KvDbObjectId> copies;
+        for (const auto& id : ids) {
+            KvDbIdPair pair(id, KvDbObjectId(), false);
+            if (map.compute(pair) && !pair.value().isNull()) copies.push_back(pair.value());
+        }
+        transformAll(copies, KvGeMatrix3d::translation(KvGePoint3d(to[0], to[1], to[2]) - base), L"copied");
+    }
+}
+
+void commandRotate() {
+    std::vector<KvDbObjectId> ids;
+    KvGePoint3d base;
+    if (!selectObjects(ids) || !basePoint(base)) return;
+    ads_point b = {base.x, base.y, base.z};
+    double angle = 0;
+    if (kvedGetAngle(b, L"Specify rotation angle: ", &angle) != RTNORM) return;
+    transformAll(ids, KvGeMatrix3d::rotation(angle, KvGeVector3d(0, 0, 1), base), L"rotated");
+}
+
+void commandScale() {
+    std::vector<KvDbObjectId> ids;
+    KvGePoint3d base;
+    if (!selectObjects(ids) || !basePoint(base)) return;
+    ads_point b = {base.x, base.y, base.z};
+    double factor = 1;
+    kvedInitGet(RSG_NOZERO | RSG_NONEG, nullptr);
+    if (kvedGetDist(b, L"Specify scale factor: ", &factor) != RTNORM) return;
+    transformAll(ids, KvGeMatrix3d::scaling(factor, base), L"scaled");
+}
+
 void noOp() {}
 
 const bool gRegistered = [] {
@@ -74,6 +185,11 @@ const bool gRegistered = [] {
     const int undoFlags = KvEd::kModal | KvEd::kNoUndoMarker;
     cs.addCommand(L"KORVEX_HOST", L"U", L"U", undoFlags, &commandU);
     cs.addCommand(L"KORVEX_HOST", L"UNDO", L"UNDO", undoFlags, &commandUndo);
+    cs.addCommand(L"KORVEX_HOST", L"ERASE", L"ERASE", KvEd::kModal | KvEd::kUsePickSet, &commandErase);
+    cs.addCommand(L"KORVEX_HOST", L"MOVE", L"MOVE", KvEd::kModal | KvEd::kUsePickSet, &commandMove);
+    cs.addCommand(L"KORVEX_HOST", L"COPY", L"COPY", KvEd::kModal | KvEd::kUsePickSet, &commandCopy);
+    cs.addCommand(L"KORVEX_HOST", L"ROTATE", L"ROTATE", KvEd::kModal | KvEd::kUsePickSet, &commandRotate);
+    cs.addCommand(L"KORVEX_HOST", L"SCALE", L"SCALE", KvEd::kModal | KvEd::kUsePickSet, &commandScale);
     cs.addCommand(L"KORVEX_HOST", L"REGEN", L"REGEN", KvEd::kNoUndoMarker, &noOp);
     cs.addCommand(L"KORVEX_HOST", L"REGENALL", L"REGENALL", KvEd::kNoUndoMarker, &noOp);
     cs.addCommand(L"KORVEX_HOST", L"ZOOM", L"ZOOM", KvEd::kTransparent | KvEd::kNoUndoMarker, &noOp);

@@ -222,6 +222,26 @@ bool InputQueue::fetch(InputItem& item, const std::wstring& prompt, bool take) {
     return false;
 }
 
+bool InputQueue::takeEnterIfNext() {
+    // The item the next prompt would read, without asking the feeder.
+    for (size_t level = mFrames.size(); level > 0; --level) {
+        std::deque<InputItem>& frame = mFrames[level - 1];
+        if (frame.empty()) continue;
+        if (frame.front().kind == InputItem::kPause) break;  // the user answers: look below
+        if (frame.front().kind != InputItem::kEnter) return false;
+        frame.pop_front();
+        return true;
+    }
+    if (!mItems.empty()) {
+        if (mItems.front().kind != InputItem::kEnter) return false;
+        mItems.pop_front();
+        return true;
+    }
+    if (mStarved || !mEnterProbe || !mEnterProbe()) return false;
+    InputItem item;
+    return fetch(item, std::wstring(), true) && item.kind == InputItem::kEnter;
+}
+
 bool InputQueue::next(InputItem& item, const std::wstring& prompt) { return fetch(item, prompt, true); }
 bool InputQueue::peek(InputItem& item, const std::wstring& prompt) { return fetch(item, prompt, false); }
 
@@ -1028,6 +1048,9 @@ int kvedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filte
                 if (it.kind == InputItem::kEscape) return RTCAN;
                 if (it.kind == InputItem::kEnter) break;
                 if (it.kind == InputItem::kPick || it.kind == InputItem::kSelection) {
+                    // An Enter right after the answer closes the selection, as on
+                    // the command line; the answer closes it on its own too.
+                    if (InputQueue::instance().takeEnterIfNext()) out(L"\n");
                     std::vector<KvDbObjectId> found = kvcore::resolveSelection(it);
                     ids = filtered(found, f);
                     if (found.size() != ids.size())

@@ -639,3 +639,68 @@ TEST_F(InputTest, PointMonitorsAndContextReactors) {
     EXPECT_EQ(ipm->removePointMonitor(&monitor), Korv::eKeyAbsent);
     ipm->removeInputContextReactor(&context);
 }
+
+TEST_F(InputTest, EditCommandsFromTokenLists) {
+    KvDbObjectId a = addLine(0);
+    ads_name an, ss;
+    kvdbGetAdsName(an, a);
+    ASSERT_EQ(kvedSSAdd(an, nullptr, ss), RTNORM);
+    // COPY as a module sends it: the set, Enter to end the selection, the base
+    // point, a pause for the user's second point, Enter to end the copies.
+    ads_point base = {0, 0, 0};
+    // (built by hand: the list builder knows group codes, not these result types)
+    resbuf picks = {}, point = {};
+    picks.restype = RTPICKS;
+    picks.resval.rlname[0] = ss[0];
+    picks.resval.rlname[1] = ss[1];
+    point.restype = RT3DPOINT;
+    for (int i = 0; i < 3; ++i) point.resval.rpoint[i] = base[i];
+    resbuf* copy = kvutBuildList(RTSTR, L"_COPY", 0);
+    resbuf* tail = kvutBuildList(RTSTR, L"", RTSTR, L"\\", RTSTR, L"", RTSTR, L"", 0);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(tail, nullptr);
+    copy->rbnext = &picks;
+    picks.rbnext = kvutBuildList(RTSTR, L"", 0);
+    picks.rbnext->rbnext = &point;
+    point.rbnext = tail->rbnext;  // pause, "", ""
+    tail->rbnext = nullptr;
+    q.type(L"5,0");
+    EXPECT_EQ(kvedCommandS(copy), RTNORM);
+    resbuf* enter = picks.rbnext;
+    enter->rbnext = nullptr;
+    copy->rbnext = nullptr;
+    kvutRelRb(copy);
+    kvutRelRb(enter);
+    kvutRelRb(point.rbnext);
+    kvutRelRb(tail);
+    EXPECT_TRUE(q.empty());
+    ads_name all;
+    ASSERT_EQ(kvedSSGet(L"_X", nullptr, nullptr, nullptr, all), RTNORM);
+    int32_t n = 0;
+    kvedSSLength(all, &n);
+    ASSERT_EQ(n, 2);
+    ads_name second;
+    kvedSSName(all, 1, second);
+    KvDbObjectId copyId;
+    kvdbGetObjectId(copyId, second);
+    KvDbLine* l = nullptr;
+    ASSERT_EQ(kvdbOpenObject(l, copyId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(l->startPoint().x, 5);
+    l->close();
+    // MOVE with the answers queued, then ERASE of the pick-first selection.
+    q.select({a});
+    q.enter();
+    q.type(L"0,0");
+    q.type(L"0,2");
+    EXPECT_EQ(KvEdCommandStack::instance().runCommand(L"MOVE"), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(l, a, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(l->startPoint().y, 2);
+    l->close();
+    kvcore::setPickFirst({copyId});
+    EXPECT_EQ(KvEdCommandStack::instance().runCommand(L"ERASE"), Korv::eOk);
+    EXPECT_TRUE(copyId.isErased());
+    EXPECT_FALSE(a.isErased());
+    kvedSSFree(ss);
+    kvedSSFree(all);
+    EXPECT_TRUE(unexpected.empty());
+}

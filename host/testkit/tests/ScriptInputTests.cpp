@@ -136,3 +136,23 @@ TEST_F(ScriptInput, NestedPickNamesTheContainers) {
     EXPECT_FALSE(host().runLine(L"@pick h:" + lineId.handle().ascii() + L" in h:" + lineId.handle().ascii()));
     EXPECT_NE(host().error().find(L"is no block reference"), std::wstring::npos) << kv::toUtf8(host().error());
 }
+
+TEST_F(ScriptInput, AnEnterAfterASelectionClosesIt) {
+    std::wstring error;
+    ASSERT_TRUE(runScriptText("@new\n"
+                              "MARKPOINTS 0,0 4,0 Done\n"
+                              "\n"
+                              "@select all\n"
+                              "MOVE\n"
+                              "@select all\n"
+                              "\n"
+                              "0,0\n"
+                              "0,3\n"
+                              "U\n",
+                              &error))
+        << kv::toUtf8(error);
+    EXPECT_NE(text().find("Command: MOVE\nSelect objects: [select all]\n\nSpecify base point: 0,0\n"
+                          "Specify second point: 0,3\nCommand: U\nUndone: MOVE\n"),
+              std::string::npos)
+        << text();
+}

@@ -71,6 +71,8 @@ public:
     // that queue input run). False at the end of the script or at a bad line
     // (error() then names file and line).
     bool feedInput();
+    // True when the next script line is empty (Enter); the line stays unread.
+    bool nextLineIsEnter();
     // The line number of the script line read last (0 outside a script).
     int scriptLine() const { return mLineNo; }
     // Closes documents, unloads every application (last loaded first), flushes
@@ -90,6 +92,8 @@ private:
     void* mScript = nullptr;    // the open script (std::ifstream)
     std::string mScriptPath;
     int mLineNo = 0;
+    std::wstring mPushback;     // a line looked at but not read yet
+    bool mHavePushback = false;
     bool mStarted = false;
     bool mShutDown = false;
 };

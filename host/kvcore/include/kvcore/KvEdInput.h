@@ -199,6 +199,14 @@ public:
     /// it has none.
     using Feeder = std::function<bool()>;
     void setFeeder(Feeder feeder) { mFeeder = std::move(feeder); }
+    /// Asked whether the input that follows (beyond the queue) is an Enter; the
+    /// selection prompt takes an Enter that closes a selection. korvex looks at
+    /// the next script line without reading it.
+    using EnterProbe = std::function<bool()>;
+    void setEnterProbe(EnterProbe probe) { mEnterProbe = std::move(probe); }
+    /// Takes the next item when it is an Enter (from a token frame, the queue, or
+    /// what the probe sees); false, taking nothing, otherwise.
+    bool takeEnterIfNext();
     /// Called for every unexpected prompt (tests fail there).
     using UnexpectedHandler = std::function<void(const std::wstring& prompt)>;
     void setUnexpectedHandler(UnexpectedHandler h) { mUnexpected = std::move(h); }
@@ -224,6 +232,7 @@ private:
     std::deque<InputItem> mItems;
     std::vector<std::deque<InputItem>> mFrames;
     Feeder mFeeder;
+    EnterProbe mEnterProbe;
     UnexpectedHandler mUnexpected;
     std::vector<std::wstring> mUnexpectedPrompts;
     bool mCancelled = false;
