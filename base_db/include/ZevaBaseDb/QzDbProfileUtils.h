@@ -19,6 +19,7 @@ class KvDbLine;
 class KvDbPolyline;
 class KvDbObjectId;
 class KvGePlane;
+class QelDbGeo;
 class QelStreamKorv;
 namespace Volumod {
 class Body;
@@ -102,4 +103,13 @@ public:
     static Korv::ErrorStatus getFaceProfile(Volumod::Face* face, const KvGePlane& plane, QelGeProfile& profile);
     /// The union of the face profiles of the body; always 0.
     static Korv::ErrorStatus getBodyProfile(Volumod::Body& body, const KvGePlane& plane, QelGeProfile& profile);
+    /// The section outline of the object's body (after the displayed-geometry update)
+    /// in the plane, lifted 0.001 above the body's lowest point when the body lies
+    /// wholly above the plane. The outline is in the plane's 2D coordinates (its
+    /// origin moved along the normal to the cut), then transformed by the object's
+    /// coordinate system unless `keepSectionCoordinates`. A new profile for the
+    /// caller; 3 for a null object, 153 (profile null) when the section fails or
+    /// yields no valid outline.
+    static Korv::ErrorStatus getProfile(const QelDbGeo* entity, Volumod::Body& body, QelStreamKorv* stream,
+                                        const KvGePlane& plane, QelGeProfile*& profile, bool keepSectionCoordinates);
 };

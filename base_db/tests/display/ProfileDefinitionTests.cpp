@@ -5,6 +5,7 @@
 #include "DisplayTestUtil.h"
 #include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "kvge/KvGePlane.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -91,4 +92,65 @@ TEST_F(ProfileDefinitions, FaceProfileIsCounterClockwise) {
     EXPECT_EQ(QzDbProfileUtils::getFaceProfile(nullptr, KvGePlane::kXYPlane, p), Korv::eInvalidDrawing);
     ASSERT_EQ(QzDbProfileUtils::getBodyProfile(box, KvGePlane::kXYPlane, p), Korv::eOk);
     EXPECT_NEAR(p.area(), 6.0, 1e-9);
+}
+
+TEST_F(ProfileDefinitions, SectionProfilesOfObjectBodies) {
+    // A mass element placed at (10, 5, 0); its body in its own coordinates.
+    QelDbMassElem* elem = new QelDbMassElem();
+    elem->setBox(4, 2, 3);
+    elem->setLocation(KvGePoint3d(10, 5, 0));
+    append(elem, false);
+    const KvGePlane halfHeight(KvGePoint3d(0, 0, 1.5), KvGeVector3d(0, 0, 1));
+    struct Case {
+        const char* name;
+        Volumod::Body body;
+        KvGePlane plane;
+        bool keep;
+        double area;
+        KvGePoint2d lo, hi;  // extents (not checked when lo.x > hi.x)
+    } cases[] = {
+        {"section coordinates", boxBody(0, 0, 0, 4, 2, 3), halfHeight, true, 8, {0, 0}, {4, 2}},
+        {"placed by the object", boxBody(0, 0, 0, 4, 2, 3), halfHeight, false, 8, {10, 5}, {14, 7}},
+        // Wholly above the plane: cut 0.001 above its lowest point.
+        {"lifted", boxBody(1, 1, 2, 1, 3, 4), KvGePlane::kXYPlane, true, 3, {1, 1}, {2, 4}},
+        // A vertical plane x = 1 cuts a 2 x 3 rectangle.
+        {"vertical plane", boxBody(0, 0, 0, 4, 2, 3), KvGePlane(KvGePoint3d(1, 0, 0), KvGeVector3d(1, 0, 0)), true,
+         6, {1, 0}, {0, 0}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QelGeProfile* profile = nullptr;
+        ASSERT_EQ(QzDbProfileUtils::getProfile(elem, c.body, nullptr, c.plane, profile, c.keep), Korv::eOk);
+        ASSERT_NE(profile, nullptr);
+        EXPECT_NEAR(profile->area(), c.area, 1e-9);
+        if (c.lo.x <= c.hi.x) {
+            KvGePoint2d lo, hi;
+            profile->getExtents(lo, hi);
+            EXPECT_NEAR(lo.x, c.lo.x, 1e-9);
+            EXPECT_NEAR(lo.y, c.lo.y, 1e-9);
+            EXPECT_NEAR(hi.x, c.hi.x, 1e-9);
+            EXPECT_NEAR(hi.y, c.hi.y, 1e-9);
+        }
+        delete profile;
+    }
+
+    // Failures: no object, a plane above the body (nothing cut), a section the
+    // modeler refuses, an empty body. The output is null each time.
+    Volumod::Body box = boxBody(0, 0, 0, 4, 2, 3), empty;
+    QelGeProfile* profile = reinterpret_cast<QelGeProfile*>(0x1);
+    EXPECT_EQ(QzDbProfileUtils::getProfile(nullptr, box, nullptr, halfHeight, profile, true), Korv::eBadInput);
+    EXPECT_EQ(profile, nullptr);
+    profile = reinterpret_cast<QelGeProfile*>(0x1);
+    EXPECT_EQ(QzDbProfileUtils::getProfile(elem, box, nullptr, KvGePlane(KvGePoint3d(0, 0, 10), KvGeVector3d(0, 0, 1)),
+                                           profile, true),
+              Korv::eModelerFailed);
+    EXPECT_EQ(profile, nullptr);
+    Volumod::testing::failNextSections(1);
+    EXPECT_EQ(QzDbProfileUtils::getProfile(elem, box, nullptr, halfHeight, profile, true), Korv::eModelerFailed);
+    Volumod::testing::failNextSections(0);
+    EXPECT_EQ(profile, nullptr);
+    EXPECT_EQ(box.volume(), 24.0) << "the caller's body is not cut";
+    EXPECT_EQ(QzDbProfileUtils::getProfile(elem, empty, nullptr, halfHeight, profile, true), Korv::eModelerFailed);
+    EXPECT_EQ(profile, nullptr);
+    elem->close();
 }
