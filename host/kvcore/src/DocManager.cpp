@@ -222,12 +222,28 @@ void KvApDocManager::removeReactor(KvApDocManagerReactor* r) {
 }
 void KvApDocManager::setLockChecking(bool on) { mLockChecking = on; }
 
+Korv::ErrorStatus KvApDocManager::activateDocument(KvApDocument* doc, bool) {
+    if (!mActivationEnabled && doc != mCurrent) return Korv::eNotApplicable;
+    return setCurDocument(doc);
+}
+Korv::ErrorStatus KvApDocManager::disableDocumentActivation() {
+    mActivationEnabled = false;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvApDocManager::enableDocumentActivation() {
+    mActivationEnabled = true;
+    return Korv::eOk;
+}
+void KvApDocManager::executeInApplicationContext(void (*function)(void*), void* data) {
+    if (function) function(data);
+}
+
 Korv::ErrorStatus KvApDocManager::sendStringToExecute(KvApDocument* doc, const wchar_t* text, bool activate, bool,
                                                       bool) {
     if (!doc || !text) return Korv::eBadInput;
     if (std::none_of(mDocs.begin(), mDocs.end(), [&](const auto& d) { return d.get() == doc; }))
         return Korv::eBadInput;
-    if (activate && doc != mCurrent) setCurDocument(doc);
+    if (activate && doc != mCurrent) activateDocument(doc);
     // Split into inputs: a line end (or carriage return) ends one, the
     // character 27 is Escape; text after the last line end is one input too.
     std::vector<kvcore::InputItem> items;

@@ -45,7 +45,8 @@ void commandU() { undoGroups(1); }
 void commandUndo() {
     KvDbDatabase* db = curDb();
     if (!db) return;
-    kvedInitGet(RSG_NOZERO | RSG_NONEG, L"BEgin End Mark Back");
+    // "Group" is the older name of BEgin; it is accepted but not shown.
+    kvedInitGet(RSG_NOZERO | RSG_NONEG, L"BEgin End Mark Back Group");
     int n = 1;
     int rc = kvedGetInt(L"Enter the number of operations to undo or [BEgin/End/Mark/Back] <1>: ", &n);
     if (rc == RTNONE) n = 1;
@@ -54,7 +55,7 @@ void commandUndo() {
         wchar_t kw[512];
         kvedGetInput(kw);
         std::wstring k = kw;
-        if (k == L"BEgin") {
+        if (k == L"BEgin" || k == L"Group") {
             // The group stays open after UNDO returns; later commands nest in it.
             db->beginUndoGroup(L"GROUP");
         } else if (k == L"End") {

@@ -704,3 +704,35 @@ TEST_F(InputTest, EditCommandsFromTokenLists) {
     kvedSSFree(all);
     EXPECT_TRUE(unexpected.empty());
 }
+
+TEST_F(InputTest, DocumentActivationAndOlderUndoGroupKeyword) {
+    KvApDocManager* dm = kvDocManagerPtr();
+    KvApDocument* second = nullptr;
+    ASSERT_EQ(dm->newDocument(second), Korv::eOk);
+    dm->disableDocumentActivation();
+    EXPECT_EQ(dm->activateDocument(doc), Korv::eNotApplicable);
+    EXPECT_EQ(dm->curDocument(), second);
+    dm->enableDocumentActivation();
+    EXPECT_EQ(dm->activateDocument(doc), Korv::eOk);
+    EXPECT_EQ(dm->curDocument(), doc);
+    int ran = 0;
+    dm->executeInApplicationContext([](void* d) { ++*static_cast<int*>(d); }, &ran);
+    EXPECT_EQ(ran, 1);
+
+    KvEdCommandStack& cs = KvEdCommandStack::instance();
+    std::vector<KvDbObjectId> made;
+    cs.addCommand(L"T", L"ADDLINE", L"ADDLINE", 0, [&] { made.push_back(addLine(1)); });
+    resbuf* group = kvutBuildList(RTSTR, L"_.undo", RTSTR, L"_group", 0);
+    resbuf* end = kvutBuildList(RTSTR, L"_.undo", RTSTR, L"_end", 0);
+    EXPECT_EQ(kvedCommandS(group), RTNORM);
+    cs.runCommand(L"ADDLINE");
+    cs.runCommand(L"ADDLINE");
+    EXPECT_EQ(kvedCommandS(end), RTNORM);
+    cs.runCommand(L"U");
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_TRUE(made[0].isErased() && made[1].isErased()) << "one U undoes the group";
+    kvutRelRb(group);
+    kvutRelRb(end);
+    cs.removeGroup(L"T");
+    EXPECT_TRUE(unexpected.empty());
+}

@@ -98,7 +98,16 @@ public:
     /// documentBecameCurrent, documentActivated (new).
     Korv::ErrorStatus setCurDocument(KvApDocument* doc, KvAp::DocLockMode mode = KvAp::kNone,
                                      bool activate = true);
-    Korv::ErrorStatus activateDocument(KvApDocument* doc) { return setCurDocument(doc); }
+    /// Makes `doc` the active document; 2 (not applicable) while document
+    /// activation is disabled (the current document stays).
+    Korv::ErrorStatus activateDocument(KvApDocument* doc, bool bPassScript = false);
+    /// Document activation by the user or by activateDocument (opening and
+    /// creating documents still make them current).
+    Korv::ErrorStatus disableDocumentActivation();
+    Korv::ErrorStatus enableDocumentActivation();
+    bool isDocumentActivationEnabled() const { return mActivationEnabled; }
+    /// Runs the function at once (the host has one thread and no fibres).
+    void executeInApplicationContext(void (*function)(void* data), void* data);
     /// The document that owns a database; null for a side database.
     KvApDocument* document(const KvDbDatabase* db) const;
 
@@ -160,6 +169,7 @@ private:
     int mNewCounter = 0;
     int mCommandDepth = 0;
     bool mLockChecking = false;
+    bool mActivationEnabled = true;
 };
 
 /// The document manager.
