@@ -414,10 +414,6 @@ std::vector<KvDbObjectId> resolveSelection(const InputItem& item) {
 using kvcore::InputItem;
 using kvcore::InputQueue;
 
-namespace kvcore {
-void setLastInput(const std::wstring& text);
-}
-
 // ---- prompts ------------------------------------------------------------------------------
 
 namespace {
