@@ -2,6 +2,8 @@
 // change inside the group, restored in reverse order.
 #include "KvDbImp.h"
 #include "kvdb/KvDbTransactionManager.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXref.h"
 
 namespace kvdbi {
 
@@ -116,6 +118,20 @@ static void undoGroup(KvDbDatabaseImp::UndoGroup& g) {
     }
 }
 
+// A block record that is an external reference again (an undone bind) gets its
+// attached drawing back.
+static void resolveRestoredXrefs(KvDbDatabase* db, const KvDbDatabaseImp::UndoGroup& g) {
+    for (const auto& e : g.entries) {
+        KvDbStub* s = e.stub;
+        auto* b = s && !(s->flags & KvDbStub::kDbGone) ? KvDbBlockTableRecord::cast(s->object) : nullptr;
+        if (b && !b->isErased() && b->isFromExternalReference() && b->xrefStatus() != KvDb::kXrfResolved &&
+            !b->isUnloaded()) {
+            kvdbResolveCurrentXRefs(db, false, true);
+            return;
+        }
+    }
+}
+
 static bool groupBusy(const KvDbDatabaseImp::UndoGroup& g) {
     for (const auto& e : g.entries)
         if (e.stub && e.stub->object && e.stub->object->state()->writeOpen) return true;
@@ -141,6 +157,7 @@ Korv::ErrorStatus KvDbDatabase::undo(int count, int* undone) {
         gs.pop_back();
         mImp->undoing = true;
         undoGroup(g);
+        resolveRestoredXrefs(this, g);
         mImp->undoing = false;
         ++done;
     }
@@ -167,6 +184,7 @@ Korv::ErrorStatus KvDbDatabase::undoBack(int* undone) {
         gs.pop_back();
         mImp->undoing = true;
         undoGroup(g);
+        resolveRestoredXrefs(this, g);
         mImp->undoing = false;
         ++done;
     }

@@ -153,13 +153,24 @@ TEST(KvDbXref, UnloadReloadDiscardsMemoryWritesDetachAndBind) {
     ASSERT_EQ(kvdbReloadXrefs(&host, one), Korv::eOk);
     EXPECT_EQ(statusOf(blk), KvDb::kXrfResolved);
 
+    host.beginUndoGroup(L"XREF");
     ASSERT_EQ(kvdbBindXrefs(&host, one, false), Korv::eOk);
+    host.endUndoGroup();
     {
         KvDbObjectPointer<KvDbBlockTableRecord> r(blk, KvDb::kForRead);
         EXPECT_EQ(r->xrefStatus(), KvDb::kXrfNotAnXref);
         ASSERT_EQ(r->entityIds().length(), 1);
         EXPECT_EQ(r->entityIds()[0].database(), &host);
     }
+    // Undoing the bind brings the reference back in one step.
+    ASSERT_EQ(host.undo(), Korv::eOk);
+    EXPECT_EQ(statusOf(blk), KvDb::kXrfResolved);
+    {
+        KvDbObjectPointer<KvDbBlockTableRecord> r(blk, KvDb::kForRead);
+        ASSERT_EQ(r->entityIds().length(), 1);
+        EXPECT_NE(r->entityIds()[0].database(), &host);
+    }
+    ASSERT_EQ(kvdbBindXrefs(&host, one, false), Korv::eOk);
 
     KvDbObjectId blk2;
     ASSERT_EQ(kvdbAttachXref(&host, dir.file("B.kvd").c_str(), L"B2", blk2), Korv::eOk);
