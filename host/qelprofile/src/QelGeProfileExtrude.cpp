@@ -1,0 +1,92 @@
+// Extrusion of a profile into a solid body, with the faceting of arcs as a
+// setting (the modeler's bodies have planar faces only).
+#include <qelprofile/QelGeProfile.h>
+#include <qelprofile/QelGeRing.h>
+#include <qelprofile/QelGeSegment2d.h>
+
+#include <kvbase/ErrorStatus.h>
+#include <kvbase/export.h>
+#include <kvge/KvGeCircArc2d.h>
+#include <volumod/Body.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace qelprofile {
+
+/// The prism of the profile's region (its XY plane) from z = 0 to z = height.
+/// Rings are taken largest first: counter-clockwise ones are added, clockwise
+/// ones taken away, so holes and islands inside holes come out right. Each arc
+/// becomes ceil(chordsPerTurn x its share of a full turn) chords, at least 2.
+/// 3 (body empty) for an empty profile, a height that is not positive and
+/// finite, chordsPerTurn below 1 or an empty result; 153 (body empty) when the
+/// modeler fails.
+KV_EXPORT Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, int chordsPerTurn,
+                                           Volumod::Body& body);
+
+namespace {
+
+Volumod::Body ringPrism(const QelGeRing& ring, double height, int chordsPerTurn)
+{
+    std::vector<Volumod::Point3d> pts;
+    std::vector<Volumod::PolygonVertexData> data;
+    std::vector<int> arcOf;  // index into data per point, -1 for a line
+    for (int i = 0; i < ring.numSegments(); ++i) {
+        const QelGeSegment2d* s = ring.segmentAt(i);
+        if (s == nullptr || s->isEmpty()) continue;
+        KvGePoint2d a = s->startPoint();
+        pts.emplace_back(a.x, a.y, 0.0);
+        const KvGeCircArc2d* arc = s->arc();
+        if (arc != nullptr && std::fabs(s->bulge()) > 0) {
+            KvGePoint2d c = arc->center();
+            Volumod::PolygonVertexData d(Volumod::PolygonVertexData::kArc3d,
+                                         Volumod::Circle3d(Volumod::Point3d(c.x, c.y, 0.0),
+                                                           Volumod::Vector3d(0, 0, 1), arc->radius()),
+                                         chordsPerTurn);
+            d.bulge = s->bulge();
+            arcOf.push_back(static_cast<int>(data.size()));
+            data.push_back(d);
+        } else {
+            arcOf.push_back(-1);
+        }
+    }
+    if (pts.size() < 2) return Volumod::Body();
+    std::vector<Volumod::PolygonVertexData*> ptrs(pts.size(), nullptr);
+    for (size_t i = 0; i < pts.size(); ++i)
+        if (arcOf[i] >= 0) ptrs[i] = &data[static_cast<size_t>(arcOf[i])];
+    return Volumod::Body::extrusion(pts.data(), ptrs.data(), static_cast<int>(pts.size()),
+                                    Volumod::Vector3d(0, 0, height));
+}
+
+} // namespace
+
+Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, int chordsPerTurn, Volumod::Body& body)
+{
+    body.init(true);
+    if (profile.isEmpty() || !(height > 0.0) || !std::isfinite(height) || chordsPerTurn < 1) return Korv::eBadInput;
+    std::vector<const QelGeRing*> rings;
+    for (int i = 0; i < profile.numRings(); ++i)
+        if (const QelGeRing* r = profile.ringAt(i)) rings.push_back(r);
+    std::stable_sort(rings.begin(), rings.end(), [](const QelGeRing* a, const QelGeRing* b) {
+        return std::fabs(a->area()) > std::fabs(b->area());
+    });
+    try {
+        for (const QelGeRing* r : rings) {
+            Volumod::Body prism = ringPrism(*r, height, chordsPerTurn);
+            if (prism.isNull()) continue;
+            if (r->area() >= 0) {
+                if (body.isNull()) body = prism;
+                else body += prism;
+            } else if (!body.isNull()) {
+                body -= prism;
+            }
+        }
+    } catch (...) {
+        body.init(true);
+        return Korv::eModelerFailed;
+    }
+    return body.isNull() ? Korv::eBadInput : Korv::eOk;
+}
+
+} // namespace qelprofile

@@ -1,0 +1,109 @@
+// Extrusion of profiles into bodies at a given faceting of arcs.
+#include <gtest/gtest.h>
+
+#include <qelprofile/QelGeProfile.h>
+#include <qelprofile/QelGeRing.h>
+#include <volumod/Body.h>
+
+#include <cmath>
+
+namespace qelprofile {
+// Defined with the extrusion (src/QelGeProfileExtrude.cpp).
+Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, int chordsPerTurn, Volumod::Body& body);
+}
+
+namespace {
+
+// A ring from points and bulges (one bulge per segment from that point).
+QelGeRing* ring(std::initializer_list<KvGePoint2d> pts, std::initializer_list<double> bulges)
+{
+    KvArray<KvGePoint2d> p;
+    KvArray<double> b;
+    for (const auto& q : pts) p.append(q);
+    for (double x : bulges) b.append(x);
+    return new QelGeRing(p, b);
+}
+
+// Area of the polygon inscribed in a half circle of radius r with n chords.
+double halfCircle(double r, int n) { return 0.5 * r * r * n * std::sin(M_PI / n); }
+
+} // namespace
+
+TEST(QelGeProfileExtrude, VolumesAtAGivenFaceting)
+{
+    // A stadium: 4 x 2 with half circles of radius 1 at both ends.
+    auto stadium = [] {
+        return ring({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {0, 1, 0, 1});
+    };
+    // A circular hole of radius 0.5 round (2, 1), clockwise (two half circles).
+    auto hole = [] { return ring({{2.5, 1}, {1.5, 1}}, {-1, -1}); };
+    // An island in the hole: a square 0.2 x 0.2.
+    auto island = [] { return ring({{1.9, 0.9}, {2.1, 0.9}, {2.1, 1.1}, {1.9, 1.1}}, {0, 0, 0, 0}); };
+    struct Case {
+        const char* name;
+        int chordsPerTurn;
+        bool withHole, withIsland;
+        double area;  // of the faceted cross-section
+        int faces;
+    } cases[] = {
+        // n chords per half turn = ceil(chordsPerTurn / 2).
+        {"16 per turn", 16, false, false, 8 + 2 * halfCircle(1, 8), 2 + 2 + 2 * 8},
+        {"64 per turn", 64, false, false, 8 + 2 * halfCircle(1, 32), 2 + 2 + 2 * 32},
+        {"5 per turn (3 per half)", 5, false, false, 8 + 2 * halfCircle(1, 3), 2 + 2 + 2 * 3},
+        {"1 per turn (2 per arc at least)", 1, false, false, 8 + 2 * halfCircle(1, 2), 2 + 2 + 2 * 2},
+        {"16 per turn with a hole", 16, true, false, 8 + 2 * halfCircle(1, 8) - 2 * halfCircle(0.5, 8),
+         2 + 2 + 2 * 8 + 16},
+        {"16 per turn with a hole and an island", 16, true, true,
+         8 + 2 * halfCircle(1, 8) - 2 * halfCircle(0.5, 8) + 0.04, 2 + 2 + 2 * 8 + 16 + 4 + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QelGeProfile p;
+        // Rings in any order: the island first, the outer last.
+        if (c.withIsland) p.appendRing(island());
+        if (c.withHole) p.appendRing(hole());
+        p.appendRing(stadium());
+        Volumod::Body body;
+        ASSERT_EQ(qelprofile::extrudeProfile(p, 3.0, c.chordsPerTurn, body), Korv::eOk);
+        EXPECT_TRUE(body.isValid());
+        EXPECT_NEAR(body.volume(), 3.0 * c.area, 1e-9);
+        EXPECT_EQ(body.faceCount(), c.faces);
+        Volumod::Interval3d box = body.interval();
+        EXPECT_NEAR(box.lower().z, 0.0, 1e-12);
+        EXPECT_NEAR(box.upper().z, 3.0, 1e-12);
+    }
+    // The finer the faceting, the nearer the exact area of the profile.
+    QelGeProfile p;
+    p.appendRing(stadium());
+    Volumod::Body fine;
+    ASSERT_EQ(qelprofile::extrudeProfile(p, 1.0, 2048, fine), Korv::eOk);
+    EXPECT_NEAR(fine.volume(), p.area(), 1e-5);
+}
+
+TEST(QelGeProfileExtrude, BadInputGivesAnEmptyBody)
+{
+    QelGeProfile square, empty;
+    square.appendRing(ring({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 0, 0, 0}));
+    Volumod::Body body = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1));
+    EXPECT_EQ(qelprofile::extrudeProfile(empty, 1.0, 16, body), Korv::eBadInput);
+    EXPECT_TRUE(body.isNull());
+    EXPECT_EQ(qelprofile::extrudeProfile(square, 0.0, 16, body), Korv::eBadInput);
+    EXPECT_EQ(qelprofile::extrudeProfile(square, -1.0, 16, body), Korv::eBadInput);
+    EXPECT_EQ(qelprofile::extrudeProfile(square, NAN, 16, body), Korv::eBadInput);
+    EXPECT_EQ(qelprofile::extrudeProfile(square, 1.0, 0, body), Korv::eBadInput);
+    EXPECT_TRUE(body.isNull());
+    // Only a hole: nothing solid.
+    QelGeProfile onlyHole;
+    onlyHole.appendRing(ring({{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {0, 0, 0, 0}));
+    EXPECT_EQ(qelprofile::extrudeProfile(onlyHole, 1.0, 16, body), Korv::eBadInput);
+    // The modeler failing: 153 and an empty body.
+    QelGeProfile twoRings;
+    twoRings.appendRing(ring({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {0, 0, 0, 0}));
+    twoRings.appendRing(ring({{1, 1}, {3, 1}, {3, 3}, {1, 3}}, {0, 0, 0, 0}));
+    Volumod::testing::failNextBooleans(1);
+    EXPECT_EQ(qelprofile::extrudeProfile(twoRings, 1.0, 16, body), Korv::eModelerFailed);
+    Volumod::testing::failNextBooleans(0);
+    EXPECT_TRUE(body.isNull());
+    ASSERT_EQ(qelprofile::extrudeProfile(twoRings, 1.0, 16, body), Korv::eOk);
+    EXPECT_NEAR(body.volume(), 7.0, 1e-9);
+}
