@@ -712,9 +712,240 @@ struct DxfWriter {
 
 } // namespace
 
-Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, KvDb::DwgVersion) {
+namespace {
+
+// The oldest DXF form: no handles, no subclass markers, no filed data.
+struct R12Writer {
+    KvDbDatabase* db;
+    KvDbDxfFiler f;
+    std::vector<std::wstring>* warnings;
+    R12Writer(KvDbDatabase* d, int precision, std::vector<std::wstring>* w) : db(d), f(d, precision), warnings(w) {}
+
+    void common(const wchar_t* type, const KvDbEntity* e) {
+        f.writeItem(0, type);
+        std::wstring layer = recordName(e->layerId());
+        f.writeItem(8, layer.empty() ? std::wstring(L"0") : layer);
+        std::wstring lt = recordName(e->linetypeId());
+        if (!lt.empty() && kvdbi::compareNoCase(lt, L"ByLayer") != 0) f.writeItem(6, lt);
+        if (e->colorIndex() != KVDB_COLOR_BYLAYER) f.writeInt(62, e->colorIndex());
+    }
+    void vertex(const KvDbEntity* owner, const KvGePoint3d& p, double bulge, int flags) {
+        f.writeItem(0, L"VERTEX");
+        std::wstring layer = recordName(owner->layerId());
+        f.writeItem(8, layer.empty() ? std::wstring(L"0") : layer);
+        f.writePoint3d(10, p);
+        if (bulge != 0) f.writeDouble(42, bulge);
+        if (flags) f.writeInt(70, flags);
+    }
+    void seqend(const KvDbEntity* owner) {
+        f.writeItem(0, L"SEQEND");
+        std::wstring layer = recordName(owner->layerId());
+        f.writeItem(8, layer.empty() ? std::wstring(L"0") : layer);
+    }
+    void entity(const KvDbEntity* e, int depth = 0) {
+        if (auto* p = KvDbPolyline::cast(e)) {
+            common(L"POLYLINE", e);
+            f.writeInt(66, 1);
+            f.writePoint3d(10, KvGePoint3d(0, 0, p->elevation()));
+            f.writeInt(70, p->isClosed() ? 1 : 0);
+            for (unsigned i = 0; i < p->numVerts(); ++i) {
+                KvGePoint3d pt;
+                double b = 0;
+                p->getPointAt(i, pt);
+                p->getBulgeAt(i, b);
+                vertex(e, pt, b, 0);
+            }
+            seqend(e);
+            return;
+        }
+        if (auto* p = KvDb2dPolyline::cast(e)) {
+            common(L"POLYLINE", e);
+            f.writeInt(66, 1);
+            f.writePoint3d(10, KvGePoint3d(0, 0, p->elevation()));
+            f.writeInt(70, p->isClosed() ? 1 : 0);
+            for (int i = 0; i < p->vertexCount(); ++i)
+                if (auto* v = KvDb2dVertex::cast(p->vertexAt(i))) vertex(e, p->vertexPosition(*v), v->bulge(), 0);
+            seqend(e);
+            return;
+        }
+        if (auto* p = KvDb3dPolyline::cast(e)) {
+            common(L"POLYLINE", e);
+            f.writeInt(66, 1);
+            f.writePoint3d(10, KvGePoint3d(0, 0, 0));
+            f.writeInt(70, 8 | (p->isClosed() ? 1 : 0));
+            for (int i = 0; i < p->vertexCount(); ++i)
+                if (auto* v = KvDb3dPolylineVertex::cast(p->vertexAt(i))) vertex(e, v->position(), 0, 32);
+            seqend(e);
+            return;
+        }
+        const kvdbi::DxfForm* form = kvdbi::formOf(e);
+        if (form && form->cls() != KvDbEllipse::desc()) {
+            common(form->type, e);
+            KvDbDxfFiler scratch(db, f.precision());
+            form->out(e, &scratch);
+            // Without the subclass markers of later versions.
+            std::string text = scratch.out();
+            size_t pos = 0;
+            while (pos < text.size()) {
+                size_t a = text.find('\n', pos);
+                if (a == std::string::npos) break;
+                size_t b = text.find('\n', a + 1);
+                if (b == std::string::npos) b = text.size();
+                long long code = 0;
+                if (!parseInt(text.substr(pos, a - pos), code) || code != 100) f.out() += text.substr(pos, b + 1 - pos);
+                pos = b + 1;
+            }
+            return;
+        }
+        KvArray<void*> pieces;
+        if (depth < 2 && e->explode(pieces) == Korv::eOk) {
+            for (void* q : pieces) {
+                entity(static_cast<KvDbEntity*>(q), depth + 1);
+                delete static_cast<KvDbEntity*>(q);
+            }
+            return;
+        }
+        warnings->push_back(L"entity " + kv::fromUtf8(hexOf(e->handle().value())) + L" (" + e->filedClassName() +
+                            L") has no form in this DXF version and was left out");
+    }
+    void entitiesOf(const KvDbBlockTableRecord* b) {
+        for (const KvDbObjectId& id : b->ownedEntities())
+            if (auto* e = KvDbEntity::cast(live(id))) entity(e);
+    }
+    template <class Fn>
+    void table(const wchar_t* name, KvDbObjectId tableId, Fn record) {
+        KvDbSymbolTable* t = KvDbSymbolTable::cast(live(tableId));
+        if (!t) return;
+        std::vector<KvDbSymbolTableRecord*> recs;
+        KvDbSymbolTableIterator* it = nullptr;
+        t->newIterator(it);
+        for (; it && !it->done(); it->step()) {
+            KvDbObjectId id;
+            it->getRecordId(id);
+            if (auto* r = KvDbSymbolTableRecord::cast(live(id))) recs.push_back(r);
+        }
+        delete it;
+        f.writeItem(0, L"TABLE");
+        f.writeItem(2, name);
+        f.writeInt(70, static_cast<long long>(recs.size()));
+        for (KvDbSymbolTableRecord* r : recs) record(r);
+        f.writeItem(0, L"ENDTAB");
+    }
+    std::string write() {
+        f.writeItem(999, L"Korvex DXF");
+        f.writeItem(0, L"SECTION");
+        f.writeItem(2, L"HEADER");
+        f.writeItem(9, L"$ACADVER");
+        f.writeItem(1, L"AC1009");
+        f.writeItem(9, L"$CLAYER");
+        std::wstring cl = recordName(db->clayer());
+        f.writeItem(8, cl.empty() ? std::wstring(L"0") : cl);
+        f.writeItem(9, L"$LUNITS");
+        f.writeInt(70, db->lunits());
+        f.writeItem(9, L"$LUPREC");
+        f.writeInt(70, db->luprec());
+        f.writeItem(0, L"ENDSEC");
+        f.writeItem(0, L"SECTION");
+        f.writeItem(2, L"TABLES");
+        table(L"LTYPE", db->linetypeTableId(), [&](KvDbSymbolTableRecord* r) {
+            std::wstring n;
+            r->getName(n);
+            if (kvdbi::compareNoCase(n, L"ByLayer") == 0 || kvdbi::compareNoCase(n, L"ByBlock") == 0) return;
+            f.writeItem(0, L"LTYPE");
+            f.writeItem(2, n);
+            f.writeInt(70, 0);
+            f.writeItem(3, L"");
+            f.writeInt(72, 65);
+            f.writeInt(73, 0);
+            f.writeDouble(40, 0.0);
+        });
+        table(L"LAYER", db->layerTableId(), [&](KvDbSymbolTableRecord* r) {
+            auto* l = KvDbLayerTableRecord::cast(r);
+            std::wstring n;
+            r->getName(n);
+            f.writeItem(0, L"LAYER");
+            f.writeItem(2, n);
+            f.writeInt(70, 0);
+            int c = l && l->colorIndex() > 0 && l->colorIndex() < 256 ? l->colorIndex() : 7;
+            f.writeInt(62, l && l->isOff() ? -c : c);
+            std::wstring lt = l ? recordName(l->linetypeObjectId()) : std::wstring();
+            if (lt.empty() || kvdbi::compareNoCase(lt, L"ByLayer") == 0 || kvdbi::compareNoCase(lt, L"ByBlock") == 0)
+                lt = L"CONTINUOUS";
+            f.writeItem(6, lt);
+        });
+        table(L"STYLE", db->textStyleTableId(), [&](KvDbSymbolTableRecord* r) {
+            std::wstring n;
+            r->getName(n);
+            f.writeItem(0, L"STYLE");
+            f.writeItem(2, n);
+            f.writeInt(70, 0);
+            f.writeDouble(40, 0.0);
+            f.writeDouble(41, 1.0);
+            f.writeDouble(50, 0.0);
+            f.writeInt(71, 0);
+            f.writeDouble(42, 2.5);
+            f.writeItem(3, L"txt");
+            f.writeItem(4, L"");
+        });
+        f.writeItem(0, L"ENDSEC");
+        f.writeItem(0, L"SECTION");
+        f.writeItem(2, L"BLOCKS");
+        KvDbSymbolTable* bt = KvDbSymbolTable::cast(live(db->blockTableId()));
+        KvDbSymbolTableIterator* it = nullptr;
+        if (bt) bt->newIterator(it);
+        for (; it && !it->done(); it->step()) {
+            KvDbObjectId id;
+            it->getRecordId(id);
+            auto* b = KvDbBlockTableRecord::cast(live(id));
+            if (!b || b->isLayout() || b->isFromExternalReference()) continue;
+            std::wstring name;
+            b->getName(name);
+            f.writeItem(0, L"BLOCK");
+            f.writeItem(8, L"0");
+            f.writeItem(2, name);
+            f.writeInt(70, b->isAnonymous() ? 1 : 0);
+            const double* o = b->originXYZ();
+            f.writePoint3d(10, KvGePoint3d(o[0], o[1], o[2]));
+            f.writeItem(3, name);
+            entitiesOf(b);
+            f.writeItem(0, L"ENDBLK");
+            f.writeItem(8, L"0");
+        }
+        delete it;
+        f.writeItem(0, L"ENDSEC");
+        f.writeItem(0, L"SECTION");
+        f.writeItem(2, L"ENTITIES");
+        if (auto* ms = KvDbBlockTableRecord::cast(live(db->modelSpaceId()))) entitiesOf(ms);
+        f.writeItem(0, L"ENDSEC");
+        f.writeItem(0, L"EOF");
+        return std::move(f.out());
+    }
+};
+
+Korv::ErrorStatus writeAtomically(const wchar_t* fileName, const std::string& text) {
+    std::string native = kv::WinPath::toNative(fileName);
+    std::string tmp = native + ".tmp";
+    FILE* out = std::fopen(tmp.c_str(), "wb");
+    if (!out) return Korv::eFileAccess;
+    bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    ok = std::fflush(out) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), native.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return Korv::eFileAccess;
+    }
+    return Korv::eOk;
+}
+
+} // namespace
+
+Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, KvDb::DwgVersion version) {
     if (!fileName || !*fileName) return Korv::eBadInput;
     std::vector<std::wstring> warnings;
+    if (version >= 0 && version <= KvDb::kDHL_1009) {
+        R12Writer r12(this, precision, &warnings);
+        return writeAtomically(fileName, r12.write());
+    }
     DxfWriter w(this, precision, &warnings);
     w.extraHandle = mImp->handseed;
 
@@ -786,18 +1017,7 @@ Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, K
     h.writeItem(0, L"ENDSEC");
     std::string text = h.out() + body;
 
-    std::string native = kv::WinPath::toNative(fileName);
-    std::string tmp = native + ".tmp";
-    FILE* out = std::fopen(tmp.c_str(), "wb");
-    if (!out) return Korv::eFileAccess;
-    bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    ok = std::fflush(out) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), native.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return Korv::eFileAccess;
-    }
-    return Korv::eOk;
+    return writeAtomically(fileName, text);
 }
 
 // ---- reading ---------------------------------------------------------------------------
@@ -1245,6 +1465,8 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
                             if (b->setName(name.c_str()) == Korv::eOk && bt->add(block, b) == Korv::eOk) {
                                 KvGePoint3d o = f.getPoint3d(10);
                                 b->setOriginXYZ(o.x, o.y, o.z);
+                                std::wstring path;
+                                if ((f.getInt(70) & 4) && f.find(1, path) && !path.empty()) b->setPathName(path.c_str());
                                 b->close();
                             } else {
                                 msg.push_back(msgAt(r.line, L"block \"" + name + L"\" could not be added"));
@@ -1265,18 +1487,47 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
                 targets.push_back({modelSpaceId(), &r});
             }
         }
-        for (auto& t : targets) {
+        for (size_t ti = 0; ti < targets.size(); ++ti) {
+            auto& t = targets[ti];
             const DxfRecord& r = *t.second;
             const kvdbi::DxfForm* form = kvdbi::formOf(r.type);
-            if (!form) {
-                ++unknown[r.type];
-                continue;
-            }
-            KvDbEntity* e = KvDbEntity::cast(form->cls()->create());
-            if (!e) continue;
+            KvDbEntity* e = nullptr;
             KvDbDxfFiler f(this);
             f.mutableItems() = r.items;
-            form->in(e, &f);
+            if (r.type == L"POLYLINE") {
+                // Old-style polyline: its vertices follow up to SEQEND.
+                bool is3d = (f.getInt(70) & 8) != 0;
+                bool closed = (f.getInt(70) & 1) != 0;
+                double elevation = f.getPoint3d(10).z;
+                std::vector<std::pair<KvGePoint3d, double>> verts;
+                while (ti + 1 < targets.size() && targets[ti + 1].second->type == L"VERTEX") {
+                    KvDbDxfFiler vf(this);
+                    vf.mutableItems() = targets[++ti].second->items;
+                    verts.push_back({vf.getPoint3d(10), vf.getDouble(42)});
+                    if (vf.filerStatus() != Korv::eOk) f.setFilerStatus(vf.filerStatus());
+                }
+                if (ti + 1 < targets.size() && targets[ti + 1].second->type == L"SEQEND") ++ti;
+                if (is3d) {
+                    KvArray<KvGePoint3d> pts;
+                    for (auto& v : verts) pts.append(v.first);
+                    e = new KvDb3dPolyline(KvDb::k3dSimplePoly, pts, closed);
+                } else {
+                    auto* pl = new KvDbPolyline();
+                    for (size_t k = 0; k < verts.size(); ++k)
+                        pl->addVertexAt(static_cast<unsigned>(k), KvGePoint2d(verts[k].first.x, verts[k].first.y),
+                                        verts[k].second);
+                    pl->setClosed(closed);
+                    pl->setElevation(elevation);
+                    e = pl;
+                }
+            } else if (!form) {
+                ++unknown[r.type];
+                continue;
+            } else {
+                e = KvDbEntity::cast(form->cls()->create());
+                if (!e) continue;
+                form->in(e, &f);
+            }
             entityIn(e, &f);
             if (f.filerStatus() != Korv::eOk) {
                 msg.push_back(msgAt(r.line, r.type + L" with damaged values; left out"));
@@ -1323,5 +1574,6 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         }
     }
     if (mImp->blockTable.isNull() || mImp->nod.isNull()) return Korv::eFileCorrupt;
+    kvdbi::resolveAfterRead(this);
     return Korv::eOk;
 }

@@ -158,6 +158,33 @@ TEST(KvDbDxf, AnOutsideReaderReadsItWithACleanAudit) {
     EXPECT_NE(report.find("LINE"), std::string::npos) << report;
     EXPECT_NE(report.find("LWPOLYLINE"), std::string::npos) << report;
     EXPECT_NE(report.find("BLOCK True"), std::string::npos) << report;
+
+    // The oldest form: old-style polylines, no handles; read back as a file from elsewhere.
+    ASSERT_EQ(db.dxfOut(dir.file("r12.dxf").c_str(), 16, KvDb::kDHL_1009), Korv::eOk);
+    rc = std::system((py + " " + script + " '" + kv::WinPath::toNative(dir.file("r12.dxf")) + "' > '" + out +
+                      "' 2>&1").c_str());
+    std::ifstream r2(out);
+    std::string report2((std::istreambuf_iterator<char>(r2)), {});
+    EXPECT_EQ(rc, 0) << report2;
+    EXPECT_NE(report2.find("POLYLINE"), std::string::npos) << report2;
+    EXPECT_EQ(report2.find("LWPOLYLINE"), std::string::npos) << report2;
+    KvDbDatabase back(false, true);
+    EXPECT_EQ(back.dxfIn(dir.file("r12.dxf").c_str()), Korv::eOk);
+    KvDbObjectPointer<KvDbBlockTableRecord> ms(back.modelSpaceId(), KvDb::kForRead);
+    int polylines = 0, polyline3d = 0;
+    for (const KvDbObjectId& id : ms->entityIds()) {
+        KvDbObjectPointer<KvDbEntity> e(id, KvDb::kForRead);
+        if (auto* p = KvDbPolyline::cast(e.object())) {
+            ++polylines;
+            double b = 0;
+            p->getBulgeAt(1, b);
+            EXPECT_EQ(b, 0.5);
+            EXPECT_TRUE(p->isClosed());
+        }
+        if (KvDb3dPolyline::cast(e.object())) ++polyline3d;
+    }
+    EXPECT_EQ(polylines, 1);
+    EXPECT_EQ(polyline3d, 1);
 }
 
 TEST(KvDbDxf, ForeignFilesAreReadAsFarAsTheyAreSound) {

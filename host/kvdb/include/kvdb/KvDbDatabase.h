@@ -71,6 +71,10 @@ public:
     /// Writes the drawing as ASCII DXF (HEADER, CLASSES, TABLES, BLOCKS, ENTITIES,
     /// OBJECTS), atomically like saveAs. Every object carries its filed data, so a
     /// DXF file written here reads back with the same objects and handles.
+    /// A version up to kDHL_1009 (16) writes the oldest form: HEADER, TABLES
+    /// (LTYPE, LAYER, STYLE), BLOCKS and ENTITIES only, old-style polylines, no
+    /// handles and no filed data; entities without a form of that version are
+    /// exploded one level, and left out (with a warning) when that fails.
     Korv::ErrorStatus dxfOut(const wchar_t* fileName, int precision = 16,
                              KvDb::DwgVersion version = KvDb::kDHL_Current);
     /// Reads an ASCII DXF file into an empty database (made without the default

@@ -71,6 +71,8 @@ enum FilerType {
 /// higher code was written by a newer release (a "future drawing").
 enum DwgVersion : int {
     kDHL_Unknown = -1,
+    /// The oldest DXF form (no CLASSES or OBJECTS sections, old-style polylines).
+    kDHL_1009 = 16,
     kDHL_1015 = 23,
     kDHL_1018 = 25,
     kDHL_1021 = 27,
