@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Runs the main job in korvex: main-job-run.sh PRODUCT_DIR OUT_DIR
-# The registry lives in OUT_DIR/registry, drive C: in OUT_DIR/c; the transcript
-# (with the registry values the job wrote) goes to stdout and OUT_DIR/transcript.txt.
-# Then the prompt sample (markpoints.kvs) runs a command whose prompts the script
-# answers; its transcript goes to stdout and OUT_DIR/markpoints-transcript.txt.
+# The registry lives in OUT_DIR/registry, drive C: in OUT_DIR/c. The sample house
+# is built from samples/scenes/house.scene into C:\Samples; a first korvex process
+# loads the framework module and stamps a new drawing and the house, a second
+# process reopens and saves them again and prints the canonical dump; the dumps
+# before and after the second save must be identical. Then the prompt sample
+# (markpoints.kvs) runs a command whose prompts the script answers.
+# Transcripts go to stdout and OUT_DIR/*.txt.
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 PRODUCT="${1:?product folder}"
 OUT="${2:?output folder}"
-mkdir -p "$OUT/registry" "$OUT/c/out"
+mkdir -p "$OUT/registry" "$OUT/c/out" "$OUT/c/Samples"
 run() {
   "$PRODUCT/Bin/korvex" \
     --product "$PRODUCT" \
@@ -17,5 +20,20 @@ run() {
     --script "$HERE/$1" \
     --transcript "$OUT/$2"
 }
+"$PRODUCT/Bin/kvmksample" "$HERE/scenes/house.scene" "$OUT/c/Samples/house.dwg"
 run main-job.kvs transcript.txt
+run main-job-reopen.kvs reopen-transcript.txt
+
+for d in main-job house; do
+  "$PRODUCT/Bin/kvdump" "$OUT/c/out/$d.dwg" > "$OUT/$d.dump.txt"
+  "$PRODUCT/Bin/kvdump" "$OUT/c/out/$d-again.dwg" > "$OUT/$d-again.dump.txt"
+  if ! cmp -s "$OUT/$d.dump.txt" "$OUT/$d-again.dump.txt"; then
+    echo "main job: opening and saving $d.dwg again changed it" >&2
+    diff "$OUT/$d.dump.txt" "$OUT/$d-again.dump.txt" >&2 || true
+    exit 1
+  fi
+  stamps=$(grep -o "Trelvo Erweiterungen 2020 (build 101 VTRN)" "$OUT/$d-again.dump.txt" | wc -l)
+  echo "== $d.dwg: stamp lines after reopening: $stamps; ZintarelXData registered: $(grep -c ZintarelXData "$OUT/$d-again.dump.txt" || true) line(s) =="
+done
+
 run markpoints.kvs markpoints-transcript.txt

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End to end: the main job run twice on one registry folder. Checks the load
-# banner, the demand-load registration and the class-defining-module table, and
-# that the second run changes none of the registered values.
+# banner, the demand-load registration and the class-defining-module table, that
+# the second run changes none of the registered values, and that the new drawing
+# and the sample house carry the stamp and the extended-data application once
+# (the job itself fails when reopening and saving changes a drawing).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 RUN="${2:?main-job-run.sh}"
@@ -22,6 +24,10 @@ for n in 1 2; do
   [ "$values" -eq 55 ] || fail "run $n: $values class-defining values instead of 55"
   groups=$(awk '/^\[HKLM\\Software\\Korvex\\R24\\Korvex\\RedirectedAppnames\\ZevaBaseDb\]/{on=1;next} /^\[/{on=0} /^==/{on=0} on && / = "/{print $3}' "$t" | sort -u | wc -l)
   [ "$groups" -eq 8 ] || fail "run $n: $groups defining modules instead of 8"
+done
+for d in main-job house; do
+  grep -q "== $d.dwg: stamp lines after reopening: 1; ZintarelXData registered: 1 line(s) ==" "$WORK/run2.txt" \
+    || fail "$d.dwg: the stamp or the extended-data application is not there exactly once after reopening"
 done
 [ -s "$WORK/c/out/main-job.dwg" ] || fail "the drawing C:\\out\\main-job.dwg was not written"
 # The registry sections of both runs are the same.
