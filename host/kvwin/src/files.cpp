@@ -370,13 +370,13 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW data) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    std::wstring spec = lpFileName;
-    for (auto& c : spec) if (c == L'/') c = L'\\';
-    std::wstring folder = kv::WinPath::folderOf(spec);
-    std::wstring pattern = kv::WinPath::fileNameOf(spec);
-    if (folder.empty() && spec.size() >= 2 && spec[1] == L':') {
-        folder = spec.substr(0, 2);
-        pattern = spec.substr(2);
+    std::wstring searchPath = lpFileName;
+    for (auto& c : searchPath) if (c == L'/') c = L'\\';
+    std::wstring folder = kv::WinPath::folderOf(searchPath);
+    std::wstring pattern = kv::WinPath::fileNameOf(searchPath);
+    if (folder.empty() && searchPath.size() >= 2 && searchPath[1] == L':') {
+        folder = searchPath.substr(0, 2);
+        pattern = searchPath.substr(2);
     }
     if (pattern.empty()) {  // "C:\out\" names no entry
         SetLastError(ERROR_FILE_NOT_FOUND);
