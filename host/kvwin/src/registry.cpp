@@ -636,6 +636,24 @@ LSTATUS RegCloseKey(HKEY hKey) {
     return ERROR_SUCCESS;
 }
 
+namespace {
+// Type and data of one value into the caller's buffers, as both value readers hand them out:
+// a buffer that is too small gets nothing but the size it needs.
+LSTATUS copyValue(const Value& v, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+    if (lpType) *lpType = v.type;
+    DWORD size = static_cast<DWORD>(v.data.size());
+    if (lpData) {
+        if (*lpcbData < size) {
+            *lpcbData = size;
+            return ERROR_MORE_DATA;
+        }
+        if (size) std::memcpy(lpData, v.data.data(), size);
+    }
+    if (lpcbData) *lpcbData = size;
+    return ERROR_SUCCESS;
+}
+} // namespace
+
 LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
                          LPDWORD lpcbData) {
     std::lock_guard<std::recursive_mutex> g(gMutex);
@@ -649,17 +667,7 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType
     if (!k) return ERROR_KEY_DELETED;
     Value* v = k->findValue(lpValueName ? lpValueName : L"");
     if (!v) return ERROR_FILE_NOT_FOUND;
-    if (lpType) *lpType = v->type;
-    DWORD size = static_cast<DWORD>(v->data.size());
-    if (lpData) {
-        if (*lpcbData < size) {
-            *lpcbData = size;
-            return ERROR_MORE_DATA;
-        }
-        if (size) std::memcpy(lpData, v->data.data(), size);
-    }
-    if (lpcbData) *lpcbData = size;
-    return ERROR_SUCCESS;
+    return copyValue(*v, lpType, lpData, lpcbData);
 }
 
 LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
@@ -778,17 +786,7 @@ LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcc
     if (dwIndex >= k->values.size()) return ERROR_NO_MORE_ITEMS;
     const Value& v = k->values[dwIndex];
     if (LSTATUS st = copyName(v.name, lpValueName, lpcchValueName)) return st;
-    if (lpType) *lpType = v.type;
-    DWORD size = static_cast<DWORD>(v.data.size());
-    if (lpData) {
-        if (*lpcbData < size) {
-            *lpcbData = size;
-            return ERROR_MORE_DATA;
-        }
-        if (size) std::memcpy(lpData, v.data.data(), size);
-    }
-    if (lpcbData) *lpcbData = size;
-    return ERROR_SUCCESS;
+    return copyValue(v, lpType, lpData, lpcbData);
 }
 
 LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD, LPDWORD lpcSubKeys,
