@@ -177,45 +177,44 @@ ErrorStatus QelVoDRecordFiller::readItem(int code, resbuf*& item) {
     return Korv::eOk;
 }
 
+namespace {
+// What the typed readers share: a missing or mistyped item clears the value and is returned;
+// a present one is converted and the filer's standing status returned.
+template <typename T, typename Convert>
+ErrorStatus deliver(ErrorStatus read, const resbuf* item, ErrorStatus standing, T& v, Convert convert) {
+    if (read != Korv::eOk) {
+        v = T();
+        return read;
+    }
+    v = convert(item->resval);
+    return standing;
+}
+} // namespace
+
 ErrorStatus QelVoDRecordFiller::readBool(bool& v) {
-    v = false;
     resbuf* item = nullptr;
     ErrorStatus es = readItem(290, item);
-    if (es != Korv::eOk) return es;
-    v = item->resval.rint != 0;
-    return mStatus;
+    return deliver(es, item, mStatus, v, [](const auto& r) { return r.rint != 0; });
 }
 ErrorStatus QelVoDRecordFiller::readDouble(double& v) {
-    v = 0;
     resbuf* item = nullptr;
     ErrorStatus es = readItem(40, item);
-    if (es != Korv::eOk) return es;
-    v = item->resval.rreal;
-    return mStatus;
+    return deliver(es, item, mStatus, v, [](const auto& r) { return r.rreal; });
 }
 ErrorStatus QelVoDRecordFiller::readInt16(short& v) {
-    v = 0;
     resbuf* item = nullptr;
     ErrorStatus es = readItem(70, item);
-    if (es != Korv::eOk) return es;
-    v = item->resval.rint;
-    return mStatus;
+    return deliver(es, item, mStatus, v, [](const auto& r) { return static_cast<short>(r.rint); });
 }
 ErrorStatus QelVoDRecordFiller::readInt32(int& v) {
-    v = 0;
     resbuf* item = nullptr;
     ErrorStatus es = readItem(90, item);
-    if (es != Korv::eOk) return es;
-    v = item->resval.rlong;
-    return mStatus;
+    return deliver(es, item, mStatus, v, [](const auto& r) { return static_cast<int>(r.rlong); });
 }
 ErrorStatus QelVoDRecordFiller::readString(CString& v) {
-    v = L"";
     resbuf* item = nullptr;
     ErrorStatus es = readItem(1, item);
-    if (es != Korv::eOk) return es;
-    v = item->resval.rstring ? item->resval.rstring : L"";
-    return mStatus;
+    return deliver(es, item, mStatus, v, [](const auto& r) { return CString(r.rstring ? r.rstring : L""); });
 }
 
 // A pointer that no longer resolves reads as null without error; a failure

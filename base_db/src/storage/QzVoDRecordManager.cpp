@@ -424,40 +424,29 @@ public:
         }
         return Korv::eOk;
     }
-    ErrorStatus readBool(resbuf*& cursor, bool& v) override {
-        ErrorStatus es = check(cursor, 290);
+    // One item of the given code converted into v; the cursor moves past it only when it fits.
+    template <typename T, typename Convert>
+    ErrorStatus readItem(resbuf*& cursor, int code, T& v, Convert convert) {
+        ErrorStatus es = check(cursor, code);
         if (es != Korv::eOk) return es;
-        v = cursor->resval.rint != 0;
+        v = convert(cursor->resval);
         cursor = cursor->rbnext;
         return Korv::eOk;
+    }
+    ErrorStatus readBool(resbuf*& cursor, bool& v) override {
+        return readItem(cursor, 290, v, [](const auto& r) { return r.rint != 0; });
     }
     ErrorStatus readInt32(resbuf*& cursor, int32_t& v) override {
-        ErrorStatus es = check(cursor, 90);
-        if (es != Korv::eOk) return es;
-        v = cursor->resval.rlong;
-        cursor = cursor->rbnext;
-        return Korv::eOk;
+        return readItem(cursor, 90, v, [](const auto& r) { return r.rlong; });
     }
     ErrorStatus readInt16(resbuf*& cursor, int& v) override {
-        ErrorStatus es = check(cursor, 70);
-        if (es != Korv::eOk) return es;
-        v = cursor->resval.rint;
-        cursor = cursor->rbnext;
-        return Korv::eOk;
+        return readItem(cursor, 70, v, [](const auto& r) { return static_cast<int>(r.rint); });
     }
     ErrorStatus readInt8(resbuf*& cursor, short& v) override {
-        ErrorStatus es = check(cursor, 280);
-        if (es != Korv::eOk) return es;
-        v = cursor->resval.rint;
-        cursor = cursor->rbnext;
-        return Korv::eOk;
+        return readItem(cursor, 280, v, [](const auto& r) { return r.rint; });
     }
     ErrorStatus readDouble(resbuf*& cursor, double& v) override {
-        ErrorStatus es = check(cursor, 40);
-        if (es != Korv::eOk) return es;
-        v = cursor->resval.rreal;
-        cursor = cursor->rbnext;
-        return Korv::eOk;
+        return readItem(cursor, 40, v, [](const auto& r) { return r.rreal; });
     }
     ErrorStatus readDoubles(resbuf*& cursor, double* v, int n) {
         for (int i = 0; i < n; ++i) {
