@@ -111,13 +111,7 @@ void InputQueue::escape() {
     i.kind = InputItem::kEscape;
     push(std::move(i));
 }
-void InputQueue::pick(const KvDbObjectId& id, const KvGePoint3d& at) {
-    InputItem i;
-    i.kind = InputItem::kPick;
-    i.id = id;
-    i.point = at;
-    push(std::move(i));
-}
+void InputQueue::pick(const KvDbObjectId& id, const KvGePoint3d& at) { pickNested(id, {}, 0, at); }
 void InputQueue::pickNested(const KvDbObjectId& id, const std::vector<KvDbObjectId>& containers, int nesting,
                             const KvGePoint3d& at) {
     InputItem i;

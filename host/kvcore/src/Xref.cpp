@@ -82,7 +82,14 @@ Korv::ErrorStatus kvedXrefAttach(const wchar_t* path, const wchar_t* blockName, 
     return es;
 }
 
-Korv::ErrorStatus kvedXrefBind(const wchar_t* blockName, bool insertBind, bool quiet, KvDbDatabase* hostDb) {
+namespace {
+
+using ItemEvent = void (KvEditorReactor::*)(KvDbDatabase*, int, KvDbObjectId);
+
+// Bind and detach run the same course around their work on one reference block:
+// announce (0, 2), run, report done (3) or failed (5), close (4).
+template <typename Run>
+Korv::ErrorStatus runOnXref(const wchar_t* blockName, bool quiet, KvDbDatabase* hostDb, ItemEvent item, Run run) {
     KvDbDatabase* db = hostOf(hostDb);
     KvDbObjectId id;
     Korv::ErrorStatus es = findXref(db, blockName, id);
@@ -90,28 +97,26 @@ Korv::ErrorStatus kvedXrefBind(const wchar_t* blockName, bool insertBind, bool q
         if (!quiet) kvutPrintf(L"%s is no external reference.\n", blockName ? blockName : L"");
         return es;
     }
-    fire([&](KvEditorReactor* r) { r->xrefSubcommandBindItem(db, 0, id); });
-    fire([&](KvEditorReactor* r) { r->xrefSubcommandBindItem(db, 2, id); });
-    KvDbObjectIdArray ids;
-    ids.append(id);
-    es = kvdbBindXrefs(db, ids, insertBind);
-    fire([&](KvEditorReactor* r) { r->xrefSubcommandBindItem(db, es == Korv::eOk ? 3 : 5, id); });
-    fire([&](KvEditorReactor* r) { r->xrefSubcommandBindItem(db, 4, id); });
+    fire([&](KvEditorReactor* r) { (r->*item)(db, 0, id); });
+    fire([&](KvEditorReactor* r) { (r->*item)(db, 2, id); });
+    es = run(db, id);
+    fire([&](KvEditorReactor* r) { (r->*item)(db, es == Korv::eOk ? 3 : 5, id); });
+    fire([&](KvEditorReactor* r) { (r->*item)(db, 4, id); });
     return es;
 }
 
+} // namespace
+
+Korv::ErrorStatus kvedXrefBind(const wchar_t* blockName, bool insertBind, bool quiet, KvDbDatabase* hostDb) {
+    return runOnXref(blockName, quiet, hostDb, &KvEditorReactor::xrefSubcommandBindItem,
+                     [&](KvDbDatabase* db, const KvDbObjectId& id) {
+                         KvDbObjectIdArray ids;
+                         ids.append(id);
+                         return kvdbBindXrefs(db, ids, insertBind);
+                     });
+}
+
 Korv::ErrorStatus kvedXrefDetach(const wchar_t* blockName, bool quiet, KvDbDatabase* hostDb) {
-    KvDbDatabase* db = hostOf(hostDb);
-    KvDbObjectId id;
-    Korv::ErrorStatus es = findXref(db, blockName, id);
-    if (es != Korv::eOk) {
-        if (!quiet) kvutPrintf(L"%s is no external reference.\n", blockName ? blockName : L"");
-        return es;
-    }
-    fire([&](KvEditorReactor* r) { r->xrefSubcommandDetachItem(db, 0, id); });
-    fire([&](KvEditorReactor* r) { r->xrefSubcommandDetachItem(db, 2, id); });
-    es = kvdbDetachXref(db, id);
-    fire([&](KvEditorReactor* r) { r->xrefSubcommandDetachItem(db, es == Korv::eOk ? 3 : 5, id); });
-    fire([&](KvEditorReactor* r) { r->xrefSubcommandDetachItem(db, 4, id); });
-    return es;
+    return runOnXref(blockName, quiet, hostDb, &KvEditorReactor::xrefSubcommandDetachItem,
+                     [](KvDbDatabase* db, const KvDbObjectId& id) { return kvdbDetachXref(db, id); });
 }
