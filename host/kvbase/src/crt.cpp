@@ -26,6 +26,17 @@ wchar_t* put(const std::wstring& s, wchar_t* buffer) {
     return buffer;
 }
 
+// The whole text with its terminator, or an empty buffer and ERANGE when it does not fit.
+int putWhole(const std::wstring& s, wchar_t* buffer, size_t size) {
+    if (s.size() + 1 > size) {
+        buffer[0] = 0;
+        errno = ERANGE;
+        return -1;
+    }
+    put(s, buffer);
+    return static_cast<int>(s.size());
+}
+
 // MSVC prints negative numbers with a sign only in radix 10.
 std::wstring signedDigits(int64_t v, int radix, int bits) {
     if (radix == 10 || radix < 2 || radix > 36) {
@@ -49,13 +60,7 @@ int kvSwprintfS(wchar_t* buffer, size_t size, const wchar_t* format, ...) {
     va_start(ap, format);
     std::wstring s = kv::vformatWin(format, ap);
     va_end(ap);
-    if (s.size() + 1 > size) {
-        buffer[0] = 0;
-        errno = ERANGE;
-        return -1;
-    }
-    std::wmemcpy(buffer, s.c_str(), s.size() + 1);
-    return static_cast<int>(s.size());
+    return putWhole(s, buffer, size);
 }
 
 int kvSnwprintfS(wchar_t* buffer, size_t size, size_t count, const wchar_t* format, ...) {
@@ -73,16 +78,10 @@ int kvSnwprintfS(wchar_t* buffer, size_t size, size_t count, const wchar_t* form
             buffer[size - 1] = 0;
             return -1;
         }
-    } else {
-        if (s.size() > count) s.resize(count);
-        if (s.size() + 1 > size) {
-            buffer[0] = 0;
-            errno = ERANGE;
-            return -1;
-        }
+    } else if (s.size() > count) {
+        s.resize(count);
     }
-    std::wmemcpy(buffer, s.c_str(), s.size() + 1);
-    return static_cast<int>(s.size());
+    return putWhole(s, buffer, size);
 }
 
 wchar_t* _itow(int value, wchar_t* buffer, int radix) { return put(signedDigits(value, radix, 32), buffer); }
