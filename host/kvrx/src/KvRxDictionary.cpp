@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "ClassDictionary.h"
+#include "PairList.h"
 #include "kvrx/KvRxService.h"
 #ifdef KVRX_HAS_LINKER
 #include "kvrx/KvRxDynamicLinker.h"
@@ -28,34 +29,17 @@ KvRxDictionary::~KvRxDictionary() = default;
 
 KvRxObject* KvRxDictionary::at(const wchar_t* key) const {
     if (key == nullptr) return nullptr;
-    for (const auto& e : mEntries)
-        if (e.first == key) return e.second;
-    return nullptr;
+    return kvrx::findPair(mEntries, key);
 }
 
 KvRxObject* KvRxDictionary::atPut(const wchar_t* key, KvRxObject* object) {
     if (key == nullptr || *key == 0) return nullptr;
-    for (auto& e : mEntries) {
-        if (e.first == key) {
-            KvRxObject* old = e.second;
-            e.second = object;
-            return old;
-        }
-    }
-    mEntries.emplace_back(key, object);
-    return nullptr;
+    return kvrx::putPair(mEntries, key, object);
 }
 
 KvRxObject* KvRxDictionary::remove(const wchar_t* key) {
     if (key == nullptr) return nullptr;
-    for (auto it = mEntries.begin(); it != mEntries.end(); ++it) {
-        if (it->first == key) {
-            KvRxObject* old = it->second;
-            mEntries.erase(it);
-            return old;
-        }
-    }
-    return nullptr;
+    return kvrx::takePair(mEntries, key);
 }
 
 bool KvRxDictionary::has(const wchar_t* key) const {

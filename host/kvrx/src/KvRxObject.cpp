@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "ClassDictionary.h"
+#include "PairList.h"
 #include "kvbase/strings.h"
 
 // ---- KvRxObject ------------------------------------------------------------
@@ -66,33 +67,12 @@ KvRxObject* KvRxClass::create() const { return mCtor ? mCtor() : nullptr; }
 
 KvRxObject* KvRxClass::addX(KvRxClass* protocolClass, KvRxObject* ext) {
     if (protocolClass == nullptr) return nullptr;
-    for (auto& e : mExtensions) {
-        if (e.first == protocolClass) {
-            KvRxObject* old = e.second;
-            e.second = ext;
-            return old;
-        }
-    }
-    mExtensions.emplace_back(protocolClass, ext);
-    return nullptr;
+    return kvrx::putPair(mExtensions, protocolClass, ext);
 }
 
-KvRxObject* KvRxClass::delX(KvRxClass* protocolClass) {
-    for (auto it = mExtensions.begin(); it != mExtensions.end(); ++it) {
-        if (it->first == protocolClass) {
-            KvRxObject* old = it->second;
-            mExtensions.erase(it);
-            return old;
-        }
-    }
-    return nullptr;
-}
+KvRxObject* KvRxClass::delX(KvRxClass* protocolClass) { return kvrx::takePair(mExtensions, protocolClass); }
 
-KvRxObject* KvRxClass::getX(const KvRxClass* protocolClass) const {
-    for (const auto& e : mExtensions)
-        if (e.first == protocolClass) return e.second;
-    return nullptr;
-}
+KvRxObject* KvRxClass::getX(const KvRxClass* protocolClass) const { return kvrx::findPair(mExtensions, protocolClass); }
 
 KvRxObject* KvRxClass::queryX(const KvRxClass* protocolClass) const {
     if (protocolClass == nullptr) return nullptr;
