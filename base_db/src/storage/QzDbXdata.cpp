@@ -98,29 +98,28 @@ void QzDbXdata::removeValue(resbuf* chain, const wchar_t* key) {
     }
 }
 
-bool QzDbXdata::readDouble(const resbuf* chain, const wchar_t* key, double& value) {
-    const resbuf* v = findValue(chain, key);
-    if (!v || v->restype != 1040) return false;
-    value = v->resval.rreal;
+namespace {
+// The value after a key, converted, when it carries the expected group code; else value stays as it was.
+template <typename T, typename Convert>
+bool readTyped(const resbuf* chain, const wchar_t* key, int code, T& value, Convert convert) {
+    const resbuf* v = QzDbXdata::findValue(chain, key);
+    if (!v || v->restype != code) return false;
+    value = convert(v->resval);
     return true;
+}
+} // namespace
+
+bool QzDbXdata::readDouble(const resbuf* chain, const wchar_t* key, double& value) {
+    return readTyped(chain, key, 1040, value, [](const auto& r) { return r.rreal; });
 }
 bool QzDbXdata::readInt16(const resbuf* chain, const wchar_t* key, short& value) {
-    const resbuf* v = findValue(chain, key);
-    if (!v || v->restype != 1070) return false;
-    value = v->resval.rint;
-    return true;
+    return readTyped(chain, key, 1070, value, [](const auto& r) { return r.rint; });
 }
 bool QzDbXdata::readInt32(const resbuf* chain, const wchar_t* key, int& value) {
-    const resbuf* v = findValue(chain, key);
-    if (!v || v->restype != 1071) return false;
-    value = v->resval.rlong;
-    return true;
+    return readTyped(chain, key, 1071, value, [](const auto& r) { return static_cast<int>(r.rlong); });
 }
 bool QzDbXdata::readString(const resbuf* chain, const wchar_t* key, CString& value) {
-    const resbuf* v = findValue(chain, key);
-    if (!v || v->restype != 1000) return false;
-    value = v->resval.rstring ? v->resval.rstring : L"";
-    return true;
+    return readTyped(chain, key, 1000, value, [](const auto& r) { return CString(r.rstring ? r.rstring : L""); });
 }
 
 bool QzDbXdata::writeDouble(resbuf* chain, const wchar_t* key, double value) {

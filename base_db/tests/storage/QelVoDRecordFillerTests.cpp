@@ -46,13 +46,16 @@ TEST_F(FillerTest, VersionItemThenValues) {
 }
 
 TEST_F(FillerTest, EveryTypeAndPointers) {
+    auto writeEveryType = [&](QelVoDRecordFiller& w) {
+        w.writeDouble(2.5);
+        w.writeInt16(-4);
+        w.writeInt32(123456);
+        w.writeString(L"Text");
+        w.writeHardPointerId(db->paperSpaceId());
+        w.writeSoftPointerId(KvDbObjectId());
+    };
     QelVoDRecordFiller w(L"DATA", true, 3);
-    w.writeDouble(2.5);
-    w.writeInt16(-4);
-    w.writeInt32(123456);
-    w.writeString(L"Text");
-    w.writeHardPointerId(db->paperSpaceId());
-    w.writeSoftPointerId(KvDbObjectId());
+    writeEveryType(w);
     ASSERT_EQ(store(w), Korv::eOk);
     QelVoDRecordFiller second(L"DATA", true, 4);
     ASSERT_EQ(store(second), Korv::eOk) << "storing again replaces the items";
@@ -64,12 +67,7 @@ TEST_F(FillerTest, EveryTypeAndPointers) {
     x->close();
     o->close();
     QelVoDRecordFiller w2(L"DATA", true, 3);
-    w2.writeDouble(2.5);
-    w2.writeInt16(-4);
-    w2.writeInt32(123456);
-    w2.writeString(L"Text");
-    w2.writeHardPointerId(db->paperSpaceId());
-    w2.writeSoftPointerId(KvDbObjectId());
+    writeEveryType(w2);
     store(w2);
 
     QelVoDRecordFiller r(L"DATA", false, 0);
