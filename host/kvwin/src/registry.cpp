@@ -652,19 +652,27 @@ LSTATUS copyValue(const Value& v, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbDat
     if (lpcbData) *lpcbData = size;
     return ERROR_SUCCESS;
 }
+
+// What every reader does first, under the caller's lock: the key behind the handle, current with its
+// hive file. argStatus is the caller's own verdict on its arguments; it weighs after the access check.
+LSTATUS keyForReading(HKEY hKey, REGSAM need, LSTATUS argStatus, Key*& k) {
+    syncFolder();
+    Target t;
+    if (LSTATUS st = resolve(hKey, t)) return st;
+    if (!(t.access & need)) return ERROR_ACCESS_DENIED;
+    if (argStatus != ERROR_SUCCESS) return argStatus;
+    refresh(gHives[t.hive], false);
+    k = keyOf(t);
+    return k ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
 } // namespace
 
 LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
                          LPDWORD lpcbData) {
     std::lock_guard<std::recursive_mutex> g(gMutex);
-    syncFolder();
-    Target t;
-    if (LSTATUS st = resolve(hKey, t)) return st;
-    if (!(t.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-    if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
-    refresh(gHives[t.hive], false);
-    Key* k = keyOf(t);
-    if (!k) return ERROR_KEY_DELETED;
+    Key* k = nullptr;
+    LSTATUS args = lpData && !lpcbData ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+    if (LSTATUS st = keyForReading(hKey, KEY_QUERY_VALUE, args, k)) return st;
     Value* v = k->findValue(lpValueName ? lpValueName : L"");
     if (!v) return ERROR_FILE_NOT_FOUND;
     return copyValue(*v, lpType, lpData, lpcbData);
@@ -755,13 +763,8 @@ LSTATUS copyName(const std::wstring& name, LPWSTR buf, LPDWORD cch) {
 LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD, LPWSTR lpClass,
                       LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
     std::lock_guard<std::recursive_mutex> g(gMutex);
-    syncFolder();
-    Target t;
-    if (LSTATUS st = resolve(hKey, t)) return st;
-    if (!(t.access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
-    refresh(gHives[t.hive], false);
-    Key* k = keyOf(t);
-    if (!k) return ERROR_KEY_DELETED;
+    Key* k = nullptr;
+    if (LSTATUS st = keyForReading(hKey, KEY_ENUMERATE_SUB_KEYS, ERROR_SUCCESS, k)) return st;
     if (dwIndex >= k->subkeys.size()) return ERROR_NO_MORE_ITEMS;
     auto it = k->subkeys.begin();
     std::advance(it, dwIndex);
@@ -775,14 +778,9 @@ LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName
 LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD,
                       LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
     std::lock_guard<std::recursive_mutex> g(gMutex);
-    syncFolder();
-    Target t;
-    if (LSTATUS st = resolve(hKey, t)) return st;
-    if (!(t.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-    if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
-    refresh(gHives[t.hive], false);
-    Key* k = keyOf(t);
-    if (!k) return ERROR_KEY_DELETED;
+    Key* k = nullptr;
+    LSTATUS args = lpData && !lpcbData ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+    if (LSTATUS st = keyForReading(hKey, KEY_QUERY_VALUE, args, k)) return st;
     if (dwIndex >= k->values.size()) return ERROR_NO_MORE_ITEMS;
     const Value& v = k->values[dwIndex];
     if (LSTATUS st = copyName(v.name, lpValueName, lpcchValueName)) return st;
@@ -794,13 +792,8 @@ LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD,
                          LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
                          PFILETIME lpftLastWriteTime) {
     std::lock_guard<std::recursive_mutex> g(gMutex);
-    syncFolder();
-    Target t;
-    if (LSTATUS st = resolve(hKey, t)) return st;
-    if (!(t.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-    refresh(gHives[t.hive], false);
-    Key* k = keyOf(t);
-    if (!k) return ERROR_KEY_DELETED;
+    Key* k = nullptr;
+    if (LSTATUS st = keyForReading(hKey, KEY_QUERY_VALUE, ERROR_SUCCESS, k)) return st;
     DWORD maxSub = 0, maxName = 0, maxData = 0;
     for (const auto& [u, s] : k->subkeys) maxSub = std::max<DWORD>(maxSub, static_cast<DWORD>(s->name.size()));
     for (const auto& v : k->values) {
