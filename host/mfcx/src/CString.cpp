@@ -21,6 +21,50 @@ std::function<bool(HINSTANCE, UINT, CString&)>& loadStringHook() {
 
 bool isIn(wchar_t c, const wchar_t* set) { return set && std::wcschr(set, c) && c != 0; }
 
+// CString and CStringA share their index arithmetic; only the character type differs.
+template <typename S, typename What>
+int findFrom(const S& s, const What& what, int start, int lastStart) {
+    if (start < 0 || start > lastStart) return -1;
+    size_t p = s.find(what, static_cast<size_t>(start));
+    return p == S::npos ? -1 : static_cast<int>(p);
+}
+
+template <typename S>
+S leftOf(const S& s, int count) {
+    return s.substr(0, static_cast<size_t>(std::clamp(count, 0, static_cast<int>(s.size()))));
+}
+
+template <typename S>
+S rightOf(const S& s, int count) {
+    count = std::clamp(count, 0, static_cast<int>(s.size()));
+    return s.substr(s.size() - static_cast<size_t>(count));
+}
+
+template <typename S>
+S midOf(const S& s, int first, int count) {
+    int length = static_cast<int>(s.size());
+    first = std::clamp(first, 0, length);
+    count = std::clamp(count, 0, length - first);
+    return s.substr(static_cast<size_t>(first), static_cast<size_t>(count));
+}
+
+template <typename S>
+int replaceAll(S& s, const S& oldText, const S& newText) {
+    int n = 0;
+    size_t p = 0;
+    while ((p = s.find(oldText, p)) != S::npos) {
+        s.replace(p, oldText.size(), newText);
+        p += newText.size();
+        ++n;
+    }
+    return n;
+}
+
+template <typename S>
+void growTo(S& s, int minLength) {
+    if (minLength > static_cast<int>(s.size())) s.resize(static_cast<size_t>(minLength));
+}
+
 } // namespace
 
 void PrintTo(const CString& s, std::ostream* os) { *os << '"' << kv::toUtf8(s.str()) << '"'; }
@@ -39,7 +83,7 @@ CString& CString::operator=(const CStringA& s) { return *this = CString(s); }
 wchar_t* CString::GetBuffer() { return &mStr[0]; }
 
 wchar_t* CString::GetBuffer(int minLength) {
-    if (minLength > GetLength()) mStr.resize(static_cast<size_t>(minLength));
+    growTo(mStr, minLength);
     return &mStr[0];
 }
 
@@ -53,23 +97,13 @@ void CString::ReleaseBuffer(int newLength) {
     mStr.resize(std::min(static_cast<size_t>(newLength), mStr.size()));
 }
 
-CString CString::Left(int count) const {
-    count = std::clamp(count, 0, GetLength());
-    return CString(mStr.substr(0, static_cast<size_t>(count)));
-}
+CString CString::Left(int count) const { return CString(leftOf(mStr, count)); }
 
-CString CString::Right(int count) const {
-    count = std::clamp(count, 0, GetLength());
-    return CString(mStr.substr(mStr.size() - static_cast<size_t>(count)));
-}
+CString CString::Right(int count) const { return CString(rightOf(mStr, count)); }
 
 CString CString::Mid(int first) const { return Mid(first, GetLength()); }
 
-CString CString::Mid(int first, int count) const {
-    first = std::clamp(first, 0, GetLength());
-    count = std::clamp(count, 0, GetLength() - first);
-    return CString(mStr.substr(static_cast<size_t>(first), static_cast<size_t>(count)));
-}
+CString CString::Mid(int first, int count) const { return CString(midOf(mStr, first, count)); }
 
 CString CString::SpanIncluding(const wchar_t* chars) const {
     size_t i = 0;
@@ -100,17 +134,9 @@ CString CString::Tokenize(const wchar_t* delimiters, int& start) const {
     return CString(mStr.substr(i, j - i));
 }
 
-int CString::Find(wchar_t ch, int start) const {
-    if (start < 0 || start >= GetLength()) return -1;
-    size_t p = mStr.find(ch, static_cast<size_t>(start));
-    return p == std::wstring::npos ? -1 : static_cast<int>(p);
-}
+int CString::Find(wchar_t ch, int start) const { return findFrom(mStr, ch, start, GetLength() - 1); }
 
-int CString::Find(const wchar_t* sub, int start) const {
-    if (!sub || start < 0 || start > GetLength()) return -1;
-    size_t p = mStr.find(sub, static_cast<size_t>(start));
-    return p == std::wstring::npos ? -1 : static_cast<int>(p);
-}
+int CString::Find(const wchar_t* sub, int start) const { return sub ? findFrom(mStr, sub, start, GetLength()) : -1; }
 
 int CString::ReverseFind(wchar_t ch) const {
     size_t p = mStr.rfind(ch);
@@ -132,15 +158,7 @@ int CString::Replace(wchar_t oldCh, wchar_t newCh) {
 
 int CString::Replace(const wchar_t* oldText, const wchar_t* newText) {
     if (!oldText || !*oldText) return 0;
-    std::wstring o = oldText, nw = newText ? newText : L"";
-    int n = 0;
-    size_t p = 0;
-    while ((p = mStr.find(o, p)) != std::wstring::npos) {
-        mStr.replace(p, o.size(), nw);
-        p += nw.size();
-        ++n;
-    }
-    return n;
+    return replaceAll(mStr, std::wstring(oldText), std::wstring(newText ? newText : L""));
 }
 
 int CString::Remove(wchar_t ch) {
@@ -269,7 +287,7 @@ CStringA::CStringA(const wchar_t* s) : mStr(kv::encodeCodePage(kv::kCodePageAnsi
 CStringA::CStringA(const CString& s) : mStr(kv::encodeCodePage(kv::kCodePageAnsi, s.str())) {}
 
 char* CStringA::GetBuffer(int minLength) {
-    if (minLength > GetLength()) mStr.resize(static_cast<size_t>(minLength));
+    growTo(mStr, minLength);
     return &mStr[0];
 }
 
@@ -278,43 +296,23 @@ void CStringA::ReleaseBuffer(int newLength) {
     mStr.resize(std::min(static_cast<size_t>(newLength), mStr.size()));
 }
 
-int CStringA::Find(char ch, int start) const {
-    if (start < 0 || start >= GetLength()) return -1;
-    size_t p = mStr.find(ch, static_cast<size_t>(start));
-    return p == std::string::npos ? -1 : static_cast<int>(p);
-}
+int CStringA::Find(char ch, int start) const { return findFrom(mStr, ch, start, GetLength() - 1); }
 
-int CStringA::Find(const char* sub, int start) const {
-    if (!sub || start < 0 || start > GetLength()) return -1;
-    size_t p = mStr.find(sub, static_cast<size_t>(start));
-    return p == std::string::npos ? -1 : static_cast<int>(p);
-}
+int CStringA::Find(const char* sub, int start) const { return sub ? findFrom(mStr, sub, start, GetLength()) : -1; }
 
-CStringA CStringA::Left(int count) const { return CStringA(mStr.substr(0, static_cast<size_t>(std::clamp(count, 0, GetLength())))); }
+CStringA CStringA::Left(int count) const { return CStringA(leftOf(mStr, count)); }
 
-CStringA CStringA::Right(int count) const {
-    count = std::clamp(count, 0, GetLength());
-    return CStringA(mStr.substr(mStr.size() - static_cast<size_t>(count)));
-}
+CStringA CStringA::Right(int count) const { return CStringA(rightOf(mStr, count)); }
 
 CStringA CStringA::Mid(int first, int count) const {
-    first = std::clamp(first, 0, GetLength());
-    if (count < 0) count = GetLength() - first;
-    count = std::clamp(count, 0, GetLength() - first);
-    return CStringA(mStr.substr(static_cast<size_t>(first), static_cast<size_t>(count)));
+    // a negative count reads as "to the end" here, unlike the wide string's Mid
+    if (count < 0) count = GetLength() - std::clamp(first, 0, GetLength());
+    return CStringA(midOf(mStr, first, count));
 }
 
 int CStringA::Replace(const char* oldText, const char* newText) {
     if (!oldText || !*oldText) return 0;
-    std::string o = oldText, nw = newText ? newText : "";
-    int n = 0;
-    size_t p = 0;
-    while ((p = mStr.find(o, p)) != std::string::npos) {
-        mStr.replace(p, o.size(), nw);
-        p += nw.size();
-        ++n;
-    }
-    return n;
+    return replaceAll(mStr, std::string(oldText), std::string(newText ? newText : ""));
 }
 
 CStringA& CStringA::Trim() {

@@ -37,6 +37,27 @@ TEST(CStringTest, PiecesSearchAndChanges) {
     EXPECT_EQ(CString(L"\x20AC") + L"x" + CString(L'y', 2), L"\x20ACxyy");
 }
 
+TEST(CStringTest, NarrowPiecesAndSearchKeepTheirBounds) {
+    CStringA s("Raum 1.01; Flur");
+    EXPECT_EQ(s.Left(4), CStringA("Raum"));
+    EXPECT_EQ(s.Left(-3), CStringA(""));
+    EXPECT_EQ(s.Right(4), CStringA("Flur"));
+    EXPECT_EQ(s.Right(99), s);
+    EXPECT_EQ(s.Mid(5, 4), CStringA("1.01"));
+    EXPECT_EQ(s.Mid(11, -1), CStringA("Flur")) << "a negative count takes the rest";
+    EXPECT_EQ(s.Mid(40, 2), CStringA(""));
+    EXPECT_EQ(s.Find('.'), 6);
+    EXPECT_EQ(s.Find('.', 7), -1);
+    EXPECT_EQ(s.Find('R', 15), -1) << "a character search starts inside the text";
+    EXPECT_EQ(s.Find("", 15), 15) << "a text search may start at its end";
+    EXPECT_EQ(s.Find("Flur"), 11);
+    EXPECT_EQ(s.Find(static_cast<const char*>(nullptr)), -1);
+    CStringA r = s;
+    EXPECT_EQ(r.Replace("1", "22"), 2);
+    EXPECT_EQ(r, CStringA("Raum 22.022; Flur"));
+    EXPECT_EQ(r.Replace("", "x"), 0);
+}
+
 TEST(CStringTest, TokenizeAndBuffer) {
     CString s(L";a;;b c;");
     int pos = 0;
