@@ -12,14 +12,9 @@
 
 namespace {
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public DriveCTest {
 protected:
-    void SetUp() override {
-        mDir = makeTempDir("files");
-        ::setenv("KORVEX_DRIVE_C", mDir.c_str(), 1);
-    }
-    void TearDown() override { ::unsetenv("KORVEX_DRIVE_C"); }
-    std::string mDir;
+    FilesTest() : DriveCTest("files") {}
 };
 
 TEST_F(FilesTest, CreateWriteReadCopyMoveDelete) {

@@ -9,13 +9,9 @@
 
 namespace {
 
-class IniTest : public ::testing::Test {
+class IniTest : public DriveCTest {
 protected:
-    void SetUp() override {
-        mDir = makeTempDir("ini");
-        ::setenv("KORVEX_DRIVE_C", mDir.c_str(), 1);
-    }
-    void TearDown() override { ::unsetenv("KORVEX_DRIVE_C"); }
+    IniTest() : DriveCTest("ini") {}
 
     std::wstring read(const wchar_t* file, const wchar_t* section, const wchar_t* key, const wchar_t* def,
                       DWORD size = 64, DWORD* count = nullptr) {
@@ -24,8 +20,6 @@ protected:
         if (count) *count = n;
         return std::wstring(buf.c_str());
     }
-
-    std::string mDir;
 };
 
 TEST_F(IniTest, WindowsLookupSemantics) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <fstream>
@@ -21,3 +22,18 @@ inline std::string readFile(const std::string& path) {
 inline void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+// A fixture whose drive C: is a fresh temp folder for the length of one test.
+class DriveCTest : public ::testing::Test {
+protected:
+    explicit DriveCTest(const char* tag) : mTag(tag) {}
+    void SetUp() override {
+        mDir = makeTempDir(mTag);
+        ::setenv("KORVEX_DRIVE_C", mDir.c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("KORVEX_DRIVE_C"); }
+    std::string mDir;
+
+private:
+    const char* mTag;
+};
