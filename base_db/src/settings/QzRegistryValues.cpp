@@ -74,10 +74,10 @@ void appendTexts(const CString& text, Array& values) {
 
 bool QzRegistry_::readText(const wchar_t* name, CString& text) const {
     if (!mKey) return false;
-    DWORD type = 0, size = 0;
-    if (RegQueryValueExW(mKey, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ) return false;
+    // One query does: a missing value, another type and a text longer than the buffer all fail it.
+    DWORD type = 0;
     wchar_t buffer[kTextChars] = {};
-    size = sizeof buffer;
+    DWORD size = sizeof buffer;
     if (RegQueryValueExW(mKey, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS ||
         type != REG_SZ)
         return false;
