@@ -153,3 +153,23 @@ TEST_F(HoleBooleanTest, FacesWithHolesKeepOneLoopWithBridges)
     }
     EXPECT_EQ(holed, 2);
 }
+
+TEST_F(HoleBooleanTest, SectionsAndInterferenceOfBodiesWithHoles)
+{
+    Body corner = box(0, 0, 0, 4, 4, 2) - box(0.5, 0.5, 0, 1, 1, 2);
+    // The lower half: the cap at z = 1 has the hole too.
+    Body lower = corner.copy();
+    lower.section(Plane(Point3d(0, 0, 1), Vector3d(0, 0, 1)), true);
+    EXPECT_NEAR(lower.volume(), 15, 1e-9);
+    EXPECT_EQ(lower.faceCount(), 10);
+    expectClosed(lower);
+    expectSoundMesh(lower);
+    // A plug in the hole touches; a bar through the hole and the plate overlaps;
+    // a box inside the hole without touching is apart.
+    EXPECT_EQ(corner.interfere(box(0.5, 0.5, 0, 1, 1, 2)), 1);
+    EXPECT_EQ(corner.interfere(box(0, 0.9, 0.5, 3, 0.2, 0.2)), 2);
+    EXPECT_EQ(corner.interfere(box(0.7, 0.7, 0.5, 0.6, 0.6, 1)), 0);
+    // A point in the hole is outside; one in the plate beside it inside.
+    EXPECT_EQ(corner.contains(Point3d(1, 1, 1)), kPointOutside);
+    EXPECT_EQ(corner.contains(Point3d(2, 1, 1)), kPointInside);
+}
