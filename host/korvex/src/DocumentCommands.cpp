@@ -65,12 +65,7 @@ bool loadApplicationOfCommand(const std::wstring& name) {
 }
 
 
-std::wstring trimmed(const std::wstring& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::iswspace(s[b])) ++b;
-    while (e > b && std::iswspace(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
+using kv::trimmed;
 
 // A typed script line as input: "" is Enter, "^C" Escape, anything else text.
 void typeLine(const std::wstring& line) {

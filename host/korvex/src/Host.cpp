@@ -57,12 +57,6 @@ ShutdownHook& shutdownHook() {
     return *hook;
 }
 
-std::wstring trim(const std::wstring& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::iswspace(s[b])) ++b;
-    while (e > b && std::iswspace(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
 
 KvRxDynamicLinker* linker() { return KvRxDynamicLinker::instance(); }
 
@@ -237,12 +231,12 @@ bool Host::start() {
 bool Host::runLine(const std::wstring& rawLine) {
     std::wstring line = rawLine;
     if (!line.empty() && line.back() == L'\r') line.pop_back();
-    std::wstring t = trim(line);
+    std::wstring t = kv::trimmed(line);
     if (!t.empty() && t[0] == L'#') return true;  // comment
     if (!t.empty() && t[0] == L'@') {
         size_t sp = t.find_first_of(L" \t");
         std::wstring name = t.substr(1, sp == std::wstring::npos ? std::wstring::npos : sp - 1);
-        std::wstring args = sp == std::wstring::npos ? L"" : trim(t.substr(sp));
+        std::wstring args = sp == std::wstring::npos ? L"" : kv::trimmed(t.substr(sp));
         auto it = scriptCommands().find(name);
         if (it == scriptCommands().end()) {
             mError = L"unknown script command @" + name;
@@ -288,13 +282,13 @@ bool Host::readScriptLine(std::wstring& line) {
 }
 
 bool Host::nextLineIsEnter() {
-    if (mErrorPlaced || mHavePushback) return mHavePushback && trim(mPushback).empty();
+    if (mErrorPlaced || mHavePushback) return mHavePushback && kv::trimmed(mPushback).empty();
     std::wstring line;
     if (!readScriptLine(line)) return false;
     mPushback = line;
     mHavePushback = true;
     --mLineNo;
-    return trim(line).empty();
+    return kv::trimmed(line).empty();
 }
 
 std::wstring Host::where() const { return kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(mLineNo) + L": "; }
@@ -303,7 +297,7 @@ bool Host::feedInput() {
     if (mErrorPlaced) return false;  // a bad line ended the input already
     std::wstring line;
     if (!readScriptLine(line)) return false;
-    std::wstring t = trim(line);
+    std::wstring t = kv::trimmed(line);
     if (!t.empty() && t[0] == L'#') return true;
     if (!t.empty() && t[0] == L'@') {
         size_t sp = t.find_first_of(L" \t");

@@ -1,5 +1,7 @@
 #include "kvbase/strings.h"
 
+#include <cwctype>
+
 namespace kv {
 
 static void appendUtf8(std::string& out, char32_t c) {
@@ -88,6 +90,13 @@ std::wstring fromUtf16(const std::u16string& s) {
         }
     }
     return out;
+}
+
+std::wstring trimmed(const std::wstring& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::iswspace(s[b])) ++b;
+    while (e > b && std::iswspace(s[e - 1])) --e;
+    return s.substr(b, e - b);
 }
 
 } // namespace kv

@@ -25,6 +25,13 @@ TEST(Strings, Utf8AndUtf16RoundTrip) {
     EXPECT_EQ(kv::fromUtf8("\xff" "a"), L"\xFFFD" L"a");
 }
 
+TEST(Strings, TrimmedDropsWhiteSpaceAtBothEnds) {
+    EXPECT_EQ(kv::trimmed(L" \t a b \r\n"), L"a b");
+    EXPECT_EQ(kv::trimmed(L"   "), L"");
+    EXPECT_EQ(kv::trimmed(L""), L"");
+    EXPECT_EQ(kv::trimmed(L"x"), L"x");
+}
+
 TEST(Compat, SecureCopiesTruncateSafely) {
     wchar_t buf[4];
     EXPECT_EQ(wcscpy_s(buf, L"abc"), 0);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "kvbase/compat.h"
+#include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -31,15 +32,9 @@ std::wstring fmt(double v) {
 
 std::wstring pointText(const KvGePoint3d& p) { return fmt(p.x) + L"," + fmt(p.y) + L"," + fmt(p.z); }
 
-std::wstring trim(const std::wstring& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::iswspace(s[b])) ++b;
-    while (e > b && std::iswspace(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
 
 bool parseReal(const std::wstring& text, double& v) {
-    std::wstring t = trim(text);
+    std::wstring t = kv::trimmed(text);
     if (t.empty()) return false;
     wchar_t* end = nullptr;
     v = std::wcstod(t.c_str(), &end);
@@ -242,7 +237,7 @@ bool InputQueue::peek(InputItem& item, const std::wstring& prompt) { return fetc
 // ---- parsing ----------------------------------------------------------------------------
 
 bool parsePoint(const std::wstring& text, const KvGePoint3d* base, KvGePoint3d& out) {
-    std::wstring t = trim(text);
+    std::wstring t = kv::trimmed(text);
     bool relative = !t.empty() && t[0] == L'@';
     if (relative) t.erase(0, 1);
     std::vector<std::wstring> parts;
@@ -333,7 +328,7 @@ int findKeyword(const std::vector<std::wstring>& words, const std::wstring& type
 
 int keywordIndex(const std::wstring& list, const std::wstring& typed) {
     Keywords k = splitKeywords(list);
-    std::wstring t = trim(typed);
+    std::wstring t = kv::trimmed(typed);
     int i = -1;
     if (!t.empty() && t[0] == L'_') i = findKeyword(k.global, t.substr(1));
     else i = findKeyword(k.local, t);
@@ -683,7 +678,7 @@ int kvedGetInt(const wchar_t* prompt, int* result) {
     int rc = getNumber(
         prompt, L"Enter an integer: ",
         [&](const std::wstring& t, double& v) {
-            std::wstring s = kvcore::trim(t);
+            std::wstring s = kv::trimmed(t);
             if (s.empty()) return false;
             wchar_t* end = nullptr;
             long n = std::wcstol(s.c_str(), &end, 10);
@@ -949,7 +944,7 @@ std::vector<std::wstring> splitComma(const wchar_t* s) {
     size_t b = 0;
     for (;;) {
         size_t c = t.find(L',', b);
-        std::wstring part = kvcore::trim(t.substr(b, c == std::wstring::npos ? std::wstring::npos : c - b));
+        std::wstring part = kv::trimmed(t.substr(b, c == std::wstring::npos ? std::wstring::npos : c - b));
         if (!part.empty()) v.push_back(part);
         if (c == std::wstring::npos) break;
         b = c + 1;

@@ -13,5 +13,7 @@ KV_EXPORT std::string toUtf8(const wchar_t* s);
 KV_EXPORT std::wstring fromUtf8(const std::string& s);
 KV_EXPORT std::u16string toUtf16(const std::wstring& s);
 KV_EXPORT std::wstring fromUtf16(const std::u16string& s);
+// The text without the white space (iswspace) at either end.
+KV_EXPORT std::wstring trimmed(const std::wstring& s);
 
 } // namespace kv
