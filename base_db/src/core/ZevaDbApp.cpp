@@ -85,6 +85,16 @@ void unregisterList(const QzArray<KvRxClass*>& list, const CString& viewName) {
     for (INT_PTR i = 0; i < list.GetSize(); ++i) qel::unregisterViewClass(viewName.GetString(), list.GetAt(i));
 }
 
+// The names of the three views, from the module's string resources.
+struct ViewNames {
+    QelRmCString model, plan, elevation;
+    ViewNames() {
+        model.loadString(L"ZevaBaseDb", 8238);
+        plan.loadString(L"ZevaBaseDb", 8234);
+        elevation.loadString(L"ZevaBaseDb", 8237);
+    }
+};
+
 } // namespace
 
 void ZevaDbApp::addDbApplicationInstance(QelAppMox* app, const CString& moduleName) {
@@ -156,28 +166,21 @@ bool ZevaDbApp::isFutureDrawing(KvDbDatabase* database) {
 
 void ZevaDbApp::registerViews(QzArray<KvRxClass*>& modelList, QzArray<KvRxClass*>& planList,
                               QzArray<KvRxClass*>& elevationList) {
-    QelRmCString modelView, planView, elevationView;
-    modelView.loadString(L"ZevaBaseDb", 8238);
-    planView.loadString(L"ZevaBaseDb", 8234);
-    elevationView.loadString(L"ZevaBaseDb", 8237);
-
+    const ViewNames views;
     addHostClasses(modelList, kModelViewClasses);
-    registerList(modelList, modelView);
+    registerList(modelList, views.model);
     addHostClasses(planList, kPlanViewClasses);
-    registerList(planList, planView);
+    registerList(planList, views.plan);
     addHostClasses(elevationList, kElevationViewClasses);
-    registerList(elevationList, elevationView);
+    registerList(elevationList, views.elevation);
 }
 
 void ZevaDbApp::unRegisterViews(QzArray<KvRxClass*>& modelList, QzArray<KvRxClass*>& planList,
                                 QzArray<KvRxClass*>& elevationList) {
-    QelRmCString modelView, planView, elevationView;
-    modelView.loadString(L"ZevaBaseDb", 8238);
-    planView.loadString(L"ZevaBaseDb", 8234);
-    elevationView.loadString(L"ZevaBaseDb", 8237);
-    unregisterList(modelList, modelView);
-    unregisterList(planList, planView);
-    unregisterList(elevationList, elevationView);
+    const ViewNames views;
+    unregisterList(modelList, views.model);
+    unregisterList(planList, views.plan);
+    unregisterList(elevationList, views.elevation);
 }
 
 void ZevaDbApp::unregisterFromScheduleServices(const QzArray<CString>& classNames) {
