@@ -48,6 +48,11 @@ LONG osErrorOfErrno(int e) {
     }
 }
 
+// Every operation on a closed file fails the same way.
+void requireOpen(const std::FILE* file, const CString& path) {
+    if (!file) throw new CFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, path);
+}
+
 [[noreturn]] void throwErrno(int e, const CString& path) {
     throw new CFileException(causeOfErrno(e), osErrorOfErrno(e), path);
 }
@@ -236,7 +241,7 @@ void CFile::Abort() {
 }
 
 UINT CFile::Read(void* buffer, UINT count) {
-    if (!mFile) throw new CFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, mPath);
+    requireOpen(mFile, mPath);
     if (count == 0) return 0;
     size_t n = std::fread(buffer, 1, count, mFile);
     if (n < count && std::ferror(mFile)) throwErrno(errno, mPath);
@@ -244,7 +249,7 @@ UINT CFile::Read(void* buffer, UINT count) {
 }
 
 void CFile::Write(const void* buffer, UINT count) {
-    if (!mFile) throw new CFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, mPath);
+    requireOpen(mFile, mPath);
     if (count == 0) return;
     if (gFailWriteCountdown > 0 && --gFailWriteCountdown == 0)
         throw new CFileException(CFileException::diskFull, ERROR_DISK_FULL, mPath);
@@ -252,19 +257,19 @@ void CFile::Write(const void* buffer, UINT count) {
 }
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
-    if (!mFile) throw new CFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, mPath);
+    requireOpen(mFile, mPath);
     int whence = from == begin ? SEEK_SET : from == current ? SEEK_CUR : SEEK_END;
     if (::fseeko(mFile, offset, whence) != 0) throw new CFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, mPath);
     return static_cast<ULONGLONG>(::ftello(mFile));
 }
 
 ULONGLONG CFile::GetPosition() const {
-    if (!mFile) throw new CFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, mPath);
+    requireOpen(mFile, mPath);
     return static_cast<ULONGLONG>(::ftello(mFile));
 }
 
 ULONGLONG CFile::GetLength() const {
-    if (!mFile) throw new CFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, mPath);
+    requireOpen(mFile, mPath);
     std::fflush(mFile);
     struct stat st;
     ::fstat(::fileno(mFile), &st);
@@ -272,7 +277,7 @@ ULONGLONG CFile::GetLength() const {
 }
 
 void CFile::SetLength(ULONGLONG newLength) {
-    if (!mFile) throw new CFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, mPath);
+    requireOpen(mFile, mPath);
     std::fflush(mFile);
     if (::ftruncate(::fileno(mFile), static_cast<off_t>(newLength)) != 0) throwErrno(errno, mPath);
 }
@@ -325,7 +330,7 @@ CStdioFile::CStdioFile(LPCWSTR fileName, UINT openFlags) {
 }
 
 BOOL CStdioFile::ReadString(CString& line) {
-    if (!mFile) throw new CFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, mPath);
+    requireOpen(mFile, mPath);
     std::string bytes;
     int c;
     bool any = false;
@@ -344,7 +349,7 @@ BOOL CStdioFile::ReadString(CString& line) {
 }
 
 LPWSTR CStdioFile::ReadString(LPWSTR buffer, UINT maxChars) {
-    if (!mFile) throw new CFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, mPath);
+    requireOpen(mFile, mPath);
     if (!buffer || maxChars == 0) return nullptr;
     std::string bytes;
     int c;
