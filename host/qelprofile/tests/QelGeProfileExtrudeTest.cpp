@@ -2,15 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <qelprofile/QelGeProfile.h>
+#include <qelprofile/QelGeProfileExtrude.h>
 #include <qelprofile/QelGeRing.h>
 #include <volumod/Body.h>
 
 #include <cmath>
 
-namespace qelprofile {
-// Defined with the extrusion (src/QelGeProfileExtrude.cpp).
-Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, int chordsPerTurn, Volumod::Body& body);
-}
 
 namespace {
 
