@@ -63,6 +63,113 @@ double nearestParam(Dist dist, double lo, double hi, int samples) {
     double t = 0.5 * (a + b);
     return dist(t) <= bestD ? t : best;
 }
+
+// The 2D and 3D curve bases run the same generic algorithms; C is the curve
+// class, P its point type. Calls go through C's virtual members as before.
+template <typename C, typename P>
+bool paramIfOn(const C& c, const P& p, double& param, const KvGeTol& tol) {
+    double t = c.paramOf(p, tol);
+    if (c.evalPoint(t).distanceTo(p) > tol.equalPoint()) return false;
+    param = t;
+    return true;
+}
+template <typename C, typename P>
+bool boundedEndPoint(const C& c, P& p, bool upper) {
+    KvGeInterval i;
+    c.getInterval(i);
+    if (!i.isBounded()) return false;
+    p = c.evalPoint(upper ? i.upperBound() : i.lowerBound());
+    return true;
+}
+template <typename C>
+double integratedLength(const C& c, double from, double to) {
+    double sign = 1;
+    if (to < from) { std::swap(from, to); sign = -1; }
+    return sign * integrate([&c](double t) { return c.tangentAt(t).length(); }, from, to, 64);
+}
+template <typename C>
+double wholeLength(const C& c) {
+    KvGeInterval i;
+    c.getInterval(i);
+    if (!i.isBounded()) return 0.0;
+    return c.length(i.lowerBound(), i.upperBound());
+}
+template <typename C, typename P>
+void evenSamples(const C& c, int n, KvArray<P>& pts) {
+    pts.removeAll();
+    KvGeInterval i;
+    c.getInterval(i);
+    if (n <= 0 || !i.isBounded()) return;
+    if (n == 1) { pts.append(c.evalPoint(i.lowerBound())); return; }
+    for (int k = 0; k < n; ++k)
+        pts.append(c.evalPoint(i.lowerBound() + (i.upperBound() - i.lowerBound()) * k / (n - 1)));
+}
+template <typename C>
+auto centralTangent(const C& c, double t) {
+    const double h = 1e-6 * (1 + std::fabs(t));
+    return (c.evalPoint(t + h) - c.evalPoint(t - h)) / (2 * h);
+}
+
+// Parameter of the foot of p on base + t·d, clamped to the interval when bounded.
+template <typename C, typename P, typename V>
+double lineParam(const C& c, const P& base, const V& d, const P& p) {
+    double l2 = d.lengthSqrd();
+    if (l2 == 0.0) return 0.0;
+    double t = (p - base).dotProduct(d) / l2;
+    KvGeInterval i;
+    c.getInterval(i);
+    if (i.isBounded()) t = std::min(std::max(t, i.lowerBound()), i.upperBound());
+    return t;
+}
+// Whether t lies beyond a bounded interval widened by e; an unbounded one holds every t.
+bool outsideInterval(const KvGeInterval& i, double t, double e) {
+    return i.isBounded() && (t < i.lowerBound() - e || t > i.upperBound() + e);
+}
+template <typename Seg, typename Curve>
+void splitSegment(const Seg& seg, double t, Curve*& a, Curve*& b) {
+    a = nullptr;
+    b = nullptr;
+    t = std::min(std::max(t, 0.0), 1.0);
+    auto m = seg.evalPoint(t);
+    if (t > 0.0) a = new Seg(seg.startPoint(), m);
+    if (t < 1.0) b = new Seg(m, seg.endPoint());
+}
+
+// Arc angles: the end is moved up by whole turns until it is not below the start.
+void orderAngles(double s, double e, double& start, double& end) {
+    if (e < s) e += kTwoPi * std::ceil((s - e) / kTwoPi);
+    start = s;
+    end = e;
+}
+// The angles of the same arc run the other way, the start brought into [0, 2π).
+void mirrorAngles(double& start, double& end) {
+    double s = -end, e = -start;
+    double shift = s - wrapTwoPi(s);
+    start = s - shift;
+    end = e - shift;
+}
+bool sweepContains(double start, double end, double t, double tol) {
+    if (end - start >= kTwoPi - tol) return true;
+    double r = start + wrapTwoPi(t - start);
+    return r <= end + tol || r >= start + kTwoPi - tol;
+}
+// Points where the line through b with unit direction u meets the circle
+// (centre, radius) lying in the line's plane: 0, 1 (tangent) or 2.
+template <typename P, typename V>
+int lineCircleCandidates(const P& center, double radius, const P& b, const V& u, const KvGeTol& tol,
+                         P cand[2]) {
+    P f = b + u * (center - b).dotProduct(u);
+    double dist = f.distanceTo(center);
+    if (dist > radius + tol.equalPoint()) return 0;
+    if (std::fabs(dist - radius) <= tol.equalPoint()) {
+        cand[0] = dist > 0 ? center + (f - center) * (radius / dist) : f;
+        return 1;
+    }
+    double h = std::sqrt(std::max(0.0, radius * radius - dist * dist));
+    cand[0] = f - u * h;
+    cand[1] = f + u * h;
+    return 2;
+}
 }  // namespace
 
 // ================================================================ 2D base
@@ -76,57 +183,22 @@ bool KvGeCurve2d::isOn(const KvGePoint2d& p, const KvGeTol& tol) const {
     return distanceTo(p, tol) <= tol.equalPoint();
 }
 bool KvGeCurve2d::isOn(const KvGePoint2d& p, double& param, const KvGeTol& tol) const {
-    double t = paramOf(p, tol);
-    if (evalPoint(t).distanceTo(p) > tol.equalPoint()) return false;
-    param = t;
-    return true;
+    return paramIfOn(*this, p, param, tol);
 }
-bool KvGeCurve2d::hasStartPoint(KvGePoint2d& p) const {
-    KvGeInterval i;
-    getInterval(i);
-    if (!i.isBounded()) return false;
-    p = evalPoint(i.lowerBound());
-    return true;
-}
-bool KvGeCurve2d::hasEndPoint(KvGePoint2d& p) const {
-    KvGeInterval i;
-    getInterval(i);
-    if (!i.isBounded()) return false;
-    p = evalPoint(i.upperBound());
-    return true;
-}
+bool KvGeCurve2d::hasStartPoint(KvGePoint2d& p) const { return boundedEndPoint(*this, p, false); }
+bool KvGeCurve2d::hasEndPoint(KvGePoint2d& p) const { return boundedEndPoint(*this, p, true); }
 bool KvGeCurve2d::isClosed(const KvGeTol& tol) const {
     KvGePoint2d s, e;
     return hasStartPoint(s) && hasEndPoint(e) && s.isEqualTo(e, tol);
 }
-double KvGeCurve2d::length(double from, double to, double) const {
-    double sign = 1;
-    if (to < from) { std::swap(from, to); sign = -1; }
-    return sign * integrate([this](double t) { return tangentAt(t).length(); }, from, to, 64);
-}
-double KvGeCurve2d::length() const {
-    KvGeInterval i;
-    getInterval(i);
-    if (!i.isBounded()) return 0.0;
-    return length(i.lowerBound(), i.upperBound());
-}
-void KvGeCurve2d::getSamplePoints(int n, KvArray<KvGePoint2d>& pts) const {
-    pts.removeAll();
-    KvGeInterval i;
-    getInterval(i);
-    if (n <= 0 || !i.isBounded()) return;
-    if (n == 1) { pts.append(evalPoint(i.lowerBound())); return; }
-    for (int k = 0; k < n; ++k)
-        pts.append(evalPoint(i.lowerBound() + (i.upperBound() - i.lowerBound()) * k / (n - 1)));
-}
+double KvGeCurve2d::length(double from, double to, double) const { return integratedLength(*this, from, to); }
+double KvGeCurve2d::length() const { return wholeLength(*this); }
+void KvGeCurve2d::getSamplePoints(int n, KvArray<KvGePoint2d>& pts) const { evenSamples(*this, n, pts); }
 void KvGeCurve2d::getSplitCurves(double, KvGeCurve2d*& a, KvGeCurve2d*& b) const {
     a = nullptr;
     b = nullptr;
 }
-KvGeVector2d KvGeCurve2d::tangentAt(double t) const {
-    const double h = 1e-6 * (1 + std::fabs(t));
-    return (evalPoint(t + h) - evalPoint(t - h)) / (2 * h);
-}
+KvGeVector2d KvGeCurve2d::tangentAt(double t) const { return centralTangent(*this, t); }
 
 // ================================================================ 3D base
 KvGePoint3d KvGeCurve3d::closestPointTo(const KvGePoint3d& p, const KvGeTol& tol) const {
@@ -144,25 +216,10 @@ bool KvGeCurve3d::isOn(const KvGePoint3d& p, const KvGeTol& tol) const {
     return distanceTo(p, tol) <= tol.equalPoint();
 }
 bool KvGeCurve3d::isOn(const KvGePoint3d& p, double& param, const KvGeTol& tol) const {
-    double t = paramOf(p, tol);
-    if (evalPoint(t).distanceTo(p) > tol.equalPoint()) return false;
-    param = t;
-    return true;
+    return paramIfOn(*this, p, param, tol);
 }
-bool KvGeCurve3d::hasStartPoint(KvGePoint3d& p) const {
-    KvGeInterval i;
-    getInterval(i);
-    if (!i.isBounded()) return false;
-    p = evalPoint(i.lowerBound());
-    return true;
-}
-bool KvGeCurve3d::hasEndPoint(KvGePoint3d& p) const {
-    KvGeInterval i;
-    getInterval(i);
-    if (!i.isBounded()) return false;
-    p = evalPoint(i.upperBound());
-    return true;
-}
+bool KvGeCurve3d::hasStartPoint(KvGePoint3d& p) const { return boundedEndPoint(*this, p, false); }
+bool KvGeCurve3d::hasEndPoint(KvGePoint3d& p) const { return boundedEndPoint(*this, p, true); }
 bool KvGeCurve3d::isClosed(const KvGeTol& tol) const {
     KvGePoint3d s, e;
     return hasStartPoint(s) && hasEndPoint(e) && s.isEqualTo(e, tol);
@@ -187,46 +244,18 @@ bool KvGeCurve3d::isPlanar(KvGePlane& plane, const KvGeTol& tol) const {
     plane = pl;
     return true;
 }
-double KvGeCurve3d::length(double from, double to, double) const {
-    double sign = 1;
-    if (to < from) { std::swap(from, to); sign = -1; }
-    return sign * integrate([this](double t) { return tangentAt(t).length(); }, from, to, 64);
-}
-double KvGeCurve3d::length() const {
-    KvGeInterval i;
-    getInterval(i);
-    if (!i.isBounded()) return 0.0;
-    return length(i.lowerBound(), i.upperBound());
-}
-void KvGeCurve3d::getSamplePoints(int n, KvArray<KvGePoint3d>& pts) const {
-    pts.removeAll();
-    KvGeInterval i;
-    getInterval(i);
-    if (n <= 0 || !i.isBounded()) return;
-    if (n == 1) { pts.append(evalPoint(i.lowerBound())); return; }
-    for (int k = 0; k < n; ++k)
-        pts.append(evalPoint(i.lowerBound() + (i.upperBound() - i.lowerBound()) * k / (n - 1)));
-}
+double KvGeCurve3d::length(double from, double to, double) const { return integratedLength(*this, from, to); }
+double KvGeCurve3d::length() const { return wholeLength(*this); }
+void KvGeCurve3d::getSamplePoints(int n, KvArray<KvGePoint3d>& pts) const { evenSamples(*this, n, pts); }
 void KvGeCurve3d::getSplitCurves(double, KvGeCurve3d*& a, KvGeCurve3d*& b) const {
     a = nullptr;
     b = nullptr;
 }
-KvGeVector3d KvGeCurve3d::tangentAt(double t) const {
-    const double h = 1e-6 * (1 + std::fabs(t));
-    return (evalPoint(t + h) - evalPoint(t - h)) / (2 * h);
-}
+KvGeVector3d KvGeCurve3d::tangentAt(double t) const { return centralTangent(*this, t); }
 
 // ================================================================ 2D lines
 KvGeVector2d KvGeLinearEnt2d::direction() const { return d_.normal(); }
-double KvGeLinearEnt2d::paramOf(const KvGePoint2d& p, const KvGeTol&) const {
-    double l2 = d_.lengthSqrd();
-    if (l2 == 0.0) return 0.0;
-    double t = (p - base_).dotProduct(d_) / l2;
-    KvGeInterval i;
-    getInterval(i);
-    if (i.isBounded()) t = std::min(std::max(t, i.lowerBound()), i.upperBound());
-    return t;
-}
+double KvGeLinearEnt2d::paramOf(const KvGePoint2d& p, const KvGeTol&) const { return lineParam(*this, base_, d_, p); }
 bool KvGeLinearEnt2d::intersectWith(const KvGeLinearEnt2d& o, KvGePoint2d& p, const KvGeTol& tol) const {
     if (d_.isZeroLength(tol) || o.d_.isZeroLength(tol)) return false;
     if (d_.isParallelTo(o.d_, tol)) return false;
@@ -238,8 +267,7 @@ bool KvGeLinearEnt2d::intersectWith(const KvGeLinearEnt2d& o, KvGePoint2d& p, co
     getInterval(i1);
     o.getInterval(i2);
     double e1 = tol.equalPoint() / d_.length(), e2 = tol.equalPoint() / o.d_.length();
-    if (i1.isBounded() && (t < i1.lowerBound() - e1 || t > i1.upperBound() + e1)) return false;
-    if (i2.isBounded() && (s < i2.lowerBound() - e2 || s > i2.upperBound() + e2)) return false;
+    if (outsideInterval(i1, t, e1) || outsideInterval(i2, s, e2)) return false;
     p = base_ + d_ * t;
     return true;
 }
@@ -299,26 +327,11 @@ bool KvGeLineSeg2d::isEqualTo(const KvGeEntity2d& other, const KvGeTol& tol) con
     const auto& o = static_cast<const KvGeLineSeg2d&>(other);
     return startPoint().isEqualTo(o.startPoint(), tol) && endPoint().isEqualTo(o.endPoint(), tol);
 }
-void KvGeLineSeg2d::getSplitCurves(double t, KvGeCurve2d*& a, KvGeCurve2d*& b) const {
-    a = nullptr;
-    b = nullptr;
-    t = std::min(std::max(t, 0.0), 1.0);
-    KvGePoint2d m = evalPoint(t);
-    if (t > 0.0) a = new KvGeLineSeg2d(startPoint(), m);
-    if (t < 1.0) b = new KvGeLineSeg2d(m, endPoint());
-}
+void KvGeLineSeg2d::getSplitCurves(double t, KvGeCurve2d*& a, KvGeCurve2d*& b) const { splitSegment(*this, t, a, b); }
 
 // ================================================================ 3D lines
 KvGeVector3d KvGeLinearEnt3d::direction() const { return d_.normal(); }
-double KvGeLinearEnt3d::paramOf(const KvGePoint3d& p, const KvGeTol&) const {
-    double l2 = d_.lengthSqrd();
-    if (l2 == 0.0) return 0.0;
-    double t = (p - base_).dotProduct(d_) / l2;
-    KvGeInterval i;
-    getInterval(i);
-    if (i.isBounded()) t = std::min(std::max(t, i.lowerBound()), i.upperBound());
-    return t;
-}
+double KvGeLinearEnt3d::paramOf(const KvGePoint3d& p, const KvGeTol&) const { return lineParam(*this, base_, d_, p); }
 // A line lies in every plane that contains it; the one given is the plane
 // whose normal is nearest +Z (the horizontal plane for a horizontal line),
 // or, for a vertical line, the one with the arbitrary-axis normal. Callers
@@ -348,8 +361,7 @@ bool KvGeLinearEnt3d::intersectWith(const KvGeLinearEnt3d& o, KvGePoint3d& p, co
     getInterval(i1);
     o.getInterval(i2);
     double e1 = tol.equalPoint() / d_.length(), e2 = tol.equalPoint() / o.d_.length();
-    if (i1.isBounded() && (t < i1.lowerBound() - e1 || t > i1.upperBound() + e1)) return false;
-    if (i2.isBounded() && (s < i2.lowerBound() - e2 || s > i2.upperBound() + e2)) return false;
+    if (outsideInterval(i1, t, e1) || outsideInterval(i2, s, e2)) return false;
     p = p1;
     return true;
 }
@@ -360,7 +372,7 @@ bool KvGeLinearEnt3d::intersectWith(const KvGePlanarEnt& plane, KvGePoint3d& p, 
     KvGeInterval i;
     getInterval(i);
     double e = tol.equalPoint() / d_.length();
-    if (i.isBounded() && (t < i.lowerBound() - e || t > i.upperBound() + e)) return false;
+    if (outsideInterval(i, t, e)) return false;
     p = base_ + d_ * t;
     return true;
 }
@@ -421,14 +433,7 @@ bool KvGeLineSeg3d::isEqualTo(const KvGeEntity3d& other, const KvGeTol& tol) con
     const auto& o = static_cast<const KvGeLineSeg3d&>(other);
     return startPoint().isEqualTo(o.startPoint(), tol) && endPoint().isEqualTo(o.endPoint(), tol);
 }
-void KvGeLineSeg3d::getSplitCurves(double t, KvGeCurve3d*& a, KvGeCurve3d*& b) const {
-    a = nullptr;
-    b = nullptr;
-    t = std::min(std::max(t, 0.0), 1.0);
-    KvGePoint3d m = evalPoint(t);
-    if (t > 0.0) a = new KvGeLineSeg3d(startPoint(), m);
-    if (t < 1.0) b = new KvGeLineSeg3d(m, endPoint());
-}
+void KvGeLineSeg3d::getSplitCurves(double t, KvGeCurve3d*& a, KvGeCurve3d*& b) const { splitSegment(*this, t, a, b); }
 
 // ================================================================ 2D arcs
 KvGeCircArc2d::KvGeCircArc2d() = default;
@@ -453,9 +458,7 @@ KvGeCircArc2d& KvGeCircArc2d::set(const KvGePoint2d& c, double r, double s, doub
     return setAngles(s, e);
 }
 KvGeCircArc2d& KvGeCircArc2d::setAngles(double s, double e) {
-    if (e < s) e += kTwoPi * std::ceil((s - e) / kTwoPi);
-    startAng_ = s;
-    endAng_ = e;
+    orderAngles(s, e, startAng_, endAng_);
     return *this;
 }
 KvGeCircArc2d& KvGeCircArc2d::setRefVec(const KvGeVector2d& v) {
@@ -511,11 +514,7 @@ KvGeVector2d KvGeCircArc2d::tangentAt(double t) const {
     KvGeVector2d perp = cw_ ? KvGeVector2d(ref_.y, -ref_.x) : KvGeVector2d(-ref_.y, ref_.x);
     return (ref_ * -std::sin(t) + perp * std::cos(t)) * radius_;
 }
-bool KvGeCircArc2d::containsAngle(double t, double tol) const {
-    if (endAng_ - startAng_ >= kTwoPi - tol) return true;
-    double r = startAng_ + wrapTwoPi(t - startAng_);
-    return r <= endAng_ + tol || r >= startAng_ + kTwoPi - tol;
-}
+bool KvGeCircArc2d::containsAngle(double t, double tol) const { return sweepContains(startAng_, endAng_, t, tol); }
 double KvGeCircArc2d::paramOf(const KvGePoint2d& p, const KvGeTol&) const {
     KvGeVector2d v = p - center_;
     KvGeVector2d perp = cw_ ? KvGeVector2d(ref_.y, -ref_.x) : KvGeVector2d(-ref_.y, ref_.x);
@@ -534,10 +533,7 @@ double KvGeCircArc2d::length(double from, double to, double) const { return (to 
 bool KvGeCircArc2d::isClosed(const KvGeTol&) const { return sweep() >= kTwoPi - 1e-12; }
 KvGeCurve2d& KvGeCircArc2d::reverseParam() {
     cw_ = !cw_;
-    double s = -endAng_, e = -startAng_;
-    double shift = s - wrapTwoPi(s);
-    startAng_ = s - shift;
-    endAng_ = e - shift;
+    mirrorAngles(startAng_, endAng_);
     return *this;
 }
 KvGeEntity2d& KvGeCircArc2d::transformBy(const KvGeMatrix2d& m) {
@@ -572,19 +568,9 @@ bool KvGeCircArc2d::intersectWith(const KvGeLinearEnt2d& line, int& num, KvGePoi
     num = 0;
     KvGeVector2d u = line.direction();
     if (u.isZeroLength(tol)) return false;
-    KvGePoint2d b = line.pointOnLine();
-    KvGePoint2d f = b + u * (center_ - b).dotProduct(u);
-    double dist = f.distanceTo(center_);
     KvGePoint2d cand[2];
-    int n = 0;
-    if (dist > radius_ + tol.equalPoint()) return false;
-    if (std::fabs(dist - radius_) <= tol.equalPoint()) {
-        cand[n++] = dist > 0 ? center_ + (f - center_) * (radius_ / dist) : f;
-    } else {
-        double h = std::sqrt(std::max(0.0, radius_ * radius_ - dist * dist));
-        cand[n++] = f - u * h;
-        cand[n++] = f + u * h;
-    }
+    int n = lineCircleCandidates(center_, radius_, line.pointOnLine(), u, tol, cand);
+    if (n == 0) return false;
     double angTol = radius_ > 0 ? tol.equalPoint() / radius_ : 0.0;
     KvGePoint2d* out[2] = {&p1, &p2};
     for (int i = 0; i < n; ++i) {
@@ -661,9 +647,7 @@ KvGeCircArc3d& KvGeCircArc3d::setAxes(const KvGeVector3d& n, const KvGeVector3d&
     return *this;
 }
 KvGeCircArc3d& KvGeCircArc3d::setAngles(double s, double e) {
-    if (e < s) e += kTwoPi * std::ceil((s - e) / kTwoPi);
-    startAng_ = s;
-    endAng_ = e;
+    orderAngles(s, e, startAng_, endAng_);
     return *this;
 }
 bool KvGeCircArc3d::set(const KvGePoint3d& a, const KvGePoint3d& p, const KvGePoint3d& c) {
@@ -689,11 +673,7 @@ KvGePoint3d KvGeCircArc3d::evalPoint(double t) const {
 KvGeVector3d KvGeCircArc3d::tangentAt(double t) const {
     return (ref_ * -std::sin(t) + normal_.crossProduct(ref_) * std::cos(t)) * radius_;
 }
-bool KvGeCircArc3d::containsAngle(double t, double tol) const {
-    if (endAng_ - startAng_ >= kTwoPi - tol) return true;
-    double r = startAng_ + wrapTwoPi(t - startAng_);
-    return r <= endAng_ + tol || r >= startAng_ + kTwoPi - tol;
-}
+bool KvGeCircArc3d::containsAngle(double t, double tol) const { return sweepContains(startAng_, endAng_, t, tol); }
 double KvGeCircArc3d::paramOf(const KvGePoint3d& p, const KvGeTol&) const {
     KvGeVector3d v = p - center_;
     double a = std::atan2(v.dotProduct(normal_.crossProduct(ref_)), v.dotProduct(ref_));
@@ -714,10 +694,7 @@ bool KvGeCircArc3d::isPlanar(KvGePlane& plane, const KvGeTol&) const {
 KvGeCurve3d& KvGeCircArc3d::reverseParam() {
     // Same point set run the other way: flip the normal, mirror the angles.
     normal_ = -normal_;
-    double s = -endAng_, e = -startAng_;
-    double shift = s - wrapTwoPi(s);
-    startAng_ = s - shift;
-    endAng_ = e - shift;
+    mirrorAngles(startAng_, endAng_);
     return *this;
 }
 KvGeEntity3d& KvGeCircArc3d::transformBy(const KvGeMatrix3d& m) {
@@ -755,17 +732,8 @@ bool KvGeCircArc3d::intersectWith(const KvGeLinearEnt3d& line, int& num, KvGePoi
     int n = 0;
     if (u.isPerpendicularTo(normal_, tol)) {
         if (!plane.isOn(line.pointOnLine(), tol)) return false;
-        KvGePoint3d b = line.pointOnLine();
-        KvGePoint3d f = b + u * (center_ - b).dotProduct(u);
-        double dist = f.distanceTo(center_);
-        if (dist > radius_ + tol.equalPoint()) return false;
-        if (std::fabs(dist - radius_) <= tol.equalPoint()) {
-            cand[n++] = dist > 0 ? center_ + (f - center_) * (radius_ / dist) : f;
-        } else {
-            double h = std::sqrt(std::max(0.0, radius_ * radius_ - dist * dist));
-            cand[n++] = f - u * h;
-            cand[n++] = f + u * h;
-        }
+        n = lineCircleCandidates(center_, radius_, line.pointOnLine(), u, tol, cand);
+        if (n == 0) return false;
     } else {
         KvGeLine3d carrier(line.pointOnLine(), u);
         KvGePoint3d q;
@@ -821,9 +789,7 @@ KvGeEllipArc3d& KvGeEllipArc3d::set(const KvGePoint3d& c, const KvGeVector3d& ma
     return setAngles(s, e);
 }
 KvGeEllipArc3d& KvGeEllipArc3d::setAngles(double s, double e) {
-    if (e < s) e += kTwoPi * std::ceil((s - e) / kTwoPi);
-    startAng_ = s;
-    endAng_ = e;
+    orderAngles(s, e, startAng_, endAng_);
     return *this;
 }
 KvGePoint3d KvGeEllipArc3d::evalPoint(double t) const {
@@ -842,10 +808,7 @@ bool KvGeEllipArc3d::isPlanar(KvGePlane& plane, const KvGeTol&) const {
 }
 KvGeCurve3d& KvGeEllipArc3d::reverseParam() {
     minor_ = -minor_;
-    double s = -endAng_, e = -startAng_;
-    double shift = s - wrapTwoPi(s);
-    startAng_ = s - shift;
-    endAng_ = e - shift;
+    mirrorAngles(startAng_, endAng_);
     return *this;
 }
 KvGeEntity3d& KvGeEllipArc3d::transformBy(const KvGeMatrix3d& m) {
