@@ -20,14 +20,6 @@ KV_DEFINE_MEMBERS_CREATABLE(KvDbBlockReference, KvDbEntity, 0, 0, 0, L"INSERT", 
 KV_DEFINE_MEMBERS(KvDbProxyEntity, KvDbEntity)
 KV_DEFINE_MEMBERS(KvDbProxyObject, KvDbObject)
 
-// Setter helper: marks the entity modified and stores the value.
-#define KV_SET(member, value) \
-    do {                      \
-        assertWriteEnabled(); \
-        member = value;       \
-    } while (0);              \
-    return Korv::eOk
-
 // ---- entity ------------------------------------------------------------------------
 KvDbEntity::KvDbEntity() = default;
 KvDbEntity::~KvDbEntity() = default;

@@ -50,13 +50,6 @@ void initEntityClasses2() {
 KvDbEntity* newArcFromBulge(const KvGePoint3d& p1, const KvGePoint3d& p2, double bulge);
 } // namespace kvdbi
 
-#define KV_SET(member, value) \
-    do {                      \
-        assertWriteEnabled(); \
-        member = value;       \
-    } while (0);              \
-    return Korv::eOk
-
 namespace {
 const double kTwoPi = 6.283185307179586;
 

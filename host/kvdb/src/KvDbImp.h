@@ -193,6 +193,11 @@ void loadPending(KvDbStub* stub);
 Korv::ErrorStatus eraseOwned(KvDbObjectId id, bool erasing);
 /// True while objects read their fields (no write-open checks).
 extern thread_local int gFiling;
+/// Reads the fields of an object just created for a stored record and attached to
+/// its stub. When reading fails or throws, the object is taken off the stub and
+/// deleted (obj becomes null); the status is returned.
+Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db, const uint8_t* data,
+                                   size_t size);
 
 bool isRegisteredApp(KvDbDatabase* db, const std::wstring& app);
 int compareNoCase(const std::wstring& a, const std::wstring& b);
@@ -266,3 +271,12 @@ struct KvDbDatabaseImp {
     UndoGroup undoOpen;
     std::vector<UndoGroup> undoGroups;
 };
+
+// Setter body for entity classes: marks the entity modified, stores the value
+// and returns eOk.
+#define KV_SET(member, value) \
+    do {                      \
+        assertWriteEnabled(); \
+        member = value;       \
+    } while (0);              \
+    return Korv::eOk
