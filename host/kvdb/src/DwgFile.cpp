@@ -209,24 +209,8 @@ void loadRecord(LoadContext& ctx, KvDbStub* stub) {
         if (obj) {
             attach(db, stub, obj, r);
             obj->state()->xdata = xdata;
-            ++kvdbi::gFiling;
-            kvdbi::ItemFiler f(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, db);
-            f.setInput(r.data, r.dataLen);
-            Korv::ErrorStatus es = Korv::eInternalFailure;
-            try {
-                es = obj->dwgInFields(&f);
-                if (es == Korv::eOk) es = f.filerStatus();
-            } catch (...) {
-                es = Korv::eInternalFailure;
-            }
-            --kvdbi::gFiling;
-            if (es != Korv::eOk) {
-                stub->object = nullptr;
-                obj->state()->stub = nullptr;
-                delete obj;
-                obj = nullptr;
-                reason = es;
-            }
+            Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, r.data, r.dataLen);
+            if (es != Korv::eOk) reason = es;
         }
     }
     if (!obj) {

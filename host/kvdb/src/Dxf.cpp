@@ -221,6 +221,23 @@ struct DxfForm {
     std::function<void(KvDbObject*, KvDbDxfFiler*)> in;
 };
 
+// Circles and arcs share their circle group codes; C is KvDbCircle or KvDbArc.
+template <typename C>
+void writeCircleGroups(const C* c, KvDbDxfFiler* f) {
+    f->writeSubclass(L"AcDbCircle");
+    if (c->thickness() != 0) f->writeDouble(39, c->thickness());
+    f->writePoint3d(10, c->center());
+    f->writeDouble(40, c->radius());
+    if (!c->normal().isEqualTo(KvGeVector3d::kZAxis)) f->writeVector3d(210, c->normal());
+}
+template <typename C>
+void readCircleGroups(C* c, KvDbDxfFiler* f) {
+    c->setCenter(f->getPoint3d(10));
+    c->setRadius(f->getDouble(40));
+    c->setThickness(f->getDouble(39));
+    c->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));
+}
+
 const std::vector<DxfForm>& dxfForms() {
     static const std::vector<DxfForm> forms = {
         {L"LINE", &KvDbLine::desc,
@@ -241,38 +258,22 @@ const std::vector<DxfForm>& dxfForms() {
          }},
         {L"CIRCLE", &KvDbCircle::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
-             auto* c = static_cast<const KvDbCircle*>(o);
-             f->writeSubclass(L"AcDbCircle");
-             if (c->thickness() != 0) f->writeDouble(39, c->thickness());
-             f->writePoint3d(10, c->center());
-             f->writeDouble(40, c->radius());
-             if (!c->normal().isEqualTo(KvGeVector3d::kZAxis)) f->writeVector3d(210, c->normal());
+             writeCircleGroups(static_cast<const KvDbCircle*>(o), f);
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
-             auto* c = static_cast<KvDbCircle*>(o);
-             c->setCenter(f->getPoint3d(10));
-             c->setRadius(f->getDouble(40));
-             c->setThickness(f->getDouble(39));
-             c->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));
+             readCircleGroups(static_cast<KvDbCircle*>(o), f);
          }},
         {L"ARC", &KvDbArc::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* a = static_cast<const KvDbArc*>(o);
-             f->writeSubclass(L"AcDbCircle");
-             if (a->thickness() != 0) f->writeDouble(39, a->thickness());
-             f->writePoint3d(10, a->center());
-             f->writeDouble(40, a->radius());
-             if (!a->normal().isEqualTo(KvGeVector3d::kZAxis)) f->writeVector3d(210, a->normal());
+             writeCircleGroups(a, f);
              f->writeSubclass(L"AcDbArc");
              f->writeDouble(50, a->startAngle() / kRad);
              f->writeDouble(51, a->endAngle() / kRad);
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* a = static_cast<KvDbArc*>(o);
-             a->setCenter(f->getPoint3d(10));
-             a->setRadius(f->getDouble(40));
-             a->setThickness(f->getDouble(39));
-             a->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));
+             readCircleGroups(a, f);
              a->setStartAngle(f->getDouble(50) * kRad);
              a->setEndAngle(f->getDouble(51) * kRad);
          }},
@@ -1348,24 +1349,8 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
                 obj = KvDbObject::cast(cls->create());
                 if (obj) {
                     attachTo(obj);
-                    ++kvdbi::gFiling;
-                    kvdbi::ItemFiler f(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this);
-                    f.setInput(r.data.data(), r.data.size());
-                    Korv::ErrorStatus es = Korv::eInternalFailure;
-                    try {
-                        es = obj->dwgInFields(&f);
-                        if (es == Korv::eOk) es = f.filerStatus();
-                    } catch (...) {
-                        es = Korv::eInternalFailure;
-                    }
-                    --kvdbi::gFiling;
-                    if (es != Korv::eOk) {
-                        stub->object = nullptr;
-                        obj->state()->stub = nullptr;
-                        delete obj;
-                        obj = nullptr;
-                        reason = es;
-                    }
+                    Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, this, r.data.data(), r.data.size());
+                    if (es != Korv::eOk) reason = es;
                 }
             }
             if (!obj) {

@@ -350,3 +350,27 @@ void ItemFiler::forEachId(std::vector<uint8_t>& data, const std::function<void(u
     }
 }
 } // namespace kvdbi
+
+namespace kvdbi {
+Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db, const uint8_t* data,
+                                   size_t size) {
+    ++gFiling;
+    ItemFiler f(KvDb::kFileFiler, ItemFiler::kFile, db);
+    f.setInput(data, size);
+    Korv::ErrorStatus es = Korv::eInternalFailure;
+    try {
+        es = obj->dwgInFields(&f);
+        if (es == Korv::eOk) es = f.filerStatus();
+    } catch (...) {
+        es = Korv::eInternalFailure;
+    }
+    --gFiling;
+    if (es != Korv::eOk) {
+        stub->object = nullptr;
+        obj->state()->stub = nullptr;
+        delete obj;
+        obj = nullptr;
+    }
+    return es;
+}
+}  // namespace kvdbi
