@@ -4,6 +4,7 @@
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
+#include "GeometryTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <kvdb/KvDbDatabase.h>
@@ -20,14 +21,8 @@
 namespace {
 using G = QzDbGeometryUtils;
 using P = QzDbProfileUtils;
-const double kPi = KvGe::kPi;
-
-template <typename T>
-KvArray<T> arr(std::initializer_list<T> v) {
-    KvArray<T> a;
-    for (const T& x : v) a.append(x);
-    return a;
-}
+using geomtest::arr;
+using geomtest::kPi;
 std::unique_ptr<QelGeProfile> profileOf(std::vector<KvGePoint2d> pts) {
     KvArray<KvGePoint2d> p;
     for (auto& q : pts) p.append(q);

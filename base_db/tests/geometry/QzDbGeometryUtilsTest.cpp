@@ -2,6 +2,7 @@
 // and ring equality.
 
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "GeometryTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <qelprofile/QelGeProfile.h>
@@ -13,22 +14,10 @@
 #include <vector>
 
 namespace {
-template <typename T>
-KvArray<T> arr(std::initializer_list<T> v) {
-    KvArray<T> a;
-    for (const T& x : v) a.append(x);
-    return a;
-}
+using geomtest::arr;
+using geomtest::kPi;
+using geomtest::ring;
 using G = QzDbGeometryUtils;
-const double kPi = KvGe::kPi;
-
-QelGeRing* ring(std::vector<KvGePoint2d> pts, std::vector<double> bulges = {}) {
-    KvArray<KvGePoint2d> p;
-    KvArray<double> b;
-    for (auto& q : pts) p.append(q);
-    for (auto v : bulges) b.append(v);
-    return new QelGeRing(p, b);
-}
 KvArray<KvGePoint3d> points(std::vector<KvGePoint3d> v) {
     KvArray<KvGePoint3d> a;
     for (auto& p : v) a.append(p);

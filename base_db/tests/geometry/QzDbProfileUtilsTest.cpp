@@ -1,6 +1,7 @@
 // Profiles from and to point lists, bulges, and operations on whole profiles.
 
 #include "ZevaBaseDb/QzDbProfileUtils.h"
+#include "GeometryTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <kvge/KvGeCircArc2d.h>
@@ -13,22 +14,10 @@
 #include <vector>
 
 namespace {
-template <typename T>
-KvArray<T> arr(std::initializer_list<T> v) {
-    KvArray<T> a;
-    for (const T& x : v) a.append(x);
-    return a;
-}
+using geomtest::arr;
+using geomtest::kPi;
+using geomtest::ring;
 using P = QzDbProfileUtils;
-const double kPi = KvGe::kPi;
-
-QelGeRing* ring(std::vector<KvGePoint2d> pts, std::vector<double> bulges = {}) {
-    KvArray<KvGePoint2d> p;
-    KvArray<double> b;
-    for (auto& q : pts) p.append(q);
-    for (auto v : bulges) b.append(v);
-    return new QelGeRing(p, b);
-}
 
 TEST(QzDbProfileUtils, Bulges) {
     KvGeCircArc2d quarter(KvGePoint2d(1, 0), KvGePoint2d(std::sqrt(0.5), std::sqrt(0.5)), KvGePoint2d(0, 1));
