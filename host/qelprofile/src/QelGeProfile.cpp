@@ -2,6 +2,7 @@
 
 #include <qelprofile/QelGeProfile.h>
 
+#include "OwnedList.h"
 #include "ProfileBoolean.h"
 
 #include <algorithm>
@@ -18,19 +19,13 @@ QelGeProfile& QelGeProfile::operator=(const QelGeProfile& o) {
     return *this;
 }
 QelGeProfile::~QelGeProfile() { removeAllRings(); }
-QelGeRing* QelGeProfile::ringAt(int i) { return i >= 0 && i < rings_.length() ? rings_[i] : nullptr; }
-const QelGeRing* QelGeProfile::ringAt(int i) const { return i >= 0 && i < rings_.length() ? rings_[i] : nullptr; }
-Korv::ErrorStatus QelGeProfile::appendRing(QelGeRing* r) {
-    if (!r) return Korv::eBadInput;
-    rings_.append(r);
-    return Korv::eOk;
-}
+using namespace qelprofile_detail;
+
+QelGeRing* QelGeProfile::ringAt(int i) { return ownedAt<QelGeRing>(rings_, i); }
+const QelGeRing* QelGeProfile::ringAt(int i) const { return ownedAt<QelGeRing>(rings_, i); }
+Korv::ErrorStatus QelGeProfile::appendRing(QelGeRing* r) { return appendOwned(rings_, r); }
 Korv::ErrorStatus QelGeProfile::appendRing(const QelGeRing& r) { return appendRing(r.clone()); }
-Korv::ErrorStatus QelGeProfile::insertRingAt(int i, QelGeRing* r) {
-    if (!r || i < 0 || i > rings_.length()) return Korv::eBadInput;
-    rings_.insertAt(i, r);
-    return Korv::eOk;
-}
+Korv::ErrorStatus QelGeProfile::insertRingAt(int i, QelGeRing* r) { return insertOwnedAt(rings_, i, r); }
 void QelGeProfile::appendRings(const QelGeProfile& o) {
     if (&o == this) {
         QelGeProfile copy(o);
@@ -39,22 +34,9 @@ void QelGeProfile::appendRings(const QelGeProfile& o) {
     }
     for (auto* r : o.rings_) rings_.append(r->clone());
 }
-QelGeRing* QelGeProfile::detachRingAt(int i) {
-    if (i < 0 || i >= rings_.length()) return nullptr;
-    QelGeRing* r = rings_[i];
-    rings_.removeAt(i);
-    return r;
-}
-Korv::ErrorStatus QelGeProfile::removeRingAt(int i) {
-    QelGeRing* r = detachRingAt(i);
-    if (!r) return Korv::eBadInput;
-    delete r;
-    return Korv::eOk;
-}
-void QelGeProfile::removeAllRings() {
-    for (auto* r : rings_) delete r;
-    rings_.removeAll();
-}
+QelGeRing* QelGeProfile::detachRingAt(int i) { return detachOwnedAt<QelGeRing>(rings_, i); }
+Korv::ErrorStatus QelGeProfile::removeRingAt(int i) { return removeOwnedAt<QelGeRing>(rings_, i); }
+void QelGeProfile::removeAllRings() { removeAllOwned(rings_); }
 void QelGeProfile::renumberRings() {
     for (int i = 0; i < rings_.length(); ++i) rings_[i]->setId(i);
 }

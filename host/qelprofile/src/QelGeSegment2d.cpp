@@ -2,6 +2,8 @@
 
 #include <qelprofile/QelGePolyline2d.h>
 
+#include "OwnedList.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -140,6 +142,27 @@ bool QelGeSegment2d::isOn(const KvGePoint2d& p, const KvGeTol& tol) const {
 bool QelGeSegment2d::contains(const KvGePoint2d& a, const KvGePoint2d& b, const KvGeTol& tol) const {
     return isOn(a, tol) && isOn(b, tol);
 }
+namespace {
+// Overlap of two segments on one carrier (line or circle): the up to two
+// distinct ends of each that lie on the other, a's ends first.
+int endsOnEachOther(const QelGeSegment2d& a, const QelGeSegment2d& b, const KvGePoint2d& as,
+                    const KvGePoint2d& ae, const KvGePoint2d& bs, const KvGePoint2d& be, KvGePoint2d& p1,
+                    KvGePoint2d& p2, const KvGeTol& tol) {
+    KvGePoint2d cand[4] = {as, ae, bs, be};
+    KvGePoint2d out[2];
+    int n = 0;
+    for (int i = 0; i < 4 && n < 2; ++i) {
+        const QelGeSegment2d& other = i < 2 ? b : a;
+        if (!other.isOn(cand[i], tol)) continue;
+        if (n == 1 && out[0].isEqualTo(cand[i], tol)) continue;
+        out[n++] = cand[i];
+    }
+    p1 = out[0];
+    p2 = out[1];
+    return n;
+}
+}  // namespace
+
 int QelGeSegment2d::intersectWith(const QelGeSegment2d& o, KvGePoint2d& p1, KvGePoint2d& p2,
                                   const KvGeTol& tol) const {
     if (!curve_ || !o.curve_) return 0;
@@ -150,17 +173,8 @@ int QelGeSegment2d::intersectWith(const QelGeSegment2d& o, KvGePoint2d& p1, KvGe
                 // Overlap of collinear segments: the ends lying on the other one.
                 if (!l1->isColinearTo(*l2, tol) && !(l1->length() <= tol.equalPoint() || l2->length() <= tol.equalPoint()))
                     return 0;
-                KvGePoint2d cand[4] = {l1->startPoint(), l1->endPoint(), l2->startPoint(), l2->endPoint()};
-                KvGePoint2d out[2];
-                for (int i = 0; i < 4 && n < 2; ++i) {
-                    const QelGeSegment2d& other = i < 2 ? o : *this;
-                    if (!other.isOn(cand[i], tol)) continue;
-                    if (n == 1 && out[0].isEqualTo(cand[i], tol)) continue;
-                    out[n++] = cand[i];
-                }
-                p1 = out[0];
-                p2 = out[1];
-                return n;
+                return endsOnEachOther(*this, o, l1->startPoint(), l1->endPoint(), l2->startPoint(),
+                                       l2->endPoint(), p1, p2, tol);
             }
             return l1->intersectWith(*l2, p1, tol) ? 1 : 0;
         }
@@ -176,17 +190,8 @@ int QelGeSegment2d::intersectWith(const QelGeSegment2d& o, KvGePoint2d& p1, KvGe
     if (!a1 || !a2) return 0;
     if (a1->center().isEqualTo(a2->center(), tol) && std::fabs(a1->radius() - a2->radius()) <= tol.equalPoint()) {
         // Same circle: the ends lying on the other arc.
-        KvGePoint2d cand[4] = {a1->startPoint(), a1->endPoint(), a2->startPoint(), a2->endPoint()};
-        KvGePoint2d out[2];
-        for (int i = 0; i < 4 && n < 2; ++i) {
-            const QelGeSegment2d& other = i < 2 ? o : *this;
-            if (!other.isOn(cand[i], tol)) continue;
-            if (n == 1 && out[0].isEqualTo(cand[i], tol)) continue;
-            out[n++] = cand[i];
-        }
-        p1 = out[0];
-        p2 = out[1];
-        return n;
+        return endsOnEachOther(*this, o, a1->startPoint(), a1->endPoint(), a2->startPoint(),
+                               a2->endPoint(), p1, p2, tol);
     }
     a1->intersectWith(*a2, n, p1, p2, tol);
     return n;
@@ -218,38 +223,25 @@ QelGePolyline2d& QelGePolyline2d::operator=(const QelGePolyline2d& o) {
 }
 QelGePolyline2d::~QelGePolyline2d() { removeAllSegments(); }
 QelGeSegment2d* QelGePolyline2d::segmentAt(int i) {
-    return i >= 0 && i < segs_.length() ? segs_[i] : nullptr;
+    return qelprofile_detail::ownedAt<QelGeSegment2d>(segs_, i);
 }
 const QelGeSegment2d* QelGePolyline2d::segmentAt(int i) const {
-    return i >= 0 && i < segs_.length() ? segs_[i] : nullptr;
+    return qelprofile_detail::ownedAt<QelGeSegment2d>(segs_, i);
 }
 Korv::ErrorStatus QelGePolyline2d::appendSegment(QelGeSegment2d* s) {
-    if (!s) return Korv::eBadInput;
-    segs_.append(s);
-    return Korv::eOk;
+    return qelprofile_detail::appendOwned(segs_, s);
 }
 Korv::ErrorStatus QelGePolyline2d::appendSegment(const QelGeSegment2d& s) { return appendSegment(s.clone()); }
 Korv::ErrorStatus QelGePolyline2d::insertSegmentAt(int i, QelGeSegment2d* s) {
-    if (!s || i < 0 || i > segs_.length()) return Korv::eBadInput;
-    segs_.insertAt(i, s);
-    return Korv::eOk;
+    return qelprofile_detail::insertOwnedAt(segs_, i, s);
 }
 Korv::ErrorStatus QelGePolyline2d::removeSegmentAt(int i) {
-    QelGeSegment2d* s = detachSegmentAt(i);
-    if (!s) return Korv::eBadInput;
-    delete s;
-    return Korv::eOk;
+    return qelprofile_detail::removeOwnedAt<QelGeSegment2d>(segs_, i);
 }
 QelGeSegment2d* QelGePolyline2d::detachSegmentAt(int i) {
-    if (i < 0 || i >= segs_.length()) return nullptr;
-    QelGeSegment2d* s = segs_[i];
-    segs_.removeAt(i);
-    return s;
+    return qelprofile_detail::detachOwnedAt<QelGeSegment2d>(segs_, i);
 }
-void QelGePolyline2d::removeAllSegments() {
-    for (auto* s : segs_) delete s;
-    segs_.removeAll();
-}
+void QelGePolyline2d::removeAllSegments() { qelprofile_detail::removeAllOwned(segs_); }
 KvGePoint2d QelGePolyline2d::startPoint() const { return segs_.isEmpty() ? KvGePoint2d() : segs_.first()->startPoint(); }
 KvGePoint2d QelGePolyline2d::endPoint() const { return segs_.isEmpty() ? KvGePoint2d() : segs_.last()->endPoint(); }
 double QelGePolyline2d::length() const {
