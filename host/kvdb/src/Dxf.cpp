@@ -1349,7 +1349,8 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
                 obj = KvDbObject::cast(cls->create());
                 if (obj) {
                     attachTo(obj);
-                    Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, this, r.data.data(), r.data.size());
+                    Korv::ErrorStatus es =
+                        kvdbi::readRecordFields(obj, stub, this, r.data.data(), r.data.size());
                     if (es != Korv::eOk) reason = es;
                 }
             }

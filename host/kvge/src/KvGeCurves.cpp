@@ -255,7 +255,9 @@ KvGeVector3d KvGeCurve3d::tangentAt(double t) const { return centralTangent(*thi
 
 // ================================================================ 2D lines
 KvGeVector2d KvGeLinearEnt2d::direction() const { return d_.normal(); }
-double KvGeLinearEnt2d::paramOf(const KvGePoint2d& p, const KvGeTol&) const { return lineParam(*this, base_, d_, p); }
+double KvGeLinearEnt2d::paramOf(const KvGePoint2d& p, const KvGeTol&) const {
+    return lineParam(*this, base_, d_, p);
+}
 bool KvGeLinearEnt2d::intersectWith(const KvGeLinearEnt2d& o, KvGePoint2d& p, const KvGeTol& tol) const {
     if (d_.isZeroLength(tol) || o.d_.isZeroLength(tol)) return false;
     if (d_.isParallelTo(o.d_, tol)) return false;
@@ -327,11 +329,15 @@ bool KvGeLineSeg2d::isEqualTo(const KvGeEntity2d& other, const KvGeTol& tol) con
     const auto& o = static_cast<const KvGeLineSeg2d&>(other);
     return startPoint().isEqualTo(o.startPoint(), tol) && endPoint().isEqualTo(o.endPoint(), tol);
 }
-void KvGeLineSeg2d::getSplitCurves(double t, KvGeCurve2d*& a, KvGeCurve2d*& b) const { splitSegment(*this, t, a, b); }
+void KvGeLineSeg2d::getSplitCurves(double t, KvGeCurve2d*& a, KvGeCurve2d*& b) const {
+    splitSegment(*this, t, a, b);
+}
 
 // ================================================================ 3D lines
 KvGeVector3d KvGeLinearEnt3d::direction() const { return d_.normal(); }
-double KvGeLinearEnt3d::paramOf(const KvGePoint3d& p, const KvGeTol&) const { return lineParam(*this, base_, d_, p); }
+double KvGeLinearEnt3d::paramOf(const KvGePoint3d& p, const KvGeTol&) const {
+    return lineParam(*this, base_, d_, p);
+}
 // A line lies in every plane that contains it; the one given is the plane
 // whose normal is nearest +Z (the horizontal plane for a horizontal line),
 // or, for a vertical line, the one with the arbitrary-axis normal. Callers
@@ -433,7 +439,9 @@ bool KvGeLineSeg3d::isEqualTo(const KvGeEntity3d& other, const KvGeTol& tol) con
     const auto& o = static_cast<const KvGeLineSeg3d&>(other);
     return startPoint().isEqualTo(o.startPoint(), tol) && endPoint().isEqualTo(o.endPoint(), tol);
 }
-void KvGeLineSeg3d::getSplitCurves(double t, KvGeCurve3d*& a, KvGeCurve3d*& b) const { splitSegment(*this, t, a, b); }
+void KvGeLineSeg3d::getSplitCurves(double t, KvGeCurve3d*& a, KvGeCurve3d*& b) const {
+    splitSegment(*this, t, a, b);
+}
 
 // ================================================================ 2D arcs
 KvGeCircArc2d::KvGeCircArc2d() = default;
@@ -514,7 +522,9 @@ KvGeVector2d KvGeCircArc2d::tangentAt(double t) const {
     KvGeVector2d perp = cw_ ? KvGeVector2d(ref_.y, -ref_.x) : KvGeVector2d(-ref_.y, ref_.x);
     return (ref_ * -std::sin(t) + perp * std::cos(t)) * radius_;
 }
-bool KvGeCircArc2d::containsAngle(double t, double tol) const { return sweepContains(startAng_, endAng_, t, tol); }
+bool KvGeCircArc2d::containsAngle(double t, double tol) const {
+    return sweepContains(startAng_, endAng_, t, tol);
+}
 double KvGeCircArc2d::paramOf(const KvGePoint2d& p, const KvGeTol&) const {
     KvGeVector2d v = p - center_;
     KvGeVector2d perp = cw_ ? KvGeVector2d(ref_.y, -ref_.x) : KvGeVector2d(-ref_.y, ref_.x);
@@ -673,7 +683,9 @@ KvGePoint3d KvGeCircArc3d::evalPoint(double t) const {
 KvGeVector3d KvGeCircArc3d::tangentAt(double t) const {
     return (ref_ * -std::sin(t) + normal_.crossProduct(ref_) * std::cos(t)) * radius_;
 }
-bool KvGeCircArc3d::containsAngle(double t, double tol) const { return sweepContains(startAng_, endAng_, t, tol); }
+bool KvGeCircArc3d::containsAngle(double t, double tol) const {
+    return sweepContains(startAng_, endAng_, t, tol);
+}
 double KvGeCircArc3d::paramOf(const KvGePoint3d& p, const KvGeTol&) const {
     KvGeVector3d v = p - center_;
     double a = std::atan2(v.dotProduct(normal_.crossProduct(ref_)), v.dotProduct(ref_));
