@@ -14,6 +14,21 @@ constexpr Korv::Int16 kSlabVersion = 1;
 
 bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
 
+// Slabs and roof slabs keep the same two fields with the same checks; these
+// store them on the object being changed.
+Korv::ErrorStatus storeOutline(KvDbObject& obj, QelGeProfile& member, const QelGeProfile& outline) {
+    if (!validOutline(outline)) return Korv::eBadInput;
+    obj.assertWriteEnabled();
+    member = outline;
+    return Korv::eOk;
+}
+Korv::ErrorStatus storeThickness(KvDbObject& obj, double& member, double t) {
+    if (!(t > 0) || !std::isfinite(t)) return Korv::eBadInput;
+    obj.assertWriteEnabled();
+    member = t;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus outFields(KvDbDwgFiler* f, const QelGeProfile& outline, double thickness) {
     f->writeInt16(kSlabVersion);
     f->writeDouble(thickness);
@@ -36,18 +51,10 @@ QelDbSlab::QelDbSlab() = default;
 QelDbSlab::~QelDbSlab() = default;
 
 Korv::ErrorStatus QelDbSlab::setOutline(const QelGeProfile& outline) {
-    if (!validOutline(outline)) return Korv::eBadInput;
-    assertWriteEnabled();
-    mOutline = outline;
-    return Korv::eOk;
+    return storeOutline(*this, mOutline, outline);
 }
 
-Korv::ErrorStatus QelDbSlab::setThickness(double t) {
-    if (!(t > 0) || !std::isfinite(t)) return Korv::eBadInput;
-    assertWriteEnabled();
-    mThickness = t;
-    return Korv::eOk;
-}
+Korv::ErrorStatus QelDbSlab::setThickness(double t) { return storeThickness(*this, mThickness, t); }
 
 Korv::ErrorStatus QelDbSlab::bodyLocal(Volumod::Body& body) const {
     return qelarch::extrudeProfile(mOutline, mThickness, body);
@@ -67,18 +74,10 @@ QelDbRoofSlab::QelDbRoofSlab() = default;
 QelDbRoofSlab::~QelDbRoofSlab() = default;
 
 Korv::ErrorStatus QelDbRoofSlab::setOutline(const QelGeProfile& outline) {
-    if (!validOutline(outline)) return Korv::eBadInput;
-    assertWriteEnabled();
-    mOutline = outline;
-    return Korv::eOk;
+    return storeOutline(*this, mOutline, outline);
 }
 
-Korv::ErrorStatus QelDbRoofSlab::setThickness(double t) {
-    if (!(t > 0) || !std::isfinite(t)) return Korv::eBadInput;
-    assertWriteEnabled();
-    mThickness = t;
-    return Korv::eOk;
-}
+Korv::ErrorStatus QelDbRoofSlab::setThickness(double t) { return storeThickness(*this, mThickness, t); }
 
 Korv::ErrorStatus QelDbRoofSlab::bodyLocal(Volumod::Body& body) const {
     return qelarch::extrudeProfile(mOutline, mThickness, body);
