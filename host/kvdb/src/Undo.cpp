@@ -16,7 +16,10 @@ static KvDbDatabaseImp* recordingImp(KvDbObject* obj) {
     return m;
 }
 
-void undoNoteWriteOpen(KvDbObject* obj) {
+// Records the object's state from before the change, once per undo group. An
+// object open for write has its state from before the open; one erased with its
+// owner was never opened: its state is taken now, before the change.
+static void noteStateBeforeChange(KvDbObject* obj) {
     KvDbDatabaseImp* m = recordingImp(obj);
     if (!m) return;
     KvDbStub* s = obj->state()->stub;
@@ -26,6 +29,8 @@ void undoNoteWriteOpen(KvDbObject* obj) {
     e.state = obj->state()->hasCancelSnapshot ? obj->state()->cancelSnapshot : snapshot(obj);
     m->undoOpen.entries.push_back(std::move(e));
 }
+
+void undoNoteWriteOpen(KvDbObject* obj) { noteStateBeforeChange(obj); }
 
 void undoNoteAppended(KvDbObject* obj) {
     KvDbDatabaseImp* m = recordingImp(obj);
@@ -36,18 +41,7 @@ void undoNoteAppended(KvDbObject* obj) {
     m->undoOpen.entries.push_back(std::move(e));
 }
 
-void undoNoteErase(KvDbObject* obj) {
-    KvDbDatabaseImp* m = recordingImp(obj);
-    if (!m) return;
-    KvDbStub* s = obj->state()->stub;
-    if (m->undoOpen.has(s)) return;
-    KvDbDatabaseImp::UndoEntry e;
-    e.stub = s;
-    // An object open for write has its state from before the open; one erased
-    // with its owner was never opened: record it now, before the change.
-    e.state = obj->state()->hasCancelSnapshot ? obj->state()->cancelSnapshot : snapshot(obj);
-    m->undoOpen.entries.push_back(std::move(e));
-}
+void undoNoteErase(KvDbObject* obj) { noteStateBeforeChange(obj); }
 
 } // namespace kvdbi
 
