@@ -149,9 +149,9 @@ void sampleByParam(const Arc& arc, double t0, double t1, int count, KvArray<Pt>&
     }
     for (int k = 0; k < count; ++k) pts.append(arc.evalPoint(t0 + (t1 - t0) * k / (count - 1)));
 }
-}  // namespace
-
-Korv::ErrorStatus QzDbGeometryUtils::getArcSegments(const KvGeCircArc2d& arc, KvArray<KvGePoint2d>& pts, int minCount) {
+// Samples of a circular arc, 2D or 3D.
+template <typename Arc, typename Point>
+Korv::ErrorStatus circArcSegments(const Arc& arc, KvArray<Point>& pts, int minCount) {
     double t0 = arc.paramOf(arc.startPoint()), t1 = arc.paramOf(arc.endPoint());
     // A closed circle: its end point's parameter is its start's.
     if (arc.isClosed()) t1 = t0;
@@ -161,15 +161,13 @@ Korv::ErrorStatus QzDbGeometryUtils::getArcSegments(const KvGeCircArc2d& arc, Kv
     sampleByParam(arc, t0, t1, sampleCount(turns, minCount), pts);
     return Korv::eOk;
 }
+}  // namespace
+
+Korv::ErrorStatus QzDbGeometryUtils::getArcSegments(const KvGeCircArc2d& arc, KvArray<KvGePoint2d>& pts, int minCount) {
+    return circArcSegments(arc, pts, minCount);
+}
 Korv::ErrorStatus QzDbGeometryUtils::getArcSegments(const KvGeCircArc3d& arc, KvArray<KvGePoint3d>& pts, int minCount) {
-    double t0 = arc.paramOf(arc.startPoint()), t1 = arc.paramOf(arc.endPoint());
-    // A closed circle: its end point's parameter is its start's.
-    if (arc.isClosed()) t1 = t0;
-    double L = t0 == t1 ? KvGe::kTwoPi * arc.radius() : arc.length(t0, t1);
-    if (t0 == t1) t1 = t0 + KvGe::kTwoPi;
-    double turns = arc.radius() > 0 ? L / (KvGe::kTwoPi * arc.radius()) : 0.0;
-    sampleByParam(arc, t0, t1, sampleCount(turns, minCount), pts);
-    return Korv::eOk;
+    return circArcSegments(arc, pts, minCount);
 }
 Korv::ErrorStatus QzDbGeometryUtils::getArcSegments(const KvGeEllipArc3d& arc, KvArray<KvGePoint3d>& pts, int minCount) {
     double t0 = arc.startAng(), t1 = arc.endAng();
