@@ -1,8 +1,12 @@
 // Bounds-checked handling of the owning pointer lists of profiles (rings) and
-// chains (segments). The list owns what it holds; detaching hands ownership back.
+// chains (segments), and the extents over such a list. The list owns what it
+// holds; detaching hands ownership back.
 #pragma once
 
 #include <kvbase/ErrorStatus.h>
+#include <kvge/KvGePoint2d.h>
+
+#include <algorithm>
 
 namespace qelprofile_detail {
 
@@ -40,6 +44,28 @@ template <typename List>
 void removeAllOwned(List& list) {
     for (auto* item : list) delete item;
     list.removeAll();
+}
+
+// Box around the extents of the items that are not skipped; (0,0)-(0,0) when
+// none is left.
+template <typename List, typename Skip>
+void extentsOfAll(const List& list, Skip skip, KvGePoint2d& lo, KvGePoint2d& hi) {
+    lo.set(0, 0);
+    hi.set(0, 0);
+    bool first = true;
+    for (auto* item : list) {
+        if (skip(*item)) continue;
+        KvGePoint2d a, b;
+        item->getExtents(a, b);
+        if (first) {
+            lo = a;
+            hi = b;
+            first = false;
+        } else {
+            lo.set(std::min(lo.x, a.x), std::min(lo.y, a.y));
+            hi.set(std::max(hi.x, b.x), std::max(hi.y, b.y));
+        }
+    }
 }
 
 }  // namespace qelprofile_detail

@@ -58,22 +58,7 @@ KvGePoint2d QelGeProfile::centroid() const {
     return {x / A, y / A};
 }
 void QelGeProfile::getExtents(KvGePoint2d& lo, KvGePoint2d& hi) const {
-    lo.set(0, 0);
-    hi.set(0, 0);
-    bool first = true;
-    for (auto* r : rings_) {
-        if (r->numSegments() == 0) continue;
-        KvGePoint2d a, b;
-        r->getExtents(a, b);
-        if (first) {
-            lo = a;
-            hi = b;
-            first = false;
-        } else {
-            lo.set(std::min(lo.x, a.x), std::min(lo.y, a.y));
-            hi.set(std::max(hi.x, b.x), std::max(hi.y, b.y));
-        }
-    }
+    extentsOfAll(rings_, [](const QelGeRing& r) { return r.numSegments() == 0; }, lo, hi);
 }
 bool QelGeProfile::isValid(const KvGeTol& tol) const {
     if (rings_.isEmpty()) return false;

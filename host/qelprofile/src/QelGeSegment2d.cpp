@@ -250,22 +250,7 @@ double QelGePolyline2d::length() const {
     return l;
 }
 void QelGePolyline2d::getExtents(KvGePoint2d& lo, KvGePoint2d& hi) const {
-    lo.set(0, 0);
-    hi.set(0, 0);
-    bool first = true;
-    for (auto* s : segs_) {
-        if (s->isEmpty()) continue;
-        KvGePoint2d a, b;
-        s->getExtents(a, b);
-        if (first) {
-            lo = a;
-            hi = b;
-            first = false;
-        } else {
-            lo.set(std::min(lo.x, a.x), std::min(lo.y, a.y));
-            hi.set(std::max(hi.x, b.x), std::max(hi.y, b.y));
-        }
-    }
+    qelprofile_detail::extentsOfAll(segs_, [](const QelGeSegment2d& s) { return s.isEmpty(); }, lo, hi);
 }
 void QelGePolyline2d::getVertices(KvArray<KvGePoint2d>& pts, KvArray<double>& bulges) const {
     pts.removeAll();
