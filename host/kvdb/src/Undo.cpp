@@ -126,6 +126,16 @@ static void resolveRestoredXrefs(KvDbDatabase* db, const KvDbDatabaseImp::UndoGr
     }
 }
 
+// Takes the last group off the stack and undoes it, with nothing recorded meanwhile.
+static void undoLastGroup(KvDbDatabase* db, KvDbDatabaseImp* imp) {
+    KvDbDatabaseImp::UndoGroup g = std::move(imp->undoGroups.back());
+    imp->undoGroups.pop_back();
+    imp->undoing = true;
+    undoGroup(g);
+    resolveRestoredXrefs(db, g);
+    imp->undoing = false;
+}
+
 static bool groupBusy(const KvDbDatabaseImp::UndoGroup& g) {
     for (const auto& e : g.entries)
         if (e.stub && e.stub->object && e.stub->object->state()->writeOpen) return true;
@@ -147,12 +157,7 @@ Korv::ErrorStatus KvDbDatabase::undo(int count, int* undone) {
             es = Korv::eAlreadyWriteOpen;
             break;
         }
-        KvDbDatabaseImp::UndoGroup g = std::move(gs.back());
-        gs.pop_back();
-        mImp->undoing = true;
-        undoGroup(g);
-        resolveRestoredXrefs(this, g);
-        mImp->undoing = false;
+        undoLastGroup(this, mImp.get());
         ++done;
     }
     if (undone) *undone = done;
@@ -174,12 +179,7 @@ Korv::ErrorStatus KvDbDatabase::undoBack(int* undone) {
             if (undone) *undone = done;
             return Korv::eAlreadyWriteOpen;
         }
-        KvDbDatabaseImp::UndoGroup g = std::move(gs.back());
-        gs.pop_back();
-        mImp->undoing = true;
-        undoGroup(g);
-        resolveRestoredXrefs(this, g);
-        mImp->undoing = false;
+        undoLastGroup(this, mImp.get());
         ++done;
     }
     if (undone) *undone = done;
