@@ -238,6 +238,23 @@ void readCircleGroups(C* c, KvDbDxfFiler* f) {
     c->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));
 }
 
+// 3D faces and 2D solids file their four corners under codes 10 to 13; a corner
+// that is missing on reading takes the third one (code 12).
+template <typename E>
+void writeCorners(const E* e, Korv::ErrorStatus (E::*get)(int, KvGePoint3d&) const, const wchar_t* subclass,
+                  KvDbDxfFiler* f) {
+    f->writeSubclass(subclass);
+    for (int i = 0; i < 4; ++i) {
+        KvGePoint3d p;
+        (e->*get)(i, p);
+        f->writePoint3d(10 + i, p);
+    }
+}
+template <typename E>
+void readCorners(E* e, Korv::ErrorStatus (E::*set)(int, const KvGePoint3d&), KvDbDxfFiler* f) {
+    for (int i = 0; i < 4; ++i) (e->*set)(i, f->getPoint3d(10 + i, f->getPoint3d(12)));
+}
+
 const std::vector<DxfForm>& dxfForms() {
     static const std::vector<DxfForm> forms = {
         {L"LINE", &KvDbLine::desc,
@@ -396,31 +413,17 @@ const std::vector<DxfForm>& dxfForms() {
          }},
         {L"3DFACE", &KvDbFace::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
-             auto* fc = static_cast<const KvDbFace*>(o);
-             f->writeSubclass(L"AcDbFace");
-             for (int i = 0; i < 4; ++i) {
-                 KvGePoint3d p;
-                 fc->getVertexAt(i, p);
-                 f->writePoint3d(10 + i, p);
-             }
+             writeCorners(static_cast<const KvDbFace*>(o), &KvDbFace::getVertexAt, L"AcDbFace", f);
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
-             auto* fc = static_cast<KvDbFace*>(o);
-             for (int i = 0; i < 4; ++i) fc->setVertexAt(i, f->getPoint3d(10 + i, f->getPoint3d(12)));
+             readCorners(static_cast<KvDbFace*>(o), &KvDbFace::setVertexAt, f);
          }},
         {L"SOLID", &KvDbSolid::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
-             auto* s = static_cast<const KvDbSolid*>(o);
-             f->writeSubclass(L"AcDbTrace");
-             for (int i = 0; i < 4; ++i) {
-                 KvGePoint3d p;
-                 s->getPointAt(i, p);
-                 f->writePoint3d(10 + i, p);
-             }
+             writeCorners(static_cast<const KvDbSolid*>(o), &KvDbSolid::getPointAt, L"AcDbTrace", f);
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
-             auto* s = static_cast<KvDbSolid*>(o);
-             for (int i = 0; i < 4; ++i) s->setPointAt(i, f->getPoint3d(10 + i, f->getPoint3d(12)));
+             readCorners(static_cast<KvDbSolid*>(o), &KvDbSolid::setPointAt, f);
          }},
     };
     return forms;
