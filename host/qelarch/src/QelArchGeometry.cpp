@@ -184,3 +184,13 @@ void QelStreamSolid::streamWcs(const Volumod::Body& body, QelStreamColorToPropsM
         // A refused union keeps what was collected before (keep-inputs).
     }
 }
+
+namespace qelarch {
+Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest) {
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (version < 1 || version > newest) return Korv::eNewerVersion;
+    return Korv::eOk;
+}
+} // namespace qelarch

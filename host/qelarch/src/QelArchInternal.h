@@ -2,9 +2,11 @@
 // Helpers shared by the building objects' sources.
 #include <vector>
 
+#include "kvbase/ErrorStatus.h"
 #include "kvge/KvGePoint2d.h"
 #include "volumod/Body.h"
 
+class KvDbDwgFiler;
 class QelGeRing;
 
 namespace qelarch {
@@ -14,4 +16,7 @@ void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, int
 std::vector<KvGePoint2d> ringPolygon(const QelGeRing& ring, int chordsPerTurn);
 /// The prism of a polygon from z0 up by height.
 Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height);
+/// Reads the version that opens an object's own fields: the filer's error when
+/// reading fails, eNewerVersion when it is below 1 or above newest, else eOk.
+Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest);
 } // namespace qelarch

@@ -5,6 +5,7 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelarch/QelArchGeometry.h"
+#include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbMassElem, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbMassGroup, QelDbGeo, 0, 0, 0, nullptr, nullptr)
@@ -92,10 +93,8 @@ Korv::ErrorStatus QelDbMassElem::dwgOutFields(KvDbDwgFiler* f) const {
 Korv::ErrorStatus QelDbMassElem::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
     if (es != Korv::eOk) return es;
-    Korv::Int16 version = 0, shape = 0;
-    f->readInt16(&version);
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if (version < 1 || version > kElemVersion) return Korv::eNewerVersion;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kElemVersion); ves != Korv::eOk) return ves;
+    Korv::Int16 shape = 0;
     f->readInt16(&shape);
     mShape = shape;
     f->readDouble(&mW);
@@ -181,10 +180,7 @@ Korv::ErrorStatus QelDbMassGroup::dwgOutFields(KvDbDwgFiler* f) const {
 Korv::ErrorStatus QelDbMassGroup::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
     if (es != Korv::eOk) return es;
-    Korv::Int16 version = 0;
-    f->readInt16(&version);
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if (version < 1 || version > kGroupVersion) return Korv::eNewerVersion;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kGroupVersion); ves != Korv::eOk) return ves;
     Korv::Int32 n = 0;
     f->readInt32(&n);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();

@@ -5,6 +5,7 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelarch/QelArchGeometry.h"
+#include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbProfileDef, QelDbDictRecord, 0, 0, 0, nullptr, nullptr)
 
@@ -32,10 +33,7 @@ Korv::ErrorStatus QelDbProfileDef::dwgOutFields(KvDbDwgFiler* f) const {
 Korv::ErrorStatus QelDbProfileDef::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(f);
     if (es != Korv::eOk) return es;
-    Korv::Int16 version = 0;
-    f->readInt16(&version);
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if (version < 1 || version > kDefVersion) return Korv::eNewerVersion;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kDefVersion); ves != Korv::eOk) return ves;
     qelarch::readProfile(f, mProfile);
     return f->filerStatus();
 }

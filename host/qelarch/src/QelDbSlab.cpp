@@ -5,6 +5,7 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelarch/QelArchGeometry.h"
+#include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbSlab, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbRoofSlab, QelDbGeo, 0, 0, 0, nullptr, nullptr)
@@ -37,10 +38,7 @@ Korv::ErrorStatus outFields(KvDbDwgFiler* f, const QelGeProfile& outline, double
 }
 
 Korv::ErrorStatus inFields(KvDbDwgFiler* f, QelGeProfile& outline, double& thickness) {
-    Korv::Int16 version = 0;
-    f->readInt16(&version);
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if (version < 1 || version > kSlabVersion) return Korv::eNewerVersion;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kSlabVersion); ves != Korv::eOk) return ves;
     f->readDouble(&thickness);
     qelarch::readProfile(f, outline);
     return f->filerStatus();

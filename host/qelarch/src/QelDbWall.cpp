@@ -175,10 +175,7 @@ Korv::ErrorStatus QelDbWall::dwgOutFields(KvDbDwgFiler* f) const {
 Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
     if (es != Korv::eOk) return es;
-    Korv::Int16 version = 0;
-    f->readInt16(&version);
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if (version < 1 || version > kWallVersion) return Korv::eNewerVersion;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kWallVersion); ves != Korv::eOk) return ves;
     f->readPoint3d(&mStart);
     f->readPoint3d(&mEnd);
     f->readDouble(&mBulge);
@@ -266,10 +263,7 @@ Korv::ErrorStatus QelDbOpening::dwgOutFields(KvDbDwgFiler* f) const {
 Korv::ErrorStatus QelDbOpening::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbOpeningBase::dwgInFields(f);
     if (es != Korv::eOk) return es;
-    Korv::Int16 version = 0;
-    f->readInt16(&version);
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if (version < 1 || version > kOpeningVersion) return Korv::eNewerVersion;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kOpeningVersion); ves != Korv::eOk) return ves;
     f->readDouble(&mWidth);
     f->readDouble(&mHeight);
     f->readDouble(&mOffset);
