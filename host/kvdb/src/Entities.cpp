@@ -24,21 +24,18 @@ KV_DEFINE_MEMBERS(KvDbProxyObject, KvDbObject)
 KvDbEntity::KvDbEntity() = default;
 KvDbEntity::~KvDbEntity() = default;
 
-std::wstring KvDbEntity::layer() const {
-    KvDbStub* s = mLayer.stub();
+// Name of the symbol-table record an entity refers to; empty when there is none.
+static std::wstring recordName(KvDbObjectId id) {
+    KvDbStub* s = id.stub();
     if (!s) return L"";
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
     return r ? r->name() : L"";
 }
 
-std::wstring KvDbEntity::linetype() const {
-    KvDbStub* s = mLinetype.stub();
-    if (!s) return L"";
-    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
-    KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
-    return r ? r->name() : L"";
-}
+std::wstring KvDbEntity::layer() const { return recordName(mLayer); }
+
+std::wstring KvDbEntity::linetype() const { return recordName(mLinetype); }
 
 static Korv::ErrorStatus lookUp(KvDbDatabase* db, KvDbObjectId tableId, const wchar_t* name, KvDbObjectId& id) {
     KvDbStub* s = tableId.stub();
@@ -46,12 +43,18 @@ static Korv::ErrorStatus lookUp(KvDbDatabase* db, KvDbObjectId tableId, const wc
     KvDbSymbolTable* t = KvDbSymbolTable::cast(s->object);
     return t ? t->getAt(name, id) : Korv::eKeyAbsent;
 }
+// The record of that name in one table of the entity's database, or of the
+// working database while the entity is in none.
+static Korv::ErrorStatus lookUpFor(const KvDbEntity* e, KvDbObjectId (KvDbDatabase::*table)() const,
+                                   const wchar_t* name, KvDbObjectId& id) {
+    KvDbDatabase* db = e->database();
+    if (!db) db = kvdbHostApplicationServices()->workingDatabase();
+    return lookUp(db, db ? (db->*table)() : KvDbObjectId(), name, id);
+}
 
 Korv::ErrorStatus KvDbEntity::setLayer(const wchar_t* name, bool) {
-    KvDbDatabase* db = database();
-    if (!db) db = kvdbHostApplicationServices()->workingDatabase();
     KvDbObjectId id;
-    Korv::ErrorStatus es = lookUp(db, db ? db->layerTableId() : KvDbObjectId(), name, id);
+    Korv::ErrorStatus es = lookUpFor(this, &KvDbDatabase::layerTableId, name, id);
     if (es != Korv::eOk) return es;
     KV_SET(mLayer, id);
 }
@@ -62,10 +65,8 @@ Korv::ErrorStatus KvDbEntity::setColorIndex(int index, bool) {
 }
 Korv::ErrorStatus KvDbEntity::setLinetype(KvDbObjectId id, bool) { KV_SET(mLinetype, id); }
 Korv::ErrorStatus KvDbEntity::setLinetype(const wchar_t* name, bool) {
-    KvDbDatabase* db = database();
-    if (!db) db = kvdbHostApplicationServices()->workingDatabase();
     KvDbObjectId id;
-    Korv::ErrorStatus es = lookUp(db, db ? db->linetypeTableId() : KvDbObjectId(), name, id);
+    Korv::ErrorStatus es = lookUpFor(this, &KvDbDatabase::linetypeTableId, name, id);
     if (es != Korv::eOk) return es;
     KV_SET(mLinetype, id);
 }
