@@ -517,9 +517,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     Korv::ErrorStatus failed = Korv::eOk;
     for (KvDbStub* s : live) {
         KvDbObject* o = s->object;
-        const KvDbProxyData* proxy = nullptr;
-        if (auto* p = KvDbProxyObject::cast(o)) proxy = &p->proxyData();
-        else if (auto* pe = KvDbProxyEntity::cast(o)) proxy = &pe->proxyData();
+        const KvDbProxyData* proxy = kvdbi::proxyDataOf(o);
         std::wstring cname = o->filedClassName();
         auto ci = classIndex.find(cname);
         if (ci == classIndex.end()) {

@@ -474,6 +474,20 @@ std::wstring upper(std::wstring s) {
     return s;
 }
 
+// The records of a table that are still there, in table order.
+std::vector<KvDbSymbolTableRecord*> liveRecords(KvDbSymbolTable* t) {
+    std::vector<KvDbSymbolTableRecord*> recs;
+    KvDbSymbolTableIterator* it = nullptr;
+    t->newIterator(it);
+    for (; it && !it->done(); it->step()) {
+        KvDbObjectId id;
+        it->getRecordId(id);
+        if (auto* r = KvDbSymbolTableRecord::cast(live(id))) recs.push_back(r);
+    }
+    delete it;
+    return recs;
+}
+
 struct DxfWriter {
     KvDbDatabase* db;
     KvDbDxfFiler f;
@@ -496,9 +510,7 @@ struct DxfWriter {
         if (kvdbi::formOf(o)) return kvdbi::formOf(o)->type;
         if (KvDbDictionary::cast(o)) return L"DICTIONARY";
         if (KvDbXrecord::cast(o)) return L"XRECORD";
-        const KvDbProxyData* proxy = nullptr;
-        if (auto* p = KvDbProxyObject::cast(o)) proxy = &p->proxyData();
-        else if (auto* pe = KvDbProxyEntity::cast(o)) proxy = &pe->proxyData();
+        const KvDbProxyData* proxy = kvdbi::proxyDataOf(o);
         std::wstring cname = o->filedClassName();
         std::wstring type = L"KVDB_" + upper(cname);
         CustomClass c;
@@ -541,8 +553,7 @@ struct DxfWriter {
     // Our own subclass: the filed data and extended data of the object.
     bool filed(const KvDbObject* o) {
         std::vector<uint8_t> data;
-        if (auto* p = KvDbProxyObject::cast(o)) data = p->proxyData().data;
-        else if (auto* pe = KvDbProxyEntity::cast(o)) data = pe->proxyData().data;
+        if (const KvDbProxyData* proxy = kvdbi::proxyDataOf(o)) data = proxy->data;
         else {
             ++kvdbi::gFiling;
             kvdbi::ItemFiler w(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, db);
@@ -656,15 +667,7 @@ struct DxfWriter {
         for (const TableKind& k : kTables) {
             KvDbSymbolTable* t = KvDbSymbolTable::cast(live(m->*k.id));
             if (!t) continue;
-            std::vector<KvDbSymbolTableRecord*> recs;
-            KvDbSymbolTableIterator* it = nullptr;
-            t->newIterator(it);
-            for (; it && !it->done(); it->step()) {
-                KvDbObjectId id;
-                it->getRecordId(id);
-                if (auto* r = KvDbSymbolTableRecord::cast(live(id))) recs.push_back(r);
-            }
-            delete it;
+            std::vector<KvDbSymbolTableRecord*> recs = liveRecords(t);
             f.writeItem(0, L"TABLE");
             f.writeItem(2, k.name);
             f.writeItem(5, kv::fromUtf8(hexOf(t->handle().value())));
@@ -820,15 +823,7 @@ struct R12Writer {
     void table(const wchar_t* name, KvDbObjectId tableId, Fn record) {
         KvDbSymbolTable* t = KvDbSymbolTable::cast(live(tableId));
         if (!t) return;
-        std::vector<KvDbSymbolTableRecord*> recs;
-        KvDbSymbolTableIterator* it = nullptr;
-        t->newIterator(it);
-        for (; it && !it->done(); it->step()) {
-            KvDbObjectId id;
-            it->getRecordId(id);
-            if (auto* r = KvDbSymbolTableRecord::cast(live(id))) recs.push_back(r);
-        }
-        delete it;
+        std::vector<KvDbSymbolTableRecord*> recs = liveRecords(t);
         f.writeItem(0, L"TABLE");
         f.writeItem(2, name);
         f.writeInt(70, static_cast<long long>(recs.size()));

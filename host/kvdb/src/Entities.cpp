@@ -713,6 +713,12 @@ static Korv::ErrorStatus proxyIn(KvDbDwgFiler* f, KvDbProxyData& d) {
     return f->filerStatus();
 }
 
+const KvDbProxyData* kvdbi::proxyDataOf(const KvDbObject* o) {
+    if (auto* p = KvDbProxyObject::cast(o)) return &p->proxyData();
+    if (auto* pe = KvDbProxyEntity::cast(o)) return &pe->proxyData();
+    return nullptr;
+}
+
 KvDbProxyObject::KvDbProxyObject() = default;
 KvDbProxyObject::~KvDbProxyObject() = default;
 Korv::ErrorStatus KvDbProxyObject::dwgOutFields(KvDbDwgFiler* f) const { return proxyOut(f, mData); }

@@ -12,6 +12,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbObject.h"
+#include "kvdb/KvDbProxy.h"
 #include "kvdb/KvDbSummaryInfo.h"
 #include "kvdb/KvDbHostHooks.h"
 
@@ -209,6 +210,9 @@ Korv::ErrorStatus writeOpenGuard(KvDbDatabase* db);
 void buildDefaultDrawing(KvDbDatabase* db);
 /// Resolves the references of a database just read (nested reads included).
 void resolveAfterRead(KvDbDatabase* db);
+
+// The kept data of a proxy object or proxy entity; null for any other object.
+const KvDbProxyData* proxyDataOf(const KvDbObject* o);
 
 } // namespace kvdbi
 
