@@ -20,17 +20,7 @@ namespace {
 using G = QzDbGeometryUtils;
 
 // A copy of the entity (same class, same filed state), not in a drawing; null on failure.
-KvDbEntity* cloneEntity(const KvDbEntity* e) {
-    KvRxObject* o = e->clone();
-    if (!o && e->isA()) {
-        o = e->isA()->create();
-        if (o && static_cast<KvDbObject*>(o)->copyFrom(e) != Korv::eOk) {
-            delete o;
-            o = nullptr;
-        }
-    }
-    return o ? KvDbEntity::cast(o) : nullptr;
-}
+KvDbEntity* cloneEntity(const KvDbEntity* e) { return KvDbEntity::cast(e->clone()); }
 
 // The common entity properties (layer, colour, linetype, scale, weight, visibility).
 void copyProperties(KvDbEntity* to, const KvDbEntity* from) {

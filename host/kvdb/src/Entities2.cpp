@@ -1034,9 +1034,7 @@ Korv::ErrorStatus KvDbDimension::explode(KvArray<void*>& out) const {
         for (const KvDbObjectId& id : ids) {
             KvDbEntity* e = nullptr;
             if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
-            KvDbEntity* c = e->isA() ? KvDbEntity::cast(e->isA()->create()) : nullptr;
-            if (c && c->copyFrom(e) == Korv::eOk) out.append(c);
-            else delete c;
+            if (KvDbEntity* c = KvDbEntity::cast(e->clone())) out.append(c);
             e->close();
         }
         return Korv::eOk;

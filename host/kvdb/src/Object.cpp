@@ -470,6 +470,16 @@ Korv::ErrorStatus KvDbObject::copyFrom(const KvRxObject* other) {
     return es != Korv::eOk ? es : in.filerStatus();
 }
 
+KvRxObject* KvDbObject::clone() const {
+    KvRxObject* o = isA() ? isA()->create() : nullptr;
+    auto* copy = KvDbObject::cast(o);
+    if (!copy || copy->copyFrom(this) != Korv::eOk) {
+        delete o;
+        return nullptr;
+    }
+    return copy;
+}
+
 // ---- opening ---------------------------------------------------------------------------
 Korv::ErrorStatus kvdbOpenObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased) {
     obj = nullptr;

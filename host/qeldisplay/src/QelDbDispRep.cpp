@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbHostHooks.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
@@ -139,6 +140,7 @@ void initDisplayClasses() {
     QelDbDispRepConfig::rxInit();
     kvrxBuildClassHierarchy();
     QelStreamKorv::setDispRepHook(&QelDispRepManager::drawThroughDispRep);
+    kvdb::setExplodeHook(&explodeThroughDisplay);
 }
 
 } // namespace qeldisplay

@@ -154,6 +154,9 @@ public:
     virtual Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer);
     /// Copies the filed state of another object of the same class.
     Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    /// A new object of the same class with the same filed state, not in a drawing
+    /// (the caller owns it); null when the class cannot be created or copied.
+    KvRxObject* clone() const override;
 
     // ---- hooks for subclasses -------------------------------------------------
     virtual Korv::ErrorStatus subErase(bool erasing);

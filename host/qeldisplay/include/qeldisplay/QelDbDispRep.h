@@ -61,4 +61,8 @@ struct DispRepClassEntry {
 KV_EXPORT std::vector<DispRepClassEntry> registeredDispRepClasses();
 /// Registers the display classes (idempotent; runs when the library is loaded).
 KV_EXPORT void initDisplayClasses();
+/// The host's explode of framework objects (installed with the display classes):
+/// appends what the object's display draws as new entities not in a drawing;
+/// 2 (not applicable) for other entities or when the display draws nothing.
+KV_EXPORT Korv::ErrorStatus explodeThroughDisplay(const KvDbEntity* entity, KvArray<void*>& pieces);
 } // namespace qeldisplay
