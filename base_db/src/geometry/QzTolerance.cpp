@@ -13,20 +13,16 @@
 #if ZEVA_GEOM_HAVE_KVDB
 #include <kvdb/KvDbDatabase.h>
 #include <kvdb/KvDbHostApplicationServices.h>
+#include <qelbase/QelUnit.h>
 #endif
 
 namespace qzgeom {
 double metresToDrawingUnits(const KvDbDatabase* db) {
 #if ZEVA_GEOM_HAVE_KVDB
     if (!db) return 1.0;
-    switch (db->insunits()) {
-        case 1: return 1.0 / 0.0254;  // inch
-        case 2: return 1.0 / 0.3048;  // foot
-        case 4: return 1000.0;        // millimetre
-        case 5: return 100.0;         // centimetre
-        case 14: return 10.0;         // decimetre
-        default: return 1.0;          // metre, or no unit
-    }
+    // A drawing without a length unit counts as metres.
+    double f = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(db));
+    return f > 0.0 ? f : 1.0;
 #else
     (void)db;
     return 1.0;

@@ -5,24 +5,11 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvwin/modules.h"
+#include "qelbase/QelUnit.h"
 
 namespace zeva::settings {
 
 namespace {
-
-// The drawing's linear unit as the framework's unit code, from the drawing's
-// insertion units; 0 when they name no length unit the framework knows.
-int unitOfInsunits(int insunits) {
-    switch (insunits) {
-    case 1: return kUnitInch;
-    case 2: return kUnitFoot;
-    case 4: return kUnitMillimetre;
-    case 5: return kUnitCentimetre;
-    case 6: return kUnitMetre;
-    case 14: return kUnitDecimetre;
-    default: return 0;
-    }
-}
 
 // Lengths in tenths of a millimetre: whole numbers, so that ratios such as
 // foot to inch come out exact.
@@ -48,7 +35,7 @@ DrawingUnits currentDrawingUnits() {
     if (!db) return u;
     KvAxDocLock lock(db, KvAxDocLock::kNormal);
     u.measurement = db->measurement() == KvDb::kEnglish ? 0 : 1;
-    if (int unit = unitOfInsunits(db->insunits())) u.linearUnit = unit;
+    if (int unit = QelUnit::linearUnitOf(db)) u.linearUnit = unit;
     return u;
 }
 

@@ -4,6 +4,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelUnit.h"
 
 const wchar_t* QzDbUtils::qzAppName() { return L"ZintarelXData"; }
 
@@ -47,26 +48,14 @@ Korv::ErrorStatus QzDbUtils::registerQZApp(KvDbDatabase* db) {
 }
 
 int QzDbUtils::dwgUnitCode(KvDbDatabase* db) {
-    if (!db) return 2;
-    switch (db->insunits()) {
-    case 1: return 31;  // inch
-    case 2: return 30;  // foot
-    case 4: return 25;  // millimetre
-    case 5: return 24;  // centimetre
-    case 14: return 23; // decimetre
-    default: return 2;  // metre, and every unit without a framework code
-    }
+    // Metres for a missing drawing and for every unit without a framework code.
+    int unit = QelUnit::linearUnitOf(db);
+    return unit != QelUnit::kNoUnit ? unit : QelUnit::kMeter;
 }
 
 void QzDbUtils::transfFromMetersInDWGUnit(double& length) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (!db) return;
-    switch (dwgUnitCode(db)) {
-    case 23: length *= 10.0; break;
-    case 24: length *= 100.0; break;
-    case 25: length *= 1000.0; break;
-    case 30: length /= 0.3048; break;
-    case 31: length /= 0.0254; break;
-    default: break;
-    }
+    double unitsPerMeter = QelUnit::unitsPerMeter(dwgUnitCode(db));
+    if (unitsPerMeter > 0.0) length *= unitsPerMeter;
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The framework's built-in units and the linear unit of a drawing.
+#include "kvbase/export.h"
+
+class KvDbDatabase;
+
+namespace QelUnit {
+
+enum BuiltinUnits {
+    kNoUnit = 0,
+    kMeter = 2,
+    kDecimeter = 23,
+    kCentimeter = 24,
+    kMillimeter = 25,
+    kFoot = 30,
+    kInch = 31,
+};
+
+/// The drawing's linear unit as a built-in unit code, taken from its insertion
+/// units; kNoUnit for a null drawing or insertion units that name no length unit
+/// the framework knows.
+KV_EXPORT int linearUnitOf(const KvDbDatabase* db);
+
+/// How many of the unit make one metre (1000 for millimetres); 0 for kNoUnit and
+/// codes that are not length units.
+KV_EXPORT double unitsPerMeter(int unitCode);
+
+} // namespace QelUnit
