@@ -54,6 +54,7 @@ const wchar_t* korvErrorStatusText(ErrorStatus es) {
     case eNotSupported: return L"not supported";
     case eWrongFileFormat: return L"not a drawing file";
     case eAccessDenied: return L"access denied";
+    case eIsDirectory: return L"is a directory";
     case eInternalFailure: return L"internal failure";
     default: return L"error";
     }

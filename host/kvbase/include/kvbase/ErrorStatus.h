@@ -55,6 +55,7 @@ enum ErrorStatus : int {
     eFileCorrupt = 358,
     eWrongFileFormat = 364,
     eAccessDenied = 409,
+    eIsDirectory = 411,
     eKeyOrClassMissing = 506,
     eInternalFailure = 20033,
 };
