@@ -8,17 +8,15 @@
 
 #include "kvbase/strings.h"
 #include "kvdb/kvdb.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
 const int kObjects = 10000;
 
 std::wstring tempFile(const char* name) {
-    static std::string folder = [] {
-        char tmpl[] = "/tmp/kvdbdxfbench-XXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
-    return L"Z:" + kv::fromUtf8(folder + "/" + name);
+    static testkit::TempDir folder("kvdbdxfbench");
+    return folder.file(name);
 }
 
 std::unique_ptr<KvDbDatabase> buildDrawing(KvDbObjectIdArray* ids = nullptr) {

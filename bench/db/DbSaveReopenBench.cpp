@@ -14,17 +14,15 @@
 
 #include "kvbase/strings.h"
 #include "kvdb/kvdb.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
 const int kObjects = 100000;
 
 std::string tempFolder() {
-    static std::string folder = [] {
-        char tmpl[] = "/tmp/kvdbbench-XXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
-    return folder;
+    static testkit::TempDir folder("kvdbbench");
+    return folder.path;
 }
 
 std::unique_ptr<KvDbDatabase> buildDrawing() {

@@ -120,7 +120,8 @@ TEST(QzRegistryLanguage, AbbreviationFromTheFoldersBesideTheModule) {
         {true, false, true, "Deu"},  // an entry named de-DE, not only a folder
     };
     for (const auto& c : cases) {
-        std::string dir = settingstest::makeTemp("lang");
+        testkit::TempDir tmp("zeva-settings-lang");
+        const std::string& dir = tmp.path;
         if (c.de && !c.deAsFile) ::mkdir((dir + "/de-DE").c_str(), 0755);
         if (c.deAsFile) settingstest::writeBytes(dir + "/de-DE", "");
         if (c.en) ::mkdir((dir + "/en-US").c_str(), 0755);

@@ -15,13 +15,9 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvwin/modules.h"
 #include "kvwin/registry.h"
+#include "testkit/TempDir.h"
 
 namespace settingstest {
-
-inline std::string makeTemp(const char* tag) {
-    std::string t = std::string("/tmp/zeva-settings-") + tag + "-XXXXXX";
-    return ::mkdtemp(&t[0]);
-}
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -39,17 +35,16 @@ inline void placeModuleIn(const std::string& folder) {
 class SettingsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        mRegistry = makeTemp("reg");
-        kvwin::registrySetFolder(mRegistry);
-        mModuleDir = makeTemp("bin");
-        ::mkdir((mModuleDir + "/de-DE").c_str(), 0755);
-        placeModuleIn(mModuleDir);
+        kvwin::registrySetFolder(mRegistry.path);
+        ::mkdir(mModuleDir.native("de-DE").c_str(), 0755);
+        placeModuleIn(mModuleDir.path);
     }
     void TearDown() override {
         kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
         delete mDb;
         mDb = nullptr;
         kvwin::registryFailWrites(0);
+        kvwin::registrySetFolder(std::string());
     }
 
     // A working drawing: measurement 0 imperial / 1 metric; insertion units
@@ -61,7 +56,7 @@ protected:
         kvdbHostApplicationServices()->setWorkingDatabase(mDb);
     }
 
-    void writeDefaults(const char* file, const std::string& text) { writeBytes(mModuleDir + "/" + file, text); }
+    void writeDefaults(const char* file, const std::string& text) { writeBytes(mModuleDir.native(file), text); }
 
     // The raw REG_SZ text of a value below the product key; "<missing>" when absent.
     static std::wstring stored(const std::wstring& keyPath, const wchar_t* name) {
@@ -81,8 +76,8 @@ protected:
         return true;
     }
 
-    std::string mRegistry;
-    std::string mModuleDir;
+    testkit::TempDir mRegistry{"zeva-settings-reg"};
+    testkit::TempDir mModuleDir{"zeva-settings-bin"};
     KvDbDatabase* mDb = nullptr;
 };
 

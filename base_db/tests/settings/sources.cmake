@@ -6,5 +6,5 @@ if(TARGET kvwin AND TARGET mfcx AND TARGET kvdb AND TARGET kvcore AND TARGET qel
   list(APPEND BASEDB_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QzRegistryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzRegistryValuesTest.cpp)
-  list(APPEND BASEDB_TEST_LINKS kvwin mfcx kvdb kvcore qelbase)
+  list(APPEND BASEDB_TEST_LINKS kvwin mfcx kvdb kvcore qelbase testkitTemp)
 endif()

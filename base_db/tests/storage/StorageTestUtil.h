@@ -10,23 +10,22 @@
 #include "kvbase/strings.h"
 #include "kvdb/kvdb.h"
 #include "qelbase/QelHostHooks.h"
+#include "testkit/TempDir.h"
 
 struct StorageTest : ::testing::Test {
     std::unique_ptr<KvDbDatabase> db;
-    std::string folder;
+    testkit::TempDir tmp{"zevastorage"};
+    const std::string& folder = tmp.path;
     void SetUp() override {
         qel::setFutureDrawingTest([](KvDbDatabase* d) { return d->isFutureDrawing(); });
         db.reset(new KvDbDatabase());
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
-        char tmpl[] = "/tmp/zevastorage-XXXXXX";
-        folder = mkdtemp(tmpl);
     }
     void TearDown() override {
         kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
         db.reset();
-        std::system(("rm -rf '" + folder + "'").c_str());
     }
-    std::wstring file(const char* name) const { return L"Z:" + kv::fromUtf8(folder + "/" + name); }
+    std::wstring file(const char* name) const { return tmp.file(name); }
     /// Saves the working drawing and reads it back as the new working drawing.
     void saveAndReopen() {
         ASSERT_EQ(db->saveAs(file("reopen.dwg").c_str()), Korv::eOk);

@@ -11,6 +11,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvbase/strings.h"
 #include "kvdb/kvdb.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -40,10 +41,8 @@ KvGePoint3d carried(const KvGeMatrix3d& m, const KvGePoint3d& p) {
 
 struct XRefMapsTest : ::testing::Test {
     std::unique_ptr<KvDbDatabase> host;
-    std::string folder;
+    testkit::TempDir folder{"zevaxref"};
     void SetUp() override {
-        char tmpl[] = "/tmp/zevaxref-XXXXXX";
-        folder = mkdtemp(tmpl);
         host.reset(new KvDbDatabase());
         host->setFilename(file("host.dwg").c_str());
         kvdbHostApplicationServices()->setWorkingDatabase(host.get());
@@ -53,9 +52,8 @@ struct XRefMapsTest : ::testing::Test {
         ZevaDbApp::deleteXRefsMap(ZevaDbApp::getCurDwgPathAndName());
         kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
         host.reset();
-        std::system(("rm -rf '" + folder + "'").c_str());
     }
-    std::wstring file(const char* name) const { return L"Z:" + kv::fromUtf8(folder + "/" + name); }
+    std::wstring file(const char* name) const { return folder.file(name); }
     /// A drawing with a line, optionally attaching another drawing at (100,0,0).
     void makeDrawing(const char* name, const char* attach = nullptr, KvDbHandle* refHandle = nullptr) {
         KvDbDatabase db(true, true);

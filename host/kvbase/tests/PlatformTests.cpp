@@ -11,15 +11,7 @@
 #include "kvbase/KvArray.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/codepage.h"
-
-namespace {
-
-std::string makeTempDir() {
-    char tmpl[] = "/tmp/kvbase-test-XXXXXX";
-    return ::mkdtemp(tmpl);
-}
-
-} // namespace
+#include "testkit/TempDir.h"
 
 TEST(CodePage, Cp1252HighBytes) {
     struct Case { unsigned char byte; wchar_t ch; };
@@ -50,14 +42,14 @@ TEST(CodePage, ReplacementAndOtherPages) {
 class WinPathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mRoot = makeTempDir();
         ::setenv("KORVEX_DRIVE_C", mRoot.c_str(), 1);
         ::mkdir((mRoot + "/Projects").c_str(), 0755);
         ::mkdir((mRoot + "/Projects/Gaeb").c_str(), 0755);
         std::ofstream(mRoot + "/Projects/Gaeb/Out.X84") << "x";
     }
     void TearDown() override { ::unsetenv("KORVEX_DRIVE_C"); }
-    std::string mRoot;
+    testkit::TempDir mTmp{"kvbase-test"};
+    const std::string& mRoot = mTmp.path;
 };
 
 TEST_F(WinPathTest, MapsWindowsFormToNative) {

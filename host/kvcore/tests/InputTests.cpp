@@ -18,6 +18,7 @@
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/kvdb.h"
 #include "kvrx/KvRxDictionary.h"
+#include "testkit/TempDir.h"
 
 using kvcore::InputQueue;
 
@@ -482,11 +483,10 @@ struct SaveAndVarLog : KvEditorReactor {
 } // namespace
 
 TEST_F(InputTest, SaveAndSystemVariableEvents) {
-    char tmpl[] = "/tmp/kvcoreinput-XXXXXX";
-    std::string folder = mkdtemp(tmpl);
+    testkit::TempDir folder("kvcoreinput");
     SaveAndVarLog log;
     kvedEditor()->addReactor(&log);
-    std::wstring file = L"Z:" + kv::fromUtf8(folder + "/s.dwg");
+    std::wstring file = folder.file("s.dwg");
     ASSERT_EQ(kvDocManagerPtr()->saveDocumentAs(doc, file.c_str()), Korv::eOk);
     resbuf v = {};
     v.restype = RTSHORT;
@@ -497,7 +497,6 @@ TEST_F(InputTest, SaveAndSystemVariableEvents) {
     EXPECT_EQ(log.seen, (std::vector<std::wstring>{L"beginSave " + file, L"saveComplete", L"will CMDECHO",
                                                    L"changed CMDECHO ok", L"will DWGNAME",
                                                    L"changed DWGNAME refused"}));
-    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 namespace {
@@ -517,9 +516,8 @@ struct XrefLog : KvEditorReactor {
 } // namespace
 
 TEST_F(InputTest, ExternalReferencesFromTheEditor) {
-    char tmpl[] = "/tmp/kvcorexref-XXXXXX";
-    std::string folder = mkdtemp(tmpl);
-    std::wstring file = L"Z:" + kv::fromUtf8(folder + "/part.dwg");
+    testkit::TempDir folder("kvcorexref");
+    std::wstring file = folder.file("part.dwg");
     {
         KvDbDatabase part(true, true);
         KvDbBlockTableRecord* ms = nullptr;
@@ -545,7 +543,6 @@ TEST_F(InputTest, ExternalReferencesFromTheEditor) {
     kvedEditor()->removeReactor(&log);
     EXPECT_EQ(log.seen, (std::vector<std::wstring>{L"attach 0", L"attach 2", L"beginAttach", L"endAttach", L"attach 3",
                                                    L"attach 4", L"detach 0", L"detach 2", L"detach 3", L"detach 4"}));
-    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 TEST_F(InputTest, UserCoordinateSystem) {

@@ -8,20 +8,17 @@
 #include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvHostClasses.h"
 #include "kvdb/kvdb.h"
+#include "testkit/TempDir.h"
 
 namespace {
 struct DocTest : ::testing::Test {
-    std::string folder;
-    void SetUp() override {
-        char tmpl[] = "/tmp/kvcoretest-XXXXXX";
-        folder = mkdtemp(tmpl);
-    }
+    testkit::TempDir tmp{"kvcoretest"};
+    const std::string& folder = tmp.path;
     void TearDown() override {
         kvDocManagerPtr()->setLockChecking(false);
         kvDocManagerPtr()->closeAll();
-        std::system(("rm -rf '" + folder + "'").c_str());
     }
-    std::wstring file(const char* n) const { return L"Z:" + kv::fromUtf8(folder + "/" + n); }
+    std::wstring file(const char* n) const { return tmp.file(n); }
 };
 
 struct Events : KvApDocManagerReactor {

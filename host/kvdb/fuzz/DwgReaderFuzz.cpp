@@ -20,13 +20,11 @@
 
 #include "kvbase/strings.h"
 #include "kvdb/kvdb.h"
+#include "testkit/TempDir.h"
 
 static std::string folder() {
-    static std::string f = [] {
-        char tmpl[] = "/tmp/kvdbfuzz-XXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
-    return f;
+    static testkit::TempDir f("kvdbfuzz");
+    return f.path;
 }
 
 // Mutations rarely keep section checksums right; half of the inputs get their

@@ -14,13 +14,11 @@
 
 #include "kvbase/strings.h"
 #include "kvdb/kvdb.h"
+#include "testkit/TempDir.h"
 
 static std::string folder() {
-    static std::string f = [] {
-        char tmpl[] = "/tmp/kvdbdxffuzz-XXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
-    return f;
+    static testkit::TempDir f("kvdbdxffuzz");
+    return f.path;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

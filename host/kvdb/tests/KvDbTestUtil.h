@@ -9,17 +9,9 @@
 #include "kvdb/kvdb.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "testkit/TempDir.h"
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/kvdbtest-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    /// Windows form of a file in the folder (Z: is the native root).
-    std::wstring file(const char* name) const { return L"Z:" + kv::fromUtf8(path + "/" + name); }
-};
+using testkit::TempDir;
 
 /// Registers an application name in a database.
 inline void registerApp(KvDbDatabase* db, const wchar_t* name) {

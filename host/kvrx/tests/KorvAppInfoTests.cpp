@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "kvrx/KorvAppInfo.h"
 #include "kvwin/registry.h"
-
-namespace fs = std::filesystem;
+#include "testkit/TempDir.h"
 
 TEST(KorvAppInfo, WriteReadAndDeleteWithCommands) {
-    fs::path reg = fs::temp_directory_path() / ("kvrx-appinfo-" + std::to_string(::getpid()));
-    fs::create_directories(reg);
-    kvwin::registrySetFolder(reg.string());
+    testkit::TempDir reg("kvrx-appinfo");
+    kvwin::registrySetFolder(reg.path);
 
     KorvAppInfo info(L"TestApp", L"C:\\Bin\\TestApp.mox");
     info.setAppDesc(L"a test application");
@@ -38,5 +34,4 @@ TEST(KorvAppInfo, WriteReadAndDeleteWithCommands) {
     EXPECT_EQ(back.delFromRegistry(), KorvAppInfo::eNotFound);
 
     kvwin::registrySetFolder(std::string());
-    fs::remove_all(reg);
 }

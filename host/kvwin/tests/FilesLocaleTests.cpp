@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "DriveCTest.h"
 #include "kvwin/files.h"
 #include "kvwin/locale.h"
 

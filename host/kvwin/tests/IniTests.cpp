@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "TempDir.h"
+#include "DriveCTest.h"
 #include "kvbase/WinPath.h"
 #include "kvwin/ini.h"
 

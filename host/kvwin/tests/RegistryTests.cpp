@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "DriveCTest.h"
 #include "kvwin/registry.h"
 
 namespace {
@@ -14,13 +14,13 @@ namespace {
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mDir = makeTempDir("reg");
         kvwin::registrySetFolder(mDir);
         kvwin::registrySetMachineReadOnly(false);
     }
     void TearDown() override {
         kvwin::registrySetMachineReadOnly(false);
         kvwin::registryFailWrites(0);
+        kvwin::registrySetFolder(std::string());
     }
 
     HKEY create(HKEY root, const wchar_t* path, REGSAM sam = KEY_ALL_ACCESS) {
@@ -40,7 +40,8 @@ protected:
         return s == ERROR_SUCCESS ? std::wstring(buf) : std::wstring(L"<missing>");
     }
 
-    std::string mDir;
+    testkit::TempDir mTmp{"kvwin-reg"};
+    const std::string& mDir = mTmp.path;
 };
 
 TEST_F(RegistryTest, ValuesOfEveryTypeSurviveAReload) {

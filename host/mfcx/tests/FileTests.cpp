@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "mfcx/CFile.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -18,16 +19,13 @@ std::string readAll(const std::string& p) {
 
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char t[] = "/tmp/mfcx-file-XXXXXX";
-        mDir = ::mkdtemp(t);
-        ::setenv("KORVEX_DRIVE_C", mDir.c_str(), 1);
-    }
+    void SetUp() override { ::setenv("KORVEX_DRIVE_C", mDir.c_str(), 1); }
     void TearDown() override {
         ::unsetenv("KORVEX_DRIVE_C");
         mfcx::failNthFileWrite(0);
     }
-    std::string mDir;
+    testkit::TempDir mTmp{"mfcx-file"};
+    const std::string& mDir = mTmp.path;
 };
 
 TEST_F(FileTest, ModesAndExceptions) {

@@ -18,18 +18,11 @@
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/RecordingStream.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/qelarch-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::wstring file(const char* name) const { return L"Z:" + kv::fromUtf8(path + "/" + name); }
-};
+using testkit::TempDir;
 
 KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e, bool close = true) {
     KvDbBlockTableRecord* ms = nullptr;

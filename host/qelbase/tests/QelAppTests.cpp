@@ -2,7 +2,6 @@
 
 #include "kvdb/KvDbDatabase.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,7 @@
 #include "qelbase/QelAppClassList.h"
 #include "qelbase/QelDisplayViews.h"
 #include "qelbase/QelHostHooks.h"
-
-namespace fs = std::filesystem;
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -75,16 +73,13 @@ protected:
     void SetUp() override {
         gTestInstance = reinterpret_cast<HINSTANCE>(&gInstanceTag);
         gLog.clear();
-        reg = fs::temp_directory_path() / ("qelapp-reg-" + std::to_string(::getpid()));
-        fs::create_directories(reg);
-        kvwin::registrySetFolder(reg.string());
+        kvwin::registrySetFolder(reg.path);
     }
     void TearDown() override {
         qel::setForEachDocument(nullptr);
         kvwin::registrySetFolder(std::string());
-        fs::remove_all(reg);
     }
-    fs::path reg;
+    testkit::TempDir reg{"qelapp-reg"};
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "qelbase/QelResMgr.h"
 #include "qelbase/QelRmCString.h"
+#include "testkit/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +55,6 @@ TEST(QelResourceParser, LinesAndIssues) {
 class QelResMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("qelres-" + std::to_string(::getpid()));
         fs::create_directories(root / "de-DE");
         fs::create_directories(root / "en-US");
         std::ofstream(root / "de-DE" / "ModA.kvr") << "[strings]\n1 = Eins\n2 = Zwei\n";
@@ -66,9 +66,9 @@ protected:
     void TearDown() override {
         QelResMgr::setLanguage(nullptr);
         QelResMgr::setResourceRoot(std::string());
-        fs::remove_all(root);
     }
-    fs::path root;
+    testkit::TempDir tmp{"qelres"};
+    fs::path root{tmp.path};
 };
 
 TEST_F(QelResMgrTest, TextsByModuleLanguageAndAlias) {

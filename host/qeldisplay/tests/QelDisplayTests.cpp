@@ -14,6 +14,7 @@
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/RecordingStream.h"
+#include "testkit/TempDir.h"
 
 // A representation class of the tests: draws lines (its own registration).
 class TestRepLine : public QelDbDispRep {
@@ -24,15 +25,7 @@ KV_DEFINE_MEMBERS_CREATABLE(TestRepLine, QelDbDispRep, 0, 0, 0, nullptr, nullptr
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/qeldisplay-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::wstring file(const char* name) const { return L"Z:" + kv::fromUtf8(path + "/" + name); }
-};
+using testkit::TempDir;
 
 
 KvDbObjectId appendToModel(KvDbDatabase& db, KvDbEntity* e) {

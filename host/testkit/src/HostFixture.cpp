@@ -1,8 +1,5 @@
 #include "testkit/HostFixture.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 
 #include "kvbase/strings.h"
@@ -27,10 +24,8 @@ namespace fs = std::filesystem;
 namespace testkit {
 
 void HostFixture::SetUp() {
-    static std::atomic<int> counter{0};
-    mTemp = (fs::temp_directory_path() /
-             ("kvtest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                .string();
+    mTempDir = std::make_unique<TempDir>("kvtest");
+    mTemp = mTempDir->path;
     fs::create_directories(registryDir());
     fs::create_directories(driveC());
     kv::setAbortThrows(true);
@@ -58,8 +53,7 @@ void HostFixture::TearDown() {
     mHost.reset();
     if (KvRxDynamicLinker* dl = linker()) dl->setStrictRequiredModules(false);
     kvwin::registrySetFolder(std::string());
-    std::error_code ec;
-    fs::remove_all(mTemp, ec);
+    mTempDir.reset();
 }
 
 KvRxDynamicLinker* HostFixture::linker() const { return KvRxDynamicLinker::instance(); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "korvex/Host.h"
+#include "testkit/TempDir.h"
 
 class KvRxDynamicLinker;
 
@@ -57,6 +58,7 @@ protected:
     bool runScriptText(const std::string& text, std::wstring* error = nullptr);
 
 private:
+    std::unique_ptr<TempDir> mTempDir;
     std::string mTemp;
     std::unique_ptr<kvhost::Host> mHost;
 };

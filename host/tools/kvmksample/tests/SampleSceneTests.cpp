@@ -16,18 +16,11 @@
 #include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelbase/QelStreamKorv.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/kvmksample-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string native(const char* name) const { return path + "/" + name; }
-};
+using testkit::TempDir;
 
 std::string readScene(const char* name) {
     std::ifstream in(std::string(KV_SAMPLE_SCENES) + "/" + name);

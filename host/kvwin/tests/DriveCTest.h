@@ -1,4 +1,5 @@
 #pragma once
+// File shortcuts of the kvwin tests and a fixture with its own drive C:.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -6,11 +7,7 @@
 #include <sstream>
 #include <string>
 
-// A fresh folder per test, left behind in the temp directory for inspection.
-inline std::string makeTempDir(const char* tag) {
-    std::string t = std::string("/tmp/kvwin-") + tag + "-XXXXXX";
-    return ::mkdtemp(&t[0]);
-}
+#include "testkit/TempDir.h"
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -26,14 +23,9 @@ inline void writeFile(const std::string& path, const std::string& bytes) {
 // A fixture whose drive C: is a fresh temp folder for the length of one test.
 class DriveCTest : public ::testing::Test {
 protected:
-    explicit DriveCTest(const char* tag) : mTag(tag) {}
-    void SetUp() override {
-        mDir = makeTempDir(mTag);
-        ::setenv("KORVEX_DRIVE_C", mDir.c_str(), 1);
-    }
+    explicit DriveCTest(const char* tag) : mTmp(std::string("kvwin-") + tag) {}
+    void SetUp() override { ::setenv("KORVEX_DRIVE_C", mDir.c_str(), 1); }
     void TearDown() override { ::unsetenv("KORVEX_DRIVE_C"); }
-    std::string mDir;
-
-private:
-    const char* mTag;
+    testkit::TempDir mTmp;
+    const std::string& mDir = mTmp.path;
 };

@@ -1,0 +1,28 @@
+#pragma once
+/// \file A test's own temporary folder that goes away with the test.
+#include <string>
+
+namespace testkit {
+
+/// A fresh folder below the temporary folder ($TMPDIR, else /tmp), created by
+/// the constructor and removed with everything in it by the destructor, so a
+/// test that fails, throws or stops at an ASSERT leaves nothing behind.
+/// Throws std::runtime_error when the folder cannot be made.
+class TempDir {
+public:
+    /// `tag` starts the folder's name (tag-XXXXXX), so a leftover names its owner.
+    explicit TempDir(const std::string& tag = "kvtest");
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    /// The native path of `name` in the folder.
+    std::string native(const std::string& name) const { return path + "/" + name; }
+    /// The Windows form of `name` in the folder (Z: is the native root).
+    std::wstring file(const std::string& name) const;
+
+    /// The native folder, without a trailing slash.
+    const std::string path;
+};
+
+} // namespace testkit
