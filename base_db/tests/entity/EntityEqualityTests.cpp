@@ -97,6 +97,6 @@ TEST(EntityEquality, VertexDataOfHeavyPolylines) {
         KvArray<KvGePoint3d> out;
         QzDbGeometryUtils::plineToVertexData(e.object(), out);
         EXPECT_EQ(out.length(), c.count);
-        if (c.id == a) EXPECT_TRUE(out[2].isEqualTo(KvGePoint3d(2, 2, 3)));
+        if (c.id == a) { EXPECT_TRUE(out[2].isEqualTo(KvGePoint3d(2, 2, 3))); }
     }
 }

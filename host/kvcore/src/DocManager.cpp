@@ -12,7 +12,7 @@
 #include "kvdb/KvDbHostHooks.h"
 
 KvApDocument::KvApDocument(std::unique_ptr<KvDbDatabase> db, std::wstring fileName)
-    : mDb(std::move(db)), mFileName(std::move(fileName)), mInputPoints(new KvEdInputPointManager(this)) {}
+    : mDb(std::move(db)), mInputPoints(new KvEdInputPointManager(this)), mFileName(std::move(fileName)) {}
 KvApDocument::~KvApDocument() = default;
 
 std::wstring KvApDocument::docTitle() const { return kv::WinPath::fileNameOf(mFileName); }

@@ -140,9 +140,9 @@ TEST_F(InputTest, PromptsAnswerTypedInput) {
         case 's': rc = kvedGetString(0, L"\nText: ", buf); break;
         }
         EXPECT_EQ(rc, c.rc);
-        if (c.rc == RTNORM && c.prompt != 'k' && c.prompt != 's') EXPECT_NEAR(v, c.value, 1e-12);
+        if (c.rc == RTNORM && c.prompt != 'k' && c.prompt != 's') { EXPECT_NEAR(v, c.value, 1e-12); }
         if (c.text) {
-            if (rc == RTKWORD) ASSERT_EQ(kvedGetInput(buf), RTNORM);
+            if (rc == RTKWORD) { ASSERT_EQ(kvedGetInput(buf), RTNORM); }
             EXPECT_EQ(std::wstring(buf), c.text);
         }
         EXPECT_TRUE(q.empty()) << "every queued answer was read";

@@ -87,8 +87,8 @@ TEST(KvDbClone, DeepCloneBetweenDrawingsMapsEveryReference) {
         EXPECT_EQ(p.value().database(), &dst);
         KvDbObject* o = nullptr;
         ASSERT_EQ(kvdbOpenObject(o, p.value(), KvDb::kForRead), Korv::eOk);
-        if (!o->ownerId().isNull()) EXPECT_EQ(o->ownerId().database(), &dst) << kv::toUtf8(o->isA()->name());
-        if (auto* en = KvDbEntity::cast(o)) EXPECT_EQ(en->layerId().database(), &dst);
+        if (!o->ownerId().isNull()) { EXPECT_EQ(o->ownerId().database(), &dst) << kv::toUtf8(o->isA()->name()); }
+        if (auto* en = KvDbEntity::cast(o)) { EXPECT_EQ(en->layerId().database(), &dst); }
         o->close();
     }
     EXPECT_TRUE(mappedOf(map, refId).database() == &dst && mappedOf(map, refId) != refId);

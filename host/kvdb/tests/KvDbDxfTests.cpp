@@ -223,7 +223,7 @@ TEST(KvDbDxf, ForeignFilesAreReadAsFarAsTheyAreSound) {
         EXPECT_EQ(db.dxfIn(dir.file("in.dxf").c_str(), dir.file("in.log").c_str()), c.status);
         std::string all;
         for (const std::wstring& m : db.dxfInMessages()) all += kv::toUtf8(m) + "\n";
-        if (c.message) EXPECT_NE(all.find(c.message), std::string::npos) << all;
+        if (c.message) { EXPECT_NE(all.find(c.message), std::string::npos) << all; }
         if (c.status != Korv::eOk) continue;
         KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
         ASSERT_TRUE(ms.object());

@@ -55,7 +55,7 @@ TEST(KvDbEntities2, HeavyPolylinesSplinesBodiesSurviveTheFile) {
         KvDbObjectPointer<KvDb2dVertex> v(it->objectId(), KvDb::kForRead);
         ASSERT_TRUE(v.object());
         EXPECT_EQ(v->ownerId(), ids[0]);
-        if (n == 1) EXPECT_EQ(v->bulge(), 1.0);
+        if (n == 1) { EXPECT_EQ(v->bulge(), 1.0); }
     }
     EXPECT_EQ(n, 3);
     KvArray<void*> parts;

@@ -123,6 +123,8 @@ KV_EXPORT void setAbortThrows(bool throws);
 // KV_DECLARE_MEMBERS(Class) in the class body; KV_DEFINE_MEMBERS(Class, Parent) or
 // KV_DEFINE_MEMBERS_EX(...) in one source file. rxInit() creates the class once;
 // a second class object under the same name aborts with "Class mismatch".
+// The definitions are [[maybe_unused]]: a class in an unnamed namespace (a test's
+// own class) need not call every generated function.
 #define KV_DECLARE_MEMBERS(CLASS_NAME)                                                    \
 private:                                                                                 \
     static KvRxClass* gpDesc;                                                            \
@@ -145,16 +147,16 @@ public:                                                                         
         if (gpDesc) return gpDesc;                                                        \
         return kvrxFindKvRxClass(L## #CLASS_NAME);                                        \
     }                                                                                     \
-    KvRxClass* CLASS_NAME::isA() const { return CLASS_NAME::desc(); }                     \
-    const wchar_t* CLASS_NAME::className() { return L## #CLASS_NAME; }                    \
-    void CLASS_NAME::rxInit() {                                                           \
+    [[maybe_unused]] KvRxClass* CLASS_NAME::isA() const { return CLASS_NAME::desc(); }    \
+    [[maybe_unused]] const wchar_t* CLASS_NAME::className() { return L## #CLASS_NAME; }   \
+    [[maybe_unused]] void CLASS_NAME::rxInit() {                                                           \
         KvRxClass* existing = kvrxFindKvRxClass(L## #CLASS_NAME);                         \
         if (gpDesc != nullptr && existing == gpDesc) return;                              \
         if (existing != nullptr) kvrx_abort(L"Class mismatch");                           \
         gpDesc = newKvRxClass(L## #CLASS_NAME, PARENT_NAME::className(), DWG_VER, MAINT_VER, \
                               PROXY_FLAGS, CTOR, DXF_NAME, APP_NAME);                     \
     }                                                                                     \
-    void CLASS_NAME::rxUninit() {                                                         \
+    [[maybe_unused]] void CLASS_NAME::rxUninit() {                                        \
         if (gpDesc && kvrxFindKvRxClass(L## #CLASS_NAME) == gpDesc) deleteKvRxClass(gpDesc); \
         gpDesc = nullptr;                                                                 \
     }
