@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbProfileUtils.h"
@@ -15,14 +17,19 @@
 
 namespace {
 
+// A set-up step that fails leaves nothing worth measuring: stop loudly.
+void need(Korv::ErrorStatus es) {
+    if (es != Korv::eOk) throw std::runtime_error("set-up failed with status " + std::to_string(es));
+}
+
 // Two curved walls side by side (radius 5 and 5.4, width 0.4): their faceted
 // outer and inner sides touch face by face.
 void twoCurvedWalls(Volumod::Body& a, Volumod::Body& b) {
     QelDbWall w1, w2;
-    w1.set(KvGePoint3d(5, 0, 0), KvGePoint3d(-5, 0, 0), 0.4, 3.0, 1.0);
-    w2.set(KvGePoint3d(5.4, 0, 0), KvGePoint3d(-5.4, 0, 0), 0.4, 3.0, 1.0);
-    w1.bodyWorld(a);
-    w2.bodyWorld(b);
+    need(w1.set(KvGePoint3d(5, 0, 0), KvGePoint3d(-5, 0, 0), 0.4, 3.0, 1.0));
+    need(w2.set(KvGePoint3d(5.4, 0, 0), KvGePoint3d(-5.4, 0, 0), 0.4, 3.0, 1.0));
+    need(w1.bodyWorld(a));
+    need(w2.bodyWorld(b));
 }
 
 void BM_TouchIntersectionScratchProfiles(benchmark::State& state) {
@@ -31,7 +38,7 @@ void BM_TouchIntersectionScratchProfiles(benchmark::State& state) {
     for (auto _ : state) {
         QzArray<KvGePlane> planes;
         QzArray<QelGeProfile*> outlines;
-        QzDbBodyUtils::getBodyTouchIntersection(a, b, planes, outlines);
+        need(QzDbBodyUtils::getBodyTouchIntersection(a, b, planes, outlines));
         for (int i = 0; i < outlines.GetSize(); ++i) delete outlines[i];
         benchmark::DoNotOptimize(planes.GetSize());
     }
@@ -51,8 +58,8 @@ void BM_TouchIntersectionFreshProfiles(benchmark::State& state) {
                 KvGePlane plane(KvGePoint3d(pg.point().x, pg.point().y, pg.point().z),
                                 KvGeVector3d(pg.normal().x, pg.normal().y, pg.normal().z));
                 std::unique_ptr<QelGeProfile> pf(new QelGeProfile()), pgp(new QelGeProfile());
-                QzDbProfileUtils::getFaceProfile(f, plane, *pf);
-                QzDbProfileUtils::getFaceProfile(g, plane, *pgp);
+                need(QzDbProfileUtils::getFaceProfile(f, plane, *pf));
+                need(QzDbProfileUtils::getFaceProfile(g, plane, *pgp));
                 std::unique_ptr<QelGeProfile> out(pf->intersect(*pgp));
                 if (out && !out->isEmpty()) ++found;
             }
@@ -64,18 +71,18 @@ BENCHMARK(BM_TouchIntersectionFreshProfiles);
 void BM_WallWithThreeOpeningsThroughSolidStream(benchmark::State& state) {
     KvDbDatabase db(true, true);
     kvdbHostApplicationServices()->setWorkingDatabase(&db);
-    QelDispRepManager::ensureDefaultDisplaySystem(&db);
+    need(QelDispRepManager::ensureDefaultDisplaySystem(&db));
     KvDbBlockTableRecord* ms = nullptr;
     kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite);
     QelDbWall* wall = new QelDbWall();
-    wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(12, 0, 0), 0.3, 2.5);
+    need(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(12, 0, 0), 0.3, 2.5));
     KvDbObjectId wallId;
     ms->appendKvDbEntity(wallId, wall);
     for (int i = 0; i < 3; ++i) {
         QelDbOpening* op = new QelDbOpening();
-        op->setSize(1.0, 1.2);
+        need(op->setSize(1.0, 1.2));
         ms->appendKvDbEntity(op);
-        op->anchorTo(wall, 1.0 + 4.0 * i, 0.9);
+        need(op->anchorTo(wall, 1.0 + 4.0 * i, 0.9));
         op->close();
     }
     wall->close();

@@ -24,8 +24,10 @@ public:
     QelVoDRecordFiller(const QelVoDRecordFiller&) = delete;
     QelVoDRecordFiller& operator=(const QelVoDRecordFiller&) = delete;
 
-    Korv::ErrorStatus filerStatus() const { return mStatus; }
+    [[nodiscard]] Korv::ErrorStatus filerStatus() const { return mStatus; }
 
+    // The single values' reads and writes are not [[nodiscard]]: their failure
+    // is the sticky status above, checked once at the end of a sequence.
     Korv::ErrorStatus writeBool(const bool& v);
     Korv::ErrorStatus writeDouble(const double& v);
     Korv::ErrorStatus writeInt16(const short& v);
@@ -36,11 +38,11 @@ public:
     /// A validity flag (290), then the object's entity name (330) when the flag is true.
     Korv::ErrorStatus writeSoftPointerId(const KvDbObjectId& id);
     /// Stores the chain as the object's xrecord (object open for write).
-    Korv::ErrorStatus writeDataToObj(KvDbObject* object);
+    [[nodiscard]] Korv::ErrorStatus writeDataToObj(KvDbObject* object);
 
     /// Loads the object's xrecord (object open for read); 50 when it does not
     /// begin with the version item.
-    Korv::ErrorStatus readDataFromObj(const KvDbObject* object);
+    [[nodiscard]] Korv::ErrorStatus readDataFromObj(const KvDbObject* object);
     Korv::ErrorStatus readBool(bool& v);
     Korv::ErrorStatus readDouble(double& v);
     Korv::ErrorStatus readInt16(short& v);
@@ -52,9 +54,9 @@ public:
     int version() const { return mVersion; }
 
 private:
-    Korv::ErrorStatus getData(const KvDbObjectId& extensionDictionary);
-    Korv::ErrorStatus setData(const KvDbObjectId& extensionDictionary);
-    Korv::ErrorStatus link(resbuf* item);
+    [[nodiscard]] Korv::ErrorStatus getData(const KvDbObjectId& extensionDictionary);
+    [[nodiscard]] Korv::ErrorStatus setData(const KvDbObjectId& extensionDictionary);
+    [[nodiscard]] Korv::ErrorStatus link(resbuf* item);
     Korv::ErrorStatus readItem(int code, resbuf*& item);
     Korv::ErrorStatus writePointer(const KvDbObjectId& id, int code);
     Korv::ErrorStatus readPointer(KvDbObjectId& id, int code);

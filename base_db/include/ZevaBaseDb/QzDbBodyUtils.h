@@ -61,20 +61,20 @@ public:
     // ---- face matching and interior faces
 
     static bool getFaces(Volumod::Body* a, Volumod::Body* b, KvArray<void*>& freeFaces, KvArray<void*>& contactFaces);
-    static Korv::ErrorStatus getInteriorFaces(const Volumod::Body& body, const KvArray<void*>& exteriorFaces,
+    [[nodiscard]] static Korv::ErrorStatus getInteriorFaces(const Volumod::Body& body, const KvArray<void*>& exteriorFaces,
                                               KvArray<void*>& interiorFaces);
-    static Korv::ErrorStatus getInteriorFaces(Volumod::Face* first, const KvArray<void*>& exteriorFaces,
+    [[nodiscard]] static Korv::ErrorStatus getInteriorFaces(Volumod::Face* first, const KvArray<void*>& exteriorFaces,
                                               KvArray<void*>& interiorFaces);
-    static Korv::ErrorStatus isInsideFace(const Volumod::Face* face, bool& inside);
+    [[nodiscard]] static Korv::ErrorStatus isInsideFace(const Volumod::Face* face, bool& inside);
 
     // ---- face classification and contours
 
-    static Korv::ErrorStatus getExteriorFaces(const Volumod::Body& body, KvArray<void*>& faces, bool keepLevelFaces);
-    static Korv::ErrorStatus getConvexLinearFaces(QelDbWall* wall, const Volumod::Body* body, KvArray<void*>& side1,
+    [[nodiscard]] static Korv::ErrorStatus getExteriorFaces(const Volumod::Body& body, KvArray<void*>& faces, bool keepLevelFaces);
+    [[nodiscard]] static Korv::ErrorStatus getConvexLinearFaces(QelDbWall* wall, const Volumod::Body* body, KvArray<void*>& side1,
                                                   KvArray<void*>& side2);
-    static Korv::ErrorStatus getConcavLinearFaces(const QelDbWall* wall, Volumod::Body* body, KvArray<void*>& side1,
+    [[nodiscard]] static Korv::ErrorStatus getConcavLinearFaces(const QelDbWall* wall, Volumod::Body* body, KvArray<void*>& side1,
                                                   KvArray<void*>& side2);
-    static Korv::ErrorStatus getArcFaces(Volumod::Body* body, const KvGePoint3d& centre,
+    [[nodiscard]] static Korv::ErrorStatus getArcFaces(Volumod::Body* body, const KvGePoint3d& centre,
                                          const KvGeVector3d& referenceDirection, const KvGeTol& tol,
                                          KvArray<void*>& firstList, KvArray<void*>& arcFaces);
     /// The holes first, in the order they close, then the outer boundary.
@@ -105,7 +105,7 @@ public:
     /// Side area of a wall: the larger of the summed areas of its two sides (the
     /// outer side of a curved wall). 3 null wall, empty or invalid body; 335 curved
     /// wall without a baseline arc; otherwise the side-face function's status.
-    static Korv::ErrorStatus getWallArea(QelDbWall* wall, Volumod::Body& body, double& area);
+    [[nodiscard]] static Korv::ErrorStatus getWallArea(QelDbWall* wall, Volumod::Body& body, double& area);
     /// Vertical extent of the body's vertices; 0 for an empty or invalid body.
     static double height(const Volumod::Body& body);
     /// The mass group's body from the members the areas service marks (legacy
@@ -126,49 +126,49 @@ public:
     /// Any entity (block references go to the block form): eOk, 15 no entity and
     /// no id or no display set, 335 empty or invalid body (also when the modeler
     /// throws), or the status of the open.
-    static Korv::ErrorStatus getBody(Volumod::Body& body, KvDbEntity* entity, KvDbObjectId* id, bool a, bool b,
+    [[nodiscard]] static Korv::ErrorStatus getBody(Volumod::Body& body, KvDbEntity* entity, KvDbObjectId* id, bool a, bool b,
                                      bool cutting, KvGeMatrix3d* transform, bool c);
     /// Unites the bodies of the reference's entities (nested references too) into
     /// the body; the status of the last entity handled.
-    static Korv::ErrorStatus getBody(Volumod::Body& body, KvDbBlockReference* reference, KvDbObjectId* id,
+    [[nodiscard]] static Korv::ErrorStatus getBody(Volumod::Body& body, KvDbBlockReference* reference, KvDbObjectId* id,
                                      KvGeMatrix3d transform, bool a, bool b, bool cutting);
     static void getBodyFromMassGroup(const QelDbMassGroup* group, Volumod::Body& body);
 
     /// Width of the body across a path and the length of the path (moved to the
     /// middle of that width) over the body's outline. 15 no path, 3 no start point.
-    static Korv::ErrorStatus getBodyLengthWidth(Volumod::Body& body, KvGeCurve3d* path, double& length,
+    [[nodiscard]] static Korv::ErrorStatus getBodyLengthWidth(Volumod::Body& body, KvGeCurve3d* path, double& length,
                                                 double& width, const KvGeVector3d& normal);
-    static Korv::ErrorStatus getBodyTouchIntersection(const Volumod::Body& a, const Volumod::Body& b,
+    [[nodiscard]] static Korv::ErrorStatus getBodyTouchIntersection(const Volumod::Body& a, const Volumod::Body& b,
                                                       QzArray<KvGePlane>& planes, QzArray<QelGeProfile*>& outlines);
-    static Korv::ErrorStatus getFaceIntersection(Volumod::Face* f, Volumod::Face* g, KvGePlane& plane,
+    [[nodiscard]] static Korv::ErrorStatus getFaceIntersection(Volumod::Face* f, Volumod::Face* g, KvGePlane& plane,
                                                  QelGeProfile*& outline);
-    static Korv::ErrorStatus getBodyTouchLength(const Volumod::Body& a, const Volumod::Body& b, KvGeCurve3d* path,
+    [[nodiscard]] static Korv::ErrorStatus getBodyTouchLength(const Volumod::Body& a, const Volumod::Body& b, KvGeCurve3d* path,
                                                 double& length);
     static bool getBodyProjection(Volumod::Body& body, QelGeProfile& profile, KvGePlane plane);
     static bool getBodyProjection2(Volumod::Body& body, QelGeProfile& profile, KvGePlane plane);
 
     /// First hit of the ray: eOk; 2 crossed edge and ray do not meet; 3 the
     /// modeler throws; 15 nothing hit.
-    static Korv::ErrorStatus intersect(Volumod::Line3d& ray, Volumod::Body& body, Volumod::Point3d& hit,
+    [[nodiscard]] static Korv::ErrorStatus intersect(Volumod::Line3d& ray, Volumod::Body& body, Volumod::Point3d& hit,
                                        Volumod::Entity*& entity, Volumod::Face*& face);
     /// Point and face of the body under the pick along the direction: eOk; 3 empty
     /// or invalid body (also when the modeler throws); 15 no face; 155 the body's
     /// extent along the line is a single point.
-    static Korv::ErrorStatus getPointOnEntity(Volumod::Body* body, const KvGePoint3d& pick, KvGePoint3d& point,
+    [[nodiscard]] static Korv::ErrorStatus getPointOnEntity(Volumod::Body* body, const KvGePoint3d& pick, KvGePoint3d& point,
                                               Volumod::Face*& face, KvGeVector3d direction);
-    static Korv::ErrorStatus getPickedEdge(const KvGePoint3d& pick, const KvGeMatrix3d& view, const double& size,
+    [[nodiscard]] static Korv::ErrorStatus getPickedEdge(const KvGePoint3d& pick, const KvGeMatrix3d& view, const double& size,
                                            const Volumod::Face* face, short& edgeIndex, KvGePoint3d& start,
                                            KvGePoint3d& end);
-    static Korv::ErrorStatus getPickedEdge(const KvGePoint3d& pick, const KvGeMatrix3d& view, const double& size,
+    [[nodiscard]] static Korv::ErrorStatus getPickedEdge(const KvGePoint3d& pick, const KvGeMatrix3d& view, const double& size,
                                            const Volumod::Body& body, short& bodyIndex, short& faceIndex,
                                            short& edgeIndex, KvGePoint3d& start, KvGePoint3d& end);
-    static Korv::ErrorStatus setEdgeInvisible(const KvGePoint3d& pick, const KvGeMatrix3d& view, const double& size,
+    [[nodiscard]] static Korv::ErrorStatus setEdgeInvisible(const KvGePoint3d& pick, const KvGeMatrix3d& view, const double& size,
                                               Volumod::Body& body, short& bodyIndex, short& faceIndex,
                                               short& edgeIndex, int& oldColour, KvGePoint3d& start, KvGePoint3d& end);
 
     /// The point of the sloped body surface at the height on the fall line through
     /// the start point, walking from face to face (statuses in the register).
-    static Korv::ErrorStatus getBodyPoint(Volumod::Face* face, Volumod::Body& body, const KvGePoint3d& start,
+    [[nodiscard]] static Korv::ErrorStatus getBodyPoint(Volumod::Face* face, Volumod::Body& body, const KvGePoint3d& start,
                                           double height, KvGePoint3d& result, QzArray<Volumod::Face*>& visited,
                                           bool addOnlyNew, bool crossRidges, bool seenAgain);
     // ---- end bodies of drawing objects, measures, picking, roof heights ----

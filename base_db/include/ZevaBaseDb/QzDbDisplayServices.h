@@ -33,7 +33,7 @@ public:
     /// Opens the object's "QEL_OVERRIDES" dictionary (of its extension dictionary)
     /// in the mode; the caller closes it. 3 for a null object, otherwise the
     /// status of the open; the pointer stays null when there is no such dictionary.
-    virtual Korv::ErrorStatus getOverridesDictionary(const KvDbObject* object, KvDbDictionary*& dict,
+    [[nodiscard]] virtual Korv::ErrorStatus getOverridesDictionary(const KvDbObject* object, KvDbDictionary*& dict,
                                                      KvDb::OpenMode mode);
 
 protected:

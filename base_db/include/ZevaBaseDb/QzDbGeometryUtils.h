@@ -78,9 +78,9 @@ public:
 
     // ---- arcs sampled -------------------------------------------------------------
     /// 40 points per full turn (an even count), at least minCount, from start to end.
-    static Korv::ErrorStatus getArcSegments(const KvGeCircArc2d& arc, KvArray<KvGePoint2d>& pts, int minCount);
-    static Korv::ErrorStatus getArcSegments(const KvGeCircArc3d& arc, KvArray<KvGePoint3d>& pts, int minCount);
-    static Korv::ErrorStatus getArcSegments(const KvGeEllipArc3d& arc, KvArray<KvGePoint3d>& pts, int minCount);
+    [[nodiscard]] static Korv::ErrorStatus getArcSegments(const KvGeCircArc2d& arc, KvArray<KvGePoint2d>& pts, int minCount);
+    [[nodiscard]] static Korv::ErrorStatus getArcSegments(const KvGeCircArc3d& arc, KvArray<KvGePoint3d>& pts, int minCount);
+    [[nodiscard]] static Korv::ErrorStatus getArcSegments(const KvGeEllipArc3d& arc, KvArray<KvGePoint3d>& pts, int minCount);
 
     // ---- profiles as polylines --------------------------------------------------------
     /// One closed lightweight polyline per ring (at elevation 0, the ring's arcs as
@@ -94,10 +94,10 @@ public:
     static void plineToVertexData(const KvDbEntity* entity, KvArray<KvGePoint3d>& points);
     /// Replaces every arc segment by its sample points (at least 3); the status of a
     /// failed arc query, else 0.
-    static Korv::ErrorStatus removePolylineArcs(KvDbPolyline& polyline);
+    [[nodiscard]] static Korv::ErrorStatus removePolylineArcs(KvDbPolyline& polyline);
     /// Puts the polyline into the plane: normal, elevation, vertices projected along the
     /// normal; 15 for null.
-    static Korv::ErrorStatus projectPoly(KvDbPolyline* polyline, double elevation, const KvGePlane& plane);
+    [[nodiscard]] static Korv::ErrorStatus projectPoly(KvDbPolyline* polyline, double elevation, const KvGePlane& plane);
     /// Closed flag, or start and end within 2e-6.
     static bool isClosed(const KvDbPolyline* polyline);
 
@@ -105,10 +105,10 @@ public:
     /// The point in the plane's coordinates with x negated; 3 for a point off the plane.
     [[nodiscard]] static Korv::ErrorStatus pointFromWCSToXYPlane(KvGePoint3d& point, const KvGePlane& plane);
     /// Radial projection onto the arc's full circle.
-    static Korv::ErrorStatus projectOnCurve(const KvGeCircArc3d& arc, const KvGePoint3d& point, KvGePoint3d& out);
+    [[nodiscard]] static Korv::ErrorStatus projectOnCurve(const KvGeCircArc3d& arc, const KvGePoint3d& point, KvGePoint3d& out);
     /// Projection onto the plane through the segment's start whose normal is the
     /// perpendicular of the segment's direction.
-    static Korv::ErrorStatus projectOnCurve(const KvGeLineSeg3d& seg, const KvGePoint3d& point, KvGePoint3d& out);
+    [[nodiscard]] static Korv::ErrorStatus projectOnCurve(const KvGeLineSeg3d& seg, const KvGePoint3d& point, KvGePoint3d& out);
     /// Splits the segment's curve at the fraction of its parameter range: first and
     /// second become new segments owned by the caller (the old first is not freed).
     static void splitSegment(const double& fraction, QelGeSegment2d*& first, QelGeSegment2d*& second);
@@ -165,7 +165,7 @@ public:
     static KvArray<void*> explodeEnt(KvDbEntity* entity, bool dropNamedBlocks);
     /// A red circle through p1 and p2 with a cross of two diameters, appended to the
     /// working drawing and left open; the status of the last append.
-    static Korv::ErrorStatus createRedCrossCircle(const KvGePoint3d& p1, const KvGePoint3d& p2,
+    [[nodiscard]] static Korv::ErrorStatus createRedCrossCircle(const KvGePoint3d& p1, const KvGePoint3d& p2,
                                                   QzArray<KvDbEntity*>& entities);
     /// Whether the framework object is attached through the framework's infill anchor.
     static bool isInfillEntity(const QelDbGeo* entity);

@@ -38,11 +38,14 @@ public:
 
     /// Reads the xrecord's items and rewinds. 15 when the xrecord cannot be
     /// opened; fills an empty name with the key the xrecord is filed under.
-    Korv::ErrorStatus load();
+    [[nodiscard]] Korv::ErrorStatus load();
     /// Replaces the xrecord's items by the written chain and empties the record.
     /// 15 with nothing written or when the xrecord cannot be opened (the chain is kept).
-    Korv::ErrorStatus save();
+    [[nodiscard]] Korv::ErrorStatus save();
 
+    // The item reads and writes are not [[nodiscard]]: they fail by throwing
+    // (caught by the callers' load and save), and answer eOk otherwise; only
+    // the curve read reports the end of the items as a status.
     Korv::ErrorStatus read(short& v);
     Korv::ErrorStatus read(int& v);
     Korv::ErrorStatus read(unsigned long& v);
@@ -63,7 +66,7 @@ public:
     Korv::ErrorStatus read(KvGeMatrix3d& v);
     /// 15 (no exception) when no item is left; a new curve the caller owns for
     /// types 11 and 23; the pointer unchanged for other types.
-    Korv::ErrorStatus read(KvGeCurve3d*& v);
+    [[nodiscard]] Korv::ErrorStatus read(KvGeCurve3d*& v);
     Korv::ErrorStatus read(KvArray<KvDbObjectId>& v);
     Korv::ErrorStatus read(QzArray<int>& v);
     /// Object kinds (stored as database codes; unknown codes are dropped).
@@ -99,7 +102,7 @@ public:
     int counter() const { return mCounter; }
 
 private:
-    Korv::ErrorStatus getQzNullObjectId();
+    [[nodiscard]] Korv::ErrorStatus getQzNullObjectId();
     void releaseChain();
     void advance();
     void pushCounting(bool counts);

@@ -131,7 +131,7 @@ public:
     /// and exactly of `settingsClass`; otherwise the object is null and the
     /// status is 506 (key or class missing), 124 (no drawing), 46 (wrong class,
     /// a proxy included), 15 (no object) or the failing open's status.
-    static Korv::ErrorStatus getVarsObject(const wchar_t* key, KvDbDatabase* database, KvDbObject*& object,
+    [[nodiscard]] static Korv::ErrorStatus getVarsObject(const wchar_t* key, KvDbDatabase* database, KvDbObject*& object,
                                            KvRxClass* settingsClass, KvDb::OpenMode mode);
     /// True when the drawing's settings data must be treated as foreign (a future
     /// drawing, proxies); otherwise false with the object open for read (or null).

@@ -30,7 +30,7 @@ public:
     void registerClasses() override;
     void unRegisterClasses() override;
     /// The base first; on success the framework's service registration of this application.
-    Korv::ErrorStatus registerServices() override;
+    [[nodiscard]] Korv::ErrorStatus registerServices() override;
     void unRegisterServices() override;
 
     /// Writes the table of class-defining modules under HKLM (values that exist

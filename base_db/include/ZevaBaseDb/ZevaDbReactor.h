@@ -40,15 +40,15 @@ public:
     ZevaDbReactorInstance& operator=(const ZevaDbReactorInstance&) = delete;
 
     /// 3 for a null database, 39 when a reactor exists already; 0 attached.
-    Korv::ErrorStatus createDatabaseReactor(KvDbDatabase* database);
+    [[nodiscard]] Korv::ErrorStatus createDatabaseReactor(KvDbDatabase* database);
     /// 15 without reactor, or without database while its database lives; 0 when
     /// the reactor was detached and deleted.
-    Korv::ErrorStatus eraseDatabaseReactor();
+    [[nodiscard]] Korv::ErrorStatus eraseDatabaseReactor();
     /// 15 without reactor (ids unchanged); otherwise ids copies the list and
     /// `reset` empties all three lists.
-    Korv::ErrorStatus getLastObjectsAppended(KvArray<KvDbObjectId>& ids, bool reset);
-    Korv::ErrorStatus getObjectsModified(KvArray<KvDbObjectId>& ids, bool reset);
-    Korv::ErrorStatus getObjectsErased(KvArray<KvDbObjectId>& ids, bool reset);
+    [[nodiscard]] Korv::ErrorStatus getLastObjectsAppended(KvArray<KvDbObjectId>& ids, bool reset);
+    [[nodiscard]] Korv::ErrorStatus getObjectsModified(KvArray<KvDbObjectId>& ids, bool reset);
+    [[nodiscard]] Korv::ErrorStatus getObjectsErased(KvArray<KvDbObjectId>& ids, bool reset);
     /// Sets the reactor's erase callback; without a reactor nothing is kept.
     void setFunctionMsgObjErased(void (*callback)());
 
@@ -57,7 +57,7 @@ public:
 
 private:
     friend class ZevaDbReactor;
-    Korv::ErrorStatus collect(KvArray<KvDbObjectId> ZevaDbReactor::*list, KvArray<KvDbObjectId>& ids, bool reset);
+    [[nodiscard]] Korv::ErrorStatus collect(KvArray<KvDbObjectId> ZevaDbReactor::*list, KvArray<KvDbObjectId>& ids, bool reset);
     ZevaDbReactor* mReactor = nullptr;
     KvDbDatabase* mDatabase = nullptr;
     bool mDatabaseGone = false;

@@ -16,6 +16,6 @@ public:
     /// Creates the style dictionary of `styleClass` in `database`; the default creates none (null).
     virtual QelDict* createDictStyle(const KvRxClass* styleClass, KvDbDatabase* database);
     /// Copies a style's module data from `source` to `target`; the default reports 1 (not implemented).
-    virtual Korv::ErrorStatus copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,
+    [[nodiscard]] virtual Korv::ErrorStatus copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,
                                             QelDbDictRecord* target);
 };

@@ -53,7 +53,7 @@ namespace zeva {
 /// The shared default of createDictStyle: creates no dictionary (null).
 ZEVA_BASEDB_API QelDict* defaultCreateDictStyle(const KvRxClass* styleClass, KvDbDatabase* database);
 /// The shared default of copyFromStyle: status 1 (not implemented).
-ZEVA_BASEDB_API Korv::ErrorStatus defaultCopyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus defaultCopyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,
                                                        QelDbDictRecord* target);
 } // namespace zeva
 

@@ -14,6 +14,6 @@ public:
     ZevaIfWindow& operator=(const ZevaIfWindow&) = delete;
 
     /// Copies a style's module data from `source` to `target`; the default reports 1 (not implemented).
-    virtual Korv::ErrorStatus copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,
+    [[nodiscard]] virtual Korv::ErrorStatus copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,
                                             QelDbDictRecord* target);
 };

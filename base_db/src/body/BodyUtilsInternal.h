@@ -6,14 +6,14 @@ namespace QzBodyInternal {
 
 /// Reference plane of a face: through the middle of its bounding box (projected
 /// onto the face's plane unless within 2e-6 of it) with the face's normal.
-ZEVA_BASEDB_API Korv::ErrorStatus faceCentrePlane(Volumod::Face* face, KvGePlane& plane);
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus faceCentrePlane(Volumod::Face* face, KvGePlane& plane);
 
 /// The faces of the body whose unit normal equals side direction s1 or s2
 /// (tolerance 1e-6), the wall-independent half of getConvexLinearFaces.
 ZEVA_BASEDB_API void linearFacesBySide(const Volumod::Body* body, const KvGeVector3d& s1, const KvGeVector3d& s2,
                        KvArray<void*>& side1, KvArray<void*>& side2);
 /// The wall-independent half of getConcavLinearFaces.
-ZEVA_BASEDB_API Korv::ErrorStatus concavFacesBySide(Volumod::Body* body, const KvGeVector3d& s1, const KvGeVector3d& s2,
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus concavFacesBySide(Volumod::Body* body, const KvGeVector3d& s1, const KvGeVector3d& s2,
                                     KvArray<void*>& side1, KvArray<void*>& side2);
 
 /// Edges of a face's loop from its first edge.

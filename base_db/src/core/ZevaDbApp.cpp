@@ -78,11 +78,13 @@ void addHostClasses(QzArray<KvRxClass*>& list, const wchar_t* const (&names)[N])
 }
 
 void registerList(const QzArray<KvRxClass*>& list, const CString& viewName) {
-    for (INT_PTR i = 0; i < list.GetSize(); ++i) qel::registerViewClass(viewName.GetString(), list.GetAt(i));
+    // The list holds found classes only, and one registered twice stays once: nothing to report.
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) (void)qel::registerViewClass(viewName.GetString(), list.GetAt(i));
 }
 
 void unregisterList(const QzArray<KvRxClass*>& list, const CString& viewName) {
-    for (INT_PTR i = 0; i < list.GetSize(); ++i) qel::unregisterViewClass(viewName.GetString(), list.GetAt(i));
+    // A class that was never registered under the view (eKeyAbsent) is as good as removed.
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) (void)qel::unregisterViewClass(viewName.GetString(), list.GetAt(i));
 }
 
 // The names of the three views, from the module's string resources.

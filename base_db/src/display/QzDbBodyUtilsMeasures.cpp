@@ -111,7 +111,7 @@ void removeDuplicateRings(QelGeProfile& profile, double tol) {
                     }
                 }
             }
-            if (same) profile.removeRingAt(s);
+            if (same) (void)profile.removeRingAt(s);  // s is a valid index: cannot fail
             else ++s;
         }
     }
@@ -202,8 +202,10 @@ Korv::ErrorStatus QzDbBodyUtils::getFaceIntersection(Volumod::Face* f, Volumod::
     outline = nullptr;
     if (f == nullptr || g == nullptr) return Korv::eNothingThere;
     static std::unique_ptr<QelGeProfile> scratchF(new QelGeProfile()), scratchG(new QelGeProfile());
-    QzDbProfileUtils::getFaceProfile(f, plane, *scratchF);
-    Korv::ErrorStatus es = QzDbProfileUtils::getFaceProfile(g, plane, *scratchG);
+    // The first failure of the two faces is the answer.
+    Korv::ErrorStatus es = QzDbProfileUtils::getFaceProfile(f, plane, *scratchF);
+    Korv::ErrorStatus esG = QzDbProfileUtils::getFaceProfile(g, plane, *scratchG);
+    if (es == Korv::eOk) es = esG;
     outline = scratchF->intersect(*scratchG, KvGeContext::gTol);
     if (outline != nullptr && outline->isEmpty()) {
         delete outline;
@@ -224,7 +226,8 @@ Korv::ErrorStatus QzDbBodyUtils::getBodyTouchIntersection(const Volumod::Body& a
             // The plane of g, through its point nearest the origin.
             KvGePlane plane(toKv(pg.point()), KvGeVector3d(pg.normal().x, pg.normal().y, pg.normal().z));
             QelGeProfile* outline = nullptr;
-            getFaceIntersection(f, g, plane, outline);
+            // A pair without a common outline (outline stays null) adds nothing.
+            (void)getFaceIntersection(f, g, plane, outline);
             if (outline != nullptr) {
                 planes.Add(plane);
                 outlines.Add(outline);

@@ -128,7 +128,8 @@ Korv::ErrorStatus QzDbBodyUtils::getBody(Volumod::Body& body, KvDbBlockReference
                 status = getBody(body, nullptr, &entityId, combined, a, b, cutting);
             } else {
                 Volumod::Body piece;
-                getBody(piece, nullptr, &entityId, a, b, cutting, &combined, true);
+                // A piece without a body leaves `piece` empty; the union below gives the status.
+                (void)getBody(piece, nullptr, &entityId, a, b, cutting, &combined, true);
                 status = safeBodyBoolOperation(body, piece, Volumod::kBoolOperUnite) ? Korv::eOk : Korv::eBadInput;
             }
         }

@@ -173,7 +173,8 @@ Korv::ErrorStatus QzDbBodyUtils::getPointOnEntity(Volumod::Body* body, const KvG
                 Volumod::Point3d hit;
                 Volumod::Entity* hitEnt = nullptr;
                 Volumod::Face* hitFace = nullptr;
-                intersect(ray, *body, hit, hitEnt, hitFace);
+                // No hit leaves hitFace null, and the edge's own face serves.
+                (void)intersect(ray, *body, hit, hitEnt, hitFace);
                 face = hitFace ? hitFace : edge->face();
             } else {
                 face = dynamic_cast<Volumod::Face*>(ent);

@@ -84,8 +84,7 @@ Korv::ErrorStatus QzDbProfileUtils::getFaceProfile(Volumod::Face* face, const Kv
         ring.reset(new QelGeRing(pts));
         if (ring->numSegments() == 0) return Korv::eNotCreated;
     }
-    profile.appendRing(ring.release());
-    return Korv::eOk;
+    return profile.appendRing(ring.release());
 }
 
 Korv::ErrorStatus QzDbProfileUtils::getBodyProfile(Volumod::Body& body, const KvGePlane& plane, QelGeProfile& profile) {

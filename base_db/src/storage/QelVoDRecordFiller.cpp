@@ -60,7 +60,7 @@ ErrorStatus QelVoDRecordFiller::writePointer(const KvDbObjectId& id, int code) {
     if (valid) {
         resbuf* item = kvutBuildList(code, name, 0);
         if (!item) return Korv::eNothingThere;
-        link(item);
+        return link(item);
     }
     return mStatus;
 }

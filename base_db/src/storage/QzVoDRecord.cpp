@@ -169,7 +169,7 @@ Korv::ErrorStatus QzVoDRecord::write(const wchar_t* v) {
     return Korv::eOk;
 }
 Korv::ErrorStatus QzVoDRecord::write(const KvDbObjectId& v) {
-    getQzNullObjectId();
+    (void)getQzNullObjectId();  // for the substitute it fills in; its status is the last one, not its own
     const KvDbObjectId& id = v.isNull() ? mNullSubstitute : v;
     mLastStatus = kvdbGetAdsName(mEntityName, id);
     if (mLastStatus != Korv::eOk && mLastStatus != Korv::eNullId) throw mCounter;
@@ -220,7 +220,7 @@ Korv::ErrorStatus QzVoDRecord::read(KvDbObjectId& v) {
     // A zero name (written without a working drawing) stands for null.
     if (mLastStatus != Korv::eOk && mLastStatus != Korv::eNullId) throw mCounter;
     take(330);
-    getQzNullObjectId();
+    (void)getQzNullObjectId();  // for the substitute it fills in; its status is the last one, not its own
     v = (id == mNullSubstitute) ? KvDbObjectId() : id;
     return Korv::eOk;
 }

@@ -15,7 +15,7 @@ ZEVA_BASEDB_API void storageInitDwg();
 /// "\r\n", stamp and terminator) would not fit into 512 characters. eOk when
 /// the stamp is there afterwards; the failing status of the summary calls; 24
 /// when the text does not fit.
-ZEVA_BASEDB_API Korv::ErrorStatus addSummaryStamp(KvDbDatabase* db);
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus addSummaryStamp(KvDbDatabase* db);
 /// The stamp line.
 ZEVA_BASEDB_API const wchar_t* summaryStampLine();
 } // namespace zeva

@@ -33,20 +33,20 @@ namespace {
 struct BodiesOfObjects : DisplayDrawing {
     KvDbObjectId wallWithOpening() {
         QelDbWall* wall = new QelDbWall();
-        wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5);
+        EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
         KvDbObjectId id = append(wall, false);
         QelDbOpening* op = new QelDbOpening();
-        op->setSize(1.0, 1.2);
+        EXPECT_EQ(op->setSize(1.0, 1.2), Korv::eOk);
         append(op, false);
-        op->anchorTo(wall, 2.0, 0.9);
+        EXPECT_EQ(op->anchorTo(wall, 2.0, 0.9), Korv::eOk);
         op->close();
         wall->close();
         return id;
     }
     KvDbObjectId massBox(double x, double y, double z, double w, double d, double h, KvDbObjectId block = {}) {
         QelDbMassElem* m = new QelDbMassElem();
-        m->setBox(w, d, h);
-        m->setLocation(KvGePoint3d(x, y, z));
+        EXPECT_EQ(m->setBox(w, d, h), Korv::eOk);
+        EXPECT_EQ(m->setLocation(KvGePoint3d(x, y, z)), Korv::eOk);
         return append(m, true, block);
     }
 };
@@ -68,7 +68,7 @@ TEST_F(BodiesOfObjects, WallWithOpeningSideAreaAndHeight) {
     EXPECT_NEAR(area, 5 * 2.5 - 1.0 * 1.2, 1e-9);
     // Without the opening: the convex box.
     Volumod::Body gross;
-    wall->grossBodyLocal(gross);
+    EXPECT_EQ(wall->grossBodyLocal(gross), Korv::eOk);
     gross.transform(Volumod::Transf3d(wall->getEcs()));
     EXPECT_EQ(QzDbBodyUtils::getWallArea(wall, gross, area), Korv::eOk);
     EXPECT_NEAR(area, 12.5, 1e-9);
@@ -84,10 +84,10 @@ TEST_F(BodiesOfObjects, WallWithOpeningSideAreaAndHeight) {
 TEST_F(BodiesOfObjects, CurvedWallAreaIsItsOuterSide) {
     QelDbWall* wall = new QelDbWall();
     // Half circle of radius 5, width 0.4, height 3.
-    wall->set(KvGePoint3d(5, 0, 0), KvGePoint3d(-5, 0, 0), 0.4, 3.0, 1.0);
+    EXPECT_EQ(wall->set(KvGePoint3d(5, 0, 0), KvGePoint3d(-5, 0, 0), 0.4, 3.0, 1.0), Korv::eOk);
     KvDbObjectId id = append(wall, false);
     Volumod::Body body;
-    wall->bodyWorld(body);
+    EXPECT_EQ(wall->bodyWorld(body), Korv::eOk);
     double area = 0;
     EXPECT_EQ(QzDbBodyUtils::getWallArea(wall, body, area), Korv::eOk);
     // 16 facets of the outer radius 5.2 over the half turn.
@@ -101,10 +101,10 @@ TEST_F(BodiesOfObjects, BodiesOfObjectsIdentifiersAndEntities) {
     KvArray<KvGePoint2d> p;
     for (auto q : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 3), KvGePoint2d(0, 3)}) p.append(q);
     QelGeProfile outline;
-    outline.appendRing(new QelGeRing(p));
-    slab->setOutline(outline);
-    slab->setThickness(0.25);
-    slab->setLocation(KvGePoint3d(0, 0, -0.25));
+    EXPECT_EQ(outline.appendRing(new QelGeRing(p)), Korv::eOk);
+    EXPECT_EQ(slab->setOutline(outline), Korv::eOk);
+    EXPECT_EQ(slab->setThickness(0.25), Korv::eOk);
+    EXPECT_EQ(slab->setLocation(KvGePoint3d(0, 0, -0.25)), Korv::eOk);
     KvDbObjectId slabId = append(slab);
     Volumod::Body body;
     ASSERT_TRUE(QzDbBodyUtils::getBody(slabId, body, true));
@@ -193,10 +193,10 @@ TEST_F(BodiesOfObjects, MassGroupBodies) {
     KvDbObjectId c = massBox(3, 0, 0, 2, 4, 2);
     KvDbObjectId d = massBox(0, 0, 0, 100, 100, 100);
     QelDbMassGroup* g = new QelDbMassGroup();
-    g->addMember(a, QelDbMassGroup::kSubtract);   // the first member starts the body whatever its operation
-    g->addMember(b, QelDbMassGroup::kSubtract);
-    g->addMember(c, QelDbMassGroup::kAdd);
-    g->addMember(d, QelDbMassGroup::kIntersect);  // ignored
+    EXPECT_EQ(g->addMember(a, QelDbMassGroup::kSubtract), Korv::eOk);   // the first member starts the body whatever its operation
+    EXPECT_EQ(g->addMember(b, QelDbMassGroup::kSubtract), Korv::eOk);
+    EXPECT_EQ(g->addMember(c, QelDbMassGroup::kAdd), Korv::eOk);
+    EXPECT_EQ(g->addMember(d, QelDbMassGroup::kIntersect), Korv::eOk);  // ignored
     KvDbObjectId gId = append(g, false);
     Volumod::Body body;
     QzDbBodyUtils::getBodyFromMassGroup(g, body);

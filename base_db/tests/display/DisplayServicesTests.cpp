@@ -50,7 +50,7 @@ TEST_F(DisplayServices, PrioritiesCutDisplayedBodiesAndSwitchCutting) {
     attach<ZevaIfPriorities>(L"ZevaDbVarsPriorities", &fake);
     ASSERT_EQ(prioritiesBodyOps(queryIfPriorities()), &fake);
     QelDbWall* wall = new QelDbWall();
-    wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5);
+    EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
     KvDbObjectId wallId = append(wall);
     QelDbMassElem* mass = new QelDbMassElem();
     KvDbObjectId massId = append(mass);
@@ -85,16 +85,16 @@ TEST_F(DisplayServices, AreasServiceMarksMassGroupMembers) {
     attach<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities", &fake);
     auto box = [&](double x, double w) {
         QelDbMassElem* e = new QelDbMassElem();
-        e->setBox(w, 2, 2);
-        e->setLocation(KvGePoint3d(x, 0, 0));
+        EXPECT_EQ(e->setBox(w, 2, 2), Korv::eOk);
+        EXPECT_EQ(e->setLocation(KvGePoint3d(x, 0, 0)), Korv::eOk);
         return append(e);
     };
     KvDbObjectId a = box(0, 4), b = box(1, 1), c = box(10, 1);
     fake.marked = {a, b};
     QelDbMassGroup* g = new QelDbMassGroup();
-    g->addMember(a, QelDbMassGroup::kAdd);
-    g->addMember(b, QelDbMassGroup::kSubtract);
-    g->addMember(c, QelDbMassGroup::kAdd);  // not marked
+    EXPECT_EQ(g->addMember(a, QelDbMassGroup::kAdd), Korv::eOk);
+    EXPECT_EQ(g->addMember(b, QelDbMassGroup::kSubtract), Korv::eOk);
+    EXPECT_EQ(g->addMember(c, QelDbMassGroup::kAdd), Korv::eOk);  // not marked
     append(g, false);
     Volumod::Body body;
     QzDbBodyUtils::getGRVBody(g, body);
@@ -116,7 +116,7 @@ TEST_F(DisplayServices, OverridesDictionaryOfAnObject) {
     EXPECT_NE(QzDbDispPropsManager::instance()->getOverridesDictionary(line, dict, KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(dict, nullptr);
     QelDbDispProps props;
-    props.appendComponent(new QelDispCompEnt(L"Outline", 1));
+    EXPECT_EQ(props.appendComponent(new QelDispCompEnt(L"Outline", 1)), Korv::eOk);
     KvDbObjectId rep = QelDispRepManager::getDispRep(&db, L"QelDbDispRepWallPlan");
     ASSERT_EQ(qeldisplay::setOverride(line, rep, props), Korv::eOk);
     ASSERT_EQ(QzDbDispPropsManager::instance()->getOverridesDictionary(line, dict, KvDb::kForRead), Korv::eOk);

@@ -29,9 +29,9 @@ Volumod::Body monoPitchRoof() {
     std::vector<QelRoofEdge> edges(4);
     for (auto& e : edges) e.gable = true;
     edges[2] = {std::atan(0.5), false};
-    roof.set({{0, 0}, {10, 0}, {10, 4}, {0, 4}}, edges, 3.0);
+    EXPECT_EQ(roof.set({{0, 0}, {10, 0}, {10, 4}, {0, 4}}, edges, 3.0), Korv::eOk);
     Volumod::Body b;
-    roof.bodyLocal(b);
+    EXPECT_EQ(roof.bodyLocal(b), Korv::eOk);
     return b;
 }
 

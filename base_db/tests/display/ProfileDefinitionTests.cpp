@@ -21,7 +21,7 @@ QelGeProfile rect(double x0, double y0, double x1, double y1, bool ccw = true) {
     p.append(KvGePoint2d(x0, y1));
     if (!ccw) p.reverse();
     QelGeProfile prof;
-    prof.appendRing(new QelGeRing(p));
+    EXPECT_EQ(prof.appendRing(new QelGeRing(p)), Korv::eOk);
     return prof;
 }
 
@@ -48,7 +48,7 @@ TEST_F(ProfileDefinitions, CustomProfileScaledToTheRequestedSize) {
     KvArray<KvGePoint2d> pts;
     pts.append(KvGePoint2d(0, 0));
     pts.append(KvGePoint2d(3, 0));
-    line.appendRing(new QelGeRing(pts));
+    EXPECT_EQ(line.appendRing(new QelGeRing(pts)), Korv::eOk);
     ASSERT_EQ(QelDbProfileDef::create(&db, L"flat", line, flat), Korv::eOk);
     EXPECT_FALSE(QzDbProfileUtils::getCustomProfile(flat, 1.0, 1.0, p));
     for (int i = 0; i < p.numRings(); ++i) {
@@ -97,8 +97,8 @@ TEST_F(ProfileDefinitions, FaceProfileIsCounterClockwise) {
 TEST_F(ProfileDefinitions, SectionProfilesOfObjectBodies) {
     // A mass element placed at (10, 5, 0); its body in its own coordinates.
     QelDbMassElem* elem = new QelDbMassElem();
-    elem->setBox(4, 2, 3);
-    elem->setLocation(KvGePoint3d(10, 5, 0));
+    EXPECT_EQ(elem->setBox(4, 2, 3), Korv::eOk);
+    EXPECT_EQ(elem->setLocation(KvGePoint3d(10, 5, 0)), Korv::eOk);
     append(elem, false);
     const KvGePlane halfHeight(KvGePoint3d(0, 0, 1.5), KvGeVector3d(0, 0, 1));
     struct Case {

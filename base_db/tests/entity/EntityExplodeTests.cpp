@@ -175,7 +175,7 @@ TEST_F(ExplodeTest, InfillEntitiesAreThoseOnTheInfillAnchor) {
     auto* anchor = new TestCellAnchor();
     ASSERT_EQ(db->addKvDbObject(anchorId, anchor), Korv::eOk);
     anchor->close();
-    wall->setAnchorId(anchorId);
+    EXPECT_EQ(wall->setAnchorId(anchorId), Korv::eOk);
     EXPECT_TRUE(QzDbGeometryUtils::isInfillEntity(wall));
     wall->close();
     EXPECT_FALSE(QzDbGeometryUtils::isInfillEntity(wall)) << "not open for read";
@@ -185,7 +185,7 @@ TEST_F(ExplodeTest, InfillEntitiesAreThoseOnTheInfillAnchor) {
     db->addKvDbObject(other, xrec);
     xrec->close();
     KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
-    w->setAnchorId(other);
+    EXPECT_EQ(w->setAnchorId(other), Korv::eOk);
     EXPECT_FALSE(QzDbGeometryUtils::isInfillEntity(w.object()));
     TestCellAnchor::rxUninit();
 }
@@ -197,7 +197,7 @@ TEST_F(ExplodeTest, InfillEntitiesAreThoseOnTheInfillAnchor) {
 TEST_F(ExplodeTest, FrameworkObjectsExplodeThroughTheirDisplay) {
     ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
     auto* wall = new QelDbWall();
-    wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5);
+    EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
     KvDbObjectPointer<KvDbBlockTableRecord> ms(db->modelSpaceId(), KvDb::kForWrite);
     KvDbObjectId id;
     ASSERT_EQ(ms->appendKvDbEntity(id, wall), Korv::eOk);

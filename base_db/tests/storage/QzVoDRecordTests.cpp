@@ -96,7 +96,7 @@ TEST_F(RecordTest, ValuesComeBackInWritingOrder) {
     EXPECT_EQ(id3, db->modelSpaceId());
     r.read(p);
     EXPECT_EQ(p.y, 2);
-    r.read(curve);
+    EXPECT_EQ(r.read(curve), Korv::eOk);
     ASSERT_NE(curve, nullptr);
     delete curve;
     r.read(a);
@@ -116,9 +116,9 @@ TEST_F(RecordTest, FailuresRaiseTheItemCounter) {
     w.write(KvGePoint3d(1, 2, 3));
     w.write(7);
     w.write(std::wstring(1100, L'x').c_str());
-    w.save();
+    EXPECT_EQ(w.save(), Korv::eOk);
     QzVoDRecord r(xid);
-    r.load();
+    EXPECT_EQ(r.load(), Korv::eOk);
     double d;
     r.read(d);
     KvGePoint3d p;
@@ -141,7 +141,7 @@ TEST_F(RecordTest, FailuresRaiseTheItemCounter) {
 
     // Copies own their chains: both can be released and read independently.
     QzVoDRecord a(xid);
-    a.load();
+    EXPECT_EQ(a.load(), Korv::eOk);
     QzVoDRecord b(a);
     QzVoDRecord c(xid);
     c = a;
