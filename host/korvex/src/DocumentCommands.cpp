@@ -369,11 +369,12 @@ void installDocumentCommands(Host& host) {
     qel::setForEachDocument([](const std::function<void(void*)>& fn) {
         KvApDocManager* dm = kvDocManager();
         KvApDocument* previous = dm->curDocument();
+        // Listed documents (and the one current before) can always be made current.
         for (KvApDocument* doc : dm->documents()) {
-            dm->setCurDocument(doc);
+            (void)dm->setCurDocument(doc);
             fn(doc);
         }
-        if (previous != nullptr) dm->setCurDocument(previous);
+        if (previous != nullptr) (void)dm->setCurDocument(previous);
     });
 
     registerScriptCommand(L"new", [](Host&, const std::wstring&, std::wstring& error) {
@@ -422,10 +423,11 @@ void installDocumentCommands(Host& host) {
 void closeAllDocuments() {
     kvedEditor()->forEachReactor([](KvEditorReactor* r) { r->beginQuit(); });
     KvApDocManager* dm = kvDocManager();
+    // A listed document can always be made current and closed.
     for (KvApDocument* doc : dm->documents()) {
-        dm->setCurDocument(doc);
+        (void)dm->setCurDocument(doc);
         sendToApplications(KvRx::kUnloadDwgMsg, doc);
-        dm->closeDocument(doc);
+        (void)dm->closeDocument(doc);
     }
     qel::setForEachDocument(nullptr);
     setCommandExecutor(nullptr);

@@ -89,7 +89,7 @@ Korv::ErrorStatus KvEdCommandStack::runCommand(const wchar_t* name) {
         KvApDocManager& dm = KvApDocManager::instance();
         KvApDocument* doc = (flags & KvEd::kTransparent) || (flags & KvEd::kSession) ? nullptr : dm.curDocument();
         KvDbDatabase* db = doc ? doc->database() : nullptr;
-        if (doc) dm.lockDocument(doc, KvAp::kWrite, global.c_str());
+        if (doc) (void)dm.lockDocument(doc, KvAp::kWrite, global.c_str());  // fails for no document only
         const bool undoGroup = db && !(flags & KvEd::kNoUndoMarker);
         if (undoGroup) db->beginUndoGroup(global.c_str());
         try {
@@ -116,7 +116,7 @@ Korv::ErrorStatus KvEdCommandStack::runCommand(const wchar_t* name) {
         for (KvApDocument* d : dm.documents())
             if (doc && d == doc && d->database() == db) still = d;
         if (still && undoGroup && db->undoGroupDepth() > 0) db->endUndoGroup();
-        if (still) dm.unlockDocument(still);
+        if (still) (void)dm.unlockDocument(still);  // the lock taken above
     }
     const bool cancelled = mLastOutcome == kCancelled;
     if (outermost) input.endCommand();

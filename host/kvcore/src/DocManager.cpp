@@ -180,7 +180,7 @@ Korv::ErrorStatus KvApDocManager::closeDocument(KvApDocument* doc) {
         KvApDocument* next = nullptr;
         for (const auto& d : mDocs)
             if (d.get() != doc) next = d.get();
-        setCurDocument(next);
+        (void)setCurDocument(next);  // another listed document, or none: cannot fail
     }
     std::wstring name = doc->fileName();
     std::unique_ptr<KvApDocument> gone = std::move(*it);
@@ -191,7 +191,7 @@ Korv::ErrorStatus KvApDocManager::closeDocument(KvApDocument* doc) {
 }
 
 void KvApDocManager::closeAll() {
-    while (!mDocs.empty()) closeDocument(mDocs.back().get());
+    while (!mDocs.empty()) (void)closeDocument(mDocs.back().get());  // a listed document: cannot fail
     mNewCounter = 0;
 }
 
@@ -243,7 +243,7 @@ Korv::ErrorStatus KvApDocManager::sendStringToExecute(KvApDocument* doc, const w
     if (!doc || !text) return Korv::eBadInput;
     if (std::none_of(mDocs.begin(), mDocs.end(), [&](const auto& d) { return d.get() == doc; }))
         return Korv::eBadInput;
-    if (activate && doc != mCurrent) activateDocument(doc);
+    if (activate && doc != mCurrent) (void)activateDocument(doc);  // listed, checked above: cannot fail
     // Split into inputs: a line end (or carriage return) ends one, the
     // character 27 is Escape; text after the last line end is one input too.
     std::vector<kvcore::InputItem> items;
@@ -317,5 +317,5 @@ void KvAxDocLock::lock(KvApDocument* doc) {
     mLocked = mStatus == Korv::eOk;
 }
 KvAxDocLock::~KvAxDocLock() {
-    if (mLocked) KvApDocManager::instance().unlockDocument(mDoc);
+    if (mLocked) (void)KvApDocManager::instance().unlockDocument(mDoc);  // the lock taken by the constructor
 }

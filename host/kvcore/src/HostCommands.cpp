@@ -1,5 +1,6 @@
 // Built-in host commands: U, UNDO (number, BEgin, End, Mark, Back), ERASE,
 // MOVE, COPY, ROTATE, SCALE, REGEN, REGENALL, ZOOM.
+#include <cassert>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -183,17 +184,22 @@ void noOp() {}
 
 const bool gRegistered = [] {
     KvEdCommandStack& cs = KvEdCommandStack::instance();
+    // The host's own names are unique in their group, so a refusal is a bug here.
+    auto add = [&cs](const wchar_t* name, int flags, void (*handler)()) {
+        [[maybe_unused]] Korv::ErrorStatus es = cs.addCommand(L"KORVEX_HOST", name, name, flags, handler);
+        assert(es == Korv::eOk && "a host command name is registered twice");
+    };
     const int undoFlags = KvEd::kModal | KvEd::kNoUndoMarker;
-    cs.addCommand(L"KORVEX_HOST", L"U", L"U", undoFlags, &commandU);
-    cs.addCommand(L"KORVEX_HOST", L"UNDO", L"UNDO", undoFlags, &commandUndo);
-    cs.addCommand(L"KORVEX_HOST", L"ERASE", L"ERASE", KvEd::kModal | KvEd::kUsePickSet, &commandErase);
-    cs.addCommand(L"KORVEX_HOST", L"MOVE", L"MOVE", KvEd::kModal | KvEd::kUsePickSet, &commandMove);
-    cs.addCommand(L"KORVEX_HOST", L"COPY", L"COPY", KvEd::kModal | KvEd::kUsePickSet, &commandCopy);
-    cs.addCommand(L"KORVEX_HOST", L"ROTATE", L"ROTATE", KvEd::kModal | KvEd::kUsePickSet, &commandRotate);
-    cs.addCommand(L"KORVEX_HOST", L"SCALE", L"SCALE", KvEd::kModal | KvEd::kUsePickSet, &commandScale);
-    cs.addCommand(L"KORVEX_HOST", L"REGEN", L"REGEN", KvEd::kNoUndoMarker, &noOp);
-    cs.addCommand(L"KORVEX_HOST", L"REGENALL", L"REGENALL", KvEd::kNoUndoMarker, &noOp);
-    cs.addCommand(L"KORVEX_HOST", L"ZOOM", L"ZOOM", KvEd::kTransparent | KvEd::kNoUndoMarker, &noOp);
+    add(L"U", undoFlags, &commandU);
+    add(L"UNDO", undoFlags, &commandUndo);
+    add(L"ERASE", KvEd::kModal | KvEd::kUsePickSet, &commandErase);
+    add(L"MOVE", KvEd::kModal | KvEd::kUsePickSet, &commandMove);
+    add(L"COPY", KvEd::kModal | KvEd::kUsePickSet, &commandCopy);
+    add(L"ROTATE", KvEd::kModal | KvEd::kUsePickSet, &commandRotate);
+    add(L"SCALE", KvEd::kModal | KvEd::kUsePickSet, &commandScale);
+    add(L"REGEN", KvEd::kNoUndoMarker, &noOp);
+    add(L"REGENALL", KvEd::kNoUndoMarker, &noOp);
+    add(L"ZOOM", KvEd::kTransparent | KvEd::kNoUndoMarker, &noOp);
     return true;
 }();
 

@@ -6,7 +6,8 @@
 #include "kvcore/KvEdInputPointManager.h"
 
 KvEdInputPointMonitor::~KvEdInputPointMonitor() {
-    for (KvApDocument* d : kvDocManagerPtr()->documents()) d->inputPointManager()->removePointMonitor(this);
+    // A monitor watches some documents only; where it was not added there is nothing to remove.
+    for (KvApDocument* d : kvDocManagerPtr()->documents()) (void)d->inputPointManager()->removePointMonitor(this);
 }
 Korv::ErrorStatus KvEdInputPointMonitor::monitorInputPoint(const KvEdInputPoint&, KvEdInputPointMonitorResult&) {
     return Korv::eOk;

@@ -326,17 +326,17 @@ TEST_F(InputTest, CommandEventsAndTokenLists) {
     ed->addReactor(&log);
     KvEdCommandStack& cs = KvEdCommandStack::instance();
     std::vector<double> got;
-    cs.addCommand(L"T", L"ASKTWO", L"ASKTWO", 0, [&] {
+    EXPECT_EQ(cs.addCommand(L"T", L"ASKTWO", L"ASKTWO", 0, [&] {
         ads_point p;
         for (int i = 0; i < 2; ++i)
             if (kvedGetPoint(nullptr, L"Point: ", p) == RTNORM) got.push_back(p[0]);
-    });
-    cs.addCommand(L"T", L"BOOM", L"BOOM", 0, [] { throw std::runtime_error("boom"); });
-    cs.addCommand(L"T", L"OUTER", L"OUTER", 0, [&] {
+    }), Korv::eOk);
+    EXPECT_EQ(cs.addCommand(L"T", L"BOOM", L"BOOM", 0, [] { throw std::runtime_error("boom"); }), Korv::eOk);
+    EXPECT_EQ(cs.addCommand(L"T", L"OUTER", L"OUTER", 0, [&] {
         resbuf* tokens = kvutBuildList(RTSTR, L"ASKTWO", RTSTR, L"\\", RTSTR, L"8,0", 0);
         EXPECT_EQ(kvedCommandS(tokens), RTNORM);
         kvutRelRb(tokens);
-    });
+    }), Korv::eOk);
 
     q.type(L"1,0");
     q.type(L"2,0");
@@ -362,36 +362,36 @@ TEST_F(InputTest, CommandEventsAndTokenLists) {
     kvutRelRb(unknown);
 
     // Text sent to the command line while a command runs answers its prompts.
-    cs.addCommand(L"T", L"SENDS", L"SENDS", 0, [&] {
-        kvDocManagerPtr()->sendStringToExecute(doc, L"9,0\n\x1b");
+    EXPECT_EQ(cs.addCommand(L"T", L"SENDS", L"SENDS", 0, [&] {
+        EXPECT_EQ(kvDocManagerPtr()->sendStringToExecute(doc, L"9,0\n\x1b"), Korv::eOk);
         ads_point p;
         EXPECT_EQ(kvedGetPoint(nullptr, L"Point: ", p), RTNORM);
         EXPECT_EQ(p[0], 9);
         EXPECT_EQ(kvedGetPoint(nullptr, L"Point: ", p), RTCAN);
-    });
+    }), Korv::eOk);
     EXPECT_EQ(cs.runCommand(L"SENDS"), Korv::eOk);
     EXPECT_EQ(cs.lastOutcome(), KvEdCommandStack::kCancelled);
     // Outside a command it waits for the next idle.
-    kvDocManagerPtr()->sendStringToExecute(doc, L"REGENALL\n");
+    EXPECT_EQ(kvDocManagerPtr()->sendStringToExecute(doc, L"REGENALL\n"), Korv::eOk);
     std::vector<std::wstring> lines;
     kvDocManagerPtr()->runPendingCommandText([&](const std::wstring& l) { lines.push_back(l); });
     EXPECT_EQ(lines, std::vector<std::wstring>{L"REGENALL"});
     EXPECT_TRUE(unexpected.empty());
-    cs.removeGroup(L"T");
+    EXPECT_EQ(cs.removeGroup(L"T"), Korv::eOk);
     ed->removeReactor(&log);
 }
 
 TEST_F(InputTest, UndoesWhatACommandDid) {
     KvEdCommandStack& cs = KvEdCommandStack::instance();
     KvDbObjectId made;
-    cs.addCommand(L"T", L"ADDLINE", L"ADDLINE", 0, [&] { made = addLine(1); });
+    EXPECT_EQ(cs.addCommand(L"T", L"ADDLINE", L"ADDLINE", 0, [&] { made = addLine(1); }), Korv::eOk);
     KvDbObjectId first = addLine(0);
-    cs.addCommand(L"T", L"MOVEFIRST", L"MOVEFIRST", 0, [&] {
+    EXPECT_EQ(cs.addCommand(L"T", L"MOVEFIRST", L"MOVEFIRST", 0, [&] {
         KvDbLine* l = nullptr;
         ASSERT_EQ(kvdbOpenObject(l, first, KvDb::kForWrite), Korv::eOk);
         l->setStartPoint(KvGePoint3d(5, 5, 0));
         l->close();
-    });
+    }), Korv::eOk);
     ASSERT_EQ(cs.runCommand(L"ADDLINE"), Korv::eOk);
     ASSERT_EQ(cs.runCommand(L"MOVEFIRST"), Korv::eOk);
     EXPECT_EQ(cs.runCommand(L"U"), Korv::eOk);
@@ -417,7 +417,7 @@ TEST_F(InputTest, UndoesWhatACommandDid) {
     EXPECT_FALSE(first.isErased());
     kvutRelRb(begin);
     kvutRelRb(end);
-    cs.removeGroup(L"T");
+    EXPECT_EQ(cs.removeGroup(L"T"), Korv::eOk);
     EXPECT_TRUE(unexpected.empty());
 }
 
@@ -634,7 +634,7 @@ TEST_F(InputTest, PointMonitorsAndContextReactors) {
     EXPECT_EQ(context.last.x, 2) << "an empty answer leaves the last point";
     EXPECT_EQ(ipm->removePointMonitor(&monitor), Korv::eOk);
     EXPECT_EQ(ipm->removePointMonitor(&monitor), Korv::eKeyAbsent);
-    ipm->removeInputContextReactor(&context);
+    EXPECT_EQ(ipm->removeInputContextReactor(&context), Korv::eOk);
 }
 
 TEST_F(InputTest, EditCommandsFromTokenLists) {
@@ -706,10 +706,10 @@ TEST_F(InputTest, DocumentActivationAndOlderUndoGroupKeyword) {
     KvApDocManager* dm = kvDocManagerPtr();
     KvApDocument* second = nullptr;
     ASSERT_EQ(dm->newDocument(second), Korv::eOk);
-    dm->disableDocumentActivation();
+    EXPECT_EQ(dm->disableDocumentActivation(), Korv::eOk);
     EXPECT_EQ(dm->activateDocument(doc), Korv::eNotApplicable);
     EXPECT_EQ(dm->curDocument(), second);
-    dm->enableDocumentActivation();
+    EXPECT_EQ(dm->enableDocumentActivation(), Korv::eOk);
     EXPECT_EQ(dm->activateDocument(doc), Korv::eOk);
     EXPECT_EQ(dm->curDocument(), doc);
     int ran = 0;
@@ -718,18 +718,18 @@ TEST_F(InputTest, DocumentActivationAndOlderUndoGroupKeyword) {
 
     KvEdCommandStack& cs = KvEdCommandStack::instance();
     std::vector<KvDbObjectId> made;
-    cs.addCommand(L"T", L"ADDLINE", L"ADDLINE", 0, [&] { made.push_back(addLine(1)); });
+    EXPECT_EQ(cs.addCommand(L"T", L"ADDLINE", L"ADDLINE", 0, [&] { made.push_back(addLine(1)); }), Korv::eOk);
     resbuf* group = kvutBuildList(RTSTR, L"_.undo", RTSTR, L"_group", 0);
     resbuf* end = kvutBuildList(RTSTR, L"_.undo", RTSTR, L"_end", 0);
     EXPECT_EQ(kvedCommandS(group), RTNORM);
-    cs.runCommand(L"ADDLINE");
-    cs.runCommand(L"ADDLINE");
+    EXPECT_EQ(cs.runCommand(L"ADDLINE"), Korv::eOk);
+    EXPECT_EQ(cs.runCommand(L"ADDLINE"), Korv::eOk);
     EXPECT_EQ(kvedCommandS(end), RTNORM);
-    cs.runCommand(L"U");
+    EXPECT_EQ(cs.runCommand(L"U"), Korv::eOk);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_TRUE(made[0].isErased() && made[1].isErased()) << "one U undoes the group";
     kvutRelRb(group);
     kvutRelRb(end);
-    cs.removeGroup(L"T");
+    EXPECT_EQ(cs.removeGroup(L"T"), Korv::eOk);
     EXPECT_TRUE(unexpected.empty());
 }

@@ -66,11 +66,12 @@ QelDbDispRepGeoPlan::~QelDbDispRepGeoPlan() = default;
 
 Korv::ErrorStatus QelDbDispRepGeoPlan::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
     if (props == nullptr) return Korv::eBadInput;
-    while (props->numComponents() > 0) props->removeComponentAt(0);
-    props->appendComponent(new QelDispCompEnt(L"Outline", 256));
+    // Index 0 of a non-empty list, and new components: none of these can fail.
+    while (props->numComponents() > 0) (void)props->removeComponentAt(0);
+    (void)props->appendComponent(new QelDispCompEnt(L"Outline", 256));
     QelDispCompHatch* hatch = new QelDispCompHatch(L"Hatch", 256);
     hatch->patternName = L"ANSI31";
-    props->appendComponent(hatch);
+    (void)props->appendComponent(hatch);
     return Korv::eOk;
 }
 

@@ -113,7 +113,8 @@ void readProfile(KvDbDwgFiler* f, QelGeProfile& profile) {
             profile.removeAllRings();
             return;
         }
-        if (n > 0) profile.appendRing(new QelGeRing(pts, bulges));
+        // A ring the profile refuses is left out, as it would be anywhere else.
+        if (n > 0) (void)profile.appendRing(new QelGeRing(pts, bulges));
     }
 }
 

@@ -18,5 +18,5 @@ std::vector<KvGePoint2d> ringPolygon(const QelGeRing& ring, int chordsPerTurn);
 Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height);
 /// Reads the version that opens an object's own fields: the filer's error when
 /// reading fails, eNewerVersion when it is below 1 or above newest, else eOk.
-Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest);
+[[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest);
 } // namespace qelarch

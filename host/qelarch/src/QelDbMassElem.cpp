@@ -139,7 +139,7 @@ Korv::ErrorStatus QelDbMassGroup::bodyWorldFromMembers(Volumod::Body& body) cons
             continue;
         }
         Volumod::Body b;
-        e->bodyWorld(b);
+        (void)e->bodyWorld(b);  // a member without a body adds nothing (b stays empty)
         e->close();
         try {
             if (first) body = b;

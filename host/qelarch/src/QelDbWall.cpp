@@ -52,7 +52,8 @@ void QelDbWall::updateEcs() {
     KvGeVector3d z(0, 0, 1);
     KvGeMatrix3d m;
     m.setCoordSystem(mStart, x, z.crossProduct(x), z);
-    QelDbGeo::setEcs(m);
+    // Refused only for a wall of no length, which keeps its former system.
+    (void)QelDbGeo::setEcs(m);
 }
 
 KvGeVector3d QelDbWall::direction() const {
@@ -231,9 +232,9 @@ Korv::ErrorStatus QelDbOpening::anchorTo(QelDbWall* wall, double offset, double 
     mOffset = offset;
     mSill = sill;
     mWallWidth = wall->width();
-    setAnchorId(mWall);
-    setEcs(wall->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill)));
-    return Korv::eOk;
+    es = setAnchorId(mWall);
+    if (es != Korv::eOk) return es;
+    return setEcs(wall->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill)));
 }
 
 Korv::ErrorStatus QelDbOpening::holeInWall(double wallWidth, Volumod::Body& body) const {

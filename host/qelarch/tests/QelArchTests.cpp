@@ -41,7 +41,7 @@ QelGeProfile rect(double x0, double y0, double x1, double y1) {
     p.append(KvGePoint2d(x1, y1));
     p.append(KvGePoint2d(x0, y1));
     QelGeProfile prof;
-    prof.appendRing(new QelGeRing(p));
+    EXPECT_EQ(prof.appendRing(new QelGeRing(p)), Korv::eOk);
     return prof;
 }
 
@@ -49,7 +49,7 @@ double worldVolume(KvDbObjectId id) {
     QelDbGeo* g = nullptr;
     if (kvdbOpenObject(g, id, KvDb::kForRead) != Korv::eOk) return -1;
     Volumod::Body b;
-    g->bodyWorld(b);
+    EXPECT_EQ(g->bodyWorld(b), Korv::eOk);
     g->close();
     return b.volume();
 }
@@ -76,7 +76,7 @@ TEST(QelArchWall, StraightWallWithOpening) {
     EXPECT_EQ(w->getBaselineArc(), nullptr);
     EXPECT_NEAR(w->direction().y, 1.0, 1e-12);
     Volumod::Body b;
-    w->bodyWorld(b);
+    EXPECT_EQ(w->bodyWorld(b), Korv::eOk);
     // The wall runs along +Y: x from -0.15 to 0.15.
     EXPECT_NEAR(b.interval().lower().x, -0.15, 1e-12);
     EXPECT_NEAR(b.interval().upper().y, 5.0, 1e-12);
@@ -84,7 +84,7 @@ TEST(QelArchWall, StraightWallWithOpening) {
     // The opening's own body: the hole in world coordinates (x -0.15..0.15, y 2..3, z 0.9..2.1).
     QelDbOpening* o = nullptr;
     ASSERT_EQ(kvdbOpenObject(o, opId, KvDb::kForRead), Korv::eOk);
-    o->bodyWorld(b);
+    EXPECT_EQ(o->bodyWorld(b), Korv::eOk);
     o->close();
     EXPECT_NEAR(b.volume(), 0.36, 1e-9);
     EXPECT_NEAR(b.interval().lower().y, 2.0, 1e-12);
@@ -162,20 +162,20 @@ TEST(QelArchSlabRoofMass, BodiesFollowTheirRules) {
 TEST(QelArchMassGroup, MembersAddAndSubtractInOrder) {
     KvDbDatabase db(true, true);
     QelDbMassElem* a = new QelDbMassElem();
-    a->setBox(4, 4, 2);
+    EXPECT_EQ(a->setBox(4, 4, 2), Korv::eOk);
     KvDbObjectId aId = append(db, a);
     QelDbMassElem* c = new QelDbMassElem();
-    c->setBox(1, 1, 1);
-    c->setLocation(KvGePoint3d(1, 1, 0));
+    EXPECT_EQ(c->setBox(1, 1, 1), Korv::eOk);
+    EXPECT_EQ(c->setLocation(KvGePoint3d(1, 1, 0)), Korv::eOk);
     KvDbObjectId cId = append(db, c);
     QelDbMassElem* d = new QelDbMassElem();
-    d->setBox(2, 4, 2);
-    d->setLocation(KvGePoint3d(3, 0, 0));
+    EXPECT_EQ(d->setBox(2, 4, 2), Korv::eOk);
+    EXPECT_EQ(d->setLocation(KvGePoint3d(3, 0, 0)), Korv::eOk);
     KvDbObjectId dId = append(db, d);
     QelDbMassGroup* g = new QelDbMassGroup();
-    g->addMember(aId, QelDbMassGroup::kSubtract);  // first: the start body whatever its operation
-    g->addMember(cId, QelDbMassGroup::kSubtract);
-    g->addMember(dId, QelDbMassGroup::kAdd);
+    EXPECT_EQ(g->addMember(aId, QelDbMassGroup::kSubtract), Korv::eOk);  // first: the start body whatever its operation
+    EXPECT_EQ(g->addMember(cId, QelDbMassGroup::kSubtract), Korv::eOk);
+    EXPECT_EQ(g->addMember(dId, QelDbMassGroup::kAdd), Korv::eOk);
     KvDbObjectId gId = append(db, g);
     // 4x4x2 minus the 1x1x1 pocket plus the part of d beyond x = 4 (1 x 4 x 2).
     EXPECT_NEAR(worldVolume(gId), 32 - 1 + 8, 1e-9);
@@ -188,26 +188,26 @@ TEST(QelArchFiling, ObjectsSurviveSaveAndReopen) {
     {
         KvDbDatabase db(true, true);
         QelDbWall* wall = new QelDbWall();
-        wall->set(KvGePoint3d(0, 0, 1), KvGePoint3d(6, 0, 1), 0.24, 2.75);
-        wall->setComponents({{L"Brick", 0.175, -0.12}, {L"Insulation", 0.065, 0.055}});
+        EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 1), KvGePoint3d(6, 0, 1), 0.24, 2.75), Korv::eOk);
+        EXPECT_EQ(wall->setComponents({{L"Brick", 0.175, -0.12}, {L"Insulation", 0.065, 0.055}}), Korv::eOk);
         KvDbObjectId wallId = append(db, wall, false);
         QelDbOpening* op = new QelDbOpening();
-        op->setSize(0.9, 2.0);
+        EXPECT_EQ(op->setSize(0.9, 2.0), Korv::eOk);
         append(db, op, false);
-        op->anchorTo(wall, 1.0, 0.0);
+        EXPECT_EQ(op->anchorTo(wall, 1.0, 0.0), Korv::eOk);
         op->close();
         wall->close();
         wallV = worldVolume(wallId);
         wallH = wallId.handle();
         QelDbSlab* slab = new QelDbSlab();
-        slab->setOutline(rect(0, 0, 6, 4));
-        slab->setThickness(0.2);
+        EXPECT_EQ(slab->setOutline(rect(0, 0, 6, 4)), Korv::eOk);
+        EXPECT_EQ(slab->setThickness(0.2), Korv::eOk);
         slabH = append(db, slab).handle();
         QelDbRoof* roof = new QelDbRoof();
-        roof->set({{0, 0}, {6, 0}, {6, 4}, {0, 4}}, {{0.5, false}, {0, true}, {0.5, false}, {0, true}}, 2.75);
+        EXPECT_EQ(roof->set({{0, 0}, {6, 0}, {6, 4}, {0, 4}}, {{0.5, false}, {0, true}, {0.5, false}, {0, true}}, 2.75), Korv::eOk);
         roofH = append(db, roof).handle();
         QelDbMassElem* m = new QelDbMassElem();
-        m->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 2, 3)));
+        EXPECT_EQ(m->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 2, 3))), Korv::eOk);
         massH = append(db, m).handle();
         KvDbObjectId defId;
         ASSERT_EQ(QelDbProfileDef::create(&db, L"Rect 2x1", rect(0, 0, 2, 1), defId), Korv::eOk);
@@ -246,7 +246,7 @@ TEST(QelArchDisplay, PlanAndModelRepresentationsAndTheSolidStream) {
     KvDbDatabase db(true, true);
     ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
     QelDbWall* wall = new QelDbWall();
-    wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5);
+    EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
     KvDbObjectId wallId = append(db, wall);
     QelDbWall* w = nullptr;
     ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);

@@ -308,7 +308,7 @@ Korv::ErrorStatus setOverride(KvDbObject* object, KvDbObjectId rep, const QelDbD
         return es;
     }
     QelDbDispPropsOverride* rec = new QelDbDispPropsOverride();
-    rec->setDispRepId(rep);
+    (void)rec->setDispRepId(rep);  // a new record, open for write: cannot fail
     es = ov->setAt(key.c_str(), rec, recId);
     ov->close();
     if (es != Korv::eOk) {
@@ -326,9 +326,9 @@ Korv::ErrorStatus setOverride(KvDbObject* object, KvDbObjectId rep, const QelDbD
     }
     p->setOwnerId(recId);
     p->close();
-    rec->setDispPropsId(propsId);
+    es = rec->setDispPropsId(propsId);
     rec->close();
-    return Korv::eOk;
+    return es;
 }
 
 Korv::ErrorStatus getOverride(const KvDbObject* object, KvDbObjectId rep, KvDbObjectId& props) {

@@ -61,8 +61,9 @@ QelDbDispProps* QelDbDispRep::createNewDispProps() const {
 
 Korv::ErrorStatus QelDbDispRep::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
     if (props == nullptr) return Korv::eBadInput;
-    while (props->numComponents() > 0) props->removeComponentAt(0);
-    props->appendComponent(new QelDispCompEnt(L"Outline", 256));
+    // Index 0 of a non-empty list, and a new component: neither can fail.
+    while (props->numComponents() > 0) (void)props->removeComponentAt(0);
+    (void)props->appendComponent(new QelDispCompEnt(L"Outline", 256));
     return Korv::eOk;
 }
 

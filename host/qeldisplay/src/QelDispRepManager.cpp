@@ -94,8 +94,9 @@ Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db) {
                 return es;
             }
             props->close();
-            rep->setDefaultDispPropsId(propsId);
+            es = rep->setDefaultDispPropsId(propsId);
             rep->close();
+            if (es != Korv::eOk) return es;
         }
         (e.view == qeldisplay::kPlanView ? planReps : modelReps).push_back(repId);
     }
@@ -108,7 +109,7 @@ Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db) {
         QelDbDispRepSet* set = nullptr;
         if (setId.isNull()) {
             set = new QelDbDispRepSet();
-            set->setName(setName);
+            (void)set->setName(setName);  // a fixed, valid name on a new set
             Korv::ErrorStatus es = fileInto(db, kSets, setName, set, setId);
             if (es != Korv::eOk) {
                 delete set;
@@ -118,7 +119,7 @@ Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db) {
             continue;
         }
         for (const KvDbObjectId& r : reps)
-            if (!set->isDisplayed(r)) set->addDispRep(r);
+            if (!set->isDisplayed(r)) (void)set->addDispRep(r);  // not in the set yet: cannot fail
         set->close();
     }
     // Configurations.
@@ -129,10 +130,11 @@ Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db) {
     for (const Cfg& c : cfgs) {
         if (!entryOf(db, kConfigs, c.name).isNull()) continue;
         QelDbDispRepConfig* cfg = new QelDbDispRepConfig();
-        cfg->setName(c.name);
-        cfg->setViewSet(0, c.top);
-        for (int code = 1; code <= 5; ++code) cfg->setViewSet(code, c.other);
-        cfg->setDefaultSet(c.other);
+        // Fixed names and view codes 0 to 5 on a new configuration: none of these can fail.
+        (void)cfg->setName(c.name);
+        (void)cfg->setViewSet(0, c.top);
+        for (int code = 1; code <= 5; ++code) (void)cfg->setViewSet(code, c.other);
+        (void)cfg->setDefaultSet(c.other);
         KvDbObjectId id;
         Korv::ErrorStatus es = fileInto(db, kConfigs, c.name, cfg, id);
         if (es != Korv::eOk) {
@@ -178,7 +180,8 @@ KvDbObjectId getDisplaySet(KvDbDatabase* db, const wchar_t* name) {
 KvDbObjectId currentConfiguration(KvDbDatabase* db) {
     db = orWorking(db);
     if (db == nullptr) return KvDbObjectId();
-    if (namedDict(db, kConfigs, false).isNull()) ensureDefaultDisplaySystem(db);
+    // Without a display system there is no configuration: the look-up below answers null.
+    if (namedDict(db, kConfigs, false).isNull()) (void)ensureDefaultDisplaySystem(db);
     std::wstring name;
     db->getHeaderVar(kCurrentVar, name);
     KvDbObjectId id = name.empty() ? KvDbObjectId() : entryOf(db, kConfigs, name.c_str());

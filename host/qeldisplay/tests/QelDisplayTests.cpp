@@ -68,7 +68,7 @@ TEST(QelDisplaySystem, DefaultConfigurationsSurviveSaveAndReopen) {
 
         QelDbDispRepConfig* cfg = nullptr;
         ASSERT_EQ(kvdbOpenObject(cfg, QelDispRepManager::getConfiguration(&db, L"Model"), KvDb::kForWrite), Korv::eOk);
-        cfg->setCutPlaneHeight(1.35);
+        EXPECT_EQ(cfg->setCutPlaneHeight(1.35), Korv::eOk);
         KvDbObjectId model = cfg->objectId();
         cfg->close();
         ASSERT_EQ(QelDispRepManager::setCurrentConfiguration(&db, model), Korv::eOk);
@@ -129,13 +129,13 @@ TEST(QelDisplaySystem, OverrideWithOrderedComponentsRoundTrip) {
         QelDbDispProps props;
         QelDispCompEnt* ent = new QelDispCompEnt(L"Outline", 3);
         ent->byMaterial = true;
-        props.appendComponent(ent);
+        EXPECT_EQ(props.appendComponent(ent), Korv::eOk);
         QelDispCompHatch* hatch = new QelDispCompHatch(L"Hatch", 5);
         hatch->patternName = L"ANSI31";
         hatch->scale = 2.5;
         hatch->angle = 0.5;
-        props.appendComponent(hatch);
-        props.insertComponentAt(0, new QelDispComp(L"First", 1));
+        EXPECT_EQ(props.appendComponent(hatch), Korv::eOk);
+        EXPECT_EQ(props.insertComponentAt(0, new QelDispComp(L"First", 1)), Korv::eOk);
 
         KvDbEntity* line = nullptr;
         ASSERT_EQ(kvdbOpenObject(line, lineId, KvDb::kForWrite), Korv::eOk);
@@ -229,8 +229,8 @@ TEST(QelStream, ProfileShellsAndHatchesAndBlockReferences) {
     KvArray<KvGePoint2d> outer, hole;
     for (auto p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 4), KvGePoint2d(0, 4)}) outer.append(p);
     for (auto p : {KvGePoint2d(1, 1), KvGePoint2d(1, 2), KvGePoint2d(2, 2), KvGePoint2d(2, 1)}) hole.append(p);
-    profile.appendRing(new QelGeRing(outer));
-    profile.appendRing(new QelGeRing(hole));
+    EXPECT_EQ(profile.appendRing(new QelGeRing(outer)), Korv::eOk);
+    EXPECT_EQ(profile.appendRing(new QelGeRing(hole)), Korv::eOk);
     s.streamProfileShell(profile, kKvGiVisible, 1.0);
     auto faces = s.ofKind("face");
     ASSERT_EQ(faces.size(), 1u);

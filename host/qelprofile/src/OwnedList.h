@@ -15,13 +15,13 @@ T* ownedAt(const List& list, int i) {
     return i >= 0 && i < list.length() ? list[i] : nullptr;
 }
 template <typename T, typename List>
-Korv::ErrorStatus appendOwned(List& list, T* item) {
+[[nodiscard]] Korv::ErrorStatus appendOwned(List& list, T* item) {
     if (!item) return Korv::eBadInput;
     list.append(item);
     return Korv::eOk;
 }
 template <typename T, typename List>
-Korv::ErrorStatus insertOwnedAt(List& list, int i, T* item) {
+[[nodiscard]] Korv::ErrorStatus insertOwnedAt(List& list, int i, T* item) {
     if (!item || i < 0 || i > list.length()) return Korv::eBadInput;
     list.insertAt(i, item);
     return Korv::eOk;
@@ -34,7 +34,7 @@ T* detachOwnedAt(List& list, int i) {
     return item;
 }
 template <typename T, typename List>
-Korv::ErrorStatus removeOwnedAt(List& list, int i) {
+[[nodiscard]] Korv::ErrorStatus removeOwnedAt(List& list, int i) {
     T* item = detachOwnedAt<T>(list, i);
     if (!item) return Korv::eBadInput;
     delete item;

@@ -99,9 +99,12 @@ void markPoints() {
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
-    if (msg == KvRx::kInitAppMsg)
-        KvEdCommandStack::instance().addCommand(L"KVDEMO", L"MARKPOINTS", L"MARKPOINTS", KvEd::kModal, &markPoints);
-    else if (msg == KvRx::kUnloadAppMsg)
-        KvEdCommandStack::instance().removeGroup(L"KVDEMO");
+    if (msg == KvRx::kInitAppMsg) {
+        Korv::ErrorStatus es =
+            KvEdCommandStack::instance().addCommand(L"KVDEMO", L"MARKPOINTS", L"MARKPOINTS", KvEd::kModal, &markPoints);
+        if (es != Korv::eOk) return KvRx::kRetError;
+    } else if (msg == KvRx::kUnloadAppMsg) {
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMO");  // a group already gone is as good as removed
+    }
     return KvRx::kRetOK;
 }

@@ -96,15 +96,15 @@ public:
     /// Makes `doc` current (null: none) and the working database its drawing.
     /// Reactors: documentToBeDeactivated (old), documentToBeActivated,
     /// documentBecameCurrent, documentActivated (new).
-    Korv::ErrorStatus setCurDocument(KvApDocument* doc, KvAp::DocLockMode mode = KvAp::kNone,
+    [[nodiscard]] Korv::ErrorStatus setCurDocument(KvApDocument* doc, KvAp::DocLockMode mode = KvAp::kNone,
                                      bool activate = true);
     /// Makes `doc` the active document; 2 (not applicable) while document
     /// activation is disabled (the current document stays).
-    Korv::ErrorStatus activateDocument(KvApDocument* doc, bool bPassScript = false);
+    [[nodiscard]] Korv::ErrorStatus activateDocument(KvApDocument* doc, bool bPassScript = false);
     /// Document activation by the user or by activateDocument (opening and
     /// creating documents still make them current).
-    Korv::ErrorStatus disableDocumentActivation();
-    Korv::ErrorStatus enableDocumentActivation();
+    [[nodiscard]] Korv::ErrorStatus disableDocumentActivation();
+    [[nodiscard]] Korv::ErrorStatus enableDocumentActivation();
     bool isDocumentActivationEnabled() const { return mActivationEnabled; }
     /// Runs the function at once (the host has one thread and no fibres).
     void executeInApplicationContext(void (*function)(void* data), void* data);
@@ -113,25 +113,25 @@ public:
 
     /// A new document with a default drawing named "DrawingN.dwg"; it becomes
     /// current. eOk with the document in `doc`.
-    Korv::ErrorStatus newDocument(KvApDocument*& doc);
+    [[nodiscard]] Korv::ErrorStatus newDocument(KvApDocument*& doc);
     /// Opens a drawing file (Windows-form path) as a new document that becomes
     /// current; the statuses of KvDbDatabase::readDwgFile. A file that is open
     /// in a document already makes that document current and answers eOk.
-    Korv::ErrorStatus openDocument(const wchar_t* winPath, KvApDocument*& doc);
+    [[nodiscard]] Korv::ErrorStatus openDocument(const wchar_t* winPath, KvApDocument*& doc);
     /// Saves the document's drawing under its name (SAVE); backup as SAVE makes one.
-    Korv::ErrorStatus saveDocument(KvApDocument* doc);
+    [[nodiscard]] Korv::ErrorStatus saveDocument(KvApDocument* doc);
     /// Saves under a new name and renames the document (SAVEAS).
-    Korv::ErrorStatus saveDocumentAs(KvApDocument* doc, const wchar_t* winPath);
+    [[nodiscard]] Korv::ErrorStatus saveDocumentAs(KvApDocument* doc, const wchar_t* winPath);
     /// Closes the document without saving; the next document becomes current.
-    Korv::ErrorStatus closeDocument(KvApDocument* doc);
+    [[nodiscard]] Korv::ErrorStatus closeDocument(KvApDocument* doc);
     /// Closes every document (host shut-down and tests).
     void closeAll();
 
     /// Locks the document for the caller; 0 on success and on re-entry (counted).
-    Korv::ErrorStatus lockDocument(KvApDocument* doc, KvAp::DocLockMode mode = KvAp::kWrite,
+    [[nodiscard]] Korv::ErrorStatus lockDocument(KvApDocument* doc, KvAp::DocLockMode mode = KvAp::kWrite,
                                    const wchar_t* globalCmdName = nullptr, const wchar_t* localCmdName = nullptr,
                                    bool prompt = true);
-    Korv::ErrorStatus unlockDocument(KvApDocument* doc);
+    [[nodiscard]] Korv::ErrorStatus unlockDocument(KvApDocument* doc);
 
     void addReactor(KvApDocManagerReactor* reactor);
     void removeReactor(KvApDocManagerReactor* reactor);
@@ -147,7 +147,7 @@ public:
     /// goes to the front of the input queue and the next prompts read it (a line
     /// end ends one input, an empty line is Enter, the character 27 is Escape);
     /// otherwise it waits for the next idle (runPendingCommandText).
-    Korv::ErrorStatus sendStringToExecute(KvApDocument* doc, const wchar_t* text, bool activate = true,
+    [[nodiscard]] Korv::ErrorStatus sendStringToExecute(KvApDocument* doc, const wchar_t* text, bool activate = true,
                                           bool wrapUpInactiveDoc = false, bool echoString = true);
     /// Host (idle): hands the waiting text of sendStringToExecute to `run`, one
     /// command line at a time, and forgets it.
@@ -160,7 +160,7 @@ public:
 
 private:
     KvApDocManager();
-    Korv::ErrorStatus adoptDocument(std::unique_ptr<KvDbDatabase> db, const std::wstring& name,
+    [[nodiscard]] Korv::ErrorStatus adoptDocument(std::unique_ptr<KvDbDatabase> db, const std::wstring& name,
                                     KvApDocument*& doc);
     std::vector<std::unique_ptr<KvApDocument>> mDocs;
     std::vector<KvApDocManagerReactor*> mReactors;
@@ -189,7 +189,7 @@ public:
     /// Locks the document that owns the object's database.
     explicit KvAxDocLock(const KvDbObjectId& id, DocLockType type = kNormal);
     ~KvAxDocLock();
-    Korv::ErrorStatus lockStatus() const { return mStatus; }
+    [[nodiscard]] Korv::ErrorStatus lockStatus() const { return mStatus; }
 
 private:
     void lock(KvApDocument* doc);

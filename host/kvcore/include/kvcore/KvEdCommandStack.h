@@ -20,10 +20,10 @@ public:
     static KvEdCommandStack& instance();
 
     /// Adds a command to a group; 23 when the group holds the global name already.
-    Korv::ErrorStatus addCommand(const wchar_t* groupName, const wchar_t* globalName, const wchar_t* localName,
+    [[nodiscard]] Korv::ErrorStatus addCommand(const wchar_t* groupName, const wchar_t* globalName, const wchar_t* localName,
                                  int flags, std::function<void()> handler, int commandId = -1);
-    Korv::ErrorStatus removeCmd(const wchar_t* groupName, const wchar_t* globalName);
-    Korv::ErrorStatus removeGroup(const wchar_t* groupName);
+    [[nodiscard]] Korv::ErrorStatus removeCmd(const wchar_t* groupName, const wchar_t* globalName);
+    [[nodiscard]] Korv::ErrorStatus removeGroup(const wchar_t* groupName);
     /// Looks a command up by global name, or local name, without regard to case
     /// (a leading "_" forces the global name, a leading "." is ignored).
     bool lookupCmd(const wchar_t* name, std::wstring* group = nullptr, std::wstring* globalName = nullptr) const;
@@ -35,7 +35,7 @@ public:
     /// answers 20033, the message in lastError()). While a modal command runs, the
     /// current document is locked and, unless the command has kNoUndoMarker, an
     /// undo group named by the command is open on its drawing.
-    Korv::ErrorStatus runCommand(const wchar_t* name);
+    [[nodiscard]] Korv::ErrorStatus runCommand(const wchar_t* name);
 
     enum Outcome { kEnded = 0, kCancelled = 1, kFailed = 2 };
     /// How the last command run through runCommand ended.

@@ -48,18 +48,18 @@ private:
 class KV_EXPORT KvEdInputPointMonitor {
 public:
     virtual ~KvEdInputPointMonitor();
-    virtual Korv::ErrorStatus monitorInputPoint(const KvEdInputPoint& input, KvEdInputPointMonitorResult& output);
+    [[nodiscard]] virtual Korv::ErrorStatus monitorInputPoint(const KvEdInputPoint& input, KvEdInputPointMonitorResult& output);
     virtual bool excludeFromOsnapCalculation(const KvArray<KvDbObjectId>& nestedEntity, intptr_t gsSelectionMark);
 };
 
 class KV_EXPORT KvEdInputPointManager {
 public:
     /// 0; 23 when the monitor was added already.
-    Korv::ErrorStatus addPointMonitor(KvEdInputPointMonitor* monitor);
+    [[nodiscard]] Korv::ErrorStatus addPointMonitor(KvEdInputPointMonitor* monitor);
     /// 0; 22 when it was not added.
-    Korv::ErrorStatus removePointMonitor(KvEdInputPointMonitor* monitor);
-    Korv::ErrorStatus addInputContextReactor(KvEdInputContextReactor* reactor);
-    Korv::ErrorStatus removeInputContextReactor(KvEdInputContextReactor* reactor);
+    [[nodiscard]] Korv::ErrorStatus removePointMonitor(KvEdInputPointMonitor* monitor);
+    [[nodiscard]] Korv::ErrorStatus addInputContextReactor(KvEdInputContextReactor* reactor);
+    [[nodiscard]] Korv::ErrorStatus removeInputContextReactor(KvEdInputContextReactor* reactor);
     const std::vector<KvEdInputPointMonitor*>& monitors() const { return mMonitors; }
 
     // Host internals: tells the monitors about a cursor position.

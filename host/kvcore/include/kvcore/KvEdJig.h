@@ -75,7 +75,7 @@ public:
     virtual bool update();
     virtual KvDbEntity* entity() const;
     virtual KvDbDimDataPtrArray* dimData(double dimScale);
-    virtual Korv::ErrorStatus setDimValue(const KvDbDimData* dimData, double dimValue);
+    [[nodiscard]] virtual Korv::ErrorStatus setDimValue(const KvDbDimData* dimData, double dimValue);
     /// Appends entity() to the current space of the working drawing.
     KvDbObjectId append();
 

@@ -29,7 +29,7 @@ public:
     KvRxObject* x(const KvRxClass* protocolClass) const { return queryX(protocolClass); }
 
     virtual KvRxObject* clone() const;
-    virtual Korv::ErrorStatus copyFrom(const KvRxObject* other);
+    [[nodiscard]] virtual Korv::ErrorStatus copyFrom(const KvRxObject* other);
     virtual bool isEqualTo(const KvRxObject* other) const;
     // -1 less, 0 equal, 1 greater, 2 not ordered (the default).
     virtual int comparedTo(const KvRxObject* other) const;
@@ -61,7 +61,7 @@ public:
     int proxyFlags() const { return mProxyFlags; }
     int dwgVersion() const { return mDwgVersion; }
     int maintenanceVersion() const { return mMaintVersion; }
-    Korv::ErrorStatus getClassVersion(int& dwgVersion, int& maintVersion) const;
+    [[nodiscard]] Korv::ErrorStatus getClassVersion(int& dwgVersion, int& maintVersion) const;
     bool isDerivedFrom(const KvRxClass* other) const;
     KvRxPseudoConstructor constructor() const { return mCtor; }
     void setConstructor(KvRxPseudoConstructor ctor) { mCtor = ctor; }

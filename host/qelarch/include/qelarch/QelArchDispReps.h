@@ -24,7 +24,7 @@ public:
     KV_DECLARE_MEMBERS(QelDbDispRepGeoPlan);
     QelDbDispRepGeoPlan();
     ~QelDbDispRepGeoPlan() override;
-    Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
     void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
 };
 

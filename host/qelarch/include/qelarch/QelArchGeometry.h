@@ -15,7 +15,7 @@ constexpr int kArcChordsPerTurn = 32;
 /// the counter-clockwise rings minus the clockwise ones (arcs faceted with
 /// kArcChordsPerTurn chords per full turn). eBadInput for an empty profile or a
 /// height that is not positive and finite; eModelerFailed when the modeler refuses.
-KV_EXPORT Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body);
 /// Files a profile (rings of start point and bulge per segment) and reads it back.
 KV_EXPORT void writeProfile(KvDbDwgFiler* filer, const QelGeProfile& profile);
 KV_EXPORT void readProfile(KvDbDwgFiler* filer, QelGeProfile& profile);
@@ -27,7 +27,7 @@ class KV_EXPORT QelSectionTool {
 public:
     /// eOk with a profile (empty when the plane misses the body); eModelerFailed
     /// when the modeler fails.
-    static Korv::ErrorStatus section(const Volumod::Body& body, double z, QelGeProfile& profile);
+    [[nodiscard]] static Korv::ErrorStatus section(const Volumod::Body& body, double z, QelGeProfile& profile);
 };
 
 /// The solid stream: a graphics stream for one drawing that unites every body

@@ -22,17 +22,17 @@ public:
     ~QelDbMassElem() override;
     int shape() const { return mShape; }
     /// 3 for sizes that are not positive.
-    Korv::ErrorStatus setBox(double width, double depth, double height);
-    Korv::ErrorStatus setCylinder(double radius, double height);
-    Korv::ErrorStatus setExtrusion(const QelGeProfile& profile, double height);
+    [[nodiscard]] Korv::ErrorStatus setBox(double width, double depth, double height);
+    [[nodiscard]] Korv::ErrorStatus setCylinder(double radius, double height);
+    [[nodiscard]] Korv::ErrorStatus setExtrusion(const QelGeProfile& profile, double height);
     /// 3 for an empty or invalid body.
-    Korv::ErrorStatus setBody(const Volumod::Body& body);
+    [[nodiscard]] Korv::ErrorStatus setBody(const Volumod::Body& body);
     double width() const { return mW; }
     double depth() const { return mD; }
     double height() const { return mH; }
-    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     int mShape = kBox;
@@ -48,16 +48,16 @@ public:
     ~QelDbMassGroup() override;
     /// Operations of members.
     enum Operation { kAdd = 0, kSubtract = 1, kIntersect = 2 };
-    Korv::ErrorStatus addMember(KvDbObjectId member, int operation);
+    [[nodiscard]] Korv::ErrorStatus addMember(KvDbObjectId member, int operation);
     /// The member identifiers in the group's order.
     KvDbObjectIdArray memberIds() const;
     /// The member's operation; -1 when it is not a member.
     int memberOperation(KvDbObjectId member) const;
     /// The group's body in world coordinates (members by their own coordinate systems).
-    Korv::ErrorStatus bodyWorldFromMembers(Volumod::Body& body) const;
-    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus bodyWorldFromMembers(Volumod::Body& body) const;
+    [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     std::vector<std::pair<KvDbObjectId, int>> mMembers;

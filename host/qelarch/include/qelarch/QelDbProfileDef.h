@@ -9,13 +9,13 @@ public:
     QelDbProfileDef();
     ~QelDbProfileDef() override;
     const QelGeProfile& profile() const { return mProfile; }
-    Korv::ErrorStatus setProfile(const QelGeProfile& profile);
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus setProfile(const QelGeProfile& profile);
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
     /// Files a new definition under the name in the drawing's "QEL_PROFILE_DEFS"
     /// (created on demand); 23 when the name is taken.
-    static Korv::ErrorStatus create(KvDbDatabase* db, const wchar_t* name, const QelGeProfile& profile,
+    [[nodiscard]] static Korv::ErrorStatus create(KvDbDatabase* db, const wchar_t* name, const QelGeProfile& profile,
                                     KvDbObjectId& id);
 
 private:

@@ -27,7 +27,7 @@ public:
     /// One edge per outline point (edge i runs from point i to point i + 1).
     /// 3 for fewer than three points, a clockwise or degenerate outline, an edge
     /// list of another length or a slope outside the range.
-    Korv::ErrorStatus set(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges,
+    [[nodiscard]] Korv::ErrorStatus set(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges,
                           double plateHeight);
     const std::vector<KvGePoint2d>& outline() const { return mOutline; }
     const std::vector<QelRoofEdge>& edges() const { return mEdges; }
@@ -35,9 +35,9 @@ public:
     /// The roof planes in object coordinates (normals pointing up and outwards),
     /// one per sloped edge in edge order.
     std::vector<KvGePlane> facePlanes() const;
-    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     std::vector<KvGePoint2d> mOutline;

@@ -14,13 +14,13 @@ public:
     ~QelDbSlab() override;
     const QelGeProfile& outline() const { return mOutline; }
     /// 3 for an empty or invalid profile.
-    Korv::ErrorStatus setOutline(const QelGeProfile& outline);
+    [[nodiscard]] Korv::ErrorStatus setOutline(const QelGeProfile& outline);
     double thickness() const { return mThickness; }
     /// 3 for a thickness that is not positive.
-    Korv::ErrorStatus setThickness(double t);
-    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus setThickness(double t);
+    [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     QelGeProfile mOutline;
@@ -33,12 +33,12 @@ public:
     QelDbRoofSlab();
     ~QelDbRoofSlab() override;
     const QelGeProfile& outline() const { return mOutline; }
-    Korv::ErrorStatus setOutline(const QelGeProfile& outline);
+    [[nodiscard]] Korv::ErrorStatus setOutline(const QelGeProfile& outline);
     double thickness() const { return mThickness; }
-    Korv::ErrorStatus setThickness(double t);
-    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus setThickness(double t);
+    [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     QelGeProfile mOutline;

@@ -30,7 +30,7 @@ public:
     /// A straight wall (bulge 0) or a curved one (bulge: tangent of a quarter of
     /// the included angle, positive counter-clockwise). 3 for coincident points or
     /// a non-positive width or height.
-    Korv::ErrorStatus set(const KvGePoint3d& start, const KvGePoint3d& end, double width, double baseHeight,
+    [[nodiscard]] Korv::ErrorStatus set(const KvGePoint3d& start, const KvGePoint3d& end, double width, double baseHeight,
                           double bulge = 0.0);
     KvGePoint3d startPoint() const { return mStart; }
     KvGePoint3d endPoint() const { return mEnd; }
@@ -47,18 +47,18 @@ public:
 
     /// Style components (at least one: "Wall" over the whole width).
     const std::vector<QelWallComponent>& components() const { return mComps; }
-    Korv::ErrorStatus setComponents(const std::vector<QelWallComponent>& comps);
+    [[nodiscard]] Korv::ErrorStatus setComponents(const std::vector<QelWallComponent>& comps);
 
     /// Openings anchored in the wall.
     const std::vector<KvDbObjectId>& openings() const { return mOpenings; }
-    Korv::ErrorStatus addOpening(KvDbObjectId opening);
-    Korv::ErrorStatus removeOpening(KvDbObjectId opening);
+    [[nodiscard]] Korv::ErrorStatus addOpening(KvDbObjectId opening);
+    [[nodiscard]] Korv::ErrorStatus removeOpening(KvDbObjectId opening);
 
     /// The wall without its openings, in its own coordinates.
-    Korv::ErrorStatus grossBodyLocal(Volumod::Body& body) const;
-    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus grossBodyLocal(Volumod::Body& body) const;
+    [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     void updateEcs();
@@ -92,16 +92,16 @@ public:
     double sill() const { return mSill; }
     KvDbObjectId wallId() const { return mWall; }
     /// Size of the opening; 3 for non-positive values.
-    Korv::ErrorStatus setSize(double width, double height);
+    [[nodiscard]] Korv::ErrorStatus setSize(double width, double height);
     /// Anchors the opening (open for write) in the wall (open for write): both
     /// sides of the anchor are set and the opening's coordinate system follows
     /// the wall. 3 for a null wall or a curved wall.
-    Korv::ErrorStatus anchorTo(QelDbWall* wall, double offset, double sill);
+    [[nodiscard]] Korv::ErrorStatus anchorTo(QelDbWall* wall, double offset, double sill);
     /// The hole in the wall's coordinates (a box through the whole wall thickness).
-    Korv::ErrorStatus holeInWall(double wallWidth, Volumod::Body& body) const;
-    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus holeInWall(double wallWidth, Volumod::Body& body) const;
+    [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     double mWidth = 1.0, mHeight = 1.0, mOffset = 0.0, mSill = 0.0, mWallWidth = 0.0;

@@ -104,7 +104,7 @@ public:
     virtual void unRegisterClasses();
     // Enters the application object into the service dictionary under the
     // module name. eDuplicateKey when another object holds that name.
-    virtual Korv::ErrorStatus registerServices();
+    [[nodiscard]] virtual Korv::ErrorStatus registerServices();
     virtual void unRegisterServices();
     virtual void registerViews();
     virtual void unRegisterViews();
@@ -133,7 +133,7 @@ public:
     // The framework's service registration of an application: afterwards
     // findApp(moduleName) finds it. eDuplicateKey for a second application of
     // the same module name.
-    Korv::ErrorStatus registerAppServices();
+    [[nodiscard]] Korv::ErrorStatus registerAppServices();
     void unRegisterAppServices();
 
     // Runs a message for `app` (see the file comment). kRetError for a null
@@ -174,9 +174,9 @@ public:
 
     // Creates the application's command object(s) and hands them to
     // registerCmdObject; the base creates none.
-    virtual Korv::ErrorStatus createCmdObject();
+    [[nodiscard]] virtual Korv::ErrorStatus createCmdObject();
     // Takes ownership of `cmd` and registers its commands. eBadInput for null.
-    Korv::ErrorStatus registerCmdObject(QelUiCmd* cmd);
+    [[nodiscard]] Korv::ErrorStatus registerCmdObject(QelUiCmd* cmd);
     const std::vector<QelUiCmd*>& cmdObjects() const { return mCmdObjects; }
     // Unregisters and deletes every command object, last first.
     void removeCmdObjects();
@@ -201,6 +201,6 @@ public:
 
     // The user-interface level of the service registration (on top of the
     // database level of QelAppMox, which it runs first when not done yet).
-    Korv::ErrorStatus registerServices() override;
+    [[nodiscard]] Korv::ErrorStatus registerServices() override;
     void unRegisterServices() override;
 };

@@ -29,9 +29,9 @@ public:
     QelDbDictRecord();
     ~QelDbDictRecord() override;
     const std::wstring& description() const { return mDescription; }
-    Korv::ErrorStatus setDescription(const wchar_t* text);
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus setDescription(const wchar_t* text);
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     std::wstring mDescription;
@@ -54,23 +54,23 @@ public:
     /// Object coordinates to world.
     KvGeMatrix3d getEcs() const { return mEcs; }
     void getEcs(KvGeMatrix3d& m) const { m = mEcs; }
-    Korv::ErrorStatus setEcs(const KvGeMatrix3d& m);
+    [[nodiscard]] Korv::ErrorStatus setEcs(const KvGeMatrix3d& m);
     KvGePoint3d location() const { return KvGePoint3d(mEcs(0, 3), mEcs(1, 3), mEcs(2, 3)); }
-    Korv::ErrorStatus setLocation(const KvGePoint3d& p);
+    [[nodiscard]] Korv::ErrorStatus setLocation(const KvGePoint3d& p);
     /// The anchor object that places this object on another (null when free).
     KvDbObjectId anchorId() const { return mAnchor; }
-    Korv::ErrorStatus setAnchorId(KvDbObjectId anchor);
+    [[nodiscard]] Korv::ErrorStatus setAnchorId(KvDbObjectId anchor);
 
     /// The object's solid in its own coordinates; eNotApplicable (2) for objects
     /// without a body, then the body is empty.
-    virtual Korv::ErrorStatus bodyLocal(Volumod::Body& body) const;
+    [[nodiscard]] virtual Korv::ErrorStatus bodyLocal(Volumod::Body& body) const;
     /// The solid in world coordinates (bodyLocal transformed by getEcs).
-    Korv::ErrorStatus bodyWorld(Volumod::Body& body) const;
+    [[nodiscard]] Korv::ErrorStatus bodyWorld(Volumod::Body& body) const;
 
     /// Moves the coordinate system (world transform applied after it).
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 protected:
     QelDbGeo();

@@ -59,7 +59,7 @@ public:
     void removeAll() { mComps.clear(); }
     void dwgOut(KvDbDwgFiler* filer) const;
     /// 358 for a damaged count or an unknown component class; the list is then unchanged.
-    Korv::ErrorStatus dwgIn(KvDbDwgFiler* filer);
+    [[nodiscard]] Korv::ErrorStatus dwgIn(KvDbDwgFiler* filer);
 
 private:
     std::vector<std::unique_ptr<QelDispComp>> mComps;
@@ -109,14 +109,14 @@ public:
     /// The first component with the name; null when none.
     QelDispComp* findComponent(const wchar_t* name) const;
     /// Takes ownership; appends at the end (index -1) or inserts before index.
-    Korv::ErrorStatus insertComponentAt(int index, QelDispComp* comp);
-    Korv::ErrorStatus appendComponent(QelDispComp* comp) { return insertComponentAt(-1, comp); }
-    Korv::ErrorStatus removeComponentAt(int index);
+    [[nodiscard]] Korv::ErrorStatus insertComponentAt(int index, QelDispComp* comp);
+    [[nodiscard]] Korv::ErrorStatus appendComponent(QelDispComp* comp) { return insertComponentAt(-1, comp); }
+    [[nodiscard]] Korv::ErrorStatus removeComponentAt(int index);
     const QelDispCompList& components() const { return mComps; }
 
-    Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     QelDispCompList mComps;
@@ -132,10 +132,10 @@ public:
     ~QelDbDispPropsOverride() override;
     KvDbObjectId dispRepId() const { return mRep; }
     KvDbObjectId dispPropsId() const { return mProps; }
-    Korv::ErrorStatus setDispRepId(KvDbObjectId rep);
-    Korv::ErrorStatus setDispPropsId(KvDbObjectId props);
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus setDispRepId(KvDbObjectId rep);
+    [[nodiscard]] Korv::ErrorStatus setDispPropsId(KvDbObjectId props);
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvDbObjectId mRep, mProps;
@@ -145,10 +145,10 @@ namespace qeldisplay {
 /// Gives the object (open for write) its own copy of `props` for the representation:
 /// creates the extension dictionary, "QEL_OVERRIDES" and the override when needed
 /// and replaces the components of an existing override. 3 for null arguments.
-KV_EXPORT Korv::ErrorStatus setOverride(KvDbObject* object, KvDbObjectId dispRep, const QelDbDispProps& props);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus setOverride(KvDbObject* object, KvDbObjectId dispRep, const QelDbDispProps& props);
 /// The display properties that override the representation for the object; 22
 /// when there is none.
-KV_EXPORT Korv::ErrorStatus getOverride(const KvDbObject* object, KvDbObjectId dispRep, KvDbObjectId& props);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus getOverride(const KvDbObject* object, KvDbObjectId dispRep, KvDbObjectId& props);
 /// Removes the object's override for the representation (write open); 22 when none.
-KV_EXPORT Korv::ErrorStatus removeOverride(KvDbObject* object, KvDbObjectId dispRep);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus removeOverride(KvDbObject* object, KvDbObjectId dispRep);
 } // namespace qeldisplay

@@ -18,7 +18,7 @@ public:
 
     /// The representation's name (its class name unless renamed).
     virtual const wchar_t* displayName() const;
-    Korv::ErrorStatus setDisplayName(const wchar_t* name);
+    [[nodiscard]] Korv::ErrorStatus setDisplayName(const wchar_t* name);
     /// "Plan" or "Model" (from the registration of the class).
     virtual const wchar_t* viewTypeDisplayName() const;
     /// The object class the representation draws (registration of the class).
@@ -28,9 +28,9 @@ public:
     /// (the caller owns them, not in a database).
     virtual QelDbDispProps* createNewDispProps() const;
     /// Fills properties with the representation's default components.
-    virtual Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const;
+    [[nodiscard]] virtual Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const;
     KvDbObjectId defaultDispPropsId() const { return mDefaults; }
-    Korv::ErrorStatus setDefaultDispPropsId(KvDbObjectId id);
+    [[nodiscard]] Korv::ErrorStatus setDefaultDispPropsId(KvDbObjectId id);
 
     /// Drawing: draw runs only when preDraw returns true (register); postDraw runs
     /// after draw. The base draws nothing.
@@ -38,8 +38,8 @@ public:
     virtual void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const;
     virtual void postDraw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const;
 
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     std::wstring mName;
@@ -64,5 +64,5 @@ KV_EXPORT void initDisplayClasses();
 /// The host's explode of framework objects (installed with the display classes):
 /// appends what the object's display draws as new entities not in a drawing;
 /// 2 (not applicable) for other entities or when the display draws nothing.
-KV_EXPORT Korv::ErrorStatus explodeThroughDisplay(const KvDbEntity* entity, KvArray<void*>& pieces);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus explodeThroughDisplay(const KvDbEntity* entity, KvArray<void*>& pieces);
 } // namespace qeldisplay

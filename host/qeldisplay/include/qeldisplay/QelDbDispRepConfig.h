@@ -15,17 +15,17 @@ public:
     QelDbDispRepSet();
     ~QelDbDispRepSet() override;
     const std::wstring& name() const { return mName; }
-    Korv::ErrorStatus setName(const wchar_t* name);
+    [[nodiscard]] Korv::ErrorStatus setName(const wchar_t* name);
     const std::vector<KvDbObjectId>& dispReps() const { return mReps; }
     bool isDisplayed(KvDbObjectId rep) const;
-    Korv::ErrorStatus addDispRep(KvDbObjectId rep);
-    Korv::ErrorStatus removeDispRep(KvDbObjectId rep);
+    [[nodiscard]] Korv::ErrorStatus addDispRep(KvDbObjectId rep);
+    [[nodiscard]] Korv::ErrorStatus removeDispRep(KvDbObjectId rep);
     /// The representation of the set that draws objects of the class: the first
     /// one (in set order) whose class works with the object class, the nearest
     /// parent class winning. Null id when none.
     KvDbObjectId dispRepFor(const KvRxClass* objectClass) const;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     std::wstring mName;
@@ -41,20 +41,20 @@ public:
     QelDbDispRepConfig();
     ~QelDbDispRepConfig() override;
     const std::wstring& name() const { return mName; }
-    Korv::ErrorStatus setName(const wchar_t* name);
+    [[nodiscard]] Korv::ErrorStatus setName(const wchar_t* name);
     /// The set assigned to the view direction's code, else the default set. When
     /// `viewDir` is null, `currentViewDir` decides (register).
     KvDbObjectId getDisplayRepSet(const KvGeVector3d& viewDir, const KvGeVector3d& currentViewDir) const;
-    Korv::ErrorStatus setViewSet(int code, KvDbObjectId set);
+    [[nodiscard]] Korv::ErrorStatus setViewSet(int code, KvDbObjectId set);
     KvDbObjectId viewSet(int code) const;
     KvDbObjectId defaultSet() const { return mDefault; }
-    Korv::ErrorStatus setDefaultSet(KvDbObjectId set);
+    [[nodiscard]] Korv::ErrorStatus setDefaultSet(KvDbObjectId set);
     /// Height of the cut plane of plan representations (drawing units above the
     /// object's base; default 1.0).
     double cutPlaneHeight() const { return mCut; }
-    Korv::ErrorStatus setCutPlaneHeight(double h);
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus setCutPlaneHeight(double h);
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     std::wstring mName;

@@ -22,9 +22,9 @@ namespace QelDispRepManager {
 /// "Plan" and "Model" (their set for every direction), "Standard" current.
 /// eOk when the drawing has one already; 124 for a null drawing. Classes
 /// registered later get their representations on the next call.
-KV_EXPORT Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db);
 /// The representations of an object class (registration order).
-KV_EXPORT Korv::ErrorStatus getDispReps(KvDbDatabase* db, const KvRxClass* objectClass, KvDbObjectIdArray& reps);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus getDispReps(KvDbDatabase* db, const KvRxClass* objectClass, KvDbObjectIdArray& reps);
 /// The drawing's representation of a representation class; null id when none.
 KV_EXPORT KvDbObjectId getDispRep(KvDbDatabase* db, const wchar_t* repClassName);
 KV_EXPORT KvDbObjectId getConfiguration(KvDbDatabase* db, const wchar_t* name);
@@ -32,7 +32,7 @@ KV_EXPORT KvDbObjectId getDisplaySet(KvDbDatabase* db, const wchar_t* name);
 /// The current configuration (the default display system is made first when the
 /// drawing has none); null id for a null drawing.
 KV_EXPORT KvDbObjectId currentConfiguration(KvDbDatabase* db);
-KV_EXPORT Korv::ErrorStatus setCurrentConfiguration(KvDbDatabase* db, KvDbObjectId config);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus setCurrentConfiguration(KvDbDatabase* db, KvDbObjectId config);
 /// The display set that the current configuration assigns to the direction.
 KV_EXPORT KvDbObjectId displaySetFor(KvDbDatabase* db, const KvGeVector3d& viewDir);
 /// The cut-plane height of the current configuration (1.0 without one).

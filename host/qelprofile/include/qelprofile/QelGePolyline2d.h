@@ -19,13 +19,13 @@ public:
     const QelGeSegment2d* segmentAt(int i) const;
     /// Appends and takes ownership; 3 (invalid input) for null, the segment is then
     /// not taken.
-    Korv::ErrorStatus appendSegment(QelGeSegment2d* seg);
+    [[nodiscard]] Korv::ErrorStatus appendSegment(QelGeSegment2d* seg);
     /// Appends a copy.
-    Korv::ErrorStatus appendSegment(const QelGeSegment2d& seg);
+    [[nodiscard]] Korv::ErrorStatus appendSegment(const QelGeSegment2d& seg);
     /// Inserts before the index (0 … numSegments) and takes ownership.
-    Korv::ErrorStatus insertSegmentAt(int i, QelGeSegment2d* seg);
+    [[nodiscard]] Korv::ErrorStatus insertSegmentAt(int i, QelGeSegment2d* seg);
     /// Frees the segment at the index; 3 outside the range.
-    Korv::ErrorStatus removeSegmentAt(int i);
+    [[nodiscard]] Korv::ErrorStatus removeSegmentAt(int i);
     /// Removes the segment from the chain and hands it to the caller; null outside the range.
     QelGeSegment2d* detachSegmentAt(int i);
     void removeAllSegments();

@@ -21,14 +21,14 @@ public:
     QelGeRing* ringAt(int i);  ///< null outside the range
     const QelGeRing* ringAt(int i) const;
     /// Appends and takes ownership; 3 for null.
-    Korv::ErrorStatus appendRing(QelGeRing* ring);
-    Korv::ErrorStatus appendRing(const QelGeRing& ring);  ///< a copy
-    Korv::ErrorStatus insertRingAt(int i, QelGeRing* ring);
+    [[nodiscard]] Korv::ErrorStatus appendRing(QelGeRing* ring);
+    [[nodiscard]] Korv::ErrorStatus appendRing(const QelGeRing& ring);  ///< a copy
+    [[nodiscard]] Korv::ErrorStatus insertRingAt(int i, QelGeRing* ring);
     /// Appends copies of all rings of the other profile.
     void appendRings(const QelGeProfile& other);
     /// Removes the ring from the profile and hands it to the caller; null outside the range.
     QelGeRing* detachRingAt(int i);
-    Korv::ErrorStatus removeRingAt(int i);
+    [[nodiscard]] Korv::ErrorStatus removeRingAt(int i);
     void removeAllRings();
     /// Numbers the rings' identifiers 0, 1, 2 … in order.
     void renumberRings();

@@ -18,7 +18,7 @@ namespace qelprofile {
 /// 3 (body empty) for an empty profile, a height that is not positive and
 /// finite, chordsPerTurn below 1 or an empty result; 153 (body empty) when the
 /// modeler fails.
-KV_EXPORT Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, int chordsPerTurn,
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, int chordsPerTurn,
                                            Volumod::Body& body);
 
 } // namespace qelprofile

@@ -126,7 +126,10 @@ Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& text, SceneRes
                 delete m;
                 return fail("bad mass element size");
             }
-            m->setLocation(KvGePoint3d(v[0], v[1], v[2]));
+            if (m->setLocation(KvGePoint3d(v[0], v[1], v[2])) != Korv::eOk) {
+                delete m;
+                return fail("bad mass element location");
+            }
             KvDbObjectId id;
             if ((es = appendEntity(db, m, id)) != Korv::eOk) {
                 delete m;
@@ -185,13 +188,16 @@ Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& text, SceneRes
             QelGeProfile outline;
             QelGeRing* ring = new QelGeRing(pts);
             ring->setOrientation(true);
-            outline.appendRing(ring);
+            if (outline.appendRing(ring) != Korv::eOk) return fail("bad slab outline");
             QelDbSlab* slab = new QelDbSlab();
             if (slab->setOutline(outline) != Korv::eOk || slab->setThickness(v[1]) != Korv::eOk) {
                 delete slab;
                 return fail("bad slab");
             }
-            slab->setLocation(KvGePoint3d(0, 0, v[0]));
+            if (slab->setLocation(KvGePoint3d(0, 0, v[0])) != Korv::eOk) {
+                delete slab;
+                return fail("bad slab location");
+            }
             KvDbObjectId id;
             if ((es = appendEntity(db, slab, id)) != Korv::eOk) {
                 delete slab;

@@ -44,7 +44,7 @@ Census census(KvDbDatabase& db) {
         QelDbGeo* g = nullptr;
         if (kvdbOpenObject(g, ids[i], KvDb::kForRead) != Korv::eOk) continue;
         Volumod::Body b;
-        g->bodyWorld(b);
+        EXPECT_EQ(g->bodyWorld(b), Korv::eOk);
         if (QelDbWall::cast(g)) {
             if (c.walls++ == 0) c.firstWallVolume = b.volume();
             c.wallVolume += b.volume();
