@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSetup.h"
 #include "kvbase/strings.h"
 #include "kvdb/kvdb.h"
 #include "testkit/TempDir.h"
@@ -22,11 +23,11 @@ std::wstring tempFile(const char* name) {
 std::unique_ptr<KvDbDatabase> buildDrawing(KvDbObjectIdArray* ids = nullptr) {
     std::unique_ptr<KvDbDatabase> db(new KvDbDatabase(true, true));
     KvDbBlockTableRecord* ms = nullptr;
-    kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
+    need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
     for (int i = 0; i < kObjects; ++i) {
         KvDbLine* line = new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 1, 0));
         KvDbObjectId id;
-        ms->appendKvDbEntity(id, line);
+        need(ms->appendKvDbEntity(id, line));
         line->close();
         if (ids) ids->append(id);
     }
@@ -44,7 +45,7 @@ BENCHMARK(BM_DxfOut)->Unit(benchmark::kMillisecond);
 
 void BM_DxfIn(benchmark::State& state) {
     std::wstring file = tempFile("in.dxf");
-    buildDrawing()->dxfOut(file.c_str());
+    need(buildDrawing()->dxfOut(file.c_str()));
     for (auto _ : state) {
         KvDbDatabase db(false, true);
         benchmark::DoNotOptimize(db.dxfIn(file.c_str()));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "kvbase/strings.h"
 #include "kvdb/kvdb.h"
 #include "testkit/TempDir.h"
@@ -28,10 +29,10 @@ std::string tempFolder() {
 std::unique_ptr<KvDbDatabase> buildDrawing() {
     std::unique_ptr<KvDbDatabase> db(new KvDbDatabase());
     KvDbBlockTableRecord* ms = nullptr;
-    kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
+    need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
     for (int i = 0; i < kObjects; ++i) {
         KvDbLine* line = new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 1, 0));
-        ms->appendKvDbEntity(line);
+        need(ms->appendKvDbEntity(line));
         line->close();
     }
     ms->close();

@@ -3,9 +3,8 @@
 
 #include <cmath>
 #include <memory>
-#include <stdexcept>
-#include <string>
 
+#include "BenchSetup.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -16,11 +15,6 @@
 #include "qelprofile/QelGeProfile.h"
 
 namespace {
-
-// A set-up step that fails leaves nothing worth measuring: stop loudly.
-void need(Korv::ErrorStatus es) {
-    if (es != Korv::eOk) throw std::runtime_error("set-up failed with status " + std::to_string(es));
-}
 
 // Two curved walls side by side (radius 5 and 5.4, width 0.4): their faceted
 // outer and inner sides touch face by face.
@@ -73,15 +67,15 @@ void BM_WallWithThreeOpeningsThroughSolidStream(benchmark::State& state) {
     kvdbHostApplicationServices()->setWorkingDatabase(&db);
     need(QelDispRepManager::ensureDefaultDisplaySystem(&db));
     KvDbBlockTableRecord* ms = nullptr;
-    kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite);
+    need(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite));
     QelDbWall* wall = new QelDbWall();
     need(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(12, 0, 0), 0.3, 2.5));
     KvDbObjectId wallId;
-    ms->appendKvDbEntity(wallId, wall);
+    need(ms->appendKvDbEntity(wallId, wall));
     for (int i = 0; i < 3; ++i) {
         QelDbOpening* op = new QelDbOpening();
         need(op->setSize(1.0, 1.2));
-        ms->appendKvDbEntity(op);
+        need(ms->appendKvDbEntity(op));
         need(op->anchorTo(wall, 1.0 + 4.0 * i, 0.9));
         op->close();
     }

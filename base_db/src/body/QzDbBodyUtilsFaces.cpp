@@ -264,7 +264,7 @@ Korv::ErrorStatus QzDbBodyUtils::getArcFaces(Body* body, const KvGePoint3d& cent
     };
     auto radial = [&](Face* f) {
         KvGePlane pl;
-        faceCentrePlane(f, pl);
+        (void)faceCentrePlane(f, pl);  // a face without a plane leaves the default plane: not radial
         KvGePoint3d p = pl.pointOnPlane();
         return horizontal(KvGeVector3d(p.x - centre.x, p.y - centre.y, 0));
     };

@@ -131,7 +131,7 @@ Korv::ErrorStatus ZevaDbApp::getVarsObject(const wchar_t* key, KvDbDatabase* dat
             es = vars->setAt(key, created);
             if (es == Korv::eOk) {
                 obj = created;
-                if (mode != KvDb::kForWrite) obj->downgradeOpen();
+                if (mode != KvDb::kForWrite) (void)obj->downgradeOpen();
             } else {
                 delete created;
             }
@@ -171,8 +171,8 @@ bool ZevaDbApp::isVarsAProxy(const wchar_t* key, KvDbDatabase* database, KvDbObj
     KvDbDictionary* vars = KvDbDictionary::cast(varsObj);
     KvDbObject* kemu = nullptr;
     if (vars) {
-        vars->getAt(L"KEMU_VARS6", kemu, KvDb::kForRead);
-        vars->getAt(key, object, KvDb::kForRead);
+        (void)vars->getAt(L"KEMU_VARS6", kemu, KvDb::kForRead);
+        (void)vars->getAt(key, object, KvDb::kForRead);
     }
     varsObj->close();
     bool foreign = (migratorLoaded && kemu && isProxy(kemu)) || (object && isProxy(object));

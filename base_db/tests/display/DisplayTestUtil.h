@@ -33,7 +33,7 @@ struct DisplayDrawing : ::testing::Test {
         KvDbBlockTable* bt = nullptr;
         EXPECT_EQ(db.getBlockTable(bt, KvDb::kForWrite), Korv::eOk);
         KvDbBlockTableRecord* r = new KvDbBlockTableRecord();
-        r->setName(name);
+        EXPECT_EQ(r->setName(name), Korv::eOk);
         KvDbObjectId id;
         EXPECT_EQ(bt->add(id, r), Korv::eOk);
         r->close();

@@ -77,11 +77,11 @@ TEST(EntityEquality, ThreeDPolylinesSplinesAndMultilines) {
 
     KvDbMline m1, m2;
     for (KvDbMline* m : {&m1, &m2}) {
-        m->appendSeg({0, 0, 0});
-        m->appendSeg({5, 0, 0});
+        EXPECT_EQ(m->appendSeg({0, 0, 0}), Korv::eOk);
+        EXPECT_EQ(m->appendSeg({5, 0, 0}), Korv::eOk);
     }
     EXPECT_TRUE(QzDbGeometryUtils::equalMlines(m1, m2));
-    m2.setStyle(db.layerTableId());
+    EXPECT_EQ(m2.setStyle(db.layerTableId()), Korv::eOk);
     EXPECT_FALSE(QzDbGeometryUtils::equalMlines(m1, m2)) << "different styles";
 }
 

@@ -51,11 +51,11 @@ struct ExplodeTest : ::testing::Test {
     KvDbObjectId block(const wchar_t* name, std::initializer_list<KvDbEntity*> entities) {
         KvDbObjectPointer<KvDbBlockTable> bt(db->blockTableId(), KvDb::kForWrite);
         auto* b = new KvDbBlockTableRecord();
-        b->setName(name);
+        EXPECT_EQ(b->setName(name), Korv::eOk);
         KvDbObjectId id;
         EXPECT_EQ(bt->add(id, b), Korv::eOk);
         for (KvDbEntity* e : entities) {
-            b->appendKvDbEntity(e);
+            EXPECT_EQ(b->appendKvDbEntity(e), Korv::eOk);
             e->close();
         }
         b->close();
@@ -65,10 +65,10 @@ struct ExplodeTest : ::testing::Test {
 
 TEST_F(ExplodeTest, PolylineArcsBecomeTwentyChords) {
     KvDbPolyline pl;
-    pl.addVertexAt(0, {0, 0});
-    pl.addVertexAt(1, {4, 0}, 1.0);  // half circle to (4,4)
-    pl.addVertexAt(2, {4, 4});
-    pl.addVertexAt(3, {0, 4});
+    EXPECT_EQ(pl.addVertexAt(0, {0, 0}), Korv::eOk);
+    EXPECT_EQ(pl.addVertexAt(1, {4, 0}, 1.0), Korv::eOk);  // half circle to (4,4)
+    EXPECT_EQ(pl.addVertexAt(2, {4, 4}), Korv::eOk);
+    EXPECT_EQ(pl.addVertexAt(3, {0, 4}), Korv::eOk);
     Pieces p;
     p.list = QzDbGeometryUtils::explodeEnt(&pl, false);
     ASSERT_EQ(p.list.length(), 22);
@@ -128,7 +128,7 @@ TEST_F(ExplodeTest, NamedBlocksAreDroppedAnonymousOnesExploded) {
 
 TEST_F(ExplodeTest, BodiesGiveTheirSectionAtMidHeight) {
     KvDbBody body;
-    body.setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(2, 3, 4)));
+    EXPECT_EQ(body.setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(2, 3, 4))), Korv::eOk);
     Pieces p;
     p.list = QzDbGeometryUtils::explodeEnt(&body, false);
     ASSERT_EQ(p.count(KvDbLine::desc()), 4);
@@ -182,7 +182,7 @@ TEST_F(ExplodeTest, InfillEntitiesAreThoseOnTheInfillAnchor) {
 
     KvDbObjectId other;
     auto* xrec = new KvDbXrecord();
-    db->addKvDbObject(other, xrec);
+    EXPECT_EQ(db->addKvDbObject(other, xrec), Korv::eOk);
     xrec->close();
     KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
     EXPECT_EQ(w->setAnchorId(other), Korv::eOk);

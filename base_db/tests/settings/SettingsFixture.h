@@ -51,8 +51,8 @@ protected:
     // (1 inch, 4 mm, 6 m ...).
     void useDrawing(int measurement, int insunits) {
         if (!mDb) mDb = new KvDbDatabase(true, true);
-        mDb->setMeasurement(measurement == 0 ? KvDb::kEnglish : KvDb::kMetric);
-        mDb->setInsunits(insunits);
+        EXPECT_EQ(mDb->setMeasurement(measurement == 0 ? KvDb::kEnglish : KvDb::kMetric), Korv::eOk);
+        EXPECT_EQ(mDb->setInsunits(insunits), Korv::eOk);
         kvdbHostApplicationServices()->setWorkingDatabase(mDb);
     }
 

@@ -11,14 +11,14 @@ struct FillerTest : StorageTest {
     }
     Korv::ErrorStatus store(QelVoDRecordFiller& f) {
         KvDbObject* o = nullptr;
-        kvdbOpenObject(o, target, KvDb::kForWrite);
+        EXPECT_EQ(kvdbOpenObject(o, target, KvDb::kForWrite), Korv::eOk);
         Korv::ErrorStatus es = f.writeDataToObj(o);
         o->close();
         return es;
     }
     Korv::ErrorStatus load(QelVoDRecordFiller& f) {
         KvDbObject* o = nullptr;
-        kvdbOpenObject(o, target, KvDb::kForRead);
+        EXPECT_EQ(kvdbOpenObject(o, target, KvDb::kForRead), Korv::eOk);
         Korv::ErrorStatus es = f.readDataFromObj(o);
         o->close();
         return es;
@@ -60,9 +60,9 @@ TEST_F(FillerTest, EveryTypeAndPointers) {
     QelVoDRecordFiller second(L"DATA", true, 4);
     ASSERT_EQ(store(second), Korv::eOk) << "storing again replaces the items";
     KvDbObject* o = nullptr;
-    kvdbOpenObject(o, target, KvDb::kForRead);
+    EXPECT_EQ(kvdbOpenObject(o, target, KvDb::kForRead), Korv::eOk);
     KvDbDictionary* x = nullptr;
-    kvdbOpenObject(x, o->extensionDictionary(), KvDb::kForRead);
+    EXPECT_EQ(kvdbOpenObject(x, o->extensionDictionary(), KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(x->numEntries(), 1u);
     x->close();
     o->close();

@@ -202,6 +202,6 @@ TEST_F(XrecTest, SetXRecordByIdentifierUsesTheActiveTransaction) {
     EXPECT_TRUE(m.hasXRecord(target, L"T"));
     tm->startTransaction();
     EXPECT_EQ(m.removeXRecord(target, L"T"), Korv::eOk);
-    tm->abortTransaction();
+    EXPECT_EQ(tm->abortTransaction(), Korv::eOk);
     EXPECT_TRUE(m.hasXRecord(target, L"T")) << "the abort brings the removed xrecord back";
 }

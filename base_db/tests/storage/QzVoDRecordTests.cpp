@@ -11,17 +11,17 @@ struct RecordTest : StorageTest {
     void SetUp() override {
         StorageTest::SetUp();
         KvDbDictionary* nod = nullptr;
-        db->getNamedObjectsDictionary(nod, KvDb::kForWrite);
+        EXPECT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
         KvDbXrecord* x = new KvDbXrecord();
-        nod->setAt(L"STYLE_DATA", x, xid);
+        EXPECT_EQ(nod->setAt(L"STYLE_DATA", x, xid), Korv::eOk);
         x->close();
         nod->close();
     }
     std::vector<int> codes() {
         KvDbXrecord* x = nullptr;
-        kvdbOpenObject(x, xid, KvDb::kForRead);
+        EXPECT_EQ(kvdbOpenObject(x, xid, KvDb::kForRead), Korv::eOk);
         resbuf* rb = nullptr;
-        x->rbChain(rb);
+        EXPECT_EQ(x->rbChain(rb), Korv::eOk);
         x->close();
         std::vector<int> v;
         for (resbuf* p = rb; p; p = p->rbnext) v.push_back(p->restype);

@@ -36,9 +36,9 @@ struct StorageTest : ::testing::Test {
     }
     std::wstring comments() const {
         KvDbDatabaseSummaryInfo* info = nullptr;
-        kvdbGetSummaryInfo(db.get(), info);
+        EXPECT_EQ(kvdbGetSummaryInfo(db.get(), info), Korv::eOk);
         wchar_t* c = nullptr;
-        info->getComments(c);
+        EXPECT_EQ(info->getComments(c), Korv::eOk);
         std::wstring s = c ? c : L"<none>";
         kvutDelString(c);
         delete info;
@@ -46,9 +46,9 @@ struct StorageTest : ::testing::Test {
     }
     void setComments(const std::wstring& text) {
         KvDbDatabaseSummaryInfo* info = nullptr;
-        kvdbGetSummaryInfo(db.get(), info);
-        info->setComments(text.c_str());
-        kvdbPutSummaryInfo(info);
+        EXPECT_EQ(kvdbGetSummaryInfo(db.get(), info), Korv::eOk);
+        EXPECT_EQ(info->setComments(text.c_str()), Korv::eOk);
+        EXPECT_EQ(kvdbPutSummaryInfo(info), Korv::eOk);
         delete info;
     }
 };

@@ -7,7 +7,7 @@ static const std::wstring kStamp = L"Trelvo Erweiterungen 2020 (build 101 VTRN)"
 
 static bool hasApp(KvDbDatabase* db) {
     KvDbRegAppTable* t = nullptr;
-    db->getRegAppTable(t);
+    EXPECT_EQ(db->getRegAppTable(t), Korv::eOk);
     bool has = t->has(L"ZintarelXData");
     t->close();
     return has;
@@ -64,7 +64,7 @@ TEST_F(StorageTest, RegisterQZAppAndUtilities) {
     EXPECT_EQ(QzDbUtils::registerQZApp(db.get()), Korv::eOk);
     EXPECT_EQ(QzDbUtils::registerQZApp(db.get()), Korv::eOk);
     KvDbRegAppTable* t = nullptr;
-    db->getRegAppTable(t);
+    EXPECT_EQ(db->getRegAppTable(t), Korv::eOk);
     EXPECT_EQ(t->numRecords(), 2) << "KORV and ZintarelXData, once";
     t->close();
 
@@ -79,7 +79,7 @@ TEST_F(StorageTest, RegisterQZAppAndUtilities) {
     } cases[] = {{6, 2.5}, {4, 2500}, {5, 250}, {14, 25}, {1, 2.5 / 0.0254}, {2, 2.5 / 0.3048}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.insunits);
-        db->setInsunits(c.insunits);
+        EXPECT_EQ(db->setInsunits(c.insunits), Korv::eOk);
         double v = 2.5;
         QzDbUtils::transfFromMetersInDWGUnit(v);
         EXPECT_NEAR(v, c.expected, 1e-9);

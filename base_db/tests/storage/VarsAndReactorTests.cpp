@@ -12,13 +12,13 @@ public:
     QzArray<QzVarsVersionData> history;
     QzVarsMigrationData migration;
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
-        KvDbObject::dwgOutFields(f);
+        EXPECT_EQ(KvDbObject::dwgOutFields(f), Korv::eOk);
         f->writeInt16(1);
         ZevaDbApp::dwgOutFieldsVars(f, history, migration);
         return f->filerStatus();
     }
     Korv::ErrorStatus dwgInFields(KvDbDwgFiler* f) override {
-        KvDbObject::dwgInFields(f);
+        EXPECT_EQ(KvDbObject::dwgInFields(f), Korv::eOk);
         int16_t version = 0;
         f->readInt16(&version);
         ZevaDbApp::dwgInFieldsVars(f, history, migration);
@@ -52,13 +52,13 @@ TEST_F(VarsTest, CreatedReplacedWhenErasedAndClassChecked) {
     KvDbObjectId first = o->objectId();
     o->close();
     KvDbDictionary* nod = nullptr;
-    db->getNamedObjectsDictionary(nod);
+    EXPECT_EQ(db->getNamedObjectsDictionary(nod), Korv::eOk);
     EXPECT_TRUE(nod->has(L"QEL_VARS"));
     nod->close();
 
     ASSERT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_ROOF", db.get(), o, TestVars::desc(), KvDb::kForWrite), Korv::eOk);
     EXPECT_EQ(o->objectId(), first) << "the same object again";
-    o->erase();
+    EXPECT_EQ(o->erase(), Korv::eOk);
     o->close();
     ASSERT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_ROOF", nullptr, o, TestVars::desc(), KvDb::kForRead), Korv::eOk);
     EXPECT_NE(o->objectId(), first) << "an erased entry is replaced";
@@ -182,23 +182,23 @@ TEST_F(StorageTest, ReactorRecordsAppendsChangesAndErasures) {
     gErasedCalls = 0;
 
     KvDbDictionary* nod = nullptr;
-    db->getNamedObjectsDictionary(nod, KvDb::kForWrite);
+    EXPECT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
     KvDbXrecord* x = new KvDbXrecord();
     KvDbObjectId id;
-    nod->setAt(L"X", x, id);
+    EXPECT_EQ(nod->setAt(L"X", x, id), Korv::eOk);
     x->close();
     nod->close();
     for (int i = 0; i < 2; ++i) {
-        kvdbOpenObject(x, id, KvDb::kForWrite);
+        EXPECT_EQ(kvdbOpenObject(x, id, KvDb::kForWrite), Korv::eOk);
         resbuf* rb = kvutBuildList(70, i, 0);
-        x->setFromRbChain(rb);
+        EXPECT_EQ(x->setFromRbChain(rb), Korv::eOk);
         kvutRelRb(rb);
         x->close();
     }
     KvDbObject* o = nullptr;
-    kvdbOpenObject(o, id, KvDb::kForWrite);
-    o->erase();
-    o->erase(false);
+    EXPECT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(o->erase(), Korv::eOk);
+    EXPECT_EQ(o->erase(false), Korv::eOk);
     o->close();
     KvArray<KvDbObjectId> ids;
     EXPECT_EQ(holder.getLastObjectsAppended(ids, false), Korv::eOk);

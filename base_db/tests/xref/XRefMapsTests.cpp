@@ -27,7 +27,7 @@ KvDbObjectId addEntity(KvDbDatabase* db, KvDbEntity* e) {
 
 KvDbObjectId addRef(KvDbDatabase* db, KvDbObjectId blk, const KvGePoint3d& at, double rotation = 0) {
     auto* r = new KvDbBlockReference(at, blk);
-    r->setRotation(rotation);
+    EXPECT_EQ(r->setRotation(rotation), Korv::eOk);
     return addEntity(db, r);
 }
 

@@ -87,7 +87,7 @@ KvDbObjectId kvedActiveViewportId() {
     KvDbViewportTable* vt = nullptr;
     if (db->getViewportTable(vt, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
     KvDbObjectId id;
-    vt->getAt(L"*Active", id);
+    (void)vt->getAt(L"*Active", id);
     vt->close();
     return id;
 }

@@ -58,11 +58,11 @@ void commandUndo() {
         std::wstring k = kw;
         if (k == L"BEgin" || k == L"Group") {
             // The group stays open after UNDO returns; later commands nest in it.
-            db->beginUndoGroup(L"GROUP");
+            (void)db->beginUndoGroup(L"GROUP");
         } else if (k == L"End") {
-            if (db->undoGroupDepth() > 0) db->endUndoGroup();
+            if (db->undoGroupDepth() > 0) (void)db->endUndoGroup();
         } else if (k == L"Mark") {
-            db->setUndoMark();
+            (void)db->setUndoMark();
         } else if (k == L"Back") {
             int undone = 0;
             Korv::ErrorStatus es = db->undoBack(&undone);
@@ -111,7 +111,7 @@ void commandErase() {
     for (const auto& id : ids) {
         KvDbObject* o = nullptr;
         if (kvdbOpenObject(o, id, KvDb::kForWrite) != Korv::eOk) continue;
-        o->erase();
+        (void)o->erase();
         o->close();
     }
     kvcore::setPickFirst({});

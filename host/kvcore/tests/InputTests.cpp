@@ -61,8 +61,8 @@ struct InputTest : ::testing::Test {
         EXPECT_EQ(kvdbOpenObject(ms, doc->database()->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
         KvDbObjectId id;
         auto* c = new KvDbCircle();
-        c->setCenter(KvGePoint3d(x, 0, 0));
-        c->setRadius(1);
+        EXPECT_EQ(c->setCenter(KvGePoint3d(x, 0, 0)), Korv::eOk);
+        EXPECT_EQ(c->setRadius(1), Korv::eOk);
         EXPECT_EQ(ms->appendKvDbEntity(id, c), Korv::eOk);
         c->close();
         ms->close();
@@ -206,7 +206,7 @@ TEST_F(InputTest, EntSelAndSelectionSets) {
     EXPECT_EQ(n, 2);
     ads_name e0;
     ASSERT_EQ(kvedSSName(ss, 0, e0), RTNORM);
-    kvdbGetObjectId(got, e0);
+    EXPECT_EQ(kvdbGetObjectId(got, e0), Korv::eOk);
     EXPECT_EQ(got, l1);
     EXPECT_EQ(kvedSSName(ss, 2, e0), RTERROR);
     // The previous selection, everything with a filter, add and delete.
@@ -218,7 +218,7 @@ TEST_F(InputTest, EntSelAndSelectionSets) {
     kvedSSLength(all, &n);
     EXPECT_EQ(n, 3);
     ads_name circle, res;
-    kvdbGetAdsName(circle, c1);
+    EXPECT_EQ(kvdbGetAdsName(circle, c1), Korv::eOk);
     EXPECT_EQ(kvedSSAdd(circle, ss, res), RTNORM);
     EXPECT_EQ(kvedSSMemb(circle, ss), RTNORM);
     EXPECT_EQ(kvedSSDel(circle, ss), RTNORM);
@@ -389,7 +389,7 @@ TEST_F(InputTest, UndoesWhatACommandDid) {
     EXPECT_EQ(cs.addCommand(L"T", L"MOVEFIRST", L"MOVEFIRST", 0, [&] {
         KvDbLine* l = nullptr;
         ASSERT_EQ(kvdbOpenObject(l, first, KvDb::kForWrite), Korv::eOk);
-        l->setStartPoint(KvGePoint3d(5, 5, 0));
+        EXPECT_EQ(l->setStartPoint(KvGePoint3d(5, 5, 0)), Korv::eOk);
         l->close();
     }), Korv::eOk);
     ASSERT_EQ(cs.runCommand(L"ADDLINE"), Korv::eOk);
@@ -426,7 +426,7 @@ TEST_F(InputTest, NestedPicksReportTheContainers) {
     KvDbBlockTable* bt = nullptr;
     ASSERT_EQ(doc->database()->getBlockTable(bt, KvDb::kForWrite), Korv::eOk);
     auto* rec = new KvDbBlockTableRecord();
-    rec->setName(L"B");
+    EXPECT_EQ(rec->setName(L"B"), Korv::eOk);
     KvDbObjectId blockId, lineId, refId;
     ASSERT_EQ(bt->add(blockId, rec), Korv::eOk);
     bt->close();
@@ -448,11 +448,11 @@ TEST_F(InputTest, NestedPicksReportTheContainers) {
     resbuf* chain = nullptr;
     ASSERT_EQ(kvedNEntSelP(nullptr, en, at, 0, m, &chain), RTNORM);
     KvDbObjectId got;
-    kvdbGetObjectId(got, en);
+    EXPECT_EQ(kvdbGetObjectId(got, en), Korv::eOk);
     EXPECT_EQ(got, lineId);
     EXPECT_EQ(m[0][3], 10) << "the block reference's translation";
     ASSERT_NE(chain, nullptr);
-    kvdbGetObjectId(got, chain->resval.rlname);
+    EXPECT_EQ(kvdbGetObjectId(got, chain->resval.rlname), Korv::eOk);
     EXPECT_EQ(got, refId);
     EXPECT_EQ(chain->rbnext, nullptr);
     kvutRelRb(chain);
@@ -460,7 +460,7 @@ TEST_F(InputTest, NestedPicksReportTheContainers) {
     // form reports kind and path.
     q.pickNested(lineId, {refId}, 1, KvGePoint3d(10.5, 0, 0));
     ASSERT_EQ(kvedEntSel(nullptr, en, at), RTNORM);
-    kvdbGetObjectId(got, en);
+    EXPECT_EQ(kvdbGetObjectId(got, en), Korv::eOk);
     EXPECT_EQ(got, refId);
     q.pickNested(lineId, {refId}, 1, KvGePoint3d(10.5, 0, 0));
     kvcore::NestedPick pick;
@@ -574,8 +574,8 @@ TEST_F(InputTest, DisplayStateIsRecorded) {
     rec = kvcore::DisplayRecord();
     KvDbObjectId a = addLine(0), b = addLine(1);
     ads_name na, nb;
-    kvdbGetAdsName(na, a);
-    kvdbGetAdsName(nb, b);
+    EXPECT_EQ(kvdbGetAdsName(na, a), Korv::eOk);
+    EXPECT_EQ(kvdbGetAdsName(nb, b), Korv::eOk);
     EXPECT_EQ(kvedRedraw(na, 3), RTNORM);
     EXPECT_EQ(kvedRedraw(nb, 3), RTNORM);
     EXPECT_EQ(kvedRedraw(na, 4), RTNORM);
@@ -640,7 +640,7 @@ TEST_F(InputTest, PointMonitorsAndContextReactors) {
 TEST_F(InputTest, EditCommandsFromTokenLists) {
     KvDbObjectId a = addLine(0);
     ads_name an, ss;
-    kvdbGetAdsName(an, a);
+    EXPECT_EQ(kvdbGetAdsName(an, a), Korv::eOk);
     ASSERT_EQ(kvedSSAdd(an, nullptr, ss), RTNORM);
     // COPY as a module sends it: the set, Enter to end the selection, the base
     // point, a pause for the user's second point, Enter to end the copies.
@@ -679,7 +679,7 @@ TEST_F(InputTest, EditCommandsFromTokenLists) {
     ads_name second;
     kvedSSName(all, 1, second);
     KvDbObjectId copyId;
-    kvdbGetObjectId(copyId, second);
+    EXPECT_EQ(kvdbGetObjectId(copyId, second), Korv::eOk);
     KvDbLine* l = nullptr;
     ASSERT_EQ(kvdbOpenObject(l, copyId, KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(l->startPoint().x, 5);

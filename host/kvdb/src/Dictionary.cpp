@@ -83,7 +83,7 @@ Korv::ErrorStatus KvDbDictionary::setAt(const wchar_t* key, KvDbObject* obj, KvD
     if (it != mImp->entries.end()) {
         KvDbObjectId old = it->second;
         mImp->entries.erase(it);
-        if (old != newId) kvdbi::eraseOwned(old, true);
+        if (old != newId) (void)kvdbi::eraseOwned(old, true);
     }
     mImp->entries[k] = newId;
     assertWriteEnabled();
@@ -137,12 +137,12 @@ KvDbDictionaryIterator* KvDbDictionary::newIterator() const {
 }
 
 Korv::ErrorStatus KvDbDictionary::subErase(bool erasing) {
-    for (const auto& e : mImp->entries) kvdbi::eraseOwned(e.second, erasing);
+    for (const auto& e : mImp->entries) (void)kvdbi::eraseOwned(e.second, erasing);
     return Korv::eOk;
 }
 
 Korv::ErrorStatus KvDbDictionary::dwgOutFields(KvDbDwgFiler* filer) const {
-    KvDbObject::dwgOutFields(filer);
+    if (Korv::ErrorStatus es = KvDbObject::dwgOutFields(filer); es != Korv::eOk) return es;
     bool file = filer->filerType() == KvDb::kFileFiler;
     uint32_t n = 0;
     for (const auto& e : mImp->entries)
@@ -157,7 +157,7 @@ Korv::ErrorStatus KvDbDictionary::dwgOutFields(KvDbDwgFiler* filer) const {
 }
 
 Korv::ErrorStatus KvDbDictionary::dwgInFields(KvDbDwgFiler* filer) {
-    KvDbObject::dwgInFields(filer);
+    if (Korv::ErrorStatus es = KvDbObject::dwgInFields(filer); es != Korv::eOk) return es;
     mImp->entries.clear();
     uint32_t n = 0;
     if (filer->readUInt32(&n) != Korv::eOk) return filer->filerStatus();
@@ -209,13 +209,13 @@ Korv::ErrorStatus KvDbXrecord::setFromRbChain(const resbuf* chain, KvDbDatabase*
 int KvDbXrecord::numItems() const { return static_cast<int>(mItems->items.size()); }
 
 Korv::ErrorStatus KvDbXrecord::dwgOutFields(KvDbDwgFiler* filer) const {
-    KvDbObject::dwgOutFields(filer);
+    if (Korv::ErrorStatus es = KvDbObject::dwgOutFields(filer); es != Korv::eOk) return es;
     kvdbi::writeItems(filer, mItems->items);
     return filer->filerStatus();
 }
 
 Korv::ErrorStatus KvDbXrecord::dwgInFields(KvDbDwgFiler* filer) {
-    KvDbObject::dwgInFields(filer);
+    if (Korv::ErrorStatus es = KvDbObject::dwgInFields(filer); es != Korv::eOk) return es;
     std::vector<KvDbItem> items;
     Korv::ErrorStatus es = kvdbi::readItems(filer, items);
     if (es == Korv::eOk) mItems->items.swap(items);

@@ -158,7 +158,7 @@ std::wstring recordName(KvDbObjectId id) {
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
     std::wstring n;
-    if (r) r->getName(n);
+    if (r) (void)r->getName(n);
     return n;
 }
 KvDbObjectId recordByName(KvDbObjectId table, const std::wstring& name) {
@@ -167,7 +167,7 @@ KvDbObjectId recordByName(KvDbObjectId table, const std::wstring& name) {
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     KvDbSymbolTable* t = KvDbSymbolTable::cast(s->object);
     KvDbObjectId id;
-    if (t) t->getAt(name.c_str(), id);
+    if (t) (void)t->getAt(name.c_str(), id);
     return id;
 }
 // Common entity groups (the caller wrote handle and owner).
@@ -197,16 +197,16 @@ void entityIn(KvDbEntity* e, KvDbDxfFiler* f) {
                 t->close();
             }
         }
-        if (!l.isNull()) e->setLayer(l, false);
+        if (!l.isNull()) (void)e->setLayer(l, false);
     }
     if (db && f->find(6, v)) {
         KvDbObjectId lt = recordByName(db->linetypeTableId(), v);
-        if (!lt.isNull()) e->setLinetype(lt, false);
+        if (!lt.isNull()) (void)e->setLinetype(lt, false);
     }
-    e->setColorIndex(static_cast<int>(f->getInt(62, KVDB_COLOR_BYLAYER)), false);
-    e->setLineWeight(static_cast<int>(f->getInt(370, -1)), false);
-    e->setLinetypeScale(f->getDouble(48, 1.0), false);
-    e->setVisibility(static_cast<int>(f->getInt(60, 0)), false);
+    (void)e->setColorIndex(static_cast<int>(f->getInt(62, KVDB_COLOR_BYLAYER)), false);
+    (void)e->setLineWeight(static_cast<int>(f->getInt(370, -1)), false);
+    (void)e->setLinetypeScale(f->getDouble(48, 1.0), false);
+    (void)e->setVisibility(static_cast<int>(f->getInt(60, 0)), false);
 }
 const double kRad = 3.14159265358979323846 / 180.0;
 } // namespace
@@ -232,10 +232,10 @@ void writeCircleGroups(const C* c, KvDbDxfFiler* f) {
 }
 template <typename C>
 void readCircleGroups(C* c, KvDbDxfFiler* f) {
-    c->setCenter(f->getPoint3d(10));
-    c->setRadius(f->getDouble(40));
-    c->setThickness(f->getDouble(39));
-    c->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));
+    (void)c->setCenter(f->getPoint3d(10));
+    (void)c->setRadius(f->getDouble(40));
+    (void)c->setThickness(f->getDouble(39));
+    (void)c->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));
 }
 
 // 3D faces and 2D solids file their four corners under codes 10 to 13; a corner
@@ -268,10 +268,10 @@ const std::vector<DxfForm>& dxfForms() {
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* l = static_cast<KvDbLine*>(o);
-             l->setStartPoint(f->getPoint3d(10));
-             l->setEndPoint(f->getPoint3d(11));
-             l->setThickness(f->getDouble(39));
-             l->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));
+             (void)l->setStartPoint(f->getPoint3d(10));
+             (void)l->setEndPoint(f->getPoint3d(11));
+             (void)l->setThickness(f->getDouble(39));
+             (void)l->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));
          }},
         {L"CIRCLE", &KvDbCircle::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
@@ -291,8 +291,8 @@ const std::vector<DxfForm>& dxfForms() {
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* a = static_cast<KvDbArc*>(o);
              readCircleGroups(a, f);
-             a->setStartAngle(f->getDouble(50) * kRad);
-             a->setEndAngle(f->getDouble(51) * kRad);
+             (void)a->setStartAngle(f->getDouble(50) * kRad);
+             (void)a->setEndAngle(f->getDouble(51) * kRad);
          }},
         {L"LWPOLYLINE", &KvDbPolyline::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
@@ -301,15 +301,15 @@ const std::vector<DxfForm>& dxfForms() {
              f->writeInt(90, p->numVerts());
              f->writeInt(70, p->isClosed() ? 1 : 0);
              double w = 0;
-             p->getConstantWidth(w);
+             (void)p->getConstantWidth(w);
              if (w != 0) f->writeDouble(43, w);
              if (p->elevation() != 0) f->writeDouble(38, p->elevation());
              if (p->thickness() != 0) f->writeDouble(39, p->thickness());
              for (unsigned i = 0; i < p->numVerts(); ++i) {
                  KvGePoint2d pt;
                  double b = 0;
-                 p->getPointAt(i, pt);
-                 p->getBulgeAt(i, b);
+                 (void)p->getPointAt(i, pt);
+                 (void)p->getBulgeAt(i, b);
                  f->writeDouble(10, pt.x);
                  f->writeDouble(20, pt.y);
                  if (b != 0) f->writeDouble(42, b);
@@ -320,8 +320,8 @@ const std::vector<DxfForm>& dxfForms() {
              auto* p = static_cast<KvDbPolyline*>(o);
              p->setClosed((f->getInt(70) & 1) != 0);
              p->setElevation(f->getDouble(38));
-             p->setThickness(f->getDouble(39));
-             p->setConstantWidth(f->getDouble(43));
+             (void)p->setThickness(f->getDouble(39));
+             (void)p->setConstantWidth(f->getDouble(43));
              unsigned n = 0;
              bool haveX = false;
              double x = 0;
@@ -330,10 +330,10 @@ const std::vector<DxfForm>& dxfForms() {
                      x = f->toDouble(it.second);
                      haveX = true;
                  } else if (it.first == 20 && haveX) {
-                     p->addVertexAt(n++, KvGePoint2d(x, f->toDouble(it.second)));
+                     (void)p->addVertexAt(n++, KvGePoint2d(x, f->toDouble(it.second)));
                      haveX = false;
                  } else if (it.first == 42 && n > 0) {
-                     p->setBulgeAt(n - 1, f->toDouble(it.second));
+                     (void)p->setBulgeAt(n - 1, f->toDouble(it.second));
                  }
              }
          }},
@@ -354,17 +354,17 @@ const std::vector<DxfForm>& dxfForms() {
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* t = static_cast<KvDbText*>(o);
-             t->setPosition(f->getPoint3d(10));
-             t->setHeight(f->getDouble(40, 2.5));
+             (void)t->setPosition(f->getPoint3d(10));
+             (void)t->setHeight(f->getDouble(40, 2.5));
              std::wstring v;
-             if (f->find(1, v)) t->setTextString(v.c_str());
-             t->setRotation(f->getDouble(50) * kRad);
-             t->setHorizontalMode(static_cast<int>(f->getInt(72)));
-             t->setVerticalMode(static_cast<int>(f->getInt(73)));
-             t->setAlignmentPoint(f->getPoint3d(11));
+             if (f->find(1, v)) (void)t->setTextString(v.c_str());
+             (void)t->setRotation(f->getDouble(50) * kRad);
+             (void)t->setHorizontalMode(static_cast<int>(f->getInt(72)));
+             (void)t->setVerticalMode(static_cast<int>(f->getInt(73)));
+             (void)t->setAlignmentPoint(f->getPoint3d(11));
              if (f->find(7, v) && f->database()) {
                  KvDbObjectId s = recordByName(f->database()->textStyleTableId(), v);
-                 if (!s.isNull()) t->setTextStyle(s);
+                 if (!s.isNull()) (void)t->setTextStyle(s);
              }
          }},
         {L"INSERT", &KvDbBlockReference::desc,
@@ -385,13 +385,13 @@ const std::vector<DxfForm>& dxfForms() {
              if (f->find(2, name) && f->database()) {
                  KvDbObjectId b = recordByName(f->database()->blockTableId(), name);
                  if (b.isNull()) f->setFilerStatus(Korv::eKeyAbsent);
-                 r->setBlockTableRecord(b);
+                 (void)r->setBlockTableRecord(b);
              } else {
                  f->setFilerStatus(Korv::eKeyAbsent);
              }
-             r->setPosition(f->getPoint3d(10));
-             r->setScaleFactors(KvGeScale3d(f->getDouble(41, 1), f->getDouble(42, 1), f->getDouble(43, 1)));
-             r->setRotation(f->getDouble(50) * kRad);
+             (void)r->setPosition(f->getPoint3d(10));
+             (void)r->setScaleFactors(KvGeScale3d(f->getDouble(41, 1), f->getDouble(42, 1), f->getDouble(43, 1)));
+             (void)r->setRotation(f->getDouble(50) * kRad);
          }},
         {L"ELLIPSE", &KvDbEllipse::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
@@ -478,10 +478,10 @@ std::wstring upper(std::wstring s) {
 std::vector<KvDbSymbolTableRecord*> liveRecords(KvDbSymbolTable* t) {
     std::vector<KvDbSymbolTableRecord*> recs;
     KvDbSymbolTableIterator* it = nullptr;
-    t->newIterator(it);
+    (void)t->newIterator(it);
     for (; it && !it->done(); it->step()) {
         KvDbObjectId id;
-        it->getRecordId(id);
+        (void)it->getRecordId(id);
         if (auto* r = KvDbSymbolTableRecord::cast(live(id))) recs.push_back(r);
     }
     delete it;
@@ -635,7 +635,7 @@ struct DxfWriter {
         f.writeSubclass(L"AcDbSymbolTableRecord");
         f.writeSubclass(k.subclass);
         std::wstring name;
-        r->getName(name);
+        (void)r->getName(name);
         f.writeItem(2, name);
         f.writeInt(70, 0);
         if (auto* l = KvDbLayerTableRecord::cast(r)) {
@@ -685,14 +685,14 @@ struct DxfWriter {
         KvDbSymbolTable* bt = KvDbSymbolTable::cast(live(db->blockTableId()));
         if (!bt) return;
         KvDbSymbolTableIterator* it = nullptr;
-        bt->newIterator(it);
+        (void)bt->newIterator(it);
         for (; it && !it->done(); it->step()) {
             KvDbObjectId id;
-            it->getRecordId(id);
+            (void)it->getRecordId(id);
             auto* b = KvDbBlockTableRecord::cast(live(id));
             if (!b) continue;
             std::wstring name;
-            b->getName(name);
+            (void)b->getName(name);
             f.writeItem(0, L"BLOCK");
             f.writeItem(5, kv::fromUtf8(hexOf(nextExtra())));
             f.writeObjectId(330, id);
@@ -758,8 +758,8 @@ struct R12Writer {
             for (unsigned i = 0; i < p->numVerts(); ++i) {
                 KvGePoint3d pt;
                 double b = 0;
-                p->getPointAt(i, pt);
-                p->getBulgeAt(i, b);
+                (void)p->getPointAt(i, pt);
+                (void)p->getBulgeAt(i, b);
                 vertex(e, pt, b, 0);
             }
             seqend(e);
@@ -848,7 +848,7 @@ struct R12Writer {
         f.writeItem(2, L"TABLES");
         table(L"LTYPE", db->linetypeTableId(), [&](KvDbSymbolTableRecord* r) {
             std::wstring n;
-            r->getName(n);
+            (void)r->getName(n);
             if (kvdbi::compareNoCase(n, L"ByLayer") == 0 || kvdbi::compareNoCase(n, L"ByBlock") == 0) return;
             f.writeItem(0, L"LTYPE");
             f.writeItem(2, n);
@@ -861,7 +861,7 @@ struct R12Writer {
         table(L"LAYER", db->layerTableId(), [&](KvDbSymbolTableRecord* r) {
             auto* l = KvDbLayerTableRecord::cast(r);
             std::wstring n;
-            r->getName(n);
+            (void)r->getName(n);
             f.writeItem(0, L"LAYER");
             f.writeItem(2, n);
             f.writeInt(70, 0);
@@ -874,7 +874,7 @@ struct R12Writer {
         });
         table(L"STYLE", db->textStyleTableId(), [&](KvDbSymbolTableRecord* r) {
             std::wstring n;
-            r->getName(n);
+            (void)r->getName(n);
             f.writeItem(0, L"STYLE");
             f.writeItem(2, n);
             f.writeInt(70, 0);
@@ -891,14 +891,14 @@ struct R12Writer {
         f.writeItem(2, L"BLOCKS");
         KvDbSymbolTable* bt = KvDbSymbolTable::cast(live(db->blockTableId()));
         KvDbSymbolTableIterator* it = nullptr;
-        if (bt) bt->newIterator(it);
+        if (bt) (void)bt->newIterator(it);
         for (; it && !it->done(); it->step()) {
             KvDbObjectId id;
-            it->getRecordId(id);
+            (void)it->getRecordId(id);
             auto* b = KvDbBlockTableRecord::cast(live(id));
             if (!b || b->isLayout() || b->isFromExternalReference()) continue;
             std::wstring name;
-            b->getName(name);
+            (void)b->getName(name);
             f.writeItem(0, L"BLOCK");
             f.writeItem(8, L"0");
             f.writeItem(2, name);
@@ -1306,7 +1306,7 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         }
         auto idOf = [this](uint64_t h) {
             KvDbObjectId id;
-            if (h) getKvDbObjectId(id, true, KvDbHandle(h));
+            if (h) (void)getKvDbObjectId(id, true, KvDbHandle(h));
             return id;
         };
         std::function<void(KvDbStub*)> load = [&](KvDbStub* stub) {
@@ -1450,7 +1450,7 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
                                 KvGePoint3d o = f.getPoint3d(10);
                                 b->setOriginXYZ(o.x, o.y, o.z);
                                 std::wstring path;
-                                if ((f.getInt(70) & 4) && f.find(1, path) && !path.empty()) b->setPathName(path.c_str());
+                                if ((f.getInt(70) & 4) && f.find(1, path) && !path.empty()) (void)b->setPathName(path.c_str());
                                 b->close();
                             } else {
                                 msg.push_back(msgAt(r.line, L"block \"" + name + L"\" could not be added"));
@@ -1498,7 +1498,7 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
                 } else {
                     auto* pl = new KvDbPolyline();
                     for (size_t k = 0; k < verts.size(); ++k)
-                        pl->addVertexAt(static_cast<unsigned>(k), KvGePoint2d(verts[k].first.x, verts[k].first.y),
+                        (void)pl->addVertexAt(static_cast<unsigned>(k), KvGePoint2d(verts[k].first.x, verts[k].first.y),
                                         verts[k].second);
                     pl->setClosed(closed);
                     pl->setElevation(elevation);
@@ -1525,8 +1525,8 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
             }
             KvDbObjectId layer = e->layerId(), lt = e->linetypeId();
             if (b->appendKvDbEntity(e) == Korv::eOk) {
-                if (!layer.isNull()) e->setLayer(layer, false);
-                if (!lt.isNull()) e->setLinetype(lt, false);
+                if (!layer.isNull()) (void)e->setLayer(layer, false);
+                if (!lt.isNull()) (void)e->setLinetype(lt, false);
                 e->close();
             } else {
                 delete e;

@@ -95,7 +95,7 @@ void KvDbEntity::recordGraphicsModified(bool setModified) {
 }
 
 Korv::ErrorStatus KvDbEntity::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbObject::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbObject::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeHardPointerId(mLayer);
     f->writeHardPointerId(mLinetype);
     f->writeInt16(static_cast<int16_t>(mColorIndex));
@@ -106,7 +106,7 @@ Korv::ErrorStatus KvDbEntity::dwgOutFields(KvDbDwgFiler* f) const {
 }
 
 Korv::ErrorStatus KvDbEntity::dwgInFields(KvDbDwgFiler* f) {
-    KvDbObject::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbObject::dwgInFields(f); es != Korv::eOk) return es;
     KvDbHardPointerId layer, lt;
     f->readHardPointerId(&layer);
     f->readHardPointerId(&lt);
@@ -143,7 +143,7 @@ Korv::ErrorStatus KvDbLine::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbLine::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbCurve::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbCurve::dwgOutFields(f); es != Korv::eOk) return es;
     f->writePoint3d(mStart);
     f->writePoint3d(mEnd);
     f->writeVector3d(mNormal);
@@ -151,7 +151,7 @@ Korv::ErrorStatus KvDbLine::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbLine::dwgInFields(KvDbDwgFiler* f) {
-    KvDbCurve::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbCurve::dwgInFields(f); es != Korv::eOk) return es;
     f->readPoint3d(&mStart);
     f->readPoint3d(&mEnd);
     f->readVector3d(&mNormal);
@@ -179,7 +179,7 @@ Korv::ErrorStatus KvDbCircle::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbCircle::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbCurve::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbCurve::dwgOutFields(f); es != Korv::eOk) return es;
     f->writePoint3d(mCenter);
     f->writeVector3d(mNormal);
     f->writeDouble(mRadius);
@@ -187,7 +187,7 @@ Korv::ErrorStatus KvDbCircle::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbCircle::dwgInFields(KvDbDwgFiler* f) {
-    KvDbCurve::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbCurve::dwgInFields(f); es != Korv::eOk) return es;
     f->readPoint3d(&mCenter);
     f->readVector3d(&mNormal);
     f->readDouble(&mRadius);
@@ -223,7 +223,7 @@ Korv::ErrorStatus KvDbArc::getEndPoint(KvGePoint3d& p) const {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbArc::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbCurve::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbCurve::dwgOutFields(f); es != Korv::eOk) return es;
     f->writePoint3d(mCenter);
     f->writeVector3d(mNormal);
     f->writeDouble(mRadius);
@@ -233,7 +233,7 @@ Korv::ErrorStatus KvDbArc::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbArc::dwgInFields(KvDbDwgFiler* f) {
-    KvDbCurve::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbCurve::dwgInFields(f); es != Korv::eOk) return es;
     f->readPoint3d(&mCenter);
     f->readVector3d(&mNormal);
     f->readDouble(&mRadius);
@@ -352,7 +352,7 @@ Korv::ErrorStatus KvDbPolyline::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbPolyline::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbCurve::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbCurve::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeBool(mClosed);
     f->writeDouble(mElevation);
     f->writeDouble(mThickness);
@@ -368,7 +368,7 @@ Korv::ErrorStatus KvDbPolyline::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbPolyline::dwgInFields(KvDbDwgFiler* f) {
-    KvDbCurve::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbCurve::dwgInFields(f); es != Korv::eOk) return es;
     f->readBool(&mClosed);
     f->readDouble(&mElevation);
     f->readDouble(&mThickness);
@@ -415,7 +415,7 @@ Korv::ErrorStatus KvDbText::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbText::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbEntity::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
     f->writePoint3d(mPosition);
     f->writePoint3d(mAlignment);
     f->writeVector3d(mNormal);
@@ -430,7 +430,7 @@ Korv::ErrorStatus KvDbText::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbText::dwgInFields(KvDbDwgFiler* f) {
-    KvDbEntity::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgInFields(f); es != Korv::eOk) return es;
     f->readPoint3d(&mPosition);
     f->readPoint3d(&mAlignment);
     f->readVector3d(&mNormal);
@@ -536,7 +536,7 @@ Korv::ErrorStatus KvDbHatch::setElevation(double e) { KV_SET(mElevation, e); }
 Korv::ErrorStatus KvDbHatch::setNormal(const KvGeVector3d& v) { KV_SET(mNormal, v); }
 
 Korv::ErrorStatus KvDbHatch::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbEntity::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt16(static_cast<int16_t>(mPatternType));
     f->writeString(mPatternName.c_str());
     f->writeDouble(mPatternAngle);
@@ -580,7 +580,7 @@ Korv::ErrorStatus KvDbHatch::dwgOutFields(KvDbDwgFiler* f) const {
 }
 
 Korv::ErrorStatus KvDbHatch::dwgInFields(KvDbDwgFiler* f) {
-    KvDbEntity::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgInFields(f); es != Korv::eOk) return es;
     int16_t pt = 1, st = 0;
     f->readInt16(&pt);
     f->readString(mPatternName);
@@ -673,7 +673,7 @@ Korv::ErrorStatus KvDbBlockReference::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbBlockReference::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbEntity::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeHardPointerId(mBlock);
     f->writePoint3d(mPosition);
     f->writeScale3d(mScale);
@@ -682,7 +682,7 @@ Korv::ErrorStatus KvDbBlockReference::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbBlockReference::dwgInFields(KvDbDwgFiler* f) {
-    KvDbEntity::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgInFields(f); es != Korv::eOk) return es;
     KvDbHardPointerId b;
     f->readHardPointerId(&b);
     mBlock = b;

@@ -89,11 +89,11 @@ KvGePoint3d moved(const KvGePoint3d& p, const KvGeMatrix3d& m) {
     return q;
 }
 void takeProps(KvDbEntity* to, const KvDbEntity* from) {
-    to->setLayer(from->layerId(), false);
-    to->setLinetype(from->linetypeId(), false);
-    to->setColorIndex(from->colorIndex(), false);
-    to->setLinetypeScale(from->linetypeScale(), false);
-    to->setLineWeight(from->lineWeight(), false);
+    (void)to->setLayer(from->layerId(), false);
+    (void)to->setLinetype(from->linetypeId(), false);
+    (void)to->setColorIndex(from->colorIndex(), false);
+    (void)to->setLinetypeScale(from->linetypeScale(), false);
+    (void)to->setLineWeight(from->lineWeight(), false);
 }
 void addLine(KvArray<void*>& out, const KvGePoint3d& a, const KvGePoint3d& b, const KvDbEntity* from) {
     if (a.isEqualTo(b)) return;
@@ -159,13 +159,13 @@ Korv::ErrorStatus kvdbGetGeomExtents(const KvDbEntity* e, KvDbExtents& ext) {
     } else if (auto* f = KvDbFace::cast(e)) {
         for (int i = 0; i < 4; ++i) {
             KvGePoint3d q;
-            f->getVertexAt(i, q);
+            (void)f->getVertexAt(i, q);
             ext.addPoint(q);
         }
     } else if (auto* so = KvDbSolid::cast(e)) {
         for (int i = 0; i < 4; ++i) {
             KvGePoint3d q;
-            so->getPointAt(i, q);
+            (void)so->getPointAt(i, q);
             ext.addPoint(q);
         }
     } else if (auto* r = KvDbRegion::cast(e)) {
@@ -241,7 +241,7 @@ Korv::ErrorStatus KvDbEllipse::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbEllipse::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbCurve::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbCurve::dwgOutFields(f); es != Korv::eOk) return es;
     f->writePoint3d(mCenter);
     f->writeVector3d(mNormal);
     f->writeVector3d(mMajor);
@@ -251,7 +251,7 @@ Korv::ErrorStatus KvDbEllipse::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbEllipse::dwgInFields(KvDbDwgFiler* f) {
-    KvDbCurve::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbCurve::dwgInFields(f); es != Korv::eOk) return es;
     f->readPoint3d(&mCenter);
     f->readVector3d(&mNormal);
     f->readVector3d(&mMajor);
@@ -401,7 +401,7 @@ Korv::ErrorStatus KvDbSpline::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbSpline::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbCurve::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbCurve::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt16(static_cast<int16_t>(mDegree));
     f->writeBool(mClosed);
     f->writeBool(mPeriodic);
@@ -413,7 +413,7 @@ Korv::ErrorStatus KvDbSpline::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbSpline::dwgInFields(KvDbDwgFiler* f) {
-    KvDbCurve::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbCurve::dwgInFields(f); es != Korv::eOk) return es;
     int16_t d = 3;
     f->readInt16(&d);
     mDegree = d;
@@ -444,7 +444,7 @@ Korv::ErrorStatus KvDb2dVertex::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDb2dVertex::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbVertex::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbVertex::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt16(static_cast<int16_t>(mType));
     f->writePoint3d(mPos);
     f->writeDouble(mBulge);
@@ -453,7 +453,7 @@ Korv::ErrorStatus KvDb2dVertex::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDb2dVertex::dwgInFields(KvDbDwgFiler* f) {
-    KvDbVertex::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbVertex::dwgInFields(f); es != Korv::eOk) return es;
     int16_t t = 0;
     f->readInt16(&t);
     mType = static_cast<KvDb::Vertex2dType>(t);
@@ -475,13 +475,13 @@ Korv::ErrorStatus KvDb3dPolylineVertex::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDb3dPolylineVertex::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbVertex::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbVertex::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt16(static_cast<int16_t>(mType));
     f->writePoint3d(mPos);
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDb3dPolylineVertex::dwgInFields(KvDbDwgFiler* f) {
-    KvDbVertex::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbVertex::dwgInFields(f); es != Korv::eOk) return es;
     int16_t t = 0;
     f->readInt16(&t);
     mType = static_cast<KvDb::Vertex3dType>(t);
@@ -583,11 +583,11 @@ Korv::ErrorStatus KvDbHeavyPolyline::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbHeavyPolyline::subErase(bool erasing) {
-    for (const KvDbObjectId& id : mVertexIds) kvdbi::eraseOwned(id, erasing);
+    for (const KvDbObjectId& id : mVertexIds) (void)kvdbi::eraseOwned(id, erasing);
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbHeavyPolyline::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbCurve::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbCurve::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeBool(mClosed);
     bool file = f->filerType() == KvDb::kFileFiler;
     uint32_t n = 0;
@@ -599,7 +599,7 @@ Korv::ErrorStatus KvDbHeavyPolyline::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbHeavyPolyline::dwgInFields(KvDbDwgFiler* f) {
-    KvDbCurve::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbCurve::dwgInFields(f); es != Korv::eOk) return es;
     f->readBool(&mClosed);
     mVertexIds.clear();
     uint32_t n = 0;
@@ -619,7 +619,7 @@ KvDb2dPolyline::KvDb2dPolyline(KvDb::Poly2dType type, const KvArray<KvGePoint3d>
     mClosed = closed;
     for (int i = 0; i < verts.length(); ++i) {
         double b = bulges && i < bulges->length() ? (*bulges)[i] : 0.0;
-        appendVertex(new KvDb2dVertex(verts[i], b, sw, ew));
+        (void)appendVertex(new KvDb2dVertex(verts[i], b, sw, ew));
     }
 }
 KvDb2dPolyline::~KvDb2dPolyline() = default;
@@ -669,7 +669,7 @@ Korv::ErrorStatus KvDb2dPolyline::explode(KvArray<void*>& out) const {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDb2dPolyline::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbHeavyPolyline::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbHeavyPolyline::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt16(static_cast<int16_t>(mType));
     f->writeDouble(mElevation);
     f->writeDouble(mThickness);
@@ -679,7 +679,7 @@ Korv::ErrorStatus KvDb2dPolyline::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDb2dPolyline::dwgInFields(KvDbDwgFiler* f) {
-    KvDbHeavyPolyline::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbHeavyPolyline::dwgInFields(f); es != Korv::eOk) return es;
     int16_t t = 0;
     f->readInt16(&t);
     mType = static_cast<KvDb::Poly2dType>(t);
@@ -694,7 +694,7 @@ Korv::ErrorStatus KvDb2dPolyline::dwgInFields(KvDbDwgFiler* f) {
 KvDb3dPolyline::KvDb3dPolyline() = default;
 KvDb3dPolyline::KvDb3dPolyline(KvDb::Poly3dType type, const KvArray<KvGePoint3d>& verts, bool closed) : mType(type) {
     mClosed = closed;
-    for (int i = 0; i < verts.length(); ++i) appendVertex(new KvDb3dPolylineVertex(verts[i]));
+    for (int i = 0; i < verts.length(); ++i) (void)appendVertex(new KvDb3dPolylineVertex(verts[i]));
 }
 KvDb3dPolyline::~KvDb3dPolyline() = default;
 Korv::ErrorStatus KvDb3dPolyline::setPolyType(KvDb::Poly3dType t) { KV_SET(mType, t); }
@@ -729,12 +729,12 @@ Korv::ErrorStatus KvDb3dPolyline::explode(KvArray<void*>& out) const {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDb3dPolyline::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbHeavyPolyline::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbHeavyPolyline::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt16(static_cast<int16_t>(mType));
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDb3dPolyline::dwgInFields(KvDbDwgFiler* f) {
-    KvDbHeavyPolyline::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbHeavyPolyline::dwgInFields(f); es != Korv::eOk) return es;
     int16_t t = 0;
     f->readInt16(&t);
     mType = static_cast<KvDb::Poly3dType>(t);
@@ -770,7 +770,7 @@ Korv::ErrorStatus KvDbMline::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbMline::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbEntity::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeHardPointerId(mStyle);
     f->writeInt16(static_cast<int16_t>(mJust));
     f->writeDouble(mScale);
@@ -780,7 +780,7 @@ Korv::ErrorStatus KvDbMline::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbMline::dwgInFields(KvDbDwgFiler* f) {
-    KvDbEntity::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgInFields(f); es != Korv::eOk) return es;
     KvDbHardPointerId s;
     f->readHardPointerId(&s);
     mStyle = s;
@@ -815,12 +815,12 @@ Korv::ErrorStatus KvDbFace::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbFace::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbEntity::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
     for (const KvGePoint3d& p : mPts) f->writePoint3d(p);
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbFace::dwgInFields(KvDbDwgFiler* f) {
-    KvDbEntity::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgInFields(f); es != Korv::eOk) return es;
     for (KvGePoint3d& p : mPts) f->readPoint3d(&p);
     return f->filerStatus();
 }
@@ -844,12 +844,12 @@ Korv::ErrorStatus KvDbSolid::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbSolid::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbEntity::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
     for (const KvGePoint3d& p : mPts) f->writePoint3d(p);
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbSolid::dwgInFields(KvDbDwgFiler* f) {
-    KvDbEntity::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgInFields(f); es != Korv::eOk) return es;
     for (KvGePoint3d& p : mPts) f->readPoint3d(&p);
     return f->filerStatus();
 }
@@ -895,14 +895,14 @@ Korv::ErrorStatus KvDbRegion::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbRegion::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbEntity::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeVector3d(mNormal);
     f->writeUInt32(static_cast<uint32_t>(mLoops.size()));
     for (const auto& loop : mLoops) writePoints(f, loop);
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbRegion::dwgInFields(KvDbDwgFiler* f) {
-    KvDbEntity::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgInFields(f); es != Korv::eOk) return es;
     f->readVector3d(&mNormal);
     uint32_t n = 0;
     mLoops.clear();
@@ -936,7 +936,7 @@ Korv::ErrorStatus KvDbModelerEntity::getSection(const KvGePlane& plane, KvDbRegi
     }
     KvGeVector3d n = plane.normal();
     KvDbRegion* r = new KvDbRegion();
-    r->setNormal(n);
+    (void)r->setNormal(n);
     for (Volumod::Face* f = cut.faceList(); f; f = f->next()) {
         KvGeVector3d fn(f->plane().normal().x, f->plane().normal().y, f->plane().normal().z);
         if (!fn.isCodirectionalTo(n)) continue;
@@ -956,7 +956,7 @@ Korv::ErrorStatus KvDbModelerEntity::getSection(const KvGePlane& plane, KvDbRegi
                 Volumod::Point3d p = e->point();
                 pts.append(KvGePoint3d(p.x, p.y, p.z));
             }
-            if (pts.length() >= 3) r->appendLoop(pts);
+            if (pts.length() >= 3) (void)r->appendLoop(pts);
         }
     }
     if (r->isNull()) {
@@ -972,7 +972,7 @@ Korv::ErrorStatus KvDbModelerEntity::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbModelerEntity::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbEntity::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt32(mBody.faceCount());
     for (Volumod::Face* fc = mBody.faceList(); fc; fc = fc->next()) {
         f->writeInt32(fc->edgeCount());
@@ -985,7 +985,7 @@ Korv::ErrorStatus KvDbModelerEntity::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbModelerEntity::dwgInFields(KvDbDwgFiler* f) {
-    KvDbEntity::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgInFields(f); es != Korv::eOk) return es;
     mBody.init(true);
     int32_t faces = 0;
     if (f->readInt32(&faces) != Korv::eOk) return f->filerStatus();
@@ -1045,7 +1045,7 @@ Korv::ErrorStatus KvDbDimension::explode(KvArray<void*>& out) const {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbDimension::dwgOutFields(KvDbDwgFiler* f) const {
-    KvDbEntity::dwgOutFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeHardPointerId(mBlock);
     f->writeHardPointerId(mStyle);
     f->writePoint3d(mTextPos);
@@ -1054,7 +1054,7 @@ Korv::ErrorStatus KvDbDimension::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbDimension::dwgInFields(KvDbDwgFiler* f) {
-    KvDbEntity::dwgInFields(f);
+    if (Korv::ErrorStatus es = KvDbEntity::dwgInFields(f); es != Korv::eOk) return es;
     KvDbHardPointerId b, s;
     f->readHardPointerId(&b);
     f->readHardPointerId(&s);
@@ -1086,7 +1086,7 @@ Korv::ErrorStatus KvDbDimension::dwgInFields(KvDbDwgFiler* f) {
         mDim.transformBy(m);                                                                         \
         KvGePoint3d t = textPosition();                                                              \
         t.transformBy(m);                                                                            \
-        setTextPosition(t);                                                                          \
+        (void)setTextPosition(t);                                                                          \
         return Korv::eOk;                                                                            \
     }                                                                                                \
     void CLASS::drawnLines(std::vector<std::pair<KvGePoint3d, KvGePoint3d>>& lines) const {          \
@@ -1100,7 +1100,7 @@ Korv::ErrorStatus KvDbDimension::dwgInFields(KvDbDwgFiler* f) {
         lines.push_back({f1, f2});                                                                   \
     }                                                                                                \
     Korv::ErrorStatus CLASS::dwgOutFields(KvDbDwgFiler* f) const {                                   \
-        KvDbDimension::dwgOutFields(f);                                                              \
+        if (Korv::ErrorStatus es = KvDbDimension::dwgOutFields(f); es != Korv::eOk) return es;       \
         f->writePoint3d(mP1);                                                                        \
         f->writePoint3d(mP2);                                                                        \
         f->writePoint3d(mDim);                                                                       \
@@ -1108,7 +1108,7 @@ Korv::ErrorStatus KvDbDimension::dwgInFields(KvDbDwgFiler* f) {
         return f->filerStatus();                                                                     \
     }                                                                                                \
     Korv::ErrorStatus CLASS::dwgInFields(KvDbDwgFiler* f) {                                          \
-        KvDbDimension::dwgInFields(f);                                                               \
+        if (Korv::ErrorStatus es = KvDbDimension::dwgInFields(f); es != Korv::eOk) return es;        \
         f->readPoint3d(&mP1);                                                                        \
         f->readPoint3d(&mP2);                                                                        \
         f->readPoint3d(&mDim);                                                                       \
@@ -1126,8 +1126,8 @@ KvDbRotatedDimension::KvDbRotatedDimension(double rotation, const KvGePoint3d& p
     mP1 = p1;
     mP2 = p2;
     mDim = dim;
-    setDimensionText(text);
-    setDimensionStyle(style);
+    (void)setDimensionText(text);
+    (void)setDimensionStyle(style);
 }
 KvDbRotatedDimension::~KvDbRotatedDimension() = default;
 Korv::ErrorStatus KvDbRotatedDimension::setRotation(double r) { KV_SET(mRotation, r); }
@@ -1139,8 +1139,8 @@ KvDbAlignedDimension::KvDbAlignedDimension(const KvGePoint3d& p1, const KvGePoin
     mP1 = p1;
     mP2 = p2;
     mDim = dim;
-    setDimensionText(text);
-    setDimensionStyle(style);
+    (void)setDimensionText(text);
+    (void)setDimensionStyle(style);
 }
 KvDbAlignedDimension::~KvDbAlignedDimension() = default;
 double KvDbAlignedDimension::direction() const { return std::atan2(mP2.y - mP1.y, mP2.x - mP1.x); }

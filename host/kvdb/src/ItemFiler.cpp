@@ -184,7 +184,7 @@ Korv::ErrorStatus ItemFiler::readId(Tag tag, KvDbObjectId* v) {
         if (mMode == kMemory) {
             id.setFromOldId(static_cast<int64_t>(value));
         } else if (mDb) {
-            mDb->getKvDbObjectId(id, true, KvDbHandle(value));
+            (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value));
         }
     }
     if (v) *v = id;

@@ -67,7 +67,7 @@ KvDbStub* stubBySerial(int64_t serial);
 
 // ---- items -------------------------------------------------------------------
 /// Converts a chain to items; eOk, or 50 for an unknown code / unresolvable name.
-Korv::ErrorStatus itemsFromChain(const resbuf* chain, std::vector<KvDbItem>& out);
+[[nodiscard]] Korv::ErrorStatus itemsFromChain(const resbuf* chain, std::vector<KvDbItem>& out);
 resbuf* chainFromItems(const std::vector<KvDbItem>& items, size_t from = 0, size_t to = SIZE_MAX);
 void writeItems(KvDbDwgFiler* filer, const std::vector<KvDbItem>& items);
 Korv::ErrorStatus readItems(KvDbDwgFiler* filer, std::vector<KvDbItem>& items);
@@ -187,11 +187,11 @@ void undoNoteErase(KvDbObject* obj);
 
 // ---- database internals --------------------------------------------------------
 /// Adds an object to a database under an owner; the object stays open for write.
-Korv::ErrorStatus appendObject(KvDbDatabase* db, KvDbObject* obj, KvDbObjectId owner, KvDbObjectId& id);
+[[nodiscard]] Korv::ErrorStatus appendObject(KvDbDatabase* db, KvDbObject* obj, KvDbObjectId owner, KvDbObjectId& id);
 /// Reads an object whose record was not read yet (identifiers opened during a load).
 void loadPending(KvDbStub* stub);
 /// Erases or un-erases an owned object without looking at its open state.
-Korv::ErrorStatus eraseOwned(KvDbObjectId id, bool erasing);
+[[nodiscard]] Korv::ErrorStatus eraseOwned(KvDbObjectId id, bool erasing);
 /// True while objects read their fields (no write-open checks).
 extern thread_local int gFiling;
 /// Reads the fields of an object just created for a stored record and attached to

@@ -131,7 +131,7 @@ int KvDbSymbolTable::numRecords() const {
 }
 
 Korv::ErrorStatus KvDbSymbolTable::dwgOutFields(KvDbDwgFiler* filer) const {
-    KvDbObject::dwgOutFields(filer);
+    if (Korv::ErrorStatus es = KvDbObject::dwgOutFields(filer); es != Korv::eOk) return es;
     bool file = filer->filerType() == KvDb::kFileFiler;
     uint32_t n = 0;
     for (const KvDbObjectId& id : mImp->order)
@@ -143,7 +143,7 @@ Korv::ErrorStatus KvDbSymbolTable::dwgOutFields(KvDbDwgFiler* filer) const {
 }
 
 Korv::ErrorStatus KvDbSymbolTable::dwgInFields(KvDbDwgFiler* filer) {
-    KvDbObject::dwgInFields(filer);
+    if (Korv::ErrorStatus es = KvDbObject::dwgInFields(filer); es != Korv::eOk) return es;
     mImp->order.clear();
     mImp->byName.clear();
     uint32_t n = 0;
@@ -221,13 +221,13 @@ Korv::ErrorStatus KvDbSymbolTableRecord::setName(const wchar_t* name) {
 }
 
 Korv::ErrorStatus KvDbSymbolTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
-    KvDbObject::dwgOutFields(filer);
+    if (Korv::ErrorStatus es = KvDbObject::dwgOutFields(filer); es != Korv::eOk) return es;
     filer->writeString(mName.c_str());
     return filer->filerStatus();
 }
 
 Korv::ErrorStatus KvDbSymbolTableRecord::dwgInFields(KvDbDwgFiler* filer) {
-    KvDbObject::dwgInFields(filer);
+    if (Korv::ErrorStatus es = KvDbObject::dwgInFields(filer); es != Korv::eOk) return es;
     filer->readString(mName);
     return filer->filerStatus();
 }
@@ -344,12 +344,12 @@ Korv::ErrorStatus KvDbBlockTableRecord::setComments(const wchar_t* text) {
 
 Korv::ErrorStatus KvDbBlockTableRecord::subErase(bool erasing) {
     if (isLayout() && erasing) return Korv::eNotApplicable;
-    for (const KvDbObjectId& id : mEntities) kvdbi::eraseOwned(id, erasing);
+    for (const KvDbObjectId& id : mEntities) (void)kvdbi::eraseOwned(id, erasing);
     return Korv::eOk;
 }
 
 Korv::ErrorStatus KvDbBlockTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
-    KvDbSymbolTableRecord::dwgOutFields(filer);
+    if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgOutFields(filer); es != Korv::eOk) return es;
     filer->writeString(mPathName.c_str());
     if (!mPathName.empty()) filer->writeBool(mUnloaded);
     filer->writeString(mComments.c_str());
@@ -365,7 +365,7 @@ Korv::ErrorStatus KvDbBlockTableRecord::dwgOutFields(KvDbDwgFiler* filer) const 
 }
 
 Korv::ErrorStatus KvDbBlockTableRecord::dwgInFields(KvDbDwgFiler* filer) {
-    KvDbSymbolTableRecord::dwgInFields(filer);
+    if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgInFields(filer); es != Korv::eOk) return es;
     filer->readString(mPathName);
     mUnloaded = false;
     if (!mPathName.empty()) filer->readBool(&mUnloaded);
@@ -428,7 +428,7 @@ Korv::ErrorStatus KvDbLayerTableRecord::setDescription(const wchar_t* text) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbLayerTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
-    KvDbSymbolTableRecord::dwgOutFields(filer);
+    if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgOutFields(filer); es != Korv::eOk) return es;
     filer->writeBool(mOff);
     filer->writeBool(mFrozen);
     filer->writeBool(mLocked);
@@ -440,7 +440,7 @@ Korv::ErrorStatus KvDbLayerTableRecord::dwgOutFields(KvDbDwgFiler* filer) const 
     return filer->filerStatus();
 }
 Korv::ErrorStatus KvDbLayerTableRecord::dwgInFields(KvDbDwgFiler* filer) {
-    KvDbSymbolTableRecord::dwgInFields(filer);
+    if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgInFields(filer); es != Korv::eOk) return es;
     filer->readBool(&mOff);
     filer->readBool(&mFrozen);
     filer->readBool(&mLocked);
@@ -472,7 +472,7 @@ void KvDbLinetypeTableRecord::setDashLengthAt(int i, double v) {
     if (i >= 0 && i < numDashes()) mDashes[static_cast<size_t>(i)] = v;
 }
 Korv::ErrorStatus KvDbLinetypeTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
-    KvDbSymbolTableRecord::dwgOutFields(filer);
+    if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgOutFields(filer); es != Korv::eOk) return es;
     filer->writeString(mComments.c_str());
     filer->writeDouble(mPatternLength);
     filer->writeUInt32(static_cast<uint32_t>(mDashes.size()));
@@ -480,7 +480,7 @@ Korv::ErrorStatus KvDbLinetypeTableRecord::dwgOutFields(KvDbDwgFiler* filer) con
     return filer->filerStatus();
 }
 Korv::ErrorStatus KvDbLinetypeTableRecord::dwgInFields(KvDbDwgFiler* filer) {
-    KvDbSymbolTableRecord::dwgInFields(filer);
+    if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgInFields(filer); es != Korv::eOk) return es;
     filer->readString(mComments);
     filer->readDouble(&mPatternLength);
     uint32_t n = 0;
@@ -506,7 +506,7 @@ void KvDbTextStyleTableRecord::setTextSize(double v) { assertWriteEnabled(); mTe
 void KvDbTextStyleTableRecord::setXScale(double v) { assertWriteEnabled(); mXScale = v; }
 void KvDbTextStyleTableRecord::setObliquingAngle(double v) { assertWriteEnabled(); mOblique = v; }
 Korv::ErrorStatus KvDbTextStyleTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
-    KvDbSymbolTableRecord::dwgOutFields(filer);
+    if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgOutFields(filer); es != Korv::eOk) return es;
     filer->writeString(mFileName.c_str());
     filer->writeDouble(mTextSize);
     filer->writeDouble(mXScale);
@@ -514,7 +514,7 @@ Korv::ErrorStatus KvDbTextStyleTableRecord::dwgOutFields(KvDbDwgFiler* filer) co
     return filer->filerStatus();
 }
 Korv::ErrorStatus KvDbTextStyleTableRecord::dwgInFields(KvDbDwgFiler* filer) {
-    KvDbSymbolTableRecord::dwgInFields(filer);
+    if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgInFields(filer); es != Korv::eOk) return es;
     filer->readString(mFileName);
     filer->readDouble(&mTextSize);
     filer->readDouble(&mXScale);

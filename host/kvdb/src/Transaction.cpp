@@ -145,7 +145,7 @@ Korv::ErrorStatus KvDbTransactionManager::abortTransaction() {
     for (auto it = imp->appended.rbegin(); it != imp->appended.rend(); ++it) {
         if (KvDbStub* s = it->stub())
             if (s->object) closeQuietly(s->object);
-        kvdbi::eraseOwned(*it, true);
+        (void)kvdbi::eraseOwned(*it, true);
     }
     return Korv::eOk;
 }

@@ -16,7 +16,7 @@ KvDbObjectId addEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId block = KvD
 KvDbObjectId addLayer(KvDbDatabase* db, const wchar_t* name, int colour) {
     KvDbObjectPointer<KvDbLayerTable> t(db->layerTableId(), KvDb::kForWrite);
     auto* r = new KvDbLayerTableRecord();
-    r->setName(name);
+    EXPECT_EQ(r->setName(name), Korv::eOk);
     r->setColorIndex(colour);
     KvDbObjectId id;
     EXPECT_EQ(t->add(id, r), Korv::eOk);
@@ -41,7 +41,7 @@ TEST(KvDbClone, DeepCloneBetweenDrawingsMapsEveryReference) {
     {
         KvDbObjectPointer<KvDbBlockTable> bt(src.blockTableId(), KvDb::kForWrite);
         auto* b = new KvDbBlockTableRecord();
-        b->setName(L"TUER");
+        EXPECT_EQ(b->setName(L"TUER"), Korv::eOk);
         ASSERT_EQ(bt->add(blk, b), Korv::eOk);
         b->close();
     }
@@ -52,15 +52,15 @@ TEST(KvDbClone, DeepCloneBetweenDrawingsMapsEveryReference) {
     KvDbObjectId lineId = addEntity(&src, line);
     {
         KvDbObjectPointer<KvDbLine> l(lineId, KvDb::kForWrite);
-        l->setLayer(wand);
-        l->createExtensionDictionary();
+        EXPECT_EQ(l->setLayer(wand), Korv::eOk);
+        EXPECT_EQ(l->createExtensionDictionary(), Korv::eOk);
         KvDbObjectPointer<KvDbDictionary> xd(l->extensionDictionary(), KvDb::kForWrite);
         auto* x = new KvDbXrecord();
         ads_name name;
-        kvdbGetAdsName(name, refId);
+        EXPECT_EQ(kvdbGetAdsName(name, refId), Korv::eOk);
         resbuf* rb = kvutBuildList(340, name, 0);
-        xd->setAt(L"LINK", x);
-        x->setFromRbChain(rb);
+        EXPECT_EQ(xd->setAt(L"LINK", x), Korv::eOk);
+        EXPECT_EQ(x->setFromRbChain(rb), Korv::eOk);
         kvutRelRb(rb);
         x->close();
     }
@@ -68,7 +68,7 @@ TEST(KvDbClone, DeepCloneBetweenDrawingsMapsEveryReference) {
     pts.append(KvGePoint3d(0, 0, 0));
     pts.append(KvGePoint3d(1, 1, 1));
     auto* p3 = new KvDb3dPolyline(KvDb::k3dSimplePoly, pts);
-    p3->setLayer(decke);
+    EXPECT_EQ(p3->setLayer(decke), Korv::eOk);
     KvDbObjectId p3Id = addEntity(&src, p3);
 
     KvDbObjectIdArray ids;
@@ -78,7 +78,7 @@ TEST(KvDbClone, DeepCloneBetweenDrawingsMapsEveryReference) {
     KvDbIdMapping map;
     ASSERT_EQ(dst.deepCloneObjects(ids, dst.modelSpaceId(), map), Korv::eOk);
     KvDbDatabase* d = nullptr;
-    map.destDb(d);
+    EXPECT_EQ(map.destDb(d), Korv::eOk);
     EXPECT_EQ(d, &dst);
 
     // Every reference of every copy lies in the destination drawing.
@@ -114,10 +114,10 @@ TEST(KvDbClone, DeepCloneBetweenDrawingsMapsEveryReference) {
     ASSERT_EQ(cxd->getAt(L"LINK", xid), Korv::eOk);
     KvDbObjectPointer<KvDbXrecord> cx(xid, KvDb::kForRead);
     resbuf* rb = nullptr;
-    cx->rbChain(rb);
+    EXPECT_EQ(cx->rbChain(rb), Korv::eOk);
     ASSERT_NE(rb, nullptr);
     KvDbObjectId linked;
-    kvdbGetObjectId(linked, rb->resval.rlname);
+    EXPECT_EQ(kvdbGetObjectId(linked, rb->resval.rlname), Korv::eOk);
     EXPECT_EQ(linked, mappedOf(map, refId));
     kvutRelRb(rb);
     // The vertices came with their polyline.
@@ -131,7 +131,7 @@ TEST(KvDbClone, SameDrawingCopyAndDuplicateRecords) {
     KvDbDatabase db;
     KvDbObjectId layer = addLayer(&db, L"WAND", 5);
     auto* l = new KvDbLine({0, 0, 0}, {1, 0, 0});
-    l->setLayer(layer);
+    EXPECT_EQ(l->setLayer(layer), Korv::eOk);
     KvDbObjectId id = addEntity(&db, l);
     KvDbObjectIdArray ids;
     ids.append(id);

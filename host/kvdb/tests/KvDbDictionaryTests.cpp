@@ -46,7 +46,7 @@ TEST(KvDbDictionary, ErasedEntryAnswers81AndMissingKey22) {
     KvDbObjectId id = addToNod(&db, L"E", new KvDbXrecord());
     KvDbObject* o = nullptr;
     ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite), Korv::eOk);
-    o->erase();
+    EXPECT_EQ(o->erase(), Korv::eOk);
     o->close();
     KvDbDictionary* nod = nullptr;
     ASSERT_EQ(db.getNamedObjectsDictionary(nod), Korv::eOk);
@@ -68,7 +68,7 @@ TEST(KvDbXrecord, ChainsKeepEveryItemType) {
     KvDbDatabase db;
     KvDbObjectId target = addToNod(&db, L"T", new KvDbXrecord());
     ads_name en;
-    kvdbGetAdsName(en, target);
+    EXPECT_EQ(kvdbGetAdsName(en, target), Korv::eOk);
     double pt[3] = {1.5, -2, 3};
     char bytes[3] = {1, 0, 2};
     ads_binary bin = {3, bytes};
@@ -147,11 +147,11 @@ TEST(KvDbSymbolTable, NamesAndRecords) {
     ASSERT_EQ(t->add(r), Korv::eOk);
     r->close();
     auto* dup = new KvDbLayerTableRecord();
-    dup->setName(L"WALLS|EXT");
+    EXPECT_EQ(dup->setName(L"WALLS|EXT"), Korv::eOk);
     EXPECT_EQ(t->add(dup), Korv::eDuplicateKey);
     delete dup;
     KvDbLinetypeTableRecord* wrong = new KvDbLinetypeTableRecord();
-    wrong->setName(L"X");
+    EXPECT_EQ(wrong->setName(L"X"), Korv::eOk);
     EXPECT_EQ(t->add(wrong), Korv::eWrongClass);
     delete wrong;
     KvDbLayerTableRecord* got = nullptr;

@@ -28,15 +28,15 @@ void fill(KvDbDatabase& db) {
         resbuf* rb = kvutBuildList(1001, L"KVTEST", 1000, L"hello", 1040, 2.5, 0);
         EXPECT_EQ(l->setXData(rb), Korv::eOk);
         kvutRelRb(rb);
-        l->setColorIndex(3);
-        l->createExtensionDictionary();
+        EXPECT_EQ(l->setColorIndex(3), Korv::eOk);
+        EXPECT_EQ(l->createExtensionDictionary(), Korv::eOk);
     }
     addEntity(&db, new KvDbCircle({1, 2, 0}, KvGeVector3d::kZAxis, 3));
     addEntity(&db, new KvDbArc({0, 0, 0}, 2, 0.5, 2.0));
     auto* pl = new KvDbPolyline();
-    pl->addVertexAt(0, {0, 0});
-    pl->addVertexAt(1, {5, 0}, 0.5);
-    pl->addVertexAt(2, {5, 5});
+    EXPECT_EQ(pl->addVertexAt(0, {0, 0}), Korv::eOk);
+    EXPECT_EQ(pl->addVertexAt(1, {5, 0}, 0.5), Korv::eOk);
+    EXPECT_EQ(pl->addVertexAt(2, {5, 5}), Korv::eOk);
     pl->setClosed(true);
     addEntity(&db, pl);
     addEntity(&db, new KvDbText({1, 1, 0}, L"Grundriss \x00e4\x00f6\x00fc", KvDbObjectId(), 2.5));
@@ -48,21 +48,21 @@ void fill(KvDbDatabase& db) {
     pts.append(KvGePoint3d(2, 1, 1));
     addEntity(&db, new KvDb3dPolyline(KvDb::k3dSimplePoly, pts));
     auto* solid = new KvDb3dSolid();
-    solid->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1)));
+    EXPECT_EQ(solid->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1))), Korv::eOk);
     addEntity(&db, solid);
     KvDbHatch* hatch = new KvDbHatch();
     KvArray<KvGePoint2d> loop;
     loop.append(KvGePoint2d(0, 0));
     loop.append(KvGePoint2d(1, 0));
     loop.append(KvGePoint2d(1, 1));
-    hatch->appendLoop(KvDbHatchDefs::kPolyline, loop, KvArray<double>());
+    EXPECT_EQ(hatch->appendLoop(KvDbHatchDefs::kPolyline, loop, KvArray<double>()), Korv::eOk);
     addEntity(&db, hatch);
     // A block with an entity and a reference to it.
     KvDbObjectId blk;
     {
         KvDbObjectPointer<KvDbBlockTable> bt(db.blockTableId(), KvDb::kForWrite);
         auto* b = new KvDbBlockTableRecord();
-        b->setName(L"FENSTER");
+        EXPECT_EQ(b->setName(L"FENSTER"), Korv::eOk);
         EXPECT_EQ(bt->add(blk, b), Korv::eOk);
         b->close();
     }
@@ -70,7 +70,7 @@ void fill(KvDbDatabase& db) {
     addEntity(&db, new KvDbBlockReference({20, 0, 0}, blk));
     auto* x = new KvDbXrecord();
     resbuf* rb = kvutBuildList(70, 42, 1, L"wert", 0);
-    x->setFromRbChain(rb);
+    EXPECT_EQ(x->setFromRbChain(rb), Korv::eOk);
     kvutRelRb(rb);
     addToNod(&db, L"KV_TEST", x);
 }
@@ -177,7 +177,7 @@ TEST(KvDbDxf, AnOutsideReaderReadsItWithACleanAudit) {
         if (auto* p = KvDbPolyline::cast(e.object())) {
             ++polylines;
             double b = 0;
-            p->getBulgeAt(1, b);
+            EXPECT_EQ(p->getBulgeAt(1, b), Korv::eOk);
             EXPECT_EQ(b, 0.5);
             EXPECT_TRUE(p->isClosed());
         }

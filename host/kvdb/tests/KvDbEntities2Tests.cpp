@@ -36,7 +36,7 @@ TEST(KvDbEntities2, HeavyPolylinesSplinesBodiesSurviveTheFile) {
         p3 = addEntity(&db, new KvDb3dPolyline(KvDb::k3dSimplePoly, pts, true));
         sp = addEntity(&db, new KvDbSpline(pts, 3, 0.01));
         auto* s = new KvDb3dSolid();
-        s->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(2, 2, 2)));
+        EXPECT_EQ(s->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(2, 2, 2))), Korv::eOk);
         solid = addEntity(&db, s);
         ASSERT_EQ(db.saveAs(dir.file("e.kvd").c_str()), Korv::eOk);
     }
@@ -86,7 +86,7 @@ TEST(KvDbEntities2, HeavyPolylinesSplinesBodiesSurviveTheFile) {
     KvDbRegion* region = nullptr;
     ASSERT_EQ(so->getSection(KvGePlane(KvGePoint3d(0, 0, 1), KvGeVector3d(0, 0, 1)), region), Korv::eOk);
     double area = 0;
-    region->getArea(area);
+    EXPECT_EQ(region->getArea(area), Korv::eOk);
     EXPECT_NEAR(area, 4.0, 1e-9);
     ASSERT_EQ(region->explode(parts), Korv::eOk);
     EXPECT_EQ(parts.length(), 4);

@@ -29,14 +29,14 @@ public:
     static bool outFails;
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
         if (outFails) return Korv::eNotImplemented;
-        KvDbObject::dwgOutFields(f);
+        EXPECT_EQ(KvDbObject::dwgOutFields(f), Korv::eOk);
         f->writeInt32(value);
         f->writeString(text.c_str());
         f->writeSoftPointerId(ref);
         return f->filerStatus();
     }
     Korv::ErrorStatus dwgInFields(KvDbDwgFiler* f) override {
-        KvDbObject::dwgInFields(f);
+        EXPECT_EQ(KvDbObject::dwgInFields(f), Korv::eOk);
         if (inResult != Korv::eOk) return static_cast<Korv::ErrorStatus>(inResult);
         f->readInt32(&value);
         f->readString(text);
@@ -83,53 +83,53 @@ KvDbObjectId appendEntity(KvDbDatabase* db, KvDbEntity* e) {
 void buildRichDrawing(KvDbDatabase& db) {
     registerApp(&db, L"ZTEST");
     KvDbLayerTable* lt = nullptr;
-    db.getLayerTable(lt, KvDb::kForWrite);
+    EXPECT_EQ(db.getLayerTable(lt, KvDb::kForWrite), Korv::eOk);
     auto* layer = new KvDbLayerTableRecord();
-    layer->setName(L"Wände");
+    EXPECT_EQ(layer->setName(L"Wände"), Korv::eOk);
     layer->setColorIndex(3);
     layer->setIsOff(true);
     KvDbObjectId layerId;
-    lt->add(layerId, layer);
+    EXPECT_EQ(lt->add(layerId, layer), Korv::eOk);
     layer->close();
     lt->close();
     KvDbTextStyleTable* st = nullptr;
-    db.getTextStyleTable(st, KvDb::kForWrite);
+    EXPECT_EQ(db.getTextStyleTable(st, KvDb::kForWrite), Korv::eOk);
     auto* style = new KvDbTextStyleTableRecord();
-    style->setName(L"Titles");
-    style->setFileName(L"arial.ttf");
+    EXPECT_EQ(style->setName(L"Titles"), Korv::eOk);
+    EXPECT_EQ(style->setFileName(L"arial.ttf"), Korv::eOk);
     style->setTextSize(2.5);
     KvDbObjectId styleId;
-    st->add(styleId, style);
+    EXPECT_EQ(st->add(styleId, style), Korv::eOk);
     style->close();
     st->close();
     KvDbBlockTable* bt = nullptr;
-    db.getBlockTable(bt, KvDb::kForWrite);
+    EXPECT_EQ(db.getBlockTable(bt, KvDb::kForWrite), Korv::eOk);
     auto* block = new KvDbBlockTableRecord();
-    block->setName(L"Door");
+    EXPECT_EQ(block->setName(L"Door"), Korv::eOk);
     KvDbObjectId blockId;
-    bt->add(blockId, block);
+    EXPECT_EQ(bt->add(blockId, block), Korv::eOk);
     auto* circle = new KvDbCircle(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1), 0.5);
-    block->appendKvDbEntity(circle);
+    EXPECT_EQ(block->appendKvDbEntity(circle), Korv::eOk);
     circle->close();
     block->close();
     bt->close();
 
     auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(4.25, 1e-7, -3));
-    line->setLayer(layerId);
-    line->setColorIndex(1);
+    EXPECT_EQ(line->setLayer(layerId), Korv::eOk);
+    EXPECT_EQ(line->setColorIndex(1), Korv::eOk);
     KvDbObjectId lineId = appendEntity(&db, line);
     appendEntity(&db, new KvDbArc(KvGePoint3d(1, 2, 0), 3, 0.25, 2.5));
     auto* pl = new KvDbPolyline();
-    pl->addVertexAt(0, KvGePoint2d(0, 0), 0.5);
-    pl->addVertexAt(1, KvGePoint2d(5, 0), 0, 0.1, 0.2);
-    pl->addVertexAt(2, KvGePoint2d(5, 4), -1);
+    EXPECT_EQ(pl->addVertexAt(0, KvGePoint2d(0, 0), 0.5), Korv::eOk);
+    EXPECT_EQ(pl->addVertexAt(1, KvGePoint2d(5, 0), 0, 0.1, 0.2), Korv::eOk);
+    EXPECT_EQ(pl->addVertexAt(2, KvGePoint2d(5, 4), -1), Korv::eOk);
     pl->setClosed(true);
     pl->setElevation(2.8);
     appendEntity(&db, pl);
     appendEntity(&db, new KvDbText(KvGePoint3d(1, 1, 0), L"Küche 12,5 m²", styleId, 0.25, 0.5));
     auto* hatch = new KvDbHatch();
-    hatch->setPattern(KvDbHatchDefs::kPreDefined, L"ANSI31");
-    hatch->setPatternScale(2);
+    EXPECT_EQ(hatch->setPattern(KvDbHatchDefs::kPreDefined, L"ANSI31"), Korv::eOk);
+    EXPECT_EQ(hatch->setPatternScale(2), Korv::eOk);
     KvArray<KvGePoint2d> pts;
     pts.append(KvGePoint2d(0, 0));
     pts.append(KvGePoint2d(2, 0));
@@ -138,7 +138,7 @@ void buildRichDrawing(KvDbDatabase& db) {
     bulges.append(0);
     bulges.append(0.3);
     bulges.append(0);
-    hatch->appendLoop(KvDbHatchDefs::kExternal, pts, bulges);
+    EXPECT_EQ(hatch->appendLoop(KvDbHatchDefs::kExternal, pts, bulges), Korv::eOk);
     KvGeLineSeg2d seg(KvGePoint2d(0, 0), KvGePoint2d(1, 0));
     KvGeCircArc2d arc(KvGePoint2d(1, 0), KvGePoint2d(0, 0), 1.0);
     KvArray<void*> edges;
@@ -147,29 +147,29 @@ void buildRichDrawing(KvDbDatabase& db) {
     KvArray<int> types;
     types.append(KvDbHatchDefs::kLine);
     types.append(KvDbHatchDefs::kCirArc);
-    hatch->appendLoop(KvDbHatchDefs::kDefault, edges, types);
+    EXPECT_EQ(hatch->appendLoop(KvDbHatchDefs::kDefault, edges, types), Korv::eOk);
     appendEntity(&db, hatch);
     auto* ref = new KvDbBlockReference(KvGePoint3d(3, 3, 0), blockId);
-    ref->setScaleFactors(KvGeScale3d(2, 2, 1));
-    ref->setRotation(M_PI / 2);
+    EXPECT_EQ(ref->setScaleFactors(KvGeScale3d(2, 2, 1)), Korv::eOk);
+    EXPECT_EQ(ref->setRotation(M_PI / 2), Korv::eOk);
     appendEntity(&db, ref);
 
     // Extended data and an extension dictionary with an xrecord on the line.
     KvDbObject* o = nullptr;
-    kvdbOpenObject(o, lineId, KvDb::kForWrite);
+    EXPECT_EQ(kvdbOpenObject(o, lineId, KvDb::kForWrite), Korv::eOk);
     resbuf* xd = kvutBuildList(1001, L"ZTEST", 1000, L"PRIORITY", 1070, 5, 1000, L"OVERHANG", 1040, 0.75, 1071, -9, 0);
     EXPECT_EQ(o->setXData(xd), Korv::eOk);
     kvutRelRb(xd);
-    o->createExtensionDictionary();
+    EXPECT_EQ(o->createExtensionDictionary(), Korv::eOk);
     KvDbObjectId xdict = o->extensionDictionary();
     o->close();
     KvDbDictionary* d = nullptr;
-    kvdbOpenObject(d, xdict, KvDb::kForWrite);
+    EXPECT_EQ(kvdbOpenObject(d, xdict, KvDb::kForWrite), Korv::eOk);
     auto* xr = new KvDbXrecord();
     KvDbObjectId xrId;
-    d->setAt(L"DATA", xr, xrId);
+    EXPECT_EQ(d->setAt(L"DATA", xr, xrId), Korv::eOk);
     ads_name en;
-    kvdbGetAdsName(en, lineId);
+    EXPECT_EQ(kvdbGetAdsName(en, lineId), Korv::eOk);
     double p[3] = {1, 2, 3};
     resbuf* chain = kvutBuildList(1, L"a\r\nb", 40, 1.0 / 3, 70, -7, 90, 99999, 170, 2, 280, 1, 290, 0, 330, en,
                                   340, en, 10, p, 160, int64_t(-5), 0);
@@ -187,22 +187,22 @@ void buildRichDrawing(KvDbDatabase& db) {
     b->value = 42;
     b->text = L"second";
     KvDbObjectId bId = addToNod(&db, L"THING_B", b);
-    kvdbOpenObject(a, aId, KvDb::kForWrite);
+    EXPECT_EQ(kvdbOpenObject(a, aId, KvDb::kForWrite), Korv::eOk);
     a->ref = bId;
     a->assertWriteEnabled();
     a->addPersistentReactor(bId);
     a->close();
 
     KvDbDatabaseSummaryInfo* info = nullptr;
-    kvdbGetSummaryInfo(&db, info);
-    info->setTitle(L"EFH");
-    info->setComments(L"line one\r\nline two");
-    info->addCustomSummaryInfo(L"Projekt", L"4711");
-    kvdbPutSummaryInfo(info);
+    EXPECT_EQ(kvdbGetSummaryInfo(&db, info), Korv::eOk);
+    EXPECT_EQ(info->setTitle(L"EFH"), Korv::eOk);
+    EXPECT_EQ(info->setComments(L"line one\r\nline two"), Korv::eOk);
+    EXPECT_EQ(info->addCustomSummaryInfo(L"Projekt", L"4711"), Korv::eOk);
+    EXPECT_EQ(kvdbPutSummaryInfo(info), Korv::eOk);
     delete info;
-    db.setHeaderVar(L"PDMODE", L"3");
-    db.setMeasurement(KvDb::kMetric);
-    db.setLuprec(2);
+    EXPECT_EQ(db.setHeaderVar(L"PDMODE", L"3"), Korv::eOk);
+    EXPECT_EQ(db.setMeasurement(KvDb::kMetric), Korv::eOk);
+    EXPECT_EQ(db.setLuprec(2), Korv::eOk);
 }
 
 } // namespace
@@ -265,7 +265,7 @@ TEST_F(FileTest, UnknownClassesAndUnreadableObjectsBecomeProxiesAndWriteBackUnch
             ASSERT_EQ(db.readDwgFile(dir.file("p.dwg").c_str()), Korv::eOk) << "the drawing still opens";
             EXPECT_EQ(db.numberOfProxies(), 1);
             KvDbDictionary* nod = nullptr;
-            db.getNamedObjectsDictionary(nod);
+            EXPECT_EQ(db.getNamedObjectsDictionary(nod), Korv::eOk);
             KvDbObject* o = nullptr;
             ASSERT_EQ(nod->getAt(L"T", o, KvDb::kForRead), Korv::eOk);
             nod->close();
@@ -283,7 +283,7 @@ TEST_F(FileTest, UnknownClassesAndUnreadableObjectsBecomeProxiesAndWriteBackUnch
         ASSERT_EQ(db.readDwgFile(dir.file("p-again.dwg").c_str()), Korv::eOk);
         EXPECT_EQ(db.numberOfProxies(), 0);
         KvDbDictionary* nod = nullptr;
-        db.getNamedObjectsDictionary(nod);
+        EXPECT_EQ(db.getNamedObjectsDictionary(nod), Korv::eOk);
         KvDbObject* o = nullptr;
         ASSERT_EQ(nod->getAt(L"T", o, KvDb::kForRead), Korv::eOk);
         nod->close();
@@ -372,7 +372,7 @@ TEST_F(FileTest, SharingModesBetweenDatabases) {
     EXPECT_EQ(second.readDwgFile(dir.file("s.dwg").c_str(), _SH_DENYNO), Korv::eAlreadyWriteOpen);
     KvDbDatabase writer;
     EXPECT_EQ(writer.saveAs(dir.file("s.dwg").c_str()), Korv::eAlreadyWriteOpen);
-    exclusive.closeInput();
+    EXPECT_EQ(exclusive.closeInput(), Korv::eOk);
     EXPECT_EQ(second.readDwgFile(dir.file("s.dwg").c_str(), KvDb::kForReadAndReadShare), Korv::eOk);
     EXPECT_EQ(writer.saveAs(dir.file("s.dwg").c_str()), Korv::eAlreadyWriteOpen) << "the reader denies writers";
     KvDbDatabase third(false, true);

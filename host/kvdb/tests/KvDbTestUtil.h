@@ -18,7 +18,7 @@ inline void registerApp(KvDbDatabase* db, const wchar_t* name) {
     KvDbRegAppTable* t = nullptr;
     ASSERT_EQ(db->getRegAppTable(t, KvDb::kForWrite), Korv::eOk);
     auto* r = new KvDbRegAppTableRecord();
-    r->setName(name);
+    EXPECT_EQ(r->setName(name), Korv::eOk);
     ASSERT_EQ(t->add(r), Korv::eOk);
     r->close();
     t->close();

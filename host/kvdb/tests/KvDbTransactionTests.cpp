@@ -8,7 +8,7 @@ static int firstShort(KvDbObjectId id) {
     KvDbXrecord* x = nullptr;
     if (kvdbOpenObject(x, id, KvDb::kForRead, true) != Korv::eOk) return -1;
     resbuf* rb = nullptr;
-    x->rbChain(rb);
+    EXPECT_EQ(x->rbChain(rb), Korv::eOk);
     x->close();
     int v = rb ? rb->resval.rint : -1;
     kvutRelRb(rb);
@@ -17,7 +17,7 @@ static int firstShort(KvDbObjectId id) {
 
 static void setShort(KvDbObject* o, int v) {
     resbuf* rb = kvutBuildList(70, v, 0);
-    KvDbXrecord::cast(o)->setFromRbChain(rb);
+    EXPECT_EQ(KvDbXrecord::cast(o)->setFromRbChain(rb), Korv::eOk);
     kvutRelRb(rb);
 }
 
@@ -25,7 +25,7 @@ TEST(KvDbTransaction, AbortRestoresEverythingDoneInside) {
     KvDbDatabase db;
     KvDbXrecord* x = new KvDbXrecord();
     KvDbObjectId id = addToNod(&db, L"X", x);
-    kvdbOpenObject(x, id, KvDb::kForWrite);
+    EXPECT_EQ(kvdbOpenObject(x, id, KvDb::kForWrite), Korv::eOk);
     setShort(x, 1);
     x->close();
     KvDbObjectId other = addToNod(&db, L"Y", new KvDbXrecord());
@@ -40,8 +40,8 @@ TEST(KvDbTransaction, AbortRestoresEverythingDoneInside) {
     ASSERT_EQ(tm->getObject(same, id, KvDb::kForRead), Korv::eOk) << "a transaction opens an object many times";
     EXPECT_EQ(same, o);
     KvDbObject* y = nullptr;
-    kvdbOpenObject(y, other, KvDb::kForWrite);
-    y->erase();
+    EXPECT_EQ(kvdbOpenObject(y, other, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(y->erase(), Korv::eOk);
     y->close();
     KvDbObjectId added = addToNod(&db, L"Z", new KvDbXrecord());
     KvDbDictionary* nod = nullptr;

@@ -45,7 +45,7 @@ TEST(KvDbUndo, RestoresAppendedModifiedAndErasedObjectsWithNotifications) {
     KvDbObjectId added = addLine(&db, {5, 5, 0}, {6, 6, 0});
     {
         KvDbObjectPointer<KvDbLine> l(keep, KvDb::kForWrite);
-        l->setStartPoint({9, 9, 0});
+        EXPECT_EQ(l->setStartPoint({9, 9, 0}), Korv::eOk);
     }
     {
         KvDbObjectPointer<KvDbLine> l(gone, KvDb::kForWrite);
@@ -79,21 +79,21 @@ TEST(KvDbUndo, GroupsNestMarksAndStatuses) {
     KvDbDatabase db;
     KvDbObjectId a = addLine(&db, {0, 0, 0}, {1, 0, 0});
     EXPECT_EQ(db.endUndoGroup(), Korv::eNotOpen);
-    db.beginUndoGroup(L"EMPTY");
-    db.endUndoGroup();
+    EXPECT_EQ(db.beginUndoGroup(L"EMPTY"), Korv::eOk);
+    EXPECT_EQ(db.endUndoGroup(), Korv::eOk);
     EXPECT_EQ(db.numUndoGroups(), 0) << "a group that recorded nothing is dropped";
 
     for (int i = 1; i <= 3; ++i) {
-        if (i == 2) db.setUndoMark();
-        db.beginUndoGroup(L"MOVE");
-        db.beginUndoGroup(L"INNER");
+        if (i == 2) { EXPECT_EQ(db.setUndoMark(), Korv::eOk); }
+        EXPECT_EQ(db.beginUndoGroup(L"MOVE"), Korv::eOk);
+        EXPECT_EQ(db.beginUndoGroup(L"INNER"), Korv::eOk);
         {
             KvDbObjectPointer<KvDbLine> l(a, KvDb::kForWrite);
-            l->setStartPoint({double(i), 0, 0});
+            EXPECT_EQ(l->setStartPoint({double(i), 0, 0}), Korv::eOk);
         }
-        db.endUndoGroup();
+        EXPECT_EQ(db.endUndoGroup(), Korv::eOk);
         EXPECT_EQ(db.undoGroupDepth(), 1);
-        db.endUndoGroup();
+        EXPECT_EQ(db.endUndoGroup(), Korv::eOk);
     }
     EXPECT_EQ(db.numUndoGroups(), 3);
     int undone = 0;
@@ -112,9 +112,9 @@ TEST(KvDbUndo, GroupsNestMarksAndStatuses) {
 
     // Without recording, nothing is kept.
     db.setUndoRecording(false);
-    db.beginUndoGroup(L"X");
+    EXPECT_EQ(db.beginUndoGroup(L"X"), Korv::eOk);
     addLine(&db, {0, 0, 0}, {2, 0, 0});
-    db.endUndoGroup();
+    EXPECT_EQ(db.endUndoGroup(), Korv::eOk);
     EXPECT_EQ(db.numUndoGroups(), 0);
     KvDbDatabase side(true, true);
     EXPECT_FALSE(side.undoRecording());
@@ -123,10 +123,10 @@ TEST(KvDbUndo, GroupsNestMarksAndStatuses) {
 TEST(KvDbExplode, PolylineBlockReferenceAndCurves) {
     KvDbDatabase db;
     KvDbPolyline pl;
-    pl.addVertexAt(0, {0, 0});
-    pl.addVertexAt(1, {2, 0}, 1.0);  // half circle to (2,2), centre (2,1)
-    pl.addVertexAt(2, {2, 2});
-    pl.addVertexAt(3, {0, 2});
+    EXPECT_EQ(pl.addVertexAt(0, {0, 0}), Korv::eOk);
+    EXPECT_EQ(pl.addVertexAt(1, {2, 0}, 1.0), Korv::eOk);  // half circle to (2,2), centre (2,1)
+    EXPECT_EQ(pl.addVertexAt(2, {2, 2}), Korv::eOk);
+    EXPECT_EQ(pl.addVertexAt(3, {0, 2}), Korv::eOk);
     KvArray<void*> parts;
     ASSERT_EQ(pl.explode(parts), Korv::eOk);
     ASSERT_EQ(parts.length(), 3);
@@ -154,18 +154,18 @@ TEST(KvDbExplode, PolylineBlockReferenceAndCurves) {
     KvDbBlockTable* bt = nullptr;
     ASSERT_EQ(db.getBlockTable(bt, KvDb::kForWrite), Korv::eOk);
     auto* blk = new KvDbBlockTableRecord();
-    blk->setName(L"B");
+    EXPECT_EQ(blk->setName(L"B"), Korv::eOk);
     KvDbObjectId blkId;
     ASSERT_EQ(bt->add(blkId, blk), Korv::eOk);
     bt->close();
     for (KvDbEntity* e : {static_cast<KvDbEntity*>(new KvDbLine({0, 0, 0}, {1, 0, 0})),
                           static_cast<KvDbEntity*>(new KvDbArc({0, 0, 0}, 1.0, 0.0, M_PI / 2))}) {
-        blk->appendKvDbEntity(e);
+        EXPECT_EQ(blk->appendKvDbEntity(e), Korv::eOk);
         e->close();
     }
     blk->close();
     KvDbBlockReference ref({10, 0, 0}, blkId);
-    ref.setRotation(M_PI / 2);
+    EXPECT_EQ(ref.setRotation(M_PI / 2), Korv::eOk);
     ASSERT_EQ(ref.explode(parts), Korv::eOk);
     ASSERT_EQ(parts.length(), 2);
     KvDbLine* l = KvDbLine::cast(static_cast<KvDbEntity*>(parts[0]));

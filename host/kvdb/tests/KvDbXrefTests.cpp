@@ -117,7 +117,7 @@ TEST(KvDbXref, UnloadReloadDiscardsMemoryWritesDetachAndBind) {
     {
         KvDbObjectPointer<KvDbLine> l(line, KvDb::kForWrite);
         ASSERT_EQ(l.openStatus(), Korv::eOk);
-        l->setEndPoint({7, 0, 0});
+        EXPECT_EQ(l->setEndPoint({7, 0, 0}), Korv::eOk);
     }
     ASSERT_EQ(host.saveAs(dir.file("H.kvd").c_str()), Korv::eOk);
     ASSERT_EQ(kvdbReloadXrefs(&host, one), Korv::eOk);
@@ -153,9 +153,9 @@ TEST(KvDbXref, UnloadReloadDiscardsMemoryWritesDetachAndBind) {
     ASSERT_EQ(kvdbReloadXrefs(&host, one), Korv::eOk);
     EXPECT_EQ(statusOf(blk), KvDb::kXrfResolved);
 
-    host.beginUndoGroup(L"XREF");
+    EXPECT_EQ(host.beginUndoGroup(L"XREF"), Korv::eOk);
     ASSERT_EQ(kvdbBindXrefs(&host, one, false), Korv::eOk);
-    host.endUndoGroup();
+    EXPECT_EQ(host.endUndoGroup(), Korv::eOk);
     {
         KvDbObjectPointer<KvDbBlockTableRecord> r(blk, KvDb::kForRead);
         EXPECT_EQ(r->xrefStatus(), KvDb::kXrfNotAnXref);

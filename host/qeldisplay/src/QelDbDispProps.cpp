@@ -365,11 +365,11 @@ Korv::ErrorStatus removeOverride(KvDbObject* object, KvDbObjectId rep) {
         if (o) {
             KvDbObject* p = nullptr;
             if (kvdbOpenObject(p, o->dispPropsId(), KvDb::kForWrite) == Korv::eOk) {
-                p->erase();
+                (void)p->erase();
                 p->close();
             }
         }
-        rec->erase();
+        (void)rec->erase();
         rec->close();
     }
     return Korv::eOk;

@@ -48,7 +48,7 @@ KvDbObjectId entryOf(KvDbDatabase* db, const wchar_t* dictKey, const wchar_t* ke
     KvDbDictionary* d = nullptr;
     if (kvdbOpenObject(d, dictId, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
     KvDbObjectId id;
-    d->getAt(key, id);
+    (void)d->getAt(key, id);
     d->close();
     return id;
 }
@@ -146,7 +146,7 @@ Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db) {
     std::wstring current;
     if (db->getHeaderVar(kCurrentVar, current) != Korv::eOk || current.empty() ||
         entryOf(db, kConfigs, current.c_str()).isNull())
-        db->setHeaderVar(kCurrentVar, L"Standard");
+        (void)db->setHeaderVar(kCurrentVar, L"Standard");
     return Korv::eOk;
 }
 
@@ -183,7 +183,7 @@ KvDbObjectId currentConfiguration(KvDbDatabase* db) {
     // Without a display system there is no configuration: the look-up below answers null.
     if (namedDict(db, kConfigs, false).isNull()) (void)ensureDefaultDisplaySystem(db);
     std::wstring name;
-    db->getHeaderVar(kCurrentVar, name);
+    (void)db->getHeaderVar(kCurrentVar, name);
     KvDbObjectId id = name.empty() ? KvDbObjectId() : entryOf(db, kConfigs, name.c_str());
     return id.isNull() ? entryOf(db, kConfigs, L"Standard") : id;
 }
@@ -244,7 +244,7 @@ bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream) {
     QelDbDispRep* rep = nullptr;
     if (kvdbOpenObject(rep, repId, KvDb::kForRead) != Korv::eOk) return false;
     QelDbDispProps* props = nullptr;
-    kvdbOpenObject(props, dispPropsFor(entity, repId), KvDb::kForRead);
+    (void)kvdbOpenObject(props, dispPropsFor(entity, repId), KvDb::kForRead);
     if (rep->preDraw(entity, stream, props)) {
         rep->draw(entity, stream, props);
         rep->postDraw(entity, stream, props);

@@ -73,8 +73,8 @@ private:
     void add(KvDbEntity* e) {
         if (!e) return;
         int c = currentColor();
-        if (c != KVDB_COLOR_BYLAYER) e->setColorIndex(c, false);
-        if (!currentLayer().isNull()) e->setLayer(currentLayer(), false);
+        if (c != KVDB_COLOR_BYLAYER) (void)e->setColorIndex(c, false);
+        if (!currentLayer().isNull()) (void)e->setLayer(currentLayer(), false);
         mOut.append(e);
     }
     KvArray<void*>& mOut;

@@ -248,7 +248,7 @@ TEST(QelStream, ProfileShellsAndHatchesAndBlockReferences) {
     KvDbBlockTable* bt = nullptr;
     ASSERT_EQ(db.getBlockTable(bt, KvDb::kForWrite), Korv::eOk);
     KvDbBlockTableRecord* block = new KvDbBlockTableRecord();
-    block->setName(L"B");
+    EXPECT_EQ(block->setName(L"B"), Korv::eOk);
     KvDbObjectId blockId;
     ASSERT_EQ(bt->add(blockId, block), Korv::eOk);
     bt->close();

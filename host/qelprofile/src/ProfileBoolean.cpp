@@ -367,6 +367,7 @@ QelGeRing* Engine::rebuild(const Path& path) {
         if (prevSrc >= 0 && runs[k].src >= 0 && nr > 1 && meet(prevSrc, runs[k].src, pts[v], x)) junction[k] = x;
     }
     auto* ring = new QelGeRing();
+    // New, non-null segments are never refused, so their statuses are not read below.
     for (int k = 0; k < nr; ++k) {
         const Run& r = runs[k];
         KvGePoint2d p0 = junction[k];
@@ -378,12 +379,12 @@ QelGeRing* Engine::rebuild(const Path& path) {
                 KvGePoint2d prev = p0;
                 for (int e = 1; e < r.count; ++e) {
                     KvGePoint2d q = pts[(r.first + e) % n];
-                    ring->appendSegment(new QelGeSegment2d(prev, q));
+                    (void)ring->appendSegment(new QelGeSegment2d(prev, q));
                     prev = q;
                 }
-                ring->appendSegment(new QelGeSegment2d(prev, p1));
+                (void)ring->appendSegment(new QelGeSegment2d(prev, p1));
             } else {
-                ring->appendSegment(new QelGeSegment2d(p0, p1));
+                (void)ring->appendSegment(new QelGeSegment2d(p0, p1));
             }
             continue;
         }
@@ -408,10 +409,10 @@ QelGeRing* Engine::rebuild(const Path& path) {
         }
         double st = cw ? wrap(kTwoPi - a0) : a0;
         if (sweep >= kTwoPi - 1e-12) {
-            ring->appendSegment(new QelGeSegment2d(new KvGeCircArc2d(s.c, s.r, st, st + KvGe::kPi, KvGeVector2d::kXAxis, cw)));
-            ring->appendSegment(new QelGeSegment2d(new KvGeCircArc2d(s.c, s.r, st + KvGe::kPi, st + kTwoPi, KvGeVector2d::kXAxis, cw)));
+            (void)ring->appendSegment(new QelGeSegment2d(new KvGeCircArc2d(s.c, s.r, st, st + KvGe::kPi, KvGeVector2d::kXAxis, cw)));
+            (void)ring->appendSegment(new QelGeSegment2d(new KvGeCircArc2d(s.c, s.r, st + KvGe::kPi, st + kTwoPi, KvGeVector2d::kXAxis, cw)));
         } else {
-            ring->appendSegment(new QelGeSegment2d(new KvGeCircArc2d(s.c, s.r, st, st + sweep, KvGeVector2d::kXAxis, cw)));
+            (void)ring->appendSegment(new QelGeSegment2d(new KvGeCircArc2d(s.c, s.r, st, st + sweep, KvGeVector2d::kXAxis, cw)));
         }
     }
     ring->removeShortSegments(t_);
@@ -423,11 +424,12 @@ QelGeRing* Engine::rebuild(const Path& path) {
 }
 
 void collect(Engine& eng, const ClipperLib::PolyNode* node, QelGeProfile& out) {
-    // An outer contour, then its holes, then what lies inside the holes.
+    // An outer contour, then its holes, then what lies inside the holes. A rebuilt
+    // ring the profile refused would be left out anyway.
     for (const ClipperLib::PolyNode* outer : node->Childs) {
-        if (QelGeRing* r = eng.rebuild(outer->Contour)) out.appendRing(r);
+        if (QelGeRing* r = eng.rebuild(outer->Contour)) (void)out.appendRing(r);
         for (const ClipperLib::PolyNode* hole : outer->Childs)
-            if (QelGeRing* r = eng.rebuild(hole->Contour)) out.appendRing(r);
+            if (QelGeRing* r = eng.rebuild(hole->Contour)) (void)out.appendRing(r);
         for (const ClipperLib::PolyNode* hole : outer->Childs) collect(eng, hole, out);
     }
 }

@@ -156,7 +156,7 @@ void QelGeProfile::cleanUp(const KvGeTol& tol) {
     for (int i = rings_.length() - 1; i >= 0; --i) {
         rings_[i]->cleanUp(tol);
         if (rings_[i]->numSegments() < 2 || std::fabs(rings_[i]->area()) <= tol.equalPoint() * tol.equalPoint())
-            removeRingAt(i);
+            (void)removeRingAt(i);  // a valid index: cannot fail
     }
 }
 
@@ -189,7 +189,7 @@ QelGeProfile* QelGeProfile::clipByLine(const KvGePoint2d& a, const KvGePoint2d& 
     QelGeRing half(box);
     half.setOrientation(true);
     QelGeProfile hp;
-    hp.appendRing(half);
+    (void)hp.appendRing(half);  // a closed, oriented box ring: never refused
     return intersect(hp, tol);
 }
 bool QelGeProfile::splitByLine(const KvGePoint2d& a, const KvGePoint2d& b, QelGeProfile*& right, QelGeProfile*& left,
@@ -205,7 +205,8 @@ QelGeProfile* QelGeProfile::offset(double d, const KvGeTol& tol) const {
     for (auto* r : rings_) {
         KvArray<QelGeRing*> pieces;
         r->offset(d, pieces, tol);
-        for (auto* p : pieces) out->appendRing(p);
+        // Offset pieces are closed rings; one the profile refused would be left out anyway.
+        for (auto* p : pieces) (void)out->appendRing(p);
     }
     if (out->isEmpty()) {
         delete out;

@@ -312,7 +312,7 @@ void QelGeRing::removeShortSegments(double minLength) {
     bool removed = false;
     for (int i = segs_.length() - 1; i >= 0 && segs_.length() > 1; --i) {
         if (segs_[i]->isEmpty() || segs_[i]->length() < minLength) {
-            removeSegmentAt(i);
+            (void)removeSegmentAt(i);  // a valid index: cannot fail
             removed = true;
         }
     }
@@ -339,7 +339,7 @@ void QelGeRing::mergeCollinear(const KvGeTol& tol) {
                 a->setCurve(new KvGeCircArc2d(x->center(), x->radius(), x->startAng(), x->startAng() + sweep,
                                               x->refVec(), x->isClockWise()));
             }
-            removeSegmentAt(j);
+            (void)removeSegmentAt(j);  // a valid index: cannot fail
             if (j < i) --i;
             changed = true;
             break;
@@ -484,10 +484,11 @@ bool QelGeRing::offset(const KvArray<double>& dist, KvArray<QelGeRing*>& out, co
         } else if (!startPt[k].isEqualTo(endPt[k], tol)) {
             ns = new QelGeSegment2d(startPt[k], endPt[k]);
         }
-        if (ns) raw->appendSegment(ns);
+        // New, non-null segments are never refused.
+        if (ns) (void)raw->appendSegment(ns);
         if (bridge[k]) {
             KvGePoint2d nextStart = startPt[(k + 1) % m];
-            if (!endPt[k].isEqualTo(nextStart, tol)) raw->appendSegment(new QelGeSegment2d(endPt[k], nextStart));
+            if (!endPt[k].isEqualTo(nextStart, tol)) (void)raw->appendSegment(new QelGeSegment2d(endPt[k], nextStart));
         }
     }
     if (raw->numSegments() < 2) return false;

@@ -57,9 +57,9 @@ TEST(QelGeProfileExtrude, VolumesAtAGivenFaceting)
         SCOPED_TRACE(c.name);
         QelGeProfile p;
         // Rings in any order: the island first, the outer last.
-        if (c.withIsland) p.appendRing(island());
-        if (c.withHole) p.appendRing(hole());
-        p.appendRing(stadium());
+        if (c.withIsland) { EXPECT_EQ(p.appendRing(island()), Korv::eOk); }
+        if (c.withHole) { EXPECT_EQ(p.appendRing(hole()), Korv::eOk); }
+        EXPECT_EQ(p.appendRing(stadium()), Korv::eOk);
         Volumod::Body body;
         ASSERT_EQ(qelprofile::extrudeProfile(p, 3.0, c.chordsPerTurn, body), Korv::eOk);
         EXPECT_TRUE(body.isValid());
@@ -71,7 +71,7 @@ TEST(QelGeProfileExtrude, VolumesAtAGivenFaceting)
     }
     // The finer the faceting, the nearer the exact area of the profile.
     QelGeProfile p;
-    p.appendRing(stadium());
+    EXPECT_EQ(p.appendRing(stadium()), Korv::eOk);
     Volumod::Body fine;
     ASSERT_EQ(qelprofile::extrudeProfile(p, 1.0, 2048, fine), Korv::eOk);
     EXPECT_NEAR(fine.volume(), p.area(), 1e-5);
@@ -80,7 +80,7 @@ TEST(QelGeProfileExtrude, VolumesAtAGivenFaceting)
 TEST(QelGeProfileExtrude, BadInputGivesAnEmptyBody)
 {
     QelGeProfile square, empty;
-    square.appendRing(ring({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 0, 0, 0}));
+    EXPECT_EQ(square.appendRing(ring({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 0, 0, 0})), Korv::eOk);
     Volumod::Body body = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1));
     EXPECT_EQ(qelprofile::extrudeProfile(empty, 1.0, 16, body), Korv::eBadInput);
     EXPECT_TRUE(body.isNull());
@@ -91,12 +91,12 @@ TEST(QelGeProfileExtrude, BadInputGivesAnEmptyBody)
     EXPECT_TRUE(body.isNull());
     // Only a hole: nothing solid.
     QelGeProfile onlyHole;
-    onlyHole.appendRing(ring({{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {0, 0, 0, 0}));
+    EXPECT_EQ(onlyHole.appendRing(ring({{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {0, 0, 0, 0})), Korv::eOk);
     EXPECT_EQ(qelprofile::extrudeProfile(onlyHole, 1.0, 16, body), Korv::eBadInput);
     // The modeler failing: 153 and an empty body.
     QelGeProfile twoRings;
-    twoRings.appendRing(ring({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {0, 0, 0, 0}));
-    twoRings.appendRing(ring({{1, 1}, {3, 1}, {3, 3}, {1, 3}}, {0, 0, 0, 0}));
+    EXPECT_EQ(twoRings.appendRing(ring({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {0, 0, 0, 0})), Korv::eOk);
+    EXPECT_EQ(twoRings.appendRing(ring({{1, 1}, {3, 1}, {3, 3}, {1, 3}}, {0, 0, 0, 0})), Korv::eOk);
     Volumod::testing::failNextBooleans(1);
     EXPECT_EQ(qelprofile::extrudeProfile(twoRings, 1.0, 16, body), Korv::eModelerFailed);
     Volumod::testing::failNextBooleans(0);

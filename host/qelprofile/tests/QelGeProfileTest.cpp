@@ -30,7 +30,7 @@ QelGeRing* rect(double x0, double y0, double x1, double y1) {
 }
 std::unique_ptr<QelGeProfile> profile(std::vector<QelGeRing*> rings) {
     auto p = std::make_unique<QelGeProfile>();
-    for (auto* r : rings) p->appendRing(r);
+    for (auto* r : rings) { EXPECT_EQ(p->appendRing(r), Korv::eOk); }
     return p;
 }
 
@@ -298,7 +298,7 @@ TEST(QelGeRing, ValidityRelationsAndCleanUp) {
     EXPECT_TRUE(messy->isClosed(kTol));
 
     std::unique_ptr<QelGeRing> one(ring({{0, 0}, {1, 0}}));
-    one->removeSegmentAt(1);
+    EXPECT_EQ(one->removeSegmentAt(1), Korv::eOk);
     EXPECT_FALSE(one->isValid(kTol));
     QelGeRing none;
     EXPECT_FALSE(none.isValid(kTol));

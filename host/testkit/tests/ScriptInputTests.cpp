@@ -108,7 +108,7 @@ TEST_F(ScriptInput, NestedPickNamesTheContainers) {
     KvDbBlockTable* bt = nullptr;
     ASSERT_EQ(db->getBlockTable(bt, KvDb::kForWrite), Korv::eOk);
     auto* rec = new KvDbBlockTableRecord();
-    rec->setName(L"B");
+    EXPECT_EQ(rec->setName(L"B"), Korv::eOk);
     KvDbObjectId blockId, lineId, refId;
     ASSERT_EQ(bt->add(blockId, rec), Korv::eOk);
     bt->close();

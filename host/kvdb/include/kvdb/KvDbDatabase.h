@@ -54,18 +54,18 @@ public:
     /// found, 72 access refused (another database holds it incompatibly),
     /// 364 not a drawing file, 358 damaged file (nothing is read), 20 the
     /// database is not empty. Objects whose data cannot be read are kept as proxies.
-    Korv::ErrorStatus readDwgFile(const wchar_t* fileName, int shareMode = _SH_DENYWR,
+    [[nodiscard]] Korv::ErrorStatus readDwgFile(const wchar_t* fileName, int shareMode = _SH_DENYWR,
                                   bool allowCPConversion = false, const wchar_t* password = nullptr);
-    Korv::ErrorStatus readDwgFile(const wchar_t* fileName, KvDb::OpenFileMode mode,
+    [[nodiscard]] Korv::ErrorStatus readDwgFile(const wchar_t* fileName, KvDb::OpenFileMode mode,
                                   bool allowCPConversion = false, const wchar_t* password = nullptr);
     /// Releases the file kept since readDwgFile (its share mode ends).
-    Korv::ErrorStatus closeInput(bool closeFile = true);
+    [[nodiscard]] Korv::ErrorStatus closeInput(bool closeFile = true);
     /// Writes the drawing atomically: a temporary file beside the target is
     /// written and flushed, then renamed over the target. With `makeBackup` an
     /// existing target becomes "<name>.bak" first. A failed save leaves the old file.
-    Korv::ErrorStatus saveAs(const wchar_t* fileName, bool makeBackup = false,
+    [[nodiscard]] Korv::ErrorStatus saveAs(const wchar_t* fileName, bool makeBackup = false,
                              KvDb::DwgVersion version = KvDb::kDHL_Current);
-    Korv::ErrorStatus saveAs(const wchar_t* fileName, KvDb::DwgVersion version) {
+    [[nodiscard]] Korv::ErrorStatus saveAs(const wchar_t* fileName, KvDb::DwgVersion version) {
         return saveAs(fileName, false, version);
     }
     /// Writes the drawing as ASCII DXF (HEADER, CLASSES, TABLES, BLOCKS, ENTITIES,
@@ -75,7 +75,7 @@ public:
     /// (LTYPE, LAYER, STYLE), BLOCKS and ENTITIES only, old-style polylines, no
     /// handles and no filed data; entities without a form of that version are
     /// exploded one level, and left out (with a warning) when that fails.
-    Korv::ErrorStatus dxfOut(const wchar_t* fileName, int precision = 16,
+    [[nodiscard]] Korv::ErrorStatus dxfOut(const wchar_t* fileName, int precision = 16,
                              KvDb::DwgVersion version = KvDb::kDHL_Current);
     /// Reads an ASCII DXF file into an empty database (made without the default
     /// drawing). A file written elsewhere is read as far as it is sound: the
@@ -83,12 +83,12 @@ public:
     /// reported and left out, damaged groups and missing section ends are reported;
     /// the messages go to `logFileName` when given and to dxfInMessages(). Statuses:
     /// 76 file not found, 20 database not empty, 364 not a DXF file (nothing read).
-    Korv::ErrorStatus dxfIn(const wchar_t* fileName, const wchar_t* logFileName = nullptr);
+    [[nodiscard]] Korv::ErrorStatus dxfIn(const wchar_t* fileName, const wchar_t* logFileName = nullptr);
     /// The report of the last dxfIn.
     const std::vector<std::wstring>& dxfInMessages() const;
     /// The drawing's file name: eOk once the database was read from or saved to
     /// a file or was named by its document; 2 (not applicable) otherwise, with "".
-    Korv::ErrorStatus getFilename(const wchar_t*& fileName) const;
+    [[nodiscard]] Korv::ErrorStatus getFilename(const wchar_t*& fileName) const;
     const std::wstring& filename() const;
     /// Host: names a drawing that has no file yet (a new document's drawing).
     void setFilename(const wchar_t* fileName);
@@ -105,14 +105,14 @@ public:
 
     // ---- objects ----------------------------------------------------------------
     /// Adds an object (not yet in a database) owned by the database itself.
-    Korv::ErrorStatus addKvDbObject(KvDbObjectId& id, KvDbObject* obj);
-    Korv::ErrorStatus addKvDbObject(KvDbObject* obj) {
+    [[nodiscard]] Korv::ErrorStatus addKvDbObject(KvDbObjectId& id, KvDbObject* obj);
+    [[nodiscard]] Korv::ErrorStatus addKvDbObject(KvDbObject* obj) {
         KvDbObjectId id;
         return addKvDbObject(id, obj);
     }
     /// The identifier of a handle; with `createIfNotFound` a stub is made for an
     /// unused handle (and the handle seed raised above it).
-    Korv::ErrorStatus getKvDbObjectId(KvDbObjectId& id, bool createIfNotFound, const KvDbHandle& handle,
+    [[nodiscard]] Korv::ErrorStatus getKvDbObjectId(KvDbObjectId& id, bool createIfNotFound, const KvDbHandle& handle,
                                       uint32_t xRefId = 0);
     KvDbHandle handseed() const;
     /// Every identifier of the database in handle order (erased ones included).
@@ -129,14 +129,14 @@ public:
     /// its tables when it has none. Context kDcCopy. Statuses: 3 empty list or
     /// mixed databases, 52 the owner is not in this database, 46 an entity under
     /// a non-block owner.
-    Korv::ErrorStatus deepCloneObjects(const KvDbObjectIdArray& objectIds, const KvDbObjectId& owner,
+    [[nodiscard]] Korv::ErrorStatus deepCloneObjects(const KvDbObjectIdArray& objectIds, const KvDbObjectId& owner,
                                        KvDbIdMapping& idMap, bool deferXlation = false);
     /// As deepCloneObjects (context kDcWblkObjects); a symbol record or dictionary
     /// entry of the same name in this database is ignored (the source maps onto
     /// it: kDrcIgnore, kDrcNotApplicable, kDrcUnmangleName), replaced (its data
     /// taken from the source: kDrcReplace) or the copy gets the name "$0$<name>"
     /// (kDrcMangleName, kDrcXrefMangleName).
-    Korv::ErrorStatus wblockCloneObjects(const KvDbObjectIdArray& objectIds, const KvDbObjectId& owner,
+    [[nodiscard]] Korv::ErrorStatus wblockCloneObjects(const KvDbObjectIdArray& objectIds, const KvDbObjectId& owner,
                                          KvDbIdMapping& idMap, KvDb::DuplicateRecordCloning drc,
                                          bool deferXlation = false);
 
@@ -151,16 +151,16 @@ public:
     KvDbObjectId UCSTableId() const;
     KvDbObjectId viewportTableId() const;
     KvDbObjectId namedObjectsDictionaryId() const;
-    Korv::ErrorStatus getBlockTable(KvDbBlockTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
-    Korv::ErrorStatus getLayerTable(KvDbLayerTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
-    Korv::ErrorStatus getLinetypeTable(KvDbLinetypeTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
-    Korv::ErrorStatus getTextStyleTable(KvDbTextStyleTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
-    Korv::ErrorStatus getDimStyleTable(KvDbDimStyleTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
-    Korv::ErrorStatus getRegAppTable(KvDbRegAppTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
-    Korv::ErrorStatus getViewTable(KvDbViewTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
-    Korv::ErrorStatus getUCSTable(KvDbUCSTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
-    Korv::ErrorStatus getViewportTable(KvDbViewportTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
-    Korv::ErrorStatus getNamedObjectsDictionary(KvDbDictionary*& dict, KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getBlockTable(KvDbBlockTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getLayerTable(KvDbLayerTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getLinetypeTable(KvDbLinetypeTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getTextStyleTable(KvDbTextStyleTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getDimStyleTable(KvDbDimStyleTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getRegAppTable(KvDbRegAppTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getViewTable(KvDbViewTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getUCSTable(KvDbUCSTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getViewportTable(KvDbViewportTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getNamedObjectsDictionary(KvDbDictionary*& dict, KvDb::OpenMode mode = KvDb::kForRead) const;
     /// Model space block record.
     KvDbObjectId modelSpaceId() const;
     KvDbObjectId paperSpaceId() const;
@@ -172,23 +172,23 @@ public:
     // ---- header variables ---------------------------------------------------------
     /// 0 imperial, 1 metric.
     KvDb::MeasurementValue measurement() const;
-    Korv::ErrorStatus setMeasurement(KvDb::MeasurementValue value);
+    [[nodiscard]] Korv::ErrorStatus setMeasurement(KvDb::MeasurementValue value);
     /// Insertion units (0 none, 1 inch, 2 foot, 4 millimetre, 5 centimetre, 6 metre ...).
     int insunits() const;
-    Korv::ErrorStatus setInsunits(int units);
+    [[nodiscard]] Korv::ErrorStatus setInsunits(int units);
     int lunits() const;
-    Korv::ErrorStatus setLunits(int units);
+    [[nodiscard]] Korv::ErrorStatus setLunits(int units);
     int luprec() const;
-    Korv::ErrorStatus setLuprec(int precision);
+    [[nodiscard]] Korv::ErrorStatus setLuprec(int precision);
     KvDbObjectId clayer() const;
-    Korv::ErrorStatus setClayer(KvDbObjectId layer);
+    [[nodiscard]] Korv::ErrorStatus setClayer(KvDbObjectId layer);
     KvDbObjectId textstyle() const;
-    Korv::ErrorStatus setTextstyle(KvDbObjectId style);
+    [[nodiscard]] Korv::ErrorStatus setTextstyle(KvDbObjectId style);
     int dwgCodePage() const;
     /// Header variables that have no typed accessor, kept by name so that a
     /// drawing saves with all it was read with. Values are text.
-    Korv::ErrorStatus getHeaderVar(const wchar_t* name, std::wstring& value) const;
-    Korv::ErrorStatus setHeaderVar(const wchar_t* name, const wchar_t* value);
+    [[nodiscard]] Korv::ErrorStatus getHeaderVar(const wchar_t* name, std::wstring& value) const;
+    [[nodiscard]] Korv::ErrorStatus setHeaderVar(const wchar_t* name, const wchar_t* value);
     std::vector<std::pair<std::wstring, std::wstring>> headerVars() const;
 
     /// Changed since it was read or saved.
@@ -206,10 +206,10 @@ public:
     void disableUndoRecording(bool disable) { setUndoRecording(!disable); }
     /// Opens a group (the editor opens one per command, named by the command).
     /// Nested begin/end pairs count: only the outermost pair makes a group.
-    Korv::ErrorStatus beginUndoGroup(const wchar_t* name = nullptr);
+    [[nodiscard]] Korv::ErrorStatus beginUndoGroup(const wchar_t* name = nullptr);
     /// Closes a group; a group that recorded nothing is dropped. 83 (not open)
     /// without an open group.
-    Korv::ErrorStatus endUndoGroup();
+    [[nodiscard]] Korv::ErrorStatus endUndoGroup();
     /// Depth of the open begin/end pairs (0: no group open).
     int undoGroupDepth() const;
     /// Closed groups that can still be undone, most recent last.
@@ -223,11 +223,11 @@ public:
     /// 15 (nothing there) when no group is left; 72 when an object the group
     /// touched is open for write (nothing is undone); 3 for count < 1.
     /// `undone` (optional) receives the number of groups undone.
-    Korv::ErrorStatus undo(int count = 1, int* undone = nullptr);
+    [[nodiscard]] Korv::ErrorStatus undo(int count = 1, int* undone = nullptr);
     /// A mark between groups (UNDO MARK); undoBack undoes the groups after the
     /// last mark and removes the mark, or every group when there is no mark.
-    Korv::ErrorStatus setUndoMark();
-    Korv::ErrorStatus undoBack(int* undone = nullptr);
+    [[nodiscard]] Korv::ErrorStatus setUndoMark();
+    [[nodiscard]] Korv::ErrorStatus undoBack(int* undone = nullptr);
     /// Forgets every recorded group (a drawing read from a file starts empty).
     void clearUndo();
 

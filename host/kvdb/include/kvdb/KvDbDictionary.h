@@ -18,10 +18,10 @@ public:
     KvDbDictionary();
     ~KvDbDictionary() override;
 
-    Korv::ErrorStatus getAt(const wchar_t* key, KvDbObject*& obj, KvDb::OpenMode mode) const;
-    Korv::ErrorStatus getAt(const wchar_t* key, KvDbObjectId& id) const;
+    [[nodiscard]] Korv::ErrorStatus getAt(const wchar_t* key, KvDbObject*& obj, KvDb::OpenMode mode) const;
+    [[nodiscard]] Korv::ErrorStatus getAt(const wchar_t* key, KvDbObjectId& id) const;
     /// The key under which `id` is filed; 22 when it is not an entry.
-    Korv::ErrorStatus nameAt(KvDbObjectId id, std::wstring& key) const;
+    [[nodiscard]] Korv::ErrorStatus nameAt(KvDbObjectId id, std::wstring& key) const;
     bool has(const wchar_t* key) const;
     bool has(KvDbObjectId id) const;
     /// Number of entries, erased ones included.
@@ -30,24 +30,24 @@ public:
     /// Files `obj` under the key; an object not yet in a database is added to
     /// this dictionary's database. Needs a write open (45 otherwise); 24 for an
     /// empty key; 3 for a null object.
-    Korv::ErrorStatus setAt(const wchar_t* key, KvDbObject* obj, KvDbObjectId& newId);
-    Korv::ErrorStatus setAt(const wchar_t* key, KvDbObject* obj) {
+    [[nodiscard]] Korv::ErrorStatus setAt(const wchar_t* key, KvDbObject* obj, KvDbObjectId& newId);
+    [[nodiscard]] Korv::ErrorStatus setAt(const wchar_t* key, KvDbObject* obj) {
         KvDbObjectId id;
         return setAt(key, obj, id);
     }
     /// Removes the entry and gives up ownership of its object (not erased).
-    Korv::ErrorStatus remove(const wchar_t* key);
-    Korv::ErrorStatus remove(const wchar_t* key, KvDbObjectId& removedId);
-    Korv::ErrorStatus remove(KvDbObjectId id);
+    [[nodiscard]] Korv::ErrorStatus remove(const wchar_t* key);
+    [[nodiscard]] Korv::ErrorStatus remove(const wchar_t* key, KvDbObjectId& removedId);
+    [[nodiscard]] Korv::ErrorStatus remove(KvDbObjectId id);
     /// Renames an entry; 23 when the new key is taken, 22 when the old is missing.
-    Korv::ErrorStatus setName(const wchar_t* oldName, const wchar_t* newName);
+    [[nodiscard]] Korv::ErrorStatus setName(const wchar_t* oldName, const wchar_t* newName);
 
     /// A new iterator over the entries in key order; the caller deletes it.
     KvDbDictionaryIterator* newIterator() const;
 
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
-    Korv::ErrorStatus subErase(bool erasing) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus subErase(bool erasing) override;
 
     // Host internals.
     KvDbDictionaryImp* imp() const { return mImp.get(); }
@@ -63,7 +63,7 @@ public:
     bool next();
     const wchar_t* name() const;
     KvDbObjectId objectId() const;
-    Korv::ErrorStatus getObject(KvDbObject*& obj, KvDb::OpenMode mode);
+    [[nodiscard]] Korv::ErrorStatus getObject(KvDbObject*& obj, KvDb::OpenMode mode);
 
     // Host internals.
     explicit KvDbDictionaryIterator(std::vector<std::pair<std::wstring, KvDbObjectId>> entries);

@@ -27,13 +27,15 @@ public:
 
     virtual KvDb::FilerType filerType() const = 0;
     /// The first failure since the last reset; eOk when none.
-    virtual Korv::ErrorStatus filerStatus() const { return mStatus; }
+    [[nodiscard]] virtual Korv::ErrorStatus filerStatus() const { return mStatus; }
     virtual void resetFilerStatus() { mStatus = Korv::eOk; }
     /// Records a failure unless one is recorded already.
     virtual void setFilerStatus(Korv::ErrorStatus es) { if (mStatus == Korv::eOk) mStatus = es; }
     /// The database whose objects are filed (handles are that database's).
     virtual KvDbDatabase* database() const { return nullptr; }
 
+    // The item reads and writes are not [[nodiscard]]: a failure is kept as the
+    // filer's status, so a sequence of items is checked once, by filerStatus().
     virtual Korv::ErrorStatus readBool(bool* v) = 0;
     virtual Korv::ErrorStatus writeBool(bool v) = 0;
     virtual Korv::ErrorStatus readBoolean(Korv::Boolean* v) = 0;

@@ -23,13 +23,15 @@ public:
     ~KvDbDxfFiler() override;
     KvDb::FilerType filerType() const { return KvDb::kFileFiler; }
     KvDbDatabase* database() const { return mDb; }
-    Korv::ErrorStatus filerStatus() const { return mStatus; }
+    [[nodiscard]] Korv::ErrorStatus filerStatus() const { return mStatus; }
     void setFilerStatus(Korv::ErrorStatus es) {
         if (mStatus == Korv::eOk) mStatus = es;
     }
     int precision() const { return mPrecision; }
 
     // ---- writing -------------------------------------------------------------------
+    // Not [[nodiscard]]: a failure is kept as the filer's status, so a sequence
+    // of items is checked once, by filerStatus().
     Korv::ErrorStatus writeItem(int code, const wchar_t* value);
     Korv::ErrorStatus writeItem(int code, const std::wstring& value) { return writeItem(code, value.c_str()); }
     Korv::ErrorStatus writeInt(int code, long long value);

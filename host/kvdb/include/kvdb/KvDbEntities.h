@@ -27,7 +27,7 @@ private:
 /// Geometric extents of an entity in world coordinates; 292 (invalid extents)
 /// for an entity without geometry (an empty body, a polyline without vertices)
 /// and for classes that have no extents.
-KV_EXPORT Korv::ErrorStatus kvdbGetGeomExtents(const KvDbEntity* entity, KvDbExtents& extents);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbGetGeomExtents(const KvDbEntity* entity, KvDbExtents& extents);
 
 class KV_EXPORT KvDbEllipse : public KvDbCurve {
 public:
@@ -44,16 +44,16 @@ public:
     double radiusRatio() const { return mRatio; }
     double startAngle() const { return mStart; }
     double endAngle() const { return mEnd; }
-    Korv::ErrorStatus set(const KvGePoint3d& center, const KvGeVector3d& unitNormal, const KvGeVector3d& majorAxis,
+    [[nodiscard]] Korv::ErrorStatus set(const KvGePoint3d& center, const KvGeVector3d& unitNormal, const KvGeVector3d& majorAxis,
                           double radiusRatio, double startAngle = 0.0, double endAngle = 6.283185307179586);
     /// The point at a parameter.
     KvGePoint3d pointAt(double param) const;
     bool isClosed() const override;
-    Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
-    Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
+    [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvGePoint3d mCenter;
@@ -81,27 +81,27 @@ public:
     bool isClosed() const override { return mClosed; }
     bool hasFitData() const { return !mFit.empty(); }
     int numControlPoints() const { return static_cast<int>(mCtrl.size()); }
-    Korv::ErrorStatus getControlPointAt(int index, KvGePoint3d& p) const;
+    [[nodiscard]] Korv::ErrorStatus getControlPointAt(int index, KvGePoint3d& p) const;
     /// 1 for a non-rational spline.
     double weightAt(int index) const;
     int numFitPoints() const { return static_cast<int>(mFit.size()); }
-    Korv::ErrorStatus getFitPointAt(int index, KvGePoint3d& p) const;
+    [[nodiscard]] Korv::ErrorStatus getFitPointAt(int index, KvGePoint3d& p) const;
     double fitTolerance() const { return mFitTol; }
-    Korv::ErrorStatus getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic,
+    [[nodiscard]] Korv::ErrorStatus getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic,
                                    KvArray<KvGePoint3d>& controlPoints, KvArray<double>& knots,
                                    KvArray<double>& weights, double& controlPtTol, double& knotTol) const;
-    Korv::ErrorStatus setFitData(const KvArray<KvGePoint3d>& fitPoints, int degree, double fitTolerance);
-    Korv::ErrorStatus setNurbsData(int degree, bool rational, bool closed, bool periodic,
+    [[nodiscard]] Korv::ErrorStatus setFitData(const KvArray<KvGePoint3d>& fitPoints, int degree, double fitTolerance);
+    [[nodiscard]] Korv::ErrorStatus setNurbsData(int degree, bool rational, bool closed, bool periodic,
                                    const KvArray<KvGePoint3d>& controlPoints, const KvArray<double>& knots,
                                    const KvArray<double>& weights);
-    Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
-    Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
+    [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
     /// Points along the curve for drawing and extents (fit points, else the
     /// control polygon evaluated as a B-spline when there are knots).
     void samplePoints(KvArray<KvGePoint3d>& points, int perSpan = 8) const;
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     int mDegree = 3;
@@ -134,18 +134,18 @@ public:
     KvDb2dVertex(const KvGePoint3d& position, double bulge = 0, double startWidth = 0, double endWidth = 0);
     ~KvDb2dVertex() override;
     KvDb::Vertex2dType vertexType() const { return mType; }
-    Korv::ErrorStatus setVertexType(KvDb::Vertex2dType t);
+    [[nodiscard]] Korv::ErrorStatus setVertexType(KvDb::Vertex2dType t);
     KvGePoint3d position() const { return mPos; }
-    Korv::ErrorStatus setPosition(const KvGePoint3d& p);
+    [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
     double bulge() const { return mBulge; }
-    Korv::ErrorStatus setBulge(double b);
+    [[nodiscard]] Korv::ErrorStatus setBulge(double b);
     double startWidth() const { return mStartWidth; }
-    Korv::ErrorStatus setStartWidth(double w);
+    [[nodiscard]] Korv::ErrorStatus setStartWidth(double w);
     double endWidth() const { return mEndWidth; }
-    Korv::ErrorStatus setEndWidth(double w);
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus setEndWidth(double w);
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvDb::Vertex2dType mType = KvDb::k2dVertex;
@@ -160,12 +160,12 @@ public:
     explicit KvDb3dPolylineVertex(const KvGePoint3d& position);
     ~KvDb3dPolylineVertex() override;
     KvDb::Vertex3dType vertexType() const { return mType; }
-    Korv::ErrorStatus setVertexType(KvDb::Vertex3dType t);
+    [[nodiscard]] Korv::ErrorStatus setVertexType(KvDb::Vertex3dType t);
     KvGePoint3d position() const { return mPos; }
-    Korv::ErrorStatus setPosition(const KvGePoint3d& p);
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvDb::Vertex3dType mType = KvDb::k3dSimpleVertex;
@@ -198,20 +198,20 @@ public:
     KvDbObjectIterator* vertexIterator() const;
     int vertexCount() const;
     bool isClosed() const override { return mClosed; }
-    Korv::ErrorStatus makeClosed();
-    Korv::ErrorStatus makeOpen();
-    Korv::ErrorStatus setClosed(bool closed) { return closed ? makeClosed() : makeOpen(); }
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus subErase(bool erasing) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus makeClosed();
+    [[nodiscard]] Korv::ErrorStatus makeOpen();
+    [[nodiscard]] Korv::ErrorStatus setClosed(bool closed) { return closed ? makeClosed() : makeOpen(); }
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus subErase(bool erasing) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
     // Host internals: the vertex objects (database-resident or in memory).
     KvDbVertex* vertexAt(int index) const;
     void joinDatabase();
 
 protected:
     KvDbHeavyPolyline();
-    Korv::ErrorStatus appendVertexImp(KvDbObjectId& id, KvDbVertex* vertex);
+    [[nodiscard]] Korv::ErrorStatus appendVertexImp(KvDbObjectId& id, KvDbVertex* vertex);
     bool mClosed = false;
 
 private:
@@ -228,28 +228,28 @@ public:
                    const KvArray<double>* bulges = nullptr);
     ~KvDb2dPolyline() override;
     KvDb::Poly2dType polyType() const { return mType; }
-    Korv::ErrorStatus setPolyType(KvDb::Poly2dType t);
+    [[nodiscard]] Korv::ErrorStatus setPolyType(KvDb::Poly2dType t);
     double elevation() const { return mElevation; }
-    Korv::ErrorStatus setElevation(double e);
+    [[nodiscard]] Korv::ErrorStatus setElevation(double e);
     double thickness() const { return mThickness; }
-    Korv::ErrorStatus setThickness(double t);
+    [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     KvGeVector3d normal() const { return mNormal; }
-    Korv::ErrorStatus setNormal(const KvGeVector3d& n);
+    [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& n);
     double defaultStartWidth() const { return mStartWidth; }
     double defaultEndWidth() const { return mEndWidth; }
-    Korv::ErrorStatus setDefaultStartWidth(double w);
-    Korv::ErrorStatus setDefaultEndWidth(double w);
+    [[nodiscard]] Korv::ErrorStatus setDefaultStartWidth(double w);
+    [[nodiscard]] Korv::ErrorStatus setDefaultEndWidth(double w);
     /// Appends a vertex (new, not in a database); the polyline owns it.
-    Korv::ErrorStatus appendVertex(KvDb2dVertex* vertex);
-    Korv::ErrorStatus appendVertex(KvDbObjectId& id, KvDb2dVertex* vertex);
+    [[nodiscard]] Korv::ErrorStatus appendVertex(KvDb2dVertex* vertex);
+    [[nodiscard]] Korv::ErrorStatus appendVertex(KvDbObjectId& id, KvDb2dVertex* vertex);
     /// The vertex position in world coordinates (planes parallel to XY).
     KvGePoint3d vertexPosition(const KvDb2dVertex& vertex) const;
-    Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
-    Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
+    [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
     /// Lines and arcs, one per segment of non-zero length.
-    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvDb::Poly2dType mType = KvDb::k2dSimplePoly;
@@ -264,15 +264,15 @@ public:
     KvDb3dPolyline(KvDb::Poly3dType type, const KvArray<KvGePoint3d>& vertices, bool closed = false);
     ~KvDb3dPolyline() override;
     KvDb::Poly3dType polyType() const { return mType; }
-    Korv::ErrorStatus setPolyType(KvDb::Poly3dType t);
-    Korv::ErrorStatus appendVertex(KvDb3dPolylineVertex* vertex);
-    Korv::ErrorStatus appendVertex(KvDbObjectId& id, KvDb3dPolylineVertex* vertex);
-    Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
-    Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    [[nodiscard]] Korv::ErrorStatus setPolyType(KvDb::Poly3dType t);
+    [[nodiscard]] Korv::ErrorStatus appendVertex(KvDb3dPolylineVertex* vertex);
+    [[nodiscard]] Korv::ErrorStatus appendVertex(KvDbObjectId& id, KvDb3dPolylineVertex* vertex);
+    [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
+    [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
     /// Lines, one per segment of non-zero length.
-    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvDb::Poly3dType mType = KvDb::k3dSimplePoly;
@@ -286,23 +286,23 @@ public:
     KvDbMline();
     ~KvDbMline() override;
     KvDbObjectId style() const { return mStyle; }
-    Korv::ErrorStatus setStyle(KvDbObjectId style);
+    [[nodiscard]] Korv::ErrorStatus setStyle(KvDbObjectId style);
     MlineJustification justification() const { return mJust; }
-    Korv::ErrorStatus setJustification(MlineJustification j);
+    [[nodiscard]] Korv::ErrorStatus setJustification(MlineJustification j);
     double scale() const { return mScale; }
-    Korv::ErrorStatus setScale(double s);
+    [[nodiscard]] Korv::ErrorStatus setScale(double s);
     KvGeVector3d normal() const { return mNormal; }
-    Korv::ErrorStatus setNormal(const KvGeVector3d& n);
+    [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& n);
     bool closedMline() const { return mClosed; }
-    Korv::ErrorStatus setClosedMline(bool closed);
-    Korv::ErrorStatus appendSeg(const KvGePoint3d& p);
+    [[nodiscard]] Korv::ErrorStatus setClosedMline(bool closed);
+    [[nodiscard]] Korv::ErrorStatus appendSeg(const KvGePoint3d& p);
     int numVertices() const { return static_cast<int>(mVerts.size()); }
     KvGePoint3d vertexAt(int index) const;
     /// Lines along the vertex chain (the style's element offsets are not drawn).
-    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvDbObjectId mStyle;
@@ -321,11 +321,11 @@ public:
     KvDbFace(const KvGePoint3d& p0, const KvGePoint3d& p1, const KvGePoint3d& p2, const KvGePoint3d& p3);
     KvDbFace(const KvGePoint3d& p0, const KvGePoint3d& p1, const KvGePoint3d& p2);
     ~KvDbFace() override;
-    Korv::ErrorStatus getVertexAt(int index, KvGePoint3d& p) const;
-    Korv::ErrorStatus setVertexAt(int index, const KvGePoint3d& p);
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus getVertexAt(int index, KvGePoint3d& p) const;
+    [[nodiscard]] Korv::ErrorStatus setVertexAt(int index, const KvGePoint3d& p);
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvGePoint3d mPts[4];
@@ -338,11 +338,11 @@ public:
     KvDbSolid();
     KvDbSolid(const KvGePoint3d& p0, const KvGePoint3d& p1, const KvGePoint3d& p2, const KvGePoint3d& p3);
     ~KvDbSolid() override;
-    Korv::ErrorStatus getPointAt(int index, KvGePoint3d& p) const;
-    Korv::ErrorStatus setPointAt(int index, const KvGePoint3d& p);
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus getPointAt(int index, KvGePoint3d& p) const;
+    [[nodiscard]] Korv::ErrorStatus setPointAt(int index, const KvGePoint3d& p);
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvGePoint3d mPts[4];
@@ -356,16 +356,16 @@ public:
     ~KvDbRegion() override;
     int numLoops() const { return static_cast<int>(mLoops.size()); }
     const std::vector<KvGePoint3d>& loopAt(int index) const { return mLoops[static_cast<size_t>(index)]; }
-    Korv::ErrorStatus appendLoop(const KvArray<KvGePoint3d>& points);
+    [[nodiscard]] Korv::ErrorStatus appendLoop(const KvArray<KvGePoint3d>& points);
     KvGeVector3d normal() const { return mNormal; }
-    Korv::ErrorStatus setNormal(const KvGeVector3d& n);
+    [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& n);
     bool isNull() const { return mLoops.empty(); }
-    Korv::ErrorStatus getArea(double& area) const;
+    [[nodiscard]] Korv::ErrorStatus getArea(double& area) const;
     /// Lines along every loop.
-    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     std::vector<std::vector<KvGePoint3d>> mLoops;
@@ -378,14 +378,14 @@ public:
     KV_DECLARE_MEMBERS(KvDbModelerEntity);
     ~KvDbModelerEntity() override;
     const Volumod::Body& body() const { return mBody; }
-    Korv::ErrorStatus setBody(const Volumod::Body& body);
+    [[nodiscard]] Korv::ErrorStatus setBody(const Volumod::Body& body);
     bool isNull() const { return mBody.isNull(); }
     /// The region where the plane cuts the body (the cap of the part below the
     /// plane); 2 when the plane misses the body. The caller owns the region.
-    Korv::ErrorStatus getSection(const KvGePlane& plane, KvDbRegion*& region) const;
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus getSection(const KvGePlane& plane, KvDbRegion*& region) const;
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 protected:
     KvDbModelerEntity();
@@ -414,22 +414,22 @@ public:
     KV_DECLARE_MEMBERS(KvDbDimension);
     ~KvDbDimension() override;
     KvDbObjectId dimBlockId() const { return mBlock; }
-    Korv::ErrorStatus setDimBlockId(KvDbObjectId id);
+    [[nodiscard]] Korv::ErrorStatus setDimBlockId(KvDbObjectId id);
     KvDbObjectId dimensionStyle() const { return mStyle; }
-    Korv::ErrorStatus setDimensionStyle(KvDbObjectId id);
+    [[nodiscard]] Korv::ErrorStatus setDimensionStyle(KvDbObjectId id);
     KvGePoint3d textPosition() const { return mTextPos; }
-    Korv::ErrorStatus setTextPosition(const KvGePoint3d& p);
+    [[nodiscard]] Korv::ErrorStatus setTextPosition(const KvGePoint3d& p);
     /// "" shows the measurement; "<>" stands for it inside a text.
     const std::wstring& dimensionText() const { return mText; }
-    Korv::ErrorStatus setDimensionText(const wchar_t* text);
+    [[nodiscard]] Korv::ErrorStatus setDimensionText(const wchar_t* text);
     KvGeVector3d normal() const { return mNormal; }
     /// The measured value.
     virtual double measurement() const { return 0.0; }
     /// The dimension block's entities, or, without a block, the lines the
     /// dimension draws (extension lines and dimension line).
-    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 protected:
     KvDbDimension();
@@ -449,13 +449,13 @@ public:                                                                         
     KvGePoint3d xLine1Point() const { return mP1; }                                        \
     KvGePoint3d xLine2Point() const { return mP2; }                                        \
     KvGePoint3d dimLinePoint() const { return mDim; }                                      \
-    Korv::ErrorStatus setXLine1Point(const KvGePoint3d& p);                                \
-    Korv::ErrorStatus setXLine2Point(const KvGePoint3d& p);                                \
-    Korv::ErrorStatus setDimLinePoint(const KvGePoint3d& p);                               \
+    [[nodiscard]] Korv::ErrorStatus setXLine1Point(const KvGePoint3d& p);                                \
+    [[nodiscard]] Korv::ErrorStatus setXLine2Point(const KvGePoint3d& p);                                \
+    [[nodiscard]] Korv::ErrorStatus setDimLinePoint(const KvGePoint3d& p);                               \
     double measurement() const override;                                                   \
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;                     \
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                           \
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;                    \
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;                     \
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                           \
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;                    \
                                                                                            \
 protected:                                                                                 \
     void drawnLines(std::vector<std::pair<KvGePoint3d, KvGePoint3d>>& lines) const override; \
@@ -475,7 +475,7 @@ class KV_EXPORT KvDbRotatedDimension : public KvDbDimension {
                          KvDbObjectId dimStyle = KvDbObjectId());
     ~KvDbRotatedDimension() override;
     double rotation() const { return mRotation; }
-    Korv::ErrorStatus setRotation(double r);
+    [[nodiscard]] Korv::ErrorStatus setRotation(double r);
 };
 
 /// Linear dimension measured along the line through the two points.

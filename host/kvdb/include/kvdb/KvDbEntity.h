@@ -33,25 +33,25 @@ public:
     std::wstring layer() const;
     KvDbObjectId layerId() const { return mLayer; }
     /// Sets the layer by name; 22 when the drawing has no such layer.
-    Korv::ErrorStatus setLayer(const wchar_t* name, bool doSubents = true);
-    Korv::ErrorStatus setLayer(KvDbObjectId layer, bool doSubents = true);
+    [[nodiscard]] Korv::ErrorStatus setLayer(const wchar_t* name, bool doSubents = true);
+    [[nodiscard]] Korv::ErrorStatus setLayer(KvDbObjectId layer, bool doSubents = true);
     int colorIndex() const { return mColorIndex; }
-    Korv::ErrorStatus setColorIndex(int index, bool doSubents = true);
+    [[nodiscard]] Korv::ErrorStatus setColorIndex(int index, bool doSubents = true);
     KvDbObjectId linetypeId() const { return mLinetype; }
     std::wstring linetype() const;
-    Korv::ErrorStatus setLinetype(KvDbObjectId id, bool doSubents = true);
-    Korv::ErrorStatus setLinetype(const wchar_t* name, bool doSubents = true);
+    [[nodiscard]] Korv::ErrorStatus setLinetype(KvDbObjectId id, bool doSubents = true);
+    [[nodiscard]] Korv::ErrorStatus setLinetype(const wchar_t* name, bool doSubents = true);
     double linetypeScale() const { return mLinetypeScale; }
-    Korv::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
+    [[nodiscard]] Korv::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
     int lineWeight() const { return mLineWeight; }
-    Korv::ErrorStatus setLineWeight(int weight, bool doSubents = true);
+    [[nodiscard]] Korv::ErrorStatus setLineWeight(int weight, bool doSubents = true);
     /// 0 visible, 1 invisible.
     int visibility() const { return mVisibility; }
-    Korv::ErrorStatus setVisibility(int v, bool doSubents = true);
+    [[nodiscard]] Korv::ErrorStatus setVisibility(int v, bool doSubents = true);
     /// Layer, colour, linetype of the database's current settings.
     void setDatabaseDefaults(KvDbDatabase* db = nullptr);
     /// Moves the entity; 2 (not applicable) for entities that cannot be moved.
-    virtual Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform);
+    [[nodiscard]] virtual Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform);
     void recordGraphicsModified(bool setModified = true);
     /// Breaks the entity into simpler entities and appends them to `entitySet`
     /// (each a KvDbEntity* stored as void*, new, outside any database, owned by the
@@ -59,12 +59,12 @@ public:
     /// that cannot be broken down (lines, arcs, circles, ellipses, splines, points,
     /// bodies ...), with `entitySet` unchanged. What each class yields is in the
     /// behaviour register.
-    virtual Korv::ErrorStatus explode(KvArray<void*>& entitySet) const;
+    [[nodiscard]] virtual Korv::ErrorStatus explode(KvArray<void*>& entitySet) const;
     /// A write open (or upgrade) of an entity on a locked layer answers 87.
-    Korv::ErrorStatus subOpen(KvDb::OpenMode mode) override;
+    [[nodiscard]] Korv::ErrorStatus subOpen(KvDb::OpenMode mode) override;
 
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 protected:
     KvDbEntity();
@@ -82,8 +82,8 @@ public:
     KV_DECLARE_MEMBERS(KvDbCurve);
     ~KvDbCurve() override;
     virtual bool isClosed() const { return false; }
-    virtual Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const;
-    virtual Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const;
+    [[nodiscard]] virtual Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const;
+    [[nodiscard]] virtual Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const;
 
 protected:
     KvDbCurve();
@@ -96,18 +96,18 @@ public:
     KvDbLine(const KvGePoint3d& start, const KvGePoint3d& end);
     ~KvDbLine() override;
     KvGePoint3d startPoint() const { return mStart; }
-    Korv::ErrorStatus setStartPoint(const KvGePoint3d& p);
+    [[nodiscard]] Korv::ErrorStatus setStartPoint(const KvGePoint3d& p);
     KvGePoint3d endPoint() const { return mEnd; }
-    Korv::ErrorStatus setEndPoint(const KvGePoint3d& p);
+    [[nodiscard]] Korv::ErrorStatus setEndPoint(const KvGePoint3d& p);
     KvGeVector3d normal() const { return mNormal; }
-    Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
     double thickness() const { return mThickness; }
-    Korv::ErrorStatus setThickness(double t);
-    Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override { p = mStart; return Korv::eOk; }
-    Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override { p = mEnd; return Korv::eOk; }
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus setThickness(double t);
+    [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override { p = mStart; return Korv::eOk; }
+    [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override { p = mEnd; return Korv::eOk; }
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvGePoint3d mStart, mEnd;
@@ -122,17 +122,17 @@ public:
     KvDbCircle(const KvGePoint3d& center, const KvGeVector3d& normal, double radius);
     ~KvDbCircle() override;
     KvGePoint3d center() const { return mCenter; }
-    Korv::ErrorStatus setCenter(const KvGePoint3d& p);
+    [[nodiscard]] Korv::ErrorStatus setCenter(const KvGePoint3d& p);
     double radius() const { return mRadius; }
-    Korv::ErrorStatus setRadius(double r);
+    [[nodiscard]] Korv::ErrorStatus setRadius(double r);
     KvGeVector3d normal() const { return mNormal; }
-    Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
     double thickness() const { return mThickness; }
-    Korv::ErrorStatus setThickness(double t);
+    [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     bool isClosed() const override { return true; }
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvGePoint3d mCenter;
@@ -148,23 +148,23 @@ public:
     KvDbArc(const KvGePoint3d& center, const KvGeVector3d& normal, double radius, double startAngle, double endAngle);
     ~KvDbArc() override;
     KvGePoint3d center() const { return mCenter; }
-    Korv::ErrorStatus setCenter(const KvGePoint3d& p);
+    [[nodiscard]] Korv::ErrorStatus setCenter(const KvGePoint3d& p);
     double radius() const { return mRadius; }
-    Korv::ErrorStatus setRadius(double r);
+    [[nodiscard]] Korv::ErrorStatus setRadius(double r);
     double startAngle() const { return mStart; }
-    Korv::ErrorStatus setStartAngle(double a);
+    [[nodiscard]] Korv::ErrorStatus setStartAngle(double a);
     double endAngle() const { return mEnd; }
-    Korv::ErrorStatus setEndAngle(double a);
+    [[nodiscard]] Korv::ErrorStatus setEndAngle(double a);
     KvGeVector3d normal() const { return mNormal; }
-    Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
     double thickness() const { return mThickness; }
-    Korv::ErrorStatus setThickness(double t);
+    [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     /// Start and end points for arcs in planes parallel to XY (normal ±Z).
-    Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
-    Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
+    [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvGePoint3d mCenter;
@@ -181,37 +181,37 @@ public:
     unsigned int numVerts() const { return static_cast<unsigned int>(mVerts.size()); }
     /// Inserts a vertex before `index` (index = numVerts appends); widths -1
     /// take the constant width.
-    Korv::ErrorStatus addVertexAt(unsigned int index, const KvGePoint2d& pt, double bulge = 0.0,
+    [[nodiscard]] Korv::ErrorStatus addVertexAt(unsigned int index, const KvGePoint2d& pt, double bulge = 0.0,
                                   double startWidth = -1.0, double endWidth = -1.0);
-    Korv::ErrorStatus removeVertexAt(unsigned int index);
-    Korv::ErrorStatus getPointAt(unsigned int index, KvGePoint2d& pt) const;
+    [[nodiscard]] Korv::ErrorStatus removeVertexAt(unsigned int index);
+    [[nodiscard]] Korv::ErrorStatus getPointAt(unsigned int index, KvGePoint2d& pt) const;
     /// The vertex in world coordinates (at the elevation; planes parallel to XY).
-    Korv::ErrorStatus getPointAt(unsigned int index, KvGePoint3d& pt) const;
-    Korv::ErrorStatus setPointAt(unsigned int index, const KvGePoint2d& pt);
-    Korv::ErrorStatus getBulgeAt(unsigned int index, double& bulge) const;
-    Korv::ErrorStatus setBulgeAt(unsigned int index, double bulge);
-    Korv::ErrorStatus getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const;
-    Korv::ErrorStatus setWidthsAt(unsigned int index, double startWidth, double endWidth);
+    [[nodiscard]] Korv::ErrorStatus getPointAt(unsigned int index, KvGePoint3d& pt) const;
+    [[nodiscard]] Korv::ErrorStatus setPointAt(unsigned int index, const KvGePoint2d& pt);
+    [[nodiscard]] Korv::ErrorStatus getBulgeAt(unsigned int index, double& bulge) const;
+    [[nodiscard]] Korv::ErrorStatus setBulgeAt(unsigned int index, double bulge);
+    [[nodiscard]] Korv::ErrorStatus getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const;
+    [[nodiscard]] Korv::ErrorStatus setWidthsAt(unsigned int index, double startWidth, double endWidth);
     bool isClosed() const override { return mClosed; }
     void setClosed(bool closed);
     double elevation() const { return mElevation; }
     void setElevation(double e);
     KvGeVector3d normal() const { return mNormal; }
-    Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
     double thickness() const { return mThickness; }
-    Korv::ErrorStatus setThickness(double t);
-    Korv::ErrorStatus getConstantWidth(double& w) const { w = mConstantWidth; return Korv::eOk; }
-    Korv::ErrorStatus setConstantWidth(double w);
+    [[nodiscard]] Korv::ErrorStatus setThickness(double t);
+    [[nodiscard]] Korv::ErrorStatus getConstantWidth(double& w) const { w = mConstantWidth; return Korv::eOk; }
+    [[nodiscard]] Korv::ErrorStatus setConstantWidth(double w);
     bool hasBulges() const;
     bool hasWidth() const;
     void reset(bool reuse, unsigned int numVerts);
-    Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
-    Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
+    [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     /// Lines and arcs, one per segment with length.
-    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     struct Vertex {
@@ -232,34 +232,34 @@ public:
              double height = 0.0, double rotation = 0.0);
     ~KvDbText() override;
     KvGePoint3d position() const { return mPosition; }
-    Korv::ErrorStatus setPosition(const KvGePoint3d& p);
+    [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
     KvGePoint3d alignmentPoint() const { return mAlignment; }
-    Korv::ErrorStatus setAlignmentPoint(const KvGePoint3d& p);
+    [[nodiscard]] Korv::ErrorStatus setAlignmentPoint(const KvGePoint3d& p);
     double height() const { return mHeight; }
-    Korv::ErrorStatus setHeight(double h);
+    [[nodiscard]] Korv::ErrorStatus setHeight(double h);
     double widthFactor() const { return mWidthFactor; }
-    Korv::ErrorStatus setWidthFactor(double w);
+    [[nodiscard]] Korv::ErrorStatus setWidthFactor(double w);
     double rotation() const { return mRotation; }
-    Korv::ErrorStatus setRotation(double r);
+    [[nodiscard]] Korv::ErrorStatus setRotation(double r);
     double oblique() const { return mOblique; }
-    Korv::ErrorStatus setOblique(double o);
+    [[nodiscard]] Korv::ErrorStatus setOblique(double o);
     /// A new copy the caller releases with kvutDelString.
     wchar_t* textString() const;
     const wchar_t* textStringConst() const { return mText.c_str(); }
-    Korv::ErrorStatus setTextString(const wchar_t* text);
+    [[nodiscard]] Korv::ErrorStatus setTextString(const wchar_t* text);
     KvDbObjectId textStyle() const { return mStyle; }
-    Korv::ErrorStatus setTextStyle(KvDbObjectId style);
+    [[nodiscard]] Korv::ErrorStatus setTextStyle(KvDbObjectId style);
     /// 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit.
     int horizontalMode() const { return mHorizontal; }
-    Korv::ErrorStatus setHorizontalMode(int mode);
+    [[nodiscard]] Korv::ErrorStatus setHorizontalMode(int mode);
     /// 0 base line, 1 bottom, 2 middle, 3 top.
     int verticalMode() const { return mVertical; }
-    Korv::ErrorStatus setVerticalMode(int mode);
+    [[nodiscard]] Korv::ErrorStatus setVerticalMode(int mode);
     KvGeVector3d normal() const { return mNormal; }
-    Korv::ErrorStatus setNormal(const KvGeVector3d& v);
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvGePoint3d mPosition, mAlignment;
@@ -285,40 +285,40 @@ public:
     ~KvDbHatch() override;
     int numLoops() const { return static_cast<int>(mLoops.size()); }
     /// A polyline loop (loopType includes kPolyline); bulges empty or one per vertex.
-    Korv::ErrorStatus appendLoop(int loopType, const KvArray<KvGePoint2d>& vertices, const KvArray<double>& bulges);
+    [[nodiscard]] Korv::ErrorStatus appendLoop(int loopType, const KvArray<KvGePoint2d>& vertices, const KvArray<double>& bulges);
     /// A loop of edges; `edges` are KvGeLineSeg2d* or KvGeCircArc2d*, copied.
-    Korv::ErrorStatus appendLoop(int loopType, const KvArray<void*>& edges, const KvArray<int>& edgeTypes);
-    Korv::ErrorStatus insertLoopAt(int index, int loopType, const KvArray<KvGePoint2d>& vertices,
+    [[nodiscard]] Korv::ErrorStatus appendLoop(int loopType, const KvArray<void*>& edges, const KvArray<int>& edgeTypes);
+    [[nodiscard]] Korv::ErrorStatus insertLoopAt(int index, int loopType, const KvArray<KvGePoint2d>& vertices,
                                    const KvArray<double>& bulges);
-    Korv::ErrorStatus removeLoopAt(int index);
+    [[nodiscard]] Korv::ErrorStatus removeLoopAt(int index);
     int loopTypeAt(int index) const;
-    Korv::ErrorStatus getLoopAt(int index, int& loopType, KvArray<KvGePoint2d>& vertices, KvArray<double>& bulges) const;
+    [[nodiscard]] Korv::ErrorStatus getLoopAt(int index, int& loopType, KvArray<KvGePoint2d>& vertices, KvArray<double>& bulges) const;
     /// Edges stay owned by the hatch (valid until the loop changes).
-    Korv::ErrorStatus getLoopAt(int index, int& loopType, KvArray<void*>& edges, KvArray<int>& edgeTypes) const;
+    [[nodiscard]] Korv::ErrorStatus getLoopAt(int index, int& loopType, KvArray<void*>& edges, KvArray<int>& edgeTypes) const;
     int patternType() const { return mPatternType; }
     const wchar_t* patternName() const { return mPatternName.c_str(); }
-    Korv::ErrorStatus setPattern(int type, const wchar_t* name);
+    [[nodiscard]] Korv::ErrorStatus setPattern(int type, const wchar_t* name);
     double patternAngle() const { return mPatternAngle; }
-    Korv::ErrorStatus setPatternAngle(double a);
+    [[nodiscard]] Korv::ErrorStatus setPatternAngle(double a);
     double patternScale() const { return mPatternScale; }
-    Korv::ErrorStatus setPatternScale(double s);
+    [[nodiscard]] Korv::ErrorStatus setPatternScale(double s);
     double patternSpace() const { return mPatternSpace; }
-    Korv::ErrorStatus setPatternSpace(double s);
+    [[nodiscard]] Korv::ErrorStatus setPatternSpace(double s);
     bool patternDouble() const { return mPatternDouble; }
-    Korv::ErrorStatus setPatternDouble(bool d);
+    [[nodiscard]] Korv::ErrorStatus setPatternDouble(bool d);
     int hatchStyle() const { return mStyle; }
-    Korv::ErrorStatus setHatchStyle(int style);
+    [[nodiscard]] Korv::ErrorStatus setHatchStyle(int style);
     bool associative() const { return mAssociative; }
-    Korv::ErrorStatus setAssociative(bool a);
+    [[nodiscard]] Korv::ErrorStatus setAssociative(bool a);
     bool isSolidFill() const { return mPatternName == L"SOLID"; }
     double elevation() const { return mElevation; }
-    Korv::ErrorStatus setElevation(double e);
+    [[nodiscard]] Korv::ErrorStatus setElevation(double e);
     KvGeVector3d normal() const { return mNormal; }
-    Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
     /// The boundary: lines and arcs of the loops.
-    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     struct Loop {
@@ -344,23 +344,23 @@ public:
     KvDbBlockReference(const KvGePoint3d& position, KvDbObjectId blockTableRecord);
     ~KvDbBlockReference() override;
     KvDbObjectId blockTableRecord() const { return mBlock; }
-    Korv::ErrorStatus setBlockTableRecord(KvDbObjectId id);
+    [[nodiscard]] Korv::ErrorStatus setBlockTableRecord(KvDbObjectId id);
     KvGePoint3d position() const { return mPosition; }
-    Korv::ErrorStatus setPosition(const KvGePoint3d& p);
+    [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
     KvGeScale3d scaleFactors() const { return mScale; }
-    Korv::ErrorStatus setScaleFactors(const KvGeScale3d& s);
+    [[nodiscard]] Korv::ErrorStatus setScaleFactors(const KvGeScale3d& s);
     double rotation() const { return mRotation; }
-    Korv::ErrorStatus setRotation(double r);
+    [[nodiscard]] Korv::ErrorStatus setRotation(double r);
     KvGeVector3d normal() const { return mNormal; }
-    Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
     /// Block coordinates to world: translation · rotation about Z · scaling
     /// (for normal +Z).
     KvGeMatrix3d blockTransform() const;
-    Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     /// Copies of the block's entities carried by the block transformation.
-    Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvDbObjectId mBlock;
@@ -380,8 +380,8 @@ public:
     const wchar_t* originalDxfName() const { return mData.dxfName.c_str(); }
     const wchar_t* applicationDescription() const { return mData.appName.c_str(); }
     const wchar_t* filedClassName() const override { return mData.className.c_str(); }
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
     KvDbProxyData& proxyData() { return mData; }
     const KvDbProxyData& proxyData() const { return mData; }
 

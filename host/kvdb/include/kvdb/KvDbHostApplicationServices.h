@@ -16,7 +16,7 @@ public:
     virtual void setWorkingDatabase(KvDbDatabase* db);
     /// Looks a file up by name: as given, then in the drawing's folder, then in
     /// the product's Support folder. eOk with the found path; 37 when not found.
-    virtual Korv::ErrorStatus findFile(std::wstring& found, const wchar_t* fileName,
+    [[nodiscard]] virtual Korv::ErrorStatus findFile(std::wstring& found, const wchar_t* fileName,
                                        KvDbDatabase* db = nullptr) const;
     /// The product's machine registry key below HKEY_LOCAL_MACHINE.
     virtual const wchar_t* getMachineRegistryProductRootKey() const;

@@ -39,14 +39,14 @@ class KV_EXPORT KvDbIdMapping {
 public:
     KvDbIdMapping();
     ~KvDbIdMapping();
-    Korv::ErrorStatus assign(const KvDbIdPair& pair);
+    [[nodiscard]] Korv::ErrorStatus assign(const KvDbIdPair& pair);
     /// Fills the pair of `pair.key()`; false when the key is not mapped.
     bool compute(KvDbIdPair& pair) const;
     bool change(const KvDbIdPair& pair);
     bool del(const KvDbObjectId& key);
-    Korv::ErrorStatus destDb(KvDbDatabase*& db) const;
-    Korv::ErrorStatus setDestDb(KvDbDatabase* db);
-    Korv::ErrorStatus origDb(KvDbDatabase*& db) const;
+    [[nodiscard]] Korv::ErrorStatus destDb(KvDbDatabase*& db) const;
+    [[nodiscard]] Korv::ErrorStatus setDestDb(KvDbDatabase* db);
+    [[nodiscard]] Korv::ErrorStatus origDb(KvDbDatabase*& db) const;
     KvDb::DeepCloneType deepCloneContext() const { return mContext; }
     KvDb::DuplicateRecordCloning duplicateRecordCloning() const { return mDrc; }
     /// The pairs in the order of their keys.

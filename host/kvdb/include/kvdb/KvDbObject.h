@@ -74,7 +74,7 @@ public:
     KvDbObjectId objectId() const;
     KvDbObjectId ownerId() const;
     /// Sets the owner; the object must be open for write or not yet in a database.
-    virtual Korv::ErrorStatus setOwnerId(KvDbObjectId owner);
+    [[nodiscard]] virtual Korv::ErrorStatus setOwnerId(KvDbObjectId owner);
     KvDbDatabase* database() const;
     /// The database, also while the object is being read from a file.
     KvDbDatabase* databaseToUse() const { return database(); }
@@ -82,15 +82,18 @@ public:
     KvDbHandle handle() const;
 
     // ---- open and close ----------------------------------------------------
+    /// Not [[nodiscard]], unlike the other statuses: its one failure, eNotOpen
+    /// (closing an object that is not open), is a caller's bug, so code that
+    /// closes what it opened need not test it.
     Korv::ErrorStatus close();
     /// Ends a write open without notifications and restores the state the
     /// object had when it was opened for write.
-    Korv::ErrorStatus cancel();
+    [[nodiscard]] Korv::ErrorStatus cancel();
     /// eOk when already open for write; 94 when other read opens exist.
-    Korv::ErrorStatus upgradeOpen();
-    Korv::ErrorStatus downgradeOpen();
-    Korv::ErrorStatus upgradeFromNotify(Korv::Boolean& wasWritable);
-    Korv::ErrorStatus downgradeToNotify(Korv::Boolean wasWritable);
+    [[nodiscard]] Korv::ErrorStatus upgradeOpen();
+    [[nodiscard]] Korv::ErrorStatus downgradeOpen();
+    [[nodiscard]] Korv::ErrorStatus upgradeFromNotify(Korv::Boolean& wasWritable);
+    [[nodiscard]] Korv::ErrorStatus downgradeToNotify(Korv::Boolean wasWritable);
     bool isReadEnabled() const;
     bool isWriteEnabled() const;
     bool isNotifyEnabled() const;
@@ -109,14 +112,14 @@ public:
 
     // ---- erase -------------------------------------------------------------
     /// Erases (true) or un-erases (false). Needs a write open.
-    Korv::ErrorStatus erase(bool erasing = true);
+    [[nodiscard]] Korv::ErrorStatus erase(bool erasing = true);
 
     // ---- extension dictionary, extended data ---------------------------------
     KvDbObjectId extensionDictionary() const;
     /// Creates the extension dictionary when there is none; needs a write open.
-    Korv::ErrorStatus createExtensionDictionary();
+    [[nodiscard]] Korv::ErrorStatus createExtensionDictionary();
     /// Removes an empty extension dictionary.
-    Korv::ErrorStatus releaseExtensionDictionary();
+    [[nodiscard]] Korv::ErrorStatus releaseExtensionDictionary();
     /// The extended data of one application (a 1001 item followed by its items),
     /// or of all applications for a null name; null when there is none. The
     /// caller releases the chain with kvutRelRb.
@@ -124,14 +127,14 @@ public:
     /// Replaces the extended data of every application named by a 1001 item of
     /// the chain; a 1001 item alone removes that application's data. Refused with
     /// 24 (invalid key) when an application is not registered in the database.
-    virtual Korv::ErrorStatus setXData(const resbuf* xdata);
+    [[nodiscard]] virtual Korv::ErrorStatus setXData(const resbuf* xdata);
 
     // ---- reactors ------------------------------------------------------------
     void addReactor(KvDbObjectReactor* reactor) const;
     void removeReactor(KvDbObjectReactor* reactor) const;
     /// Persistent reactors are objects; they receive modified / erased calls.
     void addPersistentReactor(KvDbObjectId reactorId);
-    Korv::ErrorStatus removePersistentReactor(KvDbObjectId reactorId);
+    [[nodiscard]] Korv::ErrorStatus removePersistentReactor(KvDbObjectId reactorId);
     bool hasPersistentReactor(KvDbObjectId reactorId) const;
     KvDbObjectIdArray getPersistentReactors() const;
 
@@ -144,24 +147,24 @@ public:
     // ---- filing --------------------------------------------------------------
     /// The base files nothing of its own: owner, reactors, extension dictionary
     /// and extended data travel in the object's record.
-    virtual Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer);
-    virtual Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const;
+    [[nodiscard]] virtual Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer);
+    [[nodiscard]] virtual Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const;
     /// The object's DXF form. The base answers 2 (not applicable): the object has
     /// no DXF form of its own and travels with its filed data only; an answer of 1
     /// leaves the object out of the DXF file (with a warning).
-    virtual Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const;
+    [[nodiscard]] virtual Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const;
     /// Reads the DXF form of a file written elsewhere; 2 when there is none.
-    virtual Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer);
+    [[nodiscard]] virtual Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer);
     /// Copies the filed state of another object of the same class.
-    Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
     /// A new object of the same class with the same filed state, not in a drawing
     /// (the caller owns it); null when the class cannot be created or copied.
     KvRxObject* clone() const override;
 
     // ---- hooks for subclasses -------------------------------------------------
-    virtual Korv::ErrorStatus subErase(bool erasing);
-    virtual Korv::ErrorStatus subOpen(KvDb::OpenMode mode);
-    virtual Korv::ErrorStatus subClose();
+    [[nodiscard]] virtual Korv::ErrorStatus subErase(bool erasing);
+    [[nodiscard]] virtual Korv::ErrorStatus subOpen(KvDb::OpenMode mode);
+    [[nodiscard]] virtual Korv::ErrorStatus subClose();
     /// The class name written into files (a proxy answers its original class).
     virtual const wchar_t* filedClassName() const;
 
@@ -177,13 +180,13 @@ private:
 /// Opens the object of an identifier. Statuses: 16 null identifier, 34 database
 /// gone, 80 erased (unless openErased), 44, 72, 94 (see above); eOk with the
 /// object in `obj`, null otherwise.
-KV_EXPORT Korv::ErrorStatus kvdbOpenObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode,
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbOpenObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode,
                                            bool openErased = false);
 
 /// Opens with a class check: 46 (wrong class) when the object is not of
 /// class T or derived from it; the object is then closed again.
 template <class T>
-Korv::ErrorStatus kvdbOpenObject(T*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased = false) {
+[[nodiscard]] Korv::ErrorStatus kvdbOpenObject(T*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased = false) {
     obj = nullptr;
     KvDbObject* p = nullptr;
     Korv::ErrorStatus es = kvdbOpenObject(p, id, mode, openErased);
@@ -206,11 +209,11 @@ public:
         mStatus = kvdbOpenObject(mObj, id, mode, openErased);
     }
     ~KvDbObjectPointer() { close(); }
-    Korv::ErrorStatus open(KvDbObjectId id, KvDb::OpenMode mode, bool openErased = false) {
+    [[nodiscard]] Korv::ErrorStatus open(KvDbObjectId id, KvDb::OpenMode mode, bool openErased = false) {
         close();
         return mStatus = kvdbOpenObject(mObj, id, mode, openErased);
     }
-    Korv::ErrorStatus openStatus() const { return mStatus; }
+    [[nodiscard]] Korv::ErrorStatus openStatus() const { return mStatus; }
     Korv::ErrorStatus close() {
         Korv::ErrorStatus es = Korv::eOk;
         if (mObj) es = mObj->close();

@@ -194,7 +194,7 @@ struct hash<KvDbObjectId> {
 
 /// Entity name of an identifier. 16 (null identifier) for a null identifier,
 /// 34 (not in a database) when the identifier's database is gone.
-KV_EXPORT Korv::ErrorStatus kvdbGetAdsName(ads_name& name, const KvDbObjectId& id);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbGetAdsName(ads_name& name, const KvDbObjectId& id);
 /// Identifier of an entity name. 16 for a zero name, 3 for a name that names no
 /// identifier of this process.
-KV_EXPORT Korv::ErrorStatus kvdbGetObjectId(KvDbObjectId& id, const ads_name name);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbGetObjectId(KvDbObjectId& id, const ads_name name);

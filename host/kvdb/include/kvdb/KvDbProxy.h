@@ -29,8 +29,8 @@ public:
     const wchar_t* applicationDescription() const { return mData.appName.c_str(); }
     const wchar_t* filedClassName() const override { return mData.className.c_str(); }
 
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
     // Host internals.
     KvDbProxyData& proxyData() { return mData; }

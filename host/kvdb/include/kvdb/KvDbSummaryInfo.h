@@ -17,28 +17,28 @@ public:
     KvDbDatabaseSummaryInfo();
     virtual ~KvDbDatabaseSummaryInfo();
 
-    Korv::ErrorStatus getTitle(wchar_t*& text) const;
-    Korv::ErrorStatus setTitle(const wchar_t* text);
-    Korv::ErrorStatus getSubject(wchar_t*& text) const;
-    Korv::ErrorStatus setSubject(const wchar_t* text);
-    Korv::ErrorStatus getAuthor(wchar_t*& text) const;
-    Korv::ErrorStatus setAuthor(const wchar_t* text);
-    Korv::ErrorStatus getKeywords(wchar_t*& text) const;
-    Korv::ErrorStatus setKeywords(const wchar_t* text);
-    Korv::ErrorStatus getComments(wchar_t*& text) const;
-    Korv::ErrorStatus setComments(const wchar_t* text);
-    Korv::ErrorStatus getLastSavedBy(wchar_t*& text) const;
-    Korv::ErrorStatus setLastSavedBy(const wchar_t* text);
-    Korv::ErrorStatus getRevisionNumber(wchar_t*& text) const;
-    Korv::ErrorStatus setRevisionNumber(const wchar_t* text);
-    Korv::ErrorStatus getHyperlinkBase(wchar_t*& text) const;
-    Korv::ErrorStatus setHyperlinkBase(const wchar_t* text);
+    [[nodiscard]] Korv::ErrorStatus getTitle(wchar_t*& text) const;
+    [[nodiscard]] Korv::ErrorStatus setTitle(const wchar_t* text);
+    [[nodiscard]] Korv::ErrorStatus getSubject(wchar_t*& text) const;
+    [[nodiscard]] Korv::ErrorStatus setSubject(const wchar_t* text);
+    [[nodiscard]] Korv::ErrorStatus getAuthor(wchar_t*& text) const;
+    [[nodiscard]] Korv::ErrorStatus setAuthor(const wchar_t* text);
+    [[nodiscard]] Korv::ErrorStatus getKeywords(wchar_t*& text) const;
+    [[nodiscard]] Korv::ErrorStatus setKeywords(const wchar_t* text);
+    [[nodiscard]] Korv::ErrorStatus getComments(wchar_t*& text) const;
+    [[nodiscard]] Korv::ErrorStatus setComments(const wchar_t* text);
+    [[nodiscard]] Korv::ErrorStatus getLastSavedBy(wchar_t*& text) const;
+    [[nodiscard]] Korv::ErrorStatus setLastSavedBy(const wchar_t* text);
+    [[nodiscard]] Korv::ErrorStatus getRevisionNumber(wchar_t*& text) const;
+    [[nodiscard]] Korv::ErrorStatus setRevisionNumber(const wchar_t* text);
+    [[nodiscard]] Korv::ErrorStatus getHyperlinkBase(wchar_t*& text) const;
+    [[nodiscard]] Korv::ErrorStatus setHyperlinkBase(const wchar_t* text);
     int numCustomInfo() const;
-    Korv::ErrorStatus addCustomSummaryInfo(const wchar_t* key, const wchar_t* value);
-    Korv::ErrorStatus getCustomSummaryInfo(const wchar_t* key, wchar_t*& value) const;
-    Korv::ErrorStatus getCustomSummaryInfo(int index, wchar_t*& key, wchar_t*& value) const;
-    Korv::ErrorStatus setCustomSummaryInfo(const wchar_t* key, const wchar_t* value);
-    Korv::ErrorStatus deleteCustomSummaryInfo(const wchar_t* key);
+    [[nodiscard]] Korv::ErrorStatus addCustomSummaryInfo(const wchar_t* key, const wchar_t* value);
+    [[nodiscard]] Korv::ErrorStatus getCustomSummaryInfo(const wchar_t* key, wchar_t*& value) const;
+    [[nodiscard]] Korv::ErrorStatus getCustomSummaryInfo(int index, wchar_t*& key, wchar_t*& value) const;
+    [[nodiscard]] Korv::ErrorStatus setCustomSummaryInfo(const wchar_t* key, const wchar_t* value);
+    [[nodiscard]] Korv::ErrorStatus deleteCustomSummaryInfo(const wchar_t* key);
 
     /// The database this copy was taken from (null for a free-standing one).
     KvDbDatabase* database() const { return mDb; }
@@ -56,9 +56,9 @@ public:
 
 /// A new copy of the database's summary information in `info` (the caller
 /// deletes it). 124 for a null database.
-KV_EXPORT Korv::ErrorStatus kvdbGetSummaryInfo(KvDbDatabase* db, KvDbDatabaseSummaryInfo*& info);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbGetSummaryInfo(KvDbDatabase* db, KvDbDatabaseSummaryInfo*& info);
 /// Stores the copy back into its database and marks the database modified;
 /// 3 for a null copy, 124 when the copy has no database.
-KV_EXPORT Korv::ErrorStatus kvdbPutSummaryInfo(const KvDbDatabaseSummaryInfo* info);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbPutSummaryInfo(const KvDbDatabaseSummaryInfo* info);
 /// The same, into a given database.
-KV_EXPORT Korv::ErrorStatus kvdbPutSummaryInfo(const KvDbDatabaseSummaryInfo* info, KvDbDatabase* db);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbPutSummaryInfo(const KvDbDatabaseSummaryInfo* info, KvDbDatabase* db);

@@ -21,23 +21,23 @@ public:
     KV_DECLARE_MEMBERS(KvDbSymbolTable);
     ~KvDbSymbolTable() override;
 
-    Korv::ErrorStatus getAt(const wchar_t* name, KvDbSymbolTableRecord*& rec, KvDb::OpenMode mode,
+    [[nodiscard]] Korv::ErrorStatus getAt(const wchar_t* name, KvDbSymbolTableRecord*& rec, KvDb::OpenMode mode,
                             bool openErased = false) const;
-    Korv::ErrorStatus getAt(const wchar_t* name, KvDbObjectId& id, bool getErased = false) const;
+    [[nodiscard]] Korv::ErrorStatus getAt(const wchar_t* name, KvDbObjectId& id, bool getErased = false) const;
     bool has(const wchar_t* name) const;
     bool has(KvDbObjectId id) const;
     /// Adds a new record (not yet in a database) to the table; needs a write
     /// open. 23 when the name is taken, 24 for an empty or invalid name, 46 for a
     /// record of another table's kind.
-    Korv::ErrorStatus add(KvDbSymbolTableRecord* rec);
-    Korv::ErrorStatus add(KvDbObjectId& id, KvDbSymbolTableRecord* rec);
+    [[nodiscard]] Korv::ErrorStatus add(KvDbSymbolTableRecord* rec);
+    [[nodiscard]] Korv::ErrorStatus add(KvDbObjectId& id, KvDbSymbolTableRecord* rec);
     /// A new iterator in the order records were added; the caller deletes it.
-    Korv::ErrorStatus newIterator(KvDbSymbolTableIterator*& it, bool atBeginning = true,
+    [[nodiscard]] Korv::ErrorStatus newIterator(KvDbSymbolTableIterator*& it, bool atBeginning = true,
                                   bool skipDeleted = true) const;
     int numRecords() const;
 
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
     /// The record class this table holds.
     virtual KvRxClass* recordClass() const = 0;
@@ -58,8 +58,8 @@ public:
     void start(bool atBeginning = true, bool skipDeleted = true);
     bool done() const;
     void step(bool forward = true, bool skipDeleted = true);
-    Korv::ErrorStatus getRecordId(KvDbObjectId& id) const;
-    Korv::ErrorStatus getRecord(KvDbSymbolTableRecord*& rec, KvDb::OpenMode mode, bool openErased = false) const;
+    [[nodiscard]] Korv::ErrorStatus getRecordId(KvDbObjectId& id) const;
+    [[nodiscard]] Korv::ErrorStatus getRecord(KvDbSymbolTableRecord*& rec, KvDb::OpenMode mode, bool openErased = false) const;
 
     // Host internals.
     explicit KvDbSymbolTableIterator(std::vector<KvDbObjectId> ids, bool skipDeleted);
@@ -76,18 +76,18 @@ public:
     KV_DECLARE_MEMBERS(KvDbSymbolTableRecord);
     ~KvDbSymbolTableRecord() override;
     /// A new copy the caller releases with kvutDelString.
-    Korv::ErrorStatus getName(wchar_t*& name) const;
+    [[nodiscard]] Korv::ErrorStatus getName(wchar_t*& name) const;
     /// Points at the record's own text (valid while the record is open).
-    Korv::ErrorStatus getName(const wchar_t*& name) const;
-    Korv::ErrorStatus getName(std::wstring& name) const;
+    [[nodiscard]] Korv::ErrorStatus getName(const wchar_t*& name) const;
+    [[nodiscard]] Korv::ErrorStatus getName(std::wstring& name) const;
     const std::wstring& name() const { return mName; }
     /// 24 for an empty name or one with characters not allowed in symbol names
     /// (< > / \ " : ; ? * = `); "|" is allowed. 23 when the table holds the name.
-    Korv::ErrorStatus setName(const wchar_t* name);
+    [[nodiscard]] Korv::ErrorStatus setName(const wchar_t* name);
     bool isDependent() const { return mName.find(L'|') != std::wstring::npos; }
 
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 protected:
     KvDbSymbolTableRecord();
@@ -101,7 +101,7 @@ protected:
         KV_DECLARE_MEMBERS(TABLE);                                                  \
         TABLE();                                                                    \
         ~TABLE() override;                                                          \
-        Korv::ErrorStatus getAt(const wchar_t* name, RECORD*& rec, KvDb::OpenMode mode, \
+        [[nodiscard]] Korv::ErrorStatus getAt(const wchar_t* name, RECORD*& rec, KvDb::OpenMode mode, \
                                 bool openErased = false) const;                     \
         using KvDbSymbolTable::getAt;                                               \
         KvRxClass* recordClass() const override;                                    \
@@ -129,10 +129,10 @@ public:
 
     /// Adds an entity (not yet in a database) to this block and the database;
     /// needs a write open (45).
-    Korv::ErrorStatus appendKvDbEntity(KvDbEntity* entity);
-    Korv::ErrorStatus appendKvDbEntity(KvDbObjectId& id, KvDbEntity* entity);
+    [[nodiscard]] Korv::ErrorStatus appendKvDbEntity(KvDbEntity* entity);
+    [[nodiscard]] Korv::ErrorStatus appendKvDbEntity(KvDbObjectId& id, KvDbEntity* entity);
     /// A new iterator over the entities (as entityIds); the caller deletes it.
-    Korv::ErrorStatus newIterator(KvDbBlockTableRecordIterator*& it, bool atBeginning = true,
+    [[nodiscard]] Korv::ErrorStatus newIterator(KvDbBlockTableRecordIterator*& it, bool atBeginning = true,
                                   bool skipDeleted = true) const;
     /// The identifiers of the entities in order (erased ones left out). For a
     /// resolved external reference: the attached drawing's model-space entities
@@ -147,20 +147,20 @@ public:
     bool isUnloaded() const { return mUnloaded; }
     /// Marks the record unloaded or not (filed); kvdbUnloadXrefs and
     /// kvdbReloadXrefs also drop or read the attached database.
-    Korv::ErrorStatus setIsUnloaded(bool unloaded);
+    [[nodiscard]] Korv::ErrorStatus setIsUnloaded(bool unloaded);
     /// The attached database of a resolved reference, null otherwise.
     KvDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
     const std::wstring& pathName() const { return mPathName; }
-    Korv::ErrorStatus setPathName(const wchar_t* path);
+    [[nodiscard]] Korv::ErrorStatus setPathName(const wchar_t* path);
     /// Origin of the block as three doubles.
     const double* originXYZ() const { return mOrigin; }
     void setOriginXYZ(double x, double y, double z);
-    Korv::ErrorStatus getComments(std::wstring& text) const { text = mComments; return Korv::eOk; }
-    Korv::ErrorStatus setComments(const wchar_t* text);
+    [[nodiscard]] Korv::ErrorStatus getComments(std::wstring& text) const { text = mComments; return Korv::eOk; }
+    [[nodiscard]] Korv::ErrorStatus setComments(const wchar_t* text);
 
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
-    Korv::ErrorStatus subErase(bool erasing) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus subErase(bool erasing) override;
 
     // Host internals.
     std::vector<KvDbObjectId>& ownedEntities() { return mEntities; }
@@ -179,8 +179,8 @@ public:
     void start(bool atBeginning = true, bool skipDeleted = true);
     bool done() const;
     void step(bool forward = true, bool skipDeleted = true);
-    Korv::ErrorStatus getEntityId(KvDbObjectId& id) const;
-    Korv::ErrorStatus getEntity(KvDbEntity*& entity, KvDb::OpenMode mode, bool openErased = false) const;
+    [[nodiscard]] Korv::ErrorStatus getEntityId(KvDbObjectId& id) const;
+    [[nodiscard]] Korv::ErrorStatus getEntity(KvDbEntity*& entity, KvDb::OpenMode mode, bool openErased = false) const;
 
     // Host internals.
     explicit KvDbBlockTableRecordIterator(std::vector<KvDbObjectId> ids, bool skipDeleted);
@@ -200,11 +200,11 @@ public:
     bool isOff() const { return mOff; }
     void setIsOff(bool v);
     bool isFrozen() const { return mFrozen; }
-    Korv::ErrorStatus setIsFrozen(bool v);
+    [[nodiscard]] Korv::ErrorStatus setIsFrozen(bool v);
     bool isLocked() const { return mLocked; }
     void setIsLocked(bool v);
     bool isPlottable() const { return mPlottable; }
-    Korv::ErrorStatus setIsPlottable(bool v);
+    [[nodiscard]] Korv::ErrorStatus setIsPlottable(bool v);
     /// Colour index 1-255 (negative while the layer is off in some hosts; here
     /// the off flag is separate).
     int colorIndex() const { return mColorIndex; }
@@ -212,12 +212,12 @@ public:
     KvDbObjectId linetypeObjectId() const { return mLinetype; }
     void setLinetypeObjectId(KvDbObjectId id);
     int lineWeight() const { return mLineWeight; }
-    Korv::ErrorStatus setLineWeight(int weight);
+    [[nodiscard]] Korv::ErrorStatus setLineWeight(int weight);
     const std::wstring& description() const { return mDescription; }
-    Korv::ErrorStatus setDescription(const wchar_t* text);
+    [[nodiscard]] Korv::ErrorStatus setDescription(const wchar_t* text);
 
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     bool mOff = false, mFrozen = false, mLocked = false, mPlottable = true;
@@ -233,7 +233,7 @@ public:
     KvDbLinetypeTableRecord();
     ~KvDbLinetypeTableRecord() override;
     const std::wstring& comments() const { return mComments; }
-    Korv::ErrorStatus setComments(const wchar_t* text);
+    [[nodiscard]] Korv::ErrorStatus setComments(const wchar_t* text);
     double patternLength() const { return mPatternLength; }
     void setPatternLength(double v);
     int numDashes() const { return static_cast<int>(mDashes.size()); }
@@ -241,8 +241,8 @@ public:
     void setNumDashes(int n);
     void setDashLengthAt(int i, double v);
 
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     std::wstring mComments;
@@ -255,8 +255,8 @@ public:
     KV_DECLARE_MEMBERS(KvDbTextStyleTableRecord);
     KvDbTextStyleTableRecord();
     ~KvDbTextStyleTableRecord() override;
-    Korv::ErrorStatus fileName(const wchar_t*& name) const { name = mFileName.c_str(); return Korv::eOk; }
-    Korv::ErrorStatus setFileName(const wchar_t* name);
+    [[nodiscard]] Korv::ErrorStatus fileName(const wchar_t*& name) const { name = mFileName.c_str(); return Korv::eOk; }
+    [[nodiscard]] Korv::ErrorStatus setFileName(const wchar_t* name);
     double textSize() const { return mTextSize; }
     void setTextSize(double v);
     double xScale() const { return mXScale; }
@@ -264,8 +264,8 @@ public:
     double obliquingAngle() const { return mOblique; }
     void setObliquingAngle(double v);
 
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     std::wstring mFileName;

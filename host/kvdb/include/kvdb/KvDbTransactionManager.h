@@ -13,7 +13,7 @@ class KV_EXPORT KvDbTransaction : public KvRxObject {
 public:
     KV_DECLARE_MEMBERS(KvDbTransaction);
     ~KvDbTransaction() override;
-    Korv::ErrorStatus getObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] Korv::ErrorStatus getObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased = false);
 
     // Host internals.
     explicit KvDbTransaction(KvDbDatabase* db);
@@ -30,17 +30,17 @@ public:
 
     KvDbTransaction* startTransaction();
     /// Ends the innermost transaction; 83 when none is active.
-    Korv::ErrorStatus endTransaction();
+    [[nodiscard]] Korv::ErrorStatus endTransaction();
     /// Rolls the innermost transaction back; 83 when none is active.
-    Korv::ErrorStatus abortTransaction();
+    [[nodiscard]] Korv::ErrorStatus abortTransaction();
     int numActiveTransactions() const;
     KvDbTransaction* topTransaction() const;
     /// Opens the object inside the innermost transaction; 83 when none is
     /// active. The object stays open until the outermost transaction ends.
-    Korv::ErrorStatus getObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] Korv::ErrorStatus getObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased = false);
     /// Hands a new object (already added to the database) to the innermost
     /// transaction, which closes it at its end.
-    Korv::ErrorStatus addNewlyCreatedDBRObject(KvDbObject* obj, bool add = true);
+    [[nodiscard]] Korv::ErrorStatus addNewlyCreatedDBRObject(KvDbObject* obj, bool add = true);
 
     // Host internals.
     explicit KvDbTransactionManager(KvDbDatabase* db);

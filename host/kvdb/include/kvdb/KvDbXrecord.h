@@ -17,14 +17,14 @@ public:
 
     /// A copy of the items; the caller releases it with kvutRelRb. A record
     /// without items answers eOk and a null chain.
-    Korv::ErrorStatus rbChain(resbuf*& chain, KvDbDatabase* auxDb = nullptr) const;
+    [[nodiscard]] Korv::ErrorStatus rbChain(resbuf*& chain, KvDbDatabase* auxDb = nullptr) const;
     /// Replaces every item. 50 for an item whose code the host does not know or
     /// whose entity name names no identifier; the record is then unchanged.
-    Korv::ErrorStatus setFromRbChain(const resbuf* chain, KvDbDatabase* auxDb = nullptr);
+    [[nodiscard]] Korv::ErrorStatus setFromRbChain(const resbuf* chain, KvDbDatabase* auxDb = nullptr);
     int numItems() const;
 
-    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
     // Host internals.
     const KvDbItemList& items() const { return *mItems; }

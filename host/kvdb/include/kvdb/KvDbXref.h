@@ -30,7 +30,7 @@ enum XrefStatus {
 /// resolves it. The caller inserts block references of `blockId`. Statuses: 23
 /// name taken, 24 bad name, 3 empty path. A file that cannot be read or a cycle
 /// leaves the record unresolved (eOk: the record exists).
-KV_EXPORT Korv::ErrorStatus kvdbAttachXref(KvDbDatabase* db, const wchar_t* path, const wchar_t* blockName,
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbAttachXref(KvDbDatabase* db, const wchar_t* path, const wchar_t* blockName,
                                            KvDbObjectId& blockId);
 /// Resolves every external-reference record of `db` that is not unloaded and
 /// not yet resolved (with `doNewOnly` false, resolved ones are read again);
@@ -38,23 +38,23 @@ KV_EXPORT Korv::ErrorStatus kvdbAttachXref(KvDbDatabase* db, const wchar_t* path
 /// 4, one that is damaged or in a cycle (a drawing that attaches itself, directly
 /// or through others) 5; the host drawing is never refused because of them.
 /// Also run at the end of readDwgFile.
-KV_EXPORT Korv::ErrorStatus kvdbResolveCurrentXRefs(KvDbDatabase* db, bool useThreadEngine = false,
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbResolveCurrentXRefs(KvDbDatabase* db, bool useThreadEngine = false,
                                                     bool doNewOnly = false);
 /// Reads the given references again (unloaded ones are loaded); changes made in
 /// memory are discarded.
-KV_EXPORT Korv::ErrorStatus kvdbReloadXrefs(KvDbDatabase* db, const KvDbObjectIdArray& blockIds);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbReloadXrefs(KvDbDatabase* db, const KvDbObjectIdArray& blockIds);
 /// Unloads: the attached database goes away, the record stays (status 2).
-KV_EXPORT Korv::ErrorStatus kvdbUnloadXrefs(KvDbDatabase* db, const KvDbObjectIdArray& blockIds);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbUnloadXrefs(KvDbDatabase* db, const KvDbObjectIdArray& blockIds);
 /// Detaches: erases the record and every block reference of it, the attached
 /// database goes away.
-KV_EXPORT Korv::ErrorStatus kvdbDetachXref(KvDbDatabase* db, KvDbObjectId blockId);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbDetachXref(KvDbDatabase* db, KvDbObjectId blockId);
 /// Binds: the record becomes an ordinary block holding copies of the attached
 /// model space; layers and linetypes are copied as "<block>$0$<name>" (with
 /// `insertBind` under their own names, reusing an existing one).
-KV_EXPORT Korv::ErrorStatus kvdbBindXrefs(KvDbDatabase* db, const KvDbObjectIdArray& blockIds, bool insertBind);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbBindXrefs(KvDbDatabase* db, const KvDbObjectIdArray& blockIds, bool insertBind);
 /// The full path of the file an attached database was read from; 2 (not
 /// applicable) for a database that is not an attached one.
-KV_EXPORT Korv::ErrorStatus kvdbOriginalXrefFullPathFor(const KvDbDatabase* xrefDb, std::wstring& fullPath);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbOriginalXrefFullPathFor(const KvDbDatabase* xrefDb, std::wstring& fullPath);
 /// The drawing an attached database belongs to (null for other databases).
 KV_EXPORT KvDbDatabase* kvdbXrefHostDatabase(const KvDbDatabase* xrefDb);
 

@@ -132,7 +132,7 @@ std::wstring itemText(const resbuf* rb) {
     case RTSTR: return t + quote(rb->resval.rstring ? rb->resval.rstring : L"");
     case RTENAME: {
         KvDbObjectId id;
-        kvdbGetObjectId(id, rb->resval.rlname);
+        (void)kvdbGetObjectId(id, rb->resval.rlname);
         return t + L"id:" + hid(id);
     }
     case RTBINARY: return t + L"bin:" + std::to_wstring(rb->resval.rbinary.clen);
@@ -164,17 +164,17 @@ std::wstring dumpDatabase(KvDbDatabase* db) {
     KvDbDatabaseSummaryInfo* info = nullptr;
     if (kvdbGetSummaryInfo(db, info) == Korv::eOk) {
         wchar_t* t = nullptr;
-        info->getTitle(t); summaryLine(out, L"title", t);
-        info->getSubject(t); summaryLine(out, L"subject", t);
-        info->getAuthor(t); summaryLine(out, L"author", t);
-        info->getKeywords(t); summaryLine(out, L"keywords", t);
-        info->getComments(t); summaryLine(out, L"comments", t);
-        info->getLastSavedBy(t); summaryLine(out, L"lastSavedBy", t);
-        info->getRevisionNumber(t); summaryLine(out, L"revision", t);
-        info->getHyperlinkBase(t); summaryLine(out, L"hyperlinkBase", t);
+        (void)info->getTitle(t); summaryLine(out, L"title", t);
+        (void)info->getSubject(t); summaryLine(out, L"subject", t);
+        (void)info->getAuthor(t); summaryLine(out, L"author", t);
+        (void)info->getKeywords(t); summaryLine(out, L"keywords", t);
+        (void)info->getComments(t); summaryLine(out, L"comments", t);
+        (void)info->getLastSavedBy(t); summaryLine(out, L"lastSavedBy", t);
+        (void)info->getRevisionNumber(t); summaryLine(out, L"revision", t);
+        (void)info->getHyperlinkBase(t); summaryLine(out, L"hyperlinkBase", t);
         for (int i = 0; i < info->numCustomInfo(); ++i) {
             wchar_t *k = nullptr, *v = nullptr;
-            info->getCustomSummaryInfo(i, k, v);
+            (void)info->getCustomSummaryInfo(i, k, v);
             out += L"summary custom " + quote(k) + L"=" + quote(v) + L"\n";
             kvutDelString(k);
             kvutDelString(v);
