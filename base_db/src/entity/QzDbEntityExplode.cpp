@@ -36,8 +36,8 @@ void appendChords(const KvDbArc& arc, KvArray<void*>& out) {
         KvGePoint3d next = at(t0 + k * (t1 - t0) / 20.0);
         KvDbLine* l = new (std::nothrow) KvDbLine(prev, next);
         if (l) {
-            (void)l->setLayer(arc.layerId(), false);
-            (void)l->setColorIndex(arc.colorIndex(), false);
+            (void)l->setLayer(arc.layerId(), false);  // values of a valid entity: accepted
+            (void)l->setColorIndex(arc.colorIndex(), false);  // values of a valid entity: accepted
             out.append(l);
         }
         prev = next;
@@ -48,7 +48,7 @@ KvArray<void*> explodeBody(const KvDbBody* body, bool dropNamedBlocks) {
     KvArray<void*> result;
     std::unique_ptr<KvDb3dSolid> solid(new (std::nothrow) KvDb3dSolid());
     if (!solid) return result;
-    (void)solid->setBody(body->body());
+    (void)solid->setBody(body->body());  // values of a valid entity: accepted
     KvDbExtents ext;
     if (kvdbGetGeomExtents(solid.get(), ext) != Korv::eOk) return result;
     KvGePoint3d mid((ext.minPoint().x + ext.maxPoint().x) / 2, (ext.minPoint().y + ext.maxPoint().y) / 2,
@@ -80,10 +80,10 @@ KvArray<void*> QzDbGeometryUtils::explodeEnt(KvDbEntity* entity, bool dropNamedB
     if (isExactly(entity, KvDbFace::desc())) {
         KvGePoint3d A, B, C, D;
         auto* f = static_cast<KvDbFace*>(entity);
-        (void)f->getVertexAt(0, A);
-        (void)f->getVertexAt(1, B);
-        (void)f->getVertexAt(2, C);
-        (void)f->getVertexAt(3, D);
+        (void)f->getVertexAt(0, A);  // an index below the count: cannot fail
+        (void)f->getVertexAt(1, B);  // an index below the count: cannot fail
+        (void)f->getVertexAt(2, C);  // an index below the count: cannot fail
+        (void)f->getVertexAt(3, D);  // an index below the count: cannot fail
         auto add = [&](const KvGePoint3d& p, const KvGePoint3d& q) {
             if (KvDbLine* l = new (std::nothrow) KvDbLine(p, q)) L.append(l);
         };
@@ -144,7 +144,7 @@ Korv::ErrorStatus QzDbGeometryUtils::createRedCrossCircle(const KvGePoint3d& p1,
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     for (INT_PTR i = 0; i < entities.GetSize(); ++i) {
         KvDbEntity* e = entities[i];
-        (void)e->setColorIndex(1, true);
+        (void)e->setColorIndex(1, true);  // values of a valid entity: accepted
         if (!db) {
             es = Korv::eNoDrawing;
             continue;

@@ -79,7 +79,7 @@ public:
                 upgraded = true;
             }
             ErrorStatus es = object->createExtensionDictionary();
-            if (upgraded) (void)object->downgradeOpen();
+            if (upgraded) (void)object->downgradeOpen();  // open for write here: cannot fail
             if (es != Korv::eOk) return es;
         }
         KvDbDictionary* dict = nullptr;
@@ -261,7 +261,7 @@ public:
         KvDbObject* xr = nullptr;
         es = kvdbOpenObject(xr, xid, KvDb::kForWrite);
         if (es != Korv::eOk) return es;
-        (void)xr->erase();
+        (void)xr->erase();  // an object already erased needs nothing more
         xr->close();
         return Korv::eOk;
     }
@@ -297,7 +297,7 @@ public:
             KvDbObject* xr = nullptr;
             es = tm->getObject(xr, xid, KvDb::kForWrite);
             if (es != Korv::eOk) return es;
-            (void)xr->erase();
+            (void)xr->erase();  // an object already erased needs nothing more
             return Korv::eOk;
         }
         KvDbObject* obj = nullptr;

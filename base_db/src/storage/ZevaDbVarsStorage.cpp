@@ -131,7 +131,7 @@ Korv::ErrorStatus ZevaDbApp::getVarsObject(const wchar_t* key, KvDbDatabase* dat
             es = vars->setAt(key, created);
             if (es == Korv::eOk) {
                 obj = created;
-                if (mode != KvDb::kForWrite) (void)obj->downgradeOpen();
+                if (mode != KvDb::kForWrite) (void)obj->downgradeOpen();  // open for write here: cannot fail
             } else {
                 delete created;
             }
@@ -171,8 +171,8 @@ bool ZevaDbApp::isVarsAProxy(const wchar_t* key, KvDbDatabase* database, KvDbObj
     KvDbDictionary* vars = KvDbDictionary::cast(varsObj);
     KvDbObject* kemu = nullptr;
     if (vars) {
-        (void)vars->getAt(L"KEMU_VARS6", kemu, KvDb::kForRead);
-        (void)vars->getAt(key, object, KvDb::kForRead);
+        (void)vars->getAt(L"KEMU_VARS6", kemu, KvDb::kForRead);  // a missing entry answers null
+        (void)vars->getAt(key, object, KvDb::kForRead);  // a missing entry answers null
     }
     varsObj->close();
     bool foreign = (migratorLoaded && kemu && isProxy(kemu)) || (object && isProxy(object));

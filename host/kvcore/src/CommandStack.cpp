@@ -91,7 +91,7 @@ Korv::ErrorStatus KvEdCommandStack::runCommand(const wchar_t* name) {
         KvDbDatabase* db = doc ? doc->database() : nullptr;
         if (doc) (void)dm.lockDocument(doc, KvAp::kWrite, global.c_str());  // fails for no document only
         const bool undoGroup = db && !(flags & KvEd::kNoUndoMarker);
-        if (undoGroup) (void)db->beginUndoGroup(global.c_str());
+        if (undoGroup) (void)db->beginUndoGroup(global.c_str());  // cannot fail
         try {
             if (handler) handler();
         } catch (const std::exception& ex) {
@@ -115,7 +115,7 @@ Korv::ErrorStatus KvEdCommandStack::runCommand(const wchar_t* name) {
         KvApDocument* still = nullptr;
         for (KvApDocument* d : dm.documents())
             if (doc && d == doc && d->database() == db) still = d;
-        if (still && undoGroup && db->undoGroupDepth() > 0) (void)db->endUndoGroup();
+        if (still && undoGroup && db->undoGroupDepth() > 0) (void)db->endUndoGroup();  // a group is open: cannot fail
         if (still) (void)dm.unlockDocument(still);  // the lock taken above
     }
     const bool cancelled = mLastOutcome == kCancelled;

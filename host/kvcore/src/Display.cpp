@@ -87,7 +87,7 @@ KvDbObjectId kvedActiveViewportId() {
     KvDbViewportTable* vt = nullptr;
     if (db->getViewportTable(vt, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
     KvDbObjectId id;
-    (void)vt->getAt(L"*Active", id);
+    (void)vt->getAt(L"*Active", id);  // a missing entry answers null
     vt->close();
     return id;
 }

@@ -58,11 +58,11 @@ void commandUndo() {
         std::wstring k = kw;
         if (k == L"BEgin" || k == L"Group") {
             // The group stays open after UNDO returns; later commands nest in it.
-            (void)db->beginUndoGroup(L"GROUP");
+            (void)db->beginUndoGroup(L"GROUP");  // cannot fail
         } else if (k == L"End") {
-            if (db->undoGroupDepth() > 0) (void)db->endUndoGroup();
+            if (db->undoGroupDepth() > 0) (void)db->endUndoGroup();  // a group is open: cannot fail
         } else if (k == L"Mark") {
-            (void)db->setUndoMark();
+            (void)db->setUndoMark();  // outside a group: cannot fail
         } else if (k == L"Back") {
             int undone = 0;
             Korv::ErrorStatus es = db->undoBack(&undone);
@@ -111,7 +111,7 @@ void commandErase() {
     for (const auto& id : ids) {
         KvDbObject* o = nullptr;
         if (kvdbOpenObject(o, id, KvDb::kForWrite) != Korv::eOk) continue;
-        (void)o->erase();
+        (void)o->erase();  // an object already erased needs nothing more
         o->close();
     }
     kvcore::setPickFirst({});

@@ -838,7 +838,7 @@ int kvedEntSel(const wchar_t* prompt, ads_name entity, ads_point pickPoint) {
     kvcore::NestedPick pick;
     int rc = entSelImpl(prompt, false, pick);
     if (rc == RTNORM) {
-        if (entity) (void)kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity), pick.id);
+        if (entity) (void)kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity), pick.id);  // a null or foreign object gives the zero name, which means none
         if (pickPoint) toAds(pick.point, pickPoint);
     }
     return rc;
@@ -855,7 +855,7 @@ int kvedNEntSelP(const wchar_t* prompt, ads_name entity, ads_point pickPoint, in
     kvcore::NestedPick pick;
     int rc = entSelImpl(prompt, true, pick);
     if (rc != RTNORM) return rc;
-    if (entity) (void)kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity), pick.id);
+    if (entity) (void)kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity), pick.id);  // a null or foreign object gives the zero name, which means none
     if (pickPoint) toAds(pick.point, pickPoint);
     KvGeMatrix3d m;  // identity
     for (const auto& c : pick.containers) {
@@ -873,7 +873,7 @@ int kvedNEntSelP(const wchar_t* prompt, ads_name entity, ads_point pickPoint, in
             resbuf* rb = kvutNewRb(RTENAME);
             if (!rb) break;
             rb->restype = RTENAME;
-            (void)kvdbGetAdsName(rb->resval.rlname, c);
+            (void)kvdbGetAdsName(rb->resval.rlname, c);  // a null or foreign object gives the zero name, which means none
             rb->rbnext = head;
             head = rb;
         }

@@ -59,8 +59,8 @@ Korv::ErrorStatus kvedXrefAttach(const wchar_t* path, const wchar_t* blockName, 
             es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
             if (es == Korv::eOk) {
                 auto* ref = new KvDbBlockReference(*insertPoint, blockId);
-                if (scale) (void)ref->setScaleFactors(*scale);
-                if (rotation) (void)ref->setRotation(*rotation);
+                if (scale) (void)ref->setScaleFactors(*scale);  // values of a valid entity: accepted
+                if (rotation) (void)ref->setRotation(*rotation);  // values of a valid entity: accepted
                 KvDbObjectId refId;
                 es = ms->appendKvDbEntity(refId, ref);
                 if (es == Korv::eOk) {

@@ -98,13 +98,13 @@ struct Cloner {
         KvDbSymbolTable* table = KvDbSymbolTable::cast(objectOf(tableId));
         if (!table) return KvDbObjectId();
         std::wstring name;
-        (void)src->getName(name);
+        (void)src->getName(name);  // an open record always has a name
         KvDbObjectId existing;
         bool taken = table->getAt(name.c_str(), existing) == Korv::eOk;
         auto* btr = KvDbBlockTableRecord::cast(src);
         bool layout = btr && btr->isLayout();
         if (taken && (layout || (drc != KvDb::kDrcMangleName && drc != KvDb::kDrcXrefMangleName))) {
-            (void)map.assign(KvDbIdPair(src->objectId(), existing, false, false, true));
+            (void)map.assign(KvDbIdPair(src->objectId(), existing, false, false, true));  // the key is a live object: never null
             if (drc == KvDb::kDrcReplace && !layout) work.push_back({src, objectOf(existing)});
             // The block's entities come along when a block record is copied, not when it is mapped.
             return existing;
@@ -119,7 +119,7 @@ struct Cloner {
                 if (!table->has(newName.c_str())) break;
             }
         }
-        (void)copy->setName(newName.c_str());
+        (void)copy->setName(newName.c_str());  // a name taken from a valid record: accepted
         KvDbObjectId id;
         table->state()->writeOpen = true;
         Korv::ErrorStatus es = table->add(id, copy);
@@ -130,7 +130,7 @@ struct Cloner {
         }
         copy->state()->writeOpen = false;
         copy->state()->modified = false;
-        (void)map.assign(KvDbIdPair(src->objectId(), id, true, false, true));
+        (void)map.assign(KvDbIdPair(src->objectId(), id, true, false, true));  // the key is a live object: never null
         work.push_back({src, copy});
         follow(src, copy);
         return id;
@@ -165,7 +165,7 @@ struct Cloner {
             if (d->getAt(key.c_str(), existing) == Korv::eOk && key != L"*U") {
                 if (drc == KvDb::kDrcIgnore || drc == KvDb::kDrcNotApplicable || drc == KvDb::kDrcUnmangleName) {
                     delete copy;
-                    (void)map.assign(KvDbIdPair(src->objectId(), existing, false, true, true));
+                    (void)map.assign(KvDbIdPair(src->objectId(), existing, false, true, true));  // the key is a live object: never null
                     return nullptr;
                 }
                 if (drc == KvDb::kDrcMangleName || drc == KvDb::kDrcXrefMangleName) {
@@ -187,7 +187,7 @@ struct Cloner {
         }
         copy->state()->writeOpen = false;
         copy->state()->modified = false;
-        (void)map.assign(KvDbIdPair(src->objectId(), id, true, primary, true));
+        (void)map.assign(KvDbIdPair(src->objectId(), id, true, primary, true));  // the key is a live object: never null
         work.push_back({src, copy});
         follow(src, copy);
         return copy;
@@ -236,14 +236,14 @@ struct Cloner {
             });
             std::wstring keepName;
             auto* rec = KvDbSymbolTableRecord::cast(copy);
-            if (rec) (void)rec->getName(keepName);
+            if (rec) (void)rec->getName(keepName);  // an open record always has a name
             KvDbObjectId keepOwner = copy->ownerId();
             KvDbObjectId keepXdict = copy->state()->xdict;
             ++kvdbi::gFiling;
             kvdbi::ItemFiler f(KvDb::kDeepCloneFiler, kvdbi::ItemFiler::kMemory, dest);
             f.setInput(data.data(), data.size());
             copy->dwgInFields(&f);
-            if (rec) (void)rec->setName(keepName.c_str());
+            if (rec) (void)rec->setName(keepName.c_str());  // a name taken from a valid record: accepted
             --kvdbi::gFiling;
             copy->state()->owner = keepOwner;
             copy->state()->xdict = keepXdict;
@@ -266,7 +266,7 @@ struct Cloner {
         KvDbRegAppTable* t = KvDbRegAppTable::cast(objectOf(dest->regAppTableId()));
         if (!t) return;
         auto* r = new KvDbRegAppTableRecord();
-        (void)r->setName(name.c_str());
+        (void)r->setName(name.c_str());  // a name taken from a valid record: accepted
         t->state()->writeOpen = true;
         if (t->add(r) == Korv::eOk) r->close();
         else delete r;
@@ -282,7 +282,7 @@ Korv::ErrorStatus cloneObjects(KvDbDatabase* dest, const KvDbObjectIdArray& ids,
     for (const KvDbObjectId& id : ids)
         if (id.isNull() || id.database() != orig) return Korv::eBadInput;
     if (owner.database() != dest || !objectOf(owner)) return Korv::eWrongDatabase;
-    (void)map.setDestDb(dest);
+    (void)map.setDestDb(dest);  // cannot fail
     map.setOrigDb(orig);
     map.setContext(ctx);
     map.setDuplicateRecordCloning(drc);

@@ -63,12 +63,12 @@ template <class R>
 static KvDbObjectId addRecord(KvDbObjectId tableId, const wchar_t* name, R* rec = nullptr) {
     if (!rec) rec = new R();
     kvdbi::gFiling++;
-    (void)rec->setName(name);
+    (void)rec->setName(name);  // a name taken from a valid record: accepted
     kvdbi::gFiling--;
     KvDbSymbolTable* t = KvDbSymbolTable::cast(tableId.stub()->object);
     t->state()->writeOpen = true;
     KvDbObjectId id;
-    (void)t->add(id, rec);
+    (void)t->add(id, rec);  // the new drawing's own tables: cannot fail
     t->state()->writeOpen = false;
     t->state()->modified = false;
     rec->close();
@@ -79,7 +79,7 @@ template <class T>
 static KvDbObjectId addTable(KvDbDatabase* db) {
     T* t = new T();
     KvDbObjectId id;
-    (void)kvdbi::appendObject(db, t, KvDbObjectId(), id);
+    (void)kvdbi::appendObject(db, t, KvDbObjectId(), id);  // the new drawing's own tables: cannot fail
     t->close();
     return id;
 }
@@ -107,7 +107,7 @@ void kvdbi::buildDefaultDrawing(KvDbDatabase* self) {
     m->ucsTable = addTable<KvDbUCSTable>(db);
     m->viewportTable = addTable<KvDbViewportTable>(db);
     KvDbDictionary* nod = new KvDbDictionary();
-    (void)kvdbi::appendObject(db, nod, KvDbObjectId(), m->nod);
+    (void)kvdbi::appendObject(db, nod, KvDbObjectId(), m->nod);  // the new drawing's own tables: cannot fail
     nod->close();
 
     addRecord<KvDbBlockTableRecord>(m->blockTable, KVDB_MODEL_SPACE);
@@ -116,7 +116,7 @@ void kvdbi::buildDefaultDrawing(KvDbDatabase* self) {
     addRecord<KvDbLinetypeTableRecord>(m->linetypeTable, L"ByLayer");
     KvDbLinetypeTableRecord* cont = new KvDbLinetypeTableRecord();
     kvdbi::gFiling++;
-    (void)cont->setComments(L"Solid line");
+    (void)cont->setComments(L"Solid line");  // cannot fail
     kvdbi::gFiling--;
     KvDbObjectId contId = addRecord<KvDbLinetypeTableRecord>(m->linetypeTable, L"Continuous", cont);
     KvDbLayerTableRecord* zero = new KvDbLayerTableRecord();
@@ -137,7 +137,7 @@ KvDbDatabase::~KvDbDatabase() {
     mImp->reactors.clear();
     if (kvdbHostApplicationServices()->workingDatabase() == this)
         kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    (void)closeInput(true);
+    (void)closeInput(true);  // the drawing is dropped anyway
     // Objects learn first, then go; stubs stay and answer "no object".
     for (auto& e : mImp->byHandle) {
         KvDbStub* s = e.second;
@@ -248,7 +248,7 @@ static KvDbObjectId recordIn(KvDbObjectId tableId, const wchar_t* name) {
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     KvDbSymbolTable* t = KvDbSymbolTable::cast(s->object);
     KvDbObjectId id;
-    if (t) (void)t->getAt(name, id);
+    if (t) (void)t->getAt(name, id);  // a missing entry answers null
     return id;
 }
 KvDbObjectId KvDbDatabase::modelSpaceId() const { return recordIn(mImp->blockTable, KVDB_MODEL_SPACE); }

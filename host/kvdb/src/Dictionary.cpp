@@ -83,7 +83,7 @@ Korv::ErrorStatus KvDbDictionary::setAt(const wchar_t* key, KvDbObject* obj, KvD
     if (it != mImp->entries.end()) {
         KvDbObjectId old = it->second;
         mImp->entries.erase(it);
-        if (old != newId) (void)kvdbi::eraseOwned(old, true);
+        if (old != newId) (void)kvdbi::eraseOwned(old, true);  // an owned object already erased needs nothing more
     }
     mImp->entries[k] = newId;
     assertWriteEnabled();
@@ -137,7 +137,7 @@ KvDbDictionaryIterator* KvDbDictionary::newIterator() const {
 }
 
 Korv::ErrorStatus KvDbDictionary::subErase(bool erasing) {
-    for (const auto& e : mImp->entries) (void)kvdbi::eraseOwned(e.second, erasing);
+    for (const auto& e : mImp->entries) (void)kvdbi::eraseOwned(e.second, erasing);  // an owned object already erased needs nothing more
     return Korv::eOk;
 }
 

@@ -167,7 +167,7 @@ struct LoadContext {
 
 KvDbObjectId idOf(KvDbDatabase* db, uint64_t h) {
     KvDbObjectId id;
-    if (h) (void)db->getKvDbObjectId(id, true, KvDbHandle(h));
+    if (h) (void)db->getKvDbObjectId(id, true, KvDbHandle(h));  // an unknown handle gives the null id
     return id;
 }
 

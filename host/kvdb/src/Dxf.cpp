@@ -158,7 +158,7 @@ std::wstring recordName(KvDbObjectId id) {
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
     std::wstring n;
-    if (r) (void)r->getName(n);
+    if (r) (void)r->getName(n);  // an open record always has a name
     return n;
 }
 KvDbObjectId recordByName(KvDbObjectId table, const std::wstring& name) {
@@ -167,7 +167,7 @@ KvDbObjectId recordByName(KvDbObjectId table, const std::wstring& name) {
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     KvDbSymbolTable* t = KvDbSymbolTable::cast(s->object);
     KvDbObjectId id;
-    if (t) (void)t->getAt(name.c_str(), id);
+    if (t) (void)t->getAt(name.c_str(), id);  // a missing entry leaves the id null, which is tested below
     return id;
 }
 // Common entity groups (the caller wrote handle and owner).
@@ -197,16 +197,16 @@ void entityIn(KvDbEntity* e, KvDbDxfFiler* f) {
                 t->close();
             }
         }
-        if (!l.isNull()) (void)e->setLayer(l, false);
+        if (!l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
     }
     if (db && f->find(6, v)) {
         KvDbObjectId lt = recordByName(db->linetypeTableId(), v);
-        if (!lt.isNull()) (void)e->setLinetype(lt, false);
+        if (!lt.isNull()) (void)e->setLinetype(lt, false);  // refused: the default stays, as for a missing group
     }
-    (void)e->setColorIndex(static_cast<int>(f->getInt(62, KVDB_COLOR_BYLAYER)), false);
-    (void)e->setLineWeight(static_cast<int>(f->getInt(370, -1)), false);
-    (void)e->setLinetypeScale(f->getDouble(48, 1.0), false);
-    (void)e->setVisibility(static_cast<int>(f->getInt(60, 0)), false);
+    (void)e->setColorIndex(static_cast<int>(f->getInt(62, KVDB_COLOR_BYLAYER)), false);  // refused: the default stays, as for a missing group
+    (void)e->setLineWeight(static_cast<int>(f->getInt(370, -1)), false);  // refused: the default stays, as for a missing group
+    (void)e->setLinetypeScale(f->getDouble(48, 1.0), false);  // refused: the default stays, as for a missing group
+    (void)e->setVisibility(static_cast<int>(f->getInt(60, 0)), false);  // refused: the default stays, as for a missing group
 }
 const double kRad = 3.14159265358979323846 / 180.0;
 } // namespace
@@ -232,10 +232,10 @@ void writeCircleGroups(const C* c, KvDbDxfFiler* f) {
 }
 template <typename C>
 void readCircleGroups(C* c, KvDbDxfFiler* f) {
-    (void)c->setCenter(f->getPoint3d(10));
-    (void)c->setRadius(f->getDouble(40));
-    (void)c->setThickness(f->getDouble(39));
-    (void)c->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));
+    (void)c->setCenter(f->getPoint3d(10));  // refused: the default stays, as for a missing group
+    (void)c->setRadius(f->getDouble(40));  // refused: the default stays, as for a missing group
+    (void)c->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
+    (void)c->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
 }
 
 // 3D faces and 2D solids file their four corners under codes 10 to 13; a corner
@@ -268,10 +268,10 @@ const std::vector<DxfForm>& dxfForms() {
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* l = static_cast<KvDbLine*>(o);
-             (void)l->setStartPoint(f->getPoint3d(10));
-             (void)l->setEndPoint(f->getPoint3d(11));
-             (void)l->setThickness(f->getDouble(39));
-             (void)l->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));
+             (void)l->setStartPoint(f->getPoint3d(10));  // refused: the default stays, as for a missing group
+             (void)l->setEndPoint(f->getPoint3d(11));  // refused: the default stays, as for a missing group
+             (void)l->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
+             (void)l->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
          }},
         {L"CIRCLE", &KvDbCircle::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
@@ -291,8 +291,8 @@ const std::vector<DxfForm>& dxfForms() {
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* a = static_cast<KvDbArc*>(o);
              readCircleGroups(a, f);
-             (void)a->setStartAngle(f->getDouble(50) * kRad);
-             (void)a->setEndAngle(f->getDouble(51) * kRad);
+             (void)a->setStartAngle(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
+             (void)a->setEndAngle(f->getDouble(51) * kRad);  // refused: the default stays, as for a missing group
          }},
         {L"LWPOLYLINE", &KvDbPolyline::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
@@ -301,15 +301,15 @@ const std::vector<DxfForm>& dxfForms() {
              f->writeInt(90, p->numVerts());
              f->writeInt(70, p->isClosed() ? 1 : 0);
              double w = 0;
-             (void)p->getConstantWidth(w);
+             (void)p->getConstantWidth(w);  // cannot fail for a polyline
              if (w != 0) f->writeDouble(43, w);
              if (p->elevation() != 0) f->writeDouble(38, p->elevation());
              if (p->thickness() != 0) f->writeDouble(39, p->thickness());
              for (unsigned i = 0; i < p->numVerts(); ++i) {
                  KvGePoint2d pt;
                  double b = 0;
-                 (void)p->getPointAt(i, pt);
-                 (void)p->getBulgeAt(i, b);
+                 (void)p->getPointAt(i, pt);  // an index below the count: cannot fail
+                 (void)p->getBulgeAt(i, b);  // an index below the count: cannot fail
                  f->writeDouble(10, pt.x);
                  f->writeDouble(20, pt.y);
                  if (b != 0) f->writeDouble(42, b);
@@ -320,8 +320,8 @@ const std::vector<DxfForm>& dxfForms() {
              auto* p = static_cast<KvDbPolyline*>(o);
              p->setClosed((f->getInt(70) & 1) != 0);
              p->setElevation(f->getDouble(38));
-             (void)p->setThickness(f->getDouble(39));
-             (void)p->setConstantWidth(f->getDouble(43));
+             (void)p->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
+             (void)p->setConstantWidth(f->getDouble(43));  // refused: the default stays, as for a missing group
              unsigned n = 0;
              bool haveX = false;
              double x = 0;
@@ -330,10 +330,10 @@ const std::vector<DxfForm>& dxfForms() {
                      x = f->toDouble(it.second);
                      haveX = true;
                  } else if (it.first == 20 && haveX) {
-                     (void)p->addVertexAt(n++, KvGePoint2d(x, f->toDouble(it.second)));
+                     (void)p->addVertexAt(n++, KvGePoint2d(x, f->toDouble(it.second)));  // refused: the default stays, as for a missing group
                      haveX = false;
                  } else if (it.first == 42 && n > 0) {
-                     (void)p->setBulgeAt(n - 1, f->toDouble(it.second));
+                     (void)p->setBulgeAt(n - 1, f->toDouble(it.second));  // refused: the default stays, as for a missing group
                  }
              }
          }},
@@ -354,17 +354,17 @@ const std::vector<DxfForm>& dxfForms() {
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* t = static_cast<KvDbText*>(o);
-             (void)t->setPosition(f->getPoint3d(10));
-             (void)t->setHeight(f->getDouble(40, 2.5));
+             (void)t->setPosition(f->getPoint3d(10));  // refused: the default stays, as for a missing group
+             (void)t->setHeight(f->getDouble(40, 2.5));  // refused: the default stays, as for a missing group
              std::wstring v;
-             if (f->find(1, v)) (void)t->setTextString(v.c_str());
-             (void)t->setRotation(f->getDouble(50) * kRad);
-             (void)t->setHorizontalMode(static_cast<int>(f->getInt(72)));
-             (void)t->setVerticalMode(static_cast<int>(f->getInt(73)));
-             (void)t->setAlignmentPoint(f->getPoint3d(11));
+             if (f->find(1, v)) (void)t->setTextString(v.c_str());  // refused: the default stays, as for a missing group
+             (void)t->setRotation(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
+             (void)t->setHorizontalMode(static_cast<int>(f->getInt(72)));  // refused: the default stays, as for a missing group
+             (void)t->setVerticalMode(static_cast<int>(f->getInt(73)));  // refused: the default stays, as for a missing group
+             (void)t->setAlignmentPoint(f->getPoint3d(11));  // refused: the default stays, as for a missing group
              if (f->find(7, v) && f->database()) {
                  KvDbObjectId s = recordByName(f->database()->textStyleTableId(), v);
-                 if (!s.isNull()) (void)t->setTextStyle(s);
+                 if (!s.isNull()) (void)t->setTextStyle(s);  // refused: the default stays, as for a missing group
              }
          }},
         {L"INSERT", &KvDbBlockReference::desc,
@@ -385,13 +385,13 @@ const std::vector<DxfForm>& dxfForms() {
              if (f->find(2, name) && f->database()) {
                  KvDbObjectId b = recordByName(f->database()->blockTableId(), name);
                  if (b.isNull()) f->setFilerStatus(Korv::eKeyAbsent);
-                 (void)r->setBlockTableRecord(b);
+                 (void)r->setBlockTableRecord(b);  // refused: the default stays, as for a missing group
              } else {
                  f->setFilerStatus(Korv::eKeyAbsent);
              }
-             (void)r->setPosition(f->getPoint3d(10));
-             (void)r->setScaleFactors(KvGeScale3d(f->getDouble(41, 1), f->getDouble(42, 1), f->getDouble(43, 1)));
-             (void)r->setRotation(f->getDouble(50) * kRad);
+             (void)r->setPosition(f->getPoint3d(10));  // refused: the default stays, as for a missing group
+             (void)r->setScaleFactors(KvGeScale3d(f->getDouble(41, 1), f->getDouble(42, 1), f->getDouble(43, 1)));  // refused: the default stays, as for a missing group
+             (void)r->setRotation(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
          }},
         {L"ELLIPSE", &KvDbEllipse::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
@@ -478,10 +478,10 @@ std::wstring upper(std::wstring s) {
 std::vector<KvDbSymbolTableRecord*> liveRecords(KvDbSymbolTable* t) {
     std::vector<KvDbSymbolTableRecord*> recs;
     KvDbSymbolTableIterator* it = nullptr;
-    (void)t->newIterator(it);
+    (void)t->newIterator(it);  // a table can always be iterated
     for (; it && !it->done(); it->step()) {
         KvDbObjectId id;
-        (void)it->getRecordId(id);
+        (void)it->getRecordId(id);  // the iterator is not done: cannot fail
         if (auto* r = KvDbSymbolTableRecord::cast(live(id))) recs.push_back(r);
     }
     delete it;
@@ -635,7 +635,7 @@ struct DxfWriter {
         f.writeSubclass(L"AcDbSymbolTableRecord");
         f.writeSubclass(k.subclass);
         std::wstring name;
-        (void)r->getName(name);
+        (void)r->getName(name);  // an open record always has a name
         f.writeItem(2, name);
         f.writeInt(70, 0);
         if (auto* l = KvDbLayerTableRecord::cast(r)) {
@@ -685,14 +685,14 @@ struct DxfWriter {
         KvDbSymbolTable* bt = KvDbSymbolTable::cast(live(db->blockTableId()));
         if (!bt) return;
         KvDbSymbolTableIterator* it = nullptr;
-        (void)bt->newIterator(it);
+        (void)bt->newIterator(it);  // a table can always be iterated
         for (; it && !it->done(); it->step()) {
             KvDbObjectId id;
-            (void)it->getRecordId(id);
+            (void)it->getRecordId(id);  // the iterator is not done: cannot fail
             auto* b = KvDbBlockTableRecord::cast(live(id));
             if (!b) continue;
             std::wstring name;
-            (void)b->getName(name);
+            (void)b->getName(name);  // an open record always has a name
             f.writeItem(0, L"BLOCK");
             f.writeItem(5, kv::fromUtf8(hexOf(nextExtra())));
             f.writeObjectId(330, id);
@@ -758,8 +758,8 @@ struct R12Writer {
             for (unsigned i = 0; i < p->numVerts(); ++i) {
                 KvGePoint3d pt;
                 double b = 0;
-                (void)p->getPointAt(i, pt);
-                (void)p->getBulgeAt(i, b);
+                (void)p->getPointAt(i, pt);  // an index below the count: cannot fail
+                (void)p->getBulgeAt(i, b);  // an index below the count: cannot fail
                 vertex(e, pt, b, 0);
             }
             seqend(e);
@@ -848,7 +848,7 @@ struct R12Writer {
         f.writeItem(2, L"TABLES");
         table(L"LTYPE", db->linetypeTableId(), [&](KvDbSymbolTableRecord* r) {
             std::wstring n;
-            (void)r->getName(n);
+            (void)r->getName(n);  // an open record always has a name
             if (kvdbi::compareNoCase(n, L"ByLayer") == 0 || kvdbi::compareNoCase(n, L"ByBlock") == 0) return;
             f.writeItem(0, L"LTYPE");
             f.writeItem(2, n);
@@ -861,7 +861,7 @@ struct R12Writer {
         table(L"LAYER", db->layerTableId(), [&](KvDbSymbolTableRecord* r) {
             auto* l = KvDbLayerTableRecord::cast(r);
             std::wstring n;
-            (void)r->getName(n);
+            (void)r->getName(n);  // an open record always has a name
             f.writeItem(0, L"LAYER");
             f.writeItem(2, n);
             f.writeInt(70, 0);
@@ -874,7 +874,7 @@ struct R12Writer {
         });
         table(L"STYLE", db->textStyleTableId(), [&](KvDbSymbolTableRecord* r) {
             std::wstring n;
-            (void)r->getName(n);
+            (void)r->getName(n);  // an open record always has a name
             f.writeItem(0, L"STYLE");
             f.writeItem(2, n);
             f.writeInt(70, 0);
@@ -891,14 +891,14 @@ struct R12Writer {
         f.writeItem(2, L"BLOCKS");
         KvDbSymbolTable* bt = KvDbSymbolTable::cast(live(db->blockTableId()));
         KvDbSymbolTableIterator* it = nullptr;
-        if (bt) (void)bt->newIterator(it);
+        if (bt) (void)bt->newIterator(it);  // a table can always be iterated
         for (; it && !it->done(); it->step()) {
             KvDbObjectId id;
-            (void)it->getRecordId(id);
+            (void)it->getRecordId(id);  // the iterator is not done: cannot fail
             auto* b = KvDbBlockTableRecord::cast(live(id));
             if (!b || b->isLayout() || b->isFromExternalReference()) continue;
             std::wstring name;
-            (void)b->getName(name);
+            (void)b->getName(name);  // an open record always has a name
             f.writeItem(0, L"BLOCK");
             f.writeItem(8, L"0");
             f.writeItem(2, name);
@@ -1306,7 +1306,7 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         }
         auto idOf = [this](uint64_t h) {
             KvDbObjectId id;
-            if (h) (void)getKvDbObjectId(id, true, KvDbHandle(h));
+            if (h) (void)getKvDbObjectId(id, true, KvDbHandle(h));  // an unknown handle gives the null id
             return id;
         };
         std::function<void(KvDbStub*)> load = [&](KvDbStub* stub) {
@@ -1450,7 +1450,7 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
                                 KvGePoint3d o = f.getPoint3d(10);
                                 b->setOriginXYZ(o.x, o.y, o.z);
                                 std::wstring path;
-                                if ((f.getInt(70) & 4) && f.find(1, path) && !path.empty()) (void)b->setPathName(path.c_str());
+                                if ((f.getInt(70) & 4) && f.find(1, path) && !path.empty()) (void)b->setPathName(path.c_str());  // refused: the default stays, as for a missing group
                                 b->close();
                             } else {
                                 msg.push_back(msgAt(r.line, L"block \"" + name + L"\" could not be added"));
@@ -1498,6 +1498,7 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
                 } else {
                     auto* pl = new KvDbPolyline();
                     for (size_t k = 0; k < verts.size(); ++k)
+                        // A vertex the polyline refuses is left out.
                         (void)pl->addVertexAt(static_cast<unsigned>(k), KvGePoint2d(verts[k].first.x, verts[k].first.y),
                                         verts[k].second);
                     pl->setClosed(closed);
@@ -1525,8 +1526,8 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
             }
             KvDbObjectId layer = e->layerId(), lt = e->linetypeId();
             if (b->appendKvDbEntity(e) == Korv::eOk) {
-                if (!layer.isNull()) (void)e->setLayer(layer, false);
-                if (!lt.isNull()) (void)e->setLinetype(lt, false);
+                if (!layer.isNull()) (void)e->setLayer(layer, false);  // refused: the default stays, as for a missing group
+                if (!lt.isNull()) (void)e->setLinetype(lt, false);  // refused: the default stays, as for a missing group
                 e->close();
             } else {
                 delete e;

@@ -89,11 +89,11 @@ KvGePoint3d moved(const KvGePoint3d& p, const KvGeMatrix3d& m) {
     return q;
 }
 void takeProps(KvDbEntity* to, const KvDbEntity* from) {
-    (void)to->setLayer(from->layerId(), false);
-    (void)to->setLinetype(from->linetypeId(), false);
-    (void)to->setColorIndex(from->colorIndex(), false);
-    (void)to->setLinetypeScale(from->linetypeScale(), false);
-    (void)to->setLineWeight(from->lineWeight(), false);
+    (void)to->setLayer(from->layerId(), false);  // values of a valid entity: accepted
+    (void)to->setLinetype(from->linetypeId(), false);  // values of a valid entity: accepted
+    (void)to->setColorIndex(from->colorIndex(), false);  // values of a valid entity: accepted
+    (void)to->setLinetypeScale(from->linetypeScale(), false);  // values of a valid entity: accepted
+    (void)to->setLineWeight(from->lineWeight(), false);  // values of a valid entity: accepted
 }
 void addLine(KvArray<void*>& out, const KvGePoint3d& a, const KvGePoint3d& b, const KvDbEntity* from) {
     if (a.isEqualTo(b)) return;
@@ -159,13 +159,13 @@ Korv::ErrorStatus kvdbGetGeomExtents(const KvDbEntity* e, KvDbExtents& ext) {
     } else if (auto* f = KvDbFace::cast(e)) {
         for (int i = 0; i < 4; ++i) {
             KvGePoint3d q;
-            (void)f->getVertexAt(i, q);
+            (void)f->getVertexAt(i, q);  // an index below the count: cannot fail
             ext.addPoint(q);
         }
     } else if (auto* so = KvDbSolid::cast(e)) {
         for (int i = 0; i < 4; ++i) {
             KvGePoint3d q;
-            (void)so->getPointAt(i, q);
+            (void)so->getPointAt(i, q);  // an index below the count: cannot fail
             ext.addPoint(q);
         }
     } else if (auto* r = KvDbRegion::cast(e)) {
@@ -583,7 +583,7 @@ Korv::ErrorStatus KvDbHeavyPolyline::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbHeavyPolyline::subErase(bool erasing) {
-    for (const KvDbObjectId& id : mVertexIds) (void)kvdbi::eraseOwned(id, erasing);
+    for (const KvDbObjectId& id : mVertexIds) (void)kvdbi::eraseOwned(id, erasing);  // an owned object already erased needs nothing more
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbHeavyPolyline::dwgOutFields(KvDbDwgFiler* f) const {
@@ -619,7 +619,7 @@ KvDb2dPolyline::KvDb2dPolyline(KvDb::Poly2dType type, const KvArray<KvGePoint3d>
     mClosed = closed;
     for (int i = 0; i < verts.length(); ++i) {
         double b = bulges && i < bulges->length() ? (*bulges)[i] : 0.0;
-        (void)appendVertex(new KvDb2dVertex(verts[i], b, sw, ew));
+        (void)appendVertex(new KvDb2dVertex(verts[i], b, sw, ew));  // new vertices of this entity: never refused
     }
 }
 KvDb2dPolyline::~KvDb2dPolyline() = default;
@@ -694,7 +694,7 @@ Korv::ErrorStatus KvDb2dPolyline::dwgInFields(KvDbDwgFiler* f) {
 KvDb3dPolyline::KvDb3dPolyline() = default;
 KvDb3dPolyline::KvDb3dPolyline(KvDb::Poly3dType type, const KvArray<KvGePoint3d>& verts, bool closed) : mType(type) {
     mClosed = closed;
-    for (int i = 0; i < verts.length(); ++i) (void)appendVertex(new KvDb3dPolylineVertex(verts[i]));
+    for (int i = 0; i < verts.length(); ++i) (void)appendVertex(new KvDb3dPolylineVertex(verts[i]));  // new vertices of this entity: never refused
 }
 KvDb3dPolyline::~KvDb3dPolyline() = default;
 Korv::ErrorStatus KvDb3dPolyline::setPolyType(KvDb::Poly3dType t) { KV_SET(mType, t); }
@@ -936,7 +936,7 @@ Korv::ErrorStatus KvDbModelerEntity::getSection(const KvGePlane& plane, KvDbRegi
     }
     KvGeVector3d n = plane.normal();
     KvDbRegion* r = new KvDbRegion();
-    (void)r->setNormal(n);
+    (void)r->setNormal(n);  // values of a valid entity: accepted
     for (Volumod::Face* f = cut.faceList(); f; f = f->next()) {
         KvGeVector3d fn(f->plane().normal().x, f->plane().normal().y, f->plane().normal().z);
         if (!fn.isCodirectionalTo(n)) continue;
@@ -956,7 +956,7 @@ Korv::ErrorStatus KvDbModelerEntity::getSection(const KvGePlane& plane, KvDbRegi
                 Volumod::Point3d p = e->point();
                 pts.append(KvGePoint3d(p.x, p.y, p.z));
             }
-            if (pts.length() >= 3) (void)r->appendLoop(pts);
+            if (pts.length() >= 3) (void)r->appendLoop(pts);  // new vertices of this entity: never refused
         }
     }
     if (r->isNull()) {
@@ -1126,8 +1126,8 @@ KvDbRotatedDimension::KvDbRotatedDimension(double rotation, const KvGePoint3d& p
     mP1 = p1;
     mP2 = p2;
     mDim = dim;
-    (void)setDimensionText(text);
-    (void)setDimensionStyle(style);
+    (void)setDimensionText(text);  // values of a valid entity: accepted
+    (void)setDimensionStyle(style);  // values of a valid entity: accepted
 }
 KvDbRotatedDimension::~KvDbRotatedDimension() = default;
 Korv::ErrorStatus KvDbRotatedDimension::setRotation(double r) { KV_SET(mRotation, r); }
@@ -1139,8 +1139,8 @@ KvDbAlignedDimension::KvDbAlignedDimension(const KvGePoint3d& p1, const KvGePoin
     mP1 = p1;
     mP2 = p2;
     mDim = dim;
-    (void)setDimensionText(text);
-    (void)setDimensionStyle(style);
+    (void)setDimensionText(text);  // values of a valid entity: accepted
+    (void)setDimensionStyle(style);  // values of a valid entity: accepted
 }
 KvDbAlignedDimension::~KvDbAlignedDimension() = default;
 double KvDbAlignedDimension::direction() const { return std::atan2(mP2.y - mP1.y, mP2.x - mP1.x); }

@@ -12,11 +12,11 @@ namespace kvdbi {
 
 /// A new entity carrying the common properties of `from`.
 static void takeProperties(KvDbEntity* to, const KvDbEntity* from) {
-    (void)to->setLayer(from->layerId(), false);
-    (void)to->setLinetype(from->linetypeId(), false);
-    (void)to->setColorIndex(from->colorIndex(), false);
-    (void)to->setLinetypeScale(from->linetypeScale(), false);
-    (void)to->setLineWeight(from->lineWeight(), false);
+    (void)to->setLayer(from->layerId(), false);  // values of a valid entity: accepted
+    (void)to->setLinetype(from->linetypeId(), false);  // values of a valid entity: accepted
+    (void)to->setColorIndex(from->colorIndex(), false);  // values of a valid entity: accepted
+    (void)to->setLinetypeScale(from->linetypeScale(), false);  // values of a valid entity: accepted
+    (void)to->setLineWeight(from->lineWeight(), false);  // values of a valid entity: accepted
 }
 
 KvDbEntity* newArcFromBulge(const KvGePoint3d& p1, const KvGePoint3d& p2, double bulge) {
@@ -60,11 +60,11 @@ Korv::ErrorStatus KvDbPolyline::explode(KvArray<void*>& out) const {
     unsigned int segs = isClosed() ? n : n - 1;
     for (unsigned int i = 0; i < segs; ++i) {
         KvGePoint3d a, b;
-        (void)getPointAt(i, a);
-        (void)getPointAt((i + 1) % n, b);
+        (void)getPointAt(i, a);  // an index below the count: cannot fail
+        (void)getPointAt((i + 1) % n, b);  // an index below the count: cannot fail
         if (a.isEqualTo(b)) continue;
         double bulge = 0;
-        (void)getBulgeAt(i, bulge);
+        (void)getBulgeAt(i, bulge);  // an index below the count: cannot fail
         KvDbEntity* e = nullptr;
         if (std::fabs(bulge) > 1e-12) e = kvdbi::newArcFromBulge(a, b, bulge);
         if (!e) e = new KvDbLine(a, b);
@@ -80,7 +80,7 @@ Korv::ErrorStatus KvDbHatch::explode(KvArray<void*>& out) const {
         if (type & KvDbHatchDefs::kPolyline) {
             KvArray<KvGePoint2d> v;
             KvArray<double> b;
-            (void)getLoopAt(i, type, v, b);
+            (void)getLoopAt(i, type, v, b);  // an index below the count: cannot fail
             int n = v.length();
             for (int k = 0; k < n; ++k) {
                 KvGePoint3d p(v[k].x, v[k].y, elevation()), q(v[(k + 1) % n].x, v[(k + 1) % n].y, elevation());
@@ -95,7 +95,7 @@ Korv::ErrorStatus KvDbHatch::explode(KvArray<void*>& out) const {
         }
         KvArray<void*> edges;
         KvArray<int> types;
-        (void)getLoopAt(i, type, edges, types);
+        (void)getLoopAt(i, type, edges, types);  // an index below the count: cannot fail
         for (int k = 0; k < edges.length(); ++k) {
             KvDbEntity* e = nullptr;
             if (types[k] == KvDbHatchDefs::kLine) {
@@ -139,7 +139,7 @@ Korv::ErrorStatus KvDbBlockReference::explode(KvArray<void*>& out) const {
         KvDbEntity* c = cls ? KvDbEntity::cast(cls->create()) : nullptr;
         if (c && c->copyFrom(e) == Korv::eOk && c->transformBy(xf) == Korv::eOk) {
             // Pieces on layer "0" and of colour "by block" take the reference's.
-            if (c->colorIndex() == KVDB_COLOR_BYBLOCK) (void)c->setColorIndex(colorIndex(), false);
+            if (c->colorIndex() == KVDB_COLOR_BYBLOCK) (void)c->setColorIndex(colorIndex(), false);  // values of a valid entity: accepted
             out.append(c);
         } else {
             delete c;
@@ -169,10 +169,10 @@ Korv::ErrorStatus KvDbArc::transformBy(const KvGeMatrix3d& m) {
     if (a1 < 0) a1 += 2 * M_PI;
     if (a2 < 0) a2 += 2 * M_PI;
     assertWriteEnabled();
-    (void)setNormal(KvGeVector3d(0, 0, 1));
-    (void)setCenter(c);
-    (void)setRadius(r1);
-    (void)setStartAngle(a1);
-    (void)setEndAngle(a2);
+    (void)setNormal(KvGeVector3d(0, 0, 1));  // values of a valid entity: accepted
+    (void)setCenter(c);  // values of a valid entity: accepted
+    (void)setRadius(r1);  // values of a valid entity: accepted
+    (void)setStartAngle(a1);  // values of a valid entity: accepted
+    (void)setEndAngle(a2);  // values of a valid entity: accepted
     return Korv::eOk;
 }

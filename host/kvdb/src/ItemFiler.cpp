@@ -184,7 +184,7 @@ Korv::ErrorStatus ItemFiler::readId(Tag tag, KvDbObjectId* v) {
         if (mMode == kMemory) {
             id.setFromOldId(static_cast<int64_t>(value));
         } else if (mDb) {
-            (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value));
+            (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value));  // an unknown handle gives the null id
         }
     }
     if (v) *v = id;

@@ -61,7 +61,7 @@ resbuf* chainFromItems(const std::vector<KvDbItem>& items, size_t from, size_t t
             break;
         case RTSTR: rb->resval.rstring = kvutNewString(it.s.c_str()); break;
         case RTENAME:
-            if (!it.id.isNull()) (void)kvdbGetAdsName(rb->resval.rlname, it.id);
+            if (!it.id.isNull()) (void)kvdbGetAdsName(rb->resval.rlname, it.id);  // a null or foreign object gives the zero name, which means none
             break;
         case RTBINARY:
             if (!it.bin.empty()) {

@@ -145,7 +145,7 @@ Korv::ErrorStatus KvDbTransactionManager::abortTransaction() {
     for (auto it = imp->appended.rbegin(); it != imp->appended.rend(); ++it) {
         if (KvDbStub* s = it->stub())
             if (s->object) closeQuietly(s->object);
-        (void)kvdbi::eraseOwned(*it, true);
+        (void)kvdbi::eraseOwned(*it, true);  // an owned object already erased needs nothing more
     }
     return Korv::eOk;
 }

@@ -59,10 +59,10 @@ std::vector<KvDbBlockTableRecord*> xrefRecords(KvDbDatabase* db) {
     KvDbBlockTable* bt = KvDbBlockTable::cast(objectOf(db->blockTableId()));
     if (!bt) return out;
     KvDbSymbolTableIterator* it = nullptr;
-    (void)bt->newIterator(it);
+    (void)bt->newIterator(it);  // a table can always be iterated
     for (; it && !it->done(); it->step()) {
         KvDbObjectId id;
-        (void)it->getRecordId(id);
+        (void)it->getRecordId(id);  // the iterator is not done: cannot fail
         KvDbBlockTableRecord* r = KvDbBlockTableRecord::cast(objectOf(id));
         if (r && r->isFromExternalReference()) out.push_back(r);
     }
@@ -128,7 +128,7 @@ KvDbObjectId mapRecord(KvDbDatabase* host, KvDbObjectId tableId, KvDbObjectId fo
     Record* fr = Record::cast(objectOf(foreign));
     if (!fr) return KvDbObjectId();
     std::wstring name;
-    (void)fr->getName(name);
+    (void)fr->getName(name);  // an open record always has a name
     if (!insertBind && name != L"0" && kvdbi::compareNoCase(name, L"ByLayer") != 0 &&
         kvdbi::compareNoCase(name, L"ByBlock") != 0 && kvdbi::compareNoCase(name, L"Continuous") != 0)
         name = prefix + L"$0$" + name;
@@ -138,7 +138,7 @@ KvDbObjectId mapRecord(KvDbDatabase* host, KvDbObjectId tableId, KvDbObjectId fo
     if (t->getAt(name.c_str(), id) != Korv::eOk) {
         Record* r = new Record();
         r->copyFrom(fr);
-        (void)r->setName(name.c_str());
+        (void)r->setName(name.c_str());  // a name taken from a valid record: accepted
         if (t->add(id, r) == Korv::eOk) r->close();
         else delete r;
     }
@@ -231,7 +231,7 @@ static Korv::ErrorStatus setUnloaded(KvDbObjectId id, bool unloaded) {
     KvDbBlockTableRecord* r = nullptr;
     Korv::ErrorStatus es = kvdbOpenObject(r, id, KvDb::kForWrite);
     if (es != Korv::eOk) return es;
-    if (r->isUnloaded() != unloaded) (void)r->setIsUnloaded(unloaded);
+    if (r->isUnloaded() != unloaded) (void)r->setIsUnloaded(unloaded);  // values of a valid entity: accepted
     return r->close();
 }
 
@@ -267,10 +267,10 @@ Korv::ErrorStatus kvdbDetachXref(KvDbDatabase* db, KvDbObjectId id) {
     // The references first, in every ordinary block.
     KvDbBlockTable* bt = KvDbBlockTable::cast(objectOf(db->blockTableId()));
     KvDbSymbolTableIterator* it = nullptr;
-    if (bt) (void)bt->newIterator(it);
+    if (bt) (void)bt->newIterator(it);  // a table can always be iterated
     for (; it && !it->done(); it->step()) {
         KvDbObjectId bid;
-        (void)it->getRecordId(bid);
+        (void)it->getRecordId(bid);  // the iterator is not done: cannot fail
         KvDbBlockTableRecord* b = KvDbBlockTableRecord::cast(objectOf(bid));
         if (!b || b->isFromExternalReference()) continue;
         for (const KvDbObjectId& eid : b->entityIds()) {
@@ -278,7 +278,7 @@ Korv::ErrorStatus kvdbDetachXref(KvDbDatabase* db, KvDbObjectId id) {
             if (!ref || ref->blockTableRecord() != id) continue;
             KvDbObject* o = nullptr;
             if (kvdbOpenObject(o, eid, KvDb::kForWrite) == Korv::eOk) {
-                (void)o->erase();
+                (void)o->erase();  // an object already erased needs nothing more
                 o->close();
             }
         }
@@ -301,7 +301,7 @@ Korv::ErrorStatus kvdbBindXrefs(KvDbDatabase* db, const KvDbObjectIdArray& ids, 
         KvDbDatabase* x = r->xrefDatabase();
         if (!x) return Korv::eNotApplicable;
         std::wstring prefix;
-        (void)r->getName(prefix);
+        (void)r->getName(prefix);  // an open record always has a name
         std::vector<KvDbEntity*> copies;
         for (const KvDbObjectId& eid : r->entityIds()) {
             KvDbEntity* e = KvDbEntity::cast(objectOf(eid));
@@ -317,8 +317,8 @@ Korv::ErrorStatus kvdbBindXrefs(KvDbDatabase* db, const KvDbObjectIdArray& ids, 
                                                                                   prefix, insertBind);
             KvDbObjectId ltype = mapRecord<KvDbLinetypeTable, KvDbLinetypeTableRecord>(
                 db, db->linetypeTableId(), e->linetypeId(), prefix, insertBind);
-            (void)c->setLayer(layer.isNull() ? db->clayer() : layer, false);
-            (void)c->setLinetype(ltype.isNull() ? db->byLayerLinetype() : ltype, false);
+            (void)c->setLayer(layer.isNull() ? db->clayer() : layer, false);  // values of a valid entity: accepted
+            (void)c->setLinetype(ltype.isNull() ? db->byLayerLinetype() : ltype, false);  // values of a valid entity: accepted
             copies.push_back(c);
         }
         KvDbBlockTableRecord* w = nullptr;
@@ -328,15 +328,15 @@ Korv::ErrorStatus kvdbBindXrefs(KvDbDatabase* db, const KvDbObjectIdArray& ids, 
             return es;
         }
         db->imp()->xrefs.erase(id.stub());
-        (void)w->setPathName(L"");
+        (void)w->setPathName(L"");  // values of a valid entity: accepted
         for (KvDbEntity* c : copies) {
             KvDbObjectId layer = c->layerId(), ltype = c->linetypeId();
             if (w->appendKvDbEntity(c) != Korv::eOk) {
                 delete c;
                 continue;
             }
-            (void)c->setLayer(layer, false);
-            (void)c->setLinetype(ltype, false);
+            (void)c->setLayer(layer, false);  // values of a valid entity: accepted
+            (void)c->setLinetype(ltype, false);  // values of a valid entity: accepted
             c->close();
         }
         w->close();

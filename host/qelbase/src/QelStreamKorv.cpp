@@ -261,10 +261,10 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
         for (unsigned i = 0; i < n; ++i) {
             KvGePoint2d a2, b2;
             double bulge = 0;
-            (void)p->getPointAt(i, a2);
-            (void)p->getBulgeAt(i, bulge);
-            if (i + 1 < n) (void)p->getPointAt(i + 1, b2);
-            else if (p->isClosed()) (void)p->getPointAt(0, b2);
+            (void)p->getPointAt(i, a2);  // an index below the count: cannot fail
+            (void)p->getBulgeAt(i, bulge);  // an index below the count: cannot fail
+            if (i + 1 < n) (void)p->getPointAt(i + 1, b2);  // an index below the count: cannot fail
+            else if (p->isClosed()) (void)p->getPointAt(0, b2);  // an index below the count: cannot fail
             else { pts.push_back(a2); break; }
             sampleSegment(a2, b2, bulge, pts);
         }
@@ -281,13 +281,13 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
             KvArray<double> b;
             std::vector<KvGePoint2d> pts;
             if ((h->loopTypeAt(i) & KvDbHatchDefs::kPolyline) != 0) {
-                (void)h->getLoopAt(i, type, v, b);
+                (void)h->getLoopAt(i, type, v, b);  // an index below the count: cannot fail
                 for (int k = 0; k < v.length(); ++k)
                     sampleSegment(v[k], v[(k + 1) % v.length()], k < b.length() ? b[k] : 0.0, pts);
             } else {
                 KvArray<void*> edges;
                 KvArray<int> types;
-                (void)h->getLoopAt(i, type, edges, types);
+                (void)h->getLoopAt(i, type, edges, types);  // an index below the count: cannot fail
                 for (int k = 0; k < edges.length(); ++k) {
                     const KvGeCurve2d* cv = static_cast<const KvGeCurve2d*>(edges[k]);
                     KvArray<KvGePoint2d> s;

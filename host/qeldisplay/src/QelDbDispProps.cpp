@@ -365,11 +365,11 @@ Korv::ErrorStatus removeOverride(KvDbObject* object, KvDbObjectId rep) {
         if (o) {
             KvDbObject* p = nullptr;
             if (kvdbOpenObject(p, o->dispPropsId(), KvDb::kForWrite) == Korv::eOk) {
-                (void)p->erase();
+                (void)p->erase();  // an object already erased needs nothing more
                 p->close();
             }
         }
-        (void)rec->erase();
+        (void)rec->erase();  // an object already erased needs nothing more
         rec->close();
     }
     return Korv::eOk;

@@ -48,7 +48,7 @@ KvDbObjectId entryOf(KvDbDatabase* db, const wchar_t* dictKey, const wchar_t* ke
     KvDbDictionary* d = nullptr;
     if (kvdbOpenObject(d, dictId, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
     KvDbObjectId id;
-    (void)d->getAt(key, id);
+    (void)d->getAt(key, id);  // a missing entry answers null
     d->close();
     return id;
 }
@@ -131,7 +131,7 @@ Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db) {
         if (!entryOf(db, kConfigs, c.name).isNull()) continue;
         QelDbDispRepConfig* cfg = new QelDbDispRepConfig();
         // Fixed names and view codes 0 to 5 on a new configuration: none of these can fail.
-        (void)cfg->setName(c.name);
+        (void)cfg->setName(c.name);  // a name taken from a valid record: accepted
         (void)cfg->setViewSet(0, c.top);
         for (int code = 1; code <= 5; ++code) (void)cfg->setViewSet(code, c.other);
         (void)cfg->setDefaultSet(c.other);
@@ -146,7 +146,7 @@ Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db) {
     std::wstring current;
     if (db->getHeaderVar(kCurrentVar, current) != Korv::eOk || current.empty() ||
         entryOf(db, kConfigs, current.c_str()).isNull())
-        (void)db->setHeaderVar(kCurrentVar, L"Standard");
+        (void)db->setHeaderVar(kCurrentVar, L"Standard");  // a fixed, valid name: cannot fail
     return Korv::eOk;
 }
 
@@ -183,7 +183,7 @@ KvDbObjectId currentConfiguration(KvDbDatabase* db) {
     // Without a display system there is no configuration: the look-up below answers null.
     if (namedDict(db, kConfigs, false).isNull()) (void)ensureDefaultDisplaySystem(db);
     std::wstring name;
-    (void)db->getHeaderVar(kCurrentVar, name);
+    (void)db->getHeaderVar(kCurrentVar, name);  // a missing variable leaves the text empty
     KvDbObjectId id = name.empty() ? KvDbObjectId() : entryOf(db, kConfigs, name.c_str());
     return id.isNull() ? entryOf(db, kConfigs, L"Standard") : id;
 }
@@ -244,7 +244,7 @@ bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream) {
     QelDbDispRep* rep = nullptr;
     if (kvdbOpenObject(rep, repId, KvDb::kForRead) != Korv::eOk) return false;
     QelDbDispProps* props = nullptr;
-    (void)kvdbOpenObject(props, dispPropsFor(entity, repId), KvDb::kForRead);
+    (void)kvdbOpenObject(props, dispPropsFor(entity, repId), KvDb::kForRead);  // a failed open leaves the pointer null: drawn with the defaults
     if (rep->preDraw(entity, stream, props)) {
         rep->draw(entity, stream, props);
         rep->postDraw(entity, stream, props);

@@ -73,8 +73,8 @@ private:
     void add(KvDbEntity* e) {
         if (!e) return;
         int c = currentColor();
-        if (c != KVDB_COLOR_BYLAYER) (void)e->setColorIndex(c, false);
-        if (!currentLayer().isNull()) (void)e->setLayer(currentLayer(), false);
+        if (c != KVDB_COLOR_BYLAYER) (void)e->setColorIndex(c, false);  // values of a valid entity: accepted
+        if (!currentLayer().isNull()) (void)e->setLayer(currentLayer(), false);  // values of a valid entity: accepted
         mOut.append(e);
     }
     KvArray<void*>& mOut;

@@ -64,7 +64,7 @@ void markPoints() {
     int rc = kvedEntSel(L"\nSelect an object: ", ent, at);
     if (rc == RTNORM) {
         KvDbObjectId id;
-        (void)kvdbGetObjectId(id, ent);
+        (void)kvdbGetObjectId(id, ent);  // a zero or unknown name gives the null id, which means none
         KvDbObject* obj = nullptr;
         if (kvdbOpenObject(obj, id, KvDb::kForRead) == Korv::eOk) {
             kvutPrintf(L"Picked %s h:%s at %g,%g,%g\n", obj->isA()->name(), id.handle().ascii().c_str(), at[0], at[1],

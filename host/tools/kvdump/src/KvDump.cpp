@@ -132,7 +132,7 @@ std::wstring itemText(const resbuf* rb) {
     case RTSTR: return t + quote(rb->resval.rstring ? rb->resval.rstring : L"");
     case RTENAME: {
         KvDbObjectId id;
-        (void)kvdbGetObjectId(id, rb->resval.rlname);
+        (void)kvdbGetObjectId(id, rb->resval.rlname);  // a zero or unknown name gives the null id, which means none
         return t + L"id:" + hid(id);
     }
     case RTBINARY: return t + L"bin:" + std::to_wstring(rb->resval.rbinary.clen);
@@ -164,17 +164,17 @@ std::wstring dumpDatabase(KvDbDatabase* db) {
     KvDbDatabaseSummaryInfo* info = nullptr;
     if (kvdbGetSummaryInfo(db, info) == Korv::eOk) {
         wchar_t* t = nullptr;
-        (void)info->getTitle(t); summaryLine(out, L"title", t);
-        (void)info->getSubject(t); summaryLine(out, L"subject", t);
-        (void)info->getAuthor(t); summaryLine(out, L"author", t);
-        (void)info->getKeywords(t); summaryLine(out, L"keywords", t);
-        (void)info->getComments(t); summaryLine(out, L"comments", t);
-        (void)info->getLastSavedBy(t); summaryLine(out, L"lastSavedBy", t);
-        (void)info->getRevisionNumber(t); summaryLine(out, L"revision", t);
-        (void)info->getHyperlinkBase(t); summaryLine(out, L"hyperlinkBase", t);
+        (void)info->getTitle(t); summaryLine(out, L"title", t);  // a missing text leaves it empty
+        (void)info->getSubject(t); summaryLine(out, L"subject", t);  // a missing text leaves it empty
+        (void)info->getAuthor(t); summaryLine(out, L"author", t);  // a missing text leaves it empty
+        (void)info->getKeywords(t); summaryLine(out, L"keywords", t);  // a missing text leaves it empty
+        (void)info->getComments(t); summaryLine(out, L"comments", t);  // a missing text leaves it empty
+        (void)info->getLastSavedBy(t); summaryLine(out, L"lastSavedBy", t);  // a missing text leaves it empty
+        (void)info->getRevisionNumber(t); summaryLine(out, L"revision", t);  // a missing text leaves it empty
+        (void)info->getHyperlinkBase(t); summaryLine(out, L"hyperlinkBase", t);  // a missing text leaves it empty
         for (int i = 0; i < info->numCustomInfo(); ++i) {
             wchar_t *k = nullptr, *v = nullptr;
-            (void)info->getCustomSummaryInfo(i, k, v);
+            (void)info->getCustomSummaryInfo(i, k, v);  // a missing text leaves it empty
             out += L"summary custom " + quote(k) + L"=" + quote(v) + L"\n";
             kvutDelString(k);
             kvutDelString(v);

@@ -177,7 +177,7 @@ Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& text, SceneRes
                 es = op->anchorTo(wall, v[1], v[2]);
                 wall->close();
             }
-            if (es != Korv::eOk) (void)op->erase();
+            if (es != Korv::eOk) (void)op->erase();  // clean-up of the failure reported below
             op->close();
             if (es != Korv::eOk) return fail("the opening cannot be anchored in that wall");
             ++result.openings;
