@@ -7,6 +7,7 @@
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/KvArray.h"
 #include "kvge/KvGeMatrix3d.h"
@@ -152,8 +153,8 @@ public:
     [[nodiscard]] static Korv::ErrorStatus intersect(Volumod::Line3d& ray, Volumod::Body& body, Volumod::Point3d& hit,
                                        Volumod::Entity*& entity, Volumod::Face*& face);
     /// Point and face of the body under the pick along the direction: eOk; 3 empty
-    /// or invalid body (also when the modeler throws); 15 no face; 155 the body's
-    /// extent along the line is a single point.
+    /// or invalid body (also when the modeler throws); 15 no face; ZevaDb::eSinglePoint
+    /// (155) the body's extent along the line is a single point.
     [[nodiscard]] static Korv::ErrorStatus getPointOnEntity(Volumod::Body* body, const KvGePoint3d& pick, KvGePoint3d& point,
                                               Volumod::Face*& face, KvGeVector3d direction);
     [[nodiscard]] static Korv::ErrorStatus getPickedEdge(const KvGePoint3d& pick, const KvGeMatrix3d& view, const double& size,
@@ -167,7 +168,8 @@ public:
                                               short& edgeIndex, int& oldColour, KvGePoint3d& start, KvGePoint3d& end);
 
     /// The point of the sloped body surface at the height on the fall line through
-    /// the start point, walking from face to face (statuses in the register).
+    /// the start point, walking from face to face (statuses in the register; the
+    /// module's own: ZevaDb::eStoppedAtSteepFace, ePointOutsideBody, eSinglePoint).
     [[nodiscard]] static Korv::ErrorStatus getBodyPoint(Volumod::Face* face, Volumod::Body& body, const KvGePoint3d& start,
                                           double height, KvGePoint3d& result, QzArray<Volumod::Face*>& visited,
                                           bool addOnlyNew, bool crossRidges, bool seenAgain);

@@ -2,6 +2,7 @@
 /// \file A database reactor that records the objects appended, modified and
 /// erased in one drawing until its owner collects them, and its holder.
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "kvdb/KvDbObject.h"
 
 class ZevaDbReactorInstance;
@@ -39,7 +40,7 @@ public:
     ZevaDbReactorInstance(const ZevaDbReactorInstance&) = delete;
     ZevaDbReactorInstance& operator=(const ZevaDbReactorInstance&) = delete;
 
-    /// 3 for a null database, 39 when a reactor exists already; 0 attached.
+    /// 3 for a null database, ZevaDb::eReactorExists (39) when a reactor exists already; 0 attached.
     [[nodiscard]] Korv::ErrorStatus createDatabaseReactor(KvDbDatabase* database);
     /// 15 without reactor, or without database while its database lives; 0 when
     /// the reactor was detached and deleted.

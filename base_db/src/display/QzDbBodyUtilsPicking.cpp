@@ -199,7 +199,7 @@ Korv::ErrorStatus QzDbBodyUtils::getPointOnEntity(Volumod::Body* body, const KvG
                 }
             }
         }
-        if (n < 2 || A.isEqualTo(B)) return static_cast<Korv::ErrorStatus>(155);
+        if (n < 2 || A.isEqualTo(B)) return ZevaDb::eSinglePoint;
         KvGeVector3d ab = A - B;
         if (!ab.normalize().isEqualTo(direction)) std::swap(A, B);
         Volumod::Line3d ray(toVm(A), (toVm(B) - toVm(A)).normal());

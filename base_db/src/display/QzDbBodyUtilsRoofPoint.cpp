@@ -152,7 +152,7 @@ Korv::ErrorStatus QzDbBodyUtils::getBodyPoint(Volumod::Face* face, Volumod::Body
             if (std::fabs(H.z - L.z) < 1e-12) return Korv::eBadInput;
             Point3d atH = L + (H - L) * ((h - L.z) / (H.z - L.z));
             result = toKv(atH);
-            if (body.contains(atH) == Volumod::kPointOutside) return static_cast<Korv::ErrorStatus>(151);
+            if (body.contains(atH) == Volumod::kPointOutside) return ZevaDb::ePointOutsideBody;
             return Korv::eOk;
         } else if (sameReal(L.z, h)) {
             B = P - v * (P.dist(L) + step);
@@ -173,7 +173,7 @@ Korv::ErrorStatus QzDbBodyUtils::getBodyPoint(Volumod::Face* face, Volumod::Body
             es = shoot(body, B, across, hit, next, ent);
             if (es != Korv::eOk || next == nullptr) return Korv::eBadInput;
             result = toKv(L.z > h ? L : H);
-            return static_cast<Korv::ErrorStatus>(40);
+            return ZevaDb::eStoppedAtSteepFace;
         }
         if (next == cur) {
             if (seenAgain) return Korv::eDataMissing;
@@ -183,13 +183,13 @@ Korv::ErrorStatus QzDbBodyUtils::getBodyPoint(Volumod::Face* face, Volumod::Body
         if (visited.contains(cur)) return Korv::eBadInput;
         if (!seenAgain && sameReal(cur->plane().normal().z, 0.0)) {
             result = toKv(L.z > h ? L : H);
-            return static_cast<Korv::ErrorStatus>(40);
+            return ZevaDb::eStoppedAtSteepFace;
         }
         Volumod::Line3d ray(B, -n);
         double den = cur->plane().normal().dot(ray.direction());
         P = std::fabs(den) > 1e-15 ? ray.pointAt(-cur->plane().dist(B) / den) : hit;
     }
-    if (stoppedNoPlanePoint) return static_cast<Korv::ErrorStatus>(155);
+    if (stoppedNoPlanePoint) return ZevaDb::eSinglePoint;
     // The walk ran out of faces without reaching the height: no result.
     return Korv::eBadInput;
 }

@@ -32,18 +32,20 @@ void copyProperties(KvDbEntity* to, const KvDbEntity* from) {
     (void)to->setVisibility(from->visibility());
 }
 
-// The segment of a lightweight polyline starting at vertex i: 0 none, 1 line, 2 arc,
-// 3 coincident end points.
-int segmentAt(const KvDbPolyline& pl, unsigned i, KvGePoint2d& a, KvGePoint2d& b, double& bulge) {
+// The kind of segment of a lightweight polyline starting at a vertex.
+enum SegmentKind { kNoSegment = 0, kLineSegment = 1, kArcSegment = 2, kCoincidentEnds = 3 };
+
+// The segment of a lightweight polyline starting at vertex i.
+SegmentKind segmentAt(const KvDbPolyline& pl, unsigned i, KvGePoint2d& a, KvGePoint2d& b, double& bulge) {
     unsigned n = pl.numVerts();
-    if (i >= n) return 0;
-    if (i + 1 >= n && !pl.isClosed()) return 0;
-    if (n < 2) return 0;
+    if (i >= n) return kNoSegment;
+    if (i + 1 >= n && !pl.isClosed()) return kNoSegment;
+    if (n < 2) return kNoSegment;
     (void)pl.getPointAt(i, a);
     (void)pl.getPointAt((i + 1) % n, b);
     (void)pl.getBulgeAt(i, bulge);
-    if (a.isEqualTo(b)) return 3;
-    return bulge != 0.0 ? 2 : 1;
+    if (a.isEqualTo(b)) return kCoincidentEnds;
+    return bulge != 0.0 ? kArcSegment : kLineSegment;
 }
 
 std::unique_ptr<QelGeProfile> singleRingProfile(QelGeRing* ring) {
@@ -153,7 +155,7 @@ void QzDbGeometryUtils::plineToVertexData(const KvDbEntity* entity, KvArray<KvGe
         points.append(p);
         KvGePoint2d a, b;
         double bulge = 0;
-        if (segmentAt(*pl, i, a, b, bulge) != 2) continue;
+        if (segmentAt(*pl, i, a, b, bulge) != kArcSegment) continue;
         KvGeCircArc2d arc(a, b, bulge);
         for (int k = 1; k < 20; ++k) {
             KvGePoint2d q = arc.evalPoint(arc.startAng() + arc.sweep() * k / 20.0);
@@ -168,7 +170,7 @@ Korv::ErrorStatus QzDbGeometryUtils::removePolylineArcs(KvDbPolyline& pl) {
     for (unsigned k = 0; k < pl.numVerts();) {
         KvGePoint2d a, b;
         double bulge = 0;
-        if (segmentAt(pl, k, a, b, bulge) != 2) {
+        if (segmentAt(pl, k, a, b, bulge) != kArcSegment) {
             ++k;
             continue;
         }
@@ -214,12 +216,12 @@ bool QzDbProfileUtils::dbPolylineToRing(const KvDbPolyline& pl, QelGeRing& ring)
     for (unsigned i = 0; i < n; ++i) {
         KvGePoint2d a, b;
         double bulge = 0;
-        int kind = segmentAt(pl, i, a, b, bulge);
-        if (kind == 0) continue;
+        SegmentKind kind = segmentAt(pl, i, a, b, bulge);
+        if (kind == kNoSegment) continue;
         KvGeCurve2d* curve = nullptr;
-        if (!pl.hasBulges() || kind == 1) {
+        if (!pl.hasBulges() || kind == kLineSegment) {
             curve = new KvGeLineSeg2d(a, b);
-        } else if (kind == 2) {
+        } else if (kind == kArcSegment) {
             auto* arc = new KvGeCircArc2d();
             if (!arc->set(a, b, bulge)) {
                 delete arc;

@@ -45,7 +45,7 @@ Korv::ErrorStatus QzDbProfileUtils::getBulge(KvGeCurve2d* curve, double& bulge) 
             bulge = arcBulge(*curve);
             return Korv::eOk;
         case KvGe::kSplineEnt2d:
-            return static_cast<Korv::ErrorStatus>(1);  // a spline has no bulge
+            return Korv::eNotImplemented;  // a spline has no bulge
         default:
             return Korv::eBadInput;
     }

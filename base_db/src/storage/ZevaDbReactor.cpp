@@ -46,7 +46,7 @@ ZevaDbReactorInstance& ZevaDbReactorInstance::operator=(ZevaDbReactorInstance&& 
 
 Korv::ErrorStatus ZevaDbReactorInstance::createDatabaseReactor(KvDbDatabase* database) {
     if (!database) return Korv::eBadInput;
-    if (mReactor) return static_cast<Korv::ErrorStatus>(39);
+    if (mReactor) return ZevaDb::eReactorExists;
     mReactor = new ZevaDbReactor(this);
     database->addReactor(mReactor);
     mDatabase = database;

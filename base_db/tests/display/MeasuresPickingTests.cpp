@@ -321,7 +321,7 @@ TEST_F(Measures, HeightPointOnAMonoPitchRoof) {
     Korv::ErrorStatus es =
         QzDbBodyUtils::getBodyPoint(face, roof, KvGePoint3d(5, 2, 4), 9.0, result, visited, false, false, false);
     EXPECT_NE(es, Korv::eOk);
-    EXPECT_TRUE(es == Korv::eBadInput || es == static_cast<Korv::ErrorStatus>(40)) << es;
+    EXPECT_TRUE(es == Korv::eBadInput || es == ZevaDb::eStoppedAtSteepFace) << es;
     if (es == Korv::eBadInput) {
         EXPECT_EQ(result.x, -1);
     }

@@ -176,7 +176,7 @@ TEST_F(StorageTest, ReactorRecordsAppendsChangesAndErasures) {
     holder.setFunctionMsgObjErased(&onErased);
     EXPECT_EQ(holder.createDatabaseReactor(nullptr), Korv::eBadInput);
     ASSERT_EQ(holder.createDatabaseReactor(db.get()), Korv::eOk);
-    EXPECT_EQ(holder.createDatabaseReactor(db.get()), static_cast<Korv::ErrorStatus>(39));
+    EXPECT_EQ(holder.createDatabaseReactor(db.get()), ZevaDb::eReactorExists);
     EXPECT_EQ(holder.reactor()->eraseCallback, nullptr) << "a callback set before the reactor is not kept";
     holder.setFunctionMsgObjErased(&onErased);
     gErasedCalls = 0;

@@ -1,0 +1,22 @@
+#pragma once
+/// \file Statuses of this module that the host's Korv::ErrorStatus does not name.
+///
+/// They are Korv::ErrorStatus values, so they travel through the same returns;
+/// the numbers are fixed because callers test them.
+#include "kvbase/ErrorStatus.h"
+
+namespace ZevaDb {
+
+/// A database reactor is attached already (ZevaDbReactorInstance::createDatabaseReactor).
+constexpr Korv::ErrorStatus eReactorExists = static_cast<Korv::ErrorStatus>(39);
+/// The height search stopped at a vertical face, or found no next face; the
+/// result is the face's end nearest the height (QzDbBodyUtils::getBodyPoint).
+constexpr Korv::ErrorStatus eStoppedAtSteepFace = static_cast<Korv::ErrorStatus>(40);
+/// The point found at the height lies outside the body (QzDbBodyUtils::getBodyPoint).
+constexpr Korv::ErrorStatus ePointOutsideBody = static_cast<Korv::ErrorStatus>(151);
+/// The geometry collapses to a single point: the body's extent along the pick
+/// line (QzDbBodyUtils::getPointOnEntity), or a height search that found no
+/// point on a face's plane (QzDbBodyUtils::getBodyPoint).
+constexpr Korv::ErrorStatus eSinglePoint = static_cast<Korv::ErrorStatus>(155);
+
+} // namespace ZevaDb
