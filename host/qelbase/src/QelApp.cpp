@@ -336,7 +336,7 @@ KvRx::AppRetCode QelAppCrx::startApp(void* pkt) {
     if (QelAppMox::startApp(pkt) != KvRx::kRetOK) return KvRx::kRetError;
     if (createCmdObject() != Korv::eOk) {
         removeCmdObjects();
-        QelAppMox::stopApp();
+        (void)QelAppMox::stopApp();  // undoing a failed start: the failure is what we report
         return KvRx::kRetError;
     }
     return KvRx::kRetOK;

@@ -103,9 +103,9 @@ TEST_F(QelAppTest, DispatcherRunsTheStartAndStopOrder) {
     EXPECT_EQ(app.settings()->keyPath(), L"Software\\Korvex\\R24\\Qel\\Test Group\\QelTestApp");
 
     gLog.clear();
-    QelAppMox::entryDispatcher(&app, KvRx::kLoadDwgMsg, nullptr);
-    QelAppMox::entryDispatcher(&app, KvRx::kSaveMsg, nullptr);
-    QelAppMox::entryDispatcher(&app, KvRx::kUnloadDwgMsg, nullptr);
+    EXPECT_EQ(QelAppMox::entryDispatcher(&app, KvRx::kLoadDwgMsg, nullptr), KvRx::kRetOK);
+    EXPECT_EQ(QelAppMox::entryDispatcher(&app, KvRx::kSaveMsg, nullptr), KvRx::kRetOK);
+    EXPECT_EQ(QelAppMox::entryDispatcher(&app, KvRx::kUnloadDwgMsg, nullptr), KvRx::kRetOK);
     EXPECT_EQ(gLog, (std::vector<std::string>{"initDwg", "saveDwg", "exitDwg"}));
 
     gLog.clear();

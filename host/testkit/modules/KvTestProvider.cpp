@@ -50,18 +50,20 @@ public:
         info.setAppDesc(L"linker test module");
         info.setLoadReason(static_cast<KorvApp::LoadReasons>(KorvApp::kOnCommandInvocation | KorvApp::kOnLoadRequest));
         info.addCommand(L"KVTEST", L"KVTESTANSWER", L"KVTESTANTWORT");
-        info.writeToRegistry();
+        if (info.writeToRegistry() != KorvAppInfo::eOk) return KvRx::kRetError;
 #ifdef KVTEST_HAS_COMMANDS
-        KvEdCommandStack::instance().addCommand(L"KVTEST", L"KVTESTANSWER", L"KVTESTANTWORT", KvEd::kModal, [] {
-            kvutPrintf(L"KvTestProvider: command answer %d\n", queryTestAnswer() ? queryTestAnswer()->answer() : -1);
-        });
+        Korv::ErrorStatus es =
+            KvEdCommandStack::instance().addCommand(L"KVTEST", L"KVTESTANSWER", L"KVTESTANTWORT", KvEd::kModal, [] {
+                kvutPrintf(L"KvTestProvider: command answer %d\n", queryTestAnswer() ? queryTestAnswer()->answer() : -1);
+            });
+        if (es != Korv::eOk) return KvRx::kRetError;
 #endif
         return QelAppMox::initApp();
     }
     KvRx::AppRetCode exitApp() override {
         kvutPrintf(L"KvTestProvider: exitApp\n");
 #ifdef KVTEST_HAS_COMMANDS
-        KvEdCommandStack::instance().removeGroup(L"KVTEST");
+        (void)KvEdCommandStack::instance().removeGroup(L"KVTEST");  // a group already gone is as good as removed
 #endif
         delete KvTestVarsProvider::desc()->delX(KvTestIfAnswer::desc());
         mImp = nullptr;

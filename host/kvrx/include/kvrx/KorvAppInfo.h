@@ -44,11 +44,11 @@ public:
     // Writes the record; eBadInput without an application name, eRegistryError
     // when a key or value cannot be written. Values the record does not hold
     // (an empty module name) are left as they are.
-    Status writeToRegistry() const;
+    [[nodiscard]] Status writeToRegistry() const;
     // Reads the record of appName(); eNotFound when it is not registered.
-    Status readFromRegistry();
+    [[nodiscard]] Status readFromRegistry();
     // Deletes the record with its sub-keys; eNotFound when there is none.
-    Status delFromRegistry() const;
+    [[nodiscard]] Status delFromRegistry() const;
     // Names of every registered application.
     static std::vector<std::wstring> registeredApplications();
 

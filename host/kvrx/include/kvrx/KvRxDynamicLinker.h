@@ -52,7 +52,7 @@ public:
     HMODULE moduleHandle(const wchar_t* name) const;
 
     // Sends a message to one loaded application; kRetError when it is not loaded.
-    KvRx::AppRetCode sendMessage(const wchar_t* name, KvRx::AppMsgCode msg, void* pkt);
+    [[nodiscard]] KvRx::AppRetCode sendMessage(const wchar_t* name, KvRx::AppMsgCode msg, void* pkt);
     // Sends a message to every loaded application in load order.
     void sendToAll(KvRx::AppMsgCode msg, void* pkt);
     // Unloads every application, last loaded first.

@@ -87,11 +87,11 @@ public:
     QelAppMox(const QelAppMox&) = delete;
     QelAppMox& operator=(const QelAppMox&) = delete;
 
-    virtual KvRx::AppRetCode initApp();
-    virtual KvRx::AppRetCode exitApp();
-    virtual KvRx::AppRetCode initDwg();
-    virtual KvRx::AppRetCode exitDwg();
-    virtual KvRx::AppRetCode saveDwg();
+    [[nodiscard]] virtual KvRx::AppRetCode initApp();
+    [[nodiscard]] virtual KvRx::AppRetCode exitApp();
+    [[nodiscard]] virtual KvRx::AppRetCode initDwg();
+    [[nodiscard]] virtual KvRx::AppRetCode exitDwg();
+    [[nodiscard]] virtual KvRx::AppRetCode saveDwg();
     // Group name of the settings store and demand-load reasons; the base gives
     // the module name and kOnLoadRequest.
     virtual void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons);
@@ -138,7 +138,7 @@ public:
 
     // Runs a message for `app` (see the file comment). kRetError for a null
     // application or when a step fails; a failed start is undone.
-    static KvRx::AppRetCode entryDispatcher(QelAppMox* app, KvRx::AppMsgCode msg, void* pkt);
+    [[nodiscard]] static KvRx::AppRetCode entryDispatcher(QelAppMox* app, KvRx::AppMsgCode msg, void* pkt);
 
     // Applications by module instance (every constructed one) and by module name
     // (those with the framework's service registration).
@@ -146,8 +146,8 @@ public:
     static QelAppMox* findApp(const wchar_t* moduleName);
 
 protected:
-    virtual KvRx::AppRetCode startApp(void* pkt);
-    virtual KvRx::AppRetCode stopApp();
+    [[nodiscard]] virtual KvRx::AppRetCode startApp(void* pkt);
+    [[nodiscard]] virtual KvRx::AppRetCode stopApp();
 
 private:
     void construct(const wchar_t* moduleName, HINSTANCE instance, AFX_EXTENSION_MODULE* extensionModule,
@@ -182,8 +182,8 @@ public:
     void removeCmdObjects();
 
 protected:
-    KvRx::AppRetCode startApp(void* pkt) override;
-    KvRx::AppRetCode stopApp() override;
+    [[nodiscard]] KvRx::AppRetCode startApp(void* pkt) override;
+    [[nodiscard]] KvRx::AppRetCode stopApp() override;
 
 private:
     std::vector<QelUiCmd*> mCmdObjects;
