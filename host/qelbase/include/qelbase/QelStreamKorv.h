@@ -201,8 +201,9 @@ private:
 };
 
 /// The special streams that modules recognise by class name. Registered so that
-/// look-ups by name find them; their collecting behaviour joins with the Parts
-/// that use it (register: gap).
+/// look-ups by name find them. For now they are collecting streams that keep
+/// nothing; what each one collects comes with the first feature that draws into
+/// it (register: gap).
 #define QEL_SPECIAL_STREAM(NAME)                                   \
     class KV_EXPORT NAME : public QelStreamKorv {                  \
     public:                                                        \
