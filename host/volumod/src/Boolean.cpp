@@ -124,35 +124,36 @@ void delayBooleans(int milliseconds) { gDelayMs.store(milliseconds > 0 ? millise
 
 // ---------------------------------------------------------------- back conversion
 
-void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs, Body& out,
-                double eps)
+namespace {
+
+// Points closer than eps are one vertex (the library may round two distinct
+// exact points to one position); triangles that collapse are dropped.
+TriMesh weldPoints(const TriMesh& mIn, double eps)
 {
-    // Points closer than eps are one vertex (the library may round two distinct
-    // exact points to one position); triangles that collapse are dropped.
     TriMesh m;
-    {
-        PointIndex idx(eps);
-        std::vector<int> remap(mIn.points.size());
-        for (size_t i = 0; i < mIn.points.size(); ++i) remap[i] = idx.add(mIn.points[i]);
-        m.points = idx.points();
-        for (size_t i = 0; i < mIn.tris.size(); ++i) {
-            std::array<int, 3> t{remap[mIn.tris[i][0]], remap[mIn.tris[i][1]], remap[mIn.tris[i][2]]};
-            if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
-            m.tris.push_back(t);
-            m.src.push_back(mIn.src[i]);
-        }
+    PointIndex idx(eps);
+    std::vector<int> remap(mIn.points.size());
+    for (size_t i = 0; i < mIn.points.size(); ++i) remap[i] = idx.add(mIn.points[i]);
+    m.points = idx.points();
+    for (size_t i = 0; i < mIn.tris.size(); ++i) {
+        std::array<int, 3> t{remap[mIn.tris[i][0]], remap[mIn.tris[i][1]], remap[mIn.tris[i][2]]};
+        if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
+        m.tris.push_back(t);
+        m.src.push_back(mIn.src[i]);
     }
+    return m;
+}
+
+// A directed edge a-b of a mesh of np points as one number.
+struct EdgeKey {
+    size_t np;
+    uint64_t operator()(int a, int b) const { return static_cast<uint64_t>(a) * (np + 1) + static_cast<uint64_t>(b); }
+};
+
+// The pairs of triangles sharing an edge (running opposite ways), each pair once.
+std::vector<std::pair<int, int>> neighbourTriangles(const TriMesh& m, EdgeKey key)
+{
     size_t nt = m.tris.size();
-    out.init(true);
-    if (nt == 0) return;
-    std::vector<Vector3d> tn(nt);
-    for (size_t i = 0; i < nt; ++i) {
-        const auto& t = m.tris[i];
-        tn[i] = (m.points[t[1]] - m.points[t[0]]).cross(m.points[t[2]] - m.points[t[0]]);
-    }
-    // Triangles sharing an edge (running opposite ways).
-    size_t np = m.points.size();
-    auto key = [np](int a, int b) { return static_cast<uint64_t>(a) * (np + 1) + static_cast<uint64_t>(b); };
     std::unordered_map<uint64_t, int> half;
     half.reserve(nt * 3);
     for (size_t i = 0; i < nt; ++i)
@@ -164,141 +165,198 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
             auto it = half.find(key(m.tris[i][(k + 1) % 3], m.tris[i][k]));
             if (it != half.end() && it->second > static_cast<int>(i)) adj.emplace_back(static_cast<int>(i), it->second);
         }
-    auto validSrc = [&](int s) { return s >= 0 && s < static_cast<int>(planes.size()); };
-    // Pass 1: triangles of the same source face.
+    return adj;
+}
+
+// Where the triangles came from: the planes and appearances of the operands' faces.
+struct SourceFaces {
+    const std::vector<Plane>& planes;
+    const std::vector<FaceAttrs>& attrs;
+    bool valid(int s) const { return s >= 0 && s < static_cast<int>(planes.size()); }
+    FaceAttrs attrsOf(const TriMesh& m, int tri) const
+    {
+        return valid(m.src[tri]) && m.src[tri] < static_cast<int>(attrs.size()) ? attrs[m.src[tri]] : FaceAttrs{};
+    }
+};
+
+// The triangles grouped into the faces of the result.
+struct FaceGroups {
+    std::vector<int> root1;                             // each triangle's group of pass 1
+    std::vector<Plane> plane;                           // the plane of each group of pass 1 (at its root)
+    std::vector<int> order;                             // the final groups, ascending
+    std::unordered_map<int, std::vector<int>> members;  // the triangles of each final group
+};
+
+// Pass 1 joins neighbouring triangles of the same source face and orients each
+// group's plane like its triangles; pass 2 joins neighbouring groups in one
+// plane with the same appearance.
+FaceGroups groupTriangles(const TriMesh& m, const std::vector<Vector3d>& tn, const std::vector<std::pair<int, int>>& adj,
+                          const SourceFaces& src, double eps)
+{
+    size_t nt = m.tris.size();
+    FaceGroups g;
     UnionFind uf(nt);
     for (auto [a, b] : adj)
-        if (m.src[a] == m.src[b] && validSrc(m.src[a])) uf.unite(a, b);
-    // Orientation of each group against its source plane.
+        if (m.src[a] == m.src[b] && src.valid(m.src[a])) uf.unite(a, b);
     std::vector<Vector3d> gsum(nt);
     for (size_t i = 0; i < nt; ++i) gsum[uf.find(static_cast<int>(i))] += tn[i];
     auto groupPlane = [&](int tri) {
         int s = m.src[tri];
-        if (!validSrc(s)) return Plane(m.points[m.tris[tri][0]], tn[tri]);
-        Plane p = planes[s];
+        if (!src.valid(s)) return Plane(m.points[m.tris[tri][0]], tn[tri]);
+        Plane p = src.planes[s];
         if (gsum[uf.find(tri)].dot(p.normal()) < 0) p.negate();
         return p;
     };
-    std::vector<Plane> gplane(nt);
+    g.plane.resize(nt);
     for (size_t i = 0; i < nt; ++i)
-        if (uf.find(static_cast<int>(i)) == static_cast<int>(i)) gplane[i] = groupPlane(static_cast<int>(i));
-    // Pass 2: neighbouring groups in one plane with the same appearance.
-    auto attrOf = [&](int tri) { return validSrc(m.src[tri]) && m.src[tri] < static_cast<int>(attrs.size()) ? attrs[m.src[tri]] : FaceAttrs{}; };
-    std::vector<int> root1(nt);
-    for (size_t i = 0; i < nt; ++i) root1[i] = uf.find(static_cast<int>(i));
+        if (uf.find(static_cast<int>(i)) == static_cast<int>(i)) g.plane[i] = groupPlane(static_cast<int>(i));
+    g.root1.resize(nt);
+    for (size_t i = 0; i < nt; ++i) g.root1[i] = uf.find(static_cast<int>(i));
     UnionFind uf2(nt);
     for (auto [a, b] : adj) {
-        int ga = root1[a], gb = root1[b];
+        int ga = g.root1[a], gb = g.root1[b];
         if (ga == gb) continue;
-        if (gplane[ga].isEqual(gplane[gb], eps, gEpsNor) && sameAttrs(attrOf(a), attrOf(b))) uf2.unite(ga, gb);
+        if (g.plane[ga].isEqual(g.plane[gb], eps, gEpsNor) && sameAttrs(src.attrsOf(m, a), src.attrsOf(m, b)))
+            uf2.unite(ga, gb);
     }
-    // Collect the directed edges of every final group.
-    std::unordered_map<int, std::vector<int>> groups;
-    for (size_t i = 0; i < nt; ++i) groups[uf2.find(root1[i])].push_back(static_cast<int>(i));
-    std::vector<int> order;
-    for (auto& [g, tris] : groups) order.push_back(g);
-    std::sort(order.begin(), order.end());
+    for (size_t i = 0; i < nt; ++i) g.members[uf2.find(g.root1[i])].push_back(static_cast<int>(i));
+    for (auto& [root, tris] : g.members) g.order.push_back(root);
+    std::sort(g.order.begin(), g.order.end());
+    return g;
+}
+
+// The boundary loops of a group of triangles: its directed edges without a
+// partner running the other way, traced from the lowest start vertex; at a
+// vertex with several ways out take the first one clockwise from the way back.
+std::vector<std::vector<int>> boundaryLoops(const TriMesh& m, const std::vector<int>& tris, EdgeKey key, const Vector3d& n)
+{
+    std::unordered_map<uint64_t, int> count;
+    for (int t : tris)
+        for (int k = 0; k < 3; ++k) ++count[key(m.tris[t][k], m.tris[t][(k + 1) % 3])];
+    std::unordered_map<int, std::vector<int>> outgoing;  // start -> ends
+    for (int t : tris)
+        for (int k = 0; k < 3; ++k) {
+            int a = m.tris[t][k], b = m.tris[t][(k + 1) % 3];
+            auto it = count.find(key(b, a));
+            if (it != count.end() && it->second > 0) continue;
+            outgoing[a].push_back(b);
+        }
+    std::vector<std::vector<int>> loops;
+    std::vector<int> starts;
+    for (auto& [a, ends] : outgoing) starts.push_back(a);
+    std::sort(starts.begin(), starts.end());
+    for (int s : starts) {
+        while (!outgoing[s].empty()) {
+            std::vector<int> loop;
+            int prev = s, cur = outgoing[s].back();
+            outgoing[s].pop_back();
+            loop.push_back(s);
+            size_t guard = 0;
+            while (cur != s && guard++ < m.points.size() * 4) {
+                loop.push_back(cur);
+                auto& outs = outgoing[cur];
+                if (outs.empty()) break;
+                size_t pick = 0;
+                if (outs.size() > 1) {
+                    Vector3d back = m.points[prev] - m.points[cur];
+                    double best = 1e300;
+                    for (size_t k = 0; k < outs.size(); ++k) {
+                        Vector3d d = m.points[outs[k]] - m.points[cur];
+                        double ang = std::atan2(back.cross(d).dot(n), back.dot(d));
+                        double cw = ang <= 0 ? -ang : kTwoPi - ang;
+                        if (cw < best) { best = cw; pick = k; }
+                    }
+                }
+                prev = cur;
+                cur = outs[pick];
+                outs.erase(outs.begin() + static_cast<long>(pick));
+            }
+            if (loop.size() >= 3) loops.push_back(std::move(loop));
+        }
+    }
+    return loops;
+}
+
+// Faces from the loops of one group: loops running anticlockwise about the
+// plane's normal are outer loops, the others holes, each given to the smallest
+// outer loop around it.
+void addFacesOfLoops(const TriMesh& m, const std::vector<std::vector<int>>& loops, const Plane& plane,
+                     const FaceAttrs& attrs, std::vector<IndexedFace>& faces)
+{
+    const Vector3d& n = plane.normal();
+    std::vector<int> outers, holes;
+    std::vector<double> areas(loops.size());
+    for (size_t i = 0; i < loops.size(); ++i) {
+        std::vector<Point3d> pts;
+        for (int v : loops[i]) pts.push_back(m.points[v]);
+        areas[i] = polygonSignedArea(pts, n);
+        (areas[i] > 0 ? outers : holes).push_back(static_cast<int>(i));
+    }
+    if (outers.empty()) return;
+    std::vector<IndexedFace> made(outers.size());
+    for (size_t k = 0; k < outers.size(); ++k) {
+        made[k].loops.push_back(loops[outers[k]]);
+        made[k].plane = plane;
+        made[k].hasPlane = true;
+        made[k].attrs = attrs;
+    }
+    for (int h : holes) {
+        size_t target = 0;
+        if (outers.size() > 1) {
+            double bestArea = 1e300;
+            for (size_t k = 0; k < outers.size(); ++k) {
+                // A point just inside the hole's first edge, on the outer side of the hole.
+                const Point3d& a = m.points[loops[h][0]];
+                const Point3d& b = m.points[loops[h][1]];
+                Vector3d side = n.cross(b - a).normal() * (-1e-7 * (b - a).length());
+                Point3d p = a + (b - a) * 0.5 + side;
+                std::vector<Point3d> poly;
+                for (int v : loops[outers[k]]) poly.push_back(m.points[v]);
+                int drop = (std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z)) ? 0
+                           : (std::fabs(n.y) >= std::fabs(n.z) ? 1 : 2);
+                int ax = (drop + 1) % 3, ay = (drop + 2) % 3;
+                bool in = false;
+                for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+                    double yi = poly[i][ay], yj = poly[j][ay], xi = poly[i][ax], xj = poly[j][ax];
+                    if ((yi > p[ay]) != (yj > p[ay]) && p[ax] < (xj - xi) * (p[ay] - yi) / (yj - yi) + xi) in = !in;
+                }
+                if (in && areas[outers[k]] < bestArea) { bestArea = areas[outers[k]]; target = k; }
+            }
+        }
+        made[target].loops.push_back(loops[h]);
+    }
+    for (auto& f : made) faces.push_back(std::move(f));
+}
+
+} // namespace
+
+void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs, Body& out,
+                double eps)
+{
+    TriMesh m = weldPoints(mIn, eps);
+    size_t nt = m.tris.size();
+    out.init(true);
+    if (nt == 0) return;
+    std::vector<Vector3d> tn(nt);
+    for (size_t i = 0; i < nt; ++i) {
+        const auto& t = m.tris[i];
+        tn[i] = (m.points[t[1]] - m.points[t[0]]).cross(m.points[t[2]] - m.points[t[0]]);
+    }
+    EdgeKey key{m.points.size()};
+    SourceFaces src{planes, attrs};
+    FaceGroups groups = groupTriangles(m, tn, neighbourTriangles(m, key), src, eps);
     std::vector<IndexedFace> faces;
-    for (int g : order) {
-        const std::vector<int>& tris = groups[g];
+    for (int g : groups.order) {
+        const std::vector<int>& tris = groups.members[g];
+        // The group's plane is that of its largest triangle's first-pass group.
         int rep = tris[0];
         double bestA = -1;
         for (int t : tris) {
             double a = tn[t].length();
             if (a > bestA) { bestA = a; rep = t; }
         }
-        Plane plane = gplane[root1[rep]];
-        std::unordered_map<uint64_t, int> count;
-        for (int t : tris)
-            for (int k = 0; k < 3; ++k) ++count[key(m.tris[t][k], m.tris[t][(k + 1) % 3])];
-        std::unordered_map<int, std::vector<int>> outgoing;  // start -> ends
-        for (int t : tris)
-            for (int k = 0; k < 3; ++k) {
-                int a = m.tris[t][k], b = m.tris[t][(k + 1) % 3];
-                auto it = count.find(key(b, a));
-                if (it != count.end() && it->second > 0) continue;
-                outgoing[a].push_back(b);
-            }
-        // Trace the boundary loops; at a vertex with several ways out take the
-        // first one clockwise from the way back.
-        const Vector3d& n = plane.normal();
-        std::vector<std::vector<int>> loops;
-        std::vector<int> starts;
-        for (auto& [a, ends] : outgoing) starts.push_back(a);
-        std::sort(starts.begin(), starts.end());
-        for (int s : starts) {
-            while (!outgoing[s].empty()) {
-                std::vector<int> loop;
-                int prev = s, cur = outgoing[s].back();
-                outgoing[s].pop_back();
-                loop.push_back(s);
-                size_t guard = 0;
-                while (cur != s && guard++ < m.points.size() * 4) {
-                    loop.push_back(cur);
-                    auto& outs = outgoing[cur];
-                    if (outs.empty()) break;
-                    size_t pick = 0;
-                    if (outs.size() > 1) {
-                        Vector3d back = m.points[prev] - m.points[cur];
-                        double best = 1e300;
-                        for (size_t k = 0; k < outs.size(); ++k) {
-                            Vector3d d = m.points[outs[k]] - m.points[cur];
-                            double ang = std::atan2(back.cross(d).dot(n), back.dot(d));
-                            double cw = ang <= 0 ? -ang : kTwoPi - ang;
-                            if (cw < best) { best = cw; pick = k; }
-                        }
-                    }
-                    prev = cur;
-                    cur = outs[pick];
-                    outs.erase(outs.begin() + static_cast<long>(pick));
-                }
-                if (loop.size() >= 3) loops.push_back(std::move(loop));
-            }
-        }
-        // Outer loops and holes.
-        std::vector<int> outers, holes;
-        std::vector<double> areas(loops.size());
-        for (size_t i = 0; i < loops.size(); ++i) {
-            std::vector<Point3d> pts;
-            for (int v : loops[i]) pts.push_back(m.points[v]);
-            areas[i] = polygonSignedArea(pts, n);
-            (areas[i] > 0 ? outers : holes).push_back(static_cast<int>(i));
-        }
-        if (outers.empty()) continue;
-        std::vector<IndexedFace> made(outers.size());
-        for (size_t k = 0; k < outers.size(); ++k) {
-            made[k].loops.push_back(loops[outers[k]]);
-            made[k].plane = plane;
-            made[k].hasPlane = true;
-            made[k].attrs = attrOf(rep);
-        }
-        for (int h : holes) {
-            size_t target = 0;
-            if (outers.size() > 1) {
-                double bestArea = 1e300;
-                IndexedFace probe;
-                for (size_t k = 0; k < outers.size(); ++k) {
-                    // A point just inside the hole's first edge, on the outer side of the hole.
-                    const Point3d& a = m.points[loops[h][0]];
-                    const Point3d& b = m.points[loops[h][1]];
-                    Vector3d side = n.cross(b - a).normal() * (-1e-7 * (b - a).length());
-                    Point3d p = a + (b - a) * 0.5 + side;
-                    std::vector<Point3d> poly;
-                    for (int v : loops[outers[k]]) poly.push_back(m.points[v]);
-                    int drop = (std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z)) ? 0
-                               : (std::fabs(n.y) >= std::fabs(n.z) ? 1 : 2);
-                    int ax = (drop + 1) % 3, ay = (drop + 2) % 3;
-                    bool in = false;
-                    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-                        double yi = poly[i][ay], yj = poly[j][ay], xi = poly[i][ax], xj = poly[j][ax];
-                        if ((yi > p[ay]) != (yj > p[ay]) && p[ax] < (xj - xi) * (p[ay] - yi) / (yj - yi) + xi) in = !in;
-                    }
-                    if (in && areas[outers[k]] < bestArea) { bestArea = areas[outers[k]]; target = k; }
-                }
-            }
-            made[target].loops.push_back(loops[h]);
-        }
-        for (auto& f : made) faces.push_back(std::move(f));
+        const Plane& plane = groups.plane[groups.root1[rep]];
+        addFacesOfLoops(m, boundaryLoops(m, tris, key, plane.normal()), plane, src.attrsOf(m, rep), faces);
     }
     BodyBuilder::build(out, m.points, std::move(faces), true, eps);
 }
