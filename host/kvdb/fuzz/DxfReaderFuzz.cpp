@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::wstring out = L"Z:" + kv::fromUtf8(folder() + "/out.dxf");
     if (db.dxfOut(out.c_str()) != Korv::eOk) return 0;
     KvDbDatabase back(false, true);
-    back.dxfIn(out.c_str());
+    // What we wrote must read back, as the DWG target demands of its saves.
+    if (back.dxfIn(out.c_str()) != Korv::eOk) __builtin_trap();
     return 0;
 }
