@@ -25,7 +25,7 @@ std::vector<Edge*> loopEdges(const Face* face)
     return edges;
 }
 
-Korv::ErrorStatus faceCentrePlane(Face* face, KvGePlane& plane)
+[[nodiscard]] Korv::ErrorStatus faceCentrePlane(Face* face, KvGePlane& plane)
 {
     if (!face) return Korv::eBadInput;
     Volumod::Point3d c = face->interval().mid();
@@ -47,7 +47,7 @@ void linearFacesBySide(const Body* body, const KvGeVector3d& s1, const KvGeVecto
     }
 }
 
-Korv::ErrorStatus concavFacesBySide(Body* body, const KvGeVector3d& s1, const KvGeVector3d& s2, KvArray<void*>& side1,
+[[nodiscard]] Korv::ErrorStatus concavFacesBySide(Body* body, const KvGeVector3d& s1, const KvGeVector3d& s2, KvArray<void*>& side1,
                                     KvArray<void*>& side2)
 {
     if (!body) return Korv::eBadInput;
@@ -131,7 +131,7 @@ bool QzDbBodyUtils::getFaces(Body* a, Body* b, KvArray<void*>& freeFaces, KvArra
 
 static bool inList(const KvArray<void*>& list, const Face* f) { return list.contains(const_cast<Face*>(f)); }
 
-static Korv::ErrorStatus collectInteriorFaces(Face* first, const KvArray<void*>& exterior, KvArray<void*>& interior,
+[[nodiscard]] static Korv::ErrorStatus collectInteriorFaces(Face* first, const KvArray<void*>& exterior, KvArray<void*>& interior,
                                        bool bodyMember)
 {
     interior.removeAll();

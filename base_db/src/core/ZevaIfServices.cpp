@@ -13,7 +13,7 @@ namespace zeva {
 
 QelDict* defaultCreateDictStyle(const KvRxClass*, KvDbDatabase*) { return nullptr; }
 
-Korv::ErrorStatus defaultCopyFromStyle(const KvRxClass*, QelDbDictRecord*, QelDbDictRecord*) {
+[[nodiscard]] Korv::ErrorStatus defaultCopyFromStyle(const KvRxClass*, QelDbDictRecord*, QelDbDictRecord*) {
     return Korv::eNotImplemented;
 }
 

@@ -52,7 +52,7 @@ bool segmentsMeet(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d&
 
 void clean(KvGePoint3d& p) { QzDbGeometryUtils::checkEps(p, 1e-5); }
 
-Korv::ErrorStatus pickedEdgeOfFace(const KvGePoint3d& pick, const KvGeMatrix3d& view, double size,
+[[nodiscard]] Korv::ErrorStatus pickedEdgeOfFace(const KvGePoint3d& pick, const KvGeMatrix3d& view, double size,
                                    const Volumod::Face* face, short& edgeIndex, KvGePoint3d& start,
                                    KvGePoint3d& end) {
     if (face == nullptr) return Korv::eBadInput;

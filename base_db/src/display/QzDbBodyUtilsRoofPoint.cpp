@@ -44,7 +44,7 @@ bool spannedPlane(const Vector3d& a, const Vector3d& b, KvGePlane& plane) {
     return true;
 }
 
-Korv::ErrorStatus shoot(Volumod::Body& body, const Point3d& from, const Vector3d& dir, Point3d& hit,
+[[nodiscard]] Korv::ErrorStatus shoot(Volumod::Body& body, const Point3d& from, const Vector3d& dir, Point3d& hit,
                         Volumod::Face*& face, Volumod::Entity*& entity) {
     Volumod::Line3d ray(from, dir);
     return QzDbBodyUtils::intersect(ray, body, hit, entity, face);

@@ -151,7 +151,7 @@ void sampleByParam(const Arc& arc, double t0, double t1, int count, KvArray<Pt>&
 }
 // Samples of a circular arc, 2D or 3D.
 template <typename Arc, typename Point>
-Korv::ErrorStatus circArcSegments(const Arc& arc, KvArray<Point>& pts, int minCount) {
+[[nodiscard]] Korv::ErrorStatus circArcSegments(const Arc& arc, KvArray<Point>& pts, int minCount) {
     double t0 = arc.paramOf(arc.startPoint()), t1 = arc.paramOf(arc.endPoint());
     // A closed circle: its end point's parameter is its start's.
     if (arc.isClosed()) t1 = t0;

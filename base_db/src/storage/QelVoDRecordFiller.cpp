@@ -181,7 +181,7 @@ namespace {
 // What the typed readers share: a missing or mistyped item clears the value and is returned;
 // a present one is converted and the filer's standing status returned.
 template <typename T, typename Convert>
-ErrorStatus deliver(ErrorStatus read, const resbuf* item, ErrorStatus standing, T& v, Convert convert) {
+[[nodiscard]] ErrorStatus deliver(ErrorStatus read, const resbuf* item, ErrorStatus standing, T& v, Convert convert) {
     if (read != Korv::eOk) {
         v = T();
         return read;

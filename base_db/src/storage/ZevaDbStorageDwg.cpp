@@ -24,7 +24,7 @@ const wchar_t* summaryStampLine() {
     return line;
 }
 
-Korv::ErrorStatus addSummaryStamp(KvDbDatabase* db) {
+[[nodiscard]] Korv::ErrorStatus addSummaryStamp(KvDbDatabase* db) {
     const wchar_t* stamp = summaryStampLine();
     KvDbDatabaseSummaryInfo* info = nullptr;
     Korv::ErrorStatus es = kvdbGetSummaryInfo(db, info);

@@ -36,7 +36,7 @@ void KvApDocManagerReactor::documentSaved(KvApDocument*) {}
 namespace {
 // A write open in a document's drawing outside a command and without the
 // document lock is refused with 320 while strict lock checking is on.
-Korv::ErrorStatus lockGuard(KvDbDatabase* db) {
+[[nodiscard]] Korv::ErrorStatus lockGuard(KvDbDatabase* db) {
     KvApDocManager& dm = KvApDocManager::instance();
     if (!dm.lockChecking() || !db) return Korv::eOk;
     KvApDocument* doc = dm.document(db);

@@ -14,7 +14,7 @@ namespace {
 KvDbDatabase* hostOf(KvDbDatabase* db) { return db ? db : kvdbHostApplicationServices()->workingDatabase(); }
 
 // The block record of an external reference by name: 22 none, 3 not a reference.
-Korv::ErrorStatus findXref(KvDbDatabase* db, const wchar_t* name, KvDbObjectId& id) {
+[[nodiscard]] Korv::ErrorStatus findXref(KvDbDatabase* db, const wchar_t* name, KvDbObjectId& id) {
     if (!db || !name || !*name) return Korv::eBadInput;
     KvDbBlockTable* bt = nullptr;
     Korv::ErrorStatus es = db->getBlockTable(bt, KvDb::kForRead);
@@ -36,7 +36,7 @@ void fire(F f) {
 
 } // namespace
 
-Korv::ErrorStatus kvedXrefAttach(const wchar_t* path, const wchar_t* blockName, KvDbObjectId* blockIdOut,
+[[nodiscard]] Korv::ErrorStatus kvedXrefAttach(const wchar_t* path, const wchar_t* blockName, KvDbObjectId* blockIdOut,
                                  KvDbObjectId* refIdOut, const KvGePoint3d* insertPoint, const KvGeScale3d* scale,
                                  const double* rotation, bool quiet, KvDbDatabase* hostDb, const wchar_t*) {
     KvDbDatabase* db = hostOf(hostDb);
@@ -89,7 +89,7 @@ using ItemEvent = void (KvEditorReactor::*)(KvDbDatabase*, int, KvDbObjectId);
 // Bind and detach run the same course around their work on one reference block:
 // announce (0, 2), run, report done (3) or failed (5), close (4).
 template <typename Run>
-Korv::ErrorStatus runOnXref(const wchar_t* blockName, bool quiet, KvDbDatabase* hostDb, ItemEvent item, Run run) {
+[[nodiscard]] Korv::ErrorStatus runOnXref(const wchar_t* blockName, bool quiet, KvDbDatabase* hostDb, ItemEvent item, Run run) {
     KvDbDatabase* db = hostOf(hostDb);
     KvDbObjectId id;
     Korv::ErrorStatus es = findXref(db, blockName, id);
@@ -107,7 +107,7 @@ Korv::ErrorStatus runOnXref(const wchar_t* blockName, bool quiet, KvDbDatabase* 
 
 } // namespace
 
-Korv::ErrorStatus kvedXrefBind(const wchar_t* blockName, bool insertBind, bool quiet, KvDbDatabase* hostDb) {
+[[nodiscard]] Korv::ErrorStatus kvedXrefBind(const wchar_t* blockName, bool insertBind, bool quiet, KvDbDatabase* hostDb) {
     return runOnXref(blockName, quiet, hostDb, &KvEditorReactor::xrefSubcommandBindItem,
                      [&](KvDbDatabase* db, const KvDbObjectId& id) {
                          KvDbObjectIdArray ids;
@@ -116,7 +116,7 @@ Korv::ErrorStatus kvedXrefBind(const wchar_t* blockName, bool insertBind, bool q
                      });
 }
 
-Korv::ErrorStatus kvedXrefDetach(const wchar_t* blockName, bool quiet, KvDbDatabase* hostDb) {
+[[nodiscard]] Korv::ErrorStatus kvedXrefDetach(const wchar_t* blockName, bool quiet, KvDbDatabase* hostDb) {
     return runOnXref(blockName, quiet, hostDb, &KvEditorReactor::xrefSubcommandDetachItem,
                      [](KvDbDatabase* db, const KvDbObjectId& id) { return kvdbDetachXref(db, id); });
 }

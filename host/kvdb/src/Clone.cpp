@@ -274,7 +274,7 @@ struct Cloner {
     }
 };
 
-Korv::ErrorStatus cloneObjects(KvDbDatabase* dest, const KvDbObjectIdArray& ids, const KvDbObjectId& owner,
+[[nodiscard]] Korv::ErrorStatus cloneObjects(KvDbDatabase* dest, const KvDbObjectIdArray& ids, const KvDbObjectId& owner,
                                KvDbIdMapping& map, KvDb::DuplicateRecordCloning drc, KvDb::DeepCloneType ctx,
                                bool wblock) {
     if (ids.isEmpty()) return Korv::eBadInput;

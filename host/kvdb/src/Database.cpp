@@ -25,7 +25,7 @@ int compareNoCase(const std::wstring& a, const std::wstring& b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-Korv::ErrorStatus appendObject(KvDbDatabase* db, KvDbObject* obj, KvDbObjectId owner, KvDbObjectId& id) {
+[[nodiscard]] Korv::ErrorStatus appendObject(KvDbDatabase* db, KvDbObject* obj, KvDbObjectId owner, KvDbObjectId& id) {
     id.setNull();
     if (!db || !obj) return Korv::eBadInput;
     if (!obj->isNewObject()) return Korv::eAlreadyInDb;
@@ -226,7 +226,7 @@ KvDbObjectId KvDbDatabase::viewportTableId() const { return mImp->viewportTable;
 KvDbObjectId KvDbDatabase::namedObjectsDictionaryId() const { return mImp->nod; }
 
 template <class T>
-static Korv::ErrorStatus openAs(KvDbObjectId id, T*& out, KvDb::OpenMode mode) {
+[[nodiscard]] static Korv::ErrorStatus openAs(KvDbObjectId id, T*& out, KvDb::OpenMode mode) {
     out = nullptr;
     if (id.isNull()) return Korv::eNullId;
     return kvdbOpenObject(out, id, mode);
@@ -259,7 +259,7 @@ KvDbObjectId KvDbDatabase::continuousLinetype() const { return recordIn(mImp->li
 
 // Header variables: reactors hear of every change.
 template <class T, class V>
-static Korv::ErrorStatus setVar(KvDbDatabase* db, const wchar_t* name, T& member, V value) {
+[[nodiscard]] static Korv::ErrorStatus setVar(KvDbDatabase* db, const wchar_t* name, T& member, V value) {
     for (KvDbDatabaseReactor* r : db->reactors()) r->headerSysVarWillChange(db, name);
     member = value;
     db->setModified(true);
@@ -337,11 +337,11 @@ bool KvDbDatabaseSummaryInfo::Fields::operator==(const Fields& o) const {
            hyperlinkBase == o.hyperlinkBase && custom == o.custom;
 }
 
-static Korv::ErrorStatus getField(const std::optional<std::wstring>& f, wchar_t*& text) {
+[[nodiscard]] static Korv::ErrorStatus getField(const std::optional<std::wstring>& f, wchar_t*& text) {
     text = f ? kvutNewString(f->c_str()) : nullptr;
     return Korv::eOk;
 }
-static Korv::ErrorStatus setField(std::optional<std::wstring>& f, const wchar_t* text) {
+[[nodiscard]] static Korv::ErrorStatus setField(std::optional<std::wstring>& f, const wchar_t* text) {
     if (text) f = std::wstring(text);
     else f.reset();
     return Korv::eOk;
@@ -403,7 +403,7 @@ Korv::ErrorStatus KvDbDatabaseSummaryInfo::deleteCustomSummaryInfo(const wchar_t
     return Korv::eKeyAbsent;
 }
 
-Korv::ErrorStatus kvdbGetSummaryInfo(KvDbDatabase* db, KvDbDatabaseSummaryInfo*& info) {
+[[nodiscard]] Korv::ErrorStatus kvdbGetSummaryInfo(KvDbDatabase* db, KvDbDatabaseSummaryInfo*& info) {
     info = nullptr;
     if (!db) return Korv::eNoDrawing;
     info = new KvDbDatabaseSummaryInfo();
@@ -412,7 +412,7 @@ Korv::ErrorStatus kvdbGetSummaryInfo(KvDbDatabase* db, KvDbDatabaseSummaryInfo*&
     return Korv::eOk;
 }
 
-Korv::ErrorStatus kvdbPutSummaryInfo(const KvDbDatabaseSummaryInfo* info, KvDbDatabase* db) {
+[[nodiscard]] Korv::ErrorStatus kvdbPutSummaryInfo(const KvDbDatabaseSummaryInfo* info, KvDbDatabase* db) {
     if (!info) return Korv::eBadInput;
     if (!db) return Korv::eNoDrawing;
     if (db->imp()->summary == info->fields) return Korv::eOk;
@@ -421,7 +421,7 @@ Korv::ErrorStatus kvdbPutSummaryInfo(const KvDbDatabaseSummaryInfo* info, KvDbDa
     return Korv::eOk;
 }
 
-Korv::ErrorStatus kvdbPutSummaryInfo(const KvDbDatabaseSummaryInfo* info) {
+[[nodiscard]] Korv::ErrorStatus kvdbPutSummaryInfo(const KvDbDatabaseSummaryInfo* info) {
     if (!info) return Korv::eBadInput;
     return kvdbPutSummaryInfo(info, info->mDb);
 }

@@ -238,7 +238,7 @@ void loadRecord(LoadContext& ctx, KvDbStub* stub) {
 }
 
 // Parses the whole file before the database is touched; false for any damage.
-Korv::ErrorStatus parse(const std::vector<uint8_t>& file, std::vector<std::vector<uint8_t>>& inflated,
+[[nodiscard]] Korv::ErrorStatus parse(const std::vector<uint8_t>& file, std::vector<std::vector<uint8_t>>& inflated,
                         std::map<std::string, std::pair<const uint8_t*, size_t>>& sections, int32_t& saveCode,
                         std::wstring& release) {
     if (file.size() < 8 || std::memcmp(file.data(), kMagic, 8) != 0) return Korv::eWrongFileFormat;

@@ -921,7 +921,7 @@ struct R12Writer {
     }
 };
 
-Korv::ErrorStatus writeAtomically(const wchar_t* fileName, const std::string& text) {
+[[nodiscard]] Korv::ErrorStatus writeAtomically(const wchar_t* fileName, const std::string& text) {
     std::string native = kv::WinPath::toNative(fileName);
     std::string tmp = native + ".tmp";
     FILE* out = std::fopen(tmp.c_str(), "wb");

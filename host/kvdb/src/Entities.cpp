@@ -37,7 +37,7 @@ std::wstring KvDbEntity::layer() const { return recordName(mLayer); }
 
 std::wstring KvDbEntity::linetype() const { return recordName(mLinetype); }
 
-static Korv::ErrorStatus lookUp(KvDbDatabase* db, KvDbObjectId tableId, const wchar_t* name, KvDbObjectId& id) {
+[[nodiscard]] static Korv::ErrorStatus lookUp(KvDbDatabase* db, KvDbObjectId tableId, const wchar_t* name, KvDbObjectId& id) {
     KvDbStub* s = tableId.stub();
     if (!db || !s || !s->object) return Korv::eNoDrawing;
     KvDbSymbolTable* t = KvDbSymbolTable::cast(s->object);
@@ -45,7 +45,7 @@ static Korv::ErrorStatus lookUp(KvDbDatabase* db, KvDbObjectId tableId, const wc
 }
 // The record of that name in one table of the entity's database, or of the
 // working database while the entity is in none.
-static Korv::ErrorStatus lookUpFor(const KvDbEntity* e, KvDbObjectId (KvDbDatabase::*table)() const,
+[[nodiscard]] static Korv::ErrorStatus lookUpFor(const KvDbEntity* e, KvDbObjectId (KvDbDatabase::*table)() const,
                                    const wchar_t* name, KvDbObjectId& id) {
     KvDbDatabase* db = e->database();
     if (!db) db = kvdbHostApplicationServices()->workingDatabase();
@@ -696,12 +696,12 @@ Korv::ErrorStatus KvDbBlockReference::dwgInFields(KvDbDwgFiler* f) {
 // ---- proxies --------------------------------------------------------------------------------
 // In files a proxy's record carries its original items unchanged (the file
 // writer copies them); other filers carry them as one byte block.
-static Korv::ErrorStatus proxyOut(KvDbDwgFiler* f, const KvDbProxyData& d) {
+[[nodiscard]] static Korv::ErrorStatus proxyOut(KvDbDwgFiler* f, const KvDbProxyData& d) {
     f->writeUInt64(d.data.size());
     f->writeBytes(d.data.data(), d.data.size());
     return f->filerStatus();
 }
-static Korv::ErrorStatus proxyIn(KvDbDwgFiler* f, KvDbProxyData& d) {
+[[nodiscard]] static Korv::ErrorStatus proxyIn(KvDbDwgFiler* f, KvDbProxyData& d) {
     uint64_t n = 0;
     if (f->readUInt64(&n) != Korv::eOk) return f->filerStatus();
     if (n > (1ull << 32)) {

@@ -119,7 +119,7 @@ void KvDbExtents::addExt(const KvDbExtents& e) {
     addPoint(e.mMax);
 }
 
-Korv::ErrorStatus kvdbGetGeomExtents(const KvDbEntity* e, KvDbExtents& ext) {
+[[nodiscard]] Korv::ErrorStatus kvdbGetGeomExtents(const KvDbEntity* e, KvDbExtents& ext) {
     ext = KvDbExtents();
     if (!e) return Korv::eNullPointer;
     if (auto* l = KvDbLine::cast(e)) {

@@ -352,7 +352,7 @@ void ItemFiler::forEachId(std::vector<uint8_t>& data, const std::function<void(u
 } // namespace kvdbi
 
 namespace kvdbi {
-Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db, const uint8_t* data,
+[[nodiscard]] Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db, const uint8_t* data,
                                    size_t size) {
     ++gFiling;
     ItemFiler f(KvDb::kFileFiler, ItemFiler::kFile, db);

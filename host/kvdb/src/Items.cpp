@@ -12,7 +12,7 @@ bool KvDbItem::operator==(const KvDbItem& o) const {
 
 namespace kvdbi {
 
-Korv::ErrorStatus itemsFromChain(const resbuf* chain, std::vector<KvDbItem>& out) {
+[[nodiscard]] Korv::ErrorStatus itemsFromChain(const resbuf* chain, std::vector<KvDbItem>& out) {
     std::vector<KvDbItem> items;
     for (const resbuf* p = chain; p; p = p->rbnext) {
         KvDbItem it;
@@ -112,7 +112,7 @@ void writeItems(KvDbDwgFiler* f, const std::vector<KvDbItem>& items) {
     }
 }
 
-Korv::ErrorStatus readItems(KvDbDwgFiler* f, std::vector<KvDbItem>& items) {
+[[nodiscard]] Korv::ErrorStatus readItems(KvDbDwgFiler* f, std::vector<KvDbItem>& items) {
     items.clear();
     uint32_t n = 0;
     if (f->readUInt32(&n) != Korv::eOk) return f->filerStatus();

@@ -44,7 +44,7 @@ static kvdb::WriteOpenGuard gGuard = nullptr;
 
 bool strictXrefWrites(KvDbDatabase* db);
 
-Korv::ErrorStatus writeOpenGuard(KvDbDatabase* db) {
+[[nodiscard]] Korv::ErrorStatus writeOpenGuard(KvDbDatabase* db) {
     if (gFiling == 0 && strictXrefWrites(db)) return Korv::eLockViolation;
     if (!gGuard || gFiling > 0) return Korv::eOk;
     return gGuard(db);
@@ -284,7 +284,7 @@ Korv::ErrorStatus KvDbObject::downgradeToNotify(Korv::Boolean wasWritable) {
 }
 
 // Erases or un-erases without looking at the open state (cascades and undo).
-static Korv::ErrorStatus eraseInternal(KvDbObject* obj, bool erasing) {
+[[nodiscard]] static Korv::ErrorStatus eraseInternal(KvDbObject* obj, bool erasing) {
     KvDbObjectState* st = obj->state();
     if (st->erased == erasing) return Korv::eOk;
     Korv::ErrorStatus es = obj->subErase(erasing);
@@ -296,7 +296,7 @@ static Korv::ErrorStatus eraseInternal(KvDbObject* obj, bool erasing) {
         else st->stub->flags &= ~KvDbStub::kErased;
     }
     if (!st->xdict.isNull() && st->xdict.stub() && st->xdict.stub()->object)
-        eraseInternal(st->xdict.stub()->object, erasing);
+        (void)eraseInternal(st->xdict.stub()->object, erasing);  // the owner's change stands even if its dictionary refuses
     kvdbi::notifyErased(obj, erasing);
     if (KvDbDatabase* db = obj->database())
         if (KvDbTransactionManager* tm = db->transactionManager()) tm->noteErased(obj, erasing);
@@ -304,7 +304,7 @@ static Korv::ErrorStatus eraseInternal(KvDbObject* obj, bool erasing) {
 }
 
 namespace kvdbi {
-Korv::ErrorStatus eraseOwned(KvDbObjectId id, bool erasing) {
+[[nodiscard]] Korv::ErrorStatus eraseOwned(KvDbObjectId id, bool erasing) {
     KvDbStub* s = id.stub();
     if (!s) return Korv::eOk;
     if (s->flags & KvDbStub::kPendingRead) loadPending(s);
@@ -360,7 +360,7 @@ Korv::ErrorStatus KvDbObject::releaseExtensionDictionary() {
     if (s->object) {
         KvDbDictionary* d = KvDbDictionary::cast(s->object);
         if (d && d->numEntries() > 0) return Korv::eNotApplicable;
-        eraseInternal(s->object, true);
+        if (Korv::ErrorStatus es = eraseInternal(s->object, true); es != Korv::eOk) return es;
     }
     mState->xdict.setNull();
     assertWriteEnabled();
@@ -481,7 +481,7 @@ KvRxObject* KvDbObject::clone() const {
 }
 
 // ---- opening ---------------------------------------------------------------------------
-Korv::ErrorStatus kvdbOpenObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased) {
+[[nodiscard]] Korv::ErrorStatus kvdbOpenObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased) {
     obj = nullptr;
     KvDbStub* s = id.stub();
     if (!s) return Korv::eNullId;

@@ -95,7 +95,7 @@ KvDbObjectId& KvDbObjectId::setFromOldId(int64_t value) {
     return *this;
 }
 
-Korv::ErrorStatus kvdbGetAdsName(ads_name& name, const KvDbObjectId& id) {
+[[nodiscard]] Korv::ErrorStatus kvdbGetAdsName(ads_name& name, const KvDbObjectId& id) {
     name[0] = 0;
     name[1] = 0;
     if (id.isNull()) return Korv::eNullId;
@@ -105,7 +105,7 @@ Korv::ErrorStatus kvdbGetAdsName(ads_name& name, const KvDbObjectId& id) {
     return Korv::eOk;
 }
 
-Korv::ErrorStatus kvdbGetObjectId(KvDbObjectId& id, const ads_name name) {
+[[nodiscard]] Korv::ErrorStatus kvdbGetObjectId(KvDbObjectId& id, const ads_name name) {
     id.setNull();
     if (name[0] == 0 && name[1] == 0) return Korv::eNullId;
     if (name[1] != kNameMark) return Korv::eBadInput;

@@ -188,7 +188,7 @@ Korv::ErrorStatus KvDbBlockTableRecord::setIsUnloaded(bool unloaded) {
 }
 
 // ---- functions -------------------------------------------------------------------
-Korv::ErrorStatus kvdbAttachXref(KvDbDatabase* db, const wchar_t* path, const wchar_t* blockName,
+[[nodiscard]] Korv::ErrorStatus kvdbAttachXref(KvDbDatabase* db, const wchar_t* path, const wchar_t* blockName,
                                  KvDbObjectId& blockId) {
     blockId.setNull();
     if (!db || !blockName) return Korv::eBadInput;
@@ -211,7 +211,7 @@ Korv::ErrorStatus kvdbAttachXref(KvDbDatabase* db, const wchar_t* path, const wc
     return Korv::eOk;
 }
 
-Korv::ErrorStatus kvdbResolveCurrentXRefs(KvDbDatabase* db, bool, bool doNewOnly) {
+[[nodiscard]] Korv::ErrorStatus kvdbResolveCurrentXRefs(KvDbDatabase* db, bool, bool doNewOnly) {
     if (!db) return Korv::eNoDrawing;
     PathScope scope(hostNative(db));
     for (KvDbBlockTableRecord* r : xrefRecords(db)) {
@@ -227,7 +227,7 @@ static KvDbBlockTableRecord* xrefRecordOf(KvDbDatabase* db, KvDbObjectId id) {
     return r;
 }
 
-static Korv::ErrorStatus setUnloaded(KvDbObjectId id, bool unloaded) {
+[[nodiscard]] static Korv::ErrorStatus setUnloaded(KvDbObjectId id, bool unloaded) {
     KvDbBlockTableRecord* r = nullptr;
     Korv::ErrorStatus es = kvdbOpenObject(r, id, KvDb::kForWrite);
     if (es != Korv::eOk) return es;
@@ -235,7 +235,7 @@ static Korv::ErrorStatus setUnloaded(KvDbObjectId id, bool unloaded) {
     return r->close();
 }
 
-Korv::ErrorStatus kvdbReloadXrefs(KvDbDatabase* db, const KvDbObjectIdArray& ids) {
+[[nodiscard]] Korv::ErrorStatus kvdbReloadXrefs(KvDbDatabase* db, const KvDbObjectIdArray& ids) {
     if (!db) return Korv::eNoDrawing;
     PathScope scope(hostNative(db));
     for (const KvDbObjectId& id : ids) {
@@ -248,7 +248,7 @@ Korv::ErrorStatus kvdbReloadXrefs(KvDbDatabase* db, const KvDbObjectIdArray& ids
     return Korv::eOk;
 }
 
-Korv::ErrorStatus kvdbUnloadXrefs(KvDbDatabase* db, const KvDbObjectIdArray& ids) {
+[[nodiscard]] Korv::ErrorStatus kvdbUnloadXrefs(KvDbDatabase* db, const KvDbObjectIdArray& ids) {
     if (!db) return Korv::eNoDrawing;
     for (const KvDbObjectId& id : ids) {
         if (!xrefRecordOf(db, id)) return Korv::eNotApplicable;
@@ -261,7 +261,7 @@ Korv::ErrorStatus kvdbUnloadXrefs(KvDbDatabase* db, const KvDbObjectIdArray& ids
     return Korv::eOk;
 }
 
-Korv::ErrorStatus kvdbDetachXref(KvDbDatabase* db, KvDbObjectId id) {
+[[nodiscard]] Korv::ErrorStatus kvdbDetachXref(KvDbDatabase* db, KvDbObjectId id) {
     if (!db) return Korv::eNoDrawing;
     if (!xrefRecordOf(db, id)) return Korv::eNotApplicable;
     // The references first, in every ordinary block.
@@ -293,7 +293,7 @@ Korv::ErrorStatus kvdbDetachXref(KvDbDatabase* db, KvDbObjectId id) {
     return es;
 }
 
-Korv::ErrorStatus kvdbBindXrefs(KvDbDatabase* db, const KvDbObjectIdArray& ids, bool insertBind) {
+[[nodiscard]] Korv::ErrorStatus kvdbBindXrefs(KvDbDatabase* db, const KvDbObjectIdArray& ids, bool insertBind) {
     if (!db) return Korv::eNoDrawing;
     for (const KvDbObjectId& id : ids) {
         KvDbBlockTableRecord* r = xrefRecordOf(db, id);
@@ -344,7 +344,7 @@ Korv::ErrorStatus kvdbBindXrefs(KvDbDatabase* db, const KvDbObjectIdArray& ids, 
     return Korv::eOk;
 }
 
-Korv::ErrorStatus kvdbOriginalXrefFullPathFor(const KvDbDatabase* xrefDb, std::wstring& fullPath) {
+[[nodiscard]] Korv::ErrorStatus kvdbOriginalXrefFullPathFor(const KvDbDatabase* xrefDb, std::wstring& fullPath) {
     fullPath.clear();
     if (!xrefDb || !xrefDb->imp()->xrefHost) return Korv::eNotApplicable;
     fullPath = xrefDb->imp()->xrefFullPath;

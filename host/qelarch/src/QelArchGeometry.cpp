@@ -46,7 +46,7 @@ Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double h
     return Volumod::Body::extrusion(p.data(), nullptr, static_cast<int>(p.size()), Volumod::Vector3d(0, 0, height));
 }
 
-Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body) {
+[[nodiscard]] Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body) {
     body.init(true);
     if (profile.isEmpty() || !(height > 0.0) || !std::isfinite(height)) return Korv::eBadInput;
     try {
@@ -187,7 +187,7 @@ void QelStreamSolid::streamWcs(const Volumod::Body& body, QelStreamColorToPropsM
 }
 
 namespace qelarch {
-Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest) {
+[[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest) {
     Korv::Int16 version = 0;
     f->readInt16(&version);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();

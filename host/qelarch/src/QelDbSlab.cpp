@@ -17,27 +17,27 @@ bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
 
 // Slabs and roof slabs keep the same two fields with the same checks; these
 // store them on the object being changed.
-Korv::ErrorStatus storeOutline(KvDbObject& obj, QelGeProfile& member, const QelGeProfile& outline) {
+[[nodiscard]] Korv::ErrorStatus storeOutline(KvDbObject& obj, QelGeProfile& member, const QelGeProfile& outline) {
     if (!validOutline(outline)) return Korv::eBadInput;
     obj.assertWriteEnabled();
     member = outline;
     return Korv::eOk;
 }
-Korv::ErrorStatus storeThickness(KvDbObject& obj, double& member, double t) {
+[[nodiscard]] Korv::ErrorStatus storeThickness(KvDbObject& obj, double& member, double t) {
     if (!(t > 0) || !std::isfinite(t)) return Korv::eBadInput;
     obj.assertWriteEnabled();
     member = t;
     return Korv::eOk;
 }
 
-Korv::ErrorStatus outFields(KvDbDwgFiler* f, const QelGeProfile& outline, double thickness) {
+[[nodiscard]] Korv::ErrorStatus outFields(KvDbDwgFiler* f, const QelGeProfile& outline, double thickness) {
     f->writeInt16(kSlabVersion);
     f->writeDouble(thickness);
     qelarch::writeProfile(f, outline);
     return f->filerStatus();
 }
 
-Korv::ErrorStatus inFields(KvDbDwgFiler* f, QelGeProfile& outline, double& thickness) {
+[[nodiscard]] Korv::ErrorStatus inFields(KvDbDwgFiler* f, QelGeProfile& outline, double& thickness) {
     if (Korv::ErrorStatus ves = qelarch::readVersion(f, kSlabVersion); ves != Korv::eOk) return ves;
     f->readDouble(&thickness);
     qelarch::readProfile(f, outline);

@@ -12,14 +12,14 @@ std::map<std::wstring, std::vector<KvRxClass*>>& views() {
 }
 } // namespace
 
-Korv::ErrorStatus registerViewClass(const wchar_t* viewName, KvRxClass* cls) {
+[[nodiscard]] Korv::ErrorStatus registerViewClass(const wchar_t* viewName, KvRxClass* cls) {
     if (viewName == nullptr || *viewName == 0 || cls == nullptr) return Korv::eBadInput;
     auto& list = views()[viewName];
     if (std::find(list.begin(), list.end(), cls) == list.end()) list.push_back(cls);
     return Korv::eOk;
 }
 
-Korv::ErrorStatus unregisterViewClass(const wchar_t* viewName, KvRxClass* cls) {
+[[nodiscard]] Korv::ErrorStatus unregisterViewClass(const wchar_t* viewName, KvRxClass* cls) {
     if (viewName == nullptr || cls == nullptr) return Korv::eBadInput;
     auto it = views().find(viewName);
     if (it == views().end()) return Korv::eKeyAbsent;

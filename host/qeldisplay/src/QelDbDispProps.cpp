@@ -250,7 +250,7 @@ std::wstring overrideKey(KvDbObjectId rep) {
     return rep.handle().ascii();
 }
 
-Korv::ErrorStatus openOverrides(const KvDbObject* object, KvDbDictionary*& dict, KvDb::OpenMode mode) {
+[[nodiscard]] Korv::ErrorStatus openOverrides(const KvDbObject* object, KvDbDictionary*& dict, KvDb::OpenMode mode) {
     dict = nullptr;
     KvDbObjectId ext = object->extensionDictionary();
     if (ext.isNull()) return Korv::eKeyAbsent;
@@ -265,7 +265,7 @@ Korv::ErrorStatus openOverrides(const KvDbObject* object, KvDbDictionary*& dict,
 }
 } // namespace
 
-Korv::ErrorStatus setOverride(KvDbObject* object, KvDbObjectId rep, const QelDbDispProps& props) {
+[[nodiscard]] Korv::ErrorStatus setOverride(KvDbObject* object, KvDbObjectId rep, const QelDbDispProps& props) {
     if (object == nullptr || rep.isNull()) return Korv::eBadInput;
     KvDbDatabase* db = object->database();
     if (db == nullptr) return Korv::eNotInDatabase;
@@ -331,7 +331,7 @@ Korv::ErrorStatus setOverride(KvDbObject* object, KvDbObjectId rep, const QelDbD
     return es;
 }
 
-Korv::ErrorStatus getOverride(const KvDbObject* object, KvDbObjectId rep, KvDbObjectId& props) {
+[[nodiscard]] Korv::ErrorStatus getOverride(const KvDbObject* object, KvDbObjectId rep, KvDbObjectId& props) {
     props = KvDbObjectId();
     if (object == nullptr) return Korv::eBadInput;
     KvDbDictionary* ov = nullptr;
@@ -349,7 +349,7 @@ Korv::ErrorStatus getOverride(const KvDbObject* object, KvDbObjectId rep, KvDbOb
     return props.isNull() ? Korv::eKeyAbsent : Korv::eOk;
 }
 
-Korv::ErrorStatus removeOverride(KvDbObject* object, KvDbObjectId rep) {
+[[nodiscard]] Korv::ErrorStatus removeOverride(KvDbObject* object, KvDbObjectId rep) {
     if (object == nullptr) return Korv::eBadInput;
     KvDbDictionary* ov = nullptr;
     Korv::ErrorStatus es = openOverrides(object, ov, KvDb::kForWrite);

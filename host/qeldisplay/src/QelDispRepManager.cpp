@@ -54,7 +54,7 @@ KvDbObjectId entryOf(KvDbDatabase* db, const wchar_t* dictKey, const wchar_t* ke
 }
 
 // Files obj under key in the named dictionary; the object stays open (caller closes).
-Korv::ErrorStatus fileInto(KvDbDatabase* db, const wchar_t* dictKey, const wchar_t* key, KvDbObject* obj,
+[[nodiscard]] Korv::ErrorStatus fileInto(KvDbDatabase* db, const wchar_t* dictKey, const wchar_t* key, KvDbObject* obj,
                            KvDbObjectId& id) {
     KvDbObjectId dictId = namedDict(db, dictKey, true);
     KvDbDictionary* d = nullptr;
@@ -69,7 +69,7 @@ KvDbDatabase* orWorking(KvDbDatabase* db) { return db ? db : kvdbHostApplication
 
 } // namespace
 
-Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db) {
+[[nodiscard]] Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db) {
     if (db == nullptr) return Korv::eNoDrawing;
     // Representations and their default properties, for every registered class
     // that the drawing does not have yet.
@@ -150,7 +150,7 @@ Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db) {
     return Korv::eOk;
 }
 
-Korv::ErrorStatus getDispReps(KvDbDatabase* db, const KvRxClass* objectClass, KvDbObjectIdArray& reps) {
+[[nodiscard]] Korv::ErrorStatus getDispReps(KvDbDatabase* db, const KvRxClass* objectClass, KvDbObjectIdArray& reps) {
     reps.removeAll();
     db = orWorking(db);
     if (db == nullptr) return Korv::eNoDrawing;
@@ -188,7 +188,7 @@ KvDbObjectId currentConfiguration(KvDbDatabase* db) {
     return id.isNull() ? entryOf(db, kConfigs, L"Standard") : id;
 }
 
-Korv::ErrorStatus setCurrentConfiguration(KvDbDatabase* db, KvDbObjectId config) {
+[[nodiscard]] Korv::ErrorStatus setCurrentConfiguration(KvDbDatabase* db, KvDbObjectId config) {
     db = orWorking(db);
     if (db == nullptr) return Korv::eNoDrawing;
     QelDbDispRepConfig* cfg = nullptr;

@@ -85,7 +85,7 @@ private:
 namespace qeldisplay {
 
 // The explode of framework objects: what their display draws.
-Korv::ErrorStatus explodeThroughDisplay(const KvDbEntity* entity, KvArray<void*>& pieces) {
+[[nodiscard]] Korv::ErrorStatus explodeThroughDisplay(const KvDbEntity* entity, KvArray<void*>& pieces) {
     KvRxClass* framework = kvrxFindKvRxClass(L"QelDbEntity");
     if (!entity || !framework || !entity->isKindOf(framework) || !QelStreamKorv::dispRepHook())
         return Korv::eNotApplicable;

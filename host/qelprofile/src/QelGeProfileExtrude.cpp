@@ -52,7 +52,7 @@ Volumod::Body ringPrism(const QelGeRing& ring, double height, int chordsPerTurn)
 
 } // namespace
 
-Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, int chordsPerTurn, Volumod::Body& body)
+[[nodiscard]] Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, int chordsPerTurn, Volumod::Body& body)
 {
     body.init(true);
     if (profile.isEmpty() || !(height > 0.0) || !std::isfinite(height) || chordsPerTurn < 1) return Korv::eBadInput;

@@ -16,7 +16,7 @@ namespace kvsample {
 
 namespace {
 
-Korv::ErrorStatus appendEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId& id) {
+[[nodiscard]] Korv::ErrorStatus appendEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId& id) {
     KvDbBlockTableRecord* ms = nullptr;
     Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
     if (es != Korv::eOk) return es;
@@ -38,7 +38,7 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
 
 } // namespace
 
-Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& text, SceneResult& result) {
+[[nodiscard]] Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& text, SceneResult& result) {
     result = SceneResult();
     if (db == nullptr) return Korv::eNoDrawing;
     Korv::ErrorStatus es = QelDispRepManager::ensureDefaultDisplaySystem(db);
