@@ -167,7 +167,7 @@ KvDbObjectId recordByName(KvDbObjectId table, const std::wstring& name) {
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     KvDbSymbolTable* t = KvDbSymbolTable::cast(s->object);
     KvDbObjectId id;
-    if (t) (void)t->getAt(name.c_str(), id);  // a missing entry leaves the id null, which is tested below
+    if (t) (void)t->getAt(name.c_str(), id);  // a missing entry answers null
     return id;
 }
 // Common entity groups (the caller wrote handle and owner).
