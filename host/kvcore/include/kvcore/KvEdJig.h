@@ -70,8 +70,8 @@ public:
     KvEdJig();
     ~KvEdJig() override;
 
-    DragStatus drag();
-    virtual DragStatus sampler();
+    [[nodiscard]] DragStatus drag();
+    [[nodiscard]] virtual DragStatus sampler();
     virtual bool update();
     virtual KvDbEntity* entity() const;
     virtual KvDbDimDataPtrArray* dimData(double dimScale);
@@ -89,16 +89,16 @@ public:
     void setUserInputControls(UserInputControls controls) { mControls = controls; }
 
     /// Read the current input of the drag (inside sampler).
-    DragStatus acquirePoint(KvGePoint3d& point);
-    DragStatus acquirePoint(KvGePoint3d& point, const KvGePoint3d& basePoint);
-    DragStatus acquireDist(double& distance);
-    DragStatus acquireDist(double& distance, const KvGePoint3d& basePoint);
-    DragStatus acquireAngle(double& angle);
-    DragStatus acquireAngle(double& angle, const KvGePoint3d& basePoint);
+    [[nodiscard]] DragStatus acquirePoint(KvGePoint3d& point);
+    [[nodiscard]] DragStatus acquirePoint(KvGePoint3d& point, const KvGePoint3d& basePoint);
+    [[nodiscard]] DragStatus acquireDist(double& distance);
+    [[nodiscard]] DragStatus acquireDist(double& distance, const KvGePoint3d& basePoint);
+    [[nodiscard]] DragStatus acquireAngle(double& angle);
+    [[nodiscard]] DragStatus acquireAngle(double& angle, const KvGePoint3d& basePoint);
 
 private:
     enum class Want { kPoint, kDist, kAngle };
-    DragStatus acquire(Want want, const KvGePoint3d* base, KvGePoint3d& point, double& value);
+    [[nodiscard]] DragStatus acquire(Want want, const KvGePoint3d* base, KvGePoint3d& point, double& value);
     std::wstring mPrompt, mKeywords;
     CursorType mCursor = kNoSpecialCursor;
     UserInputControls mControls = static_cast<UserInputControls>(0);
