@@ -54,7 +54,7 @@ void commandUndo() {
     else if (rc == RTCAN || rc == RTERROR) return;
     if (rc == RTKWORD) {
         wchar_t kw[512];
-        kvedGetInput(kw);
+        if (kvedGetInput(kw) != RTNORM) return;
         std::wstring k = kw;
         if (k == L"BEgin" || k == L"Group") {
             // The group stays open after UNDO returns; later commands nest in it.

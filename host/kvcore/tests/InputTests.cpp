@@ -212,10 +212,10 @@ TEST_F(InputTest, EntSelAndSelectionSets) {
     // The previous selection, everything with a filter, add and delete.
     ads_name prev, all;
     ASSERT_EQ(kvedSSGet(L"_P", nullptr, nullptr, nullptr, prev), RTNORM);
-    kvedSSLength(prev, &n);
+    ASSERT_EQ(kvedSSLength(prev, &n), RTNORM);
     EXPECT_EQ(n, 2);
     ASSERT_EQ(kvedSSGet(L"_X", nullptr, nullptr, nullptr, all), RTNORM);
-    kvedSSLength(all, &n);
+    ASSERT_EQ(kvedSSLength(all, &n), RTNORM);
     EXPECT_EQ(n, 3);
     ads_name circle, res;
     EXPECT_EQ(kvdbGetAdsName(circle, c1), Korv::eOk);
@@ -231,7 +231,7 @@ TEST_F(InputTest, EntSelAndSelectionSets) {
     ASSERT_EQ(kvedSSSetFirst(&pick, nullptr), RTNORM);
     ads_name implied;
     ASSERT_EQ(kvedSSGet(nullptr, nullptr, nullptr, nullptr, implied), RTNORM);
-    kvedSSLength(implied, &n);
+    ASSERT_EQ(kvedSSLength(implied, &n), RTNORM);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(kvcore::pickFirst(), (std::vector<KvDbObjectId>{l1, l2}));
     kvedSSSetFirst(nullptr, nullptr);
@@ -491,8 +491,8 @@ TEST_F(InputTest, SaveAndSystemVariableEvents) {
     resbuf v = {};
     v.restype = RTSHORT;
     v.resval.rint = 0;
-    kvedSetVar(L"CMDECHO", &v);
-    kvedSetVar(L"DWGNAME", &v);
+    EXPECT_EQ(kvedSetVar(L"CMDECHO", &v), RTNORM);
+    EXPECT_NE(kvedSetVar(L"DWGNAME", &v), RTNORM) << "read-only";
     kvedEditor()->removeReactor(&log);
     EXPECT_EQ(log.seen, (std::vector<std::wstring>{L"beginSave " + file, L"saveComplete", L"will CMDECHO",
                                                    L"changed CMDECHO ok", L"will DWGNAME",
@@ -674,10 +674,10 @@ TEST_F(InputTest, EditCommandsFromTokenLists) {
     ads_name all;
     ASSERT_EQ(kvedSSGet(L"_X", nullptr, nullptr, nullptr, all), RTNORM);
     int32_t n = 0;
-    kvedSSLength(all, &n);
+    ASSERT_EQ(kvedSSLength(all, &n), RTNORM);
     ASSERT_EQ(n, 2);
     ads_name second;
-    kvedSSName(all, 1, second);
+    ASSERT_EQ(kvedSSName(all, 1, second), RTNORM);
     KvDbObjectId copyId;
     EXPECT_EQ(kvdbGetObjectId(copyId, second), Korv::eOk);
     KvDbLine* l = nullptr;

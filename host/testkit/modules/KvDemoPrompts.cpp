@@ -43,7 +43,7 @@ void markPoints() {
         if (rc == RTNONE) break;
         if (rc == RTKWORD) {
             wchar_t kw[512];
-            kvedGetInput(kw);
+            if (kvedGetInput(kw) != RTNORM) break;
             if (std::wstring(kw) == L"Done") break;
             mode = kw;
             kvutPrintf(L"Mode: %s\n", kw);
@@ -84,7 +84,7 @@ void markPoints() {
     kvutRelRb(filter);
     if (rc == RTNORM) {
         int32_t n = 0;
-        kvedSSLength(ss, &n);
+        (void)kvedSSLength(ss, &n);  // a set just made: cannot fail
         kvutPrintf(L"Selected %d lines\n", n);
         kvedSSFree(ss);
     } else if (rc == RTCAN) {

@@ -47,33 +47,33 @@ enum KvEdInitGetFlags {
 KV_EXPORT int kvedInitGet(int flags, const wchar_t* keywords);
 /// A point (relative to `base` when given: "@dx,dy[,dz]"). RTNORM, RTNONE,
 /// RTCAN, RTKWORD.
-KV_EXPORT int kvedGetPoint(const ads_point base, const wchar_t* prompt, ads_point result);
+[[nodiscard]] KV_EXPORT int kvedGetPoint(const ads_point base, const wchar_t* prompt, ads_point result);
 /// The other corner of a rectangle from `base`; as kvedGetPoint.
-KV_EXPORT int kvedGetCorner(const ads_point base, const wchar_t* prompt, ads_point result);
+[[nodiscard]] KV_EXPORT int kvedGetCorner(const ads_point base, const wchar_t* prompt, ads_point result);
 /// A keyword of the kvedInitGet list, copied into `result` (at most 512
 /// characters with the terminator); with flag 128 other text is RTNORM too.
-KV_EXPORT int kvedGetKword(const wchar_t* prompt, wchar_t* result);
-KV_EXPORT int kvedGetKword(const wchar_t* prompt, wchar_t* result, size_t bufLen);
+[[nodiscard]] KV_EXPORT int kvedGetKword(const wchar_t* prompt, wchar_t* result);
+[[nodiscard]] KV_EXPORT int kvedGetKword(const wchar_t* prompt, wchar_t* result, size_t bufLen);
 /// The text of the last RTKWORD answer (global keyword or the other text), at
 /// most 512 characters with the terminator. RTERROR when the last input was no
 /// keyword.
-KV_EXPORT int kvedGetInput(wchar_t* str);
-KV_EXPORT int kvedGetInput(wchar_t* str, size_t bufLen);
+[[nodiscard]] KV_EXPORT int kvedGetInput(wchar_t* str);
+[[nodiscard]] KV_EXPORT int kvedGetInput(wchar_t* str, size_t bufLen);
 /// A text; `cronly` non-zero: blanks belong to the text. At most 512 characters
 /// with the terminator in the two-argument form.
-KV_EXPORT int kvedGetString(int cronly, const wchar_t* prompt, wchar_t* result);
-KV_EXPORT int kvedGetString(int cronly, const wchar_t* prompt, wchar_t* result, size_t bufLen);
-KV_EXPORT int kvedGetReal(const wchar_t* prompt, ads_real* result);
+[[nodiscard]] KV_EXPORT int kvedGetString(int cronly, const wchar_t* prompt, wchar_t* result);
+[[nodiscard]] KV_EXPORT int kvedGetString(int cronly, const wchar_t* prompt, wchar_t* result, size_t bufLen);
+[[nodiscard]] KV_EXPORT int kvedGetReal(const wchar_t* prompt, ads_real* result);
 /// An integer of 16 bits (-32768..32767).
-KV_EXPORT int kvedGetInt(const wchar_t* prompt, int* result);
+[[nodiscard]] KV_EXPORT int kvedGetInt(const wchar_t* prompt, int* result);
 /// A distance: a number, or a point measured from `base` (without base a
 /// second point is asked).
-KV_EXPORT int kvedGetDist(const ads_point base, const wchar_t* prompt, ads_real* result);
+[[nodiscard]] KV_EXPORT int kvedGetDist(const ads_point base, const wchar_t* prompt, ads_real* result);
 /// An angle in radians: a number in degrees, or a point seen from `base`.
-KV_EXPORT int kvedGetAngle(const ads_point base, const wchar_t* prompt, ads_real* result);
+[[nodiscard]] KV_EXPORT int kvedGetAngle(const ads_point base, const wchar_t* prompt, ads_real* result);
 /// Asks for one entity: RTNORM with its name and the pick point, RTERROR when
 /// the pick finds nothing (or an erased entity), RTNONE, RTCAN, RTKWORD.
-KV_EXPORT int kvedEntSel(const wchar_t* prompt, ads_name entity, ads_point pickPoint);
+[[nodiscard]] KV_EXPORT int kvedEntSel(const wchar_t* prompt, ads_name entity, ads_point pickPoint);
 
 typedef double ads_matrix[4][4];
 /// Asks for one entity, also inside blocks and external references: as
@@ -81,7 +81,7 @@ typedef double ads_matrix[4][4];
 /// entity's block to the world (the product of the containers' block
 /// transformations), `containers` (optional) a new chain of RTENAME items with
 /// the containing block references, innermost first (null for a direct pick).
-KV_EXPORT int kvedNEntSelP(const wchar_t* prompt, ads_name entity, ads_point pickPoint, int pickFlag,
+[[nodiscard]] KV_EXPORT int kvedNEntSelP(const wchar_t* prompt, ads_name entity, ads_point pickPoint, int pickFlag,
                            ads_matrix xform, resbuf** containers);
 
 // ---- selection sets ------------------------------------------------------------------
@@ -91,10 +91,10 @@ KV_EXPORT int kvedNEntSelP(const wchar_t* prompt, ads_name entity, ads_point pic
 /// selection answer. `filter`: group 0 (class or DXF names, comma separated,
 /// "*" for any) and 8 (layer names). RTNORM with the set, RTCAN, RTERROR when
 /// nothing was selected.
-KV_EXPORT int kvedSSGet(const wchar_t* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss);
+[[nodiscard]] KV_EXPORT int kvedSSGet(const wchar_t* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss);
 KV_EXPORT int kvedSSFree(const ads_name ss);
-KV_EXPORT int kvedSSLength(const ads_name ss, int32_t* length);
-KV_EXPORT int kvedSSName(const ads_name ss, int32_t index, ads_name entity);
+[[nodiscard]] KV_EXPORT int kvedSSLength(const ads_name ss, int32_t* length);
+[[nodiscard]] KV_EXPORT int kvedSSName(const ads_name ss, int32_t index, ads_name entity);
 /// Adds an entity to a set; a null set name makes a new set (a null entity too:
 /// an empty set). The result names the set.
 KV_EXPORT int kvedSSAdd(const ads_name entity, const ads_name ss, ads_name result);
@@ -104,7 +104,7 @@ KV_EXPORT int kvedSSMemb(const ads_name entity, const ads_name ss);
 /// Makes a set (RTPICKS item) the pick-first selection; null clears it.
 KV_EXPORT int kvedSSSetFirst(const resbuf* pickSet, const resbuf* unused);
 /// The pick-first selection as a new set in an RTPICKS item (null when empty).
-KV_EXPORT int kvedSSGetFirst(resbuf** gripSet, resbuf** pickSet);
+[[nodiscard]] KV_EXPORT int kvedSSGetFirst(resbuf** gripSet, resbuf** pickSet);
 
 // ---- commands ------------------------------------------------------------------------
 /// Runs a command from a token list: the command name (RTSTR), then its inputs
@@ -112,9 +112,9 @@ KV_EXPORT int kvedSSGetFirst(resbuf** gripSet, resbuf** pickSet);
 /// RTPOINT/RT3DPOINT, RTREAL, RTSHORT, RTLONG, RTENAME, RTPICKS). RTNORM when
 /// the command ended, RTCAN when it was cancelled, RTERROR when it failed or is
 /// unknown.
-KV_EXPORT int kvedCommandS(const resbuf* tokens);
+[[nodiscard]] KV_EXPORT int kvedCommandS(const resbuf* tokens);
 /// The same, answering a result buffer (a text result is left empty).
-KV_EXPORT int kvedCmdS(const resbuf* tokens, bool forFutureUse = false, void* result = nullptr);
+[[nodiscard]] KV_EXPORT int kvedCmdS(const resbuf* tokens, bool forFutureUse = false, void* result = nullptr);
 
 /// Input-context notifications (point prompts); every callback does nothing by
 /// default. Added through kvedAddInputContextReactor.

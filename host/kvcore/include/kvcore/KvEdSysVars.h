@@ -11,8 +11,8 @@
 
 /// Fills `result` (restype RTSHORT, RTLONG, RTREAL, RTSTR or RT3DPOINT; a text
 /// is a new copy the caller releases with kvutDelString or kvutRelRb).
-KV_EXPORT int kvedGetVar(const wchar_t* name, resbuf* result);
-KV_EXPORT int kvedSetVar(const wchar_t* name, const resbuf* value);
+[[nodiscard]] KV_EXPORT int kvedGetVar(const wchar_t* name, resbuf* result);
+[[nodiscard]] KV_EXPORT int kvedSetVar(const wchar_t* name, const resbuf* value);
 
 namespace kvcore {
 /// Host and tests: defines or redefines a variable. `type` is RTSHORT, RTLONG,
