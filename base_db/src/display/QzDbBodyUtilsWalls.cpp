@@ -45,7 +45,7 @@ void combineMembers(const QelDbMassGroup* group, Volumod::Body& body, Filter mar
             continue;
         }
         Volumod::Body copy;
-        member->bodyLocal(copy);
+        (void)member->bodyLocal(copy);  // a member without a body adds nothing (copy stays empty)
         int op = group->memberOperation(ids[i]);
         copy.transform(Volumod::Transf3d(member->getEcs()));
         try {

@@ -72,7 +72,7 @@ struct Cloner {
     static std::vector<uint8_t> filed(const KvDbObject* o) {
         ++kvdbi::gFiling;
         kvdbi::ItemFiler f(KvDb::kDeepCloneFiler, kvdbi::ItemFiler::kMemory, o->database());
-        o->dwgOutFields(&f);
+        (void)o->dwgOutFields(&f);  // writing to memory cannot fail
         --kvdbi::gFiling;
         return std::move(f.output());
     }
@@ -242,7 +242,7 @@ struct Cloner {
             ++kvdbi::gFiling;
             kvdbi::ItemFiler f(KvDb::kDeepCloneFiler, kvdbi::ItemFiler::kMemory, dest);
             f.setInput(data.data(), data.size());
-            copy->dwgInFields(&f);
+            (void)copy->dwgInFields(&f);  // a memory filer of bytes just written: cannot fail
             if (rec) (void)rec->setName(keepName.c_str());  // a name taken from a valid record: accepted
             --kvdbi::gFiling;
             copy->state()->owner = keepOwner;

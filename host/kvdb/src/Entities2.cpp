@@ -131,8 +131,8 @@ void KvDbExtents::addExt(const KvDbExtents& e) {
         ext.addPoint(c->center() + KvGeVector3d(r, r, 0));
     } else if (auto* a = KvDbArc::cast(e)) {
         KvGePoint3d s, t;
-        a->getStartPoint(s);
-        a->getEndPoint(t);
+        (void)a->getStartPoint(s);  // a curve always has its end points
+        (void)a->getEndPoint(t);
         ext.addPoint(s);
         ext.addPoint(t);
         double a0 = a->startAngle(), a1 = a->endAngle();
@@ -569,7 +569,7 @@ Korv::ErrorStatus KvDbHeavyPolyline::makeClosed() { KV_SET(mClosed, true); }
 Korv::ErrorStatus KvDbHeavyPolyline::makeOpen() { KV_SET(mClosed, false); }
 Korv::ErrorStatus KvDbHeavyPolyline::transformBy(const KvGeMatrix3d& m) {
     assertWriteEnabled();
-    for (KvDbVertex* v : mLocal) v->transformBy(m);
+    for (KvDbVertex* v : mLocal) (void)v->transformBy(m);  // vertices take any transform
     for (const KvDbObjectId& id : mVertexIds) {
         KvDbStub* s = id.stub();
         if (!s) continue;
@@ -577,7 +577,7 @@ Korv::ErrorStatus KvDbHeavyPolyline::transformBy(const KvGeMatrix3d& m) {
         if (!s->object) continue;
         KvDbObject* o = nullptr;
         if (kvdbOpenObject(o, id, KvDb::kForWrite, true) != Korv::eOk) continue;
-        KvDbEntity::cast(o)->transformBy(m);
+        (void)KvDbEntity::cast(o)->transformBy(m);  // vertices take any transform
         o->close();
     }
     return Korv::eOk;

@@ -154,8 +154,8 @@ Korv::ErrorStatus KvDbBlockReference::explode(KvArray<void*>& out) const {
 Korv::ErrorStatus KvDbArc::transformBy(const KvGeMatrix3d& m) {
     KvGePoint3d c = center();
     KvGePoint3d s, e;
-    getStartPoint(s);
-    getEndPoint(e);
+    (void)getStartPoint(s);  // a curve always has its end points
+    (void)getEndPoint(e);
     c.transformBy(m);
     s.transformBy(m);
     e.transformBy(m);

@@ -70,7 +70,7 @@ KvDbStub* stubBySerial(int64_t serial);
 [[nodiscard]] Korv::ErrorStatus itemsFromChain(const resbuf* chain, std::vector<KvDbItem>& out);
 resbuf* chainFromItems(const std::vector<KvDbItem>& items, size_t from = 0, size_t to = SIZE_MAX);
 void writeItems(KvDbDwgFiler* filer, const std::vector<KvDbItem>& items);
-Korv::ErrorStatus readItems(KvDbDwgFiler* filer, std::vector<KvDbItem>& items);
+[[nodiscard]] Korv::ErrorStatus readItems(KvDbDwgFiler* filer, std::vector<KvDbItem>& items);
 
 // ---- filers ------------------------------------------------------------------
 /// A filer over tagged items in memory. File mode files identifiers as handles
@@ -197,7 +197,7 @@ extern thread_local int gFiling;
 /// Reads the fields of an object just created for a stored record and attached to
 /// its stub. When reading fails or throws, the object is taken off the stub and
 /// deleted (obj becomes null); the status is returned.
-Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db, const uint8_t* data,
+[[nodiscard]] Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db, const uint8_t* data,
                                    size_t size);
 
 bool isRegisteredApp(KvDbDatabase* db, const std::wstring& app);
@@ -205,7 +205,7 @@ int compareNoCase(const std::wstring& a, const std::wstring& b);
 struct NoCaseLess {
     bool operator()(const std::wstring& a, const std::wstring& b) const { return compareNoCase(a, b) < 0; }
 };
-Korv::ErrorStatus writeOpenGuard(KvDbDatabase* db);
+[[nodiscard]] Korv::ErrorStatus writeOpenGuard(KvDbDatabase* db);
 /// Builds the tables, layouts and standard records of a new drawing.
 void buildDefaultDrawing(KvDbDatabase* db);
 /// Resolves the references of a database just read (nested reads included).

@@ -111,7 +111,7 @@ std::vector<uint8_t> snapshot(const KvDbObject* obj) {
     f.writeUInt32(static_cast<uint32_t>(st->persistentReactors.size()));
     for (const KvDbObjectId& id : st->persistentReactors) f.writeSoftPointerId(id);
     writeItems(&f, st->xdata);
-    obj->dwgOutFields(&f);
+    (void)obj->dwgOutFields(&f);  // writing to memory cannot fail
     return std::move(f.output());
 }
 
@@ -134,7 +134,7 @@ void restore(KvDbObject* obj, const std::vector<uint8_t>& data) {
         f.readSoftPointerId(&id);
         st->persistentReactors.push_back(id);
     }
-    readItems(&f, st->xdata);
+    (void)readItems(&f, st->xdata);  // a memory filer of bytes just written: cannot fail
     st->owner = owner;
     st->xdict = xdict;
     bool wasErased = st->erased;
@@ -143,7 +143,7 @@ void restore(KvDbObject* obj, const std::vector<uint8_t>& data) {
         if (erased) st->stub->flags |= KvDbStub::kErased;
         else st->stub->flags &= ~KvDbStub::kErased;
     }
-    obj->dwgInFields(&f);
+    (void)obj->dwgInFields(&f);  // a memory filer of bytes just written: cannot fail
     if (wasErased != erased) notifyErased(obj, erased);
 }
 
@@ -203,7 +203,7 @@ Korv::ErrorStatus KvDbObject::close() {
         st->writeOpen = false;
         st->hasCancelSnapshot = false;
         st->cancelSnapshot.clear();
-        subClose();
+        (void)subClose();  // a class's closing hook cannot refuse the close
         if (st->modified) {
             st->modified = false;
             kvdbi::notifyModified(this);
@@ -463,7 +463,7 @@ Korv::ErrorStatus KvDbObject::copyFrom(const KvRxObject* other) {
     if (!o || o->isA() != isA()) return Korv::eWrongClass;
     kvdbi::FilingScope scope;
     kvdbi::ItemFiler out(KvDb::kCopyFiler, kvdbi::ItemFiler::kMemory, o->database());
-    o->dwgOutFields(&out);
+    if (Korv::ErrorStatus written = o->dwgOutFields(&out); written != Korv::eOk) return written;
     kvdbi::ItemFiler in(KvDb::kCopyFiler, kvdbi::ItemFiler::kMemory, database());
     in.setInput(out.output().data(), out.output().size());
     Korv::ErrorStatus es = dwgInFields(&in);

@@ -137,7 +137,7 @@ KvDbObjectId mapRecord(KvDbDatabase* host, KvDbObjectId tableId, KvDbObjectId fo
     KvDbObjectId id;
     if (t->getAt(name.c_str(), id) != Korv::eOk) {
         Record* r = new Record();
-        r->copyFrom(fr);
+        (void)r->copyFrom(fr);  // records of one class: cannot fail
         (void)r->setName(name.c_str());  // a name taken from a valid record: accepted
         if (t->add(id, r) == Korv::eOk) r->close();
         else delete r;

@@ -136,8 +136,8 @@ TEST(KvDbExplode, PolylineBlockReferenceAndCurves) {
     EXPECT_TRUE(arc->center().isEqualTo(KvGePoint3d(2, 1, 0)));
     EXPECT_NEAR(arc->radius(), 1.0, 1e-12);
     KvGePoint3d s, e;
-    arc->getStartPoint(s);
-    arc->getEndPoint(e);
+    EXPECT_EQ(arc->getStartPoint(s), Korv::eOk);
+    EXPECT_EQ(arc->getEndPoint(e), Korv::eOk);
     EXPECT_TRUE(s.isEqualTo(KvGePoint3d(2, 0, 0)));
     EXPECT_TRUE(e.isEqualTo(KvGePoint3d(2, 2, 0)));
     for (int i = 0; i < parts.length(); ++i) delete static_cast<KvDbEntity*>(parts[i]);

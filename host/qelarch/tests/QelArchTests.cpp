@@ -281,7 +281,7 @@ TEST(QelArchDisplay, PlanAndModelRepresentationsAndTheSolidStream) {
     QelDbDispRep* planRep = nullptr;
     KvDbObjectId planRepId = QelDispRepManager::getDispRep(&db, L"QelDbDispRepWallPlan");
     ASSERT_EQ(kvdbOpenObject(planRep, planRepId, KvDb::kForRead), Korv::eOk);
-    planRep->setOverriddenDispPropsDefaults(&props);
+    EXPECT_EQ(planRep->setOverriddenDispPropsDefaults(&props), Korv::eOk);
     planRep->close();
     props.componentAt(0)->visible = false;
     w->close();

@@ -267,7 +267,7 @@ KvRx::AppRetCode QelAppMox::startApp(void* pkt) {
         return KvRx::kRetError;
     }
     if (registerServices() != Korv::eOk) {
-        exitApp();
+        (void)exitApp();  // undoing a failed start: the failure is what we report
         unRegisterClasses();
         mSettings.reset();
         mPacket = nullptr;
@@ -294,12 +294,12 @@ KvRx::AppRetCode QelAppMox::entryDispatcher(QelAppMox* app, KvRx::AppMsgCode msg
         if (app->mStarted) return KvRx::kRetOK;
         if (app->startApp(pkt) != KvRx::kRetOK) return KvRx::kRetError;
         app->mStarted = true;
-        qel::forEachDocument([app](void*) { app->initDwg(); });
+        qel::forEachDocument([app](void*) { (void)app->initDwg(); });  // one drawing's refusal does not stop the start
         return KvRx::kRetOK;
     }
     case KvRx::kUnloadAppMsg: {
         if (!app->mStarted) return KvRx::kRetOK;
-        qel::forEachDocument([app](void*) { app->exitDwg(); });
+        qel::forEachDocument([app](void*) { (void)app->exitDwg(); });  // the stop goes on for every drawing
         app->mStarted = false;
         return app->stopApp();
     }

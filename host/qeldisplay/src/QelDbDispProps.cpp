@@ -316,7 +316,7 @@ std::wstring overrideKey(KvDbObjectId rep) {
         return es;
     }
     QelDbDispProps* p = new QelDbDispProps();
-    p->copyFrom(&props);
+    (void)p->copyFrom(&props);  // a new object of the same class: cannot fail
     KvDbObjectId propsId;
     es = db->addKvDbObject(propsId, p);
     if (es != Korv::eOk) {
@@ -324,7 +324,7 @@ std::wstring overrideKey(KvDbObjectId rep) {
         rec->close();
         return es;
     }
-    p->setOwnerId(recId);
+    (void)p->setOwnerId(recId);  // the record was just filed: a valid owner
     p->close();
     es = rec->setDispPropsId(propsId);
     rec->close();

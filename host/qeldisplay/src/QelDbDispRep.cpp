@@ -55,7 +55,7 @@ KvRxClass* QelDbDispRep::displayPropsClass() const { return QelDbDispProps::desc
 
 QelDbDispProps* QelDbDispRep::createNewDispProps() const {
     QelDbDispProps* p = new QelDbDispProps();
-    setOverriddenDispPropsDefaults(p);
+    (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
     return p;
 }
 

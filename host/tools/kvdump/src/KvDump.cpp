@@ -211,7 +211,7 @@ std::wstring dumpDatabase(KvDbDatabase* db) {
                    std::to_wstring(proxy->data.size()) + L"\n";
         } else {
             DumpFiler f;
-            obj->dwgOutFields(&f);
+            (void)obj->dwgOutFields(&f);  // the dump shows what was written, complete or not
             out += L"  fields" + f.out + L"\n";
         }
         obj->close();
