@@ -101,16 +101,94 @@ void faceTables(const Body& b, std::vector<Plane>& planes, std::vector<FaceAttrs
     throw code;
 }
 
-// The chain of attempts: inexact constructions, exact constructions, then the
-// tool moved by 10 epsilon along a fixed oblique direction.
-bool corefineWithRetries(const TriMesh& a, TriMesh b, detail::BoolOp op, TriMesh& out, double eps)
+// The source face of every triangle of an exact result, found again by its
+// plane: the face of the operands whose plane holds the triangle with the same
+// orientation (reversed for the tool of a difference), preferring one whose
+// triangles hold the triangle's centroid.
+void assignSources(TriMesh& m, const TriMesh& a, const TriMesh& b, bool toolReversed, const std::vector<Plane>& planes,
+                   double eps)
 {
-    if (detail::corefineInexact(a, b, op, out)) return true;
-    if (detail::corefineExact(a, b, op, out)) return true;
-    Vector3d nudge = Vector3d(1, 2, 3).normal() * (10.0 * eps);
-    for (Point3d& p : b.points) p += nudge;
-    if (detail::corefineInexact(a, b, op, out)) return true;
-    return detail::corefineExact(a, b, op, out);
+    std::vector<std::vector<const std::array<int, 3>*>> trisOf(planes.size());
+    std::vector<const TriMesh*> meshOf(planes.size(), nullptr);
+    for (const TriMesh* in : {&a, &b})
+        for (size_t i = 0; i < in->tris.size(); ++i) {
+            int s = in->src[i];
+            if (s < 0 || s >= static_cast<int>(planes.size())) continue;
+            trisOf[s].push_back(&in->tris[i]);
+            meshOf[s] = in;
+        }
+    auto holds = [&](int s, const Point3d& c) {
+        const TriMesh& in = *meshOf[s];
+        const Vector3d& n = planes[s].normal();
+        for (const auto* t : trisOf[s]) {
+            const Point3d& p0 = in.points[(*t)[0]];
+            const Point3d& p1 = in.points[(*t)[1]];
+            const Point3d& p2 = in.points[(*t)[2]];
+            double twice = (p1 - p0).cross(p2 - p0).dot(n);
+            double tolArea = eps * ((p1 - p0).length() + (p2 - p1).length() + (p0 - p2).length());
+            double s0 = (p1 - c).cross(p2 - c).dot(n), s1 = (p2 - c).cross(p0 - c).dot(n), s2 = (p0 - c).cross(p1 - c).dot(n);
+            if (twice < 0) { s0 = -s0; s1 = -s1; s2 = -s2; }
+            if (s0 >= -tolArea && s1 >= -tolArea && s2 >= -tolArea) return true;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < m.tris.size(); ++i) {
+        const Point3d& p0 = m.points[m.tris[i][0]];
+        const Point3d& p1 = m.points[m.tris[i][1]];
+        const Point3d& p2 = m.points[m.tris[i][2]];
+        Vector3d n = (p1 - p0).cross(p2 - p0);
+        Point3d c = p0 + ((p1 - p0) + (p2 - p0)) * (1.0 / 3.0);
+        int pick = -1;
+        for (size_t s = 0; s < planes.size(); ++s) {
+            if (trisOf[s].empty()) continue;
+            const Plane& pl = planes[s];
+            if (pl.absDist(p0) > eps || pl.absDist(p1) > eps || pl.absDist(p2) > eps) continue;
+            double side = n.dot(pl.normal());
+            if (toolReversed && meshOf[s] == &b) side = -side;
+            if (side <= 0) continue;
+            if (pick < 0) pick = static_cast<int>(s);
+            if (holds(static_cast<int>(s), c)) {
+                pick = static_cast<int>(s);
+                break;
+            }
+        }
+        m.src[i] = pick;
+    }
+}
+
+// The result of a boolean as triangle meshes: the corefinement's (inexact, then
+// exact constructions), or, when it refuses (parts touching along an edge or at a
+// vertex), one mesh per shell of the exact path. Nothing moves the operands: a
+// boolean none of these can do fails.
+bool runBoolean(const TriMesh& a, const TriMesh& b, detail::BoolOp op, const std::vector<Plane>& planes,
+                std::vector<TriMesh>& parts, double eps)
+{
+    parts.assign(1, TriMesh());
+    if (detail::corefineInexact(a, b, op, parts[0])) return true;
+    if (detail::corefineExact(a, b, op, parts[0])) return true;
+    if (!detail::booleanNef(a, b, op, parts)) return false;
+    for (TriMesh& p : parts) assignSources(p, a, b, op == detail::BoolOp::Difference, planes, eps);
+    return true;
+}
+
+// One body of the result meshes; the shells of the exact path keep their own
+// vertices, so parts that touch stay separate lumps.
+void bodyOfParts(const std::vector<TriMesh>& parts, const std::vector<Plane>& planes,
+                 const std::vector<FaceAttrs>& attrs, Body& out, double eps)
+{
+    if (parts.size() == 1) {
+        meshToBody(parts[0], planes, attrs, out, eps);
+        return;
+    }
+    std::vector<Point3d> pts;
+    std::vector<IndexedFace> faces;
+    for (const TriMesh& part : parts) {
+        Body b;
+        meshToBody(part, planes, attrs, b, eps);
+        bodyToIndexed(b, pts, faces);
+    }
+    out.init(true);
+    BodyBuilder::build(out, pts, std::move(faces), false, eps);
 }
 
 } // namespace
@@ -380,7 +458,7 @@ Body Body::boolOper(Body& other, BoolOperType type, bool, TopologyChangeCallback
         if (type == kBoolOperSubtract) return Body(*this);
         return Body();
     }
-    TriMesh ma, mb, mo;
+    TriMesh ma, mb;
     bodyToMesh(*this, 0, ma);
     bodyToMesh(other, faceCount(), mb);
     // Tolerant pre-pass: the tool's vertices within eps of a body vertex take its position.
@@ -396,10 +474,11 @@ Body Body::boolOper(Body& other, BoolOperType type, bool, TopologyChangeCallback
     std::vector<FaceAttrs> attrs;
     faceTables(*this, planes, attrs);
     faceTables(other, planes, attrs);
-    if (!corefineWithRetries(ma, mb, static_cast<detail::BoolOp>(type), mo, eps))
+    std::vector<TriMesh> parts;
+    if (!runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps))
         failBoolean(*this, other, keepInputs, eBooleanFailed);
     Body result;
-    meshToBody(mo, planes, attrs, result, eps);
+    bodyOfParts(parts, planes, attrs, result, eps);
     return result;
 }
 
@@ -509,14 +588,15 @@ Body& Body::section(const Plane& plane, bool keepInputs)
     planes.push_back(Plane(corner[0], -u));
     planes.push_back(Plane(corner[1], u));
     for (int i = 0; i < 5; ++i) attrs.push_back(FaceAttrs{});
-    TriMesh ma, mo;
+    TriMesh ma;
     bodyToMesh(*this, 0, ma);
-    if (!corefineWithRetries(ma, mb, detail::BoolOp::Intersection, mo, eps)) {
+    std::vector<TriMesh> parts;
+    if (!runBoolean(ma, mb, detail::BoolOp::Intersection, planes, parts, eps)) {
         if (!keepInputs) init(true);
         throw eSectionFailed;
     }
     Body r;
-    meshToBody(mo, planes, attrs, r, eps);
+    bodyOfParts(parts, planes, attrs, r, eps);
     Body* nx = mNextBody;
     *this = std::move(r);
     mNextBody = nx;

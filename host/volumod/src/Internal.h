@@ -96,6 +96,10 @@ enum class BoolOp { Union = 0, Difference = 1, Intersection = 2 };
 // manifold, self-intersections, invalid input).
 bool corefineInexact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out);
 bool corefineExact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out);
+// The boolean with exact constructions on Nef polyhedra, for results the
+// corefinement refuses: one mesh per shell (shells share no points), every
+// triangle's source -1. False when the operands cannot be read or the library fails.
+bool booleanNef(const TriMesh& a, const TriMesh& b, BoolOp op, std::vector<TriMesh>& shells);
 // Whether the surfaces of the two closed meshes meet.
 bool surfacesIntersect(const TriMesh& a, const TriMesh& b);
 bool convexHullMesh(const std::vector<Point3d>& pts, TriMesh& out);
