@@ -160,3 +160,27 @@ TEST(QelGeProfileExact, AnnulusHalvesAndQuarters) {
         expectRingsAndCorners(*quarter, {{ri, 0}, {ro, 0}, {0, ri}, {0, ro}}, 1e-9, tol);
     }
 }
+
+TEST(QelGeProfileExact, CrossingsOfLinesWithCircles) {
+    // A circle of radius 5 from two bulged segments, crossed by y = 3 and by x = 3,
+    // with probes of every length from just past the circle to far beyond it.
+    std::unique_ptr<QelGeRing> c(circle(0, 0, 5));
+    struct Probe {
+        KvGePoint2d a, b;
+        KvGePoint2d first, second;
+    } probes[] = {
+        {{-10, 3}, {10, 3}, {-4, 3}, {4, 3}},
+        {{-1e6, 3}, {1e6, 3}, {-4, 3}, {4, 3}},
+        {{-2e7, 3}, {2e7, 3}, {-4, 3}, {4, 3}},
+        {{3, -10}, {3, 10}, {3, -4}, {3, 4}},
+        {{3, -1e7}, {3, 1e7}, {3, -4}, {3, 4}},
+        {{10, 3}, {-10, 3}, {4, 3}, {-4, 3}},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(::testing::Message() << p.a.x << "," << p.a.y << " -> " << p.b.x << "," << p.b.y);
+        KvArray<KvGePoint2d> xs;
+        ASSERT_EQ(c->crossings(QelGeSegment2d(p.a, p.b), xs), 2);
+        EXPECT_LE(xs[0].distanceTo(p.first), 1e-9);
+        EXPECT_LE(xs[1].distanceTo(p.second), 1e-9);
+    }
+}
