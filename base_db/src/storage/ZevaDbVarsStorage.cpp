@@ -281,9 +281,9 @@ bool ZevaDbApp::getMigrationToOldVarsFunc(const char* exportName, FARPROC& funct
 // ---- notification suppression ---------------------------------------------------------
 QzArray<bool> ZevaDbApp::mSupressNotificationStack;
 
-// The relation graph of the working drawing is suspended while a set flag is
-// pushed and resumed when it is popped; the architecture framework keeps the
-// graphs, and a drawing without one is skipped.
+// Push and pop change the stack and tell the refurbishment service when it is
+// loaded. The framework has no relation graph yet, so no graph is suspended or
+// resumed here; that step joins when the framework gets its relation graphs.
 void ZevaDbApp::pushSuppressNotification(bool suppress) {
     mSupressNotificationStack.Add(suppress);
     if (ZevaIfRefurbish* refurbish = queryIfRefurbish()) refurbish->pushSuppressNotification(suppress);

@@ -35,7 +35,8 @@ void sendToApplications(KvRx::AppMsgCode msg, KvApDocument* doc) {
 
 bool statusError(Korv::ErrorStatus es, const wchar_t* what, std::wstring& error) {
     if (es == Korv::eOk) return true;
-    error = std::wstring(what) + L" answered status " + std::to_wstring(static_cast<int>(es));
+    error = std::wstring(what) + L" answered status " + std::to_wstring(static_cast<int>(es)) + L" (" +
+            kvdbFileStatusText(es) + L")";
     return false;
 }
 
@@ -336,7 +337,8 @@ bool runCommandLine(const std::wstring& line, std::wstring& error) {
         return false;
     }
     if (es != Korv::eOk) {
-        error = L"command " + name + L" answered status " + std::to_wstring(static_cast<int>(es));
+        error = L"command " + name + L" answered status " + std::to_wstring(static_cast<int>(es)) + L" (" +
+                kvdbFileStatusText(es) + L")";
         return false;
     }
     if (!unexpected.empty()) {
