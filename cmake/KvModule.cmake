@@ -85,9 +85,15 @@ function(kv_add_tests)
   set_target_properties(${A_NAME} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${KV_TEST_BIN_DIR}
     BUILD_RPATH "${KV_BIN_DIR}")
+  set(env "KORVEX_PRODUCT_DIR=${KV_PRODUCT_DIR};KORVEX_TEST=1")
+  if(KV_SANITIZE)
+    # Leaks fail the test; every module is detached at exit, so what a run
+    # made and did not free is a leak of ours.
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
+  endif()
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS ${A_LABEL}
-               ENVIRONMENT "KORVEX_PRODUCT_DIR=${KV_PRODUCT_DIR};KORVEX_TEST=1")
+               ENVIRONMENT "${env}")
 endfunction()
