@@ -14,6 +14,7 @@
 #include "kvdb/KvDbProxy.h"
 #include "kvwin/modules.h"
 #include "mfcx/collections.h"
+#include "qelbase/QelDbVars.h"
 
 namespace {
 const wchar_t* const kVarsDictionary = L"QEL_VARS";
@@ -126,9 +127,15 @@ Korv::ErrorStatus ZevaDbApp::getVarsObject(const wchar_t* key, KvDbDatabase* dat
         (vars->isWriteEnabled() || vars->upgradeOpen() == Korv::eOk)) {
         KvDbObject* created = KvDbObject::cast(settingsClass->create());
         if (created) {
-            // The settings base class initialises a new object for the drawing and
-            // sets its standard values; plain database objects need nothing here.
-            es = vars->setAt(key, created);
+            // The settings base class initialises a new object for the drawing,
+            // then the object sets its standard values; other classes need nothing.
+            if (QelDbVars* settings = QelDbVars::cast(created)) {
+                es = settings->initForDrawing(db);
+                if (es == Korv::eOk) es = settings->setToStandard(db);
+            } else {
+                es = Korv::eOk;
+            }
+            if (es == Korv::eOk) es = vars->setAt(key, created);
             if (es == Korv::eOk) {
                 obj = created;
                 if (mode != KvDb::kForWrite) (void)obj->downgradeOpen();  // open for write here: cannot fail

@@ -5,6 +5,7 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbHostHooks.h"
+#include "qelbase/QelDbVars.h"
 #include "qelbase/QelStreamKorv.h"
 
 KV_DEFINE_MEMBERS(QelDbObject, KvDbObject)
@@ -176,6 +177,7 @@ void initFrameworkClasses() {
     if (first) {
         first = false;
         supersedePlaceholders({QelDbObject::className(), QelDbEntity::className(), QelDbDictRecord::className(),
+                               QelDbVars::className(),
                                QelDbGeo::className(), QelStreamKorv::className(), QelStreamExtent::className(),
                                QelStreamCollectBodies::className(), QelStreamIntersect::className(),
                                QelStreamOSnap::className(), QelStreamOSnapCache::className(),
@@ -184,6 +186,7 @@ void initFrameworkClasses() {
     QelDbObject::rxInit();
     QelDbEntity::rxInit();
     QelDbDictRecord::rxInit();
+    QelDbVars::rxInit();
     QelDbGeo::rxInit();
     QelStreamKorv::rxInit();
     QelStreamExtent::rxInit();

@@ -81,7 +81,7 @@ private:
 };
 
 namespace qelbase {
-/// Registers QelDbObject, QelDbEntity, QelDbGeo and the stream classes (idempotent;
+/// Registers QelDbObject, QelDbEntity, QelDbDictRecord, QelDbVars, QelDbGeo and the stream classes (idempotent;
 /// runs when the library is loaded).
 KV_EXPORT void initFrameworkClasses();
 /// Removes the classes of these names that the host's class catalogue registered
