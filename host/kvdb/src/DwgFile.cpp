@@ -736,19 +736,20 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     image.objs.b.reserve(std::max<size_t>(mImp->lastObjsBytes, live.size() * 192 + 64));
     image.objs.u32(static_cast<uint32_t>(live.size()));
     {
+        // Filing reads objects whatever their open state.
         kvdbi::ItemFiler fields(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this);
         fields.setSink(&image.objs.b);
         ++kvdbi::gFiling;
         Korv::ErrorStatus failed = Korv::eOk;
         for (KvDbStub* s : live)
             if ((failed = writeRecord(this, s, classes, image.objs, fields)) != Korv::eOk) break;
+        if (failed == Korv::eOk) writeXrefs(live, image.xref);
         --kvdbi::gFiling;
         if (failed != Korv::eOk) return failed;
     }
     mImp->lastObjsBytes = image.objs.b.size();
     classes.write(image.clas);
     writeHead(mImp.get(), image.head);
-    writeXrefs(live, image.xref);
 
     image.start.raw(kMagic, 8);
     image.start.u32(kFormatVersion);

@@ -203,6 +203,16 @@ void loadPending(KvDbStub* stub);
 [[nodiscard]] Korv::ErrorStatus eraseOwned(KvDbObjectId id, bool erasing);
 /// True while objects read their fields (no write-open checks).
 extern thread_local int gFiling;
+/// While the host itself reads objects it holds (tables it walks, the layer of
+/// an entity being opened), the read checks of the open protocol stay quiet;
+/// writes are still checked.
+extern thread_local int gHostReads;
+struct HostReadScope {
+    HostReadScope() { ++gHostReads; }
+    ~HostReadScope() { --gHostReads; }
+    HostReadScope(const HostReadScope&) = delete;
+    HostReadScope& operator=(const HostReadScope&) = delete;
+};
 /// Reads the fields of an object just created for a stored record and attached to
 /// its stub. When reading fails or throws, the object is taken off the stub and
 /// deleted (obj becomes null); the status is returned.

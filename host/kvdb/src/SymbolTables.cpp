@@ -20,6 +20,7 @@ static const std::wstring& recordName(KvDbObjectId id) {
     if (!s) return empty;
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
+    kvdbi::HostReadScope reads;  // a table reads its records' names as they are
     return r ? r->name() : empty;
 }
 
@@ -308,6 +309,7 @@ Korv::ErrorStatus KvDbBlockTableRecord::newIterator(KvDbBlockTableRecordIterator
 KvDbObjectIdArray KvDbBlockTableRecord::entityIds() const {
     KvDbObjectIdArray a;
     if (isFromExternalReference()) {
+        kvdbi::HostReadScope reads;  // the attached drawing's model space, as it is
         KvDbDatabase* x = xrefDatabase();
         KvDbBlockTableRecord* ms = nullptr;
         if (!x) return a;

@@ -102,12 +102,15 @@ public:
     bool isNewObject() const;
     bool isModified() const;
     bool isErased() const;
-    /// Host check for accessors. Records nothing; reading is always allowed
-    /// for objects this process holds.
+    /// The checks of the open protocol. Each throws kv::HostAssertion in test
+    /// processes (KORVEX_TEST set) when a database-resident object lacks the
+    /// access, and does nothing while objects are filed (save, read, undo, clone);
+    /// elsewhere a misuse goes unnoticed.
+    /// Accessors of filed data call this: any open (read, write, notify) will do.
     void assertReadEnabled() const;
-    /// Marks the object modified. Throws kv::HostAssertion in test processes when
-    /// a database-resident object is not open for write.
+    /// Marks the object modified; needs a write open.
     void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+    /// Sending a notification about the object needs a notify or write open.
     void assertNotifyEnabled() const;
 
     // ---- erase -------------------------------------------------------------
@@ -234,8 +237,8 @@ private:
 };
 
 namespace kv {
-/// Thrown by assertWriteEnabled in test processes for a misuse of the open
-/// protocol; korvex prints it and stops.
+/// Thrown by the assert…Enabled checks in test processes for a misuse of the
+/// open protocol; korvex prints it and stops.
 struct KV_EXPORT HostAssertion : std::exception {
     explicit HostAssertion(std::string m) : message(std::move(m)) {}
     const char* what() const noexcept override { return message.c_str(); }
