@@ -152,6 +152,9 @@ KV_EXPORT void advanceTime(int64_t milliseconds);
 // The innermost running modal dialog, or null.
 KV_EXPORT HWND currentModalWindow();
 
+// The (name, pattern) pairs of a file dialog's filter ("Text\0*.txt\0\0").
+KV_EXPORT std::vector<std::pair<std::wstring, std::wstring>> fileFilters(const OPENFILENAMEW& ofn);
+
 // ---------------------------------------------------------------- input
 // Posts what a user's mouse produces: WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP
 // at a client point of the window (the centre when null). Mouse messages go to
