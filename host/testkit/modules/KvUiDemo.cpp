@@ -1,7 +1,8 @@
 // Test-driver module: the command UIDEMO opens the demo dialog (template 100 of
 // this module's resources) with an edit (a whole number 1 to 99), a check box,
 // a combo box, a list view, a tree, a tab control and an owner-drawn colour
-// field, and prints the values the dialog ends with.
+// field, and prints the values the dialog ends with. UIDEMOBROKEN shows the same
+// dialog with an exchange for a control it does not have.
 #include <string>
 
 #include "kvbase/transcript.h"
@@ -27,7 +28,8 @@ public:
 
 class DemoDialog : public QelRmCDialog {
 public:
-    DemoDialog() : QelRmCDialog(L"KvUiDemo", 100) {}
+    // `broken`: the exchange names a control the template does not have (a host assertion).
+    explicit DemoDialog(bool broken = false) : QelRmCDialog(L"KvUiDemo", 100), m_broken(broken) {}
 
     int number = 5;
     int loadBearing = 0;
@@ -59,6 +61,7 @@ protected:
         DDV_MinMaxInt(dx, number, 1, 99);
         DDX_Check(dx, 1002, loadBearing);
         DDX_CBIndex(dx, 1003, material);
+        if (m_broken) DDX_Check(dx, 1099, loadBearing);
         if (dx->m_bSaveAndValidate) {
             row = m_list.GetSelectionMark();
             HTREEITEM sel = m_tree.GetSelectedItem();
@@ -75,14 +78,15 @@ private:
         DDX_Control(&dx, 1006, m_tabs);
         DDX_Control(&dx, 1007, m_colour);
     }
+    bool m_broken;
     CListCtrl m_list;
     CTreeCtrl m_tree;
     CTabCtrl m_tabs;
     ColourField m_colour;
 };
 
-void uiDemo() {
-    DemoDialog dlg;
+void showDemo(bool broken) {
+    DemoDialog dlg(broken);
     INT_PTR r = dlg.DoModal();
     if (r != IDOK) {
         kvutPrintf(L"UIDEMO: %s\n", r == IDCANCEL ? L"abgebrochen" : L"der Dialog konnte nicht gezeigt werden");
@@ -92,12 +96,18 @@ void uiDemo() {
                dlg.loadBearing, dlg.material, dlg.row, dlg.treePath.GetString(), dlg.tab);
 }
 
+void uiDemo() { showDemo(false); }
+void uiDemoBroken() { showDemo(true); }
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     if (msg == KvRx::kInitAppMsg) {
         Korv::ErrorStatus es =
             KvEdCommandStack::instance().addCommand(L"KVUIDEMO", L"UIDEMO", L"UIDEMO", KvEd::kModal, &uiDemo);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVUIDEMO", L"UIDEMOBROKEN", L"UIDEMOBROKEN", KvEd::kModal,
+                                                         &uiDemoBroken);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVUIDEMO");  // a group already gone is as good as removed
