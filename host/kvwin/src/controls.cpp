@@ -2093,6 +2093,46 @@ bool listItemRect(HWND control, int index, RECT& out) {
     return false;
 }
 
+bool postSelect(HWND control, int index) {
+    Window* w = win(control);
+    if (!w || index < 0) return false;
+    const std::wstring& cls = w->cls->name;
+    RECT r{};
+    if (cls == WC_COMBOBOXW) {
+        auto* s = stateOf<ComboState>(control);
+        if (index >= static_cast<int>(SendMessageW(s->list, LB_GETCOUNT, 0, 0))) return false;
+        if (!listItemRect(s->list, index, r)) return false;
+        if (!s->dropped) postClick(control);
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        postClick(s->list, &p);
+        return true;
+    }
+    if (cls == WC_LISTBOXW || cls == WC_COMBOLBOXW) {
+        auto* s = stateOf<ListState>(control);
+        if (index >= static_cast<int>(s->items.size())) return false;
+        RECT c{};
+        GetClientRect(control, &c);
+        int rows = std::max(1, static_cast<int>(c.bottom) / kItemHeight);
+        if (index < s->top || index >= s->top + rows) s->top = index;  // scrolled into view
+    }
+    if (!listItemRect(control, index, r)) return false;
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    postClick(control, &p);
+    return true;
+}
+
+bool postSelectTreeItem(HWND tree, HTREEITEM it) {
+    Window* w = win(tree);
+    if (!w || w->cls->name != WC_TREEVIEWW || !it) return false;
+    if (!SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(it))) return false;
+    RECT r{};
+    *reinterpret_cast<HTREEITEM*>(&r) = it;
+    if (!SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) return false;
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    postClick(tree, &p);
+    return true;
+}
+
 HTREEITEM treeItemByPath(HWND tree, const std::wstring& path, wchar_t separator) {
     Window* w = win(tree);
     if (!w || w->cls->name != WC_TREEVIEWW) return nullptr;

@@ -446,7 +446,8 @@ HWND createDialogFromTemplate(const DialogTemplate& tpl, HINSTANCE instance, HWN
             win(dlg)->defId = c.id;
     }
     HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
-    if (SendMessageW(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), init) && IsWindow(dlg)) {
+    if (SendMessageW(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), init) && IsWindow(dlg) &&
+        !(style & WS_CHILD)) {
         HWND f = GetNextDlgTabItem(dlg, nullptr, FALSE);
         if (f) {
             SetFocus(f);
@@ -719,10 +720,29 @@ bool isTabStop(HWND h) {
 }
 } // namespace
 
+namespace {
+// The controls of a dialog in tab order, reaching into child dialogs (pages)
+// and WS_EX_CONTROLPARENT windows.
+void tabOrder(HWND parent, std::vector<HWND>& out) {
+    Window* p = win(parent);
+    if (!p) return;
+    for (HWND c : p->children) {
+        Window* w = win(c);
+        if (!w) continue;
+        if ((w->isDialog && (w->style & WS_CHILD)) || (w->exStyle & WS_EX_CONTROLPARENT)) {
+            if ((w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) tabOrder(c, out);
+        } else {
+            out.push_back(c);
+        }
+    }
+}
+} // namespace
+
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     Window* d = win(dialog);
     if (!d) return nullptr;
-    auto& kids = d->children;
+    std::vector<HWND> kids;
+    tabOrder(dialog, kids);
     if (kids.empty()) return nullptr;
     int n = static_cast<int>(kids.size());
     int start = -1;
@@ -886,7 +906,8 @@ std::vector<int> boxButtons(UINT type) {
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     std::wstring t = text ? text : L"";
-    transcriptLine(L"[message box] " + t);
+    std::wstring cap = caption ? caption : L"Korvex";
+    transcriptLine(L"[message box] " + cap + L": " + t);
     std::vector<int> buttons = boxButtons(type);
     size_t def = std::min<size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1);
     kvwin::ModalDriver* d = kvwin::modalDriver();
@@ -894,7 +915,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     kvwin::ModalRequest req;
     req.kind = kvwin::ModalKind::MessageBox;
     req.window = owner;
-    req.caption = caption ? caption : L"";
+    req.caption = cap;
     req.text = t;
     req.style = type;
     kvwin::ModalAnswer a = d->answer(req);

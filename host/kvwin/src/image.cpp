@@ -71,6 +71,10 @@ uint32_t get32(const unsigned char* p) {
 }
 unsigned get16(const unsigned char* p) { return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8); }
 
+// libpng reports through these: errors end the read or write, warnings are dropped.
+void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarning(png_structp, png_const_charp) {}
+
 } // namespace
 
 ImageStatus savePng(const Image& image, const std::string& path) {
@@ -78,7 +82,7 @@ ImageStatus savePng(const Image& image, const std::string& path) {
         image.pixels.size() != static_cast<size_t>(image.width) * image.height)
         return ImageStatus::BadFormat;
     return writeAtomically(path, [&](FILE* f) {
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
         if (!png) return false;
         png_infop info = png_create_info_struct(png);
         if (!info) {
@@ -117,7 +121,7 @@ ImageStatus loadPng(const std::string& path, Image& out) {
         std::fclose(f);
         return ImageStatus::BadFormat;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_read_struct(&png, &info, nullptr);

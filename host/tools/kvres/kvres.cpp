@@ -5,6 +5,7 @@
 // not parse (malformed control line, unknown class, duplicate control id) or
 // exist in one language only, and [bitmap NAME] files that are missing.
 // Exit 0 when clean, 1 otherwise.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
         auto& set = ids[f.stem().string()][f.parent_path().filename().string()];
         for (const auto& s : m.strings) set.insert(s.first);
         auto& dlgs = dialogs[f.stem().string()][f.parent_path().filename().string()];
+        // Section problems of this file, reported in line order.
+        std::vector<std::pair<int, std::string>> found;
         for (const auto& [name, lines] : m.sections) {
             int header = m.sectionHeaderLines.count(name) ? m.sectionHeaderLines.at(name) : 0;
             if (name.rfind(L"dialog ", 0) == 0) {
@@ -65,11 +68,9 @@ int main(int argc, char** argv) {
                 kvwin::DialogTemplate tpl;
                 std::vector<kvwin::TemplateIssue> tplIssues;
                 if (!kvwin::parseDialogTemplate(sec, tpl, &tplIssues)) {
-                    for (const auto& is : tplIssues) {
-                        std::fprintf(stderr, "%s:%d: [%s] %s\n", f.string().c_str(), is.line ? is.line : header,
-                                     kv::toUtf8(name).c_str(), kv::toUtf8(is.message).c_str());
-                        ++problems;
-                    }
+                    for (const auto& is : tplIssues)
+                        found.push_back({is.line ? is.line : header,
+                                         "[" + kv::toUtf8(name) + "] " + kv::toUtf8(is.message)});
                 }
             } else if (name.rfind(L"bitmap ", 0) == 0) {
                 const auto& numbers = m.sectionLines.at(name);
@@ -85,13 +86,16 @@ int main(int argc, char** argv) {
                     if (trim(key) != L"file") continue;
                     fs::path file = f.parent_path() / kv::toUtf8(trim(value));
                     std::error_code ec;
-                    if (!fs::is_regular_file(file, ec)) {
-                        std::fprintf(stderr, "%s:%d: [%s] missing bitmap file %s\n", f.string().c_str(), numbers[i],
-                                     kv::toUtf8(name).c_str(), file.string().c_str());
-                        ++problems;
-                    }
+                    if (!fs::is_regular_file(file, ec))
+                        found.push_back({numbers[i], "[" + kv::toUtf8(name) + "] missing bitmap file " + file.string()});
                 }
             }
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [line, text] : found) {
+            std::fprintf(stderr, "%s:%d: %s\n", f.string().c_str(), line, text.c_str());
+            ++problems;
         }
     }
     for (const auto& [module, langs] : dialogs) {

@@ -166,6 +166,12 @@ KV_EXPORT void postRightClick(HWND window, const POINT* clientPoint = nullptr);
 KV_EXPORT void postKey(UINT virtualKey);
 // WM_CHAR for each character to the focus window.
 KV_EXPORT void postChars(const std::wstring& text);
+// Posts the clicks a user makes to select an item: a combo box is dropped
+// and the item clicked in its "ComboLBox"; list box and list-view rows and
+// tabs are clicked. False (nothing posted) when the index is out of range.
+KV_EXPORT bool postSelect(HWND control, int index);
+// Expands the item's parents and clicks the item's text.
+KV_EXPORT bool postSelectTreeItem(HWND tree, HTREEITEM item);
 // The point of a window in screen coordinates (its centre).
 KV_EXPORT POINT windowCentre(HWND window);
 // Rectangles of items, in the control's client coordinates (for clicks).
