@@ -158,6 +158,7 @@ TEST(KvwinUser, FixedPaletteMetricsAndRectangles) {
     EXPECT_EQ(MulDiv(7, 6, 4), 11) << "halves round away from zero";
     EXPECT_EQ(MulDiv(-7, 6, 4), -11);
     EXPECT_EQ(MulDiv(1, 2, 0), -1);
+    DestroyWindow(plainWindow());  // registers the class
     HWND top = CreateWindowExW(0, L"KvTestPlain", L"", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 100, nullptr,
                                nullptr, nullptr, nullptr);
     RECT c{};
