@@ -15,6 +15,7 @@ constexpr int kItemHeight = 16;   // list box, combo list, list view and tree ro
 constexpr int kHeaderHeight = 20; // list-view column header
 constexpr int kTabHeight = 20;
 constexpr int kTreeIndent = 19;
+constexpr int kComboField = 21;   // height of a combo box's field
 
 template <typename T>
 T* stateOf(HWND hwnd) {
@@ -626,8 +627,14 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!s || !w) return 0;
     switch (msg) {
     case WM_CREATE: {
+        // The height a template gives is the dropped list's: the field itself is
+        // kComboField high and the list takes the rest.
+        int requested = w->rect.bottom - w->rect.top;
+        if (comboType(hwnd) != CBS_SIMPLE) w->rect.bottom = w->rect.top + kComboField;
         RECT c{};
         GetClientRect(hwnd, &c);
+        int listHeight = comboType(hwnd) == CBS_SIMPLE ? 8 * kItemHeight + 2
+                                                       : std::max(requested - kComboField, 2 * kItemHeight + 2);
         HINSTANCE inst = w->instance;
         if (comboType(hwnd) != CBS_DROPDOWNLIST) {
             DWORD es = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
@@ -637,7 +644,7 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         int listStyle = WS_CHILD | WS_BORDER | LBS_NOTIFY | ((w->style & CBS_SORT) ? LBS_SORT : 0);
         if (comboType(hwnd) == CBS_SIMPLE) listStyle |= WS_VISIBLE;
         s->list = CreateWindowExW(0, WC_COMBOLBOXW, L"", static_cast<DWORD>(listStyle), 0, c.bottom, c.right,
-                                  8 * kItemHeight + 2, hwnd, reinterpret_cast<HMENU>(static_cast<intptr_t>(1000)),
+                                  listHeight, hwnd, reinterpret_cast<HMENU>(static_cast<intptr_t>(1000)),
                                   inst, nullptr);
         return 0;
     }
