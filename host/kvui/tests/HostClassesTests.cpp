@@ -6,6 +6,7 @@
 
 #include "kvbase/strings.h"
 #include "kvcore/KvEdFrame.h"
+#include "kvdb/resbuf.h"
 #include "kvui/HostControls.h"
 #include "kvui/HostSheets.h"
 #include "testkit/UiFixture.h"
@@ -128,4 +129,22 @@ TEST_F(HostClassesTest, StyleManagerRecordsItsCallsAndAddWindowAssemblySettingsR
     EXPECT_EQ(s.height, L"1260");
     EXPECT_EQ(s.sillHeightMode, 1u);
     kvwin::registrySetFolder(std::string());
+}
+
+TEST_F(HostClassesTest, FileNavigationDialogIsAnsweredByTheDriver) {
+    kvui::FileRequest seen;
+    ui().expectFile([&](const kvui::FileRequest& r) {
+        seen = r;
+        return std::optional<std::wstring>(LR"(C:\out\plan)");
+    });
+    resbuf* rb = kvutNewRb(RTSTR);
+    ASSERT_EQ(kvedGetFileNavDialog(L"DXF ausgeben", L"Haus", L"dxf", L"ZevaDxfOut", 1, rb), RTNORM);
+    EXPECT_EQ(std::wstring(rb->resval.rstring), LR"(C:\out\plan.dxf)");
+    EXPECT_TRUE(seen.save);
+    EXPECT_EQ(seen.proposed, L"Haus");
+    EXPECT_EQ(seen.filter, L"DXF-Dateien (*.dxf)|*.dxf");
+    ui().expectFileCancel();
+    EXPECT_EQ(kvedGetFileNavDialog(L"Öffnen", L"", L"dwg", L"x", 0, rb), RTCAN);
+    EXPECT_EQ(kvedGetFileNavDialog(L"Öffnen", L"", L"dwg", L"x", 0, nullptr), RTERROR);
+    kvutRelRb(rb);
 }
