@@ -1590,6 +1590,16 @@ BOOL RedrawWindow(HWND hwnd, const RECT*, HRGN, UINT flags) {
     return TRUE;
 }
 
+namespace kvwin::detail {
+
+std::map<std::string, FARPROC> msimg32Exports() {
+    // Through void (*)(), the generic function type, as GetProcAddress callers do back.
+    return {{"AlphaBlend", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&AlphaBlend))},
+            {"TransparentBlt", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&TransparentBlt))}};
+}
+
+} // namespace kvwin::detail
+
 namespace kvwin {
 
 Image snapshot(HWND window) {

@@ -100,6 +100,9 @@ inline uint32_t pixelOf(COLORREF c) {
 }
 inline COLORREF colorOf(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
 
+// The exports of the pseudo module "msimg32.dll" (AlphaBlend, TransparentBlt).
+std::map<std::string, FARPROC> msimg32Exports();
+
 // Text of the transcript for modal things.
 void transcriptLine(const std::wstring& text);
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "UiTestSupport.h"
+#include "kvwin/modules.h"
 #include "testkit/TempDir.h"
 
 using namespace kvwintest;
@@ -174,7 +175,14 @@ TEST(KvwinGdi, BlitsAndMetafilesReproduceDrawing) {
     HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
     RECT all{0, 0, 10, 10};
     FillRect(dst2.dc, &all, green);
-    TransparentBlt(dst2.dc, 0, 0, 10, 10, src.dc, 0, 0, 10, 10, RGB(255, 255, 255));
+    // Through msimg32.dll, as the modules call it.
+    HMODULE msimg = LoadLibraryW(L"msimg32.dll");
+    ASSERT_TRUE(msimg);
+    auto transparentBlt = reinterpret_cast<decltype(&TransparentBlt)>(
+        reinterpret_cast<void (*)()>(GetProcAddress(msimg, "TransparentBlt")));
+    ASSERT_TRUE(transparentBlt);
+    EXPECT_TRUE(GetProcAddress(msimg, "AlphaBlend"));
+    transparentBlt(dst2.dc, 0, 0, 10, 10, src.dc, 0, 0, 10, 10, RGB(255, 255, 255));
     EXPECT_EQ(dst2.image().countColor(all, RGB(0, 255, 0)), 84);
 
     testkit::TempDir dir("kvwin-emf");
