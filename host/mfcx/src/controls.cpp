@@ -400,3 +400,51 @@ INT_PTR CColorDialog::DoModal() {
     m_cc.hwndOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
     return ::ChooseColorW(&m_cc) ? IDOK : IDCANCEL;
 }
+
+// ---- pictures and the OLE clipboard -----------------------------------------------------
+
+CPictureHolder::~CPictureHolder() {
+    if (m_pPict) m_pPict->Release();
+}
+
+BOOL CPictureHolder::CreateFromBitmap(HBITMAP bitmap, HPALETTE, BOOL transferOwnership) {
+    IPictureDisp* p = kvcom::createPicture(bitmap, transferOwnership != FALSE);
+    if (!p) return FALSE;
+    if (m_pPict) m_pPict->Release();
+    m_pPict = p;
+    return TRUE;
+}
+
+BOOL CPictureHolder::CreateFromBitmap(CBitmap* bitmap, CPalette*, BOOL transferOwnership) {
+    if (!bitmap || !bitmap->m_hObject) return FALSE;
+    auto h = static_cast<HBITMAP>(transferOwnership ? bitmap->Detach() : bitmap->m_hObject);
+    return CreateFromBitmap(h, nullptr, transferOwnership);
+}
+
+BOOL CPictureHolder::CreateEmpty() {
+    if (m_pPict) m_pPict->Release();
+    m_pPict = nullptr;
+    return TRUE;
+}
+
+LPPICTUREDISP CPictureHolder::GetPictureDispatch() {
+    if (m_pPict) m_pPict->AddRef();
+    return m_pPict;
+}
+
+COleDataSource::~COleDataSource() {
+    for (auto& [format, mem] : m_items) ::GlobalFree(mem);
+}
+
+void COleDataSource::CacheGlobalData(UINT format, HGLOBAL data) {
+    if (data) m_items.emplace_back(format, data);
+}
+
+BOOL COleDataSource::SetClipboard() {
+    if (!::OpenClipboard(nullptr)) return FALSE;
+    ::EmptyClipboard();
+    for (auto& [format, mem] : m_items) ::SetClipboardData(format, mem);  // the clipboard owns it now
+    m_items.clear();
+    ::CloseClipboard();
+    return TRUE;
+}

@@ -378,3 +378,40 @@ public:
 private:
     COLORREF m_custom[16] = {};
 };
+
+// ---- pictures and the OLE clipboard --------------------------------------------
+
+#include "kvcom/olectl.h"
+
+typedef IPictureDisp* LPPICTUREDISP;
+class CPalette;
+
+// Holds a picture (a bitmap) and hands it out as an automation picture.
+class KV_EXPORT CPictureHolder {
+public:
+    CPictureHolder() = default;
+    ~CPictureHolder();
+    CPictureHolder(const CPictureHolder&) = delete;
+    CPictureHolder& operator=(const CPictureHolder&) = delete;
+    // Takes a copy of the bitmap's handle; `transferOwnership`: the holder deletes it.
+    BOOL CreateFromBitmap(HBITMAP bitmap, HPALETTE palette = nullptr, BOOL transferOwnership = FALSE);
+    BOOL CreateFromBitmap(CBitmap* bitmap, CPalette* palette = nullptr, BOOL transferOwnership = TRUE);
+    BOOL CreateEmpty();
+    BOOL IsEmpty() const { return m_pPict == nullptr; }
+    // A new reference the caller releases; null when empty.
+    LPPICTUREDISP GetPictureDispatch();
+    IPictureDisp* m_pPict = nullptr;
+};
+
+// Data offered on the clipboard: each format's global memory, put there at once.
+class KV_EXPORT COleDataSource : public CObject {
+public:
+    ~COleDataSource() override;
+    // The source owns the memory until SetClipboard hands it over.
+    void CacheGlobalData(UINT format, HGLOBAL data);
+    // Empties the clipboard and puts every cached format there; FALSE when the clipboard cannot be opened.
+    BOOL SetClipboard();
+
+private:
+    std::vector<std::pair<UINT, HGLOBAL>> m_items;
+};
