@@ -548,7 +548,8 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         } else {
             listSelect(hwnd, i, true);
         }
-        if (s->combo) comboPicked(s->combo, i);
+        // The parent may have destroyed the list while it was told.
+        if ((s = stateOf<ListState>(hwnd)) != nullptr && s->combo) comboPicked(s->combo, i);
         return 0;
     }
     case WM_KEYDOWN: {
@@ -1497,8 +1498,10 @@ LRESULT trackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = win(hwnd);
     if (!s || !w) return 0;
     bool vert = (w->style & TBS_VERT) != 0;
+    HWND parent = w->parent;
     auto scrollParent = [&](int code) {
-        SendMessageW(w->parent, vert ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, s->pos), reinterpret_cast<LPARAM>(hwnd));
+        RangeState* now = stateOf<RangeState>(hwnd);
+        if (now) SendMessageW(parent, vert ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, now->pos), reinterpret_cast<LPARAM>(hwnd));
     };
     switch (msg) {
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
@@ -1553,13 +1556,13 @@ LRESULT trackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void updownStep(HWND hwnd, int delta) {
     auto* s = stateOf<RangeState>(hwnd);
-    Window* w = win(hwnd);
     NMUPDOWN nm{};
     nm.hdr.code = UDN_DELTAPOS;
     nm.iPos = s->pos;
     nm.iDelta = s->lo <= s->hi ? delta : -delta;
     if (notifyParent(hwnd, nm.hdr)) return;  // vetoed
     if ((s = stateOf<RangeState>(hwnd)) == nullptr) return;
+    Window* w = win(hwnd);
     int lo = std::min(s->lo, s->hi), hi = std::max(s->lo, s->hi);
     int next = s->pos + nm.iDelta;
     if (next > hi) next = (w->style & UDS_WRAP) ? lo : hi;

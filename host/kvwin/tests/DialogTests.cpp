@@ -193,6 +193,54 @@ TEST_F(DialogRun, UnansweredDialogsEndWithMinusOneAndSayWhy) {
     EXPECT_NE(kv::Transcript::instance().text().find(L"line 3: malformed control line"), std::wstring::npos);
 }
 
+namespace {
+HWND gInnerActive = nullptr;
+INT_PTR outerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMAND && LOWORD(w) == 1002) {
+        // The check box opens a nested dialog, answered by the same driver.
+        INT_PTR inner = DialogBoxParamW(nullptr, MAKEINTRESOURCEW(100), h, demoProc, GetWindowLongPtrW(h, DWLP_USER));
+        gInnerActive = GetActiveWindow();
+        SetDlgItemTextW(h, 1001, inner == IDOK ? L"innen ok" : L"innen nicht");
+        return TRUE;
+    }
+    if (m == WM_COMMAND && LOWORD(w) == IDOK) {
+        EndDialog(h, IDOK);
+        return TRUE;
+    }
+    if (m == WM_INITDIALOG) {
+        SetWindowLongPtrW(h, DWLP_USER, l);
+        return TRUE;
+    }
+    return FALSE;
+}
+} // namespace
+
+TEST_F(DialogRun, NestedDialogsTakeTheirHandlersInTurnAndActivationReturns) {
+    std::vector<HWND> asked;
+    HWND outerEdit = nullptr;
+    std::wstring outerText;
+    FunctionDriver driver([&](kvwin::ModalRequest& r) {
+        asked.push_back(r.window);
+        if (asked.size() == 1) {
+            outerEdit = GetDlgItem(r.window, 1001);
+            kvwin::postClick(GetDlgItem(r.window, 1002));
+            kvwin::pumpMessages();
+            EXPECT_EQ(gInnerActive, r.window) << "the outer dialog is active again";
+            wchar_t buf[32];
+            GetWindowTextW(outerEdit, buf, 32);
+            outerText = buf;
+        }
+        kvwin::postClick(GetDlgItem(r.window, IDOK));
+        kvwin::pumpMessages();
+        return answered();
+    });
+    DemoValues v;
+    EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(100), nullptr, outerProc, reinterpret_cast<LPARAM>(&v)), IDOK);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0], asked[1]);
+    EXPECT_EQ(outerText, L"innen ok");
+}
+
 TEST(KvwinModal, MessageBoxAsksTheDriverAndWritesTheText) {
     kv::Transcript::instance().clear();
     EXPECT_EQ(MessageBoxW(nullptr, L"Speichern?", L"Demo", MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO)
