@@ -5,7 +5,9 @@
 # loads the framework module and stamps a new drawing and the house, a second
 # process reopens and saves them again and prints the canonical dump; the dumps
 # before and after the second save must be identical. Then the prompt sample
-# (markpoints.kvs) runs a command whose prompts the script answers.
+# (markpoints.kvs) runs a command whose prompts the script answers, and the
+# dialog sample (ui-demo.kvs) answers the demo dialog of UIDEMO through the UI
+# driver, prints its values and writes out/ui-demo.png.
 # Transcripts go to stdout and OUT_DIR/*.txt.
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -37,3 +39,5 @@ for d in main-job house; do
 done
 
 run markpoints.kvs markpoints-transcript.txt
+run ui-demo.kvs ui-demo-transcript.txt
+cp "$OUT/c/out/ui-demo.png" "$OUT/ui-demo.png"

@@ -77,6 +77,8 @@ void typeLine(const std::wstring& line) {
     else q.type(t);
 }
 
+} // namespace
+
 // An object of a drawing by "h:2A3".
 bool objectInDatabase(KvDbDatabase* db, const std::wstring& token, KvDbObjectId& id, std::wstring& error) {
     if (token.size() < 3 || (token[0] != L'h' && token[0] != L'H') || token[1] != L':') {
@@ -100,6 +102,8 @@ bool objectByHandle(const std::wstring& token, KvDbObjectId& id, std::wstring& e
     }
     return objectInDatabase(doc->database(), token, id, error);
 }
+
+namespace {
 
 bool parsePointArg(const std::wstring& text, KvGePoint3d& p, std::wstring& error) {
     if (!kvcore::parsePoint(text, nullptr, p) || trimmed(text).rfind(L"@", 0) == 0) {
