@@ -63,6 +63,7 @@ public:
 
     // Host internals.
     std::vector<Item>& mutableItems() { return mItems; }
+    void clearStatus() { mStatus = Korv::eOk; }
     std::string& out() { return mOut; }
 
 private:
