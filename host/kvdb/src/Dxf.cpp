@@ -419,10 +419,14 @@ const std::vector<DxfForm>& dxfForms() {
          }},
         {L"3DFACE", &KvDbFace::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
-             writeCorners(static_cast<const KvDbFace*>(o), &KvDbFace::getVertexAt, L"AcDbFace", f);
+             auto* face = static_cast<const KvDbFace*>(o);
+             writeCorners(face, &KvDbFace::getVertexAt, L"AcDbFace", f);
+             if (face->invisibleEdges() != 0) f->writeInt(70, face->invisibleEdges());
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
-             readCorners(static_cast<KvDbFace*>(o), &KvDbFace::setVertexAt, f);
+             auto* face = static_cast<KvDbFace*>(o);
+             readCorners(face, &KvDbFace::setVertexAt, f);
+             (void)face->setInvisibleEdges(static_cast<int>(f->getInt(70) & 15));  // cannot fail for 0..15
          }},
         {L"SOLID", &KvDbSolid::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
@@ -587,7 +591,7 @@ struct DxfWriter {
             data = std::move(w.output());
         }
         f.writeSubclass(L"KvDbFiledData");
-        f.writeItem(1, o->filedClassName());
+        f.writeItem(301, o->filedClassName());
         chunks(90, 310, data);
         if (!o->state()->xdata.empty()) {
             kvdbi::ItemFiler xf(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, db);
@@ -600,18 +604,12 @@ struct DxfWriter {
     void xdataGroups(const KvDbObject* o) { kvdbi::groupsFromItems(o->state()->xdata, &f); }
 
     // A proxy that keeps the groups of an entity from another file: its groups
-    // as they came, with our handles and owners in every record of a sequence;
-    // our filed data goes before the extended data of the first record.
+    // as they came, with our handles and owners in every record of a sequence.
+    // It has no filed data: the groups are its data when the file is read again.
     void dxfGroups(const KvDbObject* o, const KvDbProxyData* d) {
         std::vector<KvDbDxfFiler::Item> groups;
         if (!kvdbi::groupsFromBytes(d->data, groups)) groups.clear();
-        size_t firstEnd = 0;
-        while (firstEnd < groups.size() && groups[firstEnd].first != 0) ++firstEnd;
-        size_t xd = 0;
-        while (xd < firstEnd && groups[xd].first != 1001) ++xd;
-        for (size_t i = 0; i < xd; ++i) f.writeItem(groups[i].first, groups[i].second);
-        filed(o);
-        for (size_t i = xd; i < groups.size(); ++i) {
+        for (size_t i = 0; i < groups.size(); ++i) {
             f.writeItem(groups[i].first, groups[i].second);
             if (groups[i].first == 0) {
                 f.writeItem(5, kv::fromUtf8(hexOf(nextExtra())));
@@ -628,16 +626,22 @@ struct DxfWriter {
         double elevation = 0;
         int flags = (p->isClosed() ? 1 : 0) | (is3d ? 8 : 0);
         KvGeVector3d normal = KvGeVector3d::kZAxis;
-        if (auto* p2 = KvDb2dPolyline::cast(p)) {
+        const KvDb2dPolyline* p2 = KvDb2dPolyline::cast(p);
+        if (p2) {
             elevation = p2->elevation();
             normal = p2->normal();
+            if (p2->thickness() != 0) f.writeDouble(39, p2->thickness());
         }
         f.writePoint3d(10, KvGePoint3d(0, 0, elevation));
         f.writeInt(70, flags);
+        if (p2 && p2->defaultStartWidth() != 0) f.writeDouble(40, p2->defaultStartWidth());
+        if (p2 && p2->defaultEndWidth() != 0) f.writeDouble(41, p2->defaultEndWidth());
         if (!normal.isEqualTo(KvGeVector3d::kZAxis)) f.writeVector3d(210, normal);
     }
     void vertices(const KvDbHeavyPolyline* p) {
         bool is3d = KvDb3dPolyline::cast(p) != nullptr;
+        const KvDb2dPolyline* p2 = KvDb2dPolyline::cast(p);
+        double sw = p2 ? p2->defaultStartWidth() : 0, ew = p2 ? p2->defaultEndWidth() : 0;
         for (int i = 0; i < p->vertexCount(); ++i) {
             KvDbVertex* v = p->vertexAt(i);
             if (!v || v->objectId().isNull()) continue;
@@ -650,8 +654,8 @@ struct DxfWriter {
                 f.writeInt(70, 32);
             } else if (auto* v2 = KvDb2dVertex::cast(v)) {
                 f.writePoint3d(10, v2->position());
-                if (v2->startWidth() != 0) f.writeDouble(40, v2->startWidth());
-                if (v2->endWidth() != 0) f.writeDouble(41, v2->endWidth());
+                if (v2->startWidth() != sw) f.writeDouble(40, v2->startWidth());
+                if (v2->endWidth() != ew) f.writeDouble(41, v2->endWidth());
                 if (v2->bulge() != 0) f.writeDouble(42, v2->bulge());
                 f.writeInt(70, 0);
             }

@@ -46,6 +46,9 @@ struct DxfRecord {
     uint64_t handle = 0, owner = 0, xdict = 0;
     std::vector<uint64_t> reactors;
     bool hasFiled = false;
+    // An entity kept with its groups (no filed data), with the records of its sequence up to rawEnd.
+    bool raw = false;
+    size_t rawEnd = 0;
     std::wstring filedClass;
     std::vector<uint8_t> data, xdata;
 };
@@ -245,7 +248,7 @@ void digest(const Parsed& p, DxfRecord& r, std::vector<std::wstring>& messages) 
         else if (c == 330 && !ownerSeen && parseHex(v, h)) {
             r.owner = h;
             ownerSeen = true;
-        } else if (inFiled && c == 1) r.filedClass = wide(trimmed(v));
+        } else if (inFiled && c == 301) r.filedClass = wide(trimmed(v));
         else if (inFiled && c == 90) (void)parseInt(v, dataLen);  // a bad length fails the check below
         else if (inFiled && c == 91) (void)parseInt(v, xdataLen);  // a bad length fails the check below
         else if (inFiled && c == 310 && !hexBytes(v, data)) r.hasFiled = false;
@@ -306,6 +309,133 @@ std::wstring upper(std::wstring s) {
 namespace kvdbi {
 void buildDefaultDrawing(KvDbDatabase* db);
 }
+
+// ---- groups kept as they are ----------------------------------------------------------------
+namespace {
+
+// Entity groups of the oldest DXF form have no subclass markers; the form we
+// write needs them. The markers go in by the layout of the later form, the
+// groups keep their codes, values and order within each subclass.
+bool isCommonEntityCode(int c) {
+    return c == 8 || c == 6 || c == 62 || c == 370 || c == 48 || c == 60 || c == 67 || c == 420 || c == 430 ||
+           c == 440 || c == 284 || c == 347 || c == 348 || c == 390;
+}
+void addSubclassMarkers(const std::wstring& type, std::vector<KvDbDxfFiler::Item>& items, size_t from) {
+    for (size_t i = from; i < items.size(); ++i)
+        if (items[i].first == 100) return;
+    long long flags = 0;
+    for (size_t i = from; i < items.size(); ++i)
+        if (items[i].first == 70) {
+            flags = std::wcstoll(items[i].second.c_str(), nullptr, 10);
+            break;
+        }
+    // Subclasses after AcDbEntity, and which of them a code goes to.
+    std::vector<const wchar_t*> classes;
+    std::function<size_t(int)> sub = [](int) { return size_t(0); };
+    if (type == L"POINT") classes = {L"AcDbPoint"};
+    else if (type == L"TRACE" || type == L"SOLID") classes = {L"AcDbTrace"};
+    else if (type == L"3DFACE") classes = {L"AcDbFace"};
+    else if (type == L"SHAPE") classes = {L"AcDbShape"};
+    else if (type == L"LINE") classes = {L"AcDbLine"};
+    else if (type == L"CIRCLE") classes = {L"AcDbCircle"};
+    else if (type == L"INSERT") {
+        bool multi = false;
+        for (size_t i = from; i < items.size(); ++i)
+            if ((items[i].first == 70 || items[i].first == 71) && std::wcstoll(items[i].second.c_str(), nullptr, 10) > 1)
+                multi = true;
+        classes = {multi ? L"AcDbMInsertBlock" : L"AcDbBlockReference"};
+    } else if (type == L"ATTDEF" || type == L"ATTRIB") {
+        classes = {L"AcDbText", type == L"ATTDEF" ? L"AcDbAttributeDefinition" : L"AcDbAttribute"};
+        sub = [](int c) {
+            return (c == 2 || c == 3 || c == 70 || c == 73 || c == 74 || c == 280) ? size_t(1) : size_t(0);
+        };
+    } else if (type == L"POLYLINE") {
+        classes = {(flags & 8) ? L"AcDb3dPolyline" : (flags & 16) ? L"AcDbPolygonMesh"
+                                                     : (flags & 64) ? L"AcDbPolyFaceMesh" : L"AcDb2dPolyline"};
+    } else if (type == L"VERTEX") {
+        if ((flags & 128) && !(flags & 64)) classes = {L"AcDbFaceRecord"};
+        else {
+            classes = {L"AcDbVertex", (flags & 32) ? L"AcDb3dPolylineVertex" : (flags & 128) ? L"AcDbPolyFaceMeshVertex"
+                                                   : (flags & 64) ? L"AcDbPolygonMeshVertex" : L"AcDb2dVertex"};
+            sub = [](int) { return size_t(1); };
+        }
+    } else if (type == L"SEQEND") {
+    } else if (type == L"DIMENSION") {
+        switch (flags & 7) {
+        case 0: classes = {L"AcDbDimension", L"AcDbAlignedDimension", L"AcDbRotatedDimension"}; break;
+        case 1: classes = {L"AcDbDimension", L"AcDbAlignedDimension"}; break;
+        case 2: classes = {L"AcDbDimension", L"AcDb2LineAngularDimension"}; break;
+        case 3: classes = {L"AcDbDimension", L"AcDbDiametricDimension"}; break;
+        case 4: classes = {L"AcDbDimension", L"AcDbRadialDimension"}; break;
+        case 5: classes = {L"AcDbDimension", L"AcDb3PointAngularDimension"}; break;
+        default: classes = {L"AcDbDimension", L"AcDbOrdinateDimension"}; break;
+        }
+        sub = [](int c) {
+            if (c == 50 || c == 52) return size_t(2);
+            if ((c >= 13 && c <= 16) || (c >= 23 && c <= 26) || (c >= 33 && c <= 36) || c == 40) return size_t(1);
+            return size_t(0);
+        };
+    } else {
+        return;  // a type whose later form we do not know stays as it is
+    }
+    std::vector<KvDbDxfFiler::Item> head(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(from));
+    std::vector<KvDbDxfFiler::Item> common, xdata;
+    std::vector<std::vector<KvDbDxfFiler::Item>> parts(classes.size());
+    for (size_t i = from; i < items.size(); ++i) {
+        int c = items[i].first;
+        if (c >= 1000) xdata.push_back(items[i]);
+        else if (isCommonEntityCode(c) || classes.empty()) common.push_back(items[i]);
+        else parts[std::min(sub(c), classes.size() - 1)].push_back(items[i]);
+    }
+    head.emplace_back(100, L"AcDbEntity");
+    head.insert(head.end(), common.begin(), common.end());
+    for (size_t k = 0; k < classes.size(); ++k) {
+        head.emplace_back(100, classes[k]);
+        head.insert(head.end(), parts[k].begin(), parts[k].end());
+    }
+    head.insert(head.end(), xdata.begin(), xdata.end());
+    items.swap(head);
+}
+
+// The groups of a record as a proxy keeps them: without handle, owner,
+// reactors and extension dictionary (the drawing's own when it is written).
+void keptGroups(const Parsed& p, const kvdbi::DxfCodec& codec, const DxfRecord& r, bool withType,
+                std::vector<KvDbDxfFiler::Item>& out) {
+    std::wstring type;
+    codec.decode(r.type, type);
+    size_t start = out.size();
+    if (withType) out.emplace_back(0, type);
+    size_t from = out.size();
+    bool ownerSeen = false, handleSeen = false, skipping = false;
+    std::wstring v;
+    for (size_t i = r.first; i < r.last; ++i) {
+        int c = p.groups[i].code;
+        codec.decode(p.groups[i].value, v);
+        if (skipping) {
+            if (c == 102 && v == L"}") skipping = false;
+            continue;
+        }
+        if (c == 102 && (v == L"{ACAD_REACTORS" || v == L"{ACAD_XDICTIONARY")) {
+            skipping = true;
+            continue;
+        }
+        if (!handleSeen && (c == 5 || c == 105)) {
+            handleSeen = true;
+            continue;
+        }
+        if (!ownerSeen && c == 330) {
+            ownerSeen = true;
+            continue;
+        }
+        out.emplace_back(c, v);
+    }
+    std::vector<KvDbDxfFiler::Item> mine(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+    addSubclassMarkers(type, mine, from - start);
+    out.resize(start);
+    out.insert(out.end(), mine.begin(), mine.end());
+}
+
+} // namespace
 
 // ---- files from elsewhere ----------------------------------------------------------------------
 namespace {
@@ -510,35 +640,6 @@ struct Importer {
         openId.setNull();
     }
 
-    // The groups of a record (and of the records that follow it in a sequence)
-    // as a proxy keeps them: without handles, owners, reactors and extension
-    // dictionary, which are the drawing's own when it is written.
-    void keepGroups(const DxfRecord& r, bool withType, std::vector<KvDbDxfFiler::Item>& out) {
-        fill(r);
-        if (withType) out.emplace_back(0, type);
-        bool ownerSeen = false, handleSeen = false;
-        int skipping = 0;
-        for (const auto& it : f.items()) {
-            if (skipping) {
-                if (it.first == 102 && it.second == L"}") skipping = 0;
-                continue;
-            }
-            if (it.first == 102 && (it.second == L"{ACAD_REACTORS" || it.second == L"{ACAD_XDICTIONARY")) {
-                skipping = 1;
-                continue;
-            }
-            if (!handleSeen && (it.first == 5 || it.first == 105)) {
-                handleSeen = true;
-                continue;
-            }
-            if (!ownerSeen && it.first == 330) {
-                ownerSeen = true;
-                continue;
-            }
-            out.push_back(it);
-        }
-    }
-
     KvDbEntity* proxy(const std::wstring& dxfType, std::vector<KvDbDxfFiler::Item>&& groups) {
         auto* pe = new KvDbProxyEntity();
         KvDbProxyData& d = pe->proxyData();
@@ -611,7 +712,7 @@ struct Importer {
             } else {
                 std::wstring dxfType = type;
                 std::vector<KvDbDxfFiler::Item> groups;
-                for (size_t k = ti; k <= end; ++k) keepGroups(*list[k].second, k != ti, groups);
+                for (size_t k = ti; k <= end; ++k) keptGroups(p, codec, *list[k].second, k != ti, groups);
                 fill(r);
                 e = proxy(dxfType, std::move(groups));
             }
@@ -652,8 +753,8 @@ struct Importer {
         closeBlock();
     }
 
-    // POLYLINE with its VERTEX records: 3D polylines (flag 8) as such, others as
-    // lightweight polylines with their widths.
+    // POLYLINE with its VERTEX records: 3D polylines (flag 8) and 2D ones with
+    // their widths and bulges (meshes are kept as proxies).
     KvDbEntity* heavyPolyline(const std::vector<std::pair<KvDbObjectId, const DxfRecord*>>& list, size_t from,
                               size_t to) {
         fill(*list[from].second);
@@ -680,14 +781,20 @@ struct Importer {
             for (auto& v : verts) pts.append(v.p);
             e = new KvDb3dPolyline(KvDb::k3dSimplePoly, pts, closed);
         } else {
-            auto* pl = new KvDbPolyline();
-            for (size_t k = 0; k < verts.size(); ++k)
-                // A vertex the polyline refuses is left out.
-                (void)pl->addVertexAt(static_cast<unsigned>(k), KvGePoint2d(verts[k].p.x, verts[k].p.y), verts[k].bulge,
-                                      verts[k].sw, verts[k].ew);
-            pl->setClosed(closed);
-            pl->setElevation(elevation);
+            KvArray<KvGePoint3d> pts;
+            KvArray<double> bulges;
+            for (auto& v : verts) {
+                pts.append(v.p);
+                bulges.append(v.bulge);
+            }
+            auto* pl = new KvDb2dPolyline(KvDb::k2dSimplePoly, pts, elevation, closed, sw0, ew0, &bulges);
+            for (int k = 0; k < pl->vertexCount() && k < static_cast<int>(verts.size()); ++k)
+                if (auto* v = KvDb2dVertex::cast(pl->vertexAt(k))) {
+                    (void)v->setStartWidth(verts[static_cast<size_t>(k)].sw);  // a vertex of a new polyline: not refused
+                    (void)v->setEndWidth(verts[static_cast<size_t>(k)].ew);  // a vertex of a new polyline: not refused
+                }
             (void)pl->setNormal(normal);  // refused: the default stays, as for a missing group
+            (void)pl->setThickness(f.getDouble(39));  // refused: the default stays, as for a missing group
             e = pl;
         }
         fill(*list[from].second);
@@ -801,12 +908,29 @@ struct Importer {
 // ---- our own files -------------------------------------------------------------------------------
 namespace {
 
-void readOwn(KvDbDatabase* db, Parsed& p, const std::map<std::wstring, ClassInfo>& classes, uint64_t seed,
-             std::vector<std::wstring>& msg) {
+// Entities that we wrote with their groups only: proxies again.
+void markKeptGroups(Parsed& p) {
+    auto member = [](const DxfRecord& r) { return r.type == "VERTEX" || r.type == "ATTRIB" || r.type == "SEQEND"; };
+    for (size_t i = 0; i < p.records.size(); ++i) {
+        DxfRecord& r = p.records[i];
+        if (r.hasFiled || !r.handle || (r.section != kSecEntities && r.section != kSecBlocks)) continue;
+        if (r.type == "BLOCK" || r.type == "ENDBLK" || member(r)) continue;
+        r.raw = true;
+        r.rawEnd = i;
+        while (r.rawEnd + 1 < p.records.size() && member(p.records[r.rawEnd + 1]) && !p.records[r.rawEnd + 1].hasFiled) {
+            ++r.rawEnd;
+            if (p.records[r.rawEnd].type == "SEQEND") break;
+        }
+    }
+}
+
+void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const std::map<std::wstring, ClassInfo>& classes,
+             uint64_t seed, std::vector<std::wstring>& msg) {
     KvDbDatabaseImp* m = db->imp();
+    markKeptGroups(p);
     std::unordered_map<uint64_t, DxfRecord*> byHandle;
     for (DxfRecord& r : p.records) {
-        if (!r.hasFiled || r.handle == 0) continue;
+        if ((!r.hasFiled && !r.raw) || r.handle == 0) continue;
         if (!byHandle.emplace(r.handle, &r).second) {
             msg.push_back(dxfMessageAt(r.line, L"handle used twice; the object was left out"));
             continue;
@@ -831,8 +955,8 @@ void readOwn(KvDbDatabase* db, Parsed& p, const std::map<std::wstring, ClassInfo
         DxfRecord& r = *it->second;
         byHandle.erase(it);
         std::wstring type = wide(r.type);
-        KvRxClass* cls = r.filedClass.empty() ? nullptr : kvrxFindKvRxClass(r.filedClass.c_str());
-        if (!cls) cls = nativeClass(p, r);
+        // The class the record names; older files name it by the type alone.
+        KvRxClass* cls = r.filedClass.empty() ? nativeClass(p, r) : kvrxFindKvRxClass(r.filedClass.c_str());
         ClassInfo info;
         auto ci = classes.find(type);
         if (!cls && ci != classes.end()) {
@@ -861,6 +985,16 @@ void readOwn(KvDbDatabase* db, Parsed& p, const std::map<std::wstring, ClassInfo
         };
         KvDbObject* obj = nullptr;
         int reason = 0;
+        if (r.raw) {
+            std::vector<KvDbDxfFiler::Item> groups;
+            size_t index = static_cast<size_t>(&r - p.records.data());
+            for (size_t k = index; k <= r.rawEnd; ++k) keptGroups(p, codec, p.records[k], k != index, groups);
+            info.name = kvdbi::kDxfGroupsPrefix + type;
+            info.app = L"DXF";
+            info.entity = true;
+            r.data = kvdbi::groupsToBytes(groups);
+            cls = nullptr;
+        }
         if (cls && cls->constructor() && cls->isDerivedFrom(KvDbObject::desc())) {
             obj = KvDbObject::cast(cls->create());
             if (obj) {
@@ -1038,7 +1172,7 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
     if (own) {
         uint64_t seed = 0;
         if (headerValue("$KVHANDSEED", hv)) (void)parseHex(kv::toUtf8(hv), seed);  // no number: the records give it
-        readOwn(this, p, classes, seed, msg);
+        readOwn(this, p, codec, classes, seed, msg);
     } else {
         Importer imp(this, p, codec, msg);
         imp.run();

@@ -224,8 +224,9 @@ void itemsFromGroups(const std::vector<KvDbDxfFiler::Item>& g, size_t from, size
         case RT3DPOINT:
             (void)parseDouble(a, it.r[0]);  // a value that is no number reads as 0
             if (isPointCode(g[i].first)) {
+                int base = g[i].first;
                 for (int k = 1; k < 3; ++k)
-                    if (i + 1 < to && g[i + 1].first == g[i].first + 10 * k) (void)parseDouble(kv::toUtf8(g[++i].second), it.r[k]);
+                    if (i + 1 < to && g[i + 1].first == base + 10 * k) (void)parseDouble(kv::toUtf8(g[++i].second), it.r[k]);  // no number: 0
             }
             break;
         case RTENAME: {

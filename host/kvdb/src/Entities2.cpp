@@ -809,6 +809,10 @@ Korv::ErrorStatus KvDbFace::setVertexAt(int i, const KvGePoint3d& p) {
     if (i < 0 || i > 3) return Korv::eInvalidIndex;
     KV_SET(mPts[i], p);
 }
+Korv::ErrorStatus KvDbFace::setInvisibleEdges(int flags) {
+    if (flags < 0 || flags > 15) return Korv::eOutOfRange;
+    KV_SET(mInvisible, flags);
+}
 Korv::ErrorStatus KvDbFace::transformBy(const KvGeMatrix3d& m) {
     assertWriteEnabled();
     for (KvGePoint3d& p : mPts) p.transformBy(m);
@@ -817,11 +821,17 @@ Korv::ErrorStatus KvDbFace::transformBy(const KvGeMatrix3d& m) {
 Korv::ErrorStatus KvDbFace::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
     for (const KvGePoint3d& p : mPts) f->writePoint3d(p);
+    f->writeInt16(static_cast<Korv::Int16>(mInvisible));
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbFace::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = KvDbEntity::dwgInFields(f); es != Korv::eOk) return es;
     for (KvGePoint3d& p : mPts) f->readPoint3d(&p);
+    // Faces filed before the edge flags were kept end after their corners.
+    auto* items = dynamic_cast<kvdbi::ItemFiler*>(f);
+    Korv::Int16 invisible = 0;
+    if (!items || !items->atEnd()) f->readInt16(&invisible);
+    mInvisible = invisible & 15;
     return f->filerStatus();
 }
 

@@ -89,11 +89,6 @@ std::vector<std::string> inventory(KvDbDatabase& db) {
     return out;
 }
 
-std::string python() {
-    for (const char* p : {"/usr/bin/python3", "python3"})
-        if (std::system((std::string(p) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) return p;
-    return std::string();
-}
 } // namespace
 
 TEST(KvDbDxf, OwnFilesReadBackWithTheSameObjects) {
@@ -131,7 +126,7 @@ TEST(KvDbDxf, OwnFilesReadBackWithTheSameObjects) {
 }
 
 TEST(KvDbDxf, AnOutsideReaderReadsItWithACleanAudit) {
-    std::string py = python();
+    std::string py = ezdxfPython();
     if (py.empty()) GTEST_SKIP() << "python3-ezdxf is not installed: the outside-reader check is skipped";
     TempDir dir;
     KvDbDatabase db;
@@ -174,11 +169,12 @@ TEST(KvDbDxf, AnOutsideReaderReadsItWithACleanAudit) {
     int polylines = 0, polyline3d = 0;
     for (const KvDbObjectId& id : ms->entityIds()) {
         KvDbObjectPointer<KvDbEntity> e(id, KvDb::kForRead);
-        if (auto* p = KvDbPolyline::cast(e.object())) {
+        if (auto* p = KvDb2dPolyline::cast(e.object())) {
             ++polylines;
-            double b = 0;
-            EXPECT_EQ(p->getBulgeAt(1, b), Korv::eOk);
-            EXPECT_EQ(b, 0.5);
+            ASSERT_GE(p->vertexCount(), 2);
+            auto* v = KvDb2dVertex::cast(p->vertexAt(1));
+            ASSERT_TRUE(v);
+            EXPECT_EQ(v->bulge(), 0.5);
             EXPECT_TRUE(p->isClosed());
         }
         if (KvDb3dPolyline::cast(e.object())) ++polyline3d;

@@ -323,12 +323,16 @@ public:
     ~KvDbFace() override;
     [[nodiscard]] Korv::ErrorStatus getVertexAt(int index, KvGePoint3d& p) const;
     [[nodiscard]] Korv::ErrorStatus setVertexAt(int index, const KvGePoint3d& p);
+    /// Edges not drawn: bit 0 the first edge (corner 0 to 1) ... bit 3 the fourth; 7 outside 0..15.
+    int invisibleEdges() const { return mInvisible; }
+    [[nodiscard]] Korv::ErrorStatus setInvisibleEdges(int flags);
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvGePoint3d mPts[4];
+    int mInvisible = 0;
 };
 
 /// 2D solid (filled quadrilateral).

@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""Compares a DXF file written elsewhere with the same drawing after it went
+through the host (read, saved as a drawing file, reopened, written as DXF), as
+an outside reader sees them; audits what the host wrote.
+Usage: compare.py ORIGINAL OURS   (exit 0: same values and a clean audit)"""
+import math
+import sys
+
+import ezdxf
+from ezdxf.lldxf.tagwriter import TagCollector
+
+# Entities the host writes in its own words: compared by their attributes.
+NATIVE = {"LINE", "CIRCLE", "ARC", "TEXT", "INSERT", "LWPOLYLINE", "ELLIPSE", "3DFACE", "SOLID", "POLYLINE"}
+# Pointers and handles differ between the files by nature.
+SKIP_CODES = {5, 105, 330, 340, 350, 360}
+# Names compare without regard to case.
+NAME_KEYS = {"layer", "linetype", "style", "name", "dimstyle", "geometry"}
+problems = []
+
+
+def close(a, b):
+    if isinstance(a, (int, float)) and isinstance(b, (int, float)):
+        return math.isclose(a, b, rel_tol=1e-9, abs_tol=1e-9)
+    if isinstance(a, (tuple, list)) or hasattr(a, "x"):
+        a, b = list(a), list(b)
+        return len(a) == len(b) and all(close(x, y) for x, y in zip(a, b))
+    return a == b
+
+
+def attrib_value(e, key):
+    return e.dxf.get(key) if e.dxf.hasattr(key) else e.dxf.get_default(key)
+
+
+def compare_attribs(a, b, where):
+    keys = set(a.dxf.all_existing_dxf_attribs()) | set(b.dxf.all_existing_dxf_attribs())
+    for k in sorted(keys):
+        if k in ("handle", "owner") or k.endswith("_handle"):
+            continue
+        va, vb = attrib_value(a, k), attrib_value(b, k)
+        if k in NAME_KEYS and isinstance(va, str) and isinstance(vb, str):
+            va, vb = va.upper(), vb.upper()
+        if not close(va, vb):
+            problems.append(f"{where}: {k} {va!r} != {vb!r}")
+
+
+def tags(e):
+    tc = TagCollector(dxfversion=e.doc.dxfversion)
+    e.export_dxf(tc)
+    out = []
+    for t in tc.tags:
+        # Subclass markers depend on the version the reader writes for.
+        if t.code in SKIP_CODES or t.code in (100, 102):
+            continue
+        out.append((t.code, t.value))
+    return out
+
+
+def compare_tags(ta, tb, where):
+    if len(ta) != len(tb):
+        problems.append(f"{where}: {len(ta)} groups != {len(tb)} groups\n  {ta}\n  {tb}")
+        return
+    for x, y in zip(ta, tb):
+        if x[0] != y[0] or not close(x[1], y[1]):
+            problems.append(f"{where}: group {x} != {y}")
+            return
+
+
+def compare_extras(a, b, where):
+    for app, data in (a.xdata.data.items() if a.xdata else []):
+        other = b.xdata.data.get(app) if b.xdata else None
+        if other is None:
+            problems.append(f"{where}: extended data of {app} missing")
+        else:
+            compare_tags([(t.code, t.value) for t in data], [(t.code, t.value) for t in other], f"{where} xdata {app}")
+    if a.has_extension_dict:
+        if not b.has_extension_dict:
+            problems.append(f"{where}: extension dictionary missing")
+            return
+        da, db = a.get_extension_dict().dictionary, b.get_extension_dict().dictionary
+        for key, xa in da.items():
+            xb = db.get(key)
+            if xb is None:
+                problems.append(f"{where}: extension dictionary entry {key} missing")
+            elif xa.dxftype() == "XRECORD":
+                compare_tags([(t.code, t.value) for t in xa.tags], [(t.code, t.value) for t in xb.tags],
+                             f"{where} xrecord {key}")
+
+
+def compare_entity(a, b, where):
+    if a.dxftype() != b.dxftype():
+        problems.append(f"{where}: {a.dxftype()} != {b.dxftype()}")
+        return
+    where = f"{where} {a.dxftype()}"
+    if a.dxftype() in NATIVE:
+        compare_attribs(a, b, where)
+        if a.dxftype() == "LWPOLYLINE":
+            compare_tags(list(a.get_points("xyseb")), list(b.get_points("xyseb")), where + " vertices")
+        if a.dxftype() == "POLYLINE":
+            va, vb = list(a.vertices), list(b.vertices)
+            if len(va) != len(vb):
+                problems.append(f"{where}: {len(va)} vertices != {len(vb)}")
+            for i, (x, y) in enumerate(zip(va, vb)):
+                compare_attribs(x, y, f"{where} vertex {i}")
+        if a.dxftype() == "INSERT":
+            aa, ab = list(a.attribs), list(b.attribs)
+            if len(aa) != len(ab):
+                problems.append(f"{where}: {len(aa)} attributes != {len(ab)}")
+            for i, (x, y) in enumerate(zip(aa, ab)):
+                compare_attribs(x, y, f"{where} attribute {i}")
+    else:
+        compare_tags(tags(a), tags(b), where)
+    compare_extras(a, b, where)
+
+
+def compare_layout(la, lb, where):
+    ea, eb = list(la), list(lb)
+    if len(ea) != len(eb):
+        problems.append(f"{where}: {len(ea)} entities != {len(eb)}: {[e.dxftype() for e in ea]} / {[e.dxftype() for e in eb]}")
+    for i, (a, b) in enumerate(zip(ea, eb)):
+        compare_entity(a, b, f"{where} #{i}")
+
+
+def main():
+    original = ezdxf.readfile(sys.argv[1])
+    ours = ezdxf.readfile(sys.argv[2])
+    audit = ours.audit()
+    for e in audit.errors:
+        problems.append(f"audit error {e.code}: {e.message}")
+    for f in audit.fixes:
+        problems.append(f"audit fix {f.code}: {f.message}")
+    compare_layout(original.modelspace(), ours.modelspace(), "model space")
+    for block in original.blocks:
+        if block.name.lower() in ("*model_space", "*paper_space") or block.name.lower().startswith("*paper_space"):
+            continue
+        if block.name not in ours.blocks:
+            problems.append(f"block {block.name} missing")
+            continue
+        compare_layout(block, ours.blocks[block.name], f"block {block.name}")
+    for lt in original.linetypes:
+        if lt.dxf.name.upper() in ("BYLAYER", "BYBLOCK"):
+            continue
+        other = ours.linetypes.get(lt.dxf.name)
+        if other is None:
+            problems.append(f"linetype {lt.dxf.name} missing")
+            continue
+        # A plain dash has element type 0 whether or not the file says so.
+        def dashes(t):
+            return [(x.code, x.value) for x in t.pattern_tags.tags if x.code != 5 and not (x.code == 74 and x.value == 0)]
+        compare_tags(dashes(lt), dashes(other), f"linetype {lt.dxf.name}")
+    for layer in original.layers:
+        other = ours.layers.get(layer.dxf.name)
+        if other is None:
+            problems.append(f"layer {layer.dxf.name} missing")
+            continue
+        for k in ("flags", "color", "linetype"):
+            if not close(attrib_value(layer, k), attrib_value(other, k)) and not (
+                    k == "linetype" and str(attrib_value(layer, k)).upper() == str(attrib_value(other, k)).upper()):
+                problems.append(f"layer {layer.dxf.name}: {k} {attrib_value(layer, k)!r} != {attrib_value(other, k)!r}")
+    for p in problems:
+        print(p)
+    print(f"{len(problems)} differences")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
