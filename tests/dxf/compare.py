@@ -4,6 +4,7 @@ through the host (read, saved as a drawing file, reopened, written as DXF), as
 an outside reader sees them; audits what the host wrote.
 Usage: compare.py ORIGINAL OURS   (exit 0: same values and a clean audit)"""
 import math
+import re
 import sys
 
 import ezdxf
@@ -86,6 +87,81 @@ def compare_extras(a, b, where):
                              f"{where} xrecord {key}")
 
 
+def raw_file(path):
+    """The file's groups by entity as written: model space entities and each
+    block's, a sequence (vertices, attributes) with its head."""
+    data = open(path, "rb").read()
+    text = data.decode("utf-8" if b"AC1021" <= version_of(data) else "cp1252", errors="replace")
+    text = re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
+    lines = text.splitlines()
+    pairs = [(int(lines[i]), lines[i + 1]) for i in range(0, len(lines) - 1, 2)]
+    layouts, section, current, records = {}, None, None, None
+    for code, value in pairs:
+        if code == 0 and value == "SECTION":
+            section = None
+            continue
+        if code == 2 and section is None:
+            section = value
+            records = layouts.setdefault("*ENTITIES", []) if value == "ENTITIES" else None
+            continue
+        if code == 0 and value in ("ENDSEC", "EOF"):
+            section = None
+            continue
+        if section == "BLOCKS" and code == 0 and value == "BLOCK":
+            records = None
+            current = ["BLOCK"]
+            continue
+        if section == "BLOCKS" and current is not None and current[0] == "BLOCK" and code == 2 and records is None:
+            records = layouts.setdefault(value, [])
+            continue
+        if section == "BLOCKS" and code == 0 and value == "ENDBLK":
+            records, current = None, None
+            continue
+        if records is None:
+            continue
+        if code == 0:
+            if value in ("VERTEX", "ATTRIB", "SEQEND") and records:
+                current = records[-1]
+            else:
+                current = [value]
+                records.append(current)
+            current.append((0, value)) if current[0] != value or value in ("VERTEX", "ATTRIB", "SEQEND") else None
+            continue
+        if current is not None:
+            current.append((code, value))
+    return layouts
+
+
+def version_of(data):
+    i = data.find(b"$ACADVER")
+    return data[i + 8:i + 40].split()[1] if i >= 0 else b"AC1009"
+
+
+def plain_groups(record):
+    """Groups without handles, owners, pointers, reactors and subclass markers."""
+    out, skipping = [], False
+    for code, value in record[1:]:
+        if skipping:
+            skipping = value.strip() != "}"
+            continue
+        if code == 102:
+            skipping = value.strip().startswith("{")
+            continue
+        if code in SKIP_CODES or code == 100 or code == 1005:
+            continue
+        try:
+            v = float(value) if code in range(10, 60) or code in range(110, 150) or code in range(210, 240) \
+                or code in range(460, 470) or code in range(1010, 1060) else value
+        except ValueError:
+            v = value
+        out.append((code, v))
+    return out
+
+
+def compare_raw(ra, rb, where):
+    compare_tags(plain_groups(ra), plain_groups(rb), where + " (groups as written)")
+
+
 def compare_entity(a, b, where):
     if a.dxftype() != b.dxftype():
         problems.append(f"{where}: {a.dxftype()} != {b.dxftype()}")
@@ -107,17 +183,18 @@ def compare_entity(a, b, where):
                 problems.append(f"{where}: {len(aa)} attributes != {len(ab)}")
             for i, (x, y) in enumerate(zip(aa, ab)):
                 compare_attribs(x, y, f"{where} attribute {i}")
-    else:
-        compare_tags(tags(a), tags(b), where)
     compare_extras(a, b, where)
 
 
-def compare_layout(la, lb, where):
+def compare_layout(la, lb, where, raw_a, raw_b):
     ea, eb = list(la), list(lb)
     if len(ea) != len(eb):
         problems.append(f"{where}: {len(ea)} entities != {len(eb)}: {[e.dxftype() for e in ea]} / {[e.dxftype() for e in eb]}")
     for i, (a, b) in enumerate(zip(ea, eb)):
         compare_entity(a, b, f"{where} #{i}")
+        # What the host keeps as it came goes back group for group.
+        if a.dxftype() not in NATIVE and i < len(raw_a) and i < len(raw_b):
+            compare_raw(raw_a[i], raw_b[i], f"{where} #{i} {a.dxftype()}")
 
 
 def main():
@@ -128,14 +205,17 @@ def main():
         problems.append(f"audit error {e.code}: {e.message}")
     for f in audit.fixes:
         problems.append(f"audit fix {f.code}: {f.message}")
-    compare_layout(original.modelspace(), ours.modelspace(), "model space")
+    raw_a, raw_b = raw_file(sys.argv[1]), raw_file(sys.argv[2])
+    compare_layout(original.modelspace(), ours.modelspace(), "model space", raw_a.get("*ENTITIES", []),
+                   raw_b.get("*ENTITIES", []))
     for block in original.blocks:
         if block.name.lower() in ("*model_space", "*paper_space") or block.name.lower().startswith("*paper_space"):
             continue
         if block.name not in ours.blocks:
             problems.append(f"block {block.name} missing")
             continue
-        compare_layout(block, ours.blocks[block.name], f"block {block.name}")
+        compare_layout(block, ours.blocks[block.name], f"block {block.name}", raw_a.get(block.name, []),
+                       raw_b.get(block.name, []))
     for lt in original.linetypes:
         if lt.dxf.name.upper() in ("BYLAYER", "BYBLOCK"):
             continue

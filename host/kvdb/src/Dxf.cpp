@@ -537,7 +537,19 @@ struct DxfWriter {
         if (KvDbHeavyPolyline::cast(o)) return L"POLYLINE";
         if (KvDbVertex::cast(o)) return L"VERTEX";
         const KvDbProxyData* proxy = kvdbi::proxyDataOf(o);
-        if (kvdbi::isDxfGroupsProxy(proxy)) return proxy->dxfName;
+        if (kvdbi::isDxfGroupsProxy(proxy)) {
+            // A type of the other file's CLASSES keeps its entry ("DxfGroups.TYPE:ClassName").
+            size_t colon = proxy->className.find(L':');
+            if (colon != std::wstring::npos) {
+                CustomClass c;
+                c.className = proxy->className.substr(colon + 1);
+                c.app = proxy->appName;
+                c.flags = proxy->proxyFlags;
+                c.entity = proxy->isEntity;
+                custom.emplace(proxy->dxfName, c);
+            }
+            return proxy->dxfName;
+        }
         std::wstring cname = o->filedClassName();
         std::wstring type = L"KVDB_" + upper(cname);
         CustomClass c;

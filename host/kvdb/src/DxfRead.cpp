@@ -460,8 +460,12 @@ struct Importer {
     KvDbObjectId openId;
     KvDbBlockTableRecord* openBlock = nullptr;
 
-    Importer(KvDbDatabase* d, Parsed& parsed, const kvdbi::DxfCodec& c, std::vector<std::wstring>& messages)
-        : db(d), m(d->imp()), p(parsed), codec(c), msg(messages), f(d) {}
+    const std::map<std::wstring, ClassInfo>& classes;
+    std::vector<KvDbObjectId> proxies;  // their pointers are translated at the end
+
+    Importer(KvDbDatabase* d, Parsed& parsed, const kvdbi::DxfCodec& c, std::vector<std::wstring>& messages,
+             const std::map<std::wstring, ClassInfo>& cls)
+        : db(d), m(d->imp()), p(parsed), codec(c), msg(messages), f(d), classes(cls) {}
 
     // The filer holds the record's groups (strings keep their capacity).
     void fill(const DxfRecord& r) {
@@ -580,6 +584,35 @@ struct Importer {
                 regApp(name);
             }
         }
+        // Pointers of kept groups to the records name ours.
+        for (const DxfRecord& r : p.records) {
+            if (r.section != kSecTables) continue;
+            uint64_t h = handleOf(r);
+            if (!h) continue;
+            fill(r);
+            std::wstring name;
+            if (!f.find(2, name)) continue;
+            KvDbObjectId table = type == L"LAYER"    ? m->layerTable
+                                 : type == L"LTYPE"  ? m->linetypeTable
+                                 : type == L"STYLE"  ? m->textStyleTable
+                                 : type == L"APPID"  ? m->regAppTable
+                                 : type == L"DIMSTYLE" ? m->dimStyleTable
+                                 : type == L"BLOCK_RECORD" ? m->blockTable
+                                                       : KvDbObjectId();
+            if (!table.isNull()) recordHandles.push_back({h, table, name});
+        }
+    }
+    struct RecordHandle {
+        uint64_t handle;
+        KvDbObjectId table;
+        std::wstring name;
+    };
+    std::vector<RecordHandle> recordHandles;
+    void mapRecordHandles() {
+        for (const RecordHandle& r : recordHandles) {
+            KvDbObjectId id = recordByName(r.table, r.name);
+            if (!id.isNull()) byForeignHandle.emplace(r.handle, id);
+        }
     }
 
     // Every BLOCK makes its record; the entities of each block and of the
@@ -640,16 +673,52 @@ struct Importer {
         openId.setNull();
     }
 
-    KvDbEntity* proxy(const std::wstring& dxfType, std::vector<KvDbDxfFiler::Item>&& groups) {
-        auto* pe = new KvDbProxyEntity();
-        KvDbProxyData& d = pe->proxyData();
-        d.isEntity = true;
+    // A proxy that keeps the groups; a type of the file's CLASSES keeps its entry.
+    void setupProxy(KvDbProxyData& d, const std::wstring& dxfType, std::vector<KvDbDxfFiler::Item>&& groups) {
         d.className = kvdbi::kDxfGroupsPrefix + dxfType;
         d.dxfName = dxfType;
         d.appName = L"DXF";
+        auto c = classes.find(dxfType);
+        if (c != classes.end()) {
+            d.className += L":" + c->second.name;
+            d.appName = c->second.app;
+            d.proxyFlags = c->second.flags;
+        }
         d.data = kvdbi::groupsToBytes(groups);
         ++kept[dxfType];
+    }
+    KvDbEntity* proxy(const std::wstring& dxfType, std::vector<KvDbDxfFiler::Item>&& groups) {
+        auto* pe = new KvDbProxyEntity();
+        pe->proxyData().isEntity = true;
+        setupProxy(pe->proxyData(), dxfType, std::move(groups));
         return pe;
+    }
+
+    // Pointers among the kept groups name objects of the file: they now name
+    // the objects made of them, or none.
+    void translatePointers() {
+        for (const KvDbObjectId& id : proxies) {
+            KvDbObject* o = kvdbi::liveObject(id);
+            KvDbProxyData* d = nullptr;
+            if (auto* pe = KvDbProxyEntity::cast(o)) d = &pe->proxyData();
+            else if (auto* po = KvDbProxyObject::cast(o)) d = &po->proxyData();
+            std::vector<KvDbDxfFiler::Item> groups;
+            if (!d || !kvdbi::groupsFromBytes(d->data, groups)) continue;
+            bool changed = false;
+            for (auto& g : groups) {
+                int c = g.first;
+                bool pointer = (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || (c >= 480 && c <= 481) || c == 1005;
+                uint64_t h = 0;
+                if (!pointer || !parseHex(kv::toUtf8(g.second), h) || h == 0) continue;
+                KvDbObjectId target = foreign(h);
+                std::wstring now = target.isNull() ? std::wstring(L"0") : kv::fromUtf8(hexOf(target.handle().value()));
+                if (now != g.second) {
+                    g.second = now;
+                    changed = true;
+                }
+            }
+            if (changed) d->data = kvdbi::groupsToBytes(groups);
+        }
     }
 
     // Extended data (from the first 1001 group) and the extension dictionary.
@@ -747,6 +816,7 @@ struct Importer {
             if (!layerId.isNull()) (void)e->setLayer(layerId, false);  // refused: the default stays, as for a missing group
             if (!ltId.isNull()) (void)e->setLinetype(ltId, false);  // refused: the default stays, as for a missing group
             if (!KvDbProxyEntity::cast(e)) extras(e, r);
+            else proxies.push_back(id);
             if (uint64_t h = handleOf(r)) byForeignHandle[h] = id;
             e->close();
         }
@@ -826,7 +896,10 @@ struct Importer {
                     }
                 }
                 for (auto& e : list) {
-                    if (top && (e.first.rfind(L"ACAD_", 0) == 0 || e.first.rfind(L"AcDb", 0) == 0)) continue;
+                    // Layouts and plot settings are the drawing's own.
+                    if (top && (e.first == L"ACAD_LAYOUT" || e.first == L"ACAD_PLOTSETTINGS" ||
+                                e.first == L"ACAD_PLOTSTYLENAME"))
+                        continue;
                     auto it = byHandle.find(e.second);
                     if (it == byHandle.end()) continue;
                     const DxfRecord& child = *it->second;
@@ -865,7 +938,19 @@ struct Importer {
                         entries(d, child, depth + 1, false);
                         d->close();
                     } else {
-                        ++left[wide(child.type)];
+                        std::vector<KvDbDxfFiler::Item> groups;
+                        keptGroups(p, codec, child, false, groups);
+                        auto* po = new KvDbProxyObject();
+                        setupProxy(po->proxyData(), wide(child.type), std::move(groups));
+                        KvDbObjectId id;
+                        if (dict->setAt(e.first.c_str(), po, id) != Korv::eOk) {
+                            delete po;
+                            ++left[wide(child.type)];
+                            continue;
+                        }
+                        byForeignHandle[e.second] = id;
+                        proxies.push_back(id);
+                        po->close();
                     }
                 }
             };
@@ -896,7 +981,9 @@ struct Importer {
         kvdbi::buildDefaultDrawing(db);
         tables();
         entities();
+        mapRecordHandles();
         objects();
+        translatePointers();
         for (auto& k : kept)
             msg.push_back(L"kept as proxy with all its groups: " + k.first + L" (" + std::to_wstring(k.second) + L")");
         for (auto& u : left) msg.push_back(L"left out: " + u.first + L" (" + std::to_wstring(u.second) + L")");
@@ -913,7 +1000,8 @@ void markKeptGroups(Parsed& p) {
     auto member = [](const DxfRecord& r) { return r.type == "VERTEX" || r.type == "ATTRIB" || r.type == "SEQEND"; };
     for (size_t i = 0; i < p.records.size(); ++i) {
         DxfRecord& r = p.records[i];
-        if (r.hasFiled || !r.handle || (r.section != kSecEntities && r.section != kSecBlocks)) continue;
+        if (r.hasFiled || !r.handle || (r.section != kSecEntities && r.section != kSecBlocks && r.section != kSecObjects))
+            continue;
         if (r.type == "BLOCK" || r.type == "ENDBLK" || member(r)) continue;
         r.raw = true;
         r.rawEnd = i;
@@ -991,7 +1079,13 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
             for (size_t k = index; k <= r.rawEnd; ++k) keptGroups(p, codec, p.records[k], k != index, groups);
             info.name = kvdbi::kDxfGroupsPrefix + type;
             info.app = L"DXF";
-            info.entity = true;
+            info.entity = r.section != kSecObjects;
+            auto c = classes.find(type);
+            if (c != classes.end()) {
+                info.name += L":" + c->second.name;
+                info.app = c->second.app;
+                info.flags = c->second.flags;
+            }
             r.data = kvdbi::groupsToBytes(groups);
             cls = nullptr;
         }
@@ -1174,7 +1268,7 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         if (headerValue("$KVHANDSEED", hv)) (void)parseHex(kv::toUtf8(hv), seed);  // no number: the records give it
         readOwn(this, p, codec, classes, seed, msg);
     } else {
-        Importer imp(this, p, codec, msg);
+        Importer imp(this, p, codec, msg, classes);
         imp.run();
     }
     headerInt("$INSUNITS", mImp->insunits);
