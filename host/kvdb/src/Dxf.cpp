@@ -86,30 +86,56 @@ bool KvDbDxfFiler::find(int code, std::wstring& value, size_t from) const {
         }
     return false;
 }
+namespace {
+// A number's text narrowed without allocating; false for a text too long to be one.
+bool narrow(const std::wstring& w, char (&buf)[80], std::string_view& out) {
+    if (w.size() >= sizeof buf) return false;
+    for (size_t i = 0; i < w.size(); ++i) {
+        if (w[i] > 0x7F) return false;
+        buf[i] = static_cast<char>(w[i]);
+    }
+    out = std::string_view(buf, w.size());
+    return true;
+}
+bool wideDouble(const std::wstring& w, double& v) {
+    char buf[80];
+    std::string_view s;
+    return narrow(w, buf, s) && parseDouble(s, v);
+}
+bool wideInt(const std::wstring& w, long long& v) {
+    char buf[80];
+    std::string_view s;
+    return narrow(w, buf, s) && parseInt(s, v);
+}
+} // namespace
 double KvDbDxfFiler::toDouble(const std::wstring& value) {
     double v = 0;
-    if (!parseDouble(kv::toUtf8(value), v)) setFilerStatus(Korv::eBadInput);
+    if (!wideDouble(value, v)) setFilerStatus(Korv::eBadInput);
     return v;
 }
 long long KvDbDxfFiler::toInt(const std::wstring& value) {
     long long v = 0;
-    if (!parseInt(kv::toUtf8(value), v)) setFilerStatus(Korv::eBadInput);
+    if (!wideInt(value, v)) setFilerStatus(Korv::eBadInput);
     return v;
 }
 double KvDbDxfFiler::getDouble(int code, double fallback) const {
-    std::wstring v;
-    double d = 0;
-    if (!find(code, v)) return fallback;
-    if (parseDouble(kv::toUtf8(v), d)) return d;
-    if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
+    for (const Item& it : mItems) {
+        if (it.first != code) continue;
+        double d = 0;
+        if (wideDouble(it.second, d)) return d;
+        if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
+        return fallback;
+    }
     return fallback;
 }
 long long KvDbDxfFiler::getInt(int code, long long fallback) const {
-    std::wstring v;
-    long long d = 0;
-    if (!find(code, v)) return fallback;
-    if (parseInt(kv::toUtf8(v), d)) return d;
-    if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
+    for (const Item& it : mItems) {
+        if (it.first != code) continue;
+        long long d = 0;
+        if (wideInt(it.second, d)) return d;
+        if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
+        return fallback;
+    }
     return fallback;
 }
 KvGePoint3d KvDbDxfFiler::getPoint3d(int code, const KvGePoint3d& f) const {

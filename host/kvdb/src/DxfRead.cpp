@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "DxfImp.h"
@@ -37,20 +38,31 @@ struct Group {
     std::string_view value;
 };
 
+// What our own files add to a record: owner, reactors, extension dictionary
+// and the filed data (made only for our files).
+struct OwnData {
+    uint64_t owner = 0, xdict = 0;
+    std::vector<uint64_t> reactors;
+    std::wstring filedClass;
+    std::vector<uint8_t> data, xdata;
+};
+
 struct DxfRecord {
     std::string_view type;
     size_t first = 0, last = 0;  // its groups (after the type) in Parsed::groups
     int line = 0;
     Section section = kSecNone;
     // What digest() finds (our own files).
-    uint64_t handle = 0, owner = 0, xdict = 0;
-    std::vector<uint64_t> reactors;
+    uint64_t handle = 0;
     bool hasFiled = false;
     // An entity kept with its groups (no filed data), with the records of its sequence up to rawEnd.
     bool raw = false;
     size_t rawEnd = 0;
-    std::wstring filedClass;
-    std::vector<uint8_t> data, xdata;
+    std::unique_ptr<OwnData> own;
+    OwnData& o() {
+        if (!own) own.reset(new OwnData());
+        return *own;
+    }
 };
 
 struct HeaderVar {
@@ -104,7 +116,9 @@ void scan(const std::string& text, Parsed& p) {
         ++line;
         return true;
     };
-    p.groups.reserve(text.size() / 16);
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    p.groups.reserve(lines / 2 + 1);
+    p.records.reserve(lines / 16 + 1);
     int bad = 0;
     int cutCodeLine = 0;
     bool cutIsZero = false;
@@ -243,12 +257,12 @@ void digest(const Parsed& p, DxfRecord& r, std::vector<std::wstring>& messages) 
             continue;
         }
         if ((c == 5 || c == 105) && r.handle == 0 && parseHex(v, h)) r.handle = h;
-        else if (c == 330 && inReactors && parseHex(v, h)) r.reactors.push_back(h);
-        else if (c == 360 && inXdict && parseHex(v, h)) r.xdict = h;
+        else if (c == 330 && inReactors && parseHex(v, h)) r.o().reactors.push_back(h);
+        else if (c == 360 && inXdict && parseHex(v, h)) r.o().xdict = h;
         else if (c == 330 && !ownerSeen && parseHex(v, h)) {
-            r.owner = h;
+            r.o().owner = h;
             ownerSeen = true;
-        } else if (inFiled && c == 301) r.filedClass = wide(trimmed(v));
+        } else if (inFiled && c == 301) r.o().filedClass = wide(trimmed(v));
         else if (inFiled && c == 90) (void)parseInt(v, dataLen);  // a bad length fails the check below
         else if (inFiled && c == 91) (void)parseInt(v, xdataLen);  // a bad length fails the check below
         else if (inFiled && c == 310 && !hexBytes(v, data)) r.hasFiled = false;
@@ -259,8 +273,10 @@ void digest(const Parsed& p, DxfRecord& r, std::vector<std::wstring>& messages) 
         messages.push_back(dxfMessageAt(r.line, L"the filed data of " + wide(r.type) + L" is damaged"));
         r.hasFiled = false;
     }
-    r.data.swap(data);
-    r.xdata.swap(xdata);
+    if (!data.empty() || !xdata.empty()) {
+        r.o().data.swap(data);
+        r.o().xdata.swap(xdata);
+    }
 }
 
 KvRxClass* nativeClass(const Parsed& p, const DxfRecord& r) {
@@ -459,6 +475,7 @@ struct Importer {
     std::map<std::wstring, int> kept, left;
     KvDbObjectId openId;
     KvDbBlockTableRecord* openBlock = nullptr;
+    KvDbObjectId modelSpace, paperSpace, byLayer;
 
     const std::map<std::wstring, ClassInfo>& classes;
     std::vector<KvDbObjectId> proxies;  // their pointers are translated at the end
@@ -492,9 +509,15 @@ struct Importer {
     template <class Table, class Record>
     KvDbObjectId recordFor(std::unordered_map<std::wstring, KvDbObjectId>& cache, KvDbObjectId tableId,
                            const std::wstring& name, const std::function<void(Record*)>& setup = nullptr) {
+        auto exact = cache.find(name);
+        if (exact != cache.end()) return exact->second;
         std::wstring key = upper(name);
         auto it = cache.find(key);
-        if (it != cache.end()) return it->second;
+        if (it != cache.end()) {
+            KvDbObjectId found = it->second;
+            cache.emplace(name, found);
+            return found;
+        }
         KvDbObjectId id = recordByName(tableId, name);
         if (id.isNull() && !name.empty()) {
             Table* t = nullptr;
@@ -511,6 +534,7 @@ struct Importer {
             }
         }
         cache.emplace(key, id);
+        cache.emplace(name, id);
         return id;
     }
     KvDbObjectId layer(const std::wstring& name) {
@@ -619,6 +643,7 @@ struct Importer {
     // ENTITIES section are listed with their block.
     std::vector<std::pair<KvDbObjectId, const DxfRecord*>> targets() {
         std::vector<std::pair<KvDbObjectId, const DxfRecord*>> list;
+        list.reserve(p.records.size());
         KvDbObjectId block;
         for (const DxfRecord& r : p.records) {
             if (r.section == kSecBlocks) {
@@ -646,14 +671,14 @@ struct Importer {
                         }
                     }
                     // Entities of the layouts are taken from the ENTITIES section only.
-                    if (!block.isNull() && (block == db->modelSpaceId() || block == db->paperSpaceId())) block.setNull();
+                    if (!block.isNull() && (block == modelSpace || block == paperSpace)) block.setNull();
                 } else if (r.type == "ENDBLK") {
                     block.setNull();
                 } else if (!block.isNull()) {
                     list.push_back({block, &r});
                 }
             } else if (r.section == kSecEntities) {
-                list.push_back({db->modelSpaceId(), &r});
+                list.push_back({modelSpace, &r});
             }
         }
         return list;
@@ -746,6 +771,7 @@ struct Importer {
 
     void entities() {
         auto list = targets();
+        byForeignHandle.reserve(list.size() * 2);
         for (size_t ti = 0; ti < list.size(); ++ti) {
             const DxfRecord& r = *list[ti].second;
             KvDbObjectId block = list[ti].first;
@@ -767,7 +793,7 @@ struct Importer {
                     continue;
                 }
             }
-            if (block == db->modelSpaceId() && f.getInt(67) == 1) block = db->paperSpaceId();
+            if (block == modelSpace && f.getInt(67) == 1) block = paperSpace;
             KvDbEntity* e = nullptr;
             const kvdbi::DxfForm* form = kvdbi::formOf(type);
             long long flags = f.getInt(70);
@@ -792,10 +818,12 @@ struct Importer {
                 if (!l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
             }
             std::wstring lt;
+            KvDbObjectId ltId = byLayer;
             if (f.find(6, lt)) {
-                KvDbObjectId id = recordByName(m->linetypeTable, lt);
-                if (!id.isNull()) (void)e->setLinetype(id, false);  // refused: the default stays, as for a missing group
+                ltId = recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, lt);
+                if (ltId.isNull()) ltId = byLayer;
             }
+            if (!ltId.isNull()) (void)e->setLinetype(ltId, false);  // refused: the default stays, as for a missing group
             kvdbi::entityCommonIn(e, &f);
             if (f.filerStatus() != Korv::eOk) {
                 msg.push_back(dxfMessageAt(r.line, type + L" with damaged values; left out"));
@@ -807,14 +835,11 @@ struct Importer {
                 delete e;
                 continue;
             }
-            KvDbObjectId layerId = e->layerId(), ltId = e->linetypeId();
             KvDbObjectId id;
             if (b->appendKvDbEntity(id, e) != Korv::eOk) {
                 delete e;
                 continue;
             }
-            if (!layerId.isNull()) (void)e->setLayer(layerId, false);  // refused: the default stays, as for a missing group
-            if (!ltId.isNull()) (void)e->setLinetype(ltId, false);  // refused: the default stays, as for a missing group
             if (!KvDbProxyEntity::cast(e)) extras(e, r);
             else proxies.push_back(id);
             if (uint64_t h = handleOf(r)) byForeignHandle[h] = id;
@@ -979,6 +1004,9 @@ struct Importer {
 
     void run() {
         kvdbi::buildDefaultDrawing(db);
+        modelSpace = db->modelSpaceId();
+        paperSpace = db->paperSpaceId();
+        byLayer = db->byLayerLinetype();
         tables();
         entities();
         mapRecordHandles();
@@ -1044,31 +1072,32 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
         byHandle.erase(it);
         std::wstring type = wide(r.type);
         // The class the record names; older files name it by the type alone.
-        KvRxClass* cls = r.filedClass.empty() ? nativeClass(p, r) : kvrxFindKvRxClass(r.filedClass.c_str());
+        OwnData& od = r.o();
+        KvRxClass* cls = od.filedClass.empty() ? nativeClass(p, r) : kvrxFindKvRxClass(od.filedClass.c_str());
         ClassInfo info;
         auto ci = classes.find(type);
         if (!cls && ci != classes.end()) {
             info = ci->second;
             cls = kvrxFindKvRxClass(info.name.c_str());
         } else if (!cls) {
-            info.name = r.filedClass.empty() ? type : r.filedClass;
+            info.name = od.filedClass.empty() ? type : od.filedClass;
             info.entity = r.section == kSecEntities || r.section == kSecBlocks;
             if (info.name.rfind(kvdbi::kDxfGroupsPrefix, 0) == 0) info.app = L"DXF";
         }
         std::vector<KvDbItem> xdata;
-        if (!r.xdata.empty()) {
+        if (!od.xdata.empty()) {
             kvdbi::ItemFiler xf(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, db);
-            xf.setInput(r.xdata.data(), r.xdata.size());
+            xf.setInput(od.xdata.data(), od.xdata.size());
             if (kvdbi::readItems(&xf, xdata) != Korv::eOk) xdata.clear();
         }
         auto attachTo = [&](KvDbObject* obj) {
             stub->object = obj;
             KvDbObjectState* st = obj->state();
             st->stub = stub;
-            st->owner = idOf(r.owner);
-            st->xdict = idOf(r.xdict);
+            st->owner = idOf(od.owner);
+            st->xdict = idOf(od.xdict);
             st->persistentReactors.clear();
-            for (uint64_t h : r.reactors) st->persistentReactors.push_back(idOf(h));
+            for (uint64_t h : od.reactors) st->persistentReactors.push_back(idOf(h));
             st->xdata = xdata;
         };
         KvDbObject* obj = nullptr;
@@ -1086,14 +1115,14 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
                 info.app = c->second.app;
                 info.flags = c->second.flags;
             }
-            r.data = kvdbi::groupsToBytes(groups);
+            od.data = kvdbi::groupsToBytes(groups);
             cls = nullptr;
         }
         if (cls && cls->constructor() && cls->isDerivedFrom(KvDbObject::desc())) {
             obj = KvDbObject::cast(cls->create());
             if (obj) {
                 attachTo(obj);
-                Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, r.data.data(), r.data.size());
+                Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, od.data.data(), od.data.size());
                 if (es != Korv::eOk) reason = es;
             }
         }
@@ -1114,7 +1143,7 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
             d->appName = info.app;
             d->proxyFlags = info.flags;
             d->reason = reason;
-            d->data = r.data;
+            d->data = od.data;
             attachTo(obj);
             m->proxies++;
             if (!kvdbi::isDxfGroupsProxy(d))
@@ -1146,7 +1175,7 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
             else if (KvDbViewTable::cast(o)) m->viewTable = id;
             else if (KvDbUCSTable::cast(o)) m->ucsTable = id;
             else if (KvDbViewportTable::cast(o)) m->viewportTable = id;
-        } else if (c == KvDbDictionary::desc() && r.owner == 0 && m->nod.isNull()) {
+        } else if (c == KvDbDictionary::desc() && (!r.own || r.own->owner == 0) && m->nod.isNull()) {
             m->nod = id;
         }
     }
