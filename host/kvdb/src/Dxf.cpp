@@ -1178,6 +1178,22 @@ Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, K
     std::wstring cl = recordName(mImp->clayer);
     h.writeItem(9, L"$CLAYER");
     h.writeItem(8, cl.empty() ? std::wstring(L"0") : cl);
+    for (const kvdbi::SummaryVar& v : kvdbi::summaryVars()) {
+        const std::optional<std::wstring>& text = mImp->summary.*(v.field);
+        if (!text) continue;
+        h.writeItem(9, v.name);
+        h.writeItem(1, *text);
+    }
+    for (const auto& c : mImp->summary.custom) {
+        h.writeItem(9, L"$CUSTOMPROPERTYTAG");
+        h.writeItem(1, c.first);
+        h.writeItem(9, L"$CUSTOMPROPERTY");
+        h.writeItem(1, c.second);
+    }
+    for (const auto& v : mImp->headerVars) {
+        h.writeItem(9, kvdbi::kHeaderVarPrefix + v.first);
+        h.writeItem(1, v.second);
+    }
     h.writeItem(0, L"ENDSEC");
     h.writeItem(0, L"SECTION");
     h.writeItem(2, L"CLASSES");

@@ -3,12 +3,14 @@
 // (DxfText.cpp) share. Host internals, not part of the interface.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "KvDbImp.h"
 #include "kvdb/KvDbDxfFiler.h"
+#include "kvdb/KvDbSummaryInfo.h"
 
 class KvDbEntity;
 
@@ -71,5 +73,15 @@ KvDbObject* liveObject(KvDbObjectId id);
 void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f);
 
 std::wstring dxfMessageAt(int line, const std::wstring& text);
+
+/// The texts of the summary information and the header variables of our own
+/// (not DXF) names travel as header variables "$KV..." (custom properties as
+/// $CUSTOMPROPERTYTAG/$CUSTOMPROPERTY pairs).
+struct SummaryVar {
+    const wchar_t* name;
+    std::optional<std::wstring> KvDbDatabaseSummaryInfo::Fields::*field;
+};
+const std::vector<SummaryVar>& summaryVars();
+extern const wchar_t* const kHeaderVarPrefix;
 
 } // namespace kvdbi

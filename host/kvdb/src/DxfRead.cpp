@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -1309,6 +1310,24 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         if (!l.isNull()) mImp->clayer = l;
     }
     if (mImp->clayer.isNull()) mImp->clayer = recordByName(mImp->layerTable, L"0");
+    // Summary information and our header variables.
+    std::wstring tag;
+    for (const HeaderVar& h : p.header) {
+        std::wstring name = wide(h.name), value;
+        codec.decode(h.value, value);
+        if (name == L"$CUSTOMPROPERTYTAG") {
+            tag = value;
+        } else if (name == L"$CUSTOMPROPERTY") {
+            mImp->summary.custom.emplace_back(tag, value);
+        } else if (name.rfind(kvdbi::kHeaderVarPrefix, 0) == 0) {
+            std::wstring var = name.substr(std::wcslen(kvdbi::kHeaderVarPrefix));
+            if (setHeaderVar(var.c_str(), value.c_str()) != Korv::eOk)
+                msg.push_back(L"header variable " + var + L" could not be set");
+        } else {
+            for (const kvdbi::SummaryVar& v : kvdbi::summaryVars())
+                if (name == v.name) mImp->summary.*(v.field) = value;
+        }
+    }
     if (mImp->textstyle.isNull()) mImp->textstyle = recordByName(mImp->textStyleTable, L"Standard");
     mImp->filename = fileName;
     mImp->modified = false;

@@ -52,6 +52,16 @@ std::wstring dxfMessageAt(int line, const std::wstring& text) {
     return L"line " + std::to_wstring(line) + L": " + text;
 }
 
+const std::vector<SummaryVar>& summaryVars() {
+    using F = KvDbDatabaseSummaryInfo::Fields;
+    static const std::vector<SummaryVar> vars = {
+        {L"$KVTITLE", &F::title},           {L"$KVSUBJECT", &F::subject},   {L"$KVAUTHOR", &F::author},
+        {L"$KVKEYWORDS", &F::keywords},     {L"$KVCOMMENTS", &F::comments}, {L"$KVLASTSAVEDBY", &F::lastSavedBy},
+        {L"$KVREVISIONNUMBER", &F::revisionNumber}, {L"$KVHYPERLINKBASE", &F::hyperlinkBase}};
+    return vars;
+}
+const wchar_t* const kHeaderVarPrefix = L"$KV_";
+
 // ---- code pages ------------------------------------------------------------------------------
 unsigned codePageOfName(const std::wstring& name) {
     std::wstring n;
