@@ -461,6 +461,29 @@ const std::vector<DxfForm>& dxfForms() {
          [](KvDbObject* o, KvDbDxfFiler* f) {
              readCorners(static_cast<KvDbSolid*>(o), &KvDbSolid::setPointAt, f);
          }},
+        {L"TRACE", &KvDbTrace::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) {
+             writeCorners(static_cast<const KvDbSolid*>(o), &KvDbSolid::getPointAt, L"AcDbTrace", f);
+         },
+         [](KvDbObject* o, KvDbDxfFiler* f) {
+             readCorners(static_cast<KvDbSolid*>(o), &KvDbSolid::setPointAt, f);
+         }},
+        {L"POINT", &KvDbPoint::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) {
+             auto* p = static_cast<const KvDbPoint*>(o);
+             f->writeSubclass(L"AcDbPoint");
+             f->writePoint3d(10, p->position());
+             if (p->thickness() != 0) f->writeDouble(39, p->thickness());
+             if (!p->normal().isEqualTo(KvGeVector3d::kZAxis)) f->writeVector3d(210, p->normal());
+             if (p->ecsRotation() != 0) f->writeDouble(50, p->ecsRotation() / kRad);
+         },
+         [](KvDbObject* o, KvDbDxfFiler* f) {
+             auto* p = static_cast<KvDbPoint*>(o);
+             (void)p->setPosition(f->getPoint3d(10));  // refused: the default stays, as for a missing group
+             (void)p->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
+             (void)p->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
+             (void)p->setEcsRotation(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
+         }},
     };
     return forms;
 }
