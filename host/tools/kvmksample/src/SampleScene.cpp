@@ -16,14 +16,32 @@ namespace kvsample {
 
 namespace {
 
-[[nodiscard]] Korv::ErrorStatus appendEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId& id) {
-    KvDbBlockTableRecord* ms = nullptr;
-    Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
-    if (es != Korv::eOk) return es;
-    es = ms->appendKvDbEntity(id, e);
-    ms->close();
-    return es;
-}
+// Model space stays open for write while objects are appended one after the
+// other (opening it snapshots its whole entity list, so one open per object
+// would make building quadratic); it is closed before other objects are opened.
+class ModelSpace {
+public:
+    explicit ModelSpace(KvDbDatabase* db) : mDb(db) {}
+    ~ModelSpace() { close(); }
+    [[nodiscard]] Korv::ErrorStatus append(KvDbEntity* e, KvDbObjectId& id) {
+        if (!mMs) {
+            Korv::ErrorStatus es = kvdbOpenObject(mMs, mDb->modelSpaceId(), KvDb::kForWrite);
+            if (es != Korv::eOk) {
+                mMs = nullptr;
+                return es;
+            }
+        }
+        return mMs->appendKvDbEntity(id, e);
+    }
+    void close() {
+        if (mMs) mMs->close();
+        mMs = nullptr;
+    }
+
+private:
+    KvDbDatabase* mDb;
+    KvDbBlockTableRecord* mMs = nullptr;
+};
 
 bool readNumbers(std::istringstream& in, std::vector<double>& out) {
     std::string tok;
@@ -44,6 +62,7 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
     Korv::ErrorStatus es = QelDispRepManager::ensureDefaultDisplaySystem(db);
     if (es != Korv::eOk) return es;
     std::vector<KvDbObjectId> walls;
+    ModelSpace ms(db);
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -59,6 +78,7 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
         std::string kind;
         if (!(in >> kind)) continue;
         if (kind == "config") {
+            ms.close();
             std::string name;
             std::vector<double> v;
             if (!(in >> name) || !readNumbers(in, v) || v.size() > 1) return fail("config needs a name and an optional cut-plane height");
@@ -108,7 +128,7 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
                 return fail("roof outline must be convex and counter-clockwise with slopes up to 89 degrees");
             }
             KvDbObjectId id;
-            if ((es = appendEntity(db, roof, id)) != Korv::eOk) {
+            if ((es = ms.append(roof, id)) != Korv::eOk) {
                 delete roof;
                 return es;
             }
@@ -131,7 +151,7 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
                 return fail("bad mass element location");
             }
             KvDbObjectId id;
-            if ((es = appendEntity(db, m, id)) != Korv::eOk) {
+            if ((es = ms.append(m, id)) != Korv::eOk) {
                 delete m;
                 return es;
             }
@@ -150,7 +170,7 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
                 return fail("bad wall");
             }
             KvDbObjectId id;
-            if ((es = appendEntity(db, wall, id)) != Korv::eOk) {
+            if ((es = ms.append(wall, id)) != Korv::eOk) {
                 delete wall;
                 return es;
             }
@@ -167,10 +187,11 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
                 return fail("bad opening size");
             }
             KvDbObjectId id;
-            if ((es = appendEntity(db, op, id)) != Korv::eOk) {
+            if ((es = ms.append(op, id)) != Korv::eOk) {
                 delete op;
                 return es;
             }
+            ms.close();
             QelDbWall* wall = nullptr;
             es = kvdbOpenObject(wall, walls[w - 1], KvDb::kForWrite);
             if (es == Korv::eOk) {
@@ -199,7 +220,7 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
                 return fail("bad slab location");
             }
             KvDbObjectId id;
-            if ((es = appendEntity(db, slab, id)) != Korv::eOk) {
+            if ((es = ms.append(slab, id)) != Korv::eOk) {
                 delete slab;
                 return es;
             }
