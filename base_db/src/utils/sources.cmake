@@ -1,0 +1,7 @@
+# Entity, layer and cache utilities: the object cache and the database utilities.
+if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND TARGET volumod AND TARGET kvwin)
+  list(APPEND BASEDB_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbUtils.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbCacheManager.cpp)
+  list(APPEND BASEDB_LINKS kvdb kvge mfcx qelbase qelarch qeldisplay volumod kvwin)
+endif()
