@@ -419,7 +419,36 @@ void KvDbLayerTableRecord::setIsOff(bool v) { assertWriteEnabled(); mOff = v; }
 Korv::ErrorStatus KvDbLayerTableRecord::setIsFrozen(bool v) { assertWriteEnabled(); mFrozen = v; return Korv::eOk; }
 void KvDbLayerTableRecord::setIsLocked(bool v) { assertWriteEnabled(); mLocked = v; }
 Korv::ErrorStatus KvDbLayerTableRecord::setIsPlottable(bool v) { assertWriteEnabled(); mPlottable = v; return Korv::eOk; }
-void KvDbLayerTableRecord::setColorIndex(int index) { assertWriteEnabled(); mColorIndex = index; }
+void KvDbLayerTableRecord::setColorIndex(int index) {
+    assertWriteEnabled();
+    if (index >= 1 && index <= 255) (void)mColor.setColorIndex(static_cast<Korv::UInt16>(index));  // in range
+}
+void KvDbLayerTableRecord::setVPDFLT(bool v) { assertWriteEnabled(); mVPDFLT = v; }
+Korv::ErrorStatus KvDbLayerTableRecord::setColor(const KvCmColor& color) {
+    if (color.isByLayer() || color.isByBlock()) return Korv::eBadInput;
+    assertWriteEnabled();
+    mColor = color;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbLayerTableRecord::setPlotStyleName(const wchar_t* name) {
+    assertWriteEnabled();
+    mPlotStyle = name ? name : L"";
+    return Korv::eOk;
+}
+bool KvDbLayerTableRecord::isResolved() const {
+    const size_t bar = mName.find(L'|');
+    if (bar == std::wstring::npos || !database()) return false;
+    KvDbBlockTable* blocks = nullptr;
+    if (kvdbOpenObject(blocks, database()->blockTableId(), KvDb::kForRead) != Korv::eOk) return false;
+    KvDbBlockTableRecord* xref = nullptr;
+    bool resolved = false;
+    if (blocks->getAt(mName.substr(0, bar).c_str(), xref, KvDb::kForRead) == Korv::eOk) {
+        resolved = xref->isFromExternalReference() && xref->xrefStatus() == 1;
+        xref->close();
+    }
+    blocks->close();
+    return resolved;
+}
 void KvDbLayerTableRecord::setLinetypeObjectId(KvDbObjectId id) { assertWriteEnabled(); mLinetype = id; }
 Korv::ErrorStatus KvDbLayerTableRecord::setLineWeight(int weight) { assertWriteEnabled(); mLineWeight = weight; return Korv::eOk; }
 Korv::ErrorStatus KvDbLayerTableRecord::setDescription(const wchar_t* text) {
@@ -433,8 +462,10 @@ Korv::ErrorStatus KvDbLayerTableRecord::dwgOutFields(KvDbDwgFiler* filer) const 
     filer->writeBool(mFrozen);
     filer->writeBool(mLocked);
     filer->writeBool(mPlottable);
-    filer->writeInt16(static_cast<int16_t>(mColorIndex));
+    filer->writeBool(mVPDFLT);
+    mColor.dwgOut(filer);
     filer->writeInt16(static_cast<int16_t>(mLineWeight));
+    filer->writeString(mPlotStyle.c_str());
     filer->writeHardPointerId(mLinetype);
     filer->writeString(mDescription.c_str());
     return filer->filerStatus();
@@ -445,10 +476,11 @@ Korv::ErrorStatus KvDbLayerTableRecord::dwgInFields(KvDbDwgFiler* filer) {
     filer->readBool(&mFrozen);
     filer->readBool(&mLocked);
     filer->readBool(&mPlottable);
-    int16_t c = 7, w = -3;
-    filer->readInt16(&c);
+    filer->readBool(&mVPDFLT);
+    mColor.dwgIn(filer);
+    int16_t w = -3;
     filer->readInt16(&w);
-    mColorIndex = c;
+    filer->readString(mPlotStyle);
     mLineWeight = w;
     KvDbHardPointerId lt;
     filer->readHardPointerId(&lt);
