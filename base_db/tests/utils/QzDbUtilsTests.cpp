@@ -8,6 +8,7 @@
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
+#include "kvdb/KvCmColor.h"
 #include "kvdb/kvdb.h"
 #include "kvge/KvGeCircArc3d.h"
 #include "qelarch/QelDbWall.h"
@@ -183,4 +184,57 @@ TEST_F(UtilsTest, CurrentViewSetFollowsTheViewDirection) {
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
     EXPECT_EQ(QzDbUtils::getCurrentViewSet(set), Korv::eNothingThere);
     EXPECT_TRUE(set.isNull());
+}
+
+TEST(QzDbUtilsColor, ColoursSurviveTextAndBack) {
+    KvCmColor rgb;
+    rgb.setRGB(10, 20, 30);
+    KvCmColor byBlock;
+    byBlock.setByBlock();
+    KvCmColor index;
+    ASSERT_EQ(index.setColorIndex(200), Korv::eOk);
+    for (const KvCmColor* c : {&rgb, &byBlock, &index}) {
+        CString text;
+        ASSERT_TRUE(QzDbUtils::KvCmColorToString(*c, text));
+        KvCmColor back;
+        ASSERT_TRUE(QzDbUtils::stringToKvCmColor(text, back)) << text.GetString();
+        EXPECT_TRUE(back == *c) << text.GetString();
+    }
+    CString text;
+    ASSERT_TRUE(QzDbUtils::KvCmColorToString(rgb, text));
+    EXPECT_STREQ(text.GetString(), L"4$-62$10$20$30") << "signed byte values";
+}
+
+// Malformed texts change nothing: non-numeric fields, values outside a byte,
+// more values than the buffer holds, bytes the colour reader refuses.
+TEST(QzDbUtilsColor, BadTextsAreRefused) {
+    std::wstring many = L"1";
+    for (int i = 0; i < 300; ++i) many += L"$1";
+    const wchar_t* bad[] = {L"12$x$$-300", L"4$-62$10$20$300", L"4$-62$10$20$-129", L"4$-62$1a$20$30",
+                            L"",           L"-1$-62",          L"4$-62$10$20",      many.c_str(),
+                            L"1$5"};
+    for (const wchar_t* t : bad) {
+        KvCmColor c;
+        c.setRGB(1, 2, 3);
+        EXPECT_FALSE(QzDbUtils::stringToKvCmColor(CString(t), c)) << t;
+        EXPECT_EQ(c.red(), 1) << t;
+        EXPECT_EQ(c.blue(), 3) << t;
+    }
+    std::vector<uint8_t> bytes;
+    int count = -1;
+    ASSERT_TRUE(QzDbUtils::colorStringToBytes(L"7", bytes, count)) << "one byte, no separator";
+    EXPECT_EQ(count, 0);
+    ASSERT_TRUE(QzDbUtils::colorStringToBytes(L"255$-128", bytes, count));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{255, 128}));
+}
+
+TEST(QzDbUtilsColor, TextStaysWithinTheBytes) {
+    CString text(L"kept");
+    EXPECT_FALSE(QzDbUtils::colorBytesToString({-3, 1}, text)) << "a negative first byte";
+    EXPECT_FALSE(QzDbUtils::colorBytesToString({}, text));
+    EXPECT_STREQ(text.GetString(), L"kept");
+    ASSERT_TRUE(QzDbUtils::colorBytesToString({9, 1, 2}, text)) << "first byte beyond the bytes given";
+    EXPECT_STREQ(text.GetString(), L"9$1$2");
+    ASSERT_TRUE(QzDbUtils::colorBytesToString({1, -61, 7, 7}, text)) << "first byte bounds the count";
+    EXPECT_STREQ(text.GetString(), L"1$-61");
 }
