@@ -5,6 +5,8 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbHostHooks.h"
+#include "qelbase/QelDbProject.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelStreamKorv.h"
 
 KV_DEFINE_MEMBERS(QelDbObject, KvDbObject)
@@ -179,7 +181,8 @@ void initFrameworkClasses() {
                                QelDbGeo::className(), QelStreamKorv::className(), QelStreamExtent::className(),
                                QelStreamCollectBodies::className(), QelStreamIntersect::className(),
                                QelStreamOSnap::className(), QelStreamOSnapCache::className(),
-                               QelStreamCurves::className()});
+                               QelStreamCurves::className(), QelDbVarsDwgSetup::className(),
+                               QelDbProject::className()});
     }
     QelDbObject::rxInit();
     QelDbEntity::rxInit();
@@ -192,6 +195,8 @@ void initFrameworkClasses() {
     QelStreamOSnap::rxInit();
     QelStreamOSnapCache::rxInit();
     QelStreamCurves::rxInit();
+    QelDbVarsDwgSetup::rxInit();
+    QelDbProject::rxInit();
     kvrxBuildClassHierarchy();
 }
 
