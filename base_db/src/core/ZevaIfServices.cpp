@@ -70,3 +70,10 @@ ZEVA_IF_SPECIAL_MEMBERS(ZevaIfWindow)
 ZEVA_IF_COPY_FROM_STYLE(ZevaIfWindow)
 
 ZevaIfRefurbish* queryIfRefurbish() { return zevaQueryService<ZevaIfRefurbish>(L"ZevaDbVarsRenovation"); }
+
+// Without a refurbishment module nothing is a breakthrough.
+bool ZevaIfRefurbish::isBreakThrough(const KvDbObject*) { return false; }
+bool ZevaIfRefurbish::isNewBreakThrough(const KvDbObjectId&) { return false; }
+bool ZevaIfRefurbish::isNewBreakThrough(const KvDbObject*) { return false; }
+bool ZevaIfRefurbish::isClosedBreakThrough(const KvDbObjectId&) { return false; }
+bool ZevaIfRefurbish::isClosedBreakThrough(const KvDbObject*) { return false; }
