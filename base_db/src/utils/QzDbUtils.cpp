@@ -19,6 +19,7 @@
 #include "kvwin/locale.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelRmCString.h"
+#include "qelbase/QelScaleInfo.h"
 #include "qelbase/QelUnit.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -132,8 +133,8 @@ void QzDbUtils::transfFromMetersInDWGUnit(double& length) {
     if (!db) return;
     int unit = dwgUnitCode(db);
     if (unit == QelUnit::kMeter) return;
-    double unitsPerMeter = QelUnit::unitsPerMeter(unit);
-    if (unitsPerMeter > 0.0) length *= unitsPerMeter;
+    QelScaleInfo scale(db, QelUnit::kMeter, unit, false, false);
+    length *= scale.matrix().scale();
 }
 
 // ---- transactions ---------------------------------------------------------------

@@ -3,6 +3,7 @@ if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND T
   list(APPEND BASEDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QzDbUtils.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbUtilsColor.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/QzDbCacheManager.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbCacheManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbEntityUtils.cpp)
   list(APPEND BASEDB_LINKS kvdb kvge mfcx qelbase qelarch qeldisplay volumod kvwin)
 endif()
