@@ -2,10 +2,13 @@
 #include "qelarch/QelArchDispReps.h"
 
 #include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -121,7 +124,10 @@ void initArchClasses() {
              QelDbDispRepRoofSlabPlan::className(), QelDbDispRepRoofSlabModel::className(),
              QelDbDispRepRoof::className(), QelDbDispRepRoofModel::className(), QelDbDispRepMassElem::className(),
              QelDbDispRepMassElemModel::className(), QelDbDispRepMassGroupPlan50::className(),
-             QelDbDispRepMassGroup::className()});
+             QelDbDispRepMassGroup::className(), QelDbLayerKeyStyle::className(), QelDbMaterialDef::className(),
+             QelDbStyle::className()});
+        for (const qelarch::StyleDictionary& d : qelarch::styleDictionaries())
+            qelbase::supersedePlaceholders({d.recordClassName});
     }
     QelDbWall::rxInit();
     QelDbOpeningBase::rxInit();
@@ -132,6 +138,17 @@ void initArchClasses() {
     QelDbMassElem::rxInit();
     QelDbMassGroup::rxInit();
     QelDbProfileDef::rxInit();
+    QelDbLayerKeyStyle::rxInit();
+    QelDbMaterialDef::rxInit();
+    QelDbStyle::rxInit();
+    for (void (*init)() : {&QelDbWallStyle::rxInit, &QelDbWindowStyle::rxInit, &QelDbDoorStyle::rxInit,
+                           &QelDbWindowAssemblyStyle::rxInit, &QelDbCurtainWallLayoutStyle::rxInit,
+                           &QelDbCurtainWallUnitStyle::rxInit, &QelDbMassElemStyle::rxInit, &QelsDbMemberStyle::rxInit,
+                           &QelDbSlabStyle::rxInit, &QelDbRoofSlabStyle::rxInit, &QelDbStairStyle::rxInit,
+                           &QelDbRailingStyle::rxInit, &QelDbMvBlockDef::rxInit, &QelDbDimensionStyle::rxInit,
+                           &QelDbSpaceStyle::rxInit, &QelDb2dSectionStyle::rxInit, &QelDbZoneStyle::rxInit,
+                           &QelDbPolygonStyle::rxInit, &QelDbScheduleTableStyle::rxInit})
+        init();
     QelStreamSolid::rxInit();
     QelDbDispRepGeoModel::rxInit();
     QelDbDispRepGeoPlan::rxInit();
