@@ -26,4 +26,7 @@ constexpr Korv::ErrorStatus eNoActiveTransaction = static_cast<Korv::ErrorStatus
 /// The drawing has no transaction manager (QzDbUtils::openTrans).
 constexpr Korv::ErrorStatus eNoTransactionManager = static_cast<Korv::ErrorStatus>(251);
 
+/// A layer is to be created without a name (QzDbLayerManager_::createLayer).
+constexpr Korv::ErrorStatus eEmptyLayerName = static_cast<Korv::ErrorStatus>(200);
+
 } // namespace ZevaDb

@@ -77,3 +77,10 @@ bool ZevaIfRefurbish::isNewBreakThrough(const KvDbObjectId&) { return false; }
 bool ZevaIfRefurbish::isNewBreakThrough(const KvDbObject*) { return false; }
 bool ZevaIfRefurbish::isClosedBreakThrough(const KvDbObjectId&) { return false; }
 bool ZevaIfRefurbish::isClosedBreakThrough(const KvDbObject*) { return false; }
+
+// Without the priorities module: no settings, no history, no catalogue.
+int ZevaIfPriorities::getVarsVersion() { return -1; }
+void ZevaIfPriorities::getVarsVersionHistory(QzArray<QzVarsVersionData>&) {}
+void ZevaIfPriorities::getStyleCatalogName(std::wstring&) {}
+bool ZevaIfPriorities::isStyleCatalogFromDrawing() { return false; }
+Korv::ErrorStatus ZevaIfPriorities::renameDictEntries(KvDbDatabase*) { return Korv::eNotImplemented; }

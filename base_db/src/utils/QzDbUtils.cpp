@@ -8,6 +8,8 @@
 
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "kvdb/KvDbDatabase.h"
@@ -18,6 +20,7 @@
 #include "kvge/KvGeLine3d.h"
 #include "kvwin/locale.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelRmCString.h"
 #include "qelbase/QelScaleInfo.h"
 #include "qelbase/QelUnit.h"
@@ -294,4 +297,40 @@ ZevaIfDormex* QzDbUtils::queryIfDormex() {
     static ZevaIfDormex* service = nullptr;
     if (!service) service = zevaQueryService<ZevaIfDormex>(L"ZevaDbVarsRoof");
     return service;
+}
+
+// ---- linetypes and layer keys (through the layer standard) ---------------------------
+
+KvDbObjectId QzDbUtils::getLineTypeId(KvDbDatabase* db, int dotted) {
+    if (!db) return KvDbObjectId();
+    const wchar_t* english = dotted ? L"DOT" : L"HIDDEN";
+    const wchar_t* german = dotted ? L"PUNKT" : L"VERDECKT";
+    bool deu = QzRegistry_::get_current_language_abreviation().CompareNoCase(L"Deu") == 0;
+    const wchar_t* primary = deu ? german : english;
+    const wchar_t* secondary = deu ? english : german;
+    QzDbLayerManager_& layers = QzDbLayerManager_::instance();
+    KvDbObjectId id;
+    if (layers.getLinetypeId(id, primary, db) == Korv::eOk) return id;
+    const wchar_t* file =
+        db->measurement() == KvDb::kMetric ? qelbase::metricLinetypeFile() : qelbase::imperialLinetypeFile();
+    if (db->loadLineTypeFile(primary, file) == Korv::eUndefinedLinetype) {
+        // The file lacks the name of this language: the other language's linetype takes it.
+        (void)db->loadLineTypeFile(secondary, file);
+        if (layers.getLinetypeId(id, secondary, db) == Korv::eOk) {
+            KvDbLinetypeTableRecord* rec = nullptr;
+            if (kvdbOpenObject(rec, id, KvDb::kForWrite) == Korv::eOk) {
+                // A refused name leaves the linetype under its own name, still usable.
+                (void)rec->setName(primary);
+                rec->close();
+            }
+            return id;
+        }
+    }
+    (void)layers.getLinetypeId(id, primary, db);
+    return id;
+}
+
+CString QzDbUtils::getLayerByKey(const wchar_t* key) {
+    QzDbLayerName entry(key, true, true);
+    return CString(entry.layerName().c_str());
 }
