@@ -38,12 +38,12 @@ QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassGroup, QelDbDispRepGeoModel)
 namespace {
 bool visible(const QelDbDispProps* props, int i) {
     const QelDispComp* c = props ? props->componentAt(i) : nullptr;
-    return c == nullptr ? props == nullptr : c->visible;
+    return c == nullptr ? props == nullptr : c->isVisible();
 }
 
 int colorOf(const QelDbDispProps* props, int i) {
     const QelDispComp* c = props ? props->componentAt(i) : nullptr;
-    return c ? c->colorIndex : 256;
+    return c ? c->colorIndex() : 256;
 }
 } // namespace
 
@@ -73,7 +73,7 @@ Korv::ErrorStatus QelDbDispRepGeoPlan::setOverriddenDispPropsDefaults(QelDbDispP
     while (props->numComponents() > 0) (void)props->removeComponentAt(0);
     (void)props->appendComponent(new QelDispCompEnt(L"Outline", 256));
     QelDispCompHatch* hatch = new QelDispCompHatch(L"Hatch", 256);
-    hatch->patternName = L"ANSI31";
+    (void)hatch->setPatternName(L"ANSI31");  // names are not checked
     (void)props->appendComponent(hatch);
     return Korv::eOk;
 }
@@ -98,10 +98,10 @@ void QelDbDispRepGeoPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, 
         stream->popDisplayComponent();
     }
     const QelDispCompHatch* hatch = props ? dynamic_cast<const QelDispCompHatch*>(props->componentAt(1)) : nullptr;
-    if (hatch != nullptr && hatch->visible) {
+    if (hatch != nullptr && hatch->isVisible()) {
         stream->pushDisplayComponent(1);
-        stream->pushColor(hatch->colorIndex);
-        stream->streamHatch(cut, hatch->patternName.c_str(), hatch->scale, hatch->angle, z);
+        stream->pushColor(hatch->colorIndex());
+        stream->streamHatch(cut, hatch->patternName().c_str(), hatch->patternScale(), hatch->patternAngle(), z);
         stream->popColor();
         stream->popDisplayComponent();
     }
