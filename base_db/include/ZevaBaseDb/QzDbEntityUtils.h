@@ -28,6 +28,7 @@ class KvDbObject;
 class KvDbObjectReactor;
 class KvRxClass;
 class QelDbDispRepSet;
+class QelDbProject;
 
 namespace QzDbEntityUtils {
 
@@ -127,5 +128,29 @@ ZEVA_BASEDB_API bool isLinked(KvDbCurve* first, KvDbCurve* second);
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getBaseLineFromPolyline(const KvDbObjectId& polyline,
                                                                        KvGePoint3d& start, KvGePoint3d& end,
                                                                        KvGeVector3d& inward);
+
+// ---- levels of a project and side drawings ---------------------------------------------
+/// The names of the current project's levels the drawing's file lies on: 3 null
+/// drawing, 335 no project, 2 not in the project or on no level.
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getLevel(KvDbDatabase* db, QelRmCStringArray& names);
+/// The same names joined by "_" ("EG_OG1"); empty unless the status is 0.
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getLevel(KvDbDatabase* db, QelRmCString& name);
+/// Appends the names and elevations of the project's levels the file lies on.
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getLevel(QelDbProject* project, const QelRmCString& file,
+                                                        QzArray<CString>& names, QzArray<double>& elevations);
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getLevel(QelDbProject* project, const QelRmCString& file,
+                                                        QelRmCStringArray& names);
+/// The lowest elevation of the file's levels: 0.0 outside the project, 1000000.0 without an element.
+ZEVA_BASEDB_API double minimumElevation(QelDbProject* project, const QelRmCString& file);
+/// The element's file name as the project keeps it; unchanged when there is none.
+ZEVA_BASEDB_API void getProjFileName(QelDbProject* project, const QelRmCString& file, QelRmCString& projectFile);
+/// Whether the file is in the project with an element on some level.
+ZEVA_BASEDB_API bool fileConnected(QelDbProject* project, const QelRmCString& file);
+/// Reads a drawing file into a new drawing the caller owns (the framework's
+/// services, else the drawing manager); share mode 16 or 64 (else the default).
+ZEVA_BASEDB_API bool readDrawingFromFile(const QelRmCString& path, KvDbDatabase*& db, bool updateLegacyEntries,
+                                         int shareMode);
+/// Saves a drawing to a file (the framework's services, else the drawing manager).
+ZEVA_BASEDB_API bool saveDrawingToFile(const QelRmCString& path, KvDbDatabase* db);
 
 } // namespace QzDbEntityUtils

@@ -5,6 +5,7 @@ if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND T
     ${CMAKE_CURRENT_LIST_DIR}/QzDbUtilsColor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbCacheManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbEntityUtils.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbEntityUtilsLevels.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbLayerName.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbLayerManager.cpp)
   list(APPEND BASEDB_LINKS kvdb kvge mfcx qelbase qelarch qeldisplay volumod kvwin)
