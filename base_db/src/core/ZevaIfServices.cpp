@@ -84,3 +84,14 @@ void ZevaIfPriorities::getVarsVersionHistory(QzArray<QzVarsVersionData>&) {}
 void ZevaIfPriorities::getStyleCatalogName(std::wstring&) {}
 bool ZevaIfPriorities::isStyleCatalogFromDrawing() { return false; }
 Korv::ErrorStatus ZevaIfPriorities::renameDictEntries(KvDbDatabase*) { return Korv::eNotImplemented; }
+
+// Without the areas module: no field data, nothing written, no description.
+QzDispCompData* ZevaIfAreas::getFieldCompData(const QelDispComp*, const wchar_t*) { return nullptr; }
+void ZevaIfAreas::setDispCompData(QelDispComp*, QzDispCompData*&) {}
+Korv::ErrorStatus ZevaIfAreas::getDescription(const KvDbObjectId&, CString&, bool) { return Korv::eNotImplemented; }
+
+// Without the roof module: no roof-window block.
+KvDbObjectId& ZevaIfDormex::getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase*) {
+    out = KvDbObjectId();
+    return out;
+}
