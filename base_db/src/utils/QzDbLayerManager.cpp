@@ -1,5 +1,6 @@
 // The layer manager of the working drawing.
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "LayerStandardSettings.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -497,8 +498,8 @@ public:
         return true;
     }
 
-    Korv::ErrorStatus importLayerKeyStyles(bool all) override;
-    std::wstring getLayerStandardsFolder() override;
+    Korv::ErrorStatus importLayerKeyStyles(bool all) override { return QzDbLayerStandard::importLayerKeyStyles(all); }
+    std::wstring getLayerStandardsFolder() override { return QzDbLayerStandard::layerStandardsFolder(); }
 
     std::wstring getLayerStandardName() override {
         CString name;
@@ -652,11 +653,7 @@ QzDbLayerManager_& QzDbLayerManager_::instance() {
     return *mInstance;
 }
 
-// ---- settings of the layer standard (the catalogue import comes with side drawings) ----
-
-Korv::ErrorStatus QzDbLayerManagerImp_::importLayerKeyStyles(bool) { return Korv::eBadInput; }
-
-std::wstring QzDbLayerManagerImp_::getLayerStandardsFolder() { return std::wstring(); }
+// ---- settings of the layer standard ---------------------------------------------------
 
 bool QzDbLayerManagerImp_::useSystemLayerKeyStyle() {
     QzRegistry_ reg(L"General", KvDb::kForRead, CString(), false);

@@ -7,6 +7,7 @@ if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND T
     ${CMAKE_CURRENT_LIST_DIR}/QzDbEntityUtils.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbEntityUtilsLevels.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbLayerName.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/QzDbLayerManager.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbLayerManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LayerStandardSettings.cpp)
   list(APPEND BASEDB_LINKS kvdb kvge mfcx qelbase qelarch qeldisplay volumod kvwin)
 endif()

@@ -2,10 +2,14 @@
 // unlocking, switching off by key and moving entities between layers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <memory>
 
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
 #include "kvdb/KvCmColor.h"
 #include "kvdb/kvdb.h"
@@ -231,4 +235,51 @@ TEST_F(LayerTest, LookUpsRenameEraseAndLinetypes) {
     EXPECT_EQ(key, CString(L"SHADOW"));
     KvDbLine plain;
     EXPECT_FALSE(layers().getLayerKeyFor(&plain, key));
+}
+
+// The style catalogue: its key styles come into the drawing; styles the drawing
+// has keep theirs; a missing or damaged catalogue is reported.
+TEST_F(LayerTest, ImportingKeyStylesFromTheCatalogue) {
+    {
+        KvDbDatabase catalog(true, true);
+        QelDict dict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), &catalog);
+        for (const wchar_t* name : {L"AIA(256)", L"DIN(276)"}) {
+            auto* style = new QelDbLayerKeyStyle();
+            ASSERT_EQ(style->addKey(key(L"WALL", L"Catalogue-Wall", 1)), Korv::eOk);
+            KvDbObjectId id;
+            ASSERT_EQ(dict.addNewRecord(name, style, id), Korv::eOk);
+        }
+        ASSERT_EQ(catalog.saveAs(tmp.file("catalog.dwg").c_str()), Korv::eOk);
+    }
+    QzRegistry_ reg(L"General", KvDb::kForWrite, CString(), false);
+    ASSERT_TRUE(reg.setString(L"Catalog name", tmp.file("missing.dwg").c_str()));
+    EXPECT_EQ(layers().importLayerKeyStyles(true), Korv::eBadInput);
+    {
+        std::ofstream(tmp.native("damaged.dwg")) << "not a drawing";
+    }
+    ASSERT_TRUE(reg.setString(L"Catalog name", tmp.file("damaged.dwg").c_str()));
+    EXPECT_NE(layers().importLayerKeyStyles(true), Korv::eOk) << "an unreadable catalogue is a failure";
+    ASSERT_TRUE(reg.setString(L"Catalog name", tmp.file("catalog.dwg").c_str()));
+    ASSERT_EQ(layers().importLayerKeyStyles(true), Korv::eOk);
+    QelDict dict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db.get());
+    EXPECT_TRUE(dict.has(L"DIN(276)"));
+    EXPECT_EQ(QzDbLayerName(L"WALL", true, true).layerName(), L"A-WALL") << "the drawing's own style is kept";
+    EXPECT_EQ(layers().getLayerStandardName(), L"AIA(256)");
+}
+
+TEST_F(LayerTest, LayerStandardsFolderFromTheHostProfile) {
+    ::mkdir(tmp.native("a").c_str(), 0755);
+    ::mkdir(tmp.native("b").c_str(), 0755);
+    std::ofstream(tmp.native("b/KorvLayerStandards.dwg")) << "x";
+    std::wstring a = tmp.file("a"), b = tmp.file("b");
+    std::wstring list = a + L";" + b;
+    HKEY key = nullptr;
+    std::wstring sub = std::wstring(QzRegistry_::get_key_QZ_KORVEX_VERSION_PATH()) + L"\\qelProfile\\Macros\\";
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, sub.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key, L"CD_LAYERS", 0, REG_SZ, reinterpret_cast<const BYTE*>(list.c_str()),
+                             static_cast<DWORD>((list.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(layers().getLayerStandardsFolder(), b + L"\\");
 }
