@@ -297,27 +297,33 @@ Korv::ErrorStatus KvDbBlockTableRecord::appendKvDbEntity(KvDbObjectId& id, KvDbE
     return Korv::eOk;
 }
 
+// The entities of a block (for a resolved external reference those of the
+// attached drawing's model space), erased ones only when asked for.
+static std::vector<KvDbObjectId> blockEntities(const KvDbBlockTableRecord* block, bool withErased) {
+    const KvDbBlockTableRecord* owner = block;
+    if (block->isFromExternalReference()) {
+        KvDbDatabase* x = block->xrefDatabase();
+        KvDbStub* s = x ? x->modelSpaceId().stub() : nullptr;
+        if (s && (s->flags & KvDbStub::kPendingRead)) kvdbi::loadPending(s);
+        owner = s ? KvDbBlockTableRecord::cast(s->object) : nullptr;
+        if (!owner) return {};
+    }
+    std::vector<KvDbObjectId> ids;
+    for (const KvDbObjectId& id : owner->ownedEntities())
+        if (withErased || !id.isErased()) ids.push_back(id);
+    return ids;
+}
+
 Korv::ErrorStatus KvDbBlockTableRecord::newIterator(KvDbBlockTableRecordIterator*& it, bool atBeginning,
                                                     bool skipDeleted) const {
-    KvDbObjectIdArray ids = entityIds();
-    it = new KvDbBlockTableRecordIterator(std::vector<KvDbObjectId>(ids.begin(), ids.end()), skipDeleted);
+    it = new KvDbBlockTableRecordIterator(blockEntities(this, !skipDeleted), skipDeleted);
     it->start(atBeginning, skipDeleted);
     return Korv::eOk;
 }
 
 KvDbObjectIdArray KvDbBlockTableRecord::entityIds() const {
     KvDbObjectIdArray a;
-    if (isFromExternalReference()) {
-        KvDbDatabase* x = xrefDatabase();
-        KvDbBlockTableRecord* ms = nullptr;
-        if (!x) return a;
-        KvDbStub* s = x->modelSpaceId().stub();
-        if (s && (s->flags & KvDbStub::kPendingRead)) kvdbi::loadPending(s);
-        ms = s ? KvDbBlockTableRecord::cast(s->object) : nullptr;
-        return ms ? ms->entityIds() : a;
-    }
-    for (const KvDbObjectId& id : mEntities)
-        if (!id.isErased()) a.append(id);
+    for (const KvDbObjectId& id : blockEntities(this, false)) a.append(id);
     return a;
 }
 

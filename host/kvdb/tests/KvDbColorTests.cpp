@@ -222,3 +222,30 @@ TEST_F(LayerAndLinetypeTest, LinetypesLoadFromTheSupportFilesAndFailCleanly) {
     EXPECT_FALSE(t->has(L"ALSO"));
     t->close();
 }
+
+TEST_F(LayerAndLinetypeTest, BlockIteratorsShowErasedEntitiesOnlyWhenAsked) {
+    const KvDbObjectId kept = addLine(db.clayer());
+    const KvDbObjectId gone = addLine(db.clayer());
+    KvDbEntity* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, gone, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(e->erase(), Korv::eOk);
+    e->close();
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    for (bool skip : {true, false}) {
+        KvDbBlockTableRecordIterator* it = nullptr;
+        ASSERT_EQ(ms->newIterator(it, true, skip), Korv::eOk);
+        std::vector<KvDbObjectId> seen;
+        for (; !it->done(); it->step(true, skip)) {
+            KvDbObjectId id;
+            ASSERT_EQ(it->getEntityId(id), Korv::eOk);
+            seen.push_back(id);
+        }
+        delete it;
+        const std::vector<KvDbObjectId> expected = skip ? std::vector<KvDbObjectId>{kept}
+                                                        : std::vector<KvDbObjectId>{kept, gone};
+        EXPECT_EQ(seen, expected) << (skip ? "skipping" : "with erased");
+    }
+    EXPECT_EQ(ms->entityIds().length(), 1);
+    ms->close();
+}

@@ -132,7 +132,8 @@ public:
     /// needs a write open (45).
     [[nodiscard]] Korv::ErrorStatus appendKvDbEntity(KvDbEntity* entity);
     [[nodiscard]] Korv::ErrorStatus appendKvDbEntity(KvDbObjectId& id, KvDbEntity* entity);
-    /// A new iterator over the entities (as entityIds); the caller deletes it.
+    /// A new iterator over the entities (as entityIds, erased ones too unless
+    /// `skipDeleted`); the caller deletes it.
     [[nodiscard]] Korv::ErrorStatus newIterator(KvDbBlockTableRecordIterator*& it, bool atBeginning = true,
                                   bool skipDeleted = true) const;
     /// The identifiers of the entities in order (erased ones left out). For a
