@@ -321,7 +321,23 @@ Face::Face(const Point3d* points, int n, int flag, bool checkPlanarity, Body* ow
         for (size_t i = 0; i < k; ++i) edgesOut[i] = edges[i];
 }
 
-double Face::area() const { return newellNormal(loopPoints(this)).length() / 2.0; }
+double Face::area() const
+{
+    // Newell's normal over the loop as it runs (bridges cancel), without a copy of the points.
+    Vector3d n;
+    const Edge* first = mLoop;
+    if (!first) return 0.0;
+    const Edge* e = first;
+    do {
+        const Point3d a = e->point();
+        const Point3d b = (e->mNext ? e->mNext : first)->point();
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+        e = e->mNext;
+    } while (e && e != first);
+    return n.length() / 2.0;
+}
 
 Interval3d Face::interval(double tol) const
 {
