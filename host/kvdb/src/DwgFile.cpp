@@ -33,13 +33,9 @@ const uint32_t kFormatVersion = 1;
 
 // ---- byte streams -------------------------------------------------------------------
 struct Writer {
-    std::vector<uint8_t> b;
-    void raw(const void* p, size_t n) {
-        size_t at = b.size();
-        b.resize(at + n);
-        std::memcpy(b.data() + at, p, n);
-    }
-    void u8(uint8_t v) { b.push_back(v); }
+    kvdbi::ByteSink b;
+    void raw(const void* p, size_t n) { b.append(p, n); }
+    void u8(uint8_t v) { raw(&v, 1); }
     void u32(uint32_t v) { raw(&v, 4); }
     void i32(int32_t v) { raw(&v, 4); }
     void u64(uint64_t v) { raw(&v, 8); }
@@ -567,7 +563,7 @@ struct FileImage {
     }
 };
 
-void sectionHeader(Writer& out, const char* tag, const std::vector<uint8_t>& payload) {
+void sectionHeader(Writer& out, const char* tag, const kvdbi::ByteSink& payload) {
     out.raw(tag, 4);
     out.u64(payload.size());
     uLong c = crc32_z(0L, Z_NULL, 0);
@@ -759,7 +755,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     sectionHeader(image.headers[1], "CLAS", image.clas.b);
     sectionHeader(image.headers[2], "OBJS", image.objs.b);
     sectionHeader(image.headers[3], "XREF", image.xref.b);
-    sectionHeader(image.headers[4], "END ", {});
+    sectionHeader(image.headers[4], "END ", kvdbi::ByteSink());
 
     Korv::ErrorStatus es = kvdb::replaceFileAtomically(native, image.pieces(), makeBackup);
     if (es != Korv::eOk) return es;

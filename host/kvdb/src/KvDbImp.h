@@ -1,6 +1,10 @@
 #pragma once
 // Internals of the drawing database shared by its source files.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <new>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,6 +77,40 @@ void writeItems(KvDbDwgFiler* filer, const std::vector<KvDbItem>& items);
 [[nodiscard]] Korv::ErrorStatus readItems(KvDbDwgFiler* filer, std::vector<KvDbItem>& items);
 
 // ---- filers ------------------------------------------------------------------
+/// Bytes of a file being written: grows without zero-filling what it is about
+/// to overwrite (a drawing's object section is written item by item).
+class ByteSink {
+public:
+    ByteSink() = default;
+    ~ByteSink() { std::free(mData); }
+    ByteSink(const ByteSink&) = delete;
+    ByteSink& operator=(const ByteSink&) = delete;
+    const uint8_t* data() const { return mData; }
+    uint8_t* data() { return mData; }
+    size_t size() const { return mSize; }
+    void reserve(size_t capacity) {
+        if (capacity <= mCapacity) return;
+        void* p = std::realloc(mData, capacity);
+        if (!p) throw std::bad_alloc();
+        mData = static_cast<uint8_t*>(p);
+        mCapacity = capacity;
+    }
+    /// Room for `n` more bytes, counted as written; the caller fills them.
+    uint8_t* grow(size_t n) {
+        if (mCapacity - mSize < n) reserve(std::max(mCapacity * 2, mSize + n));
+        uint8_t* at = mData + mSize;
+        mSize += n;
+        return at;
+    }
+    void append(const void* p, size_t n) {
+        if (n) std::memcpy(grow(n), p, n);
+    }
+
+private:
+    uint8_t* mData = nullptr;
+    size_t mSize = 0, mCapacity = 0;
+};
+
 /// A filer over tagged items in memory. File mode files identifiers as handles
 /// of its database (another database's identifier, or an erased object's, as
 /// null); memory mode files them as serials.
@@ -84,9 +122,9 @@ public:
     // filer used for many (the status is reset).
     void setInput(const uint8_t* data, size_t size);
     // Writing appends to `sink` (a file's section) instead of the filer's own
-    // buffer; null returns to the own buffer.
-    void setSink(std::vector<uint8_t>* sink) { mSink = sink ? sink : &mOut; }
-    std::vector<uint8_t>& output() { return *mSink; }
+    // buffer (output()); null returns to the own buffer.
+    void setSink(ByteSink* sink) { mFileSink = sink; }
+    std::vector<uint8_t>& output() { return mOut; }
     bool atEnd() const { return mPos >= mSize; }
 
     KvDb::FilerType filerType() const override { return mType; }
@@ -167,7 +205,8 @@ private:
     Mode mMode;
     KvDbDatabase* mDb;
     std::vector<uint8_t> mOut;
-    std::vector<uint8_t>* mSink = &mOut;
+    ByteSink* mFileSink = nullptr;
+    void append(const void* src, size_t n);
     const uint8_t* mIn = nullptr;
     size_t mSize = 0, mPos = 0;
     // The identifiers last read in file mode: records of a file refer to few
