@@ -158,7 +158,8 @@ struct KvDbDatabaseImp::PendingRecord {
     uint64_t handle = 0;
     uint32_t classIndex = 0;
     uint64_t owner = 0, xdict = 0;
-    std::vector<uint64_t> reactors;
+    const uint8_t* reactors = nullptr;  // reactorCount handles (u64) in the file
+    uint32_t reactorCount = 0;
     const uint8_t* xdata = nullptr;
     size_t xdataLen = 0;
     const uint8_t* data = nullptr;
@@ -215,7 +216,11 @@ void attach(LoadContext& ctx, KvDbStub* stub, KvDbObject* obj, const PendingReco
     st->owner = ownerIdOf(ctx, r.owner);
     st->xdict = idOf(ctx.db, r.xdict);
     st->persistentReactors.clear();
-    for (uint64_t h : r.reactors) st->persistentReactors.push_back(idOf(ctx.db, h));
+    for (uint32_t i = 0; i < r.reactorCount; ++i) {
+        uint64_t h;
+        std::memcpy(&h, r.reactors + 8 * i, 8);
+        st->persistentReactors.push_back(idOf(ctx.db, h));
+    }
 }
 
 KvDbObject* newProxy(const ClassEntry& ce, const PendingRecord& r, int reason) {
@@ -418,7 +423,9 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
         rec.owner = r.u64();
         uint32_t nr = r.u32();
         if (!r.ok || nr > (r.n - r.pos) / 8) return false;
-        for (uint32_t k = 0; k < nr; ++k) rec.reactors.push_back(r.u64());
+        rec.reactors = r.p + r.pos;
+        rec.reactorCount = nr;
+        r.pos += size_t(nr) * 8;
         rec.xdict = r.u64();
         r.span(rec.xdata, rec.xdataLen);
         r.span(rec.data, rec.dataLen);
@@ -632,7 +639,8 @@ std::vector<KvDbStub*> liveStubs(KvDbDatabaseImp* imp) {
 }
 
 uint64_t handleIn(const KvDbDatabase* db, const KvDbObjectId& id) {
-    return (!id.isNull() && id.database() == db && !id.isErased()) ? id.handle().value() : 0;
+    const KvDbStub* s = id.stub();
+    return (s && s->database == db && !(s->flags & KvDbStub::kErased)) ? s->handle : 0;
 }
 
 // One object's record into the OBJS section; the status of its dwgOutFields.
@@ -701,9 +709,20 @@ void writeHead(KvDbDatabaseImp* imp, Writer& head) {
 
 void writeXrefs(const std::vector<KvDbStub*>& live, Writer& xref) {
     std::vector<std::pair<uint64_t, std::wstring>> xrefs;
+    // Whether a class is a block record, asked once per class.
+    std::vector<std::pair<const KvRxClass*, bool>> blockClasses;
+    auto isBlock = [&blockClasses](const KvDbObject* o) {
+        const KvRxClass* c = o->isA();
+        for (const auto& e : blockClasses)
+            if (e.first == c) return e.second;
+        bool is = KvDbBlockTableRecord::cast(o) != nullptr;
+        blockClasses.emplace_back(c, is);
+        return is;
+    };
     for (KvDbStub* s : live)
-        if (auto* b = KvDbBlockTableRecord::cast(s->object))
-            if (b->isFromExternalReference()) xrefs.emplace_back(s->handle, b->pathName());
+        if (isBlock(s->object))
+            if (auto* b = KvDbBlockTableRecord::cast(s->object); b && b->isFromExternalReference())
+                xrefs.emplace_back(s->handle, b->pathName());
     xref.u32(static_cast<uint32_t>(xrefs.size()));
     for (const auto& x : xrefs) {
         xref.u64(x.first);

@@ -26,7 +26,7 @@ void ItemFiler::setInput(const uint8_t* data, size_t size) {
 
 // Reads one item of the expected tag. A wrong tag or missing bytes set the
 // status and leave the input where it is.
-bool ItemFiler::take(Tag tag, void* dst, size_t n) {
+inline __attribute__((always_inline)) bool ItemFiler::take(Tag tag, void* dst, size_t n) {
     if (mStatus != Korv::eOk) return false;
     if (mPos >= mSize) {
         setFilerStatus(Korv::eEndOfFile);
@@ -45,7 +45,8 @@ bool ItemFiler::take(Tag tag, void* dst, size_t n) {
     return true;
 }
 
-void ItemFiler::put(Tag tag, const void* src, size_t n) {
+// Inlined into each item's writer, so the copy of a fixed-size value is a move.
+inline __attribute__((always_inline)) void ItemFiler::put(Tag tag, const void* src, size_t n) {
     if (mFileSink) {
         uint8_t* at = mFileSink->grow(1 + n);
         at[0] = tag;

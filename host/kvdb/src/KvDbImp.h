@@ -20,6 +20,29 @@
 #include "kvdb/KvDbSummaryInfo.h"
 #include "kvdb/KvDbHostHooks.h"
 
+namespace kvdbi {
+/// Blocks of up to about kPooledLargest bytes come from free lists of their
+/// size (see ObjectPool.cpp); larger ones from the heap.
+constexpr size_t kPooledLargest = 1024;
+void* poolAllocate(size_t n);
+void poolFree(void* p);
+
+/// A standard allocator over the pool, for the nodes of the handle index.
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(poolAllocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t) { poolFree(p); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const PoolAllocator<U>&) const { return false; }
+};
+} // namespace kvdbi
+
 struct KvDbStub {
     KvDbDatabase* database = nullptr;
     uint64_t handle = 0;
@@ -45,6 +68,8 @@ struct KvDbItemList {
 };
 
 struct KvDbObjectState {
+    static void* operator new(size_t n) { return kvdbi::poolAllocate(n); }
+    static void operator delete(void* p) { kvdbi::poolFree(p); }
     KvDbStub* stub = nullptr;
     KvDbObjectId owner;
     KvDbObjectId xdict;
@@ -277,7 +302,8 @@ const KvDbProxyData* proxyDataOf(const KvDbObject* o);
 
 struct KvDbDatabaseImp {
     KvDbDatabase* self = nullptr;
-    std::map<uint64_t, KvDbStub*> byHandle;
+    std::map<uint64_t, KvDbStub*, std::less<uint64_t>, kvdbi::PoolAllocator<std::pair<const uint64_t, KvDbStub*>>>
+        byHandle;
     uint64_t handseed = 1;
     KvDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, regAppTable, viewTable,
         ucsTable, viewportTable, nod, clayer, textstyle;
