@@ -118,13 +118,32 @@ std::string nativeOf(const wchar_t* fileName) {
     return p;
 }
 
-// The whole file, read without first zero-filling the buffer.
-struct FileBytes {
-    std::unique_ptr<uint8_t[]> data;
-    size_t size = 0;
+// Memory a thread's previous save or read used, lent to the next one: fresh
+// memory for every file costs the faults of its first touch, which take longer
+// than copying the bytes. A nested use (a reference read while its host drawing
+// is read) finds the loan taken and uses fresh memory.
+class KeptBuffer {
+public:
+    enum Use { kSave, kRead };
+    KeptBuffer(kvdbi::ByteSink& b, Use use) : mIn(b), mUse(use) { mIn.swap(kept(mUse)); }
+    ~KeptBuffer() {
+        mIn.clear();
+        if (mIn.capacity() <= (size_t(256) << 20)) mIn.swap(kept(mUse));  // a huge one goes
+    }
+    KeptBuffer(const KeptBuffer&) = delete;
+    KeptBuffer& operator=(const KeptBuffer&) = delete;
+
+private:
+    static kvdbi::ByteSink& kept(Use use) {
+        static thread_local kvdbi::ByteSink buffers[2];
+        return buffers[use];
+    }
+    kvdbi::ByteSink& mIn;
+    Use mUse;
 };
 
-bool readWholeFile(const std::string& path, FileBytes& out) {
+// The whole file, read without first zero-filling the buffer.
+bool readWholeFile(const std::string& path, kvdbi::ByteSink& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat sb;
@@ -132,17 +151,18 @@ bool readWholeFile(const std::string& path, FileBytes& out) {
         ::close(fd);
         return false;
     }
-    out.size = static_cast<size_t>(sb.st_size);
-    out.data.reset(new uint8_t[out.size ? out.size : 1]);
+    size_t size = static_cast<size_t>(sb.st_size);
+    out.clear();
+    uint8_t* data = out.grow(size);
     size_t got = 0;
-    while (got < out.size) {
-        ssize_t n = ::read(fd, out.data.get() + got, out.size - got);
+    while (got < size) {
+        ssize_t n = ::read(fd, data + got, size - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
     ::close(fd);
-    return got == out.size;
+    return got == size;
 }
 
 struct ClassEntry {
@@ -283,11 +303,20 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
     }
 }
 
-// The record of a handle; null when the file has none.
+// The record of a handle; null when the file has none. Handles are mostly
+// given out one after the other, so the record's place is tried first.
 const PendingRecord* findRecord(const LoadContext& ctx, uint64_t h) {
-    auto it = std::lower_bound(ctx.records.begin(), ctx.records.end(), h,
-                               [](const PendingRecord& r, uint64_t v) { return r.handle < v; });
-    return it != ctx.records.end() && it->handle == h ? &*it : nullptr;
+    const std::vector<PendingRecord>& rs = ctx.records;
+    if (rs.empty() || h < rs.front().handle) return nullptr;
+    uint64_t guess = h - rs.front().handle;
+    if (guess < rs.size() && rs[static_cast<size_t>(guess)].handle == h) return &rs[static_cast<size_t>(guess)];
+    auto it = std::lower_bound(rs.begin(), rs.end(), h, [](const PendingRecord& r, uint64_t v) { return r.handle < v; });
+    return it != rs.end() && it->handle == h ? &*it : nullptr;
+}
+
+KvDbStub* stubOfRecord(const void* context, uint64_t h) {
+    const PendingRecord* r = findRecord(*static_cast<const LoadContext*>(context), h);
+    return r ? r->stub : nullptr;
 }
 
 // The record of a stub opened before its turn.
@@ -465,7 +494,8 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
             if (h.db != this && deniesRead(h.share))
                 return Korv::eAlreadyWriteOpen; // 72: access refused
     }
-    FileBytes file;
+    kvdbi::ByteSink file;
+    KeptBuffer keptFile(file, KeptBuffer::kRead);
     if (!readWholeFile(native, file)) return Korv::eAlreadyWriteOpen;
     // A temporary file beside it is what a killed save of this drawing left.
     (void)kvdb::removeStaleTemporary(native);
@@ -474,13 +504,27 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     Sections sections;
     int32_t saveCode = 0;
     std::wstring release;
-    Korv::ErrorStatus es = parse(file.data.get(), file.size, inflated, sections, saveCode, release);
+    Korv::ErrorStatus es = parse(file.data(), file.size(), inflated, sections, saveCode, release);
     if (es != Korv::eOk) return es;
 
     HeadData head;
     if (!readHead(sections["HEAD"].first, sections["HEAD"].second, head)) return Korv::eFileCorrupt;
     LoadContext ctx;
     ctx.db = this;
+    // The records' array is lent like the file's bytes (fresh memory costs its
+    // first touch); a nested read finds it taken and makes its own.
+    struct KeptRecords {
+        std::vector<PendingRecord>& in;
+        explicit KeptRecords(std::vector<PendingRecord>& r) : in(r) { in.swap(kept()); }
+        ~KeptRecords() {
+            in.clear();
+            in.swap(kept());
+        }
+        static std::vector<PendingRecord>& kept() {
+            static thread_local std::vector<PendingRecord> records;
+            return records;
+        }
+    } keptRecords(ctx.records);
     if (!readClasses(sections["CLAS"], ctx) || !readRecords(sections["OBJS"], head.handseed, ctx))
         return Korv::eFileCorrupt;
     for (uint64_t h : head.ids)
@@ -497,10 +541,14 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     }
     ctx.fields.reset(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this));
     ctx.xdata.reset(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this));
+    ctx.fields->setResolver(stubOfRecord, &ctx);
+    ctx.xdata->setResolver(stubOfRecord, &ctx);
     mImp->loader = [&ctx](KvDbStub* s) {
         // A record read out of turn uses filers of its own: the running one is busy.
         std::unique_ptr<kvdbi::ItemFiler> fields(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, ctx.db));
         std::unique_ptr<kvdbi::ItemFiler> xdata(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, ctx.db));
+        fields->setResolver(stubOfRecord, &ctx);
+        xdata->setResolver(stubOfRecord, &ctx);
         std::swap(fields, ctx.fields);
         std::swap(xdata, ctx.xdata);
         loadOutOfTurn(ctx, s);
@@ -585,11 +633,20 @@ struct ClassTable {
     std::map<std::wstring, uint32_t> byName;
     std::vector<std::pair<const KvRxClass*, uint32_t>> byClass;  // registered classes met so far
 
+    // The index of a registered class met before (never a proxy's class).
+    bool known(const KvRxClass* cls, uint32_t& index) const {
+        for (const auto& c : byClass)
+            if (c.first == cls) {
+                index = c.second;
+                return true;
+            }
+        return false;
+    }
+
     uint32_t indexOf(const KvDbObject* o, const KvDbProxyData* proxy) {
         const KvRxClass* cls = proxy ? nullptr : o->isA();
-        if (cls)
-            for (const auto& c : byClass)
-                if (c.first == cls) return c.second;
+        uint32_t index = 0;
+        if (cls && known(cls, index)) return index;
         std::wstring name = o->filedClassName();
         auto it = byName.find(name);
         if (it == byName.end()) {
@@ -647,10 +704,15 @@ uint64_t handleIn(const KvDbDatabase* db, const KvDbObjectId& id) {
 [[nodiscard]] Korv::ErrorStatus writeRecord(KvDbDatabase* db, KvDbStub* s, ClassTable& classes, Writer& objs,
                                             kvdbi::ItemFiler& fields) {
     KvDbObject* o = s->object;
-    const KvDbProxyData* proxy = kvdbi::proxyDataOf(o);
+    const KvDbProxyData* proxy = nullptr;
+    uint32_t classIndex = 0;
+    if (!classes.known(o->isA(), classIndex)) {
+        proxy = kvdbi::proxyDataOf(o);
+        classIndex = classes.indexOf(o, proxy);
+    }
     KvDbObjectState* st = o->state();
     objs.u64(s->handle);
-    objs.u32(classes.indexOf(o, proxy));
+    objs.u32(classIndex);
     objs.u64(handleIn(db, st->owner));
     uint32_t reactors = 0;
     for (const KvDbObjectId& r : st->persistentReactors)
@@ -745,6 +807,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     if (stat(native.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) return Korv::eIsDirectory;
 
     FileImage image;
+    KeptBuffer keptObjects(image.objs.b, KeptBuffer::kSave);
     ClassTable classes;
     std::vector<KvDbStub*> live = liveStubs(mImp.get());
     // A small drawing's records take about 180 bytes each.

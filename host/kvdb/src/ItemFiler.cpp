@@ -209,7 +209,9 @@ Korv::ErrorStatus ItemFiler::readId(Tag tag, KvDbObjectId* v) {
                 std::swap(mLastHandle[0], mLastHandle[1]);
                 std::swap(mLastStub[0], mLastStub[1]);
             } else {
-                (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value));  // an unknown handle gives the null id
+                KvDbStub* s = mResolve ? mResolve(mResolveContext, value) : nullptr;
+                if (s) id = KvDbObjectId(s);
+                else (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value));  // an unknown handle gives the null id
                 mLastHandle[1] = mLastHandle[0];
                 mLastStub[1] = mLastStub[0];
                 mLastHandle[0] = value;

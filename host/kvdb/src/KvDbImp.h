@@ -130,6 +130,14 @@ public:
     void append(const void* p, size_t n) {
         if (n) std::memcpy(grow(n), p, n);
     }
+    size_t capacity() const { return mCapacity; }
+    /// Empty, keeping the memory.
+    void clear() { mSize = 0; }
+    void swap(ByteSink& other) {
+        std::swap(mData, other.mData);
+        std::swap(mSize, other.mSize);
+        std::swap(mCapacity, other.mCapacity);
+    }
 
 private:
     uint8_t* mData = nullptr;
@@ -150,6 +158,13 @@ public:
     // buffer (output()); null returns to the own buffer.
     void setSink(ByteSink* sink) { mFileSink = sink; }
     std::vector<uint8_t>& output() { return mOut; }
+    // While a file is read: the stubs of its records by handle, asked before
+    // the database's index (null: the handle is not one of the file's records).
+    using StubResolver = KvDbStub* (*)(const void* context, uint64_t handle);
+    void setResolver(StubResolver resolve, const void* context) {
+        mResolve = resolve;
+        mResolveContext = context;
+    }
     bool atEnd() const { return mPos >= mSize; }
 
     KvDb::FilerType filerType() const override { return mType; }
@@ -236,6 +251,8 @@ private:
     size_t mSize = 0, mPos = 0;
     // The identifiers last read in file mode: records of a file refer to few
     // layers, linetypes and owners, and a handle's stub never changes.
+    StubResolver mResolve = nullptr;
+    const void* mResolveContext = nullptr;
     uint64_t mLastHandle[2] = {0, 0};
     KvDbStub* mLastStub[2] = {nullptr, nullptr};
 };
