@@ -1,7 +1,8 @@
 // Save and reopen of a drawing of 100,000 small objects (lines in model
 // space), in objects per second and as a ratio to the disk path: writing,
 // syncing and reading the same bytes with plain file I/O. Each repetition
-// saves and reopens five times, so no figure rests on a single run.
+// saves and reopens five times, so no figure rests on a single run; run it with
+// --benchmark_repetitions=5 and read the medians.
 //
 // ratio_to_plain_io compares with the plain path of a durable replacement
 // (write a temporary file, sync it, rename it over the target, sync the
@@ -106,6 +107,13 @@ void BM_SaveAndReopen100k(benchmark::State& state) {
     stat(native.c_str(), &sb);
     std::vector<char> bytes(static_cast<size_t>(sb.st_size)), back(bytes.size());
     if (!readBack(native, bytes)) throw std::runtime_error("cannot read the saved drawing");
+    {
+        // One untimed reopen: the figures are of the steady state, in which the
+        // memory a drawing's objects need was used before (as the plain path's
+        // buffers were).
+        KvDbDatabase warm(false, true);
+        need(warm.readDwgFile(win.c_str(), _SH_DENYNO));
+    }
     double dbTotal = 0, plainTotal = 0, inPlaceTotal = 0, saveCpu = 0, reopenCpu = 0, plainCpu = 0;
     for (auto _ : state) {
         double dbTime = 0;

@@ -631,22 +631,24 @@ void sectionHeader(Writer& out, const char* tag, const kvdbi::ByteSink& payload)
 struct ClassTable {
     std::vector<ClassEntry> classes;
     std::map<std::wstring, uint32_t> byName;
-    std::vector<std::pair<const KvRxClass*, uint32_t>> byClass;  // registered classes met so far
+    // Registered classes met so far: their index and whether they are block records.
+    struct Known {
+        const KvRxClass* cls;
+        uint32_t index;
+        bool isBlock;
+    };
+    std::vector<Known> byClass;
 
     // The index of a registered class met before (never a proxy's class).
-    bool known(const KvRxClass* cls, uint32_t& index) const {
-        for (const auto& c : byClass)
-            if (c.first == cls) {
-                index = c.second;
-                return true;
-            }
-        return false;
+    const Known* known(const KvRxClass* cls) const {
+        for (const Known& c : byClass)
+            if (c.cls == cls) return &c;
+        return nullptr;
     }
 
     uint32_t indexOf(const KvDbObject* o, const KvDbProxyData* proxy) {
         const KvRxClass* cls = proxy ? nullptr : o->isA();
-        uint32_t index = 0;
-        if (cls && known(cls, index)) return index;
+        if (const Known* k = cls ? known(cls) : nullptr) return k->index;
         std::wstring name = o->filedClassName();
         auto it = byName.find(name);
         if (it == byName.end()) {
@@ -667,7 +669,7 @@ struct ClassTable {
             it = byName.emplace(name, static_cast<uint32_t>(classes.size())).first;
             classes.push_back(ce);
         }
-        if (cls) byClass.emplace_back(cls, it->second);
+        if (cls) byClass.push_back({cls, it->second, KvDbBlockTableRecord::cast(o) != nullptr});
         return it->second;
     }
 
@@ -683,32 +685,31 @@ struct ClassTable {
     }
 };
 
-// The objects that go into the file: every object read or made and not erased.
-std::vector<KvDbStub*> liveStubs(KvDbDatabaseImp* imp) {
-    std::vector<KvDbStub*> live;
-    live.reserve(imp->byHandle.size());
-    for (auto& e : imp->byHandle) {
-        KvDbStub* s = e.second;
-        if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
-        if (s->object && !(s->flags & KvDbStub::kErased)) live.push_back(s);
-    }
-    return live;
-}
-
 uint64_t handleIn(const KvDbDatabase* db, const KvDbObjectId& id) {
     const KvDbStub* s = id.stub();
     return (s && s->database == db && !(s->flags & KvDbStub::kErased)) ? s->handle : 0;
 }
 
-// One object's record into the OBJS section; the status of its dwgOutFields.
+using XrefPaths = std::vector<std::pair<uint64_t, std::wstring>>;
+
+// One object's record into the OBJS section (and an external reference's
+// path into `xrefs`); the status of its dwgOutFields.
 [[nodiscard]] Korv::ErrorStatus writeRecord(KvDbDatabase* db, KvDbStub* s, ClassTable& classes, Writer& objs,
-                                            kvdbi::ItemFiler& fields) {
+                                            kvdbi::ItemFiler& fields, XrefPaths& xrefs) {
     KvDbObject* o = s->object;
     const KvDbProxyData* proxy = nullptr;
+    const ClassTable::Known* k = classes.known(o->isA());
     uint32_t classIndex = 0;
-    if (!classes.known(o->isA(), classIndex)) {
+    if (k) {
+        classIndex = k->index;
+    } else {
         proxy = kvdbi::proxyDataOf(o);
         classIndex = classes.indexOf(o, proxy);
+        k = proxy ? nullptr : classes.known(o->isA());
+    }
+    if (k && k->isBlock) {
+        auto* b = static_cast<KvDbBlockTableRecord*>(o);
+        if (b->isFromExternalReference()) xrefs.emplace_back(s->handle, b->pathName());
     }
     KvDbObjectState* st = o->state();
     objs.u64(s->handle);
@@ -769,22 +770,7 @@ void writeHead(KvDbDatabaseImp* imp, Writer& head) {
     }
 }
 
-void writeXrefs(const std::vector<KvDbStub*>& live, Writer& xref) {
-    std::vector<std::pair<uint64_t, std::wstring>> xrefs;
-    // Whether a class is a block record, asked once per class.
-    std::vector<std::pair<const KvRxClass*, bool>> blockClasses;
-    auto isBlock = [&blockClasses](const KvDbObject* o) {
-        const KvRxClass* c = o->isA();
-        for (const auto& e : blockClasses)
-            if (e.first == c) return e.second;
-        bool is = KvDbBlockTableRecord::cast(o) != nullptr;
-        blockClasses.emplace_back(c, is);
-        return is;
-    };
-    for (KvDbStub* s : live)
-        if (isBlock(s->object))
-            if (auto* b = KvDbBlockTableRecord::cast(s->object); b && b->isFromExternalReference())
-                xrefs.emplace_back(s->handle, b->pathName());
+void writeXrefs(const XrefPaths& xrefs, Writer& xref) {
     xref.u32(static_cast<uint32_t>(xrefs.size()));
     for (const auto& x : xrefs) {
         xref.u64(x.first);
@@ -809,22 +795,30 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     FileImage image;
     KeptBuffer keptObjects(image.objs.b, KeptBuffer::kSave);
     ClassTable classes;
-    std::vector<KvDbStub*> live = liveStubs(mImp.get());
+    XrefPaths xrefs;
     // A small drawing's records take about 180 bytes each.
-    image.objs.b.reserve(std::max<size_t>(mImp->lastObjsBytes, live.size() * 192 + 64));
-    image.objs.u32(static_cast<uint32_t>(live.size()));
+    image.objs.b.reserve(std::max<size_t>(mImp->lastObjsBytes, mImp->byHandle.size() * 192 + 64));
+    image.objs.u32(0);  // the number of records, known at the end
     {
-        // Filing reads objects whatever their open state.
+        // One pass over the objects: every object read or made and not erased,
+        // filed whatever its open state.
         kvdbi::ItemFiler fields(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this);
         fields.setSink(&image.objs.b);
         ++kvdbi::gFiling;
         Korv::ErrorStatus failed = Korv::eOk;
-        for (KvDbStub* s : live)
-            if ((failed = writeRecord(this, s, classes, image.objs, fields)) != Korv::eOk) break;
-        if (failed == Korv::eOk) writeXrefs(live, image.xref);
+        uint32_t count = 0;
+        for (auto& e : mImp->byHandle) {
+            KvDbStub* s = e.second;
+            if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+            if (!s->object || (s->flags & KvDbStub::kErased)) continue;
+            if ((failed = writeRecord(this, s, classes, image.objs, fields, xrefs)) != Korv::eOk) break;
+            ++count;
+        }
         --kvdbi::gFiling;
         if (failed != Korv::eOk) return failed;
+        std::memcpy(image.objs.b.data(), &count, 4);
     }
+    writeXrefs(xrefs, image.xref);
     mImp->lastObjsBytes = image.objs.b.size();
     classes.write(image.clas);
     writeHead(mImp.get(), image.head);

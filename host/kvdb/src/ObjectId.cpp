@@ -1,6 +1,6 @@
 // Identifier stubs, handles and entity names.
 #include <cwchar>
-#include <deque>
+#include <vector>
 #include <mutex>
 
 #include "KvDbImp.h"
@@ -8,8 +8,26 @@
 namespace {
 // Stubs live as long as the process: identifiers handed out stay comparable.
 // Never destroyed: identifiers must stay usable during static destruction too.
-std::deque<KvDbStub>& stubs() {
-    static std::deque<KvDbStub>* s = new std::deque<KvDbStub>();
+// They are kept in chunks of many (a drawing read makes them by the hundred
+// thousand); a stub never moves, and its serial is its place plus one.
+class StubStore {
+public:
+    KvDbStub& add() {
+        if (mSize % kChunk == 0) mChunks.push_back(new KvDbStub[kChunk]);
+        size_t i = mSize++;
+        return mChunks[i / kChunk][i % kChunk];
+    }
+    size_t size() const { return mSize; }
+    KvDbStub& operator[](size_t i) { return mChunks[i / kChunk][i % kChunk]; }
+
+private:
+    static constexpr size_t kChunk = 8192;
+    std::vector<KvDbStub*> mChunks;
+    size_t mSize = 0;
+};
+
+StubStore& stubs() {
+    static StubStore* s = new StubStore();
     return *s;
 }
 std::mutex& stubMutex() {
@@ -26,8 +44,7 @@ namespace kvdbi {
 KvDbStub* newStub(KvDbDatabase* db, uint64_t handle) {
     std::lock_guard<std::mutex> lock(stubMutex());
     auto& s = stubs();
-    s.emplace_back();
-    KvDbStub* stub = &s.back();
+    KvDbStub* stub = &s.add();
     stub->database = db;
     stub->handle = handle;
     stub->serial = static_cast<int64_t>(s.size());
