@@ -1,7 +1,10 @@
 // Identifier stubs, handles and entity names.
+#include <sys/mman.h>
+
 #include <cwchar>
-#include <vector>
 #include <mutex>
+#include <new>
+#include <vector>
 
 #include "KvDbImp.h"
 
@@ -13,7 +16,7 @@ namespace {
 class StubStore {
 public:
     KvDbStub& add() {
-        if (mSize % kChunk == 0) mChunks.push_back(new KvDbStub[kChunk]);
+        if (mSize % kChunk == 0) mChunks.push_back(newChunk());
         size_t i = mSize++;
         return mChunks[i / kChunk][i % kChunk];
     }
@@ -22,6 +25,21 @@ public:
 
 private:
     static constexpr size_t kChunk = 8192;
+    // A chunk's pages are mapped in one go: touching fresh memory page by page
+    // costs more than making the stubs. (Under AddressSanitizer the heap, whose
+    // blocks the leak check follows.)
+    static KvDbStub* newChunk() {
+#if defined(__SANITIZE_ADDRESS__)
+        return new KvDbStub[kChunk];
+#else
+        void* mem = ::mmap(nullptr, kChunk * sizeof(KvDbStub), PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (mem == MAP_FAILED) throw std::bad_alloc();
+        KvDbStub* chunk = static_cast<KvDbStub*>(mem);
+        for (size_t i = 0; i < kChunk; ++i) new (chunk + i) KvDbStub();
+        return chunk;
+#endif
+    }
     std::vector<KvDbStub*> mChunks;
     size_t mSize = 0;
 };
