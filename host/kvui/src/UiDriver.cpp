@@ -5,6 +5,7 @@
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
+#include "mfcx/controls.h"
 #include "mfcx/module.h"
 
 namespace kvui {
@@ -557,20 +558,8 @@ int DialogDriver::selection(int id) const {
 std::wstring DialogDriver::selectedPath(int id) const {
     HWND h = control(id);
     if (!h) return {};
-    std::wstring path;
     auto item = reinterpret_cast<HTREEITEM>(::SendMessageW(h, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    while (item) {
-        wchar_t buf[256] = {};
-        TVITEMW it{};
-        it.mask = TVIF_TEXT | TVIF_HANDLE;
-        it.hItem = item;
-        it.pszText = buf;
-        it.cchTextMax = 256;
-        ::SendMessageW(h, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it));
-        path = path.empty() ? std::wstring(buf) : std::wstring(buf) + L"/" + path;
-        item = reinterpret_cast<HTREEITEM>(::SendMessageW(h, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)));
-    }
-    return path;
+    return item ? mfcx::treeItemPath(h, item) : std::wstring();
 }
 
 bool DialogDriver::ended(INT_PTR* result) const { return !::IsWindow(mWindow) || kvwin::dialogEnded(mWindow, result); }

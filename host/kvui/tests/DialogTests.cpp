@@ -100,6 +100,8 @@ TEST_F(DialogTest, TemplateUnitsBecomePixels) {
 TEST_F(DialogTest, HandlerFillsEveryControlThroughUserInput) {
     ui().expectDialog({L"KvUiDemo", 100}, [](kvui::DialogDriver& d) {
         d.type(1001, L"42").click(1002).select(1003, 1).select(1004, 1).select(1005, L"EG/Raum 1").select(1006, 2);
+        EXPECT_EQ(d.selectedPath(1005), L"EG/Raum 1");
+        EXPECT_EQ(d.selection(1003), 1);
         d.ok();
     });
     DemoDialog dlg;
