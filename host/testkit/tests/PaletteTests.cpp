@@ -58,6 +58,12 @@ public:
     HRESULT GetCurrentValueName(BSTR* n) override { *n = nullptr; return E_NOTIMPL; }
     HRESULT GetCurrentValueType(VARTYPE* t) override { *t = VT_R8; return S_OK; }
     HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override {
+        if (QelDbWall* m = memoryWall(object)) {
+            VariantInit(value);
+            value->vt = VT_R8;
+            value->dblVal = mKind == kWidth ? m->width() : m->length();
+            return S_OK;
+        }
         QelDbWall* w = open(object, KvDb::kForRead);
         if (!w) return E_FAIL;
         VariantInit(value);
@@ -86,8 +92,26 @@ public:
     IDynamicPropertyNotify2* sink = nullptr;
 
 private:
+    static QelDbWall* memoryWall(IUnknown* object) {
+        void* p = nullptr;
+        if (!object || FAILED(object->QueryInterface(IID_IKvBaseObject2, &p))) return nullptr;
+        auto* mem = static_cast<IKvBaseObject2*>(p);
+        KvDbObject* obj = nullptr;
+        HRESULT hr = mem->GetMemoryObject(&obj);
+        mem->Release();
+        return SUCCEEDED(hr) ? QelDbWall::cast(obj) : nullptr;
+    }
+    // The wall behind the palette object: one held in memory, else one of a drawing
+    // (opened; the caller closes it). Memory walls are marked so close() is skipped.
     static QelDbWall* open(IUnknown* object, KvDb::OpenMode mode) {
         void* p = nullptr;
+        if (object && SUCCEEDED(object->QueryInterface(IID_IKvBaseObject2, &p))) {
+            auto* mem = static_cast<IKvBaseObject2*>(p);
+            KvDbObject* obj = nullptr;
+            HRESULT hr = mem->GetMemoryObject(&obj);
+            mem->Release();
+            if (SUCCEEDED(hr) && obj) return nullptr;  // handled by memoryWall
+        }
         if (!object || FAILED(object->QueryInterface(IID_IKvBaseObject, &p))) return nullptr;
         auto* base = static_cast<IKvBaseObject*>(p);
         KvDbObjectId id;
@@ -165,4 +189,14 @@ TEST_F(PaletteTest, ReadOnlyDisabledAndUnknownPropertiesRefuseTheWrite) {
     EXPECT_FALSE(kvopm::removeProperty(L"QelDbWall", &width));
     palette.select({a});
     EXPECT_EQ(palette.properties(), (std::vector<std::wstring>{L"Länge"}));
+}
+
+TEST_F(PaletteTest, ObjectsHeldInMemoryAreShown) {
+    QelDbWall wall;
+    ASSERT_EQ(wall.set(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), 0.175, 2.5), Korv::eOk);
+    kvopm::Palette palette;
+    palette.selectMemoryObjects({&wall});
+    EXPECT_EQ(palette.selectionSize(), 1u);
+    EXPECT_EQ(palette.value(L"Breite").text(), L"0,175");
+    EXPECT_EQ(palette.value(L"Länge").text(), L"2");
 }
