@@ -392,6 +392,23 @@ void listNotify(HWND hwnd, UINT code) {
     if (win(hwnd)->style & LBS_NOTIFY) notifyParent(hwnd, code);
 }
 
+// Owner-drawn lists (and the lists of owner-drawn combo boxes) have their
+// items drawn by the parent; without LBS_HASSTRINGS an item is only its data.
+bool listOwnerDrawn(HWND hwnd, bool* hasStrings = nullptr) {
+    Window* w = win(hwnd);
+    if (!w) return false;
+    DWORD style = w->style;
+    bool drawn = (style & (LBS_OWNERDRAWFIXED | 0x0020L)) != 0;
+    bool strings = (style & LBS_HASSTRINGS) != 0;
+    if (w->cls->name == WC_COMBOLBOXW && win(w->parent)) {
+        DWORD cs = win(w->parent)->style;
+        drawn = (cs & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+        strings = (cs & CBS_HASSTRINGS) != 0;
+    }
+    if (hasStrings) *hasStrings = !drawn || strings;
+    return drawn;
+}
+
 int listInsert(HWND hwnd, int at, const std::wstring& text, LPARAM data) {
     auto* s = stateOf<ListState>(hwnd);
     auto& it = s->items;
@@ -448,10 +465,14 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (w->cls->name == WC_COMBOLBOXW) s->combo = w->parent;
         return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case LB_ADDSTRING: return listInsert(hwnd, -1, lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"", 0);
-    case LB_INSERTSTRING:
-        return listInsert(hwnd, static_cast<int>(static_cast<intptr_t>(wParam)),
-                          lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"", 0);
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING: {
+        bool strings = true;
+        listOwnerDrawn(hwnd, &strings);
+        int at = msg == LB_ADDSTRING ? -1 : static_cast<int>(static_cast<intptr_t>(wParam));
+        if (!strings) return listInsert(hwnd, at, L"", lParam);
+        return listInsert(hwnd, at, lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"", 0);
+    }
     case LB_DELETESTRING:
         if (!valid(wParam)) return LB_ERR;
         s->items.erase(s->items.begin() + static_cast<long>(wParam));
@@ -469,10 +490,17 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         listSelect(hwnd, static_cast<int>(static_cast<intptr_t>(wParam)), false);
         return s->cur;
     case LB_GETCURSEL: return s->cur;
-    case LB_GETTEXT:
+    case LB_GETTEXT: {
         if (!valid(wParam)) return LB_ERR;
+        bool strings = true;
+        listOwnerDrawn(hwnd, &strings);
+        if (!strings) {
+            if (lParam) std::memcpy(reinterpret_cast<void*>(lParam), &s->items[wParam].data, sizeof(LPARAM));
+            return sizeof(LPARAM);
+        }
         if (lParam) std::wcscpy(reinterpret_cast<LPWSTR>(lParam), s->items[wParam].text.c_str());
         return static_cast<LRESULT>(s->items[wParam].text.size());
+    }
     case LB_GETTEXTLEN: return valid(wParam) ? static_cast<LRESULT>(s->items[wParam].text.size()) : LB_ERR;
     case LB_GETITEMDATA: return valid(wParam) ? s->items[wParam].data : LB_ERR;
     case LB_SETITEMDATA:
@@ -1959,6 +1987,23 @@ void paintControl(HWND hwnd, HDC dc) {
     if (cls == WC_LISTBOXW || cls == WC_COMBOLBOXW) {
         FillRect(dc, &c, ctlColor(hwnd, dc, WM_CTLCOLORLISTBOX));
         auto* s = stateOf<ListState>(hwnd);
+        if (listOwnerDrawn(hwnd)) {
+            bool inCombo = s->combo != nullptr;
+            HWND item = inCombo ? s->combo : hwnd;
+            HWND owner = GetParent(item);
+            size_t count = s->items.size();
+            for (size_t i = static_cast<size_t>(std::max(0, s->top)); i < count; ++i) {
+                int y = (static_cast<int>(i) - s->top) * kItemHeight;
+                if (y >= c.bottom) break;
+                if ((s = stateOf<ListState>(hwnd)) == nullptr || i >= s->items.size()) return;
+                DRAWITEMSTRUCT dis{static_cast<UINT>(inCombo ? ODT_COMBOBOX : ODT_LISTBOX),
+                                   static_cast<UINT>(GetDlgCtrlID(item)), static_cast<UINT>(i), ODA_DRAWENTIRE,
+                                   s->items[i].selected ? static_cast<UINT>(ODS_SELECTED) : 0u, item, dc,
+                                   RECT{0, y, c.right, y + kItemHeight}, static_cast<ULONG_PTR>(s->items[i].data)};
+                SendMessageW(owner, WM_DRAWITEM, static_cast<WPARAM>(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
+            }
+            return;
+        }
         std::vector<std::pair<std::wstring, bool>> rows;
         for (auto& i : s->items) rows.push_back({i.text, i.selected});
         drawRows(dc, c, s->top, rows, 0, nullptr);
@@ -1973,7 +2018,16 @@ void paintControl(HWND hwnd, HDC dc) {
         HGDIOBJ ob = SelectObject(dc, GetStockObject(BLACK_BRUSH));
         Polygon(dc, tri, 3);
         SelectObject(dc, ob);
-        if (!stateOf<ComboState>(hwnd)->edit) {
+        HWND list = stateOf<ComboState>(hwnd)->list;
+        if (!stateOf<ComboState>(hwnd)->edit && listOwnerDrawn(list)) {
+            // The field of an owner-drawn combo box: the parent draws the current item.
+            int cur = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+            LPARAM data = cur >= 0 ? SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(cur), 0) : 0;
+            DRAWITEMSTRUCT dis{ODT_COMBOBOX, static_cast<UINT>(w->id), static_cast<UINT>(cur), ODA_DRAWENTIRE,
+                               ODS_COMBOBOXEDIT | (GetFocus() == hwnd ? static_cast<UINT>(ODS_FOCUS) : 0u), hwnd, dc,
+                               RECT{c.left + 2, c.top + 2, c.right - 17, c.bottom - 2}, static_cast<ULONG_PTR>(data)};
+            SendMessageW(w->parent, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&dis));
+        } else if (!stateOf<ComboState>(hwnd)->edit) {
             RECT tr{c.left + 3, c.top, c.right - 17, c.bottom};
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
             drawTextAt(dc, w->text, tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);

@@ -23,6 +23,14 @@ LRESULT parentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         gNotes.push_back({LOWORD(w), HIWORD(w)});
         return 0;
     }
+    if (m == WM_DRAWITEM) {
+        // Colour items: the item data is the colour.
+        auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(l);
+        HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(d->itemData));
+        FillRect(d->hDC, &d->rcItem, b);
+        DeleteObject(b);
+        return TRUE;
+    }
     if (m == WM_NOTIFY) {
         auto* nm = reinterpret_cast<NMHDR*>(l);
         gNotes.push_back({static_cast<int>(nm->idFrom), nm->code});
@@ -138,6 +146,19 @@ TEST_F(Controls, ComboOwnsItsEditAndListAndSelectsByClicks) {
     EXPECT_STREQ(buf, L"Holz");
     EXPECT_TRUE(notified(1003, CBN_SELCHANGE));
     EXPECT_FALSE(SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0)) << "closed after the pick";
+}
+
+TEST_F(Controls, OwnerDrawnComboKeepsDataItemsAndHasItsFieldDrawnByTheParent) {
+    HWND cb = make(WC_COMBOBOXW, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 1040, 10, 10, 120, 100);
+    EXPECT_EQ(GetDlgItem(cb, 1001), nullptr) << "a drop-down list has no edit";
+    for (COLORREF c : {RGB(255, 0, 0), RGB(0, 160, 0)}) SendMessageW(cb, CB_ADDSTRING, 0, static_cast<LPARAM>(c));
+    EXPECT_EQ(SendMessageW(cb, CB_GETITEMDATA, 1, 0), static_cast<LRESULT>(RGB(0, 160, 0)));
+    ASSERT_TRUE(kvwin::postSelect(cb, 1));
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(cb, CB_GETCURSEL, 0, 0), 1);
+    kvwin::Image img = kvwin::snapshot(cb);
+    ASSERT_EQ(img.height, 21) << "the field, not the dropped height";
+    EXPECT_EQ(img.colorAt(20, 10), RGB(0, 160, 0));
 }
 
 TEST_F(Controls, TabChangeAndUpDownStepCanBeVetoed) {
