@@ -15,6 +15,7 @@
 #include "kvcore/KvEdUcs.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvcore/KvHostClasses.h"
@@ -35,8 +36,19 @@ void sendToApplications(KvRx::AppMsgCode msg, KvApDocument* doc) {
 
 bool statusError(Korv::ErrorStatus es, const wchar_t* what, std::wstring& error) {
     if (es == Korv::eOk) return true;
-    error = std::wstring(what) + L" answered status " + std::to_wstring(static_cast<int>(es));
+    error = std::wstring(what) + L" answered status " + std::to_wstring(static_cast<int>(es)) + L" (" +
+            kvdbFileStatusText(es) + L")";
     return false;
+}
+
+// What reading a DXF file left out or found damaged, in the transcript; a
+// damaged file (opened with what was read completely) is the command's error.
+void reportDxf(const std::wstring& path, Korv::ErrorStatus es, KvDbDatabase* db, std::wstring& error) {
+    const std::vector<std::wstring>& messages = db->dxfInMessages();
+    for (const std::wstring& m : messages) kv::Transcript::instance().write(L"DXF " + path + L": " + m + L"\n");
+    if (es == Korv::eOk) return;
+    error = L"opening " + path + L": " + Korv::korvErrorStatusText(es) + L" (status " +
+            std::to_wstring(static_cast<int>(es)) + L")" + (messages.empty() ? L"" : L": " + messages.front());
 }
 
 KvApDocument* current(std::wstring& error) {
@@ -340,7 +352,8 @@ bool runCommandLine(const std::wstring& line, std::wstring& error) {
         return false;
     }
     if (es != Korv::eOk) {
-        error = L"command " + name + L" answered status " + std::to_wstring(static_cast<int>(es));
+        error = L"command " + name + L" answered status " + std::to_wstring(static_cast<int>(es)) + L" (" +
+                kvdbFileStatusText(es) + L")";
         return false;
     }
     if (!unexpected.empty()) {
@@ -395,10 +408,13 @@ void installDocumentCommands(Host& host) {
         KvApDocManager* dm = kvDocManager();
         const int before = dm->documentCount();
         KvApDocument* doc = nullptr;
-        if (!statusError(dm->openDocument(path.c_str(), doc), (L"opening " + path).c_str(), error)) return false;
+        Korv::ErrorStatus es = dm->openDocument(path.c_str(), doc);
+        if (doc == nullptr) return statusError(es, (L"opening " + path).c_str(), error);
         // A drawing that was open already only became current again.
-        if (dm->documentCount() > before) sendToApplications(KvRx::kLoadDwgMsg, doc);
-        return true;
+        const bool opened = dm->documentCount() > before;
+        if (opened && kvdbIsDxfFileName(path)) reportDxf(path, es, doc->database(), error);
+        if (opened) sendToApplications(KvRx::kLoadDwgMsg, doc);
+        return es == Korv::eOk;
     });
     registerScriptCommand(L"save", [](Host&, const std::wstring&, std::wstring& error) {
         KvApDocument* doc = current(error);

@@ -198,21 +198,38 @@ std::vector<const Mapped*> deepestFirst(const std::vector<const Mapped*>& fresh)
     return order;
 }
 
+// The attached modules, in the order their DllMain attached them.
+std::vector<KvModuleRecord*> gAttachOrder;
+
+void detach(KvModuleRecord* r, LPVOID reserved = nullptr) {
+    if (!r->attached) return;
+    notify(r, false);
+    if (KvDllMainProc fn = dllMainOf(r)) fn(r, DLL_PROCESS_DETACH, reserved);
+    r->attached = false;
+    gAttachOrder.erase(std::remove(gAttachOrder.begin(), gAttachOrder.end(), r), gAttachOrder.end());
+}
+
+// At process exit every module still attached is detached, the last attached
+// first, as Windows does; DllMain sees a non-null reserved argument, the mark
+// of a process that ends.
+void detachAllAtExit() {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    while (!gAttachOrder.empty()) detach(gAttachOrder.back(), reinterpret_cast<LPVOID>(1));
+}
+
 bool attach(KvModuleRecord* r) {
     if (r->attached) return true;
     if (KvDllMainProc fn = dllMainOf(r)) {
         if (!fn(r, DLL_PROCESS_ATTACH, nullptr)) return false;
     }
     r->attached = true;
+    gAttachOrder.push_back(r);
+    // Registered after every attach: exit runs the last registration first,
+    // before the static destructors of this module and of everything loaded
+    // before it, so each DllMain still finds its statics alive.
+    std::atexit(detachAllAtExit);
     notify(r, true);
     return true;
-}
-
-void detach(KvModuleRecord* r) {
-    if (!r->attached) return;
-    notify(r, false);
-    if (KvDllMainProc fn = dllMainOf(r)) fn(r, DLL_PROCESS_DETACH, nullptr);
-    r->attached = false;
 }
 
 bool held(const KvModuleRecord* r) { return r->pinned || r->loadCount > 0 || r->dependentCount > 0; }

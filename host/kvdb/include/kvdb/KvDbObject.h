@@ -103,12 +103,15 @@ public:
     bool isNewObject() const;
     bool isModified() const;
     bool isErased() const;
-    /// Host check for accessors. Records nothing; reading is always allowed
-    /// for objects this process holds.
+    /// The checks of the open protocol. Each throws kv::HostAssertion in test
+    /// processes (KORVEX_TEST set) when a database-resident object lacks the
+    /// access, and does nothing while objects are filed (save, read, undo, clone);
+    /// elsewhere a misuse goes unnoticed.
+    /// Accessors of filed data call this: any open (read, write, notify) will do.
     void assertReadEnabled() const;
-    /// Marks the object modified. Throws kv::HostAssertion in test processes when
-    /// a database-resident object is not open for write.
+    /// Marks the object modified; needs a write open.
     void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+    /// Sending a notification about the object needs a notify or write open.
     void assertNotifyEnabled() const;
 
     // ---- erase -------------------------------------------------------------
