@@ -153,6 +153,24 @@ TEST_F(DialogRun, ADriverAnswersThroughClicksAndKeys) {
     EXPECT_FALSE(IsWindow(seen)) << "DialogBoxParamW destroys its dialog";
 }
 
+TEST_F(DialogRun, TabMovesThroughTheControlsAndEnterPressesTheDefaultButton) {
+    std::vector<int> order;
+    FunctionDriver driver([&](kvwin::ModalRequest& r) {
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 1001) << "the first tab stop has the focus";
+        for (int i = 0; i < 5; ++i) {
+            kvwin::postKey(VK_TAB);
+            kvwin::pumpMessages();
+            order.push_back(GetDlgCtrlID(GetFocus()));
+        }
+        kvwin::postKey(VK_RETURN);
+        kvwin::pumpMessages();
+        return answered();
+    });
+    DemoValues v;
+    EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(100), nullptr, demoProc, reinterpret_cast<LPARAM>(&v)), IDOK);
+    EXPECT_EQ(order, (std::vector<int>{1002, 1003, IDOK, IDCANCEL, 1001}));
+}
+
 TEST_F(DialogRun, EscapeAndTheCloseBoxCancel) {
     for (int way = 0; way < 2; ++way) {
         FunctionDriver driver([&](kvwin::ModalRequest& r) {
