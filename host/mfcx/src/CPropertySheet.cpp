@@ -307,8 +307,7 @@ BOOL CPropertySheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 }
 
 LRESULT CPropertySheet::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_pfnSuper) return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
-    return ::DefDlgProcW(m_hWnd, message, wParam, lParam);
+    return mfcx::detail::defaultDialogProc(m_hWnd, m_pfnSuper, message, wParam, lParam);
 }
 
 INT_PTR CPropertySheet::DoModal() {

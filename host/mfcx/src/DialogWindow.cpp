@@ -43,4 +43,9 @@ INT_PTR runModal(CWnd* wnd, kvwin::ModalRequest& request) {
     return result;
 }
 
+LRESULT defaultDialogProc(HWND dialog, WNDPROC previous, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (previous) return ::CallWindowProcW(previous, dialog, message, wParam, lParam);
+    return ::DefDlgProcW(dialog, message, wParam, lParam);
+}
+
 } // namespace mfcx::detail

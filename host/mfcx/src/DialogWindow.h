@@ -15,4 +15,8 @@ HWND createDialogWindow(CWnd* wnd, const kvwin::DialogTemplate& tpl, HINSTANCE i
 // walk up to the dialog) and ends it through the virtual DestroyWindow.
 INT_PTR runModal(CWnd* wnd, kvwin::ModalRequest& request);
 
+// The default procedure of a dialog window: the one it had before the object
+// subclassed it, else the dialog manager's.
+LRESULT defaultDialogProc(HWND dialog, WNDPROC previous, UINT message, WPARAM wParam, LPARAM lParam);
+
 } // namespace mfcx::detail
