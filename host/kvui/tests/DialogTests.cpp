@@ -3,12 +3,14 @@
 // and what the driver does with dialogs nobody answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "kvbase/HostAssertion.h"
 #include "kvbase/strings.h"
 #include "kvui/QelRmDialogs.h"
 #include "mfcx/controls.h"
+#include "mfcx/module.h"
 #include "testkit/UiFixture.h"
 
 namespace {
@@ -354,4 +356,22 @@ TEST_F(DialogTest, HandlersMatchByWindowClassAndByCaption) {
     EXPECT_EQ(a.number, 8);
     EXPECT_EQ(ui().pending(), std::vector<std::wstring>{L"dialog \"Anderer Titel\""});
     ui().clearHandlers();
+}
+
+TEST_F(DialogTest, CheckClicksOnlyWhenTheStateDiffersAndBoxesWithoutHandlerFail) {
+    ui().expectDialog({L"KvUiDemo", 100}, [](kvui::DialogDriver& d) { d.check(1002, true).check(1002, true).check(1002, false).ok(); });
+    DemoDialog dlg;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(std::count(dlg.log.begin(), dlg.log.end(), std::wstring(L"BN_CLICKED")), 2);
+    EXPECT_EQ(dlg.checked, 0);
+
+    // A message box nobody answers fails under "fail"; a standing answer answers it.
+    EXPECT_NE(::MessageBoxW(nullptr, L"Unerwartet", L"Korvex", MB_YESNO), IDYES);
+    std::vector<std::wstring> f = takeUiFailures();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_NE(f[0].find(L"Unerwartet"), std::wstring::npos);
+    mfcx::setMessageBoxAnswer(IDYES);
+    EXPECT_EQ(AfxMessageBox(L"Weiter?", MB_YESNO), IDYES);
+    mfcx::setMessageBoxAnswer(0);
+    EXPECT_TRUE(takeUiFailures().empty());
 }
