@@ -301,6 +301,15 @@ kvwin::ModalAnswer UiDriver::answer(kvwin::ModalRequest& r) {
     return a;
 }
 
+// ---- ControlDriver --------------------------------------------------------------------
+
+DialogDriver& ControlDriver::type(const std::wstring& text) { return mDialog.type(mId, text); }
+DialogDriver& ControlDriver::select(int index) { return mDialog.select(mId, index); }
+DialogDriver& ControlDriver::select(const std::wstring& text) { return mDialog.select(mId, text); }
+DialogDriver& ControlDriver::check(bool state) { return mDialog.check(mId, state); }
+DialogDriver& ControlDriver::click() { return mDialog.click(mId); }
+std::wstring ControlDriver::text() const { return mDialog.text(mId); }
+
 // ---- DialogDriver ---------------------------------------------------------------------
 
 DialogDriver::DialogDriver(HWND window, UiDriver& ui) : mWindow(window), mUi(ui) {}

@@ -350,10 +350,15 @@ TEST_F(DialogTest, UnansweredDialogsFailNamingTheDialog) {
 
 TEST_F(DialogTest, HandlersMatchByWindowClassAndByCaption) {
     ui().expectDialogWithCaption(L"Anderer Titel", [](kvui::DialogDriver& d) { d.ok(); });
-    ui().expectDialogOfClass(L"#32770", [](kvui::DialogDriver& d) { d.type(1001, L"8").ok(); });
+    ui().expectDialogOfClass(L"#32770", [](kvui::DialogDriver& d) {
+        d.edit(1001).type(L"8");
+        d.combo(1003).select(L"Boden");
+        d.ok();
+    });
     DemoDialog a;
     EXPECT_EQ(a.DoModal(), IDOK) << "the class handler answers; the caption handler waits for its dialog";
     EXPECT_EQ(a.number, 8);
+    EXPECT_EQ(a.material, 2);
     EXPECT_EQ(ui().pending(), std::vector<std::wstring>{L"dialog \"Anderer Titel\""});
     ui().clearHandlers();
 }
