@@ -171,13 +171,13 @@ TEST_F(Controls, TabChangeAndUpDownStepCanBeVetoed) {
                      reinterpret_cast<LPARAM>(&it));
     }
     gVeto = true;
-    kvwin::postSelect(tab, 2);
+    EXPECT_TRUE(kvwin::postSelect(tab, 2));
     kvwin::pumpMessages();
     EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 0);
     EXPECT_TRUE(notified(1006, TCN_SELCHANGING));
     EXPECT_FALSE(notified(1006, TCN_SELCHANGE));
     gVeto = false;
-    kvwin::postSelect(tab, 2);
+    EXPECT_TRUE(kvwin::postSelect(tab, 2));
     kvwin::pumpMessages();
     EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 2);
     EXPECT_TRUE(notified(1006, TCN_SELCHANGE));
@@ -213,7 +213,7 @@ TEST_F(Controls, ListViewAndTreeSelectByClicks) {
         it.pszText = const_cast<LPWSTR>(t.c_str());
         SendMessageW(lv, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it));
     }
-    kvwin::postSelect(lv, 1);
+    EXPECT_TRUE(kvwin::postSelect(lv, 1));
     kvwin::pumpMessages();
     EXPECT_EQ(SendMessageW(lv, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
     EXPECT_TRUE(notified(1004, LVN_ITEMCHANGED));

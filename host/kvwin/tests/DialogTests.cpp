@@ -134,7 +134,7 @@ TEST_F(DialogRun, ADriverAnswersThroughClicksAndKeys) {
         kvwin::postClick(edit);
         kvwin::postChars(L"42");
         kvwin::postClick(GetDlgItem(r.window, 1002));
-        kvwin::postSelect(GetDlgItem(r.window, 1003), 1);
+        EXPECT_TRUE(kvwin::postSelect(GetDlgItem(r.window, 1003), 1));
         kvwin::pumpMessages();
         kvwin::postClick(GetDlgItem(r.window, IDOK));
         kvwin::pumpMessages();

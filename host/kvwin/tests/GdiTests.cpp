@@ -28,7 +28,7 @@ struct MemDc {
     }
     kvwin::Image image() const {
         kvwin::Image i;
-        kvwin::imageOfBitmap(bmp, i);
+        EXPECT_TRUE(kvwin::imageOfBitmap(bmp, i));
         return i;
     }
 };
