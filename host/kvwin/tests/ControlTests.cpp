@@ -23,6 +23,10 @@ LRESULT parentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         gNotes.push_back({LOWORD(w), HIWORD(w)});
         return 0;
     }
+    if (m == WM_VSCROLL || m == WM_HSCROLL) {
+        gNotes.push_back({GetDlgCtrlID(reinterpret_cast<HWND>(l)), static_cast<UINT>(0x10000 + LOWORD(w))});
+        return 0;
+    }
     if (m == WM_DRAWITEM) {
         // Colour items: the item data is the colour.
         auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(l);
@@ -238,6 +242,30 @@ TEST_F(Controls, ListViewAndTreeSelectByClicks) {
     kvwin::pumpMessages();
     EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(tv, TVM_GETNEXTITEM, TVGN_CARET, 0)), raum);
     EXPECT_TRUE(notified(1005, TVN_SELCHANGEDW));
+}
+
+TEST_F(Controls, ScrollBarAndListBoxAnswerClicksAndKeys) {
+    HWND sb = make(WC_SCROLLBARW, SBS_VERT, 1050, 10, 10, 17, 100);
+    SetScrollRange(sb, SB_CTL, 0, 50, FALSE);
+    POINT bottomArrow{8, 95};
+    kvwin::postClick(sb, &bottomArrow);
+    kvwin::pumpMessages();
+    EXPECT_TRUE(notified(1050, 0x10000 + SB_LINEDOWN));
+    EXPECT_TRUE(notified(1050, 0x10000 + SB_ENDSCROLL));
+
+    HWND lb = make(WC_LISTBOXW, LBS_NOTIFY | LBS_SORT, 1051, 40, 10, 100, 80);
+    for (const wchar_t* t : {L"Stahl", L"Beton", L"Holz"}) SendMessageW(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    wchar_t buf[16];
+    SendMessageW(lb, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buf));
+    EXPECT_STREQ(buf, L"Beton") << "sorted";
+    EXPECT_TRUE(kvwin::postSelect(lb, 2));
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(lb, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_TRUE(notified(1051, LBN_SELCHANGE));
+    kvwin::postKey(VK_UP);
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(lb, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"holz")), 1);
 }
 
 TEST_F(Controls, TooltipKeepsAWouldShowState) {
