@@ -101,6 +101,7 @@ inline const char* strokeGlyph(wchar_t c) {
     case L'&': return "4616 1605 0504 0431 3120 2010 1001 0146";
     case L'@': return "3323 2324 2434 3442 4231 3111 1102 0205 0516 1646";
     case L'|': return "2026";
+    case L'\u00DF': return "0601 0110 1030 3041 4142 4223 2344 4445 4536 3626";
     case L'\u00B0': return "1020 2021 2111 1110";
     case L'\u20AC': return "4131 3010 1001 0105 0516 1636 3645 0232 0434";
     default: return nullptr;
@@ -118,10 +119,10 @@ void drawStrokeText(const std::wstring& text, int height, Stroke stroke) {
         int x1 = kvwin::textWidth(text.substr(0, i + 1), height);
         double left = x0 + 0.1 * (x1 - x0), width = 0.7 * (x1 - x0);
         double top = 0.1 * height, capH = 0.65 * height;  // the descender (8) ends inside the cell
-        wchar_t g = c;
-        // Accented letters of Latin-1 take their base letter.
+        // Accented letters of Latin-1 without a glyph of their own take their base letter.
         static const wchar_t* accented = L"AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPsaaaaaaaceeeeiiiidnooooo/ouuuuypy";
-        if (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) g = accented[c - 0xC0];
+        wchar_t g = c;
+        if (!strokeGlyph(c) && c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) g = accented[c - 0xC0];
         auto X = [&](int gx) { return static_cast<int>(std::lround(left + gx * width / 4.0)); };
         auto Y = [&](int gy) { return static_cast<int>(std::lround(top + gy * capH / 6.0)); };
         const char* s = strokeGlyph(g);
