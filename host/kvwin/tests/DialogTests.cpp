@@ -259,6 +259,28 @@ TEST_F(DialogRun, NestedDialogsTakeTheirHandlersInTurnAndActivationReturns) {
     EXPECT_EQ(outerText, L"innen ok");
 }
 
+namespace {
+INT_PTR selfDestroyingProc(HWND h, UINT m, WPARAM w, LPARAM) {
+    if (m == WM_COMMAND && LOWORD(w) == 1002) {
+        DestroyWindow(h);  // instead of EndDialog
+        return TRUE;
+    }
+    return m == WM_INITDIALOG ? TRUE : FALSE;
+}
+} // namespace
+
+TEST_F(DialogRun, ADialogDestroyedByItsOwnHandlerEndsTheLoopWithoutACrash) {
+    FunctionDriver driver([&](kvwin::ModalRequest& r) {
+        kvwin::postClick(GetDlgItem(r.window, 1002));
+        kvwin::postClick(GetDlgItem(r.window, IDOK));  // its target is gone when it is read
+        kvwin::pumpMessages();
+        return answered();
+    });
+    EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(100), nullptr, selfDestroyingProc, 0), -1);
+    MSG m{};
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) << "messages for destroyed windows are dropped";
+}
+
 TEST(KvwinModal, MessageBoxAsksTheDriverAndWritesTheText) {
     kv::Transcript::instance().clear();
     EXPECT_EQ(MessageBoxW(nullptr, L"Speichern?", L"Demo", MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO)
