@@ -226,7 +226,7 @@ private:
 
 TEST_F(DialogTest, SheetCreatesPagesWhenShownAndExchangesOnlyTheirData) {
     addResourceModule(L"KvUiSheet", kSheetModule);
-    Page p0(200, 2001), p1(201, 2101), p2(202, 2201);
+    Page p0(200, 2001), p1(201, 2101), p2(202, 2201), extra(201, 2101);
     QelRmCPropertySheet sheet(L"KvUiSheet", L"Eigenschaften");
     sheet.AddPage(&p0);
     sheet.AddPage(&p1);
@@ -248,6 +248,10 @@ TEST_F(DialogTest, SheetCreatesPagesWhenShownAndExchangesOnlyTheirData) {
         // A page added and one removed while the sheet is open.
         sheet.RemovePage(&p1);
         EXPECT_EQ(sheet.GetPageCount(), 2);
+        sheet.AddPage(&extra);
+        EXPECT_EQ(::SendMessageW(d.control(12320), TCM_GETITEMCOUNT, 0, 0), 3);
+        EXPECT_TRUE(d.page(2));
+        EXPECT_NE(extra.m_hWnd, nullptr);
         d.ok();
     });
     ASSERT_EQ(sheet.DoModal(), IDOK);
