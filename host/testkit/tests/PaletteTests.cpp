@@ -257,4 +257,6 @@ TEST_F(PaletteTest, EnumeratedValuesCategoriesAndDialogs) {
     EXPECT_EQ(finish.dialogs, 1);
     EXPECT_EQ(palette.openDialog(L"Breite"), kvopm::PaletteStatus::kNoDialog);
     EXPECT_TRUE(palette.enumValues(L"Breite").empty());
+    palette.select({});
+    EXPECT_TRUE(kvopm::removeProperty(L"QelDbWall", &finish)) << "the property goes before the test's object does";
 }
