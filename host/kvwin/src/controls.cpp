@@ -821,6 +821,16 @@ bool lvSetState(HWND hwnd, int i, UINT state, UINT mask) {
     return true;
 }
 
+constexpr int kCheckBox = 16;  // width of the check-box column of list views and trees
+
+// State image 1 is unchecked, 2 checked (LVS_EX_CHECKBOXES, TVS_CHECKBOXES).
+UINT toggledCheck(UINT state) { return (state & 0xF000u) == 0x2000u ? 0x1000u : 0x2000u; }
+
+void lvToggleCheck(HWND hwnd, int i) {
+    auto* s = stateOf<ListViewState>(hwnd);
+    lvSetState(hwnd, i, toggledCheck(s->items[static_cast<size_t>(i)].state), LVIS_STATEIMAGEMASK);
+}
+
 void lvSelectOnly(HWND hwnd, int index) {
     auto* s = stateOf<ListViewState>(hwnd);
     for (int i = 0; i < static_cast<int>(s->items.size()); ++i) {
@@ -885,6 +895,8 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (it->mask & LVIF_PARAM) item.param = it->lParam;
         if (it->mask & LVIF_IMAGE) item.image = it->iImage;
         if (it->mask & LVIF_STATE) item.state = it->state & it->stateMask;
+        // With check boxes every item starts with state image 1 (unchecked).
+        if ((s->exStyle & LVS_EX_CHECKBOXES) && !(item.state & LVIS_STATEIMAGEMASK)) item.state |= 0x1000;
         int at = std::clamp(it->iItem, 0, n);
         s->items.insert(s->items.begin() + at, item);
         w->needsPaint = true;
@@ -1017,6 +1029,8 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetFocus(hwnd);
         LVHITTESTINFO h{pointOf(lParam), 0, -1, 0};
         SendMessageW(hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&h));
+        if (msg == WM_LBUTTONDOWN && h.iItem >= 0 && (s->exStyle & LVS_EX_CHECKBOXES) && h.pt.x < kCheckBox)
+            lvToggleCheck(hwnd, h.iItem);
         if (msg != WM_LBUTTONDBLCLK && h.iItem >= 0) lvSelectOnly(hwnd, h.iItem);
         NMITEMACTIVATE nm{};
         nm.hdr.code = msg == WM_LBUTTONDOWN ? NM_CLICK : msg == WM_RBUTTONDOWN ? NM_RCLICK : NM_DBLCLK;
@@ -1027,6 +1041,10 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN: {
         int cur = static_cast<int>(SendMessageW(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+        if (wParam == VK_SPACE && cur >= 0 && (s->exStyle & LVS_EX_CHECKBOXES)) {
+            lvToggleCheck(hwnd, cur);
+            return 0;
+        }
         int i = cur;
         if (wParam == VK_DOWN) i = std::min(n - 1, cur + 1);
         else if (wParam == VK_UP) i = std::max(0, cur - 1);
@@ -1144,7 +1162,8 @@ bool treeExpand(HWND hwnd, uintptr_t k, UINT code) {
 }
 
 int treeIndentOf(HWND hwnd, int depth) {
-    return (depth + ((win(hwnd)->style & TVS_LINESATROOT) ? 1 : 0)) * kTreeIndent;
+    DWORD style = win(hwnd)->style;
+    return (depth + ((style & TVS_LINESATROOT) ? 1 : 0)) * kTreeIndent + ((style & TVS_CHECKBOXES) ? kCheckBox : 0);
 }
 
 LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -1167,6 +1186,7 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (it.mask & TVIF_SELECTEDIMAGE) n.selectedImage = it.iSelectedImage;
         if (it.mask & TVIF_CHILDREN) n.cChildren = it.cChildren;
         if (it.mask & TVIF_STATE) n.state = it.state & it.stateMask & ~static_cast<UINT>(TVIS_SELECTED);
+        if ((w->style & TVS_CHECKBOXES) && !(n.state & TVIS_STATEIMAGEMASK)) n.state |= 0x1000;
         uintptr_t k = s->next++;
         s->nodes[k] = n;
         auto& sib = siblingsOf(*s, parent);
@@ -1297,6 +1317,17 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetFocus(hwnd);
         TVHITTESTINFO h{pointOf(lParam), 0, nullptr};
         SendMessageW(hwnd, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&h));
+        if (msg == WM_LBUTTONDOWN && h.hItem && (win(hwnd)->style & TVS_CHECKBOXES)) {
+            // A click left of the text toggles the item's check box.
+            RECT tr{};
+            *reinterpret_cast<HTREEITEM*>(&tr) = h.hItem;
+            if (SendMessageW(hwnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&tr)) && h.pt.x < tr.left &&
+                h.pt.x >= tr.left - kCheckBox) {
+                TreeNode& node = stateOf<TreeState>(hwnd)->nodes[key(h.hItem)];
+                node.state = (node.state & ~static_cast<UINT>(TVIS_STATEIMAGEMASK)) | toggledCheck(node.state);
+                win(hwnd)->needsPaint = true;
+            }
+        }
         if (msg == WM_LBUTTONDOWN && h.hItem) treeSelect(hwnd, key(h.hItem), TVC_BYMOUSE);
         if (msg == WM_LBUTTONDBLCLK && h.hItem) treeExpand(hwnd, key(h.hItem), TVE_TOGGLE);
         NMHDR nm{};
@@ -1820,6 +1851,20 @@ HBRUSH ctlColor(HWND hwnd, HDC dc, UINT msg) {
 
 void drawTextAt(HDC dc, const std::wstring& t, RECT r, UINT fmt) { DrawTextW(dc, t.c_str(), -1, &r, fmt); }
 
+// A check box of a list-view or tree row at (x, y): a frame, crossed when checked.
+void drawCheck(HDC dc, int x, int y, UINT state) {
+    RECT box{x + 2, y + 2, x + 14, y + 14};
+    FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+    FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    if ((state & 0xF000u) != 0x2000u) return;
+    HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, box.left + 2, box.top + 2, nullptr);
+    LineTo(dc, box.right - 2, box.bottom - 2);
+    MoveToEx(dc, box.right - 3, box.top + 2, nullptr);
+    LineTo(dc, box.left + 1, box.bottom - 2);
+    SelectObject(dc, old);
+}
+
 void drawRows(HDC dc, const RECT& c, int top, const std::vector<std::pair<std::wstring, bool>>& rows, int indentUnit,
               const std::vector<int>* indents) {
     for (size_t i = static_cast<size_t>(std::max(0, top)); i < rows.size(); ++i) {
@@ -2059,10 +2104,12 @@ void paintControl(HWND hwnd, HDC dc) {
                 FillRect(dc, &rr, GetSysColorBrush(COLOR_HIGHLIGHT));
             }
             int cx = 0;
+            if (s->exStyle & LVS_EX_CHECKBOXES) drawCheck(dc, 0, y, s->items[i].state);
             for (size_t k = 0; k < std::max<size_t>(1, s->columns.size()); ++k) {
                 int cw = s->columns.empty() ? c.right : s->columns[k].width;
                 SetTextColor(dc, GetSysColor(sel && (k == 0 || (s->exStyle & LVS_EX_FULLROWSELECT)) ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-                RECT tr{cx + 4, y + 1, cx + cw - 2, y + kItemHeight};
+                int shift = k == 0 && (s->exStyle & LVS_EX_CHECKBOXES) ? kCheckBox : 0;
+                RECT tr{cx + 4 + shift, y + 1, cx + cw - 2, y + kItemHeight};
                 if (k < s->items[i].texts.size()) drawTextAt(dc, s->items[i].texts[k], tr, DT_SINGLELINE | DT_NOPREFIX);
                 cx += cw;
             }
@@ -2076,12 +2123,16 @@ void paintControl(HWND hwnd, HDC dc) {
         visibleRows(*s, s->roots, 0, vis);
         std::vector<std::pair<std::wstring, bool>> rows;
         std::vector<int> indents;
-        int extra = (w->style & TVS_LINESATROOT) ? 1 : 0;
+        bool checks = (w->style & TVS_CHECKBOXES) != 0;
         for (auto& [k, depth] : vis) {
             rows.push_back({s->nodes[k].text, s->caret == k});
-            indents.push_back(depth + extra);
+            indents.push_back(treeIndentOf(hwnd, depth));
         }
-        drawRows(dc, c, s->top, rows, kTreeIndent, &indents);
+        drawRows(dc, c, s->top, rows, 1, &indents);
+        for (size_t i = 0; checks && i < vis.size(); ++i) {
+            int y = (static_cast<int>(i) - s->top) * kItemHeight;
+            drawCheck(dc, indents[i] + 2 - kCheckBox, y, s->nodes[vis[i].first].state);
+        }
         return;
     }
     if (cls == WC_TABCONTROLW) {

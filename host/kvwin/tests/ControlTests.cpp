@@ -268,6 +268,50 @@ TEST_F(Controls, ScrollBarAndListBoxAnswerClicksAndKeys) {
     EXPECT_EQ(SendMessageW(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"holz")), 1);
 }
 
+TEST_F(Controls, CheckBoxesOfListViewsAndTreesToggleByClickAndSpace) {
+    HWND lv = make(WC_LISTVIEWW, LVS_REPORT, 1060, 10, 10, 200, 100);
+    SendMessageW(lv, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+    LVCOLUMNW col{LVCF_WIDTH, 0, 150, nullptr, 0, 0};
+    SendMessageW(lv, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
+    for (int i = 0; i < 2; ++i) {
+        LVITEMW it{};
+        it.iItem = i;
+        SendMessageW(lv, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it));
+    }
+    auto checked = [&](int i) { return SendMessageW(lv, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_STATEIMAGEMASK) == 0x2000; };
+    EXPECT_FALSE(checked(1));
+    RECT r{};
+    ASSERT_TRUE(kvwin::listItemRect(lv, 1, r));
+    POINT box{8, (r.top + r.bottom) / 2};
+    kvwin::postClick(lv, &box);
+    kvwin::pumpMessages();
+    EXPECT_TRUE(checked(1));
+    EXPECT_TRUE(notified(1060, LVN_ITEMCHANGED));
+    kvwin::postKey(VK_SPACE);
+    kvwin::pumpMessages();
+    EXPECT_FALSE(checked(1)) << "space toggles the focused item";
+
+    HWND tv = make(WC_TREEVIEWW, TVS_CHECKBOXES, 1061, 220, 10, 150, 100);
+    TVINSERTSTRUCTW ins{};
+    ins.hParent = TVI_ROOT;
+    ins.hInsertAfter = TVI_LAST;
+    ins.item.mask = TVIF_TEXT;
+    ins.item.pszText = const_cast<LPWSTR>(L"Wände");
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tv, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
+    RECT tr{};
+    *reinterpret_cast<HTREEITEM*>(&tr) = item;
+    ASSERT_TRUE(SendMessageW(tv, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&tr)));
+    POINT left{tr.left - 8, (tr.top + tr.bottom) / 2};
+    kvwin::postClick(tv, &left);
+    kvwin::pumpMessages();
+    TVITEMW get{};
+    get.mask = TVIF_STATE;
+    get.hItem = item;
+    get.stateMask = TVIS_STATEIMAGEMASK;
+    SendMessageW(tv, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&get));
+    EXPECT_EQ(get.state, 0x2000u);
+}
+
 TEST_F(Controls, TooltipKeepsAWouldShowState) {
     HWND b = make(WC_BUTTONW, 0, 1030, 10, 10, 60, 20, L"Hilfe");
     HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP, 0, 0, 0, 0, parent, nullptr, nullptr, nullptr);
