@@ -1027,6 +1027,22 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
         if (!IsWindowEnabled(hwnd)) return 0;
         SetFocus(hwnd);
+        if (msg == WM_LBUTTONDOWN && GET_Y_LPARAM(lParam) < lvHeader(hwnd)) {
+            // A click on a column header.
+            int x = GET_X_LPARAM(lParam), left = 0;
+            for (size_t k = 0; k < s->columns.size(); ++k) {
+                if (x >= left && x < left + s->columns[k].width) {
+                    NMLISTVIEW nm{};
+                    nm.hdr.code = LVN_COLUMNCLICK;
+                    nm.iItem = -1;
+                    nm.iSubItem = static_cast<int>(k);
+                    notifyParent(hwnd, nm.hdr);
+                    break;
+                }
+                left += s->columns[k].width;
+            }
+            return 0;
+        }
         LVHITTESTINFO h{pointOf(lParam), 0, -1, 0};
         SendMessageW(hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&h));
         if (msg == WM_LBUTTONDOWN && h.iItem >= 0 && (s->exStyle & LVS_EX_CHECKBOXES) && h.pt.x < kCheckBox)

@@ -222,6 +222,11 @@ TEST_F(Controls, ListViewAndTreeSelectByClicks) {
     EXPECT_EQ(SendMessageW(lv, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
     EXPECT_TRUE(notified(1004, LVN_ITEMCHANGED));
     EXPECT_TRUE(notified(1004, NM_CLICK));
+    POINT header{30, 5};
+    kvwin::postClick(lv, &header);
+    kvwin::pumpMessages();
+    EXPECT_TRUE(notified(1004, LVN_COLUMNCLICK));
+    EXPECT_EQ(SendMessageW(lv, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1) << "no row was hit";
 
     HWND tv = make(WC_TREEVIEWW, TVS_HASBUTTONS, 1005, 220, 10, 150, 120);
     TVINSERTSTRUCTW ins{};
