@@ -1344,6 +1344,20 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 win(hwnd)->needsPaint = true;
             }
         }
+        if (msg == WM_LBUTTONDOWN && h.hItem && (win(hwnd)->style & TVS_HASBUTTONS)) {
+            // The expand button lies one indent left of the item (and of its check box).
+            RECT tr{};
+            *reinterpret_cast<HTREEITEM*>(&tr) = h.hItem;
+            int checks = (win(hwnd)->style & TVS_CHECKBOXES) ? kCheckBox : 0;
+            if (SendMessageW(hwnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&tr))) {
+                int buttonLeft = tr.left - 2 - checks - kTreeIndent;
+                if (buttonLeft >= 0 && h.pt.x >= buttonLeft && h.pt.x < buttonLeft + kTreeIndent &&
+                    !stateOf<TreeState>(hwnd)->nodes[key(h.hItem)].children.empty()) {
+                    treeExpand(hwnd, key(h.hItem), TVE_TOGGLE);
+                    return 0;
+                }
+            }
+        }
         if (msg == WM_LBUTTONDOWN && h.hItem) treeSelect(hwnd, key(h.hItem), TVC_BYMOUSE);
         if (msg == WM_LBUTTONDBLCLK && h.hItem) treeExpand(hwnd, key(h.hItem), TVE_TOGGLE);
         NMHDR nm{};

@@ -240,6 +240,13 @@ TEST_F(Controls, ListViewAndTreeSelectByClicks) {
         ins.item.pszText = const_cast<LPWSTR>(t);
         SendMessageW(tv, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins));
     }
+    // The expand button of "EG" (TVS_HASBUTTONS | TVS_LINESATROOT) opens it.
+    SetWindowLongPtrW(tv, GWL_STYLE, GetWindowLongPtrW(tv, GWL_STYLE) | TVS_LINESATROOT);
+    POINT button{5, 8};
+    kvwin::postClick(tv, &button);
+    kvwin::pumpMessages();
+    EXPECT_TRUE(notified(1005, TVN_ITEMEXPANDEDW));
+    EXPECT_EQ(SendMessageW(tv, TVM_GETNEXTITEM, TVGN_CARET, 0), 0) << "the button does not select";
     HTREEITEM raum = kvwin::treeItemByPath(tv, L"EG/Raum 1");
     ASSERT_TRUE(raum);
     EXPECT_EQ(kvwin::treeItemByPath(tv, L"EG/Raum 2"), nullptr);
