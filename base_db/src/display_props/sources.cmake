@@ -3,6 +3,11 @@
 if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND TARGET kvwin)
   list(APPEND BASEDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QzDbDefinesManager.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/QzDbMaterialManager.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbMaterialManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDispCompData.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbTree.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbNodeData.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbOtherData.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbPropsDataHost.cpp)
   list(APPEND BASEDB_LINKS kvdb kvge mfcx qelbase qelarch qeldisplay kvwin)
 endif()
