@@ -30,6 +30,7 @@ static std::wstring recordName(KvDbObjectId id) {
     if (!s) return L"";
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
+    kvdbi::HostReadScope reads;  // the entity is open; its record need not be
     return r ? r->name() : L"";
 }
 
@@ -91,10 +92,12 @@ Korv::ErrorStatus KvDbEntity::subOpen(KvDb::OpenMode mode) {
     KvDbStub* s = mLayer.stub();
     if (!s || !s->object) return Korv::eOk;
     KvDbLayerTableRecord* layer = KvDbLayerTableRecord::cast(s->object);
+    kvdbi::HostReadScope reads;
     return (layer && layer->isLocked()) ? Korv::eNotOwner : Korv::eOk; // 87: on a locked layer
 }
 void KvDbEntity::recordGraphicsModified(bool setModified) {
     if (setModified) assertWriteEnabled();
+    else assertNotifyEnabled();
 }
 
 Korv::ErrorStatus KvDbEntity::dwgOutFields(KvDbDwgFiler* f) const {

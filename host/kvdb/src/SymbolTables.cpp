@@ -1,5 +1,6 @@
 // Symbol tables and their records.
 #include <cwchar>
+#include <optional>
 
 #include "KvDbImp.h"
 #include "kvdb/KvDbEntity.h"
@@ -20,6 +21,7 @@ static const std::wstring& recordName(KvDbObjectId id) {
     if (!s) return empty;
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
+    kvdbi::HostReadScope reads;  // a table reads its records' names as they are
     return r ? r->name() : empty;
 }
 
@@ -301,7 +303,9 @@ Korv::ErrorStatus KvDbBlockTableRecord::appendKvDbEntity(KvDbObjectId& id, KvDbE
 // attached drawing's model space), erased ones only when asked for.
 static std::vector<KvDbObjectId> blockEntities(const KvDbBlockTableRecord* block, bool withErased) {
     const KvDbBlockTableRecord* owner = block;
+    std::optional<kvdbi::HostReadScope> reads;  // the attached drawing's model space, as it is
     if (block->isFromExternalReference()) {
+        reads.emplace();
         KvDbDatabase* x = block->xrefDatabase();
         KvDbStub* s = x ? x->modelSpaceId().stub() : nullptr;
         if (s && (s->flags & KvDbStub::kPendingRead)) kvdbi::loadPending(s);

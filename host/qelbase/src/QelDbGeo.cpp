@@ -7,6 +7,7 @@
 #include "kvdb/KvDbHostHooks.h"
 #include "qelbase/QelDbProject.h"
 #include "qelbase/QelRmCString.h"
+#include "qelbase/QelDbVars.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelStreamKorv.h"
 
@@ -225,6 +226,7 @@ void initFrameworkClasses() {
     if (first) {
         first = false;
         supersedePlaceholders({QelDbObject::className(), QelDbEntity::className(), QelDbDictRecord::className(),
+                               QelDbVars::className(),
                                QelDbGeo::className(), QelStreamKorv::className(), QelStreamExtent::className(),
                                QelStreamCollectBodies::className(), QelStreamIntersect::className(),
                                QelStreamOSnap::className(), QelStreamOSnapCache::className(),
@@ -235,6 +237,7 @@ void initFrameworkClasses() {
     QelDbObject::rxInit();
     QelDbEntity::rxInit();
     QelDbDictRecord::rxInit();
+    QelDbVars::rxInit();
     QelDbGeo::rxInit();
     QelStreamKorv::rxInit();
     QelStreamExtent::rxInit();

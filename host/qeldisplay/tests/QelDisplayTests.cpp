@@ -140,8 +140,8 @@ TEST(QelDisplaySystem, OverrideWithOrderedComponentsRoundTrip) {
         KvDbEntity* line = nullptr;
         ASSERT_EQ(kvdbOpenObject(line, lineId, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(qeldisplay::setOverride(line, repId, props), Korv::eOk);
-        line->close();
         EXPECT_EQ(QelDispRepManager::dispPropsFor(line, repId).isNull(), false);
+        line->close();
         lineHandle = lineId.handle();
         repHandle = repId.handle();
         ASSERT_EQ(db.saveAs(dir.file("override.dwg").c_str()), Korv::eOk);

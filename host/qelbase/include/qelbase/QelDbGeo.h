@@ -31,7 +31,7 @@ public:
     KV_DECLARE_MEMBERS(QelDbDictRecord);
     QelDbDictRecord();
     ~QelDbDictRecord() override;
-    const std::wstring& description() const { return mDescription; }
+    const std::wstring& description() const { assertReadEnabled(); return mDescription; }
     [[nodiscard]] Korv::ErrorStatus setDescription(const wchar_t* text);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -58,13 +58,13 @@ public:
     ~QelDbGeo() override;
 
     /// Object coordinates to world.
-    KvGeMatrix3d getEcs() const { return mEcs; }
+    KvGeMatrix3d getEcs() const { assertReadEnabled(); return mEcs; }
     void getEcs(KvGeMatrix3d& m) const { m = mEcs; }
     [[nodiscard]] Korv::ErrorStatus setEcs(const KvGeMatrix3d& m);
-    KvGePoint3d location() const { return KvGePoint3d(mEcs(0, 3), mEcs(1, 3), mEcs(2, 3)); }
+    KvGePoint3d location() const { assertReadEnabled(); return KvGePoint3d(mEcs(0, 3), mEcs(1, 3), mEcs(2, 3)); }
     [[nodiscard]] Korv::ErrorStatus setLocation(const KvGePoint3d& p);
     /// The anchor object that places this object on another (null when free).
-    KvDbObjectId anchorId() const { return mAnchor; }
+    KvDbObjectId anchorId() const { assertReadEnabled(); return mAnchor; }
     [[nodiscard]] Korv::ErrorStatus setAnchorId(KvDbObjectId anchor);
 
     /// The object's style (a record of the class's style dictionary); null for
@@ -115,7 +115,7 @@ private:
 };
 
 namespace qelbase {
-/// Registers QelDbObject, QelDbEntity, QelDbGeo and the stream classes (idempotent;
+/// Registers QelDbObject, QelDbEntity, QelDbDictRecord, QelDbVars, QelDbGeo and the stream classes (idempotent;
 /// runs when the library is loaded).
 KV_EXPORT void initFrameworkClasses();
 /// Removes the classes of these names that the host's class catalogue registered

@@ -22,14 +22,32 @@ namespace kvsample {
 
 namespace {
 
-[[nodiscard]] Korv::ErrorStatus appendEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId& id) {
-    KvDbBlockTableRecord* ms = nullptr;
-    Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
-    if (es != Korv::eOk) return es;
-    es = ms->appendKvDbEntity(id, e);
-    ms->close();
-    return es;
-}
+// Model space stays open for write while objects are appended one after the
+// other (opening it snapshots its whole entity list, so one open per object
+// would make building quadratic); it is closed before other objects are opened.
+class ModelSpace {
+public:
+    explicit ModelSpace(KvDbDatabase* db) : mDb(db) {}
+    ~ModelSpace() { close(); }
+    [[nodiscard]] Korv::ErrorStatus append(KvDbEntity* e, KvDbObjectId& id) {
+        if (!mMs) {
+            Korv::ErrorStatus es = kvdbOpenObject(mMs, mDb->modelSpaceId(), KvDb::kForWrite);
+            if (es != Korv::eOk) {
+                mMs = nullptr;
+                return es;
+            }
+        }
+        return mMs->appendKvDbEntity(id, e);
+    }
+    void close() {
+        if (mMs) mMs->close();
+        mMs = nullptr;
+    }
+
+private:
+    KvDbDatabase* mDb;
+    KvDbBlockTableRecord* mMs = nullptr;
+};
 
 bool readNumbers(std::istringstream& in, std::vector<double>& out) {
     std::string tok;
@@ -98,6 +116,7 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
     Korv::ErrorStatus es = QelDispRepManager::ensureDefaultDisplaySystem(db);
     if (es != Korv::eOk) return es;
     std::vector<KvDbObjectId> walls;
+    ModelSpace ms(db);
     KvDbObjectId wallStyle;  // the style of the walls that follow
     std::istringstream lines(text);
     std::string line;
@@ -138,6 +157,7 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
             continue;
         }
         if (kind == "config") {
+            ms.close();
             std::string name;
             std::vector<double> v;
             if (!(in >> name) || !readNumbers(in, v) || v.size() > 1) return fail("config needs a name and an optional cut-plane height");
@@ -187,7 +207,7 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
                 return fail("roof outline must be convex and counter-clockwise with slopes up to 89 degrees");
             }
             KvDbObjectId id;
-            if ((es = appendEntity(db, roof, id)) != Korv::eOk) {
+            if ((es = ms.append(roof, id)) != Korv::eOk) {
                 delete roof;
                 return es;
             }
@@ -210,7 +230,7 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
                 return fail("bad mass element location");
             }
             KvDbObjectId id;
-            if ((es = appendEntity(db, m, id)) != Korv::eOk) {
+            if ((es = ms.append(m, id)) != Korv::eOk) {
                 delete m;
                 return es;
             }
@@ -233,7 +253,7 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
                 return fail("bad wall style");
             }
             KvDbObjectId id;
-            if ((es = appendEntity(db, wall, id)) != Korv::eOk) {
+            if ((es = ms.append(wall, id)) != Korv::eOk) {
                 delete wall;
                 return es;
             }
@@ -250,10 +270,11 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
                 return fail("bad opening size");
             }
             KvDbObjectId id;
-            if ((es = appendEntity(db, op, id)) != Korv::eOk) {
+            if ((es = ms.append(op, id)) != Korv::eOk) {
                 delete op;
                 return es;
             }
+            ms.close();
             QelDbWall* wall = nullptr;
             es = kvdbOpenObject(wall, walls[w - 1], KvDb::kForWrite);
             if (es == Korv::eOk) {
@@ -282,7 +303,7 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
                 return fail("bad slab location");
             }
             KvDbObjectId id;
-            if ((es = appendEntity(db, slab, id)) != Korv::eOk) {
+            if ((es = ms.append(slab, id)) != Korv::eOk) {
                 delete slab;
                 return es;
             }
