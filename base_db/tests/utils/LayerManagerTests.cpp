@@ -283,3 +283,18 @@ TEST_F(LayerTest, LayerStandardsFolderFromTheHostProfile) {
     RegCloseKey(key);
     EXPECT_EQ(layers().getLayerStandardsFolder(), b + L"\\");
 }
+
+// The imperial linetype file has no German names: a German system loads the
+// English linetype and gives it the German name.
+TEST_F(LayerTest, HiddenLinetypeInTheSystemsLanguage) {
+    ASSERT_EQ(db->setMeasurement(KvDb::kEnglish), Korv::eOk);
+    bool german = QzRegistry_::get_current_language_abreviation().CompareNoCase(L"Deu") == 0;
+    KvDbObjectId dotted = QzDbUtils::getLineTypeId(db.get(), 1);
+    ASSERT_FALSE(dotted.isNull());
+    CString name;
+    ASSERT_EQ(layers().getLinetypeName(dotted, name), Korv::eOk);
+    EXPECT_EQ(name, CString(german ? L"PUNKT" : L"DOT"));
+    KvDbObjectId again = QzDbUtils::getLineTypeId(db.get(), 1);
+    EXPECT_EQ(again, dotted) << "found the second time, not loaded again";
+    EXPECT_TRUE(QzDbUtils::getLineTypeId(nullptr, 0).isNull());
+}
