@@ -16,6 +16,8 @@
 #include "kvdb/KvDbSummaryInfo.h"
 #include "kvdb/KvDbHostHooks.h"
 
+class KvDbEntity;
+
 struct KvDbStub {
     KvDbDatabase* database = nullptr;
     uint64_t handle = 0;
@@ -230,6 +232,10 @@ struct NoCaseLess {
 void buildDefaultDrawing(KvDbDatabase* db);
 /// Resolves the references of a database just read (nested reads included).
 void resolveAfterRead(KvDbDatabase* db);
+
+/// Gives a new entity (a piece of `from`'s explode) `from`'s layer, linetype,
+/// colour, linetype scale and lineweight.
+void takeProperties(KvDbEntity* to, const KvDbEntity* from);
 
 // The kept data of a proxy object or proxy entity; null for any other object.
 const KvDbProxyData* proxyDataOf(const KvDbObject* o);

@@ -249,3 +249,19 @@ TEST_F(LayerAndLinetypeTest, BlockIteratorsShowErasedEntitiesOnlyWhenAsked) {
     EXPECT_EQ(ms->entityIds().length(), 1);
     ms->close();
 }
+
+TEST(KvCmColorTest, ExplodedPiecesKeepATrueColour) {
+    KvDbPolyline square;
+    for (unsigned i = 0; i < 3; ++i)
+        ASSERT_EQ(square.addVertexAt(i, KvGePoint2d(i == 1 ? 1 : 0, i == 2 ? 1 : 0)), Korv::eOk);
+    square.setClosed(true);
+    ASSERT_EQ(square.setColor(rgb(10, 20, 30)), Korv::eOk);
+    KvArray<void*> pieces;
+    ASSERT_EQ(square.explode(pieces), Korv::eOk);
+    ASSERT_EQ(pieces.length(), 3);
+    for (int i = 0; i < pieces.length(); ++i) {
+        auto* e = static_cast<KvDbEntity*>(pieces[i]);
+        EXPECT_TRUE(e->color() == rgb(10, 20, 30)) << i;
+        delete e;
+    }
+}
