@@ -8,6 +8,7 @@
 #include "kvdb/kvdb.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
+#include "testkit/ServiceDoubles.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -114,4 +115,29 @@ TEST(PropsDataExchange, EmptyDataLeavesThePropertiesAlone) {
     ASSERT_EQ(lines.applyData(p.object()), Korv::eOk);
     EXPECT_EQ(p->numCustomBlocks(), 0);
     EXPECT_EQ(p->findComponent(L"Rahmen")->colorIndex(), 5);
+}
+
+// Room-stamp fields are the areas module's: without it they are neither read nor
+// written; with it their data comes and goes through its service.
+TEST(PropsDataExchange, RoomStampFieldsGoThroughTheAreasService) {
+    KvDbDatabase db(true, true);
+    auto* props = new QelDbDispProps();
+    EXPECT_EQ(props->appendComponent(new QelDispCompEnt(L"Kontur", 1)), Korv::eOk);
+    EXPECT_EQ(props->appendComponent(new QelMuntinsBlock(L"Raumnummer")), Korv::eOk);
+    KvDbObjectId id = addProps(db, props);
+    KvDbObjectPointer<QelDbDispProps> p(id, KvDb::kForRead);
+    QzDbPropsData without;
+    ASSERT_EQ(without.getData(p.object()), Korv::eOk);
+    EXPECT_EQ(without.numComponents(), 1) << "only the known classes";
+    testkit::AreasDouble areas;
+    areas.fieldClasses.insert(L"QelMuntinsBlock");
+    areas.makeFieldData = [](const QelDispComp*, const wchar_t* name) { return new QzDispCompData(name); };
+    testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &areas);
+    QzDbPropsData with;
+    ASSERT_EQ(with.getData(p.object()), Korv::eOk);
+    EXPECT_EQ(with.numComponents(), 2);
+    std::unique_ptr<QzDispCompData> field(with.data(L"Raumnummer", 0));
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(with.applyData(p.object()), Korv::eOk);
+    EXPECT_EQ(areas.fieldWrites, 1);
 }
