@@ -265,3 +265,22 @@ TEST(KvCmColorTest, ExplodedPiecesKeepATrueColour) {
         delete e;
     }
 }
+
+TEST_F(LayerAndLinetypeTest, ATrueColourSurvivesDxf) {
+    const KvDbObjectId line = addLine(db.clayer());
+    KvDbEntity* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, line, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(e->setColor(rgb(10, 20, 30)), Korv::eOk);
+    e->close();
+    ASSERT_EQ(db.dxfOut(dir.file("true.dxf").c_str()), Korv::eOk);
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.dxfIn(dir.file("true.dxf").c_str()), Korv::eOk);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, back.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    ASSERT_EQ(ids.length(), 1);
+    ASSERT_EQ(kvdbOpenObject(e, ids[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(e->color() == rgb(10, 20, 30));
+    e->close();
+}
