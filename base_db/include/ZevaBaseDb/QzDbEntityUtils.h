@@ -92,6 +92,8 @@ ZEVA_BASEDB_API bool getEntitiesFromBlock(KvDbBlockTableRecord* block, KvArray<K
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getDbEntities(KvArray<KvDbObjectId>& ids,
                                                              const std::list<KvRxClass*>* classes, KvDbDatabase* db,
                                                              int mode, bool withErased);
+/// Whether display properties of the working drawing draw the block as a custom block.
+ZEVA_BASEDB_API bool isCustomBlock(KvDbObjectId block);
 /// Whether a reference belongs to a reference being edited in place (true when it cannot be told).
 ZEVA_BASEDB_API bool isRefEdit(KvDbBlockReference* reference);
 /// Names of the framework's helper blocks ("_dummy", "_ArchTick", "_Origin", case-sensitive).

@@ -19,7 +19,9 @@
 #include "kvge/KvGeLineSeg3d.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelStreamKorv.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispComp.h"
 
 namespace {
 
@@ -247,6 +249,29 @@ Korv::ErrorStatus QzDbEntityUtils::getDbEntities(KvArray<KvDbObjectId>& ids, con
         }
     }
     return es;
+}
+
+bool QzDbEntityUtils::isCustomBlock(KvDbObjectId block) {
+    KvDbBlockTableRecord* rec = nullptr;
+    if (kvdbOpenObject(rec, block, KvDb::kForRead) != Korv::eOk) return false;
+    rec->close();
+    KvDbDatabase* db = workingDb();
+    if (!db) return false;
+    // The display properties that refer to the block are those whose custom blocks draw it.
+    for (const KvDbObjectId& id : db->allObjectIds()) {
+        if (id.isErased()) continue;
+        QelDbDispProps* props = nullptr;
+        if (kvdbOpenObject(props, id, KvDb::kForRead) != Korv::eOk) continue;
+        bool draws = false;
+        for (int i = 0; i < props->numCustomBlocks() && !draws; ++i) {
+            const QelDispComp* c = props->customBlockAt(i);
+            if (auto* o = QelCustomOpeningBlock::cast(c)) draws = o->blockId() == block;
+            else if (auto* m = QelCustomMemberBlock::cast(c)) draws = m->blockId() == block;
+        }
+        props->close();
+        if (draws) return true;
+    }
+    return false;
 }
 
 bool QzDbEntityUtils::isRefEdit(KvDbBlockReference* reference) {
