@@ -824,6 +824,8 @@ struct DxfWriter {
         if (layer) {
             int c = layer->colorIndex() > 0 && layer->colorIndex() < 256 ? layer->colorIndex() : 7;
             f.writeInt(62, layer->isOff() ? -c : c);
+            if (layer->color().isByColor())
+                f.writeInt(420, static_cast<long long>(layer->color().entityColor().trueColor()));
             std::wstring lt = recordName(layer->linetypeObjectId());
             f.writeItem(6, lt.empty() ? std::wstring(L"Continuous") : lt);
             if (!layer->isPlottable()) f.writeInt(290, 0);
