@@ -123,6 +123,9 @@ ZEVA_BASEDB_API bool compareDbBlocks(KvDbBlockTableRecord* first, KvDbBlockTable
                                                            const KvCmColor& color, KvDbObjectId layer);
 /// The transformation of a nested entity from the block references of its pick path.
 ZEVA_BASEDB_API void getEcsFromArray(KvGeMatrix3d& ecs, KvArray<KvDbObjectId> path);
+/// Gives the target the annotation scales of the source: 15 for a null object or
+/// a host without annotative objects (the stand-in has none).
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus setAnnotationScales(KvDbObject* source, KvDbObject* target);
 /// Whether the curves share an end point.
 ZEVA_BASEDB_API bool isLinked(KvDbCurve* first, KvDbCurve* second);
 /// The lowest edge of a lightweight polyline and the unit direction from it

@@ -519,6 +519,12 @@ void QzDbEntityUtils::getEcsFromArray(KvGeMatrix3d& ecs, KvArray<KvDbObjectId> p
     }
 }
 
+Korv::ErrorStatus QzDbEntityUtils::setAnnotationScales(KvDbObject* source, KvDbObject* target) {
+    // Without the host's annotative-object protocol there are no scales to copy.
+    if (!source || !target) return Korv::eNothingThere;
+    return Korv::eNothingThere;
+}
+
 bool QzDbEntityUtils::isLinked(KvDbCurve* first, KvDbCurve* second) {
     if (!first || !second) return false;
     KvGePoint3d s1, e1, s2, e2;

@@ -289,3 +289,11 @@ TEST_F(CacheTest, CopiesAreForgottenWhenTheirBlockIsGone) {
     EXPECT_NE(fresh, copy);
     EXPECT_FALSE(fresh.isErased());
 }
+
+TEST_F(CacheTest, TheUtilityQueriesModelSpaceAndOptionallyTheRest) {
+    KvArray<KvDbObjectId> ids;
+    QzDbUtils::getObjectsOfType(QelDbWall::desc(), ids, false, true);
+    EXPECT_EQ(ids.length(), 2);
+    QzDbUtils::getObjectsOfType(QelDbWall::desc(), ids, false, false);
+    EXPECT_EQ(ids.length(), 4);
+}

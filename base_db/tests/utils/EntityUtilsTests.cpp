@@ -187,3 +187,9 @@ TEST_F(EntityUtilsTest, CustomBlocksOfDisplayProperties) {
     EXPECT_FALSE(isCustomBlock(unused));
     EXPECT_FALSE(isCustomBlock(KvDbObjectId()));
 }
+
+TEST(EntityUtils, NoAnnotationScalesWithoutAnnotativeObjects) {
+    KvDbLine a, b;
+    EXPECT_EQ(setAnnotationScales(&a, &b), Korv::eNothingThere);
+    EXPECT_EQ(setAnnotationScales(nullptr, &b), Korv::eNothingThere);
+}
