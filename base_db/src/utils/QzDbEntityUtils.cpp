@@ -217,12 +217,13 @@ int QzDbEntityUtils::getDbBlocks(KvArray<KvDbObjectId>& ids, QelRmCStringArray& 
 bool QzDbEntityUtils::getEntitiesFromBlock(KvDbBlockTableRecord* block, KvArray<KvDbObjectId>& ids, bool skipErased) {
     ids.removeAll();
     if (!block) return false;
-    if (skipErased || block->isFromExternalReference()) {
-        ids = block->entityIds();
-        return true;
+    KvDbBlockTableRecordIterator* it = nullptr;
+    if (block->newIterator(it, true, skipErased) != Korv::eOk || !it) return false;
+    for (; !it->done(); it->step(true, skipErased)) {
+        KvDbObjectId id;
+        if (it->getEntityId(id) == Korv::eOk) ids.append(id);
     }
-    // The host's iterator leaves erased entities out; the record's own list keeps them.
-    for (const KvDbObjectId& id : block->ownedEntities()) ids.append(id);
+    delete it;
     return true;
 }
 
