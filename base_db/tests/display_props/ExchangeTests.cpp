@@ -69,7 +69,9 @@ TEST(PropsDataExchange, WindowBlocksComeInAndGoBackUnchanged) {
     }
     std::wstring read = describe(level);
     EXPECT_EQ(read, L"1:Rahmen;6:Sprossen;3,0.020000,SPROSSE;5:Fluegel;2;5:Fluegel;3m;");
-    EXPECT_EQ(level.customBlockData().GetSize(), 1) << "both window blocks under one name";
+    EXPECT_EQ(level.numComponentsOfType(QzDispCompData::kCustomWindowBlock), 2);
+    std::unique_ptr<QzDispCompData> second(level.customData(L"Fluegel", 1));
+    EXPECT_NE(second, nullptr) << "both window blocks under one name";
     // Written into empty window properties and read back: the same content.
     auto* empty = new QelDbDispPropsWindow();
     EXPECT_EQ(empty->appendComponent(new QelDispCompEnt(L"Rahmen", 1)), Korv::eOk);
@@ -140,4 +142,28 @@ TEST(PropsDataExchange, RoomStampFieldsGoThroughTheAreasService) {
     ASSERT_NE(field, nullptr);
     ASSERT_EQ(with.applyData(p.object()), Korv::eOk);
     EXPECT_EQ(areas.fieldWrites, 1);
+}
+
+TEST(PropsDataExchange, ComponentsAndBlocksByKindAndName) {
+    KvDbDatabase db(true, true);
+    auto* props = new QelDbDispPropsOpeningBase();
+    EXPECT_EQ(props->appendComponent(new QelDispComp(L"Plain")), Korv::eOk);
+    EXPECT_EQ(props->appendComponent(new QelDispCompEnt(L"Line")), Korv::eOk);
+    EXPECT_EQ(props->appendComponent(new QelDispCompHatch(L"Hatch")), Korv::eOk);
+    EXPECT_EQ(props->addCustomBlock(new QelCustomOpeningBlock(L"A")), Korv::eOk);
+    EXPECT_EQ(props->addCustomBlock(new QelCustomWindowBlock(L"A")), Korv::eOk);
+    EXPECT_EQ(props->addCustomBlock(new QelCustomOpeningBlock(L"B")), Korv::eOk);
+    KvDbObjectId id = addProps(db, props);
+    KvDbObjectPointer<QelDbDispProps> p(id, KvDb::kForRead);
+    QzDbPropsData d;
+    ASSERT_EQ(d.getData(p.object()), Korv::eOk);
+    ASSERT_EQ(d.getData(p.object()), Korv::eOk) << "a second read replaces, it does not add";
+    EXPECT_EQ(d.data().GetSize() , 3);
+    QzArray<QzCustomBlockData*> blocks = d.customBlockData();
+    ASSERT_EQ(blocks.GetSize(), 2);
+    EXPECT_EQ(blocks[0]->components.GetSize(), 2);
+    EXPECT_EQ(blocks[1]->components.GetSize(), 1);
+    for (INT_PTR i = 0; i < blocks.GetSize(); ++i) delete blocks[i];
+    QzArray<QzDispCompData*> plain = d.data();
+    for (INT_PTR i = 0; i < plain.GetSize(); ++i) delete plain[i];
 }

@@ -56,7 +56,8 @@ TEST(QzDbPropsData, FlatIndexOverPlainListAndBlocks) {
     EXPECT_EQ(nameAt(*d, 5), L"B");
     // Removing a block's only component removes the block.
     ASSERT_TRUE(d->removeDataAt(5));
-    EXPECT_EQ(d->customBlockData().GetSize(), 1);
+    std::unique_ptr<QzDispCompData> gone(d->customData(L"B", 0));
+    EXPECT_EQ(gone, nullptr) << "block B went with its component";
     ASSERT_TRUE(d->removeDataAt(4));
     QzArray<QzCustomBlockData*> blocks = d->customBlockData();
     ASSERT_EQ(blocks.GetSize(), 1);
