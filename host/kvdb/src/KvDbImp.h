@@ -20,6 +20,8 @@
 #include "kvdb/KvDbSummaryInfo.h"
 #include "kvdb/KvDbHostHooks.h"
 
+class KvDbEntity;
+
 namespace kvdbi {
 /// Blocks of up to about kPooledLargest bytes come from free lists of their
 /// size (see ObjectPool.cpp); larger ones from the heap.
@@ -311,6 +313,10 @@ struct NoCaseLess {
 void buildDefaultDrawing(KvDbDatabase* db);
 /// Resolves the references of a database just read (nested reads included).
 void resolveAfterRead(KvDbDatabase* db);
+
+/// Gives a new entity (a piece of `from`'s explode) `from`'s layer, linetype,
+/// colour, linetype scale and lineweight.
+void takeProperties(KvDbEntity* to, const KvDbEntity* from);
 
 // The kept data of a proxy object or proxy entity; null for any other object.
 const KvDbProxyData* proxyDataOf(const KvDbObject* o);
