@@ -282,14 +282,16 @@ const std::vector<DxfForm>& dxfForms() {
              (void)l->setEndPoint(f->getPoint3d(11));  // refused: the default stays, as for a missing group
              (void)l->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
              (void)l->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
-         }},
+         },
+         {10, 20, 30, 11, 21, 31, 39, 210, 220, 230}},
         {L"CIRCLE", &KvDbCircle::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              writeCircleGroups(static_cast<const KvDbCircle*>(o), f);
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              readCircleGroups(static_cast<KvDbCircle*>(o), f);
-         }},
+         },
+         {10, 20, 30, 40, 39, 210, 220, 230}},
         {L"ARC", &KvDbArc::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* a = static_cast<const KvDbArc*>(o);
@@ -303,7 +305,8 @@ const std::vector<DxfForm>& dxfForms() {
              readCircleGroups(a, f);
              (void)a->setStartAngle(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
              (void)a->setEndAngle(f->getDouble(51) * kRad);  // refused: the default stays, as for a missing group
-         }},
+         },
+         {10, 20, 30, 40, 39, 210, 220, 230, 50, 51}},
         {L"LWPOLYLINE", &KvDbPolyline::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<const KvDbPolyline*>(o);
@@ -358,7 +361,8 @@ const std::vector<DxfForm>& dxfForms() {
                      (void)p->setWidthsAt(n - 1, sw, ew);  // refused: the default stays, as for a missing group
                  }
              }
-         }},
+         },
+         {90, 70, 43, 38, 39, 10, 20, 40, 41, 42, 210, 220, 230}},
         {L"TEXT", &KvDbText::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* t = static_cast<const KvDbText*>(o);
@@ -395,7 +399,8 @@ const std::vector<DxfForm>& dxfForms() {
                  KvDbObjectId s = recordByName(f->database()->textStyleTableId(), v);
                  if (!s.isNull()) (void)t->setTextStyle(s);  // refused: the default stays, as for a missing group
              }
-         }},
+         },
+         {10, 20, 30, 40, 1, 50, 41, 51, 7, 72, 73, 11, 21, 31, 210, 220, 230}},
         {L"INSERT", &KvDbBlockReference::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* r = static_cast<const KvDbBlockReference*>(o);
@@ -424,7 +429,8 @@ const std::vector<DxfForm>& dxfForms() {
              (void)r->setPosition(fromOcs(f->getPoint3d(10), n));  // refused: the default stays, as for a missing group
              (void)r->setScaleFactors(KvGeScale3d(f->getDouble(41, 1), f->getDouble(42, 1), f->getDouble(43, 1)));  // refused: the default stays, as for a missing group
              (void)r->setRotation(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
-         }},
+         },
+         {2, 10, 20, 30, 41, 42, 43, 50, 210, 220, 230, 66, 70, 71, 44, 45}},
         {L"ELLIPSE", &KvDbEllipse::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* e = static_cast<const KvDbEllipse*>(o);
@@ -442,7 +448,8 @@ const std::vector<DxfForm>& dxfForms() {
                         f->getVector3d(11, KvGeVector3d::kXAxis), f->getDouble(40, 1), f->getDouble(41),
                         f->getDouble(42, 6.283185307179586)) != Korv::eOk)
                  f->setFilerStatus(Korv::eBadInput);
-         }},
+         },
+         {10, 20, 30, 11, 21, 31, 210, 220, 230, 40, 41, 42}},
         {L"3DFACE", &KvDbFace::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* face = static_cast<const KvDbFace*>(o);
@@ -453,21 +460,24 @@ const std::vector<DxfForm>& dxfForms() {
              auto* face = static_cast<KvDbFace*>(o);
              readCorners(face, &KvDbFace::setVertexAt, f);
              (void)face->setInvisibleEdges(static_cast<int>(f->getInt(70) & 15));  // cannot fail for 0..15
-         }},
+         },
+         {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33, 70}},
         {L"SOLID", &KvDbSolid::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              writeCorners(static_cast<const KvDbSolid*>(o), &KvDbSolid::getPointAt, L"AcDbTrace", f);
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              readCorners(static_cast<KvDbSolid*>(o), &KvDbSolid::setPointAt, f);
-         }},
+         },
+         {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33}},
         {L"TRACE", &KvDbTrace::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              writeCorners(static_cast<const KvDbSolid*>(o), &KvDbSolid::getPointAt, L"AcDbTrace", f);
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              readCorners(static_cast<KvDbSolid*>(o), &KvDbSolid::setPointAt, f);
-         }},
+         },
+         {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33}},
         {L"POINT", &KvDbPoint::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<const KvDbPoint*>(o);
@@ -483,7 +493,8 @@ const std::vector<DxfForm>& dxfForms() {
              (void)p->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
              (void)p->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
              (void)p->setEcsRotation(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
-         }},
+         },
+         {10, 20, 30, 39, 210, 220, 230, 50}},
     };
     return forms;
 }

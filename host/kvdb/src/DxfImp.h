@@ -62,6 +62,8 @@ struct DxfForm {
     KvRxClass* (*cls)();
     std::function<void(const KvDbObject*, KvDbDxfFiler*)> out;
     std::function<void(KvDbObject*, KvDbDxfFiler*)> in;
+    /// The group codes `in` takes (besides the common entity groups); others are reported.
+    std::vector<int> codes;
 };
 const DxfForm* formOf(const KvDbObject* o);
 const DxfForm* formOf(const std::wstring& type);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -747,6 +748,26 @@ struct Importer {
         }
     }
 
+    // Groups a DXF form does not take are counted for the report.
+    std::unordered_map<const kvdbi::DxfForm*, std::bitset<1072>> takenCodes;
+    std::map<std::wstring, std::map<int, int>> leftGroups;
+    void noteLeftOut(const kvdbi::DxfForm& form) {
+        auto it = takenCodes.find(&form);
+        if (it == takenCodes.end()) {
+            std::bitset<1072> taken;
+            for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67}) taken.set(static_cast<size_t>(c));
+            for (int c : form.codes) taken.set(static_cast<size_t>(c));
+            it = takenCodes.emplace(&form, taken).first;
+        }
+        bool inGroup = false;
+        for (const auto& item : f.items()) {
+            int c = item.first;
+            if (c == 102) inGroup = item.second != L"}";
+            if (c >= 1000 || inGroup || it->second.test(static_cast<size_t>(c))) continue;
+            ++leftGroups[form.type][c];
+        }
+    }
+
     // Extended data (from the first 1001 group) and the extension dictionary.
     void extras(KvDbObject* o, const DxfRecord& r) {
         auto& items = f.items();
@@ -805,6 +826,7 @@ struct Importer {
                 e = KvDbEntity::cast(form->cls()->create());
                 if (!e) continue;
                 form->in(e, &f);
+                noteLeftOut(*form);
             } else {
                 std::wstring dxfType = type;
                 std::vector<KvDbDxfFiler::Item> groups;
@@ -1016,6 +1038,11 @@ struct Importer {
         for (auto& k : kept)
             msg.push_back(L"kept as proxy with all its groups: " + k.first + L" (" + std::to_wstring(k.second) + L")");
         for (auto& u : left) msg.push_back(L"left out: " + u.first + L" (" + std::to_wstring(u.second) + L")");
+        for (auto& t : leftGroups) {
+            std::wstring line = L"groups left out of " + t.first + L":";
+            for (auto& c : t.second) line += L" " + std::to_wstring(c.first) + L" (" + std::to_wstring(c.second) + L")";
+            msg.push_back(line);
+        }
     }
 };
 
