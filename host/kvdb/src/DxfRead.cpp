@@ -469,6 +469,8 @@ struct Importer {
     std::wstring type;
     std::unordered_map<std::wstring, KvDbObjectId> layers, linetypes, styles, blocks, apps;
     std::unordered_map<uint64_t, KvDbObjectId> byForeignHandle;
+    // The entities' handles, put into the map only when a pointer is looked up.
+    std::vector<std::pair<uint64_t, KvDbObjectId>> entityHandles;
     struct PendingXdict {
         KvDbObjectId owner;
         uint64_t dict;
@@ -478,6 +480,7 @@ struct Importer {
     KvDbObjectId openId;
     KvDbBlockTableRecord* openBlock = nullptr;
     KvDbObjectId modelSpace, paperSpace, byLayer;
+    std::wstring layerName, lt;  // kept between entities with their buffers
 
     const std::map<std::wstring, ClassInfo>& classes;
     std::vector<KvDbObjectId> proxies;  // their pointers are translated at the end
@@ -487,9 +490,18 @@ struct Importer {
         : db(d), m(d->imp()), p(parsed), codec(c), msg(messages), f(d), classes(cls) {}
 
     // The filer holds the record's groups (strings keep their capacity).
+    std::vector<std::wstring> spare;  // texts of items no longer used, with their buffers
     void fill(const DxfRecord& r) {
         auto& items = f.mutableItems();
-        items.resize(r.last - r.first);
+        const size_t n = r.last - r.first;
+        while (items.size() > n) {
+            spare.push_back(std::move(items.back().second));
+            items.pop_back();
+        }
+        while (items.size() < n) {
+            items.emplace_back(0, spare.empty() ? std::wstring() : std::move(spare.back()));
+            if (!spare.empty()) spare.pop_back();
+        }
         for (size_t i = r.first; i < r.last; ++i) {
             items[i - r.first].first = p.groups[i].code;
             codec.decode(p.groups[i].value, items[i - r.first].second);
@@ -787,13 +799,18 @@ struct Importer {
         o->state()->xdata = std::move(xdata);
     }
     KvDbObjectId foreign(uint64_t h) {
+        if (!entityHandles.empty()) {
+            byForeignHandle.reserve(byForeignHandle.size() + entityHandles.size());
+            for (const auto& e : entityHandles) byForeignHandle.emplace(e.first, e.second);
+            entityHandles.clear();
+        }
         auto it = byForeignHandle.find(h);
         return it == byForeignHandle.end() ? KvDbObjectId() : it->second;
     }
 
     void entities() {
         auto list = targets();
-        byForeignHandle.reserve(list.size() * 2);
+        entityHandles.reserve(list.size());
         for (size_t ti = 0; ti < list.size(); ++ti) {
             const DxfRecord& r = *list[ti].second;
             KvDbObjectId block = list[ti].first;
@@ -835,12 +852,10 @@ struct Importer {
                 e = proxy(dxfType, std::move(groups));
             }
             ti = end;
-            std::wstring layerName;
             if (f.find(8, layerName)) {
                 KvDbObjectId l = layer(layerName);
                 if (!l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
             }
-            std::wstring lt;
             KvDbObjectId ltId = byLayer;
             if (f.find(6, lt)) {
                 ltId = recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, lt);
@@ -865,7 +880,7 @@ struct Importer {
             }
             if (!KvDbProxyEntity::cast(e)) extras(e, r);
             else proxies.push_back(id);
-            if (uint64_t h = handleOf(r)) byForeignHandle[h] = id;
+            if (uint64_t h = handleOf(r)) entityHandles.emplace_back(h, id);
             e->close();
         }
         closeBlock();
