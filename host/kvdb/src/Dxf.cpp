@@ -478,6 +478,65 @@ const std::vector<DxfForm>& dxfForms() {
              readCorners(static_cast<KvDbSolid*>(o), &KvDbSolid::setPointAt, f);
          },
          {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33}},
+        {L"SPLINE", &KvDbSpline::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) {
+             auto* sp = static_cast<const KvDbSpline*>(o);
+             int degree = 3;
+             bool rational = false, closed = false, periodic = false;
+             KvArray<KvGePoint3d> ctrl;
+             KvArray<double> knots, weights;
+             double ctrlTol = 0, knotTol = 0;
+             (void)sp->getNurbsData(degree, rational, closed, periodic, ctrl, knots, weights, ctrlTol, knotTol);  // cannot fail
+             f->writeSubclass(L"AcDbSpline");
+             f->writeInt(70, (closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0));
+             f->writeInt(71, sp->degree());
+             f->writeInt(72, knots.length());
+             f->writeInt(73, ctrl.length());
+             f->writeInt(74, sp->numFitPoints());
+             if (sp->numFitPoints() > 0 && sp->fitTolerance() != 0) f->writeDouble(44, sp->fitTolerance());
+             for (double k : knots) f->writeDouble(40, k);
+             if (rational)
+                 for (double w : weights) f->writeDouble(41, w);
+             for (const KvGePoint3d& p : ctrl) f->writePoint3d(10, p);
+             for (int i = 0; i < sp->numFitPoints(); ++i) {
+                 KvGePoint3d p;
+                 (void)sp->getFitPointAt(i, p);  // an index below the count: cannot fail
+                 f->writePoint3d(11, p);
+             }
+         },
+         [](KvDbObject* o, KvDbDxfFiler* f) {
+             auto* sp = static_cast<KvDbSpline*>(o);
+             long long flags = f->getInt(70);
+             int degree = static_cast<int>(f->getInt(71, 3));
+             KvArray<KvGePoint3d> ctrl, fit;
+             KvArray<double> knots, weights;
+             for (const auto& it : f->items()) {
+                 int c = it.first;
+                 if (c == 40) knots.append(f->toDouble(it.second));
+                 else if (c == 41) weights.append(f->toDouble(it.second));
+                 else if (c == 10) ctrl.append(KvGePoint3d(f->toDouble(it.second), 0, 0));
+                 else if (c == 20 && ctrl.length() > 0) ctrl[ctrl.length() - 1].y = f->toDouble(it.second);
+                 else if (c == 30 && ctrl.length() > 0) ctrl[ctrl.length() - 1].z = f->toDouble(it.second);
+                 else if (c == 11) fit.append(KvGePoint3d(f->toDouble(it.second), 0, 0));
+                 else if (c == 21 && fit.length() > 0) fit[fit.length() - 1].y = f->toDouble(it.second);
+                 else if (c == 31 && fit.length() > 0) fit[fit.length() - 1].z = f->toDouble(it.second);
+             }
+             if (ctrl.length() > 0 &&
+                 sp->setNurbsData(degree, (flags & 4) != 0, (flags & 1) != 0, (flags & 2) != 0, ctrl, knots, weights) !=
+                     Korv::eOk)
+                 f->setFilerStatus(Korv::eBadInput);
+             if (fit.length() > 0 && sp->setFitData(fit, degree, f->getDouble(44)) != Korv::eOk)
+                 f->setFilerStatus(Korv::eBadInput);
+         },
+         {70, 71, 72, 73, 74, 44, 40, 41, 10, 20, 30, 11, 21, 31},
+         // Planar and linear flags, tangents, tolerances of knots and control
+         // points and the normal have no place in the host's spline.
+         [](const KvDbDxfFiler* f) {
+             if (f->getInt(70) & ~7LL) return false;
+             for (const auto& it : f->items())
+                 if (it.first == 12 || it.first == 13 || it.first == 42 || it.first == 43 || it.first == 210) return false;
+             return true;
+         }},
         {L"POINT", &KvDbPoint::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<const KvDbPoint*>(o);

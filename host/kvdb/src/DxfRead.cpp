@@ -839,7 +839,7 @@ struct Importer {
             bool minsert = type == L"INSERT" && (f.getInt(70, 1) > 1 || f.getInt(71, 1) > 1);
             if (type == L"POLYLINE" && !(flags & (16 | 64))) {
                 e = heavyPolyline(list, ti, end);
-            } else if (form && !sequence && !minsert) {
+            } else if (form && !sequence && !minsert && (!form->fits || form->fits(&f))) {
                 e = KvDbEntity::cast(form->cls()->create());
                 if (!e) continue;
                 form->in(e, &f);
