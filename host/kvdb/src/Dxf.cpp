@@ -20,6 +20,8 @@
 #include "KvDbImp.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/codepage.h"
+#include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGeLinearEnt2d.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDxfFiler.h"
@@ -654,6 +656,7 @@ struct DxfWriter {
         if (KvDbDictionary::cast(o)) return L"DICTIONARY";
         if (KvDbXrecord::cast(o)) return L"XRECORD";
         if (KvDbHeavyPolyline::cast(o)) return L"POLYLINE";
+        if (auto* h = KvDbHatch::cast(o); h && hatchInDxfForm(h)) return L"HATCH";
         if (KvDbVertex::cast(o)) return L"VERTEX";
         const KvDbProxyData* proxy = kvdbi::proxyDataOf(o);
         if (kvdbi::isDxfGroupsProxy(proxy)) {
@@ -749,6 +752,82 @@ struct DxfWriter {
         }
     }
 
+    // Hatches whose loops are polylines, lines and arcs in the HATCH form (not
+    // associative, patterns by name without their definition lines).
+    static bool hatchInDxfForm(const KvDbHatch* h) {
+        for (int i = 0; i < h->numLoops(); ++i) {
+            if (h->loopTypeAt(i) & KvDbHatchDefs::kPolyline) continue;
+            int type = 0;
+            KvArray<void*> edges;
+            KvArray<int> kinds;
+            if (h->getLoopAt(i, type, edges, kinds) != Korv::eOk) return false;
+            for (int k : kinds)
+                if (k != KvDbHatchDefs::kLine && k != KvDbHatchDefs::kCirArc) return false;
+        }
+        return true;
+    }
+    void hatch(const KvDbHatch* h) {
+        f.writeSubclass(L"AcDbHatch");
+        f.writePoint3d(10, KvGePoint3d(0, 0, h->elevation()));
+        f.writeVector3d(210, h->normal());
+        f.writeItem(2, h->patternName());
+        f.writeInt(70, h->isSolidFill() ? 1 : 0);
+        f.writeInt(71, 0);
+        f.writeInt(91, h->numLoops());
+        for (int i = 0; i < h->numLoops(); ++i) {
+            int type = h->loopTypeAt(i);
+            f.writeInt(92, type);
+            if (type & KvDbHatchDefs::kPolyline) {
+                KvArray<KvGePoint2d> pts;
+                KvArray<double> bulges;
+                (void)h->getLoopAt(i, type, pts, bulges);  // a polyline loop below the count: cannot fail
+                bool bulged = false;
+                for (double b : bulges) bulged = bulged || b != 0;
+                f.writeInt(72, bulged ? 1 : 0);
+                f.writeInt(73, 1);
+                f.writeInt(93, pts.length());
+                for (int k = 0; k < pts.length(); ++k) {
+                    f.writeDouble(10, pts[k].x);
+                    f.writeDouble(20, pts[k].y);
+                    if (bulged) f.writeDouble(42, k < bulges.length() ? bulges[k] : 0.0);
+                }
+            } else {
+                KvArray<void*> edges;
+                KvArray<int> kinds;
+                (void)h->getLoopAt(i, type, edges, kinds);  // an edge loop below the count: cannot fail
+                f.writeInt(93, edges.length());
+                for (int k = 0; k < edges.length(); ++k) {
+                    f.writeInt(72, kinds[k]);
+                    if (kinds[k] == KvDbHatchDefs::kLine) {
+                        auto* l = static_cast<const KvGeLineSeg2d*>(edges[k]);
+                        f.writeDouble(10, l->startPoint().x);
+                        f.writeDouble(20, l->startPoint().y);
+                        f.writeDouble(11, l->endPoint().x);
+                        f.writeDouble(21, l->endPoint().y);
+                    } else {
+                        auto* a = static_cast<const KvGeCircArc2d*>(edges[k]);
+                        f.writeDouble(10, a->center().x);
+                        f.writeDouble(20, a->center().y);
+                        f.writeDouble(40, a->radius());
+                        f.writeDouble(50, a->startAng() / kRad);
+                        f.writeDouble(51, a->endAng() / kRad);
+                        f.writeInt(73, a->isClockWise() ? 0 : 1);
+                    }
+                }
+            }
+            f.writeInt(97, 0);
+        }
+        f.writeInt(75, h->hatchStyle());
+        f.writeInt(76, h->patternType());
+        if (!h->isSolidFill()) {
+            f.writeDouble(52, h->patternAngle() / kRad);
+            f.writeDouble(41, h->patternScale());
+            f.writeInt(77, h->patternDouble() ? 1 : 0);
+            f.writeInt(78, 0);
+        }
+        f.writeInt(98, 0);
+    }
+
     // Heavy polylines as POLYLINE, their vertices and SEQEND.
     void heavyPolyline(const KvDbHeavyPolyline* p) {
         bool is3d = KvDb3dPolyline::cast(p) != nullptr;
@@ -835,6 +914,7 @@ struct DxfWriter {
         if (const KvDbEntity* e = KvDbEntity::cast(o)) entityOut(e, &f);
         auto* heavy = KvDbHeavyPolyline::cast(o);
         if (heavy) heavyPolyline(heavy);
+        if (auto* h = KvDbHatch::cast(o); h && hatchInDxfForm(h)) hatch(h);
         if (form) form->out(o, &f);
         else if (own == Korv::eOk) f.out() += probe.out();
         if (auto* d = KvDbDictionary::cast(o)) {

@@ -152,6 +152,7 @@ TEST(KvDbDxf, AnOutsideReaderReadsItWithACleanAudit) {
     EXPECT_EQ(rc, 0) << report;
     EXPECT_NE(report.find("LINE"), std::string::npos) << report;
     EXPECT_NE(report.find("LWPOLYLINE"), std::string::npos) << report;
+    EXPECT_NE(report.find("HATCH"), std::string::npos) << report;
     EXPECT_NE(report.find("BLOCK True"), std::string::npos) << report;
 
     // The oldest form: old-style polylines, no handles; read back as a file from elsewhere.
