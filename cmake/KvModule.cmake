@@ -85,9 +85,14 @@ function(kv_add_tests)
   set_target_properties(${A_NAME} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${KV_TEST_BIN_DIR}
     BUILD_RPATH "${KV_BIN_DIR}")
+  # Two properties with one value each: a list in a discovered test's
+  # properties loses all but its first entry. KORVEX_TEST makes the host's
+  # checks of the open protocol throw. With KV_SANITIZE, leak detection is on
+  # by default.
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS ${A_LABEL}
-               ENVIRONMENT "KORVEX_PRODUCT_DIR=${KV_PRODUCT_DIR};KORVEX_TEST=1")
+               ENVIRONMENT "KORVEX_PRODUCT_DIR=${KV_PRODUCT_DIR}"
+               ENVIRONMENT_MODIFICATION "KORVEX_TEST=set:1")
 endfunction()

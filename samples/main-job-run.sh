@@ -5,8 +5,10 @@
 # loads the framework module and stamps a new drawing and the house, a second
 # process reopens and saves them again and prints the canonical dump; the dumps
 # before and after the second save must be identical. Then the prompt sample
-# (markpoints.kvs) runs a command whose prompts the script answers. The DXF step
-# saves the house as DXF, reopens it and shows that its dump is unchanged.
+# (markpoints.kvs) runs a command whose prompts the script answers, and the
+# dialog sample (ui-demo.kvs) answers the demo dialog of UIDEMO through the UI
+# driver, prints its values and writes out/ui-demo.png. The DXF step saves the
+# house as DXF, reopens it and shows that its dump is unchanged.
 # Transcripts go to stdout and OUT_DIR/*.txt.
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -52,3 +54,5 @@ done
 echo "== house.dwg as DXF: $(grep -c '^object ' "$OUT/house-dxf.dump.txt") objects, dump unchanged after saving and reopening =="
 
 run markpoints.kvs markpoints-transcript.txt
+run ui-demo.kvs ui-demo-transcript.txt
+cp "$OUT/c/out/ui-demo.png" "$OUT/ui-demo.png"

@@ -92,11 +92,27 @@ void QzDbGeometryUtils::convertProfileToPoly(const QelGeProfile* profile, QzArra
 }
 
 namespace {
-// The vertices of a heavy polyline in order (nullptr where one cannot be read).
-template <class V>
-std::vector<const V*> heavyVertices(const KvDbHeavyPolyline& pl) {
-    std::vector<const V*> out;
-    for (int i = 0; i < pl.vertexCount(); ++i) out.push_back(V::cast(pl.vertexAt(i)));
+// Position and kind of one vertex of a heavy polyline.
+struct HeavyVertex {
+    KvGePoint3d position;
+    int type = 0;
+};
+// The vertices of a heavy polyline in order, as `read` sees them. Vertices of a
+// polyline in a drawing are opened for read one at a time; one that cannot be
+// opened is left out.
+template <class V, class Read>
+std::vector<HeavyVertex> heavyVertices(const KvDbHeavyPolyline& pl, Read read) {
+    std::vector<HeavyVertex> out;
+    if (pl.database() == nullptr) {
+        for (int i = 0; i < pl.vertexCount(); ++i)
+            if (const V* v = V::cast(pl.vertexAt(i))) out.push_back(read(*v));
+        return out;
+    }
+    std::unique_ptr<KvDbObjectIterator> it(pl.vertexIterator());
+    for (; it && !it->done(); it->step()) {
+        KvDbObjectPointer<V> v(it->objectId(), KvDb::kForRead);
+        if (v.openStatus() == Korv::eOk) out.push_back(read(*v.object()));
+    }
     return out;
 }
 // Points on one plane and not all on one line.
@@ -125,24 +141,28 @@ void QzDbGeometryUtils::plineToVertexData(const KvDbEntity* entity, KvArray<KvGe
         // kinds), no points between the ends of arc segments, no closing point.
         const auto* pl = static_cast<const KvDb2dPolyline*>(entity);
         bool splined = pl->polyType() == KvDb::k2dQuadSplinePoly || pl->polyType() == KvDb::k2dCubicSplinePoly;
-        for (const KvDb2dVertex* v : heavyVertices<KvDb2dVertex>(*pl)) {
-            if (!v) continue;
-            if (splined && v->vertexType() != KvDb::k2dSplineFitVertex) continue;
-            points.append(pl->vertexPosition(*v));
+        auto read = [pl](const KvDb2dVertex& v) {
+            return HeavyVertex{pl->vertexPosition(v), static_cast<int>(v.vertexType())};
+        };
+        for (const HeavyVertex& v : heavyVertices<KvDb2dVertex>(*pl, read)) {
+            if (splined && v.type != KvDb::k2dSplineFitVertex) continue;
+            points.append(v.position);
         }
         return;
     }
     if (entity->isA() == KvDb3dPolyline::desc()) {
         const auto* pl = static_cast<const KvDb3dPolyline*>(entity);
+        auto read = [](const KvDb3dPolylineVertex& v) {
+            return HeavyVertex{v.position(), static_cast<int>(v.vertexType())};
+        };
+        std::vector<HeavyVertex> vertices = heavyVertices<KvDb3dPolylineVertex>(*pl, read);
         std::vector<KvGePoint3d> all;
-        for (const KvDb3dPolylineVertex* v : heavyVertices<KvDb3dPolylineVertex>(*pl))
-            if (v) all.push_back(v->position());
+        for (const HeavyVertex& v : vertices) all.push_back(v.position);
         if (!planarNotLinear(all)) return;
         bool splined = pl->polyType() == KvDb::k3dQuadSplinePoly || pl->polyType() == KvDb::k3dCubicSplinePoly;
-        for (const KvDb3dPolylineVertex* v : heavyVertices<KvDb3dPolylineVertex>(*pl)) {
-            if (!v) continue;
-            if (splined && v->vertexType() != KvDb::k3dFitVertex) continue;
-            points.append(v->position());
+        for (const HeavyVertex& v : vertices) {
+            if (splined && v.type != KvDb::k3dFitVertex) continue;
+            points.append(v.position);
         }
         return;
     }
@@ -330,12 +350,17 @@ Korv::ErrorStatus QzDbProfileUtils::clipLine(KvDbLine*& line, QelGeProfile* prof
     // The auxiliary arc meets the boundary up to 0.001 beside the line: put each piece
     // end on the line, at the line's own end or where the line crosses the boundary.
     KvGeLine2d carrier(S, E);
+    // The probe for the crossings runs along the line past both ends, just beyond the
+    // profile's extents (a far longer one would cost the crossings their digits).
+    KvGePoint2d lo, hi;
+    profile->getExtents(lo, hi);
+    const double reach = (hi - lo).length() + std::min(S.distanceTo(lo), E.distanceTo(lo)) + 1.0;
     auto onLine = [&](const KvGePoint2d& p) {
         if (p.isEqualTo(S, KvGeTol(0.002, 1e-6))) return S;
         if (p.isEqualTo(E, KvGeTol(0.002, 1e-6))) return E;
         KvGePoint2d best = carrier.closestPointTo(p);
         double bestD = 0.01;
-        QelGeSegment2d probe(S - d * 1e6, E + d * 1e6);
+        QelGeSegment2d probe(S - d * reach, E + d * reach);
         for (int r = 0; r < profile->numRings(); ++r) {
             KvArray<KvGePoint2d> xs;
             profile->ringAt(r)->crossings(probe, xs);

@@ -14,6 +14,7 @@
 #include "kvdb/KvDbProxy.h"
 #include "kvwin/modules.h"
 #include "mfcx/collections.h"
+#include "qelbase/QelDbVars.h"
 
 namespace {
 const wchar_t* const kVarsDictionary = L"QEL_VARS";
@@ -126,9 +127,15 @@ Korv::ErrorStatus ZevaDbApp::getVarsObject(const wchar_t* key, KvDbDatabase* dat
         (vars->isWriteEnabled() || vars->upgradeOpen() == Korv::eOk)) {
         KvDbObject* created = KvDbObject::cast(settingsClass->create());
         if (created) {
-            // The settings base class initialises a new object for the drawing and
-            // sets its standard values; plain database objects need nothing here.
-            es = vars->setAt(key, created);
+            // The settings base class initialises a new object for the drawing,
+            // then the object sets its standard values; other classes need nothing.
+            if (QelDbVars* settings = QelDbVars::cast(created)) {
+                es = settings->initForDrawing(db);
+                if (es == Korv::eOk) es = settings->setToStandard(db);
+            } else {
+                es = Korv::eOk;
+            }
+            if (es == Korv::eOk) es = vars->setAt(key, created);
             if (es == Korv::eOk) {
                 obj = created;
                 if (mode != KvDb::kForWrite) (void)obj->downgradeOpen();  // open for write here: cannot fail
@@ -281,9 +288,9 @@ bool ZevaDbApp::getMigrationToOldVarsFunc(const char* exportName, FARPROC& funct
 // ---- notification suppression ---------------------------------------------------------
 QzArray<bool> ZevaDbApp::mSupressNotificationStack;
 
-// The relation graph of the working drawing is suspended while a set flag is
-// pushed and resumed when it is popped; the architecture framework keeps the
-// graphs, and a drawing without one is skipped.
+// Push and pop change the stack and tell the refurbishment service when it is
+// loaded. The framework has no relation graph yet, so no graph is suspended or
+// resumed here; that step joins when the framework gets its relation graphs.
 void ZevaDbApp::pushSuppressNotification(bool suppress) {
     mSupressNotificationStack.Add(suppress);
     if (ZevaIfRefurbish* refurbish = queryIfRefurbish()) refurbish->pushSuppressNotification(suppress);

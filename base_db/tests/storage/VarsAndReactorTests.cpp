@@ -4,28 +4,40 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaDbReactor.h"
 #include "kvdb/KvDbXrecord.h"
+#include "qelbase/QelDbVars.h"
+#include "qelbase/QelUnit.h"
 
-// A settings object that files its version history and migration record.
-class TestVars : public KvDbObject {
+// A settings object of the framework: a length with a standard value in the
+// drawing's unit, its version history and migration record.
+class TestVars : public QelDbVars {
 public:
     KV_DECLARE_MEMBERS(TestVars);
+    double eaveHeight = 0;
+    int standardCalls = 0;
     QzArray<QzVarsVersionData> history;
     QzVarsMigrationData migration;
+    Korv::ErrorStatus setToStandard(KvDbDatabase* db) override {
+        ++standardCalls;
+        eaveHeight = 2.5 * QelUnit::unitsPerMeter(QelUnit::linearUnitOf(db));
+        return Korv::eOk;
+    }
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
-        EXPECT_EQ(KvDbObject::dwgOutFields(f), Korv::eOk);
+        if (Korv::ErrorStatus es = QelDbVars::dwgOutFields(f); es != Korv::eOk) return es;
         f->writeInt16(1);
+        f->writeDouble(eaveHeight);
         ZevaDbApp::dwgOutFieldsVars(f, history, migration);
         return f->filerStatus();
     }
     Korv::ErrorStatus dwgInFields(KvDbDwgFiler* f) override {
-        EXPECT_EQ(KvDbObject::dwgInFields(f), Korv::eOk);
+        if (Korv::ErrorStatus es = QelDbVars::dwgInFields(f); es != Korv::eOk) return es;
         int16_t version = 0;
         f->readInt16(&version);
+        f->readDouble(&eaveHeight);
         ZevaDbApp::dwgInFieldsVars(f, history, migration);
         return f->filerStatus();
     }
 };
-KV_DEFINE_MEMBERS_CREATABLE(TestVars, KvDbObject, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(TestVars, QelDbVars, 0, 0, 0, nullptr, nullptr)
 class OtherVars : public TestVars {
 public:
     KV_DECLARE_MEMBERS(OtherVars);
@@ -36,6 +48,7 @@ namespace {
 struct VarsTest : StorageTest {
     void SetUp() override {
         StorageTest::SetUp();
+        qelbase::initFrameworkClasses();
         TestVars::rxInit();
         OtherVars::rxInit();
         kvrxBuildClassHierarchy();
@@ -73,6 +86,27 @@ TEST_F(VarsTest, CreatedReplacedWhenErasedAndClassChecked) {
         << "a class without creation function yields no object";
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
     EXPECT_EQ(ZevaDbApp::getVarsObject(L"K", nullptr, o, TestVars::desc(), KvDb::kForRead), Korv::eNoDrawing);
+}
+
+TEST_F(VarsTest, ANewSettingsObjectCarriesItsStandardValuesAndTheBaseFieldsThroughSaveAndReopen) {
+    KvDbObject* o = nullptr;
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk);  // millimetres
+    ASSERT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_ROOF", nullptr, o, TestVars::desc(), KvDb::kForRead), Korv::eOk);
+    TestVars* v = TestVars::cast(o);
+    EXPECT_EQ(v->standardCalls, 1);
+    EXPECT_DOUBLE_EQ(v->eaveHeight, 2500.0) << "the standard value, in the drawing's millimetres";
+    EXPECT_EQ(v->linearUnit(), QelUnit::kMillimeter);
+    EXPECT_EQ(v->createdByRelease(), L"Korvex R24");
+    o->close();
+    saveAndReopen();
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // the drawing changes to metres later
+    ASSERT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_ROOF", nullptr, o, TestVars::desc(), KvDb::kForRead), Korv::eOk);
+    v = TestVars::cast(o);
+    EXPECT_EQ(v->standardCalls, 0) << "an existing object keeps its values";
+    EXPECT_DOUBLE_EQ(v->eaveHeight, 2500.0);
+    EXPECT_EQ(v->linearUnit(), QelUnit::kMillimeter) << "the unit its lengths were set in";
+    EXPECT_EQ(v->createdByRelease(), L"Korvex R24");
+    o->close();
 }
 
 TEST_F(VarsTest, HistoryAndMigrationRecordSurviveSaveAndReopen) {

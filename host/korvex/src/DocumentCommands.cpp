@@ -36,7 +36,8 @@ void sendToApplications(KvRx::AppMsgCode msg, KvApDocument* doc) {
 
 bool statusError(Korv::ErrorStatus es, const wchar_t* what, std::wstring& error) {
     if (es == Korv::eOk) return true;
-    error = std::wstring(what) + L" answered status " + std::to_wstring(static_cast<int>(es));
+    error = std::wstring(what) + L" answered status " + std::to_wstring(static_cast<int>(es)) + L" (" +
+            kvdbFileStatusText(es) + L")";
     return false;
 }
 
@@ -87,6 +88,8 @@ void typeLine(const std::wstring& line) {
     else q.type(t);
 }
 
+} // namespace
+
 // An object of a drawing by "h:2A3".
 bool objectInDatabase(KvDbDatabase* db, const std::wstring& token, KvDbObjectId& id, std::wstring& error) {
     if (token.size() < 3 || (token[0] != L'h' && token[0] != L'H') || token[1] != L':') {
@@ -110,6 +113,8 @@ bool objectByHandle(const std::wstring& token, KvDbObjectId& id, std::wstring& e
     }
     return objectInDatabase(doc->database(), token, id, error);
 }
+
+namespace {
 
 bool parsePointArg(const std::wstring& text, KvGePoint3d& p, std::wstring& error) {
     if (!kvcore::parsePoint(text, nullptr, p) || trimmed(text).rfind(L"@", 0) == 0) {
@@ -347,7 +352,8 @@ bool runCommandLine(const std::wstring& line, std::wstring& error) {
         return false;
     }
     if (es != Korv::eOk) {
-        error = L"command " + name + L" answered status " + std::to_wstring(static_cast<int>(es));
+        error = L"command " + name + L" answered status " + std::to_wstring(static_cast<int>(es)) + L" (" +
+                kvdbFileStatusText(es) + L")";
         return false;
     }
     if (!unexpected.empty()) {

@@ -22,7 +22,7 @@ const wchar_t* korvErrorStatusText(ErrorStatus es) {
     case eNewerVersion: return L"object of a newer version";
     case eLockViolation: return L"document not locked";
     case eDataMissing: return L"data missing";
-    case eFileCorrupt: return L"file corrupt";
+    case eFileCorrupt: return L"damaged drawing file";
     case eKeyOrClassMissing: return L"key or class missing";
     case eNotApplicable: return L"not applicable";
     case eAmbiguousInput: return L"ambiguous input";

@@ -5,17 +5,22 @@
 // code (i32), writing release (text), then sections: tag (4 bytes), payload
 // length (u64), CRC-32 of the payload (u32), flags (u8, 1 = deflated, then the
 // inflated length as u64), payload. Sections: HEAD, CLAS, OBJS, XREF, "END ".
+#include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "KvDbImp.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
+#include "kvdb/KvDbAtomicFile.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbProxy.h"
@@ -30,8 +35,9 @@ const uint32_t kFormatVersion = 1;
 struct Writer {
     std::vector<uint8_t> b;
     void raw(const void* p, size_t n) {
-        const uint8_t* c = static_cast<const uint8_t*>(p);
-        b.insert(b.end(), c, c + n);
+        size_t at = b.size();
+        b.resize(at + n);
+        std::memcpy(b.data() + at, p, n);
     }
     void u8(uint8_t v) { b.push_back(v); }
     void u32(uint32_t v) { raw(&v, 4); }
@@ -45,6 +51,15 @@ struct Writer {
     void bytes(const std::vector<uint8_t>& v) {
         u64(v.size());
         raw(v.data(), v.size());
+    }
+    // A length written later: the place of a u64 to patch with patchLength.
+    size_t lengthPlaceholder() {
+        u64(0);
+        return b.size();
+    }
+    void patchLength(size_t end) {
+        uint64_t n = b.size() - end;
+        std::memcpy(b.data() + end - 8, &n, 8);
     }
 };
 
@@ -107,20 +122,31 @@ std::string nativeOf(const wchar_t* fileName) {
     return p;
 }
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fseek(f, 0, SEEK_END);
-    long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    if (size < 0) {
-        std::fclose(f);
+// The whole file, read without first zero-filling the buffer.
+struct FileBytes {
+    std::unique_ptr<uint8_t[]> data;
+    size_t size = 0;
+};
+
+bool readWholeFile(const std::string& path, FileBytes& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat sb;
+    if (fstat(fd, &sb) != 0 || sb.st_size < 0) {
+        ::close(fd);
         return false;
     }
-    out.resize(static_cast<size_t>(size));
-    size_t got = size ? std::fread(out.data(), 1, out.size(), f) : 0;
-    std::fclose(f);
-    return got == out.size();
+    out.size = static_cast<size_t>(sb.st_size);
+    out.data.reset(new uint8_t[out.size ? out.size : 1]);
+    size_t got = 0;
+    while (got < out.size) {
+        ssize_t n = ::read(fd, out.data.get() + got, out.size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return got == out.size;
 }
 
 struct ClassEntry {
@@ -141,6 +167,7 @@ struct KvDbDatabaseImp::PendingRecord {
     size_t xdataLen = 0;
     const uint8_t* data = nullptr;
     size_t dataLen = 0;
+    KvDbStub* stub = nullptr;
 };
 
 namespace kvdbi {
@@ -156,13 +183,19 @@ void loadPending(KvDbStub* stub) {
 
 namespace {
 
+using PendingRecord = KvDbDatabaseImp::PendingRecord;
+
 struct LoadContext {
-    KvDbDatabase* db;
+    KvDbDatabase* db = nullptr;
     std::vector<ClassEntry> classes;
     std::vector<KvRxClass*> resolved; // per class index, looked up once
     std::vector<bool> lookedUp;
-    std::vector<KvDbDatabaseImp::PendingRecord> records;
-    std::unordered_map<uint64_t, KvDbDatabaseImp::PendingRecord*> byHandle;
+    std::vector<PendingRecord> records;  // ascending handles
+    // One filer for the fields of every record, and one for extended data.
+    std::unique_ptr<kvdbi::ItemFiler> fields, xdata;
+    // The owner last translated: most records share a few owners.
+    uint64_t lastOwner = 0;
+    KvDbObjectId lastOwnerId;
 };
 
 KvDbObjectId idOf(KvDbDatabase* db, uint64_t h) {
@@ -171,30 +204,58 @@ KvDbObjectId idOf(KvDbDatabase* db, uint64_t h) {
     return id;
 }
 
-void attach(KvDbDatabase* db, KvDbStub* stub, KvDbObject* obj, const KvDbDatabaseImp::PendingRecord& r) {
+KvDbObjectId ownerIdOf(LoadContext& ctx, uint64_t h) {
+    if (h != ctx.lastOwner || h == 0) {
+        ctx.lastOwner = h;
+        ctx.lastOwnerId = idOf(ctx.db, h);
+    }
+    return ctx.lastOwnerId;
+}
+
+void attach(LoadContext& ctx, KvDbStub* stub, KvDbObject* obj, const PendingRecord& r) {
     stub->object = obj;
     KvDbObjectState* st = obj->state();
     st->stub = stub;
-    st->owner = idOf(db, r.owner);
-    st->xdict = idOf(db, r.xdict);
+    st->owner = ownerIdOf(ctx, r.owner);
+    st->xdict = idOf(ctx.db, r.xdict);
     st->persistentReactors.clear();
-    for (uint64_t h : r.reactors) st->persistentReactors.push_back(idOf(db, h));
+    for (uint64_t h : r.reactors) st->persistentReactors.push_back(idOf(ctx.db, h));
 }
 
-void loadRecord(LoadContext& ctx, KvDbStub* stub) {
+KvDbObject* newProxy(const ClassEntry& ce, const PendingRecord& r, int reason) {
+    KvDbObject* obj;
+    KvDbProxyData* d;
+    if (ce.isEntity) {
+        KvDbProxyEntity* p = new KvDbProxyEntity();
+        d = &p->proxyData();
+        obj = p;
+    } else {
+        KvDbProxyObject* p = new KvDbProxyObject();
+        d = &p->proxyData();
+        obj = p;
+    }
+    d->className = ce.name;
+    d->dxfName = ce.dxf;
+    d->appName = ce.app;
+    d->proxyFlags = ce.proxyFlags;
+    d->isEntity = ce.isEntity;
+    d->reason = reason;
+    d->data.assign(r.data, r.data + r.dataLen);
+    return obj;
+}
+
+// Builds the object of one record: of its class when that is registered and
+// its fields read, else a proxy that keeps the record's data.
+void loadRecord(LoadContext& ctx, const PendingRecord& r) {
+    KvDbStub* stub = r.stub;
     stub->flags &= ~KvDbStub::kPendingRead;
-    auto it = ctx.byHandle.find(stub->handle);
-    if (it == ctx.byHandle.end()) return;
-    const KvDbDatabaseImp::PendingRecord& r = *it->second;
-    ctx.byHandle.erase(it);
     KvDbDatabase* db = ctx.db;
     const ClassEntry& ce = ctx.classes[r.classIndex];
 
     std::vector<KvDbItem> xdata;
     if (r.xdataLen) {
-        kvdbi::ItemFiler xf(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, db);
-        xf.setInput(r.xdata, r.xdataLen);
-        if (kvdbi::readItems(&xf, xdata) != Korv::eOk) xdata.clear();
+        ctx.xdata->setInput(r.xdata, r.xdataLen);
+        if (kvdbi::readItems(ctx.xdata.get(), xdata) != Korv::eOk) xdata.clear();
     }
 
     int reason = 0;
@@ -207,42 +268,44 @@ void loadRecord(LoadContext& ctx, KvDbStub* stub) {
     if (cls && cls->constructor() && cls->isDerivedFrom(KvDbObject::desc())) {
         obj = KvDbObject::cast(cls->create());
         if (obj) {
-            attach(db, stub, obj, r);
-            obj->state()->xdata = xdata;
-            Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, r.data, r.dataLen);
+            attach(ctx, stub, obj, r);
+            if (!xdata.empty()) obj->state()->xdata = xdata;
+            Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, r.data, r.dataLen, ctx.fields.get());
             if (es != Korv::eOk) reason = es;
         }
     }
     if (!obj) {
-        KvDbProxyData* d;
-        if (ce.isEntity) {
-            KvDbProxyEntity* p = new KvDbProxyEntity();
-            d = &p->proxyData();
-            obj = p;
-        } else {
-            KvDbProxyObject* p = new KvDbProxyObject();
-            d = &p->proxyData();
-            obj = p;
-        }
-        d->className = ce.name;
-        d->dxfName = ce.dxf;
-        d->appName = ce.app;
-        d->proxyFlags = ce.proxyFlags;
-        d->isEntity = ce.isEntity;
-        d->reason = reason;
-        d->data.assign(r.data, r.data + r.dataLen);
-        attach(db, stub, obj, r);
+        obj = newProxy(ce, r, reason);
+        attach(ctx, stub, obj, r);
         obj->state()->xdata = xdata;
         db->imp()->proxies++;
     }
 }
 
+// The record of a handle; null when the file has none.
+const PendingRecord* findRecord(const LoadContext& ctx, uint64_t h) {
+    auto it = std::lower_bound(ctx.records.begin(), ctx.records.end(), h,
+                               [](const PendingRecord& r, uint64_t v) { return r.handle < v; });
+    return it != ctx.records.end() && it->handle == h ? &*it : nullptr;
+}
+
+// The record of a stub opened before its turn.
+void loadOutOfTurn(LoadContext& ctx, KvDbStub* stub) {
+    const PendingRecord* r = findRecord(ctx, stub->handle);
+    if (!r || r->stub != stub) {
+        stub->flags &= ~KvDbStub::kPendingRead;
+        return;
+    }
+    loadRecord(ctx, *r);
+}
+
+using Sections = std::map<std::string, std::pair<const uint8_t*, size_t>>;
+
 // Parses the whole file before the database is touched; false for any damage.
-[[nodiscard]] Korv::ErrorStatus parse(const std::vector<uint8_t>& file, std::vector<std::vector<uint8_t>>& inflated,
-                        std::map<std::string, std::pair<const uint8_t*, size_t>>& sections, int32_t& saveCode,
-                        std::wstring& release) {
-    if (file.size() < 8 || std::memcmp(file.data(), kMagic, 8) != 0) return Korv::eWrongFileFormat;
-    Reader r(file.data(), file.size());
+[[nodiscard]] Korv::ErrorStatus parse(const uint8_t* file, size_t size, std::vector<std::vector<uint8_t>>& inflated,
+                                      Sections& sections, int32_t& saveCode, std::wstring& release) {
+    if (size < 8 || std::memcmp(file, kMagic, 8) != 0) return Korv::eWrongFileFormat;
+    Reader r(file, size);
     r.pos = 8;
     uint32_t version = r.u32();
     if (!r.ok) return Korv::eFileCorrupt;
@@ -261,8 +324,8 @@ void loadRecord(LoadContext& ctx, KvDbStub* stub) {
         if (!r.ok || len > r.n - r.pos) return Korv::eFileCorrupt;
         const uint8_t* payload = r.p + r.pos;
         r.pos += static_cast<size_t>(len);
-        uLong c = crc32(0L, Z_NULL, 0);
-        c = crc32(c, payload, static_cast<uInt>(len));
+        uLong c = crc32_z(0L, Z_NULL, 0);
+        c = crc32_z(c, payload, static_cast<z_size_t>(len));
         if (static_cast<uint32_t>(c) != crc) return Korv::eFileCorrupt;
         if (flags & 1) {
             // Deflate expands at most about 1032 to 1; anything beyond is damage.
@@ -326,6 +389,55 @@ bool readHead(const uint8_t* p, size_t n, HeadData& h) {
     return r.ok;
 }
 
+bool readClasses(const std::pair<const uint8_t*, size_t>& section, LoadContext& ctx) {
+    Reader r(section.first, section.second);
+    uint32_t nc = r.u32();
+    for (uint32_t i = 0; i < nc && r.ok; ++i) {
+        ClassEntry c;
+        c.name = r.str();
+        c.dxf = r.str();
+        c.app = r.str();
+        c.proxyFlags = r.i32();
+        c.isEntity = r.u8() != 0;
+        ctx.classes.push_back(c);
+    }
+    if (!r.ok || r.pos != r.n) return false;
+    ctx.resolved.assign(ctx.classes.size(), nullptr);
+    ctx.lookedUp.assign(ctx.classes.size(), false);
+    return true;
+}
+
+// The object records, sorted by handle (a file of ours has them so already);
+// false for damage, also for a handle that appears twice.
+bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t handseed, LoadContext& ctx) {
+    Reader r(section.first, section.second);
+    uint32_t no = r.u32();
+    if (!r.ok || no > r.n / 20) return false;
+    ctx.records.reserve(no);
+    bool sorted = true;
+    for (uint32_t i = 0; i < no && r.ok; ++i) {
+        PendingRecord rec;
+        rec.handle = r.u64();
+        rec.classIndex = r.u32();
+        rec.owner = r.u64();
+        uint32_t nr = r.u32();
+        if (!r.ok || nr > (r.n - r.pos) / 8) return false;
+        for (uint32_t k = 0; k < nr; ++k) rec.reactors.push_back(r.u64());
+        rec.xdict = r.u64();
+        r.span(rec.xdata, rec.xdataLen);
+        r.span(rec.data, rec.dataLen);
+        if (!r.ok || rec.handle == 0 || rec.handle >= handseed || rec.classIndex >= ctx.classes.size()) return false;
+        if (!ctx.records.empty() && ctx.records.back().handle >= rec.handle) sorted = false;
+        ctx.records.push_back(std::move(rec));
+    }
+    if (!r.ok || r.pos != r.n) return false;
+    auto byHandle = [](const PendingRecord& a, const PendingRecord& b) { return a.handle < b.handle; };
+    if (!sorted) std::stable_sort(ctx.records.begin(), ctx.records.end(), byHandle);
+    for (size_t i = 1; i < ctx.records.size(); ++i)
+        if (ctx.records[i - 1].handle == ctx.records[i].handle) return false;
+    return true;
+}
+
 } // namespace
 
 Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, KvDb::OpenFileMode mode, bool cp,
@@ -341,85 +453,59 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     if (!mImp->byHandle.empty()) return Korv::eInvalidDrawing;
     std::string native = nativeOf(fileName);
     struct stat sb;
-    if (stat(native.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return Korv::eAlreadyOpen; // 76: not found
+    if (stat(native.c_str(), &sb) != 0) return Korv::eAlreadyOpen; // 76: not found
+    if (S_ISDIR(sb.st_mode)) return Korv::eIsDirectory;
+    if (!S_ISREG(sb.st_mode)) return Korv::eAlreadyOpen;
     {
         std::lock_guard<std::mutex> lock(gShareMutex);
         for (const Holder& h : holders()[native])
             if (h.db != this && deniesRead(h.share))
                 return Korv::eAlreadyWriteOpen; // 72: access refused
     }
-    std::vector<uint8_t> file;
+    FileBytes file;
     if (!readWholeFile(native, file)) return Korv::eAlreadyWriteOpen;
+    // A temporary file beside it is what a killed save of this drawing left.
+    (void)kvdb::removeStaleTemporary(native);
 
     std::vector<std::vector<uint8_t>> inflated;
-    std::map<std::string, std::pair<const uint8_t*, size_t>> sections;
+    Sections sections;
     int32_t saveCode = 0;
     std::wstring release;
-    Korv::ErrorStatus es = parse(file, inflated, sections, saveCode, release);
+    Korv::ErrorStatus es = parse(file.data.get(), file.size, inflated, sections, saveCode, release);
     if (es != Korv::eOk) return es;
 
     HeadData head;
     if (!readHead(sections["HEAD"].first, sections["HEAD"].second, head)) return Korv::eFileCorrupt;
-
     LoadContext ctx;
     ctx.db = this;
-    {
-        Reader r(sections["CLAS"].first, sections["CLAS"].second);
-        uint32_t nc = r.u32();
-        for (uint32_t i = 0; i < nc && r.ok; ++i) {
-            ClassEntry c;
-            c.name = r.str();
-            c.dxf = r.str();
-            c.app = r.str();
-            c.proxyFlags = r.i32();
-            c.isEntity = r.u8() != 0;
-            ctx.classes.push_back(c);
-        }
-        if (!r.ok || r.pos != r.n) return Korv::eFileCorrupt;
-        ctx.resolved.assign(ctx.classes.size(), nullptr);
-        ctx.lookedUp.assign(ctx.classes.size(), false);
-    }
-    {
-        Reader r(sections["OBJS"].first, sections["OBJS"].second);
-        uint32_t no = r.u32();
-        if (!r.ok || no > r.n / 20) return Korv::eFileCorrupt;
-        ctx.records.reserve(no);
-        for (uint32_t i = 0; i < no && r.ok; ++i) {
-            KvDbDatabaseImp::PendingRecord rec;
-            rec.handle = r.u64();
-            rec.classIndex = r.u32();
-            rec.owner = r.u64();
-            uint32_t nr = r.u32();
-            if (!r.ok || nr > (r.n - r.pos) / 8) return Korv::eFileCorrupt;
-            for (uint32_t k = 0; k < nr; ++k) rec.reactors.push_back(r.u64());
-            rec.xdict = r.u64();
-            r.span(rec.xdata, rec.xdataLen);
-            r.span(rec.data, rec.dataLen);
-            if (!r.ok || rec.handle == 0 || rec.handle >= head.handseed || rec.classIndex >= ctx.classes.size())
-                return Korv::eFileCorrupt;
-            ctx.records.push_back(std::move(rec));
-        }
-        if (!r.ok || r.pos != r.n) return Korv::eFileCorrupt;
-        for (auto& rec : ctx.records)
-            if (!ctx.byHandle.emplace(rec.handle, &rec).second) return Korv::eFileCorrupt;
-    }
+    if (!readClasses(sections["CLAS"], ctx) || !readRecords(sections["OBJS"], head.handseed, ctx))
+        return Korv::eFileCorrupt;
     for (uint64_t h : head.ids)
-        if (h && !ctx.byHandle.count(h)) return Korv::eFileCorrupt;
+        if (h && !findRecord(ctx, h)) return Korv::eFileCorrupt;
     if (!head.ids[0] || !head.ids[9]) return Korv::eFileCorrupt; // block table and named objects
 
     // The file is sound: build the database. Every identifier exists before the
     // first object reads its fields; an object opened before its turn is read then.
     mImp->handseed = head.handseed;
-    for (auto& rec : ctx.records) {
-        KvDbStub* s = kvdbi::newStub(this, rec.handle);
-        s->flags |= KvDbStub::kPendingRead;
-        mImp->byHandle[rec.handle] = s;
+    for (PendingRecord& rec : ctx.records) {
+        rec.stub = kvdbi::newStub(this, rec.handle);
+        rec.stub->flags |= KvDbStub::kPendingRead;
+        mImp->byHandle.emplace_hint(mImp->byHandle.end(), rec.handle, rec.stub);
     }
-    mImp->loader = [&ctx](KvDbStub* s) { loadRecord(ctx, s); };
-    for (auto& rec : ctx.records) {
-        KvDbStub* s = mImp->byHandle[rec.handle];
-        if (s->flags & KvDbStub::kPendingRead) loadRecord(ctx, s);
-    }
+    ctx.fields.reset(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this));
+    ctx.xdata.reset(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this));
+    mImp->loader = [&ctx](KvDbStub* s) {
+        // A record read out of turn uses filers of its own: the running one is busy.
+        std::unique_ptr<kvdbi::ItemFiler> fields(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, ctx.db));
+        std::unique_ptr<kvdbi::ItemFiler> xdata(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, ctx.db));
+        std::swap(fields, ctx.fields);
+        std::swap(xdata, ctx.xdata);
+        loadOutOfTurn(ctx, s);
+        std::swap(fields, ctx.fields);
+        std::swap(xdata, ctx.xdata);
+    };
+    for (const PendingRecord& rec : ctx.records)
+        if (rec.stub->flags & KvDbStub::kPendingRead) loadRecord(ctx, rec);
     mImp->loader = nullptr;
 
     KvDbObjectId* targets[12] = {&mImp->blockTable, &mImp->layerTable, &mImp->linetypeTable, &mImp->textStyleTable,
@@ -463,31 +549,170 @@ Korv::ErrorStatus KvDbDatabase::closeInput(bool) {
 
 namespace {
 
-void section(Writer& out, const char* tag, const std::vector<uint8_t>& payload) {
+// The sections of a file being written; the file is their pieces in order,
+// written without copying the payloads together.
+struct FileImage {
+    Writer start;                 // magic, version, save code, release
+    Writer head, clas, objs, xref;
+    Writer headers[5];            // each section's tag, length, CRC and flags
+    std::vector<kvdb::FilePiece> pieces() const {
+        std::vector<kvdb::FilePiece> p;
+        p.push_back({start.b.data(), start.b.size()});
+        const Writer* payloads[5] = {&head, &clas, &objs, &xref, nullptr};
+        for (int i = 0; i < 5; ++i) {
+            p.push_back({headers[i].b.data(), headers[i].b.size()});
+            if (payloads[i]) p.push_back({payloads[i]->b.data(), payloads[i]->b.size()});
+        }
+        return p;
+    }
+};
+
+void sectionHeader(Writer& out, const char* tag, const std::vector<uint8_t>& payload) {
     out.raw(tag, 4);
     out.u64(payload.size());
-    uLong c = crc32(0L, Z_NULL, 0);
-    c = crc32(c, payload.data(), static_cast<uInt>(payload.size()));
+    uLong c = crc32_z(0L, Z_NULL, 0);
+    c = crc32_z(c, payload.data(), payload.size());
     out.u32(static_cast<uint32_t>(c));
     out.u8(0);
-    out.raw(payload.data(), payload.size());
 }
 
-bool writeFileSynced(const std::string& path, const std::vector<uint8_t>& data) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+// The class table of a file being written: an index per filed class name.
+struct ClassTable {
+    std::vector<ClassEntry> classes;
+    std::map<std::wstring, uint32_t> byName;
+    std::vector<std::pair<const KvRxClass*, uint32_t>> byClass;  // registered classes met so far
+
+    uint32_t indexOf(const KvDbObject* o, const KvDbProxyData* proxy) {
+        const KvRxClass* cls = proxy ? nullptr : o->isA();
+        if (cls)
+            for (const auto& c : byClass)
+                if (c.first == cls) return c.second;
+        std::wstring name = o->filedClassName();
+        auto it = byName.find(name);
+        if (it == byName.end()) {
+            ClassEntry ce;
+            ce.name = name;
+            if (proxy) {
+                ce.dxf = proxy->dxfName;
+                ce.app = proxy->appName;
+                ce.proxyFlags = proxy->proxyFlags;
+                ce.isEntity = proxy->isEntity;
+            } else {
+                KvRxClass* c = o->isA();
+                ce.dxf = c ? c->dxfName() : L"";
+                ce.app = c ? c->appName() : L"";
+                ce.proxyFlags = c ? c->proxyFlags() : 0;
+                ce.isEntity = KvDbEntity::cast(o) != nullptr;
+            }
+            it = byName.emplace(name, static_cast<uint32_t>(classes.size())).first;
+            classes.push_back(ce);
+        }
+        if (cls) byClass.emplace_back(cls, it->second);
+        return it->second;
+    }
+
+    void write(Writer& clas) const {
+        clas.u32(static_cast<uint32_t>(classes.size()));
+        for (const ClassEntry& c : classes) {
+            clas.str(c.name);
+            clas.str(c.dxf);
+            clas.str(c.app);
+            clas.i32(c.proxyFlags);
+            clas.u8(c.isEntity ? 1 : 0);
+        }
+    }
+};
+
+// The objects that go into the file: every object read or made and not erased.
+std::vector<KvDbStub*> liveStubs(KvDbDatabaseImp* imp) {
+    std::vector<KvDbStub*> live;
+    live.reserve(imp->byHandle.size());
+    for (auto& e : imp->byHandle) {
+        KvDbStub* s = e.second;
+        if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+        if (s->object && !(s->flags & KvDbStub::kErased)) live.push_back(s);
+    }
+    return live;
 }
 
-std::string backupName(const std::string& native) {
-    size_t slash = native.find_last_of('/');
-    size_t dot = native.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return native + ".bak";
-    return native.substr(0, dot) + ".bak";
+uint64_t handleIn(const KvDbDatabase* db, const KvDbObjectId& id) {
+    return (!id.isNull() && id.database() == db && !id.isErased()) ? id.handle().value() : 0;
+}
+
+// One object's record into the OBJS section; the status of its dwgOutFields.
+[[nodiscard]] Korv::ErrorStatus writeRecord(KvDbDatabase* db, KvDbStub* s, ClassTable& classes, Writer& objs,
+                                            kvdbi::ItemFiler& fields) {
+    KvDbObject* o = s->object;
+    const KvDbProxyData* proxy = kvdbi::proxyDataOf(o);
+    KvDbObjectState* st = o->state();
+    objs.u64(s->handle);
+    objs.u32(classes.indexOf(o, proxy));
+    objs.u64(handleIn(db, st->owner));
+    uint32_t reactors = 0;
+    for (const KvDbObjectId& r : st->persistentReactors)
+        if (handleIn(db, r)) ++reactors;
+    objs.u32(reactors);
+    for (const KvDbObjectId& r : st->persistentReactors)
+        if (uint64_t h = handleIn(db, r)) objs.u64(h);
+    objs.u64(handleIn(db, st->xdict));
+    size_t at = objs.lengthPlaceholder();
+    if (!st->xdata.empty()) {
+        kvdbi::ItemFiler xf(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, db);
+        xf.setSink(&objs.b);
+        kvdbi::writeItems(&xf, st->xdata);
+    }
+    objs.patchLength(at);
+    if (proxy) {
+        objs.bytes(proxy->data);
+        return Korv::eOk;
+    }
+    at = objs.lengthPlaceholder();
+    fields.resetFilerStatus();
+    Korv::ErrorStatus es = o->dwgOutFields(&fields);
+    if (es == Korv::eOk) es = fields.filerStatus();
+    objs.patchLength(at);
+    return es;
+}
+
+void writeHead(KvDbDatabaseImp* imp, Writer& head) {
+    head.u64(imp->handseed);
+    const KvDbObjectId* ids[12] = {&imp->blockTable, &imp->layerTable, &imp->linetypeTable, &imp->textStyleTable,
+                                   &imp->dimStyleTable, &imp->regAppTable, &imp->viewTable, &imp->ucsTable,
+                                   &imp->viewportTable, &imp->nod, &imp->clayer, &imp->textstyle};
+    for (const KvDbObjectId* id : ids) head.u64(id->isNull() || id->isErased() ? 0 : id->handle().value());
+    head.i32(imp->measurement);
+    head.i32(imp->insunits);
+    head.i32(imp->lunits);
+    head.i32(imp->luprec);
+    head.i32(imp->codepage);
+    head.u32(static_cast<uint32_t>(imp->headerVars.size()));
+    for (const auto& v : imp->headerVars) {
+        head.str(v.first);
+        head.str(v.second);
+    }
+    KvDbDatabaseSummaryInfo::Fields& sf = imp->summary;
+    for (int i = 0; i < 8; ++i) {
+        std::optional<std::wstring>* f = summaryField(sf, i);
+        head.u8(f->has_value() ? 1 : 0);
+        head.str(f->has_value() ? **f : std::wstring());
+    }
+    head.u32(static_cast<uint32_t>(sf.custom.size()));
+    for (const auto& c : sf.custom) {
+        head.str(c.first);
+        head.str(c.second);
+    }
+}
+
+void writeXrefs(const std::vector<KvDbStub*>& live, Writer& xref) {
+    std::vector<std::pair<uint64_t, std::wstring>> xrefs;
+    for (KvDbStub* s : live)
+        if (auto* b = KvDbBlockTableRecord::cast(s->object))
+            if (b->isFromExternalReference()) xrefs.emplace_back(s->handle, b->pathName());
+    xref.u32(static_cast<uint32_t>(xrefs.size()));
+    for (const auto& x : xrefs) {
+        xref.u64(x.first);
+        xref.str(x.second);
+    }
 }
 
 } // namespace
@@ -501,160 +726,54 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
         for (const Holder& h : holders()[native])
             if (h.db != this && deniesWrite(h.share)) return Korv::eAlreadyWriteOpen;
     }
-
-    // Classes and object records.
-    std::vector<ClassEntry> classes;
-    std::map<std::wstring, uint32_t> classIndex;
-    Writer objs;
-    std::vector<KvDbStub*> live;
-    for (auto& e : mImp->byHandle) {
-        KvDbStub* s = e.second;
-        if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
-        if (s->object && !(s->flags & KvDbStub::kErased)) live.push_back(s);
-    }
-    objs.u32(static_cast<uint32_t>(live.size()));
-    ++kvdbi::gFiling;
-    Korv::ErrorStatus failed = Korv::eOk;
-    for (KvDbStub* s : live) {
-        KvDbObject* o = s->object;
-        const KvDbProxyData* proxy = kvdbi::proxyDataOf(o);
-        std::wstring cname = o->filedClassName();
-        auto ci = classIndex.find(cname);
-        if (ci == classIndex.end()) {
-            ClassEntry ce;
-            ce.name = cname;
-            if (proxy) {
-                ce.dxf = proxy->dxfName;
-                ce.app = proxy->appName;
-                ce.proxyFlags = proxy->proxyFlags;
-                ce.isEntity = proxy->isEntity;
-            } else {
-                KvRxClass* c = o->isA();
-                ce.dxf = c ? c->dxfName() : L"";
-                ce.app = c ? c->appName() : L"";
-                ce.proxyFlags = c ? c->proxyFlags() : 0;
-                ce.isEntity = KvDbEntity::cast(o) != nullptr;
-            }
-            ci = classIndex.emplace(cname, static_cast<uint32_t>(classes.size())).first;
-            classes.push_back(ce);
-        }
-        KvDbObjectState* st = o->state();
-        auto handleOf = [this](const KvDbObjectId& id) -> uint64_t {
-            return (!id.isNull() && id.database() == this && !id.isErased()) ? id.handle().value() : 0;
-        };
-        objs.u64(s->handle);
-        objs.u32(ci->second);
-        objs.u64(handleOf(st->owner));
-        std::vector<uint64_t> rs;
-        for (const KvDbObjectId& r : st->persistentReactors)
-            if (uint64_t h = handleOf(r)) rs.push_back(h);
-        objs.u32(static_cast<uint32_t>(rs.size()));
-        for (uint64_t h : rs) objs.u64(h);
-        objs.u64(handleOf(st->xdict));
-        std::vector<uint8_t> xd;
-        if (!st->xdata.empty()) {
-            kvdbi::ItemFiler xf(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this);
-            kvdbi::writeItems(&xf, st->xdata);
-            xd = std::move(xf.output());
-        }
-        objs.bytes(xd);
-        if (proxy) {
-            objs.bytes(proxy->data);
-        } else {
-            kvdbi::ItemFiler f(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this);
-            Korv::ErrorStatus es = o->dwgOutFields(&f);
-            if (es == Korv::eOk) es = f.filerStatus();
-            if (es != Korv::eOk) {
-                failed = es;
-                break;
-            }
-            objs.bytes(f.output());
-        }
-    }
-    --kvdbi::gFiling;
-    if (failed != Korv::eOk) return failed;
-
-    Writer clas;
-    clas.u32(static_cast<uint32_t>(classes.size()));
-    for (const ClassEntry& c : classes) {
-        clas.str(c.name);
-        clas.str(c.dxf);
-        clas.str(c.app);
-        clas.i32(c.proxyFlags);
-        clas.u8(c.isEntity ? 1 : 0);
-    }
-
-    Writer head;
-    head.u64(mImp->handseed);
-    const KvDbObjectId* ids[12] = {&mImp->blockTable, &mImp->layerTable, &mImp->linetypeTable, &mImp->textStyleTable,
-                                   &mImp->dimStyleTable, &mImp->regAppTable, &mImp->viewTable, &mImp->ucsTable,
-                                   &mImp->viewportTable, &mImp->nod, &mImp->clayer, &mImp->textstyle};
-    for (const KvDbObjectId* id : ids) head.u64(id->isNull() || id->isErased() ? 0 : id->handle().value());
-    head.i32(mImp->measurement);
-    head.i32(mImp->insunits);
-    head.i32(mImp->lunits);
-    head.i32(mImp->luprec);
-    head.i32(mImp->codepage);
-    head.u32(static_cast<uint32_t>(mImp->headerVars.size()));
-    for (const auto& v : mImp->headerVars) {
-        head.str(v.first);
-        head.str(v.second);
-    }
-    KvDbDatabaseSummaryInfo::Fields& sf = mImp->summary;
-    for (int i = 0; i < 8; ++i) {
-        std::optional<std::wstring>* f = summaryField(sf, i);
-        head.u8(f->has_value() ? 1 : 0);
-        head.str(f->has_value() ? **f : std::wstring());
-    }
-    head.u32(static_cast<uint32_t>(sf.custom.size()));
-    for (const auto& c : sf.custom) {
-        head.str(c.first);
-        head.str(c.second);
-    }
-
-    Writer xref;
-    std::vector<std::pair<uint64_t, std::wstring>> xrefs;
-    for (KvDbStub* s : live)
-        if (auto* b = KvDbBlockTableRecord::cast(s->object))
-            if (b->isFromExternalReference()) xrefs.emplace_back(s->handle, b->pathName());
-    xref.u32(static_cast<uint32_t>(xrefs.size()));
-    for (const auto& x : xrefs) {
-        xref.u64(x.first);
-        xref.str(x.second);
-    }
-
-    Writer out;
-    out.raw(kMagic, 8);
-    out.u32(kFormatVersion);
-    out.i32(static_cast<int32_t>(version));
-    out.str(kvdbHostApplicationServices()->releaseText());
-    section(out, "HEAD", head.b);
-    section(out, "CLAS", clas.b);
-    section(out, "OBJS", objs.b);
-    section(out, "XREF", xref.b);
-    section(out, "END ", {});
-
-    std::string tmp = native + ".tmp";
-    if (!writeFileSynced(tmp, out.b)) {
-        std::remove(tmp.c_str());
-        return Korv::eFileAccess;
-    }
     struct stat sb;
-    if (makeBackup && stat(native.c_str(), &sb) == 0) {
-        std::string bak = backupName(native);
-        std::remove(bak.c_str());
-        if (std::rename(native.c_str(), bak.c_str()) != 0) {
-            std::remove(tmp.c_str());
-            return Korv::eFileAccess;
-        }
+    if (stat(native.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) return Korv::eIsDirectory;
+
+    FileImage image;
+    ClassTable classes;
+    std::vector<KvDbStub*> live = liveStubs(mImp.get());
+    // A small drawing's records take about 180 bytes each.
+    image.objs.b.reserve(std::max<size_t>(mImp->lastObjsBytes, live.size() * 192 + 64));
+    image.objs.u32(static_cast<uint32_t>(live.size()));
+    {
+        // Filing reads objects whatever their open state.
+        kvdbi::ItemFiler fields(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this);
+        fields.setSink(&image.objs.b);
+        ++kvdbi::gFiling;
+        Korv::ErrorStatus failed = Korv::eOk;
+        for (KvDbStub* s : live)
+            if ((failed = writeRecord(this, s, classes, image.objs, fields)) != Korv::eOk) break;
+        if (failed == Korv::eOk) writeXrefs(live, image.xref);
+        --kvdbi::gFiling;
+        if (failed != Korv::eOk) return failed;
     }
-    if (std::rename(tmp.c_str(), native.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return Korv::eFileAccess;
-    }
+    mImp->lastObjsBytes = image.objs.b.size();
+    classes.write(image.clas);
+    writeHead(mImp.get(), image.head);
+
+    image.start.raw(kMagic, 8);
+    image.start.u32(kFormatVersion);
+    image.start.i32(static_cast<int32_t>(version));
+    image.start.str(kvdbHostApplicationServices()->releaseText());
+    sectionHeader(image.headers[0], "HEAD", image.head.b);
+    sectionHeader(image.headers[1], "CLAS", image.clas.b);
+    sectionHeader(image.headers[2], "OBJS", image.objs.b);
+    sectionHeader(image.headers[3], "XREF", image.xref.b);
+    sectionHeader(image.headers[4], "END ", {});
+
+    Korv::ErrorStatus es = kvdb::replaceFileAtomically(native, image.pieces(), makeBackup);
+    if (es != Korv::eOk) return es;
     mImp->filename = fileName;
     mImp->modified = false;
     return Korv::eOk;
+}
+
+const wchar_t* kvdbFileStatusText(Korv::ErrorStatus es) {
+    switch (es) {
+    case Korv::eAlreadyOpen: return L"drawing file not found";
+    case Korv::eAlreadyWriteOpen: return L"drawing file in use or not readable";
+    default: return Korv::korvErrorStatusText(es);
+    }
 }
 
 Korv::ErrorStatus KvDbHostApplicationServices::findFile(std::wstring& found, const wchar_t* fileName,

@@ -1290,6 +1290,7 @@ kvdbi::DxfCodec codecOf(const KvDbDatabase* db) {
 
 Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, KvDb::DwgVersion version) {
     if (!fileName || !*fileName) return Korv::eBadInput;
+    kvdbi::HostReadScope reads;  // the writer reads every object as it is
     std::vector<std::wstring> warnings;
     if (version >= 0 && version <= KvDb::kDHL_1009) {
         R12Writer r12(this, precision, &warnings);

@@ -645,12 +645,14 @@ KvGePoint3d KvDb2dPolyline::vertexPosition(const KvDb2dVertex& v) const {
     return KvGePoint3d(p.x, p.y, mElevation);
 }
 Korv::ErrorStatus KvDb2dPolyline::getStartPoint(KvGePoint3d& p) const {
+    kvdbi::HostReadScope reads;  // a polyline reads its own vertices
     KvDb2dVertex* v = KvDb2dVertex::cast(vertexAt(0));
     if (!v) return Korv::eNotApplicable;
     p = vertexPosition(*v);
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDb2dPolyline::getEndPoint(KvGePoint3d& p) const {
+    kvdbi::HostReadScope reads;  // a polyline reads its own vertices
     int n = vertexCount();
     KvDb2dVertex* v = KvDb2dVertex::cast(vertexAt(mClosed ? 0 : n - 1));
     if (!v) return Korv::eNotApplicable;
@@ -658,6 +660,7 @@ Korv::ErrorStatus KvDb2dPolyline::getEndPoint(KvGePoint3d& p) const {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDb2dPolyline::explode(KvArray<void*>& out) const {
+    kvdbi::HostReadScope reads;  // a polyline reads its own vertices
     int n = vertexCount();
     if (n < 2) return n == 0 ? Korv::eOk : Korv::eNotApplicable;
     int segs = mClosed ? n : n - 1;
@@ -712,18 +715,21 @@ Korv::ErrorStatus KvDb3dPolyline::appendVertex(KvDbObjectId& id, KvDb3dPolylineV
     return appendVertexImp(id, v);
 }
 Korv::ErrorStatus KvDb3dPolyline::getStartPoint(KvGePoint3d& p) const {
+    kvdbi::HostReadScope reads;  // a polyline reads its own vertices
     auto* v = KvDb3dPolylineVertex::cast(vertexAt(0));
     if (!v) return Korv::eNotApplicable;
     p = v->position();
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDb3dPolyline::getEndPoint(KvGePoint3d& p) const {
+    kvdbi::HostReadScope reads;  // a polyline reads its own vertices
     auto* v = KvDb3dPolylineVertex::cast(vertexAt(mClosed ? 0 : vertexCount() - 1));
     if (!v) return Korv::eNotApplicable;
     p = v->position();
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDb3dPolyline::explode(KvArray<void*>& out) const {
+    kvdbi::HostReadScope reads;  // a polyline reads its own vertices
     int n = vertexCount();
     if (n < 2) return n == 0 ? Korv::eOk : Korv::eNotApplicable;
     int segs = mClosed ? n : n - 1;

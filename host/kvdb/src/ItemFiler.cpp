@@ -1,5 +1,6 @@
 // The tagged-item filer: files, copies, undo and transaction snapshots.
 #include <cstring>
+#include <utility>
 
 #include "KvDbImp.h"
 #include "kvbase/strings.h"
@@ -20,6 +21,7 @@ void ItemFiler::setInput(const uint8_t* data, size_t size) {
     mIn = data;
     mSize = size;
     mPos = 0;
+    resetFilerStatus();
 }
 
 // Reads one item of the expected tag. A wrong tag or missing bytes set the
@@ -44,9 +46,11 @@ bool ItemFiler::take(Tag tag, void* dst, size_t n) {
 }
 
 void ItemFiler::put(Tag tag, const void* src, size_t n) {
-    mOut.push_back(tag);
-    const uint8_t* p = static_cast<const uint8_t*>(src);
-    mOut.insert(mOut.end(), p, p + n);
+    std::vector<uint8_t>& out = *mSink;
+    size_t at = out.size();
+    out.resize(at + 1 + n);
+    out[at] = tag;
+    std::memcpy(out.data() + at + 1, src, n);
 }
 
 #define KV_SIMPLE(NAME, TYPE, TAG)                                                   \
@@ -109,7 +113,7 @@ Korv::ErrorStatus ItemFiler::writeString(const wchar_t* v) {
     std::string u = kv::toUtf8(v ? v : L"");
     uint32_t len = static_cast<uint32_t>(u.size());
     put(tString, &len, 4);
-    mOut.insert(mOut.end(), u.begin(), u.end());
+    mSink->insert(mSink->end(), u.begin(), u.end());
     return Korv::eOk;
 }
 
@@ -134,7 +138,7 @@ Korv::ErrorStatus ItemFiler::readBChunk(ads_binary* v) {
 Korv::ErrorStatus ItemFiler::writeBChunk(const ads_binary& v) {
     uint32_t len = v.clen > 0 ? static_cast<uint32_t>(v.clen) : 0;
     put(tBChunk, &len, 4);
-    if (len) mOut.insert(mOut.end(), v.buf, v.buf + len);
+    if (len) mSink->insert(mSink->end(), v.buf, v.buf + len);
     return Korv::eOk;
 }
 
@@ -160,7 +164,7 @@ Korv::ErrorStatus ItemFiler::readBytes(void* buffer, uint64_t length) {
 Korv::ErrorStatus ItemFiler::writeBytes(const void* buffer, uint64_t length) {
     put(tBytes, &length, 8);
     const uint8_t* p = static_cast<const uint8_t*>(buffer);
-    if (length) mOut.insert(mOut.end(), p, p + length);
+    if (length) mSink->insert(mSink->end(), p, p + length);
     return Korv::eOk;
 }
 
@@ -184,7 +188,19 @@ Korv::ErrorStatus ItemFiler::readId(Tag tag, KvDbObjectId* v) {
         if (mMode == kMemory) {
             id.setFromOldId(static_cast<int64_t>(value));
         } else if (mDb) {
-            (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value));  // an unknown handle gives the null id
+            if (value == mLastHandle[0]) {
+                id = KvDbObjectId(mLastStub[0]);
+            } else if (value == mLastHandle[1]) {
+                id = KvDbObjectId(mLastStub[1]);
+                std::swap(mLastHandle[0], mLastHandle[1]);
+                std::swap(mLastStub[0], mLastStub[1]);
+            } else {
+                (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value));  // an unknown handle gives the null id
+                mLastHandle[1] = mLastHandle[0];
+                mLastStub[1] = mLastStub[0];
+                mLastHandle[0] = value;
+                mLastStub[0] = id.stub();
+            }
         }
     }
     if (v) *v = id;
@@ -353,9 +369,10 @@ void ItemFiler::forEachId(std::vector<uint8_t>& data, const std::function<void(u
 
 namespace kvdbi {
 [[nodiscard]] Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db, const uint8_t* data,
-                                   size_t size) {
+                                   size_t size, ItemFiler* reuse) {
     ++gFiling;
-    ItemFiler f(KvDb::kFileFiler, ItemFiler::kFile, db);
+    ItemFiler own(KvDb::kFileFiler, ItemFiler::kFile, db);
+    ItemFiler& f = reuse ? *reuse : own;
     f.setInput(data, size);
     Korv::ErrorStatus es = Korv::eInternalFailure;
     try {

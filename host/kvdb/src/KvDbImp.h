@@ -80,9 +80,13 @@ class ItemFiler : public KvDbDwgFiler {
 public:
     enum Mode { kFile, kMemory };
     ItemFiler(KvDb::FilerType type, Mode mode, KvDbDatabase* db);
-    // Reading over external bytes (not copied).
+    // Reading over external bytes (not copied); also starts a new record of a
+    // filer used for many (the status is reset).
     void setInput(const uint8_t* data, size_t size);
-    std::vector<uint8_t>& output() { return mOut; }
+    // Writing appends to `sink` (a file's section) instead of the filer's own
+    // buffer; null returns to the own buffer.
+    void setSink(std::vector<uint8_t>* sink) { mSink = sink ? sink : &mOut; }
+    std::vector<uint8_t>& output() { return *mSink; }
     bool atEnd() const { return mPos >= mSize; }
 
     KvDb::FilerType filerType() const override { return mType; }
@@ -163,8 +167,13 @@ private:
     Mode mMode;
     KvDbDatabase* mDb;
     std::vector<uint8_t> mOut;
+    std::vector<uint8_t>* mSink = &mOut;
     const uint8_t* mIn = nullptr;
     size_t mSize = 0, mPos = 0;
+    // The identifiers last read in file mode: records of a file refer to few
+    // layers, linetypes and owners, and a handle's stub never changes.
+    uint64_t mLastHandle[2] = {0, 0};
+    KvDbStub* mLastStub[2] = {nullptr, nullptr};
 };
 
 // ---- snapshots (cancel, transactions) -------------------------------------------
@@ -194,11 +203,22 @@ void loadPending(KvDbStub* stub);
 [[nodiscard]] Korv::ErrorStatus eraseOwned(KvDbObjectId id, bool erasing);
 /// True while objects read their fields (no write-open checks).
 extern thread_local int gFiling;
+/// While the host itself reads objects it holds (tables it walks, the layer of
+/// an entity being opened), the read checks of the open protocol stay quiet;
+/// writes are still checked.
+extern thread_local int gHostReads;
+struct HostReadScope {
+    HostReadScope() { ++gHostReads; }
+    ~HostReadScope() { --gHostReads; }
+    HostReadScope(const HostReadScope&) = delete;
+    HostReadScope& operator=(const HostReadScope&) = delete;
+};
 /// Reads the fields of an object just created for a stored record and attached to
 /// its stub. When reading fails or throws, the object is taken off the stub and
 /// deleted (obj becomes null); the status is returned.
+/// `reuse`, when given, is a file filer of `db` used for many records.
 [[nodiscard]] Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db, const uint8_t* data,
-                                   size_t size);
+                                   size_t size, ItemFiler* reuse = nullptr);
 
 bool isRegisteredApp(KvDbDatabase* db, const std::wstring& app);
 int compareNoCase(const std::wstring& a, const std::wstring& b);
@@ -239,6 +259,8 @@ struct KvDbDatabaseImp {
     bool modified = false;
     bool noDocument = false;
     int proxies = 0;
+    // Size of the last saved object section: the next save reserves as much.
+    size_t lastObjsBytes = 0;
     // While a file is read: the records not yet read, by handle.
     struct PendingRecord;
     std::unordered_map<uint64_t, PendingRecord*>* pending = nullptr;

@@ -35,6 +35,7 @@ namespace kvdbi {
 // While objects read their fields (files, snapshots) setters may run on objects
 // that are not open for write.
 thread_local int gFiling = 0;
+thread_local int gHostReads = 0;
 struct FilingScope {
     FilingScope() { ++gFiling; }
     ~FilingScope() { --gFiling; }
@@ -181,15 +182,30 @@ bool KvDbObject::isNotifying() const { return mState->notifying; }
 bool KvDbObject::isNewObject() const { return mState->stub == nullptr; }
 bool KvDbObject::isModified() const { return mState->modified; }
 bool KvDbObject::isErased() const { return mState->erased; }
-void KvDbObject::assertReadEnabled() const {}
-void KvDbObject::assertNotifyEnabled() const {}
+namespace {
+// A misuse of the open protocol: thrown in test processes, ignored elsewhere
+// (the object is still in memory, as the host keeps it across close).
+void openProtocolMisuse(const char* check, const KvDbStub* stub, const char* access) {
+    if (std::getenv("KORVEX_TEST"))
+        throw kv::HostAssertion(std::string(check) + ": object " + std::to_string(stub->handle) + " is not open for " +
+                                access);
+}
+} // namespace
+
+void KvDbObject::assertReadEnabled() const {
+    if (mState->stub && kvdbi::gFiling == 0 && kvdbi::gHostReads == 0 && !isReadEnabled())
+        openProtocolMisuse("assertReadEnabled", mState->stub, "read");
+}
+
+void KvDbObject::assertNotifyEnabled() const {
+    if (mState->stub && kvdbi::gFiling == 0 && kvdbi::gHostReads == 0 && !isNotifyEnabled())
+        openProtocolMisuse("assertNotifyEnabled", mState->stub, "notify");
+}
 
 void KvDbObject::assertWriteEnabled(bool, bool recordModified) {
     if (kvdbi::gFiling > 0) return;
     if (mState->stub && !mState->writeOpen) {
-        if (std::getenv("KORVEX_TEST"))
-            throw kv::HostAssertion("assertWriteEnabled: object " +
-                                    std::to_string(mState->stub->handle) + " is not open for write");
+        openProtocolMisuse("assertWriteEnabled", mState->stub, "write");
         return;
     }
     if (mState->stub && !mState->modified) kvdbi::notifyOpenedForModify(this);
@@ -330,6 +346,7 @@ const wchar_t* KvDbObject::filedClassName() const {
 
 // ---- extension dictionary ----------------------------------------------------------
 KvDbObjectId KvDbObject::extensionDictionary() const {
+    assertReadEnabled();
     const KvDbObjectId& x = mState->xdict;
     if (x.isNull() || x.isErased()) return KvDbObjectId();
     return x;
@@ -369,6 +386,7 @@ Korv::ErrorStatus KvDbObject::releaseExtensionDictionary() {
 
 // ---- extended data -------------------------------------------------------------------
 resbuf* KvDbObject::xData(const wchar_t* regappName) const {
+    assertReadEnabled();
     const std::vector<KvDbItem>& items = mState->xdata;
     if (!regappName) return kvdbi::chainFromItems(items);
     std::wstring app(regappName);
@@ -446,6 +464,7 @@ bool KvDbObject::hasPersistentReactor(KvDbObjectId id) const {
     return std::find(rs.begin(), rs.end(), id) != rs.end();
 }
 KvDbObjectIdArray KvDbObject::getPersistentReactors() const {
+    assertReadEnabled();
     KvDbObjectIdArray a;
     for (const KvDbObjectId& id : mState->persistentReactors) a.append(id);
     return a;

@@ -115,6 +115,7 @@ static void undoGroup(KvDbDatabaseImp::UndoGroup& g) {
 // A block record that is an external reference again (an undone bind) gets its
 // attached drawing back.
 static void resolveRestoredXrefs(KvDbDatabase* db, const KvDbDatabaseImp::UndoGroup& g) {
+    kvdbi::HostReadScope reads;
     for (const auto& e : g.entries) {
         KvDbStub* s = e.stub;
         auto* b = s && !(s->flags & KvDbStub::kDbGone) ? KvDbBlockTableRecord::cast(s->object) : nullptr;

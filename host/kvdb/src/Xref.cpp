@@ -58,6 +58,7 @@ std::vector<KvDbBlockTableRecord*> xrefRecords(KvDbDatabase* db) {
     std::vector<KvDbBlockTableRecord*> out;
     KvDbBlockTable* bt = KvDbBlockTable::cast(objectOf(db->blockTableId()));
     if (!bt) return out;
+    kvdbi::HostReadScope reads;
     KvDbSymbolTableIterator* it = nullptr;
     (void)bt->newIterator(it);  // a table can always be iterated
     for (; it && !it->done(); it->step()) {
@@ -88,6 +89,7 @@ std::string hostNative(KvDbDatabase* db) {
 }
 
 void resolveOne(KvDbDatabase* host, KvDbBlockTableRecord* rec) {
+    kvdbi::HostReadScope reads;
     KvDbDatabaseImp::XrefState& st = host->imp()->xrefs[rec->objectId().stub()];
     st.db.reset();
     if (rec->isUnloaded()) {
@@ -223,6 +225,7 @@ Korv::ErrorStatus KvDbBlockTableRecord::setIsUnloaded(bool unloaded) {
 
 static KvDbBlockTableRecord* xrefRecordOf(KvDbDatabase* db, KvDbObjectId id) {
     KvDbBlockTableRecord* r = KvDbBlockTableRecord::cast(objectOf(id));
+    kvdbi::HostReadScope reads;
     if (!r || r->database() != db || !r->isFromExternalReference()) return nullptr;
     return r;
 }
@@ -265,6 +268,7 @@ static KvDbBlockTableRecord* xrefRecordOf(KvDbDatabase* db, KvDbObjectId id) {
     if (!db) return Korv::eNoDrawing;
     if (!xrefRecordOf(db, id)) return Korv::eNotApplicable;
     // The references first, in every ordinary block.
+    kvdbi::HostReadScope reads;
     KvDbBlockTable* bt = KvDbBlockTable::cast(objectOf(db->blockTableId()));
     KvDbSymbolTableIterator* it = nullptr;
     if (bt) (void)bt->newIterator(it);  // a table can always be iterated
@@ -295,6 +299,7 @@ static KvDbBlockTableRecord* xrefRecordOf(KvDbDatabase* db, KvDbObjectId id) {
 
 [[nodiscard]] Korv::ErrorStatus kvdbBindXrefs(KvDbDatabase* db, const KvDbObjectIdArray& ids, bool insertBind) {
     if (!db) return Korv::eNoDrawing;
+    kvdbi::HostReadScope reads;  // the host walks the records it binds
     for (const KvDbObjectId& id : ids) {
         KvDbBlockTableRecord* r = xrefRecordOf(db, id);
         if (!r) return Korv::eNotApplicable;

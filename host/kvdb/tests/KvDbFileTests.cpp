@@ -1,6 +1,8 @@
 // The drawing file: save and reopen of every item type and entity, proxies,
 // damaged files, atomic saves, sharing modes and reads on demand.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <fstream>
 
 #include "KvDbTestUtil.h"
+#include "kvdb/KvDbAtomicFile.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbProxy.h"
 #include "kvdb/KvDbSummaryInfo.h"
@@ -359,6 +362,104 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFile) {
     EXPECT_NE(db.saveAs(dir.file("no/such/folder/a.dwg").c_str()), Korv::eOk);
     ASSERT_EQ(db.saveAs(dir.file("a.dwg").c_str(), true), Korv::eOk);
     EXPECT_EQ(stat((dir.path + "/a.bak").c_str(), &sb), 0) << "a backup only when asked for";
+}
+
+namespace {
+// The step at which the writer process of a kill test stops.
+kvdb::ReplaceStep gKillAt = kvdb::ReplaceStep::kTemporaryOpened;
+void killAtStep(kvdb::ReplaceStep step) {
+    if (step == gKillAt) _exit(0);
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool exists(const std::string& path) {
+    struct stat sb;
+    return stat(path.c_str(), &sb) == 0;
+}
+} // namespace
+
+// A save with backup killed at each of its steps: the path always holds the
+// old or the new complete drawing, and the next save or open clears the
+// temporary file the killed one left.
+TEST_F(FileTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewDrawing) {
+    using S = kvdb::ReplaceStep;
+    const struct {
+        S step;
+        bool newAtPath;       // the path holds the new drawing
+        bool temporaryLeft;   // "<path>.tmp" stays behind
+    } cases[] = {
+        {S::kTemporaryOpened, false, true}, {S::kPartWritten, false, true}, {S::kTemporarySynced, false, true},
+        {S::kBackupLinked, false, true},    {S::kRenamed, true, false},     {S::kFolderSynced, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        std::string path = dir.native("k.dwg");
+        std::remove(path.c_str());
+        std::remove(dir.native("k.bak").c_str());
+        KvDbDatabase db;
+        auto* t = new KvTestThing();
+        t->value = 1;
+        KvDbObjectId id = addToNod(&db, L"T", t);
+        ASSERT_EQ(db.saveAs(dir.file("k.dwg").c_str()), Korv::eOk);
+        std::string oldBytes = fileBytes(path);
+        KvTestThing* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForWrite), Korv::eOk);
+        open->value = 2;
+        open->close();
+
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            gKillAt = c.step;
+            kvdb::setReplaceStepHook(killAtStep);
+            (void)db.saveAs(dir.file("k.dwg").c_str(), true);  // ends in the hook
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer stopped at the step";
+        EXPECT_EQ(exists(path + ".tmp"), c.temporaryLeft);
+
+        KvDbDatabase back(false, true);
+        ASSERT_EQ(back.readDwgFile(dir.file("k.dwg").c_str(), _SH_DENYNO), Korv::eOk) << "a complete drawing";
+        KvDbDictionary* nod = nullptr;
+        ASSERT_EQ(back.getNamedObjectsDictionary(nod, KvDb::kForRead), Korv::eOk);
+        KvDbObject* obj = nullptr;
+        ASSERT_EQ(nod->getAt(L"T", obj, KvDb::kForRead), Korv::eOk);
+        nod->close();
+        EXPECT_EQ(static_cast<KvTestThing*>(obj)->value, c.newAtPath ? 2 : 1);
+        obj->close();
+        if (!c.newAtPath) {
+            EXPECT_EQ(fileBytes(path), oldBytes) << "the old file, unchanged";
+        }
+        if (c.step >= S::kBackupLinked) {
+            EXPECT_EQ(fileBytes(dir.native("k.bak")), oldBytes) << "the backup is whole";
+        }
+        EXPECT_FALSE(exists(path + ".tmp")) << "opening removed what the killed save left";
+    }
+}
+
+TEST_F(FileTest, AStaleTemporaryFileGoesAtTheNextSave) {
+    KvDbDatabase db;
+    std::string path = dir.native("t.dwg");
+    { std::ofstream(path + ".tmp") << "half a drawing"; }
+    ASSERT_EQ(db.saveAs(dir.file("t.dwg").c_str()), Korv::eOk);
+    EXPECT_FALSE(exists(path + ".tmp"));
+    KvDbDatabase back(false, true);
+    EXPECT_EQ(back.readDwgFile(dir.file("t.dwg").c_str(), _SH_DENYNO), Korv::eOk);
+}
+
+TEST_F(FileTest, AFolderGivenAsADrawingAnswersItsOwnStatus) {
+    mkdir(dir.native("folder.dwg").c_str(), 0755);
+    KvDbDatabase back(false, true);
+    EXPECT_EQ(back.readDwgFile(dir.file("folder.dwg").c_str()), Korv::eIsDirectory);
+    KvDbDatabase db;
+    EXPECT_EQ(db.saveAs(dir.file("folder.dwg").c_str()), Korv::eIsDirectory);
+    EXPECT_STREQ(Korv::korvErrorStatusText(Korv::eIsDirectory), L"is a directory");
 }
 
 TEST_F(FileTest, SharingModesBetweenDatabases) {

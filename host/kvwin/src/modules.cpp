@@ -1,5 +1,6 @@
 // Modules over dlopen with emulated DllMain. See kvwin/modules.h.
 #include "kvwin/modules.h"
+#include "user_internal.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -197,21 +198,38 @@ std::vector<const Mapped*> deepestFirst(const std::vector<const Mapped*>& fresh)
     return order;
 }
 
+// The attached modules, in the order their DllMain attached them.
+std::vector<KvModuleRecord*> gAttachOrder;
+
+void detach(KvModuleRecord* r, LPVOID reserved = nullptr) {
+    if (!r->attached) return;
+    notify(r, false);
+    if (KvDllMainProc fn = dllMainOf(r)) fn(r, DLL_PROCESS_DETACH, reserved);
+    r->attached = false;
+    gAttachOrder.erase(std::remove(gAttachOrder.begin(), gAttachOrder.end(), r), gAttachOrder.end());
+}
+
+// At process exit every module still attached is detached, the last attached
+// first, as Windows does; DllMain sees a non-null reserved argument, the mark
+// of a process that ends.
+void detachAllAtExit() {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    while (!gAttachOrder.empty()) detach(gAttachOrder.back(), reinterpret_cast<LPVOID>(1));
+}
+
 bool attach(KvModuleRecord* r) {
     if (r->attached) return true;
     if (KvDllMainProc fn = dllMainOf(r)) {
         if (!fn(r, DLL_PROCESS_ATTACH, nullptr)) return false;
     }
     r->attached = true;
+    gAttachOrder.push_back(r);
+    // Registered after every attach: exit runs the last registration first,
+    // before the static destructors of this module and of everything loaded
+    // before it, so each DllMain still finds its statics alive.
+    std::atexit(detachAllAtExit);
     notify(r, true);
     return true;
-}
-
-void detach(KvModuleRecord* r) {
-    if (!r->attached) return;
-    notify(r, false);
-    if (KvDllMainProc fn = dllMainOf(r)) fn(r, DLL_PROCESS_DETACH, nullptr);
-    r->attached = false;
 }
 
 bool held(const KvModuleRecord* r) { return r->pinned || r->loadCount > 0 || r->dependentCount > 0; }
@@ -249,6 +267,8 @@ void ensureExe() {
     r->attached = true;
     gExe = r.get();
     gRecords.insert(gRecords.begin(), std::move(r));
+    // msimg32.dll is answered by the GDI stand-in.
+    kvwin::registerPseudoModule(L"msimg32.dll", kvwin::detail::msimg32Exports());
 }
 
 // Records for product libraries mapped behind our back (linked by the

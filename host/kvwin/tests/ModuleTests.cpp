@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -55,6 +58,34 @@ TEST_F(ModuleTest, LoadAttachesDeepestFirstAfterConstructors) {
     EXPECT_EQ(log(), L"top 0 constructed 1\nleaf 0\n");
     EXPECT_EQ(GetModuleHandleW(L"KvwinTestTop.mox"), nullptr);
     EXPECT_EQ(GetModuleHandleW(L"KvwinTestLeaf.dll"), nullptr);
+}
+
+// A process that ends with modules loaded detaches them, the last attached
+// first, with the reserved argument of an ending process.
+TEST_F(ModuleTest, ExitDetachesTheModulesStillLoadedInReverseOrder) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(out[0]);
+        kv::Transcript::instance().setEcho([fd = out[1]](const std::wstring& text) {
+            std::string t = kv::toUtf8(text);
+            if (write(fd, t.data(), t.size()) < 0) _exit(4);
+        });
+        if (!LoadLibraryW(L"KvwinTestTop.mox")) _exit(3);
+        std::exit(0);  // no FreeLibrary: exit has to detach
+    }
+    close(out[1]);
+    std::string seen;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) seen.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(seen, "leaf 1\ntop 1 constructed 1\ntop 0 constructed 1\nleaf 0\n");
 }
 
 TEST_F(ModuleTest, ADependencyLoadedOnItsOwnStaysWhileNeeded) {

@@ -65,7 +65,13 @@ TEST_F(FileTest, ModesAndExceptions) {
     EXPECT_EQ(st.m_size, 8u);
     CFile::Rename(L"C:\\a.bin", L"C:\\b.bin");
     CFile::Remove(L"C:\\b.bin");
-    EXPECT_THROW(CFile::Remove(L"C:\\b.bin"), CFileException*);
+    try {
+        CFile::Remove(L"C:\\b.bin");
+        FAIL() << "no exception";
+    } catch (CFileException* ex) {
+        EXPECT_EQ(ex->m_cause, CFileException::fileNotFound);
+        ex->Delete();  // the catcher owns a thrown exception
+    }
 }
 
 TEST_F(FileTest, ShareModesFollowTheWindowsTable) {

@@ -51,18 +51,21 @@ public:
     /// Reads a drawing file (Windows-form or native path) into an empty database.
     /// `shareMode` is one of _SH_DENYRW, _SH_DENYWR, _SH_DENYRD, _SH_DENYNO and
     /// holds for as long as the database keeps the file. Statuses: 76 file not
-    /// found, 72 access refused (another database holds it incompatibly),
-    /// 364 not a drawing file, 358 damaged file (nothing is read), 20 the
-    /// database is not empty. Objects whose data cannot be read are kept as proxies.
+    /// found, 411 a folder, 72 access refused (another database holds it
+    /// incompatibly), 364 not a drawing file, 358 damaged file (nothing is read),
+    /// 20 the database is not empty. Objects whose data cannot be read are kept
+    /// as proxies. A "<name>.tmp" that a killed save left beside it is removed.
     [[nodiscard]] Korv::ErrorStatus readDwgFile(const wchar_t* fileName, int shareMode = _SH_DENYWR,
                                   bool allowCPConversion = false, const wchar_t* password = nullptr);
     [[nodiscard]] Korv::ErrorStatus readDwgFile(const wchar_t* fileName, KvDb::OpenFileMode mode,
                                   bool allowCPConversion = false, const wchar_t* password = nullptr);
     /// Releases the file kept since readDwgFile (its share mode ends).
     [[nodiscard]] Korv::ErrorStatus closeInput(bool closeFile = true);
-    /// Writes the drawing atomically: a temporary file beside the target is
-    /// written and flushed, then renamed over the target. With `makeBackup` an
-    /// existing target becomes "<name>.bak" first. A failed save leaves the old file.
+    /// Writes the drawing atomically (kvdb/KvDbAtomicFile.h): a temporary file
+    /// beside the target is written and synced, then renamed over the target.
+    /// With `makeBackup` an existing target also becomes "<name>.bak" (a hard
+    /// link, so the target never goes missing). A failed save leaves the old
+    /// file; 411 when the target is a folder.
     [[nodiscard]] Korv::ErrorStatus saveAs(const wchar_t* fileName, bool makeBackup = false,
                              KvDb::DwgVersion version = KvDb::kDHL_Current);
     [[nodiscard]] Korv::ErrorStatus saveAs(const wchar_t* fileName, KvDb::DwgVersion version) {
@@ -165,6 +168,21 @@ public:
     KvDbObjectId modelSpaceId() const;
     KvDbObjectId paperSpaceId() const;
     KvDbObjectId currentSpaceId() const { return modelSpaceId(); }
+    /// Loads one linetype of a linetype file ("*NAME,description" followed by an
+    /// "A,dash,..." line; names compare without regard to case; text and shape
+    /// elements in brackets are left out) into the linetype table. The file is
+    /// looked up through kvdbHostApplicationServices()->findFile. Statuses: 3
+    /// empty arguments, 37 file not found, 162 (eUndefinedLinetype) the file has
+    /// no linetype of that name, 150 its definition is damaged, 23 the drawing
+    /// has the linetype already (left as it is); the table is unchanged on failure.
+    [[nodiscard]] Korv::ErrorStatus loadLineTypeFile(const wchar_t* ltName, const wchar_t* fileName);
+    /// Leaves in `ids` only the objects that can be purged: erased, referenced
+    /// (by a pointer of a live object, or as the current layer or text style) and
+    /// standard records ("0", "Defpoints", "ByLayer", "ByBlock", "Continuous",
+    /// "Standard", model and paper space), records of external references and
+    /// objects of other databases are taken out. 52 when an id belongs to another
+    /// database (ids unchanged).
+    [[nodiscard]] Korv::ErrorStatus purge(KvDbObjectIdArray& ids) const;
     KvDbObjectId byLayerLinetype() const;
     KvDbObjectId byBlockLinetype() const;
     KvDbObjectId continuousLinetype() const;
@@ -247,3 +265,8 @@ private:
     KvDbDatabase(const KvDbDatabase&) = delete;
     KvDbDatabase& operator=(const KvDbDatabase&) = delete;
 };
+
+/// What a status of readDwgFile or saveAs means for the user: 76 and 72 name
+/// the drawing file's trouble (their general texts speak of opens), every
+/// other status its general text (korvErrorStatusText).
+KV_EXPORT const wchar_t* kvdbFileStatusText(Korv::ErrorStatus es);

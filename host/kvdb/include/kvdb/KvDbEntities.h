@@ -37,13 +37,13 @@ public:
     KvDbEllipse(const KvGePoint3d& center, const KvGeVector3d& unitNormal, const KvGeVector3d& majorAxis,
                 double radiusRatio, double startAngle = 0.0, double endAngle = 6.283185307179586);
     ~KvDbEllipse() override;
-    KvGePoint3d center() const { return mCenter; }
-    KvGeVector3d normal() const { return mNormal; }
-    KvGeVector3d majorAxis() const { return mMajor; }
+    KvGePoint3d center() const { assertReadEnabled(); return mCenter; }
+    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d majorAxis() const { assertReadEnabled(); return mMajor; }
     KvGeVector3d minorAxis() const;
-    double radiusRatio() const { return mRatio; }
-    double startAngle() const { return mStart; }
-    double endAngle() const { return mEnd; }
+    double radiusRatio() const { assertReadEnabled(); return mRatio; }
+    double startAngle() const { assertReadEnabled(); return mStart; }
+    double endAngle() const { assertReadEnabled(); return mEnd; }
     [[nodiscard]] Korv::ErrorStatus set(const KvGePoint3d& center, const KvGeVector3d& unitNormal, const KvGeVector3d& majorAxis,
                           double radiusRatio, double startAngle = 0.0, double endAngle = 6.283185307179586);
     /// The point at a parameter.
@@ -75,18 +75,18 @@ public:
     ~KvDbSpline() override;
     /// No control points and no fit points.
     bool isNull() const;
-    int degree() const { return mDegree; }
-    bool isRational() const { return !mWeights.empty(); }
-    bool isPeriodic() const { return mPeriodic; }
+    int degree() const { assertReadEnabled(); return mDegree; }
+    bool isRational() const { assertReadEnabled(); return !mWeights.empty(); }
+    bool isPeriodic() const { assertReadEnabled(); return mPeriodic; }
     bool isClosed() const override { return mClosed; }
-    bool hasFitData() const { return !mFit.empty(); }
-    int numControlPoints() const { return static_cast<int>(mCtrl.size()); }
+    bool hasFitData() const { assertReadEnabled(); return !mFit.empty(); }
+    int numControlPoints() const { assertReadEnabled(); return static_cast<int>(mCtrl.size()); }
     [[nodiscard]] Korv::ErrorStatus getControlPointAt(int index, KvGePoint3d& p) const;
     /// 1 for a non-rational spline.
     double weightAt(int index) const;
-    int numFitPoints() const { return static_cast<int>(mFit.size()); }
+    int numFitPoints() const { assertReadEnabled(); return static_cast<int>(mFit.size()); }
     [[nodiscard]] Korv::ErrorStatus getFitPointAt(int index, KvGePoint3d& p) const;
-    double fitTolerance() const { return mFitTol; }
+    double fitTolerance() const { assertReadEnabled(); return mFitTol; }
     [[nodiscard]] Korv::ErrorStatus getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic,
                                    KvArray<KvGePoint3d>& controlPoints, KvArray<double>& knots,
                                    KvArray<double>& weights, double& controlPtTol, double& knotTol) const;
@@ -133,15 +133,15 @@ public:
     KvDb2dVertex();
     KvDb2dVertex(const KvGePoint3d& position, double bulge = 0, double startWidth = 0, double endWidth = 0);
     ~KvDb2dVertex() override;
-    KvDb::Vertex2dType vertexType() const { return mType; }
+    KvDb::Vertex2dType vertexType() const { assertReadEnabled(); return mType; }
     [[nodiscard]] Korv::ErrorStatus setVertexType(KvDb::Vertex2dType t);
-    KvGePoint3d position() const { return mPos; }
+    KvGePoint3d position() const { assertReadEnabled(); return mPos; }
     [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
-    double bulge() const { return mBulge; }
+    double bulge() const { assertReadEnabled(); return mBulge; }
     [[nodiscard]] Korv::ErrorStatus setBulge(double b);
-    double startWidth() const { return mStartWidth; }
+    double startWidth() const { assertReadEnabled(); return mStartWidth; }
     [[nodiscard]] Korv::ErrorStatus setStartWidth(double w);
-    double endWidth() const { return mEndWidth; }
+    double endWidth() const { assertReadEnabled(); return mEndWidth; }
     [[nodiscard]] Korv::ErrorStatus setEndWidth(double w);
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -159,9 +159,9 @@ public:
     KvDb3dPolylineVertex();
     explicit KvDb3dPolylineVertex(const KvGePoint3d& position);
     ~KvDb3dPolylineVertex() override;
-    KvDb::Vertex3dType vertexType() const { return mType; }
+    KvDb::Vertex3dType vertexType() const { assertReadEnabled(); return mType; }
     [[nodiscard]] Korv::ErrorStatus setVertexType(KvDb::Vertex3dType t);
-    KvGePoint3d position() const { return mPos; }
+    KvGePoint3d position() const { assertReadEnabled(); return mPos; }
     [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -227,16 +227,16 @@ public:
                    bool closed = false, double defStartWidth = 0, double defEndWidth = 0,
                    const KvArray<double>* bulges = nullptr);
     ~KvDb2dPolyline() override;
-    KvDb::Poly2dType polyType() const { return mType; }
+    KvDb::Poly2dType polyType() const { assertReadEnabled(); return mType; }
     [[nodiscard]] Korv::ErrorStatus setPolyType(KvDb::Poly2dType t);
-    double elevation() const { return mElevation; }
+    double elevation() const { assertReadEnabled(); return mElevation; }
     [[nodiscard]] Korv::ErrorStatus setElevation(double e);
-    double thickness() const { return mThickness; }
+    double thickness() const { assertReadEnabled(); return mThickness; }
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
-    KvGeVector3d normal() const { return mNormal; }
+    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& n);
-    double defaultStartWidth() const { return mStartWidth; }
-    double defaultEndWidth() const { return mEndWidth; }
+    double defaultStartWidth() const { assertReadEnabled(); return mStartWidth; }
+    double defaultEndWidth() const { assertReadEnabled(); return mEndWidth; }
     [[nodiscard]] Korv::ErrorStatus setDefaultStartWidth(double w);
     [[nodiscard]] Korv::ErrorStatus setDefaultEndWidth(double w);
     /// Appends a vertex (new, not in a database); the polyline owns it.
@@ -263,7 +263,7 @@ public:
     KvDb3dPolyline();
     KvDb3dPolyline(KvDb::Poly3dType type, const KvArray<KvGePoint3d>& vertices, bool closed = false);
     ~KvDb3dPolyline() override;
-    KvDb::Poly3dType polyType() const { return mType; }
+    KvDb::Poly3dType polyType() const { assertReadEnabled(); return mType; }
     [[nodiscard]] Korv::ErrorStatus setPolyType(KvDb::Poly3dType t);
     [[nodiscard]] Korv::ErrorStatus appendVertex(KvDb3dPolylineVertex* vertex);
     [[nodiscard]] Korv::ErrorStatus appendVertex(KvDbObjectId& id, KvDb3dPolylineVertex* vertex);
@@ -285,18 +285,18 @@ public:
     enum MlineJustification { kTop = 0, kZero = 1, kBottom = 2 };
     KvDbMline();
     ~KvDbMline() override;
-    KvDbObjectId style() const { return mStyle; }
+    KvDbObjectId style() const { assertReadEnabled(); return mStyle; }
     [[nodiscard]] Korv::ErrorStatus setStyle(KvDbObjectId style);
-    MlineJustification justification() const { return mJust; }
+    MlineJustification justification() const { assertReadEnabled(); return mJust; }
     [[nodiscard]] Korv::ErrorStatus setJustification(MlineJustification j);
-    double scale() const { return mScale; }
+    double scale() const { assertReadEnabled(); return mScale; }
     [[nodiscard]] Korv::ErrorStatus setScale(double s);
-    KvGeVector3d normal() const { return mNormal; }
+    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& n);
-    bool closedMline() const { return mClosed; }
+    bool closedMline() const { assertReadEnabled(); return mClosed; }
     [[nodiscard]] Korv::ErrorStatus setClosedMline(bool closed);
     [[nodiscard]] Korv::ErrorStatus appendSeg(const KvGePoint3d& p);
-    int numVertices() const { return static_cast<int>(mVerts.size()); }
+    int numVertices() const { assertReadEnabled(); return static_cast<int>(mVerts.size()); }
     KvGePoint3d vertexAt(int index) const;
     /// Lines along the vertex chain (the style's element offsets are not drawn).
     [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
@@ -393,12 +393,12 @@ public:
     KV_DECLARE_MEMBERS(KvDbRegion);
     KvDbRegion();
     ~KvDbRegion() override;
-    int numLoops() const { return static_cast<int>(mLoops.size()); }
-    const std::vector<KvGePoint3d>& loopAt(int index) const { return mLoops[static_cast<size_t>(index)]; }
+    int numLoops() const { assertReadEnabled(); return static_cast<int>(mLoops.size()); }
+    const std::vector<KvGePoint3d>& loopAt(int index) const { assertReadEnabled(); return mLoops[static_cast<size_t>(index)]; }
     [[nodiscard]] Korv::ErrorStatus appendLoop(const KvArray<KvGePoint3d>& points);
-    KvGeVector3d normal() const { return mNormal; }
+    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& n);
-    bool isNull() const { return mLoops.empty(); }
+    bool isNull() const { assertReadEnabled(); return mLoops.empty(); }
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const;
     /// Lines along every loop.
     [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
@@ -416,9 +416,9 @@ class KV_EXPORT KvDbModelerEntity : public KvDbEntity {
 public:
     KV_DECLARE_MEMBERS(KvDbModelerEntity);
     ~KvDbModelerEntity() override;
-    const Volumod::Body& body() const { return mBody; }
+    const Volumod::Body& body() const { assertReadEnabled(); return mBody; }
     [[nodiscard]] Korv::ErrorStatus setBody(const Volumod::Body& body);
-    bool isNull() const { return mBody.isNull(); }
+    bool isNull() const { assertReadEnabled(); return mBody.isNull(); }
     /// The region where the plane cuts the body (the cap of the part below the
     /// plane); 2 when the plane misses the body. The caller owns the region.
     [[nodiscard]] Korv::ErrorStatus getSection(const KvGePlane& plane, KvDbRegion*& region) const;
@@ -452,16 +452,16 @@ class KV_EXPORT KvDbDimension : public KvDbEntity {
 public:
     KV_DECLARE_MEMBERS(KvDbDimension);
     ~KvDbDimension() override;
-    KvDbObjectId dimBlockId() const { return mBlock; }
+    KvDbObjectId dimBlockId() const { assertReadEnabled(); return mBlock; }
     [[nodiscard]] Korv::ErrorStatus setDimBlockId(KvDbObjectId id);
-    KvDbObjectId dimensionStyle() const { return mStyle; }
+    KvDbObjectId dimensionStyle() const { assertReadEnabled(); return mStyle; }
     [[nodiscard]] Korv::ErrorStatus setDimensionStyle(KvDbObjectId id);
-    KvGePoint3d textPosition() const { return mTextPos; }
+    KvGePoint3d textPosition() const { assertReadEnabled(); return mTextPos; }
     [[nodiscard]] Korv::ErrorStatus setTextPosition(const KvGePoint3d& p);
     /// "" shows the measurement; "<>" stands for it inside a text.
-    const std::wstring& dimensionText() const { return mText; }
+    const std::wstring& dimensionText() const { assertReadEnabled(); return mText; }
     [[nodiscard]] Korv::ErrorStatus setDimensionText(const wchar_t* text);
-    KvGeVector3d normal() const { return mNormal; }
+    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
     /// The measured value.
     virtual double measurement() const { return 0.0; }
     /// The dimension block's entities, or, without a block, the lines the
@@ -485,9 +485,9 @@ private:
 /// Linear dimensions: two measured points and a point on the dimension line.
 #define KVDB_LINEAR_DIMENSION_MEMBERS                                                      \
 public:                                                                                    \
-    KvGePoint3d xLine1Point() const { return mP1; }                                        \
-    KvGePoint3d xLine2Point() const { return mP2; }                                        \
-    KvGePoint3d dimLinePoint() const { return mDim; }                                      \
+    KvGePoint3d xLine1Point() const { assertReadEnabled(); return mP1; }                                        \
+    KvGePoint3d xLine2Point() const { assertReadEnabled(); return mP2; }                                        \
+    KvGePoint3d dimLinePoint() const { assertReadEnabled(); return mDim; }                                      \
     [[nodiscard]] Korv::ErrorStatus setXLine1Point(const KvGePoint3d& p);                                \
     [[nodiscard]] Korv::ErrorStatus setXLine2Point(const KvGePoint3d& p);                                \
     [[nodiscard]] Korv::ErrorStatus setDimLinePoint(const KvGePoint3d& p);                               \
@@ -513,7 +513,7 @@ class KV_EXPORT KvDbRotatedDimension : public KvDbDimension {
                          const KvGePoint3d& dimLinePoint, const wchar_t* dimText = nullptr,
                          KvDbObjectId dimStyle = KvDbObjectId());
     ~KvDbRotatedDimension() override;
-    double rotation() const { return mRotation; }
+    double rotation() const { assertReadEnabled(); return mRotation; }
     [[nodiscard]] Korv::ErrorStatus setRotation(double r);
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kvdb/KvCmColor.h"
 #include "kvdb/KvDbObject.h"
 #include "kvdb/KvDbProxy.h"
 #include "kvge/KvArray.h"
@@ -31,27 +32,34 @@ public:
     KvDbObjectId blockId() const { return ownerId(); }
     /// The layer's name ("" when the layer is not known).
     std::wstring layer() const;
-    KvDbObjectId layerId() const { return mLayer; }
+    KvDbObjectId layerId() const { assertReadEnabled(); return mLayer; }
     /// Sets the layer by name; 22 when the drawing has no such layer.
     [[nodiscard]] Korv::ErrorStatus setLayer(const wchar_t* name, bool doSubents = true);
     [[nodiscard]] Korv::ErrorStatus setLayer(KvDbObjectId layer, bool doSubents = true);
-    int colorIndex() const { return mColorIndex; }
+    /// The colour's index (256 by layer, 0 by block, the nearest index of a true colour).
+    int colorIndex() const { assertReadEnabled(); return mColor.colorIndex(); }
+    /// 0 to 257; 7 (out of range) otherwise.
     [[nodiscard]] Korv::ErrorStatus setColorIndex(int index, bool doSubents = true);
-    KvDbObjectId linetypeId() const { return mLinetype; }
+    const KvCmColor& color() const { assertReadEnabled(); return mColor; }
+    [[nodiscard]] Korv::ErrorStatus setColor(const KvCmColor& color, bool doSubents = true);
+    KvDbObjectId linetypeId() const { assertReadEnabled(); return mLinetype; }
     std::wstring linetype() const;
     [[nodiscard]] Korv::ErrorStatus setLinetype(KvDbObjectId id, bool doSubents = true);
     [[nodiscard]] Korv::ErrorStatus setLinetype(const wchar_t* name, bool doSubents = true);
-    double linetypeScale() const { return mLinetypeScale; }
+    double linetypeScale() const { assertReadEnabled(); return mLinetypeScale; }
     [[nodiscard]] Korv::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
-    int lineWeight() const { return mLineWeight; }
+    int lineWeight() const { assertReadEnabled(); return mLineWeight; }
     [[nodiscard]] Korv::ErrorStatus setLineWeight(int weight, bool doSubents = true);
     /// 0 visible, 1 invisible.
-    int visibility() const { return mVisibility; }
+    int visibility() const { assertReadEnabled(); return mVisibility; }
     [[nodiscard]] Korv::ErrorStatus setVisibility(int v, bool doSubents = true);
     /// Layer, colour, linetype of the database's current settings.
     void setDatabaseDefaults(KvDbDatabase* db = nullptr);
     /// Moves the entity; 2 (not applicable) for entities that cannot be moved.
     [[nodiscard]] virtual Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform);
+    /// Tells the display the graphics changed: with `setModified` also marks the
+    /// entity modified (needs a write open), without it only notifies (needs a
+    /// notify or write open).
     void recordGraphicsModified(bool setModified = true);
     /// Breaks the entity into simpler entities and appends them to `entitySet`
     /// (each a KvDbEntity* stored as void*, new, outside any database, owned by the
@@ -71,7 +79,7 @@ protected:
 
 private:
     KvDbObjectId mLayer, mLinetype;
-    int mColorIndex = KVDB_COLOR_BYLAYER;
+    KvCmColor mColor;
     double mLinetypeScale = 1.0;
     int mLineWeight = -1;
     int mVisibility = 0;
@@ -95,13 +103,13 @@ public:
     KvDbLine();
     KvDbLine(const KvGePoint3d& start, const KvGePoint3d& end);
     ~KvDbLine() override;
-    KvGePoint3d startPoint() const { return mStart; }
+    KvGePoint3d startPoint() const { assertReadEnabled(); return mStart; }
     [[nodiscard]] Korv::ErrorStatus setStartPoint(const KvGePoint3d& p);
-    KvGePoint3d endPoint() const { return mEnd; }
+    KvGePoint3d endPoint() const { assertReadEnabled(); return mEnd; }
     [[nodiscard]] Korv::ErrorStatus setEndPoint(const KvGePoint3d& p);
-    KvGeVector3d normal() const { return mNormal; }
+    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
-    double thickness() const { return mThickness; }
+    double thickness() const { assertReadEnabled(); return mThickness; }
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override { p = mStart; return Korv::eOk; }
     [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override { p = mEnd; return Korv::eOk; }
@@ -121,13 +129,13 @@ public:
     KvDbCircle();
     KvDbCircle(const KvGePoint3d& center, const KvGeVector3d& normal, double radius);
     ~KvDbCircle() override;
-    KvGePoint3d center() const { return mCenter; }
+    KvGePoint3d center() const { assertReadEnabled(); return mCenter; }
     [[nodiscard]] Korv::ErrorStatus setCenter(const KvGePoint3d& p);
-    double radius() const { return mRadius; }
+    double radius() const { assertReadEnabled(); return mRadius; }
     [[nodiscard]] Korv::ErrorStatus setRadius(double r);
-    KvGeVector3d normal() const { return mNormal; }
+    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
-    double thickness() const { return mThickness; }
+    double thickness() const { assertReadEnabled(); return mThickness; }
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     bool isClosed() const override { return true; }
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
@@ -147,17 +155,17 @@ public:
     KvDbArc(const KvGePoint3d& center, double radius, double startAngle, double endAngle);
     KvDbArc(const KvGePoint3d& center, const KvGeVector3d& normal, double radius, double startAngle, double endAngle);
     ~KvDbArc() override;
-    KvGePoint3d center() const { return mCenter; }
+    KvGePoint3d center() const { assertReadEnabled(); return mCenter; }
     [[nodiscard]] Korv::ErrorStatus setCenter(const KvGePoint3d& p);
-    double radius() const { return mRadius; }
+    double radius() const { assertReadEnabled(); return mRadius; }
     [[nodiscard]] Korv::ErrorStatus setRadius(double r);
-    double startAngle() const { return mStart; }
+    double startAngle() const { assertReadEnabled(); return mStart; }
     [[nodiscard]] Korv::ErrorStatus setStartAngle(double a);
-    double endAngle() const { return mEnd; }
+    double endAngle() const { assertReadEnabled(); return mEnd; }
     [[nodiscard]] Korv::ErrorStatus setEndAngle(double a);
-    KvGeVector3d normal() const { return mNormal; }
+    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
-    double thickness() const { return mThickness; }
+    double thickness() const { assertReadEnabled(); return mThickness; }
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     /// Start and end points for arcs in planes parallel to XY (normal ±Z).
     [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
@@ -178,7 +186,7 @@ public:
     KV_DECLARE_MEMBERS(KvDbPolyline);
     explicit KvDbPolyline(unsigned int numVerts = 0);
     ~KvDbPolyline() override;
-    unsigned int numVerts() const { return static_cast<unsigned int>(mVerts.size()); }
+    unsigned int numVerts() const { assertReadEnabled(); return static_cast<unsigned int>(mVerts.size()); }
     /// Inserts a vertex before `index` (index = numVerts appends); widths -1
     /// take the constant width.
     [[nodiscard]] Korv::ErrorStatus addVertexAt(unsigned int index, const KvGePoint2d& pt, double bulge = 0.0,
@@ -194,11 +202,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus setWidthsAt(unsigned int index, double startWidth, double endWidth);
     bool isClosed() const override { return mClosed; }
     void setClosed(bool closed);
-    double elevation() const { return mElevation; }
+    double elevation() const { assertReadEnabled(); return mElevation; }
     void setElevation(double e);
-    KvGeVector3d normal() const { return mNormal; }
+    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
-    double thickness() const { return mThickness; }
+    double thickness() const { assertReadEnabled(); return mThickness; }
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     [[nodiscard]] Korv::ErrorStatus getConstantWidth(double& w) const { w = mConstantWidth; return Korv::eOk; }
     [[nodiscard]] Korv::ErrorStatus setConstantWidth(double w);
@@ -231,31 +239,31 @@ public:
     KvDbText(const KvGePoint3d& position, const wchar_t* text, KvDbObjectId style = KvDbObjectId(),
              double height = 0.0, double rotation = 0.0);
     ~KvDbText() override;
-    KvGePoint3d position() const { return mPosition; }
+    KvGePoint3d position() const { assertReadEnabled(); return mPosition; }
     [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
-    KvGePoint3d alignmentPoint() const { return mAlignment; }
+    KvGePoint3d alignmentPoint() const { assertReadEnabled(); return mAlignment; }
     [[nodiscard]] Korv::ErrorStatus setAlignmentPoint(const KvGePoint3d& p);
-    double height() const { return mHeight; }
+    double height() const { assertReadEnabled(); return mHeight; }
     [[nodiscard]] Korv::ErrorStatus setHeight(double h);
-    double widthFactor() const { return mWidthFactor; }
+    double widthFactor() const { assertReadEnabled(); return mWidthFactor; }
     [[nodiscard]] Korv::ErrorStatus setWidthFactor(double w);
-    double rotation() const { return mRotation; }
+    double rotation() const { assertReadEnabled(); return mRotation; }
     [[nodiscard]] Korv::ErrorStatus setRotation(double r);
-    double oblique() const { return mOblique; }
+    double oblique() const { assertReadEnabled(); return mOblique; }
     [[nodiscard]] Korv::ErrorStatus setOblique(double o);
     /// A new copy the caller releases with kvutDelString.
     wchar_t* textString() const;
-    const wchar_t* textStringConst() const { return mText.c_str(); }
+    const wchar_t* textStringConst() const { assertReadEnabled(); return mText.c_str(); }
     [[nodiscard]] Korv::ErrorStatus setTextString(const wchar_t* text);
-    KvDbObjectId textStyle() const { return mStyle; }
+    KvDbObjectId textStyle() const { assertReadEnabled(); return mStyle; }
     [[nodiscard]] Korv::ErrorStatus setTextStyle(KvDbObjectId style);
     /// 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit.
-    int horizontalMode() const { return mHorizontal; }
+    int horizontalMode() const { assertReadEnabled(); return mHorizontal; }
     [[nodiscard]] Korv::ErrorStatus setHorizontalMode(int mode);
     /// 0 base line, 1 bottom, 2 middle, 3 top.
-    int verticalMode() const { return mVertical; }
+    int verticalMode() const { assertReadEnabled(); return mVertical; }
     [[nodiscard]] Korv::ErrorStatus setVerticalMode(int mode);
-    KvGeVector3d normal() const { return mNormal; }
+    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -283,7 +291,7 @@ public:
     KV_DECLARE_MEMBERS(KvDbHatch);
     KvDbHatch();
     ~KvDbHatch() override;
-    int numLoops() const { return static_cast<int>(mLoops.size()); }
+    int numLoops() const { assertReadEnabled(); return static_cast<int>(mLoops.size()); }
     /// A polyline loop (loopType includes kPolyline); bulges empty or one per vertex.
     [[nodiscard]] Korv::ErrorStatus appendLoop(int loopType, const KvArray<KvGePoint2d>& vertices, const KvArray<double>& bulges);
     /// A loop of edges; `edges` are KvGeLineSeg2d* or KvGeCircArc2d*, copied.
@@ -295,25 +303,25 @@ public:
     [[nodiscard]] Korv::ErrorStatus getLoopAt(int index, int& loopType, KvArray<KvGePoint2d>& vertices, KvArray<double>& bulges) const;
     /// Edges stay owned by the hatch (valid until the loop changes).
     [[nodiscard]] Korv::ErrorStatus getLoopAt(int index, int& loopType, KvArray<void*>& edges, KvArray<int>& edgeTypes) const;
-    int patternType() const { return mPatternType; }
-    const wchar_t* patternName() const { return mPatternName.c_str(); }
+    int patternType() const { assertReadEnabled(); return mPatternType; }
+    const wchar_t* patternName() const { assertReadEnabled(); return mPatternName.c_str(); }
     [[nodiscard]] Korv::ErrorStatus setPattern(int type, const wchar_t* name);
-    double patternAngle() const { return mPatternAngle; }
+    double patternAngle() const { assertReadEnabled(); return mPatternAngle; }
     [[nodiscard]] Korv::ErrorStatus setPatternAngle(double a);
-    double patternScale() const { return mPatternScale; }
+    double patternScale() const { assertReadEnabled(); return mPatternScale; }
     [[nodiscard]] Korv::ErrorStatus setPatternScale(double s);
-    double patternSpace() const { return mPatternSpace; }
+    double patternSpace() const { assertReadEnabled(); return mPatternSpace; }
     [[nodiscard]] Korv::ErrorStatus setPatternSpace(double s);
-    bool patternDouble() const { return mPatternDouble; }
+    bool patternDouble() const { assertReadEnabled(); return mPatternDouble; }
     [[nodiscard]] Korv::ErrorStatus setPatternDouble(bool d);
-    int hatchStyle() const { return mStyle; }
+    int hatchStyle() const { assertReadEnabled(); return mStyle; }
     [[nodiscard]] Korv::ErrorStatus setHatchStyle(int style);
-    bool associative() const { return mAssociative; }
+    bool associative() const { assertReadEnabled(); return mAssociative; }
     [[nodiscard]] Korv::ErrorStatus setAssociative(bool a);
-    bool isSolidFill() const { return mPatternName == L"SOLID"; }
-    double elevation() const { return mElevation; }
+    bool isSolidFill() const { assertReadEnabled(); return mPatternName == L"SOLID"; }
+    double elevation() const { assertReadEnabled(); return mElevation; }
     [[nodiscard]] Korv::ErrorStatus setElevation(double e);
-    KvGeVector3d normal() const { return mNormal; }
+    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
     /// The boundary: lines and arcs of the loops.
     [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
@@ -343,15 +351,15 @@ public:
     KvDbBlockReference();
     KvDbBlockReference(const KvGePoint3d& position, KvDbObjectId blockTableRecord);
     ~KvDbBlockReference() override;
-    KvDbObjectId blockTableRecord() const { return mBlock; }
+    KvDbObjectId blockTableRecord() const { assertReadEnabled(); return mBlock; }
     [[nodiscard]] Korv::ErrorStatus setBlockTableRecord(KvDbObjectId id);
-    KvGePoint3d position() const { return mPosition; }
+    KvGePoint3d position() const { assertReadEnabled(); return mPosition; }
     [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
-    KvGeScale3d scaleFactors() const { return mScale; }
+    KvGeScale3d scaleFactors() const { assertReadEnabled(); return mScale; }
     [[nodiscard]] Korv::ErrorStatus setScaleFactors(const KvGeScale3d& s);
-    double rotation() const { return mRotation; }
+    double rotation() const { assertReadEnabled(); return mRotation; }
     [[nodiscard]] Korv::ErrorStatus setRotation(double r);
-    KvGeVector3d normal() const { return mNormal; }
+    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
     /// Block coordinates to world: translation · rotation about Z · scaling
     /// (for normal +Z).
@@ -375,10 +383,10 @@ public:
     KV_DECLARE_MEMBERS(KvDbProxyEntity);
     KvDbProxyEntity();
     ~KvDbProxyEntity() override;
-    int proxyFlags() const { return mData.proxyFlags; }
-    const wchar_t* originalClassName() const { return mData.className.c_str(); }
-    const wchar_t* originalDxfName() const { return mData.dxfName.c_str(); }
-    const wchar_t* applicationDescription() const { return mData.appName.c_str(); }
+    int proxyFlags() const { assertReadEnabled(); return mData.proxyFlags; }
+    const wchar_t* originalClassName() const { assertReadEnabled(); return mData.className.c_str(); }
+    const wchar_t* originalDxfName() const { assertReadEnabled(); return mData.dxfName.c_str(); }
+    const wchar_t* applicationDescription() const { assertReadEnabled(); return mData.appName.c_str(); }
     const wchar_t* filedClassName() const override { return mData.className.c_str(); }
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

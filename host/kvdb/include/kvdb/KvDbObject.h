@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kvbase/ErrorStatus.h"
+#include "kvbase/HostAssertion.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvdb/resbuf.h"
@@ -102,12 +103,15 @@ public:
     bool isNewObject() const;
     bool isModified() const;
     bool isErased() const;
-    /// Host check for accessors. Records nothing; reading is always allowed
-    /// for objects this process holds.
+    /// The checks of the open protocol. Each throws kv::HostAssertion in test
+    /// processes (KORVEX_TEST set) when a database-resident object lacks the
+    /// access, and does nothing while objects are filed (save, read, undo, clone);
+    /// elsewhere a misuse goes unnoticed.
+    /// Accessors of filed data call this: any open (read, write, notify) will do.
     void assertReadEnabled() const;
-    /// Marks the object modified. Throws kv::HostAssertion in test processes when
-    /// a database-resident object is not open for write.
+    /// Marks the object modified; needs a write open.
     void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+    /// Sending a notification about the object needs a notify or write open.
     void assertNotifyEnabled() const;
 
     // ---- erase -------------------------------------------------------------
@@ -233,12 +237,3 @@ private:
     KvDbObjectPointer& operator=(const KvDbObjectPointer&) = delete;
 };
 
-namespace kv {
-/// Thrown by assertWriteEnabled in test processes for a misuse of the open
-/// protocol; korvex prints it and stops.
-struct KV_EXPORT HostAssertion : std::exception {
-    explicit HostAssertion(std::string m) : message(std::move(m)) {}
-    const char* what() const noexcept override { return message.c_str(); }
-    std::string message;
-};
-} // namespace kv

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"

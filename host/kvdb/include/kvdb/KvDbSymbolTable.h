@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kvdb/KvCmColor.h"
 #include "kvdb/KvDbObject.h"
 
 class KvDbEntity;
@@ -80,11 +81,11 @@ public:
     /// Points at the record's own text (valid while the record is open).
     [[nodiscard]] Korv::ErrorStatus getName(const wchar_t*& name) const;
     [[nodiscard]] Korv::ErrorStatus getName(std::wstring& name) const;
-    const std::wstring& name() const { return mName; }
+    const std::wstring& name() const { assertReadEnabled(); return mName; }
     /// 24 for an empty name or one with characters not allowed in symbol names
     /// (< > / \ " : ; ? * = `); "|" is allowed. 23 when the table holds the name.
     [[nodiscard]] Korv::ErrorStatus setName(const wchar_t* name);
-    bool isDependent() const { return mName.find(L'|') != std::wstring::npos; }
+    bool isDependent() const { assertReadEnabled(); return mName.find(L'|') != std::wstring::npos; }
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -131,7 +132,8 @@ public:
     /// needs a write open (45).
     [[nodiscard]] Korv::ErrorStatus appendKvDbEntity(KvDbEntity* entity);
     [[nodiscard]] Korv::ErrorStatus appendKvDbEntity(KvDbObjectId& id, KvDbEntity* entity);
-    /// A new iterator over the entities (as entityIds); the caller deletes it.
+    /// A new iterator over the entities (as entityIds, erased ones too unless
+    /// `skipDeleted`); the caller deletes it.
     [[nodiscard]] Korv::ErrorStatus newIterator(KvDbBlockTableRecordIterator*& it, bool atBeginning = true,
                                   bool skipDeleted = true) const;
     /// The identifiers of the entities in order (erased ones left out). For a
@@ -139,21 +141,21 @@ public:
     /// (identifiers of the attached database); for an unresolved or unloaded one none.
     KvDbObjectIdArray entityIds() const;
     bool isLayout() const;
-    bool isAnonymous() const { return !mName.empty() && mName[0] == L'*' && !isLayout(); }
-    bool isFromExternalReference() const { return !mPathName.empty(); }
+    bool isAnonymous() const { assertReadEnabled(); return !mName.empty() && mName[0] == L'*' && !isLayout(); }
+    bool isFromExternalReference() const { assertReadEnabled(); return !mPathName.empty(); }
     /// External-reference status (KvDb::XrefStatus, kvdb/KvDbXref.h): 0 for an
     /// ordinary block, 1 resolved, 2 unloaded, 4 file not found, 5 unresolved.
     int xrefStatus() const;
-    bool isUnloaded() const { return mUnloaded; }
+    bool isUnloaded() const { assertReadEnabled(); return mUnloaded; }
     /// Marks the record unloaded or not (filed); kvdbUnloadXrefs and
     /// kvdbReloadXrefs also drop or read the attached database.
     [[nodiscard]] Korv::ErrorStatus setIsUnloaded(bool unloaded);
     /// The attached database of a resolved reference, null otherwise.
     KvDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
-    const std::wstring& pathName() const { return mPathName; }
+    const std::wstring& pathName() const { assertReadEnabled(); return mPathName; }
     [[nodiscard]] Korv::ErrorStatus setPathName(const wchar_t* path);
     /// Origin of the block as three doubles.
-    const double* originXYZ() const { return mOrigin; }
+    const double* originXYZ() const { assertReadEnabled(); return mOrigin; }
     void setOriginXYZ(double x, double y, double z);
     [[nodiscard]] Korv::ErrorStatus getComments(std::wstring& text) const { text = mComments; return Korv::eOk; }
     [[nodiscard]] Korv::ErrorStatus setComments(const wchar_t* text);
@@ -164,7 +166,7 @@ public:
 
     // Host internals.
     std::vector<KvDbObjectId>& ownedEntities() { return mEntities; }
-    const std::vector<KvDbObjectId>& ownedEntities() const { return mEntities; }
+    const std::vector<KvDbObjectId>& ownedEntities() const { assertReadEnabled(); return mEntities; }
 
 private:
     std::vector<KvDbObjectId> mEntities;
@@ -197,31 +199,45 @@ public:
     KV_DECLARE_MEMBERS(KvDbLayerTableRecord);
     KvDbLayerTableRecord();
     ~KvDbLayerTableRecord() override;
-    bool isOff() const { return mOff; }
+    bool isOff() const { assertReadEnabled(); return mOff; }
     void setIsOff(bool v);
-    bool isFrozen() const { return mFrozen; }
+    bool isFrozen() const { assertReadEnabled(); return mFrozen; }
     [[nodiscard]] Korv::ErrorStatus setIsFrozen(bool v);
-    bool isLocked() const { return mLocked; }
+    bool isLocked() const { assertReadEnabled(); return mLocked; }
     void setIsLocked(bool v);
-    bool isPlottable() const { return mPlottable; }
+    bool isPlottable() const { assertReadEnabled(); return mPlottable; }
     [[nodiscard]] Korv::ErrorStatus setIsPlottable(bool v);
+    /// Frozen in viewports made from now on.
+    bool VPDFLT() const { assertReadEnabled(); return mVPDFLT; }
+    void setVPDFLT(bool v);
     /// Colour index 1-255 (negative while the layer is off in some hosts; here
-    /// the off flag is separate).
-    int colorIndex() const { return mColorIndex; }
+    /// the off flag is separate); a true colour answers its nearest index.
+    int colorIndex() const { assertReadEnabled(); return mColor.colorIndex(); }
+    /// Indexes outside 1..255 are ignored.
     void setColorIndex(int index);
-    KvDbObjectId linetypeObjectId() const { return mLinetype; }
+    const KvCmColor& color() const { assertReadEnabled(); return mColor; }
+    /// By layer and by block are no layer colours: 3, the colour unchanged.
+    [[nodiscard]] Korv::ErrorStatus setColor(const KvCmColor& color);
+    /// The plot style's name ("" for the drawing's default).
+    const std::wstring& plotStyleName() const { assertReadEnabled(); return mPlotStyle; }
+    [[nodiscard]] Korv::ErrorStatus setPlotStyleName(const wchar_t* name);
+    /// A layer of an external reference ("xref|name") whose drawing is attached
+    /// and read; false for the drawing's own layers.
+    bool isResolved() const;
+    KvDbObjectId linetypeObjectId() const { assertReadEnabled(); return mLinetype; }
     void setLinetypeObjectId(KvDbObjectId id);
-    int lineWeight() const { return mLineWeight; }
+    int lineWeight() const { assertReadEnabled(); return mLineWeight; }
     [[nodiscard]] Korv::ErrorStatus setLineWeight(int weight);
-    const std::wstring& description() const { return mDescription; }
+    const std::wstring& description() const { assertReadEnabled(); return mDescription; }
     [[nodiscard]] Korv::ErrorStatus setDescription(const wchar_t* text);
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
-    bool mOff = false, mFrozen = false, mLocked = false, mPlottable = true;
-    int mColorIndex = 7;
+    bool mOff = false, mFrozen = false, mLocked = false, mPlottable = true, mVPDFLT = false;
+    KvCmColor mColor = [] { KvCmColor c; (void)c.setColorIndex(7); return c; }();
+    std::wstring mPlotStyle;
     int mLineWeight = -3;
     KvDbObjectId mLinetype;
     std::wstring mDescription;
@@ -232,12 +248,12 @@ public:
     KV_DECLARE_MEMBERS(KvDbLinetypeTableRecord);
     KvDbLinetypeTableRecord();
     ~KvDbLinetypeTableRecord() override;
-    const std::wstring& comments() const { return mComments; }
+    const std::wstring& comments() const { assertReadEnabled(); return mComments; }
     [[nodiscard]] Korv::ErrorStatus setComments(const wchar_t* text);
-    double patternLength() const { return mPatternLength; }
+    double patternLength() const { assertReadEnabled(); return mPatternLength; }
     void setPatternLength(double v);
-    int numDashes() const { return static_cast<int>(mDashes.size()); }
-    double dashLengthAt(int i) const { return mDashes.at(static_cast<size_t>(i)); }
+    int numDashes() const { assertReadEnabled(); return static_cast<int>(mDashes.size()); }
+    double dashLengthAt(int i) const { assertReadEnabled(); return mDashes.at(static_cast<size_t>(i)); }
     void setNumDashes(int n);
     void setDashLengthAt(int i, double v);
 
@@ -257,11 +273,11 @@ public:
     ~KvDbTextStyleTableRecord() override;
     [[nodiscard]] Korv::ErrorStatus fileName(const wchar_t*& name) const { name = mFileName.c_str(); return Korv::eOk; }
     [[nodiscard]] Korv::ErrorStatus setFileName(const wchar_t* name);
-    double textSize() const { return mTextSize; }
+    double textSize() const { assertReadEnabled(); return mTextSize; }
     void setTextSize(double v);
-    double xScale() const { return mXScale; }
+    double xScale() const { assertReadEnabled(); return mXScale; }
     void setXScale(double v);
-    double obliquingAngle() const { return mOblique; }
+    double obliquingAngle() const { assertReadEnabled(); return mOblique; }
     void setObliquingAngle(double v);
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;

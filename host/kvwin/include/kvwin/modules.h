@@ -4,8 +4,10 @@
 // For every product library that a load maps, deepest dependency first, the
 // library's exported extern "C" DllMain(HINSTANCE, DWORD, LPVOID) runs with
 // DLL_PROCESS_ATTACH after its static constructors; DLL_PROCESS_DETACH runs
-// before the library is closed. A module whose DllMain answers FALSE fails the
-// load, and nothing of that load stays loaded.
+// before the library is closed, and at process exit (reserved argument
+// non-null) for every module still attached, the last attached first. A module
+// whose DllMain answers FALSE fails the load, and nothing of that load stays
+// loaded.
 #include <functional>
 #include <map>
 #include <string>

@@ -224,7 +224,8 @@ std::wstring dumpFile(const wchar_t* fileName, int* status) {
     KvDbDatabase db(false, true);
     Korv::ErrorStatus es = kvdbIsDxfFileName(fileName) ? db.dxfIn(fileName) : db.readDwgFile(fileName, _SH_DENYNO);
     if (status) *status = es;
-    if (es != Korv::eOk) return L"error " + std::to_wstring(static_cast<int>(es)) + L"\n";
+    if (es != Korv::eOk)
+        return L"error " + std::to_wstring(static_cast<int>(es)) + L" (" + kvdbFileStatusText(es) + L")\n";
     return dumpDatabase(&db);
 }
 

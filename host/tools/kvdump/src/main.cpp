@@ -5,6 +5,7 @@
 
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
+#include "kvdb/KvDbDatabase.h"
 #include "kvdump/KvDump.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     int status = 0;
     std::wstring text = kvdump::dumpFile(path.c_str(), &status);
     std::fputs(kv::toUtf8(text).c_str(), stdout);
-    if (status != 0) std::fprintf(stderr, "kvdump: cannot read %s (status %d)\n", argv[1], status);
+    if (status != 0)
+        std::fprintf(stderr, "kvdump: cannot read %s: %s (status %d)\n", argv[1],
+                     kv::toUtf8(kvdbFileStatusText(static_cast<Korv::ErrorStatus>(status))).c_str(), status);
     return status == 0 ? 0 : 1;
 }
