@@ -1,11 +1,6 @@
 // ASCII DXF out and in. Every object written here carries its filed data (and
 // extended data) in a subclass of its own, so our files read back exactly;
 // files written elsewhere come in through the DXF forms of the classes.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include <charconv>
 #include <cmath>
@@ -23,6 +18,7 @@
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLinearEnt2d.h"
 #include "kvbase/strings.h"
+#include "kvdb/KvDbAtomicFile.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbEntities.h"
@@ -1245,36 +1241,9 @@ struct R12Writer {
     }
 };
 
-// Written to a temporary file beside the target, synced, then renamed over it
-// (and the folder synced), so a failed save leaves the old file as it was.
+// Written like drawing saves: a temporary file, synced, renamed over the target.
 [[nodiscard]] Korv::ErrorStatus writeAtomically(const wchar_t* fileName, const std::string& text) {
-    std::string native = kv::WinPath::toNative(fileName);
-    struct stat sb;
-    if (stat(native.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) return Korv::eIsDirectory;
-    std::string tmp = native + ".kvtmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return Korv::eFileAccess;
-    bool ok = true;
-    for (size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), native.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return Korv::eFileAccess;
-    }
-    size_t slash = native.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        (void)::fsync(dfd);  // the file is in place; a folder that cannot be synced keeps it all the same
-        ::close(dfd);
-    }
-    return Korv::eOk;
+    return kvdb::replaceFileAtomically(kv::WinPath::toNative(fileName), {{text.data(), text.size()}}, false);
 }
 
 // The code page the texts are written in: the drawing's, when it is one of the
@@ -1290,6 +1259,7 @@ kvdbi::DxfCodec codecOf(const KvDbDatabase* db) {
 
 Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, KvDb::DwgVersion version) {
     if (!fileName || !*fileName) return Korv::eBadInput;
+    kvdbi::HostReadScope hostReads;  // the writer looks at every object without opening it
     kvdbi::HostReadScope reads;  // the writer reads every object as it is
     std::vector<std::wstring> warnings;
     if (version >= 0 && version <= KvDb::kDHL_1009) {

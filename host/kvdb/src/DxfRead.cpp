@@ -1242,6 +1242,7 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
 const std::vector<std::wstring>& KvDbDatabase::dxfInMessages() const { return mImp->dxfMessages; }
 
 Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* logFileName) {
+    kvdbi::HostReadScope hostReads;  // names of records are looked up without opening them
     mImp->dxfMessages.clear();
     if (!fileName || !*fileName) return Korv::eBadInput;
     if (!mImp->byHandle.empty()) return Korv::eInvalidDrawing;

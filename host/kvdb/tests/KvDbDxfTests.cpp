@@ -173,8 +173,9 @@ TEST(KvDbDxf, AnOutsideReaderReadsItWithACleanAudit) {
         if (auto* p = KvDb2dPolyline::cast(e.object())) {
             ++polylines;
             ASSERT_GE(p->vertexCount(), 2);
-            auto* v = KvDb2dVertex::cast(p->vertexAt(1));
-            ASSERT_TRUE(v);
+            ASSERT_TRUE(p->vertexAt(1));
+            KvDbObjectPointer<KvDb2dVertex> v(p->vertexAt(1)->objectId(), KvDb::kForRead);
+            ASSERT_TRUE(v.object());
             EXPECT_EQ(v->bulge(), 0.5);
             EXPECT_TRUE(p->isClosed());
         }
