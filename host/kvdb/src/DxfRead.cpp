@@ -1233,6 +1233,12 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
                         owned.end());
         }
     }
+    // A file cut off before its OBJECTS section: a new named-objects dictionary.
+    if (p.damaged && m->nod.isNull() && !m->blockTable.isNull()) {
+        auto* nod = new KvDbDictionary();
+        if (kvdbi::appendObject(db, nod, KvDbObjectId(), m->nod) == Korv::eOk) nod->close();
+        else delete nod;
+    }
     if (m->blockTable.isNull() || m->nod.isNull() || m->layerTable.isNull())
         msg.push_back(L"the drawing's tables or named-objects dictionary are missing");
 }
