@@ -699,11 +699,17 @@ struct Importer {
     }
 
     // The block record stays open for write while its entities come in.
+    std::unordered_map<KvDbStub*, size_t> incoming;  // entities still to come, by block
     KvDbBlockTableRecord* blockFor(KvDbObjectId id) {
         if (openBlock && openId == id) return openBlock;
         closeBlock();
-        if (kvdbOpenObject(openBlock, id, KvDb::kForWrite) != Korv::eOk) openBlock = nullptr;
-        else openId = id;
+        if (kvdbOpenObject(openBlock, id, KvDb::kForWrite) != Korv::eOk) {
+            openBlock = nullptr;
+            return nullptr;
+        }
+        openId = id;
+        auto n = incoming.find(id.stub());
+        if (n != incoming.end()) openBlock->ownedEntities().reserve(openBlock->ownedEntities().size() + n->second);
         return openBlock;
     }
     void closeBlock() {
@@ -811,6 +817,7 @@ struct Importer {
     void entities() {
         auto list = targets();
         entityHandles.reserve(list.size());
+        for (const auto& t : list) ++incoming[t.first.stub()];
         for (size_t ti = 0; ti < list.size(); ++ti) {
             const DxfRecord& r = *list[ti].second;
             KvDbObjectId block = list[ti].first;
