@@ -130,6 +130,7 @@ Korv::ErrorStatus KvDbDatabase::loadLineTypeFile(const wchar_t* ltName, const wc
 Korv::ErrorStatus KvDbDatabase::purge(KvDbObjectIdArray& ids) const {
     for (int i = 0; i < ids.length(); ++i)
         if (!ids[i].isNull() && ids[i].database() != this) return Korv::eWrongDatabase;
+    kvdbi::HostReadScope reads;  // the host scans its own objects, opened or not
     ReferenceCollector refs(const_cast<KvDbDatabase*>(this));
     refs.refs.insert(clayer());
     refs.refs.insert(textstyle());

@@ -175,7 +175,7 @@ TEST(KvDbDxf, AnOutsideReaderReadsItWithACleanAudit) {
             ASSERT_GE(p->vertexCount(), 2);
             ASSERT_TRUE(p->vertexAt(1));
             KvDbObjectPointer<KvDb2dVertex> v(p->vertexAt(1)->objectId(), KvDb::kForRead);
-            ASSERT_TRUE(v.object());
+            ASSERT_EQ(v.openStatus(), Korv::eOk);
             EXPECT_EQ(v->bulge(), 0.5);
             EXPECT_TRUE(p->isClosed());
         }
