@@ -1,0 +1,4 @@
+# Framework core: value binding, validation messages, utilities, theme access
+# and dialog resizing.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiProperty.cpp)

@@ -1,0 +1,4 @@
+# Tests of the framework core.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiPropertyTest.cpp)
+list(APPEND BASEUI_TEST_LINKS testkit testkitTemp kvwin mfcx)
