@@ -1,4 +1,6 @@
 # Framework core: value binding, validation messages, utilities, theme access
 # and dialog resizing.
 list(APPEND BASEUI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiProperty.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiProperty.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiResources.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMessenger.cpp)
