@@ -5,4 +5,5 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiResources.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiMessenger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiUtils.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiXPThemeUtil.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiXPThemeUtil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiResizeManager.cpp)
