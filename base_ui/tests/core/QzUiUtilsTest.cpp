@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvcore/KvEdSysVars.h"
+#include "kvwin/headless.h"
+#include "kvwin/windows.h"
 #include "kvdb/resbuf.h"
 #include "qelbase/QelResMgr.h"
 #include "testkit/UiFixture.h"
@@ -150,6 +153,28 @@ TEST(UiUtils, StatusBarJoinsTheTextsOfAllKeysInOrder) {
     EXPECT_EQ(shown, CString(L"again - second"));
 }
 
+TEST(UiUtils, HelpOpensTheBaseHelpFileAtTheContext) {
+    kvwin::clearHelpCalls();
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(QzUiUtils::doHelp(L"ignored", 12067, window));
+    const auto calls = kvwin::helpCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].command, 15u);
+    EXPECT_EQ(calls[0].contextId, 12067u);
+    const std::wstring expected = std::wstring(ZevaDbApp::helpPath().GetString()) + L"Trelvo.chm";
+    EXPECT_EQ(calls[0].file, expected);
+    DestroyWindow(window);
+}
+
+TEST(UiUtils, InitCommandQuietsTheCommandLine) {
+    QzUiUtils::initCommand();
+    resbuf rb{};
+    ASSERT_EQ(kvedGetVar(L"CMDECHO", &rb), RTNORM);
+    EXPECT_EQ(rb.resval.rint, 0);
+    ASSERT_EQ(kvedGetVar(L"MENUECHO", &rb), RTNORM);
+    EXPECT_EQ(rb.resval.rint, 3);
+}
+
 class UiUtilsNames : public testkit::UiFixture {
 protected:
     void SetUp() override {
@@ -186,6 +211,7 @@ TEST_F(UiUtilsNames, NameCheckTrimsAndNamesTheFault) {
     EXPECT_EQ(shown[0], L"The name must not contain any of these characters: /\\|:`\";,*=?<>");
     EXPECT_EQ(shown[1], L"Please enter a name.");
     EXPECT_EQ(CString(QzUiUtils::getHelpFileNameBase()), CString(L"Trelvo_en.chm"));
+    EXPECT_EQ(QzUiUtils::getMultipleSelectionString(), CString(L"*varies*"));
 }
 
 } // namespace
