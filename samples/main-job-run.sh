@@ -5,7 +5,10 @@
 # loads the framework module and stamps a new drawing and the house, a second
 # process reopens and saves them again and prints the canonical dump; the dumps
 # before and after the second save must be identical. Then the prompt sample
-# (markpoints.kvs) runs a command whose prompts the script answers.
+# (markpoints.kvs) runs a command whose prompts the script answers, and the
+# dialog sample (ui-demo.kvs) answers the demo dialog of UIDEMO through the UI
+# driver, prints its values and writes out/ui-demo.png. The DXF step saves the
+# house as DXF, reopens it and shows that its dump is unchanged.
 # Transcripts go to stdout and OUT_DIR/*.txt.
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -36,4 +39,20 @@ for d in main-job house; do
   echo "== $d.dwg: stamp lines after reopening: $stamps; ZintarelXData registered: $(grep -c ZintarelXData "$OUT/$d-again.dump.txt" || true) line(s) =="
 done
 
+# The house as DXF: saved, opened again and saved once more; the dumps of the
+# drawing file and of both DXF files must be the same.
+run main-job-dxf.kvs dxf-transcript.txt
+"$PRODUCT/Bin/kvdump" "$OUT/c/out/house.dxf" > "$OUT/house-dxf.dump.txt"
+"$PRODUCT/Bin/kvdump" "$OUT/c/out/house-from-dxf.dxf" > "$OUT/house-from-dxf.dump.txt"
+for d in house-dxf house-from-dxf; do
+  if ! cmp -s "$OUT/house.dump.txt" "$OUT/$d.dump.txt"; then
+    echo "main job: the house changed on its way through DXF ($d)" >&2
+    diff "$OUT/house.dump.txt" "$OUT/$d.dump.txt" >&2 || true
+    exit 1
+  fi
+done
+echo "== house.dwg as DXF: $(grep -c '^object ' "$OUT/house-dxf.dump.txt") objects, dump unchanged after saving and reopening =="
+
 run markpoints.kvs markpoints-transcript.txt
+run ui-demo.kvs ui-demo-transcript.txt
+cp "$OUT/c/out/ui-demo.png" "$OUT/ui-demo.png"

@@ -8,6 +8,8 @@
 #include <CGAL/Surface_mesh.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -121,6 +123,67 @@ void BM_HundredFacesAgainstHundredFaces(benchmark::State& state)
     state.counters["ratio_to_raw"] = ours / raw;
 }
 BENCHMARK(BM_HundredFacesAgainstHundredFaces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A sphere of radius r about c, faceted by the hull of about `faces` / 2 points
+// spread evenly (a Fibonacci lattice): about `faces` triangles.
+Body facetedSphere(const Point3d& c, double r, int faces)
+{
+    int n = faces / 2 + 2;
+    std::vector<Point3d> pts;
+    pts.reserve(static_cast<size_t>(n));
+    const double golden = kPi * (3.0 - std::sqrt(5.0));
+    for (int i = 0; i < n; ++i) {
+        double z = 1.0 - 2.0 * (i + 0.5) / n;
+        double rho = std::sqrt(1.0 - z * z);
+        double a = golden * i;
+        pts.emplace_back(c.x + r * rho * std::cos(a), c.y + r * rho * std::sin(a), c.z + r * z);
+    }
+    return Body::convexHull(pts.data(), n);
+}
+
+// The boolean sweep: a faceted sphere minus another (shifted and turned, so no
+// facets coincide) and a prism minus another crossing it, at the size given in
+// faces per operand; ours against the library's raw corefinement of the same
+// meshes, in one run. Under the test runner (KORVEX_TEST) only the small sizes run.
+void BM_BooleanSweep(benchmark::State& state)
+{
+    const bool sphere = state.range(0) == 0;
+    const int faces = static_cast<int>(state.range(1));
+    Body a, b;
+    if (sphere) {
+        a = facetedSphere(Point3d(0, 0, 0), 1.0, faces);
+        b = facetedSphere(Point3d(0.6, 0.3, 0.2), 0.9, faces);
+    } else {
+        a = Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 2)), 1.0, faces - 2);
+        b = Body::cylinder(Line3d(Point3d(0.5, -1.5, 1), Vector3d(0, 3, 0)), 0.8, faces - 2);
+    }
+    for (auto _ : state) {
+        Body r = a - b;
+        benchmark::DoNotOptimize(r.faceCount());
+    }
+    Mesh am = toMesh(a);
+    std::vector<Mesh> tools{toMesh(b)};
+    int reps = faces >= 10000 ? 2 : faces >= 1000 ? 5 : 20;
+    auto [ours, raw] = interleaved(
+        [&] {
+            Body r = a - b;
+            benchmark::DoNotOptimize(r.faceCount());
+        },
+        am, tools, false, reps);
+    state.counters["faces"] = a.faceCount();
+    state.counters["ms_per_boolean"] = ours * 1e3;
+    state.counters["raw_ms_per_boolean"] = raw * 1e3;
+    state.counters["ratio_to_raw"] = ours / raw;
+}
+
+void sweepSizes(benchmark::internal::Benchmark* b)
+{
+    const bool small = std::getenv("KORVEX_TEST") != nullptr;
+    for (int shape : {0, 1})
+        for (int faces : {100, 1000, 10000, 50000})
+            if (!small || faces <= 1000) b->Args({shape, faces});
+}
+BENCHMARK(BM_BooleanSweep)->Apply(sweepSizes)->ArgNames({"prism", "faces"})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PlaneSection(benchmark::State& state)
 {

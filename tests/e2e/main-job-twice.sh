@@ -17,6 +17,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for n in 1 2; do
   t="$WORK/run$n.txt"
+  grep -q "UIDEMO: Zahl 42" "$t" || fail "run $n: the dialog sample did not print its values"
+  [ -s "$WORK/ui-demo.png" ] || fail "run $n: no out/ui-demo.png"
   grep -q "Build 101\|build 101" "$t" || fail "run $n: no load banner with build 101"
   grep -q "LOADCTRLS = dword:9" "$t" || fail "run $n: demand-load reasons are not 9"
   grep -q 'LOADER = ".*ZevaBaseDb.mox"' "$t" || fail "run $n: no loader path"

@@ -9,6 +9,7 @@
 /// operations class answers as if the module were not loaded.
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
+#include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
@@ -74,9 +75,6 @@ ZEVA_BASEDB_API QzDbPrioritiesBodyOps* prioritiesBodyOps(ZevaIfPriorities* servi
 ZEVA_BASEDB_API QzDbAreasBodyOps* areasBodyOps(ZevaIfAreas* service);
 
 namespace QzDbEntityUtils {
-/// Empties the list and fills it with the identifiers of the block's entities
-/// (erased ones left out); false for a null block.
-ZEVA_BASEDB_API bool getEntitiesFromBlock(KvDbBlockTableRecord* block, KvDbObjectIdArray& ids, bool flag);
 /// The display set that the drawing's current configuration assigns to the view
 /// direction (1, 1, 1), opened for read (the caller closes it); null when there
 /// is none. `db` null: the working drawing. The open mode is not used.

@@ -19,4 +19,14 @@ constexpr Korv::ErrorStatus ePointOutsideBody = static_cast<Korv::ErrorStatus>(1
 /// point on a face's plane (QzDbBodyUtils::getBodyPoint).
 constexpr Korv::ErrorStatus eSinglePoint = static_cast<Korv::ErrorStatus>(155);
 
+/// A symbol table could not be opened (QzDbUtils::getStyleTextIdFromDwg).
+constexpr Korv::ErrorStatus eTableNotOpened = static_cast<Korv::ErrorStatus>(32);
+/// No transaction is active (QzDbUtils::endTransaction).
+constexpr Korv::ErrorStatus eNoActiveTransaction = static_cast<Korv::ErrorStatus>(250);
+/// The drawing has no transaction manager (QzDbUtils::openTrans).
+constexpr Korv::ErrorStatus eNoTransactionManager = static_cast<Korv::ErrorStatus>(251);
+
+/// A layer is to be created without a name (QzDbLayerManager_::createLayer).
+constexpr Korv::ErrorStatus eEmptyLayerName = static_cast<Korv::ErrorStatus>(200);
+
 } // namespace ZevaDb

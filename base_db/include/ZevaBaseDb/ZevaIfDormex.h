@@ -3,6 +3,7 @@
 /// run-time class of its settings object "ZevaDbVarsRoof". Look it up with
 /// zevaQueryService<ZevaIfDormex>(L"ZevaDbVarsRoof"); null means the feature is not available.
 #include "ZevaBaseDb/ZevaIfMembers.h"
+#include "kvdb/KvDbObjectId.h"
 
 class ZEVA_BASEDB_API ZevaIfDormex : public KvRxObject {
     ZEVA_IF_DECLARE_MEMBERS(ZevaIfDormex);
@@ -13,5 +14,9 @@ public:
     ZevaIfDormex(const ZevaIfDormex&) = delete;
     ZevaIfDormex& operator=(const ZevaIfDormex&) = delete;
 
-    // The 58 operations of the roof module are declared here by that module.
+    /// The roof-window block of the drawing's roof settings (the working drawing when null): the block that
+    /// holds the host windows roof windows wrap; a null id without roof settings. Returns `out`. The
+    /// default answers the null id.
+    virtual KvDbObjectId& getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase* db = nullptr);
+    // The 57 further operations of the roof module are declared here by that module.
 };

@@ -2,6 +2,10 @@
 /// \file The display priorities service: implemented by ZevaPrioritiesDb, attached to the
 /// run-time class of its settings object "ZevaDbVarsPriorities". Look it up with
 /// zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities"); null means the feature is not available.
+#include <string>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/QzVarsVersionData.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
 
 class ZEVA_BASEDB_API ZevaIfPriorities : public KvRxObject {
@@ -13,5 +17,16 @@ public:
     ZevaIfPriorities(const ZevaIfPriorities&) = delete;
     ZevaIfPriorities& operator=(const ZevaIfPriorities&) = delete;
 
-    // The 63 operations of the priorities module are declared here by that module.
+    // The other operations of the priorities module are declared here by that module.
+    // The framework calls these five; without the module the callers take their fallbacks.
+    /// Operation 62: the filed version of the working drawing's priorities settings; -1 without them.
+    virtual int getVarsVersion();
+    /// Operation 63: their version history; left unchanged without them.
+    virtual void getVarsVersionHistory(QzArray<QzVarsVersionData>& history);
+    /// Operation 66: the style catalogue named in them; left unchanged without them.
+    virtual void getStyleCatalogName(std::wstring& name);
+    /// Operation 69: whether the style catalogue comes from them; false without them.
+    virtual bool isStyleCatalogFromDrawing();
+    /// Renames the dictionary entries of a drawing of the earlier product.
+    [[nodiscard]] virtual Korv::ErrorStatus renameDictEntries(KvDbDatabase* db);
 };

@@ -3,6 +3,9 @@
 /// run-time class of its settings object "ZevaDbVarsRenovation". Look it up with
 /// zevaQueryService<ZevaIfRefurbish>(L"ZevaDbVarsRenovation"); null means the feature is not available.
 #include "ZevaBaseDb/ZevaIfMembers.h"
+#include "kvdb/KvDbObjectId.h"
+
+class KvDbObject;
 
 class ZEVA_BASEDB_API ZevaIfRefurbish : public KvRxObject {
     ZEVA_IF_DECLARE_MEMBERS(ZevaIfRefurbish);
@@ -17,6 +20,13 @@ public:
     /// Suppresses (true) or allows the refurbishment module's notifications, nested.
     virtual void pushSuppressNotification(bool suppress) = 0;
     virtual void popSuppressNotification() = 0;
+    /// Whether a host mass element is a breakthrough, a new one or a closed one.
+    /// The catalogue of object kinds asks these; without an answer it takes "no".
+    virtual bool isBreakThrough(const KvDbObject* object);
+    virtual bool isNewBreakThrough(const KvDbObjectId& id);
+    virtual bool isNewBreakThrough(const KvDbObject* object);
+    virtual bool isClosedBreakThrough(const KvDbObjectId& id);
+    virtual bool isClosedBreakThrough(const KvDbObject* object);
 };
 
 /// The refurbishment service attached to "ZevaDbVarsRenovation"; null when the

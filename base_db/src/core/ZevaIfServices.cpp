@@ -70,3 +70,28 @@ ZEVA_IF_SPECIAL_MEMBERS(ZevaIfWindow)
 ZEVA_IF_COPY_FROM_STYLE(ZevaIfWindow)
 
 ZevaIfRefurbish* queryIfRefurbish() { return zevaQueryService<ZevaIfRefurbish>(L"ZevaDbVarsRenovation"); }
+
+// Without a refurbishment module nothing is a breakthrough.
+bool ZevaIfRefurbish::isBreakThrough(const KvDbObject*) { return false; }
+bool ZevaIfRefurbish::isNewBreakThrough(const KvDbObjectId&) { return false; }
+bool ZevaIfRefurbish::isNewBreakThrough(const KvDbObject*) { return false; }
+bool ZevaIfRefurbish::isClosedBreakThrough(const KvDbObjectId&) { return false; }
+bool ZevaIfRefurbish::isClosedBreakThrough(const KvDbObject*) { return false; }
+
+// Without the priorities module: no settings, no history, no catalogue.
+int ZevaIfPriorities::getVarsVersion() { return -1; }
+void ZevaIfPriorities::getVarsVersionHistory(QzArray<QzVarsVersionData>&) {}
+void ZevaIfPriorities::getStyleCatalogName(std::wstring&) {}
+bool ZevaIfPriorities::isStyleCatalogFromDrawing() { return false; }
+Korv::ErrorStatus ZevaIfPriorities::renameDictEntries(KvDbDatabase*) { return Korv::eNotImplemented; }
+
+// Without the areas module: no field data, nothing written, no description.
+QzDispCompData* ZevaIfAreas::getFieldCompData(const QelDispComp*, const wchar_t*) { return nullptr; }
+void ZevaIfAreas::setDispCompData(QelDispComp*, QzDispCompData*&) {}
+Korv::ErrorStatus ZevaIfAreas::getDescription(const KvDbObjectId&, CString&, bool) { return Korv::eNotImplemented; }
+
+// Without the roof module: no roof-window block.
+KvDbObjectId& ZevaIfDormex::getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase*) {
+    out = KvDbObjectId();
+    return out;
+}

@@ -52,13 +52,6 @@ QzDbAreasBodyOps* areasBodyOps(ZevaIfAreas* service) { return dynamic_cast<QzDbA
 
 namespace QzDbEntityUtils {
 
-bool getEntitiesFromBlock(KvDbBlockTableRecord* block, KvDbObjectIdArray& ids, bool) {
-    ids.removeAll();
-    if (block == nullptr) return false;
-    ids = block->entityIds();
-    return true;
-}
-
 QelDbDispRepSet* getCurrentModelSet(KvDb::OpenMode, KvDbDatabase* db) {
     if (db == nullptr) db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return nullptr;

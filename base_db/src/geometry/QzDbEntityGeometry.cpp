@@ -350,12 +350,17 @@ Korv::ErrorStatus QzDbProfileUtils::clipLine(KvDbLine*& line, QelGeProfile* prof
     // The auxiliary arc meets the boundary up to 0.001 beside the line: put each piece
     // end on the line, at the line's own end or where the line crosses the boundary.
     KvGeLine2d carrier(S, E);
+    // The probe for the crossings runs along the line past both ends, just beyond the
+    // profile's extents (a far longer one would cost the crossings their digits).
+    KvGePoint2d lo, hi;
+    profile->getExtents(lo, hi);
+    const double reach = (hi - lo).length() + std::min(S.distanceTo(lo), E.distanceTo(lo)) + 1.0;
     auto onLine = [&](const KvGePoint2d& p) {
         if (p.isEqualTo(S, KvGeTol(0.002, 1e-6))) return S;
         if (p.isEqualTo(E, KvGeTol(0.002, 1e-6))) return E;
         KvGePoint2d best = carrier.closestPointTo(p);
         double bestD = 0.01;
-        QelGeSegment2d probe(S - d * 1e6, E + d * 1e6);
+        QelGeSegment2d probe(S - d * reach, E + d * reach);
         for (int r = 0; r < profile->numRings(); ++r) {
             KvArray<KvGePoint2d> xs;
             profile->ringAt(r)->crossings(probe, xs);

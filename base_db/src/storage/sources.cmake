@@ -4,8 +4,6 @@
 # filer, the flag word and the utilities they share.
 if(TARGET kvdb AND TARGET kvcore AND TARGET mfcx AND TARGET qelbase AND TARGET kvge AND TARGET kvwin)
   list(APPEND BASEDB_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/QzDbUtils.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/QzDbDefinesManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbXdata.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzVoDRecordManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzVoDRecord.cpp

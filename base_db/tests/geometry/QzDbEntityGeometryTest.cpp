@@ -93,6 +93,38 @@ TEST(QzDbProfileClip, Lines) {
     }
 }
 
+TEST(QzDbProfileClip, LinesEndExactlyOnCurvedOutlines) {
+    // A circle of radius 5 about the origin from two bulged segments; the crossings of
+    // y = 3 and x = 3 with it lie at ±4.
+    KvArray<KvGePoint2d> pts;
+    pts.append(KvGePoint2d(5, 0));
+    pts.append(KvGePoint2d(-5, 0));
+    KvArray<double> bulges;
+    bulges.append(1.0);
+    bulges.append(1.0);
+    QelGeProfile circle;
+    ASSERT_EQ(circle.appendRing(new QelGeRing(pts, bulges)), Korv::eOk);
+    struct Case {
+        KvGePoint3d s, e, first, second;
+    } cases[] = {
+        {{-10, 3, 0}, {10, 3, 0}, {-4, 3, 0}, {4, 3, 0}},
+        {{10, 3, 0}, {-10, 3, 0}, {4, 3, 0}, {-4, 3, 0}},
+        {{3, -10, 0}, {3, 10, 0}, {3, -4, 0}, {3, 4, 0}},
+        {{0, 3, 0}, {10, 3, 0}, {0, 3, 0}, {4, 3, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.s.x << "," << c.s.y << " -> " << c.e.x << "," << c.e.y);
+        KvDbLine* line = new KvDbLine(c.s, c.e);
+        KvArray<void*> more;
+        EXPECT_EQ(P::clipLine(line, &circle, more), Korv::eOk);
+        EXPECT_TRUE(more.isEmpty());
+        EXPECT_LE(line->startPoint().distanceTo(c.first), 1e-9);
+        EXPECT_LE(line->endPoint().distanceTo(c.second), 1e-9);
+        delete line;
+        freeAll(more);
+    }
+}
+
 TEST(QzDbProfileClip, ArcsAndOtherClasses) {
     auto sq = square();
     KvArray<void*> more;

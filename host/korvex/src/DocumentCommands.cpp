@@ -15,6 +15,7 @@
 #include "kvcore/KvEdUcs.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvcore/KvHostClasses.h"
@@ -38,6 +39,16 @@ bool statusError(Korv::ErrorStatus es, const wchar_t* what, std::wstring& error)
     error = std::wstring(what) + L" answered status " + std::to_wstring(static_cast<int>(es)) + L" (" +
             kvdbFileStatusText(es) + L")";
     return false;
+}
+
+// What reading a DXF file left out or found damaged, in the transcript; a
+// damaged file (opened with what was read completely) is the command's error.
+void reportDxf(const std::wstring& path, Korv::ErrorStatus es, KvDbDatabase* db, std::wstring& error) {
+    const std::vector<std::wstring>& messages = db->dxfInMessages();
+    for (const std::wstring& m : messages) kv::Transcript::instance().write(L"DXF " + path + L": " + m + L"\n");
+    if (es == Korv::eOk) return;
+    error = L"opening " + path + L": " + Korv::korvErrorStatusText(es) + L" (status " +
+            std::to_wstring(static_cast<int>(es)) + L")" + (messages.empty() ? L"" : L": " + messages.front());
 }
 
 KvApDocument* current(std::wstring& error) {
@@ -77,6 +88,8 @@ void typeLine(const std::wstring& line) {
     else q.type(t);
 }
 
+} // namespace
+
 // An object of a drawing by "h:2A3".
 bool objectInDatabase(KvDbDatabase* db, const std::wstring& token, KvDbObjectId& id, std::wstring& error) {
     if (token.size() < 3 || (token[0] != L'h' && token[0] != L'H') || token[1] != L':') {
@@ -100,6 +113,8 @@ bool objectByHandle(const std::wstring& token, KvDbObjectId& id, std::wstring& e
     }
     return objectInDatabase(doc->database(), token, id, error);
 }
+
+namespace {
 
 bool parsePointArg(const std::wstring& text, KvGePoint3d& p, std::wstring& error) {
     if (!kvcore::parsePoint(text, nullptr, p) || trimmed(text).rfind(L"@", 0) == 0) {
@@ -393,10 +408,13 @@ void installDocumentCommands(Host& host) {
         KvApDocManager* dm = kvDocManager();
         const int before = dm->documentCount();
         KvApDocument* doc = nullptr;
-        if (!statusError(dm->openDocument(path.c_str(), doc), (L"opening " + path).c_str(), error)) return false;
+        Korv::ErrorStatus es = dm->openDocument(path.c_str(), doc);
+        if (doc == nullptr) return statusError(es, (L"opening " + path).c_str(), error);
         // A drawing that was open already only became current again.
-        if (dm->documentCount() > before) sendToApplications(KvRx::kLoadDwgMsg, doc);
-        return true;
+        const bool opened = dm->documentCount() > before;
+        if (opened && kvdbIsDxfFileName(path)) reportDxf(path, es, doc->database(), error);
+        if (opened) sendToApplications(KvRx::kLoadDwgMsg, doc);
+        return es == Korv::eOk;
     });
     registerScriptCommand(L"save", [](Host&, const std::wstring&, std::wstring& error) {
         KvApDocument* doc = current(error);

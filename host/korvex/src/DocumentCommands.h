@@ -4,6 +4,7 @@
 #include <string>
 
 #include "korvex/Host.h"
+#include "kvdb/KvDbObjectId.h"
 
 namespace kvhost {
 // Registers @new, @open, @save, @saveas, @close, the input commands @pick,
@@ -17,6 +18,8 @@ void closeAllDocuments();
 bool documentsIdle(Host& host, std::wstring& error);
 // At the end of a script: false with `error` when queued input was not read.
 bool scriptEndCheck(std::wstring& error);
+// An object of the current drawing by "h:2A3"; false with `error` when there is none.
+bool objectByHandle(const std::wstring& token, KvDbObjectId& id, std::wstring& error);
 // How a plain script line answers a waiting prompt (set by the documents side).
 void setInputTyper(std::function<void(const std::wstring&)> typer);
 } // namespace kvhost

@@ -21,6 +21,10 @@
 #ifdef KVHOST_HAS_FRAMEWORK
 #include "qelbase/QelHostHooks.h"
 #endif
+#ifdef KVHOST_HAS_UI
+#include "UiCommands.h"
+#endif
+#include "kvbase/HostAssertion.h"
 
 namespace kvhost {
 
@@ -201,6 +205,9 @@ bool Host::start() {
 #ifdef KVHOST_HAS_DOCUMENTS
     installDocumentCommands(*this);
 #endif
+#ifdef KVHOST_HAS_UI
+    installUiCommands(*this);
+#endif
     KvRxDynamicLinker* dl = linker();
     if (dl == nullptr) {
         mError = L"the host has no dynamic linker";
@@ -348,6 +355,14 @@ bool Host::runScript(const std::string& nativePath) {
             break;
         }
         if (idleHandler()) idleHandler()(*this);
+#ifdef KVHOST_HAS_UI
+        std::wstring uiError;
+        if (!uiIdle(*this, uiError)) {
+            mError = kv::fromUtf8(nativePath) + L":" + std::to_wstring(lineNo) + L": " + uiError;
+            ok = false;
+            break;
+        }
+#endif
 #ifdef KVHOST_HAS_DOCUMENTS
         std::wstring idleError;
         if (!documentsIdle(*this, idleError)) {
@@ -363,6 +378,13 @@ bool Host::runScript(const std::string& nativePath) {
         ok = false;
     }
 #endif
+#ifdef KVHOST_HAS_UI
+    std::wstring uiEndError;
+    if (ok && !uiEndCheck(uiEndError)) {
+        mError = kv::fromUtf8(nativePath) + L": " + uiEndError;
+        ok = false;
+    }
+#endif
     mScript = nullptr;
     mHavePushback = false;
     return ok;
@@ -374,6 +396,9 @@ void Host::shutdown() {
     if (shutdownHook()) shutdownHook()(*this);
 #ifdef KVHOST_HAS_DOCUMENTS
     closeAllDocuments();
+#endif
+#ifdef KVHOST_HAS_UI
+    uninstallUi();
 #endif
     if (KvRxDynamicLinker* dl = linker()) dl->unloadAll();
     kvwin::registryFlush();
@@ -446,6 +471,9 @@ int runMain(int argc, char** argv) {
         ok = host.start();
         if (ok && !o.script.empty()) ok = host.runScript(o.script);
         error = host.error();
+    } catch (const kv::HostAssertion& e) {
+        ok = false;
+        error = L"host assertion: " + kv::fromUtf8(e.what());
     } catch (const std::exception& e) {
         // A module let an exception escape; end in order instead of terminating.
         ok = false;

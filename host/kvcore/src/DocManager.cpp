@@ -8,6 +8,7 @@
 #include "kvcore/KvEdInputPointManager.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbHostHooks.h"
 
@@ -120,6 +121,13 @@ Korv::ErrorStatus KvApDocManager::openDocument(const wchar_t* winPath, KvApDocum
     std::vector<KvApDocManagerReactor*> rs = mReactors;
     for (auto* r : rs) r->documentCreateStarted(nullptr);
     std::unique_ptr<KvDbDatabase> db(new KvDbDatabase(false, false));
+    if (kvdbIsDxfFileName(winPath)) {
+        // A damaged DXF file opens with what was read completely; the status says so.
+        Korv::ErrorStatus es = db->dxfIn(winPath);
+        if (es != Korv::eOk && (es != Korv::eFileCorrupt || db->blockTableId().isNull())) return es;
+        Korv::ErrorStatus adopted = adoptDocument(std::move(db), winPath, doc);
+        return adopted != Korv::eOk ? adopted : es;
+    }
     Korv::ErrorStatus es = db->readDwgFile(winPath, _SH_DENYWR);
     if (es != Korv::eOk) return es;
     return adoptDocument(std::move(db), winPath, doc);
@@ -144,6 +152,11 @@ void editorSaveEvents(KvApDocument* doc, const wchar_t* name, bool before) {
         else r->saveComplete(db, n.c_str());
     });
 }
+// A name ending in .dxf is written as DXF, any other as our drawing file.
+Korv::ErrorStatus writeDrawing(KvDbDatabase* db, const std::wstring& name, bool backup) {
+    if (kvdbIsDxfFileName(name)) return db->dxfOut(name.c_str());
+    return db->saveAs(name.c_str(), backup);
+}
 } // namespace
 
 Korv::ErrorStatus KvApDocManager::saveDocument(KvApDocument* doc) {
@@ -151,7 +164,7 @@ Korv::ErrorStatus KvApDocManager::saveDocument(KvApDocument* doc) {
     notifyToBeSaved(doc);
     std::wstring name = doc->fileName();
     editorSaveEvents(doc, name.c_str(), true);
-    Korv::ErrorStatus es = doc->database()->saveAs(name.c_str(), true);
+    Korv::ErrorStatus es = writeDrawing(doc->database(), name, true);
     if (es == Korv::eOk) {
         editorSaveEvents(doc, name.c_str(), false);
         notifySaved(doc);
@@ -163,7 +176,7 @@ Korv::ErrorStatus KvApDocManager::saveDocumentAs(KvApDocument* doc, const wchar_
     if (!doc || !winPath || !*winPath) return Korv::eBadInput;
     notifyToBeSaved(doc);
     editorSaveEvents(doc, winPath, true);
-    Korv::ErrorStatus es = doc->database()->saveAs(winPath, false);
+    Korv::ErrorStatus es = writeDrawing(doc->database(), winPath, false);
     if (es != Korv::eOk) return es;
     doc->setFileName(winPath);
     editorSaveEvents(doc, winPath, false);

@@ -88,7 +88,7 @@ const std::vector<HostClassEntry>& hostClassCatalogue() {
     {L"QelDbDispPropsRoofSlabPlan", L"QelDbDispProps"},
     {L"QelDbDispPropsSlab", L"QelDbDispProps"},
     {L"QelDbDispPropsSlabPlan", L"QelDbDispProps"},
-    {L"QelDbDispPropsWindow", L"QelDbDispProps"},
+    {L"QelDbDispPropsWindow", L"QelDbDispPropsOpeningBase"},
     {L"QelDbDispRep2dSection", L"QelDbDispRep"},
     {L"QelDbDispRepAnchorBubToGrid", L"QelDbDispRep"},
     {L"QelDbDispRepAnchorBubToGridMdl", L"QelDbDispRep"},

@@ -1,11 +1,15 @@
 // libFuzzer target for the DXF reader: any bytes must give a status or a
 // drawing with a report, never a crash, a hang or a leak; a drawing that opens
-// must write DXF and read it back again.
+// (a damaged file too, with what was read completely) must write DXF and read
+// it back again.
 //
 // Build and run (clang), as for kvdbDwgReaderFuzz:
 //   ninja -C build-fuzz kvdbDxfReaderFuzz
 //   build-fuzz/product/Bin/kvdbDxfReaderFuzz -max_total_time=300 CORPUS_DIR
-// Seed the corpus with a few DXF files (any file the DXF tests write).
+// Seed the corpus with the DXF fixtures: tests/dxf/hand/*.dxf and the files
+// tests/dxf/make_fixtures.py writes:
+//   mkdir -p CORPUS_DIR && cp tests/dxf/hand/*.dxf CORPUS_DIR &&
+//   python3 tests/dxf/make_fixtures.py CORPUS_DIR
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -29,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
     std::wstring win = L"Z:" + kv::fromUtf8(in);
     KvDbDatabase db(false, true);
-    if (db.dxfIn(win.c_str()) != Korv::eOk) return 0;
+    Korv::ErrorStatus read = db.dxfIn(win.c_str());
+    if (read != Korv::eOk && (read != Korv::eFileCorrupt || db.blockTableId().isNull())) return 0;
     std::wstring out = L"Z:" + kv::fromUtf8(folder() + "/out.dxf");
     if (db.dxfOut(out.c_str()) != Korv::eOk) return 0;
     KvDbDatabase back(false, true);

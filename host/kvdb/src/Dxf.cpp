@@ -1,9 +1,14 @@
 // ASCII DXF out and in. Every object written here carries its filed data (and
 // extended data) in a subclass of its own, so our files read back exactly;
 // files written elsewhere come in through the DXF forms of the classes.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -11,8 +16,10 @@
 #include <set>
 #include <unordered_map>
 
+#include "DxfImp.h"
 #include "KvDbImp.h"
 #include "kvbase/WinPath.h"
+#include "kvbase/codepage.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDxfFiler.h"
@@ -23,47 +30,17 @@
 
 KV_DEFINE_MEMBERS(KvDbDxfFiler, KvRxObject)
 
-namespace {
-const char* const kFiledMarker = "KvDbFiledData";
+using kvdbi::hexOf;
+using kvdbi::parseDouble;
+using kvdbi::parseInt;
 
-std::string hexOf(uint64_t v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%llX", static_cast<unsigned long long>(v));
-    return b;
-}
+namespace {
 std::string fmtDouble(double v, int precision) {
     char b[64];
     auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::general, precision < 1 ? 16 : precision);
     std::string s(b, r.ptr);
     if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
     return s;
-}
-bool parseDouble(const std::string& s, double& v) {
-    size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return false;
-    size_t b = s.find_last_not_of(" \t");
-    const char* p = s.data() + a;
-    const char* e = s.data() + b + 1;
-    if (*p == '+') ++p;
-    auto r = std::from_chars(p, e, v);
-    return r.ec == std::errc() && r.ptr == e;
-}
-bool parseInt(const std::string& s, long long& v) {
-    size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return false;
-    size_t b = s.find_last_not_of(" \t");
-    const char* p = s.data() + a;
-    const char* e = s.data() + b + 1;
-    if (*p == '+') ++p;
-    auto r = std::from_chars(p, e, v);
-    return r.ec == std::errc() && r.ptr == e;
-}
-bool parseHex(const std::string& s, uint64_t& v) {
-    size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return false;
-    size_t b = s.find_last_not_of(" \t");
-    auto r = std::from_chars(s.data() + a, s.data() + b + 1, v, 16);
-    return r.ec == std::errc() && r.ptr == s.data() + b + 1;
 }
 } // namespace
 
@@ -109,30 +86,56 @@ bool KvDbDxfFiler::find(int code, std::wstring& value, size_t from) const {
         }
     return false;
 }
+namespace {
+// A number's text narrowed without allocating; false for a text too long to be one.
+bool narrow(const std::wstring& w, char (&buf)[80], std::string_view& out) {
+    if (w.size() >= sizeof buf) return false;
+    for (size_t i = 0; i < w.size(); ++i) {
+        if (w[i] > 0x7F) return false;
+        buf[i] = static_cast<char>(w[i]);
+    }
+    out = std::string_view(buf, w.size());
+    return true;
+}
+bool wideDouble(const std::wstring& w, double& v) {
+    char buf[80];
+    std::string_view s;
+    return narrow(w, buf, s) && parseDouble(s, v);
+}
+bool wideInt(const std::wstring& w, long long& v) {
+    char buf[80];
+    std::string_view s;
+    return narrow(w, buf, s) && parseInt(s, v);
+}
+} // namespace
 double KvDbDxfFiler::toDouble(const std::wstring& value) {
     double v = 0;
-    if (!parseDouble(kv::toUtf8(value), v)) setFilerStatus(Korv::eBadInput);
+    if (!wideDouble(value, v)) setFilerStatus(Korv::eBadInput);
     return v;
 }
 long long KvDbDxfFiler::toInt(const std::wstring& value) {
     long long v = 0;
-    if (!parseInt(kv::toUtf8(value), v)) setFilerStatus(Korv::eBadInput);
+    if (!wideInt(value, v)) setFilerStatus(Korv::eBadInput);
     return v;
 }
 double KvDbDxfFiler::getDouble(int code, double fallback) const {
-    std::wstring v;
-    double d = 0;
-    if (!find(code, v)) return fallback;
-    if (parseDouble(kv::toUtf8(v), d)) return d;
-    if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
+    for (const Item& it : mItems) {
+        if (it.first != code) continue;
+        double d = 0;
+        if (wideDouble(it.second, d)) return d;
+        if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
+        return fallback;
+    }
     return fallback;
 }
 long long KvDbDxfFiler::getInt(int code, long long fallback) const {
-    std::wstring v;
-    long long d = 0;
-    if (!find(code, v)) return fallback;
-    if (parseInt(kv::toUtf8(v), d)) return d;
-    if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
+    for (const Item& it : mItems) {
+        if (it.first != code) continue;
+        long long d = 0;
+        if (wideInt(it.second, d)) return d;
+        if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
+        return fallback;
+    }
     return fallback;
 }
 KvGePoint3d KvDbDxfFiler::getPoint3d(int code, const KvGePoint3d& f) const {
@@ -151,7 +154,7 @@ bool KvDbDxfFiler::atSubclassData(const wchar_t* name) const {
 Korv::ErrorStatus KvDbObject::dxfOutFields(KvDbDxfFiler*) const { return Korv::eNotApplicable; }
 Korv::ErrorStatus KvDbObject::dxfInFields(KvDbDxfFiler*) { return Korv::eNotApplicable; }
 
-namespace {
+namespace kvdbi {
 std::wstring recordName(KvDbObjectId id) {
     KvDbStub* s = id.stub();
     if (!s || !s->object) return std::wstring();
@@ -170,6 +173,24 @@ KvDbObjectId recordByName(KvDbObjectId table, const std::wstring& name) {
     if (t) (void)t->getAt(name.c_str(), id);  // a missing entry answers null
     return id;
 }
+KvDbObject* liveObject(KvDbObjectId id) {
+    KvDbStub* s = id.stub();
+    if (!s || (s->flags & KvDbStub::kDbGone)) return nullptr;
+    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+    if (!s->object || (s->flags & KvDbStub::kErased)) return nullptr;
+    return s->object;
+}
+void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f) {
+    (void)e->setColorIndex(static_cast<int>(f->getInt(62, KVDB_COLOR_BYLAYER)), false);  // refused: the default stays, as for a missing group
+    (void)e->setLineWeight(static_cast<int>(f->getInt(370, -1)), false);  // refused: the default stays, as for a missing group
+    (void)e->setLinetypeScale(f->getDouble(48, 1.0), false);  // refused: the default stays, as for a missing group
+    (void)e->setVisibility(static_cast<int>(f->getInt(60, 0)), false);  // refused: the default stays, as for a missing group
+}
+} // namespace kvdbi
+
+namespace {
+using kvdbi::recordName;
+using kvdbi::recordByName;
 // Common entity groups (the caller wrote handle and owner).
 void entityOut(const KvDbEntity* e, KvDbDxfFiler* f) {
     f->writeSubclass(L"AcDbEntity");
@@ -182,60 +203,49 @@ void entityOut(const KvDbEntity* e, KvDbDxfFiler* f) {
     if (e->linetypeScale() != 1.0) f->writeDouble(48, e->linetypeScale());
     if (e->visibility() != 0) f->writeInt(60, e->visibility());
 }
-void entityIn(KvDbEntity* e, KvDbDxfFiler* f) {
-    KvDbDatabase* db = f->database();
-    std::wstring v;
-    if (db && f->find(8, v)) {
-        KvDbObjectId l = recordByName(db->layerTableId(), v);
-        if (l.isNull()) {
-            // A layer the file did not list: make it.
-            KvDbLayerTable* t = nullptr;
-            if (kvdbOpenObject(t, db->layerTableId(), KvDb::kForWrite) == Korv::eOk) {
-                auto* r = new KvDbLayerTableRecord();
-                if (r->setName(v.c_str()) == Korv::eOk && t->add(l, r) == Korv::eOk) r->close();
-                else delete r;
-                t->close();
-            }
-        }
-        if (!l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
-    }
-    if (db && f->find(6, v)) {
-        KvDbObjectId lt = recordByName(db->linetypeTableId(), v);
-        if (!lt.isNull()) (void)e->setLinetype(lt, false);  // refused: the default stays, as for a missing group
-    }
-    (void)e->setColorIndex(static_cast<int>(f->getInt(62, KVDB_COLOR_BYLAYER)), false);  // refused: the default stays, as for a missing group
-    (void)e->setLineWeight(static_cast<int>(f->getInt(370, -1)), false);  // refused: the default stays, as for a missing group
-    (void)e->setLinetypeScale(f->getDouble(48, 1.0), false);  // refused: the default stays, as for a missing group
-    (void)e->setVisibility(static_cast<int>(f->getInt(60, 0)), false);  // refused: the default stays, as for a missing group
-}
 const double kRad = 3.14159265358979323846 / 180.0;
 } // namespace
 
 // The classes with a DXF form declare it through these free functions (kept
 // here so the entity headers stay as they are).
 namespace kvdbi {
-struct DxfForm {
-    const wchar_t* type;
-    KvRxClass* (*cls)();
-    std::function<void(const KvDbObject*, KvDbDxfFiler*)> out;
-    std::function<void(KvDbObject*, KvDbDxfFiler*)> in;
-};
+
+// Points that DXF gives in the object coordinate system of an extrusion
+// direction (the arbitrary axis rule); the host keeps them in world coordinates.
+KvGeVector3d ocsXAxis(const KvGeVector3d& n) {
+    const double limit = 1.0 / 64.0;
+    KvGeVector3d ax = (std::fabs(n.x) < limit && std::fabs(n.y) < limit) ? KvGeVector3d::kYAxis.crossProduct(n)
+                                                                            : KvGeVector3d::kZAxis.crossProduct(n);
+    return ax.normal();
+}
+KvGePoint3d fromOcs(const KvGePoint3d& p, const KvGeVector3d& normal) {
+    if (normal.isEqualTo(KvGeVector3d::kZAxis)) return p;
+    KvGeVector3d n = normal.normal(), ax = ocsXAxis(n), ay = n.crossProduct(ax);
+    return KvGePoint3d::kOrigin + ax * p.x + ay * p.y + n * p.z;
+}
+KvGePoint3d toOcs(const KvGePoint3d& p, const KvGeVector3d& normal) {
+    if (normal.isEqualTo(KvGeVector3d::kZAxis)) return p;
+    KvGeVector3d n = normal.normal(), ax = ocsXAxis(n), ay = n.crossProduct(ax);
+    KvGeVector3d v = p - KvGePoint3d::kOrigin;
+    return KvGePoint3d(v.dotProduct(ax), v.dotProduct(ay), v.dotProduct(n));
+}
 
 // Circles and arcs share their circle group codes; C is KvDbCircle or KvDbArc.
 template <typename C>
 void writeCircleGroups(const C* c, KvDbDxfFiler* f) {
     f->writeSubclass(L"AcDbCircle");
     if (c->thickness() != 0) f->writeDouble(39, c->thickness());
-    f->writePoint3d(10, c->center());
+    f->writePoint3d(10, toOcs(c->center(), c->normal()));
     f->writeDouble(40, c->radius());
     if (!c->normal().isEqualTo(KvGeVector3d::kZAxis)) f->writeVector3d(210, c->normal());
 }
 template <typename C>
 void readCircleGroups(C* c, KvDbDxfFiler* f) {
-    (void)c->setCenter(f->getPoint3d(10));  // refused: the default stays, as for a missing group
+    KvGeVector3d n = f->getVector3d(210, KvGeVector3d::kZAxis);
+    (void)c->setNormal(n);  // refused: the default stays, as for a missing group
+    (void)c->setCenter(fromOcs(f->getPoint3d(10), n));  // refused: the default stays, as for a missing group
     (void)c->setRadius(f->getDouble(40));  // refused: the default stays, as for a missing group
     (void)c->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
-    (void)c->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
 }
 
 // 3D faces and 2D solids file their four corners under codes 10 to 13; a corner
@@ -310,14 +320,21 @@ const std::vector<DxfForm>& dxfForms() {
                  double b = 0;
                  (void)p->getPointAt(i, pt);  // an index below the count: cannot fail
                  (void)p->getBulgeAt(i, b);  // an index below the count: cannot fail
+                 double sw = 0, ew = 0;
+                 (void)p->getWidthsAt(i, sw, ew);  // an index below the count: cannot fail
                  f->writeDouble(10, pt.x);
                  f->writeDouble(20, pt.y);
+                 if (sw != w || ew != w) {
+                     f->writeDouble(40, sw);
+                     f->writeDouble(41, ew);
+                 }
                  if (b != 0) f->writeDouble(42, b);
              }
              if (!p->normal().isEqualTo(KvGeVector3d::kZAxis)) f->writeVector3d(210, p->normal());
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<KvDbPolyline*>(o);
+             (void)p->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
              p->setClosed((f->getInt(70) & 1) != 0);
              p->setElevation(f->getDouble(38));
              (void)p->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
@@ -334,6 +351,11 @@ const std::vector<DxfForm>& dxfForms() {
                      haveX = false;
                  } else if (it.first == 42 && n > 0) {
                      (void)p->setBulgeAt(n - 1, f->toDouble(it.second));  // refused: the default stays, as for a missing group
+                 } else if ((it.first == 40 || it.first == 41) && n > 0) {
+                     double sw = 0, ew = 0;
+                     (void)p->getWidthsAt(n - 1, sw, ew);  // an index below the count: cannot fail
+                     (it.first == 40 ? sw : ew) = f->toDouble(it.second);
+                     (void)p->setWidthsAt(n - 1, sw, ew);  // refused: the default stays, as for a missing group
                  }
              }
          }},
@@ -341,27 +363,34 @@ const std::vector<DxfForm>& dxfForms() {
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* t = static_cast<const KvDbText*>(o);
              f->writeSubclass(L"AcDbText");
-             f->writePoint3d(10, t->position());
+             f->writePoint3d(10, toOcs(t->position(), t->normal()));
              f->writeDouble(40, t->height() > 0 ? t->height() : 2.5);
              f->writeItem(1, t->textStringConst());
              if (t->rotation() != 0) f->writeDouble(50, t->rotation() / kRad);
+             if (t->widthFactor() != 1) f->writeDouble(41, t->widthFactor());
+             if (t->oblique() != 0) f->writeDouble(51, t->oblique() / kRad);
              std::wstring style = recordName(t->textStyle());
              if (!style.empty()) f->writeItem(7, style);
              if (t->horizontalMode() != 0) f->writeInt(72, t->horizontalMode());
-             if (t->horizontalMode() != 0 || t->verticalMode() != 0) f->writePoint3d(11, t->alignmentPoint());
+             if (t->horizontalMode() != 0 || t->verticalMode() != 0) f->writePoint3d(11, toOcs(t->alignmentPoint(), t->normal()));
+             if (!t->normal().isEqualTo(KvGeVector3d::kZAxis)) f->writeVector3d(210, t->normal());
              f->writeSubclass(L"AcDbText");
              if (t->verticalMode() != 0) f->writeInt(73, t->verticalMode());
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* t = static_cast<KvDbText*>(o);
-             (void)t->setPosition(f->getPoint3d(10));  // refused: the default stays, as for a missing group
+             KvGeVector3d n = f->getVector3d(210, KvGeVector3d::kZAxis);
+             (void)t->setNormal(n);  // refused: the default stays, as for a missing group
+             (void)t->setPosition(fromOcs(f->getPoint3d(10), n));  // refused: the default stays, as for a missing group
+             (void)t->setWidthFactor(f->getDouble(41, 1.0));  // refused: the default stays, as for a missing group
+             (void)t->setOblique(f->getDouble(51) * kRad);  // refused: the default stays, as for a missing group
              (void)t->setHeight(f->getDouble(40, 2.5));  // refused: the default stays, as for a missing group
              std::wstring v;
              if (f->find(1, v)) (void)t->setTextString(v.c_str());  // refused: the default stays, as for a missing group
              (void)t->setRotation(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
              (void)t->setHorizontalMode(static_cast<int>(f->getInt(72)));  // refused: the default stays, as for a missing group
              (void)t->setVerticalMode(static_cast<int>(f->getInt(73)));  // refused: the default stays, as for a missing group
-             (void)t->setAlignmentPoint(f->getPoint3d(11));  // refused: the default stays, as for a missing group
+             (void)t->setAlignmentPoint(fromOcs(f->getPoint3d(11), n));  // refused: the default stays, as for a missing group
              if (f->find(7, v) && f->database()) {
                  KvDbObjectId s = recordByName(f->database()->textStyleTableId(), v);
                  if (!s.isNull()) (void)t->setTextStyle(s);  // refused: the default stays, as for a missing group
@@ -372,12 +401,13 @@ const std::vector<DxfForm>& dxfForms() {
              auto* r = static_cast<const KvDbBlockReference*>(o);
              f->writeSubclass(L"AcDbBlockReference");
              f->writeItem(2, recordName(r->blockTableRecord()));
-             f->writePoint3d(10, r->position());
+             f->writePoint3d(10, toOcs(r->position(), r->normal()));
              KvGeScale3d s = r->scaleFactors();
              if (s.sx != 1) f->writeDouble(41, s.sx);
              if (s.sy != 1) f->writeDouble(42, s.sy);
              if (s.sz != 1) f->writeDouble(43, s.sz);
              if (r->rotation() != 0) f->writeDouble(50, r->rotation() / kRad);
+             if (!r->normal().isEqualTo(KvGeVector3d::kZAxis)) f->writeVector3d(210, r->normal());
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* r = static_cast<KvDbBlockReference*>(o);
@@ -389,7 +419,9 @@ const std::vector<DxfForm>& dxfForms() {
              } else {
                  f->setFilerStatus(Korv::eKeyAbsent);
              }
-             (void)r->setPosition(f->getPoint3d(10));  // refused: the default stays, as for a missing group
+             KvGeVector3d n = f->getVector3d(210, KvGeVector3d::kZAxis);
+             (void)r->setNormal(n);  // refused: the default stays, as for a missing group
+             (void)r->setPosition(fromOcs(f->getPoint3d(10), n));  // refused: the default stays, as for a missing group
              (void)r->setScaleFactors(KvGeScale3d(f->getDouble(41, 1), f->getDouble(42, 1), f->getDouble(43, 1)));  // refused: the default stays, as for a missing group
              (void)r->setRotation(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
          }},
@@ -413,10 +445,14 @@ const std::vector<DxfForm>& dxfForms() {
          }},
         {L"3DFACE", &KvDbFace::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
-             writeCorners(static_cast<const KvDbFace*>(o), &KvDbFace::getVertexAt, L"AcDbFace", f);
+             auto* face = static_cast<const KvDbFace*>(o);
+             writeCorners(face, &KvDbFace::getVertexAt, L"AcDbFace", f);
+             if (face->invisibleEdges() != 0) f->writeInt(70, face->invisibleEdges());
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
-             readCorners(static_cast<KvDbFace*>(o), &KvDbFace::setVertexAt, f);
+             auto* face = static_cast<KvDbFace*>(o);
+             readCorners(face, &KvDbFace::setVertexAt, f);
+             (void)face->setInvisibleEdges(static_cast<int>(f->getInt(70) & 15));  // cannot fail for 0..15
          }},
         {L"SOLID", &KvDbSolid::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
@@ -425,19 +461,50 @@ const std::vector<DxfForm>& dxfForms() {
          [](KvDbObject* o, KvDbDxfFiler* f) {
              readCorners(static_cast<KvDbSolid*>(o), &KvDbSolid::setPointAt, f);
          }},
+        {L"TRACE", &KvDbTrace::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) {
+             writeCorners(static_cast<const KvDbSolid*>(o), &KvDbSolid::getPointAt, L"AcDbTrace", f);
+         },
+         [](KvDbObject* o, KvDbDxfFiler* f) {
+             readCorners(static_cast<KvDbSolid*>(o), &KvDbSolid::setPointAt, f);
+         }},
+        {L"POINT", &KvDbPoint::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) {
+             auto* p = static_cast<const KvDbPoint*>(o);
+             f->writeSubclass(L"AcDbPoint");
+             f->writePoint3d(10, p->position());
+             if (p->thickness() != 0) f->writeDouble(39, p->thickness());
+             if (!p->normal().isEqualTo(KvGeVector3d::kZAxis)) f->writeVector3d(210, p->normal());
+             if (p->ecsRotation() != 0) f->writeDouble(50, p->ecsRotation() / kRad);
+         },
+         [](KvDbObject* o, KvDbDxfFiler* f) {
+             auto* p = static_cast<KvDbPoint*>(o);
+             (void)p->setPosition(f->getPoint3d(10));  // refused: the default stays, as for a missing group
+             (void)p->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
+             (void)p->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
+             (void)p->setEcsRotation(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
+         }},
     };
     return forms;
 }
 
 const DxfForm* formOf(const KvDbObject* o) {
-    for (const DxfForm& f : dxfForms())
-        if (o->isA() == f.cls()) return &f;
-    return nullptr;
+    static const std::unordered_map<const KvRxClass*, const DxfForm*> byClass = [] {
+        std::unordered_map<const KvRxClass*, const DxfForm*> m;
+        for (const DxfForm& f : dxfForms()) m.emplace(f.cls(), &f);
+        return m;
+    }();
+    auto it = byClass.find(o->isA());
+    return it == byClass.end() ? nullptr : it->second;
 }
 const DxfForm* formOf(const std::wstring& type) {
-    for (const DxfForm& f : dxfForms())
-        if (type == f.type) return &f;
-    return nullptr;
+    static const std::unordered_map<std::wstring, const DxfForm*> byType = [] {
+        std::unordered_map<std::wstring, const DxfForm*> m;
+        for (const DxfForm& f : dxfForms()) m.emplace(f.type, &f);
+        return m;
+    }();
+    auto it = byType.find(type);
+    return it == byType.end() ? nullptr : it->second;
 }
 } // namespace kvdbi
 
@@ -461,13 +528,7 @@ const TableKind kTables[] = {
     {L"BLOCK_RECORD", L"AcDbBlockTableRecord", &KvDbDatabaseImp::blockTable},
 };
 
-KvDbObject* live(KvDbObjectId id) {
-    KvDbStub* s = id.stub();
-    if (!s || (s->flags & KvDbStub::kDbGone)) return nullptr;
-    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
-    if (!s->object || (s->flags & KvDbStub::kErased)) return nullptr;
-    return s->object;
-}
+KvDbObject* live(KvDbObjectId id) { return kvdbi::liveObject(id); }
 
 std::wstring upper(std::wstring s) {
     for (wchar_t& c : s) c = static_cast<wchar_t>(towupper(c));
@@ -486,6 +547,18 @@ std::vector<KvDbSymbolTableRecord*> liveRecords(KvDbSymbolTable* t) {
     }
     delete it;
     return recs;
+}
+
+// The dash pattern of a linetype (its texts and shapes are not kept).
+void linetypeGroups(const KvDbLinetypeTableRecord* lt, KvDbDxfFiler* f, bool elementTypes) {
+    f->writeItem(3, lt->comments());
+    f->writeInt(72, 65);
+    f->writeInt(73, lt->numDashes());
+    f->writeDouble(40, lt->patternLength());
+    for (int i = 0; i < lt->numDashes(); ++i) {
+        f->writeDouble(49, lt->dashLengthAt(i));
+        if (elementTypes) f->writeInt(74, 0);
+    }
 }
 
 struct DxfWriter {
@@ -510,7 +583,22 @@ struct DxfWriter {
         if (kvdbi::formOf(o)) return kvdbi::formOf(o)->type;
         if (KvDbDictionary::cast(o)) return L"DICTIONARY";
         if (KvDbXrecord::cast(o)) return L"XRECORD";
+        if (KvDbHeavyPolyline::cast(o)) return L"POLYLINE";
+        if (KvDbVertex::cast(o)) return L"VERTEX";
         const KvDbProxyData* proxy = kvdbi::proxyDataOf(o);
+        if (kvdbi::isDxfGroupsProxy(proxy)) {
+            // A type of the other file's CLASSES keeps its entry ("DxfGroups.TYPE:ClassName").
+            size_t colon = proxy->className.find(L':');
+            if (colon != std::wstring::npos) {
+                CustomClass c;
+                c.className = proxy->className.substr(colon + 1);
+                c.app = proxy->appName;
+                c.flags = proxy->proxyFlags;
+                c.entity = proxy->isEntity;
+                custom.emplace(proxy->dxfName, c);
+            }
+            return proxy->dxfName;
+        }
         std::wstring cname = o->filedClassName();
         std::wstring type = L"KVDB_" + upper(cname);
         CustomClass c;
@@ -564,6 +652,7 @@ struct DxfWriter {
             data = std::move(w.output());
         }
         f.writeSubclass(L"KvDbFiledData");
+        f.writeItem(301, o->filedClassName());
         chunks(90, 310, data);
         if (!o->state()->xdata.empty()) {
             kvdbi::ItemFiler xf(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, db);
@@ -571,6 +660,75 @@ struct DxfWriter {
             chunks(91, 311, xf.output());
         }
         return true;
+    }
+    // Extended data as other programs read it (1001 groups, at the end of the object).
+    void xdataGroups(const KvDbObject* o) { kvdbi::groupsFromItems(o->state()->xdata, &f); }
+
+    // A proxy that keeps the groups of an entity from another file: its groups
+    // as they came, with our handles and owners in every record of a sequence.
+    // It has no filed data: the groups are its data when the file is read again.
+    void dxfGroups(const KvDbObject* o, const KvDbProxyData* d) {
+        std::vector<KvDbDxfFiler::Item> groups;
+        if (!kvdbi::groupsFromBytes(d->data, groups)) groups.clear();
+        for (size_t i = 0; i < groups.size(); ++i) {
+            f.writeItem(groups[i].first, groups[i].second);
+            if (groups[i].first == 0) {
+                f.writeItem(5, kv::fromUtf8(hexOf(nextExtra())));
+                f.writeItem(330, kv::fromUtf8(hexOf(o->handle().value())));
+            }
+        }
+    }
+
+    // Heavy polylines as POLYLINE, their vertices and SEQEND.
+    void heavyPolyline(const KvDbHeavyPolyline* p) {
+        bool is3d = KvDb3dPolyline::cast(p) != nullptr;
+        f.writeSubclass(is3d ? L"AcDb3dPolyline" : L"AcDb2dPolyline");
+        f.writeInt(66, 1);
+        double elevation = 0;
+        int flags = (p->isClosed() ? 1 : 0) | (is3d ? 8 : 0);
+        KvGeVector3d normal = KvGeVector3d::kZAxis;
+        const KvDb2dPolyline* p2 = KvDb2dPolyline::cast(p);
+        if (p2) {
+            elevation = p2->elevation();
+            normal = p2->normal();
+            if (p2->thickness() != 0) f.writeDouble(39, p2->thickness());
+        }
+        f.writePoint3d(10, KvGePoint3d(0, 0, elevation));
+        f.writeInt(70, flags);
+        if (p2 && p2->defaultStartWidth() != 0) f.writeDouble(40, p2->defaultStartWidth());
+        if (p2 && p2->defaultEndWidth() != 0) f.writeDouble(41, p2->defaultEndWidth());
+        if (!normal.isEqualTo(KvGeVector3d::kZAxis)) f.writeVector3d(210, normal);
+    }
+    void vertices(const KvDbHeavyPolyline* p) {
+        bool is3d = KvDb3dPolyline::cast(p) != nullptr;
+        const KvDb2dPolyline* p2 = KvDb2dPolyline::cast(p);
+        double sw = p2 ? p2->defaultStartWidth() : 0, ew = p2 ? p2->defaultEndWidth() : 0;
+        for (int i = 0; i < p->vertexCount(); ++i) {
+            KvDbVertex* v = p->vertexAt(i);
+            if (!v || v->objectId().isNull()) continue;
+            head(L"VERTEX", v);
+            entityOut(v, &f);
+            f.writeSubclass(L"AcDbVertex");
+            f.writeSubclass(is3d ? L"AcDb3dPolylineVertex" : L"AcDb2dVertex");
+            if (auto* v3 = KvDb3dPolylineVertex::cast(v)) {
+                f.writePoint3d(10, v3->position());
+                f.writeInt(70, 32);
+            } else if (auto* v2 = KvDb2dVertex::cast(v)) {
+                f.writePoint3d(10, v2->position());
+                if (v2->startWidth() != sw) f.writeDouble(40, v2->startWidth());
+                if (v2->endWidth() != ew) f.writeDouble(41, v2->endWidth());
+                if (v2->bulge() != 0) f.writeDouble(42, v2->bulge());
+                f.writeInt(70, 0);
+            }
+            if (filed(v)) written.insert(v->handle().value());
+            xdataGroups(v);
+        }
+        f.writeItem(0, L"SEQEND");
+        f.writeItem(5, kv::fromUtf8(hexOf(nextExtra())));
+        f.writeObjectId(330, p->objectId());
+        f.writeSubclass(L"AcDbEntity");
+        std::wstring layer = recordName(p->layerId());
+        f.writeItem(8, layer.empty() ? std::wstring(L"0") : layer);
     }
     void chunks(int lenCode, int chunkCode, const std::vector<uint8_t>& data) {
         f.writeInt(lenCode, static_cast<long long>(data.size()));
@@ -598,7 +756,15 @@ struct DxfWriter {
         }
         size_t mark = f.out().size();
         head(type, o);
+        const KvDbProxyData* proxy = kvdbi::proxyDataOf(o);
+        if (kvdbi::isDxfGroupsProxy(proxy)) {
+            dxfGroups(o, proxy);
+            written.insert(o->handle().value());
+            return true;
+        }
         if (const KvDbEntity* e = KvDbEntity::cast(o)) entityOut(e, &f);
+        auto* heavy = KvDbHeavyPolyline::cast(o);
+        if (heavy) heavyPolyline(heavy);
         if (form) form->out(o, &f);
         else if (own == Korv::eOk) f.out() += probe.out();
         if (auto* d = KvDbDictionary::cast(o)) {
@@ -611,16 +777,23 @@ struct DxfWriter {
                 f.writeObjectId(350, it->objectId());
             }
         }
-        if (KvDbXrecord::cast(o)) {
+        if (auto* x = KvDbXrecord::cast(o)) {
             f.writeSubclass(L"AcDbXrecord");
             f.writeInt(280, 1);
+            std::vector<KvDbItem> items;
+            for (const KvDbItem& it : x->items().items)
+                if (it.code > 0 && it.code < 1000 && it.code != 100 && it.code != 102 && it.code != 5 && it.code != 105)
+                    items.push_back(it);
+            kvdbi::groupsFromItems(items, &f);
         }
         if (!filed(o)) {
             f.out().resize(mark);
             warnings->push_back(L"object " + kv::fromUtf8(hexOf(o->handle().value())) + L" could not file its data");
             return false;
         }
+        xdataGroups(o);
         written.insert(o->handle().value());
+        if (heavy) vertices(heavy);
         return true;
     }
 
@@ -637,18 +810,17 @@ struct DxfWriter {
         std::wstring name;
         (void)r->getName(name);  // an open record always has a name
         f.writeItem(2, name);
-        f.writeInt(70, 0);
-        if (auto* l = KvDbLayerTableRecord::cast(r)) {
-            int c = l->colorIndex() > 0 && l->colorIndex() < 256 ? l->colorIndex() : 7;
-            f.writeInt(62, l->isOff() ? -c : c);
-            std::wstring lt = recordName(l->linetypeObjectId());
+        auto* layer = KvDbLayerTableRecord::cast(r);
+        f.writeInt(70, layer ? (layer->isFrozen() ? 1 : 0) | (layer->isLocked() ? 4 : 0) : 0);
+        if (layer) {
+            int c = layer->colorIndex() > 0 && layer->colorIndex() < 256 ? layer->colorIndex() : 7;
+            f.writeInt(62, layer->isOff() ? -c : c);
+            std::wstring lt = recordName(layer->linetypeObjectId());
             f.writeItem(6, lt.empty() ? std::wstring(L"Continuous") : lt);
-            f.writeInt(370, l->lineWeight());
-        } else if (KvDbLinetypeTableRecord::cast(r)) {
-            f.writeItem(3, L"");
-            f.writeInt(72, 65);
-            f.writeInt(73, 0);
-            f.writeDouble(40, 0.0);
+            if (!layer->isPlottable()) f.writeInt(290, 0);
+            f.writeInt(370, layer->lineWeight());
+        } else if (auto* lt = KvDbLinetypeTableRecord::cast(r)) {
+            linetypeGroups(lt, &f, true);
         } else if (KvDbTextStyleTableRecord::cast(r)) {
             f.writeDouble(40, 0.0);
             f.writeDouble(41, 1.0);
@@ -659,6 +831,7 @@ struct DxfWriter {
             f.writeItem(4, L"");
         }
         filed(r);
+        xdataGroups(r);
         written.insert(r->handle().value());
     }
 
@@ -722,6 +895,8 @@ struct DxfWriter {
 namespace {
 
 // The oldest DXF form: no handles, no subclass markers, no filed data.
+kvdbi::DxfCodec codecOf(const KvDbDatabase* db);
+
 struct R12Writer {
     KvDbDatabase* db;
     KvDbDxfFiler f;
@@ -836,6 +1011,8 @@ struct R12Writer {
         f.writeItem(2, L"HEADER");
         f.writeItem(9, L"$ACADVER");
         f.writeItem(1, L"AC1009");
+        f.writeItem(9, L"$DWGCODEPAGE");
+        f.writeItem(3, kvdbi::nameOfCodePage(codecOf(db).codePage));
         f.writeItem(9, L"$CLAYER");
         std::wstring cl = recordName(db->clayer());
         f.writeItem(8, cl.empty() ? std::wstring(L"0") : cl);
@@ -853,10 +1030,7 @@ struct R12Writer {
             f.writeItem(0, L"LTYPE");
             f.writeItem(2, n);
             f.writeInt(70, 0);
-            f.writeItem(3, L"");
-            f.writeInt(72, 65);
-            f.writeInt(73, 0);
-            f.writeDouble(40, 0.0);
+            if (auto* lt = KvDbLinetypeTableRecord::cast(r)) linetypeGroups(lt, &f, false);
         });
         table(L"LAYER", db->layerTableId(), [&](KvDbSymbolTableRecord* r) {
             auto* l = KvDbLayerTableRecord::cast(r);
@@ -864,7 +1038,7 @@ struct R12Writer {
             (void)r->getName(n);  // an open record always has a name
             f.writeItem(0, L"LAYER");
             f.writeItem(2, n);
-            f.writeInt(70, 0);
+            f.writeInt(70, l ? (l->isFrozen() ? 1 : 0) | (l->isLocked() ? 4 : 0) : 0);
             int c = l && l->colorIndex() > 0 && l->colorIndex() < 256 ? l->colorIndex() : 7;
             f.writeInt(62, l && l->isOff() ? -c : c);
             std::wstring lt = l ? recordName(l->linetypeObjectId()) : std::wstring();
@@ -921,19 +1095,45 @@ struct R12Writer {
     }
 };
 
+// Written to a temporary file beside the target, synced, then renamed over it
+// (and the folder synced), so a failed save leaves the old file as it was.
 [[nodiscard]] Korv::ErrorStatus writeAtomically(const wchar_t* fileName, const std::string& text) {
     std::string native = kv::WinPath::toNative(fileName);
-    std::string tmp = native + ".tmp";
-    FILE* out = std::fopen(tmp.c_str(), "wb");
-    if (!out) return Korv::eFileAccess;
-    bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    ok = std::fflush(out) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
+    struct stat sb;
+    if (stat(native.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) return Korv::eIsDirectory;
+    std::string tmp = native + ".kvtmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return Korv::eFileAccess;
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(tmp.c_str(), native.c_str()) != 0) {
         std::remove(tmp.c_str());
         return Korv::eFileAccess;
     }
+    size_t slash = native.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        (void)::fsync(dfd);  // the file is in place; a folder that cannot be synced keeps it all the same
+        ::close(dfd);
+    }
     return Korv::eOk;
+}
+
+// The code page the texts are written in: the drawing's, when it is one of the
+// single-byte pages the host knows, otherwise ANSI_1252.
+kvdbi::DxfCodec codecOf(const KvDbDatabase* db) {
+    kvdbi::DxfCodec c;
+    unsigned cp = static_cast<unsigned>(db->dwgCodePage());
+    if (kv::isKnownCodePage(cp) && cp != kv::kCodePageUtf8) c.codePage = cp;
+    return c;
 }
 
 } // namespace
@@ -944,7 +1144,7 @@ Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, K
     std::vector<std::wstring> warnings;
     if (version >= 0 && version <= KvDb::kDHL_1009) {
         R12Writer r12(this, precision, &warnings);
-        return writeAtomically(fileName, r12.write());
+        return writeAtomically(fileName, kvdbi::encodeOutput(r12.write(), codecOf(this)));
     }
     DxfWriter w(this, precision, &warnings);
     w.extraHandle = mImp->handseed;
@@ -985,7 +1185,8 @@ Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, K
     h.writeItem(9, L"$ACADVER");
     h.writeItem(1, L"AC1015");
     h.writeItem(9, L"$DWGCODEPAGE");
-    h.writeItem(3, L"ANSI_1252");
+    kvdbi::DxfCodec codec = codecOf(this);
+    h.writeItem(3, kvdbi::nameOfCodePage(codec.codePage));
     h.writeItem(9, L"$HANDSEED");
     h.writeItem(5, kv::fromUtf8(hexOf(w.extraHandle)));
     h.writeItem(9, L"$KVHANDSEED");
@@ -1001,6 +1202,22 @@ Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, K
     std::wstring cl = recordName(mImp->clayer);
     h.writeItem(9, L"$CLAYER");
     h.writeItem(8, cl.empty() ? std::wstring(L"0") : cl);
+    for (const kvdbi::SummaryVar& v : kvdbi::summaryVars()) {
+        const std::optional<std::wstring>& text = mImp->summary.*(v.field);
+        if (!text) continue;
+        h.writeItem(9, v.name);
+        h.writeItem(1, *text);
+    }
+    for (const auto& c : mImp->summary.custom) {
+        h.writeItem(9, L"$CUSTOMPROPERTYTAG");
+        h.writeItem(1, c.first);
+        h.writeItem(9, L"$CUSTOMPROPERTY");
+        h.writeItem(1, c.second);
+    }
+    for (const auto& v : mImp->headerVars) {
+        h.writeItem(9, kvdbi::kHeaderVarPrefix + v.first);
+        h.writeItem(1, v.second);
+    }
     h.writeItem(0, L"ENDSEC");
     h.writeItem(0, L"SECTION");
     h.writeItem(2, L"CLASSES");
@@ -1017,549 +1234,6 @@ Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, K
     h.writeItem(0, L"ENDSEC");
     std::string text = h.out() + body;
 
-    return writeAtomically(fileName, text);
+    return writeAtomically(fileName, kvdbi::encodeOutput(text, codec));
 }
 
-// ---- reading ---------------------------------------------------------------------------
-namespace {
-
-struct DxfRecord {
-    std::wstring type;
-    std::vector<KvDbDxfFiler::Item> items;
-    int line = 0;
-    std::wstring section;
-    uint64_t handle = 0, owner = 0, xdict = 0;
-    std::vector<uint64_t> reactors;
-    bool hasFiled = false;
-    std::vector<uint8_t> data, xdata;
-};
-
-struct Parsed {
-    std::vector<std::pair<std::wstring, std::wstring>> header;  // $NAME, first value
-    std::vector<DxfRecord> records;                              // all sections but HEADER
-    std::vector<std::wstring> messages;
-    bool sawSection = false;
-};
-
-bool hexBytes(const std::wstring& text, std::vector<uint8_t>& out) {
-    std::string s = kv::toUtf8(text);
-    if (s.size() % 2) return false;
-    for (size_t i = 0; i < s.size(); i += 2) {
-        auto val = [](char c) -> int {
-            if (c >= '0' && c <= '9') return c - '0';
-            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-            return -1;
-        };
-        int a = val(s[i]), b = val(s[i + 1]);
-        if (a < 0 || b < 0) return false;
-        out.push_back(static_cast<uint8_t>(a * 16 + b));
-    }
-    return true;
-}
-
-std::wstring msgAt(int line, const std::wstring& text) { return L"line " + std::to_wstring(line) + L": " + text; }
-
-// Splits the text into group items and the items into sections and records.
-void parse(const std::string& text, Parsed& p) {
-    std::vector<std::pair<int, std::string>> lines;  // line number, text
-    size_t pos = 0;
-    int n = 0;
-    while (pos < text.size()) {
-        size_t e = text.find('\n', pos);
-        if (e == std::string::npos) e = text.size();
-        std::string l = text.substr(pos, e - pos);
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.emplace_back(++n, l);
-        pos = e + 1;
-    }
-    std::vector<std::pair<int, KvDbDxfFiler::Item>> items;  // line, (code, value)
-    int bad = 0;
-    for (size_t i = 0; i + 1 < lines.size();) {
-        long long code = 0;
-        if (!parseInt(lines[i].second, code) || code < 0 || code > 1071) {
-            if (bad++ < 20) p.messages.push_back(msgAt(lines[i].first, L"\"" + kv::fromUtf8(lines[i].second) + L"\" is no group code; skipped"));
-            ++i;  // resynchronise line by line
-            continue;
-        }
-        items.push_back({lines[i].first, {static_cast<int>(code), kv::fromUtf8(lines[i + 1].second)}});
-        i += 2;
-    }
-    if (bad > 20) p.messages.push_back(L"... " + std::to_wstring(bad - 20) + L" more lines that are no group codes");
-
-    std::wstring section;
-    DxfRecord* cur = nullptr;
-    std::wstring headerVar;
-    for (size_t i = 0; i < items.size(); ++i) {
-        int line = items[i].first;
-        int code = items[i].second.first;
-        const std::wstring& v = items[i].second.second;
-        if (code == 0 && v == L"SECTION") {
-            if (!section.empty()) p.messages.push_back(msgAt(line, L"section " + section + L" has no end"));
-            p.sawSection = true;
-            section.clear();
-            cur = nullptr;
-            if (i + 1 < items.size() && items[i + 1].second.first == 2) section = items[++i].second.second;
-            else p.messages.push_back(msgAt(line, L"section without a name"));
-            if (section.empty()) section = L"?";
-            continue;
-        }
-        if (code == 0 && (v == L"ENDSEC" || v == L"EOF")) {
-            if (v == L"EOF" && !section.empty()) p.messages.push_back(msgAt(line, L"section " + section + L" has no end"));
-            section.clear();
-            cur = nullptr;
-            if (v == L"EOF") break;
-            continue;
-        }
-        if (section.empty()) {
-            if (code != 999) p.messages.push_back(msgAt(line, L"group outside a section; skipped"));
-            continue;
-        }
-        if (section == L"HEADER") {
-            if (code == 9) headerVar = v;
-            else if (!headerVar.empty()) {
-                p.header.push_back({headerVar, v});
-                headerVar.clear();
-            }
-            continue;
-        }
-        if (code == 0) {
-            p.records.emplace_back();
-            cur = &p.records.back();
-            cur->type = v;
-            cur->line = line;
-            cur->section = section;
-            continue;
-        }
-        if (!cur) {
-            p.messages.push_back(msgAt(line, L"group before the first record of " + section + L"; skipped"));
-            continue;
-        }
-        cur->items.push_back(items[i].second);
-    }
-    if (!section.empty()) p.messages.push_back(L"section " + section + L" has no end (end of file)");
-}
-
-// Handle, owner, reactors, extension dictionary and our own subclass.
-void digest(DxfRecord& r, std::vector<std::wstring>& messages) {
-    bool inReactors = false, inXdict = false, inFiled = false;
-    std::vector<uint8_t> data, xdata;
-    long long dataLen = -1, xdataLen = -1;
-    bool ownerSeen = false;
-    for (const auto& it : r.items) {
-        int c = it.first;
-        const std::wstring& v = it.second;
-        uint64_t h = 0;
-        if (c == 102) {
-            inReactors = v == L"{ACAD_REACTORS";
-            inXdict = v == L"{ACAD_XDICTIONARY";
-            continue;
-        }
-        if (c == 100) {
-            inFiled = v == L"KvDbFiledData";
-            if (inFiled) r.hasFiled = true;
-            continue;
-        }
-        if ((c == 5 || c == 105) && r.handle == 0 && parseHex(kv::toUtf8(v), h)) r.handle = h;
-        else if (c == 330 && inReactors && parseHex(kv::toUtf8(v), h)) r.reactors.push_back(h);
-        else if (c == 360 && inXdict && parseHex(kv::toUtf8(v), h)) r.xdict = h;
-        else if (c == 330 && !ownerSeen && parseHex(kv::toUtf8(v), h)) {
-            r.owner = h;
-            ownerSeen = true;
-        } else if (inFiled && c == 90) parseInt(kv::toUtf8(v), dataLen);
-        else if (inFiled && c == 91) parseInt(kv::toUtf8(v), xdataLen);
-        else if (inFiled && c == 310 && !hexBytes(v, data)) r.hasFiled = false;
-        else if (inFiled && c == 311 && !hexBytes(v, xdata)) r.hasFiled = false;
-    }
-    if (r.hasFiled && (dataLen != static_cast<long long>(data.size()) ||
-                       (xdataLen >= 0 && xdataLen != static_cast<long long>(xdata.size())))) {
-        messages.push_back(msgAt(r.line, L"the filed data of " + r.type + L" is damaged"));
-        r.hasFiled = false;
-    }
-    r.data.swap(data);
-    r.xdata.swap(xdata);
-}
-
-KvRxClass* nativeClass(const DxfRecord& r) {
-    if (const kvdbi::DxfForm* f = kvdbi::formOf(r.type)) return f->cls();
-    static const std::map<std::wstring, KvRxClass* (*)()> map = {
-        {L"DICTIONARY", &KvDbDictionary::desc}, {L"XRECORD", &KvDbXrecord::desc},
-        {L"VPORT", &KvDbViewportTableRecord::desc}, {L"LTYPE", &KvDbLinetypeTableRecord::desc},
-        {L"LAYER", &KvDbLayerTableRecord::desc}, {L"STYLE", &KvDbTextStyleTableRecord::desc},
-        {L"VIEW", &KvDbViewTableRecord::desc}, {L"UCS", &KvDbUCSTableRecord::desc},
-        {L"APPID", &KvDbRegAppTableRecord::desc}, {L"DIMSTYLE", &KvDbDimStyleTableRecord::desc},
-        {L"BLOCK_RECORD", &KvDbBlockTableRecord::desc}};
-    static const std::map<std::wstring, KvRxClass* (*)()> tables = {
-        {L"VPORT", &KvDbViewportTable::desc}, {L"LTYPE", &KvDbLinetypeTable::desc},
-        {L"LAYER", &KvDbLayerTable::desc}, {L"STYLE", &KvDbTextStyleTable::desc},
-        {L"VIEW", &KvDbViewTable::desc}, {L"UCS", &KvDbUCSTable::desc},
-        {L"APPID", &KvDbRegAppTable::desc}, {L"DIMSTYLE", &KvDbDimStyleTable::desc},
-        {L"BLOCK_RECORD", &KvDbBlockTable::desc}};
-    if (r.type == L"TABLE") {
-        std::wstring name;
-        for (const auto& it : r.items)
-            if (it.first == 2) {
-                name = it.second;
-                break;
-            }
-        auto t = tables.find(name);
-        return t == tables.end() ? nullptr : t->second();
-    }
-    auto it = map.find(r.type);
-    return it == map.end() ? nullptr : it->second();
-}
-
-struct ClassInfo {
-    std::wstring name, app;
-    int flags = 0;
-    bool entity = false;
-};
-
-} // namespace
-
-namespace kvdbi {
-void buildDefaultDrawing(KvDbDatabase* db);
-}
-
-const std::vector<std::wstring>& KvDbDatabase::dxfInMessages() const { return mImp->dxfMessages; }
-
-Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* logFileName) {
-    mImp->dxfMessages.clear();
-    if (!fileName || !*fileName) return Korv::eBadInput;
-    if (!mImp->byHandle.empty()) return Korv::eInvalidDrawing;
-    std::string native = kv::WinPath::toNative(fileName);
-    struct stat sb;
-    if (stat(native.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return Korv::eAlreadyOpen;  // 76
-    std::string text;
-    {
-        FILE* in = std::fopen(native.c_str(), "rb");
-        if (!in) return Korv::eFileAccess;
-        char buf[65536];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, got);
-        std::fclose(in);
-    }
-    if (text.find('\0') != std::string::npos) {
-        mImp->dxfMessages.push_back(L"binary data: not an ASCII DXF file");
-        return Korv::eWrongFileFormat;
-    }
-    Parsed p;
-    parse(text, p);
-    std::vector<std::wstring>& msg = p.messages;
-    if (!p.sawSection) {
-        msg.push_back(L"no SECTION: not a DXF file");
-        mImp->dxfMessages = msg;
-        return Korv::eWrongFileFormat;
-    }
-    for (DxfRecord& r : p.records) digest(r, msg);
-
-    std::map<std::wstring, ClassInfo> classes;
-    for (const DxfRecord& r : p.records) {
-        if (r.section != L"CLASSES" || r.type != L"CLASS") continue;
-        KvDbDxfFiler f(this);
-        f.mutableItems() = r.items;
-        std::wstring dxf, name, app;
-        f.find(1, dxf);
-        f.find(2, name);
-        f.find(3, app);
-        if (dxf.empty() || name.empty()) {
-            msg.push_back(msgAt(r.line, L"class without DXF or class name; skipped"));
-            continue;
-        }
-        classes[dxf] = {name, app, static_cast<int>(f.getInt(90)), f.getInt(281) != 0};
-    }
-    auto headerValue = [&](const wchar_t* name, std::wstring& v) {
-        for (auto& h : p.header)
-            if (h.first == name) {
-                v = h.second;
-                return true;
-            }
-        return false;
-    };
-    long long iv = 0;
-    std::wstring hv;
-    auto headerInt = [&](const wchar_t* name, int& target) {
-        if (headerValue(name, hv) && parseInt(kv::toUtf8(hv), iv)) target = static_cast<int>(iv);
-    };
-
-    // Our own file: every table and object carries its filed data.
-    bool own = false;
-    for (const DxfRecord& r : p.records)
-        if (r.type == L"TABLE" && r.hasFiled && nativeClass(r) == KvDbBlockTable::desc()) own = true;
-
-    if (own) {
-        uint64_t seed = 0;
-        if (headerValue(L"$KVHANDSEED", hv)) parseHex(kv::toUtf8(hv), seed);
-        std::unordered_map<uint64_t, DxfRecord*> byHandle;
-        for (DxfRecord& r : p.records) {
-            if (!r.hasFiled || r.handle == 0) continue;
-            if (!byHandle.emplace(r.handle, &r).second) {
-                msg.push_back(msgAt(r.line, L"handle used twice; the object was left out"));
-                continue;
-            }
-            seed = std::max(seed, r.handle + 1);
-        }
-        mImp->handseed = std::max<uint64_t>(seed, 1);
-        for (auto& e : byHandle) {
-            KvDbStub* s = kvdbi::newStub(this, e.first);
-            s->flags |= KvDbStub::kPendingRead;
-            mImp->byHandle[e.first] = s;
-        }
-        auto idOf = [this](uint64_t h) {
-            KvDbObjectId id;
-            if (h) (void)getKvDbObjectId(id, true, KvDbHandle(h));  // an unknown handle gives the null id
-            return id;
-        };
-        std::function<void(KvDbStub*)> load = [&](KvDbStub* stub) {
-            stub->flags &= ~KvDbStub::kPendingRead;
-            auto it = byHandle.find(stub->handle);
-            if (it == byHandle.end()) return;
-            DxfRecord& r = *it->second;
-            byHandle.erase(it);
-            KvRxClass* cls = nativeClass(r);
-            ClassInfo info;
-            auto ci = classes.find(r.type);
-            if (!cls && ci != classes.end()) {
-                info = ci->second;
-                cls = kvrxFindKvRxClass(info.name.c_str());
-            } else if (!cls) {
-                info.name = r.type;
-                info.entity = r.section == L"ENTITIES" || r.section == L"BLOCKS";
-            }
-            std::vector<KvDbItem> xdata;
-            if (!r.xdata.empty()) {
-                kvdbi::ItemFiler xf(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this);
-                xf.setInput(r.xdata.data(), r.xdata.size());
-                if (kvdbi::readItems(&xf, xdata) != Korv::eOk) xdata.clear();
-            }
-            auto attachTo = [&](KvDbObject* obj) {
-                stub->object = obj;
-                KvDbObjectState* st = obj->state();
-                st->stub = stub;
-                st->owner = idOf(r.owner);
-                st->xdict = idOf(r.xdict);
-                st->persistentReactors.clear();
-                for (uint64_t h : r.reactors) st->persistentReactors.push_back(idOf(h));
-                st->xdata = xdata;
-            };
-            KvDbObject* obj = nullptr;
-            int reason = 0;
-            if (cls && cls->constructor() && cls->isDerivedFrom(KvDbObject::desc())) {
-                obj = KvDbObject::cast(cls->create());
-                if (obj) {
-                    attachTo(obj);
-                    Korv::ErrorStatus es =
-                        kvdbi::readRecordFields(obj, stub, this, r.data.data(), r.data.size());
-                    if (es != Korv::eOk) reason = es;
-                }
-            }
-            if (!obj) {
-                KvDbProxyData* d;
-                if (info.entity || (cls && cls->isDerivedFrom(KvDbEntity::desc()))) {
-                    auto* pe = new KvDbProxyEntity();
-                    d = &pe->proxyData();
-                    d->isEntity = true;
-                    obj = pe;
-                } else {
-                    auto* po = new KvDbProxyObject();
-                    d = &po->proxyData();
-                    obj = po;
-                }
-                d->className = info.name.empty() && cls ? cls->name() : info.name;
-                d->dxfName = r.type;
-                d->appName = info.app;
-                d->proxyFlags = info.flags;
-                d->reason = reason;
-                d->data = r.data;
-                attachTo(obj);
-                mImp->proxies++;
-                msg.push_back(msgAt(r.line, L"object " + kv::fromUtf8(hexOf(r.handle)) + L" of class " +
-                                                d->className + L" kept as a proxy"));
-            }
-        };
-        mImp->loader = load;
-        std::vector<uint64_t> order;
-        for (auto& e : byHandle) order.push_back(e.first);
-        for (uint64_t h : order) {
-            KvDbStub* s = mImp->byHandle[h];
-            if (s->flags & KvDbStub::kPendingRead) load(s);
-        }
-        mImp->loader = nullptr;
-        // The tables and the named-objects dictionary.
-        for (const DxfRecord& r : p.records) {
-            if (!r.hasFiled || !r.handle) continue;
-            KvRxClass* c = nativeClass(r);
-            KvDbObjectId id = idOf(r.handle);
-            if (r.type == L"TABLE") {
-                KvDbObject* o = live(id);
-                if (KvDbBlockTable::cast(o)) mImp->blockTable = id;
-                else if (KvDbLayerTable::cast(o)) mImp->layerTable = id;
-                else if (KvDbLinetypeTable::cast(o)) mImp->linetypeTable = id;
-                else if (KvDbTextStyleTable::cast(o)) mImp->textStyleTable = id;
-                else if (KvDbDimStyleTable::cast(o)) mImp->dimStyleTable = id;
-                else if (KvDbRegAppTable::cast(o)) mImp->regAppTable = id;
-                else if (KvDbViewTable::cast(o)) mImp->viewTable = id;
-                else if (KvDbUCSTable::cast(o)) mImp->ucsTable = id;
-                else if (KvDbViewportTable::cast(o)) mImp->viewportTable = id;
-            } else if (c == KvDbDictionary::desc() && r.owner == 0 && mImp->nod.isNull()) {
-                mImp->nod = id;
-            }
-        }
-        if (mImp->blockTable.isNull() || mImp->nod.isNull() || mImp->layerTable.isNull()) {
-            msg.push_back(L"the drawing's tables or named-objects dictionary are missing");
-        }
-    } else {
-        // A file written elsewhere: a new drawing takes what the host knows.
-        kvdbi::buildDefaultDrawing(this);
-        std::map<std::wstring, int> unknown;
-        // Layers first, then the blocks (names), then their entities.
-        for (const DxfRecord& r : p.records) {
-            if (r.section != L"TABLES" || r.type != L"LAYER") continue;
-            KvDbDxfFiler f(this);
-            f.mutableItems() = r.items;
-            std::wstring name;
-            if (!f.find(2, name) || !recordByName(mImp->layerTable, name).isNull()) continue;
-            KvDbLayerTable* t = nullptr;
-            if (kvdbOpenObject(t, mImp->layerTable, KvDb::kForWrite) != Korv::eOk) continue;
-            auto* rec = new KvDbLayerTableRecord();
-            long long c = f.getInt(62, 7);
-            if (rec->setName(name.c_str()) == Korv::eOk && t->add(rec) == Korv::eOk) {
-                rec->setColorIndex(static_cast<int>(c < 0 ? -c : c));
-                if (c < 0) rec->setIsOff(true);
-                rec->close();
-            } else {
-                msg.push_back(msgAt(r.line, L"layer \"" + name + L"\" could not be added"));
-                delete rec;
-            }
-            t->close();
-        }
-        std::vector<std::pair<KvDbObjectId, const DxfRecord*>> targets;  // entity records with their block
-        KvDbObjectId block;
-        for (const DxfRecord& r : p.records) {
-            if (r.section == L"BLOCKS") {
-                if (r.type == L"BLOCK") {
-                    KvDbDxfFiler f(this);
-                    f.mutableItems() = r.items;
-                    std::wstring name;
-                    f.find(2, name);
-                    block = recordByName(mImp->blockTable, name);
-                    if (block.isNull() && !name.empty()) {
-                        KvDbBlockTable* bt = nullptr;
-                        if (kvdbOpenObject(bt, mImp->blockTable, KvDb::kForWrite) == Korv::eOk) {
-                            auto* b = new KvDbBlockTableRecord();
-                            if (b->setName(name.c_str()) == Korv::eOk && bt->add(block, b) == Korv::eOk) {
-                                KvGePoint3d o = f.getPoint3d(10);
-                                b->setOriginXYZ(o.x, o.y, o.z);
-                                std::wstring path;
-                                if ((f.getInt(70) & 4) && f.find(1, path) && !path.empty()) (void)b->setPathName(path.c_str());  // refused: the default stays, as for a missing group
-                                b->close();
-                            } else {
-                                msg.push_back(msgAt(r.line, L"block \"" + name + L"\" could not be added"));
-                                delete b;
-                                block.setNull();
-                            }
-                            bt->close();
-                        }
-                    }
-                    // Entities of the layouts are taken from the ENTITIES section only.
-                    if (!block.isNull() && (block == modelSpaceId() || block == paperSpaceId())) block.setNull();
-                } else if (r.type == L"ENDBLK") {
-                    block.setNull();
-                } else if (!block.isNull()) {
-                    targets.push_back({block, &r});
-                }
-            } else if (r.section == L"ENTITIES") {
-                targets.push_back({modelSpaceId(), &r});
-            }
-        }
-        for (size_t ti = 0; ti < targets.size(); ++ti) {
-            auto& t = targets[ti];
-            const DxfRecord& r = *t.second;
-            const kvdbi::DxfForm* form = kvdbi::formOf(r.type);
-            KvDbEntity* e = nullptr;
-            KvDbDxfFiler f(this);
-            f.mutableItems() = r.items;
-            if (r.type == L"POLYLINE") {
-                // Old-style polyline: its vertices follow up to SEQEND.
-                bool is3d = (f.getInt(70) & 8) != 0;
-                bool closed = (f.getInt(70) & 1) != 0;
-                double elevation = f.getPoint3d(10).z;
-                std::vector<std::pair<KvGePoint3d, double>> verts;
-                while (ti + 1 < targets.size() && targets[ti + 1].second->type == L"VERTEX") {
-                    KvDbDxfFiler vf(this);
-                    vf.mutableItems() = targets[++ti].second->items;
-                    verts.push_back({vf.getPoint3d(10), vf.getDouble(42)});
-                    if (vf.filerStatus() != Korv::eOk) f.setFilerStatus(vf.filerStatus());
-                }
-                if (ti + 1 < targets.size() && targets[ti + 1].second->type == L"SEQEND") ++ti;
-                if (is3d) {
-                    KvArray<KvGePoint3d> pts;
-                    for (auto& v : verts) pts.append(v.first);
-                    e = new KvDb3dPolyline(KvDb::k3dSimplePoly, pts, closed);
-                } else {
-                    auto* pl = new KvDbPolyline();
-                    for (size_t k = 0; k < verts.size(); ++k)
-                        // A vertex the polyline refuses is left out.
-                        (void)pl->addVertexAt(static_cast<unsigned>(k), KvGePoint2d(verts[k].first.x, verts[k].first.y),
-                                        verts[k].second);
-                    pl->setClosed(closed);
-                    pl->setElevation(elevation);
-                    e = pl;
-                }
-            } else if (!form) {
-                ++unknown[r.type];
-                continue;
-            } else {
-                e = KvDbEntity::cast(form->cls()->create());
-                if (!e) continue;
-                form->in(e, &f);
-            }
-            entityIn(e, &f);
-            if (f.filerStatus() != Korv::eOk) {
-                msg.push_back(msgAt(r.line, r.type + L" with damaged values; left out"));
-                delete e;
-                continue;
-            }
-            KvDbBlockTableRecord* b = nullptr;
-            if (kvdbOpenObject(b, t.first, KvDb::kForWrite) != Korv::eOk) {
-                delete e;
-                continue;
-            }
-            KvDbObjectId layer = e->layerId(), lt = e->linetypeId();
-            if (b->appendKvDbEntity(e) == Korv::eOk) {
-                if (!layer.isNull()) (void)e->setLayer(layer, false);  // refused: the default stays, as for a missing group
-                if (!lt.isNull()) (void)e->setLinetype(lt, false);  // refused: the default stays, as for a missing group
-                e->close();
-            } else {
-                delete e;
-            }
-            b->close();
-        }
-        for (auto& u : unknown)
-            msg.push_back(L"unknown entity " + u.first + L": " + std::to_wstring(u.second) + L" left out");
-    }
-    headerInt(L"$INSUNITS", mImp->insunits);
-    headerInt(L"$MEASUREMENT", mImp->measurement);
-    headerInt(L"$LUNITS", mImp->lunits);
-    headerInt(L"$LUPREC", mImp->luprec);
-    if (headerValue(L"$CLAYER", hv)) {
-        KvDbObjectId l = recordByName(mImp->layerTable, hv);
-        if (!l.isNull()) mImp->clayer = l;
-    }
-    if (mImp->clayer.isNull()) mImp->clayer = recordByName(mImp->layerTable, L"0");
-    if (mImp->textstyle.isNull()) mImp->textstyle = recordByName(mImp->textStyleTable, L"Standard");
-    mImp->filename = fileName;
-    mImp->modified = false;
-    mImp->undoGroups.clear();
-    mImp->dxfMessages = msg;
-    if (logFileName && *logFileName) {
-        FILE* log = std::fopen(kv::WinPath::toNative(logFileName).c_str(), "wb");
-        if (log) {
-            for (const std::wstring& m : msg) std::fprintf(log, "%s\n", kv::toUtf8(m).c_str());
-            std::fclose(log);
-        }
-    }
-    if (mImp->blockTable.isNull() || mImp->nod.isNull()) return Korv::eFileCorrupt;
-    kvdbi::resolveAfterRead(this);
-    return Korv::eOk;
-}

@@ -62,8 +62,11 @@ Korv::ErrorStatus KvDbEntity::setLayer(const wchar_t* name, bool) {
 Korv::ErrorStatus KvDbEntity::setLayer(KvDbObjectId layer, bool) { KV_SET(mLayer, layer); }
 Korv::ErrorStatus KvDbEntity::setColorIndex(int index, bool) {
     if (index < 0 || index > 257) return Korv::eOutOfRange;
-    KV_SET(mColorIndex, index);
+    KvCmColor c;
+    (void)c.setColorIndex(static_cast<Korv::UInt16>(index));  // in range: accepted
+    KV_SET(mColor, c);
 }
+Korv::ErrorStatus KvDbEntity::setColor(const KvCmColor& color, bool) { KV_SET(mColor, color); }
 Korv::ErrorStatus KvDbEntity::setLinetype(KvDbObjectId id, bool) { KV_SET(mLinetype, id); }
 Korv::ErrorStatus KvDbEntity::setLinetype(const wchar_t* name, bool) {
     KvDbObjectId id;
@@ -101,7 +104,7 @@ Korv::ErrorStatus KvDbEntity::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = KvDbObject::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeHardPointerId(mLayer);
     f->writeHardPointerId(mLinetype);
-    f->writeInt16(static_cast<int16_t>(mColorIndex));
+    mColor.dwgOut(f);
     f->writeDouble(mLinetypeScale);
     f->writeInt16(static_cast<int16_t>(mLineWeight));
     f->writeInt16(static_cast<int16_t>(mVisibility));
@@ -115,12 +118,11 @@ Korv::ErrorStatus KvDbEntity::dwgInFields(KvDbDwgFiler* f) {
     f->readHardPointerId(&lt);
     mLayer = layer;
     mLinetype = lt;
-    int16_t c = 256, w = -1, v = 0;
-    f->readInt16(&c);
+    int16_t w = -1, v = 0;
+    mColor.dwgIn(f);
     f->readDouble(&mLinetypeScale);
     f->readInt16(&w);
     f->readInt16(&v);
-    mColorIndex = c;
     mLineWeight = w;
     mVisibility = v;
     return f->filerStatus();

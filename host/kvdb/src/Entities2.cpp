@@ -18,6 +18,8 @@ KV_DEFINE_MEMBERS_CREATABLE(KvDb3dPolyline, KvDbHeavyPolyline, 0, 0, 0, L"POLYLI
 KV_DEFINE_MEMBERS_CREATABLE(KvDbMline, KvDbEntity, 0, 0, 0, L"MLINE", nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(KvDbFace, KvDbEntity, 0, 0, 0, L"3DFACE", nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(KvDbSolid, KvDbEntity, 0, 0, 0, L"SOLID", nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(KvDbTrace, KvDbSolid, 0, 0, 0, L"TRACE", nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(KvDbPoint, KvDbEntity, 0, 0, 0, L"POINT", nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(KvDbRegion, KvDbEntity, 0, 0, 0, L"REGION", nullptr)
 KV_DEFINE_MEMBERS(KvDbModelerEntity, KvDbEntity)
 KV_DEFINE_MEMBERS_CREATABLE(KvDb3dSolid, KvDbModelerEntity, 0, 0, 0, L"3DSOLID", nullptr)
@@ -39,6 +41,8 @@ void initEntityClasses2() {
     KvDbMline::rxInit();
     KvDbFace::rxInit();
     KvDbSolid::rxInit();
+    KvDbTrace::rxInit();
+    KvDbPoint::rxInit();
     KvDbRegion::rxInit();
     KvDbModelerEntity::rxInit();
     KvDb3dSolid::rxInit();
@@ -168,6 +172,8 @@ void KvDbExtents::addExt(const KvDbExtents& e) {
             (void)so->getPointAt(i, q);  // an index below the count: cannot fail
             ext.addPoint(q);
         }
+    } else if (auto* pt = KvDbPoint::cast(e)) {
+        ext.addPoint(pt->position());
     } else if (auto* r = KvDbRegion::cast(e)) {
         for (int i = 0; i < r->numLoops(); ++i)
             for (const KvGePoint3d& q : r->loopAt(i)) ext.addPoint(q);
@@ -815,6 +821,10 @@ Korv::ErrorStatus KvDbFace::setVertexAt(int i, const KvGePoint3d& p) {
     if (i < 0 || i > 3) return Korv::eInvalidIndex;
     KV_SET(mPts[i], p);
 }
+Korv::ErrorStatus KvDbFace::setInvisibleEdges(int flags) {
+    if (flags < 0 || flags > 15) return Korv::eOutOfRange;
+    KV_SET(mInvisible, flags);
+}
 Korv::ErrorStatus KvDbFace::transformBy(const KvGeMatrix3d& m) {
     assertWriteEnabled();
     for (KvGePoint3d& p : mPts) p.transformBy(m);
@@ -823,11 +833,17 @@ Korv::ErrorStatus KvDbFace::transformBy(const KvGeMatrix3d& m) {
 Korv::ErrorStatus KvDbFace::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
     for (const KvGePoint3d& p : mPts) f->writePoint3d(p);
+    f->writeInt16(static_cast<Korv::Int16>(mInvisible));
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbFace::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = KvDbEntity::dwgInFields(f); es != Korv::eOk) return es;
     for (KvGePoint3d& p : mPts) f->readPoint3d(&p);
+    // Faces filed before the edge flags were kept end after their corners.
+    auto* items = dynamic_cast<kvdbi::ItemFiler*>(f);
+    Korv::Int16 invisible = 0;
+    if (!items || !items->atEnd()) f->readInt16(&invisible);
+    mInvisible = invisible & 15;
     return f->filerStatus();
 }
 
@@ -857,6 +873,47 @@ Korv::ErrorStatus KvDbSolid::dwgOutFields(KvDbDwgFiler* f) const {
 Korv::ErrorStatus KvDbSolid::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = KvDbEntity::dwgInFields(f); es != Korv::eOk) return es;
     for (KvGePoint3d& p : mPts) f->readPoint3d(&p);
+    return f->filerStatus();
+}
+
+KvDbTrace::KvDbTrace() = default;
+KvDbTrace::KvDbTrace(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d& c, const KvGePoint3d& d)
+    : KvDbSolid(a, b, c, d) {}
+KvDbTrace::~KvDbTrace() = default;
+
+// ---- point ---------------------------------------------------------------------------------
+KvDbPoint::KvDbPoint() = default;
+KvDbPoint::KvDbPoint(const KvGePoint3d& p) : mPosition(p) {}
+KvDbPoint::~KvDbPoint() = default;
+Korv::ErrorStatus KvDbPoint::setPosition(const KvGePoint3d& p) { KV_SET(mPosition, p); }
+Korv::ErrorStatus KvDbPoint::setThickness(double t) { KV_SET(mThickness, t); }
+Korv::ErrorStatus KvDbPoint::setNormal(const KvGeVector3d& n) {
+    if (n.isZeroLength()) return Korv::eBadInput;
+    KV_SET(mNormal, n.normal());
+}
+Korv::ErrorStatus KvDbPoint::setEcsRotation(double r) { KV_SET(mRotation, r); }
+Korv::ErrorStatus KvDbPoint::transformBy(const KvGeMatrix3d& m) {
+    assertWriteEnabled();
+    mPosition.transformBy(m);
+    KvGeVector3d n = mNormal;
+    n.transformBy(m);
+    if (!n.isZeroLength()) mNormal = n.normal();
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbPoint::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writePoint3d(mPosition);
+    f->writeDouble(mThickness);
+    f->writeVector3d(mNormal);
+    f->writeDouble(mRotation);
+    return f->filerStatus();
+}
+Korv::ErrorStatus KvDbPoint::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = KvDbEntity::dwgInFields(f); es != Korv::eOk) return es;
+    f->readPoint3d(&mPosition);
+    f->readDouble(&mThickness);
+    f->readVector3d(&mNormal);
+    f->readDouble(&mRotation);
     return f->filerStatus();
 }
 

@@ -1,6 +1,7 @@
 // Symbol tables and their records.
 #include <algorithm>
 #include <cwchar>
+#include <optional>
 
 #include "KvDbImp.h"
 #include "kvdb/KvDbEntity.h"
@@ -299,28 +300,35 @@ Korv::ErrorStatus KvDbBlockTableRecord::appendKvDbEntity(KvDbObjectId& id, KvDbE
     return Korv::eOk;
 }
 
+// The entities of a block (for a resolved external reference those of the
+// attached drawing's model space), erased ones only when asked for.
+static std::vector<KvDbObjectId> blockEntities(const KvDbBlockTableRecord* block, bool withErased) {
+    const KvDbBlockTableRecord* owner = block;
+    std::optional<kvdbi::HostReadScope> reads;  // the attached drawing's model space, as it is
+    if (block->isFromExternalReference()) {
+        reads.emplace();
+        KvDbDatabase* x = block->xrefDatabase();
+        KvDbStub* s = x ? x->modelSpaceId().stub() : nullptr;
+        if (s && (s->flags & KvDbStub::kPendingRead)) kvdbi::loadPending(s);
+        owner = s ? KvDbBlockTableRecord::cast(s->object) : nullptr;
+        if (!owner) return {};
+    }
+    std::vector<KvDbObjectId> ids;
+    for (const KvDbObjectId& id : owner->ownedEntities())
+        if (withErased || !id.isErased()) ids.push_back(id);
+    return ids;
+}
+
 Korv::ErrorStatus KvDbBlockTableRecord::newIterator(KvDbBlockTableRecordIterator*& it, bool atBeginning,
                                                     bool skipDeleted) const {
-    KvDbObjectIdArray ids = entityIds();
-    it = new KvDbBlockTableRecordIterator(std::vector<KvDbObjectId>(ids.begin(), ids.end()), skipDeleted);
+    it = new KvDbBlockTableRecordIterator(blockEntities(this, !skipDeleted), skipDeleted);
     it->start(atBeginning, skipDeleted);
     return Korv::eOk;
 }
 
 KvDbObjectIdArray KvDbBlockTableRecord::entityIds() const {
     KvDbObjectIdArray a;
-    if (isFromExternalReference()) {
-        kvdbi::HostReadScope reads;  // the attached drawing's model space, as it is
-        KvDbDatabase* x = xrefDatabase();
-        KvDbBlockTableRecord* ms = nullptr;
-        if (!x) return a;
-        KvDbStub* s = x->modelSpaceId().stub();
-        if (s && (s->flags & KvDbStub::kPendingRead)) kvdbi::loadPending(s);
-        ms = s ? KvDbBlockTableRecord::cast(s->object) : nullptr;
-        return ms ? ms->entityIds() : a;
-    }
-    for (const KvDbObjectId& id : mEntities)
-        if (!id.isErased()) a.append(id);
+    for (const KvDbObjectId& id : blockEntities(this, false)) a.append(id);
     return a;
 }
 
@@ -423,7 +431,36 @@ void KvDbLayerTableRecord::setIsOff(bool v) { assertWriteEnabled(); mOff = v; }
 Korv::ErrorStatus KvDbLayerTableRecord::setIsFrozen(bool v) { assertWriteEnabled(); mFrozen = v; return Korv::eOk; }
 void KvDbLayerTableRecord::setIsLocked(bool v) { assertWriteEnabled(); mLocked = v; }
 Korv::ErrorStatus KvDbLayerTableRecord::setIsPlottable(bool v) { assertWriteEnabled(); mPlottable = v; return Korv::eOk; }
-void KvDbLayerTableRecord::setColorIndex(int index) { assertWriteEnabled(); mColorIndex = index; }
+void KvDbLayerTableRecord::setColorIndex(int index) {
+    assertWriteEnabled();
+    if (index >= 1 && index <= 255) (void)mColor.setColorIndex(static_cast<Korv::UInt16>(index));  // in range
+}
+void KvDbLayerTableRecord::setVPDFLT(bool v) { assertWriteEnabled(); mVPDFLT = v; }
+Korv::ErrorStatus KvDbLayerTableRecord::setColor(const KvCmColor& color) {
+    if (color.isByLayer() || color.isByBlock()) return Korv::eBadInput;
+    assertWriteEnabled();
+    mColor = color;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbLayerTableRecord::setPlotStyleName(const wchar_t* name) {
+    assertWriteEnabled();
+    mPlotStyle = name ? name : L"";
+    return Korv::eOk;
+}
+bool KvDbLayerTableRecord::isResolved() const {
+    const size_t bar = mName.find(L'|');
+    if (bar == std::wstring::npos || !database()) return false;
+    KvDbBlockTable* blocks = nullptr;
+    if (kvdbOpenObject(blocks, database()->blockTableId(), KvDb::kForRead) != Korv::eOk) return false;
+    KvDbBlockTableRecord* xref = nullptr;
+    bool resolved = false;
+    if (blocks->getAt(mName.substr(0, bar).c_str(), xref, KvDb::kForRead) == Korv::eOk) {
+        resolved = xref->isFromExternalReference() && xref->xrefStatus() == 1;
+        xref->close();
+    }
+    blocks->close();
+    return resolved;
+}
 void KvDbLayerTableRecord::setLinetypeObjectId(KvDbObjectId id) { assertWriteEnabled(); mLinetype = id; }
 Korv::ErrorStatus KvDbLayerTableRecord::setLineWeight(int weight) { assertWriteEnabled(); mLineWeight = weight; return Korv::eOk; }
 Korv::ErrorStatus KvDbLayerTableRecord::setDescription(const wchar_t* text) {
@@ -437,8 +474,10 @@ Korv::ErrorStatus KvDbLayerTableRecord::dwgOutFields(KvDbDwgFiler* filer) const 
     filer->writeBool(mFrozen);
     filer->writeBool(mLocked);
     filer->writeBool(mPlottable);
-    filer->writeInt16(static_cast<int16_t>(mColorIndex));
+    filer->writeBool(mVPDFLT);
+    mColor.dwgOut(filer);
     filer->writeInt16(static_cast<int16_t>(mLineWeight));
+    filer->writeString(mPlotStyle.c_str());
     filer->writeHardPointerId(mLinetype);
     filer->writeString(mDescription.c_str());
     return filer->filerStatus();
@@ -449,10 +488,11 @@ Korv::ErrorStatus KvDbLayerTableRecord::dwgInFields(KvDbDwgFiler* filer) {
     filer->readBool(&mFrozen);
     filer->readBool(&mLocked);
     filer->readBool(&mPlottable);
-    int16_t c = 7, w = -3;
-    filer->readInt16(&c);
+    filer->readBool(&mVPDFLT);
+    mColor.dwgIn(filer);
+    int16_t w = -3;
     filer->readInt16(&w);
-    mColorIndex = c;
+    filer->readString(mPlotStyle);
     mLineWeight = w;
     KvDbHardPointerId lt;
     filer->readHardPointerId(&lt);

@@ -89,11 +89,6 @@ std::vector<std::string> inventory(KvDbDatabase& db) {
     return out;
 }
 
-std::string python() {
-    for (const char* p : {"/usr/bin/python3", "python3"})
-        if (std::system((std::string(p) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) return p;
-    return std::string();
-}
 } // namespace
 
 TEST(KvDbDxf, OwnFilesReadBackWithTheSameObjects) {
@@ -131,7 +126,7 @@ TEST(KvDbDxf, OwnFilesReadBackWithTheSameObjects) {
 }
 
 TEST(KvDbDxf, AnOutsideReaderReadsItWithACleanAudit) {
-    std::string py = python();
+    std::string py = ezdxfPython();
     if (py.empty()) GTEST_SKIP() << "python3-ezdxf is not installed: the outside-reader check is skipped";
     TempDir dir;
     KvDbDatabase db;
@@ -174,11 +169,13 @@ TEST(KvDbDxf, AnOutsideReaderReadsItWithACleanAudit) {
     int polylines = 0, polyline3d = 0;
     for (const KvDbObjectId& id : ms->entityIds()) {
         KvDbObjectPointer<KvDbEntity> e(id, KvDb::kForRead);
-        if (auto* p = KvDbPolyline::cast(e.object())) {
+        if (auto* p = KvDb2dPolyline::cast(e.object())) {
             ++polylines;
-            double b = 0;
-            EXPECT_EQ(p->getBulgeAt(1, b), Korv::eOk);
-            EXPECT_EQ(b, 0.5);
+            ASSERT_GE(p->vertexCount(), 2);
+            ASSERT_TRUE(p->vertexAt(1));
+            KvDbObjectPointer<KvDb2dVertex> v(p->vertexAt(1)->objectId(), KvDb::kForRead);
+            ASSERT_EQ(v.openStatus(), Korv::eOk);
+            EXPECT_EQ(v->bulge(), 0.5);
             EXPECT_TRUE(p->isClosed());
         }
         if (KvDb3dPolyline::cast(e.object())) ++polyline3d;
@@ -194,26 +191,27 @@ TEST(KvDbDxf, ForeignFilesAreReadAsFarAsTheyAreSound) {
         std::string text;
         Korv::ErrorStatus status;
         int lines;           // lines expected in model space
+        int proxies;         // entities kept with their groups
         const char* message; // part of a message expected
     };
     const std::string line = "  0\nLINE\n  8\nWAND\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n4.0\n 21\n3.0\n 31\n0.0\n";
     const std::string layers =
         "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nWAND\n 62\n-5\n  0\nENDTAB\n  0\nENDSEC\n";
     Case cases[] = {
-        {"plain", "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n  0\nEOF\n", Korv::eOk, 1, nullptr},
-        {"layers", layers + "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n  0\nEOF\n", Korv::eOk, 1, nullptr},
+        {"plain", "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n  0\nEOF\n", Korv::eOk, 1, 0, nullptr},
+        {"layers", layers + "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n  0\nEOF\n", Korv::eOk, 1, 0, nullptr},
         {"unknown entity", "  0\nSECTION\n  2\nENTITIES\n  0\nWIPEOUT\n  8\n0\n" + line + "  0\nENDSEC\n  0\nEOF\n",
-         Korv::eOk, 1, "unknown entity WIPEOUT"},
+         Korv::eOk, 1, 1, "kept as proxy with all its groups: WIPEOUT (1)"},
         {"unknown class", "  0\nSECTION\n  2\nCLASSES\n  0\nCLASS\n  1\nFOO\n  2\nFooBar\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nFOO\n" +
-         line + "  0\nENDSEC\n  0\nEOF\n", Korv::eOk, 1, "unknown entity FOO"},
-        {"no section end", "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nSECTION\n  2\nOBJECTS\n  0\nEOF\n", Korv::eOk, 1,
+         line + "  0\nENDSEC\n  0\nEOF\n", Korv::eOk, 1, 1, "kept as proxy with all its groups: FOO (1)"},
+        {"no section end", "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nSECTION\n  2\nOBJECTS\n  0\nEOF\n", Korv::eOk, 1, 0,
          "has no end"},
-        {"truncated", "  0\nSECTION\n  2\nENTITIES\n" + line, Korv::eOk, 1, "has no end"},
+        {"truncated", "  0\nSECTION\n  2\nENTITIES\n" + line, Korv::eFileCorrupt, 0, 0, "line 5: damaged file: LINE is cut off"},
         {"garbage codes", "  0\nSECTION\n  2\nENTITIES\nxyz\n" + line + "  0\nLINE\n 10\nabc\n  0\nENDSEC\n  0\nEOF\n",
-         Korv::eOk, 1, "no group code"},
+         Korv::eOk, 1, 0, "no group code"},
         {"insert of a missing block", "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\nNIX\n  0\nENDSEC\n  0\nEOF\n",
-         Korv::eOk, 0, "damaged values"},
-        {"not dxf", "hello world\n", Korv::eWrongFileFormat, 0, "not a DXF"},
+         Korv::eOk, 0, 0, "damaged values"},
+        {"not dxf", "hello world\n", Korv::eWrongFileFormat, 0, 0, "not a DXF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,19 +222,27 @@ TEST(KvDbDxf, ForeignFilesAreReadAsFarAsTheyAreSound) {
         std::string all;
         for (const std::wstring& m : db.dxfInMessages()) all += kv::toUtf8(m) + "\n";
         if (c.message) { EXPECT_NE(all.find(c.message), std::string::npos) << all; }
-        if (c.status != Korv::eOk) continue;
+        if (c.status == Korv::eWrongFileFormat) continue;
         KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
         ASSERT_TRUE(ms.object());
-        EXPECT_EQ(ms->entityIds().length(), c.lines) << all;
-        if (c.lines == 1) {
-            KvDbObjectPointer<KvDbLine> l(ms->entityIds()[0], KvDb::kForRead);
-            ASSERT_TRUE(l.object());
+        int lines = 0, proxies = 0;
+        for (const KvDbObjectId& id : ms->entityIds()) {
+            KvDbObjectPointer<KvDbEntity> e(id, KvDb::kForRead);
+            ASSERT_TRUE(e.object());
+            if (KvDbProxyEntity::cast(e.object())) ++proxies;
+            auto* l = KvDbLine::cast(e.object());
+            if (!l) continue;
+            ++lines;
             EXPECT_TRUE(l->endPoint().isEqualTo(KvGePoint3d(4, 3, 0)));
             EXPECT_EQ(l->layer(), std::wstring(c.text.find("WAND") != std::string::npos ? L"WAND" : L"0"));
         }
+        EXPECT_EQ(lines, c.lines) << all;
+        EXPECT_EQ(proxies, c.proxies) << all;
     }
     KvDbDatabase full;
     EXPECT_EQ(full.dxfIn(dir.file("in.dxf").c_str()), Korv::eInvalidDrawing);
     KvDbDatabase none(false, true);
     EXPECT_EQ(none.dxfIn(dir.file("missing.dxf").c_str()), Korv::eAlreadyOpen);
+    KvDbDatabase folder(false, true);
+    EXPECT_EQ(folder.dxfIn(kv::WinPath::toWindows(dir.path).c_str()), Korv::eIsDirectory);
 }

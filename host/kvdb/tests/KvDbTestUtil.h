@@ -13,6 +13,13 @@
 
 using testkit::TempDir;
 
+/// A Python interpreter with the ezdxf package, or empty when there is none.
+inline std::string ezdxfPython() {
+    for (const char* p : {"/usr/bin/python3", "python3"})
+        if (std::system((std::string(p) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) return p;
+    return std::string();
+}
+
 /// Registers an application name in a database.
 inline void registerApp(KvDbDatabase* db, const wchar_t* name) {
     KvDbRegAppTable* t = nullptr;

@@ -581,6 +581,13 @@ bool KvGeCircArc2d::intersectWith(const KvGeLinearEnt2d& line, int& num, KvGePoi
     KvGePoint2d cand[2];
     int n = lineCircleCandidates(center_, radius_, line.pointOnLine(), u, tol, cand);
     if (n == 0) return false;
+    KvGeInterval range;
+    line.getInterval(range);
+    KvGePoint2d b0 = line.evalPoint(0.0);
+    KvGeVector2d dv = line.evalPoint(1.0) - b0;
+    double l2 = dv.lengthSqrd();
+    if (!(l2 > 0.0)) return false;
+    double slack = tol.equalPoint() / std::sqrt(l2);
     double angTol = radius_ > 0 ? tol.equalPoint() / radius_ : 0.0;
     KvGePoint2d* out[2] = {&p1, &p2};
     for (int i = 0; i < n; ++i) {
@@ -588,7 +595,9 @@ bool KvGeCircArc2d::intersectWith(const KvGeLinearEnt2d& line, int& num, KvGePoi
         KvGeVector2d perp = cw_ ? KvGeVector2d(ref_.y, -ref_.x) : KvGeVector2d(-ref_.y, ref_.x);
         double a = std::atan2(v.dotProduct(perp), v.dotProduct(ref_));
         if (!containsAngle(a, angTol)) continue;
-        if (!line.isOn(cand[i], tol)) continue;
+        // On the line by construction: only its extent is checked, by parameter, so a
+        // long segment's own rounding does not push a crossing off it.
+        if (outsideInterval(range, (cand[i] - b0).dotProduct(dv) / l2, slack)) continue;
         *out[num++] = cand[i];
     }
     return num > 0;

@@ -1,5 +1,6 @@
 // Modules over dlopen with emulated DllMain. See kvwin/modules.h.
 #include "kvwin/modules.h"
+#include "user_internal.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -266,6 +267,8 @@ void ensureExe() {
     r->attached = true;
     gExe = r.get();
     gRecords.insert(gRecords.begin(), std::move(r));
+    // msimg32.dll is answered by the GDI stand-in.
+    kvwin::registerPseudoModule(L"msimg32.dll", kvwin::detail::msimg32Exports());
 }
 
 // Records for product libraries mapped behind our back (linked by the

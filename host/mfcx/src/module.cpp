@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "kvbase/transcript.h"
+#include "kvwin/headless.h"
 
 namespace {
 
@@ -71,6 +72,11 @@ void setMessageBoxAnswer(int answer) {
     gMessageBoxAnswer = answer;
 }
 
+int standingMessageBoxAnswer() {
+    std::lock_guard<std::recursive_mutex> g(gMutex);
+    return gMessageBoxAnswer;
+}
+
 } // namespace mfcx
 
 HINSTANCE AfxLoadLibrary(LPCWSTR fileName) { return kvwin::loadModule(fileName, __builtin_return_address(0)); }
@@ -102,6 +108,7 @@ AFX_MODULE_STATE* AfxGetAppModuleState() { return AfxGetStaticModuleState(); }
 void AfxEnableControlContainer() {}
 
 int AfxMessageBox(LPCWSTR text, UINT type, UINT) {
+    if (kvwin::modalDriver()) return MessageBoxW(GetActiveWindow(), text, nullptr, type);
     kv::Transcript::instance().write(std::wstring(L"[message box] ") + (text ? text : L"") + L"\n");
     std::lock_guard<std::recursive_mutex> g(gMutex);
     if (gMessageBoxAnswer) return gMessageBoxAnswer;

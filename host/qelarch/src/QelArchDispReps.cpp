@@ -2,10 +2,13 @@
 #include "qelarch/QelArchDispReps.h"
 
 #include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -35,12 +38,12 @@ QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassGroup, QelDbDispRepGeoModel)
 namespace {
 bool visible(const QelDbDispProps* props, int i) {
     const QelDispComp* c = props ? props->componentAt(i) : nullptr;
-    return c == nullptr ? props == nullptr : c->visible;
+    return c == nullptr ? props == nullptr : c->isVisible();
 }
 
 int colorOf(const QelDbDispProps* props, int i) {
     const QelDispComp* c = props ? props->componentAt(i) : nullptr;
-    return c ? c->colorIndex : 256;
+    return c ? c->colorIndex() : 256;
 }
 } // namespace
 
@@ -70,7 +73,7 @@ Korv::ErrorStatus QelDbDispRepGeoPlan::setOverriddenDispPropsDefaults(QelDbDispP
     while (props->numComponents() > 0) (void)props->removeComponentAt(0);
     (void)props->appendComponent(new QelDispCompEnt(L"Outline", 256));
     QelDispCompHatch* hatch = new QelDispCompHatch(L"Hatch", 256);
-    hatch->patternName = L"ANSI31";
+    (void)hatch->setPatternName(L"ANSI31");  // names are not checked
     (void)props->appendComponent(hatch);
     return Korv::eOk;
 }
@@ -95,10 +98,10 @@ void QelDbDispRepGeoPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, 
         stream->popDisplayComponent();
     }
     const QelDispCompHatch* hatch = props ? dynamic_cast<const QelDispCompHatch*>(props->componentAt(1)) : nullptr;
-    if (hatch != nullptr && hatch->visible) {
+    if (hatch != nullptr && hatch->isVisible()) {
         stream->pushDisplayComponent(1);
-        stream->pushColor(hatch->colorIndex);
-        stream->streamHatch(cut, hatch->patternName.c_str(), hatch->scale, hatch->angle, z);
+        stream->pushColor(hatch->colorIndex());
+        stream->streamHatch(cut, hatch->patternName().c_str(), hatch->patternScale(), hatch->patternAngle(), z);
         stream->popColor();
         stream->popDisplayComponent();
     }
@@ -121,7 +124,10 @@ void initArchClasses() {
              QelDbDispRepRoofSlabPlan::className(), QelDbDispRepRoofSlabModel::className(),
              QelDbDispRepRoof::className(), QelDbDispRepRoofModel::className(), QelDbDispRepMassElem::className(),
              QelDbDispRepMassElemModel::className(), QelDbDispRepMassGroupPlan50::className(),
-             QelDbDispRepMassGroup::className()});
+             QelDbDispRepMassGroup::className(), QelDbLayerKeyStyle::className(), QelDbMaterialDef::className(),
+             QelDbStyle::className()});
+        for (const qelarch::StyleDictionary& d : qelarch::styleDictionaries())
+            qelbase::supersedePlaceholders({d.recordClassName});
     }
     QelDbWall::rxInit();
     QelDbOpeningBase::rxInit();
@@ -132,6 +138,17 @@ void initArchClasses() {
     QelDbMassElem::rxInit();
     QelDbMassGroup::rxInit();
     QelDbProfileDef::rxInit();
+    QelDbLayerKeyStyle::rxInit();
+    QelDbMaterialDef::rxInit();
+    QelDbStyle::rxInit();
+    for (void (*init)() : {&QelDbWallStyle::rxInit, &QelDbWindowStyle::rxInit, &QelDbDoorStyle::rxInit,
+                           &QelDbWindowAssemblyStyle::rxInit, &QelDbCurtainWallLayoutStyle::rxInit,
+                           &QelDbCurtainWallUnitStyle::rxInit, &QelDbMassElemStyle::rxInit, &QelsDbMemberStyle::rxInit,
+                           &QelDbSlabStyle::rxInit, &QelDbRoofSlabStyle::rxInit, &QelDbStairStyle::rxInit,
+                           &QelDbRailingStyle::rxInit, &QelDbMvBlockDef::rxInit, &QelDbDimensionStyle::rxInit,
+                           &QelDbSpaceStyle::rxInit, &QelDb2dSectionStyle::rxInit, &QelDbZoneStyle::rxInit,
+                           &QelDbPolygonStyle::rxInit, &QelDbScheduleTableStyle::rxInit})
+        init();
     QelStreamSolid::rxInit();
     QelDbDispRepGeoModel::rxInit();
     QelDbDispRepGeoPlan::rxInit();

@@ -195,3 +195,13 @@ Korv::ErrorStatus QelDbMassGroup::dwgInFields(KvDbDwgFiler* f) {
     }
     return f->filerStatus();
 }
+
+bool QelDbMassElem::layerKey(std::wstring& key) const {
+    key = L"MASSELEM";
+    return true;
+}
+
+bool QelDbMassGroup::layerKey(std::wstring& key) const {
+    key = L"MASSGROUP";
+    return true;
+}

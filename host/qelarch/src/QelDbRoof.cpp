@@ -119,3 +119,8 @@ Korv::ErrorStatus QelDbRoof::dwgInFields(KvDbDwgFiler* f) {
     }
     return f->filerStatus();
 }
+
+bool QelDbRoof::layerKey(std::wstring& key) const {
+    key = L"ROOF";
+    return true;
+}

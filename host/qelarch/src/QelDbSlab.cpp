@@ -90,3 +90,13 @@ Korv::ErrorStatus QelDbRoofSlab::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
     return es != Korv::eOk ? es : inFields(f, mOutline, mThickness);
 }
+
+bool QelDbSlab::layerKey(std::wstring& key) const {
+    key = L"SLAB";
+    return true;
+}
+
+bool QelDbRoofSlab::layerKey(std::wstring& key) const {
+    key = L"ROOFSLAB";
+    return true;
+}

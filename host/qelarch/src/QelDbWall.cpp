@@ -275,3 +275,13 @@ Korv::ErrorStatus QelDbOpening::dwgInFields(KvDbDwgFiler* f) {
     mWall = w;
     return f->filerStatus();
 }
+
+bool QelDbWall::layerKey(std::wstring& key) const {
+    key = L"WALL";
+    return true;
+}
+
+bool QelDbOpening::layerKey(std::wstring& key) const {
+    key = L"OPENING";
+    return true;
+}

@@ -283,7 +283,7 @@ TEST(QelArchDisplay, PlanAndModelRepresentationsAndTheSolidStream) {
     ASSERT_EQ(kvdbOpenObject(planRep, planRepId, KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(planRep->setOverriddenDispPropsDefaults(&props), Korv::eOk);
     planRep->close();
-    props.componentAt(0)->visible = false;
+    ASSERT_EQ(props.componentAt(0)->setIsVisible(false), Korv::eOk);
     w->close();
     ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(qeldisplay::setOverride(w, planRepId, props), Korv::eOk);

@@ -247,6 +247,8 @@ QelAppMox* QelAppMox::findApp(HINSTANCE instance) {
     return nullptr;
 }
 
+std::vector<QelAppMox*> QelAppMox::allApps() { return constructedApps(); }
+
 QelAppMox* QelAppMox::findApp(const wchar_t* moduleName) {
     if (moduleName == nullptr) return nullptr;
     auto it = registeredApps().find(moduleName);

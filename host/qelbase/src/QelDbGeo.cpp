@@ -5,7 +5,10 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbHostHooks.h"
+#include "qelbase/QelDbProject.h"
+#include "qelbase/QelRmCString.h"
 #include "qelbase/QelDbVars.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelStreamKorv.h"
 
 KV_DEFINE_MEMBERS(QelDbObject, KvDbObject)
@@ -40,12 +43,15 @@ Korv::ErrorStatus QelDbDictRecord::dwgInFields(KvDbDwgFiler* filer) {
 
 QelDbEntity::QelDbEntity() = default;
 QelDbEntity::~QelDbEntity() = default;
+bool QelDbEntity::layerKey(std::wstring&) const { return false; }
 QelDbGeo::QelDbGeo() = default;
 QelDbGeo::~QelDbGeo() = default;
 
 namespace {
 // Filed version of QelDbGeo's own fields.
 constexpr Korv::Int16 kGeoVersion = 1;
+// Upper bound on a filed count of material components.
+constexpr Korv::Int32 kMaxMaterialComponents = 100000;
 } // namespace
 
 Korv::ErrorStatus QelDbGeo::setEcs(const KvGeMatrix3d& m) {
@@ -65,6 +71,60 @@ Korv::ErrorStatus QelDbGeo::setLocation(const KvGePoint3d& p) {
 Korv::ErrorStatus QelDbGeo::setAnchorId(KvDbObjectId anchor) {
     assertWriteEnabled();
     mAnchor = anchor;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGeo::setStyleId(KvDbObjectId style) {
+    assertWriteEnabled();
+    mStyle = style;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGeo::removeOverrideAt(int index) {
+    if (index < 0 || index >= mOverrides.length()) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    (void)mOverrides.removeAt(index);  // in range
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGeo::addOverride(QelDbOverride* item) {
+    if (!item) return Korv::eBadInput;
+    assertWriteEnabled();
+    mOverrides.append(item);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGeo::getMaterialComponents(KvArray<int>& indices, QelRmCStringArray& names,
+                                                  KvDbObjectIdArray& materials) const {
+    indices.removeAll();
+    names.RemoveAll();
+    materials.removeAll();
+    for (const MaterialComponent& c : mMaterials) {
+        indices.append(c.index);
+        names.append(c.name.c_str());
+        materials.append(c.material);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGeo::setMaterialComponents(const KvArray<int>& indices, const KvDbObjectIdArray& materials) {
+    if (indices.length() != materials.length()) return Korv::eBadInput;
+    for (int i = 0; i < indices.length(); ++i) {
+        Korv::ErrorStatus es = setMaterialComponent(indices[i], nullptr, materials[i]);
+        if (es != Korv::eOk) return es;
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGeo::setMaterialComponent(int index, const wchar_t* name, KvDbObjectId material) {
+    assertWriteEnabled();
+    for (MaterialComponent& c : mMaterials) {
+        if (c.index != index) continue;
+        if (name) c.name = name;
+        c.material = material;
+        return Korv::eOk;
+    }
+    mMaterials.push_back({index, name ? name : std::to_wstring(index), material});
     return Korv::eOk;
 }
 
@@ -91,6 +151,14 @@ Korv::ErrorStatus QelDbGeo::dwgOutFields(KvDbDwgFiler* filer) const {
     filer->writeInt16(kGeoVersion);
     qelbase::writeMatrix(filer, mEcs);
     filer->writeSoftPointerId(KvDbSoftPointerId(mAnchor));
+    filer->writeHardPointerId(KvDbHardPointerId(mStyle));
+    mOverrides.dwgOut(filer);
+    filer->writeInt32(static_cast<Korv::Int32>(mMaterials.size()));
+    for (const MaterialComponent& c : mMaterials) {
+        filer->writeInt32(c.index);
+        filer->writeString(c.name);
+        filer->writeHardPointerId(KvDbHardPointerId(c.material));
+    }
     return filer->filerStatus();
 }
 
@@ -105,6 +173,27 @@ Korv::ErrorStatus QelDbGeo::dwgInFields(KvDbDwgFiler* filer) {
     KvDbSoftPointerId anchor;
     filer->readSoftPointerId(&anchor);
     mAnchor = anchor;
+    KvDbHardPointerId style;
+    filer->readHardPointerId(&style);
+    mStyle = style;
+    if ((es = mOverrides.dwgIn(filer)) != Korv::eOk) return es;
+    Korv::Int32 n = 0;
+    filer->readInt32(&n);
+    if (filer->filerStatus() != Korv::eOk) return filer->filerStatus();
+    if (n < 0 || n > kMaxMaterialComponents) return Korv::eFileCorrupt;
+    std::vector<MaterialComponent> materials;
+    for (Korv::Int32 i = 0; i < n && filer->filerStatus() == Korv::eOk; ++i) {
+        MaterialComponent c{0, L"", KvDbObjectId()};
+        Korv::Int32 index = 0;
+        filer->readInt32(&index);
+        filer->readString(c.name);
+        KvDbHardPointerId m;
+        filer->readHardPointerId(&m);
+        c.index = index;
+        c.material = m;
+        materials.push_back(c);
+    }
+    if (filer->filerStatus() == Korv::eOk) mMaterials = std::move(materials);
     return filer->filerStatus();
 }
 
@@ -181,7 +270,9 @@ void initFrameworkClasses() {
                                QelDbGeo::className(), QelStreamKorv::className(), QelStreamExtent::className(),
                                QelStreamCollectBodies::className(), QelStreamIntersect::className(),
                                QelStreamOSnap::className(), QelStreamOSnapCache::className(),
-                               QelStreamCurves::className()});
+                               QelStreamCurves::className(), QelDbVarsDwgSetup::className(),
+                               QelDbProject::className(), QelDbOverride::className(),
+                               QelDbMaterialOverride::className()});
     }
     QelDbObject::rxInit();
     QelDbEntity::rxInit();
@@ -195,6 +286,10 @@ void initFrameworkClasses() {
     QelStreamOSnap::rxInit();
     QelStreamOSnapCache::rxInit();
     QelStreamCurves::rxInit();
+    QelDbVarsDwgSetup::rxInit();
+    QelDbProject::rxInit();
+    QelDbOverride::rxInit();
+    QelDbMaterialOverride::rxInit();
     kvrxBuildClassHierarchy();
 }
 

@@ -9,6 +9,7 @@
 
 #include "kvbase/compat.h"
 #include "kvbase/strings.h"
+#include "kvwin/headless.h"
 
 namespace qel {
 
@@ -67,7 +68,11 @@ ResourceModule parseResourceText(const std::string& utf8, std::vector<ResourceIs
             }
             section = trim(line.substr(1, line.size() - 2));
             if (section.empty()) report(L"empty section name");
-            if (section != L"strings") m.sections[section];
+            if (section != L"strings") {
+                m.sections[section];
+                m.sectionLines[section];
+                m.sectionHeaderLines.emplace(section, lineNo);
+            }
             continue;
         }
         if (section.empty()) {
@@ -76,6 +81,7 @@ ResourceModule parseResourceText(const std::string& utf8, std::vector<ResourceIs
         }
         if (section != L"strings") {
             m.sections[section].push_back(raw.size() && raw.back() == L'\r' ? raw.substr(0, raw.size() - 1) : raw);
+            m.sectionLines[section].push_back(lineNo);
             continue;
         }
         size_t eq = line.find(L'=');
@@ -145,6 +151,30 @@ std::string libraryFolder() {
     }
     return ".";
 }
+
+// Dialog templates, menus, bitmaps and RESIZE layouts of kvwin come from the
+// resource modules; an empty module name looks where LoadString looks.
+bool findSection(const std::wstring& moduleName, const std::wstring& section, kvwin::ResourceSection& out) {
+    auto from = [&](const wchar_t* name) {
+        const qel::ResourceModule* m = QelResMgr::module(name);
+        if (!m) return false;
+        auto it = m->sections.find(section);
+        if (it == m->sections.end()) return false;
+        out.file = m->path;
+        out.lines = it->second;
+        auto ln = m->sectionLines.find(section);
+        out.lineNumbers = ln == m->sectionLines.end() ? std::vector<int>() : ln->second;
+        return true;
+    };
+    if (!moduleName.empty()) return from(moduleName.c_str());
+    if (const wchar_t* cur = QelResMgr::currentModule())
+        if (from(cur)) return true;
+    for (const std::wstring& m : state().chain)
+        if (from(m.c_str())) return true;
+    return false;
+}
+
+[[maybe_unused]] const bool kFinderInstalled = (kvwin::setResourceFinder(findSection), true);
 
 } // namespace
 

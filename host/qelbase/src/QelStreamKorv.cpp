@@ -20,7 +20,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelStreamCollectBodies, QelStreamKorv, 0, 0, 0, null
 QEL_SPECIAL_STREAM_DEFINE(QelStreamIntersect)
 QEL_SPECIAL_STREAM_DEFINE(QelStreamOSnap)
 QEL_SPECIAL_STREAM_DEFINE(QelStreamOSnapCache)
-QEL_SPECIAL_STREAM_DEFINE(QelStreamCurves)
+KV_DEFINE_MEMBERS_CREATABLE(QelStreamCurves, QelStreamKorv, 0, 0, 0, nullptr, nullptr)
 
 QelStreamColorToPropsMap::~QelStreamColorToPropsMap() = default;
 
@@ -417,4 +417,38 @@ QelStreamCollectBodies::~QelStreamCollectBodies() = default;
 
 void QelStreamCollectBodies::streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap*) {
     if (!body.isNull()) mBodies.push_back(body);
+}
+
+// ---- curves stream -----------------------------------------------------------------------
+QelStreamCurves::QelStreamCurves() = default;
+QelStreamCurves::~QelStreamCurves() = default;
+
+void QelStreamCurves::streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) {
+    QelStreamCurve c;
+    c.start = start;
+    c.end = end;
+    c.component = currentDisplayComponent();
+    c.object = currentObject();
+    mCurves.push_back(c);
+}
+
+void QelStreamCurves::streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) {
+    KvGeVector3d x = normal.perpVector();
+    x.normalize();
+    const KvGePoint3d p = centre + x * radius;
+    streamWcsArc(centre, radius, normal, p, p);
+}
+
+void QelStreamCurves::streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
+                                   const KvGePoint3d& start, const KvGePoint3d& end) {
+    QelStreamCurve c;
+    c.kind = QelStreamCurve::kArc;
+    c.start = start;
+    c.end = end;
+    c.centre = centre;
+    c.radius = radius;
+    c.normal = normal;
+    c.component = currentDisplayComponent();
+    c.object = currentObject();
+    mCurves.push_back(c);
 }

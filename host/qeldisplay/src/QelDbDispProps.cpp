@@ -5,145 +5,37 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDwgFiler.h"
 
-KV_DEFINE_MEMBERS_CREATABLE(QelDispComp, KvRxObject, 0, 0, 0, nullptr, nullptr)
-KV_DEFINE_MEMBERS_CREATABLE(QelDispCompEnt, QelDispComp, 0, 0, 0, nullptr, nullptr)
-KV_DEFINE_MEMBERS_CREATABLE(QelDispCompHatch, QelDispComp, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispProps, QelDbObject, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsOpeningBase, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsWindow, QelDbDispPropsOpeningBase, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelsDbDispPropsMember, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelsDbDispPropsMemberPlan, QelsDbDispPropsMember, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsMaterial, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
+#define QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(NAME)                                  \
+    KV_DEFINE_MEMBERS_CREATABLE(NAME, QelDbDispProps, 0, 0, 0, nullptr, nullptr) \
+    NAME::NAME() = default;                                                      \
+    NAME::~NAME() = default;
+QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsMassElem)
+QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsSlab)
+QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsRoof)
+QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsRoofSlabPlan)
+QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsEntRef)
+#undef QEL_DISP_PROPS_WITH_BLOCKS_DEFINE
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsOverride, QelDbObject, 0, 0, 0, nullptr, nullptr)
 
 namespace {
 constexpr Korv::Int16 kPropsVersion = 1;
 constexpr Korv::Int16 kOverrideVersion = 1;
-// Upper bound on filed component counts (a damaged count is refused, not allocated).
-constexpr Korv::Int32 kMaxComponents = 100000;
+constexpr Korv::Int16 kMaterialVersion = 1;
 
-std::wstring readText(KvDbDwgFiler* f) {
-    std::wstring s;
-    f->readString(s);
-    return s;
+// Reads the version that opens a class's own fields: 301 when it is newer.
+[[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest) {
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    return version < 1 || version > newest ? Korv::eNewerVersion : Korv::eOk;
 }
 } // namespace
-
-// ---- components --------------------------------------------------------------------------
-
-QelDispComp::QelDispComp() = default;
-QelDispComp::QelDispComp(const wchar_t* n, int color) : name(n ? n : L""), colorIndex(color) {}
-QelDispComp::~QelDispComp() = default;
-
-void QelDispComp::dwgOut(KvDbDwgFiler* f) const {
-    f->writeString(name);
-    f->writeBool(visible);
-    f->writeString(layer);
-    f->writeInt32(colorIndex);
-    f->writeString(linetype);
-    f->writeInt32(lineWeight);
-    f->writeDouble(linetypeScale);
-}
-
-void QelDispComp::dwgIn(KvDbDwgFiler* f) {
-    name = readText(f);
-    f->readBool(&visible);
-    layer = readText(f);
-    Korv::Int32 v = 0;
-    f->readInt32(&v);
-    colorIndex = v;
-    linetype = readText(f);
-    f->readInt32(&v);
-    lineWeight = v;
-    f->readDouble(&linetypeScale);
-}
-
-void QelDispCompEnt::dwgOut(KvDbDwgFiler* f) const {
-    QelDispComp::dwgOut(f);
-    f->writeBool(byMaterial);
-    f->writeBool(materialHatch);
-}
-
-void QelDispCompEnt::dwgIn(KvDbDwgFiler* f) {
-    QelDispComp::dwgIn(f);
-    f->readBool(&byMaterial);
-    f->readBool(&materialHatch);
-}
-
-void QelDispCompHatch::dwgOut(KvDbDwgFiler* f) const {
-    QelDispComp::dwgOut(f);
-    f->writeInt32(patternType);
-    f->writeString(patternName);
-    f->writeDouble(scale);
-    f->writeDouble(angle);
-    f->writeInt32(orientation);
-}
-
-void QelDispCompHatch::dwgIn(KvDbDwgFiler* f) {
-    QelDispComp::dwgIn(f);
-    Korv::Int32 v = 0;
-    f->readInt32(&v);
-    patternType = v;
-    patternName = readText(f);
-    f->readDouble(&scale);
-    f->readDouble(&angle);
-    f->readInt32(&v);
-    orientation = v;
-}
-
-QelDispComp* QelDispComp::createByKind(const std::wstring& kind) {
-    KvRxClass* cls = kvrxFindKvRxClass(kind.c_str());
-    if (cls == nullptr || !cls->isDerivedFrom(QelDispComp::desc())) return nullptr;
-    KvRxObject* o = cls->create();
-    QelDispComp* c = QelDispComp::cast(o);
-    if (c == nullptr) delete o;
-    return c;
-}
-
-// ---- component lists -------------------------------------------------------------------
-
-QelDispCompList::QelDispCompList() = default;
-QelDispCompList::~QelDispCompList() = default;
-QelDispCompList::QelDispCompList(const QelDispCompList& o) : mOwner(o.mOwner) { *this = o; }
-
-QelDispCompList& QelDispCompList::operator=(const QelDispCompList& o) {
-    if (this == &o) return *this;
-    mComps.clear();
-    for (const auto& c : o.mComps) mComps.emplace_back(c->clone());
-    return *this;
-}
-
-QelDispComp* QelDispCompList::at(int i) const {
-    return i >= 0 && i < length() ? mComps[static_cast<size_t>(i)].get() : nullptr;
-}
-
-void QelDispCompList::insertAt(int index, QelDispComp* comp) {
-    if (comp == nullptr) return;
-    if (index < 0 || index > length()) index = length();
-    mComps.insert(mComps.begin() + index, std::unique_ptr<QelDispComp>(comp));
-}
-
-void QelDispCompList::removeAt(int index) {
-    if (index >= 0 && index < length()) mComps.erase(mComps.begin() + index);
-}
-
-void QelDispCompList::dwgOut(KvDbDwgFiler* f) const {
-    f->writeInt32(length());
-    for (const auto& c : mComps) f->writeString(c->kindName());
-    for (const auto& c : mComps) c->dwgOut(f);
-}
-
-Korv::ErrorStatus QelDispCompList::dwgIn(KvDbDwgFiler* f) {
-    Korv::Int32 n = 0;
-    f->readInt32(&n);
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if (n < 0 || n > kMaxComponents) return Korv::eFileCorrupt;
-    std::vector<std::unique_ptr<QelDispComp>> comps;
-    for (int i = 0; i < n; ++i) {
-        std::unique_ptr<QelDispComp> c(QelDispComp::createByKind(readText(f)));
-        if (!c) return f->filerStatus() != Korv::eOk ? f->filerStatus() : Korv::eFileCorrupt;
-        comps.push_back(std::move(c));
-    }
-    for (auto& c : comps) c->dwgIn(f);
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    mComps = std::move(comps);
-    return Korv::eOk;
-}
 
 // ---- properties ---------------------------------------------------------------------------
 
@@ -156,7 +48,7 @@ QelDispComp* QelDbDispProps::componentAt(int i) const { return mComps.at(i); }
 
 QelDispComp* QelDbDispProps::findComponent(const wchar_t* name) const {
     for (int i = 0; i < mComps.length(); ++i)
-        if (name && mComps.at(i)->name == name) return mComps.at(i);
+        if (name && mComps.at(i)->name() == name) return mComps.at(i);
     return nullptr;
 }
 
@@ -174,11 +66,46 @@ Korv::ErrorStatus QelDbDispProps::removeComponentAt(int index) {
     return Korv::eOk;
 }
 
+void QelDbDispProps::getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const {
+    names.clear();
+    comps.clear();
+    for (const QelDispCompList* list : {&mComps, &mBlocks})
+        for (int i = 0; i < list->length(); ++i) {
+            names.push_back(list->at(i)->name());
+            comps.push_back(list->at(i));
+        }
+    appendExtraComponents(names, comps);
+}
+
+void QelDbDispProps::appendExtraComponents(std::vector<std::wstring>&, std::vector<QelDispComp*>&) const {}
+
+Korv::ErrorStatus QelDbDispProps::removeCustomBlockAt(int index) {
+    if (!holdsCustomBlocks()) return Korv::eNotApplicable;
+    if (index < 0 || index >= mBlocks.length()) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    mBlocks.removeAt(index);
+    return Korv::eOk;
+}
+
+bool QelDbDispProps::acceptsCustomBlock(const QelDispComp* block) const {
+    return holdsCustomBlocks() && QelCustomOpeningBlock::cast(block) != nullptr;
+}
+
+Korv::ErrorStatus QelDbDispProps::addCustomBlock(QelDispComp* block) {
+    if (block == nullptr) return Korv::eBadInput;
+    if (!holdsCustomBlocks()) return Korv::eNotApplicable;
+    if (!acceptsCustomBlock(block)) return Korv::eWrongClass;
+    assertWriteEnabled();
+    mBlocks.insertAt(-1, block);
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbDispProps::copyFrom(const KvRxObject* other) {
     const QelDbDispProps* o = QelDbDispProps::cast(other);
     if (o == nullptr) return Korv::eWrongClass;
     assertWriteEnabled();
     mComps = o->mComps;
+    mBlocks = o->mBlocks;
     return Korv::eOk;
 }
 
@@ -187,6 +114,7 @@ Korv::ErrorStatus QelDbDispProps::dwgOutFields(KvDbDwgFiler* f) const {
     if (es != Korv::eOk) return es;
     f->writeInt16(kPropsVersion);
     mComps.dwgOut(f);
+    mBlocks.dwgOut(f);
     return f->filerStatus();
 }
 
@@ -197,7 +125,167 @@ Korv::ErrorStatus QelDbDispProps::dwgInFields(KvDbDwgFiler* f) {
     f->readInt16(&version);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if (version < 1 || version > kPropsVersion) return Korv::eNewerVersion;
-    return mComps.dwgIn(f);
+    if ((es = mComps.dwgIn(f)) != Korv::eOk) return es;
+    return mBlocks.dwgIn(f);
+}
+
+// ---- kinds with custom blocks ----------------------------------------------------------------
+
+QelDbDispPropsOpeningBase::QelDbDispPropsOpeningBase() = default;
+QelDbDispPropsOpeningBase::~QelDbDispPropsOpeningBase() = default;
+bool QelDbDispPropsOpeningBase::acceptsCustomBlock(const QelDispComp* block) const {
+    return QelCustomOpeningBlock::cast(block) != nullptr;
+}
+
+QelDbDispPropsWindow::QelDbDispPropsWindow() = default;
+QelDbDispPropsWindow::~QelDbDispPropsWindow() = default;
+
+QelWindowMuntinsBlock* QelDbDispPropsWindow::muntinsBlockAt(int index) const {
+    return QelWindowMuntinsBlock::cast(mMuntins.at(index));
+}
+
+Korv::ErrorStatus QelDbDispPropsWindow::removeMuntinsBlockAt(int index) {
+    if (index < 0 || index >= mMuntins.length()) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    mMuntins.removeAt(index);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispPropsWindow::addMuntinsBlock(QelWindowMuntinsBlock* block) {
+    if (block == nullptr) return Korv::eBadInput;
+    assertWriteEnabled();
+    mMuntins.insertAt(-1, block);
+    return Korv::eOk;
+}
+
+void QelDbDispPropsWindow::appendExtraComponents(std::vector<std::wstring>& names,
+                                                 std::vector<QelDispComp*>& comps) const {
+    for (int i = 0; i < mMuntins.length(); ++i) {
+        names.push_back(mMuntins.at(i)->name());
+        comps.push_back(mMuntins.at(i));
+    }
+}
+
+Korv::ErrorStatus QelDbDispPropsWindow::copyFrom(const KvRxObject* other) {
+    if (Korv::ErrorStatus es = QelDbDispProps::copyFrom(other); es != Korv::eOk) return es;
+    if (const QelDbDispPropsWindow* o = QelDbDispPropsWindow::cast(other)) mMuntins = o->mMuntins;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispPropsWindow::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbDispPropsOpeningBase::dwgOutFields(f); es != Korv::eOk) return es;
+    mMuntins.dwgOut(f);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbDispPropsWindow::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbDispPropsOpeningBase::dwgInFields(f); es != Korv::eOk) return es;
+    QelDispCompList muntins;
+    if (Korv::ErrorStatus es = muntins.dwgIn(f); es != Korv::eOk) return es;
+    for (int i = 0; i < muntins.length(); ++i)
+        if (!QelWindowMuntinsBlock::cast(muntins.at(i))) return Korv::eFileCorrupt;
+    mMuntins = muntins;
+    return Korv::eOk;
+}
+
+QelsDbDispPropsMember::QelsDbDispPropsMember() = default;
+QelsDbDispPropsMember::~QelsDbDispPropsMember() = default;
+bool QelsDbDispPropsMember::acceptsCustomBlock(const QelDispComp* block) const {
+    return QelCustomMemberBlock::cast(block) != nullptr;
+}
+QelsDbDispPropsMemberPlan::QelsDbDispPropsMemberPlan() = default;
+QelsDbDispPropsMemberPlan::~QelsDbDispPropsMemberPlan() = default;
+
+// ---- material display properties ---------------------------------------------------------------
+
+QelDbDispPropsMaterial::QelDbDispPropsMaterial() = default;
+QelDbDispPropsMaterial::~QelDbDispPropsMaterial() = default;
+
+Korv::ErrorStatus QelDbDispPropsMaterial::setSideMask(int mask) {
+    if ((mask & ~0x3F) != 0) return Korv::eBadInput;
+    assertWriteEnabled();
+    mSides = mask;
+    return Korv::eOk;
+}
+Korv::ErrorStatus QelDbDispPropsMaterial::setMaterialId(KvDbObjectId id) {
+    assertWriteEnabled();
+    mMaterial = id;
+    return Korv::eOk;
+}
+Korv::ErrorStatus QelDbDispPropsMaterial::setMappingType(SurfaceMappingType type) {
+    if (type < kFaceMapping || type > kSphereMapping) return Korv::eBadInput;
+    assertWriteEnabled();
+    mMapping = type;
+    return Korv::eOk;
+}
+Korv::ErrorStatus QelDbDispPropsMaterial::setCutSurfaceMaterialId(KvDbObjectId id) {
+    assertWriteEnabled();
+    mCutMaterial = id;
+    return Korv::eOk;
+}
+Korv::ErrorStatus QelDbDispPropsMaterial::setBodyMaterialId(KvDbObjectId id) {
+    assertWriteEnabled();
+    mBodyMaterial = id;
+    return Korv::eOk;
+}
+Korv::ErrorStatus QelDbDispPropsMaterial::setExcludeFrom2D(bool on) {
+    assertWriteEnabled();
+    mExclude2D = on;
+    return Korv::eOk;
+}
+Korv::ErrorStatus QelDbDispPropsMaterial::setDisplayHidden(bool on) {
+    assertWriteEnabled();
+    mDisplayHidden = on;
+    return Korv::eOk;
+}
+Korv::ErrorStatus QelDbDispPropsMaterial::setMergeCommon(bool on) {
+    assertWriteEnabled();
+    mMergeCommon = on;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispPropsMaterial::copyFrom(const KvRxObject* other) {
+    if (Korv::ErrorStatus es = QelDbDispProps::copyFrom(other); es != Korv::eOk) return es;
+    if (const QelDbDispPropsMaterial* o = QelDbDispPropsMaterial::cast(other)) {
+        mSides = o->mSides;
+        mMaterial = o->mMaterial;
+        mCutMaterial = o->mCutMaterial;
+        mBodyMaterial = o->mBodyMaterial;
+        mMapping = o->mMapping;
+        mExclude2D = o->mExclude2D;
+        mDisplayHidden = o->mDisplayHidden;
+        mMergeCommon = o->mMergeCommon;
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispPropsMaterial::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbDispProps::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(kMaterialVersion);
+    f->writeInt32(mSides);
+    for (KvDbObjectId id : {mMaterial, mCutMaterial, mBodyMaterial}) f->writeHardPointerId(KvDbHardPointerId(id));
+    f->writeInt32(mMapping);
+    for (bool b : {mExclude2D, mDisplayHidden, mMergeCommon}) f->writeBool(b);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbDispPropsMaterial::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbDispProps::dwgInFields(f); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = readVersion(f, kMaterialVersion); es != Korv::eOk) return es;
+    Korv::Int32 sides = 0, mapping = 0;
+    f->readInt32(&sides);
+    KvDbHardPointerId ids[3];
+    for (KvDbHardPointerId& id : ids) f->readHardPointerId(&id);
+    f->readInt32(&mapping);
+    for (bool* b : {&mExclude2D, &mDisplayHidden, &mMergeCommon}) f->readBool(b);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if ((sides & ~0x3F) != 0 || mapping < kFaceMapping || mapping > kSphereMapping) return Korv::eFileCorrupt;
+    mSides = sides;
+    mMaterial = ids[0];
+    mCutMaterial = ids[1];
+    mBodyMaterial = ids[2];
+    mMapping = static_cast<SurfaceMappingType>(mapping);
+    return Korv::eOk;
 }
 
 // ---- overrides ------------------------------------------------------------------------------
@@ -347,6 +435,19 @@ std::wstring overrideKey(KvDbObjectId rep) {
     props = rec->dispPropsId();
     rec->close();
     return props.isNull() ? Korv::eKeyAbsent : Korv::eOk;
+}
+
+[[nodiscard]] Korv::ErrorStatus getOverrides(const KvDbObject* object, KvDbObjectIdArray& overrides) {
+    overrides.removeAll();
+    if (object == nullptr) return Korv::eBadInput;
+    KvDbDictionary* ov = nullptr;
+    if (openOverrides(object, ov, KvDb::kForRead) != Korv::eOk) return Korv::eOk;  // none
+    KvDbDictionaryIterator* it = ov->newIterator();
+    for (; !it->done(); it->next())
+        if (!it->objectId().isErased()) overrides.append(it->objectId());
+    delete it;
+    ov->close();
+    return Korv::eOk;
 }
 
 [[nodiscard]] Korv::ErrorStatus removeOverride(KvDbObject* object, KvDbObjectId rep) {

@@ -32,7 +32,20 @@ QelDbDispRep::~QelDbDispRep() = default;
 
 const wchar_t* QelDbDispRep::displayName() const {
     if (!mName.empty()) return mName.c_str();
+    if (mUserDefined && !mUserName.empty()) return mUserName.c_str();
     return isA() ? isA()->name() : L"";
+}
+
+Korv::ErrorStatus QelDbDispRep::setIsUserDefined(bool userDefined) {
+    assertWriteEnabled();
+    mUserDefined = userDefined;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRep::setUserName(const wchar_t* name) {
+    assertWriteEnabled();
+    mUserName = name ? name : L"";
+    return Korv::eOk;
 }
 
 Korv::ErrorStatus QelDbDispRep::setDisplayName(const wchar_t* name) {
@@ -83,6 +96,8 @@ Korv::ErrorStatus QelDbDispRep::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeInt16(kRepVersion);
     f->writeString(mName);
     f->writeHardPointerId(KvDbHardPointerId(mDefaults));
+    f->writeBool(mUserDefined);
+    f->writeString(mUserName);
     return f->filerStatus();
 }
 
@@ -97,6 +112,8 @@ Korv::ErrorStatus QelDbDispRep::dwgInFields(KvDbDwgFiler* f) {
     KvDbHardPointerId d;
     f->readHardPointerId(&d);
     mDefaults = d;
+    f->readBool(&mUserDefined);
+    f->readString(mUserName);
     return f->filerStatus();
 }
 
@@ -126,16 +143,29 @@ void initDisplayClasses() {
     static bool first = true;
     if (first) {
         first = false;
-        qelbase::supersedePlaceholders({QelDbDispRep::className(), QelDispComp::className(),
-                                        QelDispCompEnt::className(), QelDispCompHatch::className(),
-                                        QelDbDispProps::className(), QelDbDispPropsOverride::className(),
-                                        QelDbDispRepSet::className(), QelDbDispRepConfig::className()});
+        qelbase::supersedePlaceholders(
+            {QelDbDispRep::className(), QelDispComp::className(), QelDispCompEnt::className(),
+             QelDispCompHatch::className(), QelCustomOpeningBlock::className(), QelCustomOpenFillerBlock::className(),
+             QelCustomWindowBlock::className(), QelMuntinsBlock::className(), QelWindowMuntinsBlock::className(),
+             QelCustomMemberBlock::className(), QelDbDispProps::className(), QelDbDispPropsOpeningBase::className(),
+             QelDbDispPropsWindow::className(), QelsDbDispPropsMember::className(),
+             QelsDbDispPropsMemberPlan::className(), QelDbDispPropsMassElem::className(),
+             QelDbDispPropsSlab::className(), QelDbDispPropsRoof::className(),
+             QelDbDispPropsRoofSlabPlan::className(), QelDbDispPropsEntRef::className(),
+             QelDbDispPropsMaterial::className(), QelDbDispPropsOverride::className(),
+             QelDbDispRepSet::className(), QelDbDispRepConfig::className()});
     }
     QelDbDispRep::rxInit();
-    QelDispComp::rxInit();
-    QelDispCompEnt::rxInit();
-    QelDispCompHatch::rxInit();
-    QelDbDispProps::rxInit();
+    for (void (*init)() : {&QelDispComp::rxInit, &QelDispCompEnt::rxInit, &QelDispCompHatch::rxInit,
+                           &QelCustomOpeningBlock::rxInit, &QelCustomOpenFillerBlock::rxInit,
+                           &QelCustomWindowBlock::rxInit, &QelMuntinsBlock::rxInit, &QelWindowMuntinsBlock::rxInit,
+                           &QelCustomMemberBlock::rxInit, &QelDbDispProps::rxInit, &QelDbDispPropsOpeningBase::rxInit,
+                           &QelDbDispPropsWindow::rxInit, &QelsDbDispPropsMember::rxInit,
+                           &QelsDbDispPropsMemberPlan::rxInit, &QelDbDispPropsMassElem::rxInit,
+                           &QelDbDispPropsSlab::rxInit, &QelDbDispPropsRoof::rxInit,
+                           &QelDbDispPropsRoofSlabPlan::rxInit, &QelDbDispPropsEntRef::rxInit,
+                           &QelDbDispPropsMaterial::rxInit})
+        init();
     QelDbDispPropsOverride::rxInit();
     QelDbDispRepSet::rxInit();
     QelDbDispRepConfig::rxInit();

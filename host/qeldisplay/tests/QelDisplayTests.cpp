@@ -128,12 +128,12 @@ TEST(QelDisplaySystem, OverrideWithOrderedComponentsRoundTrip) {
 
         QelDbDispProps props;
         QelDispCompEnt* ent = new QelDispCompEnt(L"Outline", 3);
-        ent->byMaterial = true;
+        ASSERT_EQ(ent->setIsByMaterial(true), Korv::eOk);
         EXPECT_EQ(props.appendComponent(ent), Korv::eOk);
         QelDispCompHatch* hatch = new QelDispCompHatch(L"Hatch", 5);
-        hatch->patternName = L"ANSI31";
-        hatch->scale = 2.5;
-        hatch->angle = 0.5;
+        ASSERT_EQ(hatch->setPatternName(L"ANSI31"), Korv::eOk);
+        ASSERT_EQ(hatch->setPatternScale(2.5), Korv::eOk);
+        ASSERT_EQ(hatch->setPatternAngle(0.5), Korv::eOk);
         EXPECT_EQ(props.appendComponent(hatch), Korv::eOk);
         EXPECT_EQ(props.insertComponentAt(0, new QelDispComp(L"First", 1)), Korv::eOk);
 
@@ -160,16 +160,16 @@ TEST(QelDisplaySystem, OverrideWithOrderedComponentsRoundTrip) {
     ASSERT_EQ(kvdbOpenObject(props, propsId, KvDb::kForRead), Korv::eOk);
     ASSERT_EQ(props->numComponents(), 3);
     EXPECT_STREQ(props->componentAt(0)->kindName(), L"QelDispComp");
-    EXPECT_EQ(props->componentAt(0)->name, L"First");
+    EXPECT_EQ(props->componentAt(0)->name(), L"First");
     const QelDispCompEnt* ent = dynamic_cast<const QelDispCompEnt*>(props->componentAt(1));
     ASSERT_NE(ent, nullptr);
-    EXPECT_TRUE(ent->byMaterial);
-    EXPECT_EQ(ent->colorIndex, 3);
+    EXPECT_TRUE(ent->isByMaterial());
+    EXPECT_EQ(ent->colorIndex(), 3);
     const QelDispCompHatch* hatch = dynamic_cast<const QelDispCompHatch*>(props->findComponent(L"Hatch"));
     ASSERT_NE(hatch, nullptr);
-    EXPECT_EQ(hatch->patternName, L"ANSI31");
-    EXPECT_DOUBLE_EQ(hatch->scale, 2.5);
-    EXPECT_DOUBLE_EQ(hatch->angle, 0.5);
+    EXPECT_EQ(hatch->patternName(), L"ANSI31");
+    EXPECT_DOUBLE_EQ(hatch->patternScale(), 2.5);
+    EXPECT_DOUBLE_EQ(hatch->patternAngle(), 0.5);
     props->close();
 
     ASSERT_EQ(kvdbOpenObject(line, lineId, KvDb::kForWrite), Korv::eOk);

@@ -240,31 +240,79 @@ public:
         return std::fabs((v.a - u.a).dotProduct(n)) <= t_ && std::fabs((v.b - u.a).dotProduct(n)) <= t_;
     }
 
-    // Exact meeting point of the carriers of two sources near q.
+    // Exact meeting point of the carriers of two sources near q, computed from the
+    // source geometry. Where the carriers cross at a shallow angle the chords' crossing
+    // may lie well away from the true one (up to about the root of radius × chord
+    // error along the curves), so the nearest analytic point within that reach wins.
     bool meet(int i, int j, const KvGePoint2d& q, KvGePoint2d& out) const {
         const Source& u = src_[i];
         const Source& v = src_[j];
-        KvGePoint2d p1, p2;
+        KvGePoint2d cand[2];
         int n = 0;
-        KvGeTol tol(t_ * 1e-3, 1e-12);
         if (!u.arc && !v.arc) {
-            KvGeLine2d l1(u.a, u.b), l2(v.a, v.b);
-            if (u.a.isEqualTo(u.b) || v.a.isEqualTo(v.b) || l1.isParallelTo(l2, tol)) return false;
-            if (!l1.intersectWith(l2, p1, tol)) return false;
-            n = 1;
+            n = meetLines(u.a, u.b, v.a, v.b, cand);
         } else if (u.arc && v.arc) {
-            KvGeCircArc2d(u.c, u.r).intersectWith(KvGeCircArc2d(v.c, v.r), n, p1, p2, tol);
+            n = meetCircles(u.c, u.r, v.c, v.r, cand);
         } else {
             const Source& l = u.arc ? v : u;
             const Source& c = u.arc ? u : v;
-            if (l.a.isEqualTo(l.b)) return false;
-            KvGeCircArc2d(c.c, c.r).intersectWith(KvGeLine2d(l.a, l.b), n, p1, p2, tol);
+            n = meetLineCircle(l.a, l.b, c.c, c.r, cand);
         }
         if (n == 0) return false;
-        KvGePoint2d best = (n == 2 && p2.distanceTo(q) < p1.distanceTo(q)) ? p2 : p1;
-        if (best.distanceTo(q) > 4 * std::max(u.thr, v.thr)) return false;
+        KvGePoint2d best = (n == 2 && cand[1].distanceTo(q) < cand[0].distanceTo(q)) ? cand[1] : cand[0];
+        double reach = 4 * std::max(u.thr, v.thr);
+        double rmax = std::max(u.arc ? u.r : 0.0, v.arc ? v.r : 0.0);
+        if (rmax > 0) reach += 4 * std::sqrt(rmax * (u.thr + v.thr));
+        if (best.distanceTo(q) > reach) return false;
         out = best;
         return true;
+    }
+
+    // Crossing of the lines through a-b and c-d; 0 when parallel or degenerate.
+    static int meetLines(const KvGePoint2d& a, const KvGePoint2d& b, const KvGePoint2d& c, const KvGePoint2d& d,
+                         KvGePoint2d out[2]) {
+        KvGeVector2d r = b - a, s = d - c;
+        double den = r.crossProduct(s);
+        double scale = r.length() * s.length();
+        if (!(scale > 0) || std::fabs(den) <= 1e-12 * scale) return 0;
+        double k = (c - a).crossProduct(s) / den;
+        out[0] = a + r * k;
+        return 1;
+    }
+    // Points where the line through a-b meets the circle; a line that misses by a
+    // rounding error touches at the foot of the perpendicular.
+    static int meetLineCircle(const KvGePoint2d& a, const KvGePoint2d& b, const KvGePoint2d& c, double r,
+                              KvGePoint2d out[2]) {
+        KvGeVector2d dir = b - a;
+        double len = dir.length();
+        if (!(len > 0)) return 0;
+        dir = dir / len;
+        KvGePoint2d f = a + dir * (c - a).dotProduct(dir);
+        double dist = f.distanceTo(c);
+        double h2 = (r - dist) * (r + dist);
+        if (h2 < -1e-12 * r * r) return 0;
+        double h = h2 > 0 ? std::sqrt(h2) : 0.0;
+        out[0] = f - dir * h;
+        out[1] = f + dir * h;
+        return h > 0 ? 2 : 1;
+    }
+    // Points where two circles meet, from the product form of the chord's half
+    // length (no loss of digits when the circles nearly touch).
+    static int meetCircles(const KvGePoint2d& c1, double r1, const KvGePoint2d& c2, double r2, KvGePoint2d out[2]) {
+        KvGeVector2d cc = c2 - c1;
+        double d = cc.length();
+        if (!(d > 0)) return 0;
+        double p = (-d + r1 + r2) * (d + r1 - r2) * (d - r1 + r2) * (d + r1 + r2);
+        double big = (d + r1 + r2);
+        if (p < -1e-12 * big * big * big * big) return 0;
+        double h = p > 0 ? 0.5 * std::sqrt(p) / d : 0.0;
+        double a = (d * d + r1 * r1 - r2 * r2) / (2 * d);
+        KvGeVector2d u = cc / d;
+        KvGePoint2d m = c1 + u * a;
+        KvGeVector2d perp(-u.y, u.x);
+        out[0] = m + perp * h;
+        out[1] = m - perp * h;
+        return h > 0 ? 2 : 1;
     }
 
     QelGeRing* rebuild(const Path& path);

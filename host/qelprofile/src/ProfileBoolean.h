@@ -23,4 +23,9 @@ KV_EXPORT double chordError(double radius, double sweep, double t);
 /// the closing repeat of the first point.
 KV_EXPORT void linearise(const QelGeRing& ring, double t, std::vector<KvGePoint2d>& pts);
 
+/// θ − sin θ, without losing digits at small angles.
+double thetaMinusSin(double th);
+/// Signed area between the arc and its chord (positive for counter-clockwise arcs).
+double arcSegmentArea(const KvGeCircArc2d& arc);
+
 }  // namespace qelprofile

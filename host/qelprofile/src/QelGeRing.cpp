@@ -76,8 +76,15 @@ QelGeRing& QelGeRing::operator=(const QelGeRing& o) {
 QelGeRing::~QelGeRing() = default;
 
 double QelGeRing::area() const {
+    // Chord terms about the first point: small rings far from the origin keep their digits.
+    if (segs_.isEmpty()) return 0.0;
+    KvGePoint2d o = segs_[0]->startPoint();
     double a = 0;
-    for (auto* s : segs_) a += s->areaContribution();
+    for (auto* s : segs_) {
+        if (!s->curve()) continue;
+        a += 0.5 * (s->startPoint() - o).crossProduct(s->endPoint() - o);
+        if (const KvGeCircArc2d* arc = s->arc()) a += qelprofile::arcSegmentArea(*arc);
+    }
     return a;
 }
 void QelGeRing::reverse() {
@@ -98,11 +105,11 @@ KvGePoint2d QelGeRing::centroid() const {
         cy += (p.y + q.y) * cr / 6.0;
         if (const KvGeCircArc2d* arc = s->arc()) {
             double th = arc->sweep(), r = arc->radius();
-            double segA = 0.5 * r * r * (th - std::sin(th));
+            double segA = 0.5 * r * r * qelprofile::thetaMinusSin(th);
             if (segA <= 0) continue;
             // Centroid of the circular segment lies on the bisector, 4 r sin³(θ/2) / (3(θ − sin θ))
             // from the centre.
-            double d = 4.0 * r * std::pow(std::sin(th / 2), 3) / (3.0 * (th - std::sin(th)));
+            double d = 4.0 * r * std::pow(std::sin(th / 2), 3) / (3.0 * qelprofile::thetaMinusSin(th));
             KvGeVector2d bis = (s->midPoint() - arc->center()).normal();
             KvGePoint2d c = arc->center() + bis * d;
             double sgn = arc->isClockWise() ? -1.0 : 1.0;

@@ -3,6 +3,7 @@
 #include <qelprofile/QelGePolyline2d.h>
 
 #include "OwnedList.h"
+#include "ProfileBoolean.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,23 @@ bool arcHoldsDirection(const KvGeCircArc2d& a, const KvGeVector2d& v) {
     return a.evalPoint(a.paramOf(p)).distanceTo(p) <= 1e-12 * (1 + a.radius());
 }
 }  // namespace
+
+namespace qelprofile {
+double thetaMinusSin(double th) {
+    // Below half a radian the direct difference loses digits: sum the series.
+    if (std::fabs(th) > 0.5) return th - std::sin(th);
+    double th2 = th * th, term = th * th2 / 6.0, sum = 0;
+    for (int k = 0; term != 0.0 && k < 12; ++k) {
+        sum += term;
+        term *= -th2 / ((2.0 * k + 4) * (2.0 * k + 5));
+    }
+    return sum;
+}
+double arcSegmentArea(const KvGeCircArc2d& arc) {
+    double seg = 0.5 * arc.radius() * arc.radius() * thetaMinusSin(arc.sweep());
+    return arc.isClockWise() ? -seg : seg;
+}
+}  // namespace qelprofile
 
 QelGeSegment2d::QelGeSegment2d(const KvGePoint2d& s, const KvGePoint2d& e) : curve_(new KvGeLineSeg2d(s, e)) {}
 QelGeSegment2d::QelGeSegment2d(const KvGePoint2d& s, const KvGePoint2d& e, double bulge) {
@@ -113,11 +131,7 @@ double QelGeSegment2d::areaContribution() const {
     if (!curve_) return 0.0;
     KvGePoint2d s = startPoint(), e = endPoint();
     double a = 0.5 * (s.x * e.y - e.x * s.y);
-    if (auto* arc = this->arc()) {
-        double th = arc->sweep();
-        double seg = 0.5 * arc->radius() * arc->radius() * (th - std::sin(th));
-        a += arc->isClockWise() ? -seg : seg;
-    }
+    if (auto* arc = this->arc()) a += qelprofile::arcSegmentArea(*arc);
     return a;
 }
 KvGeVector2d QelGeSegment2d::startTangent() const {

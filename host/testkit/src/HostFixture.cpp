@@ -40,6 +40,10 @@ void HostFixture::SetUp() {
         if (!allowUnexpectedPrompts) ADD_FAILURE() << "unexpected prompt: " << kv::toUtf8(prompt);
     });
 #endif
+#ifdef KV_TESTKIT_HAS_UI
+    ui().setSnapshotFolder(mTemp);
+    ui().clearFailures();
+#endif
     linker()->clearSearchFolders();
     linker()->addSearchFolder(testModuleDir());
     if (moduleStubs) linker()->addSearchFolder(KV_TESTKIT_STUB_DIR);
@@ -48,6 +52,12 @@ void HostFixture::SetUp() {
 void HostFixture::TearDown() {
 #ifdef KV_TESTKIT_HAS_INPUT
     kvcore::InputQueue::instance().setUnexpectedHandler(nullptr);
+#endif
+#ifdef KV_TESTKIT_HAS_UI
+    for (const auto& f : ui().failures()) ADD_FAILURE() << "UI driver: " << kv::toUtf8(f);
+    for (const auto& p : ui().pending()) ADD_FAILURE() << "no dialog used the handler for " << kv::toUtf8(p);
+    ui().clearFailures();
+    ui().clearHandlers();
 #endif
     if (mHost) mHost->shutdown();
     mHost.reset();

@@ -14,7 +14,16 @@ const MorphingMap MorphingMap::kNull;
 
 // ---------------------------------------------------------------- PointIndex
 
-PointIndex::PointIndex(double eps) : mEps(eps > 0 ? eps : 1e-12), mCell(2.0 * (eps > 0 ? eps : 1e-12)) {}
+// Cells of 8 eps: a point within eps of p lies in p's cell or, where p is within
+// eps of a cell wall, in the neighbour beyond that wall (about two cells per look-up).
+PointIndex::PointIndex(double eps) : mEps(eps > 0 ? eps : 1e-12), mCell(8.0 * (eps > 0 ? eps : 1e-12)) {}
+
+void PointIndex::reserve(size_t n)
+{
+    mPoints.reserve(n);
+    mNextInCell.reserve(n);
+    mHead.reserve(n);
+}
 
 PointIndex::Key PointIndex::key(const Point3d& p) const
 {
@@ -24,17 +33,28 @@ PointIndex::Key PointIndex::key(const Point3d& p) const
 
 int PointIndex::find(const Point3d& p) const
 {
+    if (mHead.empty()) return -1;
     Key k = key(p);
+    // Per axis the cells to look in: p's own, and the neighbour whose wall is within eps.
+    int64_t lo[3], hi[3];
+    const double c[3] = {p.x, p.y, p.z};
+    const int64_t kk[3] = {k.x, k.y, k.z};
+    for (int a = 0; a < 3; ++a) {
+        double wallLo = static_cast<double>(kk[a]) * mCell;
+        lo[a] = c[a] - wallLo <= mEps ? kk[a] - 1 : kk[a];
+        hi[a] = wallLo + mCell - c[a] <= mEps ? kk[a] + 1 : kk[a];
+    }
     int best = -1;
     double bestD = mEps;
-    for (int64_t dx = -1; dx <= 1; ++dx)
-        for (int64_t dy = -1; dy <= 1; ++dy)
-            for (int64_t dz = -1; dz <= 1; ++dz) {
-                auto it = mGrid.find(Key{k.x + dx, k.y + dy, k.z + dz});
-                if (it == mGrid.end()) continue;
-                for (int i : it->second) {
+    for (int64_t x = lo[0]; x <= hi[0]; ++x)
+        for (int64_t y = lo[1]; y <= hi[1]; ++y)
+            for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                auto it = mHead.find(Key{x, y, z});
+                if (it == mHead.end()) continue;
+                // The chain runs from the newest point; the oldest of equal distance wins.
+                for (int i = it->second; i >= 0; i = mNextInCell[i]) {
                     double d = mPoints[i].dist(p);
-                    if (d <= bestD) { bestD = d; best = i; }
+                    if (d < bestD || (d == bestD && (best < 0 || i < best))) { bestD = d; best = i; }
                 }
             }
     return best;
@@ -44,9 +64,12 @@ int PointIndex::add(const Point3d& p)
 {
     int i = find(p);
     if (i >= 0) return i;
+    int idx = static_cast<int>(mPoints.size());
     mPoints.push_back(p);
-    mGrid[key(p)].push_back(static_cast<int>(mPoints.size()) - 1);
-    return static_cast<int>(mPoints.size()) - 1;
+    auto [it, fresh] = mHead.try_emplace(key(p), idx);
+    mNextInCell.push_back(fresh ? -1 : it->second);
+    if (!fresh) it->second = idx;
+    return idx;
 }
 
 // ---------------------------------------------------------------- helpers
@@ -447,19 +470,24 @@ void BodyBuilder::setPartners(Body& b)
 {
     relinkVertices(b);
     size_t nv = b.mVertices.size();
-    std::unordered_map<uint64_t, std::vector<Edge*>> byKey;
-    byKey.reserve(b.mEdges.size() * 2);
     auto key = [nv](const Vertex* s, const Vertex* e) {
         return static_cast<uint64_t>(s->mIndex) * static_cast<uint64_t>(nv + 1) + static_cast<uint64_t>(e->mIndex);
     };
+    // Edges by (start, end), in edge order within one key.
+    std::vector<std::pair<uint64_t, Edge*>> byKey;
+    byKey.reserve(b.mEdges.size());
     for (Edge* e : b.mEdges) {
         e->mPartner = nullptr;
-        if (e->mVertex && e->mNext) byKey[key(e->mVertex, e->mNext->mVertex)].push_back(e);
+        if (e->mVertex && e->mNext) byKey.emplace_back(key(e->mVertex, e->mNext->mVertex), e);
     }
+    std::stable_sort(byKey.begin(), byKey.end(),
+                     [](const std::pair<uint64_t, Edge*>& x, const std::pair<uint64_t, Edge*>& y) { return x.first < y.first; });
     auto match = [&](Edge* e, bool requireFree) -> Edge* {
-        auto it = byKey.find(key(e->mNext->mVertex, e->mVertex));
-        if (it == byKey.end()) return nullptr;
-        for (Edge* c : it->second) {
+        uint64_t k = key(e->mNext->mVertex, e->mVertex);
+        auto it = std::lower_bound(byKey.begin(), byKey.end(), k,
+                                   [](const std::pair<uint64_t, Edge*>& x, uint64_t v) { return x.first < v; });
+        for (; it != byKey.end() && it->first == k; ++it) {
+            Edge* c = it->second;
             if (c == e) continue;
             if (e->mBridge != c->mBridge) continue;
             if (e->mBridge && c->mFace != e->mFace) continue;
@@ -538,6 +566,12 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         cleanFaces();
     }
     std::vector<Vertex*> vmap(points.size(), nullptr);
+    size_t edgeCount = 0;
+    for (const IndexedFace& f : faces)
+        for (const auto& l : f.loops) edgeCount += l.size() + 2;
+    body.mEdges.reserve(body.mEdges.size() + edgeCount);
+    body.mFaces.reserve(body.mFaces.size() + faces.size());
+    body.mVertices.reserve(body.mVertices.size() + points.size());
     auto vert = [&](int i) {
         if (!vmap[i]) vmap[i] = body.newVertex(points[i]);
         return vmap[i];

@@ -101,16 +101,94 @@ void faceTables(const Body& b, std::vector<Plane>& planes, std::vector<FaceAttrs
     throw code;
 }
 
-// The chain of attempts: inexact constructions, exact constructions, then the
-// tool moved by 10 epsilon along a fixed oblique direction.
-bool corefineWithRetries(const TriMesh& a, TriMesh b, detail::BoolOp op, TriMesh& out, double eps)
+// The source face of every triangle of an exact result, found again by its
+// plane: the face of the operands whose plane holds the triangle with the same
+// orientation (reversed for the tool of a difference), preferring one whose
+// triangles hold the triangle's centroid.
+void assignSources(TriMesh& m, const TriMesh& a, const TriMesh& b, bool toolReversed, const std::vector<Plane>& planes,
+                   double eps)
 {
-    if (detail::corefineInexact(a, b, op, out)) return true;
-    if (detail::corefineExact(a, b, op, out)) return true;
-    Vector3d nudge = Vector3d(1, 2, 3).normal() * (10.0 * eps);
-    for (Point3d& p : b.points) p += nudge;
-    if (detail::corefineInexact(a, b, op, out)) return true;
-    return detail::corefineExact(a, b, op, out);
+    std::vector<std::vector<const std::array<int, 3>*>> trisOf(planes.size());
+    std::vector<const TriMesh*> meshOf(planes.size(), nullptr);
+    for (const TriMesh* in : {&a, &b})
+        for (size_t i = 0; i < in->tris.size(); ++i) {
+            int s = in->src[i];
+            if (s < 0 || s >= static_cast<int>(planes.size())) continue;
+            trisOf[s].push_back(&in->tris[i]);
+            meshOf[s] = in;
+        }
+    auto holds = [&](int s, const Point3d& c) {
+        const TriMesh& in = *meshOf[s];
+        const Vector3d& n = planes[s].normal();
+        for (const auto* t : trisOf[s]) {
+            const Point3d& p0 = in.points[(*t)[0]];
+            const Point3d& p1 = in.points[(*t)[1]];
+            const Point3d& p2 = in.points[(*t)[2]];
+            double twice = (p1 - p0).cross(p2 - p0).dot(n);
+            double tolArea = eps * ((p1 - p0).length() + (p2 - p1).length() + (p0 - p2).length());
+            double s0 = (p1 - c).cross(p2 - c).dot(n), s1 = (p2 - c).cross(p0 - c).dot(n), s2 = (p0 - c).cross(p1 - c).dot(n);
+            if (twice < 0) { s0 = -s0; s1 = -s1; s2 = -s2; }
+            if (s0 >= -tolArea && s1 >= -tolArea && s2 >= -tolArea) return true;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < m.tris.size(); ++i) {
+        const Point3d& p0 = m.points[m.tris[i][0]];
+        const Point3d& p1 = m.points[m.tris[i][1]];
+        const Point3d& p2 = m.points[m.tris[i][2]];
+        Vector3d n = (p1 - p0).cross(p2 - p0);
+        Point3d c = p0 + ((p1 - p0) + (p2 - p0)) * (1.0 / 3.0);
+        int pick = -1;
+        for (size_t s = 0; s < planes.size(); ++s) {
+            if (trisOf[s].empty()) continue;
+            const Plane& pl = planes[s];
+            if (pl.absDist(p0) > eps || pl.absDist(p1) > eps || pl.absDist(p2) > eps) continue;
+            double side = n.dot(pl.normal());
+            if (toolReversed && meshOf[s] == &b) side = -side;
+            if (side <= 0) continue;
+            if (pick < 0) pick = static_cast<int>(s);
+            if (holds(static_cast<int>(s), c)) {
+                pick = static_cast<int>(s);
+                break;
+            }
+        }
+        m.src[i] = pick;
+    }
+}
+
+// The result of a boolean as triangle meshes: the corefinement's (inexact, then
+// exact constructions), or, when it refuses (parts touching along an edge or at a
+// vertex), one mesh per shell of the exact path. Nothing moves the operands: a
+// boolean none of these can do fails.
+bool runBoolean(const TriMesh& a, const TriMesh& b, detail::BoolOp op, const std::vector<Plane>& planes,
+                std::vector<TriMesh>& parts, double eps)
+{
+    parts.assign(1, TriMesh());
+    if (detail::corefineInexact(a, b, op, parts[0])) return true;
+    if (detail::corefineExact(a, b, op, parts[0])) return true;
+    if (!detail::booleanNef(a, b, op, parts)) return false;
+    for (TriMesh& p : parts) assignSources(p, a, b, op == detail::BoolOp::Difference, planes, eps);
+    return true;
+}
+
+// One body of the result meshes; the shells of the exact path keep their own
+// vertices, so parts that touch stay separate lumps.
+void bodyOfParts(const std::vector<TriMesh>& parts, const std::vector<Plane>& planes,
+                 const std::vector<FaceAttrs>& attrs, Body& out, double eps)
+{
+    if (parts.size() == 1) {
+        meshToBody(parts[0], planes, attrs, out, eps);
+        return;
+    }
+    std::vector<Point3d> pts;
+    std::vector<IndexedFace> faces;
+    for (const TriMesh& part : parts) {
+        Body b;
+        meshToBody(part, planes, attrs, b, eps);
+        bodyToIndexed(b, pts, faces);
+    }
+    out.init(true);
+    BodyBuilder::build(out, pts, std::move(faces), false, eps);
 }
 
 } // namespace
@@ -132,6 +210,9 @@ TriMesh weldPoints(const TriMesh& mIn, double eps)
 {
     TriMesh m;
     PointIndex idx(eps);
+    idx.reserve(mIn.points.size());
+    m.tris.reserve(mIn.tris.size());
+    m.src.reserve(mIn.tris.size());
     std::vector<int> remap(mIn.points.size());
     for (size_t i = 0; i < mIn.points.size(); ++i) remap[i] = idx.add(mIn.points[i]);
     m.points = idx.points();
@@ -183,8 +264,9 @@ struct SourceFaces {
 struct FaceGroups {
     std::vector<int> root1;                             // each triangle's group of pass 1
     std::vector<Plane> plane;                           // the plane of each group of pass 1 (at its root)
-    std::vector<int> order;                             // the final groups, ascending
-    std::unordered_map<int, std::vector<int>> members;  // the triangles of each final group
+    std::vector<int> order;        // the final groups, ascending
+    std::vector<int> memberStart;  // per final group (in order) where its triangles start in `members`
+    std::vector<int> members;      // the triangles of the final groups, group after group, ascending
 };
 
 // Pass 1 joins neighbouring triangles of the same source face and orients each
@@ -219,24 +301,44 @@ FaceGroups groupTriangles(const TriMesh& m, const std::vector<Vector3d>& tn, con
         if (g.plane[ga].isEqual(g.plane[gb], eps, gEpsNor) && sameAttrs(src.attrsOf(m, a), src.attrsOf(m, b)))
             uf2.unite(ga, gb);
     }
-    for (size_t i = 0; i < nt; ++i) g.members[uf2.find(g.root1[i])].push_back(static_cast<int>(i));
-    for (auto& [root, tris] : g.members) g.order.push_back(root);
-    std::sort(g.order.begin(), g.order.end());
+    // Groups by their root (the smallest triangle index in them), ascending.
+    std::vector<int> root(nt), slot(nt, -1);
+    for (size_t i = 0; i < nt; ++i) {
+        root[i] = uf2.find(g.root1[i]);
+        if (root[i] == static_cast<int>(i) || slot[root[i]] < 0) slot[root[i]] = 0;
+    }
+    for (size_t i = 0; i < nt; ++i)
+        if (slot[i] == 0) g.order.push_back(static_cast<int>(i));
+    std::vector<int> count(g.order.size() + 1, 0);
+    for (size_t k = 0; k < g.order.size(); ++k) slot[g.order[k]] = static_cast<int>(k);
+    for (size_t i = 0; i < nt; ++i) ++count[slot[root[i]] + 1];
+    for (size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
+    g.memberStart = count;
+    g.members.resize(nt);
+    for (size_t i = 0; i < nt; ++i) g.members[count[slot[root[i]]]++] = static_cast<int>(i);
     return g;
 }
 
 // The boundary loops of a group of triangles: its directed edges without a
 // partner running the other way, traced from the lowest start vertex; at a
 // vertex with several ways out take the first one clockwise from the way back.
-std::vector<std::vector<int>> boundaryLoops(const TriMesh& m, const std::vector<int>& tris, EdgeKey key, const Vector3d& n)
+std::vector<std::vector<int>> boundaryLoops(const TriMesh& m, const int* tris, size_t ntris, EdgeKey key, const Vector3d& n)
 {
+    if (ntris == 1) {
+        const auto& t = m.tris[tris[0]];
+        // The loop of a lone triangle, from its lowest vertex (as the tracing below would).
+        int k = t[0] <= t[1] && t[0] <= t[2] ? 0 : (t[1] <= t[2] ? 1 : 2);
+        return {{t[k], t[(k + 1) % 3], t[(k + 2) % 3]}};
+    }
     std::unordered_map<uint64_t, int> count;
-    for (int t : tris)
-        for (int k = 0; k < 3; ++k) ++count[key(m.tris[t][k], m.tris[t][(k + 1) % 3])];
+    count.reserve(ntris * 3);
+    const int* const tend = tris + ntris;
+    for (const int* t = tris; t != tend; ++t)
+        for (int k = 0; k < 3; ++k) ++count[key(m.tris[*t][k], m.tris[*t][(k + 1) % 3])];
     std::unordered_map<int, std::vector<int>> outgoing;  // start -> ends
-    for (int t : tris)
+    for (const int* t = tris; t != tend; ++t)
         for (int k = 0; k < 3; ++k) {
-            int a = m.tris[t][k], b = m.tris[t][(k + 1) % 3];
+            int a = m.tris[*t][k], b = m.tris[*t][(k + 1) % 3];
             auto it = count.find(key(b, a));
             if (it != count.end() && it->second > 0) continue;
             outgoing[a].push_back(b);
@@ -346,46 +448,52 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
     SourceFaces src{planes, attrs};
     FaceGroups groups = groupTriangles(m, tn, neighbourTriangles(m, key), src, eps);
     std::vector<IndexedFace> faces;
-    for (int g : groups.order) {
-        const std::vector<int>& tris = groups.members[g];
+    faces.reserve(groups.order.size());
+    for (size_t k = 0; k < groups.order.size(); ++k) {
+        const int* tris = groups.members.data() + groups.memberStart[k];
+        size_t ntris = static_cast<size_t>(groups.memberStart[k + 1] - groups.memberStart[k]);
         // The group's plane is that of its largest triangle's first-pass group.
         int rep = tris[0];
         double bestA = -1;
-        for (int t : tris) {
-            double a = tn[t].length();
-            if (a > bestA) { bestA = a; rep = t; }
+        for (size_t i = 0; i < ntris; ++i) {
+            double a = tn[tris[i]].length();
+            if (a > bestA) { bestA = a; rep = tris[i]; }
         }
         const Plane& plane = groups.plane[groups.root1[rep]];
-        addFacesOfLoops(m, boundaryLoops(m, tris, key, plane.normal()), plane, src.attrsOf(m, rep), faces);
+        addFacesOfLoops(m, boundaryLoops(m, tris, ntris, key, plane.normal()), plane, src.attrsOf(m, rep), faces);
     }
     BodyBuilder::build(out, m.points, std::move(faces), true, eps);
 }
 
 // ---------------------------------------------------------------- booleans
 
-Body Body::boolOper(Body& other, BoolOperType type, bool, TopologyChangeCallback*, bool keepInputs)
+namespace {
+
+// The boolean of two bodies, which it only reads; failures throw ErrorCode.
+Body booleanOf(const Body& a, const Body& b, BoolOperType type)
 {
     const double eps = gEpsAbs;
     if (int ms = gDelayMs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    if (consume(gFailBooleans)) failBoolean(*this, other, keepInputs, eInjectedFailure);
-    if (type < kBoolOperUnite || type > kBoolOperIntersect) failBoolean(*this, other, keepInputs, eInvalidInput);
-    if (isNull() || other.isNull()) {
-        if (type == kBoolOperUnite) return isNull() ? Body(other) : Body(*this);
-        if (type == kBoolOperSubtract) return Body(*this);
+    if (consume(gFailBooleans)) throw eInjectedFailure;
+    if (type < kBoolOperUnite || type > kBoolOperIntersect) throw eInvalidInput;
+    if (a.isNull() || b.isNull()) {
+        if (type == kBoolOperUnite) return a.isNull() ? Body(b) : Body(a);
+        if (type == kBoolOperSubtract) return Body(a);
         return Body();
     }
-    if (!isValid() || !other.isValid()) failBoolean(*this, other, keepInputs, eInvalidInput);
-    if (!interval().intersects(other.interval(), eps)) {
-        if (type == kBoolOperUnite) return combine(*this, other);
-        if (type == kBoolOperSubtract) return Body(*this);
+    if (!a.isValid() || !b.isValid()) throw eInvalidInput;
+    if (!a.interval().intersects(b.interval(), eps)) {
+        if (type == kBoolOperUnite) return combine(a, b);
+        if (type == kBoolOperSubtract) return Body(a);
         return Body();
     }
-    TriMesh ma, mb, mo;
-    bodyToMesh(*this, 0, ma);
-    bodyToMesh(other, faceCount(), mb);
+    TriMesh ma, mb;
+    bodyToMesh(a, 0, ma);
+    bodyToMesh(b, a.faceCount(), mb);
     // Tolerant pre-pass: the tool's vertices within eps of a body vertex take its position.
     {
         PointIndex idx(eps);
+        idx.reserve(ma.points.size());
         for (const Point3d& p : ma.points) idx.add(p);
         for (Point3d& p : mb.points) {
             int i = idx.find(p);
@@ -394,56 +502,64 @@ Body Body::boolOper(Body& other, BoolOperType type, bool, TopologyChangeCallback
     }
     std::vector<Plane> planes;
     std::vector<FaceAttrs> attrs;
-    faceTables(*this, planes, attrs);
-    faceTables(other, planes, attrs);
-    if (!corefineWithRetries(ma, mb, static_cast<detail::BoolOp>(type), mo, eps))
-        failBoolean(*this, other, keepInputs, eBooleanFailed);
+    planes.reserve(static_cast<size_t>(a.faceCount() + b.faceCount()));
+    attrs.reserve(planes.capacity());
+    faceTables(a, planes, attrs);
+    faceTables(b, planes, attrs);
+    std::vector<TriMesh> parts;
+    if (!runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps)) throw eBooleanFailed;
     Body result;
-    meshToBody(mo, planes, attrs, result, eps);
+    bodyOfParts(parts, planes, attrs, result, eps);
     return result;
 }
 
-Body Body::operator+(const Body& other) const
+// The boolean replacing `self`'s geometry (its `next` kept); on failure `self` is
+// emptied unless the inputs are kept.
+void booleanInPlace(Body& self, const Body& other, BoolOperType type)
 {
-    Body a(*this), b(other);
-    return a.boolOper(b, kBoolOperUnite, true, nullptr, true);
+    Body r;
+    try {
+        r = booleanOf(self, other, type);
+    } catch (ErrorCode) {
+        if (!keepInputBodiesWhenBooleanOperationsFail()) self.init(true);
+        throw;
+    }
+    Body* nx = self.next();
+    self = std::move(r);
+    self.setNext(nx);
 }
 
-Body Body::operator-(const Body& other) const
+} // namespace
+
+Body Body::boolOper(Body& other, BoolOperType type, bool, TopologyChangeCallback*, bool keepInputs)
 {
-    Body a(*this), b(other);
-    return a.boolOper(b, kBoolOperSubtract, true, nullptr, true);
+    try {
+        return booleanOf(*this, other, type);
+    } catch (ErrorCode code) {
+        failBoolean(*this, other, keepInputs, code);
+    }
 }
 
-Body Body::operator*(const Body& other) const
-{
-    Body a(*this), b(other);
-    return a.boolOper(b, kBoolOperIntersect, true, nullptr, true);
-}
+// The operators only read their operands: no copies.
+Body Body::operator+(const Body& other) const { return booleanOf(*this, other, kBoolOperUnite); }
+Body Body::operator-(const Body& other) const { return booleanOf(*this, other, kBoolOperSubtract); }
+Body Body::operator*(const Body& other) const { return booleanOf(*this, other, kBoolOperIntersect); }
 
 Body& Body::operator+=(const Body& other)
 {
-    Body b(other);
-    Body r = boolOper(b, kBoolOperUnite, true, nullptr, keepInputBodiesWhenBooleanOperationsFail());
-    Body* nx = mNextBody;
-    *this = std::move(r);
-    mNextBody = nx;
+    booleanInPlace(*this, other, kBoolOperUnite);
     return *this;
 }
 
 Body& Body::operator-=(const Body& other)
 {
-    Body b(other);
-    Body r = boolOper(b, kBoolOperSubtract, true, nullptr, keepInputBodiesWhenBooleanOperationsFail());
-    *this = std::move(r);
+    booleanInPlace(*this, other, kBoolOperSubtract);
     return *this;
 }
 
 Body& Body::operator*=(const Body& other)
 {
-    Body b(other);
-    Body r = boolOper(b, kBoolOperIntersect, true, nullptr, keepInputBodiesWhenBooleanOperationsFail());
-    *this = std::move(r);
+    booleanInPlace(*this, other, kBoolOperIntersect);
     return *this;
 }
 
@@ -509,14 +625,15 @@ Body& Body::section(const Plane& plane, bool keepInputs)
     planes.push_back(Plane(corner[0], -u));
     planes.push_back(Plane(corner[1], u));
     for (int i = 0; i < 5; ++i) attrs.push_back(FaceAttrs{});
-    TriMesh ma, mo;
+    TriMesh ma;
     bodyToMesh(*this, 0, ma);
-    if (!corefineWithRetries(ma, mb, detail::BoolOp::Intersection, mo, eps)) {
+    std::vector<TriMesh> parts;
+    if (!runBoolean(ma, mb, detail::BoolOp::Intersection, planes, parts, eps)) {
         if (!keepInputs) init(true);
         throw eSectionFailed;
     }
     Body r;
-    meshToBody(mo, planes, attrs, r, eps);
+    bodyOfParts(parts, planes, attrs, r, eps);
     Body* nx = mNextBody;
     *this = std::move(r);
     mNextBody = nx;

@@ -6,7 +6,6 @@
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Surface_mesh.h>
 
-#include <map>
 #include <unordered_map>
 
 namespace Volumod::detail {
@@ -23,6 +22,9 @@ struct CgalBoolean {
     {
         std::vector<VertD> vs;
         vs.reserve(in.points.size());
+        m.reserve(static_cast<typename Mesh::size_type>(in.points.size()),
+                  static_cast<typename Mesh::size_type>(in.tris.size() * 3 / 2),
+                  static_cast<typename Mesh::size_type>(in.tris.size()));
         for (const Point3d& p : in.points) vs.push_back(m.add_vertex(Point(p.x, p.y, p.z)));
         SrcMap src = m.template add_property_map<FaceD, int>("f:src", -1).first;
         for (size_t i = 0; i < in.tris.size(); ++i) {
@@ -32,20 +34,29 @@ struct CgalBoolean {
             src[f] = in.src[i];
         }
         // Unused points (vertices of no triangle) would make the mesh invalid.
+        bool removed = false;
         for (VertD v : vs)
-            if (m.is_isolated(v)) m.remove_vertex(v);
-        m.collect_garbage();
+            if (m.is_isolated(v)) {
+                m.remove_vertex(v);
+                removed = true;
+            }
+        if (removed) m.collect_garbage();
         return CGAL::is_closed(m);
     }
 
+    // Carries each face's source id through the corefinement: the three meshes'
+    // maps are held directly (no look-up per callback).
     struct Visitor : public CGAL::Polygon_mesh_processing::Corefinement::Default_visitor<Mesh> {
-        std::map<const Mesh*, SrcMap>* maps;
+        const Mesh* meshes[3] = {nullptr, nullptr, nullptr};
+        SrcMap* maps[3] = {nullptr, nullptr, nullptr};
         int current = -1;
-        void before_subface_creations(FaceD f, Mesh& tm) { current = (*maps)[&tm][f]; }
-        void after_subface_created(FaceD f, Mesh& tm) { (*maps)[&tm][f] = current; }
+        SrcMap& mapOf(const Mesh& tm) const { return tm_index(tm) >= 0 ? *maps[tm_index(tm)] : *maps[2]; }
+        int tm_index(const Mesh& tm) const { return &tm == meshes[0] ? 0 : &tm == meshes[1] ? 1 : &tm == meshes[2] ? 2 : -1; }
+        void before_subface_creations(FaceD f, Mesh& tm) { current = mapOf(tm)[f]; }
+        void after_subface_created(FaceD f, Mesh& tm) { mapOf(tm)[f] = current; }
         void after_face_copy(FaceD fOld, const Mesh& tmOld, FaceD fNew, Mesh& tmNew)
         {
-            (*maps)[&tmNew][fNew] = (*maps)[&tmOld][fOld];
+            mapOf(tmNew)[fNew] = mapOf(tmOld)[fOld];
         }
     };
 
@@ -54,12 +65,16 @@ struct CgalBoolean {
         namespace PMP = CGAL::Polygon_mesh_processing;
         Mesh ma, mb, mo;
         if (!toMesh(a, ma) || !toMesh(b, mb)) return false;
-        std::map<const Mesh*, SrcMap> maps;
-        maps[&ma] = ma.template property_map<FaceD, int>("f:src").first;
-        maps[&mb] = mb.template property_map<FaceD, int>("f:src").first;
-        maps[&mo] = mo.template add_property_map<FaceD, int>("f:src", -1).first;
+        SrcMap srcA = ma.template property_map<FaceD, int>("f:src").first;
+        SrcMap srcB = mb.template property_map<FaceD, int>("f:src").first;
+        SrcMap srcO = mo.template add_property_map<FaceD, int>("f:src", -1).first;
         Visitor vis;
-        vis.maps = &maps;
+        vis.meshes[0] = &ma;
+        vis.meshes[1] = &mb;
+        vis.meshes[2] = &mo;
+        vis.maps[0] = &srcA;
+        vis.maps[1] = &srcB;
+        vis.maps[2] = &srcO;
         bool ok = false;
         try {
             auto np = CGAL::parameters::visitor(vis).throw_on_self_intersection(true);
@@ -72,16 +87,19 @@ struct CgalBoolean {
             return false;
         }
         if (!ok) return false;
-        SrcMap src = maps[&mo];
         out.points.clear();
         out.tris.clear();
         out.src.clear();
-        std::unordered_map<uint32_t, int> vmap;
+        // The output mesh is fresh: its vertex indices are dense.
+        std::vector<int> vmap(mo.number_of_vertices() + mo.number_of_removed_vertices(), -1);
+        out.points.reserve(mo.number_of_vertices());
         for (VertD v : mo.vertices()) {
             const Point& p = mo.point(v);
             vmap[static_cast<uint32_t>(v)] = static_cast<int>(out.points.size());
             out.points.emplace_back(CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z()));
         }
+        out.tris.reserve(mo.number_of_faces());
+        out.src.reserve(mo.number_of_faces());
         for (FaceD f : mo.faces()) {
             std::array<int, 3> t{};
             int k = 0;
@@ -91,7 +109,7 @@ struct CgalBoolean {
             }
             if (k != 3) return false;
             out.tris.push_back(t);
-            out.src.push_back(src[f]);
+            out.src.push_back(srcO[f]);
         }
         return true;
     }

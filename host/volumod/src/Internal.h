@@ -39,12 +39,14 @@ struct BodyBuilder {
     static int index(const Face* f) { return f->mIndex; }
 };
 
-// Merges points closer than eps into one index.
+// Merges points closer than eps into one index. Points sit in cells of a grid
+// (a hash of cell keys to chains of point indices, no allocation per cell).
 class PointIndex {
 public:
     explicit PointIndex(double eps);
     int add(const Point3d& p);           // index of p or of the point within eps
     int find(const Point3d& p) const;    // -1 when none
+    void reserve(size_t n);
     const std::vector<Point3d>& points() const { return mPoints; }
     std::vector<Point3d>& points() { return mPoints; }
 
@@ -55,13 +57,17 @@ private:
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            return std::hash<int64_t>()(k.x * 73856093 ^ k.y * 19349663 ^ k.z * 83492791);
+            uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ULL;
+            h ^= static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4FULL + (h << 6) + (h >> 2);
+            h ^= static_cast<uint64_t>(k.z) * 0x165667B19E3779F9ULL + (h << 6) + (h >> 2);
+            return static_cast<size_t>(h ^ (h >> 29));
         }
     };
     Key key(const Point3d& p) const;
     double mEps, mCell;
     std::vector<Point3d> mPoints;
-    std::unordered_map<Key, std::vector<int>, KeyHash> mGrid;
+    std::vector<int> mNextInCell;              // the next point of the same cell, -1 at the end
+    std::unordered_map<Key, int, KeyHash> mHead;  // the last point added to each cell
 };
 
 // Loops of a face without bridges, outer boundary first.
@@ -96,6 +102,10 @@ enum class BoolOp { Union = 0, Difference = 1, Intersection = 2 };
 // manifold, self-intersections, invalid input).
 bool corefineInexact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out);
 bool corefineExact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out);
+// The boolean with exact constructions on Nef polyhedra, for results the
+// corefinement refuses: one mesh per shell (shells share no points), every
+// triangle's source -1. False when the operands cannot be read or the library fails.
+bool booleanNef(const TriMesh& a, const TriMesh& b, BoolOp op, std::vector<TriMesh>& shells);
 // Whether the surfaces of the two closed meshes meet.
 bool surfacesIntersect(const TriMesh& a, const TriMesh& b);
 bool convexHullMesh(const std::vector<Point3d>& pts, TriMesh& out);

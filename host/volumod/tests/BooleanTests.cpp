@@ -4,6 +4,7 @@
 #include <volumod/Body.h>
 
 #include <cmath>
+#include <string>
 #include <thread>
 
 using namespace Volumod;
@@ -255,16 +256,77 @@ TEST_F(BooleanTest, InterferenceKinds)
     EXPECT_EQ(a.interfere(Body()), 0);
 }
 
-TEST_F(BooleanTest, ResultsTheLibraryRefusesAreRetried)
+// How many planes of the operands' faces hold the point (within tol).
+int inputPlanesThrough(const Point3d& p, const Body& a, const Body& b, double tol)
 {
-    // Boxes sharing only an edge or a vertex: the exact union is not a manifold,
-    // which the library refuses; the nudged retry gives two separate boxes.
-    for (Body other : {box(1, 1, 0, 1, 1, 1), box(1, 1, 1, 1, 1, 1)}) {
-        Body r = box(0, 0, 0, 1, 1, 1) + other;
-        EXPECT_NEAR(r.volume(), 2, 1e-5);
-        EXPECT_EQ(r.faceCount(), 12);
-        expectClosed(r);
-    }
+    int n = 0;
+    for (const Body* body : {&a, &b})
+        for (Face* f = body->faceList(); f; f = f->next())
+            if (f->plane().absDist(p) <= tol) ++n;
+    return n;
+}
+
+TEST_F(BooleanTest, TouchingPartsGiveExactResults)
+{
+    // Unit boxes touching the unit box at the origin along an edge, at a vertex or
+    // along a face. Edge and vertex contacts make results that are not manifold:
+    // the union keeps the boxes as two lumps of one body. Every result vertex is a
+    // corner of an operand, so it lies on three of their planes; volumes are exact.
+    struct Contact {
+        const char* name;
+        Point3d corner;  // of the second unit box
+        bool face;
+    } contacts[] = {
+        {"edge along z", Point3d(1, 1, 0), false},   {"edge along x", Point3d(0, 1, 1), false},
+        {"edge along y", Point3d(1, 0, 1), false},   {"edge along z, other side", Point3d(-1, 1, 0), false},
+        {"half an edge", Point3d(1, 1, 0.5), false}, {"vertex", Point3d(1, 1, 1), false},
+        {"vertex below", Point3d(-1, -1, -1), false}, {"vertex aside", Point3d(1, -1, 1), false},
+        {"face x", Point3d(1, 0, 0), true},           {"face z", Point3d(0, 0, 1), true},
+    };
+    struct Op {
+        BoolOperType type;
+        double volume;
+    } ops[] = {{kBoolOperUnite, 2}, {kBoolOperSubtract, 1}, {kBoolOperIntersect, 0}};
+    const Transf3d turns[] = {Transf3d(), Transf3d::rotation(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 1)), kPi / 6)};
+    for (const Transf3d& turn : turns)
+        for (const Contact& c : contacts)
+            for (const Op& op : ops) {
+                SCOPED_TRACE(std::string(c.name) + (turn.isIdentity() ? "" : ", turned 30 degrees") + ", op " +
+                             std::to_string(static_cast<int>(op.type)));
+                Body a = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
+                Body b = Body::box(c.corner, Vector3d(1, 1, 1));
+                a.transform(turn);
+                b.transform(turn);
+                Body r;
+                ASSERT_NO_THROW(r = a.boolOper(b, op.type, true, nullptr, true));
+                EXPECT_NEAR(r.volume(), op.volume, 1e-12);
+                for (Vertex* v = r.vertexList(); v; v = v->next())
+                    EXPECT_GE(inputPlanesThrough(v->point(), a, b, 1e-12), 3)
+                        << v->point().x << " " << v->point().y << " " << v->point().z;
+                if (op.volume == 0) {
+                    EXPECT_TRUE(r.isNull());
+                    continue;
+                }
+                EXPECT_TRUE(r.isValid());
+                bool twoLumps = op.type == kBoolOperUnite && !c.face;
+                EXPECT_EQ(r.faceCount(), twoLumps ? 12 : 6);
+                std::vector<Body*> lumps = r.decomposeIntoLumps();
+                EXPECT_EQ(lumps.size(), twoLumps ? 2u : 1u);
+                for (Body* l : lumps) delete l;
+            }
+}
+
+TEST_F(BooleanTest, BodiesOfTouchingLumpsTakeFurtherBooleans)
+{
+    // Two boxes sharing an edge, then a tool through that edge: a quarter of the
+    // tool's square lies in each box.
+    Body r = box(0, 0, 0, 1, 1, 1) + box(1, 1, 0, 1, 1, 1);
+    Body cut = r - box(0.5, 0.5, -1, 1, 1, 3);
+    EXPECT_NEAR(cut.volume(), 1.5, 1e-12);
+    EXPECT_TRUE(cut.isValid());
+    Body joined = r + box(0.5, 0.5, 0, 1, 1, 1);
+    EXPECT_NEAR(joined.volume(), 2.5, 1e-12);
+    EXPECT_TRUE(joined.isValid());
 }
 
 TEST_F(BooleanTest, NearlyCoincidentFacesAreSnapped)

@@ -46,6 +46,8 @@ enum ErrorStatus : int {
     eInvalidFormat = 150,
     eModelerFailed = 153,
     eWrongSubentity = 162,
+    /// A linetype file without the linetype asked for (same number as eWrongSubentity).
+    eUndefinedLinetype = 162,
     eProxyObject = 250,
     eInvalidExtents = 292,
     eNewerVersion = 301,

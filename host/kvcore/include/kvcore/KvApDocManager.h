@@ -116,11 +116,14 @@ public:
     [[nodiscard]] Korv::ErrorStatus newDocument(KvApDocument*& doc);
     /// Opens a drawing file (Windows-form path) as a new document that becomes
     /// current; the statuses of KvDbDatabase::readDwgFile. A file that is open
-    /// in a document already makes that document current and answers eOk.
+    /// in a document already makes that document current and answers eOk. A
+    /// DXF file (.dxf) is read by dxfIn; a damaged one opens with what was read
+    /// completely and answers eFileCorrupt with the document set.
     [[nodiscard]] Korv::ErrorStatus openDocument(const wchar_t* winPath, KvApDocument*& doc);
     /// Saves the document's drawing under its name (SAVE); backup as SAVE makes one.
     [[nodiscard]] Korv::ErrorStatus saveDocument(KvApDocument* doc);
-    /// Saves under a new name and renames the document (SAVEAS).
+    /// Saves under a new name and renames the document (SAVEAS); a name ending
+    /// in .dxf writes DXF (also for a later SAVE).
     [[nodiscard]] Korv::ErrorStatus saveDocumentAs(KvApDocument* doc, const wchar_t* winPath);
     /// Closes the document without saving; the next document becomes current.
     [[nodiscard]] Korv::ErrorStatus closeDocument(KvApDocument* doc);

@@ -168,6 +168,21 @@ public:
     KvDbObjectId modelSpaceId() const;
     KvDbObjectId paperSpaceId() const;
     KvDbObjectId currentSpaceId() const { return modelSpaceId(); }
+    /// Loads one linetype of a linetype file ("*NAME,description" followed by an
+    /// "A,dash,..." line; names compare without regard to case; text and shape
+    /// elements in brackets are left out) into the linetype table. The file is
+    /// looked up through kvdbHostApplicationServices()->findFile. Statuses: 3
+    /// empty arguments, 37 file not found, 162 (eUndefinedLinetype) the file has
+    /// no linetype of that name, 150 its definition is damaged, 23 the drawing
+    /// has the linetype already (left as it is); the table is unchanged on failure.
+    [[nodiscard]] Korv::ErrorStatus loadLineTypeFile(const wchar_t* ltName, const wchar_t* fileName);
+    /// Leaves in `ids` only the objects that can be purged: erased, referenced
+    /// (by a pointer of a live object, or as the current layer or text style) and
+    /// standard records ("0", "Defpoints", "ByLayer", "ByBlock", "Continuous",
+    /// "Standard", model and paper space), records of external references and
+    /// objects of other databases are taken out. 52 when an id belongs to another
+    /// database (ids unchanged).
+    [[nodiscard]] Korv::ErrorStatus purge(KvDbObjectIdArray& ids) const;
     KvDbObjectId byLayerLinetype() const;
     KvDbObjectId byBlockLinetype() const;
     KvDbObjectId continuousLinetype() const;

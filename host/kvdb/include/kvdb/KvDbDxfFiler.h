@@ -2,6 +2,7 @@
 /// \file The DXF filer: group code and value items of one object. Classes that
 /// have a DXF form of their own write it in dxfOutFields and read it in
 /// dxfInFields; objects without one travel with their filed data only.
+#include <cwctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,14 @@
 #include "kvrx/KvRxObject.h"
 
 class KvDbDatabase;
+
+/// Whether a file name names a DXF file (extension .dxf, any case).
+inline bool kvdbIsDxfFileName(const std::wstring& name) {
+    if (name.size() < 4) return false;
+    std::wstring ext = name.substr(name.size() - 4);
+    for (wchar_t& c : ext) c = static_cast<wchar_t>(towlower(c));
+    return ext == L".dxf";
+}
 
 class KV_EXPORT KvDbDxfFiler : public KvRxObject {
 public:
@@ -63,6 +72,7 @@ public:
 
     // Host internals.
     std::vector<Item>& mutableItems() { return mItems; }
+    void clearStatus() { mStatus = Korv::eOk; }
     std::string& out() { return mOut; }
 
 private:

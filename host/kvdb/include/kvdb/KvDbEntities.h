@@ -323,12 +323,16 @@ public:
     ~KvDbFace() override;
     [[nodiscard]] Korv::ErrorStatus getVertexAt(int index, KvGePoint3d& p) const;
     [[nodiscard]] Korv::ErrorStatus setVertexAt(int index, const KvGePoint3d& p);
+    /// Edges not drawn: bit 0 the first edge (corner 0 to 1) ... bit 3 the fourth; 7 outside 0..15.
+    int invisibleEdges() const { return mInvisible; }
+    [[nodiscard]] Korv::ErrorStatus setInvisibleEdges(int flags);
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     KvGePoint3d mPts[4];
+    int mInvisible = 0;
 };
 
 /// 2D solid (filled quadrilateral).
@@ -346,6 +350,41 @@ public:
 
 private:
     KvGePoint3d mPts[4];
+};
+
+/// Trace: a 2D solid of the oldest form, with the same four corners.
+class KV_EXPORT KvDbTrace : public KvDbSolid {
+public:
+    KV_DECLARE_MEMBERS(KvDbTrace);
+    KvDbTrace();
+    KvDbTrace(const KvGePoint3d& p0, const KvGePoint3d& p1, const KvGePoint3d& p2, const KvGePoint3d& p3);
+    ~KvDbTrace() override;
+};
+
+/// Point: a position with thickness, extrusion and the angle of its X axis.
+class KV_EXPORT KvDbPoint : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbPoint);
+    KvDbPoint();
+    explicit KvDbPoint(const KvGePoint3d& position);
+    ~KvDbPoint() override;
+    KvGePoint3d position() const { return mPosition; }
+    [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
+    double thickness() const { return mThickness; }
+    [[nodiscard]] Korv::ErrorStatus setThickness(double t);
+    KvGeVector3d normal() const { return mNormal; }
+    [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& n);
+    /// Radians.
+    double ecsRotation() const { return mRotation; }
+    [[nodiscard]] Korv::ErrorStatus setEcsRotation(double r);
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvGePoint3d mPosition;
+    double mThickness = 0, mRotation = 0;
+    KvGeVector3d mNormal{0, 0, 1};
 };
 
 /// Region: planar loops (outer boundaries and holes) of straight edges.

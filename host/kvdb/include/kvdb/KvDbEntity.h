@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kvdb/KvCmColor.h"
 #include "kvdb/KvDbObject.h"
 #include "kvdb/KvDbProxy.h"
 #include "kvge/KvArray.h"
@@ -35,8 +36,12 @@ public:
     /// Sets the layer by name; 22 when the drawing has no such layer.
     [[nodiscard]] Korv::ErrorStatus setLayer(const wchar_t* name, bool doSubents = true);
     [[nodiscard]] Korv::ErrorStatus setLayer(KvDbObjectId layer, bool doSubents = true);
-    int colorIndex() const { assertReadEnabled(); return mColorIndex; }
+    /// The colour's index (256 by layer, 0 by block, the nearest index of a true colour).
+    int colorIndex() const { assertReadEnabled(); return mColor.colorIndex(); }
+    /// 0 to 257; 7 (out of range) otherwise.
     [[nodiscard]] Korv::ErrorStatus setColorIndex(int index, bool doSubents = true);
+    const KvCmColor& color() const { assertReadEnabled(); return mColor; }
+    [[nodiscard]] Korv::ErrorStatus setColor(const KvCmColor& color, bool doSubents = true);
     KvDbObjectId linetypeId() const { assertReadEnabled(); return mLinetype; }
     std::wstring linetype() const;
     [[nodiscard]] Korv::ErrorStatus setLinetype(KvDbObjectId id, bool doSubents = true);
@@ -74,7 +79,7 @@ protected:
 
 private:
     KvDbObjectId mLayer, mLinetype;
-    int mColorIndex = KVDB_COLOR_BYLAYER;
+    KvCmColor mColor;
     double mLinetypeScale = 1.0;
     int mLineWeight = -1;
     int mVisibility = 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kvbase/ErrorStatus.h"
+#include "kvbase/HostAssertion.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvdb/resbuf.h"
@@ -246,12 +247,3 @@ private:
     KvDbObjectPointer& operator=(const KvDbObjectPointer&) = delete;
 };
 
-namespace kv {
-/// Thrown by the assert…Enabled checks in test processes for a misuse of the
-/// open protocol; korvex prints it and stops.
-struct KV_EXPORT HostAssertion : std::exception {
-    explicit HostAssertion(std::string m) : message(std::move(m)) {}
-    const char* what() const noexcept override { return message.c_str(); }
-    std::string message;
-};
-} // namespace kv

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kvdb/KvCmColor.h"
 #include "kvdb/KvDbObject.h"
 
 class KvDbEntity;
@@ -131,7 +132,8 @@ public:
     /// needs a write open (45).
     [[nodiscard]] Korv::ErrorStatus appendKvDbEntity(KvDbEntity* entity);
     [[nodiscard]] Korv::ErrorStatus appendKvDbEntity(KvDbObjectId& id, KvDbEntity* entity);
-    /// A new iterator over the entities (as entityIds); the caller deletes it.
+    /// A new iterator over the entities (as entityIds, erased ones too unless
+    /// `skipDeleted`); the caller deletes it.
     [[nodiscard]] Korv::ErrorStatus newIterator(KvDbBlockTableRecordIterator*& it, bool atBeginning = true,
                                   bool skipDeleted = true) const;
     /// The identifiers of the entities in order (erased ones left out). For a
@@ -205,10 +207,23 @@ public:
     void setIsLocked(bool v);
     bool isPlottable() const { assertReadEnabled(); return mPlottable; }
     [[nodiscard]] Korv::ErrorStatus setIsPlottable(bool v);
+    /// Frozen in viewports made from now on.
+    bool VPDFLT() const { assertReadEnabled(); return mVPDFLT; }
+    void setVPDFLT(bool v);
     /// Colour index 1-255 (negative while the layer is off in some hosts; here
-    /// the off flag is separate).
-    int colorIndex() const { assertReadEnabled(); return mColorIndex; }
+    /// the off flag is separate); a true colour answers its nearest index.
+    int colorIndex() const { assertReadEnabled(); return mColor.colorIndex(); }
+    /// Indexes outside 1..255 are ignored.
     void setColorIndex(int index);
+    const KvCmColor& color() const { assertReadEnabled(); return mColor; }
+    /// By layer and by block are no layer colours: 3, the colour unchanged.
+    [[nodiscard]] Korv::ErrorStatus setColor(const KvCmColor& color);
+    /// The plot style's name ("" for the drawing's default).
+    const std::wstring& plotStyleName() const { assertReadEnabled(); return mPlotStyle; }
+    [[nodiscard]] Korv::ErrorStatus setPlotStyleName(const wchar_t* name);
+    /// A layer of an external reference ("xref|name") whose drawing is attached
+    /// and read; false for the drawing's own layers.
+    bool isResolved() const;
     KvDbObjectId linetypeObjectId() const { assertReadEnabled(); return mLinetype; }
     void setLinetypeObjectId(KvDbObjectId id);
     int lineWeight() const { assertReadEnabled(); return mLineWeight; }
@@ -220,8 +235,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
-    bool mOff = false, mFrozen = false, mLocked = false, mPlottable = true;
-    int mColorIndex = 7;
+    bool mOff = false, mFrozen = false, mLocked = false, mPlottable = true, mVPDFLT = false;
+    KvCmColor mColor = [] { KvCmColor c; (void)c.setColorIndex(7); return c; }();
+    std::wstring mPlotStyle;
     int mLineWeight = -3;
     KvDbObjectId mLinetype;
     std::wstring mDescription;

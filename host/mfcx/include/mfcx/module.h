@@ -40,8 +40,10 @@ namespace mfcx {
 // The resource chain, newest first: where strings and dialogs are looked for
 // after the current resource handle.
 KV_EXPORT std::vector<CDynLinkLibrary*> resourceChain();
-// The answer every following AfxMessageBox gives; 0 goes back to the default button.
+// A standing answer for every following message box that no driver handler
+// answers; 0 takes it back.
 KV_EXPORT void setMessageBoxAnswer(int answer);
+KV_EXPORT int standingMessageBoxAnswer();
 } // namespace mfcx
 
 // LoadLibraryW / FreeLibrary under MFC's names; a bare name is searched from
@@ -65,8 +67,10 @@ public:
 #define AFX_MANAGE_STATE(p) AFX_MAINTAIN_STATE2 _kvCtlState(p)
 
 
-// Writes "[message box] text" to the transcript and returns the answer set by
-// mfcx::setMessageBoxAnswer, else the box's default button: IDOK, IDYES for
-// yes/no boxes, IDNO when MB_DEFBUTTON2 is given to a yes/no box, IDRETRY.
+// A message box of the application: with a UI driver installed it is a
+// MessageBoxW that the driver answers. Without one it writes "[message box] text"
+// to the transcript and returns the standing answer (mfcx::setMessageBoxAnswer),
+// else the box's default button: IDOK, IDYES for yes/no boxes, IDNO when
+// MB_DEFBUTTON2 is given to a yes/no box, IDRETRY.
 KV_EXPORT int AfxMessageBox(LPCWSTR text, UINT type = MB_OK, UINT helpId = 0);
 KV_EXPORT int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = UINT(-1));

@@ -16,6 +16,8 @@
 class KV_EXPORT QelDbMassElem : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelDbMassElem);
+    /// Layer key "MASSELEM".
+    bool layerKey(std::wstring& key) const override;
     /// Shape codes.
     enum Shape { kBox = 0, kCylinder = 1, kExtrusion = 2, kFreeForm = 14 };
     QelDbMassElem();
@@ -44,6 +46,8 @@ private:
 class KV_EXPORT QelDbMassGroup : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelDbMassGroup);
+    /// Layer key "MASSGROUP".
+    bool layerKey(std::wstring& key) const override;
     QelDbMassGroup();
     ~QelDbMassGroup() override;
     /// Operations of members.

@@ -22,6 +22,8 @@ struct QelRoofEdge {
 class KV_EXPORT QelDbRoof : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelDbRoof);
+    /// Layer key "ROOF".
+    bool layerKey(std::wstring& key) const override;
     QelDbRoof();
     ~QelDbRoof() override;
     /// One edge per outline point (edge i runs from point i to point i + 1).

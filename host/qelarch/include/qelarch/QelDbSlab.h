@@ -10,6 +10,8 @@
 class KV_EXPORT QelDbSlab : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelDbSlab);
+    /// Layer key "SLAB".
+    bool layerKey(std::wstring& key) const override;
     QelDbSlab();
     ~QelDbSlab() override;
     const QelGeProfile& outline() const { return mOutline; }
@@ -30,6 +32,8 @@ private:
 class KV_EXPORT QelDbRoofSlab : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelDbRoofSlab);
+    /// Layer key "ROOFSLAB".
+    bool layerKey(std::wstring& key) const override;
     QelDbRoofSlab();
     ~QelDbRoofSlab() override;
     const QelGeProfile& outline() const { return mOutline; }

@@ -24,6 +24,8 @@ struct QelWallComponent {
 class KV_EXPORT QelDbWall : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelDbWall);
+    /// Layer key "WALL".
+    bool layerKey(std::wstring& key) const override;
     QelDbWall();
     ~QelDbWall() override;
 
@@ -84,6 +86,8 @@ protected:
 class KV_EXPORT QelDbOpening : public QelDbOpeningBase {
 public:
     KV_DECLARE_MEMBERS(QelDbOpening);
+    /// Layer key "OPENING".
+    bool layerKey(std::wstring& key) const override;
     QelDbOpening();
     ~QelDbOpening() override;
     double width() const { return mWidth; }

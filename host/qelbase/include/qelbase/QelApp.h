@@ -66,11 +66,16 @@ private:
 
 // A command object of a plug-in: the framework owns it after createCmdObject
 // handed it over and calls registerCommands / unRegisterCommands around its life.
+class CPropertySheet;
+
 class KV_EXPORT QelUiCmd {
 public:
     virtual ~QelUiCmd();
     virtual void registerCommands() {}
     virtual void unRegisterCommands() {}
+    // Called while the host builds the property sheet of a style or
+    // display-properties object (kvui's QelUiObjectSheet); adds the plug-in's pages.
+    virtual void addPropertyPages(CPropertySheet* /*sheet*/) {}
 };
 
 class KV_EXPORT QelAppMox : public KvRxService {
@@ -144,6 +149,8 @@ public:
     // (those with the framework's service registration).
     static QelAppMox* findApp(HINSTANCE instance);
     static QelAppMox* findApp(const wchar_t* moduleName);
+    // Every application object that exists, in order of construction.
+    static std::vector<QelAppMox*> allApps();
 
 protected:
     [[nodiscard]] virtual KvRx::AppRetCode startApp(void* pkt);

@@ -10,9 +10,11 @@
 
 #include "kvdb/KvDbEntity.h"
 #include "kvge/KvGeMatrix3d.h"
+#include "qelbase/QelDbOverride.h"
 #include "volumod/Body.h"
 
 class QelStreamKorv;
+class QelRmCStringArray;
 
 class KV_EXPORT QelDbObject : public KvDbObject {
 public:
@@ -41,6 +43,9 @@ class KV_EXPORT QelDbEntity : public KvDbCurve {
 public:
     KV_DECLARE_MEMBERS(QelDbEntity);
     ~QelDbEntity() override;
+    /// The layer key that places new objects of the class on their layer
+    /// ("WALL", "SLAB" ...); false, `key` unchanged, for classes without one.
+    virtual bool layerKey(std::wstring& key) const;
 
 protected:
     QelDbEntity();
@@ -61,6 +66,32 @@ public:
     KvDbObjectId anchorId() const { assertReadEnabled(); return mAnchor; }
     [[nodiscard]] Korv::ErrorStatus setAnchorId(KvDbObjectId anchor);
 
+    /// The object's style (a record of the class's style dictionary); null for
+    /// objects without a style.
+    KvDbObjectId styleId() const { return mStyle; }
+    [[nodiscard]] Korv::ErrorStatus setStyleId(KvDbObjectId style);
+
+    /// Overrides the object carries (material overrides ...), owned by it, in the
+    /// order added. Null outside the range.
+    int numOverrides() const { return mOverrides.length(); }
+    QelDbOverride* overrideAt(int index) const { return mOverrides.at(index); }
+    /// 8 outside the range.
+    [[nodiscard]] Korv::ErrorStatus removeOverrideAt(int index);
+    /// Takes ownership; 3 for null (the caller keeps what is refused).
+    [[nodiscard]] Korv::ErrorStatus addOverride(QelDbOverride* item);
+
+    /// The object's own material components (index, name, material), in order.
+    /// Objects with a style take their materials from the style and their
+    /// material overrides; the object's own list is empty unless set.
+    [[nodiscard]] virtual Korv::ErrorStatus getMaterialComponents(KvArray<int>& indices, QelRmCStringArray& names,
+                                                                  KvDbObjectIdArray& materials) const;
+    /// Sets the material of each listed component index (a new index becomes a
+    /// component named after its index). 3 when the arrays differ in length.
+    [[nodiscard]] virtual Korv::ErrorStatus setMaterialComponents(const KvArray<int>& indices,
+                                                                  const KvDbObjectIdArray& materials);
+    /// Adds or renames one of the object's own components.
+    [[nodiscard]] Korv::ErrorStatus setMaterialComponent(int index, const wchar_t* name, KvDbObjectId material);
+
     /// The object's solid in its own coordinates; eNotApplicable (2) for objects
     /// without a body, then the body is empty.
     [[nodiscard]] virtual Korv::ErrorStatus bodyLocal(Volumod::Body& body) const;
@@ -77,7 +108,14 @@ protected:
 
 private:
     KvGeMatrix3d mEcs;
-    KvDbObjectId mAnchor;
+    KvDbObjectId mAnchor, mStyle;
+    QelDbOverrideList mOverrides;
+    struct MaterialComponent {
+        int index;
+        std::wstring name;
+        KvDbObjectId material;
+    };
+    std::vector<MaterialComponent> mMaterials;
 };
 
 namespace qelbase {

@@ -24,6 +24,9 @@ struct KV_EXPORT ResourceModule {
     std::map<unsigned, std::wstring> strings;
     // Raw lines of every other section, by section header without brackets ("dialog 1020").
     std::map<std::wstring, std::vector<std::wstring>> sections;
+    // Line numbers of those raw lines, and of each section header.
+    std::map<std::wstring, std::vector<int>> sectionLines;
+    std::map<std::wstring, int> sectionHeaderLines;
 };
 
 // A problem found while parsing a resource file (kvres --check reports these).

@@ -215,5 +215,41 @@ private:
 QEL_SPECIAL_STREAM(QelStreamIntersect)
 QEL_SPECIAL_STREAM(QelStreamOSnap)
 QEL_SPECIAL_STREAM(QelStreamOSnapCache)
-QEL_SPECIAL_STREAM(QelStreamCurves)
 #undef QEL_SPECIAL_STREAM
+
+/// One curve the curves stream collected, in world coordinates.
+struct QelStreamCurve {
+    enum Kind { kLine = 1, kArc = 2 };
+    Kind kind = kLine;
+    KvGePoint3d start, end;
+    /// Arcs: centre, radius and normal; counter-clockwise about the normal from
+    /// start to end (a full circle has start == end).
+    KvGePoint3d centre;
+    double radius = 0.0;
+    KvGeVector3d normal{0, 0, 1};
+    /// The display component it was drawn under (-1 none) and the object drawn.
+    int component = -1;
+    const KvDbEntity* object = nullptr;
+};
+
+/// Collects the lines and arcs drawn into it (circles as full arcs, polylines
+/// as their segments, shells and hatches left out), in draw order. Objects
+/// streamed into it draw through the display set pushed on it, else the set of
+/// the current view direction.
+class KV_EXPORT QelStreamCurves : public QelStreamKorv {
+public:
+    KV_DECLARE_MEMBERS(QelStreamCurves);
+    QelStreamCurves();
+    ~QelStreamCurves() override;
+    bool isCollectingStream() const override { return true; }
+    void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
+    void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
+    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
+                      const KvGePoint3d& start, const KvGePoint3d& end) override;
+    using QelStreamKorv::streamWcs;
+    const std::vector<QelStreamCurve>& curves() const { return mCurves; }
+    void clear() { mCurves.clear(); }
+
+private:
+    std::vector<QelStreamCurve> mCurves;
+};

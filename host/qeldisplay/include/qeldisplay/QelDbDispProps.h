@@ -7,95 +7,9 @@
 #include <vector>
 
 #include "qelbase/QelDbGeo.h"
+#include "qeldisplay/QelDispComp.h"
 
 class KvDbDictionary;
-
-/// One display component: visibility, layer, colour, linetype, lineweight,
-/// linetype scale. Components are filed inside their component list; modules
-/// derive their own kinds (a run-time class with a creation function each).
-class KV_EXPORT QelDispComp : public KvRxObject {
-public:
-    KV_DECLARE_MEMBERS(QelDispComp);
-    QelDispComp();
-    QelDispComp(const QelDispComp&) = default;
-    QelDispComp(const wchar_t* name, int colorIndex = 256);
-    ~QelDispComp() override;
-    /// The class name filed with the component ("QelDispComp", "QelDispCompEnt" ...).
-    const wchar_t* kindName() const { return isA() ? isA()->name() : L"QelDispComp"; }
-    QelDispComp* clone() const override { return new QelDispComp(*this); }
-    virtual void dwgOut(KvDbDwgFiler* filer) const;
-    virtual void dwgIn(KvDbDwgFiler* filer);
-
-    std::wstring name;
-    bool visible = true;
-    std::wstring layer = L"0";
-    int colorIndex = 256;
-    std::wstring linetype = L"ByLayer";
-    int lineWeight = -1;
-    double linetypeScale = 1.0;
-
-    /// Creates an empty component of a filed kind (a registered class derived from
-    /// QelDispComp); null for an unknown kind.
-    static QelDispComp* createByKind(const std::wstring& kindName);
-};
-
-/// An ordered list of display components that files its count and the classes
-/// of its components before their fields, so a reader rebuilds the list first.
-/// The list owns its components. Its key is "QEL_DISPLAY_COMPONENTS".
-class KV_EXPORT QelDispCompList {
-public:
-    QelDispCompList();
-    QelDispCompList(const QelDispCompList& other);
-    QelDispCompList& operator=(const QelDispCompList& other);
-    ~QelDispCompList();
-    const wchar_t* key() const { return L"QEL_DISPLAY_COMPONENTS"; }
-    KvDbObject* owner() const { return mOwner; }
-    void setOwner(KvDbObject* owner) { mOwner = owner; }
-    int length() const { return static_cast<int>(mComps.size()); }
-    QelDispComp* at(int i) const;
-    /// Takes ownership; index -1 (or past the end) appends.
-    void insertAt(int index, QelDispComp* comp);
-    void removeAt(int index);
-    void removeAll() { mComps.clear(); }
-    void dwgOut(KvDbDwgFiler* filer) const;
-    /// 358 for a damaged count or an unknown component class; the list is then unchanged.
-    [[nodiscard]] Korv::ErrorStatus dwgIn(KvDbDwgFiler* filer);
-
-private:
-    std::vector<std::unique_ptr<QelDispComp>> mComps;
-    KvDbObject* mOwner = nullptr;
-};
-
-/// Line work of an object part, with the two material switches (take the
-/// line work from the material; take the hatch from the material).
-class KV_EXPORT QelDispCompEnt : public QelDispComp {
-public:
-    KV_DECLARE_MEMBERS(QelDispCompEnt);
-    using QelDispComp::QelDispComp;
-    QelDispCompEnt() = default;
-    QelDispComp* clone() const override { return new QelDispCompEnt(*this); }
-    void dwgOut(KvDbDwgFiler* filer) const override;
-    void dwgIn(KvDbDwgFiler* filer) override;
-    bool byMaterial = false;
-    bool materialHatch = false;
-};
-
-/// A hatch: pattern type (0 user, 1 predefined, 2 custom), name ("SOLID",
-/// "ANSI31" ...), scale, angle (radians) and orientation (0 global, 1 object).
-class KV_EXPORT QelDispCompHatch : public QelDispComp {
-public:
-    KV_DECLARE_MEMBERS(QelDispCompHatch);
-    using QelDispComp::QelDispComp;
-    QelDispCompHatch() = default;
-    QelDispComp* clone() const override { return new QelDispCompHatch(*this); }
-    void dwgOut(KvDbDwgFiler* filer) const override;
-    void dwgIn(KvDbDwgFiler* filer) override;
-    int patternType = 1;
-    std::wstring patternName = L"SOLID";
-    double scale = 1.0;
-    double angle = 0.0;
-    int orientation = 0;
-};
 
 class KV_EXPORT QelDbDispProps : public QelDbObject {
 public:
@@ -114,12 +28,145 @@ public:
     [[nodiscard]] Korv::ErrorStatus removeComponentAt(int index);
     const QelDispCompList& components() const { return mComps; }
 
+    /// Every display component in host order: the component list, then the
+    /// custom blocks, then the muntins blocks; names and components side by side
+    /// (the components stay owned by the properties).
+    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const;
+
+    /// Custom blocks, for the kinds of display properties that hold them
+    /// (holdsCustomBlocks). Null outside the range.
+    virtual bool holdsCustomBlocks() const { return false; }
+    int numCustomBlocks() const { return mBlocks.length(); }
+    QelDispComp* customBlockAt(int index) const { return mBlocks.at(index); }
+    /// 8 outside the range (2 for kinds without custom blocks).
+    [[nodiscard]] Korv::ErrorStatus removeCustomBlockAt(int index);
+    /// Takes ownership of a block this kind accepts (acceptsCustomBlock). 3 null,
+    /// 2 a kind without custom blocks, 46 a block of another class; the caller
+    /// keeps what is refused.
+    [[nodiscard]] Korv::ErrorStatus addCustomBlock(QelDispComp* block);
+    virtual bool acceptsCustomBlock(const QelDispComp* block) const;
+
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+protected:
+    /// Extra component lists of derived kinds, appended to getDisplayComponents.
+    virtual void appendExtraComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const;
+
+private:
+    QelDispCompList mComps, mBlocks;
+};
+
+/// Display properties of openings, doors and windows: custom opening, filler
+/// and window blocks.
+class KV_EXPORT QelDbDispPropsOpeningBase : public QelDbDispProps {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispPropsOpeningBase);
+    QelDbDispPropsOpeningBase();
+    ~QelDbDispPropsOpeningBase() override;
+    bool holdsCustomBlocks() const override { return true; }
+    bool acceptsCustomBlock(const QelDispComp* block) const override;
+};
+
+/// Display properties of windows: the opening's custom blocks and the muntins blocks.
+class KV_EXPORT QelDbDispPropsWindow : public QelDbDispPropsOpeningBase {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispPropsWindow);
+    QelDbDispPropsWindow();
+    ~QelDbDispPropsWindow() override;
+    int numMuntinsBlocks() const { return mMuntins.length(); }
+    QelWindowMuntinsBlock* muntinsBlockAt(int index) const;
+    /// 8 outside the range.
+    [[nodiscard]] Korv::ErrorStatus removeMuntinsBlockAt(int index);
+    /// Takes ownership; 3 for null.
+    [[nodiscard]] Korv::ErrorStatus addMuntinsBlock(QelWindowMuntinsBlock* block);
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+protected:
+    void appendExtraComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const override;
+
+private:
+    QelDispCompList mMuntins;
+};
+
+/// Display properties of structural members: custom member blocks.
+class KV_EXPORT QelsDbDispPropsMember : public QelDbDispProps {
+public:
+    KV_DECLARE_MEMBERS(QelsDbDispPropsMember);
+    QelsDbDispPropsMember();
+    ~QelsDbDispPropsMember() override;
+    bool holdsCustomBlocks() const override { return true; }
+    bool acceptsCustomBlock(const QelDispComp* block) const override;
+};
+
+/// The plan display properties of structural members (component names carry a
+/// detail suffix, " (Low Detail)" ...).
+class KV_EXPORT QelsDbDispPropsMemberPlan : public QelsDbDispPropsMember {
+public:
+    KV_DECLARE_MEMBERS(QelsDbDispPropsMemberPlan);
+    QelsDbDispPropsMemberPlan();
+    ~QelsDbDispPropsMemberPlan() override;
+};
+
+/// Further display properties that hold custom blocks (opening blocks): mass
+/// elements, slabs, roofs, roof-slab plans and entity references.
+#define QEL_DISP_PROPS_WITH_BLOCKS(NAME)                          \
+    class KV_EXPORT NAME : public QelDbDispProps {                \
+    public:                                                       \
+        KV_DECLARE_MEMBERS(NAME);                                 \
+        NAME();                                                   \
+        ~NAME() override;                                         \
+        bool holdsCustomBlocks() const override { return true; }  \
+    };
+QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsMassElem)
+QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsSlab)
+QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsRoof)
+QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsRoofSlabPlan)
+QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsEntRef)
+#undef QEL_DISP_PROPS_WITH_BLOCKS
+
+/// Display properties of a material definition: the sides the material applies
+/// to, the render, cut-surface and body materials, the surface mapping and
+/// three switches.
+class KV_EXPORT QelDbDispPropsMaterial : public QelDbDispProps {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispPropsMaterial);
+    /// Side mask bits.
+    enum Side { kTop = 0x1, kBottom = 0x2, kRight = 0x4, kLeft = 0x8, kFront = 0x10, kBack = 0x20 };
+    enum SurfaceMappingType { kFaceMapping = 0, kPlanarMapping = 1, kBoxMapping = 2, kCylinderMapping = 3,
+                              kSphereMapping = 4 };
+    QelDbDispPropsMaterial();
+    ~QelDbDispPropsMaterial() override;
+    int sideMask() const { return mSides; }
+    /// 3 for bits outside 0x3F.
+    [[nodiscard]] Korv::ErrorStatus setSideMask(int mask);
+    KvDbObjectId materialId() const { return mMaterial; }
+    [[nodiscard]] Korv::ErrorStatus setMaterialId(KvDbObjectId id);
+    SurfaceMappingType mappingType() const { return mMapping; }
+    /// 3 for a value outside the enumeration.
+    [[nodiscard]] Korv::ErrorStatus setMappingType(SurfaceMappingType type);
+    KvDbObjectId cutSurfaceMaterialId() const { return mCutMaterial; }
+    [[nodiscard]] Korv::ErrorStatus setCutSurfaceMaterialId(KvDbObjectId id);
+    KvDbObjectId bodyMaterialId() const { return mBodyMaterial; }
+    [[nodiscard]] Korv::ErrorStatus setBodyMaterialId(KvDbObjectId id);
+    bool excludeFrom2D() const { return mExclude2D; }
+    [[nodiscard]] Korv::ErrorStatus setExcludeFrom2D(bool on);
+    bool displayHidden() const { return mDisplayHidden; }
+    [[nodiscard]] Korv::ErrorStatus setDisplayHidden(bool on);
+    bool mergeCommon() const { return mMergeCommon; }
+    [[nodiscard]] Korv::ErrorStatus setMergeCommon(bool on);
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
-    QelDispCompList mComps;
+    int mSides = 0;
+    KvDbObjectId mMaterial, mCutMaterial, mBodyMaterial;
+    SurfaceMappingType mMapping = kFaceMapping;
+    bool mExclude2D = false, mDisplayHidden = false, mMergeCommon = false;
 };
 
 /// One object's display properties for one representation, filed under
@@ -149,6 +196,9 @@ namespace qeldisplay {
 /// The display properties that override the representation for the object; 22
 /// when there is none.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus getOverride(const KvDbObject* object, KvDbObjectId dispRep, KvDbObjectId& props);
+/// The object's display-property overrides (QelDbDispPropsOverride ids) in key
+/// order; empty, eOk, when it has none.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus getOverrides(const KvDbObject* object, KvDbObjectIdArray& overrides);
 /// Removes the object's override for the representation (write open); 22 when none.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus removeOverride(KvDbObject* object, KvDbObjectId dispRep);
 } // namespace qeldisplay

@@ -16,9 +16,16 @@ public:
     QelDbDispRep();
     ~QelDbDispRep() override;
 
-    /// The representation's name (its class name unless renamed).
+    /// The representation's name: the one set, else for a user-defined
+    /// representation its user name, else its class name.
     virtual const wchar_t* displayName() const;
+    /// An empty name brings back the default above.
     [[nodiscard]] Korv::ErrorStatus setDisplayName(const wchar_t* name);
+    /// A representation the user made (a copy under a name of their own).
+    bool isUserDefined() const { return mUserDefined; }
+    [[nodiscard]] Korv::ErrorStatus setIsUserDefined(bool userDefined);
+    const std::wstring& userName() const { return mUserName; }
+    [[nodiscard]] Korv::ErrorStatus setUserName(const wchar_t* name);
     /// "Plan" or "Model" (from the registration of the class).
     virtual const wchar_t* viewTypeDisplayName() const;
     /// The object class the representation draws (registration of the class).
@@ -42,8 +49,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
-    std::wstring mName;
+    std::wstring mName, mUserName;
     KvDbObjectId mDefaults;
+    bool mUserDefined = false;
 };
 
 namespace qeldisplay {

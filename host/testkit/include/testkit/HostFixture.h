@@ -9,6 +9,9 @@
 
 #include "korvex/Host.h"
 #include "testkit/TempDir.h"
+#ifdef KV_TESTKIT_HAS_UI
+#include "kvui/UiDriver.h"
+#endif
 
 class KvRxDynamicLinker;
 
@@ -56,6 +59,12 @@ protected:
     // Runs script text (lines separated by "\n") through the host's script
     // runner, as korvex runs a .kvs file. False with the runner's message.
     bool runScriptText(const std::string& text, std::wstring* error = nullptr);
+
+#ifdef KV_TESTKIT_HAS_UI
+    // The UI driver the host installed (policy "fail", snapshots in the test's
+    // folder). Its failures and unused handlers fail the test at the end.
+    kvui::UiDriver& ui() { return kvui::UiDriver::instance(); }
+#endif
 
 private:
     std::unique_ptr<TempDir> mTempDir;

@@ -8,6 +8,7 @@
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbProxy.h"
 #include "kvdb/KvDbSummaryInfo.h"
@@ -221,7 +222,7 @@ std::wstring dumpDatabase(KvDbDatabase* db) {
 
 std::wstring dumpFile(const wchar_t* fileName, int* status) {
     KvDbDatabase db(false, true);
-    Korv::ErrorStatus es = db.readDwgFile(fileName, _SH_DENYNO);
+    Korv::ErrorStatus es = kvdbIsDxfFileName(fileName) ? db.dxfIn(fileName) : db.readDwgFile(fileName, _SH_DENYNO);
     if (status) *status = es;
     if (es != Korv::eOk)
         return L"error " + std::to_wstring(static_cast<int>(es)) + L" (" + kvdbFileStatusText(es) + L")\n";

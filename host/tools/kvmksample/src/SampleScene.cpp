@@ -1,14 +1,20 @@
 // Scene files: parsing and building the objects they describe.
 #include "kvmksample/SampleScene.h"
 
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
+#include "kvbase/strings.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDict.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
 
@@ -16,14 +22,32 @@ namespace kvsample {
 
 namespace {
 
-[[nodiscard]] Korv::ErrorStatus appendEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId& id) {
-    KvDbBlockTableRecord* ms = nullptr;
-    Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
-    if (es != Korv::eOk) return es;
-    es = ms->appendKvDbEntity(id, e);
-    ms->close();
-    return es;
-}
+// Model space stays open for write while objects are appended one after the
+// other (opening it snapshots its whole entity list, so one open per object
+// would make building quadratic); it is closed before other objects are opened.
+class ModelSpace {
+public:
+    explicit ModelSpace(KvDbDatabase* db) : mDb(db) {}
+    ~ModelSpace() { close(); }
+    [[nodiscard]] Korv::ErrorStatus append(KvDbEntity* e, KvDbObjectId& id) {
+        if (!mMs) {
+            Korv::ErrorStatus es = kvdbOpenObject(mMs, mDb->modelSpaceId(), KvDb::kForWrite);
+            if (es != Korv::eOk) {
+                mMs = nullptr;
+                return es;
+            }
+        }
+        return mMs->appendKvDbEntity(id, e);
+    }
+    void close() {
+        if (mMs) mMs->close();
+        mMs = nullptr;
+    }
+
+private:
+    KvDbDatabase* mDb;
+    KvDbBlockTableRecord* mMs = nullptr;
+};
 
 bool readNumbers(std::istringstream& in, std::vector<double>& out) {
     std::string tok;
@@ -36,6 +60,54 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
     return true;
 }
 
+// Splits "NAME=VALUE" words; false when a word has no "=" or an empty side.
+bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::wstring>>& out) {
+    std::string word;
+    while (in >> word) {
+        const std::string::size_type eq = word.find('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == word.size()) return false;
+        out.emplace_back(kv::fromUtf8(word.substr(0, eq)), kv::fromUtf8(word.substr(eq + 1)));
+    }
+    return true;
+}
+
+// A layer key style with keys KEY=layer (colour 7, linetype Continuous).
+[[nodiscard]] Korv::ErrorStatus addKeyStyle(KvDbDatabase* db, const std::wstring& name,
+                                            const std::vector<std::pair<std::wstring, std::wstring>>& keys) {
+    auto* style = new QelDbLayerKeyStyle;
+    for (const auto& [key, layer] : keys) {
+        QelLayerKey k;
+        Korv::ErrorStatus es = k.setName(key.c_str());
+        if (es == Korv::eOk) es = k.setLayerName(layer.c_str());
+        if (es == Korv::eOk) es = style->addKey(k);
+        if (es != Korv::eOk) {
+            delete style;
+            return es;
+        }
+    }
+    KvDbObjectId id;
+    QelDict dict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db);
+    Korv::ErrorStatus es = dict.addNewRecord(name.c_str(), style, id);
+    if (es != Korv::eOk) delete style;
+    return es;
+}
+
+// A wall style with components COMPONENT=material (the materials exist already).
+[[nodiscard]] Korv::ErrorStatus addWallStyle(KvDbDatabase* db, const std::wstring& name,
+                                             const std::vector<std::pair<std::wstring, std::wstring>>& comps,
+                                             KvDbObjectId& id) {
+    QelDict materials(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db);
+    for (const auto& comp : comps)
+        if (!materials.has(comp.second.c_str())) return Korv::eKeyAbsent;
+    Korv::ErrorStatus es = QelDbStyle::create(db, QelDbWallStyle::desc(), name.c_str(), id);
+    if (es != Korv::eOk) return es;
+    QelDbWallStyle* style = nullptr;
+    if ((es = kvdbOpenObject(style, id, KvDb::kForWrite)) != Korv::eOk) return es;
+    for (const auto& [comp, material] : comps) (void)style->addComponent(comp.c_str(), materials.getAt(material.c_str()));
+    style->close();
+    return Korv::eOk;
+}
+
 } // namespace
 
 [[nodiscard]] Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& text, SceneResult& result) {
@@ -44,6 +116,8 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
     Korv::ErrorStatus es = QelDispRepManager::ensureDefaultDisplaySystem(db);
     if (es != Korv::eOk) return es;
     std::vector<KvDbObjectId> walls;
+    ModelSpace ms(db);
+    KvDbObjectId wallStyle;  // the style of the walls that follow
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -53,12 +127,37 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
     };
     while (std::getline(lines, line)) {
         ++number;
-        std::string::size_type hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
+        // A comment starts with a '#' at the start of a word ("#" inside a word,
+        // as in a layer name "#-A-Area", is text).
+        for (std::string::size_type i = 0; i < line.size(); ++i)
+            if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+                line.erase(i);
+                break;
+            }
         std::istringstream in(line);
         std::string kind;
         if (!(in >> kind)) continue;
+        if (kind == "material" || kind == "wallstyle" || kind == "keystyle") {
+            std::string name;
+            std::vector<std::pair<std::wstring, std::wstring>> pairs;
+            if (!(in >> name) || !readPairs(in, pairs)) return fail(kind + " needs a name and NAME=VALUE words");
+            const std::wstring wname = kv::fromUtf8(name);
+            KvDbObjectId id;
+            if (kind == "material") {
+                if (!pairs.empty()) return fail("material takes a name only");
+                if (QelDbMaterialDef::create(db, wname.c_str(), L"", id) != Korv::eOk)
+                    return fail("material " + name + " cannot be made (taken name?)");
+            } else if (kind == "wallstyle") {
+                if (addWallStyle(db, wname, pairs, wallStyle) != Korv::eOk)
+                    return fail("wall style " + name + " cannot be made (taken name or unknown material?)");
+            } else if (addKeyStyle(db, wname, pairs) != Korv::eOk) {
+                return fail("layer key style " + name + " cannot be made (taken name or key?)");
+            }
+            ++result.styles;
+            continue;
+        }
         if (kind == "config") {
+            ms.close();
             std::string name;
             std::vector<double> v;
             if (!(in >> name) || !readNumbers(in, v) || v.size() > 1) return fail("config needs a name and an optional cut-plane height");
@@ -108,7 +207,7 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
                 return fail("roof outline must be convex and counter-clockwise with slopes up to 89 degrees");
             }
             KvDbObjectId id;
-            if ((es = appendEntity(db, roof, id)) != Korv::eOk) {
+            if ((es = ms.append(roof, id)) != Korv::eOk) {
                 delete roof;
                 return es;
             }
@@ -131,7 +230,7 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
                 return fail("bad mass element location");
             }
             KvDbObjectId id;
-            if ((es = appendEntity(db, m, id)) != Korv::eOk) {
+            if ((es = ms.append(m, id)) != Korv::eOk) {
                 delete m;
                 return es;
             }
@@ -149,8 +248,12 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
                 delete wall;
                 return fail("bad wall");
             }
+            if (!wallStyle.isNull() && wall->setStyleId(wallStyle) != Korv::eOk) {
+                delete wall;
+                return fail("bad wall style");
+            }
             KvDbObjectId id;
-            if ((es = appendEntity(db, wall, id)) != Korv::eOk) {
+            if ((es = ms.append(wall, id)) != Korv::eOk) {
                 delete wall;
                 return es;
             }
@@ -167,10 +270,11 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
                 return fail("bad opening size");
             }
             KvDbObjectId id;
-            if ((es = appendEntity(db, op, id)) != Korv::eOk) {
+            if ((es = ms.append(op, id)) != Korv::eOk) {
                 delete op;
                 return es;
             }
+            ms.close();
             QelDbWall* wall = nullptr;
             es = kvdbOpenObject(wall, walls[w - 1], KvDb::kForWrite);
             if (es == Korv::eOk) {
@@ -199,7 +303,7 @@ bool readNumbers(std::istringstream& in, std::vector<double>& out) {
                 return fail("bad slab location");
             }
             KvDbObjectId id;
-            if ((es = appendEntity(db, slab, id)) != Korv::eOk) {
+            if ((es = ms.append(slab, id)) != Korv::eOk) {
                 delete slab;
                 return es;
             }

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kvmksample: cannot save %s (status %d)\n", argv[2], static_cast<int>(es));
         return 1;
     }
-    std::printf("%s: %d walls, %d openings, %d slabs, %d roofs, %d mass elements\n", argv[2], result.walls,
-                result.openings, result.slabs, result.roofs, result.masses);
+    std::printf("%s: %d walls, %d openings, %d slabs, %d roofs, %d mass elements, %d styles\n", argv[2], result.walls,
+                result.openings, result.slabs, result.roofs, result.masses, result.styles);
     return 0;
 }

@@ -11,10 +11,12 @@
 #include "kvbase/strings.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvmksample/SampleScene.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qelbase/QelDict.h"
 #include "qelbase/QelStreamKorv.h"
 #include "testkit/TempDir.h"
 
@@ -175,6 +177,10 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"slab 0 0.2 0 0 1 0\n", "line 1: slab needs"},
         {"tower 1 2 3\n", "line 1: unknown object"},
         {"config Nowhere\n", "line 1: no configuration"},
+        {"wallstyle W A=Nowhere\n", "line 1: wall style W cannot be made"},
+        {"material M\nmaterial m\n", "line 2: material m cannot be made"},
+        {"keystyle K WALL\n", "line 1: keystyle needs"},
+        {"keystyle K WALL=A WALL=B\n", "line 1: layer key style K cannot be made"},
     };
     for (const Case& c : cases) {
         KvDbDatabase d(true, true);
@@ -187,4 +193,31 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
     ASSERT_EQ(kvsample::buildScene(&d, "config Plan 1.2\nmass box 0 0 0 1 2 3\n", r), Korv::eOk) << r.error;
     EXPECT_EQ(r.masses, 1);
     EXPECT_NEAR(QelDispRepManager::cutPlaneHeight(&d), 1.2, 1e-12);
+}
+
+TEST(SampleHouse, StylesMaterialsAndLayerKeyStylesFromScenes) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text =
+        "material Beton # a comment\n"
+        "wallstyle Tragend Kern=Beton\n"
+        "wall 0 0 5 0 0.3 2.5\n"
+        "keystyle AIA(256) WALL=A-Wall GROSSROOM=#-A-Area-Gross\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    EXPECT_EQ(r.styles, 3);
+    EXPECT_EQ(r.walls, 1);
+    QelDict keyStyles(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), &db);
+    QelDbLayerKeyStyle* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, keyStyles.getAt(L"AIA(256)"), KvDb::kForRead), Korv::eOk);
+    ASSERT_NE(style->getKey(L"GROSSROOM"), nullptr);
+    EXPECT_EQ(style->getKey(L"GROSSROOM")->layerName(), L"#-A-Area-Gross") << "a '#' inside a word is text";
+    style->close();
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, ids[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(wall->styleId(), QelDict(L"QEL_WALL_STYLES", nullptr, &db).getAt(L"Tragend"));
+    wall->close();
 }

@@ -2,13 +2,17 @@
 /// \file Sample drawings built from scene files: a line-based description of
 /// walls, openings, slabs, roofs and mass elements.
 ///
-/// Scene lines (lengths in drawing units, angles in degrees, '#' starts a comment):
+/// Scene lines (lengths in drawing units, angles in degrees, a '#' at the start of
+/// a word starts a comment; names are single UTF-8 words):
 ///   wall    x0 y0 x1 y1 width height [bulge]
 ///   opening <wall number from 1> offset sill width height
 ///   slab    z thickness x0 y0 x1 y1 ... (at least three corners)
 ///   roof    plate slope|gable ... x0 y0 x1 y1 ...   (one slope per corner, then the corners)
 ///   mass    box x y z width depth height
 ///   config  <configuration name> [cut-plane height]
+///   material <name>                                  a material definition
+///   wallstyle <name> COMPONENT=material ...          a wall style; the walls after it take it
+///   keystyle <name> KEY=layer ...                    a layer key style
 #include <string>
 #include <vector>
 
@@ -21,6 +25,8 @@ namespace kvsample {
 
 struct SceneResult {
     int walls = 0, openings = 0, slabs = 0, roofs = 0, masses = 0;
+    /// Materials, wall styles and layer key styles.
+    int styles = 0;
     /// The first error: "line N: ..." (empty when the scene was built).
     std::string error;
 };

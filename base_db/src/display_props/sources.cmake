@@ -1,0 +1,8 @@
+# Display-properties model: the object-kind catalogue, the display-properties
+# tree and its manager, materials.
+if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND TARGET kvwin)
+  list(APPEND BASEDB_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbDefinesManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbMaterialManager.cpp)
+  list(APPEND BASEDB_LINKS kvdb kvge mfcx qelbase qelarch qeldisplay kvwin)
+endif()

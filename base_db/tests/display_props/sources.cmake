@@ -1,0 +1,7 @@
+# Tests of the display-properties model.
+if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND TARGET kvwin)
+  list(APPEND BASEDB_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DefinesManagerTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MaterialManagerTests.cpp)
+  list(APPEND BASEDB_TEST_LINKS kvdb qelarch qeldisplay testkitTemp)
+endif()

@@ -1,0 +1,240 @@
+// Database utilities: rounding, units, transactions, names, text styles,
+// layers, arcs and the current view set.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cwchar>
+#include <memory>
+
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
+#include "kvdb/KvCmColor.h"
+#include "kvdb/kvdb.h"
+#include "kvge/KvGeCircArc3d.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelRmCString.h"
+#include "qeldisplay/QelDispRepManager.h"
+
+struct UtilsTest : ::testing::Test {
+    std::unique_ptr<KvDbDatabase> db{new KvDbDatabase()};
+    void SetUp() override { kvdbHostApplicationServices()->setWorkingDatabase(db.get()); }
+    void TearDown() override { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
+};
+
+TEST(QzDbUtilsRound, StepsModesAndDecimals) {
+    // Sixteen decimals show the multiple of the step as the double holds it.
+    struct Case {
+        unsigned short mode;
+        double step, value, expected;
+    } cases[] = {
+        {3, 0.05, 4.3749, 4.35}, {2, 0.05, 4.3510, 4.40}, {1, 0.05, 4.399, 4.35}, {3, 0.5, 1.25, 1.5},
+        {3, 0.5, 1.2, 1.0},      {2, 0.5, 1.2, 1.5},      {1, 0.5, 1.4, 1.0},     {3, 0.5, -1.25, -1.0},
+        {2, 0, 1.23, 1.23},      {2, 0.05, -4.3510, -4.35},
+    };
+    for (const Case& c : cases) {
+        QelRmCString text;
+        ASSERT_EQ(QzDbUtils::round(c.mode, c.step, c.value, text), Korv::eOk);
+        CString s = text;
+        int dot = s.Find(L'.');
+        ASSERT_GE(dot, 0);
+        EXPECT_EQ(s.GetLength() - dot - 1, 16) << c.mode << " " << c.value;
+        EXPECT_NEAR(std::wcstod(s.GetString(), nullptr), c.expected, 1e-12) << c.mode << " " << c.value;
+    }
+    QelRmCString text;
+    ASSERT_EQ(QzDbUtils::round(0, 2, 3.14159, text), Korv::eOk);
+    EXPECT_STREQ(text.GetString(), L"3.14") << "mode 0: the step is the decimal count";
+}
+
+TEST(QzDbUtilsRound, DecimalsLocaleAndRefusals) {
+    QelRmCString text(L"kept");
+    setenv("KORVEX_LOCALE", "de-DE", 1);
+    ASSERT_EQ(QzDbUtils::round(2.9, 3.14159, text, true), Korv::eOk);
+    EXPECT_STREQ(text.GetString(), L"3,14");
+    setenv("KORVEX_LOCALE", "en-US", 1);
+    ASSERT_EQ(QzDbUtils::round(2.0, 3.14159, text, true), Korv::eOk);
+    EXPECT_STREQ(text.GetString(), L"3.14");
+    unsetenv("KORVEX_LOCALE");
+    ASSERT_EQ(QzDbUtils::round(2.0, 3.14159, text, false), Korv::eOk);
+    EXPECT_STREQ(text.GetString(), L"3.14");
+    double d = 0;
+    ASSERT_EQ(QzDbUtils::round(1.0, 2.46, d), Korv::eOk);
+    EXPECT_DOUBLE_EQ(d, 2.5);
+    EXPECT_EQ(QzDbUtils::round(17.0, 1.0, text, false), Korv::eBadInput) << "more than 16 decimals";
+    EXPECT_EQ(QzDbUtils::round(-1.0, 1.0, text, false), Korv::eBadInput);
+    EXPECT_STREQ(text.GetString(), L"3.14");
+}
+
+TEST_F(UtilsTest, MetresIntoDrawingUnits) {
+    struct Case {
+        int insunits;
+        double expected;
+    } cases[] = {{6, 2.75}, {5, 275.0}, {4, 2750.0}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(db->setInsunits(c.insunits), Korv::eOk);
+        double v = 2.75;
+        QzDbUtils::transfFromMetersInDWGUnit(v);
+        EXPECT_DOUBLE_EQ(v, c.expected) << c.insunits;
+    }
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    double v = 2.75;
+    QzDbUtils::transfFromMetersInDWGUnit(v);
+    EXPECT_DOUBLE_EQ(v, 2.75);
+}
+
+TEST_F(UtilsTest, OnlyTheOutermostCallerStartsATransaction) {
+    EXPECT_EQ(QzDbUtils::endTransaction(Korv::eOk), ZevaDb::eNoActiveTransaction);
+    ASSERT_EQ(QzDbUtils::startTransaction(nullptr), Korv::eOk);
+    EXPECT_EQ(QzDbUtils::startTransaction(nullptr), Korv::eDataMissing);
+    EXPECT_EQ(db->transactionManager()->numActiveTransactions(), 1);
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(QzDbUtils::openTrans(obj, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_NE(obj, nullptr);
+    EXPECT_EQ(QzDbUtils::endTransaction(Korv::eOk), Korv::eOk);
+    EXPECT_EQ(db->transactionManager()->numActiveTransactions(), 0);
+    // A failed status aborts: the layer made inside the transaction goes again.
+    ASSERT_EQ(QzDbUtils::startTransaction(nullptr), Korv::eOk);
+    KvDbLayerTable* lt = nullptr;
+    ASSERT_EQ(db->getLayerTable(lt, KvDb::kForWrite), Korv::eOk);
+    auto* rec = new KvDbLayerTableRecord();
+    ASSERT_EQ(rec->setName(L"TMP"), Korv::eOk);
+    ASSERT_EQ(lt->add(rec), Korv::eOk);
+    rec->close();
+    lt->close();
+    EXPECT_EQ(QzDbUtils::endTransaction(Korv::eBadInput), Korv::eOk);
+    ASSERT_EQ(db->getLayerTable(lt, KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(lt->has(L"TMP"));
+    lt->close();
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    EXPECT_EQ(QzDbUtils::startTransaction(nullptr), Korv::eNoDrawing);
+    EXPECT_EQ(QzDbUtils::endTransaction(Korv::eOk), Korv::eNoDrawing);
+    EXPECT_EQ(QzDbUtils::openTrans(obj, KvDbObjectId(), KvDb::kForRead), Korv::eNoDrawing);
+}
+
+TEST_F(UtilsTest, NamesTextStylesAndApplication) {
+    CString name(L"a/b:c,d=e?f*g<h>i\\j|k\"l");
+    QzDbUtils::makeStrRecordNameValid(name);
+    EXPECT_STREQ(name.GetString(), L"a_b_c_d_e_f_g_h_i_j_k_l");
+    QzArray<CString> styles;
+    styles.Add(L"first");
+    ASSERT_EQ(QzDbUtils::getStyleTextFromDwg(styles), Korv::eOk);
+    ASSERT_GE(styles.GetSize(), 2) << "appended, not replaced";
+    EXPECT_STREQ(styles[0].GetString(), L"first");
+    KvDbObjectId id;
+    ASSERT_EQ(QzDbUtils::getStyleTextIdFromDwg(styles[1], id), Korv::eOk);
+    EXPECT_FALSE(id.isNull());
+    EXPECT_EQ(QzDbUtils::getStyleTextIdFromDwg(L"NoSuchStyle", id), Korv::eKeyAbsent);
+    ASSERT_EQ(QzDbUtils::registerQZApp(db.get()), Korv::eOk);
+    ASSERT_EQ(QzDbUtils::registerQZApp(db.get()), Korv::eOk);
+    KvDbRegAppTable* apps = nullptr;
+    ASSERT_EQ(db->getRegAppTable(apps, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(apps->has(L"ZintarelXData"));
+    apps->close();
+    EXPECT_EQ(QzDbUtils::registerQZApp(nullptr), Korv::eNoDrawing);
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    EXPECT_EQ(QzDbUtils::getStyleTextFromDwg(styles), Korv::eBadInput);
+    EXPECT_EQ(QzDbUtils::getStyleTextIdFromDwg(L"x", id), ZevaDb::eTableNotOpened);
+}
+
+TEST_F(UtilsTest, LayerVisibility) {
+    KvDbObjectId layer0 = db->clayer();
+    EXPECT_TRUE(QzDbUtils::isLayerVisible(db.get(), layer0));
+    {
+        KvDbObjectPointer<KvDbLayerTableRecord> l(layer0, KvDb::kForWrite);
+        l->setIsOff(true);
+    }
+    EXPECT_FALSE(QzDbUtils::isLayerVisible(db.get(), layer0));
+    EXPECT_TRUE(QzDbUtils::isLayerVisible(db.get(), KvDbObjectId())) << "cannot be opened";
+    EXPECT_FALSE(QzDbUtils::isLayerVisible(db.get(), db->modelSpaceId())) << "no layer";
+    EXPECT_FALSE(QzDbUtils::isLayerVisible(nullptr, layer0));
+}
+
+TEST(QzDbUtilsArcs, OrientationOfArcsAndWalls) {
+    // Counter-clockwise from (1,0) over (0,1) to (-1,0): the middle lies left of the chord.
+    KvGeCircArc3d ccw({1, 0, 0}, {0, 1, 0}, {-1, 0, 0});
+    KvGeCircArc3d cw({-1, 0, 0}, {0, 1, 0}, {1, 0, 0});
+    bool a = false, b = true;
+    ASSERT_EQ(QzDbUtils::isClockwise(ccw, a), Korv::eOk);
+    ASSERT_EQ(QzDbUtils::isClockwise(cw, b), Korv::eOk);
+    EXPECT_NE(a, b);
+    QelDbWall straight;
+    ASSERT_EQ(straight.set({0, 0, 0}, {4, 0, 0}, 0.3, 2.5), Korv::eOk);
+    EXPECT_EQ(QzDbUtils::isClockwise(&straight, a), Korv::eNotApplicable);
+    EXPECT_EQ(QzDbUtils::isClockwise(static_cast<QelDbWall*>(nullptr), a), Korv::eBadInput);
+    QelDbWall curved;
+    ASSERT_EQ(curved.set({0, 0, 0}, {4, 0, 0}, 0.3, 2.5, 0.5), Korv::eOk);
+    bool c = false;
+    ASSERT_EQ(QzDbUtils::isClockwise(&curved, c), Korv::eOk);
+    QelDbWall reversed;
+    ASSERT_EQ(reversed.set({0, 0, 0}, {4, 0, 0}, 0.3, 2.5, -0.5), Korv::eOk);
+    bool d = c;
+    ASSERT_EQ(QzDbUtils::isClockwise(&reversed, d), Korv::eOk);
+    EXPECT_NE(c, d);
+}
+
+TEST_F(UtilsTest, CurrentViewSetFollowsTheViewDirection) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    KvDbObjectId set;
+    QelDispRepManager::setCurrentViewDirection({0, 0, 1});
+    ASSERT_EQ(QzDbUtils::getCurrentViewSet(set), Korv::eOk);
+    EXPECT_EQ(set, QelDispRepManager::getDisplaySet(db.get(), L"Plan"));
+    QelDispRepManager::setCurrentViewDirection({1, 1, 1});
+    ASSERT_EQ(QzDbUtils::getCurrentViewSet(set, db.get()), Korv::eOk);
+    EXPECT_EQ(set, QelDispRepManager::getDisplaySet(db.get(), L"Model"));
+    QelDispRepManager::setCurrentViewDirection({0, 0, 1});
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    EXPECT_EQ(QzDbUtils::getCurrentViewSet(set), Korv::eNothingThere);
+    EXPECT_TRUE(set.isNull());
+}
+
+TEST(QzDbUtilsColor, ColoursSurviveTextAndBack) {
+    KvCmColor rgb;
+    rgb.setRGB(10, 20, 30);
+    KvCmColor byBlock;
+    byBlock.setByBlock();
+    KvCmColor index;
+    ASSERT_EQ(index.setColorIndex(200), Korv::eOk);
+    for (const KvCmColor* c : {&rgb, &byBlock, &index}) {
+        CString text;
+        ASSERT_TRUE(QzDbUtils::KvCmColorToString(*c, text));
+        KvCmColor back;
+        ASSERT_TRUE(QzDbUtils::stringToKvCmColor(text, back)) << text.GetString();
+        EXPECT_TRUE(back == *c) << text.GetString();
+    }
+    CString text;
+    ASSERT_TRUE(QzDbUtils::KvCmColorToString(rgb, text));
+    EXPECT_STREQ(text.GetString(), L"4$-62$10$20$30") << "signed byte values";
+}
+
+// Malformed texts change nothing: non-numeric fields, values outside a byte,
+// more values than the buffer holds, bytes the colour reader refuses.
+TEST(QzDbUtilsColor, BadTextsAreRefused) {
+    std::wstring many = L"1";
+    for (int i = 0; i < 300; ++i) many += L"$1";
+    const wchar_t* bad[] = {L"12$x$$-300", L"4$-62$10$20$300", L"4$-62$10$20$-129", L"4$-62$1a$20$30",
+                            L"",           L"-1$-62",          L"4$-62$10$20",      many.c_str(),
+                            L"1$5"};
+    for (const wchar_t* t : bad) {
+        KvCmColor c;
+        c.setRGB(1, 2, 3);
+        EXPECT_FALSE(QzDbUtils::stringToKvCmColor(CString(t), c)) << t;
+        EXPECT_EQ(c.red(), 1) << t;
+        EXPECT_EQ(c.blue(), 3) << t;
+    }
+    std::vector<uint8_t> bytes;
+    int count = -1;
+    ASSERT_TRUE(QzDbUtils::colorStringToBytes(L"7", bytes, count)) << "one byte, no separator";
+    EXPECT_EQ(count, 0);
+    ASSERT_TRUE(QzDbUtils::colorStringToBytes(L"255$-128", bytes, count));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{255, 128}));
+}
+
+TEST(QzDbUtilsColor, TextStaysWithinTheBytes) {
+    CString text(L"kept");
+    EXPECT_FALSE(QzDbUtils::colorBytesToString({-3, 1}, text)) << "a negative first byte";
+    EXPECT_FALSE(QzDbUtils::colorBytesToString({}, text));
+    EXPECT_STREQ(text.GetString(), L"kept");
+    ASSERT_TRUE(QzDbUtils::colorBytesToString({9, 1, 2}, text)) << "first byte beyond the bytes given";
+    EXPECT_STREQ(text.GetString(), L"9$1$2");
+    ASSERT_TRUE(QzDbUtils::colorBytesToString({1, -61, 7, 7}, text)) << "first byte bounds the count";
+    EXPECT_STREQ(text.GetString(), L"1$-61");
+}

@@ -1,0 +1,391 @@
+#include "UiCommands.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
+#include "kvcom/com.h"
+#include "kvui/UiDriver.h"
+#ifdef KVHOST_HAS_DOCUMENTS
+#include "DocumentCommands.h"
+#include "kvcore/KvOpm.h"
+#endif
+
+namespace kvhost {
+
+namespace {
+
+kvui::UiDriver& ui() { return kvui::UiDriver::instance(); }
+
+// Splits at `sep` outside double quotes.
+std::vector<std::wstring> splitOutsideQuotes(const std::wstring& s, wchar_t sep) {
+    std::vector<std::wstring> parts;
+    std::wstring cur;
+    bool quoted = false;
+    for (wchar_t c : s) {
+        if (c == L'"') quoted = !quoted;
+        if (c == sep && !quoted) {
+            parts.push_back(kv::trimmed(cur));
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!kv::trimmed(cur).empty()) parts.push_back(kv::trimmed(cur));
+    return parts;
+}
+
+// Words of an action; a quoted word keeps its blanks (without the quotes).
+bool words(const std::wstring& s, std::vector<std::wstring>& out, std::wstring& error) {
+    out.clear();
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && std::iswspace(s[i])) ++i;
+        if (i >= s.size()) break;
+        if (s[i] == L'"') {
+            size_t end = s.find(L'"', i + 1);
+            if (end == std::wstring::npos) {
+                error = L"a text is not closed: " + s.substr(i);
+                return false;
+            }
+            out.push_back(s.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            size_t end = i;
+            while (end < s.size() && !std::iswspace(s[end])) ++end;
+            out.push_back(s.substr(i, end - i));
+            i = end;
+        }
+    }
+    return true;
+}
+
+bool toInt(const std::wstring& s, int& out) {
+    if (s.empty()) return false;
+    wchar_t* end = nullptr;
+    long v = std::wcstol(s.c_str(), &end, 10);
+    if (!end || *end) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool keyCode(const std::wstring& name, UINT& vk) {
+    static const std::pair<const wchar_t*, UINT> keys[] = {
+        {L"ESC", VK_ESCAPE}, {L"ESCAPE", VK_ESCAPE}, {L"ENTER", VK_RETURN}, {L"RETURN", VK_RETURN}, {L"TAB", VK_TAB},
+        {L"SPACE", VK_SPACE}, {L"UP", VK_UP},         {L"DOWN", VK_DOWN},     {L"LEFT", VK_LEFT},     {L"RIGHT", VK_RIGHT},
+        {L"HOME", VK_HOME},   {L"END", VK_END},       {L"DELETE", VK_DELETE}, {L"BACK", VK_BACK},     {L"F1", VK_F1}};
+    for (const auto& [n, code] : keys)
+        if (_wcsicmp(n, name.c_str()) == 0) {
+            vk = code;
+            return true;
+        }
+    int v = 0;
+    if (!toInt(name, v) || v <= 0 || v > 255) return false;
+    vk = static_cast<UINT>(v);
+    return true;
+}
+
+using Action = std::function<void(kvui::DialogDriver&)>;
+
+// One action of a @dialog block, checked before anything is queued.
+bool parseAction(const std::wstring& text, Action& action, std::wstring& error) {
+    std::vector<std::wstring> w;
+    if (!words(text, w, error)) return false;
+    if (w.empty()) {
+        error = L"an empty action";
+        return false;
+    }
+    const std::wstring verb = w[0];
+    auto is = [&](const wchar_t* v) { return _wcsicmp(verb.c_str(), v) == 0; };
+    auto idAt = [&](size_t i, int& id) {
+        if (w.size() <= i || !toInt(w[i], id)) {
+            error = verb + L" needs a control id, got \"" + text + L"\"";
+            return false;
+        }
+        return true;
+    };
+    int id = 0;
+    if ((is(L"ok") || is(L"cancel") || is(L"close")) && w.size() == 1) {
+        if (is(L"ok")) action = [](kvui::DialogDriver& d) { d.ok(); };
+        else if (is(L"cancel")) action = [](kvui::DialogDriver& d) { d.cancel(); };
+        else action = [](kvui::DialogDriver& d) { d.closeBox(); };
+        return true;
+    }
+    if (is(L"set")) {
+        if (!idAt(1, id)) return false;
+        if (w.size() != 3) {
+            error = L"set needs an id and a text: set 1001 \"3,50\"";
+            return false;
+        }
+        std::wstring t = w[2];
+        action = [id, t](kvui::DialogDriver& d) { d.type(id, t); };
+        return true;
+    }
+    if (is(L"check") || is(L"uncheck")) {
+        if (!idAt(1, id)) return false;
+        bool state = is(L"check");
+        if (w.size() == 3) {
+            if (_wcsicmp(w[2].c_str(), L"off") == 0 || w[2] == L"0") state = false;
+            else if (_wcsicmp(w[2].c_str(), L"on") == 0 || w[2] == L"1") state = true;
+            else {
+                error = L"check takes on or off, got \"" + w[2] + L"\"";
+                return false;
+            }
+        }
+        action = [id, state](kvui::DialogDriver& d) { d.check(id, state); };
+        return true;
+    }
+    if (is(L"select")) {
+        if (!idAt(1, id)) return false;
+        if (w.size() != 3) {
+            error = L"select needs an id and an index or a text: select 1003 1";
+            return false;
+        }
+        int index = 0;
+        bool quoted = text.find(L'"') != std::wstring::npos;
+        if (!quoted && toInt(w[2], index)) {
+            action = [id, index](kvui::DialogDriver& d) { d.select(id, index); };
+        } else {
+            std::wstring t = w[2];
+            action = [id, t](kvui::DialogDriver& d) { d.select(id, t); };
+        }
+        return true;
+    }
+    if (is(L"page")) {
+        int index = 0;
+        if (w.size() != 2 || !toInt(w[1], index)) {
+            error = L"page needs a page index: page 2";
+            return false;
+        }
+        action = [index](kvui::DialogDriver& d) { (void)d.page(index); };  // a refusal is reported by the driver
+        return true;
+    }
+    if (is(L"click") || is(L"dblclick") || is(L"hover")) {
+        if (!idAt(1, id) || w.size() != 2) {
+            if (error.empty()) error = verb + L" needs one control id";
+            return false;
+        }
+        if (is(L"click")) action = [id](kvui::DialogDriver& d) { d.click(id); };
+        else if (is(L"dblclick")) action = [id](kvui::DialogDriver& d) { d.doubleClick(id); };
+        else action = [id](kvui::DialogDriver& d) { d.hover(id); };
+        return true;
+    }
+    if (is(L"key")) {
+        UINT vk = 0;
+        if (w.size() != 2 || !keyCode(w[1], vk)) {
+            error = L"key needs a key name (ESC, ENTER, TAB, SPACE, UP …) or a code";
+            return false;
+        }
+        action = [vk](kvui::DialogDriver& d) { d.key(vk); };
+        return true;
+    }
+    if (is(L"chars")) {
+        if (w.size() != 2) {
+            error = L"chars needs a text: chars \"abc\"";
+            return false;
+        }
+        std::wstring t = w[1];
+        action = [t](kvui::DialogDriver& d) { d.chars(t); };
+        return true;
+    }
+    if (is(L"snapshot")) {
+        if (w.size() != 2) {
+            error = L"snapshot needs a file: snapshot \"C:\\out\\x.png\"";
+            return false;
+        }
+        std::string path = kv::toUtf8(w[1]);
+        action = [path](kvui::DialogDriver& d) { (void)d.snapshot(path); };  // a failure is recorded by the driver
+        return true;
+    }
+    error = L"unknown dialog action \"" + verb + L"\"";
+    return false;
+}
+
+// "@dialog Module:Id { action; action; ok }", "@dialog "Caption" {…}", "@dialog class:Name {…}"
+bool dialogCommand(Host&, const std::wstring& args, std::wstring& error) {
+    size_t open = args.find(L'{');
+    size_t close = args.rfind(L'}');
+    if (open == std::wstring::npos || close == std::wstring::npos || close < open) {
+        error = L"expected @dialog Module:Id { actions }";
+        return false;
+    }
+    std::wstring who = kv::trimmed(args.substr(0, open));
+    std::vector<Action> actions;
+    std::wstring names;
+    for (const std::wstring& part : splitOutsideQuotes(args.substr(open + 1, close - open - 1), L';')) {
+        if (part.empty()) continue;
+        Action a;
+        if (!parseAction(part, a, error)) return false;
+        actions.push_back(std::move(a));
+    }
+    auto handler = [actions](kvui::DialogDriver& d) {
+        for (const auto& a : actions) {
+            if (d.ended()) break;
+            a(d);
+        }
+    };
+    if (who.size() > 2 && who.front() == L'"' && who.back() == L'"') {
+        ui().expectDialogWithCaption(who.substr(1, who.size() - 2), handler);
+    } else if (who.size() > 6 && _wcsnicmp(who.c_str(), L"class:", 6) == 0) {
+        ui().expectDialogOfClass(who.substr(6), handler);
+    } else {
+        size_t colon = who.rfind(L':');
+        int id = 0;
+        if (colon == std::wstring::npos || colon == 0 || !toInt(who.substr(colon + 1), id)) {
+            error = L"expected Module:Id, \"Caption\" or class:Name before the actions, got \"" + who + L"\"";
+            return false;
+        }
+        ui().expectDialog({who.substr(0, colon), id}, handler);
+    }
+    return true;
+}
+
+bool msgboxCommand(Host&, const std::wstring& args, std::wstring& error) {
+    static const std::pair<const wchar_t*, int> answers[] = {{L"ok", IDOK},       {L"cancel", IDCANCEL}, {L"abort", IDABORT},
+                                                            {L"retry", IDRETRY}, {L"ignore", IDIGNORE}, {L"yes", IDYES},
+                                                            {L"no", IDNO}};
+    for (const auto& [name, id] : answers)
+        if (_wcsicmp(name, args.c_str()) == 0) {
+            ui().expectMessageBox(id);
+            return true;
+        }
+    error = L"@msgbox takes ok, cancel, yes, no, retry, abort or ignore, got \"" + args + L"\"";
+    return false;
+}
+
+bool fileCommand(Host&, const std::wstring& args, std::wstring& error) {
+    if (args.empty()) {
+        error = L"@file needs a path or cancel";
+        return false;
+    }
+    if (_wcsicmp(args.c_str(), L"cancel") == 0)
+        ui().expectFileCancel();
+    else
+        ui().expectFile(args);
+    return true;
+}
+
+bool colorCommand(Host&, const std::wstring& args, std::wstring& error) {
+    if (_wcsicmp(args.c_str(), L"cancel") == 0) {
+        ui().expectColor([](COLORREF) { return std::optional<COLORREF>(); });
+        return true;
+    }
+    std::vector<std::wstring> parts = splitOutsideQuotes(args, L',');
+    int rgb[3] = {0, 0, 0};
+    if (parts.size() != 3 || !toInt(parts[0], rgb[0]) || !toInt(parts[1], rgb[1]) || !toInt(parts[2], rgb[2]) ||
+        rgb[0] < 0 || rgb[0] > 255 || rgb[1] < 0 || rgb[1] > 255 || rgb[2] < 0 || rgb[2] > 255) {
+        error = L"@color takes r,g,b (0 to 255) or cancel, got \"" + args + L"\"";
+        return false;
+    }
+    ui().expectColor(RGB(rgb[0], rgb[1], rgb[2]));
+    return true;
+}
+
+bool menuCommand(Host&, const std::wstring& args, std::wstring& error) {
+    int id = 0;
+    if (!toInt(args, id) || id < 0) {
+        error = L"@menu takes a command id, got \"" + args + L"\"";
+        return false;
+    }
+    ui().expectMenu(static_cast<UINT>(id));
+    return true;
+}
+
+// "@time +600ms", "@time +2s": the virtual clock moves on; due timers fire.
+bool timeCommand(Host&, const std::wstring& args, std::wstring& error) {
+    std::wstring a = kv::trimmed(args);
+    long long factor = 1;
+    if (a.size() > 2 && a.compare(a.size() - 2, 2, L"ms") == 0) a.resize(a.size() - 2);
+    else if (!a.empty() && a.back() == L's') { a.pop_back(); factor = 1000; }
+    else a.clear();
+    if (!a.empty() && a.front() == L'+') a.erase(0, 1);
+    int n = 0;
+    if (a.empty() || !toInt(a, n) || n < 0) {
+        error = L"@time takes +Nms or +Ns, got \"" + args + L"\"";
+        return false;
+    }
+    kvwin::advanceTime(n * factor);
+    return true;
+}
+
+#ifdef KVHOST_HAS_DOCUMENTS
+// "@palette select h:2A3,h:2A4; set NAME value": the property palette.
+bool paletteCommand(Host&, const std::wstring& args, std::wstring& error) {
+    for (const std::wstring& part : splitOutsideQuotes(args, L';')) {
+        std::vector<std::wstring> w;
+        if (!words(part, w, error)) return false;
+        if (w.empty()) continue;
+        if (_wcsicmp(w[0].c_str(), L"select") == 0) {
+            std::vector<KvDbObjectId> ids;
+            for (size_t i = 1; i < w.size(); ++i)
+                for (const std::wstring& t : splitOutsideQuotes(w[i], L',')) {
+                    KvDbObjectId id;
+                    if (!objectByHandle(t, id, error)) return false;
+                    ids.push_back(id);
+                }
+            kvopm::hostPalette().select(ids);
+        } else if (_wcsicmp(w[0].c_str(), L"set") == 0 && w.size() == 3) {
+            _variant_t value(w[2].c_str());
+            kvopm::PaletteStatus s = kvopm::hostPalette().setValue(w[1], value);
+            if (s != kvopm::PaletteStatus::kOk) {
+                error = L"set " + w[1] + L": " + kvopm::paletteStatusText(s);
+                return false;
+            }
+            kvutPrintf(L"[palette] %s = %s\n", w[1].c_str(), kvopm::hostPalette().value(w[1]).text().c_str());
+        } else if (_wcsicmp(w[0].c_str(), L"show") == 0 && w.size() == 2) {
+            kvutPrintf(L"[palette] %s = %s\n", w[1].c_str(), kvopm::hostPalette().value(w[1]).text().c_str());
+        } else {
+            error = L"@palette takes select h:<handle>,…; set NAME value; show NAME";
+            return false;
+        }
+    }
+    return true;
+}
+#endif
+
+} // namespace
+
+void installUiCommands(Host& host) {
+    kvui::UiDriver& d = ui();
+    d.setPolicy(host.options().uiPolicy == "cancel" ? kvui::UiPolicy::Cancel : kvui::UiPolicy::Fail);
+    // Snapshots of unanswered dialogs go to C:\out when it exists, else the current folder.
+    std::string out = kv::WinPath::toNative(L"C:\\out");
+    std::error_code ec;
+    d.setSnapshotFolder(std::filesystem::is_directory(out, ec) ? out : std::string("."));
+    d.install();
+    registerScriptCommand(L"dialog", dialogCommand, true);
+    registerScriptCommand(L"msgbox", msgboxCommand, true);
+    registerScriptCommand(L"file", fileCommand, true);
+    registerScriptCommand(L"color", colorCommand, true);
+    registerScriptCommand(L"menu", menuCommand, true);
+    registerScriptCommand(L"time", timeCommand, true);
+#ifdef KVHOST_HAS_DOCUMENTS
+    registerScriptCommand(L"palette", paletteCommand);
+#endif
+}
+
+bool uiIdle(Host&, std::wstring& error) {
+    kvwin::pumpMessages();
+    if (ui().failures().empty()) return true;
+    error = ui().failures().front();
+    return false;
+}
+
+bool uiEndCheck(std::wstring& error) {
+    std::vector<std::wstring> left = ui().pending();
+    if (left.empty()) return true;
+    error = L"the script queued answers that no dialog asked for:";
+    for (const auto& p : left) error += L" [" + p + L"]";
+    ui().clearHandlers();
+    return false;
+}
+
+void uninstallUi() {
+    ui().clearHandlers();
+    ui().uninstall();
+}
+
+} // namespace kvhost

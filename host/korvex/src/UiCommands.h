@@ -1,0 +1,19 @@
+#pragma once
+// The user-interface side of the host (built when kvui exists): the UI driver
+// with the --ui-policy, and the script commands that answer dialogs.
+#include <string>
+
+#include "korvex/Host.h"
+
+namespace kvhost {
+// Installs the UI driver (policy and snapshot folder from the options) and
+// registers @dialog, @msgbox, @file, @color, @menu, @palette and @time.
+void installUiCommands(Host& host);
+// Between two script lines: pumps posted messages (the virtual clock stands
+// still). False with `error` when the driver recorded a failure.
+bool uiIdle(Host& host, std::wstring& error);
+// At the end of a script: false when answers were queued that no dialog asked for.
+bool uiEndCheck(std::wstring& error);
+// Takes the driver out (shutdown).
+void uninstallUi();
+} // namespace kvhost

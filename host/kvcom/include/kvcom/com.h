@@ -1,0 +1,5 @@
+#pragma once
+// Umbrella of the COM and automation stand-in.
+#include "kvcom/unknwn.h"
+#include "kvcom/oleauto.h"
+#include "kvcom/comdef.h"

@@ -1,0 +1,22 @@
+#pragma once
+// The host's main window: a headless top-level CWnd, hidden, 1920 × 1080 at the
+// desktop's origin, with the caption "Korvex". Modeless dialogs and palettes of
+// the modules are owned by it; message boxes that name no owner belong to it.
+class CWnd;
+struct resbuf;
+
+#include "kvbase/export.h"
+
+// Created at the first call; the same window for the life of the process.
+KV_EXPORT CWnd* kvedGetKorvFrame();
+// The docked command line: the headless host has none (null); callers fall back
+// to the main window.
+KV_EXPORT CWnd* kvedGetKorvDockCmdLine();
+
+// The host's file-navigation dialog, answered by the UI driver: `flags` bit 1
+// asks for a file to write (save dialog), else one to read; `extension` ("dwg")
+// is the filter and the default extension. The chosen Windows-form path goes
+// into `result` (a text buffer of type RTSTR, 5005, made by the caller).
+// RTNORM, RTCAN when cancelled, RTERROR for a missing or non-text result buffer.
+KV_EXPORT int kvedGetFileNavDialog(const wchar_t* title, const wchar_t* defaultName, const wchar_t* extension,
+                                   const wchar_t* dialogName, int flags, resbuf* result);

@@ -1,0 +1,177 @@
+#pragma once
+// The property palette host: dynamic properties attached to run-time classes by
+// name, the objects the palette hands to them, and a headless palette that asks
+// the properties exactly as a palette window would (GetCurrentValueData per
+// object, IsPropertyReadOnly before a write, IsPropertyEnabled per object).
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kvcom/com.h"
+#include "kvdb/KvDbObjectId.h"
+
+class KvDbObject;
+class IDynamicPropertyNotify2;
+
+typedef LONG PROPCAT;
+
+// ---- what a dynamic property implements ----------------------------------------
+
+class IDynamicProperty2 : public IUnknown {
+public:
+    virtual HRESULT GetGUID(GUID* guid) = 0;
+    virtual HRESULT GetDisplayName(BSTR* name) = 0;
+    virtual HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) = 0;
+    virtual HRESULT IsPropertyReadOnly(BOOL* readOnly) = 0;
+    virtual HRESULT GetDescription(BSTR* description) = 0;
+    virtual HRESULT GetCurrentValueName(BSTR* name) = 0;
+    virtual HRESULT GetCurrentValueType(VARTYPE* type) = 0;
+    virtual HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) = 0;
+    virtual HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) = 0;
+    virtual HRESULT Connect(IDynamicPropertyNotify2* sink) = 0;
+    virtual HRESULT Disconnect() = 0;
+
+protected:
+    ~IDynamicProperty2() = default;
+};
+
+// The palette's change sink that a property tells about changed values.
+class IDynamicPropertyNotify2 : public IUnknown {
+public:
+    virtual HRESULT OnChanged(IUnknown* object) = 0;
+    virtual HRESULT GetCurrentSelectionSet(VARIANT* objects) = 0;
+
+protected:
+    ~IDynamicPropertyNotify2() = default;
+};
+
+// A property with a list of values (the palette shows a drop-down).
+class IDynamicEnumProperty : public IUnknown {
+public:
+    virtual HRESULT GetNumPropertyValues(LONG* count) = 0;
+    virtual HRESULT GetPropValueName(LONG index, BSTR* name) = 0;
+    virtual HRESULT GetPropValueData(LONG index, VARIANT* value) = 0;
+
+protected:
+    ~IDynamicEnumProperty() = default;
+};
+
+// A property edited in a dialog of its own (the palette shows a "…" button).
+class IDynamicDialogProperty : public IUnknown {
+public:
+    virtual HRESULT OpenDialog(IUnknown* object) = 0;
+
+protected:
+    ~IDynamicDialogProperty() = default;
+};
+
+// Categories of the palette.
+class IKvPiCategorizeProperties : public IUnknown {
+public:
+    virtual HRESULT MapPropertyToCategory(DISPID id, PROPCAT* category) = 0;
+    virtual HRESULT GetCategoryName(PROPCAT category, LCID lcid, BSTR* name) = 0;
+
+protected:
+    ~IKvPiCategorizeProperties() = default;
+};
+
+// ---- what the palette hands to a property as "the object" -------------------------
+
+// {5F3C54C0-49E1-11CF-93D5-0800099EB3B7}: the object's identifier.
+class IKvBaseObject : public IUnknown {
+public:
+    virtual HRESULT GetObjectId(KvDbObjectId* id) = 0;
+
+protected:
+    ~IKvBaseObject() = default;
+};
+
+// {ADAAAEC4-C7FE-11D5-8D60-0010830243CE}: an object held in memory (not in a
+// drawing): handed out and taken back; null for objects of a drawing.
+class IKvBaseObject2 : public IUnknown {
+public:
+    virtual HRESULT GetMemoryObject(KvDbObject** object) = 0;
+    virtual HRESULT ReturnMemoryObject(KvDbObject* object) = 0;
+
+protected:
+    ~IKvBaseObject2() = default;
+};
+
+KV_EXPORT extern const IID IID_IKvBaseObject;
+KV_EXPORT extern const IID IID_IKvBaseObject2;
+KV_EXPORT extern const IID IID_IDynamicProperty2;
+KV_EXPORT extern const IID IID_IDynamicEnumProperty;
+KV_EXPORT extern const IID IID_IDynamicDialogProperty;
+KV_EXPORT extern const IID IID_IKvPiCategorizeProperties;
+
+namespace kvopm {
+
+// Attaches a property to a run-time class by name (derived classes see it too);
+// the host keeps a reference. False for a null property or an empty name.
+KV_EXPORT bool addProperty(const wchar_t* className, IDynamicProperty2* property, LONG flags = 0);
+// Detaches the property from the class (the framework's property manager maps
+// its dispatch ids to its property objects); false when it was not attached.
+KV_EXPORT bool removeProperty(const wchar_t* className, IDynamicProperty2* property);
+// Removes every property of the class; at module unload and between tests.
+KV_EXPORT void removeAllProperties();
+// The properties attached to the class or one of its parents, in order of attachment.
+KV_EXPORT std::vector<IDynamicProperty2*> propertiesOf(const wchar_t* className);
+
+// The result of a palette status call.
+enum class PaletteStatus {
+    kOk = 0,
+    kUnknownProperty,  // no property of that name for the selection
+    kReadOnly,         // IsPropertyReadOnly answered TRUE
+    kDisabled,         // IsPropertyEnabled answered FALSE for every selected object
+    kWriteFailed,      // SetCurrentValueData failed for an object
+    kNoDialog,         // the property has no dialog
+};
+KV_EXPORT const wchar_t* paletteStatusText(PaletteStatus status);
+
+// What the palette shows in one row.
+struct KV_EXPORT PaletteValue {
+    bool varies = false;       // the selected objects have different values
+    _variant_t value;          // the common value (VT_EMPTY when it varies or nothing is selected)
+    std::wstring text() const; // "*VARIES*" or the value as text in the user locale
+};
+
+class KV_EXPORT Palette {
+public:
+    Palette();
+    ~Palette();
+    Palette(const Palette&) = delete;
+    Palette& operator=(const Palette&) = delete;
+
+    // The selection: objects of a drawing, or objects held in memory (not in a
+    // drawing; the caller keeps them alive while they are selected).
+    void select(const std::vector<KvDbObjectId>& ids);
+    void selectMemoryObjects(const std::vector<KvDbObject*>& objects);
+    size_t selectionSize() const;
+
+    // Display names of the properties every selected object has, in order.
+    std::vector<std::wstring> properties() const;
+    // Category names of those properties, first appearance first.
+    std::vector<std::wstring> categories() const;
+    PaletteValue value(const std::wstring& name) const;
+    bool isReadOnly(const std::wstring& name) const;
+    // Enabled when every selected object says so.
+    bool isEnabled(const std::wstring& name) const;
+    // Writes the value to every selected object for which the property is enabled.
+    [[nodiscard]] PaletteStatus setValue(const std::wstring& name, const VARIANT& value);
+    // (name, data) pairs of an enumerated property; empty for others.
+    std::vector<std::pair<std::wstring, _variant_t>> enumValues(const std::wstring& name) const;
+    [[nodiscard]] PaletteStatus openDialog(const std::wstring& name);
+    // How often properties told the palette about changes since it was made.
+    int changeNotifications() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> mImpl;
+};
+
+// The palette of the host (what "@palette" in scripts acts on).
+KV_EXPORT Palette& hostPalette();
+
+} // namespace kvopm

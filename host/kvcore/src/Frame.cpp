@@ -1,0 +1,60 @@
+#include "kvcore/KvEdFrame.h"
+
+#include <string>
+
+#include "kvdb/resbuf.h"
+#include "mfcx/CWnd.h"
+
+namespace {
+
+const wchar_t kFrameClass[] = L"KorvexFrame";
+
+LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+CWnd* kvedGetKorvFrame() {
+    static CWnd* frame = nullptr;
+    if (frame && ::IsWindow(frame->m_hWnd)) return frame;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &frameProc;
+    wc.lpszClassName = kFrameClass;
+    ::RegisterClassExW(&wc);  // a second registration fails harmlessly
+    if (!frame) frame = new CWnd();
+    if (!frame->CreateEx(0, kFrameClass, L"Korvex", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(0, 0, 1920, 1080),
+                         nullptr, 0))
+        return nullptr;
+    return frame;
+}
+
+CWnd* kvedGetKorvDockCmdLine() { return nullptr; }
+
+int kvedGetFileNavDialog(const wchar_t* title, const wchar_t* defaultName, const wchar_t* extension, const wchar_t*,
+                         int flags, resbuf* result) {
+    if (!result || result->restype != RTSTR) return RTERROR;
+    std::wstring ext = extension ? extension : L"";
+    // "DWG-Dateien (*.dwg)\0*.dwg\0\0"
+    std::wstring upper = ext;
+    for (auto& c : upper) c = static_cast<wchar_t>(std::towupper(c));
+    std::wstring filter = upper + L"-Dateien (*." + ext + L")" + std::wstring(1, L'\0') + L"*." + ext +
+                          std::wstring(2, L'\0');
+    std::wstring buffer(defaultName ? defaultName : L"");
+    buffer.resize(std::max<size_t>(buffer.size() + 1, 1024), L'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = kvedGetKorvFrame() ? kvedGetKorvFrame()->m_hWnd : nullptr;
+    ofn.lpstrFilter = ext.empty() ? nullptr : filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    ofn.lpstrTitle = title;
+    ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
+    BOOL ok = (flags & 1) ? ::GetSaveFileNameW(&ofn) : ::GetOpenFileNameW(&ofn);
+    if (!ok) return RTCAN;
+    delete[] result->resval.rstring;
+    result->resval.rstring = kvutNewString(buffer.c_str());
+    return RTNORM;
+}

@@ -1,0 +1,400 @@
+#include "kvcore/KvOpm.h"
+
+#include <algorithm>
+#include <map>
+
+#include "kvdb/KvDbObject.h"
+#include "kvwin/locale.h"
+#include "kvrx/KvRxObject.h"
+
+const IID IID_IKvBaseObject = {0x5F3C54C0, 0x49E1, 0x11CF, {0x93, 0xD5, 0x08, 0x00, 0x09, 0x9E, 0xB3, 0xB7}};
+const IID IID_IKvBaseObject2 = {0xADAAAEC4, 0xC7FE, 0x11D5, {0x8D, 0x60, 0x00, 0x10, 0x83, 0x02, 0x43, 0xCE}};
+// Identifiers of our own palette interfaces.
+const IID IID_IDynamicProperty2 = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x01}};
+const IID IID_IDynamicEnumProperty = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x02}};
+const IID IID_IDynamicDialogProperty = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x03}};
+const IID IID_IKvPiCategorizeProperties = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x04}};
+
+namespace kvopm {
+
+namespace {
+
+struct Attached {
+    std::wstring className;
+    IDynamicProperty2* property;
+};
+
+std::vector<Attached>& attached() {
+    static auto* list = new std::vector<Attached>();
+    return *list;
+}
+
+std::wstring bstrText(BSTR b) {
+    std::wstring s = b ? std::wstring(b, SysStringLen(b)) : std::wstring();
+    SysFreeString(b);
+    return s;
+}
+
+std::wstring displayName(IDynamicProperty2* p) {
+    BSTR name = nullptr;
+    if (FAILED(p->GetDisplayName(&name))) return {};
+    return bstrText(name);
+}
+
+template <typename I>
+I* queryOn(IUnknown* p, const IID& iid) {
+    void* out = nullptr;
+    if (!p || FAILED(p->QueryInterface(iid, &out))) return nullptr;
+    return static_cast<I*>(out);
+}
+
+// What the palette hands a property as "the object": the identifier of an
+// object of a drawing, or an object held in memory.
+class PaletteObject final : public IKvBaseObject, public IKvBaseObject2 {
+public:
+    PaletteObject(KvDbObjectId id, KvDbObject* memory) : mId(id), mMemory(memory) {}
+    HRESULT QueryInterface(REFIID riid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (riid == IID_IUnknown || riid == IID_IKvBaseObject)
+            *out = static_cast<IKvBaseObject*>(this);
+        else if (riid == IID_IKvBaseObject2)
+            *out = static_cast<IKvBaseObject2*>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override {
+        ULONG r = --mRefs;
+        if (r == 0) delete this;
+        return r;
+    }
+    HRESULT GetObjectId(KvDbObjectId* id) override {
+        if (!id) return E_POINTER;
+        *id = mId;
+        return S_OK;
+    }
+    HRESULT GetMemoryObject(KvDbObject** object) override {
+        if (!object) return E_POINTER;
+        *object = mMemory;
+        return S_OK;
+    }
+    HRESULT ReturnMemoryObject(KvDbObject*) override { return S_OK; }
+    IUnknown* unknown() { return static_cast<IKvBaseObject*>(this); }
+
+    // The run-time class names of the object and its parents, most derived first.
+    std::vector<std::wstring> classChain() const {
+        std::vector<std::wstring> names;
+        KvRxClass* cls = nullptr;
+        if (mMemory) {
+            cls = mMemory->isA();
+        } else {
+            KvDbObjectPointer<KvDbObject> obj(mId, KvDb::kForRead);
+            if (obj.openStatus() == Korv::eOk) cls = obj->isA();
+        }
+        for (; cls; cls = cls->myParent()) names.emplace_back(cls->name());
+        return names;
+    }
+
+private:
+    ~PaletteObject() = default;
+    KvDbObjectId mId;
+    KvDbObject* mMemory;
+    ULONG mRefs = 1;
+};
+
+bool sameValue(const VARIANT& a, const VARIANT& b) {
+    if (a.vt == b.vt) return _variant_t(a) == b;
+    // Values of different numeric types compare by number.
+    VARIANT da, db;
+    VariantInit(&da);
+    VariantInit(&db);
+    if (a.vt == VT_BSTR || b.vt == VT_BSTR) return false;
+    if (FAILED(VariantChangeType(&da, &a, 0, VT_R8)) || FAILED(VariantChangeType(&db, &b, 0, VT_R8))) return false;
+    return da.dblVal == db.dblVal;
+}
+
+} // namespace
+
+bool addProperty(const wchar_t* className, IDynamicProperty2* property, LONG) {
+    if (!className || !*className || !property) return false;
+    property->AddRef();
+    attached().push_back({className, property});
+    return true;
+}
+
+bool removeProperty(const wchar_t* className, IDynamicProperty2* property) {
+    auto& list = attached();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->property == property && _wcsicmp(it->className.c_str(), className ? className : L"") == 0) {
+            IDynamicProperty2* p = it->property;
+            list.erase(it);
+            p->Release();
+            return true;
+        }
+    }
+    return false;
+}
+
+void removeAllProperties() {
+    auto list = std::move(attached());
+    attached().clear();
+    for (auto& a : list) a.property->Release();
+}
+
+std::vector<IDynamicProperty2*> propertiesOf(const wchar_t* className) {
+    std::vector<std::wstring> chain;
+    for (KvRxClass* cls = kvrxFindKvRxClass(className); cls; cls = cls->myParent()) chain.emplace_back(cls->name());
+    if (chain.empty() && className) chain.emplace_back(className);
+    std::vector<IDynamicProperty2*> out;
+    for (const auto& a : attached())
+        for (const auto& n : chain)
+            if (_wcsicmp(a.className.c_str(), n.c_str()) == 0) {
+                out.push_back(a.property);
+                break;
+            }
+    return out;
+}
+
+const wchar_t* paletteStatusText(PaletteStatus status) {
+    switch (status) {
+    case PaletteStatus::kOk: return L"ok";
+    case PaletteStatus::kUnknownProperty: return L"the selection has no such property";
+    case PaletteStatus::kReadOnly: return L"the property is read-only";
+    case PaletteStatus::kDisabled: return L"the property is disabled for the selected objects";
+    case PaletteStatus::kWriteFailed: return L"the property refused the value";
+    case PaletteStatus::kNoDialog: return L"the property has no dialog";
+    }
+    return L"?";
+}
+
+std::wstring PaletteValue::text() const {
+    if (varies) return L"*VARIES*";
+    if (value.vt == VT_EMPTY) return L"";
+    VARIANT t;
+    VariantInit(&t);
+    if (FAILED(VariantChangeType(&t, &value, VARIANT_ALPHABOOL, VT_BSTR))) return L"";
+    std::wstring s = t.bstrVal ? t.bstrVal : L"";
+    VariantClear(&t);
+    return s;
+}
+
+// The palette's change sink: counts the changes properties report.
+class ChangeSink final : public IDynamicPropertyNotify2 {
+public:
+    HRESULT QueryInterface(REFIID riid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (riid != IID_IUnknown) return E_NOINTERFACE;
+        *out = static_cast<IUnknown*>(this);
+        return S_OK;
+    }
+    ULONG AddRef() override { return 1; }  // lives as long as the palette
+    ULONG Release() override { return 1; }
+    HRESULT OnChanged(IUnknown*) override {
+        ++changes;
+        return S_OK;
+    }
+    HRESULT GetCurrentSelectionSet(VARIANT* objects) override {
+        if (!objects) return E_POINTER;
+        VariantInit(objects);
+        return S_OK;
+    }
+    int changes = 0;
+};
+
+struct Palette::Impl {
+    std::vector<PaletteObject*> objects;
+    ChangeSink sink;
+    std::vector<IDynamicProperty2*> connected;
+
+    void clear() {
+        for (auto* o : objects) o->Release();
+        objects.clear();
+        for (auto* p : connected) {
+            p->Disconnect();
+            p->Release();
+        }
+        connected.clear();
+    }
+
+    // The properties every selected object has, in order of attachment.
+    std::vector<IDynamicProperty2*> common() const {
+        std::vector<IDynamicProperty2*> result;
+        bool first = true;
+        for (auto* o : objects) {
+            std::vector<std::wstring> chain = o->classChain();
+            std::vector<IDynamicProperty2*> mine;
+            for (const auto& a : attached())
+                for (const auto& n : chain)
+                    if (_wcsicmp(a.className.c_str(), n.c_str()) == 0) {
+                        if (std::find(mine.begin(), mine.end(), a.property) == mine.end()) mine.push_back(a.property);
+                        break;
+                    }
+            if (first) {
+                result = mine;
+                first = false;
+            } else {
+                result.erase(std::remove_if(result.begin(), result.end(),
+                                            [&](IDynamicProperty2* p) {
+                                                return std::find(mine.begin(), mine.end(), p) == mine.end();
+                                            }),
+                             result.end());
+            }
+        }
+        return result;
+    }
+
+    IDynamicProperty2* find(const std::wstring& name) const {
+        for (auto* p : common())
+            if (_wcsicmp(displayName(p).c_str(), name.c_str()) == 0) return p;
+        return nullptr;
+    }
+
+    void connect() {
+        for (auto* p : common()) {
+            p->AddRef();
+            connected.push_back(p);
+            p->Connect(&sink);
+        }
+    }
+
+    bool enabledFor(IDynamicProperty2* p, PaletteObject* o) const {
+        BOOL enabled = TRUE;
+        if (FAILED(p->IsPropertyEnabled(o->unknown(), &enabled))) return false;
+        return enabled != FALSE;
+    }
+};
+
+Palette::Palette() : mImpl(std::make_unique<Impl>()) {}
+Palette::~Palette() { mImpl->clear(); }
+
+void Palette::select(const std::vector<KvDbObjectId>& ids) {
+    mImpl->clear();
+    for (const auto& id : ids)
+        if (!id.isNull()) mImpl->objects.push_back(new PaletteObject(id, nullptr));
+    mImpl->connect();
+}
+
+void Palette::selectMemoryObjects(const std::vector<KvDbObject*>& objects) {
+    mImpl->clear();
+    for (auto* o : objects)
+        if (o) mImpl->objects.push_back(new PaletteObject(KvDbObjectId(), o));
+    mImpl->connect();
+}
+
+size_t Palette::selectionSize() const { return mImpl->objects.size(); }
+
+std::vector<std::wstring> Palette::properties() const {
+    std::vector<std::wstring> names;
+    for (auto* p : mImpl->common()) names.push_back(displayName(p));
+    return names;
+}
+
+std::vector<std::wstring> Palette::categories() const {
+    std::vector<std::wstring> names;
+    for (auto* p : mImpl->common()) {
+        IKvPiCategorizeProperties* cat = queryOn<IKvPiCategorizeProperties>(p, IID_IKvPiCategorizeProperties);
+        if (!cat) continue;
+        PROPCAT c = 0;
+        BSTR name = nullptr;
+        if (SUCCEEDED(cat->MapPropertyToCategory(0, &c)) && SUCCEEDED(cat->GetCategoryName(c, LOCALE_USER_DEFAULT, &name))) {
+            std::wstring n = bstrText(name);
+            if (!n.empty() && std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+        }
+        cat->Release();
+    }
+    return names;
+}
+
+PaletteValue Palette::value(const std::wstring& name) const {
+    PaletteValue result;
+    IDynamicProperty2* p = mImpl->find(name);
+    if (!p) return result;
+    bool first = true;
+    for (auto* o : mImpl->objects) {
+        _variant_t v;
+        if (FAILED(p->GetCurrentValueData(o->unknown(), &v))) continue;
+        if (first) {
+            result.value = v;
+            first = false;
+        } else if (!sameValue(result.value, v)) {
+            result.varies = true;
+            result.value.Clear();
+            break;
+        }
+    }
+    return result;
+}
+
+bool Palette::isReadOnly(const std::wstring& name) const {
+    IDynamicProperty2* p = mImpl->find(name);
+    BOOL readOnly = FALSE;
+    return p && SUCCEEDED(p->IsPropertyReadOnly(&readOnly)) && readOnly;
+}
+
+bool Palette::isEnabled(const std::wstring& name) const {
+    IDynamicProperty2* p = mImpl->find(name);
+    if (!p) return false;
+    for (auto* o : mImpl->objects)
+        if (!mImpl->enabledFor(p, o)) return false;
+    return true;
+}
+
+PaletteStatus Palette::setValue(const std::wstring& name, const VARIANT& value) {
+    IDynamicProperty2* p = mImpl->find(name);
+    if (!p) return PaletteStatus::kUnknownProperty;
+    BOOL readOnly = FALSE;
+    if (FAILED(p->IsPropertyReadOnly(&readOnly)) || readOnly) return PaletteStatus::kReadOnly;
+    bool any = false;
+    for (auto* o : mImpl->objects) {
+        if (!mImpl->enabledFor(p, o)) continue;
+        any = true;
+        if (FAILED(p->SetCurrentValueData(o->unknown(), value))) return PaletteStatus::kWriteFailed;
+    }
+    return any ? PaletteStatus::kOk : PaletteStatus::kDisabled;
+}
+
+std::vector<std::pair<std::wstring, _variant_t>> Palette::enumValues(const std::wstring& name) const {
+    std::vector<std::pair<std::wstring, _variant_t>> out;
+    IDynamicProperty2* p = mImpl->find(name);
+    IDynamicEnumProperty* e = queryOn<IDynamicEnumProperty>(p, IID_IDynamicEnumProperty);
+    if (!e) return out;
+    LONG n = 0;
+    if (SUCCEEDED(e->GetNumPropertyValues(&n)))
+        for (LONG i = 0; i < n; ++i) {
+            BSTR label = nullptr;
+            _variant_t data;
+            if (FAILED(e->GetPropValueName(i, &label))) continue;
+            std::wstring text = bstrText(label);
+            if (FAILED(e->GetPropValueData(i, &data))) continue;
+            out.emplace_back(text, data);
+        }
+    e->Release();
+    return out;
+}
+
+PaletteStatus Palette::openDialog(const std::wstring& name) {
+    IDynamicProperty2* p = mImpl->find(name);
+    if (!p) return PaletteStatus::kUnknownProperty;
+    IDynamicDialogProperty* d = queryOn<IDynamicDialogProperty>(p, IID_IDynamicDialogProperty);
+    if (!d) return PaletteStatus::kNoDialog;
+    HRESULT hr = S_OK;
+    for (auto* o : mImpl->objects) {
+        hr = d->OpenDialog(o->unknown());
+        break;  // the palette opens the dialog once, for the first object
+    }
+    d->Release();
+    return SUCCEEDED(hr) ? PaletteStatus::kOk : PaletteStatus::kWriteFailed;
+}
+
+int Palette::changeNotifications() const { return mImpl->sink.changes; }
+
+Palette& hostPalette() {
+    static auto* palette = new Palette();
+    return *palette;
+}
+
+} // namespace kvopm

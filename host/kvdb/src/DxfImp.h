@@ -1,0 +1,87 @@
+#pragma once
+// What the DXF writer (Dxf.cpp), the reader (DxfRead.cpp) and the text helpers
+// (DxfText.cpp) share. Host internals, not part of the interface.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "KvDbImp.h"
+#include "kvdb/KvDbDxfFiler.h"
+#include "kvdb/KvDbSummaryInfo.h"
+
+class KvDbEntity;
+
+namespace kvdbi {
+
+// ---- numbers and handles as text ---------------------------------------------------------
+std::string hexOf(uint64_t v);
+bool parseDouble(std::string_view s, double& v);
+bool parseInt(std::string_view s, long long& v);
+bool parseHex(std::string_view s, uint64_t& v);
+inline bool parseDouble(const std::wstring& s, double& v) { return parseDouble(std::string(s.begin(), s.end()), v); }
+
+// ---- text encoding -------------------------------------------------------------------------
+/// How the texts of a file are stored: files before R2007 in the code page of
+/// $DWGCODEPAGE with \U+XXXX for what it cannot hold, later ones in UTF-8.
+struct DxfCodec {
+    unsigned codePage = 1252;
+    bool utf8 = false;
+    /// Bytes of the file to text (escapes resolved); `out` keeps its capacity.
+    void decode(std::string_view bytes, std::wstring& out) const;
+    /// Text to bytes of the file.
+    std::string encode(const std::wstring& text) const;
+};
+/// The code page number of a $DWGCODEPAGE value ("ANSI_1252", "DOS850" ...); 0 if unknown.
+unsigned codePageOfName(const std::wstring& name);
+/// The $DWGCODEPAGE value of a code page.
+std::wstring nameOfCodePage(unsigned codePage);
+/// Re-encodes UTF-8 text of the writer for the file.
+std::string encodeOutput(const std::string& utf8, const DxfCodec& codec);
+
+// ---- items as text ------------------------------------------------------------------------
+/// Group items (code, value) to text and back: how a proxy that keeps the groups
+/// of a foreign entity stores them.
+std::vector<uint8_t> groupsToBytes(const std::vector<KvDbDxfFiler::Item>& items);
+bool groupsFromBytes(const std::vector<uint8_t>& data, std::vector<KvDbDxfFiler::Item>& items);
+/// The class name prefix of such proxies ("DxfGroups.3DSOLID").
+extern const wchar_t* const kDxfGroupsPrefix;
+bool isDxfGroupsProxy(const KvDbProxyData* d);
+
+/// Typed items (extended data, xrecords) from group items and back; handles of
+/// the file go through `handleOf` (null id when unknown).
+void itemsFromGroups(const std::vector<KvDbDxfFiler::Item>& groups, size_t from, size_t to,
+                     std::vector<KvDbItem>& out, const std::function<KvDbObjectId(uint64_t)>& handleOf);
+void groupsFromItems(const std::vector<KvDbItem>& items, KvDbDxfFiler* f);
+
+// ---- the DXF forms of the classes ------------------------------------------------------------
+struct DxfForm {
+    const wchar_t* type;
+    KvRxClass* (*cls)();
+    std::function<void(const KvDbObject*, KvDbDxfFiler*)> out;
+    std::function<void(KvDbObject*, KvDbDxfFiler*)> in;
+};
+const DxfForm* formOf(const KvDbObject* o);
+const DxfForm* formOf(const std::wstring& type);
+
+std::wstring recordName(KvDbObjectId id);
+KvDbObjectId recordByName(KvDbObjectId table, const std::wstring& name);
+KvDbObject* liveObject(KvDbObjectId id);
+/// Layer, linetype, colour ... of an entity (not the layer: the reader sets it).
+void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f);
+
+std::wstring dxfMessageAt(int line, const std::wstring& text);
+
+/// The texts of the summary information and the header variables of our own
+/// (not DXF) names travel as header variables "$KV..." (custom properties as
+/// $CUSTOMPROPERTYTAG/$CUSTOMPROPERTY pairs).
+struct SummaryVar {
+    const wchar_t* name;
+    std::optional<std::wstring> KvDbDatabaseSummaryInfo::Fields::*field;
+};
+const std::vector<SummaryVar>& summaryVars();
+extern const wchar_t* const kHeaderVarPrefix;
+
+} // namespace kvdbi

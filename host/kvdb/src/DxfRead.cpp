@@ -1,0 +1,1349 @@
+// Reading ASCII DXF. The whole file is read into one buffer and split into
+// group items that point into it; our own files (every record carries its filed
+// data) come back object by object, files written elsewhere build a new drawing
+// from the DXF forms of the classes. Entities the host does not model are kept
+// as proxies with all their groups, so they are written back unchanged.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "DxfImp.h"
+#include "kvbase/WinPath.h"
+#include "kvbase/codepage.h"
+#include "kvbase/strings.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbProxy.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXrecord.h"
+
+using kvdbi::dxfMessageAt;
+using kvdbi::hexOf;
+using kvdbi::parseHex;
+using kvdbi::parseInt;
+using kvdbi::recordByName;
+
+namespace {
+
+enum Section { kSecNone, kSecHeader, kSecClasses, kSecTables, kSecBlocks, kSecEntities, kSecObjects, kSecOther };
+
+struct Group {
+    int code;
+    int line;
+    std::string_view value;
+};
+
+// What our own files add to a record: owner, reactors, extension dictionary
+// and the filed data (made only for our files).
+struct OwnData {
+    uint64_t owner = 0, xdict = 0;
+    std::vector<uint64_t> reactors;
+    std::wstring filedClass;
+    std::vector<uint8_t> data, xdata;
+};
+
+struct DxfRecord {
+    std::string_view type;
+    size_t first = 0, last = 0;  // its groups (after the type) in Parsed::groups
+    int line = 0;
+    Section section = kSecNone;
+    // What digest() finds (our own files).
+    uint64_t handle = 0;
+    bool hasFiled = false;
+    // An entity kept with its groups (no filed data), with the records of its sequence up to rawEnd.
+    bool raw = false;
+    size_t rawEnd = 0;
+    std::unique_ptr<OwnData> own;
+    OwnData& o() {
+        if (!own) own.reset(new OwnData());
+        return *own;
+    }
+};
+
+struct HeaderVar {
+    std::string_view name, value;
+};
+
+struct Parsed {
+    std::vector<Group> groups;
+    std::vector<HeaderVar> header;  // $NAME, first value
+    std::vector<DxfRecord> records;
+    std::vector<std::wstring> messages;
+    bool sawSection = false;
+    bool damaged = false;
+    void damage(int line, const std::wstring& text) {
+        damaged = true;
+        messages.push_back(dxfMessageAt(line, L"damaged file: " + text));
+    }
+};
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+std::wstring wide(std::string_view s) { return kv::fromUtf8(std::string(s)); }
+
+Section sectionOf(std::string_view name) {
+    if (name == "HEADER") return kSecHeader;
+    if (name == "CLASSES") return kSecClasses;
+    if (name == "TABLES") return kSecTables;
+    if (name == "BLOCKS") return kSecBlocks;
+    if (name == "ENTITIES") return kSecEntities;
+    if (name == "OBJECTS") return kSecObjects;
+    return kSecOther;
+}
+
+// Splits the text into group items, then into sections and records. A record
+// is complete when the next group 0 begins; one that the end of the file cuts
+// off is left out and the file is reported damaged.
+void scan(const std::string& text, Parsed& p) {
+    const char* pos = text.data();
+    const char* end = pos + text.size();
+    int line = 0;
+    auto nextLine = [&](std::string_view& out) {
+        if (pos >= end) return false;
+        const char* e = static_cast<const char*>(std::memchr(pos, '\n', static_cast<size_t>(end - pos)));
+        const char* le = e ? e : end;
+        out = std::string_view(pos, static_cast<size_t>(le - pos));
+        if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+        pos = e ? e + 1 : end;
+        ++line;
+        return true;
+    };
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    p.groups.reserve(lines / 2 + 1);
+    p.records.reserve(lines / 16 + 1);
+    int bad = 0;
+    int cutCodeLine = 0;
+    bool cutIsZero = false;
+    std::string_view codeText, value;
+    while (nextLine(codeText)) {
+        int codeLine = line;
+        long long code = 0;
+        if (!parseInt(codeText, code) || code < 0 || code > 1071) {
+            if (trimmed(codeText).empty() && pos >= end) break;  // a blank last line
+            if (bad++ < 20)
+                p.messages.push_back(dxfMessageAt(codeLine, L"\"" + wide(codeText) + L"\" is no group code; skipped"));
+            continue;  // resynchronise line by line
+        }
+        if (!nextLine(value)) {
+            cutCodeLine = codeLine;
+            cutIsZero = code == 0;
+            break;
+        }
+        p.groups.push_back({static_cast<int>(code), codeLine, value});
+    }
+    if (bad > 20) p.messages.push_back(L"... " + std::to_wstring(bad - 20) + L" more lines that are no group codes");
+
+    Section section = kSecNone;
+    std::string_view sectionName;
+    DxfRecord* cur = nullptr;
+    std::string_view headerVar;
+    bool sawEof = false;
+    auto closeRecord = [&](size_t i) {
+        if (cur) cur->last = i;
+        cur = nullptr;
+    };
+    for (size_t i = 0; i < p.groups.size(); ++i) {
+        const Group& g = p.groups[i];
+        if (g.code == 0) {
+            std::string_view v = trimmed(g.value);
+            if (v == "SECTION") {
+                closeRecord(i);
+                if (section != kSecNone)
+                    p.messages.push_back(dxfMessageAt(g.line, L"section " + wide(sectionName) + L" has no end"));
+                p.sawSection = true;
+                section = kSecOther;
+                sectionName = "?";
+                if (i + 1 < p.groups.size() && p.groups[i + 1].code == 2) {
+                    sectionName = trimmed(p.groups[++i].value);
+                    section = sectionOf(sectionName);
+                } else {
+                    p.messages.push_back(dxfMessageAt(g.line, L"section without a name"));
+                }
+                continue;
+            }
+            if (v == "ENDSEC" || v == "EOF") {
+                closeRecord(i);
+                if (v == "EOF" && section != kSecNone)
+                    p.messages.push_back(dxfMessageAt(g.line, L"section " + wide(sectionName) + L" has no end"));
+                section = kSecNone;
+                if (v == "EOF") {
+                    sawEof = true;
+                    break;
+                }
+                continue;
+            }
+        }
+        if (section == kSecNone) {
+            if (g.code != 999) p.messages.push_back(dxfMessageAt(g.line, L"group outside a section; skipped"));
+            continue;
+        }
+        if (section == kSecHeader) {
+            if (g.code == 9) headerVar = trimmed(g.value);
+            else if (!headerVar.empty()) {
+                p.header.push_back({headerVar, g.value});
+                headerVar = std::string_view();
+            }
+            continue;
+        }
+        if (g.code == 0) {
+            closeRecord(i);
+            p.records.emplace_back();
+            cur = &p.records.back();
+            cur->type = trimmed(g.value);
+            cur->line = g.line;
+            cur->section = section;
+            cur->first = i + 1;
+            continue;
+        }
+        if (!cur) p.messages.push_back(dxfMessageAt(g.line, L"group before the first record of " + wide(sectionName) + L"; skipped"));
+    }
+    int lastLine = line;
+    if (cutCodeLine) p.damage(cutCodeLine, L"the group code has no value");
+    if (section != kSecNone) {
+        if (cur && !cutIsZero) {
+            p.damage(cur->line, wide(cur->type) + L" is cut off by the end of the file and was left out");
+            p.records.pop_back();
+        } else {
+            closeRecord(p.groups.size());
+        }
+        p.damage(lastLine, L"the file ends inside section " + wide(sectionName));
+    }
+    if (!sawEof && p.sawSection) p.damage(lastLine, L"the file ends without EOF");
+}
+
+bool hexBytes(std::string_view s, std::vector<uint8_t>& out) {
+    s = trimmed(s);
+    if (s.size() % 2) return false;
+    for (size_t i = 0; i < s.size(); i += 2) {
+        auto val = [](char c) -> int {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+            return -1;
+        };
+        int a = val(s[i]), b = val(s[i + 1]);
+        if (a < 0 || b < 0) return false;
+        out.push_back(static_cast<uint8_t>(a * 16 + b));
+    }
+    return true;
+}
+
+// Handle, owner, reactors, extension dictionary and our own subclass.
+void digest(const Parsed& p, DxfRecord& r, std::vector<std::wstring>& messages) {
+    bool inReactors = false, inXdict = false, inFiled = false;
+    std::vector<uint8_t> data, xdata;
+    long long dataLen = -1, xdataLen = -1;
+    bool ownerSeen = false;
+    for (size_t i = r.first; i < r.last; ++i) {
+        int c = p.groups[i].code;
+        std::string_view v = p.groups[i].value;
+        uint64_t h = 0;
+        if (c == 102) {
+            inReactors = trimmed(v) == "{ACAD_REACTORS";
+            inXdict = trimmed(v) == "{ACAD_XDICTIONARY";
+            continue;
+        }
+        if (c == 100) {
+            inFiled = trimmed(v) == "KvDbFiledData";
+            if (inFiled) r.hasFiled = true;
+            continue;
+        }
+        if ((c == 5 || c == 105) && r.handle == 0 && parseHex(v, h)) r.handle = h;
+        else if (c == 330 && inReactors && parseHex(v, h)) r.o().reactors.push_back(h);
+        else if (c == 360 && inXdict && parseHex(v, h)) r.o().xdict = h;
+        else if (c == 330 && !ownerSeen && parseHex(v, h)) {
+            r.o().owner = h;
+            ownerSeen = true;
+        } else if (inFiled && c == 301) r.o().filedClass = wide(trimmed(v));
+        else if (inFiled && c == 90) (void)parseInt(v, dataLen);  // a bad length fails the check below
+        else if (inFiled && c == 91) (void)parseInt(v, xdataLen);  // a bad length fails the check below
+        else if (inFiled && c == 310 && !hexBytes(v, data)) r.hasFiled = false;
+        else if (inFiled && c == 311 && !hexBytes(v, xdata)) r.hasFiled = false;
+    }
+    if (r.hasFiled && (dataLen != static_cast<long long>(data.size()) ||
+                       (xdataLen >= 0 && xdataLen != static_cast<long long>(xdata.size())))) {
+        messages.push_back(dxfMessageAt(r.line, L"the filed data of " + wide(r.type) + L" is damaged"));
+        r.hasFiled = false;
+    }
+    if (!data.empty() || !xdata.empty()) {
+        r.o().data.swap(data);
+        r.o().xdata.swap(xdata);
+    }
+}
+
+KvRxClass* nativeClass(const Parsed& p, const DxfRecord& r) {
+    std::wstring type = wide(r.type);
+    if (const kvdbi::DxfForm* f = kvdbi::formOf(type)) return f->cls();
+    static const std::map<std::wstring, KvRxClass* (*)()> map = {
+        {L"DICTIONARY", &KvDbDictionary::desc}, {L"XRECORD", &KvDbXrecord::desc},
+        {L"VPORT", &KvDbViewportTableRecord::desc}, {L"LTYPE", &KvDbLinetypeTableRecord::desc},
+        {L"LAYER", &KvDbLayerTableRecord::desc}, {L"STYLE", &KvDbTextStyleTableRecord::desc},
+        {L"VIEW", &KvDbViewTableRecord::desc}, {L"UCS", &KvDbUCSTableRecord::desc},
+        {L"APPID", &KvDbRegAppTableRecord::desc}, {L"DIMSTYLE", &KvDbDimStyleTableRecord::desc},
+        {L"BLOCK_RECORD", &KvDbBlockTableRecord::desc}};
+    static const std::map<std::wstring, KvRxClass* (*)()> tables = {
+        {L"VPORT", &KvDbViewportTable::desc}, {L"LTYPE", &KvDbLinetypeTable::desc},
+        {L"LAYER", &KvDbLayerTable::desc}, {L"STYLE", &KvDbTextStyleTable::desc},
+        {L"VIEW", &KvDbViewTable::desc}, {L"UCS", &KvDbUCSTable::desc},
+        {L"APPID", &KvDbRegAppTable::desc}, {L"DIMSTYLE", &KvDbDimStyleTable::desc},
+        {L"BLOCK_RECORD", &KvDbBlockTable::desc}};
+    if (type == L"TABLE") {
+        std::wstring name;
+        for (size_t i = r.first; i < r.last; ++i)
+            if (p.groups[i].code == 2) {
+                name = wide(trimmed(p.groups[i].value));
+                break;
+            }
+        auto t = tables.find(name);
+        return t == tables.end() ? nullptr : t->second();
+    }
+    auto it = map.find(type);
+    return it == map.end() ? nullptr : it->second();
+}
+
+struct ClassInfo {
+    std::wstring name, app;
+    int flags = 0;
+    bool entity = false;
+};
+
+std::wstring upper(std::wstring s) {
+    for (wchar_t& c : s) c = static_cast<wchar_t>(towupper(c));
+    return s;
+}
+
+} // namespace
+
+namespace kvdbi {
+void buildDefaultDrawing(KvDbDatabase* db);
+}
+
+// ---- groups kept as they are ----------------------------------------------------------------
+namespace {
+
+// Entity groups of the oldest DXF form have no subclass markers; the form we
+// write needs them. The markers go in by the layout of the later form, the
+// groups keep their codes, values and order within each subclass.
+bool isCommonEntityCode(int c) {
+    return c == 8 || c == 6 || c == 62 || c == 370 || c == 48 || c == 60 || c == 67 || c == 420 || c == 430 ||
+           c == 440 || c == 284 || c == 347 || c == 348 || c == 390;
+}
+void addSubclassMarkers(const std::wstring& type, std::vector<KvDbDxfFiler::Item>& items, size_t from) {
+    for (size_t i = from; i < items.size(); ++i)
+        if (items[i].first == 100) return;
+    long long flags = 0;
+    for (size_t i = from; i < items.size(); ++i)
+        if (items[i].first == 70) {
+            flags = std::wcstoll(items[i].second.c_str(), nullptr, 10);
+            break;
+        }
+    // Subclasses after AcDbEntity, and which of them a code goes to.
+    std::vector<const wchar_t*> classes;
+    std::function<size_t(int)> sub = [](int) { return size_t(0); };
+    if (type == L"POINT") classes = {L"AcDbPoint"};
+    else if (type == L"TRACE" || type == L"SOLID") classes = {L"AcDbTrace"};
+    else if (type == L"3DFACE") classes = {L"AcDbFace"};
+    else if (type == L"SHAPE") classes = {L"AcDbShape"};
+    else if (type == L"LINE") classes = {L"AcDbLine"};
+    else if (type == L"CIRCLE") classes = {L"AcDbCircle"};
+    else if (type == L"INSERT") {
+        bool multi = false;
+        for (size_t i = from; i < items.size(); ++i)
+            if ((items[i].first == 70 || items[i].first == 71) && std::wcstoll(items[i].second.c_str(), nullptr, 10) > 1)
+                multi = true;
+        classes = {multi ? L"AcDbMInsertBlock" : L"AcDbBlockReference"};
+    } else if (type == L"ATTDEF" || type == L"ATTRIB") {
+        classes = {L"AcDbText", type == L"ATTDEF" ? L"AcDbAttributeDefinition" : L"AcDbAttribute"};
+        sub = [](int c) {
+            return (c == 2 || c == 3 || c == 70 || c == 73 || c == 74 || c == 280) ? size_t(1) : size_t(0);
+        };
+    } else if (type == L"POLYLINE") {
+        classes = {(flags & 8) ? L"AcDb3dPolyline" : (flags & 16) ? L"AcDbPolygonMesh"
+                                                     : (flags & 64) ? L"AcDbPolyFaceMesh" : L"AcDb2dPolyline"};
+    } else if (type == L"VERTEX") {
+        if ((flags & 128) && !(flags & 64)) classes = {L"AcDbFaceRecord"};
+        else {
+            classes = {L"AcDbVertex", (flags & 32) ? L"AcDb3dPolylineVertex" : (flags & 128) ? L"AcDbPolyFaceMeshVertex"
+                                                   : (flags & 64) ? L"AcDbPolygonMeshVertex" : L"AcDb2dVertex"};
+            sub = [](int) { return size_t(1); };
+        }
+    } else if (type == L"SEQEND") {
+    } else if (type == L"DIMENSION") {
+        switch (flags & 7) {
+        case 0: classes = {L"AcDbDimension", L"AcDbAlignedDimension", L"AcDbRotatedDimension"}; break;
+        case 1: classes = {L"AcDbDimension", L"AcDbAlignedDimension"}; break;
+        case 2: classes = {L"AcDbDimension", L"AcDb2LineAngularDimension"}; break;
+        case 3: classes = {L"AcDbDimension", L"AcDbDiametricDimension"}; break;
+        case 4: classes = {L"AcDbDimension", L"AcDbRadialDimension"}; break;
+        case 5: classes = {L"AcDbDimension", L"AcDb3PointAngularDimension"}; break;
+        default: classes = {L"AcDbDimension", L"AcDbOrdinateDimension"}; break;
+        }
+        sub = [](int c) {
+            if (c == 50 || c == 52) return size_t(2);
+            if ((c >= 13 && c <= 16) || (c >= 23 && c <= 26) || (c >= 33 && c <= 36) || c == 40) return size_t(1);
+            return size_t(0);
+        };
+    } else {
+        return;  // a type whose later form we do not know stays as it is
+    }
+    std::vector<KvDbDxfFiler::Item> head(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(from));
+    std::vector<KvDbDxfFiler::Item> common, xdata;
+    std::vector<std::vector<KvDbDxfFiler::Item>> parts(classes.size());
+    for (size_t i = from; i < items.size(); ++i) {
+        int c = items[i].first;
+        if (c >= 1000) xdata.push_back(items[i]);
+        else if (isCommonEntityCode(c) || classes.empty()) common.push_back(items[i]);
+        else parts[std::min(sub(c), classes.size() - 1)].push_back(items[i]);
+    }
+    head.emplace_back(100, L"AcDbEntity");
+    head.insert(head.end(), common.begin(), common.end());
+    for (size_t k = 0; k < classes.size(); ++k) {
+        head.emplace_back(100, classes[k]);
+        head.insert(head.end(), parts[k].begin(), parts[k].end());
+    }
+    head.insert(head.end(), xdata.begin(), xdata.end());
+    items.swap(head);
+}
+
+// The groups of a record as a proxy keeps them: without handle, owner,
+// reactors and extension dictionary (the drawing's own when it is written).
+void keptGroups(const Parsed& p, const kvdbi::DxfCodec& codec, const DxfRecord& r, bool withType,
+                std::vector<KvDbDxfFiler::Item>& out) {
+    std::wstring type;
+    codec.decode(r.type, type);
+    size_t start = out.size();
+    if (withType) out.emplace_back(0, type);
+    size_t from = out.size();
+    bool ownerSeen = false, handleSeen = false, skipping = false;
+    std::wstring v;
+    for (size_t i = r.first; i < r.last; ++i) {
+        int c = p.groups[i].code;
+        codec.decode(p.groups[i].value, v);
+        if (skipping) {
+            if (c == 102 && v == L"}") skipping = false;
+            continue;
+        }
+        if (c == 102 && (v == L"{ACAD_REACTORS" || v == L"{ACAD_XDICTIONARY")) {
+            skipping = true;
+            continue;
+        }
+        if (!handleSeen && (c == 5 || c == 105)) {
+            handleSeen = true;
+            continue;
+        }
+        if (!ownerSeen && c == 330) {
+            ownerSeen = true;
+            continue;
+        }
+        out.emplace_back(c, v);
+    }
+    std::vector<KvDbDxfFiler::Item> mine(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+    addSubclassMarkers(type, mine, from - start);
+    out.resize(start);
+    out.insert(out.end(), mine.begin(), mine.end());
+}
+
+} // namespace
+
+// ---- files from elsewhere ----------------------------------------------------------------------
+namespace {
+
+// Builds a new drawing from the records of a file written elsewhere.
+struct Importer {
+    KvDbDatabase* db;
+    KvDbDatabaseImp* m;
+    Parsed& p;
+    const kvdbi::DxfCodec& codec;
+    std::vector<std::wstring>& msg;
+    KvDbDxfFiler f;
+    std::wstring type;
+    std::unordered_map<std::wstring, KvDbObjectId> layers, linetypes, styles, blocks, apps;
+    std::unordered_map<uint64_t, KvDbObjectId> byForeignHandle;
+    struct PendingXdict {
+        KvDbObjectId owner;
+        uint64_t dict;
+    };
+    std::vector<PendingXdict> xdicts;
+    std::map<std::wstring, int> kept, left;
+    KvDbObjectId openId;
+    KvDbBlockTableRecord* openBlock = nullptr;
+    KvDbObjectId modelSpace, paperSpace, byLayer;
+
+    const std::map<std::wstring, ClassInfo>& classes;
+    std::vector<KvDbObjectId> proxies;  // their pointers are translated at the end
+
+    Importer(KvDbDatabase* d, Parsed& parsed, const kvdbi::DxfCodec& c, std::vector<std::wstring>& messages,
+             const std::map<std::wstring, ClassInfo>& cls)
+        : db(d), m(d->imp()), p(parsed), codec(c), msg(messages), f(d), classes(cls) {}
+
+    // The filer holds the record's groups (strings keep their capacity).
+    void fill(const DxfRecord& r) {
+        auto& items = f.mutableItems();
+        items.resize(r.last - r.first);
+        for (size_t i = r.first; i < r.last; ++i) {
+            items[i - r.first].first = p.groups[i].code;
+            codec.decode(p.groups[i].value, items[i - r.first].second);
+        }
+        codec.decode(r.type, type);
+        f.clearStatus();
+    }
+    uint64_t handleOf(const DxfRecord& r) const {
+        uint64_t h = 0;
+        for (size_t i = r.first; i < r.last && i < r.first + 3; ++i)
+            if (p.groups[i].code == 5 || p.groups[i].code == 105) {
+                (void)parseHex(p.groups[i].value, h);  // no number: the record has no handle
+                break;
+            }
+        return h;
+    }
+
+    // A symbol record by name, made when the drawing has none (cached by upper-case name).
+    template <class Table, class Record>
+    KvDbObjectId recordFor(std::unordered_map<std::wstring, KvDbObjectId>& cache, KvDbObjectId tableId,
+                           const std::wstring& name, const std::function<void(Record*)>& setup = nullptr) {
+        auto exact = cache.find(name);
+        if (exact != cache.end()) return exact->second;
+        std::wstring key = upper(name);
+        auto it = cache.find(key);
+        if (it != cache.end()) {
+            KvDbObjectId found = it->second;
+            cache.emplace(name, found);
+            return found;
+        }
+        KvDbObjectId id = recordByName(tableId, name);
+        if (id.isNull() && !name.empty()) {
+            Table* t = nullptr;
+            if (kvdbOpenObject(t, tableId, KvDb::kForWrite) == Korv::eOk) {
+                auto* rec = new Record();
+                if (rec->setName(name.c_str()) == Korv::eOk && t->add(id, rec) == Korv::eOk) {
+                    if (setup) setup(rec);
+                    rec->close();
+                } else {
+                    delete rec;
+                    id.setNull();
+                }
+                t->close();
+            }
+        }
+        cache.emplace(key, id);
+        cache.emplace(name, id);
+        return id;
+    }
+    KvDbObjectId layer(const std::wstring& name) {
+        return recordFor<KvDbLayerTable, KvDbLayerTableRecord>(layers, m->layerTable, name);
+    }
+    KvDbObjectId regApp(const std::wstring& name) {
+        return recordFor<KvDbRegAppTable, KvDbRegAppTableRecord>(apps, m->regAppTable, name);
+    }
+
+    void tables() {
+        for (const DxfRecord& r : p.records) {
+            if (r.section != kSecTables) continue;
+            fill(r);
+            std::wstring name;
+            if (type == L"TABLE" || type == L"ENDTAB" || !f.find(2, name) || name.empty()) continue;
+            long long flags = f.getInt(70);
+            if (type == L"LTYPE") {
+                if (!recordByName(m->linetypeTable, name).isNull()) continue;
+                recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, name,
+                                                                      [&](KvDbLinetypeTableRecord* lt) {
+                    std::wstring text;
+                    if (f.find(3, text)) (void)lt->setComments(text.c_str());  // refused: the default stays, as for a missing group
+                    lt->setPatternLength(f.getDouble(40));
+                    std::vector<double> dashes;
+                    bool complex = false;
+                    for (const auto& it : f.items()) {
+                        if (it.first == 49) dashes.push_back(f.toDouble(it.second));
+                        if (it.first == 74 && f.toInt(it.second) != 0) complex = true;
+                    }
+                    lt->setNumDashes(static_cast<int>(dashes.size()));
+                    for (size_t k = 0; k < dashes.size(); ++k) lt->setDashLengthAt(static_cast<int>(k), dashes[k]);
+                    if (complex)
+                        msg.push_back(dxfMessageAt(r.line, L"linetype \"" + name +
+                                                               L"\": its texts and shapes were left out, the dashes kept"));
+                });
+            } else if (type == L"LAYER") {
+                if (!recordByName(m->layerTable, name).isNull()) {
+                    layers.emplace(upper(name), recordByName(m->layerTable, name));
+                    continue;
+                }
+                std::wstring lt;
+                KvDbObjectId ltId;
+                if (f.find(6, lt)) ltId = recordByName(m->linetypeTable, lt);
+                long long c = f.getInt(62, 7);
+                long long weight = f.getInt(370, -3);
+                bool plot = f.getInt(290, 1) != 0;
+                KvDbObjectId id = recordFor<KvDbLayerTable, KvDbLayerTableRecord>(
+                    layers, m->layerTable, name, [&](KvDbLayerTableRecord* rec) {
+                        rec->setColorIndex(static_cast<int>(c < 0 ? -c : c));
+                        if (c < 0) rec->setIsOff(true);
+                        if (flags & 1) (void)rec->setIsFrozen(true);  // refused: the default stays, as for a missing group
+                        if (flags & 4) rec->setIsLocked(true);
+                        if (!ltId.isNull()) rec->setLinetypeObjectId(ltId);
+                        (void)rec->setLineWeight(static_cast<int>(weight));  // refused: the default stays, as for a missing group
+                        if (!plot) (void)rec->setIsPlottable(false);  // refused: the default stays, as for a missing group
+                    });
+                if (id.isNull()) msg.push_back(dxfMessageAt(r.line, L"layer \"" + name + L"\" could not be added"));
+            } else if (type == L"STYLE") {
+                if (!recordByName(m->textStyleTable, name).isNull() || (flags & 1)) continue;
+                std::wstring font;
+                f.find(3, font);
+                double size = f.getDouble(40), width = f.getDouble(41, 1.0), oblique = f.getDouble(50);
+                recordFor<KvDbTextStyleTable, KvDbTextStyleTableRecord>(styles, m->textStyleTable, name,
+                                                                        [&](KvDbTextStyleTableRecord* s) {
+                    if (!font.empty()) (void)s->setFileName(font.c_str());  // refused: the default stays, as for a missing group
+                    s->setTextSize(size);
+                    s->setXScale(width);
+                    s->setObliquingAngle(oblique * 3.14159265358979323846 / 180.0);
+                });
+            } else if (type == L"APPID") {
+                regApp(name);
+            }
+        }
+        // Pointers of kept groups to the records name ours.
+        for (const DxfRecord& r : p.records) {
+            if (r.section != kSecTables) continue;
+            uint64_t h = handleOf(r);
+            if (!h) continue;
+            fill(r);
+            std::wstring name;
+            if (!f.find(2, name)) continue;
+            KvDbObjectId table = type == L"LAYER"    ? m->layerTable
+                                 : type == L"LTYPE"  ? m->linetypeTable
+                                 : type == L"STYLE"  ? m->textStyleTable
+                                 : type == L"APPID"  ? m->regAppTable
+                                 : type == L"DIMSTYLE" ? m->dimStyleTable
+                                 : type == L"BLOCK_RECORD" ? m->blockTable
+                                                       : KvDbObjectId();
+            if (!table.isNull()) recordHandles.push_back({h, table, name});
+        }
+    }
+    struct RecordHandle {
+        uint64_t handle;
+        KvDbObjectId table;
+        std::wstring name;
+    };
+    std::vector<RecordHandle> recordHandles;
+    void mapRecordHandles() {
+        for (const RecordHandle& r : recordHandles) {
+            KvDbObjectId id = recordByName(r.table, r.name);
+            if (!id.isNull()) byForeignHandle.emplace(r.handle, id);
+        }
+    }
+
+    // Every BLOCK makes its record; the entities of each block and of the
+    // ENTITIES section are listed with their block.
+    std::vector<std::pair<KvDbObjectId, const DxfRecord*>> targets() {
+        std::vector<std::pair<KvDbObjectId, const DxfRecord*>> list;
+        list.reserve(p.records.size());
+        KvDbObjectId block;
+        for (const DxfRecord& r : p.records) {
+            if (r.section == kSecBlocks) {
+                if (r.type == "BLOCK") {
+                    fill(r);
+                    std::wstring name;
+                    f.find(2, name);
+                    block = recordByName(m->blockTable, name);
+                    if (block.isNull() && !name.empty()) {
+                        KvDbBlockTable* bt = nullptr;
+                        if (kvdbOpenObject(bt, m->blockTable, KvDb::kForWrite) == Korv::eOk) {
+                            auto* b = new KvDbBlockTableRecord();
+                            if (b->setName(name.c_str()) == Korv::eOk && bt->add(block, b) == Korv::eOk) {
+                                KvGePoint3d o = f.getPoint3d(10);
+                                b->setOriginXYZ(o.x, o.y, o.z);
+                                std::wstring path;
+                                if ((f.getInt(70) & 4) && f.find(1, path) && !path.empty()) (void)b->setPathName(path.c_str());  // refused: the default stays, as for a missing group
+                                b->close();
+                            } else {
+                                msg.push_back(dxfMessageAt(r.line, L"block \"" + name + L"\" could not be added"));
+                                delete b;
+                                block.setNull();
+                            }
+                            bt->close();
+                        }
+                    }
+                    // Entities of the layouts are taken from the ENTITIES section only.
+                    if (!block.isNull() && (block == modelSpace || block == paperSpace)) block.setNull();
+                } else if (r.type == "ENDBLK") {
+                    block.setNull();
+                } else if (!block.isNull()) {
+                    list.push_back({block, &r});
+                }
+            } else if (r.section == kSecEntities) {
+                list.push_back({modelSpace, &r});
+            }
+        }
+        return list;
+    }
+
+    // The block record stays open for write while its entities come in.
+    KvDbBlockTableRecord* blockFor(KvDbObjectId id) {
+        if (openBlock && openId == id) return openBlock;
+        closeBlock();
+        if (kvdbOpenObject(openBlock, id, KvDb::kForWrite) != Korv::eOk) openBlock = nullptr;
+        else openId = id;
+        return openBlock;
+    }
+    void closeBlock() {
+        if (openBlock) openBlock->close();
+        openBlock = nullptr;
+        openId.setNull();
+    }
+
+    // A proxy that keeps the groups; a type of the file's CLASSES keeps its entry.
+    void setupProxy(KvDbProxyData& d, const std::wstring& dxfType, std::vector<KvDbDxfFiler::Item>&& groups) {
+        d.className = kvdbi::kDxfGroupsPrefix + dxfType;
+        d.dxfName = dxfType;
+        d.appName = L"DXF";
+        auto c = classes.find(dxfType);
+        if (c != classes.end()) {
+            d.className += L":" + c->second.name;
+            d.appName = c->second.app;
+            d.proxyFlags = c->second.flags;
+        }
+        d.data = kvdbi::groupsToBytes(groups);
+        ++kept[dxfType];
+    }
+    KvDbEntity* proxy(const std::wstring& dxfType, std::vector<KvDbDxfFiler::Item>&& groups) {
+        auto* pe = new KvDbProxyEntity();
+        pe->proxyData().isEntity = true;
+        setupProxy(pe->proxyData(), dxfType, std::move(groups));
+        return pe;
+    }
+
+    // Pointers among the kept groups name objects of the file: they now name
+    // the objects made of them, or none.
+    void translatePointers() {
+        for (const KvDbObjectId& id : proxies) {
+            KvDbObject* o = kvdbi::liveObject(id);
+            KvDbProxyData* d = nullptr;
+            if (auto* pe = KvDbProxyEntity::cast(o)) d = &pe->proxyData();
+            else if (auto* po = KvDbProxyObject::cast(o)) d = &po->proxyData();
+            std::vector<KvDbDxfFiler::Item> groups;
+            if (!d || !kvdbi::groupsFromBytes(d->data, groups)) continue;
+            bool changed = false;
+            for (auto& g : groups) {
+                int c = g.first;
+                bool pointer = (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || (c >= 480 && c <= 481) || c == 1005;
+                uint64_t h = 0;
+                if (!pointer || !parseHex(kv::toUtf8(g.second), h) || h == 0) continue;
+                KvDbObjectId target = foreign(h);
+                std::wstring now = target.isNull() ? std::wstring(L"0") : kv::fromUtf8(hexOf(target.handle().value()));
+                if (now != g.second) {
+                    g.second = now;
+                    changed = true;
+                }
+            }
+            if (changed) d->data = kvdbi::groupsToBytes(groups);
+        }
+    }
+
+    // Extended data (from the first 1001 group) and the extension dictionary.
+    void extras(KvDbObject* o, const DxfRecord& r) {
+        auto& items = f.items();
+        for (size_t i = 0; i + 1 < items.size(); ++i)
+            if (items[i].first == 102 && items[i].second == L"{ACAD_XDICTIONARY" && items[i + 1].first == 360) {
+                uint64_t h = 0;
+                if (parseHex(kv::toUtf8(items[i + 1].second), h)) xdicts.push_back({o->objectId(), h});
+            }
+        size_t x = 0;
+        while (x < items.size() && items[x].first != 1001) ++x;
+        if (x == items.size()) return;
+        std::vector<KvDbItem> xdata;
+        kvdbi::itemsFromGroups(items, x, items.size(), xdata, [this](uint64_t h) { return foreign(h); });
+        for (const KvDbItem& it : xdata)
+            if (it.code == 1001 && regApp(it.s).isNull())
+                msg.push_back(dxfMessageAt(r.line, L"application \"" + it.s + L"\" of extended data could not be registered"));
+        o->state()->xdata = std::move(xdata);
+    }
+    KvDbObjectId foreign(uint64_t h) {
+        auto it = byForeignHandle.find(h);
+        return it == byForeignHandle.end() ? KvDbObjectId() : it->second;
+    }
+
+    void entities() {
+        auto list = targets();
+        byForeignHandle.reserve(list.size() * 2);
+        for (size_t ti = 0; ti < list.size(); ++ti) {
+            const DxfRecord& r = *list[ti].second;
+            KvDbObjectId block = list[ti].first;
+            fill(r);
+            // The records that belong to this one: vertices up to SEQEND, attributes.
+            size_t end = ti;
+            bool sequence = (type == L"POLYLINE") || (type == L"INSERT" && f.getInt(66) == 1);
+            if (sequence) {
+                while (end + 1 < list.size() && list[end + 1].second->type != "SEQEND" &&
+                       (list[end + 1].second->type == "VERTEX" || list[end + 1].second->type == "ATTRIB"))
+                    ++end;
+                if (end + 1 < list.size() && list[end + 1].second->type == "SEQEND") {
+                    ++end;
+                } else {
+                    msg.push_back(dxfMessageAt(r.line, type + L" without SEQEND: left out with its " +
+                                                           std::to_wstring(end - ti) + L" following records"));
+                    if (p.damaged) p.messages.back() = dxfMessageAt(r.line, L"damaged file: " + type + L" is cut off and was left out");
+                    ti = end;
+                    continue;
+                }
+            }
+            if (block == modelSpace && f.getInt(67) == 1) block = paperSpace;
+            KvDbEntity* e = nullptr;
+            const kvdbi::DxfForm* form = kvdbi::formOf(type);
+            long long flags = f.getInt(70);
+            bool minsert = type == L"INSERT" && (f.getInt(70, 1) > 1 || f.getInt(71, 1) > 1);
+            if (type == L"POLYLINE" && !(flags & (16 | 64))) {
+                e = heavyPolyline(list, ti, end);
+            } else if (form && !sequence && !minsert) {
+                e = KvDbEntity::cast(form->cls()->create());
+                if (!e) continue;
+                form->in(e, &f);
+            } else {
+                std::wstring dxfType = type;
+                std::vector<KvDbDxfFiler::Item> groups;
+                for (size_t k = ti; k <= end; ++k) keptGroups(p, codec, *list[k].second, k != ti, groups);
+                fill(r);
+                e = proxy(dxfType, std::move(groups));
+            }
+            ti = end;
+            std::wstring layerName;
+            if (f.find(8, layerName)) {
+                KvDbObjectId l = layer(layerName);
+                if (!l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
+            }
+            std::wstring lt;
+            KvDbObjectId ltId = byLayer;
+            if (f.find(6, lt)) {
+                ltId = recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, lt);
+                if (ltId.isNull()) ltId = byLayer;
+            }
+            if (!ltId.isNull()) (void)e->setLinetype(ltId, false);  // refused: the default stays, as for a missing group
+            kvdbi::entityCommonIn(e, &f);
+            if (f.filerStatus() != Korv::eOk) {
+                msg.push_back(dxfMessageAt(r.line, type + L" with damaged values; left out"));
+                delete e;
+                continue;
+            }
+            KvDbBlockTableRecord* b = blockFor(block);
+            if (!b) {
+                delete e;
+                continue;
+            }
+            KvDbObjectId id;
+            if (b->appendKvDbEntity(id, e) != Korv::eOk) {
+                delete e;
+                continue;
+            }
+            if (!KvDbProxyEntity::cast(e)) extras(e, r);
+            else proxies.push_back(id);
+            if (uint64_t h = handleOf(r)) byForeignHandle[h] = id;
+            e->close();
+        }
+        closeBlock();
+    }
+
+    // POLYLINE with its VERTEX records: 3D polylines (flag 8) and 2D ones with
+    // their widths and bulges (meshes are kept as proxies).
+    KvDbEntity* heavyPolyline(const std::vector<std::pair<KvDbObjectId, const DxfRecord*>>& list, size_t from,
+                              size_t to) {
+        fill(*list[from].second);
+        long long flags = f.getInt(70);
+        bool closed = (flags & 1) != 0;
+        double elevation = f.getPoint3d(10).z;
+        KvGeVector3d normal = f.getVector3d(210, KvGeVector3d::kZAxis);
+        double sw0 = f.getDouble(40), ew0 = f.getDouble(41);
+        struct V {
+            KvGePoint3d p;
+            double bulge, sw, ew;
+        };
+        std::vector<V> verts;
+        Korv::ErrorStatus status = f.filerStatus();
+        for (size_t k = from + 1; k <= to; ++k) {
+            if (list[k].second->type != "VERTEX") continue;
+            fill(*list[k].second);
+            verts.push_back({f.getPoint3d(10), f.getDouble(42), f.getDouble(40, sw0), f.getDouble(41, ew0)});
+            if (f.filerStatus() != Korv::eOk) status = f.filerStatus();
+        }
+        KvDbEntity* e = nullptr;
+        if (flags & 8) {
+            KvArray<KvGePoint3d> pts;
+            for (auto& v : verts) pts.append(v.p);
+            e = new KvDb3dPolyline(KvDb::k3dSimplePoly, pts, closed);
+        } else {
+            KvArray<KvGePoint3d> pts;
+            KvArray<double> bulges;
+            for (auto& v : verts) {
+                pts.append(v.p);
+                bulges.append(v.bulge);
+            }
+            auto* pl = new KvDb2dPolyline(KvDb::k2dSimplePoly, pts, elevation, closed, sw0, ew0, &bulges);
+            for (int k = 0; k < pl->vertexCount() && k < static_cast<int>(verts.size()); ++k)
+                if (auto* v = KvDb2dVertex::cast(pl->vertexAt(k))) {
+                    (void)v->setStartWidth(verts[static_cast<size_t>(k)].sw);  // a vertex of a new polyline: not refused
+                    (void)v->setEndWidth(verts[static_cast<size_t>(k)].ew);  // a vertex of a new polyline: not refused
+                }
+            (void)pl->setNormal(normal);  // refused: the default stays, as for a missing group
+            (void)pl->setThickness(f.getDouble(39));  // refused: the default stays, as for a missing group
+            e = pl;
+        }
+        fill(*list[from].second);
+        if (status != Korv::eOk) f.setFilerStatus(status);
+        return e;
+    }
+
+    // Dictionaries and xrecords of the OBJECTS section: the extension
+    // dictionaries of the entities and the named-objects dictionary's own entries.
+    void objects() {
+        std::unordered_map<uint64_t, const DxfRecord*> byHandle;
+        const DxfRecord* root = nullptr;
+        for (const DxfRecord& r : p.records) {
+            if (r.section != kSecObjects) continue;
+            if (uint64_t h = handleOf(r)) byHandle[h] = &r;
+            if (!root && r.type == "DICTIONARY") root = &r;
+        }
+        std::function<void(KvDbDictionary*, const DxfRecord&, int, bool)> entries =
+            [&](KvDbDictionary* dict, const DxfRecord& r, int depth, bool top) {
+                fill(r);
+                std::vector<std::pair<std::wstring, uint64_t>> list;
+                std::wstring name;
+                for (const auto& it : f.items()) {
+                    if (it.first == 3) name = it.second;
+                    else if ((it.first == 350 || it.first == 360) && !name.empty()) {
+                        uint64_t h = 0;
+                        if (parseHex(kv::toUtf8(it.second), h)) list.push_back({name, h});
+                        name.clear();
+                    }
+                }
+                for (auto& e : list) {
+                    // Layouts and plot settings are the drawing's own.
+                    if (top && (e.first == L"ACAD_LAYOUT" || e.first == L"ACAD_PLOTSETTINGS" ||
+                                e.first == L"ACAD_PLOTSTYLENAME"))
+                        continue;
+                    auto it = byHandle.find(e.second);
+                    if (it == byHandle.end()) continue;
+                    const DxfRecord& child = *it->second;
+                    KvDbObjectId existing;
+                    if (dict->getAt(e.first.c_str(), existing) == Korv::eOk) continue;
+                    if (child.type == "XRECORD") {
+                        fill(child);
+                        size_t from = 0;
+                        auto& items = f.items();
+                        while (from < items.size() && !(items[from].first == 100 && items[from].second == L"AcDbXrecord"))
+                            ++from;
+                        if (from < items.size()) ++from;
+                        if (from < items.size() && items[from].first == 280) ++from;
+                        std::vector<KvDbItem> data;
+                        kvdbi::itemsFromGroups(items, from, items.size(), data, [this](uint64_t h) { return foreign(h); });
+                        auto* x = new KvDbXrecord();
+                        resbuf* chain = kvdbi::chainFromItems(data);
+                        Korv::ErrorStatus es = x->setFromRbChain(chain);
+                        kvutRelRb(chain);
+                        KvDbObjectId id;
+                        if (es != Korv::eOk || dict->setAt(e.first.c_str(), x, id) != Korv::eOk) {
+                            delete x;
+                            msg.push_back(dxfMessageAt(child.line, L"xrecord \"" + e.first + L"\" could not be added"));
+                            continue;
+                        }
+                        byForeignHandle[e.second] = id;
+                        x->close();
+                    } else if (child.type == "DICTIONARY" && depth < 16) {
+                        auto* d = new KvDbDictionary();
+                        KvDbObjectId id;
+                        if (dict->setAt(e.first.c_str(), d, id) != Korv::eOk) {
+                            delete d;
+                            continue;
+                        }
+                        byForeignHandle[e.second] = id;
+                        entries(d, child, depth + 1, false);
+                        d->close();
+                    } else {
+                        std::vector<KvDbDxfFiler::Item> groups;
+                        keptGroups(p, codec, child, false, groups);
+                        auto* po = new KvDbProxyObject();
+                        setupProxy(po->proxyData(), wide(child.type), std::move(groups));
+                        KvDbObjectId id;
+                        if (dict->setAt(e.first.c_str(), po, id) != Korv::eOk) {
+                            delete po;
+                            ++left[wide(child.type)];
+                            continue;
+                        }
+                        byForeignHandle[e.second] = id;
+                        proxies.push_back(id);
+                        po->close();
+                    }
+                }
+            };
+        for (const PendingXdict& x : xdicts) {
+            auto it = byHandle.find(x.dict);
+            if (it == byHandle.end()) continue;
+            KvDbObject* owner = nullptr;
+            if (kvdbOpenObject(owner, x.owner, KvDb::kForWrite) != Korv::eOk) continue;
+            if (owner->createExtensionDictionary() == Korv::eOk || !owner->extensionDictionary().isNull()) {
+                KvDbDictionary* d = nullptr;
+                if (kvdbOpenObject(d, owner->extensionDictionary(), KvDb::kForWrite) == Korv::eOk) {
+                    entries(d, *it->second, 0, false);
+                    d->close();
+                }
+            }
+            owner->close();
+        }
+        if (root) {
+            KvDbDictionary* nod = nullptr;
+            if (kvdbOpenObject(nod, m->nod, KvDb::kForWrite) == Korv::eOk) {
+                entries(nod, *root, 0, true);
+                nod->close();
+            }
+        }
+    }
+
+    void run() {
+        kvdbi::buildDefaultDrawing(db);
+        modelSpace = db->modelSpaceId();
+        paperSpace = db->paperSpaceId();
+        byLayer = db->byLayerLinetype();
+        tables();
+        entities();
+        mapRecordHandles();
+        objects();
+        translatePointers();
+        for (auto& k : kept)
+            msg.push_back(L"kept as proxy with all its groups: " + k.first + L" (" + std::to_wstring(k.second) + L")");
+        for (auto& u : left) msg.push_back(L"left out: " + u.first + L" (" + std::to_wstring(u.second) + L")");
+    }
+};
+
+} // namespace
+
+// ---- our own files -------------------------------------------------------------------------------
+namespace {
+
+// Entities that we wrote with their groups only: proxies again.
+void markKeptGroups(Parsed& p) {
+    auto member = [](const DxfRecord& r) { return r.type == "VERTEX" || r.type == "ATTRIB" || r.type == "SEQEND"; };
+    for (size_t i = 0; i < p.records.size(); ++i) {
+        DxfRecord& r = p.records[i];
+        if (r.hasFiled || !r.handle || (r.section != kSecEntities && r.section != kSecBlocks && r.section != kSecObjects))
+            continue;
+        if (r.type == "BLOCK" || r.type == "ENDBLK" || member(r)) continue;
+        r.raw = true;
+        r.rawEnd = i;
+        while (r.rawEnd + 1 < p.records.size() && member(p.records[r.rawEnd + 1]) && !p.records[r.rawEnd + 1].hasFiled) {
+            ++r.rawEnd;
+            if (p.records[r.rawEnd].type == "SEQEND") break;
+        }
+    }
+}
+
+void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const std::map<std::wstring, ClassInfo>& classes,
+             uint64_t seed, std::vector<std::wstring>& msg) {
+    KvDbDatabaseImp* m = db->imp();
+    markKeptGroups(p);
+    std::unordered_map<uint64_t, DxfRecord*> byHandle;
+    for (DxfRecord& r : p.records) {
+        if ((!r.hasFiled && !r.raw) || r.handle == 0) continue;
+        if (!byHandle.emplace(r.handle, &r).second) {
+            msg.push_back(dxfMessageAt(r.line, L"handle used twice; the object was left out"));
+            continue;
+        }
+        seed = std::max(seed, r.handle + 1);
+    }
+    m->handseed = std::max<uint64_t>(seed, 1);
+    for (auto& e : byHandle) {
+        KvDbStub* s = kvdbi::newStub(db, e.first);
+        s->flags |= KvDbStub::kPendingRead;
+        m->byHandle[e.first] = s;
+    }
+    auto idOf = [db](uint64_t h) {
+        KvDbObjectId id;
+        if (h) (void)db->getKvDbObjectId(id, true, KvDbHandle(h));  // an unknown handle gives the null id
+        return id;
+    };
+    std::function<void(KvDbStub*)> load = [&](KvDbStub* stub) {
+        stub->flags &= ~KvDbStub::kPendingRead;
+        auto it = byHandle.find(stub->handle);
+        if (it == byHandle.end()) return;
+        DxfRecord& r = *it->second;
+        byHandle.erase(it);
+        std::wstring type = wide(r.type);
+        // The class the record names; older files name it by the type alone.
+        OwnData& od = r.o();
+        KvRxClass* cls = od.filedClass.empty() ? nativeClass(p, r) : kvrxFindKvRxClass(od.filedClass.c_str());
+        ClassInfo info;
+        auto ci = classes.find(type);
+        if (!cls && ci != classes.end()) {
+            info = ci->second;
+            cls = kvrxFindKvRxClass(info.name.c_str());
+        } else if (!cls) {
+            info.name = od.filedClass.empty() ? type : od.filedClass;
+            info.entity = r.section == kSecEntities || r.section == kSecBlocks;
+            if (info.name.rfind(kvdbi::kDxfGroupsPrefix, 0) == 0) info.app = L"DXF";
+        }
+        std::vector<KvDbItem> xdata;
+        if (!od.xdata.empty()) {
+            kvdbi::ItemFiler xf(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, db);
+            xf.setInput(od.xdata.data(), od.xdata.size());
+            if (kvdbi::readItems(&xf, xdata) != Korv::eOk) xdata.clear();
+        }
+        auto attachTo = [&](KvDbObject* obj) {
+            stub->object = obj;
+            KvDbObjectState* st = obj->state();
+            st->stub = stub;
+            st->owner = idOf(od.owner);
+            st->xdict = idOf(od.xdict);
+            st->persistentReactors.clear();
+            for (uint64_t h : od.reactors) st->persistentReactors.push_back(idOf(h));
+            st->xdata = xdata;
+        };
+        KvDbObject* obj = nullptr;
+        int reason = 0;
+        if (r.raw) {
+            std::vector<KvDbDxfFiler::Item> groups;
+            size_t index = static_cast<size_t>(&r - p.records.data());
+            for (size_t k = index; k <= r.rawEnd; ++k) keptGroups(p, codec, p.records[k], k != index, groups);
+            info.name = kvdbi::kDxfGroupsPrefix + type;
+            info.app = L"DXF";
+            info.entity = r.section != kSecObjects;
+            auto c = classes.find(type);
+            if (c != classes.end()) {
+                info.name += L":" + c->second.name;
+                info.app = c->second.app;
+                info.flags = c->second.flags;
+            }
+            od.data = kvdbi::groupsToBytes(groups);
+            cls = nullptr;
+        }
+        if (cls && cls->constructor() && cls->isDerivedFrom(KvDbObject::desc())) {
+            obj = KvDbObject::cast(cls->create());
+            if (obj) {
+                attachTo(obj);
+                Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, od.data.data(), od.data.size());
+                if (es != Korv::eOk) reason = es;
+            }
+        }
+        if (!obj) {
+            KvDbProxyData* d;
+            if (info.entity || (cls && cls->isDerivedFrom(KvDbEntity::desc()))) {
+                auto* pe = new KvDbProxyEntity();
+                d = &pe->proxyData();
+                d->isEntity = true;
+                obj = pe;
+            } else {
+                auto* po = new KvDbProxyObject();
+                d = &po->proxyData();
+                obj = po;
+            }
+            d->className = info.name.empty() && cls ? cls->name() : info.name;
+            d->dxfName = type;
+            d->appName = info.app;
+            d->proxyFlags = info.flags;
+            d->reason = reason;
+            d->data = od.data;
+            attachTo(obj);
+            m->proxies++;
+            if (!kvdbi::isDxfGroupsProxy(d))
+                msg.push_back(dxfMessageAt(r.line, L"object " + kv::fromUtf8(hexOf(r.handle)) + L" of class " +
+                                                       d->className + L" kept as a proxy"));
+        }
+    };
+    m->loader = load;
+    std::vector<uint64_t> order;
+    for (auto& e : byHandle) order.push_back(e.first);
+    for (uint64_t h : order) {
+        KvDbStub* s = m->byHandle[h];
+        if (s->flags & KvDbStub::kPendingRead) load(s);
+    }
+    m->loader = nullptr;
+    // The tables and the named-objects dictionary.
+    for (const DxfRecord& r : p.records) {
+        if (!r.hasFiled || !r.handle) continue;
+        KvRxClass* c = nativeClass(p, r);
+        KvDbObjectId id = idOf(r.handle);
+        if (r.type == "TABLE") {
+            KvDbObject* o = kvdbi::liveObject(id);
+            if (KvDbBlockTable::cast(o)) m->blockTable = id;
+            else if (KvDbLayerTable::cast(o)) m->layerTable = id;
+            else if (KvDbLinetypeTable::cast(o)) m->linetypeTable = id;
+            else if (KvDbTextStyleTable::cast(o)) m->textStyleTable = id;
+            else if (KvDbDimStyleTable::cast(o)) m->dimStyleTable = id;
+            else if (KvDbRegAppTable::cast(o)) m->regAppTable = id;
+            else if (KvDbViewTable::cast(o)) m->viewTable = id;
+            else if (KvDbUCSTable::cast(o)) m->ucsTable = id;
+            else if (KvDbViewportTable::cast(o)) m->viewportTable = id;
+        } else if (c == KvDbDictionary::desc() && (!r.own || r.own->owner == 0) && m->nod.isNull()) {
+            m->nod = id;
+        }
+    }
+    // A damaged file: the blocks list only the entities that were read.
+    if (p.damaged) {
+        for (auto& e : m->byHandle) {
+            auto* b = KvDbBlockTableRecord::cast(e.second->object);
+            if (!b) continue;
+            auto& owned = b->ownedEntities();
+            owned.erase(std::remove_if(owned.begin(), owned.end(),
+                                       [](const KvDbObjectId& id) { return !id.stub() || !id.stub()->object; }),
+                        owned.end());
+        }
+    }
+    if (m->blockTable.isNull() || m->nod.isNull() || m->layerTable.isNull())
+        msg.push_back(L"the drawing's tables or named-objects dictionary are missing");
+}
+
+} // namespace
+
+const std::vector<std::wstring>& KvDbDatabase::dxfInMessages() const { return mImp->dxfMessages; }
+
+Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* logFileName) {
+    mImp->dxfMessages.clear();
+    if (!fileName || !*fileName) return Korv::eBadInput;
+    if (!mImp->byHandle.empty()) return Korv::eInvalidDrawing;
+    std::string native = kv::WinPath::toNative(fileName);
+    struct stat sb;
+    if (stat(native.c_str(), &sb) != 0) return Korv::eAlreadyOpen;  // 76: not found
+    if (S_ISDIR(sb.st_mode)) return Korv::eIsDirectory;
+    if (!S_ISREG(sb.st_mode)) return Korv::eAlreadyOpen;
+    std::string text;
+    {
+        FILE* in = std::fopen(native.c_str(), "rb");
+        if (!in) return Korv::eFileAccess;
+        text.resize(static_cast<size_t>(sb.st_size));
+        size_t got = std::fread(text.data(), 1, text.size(), in);
+        text.resize(got);
+        char buf[65536];
+        while ((got = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, got);
+        std::fclose(in);
+    }
+    if (std::memchr(text.data(), '\0', text.size())) {
+        mImp->dxfMessages.push_back(L"binary data: not an ASCII DXF file");
+        return Korv::eWrongFileFormat;
+    }
+    Parsed p;
+    scan(text, p);
+    std::vector<std::wstring>& msg = p.messages;
+    if (!p.sawSection) {
+        msg.push_back(L"no SECTION: not a DXF file");
+        mImp->dxfMessages = msg;
+        return Korv::eWrongFileFormat;
+    }
+    auto headerValue = [&](const char* name, std::wstring& v) {
+        for (const HeaderVar& h : p.header)
+            if (h.name == name) {
+                v = wide(trimmed(h.value));
+                return true;
+            }
+        return false;
+    };
+    long long iv = 0;
+    std::wstring hv;
+    auto headerInt = [&](const char* name, int& target) {
+        if (headerValue(name, hv) && parseInt(kv::toUtf8(hv), iv)) target = static_cast<int>(iv);
+    };
+
+    // The texts: UTF-8 from R2007 (AC1021) on, before in the declared code page.
+    kvdbi::DxfCodec codec;
+    std::wstring version;
+    if (headerValue("$ACADVER", version) && version.size() == 6 && version.rfind(L"AC", 0) == 0 &&
+        std::wcstol(version.c_str() + 2, nullptr, 10) >= 1021) {
+        codec.utf8 = true;
+        codec.codePage = kv::kCodePageUtf8;
+    }
+    if (headerValue("$DWGCODEPAGE", hv)) {
+        unsigned cp = kvdbi::codePageOfName(hv);
+        if (!cp) msg.push_back(L"code page " + hv + L" is unknown: texts are read as ANSI_1252");
+        else if (!codec.utf8) codec.codePage = cp;
+        if (cp && cp != kv::kCodePageUtf8) mImp->codepage = static_cast<int>(cp);
+        if (cp == kv::kCodePageUtf8 && !codec.utf8) codec.utf8 = true;
+    }
+
+    // Our own file: every table and object carries its filed data.
+    bool own = false;
+    for (DxfRecord& r : p.records) {
+        if (r.type != "TABLE") continue;
+        digest(p, r, msg);
+        if (r.hasFiled && nativeClass(p, r) == KvDbBlockTable::desc()) own = true;
+    }
+    if (own)
+        for (DxfRecord& r : p.records)
+            if (r.type != "TABLE") digest(p, r, msg);
+
+    std::map<std::wstring, ClassInfo> classes;
+    KvDbDxfFiler cf(this);
+    for (const DxfRecord& r : p.records) {
+        if (r.section != kSecClasses || r.type != "CLASS") continue;
+        auto& items = cf.mutableItems();
+        items.clear();
+        for (size_t i = r.first; i < r.last; ++i) {
+            items.emplace_back(p.groups[i].code, std::wstring());
+            codec.decode(p.groups[i].value, items.back().second);
+        }
+        std::wstring dxf, name, app;
+        cf.find(1, dxf);
+        cf.find(2, name);
+        cf.find(3, app);
+        if (dxf.empty() || name.empty()) {
+            msg.push_back(dxfMessageAt(r.line, L"class without DXF or class name; skipped"));
+            continue;
+        }
+        classes[dxf] = {name, app, static_cast<int>(cf.getInt(90)), cf.getInt(281) != 0};
+    }
+
+    if (own) {
+        uint64_t seed = 0;
+        if (headerValue("$KVHANDSEED", hv)) (void)parseHex(kv::toUtf8(hv), seed);  // no number: the records give it
+        readOwn(this, p, codec, classes, seed, msg);
+    } else {
+        Importer imp(this, p, codec, msg, classes);
+        imp.run();
+    }
+    headerInt("$INSUNITS", mImp->insunits);
+    headerInt("$MEASUREMENT", mImp->measurement);
+    headerInt("$LUNITS", mImp->lunits);
+    headerInt("$LUPREC", mImp->luprec);
+    if (headerValue("$CLAYER", hv)) {
+        KvDbObjectId l = recordByName(mImp->layerTable, hv);
+        if (!l.isNull()) mImp->clayer = l;
+    }
+    if (mImp->clayer.isNull()) mImp->clayer = recordByName(mImp->layerTable, L"0");
+    // Summary information and our header variables.
+    std::wstring tag;
+    for (const HeaderVar& h : p.header) {
+        std::wstring name = wide(h.name), value;
+        codec.decode(h.value, value);
+        if (name == L"$CUSTOMPROPERTYTAG") {
+            tag = value;
+        } else if (name == L"$CUSTOMPROPERTY") {
+            mImp->summary.custom.emplace_back(tag, value);
+        } else if (name.rfind(kvdbi::kHeaderVarPrefix, 0) == 0) {
+            std::wstring var = name.substr(std::wcslen(kvdbi::kHeaderVarPrefix));
+            if (setHeaderVar(var.c_str(), value.c_str()) != Korv::eOk)
+                msg.push_back(L"header variable " + var + L" could not be set");
+        } else {
+            for (const kvdbi::SummaryVar& v : kvdbi::summaryVars())
+                if (name == v.name) mImp->summary.*(v.field) = value;
+        }
+    }
+    if (mImp->textstyle.isNull()) mImp->textstyle = recordByName(mImp->textStyleTable, L"Standard");
+    mImp->filename = fileName;
+    mImp->modified = false;
+    mImp->undoGroups.clear();
+    // The damage comes first in the report.
+    std::stable_partition(msg.begin(), msg.end(),
+                          [](const std::wstring& s) { return s.find(L": damaged file: ") != std::wstring::npos; });
+    mImp->dxfMessages = msg;
+    if (logFileName && *logFileName) {
+        FILE* log = std::fopen(kv::WinPath::toNative(logFileName).c_str(), "wb");
+        if (log) {
+            for (const std::wstring& line : msg) std::fprintf(log, "%s\n", kv::toUtf8(line).c_str());
+            std::fclose(log);
+        }
+    }
+    if (mImp->blockTable.isNull() || mImp->nod.isNull()) return Korv::eFileCorrupt;
+    kvdbi::resolveAfterRead(this);
+    return p.damaged ? Korv::eFileCorrupt : Korv::eOk;
+}

@@ -1,0 +1,285 @@
+// DXF text: numbers and handles, the code pages of the texts with their \U+XXXX
+// escapes, group items kept as text, and typed items (extended data, xrecords)
+// as groups.
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "DxfImp.h"
+#include "kvbase/codepage.h"
+#include "kvbase/strings.h"
+#include "kvdb/KvDbProxy.h"
+#include "kvdb/resbuf.h"
+
+namespace kvdbi {
+
+std::string hexOf(uint64_t v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%llX", static_cast<unsigned long long>(v));
+    return b;
+}
+
+namespace {
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+} // namespace
+
+bool parseDouble(std::string_view s, double& v) {
+    s = trim(s);
+    if (s.empty()) return false;
+    if (s.front() == '+') s.remove_prefix(1);
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+bool parseInt(std::string_view s, long long& v) {
+    s = trim(s);
+    if (s.empty()) return false;
+    if (s.front() == '+') s.remove_prefix(1);
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+bool parseHex(std::string_view s, uint64_t& v) {
+    s = trim(s);
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+std::wstring dxfMessageAt(int line, const std::wstring& text) {
+    return L"line " + std::to_wstring(line) + L": " + text;
+}
+
+const std::vector<SummaryVar>& summaryVars() {
+    using F = KvDbDatabaseSummaryInfo::Fields;
+    static const std::vector<SummaryVar> vars = {
+        {L"$KVTITLE", &F::title},           {L"$KVSUBJECT", &F::subject},   {L"$KVAUTHOR", &F::author},
+        {L"$KVKEYWORDS", &F::keywords},     {L"$KVCOMMENTS", &F::comments}, {L"$KVLASTSAVEDBY", &F::lastSavedBy},
+        {L"$KVREVISIONNUMBER", &F::revisionNumber}, {L"$KVHYPERLINKBASE", &F::hyperlinkBase}};
+    return vars;
+}
+const wchar_t* const kHeaderVarPrefix = L"$KV_";
+
+// ---- code pages ------------------------------------------------------------------------------
+unsigned codePageOfName(const std::wstring& name) {
+    std::wstring n;
+    for (wchar_t c : name) n += static_cast<wchar_t>(towupper(c));
+    unsigned cp = 0;
+    if (n.rfind(L"ANSI_", 0) == 0) cp = static_cast<unsigned>(std::wcstoul(n.c_str() + 5, nullptr, 10));
+    else if (n.rfind(L"DOS", 0) == 0) cp = static_cast<unsigned>(std::wcstoul(n.c_str() + 3, nullptr, 10));
+    else if (n == L"ISO8859-1" || n == L"ISO-8859-1") cp = kv::kCodePageLatin1;
+    else if (n == L"UTF-8" || n == L"UTF8") cp = kv::kCodePageUtf8;
+    return kv::isKnownCodePage(cp) ? cp : 0;
+}
+
+std::wstring nameOfCodePage(unsigned codePage) {
+    switch (codePage) {
+    case kv::kCodePageOem: return L"DOS850";
+    case kv::kCodePageLatin1: return L"ISO8859-1";
+    case kv::kCodePageUtf8: return L"UTF-8";
+    default: return L"ANSI_" + std::to_wstring(codePage);
+    }
+}
+
+namespace {
+int hexDigit(wchar_t c) {
+    if (c >= L'0' && c <= L'9') return c - L'0';
+    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+    return -1;
+}
+// Resolves \U+XXXX (a pair of them for a character beyond the first plane).
+void unescape(std::wstring& s) {
+    if (s.find(L"\\U+") == std::wstring::npos && s.find(L"\\u+") == std::wstring::npos) return;
+    std::wstring out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == L'\\' && i + 6 < s.size() && (s[i + 1] == L'U' || s[i + 1] == L'u') &&
+            s[i + 2] == L'+') {
+            unsigned v = 0;
+            bool ok = true;
+            for (size_t k = 3; k < 7; ++k) {
+                int d = hexDigit(s[i + k]);
+                if (d < 0) ok = false;
+                else v = v * 16 + static_cast<unsigned>(d);
+            }
+            if (ok) {
+                if (v >= 0xD800 && v < 0xDC00 && !out.empty()) {
+                    out += static_cast<wchar_t>(v);
+                } else if (v >= 0xDC00 && v < 0xE000 && !out.empty() && out.back() >= 0xD800 && out.back() < 0xDC00) {
+                    unsigned hi = static_cast<unsigned>(out.back());
+                    out.back() = static_cast<wchar_t>(0x10000 + ((hi - 0xD800) << 10) + (v - 0xDC00));
+                } else {
+                    out += static_cast<wchar_t>(v);
+                }
+                i += 6;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    s.swap(out);
+}
+} // namespace
+
+void DxfCodec::decode(std::string_view bytes, std::wstring& out) const {
+    bool plain = true;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        out.resize(bytes.size());
+        for (size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<wchar_t>(bytes[i]);
+        return;
+    }
+    out = utf8 ? kv::fromUtf8(std::string(bytes)) : kv::decodeCodePage(codePage, std::string(bytes));
+    unescape(out);
+}
+
+std::string DxfCodec::encode(const std::wstring& text) const {
+    if (utf8) return kv::toUtf8(text);
+    std::string out;
+    out.reserve(text.size());
+    char esc[32];
+    for (wchar_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        int b = kv::encodeCharSingleByte(codePage, c);
+        if (b >= 0) {
+            out += static_cast<char>(b);
+        } else if (static_cast<unsigned>(c) > 0xFFFF) {
+            unsigned v = static_cast<unsigned>(c) - 0x10000;
+            std::snprintf(esc, sizeof esc, "\\U+%04X\\U+%04X", 0xD800 + (v >> 10), 0xDC00 + (v & 0x3FF));
+            out += esc;
+        } else {
+            std::snprintf(esc, sizeof esc, "\\U+%04X", static_cast<unsigned>(c));
+            out += esc;
+        }
+    }
+    return out;
+}
+
+std::string encodeOutput(const std::string& utf8, const DxfCodec& codec) {
+    if (codec.utf8) return utf8;
+    bool plain = true;
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            plain = false;
+            break;
+        }
+    return plain ? utf8 : codec.encode(kv::fromUtf8(utf8));
+}
+
+// ---- group items as text -----------------------------------------------------------------------
+const wchar_t* const kDxfGroupsPrefix = L"DxfGroups.";
+
+bool isDxfGroupsProxy(const KvDbProxyData* d) {
+    return d && d->className.rfind(kDxfGroupsPrefix, 0) == 0;
+}
+
+std::vector<uint8_t> groupsToBytes(const std::vector<KvDbDxfFiler::Item>& items) {
+    std::string s;
+    for (const auto& it : items) {
+        s += std::to_string(it.first);
+        s += '\n';
+        s += kv::toUtf8(it.second);
+        s += '\n';
+    }
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+bool groupsFromBytes(const std::vector<uint8_t>& data, std::vector<KvDbDxfFiler::Item>& items) {
+    std::string_view s(reinterpret_cast<const char*>(data.data()), data.size());
+    items.clear();
+    while (!s.empty()) {
+        size_t a = s.find('\n');
+        if (a == std::string_view::npos) return false;
+        size_t b = s.find('\n', a + 1);
+        if (b == std::string_view::npos) return false;
+        long long code = 0;
+        if (!parseInt(s.substr(0, a), code)) return false;
+        items.emplace_back(static_cast<int>(code), kv::fromUtf8(std::string(s.substr(a + 1, b - a - 1))));
+        s.remove_prefix(b + 1);
+    }
+    return true;
+}
+
+// ---- typed items -----------------------------------------------------------------------------
+namespace {
+bool isPointCode(int c) {
+    return (c >= 10 && c <= 19) || (c >= 110 && c <= 119) || (c >= 210 && c <= 219) || (c >= 1010 && c <= 1019);
+}
+} // namespace
+
+void itemsFromGroups(const std::vector<KvDbDxfFiler::Item>& g, size_t from, size_t to, std::vector<KvDbItem>& out,
+                     const std::function<KvDbObjectId(uint64_t)>& handleOf) {
+    to = std::min(to, g.size());
+    for (size_t i = from; i < to; ++i) {
+        KvDbItem it;
+        it.code = static_cast<short>(g[i].first);
+        const std::wstring& v = g[i].second;
+        std::string a = kv::toUtf8(v);
+        long long n = 0;
+        switch (kvdbGroupCodeType(g[i].first)) {
+        case RTSHORT: case RTLONG: case RTINT64:
+            if (parseInt(a, n)) it.i = n;
+            break;
+        case RTREAL: (void)parseDouble(a, it.r[0]); break;  // a value that is no number reads as 0
+        case RT3DPOINT:
+            (void)parseDouble(a, it.r[0]);  // a value that is no number reads as 0
+            if (isPointCode(g[i].first)) {
+                int base = g[i].first;
+                for (int k = 1; k < 3; ++k)
+                    if (i + 1 < to && g[i + 1].first == base + 10 * k) (void)parseDouble(kv::toUtf8(g[++i].second), it.r[k]);  // no number: 0
+            }
+            break;
+        case RTENAME: {
+            uint64_t h = 0;
+            if (parseHex(a, h) && h) it.id = handleOf(h);
+            break;
+        }
+        case RTBINARY:
+            for (size_t k = 0; k + 1 < a.size(); k += 2) {
+                int hi = hexDigit(static_cast<wchar_t>(a[k])), lo = hexDigit(static_cast<wchar_t>(a[k + 1]));
+                if (hi < 0 || lo < 0) break;
+                it.bin.push_back(static_cast<uint8_t>(hi * 16 + lo));
+            }
+            break;
+        default: it.s = v; break;
+        }
+        out.push_back(std::move(it));
+    }
+}
+
+void groupsFromItems(const std::vector<KvDbItem>& items, KvDbDxfFiler* f) {
+    for (const KvDbItem& it : items) {
+        switch (kvdbGroupCodeType(it.code)) {
+        case RTSHORT: case RTLONG: case RTINT64: f->writeInt(it.code, it.i); break;
+        case RTREAL: f->writeDouble(it.code, it.r[0]); break;
+        case RT3DPOINT:
+            if (isPointCode(it.code)) f->writePoint3d(it.code, KvGePoint3d(it.r[0], it.r[1], it.r[2]));
+            else f->writeDouble(it.code, it.r[0]);
+            break;
+        case RTENAME: f->writeObjectId(it.code, it.id); break;
+        case RTBINARY: {
+            static const char* hx = "0123456789ABCDEF";
+            std::wstring s;
+            for (uint8_t b : it.bin) {
+                s += static_cast<wchar_t>(hx[b >> 4]);
+                s += static_cast<wchar_t>(hx[b & 15]);
+            }
+            f->writeItem(it.code, s);
+            break;
+        }
+        default: f->writeItem(it.code, it.s); break;
+        }
+    }
+}
+
+} // namespace kvdbi

@@ -1,0 +1,109 @@
+#include "kvui/HostSheets.h"
+
+#include "kvcore/KvEdFrame.h"
+#include "kvdb/KvDbObject.h"
+#include "kvwin/registry.h"
+#include "qelbase/QelApp.h"
+
+QelUiObjectSheet::QelUiObjectSheet(Kind kind, KvDbObjectId object, LPCWSTR caption, CWnd* parent)
+    : CPropertySheet(caption, parent), m_kind(kind), m_object(object) {}
+
+KvRxClass* QelUiObjectSheet::objectClass() const {
+    KvDbObjectPointer<KvDbObject> obj(m_object, KvDb::kForRead);
+    return obj.openStatus() == Korv::eOk ? obj->isA() : nullptr;
+}
+
+void QelUiObjectSheet::collectPages() {
+    if (m_collected) return;
+    m_collected = true;
+    for (QelAppMox* app : QelAppMox::allApps())
+        if (auto* crx = QelAppCrx::cast(app))
+            for (QelUiCmd* cmd : crx->cmdObjects()) cmd->addPropertyPages(this);
+}
+
+INT_PTR QelUiObjectSheet::DoModal() {
+    collectPages();
+    return GetPageCount() == 0 ? IDCANCEL : CPropertySheet::DoModal();
+}
+
+namespace kvui {
+
+namespace {
+std::vector<std::wstring>& styleCalls() {
+    static auto* calls = new std::vector<std::wstring>();
+    return *calls;
+}
+
+std::wstring handleText(KvDbObjectId id) {
+    return id.isNull() ? std::wstring(L"null") : L"h:" + id.handle().ascii();
+}
+} // namespace
+
+INT_PTR StyleManager::editStyle(KvDbObjectId style, CWnd* parent) {
+    styleCalls().push_back(L"edit style " + handleText(style));
+    QelUiObjectSheet sheet(QelUiObjectSheet::kStyle, style, L"Stil", parent);
+    return sheet.DoModal();
+}
+
+INT_PTR StyleManager::editDisplayProperties(KvDbObjectId object, CWnd* parent) {
+    styleCalls().push_back(L"edit display properties " + handleText(object));
+    QelUiObjectSheet sheet(QelUiObjectSheet::kDisplayProperties, object, L"Darstellungseigenschaften", parent);
+    return sheet.DoModal();
+}
+
+const std::vector<std::wstring>& StyleManager::calls() { return styleCalls(); }
+void StyleManager::clearCalls() { styleCalls().clear(); }
+
+std::wstring AddWindowAssemblySettings::dialogKey(const std::wstring& profileKey) {
+    return profileKey + L"\\Dialogs\\QelArchCore80-WinAssemblyAdd";
+}
+
+namespace {
+std::wstring readText(HKEY key, const wchar_t* name) {
+    wchar_t buf[256] = {};
+    DWORD type = 0, bytes = sizeof(buf) - sizeof(wchar_t);
+    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &bytes) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return {};
+    return buf;
+}
+} // namespace
+
+bool AddWindowAssemblySettings::read(const std::wstring& profileKey, bool metric) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, dialogKey(profileKey).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    styleName = readText(key, L"StyleName");
+    RegCloseKey(key);
+    std::wstring unit = dialogKey(profileKey) + (metric ? L"\\UNIT_MM" : L"\\UNIT_IN");
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, unit.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        height = readText(key, L"Height");
+        length = readText(key, L"Length");
+        insertHeight = readText(key, L"InsertHt");
+        DWORD type = 0, bytes = sizeof(DWORD);
+        if (RegQueryValueExW(key, L"isSillHt", nullptr, &type, reinterpret_cast<BYTE*>(&sillHeightMode), &bytes) !=
+                ERROR_SUCCESS ||
+            type != REG_DWORD)
+            sillHeightMode = 0;
+        RegCloseKey(key);
+    }
+    return true;
+}
+
+bool AddWindowAssemblySettings::createKeys(const std::wstring& profileKey) {
+    for (const wchar_t* sub : {L"", L"\\UNIT_MM", L"\\UNIT_IN"}) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, (dialogKey(profileKey) + sub).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(key);
+    }
+    return true;
+}
+
+} // namespace kvui
+
+BOOL CKvUiPaletteBase::CreatePalette() { return Create(m_nIDHelp, kvedGetKorvFrame()); }
+
+void CKvUiPaletteBase::OnOK() {
+    if (UpdateData(TRUE)) DestroyWindow();
+}

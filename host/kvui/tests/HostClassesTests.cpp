@@ -1,0 +1,150 @@
+// The host toolkit's controls, its palettes (modeless, owned by the host frame,
+// driven between inputs), the style manager and the add-window-assembly settings.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "kvbase/strings.h"
+#include "kvcore/KvEdFrame.h"
+#include "kvdb/resbuf.h"
+#include "kvui/HostControls.h"
+#include "kvui/HostSheets.h"
+#include "testkit/UiFixture.h"
+
+namespace {
+
+const char* kModule = R"(
+[dialog 300]
+caption = Palette
+size = 120, 60
+style = WS_POPUP | WS_CAPTION
+control = 3001, Edit, WS_TABSTOP, 7, 7, 50, 14, ""
+control = 3002, ComboBox, WS_TABSTOP | CBS_DROPDOWNLIST, 7, 25, 60, 80, ""
+control = 3003, Button, WS_TABSTOP | BS_AUTOCHECKBOX, 70, 7, 40, 10, "An"
+control = IDOK, Button, WS_TABSTOP | BS_DEFPUSHBUTTON, 63, 40, 50, 14, "OK"
+)";
+
+class Palette : public CKvUiPaletteBase {
+public:
+    Palette() : CKvUiPaletteBase(L"KvUiHost", 300) {}
+    CKvUiNumericEdit number{CKvUiNumericEdit::kInteger};
+    CKvUiLineWeightComboBox weights;
+    int on = 0;
+    bool gone = false;
+
+protected:
+    BOOL OnInitDialog() override {
+        number.SubclassDlgItem(3001, this);
+        weights.SubclassDlgItem(3002, this);
+        weights.SetUseByLayer(true);
+        weights.AddItems();
+        return CKvUiPaletteBase::OnInitDialog();
+    }
+    void DoDataExchange(CDataExchange* dx) override { DDX_Check(dx, 3003, on); }
+    void PostNcDestroy() override { gone = true; }
+};
+
+class HostClassesTest : public testkit::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        setenv("KORVEX_LOCALE", "de-DE", 1);
+        addResourceModule(L"KvUiHost", kModule);
+    }
+};
+
+} // namespace
+
+TEST_F(HostClassesTest, NumericEditKindsReadAndDropKeys) {
+    struct Case {
+        const wchar_t* text;
+        int kind;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {{L"12", 1, true, 12},       {L"12,5", 1, false, 0},      {L"12,5", 2, true, 12.5},
+                          {L"0.365", 4, true, 0.365}, {L"-3e2", 2, true, -300},    {L"drei", 2, false, 0},
+                          {L"", 4, false, 0},         {L" 7 ", 1, true, 7}};
+    for (const Case& c : cases) {
+        double v = 0;
+        EXPECT_EQ(CKvUiNumericEdit::parse(c.text, c.kind, v), c.ok) << kv::toUtf8(c.text) << " kind " << c.kind;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value);
+        }
+    }
+    EXPECT_EQ(CKvUiNumericEdit::format(0.365, CKvUiNumericEdit::kDistance), L"0,365");
+    EXPECT_EQ(CKvUiNumericEdit::format(2.6, CKvUiNumericEdit::kInteger), L"3");
+}
+
+TEST_F(HostClassesTest, PaletteOwnedByTheFrameIsDrivenBetweenInputs) {
+    CWnd* frame = kvedGetKorvFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame, kvedGetKorvFrame()) << "one main window";
+    auto* palette = new Palette();
+    ASSERT_TRUE(palette->CreatePalette());
+    EXPECT_EQ(::GetParent(palette->m_hWnd) ? ::GetParent(palette->m_hWnd) : ::GetWindow(palette->m_hWnd, GW_OWNER),
+              frame->m_hWnd);
+    kvui::DialogDriver d = ui().window(palette->m_hWnd);
+    // Keys a whole number cannot have are dropped.
+    d.type(3001, L"4x2");
+    EXPECT_EQ(d.text(3001), L"42");
+    double n = 0;
+    EXPECT_TRUE(palette->number.GetValue(n));
+    EXPECT_EQ(n, 42);
+    // The line weights: by layer first, then the default, then the weights.
+    int i25 = palette->weights.FindItemByLineWeight(25);
+    ASSERT_GT(i25, 1);
+    CString text;
+    palette->weights.GetLBText(i25, text);
+    EXPECT_EQ(std::wstring(text.GetString()), L"0,25 mm");
+    d.select(3002, i25);
+    EXPECT_EQ(palette->weights.GetCurrentItemLineWeight(), 25);
+    d.click(3003).ok();
+    EXPECT_EQ(palette->on, 1);
+    EXPECT_TRUE(palette->gone) << "OK closed the palette";
+    delete palette;
+}
+
+TEST_F(HostClassesTest, StyleManagerRecordsItsCallsAndAddWindowAssemblySettingsRead) {
+    kvui::StyleManager::clearCalls();
+    EXPECT_EQ(kvui::StyleManager::editStyle(KvDbObjectId()), IDCANCEL) << "no plug-in adds pages: nothing to show";
+    ASSERT_EQ(kvui::StyleManager::calls().size(), 1u);
+    EXPECT_EQ(kvui::StyleManager::calls()[0], L"edit style null");
+
+    kvwin::registrySetFolder(tempDir() + "/registry");
+    const std::wstring profile = L"Software\\Korvex\\R24\\Korvex\\Profiles\\Test";
+    kvui::AddWindowAssemblySettings s;
+    EXPECT_FALSE(s.read(profile, true));
+    ASSERT_TRUE(kvui::AddWindowAssemblySettings::createKeys(profile));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (kvui::AddWindowAssemblySettings::dialogKey(profile) + L"\\UNIT_MM").c_str(),
+                            0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    const wchar_t height[] = L"1260";
+    RegSetValueExW(key, L"Height", 0, REG_SZ, reinterpret_cast<const BYTE*>(height), sizeof(height));
+    DWORD one = 1;
+    RegSetValueExW(key, L"isSillHt", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
+    RegCloseKey(key);
+    ASSERT_TRUE(s.read(profile, true));
+    EXPECT_EQ(s.height, L"1260");
+    EXPECT_EQ(s.sillHeightMode, 1u);
+    kvwin::registrySetFolder(std::string());
+}
+
+TEST_F(HostClassesTest, FileNavigationDialogIsAnsweredByTheDriver) {
+    kvui::FileRequest seen;
+    ui().expectFile([&](const kvui::FileRequest& r) {
+        seen = r;
+        return std::optional<std::wstring>(LR"(C:\out\plan)");
+    });
+    resbuf* rb = kvutNewRb(RTSTR);
+    ASSERT_EQ(kvedGetFileNavDialog(L"DXF ausgeben", L"Haus", L"dxf", L"ZevaDxfOut", 1, rb), RTNORM);
+    EXPECT_EQ(std::wstring(rb->resval.rstring), LR"(C:\out\plan.dxf)");
+    EXPECT_TRUE(seen.save);
+    EXPECT_EQ(seen.proposed, L"Haus");
+    EXPECT_EQ(seen.filter, L"DXF-Dateien (*.dxf)|*.dxf");
+    ui().expectFileCancel();
+    EXPECT_EQ(kvedGetFileNavDialog(L"Öffnen", L"", L"dwg", L"x", 0, rb), RTCAN);
+    EXPECT_EQ(kvedGetFileNavDialog(L"Öffnen", L"", L"dwg", L"x", 0, nullptr), RTERROR);
+    kvutRelRb(rb);
+}

@@ -1,0 +1,2170 @@
+// The built-in controls: button, edit, static, combo box (with its edit 1001
+// and "ComboLBox"), list box, list view, tree view, tab, progress, trackbar,
+// up-down, tooltips and scroll bar. They keep their state in the window table,
+// answer the messages of the wrappers and send the notifications real controls
+// send; input comes as mouse and key messages.
+#include <algorithm>
+#include <cstring>
+
+#include "user_internal.h"
+
+namespace kvwin::detail {
+namespace {
+
+constexpr int kItemHeight = 16;   // list box, combo list, list view and tree rows
+constexpr int kHeaderHeight = 20; // list-view column header
+constexpr int kTabHeight = 20;
+constexpr int kTreeIndent = 19;
+constexpr int kComboField = 21;   // height of a combo box's field
+
+template <typename T>
+T* stateOf(HWND hwnd) {
+    Window* w = win(hwnd);
+    if (!w) return nullptr;
+    if (!w->state) w->state = std::make_unique<T>();
+    return dynamic_cast<T*>(w->state.get());
+}
+
+int fontHeightOf(HWND) { return 13; }
+
+std::wstring lowerOf(std::wstring s) {
+    for (auto& c : s) c = static_cast<wchar_t>(std::towlower(c));
+    return s;
+}
+
+void copyOut(const std::wstring& s, LPWSTR buf, int max) {
+    if (!buf || max <= 0) return;
+    size_t n = std::min(s.size(), static_cast<size_t>(max - 1));
+    std::wmemcpy(buf, s.data(), n);
+    buf[n] = 0;
+}
+
+POINT pointOf(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
+
+// ---------------------------------------------------------------- button
+
+struct ButtonState : ControlState {
+    UINT check = BST_UNCHECKED;
+    bool pushed = false;
+    bool spaceDown = false;
+    HANDLE image = nullptr;
+};
+
+DWORD buttonType(HWND hwnd) { return win(hwnd) ? (win(hwnd)->style & BS_TYPEMASK) : 0; }
+
+void buttonClick(HWND hwnd) {
+    auto* s = stateOf<ButtonState>(hwnd);
+    switch (buttonType(hwnd)) {
+    case BS_AUTOCHECKBOX: s->check = s->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED; break;
+    case BS_AUTO3STATE: s->check = (s->check + 1) % 3; break;
+    case BS_AUTORADIOBUTTON: {
+        // Checks this one and clears the other automatic radio buttons of its group.
+        HWND parent = GetParent(hwnd);
+        if (Window* p = win(parent)) {
+            auto& kids = p->children;
+            auto it = std::find(kids.begin(), kids.end(), hwnd);
+            auto first = it;
+            while (first != kids.begin() && !(win(*first)->style & WS_GROUP)) --first;
+            for (auto j = first; j != kids.end(); ++j) {
+                if (j != first && (win(*j)->style & WS_GROUP)) break;
+                if (*j != hwnd && (win(*j)->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+                    stateOf<ButtonState>(*j)->check = BST_UNCHECKED;
+            }
+        }
+        s->check = BST_CHECKED;
+        break;
+    }
+    default: break;
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+    notifyParent(hwnd, BN_CLICKED);
+}
+
+LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* s = stateOf<ButtonState>(hwnd);
+    if (!s) return 0;
+    DWORD type = buttonType(hwnd);
+    switch (msg) {
+    case WM_GETDLGCODE:
+        if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        if (type == BS_GROUPBOX) return DLGC_STATIC;
+        return DLGC_BUTTON;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (type == BS_GROUPBOX || !IsWindowEnabled(hwnd)) return 0;
+        SetFocus(hwnd);
+        SetCapture(hwnd);
+        s->pushed = true;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_LBUTTONUP: {
+        if (!s->pushed) return 0;
+        s->pushed = false;
+        if (GetCapture() == hwnd) ReleaseCapture();
+        RECT r{};
+        GetClientRect(hwnd, &r);
+        if (PtInRect(&r, pointOf(lParam))) buttonClick(hwnd);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE && IsWindowEnabled(hwnd)) {
+            s->spaceDown = true;
+            s->pushed = true;
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && s->spaceDown) {
+            s->spaceDown = false;
+            s->pushed = false;
+            buttonClick(hwnd);
+        }
+        return 0;
+    case WM_CHAR: return 0;
+    case WM_KILLFOCUS:
+        s->pushed = s->spaceDown = false;
+        return 0;
+    case BM_GETCHECK: return s->check;
+    case BM_SETCHECK:
+        s->check = static_cast<UINT>(wParam) & 3;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case BM_GETSTATE: return s->check | (s->pushed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0);
+    case BM_SETSTATE: s->pushed = wParam != 0; return 0;
+    case BM_SETSTYLE: {
+        Window* w = win(hwnd);
+        w->style = (w->style & ~static_cast<DWORD>(0xFFFF)) | (static_cast<DWORD>(wParam) & 0xFFFF);
+        return 0;
+    }
+    case BM_CLICK:
+        // As a mouse click: down and up through the button's own procedure.
+        if (!IsWindowEnabled(hwnd)) return 0;
+        SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        SendMessageW(hwnd, WM_LBUTTONUP, 0, 0);
+        return 0;
+    case BM_SETIMAGE: {
+        HANDLE old = s->image;
+        s->image = reinterpret_cast<HANDLE>(lParam);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case BM_GETIMAGE: return reinterpret_cast<LRESULT>(s->image);
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintControl(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------- edit
+
+struct EditState : ControlState {
+    int selStart = 0, selEnd = 0;
+    bool modified = false;
+    int limit = 30000;
+};
+
+void editChanged(HWND hwnd) {
+    Window* w = win(hwnd);
+    if (!w) return;
+    w->needsPaint = true;
+    notifyParent(hwnd, EN_UPDATE);
+    notifyParent(hwnd, EN_CHANGE);
+}
+
+void editReplace(HWND hwnd, const std::wstring& with, bool user) {
+    Window* w = win(hwnd);
+    auto* s = stateOf<EditState>(hwnd);
+    int a = std::min(s->selStart, s->selEnd), b = std::max(s->selStart, s->selEnd);
+    a = std::clamp(a, 0, static_cast<int>(w->text.size()));
+    b = std::clamp(b, 0, static_cast<int>(w->text.size()));
+    std::wstring ins = with;
+    size_t room = static_cast<size_t>(std::max(0, s->limit - static_cast<int>(w->text.size()) + (b - a)));
+    if (ins.size() > room) {
+        ins.resize(room);
+        if (user) notifyParent(hwnd, EN_MAXTEXT);
+        if (ins.empty() && !with.empty()) return;
+    }
+    w->text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), ins);
+    s->selStart = s->selEnd = a + static_cast<int>(ins.size());
+    s->modified = true;
+    editChanged(hwnd);
+}
+
+LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* s = stateOf<EditState>(hwnd);
+    Window* w = win(hwnd);
+    if (!s || !w) return 0;
+    int len = static_cast<int>(w->text.size());
+    bool readOnly = (w->style & ES_READONLY) != 0;
+    switch (msg) {
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS;
+        if ((w->style & ES_MULTILINE) && (w->style & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
+        return code;
+    }
+    case WM_SETTEXT:
+        w->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+        s->selStart = s->selEnd = 0;
+        s->modified = false;
+        editChanged(hwnd);
+        return TRUE;
+    case WM_CHAR: {
+        wchar_t c = static_cast<wchar_t>(wParam);
+        if (readOnly) return 0;
+        if (c == 8) {
+            if (s->selStart == s->selEnd && s->selStart > 0) --s->selStart;
+            if (s->selStart != s->selEnd) editReplace(hwnd, L"", true);
+            return 0;
+        }
+        if (c == L'\r') {
+            if ((w->style & ES_MULTILINE)) editReplace(hwnd, L"\r\n", true);
+            return 0;
+        }
+        if (c < 32) return 0;
+        if ((w->style & ES_NUMBER) && !(c >= L'0' && c <= L'9')) {
+            MessageBeep(0);
+            return 0;
+        }
+        if (w->style & ES_UPPERCASE) c = static_cast<wchar_t>(std::towupper(c));
+        if (w->style & ES_LOWERCASE) c = static_cast<wchar_t>(std::towlower(c));
+        editReplace(hwnd, std::wstring(1, c), true);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        switch (wParam) {
+        case VK_DELETE:
+            if (readOnly) return 0;
+            if (s->selStart == s->selEnd && s->selEnd < len) ++s->selEnd;
+            if (s->selStart != s->selEnd) editReplace(hwnd, L"", true);
+            return 0;
+        case VK_LEFT: s->selStart = s->selEnd = std::max(0, std::min(s->selStart, s->selEnd) - (s->selStart == s->selEnd ? 1 : 0)); return 0;
+        case VK_RIGHT: s->selStart = s->selEnd = std::min(len, std::max(s->selStart, s->selEnd) + (s->selStart == s->selEnd ? 1 : 0)); return 0;
+        case VK_HOME: s->selStart = s->selEnd = 0; return 0;
+        case VK_END: s->selStart = s->selEnd = len; return 0;
+        default: return 0;
+        }
+    case WM_LBUTTONDOWN: {
+        if (!IsWindowEnabled(hwnd)) return 0;
+        SetFocus(hwnd);
+        // The caret goes to the character boundary nearest to the click.
+        int x = GET_X_LPARAM(lParam) - 2;
+        int h = fontHeightOf(hwnd);
+        int pos = 0;
+        while (pos < len && kvwin::textWidth(w->text.substr(0, static_cast<size_t>(pos) + 1), h) -
+                                    kvwin::textWidth(w->text.substr(0, 1), h) / 2 <= x)
+            ++pos;
+        s->selStart = s->selEnd = pos;
+        return 0;
+    }
+    case WM_LBUTTONDBLCLK: s->selStart = 0; s->selEnd = len; return 0;
+    case WM_SETFOCUS:
+        w->needsPaint = true;
+        notifyParent(hwnd, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        w->needsPaint = true;
+        notifyParent(hwnd, EN_KILLFOCUS);
+        return 0;
+    case EM_GETSEL: {
+        int a = std::min(s->selStart, s->selEnd), b = std::max(s->selStart, s->selEnd);
+        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(a);
+        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(b);
+        return MAKELONG(a, b);
+    }
+    case EM_SETSEL: {
+        int a = static_cast<int>(static_cast<intptr_t>(wParam)), b = static_cast<int>(lParam);
+        if (a == -1) {
+            s->selStart = s->selEnd = std::clamp(s->selEnd, 0, len);
+            return 0;
+        }
+        if (b < 0 || b > len) b = len;
+        a = std::clamp(a, 0, len);
+        s->selStart = a;
+        s->selEnd = b;
+        w->needsPaint = true;
+        return 0;
+    }
+    case EM_REPLACESEL: editReplace(hwnd, lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"", false); return 0;
+    case EM_LIMITTEXT: s->limit = wParam ? static_cast<int>(wParam) : 0x7FFFFFFE; return 0;
+    case EM_GETLIMITTEXT: return s->limit;
+    case EM_SETREADONLY:
+        if (wParam) w->style |= ES_READONLY;
+        else w->style &= ~static_cast<DWORD>(ES_READONLY);
+        return TRUE;
+    case EM_GETMODIFY: return s->modified ? TRUE : FALSE;
+    case EM_SETMODIFY: s->modified = wParam != 0; return 0;
+    case EM_GETLINECOUNT: return 1 + static_cast<LRESULT>(std::count(w->text.begin(), w->text.end(), L'\n'));
+    case WM_CUT:
+    case WM_COPY: {
+        int a = std::min(s->selStart, s->selEnd), b = std::max(s->selStart, s->selEnd);
+        if (a == b) return 0;
+        std::wstring t = w->text.substr(static_cast<size_t>(a), static_cast<size_t>(b - a));
+        if (OpenClipboard(hwnd)) {
+            EmptyClipboard();
+            HGLOBAL m = GlobalAlloc(GMEM_MOVEABLE, (t.size() + 1) * sizeof(wchar_t));
+            std::wmemcpy(static_cast<wchar_t*>(GlobalLock(m)), t.c_str(), t.size() + 1);
+            SetClipboardData(CF_UNICODETEXT, m);
+            CloseClipboard();
+        }
+        if (msg == WM_CUT && !readOnly) editReplace(hwnd, L"", true);
+        return 0;
+    }
+    case WM_PASTE: {
+        if (readOnly || !OpenClipboard(hwnd)) return 0;
+        HANDLE m = GetClipboardData(CF_UNICODETEXT);
+        std::wstring t = m ? static_cast<const wchar_t*>(GlobalLock(m)) : L"";
+        CloseClipboard();
+        if (!t.empty()) editReplace(hwnd, t, true);
+        return 0;
+    }
+    case WM_CLEAR:
+        if (!readOnly) editReplace(hwnd, L"", true);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintControl(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------- static
+
+LRESULT staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = win(hwnd);
+    if (!w) return 0;
+    switch (msg) {
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_NCHITTEST: return (w->style & SS_NOTIFY) ? HTCLIENT : -1;  // HTTRANSPARENT
+    case WM_LBUTTONDOWN:
+        if (w->style & SS_NOTIFY) notifyParent(hwnd, STN_CLICKED);
+        return 0;
+    case STM_SETIMAGE: {
+        LONG_PTR old = w->userData;
+        w->userData = lParam;
+        w->needsPaint = true;
+        return old;
+    }
+    case STM_GETIMAGE: return w->userData;
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintControl(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------- list box
+
+struct ListItem {
+    std::wstring text;
+    LPARAM data = 0;
+    bool selected = false;
+};
+
+struct ListState : ControlState {
+    std::vector<ListItem> items;
+    int cur = -1;
+    int top = 0;
+    int anchor = -1;
+    HWND combo = nullptr;  // the owning combo box of a "ComboLBox"
+};
+
+bool multiSelect(HWND hwnd) { return (win(hwnd)->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+
+void listNotify(HWND hwnd, UINT code) {
+    auto* s = stateOf<ListState>(hwnd);
+    if (s->combo) return;
+    if (win(hwnd)->style & LBS_NOTIFY) notifyParent(hwnd, code);
+}
+
+int listInsert(HWND hwnd, int at, const std::wstring& text, LPARAM data) {
+    auto* s = stateOf<ListState>(hwnd);
+    auto& it = s->items;
+    bool sorted = (win(hwnd)->style & LBS_SORT) != 0;
+    if (sorted) {
+        std::wstring l = lowerOf(text);
+        at = 0;
+        while (at < static_cast<int>(it.size()) && lowerOf(it[static_cast<size_t>(at)].text) <= l) ++at;
+    } else if (at < 0 || at > static_cast<int>(it.size())) {
+        at = static_cast<int>(it.size());
+    }
+    it.insert(it.begin() + at, ListItem{text, data, false});
+    if (s->cur >= at) ++s->cur;
+    win(hwnd)->needsPaint = true;
+    return at;
+}
+
+int listFind(HWND hwnd, int after, const std::wstring& text, bool exact) {
+    auto* s = stateOf<ListState>(hwnd);
+    int n = static_cast<int>(s->items.size());
+    std::wstring l = lowerOf(text);
+    for (int k = 1; k <= n; ++k) {
+        int i = (after + k + n) % n;
+        if (after < 0) i = k - 1;
+        std::wstring t = lowerOf(s->items[static_cast<size_t>(i)].text);
+        if (exact ? t == l : t.compare(0, l.size(), l) == 0) return i;
+    }
+    return LB_ERR;
+}
+
+void listSelect(HWND hwnd, int index, bool notify) {
+    auto* s = stateOf<ListState>(hwnd);
+    int n = static_cast<int>(s->items.size());
+    if (index >= n) index = -1;
+    if (!multiSelect(hwnd))
+        for (auto& i : s->items) i.selected = false;
+    if (index >= 0) s->items[static_cast<size_t>(index)].selected = true;
+    bool changed = s->cur != index;
+    s->cur = index;
+    win(hwnd)->needsPaint = true;
+    if (notify && changed) listNotify(hwnd, LBN_SELCHANGE);
+}
+
+void comboPicked(HWND combo, int index);
+
+LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* s = stateOf<ListState>(hwnd);
+    Window* w = win(hwnd);
+    if (!s || !w) return 0;
+    int n = static_cast<int>(s->items.size());
+    auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < n; };
+    switch (msg) {
+    case WM_CREATE:
+        if (w->cls->name == WC_COMBOLBOXW) s->combo = w->parent;
+        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case LB_ADDSTRING: return listInsert(hwnd, -1, lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"", 0);
+    case LB_INSERTSTRING:
+        return listInsert(hwnd, static_cast<int>(static_cast<intptr_t>(wParam)),
+                          lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"", 0);
+    case LB_DELETESTRING:
+        if (!valid(wParam)) return LB_ERR;
+        s->items.erase(s->items.begin() + static_cast<long>(wParam));
+        if (s->cur == static_cast<int>(wParam)) s->cur = -1;
+        else if (s->cur > static_cast<int>(wParam)) --s->cur;
+        w->needsPaint = true;
+        return n - 1;
+    case LB_RESETCONTENT: s->items.clear(); s->cur = -1; s->top = 0; w->needsPaint = true; return 0;
+    case LB_GETCOUNT: return n;
+    case LB_SETCURSEL:
+        if (static_cast<int>(wParam) >= n) {
+            listSelect(hwnd, -1, false);
+            return LB_ERR;
+        }
+        listSelect(hwnd, static_cast<int>(static_cast<intptr_t>(wParam)), false);
+        return s->cur;
+    case LB_GETCURSEL: return s->cur;
+    case LB_GETTEXT:
+        if (!valid(wParam)) return LB_ERR;
+        if (lParam) std::wcscpy(reinterpret_cast<LPWSTR>(lParam), s->items[wParam].text.c_str());
+        return static_cast<LRESULT>(s->items[wParam].text.size());
+    case LB_GETTEXTLEN: return valid(wParam) ? static_cast<LRESULT>(s->items[wParam].text.size()) : LB_ERR;
+    case LB_GETITEMDATA: return valid(wParam) ? s->items[wParam].data : LB_ERR;
+    case LB_SETITEMDATA:
+        if (!valid(wParam)) return LB_ERR;
+        s->items[wParam].data = lParam;
+        return 0;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return n ? listFind(hwnd, static_cast<int>(static_cast<intptr_t>(wParam)),
+                            lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"", msg == LB_FINDSTRINGEXACT)
+                 : LB_ERR;
+    case LB_SELECTSTRING: {
+        int i = n ? listFind(hwnd, static_cast<int>(static_cast<intptr_t>(wParam)),
+                             lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"", false)
+                  : LB_ERR;
+        if (i != LB_ERR) listSelect(hwnd, i, false);
+        return i;
+    }
+    case LB_SETSEL: {
+        int i = static_cast<int>(lParam);
+        if (i == -1) {
+            for (auto& it : s->items) it.selected = wParam != 0;
+        } else if (i >= 0 && i < n) {
+            s->items[static_cast<size_t>(i)].selected = wParam != 0;
+            if (wParam) s->cur = i;
+        } else {
+            return LB_ERR;
+        }
+        w->needsPaint = true;
+        return 0;
+    }
+    case LB_GETSEL: return valid(wParam) ? (s->items[wParam].selected ? 1 : 0) : LB_ERR;
+    case LB_GETSELCOUNT:
+        return static_cast<LRESULT>(std::count_if(s->items.begin(), s->items.end(), [](auto& i) { return i.selected; }));
+    case LB_GETSELITEMS: {
+        auto* out = reinterpret_cast<int*>(lParam);
+        int k = 0;
+        for (int i = 0; i < n && k < static_cast<int>(wParam); ++i)
+            if (s->items[static_cast<size_t>(i)].selected) out[k++] = i;
+        return k;
+    }
+    case LB_GETTOPINDEX: return s->top;
+    case LB_SETTOPINDEX: s->top = std::clamp(static_cast<int>(wParam), 0, std::max(0, n - 1)); return 0;
+    case LB_GETITEMHEIGHT: return kItemHeight;
+    case LB_SETITEMHEIGHT: return 0;
+    case LB_GETITEMRECT: {
+        if (!valid(wParam) || !lParam) return LB_ERR;
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        int y = (static_cast<int>(wParam) - s->top) * kItemHeight;
+        *reinterpret_cast<RECT*>(lParam) = RECT{0, y, c.right, y + kItemHeight};
+        return 0;
+    }
+    case LB_ITEMFROMPOINT: {
+        int i = s->top + GET_Y_LPARAM(lParam) / kItemHeight;
+        return i >= 0 && i < n ? i : MAKELONG(std::max(0, n - 1), 1);
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        if (!IsWindowEnabled(hwnd)) return 0;
+        if (!s->combo) SetFocus(hwnd);
+        int i = s->top + GET_Y_LPARAM(lParam) / kItemHeight;
+        if (GET_Y_LPARAM(lParam) < 0 || i >= n) return 0;
+        if (msg == WM_LBUTTONDBLCLK) {
+            listNotify(hwnd, LBN_DBLCLK);
+            return 0;
+        }
+        if (win(hwnd)->style & LBS_MULTIPLESEL) {
+            s->items[static_cast<size_t>(i)].selected = !s->items[static_cast<size_t>(i)].selected;
+            s->cur = i;
+            w->needsPaint = true;
+            listNotify(hwnd, LBN_SELCHANGE);
+        } else {
+            listSelect(hwnd, i, true);
+        }
+        // The parent may have destroyed the list while it was told.
+        if ((s = stateOf<ListState>(hwnd)) != nullptr && s->combo) comboPicked(s->combo, i);
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        int i = s->cur;
+        if (wParam == VK_DOWN) i = std::min(n - 1, i + 1);
+        else if (wParam == VK_UP) i = std::max(0, i - 1);
+        else if (wParam == VK_HOME) i = 0;
+        else if (wParam == VK_END) i = n - 1;
+        else return 0;
+        if (n > 0) listSelect(hwnd, i, true);
+        return 0;
+    }
+    case WM_SETFOCUS: listNotify(hwnd, LBN_SETFOCUS); return 0;
+    case WM_KILLFOCUS: listNotify(hwnd, LBN_KILLFOCUS); return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintControl(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------- combo box
+
+struct ComboState : ControlState {
+    HWND edit = nullptr;
+    HWND list = nullptr;
+    bool dropped = false;
+};
+
+DWORD comboType(HWND hwnd) { return win(hwnd)->style & 3; }
+
+void comboShowList(HWND combo, bool show) {
+    auto* s = stateOf<ComboState>(combo);
+    if (s->dropped == show) return;
+    s->dropped = show;
+    if (show) notifyParent(combo, CBN_DROPDOWN);
+    ShowWindow(s->list, show ? SW_SHOW : SW_HIDE);
+    if (!show) notifyParent(combo, CBN_CLOSEUP);
+}
+
+void comboSyncText(HWND combo) {
+    auto* s = stateOf<ComboState>(combo);
+    int i = static_cast<int>(SendMessageW(s->list, LB_GETCURSEL, 0, 0));
+    std::wstring t;
+    if (i >= 0) t = stateOf<ListState>(s->list)->items[static_cast<size_t>(i)].text;
+    if (s->edit) {
+        Window* e = win(s->edit);
+        e->text = t;
+        stateOf<EditState>(s->edit)->selStart = 0;
+        stateOf<EditState>(s->edit)->selEnd = static_cast<int>(t.size());
+        e->needsPaint = true;
+    }
+    win(combo)->text = t;
+    win(combo)->needsPaint = true;
+}
+
+void comboPicked(HWND combo, int index) {
+    auto* s = stateOf<ComboState>(combo);
+    comboSyncText(combo);
+    notifyParent(combo, CBN_SELCHANGE);
+    if (!IsWindow(combo)) return;
+    if (s->dropped) {
+        notifyParent(combo, CBN_SELENDOK);
+        comboShowList(combo, false);
+    }
+}
+
+LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* s = stateOf<ComboState>(hwnd);
+    Window* w = win(hwnd);
+    if (!s || !w) return 0;
+    switch (msg) {
+    case WM_CREATE: {
+        // The height a template gives is the dropped list's: the field itself is
+        // kComboField high and the list takes the rest.
+        int requested = w->rect.bottom - w->rect.top;
+        if (comboType(hwnd) != CBS_SIMPLE) w->rect.bottom = w->rect.top + kComboField;
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        int listHeight = comboType(hwnd) == CBS_SIMPLE ? 8 * kItemHeight + 2
+                                                       : std::max(requested - kComboField, 2 * kItemHeight + 2);
+        HINSTANCE inst = w->instance;
+        if (comboType(hwnd) != CBS_DROPDOWNLIST) {
+            DWORD es = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
+            s->edit = CreateWindowExW(0, WC_EDITW, L"", es, 0, 0, c.right - 17, c.bottom, hwnd,
+                                      reinterpret_cast<HMENU>(static_cast<intptr_t>(1001)), inst, nullptr);
+        }
+        int listStyle = WS_CHILD | WS_BORDER | LBS_NOTIFY | ((w->style & CBS_SORT) ? LBS_SORT : 0);
+        if (comboType(hwnd) == CBS_SIMPLE) listStyle |= WS_VISIBLE;
+        s->list = CreateWindowExW(0, WC_COMBOLBOXW, L"", static_cast<DWORD>(listStyle), 0, c.bottom, c.right,
+                                  listHeight, hwnd, reinterpret_cast<HMENU>(static_cast<intptr_t>(1000)),
+                                  inst, nullptr);
+        return 0;
+    }
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS;
+    case WM_SETTEXT:
+        if (s->edit) SendMessageW(s->edit, WM_SETTEXT, 0, lParam);
+        w->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+        return TRUE;
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        if (s->edit) return SendMessageW(s->edit, msg, wParam, lParam);
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    case WM_COMMAND:
+        if (reinterpret_cast<HWND>(lParam) == s->edit && s->edit) {
+            switch (HIWORD(wParam)) {
+            case EN_CHANGE: notifyParent(hwnd, CBN_EDITCHANGE); break;
+            case EN_UPDATE: notifyParent(hwnd, CBN_EDITUPDATE); break;
+            case EN_SETFOCUS: notifyParent(hwnd, CBN_SETFOCUS); break;
+            case EN_KILLFOCUS: notifyParent(hwnd, CBN_KILLFOCUS); break;
+            default: break;
+            }
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (!IsWindowEnabled(hwnd)) return 0;
+        if (!s->edit) SetFocus(hwnd);
+        if (comboType(hwnd) != CBS_SIMPLE) comboShowList(hwnd, !s->dropped);
+        return 0;
+    case WM_SETFOCUS:
+        if (s->edit) SetFocus(s->edit);
+        else notifyParent(hwnd, CBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        if (s->dropped) {
+            notifyParent(hwnd, CBN_SELENDCANCEL);
+            comboShowList(hwnd, false);
+        }
+        if (!s->edit) notifyParent(hwnd, CBN_KILLFOCUS);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_DOWN || wParam == VK_UP) {
+            int n = static_cast<int>(SendMessageW(s->list, LB_GETCOUNT, 0, 0));
+            int i = static_cast<int>(SendMessageW(s->list, LB_GETCURSEL, 0, 0));
+            int j = wParam == VK_DOWN ? std::min(n - 1, i + 1) : std::max(0, i - 1);
+            if (n > 0 && j != i) {
+                SendMessageW(s->list, LB_SETCURSEL, static_cast<WPARAM>(j), 0);
+                comboSyncText(hwnd);
+                notifyParent(hwnd, CBN_SELCHANGE);
+            }
+        } else if (wParam == VK_RETURN && s->dropped) {
+            notifyParent(hwnd, CBN_SELENDOK);
+            comboShowList(hwnd, false);
+        }
+        return 0;
+    case CB_ADDSTRING: return SendMessageW(s->list, LB_ADDSTRING, wParam, lParam);
+    case CB_INSERTSTRING: return SendMessageW(s->list, LB_INSERTSTRING, wParam, lParam);
+    case CB_DELETESTRING: return SendMessageW(s->list, LB_DELETESTRING, wParam, lParam);
+    case CB_RESETCONTENT:
+        SendMessageW(s->list, LB_RESETCONTENT, 0, 0);
+        if (!s->edit) w->text.clear();
+        return 0;
+    case CB_GETCOUNT: return SendMessageW(s->list, LB_GETCOUNT, 0, 0);
+    case CB_GETCURSEL: return SendMessageW(s->list, LB_GETCURSEL, 0, 0);
+    case CB_SETCURSEL: {
+        LRESULT r = SendMessageW(s->list, LB_SETCURSEL, wParam, 0);
+        comboSyncText(hwnd);
+        return r;
+    }
+    case CB_GETLBTEXT: return SendMessageW(s->list, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN: return SendMessageW(s->list, LB_GETTEXTLEN, wParam, lParam);
+    case CB_GETITEMDATA: return SendMessageW(s->list, LB_GETITEMDATA, wParam, lParam);
+    case CB_SETITEMDATA: return SendMessageW(s->list, LB_SETITEMDATA, wParam, lParam);
+    case CB_FINDSTRING: return SendMessageW(s->list, LB_FINDSTRING, wParam, lParam);
+    case CB_FINDSTRINGEXACT: return SendMessageW(s->list, LB_FINDSTRINGEXACT, wParam, lParam);
+    case CB_SELECTSTRING: {
+        LRESULT r = SendMessageW(s->list, LB_SELECTSTRING, wParam, lParam);
+        if (r != CB_ERR) comboSyncText(hwnd);
+        return r;
+    }
+    case CB_SHOWDROPDOWN: comboShowList(hwnd, wParam != 0); return TRUE;
+    case CB_GETDROPPEDSTATE: return s->dropped ? TRUE : FALSE;
+    case CB_GETITEMHEIGHT: return kItemHeight;
+    case CB_LIMITTEXT: return s->edit ? SendMessageW(s->edit, EM_LIMITTEXT, wParam, 0) : 0;
+    case CB_GETEDITSEL: return s->edit ? SendMessageW(s->edit, EM_GETSEL, wParam, lParam) : CB_ERR;
+    case CB_SETEDITSEL:
+        return s->edit ? (SendMessageW(s->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(lParam))),
+                                       static_cast<SHORT>(HIWORD(lParam))),
+                          TRUE)
+                       : CB_ERR;
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintControl(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------- list view
+
+struct LvItem {
+    std::vector<std::wstring> texts;
+    UINT state = 0;
+    LPARAM param = 0;
+    int image = 0;
+};
+struct LvColumn {
+    std::wstring text;
+    int width = 60, fmt = 0;
+};
+struct ListViewState : ControlState {
+    std::vector<LvColumn> columns;
+    std::vector<LvItem> items;
+    DWORD exStyle = 0;
+    int top = 0;
+};
+
+int lvHeader(HWND hwnd) {
+    DWORD st = win(hwnd)->style;
+    return ((st & 3) == LVS_REPORT && !(st & LVS_NOCOLUMNHEADER)) ? kHeaderHeight : 0;
+}
+
+bool lvSetState(HWND hwnd, int i, UINT state, UINT mask) {
+    auto* s = stateOf<ListViewState>(hwnd);
+    LvItem& it = s->items[static_cast<size_t>(i)];
+    UINT nw = (it.state & ~mask) | (state & mask);
+    if (nw == it.state) return true;
+    NMLISTVIEW nm{};
+    nm.hdr.code = LVN_ITEMCHANGING;
+    nm.iItem = i;
+    nm.uNewState = nw;
+    nm.uOldState = it.state;
+    nm.uChanged = LVIF_STATE;
+    nm.lParam = it.param;
+    if (notifyParent(hwnd, nm.hdr)) return false;
+    s = stateOf<ListViewState>(hwnd);
+    if (!s || i >= static_cast<int>(s->items.size())) return false;
+    s->items[static_cast<size_t>(i)].state = nw;
+    nm.hdr.code = LVN_ITEMCHANGED;
+    notifyParent(hwnd, nm.hdr);
+    if (Window* w = win(hwnd)) w->needsPaint = true;
+    return true;
+}
+
+void lvSelectOnly(HWND hwnd, int index) {
+    auto* s = stateOf<ListViewState>(hwnd);
+    for (int i = 0; i < static_cast<int>(s->items.size()); ++i) {
+        if (i == index) continue;
+        if (s->items[static_cast<size_t>(i)].state & (LVIS_SELECTED | LVIS_FOCUSED))
+            lvSetState(hwnd, i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        s = stateOf<ListViewState>(hwnd);
+    }
+    if (index >= 0) lvSetState(hwnd, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* s = stateOf<ListViewState>(hwnd);
+    Window* w = win(hwnd);
+    if (!s || !w) return 0;
+    int n = static_cast<int>(s->items.size());
+    auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < n; };
+    switch (msg) {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case LVM_INSERTCOLUMNW: {
+        auto* c = reinterpret_cast<const LVCOLUMNW*>(lParam);
+        if (!c) return -1;
+        LvColumn col;
+        if ((c->mask & LVCF_TEXT) && c->pszText) col.text = c->pszText;
+        if (c->mask & LVCF_WIDTH) col.width = c->cx;
+        if (c->mask & LVCF_FMT) col.fmt = c->fmt;
+        size_t at = std::min(static_cast<size_t>(wParam), s->columns.size());
+        s->columns.insert(s->columns.begin() + static_cast<long>(at), col);
+        w->needsPaint = true;
+        return static_cast<LRESULT>(at);
+    }
+    case LVM_SETCOLUMNW:
+    case LVM_GETCOLUMNW: {
+        auto* c = reinterpret_cast<LVCOLUMNW*>(lParam);
+        if (!c || wParam >= s->columns.size()) return FALSE;
+        LvColumn& col = s->columns[wParam];
+        if (msg == LVM_SETCOLUMNW) {
+            if ((c->mask & LVCF_TEXT) && c->pszText) col.text = c->pszText;
+            if (c->mask & LVCF_WIDTH) col.width = c->cx;
+            if (c->mask & LVCF_FMT) col.fmt = c->fmt;
+        } else {
+            if (c->mask & LVCF_TEXT) copyOut(col.text, c->pszText, c->cchTextMax);
+            if (c->mask & LVCF_WIDTH) c->cx = col.width;
+            if (c->mask & LVCF_FMT) c->fmt = col.fmt;
+        }
+        return TRUE;
+    }
+    case LVM_DELETECOLUMN:
+        if (wParam >= s->columns.size()) return FALSE;
+        s->columns.erase(s->columns.begin() + static_cast<long>(wParam));
+        return TRUE;
+    case LVM_GETCOLUMNWIDTH: return wParam < s->columns.size() ? s->columns[wParam].width : 0;
+    case LVM_SETCOLUMNWIDTH:
+        if (wParam >= s->columns.size()) return FALSE;
+        s->columns[wParam].width = static_cast<int>(static_cast<SHORT>(LOWORD(lParam)));
+        return TRUE;
+    case LVM_INSERTITEMW: {
+        auto* it = reinterpret_cast<const LVITEMW*>(lParam);
+        if (!it) return -1;
+        LvItem item;
+        item.texts.assign(1, (it->mask & LVIF_TEXT) && it->pszText ? it->pszText : L"");
+        if (it->mask & LVIF_PARAM) item.param = it->lParam;
+        if (it->mask & LVIF_IMAGE) item.image = it->iImage;
+        if (it->mask & LVIF_STATE) item.state = it->state & it->stateMask;
+        int at = std::clamp(it->iItem, 0, n);
+        s->items.insert(s->items.begin() + at, item);
+        w->needsPaint = true;
+        return at;
+    }
+    case LVM_SETITEMW:
+    case LVM_GETITEMW: {
+        auto* it = reinterpret_cast<LVITEMW*>(lParam);
+        if (!it || !valid(static_cast<WPARAM>(it->iItem)) || it->iSubItem < 0) return FALSE;
+        LvItem& item = s->items[static_cast<size_t>(it->iItem)];
+        if (msg == LVM_SETITEMW) {
+            if ((it->mask & LVIF_TEXT)) {
+                if (item.texts.size() <= static_cast<size_t>(it->iSubItem))
+                    item.texts.resize(static_cast<size_t>(it->iSubItem) + 1);
+                item.texts[static_cast<size_t>(it->iSubItem)] = it->pszText ? it->pszText : L"";
+            }
+            if (it->mask & LVIF_PARAM) item.param = it->lParam;
+            if (it->mask & LVIF_IMAGE) item.image = it->iImage;
+            w->needsPaint = true;
+            if (it->mask & LVIF_STATE) return lvSetState(hwnd, it->iItem, it->state, it->stateMask) ? TRUE : FALSE;
+        } else {
+            if (it->mask & LVIF_TEXT)
+                copyOut(static_cast<size_t>(it->iSubItem) < item.texts.size() ? item.texts[static_cast<size_t>(it->iSubItem)] : L"",
+                        it->pszText, it->cchTextMax);
+            if (it->mask & LVIF_PARAM) it->lParam = item.param;
+            if (it->mask & LVIF_IMAGE) it->iImage = item.image;
+            if (it->mask & LVIF_STATE) it->state = item.state & it->stateMask;
+        }
+        return TRUE;
+    }
+    case LVM_SETITEMTEXTW:
+    case LVM_GETITEMTEXTW: {
+        auto* it = reinterpret_cast<LVITEMW*>(lParam);
+        if (!it || !valid(wParam) || it->iSubItem < 0) return msg == LVM_GETITEMTEXTW ? 0 : FALSE;
+        LvItem& item = s->items[wParam];
+        if (msg == LVM_SETITEMTEXTW) {
+            if (item.texts.size() <= static_cast<size_t>(it->iSubItem)) item.texts.resize(static_cast<size_t>(it->iSubItem) + 1);
+            item.texts[static_cast<size_t>(it->iSubItem)] = it->pszText ? it->pszText : L"";
+            w->needsPaint = true;
+            return TRUE;
+        }
+        std::wstring t = static_cast<size_t>(it->iSubItem) < item.texts.size() ? item.texts[static_cast<size_t>(it->iSubItem)] : L"";
+        copyOut(t, it->pszText, it->cchTextMax);
+        return static_cast<LRESULT>(std::min<size_t>(t.size(), it->cchTextMax > 0 ? static_cast<size_t>(it->cchTextMax - 1) : 0));
+    }
+    case LVM_DELETEITEM: {
+        if (!valid(wParam)) return FALSE;
+        NMLISTVIEW nm{};
+        nm.hdr.code = LVN_DELETEITEM;
+        nm.iItem = static_cast<int>(wParam);
+        nm.lParam = s->items[wParam].param;
+        notifyParent(hwnd, nm.hdr);
+        if ((s = stateOf<ListViewState>(hwnd)) == nullptr || wParam >= s->items.size()) return FALSE;
+        s->items.erase(s->items.begin() + static_cast<long>(wParam));
+        w->needsPaint = true;
+        return TRUE;
+    }
+    case LVM_DELETEALLITEMS: s->items.clear(); w->needsPaint = true; return TRUE;
+    case LVM_GETITEMCOUNT: return n;
+    case LVM_SETITEMCOUNT: return TRUE;
+    case LVM_GETNEXTITEM: {
+        int start = static_cast<int>(static_cast<intptr_t>(wParam));
+        UINT flags = static_cast<UINT>(lParam);
+        for (int i = start + 1; i < n; ++i) {
+            UINT stt = s->items[static_cast<size_t>(i)].state;
+            if (flags == LVNI_ALL || ((flags & LVNI_SELECTED) && (stt & LVIS_SELECTED)) ||
+                ((flags & LVNI_FOCUSED) && (stt & LVIS_FOCUSED)))
+                return i;
+        }
+        return -1;
+    }
+    case LVM_SETITEMSTATE: {
+        auto* it = reinterpret_cast<const LVITEMW*>(lParam);
+        if (!it) return FALSE;
+        int i = static_cast<int>(static_cast<intptr_t>(wParam));
+        if (i == -1) {
+            for (int k = 0; k < n; ++k) lvSetState(hwnd, k, it->state, it->stateMask);
+            return TRUE;
+        }
+        if (!valid(wParam)) return FALSE;
+        if ((it->state & it->stateMask & LVIS_SELECTED) && (w->style & LVS_SINGLESEL)) {
+            for (int k = 0; k < n; ++k)
+                if (k != i) lvSetState(hwnd, k, 0, LVIS_SELECTED);
+        }
+        return lvSetState(hwnd, i, it->state, it->stateMask) ? TRUE : FALSE;
+    }
+    case LVM_GETITEMSTATE: return valid(wParam) ? (s->items[wParam].state & static_cast<UINT>(lParam)) : 0;
+    case LVM_GETSELECTEDCOUNT:
+        return static_cast<LRESULT>(std::count_if(s->items.begin(), s->items.end(),
+                                                  [](const LvItem& i) { return (i.state & LVIS_SELECTED) != 0; }));
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+        DWORD old = s->exStyle;
+        DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFF;
+        s->exStyle = (s->exStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
+        return old;
+    }
+    case LVM_GETEXTENDEDLISTVIEWSTYLE: return s->exStyle;
+    case LVM_GETITEMRECT: {
+        if (!valid(wParam) || !lParam) return FALSE;
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        int y = lvHeader(hwnd) + (static_cast<int>(wParam) - s->top) * kItemHeight;
+        *reinterpret_cast<RECT*>(lParam) = RECT{0, y, c.right, y + kItemHeight};
+        return TRUE;
+    }
+    case LVM_HITTEST: {
+        auto* h = reinterpret_cast<LVHITTESTINFO*>(lParam);
+        if (!h) return -1;
+        int y = h->pt.y - lvHeader(hwnd);
+        int i = y >= 0 ? s->top + y / kItemHeight : -1;
+        h->iItem = i >= 0 && i < n ? i : -1;
+        h->iSubItem = 0;
+        h->flags = h->iItem >= 0 ? LVHT_ONITEM : 1;
+        return h->iItem;
+    }
+    case LVM_ENSUREVISIBLE: {
+        if (!valid(wParam)) return FALSE;
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        int rows = std::max(1, (c.bottom - lvHeader(hwnd)) / kItemHeight);
+        int i = static_cast<int>(wParam);
+        if (i < s->top) s->top = i;
+        else if (i >= s->top + rows) s->top = i - rows + 1;
+        return TRUE;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        if (!IsWindowEnabled(hwnd)) return 0;
+        SetFocus(hwnd);
+        LVHITTESTINFO h{pointOf(lParam), 0, -1, 0};
+        SendMessageW(hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&h));
+        if (msg != WM_LBUTTONDBLCLK && h.iItem >= 0) lvSelectOnly(hwnd, h.iItem);
+        NMITEMACTIVATE nm{};
+        nm.hdr.code = msg == WM_LBUTTONDOWN ? NM_CLICK : msg == WM_RBUTTONDOWN ? NM_RCLICK : NM_DBLCLK;
+        nm.iItem = h.iItem;
+        nm.ptAction = h.pt;
+        notifyParent(hwnd, nm.hdr);
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        int cur = static_cast<int>(SendMessageW(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+        int i = cur;
+        if (wParam == VK_DOWN) i = std::min(n - 1, cur + 1);
+        else if (wParam == VK_UP) i = std::max(0, cur - 1);
+        else if (wParam == VK_HOME) i = 0;
+        else if (wParam == VK_END) i = n - 1;
+        else return 0;
+        if (n > 0 && i != cur) lvSelectOnly(hwnd, i);
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintControl(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------- tree view
+
+struct TreeNode {
+    std::wstring text;
+    uintptr_t parent = 0;
+    std::vector<uintptr_t> children;
+    UINT state = 0;
+    LPARAM param = 0;
+    int image = 0, selectedImage = 0, cChildren = 0;
+};
+struct TreeState : ControlState {
+    std::unordered_map<uintptr_t, TreeNode> nodes;
+    std::vector<uintptr_t> roots;
+    uintptr_t next = 0x100;
+    uintptr_t caret = 0;
+    int top = 0;
+};
+
+uintptr_t key(HTREEITEM h) { return reinterpret_cast<uintptr_t>(h); }
+HTREEITEM item(uintptr_t k) { return reinterpret_cast<HTREEITEM>(k); }
+
+std::vector<uintptr_t>& siblingsOf(TreeState& s, uintptr_t parent) {
+    return parent ? s.nodes[parent].children : s.roots;
+}
+
+// The visible rows: pre-order over expanded nodes, with their depth.
+void visibleRows(TreeState& s, const std::vector<uintptr_t>& level, int depth,
+                 std::vector<std::pair<uintptr_t, int>>& out) {
+    for (uintptr_t k : level) {
+        out.push_back({k, depth});
+        TreeNode& n = s.nodes[k];
+        if (n.state & TVIS_EXPANDED) visibleRows(s, n.children, depth + 1, out);
+    }
+}
+
+void treeErase(TreeState& s, uintptr_t k, HWND hwnd) {
+    TreeNode n = s.nodes[k];
+    for (uintptr_t c : n.children) treeErase(s, c, hwnd);
+    NMTREEVIEWW nm{};
+    nm.hdr.code = TVN_DELETEITEMW;
+    nm.itemOld.hItem = item(k);
+    nm.itemOld.lParam = n.param;
+    notifyParent(hwnd, nm.hdr);
+    if (s.caret == k) s.caret = 0;
+    s.nodes.erase(k);
+}
+
+bool treeSelect(HWND hwnd, uintptr_t k, UINT action) {
+    auto* s = stateOf<TreeState>(hwnd);
+    if (s->caret == k) return true;
+    NMTREEVIEWW nm{};
+    nm.hdr.code = TVN_SELCHANGINGW;
+    nm.action = action;
+    nm.itemOld.hItem = item(s->caret);
+    nm.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
+    if (s->caret) nm.itemOld.lParam = s->nodes[s->caret].param;
+    nm.itemNew.hItem = item(k);
+    nm.itemNew.mask = TVIF_HANDLE | TVIF_PARAM;
+    if (k) nm.itemNew.lParam = s->nodes[k].param;
+    if (notifyParent(hwnd, nm.hdr)) return false;
+    s = stateOf<TreeState>(hwnd);
+    if (!s) return false;
+    if (s->caret && s->nodes.count(s->caret)) s->nodes[s->caret].state &= ~static_cast<UINT>(TVIS_SELECTED);
+    s->caret = k;
+    if (k) s->nodes[k].state |= TVIS_SELECTED;
+    nm.hdr.code = TVN_SELCHANGEDW;
+    notifyParent(hwnd, nm.hdr);
+    if (Window* w = win(hwnd)) w->needsPaint = true;
+    return true;
+}
+
+bool treeExpand(HWND hwnd, uintptr_t k, UINT code) {
+    auto* s = stateOf<TreeState>(hwnd);
+    if (!s->nodes.count(k)) return false;
+    TreeNode& n = s->nodes[k];
+    bool open = (n.state & TVIS_EXPANDED) != 0;
+    bool want = code == TVE_EXPAND ? true : code == TVE_COLLAPSE ? false : !open;
+    if (want == open) return true;
+    NMTREEVIEWW nm{};
+    nm.hdr.code = TVN_ITEMEXPANDINGW;
+    nm.action = want ? TVE_EXPAND : TVE_COLLAPSE;
+    nm.itemNew.hItem = item(k);
+    nm.itemNew.lParam = n.param;
+    nm.itemNew.state = n.state;
+    if (notifyParent(hwnd, nm.hdr)) return false;
+    s = stateOf<TreeState>(hwnd);
+    if (!s || !s->nodes.count(k)) return false;
+    if (want) s->nodes[k].state |= TVIS_EXPANDED;
+    else s->nodes[k].state &= ~static_cast<UINT>(TVIS_EXPANDED);
+    nm.hdr.code = TVN_ITEMEXPANDEDW;
+    notifyParent(hwnd, nm.hdr);
+    if (Window* w = win(hwnd)) w->needsPaint = true;
+    return true;
+}
+
+int treeIndentOf(HWND hwnd, int depth) {
+    return (depth + ((win(hwnd)->style & TVS_LINESATROOT) ? 1 : 0)) * kTreeIndent;
+}
+
+LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* s = stateOf<TreeState>(hwnd);
+    Window* w = win(hwnd);
+    if (!s || !w) return 0;
+    switch (msg) {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case TVM_INSERTITEMW: {
+        auto* ins = reinterpret_cast<const TVINSERTSTRUCTW*>(lParam);
+        if (!ins) return 0;
+        uintptr_t parent = ins->hParent == TVI_ROOT || !ins->hParent ? 0 : key(ins->hParent);
+        if (parent && !s->nodes.count(parent)) return 0;
+        TreeNode n;
+        n.parent = parent;
+        const TVITEMW& it = ins->item;
+        if ((it.mask & TVIF_TEXT) && it.pszText) n.text = it.pszText;
+        if (it.mask & TVIF_PARAM) n.param = it.lParam;
+        if (it.mask & TVIF_IMAGE) n.image = it.iImage;
+        if (it.mask & TVIF_SELECTEDIMAGE) n.selectedImage = it.iSelectedImage;
+        if (it.mask & TVIF_CHILDREN) n.cChildren = it.cChildren;
+        if (it.mask & TVIF_STATE) n.state = it.state & it.stateMask & ~static_cast<UINT>(TVIS_SELECTED);
+        uintptr_t k = s->next++;
+        s->nodes[k] = n;
+        auto& sib = siblingsOf(*s, parent);
+        if (ins->hInsertAfter == TVI_FIRST) {
+            sib.insert(sib.begin(), k);
+        } else if (ins->hInsertAfter == TVI_SORT) {
+            auto pos = std::find_if(sib.begin(), sib.end(), [&](uintptr_t o) {
+                return lowerOf(s->nodes[o].text) > lowerOf(n.text);
+            });
+            sib.insert(pos, k);
+        } else if (ins->hInsertAfter == TVI_LAST || !ins->hInsertAfter) {
+            sib.push_back(k);
+        } else {
+            auto pos = std::find(sib.begin(), sib.end(), key(ins->hInsertAfter));
+            sib.insert(pos == sib.end() ? pos : pos + 1, k);
+        }
+        w->needsPaint = true;
+        return reinterpret_cast<LRESULT>(item(k));
+    }
+    case TVM_DELETEITEM: {
+        uintptr_t k = key(reinterpret_cast<HTREEITEM>(lParam));
+        if (reinterpret_cast<HTREEITEM>(lParam) == TVI_ROOT || k == 0) {
+            auto roots = s->roots;
+            for (uintptr_t r : roots) treeErase(*s, r, hwnd);
+            s->roots.clear();
+            s->caret = 0;
+            w->needsPaint = true;
+            return TRUE;
+        }
+        if (!s->nodes.count(k)) return FALSE;
+        uintptr_t parent = s->nodes[k].parent;
+        auto& sib = siblingsOf(*s, parent);
+        sib.erase(std::remove(sib.begin(), sib.end(), k), sib.end());
+        treeErase(*s, k, hwnd);
+        w->needsPaint = true;
+        return TRUE;
+    }
+    case TVM_GETCOUNT: return static_cast<LRESULT>(s->nodes.size());
+    case TVM_GETNEXTITEM: {
+        uintptr_t k = key(reinterpret_cast<HTREEITEM>(lParam));
+        switch (wParam) {
+        case TVGN_ROOT: return s->roots.empty() ? 0 : reinterpret_cast<LRESULT>(item(s->roots.front()));
+        case TVGN_CARET: return reinterpret_cast<LRESULT>(item(s->caret));
+        default: break;
+        }
+        if (!s->nodes.count(k)) return 0;
+        TreeNode& n = s->nodes[k];
+        if (wParam == TVGN_CHILD) return n.children.empty() ? 0 : reinterpret_cast<LRESULT>(item(n.children.front()));
+        if (wParam == TVGN_PARENT) return reinterpret_cast<LRESULT>(item(n.parent));
+        auto& sib = siblingsOf(*s, n.parent);
+        auto pos = std::find(sib.begin(), sib.end(), k);
+        if (wParam == TVGN_NEXT) return pos + 1 < sib.end() ? reinterpret_cast<LRESULT>(item(*(pos + 1))) : 0;
+        if (wParam == TVGN_PREVIOUS) return pos > sib.begin() ? reinterpret_cast<LRESULT>(item(*(pos - 1))) : 0;
+        return 0;
+    }
+    case TVM_SELECTITEM:
+        if (wParam != TVGN_CARET) return FALSE;
+        if (lParam && !s->nodes.count(key(reinterpret_cast<HTREEITEM>(lParam)))) return FALSE;
+        return treeSelect(hwnd, key(reinterpret_cast<HTREEITEM>(lParam)), TVC_UNKNOWN) ? TRUE : FALSE;
+    case TVM_EXPAND: return treeExpand(hwnd, key(reinterpret_cast<HTREEITEM>(lParam)), static_cast<UINT>(wParam) & 3) ? TRUE : FALSE;
+    case TVM_GETITEMW:
+    case TVM_SETITEMW: {
+        auto* it = reinterpret_cast<TVITEMW*>(lParam);
+        if (!it || !s->nodes.count(key(it->hItem))) return FALSE;
+        TreeNode& n = s->nodes[key(it->hItem)];
+        if (msg == TVM_SETITEMW) {
+            if ((it->mask & TVIF_TEXT) && it->pszText) n.text = it->pszText;
+            if (it->mask & TVIF_PARAM) n.param = it->lParam;
+            if (it->mask & TVIF_IMAGE) n.image = it->iImage;
+            if (it->mask & TVIF_SELECTEDIMAGE) n.selectedImage = it->iSelectedImage;
+            if (it->mask & TVIF_CHILDREN) n.cChildren = it->cChildren;
+            if (it->mask & TVIF_STATE) {
+                UINT m = it->stateMask & ~static_cast<UINT>(TVIS_SELECTED);
+                n.state = (n.state & ~m) | (it->state & m);
+            }
+            w->needsPaint = true;
+        } else {
+            if (it->mask & TVIF_TEXT) copyOut(n.text, it->pszText, it->cchTextMax);
+            if (it->mask & TVIF_PARAM) it->lParam = n.param;
+            if (it->mask & TVIF_IMAGE) it->iImage = n.image;
+            if (it->mask & TVIF_SELECTEDIMAGE) it->iSelectedImage = n.selectedImage;
+            if (it->mask & TVIF_CHILDREN) it->cChildren = n.children.empty() ? n.cChildren : 1;
+            if (it->mask & TVIF_STATE) it->state = n.state & it->stateMask;
+        }
+        return TRUE;
+    }
+    case TVM_ENSUREVISIBLE: {
+        uintptr_t k = key(reinterpret_cast<HTREEITEM>(lParam));
+        if (!s->nodes.count(k)) return FALSE;
+        for (uintptr_t p = s->nodes[k].parent; p; p = s->nodes[p].parent) treeExpand(hwnd, p, TVE_EXPAND);
+        return TRUE;
+    }
+    case TVM_GETITEMRECT: {
+        if (!lParam) return FALSE;
+        auto* r = reinterpret_cast<RECT*>(lParam);
+        uintptr_t k = key(*reinterpret_cast<HTREEITEM*>(lParam));
+        std::vector<std::pair<uintptr_t, int>> rows;
+        visibleRows(*s, s->roots, 0, rows);
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].first != k) continue;
+            int y = (static_cast<int>(i) - s->top) * kItemHeight;
+            if (wParam) {
+                int x = treeIndentOf(hwnd, rows[i].second) + 2;
+                *r = RECT{x, y, x + kvwin::textWidth(s->nodes[k].text, fontHeightOf(hwnd)) + 4, y + kItemHeight};
+            } else {
+                *r = RECT{0, y, c.right, y + kItemHeight};
+            }
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case TVM_HITTEST: {
+        auto* h = reinterpret_cast<TVHITTESTINFO*>(lParam);
+        if (!h) return 0;
+        std::vector<std::pair<uintptr_t, int>> rows;
+        visibleRows(*s, s->roots, 0, rows);
+        int i = h->pt.y >= 0 ? s->top + h->pt.y / kItemHeight : -1;
+        h->hItem = i >= 0 && i < static_cast<int>(rows.size()) ? item(rows[static_cast<size_t>(i)].first) : nullptr;
+        h->flags = h->hItem ? TVHT_ONITEM : 1;
+        return reinterpret_cast<LRESULT>(h->hItem);
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: {
+        if (!IsWindowEnabled(hwnd)) return 0;
+        SetFocus(hwnd);
+        TVHITTESTINFO h{pointOf(lParam), 0, nullptr};
+        SendMessageW(hwnd, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&h));
+        if (msg == WM_LBUTTONDOWN && h.hItem) treeSelect(hwnd, key(h.hItem), TVC_BYMOUSE);
+        if (msg == WM_LBUTTONDBLCLK && h.hItem) treeExpand(hwnd, key(h.hItem), TVE_TOGGLE);
+        NMHDR nm{};
+        nm.code = msg == WM_LBUTTONDOWN ? NM_CLICK : msg == WM_RBUTTONDOWN ? NM_RCLICK : NM_DBLCLK;
+        notifyParent(hwnd, nm);
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        std::vector<std::pair<uintptr_t, int>> rows;
+        visibleRows(*s, s->roots, 0, rows);
+        int cur = -1;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].first == s->caret) cur = static_cast<int>(i);
+        if (wParam == VK_DOWN && cur + 1 < static_cast<int>(rows.size()))
+            treeSelect(hwnd, rows[static_cast<size_t>(cur + 1)].first, TVC_BYKEYBOARD);
+        else if (wParam == VK_UP && cur > 0)
+            treeSelect(hwnd, rows[static_cast<size_t>(cur - 1)].first, TVC_BYKEYBOARD);
+        else if (wParam == VK_RIGHT && s->caret)
+            treeExpand(hwnd, s->caret, TVE_EXPAND);
+        else if (wParam == VK_LEFT && s->caret)
+            treeExpand(hwnd, s->caret, TVE_COLLAPSE);
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintControl(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------- tab control
+
+struct TabItem {
+    std::wstring text;
+    LPARAM param = 0;
+    int image = -1;
+};
+struct TabState : ControlState {
+    std::vector<TabItem> items;
+    int cur = -1;
+};
+
+RECT tabRect(HWND hwnd, int index) {
+    auto* s = stateOf<TabState>(hwnd);
+    int x = 2;
+    for (int i = 0; i < index; ++i) x += kvwin::textWidth(s->items[static_cast<size_t>(i)].text, fontHeightOf(hwnd)) + 12;
+    int w = kvwin::textWidth(s->items[static_cast<size_t>(index)].text, fontHeightOf(hwnd)) + 12;
+    return RECT{x, 2, x + w, 2 + kTabHeight};
+}
+
+LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* s = stateOf<TabState>(hwnd);
+    Window* w = win(hwnd);
+    if (!s || !w) return 0;
+    int n = static_cast<int>(s->items.size());
+    switch (msg) {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case TCM_INSERTITEMW: {
+        auto* it = reinterpret_cast<const TCITEMW*>(lParam);
+        if (!it) return -1;
+        TabItem t;
+        if ((it->mask & TCIF_TEXT) && it->pszText) t.text = it->pszText;
+        if (it->mask & TCIF_PARAM) t.param = it->lParam;
+        if (it->mask & TCIF_IMAGE) t.image = it->iImage;
+        int at = std::clamp(static_cast<int>(wParam), 0, n);
+        s->items.insert(s->items.begin() + at, t);
+        if (s->cur < 0) s->cur = 0;
+        else if (s->cur >= at && n > 0) ++s->cur;
+        w->needsPaint = true;
+        return at;
+    }
+    case TCM_SETITEMW:
+    case TCM_GETITEMW: {
+        auto* it = reinterpret_cast<TCITEMW*>(lParam);
+        if (!it || static_cast<int>(wParam) >= n) return FALSE;
+        TabItem& t = s->items[wParam];
+        if (msg == TCM_SETITEMW) {
+            if ((it->mask & TCIF_TEXT) && it->pszText) t.text = it->pszText;
+            if (it->mask & TCIF_PARAM) t.param = it->lParam;
+            if (it->mask & TCIF_IMAGE) t.image = it->iImage;
+            w->needsPaint = true;
+        } else {
+            if (it->mask & TCIF_TEXT) copyOut(t.text, it->pszText, it->cchTextMax);
+            if (it->mask & TCIF_PARAM) it->lParam = t.param;
+            if (it->mask & TCIF_IMAGE) it->iImage = t.image;
+        }
+        return TRUE;
+    }
+    case TCM_DELETEITEM:
+        if (static_cast<int>(wParam) >= n) return FALSE;
+        s->items.erase(s->items.begin() + static_cast<long>(wParam));
+        if (s->cur >= static_cast<int>(s->items.size())) s->cur = static_cast<int>(s->items.size()) - 1;
+        w->needsPaint = true;
+        return TRUE;
+    case TCM_DELETEALLITEMS: s->items.clear(); s->cur = -1; return TRUE;
+    case TCM_GETITEMCOUNT: return n;
+    case TCM_GETCURSEL:
+    case TCM_GETCURFOCUS: return s->cur;
+    case TCM_SETCURSEL:
+    case TCM_SETCURFOCUS: {
+        int old = s->cur;
+        if (static_cast<int>(wParam) >= n) return -1;
+        s->cur = static_cast<int>(wParam);
+        w->needsPaint = true;
+        return old;
+    }
+    case TCM_GETITEMRECT:
+        if (static_cast<int>(wParam) >= n || !lParam) return FALSE;
+        *reinterpret_cast<RECT*>(lParam) = tabRect(hwnd, static_cast<int>(wParam));
+        return TRUE;
+    case TCM_HITTEST: {
+        auto* p = reinterpret_cast<POINT*>(lParam);
+        for (int i = 0; p && i < n; ++i) {
+            RECT r = tabRect(hwnd, i);
+            if (PtInRect(&r, *p)) return i;
+        }
+        return -1;
+    }
+    case TCM_ADJUSTRECT: {
+        auto* r = reinterpret_cast<RECT*>(lParam);
+        if (!r) return 0;
+        // Display area: below the tabs, inside a 2-pixel frame.
+        if (wParam) {
+            r->top -= kTabHeight + 2;
+            InflateRect(r, 2, 2);
+        } else {
+            r->top += kTabHeight + 2;
+            InflateRect(r, -2, -2);
+        }
+        return 0;
+    }
+    case WM_LBUTTONDOWN: {
+        if (!IsWindowEnabled(hwnd)) return 0;
+        POINT p = pointOf(lParam);
+        int hit = static_cast<int>(SendMessageW(hwnd, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&p)));
+        if (hit < 0) return 0;
+        SetFocus(hwnd);
+        if (hit == s->cur) return 0;
+        NMHDR nm{};
+        nm.code = TCN_SELCHANGING;
+        if (notifyParent(hwnd, nm)) return 0;  // vetoed
+        if ((s = stateOf<TabState>(hwnd)) == nullptr) return 0;
+        s->cur = hit;
+        win(hwnd)->needsPaint = true;
+        nm.code = TCN_SELCHANGE;
+        notifyParent(hwnd, nm);
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        int i = s->cur;
+        if (wParam == VK_RIGHT) ++i;
+        else if (wParam == VK_LEFT) --i;
+        else return 0;
+        if (i < 0 || i >= n) return 0;
+        NMHDR nm{};
+        nm.code = TCN_SELCHANGING;
+        if (notifyParent(hwnd, nm)) return 0;
+        if ((s = stateOf<TabState>(hwnd)) == nullptr) return 0;
+        s->cur = i;
+        nm.code = TCN_SELCHANGE;
+        notifyParent(hwnd, nm);
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintControl(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------- progress, trackbar, up-down
+
+struct RangeState : ControlState {
+    int lo = 0, hi = 100, pos = 0, step = 10, page = 10, line = 1;
+    HWND buddy = nullptr;
+};
+
+LRESULT progressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* s = stateOf<RangeState>(hwnd);
+    if (!s) return 0;
+    int old = s->pos;
+    switch (msg) {
+    case PBM_SETRANGE: {
+        LRESULT r = MAKELONG(s->lo, s->hi);
+        s->lo = LOWORD(lParam);
+        s->hi = HIWORD(lParam);
+        return r;
+    }
+    case PBM_SETRANGE32: {
+        LRESULT r = MAKELONG(s->lo, s->hi);
+        s->lo = static_cast<int>(wParam);
+        s->hi = static_cast<int>(lParam);
+        return r;
+    }
+    case PBM_GETRANGE: return wParam ? s->lo : s->hi;
+    case PBM_SETPOS: s->pos = std::clamp(static_cast<int>(wParam), s->lo, s->hi); break;
+    case PBM_DELTAPOS: s->pos = std::clamp(s->pos + static_cast<int>(wParam), s->lo, s->hi); break;
+    case PBM_SETSTEP: { int o = s->step; s->step = static_cast<int>(wParam); return o; }
+    case PBM_STEPIT: s->pos = s->pos + s->step > s->hi ? s->lo + (s->pos + s->step - s->hi) : s->pos + s->step; break;
+    case PBM_GETPOS: return s->pos;
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintControl(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+    win(hwnd)->needsPaint = true;
+    return old;
+}
+
+LRESULT trackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* s = stateOf<RangeState>(hwnd);
+    Window* w = win(hwnd);
+    if (!s || !w) return 0;
+    bool vert = (w->style & TBS_VERT) != 0;
+    HWND parent = w->parent;
+    auto scrollParent = [&](int code) {
+        RangeState* now = stateOf<RangeState>(hwnd);
+        if (now) SendMessageW(parent, vert ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, now->pos), reinterpret_cast<LPARAM>(hwnd));
+    };
+    switch (msg) {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case TBM_GETPOS: return s->pos;
+    case TBM_GETRANGEMIN: return s->lo;
+    case TBM_GETRANGEMAX: return s->hi;
+    case TBM_SETPOS: s->pos = std::clamp(static_cast<int>(lParam), s->lo, s->hi); w->needsPaint = true; return 0;
+    case TBM_SETRANGE: s->lo = static_cast<SHORT>(LOWORD(lParam)); s->hi = static_cast<SHORT>(HIWORD(lParam)); s->pos = std::clamp(s->pos, s->lo, s->hi); return 0;
+    case TBM_SETRANGEMIN: s->lo = static_cast<int>(lParam); s->pos = std::max(s->pos, s->lo); return 0;
+    case TBM_SETRANGEMAX: s->hi = static_cast<int>(lParam); s->pos = std::min(s->pos, s->hi); return 0;
+    case TBM_SETPAGESIZE: { int o = s->page; s->page = static_cast<int>(lParam); return o; }
+    case TBM_SETLINESIZE: { int o = s->line; s->line = static_cast<int>(lParam); return o; }
+    case TBM_SETTICFREQ: return 0;
+    case WM_KEYDOWN: {
+        int old = s->pos;
+        if (wParam == VK_RIGHT || wParam == VK_DOWN) s->pos = std::min(s->hi, s->pos + s->line);
+        else if (wParam == VK_LEFT || wParam == VK_UP) s->pos = std::max(s->lo, s->pos - s->line);
+        else if (wParam == VK_HOME) s->pos = s->lo;
+        else if (wParam == VK_END) s->pos = s->hi;
+        else return 0;
+        if (old != s->pos) {
+            w->needsPaint = true;
+            scrollParent(s->pos > old ? TB_LINEDOWN : TB_LINEUP);
+            scrollParent(TB_ENDTRACK);
+        }
+        return 0;
+    }
+    case WM_LBUTTONDOWN: {
+        // A click puts the thumb where the mouse is.
+        SetFocus(hwnd);
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        int len = vert ? c.bottom : c.right, at = vert ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
+        if (len <= 1) return 0;
+        s->pos = std::clamp(s->lo + MulDiv(at, s->hi - s->lo, len - 1), s->lo, s->hi);
+        w->needsPaint = true;
+        scrollParent(TB_THUMBPOSITION);
+        scrollParent(TB_ENDTRACK);
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintControl(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+void updownStep(HWND hwnd, int delta) {
+    auto* s = stateOf<RangeState>(hwnd);
+    NMUPDOWN nm{};
+    nm.hdr.code = UDN_DELTAPOS;
+    nm.iPos = s->pos;
+    nm.iDelta = s->lo <= s->hi ? delta : -delta;
+    if (notifyParent(hwnd, nm.hdr)) return;  // vetoed
+    if ((s = stateOf<RangeState>(hwnd)) == nullptr) return;
+    Window* w = win(hwnd);
+    int lo = std::min(s->lo, s->hi), hi = std::max(s->lo, s->hi);
+    int next = s->pos + nm.iDelta;
+    if (next > hi) next = (w->style & UDS_WRAP) ? lo : hi;
+    if (next < lo) next = (w->style & UDS_WRAP) ? hi : lo;
+    s->pos = next;
+    if (s->buddy && (w->style & UDS_SETBUDDYINT)) SetWindowTextW(s->buddy, std::to_wstring(s->pos).c_str());
+    SendMessageW(w->parent, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, s->pos), reinterpret_cast<LPARAM>(hwnd));
+}
+
+LRESULT updownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* s = stateOf<RangeState>(hwnd);
+    Window* w = win(hwnd);
+    if (!s || !w) return 0;
+    switch (msg) {
+    case WM_CREATE:
+        s->lo = 100;
+        s->hi = 0;
+        if ((w->style & UDS_AUTOBUDDY) && w->parent) {
+            HWND prev = GetWindow(hwnd, GW_HWNDPREV);
+            if (prev) s->buddy = prev;
+        }
+        return 0;
+    case UDM_SETRANGE: s->lo = static_cast<SHORT>(HIWORD(lParam)); s->hi = static_cast<SHORT>(LOWORD(lParam)); return 0;
+    case UDM_GETRANGE: return MAKELONG(s->hi, s->lo);
+    case UDM_SETRANGE32: s->lo = static_cast<int>(wParam); s->hi = static_cast<int>(lParam); return 0;
+    case UDM_GETRANGE32:
+        if (wParam) *reinterpret_cast<int*>(wParam) = s->lo;
+        if (lParam) *reinterpret_cast<int*>(lParam) = s->hi;
+        return 0;
+    case UDM_SETPOS:
+    case UDM_SETPOS32: {
+        int old = s->pos;
+        s->pos = msg == UDM_SETPOS ? static_cast<SHORT>(LOWORD(lParam)) : static_cast<int>(lParam);
+        if (s->buddy && (w->style & UDS_SETBUDDYINT)) SetWindowTextW(s->buddy, std::to_wstring(s->pos).c_str());
+        return old;
+    }
+    case UDM_GETPOS: return MAKELONG(s->pos, 0);
+    case UDM_GETPOS32: return s->pos;
+    case UDM_SETBUDDY: { HWND o = s->buddy; s->buddy = reinterpret_cast<HWND>(wParam); return reinterpret_cast<LRESULT>(o); }
+    case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(s->buddy);
+    case WM_LBUTTONDOWN: {
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        updownStep(hwnd, GET_Y_LPARAM(lParam) < c.bottom / 2 ? 1 : -1);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_UP) updownStep(hwnd, 1);
+        else if (wParam == VK_DOWN) updownStep(hwnd, -1);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintControl(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------- tooltips
+
+struct Tool {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT flags;
+    RECT rect;
+    std::wstring text;
+};
+struct TooltipState : ControlState {
+    std::vector<Tool> tools;
+    bool active = true;
+    int current = -1;
+};
+
+std::vector<HWND>& tooltipWindows() {
+    static std::vector<HWND> t;
+    return t;
+}
+
+bool toolContains(const Tool& t, HWND hwnd, POINT client) {
+    if (t.flags & TTF_IDISHWND) return reinterpret_cast<HWND>(t.id) == hwnd;
+    return t.hwnd == hwnd && PtInRect(&t.rect, client);
+}
+
+LRESULT tooltipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* s = stateOf<TooltipState>(hwnd);
+    if (!s) return 0;
+    auto find = [&](const TOOLINFOW* ti) {
+        for (size_t i = 0; ti && i < s->tools.size(); ++i)
+            if (s->tools[i].hwnd == ti->hwnd && s->tools[i].id == ti->uId) return static_cast<int>(i);
+        return -1;
+    };
+    switch (msg) {
+    case WM_CREATE: tooltipWindows().push_back(hwnd); return 0;
+    case WM_DESTROY: {
+        auto& t = tooltipWindows();
+        t.erase(std::remove(t.begin(), t.end(), hwnd), t.end());
+        return 0;
+    }
+    case TTM_ADDTOOLW: {
+        auto* ti = reinterpret_cast<const TOOLINFOW*>(lParam);
+        if (!ti) return FALSE;
+        Tool t{ti->hwnd, ti->uId, ti->uFlags, ti->rect,
+               ti->lpszText && !IS_INTRESOURCE(ti->lpszText) && ti->lpszText != reinterpret_cast<LPWSTR>(-1)
+                   ? ti->lpszText : L""};
+        int i = find(ti);
+        if (i >= 0) s->tools[static_cast<size_t>(i)] = t;
+        else s->tools.push_back(t);
+        return TRUE;
+    }
+    case TTM_DELTOOLW: {
+        int i = find(reinterpret_cast<const TOOLINFOW*>(lParam));
+        if (i >= 0) s->tools.erase(s->tools.begin() + i);
+        if (s->current == i) s->current = -1;
+        return 0;
+    }
+    case TTM_NEWTOOLRECTW: {
+        auto* ti = reinterpret_cast<const TOOLINFOW*>(lParam);
+        int i = find(ti);
+        if (i >= 0) s->tools[static_cast<size_t>(i)].rect = ti->rect;
+        return 0;
+    }
+    case TTM_UPDATETIPTEXTW: {
+        auto* ti = reinterpret_cast<const TOOLINFOW*>(lParam);
+        int i = find(ti);
+        if (i >= 0) s->tools[static_cast<size_t>(i)].text = ti->lpszText && !IS_INTRESOURCE(ti->lpszText) ? ti->lpszText : L"";
+        return 0;
+    }
+    case TTM_GETTEXTW: {
+        auto* ti = reinterpret_cast<TOOLINFOW*>(lParam);
+        int i = find(ti);
+        if (i >= 0 && ti->lpszText) std::wcscpy(ti->lpszText, s->tools[static_cast<size_t>(i)].text.c_str());
+        return 0;
+    }
+    case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(s->tools.size());
+    case TTM_ACTIVATE:
+        s->active = wParam != 0;
+        if (!s->active) s->current = -1;
+        return 0;
+    case TTM_POP: s->current = -1; return 0;
+    case TTM_RELAYEVENT: {
+        auto* m = reinterpret_cast<const MSG*>(lParam);
+        if (!m) return 0;
+        if (m->message == WM_MOUSEMOVE) {
+            s->current = -1;
+            POINT p = pointOf(m->lParam);
+            for (size_t i = 0; i < s->tools.size(); ++i)
+                if (toolContains(s->tools[i], m->hwnd, p)) s->current = static_cast<int>(i);
+        } else if (m->message == WM_LBUTTONDOWN || m->message == WM_RBUTTONDOWN) {
+            s->current = -1;  // a click hides the tip
+        }
+        return 0;
+    }
+    case TTM_SETMAXTIPWIDTH:
+    case TTM_SETDELAYTIME:
+    case TTM_TRACKPOSITION: return 0;
+    case TTM_TRACKACTIVATE: {
+        int i = find(reinterpret_cast<const TOOLINFOW*>(lParam));
+        s->current = wParam && i >= 0 ? i : -1;
+        return 0;
+    }
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------- scroll bar
+
+LRESULT scrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = win(hwnd);
+    if (!w) return 0;
+    bool vert = (w->style & SBS_VERT) != 0;
+    auto notify = [&](int code) {
+        SendMessageW(w->parent, vert ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, GetScrollPos(hwnd, SB_CTL)),
+                     reinterpret_cast<LPARAM>(hwnd));
+    };
+    switch (msg) {
+    case SBM_SETPOS: return SetScrollPos(hwnd, SB_CTL, static_cast<int>(wParam), static_cast<BOOL>(lParam));
+    case SBM_GETPOS: return GetScrollPos(hwnd, SB_CTL);
+    case SBM_SETRANGE: SetScrollRange(hwnd, SB_CTL, static_cast<int>(wParam), static_cast<int>(lParam), FALSE); return 0;
+    case SBM_GETRANGE: return GetScrollRange(hwnd, SB_CTL, reinterpret_cast<int*>(wParam), reinterpret_cast<int*>(lParam));
+    case SBM_SETSCROLLINFO: return SetScrollInfo(hwnd, SB_CTL, reinterpret_cast<const SCROLLINFO*>(lParam), static_cast<BOOL>(wParam));
+    case SBM_GETSCROLLINFO: return GetScrollInfo(hwnd, SB_CTL, reinterpret_cast<SCROLLINFO*>(lParam));
+    case WM_LBUTTONDOWN: {
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        int at = vert ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam), len = vert ? c.bottom : c.right;
+        int arrow = GetSystemMetrics(SM_CXVSCROLL);
+        if (at < arrow) notify(SB_LINEUP);
+        else if (at >= len - arrow) notify(SB_LINEDOWN);
+        else notify(at < len / 2 ? SB_PAGEUP : SB_PAGEDOWN);
+        notify(SB_ENDSCROLL);
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintControl(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+void registerOne(const wchar_t* name, WNDPROC proc, int colorIndex) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = name;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(colorIndex + 1));
+    RegisterClassExW(&wc);
+}
+
+// ---------------------------------------------------------------- painting
+
+HBRUSH ctlColor(HWND hwnd, HDC dc, UINT msg) {
+    Window* w = win(hwnd);
+    HBRUSH b = nullptr;
+    if (w && w->parent) b = reinterpret_cast<HBRUSH>(SendMessageW(w->parent, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+    if (!b) b = reinterpret_cast<HBRUSH>(DefWindowProcW(hwnd, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+    return b;
+}
+
+void drawTextAt(HDC dc, const std::wstring& t, RECT r, UINT fmt) { DrawTextW(dc, t.c_str(), -1, &r, fmt); }
+
+void drawRows(HDC dc, const RECT& c, int top, const std::vector<std::pair<std::wstring, bool>>& rows, int indentUnit,
+              const std::vector<int>* indents) {
+    for (size_t i = static_cast<size_t>(std::max(0, top)); i < rows.size(); ++i) {
+        int y = c.top + (static_cast<int>(i) - top) * kItemHeight;
+        if (y >= c.bottom) break;
+        int x = c.left + 2 + (indents ? (*indents)[i] * indentUnit : 0);
+        RECT r{x, y, c.right, y + kItemHeight};
+        if (rows[i].second) {
+            HBRUSH hb = GetSysColorBrush(COLOR_HIGHLIGHT);
+            FillRect(dc, &r, hb);
+            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        } else {
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        }
+        RECT tr{x + 2, y + 1, c.right, y + kItemHeight};
+        drawTextAt(dc, rows[i].first, tr, DT_SINGLELINE | DT_NOPREFIX);
+    }
+}
+
+} // namespace
+
+void registerStandardClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerOne(WC_BUTTONW, buttonProc, COLOR_BTNFACE);
+    registerOne(WC_EDITW, editProc, COLOR_WINDOW);
+    registerOne(WC_STATICW, staticProc, COLOR_BTNFACE);
+    registerOne(WC_LISTBOXW, listProc, COLOR_WINDOW);
+    registerOne(WC_COMBOLBOXW, listProc, COLOR_WINDOW);
+    registerOne(WC_COMBOBOXW, comboProc, COLOR_WINDOW);
+    registerOne(WC_LISTVIEWW, listViewProc, COLOR_WINDOW);
+    registerOne(WC_TREEVIEWW, treeProc, COLOR_WINDOW);
+    registerOne(WC_TABCONTROLW, tabProc, COLOR_BTNFACE);
+    registerOne(PROGRESS_CLASSW, progressProc, COLOR_BTNFACE);
+    registerOne(TRACKBAR_CLASSW, trackbarProc, COLOR_BTNFACE);
+    registerOne(UPDOWN_CLASSW, updownProc, COLOR_BTNFACE);
+    registerOne(TOOLTIPS_CLASSW, tooltipProc, COLOR_INFOBK);
+    registerOne(WC_SCROLLBARW, scrollBarProc, COLOR_SCROLLBAR);
+    registerOne(WC_DIALOGW, standardDialogProc, COLOR_BTNFACE);
+}
+
+void relayToTooltips(const MSG& m) {
+    std::vector<HWND> tips = tooltipWindows();
+    for (HWND t : tips) {
+        auto* s = stateOf<TooltipState>(t);
+        if (!s) continue;
+        bool subclassed = false;
+        for (auto& tool : s->tools)
+            if ((tool.flags & TTF_SUBCLASS) && (tool.hwnd == m.hwnd || reinterpret_cast<HWND>(tool.id) == m.hwnd))
+                subclassed = true;
+        if (subclassed) SendMessageW(t, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+    }
+}
+
+void paintControl(HWND hwnd, HDC dc) {
+    Window* w = win(hwnd);
+    if (!w) return;
+    RECT c{};
+    GetClientRect(hwnd, &c);
+    const std::wstring& cls = w->cls->name;
+    bool enabled = IsWindowEnabled(hwnd);
+    SetBkMode(dc, TRANSPARENT);
+    if (cls == WC_BUTTONW) {
+        auto* s = stateOf<ButtonState>(hwnd);
+        DWORD type = w->style & BS_TYPEMASK;
+        if (type == BS_OWNERDRAW) {
+            DRAWITEMSTRUCT dis{ODT_BUTTON, static_cast<UINT>(w->id), 0, ODA_DRAWENTIRE,
+                               (s->pushed ? ODS_SELECTED : 0u) | (GetFocus() == hwnd ? ODS_FOCUS : 0u) |
+                                   (enabled ? 0u : ODS_DISABLED),
+                               hwnd, dc, c, 0};
+            SendMessageW(w->parent, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&dis));
+            return;
+        }
+        HBRUSH bg = ctlColor(hwnd, dc, WM_CTLCOLORBTN);
+        FillRect(dc, &c, bg);
+        SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || (w->style & BS_PUSHLIKE)) {
+            RECT r = c;
+            if (type == BS_DEFPUSHBUTTON) {
+                FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+                InflateRect(&r, -1, -1);
+            }
+            DrawEdge(dc, &r, (s->pushed || s->check == BST_CHECKED) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+            drawTextAt(dc, w->text, c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        } else if (type == BS_GROUPBOX) {
+            RECT f{c.left, c.top + 6, c.right, c.bottom};
+            DrawEdge(dc, &f, EDGE_ETCHED, BF_RECT);
+            RECT t{c.left + 8, c.top, c.right, c.top + 13};
+            SetBkMode(dc, OPAQUE);
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            drawTextAt(dc, L" " + w->text + L" ", t, DT_SINGLELINE);
+        } else {
+            // Check box or radio button: a 13-pixel box, then the text.
+            int top = (c.bottom - 13) / 2;
+            RECT box{c.left, top, c.left + 13, top + 13};
+            FillRect(dc, &box, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+            DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT);
+            if (s->check != BST_UNCHECKED) {
+                HPEN pen = CreatePen(PS_SOLID, 1, s->check == BST_INDETERMINATE ? GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0));
+                HGDIOBJ old = SelectObject(dc, pen);
+                bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+                if (radio) {
+                    HGDIOBJ ob = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+                    Ellipse(dc, box.left + 4, box.top + 4, box.left + 9, box.top + 9);
+                    SelectObject(dc, ob);
+                } else {
+                    for (int k = 0; k < 3; ++k) {
+                        MoveToEx(dc, box.left + 3, box.top + 5 + k, nullptr);
+                        LineTo(dc, box.left + 5, box.top + 7 + k);
+                        LineTo(dc, box.left + 10, box.top + 2 + k);
+                    }
+                }
+                SelectObject(dc, old);
+                DeleteObject(pen);
+            }
+            RECT t{c.left + 17, c.top, c.right, c.bottom};
+            drawTextAt(dc, w->text, t, DT_VCENTER | DT_SINGLELINE);
+        }
+        return;
+    }
+    if (cls == WC_STATICW) {
+        DWORD type = w->style & SS_TYPEMASK;
+        if (type == SS_OWNERDRAW) {
+            DRAWITEMSTRUCT dis{ODT_STATIC, static_cast<UINT>(w->id), 0, ODA_DRAWENTIRE, 0, hwnd, dc, c, 0};
+            SendMessageW(w->parent, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&dis));
+            return;
+        }
+        HBRUSH bg = ctlColor(hwnd, dc, WM_CTLCOLORSTATIC);
+        FillRect(dc, &c, bg);
+        if (type == SS_BLACKRECT) {
+            FillRect(dc, &c, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        } else if (type == SS_ETCHEDFRAME) {
+            DrawEdge(dc, &c, EDGE_ETCHED, BF_RECT);
+        } else if (type == SS_BITMAP && w->userData) {
+            HDC mem = CreateCompatibleDC(dc);
+            HGDIOBJ old = SelectObject(mem, reinterpret_cast<HGDIOBJ>(w->userData));
+            BitBlt(dc, 0, 0, c.right, c.bottom, mem, 0, 0, SRCCOPY);
+            SelectObject(mem, old);
+            DeleteDC(mem);
+        } else if (type <= SS_RIGHT) {
+            SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+            drawTextAt(dc, w->text, c, DT_WORDBREAK | (type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : 0));
+        }
+        return;
+    }
+    if (cls == WC_EDITW) {
+        HBRUSH bg = (w->style & ES_READONLY) || !enabled ? GetSysColorBrush(COLOR_BTNFACE) : ctlColor(hwnd, dc, WM_CTLCOLOREDIT);
+        FillRect(dc, &c, bg);
+        std::wstring t = (w->style & ES_PASSWORD) ? std::wstring(w->text.size(), L'*') : w->text;
+        auto* s = stateOf<EditState>(hwnd);
+        int a = std::min(s->selStart, s->selEnd), b = std::max(s->selStart, s->selEnd);
+        int h = fontHeightOf(hwnd);
+        if (GetFocus() == hwnd && a != b) {
+            RECT sel{2 + kvwin::textWidth(t.substr(0, static_cast<size_t>(a)), h), 1,
+                     2 + kvwin::textWidth(t.substr(0, static_cast<size_t>(b)), h), 1 + h};
+            FillRect(dc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
+        }
+        SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+        RECT tr{c.left + 2, c.top + 1, c.right - 2, c.bottom};
+        drawTextAt(dc, t, tr, DT_NOPREFIX | ((w->style & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE) |
+                                  ((w->style & ES_RIGHT) ? DT_RIGHT : (w->style & ES_CENTER) ? DT_CENTER : 0));
+        return;
+    }
+    if (cls == WC_LISTBOXW || cls == WC_COMBOLBOXW) {
+        FillRect(dc, &c, ctlColor(hwnd, dc, WM_CTLCOLORLISTBOX));
+        auto* s = stateOf<ListState>(hwnd);
+        std::vector<std::pair<std::wstring, bool>> rows;
+        for (auto& i : s->items) rows.push_back({i.text, i.selected});
+        drawRows(dc, c, s->top, rows, 0, nullptr);
+        return;
+    }
+    if (cls == WC_COMBOBOXW) {
+        FillRect(dc, &c, ctlColor(hwnd, dc, WM_CTLCOLOREDIT));
+        RECT arrow{c.right - 17, c.top, c.right, c.bottom};
+        FillRect(dc, &arrow, GetSysColorBrush(COLOR_BTNFACE));
+        DrawEdge(dc, &arrow, EDGE_RAISED, BF_RECT);
+        POINT tri[3] = {{arrow.left + 5, arrow.top + 7}, {arrow.right - 5, arrow.top + 7}, {arrow.left + 8, arrow.top + 10}};
+        HGDIOBJ ob = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+        Polygon(dc, tri, 3);
+        SelectObject(dc, ob);
+        if (!stateOf<ComboState>(hwnd)->edit) {
+            RECT tr{c.left + 3, c.top, c.right - 17, c.bottom};
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            drawTextAt(dc, w->text, tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+        return;
+    }
+    if (cls == WC_LISTVIEWW) {
+        FillRect(dc, &c, GetSysColorBrush(COLOR_WINDOW));
+        auto* s = stateOf<ListViewState>(hwnd);
+        int hh = lvHeader(hwnd);
+        int x = 0;
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        for (auto& col : s->columns) {
+            if (hh) {
+                RECT hr{x, 0, x + col.width, hh};
+                FillRect(dc, &hr, GetSysColorBrush(COLOR_BTNFACE));
+                DrawEdge(dc, &hr, EDGE_RAISED, BF_RECT);
+                RECT tr{x + 4, 3, x + col.width - 2, hh};
+                drawTextAt(dc, col.text, tr, DT_SINGLELINE | DT_NOPREFIX);
+            }
+            x += col.width;
+        }
+        for (size_t i = static_cast<size_t>(s->top); i < s->items.size(); ++i) {
+            int y = hh + static_cast<int>(i - static_cast<size_t>(s->top)) * kItemHeight;
+            if (y >= c.bottom) break;
+            bool sel = (s->items[i].state & LVIS_SELECTED) != 0;
+            if (sel) {
+                RECT rr{0, y, (s->exStyle & LVS_EX_FULLROWSELECT) ? c.right : (s->columns.empty() ? c.right : s->columns[0].width), y + kItemHeight};
+                FillRect(dc, &rr, GetSysColorBrush(COLOR_HIGHLIGHT));
+            }
+            int cx = 0;
+            for (size_t k = 0; k < std::max<size_t>(1, s->columns.size()); ++k) {
+                int cw = s->columns.empty() ? c.right : s->columns[k].width;
+                SetTextColor(dc, GetSysColor(sel && (k == 0 || (s->exStyle & LVS_EX_FULLROWSELECT)) ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+                RECT tr{cx + 4, y + 1, cx + cw - 2, y + kItemHeight};
+                if (k < s->items[i].texts.size()) drawTextAt(dc, s->items[i].texts[k], tr, DT_SINGLELINE | DT_NOPREFIX);
+                cx += cw;
+            }
+        }
+        return;
+    }
+    if (cls == WC_TREEVIEWW) {
+        FillRect(dc, &c, GetSysColorBrush(COLOR_WINDOW));
+        auto* s = stateOf<TreeState>(hwnd);
+        std::vector<std::pair<uintptr_t, int>> vis;
+        visibleRows(*s, s->roots, 0, vis);
+        std::vector<std::pair<std::wstring, bool>> rows;
+        std::vector<int> indents;
+        int extra = (w->style & TVS_LINESATROOT) ? 1 : 0;
+        for (auto& [k, depth] : vis) {
+            rows.push_back({s->nodes[k].text, s->caret == k});
+            indents.push_back(depth + extra);
+        }
+        drawRows(dc, c, s->top, rows, kTreeIndent, &indents);
+        return;
+    }
+    if (cls == WC_TABCONTROLW) {
+        FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
+        auto* s = stateOf<TabState>(hwnd);
+        RECT body{c.left, c.top + kTabHeight + 2, c.right, c.bottom};
+        DrawEdge(dc, &body, EDGE_RAISED, BF_RECT);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        for (int i = 0; i < static_cast<int>(s->items.size()); ++i) {
+            RECT r = tabRect(hwnd, i);
+            if (i == s->cur) InflateRect(&r, 1, 1);
+            DrawEdge(dc, &r, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT);
+            drawTextAt(dc, s->items[static_cast<size_t>(i)].text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+        return;
+    }
+    if (cls == PROGRESS_CLASSW || cls == TRACKBAR_CLASSW) {
+        FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
+        auto* s = stateOf<RangeState>(hwnd);
+        int span = std::max(1, s->hi - s->lo);
+        if (cls == PROGRESS_CLASSW) {
+            DrawEdge(dc, &c, EDGE_SUNKEN, BF_RECT);
+            RECT bar{c.left + 2, c.top + 2, c.left + 2 + MulDiv(s->pos - s->lo, c.right - 4, span), c.bottom - 2};
+            FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
+        } else {
+            RECT chan{c.left + 4, c.bottom / 2 - 2, c.right - 4, c.bottom / 2 + 2};
+            DrawEdge(dc, &chan, EDGE_SUNKEN, BF_RECT);
+            int x = c.left + 4 + MulDiv(s->pos - s->lo, c.right - 8, span);
+            RECT thumb{x - 5, c.top + 2, x + 6, c.bottom - 2};
+            FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
+            DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+        }
+        return;
+    }
+    // Up-down, scroll bar: a raised face.
+    FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &c, EDGE_RAISED, BF_RECT);
+}
+
+} // namespace kvwin::detail
+
+using namespace kvwin::detail;
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX*) {
+    registerStandardClasses();
+    return TRUE;
+}
+
+void InitCommonControls() { registerStandardClasses(); }
+
+namespace kvwin {
+
+std::wstring tooltipWouldShow(HWND tooltip) {
+    Window* w = win(tooltip);
+    if (!w || w->cls->name != TOOLTIPS_CLASSW) return L"";
+    auto* s = dynamic_cast<TooltipState*>(w->state.get());
+    if (!s || !s->active || s->current < 0 || s->current >= static_cast<int>(s->tools.size())) return L"";
+    return s->tools[static_cast<size_t>(s->current)].text;
+}
+
+bool listItemRect(HWND control, int index, RECT& out) {
+    Window* w = win(control);
+    if (!w) return false;
+    const std::wstring& cls = w->cls->name;
+    if (cls == WC_LISTBOXW || cls == WC_COMBOLBOXW)
+        return SendMessageW(control, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&out)) != LB_ERR;
+    if (cls == WC_LISTVIEWW) {
+        SendMessageW(control, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+        return SendMessageW(control, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&out)) != 0;
+    }
+    if (cls == WC_TABCONTROLW)
+        return SendMessageW(control, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&out)) != 0;
+    return false;
+}
+
+bool postSelect(HWND control, int index) {
+    Window* w = win(control);
+    if (!w || index < 0) return false;
+    const std::wstring& cls = w->cls->name;
+    RECT r{};
+    if (cls == WC_COMBOBOXW) {
+        auto* s = stateOf<ComboState>(control);
+        if (index >= static_cast<int>(SendMessageW(s->list, LB_GETCOUNT, 0, 0))) return false;
+        if (!listItemRect(s->list, index, r)) return false;
+        if (!s->dropped) postClick(control);
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        postClick(s->list, &p);
+        return true;
+    }
+    if (cls == WC_LISTBOXW || cls == WC_COMBOLBOXW) {
+        auto* s = stateOf<ListState>(control);
+        if (index >= static_cast<int>(s->items.size())) return false;
+        RECT c{};
+        GetClientRect(control, &c);
+        int rows = std::max(1, static_cast<int>(c.bottom) / kItemHeight);
+        if (index < s->top || index >= s->top + rows) s->top = index;  // scrolled into view
+    }
+    if (!listItemRect(control, index, r)) return false;
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    postClick(control, &p);
+    return true;
+}
+
+bool postSelectTreeItem(HWND tree, HTREEITEM it) {
+    Window* w = win(tree);
+    if (!w || w->cls->name != WC_TREEVIEWW || !it) return false;
+    if (!SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(it))) return false;
+    RECT r{};
+    *reinterpret_cast<HTREEITEM*>(&r) = it;
+    if (!SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) return false;
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    postClick(tree, &p);
+    return true;
+}
+
+HTREEITEM treeItemByPath(HWND tree, const std::wstring& path, wchar_t separator) {
+    Window* w = win(tree);
+    if (!w || w->cls->name != WC_TREEVIEWW) return nullptr;
+    auto* s = stateOf<TreeState>(tree);
+    const std::vector<uintptr_t>* level = &s->roots;
+    uintptr_t found = 0;
+    size_t i = 0;
+    while (i <= path.size()) {
+        size_t j = path.find(separator, i);
+        std::wstring part = path.substr(i, j == std::wstring::npos ? std::wstring::npos : j - i);
+        found = 0;
+        for (uintptr_t k : *level)
+            if (s->nodes[k].text == part) {
+                found = k;
+                break;
+            }
+        if (!found) return nullptr;
+        if (j == std::wstring::npos) break;
+        level = &s->nodes[found].children;
+        i = j + 1;
+    }
+    return item(found);
+}
+
+} // namespace kvwin

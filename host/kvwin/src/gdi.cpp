@@ -1,0 +1,1653 @@
+// GDI over pixel buffers: objects, device contexts, drawing, text with the
+// stroke font, blits, and painting of windows into their root's buffer.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "kvbase/WinPath.h"
+#include "user_internal.h"
+#include "strokefont.h"
+
+namespace kvwin::detail {
+namespace {
+
+enum class Kind { Pen, Brush, Font, Bitmap, Region, Dc, Metafile };
+
+struct GdiObject {
+    Kind kind;
+    bool stock = false;
+    COLORREF color = 0;
+    int style = 0;
+    int width = 1;
+    LOGFONTW font{};
+    std::shared_ptr<Surface> surface;
+    RECT rect{};
+    virtual ~GdiObject() = default;
+};
+
+struct DcState {
+    GdiObject* pen = nullptr;
+    GdiObject* brush = nullptr;
+    GdiObject* font = nullptr;
+    GdiObject* bitmap = nullptr;
+    COLORREF text = RGB(0, 0, 0), bk = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    POINT pos{0, 0};
+    POINT viewport{0, 0};
+    bool hasClip = false;
+    RECT clip{};  // device coordinates (within the surface)
+    int rop2 = R2_COPYPEN;
+    int fillMode = ALTERNATE;
+    UINT align = TA_LEFT | TA_TOP;
+    COLORREF dcBrush = RGB(255, 255, 255), dcPen = RGB(0, 0, 0);
+};
+
+struct Metafile;
+
+struct Dc : GdiObject {
+    std::shared_ptr<Surface> surface;  // window DCs; memory DCs use the selected bitmap's
+    POINT origin{0, 0};                // device offset of logical (0, 0) before the viewport
+    RECT bounds{};                     // what the DC may touch (surface coordinates)
+    bool memory = false;
+    DcState s;
+    std::vector<DcState> saved;
+    Metafile* recording = nullptr;
+    HWND window = nullptr;
+};
+
+std::set<GdiObject*>& objects() {
+    static std::set<GdiObject*> o;
+    return o;
+}
+
+GdiObject* obj(HGDIOBJ h) {
+    auto* p = reinterpret_cast<GdiObject*>(h);
+    return p && objects().count(p) ? p : nullptr;
+}
+
+Dc* dcOf(HDC h) {
+    GdiObject* o = obj(h);
+    return o && o->kind == Kind::Dc ? static_cast<Dc*>(o) : nullptr;
+}
+
+template <typename T = GdiObject>
+HGDIOBJ add(T* o) {
+    objects().insert(o);
+    return reinterpret_cast<HGDIOBJ>(static_cast<GdiObject*>(o));
+}
+
+GdiObject* makeStock(Kind k, COLORREF c, int style) {
+    auto* o = new GdiObject;
+    o->kind = k;
+    o->color = c;
+    o->style = style;
+    o->stock = true;
+    add(o);
+    return o;
+}
+
+GdiObject* stock(int index) {
+    static GdiObject* table[20] = {};
+    if (index < 0 || index >= 20) return nullptr;
+    if (!table[index]) {
+        switch (index) {
+        case WHITE_BRUSH: table[index] = makeStock(Kind::Brush, RGB(255, 255, 255), BS_SOLID); break;
+        case LTGRAY_BRUSH: table[index] = makeStock(Kind::Brush, RGB(192, 192, 192), BS_SOLID); break;
+        case GRAY_BRUSH: table[index] = makeStock(Kind::Brush, RGB(128, 128, 128), BS_SOLID); break;
+        case DKGRAY_BRUSH: table[index] = makeStock(Kind::Brush, RGB(64, 64, 64), BS_SOLID); break;
+        case BLACK_BRUSH: table[index] = makeStock(Kind::Brush, RGB(0, 0, 0), BS_SOLID); break;
+        case NULL_BRUSH: table[index] = makeStock(Kind::Brush, 0, BS_NULL); break;
+        case WHITE_PEN: table[index] = makeStock(Kind::Pen, RGB(255, 255, 255), PS_SOLID); break;
+        case BLACK_PEN: table[index] = makeStock(Kind::Pen, RGB(0, 0, 0), PS_SOLID); break;
+        case NULL_PEN: table[index] = makeStock(Kind::Pen, 0, PS_NULL); break;
+        case SYSTEM_FONT:
+        case DEFAULT_GUI_FONT: {
+            GdiObject* f = makeStock(Kind::Font, 0, 0);
+            f->font.lfHeight = 13;
+            f->font.lfWeight = FW_NORMAL;
+            std::wcscpy(f->font.lfFaceName, L"MS Shell Dlg");
+            table[index] = f;
+            break;
+        }
+        case DC_BRUSH: table[index] = makeStock(Kind::Brush, RGB(255, 255, 255), BS_SOLID); break;
+        case DC_PEN: table[index] = makeStock(Kind::Pen, RGB(0, 0, 0), PS_SOLID); break;
+        default: return nullptr;
+        }
+    }
+    return table[index];
+}
+
+GdiObject* stockBitmap() {
+    static GdiObject* b = nullptr;
+    if (!b) {
+        b = makeStock(Kind::Bitmap, 0, 0);
+        b->surface = std::make_shared<Surface>();
+        b->surface->width = b->surface->height = 1;
+        b->surface->pixels.assign(1, 0xFF000000u);
+    }
+    return b;
+}
+
+void initState(DcState& s) {
+    s.pen = stock(BLACK_PEN);
+    s.brush = stock(WHITE_BRUSH);
+    s.font = stock(SYSTEM_FONT);
+}
+
+Surface* surfaceOf(Dc* dc) {
+    if (dc->memory) return dc->s.bitmap ? dc->s.bitmap->surface.get() : nullptr;
+    return dc->surface.get();
+}
+
+// The device rectangle a DC may write to.
+RECT writable(Dc* dc) {
+    Surface* sf = surfaceOf(dc);
+    RECT r{0, 0, sf ? sf->width : 0, sf ? sf->height : 0};
+    if (!dc->memory) IntersectRect(&r, &r, &dc->bounds);
+    if (dc->s.hasClip) IntersectRect(&r, &r, &dc->s.clip);
+    return r;
+}
+
+POINT toDevice(Dc* dc, int x, int y) {
+    return POINT{x + dc->s.viewport.x + dc->origin.x, y + dc->s.viewport.y + dc->origin.y};
+}
+
+// A writer of device pixels with the DC's clip.
+struct Painter {
+    Surface* sf = nullptr;
+    RECT clip{};
+    int rop2 = R2_COPYPEN;
+    explicit Painter(Dc* dc) : sf(surfaceOf(dc)), clip(writable(dc)), rop2(dc->s.rop2) {}
+    void put(int x, int y, uint32_t p) {
+        if (!sf || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
+        uint32_t& d = sf->row(y)[x];
+        if (rop2 == R2_NOT) d = (~d & 0x00FFFFFFu) | 0xFF000000u;
+        else if (rop2 == R2_XORPEN) d = ((d ^ p) & 0x00FFFFFFu) | 0xFF000000u;
+        else d = p;
+    }
+    void span(int y, int x0, int x1, uint32_t p) {  // x0 inclusive, x1 exclusive
+        if (!sf || y < clip.top || y >= clip.bottom) return;
+        x0 = std::max<int>(x0, clip.left);
+        x1 = std::min<int>(x1, clip.right);
+        for (int x = x0; x < x1; ++x) put(x, y, p);
+    }
+};
+
+bool penVisible(Dc* dc) { return dc->s.pen && dc->s.pen->style != PS_NULL; }
+bool brushVisible(Dc* dc) { return dc->s.brush && dc->s.brush->style != BS_NULL; }
+uint32_t penPixel(Dc* dc) {
+    return pixelOf(dc->s.pen == stock(DC_PEN) ? dc->s.dcPen : dc->s.pen->color);
+}
+uint32_t brushPixel(Dc* dc, GdiObject* brush) {
+    return pixelOf(brush == stock(DC_BRUSH) ? dc->s.dcBrush : brush->color);
+}
+
+// Deterministic Bresenham; the last point is not drawn (as LineTo).
+void line(Dc* dc, POINT a, POINT b, bool last = false) {
+    if (!penVisible(dc)) return;
+    Painter p(dc);
+    uint32_t c = penPixel(dc);
+    int w = std::max(1, dc->s.pen->width);
+    int x0 = a.x, y0 = a.y;
+    const int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
+    const int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;
+    int err = dx + dy;
+    int step = 0;
+    auto dot = [&](int x, int y) {
+        bool on = true;
+        if (dc->s.pen->style == PS_DASH) on = (step % 9) < 6;
+        else if (dc->s.pen->style == PS_DOT) on = (step % 2) == 0;
+        else if (dc->s.pen->style == PS_DASHDOT) on = (step % 12) < 6 || (step % 12) == 9;
+        ++step;
+        if (!on) return;
+        if (w == 1) {
+            p.put(x, y, c);
+            return;
+        }
+        for (int j = -w / 2; j < w - w / 2; ++j)
+            for (int i = -w / 2; i < w - w / 2; ++i) p.put(x + i, y + j, c);
+    };
+    while (true) {
+        if (x0 == b.x && y0 == b.y) {
+            if (last) dot(x0, y0);
+            break;
+        }
+        dot(x0, y0);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+// Scan-line fill of polygons in device coordinates (pixel centres).
+void fillPolygons(Dc* dc, const std::vector<std::vector<POINT>>& polys, uint32_t color, int mode) {
+    Painter p(dc);
+    int ymin = INT32_MAX, ymax = INT32_MIN;
+    for (auto& poly : polys)
+        for (auto& pt : poly) {
+            ymin = std::min<int>(ymin, pt.y);
+            ymax = std::max<int>(ymax, pt.y);
+        }
+    for (int y = ymin; y < ymax; ++y) {
+        double yc = y + 0.5;
+        std::vector<std::pair<double, int>> xs;
+        for (auto& poly : polys) {
+            size_t n = poly.size();
+            for (size_t i = 0; i < n; ++i) {
+                POINT a = poly[i], b = poly[(i + 1) % n];
+                if (a.y == b.y) continue;
+                int dir = a.y < b.y ? 1 : -1;
+                if (a.y > b.y) std::swap(a, b);
+                if (yc < a.y || yc >= b.y) continue;
+                double x = a.x + (yc - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+                xs.push_back({x, dir});
+            }
+        }
+        std::sort(xs.begin(), xs.end());
+        int wind = 0;
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            wind += xs[i].second;
+            bool inside = mode == WINDING ? wind != 0 : (i % 2) == 0;
+            if (!inside) continue;
+            int x0 = static_cast<int>(std::ceil(xs[i].first - 0.5));
+            int x1 = static_cast<int>(std::ceil(xs[i + 1].first - 0.5));
+            p.span(y, x0, x1, color);
+        }
+    }
+}
+
+void fillRectDevice(Dc* dc, RECT r, uint32_t color) {
+    Painter p(dc);
+    for (int y = r.top; y < r.bottom; ++y) p.span(y, r.left, r.right, color);
+}
+
+RECT toDeviceRect(Dc* dc, const RECT& r) {
+    POINT a = toDevice(dc, r.left, r.top), b = toDevice(dc, r.right, r.bottom);
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+int fontHeight(Dc* dc) {
+    GdiObject* f = dc && dc->s.font ? dc->s.font : stock(SYSTEM_FONT);
+    int h = std::abs(static_cast<int>(f->font.lfHeight));
+    return h == 0 ? 13 : h;
+}
+
+// Metafile recording: every drawing call of a metafile DC is kept as a record.
+struct Record {
+    int op;
+    std::vector<int> v;
+    std::wstring text;
+};
+enum Op { OpMoveTo = 1, OpLineTo, OpRect, OpEllipse, OpPolyline, OpPolygon, OpFillRect, OpText, OpPen, OpBrush,
+          OpTextColor, OpFont, OpBkMode };
+
+struct Metafile : GdiObject {
+    RECT frame{};
+    std::vector<Record> records;
+};
+
+} // namespace
+
+HDC createSurfaceDC(const std::shared_ptr<Surface>& surface, POINT origin, const RECT& clip) {
+    auto* d = new Dc;
+    d->kind = Kind::Dc;
+    d->surface = surface;
+    d->origin = origin;
+    d->bounds = clip;
+    initState(d->s);
+    return reinterpret_cast<HDC>(add(d));
+}
+
+} // namespace kvwin::detail
+
+using namespace kvwin::detail;
+
+// ---------------------------------------------------------------- objects
+
+HGDIOBJ GetStockObject(int index) { return reinterpret_cast<HGDIOBJ>(stock(index)); }
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+    auto* o = new GdiObject;
+    o->kind = Kind::Pen;
+    o->style = style;
+    o->width = std::max(1, width);
+    o->color = color;
+    return add(o);
+}
+
+HPEN CreatePenIndirect(const LOGPEN* pen) {
+    return pen ? CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor) : nullptr;
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    auto* o = new GdiObject;
+    o->kind = Kind::Brush;
+    o->style = BS_SOLID;
+    o->color = color;
+    return add(o);
+}
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH* b) {
+    if (!b) return nullptr;
+    HBRUSH h = CreateSolidBrush(b->lbColor);
+    obj(h)->style = static_cast<int>(b->lbStyle == BS_NULL ? BS_NULL : BS_SOLID);
+    return h;
+}
+
+HBRUSH CreateHatchBrush(int, COLORREF color) { return CreateSolidBrush(color); }
+
+HBRUSH GetSysColorBrush(int index) {
+    static std::map<int, HBRUSH> brushes;
+    auto it = brushes.find(index);
+    if (it != brushes.end()) return it->second;
+    HBRUSH b = CreateSolidBrush(GetSysColor(index));
+    obj(b)->stock = true;
+    brushes[index] = b;
+    return b;
+}
+
+HFONT CreateFontIndirectW(const LOGFONTW* f) {
+    if (!f) return nullptr;
+    auto* o = new GdiObject;
+    o->kind = Kind::Font;
+    o->font = *f;
+    return add(o);
+}
+
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCWSTR faceName) {
+    LOGFONTW f{};
+    f.lfHeight = height;
+    f.lfWidth = width;
+    f.lfEscapement = escapement;
+    f.lfOrientation = orientation;
+    f.lfWeight = weight;
+    f.lfItalic = static_cast<BYTE>(italic);
+    f.lfUnderline = static_cast<BYTE>(underline);
+    f.lfStrikeOut = static_cast<BYTE>(strikeOut);
+    f.lfCharSet = static_cast<BYTE>(charSet);
+    f.lfOutPrecision = static_cast<BYTE>(outPrecision);
+    f.lfClipPrecision = static_cast<BYTE>(clipPrecision);
+    f.lfQuality = static_cast<BYTE>(quality);
+    f.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
+    if (faceName) wcsncpy(f.lfFaceName, faceName, LF_FACESIZE - 1);
+    return CreateFontIndirectW(&f);
+}
+
+BOOL DeleteObject(HGDIOBJ h) {
+    GdiObject* o = obj(h);
+    if (!o || o->stock || o->kind == Kind::Dc) return FALSE;
+    for (GdiObject* x : objects()) {
+        if (x->kind != Kind::Dc) continue;
+        auto* d = static_cast<Dc*>(x);
+        if (d->s.pen == o || d->s.brush == o || d->s.font == o || d->s.bitmap == o) return FALSE;
+    }
+    objects().erase(o);
+    delete o;
+    return TRUE;
+}
+
+namespace {
+HBITMAP newBitmap(int width, int height, bool bottomUp) {
+    auto* o = new GdiObject;
+    o->kind = Kind::Bitmap;
+    o->surface = std::make_shared<Surface>();
+    o->surface->width = std::max(0, width);
+    o->surface->height = std::max(0, height);
+    o->surface->bottomUp = bottomUp;
+    o->surface->pixels.assign(static_cast<size_t>(o->surface->width) * o->surface->height, 0xFF000000u);
+    return add(o);
+}
+} // namespace
+
+HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
+    if (width < 0 || height < 0 || static_cast<int64_t>(width) * height > (1 << 28)) return nullptr;
+    return newBitmap(width, height, false);
+}
+
+HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void* bits) {
+    HBITMAP b = CreateCompatibleBitmap(nullptr, width, height);
+    if (b && bits && bitsPerPixel == 32)
+        std::memcpy(obj(b)->surface->pixels.data(), bits, obj(b)->surface->pixels.size() * 4);
+    return b;
+}
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE, DWORD) {
+    if (!info || info->bmiHeader.biBitCount != 32 || info->bmiHeader.biWidth <= 0 || info->bmiHeader.biHeight == 0)
+        return nullptr;
+    int h = std::abs(info->bmiHeader.biHeight);
+    if (static_cast<int64_t>(info->bmiHeader.biWidth) * h > (1 << 28)) return nullptr;
+    HBITMAP b = newBitmap(info->bmiHeader.biWidth, h, info->bmiHeader.biHeight > 0);
+    std::fill(obj(b)->surface->pixels.begin(), obj(b)->surface->pixels.end(), 0u);
+    if (bits) *bits = obj(b)->surface->pixels.data();
+    return b;
+}
+
+int GetObjectW(HGDIOBJ h, int size, LPVOID out) {
+    GdiObject* o = obj(h);
+    if (!o) return 0;
+    switch (o->kind) {
+    case Kind::Bitmap: {
+        if (!out) return sizeof(BITMAP);
+        if (size < static_cast<int>(sizeof(BITMAP))) return 0;
+        BITMAP b{0, o->surface->width, o->surface->height, o->surface->width * 4, 1, 32,
+                 o->surface->pixels.empty() ? nullptr : o->surface->pixels.data()};
+        std::memcpy(out, &b, sizeof b);
+        return sizeof(BITMAP);
+    }
+    case Kind::Font:
+        if (!out) return sizeof(LOGFONTW);
+        if (size < static_cast<int>(sizeof(LOGFONTW))) return 0;
+        std::memcpy(out, &o->font, sizeof(LOGFONTW));
+        return sizeof(LOGFONTW);
+    case Kind::Pen: {
+        if (!out) return sizeof(LOGPEN);
+        if (size < static_cast<int>(sizeof(LOGPEN))) return 0;
+        LOGPEN p{static_cast<UINT>(o->style), POINT{o->width, 0}, o->color};
+        std::memcpy(out, &p, sizeof p);
+        return sizeof(LOGPEN);
+    }
+    case Kind::Brush: {
+        if (!out) return sizeof(LOGBRUSH);
+        if (size < static_cast<int>(sizeof(LOGBRUSH))) return 0;
+        LOGBRUSH b{static_cast<UINT>(o->style), o->color, 0};
+        std::memcpy(out, &b, sizeof b);
+        return sizeof(LOGBRUSH);
+    }
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- DCs
+
+HDC CreateCompatibleDC(HDC) {
+    auto* d = new Dc;
+    d->kind = Kind::Dc;
+    d->memory = true;
+    initState(d->s);
+    d->s.bitmap = stockBitmap();
+    return reinterpret_cast<HDC>(add(d));
+}
+
+BOOL DeleteDC(HDC h) {
+    Dc* d = dcOf(h);
+    if (!d) return FALSE;
+    objects().erase(d);
+    delete d;
+    return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC h, HGDIOBJ o) {
+    Dc* d = dcOf(h);
+    GdiObject* g = obj(o);
+    if (!d || !g) return nullptr;
+    GdiObject* old = nullptr;
+    switch (g->kind) {
+    case Kind::Pen: old = d->s.pen; d->s.pen = g; break;
+    case Kind::Brush: old = d->s.brush; d->s.brush = g; break;
+    case Kind::Font: old = d->s.font; d->s.font = g; break;
+    case Kind::Bitmap:
+        if (!d->memory) return nullptr;
+        old = d->s.bitmap;
+        d->s.bitmap = g;
+        break;
+    case Kind::Region: {
+        SelectClipRgn(h, o);
+        return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SIMPLEREGION));
+    }
+    default: return nullptr;
+    }
+    if (Metafile* m = d->recording) {
+        if (g->kind == Kind::Pen) m->records.push_back({OpPen, {g->style, g->width, static_cast<int>(g->color)}, {}});
+        if (g->kind == Kind::Brush) m->records.push_back({OpBrush, {g->style, static_cast<int>(g->color)}, {}});
+        if (g->kind == Kind::Font) m->records.push_back({OpFont, {static_cast<int>(g->font.lfHeight)}, {}});
+    }
+    return reinterpret_cast<HGDIOBJ>(old);
+}
+
+HGDIOBJ GetCurrentObject(HDC h, UINT type) {
+    Dc* d = dcOf(h);
+    if (!d) return nullptr;
+    switch (type) {
+    case OBJ_PEN: return reinterpret_cast<HGDIOBJ>(d->s.pen);
+    case OBJ_BRUSH: return reinterpret_cast<HGDIOBJ>(d->s.brush);
+    case OBJ_FONT: return reinterpret_cast<HGDIOBJ>(d->s.font);
+    case OBJ_BITMAP: return reinterpret_cast<HGDIOBJ>(d->s.bitmap);
+    default: return nullptr;
+    }
+}
+
+int SaveDC(HDC h) {
+    Dc* d = dcOf(h);
+    if (!d) return 0;
+    d->saved.push_back(d->s);
+    return static_cast<int>(d->saved.size());
+}
+
+BOOL RestoreDC(HDC h, int saved) {
+    Dc* d = dcOf(h);
+    if (!d || d->saved.empty()) return FALSE;
+    size_t idx = saved < 0 ? d->saved.size() + static_cast<size_t>(saved) : static_cast<size_t>(saved - 1);
+    if (idx >= d->saved.size()) return FALSE;
+    d->s = d->saved[idx];
+    d->saved.resize(idx);
+    return TRUE;
+}
+
+int GetDeviceCaps(HDC h, int index) {
+    switch (index) {
+    case LOGPIXELSX: case LOGPIXELSY: return 96;
+    case BITSPIXEL: return 32;
+    case HORZRES: return 1920;
+    case VERTRES: return 1080;
+    default: return 0;
+    }
+}
+
+#define KV_DC_SETTER(Name, Field, Type, Fail, Op)                 \
+    Type Name(HDC h, Type v) {                                    \
+        Dc* d = dcOf(h);                                          \
+        if (!d) return Fail;                                      \
+        Type old = static_cast<Type>(d->s.Field);                 \
+        d->s.Field = v;                                           \
+        if (d->recording && (Op) != 0)                            \
+            d->recording->records.push_back({Op, {static_cast<int>(v)}, {}}); \
+        return old;                                               \
+    }
+KV_DC_SETTER(SetTextColor, text, COLORREF, CLR_INVALID, OpTextColor)
+KV_DC_SETTER(SetBkColor, bk, COLORREF, CLR_INVALID, 0)
+KV_DC_SETTER(SetBkMode, bkMode, int, 0, OpBkMode)
+KV_DC_SETTER(SetDCBrushColor, dcBrush, COLORREF, CLR_INVALID, 0)
+KV_DC_SETTER(SetDCPenColor, dcPen, COLORREF, CLR_INVALID, 0)
+KV_DC_SETTER(SetTextAlign, align, UINT, 0, 0)
+KV_DC_SETTER(SetROP2, rop2, int, 0, 0)
+KV_DC_SETTER(SetPolyFillMode, fillMode, int, 0, 0)
+#undef KV_DC_SETTER
+
+COLORREF GetTextColor(HDC h) { return dcOf(h) ? dcOf(h)->s.text : CLR_INVALID; }
+COLORREF GetBkColor(HDC h) { return dcOf(h) ? dcOf(h)->s.bk : CLR_INVALID; }
+int GetBkMode(HDC h) { return dcOf(h) ? dcOf(h)->s.bkMode : 0; }
+int SetStretchBltMode(HDC, int) { return COLORONCOLOR; }
+
+BOOL SetViewportOrgEx(HDC h, int x, int y, LPPOINT old) {
+    Dc* d = dcOf(h);
+    if (!d) return FALSE;
+    if (old) *old = d->s.viewport;
+    d->s.viewport = POINT{x, y};
+    return TRUE;
+}
+
+BOOL GetViewportOrgEx(HDC h, LPPOINT origin) {
+    Dc* d = dcOf(h);
+    if (!d || !origin) return FALSE;
+    *origin = d->s.viewport;
+    return TRUE;
+}
+
+BOOL OffsetViewportOrgEx(HDC h, int dx, int dy, LPPOINT old) {
+    Dc* d = dcOf(h);
+    if (!d) return FALSE;
+    if (old) *old = d->s.viewport;
+    d->s.viewport.x += dx;
+    d->s.viewport.y += dy;
+    return TRUE;
+}
+
+BOOL SetWindowOrgEx(HDC h, int x, int y, LPPOINT old) {
+    Dc* d = dcOf(h);
+    if (!d) return FALSE;
+    if (old) *old = POINT{-d->s.viewport.x, -d->s.viewport.y};
+    d->s.viewport = POINT{-x, -y};
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- regions
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+    auto* o = new GdiObject;
+    o->kind = Kind::Region;
+    o->rect = RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    return add(o);
+}
+
+HRGN CreateRectRgnIndirect(const RECT* r) { return r ? CreateRectRgn(r->left, r->top, r->right, r->bottom) : nullptr; }
+
+int SelectClipRgn(HDC h, HRGN region) {
+    Dc* d = dcOf(h);
+    if (!d) return ERROR_REGION;
+    GdiObject* r = obj(region);
+    if (!r) {
+        d->s.hasClip = false;
+        return SIMPLEREGION;
+    }
+    // Region coordinates are device coordinates of the DC.
+    d->s.clip = r->rect;
+    OffsetRect(&d->s.clip, d->origin.x, d->origin.y);
+    d->s.hasClip = true;
+    return IsRectEmpty(&r->rect) ? NULLREGION : SIMPLEREGION;
+}
+
+int IntersectClipRect(HDC h, int left, int top, int right, int bottom) {
+    Dc* d = dcOf(h);
+    if (!d) return ERROR_REGION;
+    RECT r = toDeviceRect(d, RECT{left, top, right, bottom});
+    if (d->s.hasClip) IntersectRect(&r, &r, &d->s.clip);
+    d->s.clip = r;
+    d->s.hasClip = true;
+    return IsRectEmpty(&r) ? NULLREGION : SIMPLEREGION;
+}
+
+int GetClipBox(HDC h, LPRECT rect) {
+    Dc* d = dcOf(h);
+    if (!d || !rect) return ERROR_REGION;
+    RECT r = writable(d);
+    POINT o = toDevice(d, 0, 0);
+    OffsetRect(&r, -o.x, -o.y);
+    *rect = r;
+    return IsRectEmpty(&r) ? NULLREGION : SIMPLEREGION;
+}
+
+int GetRgnBox(HRGN region, LPRECT rect) {
+    GdiObject* r = obj(region);
+    if (!r || !rect) return ERROR_REGION;
+    *rect = r->rect;
+    return IsRectEmpty(&r->rect) ? NULLREGION : SIMPLEREGION;
+}
+
+BOOL PtInRegion(HRGN region, int x, int y) {
+    GdiObject* r = obj(region);
+    return r && PtInRect(&r->rect, POINT{x, y}) ? TRUE : FALSE;
+}
+
+// ---------------------------------------------------------------- drawing
+
+COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
+    Dc* d = dcOf(h);
+    if (!d) return CLR_INVALID;
+    POINT p = toDevice(d, x, y);
+    Painter(d).put(p.x, p.y, pixelOf(color));
+    return color;
+}
+
+COLORREF GetPixel(HDC h, int x, int y) {
+    Dc* d = dcOf(h);
+    if (!d) return CLR_INVALID;
+    POINT p = toDevice(d, x, y);
+    RECT r = writable(d);
+    if (!PtInRect(&r, p)) return CLR_INVALID;
+    return colorOf(surfaceOf(d)->row(p.y)[p.x]);
+}
+
+BOOL MoveToEx(HDC h, int x, int y, LPPOINT old) {
+    Dc* d = dcOf(h);
+    if (!d) return FALSE;
+    if (old) *old = d->s.pos;
+    d->s.pos = POINT{x, y};
+    if (Metafile* m = d->recording) m->records.push_back({OpMoveTo, {x, y}, {}});
+    return TRUE;
+}
+
+BOOL LineTo(HDC h, int x, int y) {
+    Dc* d = dcOf(h);
+    if (!d) return FALSE;
+    if (Metafile* m = d->recording) m->records.push_back({OpLineTo, {x, y}, {}});
+    line(d, toDevice(d, d->s.pos.x, d->s.pos.y), toDevice(d, x, y));
+    d->s.pos = POINT{x, y};
+    return TRUE;
+}
+
+namespace {
+std::vector<int> flatten(const POINT* pts, int n) {
+    std::vector<int> v;
+    for (int i = 0; i < n; ++i) {
+        v.push_back(pts[i].x);
+        v.push_back(pts[i].y);
+    }
+    return v;
+}
+} // namespace
+
+BOOL Polyline(HDC h, const POINT* pts, int n) {
+    Dc* d = dcOf(h);
+    if (!d || !pts || n < 2) return FALSE;
+    if (Metafile* m = d->recording) m->records.push_back({OpPolyline, flatten(pts, n), {}});
+    for (int i = 0; i + 1 < n; ++i) line(d, toDevice(d, pts[i].x, pts[i].y), toDevice(d, pts[i + 1].x, pts[i + 1].y));
+    return TRUE;
+}
+
+BOOL PolyPolygon(HDC h, const POINT* pts, const int* counts, int polygons) {
+    Dc* d = dcOf(h);
+    if (!d || !pts || !counts || polygons <= 0) return FALSE;
+    std::vector<std::vector<POINT>> polys;
+    const POINT* p = pts;
+    for (int i = 0; i < polygons; ++i) {
+        if (counts[i] < 2) return FALSE;
+        std::vector<POINT> poly;
+        for (int j = 0; j < counts[i]; ++j) poly.push_back(toDevice(d, p[j].x, p[j].y));
+        if (Metafile* m = d->recording) m->records.push_back({OpPolygon, flatten(p, counts[i]), {}});
+        p += counts[i];
+        polys.push_back(std::move(poly));
+    }
+    if (brushVisible(d)) fillPolygons(d, polys, brushPixel(d, d->s.brush), d->s.fillMode);
+    for (auto& poly : polys)
+        for (size_t i = 0; i < poly.size(); ++i) line(d, poly[i], poly[(i + 1) % poly.size()]);
+    return TRUE;
+}
+
+BOOL Polygon(HDC h, const POINT* pts, int n) { return PolyPolygon(h, pts, &n, 1); }
+
+BOOL Rectangle(HDC h, int left, int top, int right, int bottom) {
+    Dc* d = dcOf(h);
+    if (!d) return FALSE;
+    if (Metafile* m = d->recording) m->records.push_back({OpRect, {left, top, right, bottom}, {}});
+    RECT r = toDeviceRect(d, RECT{left, top, right, bottom});
+    if (IsRectEmpty(&r)) return TRUE;
+    bool pen = penVisible(d);
+    if (brushVisible(d)) {
+        RECT in = r;
+        if (pen) InflateRect(&in, -1, -1);
+        fillRectDevice(d, in, brushPixel(d, d->s.brush));
+    }
+    if (pen) {
+        POINT c[5] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1},
+                      {r.left, r.top}};
+        for (int i = 0; i < 4; ++i) line(d, c[i], c[i + 1]);
+    }
+    return TRUE;
+}
+
+BOOL RoundRect(HDC h, int left, int top, int right, int bottom, int, int) {
+    return Rectangle(h, left, top, right, bottom);
+}
+
+namespace {
+// Points of the ellipse inscribed in the device rectangle (x0..x1-1, y0..y1-1),
+// one per scan line side: for each row, the left and right extent.
+std::vector<std::pair<int, int>> ellipseSpans(RECT r) {
+    std::vector<std::pair<int, int>> spans;
+    double a = (r.right - r.left - 1) / 2.0, b = (r.bottom - r.top - 1) / 2.0;
+    double cx = r.left + a, cy = r.top + b;
+    for (int y = r.top; y < r.bottom; ++y) {
+        double dy = b > 0 ? (y - cy) / b : 0;
+        double t = 1 - dy * dy;
+        double dx = t > 0 ? a * std::sqrt(t) : 0;
+        spans.push_back({static_cast<int>(std::lround(cx - dx)), static_cast<int>(std::lround(cx + dx))});
+    }
+    return spans;
+}
+} // namespace
+
+BOOL Ellipse(HDC h, int left, int top, int right, int bottom) {
+    Dc* d = dcOf(h);
+    if (!d) return FALSE;
+    if (Metafile* m = d->recording) m->records.push_back({OpEllipse, {left, top, right, bottom}, {}});
+    RECT r = toDeviceRect(d, RECT{left, top, right, bottom});
+    if (IsRectEmpty(&r)) return TRUE;
+    auto spans = ellipseSpans(r);
+    Painter p(d);
+    if (brushVisible(d)) {
+        uint32_t c = brushPixel(d, d->s.brush);
+        for (size_t i = 0; i < spans.size(); ++i)
+            p.span(r.top + static_cast<int>(i), spans[i].first, spans[i].second + 1, c);
+    }
+    if (penVisible(d)) {
+        uint32_t c = penPixel(d);
+        for (size_t i = 0; i < spans.size(); ++i) {
+            int y = r.top + static_cast<int>(i);
+            // Connect to the neighbouring rows so that the outline is closed.
+            int l0 = spans[i].first, r0 = spans[i].second;
+            int lPrev = i > 0 ? spans[i - 1].first : l0, rPrev = i > 0 ? spans[i - 1].second : r0;
+            int lNext = i + 1 < spans.size() ? spans[i + 1].first : l0;
+            int rNext = i + 1 < spans.size() ? spans[i + 1].second : r0;
+            int lEnd = std::max(l0, std::min(lPrev, lNext) - 1);
+            int rBeg = std::min(r0, std::max(rPrev, rNext) + 1);
+            if (i == 0 || i + 1 == spans.size()) {
+                lEnd = r0;
+                rBeg = l0;
+            }
+            for (int x = l0; x <= lEnd; ++x) p.put(x, y, c);
+            for (int x = rBeg; x <= r0; ++x) p.put(x, y, c);
+        }
+    }
+    return TRUE;
+}
+
+BOOL Arc(HDC h, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+    Dc* d = dcOf(h);
+    if (!d || !penVisible(d)) return d ? TRUE : FALSE;
+    double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+    double a = (right - left) / 2.0, b = (bottom - top) / 2.0;
+    double t0 = std::atan2(-(ys - cy), xs - cx), t1 = std::atan2(-(ye - cy), xe - cx);
+    if (t1 <= t0) t1 += 2 * M_PI;  // counter-clockwise
+    int steps = std::max(8, static_cast<int>((t1 - t0) * std::max(a, b)));
+    POINT prev = toDevice(d, static_cast<int>(std::lround(cx + a * std::cos(t0))),
+                          static_cast<int>(std::lround(cy - b * std::sin(t0))));
+    for (int i = 1; i <= steps; ++i) {
+        double t = t0 + (t1 - t0) * i / steps;
+        POINT p = toDevice(d, static_cast<int>(std::lround(cx + a * std::cos(t))),
+                           static_cast<int>(std::lround(cy - b * std::sin(t))));
+        line(d, prev, p, i == steps);
+        prev = p;
+    }
+    return TRUE;
+}
+
+int FillRect(HDC h, const RECT* rect, HBRUSH brush) {
+    Dc* d = dcOf(h);
+    GdiObject* b = obj(brush);
+    if (!b && reinterpret_cast<uintptr_t>(brush) > 0 && reinterpret_cast<uintptr_t>(brush) <= 31)
+        b = obj(GetSysColorBrush(static_cast<int>(reinterpret_cast<uintptr_t>(brush)) - 1));
+    if (!d || !rect || !b) return 0;
+    if (Metafile* m = d->recording)
+        m->records.push_back({OpFillRect, {rect->left, rect->top, rect->right, rect->bottom, static_cast<int>(b->color)}, {}});
+    if (b->style == BS_NULL) return 1;
+    fillRectDevice(d, toDeviceRect(d, *rect), brushPixel(d, b));
+    return 1;
+}
+
+int FrameRect(HDC h, const RECT* rect, HBRUSH brush) {
+    if (!rect || IsRectEmpty(rect)) return 0;
+    RECT t{rect->left, rect->top, rect->right, rect->top + 1};
+    RECT bo{rect->left, rect->bottom - 1, rect->right, rect->bottom};
+    RECT l{rect->left, rect->top, rect->left + 1, rect->bottom};
+    RECT r{rect->right - 1, rect->top, rect->right, rect->bottom};
+    return FillRect(h, &t, brush) && FillRect(h, &bo, brush) && FillRect(h, &l, brush) && FillRect(h, &r, brush);
+}
+
+BOOL InvertRect(HDC h, const RECT* rect) {
+    Dc* d = dcOf(h);
+    if (!d || !rect) return FALSE;
+    RECT r = toDeviceRect(d, *rect);
+    Painter p(d);
+    p.rop2 = R2_NOT;
+    for (int y = r.top; y < r.bottom; ++y) p.span(y, r.left, r.right, 0);
+    return TRUE;
+}
+
+BOOL DrawFocusRect(HDC h, const RECT* rect) {
+    Dc* d = dcOf(h);
+    if (!d || !rect) return FALSE;
+    RECT r = toDeviceRect(d, *rect);
+    Painter p(d);
+    p.rop2 = R2_NOT;
+    for (int x = r.left; x < r.right; x += 2) {
+        p.put(x, r.top, 0);
+        p.put(x, r.bottom - 1, 0);
+    }
+    for (int y = r.top + 2; y < r.bottom - 1; y += 2) {
+        p.put(r.left, y, 0);
+        p.put(r.right - 1, y, 0);
+    }
+    return TRUE;
+}
+
+BOOL DrawEdge(HDC h, LPRECT rect, UINT edge, UINT flags) {
+    if (!rect) return FALSE;
+    auto side = [&](const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
+        HBRUSH tl = CreateSolidBrush(topLeft), br = CreateSolidBrush(bottomRight);
+        RECT t{r.left, r.top, r.right, r.top + 1}, l{r.left, r.top, r.left + 1, r.bottom};
+        RECT b{r.left, r.bottom - 1, r.right, r.bottom}, ri{r.right - 1, r.top, r.right, r.bottom};
+        if (flags & BF_TOP) FillRect(h, &t, tl);
+        if (flags & BF_LEFT) FillRect(h, &l, tl);
+        if (flags & BF_BOTTOM) FillRect(h, &b, br);
+        if (flags & BF_RIGHT) FillRect(h, &ri, br);
+        DeleteObject(tl);
+        DeleteObject(br);
+    };
+    RECT r = *rect;
+    if (edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) {
+        bool raised = edge & BDR_RAISEDOUTER;
+        side(r, raised ? GetSysColor(COLOR_3DLIGHT) : GetSysColor(COLOR_BTNSHADOW),
+             raised ? GetSysColor(COLOR_3DDKSHADOW) : GetSysColor(COLOR_BTNHIGHLIGHT));
+        InflateRect(&r, -1, -1);
+    }
+    if (edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) {
+        bool raised = edge & BDR_RAISEDINNER;
+        side(r, raised ? GetSysColor(COLOR_BTNHIGHLIGHT) : GetSysColor(COLOR_3DDKSHADOW),
+             raised ? GetSysColor(COLOR_BTNSHADOW) : GetSysColor(COLOR_3DLIGHT));
+        InflateRect(&r, -1, -1);
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- text
+
+BOOL GetTextMetricsW(HDC h, LPTEXTMETRICW tm) {
+    if (!tm) return FALSE;
+    int height = fontHeight(dcOf(h));
+    *tm = TEXTMETRICW{};
+    tm->tmHeight = height;
+    tm->tmAscent = (height * 8 + 5) / 10;
+    tm->tmDescent = height - tm->tmAscent;
+    tm->tmAveCharWidth = (height * 6 + 5) / 10;
+    tm->tmMaxCharWidth = tm->tmAveCharWidth;
+    GdiObject* f = dcOf(h) && dcOf(h)->s.font ? dcOf(h)->s.font : nullptr;
+    tm->tmWeight = f && f->font.lfWeight ? f->font.lfWeight : FW_NORMAL;
+    tm->tmItalic = f ? f->font.lfItalic : 0;
+    tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = 96;
+    tm->tmFirstChar = 0x20;
+    tm->tmLastChar = 0xFF;
+    tm->tmDefaultChar = L'?';
+    tm->tmBreakChar = L' ';
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32W(HDC h, LPCWSTR text, int count, LPSIZE size) {
+    if (!size || (!text && count > 0)) return FALSE;
+    int height = fontHeight(dcOf(h));
+    std::wstring t = text ? std::wstring(text, static_cast<size_t>(std::max(0, count))) : L"";
+    size->cx = kvwin::textWidth(t, height);
+    size->cy = height;
+    return TRUE;
+}
+
+BOOL GetCharWidth32W(HDC h, UINT first, UINT last, int* widths) {
+    if (!widths || last < first) return FALSE;
+    int height = fontHeight(dcOf(h));
+    for (UINT c = first; c <= last; ++c) widths[c - first] = kvwin::textWidth(std::wstring(1, static_cast<wchar_t>(c)), height);
+    return TRUE;
+}
+
+namespace {
+void drawString(Dc* d, int x, int y, const std::wstring& text) {
+    int height = fontHeight(d);
+    int width = kvwin::textWidth(text, height);
+    UINT a = d->s.align;
+    if ((a & TA_CENTER) == TA_CENTER) x -= width / 2;
+    else if (a & TA_RIGHT) x -= width;
+    if ((a & TA_BASELINE) == TA_BASELINE) y -= (height * 8 + 5) / 10;
+    else if (a & TA_BOTTOM) y -= height;
+    if (d->s.bkMode == OPAQUE) fillRectDevice(d, toDeviceRect(d, RECT{x, y, x + width, y + height}), pixelOf(d->s.bk));
+    Painter p(d);
+    uint32_t c = pixelOf(d->s.text);
+    POINT o = toDevice(d, x, y);
+    drawStrokeText(text, height, [&](int x0, int y0, int x1, int y1) {
+        // Strokes are drawn with a one-pixel pen of the text colour.
+        POINT a0{o.x + x0, o.y + y0}, b0{o.x + x1, o.y + y1};
+        int dx = std::abs(b0.x - a0.x), sx = a0.x < b0.x ? 1 : -1;
+        int dy = -std::abs(b0.y - a0.y), sy = a0.y < b0.y ? 1 : -1;
+        int err = dx + dy;
+        while (true) {
+            p.put(a0.x, a0.y, c);
+            if (a0.x == b0.x && a0.y == b0.y) break;
+            int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                a0.x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                a0.y += sy;
+            }
+        }
+    });
+}
+
+// Breaks text into lines: at "\n" always, at spaces when the next word does
+// not fit the width (DT_WORDBREAK).
+std::vector<std::wstring> breakLines(const std::wstring& text, int width, int height, bool wordBreak, bool single) {
+    std::vector<std::wstring> out;
+    std::vector<std::wstring> paragraphs;
+    if (single) {
+        std::wstring t = text;
+        for (auto& c : t)
+            if (c == L'\n' || c == L'\r') c = L' ';
+        paragraphs.push_back(t);
+    } else {
+        std::wstring cur;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == L'\r') continue;
+            if (text[i] == L'\n') {
+                paragraphs.push_back(cur);
+                cur.clear();
+            } else {
+                cur += text[i];
+            }
+        }
+        paragraphs.push_back(cur);
+    }
+    for (const auto& para : paragraphs) {
+        if (!wordBreak || single) {
+            out.push_back(para);
+            continue;
+        }
+        std::wstring line;
+        size_t i = 0;
+        while (i < para.size()) {
+            size_t j = para.find(L' ', i);
+            std::wstring word = para.substr(i, j == std::wstring::npos ? std::wstring::npos : j - i);
+            std::wstring candidate = line.empty() ? word : line + L" " + word;
+            if (!line.empty() && kvwin::textWidth(candidate, height) > width) {
+                out.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+            if (j == std::wstring::npos) break;
+            i = j + 1;
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::wstring stripPrefix(const std::wstring& s) {
+    std::wstring r;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == L'&' && i + 1 < s.size()) {
+            ++i;
+        }
+        r += s[i];
+    }
+    return r;
+}
+} // namespace
+
+BOOL TextOutW(HDC h, int x, int y, LPCWSTR text, int count) {
+    Dc* d = dcOf(h);
+    if (!d || (!text && count > 0)) return FALSE;
+    std::wstring t(text ? text : L"", static_cast<size_t>(std::max(0, count)));
+    if (Metafile* m = d->recording) m->records.push_back({OpText, {x, y}, t});
+    drawString(d, x, y, t);
+    return TRUE;
+}
+
+BOOL ExtTextOutW(HDC h, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const int*) {
+    Dc* d = dcOf(h);
+    if (!d) return FALSE;
+    if ((options & ETO_OPAQUE) && rect) fillRectDevice(d, toDeviceRect(d, *rect), pixelOf(d->s.bk));
+    int saved = 0;
+    if ((options & ETO_CLIPPED) && rect) {
+        saved = SaveDC(h);
+        IntersectClipRect(h, rect->left, rect->top, rect->right, rect->bottom);
+    }
+    int mode = SetBkMode(h, TRANSPARENT);
+    BOOL ok = text ? TextOutW(h, x, y, text, static_cast<int>(count)) : TRUE;
+    SetBkMode(h, mode);
+    if (saved) RestoreDC(h, saved);
+    return ok;
+}
+
+int DrawTextW(HDC h, LPCWSTR text, int count, LPRECT rect, UINT format) {
+    Dc* d = dcOf(h);
+    if (!d || !rect || !text) return 0;
+    std::wstring t = count < 0 ? std::wstring(text) : std::wstring(text, static_cast<size_t>(count));
+    if (!(format & DT_NOPREFIX)) t = stripPrefix(t);
+    int height = fontHeight(d);
+    int width = rect->right - rect->left;
+    auto lines = breakLines(t, width, height, (format & DT_WORDBREAK) != 0, (format & DT_SINGLELINE) != 0);
+    if ((format & DT_END_ELLIPSIS) && (format & DT_SINGLELINE) && !lines.empty() &&
+        kvwin::textWidth(lines[0], height) > width) {
+        std::wstring s = lines[0];
+        while (!s.empty() && kvwin::textWidth(s + L"...", height) > width) s.pop_back();
+        lines[0] = s + L"...";
+    }
+    int total = static_cast<int>(lines.size()) * height;
+    if (format & DT_CALCRECT) {
+        int maxW = 0;
+        for (auto& l : lines) maxW = std::max(maxW, kvwin::textWidth(l, height));
+        rect->right = rect->left + maxW;
+        rect->bottom = rect->top + total;
+        return total;
+    }
+    int y = rect->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - height) / 2;
+        else if (format & DT_BOTTOM) y = rect->bottom - height;
+    }
+    int saved = 0;
+    if (!(format & DT_NOCLIP)) {
+        saved = SaveDC(h);
+        IntersectClipRect(h, rect->left, rect->top, rect->right, rect->bottom);
+    }
+    UINT align = SetTextAlign(h, TA_LEFT | TA_TOP);
+    for (auto& l : lines) {
+        int w = kvwin::textWidth(l, height);
+        int x = rect->left;
+        if (format & DT_CENTER) x = rect->left + (width - w) / 2;
+        else if (format & DT_RIGHT) x = rect->right - w;
+        TextOutW(h, x, y, l.c_str(), static_cast<int>(l.size()));
+        y += height;
+    }
+    SetTextAlign(h, align);
+    if (saved) RestoreDC(h, saved);
+    return total;
+}
+
+// ---------------------------------------------------------------- blits
+
+namespace {
+uint32_t rop(uint32_t src, uint32_t dst, DWORD op) {
+    switch (op) {
+    case SRCPAINT: return (src | dst) | 0xFF000000u;
+    case SRCAND: return (src & dst) | 0xFF000000u;
+    case SRCINVERT: return ((src ^ dst) & 0x00FFFFFFu) | 0xFF000000u;
+    case NOTSRCCOPY: return (~src & 0x00FFFFFFu) | 0xFF000000u;
+    default: return src;
+    }
+}
+
+BOOL blit(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD op,
+          const uint32_t* transparent, const BLENDFUNCTION* blend) {
+    Dc* d = dcOf(dst);
+    if (!d || w < 0 || h < 0) return FALSE;
+    if (op == PATCOPY || op == BLACKNESS || op == WHITENESS || op == DSTINVERT) {
+        RECT r = toDeviceRect(d, RECT{x, y, x + w, y + h});
+        if (op == DSTINVERT) return InvertRect(dst, &r) ? TRUE : FALSE;
+        uint32_t c = op == BLACKNESS ? 0xFF000000u : op == WHITENESS ? 0xFFFFFFFFu
+                     : brushVisible(d) ? brushPixel(d, d->s.brush) : 0;
+        if (op == PATCOPY && !brushVisible(d)) return TRUE;
+        fillRectDevice(d, r, c);
+        return TRUE;
+    }
+    Dc* s = dcOf(src);
+    if (!s) return FALSE;
+    Surface* ss = surfaceOf(s);
+    if (!ss) return FALSE;
+    RECT sr = writable(s);
+    Painter p(d);
+    POINT o = toDevice(d, x, y);
+    POINT so = toDevice(s, xs, ys);
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            int sx = so.x + (ws == w ? i : static_cast<int>(static_cast<int64_t>(i) * ws / std::max(1, w)));
+            int sy = so.y + (hs == h ? j : static_cast<int>(static_cast<int64_t>(j) * hs / std::max(1, h)));
+            if (sx < sr.left || sx >= sr.right || sy < sr.top || sy >= sr.bottom) continue;  // clipped source
+            uint32_t sp = ss->row(sy)[sx] | 0xFF000000u;
+            int dx = o.x + i, dy = o.y + j;
+            if (dx < p.clip.left || dx >= p.clip.right || dy < p.clip.top || dy >= p.clip.bottom) continue;
+            uint32_t& dp = p.sf->row(dy)[dx];
+            if (transparent && (sp & 0x00FFFFFFu) == (*transparent & 0x00FFFFFFu)) continue;
+            if (blend) {
+                uint32_t raw = ss->row(sy)[sx];
+                int ca = blend->SourceConstantAlpha;
+                int sa = (blend->AlphaFormat & AC_SRC_ALPHA) ? static_cast<int>(raw >> 24) : 255;
+                int a = sa * ca / 255;
+                auto mix = [&](int shift) {
+                    int sc = (raw >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
+                    // Premultiplied sources (AC_SRC_ALPHA) add; constant alpha scales both.
+                    int v = (blend->AlphaFormat & AC_SRC_ALPHA) ? sc * ca / 255 + dc * (255 - a) / 255
+                                                                : (sc * a + dc * (255 - a)) / 255;
+                    return static_cast<uint32_t>(std::min(255, v)) << shift;
+                };
+                dp = 0xFF000000u | mix(16) | mix(8) | mix(0);
+                continue;
+            }
+            dp = rop(sp, dp, op);
+        }
+    }
+    return TRUE;
+}
+} // namespace
+
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD op) {
+    return blit(dst, x, y, w, h, src, xs, ys, w, h, op, nullptr, nullptr);
+}
+
+BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD op) {
+    return blit(dst, x, y, w, h, src, xs, ys, ws, hs, op, nullptr, nullptr);
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD op) {
+    return blit(dc, x, y, w, h, nullptr, 0, 0, w, h, op, nullptr, nullptr);
+}
+
+BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, UINT transparent) {
+    uint32_t t = pixelOf(transparent);
+    return blit(dst, x, y, w, h, src, xs, ys, ws, hs, SRCCOPY, &t, nullptr);
+}
+
+BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, BLENDFUNCTION blend) {
+    return blit(dst, x, y, w, h, src, xs, ys, ws, hs, SRCCOPY, nullptr, &blend);
+}
+
+int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT) {
+    GdiObject* b = obj(bitmap);
+    if (!b || b->kind != Kind::Bitmap || !info) return 0;
+    Surface& s = *b->surface;
+    if (!bits) {
+        info->bmiHeader.biWidth = s.width;
+        info->bmiHeader.biHeight = s.height;
+        info->bmiHeader.biPlanes = 1;
+        info->bmiHeader.biBitCount = 32;
+        info->bmiHeader.biCompression = BI_RGB;
+        info->bmiHeader.biSizeImage = static_cast<DWORD>(s.width * s.height * 4);
+        return static_cast<int>(s.height);
+    }
+    bool topDown = info->bmiHeader.biHeight < 0;
+    auto* out = static_cast<uint32_t*>(bits);
+    int n = 0;
+    for (UINT l = start; l < start + lines && static_cast<int>(l) < s.height; ++l, ++n) {
+        int y = topDown ? static_cast<int>(l) : s.height - 1 - static_cast<int>(l);
+        std::memcpy(out + static_cast<size_t>(n) * s.width, s.row(y), static_cast<size_t>(s.width) * 4);
+    }
+    return n;
+}
+
+int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int xSrc, int ySrc, UINT start, UINT lines,
+                      const void* bits, const BITMAPINFO* info, UINT) {
+    Dc* d = dcOf(dc);
+    if (!d || !bits || !info || info->bmiHeader.biBitCount != 32) return 0;
+    int bw = info->bmiHeader.biWidth, bh = std::abs(info->bmiHeader.biHeight);
+    bool topDown = info->bmiHeader.biHeight < 0;
+    const auto* in = static_cast<const uint32_t*>(bits);
+    Painter p(d);
+    for (DWORD j = 0; j < height; ++j) {
+        int sy = ySrc + static_cast<int>(j);
+        if (sy < 0 || sy >= bh) continue;
+        int row = topDown ? sy : bh - 1 - sy;
+        for (DWORD i = 0; i < width; ++i) {
+            int sx = xSrc + static_cast<int>(i);
+            if (sx < 0 || sx >= bw) continue;
+            POINT o = toDevice(d, x + static_cast<int>(i), y + static_cast<int>(j));
+            p.put(o.x, o.y, in[static_cast<size_t>(row) * bw + sx] | 0xFF000000u);
+        }
+    }
+    return static_cast<int>(lines ? lines : height);
+}
+
+// ---------------------------------------------------------------- metafiles
+
+HDC CreateEnhMetaFileW(HDC, LPCWSTR fileName, const RECT* frame, LPCWSTR) {
+    auto* m = new Metafile;
+    m->kind = Kind::Metafile;
+    if (frame) m->frame = *frame;
+    add(m);
+    // A recording DC draws into its scratch bitmap as well, so reads stay valid;
+    // the target file (if any) rides in a first record of op 0.
+    if (fileName) m->records.push_back({0, {}, fileName});
+    HDC dc = CreateCompatibleDC(nullptr);
+    dcOf(dc)->recording = m;
+    return dc;
+}
+
+namespace {
+std::string metafileText(const Metafile& m) {
+    std::string out = "KVEMF 1\n";
+    out += "frame " + std::to_string(m.frame.left) + " " + std::to_string(m.frame.top) + " " +
+           std::to_string(m.frame.right) + " " + std::to_string(m.frame.bottom) + "\n";
+    for (const auto& r : m.records) {
+        if (r.op == 0) continue;
+        out += std::to_string(r.op);
+        for (int v : r.v) out += " " + std::to_string(v);
+        if (r.op == OpText) {
+            out += " |";
+            for (wchar_t c : r.text) out += " " + std::to_string(static_cast<int>(c));
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+bool parseMetafile(const std::string& text, Metafile& m) {
+    size_t pos = 0;
+    auto nextLine = [&](std::string& line) {
+        if (pos >= text.size()) return false;
+        size_t e = text.find('\n', pos);
+        line = text.substr(pos, e == std::string::npos ? std::string::npos : e - pos);
+        pos = e == std::string::npos ? text.size() : e + 1;
+        return true;
+    };
+    std::string line;
+    if (!nextLine(line) || line != "KVEMF 1") return false;
+    if (!nextLine(line) || std::sscanf(line.c_str(), "frame %d %d %d %d", &m.frame.left, &m.frame.top,
+                                       &m.frame.right, &m.frame.bottom) != 4)
+        return false;
+    while (nextLine(line)) {
+        if (line.empty()) continue;
+        Record r{};
+        size_t bar = line.find('|');
+        std::string nums = line.substr(0, bar);
+        char* p = nums.data();
+        char* end = nullptr;
+        r.op = static_cast<int>(std::strtol(p, &end, 10));
+        if (end == p || r.op < OpMoveTo || r.op > OpBkMode) return false;
+        p = end;
+        while (true) {
+            long v = std::strtol(p, &end, 10);
+            if (end == p) break;
+            r.v.push_back(static_cast<int>(v));
+            p = end;
+        }
+        if (bar != std::string::npos) {
+            std::string chars = line.substr(bar + 1);
+            char* q = chars.data();
+            while (true) {
+                long v = std::strtol(q, &end, 10);
+                if (end == q) break;
+                r.text += static_cast<wchar_t>(v);
+                q = end;
+            }
+        }
+        m.records.push_back(std::move(r));
+    }
+    return true;
+}
+} // namespace
+
+HENHMETAFILE CloseEnhMetaFile(HDC dc) {
+    Dc* d = dcOf(dc);
+    if (!d || !d->recording) return nullptr;
+    Metafile* m = d->recording;
+    d->recording = nullptr;
+    DeleteDC(dc);
+    if (!m->records.empty() && m->records.front().op == 0) {
+        std::string path = kv::WinPath::toNative(m->records.front().text);
+        std::string tmp = path + ".tmp";
+        FILE* f = std::fopen(tmp.c_str(), "wb");
+        std::string t = metafileText(*m);
+        bool ok = f && std::fwrite(t.data(), 1, t.size(), f) == t.size();
+        if (f) ok = (std::fclose(f) == 0) && ok;
+        if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+            std::remove(tmp.c_str());
+            objects().erase(m);
+            delete m;
+            return nullptr;
+        }
+    }
+    return reinterpret_cast<HENHMETAFILE>(static_cast<GdiObject*>(m));
+}
+
+HENHMETAFILE GetEnhMetaFileW(LPCWSTR fileName) {
+    if (!fileName) return nullptr;
+    FILE* f = std::fopen(kv::WinPath::toNative(fileName).c_str(), "rb");
+    if (!f) return nullptr;
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+    auto* m = new Metafile;
+    m->kind = Kind::Metafile;
+    if (!parseMetafile(text, *m)) {
+        delete m;
+        return nullptr;
+    }
+    add(m);
+    return reinterpret_cast<HENHMETAFILE>(static_cast<GdiObject*>(m));
+}
+
+BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE mf, const RECT* rect) {
+    GdiObject* o = obj(mf);
+    Dc* d = dcOf(dc);
+    if (!o || o->kind != Kind::Metafile || !d || !rect) return FALSE;
+    auto* m = static_cast<Metafile*>(o);
+    int fw = std::max<LONG>(1, m->frame.right - m->frame.left), fh = std::max<LONG>(1, m->frame.bottom - m->frame.top);
+    int rw = rect->right - rect->left, rh = rect->bottom - rect->top;
+    auto X = [&](int x) { return rect->left + MulDiv(x - m->frame.left, rw, fw); };
+    auto Y = [&](int y) { return rect->top + MulDiv(y - m->frame.top, rh, fh); };
+    int saved = SaveDC(dc);
+    std::vector<HGDIOBJ> made;
+    for (const auto& r : m->records) {
+        const auto& v = r.v;
+        auto pts = [&]() {
+            std::vector<POINT> p;
+            for (size_t i = 0; i + 1 < v.size(); i += 2) p.push_back(POINT{X(v[i]), Y(v[i + 1])});
+            return p;
+        };
+        switch (r.op) {
+        case OpMoveTo: if (v.size() >= 2) MoveToEx(dc, X(v[0]), Y(v[1]), nullptr); break;
+        case OpLineTo: if (v.size() >= 2) LineTo(dc, X(v[0]), Y(v[1])); break;
+        case OpRect: if (v.size() >= 4) Rectangle(dc, X(v[0]), Y(v[1]), X(v[2]), Y(v[3])); break;
+        case OpEllipse: if (v.size() >= 4) Ellipse(dc, X(v[0]), Y(v[1]), X(v[2]), Y(v[3])); break;
+        case OpPolyline: { auto p = pts(); Polyline(dc, p.data(), static_cast<int>(p.size())); break; }
+        case OpPolygon: { auto p = pts(); Polygon(dc, p.data(), static_cast<int>(p.size())); break; }
+        case OpFillRect:
+            if (v.size() >= 5) {
+                RECT rr{X(v[0]), Y(v[1]), X(v[2]), Y(v[3])};
+                HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(v[4]));
+                FillRect(dc, &rr, b);
+                DeleteObject(b);
+            }
+            break;
+        case OpText: if (v.size() >= 2) TextOutW(dc, X(v[0]), Y(v[1]), r.text.c_str(), static_cast<int>(r.text.size())); break;
+        case OpPen:
+            if (v.size() >= 3) {
+                made.push_back(CreatePen(v[0], v[1], static_cast<COLORREF>(v[2])));
+                SelectObject(dc, made.back());
+            }
+            break;
+        case OpBrush:
+            if (v.size() >= 2) {
+                LOGBRUSH lb{static_cast<UINT>(v[0]), static_cast<COLORREF>(v[1]), 0};
+                made.push_back(CreateBrushIndirect(&lb));
+                SelectObject(dc, made.back());
+            }
+            break;
+        case OpFont:
+            if (!v.empty()) {
+                made.push_back(CreateFontW(MulDiv(v[0], rh, fh), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, L""));
+                SelectObject(dc, made.back());
+            }
+            break;
+        case OpTextColor: if (!v.empty()) SetTextColor(dc, static_cast<COLORREF>(v[0])); break;
+        case OpBkMode: if (!v.empty()) SetBkMode(dc, v[0]); break;
+        default: break;
+        }
+    }
+    RestoreDC(dc, saved);
+    for (HGDIOBJ g : made) DeleteObject(g);
+    return TRUE;
+}
+
+BOOL DeleteEnhMetaFile(HENHMETAFILE mf) {
+    GdiObject* o = obj(mf);
+    if (!o || o->kind != Kind::Metafile) return FALSE;
+    objects().erase(o);
+    delete o;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- window painting
+
+namespace kvwin::detail {
+
+std::shared_ptr<Surface> windowSurface(HWND hwnd, RECT& clientInSurface, RECT& visibleInSurface) {
+    static std::map<HWND, std::shared_ptr<Surface>> buffers;
+    for (auto it = buffers.begin(); it != buffers.end();) {
+        if (!IsWindow(it->first)) it = buffers.erase(it);
+        else ++it;
+    }
+    HWND root = rootOf(hwnd);
+    if (!root) return nullptr;
+    RECT rc{};
+    GetClientRect(root, &rc);
+    auto& buf = buffers[root];
+    if (!buf || buf->width != rc.right || buf->height != rc.bottom) {
+        auto nb = std::make_shared<Surface>();
+        nb->width = rc.right;
+        nb->height = rc.bottom;
+        nb->pixels.assign(static_cast<size_t>(nb->width) * nb->height, pixelOf(GetSysColor(COLOR_BTNFACE)));
+        buf = nb;
+    }
+    POINT ro = clientOrigin(root), o = clientOrigin(hwnd);
+    RECT c{};
+    GetClientRect(hwnd, &c);
+    OffsetRect(&c, o.x - ro.x, o.y - ro.y);
+    clientInSurface = c;
+    // Visible part: clipped by every ancestor's client area.
+    RECT vis = c;
+    for (HWND p = hwnd; p && p != root;) {
+        HWND parent = GetParent(p);
+        if (!parent) break;
+        RECT pc{};
+        GetClientRect(parent, &pc);
+        POINT po = clientOrigin(parent);
+        OffsetRect(&pc, po.x - ro.x, po.y - ro.y);
+        IntersectRect(&vis, &vis, &pc);
+        p = parent;
+    }
+    visibleInSurface = vis;
+    return buf;
+}
+
+} // namespace kvwin::detail
+
+HDC GetDC(HWND hwnd) {
+    if (!hwnd) {
+        static std::shared_ptr<Surface> screen;
+        if (!screen) {
+            screen = std::make_shared<Surface>();
+            screen->width = 1;
+            screen->height = 1;
+            screen->pixels.assign(1, 0xFFFFFFFFu);
+        }
+        return createSurfaceDC(screen, POINT{0, 0}, RECT{0, 0, 1, 1});
+    }
+    RECT c{}, vis{};
+    auto sf = windowSurface(hwnd, c, vis);
+    if (!sf) return nullptr;
+    HDC dc = createSurfaceDC(sf, POINT{c.left, c.top}, vis);
+    dcOf(dc)->window = hwnd;
+    Window* w = win(hwnd);
+    if (w && w->font) SelectObject(dc, reinterpret_cast<HGDIOBJ>(w->font));
+    return dc;
+}
+
+HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
+
+int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc) ? 1 : 0; }
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+    HDC dc = GetDC(hwnd);
+    if (!dc) return nullptr;
+    if (Window* w = win(hwnd)) w->needsPaint = false;
+    if (ps) {
+        *ps = PAINTSTRUCT{};
+        ps->hdc = dc;
+        GetClientRect(hwnd, &ps->rcPaint);
+        ps->fErase = TRUE;
+    }
+    return dc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+    if (ps && ps->hdc) ReleaseDC(hwnd, ps->hdc);
+    return TRUE;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
+    Window* w = win(hwnd);
+    if (!w) return hwnd ? FALSE : TRUE;
+    w->needsPaint = true;
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT*) {
+    Window* w = win(hwnd);
+    if (!w) return FALSE;
+    w->needsPaint = false;
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
+    Window* w = win(hwnd);
+    if (!w) return FALSE;
+    if (rect) {
+        if (w->needsPaint) GetClientRect(hwnd, rect);
+        else SetRectEmpty(rect);
+    }
+    return w->needsPaint ? TRUE : FALSE;
+}
+
+namespace {
+void paintTree(HWND hwnd, bool force) {
+    Window* w = win(hwnd);
+    if (!w || !(w->style & WS_VISIBLE)) return;
+    if (force || w->needsPaint) {
+        HDC dc = GetDC(hwnd);
+        SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        ReleaseDC(hwnd, dc);
+        if (win(hwnd)) SendMessageW(hwnd, WM_PAINT, 0, 0);
+        if ((w = win(hwnd))) w->needsPaint = false;
+    }
+    w = win(hwnd);
+    if (!w) return;
+    std::vector<HWND> kids = w->children;
+    // The last child is at the bottom: paint bottom first, top last.
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) paintTree(*it, force);
+}
+} // namespace
+
+BOOL UpdateWindow(HWND hwnd) {
+    if (!win(hwnd)) return FALSE;
+    paintTree(hwnd, false);
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND hwnd, const RECT*, HRGN, UINT flags) {
+    if (!win(hwnd)) return FALSE;
+    if (flags & RDW_INVALIDATE) InvalidateRect(hwnd, nullptr, TRUE);
+    if (flags & RDW_UPDATENOW) paintTree(hwnd, (flags & RDW_ALLCHILDREN) != 0);
+    return TRUE;
+}
+
+namespace kvwin::detail {
+
+std::map<std::string, FARPROC> msimg32Exports() {
+    // Through void (*)(), the generic function type, as GetProcAddress callers do back.
+    return {{"AlphaBlend", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&AlphaBlend))},
+            {"TransparentBlt", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&TransparentBlt))}};
+}
+
+} // namespace kvwin::detail
+
+namespace kvwin {
+
+Image snapshot(HWND window) {
+    Image img;
+    if (!IsWindow(window)) return img;
+    // A window that was never shown is painted as if it were visible.
+    Window* w = win(window);
+    bool hidden = !(w->style & WS_VISIBLE);
+    if (hidden) w->style |= WS_VISIBLE;
+    paintTree(window, true);
+    if ((w = win(window)) && hidden) w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+    RECT c{}, vis{};
+    auto sf = windowSurface(window, c, vis);
+    if (!sf) return img;
+    img.width = c.right - c.left;
+    img.height = c.bottom - c.top;
+    img.pixels.assign(static_cast<size_t>(img.width) * img.height, 0xFF000000u);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            int sx = c.left + x, sy = c.top + y;
+            if (sx >= 0 && sy >= 0 && sx < sf->width && sy < sf->height)
+                img.pixels[static_cast<size_t>(y) * img.width + x] = sf->row(sy)[sx];
+        }
+    return img;
+}
+
+bool imageOfBitmap(HBITMAP bitmap, Image& out) {
+    GdiObject* b = obj(bitmap);
+    if (!b || b->kind != Kind::Bitmap || !b->surface) return false;
+    Surface& s = *b->surface;
+    out.width = s.width;
+    out.height = s.height;
+    out.pixels.resize(static_cast<size_t>(s.width) * s.height);
+    for (int y = 0; y < s.height; ++y)
+        std::memcpy(out.pixels.data() + static_cast<size_t>(y) * s.width, s.row(y), static_cast<size_t>(s.width) * 4);
+    return true;
+}
+
+HBITMAP bitmapOfImage(const Image& image) {
+    HBITMAP b = CreateCompatibleBitmap(nullptr, image.width, image.height);
+    if (b && !image.pixels.empty()) obj(b)->surface->pixels = image.pixels;
+    return b;
+}
+
+int textWidth(const std::wstring& text, int height) {
+    // 0.6 x height per character, rounded over the run.
+    int64_t tenths = static_cast<int64_t>(6) * std::abs(height) * static_cast<int64_t>(text.size());
+    return static_cast<int>((tenths + 5) / 10);
+}
+
+} // namespace kvwin

@@ -1,0 +1,109 @@
+#pragma once
+// The window table and the pixel surfaces shared by USER, the controls, the
+// dialog manager and GDI.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kvwin/headless.h"
+
+namespace kvwin::detail {
+
+struct WindowClass {
+    std::wstring name;
+    WNDPROC proc = nullptr;
+    UINT style = 0;
+    int wndExtra = 0;
+    HINSTANCE instance = nullptr;
+    HBRUSH background = nullptr;
+    HCURSOR cursor = nullptr;
+};
+
+// The state a built-in control keeps (combo list, list-view rows …).
+struct ControlState {
+    virtual ~ControlState() = default;
+};
+
+struct Window {
+    uintptr_t handle = 0;
+    std::shared_ptr<WindowClass> cls;
+    WNDPROC proc = nullptr;
+    DWORD style = 0, exStyle = 0;
+    RECT rect{};  // in the parent's client coordinates (screen for top-level windows)
+    HWND parent = nullptr, owner = nullptr;
+    int id = 0;
+    std::wstring text;
+    HINSTANCE instance = nullptr;
+    LONG_PTR userData = 0;
+    std::vector<LONG_PTR> extra;
+    std::map<std::wstring, HANDLE> props;
+    std::vector<HWND> children;  // z-order: first is top
+    std::unordered_map<int, HWND> childById;
+    HFONT font = nullptr;
+    bool destroying = false;
+    bool needsPaint = true;
+    SCROLLINFO scroll[2]{};
+    std::unique_ptr<ControlState> state;
+    // Dialog manager.
+    bool isDialog = false;
+    DLGPROC dlgProc = nullptr;
+    LONG_PTR msgResult = 0, dlgUser = 0;
+    std::wstring dlgModule;
+    int dlgId = 0;
+    int fontSize = 8;
+    bool ended = false;
+    INT_PTR endResult = 0;
+    int defId = IDOK;
+};
+
+Window* win(HWND hwnd);
+HWND handleOf(const Window* w);
+// The client rectangle size from the window size and the styles.
+RECT nonClientInsets(DWORD style, DWORD exStyle);
+// Client origin of a window in screen coordinates.
+POINT clientOrigin(HWND hwnd);
+HWND rootOf(HWND hwnd);
+// Sends WM_COMMAND with a notification code to the parent.
+void notifyParent(HWND control, UINT code);
+// Sends WM_NOTIFY to the parent; returns the parent's answer.
+LRESULT notifyParent(HWND control, NMHDR& header);
+// Registers the built-in control classes (once).
+void registerStandardClasses();
+// Applied to a new "#32770" window before its first message.
+void applyPendingDialog(Window& w);
+LRESULT standardDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Classic painting of a built-in control (called from its WM_PAINT).
+void paintControl(HWND hwnd, HDC dc);
+// Mouse messages reach the tooltips whose tools subclass the window.
+void relayToTooltips(const MSG& m);
+
+// A pixel surface: 32-bit BGRA, rows top-down unless bottomUp.
+struct Surface {
+    int width = 0, height = 0;
+    bool bottomUp = false;
+    std::vector<uint32_t> pixels;
+    uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(bottomUp ? height - 1 - y : y) * width; }
+    const uint32_t* row(int y) const {
+        return pixels.data() + static_cast<size_t>(bottomUp ? height - 1 - y : y) * width;
+    }
+};
+// The surface a window paints into (its root's buffer) and the window's client
+// rectangle within it.
+std::shared_ptr<Surface> windowSurface(HWND hwnd, RECT& clientInSurface, RECT& visibleInSurface);
+// A DC over part of a surface (window DCs).
+HDC createSurfaceDC(const std::shared_ptr<Surface>& surface, POINT origin, const RECT& clip);
+inline uint32_t pixelOf(COLORREF c) {
+    return 0xFF000000u | (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
+           GetBValue(c);
+}
+inline COLORREF colorOf(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
+
+// The exports of the pseudo module "msimg32.dll" (AlphaBlend, TransparentBlt).
+std::map<std::string, FARPROC> msimg32Exports();
+
+// Text of the transcript for modal things.
+void transcriptLine(const std::wstring& text);
+
+} // namespace kvwin::detail

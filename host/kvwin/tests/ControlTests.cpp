@@ -1,0 +1,238 @@
+// The built-in controls driven by the messages a user's mouse and keys
+// produce: notifications, vetoes and state.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiTestSupport.h"
+
+using namespace kvwintest;
+
+namespace {
+
+struct Note {
+    int id;
+    UINT code;
+};
+std::vector<Note> gNotes;
+bool gVeto = false;
+
+LRESULT parentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMAND) {
+        gNotes.push_back({LOWORD(w), HIWORD(w)});
+        return 0;
+    }
+    if (m == WM_NOTIFY) {
+        auto* nm = reinterpret_cast<NMHDR*>(l);
+        gNotes.push_back({static_cast<int>(nm->idFrom), nm->code});
+        if (gVeto && (nm->code == TCN_SELCHANGING || nm->code == UDN_DELTAPOS)) return TRUE;
+        return 0;
+    }
+    return DefWindowProcW(h, m, w, l);
+}
+
+class Controls : public ::testing::Test {
+protected:
+    HWND parent = nullptr;
+    void SetUp() override {
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASSEXW wc{};
+            wc.cbSize = sizeof wc;
+            wc.lpfnWndProc = parentProc;
+            wc.lpszClassName = L"KvTestParent";
+            RegisterClassExW(&wc);
+            registered = true;
+        }
+        parent = CreateWindowExW(0, L"KvTestParent", L"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                                 nullptr, nullptr);
+        gNotes.clear();
+        gVeto = false;
+    }
+    void TearDown() override {
+        DestroyWindow(parent);
+        kvwin::pumpMessages();
+    }
+    HWND make(const wchar_t* cls, DWORD style, int id, int x = 10, int y = 10, int w = 100, int h = 20,
+              const wchar_t* text = L"") {
+        return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                               reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+    }
+    bool notified(int id, UINT code) const {
+        for (auto& n : gNotes)
+            if (n.id == id && n.code == code) return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(Controls, CheckBoxTogglesOnMouseUpInsideAndOnTheSpaceKey) {
+    HWND c = make(WC_BUTTONW, BS_AUTOCHECKBOX, 1002);
+    kvwin::postClick(c);
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(c, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_TRUE(notified(1002, BN_CLICKED));
+    gNotes.clear();
+    // Pressed inside, released outside: no click.
+    POINT in{5, 5}, out{500, 5};
+    MSG m{};
+    kvwin::postClick(c, &in);
+    PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);  // drop the move
+    PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);
+    DispatchMessageW(&m);                        // down
+    PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);
+    m.lParam = MAKELPARAM(out.x, out.y);
+    DispatchMessageW(&m);                        // up, outside
+    EXPECT_EQ(SendMessageW(c, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_FALSE(notified(1002, BN_CLICKED));
+    SetFocus(c);
+    kvwin::postKey(VK_SPACE);
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(c, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_TRUE(notified(1002, BN_CLICKED));
+}
+
+TEST_F(Controls, EditTypingEnforcesNumbersAndKeepsTheSelection) {
+    HWND e = make(WC_EDITW, ES_NUMBER, 1001);
+    SetFocus(e);
+    kvwin::postChars(L"4x2");
+    kvwin::pumpMessages();
+    wchar_t buf[16];
+    GetWindowTextW(e, buf, 16);
+    EXPECT_STREQ(buf, L"42") << "ES_NUMBER refuses the letter";
+    EXPECT_TRUE(notified(1001, EN_CHANGE));
+    SendMessageW(e, EM_SETSEL, 0, -1);
+    DWORD a = 9, b = 9;
+    SendMessageW(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(a, 0u);
+    EXPECT_EQ(b, 2u);
+    kvwin::postChars(L"7");
+    kvwin::postKey(VK_BACK);
+    kvwin::postChars(L"15");
+    kvwin::pumpMessages();
+    GetWindowTextW(e, buf, 16);
+    EXPECT_STREQ(buf, L"15");
+    HWND other = make(WC_EDITW, 0, 1010, 10, 40);
+    SetFocus(other);
+    EXPECT_TRUE(notified(1001, EN_KILLFOCUS));
+}
+
+TEST_F(Controls, ComboOwnsItsEditAndListAndSelectsByClicks) {
+    HWND cb = make(WC_COMBOBOXW, CBS_DROPDOWN, 1003, 10, 10, 120, 20);
+    HWND edit = GetDlgItem(cb, 1001);
+    ASSERT_TRUE(edit);
+    HWND list = GetWindow(edit, GW_HWNDNEXT);
+    ASSERT_TRUE(list);
+    wchar_t cls[32];
+    GetClassNameW(list, cls, 32);
+    EXPECT_STREQ(cls, L"ComboLBox");
+    for (const wchar_t* t : {L"Beton", L"Holz", L"Stahl"}) SendMessageW(cb, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    ASSERT_TRUE(kvwin::postSelect(cb, 1));
+    EXPECT_FALSE(kvwin::postSelect(cb, 3));
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(cb, CB_GETCURSEL, 0, 0), 1);
+    wchar_t buf[16];
+    GetWindowTextW(cb, buf, 16);
+    EXPECT_STREQ(buf, L"Holz");
+    EXPECT_TRUE(notified(1003, CBN_SELCHANGE));
+    EXPECT_FALSE(SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0)) << "closed after the pick";
+}
+
+TEST_F(Controls, TabChangeAndUpDownStepCanBeVetoed) {
+    HWND tab = make(WC_TABCONTROLW, 0, 1006, 10, 10, 300, 150);
+    for (const wchar_t* t : {L"Allgemein", L"Maße", L"Darstellung"}) {
+        TCITEMW it{};
+        it.mask = TCIF_TEXT;
+        it.pszText = const_cast<LPWSTR>(t);
+        SendMessageW(tab, TCM_INSERTITEMW, static_cast<WPARAM>(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0)),
+                     reinterpret_cast<LPARAM>(&it));
+    }
+    gVeto = true;
+    kvwin::postSelect(tab, 2);
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(notified(1006, TCN_SELCHANGING));
+    EXPECT_FALSE(notified(1006, TCN_SELCHANGE));
+    gVeto = false;
+    kvwin::postSelect(tab, 2);
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 2);
+    EXPECT_TRUE(notified(1006, TCN_SELCHANGE));
+
+    HWND buddy = make(WC_EDITW, 0, 1020, 10, 200, 50, 20);
+    HWND ud = make(UPDOWN_CLASSW, UDS_SETBUDDYINT, 1021, 60, 200, 16, 20);
+    SendMessageW(ud, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
+    SendMessageW(ud, UDM_SETRANGE32, 0, 10);
+    SendMessageW(ud, UDM_SETPOS32, 0, 5);
+    POINT up{8, 2};
+    gVeto = true;
+    kvwin::postClick(ud, &up);
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(ud, UDM_GETPOS32, 0, 0), 5);
+    gVeto = false;
+    kvwin::postClick(ud, &up);
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(ud, UDM_GETPOS32, 0, 0), 6);
+    wchar_t buf[8];
+    GetWindowTextW(buddy, buf, 8);
+    EXPECT_STREQ(buf, L"6");
+}
+
+TEST_F(Controls, ListViewAndTreeSelectByClicks) {
+    HWND lv = make(WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL, 1004, 10, 10, 200, 120);
+    LVCOLUMNW col{LVCF_TEXT | LVCF_WIDTH, 0, 120, const_cast<LPWSTR>(L"Raum"), 0, 0};
+    SendMessageW(lv, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
+    for (int i = 0; i < 3; ++i) {
+        std::wstring t = L"R" + std::to_wstring(i);
+        LVITEMW it{};
+        it.mask = LVIF_TEXT;
+        it.iItem = i;
+        it.pszText = const_cast<LPWSTR>(t.c_str());
+        SendMessageW(lv, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it));
+    }
+    kvwin::postSelect(lv, 1);
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(lv, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
+    EXPECT_TRUE(notified(1004, LVN_ITEMCHANGED));
+    EXPECT_TRUE(notified(1004, NM_CLICK));
+
+    HWND tv = make(WC_TREEVIEWW, TVS_HASBUTTONS, 1005, 220, 10, 150, 120);
+    TVINSERTSTRUCTW ins{};
+    ins.hParent = TVI_ROOT;
+    ins.hInsertAfter = TVI_LAST;
+    ins.item.mask = TVIF_TEXT;
+    ins.item.pszText = const_cast<LPWSTR>(L"EG");
+    auto eg = reinterpret_cast<HTREEITEM>(SendMessageW(tv, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
+    ins.hParent = eg;
+    for (const wchar_t* t : {L"Flur", L"Raum 1"}) {
+        ins.item.pszText = const_cast<LPWSTR>(t);
+        SendMessageW(tv, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins));
+    }
+    HTREEITEM raum = kvwin::treeItemByPath(tv, L"EG/Raum 1");
+    ASSERT_TRUE(raum);
+    EXPECT_EQ(kvwin::treeItemByPath(tv, L"EG/Raum 2"), nullptr);
+    ASSERT_TRUE(kvwin::postSelectTreeItem(tv, raum));
+    kvwin::pumpMessages();
+    EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(tv, TVM_GETNEXTITEM, TVGN_CARET, 0)), raum);
+    EXPECT_TRUE(notified(1005, TVN_SELCHANGEDW));
+}
+
+TEST_F(Controls, TooltipKeepsAWouldShowState) {
+    HWND b = make(WC_BUTTONW, 0, 1030, 10, 10, 60, 20, L"Hilfe");
+    HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP, 0, 0, 0, 0, parent, nullptr, nullptr, nullptr);
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = parent;
+    ti.uId = reinterpret_cast<UINT_PTR>(b);
+    ti.lpszText = const_cast<LPWSTR>(L"Öffnet die Hilfe");
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_EQ(kvwin::tooltipWouldShow(tip), L"");
+    MSG move{b, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {}};
+    DispatchMessageW(&move);
+    EXPECT_EQ(kvwin::tooltipWouldShow(tip), L"Öffnet die Hilfe");
+    SendMessageW(tip, TTM_ACTIVATE, FALSE, 0);
+    EXPECT_EQ(kvwin::tooltipWouldShow(tip), L"");
+}

@@ -1,0 +1,205 @@
+// Drawing into pixel buffers, text metrics of the stroke font, owner drawing
+// and the image files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "UiTestSupport.h"
+#include "kvwin/modules.h"
+#include "testkit/TempDir.h"
+
+using namespace kvwintest;
+
+namespace {
+
+struct MemDc {
+    HDC dc;
+    HBITMAP bmp;
+    HGDIOBJ old;
+    MemDc(int w, int h) : dc(CreateCompatibleDC(nullptr)), bmp(CreateCompatibleBitmap(nullptr, w, h)) {
+        old = SelectObject(dc, bmp);
+        RECT r{0, 0, w, h};
+        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    ~MemDc() {
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+    kvwin::Image image() const {
+        kvwin::Image i;
+        kvwin::imageOfBitmap(bmp, i);
+        return i;
+    }
+};
+
+HFONT fontOfHeight(int h) { return CreateFontW(h, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial"); }
+
+INT_PTR ownerDrawProc(HWND h, UINT m, WPARAM, LPARAM l) {
+    if (m == WM_INITDIALOG) return TRUE;
+    if (m == WM_DRAWITEM) {
+        auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(l);
+        HBRUSH blue = CreateSolidBrush(RGB(0, 128, 255));
+        FillRect(d->hDC, &d->rcItem, blue);
+        FrameRect(d->hDC, &d->rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        DeleteObject(blue);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+TEST(KvwinGdi, StrokeFontMeasuresSixTenthsOfTheHeight) {
+    MemDc m(100, 50);
+    HFONT f = fontOfHeight(10);
+    HGDIOBJ old = SelectObject(m.dc, f);
+    SIZE s{};
+    ASSERT_TRUE(GetTextExtentPoint32W(m.dc, L"Wand", 4, &s));
+    EXPECT_EQ(s.cx, 24);
+    EXPECT_EQ(s.cy, 10);
+    RECT r{0, 0, 30, 0};
+    int height = DrawTextW(m.dc, L"Wand Decke", -1, &r, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(height, 20) << "two lines";
+    EXPECT_EQ(r.right, 30);
+    EXPECT_EQ(r.bottom, 20);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(m.dc, &tm);
+    EXPECT_EQ(tm.tmHeight, 10);
+    EXPECT_EQ(tm.tmAveCharWidth, 6);
+    // Text really draws: some pixels take the text colour inside its box only.
+    SetTextColor(m.dc, RGB(255, 0, 0));
+    SetBkMode(m.dc, TRANSPARENT);
+    TextOutW(m.dc, 10, 10, L"Wand", 4);
+    kvwin::Image img = m.image();
+    EXPECT_GT(img.countColor(RECT{10, 10, 34, 20}, RGB(255, 0, 0)), 10);
+    EXPECT_EQ(img.countColor(RECT{0, 0, 100, 50}, RGB(255, 0, 0)), img.countColor(RECT{10, 10, 34, 20}, RGB(255, 0, 0)));
+    SelectObject(m.dc, old);
+    DeleteObject(f);
+}
+
+TEST(KvwinGdi, ShapesFillAndFrameDeterministically) {
+    MemDc m(40, 40);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HGDIOBJ op = SelectObject(m.dc, pen), ob = SelectObject(m.dc, red);
+    Rectangle(m.dc, 0, 0, 10, 10);
+    kvwin::Image img = m.image();
+    EXPECT_EQ(img.countColor(RECT{0, 0, 10, 10}, RGB(0, 0, 0)), 36);
+    EXPECT_EQ(img.countColor(RECT{0, 0, 10, 10}, RGB(255, 0, 0)), 64);
+    EXPECT_EQ(img.colorAt(10, 10), RGB(255, 255, 255)) << "right and bottom are exclusive";
+    // A triangle in alternate fill; an ellipse stays inside its box.
+    POINT tri[3] = {{20, 0}, {39, 0}, {20, 19}};
+    Polygon(m.dc, tri, 3);
+    Ellipse(m.dc, 0, 20, 20, 40);
+    img = m.image();
+    EXPECT_EQ(img.colorAt(22, 2), RGB(255, 0, 0));
+    EXPECT_EQ(img.colorAt(38, 18), RGB(255, 255, 255));
+    EXPECT_EQ(img.colorAt(10, 30), RGB(255, 0, 0));
+    EXPECT_EQ(img.colorAt(0, 20), RGB(255, 255, 255)) << "the corner is outside the ellipse";
+    // Clipping keeps drawing inside the clip rectangle.
+    IntersectClipRect(m.dc, 0, 0, 5, 40);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT all{0, 0, 40, 40};
+    FillRect(m.dc, &all, green);
+    EXPECT_EQ(m.image().countColor(all, RGB(0, 255, 0)), 5 * 40);
+    SelectObject(m.dc, op);
+    SelectObject(m.dc, ob);
+    DeleteObject(pen);
+    DeleteObject(red);
+    DeleteObject(green);
+}
+
+TEST(KvwinGdi, OwnerDrawnButtonPaintsIntoAPngThatReadsBackEqual) {
+    MemoryResources res;
+    res.sections[L"|dialog 100"] = {L"size = 100, 60",
+                                    L"control = 1007, Button, BS_OWNERDRAW, 0, 0, 27, 13, \"\""};
+    kvwin::DialogTemplate t;
+    ASSERT_TRUE(kvwin::findDialogTemplate(L"", 100, t));
+    // 27 x 13 dialog units: 40.5 -> 41? No: MulDiv(27, 6, 4) = 41; use pixels directly instead.
+    HWND dlg = kvwin::createDialogFromTemplate(t, nullptr, nullptr, ownerDrawProc, 0);
+    ASSERT_TRUE(dlg);
+    HWND b = GetDlgItem(dlg, 1007);
+    MoveWindow(b, 5, 5, 40, 20, FALSE);
+    kvwin::Image img = kvwin::snapshot(b);
+    ASSERT_EQ(img.width, 40);
+    ASSERT_EQ(img.height, 20);
+    RECT all{0, 0, 40, 20};
+    EXPECT_EQ(img.countColor(all, RGB(0, 128, 255)), 684);
+    EXPECT_EQ(img.countColor(all, RGB(0, 0, 0)), 116);
+    EXPECT_EQ(img.colorAt(20, 10), RGB(0, 128, 255));
+    EXPECT_EQ(img.colorAt(0, 0), RGB(0, 0, 0));
+    testkit::TempDir dir("kvwin-png");
+    ASSERT_EQ(kvwin::savePng(img, dir.native("button.png")), kvwin::ImageStatus::Ok);
+    kvwin::Image back;
+    ASSERT_EQ(kvwin::loadPng(dir.native("button.png"), back), kvwin::ImageStatus::Ok);
+    EXPECT_TRUE(back == img);
+    ASSERT_EQ(kvwin::saveBmp(img, dir.native("button.bmp")), kvwin::ImageStatus::Ok);
+    ASSERT_EQ(kvwin::loadBmp(dir.native("button.bmp"), back), kvwin::ImageStatus::Ok);
+    EXPECT_TRUE(back == img);
+    // The dialog snapshot holds the button at its place.
+    kvwin::Image whole = kvwin::snapshot(dlg);
+    EXPECT_EQ(whole.colorAt(25, 15), RGB(0, 128, 255));
+    EXPECT_EQ(whole.colorAt(2, 2), GetSysColor(COLOR_BTNFACE));
+    DestroyWindow(dlg);
+}
+
+TEST(KvwinGdi, BadImageFilesFailCleanly) {
+    testkit::TempDir dir("kvwin-img");
+    {
+        std::ofstream f(dir.native("junk.png"), std::ios::binary);
+        f << "\x89PNG\r\n\x1a\n garbage";
+    }
+    {
+        std::ofstream f(dir.native("junk.bmp"), std::ios::binary);
+        f << "BM short";
+    }
+    kvwin::Image img;
+    EXPECT_EQ(kvwin::loadPng(dir.native("junk.png"), img), kvwin::ImageStatus::BadFormat);
+    EXPECT_EQ(kvwin::loadBmp(dir.native("junk.bmp"), img), kvwin::ImageStatus::BadFormat);
+    EXPECT_EQ(kvwin::loadPng(dir.native("none.png"), img), kvwin::ImageStatus::CannotOpen);
+    EXPECT_EQ(kvwin::savePng(kvwin::Image{}, dir.native("empty.png")), kvwin::ImageStatus::BadFormat);
+    EXPECT_EQ(kvwin::savePng(kvwin::Image{1, 1, {0}}, dir.native("no/such/dir.png")), kvwin::ImageStatus::CannotWrite);
+}
+
+TEST(KvwinGdi, BlitsAndMetafilesReproduceDrawing) {
+    MemDc src(10, 10), dst(20, 20);
+    RECT r{2, 2, 6, 6};
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(src.dc, &r, blue);
+    ASSERT_TRUE(BitBlt(dst.dc, 5, 5, 10, 10, src.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(dst.image().colorAt(7, 7), RGB(0, 0, 255));
+    EXPECT_EQ(dst.image().countColor(RECT{0, 0, 20, 20}, RGB(0, 0, 255)), 16);
+    // TransparentBlt skips the white of the source.
+    MemDc dst2(10, 10);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT all{0, 0, 10, 10};
+    FillRect(dst2.dc, &all, green);
+    // Through msimg32.dll, as the modules call it.
+    HMODULE msimg = LoadLibraryW(L"msimg32.dll");
+    ASSERT_TRUE(msimg);
+    auto transparentBlt = reinterpret_cast<decltype(&TransparentBlt)>(
+        reinterpret_cast<void (*)()>(GetProcAddress(msimg, "TransparentBlt")));
+    ASSERT_TRUE(transparentBlt);
+    EXPECT_TRUE(GetProcAddress(msimg, "AlphaBlend"));
+    transparentBlt(dst2.dc, 0, 0, 10, 10, src.dc, 0, 0, 10, 10, RGB(255, 255, 255));
+    EXPECT_EQ(dst2.image().countColor(all, RGB(0, 255, 0)), 84);
+
+    testkit::TempDir dir("kvwin-emf");
+    std::wstring file = dir.file("shape.kvemf");
+    RECT frame{0, 0, 10, 10};
+    HDC rec = CreateEnhMetaFileW(nullptr, file.c_str(), &frame, nullptr);
+    FillRect(rec, &r, blue);
+    HENHMETAFILE mf = CloseEnhMetaFile(rec);
+    ASSERT_TRUE(mf);
+    DeleteEnhMetaFile(mf);
+    HENHMETAFILE back = GetEnhMetaFileW(file.c_str());
+    ASSERT_TRUE(back);
+    MemDc play(20, 20);
+    RECT target{0, 0, 20, 20};
+    ASSERT_TRUE(PlayEnhMetaFile(play.dc, back, &target));
+    EXPECT_EQ(play.image().countColor(target, RGB(0, 0, 255)), 64) << "scaled by two";
+    DeleteEnhMetaFile(back);
+    DeleteObject(blue);
+    DeleteObject(green);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Small helpers for the window tests: a driver that answers with a function,
+// a resource finder over in-memory sections, and a plain top-level window.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "kvwin/headless.h"
+
+namespace kvwintest {
+
+class FunctionDriver : public kvwin::ModalDriver {
+public:
+    std::function<kvwin::ModalAnswer(kvwin::ModalRequest&)> fn;
+    explicit FunctionDriver(std::function<kvwin::ModalAnswer(kvwin::ModalRequest&)> f) : fn(std::move(f)) {
+        kvwin::setModalDriver(this);
+    }
+    ~FunctionDriver() override { kvwin::setModalDriver(nullptr); }
+    kvwin::ModalAnswer answer(kvwin::ModalRequest& r) override { return fn(r); }
+};
+
+// Sections keyed "Module|dialog 100"; lines numbered from 2 (after the header).
+class MemoryResources {
+public:
+    std::map<std::wstring, std::vector<std::wstring>> sections;
+    MemoryResources() {
+        kvwin::setResourceFinder([this](const std::wstring& module, const std::wstring& section,
+                                        kvwin::ResourceSection& out) {
+            auto it = sections.find(module + L"|" + section);
+            if (it == sections.end()) return false;
+            out.file = L"/res/de-DE/" + module + L".kvr";
+            out.lines = it->second;
+            for (size_t i = 0; i < out.lines.size(); ++i) out.lineNumbers.push_back(static_cast<int>(i) + 2);
+            return true;
+        });
+    }
+    ~MemoryResources() { kvwin::setResourceFinder(nullptr); }
+};
+
+inline LRESULT plainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+inline HWND plainWindow(int width = 300, int height = 200) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = plainProc;
+        wc.lpszClassName = L"KvTestPlain";
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1));
+        RegisterClassExW(&wc);
+        registered = true;
+    }
+    return CreateWindowExW(0, L"KvTestPlain", L"top", WS_POPUP | WS_VISIBLE, 100, 100, width, height, nullptr,
+                           nullptr, nullptr, nullptr);
+}
+
+} // namespace kvwintest

@@ -1,0 +1,80 @@
+#pragma once
+/// \file Layer key styles: the layer standard that maps layer keys ("WALL",
+/// "GROSSROOM" ...) to a layer name and the layer's properties. Styles are filed
+/// by name in "QEL_LAYERKEY_STYLES"; the drawing setup names the drawing's style.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kvdb/KvCmColor.h"
+#include "qelbase/QelDbGeo.h"
+
+class QelDbLayerKeyStyle;
+
+/// One key of a layer key style. Its setters change the key only when the new
+/// value differs (name, layer name, linetype and plot style compared without
+/// regard to case); a key that belongs to a style needs the style open for
+/// write (45 otherwise, the key unchanged).
+class KV_EXPORT QelLayerKey {
+public:
+    QelLayerKey() = default;
+    QelLayerKey(const QelLayerKey& other);
+    QelLayerKey& operator=(const QelLayerKey& other);
+
+    const std::wstring& name() const { return mName; }
+    [[nodiscard]] Korv::ErrorStatus setName(const wchar_t* name);
+    const std::wstring& description() const { return mDescription; }
+    [[nodiscard]] Korv::ErrorStatus setDescription(const wchar_t* text);
+    const std::wstring& layerName() const { return mLayer; }
+    [[nodiscard]] Korv::ErrorStatus setLayerName(const wchar_t* name);
+    /// The layer's colour (index 7 for a new key).
+    const KvCmColor& color() const { return mColor; }
+    [[nodiscard]] Korv::ErrorStatus setColor(const KvCmColor& color);
+    const std::wstring& linetype() const { return mLinetype; }
+    [[nodiscard]] Korv::ErrorStatus setLinetype(const wchar_t* name);
+    /// Lineweight in hundredths of a millimetre; -3 the default.
+    int lineweight() const { return mLineweight; }
+    [[nodiscard]] Korv::ErrorStatus setLineweight(int weight);
+    const std::wstring& plotStyle() const { return mPlotStyle; }
+    [[nodiscard]] Korv::ErrorStatus setPlotStyle(const wchar_t* name);
+    bool plottable() const { return mPlottable; }
+    [[nodiscard]] Korv::ErrorStatus setPlottable(bool plottable);
+
+    void dwgOut(KvDbDwgFiler* filer) const;
+    void dwgIn(KvDbDwgFiler* filer);
+
+private:
+    friend class QelDbLayerKeyStyle;
+    [[nodiscard]] Korv::ErrorStatus canChange();
+    QelDbLayerKeyStyle* mOwner = nullptr;
+    std::wstring mName, mDescription, mLayer, mLinetype = L"Continuous", mPlotStyle;
+    KvCmColor mColor = [] { KvCmColor c; (void)c.setColorIndex(7); return c; }();
+    int mLineweight = -3;
+    bool mPlottable = true;
+};
+
+class KV_EXPORT QelDbLayerKeyStyle : public QelDbDictRecord {
+public:
+    KV_DECLARE_MEMBERS(QelDbLayerKeyStyle);
+    QelDbLayerKeyStyle();
+    ~QelDbLayerKeyStyle() override;
+    /// The dictionary of layer key styles: "QEL_LAYERKEY_STYLES".
+    static const wchar_t* dictionaryName();
+
+    int numKeys() const { return static_cast<int>(mKeys.size()); }
+    /// The key at an index (owned by the style; null outside the range).
+    QelLayerKey* keyAt(int index) const;
+    /// The key of a name, without regard to case; null when there is none.
+    QelLayerKey* getKey(const wchar_t* name) const;
+    /// Adds a copy of the key at the end. 24 empty name, 23 taken name, 45 the
+    /// style is not open for write.
+    [[nodiscard]] Korv::ErrorStatus addKey(const QelLayerKey& key);
+    /// 8 outside the range.
+    [[nodiscard]] Korv::ErrorStatus removeKeyAt(int index);
+
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    std::vector<std::unique_ptr<QelLayerKey>> mKeys;
+};

@@ -1,0 +1,93 @@
+#pragma once
+/// \file Styles of building objects and the style dictionaries of a drawing.
+///
+/// A style is a record filed by name in its class's style dictionary of the
+/// named-objects dictionary ("QEL_WALL_STYLES" ...). It has components, each
+/// with a stable 16-bit index, a name and a material definition; objects of the
+/// style take their component materials from it unless a material override of
+/// the object replaces one.
+#include <string>
+#include <vector>
+
+#include "qelbase/QelDbGeo.h"
+
+class QelRmCStringArray;
+
+class KV_EXPORT QelDbStyle : public QelDbDictRecord {
+public:
+    KV_DECLARE_MEMBERS(QelDbStyle);
+    QelDbStyle();
+    ~QelDbStyle() override;
+
+    int numComponents() const { return static_cast<int>(mComps.size()); }
+    /// Appends a component; returns its index (1, 2, ... never reused).
+    int addComponent(const wchar_t* name, KvDbObjectId material = KvDbObjectId());
+    /// The components' indexes, names and materials, in order.
+    [[nodiscard]] Korv::ErrorStatus getMaterialComponents(KvArray<int>& indices, QelRmCStringArray& names,
+                                                          KvDbObjectIdArray& materials) const;
+    /// Sets the material of each listed component index. 3 when the arrays differ
+    /// in length or an index names no component (nothing changed then).
+    [[nodiscard]] Korv::ErrorStatus setMaterialComponents(const KvArray<int>& indices,
+                                                          const KvDbObjectIdArray& materials);
+
+    /// Files a new style of `styleClass` (a QelDbStyle class with a style
+    /// dictionary) under the name in `db`. 124 null drawing, 46 a class without
+    /// a style dictionary, 24 empty name, 23 taken name.
+    [[nodiscard]] static Korv::ErrorStatus create(KvDbDatabase* db, KvRxClass* styleClass, const wchar_t* name,
+                                                  KvDbObjectId& id);
+
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    struct Component {
+        int index;
+        std::wstring name;
+        KvDbObjectId material;
+    };
+    std::vector<Component> mComps;
+    int mNextIndex = 1;
+};
+
+#define QELARCH_DECLARE_STYLE(NAME)                 \
+    class KV_EXPORT NAME : public QelDbStyle {      \
+    public:                                         \
+        KV_DECLARE_MEMBERS(NAME);                   \
+        NAME();                                     \
+        ~NAME() override;                           \
+    };
+QELARCH_DECLARE_STYLE(QelDbWallStyle)
+QELARCH_DECLARE_STYLE(QelDbWindowStyle)
+QELARCH_DECLARE_STYLE(QelDbDoorStyle)
+QELARCH_DECLARE_STYLE(QelDbWindowAssemblyStyle)
+QELARCH_DECLARE_STYLE(QelDbCurtainWallLayoutStyle)
+QELARCH_DECLARE_STYLE(QelDbCurtainWallUnitStyle)
+QELARCH_DECLARE_STYLE(QelDbMassElemStyle)
+QELARCH_DECLARE_STYLE(QelsDbMemberStyle)
+QELARCH_DECLARE_STYLE(QelDbSlabStyle)
+QELARCH_DECLARE_STYLE(QelDbRoofSlabStyle)
+QELARCH_DECLARE_STYLE(QelDbStairStyle)
+QELARCH_DECLARE_STYLE(QelDbRailingStyle)
+QELARCH_DECLARE_STYLE(QelDbMvBlockDef)
+QELARCH_DECLARE_STYLE(QelDbDimensionStyle)
+QELARCH_DECLARE_STYLE(QelDbSpaceStyle)
+QELARCH_DECLARE_STYLE(QelDb2dSectionStyle)
+QELARCH_DECLARE_STYLE(QelDbZoneStyle)
+QELARCH_DECLARE_STYLE(QelDbPolygonStyle)
+QELARCH_DECLARE_STYLE(QelDbScheduleTableStyle)
+#undef QELARCH_DECLARE_STYLE
+
+namespace qelarch {
+/// One style dictionary: its key in the named-objects dictionary and the class
+/// of its records.
+struct StyleDictionary {
+    const wchar_t* name;
+    const wchar_t* recordClassName;
+};
+/// The 21 style dictionaries (styles, material and profile definitions,
+/// multi-view block definitions).
+KV_EXPORT const std::vector<StyleDictionary>& styleDictionaries();
+/// The style dictionary of a record class (or of its nearest parent that has
+/// one); null when there is none.
+KV_EXPORT const wchar_t* styleDictionaryName(const KvRxClass* recordClass);
+} // namespace qelarch

@@ -1,0 +1,178 @@
+// Styles of building objects and the style dictionaries.
+#include "qelarch/QelDbStyles.h"
+
+#include <cwchar>
+
+#include "kvdb/KvDbDwgFiler.h"
+#include "qelbase/QelDict.h"
+#include "qelbase/QelRmCString.h"
+#include "QelArchInternal.h"
+
+KV_DEFINE_MEMBERS(QelDbStyle, QelDbDictRecord)
+
+#define QELARCH_DEFINE_STYLE(NAME)                                              \
+    KV_DEFINE_MEMBERS_CREATABLE(NAME, QelDbStyle, 0, 0, 0, nullptr, nullptr)    \
+    NAME::NAME() = default;                                                     \
+    NAME::~NAME() = default;
+QELARCH_DEFINE_STYLE(QelDbWallStyle)
+QELARCH_DEFINE_STYLE(QelDbWindowStyle)
+QELARCH_DEFINE_STYLE(QelDbDoorStyle)
+QELARCH_DEFINE_STYLE(QelDbWindowAssemblyStyle)
+QELARCH_DEFINE_STYLE(QelDbCurtainWallLayoutStyle)
+QELARCH_DEFINE_STYLE(QelDbCurtainWallUnitStyle)
+QELARCH_DEFINE_STYLE(QelDbMassElemStyle)
+QELARCH_DEFINE_STYLE(QelsDbMemberStyle)
+QELARCH_DEFINE_STYLE(QelDbSlabStyle)
+QELARCH_DEFINE_STYLE(QelDbRoofSlabStyle)
+QELARCH_DEFINE_STYLE(QelDbStairStyle)
+QELARCH_DEFINE_STYLE(QelDbRailingStyle)
+QELARCH_DEFINE_STYLE(QelDbMvBlockDef)
+QELARCH_DEFINE_STYLE(QelDbDimensionStyle)
+QELARCH_DEFINE_STYLE(QelDbSpaceStyle)
+QELARCH_DEFINE_STYLE(QelDb2dSectionStyle)
+QELARCH_DEFINE_STYLE(QelDbZoneStyle)
+QELARCH_DEFINE_STYLE(QelDbPolygonStyle)
+QELARCH_DEFINE_STYLE(QelDbScheduleTableStyle)
+#undef QELARCH_DEFINE_STYLE
+
+namespace {
+constexpr Korv::Int16 kStyleVersion = 1;
+// Upper bound on a filed component count (a damaged count is refused, not allocated).
+constexpr Korv::Int32 kMaxComponents = 100000;
+} // namespace
+
+QelDbStyle::QelDbStyle() = default;
+QelDbStyle::~QelDbStyle() = default;
+
+int QelDbStyle::addComponent(const wchar_t* name, KvDbObjectId material) {
+    assertWriteEnabled();
+    const int index = mNextIndex++;
+    mComps.push_back({index, name ? name : L"", material});
+    return index;
+}
+
+Korv::ErrorStatus QelDbStyle::getMaterialComponents(KvArray<int>& indices, QelRmCStringArray& names,
+                                                    KvDbObjectIdArray& materials) const {
+    indices.removeAll();
+    names.RemoveAll();
+    materials.removeAll();
+    for (const Component& c : mComps) {
+        indices.append(c.index);
+        names.append(c.name.c_str());
+        materials.append(c.material);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbStyle::setMaterialComponents(const KvArray<int>& indices, const KvDbObjectIdArray& materials) {
+    if (indices.length() != materials.length()) return Korv::eBadInput;
+    std::vector<Component> comps = mComps;
+    for (int i = 0; i < indices.length(); ++i) {
+        bool found = false;
+        for (Component& c : comps) {
+            if (c.index != indices[i]) continue;
+            c.material = materials[i];
+            found = true;
+            break;
+        }
+        if (!found) return Korv::eBadInput;
+    }
+    assertWriteEnabled();
+    mComps = std::move(comps);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbStyle::create(KvDbDatabase* db, KvRxClass* styleClass, const wchar_t* name,
+                                     KvDbObjectId& id) {
+    id = KvDbObjectId();
+    if (!db) return Korv::eNoDrawing;
+    const wchar_t* dictName = qelarch::styleDictionaryName(styleClass);
+    if (!styleClass || !dictName || !styleClass->isDerivedFrom(QelDbDictRecord::desc())) return Korv::eWrongClass;
+    KvRxObject* made = styleClass->create();
+    QelDbDictRecord* record = QelDbDictRecord::cast(made);
+    if (!record) {
+        delete made;
+        return Korv::eWrongClass;
+    }
+    QelDict dict(dictName, styleClass, db);
+    Korv::ErrorStatus es = dict.addNewRecord(name, record, id);
+    if (es != Korv::eOk) delete record;
+    return es;
+}
+
+Korv::ErrorStatus QelDbStyle::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(kStyleVersion);
+    f->writeInt32(mNextIndex);
+    f->writeInt32(numComponents());
+    for (const Component& c : mComps) {
+        f->writeInt32(c.index);
+        f->writeString(c.name);
+        f->writeHardPointerId(KvDbHardPointerId(c.material));
+    }
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbStyle::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(f); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kStyleVersion); es != Korv::eOk) return es;
+    Korv::Int32 next = 1, n = 0;
+    f->readInt32(&next);
+    f->readInt32(&n);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (n < 0 || n > kMaxComponents) return Korv::eFileCorrupt;
+    std::vector<Component> comps;
+    for (Korv::Int32 i = 0; i < n && f->filerStatus() == Korv::eOk; ++i) {
+        Component c{0, L"", KvDbObjectId()};
+        Korv::Int32 index = 0;
+        f->readInt32(&index);
+        f->readString(c.name);
+        KvDbHardPointerId m;
+        f->readHardPointerId(&m);
+        c.index = index;
+        c.material = m;
+        comps.push_back(c);
+    }
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    mNextIndex = next;
+    mComps = std::move(comps);
+    return Korv::eOk;
+}
+
+namespace qelarch {
+
+const std::vector<StyleDictionary>& styleDictionaries() {
+    static const std::vector<StyleDictionary> table = {
+        {L"QEL_WALL_STYLES", L"QelDbWallStyle"},
+        {L"QEL_WINDOW_STYLES", L"QelDbWindowStyle"},
+        {L"QEL_DOOR_STYLES", L"QelDbDoorStyle"},
+        {L"QEL_WINDOW_ASSEMBLY_STYLES", L"QelDbWindowAssemblyStyle"},
+        {L"QEL_CURTAIN_WALL_LAYOUT_STYLES", L"QelDbCurtainWallLayoutStyle"},
+        {L"QEL_CURTAIN_WALL_UNIT_STYLES", L"QelDbCurtainWallUnitStyle"},
+        {L"QEL_MASS_ELEM_STYLES", L"QelDbMassElemStyle"},
+        {L"QEL_STRUCTURALMEMBER_STYLES", L"QelsDbMemberStyle"},
+        {L"QEL_SLAB_STYLES", L"QelDbSlabStyle"},
+        {L"QEL_ROOFSLAB_STYLES", L"QelDbRoofSlabStyle"},
+        {L"QEL_STAIR_STYLES", L"QelDbStairStyle"},
+        {L"QEL_RAILING_STYLES", L"QelDbRailingStyle"},
+        {L"QEL_MATERIAL_DEFS", L"QelDbMaterialDef"},
+        {L"QEL_MVBLOCK_DEFS", L"QelDbMvBlockDef"},
+        {L"QEL_PROFILE_DEFS", L"QelDbProfileDef"},
+        {L"QEL_DIM_STYLES", L"QelDbDimensionStyle"},
+        {L"QEL_SPACE_STYLES", L"QelDbSpaceStyle"},
+        {L"QEL_2D_SECTION_STYLES", L"QelDb2dSectionStyle"},
+        {L"QEL_ZONE_STYLES", L"QelDbZoneStyle"},
+        {L"QEL_POLYGON_STYLES", L"QelDbPolygonStyle"},
+        {L"QEL_SCHEDULE_TABLE_STYLES", L"QelDbScheduleTableStyle"},
+    };
+    return table;
+}
+
+const wchar_t* styleDictionaryName(const KvRxClass* recordClass) {
+    for (const KvRxClass* c = recordClass; c; c = c->myParent())
+        for (const StyleDictionary& d : styleDictionaries())
+            if (std::wcscmp(c->name(), d.recordClassName) == 0) return d.name;
+    return nullptr;
+}
+
+} // namespace qelarch

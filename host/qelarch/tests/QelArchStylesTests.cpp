@@ -1,0 +1,178 @@
+// Layer key styles, styles with material components, material definitions,
+// material overrides and the style dictionaries.
+#include <gtest/gtest.h>
+
+#include "kvbase/strings.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
+#include "qelarch/QelDbMaterialDef.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelDict.h"
+#include "qelbase/QelRmCString.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+KvDbObjectId addKeyStyle(KvDbDatabase& db, const wchar_t* name) {
+    QelDict dict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), &db);
+    auto* style = new QelDbLayerKeyStyle;
+    QelLayerKey wall;
+    EXPECT_EQ(wall.setName(L"WALL"), Korv::eOk);
+    EXPECT_EQ(wall.setLayerName(L"A-Wall"), Korv::eOk);
+    EXPECT_EQ(wall.setLinetype(L"HIDDEN"), Korv::eOk);
+    EXPECT_EQ(style->addKey(wall), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(dict.addNewRecord(name, style, id), Korv::eOk);
+    return id;
+}
+
+} // namespace
+
+TEST(QelLayerKeyStyleTest, KeysChangeOnlyOnRealDifferencesAndOnlyWhileWriteOpen) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId id = addKeyStyle(db, L"AIA(256)");
+    QelDbLayerKeyStyle* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, id, KvDb::kForRead), Korv::eOk);
+    QelLayerKey* key = style->getKey(L"wall");
+    ASSERT_NE(key, nullptr) << "keys are found without regard to case";
+    EXPECT_EQ(key->setLayerName(L"a-WALL"), Korv::eOk) << "same name in other case: no change, no write needed";
+    EXPECT_EQ(key->layerName(), L"A-Wall");
+    EXPECT_EQ(key->setLayerName(L"A-Wand"), Korv::eNeedsWriteOpen);
+    EXPECT_EQ(key->layerName(), L"A-Wall");
+    ASSERT_EQ(style->upgradeOpen(), Korv::eOk);
+    EXPECT_EQ(key->setLayerName(L"A-Wand"), Korv::eOk);
+    KvCmColor red;
+    ASSERT_EQ(red.setColorIndex(1), Korv::eOk);
+    EXPECT_EQ(key->setColor(red), Korv::eOk);
+    EXPECT_EQ(key->setLineweight(35), Korv::eOk);
+    EXPECT_EQ(key->setPlottable(false), Korv::eOk);
+    QelLayerKey dup;
+    ASSERT_EQ(dup.setName(L"Wall"), Korv::eOk);
+    EXPECT_EQ(style->addKey(dup), Korv::eDuplicateKey);
+    EXPECT_EQ(style->addKey(QelLayerKey()), Korv::eInvalidKey);
+    style->close();
+
+    testkit::TempDir dir("qelkeys");
+    ASSERT_EQ(db.saveAs(dir.file("keys.dwg").c_str()), Korv::eOk);
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("keys.dwg").c_str()), Korv::eOk);
+    QelDict dict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), &back);
+    ASSERT_EQ(kvdbOpenObject(style, dict.getAt(L"AIA(256)"), KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(style->numKeys(), 1);
+    const QelLayerKey* k = style->keyAt(0);
+    EXPECT_EQ(k->layerName(), L"A-Wand");
+    EXPECT_EQ(k->color().colorIndex(), 1);
+    EXPECT_EQ(k->linetype(), L"HIDDEN");
+    EXPECT_EQ(k->lineweight(), 35);
+    EXPECT_FALSE(k->plottable());
+    style->close();
+}
+
+TEST(QelDbStyleTest, StylesLiveInTheirDictionariesWithMaterialComponents) {
+    KvDbDatabase db(true, true);
+    KvDbObjectId masonry, insulation, plaster;
+    ASSERT_EQ(QelDbMaterialDef::create(&db, L"Mauerwerk", L"", masonry), Korv::eOk);
+    ASSERT_EQ(QelDbMaterialDef::create(&db, L"Dämmung", L"", insulation), Korv::eOk);
+    ASSERT_EQ(QelDbMaterialDef::create(&db, L"Putz", L"", plaster), Korv::eOk);
+    KvDbObjectId again;
+    EXPECT_EQ(QelDbMaterialDef::create(&db, L"putz", L"", again), Korv::eDuplicateKey);
+
+    KvDbObjectId styleId;
+    ASSERT_EQ(QelDbStyle::create(&db, QelDbWallStyle::desc(), L"Aussenwand", styleId), Korv::eOk);
+    EXPECT_EQ(QelDict(L"QEL_WALL_STYLES", nullptr, &db).getAt(L"Aussenwand"), styleId);
+    EXPECT_EQ(QelDbStyle::create(&db, QelDbWall::desc(), L"x", again), Korv::eWrongClass);
+
+    QelDbWallStyle* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(style->addComponent(L"Mauerwerk", masonry), 1);
+    EXPECT_EQ(style->addComponent(L"Dämmung"), 2);
+    EXPECT_EQ(style->addComponent(L"Putz", plaster), 3);
+    KvArray<int> indices;
+    KvDbObjectIdArray materials;
+    indices.append(2);
+    materials.append(insulation);
+    EXPECT_EQ(style->setMaterialComponents(indices, materials), Korv::eOk);
+    indices.append(9);
+    materials.append(plaster);
+    EXPECT_EQ(style->setMaterialComponents(indices, materials), Korv::eBadInput) << "unknown index: nothing changes";
+    QelRmCStringArray names;
+    ASSERT_EQ(style->getMaterialComponents(indices, names, materials), Korv::eOk);
+    ASSERT_EQ(indices.length(), 3);
+    EXPECT_EQ(indices[2], 3);
+    EXPECT_EQ(names.GetAt(1), CString(L"Dämmung"));
+    EXPECT_EQ(materials[1], insulation);
+    style->close();
+
+    // Every dictionary of the table names a registered class, and each class
+    // finds its dictionary back.
+    EXPECT_EQ(qelarch::styleDictionaries().size(), 21u);
+    for (const qelarch::StyleDictionary& d : qelarch::styleDictionaries()) {
+        SCOPED_TRACE(kv::toUtf8(d.name));
+        KvRxClass* cls = kvrxFindKvRxClass(d.recordClassName);
+        ASSERT_NE(cls, nullptr);
+        EXPECT_NE(cls->constructor(), nullptr);
+        EXPECT_STREQ(qelarch::styleDictionaryName(cls), d.name);
+    }
+    EXPECT_EQ(qelarch::styleDictionaryName(QelDbWall::desc()), nullptr);
+}
+
+TEST(QelDbGeoOverridesTest, MaterialOverridesAndOwnComponentsSurviveSaveAndReopen) {
+    testkit::TempDir dir("qeloverrides");
+    KvDbObjectId material, style;
+    {
+        KvDbDatabase db(true, true);
+        ASSERT_EQ(QelDbMaterialDef::create(&db, L"Beton", L"C25/30", material), Korv::eOk);
+        ASSERT_EQ(QelDbStyle::create(&db, QelDbWallStyle::desc(), L"Standard", style), Korv::eOk);
+        auto* wall = new QelDbWall;
+        ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.3, 2.5), Korv::eOk);
+        ASSERT_EQ(wall->setStyleId(style), Korv::eOk);
+        auto* o = new QelDbMaterialOverride;
+        ASSERT_EQ(o->setComponentIndex(2), Korv::eOk);
+        ASSERT_EQ(o->setMaterialId(material), Korv::eOk);
+        ASSERT_EQ(o->setIsMaterialOverridden(true), Korv::eOk);
+        ASSERT_EQ(wall->addOverride(o), Korv::eOk);
+        ASSERT_EQ(wall->addOverride(nullptr), Korv::eBadInput);
+        ASSERT_EQ(wall->setMaterialComponent(1, L"Kern", material), Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(ms->appendKvDbEntity(wall), Korv::eOk);
+        wall->close();
+        ms->close();
+        ASSERT_EQ(db.saveAs(dir.file("walls.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("walls.dwg").c_str()), Korv::eOk);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray ents = ms->entityIds();
+    ms->close();
+    ASSERT_EQ(ents.length(), 1);
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, ents[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(wall->styleId().isNull());
+    ASSERT_EQ(wall->numOverrides(), 1);
+    auto* o = QelDbMaterialOverride::cast(wall->overrideAt(0));
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->componentIndex(), 2);
+    EXPECT_TRUE(o->isMaterialOverridden());
+    std::wstring name;
+    ASSERT_EQ(QelDict(QelDbMaterialDef::dictionaryName(), nullptr, &db).nameOf(o->materialId(), name), Korv::eOk);
+    EXPECT_EQ(name, L"Beton");
+    KvArray<int> indices;
+    QelRmCStringArray names;
+    KvDbObjectIdArray materials;
+    ASSERT_EQ(wall->getMaterialComponents(indices, names, materials), Korv::eOk);
+    ASSERT_EQ(indices.length(), 1);
+    EXPECT_EQ(names.GetAt(0), CString(L"Kern"));
+    std::wstring key;
+    EXPECT_TRUE(wall->layerKey(key));
+    EXPECT_EQ(key, L"WALL");
+    wall->close();
+    ASSERT_EQ(kvdbOpenObject(wall, ents[0], KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(wall->removeOverrideAt(1), Korv::eInvalidIndex);
+    EXPECT_EQ(wall->removeOverrideAt(0), Korv::eOk);
+    EXPECT_EQ(wall->numOverrides(), 0);
+    wall->close();
+}

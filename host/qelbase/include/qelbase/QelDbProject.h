@@ -1,0 +1,80 @@
+#pragma once
+/// \file Building projects: levels (a name and an elevation each, in project
+/// order), the drawings that belong to the project and, for drawings that hold
+/// a building element, the element with its file name and the levels it lies
+/// on; the current project of the session.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qelbase/QelDbGeo.h"
+
+/// The element a drawing holds in a project.
+struct QelDbProjectElement {
+    /// The drawing's full path as the project knows it.
+    std::wstring drawingPath;
+    /// The element's file name as the project keeps it (relative to the project).
+    std::wstring fileName;
+    /// Identifiers of the levels the element lies on.
+    std::vector<int> levelIds;
+};
+
+/// A project lives outside drawings (in its project file); it is an object that
+/// no drawing owns.
+class KV_EXPORT QelDbProject : public QelDbObject {
+public:
+    KV_DECLARE_MEMBERS(QelDbProject);
+    QelDbProject();
+    ~QelDbProject() override;
+
+    const std::wstring& name() const { return mName; }
+    void setName(const wchar_t* name) { mName = name ? name : L""; }
+
+    /// Appends a level; returns its identifier (1, 2, ... in the order added).
+    int addLevel(const wchar_t* name, double elevation);
+    int numLevels() const { return static_cast<int>(mLevels.size()); }
+    /// The first level (0 when there is none) and the one after `levelId` (0 after the last).
+    int firstLevelId() const;
+    int nextLevelId(int levelId) const;
+    /// "" and 0.0 for an unknown identifier.
+    std::wstring levelName(int levelId) const;
+    double levelElevation(int levelId) const;
+
+    /// Makes a drawing part of the project without an element.
+    void addDrawing(const wchar_t* path);
+    /// Makes a drawing part of the project with an element on the levels (unknown
+    /// level identifiers are left out). 3 for an empty path.
+    [[nodiscard]] Korv::ErrorStatus addElement(const wchar_t* path, const wchar_t* fileName,
+                                               const std::vector<int>& levelIds);
+    /// Whether the drawing belongs to the project. Paths compare without regard to
+    /// case; with `byFileName` only their file names are compared.
+    bool isMember(const wchar_t* path, bool byFileName = false) const;
+    /// The element of a drawing (owned by the project); null when it has none.
+    const QelDbProjectElement* findElement(const wchar_t* path) const;
+    /// The first level in project order on which the element lies; 0 for none.
+    int firstLevelOf(const QelDbProjectElement* element) const;
+    bool isOnLevel(const QelDbProjectElement* element, int levelId) const;
+
+private:
+    struct Level {
+        int id;
+        std::wstring name;
+        double elevation;
+    };
+    std::wstring mName;
+    std::vector<Level> mLevels;
+    std::vector<std::wstring> mDrawings;
+    std::vector<QelDbProjectElement> mElements;
+};
+
+/// The project services of the session.
+namespace QelProjectServices {
+/// Whether the project services are there (true unless a test switches them off).
+KV_EXPORT bool available();
+KV_EXPORT void setAvailable(bool available);
+/// The current project (not owned by the services; null when none).
+KV_EXPORT QelDbProject* currentProject();
+KV_EXPORT void setCurrentProject(QelDbProject* project);
+/// The current project for reading; 335 without services or current project.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus openCurrentProject(QelDbProject*& project);
+} // namespace QelProjectServices

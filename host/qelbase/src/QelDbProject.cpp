@@ -1,0 +1,95 @@
+// Building projects and the session's current project.
+#include "qelbase/QelDbProject.h"
+
+#include <algorithm>
+
+#include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDbProject, QelDbObject, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+bool samePath(const std::wstring& a, const std::wstring& b, bool byFileName) {
+    const std::wstring x = byFileName ? kv::WinPath::fileNameOf(a) : a;
+    const std::wstring y = byFileName ? kv::WinPath::fileNameOf(b) : b;
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](wchar_t c, wchar_t d) {
+               return std::towlower(c) == std::towlower(d);
+           });
+}
+} // namespace
+
+QelDbProject::QelDbProject() = default;
+QelDbProject::~QelDbProject() = default;
+
+int QelDbProject::addLevel(const wchar_t* name, double elevation) {
+    const int id = static_cast<int>(mLevels.size()) + 1;
+    mLevels.push_back({id, name ? name : L"", elevation});
+    return id;
+}
+
+int QelDbProject::firstLevelId() const { return mLevels.empty() ? 0 : mLevels.front().id; }
+
+int QelDbProject::nextLevelId(int levelId) const {
+    return levelId >= 1 && levelId < static_cast<int>(mLevels.size()) ? levelId + 1 : 0;
+}
+
+std::wstring QelDbProject::levelName(int levelId) const {
+    return levelId >= 1 && levelId <= numLevels() ? mLevels[static_cast<size_t>(levelId - 1)].name : L"";
+}
+
+double QelDbProject::levelElevation(int levelId) const {
+    return levelId >= 1 && levelId <= numLevels() ? mLevels[static_cast<size_t>(levelId - 1)].elevation : 0.0;
+}
+
+void QelDbProject::addDrawing(const wchar_t* path) {
+    if (path && *path && !isMember(path)) mDrawings.emplace_back(path);
+}
+
+Korv::ErrorStatus QelDbProject::addElement(const wchar_t* path, const wchar_t* fileName,
+                                           const std::vector<int>& levelIds) {
+    if (!path || !*path) return Korv::eBadInput;
+    addDrawing(path);
+    QelDbProjectElement e{path, fileName ? fileName : L"", {}};
+    for (int id : levelIds)
+        if (id >= 1 && id <= numLevels()) e.levelIds.push_back(id);
+    mElements.push_back(std::move(e));
+    return Korv::eOk;
+}
+
+bool QelDbProject::isMember(const wchar_t* path, bool byFileName) const {
+    if (!path) return false;
+    return std::any_of(mDrawings.begin(), mDrawings.end(),
+                       [&](const std::wstring& d) { return samePath(d, path, byFileName); });
+}
+
+const QelDbProjectElement* QelDbProject::findElement(const wchar_t* path) const {
+    if (!path) return nullptr;
+    for (const QelDbProjectElement& e : mElements)
+        if (samePath(e.drawingPath, path, false)) return &e;
+    return nullptr;
+}
+
+bool QelDbProject::isOnLevel(const QelDbProjectElement* element, int levelId) const {
+    return element && std::find(element->levelIds.begin(), element->levelIds.end(), levelId) != element->levelIds.end();
+}
+
+int QelDbProject::firstLevelOf(const QelDbProjectElement* element) const {
+    for (int id = firstLevelId(); id != 0; id = nextLevelId(id))
+        if (isOnLevel(element, id)) return id;
+    return 0;
+}
+
+namespace QelProjectServices {
+namespace {
+bool gAvailable = true;
+QelDbProject* gCurrent = nullptr;
+} // namespace
+bool available() { return gAvailable; }
+void setAvailable(bool on) { gAvailable = on; }
+QelDbProject* currentProject() { return gCurrent; }
+void setCurrentProject(QelDbProject* project) { gCurrent = project; }
+Korv::ErrorStatus openCurrentProject(QelDbProject*& project) {
+    project = gAvailable ? gCurrent : nullptr;
+    return project ? Korv::eOk : Korv::eDataMissing;
+}
+} // namespace QelProjectServices

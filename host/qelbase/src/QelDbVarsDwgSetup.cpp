@@ -1,0 +1,137 @@
+// The drawing setup.
+#include "qelbase/QelDbVarsDwgSetup.h"
+
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbDwgFiler.h"
+#include "qelbase/QelUnit.h"
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDbVarsDwgSetup, QelDbObject, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+constexpr Korv::Int16 kSetupVersion = 1;
+constexpr const wchar_t* kVarsKey = L"QEL_VARS";
+constexpr const wchar_t* kSetupKey = L"QEL_VARS_DWG_SETUP";
+
+// Insertion-unit codes of the length units the framework knows.
+int insunitsOf(int unit) {
+    switch (unit) {
+    case QelUnit::kInch: return 1;
+    case QelUnit::kFoot: return 2;
+    case QelUnit::kMillimeter: return 4;
+    case QelUnit::kCentimeter: return 5;
+    case QelUnit::kMeter: return 6;
+    case QelUnit::kDecimeter: return 14;
+    default: return -1;
+    }
+}
+
+// The id under "QEL_VARS" → key, making the dictionary and the setup with `create`.
+Korv::ErrorStatus findOrCreate(KvDbDatabase* db, KvDbObjectId& id, bool create) {
+    KvDbDictionary* nod = nullptr;
+    Korv::ErrorStatus es = db->getNamedObjectsDictionary(nod, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    KvDbObjectId varsId;
+    if (nod->getAt(kVarsKey, varsId) != Korv::eOk) {
+        if (!create) {
+            nod->close();
+            return Korv::eKeyAbsent;
+        }
+        if ((es = nod->upgradeOpen()) != Korv::eOk) {
+            nod->close();
+            return es;
+        }
+        auto* vars = new KvDbDictionary;
+        es = nod->setAt(kVarsKey, vars, varsId);
+        if (es != Korv::eOk) delete vars;
+        else vars->close();
+    }
+    nod->close();
+    if (es != Korv::eOk) return es;
+    KvDbDictionary* vars = nullptr;
+    if ((es = kvdbOpenObject(vars, varsId, KvDb::kForRead)) != Korv::eOk) return es;
+    if (vars->getAt(kSetupKey, id) == Korv::eOk) {
+        vars->close();
+        return Korv::eOk;
+    }
+    if (!create || (es = vars->upgradeOpen()) != Korv::eOk) {
+        vars->close();
+        return create ? es : Korv::eKeyAbsent;
+    }
+    auto* setup = new QelDbVarsDwgSetup;
+    es = vars->setAt(kSetupKey, setup, id);
+    if (es != Korv::eOk) delete setup;
+    else setup->close();
+    vars->close();
+    return es;
+}
+} // namespace
+
+QelDbVarsDwgSetup::QelDbVarsDwgSetup() = default;
+QelDbVarsDwgSetup::~QelDbVarsDwgSetup() = default;
+
+Korv::ErrorStatus QelDbVarsDwgSetup::open(KvDbDatabase* db, QelDbVarsDwgSetup*& setup, KvDb::OpenMode mode,
+                                          bool create) {
+    setup = nullptr;
+    if (!db) return Korv::eNoDrawing;
+    KvDbObjectId id;
+    if (Korv::ErrorStatus es = findOrCreate(db, id, create); es != Korv::eOk) return es;
+    return kvdbOpenObject(setup, id, mode);
+}
+
+int QelDbVarsDwgSetup::linearUnit() const { return QelUnit::linearUnitOf(database()); }
+
+Korv::ErrorStatus QelDbVarsDwgSetup::setLinearUnit(int unit) {
+    if (!database()) return Korv::eNoDrawing;
+    const int code = insunitsOf(unit);
+    if (code < 0) return Korv::eBadInput;
+    assertWriteEnabled();
+    return database()->setInsunits(code);
+}
+
+int QelDbVarsDwgSetup::measurement() const { return database() ? database()->measurement() : KvDb::kMetric; }
+
+Korv::ErrorStatus QelDbVarsDwgSetup::setMeasurement(int value) {
+    if (!database()) return Korv::eNoDrawing;
+    if (value != KvDb::kMetric && value != KvDb::kEnglish) return Korv::eBadInput;
+    assertWriteEnabled();
+    return database()->setMeasurement(static_cast<KvDb::MeasurementValue>(value));
+}
+
+Korv::ErrorStatus QelDbVarsDwgSetup::setLayerKeyStyleName(const wchar_t* name) {
+    assertWriteEnabled();
+    mLayerKeyStyle = name ? name : L"";
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbVarsDwgSetup::setLayerStandardsFile(const wchar_t* name) {
+    assertWriteEnabled();
+    mLayerStandards = name ? name : L"";
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbVarsDwgSetup::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbObject::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(kSetupVersion);
+    f->writeString(mLayerKeyStyle);
+    f->writeString(mLayerStandards);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbVarsDwgSetup::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbObject::dwgInFields(f); es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() == Korv::eOk && version > kSetupVersion) return Korv::eNewerVersion;
+    f->readString(mLayerKeyStyle);
+    f->readString(mLayerStandards);
+    return f->filerStatus();
+}
+
+namespace qelbase {
+const wchar_t* metricLinetypeFile() { return L"korviso.lin"; }
+const wchar_t* imperialLinetypeFile() { return L"korv.lin"; }
+const wchar_t* linetypeFileFor(KvDbDatabase* db) {
+    return db && db->measurement() == KvDb::kEnglish ? imperialLinetypeFile() : metricLinetypeFile();
+}
+} // namespace qelbase

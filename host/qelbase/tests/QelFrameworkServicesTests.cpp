@@ -1,0 +1,197 @@
+// Framework dictionaries, unit scaling, the drawing setup, projects, the
+// application services for side drawings and the curves stream.
+#include <gtest/gtest.h>
+
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelAppServices.h"
+#include "qelbase/QelDbGeo.h"
+#include "qelbase/QelDbProject.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelDict.h"
+#include "qelbase/QelScaleInfo.h"
+#include "qelbase/QelStreamKorv.h"
+#include "qelbase/QelUnit.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+QelDbDictRecord* record(const wchar_t* description) {
+    auto* r = new QelDbDictRecord;
+    EXPECT_EQ(r->setDescription(description), Korv::eOk);
+    return r;
+}
+
+} // namespace
+
+TEST(QelDictTest, RecordsAreFiledByNameWithoutRegardToCase) {
+    qelbase::initFrameworkClasses();
+    KvDbDatabase db;
+    QelDict dict(L"QEL_TEST_STYLES", QelDbDictRecord::desc(), &db);
+    ASSERT_TRUE(dict.isUsable());
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray ids;
+    ASSERT_EQ(dict.getNameList(names, ids), Korv::eOk) << "no dictionary yet: empty lists";
+    EXPECT_TRUE(names.empty());
+    KvDbObjectId dictId;
+    EXPECT_EQ(dict.dictionaryId(dictId), Korv::eKeyAbsent);
+
+    KvDbObjectId b, a;
+    ASSERT_EQ(dict.addNewRecord(L"Beton", record(L"b"), b), Korv::eOk);
+    ASSERT_EQ(dict.addNewRecord(L"Aussen", record(L"a"), a), Korv::eOk);
+    QelDbDictRecord* dup = record(L"dup");
+    KvDbObjectId none;
+    EXPECT_EQ(dict.addNewRecord(L"BETON", dup, none), Korv::eDuplicateKey);
+    EXPECT_EQ(dict.addNewRecord(L"", dup, none), Korv::eInvalidKey);
+    delete dup;  // refused records stay with the caller
+    EXPECT_TRUE(dict.has(L"beton"));
+    EXPECT_EQ(dict.getAt(L"AUSSEN"), a);
+    EXPECT_TRUE(dict.getAt(L"Putz").isNull());
+    ASSERT_EQ(dict.getNameList(names, ids), Korv::eOk);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], L"Aussen") << "key order";
+    EXPECT_EQ(ids[1], b);
+    std::wstring name;
+    ASSERT_EQ(dict.nameOf(b, name), Korv::eOk);
+    EXPECT_EQ(name, L"Beton");
+
+    QelDict noDrawing(L"QEL_TEST_STYLES", nullptr, nullptr);
+    if (kvdbHostApplicationServices()->workingDatabase() == nullptr) {
+        EXPECT_FALSE(noDrawing.isUsable());
+        EXPECT_EQ(noDrawing.getNameList(names, ids), Korv::eNoDrawing);
+    }
+}
+
+TEST(QelScaleInfoTest, FactorsBetweenLengthUnits) {
+    const struct {
+        int from, to;
+        double factor;
+        bool valid;
+    } cases[] = {{QelUnit::kMeter, QelUnit::kMillimeter, 1000.0, true},
+                 {QelUnit::kMeter, QelUnit::kCentimeter, 100.0, true},
+                 {QelUnit::kMillimeter, QelUnit::kMeter, 0.001, true},
+                 {QelUnit::kInch, QelUnit::kFoot, 1.0 / 12.0, true},
+                 {QelUnit::kMeter, 55, 1.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        QelScaleInfo info(nullptr, c.from, c.to);
+        EXPECT_EQ(info.isValid(), c.valid);
+        EXPECT_NEAR(info.scaleFactor(), c.factor, 1e-12);
+        EXPECT_NEAR(info.matrix().scale(), c.factor, 1e-12);
+    }
+    QelScaleInfo m(nullptr, QelUnit::kMeter, QelUnit::kCentimeter);
+    EXPECT_NEAR(2.75 * m.matrix().scale(), 275.0, 1e-9) << "2.75 m in a centimetre drawing";
+}
+
+TEST(QelDbVarsDwgSetupTest, MadeOnDemandAndFiledWithTheDrawing) {
+    qelbase::initFrameworkClasses();
+    testkit::TempDir dir("qelsetup");
+    {
+        KvDbDatabase db;
+        QelDbVarsDwgSetup* setup = nullptr;
+        EXPECT_EQ(QelDbVarsDwgSetup::open(&db, setup, KvDb::kForRead, false), Korv::eKeyAbsent);
+        EXPECT_EQ(setup, nullptr);
+        ASSERT_EQ(QelDbVarsDwgSetup::open(&db, setup, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(setup->layerKeyStyleName(), L"AIA(256)");
+        EXPECT_EQ(setup->setLinearUnit(QelUnit::kCentimeter), Korv::eOk);
+        EXPECT_EQ(setup->setLinearUnit(55), Korv::eBadInput);
+        EXPECT_EQ(setup->setMeasurement(0), Korv::eOk);
+        EXPECT_EQ(setup->setLayerKeyStyleName(L"Büro"), Korv::eOk);
+        EXPECT_EQ(setup->setLayerStandardsFile(L"Std.dwg"), Korv::eOk);
+        setup->close();
+        EXPECT_EQ(QelUnit::linearUnitOf(&db), QelUnit::kCentimeter) << "the unit is the drawing's";
+        EXPECT_EQ(qelbase::linetypeFileFor(&db), std::wstring(L"korv.lin"));
+        ASSERT_EQ(db.saveAs(dir.file("setup.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("setup.dwg").c_str()), Korv::eOk);
+    QelDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(QelDbVarsDwgSetup::open(&back, setup, KvDb::kForRead, false), Korv::eOk);
+    EXPECT_EQ(setup->linearUnit(), QelUnit::kCentimeter);
+    EXPECT_EQ(setup->measurement(), 0);
+    EXPECT_EQ(setup->layerKeyStyleName(), L"Büro");
+    EXPECT_EQ(setup->layerStandardsFile(), L"Std.dwg");
+    setup->close();
+    EXPECT_EQ(QelDbVarsDwgSetup::open(nullptr, setup, KvDb::kForRead), Korv::eNoDrawing);
+}
+
+TEST(QelDbProjectTest, LevelsElementsAndMembership) {
+    QelDbProject project;
+    const int ug = project.addLevel(L"UG", -2.8);
+    const int eg = project.addLevel(L"EG", 0.0);
+    const int og = project.addLevel(L"OG1", 2.8);
+    ASSERT_EQ(project.addElement(L"C:\\Proj\\Haus.dwg", L"Elemente\\Haus.dwg", {eg, og, 99}), Korv::eOk);
+    project.addDrawing(L"C:\\Proj\\Plan.dwg");
+    EXPECT_TRUE(project.isMember(L"c:\\proj\\haus.DWG"));
+    EXPECT_TRUE(project.isMember(L"D:\\elsewhere\\Plan.dwg", true));
+    EXPECT_FALSE(project.isMember(L"D:\\elsewhere\\Plan.dwg"));
+    const QelDbProjectElement* e = project.findElement(L"C:\\Proj\\Haus.dwg");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->levelIds.size(), 2u) << "unknown levels are left out";
+    EXPECT_EQ(project.firstLevelOf(e), eg);
+    EXPECT_FALSE(project.isOnLevel(e, ug));
+    EXPECT_EQ(project.nextLevelId(og), 0);
+    EXPECT_EQ(project.levelName(og), L"OG1");
+    EXPECT_DOUBLE_EQ(project.levelElevation(ug), -2.8);
+    EXPECT_EQ(project.findElement(L"C:\\Proj\\Plan.dwg"), nullptr);
+
+    QelDbProject* open = nullptr;
+    EXPECT_EQ(QelProjectServices::openCurrentProject(open), Korv::eDataMissing);
+    QelProjectServices::setCurrentProject(&project);
+    EXPECT_EQ(QelProjectServices::openCurrentProject(open), Korv::eOk);
+    EXPECT_EQ(open, &project);
+    QelProjectServices::setAvailable(false);
+    EXPECT_EQ(QelProjectServices::openCurrentProject(open), Korv::eDataMissing);
+    QelProjectServices::setAvailable(true);
+    QelProjectServices::setCurrentProject(nullptr);
+}
+
+TEST(QelAppServicesTest, SideDrawingsReadAndSave) {
+    qelbase::initFrameworkClasses();
+    testkit::TempDir dir("qelapp");
+    KvDbDatabase db;
+    ASSERT_EQ(QelAppServices::saveDrawing(&db, dir.file("side.dwg").c_str()), Korv::eOk);
+    KvDbDatabase* side = nullptr;
+    bool reject = true;
+    ASSERT_TRUE(QelAppServices::readDrawing(dir.file("side.dwg").c_str(), side, reject, 64));
+    EXPECT_FALSE(reject);
+    ASSERT_NE(side, nullptr);
+    EXPECT_TRUE(side->noDocument());
+    delete side;
+    EXPECT_FALSE(QelAppServices::readDrawing(dir.file("missing.dwg").c_str(), side, reject, 64));
+    EXPECT_EQ(side, nullptr);
+    QelAppServices::setAvailable(false);
+    EXPECT_FALSE(QelAppServices::readDrawing(dir.file("side.dwg").c_str(), side, reject, 64));
+    EXPECT_EQ(QelAppServices::saveDrawing(&db, dir.file("other.dwg").c_str()), Korv::eDataMissing);
+    QelAppServices::setAvailable(true);
+}
+
+TEST(QelStreamCurvesTest, CollectsLinesAndArcsInDrawOrder) {
+    qelbase::initFrameworkClasses();
+    QelStreamKorv* made = QelStreamKorv::createStream(L"QelStreamCurves");
+    ASSERT_NE(made, nullptr) << "found by class name";
+    auto* curves = QelStreamCurves::cast(made);
+    ASSERT_NE(curves, nullptr);
+    KvDbLine line(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0));
+    KvDbArc arc(KvGePoint3d(0, 0, 0), 1.0, 0.0, 1.5707963267948966);
+    KvDbPolyline square;
+    for (unsigned i = 0; i < 4; ++i)
+        ASSERT_EQ(square.addVertexAt(i, KvGePoint2d(i == 1 || i == 2 ? 1 : 0, i >= 2 ? 1 : 0)), Korv::eOk);
+    square.setClosed(true);
+    curves->pushTransform(KvGeMatrix3d::translation(KvGeVector3d(10, 0, 0)));
+    curves->stream(&line);
+    curves->stream(&arc);
+    curves->stream(&square);
+    curves->popTransform();
+    const std::vector<QelStreamCurve>& got = curves->curves();
+    ASSERT_EQ(got.size(), 6u) << "a line, an arc, four polyline sides";
+    EXPECT_EQ(got[0].kind, QelStreamCurve::kLine);
+    EXPECT_TRUE(got[0].end.isEqualTo(KvGePoint3d(12, 0, 0)));
+    EXPECT_EQ(got[1].kind, QelStreamCurve::kArc);
+    EXPECT_DOUBLE_EQ(got[1].radius, 1.0);
+    EXPECT_TRUE(got[1].end.isEqualTo(KvGePoint3d(10, 1, 0)));
+    EXPECT_TRUE(got[5].end.isEqualTo(KvGePoint3d(10, 0, 0))) << "the closing side last";
+    delete made;
+}

@@ -1,0 +1,186 @@
+// Exactness of the profile booleans at their edge cases: near-tangent circles and
+// cuts through arcs give closed, valid rings whose corners are the analytic
+// meeting points and whose areas match the closed formulas.
+
+#include <gtest/gtest.h>
+#include <qelprofile/QelGeProfile.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+const double kPi = KvGe::kPi;
+
+QelGeRing* ring(std::vector<KvGePoint2d> pts, std::vector<double> bulges = {}) {
+    KvArray<KvGePoint2d> p;
+    KvArray<double> b;
+    for (auto& q : pts) p.append(q);
+    for (auto v : bulges) b.append(v);
+    return new QelGeRing(p, b);
+}
+// A circle of two half-circle arcs (bulge 1).
+QelGeRing* circle(double cx, double cy, double r) { return ring({{cx + r, cy}, {cx - r, cy}}, {1.0, 1.0}); }
+QelGeRing* rect(double x0, double y0, double x1, double y1) { return ring({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}); }
+std::unique_ptr<QelGeProfile> single(QelGeRing* r) {
+    auto p = std::make_unique<QelGeProfile>();
+    EXPECT_EQ(p->appendRing(r), Korv::eOk);
+    return p;
+}
+
+// θ − sin θ without the loss of digits of the direct difference at small angles.
+double thetaMinusSin(double th) {
+    if (std::fabs(th) > 0.5) return th - std::sin(th);
+    double th2 = th * th, term = th * th2 / 6.0, sum = 0;
+    for (int k = 0; term != 0.0 && k < 12; ++k) {
+        sum += term;
+        term *= -th2 / ((2.0 * k + 4) * (2.0 * k + 5));
+    }
+    return sum;
+}
+
+// Area common to circles of radii r1 and r2 whose centres are d apart (they cross):
+// the two circular segments cut off by the common chord.
+double lensArea(double r1, double r2, double d) {
+    double h = 0.5 / d * std::sqrt((-d + r1 + r2) * (d + r1 - r2) * (d - r1 + r2) * (d + r1 + r2));
+    double a1 = (d * d + r1 * r1 - r2 * r2) / (2 * d), a2 = d - a1;
+    double phi1 = 2 * std::atan2(h, a1), phi2 = 2 * std::atan2(h, a2);
+    return 0.5 * r1 * r1 * thetaMinusSin(phi1) + 0.5 * r2 * r2 * thetaMinusSin(phi2);
+}
+
+// Every ring closed and valid; where the carrier changes between neighbouring
+// segments, the shared point is one of the expected corners within tol.
+void expectRingsAndCorners(const QelGeProfile& p, const std::vector<KvGePoint2d>& corners, double tol,
+                           const KvGeTol& validity) {
+    for (int i = 0; i < p.numRings(); ++i) {
+        const QelGeRing* r = p.ringAt(i);
+        EXPECT_TRUE(r->isClosed(validity)) << "ring " << i;
+        EXPECT_TRUE(r->isValid(validity)) << "ring " << i;
+        int n = r->numSegments();
+        for (int k = 0; k < n; ++k) {
+            const QelGeSegment2d* a = r->segmentAt((k + n - 1) % n);
+            const QelGeSegment2d* b = r->segmentAt(k);
+            EXPECT_LE(a->endPoint().distanceTo(b->startPoint()), validity.equalPoint()) << "gap before segment " << k;
+            bool sameCarrier = a->arc() && b->arc() && a->arc()->center().isEqualTo(b->arc()->center(), KvGeTol(1e-12, 1e-12)) &&
+                               a->arc()->radius() == b->arc()->radius();
+            if (sameCarrier) continue;
+            double best = 1e300;
+            for (const auto& c : corners) best = std::min(best, c.distanceTo(b->startPoint()));
+            EXPECT_LE(best, tol) << "corner " << b->startPoint().x << "," << b->startPoint().y;
+        }
+    }
+}
+}  // namespace
+
+TEST(QelGeProfileExact, CirclePairsOverASweepOfDistances) {
+    const double r1 = 3, r2 = 2;
+    const double distances[] = {1.5, 2.5, 4.0, 4.95, r1 + r2 - 1e-3, r1 + r2 - 1e-6};
+    for (double t : {1e-10, 1e-5}) {
+        const KvGeTol tol(t, 1e-6);
+        for (double d : distances) {
+            auto a = single(circle(0, 0, r1));
+            auto b = single(circle(d, 0, r2));
+            double lens = lensArea(r1, r2, d);
+            double h = 0.5 / d * std::sqrt((-d + r1 + r2) * (d + r1 - r2) * (d - r1 + r2) * (d + r1 + r2));
+            double x = (d * d + r1 * r1 - r2 * r2) / (2 * d);
+            std::vector<KvGePoint2d> corners = {{x, h}, {x, -h}};
+            struct Op {
+                QelGeProfile::BoolOp op;
+                double area;
+            } ops[] = {{QelGeProfile::kIntersect, lens},
+                       {QelGeProfile::kUnion, kPi * (r1 * r1 + r2 * r2) - lens},
+                       {QelGeProfile::kSubtract, kPi * r1 * r1 - lens}};
+            for (const Op& op : ops) {
+                SCOPED_TRACE(::testing::Message() << "t " << t << ", d " << d << ", op " <<
+                             static_cast<int>(op.op));
+                std::unique_ptr<QelGeProfile> r(a->booleanOp(*b, op.op, tol));
+                if (op.op == QelGeProfile::kIntersect && r1 + r2 - d < t) {
+                    // Overlapping by less than the tolerance: the circles touch, nothing is common.
+                    EXPECT_FALSE(r);
+                    continue;
+                }
+                ASSERT_TRUE(r);
+                EXPECT_NEAR(r->area(), op.area, 1e-9 * op.area);
+                EXPECT_TRUE(r->isValid(tol));
+                expectRingsAndCorners(*r, corners, t, tol);
+            }
+        }
+    }
+}
+
+TEST(QelGeProfileExact, AnnulusHalvesAndQuarters) {
+    const double ro = 5, ri = 3;
+    for (double t : {1e-10, 1e-5}) {
+        const KvGeTol tol(t, 1e-6);
+        auto outer = single(circle(0, 0, ro));
+        auto inner = single(circle(0, 0, ri));
+        std::unique_ptr<QelGeProfile> annulus(outer->subtract(*inner, tol));
+        ASSERT_TRUE(annulus);
+        EXPECT_NEAR(annulus->area(), kPi * (ro * ro - ri * ri), 1e-9 * kPi * (ro * ro - ri * ri));
+        struct Cut {
+            const char* name;
+            QelGeRing* window;
+            double share;
+            std::vector<KvGePoint2d> corners;
+        } cuts[] = {
+            {"right half", rect(0, -10, 10, 10), 0.5, {{0, ri}, {0, ro}, {0, -ri}, {0, -ro}}},
+            {"upper half", rect(-10, 0, 10, 10), 0.5, {{ri, 0}, {ro, 0}, {-ri, 0}, {-ro, 0}}},
+            {"first quarter", rect(0, 0, 10, 10), 0.25, {{ri, 0}, {ro, 0}, {0, ri}, {0, ro}}},
+            {"third quarter", rect(-10, -10, 0, 0), 0.25, {{-ri, 0}, {-ro, 0}, {0, -ri}, {0, -ro}}},
+        };
+        const double q = std::sqrt(0.5);
+        // A diagonal cut through both circles away from their vertices.
+        Cut diagonal{"diagonal half", ring({{0, 0}, {10, -10}, {10, 10}, {-10, 10}}), 0.5,
+                     {{ri * q, -ri * q}, {ro * q, -ro * q}, {-ri * q, ri * q}, {-ro * q, ro * q}}};
+        for (Cut& c : cuts) {
+            SCOPED_TRACE(std::string(c.name) + ", t " + std::to_string(t));
+            auto window = single(c.window);
+            std::unique_ptr<QelGeProfile> piece(annulus->intersect(*window, tol));
+            ASSERT_TRUE(piece);
+            double expected = c.share * kPi * (ro * ro - ri * ri);
+            EXPECT_NEAR(piece->area(), expected, 1e-9 * expected);
+            expectRingsAndCorners(*piece, c.corners, 1e-9, tol);
+        }
+        {
+            auto window = single(diagonal.window);
+            std::unique_ptr<QelGeProfile> piece(annulus->intersect(*window, tol));
+            ASSERT_TRUE(piece);
+            EXPECT_NEAR(piece->area(), 8 * kPi, 8e-9 * kPi);
+            expectRingsAndCorners(*piece, diagonal.corners, 1e-9, tol);
+        }
+        // The same cuts by lines (the right side is kept): halves by one, a quarter by two.
+        std::unique_ptr<QelGeProfile> right(annulus->clipByLine({0, -10}, {0, 10}, tol));
+        ASSERT_TRUE(right);
+        EXPECT_NEAR(right->area(), 8 * kPi, 8e-9 * kPi);
+        expectRingsAndCorners(*right, {{0, ri}, {0, ro}, {0, -ri}, {0, -ro}}, 1e-9, tol);
+        std::unique_ptr<QelGeProfile> quarter(right->clipByLine({10, 0}, {-10, 0}, tol));
+        ASSERT_TRUE(quarter);
+        EXPECT_NEAR(quarter->area(), 4 * kPi, 4e-9 * kPi);
+        expectRingsAndCorners(*quarter, {{ri, 0}, {ro, 0}, {0, ri}, {0, ro}}, 1e-9, tol);
+    }
+}
+
+TEST(QelGeProfileExact, CrossingsOfLinesWithCircles) {
+    // A circle of radius 5 from two bulged segments, crossed by y = 3 and by x = 3,
+    // with probes of every length from just past the circle to far beyond it.
+    std::unique_ptr<QelGeRing> c(circle(0, 0, 5));
+    struct Probe {
+        KvGePoint2d a, b;
+        KvGePoint2d first, second;
+    } probes[] = {
+        {{-10, 3}, {10, 3}, {-4, 3}, {4, 3}},
+        {{-1e6, 3}, {1e6, 3}, {-4, 3}, {4, 3}},
+        {{-2e7, 3}, {2e7, 3}, {-4, 3}, {4, 3}},
+        {{3, -10}, {3, 10}, {3, -4}, {3, 4}},
+        {{3, -1e7}, {3, 1e7}, {3, -4}, {3, 4}},
+        {{10, 3}, {-10, 3}, {4, 3}, {-4, 3}},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(::testing::Message() << p.a.x << "," << p.a.y << " -> " << p.b.x << "," << p.b.y);
+        KvArray<KvGePoint2d> xs;
+        ASSERT_EQ(c->crossings(QelGeSegment2d(p.a, p.b), xs), 2);
+        EXPECT_LE(xs[0].distanceTo(p.first), 1e-9);
+        EXPECT_LE(xs[1].distanceTo(p.second), 1e-9);
+    }
+}

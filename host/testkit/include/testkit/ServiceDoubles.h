@@ -1,0 +1,150 @@
+#pragma once
+/// \file Doubles of the services that feature modules attach to their settings
+/// classes (areas, roof, priorities, refurbishment) and of the UI framework's
+/// drawing manager, for the framework module's tests. Each answers what the test
+/// scripts and records what it is asked. Built as `testkitServices` (it links
+/// ZevaBaseDb, whose interfaces it implements).
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ZevaBaseDb/JnDbDwgManager.h"
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/QzVarsVersionData.h"
+#include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+
+namespace testkit {
+
+/// Attaches a service object to the run-time class of a settings object for the
+/// scope: registers the service class, registers the settings class (under
+/// KvRxObject) when no module did, attaches the service (addX) and undoes all of
+/// it in the destructor. The service object stays the test's.
+template <class Service>
+class AttachedService {
+public:
+    AttachedService(const wchar_t* settingsClassName, Service* service) : mName(settingsClassName) {
+        Service::rxInit();
+        mSettings = kvrxFindKvRxClass(settingsClassName);
+        if (mSettings == nullptr) {
+            mSettings = newKvRxClass(settingsClassName, L"KvRxObject", 0, 0, 0, nullptr, nullptr, nullptr);
+            mCreated = true;
+        }
+        mSettings->addX(Service::desc(), service);
+    }
+    ~AttachedService() {
+        if (kvrxFindKvRxClass(mName.c_str()) != mSettings) return;  // a module replaced it meanwhile
+        mSettings->delX(Service::desc());
+        if (mCreated) deleteKvRxClass(mSettings);
+    }
+    AttachedService(const AttachedService&) = delete;
+    AttachedService& operator=(const AttachedService&) = delete;
+
+private:
+    std::wstring mName;
+    KvRxClass* mSettings = nullptr;
+    bool mCreated = false;
+};
+
+/// The areas service on "ZevaDbVarsAreasQuantities": components of the classes
+/// named in `fieldClasses` count as room-stamp fields; their data comes from
+/// `makeFieldData` and goes back through `applyFieldData` (which owns the data it
+/// is handed: the double then sets the pointer to null, as the service does).
+class AreasDouble : public ZevaIfAreas {
+public:
+    std::set<std::wstring> fieldClasses;
+    std::function<QzDispCompData*(const QelDispComp*, const wchar_t*)> makeFieldData;
+    std::function<void(QelDispComp*, QzDispCompData*)> applyFieldData;
+    /// Descriptions by object; `withStory` appends " / " and the story.
+    std::map<KvDbObjectId, std::wstring> descriptions, stories;
+    int fieldReads = 0, fieldWrites = 0, descriptionCalls = 0;
+
+    QzDispCompData* getFieldCompData(const QelDispComp* comp, const wchar_t* name) override;
+    void setDispCompData(QelDispComp* comp, QzDispCompData*& data) override;
+    /// eOk with the text; 22 (text unchanged) for an object without description.
+    [[nodiscard]] Korv::ErrorStatus getDescription(const KvDbObjectId& id, CString& text, bool withStory) override;
+
+private:
+    bool isField(const QelDispComp* comp) const;
+};
+
+/// The roof service on "ZevaDbVarsRoof": the roof-window block of each drawing
+/// (null drawing: the working one).
+class RoofDouble : public ZevaIfDormex {
+public:
+    std::map<const KvDbDatabase*, KvDbObjectId> roofWindowBlocks;
+    int calls = 0;
+    KvDbObjectId& getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase* db = nullptr) override;
+};
+
+/// The priorities service on "ZevaDbVarsPriorities": the settings answers of
+/// the working drawing, and the drawings whose entries were renamed.
+class PrioritiesDouble : public ZevaIfPriorities {
+public:
+    int version = -1;
+    QzArray<QzVarsVersionData> history;
+    std::wstring catalogName;
+    bool catalogFromDrawing = false;
+    std::vector<KvDbDatabase*> renamed;
+    Korv::ErrorStatus renameResult = Korv::eOk;
+
+    int getVarsVersion() override { return version; }
+    void getVarsVersionHistory(QzArray<QzVarsVersionData>& out) override;
+    void getStyleCatalogName(std::wstring& name) override;
+    bool isStyleCatalogFromDrawing() override { return catalogFromDrawing; }
+    [[nodiscard]] Korv::ErrorStatus renameDictEntries(KvDbDatabase* db) override;
+};
+
+/// The refurbishment service on "ZevaDbVarsRenovation": which mass elements are
+/// breakthroughs, new ones or closed ones, and the suppression depth.
+class RefurbishDouble : public ZevaIfRefurbish {
+public:
+    std::set<KvDbObjectId> breakThroughs, newBreakThroughs, closedBreakThroughs;
+    std::vector<bool> suppressions;
+
+    void pushSuppressNotification(bool suppress) override { suppressions.push_back(suppress); }
+    void popSuppressNotification() override {
+        if (!suppressions.empty()) suppressions.pop_back();
+    }
+    bool isBreakThrough(const KvDbObject* object) override;
+    bool isNewBreakThrough(const KvDbObjectId& id) override { return newBreakThroughs.count(id) != 0; }
+    bool isNewBreakThrough(const KvDbObject* object) override;
+    bool isClosedBreakThrough(const KvDbObjectId& id) override { return closedBreakThroughs.count(id) != 0; }
+    bool isClosedBreakThrough(const KvDbObject* object) override;
+};
+
+/// The UI framework's drawing manager, installed into ZevaDbApp for the scope
+/// of the double. Reading and saving really happen; messages and task dialogs
+/// are recorded and answered from the scripted values.
+class DwgManagerDouble : public JnDbDwgManager {
+public:
+    DwgManagerDouble();
+    ~DwgManagerDouble();
+    DwgManagerDouble(const DwgManagerDouble&) = delete;
+    DwgManagerDouble& operator=(const DwgManagerDouble&) = delete;
+
+    CString currentDrawing;
+    std::vector<std::wstring> messages;
+    int messageAnswer = 1;          // IDOK
+    unsigned taskDialogAnswer = 0;
+    std::vector<std::wstring> reads, saves;
+
+    CString getCurDwgPathAndName() override { return currentDrawing; }
+    /// Open mode 1 shares reading, 2 reads exclusively, 3 shares reading and
+    /// writing; other modes read as 1. A new drawing without document.
+    bool readDrawing(const CString path, KvDbDatabase*& database, int sharingMode) override;
+    bool saveDrawingAs(const CString path, KvDbDatabase* database) override;
+    int messageBox(const CString text, const CString caption, UINT type) override;
+    unsigned taskDialog(CWnd* parent, const CString text1, const CString text2, const CString text3,
+                        const CString text4, const CString text5, unsigned number1, unsigned number2,
+                        bool useRemembered) override;
+
+private:
+    JnDbDwgManager* mPrevious;
+};
+
+} // namespace testkit

@@ -1,0 +1,111 @@
+// Doubles of the feature modules' services and of the drawing manager.
+#include "testkit/ServiceDoubles.h"
+
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbObject.h"
+#include "qeldisplay/QelDispComp.h"
+
+namespace testkit {
+
+namespace {
+// The refurbishment module classifies host mass elements only.
+bool isMassElement(const KvDbObject* object) {
+    return object && object->isA() && std::wstring(object->isA()->name()) == L"QelDbMassElem";
+}
+} // namespace
+
+bool AreasDouble::isField(const QelDispComp* comp) const {
+    return comp && comp->isA() && fieldClasses.count(comp->isA()->name()) != 0;
+}
+
+QzDispCompData* AreasDouble::getFieldCompData(const QelDispComp* comp, const wchar_t* name) {
+    if (!isField(comp)) return nullptr;
+    ++fieldReads;
+    return makeFieldData ? makeFieldData(comp, name) : nullptr;
+}
+
+void AreasDouble::setDispCompData(QelDispComp* comp, QzDispCompData*& data) {
+    if (!isField(comp)) return;
+    ++fieldWrites;
+    if (applyFieldData) applyFieldData(comp, data);
+    data = nullptr;
+}
+
+Korv::ErrorStatus AreasDouble::getDescription(const KvDbObjectId& id, CString& text, bool withStory) {
+    ++descriptionCalls;
+    auto it = descriptions.find(id);
+    if (it == descriptions.end()) return Korv::eKeyAbsent;
+    std::wstring t = it->second;
+    auto story = stories.find(id);
+    if (withStory && story != stories.end()) t += L" / " + story->second;
+    text = t.c_str();
+    return Korv::eOk;
+}
+
+KvDbObjectId& RoofDouble::getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase* db) {
+    ++calls;
+    if (!db) db = kvdbHostApplicationServices()->workingDatabase();
+    auto it = roofWindowBlocks.find(db);
+    out = it == roofWindowBlocks.end() ? KvDbObjectId() : it->second;
+    return out;
+}
+
+void PrioritiesDouble::getVarsVersionHistory(QzArray<QzVarsVersionData>& out) {
+    if (version >= 0) out = history;
+}
+
+void PrioritiesDouble::getStyleCatalogName(std::wstring& name) {
+    if (version >= 0) name = catalogName;
+}
+
+Korv::ErrorStatus PrioritiesDouble::renameDictEntries(KvDbDatabase* db) {
+    renamed.push_back(db);
+    return renameResult;
+}
+
+bool RefurbishDouble::isBreakThrough(const KvDbObject* object) {
+    return isMassElement(object) && breakThroughs.count(object->objectId()) != 0;
+}
+bool RefurbishDouble::isNewBreakThrough(const KvDbObject* object) {
+    return isMassElement(object) && isNewBreakThrough(object->objectId());
+}
+bool RefurbishDouble::isClosedBreakThrough(const KvDbObject* object) {
+    return isMassElement(object) && isClosedBreakThrough(object->objectId());
+}
+
+DwgManagerDouble::DwgManagerDouble() : mPrevious(ZevaDbApp::getDwgManager()) { ZevaDbApp::setDwgManager(this); }
+DwgManagerDouble::~DwgManagerDouble() { ZevaDbApp::setDwgManager(mPrevious); }
+
+bool DwgManagerDouble::readDrawing(const CString path, KvDbDatabase*& database, int sharingMode) {
+    database = nullptr;
+    reads.emplace_back(path.GetString());
+    const int share = sharingMode == 2 ? _SH_DENYRW : sharingMode == 3 ? _SH_DENYNO : _SH_DENYWR;
+    auto* db = new KvDbDatabase(false, true);
+    if (db->readDwgFile(path.GetString(), share) != Korv::eOk) {
+        delete db;
+        return false;
+    }
+    database = db;
+    return true;
+}
+
+bool DwgManagerDouble::saveDrawingAs(const CString path, KvDbDatabase* database) {
+    if (!database) return false;
+    saves.emplace_back(path.GetString());
+    return database->saveAs(path.GetString()) == Korv::eOk;
+}
+
+int DwgManagerDouble::messageBox(const CString text, const CString, UINT) {
+    messages.emplace_back(text.GetString());
+    return messageAnswer;
+}
+
+unsigned DwgManagerDouble::taskDialog(CWnd*, const CString text1, const CString, const CString, const CString,
+                                      const CString, unsigned, unsigned, bool) {
+    messages.emplace_back(text1.GetString());
+    return taskDialogAnswer;
+}
+
+} // namespace testkit

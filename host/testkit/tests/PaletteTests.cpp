@@ -1,0 +1,168 @@
+// The headless property palette over walls: common values, "varies", writes to
+// every selected object, read-only and per-object enabled properties.
+#include <gtest/gtest.h>
+
+#include "kvcore/KvOpm.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbDatabase.h"
+#include "qelarch/QelDbWall.h"
+
+namespace {
+
+KvDbObjectId wallOf(KvDbDatabase& db, double width) {
+    auto* wall = new QelDbWall();
+    EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), width, 2.5), Korv::eOk);
+    KvDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(ms->appendKvDbEntity(id, wall), Korv::eOk);
+    ms->close();
+    wall->close();
+    return id;
+}
+
+// A wall property as a plug-in writes one: it finds the wall through the
+// palette object's identifier interface.
+class WallProperty final : public IDynamicProperty2 {
+public:
+    enum Kind { kWidth, kLength };
+    explicit WallProperty(Kind kind) : mKind(kind) {}
+    HRESULT QueryInterface(REFIID riid, void** out) override {
+        if (riid == IID_IUnknown || riid == IID_IDynamicProperty2) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }  // owned by the test
+    HRESULT GetGUID(GUID*) override { return E_NOTIMPL; }
+    HRESULT GetDisplayName(BSTR* name) override {
+        *name = SysAllocString(mKind == kWidth ? L"Breite" : L"Länge");
+        return S_OK;
+    }
+    HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) override {
+        // A wall of 0.5 or more is locked in this test.
+        QelDbWall* w = open(object, KvDb::kForRead);
+        *enabled = w && w->width() < 0.5;
+        if (w) w->close();
+        return S_OK;
+    }
+    HRESULT IsPropertyReadOnly(BOOL* readOnly) override {
+        *readOnly = mKind == kLength;
+        return S_OK;
+    }
+    HRESULT GetDescription(BSTR* d) override { *d = nullptr; return S_OK; }
+    HRESULT GetCurrentValueName(BSTR* n) override { *n = nullptr; return E_NOTIMPL; }
+    HRESULT GetCurrentValueType(VARTYPE* t) override { *t = VT_R8; return S_OK; }
+    HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override {
+        QelDbWall* w = open(object, KvDb::kForRead);
+        if (!w) return E_FAIL;
+        VariantInit(value);
+        value->vt = VT_R8;
+        value->dblVal = mKind == kWidth ? w->width() : w->length();
+        w->close();
+        return S_OK;
+    }
+    HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override {
+        ++writes;
+        VARIANT d;
+        VariantInit(&d);
+        if (FAILED(VariantChangeType(&d, &value, 0, VT_R8))) return DISP_E_TYPEMISMATCH;
+        QelDbWall* w = open(object, KvDb::kForWrite);
+        if (!w) return E_FAIL;
+        Korv::ErrorStatus es = w->set(w->startPoint(), w->endPoint(), d.dblVal, w->baseHeight(), w->bulge());
+        w->close();
+        if (sink) sink->OnChanged(object);
+        return es == Korv::eOk ? S_OK : E_INVALIDARG;
+    }
+    HRESULT Connect(IDynamicPropertyNotify2* s) override { sink = s; return S_OK; }
+    HRESULT Disconnect() override { sink = nullptr; return S_OK; }
+
+    int writes = 0;
+    ULONG refs = 1;
+    IDynamicPropertyNotify2* sink = nullptr;
+
+private:
+    static QelDbWall* open(IUnknown* object, KvDb::OpenMode mode) {
+        void* p = nullptr;
+        if (!object || FAILED(object->QueryInterface(IID_IKvBaseObject, &p))) return nullptr;
+        auto* base = static_cast<IKvBaseObject*>(p);
+        KvDbObjectId id;
+        HRESULT hr = base->GetObjectId(&id);
+        base->Release();
+        QelDbWall* w = nullptr;
+        if (FAILED(hr) || kvdbOpenObject(w, id, mode) != Korv::eOk) return nullptr;
+        return w;
+    }
+    Kind mKind;
+};
+
+double widthOf(KvDbObjectId id) {
+    QelDbWall* w = nullptr;
+    if (kvdbOpenObject(w, id, KvDb::kForRead) != Korv::eOk) return -1;
+    double width = w->width();
+    w->close();
+    return width;
+}
+
+class PaletteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("KORVEX_LOCALE", "de-DE", 1);
+        ASSERT_TRUE(kvopm::addProperty(L"QelDbWall", &width));
+        ASSERT_TRUE(kvopm::addProperty(L"QelDbGeo", &length));  // a parent class's property applies too
+    }
+    void TearDown() override { kvopm::removeAllProperties(); }
+    WallProperty width{WallProperty::kWidth}, length{WallProperty::kLength};
+    KvDbDatabase db{true, true};
+};
+
+} // namespace
+
+TEST_F(PaletteTest, TwoWallsShowVaryingWidthAndOneValueSetsBoth) {
+    KvDbObjectId a = wallOf(db, 0.24), b = wallOf(db, 0.30);
+    kvopm::Palette palette;
+    palette.select({a, b});
+    EXPECT_EQ(palette.properties(), (std::vector<std::wstring>{L"Breite", L"Länge"}));
+    kvopm::PaletteValue v = palette.value(L"Breite");
+    EXPECT_TRUE(v.varies);
+    EXPECT_EQ(v.text(), L"*VARIES*");
+    EXPECT_EQ(palette.value(L"Länge").text(), L"4") << "equal values are shown once";
+
+    EXPECT_EQ(palette.setValue(L"Breite", _variant_t(0.365)), kvopm::PaletteStatus::kOk);
+    EXPECT_DOUBLE_EQ(widthOf(a), 0.365);
+    EXPECT_DOUBLE_EQ(widthOf(b), 0.365);
+    v = palette.value(L"Breite");
+    EXPECT_FALSE(v.varies);
+    EXPECT_EQ(v.text(), L"0,365");
+    EXPECT_EQ(palette.changeNotifications(), 2);
+}
+
+TEST_F(PaletteTest, ReadOnlyDisabledAndUnknownPropertiesRefuseTheWrite) {
+    KvDbObjectId a = wallOf(db, 0.24), locked = wallOf(db, 0.6);
+    kvopm::Palette palette;
+    palette.select({a});
+    EXPECT_TRUE(palette.isReadOnly(L"Länge"));
+    EXPECT_EQ(palette.setValue(L"Länge", _variant_t(3.0)), kvopm::PaletteStatus::kReadOnly);
+    EXPECT_EQ(length.writes, 0) << "a read-only property is never asked to write";
+    EXPECT_EQ(palette.setValue(L"Höhe", _variant_t(3.0)), kvopm::PaletteStatus::kUnknownProperty);
+    EXPECT_EQ(palette.setValue(L"Breite", _variant_t(L"dick")), kvopm::PaletteStatus::kWriteFailed);
+    EXPECT_DOUBLE_EQ(widthOf(a), 0.24);
+
+    // Enabled is asked per object: only the unlocked wall takes the value.
+    palette.select({a, locked});
+    EXPECT_FALSE(palette.isEnabled(L"Breite"));
+    EXPECT_EQ(palette.setValue(L"Breite", _variant_t(0.3)), kvopm::PaletteStatus::kOk);
+    EXPECT_DOUBLE_EQ(widthOf(a), 0.3);
+    EXPECT_DOUBLE_EQ(widthOf(locked), 0.6);
+    palette.select({locked});
+    EXPECT_EQ(palette.setValue(L"Breite", _variant_t(0.3)), kvopm::PaletteStatus::kDisabled);
+
+    EXPECT_TRUE(kvopm::removeProperty(L"QelDbWall", &width));
+    EXPECT_FALSE(kvopm::removeProperty(L"QelDbWall", &width));
+    palette.select({a});
+    EXPECT_EQ(palette.properties(), (std::vector<std::wstring>{L"Länge"}));
+}
