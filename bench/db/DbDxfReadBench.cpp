@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -85,6 +85,13 @@ long long plainScan(const std::string& path) {
     return sum;
 }
 
+// Processor time of this thread: the figures stay comparable on a busy machine.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct Fixture {
     std::string path;
     int entities = 0;
@@ -104,16 +111,16 @@ void BM_DxfReadForeign(benchmark::State& state) {
     std::wstring win = kv::WinPath::toWindows(f.path);
     double readSeconds = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = cpuSeconds();
         KvDbDatabase db(false, true);
         need(db.dxfIn(win.c_str()));
-        readSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        readSeconds += cpuSeconds() - t0;
     }
     // The scan of the same file, timed the same way.
     const int scans = 20;
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = cpuSeconds();
     for (int i = 0; i < scans; ++i) benchmark::DoNotOptimize(plainScan(f.path));
-    double scanSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / scans;
+    double scanSeconds = (cpuSeconds() - t0) / scans;
     double perRead = readSeconds / static_cast<double>(state.iterations());
     state.counters["entities"] = f.entities;
     state.counters["us_per_entity"] = perRead * 1e6 / f.entities;
@@ -125,9 +132,9 @@ void BM_DxfPlainScan(benchmark::State& state) {
     const Fixture& f = fixture(static_cast<int>(state.range(0)));
     double seconds = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = cpuSeconds();
         benchmark::DoNotOptimize(plainScan(f.path));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += cpuSeconds() - t0;
     }
     state.counters["us_per_entity"] = seconds * 1e6 / static_cast<double>(state.iterations()) / f.entities;
 }

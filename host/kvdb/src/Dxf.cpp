@@ -1,11 +1,6 @@
 // ASCII DXF out and in. Every object written here carries its filed data (and
 // extended data) in a subclass of its own, so our files read back exactly;
 // files written elsewhere come in through the DXF forms of the classes.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include <charconv>
 #include <cmath>
@@ -20,7 +15,10 @@
 #include "KvDbImp.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/codepage.h"
+#include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGeLinearEnt2d.h"
 #include "kvbase/strings.h"
+#include "kvdb/KvDbAtomicFile.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbEntities.h"
@@ -182,6 +180,14 @@ KvDbObject* liveObject(KvDbObjectId id) {
 }
 void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f) {
     (void)e->setColorIndex(static_cast<int>(f->getInt(62, KVDB_COLOR_BYLAYER)), false);  // refused: the default stays, as for a missing group
+    // A true colour (420, 0x00RRGGBB) replaces the index that stands in for it.
+    const long long rgb = f->getInt(420, -1);
+    if (rgb >= 0 && rgb <= 0xFFFFFF) {
+        KvCmColor c;
+        c.setRGB(static_cast<Korv::UInt8>(rgb >> 16), static_cast<Korv::UInt8>((rgb >> 8) & 0xFF),
+                 static_cast<Korv::UInt8>(rgb & 0xFF));
+        (void)e->setColor(c, false);  // any colour is accepted
+    }
     (void)e->setLineWeight(static_cast<int>(f->getInt(370, -1)), false);  // refused: the default stays, as for a missing group
     (void)e->setLinetypeScale(f->getDouble(48, 1.0), false);  // refused: the default stays, as for a missing group
     (void)e->setVisibility(static_cast<int>(f->getInt(60, 0)), false);  // refused: the default stays, as for a missing group
@@ -199,6 +205,7 @@ void entityOut(const KvDbEntity* e, KvDbDxfFiler* f) {
     std::wstring lt = recordName(e->linetypeId());
     if (!lt.empty() && kvdbi::compareNoCase(lt, L"ByLayer") != 0) f->writeItem(6, lt);
     if (e->colorIndex() != KVDB_COLOR_BYLAYER) f->writeInt(62, e->colorIndex());
+    if (e->color().isByColor()) f->writeInt(420, static_cast<long long>(e->color().entityColor().trueColor()));
     if (e->lineWeight() != -1) f->writeInt(370, e->lineWeight());
     if (e->linetypeScale() != 1.0) f->writeDouble(48, e->linetypeScale());
     if (e->visibility() != 0) f->writeInt(60, e->visibility());
@@ -282,14 +289,16 @@ const std::vector<DxfForm>& dxfForms() {
              (void)l->setEndPoint(f->getPoint3d(11));  // refused: the default stays, as for a missing group
              (void)l->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
              (void)l->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
-         }},
+         },
+         {10, 20, 30, 11, 21, 31, 39, 210, 220, 230}},
         {L"CIRCLE", &KvDbCircle::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              writeCircleGroups(static_cast<const KvDbCircle*>(o), f);
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              readCircleGroups(static_cast<KvDbCircle*>(o), f);
-         }},
+         },
+         {10, 20, 30, 40, 39, 210, 220, 230}},
         {L"ARC", &KvDbArc::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* a = static_cast<const KvDbArc*>(o);
@@ -303,7 +312,8 @@ const std::vector<DxfForm>& dxfForms() {
              readCircleGroups(a, f);
              (void)a->setStartAngle(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
              (void)a->setEndAngle(f->getDouble(51) * kRad);  // refused: the default stays, as for a missing group
-         }},
+         },
+         {10, 20, 30, 40, 39, 210, 220, 230, 50, 51}},
         {L"LWPOLYLINE", &KvDbPolyline::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<const KvDbPolyline*>(o);
@@ -358,7 +368,8 @@ const std::vector<DxfForm>& dxfForms() {
                      (void)p->setWidthsAt(n - 1, sw, ew);  // refused: the default stays, as for a missing group
                  }
              }
-         }},
+         },
+         {90, 70, 43, 38, 39, 10, 20, 40, 41, 42, 210, 220, 230}},
         {L"TEXT", &KvDbText::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* t = static_cast<const KvDbText*>(o);
@@ -395,7 +406,8 @@ const std::vector<DxfForm>& dxfForms() {
                  KvDbObjectId s = recordByName(f->database()->textStyleTableId(), v);
                  if (!s.isNull()) (void)t->setTextStyle(s);  // refused: the default stays, as for a missing group
              }
-         }},
+         },
+         {10, 20, 30, 40, 1, 50, 41, 51, 7, 72, 73, 11, 21, 31, 210, 220, 230}},
         {L"INSERT", &KvDbBlockReference::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* r = static_cast<const KvDbBlockReference*>(o);
@@ -424,7 +436,8 @@ const std::vector<DxfForm>& dxfForms() {
              (void)r->setPosition(fromOcs(f->getPoint3d(10), n));  // refused: the default stays, as for a missing group
              (void)r->setScaleFactors(KvGeScale3d(f->getDouble(41, 1), f->getDouble(42, 1), f->getDouble(43, 1)));  // refused: the default stays, as for a missing group
              (void)r->setRotation(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
-         }},
+         },
+         {2, 10, 20, 30, 41, 42, 43, 50, 210, 220, 230, 66, 70, 71, 44, 45}},
         {L"ELLIPSE", &KvDbEllipse::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* e = static_cast<const KvDbEllipse*>(o);
@@ -442,7 +455,8 @@ const std::vector<DxfForm>& dxfForms() {
                         f->getVector3d(11, KvGeVector3d::kXAxis), f->getDouble(40, 1), f->getDouble(41),
                         f->getDouble(42, 6.283185307179586)) != Korv::eOk)
                  f->setFilerStatus(Korv::eBadInput);
-         }},
+         },
+         {10, 20, 30, 11, 21, 31, 210, 220, 230, 40, 41, 42}},
         {L"3DFACE", &KvDbFace::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* face = static_cast<const KvDbFace*>(o);
@@ -453,20 +467,82 @@ const std::vector<DxfForm>& dxfForms() {
              auto* face = static_cast<KvDbFace*>(o);
              readCorners(face, &KvDbFace::setVertexAt, f);
              (void)face->setInvisibleEdges(static_cast<int>(f->getInt(70) & 15));  // cannot fail for 0..15
-         }},
+         },
+         {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33, 70}},
         {L"SOLID", &KvDbSolid::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              writeCorners(static_cast<const KvDbSolid*>(o), &KvDbSolid::getPointAt, L"AcDbTrace", f);
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              readCorners(static_cast<KvDbSolid*>(o), &KvDbSolid::setPointAt, f);
-         }},
+         },
+         {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33}},
         {L"TRACE", &KvDbTrace::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              writeCorners(static_cast<const KvDbSolid*>(o), &KvDbSolid::getPointAt, L"AcDbTrace", f);
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              readCorners(static_cast<KvDbSolid*>(o), &KvDbSolid::setPointAt, f);
+         },
+         {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33}},
+        {L"SPLINE", &KvDbSpline::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) {
+             auto* sp = static_cast<const KvDbSpline*>(o);
+             int degree = 3;
+             bool rational = false, closed = false, periodic = false;
+             KvArray<KvGePoint3d> ctrl;
+             KvArray<double> knots, weights;
+             double ctrlTol = 0, knotTol = 0;
+             (void)sp->getNurbsData(degree, rational, closed, periodic, ctrl, knots, weights, ctrlTol, knotTol);  // cannot fail
+             f->writeSubclass(L"AcDbSpline");
+             f->writeInt(70, (closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0));
+             f->writeInt(71, sp->degree());
+             f->writeInt(72, knots.length());
+             f->writeInt(73, ctrl.length());
+             f->writeInt(74, sp->numFitPoints());
+             if (sp->numFitPoints() > 0 && sp->fitTolerance() != 0) f->writeDouble(44, sp->fitTolerance());
+             for (double k : knots) f->writeDouble(40, k);
+             if (rational)
+                 for (double w : weights) f->writeDouble(41, w);
+             for (const KvGePoint3d& p : ctrl) f->writePoint3d(10, p);
+             for (int i = 0; i < sp->numFitPoints(); ++i) {
+                 KvGePoint3d p;
+                 (void)sp->getFitPointAt(i, p);  // an index below the count: cannot fail
+                 f->writePoint3d(11, p);
+             }
+         },
+         [](KvDbObject* o, KvDbDxfFiler* f) {
+             auto* sp = static_cast<KvDbSpline*>(o);
+             long long flags = f->getInt(70);
+             int degree = static_cast<int>(f->getInt(71, 3));
+             KvArray<KvGePoint3d> ctrl, fit;
+             KvArray<double> knots, weights;
+             for (const auto& it : f->items()) {
+                 int c = it.first;
+                 if (c == 40) knots.append(f->toDouble(it.second));
+                 else if (c == 41) weights.append(f->toDouble(it.second));
+                 else if (c == 10) ctrl.append(KvGePoint3d(f->toDouble(it.second), 0, 0));
+                 else if (c == 20 && ctrl.length() > 0) ctrl[ctrl.length() - 1].y = f->toDouble(it.second);
+                 else if (c == 30 && ctrl.length() > 0) ctrl[ctrl.length() - 1].z = f->toDouble(it.second);
+                 else if (c == 11) fit.append(KvGePoint3d(f->toDouble(it.second), 0, 0));
+                 else if (c == 21 && fit.length() > 0) fit[fit.length() - 1].y = f->toDouble(it.second);
+                 else if (c == 31 && fit.length() > 0) fit[fit.length() - 1].z = f->toDouble(it.second);
+             }
+             if (ctrl.length() > 0 &&
+                 sp->setNurbsData(degree, (flags & 4) != 0, (flags & 1) != 0, (flags & 2) != 0, ctrl, knots, weights) !=
+                     Korv::eOk)
+                 f->setFilerStatus(Korv::eBadInput);
+             if (fit.length() > 0 && sp->setFitData(fit, degree, f->getDouble(44)) != Korv::eOk)
+                 f->setFilerStatus(Korv::eBadInput);
+         },
+         {70, 71, 72, 73, 74, 44, 40, 41, 10, 20, 30, 11, 21, 31},
+         // Planar and linear flags, tangents, tolerances of knots and control
+         // points and the normal have no place in the host's spline.
+         [](const KvDbDxfFiler* f) {
+             if (f->getInt(70) & ~7LL) return false;
+             for (const auto& it : f->items())
+                 if (it.first == 12 || it.first == 13 || it.first == 42 || it.first == 43 || it.first == 210) return false;
+             return true;
          }},
         {L"POINT", &KvDbPoint::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
@@ -483,7 +559,8 @@ const std::vector<DxfForm>& dxfForms() {
              (void)p->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
              (void)p->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
              (void)p->setEcsRotation(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
-         }},
+         },
+         {10, 20, 30, 39, 210, 220, 230, 50}},
     };
     return forms;
 }
@@ -584,6 +661,7 @@ struct DxfWriter {
         if (KvDbDictionary::cast(o)) return L"DICTIONARY";
         if (KvDbXrecord::cast(o)) return L"XRECORD";
         if (KvDbHeavyPolyline::cast(o)) return L"POLYLINE";
+        if (auto* h = KvDbHatch::cast(o); h && hatchInDxfForm(h)) return L"HATCH";
         if (KvDbVertex::cast(o)) return L"VERTEX";
         const KvDbProxyData* proxy = kvdbi::proxyDataOf(o);
         if (kvdbi::isDxfGroupsProxy(proxy)) {
@@ -679,6 +757,82 @@ struct DxfWriter {
         }
     }
 
+    // Hatches whose loops are polylines, lines and arcs in the HATCH form (not
+    // associative, patterns by name without their definition lines).
+    static bool hatchInDxfForm(const KvDbHatch* h) {
+        for (int i = 0; i < h->numLoops(); ++i) {
+            if (h->loopTypeAt(i) & KvDbHatchDefs::kPolyline) continue;
+            int type = 0;
+            KvArray<void*> edges;
+            KvArray<int> kinds;
+            if (h->getLoopAt(i, type, edges, kinds) != Korv::eOk) return false;
+            for (int k : kinds)
+                if (k != KvDbHatchDefs::kLine && k != KvDbHatchDefs::kCirArc) return false;
+        }
+        return true;
+    }
+    void hatch(const KvDbHatch* h) {
+        f.writeSubclass(L"AcDbHatch");
+        f.writePoint3d(10, KvGePoint3d(0, 0, h->elevation()));
+        f.writeVector3d(210, h->normal());
+        f.writeItem(2, h->patternName());
+        f.writeInt(70, h->isSolidFill() ? 1 : 0);
+        f.writeInt(71, 0);
+        f.writeInt(91, h->numLoops());
+        for (int i = 0; i < h->numLoops(); ++i) {
+            int type = h->loopTypeAt(i);
+            f.writeInt(92, type);
+            if (type & KvDbHatchDefs::kPolyline) {
+                KvArray<KvGePoint2d> pts;
+                KvArray<double> bulges;
+                (void)h->getLoopAt(i, type, pts, bulges);  // a polyline loop below the count: cannot fail
+                bool bulged = false;
+                for (double b : bulges) bulged = bulged || b != 0;
+                f.writeInt(72, bulged ? 1 : 0);
+                f.writeInt(73, 1);
+                f.writeInt(93, pts.length());
+                for (int k = 0; k < pts.length(); ++k) {
+                    f.writeDouble(10, pts[k].x);
+                    f.writeDouble(20, pts[k].y);
+                    if (bulged) f.writeDouble(42, k < bulges.length() ? bulges[k] : 0.0);
+                }
+            } else {
+                KvArray<void*> edges;
+                KvArray<int> kinds;
+                (void)h->getLoopAt(i, type, edges, kinds);  // an edge loop below the count: cannot fail
+                f.writeInt(93, edges.length());
+                for (int k = 0; k < edges.length(); ++k) {
+                    f.writeInt(72, kinds[k]);
+                    if (kinds[k] == KvDbHatchDefs::kLine) {
+                        auto* l = static_cast<const KvGeLineSeg2d*>(edges[k]);
+                        f.writeDouble(10, l->startPoint().x);
+                        f.writeDouble(20, l->startPoint().y);
+                        f.writeDouble(11, l->endPoint().x);
+                        f.writeDouble(21, l->endPoint().y);
+                    } else {
+                        auto* a = static_cast<const KvGeCircArc2d*>(edges[k]);
+                        f.writeDouble(10, a->center().x);
+                        f.writeDouble(20, a->center().y);
+                        f.writeDouble(40, a->radius());
+                        f.writeDouble(50, a->startAng() / kRad);
+                        f.writeDouble(51, a->endAng() / kRad);
+                        f.writeInt(73, a->isClockWise() ? 0 : 1);
+                    }
+                }
+            }
+            f.writeInt(97, 0);
+        }
+        f.writeInt(75, h->hatchStyle());
+        f.writeInt(76, h->patternType());
+        if (!h->isSolidFill()) {
+            f.writeDouble(52, h->patternAngle() / kRad);
+            f.writeDouble(41, h->patternScale());
+            f.writeInt(77, h->patternDouble() ? 1 : 0);
+            f.writeInt(78, 0);
+        }
+        f.writeInt(98, 0);
+    }
+
     // Heavy polylines as POLYLINE, their vertices and SEQEND.
     void heavyPolyline(const KvDbHeavyPolyline* p) {
         bool is3d = KvDb3dPolyline::cast(p) != nullptr;
@@ -765,6 +919,7 @@ struct DxfWriter {
         if (const KvDbEntity* e = KvDbEntity::cast(o)) entityOut(e, &f);
         auto* heavy = KvDbHeavyPolyline::cast(o);
         if (heavy) heavyPolyline(heavy);
+        if (auto* h = KvDbHatch::cast(o); h && hatchInDxfForm(h)) hatch(h);
         if (form) form->out(o, &f);
         else if (own == Korv::eOk) f.out() += probe.out();
         if (auto* d = KvDbDictionary::cast(o)) {
@@ -815,6 +970,8 @@ struct DxfWriter {
         if (layer) {
             int c = layer->colorIndex() > 0 && layer->colorIndex() < 256 ? layer->colorIndex() : 7;
             f.writeInt(62, layer->isOff() ? -c : c);
+            if (layer->color().isByColor())
+                f.writeInt(420, static_cast<long long>(layer->color().entityColor().trueColor()));
             std::wstring lt = recordName(layer->linetypeObjectId());
             f.writeItem(6, lt.empty() ? std::wstring(L"Continuous") : lt);
             if (!layer->isPlottable()) f.writeInt(290, 0);
@@ -1095,36 +1252,9 @@ struct R12Writer {
     }
 };
 
-// Written to a temporary file beside the target, synced, then renamed over it
-// (and the folder synced), so a failed save leaves the old file as it was.
+// Written like drawing saves: a temporary file, synced, renamed over the target.
 [[nodiscard]] Korv::ErrorStatus writeAtomically(const wchar_t* fileName, const std::string& text) {
-    std::string native = kv::WinPath::toNative(fileName);
-    struct stat sb;
-    if (stat(native.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) return Korv::eIsDirectory;
-    std::string tmp = native + ".kvtmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return Korv::eFileAccess;
-    bool ok = true;
-    for (size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), native.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return Korv::eFileAccess;
-    }
-    size_t slash = native.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        (void)::fsync(dfd);  // the file is in place; a folder that cannot be synced keeps it all the same
-        ::close(dfd);
-    }
-    return Korv::eOk;
+    return kvdb::replaceFileAtomically(kv::WinPath::toNative(fileName), {{text.data(), text.size()}}, false);
 }
 
 // The code page the texts are written in: the drawing's, when it is one of the
@@ -1140,6 +1270,7 @@ kvdbi::DxfCodec codecOf(const KvDbDatabase* db) {
 
 Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, KvDb::DwgVersion version) {
     if (!fileName || !*fileName) return Korv::eBadInput;
+    kvdbi::HostReadScope hostReads;  // the writer looks at every object without opening it
     kvdbi::HostReadScope reads;  // the writer reads every object as it is
     std::vector<std::wstring> warnings;
     if (version >= 0 && version <= KvDb::kDHL_1009) {

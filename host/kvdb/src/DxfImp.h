@@ -62,6 +62,11 @@ struct DxfForm {
     KvRxClass* (*cls)();
     std::function<void(const KvDbObject*, KvDbDxfFiler*)> out;
     std::function<void(KvDbObject*, KvDbDxfFiler*)> in;
+    /// The group codes `in` takes (besides the common entity groups); others are reported.
+    std::vector<int> codes;
+    /// When set: whether the host can hold the record's groups exactly; a record
+    /// it cannot hold is kept as a proxy with all its groups.
+    bool (*fits)(const KvDbDxfFiler*) = nullptr;
 };
 const DxfForm* formOf(const KvDbObject* o);
 const DxfForm* formOf(const std::wstring& type);

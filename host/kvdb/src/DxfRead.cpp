@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -468,6 +469,8 @@ struct Importer {
     std::wstring type;
     std::unordered_map<std::wstring, KvDbObjectId> layers, linetypes, styles, blocks, apps;
     std::unordered_map<uint64_t, KvDbObjectId> byForeignHandle;
+    // The entities' handles, put into the map only when a pointer is looked up.
+    std::vector<std::pair<uint64_t, KvDbObjectId>> entityHandles;
     struct PendingXdict {
         KvDbObjectId owner;
         uint64_t dict;
@@ -477,6 +480,7 @@ struct Importer {
     KvDbObjectId openId;
     KvDbBlockTableRecord* openBlock = nullptr;
     KvDbObjectId modelSpace, paperSpace, byLayer;
+    std::wstring layerName, lt;  // kept between entities with their buffers
 
     const std::map<std::wstring, ClassInfo>& classes;
     std::vector<KvDbObjectId> proxies;  // their pointers are translated at the end
@@ -486,9 +490,18 @@ struct Importer {
         : db(d), m(d->imp()), p(parsed), codec(c), msg(messages), f(d), classes(cls) {}
 
     // The filer holds the record's groups (strings keep their capacity).
+    std::vector<std::wstring> spare;  // texts of items no longer used, with their buffers
     void fill(const DxfRecord& r) {
         auto& items = f.mutableItems();
-        items.resize(r.last - r.first);
+        const size_t n = r.last - r.first;
+        while (items.size() > n) {
+            spare.push_back(std::move(items.back().second));
+            items.pop_back();
+        }
+        while (items.size() < n) {
+            items.emplace_back(0, spare.empty() ? std::wstring() : std::move(spare.back()));
+            if (!spare.empty()) spare.pop_back();
+        }
         for (size_t i = r.first; i < r.last; ++i) {
             items[i - r.first].first = p.groups[i].code;
             codec.decode(p.groups[i].value, items[i - r.first].second);
@@ -580,12 +593,20 @@ struct Importer {
                 KvDbObjectId ltId;
                 if (f.find(6, lt)) ltId = recordByName(m->linetypeTable, lt);
                 long long c = f.getInt(62, 7);
+                const long long rgb = f.getInt(420, -1);
                 long long weight = f.getInt(370, -3);
                 bool plot = f.getInt(290, 1) != 0;
                 KvDbObjectId id = recordFor<KvDbLayerTable, KvDbLayerTableRecord>(
                     layers, m->layerTable, name, [&](KvDbLayerTableRecord* rec) {
                         rec->setColorIndex(static_cast<int>(c < 0 ? -c : c));
                         if (c < 0) rec->setIsOff(true);
+                        if (rgb >= 0 && rgb <= 0xFFFFFF) {
+                            KvCmColor trueColor;
+                            trueColor.setRGB(static_cast<Korv::UInt8>(rgb >> 16),
+                                             static_cast<Korv::UInt8>((rgb >> 8) & 0xFF),
+                                             static_cast<Korv::UInt8>(rgb & 0xFF));
+                            (void)rec->setColor(trueColor);  // a true colour is a layer colour
+                        }
                         if (flags & 1) (void)rec->setIsFrozen(true);  // refused: the default stays, as for a missing group
                         if (flags & 4) rec->setIsLocked(true);
                         if (!ltId.isNull()) rec->setLinetypeObjectId(ltId);
@@ -686,11 +707,17 @@ struct Importer {
     }
 
     // The block record stays open for write while its entities come in.
+    std::unordered_map<KvDbStub*, size_t> incoming;  // entities still to come, by block
     KvDbBlockTableRecord* blockFor(KvDbObjectId id) {
         if (openBlock && openId == id) return openBlock;
         closeBlock();
-        if (kvdbOpenObject(openBlock, id, KvDb::kForWrite) != Korv::eOk) openBlock = nullptr;
-        else openId = id;
+        if (kvdbOpenObject(openBlock, id, KvDb::kForWrite) != Korv::eOk) {
+            openBlock = nullptr;
+            return nullptr;
+        }
+        openId = id;
+        auto n = incoming.find(id.stub());
+        if (n != incoming.end()) openBlock->ownedEntities().reserve(openBlock->ownedEntities().size() + n->second);
         return openBlock;
     }
     void closeBlock() {
@@ -747,6 +774,26 @@ struct Importer {
         }
     }
 
+    // Groups a DXF form does not take are counted for the report.
+    std::unordered_map<const kvdbi::DxfForm*, std::bitset<1072>> takenCodes;
+    std::map<std::wstring, std::map<int, int>> leftGroups;
+    void noteLeftOut(const kvdbi::DxfForm& form) {
+        auto it = takenCodes.find(&form);
+        if (it == takenCodes.end()) {
+            std::bitset<1072> taken;
+            for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67}) taken.set(static_cast<size_t>(c));
+            for (int c : form.codes) taken.set(static_cast<size_t>(c));
+            it = takenCodes.emplace(&form, taken).first;
+        }
+        bool inGroup = false;
+        for (const auto& item : f.items()) {
+            int c = item.first;
+            if (c == 102) inGroup = item.second != L"}";
+            if (c >= 1000 || inGroup || it->second.test(static_cast<size_t>(c))) continue;
+            ++leftGroups[form.type][c];
+        }
+    }
+
     // Extended data (from the first 1001 group) and the extension dictionary.
     void extras(KvDbObject* o, const DxfRecord& r) {
         auto& items = f.items();
@@ -766,13 +813,19 @@ struct Importer {
         o->state()->xdata = std::move(xdata);
     }
     KvDbObjectId foreign(uint64_t h) {
+        if (!entityHandles.empty()) {
+            byForeignHandle.reserve(byForeignHandle.size() + entityHandles.size());
+            for (const auto& e : entityHandles) byForeignHandle.emplace(e.first, e.second);
+            entityHandles.clear();
+        }
         auto it = byForeignHandle.find(h);
         return it == byForeignHandle.end() ? KvDbObjectId() : it->second;
     }
 
     void entities() {
         auto list = targets();
-        byForeignHandle.reserve(list.size() * 2);
+        entityHandles.reserve(list.size());
+        for (const auto& t : list) ++incoming[t.first.stub()];
         for (size_t ti = 0; ti < list.size(); ++ti) {
             const DxfRecord& r = *list[ti].second;
             KvDbObjectId block = list[ti].first;
@@ -801,10 +854,11 @@ struct Importer {
             bool minsert = type == L"INSERT" && (f.getInt(70, 1) > 1 || f.getInt(71, 1) > 1);
             if (type == L"POLYLINE" && !(flags & (16 | 64))) {
                 e = heavyPolyline(list, ti, end);
-            } else if (form && !sequence && !minsert) {
+            } else if (form && !sequence && !minsert && (!form->fits || form->fits(&f))) {
                 e = KvDbEntity::cast(form->cls()->create());
                 if (!e) continue;
                 form->in(e, &f);
+                noteLeftOut(*form);
             } else {
                 std::wstring dxfType = type;
                 std::vector<KvDbDxfFiler::Item> groups;
@@ -813,12 +867,10 @@ struct Importer {
                 e = proxy(dxfType, std::move(groups));
             }
             ti = end;
-            std::wstring layerName;
             if (f.find(8, layerName)) {
                 KvDbObjectId l = layer(layerName);
                 if (!l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
             }
-            std::wstring lt;
             KvDbObjectId ltId = byLayer;
             if (f.find(6, lt)) {
                 ltId = recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, lt);
@@ -843,7 +895,7 @@ struct Importer {
             }
             if (!KvDbProxyEntity::cast(e)) extras(e, r);
             else proxies.push_back(id);
-            if (uint64_t h = handleOf(r)) byForeignHandle[h] = id;
+            if (uint64_t h = handleOf(r)) entityHandles.emplace_back(h, id);
             e->close();
         }
         closeBlock();
@@ -1016,6 +1068,11 @@ struct Importer {
         for (auto& k : kept)
             msg.push_back(L"kept as proxy with all its groups: " + k.first + L" (" + std::to_wstring(k.second) + L")");
         for (auto& u : left) msg.push_back(L"left out: " + u.first + L" (" + std::to_wstring(u.second) + L")");
+        for (auto& t : leftGroups) {
+            std::wstring line = L"groups left out of " + t.first + L":";
+            for (auto& c : t.second) line += L" " + std::to_wstring(c.first) + L" (" + std::to_wstring(c.second) + L")";
+            msg.push_back(line);
+        }
     }
 };
 
@@ -1191,6 +1248,12 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
                         owned.end());
         }
     }
+    // A file cut off before its OBJECTS section: a new named-objects dictionary.
+    if (p.damaged && m->nod.isNull() && !m->blockTable.isNull()) {
+        auto* nod = new KvDbDictionary();
+        if (kvdbi::appendObject(db, nod, KvDbObjectId(), m->nod) == Korv::eOk) nod->close();
+        else delete nod;
+    }
     if (m->blockTable.isNull() || m->nod.isNull() || m->layerTable.isNull())
         msg.push_back(L"the drawing's tables or named-objects dictionary are missing");
 }
@@ -1200,6 +1263,7 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
 const std::vector<std::wstring>& KvDbDatabase::dxfInMessages() const { return mImp->dxfMessages; }
 
 Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* logFileName) {
+    kvdbi::HostReadScope hostReads;  // names of records are looked up without opening them
     mImp->dxfMessages.clear();
     if (!fileName || !*fileName) return Korv::eBadInput;
     if (!mImp->byHandle.empty()) return Korv::eInvalidDrawing;

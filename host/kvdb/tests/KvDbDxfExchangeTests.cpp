@@ -187,3 +187,32 @@ TEST(KvDbDxfExchange, AnUnknownClassIsKeptGroupForGroupThroughOurDrawingFile) {
     EXPECT_NE(out.find("  1\nKVFOODATA\n  2\nFooData\n"), std::string::npos) << out;
     EXPECT_NE(out.find("  3\nFOO_DATEN\n"), std::string::npos) << out;
 }
+
+TEST(KvDbDxfExchange, OurOwnFileCutOffKeepsTheObjectsReadCompletely) {
+    TempDir dir;
+    {
+        KvDbDatabase db;
+        KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForWrite);
+        for (int i = 0; i < 3; ++i) {
+            auto* line = new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 1, 0));
+            ASSERT_EQ(ms->appendKvDbEntity(line), Korv::eOk);
+            line->close();
+        }
+        ms.close();
+        ASSERT_EQ(db.dxfOut(dir.file("own.dxf").c_str()), Korv::eOk);
+    }
+    const std::string full = readAll(dir.path + "/own.dxf");
+    // Cut inside the third line of the ENTITIES section.
+    size_t entities = full.find("ENTITIES\n");
+    size_t third = entities;
+    for (int i = 0; i < 3; ++i) third = full.find("  0\nLINE\n", third + 1);
+    ASSERT_NE(third, std::string::npos);
+    std::ofstream(dir.path + "/cut.dxf", std::ios::binary) << full.substr(0, third + 40);
+    KvDbDatabase db(false, true);
+    EXPECT_EQ(db.dxfIn(dir.file("cut.dxf").c_str()), Korv::eFileCorrupt);
+    EXPECT_EQ(modelSpaceClasses(db), (std::vector<std::string>{"KvDbLine", "KvDbLine"})) << report(db);
+    ASSERT_EQ(db.saveAs(dir.file("cut.dwg").c_str()), Korv::eOk);
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("cut.dwg").c_str()), Korv::eOk);
+    EXPECT_EQ(modelSpaceClasses(back), (std::vector<std::string>{"KvDbLine", "KvDbLine"}));
+}

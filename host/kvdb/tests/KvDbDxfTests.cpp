@@ -152,6 +152,7 @@ TEST(KvDbDxf, AnOutsideReaderReadsItWithACleanAudit) {
     EXPECT_EQ(rc, 0) << report;
     EXPECT_NE(report.find("LINE"), std::string::npos) << report;
     EXPECT_NE(report.find("LWPOLYLINE"), std::string::npos) << report;
+    EXPECT_NE(report.find("HATCH"), std::string::npos) << report;
     EXPECT_NE(report.find("BLOCK True"), std::string::npos) << report;
 
     // The oldest form: old-style polylines, no handles; read back as a file from elsewhere.
@@ -211,6 +212,8 @@ TEST(KvDbDxf, ForeignFilesAreReadAsFarAsTheyAreSound) {
          Korv::eOk, 1, 0, "no group code"},
         {"insert of a missing block", "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\nNIX\n  0\nENDSEC\n  0\nEOF\n",
          Korv::eOk, 0, 0, "damaged values"},
+        {"groups the host does not keep", "  0\nSECTION\n  2\nENTITIES\n" + line + "420\n255\n440\n33554687\n  0\nENDSEC\n  0\nEOF\n",
+         Korv::eOk, 1, 0, "groups left out of LINE: 420 (1) 440 (1)"},
         {"not dxf", "hello world\n", Korv::eWrongFileFormat, 0, 0, "not a DXF"},
     };
     for (const Case& c : cases) {
