@@ -145,8 +145,13 @@ void* Entity::operator new(std::size_t size)
     if (c >= kClasses) return ::operator new(size);
     if (tLocalGone) return ::operator new(c * kGrain);  // freed below into the shared lists
     if (!tLocal.free[c]) tLocal.refill(c);
-    void* b = tLocal.free[c];
-    tLocal.free[c] = nextOf(b);
+    LocalPools& pools = tLocal;
+    void* b = pools.free[c];
+    void* next = nextOf(b);
+    pools.free[c] = next;
+    // Blocks come back in the order bodies free them, scattered over the chunks:
+    // fetch the next one's link now, so that the next allocation does not wait for it.
+    if (next) __builtin_prefetch(next, 1);
     return b;
 }
 
