@@ -506,7 +506,8 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
         return Body();
     }
     if (!a.isValid() || !b.isValid()) throw eInvalidInput;
-    if (!a.interval().intersects(b.interval(), eps)) {
+    const Interval3d boxA = a.interval(), boxB = b.interval();
+    if (!boxA.intersects(boxB, eps)) {
         if (type == kBoolOperUnite) return combine(a, b);
         if (type == kBoolOperSubtract) return Body(a);
         return Body();
@@ -514,12 +515,14 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
     TriMesh ma, mb;
     bodyToMesh(a, 0, ma);
     bodyToMesh(b, a.faceCount(), mb);
-    // Tolerant pre-pass: the tool's vertices within eps of a body vertex take its position.
+    // Tolerant pre-pass: the tool's vertices within eps of a body vertex take its
+    // position. Only vertices near the other operand's box can meet.
     {
         PointIndex idx(eps);
-        idx.reserve(ma.points.size());
-        for (const Point3d& p : ma.points) idx.add(p);
+        for (const Point3d& p : ma.points)
+            if (boxB.contains(p, 2 * eps)) idx.add(p);
         for (Point3d& p : mb.points) {
+            if (!boxA.contains(p, 2 * eps)) continue;
             int i = idx.find(p);
             if (i >= 0) p = idx.points()[i];
         }
