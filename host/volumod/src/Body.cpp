@@ -145,8 +145,13 @@ void* Entity::operator new(std::size_t size)
     if (c >= kClasses) return ::operator new(size);
     if (tLocalGone) return ::operator new(c * kGrain);  // freed below into the shared lists
     if (!tLocal.free[c]) tLocal.refill(c);
-    void* b = tLocal.free[c];
-    tLocal.free[c] = nextOf(b);
+    LocalPools& pools = tLocal;
+    void* b = pools.free[c];
+    void* next = nextOf(b);
+    pools.free[c] = next;
+    // Blocks come back in the order bodies free them, scattered over the chunks:
+    // fetch the next one's link now, so that the next allocation does not wait for it.
+    if (next) __builtin_prefetch(next, 1);
     return b;
 }
 
@@ -583,25 +588,27 @@ void BodyBuilder::setPartners(Body& b)
 {
     relinkVertices(b);
     size_t nv = b.mVertices.size();
-    auto key = [nv](const Vertex* s, const Vertex* e) {
-        return static_cast<uint64_t>(s->mIndex) * static_cast<uint64_t>(nv + 1) + static_cast<uint64_t>(e->mIndex);
-    };
-    // Edges by (start, end), in edge order within one key.
-    std::vector<std::pair<uint64_t, Edge*>> byKey;
-    byKey.reserve(b.mEdges.size());
+    // The edges leaving each vertex, in edge order (counted into one array: no
+    // sort and no node per edge; a vertex has only a few).
+    std::vector<int> start(nv + 1, 0);
     for (Edge* e : b.mEdges) {
         e->mPartner = nullptr;
-        if (e->mVertex && e->mNext) byKey.emplace_back(key(e->mVertex, e->mNext->mVertex), e);
+        if (e->mVertex && e->mNext) ++start[static_cast<size_t>(e->mVertex->mIndex) + 1];
     }
-    std::stable_sort(byKey.begin(), byKey.end(),
-                     [](const std::pair<uint64_t, Edge*>& x, const std::pair<uint64_t, Edge*>& y) { return x.first < y.first; });
+    for (size_t i = 0; i < nv; ++i) start[i + 1] += start[i];
+    std::vector<Edge*> leaving(static_cast<size_t>(start[nv]));
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (Edge* e : b.mEdges)
+            if (e->mVertex && e->mNext) leaving[static_cast<size_t>(fill[static_cast<size_t>(e->mVertex->mIndex)]++)] = e;
+    }
+    // The first edge (in edge order) running from e's end to its start.
     auto match = [&](Edge* e, bool requireFree) -> Edge* {
-        uint64_t k = key(e->mNext->mVertex, e->mVertex);
-        auto it = std::lower_bound(byKey.begin(), byKey.end(), k,
-                                   [](const std::pair<uint64_t, Edge*>& x, uint64_t v) { return x.first < v; });
-        for (; it != byKey.end() && it->first == k; ++it) {
-            Edge* c = it->second;
-            if (c == e) continue;
+        const Vertex* s = e->mVertex;
+        size_t t = static_cast<size_t>(e->mNext->mVertex->mIndex);
+        for (int k = start[t]; k < start[t + 1]; ++k) {
+            Edge* c = leaving[static_cast<size_t>(k)];
+            if (c == e || c->mNext->mVertex != s) continue;
             if (e->mBridge != c->mBridge) continue;
             if (e->mBridge && c->mFace != e->mFace) continue;
             if (requireFree && c->mPartner) continue;

@@ -232,26 +232,35 @@ struct EdgeKey {
     uint64_t operator()(int a, int b) const { return static_cast<uint64_t>(a) * (np + 1) + static_cast<uint64_t>(b); }
 };
 
-// The pairs of triangles sharing an edge (running opposite ways), each pair once,
-// by sorting the directed edges (no node per edge).
-std::vector<std::pair<int, int>> neighbourTriangles(const TriMesh& m, EdgeKey key)
+// The pairs of triangles sharing an edge (running opposite ways), each pair once.
+// The directed edges are counted into one array by start vertex (no sort, no
+// node per edge); where one directed edge belongs to several triangles, the
+// last one counts.
+std::vector<std::pair<int, int>> neighbourTriangles(const TriMesh& m)
 {
-    size_t nt = m.tris.size();
-    std::vector<std::pair<uint64_t, int>> half;
-    half.reserve(nt * 3);
-    for (size_t i = 0; i < nt; ++i)
-        for (int k = 0; k < 3; ++k) half.emplace_back(key(m.tris[i][k], m.tris[i][(k + 1) % 3]), static_cast<int>(i));
-    std::sort(half.begin(), half.end());
-    // Where one directed edge belongs to several triangles, the last one counts.
-    auto owner = [&](uint64_t k) {
-        auto it = std::upper_bound(half.begin(), half.end(), std::make_pair(k, std::numeric_limits<int>::max()));
-        return it != half.begin() && std::prev(it)->first == k ? std::prev(it)->second : -1;
+    size_t nt = m.tris.size(), np = m.points.size();
+    std::vector<int> start(np + 1, 0);
+    for (const auto& t : m.tris)
+        for (int k = 0; k < 3; ++k) ++start[static_cast<size_t>(t[k]) + 1];
+    for (size_t i = 0; i < np; ++i) start[i + 1] += start[i];
+    std::vector<std::pair<int, int>> leaving(static_cast<size_t>(start[np]));  // (end, triangle)
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < nt; ++i)
+            for (int k = 0; k < 3; ++k)
+                leaving[static_cast<size_t>(fill[static_cast<size_t>(m.tris[i][k])]++)] = {m.tris[i][(k + 1) % 3], static_cast<int>(i)};
+    }
+    auto owner = [&](int a, int b) {
+        int found = -1;
+        for (int k = start[static_cast<size_t>(a)]; k < start[static_cast<size_t>(a) + 1]; ++k)
+            if (leaving[static_cast<size_t>(k)].first == b) found = leaving[static_cast<size_t>(k)].second;
+        return found;
     };
     std::vector<std::pair<int, int>> adj;
     adj.reserve(nt * 3 / 2);
     for (size_t i = 0; i < nt; ++i)
         for (int k = 0; k < 3; ++k) {
-            int j = owner(key(m.tris[i][(k + 1) % 3], m.tris[i][k]));
+            int j = owner(m.tris[i][(k + 1) % 3], m.tris[i][k]);
             if (j > static_cast<int>(i)) adj.emplace_back(static_cast<int>(i), j);
         }
     return adj;
@@ -448,7 +457,7 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
     }
     EdgeKey key{m.points.size()};
     SourceFaces src{planes, attrs};
-    FaceGroups groups = groupTriangles(m, tn, neighbourTriangles(m, key), src, eps);
+    FaceGroups groups = groupTriangles(m, tn, neighbourTriangles(m), src, eps);
     std::vector<IndexedFace> faces;
     faces.reserve(groups.order.size());
     for (size_t k = 0; k < groups.order.size(); ++k) {
@@ -497,7 +506,8 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
         return Body();
     }
     if (!a.isValid() || !b.isValid()) throw eInvalidInput;
-    if (!a.interval().intersects(b.interval(), eps)) {
+    const Interval3d boxA = a.interval(), boxB = b.interval();
+    if (!boxA.intersects(boxB, eps)) {
         if (type == kBoolOperUnite) return combine(a, b);
         if (type == kBoolOperSubtract) return Body(a);
         return Body();
@@ -505,12 +515,14 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
     TriMesh ma, mb;
     bodyToMesh(a, 0, ma);
     bodyToMesh(b, a.faceCount(), mb);
-    // Tolerant pre-pass: the tool's vertices within eps of a body vertex take its position.
+    // Tolerant pre-pass: the tool's vertices within eps of a body vertex take its
+    // position. Only vertices near the other operand's box can meet.
     {
         PointIndex idx(eps);
-        idx.reserve(ma.points.size());
-        for (const Point3d& p : ma.points) idx.add(p);
+        for (const Point3d& p : ma.points)
+            if (boxB.contains(p, 2 * eps)) idx.add(p);
         for (Point3d& p : mb.points) {
+            if (!boxA.contains(p, 2 * eps)) continue;
             int i = idx.find(p);
             if (i >= 0) p = idx.points()[i];
         }

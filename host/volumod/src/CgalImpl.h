@@ -18,30 +18,85 @@ struct CgalBoolean {
     using VertD = typename Mesh::Vertex_index;
     using SrcMap = typename Mesh::template Property_map<FaceD, int>;
 
+    // The closed triangle mesh of `in`, its halfedges linked directly (the
+    // library's face-by-face insertion searches and checks each vertex's fan
+    // anew). False when the triangles do not make a closed manifold surface:
+    // a degenerate triangle, an edge used twice the same way or not at all
+    // the other way, or a vertex whose triangles form more than one fan.
     static bool toMesh(const TriMesh& in, Mesh& m)
     {
-        std::vector<VertD> vs;
-        vs.reserve(in.points.size());
-        m.reserve(static_cast<typename Mesh::size_type>(in.points.size()),
-                  static_cast<typename Mesh::size_type>(in.tris.size() * 3 / 2),
-                  static_cast<typename Mesh::size_type>(in.tris.size()));
-        for (const Point3d& p : in.points) vs.push_back(m.add_vertex(Point(p.x, p.y, p.z)));
-        SrcMap src = m.template add_property_map<FaceD, int>("f:src", -1).first;
-        for (size_t i = 0; i < in.tris.size(); ++i) {
-            const auto& t = in.tris[i];
-            FaceD f = m.add_face(vs[t[0]], vs[t[1]], vs[t[2]]);
-            if (f == Mesh::null_face()) return false;
-            src[f] = in.src[i];
-        }
-        // Unused points (vertices of no triangle) would make the mesh invalid.
-        bool removed = false;
-        for (VertD v : vs)
-            if (m.is_isolated(v)) {
-                m.remove_vertex(v);
-                removed = true;
+        using HalfD = typename Mesh::Halfedge_index;
+        const size_t np = in.points.size(), nt = in.tris.size();
+        // The directed edges by start point, counted into one array.
+        std::vector<int> start(np + 1, 0);
+        for (const auto& t : in.tris) {
+            if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) return false;
+            for (int k = 0; k < 3; ++k) {
+                if (t[k] < 0 || static_cast<size_t>(t[k]) >= np) return false;
+                ++start[static_cast<size_t>(t[k]) + 1];
             }
-        if (removed) m.collect_garbage();
-        return CGAL::is_closed(m);
+        }
+        for (size_t i = 0; i < np; ++i) start[i + 1] += start[i];
+        std::vector<int> leaving(nt * 3);  // directed edge ids (3 * triangle + k)
+        {
+            std::vector<int> fill(start.begin(), start.end() - 1);
+            for (size_t i = 0; i < nt; ++i)
+                for (int k = 0; k < 3; ++k) leaving[static_cast<size_t>(fill[static_cast<size_t>(in.tris[i][k])]++)] = static_cast<int>(3 * i) + k;
+        }
+        auto endOf = [&](int d) { return in.tris[static_cast<size_t>(d / 3)][static_cast<size_t>((d % 3 + 1) % 3)]; };
+        // Points of no triangle are left out.
+        std::vector<VertD> vs(np, Mesh::null_vertex());
+        size_t used = 0;
+        for (size_t i = 0; i < np; ++i) used += start[i + 1] > start[i];
+        m.reserve(static_cast<typename Mesh::size_type>(used), static_cast<typename Mesh::size_type>(nt * 3 / 2),
+                  static_cast<typename Mesh::size_type>(nt));
+        for (size_t i = 0; i < np; ++i)
+            if (start[i + 1] > start[i]) vs[i] = m.add_vertex(Point(in.points[i].x, in.points[i].y, in.points[i].z));
+        std::vector<HalfD> half(nt * 3, Mesh::null_halfedge());
+        for (size_t a = 0; a < np; ++a)
+            for (int k = start[a]; k < start[a + 1]; ++k) {
+                int d = leaving[static_cast<size_t>(k)];
+                int b = endOf(d);
+                for (int j = start[a]; j < k; ++j)
+                    if (endOf(leaving[static_cast<size_t>(j)]) == b) return false;  // a-b twice
+                if (half[static_cast<size_t>(d)] != Mesh::null_halfedge()) continue;
+                int opp = -1;
+                for (int j = start[static_cast<size_t>(b)]; j < start[static_cast<size_t>(b) + 1]; ++j)
+                    if (endOf(leaving[static_cast<size_t>(j)]) == static_cast<int>(a)) {
+                        if (opp >= 0) return false;
+                        opp = leaving[static_cast<size_t>(j)];
+                    }
+                if (opp < 0) return false;  // not closed
+                HalfD h = m.add_edge();
+                half[static_cast<size_t>(d)] = h;
+                half[static_cast<size_t>(opp)] = m.opposite(h);
+            }
+        SrcMap src = m.template add_property_map<FaceD, int>("f:src", -1).first;
+        for (size_t i = 0; i < nt; ++i) {
+            FaceD f = m.add_face();
+            src[f] = in.src[i];
+            for (int k = 0; k < 3; ++k) {
+                HalfD h = half[3 * i + static_cast<size_t>(k)];
+                VertD target = vs[static_cast<size_t>(in.tris[i][static_cast<size_t>((k + 1) % 3)])];
+                m.set_target(h, target);
+                m.set_face(h, f);
+                m.set_next(h, half[3 * i + static_cast<size_t>((k + 1) % 3)]);
+                m.set_halfedge(target, h);
+            }
+            m.set_halfedge(f, half[3 * i]);
+        }
+        // Each vertex's triangles form one fan: turning about it meets all of them.
+        for (size_t i = 0; i < np; ++i) {
+            if (vs[i] == Mesh::null_vertex()) continue;
+            HalfD h0 = m.halfedge(vs[i]), h = h0;
+            int n = 0, degree = start[i + 1] - start[i];
+            do {
+                h = m.opposite(m.next(h));
+                ++n;
+            } while (h != h0 && n <= degree);
+            if (n != degree) return false;
+        }
+        return true;
     }
 
     // Carries each face's source id through the corefinement: the three meshes'

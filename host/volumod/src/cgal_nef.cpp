@@ -37,25 +37,24 @@ bool toNef(const TriMesh& in, Nef& out)
             int x = findRoot(parent, t[0]), y = findRoot(parent, t[k]);
             if (x != y) parent[std::max(x, y)] = std::min(x, y);
         }
+    // Each point belongs to one part: one vertex handle per point serves all parts.
     std::vector<int> partOf(in.points.size(), -1);
     std::vector<Mesh> parts;
-    std::vector<std::vector<Mesh::Vertex_index>> vs;
+    std::vector<Mesh::Vertex_index> vertexOf(in.points.size(), Mesh::null_vertex());
     for (const auto& t : in.tris) {
         int root = findRoot(parent, t[0]);
         if (partOf[root] < 0) {
             partOf[root] = static_cast<int>(parts.size());
             parts.emplace_back();
-            vs.emplace_back(in.points.size());
         }
         Mesh& m = parts[partOf[root]];
-        auto& map = vs[partOf[root]];
         std::array<Mesh::Vertex_index, 3> f;
         for (int k = 0; k < 3; ++k) {
-            if (map[t[k]] == Mesh::null_vertex()) {
+            if (vertexOf[t[k]] == Mesh::null_vertex()) {
                 const Point3d& p = in.points[t[k]];
-                map[t[k]] = m.add_vertex(Epeck::Point_3(p.x, p.y, p.z));
+                vertexOf[t[k]] = m.add_vertex(Epeck::Point_3(p.x, p.y, p.z));
             }
-            f[k] = map[t[k]];
+            f[k] = vertexOf[t[k]];
         }
         if (m.add_face(f[0], f[1], f[2]) == Mesh::null_face()) return false;
     }
