@@ -12,7 +12,7 @@ from ezdxf.lldxf.tagwriter import TagCollector
 
 # Entities the host writes in its own words: compared by their attributes.
 NATIVE = {"LINE", "CIRCLE", "ARC", "TEXT", "INSERT", "LWPOLYLINE", "ELLIPSE", "3DFACE", "SOLID", "TRACE", "POINT",
-          "POLYLINE", "SPLINE"}
+          "POLYLINE", "SPLINE", "MTEXT"}
 # Pointers and handles differ between the files by nature.
 SKIP_CODES = {5, 105, 330, 340, 350, 360}
 # Names compare without regard to case.
@@ -170,6 +170,8 @@ def compare_entity(a, b, where):
     where = f"{where} {a.dxftype()}"
     if a.dxftype() in NATIVE:
         compare_attribs(a, b, where)
+        if a.dxftype() == "MTEXT" and a.text != b.text:
+            problems.append(f"{where}: text {a.text!r} != {b.text!r}")
         if a.dxftype() == "SPLINE":
             for part in ("control_points", "fit_points", "knots", "weights"):
                 compare_tags([(0, v) for v in getattr(a, part)], [(0, v) for v in getattr(b, part)], f"{where} {part}")

@@ -83,6 +83,8 @@ def build(version):
         solid = msp.add_3dsolid()
         solid.sat = SAT
         msp.add_mtext("Wände\\Pzweite Zeile", dxfattribs={"char_height": 2.5, "insert": (1, 30)})
+        msp.add_mtext("Raumbuch " * 40, dxfattribs={"char_height": 1.5, "width": 20, "insert": (1, 40),
+                                                  "attachment_point": 5, "rotation": 15})
         msp.add_helix(2, 1, 3)
     return doc
 

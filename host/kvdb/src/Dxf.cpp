@@ -535,6 +535,68 @@ const std::vector<DxfForm>& dxfForms() {
                  if (it.first == 12 || it.first == 13 || it.first == 42 || it.first == 43 || it.first == 210) return false;
              return true;
          }},
+        {L"MTEXT", &KvDbMText::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) {
+             auto* t = static_cast<const KvDbMText*>(o);
+             f->writeSubclass(L"AcDbMText");
+             f->writePoint3d(10, t->location());
+             f->writeDouble(40, t->textHeight());
+             if (t->width() != 0) f->writeDouble(41, t->width());
+             f->writeInt(71, t->attachment());
+             if (t->flowDirection() != 1) f->writeInt(72, t->flowDirection());
+             // The contents in pieces of 250 characters: 3 for all but the last, 1 for it.
+             const std::wstring& text = t->contents();
+             size_t at = 0;
+             while (text.size() - at > 250) {
+                 f->writeItem(3, text.substr(at, 250));
+                 at += 250;
+             }
+             f->writeItem(1, text.substr(at));
+             std::wstring style = recordName(t->textStyle());
+             if (!style.empty()) f->writeItem(7, style);
+             if (!t->normal().isEqualTo(KvGeVector3d::kZAxis)) f->writeVector3d(210, t->normal());
+             if (!t->direction().isZeroLength()) f->writeVector3d(11, t->direction());
+             else if (t->rotation() != 0) f->writeDouble(50, t->rotation() / kRad);
+             if (t->lineSpacingStyle() != 1) f->writeInt(73, t->lineSpacingStyle());
+             if (t->lineSpacingFactor() != 1) f->writeDouble(44, t->lineSpacingFactor());
+         },
+         [](KvDbObject* o, KvDbDxfFiler* f) {
+             auto* t = static_cast<KvDbMText*>(o);
+             (void)t->setLocation(f->getPoint3d(10));  // refused: the default stays, as for a missing group
+             (void)t->setTextHeight(f->getDouble(40, 2.5));  // refused: the default stays, as for a missing group
+             (void)t->setWidth(f->getDouble(41));  // refused: the default stays, as for a missing group
+             (void)t->setAttachment(static_cast<int>(f->getInt(71, 1)));  // refused: the default stays, as for a missing group
+             (void)t->setFlowDirection(static_cast<int>(f->getInt(72, 1)));  // cannot fail
+             std::wstring text, v;
+             for (const auto& it : f->items())
+                 if (it.first == 3) text += it.second;
+             if (f->find(1, v)) text += v;
+             (void)t->setContents(text.c_str());  // cannot fail
+             if (f->find(7, v) && f->database()) {
+                 KvDbObjectId s = recordByName(f->database()->textStyleTableId(), v);
+                 if (!s.isNull()) (void)t->setTextStyle(s);  // cannot fail
+             }
+             (void)t->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
+             (void)t->setDirection(f->getVector3d(11, KvGeVector3d(0, 0, 0)));  // cannot fail
+             (void)t->setRotation(f->getDouble(50) * kRad);  // cannot fail
+             (void)t->setLineSpacing(static_cast<int>(f->getInt(73, 1)), f->getDouble(44, 1.0));  // cannot fail
+         },
+         {10, 20, 30, 40, 41, 71, 72, 1, 3, 7, 210, 220, 230, 11, 21, 31, 50, 73, 44},
+         // Background fills, columns, measured extents and a style the drawing
+         // lacks have no place in the host's multiline text.
+         [](const KvDbDxfFiler* f) {
+             std::wstring style;
+             if (f->find(7, style) && f->database() &&
+                 recordByName(f->database()->textStyleTableId(), style).isNull())
+                 return false;
+             for (const auto& it : f->items()) {
+                 int c = it.first;
+                 if (c == 42 || c == 43 || c == 46 || (c >= 45 && c <= 49) || (c >= 63 && c <= 65) ||
+                     (c >= 75 && c <= 79) || (c >= 90 && c <= 99) || c == 101 || c == 421 || c == 431 || c == 441)
+                     return false;
+             }
+             return true;
+         }},
         {L"POINT", &KvDbPoint::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<const KvDbPoint*>(o);
