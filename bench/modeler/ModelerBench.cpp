@@ -163,7 +163,8 @@ void BM_BooleanSweep(benchmark::State& state)
     }
     Mesh am = toMesh(a);
     std::vector<Mesh> tools{toMesh(b)};
-    int reps = faces >= 10000 ? 2 : faces >= 1000 ? 5 : 20;
+    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
+    int reps = smoke ? 1 : faces >= 10000 ? 2 : faces >= 1000 ? 5 : 20;
     auto [ours, raw] = interleaved(
         [&] {
             Body r = a - b;

@@ -44,4 +44,11 @@ grep -q 'bad.kvs:1: @dialog failed: unknown dialog action "frobnicate"' "$WORK/b
 printf '@msgbox yes\n' > "$WORK/left.kvs"
 if korvex --script "$WORK/left.kvs" > /dev/null 2> "$WORK/left.err"; then fail "an unused answer passed"; fi
 grep -q 'queued answers that no dialog asked for: \[message box answered Ja\]' "$WORK/left.err" || fail "unused: $(cat "$WORK/left.err")"
+printf '@new\n@time +600ms\n@palette select h:FFFF\n' > "$WORK/palette.kvs"
+if korvex --script "$WORK/palette.kvs" > /dev/null 2> "$WORK/palette.err"; then fail "a palette selection of a missing object passed"; fi
+grep -q 'palette.kvs:3: @palette failed: the drawing has no object with handle FFFF' "$WORK/palette.err" \
+  || fail "palette: $(cat "$WORK/palette.err")"
+printf '@time 5\n' > "$WORK/time.kvs"
+if korvex --script "$WORK/time.kvs" > /dev/null 2> "$WORK/time.err"; then fail "@time without a unit passed"; fi
+grep -q 'time.kvs:1: @time failed: @time takes +Nms or +Ns' "$WORK/time.err" || fail "time: $(cat "$WORK/time.err")"
 echo "ui-demo: ok"

@@ -9,6 +9,7 @@
 /// operations class answers as if the module were not loaded.
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
@@ -24,22 +25,6 @@ class QelDbDispRepSet;
 class QelDbGeo;
 class ZevaIfAreas;
 class ZevaIfPriorities;
-
-/// The display-properties manager of the framework module (one per process).
-class ZEVA_BASEDB_API QzDbDispPropsManager {
-public:
-    /// The manager, created on the first call; never null.
-    static QzDbDispPropsManager* instance();
-    virtual ~QzDbDispPropsManager();
-    /// Opens the object's "QEL_OVERRIDES" dictionary (of its extension dictionary)
-    /// in the mode; the caller closes it. 3 for a null object, otherwise the
-    /// status of the open; the pointer stays null when there is no such dictionary.
-    [[nodiscard]] virtual Korv::ErrorStatus getOverridesDictionary(const KvDbObject* object, KvDbDictionary*& dict,
-                                                     KvDb::OpenMode mode);
-
-protected:
-    QzDbDispPropsManager();
-};
 
 /// Operations of the priorities service used while bodies are generated and drawn.
 class ZEVA_BASEDB_API QzDbPrioritiesBodyOps {

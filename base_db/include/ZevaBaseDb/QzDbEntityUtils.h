@@ -92,6 +92,8 @@ ZEVA_BASEDB_API bool getEntitiesFromBlock(KvDbBlockTableRecord* block, KvArray<K
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getDbEntities(KvArray<KvDbObjectId>& ids,
                                                              const std::list<KvRxClass*>* classes, KvDbDatabase* db,
                                                              int mode, bool withErased);
+/// Whether display properties of the working drawing draw the block as a custom block.
+ZEVA_BASEDB_API bool isCustomBlock(KvDbObjectId block);
 /// Whether a reference belongs to a reference being edited in place (true when it cannot be told).
 ZEVA_BASEDB_API bool isRefEdit(KvDbBlockReference* reference);
 /// Names of the framework's helper blocks ("_dummy", "_ArchTick", "_Origin", case-sensitive).
@@ -121,6 +123,9 @@ ZEVA_BASEDB_API bool compareDbBlocks(KvDbBlockTableRecord* first, KvDbBlockTable
                                                            const KvCmColor& color, KvDbObjectId layer);
 /// The transformation of a nested entity from the block references of its pick path.
 ZEVA_BASEDB_API void getEcsFromArray(KvGeMatrix3d& ecs, KvArray<KvDbObjectId> path);
+/// Gives the target the annotation scales of the source: 15 for a null object or
+/// a host without annotative objects (the stand-in has none).
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus setAnnotationScales(KvDbObject* source, KvDbObject* target);
 /// Whether the curves share an end point.
 ZEVA_BASEDB_API bool isLinked(KvDbCurve* first, KvDbCurve* second);
 /// The lowest edge of a lightweight polyline and the unit direction from it

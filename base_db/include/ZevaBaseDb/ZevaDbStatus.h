@@ -29,4 +29,20 @@ constexpr Korv::ErrorStatus eNoTransactionManager = static_cast<Korv::ErrorStatu
 /// A layer is to be created without a name (QzDbLayerManager_::createLayer).
 constexpr Korv::ErrorStatus eEmptyLayerName = static_cast<Korv::ErrorStatus>(200);
 
+// Refused view edits of the display-properties manager.
+/// The working copy refused a copied view.
+constexpr Korv::ErrorStatus eViewNotAdded = static_cast<Korv::ErrorStatus>(340);
+/// A view read from the drawing (not user-defined) cannot be deleted.
+constexpr Korv::ErrorStatus eViewNotDeletable = static_cast<Korv::ErrorStatus>(345);
+/// No view of the name to rename.
+constexpr Korv::ErrorStatus eViewToRenameMissing = static_cast<Korv::ErrorStatus>(348);
+/// A view read from the drawing (not user-defined) cannot be renamed.
+constexpr Korv::ErrorStatus eViewNotRenamable = static_cast<Korv::ErrorStatus>(352);
+/// The copy of a view could not be made.
+constexpr Korv::ErrorStatus eViewNotCopied = static_cast<Korv::ErrorStatus>(356);
+/// No view of the name to copy.
+constexpr Korv::ErrorStatus eViewToCopyMissing = static_cast<Korv::ErrorStatus>(357);
+/// A view of the new name exists already.
+constexpr Korv::ErrorStatus eViewNameTaken = static_cast<Korv::ErrorStatus>(358);
+
 } // namespace ZevaDb

@@ -27,6 +27,9 @@ public:
     virtual bool isNewBreakThrough(const KvDbObject* object);
     virtual bool isClosedBreakThrough(const KvDbObjectId& id);
     virtual bool isClosedBreakThrough(const KvDbObject* object);
+    /// The index under which the refurbishment module knows an open object
+    /// (display representation sets among them); -1 for one it does not know.
+    virtual int findObjectIndex(const KvDbObject* object, int flag);
 };
 
 /// The refurbishment service attached to "ZevaDbVarsRenovation"; null when the

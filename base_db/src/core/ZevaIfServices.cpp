@@ -95,3 +95,4 @@ KvDbObjectId& ZevaIfDormex::getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase
     out = KvDbObjectId();
     return out;
 }
+int ZevaIfRefurbish::findObjectIndex(const KvDbObject*, int) { return -1; }

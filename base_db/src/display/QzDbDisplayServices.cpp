@@ -1,5 +1,4 @@
-// The display-properties manager's override look-up, the service look-ups of
-// the body functions, and the entity functions they use.
+// The service look-ups of the body functions, and the entity functions they use.
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 
 #include <memory>
@@ -10,33 +9,6 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qeldisplay/QelDispRepManager.h"
-
-QzDbDispPropsManager::QzDbDispPropsManager() = default;
-QzDbDispPropsManager::~QzDbDispPropsManager() = default;
-
-QzDbDispPropsManager* QzDbDispPropsManager::instance() {
-    static std::unique_ptr<QzDbDispPropsManager> manager(new QzDbDispPropsManager());
-    return manager.get();
-}
-
-Korv::ErrorStatus QzDbDispPropsManager::getOverridesDictionary(const KvDbObject* object, KvDbDictionary*& dict,
-                                                               KvDb::OpenMode mode) {
-    dict = nullptr;
-    if (object == nullptr) return Korv::eBadInput;
-    KvDbDictionary* ext = nullptr;
-    Korv::ErrorStatus es = kvdbOpenObject(ext, object->extensionDictionary(), KvDb::kForRead);
-    if (es != Korv::eOk) return es;
-    KvDbObject* entry = nullptr;
-    es = ext->getAt(L"QEL_OVERRIDES", entry, mode);
-    ext->close();
-    if (es != Korv::eOk) return es;
-    dict = KvDbDictionary::cast(entry);
-    if (dict == nullptr) {
-        entry->close();
-        return Korv::eWrongClass;
-    }
-    return Korv::eOk;
-}
 
 QzDbPrioritiesBodyOps::~QzDbPrioritiesBodyOps() = default;
 QzDbAreasBodyOps::~QzDbAreasBodyOps() = default;

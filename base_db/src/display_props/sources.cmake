@@ -3,6 +3,14 @@
 if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND TARGET kvwin)
   list(APPEND BASEDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QzDbDefinesManager.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/QzDbMaterialManager.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbMaterialManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDispCompData.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbTree.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbNodeData.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbOtherData.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbPropsDataHost.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbDispPropsManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbDispPropsManagerRead.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbDispPropsManagerReps.cpp)
   list(APPEND BASEDB_LINKS kvdb kvge mfcx qelbase qelarch qeldisplay kvwin)
 endif()

@@ -70,10 +70,9 @@ std::wstring QzDbLayerStandard::styleCatalogPath() {
     QzRegistry_ reg(L"General", KvDb::kForWrite, CString(), false);
     CString name;
     if (!reg.getString(L"Catalog name", name) || name.IsEmpty()) {
+        // The module folder ends in a backslash; cut there, the catalogue folder lies in it.
         std::wstring folder = moduleFolder();
         if (!folder.empty()) folder.pop_back();
-        size_t slash = folder.find_last_of(L'\\');
-        folder = slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
         CString file;
         QzRegistry_::getStringFromIniFile(L"GENERAL", L"CatalogName", L"Trelvo2020_Stile_Deu.dwg", file);
         if (file.IsEmpty()) file = L"Trelvo2020_Stile_Deu.dwg";
@@ -125,7 +124,7 @@ std::wstring QzDbLayerStandard::layerStandardsFolder() {
     std::wstring file;
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     QelDbVarsDwgSetup* setup = nullptr;
-    if (db && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead, false) == Korv::eOk) {
+    if (db && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead, true) == Korv::eOk) {
         file = setup->layerStandardsFile();
         setup->close();
     }

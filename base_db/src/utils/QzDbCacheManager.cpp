@@ -2,6 +2,7 @@
 // cache is on, a plain drawing walk while it is off, and temporary wall copies.
 #include "ZevaBaseDb/QzDbCacheManager.h"
 
+#include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbDatabase.h"
@@ -36,13 +37,11 @@ void appendAll(KvArray<KvDbObjectId>& out, const KvArray<KvDbObjectId>& more) { 
 void appendAll(QzArray<QzDbObjectId>& out, const QzArray<QzDbObjectId>& more) { out.Append(more); }
 
 // Every entity of a block record, erased ones included unless `skipErased`.
-// The host's iterator leaves erased entities out whatever it is asked, so the
-// record's own list is read (only ordinary blocks and layouts come here).
 std::vector<KvDbObjectId> entitiesOf(const KvDbBlockTableRecord* block, bool skipErased) {
-    std::vector<KvDbObjectId> ids;
-    for (const KvDbObjectId& id : block->ownedEntities())
-        if (!skipErased || !id.isErased()) ids.push_back(id);
-    return ids;
+    KvArray<KvDbObjectId> ids;
+    // The listing only reads the record.
+    QzDbEntityUtils::getEntitiesFromBlock(const_cast<KvDbBlockTableRecord*>(block), ids, skipErased);
+    return std::vector<KvDbObjectId>(ids.begin(), ids.end());
 }
 
 // Calls `take(record, isLayout)` for every block record that layouts or blocks

@@ -19,7 +19,9 @@
 #include "kvge/KvGeLineSeg3d.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelStreamKorv.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispComp.h"
 
 namespace {
 
@@ -215,12 +217,13 @@ int QzDbEntityUtils::getDbBlocks(KvArray<KvDbObjectId>& ids, QelRmCStringArray& 
 bool QzDbEntityUtils::getEntitiesFromBlock(KvDbBlockTableRecord* block, KvArray<KvDbObjectId>& ids, bool skipErased) {
     ids.removeAll();
     if (!block) return false;
-    if (skipErased || block->isFromExternalReference()) {
-        ids = block->entityIds();
-        return true;
+    KvDbBlockTableRecordIterator* it = nullptr;
+    if (block->newIterator(it, true, skipErased) != Korv::eOk || !it) return false;
+    for (; !it->done(); it->step(true, skipErased)) {
+        KvDbObjectId id;
+        if (it->getEntityId(id) == Korv::eOk) ids.append(id);
     }
-    // The host's iterator leaves erased entities out; the record's own list keeps them.
-    for (const KvDbObjectId& id : block->ownedEntities()) ids.append(id);
+    delete it;
     return true;
 }
 
@@ -247,6 +250,29 @@ Korv::ErrorStatus QzDbEntityUtils::getDbEntities(KvArray<KvDbObjectId>& ids, con
         }
     }
     return es;
+}
+
+bool QzDbEntityUtils::isCustomBlock(KvDbObjectId block) {
+    KvDbBlockTableRecord* rec = nullptr;
+    if (kvdbOpenObject(rec, block, KvDb::kForRead) != Korv::eOk) return false;
+    rec->close();
+    KvDbDatabase* db = workingDb();
+    if (!db) return false;
+    // The display properties that refer to the block are those whose custom blocks draw it.
+    for (const KvDbObjectId& id : db->allObjectIds()) {
+        if (id.isErased()) continue;
+        QelDbDispProps* props = nullptr;
+        if (kvdbOpenObject(props, id, KvDb::kForRead) != Korv::eOk) continue;
+        bool draws = false;
+        for (int i = 0; i < props->numCustomBlocks() && !draws; ++i) {
+            const QelDispComp* c = props->customBlockAt(i);
+            if (auto* o = QelCustomOpeningBlock::cast(c)) draws = o->blockId() == block;
+            else if (auto* m = QelCustomMemberBlock::cast(c)) draws = m->blockId() == block;
+        }
+        props->close();
+        if (draws) return true;
+    }
+    return false;
 }
 
 bool QzDbEntityUtils::isRefEdit(KvDbBlockReference* reference) {
@@ -492,6 +518,12 @@ void QzDbEntityUtils::getEcsFromArray(KvGeMatrix3d& ecs, KvArray<KvDbObjectId> p
         ecs = ecs * ref->blockTransform();
         ref->close();
     }
+}
+
+Korv::ErrorStatus QzDbEntityUtils::setAnnotationScales(KvDbObject* source, KvDbObject* target) {
+    // Without the host's annotative-object protocol there are no scales to copy.
+    if (!source || !target) return Korv::eNothingThere;
+    return Korv::eNothingThere;
 }
 
 bool QzDbEntityUtils::isLinked(KvDbCurve* first, KvDbCurve* second) {

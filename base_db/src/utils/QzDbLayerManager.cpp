@@ -54,7 +54,7 @@ Korv::ErrorStatus records(Table* table, KvArray<KvDbObjectId>& ids) {
 // The first key of the drawing setup's key style whose layer name is `layerName`.
 bool setupKeyFor(KvDbDatabase* db, const wchar_t* layerName, QelLayerKey& found) {
     QelDbVarsDwgSetup* setup = nullptr;
-    if (QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead, false) != Korv::eOk) return false;
+    if (QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead, true) != Korv::eOk) return false;
     std::wstring styleName = setup->layerKeyStyleName();
     setup->close();
     QelDict dict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db);

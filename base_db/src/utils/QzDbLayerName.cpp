@@ -39,8 +39,9 @@ QzDbLayerName::QzDbLayerName(const wchar_t* text, bool keepHashes, bool byKey) {
     }
     (byKey ? mLayerKey : mLayerName) = text ? text : L"";
     if (!db) return;
+    // Every drawing has the framework's setup; a drawing that never needed it gets it now.
     QelDbVarsDwgSetup* setup = nullptr;
-    if (QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead, false) != Korv::eOk) return;
+    if (QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead, true) != Korv::eOk) return;
     std::wstring styleName = setup->layerKeyStyleName();
     setup->close();
     QelDict dict = keyStyles(db);

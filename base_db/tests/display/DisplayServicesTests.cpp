@@ -107,19 +107,18 @@ TEST_F(DisplayServices, AreasServiceMarksMassGroupMembers) {
 }
 
 TEST_F(DisplayServices, OverridesDictionaryOfAnObject) {
-    EXPECT_NE(QzDbDispPropsManager::instance(), nullptr);
-    EXPECT_EQ(QzDbDispPropsManager::instance(), QzDbDispPropsManager::instance());
+        EXPECT_EQ(&QzDbDispPropsManager::instance(), &QzDbDispPropsManager::instance());
     KvDbDictionary* dict = nullptr;
-    EXPECT_EQ(QzDbDispPropsManager::instance()->getOverridesDictionary(nullptr, dict, KvDb::kForRead), Korv::eBadInput);
+    EXPECT_EQ(QzDbDispPropsManager::instance().getOverridesDictionary(nullptr, dict, KvDb::kForRead), Korv::eBadInput);
     KvDbLine* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
     append(line, false);
-    EXPECT_NE(QzDbDispPropsManager::instance()->getOverridesDictionary(line, dict, KvDb::kForRead), Korv::eOk);
+    EXPECT_NE(QzDbDispPropsManager::instance().getOverridesDictionary(line, dict, KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(dict, nullptr);
     QelDbDispProps props;
     EXPECT_EQ(props.appendComponent(new QelDispCompEnt(L"Outline", 1)), Korv::eOk);
     KvDbObjectId rep = QelDispRepManager::getDispRep(&db, L"QelDbDispRepWallPlan");
     ASSERT_EQ(qeldisplay::setOverride(line, rep, props), Korv::eOk);
-    ASSERT_EQ(QzDbDispPropsManager::instance()->getOverridesDictionary(line, dict, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(QzDbDispPropsManager::instance().getOverridesDictionary(line, dict, KvDb::kForRead), Korv::eOk);
     ASSERT_NE(dict, nullptr);
     EXPECT_EQ(dict->numEntries(), 1u);
     dict->close();

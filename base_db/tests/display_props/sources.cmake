@@ -2,6 +2,10 @@
 if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND TARGET kvwin)
   list(APPEND BASEDB_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DefinesManagerTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MaterialManagerTests.cpp)
-  list(APPEND BASEDB_TEST_LINKS kvdb qelarch qeldisplay testkitTemp)
+    ${CMAKE_CURRENT_LIST_DIR}/MaterialManagerTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TreeTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NodeDataTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExchangeTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DispPropsManagerTests.cpp)
+  list(APPEND BASEDB_TEST_LINKS kvdb qelarch qeldisplay testkitTemp testkitServices)
 endif()

@@ -269,3 +269,31 @@ TEST(JnDbComponentsBody, CopiesShareBodiesAndNullsBecomeEmptyBodies) {
     EXPECT_EQ(copy.mBodies[0], rec.mBodies[0]);
     for (INT_PTR i = 0; i < rec.mBodies.GetSize(); ++i) delete rec.mBodies[i];
 }
+
+// A temporary block that went away by other hands: clearing still forgets its
+// copies, so no identifier of an erased copy is handed out again.
+TEST_F(CacheTest, CopiesAreForgottenWhenTheirBlockIsGone) {
+    cache.setActive(true, true);
+    KvDbObjectId copy, block;
+    ASSERT_EQ(cache.getTmpObjectFor(wallMs1, copy), Korv::eOk);
+    ASSERT_EQ(cache.getTmpBTRec(block), Korv::eOk);
+    {
+        KvDbObjectPointer<KvDbEntity> c(copy, KvDb::kForWrite);
+        ASSERT_EQ(c->erase(), Korv::eOk);
+        KvDbObjectPointer<KvDbBlockTableRecord> b(block, KvDb::kForWrite);
+        ASSERT_EQ(b->erase(), Korv::eOk);
+    }
+    cache.setActive(true, true);
+    KvDbObjectId fresh;
+    ASSERT_EQ(cache.getTmpObjectFor(wallMs1, fresh), Korv::eOk);
+    EXPECT_NE(fresh, copy);
+    EXPECT_FALSE(fresh.isErased());
+}
+
+TEST_F(CacheTest, TheUtilityQueriesModelSpaceAndOptionallyTheRest) {
+    KvArray<KvDbObjectId> ids;
+    QzDbUtils::getObjectsOfType(QelDbWall::desc(), ids, false, true);
+    EXPECT_EQ(ids.length(), 2);
+    QzDbUtils::getObjectsOfType(QelDbWall::desc(), ids, false, false);
+    EXPECT_EQ(ids.length(), 4);
+}

@@ -7,6 +7,8 @@
 #include "kvdb/KvCmColor.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbWall.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispComp.h"
 
 using namespace QzDbEntityUtils;
 
@@ -170,4 +172,24 @@ TEST_F(EntityUtilsTest, BaseLineOfAPolyline) {
     KvGePoint3d keep(7, 7, 7);
     EXPECT_EQ(getBaseLineFromPolyline(single, keep, e, in), Korv::eBadInput);
     EXPECT_TRUE(keep.isEqualTo({7, 7, 7}));
+}
+
+TEST_F(EntityUtilsTest, CustomBlocksOfDisplayProperties) {
+    KvDbObjectId used = newBlock(L"Sash"), unused = newBlock(L"Other");
+    auto* props = new QelDbDispPropsWindow();
+    auto* b = new QelCustomWindowBlock(L"Fluegel");
+    ASSERT_EQ(b->setBlockId(used), Korv::eOk);
+    ASSERT_EQ(props->addCustomBlock(b), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(db.addKvDbObject(id, props), Korv::eOk);
+    props->close();
+    EXPECT_TRUE(isCustomBlock(used));
+    EXPECT_FALSE(isCustomBlock(unused));
+    EXPECT_FALSE(isCustomBlock(KvDbObjectId()));
+}
+
+TEST(EntityUtils, NoAnnotationScalesWithoutAnnotativeObjects) {
+    KvDbLine a, b;
+    EXPECT_EQ(setAnnotationScales(&a, &b), Korv::eNothingThere);
+    EXPECT_EQ(setAnnotationScales(nullptr, &b), Korv::eNothingThere);
 }

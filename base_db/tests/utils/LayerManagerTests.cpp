@@ -51,6 +51,7 @@ struct LayerTest : ::testing::Test {
         ASSERT_EQ(style->addKey(key(L"WALL", L"A-WALL", 3)), Korv::eOk);
         ASSERT_EQ(style->addKey(key(L"GROSSROOM", L"#-A-AREA-GROSS", 5, L"HIDDEN")), Korv::eOk);
         ASSERT_EQ(style->addKey(key(L"EMPTY", L"", 1)), Korv::eOk);
+        ASSERT_EQ(style->addKey(key(L"ODD", L"A-ODD", 2, L"NOSUCHLINETYPE")), Korv::eOk);
         QelDict dict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db.get());
         KvDbObjectId id;
         ASSERT_EQ(dict.addNewRecord(L"AIA(256)", style, id), Korv::eOk);
@@ -122,6 +123,11 @@ TEST_F(LayerTest, CreatingPlainAndStandardLayers) {
     ASSERT_EQ(layers().getLinetypeName(g->linetypeObjectId(), lt), Korv::eOk);
     EXPECT_EQ(lt, CString(L"HIDDEN")) << "loaded from the linetype file";
     EXPECT_EQ(layers().createStandardLayer(L"", nullptr), Korv::eBadInput);
+    // A linetype the file lacks (162) leaves the layer continuous.
+    ASSERT_EQ(layers().createStandardLayer(L"A-ODD", nullptr), Korv::eOk);
+    KvDbObjectPointer<KvDbLayerTableRecord> odd(layer(L"A-ODD"), KvDb::kForRead);
+    EXPECT_EQ(odd->linetypeObjectId(), db->continuousLinetype());
+    EXPECT_EQ(odd->colorIndex(), 2);
 }
 
 // States come back by switching off, locking and freezing only.
@@ -268,6 +274,7 @@ TEST_F(LayerTest, ImportingKeyStylesFromTheCatalogue) {
 }
 
 TEST_F(LayerTest, LayerStandardsFolderFromTheHostProfile) {
+    EXPECT_EQ(layers().getLayerStandardsFolder(), L"") << "no profile folders, no root folder";
     ::mkdir(tmp.native("a").c_str(), 0755);
     ::mkdir(tmp.native("b").c_str(), 0755);
     std::ofstream(tmp.native("b/KorvLayerStandards.dwg")) << "x";
@@ -282,4 +289,19 @@ TEST_F(LayerTest, LayerStandardsFolderFromTheHostProfile) {
               ERROR_SUCCESS);
     RegCloseKey(key);
     EXPECT_EQ(layers().getLayerStandardsFolder(), b + L"\\");
+}
+
+// The imperial linetype file has no German names: a German system loads the
+// English linetype and gives it the German name.
+TEST_F(LayerTest, HiddenLinetypeInTheSystemsLanguage) {
+    ASSERT_EQ(db->setMeasurement(KvDb::kEnglish), Korv::eOk);
+    bool german = QzRegistry_::get_current_language_abreviation().CompareNoCase(L"Deu") == 0;
+    KvDbObjectId dotted = QzDbUtils::getLineTypeId(db.get(), 1);
+    ASSERT_FALSE(dotted.isNull());
+    CString name;
+    ASSERT_EQ(layers().getLinetypeName(dotted, name), Korv::eOk);
+    EXPECT_EQ(name, CString(german ? L"PUNKT" : L"DOT"));
+    KvDbObjectId again = QzDbUtils::getLineTypeId(db.get(), 1);
+    EXPECT_EQ(again, dotted) << "found the second time, not loaded again";
+    EXPECT_TRUE(QzDbUtils::getLineTypeId(nullptr, 0).isNull());
 }

@@ -6,7 +6,7 @@ const IID IID_IPictureDisp = {0x7BF80981, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xA
 
 namespace {
 
-class Picture final : public IPictureDisp {
+class Picture final : public IPictureDisp, private kvcom::RefCount {
 public:
     Picture(HBITMAP bmp, bool own) : mBitmap(bmp), mOwn(own) {}
     HRESULT QueryInterface(REFIID riid, void** out) override {
@@ -17,12 +17,8 @@ public:
         AddRef();
         return S_OK;
     }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override {
-        ULONG r = --mRefs;
-        if (r == 0) delete this;
-        return r;
-    }
+    ULONG AddRef() override { return addRef(); }
+    ULONG Release() override { return release(); }
     HRESULT GetTypeInfoCount(UINT* count) override {
         if (!count) return E_POINTER;
         *count = 0;
@@ -53,12 +49,11 @@ public:
     }
 
 private:
-    ~Picture() {
+    ~Picture() override {
         if (mOwn) ::DeleteObject(mBitmap);
     }
     HBITMAP mBitmap;
     bool mOwn;
-    ULONG mRefs = 1;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kvdb/KvCmColor.h"
 #include "kvdb/resbuf.h"
 #include "mfcx/CWnd.h"
 
@@ -57,4 +58,18 @@ int kvedGetFileNavDialog(const wchar_t* title, const wchar_t* defaultName, const
     delete[] result->resval.rstring;
     result->resval.rstring = kvutNewString(buffer.c_str());
     return RTNORM;
+}
+
+bool kvedSetColorDialogTrueColor(KvCmColor& color, bool, int, int) {
+    CHOOSECOLORW cc{};
+    COLORREF custom[16] = {};
+    Korv::UInt32 rgb = color.entityColor().trueColor();
+    cc.lStructSize = sizeof(cc);
+    cc.hwndOwner = kvedGetKorvFrame() ? kvedGetKorvFrame()->m_hWnd : nullptr;
+    cc.rgbResult = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    cc.lpCustColors = custom;
+    cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
+    if (!::ChooseColorW(&cc)) return false;
+    color.setRGB(GetRValue(cc.rgbResult), GetGValue(cc.rgbResult), GetBValue(cc.rgbResult));
+    return true;
 }

@@ -50,7 +50,7 @@ I* queryOn(IUnknown* p, const IID& iid) {
 
 // What the palette hands a property as "the object": the identifier of an
 // object of a drawing, or an object held in memory.
-class PaletteObject final : public IKvBaseObject, public IKvBaseObject2 {
+class PaletteObject final : public IKvBaseObject, public IKvBaseObject2, private kvcom::RefCount {
 public:
     PaletteObject(KvDbObjectId id, KvDbObject* memory) : mId(id), mMemory(memory) {}
     HRESULT QueryInterface(REFIID riid, void** out) override {
@@ -65,12 +65,8 @@ public:
         AddRef();
         return S_OK;
     }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override {
-        ULONG r = --mRefs;
-        if (r == 0) delete this;
-        return r;
-    }
+    ULONG AddRef() override { return addRef(); }
+    ULONG Release() override { return release(); }
     HRESULT GetObjectId(KvDbObjectId* id) override {
         if (!id) return E_POINTER;
         *id = mId;
@@ -99,10 +95,9 @@ public:
     }
 
 private:
-    ~PaletteObject() = default;
+    ~PaletteObject() override = default;
     KvDbObjectId mId;
     KvDbObject* mMemory;
-    ULONG mRefs = 1;
 };
 
 bool sameValue(const VARIANT& a, const VARIANT& b) {

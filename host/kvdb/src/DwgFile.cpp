@@ -33,13 +33,9 @@ const uint32_t kFormatVersion = 1;
 
 // ---- byte streams -------------------------------------------------------------------
 struct Writer {
-    std::vector<uint8_t> b;
-    void raw(const void* p, size_t n) {
-        size_t at = b.size();
-        b.resize(at + n);
-        std::memcpy(b.data() + at, p, n);
-    }
-    void u8(uint8_t v) { b.push_back(v); }
+    kvdbi::ByteSink b;
+    void raw(const void* p, size_t n) { b.append(p, n); }
+    void u8(uint8_t v) { raw(&v, 1); }
     void u32(uint32_t v) { raw(&v, 4); }
     void i32(int32_t v) { raw(&v, 4); }
     void u64(uint64_t v) { raw(&v, 8); }
@@ -122,13 +118,32 @@ std::string nativeOf(const wchar_t* fileName) {
     return p;
 }
 
-// The whole file, read without first zero-filling the buffer.
-struct FileBytes {
-    std::unique_ptr<uint8_t[]> data;
-    size_t size = 0;
+// Memory a thread's previous save or read used, lent to the next one: fresh
+// memory for every file costs the faults of its first touch, which take longer
+// than copying the bytes. A nested use (a reference read while its host drawing
+// is read) finds the loan taken and uses fresh memory.
+class KeptBuffer {
+public:
+    enum Use { kSave, kRead };
+    KeptBuffer(kvdbi::ByteSink& b, Use use) : mIn(b), mUse(use) { mIn.swap(kept(mUse)); }
+    ~KeptBuffer() {
+        mIn.clear();
+        if (mIn.capacity() <= (size_t(256) << 20)) mIn.swap(kept(mUse));  // a huge one goes
+    }
+    KeptBuffer(const KeptBuffer&) = delete;
+    KeptBuffer& operator=(const KeptBuffer&) = delete;
+
+private:
+    static kvdbi::ByteSink& kept(Use use) {
+        static thread_local kvdbi::ByteSink buffers[2];
+        return buffers[use];
+    }
+    kvdbi::ByteSink& mIn;
+    Use mUse;
 };
 
-bool readWholeFile(const std::string& path, FileBytes& out) {
+// The whole file, read without first zero-filling the buffer.
+bool readWholeFile(const std::string& path, kvdbi::ByteSink& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat sb;
@@ -136,17 +151,18 @@ bool readWholeFile(const std::string& path, FileBytes& out) {
         ::close(fd);
         return false;
     }
-    out.size = static_cast<size_t>(sb.st_size);
-    out.data.reset(new uint8_t[out.size ? out.size : 1]);
+    size_t size = static_cast<size_t>(sb.st_size);
+    out.clear();
+    uint8_t* data = out.grow(size);
     size_t got = 0;
-    while (got < out.size) {
-        ssize_t n = ::read(fd, out.data.get() + got, out.size - got);
+    while (got < size) {
+        ssize_t n = ::read(fd, data + got, size - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
     ::close(fd);
-    return got == out.size;
+    return got == size;
 }
 
 struct ClassEntry {
@@ -162,7 +178,8 @@ struct KvDbDatabaseImp::PendingRecord {
     uint64_t handle = 0;
     uint32_t classIndex = 0;
     uint64_t owner = 0, xdict = 0;
-    std::vector<uint64_t> reactors;
+    const uint8_t* reactors = nullptr;  // reactorCount handles (u64) in the file
+    uint32_t reactorCount = 0;
     const uint8_t* xdata = nullptr;
     size_t xdataLen = 0;
     const uint8_t* data = nullptr;
@@ -219,7 +236,11 @@ void attach(LoadContext& ctx, KvDbStub* stub, KvDbObject* obj, const PendingReco
     st->owner = ownerIdOf(ctx, r.owner);
     st->xdict = idOf(ctx.db, r.xdict);
     st->persistentReactors.clear();
-    for (uint64_t h : r.reactors) st->persistentReactors.push_back(idOf(ctx.db, h));
+    for (uint32_t i = 0; i < r.reactorCount; ++i) {
+        uint64_t h;
+        std::memcpy(&h, r.reactors + 8 * i, 8);
+        st->persistentReactors.push_back(idOf(ctx.db, h));
+    }
 }
 
 KvDbObject* newProxy(const ClassEntry& ce, const PendingRecord& r, int reason) {
@@ -282,11 +303,20 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
     }
 }
 
-// The record of a handle; null when the file has none.
+// The record of a handle; null when the file has none. Handles are mostly
+// given out one after the other, so the record's place is tried first.
 const PendingRecord* findRecord(const LoadContext& ctx, uint64_t h) {
-    auto it = std::lower_bound(ctx.records.begin(), ctx.records.end(), h,
-                               [](const PendingRecord& r, uint64_t v) { return r.handle < v; });
-    return it != ctx.records.end() && it->handle == h ? &*it : nullptr;
+    const std::vector<PendingRecord>& rs = ctx.records;
+    if (rs.empty() || h < rs.front().handle) return nullptr;
+    uint64_t guess = h - rs.front().handle;
+    if (guess < rs.size() && rs[static_cast<size_t>(guess)].handle == h) return &rs[static_cast<size_t>(guess)];
+    auto it = std::lower_bound(rs.begin(), rs.end(), h, [](const PendingRecord& r, uint64_t v) { return r.handle < v; });
+    return it != rs.end() && it->handle == h ? &*it : nullptr;
+}
+
+KvDbStub* stubOfRecord(const void* context, uint64_t h) {
+    const PendingRecord* r = findRecord(*static_cast<const LoadContext*>(context), h);
+    return r ? r->stub : nullptr;
 }
 
 // The record of a stub opened before its turn.
@@ -422,7 +452,9 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
         rec.owner = r.u64();
         uint32_t nr = r.u32();
         if (!r.ok || nr > (r.n - r.pos) / 8) return false;
-        for (uint32_t k = 0; k < nr; ++k) rec.reactors.push_back(r.u64());
+        rec.reactors = r.p + r.pos;
+        rec.reactorCount = nr;
+        r.pos += size_t(nr) * 8;
         rec.xdict = r.u64();
         r.span(rec.xdata, rec.xdataLen);
         r.span(rec.data, rec.dataLen);
@@ -462,7 +494,8 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
             if (h.db != this && deniesRead(h.share))
                 return Korv::eAlreadyWriteOpen; // 72: access refused
     }
-    FileBytes file;
+    kvdbi::ByteSink file;
+    KeptBuffer keptFile(file, KeptBuffer::kRead);
     if (!readWholeFile(native, file)) return Korv::eAlreadyWriteOpen;
     // A temporary file beside it is what a killed save of this drawing left.
     (void)kvdb::removeStaleTemporary(native);
@@ -471,13 +504,27 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     Sections sections;
     int32_t saveCode = 0;
     std::wstring release;
-    Korv::ErrorStatus es = parse(file.data.get(), file.size, inflated, sections, saveCode, release);
+    Korv::ErrorStatus es = parse(file.data(), file.size(), inflated, sections, saveCode, release);
     if (es != Korv::eOk) return es;
 
     HeadData head;
     if (!readHead(sections["HEAD"].first, sections["HEAD"].second, head)) return Korv::eFileCorrupt;
     LoadContext ctx;
     ctx.db = this;
+    // The records' array is lent like the file's bytes (fresh memory costs its
+    // first touch); a nested read finds it taken and makes its own.
+    struct KeptRecords {
+        std::vector<PendingRecord>& in;
+        explicit KeptRecords(std::vector<PendingRecord>& r) : in(r) { in.swap(kept()); }
+        ~KeptRecords() {
+            in.clear();
+            in.swap(kept());
+        }
+        static std::vector<PendingRecord>& kept() {
+            static thread_local std::vector<PendingRecord> records;
+            return records;
+        }
+    } keptRecords(ctx.records);
     if (!readClasses(sections["CLAS"], ctx) || !readRecords(sections["OBJS"], head.handseed, ctx))
         return Korv::eFileCorrupt;
     for (uint64_t h : head.ids)
@@ -494,10 +541,14 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     }
     ctx.fields.reset(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this));
     ctx.xdata.reset(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this));
+    ctx.fields->setResolver(stubOfRecord, &ctx);
+    ctx.xdata->setResolver(stubOfRecord, &ctx);
     mImp->loader = [&ctx](KvDbStub* s) {
         // A record read out of turn uses filers of its own: the running one is busy.
         std::unique_ptr<kvdbi::ItemFiler> fields(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, ctx.db));
         std::unique_ptr<kvdbi::ItemFiler> xdata(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, ctx.db));
+        fields->setResolver(stubOfRecord, &ctx);
+        xdata->setResolver(stubOfRecord, &ctx);
         std::swap(fields, ctx.fields);
         std::swap(xdata, ctx.xdata);
         loadOutOfTurn(ctx, s);
@@ -567,7 +618,7 @@ struct FileImage {
     }
 };
 
-void sectionHeader(Writer& out, const char* tag, const std::vector<uint8_t>& payload) {
+void sectionHeader(Writer& out, const char* tag, const kvdbi::ByteSink& payload) {
     out.raw(tag, 4);
     out.u64(payload.size());
     uLong c = crc32_z(0L, Z_NULL, 0);
@@ -580,13 +631,24 @@ void sectionHeader(Writer& out, const char* tag, const std::vector<uint8_t>& pay
 struct ClassTable {
     std::vector<ClassEntry> classes;
     std::map<std::wstring, uint32_t> byName;
-    std::vector<std::pair<const KvRxClass*, uint32_t>> byClass;  // registered classes met so far
+    // Registered classes met so far: their index and whether they are block records.
+    struct Known {
+        const KvRxClass* cls;
+        uint32_t index;
+        bool isBlock;
+    };
+    std::vector<Known> byClass;
+
+    // The index of a registered class met before (never a proxy's class).
+    const Known* known(const KvRxClass* cls) const {
+        for (const Known& c : byClass)
+            if (c.cls == cls) return &c;
+        return nullptr;
+    }
 
     uint32_t indexOf(const KvDbObject* o, const KvDbProxyData* proxy) {
         const KvRxClass* cls = proxy ? nullptr : o->isA();
-        if (cls)
-            for (const auto& c : byClass)
-                if (c.first == cls) return c.second;
+        if (const Known* k = cls ? known(cls) : nullptr) return k->index;
         std::wstring name = o->filedClassName();
         auto it = byName.find(name);
         if (it == byName.end()) {
@@ -607,7 +669,7 @@ struct ClassTable {
             it = byName.emplace(name, static_cast<uint32_t>(classes.size())).first;
             classes.push_back(ce);
         }
-        if (cls) byClass.emplace_back(cls, it->second);
+        if (cls) byClass.push_back({cls, it->second, KvDbBlockTableRecord::cast(o) != nullptr});
         return it->second;
     }
 
@@ -623,30 +685,35 @@ struct ClassTable {
     }
 };
 
-// The objects that go into the file: every object read or made and not erased.
-std::vector<KvDbStub*> liveStubs(KvDbDatabaseImp* imp) {
-    std::vector<KvDbStub*> live;
-    live.reserve(imp->byHandle.size());
-    for (auto& e : imp->byHandle) {
-        KvDbStub* s = e.second;
-        if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
-        if (s->object && !(s->flags & KvDbStub::kErased)) live.push_back(s);
-    }
-    return live;
-}
-
 uint64_t handleIn(const KvDbDatabase* db, const KvDbObjectId& id) {
-    return (!id.isNull() && id.database() == db && !id.isErased()) ? id.handle().value() : 0;
+    const KvDbStub* s = id.stub();
+    return (s && s->database == db && !(s->flags & KvDbStub::kErased)) ? s->handle : 0;
 }
 
-// One object's record into the OBJS section; the status of its dwgOutFields.
+using XrefPaths = std::vector<std::pair<uint64_t, std::wstring>>;
+
+// One object's record into the OBJS section (and an external reference's
+// path into `xrefs`); the status of its dwgOutFields.
 [[nodiscard]] Korv::ErrorStatus writeRecord(KvDbDatabase* db, KvDbStub* s, ClassTable& classes, Writer& objs,
-                                            kvdbi::ItemFiler& fields) {
+                                            kvdbi::ItemFiler& fields, XrefPaths& xrefs) {
     KvDbObject* o = s->object;
-    const KvDbProxyData* proxy = kvdbi::proxyDataOf(o);
+    const KvDbProxyData* proxy = nullptr;
+    const ClassTable::Known* k = classes.known(o->isA());
+    uint32_t classIndex = 0;
+    if (k) {
+        classIndex = k->index;
+    } else {
+        proxy = kvdbi::proxyDataOf(o);
+        classIndex = classes.indexOf(o, proxy);
+        k = proxy ? nullptr : classes.known(o->isA());
+    }
+    if (k && k->isBlock) {
+        auto* b = static_cast<KvDbBlockTableRecord*>(o);
+        if (b->isFromExternalReference()) xrefs.emplace_back(s->handle, b->pathName());
+    }
     KvDbObjectState* st = o->state();
     objs.u64(s->handle);
-    objs.u32(classes.indexOf(o, proxy));
+    objs.u32(classIndex);
     objs.u64(handleIn(db, st->owner));
     uint32_t reactors = 0;
     for (const KvDbObjectId& r : st->persistentReactors)
@@ -703,11 +770,7 @@ void writeHead(KvDbDatabaseImp* imp, Writer& head) {
     }
 }
 
-void writeXrefs(const std::vector<KvDbStub*>& live, Writer& xref) {
-    std::vector<std::pair<uint64_t, std::wstring>> xrefs;
-    for (KvDbStub* s : live)
-        if (auto* b = KvDbBlockTableRecord::cast(s->object))
-            if (b->isFromExternalReference()) xrefs.emplace_back(s->handle, b->pathName());
+void writeXrefs(const XrefPaths& xrefs, Writer& xref) {
     xref.u32(static_cast<uint32_t>(xrefs.size()));
     for (const auto& x : xrefs) {
         xref.u64(x.first);
@@ -730,23 +793,32 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     if (stat(native.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) return Korv::eIsDirectory;
 
     FileImage image;
+    KeptBuffer keptObjects(image.objs.b, KeptBuffer::kSave);
     ClassTable classes;
-    std::vector<KvDbStub*> live = liveStubs(mImp.get());
+    XrefPaths xrefs;
     // A small drawing's records take about 180 bytes each.
-    image.objs.b.reserve(std::max<size_t>(mImp->lastObjsBytes, live.size() * 192 + 64));
-    image.objs.u32(static_cast<uint32_t>(live.size()));
+    image.objs.b.reserve(std::max<size_t>(mImp->lastObjsBytes, mImp->byHandle.size() * 192 + 64));
+    image.objs.u32(0);  // the number of records, known at the end
     {
-        // Filing reads objects whatever their open state.
+        // One pass over the objects: every object read or made and not erased,
+        // filed whatever its open state.
         kvdbi::ItemFiler fields(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this);
         fields.setSink(&image.objs.b);
         ++kvdbi::gFiling;
         Korv::ErrorStatus failed = Korv::eOk;
-        for (KvDbStub* s : live)
-            if ((failed = writeRecord(this, s, classes, image.objs, fields)) != Korv::eOk) break;
-        if (failed == Korv::eOk) writeXrefs(live, image.xref);
+        uint32_t count = 0;
+        for (auto& e : mImp->byHandle) {
+            KvDbStub* s = e.second;
+            if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+            if (!s->object || (s->flags & KvDbStub::kErased)) continue;
+            if ((failed = writeRecord(this, s, classes, image.objs, fields, xrefs)) != Korv::eOk) break;
+            ++count;
+        }
         --kvdbi::gFiling;
         if (failed != Korv::eOk) return failed;
+        std::memcpy(image.objs.b.data(), &count, 4);
     }
+    writeXrefs(xrefs, image.xref);
     mImp->lastObjsBytes = image.objs.b.size();
     classes.write(image.clas);
     writeHead(mImp.get(), image.head);
@@ -759,7 +831,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     sectionHeader(image.headers[1], "CLAS", image.clas.b);
     sectionHeader(image.headers[2], "OBJS", image.objs.b);
     sectionHeader(image.headers[3], "XREF", image.xref.b);
-    sectionHeader(image.headers[4], "END ", {});
+    sectionHeader(image.headers[4], "END ", kvdbi::ByteSink());
 
     Korv::ErrorStatus es = kvdb::replaceFileAtomically(native, image.pieces(), makeBackup);
     if (es != Korv::eOk) return es;

@@ -180,6 +180,14 @@ KvDbObject* liveObject(KvDbObjectId id) {
 }
 void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f) {
     (void)e->setColorIndex(static_cast<int>(f->getInt(62, KVDB_COLOR_BYLAYER)), false);  // refused: the default stays, as for a missing group
+    // A true colour (420, 0x00RRGGBB) replaces the index that stands in for it.
+    const long long rgb = f->getInt(420, -1);
+    if (rgb >= 0 && rgb <= 0xFFFFFF) {
+        KvCmColor c;
+        c.setRGB(static_cast<Korv::UInt8>(rgb >> 16), static_cast<Korv::UInt8>((rgb >> 8) & 0xFF),
+                 static_cast<Korv::UInt8>(rgb & 0xFF));
+        (void)e->setColor(c, false);  // any colour is accepted
+    }
     (void)e->setLineWeight(static_cast<int>(f->getInt(370, -1)), false);  // refused: the default stays, as for a missing group
     (void)e->setLinetypeScale(f->getDouble(48, 1.0), false);  // refused: the default stays, as for a missing group
     (void)e->setVisibility(static_cast<int>(f->getInt(60, 0)), false);  // refused: the default stays, as for a missing group
@@ -197,6 +205,7 @@ void entityOut(const KvDbEntity* e, KvDbDxfFiler* f) {
     std::wstring lt = recordName(e->linetypeId());
     if (!lt.empty() && kvdbi::compareNoCase(lt, L"ByLayer") != 0) f->writeItem(6, lt);
     if (e->colorIndex() != KVDB_COLOR_BYLAYER) f->writeInt(62, e->colorIndex());
+    if (e->color().isByColor()) f->writeInt(420, static_cast<long long>(e->color().entityColor().trueColor()));
     if (e->lineWeight() != -1) f->writeInt(370, e->lineWeight());
     if (e->linetypeScale() != 1.0) f->writeDouble(48, e->linetypeScale());
     if (e->visibility() != 0) f->writeInt(60, e->visibility());
@@ -1023,6 +1032,8 @@ struct DxfWriter {
         if (layer) {
             int c = layer->colorIndex() > 0 && layer->colorIndex() < 256 ? layer->colorIndex() : 7;
             f.writeInt(62, layer->isOff() ? -c : c);
+            if (layer->color().isByColor())
+                f.writeInt(420, static_cast<long long>(layer->color().entityColor().trueColor()));
             std::wstring lt = recordName(layer->linetypeObjectId());
             f.writeItem(6, lt.empty() ? std::wstring(L"Continuous") : lt);
             if (!layer->isPlottable()) f.writeInt(290, 0);

@@ -593,12 +593,20 @@ struct Importer {
                 KvDbObjectId ltId;
                 if (f.find(6, lt)) ltId = recordByName(m->linetypeTable, lt);
                 long long c = f.getInt(62, 7);
+                const long long rgb = f.getInt(420, -1);
                 long long weight = f.getInt(370, -3);
                 bool plot = f.getInt(290, 1) != 0;
                 KvDbObjectId id = recordFor<KvDbLayerTable, KvDbLayerTableRecord>(
                     layers, m->layerTable, name, [&](KvDbLayerTableRecord* rec) {
                         rec->setColorIndex(static_cast<int>(c < 0 ? -c : c));
                         if (c < 0) rec->setIsOff(true);
+                        if (rgb >= 0 && rgb <= 0xFFFFFF) {
+                            KvCmColor trueColor;
+                            trueColor.setRGB(static_cast<Korv::UInt8>(rgb >> 16),
+                                             static_cast<Korv::UInt8>((rgb >> 8) & 0xFF),
+                                             static_cast<Korv::UInt8>(rgb & 0xFF));
+                            (void)rec->setColor(trueColor);  // a true colour is a layer colour
+                        }
                         if (flags & 1) (void)rec->setIsFrozen(true);  // refused: the default stays, as for a missing group
                         if (flags & 4) rec->setIsLocked(true);
                         if (!ltId.isNull()) rec->setLinetypeObjectId(ltId);

@@ -94,17 +94,10 @@ KvGePoint3d moved(const KvGePoint3d& p, const KvGeMatrix3d& m) {
     q.transformBy(m);
     return q;
 }
-void takeProps(KvDbEntity* to, const KvDbEntity* from) {
-    (void)to->setLayer(from->layerId(), false);  // values of a valid entity: accepted
-    (void)to->setLinetype(from->linetypeId(), false);  // values of a valid entity: accepted
-    (void)to->setColorIndex(from->colorIndex(), false);  // values of a valid entity: accepted
-    (void)to->setLinetypeScale(from->linetypeScale(), false);  // values of a valid entity: accepted
-    (void)to->setLineWeight(from->lineWeight(), false);  // values of a valid entity: accepted
-}
 void addLine(KvArray<void*>& out, const KvGePoint3d& a, const KvGePoint3d& b, const KvDbEntity* from) {
     if (a.isEqualTo(b)) return;
     KvDbLine* l = new KvDbLine(a, b);
-    takeProps(l, from);
+    kvdbi::takeProperties(l, from);
     out.append(l);
 }
 } // namespace
@@ -554,7 +547,7 @@ Korv::ErrorStatus KvDbHeavyPolyline::appendVertexImp(KvDbObjectId& id, KvDbVerte
     }
     Korv::ErrorStatus es = kvdbi::appendObject(database(), v, objectId(), id);
     if (es != Korv::eOk) return es;
-    takeProps(v, this);
+    kvdbi::takeProperties(v, this);
     mVertexIds.push_back(id);
     v->close();
     assertWriteEnabled();
@@ -570,7 +563,7 @@ void KvDbHeavyPolyline::joinDatabase() {
             delete v;
             continue;
         }
-        takeProps(v, this);
+        kvdbi::takeProperties(v, this);
         mVertexIds.push_back(id);
         v->close();
     }
@@ -676,7 +669,7 @@ Korv::ErrorStatus KvDb2dPolyline::explode(KvArray<void*>& out) const {
         if (p.isEqualTo(q)) continue;
         KvDbEntity* e = std::fabs(a->bulge()) > 1e-12 ? kvdbi::newArcFromBulge(p, q, a->bulge()) : nullptr;
         if (!e) e = new KvDbLine(p, q);
-        takeProps(e, this);
+        kvdbi::takeProperties(e, this);
         out.append(e);
     }
     return Korv::eOk;

@@ -10,11 +10,10 @@
 
 namespace kvdbi {
 
-/// A new entity carrying the common properties of `from`.
-static void takeProperties(KvDbEntity* to, const KvDbEntity* from) {
+void takeProperties(KvDbEntity* to, const KvDbEntity* from) {
     (void)to->setLayer(from->layerId(), false);  // values of a valid entity: accepted
     (void)to->setLinetype(from->linetypeId(), false);  // values of a valid entity: accepted
-    (void)to->setColorIndex(from->colorIndex(), false);  // values of a valid entity: accepted
+    (void)to->setColor(from->color(), false);  // a true colour stays true
     (void)to->setLinetypeScale(from->linetypeScale(), false);  // values of a valid entity: accepted
     (void)to->setLineWeight(from->lineWeight(), false);  // values of a valid entity: accepted
 }
@@ -139,7 +138,7 @@ Korv::ErrorStatus KvDbBlockReference::explode(KvArray<void*>& out) const {
         KvDbEntity* c = cls ? KvDbEntity::cast(cls->create()) : nullptr;
         if (c && c->copyFrom(e) == Korv::eOk && c->transformBy(xf) == Korv::eOk) {
             // Pieces on layer "0" and of colour "by block" take the reference's.
-            if (c->colorIndex() == KVDB_COLOR_BYBLOCK) (void)c->setColorIndex(colorIndex(), false);  // values of a valid entity: accepted
+            if (c->color().isByBlock()) (void)c->setColor(color(), false);  // any colour is accepted
             out.append(c);
         } else {
             delete c;

@@ -26,7 +26,7 @@ void ItemFiler::setInput(const uint8_t* data, size_t size) {
 
 // Reads one item of the expected tag. A wrong tag or missing bytes set the
 // status and leave the input where it is.
-bool ItemFiler::take(Tag tag, void* dst, size_t n) {
+inline __attribute__((always_inline)) bool ItemFiler::take(Tag tag, void* dst, size_t n) {
     if (mStatus != Korv::eOk) return false;
     if (mPos >= mSize) {
         setFilerStatus(Korv::eEndOfFile);
@@ -45,12 +45,27 @@ bool ItemFiler::take(Tag tag, void* dst, size_t n) {
     return true;
 }
 
-void ItemFiler::put(Tag tag, const void* src, size_t n) {
-    std::vector<uint8_t>& out = *mSink;
-    size_t at = out.size();
-    out.resize(at + 1 + n);
-    out[at] = tag;
-    std::memcpy(out.data() + at + 1, src, n);
+// Inlined into each item's writer, so the copy of a fixed-size value is a move.
+inline __attribute__((always_inline)) void ItemFiler::put(Tag tag, const void* src, size_t n) {
+    if (mFileSink) {
+        uint8_t* at = mFileSink->grow(1 + n);
+        at[0] = tag;
+        std::memcpy(at + 1, src, n);
+        return;
+    }
+    size_t at = mOut.size();
+    mOut.resize(at + 1 + n);
+    mOut[at] = tag;
+    std::memcpy(mOut.data() + at + 1, src, n);
+}
+
+void ItemFiler::append(const void* src, size_t n) {
+    if (mFileSink) {
+        mFileSink->append(src, n);
+        return;
+    }
+    const uint8_t* p = static_cast<const uint8_t*>(src);
+    mOut.insert(mOut.end(), p, p + n);
 }
 
 #define KV_SIMPLE(NAME, TYPE, TAG)                                                   \
@@ -113,7 +128,7 @@ Korv::ErrorStatus ItemFiler::writeString(const wchar_t* v) {
     std::string u = kv::toUtf8(v ? v : L"");
     uint32_t len = static_cast<uint32_t>(u.size());
     put(tString, &len, 4);
-    mSink->insert(mSink->end(), u.begin(), u.end());
+    append(u.data(), u.size());
     return Korv::eOk;
 }
 
@@ -138,7 +153,7 @@ Korv::ErrorStatus ItemFiler::readBChunk(ads_binary* v) {
 Korv::ErrorStatus ItemFiler::writeBChunk(const ads_binary& v) {
     uint32_t len = v.clen > 0 ? static_cast<uint32_t>(v.clen) : 0;
     put(tBChunk, &len, 4);
-    if (len) mSink->insert(mSink->end(), v.buf, v.buf + len);
+    if (len) append(v.buf, len);
     return Korv::eOk;
 }
 
@@ -163,8 +178,7 @@ Korv::ErrorStatus ItemFiler::readBytes(void* buffer, uint64_t length) {
 }
 Korv::ErrorStatus ItemFiler::writeBytes(const void* buffer, uint64_t length) {
     put(tBytes, &length, 8);
-    const uint8_t* p = static_cast<const uint8_t*>(buffer);
-    if (length) mSink->insert(mSink->end(), p, p + length);
+    if (length) append(buffer, static_cast<size_t>(length));
     return Korv::eOk;
 }
 
@@ -195,7 +209,9 @@ Korv::ErrorStatus ItemFiler::readId(Tag tag, KvDbObjectId* v) {
                 std::swap(mLastHandle[0], mLastHandle[1]);
                 std::swap(mLastStub[0], mLastStub[1]);
             } else {
-                (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value));  // an unknown handle gives the null id
+                KvDbStub* s = mResolve ? mResolve(mResolveContext, value) : nullptr;
+                if (s) id = KvDbObjectId(s);
+                else (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value));  // an unknown handle gives the null id
                 mLastHandle[1] = mLastHandle[0];
                 mLastStub[1] = mLastStub[0];
                 mLastHandle[0] = value;
@@ -208,9 +224,9 @@ Korv::ErrorStatus ItemFiler::readId(Tag tag, KvDbObjectId* v) {
 }
 Korv::ErrorStatus ItemFiler::writeId(Tag tag, const KvDbObjectId& v) {
     uint64_t value = 0;
-    if (!v.isNull()) {
-        if (mMode == kMemory) value = static_cast<uint64_t>(v.asOldId());
-        else if (v.database() == mDb && !v.isErased()) value = v.handle().value();
+    if (const KvDbStub* s = v.stub()) {
+        if (mMode == kMemory) value = static_cast<uint64_t>(s->serial);
+        else if (s->database == mDb && !(s->flags & KvDbStub::kErased)) value = s->handle;
     }
     put(tag, &value, 8);
     return Korv::eOk;

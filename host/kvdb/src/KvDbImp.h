@@ -1,6 +1,10 @@
 #pragma once
 // Internals of the drawing database shared by its source files.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <new>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +19,31 @@
 #include "kvdb/KvDbProxy.h"
 #include "kvdb/KvDbSummaryInfo.h"
 #include "kvdb/KvDbHostHooks.h"
+
+class KvDbEntity;
+
+namespace kvdbi {
+/// Blocks of up to about kPooledLargest bytes come from free lists of their
+/// size (see ObjectPool.cpp); larger ones from the heap.
+constexpr size_t kPooledLargest = 1024;
+void* poolAllocate(size_t n);
+void poolFree(void* p);
+
+/// A standard allocator over the pool, for the nodes of the handle index.
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(poolAllocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t) { poolFree(p); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const PoolAllocator<U>&) const { return false; }
+};
+} // namespace kvdbi
 
 struct KvDbStub {
     KvDbDatabase* database = nullptr;
@@ -41,6 +70,8 @@ struct KvDbItemList {
 };
 
 struct KvDbObjectState {
+    static void* operator new(size_t n) { return kvdbi::poolAllocate(n); }
+    static void operator delete(void* p) { kvdbi::poolFree(p); }
     KvDbStub* stub = nullptr;
     KvDbObjectId owner;
     KvDbObjectId xdict;
@@ -73,6 +104,48 @@ void writeItems(KvDbDwgFiler* filer, const std::vector<KvDbItem>& items);
 [[nodiscard]] Korv::ErrorStatus readItems(KvDbDwgFiler* filer, std::vector<KvDbItem>& items);
 
 // ---- filers ------------------------------------------------------------------
+/// Bytes of a file being written: grows without zero-filling what it is about
+/// to overwrite (a drawing's object section is written item by item).
+class ByteSink {
+public:
+    ByteSink() = default;
+    ~ByteSink() { std::free(mData); }
+    ByteSink(const ByteSink&) = delete;
+    ByteSink& operator=(const ByteSink&) = delete;
+    const uint8_t* data() const { return mData; }
+    uint8_t* data() { return mData; }
+    size_t size() const { return mSize; }
+    void reserve(size_t capacity) {
+        if (capacity <= mCapacity) return;
+        void* p = std::realloc(mData, capacity);
+        if (!p) throw std::bad_alloc();
+        mData = static_cast<uint8_t*>(p);
+        mCapacity = capacity;
+    }
+    /// Room for `n` more bytes, counted as written; the caller fills them.
+    uint8_t* grow(size_t n) {
+        if (mCapacity - mSize < n) reserve(std::max(mCapacity * 2, mSize + n));
+        uint8_t* at = mData + mSize;
+        mSize += n;
+        return at;
+    }
+    void append(const void* p, size_t n) {
+        if (n) std::memcpy(grow(n), p, n);
+    }
+    size_t capacity() const { return mCapacity; }
+    /// Empty, keeping the memory.
+    void clear() { mSize = 0; }
+    void swap(ByteSink& other) {
+        std::swap(mData, other.mData);
+        std::swap(mSize, other.mSize);
+        std::swap(mCapacity, other.mCapacity);
+    }
+
+private:
+    uint8_t* mData = nullptr;
+    size_t mSize = 0, mCapacity = 0;
+};
+
 /// A filer over tagged items in memory. File mode files identifiers as handles
 /// of its database (another database's identifier, or an erased object's, as
 /// null); memory mode files them as serials.
@@ -84,9 +157,16 @@ public:
     // filer used for many (the status is reset).
     void setInput(const uint8_t* data, size_t size);
     // Writing appends to `sink` (a file's section) instead of the filer's own
-    // buffer; null returns to the own buffer.
-    void setSink(std::vector<uint8_t>* sink) { mSink = sink ? sink : &mOut; }
-    std::vector<uint8_t>& output() { return *mSink; }
+    // buffer (output()); null returns to the own buffer.
+    void setSink(ByteSink* sink) { mFileSink = sink; }
+    std::vector<uint8_t>& output() { return mOut; }
+    // While a file is read: the stubs of its records by handle, asked before
+    // the database's index (null: the handle is not one of the file's records).
+    using StubResolver = KvDbStub* (*)(const void* context, uint64_t handle);
+    void setResolver(StubResolver resolve, const void* context) {
+        mResolve = resolve;
+        mResolveContext = context;
+    }
     bool atEnd() const { return mPos >= mSize; }
 
     KvDb::FilerType filerType() const override { return mType; }
@@ -167,11 +247,14 @@ private:
     Mode mMode;
     KvDbDatabase* mDb;
     std::vector<uint8_t> mOut;
-    std::vector<uint8_t>* mSink = &mOut;
+    ByteSink* mFileSink = nullptr;
+    void append(const void* src, size_t n);
     const uint8_t* mIn = nullptr;
     size_t mSize = 0, mPos = 0;
     // The identifiers last read in file mode: records of a file refer to few
     // layers, linetypes and owners, and a handle's stub never changes.
+    StubResolver mResolve = nullptr;
+    const void* mResolveContext = nullptr;
     uint64_t mLastHandle[2] = {0, 0};
     KvDbStub* mLastStub[2] = {nullptr, nullptr};
 };
@@ -231,6 +314,10 @@ void buildDefaultDrawing(KvDbDatabase* db);
 /// Resolves the references of a database just read (nested reads included).
 void resolveAfterRead(KvDbDatabase* db);
 
+/// Gives a new entity (a piece of `from`'s explode) `from`'s layer, linetype,
+/// colour, linetype scale and lineweight.
+void takeProperties(KvDbEntity* to, const KvDbEntity* from);
+
 // The kept data of a proxy object or proxy entity; null for any other object.
 const KvDbProxyData* proxyDataOf(const KvDbObject* o);
 
@@ -238,7 +325,8 @@ const KvDbProxyData* proxyDataOf(const KvDbObject* o);
 
 struct KvDbDatabaseImp {
     KvDbDatabase* self = nullptr;
-    std::map<uint64_t, KvDbStub*> byHandle;
+    std::map<uint64_t, KvDbStub*, std::less<uint64_t>, kvdbi::PoolAllocator<std::pair<const uint64_t, KvDbStub*>>>
+        byHandle;
     uint64_t handseed = 1;
     KvDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, regAppTable, viewTable,
         ucsTable, viewportTable, nod, clayer, textstyle;

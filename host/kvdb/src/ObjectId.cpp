@@ -1,15 +1,51 @@
 // Identifier stubs, handles and entity names.
+#include <sys/mman.h>
+
 #include <cwchar>
-#include <deque>
 #include <mutex>
+#include <new>
+#include <vector>
 
 #include "KvDbImp.h"
 
 namespace {
 // Stubs live as long as the process: identifiers handed out stay comparable.
 // Never destroyed: identifiers must stay usable during static destruction too.
-std::deque<KvDbStub>& stubs() {
-    static std::deque<KvDbStub>* s = new std::deque<KvDbStub>();
+// They are kept in chunks of many (a drawing read makes them by the hundred
+// thousand); a stub never moves, and its serial is its place plus one.
+class StubStore {
+public:
+    KvDbStub& add() {
+        if (mSize % kChunk == 0) mChunks.push_back(newChunk());
+        size_t i = mSize++;
+        return mChunks[i / kChunk][i % kChunk];
+    }
+    size_t size() const { return mSize; }
+    KvDbStub& operator[](size_t i) { return mChunks[i / kChunk][i % kChunk]; }
+
+private:
+    static constexpr size_t kChunk = 8192;
+    // A chunk's pages are mapped in one go: touching fresh memory page by page
+    // costs more than making the stubs. (Under AddressSanitizer the heap, whose
+    // blocks the leak check follows.)
+    static KvDbStub* newChunk() {
+#if defined(__SANITIZE_ADDRESS__)
+        return new KvDbStub[kChunk];
+#else
+        void* mem = ::mmap(nullptr, kChunk * sizeof(KvDbStub), PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (mem == MAP_FAILED) throw std::bad_alloc();
+        KvDbStub* chunk = static_cast<KvDbStub*>(mem);
+        for (size_t i = 0; i < kChunk; ++i) new (chunk + i) KvDbStub();
+        return chunk;
+#endif
+    }
+    std::vector<KvDbStub*> mChunks;
+    size_t mSize = 0;
+};
+
+StubStore& stubs() {
+    static StubStore* s = new StubStore();
     return *s;
 }
 std::mutex& stubMutex() {
@@ -26,8 +62,7 @@ namespace kvdbi {
 KvDbStub* newStub(KvDbDatabase* db, uint64_t handle) {
     std::lock_guard<std::mutex> lock(stubMutex());
     auto& s = stubs();
-    s.emplace_back();
-    KvDbStub* stub = &s.back();
+    KvDbStub* stub = &s.add();
     stub->database = db;
     stub->handle = handle;
     stub->serial = static_cast<int64_t>(s.size());

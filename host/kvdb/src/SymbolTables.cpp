@@ -1,4 +1,5 @@
 // Symbol tables and their records.
+#include <algorithm>
 #include <cwchar>
 #include <optional>
 
@@ -384,6 +385,7 @@ Korv::ErrorStatus KvDbBlockTableRecord::dwgInFields(KvDbDwgFiler* filer) {
     mEntities.clear();
     uint32_t n = 0;
     if (filer->readUInt32(&n) != Korv::eOk) return filer->filerStatus();
+    mEntities.reserve(std::min<uint32_t>(n, 1u << 20));  // a damaged count reserves little
     for (uint32_t i = 0; i < n; ++i) {
         KvDbHardOwnershipId id;
         if (filer->readHardOwnershipId(&id) != Korv::eOk) return filer->filerStatus();

@@ -249,3 +249,55 @@ TEST_F(LayerAndLinetypeTest, BlockIteratorsShowErasedEntitiesOnlyWhenAsked) {
     EXPECT_EQ(ms->entityIds().length(), 1);
     ms->close();
 }
+
+TEST(KvCmColorTest, ExplodedPiecesKeepATrueColour) {
+    KvDbPolyline square;
+    for (unsigned i = 0; i < 3; ++i)
+        ASSERT_EQ(square.addVertexAt(i, KvGePoint2d(i == 1 ? 1 : 0, i == 2 ? 1 : 0)), Korv::eOk);
+    square.setClosed(true);
+    ASSERT_EQ(square.setColor(rgb(10, 20, 30)), Korv::eOk);
+    KvArray<void*> pieces;
+    ASSERT_EQ(square.explode(pieces), Korv::eOk);
+    ASSERT_EQ(pieces.length(), 3);
+    for (int i = 0; i < pieces.length(); ++i) {
+        auto* e = static_cast<KvDbEntity*>(pieces[i]);
+        EXPECT_TRUE(e->color() == rgb(10, 20, 30)) << i;
+        delete e;
+    }
+}
+
+TEST_F(LayerAndLinetypeTest, TrueColoursComeFromDxfGroup420) {
+    // A file from elsewhere (no filed data): the layer and the line carry a true
+    // colour in group 420 beside the index that stands in for it.
+    const char* text =
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+        "  0\nLAYER\n  2\nWAND\n 70\n0\n 62\n3\n420\n660510\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nWAND\n 62\n1\n420\n13112350\n"
+        " 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n1.0\n 21\n0.0\n 31\n0.0\n  0\nENDSEC\n  0\nEOF\n";
+    std::ofstream(dir.native("foreign.dxf")) << text;
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.dxfIn(dir.file("foreign.dxf").c_str()), Korv::eOk);
+    KvDbLayerTable* t = nullptr;
+    ASSERT_EQ(back.getLayerTable(t), Korv::eOk);
+    KvDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(t->getAt(L"WAND", layer, KvDb::kForRead), Korv::eOk);
+    t->close();
+    EXPECT_TRUE(layer->color() == rgb(10, 20, 30)) << "660510 = 0x0A141E";
+    layer->close();
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, back.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    ASSERT_EQ(ids.length(), 1);
+    KvDbEntity* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, ids[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(e->color() == rgb(200, 20, 30)) << "13112350 = 0xC8141E";
+    e->close();
+
+    // Written again, the true colours stand in group 420.
+    ASSERT_EQ(back.dxfOut(dir.file("again.dxf").c_str()), Korv::eOk);
+    std::ifstream in(dir.native("again.dxf"));
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(written.find("420\n660510\n"), std::string::npos);
+    EXPECT_NE(written.find("420\n13112350\n"), std::string::npos);
+}

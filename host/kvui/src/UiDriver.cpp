@@ -5,6 +5,7 @@
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
+#include "mfcx/controls.h"
 #include "mfcx/module.h"
 
 namespace kvui {
@@ -300,6 +301,15 @@ kvwin::ModalAnswer UiDriver::answer(kvwin::ModalRequest& r) {
     return a;
 }
 
+// ---- ControlDriver --------------------------------------------------------------------
+
+DialogDriver& ControlDriver::type(const std::wstring& text) { return mDialog.type(mId, text); }
+DialogDriver& ControlDriver::select(int index) { return mDialog.select(mId, index); }
+DialogDriver& ControlDriver::select(const std::wstring& text) { return mDialog.select(mId, text); }
+DialogDriver& ControlDriver::check(bool state) { return mDialog.check(mId, state); }
+DialogDriver& ControlDriver::click() { return mDialog.click(mId); }
+std::wstring ControlDriver::text() const { return mDialog.text(mId); }
+
 // ---- DialogDriver ---------------------------------------------------------------------
 
 DialogDriver::DialogDriver(HWND window, UiDriver& ui) : mWindow(window), mUi(ui) {}
@@ -557,20 +567,8 @@ int DialogDriver::selection(int id) const {
 std::wstring DialogDriver::selectedPath(int id) const {
     HWND h = control(id);
     if (!h) return {};
-    std::wstring path;
     auto item = reinterpret_cast<HTREEITEM>(::SendMessageW(h, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    while (item) {
-        wchar_t buf[256] = {};
-        TVITEMW it{};
-        it.mask = TVIF_TEXT | TVIF_HANDLE;
-        it.hItem = item;
-        it.pszText = buf;
-        it.cchTextMax = 256;
-        ::SendMessageW(h, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it));
-        path = path.empty() ? std::wstring(buf) : std::wstring(buf) + L"/" + path;
-        item = reinterpret_cast<HTREEITEM>(::SendMessageW(h, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)));
-    }
-    return path;
+    return item ? mfcx::treeItemPath(h, item) : std::wstring();
 }
 
 bool DialogDriver::ended(INT_PTR* result) const { return !::IsWindow(mWindow) || kvwin::dialogEnded(mWindow, result); }

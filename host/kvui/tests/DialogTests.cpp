@@ -3,12 +3,14 @@
 // and what the driver does with dialogs nobody answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "kvbase/HostAssertion.h"
 #include "kvbase/strings.h"
 #include "kvui/QelRmDialogs.h"
 #include "mfcx/controls.h"
+#include "mfcx/module.h"
 #include "testkit/UiFixture.h"
 
 namespace {
@@ -100,6 +102,8 @@ TEST_F(DialogTest, TemplateUnitsBecomePixels) {
 TEST_F(DialogTest, HandlerFillsEveryControlThroughUserInput) {
     ui().expectDialog({L"KvUiDemo", 100}, [](kvui::DialogDriver& d) {
         d.type(1001, L"42").click(1002).select(1003, 1).select(1004, 1).select(1005, L"EG/Raum 1").select(1006, 2);
+        EXPECT_EQ(d.selectedPath(1005), L"EG/Raum 1");
+        EXPECT_EQ(d.selection(1003), 1);
         d.ok();
     });
     DemoDialog dlg;
@@ -222,7 +226,7 @@ private:
 
 TEST_F(DialogTest, SheetCreatesPagesWhenShownAndExchangesOnlyTheirData) {
     addResourceModule(L"KvUiSheet", kSheetModule);
-    Page p0(200, 2001), p1(201, 2101), p2(202, 2201);
+    Page p0(200, 2001), p1(201, 2101), p2(202, 2201), extra(201, 2101);
     QelRmCPropertySheet sheet(L"KvUiSheet", L"Eigenschaften");
     sheet.AddPage(&p0);
     sheet.AddPage(&p1);
@@ -244,6 +248,10 @@ TEST_F(DialogTest, SheetCreatesPagesWhenShownAndExchangesOnlyTheirData) {
         // A page added and one removed while the sheet is open.
         sheet.RemovePage(&p1);
         EXPECT_EQ(sheet.GetPageCount(), 2);
+        sheet.AddPage(&extra);
+        EXPECT_EQ(::SendMessageW(d.control(12320), TCM_GETITEMCOUNT, 0, 0), 3);
+        EXPECT_TRUE(d.page(2));
+        EXPECT_NE(extra.m_hWnd, nullptr);
         d.ok();
     });
     ASSERT_EQ(sheet.DoModal(), IDOK);
@@ -346,10 +354,33 @@ TEST_F(DialogTest, UnansweredDialogsFailNamingTheDialog) {
 
 TEST_F(DialogTest, HandlersMatchByWindowClassAndByCaption) {
     ui().expectDialogWithCaption(L"Anderer Titel", [](kvui::DialogDriver& d) { d.ok(); });
-    ui().expectDialogOfClass(L"#32770", [](kvui::DialogDriver& d) { d.type(1001, L"8").ok(); });
+    ui().expectDialogOfClass(L"#32770", [](kvui::DialogDriver& d) {
+        d.edit(1001).type(L"8");
+        d.combo(1003).select(L"Boden");
+        d.ok();
+    });
     DemoDialog a;
     EXPECT_EQ(a.DoModal(), IDOK) << "the class handler answers; the caption handler waits for its dialog";
     EXPECT_EQ(a.number, 8);
+    EXPECT_EQ(a.material, 2);
     EXPECT_EQ(ui().pending(), std::vector<std::wstring>{L"dialog \"Anderer Titel\""});
     ui().clearHandlers();
+}
+
+TEST_F(DialogTest, CheckClicksOnlyWhenTheStateDiffersAndBoxesWithoutHandlerFail) {
+    ui().expectDialog({L"KvUiDemo", 100}, [](kvui::DialogDriver& d) { d.check(1002, true).check(1002, true).check(1002, false).ok(); });
+    DemoDialog dlg;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(std::count(dlg.log.begin(), dlg.log.end(), std::wstring(L"BN_CLICKED")), 2);
+    EXPECT_EQ(dlg.checked, 0);
+
+    // A message box nobody answers fails under "fail"; a standing answer answers it.
+    EXPECT_NE(::MessageBoxW(nullptr, L"Unerwartet", L"Korvex", MB_YESNO), IDYES);
+    std::vector<std::wstring> f = takeUiFailures();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_NE(f[0].find(L"Unerwartet"), std::wstring::npos);
+    mfcx::setMessageBoxAnswer(IDYES);
+    EXPECT_EQ(AfxMessageBox(L"Weiter?", MB_YESNO), IDYES);
+    mfcx::setMessageBoxAnswer(0);
+    EXPECT_TRUE(takeUiFailures().empty());
 }

@@ -7,6 +7,7 @@
 #include "kvbase/strings.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvdb/resbuf.h"
+#include "kvui/ColorCombos.h"
 #include "kvui/HostControls.h"
 #include "kvui/HostSheets.h"
 #include "testkit/UiFixture.h"
@@ -22,6 +23,13 @@ control = 3001, Edit, WS_TABSTOP, 7, 7, 50, 14, ""
 control = 3002, ComboBox, WS_TABSTOP | CBS_DROPDOWNLIST, 7, 25, 60, 80, ""
 control = 3003, Button, WS_TABSTOP | BS_AUTOCHECKBOX, 70, 7, 40, 10, "An"
 control = IDOK, Button, WS_TABSTOP | BS_DEFPUSHBUTTON, 63, 40, 50, 14, "OK"
+[dialog 301]
+caption = Farben
+size = 150, 60
+style = WS_POPUP | WS_CAPTION
+control = 3101, ComboBox, WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 7, 7, 60, 100, ""
+control = 3102, ComboBox, WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 75, 7, 60, 100, ""
+control = IDOK, Button, WS_TABSTOP | BS_DEFPUSHBUTTON, 93, 40, 50, 14, "OK"
 )";
 
 class Palette : public CKvUiPaletteBase {
@@ -147,4 +155,54 @@ TEST_F(HostClassesTest, FileNavigationDialogIsAnsweredByTheDriver) {
     EXPECT_EQ(kvedGetFileNavDialog(L"Öffnen", L"", L"dwg", L"x", 0, rb), RTCAN);
     EXPECT_EQ(kvedGetFileNavDialog(L"Öffnen", L"", L"dwg", L"x", 0, nullptr), RTERROR);
     kvutRelRb(rb);
+}
+
+TEST_F(HostClassesTest, ColourCombosListIndexesAndTrueColoursAndAskForOthers) {
+    CKvUiColorComboBox indexes;
+    CKvUiTrueColorComboBox colours;
+    ui().expectDialog({L"KvUiHost", 301}, [&](kvui::DialogDriver& d) {
+        ASSERT_TRUE(indexes.SubclassWindow(d.control(3101)));
+        ASSERT_TRUE(colours.SubclassWindow(d.control(3102)));
+        for (CKvUiMRUComboBox* c : {static_cast<CKvUiMRUComboBox*>(&indexes), static_cast<CKvUiMRUComboBox*>(&colours)}) {
+            c->SetUseByLayer(true);
+            c->SetUseByBlock(true);
+            c->SetUseOther(true);
+            c->AddItems();
+        }
+        // A standard colour is found where it is; another index joins the recently used part.
+        EXPECT_EQ(indexes.AddColorToMRU(1), 2);
+        EXPECT_EQ(indexes.AddColorToMRU(42), 2);
+        CString name;
+        indexes.GetLBText(2, name);
+        EXPECT_EQ(std::wstring(name.GetString()), L"Farbe 42");
+        d.select(3101, 2);
+        EXPECT_EQ(indexes.GetCurrentItemColorIndex(), 42);
+        d.select(3101, 0);
+        EXPECT_EQ(indexes.GetCurrentItemColorIndex(), 256) << "by layer";
+
+        KvCmColor brown;
+        brown.setRGB(120, 80, 40);
+        int at = colours.AddColorToMRU(brown);
+        colours.GetLBText(at, name);
+        EXPECT_EQ(std::wstring(name.GetString()), L"120,80,40");
+        // "Andere…" asks the colour dialog, which the driver answers.
+        ui().expectColor(RGB(0, 128, 255));
+        d.select(3102, colours.GetCount() - 1);
+        KvCmColor chosen = colours.GetCurrentItemColor();
+        EXPECT_TRUE(chosen.isByColor());
+        EXPECT_EQ(chosen.blue(), 255);
+        EXPECT_EQ(kvui::colorDisplayName(chosen), L"0,128,255");
+        d.ok();
+    });
+    QelRmCDialog dlg(L"KvUiHost", 301);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+
+    // The host's true-colour dialog.
+    KvCmColor c;
+    ui().expectColor(RGB(10, 20, 30));
+    EXPECT_TRUE(kvedSetColorDialogTrueColor(c, true, 7));
+    EXPECT_EQ(kvui::colorDisplayName(c), L"10,20,30");
+    ui().expectColor([](COLORREF) { return std::optional<COLORREF>(); });
+    EXPECT_FALSE(kvedSetColorDialogTrueColor(c, true, 7));
+    EXPECT_EQ(c.red(), 10) << "a cancelled dialog leaves the colour";
 }

@@ -392,6 +392,23 @@ void listNotify(HWND hwnd, UINT code) {
     if (win(hwnd)->style & LBS_NOTIFY) notifyParent(hwnd, code);
 }
 
+// Owner-drawn lists (and the lists of owner-drawn combo boxes) have their
+// items drawn by the parent; without LBS_HASSTRINGS an item is only its data.
+bool listOwnerDrawn(HWND hwnd, bool* hasStrings = nullptr) {
+    Window* w = win(hwnd);
+    if (!w) return false;
+    DWORD style = w->style;
+    bool drawn = (style & (LBS_OWNERDRAWFIXED | 0x0020L)) != 0;
+    bool strings = (style & LBS_HASSTRINGS) != 0;
+    if (w->cls->name == WC_COMBOLBOXW && win(w->parent)) {
+        DWORD cs = win(w->parent)->style;
+        drawn = (cs & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+        strings = (cs & CBS_HASSTRINGS) != 0;
+    }
+    if (hasStrings) *hasStrings = !drawn || strings;
+    return drawn;
+}
+
 int listInsert(HWND hwnd, int at, const std::wstring& text, LPARAM data) {
     auto* s = stateOf<ListState>(hwnd);
     auto& it = s->items;
@@ -448,10 +465,14 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (w->cls->name == WC_COMBOLBOXW) s->combo = w->parent;
         return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case LB_ADDSTRING: return listInsert(hwnd, -1, lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"", 0);
-    case LB_INSERTSTRING:
-        return listInsert(hwnd, static_cast<int>(static_cast<intptr_t>(wParam)),
-                          lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"", 0);
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING: {
+        bool strings = true;
+        listOwnerDrawn(hwnd, &strings);
+        int at = msg == LB_ADDSTRING ? -1 : static_cast<int>(static_cast<intptr_t>(wParam));
+        if (!strings) return listInsert(hwnd, at, L"", lParam);
+        return listInsert(hwnd, at, lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"", 0);
+    }
     case LB_DELETESTRING:
         if (!valid(wParam)) return LB_ERR;
         s->items.erase(s->items.begin() + static_cast<long>(wParam));
@@ -469,10 +490,17 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         listSelect(hwnd, static_cast<int>(static_cast<intptr_t>(wParam)), false);
         return s->cur;
     case LB_GETCURSEL: return s->cur;
-    case LB_GETTEXT:
+    case LB_GETTEXT: {
         if (!valid(wParam)) return LB_ERR;
+        bool strings = true;
+        listOwnerDrawn(hwnd, &strings);
+        if (!strings) {
+            if (lParam) std::memcpy(reinterpret_cast<void*>(lParam), &s->items[wParam].data, sizeof(LPARAM));
+            return sizeof(LPARAM);
+        }
         if (lParam) std::wcscpy(reinterpret_cast<LPWSTR>(lParam), s->items[wParam].text.c_str());
         return static_cast<LRESULT>(s->items[wParam].text.size());
+    }
     case LB_GETTEXTLEN: return valid(wParam) ? static_cast<LRESULT>(s->items[wParam].text.size()) : LB_ERR;
     case LB_GETITEMDATA: return valid(wParam) ? s->items[wParam].data : LB_ERR;
     case LB_SETITEMDATA:
@@ -793,6 +821,16 @@ bool lvSetState(HWND hwnd, int i, UINT state, UINT mask) {
     return true;
 }
 
+constexpr int kCheckBox = 16;  // width of the check-box column of list views and trees
+
+// State image 1 is unchecked, 2 checked (LVS_EX_CHECKBOXES, TVS_CHECKBOXES).
+UINT toggledCheck(UINT state) { return (state & 0xF000u) == 0x2000u ? 0x1000u : 0x2000u; }
+
+void lvToggleCheck(HWND hwnd, int i) {
+    auto* s = stateOf<ListViewState>(hwnd);
+    lvSetState(hwnd, i, toggledCheck(s->items[static_cast<size_t>(i)].state), LVIS_STATEIMAGEMASK);
+}
+
 void lvSelectOnly(HWND hwnd, int index) {
     auto* s = stateOf<ListViewState>(hwnd);
     for (int i = 0; i < static_cast<int>(s->items.size()); ++i) {
@@ -857,6 +895,8 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (it->mask & LVIF_PARAM) item.param = it->lParam;
         if (it->mask & LVIF_IMAGE) item.image = it->iImage;
         if (it->mask & LVIF_STATE) item.state = it->state & it->stateMask;
+        // With check boxes every item starts with state image 1 (unchecked).
+        if ((s->exStyle & LVS_EX_CHECKBOXES) && !(item.state & LVIS_STATEIMAGEMASK)) item.state |= 0x1000;
         int at = std::clamp(it->iItem, 0, n);
         s->items.insert(s->items.begin() + at, item);
         w->needsPaint = true;
@@ -987,8 +1027,26 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
         if (!IsWindowEnabled(hwnd)) return 0;
         SetFocus(hwnd);
+        if (msg == WM_LBUTTONDOWN && GET_Y_LPARAM(lParam) < lvHeader(hwnd)) {
+            // A click on a column header.
+            int x = GET_X_LPARAM(lParam), left = 0;
+            for (size_t k = 0; k < s->columns.size(); ++k) {
+                if (x >= left && x < left + s->columns[k].width) {
+                    NMLISTVIEW nm{};
+                    nm.hdr.code = LVN_COLUMNCLICK;
+                    nm.iItem = -1;
+                    nm.iSubItem = static_cast<int>(k);
+                    notifyParent(hwnd, nm.hdr);
+                    break;
+                }
+                left += s->columns[k].width;
+            }
+            return 0;
+        }
         LVHITTESTINFO h{pointOf(lParam), 0, -1, 0};
         SendMessageW(hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&h));
+        if (msg == WM_LBUTTONDOWN && h.iItem >= 0 && (s->exStyle & LVS_EX_CHECKBOXES) && h.pt.x < kCheckBox)
+            lvToggleCheck(hwnd, h.iItem);
         if (msg != WM_LBUTTONDBLCLK && h.iItem >= 0) lvSelectOnly(hwnd, h.iItem);
         NMITEMACTIVATE nm{};
         nm.hdr.code = msg == WM_LBUTTONDOWN ? NM_CLICK : msg == WM_RBUTTONDOWN ? NM_RCLICK : NM_DBLCLK;
@@ -999,6 +1057,10 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN: {
         int cur = static_cast<int>(SendMessageW(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+        if (wParam == VK_SPACE && cur >= 0 && (s->exStyle & LVS_EX_CHECKBOXES)) {
+            lvToggleCheck(hwnd, cur);
+            return 0;
+        }
         int i = cur;
         if (wParam == VK_DOWN) i = std::min(n - 1, cur + 1);
         else if (wParam == VK_UP) i = std::max(0, cur - 1);
@@ -1116,7 +1178,8 @@ bool treeExpand(HWND hwnd, uintptr_t k, UINT code) {
 }
 
 int treeIndentOf(HWND hwnd, int depth) {
-    return (depth + ((win(hwnd)->style & TVS_LINESATROOT) ? 1 : 0)) * kTreeIndent;
+    DWORD style = win(hwnd)->style;
+    return (depth + ((style & TVS_LINESATROOT) ? 1 : 0)) * kTreeIndent + ((style & TVS_CHECKBOXES) ? kCheckBox : 0);
 }
 
 LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -1139,6 +1202,7 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (it.mask & TVIF_SELECTEDIMAGE) n.selectedImage = it.iSelectedImage;
         if (it.mask & TVIF_CHILDREN) n.cChildren = it.cChildren;
         if (it.mask & TVIF_STATE) n.state = it.state & it.stateMask & ~static_cast<UINT>(TVIS_SELECTED);
+        if ((w->style & TVS_CHECKBOXES) && !(n.state & TVIS_STATEIMAGEMASK)) n.state |= 0x1000;
         uintptr_t k = s->next++;
         s->nodes[k] = n;
         auto& sib = siblingsOf(*s, parent);
@@ -1269,6 +1333,31 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetFocus(hwnd);
         TVHITTESTINFO h{pointOf(lParam), 0, nullptr};
         SendMessageW(hwnd, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&h));
+        if (msg == WM_LBUTTONDOWN && h.hItem && (win(hwnd)->style & TVS_CHECKBOXES)) {
+            // A click left of the text toggles the item's check box.
+            RECT tr{};
+            *reinterpret_cast<HTREEITEM*>(&tr) = h.hItem;
+            if (SendMessageW(hwnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&tr)) && h.pt.x < tr.left &&
+                h.pt.x >= tr.left - kCheckBox) {
+                TreeNode& node = stateOf<TreeState>(hwnd)->nodes[key(h.hItem)];
+                node.state = (node.state & ~static_cast<UINT>(TVIS_STATEIMAGEMASK)) | toggledCheck(node.state);
+                win(hwnd)->needsPaint = true;
+            }
+        }
+        if (msg == WM_LBUTTONDOWN && h.hItem && (win(hwnd)->style & TVS_HASBUTTONS)) {
+            // The expand button lies one indent left of the item (and of its check box).
+            RECT tr{};
+            *reinterpret_cast<HTREEITEM*>(&tr) = h.hItem;
+            int checks = (win(hwnd)->style & TVS_CHECKBOXES) ? kCheckBox : 0;
+            if (SendMessageW(hwnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&tr))) {
+                int buttonLeft = tr.left - 2 - checks - kTreeIndent;
+                if (buttonLeft >= 0 && h.pt.x >= buttonLeft && h.pt.x < buttonLeft + kTreeIndent &&
+                    !stateOf<TreeState>(hwnd)->nodes[key(h.hItem)].children.empty()) {
+                    treeExpand(hwnd, key(h.hItem), TVE_TOGGLE);
+                    return 0;
+                }
+            }
+        }
         if (msg == WM_LBUTTONDOWN && h.hItem) treeSelect(hwnd, key(h.hItem), TVC_BYMOUSE);
         if (msg == WM_LBUTTONDBLCLK && h.hItem) treeExpand(hwnd, key(h.hItem), TVE_TOGGLE);
         NMHDR nm{};
@@ -1792,6 +1881,20 @@ HBRUSH ctlColor(HWND hwnd, HDC dc, UINT msg) {
 
 void drawTextAt(HDC dc, const std::wstring& t, RECT r, UINT fmt) { DrawTextW(dc, t.c_str(), -1, &r, fmt); }
 
+// A check box of a list-view or tree row at (x, y): a frame, crossed when checked.
+void drawCheck(HDC dc, int x, int y, UINT state) {
+    RECT box{x + 2, y + 2, x + 14, y + 14};
+    FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+    FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    if ((state & 0xF000u) != 0x2000u) return;
+    HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, box.left + 2, box.top + 2, nullptr);
+    LineTo(dc, box.right - 2, box.bottom - 2);
+    MoveToEx(dc, box.right - 3, box.top + 2, nullptr);
+    LineTo(dc, box.left + 1, box.bottom - 2);
+    SelectObject(dc, old);
+}
+
 void drawRows(HDC dc, const RECT& c, int top, const std::vector<std::pair<std::wstring, bool>>& rows, int indentUnit,
               const std::vector<int>* indents) {
     for (size_t i = static_cast<size_t>(std::max(0, top)); i < rows.size(); ++i) {
@@ -1959,6 +2062,23 @@ void paintControl(HWND hwnd, HDC dc) {
     if (cls == WC_LISTBOXW || cls == WC_COMBOLBOXW) {
         FillRect(dc, &c, ctlColor(hwnd, dc, WM_CTLCOLORLISTBOX));
         auto* s = stateOf<ListState>(hwnd);
+        if (listOwnerDrawn(hwnd)) {
+            bool inCombo = s->combo != nullptr;
+            HWND item = inCombo ? s->combo : hwnd;
+            HWND owner = GetParent(item);
+            size_t count = s->items.size();
+            for (size_t i = static_cast<size_t>(std::max(0, s->top)); i < count; ++i) {
+                int y = (static_cast<int>(i) - s->top) * kItemHeight;
+                if (y >= c.bottom) break;
+                if ((s = stateOf<ListState>(hwnd)) == nullptr || i >= s->items.size()) return;
+                DRAWITEMSTRUCT dis{static_cast<UINT>(inCombo ? ODT_COMBOBOX : ODT_LISTBOX),
+                                   static_cast<UINT>(GetDlgCtrlID(item)), static_cast<UINT>(i), ODA_DRAWENTIRE,
+                                   s->items[i].selected ? static_cast<UINT>(ODS_SELECTED) : 0u, item, dc,
+                                   RECT{0, y, c.right, y + kItemHeight}, static_cast<ULONG_PTR>(s->items[i].data)};
+                SendMessageW(owner, WM_DRAWITEM, static_cast<WPARAM>(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
+            }
+            return;
+        }
         std::vector<std::pair<std::wstring, bool>> rows;
         for (auto& i : s->items) rows.push_back({i.text, i.selected});
         drawRows(dc, c, s->top, rows, 0, nullptr);
@@ -1973,7 +2093,16 @@ void paintControl(HWND hwnd, HDC dc) {
         HGDIOBJ ob = SelectObject(dc, GetStockObject(BLACK_BRUSH));
         Polygon(dc, tri, 3);
         SelectObject(dc, ob);
-        if (!stateOf<ComboState>(hwnd)->edit) {
+        HWND list = stateOf<ComboState>(hwnd)->list;
+        if (!stateOf<ComboState>(hwnd)->edit && listOwnerDrawn(list)) {
+            // The field of an owner-drawn combo box: the parent draws the current item.
+            int cur = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+            LPARAM data = cur >= 0 ? SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(cur), 0) : 0;
+            DRAWITEMSTRUCT dis{ODT_COMBOBOX, static_cast<UINT>(w->id), static_cast<UINT>(cur), ODA_DRAWENTIRE,
+                               ODS_COMBOBOXEDIT | (GetFocus() == hwnd ? static_cast<UINT>(ODS_FOCUS) : 0u), hwnd, dc,
+                               RECT{c.left + 2, c.top + 2, c.right - 17, c.bottom - 2}, static_cast<ULONG_PTR>(data)};
+            SendMessageW(w->parent, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&dis));
+        } else if (!stateOf<ComboState>(hwnd)->edit) {
             RECT tr{c.left + 3, c.top, c.right - 17, c.bottom};
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
             drawTextAt(dc, w->text, tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -2005,10 +2134,12 @@ void paintControl(HWND hwnd, HDC dc) {
                 FillRect(dc, &rr, GetSysColorBrush(COLOR_HIGHLIGHT));
             }
             int cx = 0;
+            if (s->exStyle & LVS_EX_CHECKBOXES) drawCheck(dc, 0, y, s->items[i].state);
             for (size_t k = 0; k < std::max<size_t>(1, s->columns.size()); ++k) {
                 int cw = s->columns.empty() ? c.right : s->columns[k].width;
                 SetTextColor(dc, GetSysColor(sel && (k == 0 || (s->exStyle & LVS_EX_FULLROWSELECT)) ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-                RECT tr{cx + 4, y + 1, cx + cw - 2, y + kItemHeight};
+                int shift = k == 0 && (s->exStyle & LVS_EX_CHECKBOXES) ? kCheckBox : 0;
+                RECT tr{cx + 4 + shift, y + 1, cx + cw - 2, y + kItemHeight};
                 if (k < s->items[i].texts.size()) drawTextAt(dc, s->items[i].texts[k], tr, DT_SINGLELINE | DT_NOPREFIX);
                 cx += cw;
             }
@@ -2022,12 +2153,16 @@ void paintControl(HWND hwnd, HDC dc) {
         visibleRows(*s, s->roots, 0, vis);
         std::vector<std::pair<std::wstring, bool>> rows;
         std::vector<int> indents;
-        int extra = (w->style & TVS_LINESATROOT) ? 1 : 0;
+        bool checks = (w->style & TVS_CHECKBOXES) != 0;
         for (auto& [k, depth] : vis) {
             rows.push_back({s->nodes[k].text, s->caret == k});
-            indents.push_back(depth + extra);
+            indents.push_back(treeIndentOf(hwnd, depth));
         }
-        drawRows(dc, c, s->top, rows, kTreeIndent, &indents);
+        drawRows(dc, c, s->top, rows, 1, &indents);
+        for (size_t i = 0; checks && i < vis.size(); ++i) {
+            int y = (static_cast<int>(i) - s->top) * kItemHeight;
+            drawCheck(dc, indents[i] + 2 - kCheckBox, y, s->nodes[vis[i].first].state);
+        }
         return;
     }
     if (cls == WC_TABCONTROLW) {

@@ -746,8 +746,12 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     if (kids.empty()) return nullptr;
     int n = static_cast<int>(kids.size());
     int start = -1;
-    for (int i = 0; i < n; ++i)
-        if (kids[static_cast<size_t>(i)] == control) start = i;
+    // A control inside a control (the edit of a combo box) counts as its container.
+    for (HWND c = control; c && start < 0; c = GetParent(c)) {
+        for (int i = 0; i < n; ++i)
+            if (kids[static_cast<size_t>(i)] == c) start = i;
+        if (c == dialog) break;
+    }
     for (int k = 1; k <= n; ++k) {
         int i = start < 0 ? (previous ? n - k : k - 1) : ((start + (previous ? -k : k)) % n + n) % n;
         if (isTabStop(kids[static_cast<size_t>(i)])) return kids[static_cast<size_t>(i)];

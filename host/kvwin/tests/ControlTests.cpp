@@ -23,6 +23,18 @@ LRESULT parentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         gNotes.push_back({LOWORD(w), HIWORD(w)});
         return 0;
     }
+    if (m == WM_VSCROLL || m == WM_HSCROLL) {
+        gNotes.push_back({GetDlgCtrlID(reinterpret_cast<HWND>(l)), static_cast<UINT>(0x10000 + LOWORD(w))});
+        return 0;
+    }
+    if (m == WM_DRAWITEM) {
+        // Colour items: the item data is the colour.
+        auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(l);
+        HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(d->itemData));
+        FillRect(d->hDC, &d->rcItem, b);
+        DeleteObject(b);
+        return TRUE;
+    }
     if (m == WM_NOTIFY) {
         auto* nm = reinterpret_cast<NMHDR*>(l);
         gNotes.push_back({static_cast<int>(nm->idFrom), nm->code});
@@ -140,6 +152,19 @@ TEST_F(Controls, ComboOwnsItsEditAndListAndSelectsByClicks) {
     EXPECT_FALSE(SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0)) << "closed after the pick";
 }
 
+TEST_F(Controls, OwnerDrawnComboKeepsDataItemsAndHasItsFieldDrawnByTheParent) {
+    HWND cb = make(WC_COMBOBOXW, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 1040, 10, 10, 120, 100);
+    EXPECT_EQ(GetDlgItem(cb, 1001), nullptr) << "a drop-down list has no edit";
+    for (COLORREF c : {RGB(255, 0, 0), RGB(0, 160, 0)}) SendMessageW(cb, CB_ADDSTRING, 0, static_cast<LPARAM>(c));
+    EXPECT_EQ(SendMessageW(cb, CB_GETITEMDATA, 1, 0), static_cast<LRESULT>(RGB(0, 160, 0)));
+    ASSERT_TRUE(kvwin::postSelect(cb, 1));
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(cb, CB_GETCURSEL, 0, 0), 1);
+    kvwin::Image img = kvwin::snapshot(cb);
+    ASSERT_EQ(img.height, 21) << "the field, not the dropped height";
+    EXPECT_EQ(img.colorAt(20, 10), RGB(0, 160, 0));
+}
+
 TEST_F(Controls, TabChangeAndUpDownStepCanBeVetoed) {
     HWND tab = make(WC_TABCONTROLW, 0, 1006, 10, 10, 300, 150);
     for (const wchar_t* t : {L"Allgemein", L"Maße", L"Darstellung"}) {
@@ -150,13 +175,13 @@ TEST_F(Controls, TabChangeAndUpDownStepCanBeVetoed) {
                      reinterpret_cast<LPARAM>(&it));
     }
     gVeto = true;
-    kvwin::postSelect(tab, 2);
+    EXPECT_TRUE(kvwin::postSelect(tab, 2));
     kvwin::pumpMessages();
     EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 0);
     EXPECT_TRUE(notified(1006, TCN_SELCHANGING));
     EXPECT_FALSE(notified(1006, TCN_SELCHANGE));
     gVeto = false;
-    kvwin::postSelect(tab, 2);
+    EXPECT_TRUE(kvwin::postSelect(tab, 2));
     kvwin::pumpMessages();
     EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 2);
     EXPECT_TRUE(notified(1006, TCN_SELCHANGE));
@@ -192,11 +217,16 @@ TEST_F(Controls, ListViewAndTreeSelectByClicks) {
         it.pszText = const_cast<LPWSTR>(t.c_str());
         SendMessageW(lv, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it));
     }
-    kvwin::postSelect(lv, 1);
+    EXPECT_TRUE(kvwin::postSelect(lv, 1));
     kvwin::pumpMessages();
     EXPECT_EQ(SendMessageW(lv, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
     EXPECT_TRUE(notified(1004, LVN_ITEMCHANGED));
     EXPECT_TRUE(notified(1004, NM_CLICK));
+    POINT header{30, 5};
+    kvwin::postClick(lv, &header);
+    kvwin::pumpMessages();
+    EXPECT_TRUE(notified(1004, LVN_COLUMNCLICK));
+    EXPECT_EQ(SendMessageW(lv, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1) << "no row was hit";
 
     HWND tv = make(WC_TREEVIEWW, TVS_HASBUTTONS, 1005, 220, 10, 150, 120);
     TVINSERTSTRUCTW ins{};
@@ -210,6 +240,13 @@ TEST_F(Controls, ListViewAndTreeSelectByClicks) {
         ins.item.pszText = const_cast<LPWSTR>(t);
         SendMessageW(tv, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins));
     }
+    // The expand button of "EG" (TVS_HASBUTTONS | TVS_LINESATROOT) opens it.
+    SetWindowLongPtrW(tv, GWL_STYLE, GetWindowLongPtrW(tv, GWL_STYLE) | TVS_LINESATROOT);
+    POINT button{5, 8};
+    kvwin::postClick(tv, &button);
+    kvwin::pumpMessages();
+    EXPECT_TRUE(notified(1005, TVN_ITEMEXPANDEDW));
+    EXPECT_EQ(SendMessageW(tv, TVM_GETNEXTITEM, TVGN_CARET, 0), 0) << "the button does not select";
     HTREEITEM raum = kvwin::treeItemByPath(tv, L"EG/Raum 1");
     ASSERT_TRUE(raum);
     EXPECT_EQ(kvwin::treeItemByPath(tv, L"EG/Raum 2"), nullptr);
@@ -217,6 +254,74 @@ TEST_F(Controls, ListViewAndTreeSelectByClicks) {
     kvwin::pumpMessages();
     EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(tv, TVM_GETNEXTITEM, TVGN_CARET, 0)), raum);
     EXPECT_TRUE(notified(1005, TVN_SELCHANGEDW));
+}
+
+TEST_F(Controls, ScrollBarAndListBoxAnswerClicksAndKeys) {
+    HWND sb = make(WC_SCROLLBARW, SBS_VERT, 1050, 10, 10, 17, 100);
+    SetScrollRange(sb, SB_CTL, 0, 50, FALSE);
+    POINT bottomArrow{8, 95};
+    kvwin::postClick(sb, &bottomArrow);
+    kvwin::pumpMessages();
+    EXPECT_TRUE(notified(1050, 0x10000 + SB_LINEDOWN));
+    EXPECT_TRUE(notified(1050, 0x10000 + SB_ENDSCROLL));
+
+    HWND lb = make(WC_LISTBOXW, LBS_NOTIFY | LBS_SORT, 1051, 40, 10, 100, 80);
+    for (const wchar_t* t : {L"Stahl", L"Beton", L"Holz"}) SendMessageW(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    wchar_t buf[16];
+    SendMessageW(lb, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buf));
+    EXPECT_STREQ(buf, L"Beton") << "sorted";
+    EXPECT_TRUE(kvwin::postSelect(lb, 2));
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(lb, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_TRUE(notified(1051, LBN_SELCHANGE));
+    kvwin::postKey(VK_UP);
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(lb, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"holz")), 1);
+}
+
+TEST_F(Controls, CheckBoxesOfListViewsAndTreesToggleByClickAndSpace) {
+    HWND lv = make(WC_LISTVIEWW, LVS_REPORT, 1060, 10, 10, 200, 100);
+    SendMessageW(lv, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+    LVCOLUMNW col{LVCF_WIDTH, 0, 150, nullptr, 0, 0};
+    SendMessageW(lv, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
+    for (int i = 0; i < 2; ++i) {
+        LVITEMW it{};
+        it.iItem = i;
+        SendMessageW(lv, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it));
+    }
+    auto checked = [&](int i) { return SendMessageW(lv, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_STATEIMAGEMASK) == 0x2000; };
+    EXPECT_FALSE(checked(1));
+    RECT r{};
+    ASSERT_TRUE(kvwin::listItemRect(lv, 1, r));
+    POINT box{8, (r.top + r.bottom) / 2};
+    kvwin::postClick(lv, &box);
+    kvwin::pumpMessages();
+    EXPECT_TRUE(checked(1));
+    EXPECT_TRUE(notified(1060, LVN_ITEMCHANGED));
+    kvwin::postKey(VK_SPACE);
+    kvwin::pumpMessages();
+    EXPECT_FALSE(checked(1)) << "space toggles the focused item";
+
+    HWND tv = make(WC_TREEVIEWW, TVS_CHECKBOXES, 1061, 220, 10, 150, 100);
+    TVINSERTSTRUCTW ins{};
+    ins.hParent = TVI_ROOT;
+    ins.hInsertAfter = TVI_LAST;
+    ins.item.mask = TVIF_TEXT;
+    ins.item.pszText = const_cast<LPWSTR>(L"Wände");
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tv, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
+    RECT tr{};
+    *reinterpret_cast<HTREEITEM*>(&tr) = item;
+    ASSERT_TRUE(SendMessageW(tv, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&tr)));
+    POINT left{tr.left - 8, (tr.top + tr.bottom) / 2};
+    kvwin::postClick(tv, &left);
+    kvwin::pumpMessages();
+    TVITEMW get{};
+    get.mask = TVIF_STATE;
+    get.hItem = item;
+    get.stateMask = TVIS_STATEIMAGEMASK;
+    SendMessageW(tv, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&get));
+    EXPECT_EQ(get.state, 0x2000u);
 }
 
 TEST_F(Controls, TooltipKeepsAWouldShowState) {

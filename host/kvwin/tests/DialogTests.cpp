@@ -134,7 +134,7 @@ TEST_F(DialogRun, ADriverAnswersThroughClicksAndKeys) {
         kvwin::postClick(edit);
         kvwin::postChars(L"42");
         kvwin::postClick(GetDlgItem(r.window, 1002));
-        kvwin::postSelect(GetDlgItem(r.window, 1003), 1);
+        EXPECT_TRUE(kvwin::postSelect(GetDlgItem(r.window, 1003), 1));
         kvwin::pumpMessages();
         kvwin::postClick(GetDlgItem(r.window, IDOK));
         kvwin::pumpMessages();
@@ -151,6 +151,24 @@ TEST_F(DialogRun, ADriverAnswersThroughClicksAndKeys) {
     EXPECT_EQ(editRect.right - editRect.left, 75);
     EXPECT_EQ(editRect.bottom - editRect.top, 21);
     EXPECT_FALSE(IsWindow(seen)) << "DialogBoxParamW destroys its dialog";
+}
+
+TEST_F(DialogRun, TabMovesThroughTheControlsAndEnterPressesTheDefaultButton) {
+    std::vector<int> order;
+    FunctionDriver driver([&](kvwin::ModalRequest& r) {
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 1001) << "the first tab stop has the focus";
+        for (int i = 0; i < 5; ++i) {
+            kvwin::postKey(VK_TAB);
+            kvwin::pumpMessages();
+            order.push_back(GetDlgCtrlID(GetFocus()));
+        }
+        kvwin::postKey(VK_RETURN);
+        kvwin::pumpMessages();
+        return answered();
+    });
+    DemoValues v;
+    EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(100), nullptr, demoProc, reinterpret_cast<LPARAM>(&v)), IDOK);
+    EXPECT_EQ(order, (std::vector<int>{1002, 1003, IDOK, IDCANCEL, 1001}));
 }
 
 TEST_F(DialogRun, EscapeAndTheCloseBoxCancel) {
@@ -239,6 +257,28 @@ TEST_F(DialogRun, NestedDialogsTakeTheirHandlersInTurnAndActivationReturns) {
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_NE(asked[0], asked[1]);
     EXPECT_EQ(outerText, L"innen ok");
+}
+
+namespace {
+INT_PTR selfDestroyingProc(HWND h, UINT m, WPARAM w, LPARAM) {
+    if (m == WM_COMMAND && LOWORD(w) == 1002) {
+        DestroyWindow(h);  // instead of EndDialog
+        return TRUE;
+    }
+    return m == WM_INITDIALOG ? TRUE : FALSE;
+}
+} // namespace
+
+TEST_F(DialogRun, ADialogDestroyedByItsOwnHandlerEndsTheLoopWithoutACrash) {
+    FunctionDriver driver([&](kvwin::ModalRequest& r) {
+        kvwin::postClick(GetDlgItem(r.window, 1002));
+        kvwin::postClick(GetDlgItem(r.window, IDOK));  // its target is gone when it is read
+        kvwin::pumpMessages();
+        return answered();
+    });
+    EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(100), nullptr, selfDestroyingProc, 0), -1);
+    MSG m{};
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) << "messages for destroyed windows are dropped";
 }
 
 TEST(KvwinModal, MessageBoxAsksTheDriverAndWritesTheText) {

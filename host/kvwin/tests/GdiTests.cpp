@@ -28,7 +28,7 @@ struct MemDc {
     }
     kvwin::Image image() const {
         kvwin::Image i;
-        kvwin::imageOfBitmap(bmp, i);
+        EXPECT_TRUE(kvwin::imageOfBitmap(bmp, i));
         return i;
     }
 };
@@ -74,6 +74,26 @@ TEST(KvwinGdi, StrokeFontMeasuresSixTenthsOfTheHeight) {
     kvwin::Image img = m.image();
     EXPECT_GT(img.countColor(RECT{10, 10, 34, 20}, RGB(255, 0, 0)), 10);
     EXPECT_EQ(img.countColor(RECT{0, 0, 100, 50}, RGB(255, 0, 0)), img.countColor(RECT{10, 10, 34, 20}, RGB(255, 0, 0)));
+    SelectObject(m.dc, old);
+    DeleteObject(f);
+}
+
+TEST(KvwinGdi, EveryLatin1GlyphStaysInsideItsCell) {
+    MemDc m(60, 60);
+    HFONT f = fontOfHeight(20);
+    HGDIOBJ old = SelectObject(m.dc, f);
+    SetTextColor(m.dc, RGB(255, 0, 0));
+    SetBkMode(m.dc, TRANSPARENT);
+    RECT all{0, 0, 60, 60};
+    for (wchar_t c = 0x21; c <= 0xFF; ++c) {
+        if (c >= 0x7F && c < 0xA1) continue;
+        FillRect(m.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        TextOutW(m.dc, 20, 20, &c, 1);
+        kvwin::Image img = m.image();
+        int inside = img.countColor(RECT{20, 20, 32, 40}, RGB(255, 0, 0));
+        EXPECT_GT(inside, 0) << "character " << static_cast<int>(c);
+        EXPECT_EQ(img.countColor(all, RGB(255, 0, 0)), inside) << "character " << static_cast<int>(c);
+    }
     SelectObject(m.dc, old);
     DeleteObject(f);
 }

@@ -129,6 +129,51 @@ TEST(KvwinUser, CaptureRoutesMouseInputAndWindowFromPointFindsTheDeepestChild) {
     DestroyWindow(top);
 }
 
+namespace {
+std::vector<std::wstring>* gEvents = nullptr;
+LRESULT cbtHook(int code, WPARAM w, LPARAM l) {
+    if (gEvents && code == HCBT_CREATEWND) gEvents->push_back(L"cbt-create");
+    return CallNextHookEx(nullptr, code, w, l);
+}
+LRESULT procA(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_NCCREATE && gEvents) gEvents->push_back(L"A:nccreate");
+    return DefWindowProcW(h, m, w, l);
+}
+LRESULT procB(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_NCCREATE && gEvents) gEvents->push_back(L"B:nccreate");
+    return DefWindowProcW(h, m, w, l);
+}
+} // namespace
+
+TEST(KvwinUser, ClassesPerInstanceAndTheCreationHookComeFirst) {
+    // Two resource-module instances register the same class name.
+    static int moduleA = 0, moduleB = 0;
+    auto instA = reinterpret_cast<HINSTANCE>(&moduleA), instB = reinterpret_cast<HINSTANCE>(&moduleB);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpszClassName = L"QzUiGridCtrl";
+    wc.lpfnWndProc = procA;
+    wc.hInstance = instA;
+    ASSERT_TRUE(RegisterClassExW(&wc));
+    EXPECT_FALSE(RegisterClassExW(&wc)) << "twice for the same instance";
+    wc.lpfnWndProc = procB;
+    wc.hInstance = instB;
+    ASSERT_TRUE(RegisterClassExW(&wc));
+    std::vector<std::wstring> events;
+    gEvents = &events;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, cbtHook, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    HWND a = CreateWindowExW(0, L"QzUiGridCtrl", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instA, nullptr);
+    HWND b = CreateWindowExW(0, L"qzuigridctrl", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instB, nullptr);
+    UnhookWindowsHookEx(hook);
+    gEvents = nullptr;
+    EXPECT_EQ(events, (std::vector<std::wstring>{L"cbt-create", L"A:nccreate", L"cbt-create", L"B:nccreate"}));
+    DestroyWindow(a);
+    DestroyWindow(b);
+    EXPECT_TRUE(UnregisterClassW(L"QzUiGridCtrl", instA));
+    EXPECT_TRUE(UnregisterClassW(L"QzUiGridCtrl", instB));
+}
+
 TEST(KvwinUser, ClipboardKeepsRegisteredFormats) {
     UINT f = RegisterClipboardFormatW(L"Korvex Objects");
     EXPECT_GE(f, 0xC000u);

@@ -11,11 +11,9 @@
 #include "kvwin/headless.h"
 #include "mfcx/module.h"
 
-namespace {
+#include "DialogWindow.h"
 
-// The dialog procedure of framework dialogs: the object's window procedure
-// (installed when the window was created) handles everything first.
-INT_PTR kvDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+namespace {
 
 std::wstring decimalSeparator() {
     wchar_t buf[8] = {};
@@ -346,25 +344,7 @@ bool CDialog::createFromTemplate(HWND parent, bool child) {
         tpl.style &= ~static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
         tpl.style |= WS_CHILD | DS_CONTROL;
     }
-    mfcx::hookWindowCreate(this);
-    HWND h = nullptr;
-    try {
-        h = kvwin::createDialogFromTemplate(tpl, found, parent, &kvDialogProc, 0);
-    } catch (...) {
-        mfcx::unhookWindowCreate();
-        if (m_hWnd) {
-            HWND w = m_hWnd;
-            UnsubclassWindow();
-            ::DestroyWindow(w);
-        }
-        throw;
-    }
-    mfcx::unhookWindowCreate();
-    if (!h) {
-        if (m_hWnd) Detach();
-        return false;
-    }
-    return true;
+    return mfcx::detail::createDialogWindow(this, tpl, found, parent) != nullptr;
 }
 
 INT_PTR CDialog::DoModal() {
@@ -374,28 +354,21 @@ INT_PTR CDialog::DoModal() {
         m_inModal = false;
         return -1;
     }
-    ShowWindow(SW_SHOW);
     kvwin::ModalRequest request;
     request.kind = kvwin::ModalKind::Dialog;
-    request.window = m_hWnd;
     request.module = m_templateModule;
     request.templateId = static_cast<int>(m_nIDHelp);
-    request.className = WC_DIALOGW;
     CString caption;
     GetWindowText(caption);
     request.caption = caption.GetString();
-    HWND self = m_hWnd;
-    INT_PTR result = -1;
     try {
-        result = kvwin::runModalLoop(m_hWnd, request, [self](MSG& msg) { return CWnd::WalkPreTranslateTree(self, &msg); });
+        INT_PTR result = mfcx::detail::runModal(this, request);
+        m_inModal = false;
+        return result;
     } catch (...) {
         m_inModal = false;
-        if (m_hWnd) DestroyWindow();
         throw;
     }
-    m_inModal = false;
-    if (m_hWnd) DestroyWindow();  // the virtual one: overrides see the end
-    return result;
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
@@ -431,8 +404,7 @@ BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resu
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_pfnSuper) return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
-    return ::DefDlgProcW(m_hWnd, message, wParam, lParam);
+    return mfcx::detail::defaultDialogProc(m_hWnd, m_pfnSuper, message, wParam, lParam);
 }
 
 void CDialog::GotoDlgCtrl(CWnd* control) {

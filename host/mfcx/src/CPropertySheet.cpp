@@ -6,9 +6,9 @@
 #include "kvwin/headless.h"
 #include "mfcx/module.h"
 
-namespace {
-INT_PTR kvSheetProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+#include "DialogWindow.h"
 
+namespace {
 // The sheet's layout in dialog units around the largest page.
 constexpr int kMargin = 7, kTabHeader = 14, kButtonW = 50, kButtonH = 14, kGap = 4;
 } // namespace
@@ -174,22 +174,7 @@ bool CPropertySheet::createWindow(HWND parent, bool modal) {
     bx -= kButtonW + kGap;
     add(IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON, bx, by, kButtonW, kButtonH, L"OK");
 
-    mfcx::hookWindowCreate(this);
-    HWND h = nullptr;
-    try {
-        h = kvwin::createDialogFromTemplate(tpl, AfxGetResourceHandle(), parent, &kvSheetProc, 0);
-    } catch (...) {
-        mfcx::unhookWindowCreate();
-        if (m_hWnd) {
-            HWND w = m_hWnd;
-            UnsubclassWindow();
-            ::DestroyWindow(w);
-        }
-        throw;
-    }
-    mfcx::unhookWindowCreate();
-    if (!h && m_hWnd) Detach();
-    return h != nullptr;
+    return mfcx::detail::createDialogWindow(this, tpl, AfxGetResourceHandle(), parent) != nullptr;
 }
 
 BOOL CPropertySheet::OnInitDialog() {
@@ -322,32 +307,20 @@ BOOL CPropertySheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 }
 
 LRESULT CPropertySheet::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_pfnSuper) return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
-    return ::DefDlgProcW(m_hWnd, message, wParam, lParam);
+    return mfcx::detail::defaultDialogProc(m_hWnd, m_pfnSuper, message, wParam, lParam);
 }
 
 INT_PTR CPropertySheet::DoModal() {
     HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
     if (!createWindow(parent, true)) return -1;
-    ShowWindow(SW_SHOW);
     kvwin::ModalRequest request;
     request.kind = kvwin::ModalKind::PropertySheet;
-    request.window = m_hWnd;
-    request.className = WC_DIALOGW;
     request.caption = m_caption.GetString();
     if (CPropertyPage* first = GetPage(0)) {
         request.module = first->m_templateModule;
         request.templateId = static_cast<int>(first->m_nIDHelp);
     }
-    HWND self = m_hWnd;
-    INT_PTR result = -1;
-    try {
-        result = kvwin::runModalLoop(m_hWnd, request, [self](MSG& msg) { return CWnd::WalkPreTranslateTree(self, &msg); });
-    } catch (...) {
-        if (m_hWnd) DestroyWindow();
-        throw;
-    }
-    if (m_hWnd) DestroyWindow();
+    INT_PTR result = mfcx::detail::runModal(this, request);
     m_active = -1;
     return result;
 }

@@ -193,13 +193,26 @@ HTREEITEM CTreeCtrl::FindPath(const CString& path, wchar_t separator) const {
 }
 
 CString CTreeCtrl::GetPath(HTREEITEM item, wchar_t separator) const {
-    CString path;
-    for (HTREEITEM i = item; i; i = GetParentItem(i)) {
-        CString part = GetItemText(i);
-        path = path.IsEmpty() ? part : part + CString(separator) + path;
+    return CString(mfcx::treeItemPath(m_hWnd, item, separator).c_str());
+}
+
+namespace mfcx {
+std::wstring treeItemPath(HWND tree, HTREEITEM item, wchar_t separator) {
+    std::wstring path;
+    for (HTREEITEM i = item; i;
+         i = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(i)))) {
+        wchar_t buf[1024] = {};
+        TVITEMW it{};
+        it.mask = TVIF_TEXT | TVIF_HANDLE;
+        it.hItem = i;
+        it.pszText = buf;
+        it.cchTextMax = 1024;
+        ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it));
+        path = path.empty() ? std::wstring(buf) : std::wstring(buf) + separator + path;
     }
     return path;
 }
+} // namespace mfcx
 
 LONG CTabCtrl::InsertItem(int index, LPCWSTR text) {
     TCITEMW it{};

@@ -37,8 +37,6 @@ QELARCH_DEFINE_STYLE(QelDbScheduleTableStyle)
 
 namespace {
 constexpr Korv::Int16 kStyleVersion = 1;
-// Upper bound on a filed component count (a damaged count is refused, not allocated).
-constexpr Korv::Int32 kMaxComponents = 100000;
 } // namespace
 
 QelDbStyle::QelDbStyle() = default;
@@ -47,38 +45,21 @@ QelDbStyle::~QelDbStyle() = default;
 int QelDbStyle::addComponent(const wchar_t* name, KvDbObjectId material) {
     assertWriteEnabled();
     const int index = mNextIndex++;
-    mComps.push_back({index, name ? name : L"", material});
+    mComps.append(index, name, material);
     return index;
 }
 
 Korv::ErrorStatus QelDbStyle::getMaterialComponents(KvArray<int>& indices, QelRmCStringArray& names,
                                                     KvDbObjectIdArray& materials) const {
-    indices.removeAll();
-    names.RemoveAll();
-    materials.removeAll();
-    for (const Component& c : mComps) {
-        indices.append(c.index);
-        names.append(c.name.c_str());
-        materials.append(c.material);
-    }
+    mComps.get(indices, names, materials);
     return Korv::eOk;
 }
 
 Korv::ErrorStatus QelDbStyle::setMaterialComponents(const KvArray<int>& indices, const KvDbObjectIdArray& materials) {
-    if (indices.length() != materials.length()) return Korv::eBadInput;
-    std::vector<Component> comps = mComps;
-    for (int i = 0; i < indices.length(); ++i) {
-        bool found = false;
-        for (Component& c : comps) {
-            if (c.index != indices[i]) continue;
-            c.material = materials[i];
-            found = true;
-            break;
-        }
-        if (!found) return Korv::eBadInput;
-    }
+    QelMaterialComponents next = mComps;
+    if (Korv::ErrorStatus es = next.setMaterials(indices, materials, false); es != Korv::eOk) return es;
     assertWriteEnabled();
-    mComps = std::move(comps);
+    mComps = std::move(next);
     return Korv::eOk;
 }
 
@@ -104,36 +85,18 @@ Korv::ErrorStatus QelDbStyle::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt16(kStyleVersion);
     f->writeInt32(mNextIndex);
-    f->writeInt32(numComponents());
-    for (const Component& c : mComps) {
-        f->writeInt32(c.index);
-        f->writeString(c.name);
-        f->writeHardPointerId(KvDbHardPointerId(c.material));
-    }
+    mComps.dwgOut(f);
     return f->filerStatus();
 }
 
 Korv::ErrorStatus QelDbStyle::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(f); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = qelarch::readVersion(f, kStyleVersion); es != Korv::eOk) return es;
-    Korv::Int32 next = 1, n = 0;
+    Korv::Int32 next = 1;
     f->readInt32(&next);
-    f->readInt32(&n);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if (n < 0 || n > kMaxComponents) return Korv::eFileCorrupt;
-    std::vector<Component> comps;
-    for (Korv::Int32 i = 0; i < n && f->filerStatus() == Korv::eOk; ++i) {
-        Component c{0, L"", KvDbObjectId()};
-        Korv::Int32 index = 0;
-        f->readInt32(&index);
-        f->readString(c.name);
-        KvDbHardPointerId m;
-        f->readHardPointerId(&m);
-        c.index = index;
-        c.material = m;
-        comps.push_back(c);
-    }
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    QelMaterialComponents comps;
+    if (Korv::ErrorStatus es = comps.dwgIn(f); es != Korv::eOk) return es;
     mNextIndex = next;
     mComps = std::move(comps);
     return Korv::eOk;

@@ -5,12 +5,15 @@
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbTransactionManager.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelRmCString.h"
+#include "qelbase/QelStreamKorv.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -175,4 +178,50 @@ TEST(QelDbGeoOverridesTest, MaterialOverridesAndOwnComponentsSurviveSaveAndReope
     EXPECT_EQ(wall->removeOverrideAt(0), Korv::eOk);
     EXPECT_EQ(wall->numOverrides(), 0);
     wall->close();
+}
+
+TEST(QelStreamCurvesTest, DrawsThroughTheSetAndHonoursOverridesEditedInAnOpenTransaction) {
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId wallId;
+    ASSERT_EQ(ms->appendKvDbEntity(wallId, wall), Korv::eOk);
+    ms->close();
+    const KvDbObjectId planRepId = QelDispRepManager::getDispRep(&db, L"QelDbDispRepWallPlan");
+    QelDbDispProps props;
+    QelDbDispRep* rep = nullptr;
+    ASSERT_EQ(kvdbOpenObject(rep, planRepId, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(rep->setOverriddenDispPropsDefaults(&props), Korv::eOk);
+    rep->close();
+    ASSERT_EQ(qeldisplay::setOverride(wall, planRepId, props), Korv::eOk);
+    KvDbObjectId propsId;
+    ASSERT_EQ(qeldisplay::getOverride(wall, planRepId, propsId), Korv::eOk);
+    wall->close();
+
+    const KvDbObjectId planSet = QelDispRepManager::displaySetFor(&db, KvGeVector3d(0, 0, 1));
+    auto countCurves = [&]() {
+        QelStreamCurves curves;
+        curves.pushDisplaySet(planSet);
+        QelDbWall* w = nullptr;
+        EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+        curves.stream(w);
+        w->close();
+        curves.popDisplaySet();
+        for (const QelStreamCurve& c : curves.curves()) EXPECT_EQ(c.component, 0);
+        return curves.curves().size();
+    };
+    EXPECT_EQ(countCurves(), 4u) << "the plan outline: four lines under component 0";
+
+    KvDbTransactionManager* tm = db.transactionManager();
+    ASSERT_NE(tm, nullptr);
+    tm->startTransaction();
+    KvDbObject* held = nullptr;
+    ASSERT_EQ(tm->getObject(held, propsId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(QelDbDispProps::cast(held)->componentAt(0)->setIsVisible(false), Korv::eOk);
+    EXPECT_EQ(countCurves(), 0u) << "the hidden outline, still open for write in the transaction";
+    ASSERT_EQ(tm->abortTransaction(), Korv::eOk);
+    EXPECT_EQ(countCurves(), 4u) << "the abort brought the outline back";
 }

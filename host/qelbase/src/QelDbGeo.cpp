@@ -50,8 +50,6 @@ QelDbGeo::~QelDbGeo() = default;
 namespace {
 // Filed version of QelDbGeo's own fields.
 constexpr Korv::Int16 kGeoVersion = 1;
-// Upper bound on a filed count of material components.
-constexpr Korv::Int32 kMaxMaterialComponents = 100000;
 } // namespace
 
 Korv::ErrorStatus QelDbGeo::setEcs(const KvGeMatrix3d& m) {
@@ -96,35 +94,19 @@ Korv::ErrorStatus QelDbGeo::addOverride(QelDbOverride* item) {
 
 Korv::ErrorStatus QelDbGeo::getMaterialComponents(KvArray<int>& indices, QelRmCStringArray& names,
                                                   KvDbObjectIdArray& materials) const {
-    indices.removeAll();
-    names.RemoveAll();
-    materials.removeAll();
-    for (const MaterialComponent& c : mMaterials) {
-        indices.append(c.index);
-        names.append(c.name.c_str());
-        materials.append(c.material);
-    }
+    mMaterials.get(indices, names, materials);
     return Korv::eOk;
 }
 
 Korv::ErrorStatus QelDbGeo::setMaterialComponents(const KvArray<int>& indices, const KvDbObjectIdArray& materials) {
     if (indices.length() != materials.length()) return Korv::eBadInput;
-    for (int i = 0; i < indices.length(); ++i) {
-        Korv::ErrorStatus es = setMaterialComponent(indices[i], nullptr, materials[i]);
-        if (es != Korv::eOk) return es;
-    }
-    return Korv::eOk;
+    assertWriteEnabled();
+    return mMaterials.setMaterials(indices, materials, true);
 }
 
 Korv::ErrorStatus QelDbGeo::setMaterialComponent(int index, const wchar_t* name, KvDbObjectId material) {
     assertWriteEnabled();
-    for (MaterialComponent& c : mMaterials) {
-        if (c.index != index) continue;
-        if (name) c.name = name;
-        c.material = material;
-        return Korv::eOk;
-    }
-    mMaterials.push_back({index, name ? name : std::to_wstring(index), material});
+    if (!mMaterials.set(index, name, material)) mMaterials.append(index, name ? name : std::to_wstring(index).c_str(), material);
     return Korv::eOk;
 }
 
@@ -153,12 +135,7 @@ Korv::ErrorStatus QelDbGeo::dwgOutFields(KvDbDwgFiler* filer) const {
     filer->writeSoftPointerId(KvDbSoftPointerId(mAnchor));
     filer->writeHardPointerId(KvDbHardPointerId(mStyle));
     mOverrides.dwgOut(filer);
-    filer->writeInt32(static_cast<Korv::Int32>(mMaterials.size()));
-    for (const MaterialComponent& c : mMaterials) {
-        filer->writeInt32(c.index);
-        filer->writeString(c.name);
-        filer->writeHardPointerId(KvDbHardPointerId(c.material));
-    }
+    mMaterials.dwgOut(filer);
     return filer->filerStatus();
 }
 
@@ -177,24 +154,7 @@ Korv::ErrorStatus QelDbGeo::dwgInFields(KvDbDwgFiler* filer) {
     filer->readHardPointerId(&style);
     mStyle = style;
     if ((es = mOverrides.dwgIn(filer)) != Korv::eOk) return es;
-    Korv::Int32 n = 0;
-    filer->readInt32(&n);
-    if (filer->filerStatus() != Korv::eOk) return filer->filerStatus();
-    if (n < 0 || n > kMaxMaterialComponents) return Korv::eFileCorrupt;
-    std::vector<MaterialComponent> materials;
-    for (Korv::Int32 i = 0; i < n && filer->filerStatus() == Korv::eOk; ++i) {
-        MaterialComponent c{0, L"", KvDbObjectId()};
-        Korv::Int32 index = 0;
-        filer->readInt32(&index);
-        filer->readString(c.name);
-        KvDbHardPointerId m;
-        filer->readHardPointerId(&m);
-        c.index = index;
-        c.material = m;
-        materials.push_back(c);
-    }
-    if (filer->filerStatus() == Korv::eOk) mMaterials = std::move(materials);
-    return filer->filerStatus();
+    return mMaterials.dwgIn(filer);
 }
 
 namespace qelbase {

@@ -6,7 +6,7 @@
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelUnit.h"
 
-KV_DEFINE_MEMBERS_CREATABLE(QelDbVarsDwgSetup, QelDbObject, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbVarsDwgSetup, QelDbVars, 0, 0, 0, nullptr, nullptr)
 
 namespace {
 constexpr Korv::Int16 kSetupVersion = 1;
@@ -59,7 +59,9 @@ Korv::ErrorStatus findOrCreate(KvDbDatabase* db, KvDbObjectId& id, bool create) 
         return create ? es : Korv::eKeyAbsent;
     }
     auto* setup = new QelDbVarsDwgSetup;
-    es = vars->setAt(kSetupKey, setup, id);
+    es = setup->initForDrawing(db);
+    if (es == Korv::eOk) es = setup->setToStandard(db);
+    if (es == Korv::eOk) es = vars->setAt(kSetupKey, setup, id);
     if (es != Korv::eOk) delete setup;
     else setup->close();
     vars->close();
@@ -98,6 +100,14 @@ Korv::ErrorStatus QelDbVarsDwgSetup::setMeasurement(int value) {
     return database()->setMeasurement(static_cast<KvDb::MeasurementValue>(value));
 }
 
+Korv::ErrorStatus QelDbVarsDwgSetup::setToStandard(KvDbDatabase* db) {
+    if (Korv::ErrorStatus es = QelDbVars::setToStandard(db); es != Korv::eOk) return es;
+    assertWriteEnabled();
+    mLayerKeyStyle = L"AIA(256)";
+    mLayerStandards = L"KorvLayerStandards.dwg";
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbVarsDwgSetup::setLayerKeyStyleName(const wchar_t* name) {
     assertWriteEnabled();
     mLayerKeyStyle = name ? name : L"";
@@ -111,7 +121,7 @@ Korv::ErrorStatus QelDbVarsDwgSetup::setLayerStandardsFile(const wchar_t* name) 
 }
 
 Korv::ErrorStatus QelDbVarsDwgSetup::dwgOutFields(KvDbDwgFiler* f) const {
-    if (Korv::ErrorStatus es = QelDbObject::dwgOutFields(f); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = QelDbVars::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt16(kSetupVersion);
     f->writeString(mLayerKeyStyle);
     f->writeString(mLayerStandards);
@@ -119,7 +129,7 @@ Korv::ErrorStatus QelDbVarsDwgSetup::dwgOutFields(KvDbDwgFiler* f) const {
 }
 
 Korv::ErrorStatus QelDbVarsDwgSetup::dwgInFields(KvDbDwgFiler* f) {
-    if (Korv::ErrorStatus es = QelDbObject::dwgInFields(f); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = QelDbVars::dwgInFields(f); es != Korv::eOk) return es;
     Korv::Int16 version = 0;
     f->readInt16(&version);
     if (f->filerStatus() == Korv::eOk && version > kSetupVersion) return Korv::eNewerVersion;

@@ -94,6 +94,8 @@ TEST(QelDbVarsDwgSetupTest, MadeOnDemandAndFiledWithTheDrawing) {
         EXPECT_EQ(QelDbVarsDwgSetup::open(&db, setup, KvDb::kForRead, false), Korv::eKeyAbsent);
         EXPECT_EQ(setup, nullptr);
         ASSERT_EQ(QelDbVarsDwgSetup::open(&db, setup, KvDb::kForWrite), Korv::eOk);
+        EXPECT_TRUE(setup->isKindOf(QelDbVars::desc())) << "a framework settings object";
+        EXPECT_FALSE(setup->createdByRelease().empty()) << "initialised for the drawing";
         EXPECT_EQ(setup->layerKeyStyleName(), L"AIA(256)");
         EXPECT_EQ(setup->setLinearUnit(QelUnit::kCentimeter), Korv::eOk);
         EXPECT_EQ(setup->setLinearUnit(55), Korv::eBadInput);

@@ -201,48 +201,30 @@ QelsDbDispPropsMemberPlan::~QelsDbDispPropsMemberPlan() = default;
 QelDbDispPropsMaterial::QelDbDispPropsMaterial() = default;
 QelDbDispPropsMaterial::~QelDbDispPropsMaterial() = default;
 
+namespace {
+// Stores a value into a field of properties open for write.
+template <class T>
+Korv::ErrorStatus store(QelDbDispProps* props, T& field, const T& value) {
+    props->assertWriteEnabled();
+    field = value;
+    return Korv::eOk;
+}
+} // namespace
+
 Korv::ErrorStatus QelDbDispPropsMaterial::setSideMask(int mask) {
     if ((mask & ~0x3F) != 0) return Korv::eBadInput;
-    assertWriteEnabled();
-    mSides = mask;
-    return Korv::eOk;
+    return store(this, mSides, mask);
 }
-Korv::ErrorStatus QelDbDispPropsMaterial::setMaterialId(KvDbObjectId id) {
-    assertWriteEnabled();
-    mMaterial = id;
-    return Korv::eOk;
-}
+Korv::ErrorStatus QelDbDispPropsMaterial::setMaterialId(KvDbObjectId id) { return store(this, mMaterial, id); }
 Korv::ErrorStatus QelDbDispPropsMaterial::setMappingType(SurfaceMappingType type) {
     if (type < kFaceMapping || type > kSphereMapping) return Korv::eBadInput;
-    assertWriteEnabled();
-    mMapping = type;
-    return Korv::eOk;
+    return store(this, mMapping, type);
 }
-Korv::ErrorStatus QelDbDispPropsMaterial::setCutSurfaceMaterialId(KvDbObjectId id) {
-    assertWriteEnabled();
-    mCutMaterial = id;
-    return Korv::eOk;
-}
-Korv::ErrorStatus QelDbDispPropsMaterial::setBodyMaterialId(KvDbObjectId id) {
-    assertWriteEnabled();
-    mBodyMaterial = id;
-    return Korv::eOk;
-}
-Korv::ErrorStatus QelDbDispPropsMaterial::setExcludeFrom2D(bool on) {
-    assertWriteEnabled();
-    mExclude2D = on;
-    return Korv::eOk;
-}
-Korv::ErrorStatus QelDbDispPropsMaterial::setDisplayHidden(bool on) {
-    assertWriteEnabled();
-    mDisplayHidden = on;
-    return Korv::eOk;
-}
-Korv::ErrorStatus QelDbDispPropsMaterial::setMergeCommon(bool on) {
-    assertWriteEnabled();
-    mMergeCommon = on;
-    return Korv::eOk;
-}
+Korv::ErrorStatus QelDbDispPropsMaterial::setCutSurfaceMaterialId(KvDbObjectId id) { return store(this, mCutMaterial, id); }
+Korv::ErrorStatus QelDbDispPropsMaterial::setBodyMaterialId(KvDbObjectId id) { return store(this, mBodyMaterial, id); }
+Korv::ErrorStatus QelDbDispPropsMaterial::setExcludeFrom2D(bool on) { return store(this, mExclude2D, on); }
+Korv::ErrorStatus QelDbDispPropsMaterial::setDisplayHidden(bool on) { return store(this, mDisplayHidden, on); }
+Korv::ErrorStatus QelDbDispPropsMaterial::setMergeCommon(bool on) { return store(this, mMergeCommon, on); }
 
 Korv::ErrorStatus QelDbDispPropsMaterial::copyFrom(const KvRxObject* other) {
     if (Korv::ErrorStatus es = QelDbDispProps::copyFrom(other); es != Korv::eOk) return es;

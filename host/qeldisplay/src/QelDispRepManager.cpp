@@ -3,6 +3,7 @@
 
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbTransactionManager.h"
 #include "qelbase/QelStreamKorv.h"
 
 namespace QelDispRepManager {
@@ -229,6 +230,26 @@ KvDbObjectId dispPropsFor(const KvDbObject* object, KvDbObjectId dispRep) {
     return props;
 }
 
+namespace {
+// The display properties to draw with, opened for read; when an open
+// transaction holds them open for write (a page editing them), the
+// transaction's object, which the caller must not close. Null when neither.
+QelDbDispProps* propsForDraw(KvDbDatabase* db, KvDbObjectId id, bool& mustClose) {
+    mustClose = false;
+    QelDbDispProps* props = nullptr;
+    const Korv::ErrorStatus es = kvdbOpenObject(props, id, KvDb::kForRead);
+    if (es == Korv::eOk) {
+        mustClose = true;
+        return props;
+    }
+    KvDbTransactionManager* tm = db ? db->transactionManager() : nullptr;
+    if (es != Korv::eNeedsReadOpen || tm == nullptr || tm->numActiveTransactions() == 0) return nullptr;
+    KvDbObject* held = nullptr;
+    if (tm->getObject(held, id, KvDb::kForRead) != Korv::eOk) return nullptr;
+    return QelDbDispProps::cast(held);
+}
+} // namespace
+
 bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream) {
     if (entity == nullptr || stream == nullptr) return false;
     // Only framework objects have representations.
@@ -243,13 +264,14 @@ bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream) {
     set->close();
     QelDbDispRep* rep = nullptr;
     if (kvdbOpenObject(rep, repId, KvDb::kForRead) != Korv::eOk) return false;
-    QelDbDispProps* props = nullptr;
-    (void)kvdbOpenObject(props, dispPropsFor(entity, repId), KvDb::kForRead);  // a failed open leaves the pointer null: drawn with the defaults
+    // Without properties the representation draws with its defaults.
+    bool closeProps = false;
+    QelDbDispProps* props = propsForDraw(db, dispPropsFor(entity, repId), closeProps);
     if (rep->preDraw(entity, stream, props)) {
         rep->draw(entity, stream, props);
         rep->postDraw(entity, stream, props);
     }
-    if (props) props->close();
+    if (props && closeProps) props->close();
     rep->close();
     return true;
 }

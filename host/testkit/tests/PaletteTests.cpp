@@ -58,6 +58,12 @@ public:
     HRESULT GetCurrentValueName(BSTR* n) override { *n = nullptr; return E_NOTIMPL; }
     HRESULT GetCurrentValueType(VARTYPE* t) override { *t = VT_R8; return S_OK; }
     HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override {
+        if (QelDbWall* m = memoryWall(object)) {
+            VariantInit(value);
+            value->vt = VT_R8;
+            value->dblVal = mKind == kWidth ? m->width() : m->length();
+            return S_OK;
+        }
         QelDbWall* w = open(object, KvDb::kForRead);
         if (!w) return E_FAIL;
         VariantInit(value);
@@ -86,8 +92,26 @@ public:
     IDynamicPropertyNotify2* sink = nullptr;
 
 private:
+    static QelDbWall* memoryWall(IUnknown* object) {
+        void* p = nullptr;
+        if (!object || FAILED(object->QueryInterface(IID_IKvBaseObject2, &p))) return nullptr;
+        auto* mem = static_cast<IKvBaseObject2*>(p);
+        KvDbObject* obj = nullptr;
+        HRESULT hr = mem->GetMemoryObject(&obj);
+        mem->Release();
+        return SUCCEEDED(hr) ? QelDbWall::cast(obj) : nullptr;
+    }
+    // The wall behind the palette object: one held in memory, else one of a drawing
+    // (opened; the caller closes it). Memory walls are marked so close() is skipped.
     static QelDbWall* open(IUnknown* object, KvDb::OpenMode mode) {
         void* p = nullptr;
+        if (object && SUCCEEDED(object->QueryInterface(IID_IKvBaseObject2, &p))) {
+            auto* mem = static_cast<IKvBaseObject2*>(p);
+            KvDbObject* obj = nullptr;
+            HRESULT hr = mem->GetMemoryObject(&obj);
+            mem->Release();
+            if (SUCCEEDED(hr) && obj) return nullptr;  // handled by memoryWall
+        }
         if (!object || FAILED(object->QueryInterface(IID_IKvBaseObject, &p))) return nullptr;
         auto* base = static_cast<IKvBaseObject*>(p);
         KvDbObjectId id;
@@ -165,4 +189,74 @@ TEST_F(PaletteTest, ReadOnlyDisabledAndUnknownPropertiesRefuseTheWrite) {
     EXPECT_FALSE(kvopm::removeProperty(L"QelDbWall", &width));
     palette.select({a});
     EXPECT_EQ(palette.properties(), (std::vector<std::wstring>{L"Länge"}));
+}
+
+TEST_F(PaletteTest, ObjectsHeldInMemoryAreShown) {
+    QelDbWall wall;
+    ASSERT_EQ(wall.set(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), 0.175, 2.5), Korv::eOk);
+    kvopm::Palette palette;
+    palette.selectMemoryObjects({&wall});
+    EXPECT_EQ(palette.selectionSize(), 1u);
+    EXPECT_EQ(palette.value(L"Breite").text(), L"0,175");
+    EXPECT_EQ(palette.value(L"Länge").text(), L"2");
+}
+
+namespace {
+// A property with a list of values, a category and a dialog of its own.
+class Finish final : public IDynamicProperty2, public IDynamicEnumProperty, public IDynamicDialogProperty,
+                     public IKvPiCategorizeProperties {
+public:
+    HRESULT QueryInterface(REFIID riid, void** out) override {
+        if (riid == IID_IUnknown || riid == IID_IDynamicProperty2) *out = static_cast<IDynamicProperty2*>(this);
+        else if (riid == IID_IDynamicEnumProperty) *out = static_cast<IDynamicEnumProperty*>(this);
+        else if (riid == IID_IDynamicDialogProperty) *out = static_cast<IDynamicDialogProperty*>(this);
+        else if (riid == IID_IKvPiCategorizeProperties) *out = static_cast<IKvPiCategorizeProperties*>(this);
+        else {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        return S_OK;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT GetGUID(GUID*) override { return E_NOTIMPL; }
+    HRESULT GetDisplayName(BSTR* name) override { *name = SysAllocString(L"Oberfläche"); return S_OK; }
+    HRESULT IsPropertyEnabled(IUnknown*, BOOL* e) override { *e = TRUE; return S_OK; }
+    HRESULT IsPropertyReadOnly(BOOL* r) override { *r = FALSE; return S_OK; }
+    HRESULT GetDescription(BSTR* d) override { *d = nullptr; return S_OK; }
+    HRESULT GetCurrentValueName(BSTR* n) override { *n = nullptr; return E_NOTIMPL; }
+    HRESULT GetCurrentValueType(VARTYPE* t) override { *t = VT_I4; return S_OK; }
+    HRESULT GetCurrentValueData(IUnknown*, VARIANT* v) override { VariantInit(v); v->vt = VT_I4; v->lVal = value; return S_OK; }
+    HRESULT SetCurrentValueData(IUnknown*, const VARIANT v) override { value = v.lVal; return S_OK; }
+    HRESULT Connect(IDynamicPropertyNotify2*) override { return S_OK; }
+    HRESULT Disconnect() override { return S_OK; }
+    HRESULT GetNumPropertyValues(LONG* n) override { *n = 2; return S_OK; }
+    HRESULT GetPropValueName(LONG i, BSTR* name) override { *name = SysAllocString(i ? L"Glatt" : L"Rau"); return S_OK; }
+    HRESULT GetPropValueData(LONG i, VARIANT* v) override { VariantInit(v); v->vt = VT_I4; v->lVal = i; return S_OK; }
+    HRESULT OpenDialog(IUnknown*) override { ++dialogs; return S_OK; }
+    HRESULT MapPropertyToCategory(DISPID, PROPCAT* c) override { *c = 3; return S_OK; }
+    HRESULT GetCategoryName(PROPCAT, LCID, BSTR* name) override { *name = SysAllocString(L"Material"); return S_OK; }
+    LONG value = 0;
+    int dialogs = 0;
+};
+} // namespace
+
+TEST_F(PaletteTest, EnumeratedValuesCategoriesAndDialogs) {
+    Finish finish;
+    ASSERT_TRUE(kvopm::addProperty(L"QelDbWall", &finish));
+    KvDbObjectId a = wallOf(db, 0.24);
+    kvopm::Palette palette;
+    palette.select({a});
+    EXPECT_EQ(palette.categories(), std::vector<std::wstring>{L"Material"});
+    auto values = palette.enumValues(L"Oberfläche");
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[1].first, L"Glatt");
+    EXPECT_EQ(palette.setValue(L"Oberfläche", values[1].second), kvopm::PaletteStatus::kOk);
+    EXPECT_EQ(finish.value, 1);
+    EXPECT_EQ(palette.openDialog(L"Oberfläche"), kvopm::PaletteStatus::kOk);
+    EXPECT_EQ(finish.dialogs, 1);
+    EXPECT_EQ(palette.openDialog(L"Breite"), kvopm::PaletteStatus::kNoDialog);
+    EXPECT_TRUE(palette.enumValues(L"Breite").empty());
+    palette.select({});
+    EXPECT_TRUE(kvopm::removeProperty(L"QelDbWall", &finish)) << "the property goes before the test's object does";
 }

@@ -2,6 +2,8 @@
 // rigid or affine changes.
 #include "Internal.h"
 
+#include <mutex>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -70,6 +72,101 @@ int PointIndex::add(const Point3d& p)
     mNextInCell.push_back(fresh ? -1 : it->second);
     if (!fresh) it->second = idx;
     return idx;
+}
+
+// ---------------------------------------------------------------- entity pools
+
+namespace {
+
+// Blocks of 16-byte size classes carved from 64 KB chunks. Each thread keeps its
+// own free lists (no lock per entity); a thread hands its free blocks back to the
+// shared lists when it ends. Chunks are never released, so a block may be freed
+// on another thread than the one that took it.
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kClasses = 16;  // blocks up to 240 bytes
+constexpr std::size_t kChunk = 64 * 1024;
+
+struct SharedPools {
+    std::mutex lock;
+    void* free[kClasses] = {};
+    std::vector<void*> chunks;
+};
+SharedPools& shared()
+{
+    static SharedPools* p = new SharedPools();  // never destroyed: entities may outlive static objects
+    return *p;
+}
+
+void*& nextOf(void* block) { return *static_cast<void**>(block); }
+
+// Set once the thread's pools are gone (entities freed later, say by static
+// objects, go to the shared lists). Trivially destructible: valid to the end.
+thread_local bool tLocalGone = false;
+
+struct LocalPools {
+    void* free[kClasses] = {};
+    ~LocalPools()
+    {
+        tLocalGone = true;
+        SharedPools& s = shared();
+        std::lock_guard<std::mutex> guard(s.lock);
+        for (std::size_t c = 0; c < kClasses; ++c)
+            while (void* b = free[c]) {
+                free[c] = nextOf(b);
+                nextOf(b) = s.free[c];
+                s.free[c] = b;
+            }
+    }
+    void refill(std::size_t c)
+    {
+        SharedPools& s = shared();
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (s.free[c]) {  // take the shared list of this class whole
+            free[c] = s.free[c];
+            s.free[c] = nullptr;
+            return;
+        }
+        char* chunk = static_cast<char*>(::operator new(kChunk));
+        s.chunks.push_back(chunk);
+        std::size_t size = c * kGrain;
+        for (std::size_t off = 0; off + size <= kChunk; off += size) {
+            nextOf(chunk + off) = free[c];
+            free[c] = chunk + off;
+        }
+    }
+};
+thread_local LocalPools tLocal;
+
+} // namespace
+
+void* Entity::operator new(std::size_t size)
+{
+    std::size_t c = (size + kGrain - 1) / kGrain;
+    if (c >= kClasses) return ::operator new(size);
+    if (tLocalGone) return ::operator new(c * kGrain);  // freed below into the shared lists
+    if (!tLocal.free[c]) tLocal.refill(c);
+    void* b = tLocal.free[c];
+    tLocal.free[c] = nextOf(b);
+    return b;
+}
+
+void Entity::operator delete(void* p, std::size_t size)
+{
+    if (!p) return;
+    std::size_t c = (size + kGrain - 1) / kGrain;
+    if (c >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    if (tLocalGone) {
+        SharedPools& s = shared();
+        std::lock_guard<std::mutex> guard(s.lock);
+        nextOf(p) = s.free[c];
+        s.free[c] = p;
+        return;
+    }
+    nextOf(p) = tLocal.free[c];
+    tLocal.free[c] = p;
 }
 
 // ---------------------------------------------------------------- helpers
@@ -224,7 +321,23 @@ Face::Face(const Point3d* points, int n, int flag, bool checkPlanarity, Body* ow
         for (size_t i = 0; i < k; ++i) edgesOut[i] = edges[i];
 }
 
-double Face::area() const { return newellNormal(loopPoints(this)).length() / 2.0; }
+double Face::area() const
+{
+    // Newell's normal over the loop as it runs (bridges cancel), without a copy of the points.
+    Vector3d n;
+    const Edge* first = mLoop;
+    if (!first) return 0.0;
+    const Edge* e = first;
+    do {
+        const Point3d a = e->point();
+        const Point3d b = (e->mNext ? e->mNext : first)->point();
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+        e = e->mNext;
+    } while (e && e != first);
+    return n.length() / 2.0;
+}
 
 Interval3d Face::interval(double tol) const
 {
@@ -509,34 +622,41 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
                         bool removeCollinear, double eps)
 {
     body.clear();
+    // Clean-up in place (no allocation per face): consecutive duplicates and a
+    // closing repeat go; short holes go; a face whose outer loop is short goes.
     auto cleanLoop = [](std::vector<int>& l) {
-        std::vector<int> c;
-        for (int i : l)
-            if (c.empty() || c.back() != i) c.push_back(i);
-        while (c.size() > 1 && c.back() == c.front()) c.pop_back();
-        l.swap(c);
+        l.erase(std::unique(l.begin(), l.end()), l.end());
+        while (l.size() > 1 && l.back() == l.front()) l.pop_back();
     };
     auto cleanFaces = [&]() {
-        std::vector<IndexedFace> kept;
-        kept.reserve(faces.size());
-        for (IndexedFace& f : faces) {
-            std::vector<std::vector<int>> loops;
+        size_t kept = 0;
+        for (size_t fi = 0; fi < faces.size(); ++fi) {
+            IndexedFace& f = faces[fi];
+            size_t keptLoops = 0;
+            bool drop = f.loops.empty();
             for (size_t li = 0; li < f.loops.size(); ++li) {
                 cleanLoop(f.loops[li]);
-                if (f.loops[li].size() >= 3) loops.push_back(std::move(f.loops[li]));
-                else if (li == 0) { loops.clear(); break; }
+                if (f.loops[li].size() >= 3) {
+                    if (keptLoops != li) f.loops[keptLoops].swap(f.loops[li]);
+                    ++keptLoops;
+                } else if (li == 0) {
+                    drop = true;
+                    break;
+                }
             }
-            if (loops.empty()) continue;
-            f.loops = std::move(loops);
-            kept.push_back(std::move(f));
+            if (drop) continue;
+            f.loops.resize(keptLoops);
+            if (kept != fi) faces[kept] = std::move(f);
+            ++kept;
         }
-        faces.swap(kept);
+        faces.resize(kept);
     };
     cleanFaces();
     if (removeCollinear) {
         std::vector<int> usage(points.size(), 0), straight(points.size(), 0);
+        std::vector<int> seen;
         for (IndexedFace& f : faces) {
-            std::vector<int> seen;
+            seen.clear();
             for (auto& l : f.loops)
                 for (int i : l) seen.push_back(i);
             std::sort(seen.begin(), seen.end());
@@ -558,14 +678,13 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         for (IndexedFace& f : faces)
             for (auto& l : f.loops) {
                 if (l.size() <= 3) continue;
-                std::vector<int> c;
-                for (int i : l)
-                    if (!(usage[i] == 2 && straight[i] == 2)) c.push_back(i);
-                l.swap(c);
+                l.erase(std::remove_if(l.begin(), l.end(), [&](int i) { return usage[i] == 2 && straight[i] == 2; }),
+                        l.end());
             }
         cleanFaces();
     }
     std::vector<Vertex*> vmap(points.size(), nullptr);
+    std::vector<Edge*> edges;
     size_t edgeCount = 0;
     for (const IndexedFace& f : faces)
         for (const auto& l : f.loops) edgeCount += l.size() + 2;
@@ -610,7 +729,7 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         face->mColor = f.attrs.color;
         face->mAttribute = f.attrs.attribute;
         face->mFlags = f.attrs.flags;
-        std::vector<Edge*> edges;
+        edges.clear();
         auto addEdge = [&](int vi, bool bridge) {
             Edge* e = body.newEdge();
             e->mFace = face;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 
@@ -231,20 +232,27 @@ struct EdgeKey {
     uint64_t operator()(int a, int b) const { return static_cast<uint64_t>(a) * (np + 1) + static_cast<uint64_t>(b); }
 };
 
-// The pairs of triangles sharing an edge (running opposite ways), each pair once.
+// The pairs of triangles sharing an edge (running opposite ways), each pair once,
+// by sorting the directed edges (no node per edge).
 std::vector<std::pair<int, int>> neighbourTriangles(const TriMesh& m, EdgeKey key)
 {
     size_t nt = m.tris.size();
-    std::unordered_map<uint64_t, int> half;
+    std::vector<std::pair<uint64_t, int>> half;
     half.reserve(nt * 3);
     for (size_t i = 0; i < nt; ++i)
-        for (int k = 0; k < 3; ++k) half[key(m.tris[i][k], m.tris[i][(k + 1) % 3])] = static_cast<int>(i);
+        for (int k = 0; k < 3; ++k) half.emplace_back(key(m.tris[i][k], m.tris[i][(k + 1) % 3]), static_cast<int>(i));
+    std::sort(half.begin(), half.end());
+    // Where one directed edge belongs to several triangles, the last one counts.
+    auto owner = [&](uint64_t k) {
+        auto it = std::upper_bound(half.begin(), half.end(), std::make_pair(k, std::numeric_limits<int>::max()));
+        return it != half.begin() && std::prev(it)->first == k ? std::prev(it)->second : -1;
+    };
     std::vector<std::pair<int, int>> adj;
     adj.reserve(nt * 3 / 2);
     for (size_t i = 0; i < nt; ++i)
         for (int k = 0; k < 3; ++k) {
-            auto it = half.find(key(m.tris[i][(k + 1) % 3], m.tris[i][k]));
-            if (it != half.end() && it->second > static_cast<int>(i)) adj.emplace_back(static_cast<int>(i), it->second);
+            int j = owner(key(m.tris[i][(k + 1) % 3], m.tris[i][k]));
+            if (j > static_cast<int>(i)) adj.emplace_back(static_cast<int>(i), j);
         }
     return adj;
 }
@@ -324,12 +332,6 @@ FaceGroups groupTriangles(const TriMesh& m, const std::vector<Vector3d>& tn, con
 // vertex with several ways out take the first one clockwise from the way back.
 std::vector<std::vector<int>> boundaryLoops(const TriMesh& m, const int* tris, size_t ntris, EdgeKey key, const Vector3d& n)
 {
-    if (ntris == 1) {
-        const auto& t = m.tris[tris[0]];
-        // The loop of a lone triangle, from its lowest vertex (as the tracing below would).
-        int k = t[0] <= t[1] && t[0] <= t[2] ? 0 : (t[1] <= t[2] ? 1 : 2);
-        return {{t[k], t[(k + 1) % 3], t[(k + 2) % 3]}};
-    }
     std::unordered_map<uint64_t, int> count;
     count.reserve(ntris * 3);
     const int* const tend = tris + ntris;
@@ -460,6 +462,19 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
             if (a > bestA) { bestA = a; rep = tris[i]; }
         }
         const Plane& plane = groups.plane[groups.root1[rep]];
+        if (ntris == 1) {
+            // A lone triangle is its own face (unless it turns against the plane).
+            if (tn[rep].dot(plane.normal()) <= 0) continue;
+            const auto& t = m.tris[rep];
+            int lo = t[0] <= t[1] && t[0] <= t[2] ? 0 : (t[1] <= t[2] ? 1 : 2);
+            IndexedFace f;
+            f.loops.push_back({t[lo], t[(lo + 1) % 3], t[(lo + 2) % 3]});
+            f.plane = plane;
+            f.hasPlane = true;
+            f.attrs = src.attrsOf(m, rep);
+            faces.push_back(std::move(f));
+            continue;
+        }
         addFacesOfLoops(m, boundaryLoops(m, tris, ntris, key, plane.normal()), plane, src.attrsOf(m, rep), faces);
     }
     BodyBuilder::build(out, m.points, std::move(faces), true, eps);

@@ -63,15 +63,18 @@ struct CgalBoolean {
     static bool run(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out)
     {
         namespace PMP = CGAL::Polygon_mesh_processing;
-        Mesh ma, mb, mo;
+        // The result goes into the body's own mesh: its kept faces stay where they
+        // are with their source ids, and only the tool's kept faces are copied.
+        Mesh ma, mb;
+        Mesh& mo = ma;
         if (!toMesh(a, ma) || !toMesh(b, mb)) return false;
         SrcMap srcA = ma.template property_map<FaceD, int>("f:src").first;
         SrcMap srcB = mb.template property_map<FaceD, int>("f:src").first;
-        SrcMap srcO = mo.template add_property_map<FaceD, int>("f:src", -1).first;
+        SrcMap& srcO = srcA;
         Visitor vis;
         vis.meshes[0] = &ma;
         vis.meshes[1] = &mb;
-        vis.meshes[2] = &mo;
+        vis.meshes[2] = &ma;
         vis.maps[0] = &srcA;
         vis.maps[1] = &srcB;
         vis.maps[2] = &srcO;

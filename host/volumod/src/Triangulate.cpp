@@ -201,8 +201,24 @@ void bodyToMesh(const Body& b, int srcOffset, TriMesh& m)
     std::vector<std::array<int, 3>> local;
     std::vector<int> map;
     std::vector<std::vector<Point3d>> loops;
+    m.tris.reserve(static_cast<size_t>(b.faceCount()));
+    m.src.reserve(static_cast<size_t>(b.faceCount()));
     int fi = 0;
     for (Face* f = b.faceList(); f; f = f->next(), ++fi) {
+        // A triangle turning about the face's normal goes as it is.
+        if (Edge* e0 = f->edgeLoop()) {
+            Edge* e1 = e0->next();
+            Edge* e2 = e1 ? e1->next() : nullptr;
+            if (e2 && e2->next() == e0 && !e0->isBridge() && !e1->isBridge() && !e2->isBridge()) {
+                const Point3d &p0 = e0->point(), &p1 = e1->point(), &p2 = e2->point();
+                if ((p1 - p0).cross(p2 - p0).dot(f->plane().normal()) > 0) {
+                    m.tris.push_back({BodyBuilder::index(e0->vertex()), BodyBuilder::index(e1->vertex()),
+                                      BodyBuilder::index(e2->vertex())});
+                    m.src.push_back(fi + srcOffset);
+                    continue;
+                }
+            }
+        }
         auto el = faceLoops(f);
         loops.clear();
         map.clear();

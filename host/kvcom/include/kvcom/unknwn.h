@@ -58,6 +58,22 @@ inline bool IsEqualGUID(REFGUID a, REFGUID b) { return a == b; }
 #define IsEqualIID(a, b) IsEqualGUID(a, b)
 
 namespace kvcom {
+// The reference count of a COM object made with new: one reference for its
+// maker, deleted when the last one goes.
+class RefCount {
+protected:
+    virtual ~RefCount() = default;
+    ULONG addRef() { return ++mRefs; }
+    ULONG release() {
+        ULONG r = --mRefs;
+        if (r == 0) delete this;
+        return r;
+    }
+
+private:
+    ULONG mRefs = 1;
+};
+
 // Parses "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (braces optional); false on bad text.
 KV_EXPORT bool guidFromString(const wchar_t* text, GUID& out);
 } // namespace kvcom

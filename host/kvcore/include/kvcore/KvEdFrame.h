@@ -3,6 +3,7 @@
 // desktop's origin, with the caption "Korvex". Modeless dialogs and palettes of
 // the modules are owned by it; message boxes that name no owner belong to it.
 class CWnd;
+class KvCmColor;
 struct resbuf;
 
 #include "kvbase/export.h"
@@ -20,3 +21,11 @@ KV_EXPORT CWnd* kvedGetKorvDockCmdLine();
 // RTNORM, RTCAN when cancelled, RTERROR for a missing or non-text result buffer.
 KV_EXPORT int kvedGetFileNavDialog(const wchar_t* title, const wchar_t* defaultName, const wchar_t* extension,
                                    const wchar_t* dialogName, int flags, resbuf* result);
+
+// The host's colour dialog for colours of every kind, answered by the UI driver
+// (the answer is a true colour). `tabs` is the mask of the dialog's pages (7:
+// all three); `allowMetaColor` allows by layer and by block; the layer colour
+// index is what "by layer" shows. True with the chosen colour in `color`; false
+// (colour unchanged) when cancelled.
+KV_EXPORT bool kvedSetColorDialogTrueColor(KvCmColor& color, bool allowMetaColor, int currentLayerColorIndex,
+                                          int tabs = 7);

@@ -8,7 +8,9 @@
 ///   94  write open or upgrade while other read opens exist
 /// Closing a write open sends objectModified when the object was changed
 /// (assertWriteEnabled was called). Appends and erasures notify at once.
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,14 @@ public:
     KV_DECLARE_MEMBERS(KvDbObject);
     KvDbObject();
     ~KvDbObject() override;
+    /// Objects come from the drawing database's block pool (a drawing makes
+    /// and drops them by the hundred thousand); delete them as usual.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void* operator new(size_t, void* where) noexcept { return where; }
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
+    static void operator delete(void*, void*) noexcept {}
 
     // ---- identity --------------------------------------------------------
     KvDbObjectId objectId() const;

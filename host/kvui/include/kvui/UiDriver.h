@@ -15,6 +15,24 @@
 namespace kvui {
 
 class UiDriver;
+class DialogDriver;
+
+// One control of a dialog, for the forms `d.edit(1001).type(L"3,50")`,
+// `d.combo(1020).select(L"Bad")`: each action is the dialog driver's.
+class KV_EXPORT ControlDriver {
+public:
+    ControlDriver(DialogDriver& dialog, int id) : mDialog(dialog), mId(id) {}
+    DialogDriver& type(const std::wstring& text);
+    DialogDriver& select(int index);
+    DialogDriver& select(const std::wstring& text);
+    DialogDriver& check(bool state = true);
+    DialogDriver& click();
+    std::wstring text() const;
+
+private:
+    DialogDriver& mDialog;
+    int mId;
+};
 
 // Actions on one dialog, sheet or modeless window. Every action posts input,
 // pumps, and records a failure (and does nothing) when its control is missing.
@@ -57,6 +75,12 @@ public:
     // Waits in 100 ms idle steps of virtual time (no sleeping) until the
     // condition holds; after 10 s a failure naming `what`.
     bool waitFor(const std::function<bool()>& condition, const std::wstring& what);
+
+    ControlDriver edit(int id) { return ControlDriver(*this, id); }
+    ControlDriver combo(int id) { return ControlDriver(*this, id); }
+    ControlDriver list(int id) { return ControlDriver(*this, id); }
+    ControlDriver tree(int id) { return ControlDriver(*this, id); }
+    ControlDriver button(int id) { return ControlDriver(*this, id); }
 
     // ---- direct messages (low level; they skip what a user's input would do)
     DialogDriver& sendCommand(int id, int code = BN_CLICKED);

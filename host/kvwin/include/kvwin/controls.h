@@ -51,6 +51,7 @@ typedef NMHDR* LPNMHDR;
 #define ODS_DISABLED 0x0004
 #define ODS_CHECKED 0x0008
 #define ODS_FOCUS 0x0010
+#define ODS_COMBOBOXEDIT 0x1000
 struct DRAWITEMSTRUCT {
     UINT CtlType, CtlID, itemID, itemAction, itemState;
     HWND hwndItem;

@@ -25,7 +25,7 @@ struct ResourceSection {
 using ResourceFinder = std::function<bool(const std::wstring& module, const std::wstring& section,
                                           ResourceSection& out)>;
 KV_EXPORT void setResourceFinder(ResourceFinder finder);
-KV_EXPORT bool findResourceSection(const std::wstring& module, const std::wstring& section, ResourceSection& out);
+[[nodiscard]] KV_EXPORT bool findResourceSection(const std::wstring& module, const std::wstring& section, ResourceSection& out);
 // The resource-module name of an instance: the file name without extension;
 // empty for null (the current resources).
 KV_EXPORT std::wstring moduleNameOf(HINSTANCE instance);
@@ -70,10 +70,10 @@ struct TemplateIssue {
 };
 // Parses a [dialog N] section; false with issues (malformed line, unknown
 // class, duplicate control id). Nothing is thrown.
-KV_EXPORT bool parseDialogTemplate(const ResourceSection& section, DialogTemplate& out,
+[[nodiscard]] KV_EXPORT bool parseDialogTemplate(const ResourceSection& section, DialogTemplate& out,
                                    std::vector<TemplateIssue>* issues);
 // The template `id` of a module, parsed; false when missing or malformed.
-KV_EXPORT bool findDialogTemplate(const std::wstring& module, int id, DialogTemplate& out);
+[[nodiscard]] KV_EXPORT bool findDialogTemplate(const std::wstring& module, int id, DialogTemplate& out);
 // Base units of a font size: x = round(0.6 h), y = round(1.2 h) with the cell
 // height h = round(size * 10 / 8): 6 x 12 at size 8.
 KV_EXPORT SIZE dialogBaseUnits(int fontSize);
@@ -169,13 +169,13 @@ KV_EXPORT void postChars(const std::wstring& text);
 // Posts the clicks a user makes to select an item: a combo box is dropped
 // and the item clicked in its "ComboLBox"; list box and list-view rows and
 // tabs are clicked. False (nothing posted) when the index is out of range.
-KV_EXPORT bool postSelect(HWND control, int index);
+[[nodiscard]] KV_EXPORT bool postSelect(HWND control, int index);
 // Expands the item's parents and clicks the item's text.
-KV_EXPORT bool postSelectTreeItem(HWND tree, HTREEITEM item);
+[[nodiscard]] KV_EXPORT bool postSelectTreeItem(HWND tree, HTREEITEM item);
 // The point of a window in screen coordinates (its centre).
 KV_EXPORT POINT windowCentre(HWND window);
 // Rectangles of items, in the control's client coordinates (for clicks).
-KV_EXPORT bool listItemRect(HWND listOrCombo, int index, RECT& out);
+[[nodiscard]] KV_EXPORT bool listItemRect(HWND listOrCombo, int index, RECT& out);
 KV_EXPORT HTREEITEM treeItemByPath(HWND tree, const std::wstring& path, wchar_t separator = L'/');
 
 // ---------------------------------------------------------------- inspection
@@ -216,7 +216,7 @@ KV_EXPORT const wchar_t* imageStatusText(ImageStatus status);
 [[nodiscard]] KV_EXPORT ImageStatus saveBmp(const Image& image, const std::string& nativePath);
 [[nodiscard]] KV_EXPORT ImageStatus loadBmp(const std::string& nativePath, Image& out);
 // A copy of a bitmap's pixels.
-KV_EXPORT bool imageOfBitmap(HBITMAP bitmap, Image& out);
+[[nodiscard]] KV_EXPORT bool imageOfBitmap(HBITMAP bitmap, Image& out);
 // A memory bitmap made from an image.
 KV_EXPORT HBITMAP bitmapOfImage(const Image& image);
 // Paints the window and its visible children (WM_ERASEBKGND, WM_PAINT, owner

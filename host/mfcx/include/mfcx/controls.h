@@ -217,6 +217,11 @@ public:
     CString GetPath(HTREEITEM item, wchar_t separator = L'/') const;
 };
 
+namespace mfcx {
+// The texts of a tree item and its parents, outermost first ("EG/Raum 1").
+KV_EXPORT std::wstring treeItemPath(HWND tree, HTREEITEM item, wchar_t separator = L'/');
+} // namespace mfcx
+
 class KV_EXPORT CTabCtrl : public CWnd {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {

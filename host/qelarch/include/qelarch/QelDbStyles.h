@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qelbase/QelDbGeo.h"
+#include "qelbase/QelMaterialComponents.h"
 
 class QelRmCStringArray;
 
@@ -19,7 +20,7 @@ public:
     QelDbStyle();
     ~QelDbStyle() override;
 
-    int numComponents() const { return static_cast<int>(mComps.size()); }
+    int numComponents() const { return static_cast<int>(mComps.components().size()); }
     /// Appends a component; returns its index (1, 2, ... never reused).
     int addComponent(const wchar_t* name, KvDbObjectId material = KvDbObjectId());
     /// The components' indexes, names and materials, in order.
@@ -40,12 +41,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
-    struct Component {
-        int index;
-        std::wstring name;
-        KvDbObjectId material;
-    };
-    std::vector<Component> mComps;
+    QelMaterialComponents mComps;
     int mNextIndex = 1;
 };
 

@@ -11,6 +11,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "qelbase/QelDbOverride.h"
+#include "qelbase/QelMaterialComponents.h"
 #include "volumod/Body.h"
 
 class QelStreamKorv;
@@ -110,12 +111,7 @@ private:
     KvGeMatrix3d mEcs;
     KvDbObjectId mAnchor, mStyle;
     QelDbOverrideList mOverrides;
-    struct MaterialComponent {
-        int index;
-        std::wstring name;
-        KvDbObjectId material;
-    };
-    std::vector<MaterialComponent> mMaterials;
+    QelMaterialComponents mMaterials;
 };
 
 namespace qelbase {

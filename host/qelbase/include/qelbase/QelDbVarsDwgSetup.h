@@ -6,9 +6,9 @@
 /// on first use.
 #include <string>
 
-#include "qelbase/QelDbGeo.h"
+#include "qelbase/QelDbVars.h"
 
-class KV_EXPORT QelDbVarsDwgSetup : public QelDbObject {
+class KV_EXPORT QelDbVarsDwgSetup : public QelDbVars {
 public:
     KV_DECLARE_MEMBERS(QelDbVarsDwgSetup);
     QelDbVarsDwgSetup();
@@ -20,7 +20,8 @@ public:
     [[nodiscard]] static Korv::ErrorStatus open(KvDbDatabase* db, QelDbVarsDwgSetup*& setup, KvDb::OpenMode mode,
                                                 bool create = true);
 
-    /// The drawing's linear unit (QelUnit::BuiltinUnits; kNoUnit outside a drawing).
+    /// The drawing's linear unit now (QelUnit::BuiltinUnits; kNoUnit outside a
+    /// drawing); the base's linearUnit is the unit when the setup was made.
     int linearUnit() const;
     /// Sets the drawing's insertion units to the unit; 3 for a code that is no
     /// length unit, 124 outside a drawing.
@@ -35,6 +36,9 @@ public:
     /// File name of the layer standards drawing ("KorvLayerStandards.dwg" by default).
     const std::wstring& layerStandardsFile() const { return mLayerStandards; }
     [[nodiscard]] Korv::ErrorStatus setLayerStandardsFile(const wchar_t* name);
+
+    /// The standard layer key style and layer standards file.
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

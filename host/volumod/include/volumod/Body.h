@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 // The solid modeler's boundary representation: a body of planar faces, each with
 // one cyclic edge loop. Holes are joined to the outer boundary by bridge edges:
 // the loop starts at vertex A of the outer boundary, runs once round it back to
@@ -64,6 +65,9 @@ constexpr Color kNoColor = 0;
 class KV_EXPORT Entity {
 public:
     virtual ~Entity() = default;
+    // Entities come from pools of fixed-size blocks (bodies hold tens of thousands).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
     unsigned flags() const { return mFlags; }
     void setFlags(unsigned f) { mFlags = f; }
     bool isFlagSet(unsigned f) const { return (mFlags & f) != 0; }
