@@ -12,7 +12,7 @@ from ezdxf.lldxf.tagwriter import TagCollector
 
 # Entities the host writes in its own words: compared by their attributes.
 NATIVE = {"LINE", "CIRCLE", "ARC", "TEXT", "INSERT", "LWPOLYLINE", "ELLIPSE", "3DFACE", "SOLID", "TRACE", "POINT",
-          "POLYLINE", "SPLINE", "MTEXT"}
+          "POLYLINE", "SPLINE", "MTEXT", "HATCH"}
 # Pointers and handles differ between the files by nature.
 SKIP_CODES = {5, 105, 330, 340, 350, 360}
 # Names compare without regard to case.
@@ -163,6 +163,23 @@ def compare_raw(ra, rb, where):
     compare_tags(plain_groups(ra), plain_groups(rb), where + " (groups as written)")
 
 
+def hatch_paths(h):
+    """A hatch's boundary paths as (code, value) pairs: type flags, vertices, edges."""
+    out = []
+    for p in h.paths:
+        out.append((92, p.path_type_flags))
+        if hasattr(p, "vertices"):
+            out.append((73, int(p.is_closed)))
+            out += [(10, tuple(v)) for v in p.vertices]
+        for e in getattr(p, "edges", []):
+            if e.type.name == "LINE":
+                out += [(72, 1), (10, tuple(e.start)), (11, tuple(e.end))]
+            else:
+                out += [(72, 2), (10, tuple(e.center)), (40, e.radius), (50, e.start_angle), (51, e.end_angle),
+                        (73, int(e.ccw))]
+    return out
+
+
 def compare_entity(a, b, where):
     if a.dxftype() != b.dxftype():
         problems.append(f"{where}: {a.dxftype()} != {b.dxftype()}")
@@ -175,6 +192,8 @@ def compare_entity(a, b, where):
         if a.dxftype() == "SPLINE":
             for part in ("control_points", "fit_points", "knots", "weights"):
                 compare_tags([(0, v) for v in getattr(a, part)], [(0, v) for v in getattr(b, part)], f"{where} {part}")
+        if a.dxftype() == "HATCH":
+            compare_tags(hatch_paths(a), hatch_paths(b), where + " boundary paths")
         if a.dxftype() == "LWPOLYLINE":
             compare_tags(list(a.get_points("xyseb")), list(b.get_points("xyseb")), where + " vertices")
         if a.dxftype() == "POLYLINE":

@@ -74,6 +74,12 @@ def build(version):
         edges.add_line((2, 2), (4, 2))
         edges.add_arc((4, 3), 1, -90, 90)
         edges.add_line((4, 4), (2, 2))
+        # A bulged polyline loop; a pattern with its definition lines stays a kept entity.
+        h = msp.add_hatch(color=4)
+        h.paths.add_polyline_path([(20, 0, 0), (25, 0, 0.5), (25, 5, 0), (20, 5, -0.25)], is_closed=True)
+        h = msp.add_hatch(color=3)
+        h.set_pattern_fill("ANSI31", scale=0.5, angle=15)
+        h.paths.add_polyline_path([(30, 0), (35, 0), (35, 5)], is_closed=True)
         msp.add_spline([(0, 0), (2, 3), (5, 1), (8, 4)])
         msp.add_open_spline([(0, 0, 0), (1, 2, 0), (3, 2, 1), (4, 0, 0)], degree=3)
         msp.add_ellipse((5, 5), (4, 0, 0), 0.5, 0.2, 3.0)

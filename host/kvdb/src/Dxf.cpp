@@ -272,6 +272,227 @@ void readCorners(E* e, Korv::ErrorStatus (E::*set)(int, const KvGePoint3d&), KvD
     for (int i = 0; i < 4; ++i) (e->*set)(i, f->getPoint3d(10 + i, f->getPoint3d(12)));
 }
 
+// A hatch as its DXF groups: the host holds loops of polylines, lines and
+// arcs without source objects, patterns by name (no definition lines), no seed
+// points and no gradient; anything else is not parsed and stays a proxy.
+struct HatchGroups {
+    double elevation = 0;
+    KvGeVector3d normal = KvGeVector3d::kZAxis;
+    std::wstring pattern = L"SOLID";
+    bool associative = false, patternDouble = false;
+    int style = 0, patternType = 1;
+    double angle = 0, scale = 1;
+    struct Edge {
+        int kind = 0;
+        KvGePoint2d a, b;  // line: ends; arc: centre
+        double radius = 0, start = 0, end = 0;
+        bool ccw = true;
+    };
+    struct Loop {
+        int type = 0;
+        KvArray<KvGePoint2d> pts;
+        KvArray<double> bulges;
+        std::vector<Edge> edges;
+    };
+    std::vector<Loop> loops;
+};
+bool parseHatch(const KvDbDxfFiler* f, HatchGroups& h) {
+    const auto& items = f->items();
+    size_t i = 0;
+    // Skips to the hatch's own subclass; the common entity groups come before it.
+    while (i < items.size() && !(items[i].first == 100 && items[i].second == L"AcDbHatch")) ++i;
+    if (i == items.size()) {
+        // Files without subclass markers: the hatch groups start at the first 10.
+        i = 0;
+        while (i < items.size() && items[i].first != 10) ++i;
+    } else {
+        ++i;
+    }
+    auto num = [&](int code, double& v) {
+        if (i >= items.size() || items[i].first != code || !parseDouble(items[i].second, v)) return false;
+        ++i;
+        return true;
+    };
+    auto count = [&](int code, long long& n) {
+        double v = 0;
+        if (!num(code, v) || v < 0 || v > 1e7 || v != std::floor(v)) return false;
+        n = static_cast<long long>(v);
+        return true;
+    };
+    auto point = [&](int code, KvGePoint2d& p) { return num(code, p.x) && num(code + 10, p.y); };
+    double v = 0;
+    KvGePoint3d base;
+    if (!num(10, base.x) || !num(20, base.y) || !num(30, base.z)) return false;
+    h.elevation = base.z;
+    if (i < items.size() && items[i].first == 210) {
+        if (!num(210, h.normal.x) || !num(220, h.normal.y) || !num(230, h.normal.z)) return false;
+    }
+    if (i >= items.size() || items[i].first != 2) return false;
+    h.pattern = items[i++].second;
+    if (!num(70, v)) return false;
+    if (!num(71, v)) return false;
+    h.associative = v != 0;
+    long long nLoops = 0;
+    if (!count(91, nLoops)) return false;
+    for (long long l = 0; l < nLoops; ++l) {
+        HatchGroups::Loop loop;
+        long long type = 0, n = 0, sources = 0;
+        if (!count(92, type)) return false;
+        loop.type = static_cast<int>(type);
+        if (type & KvDbHatchDefs::kPolyline) {
+            double bulged = 0, closed = 1;
+            if (!num(72, bulged)) return false;
+            if (!num(73, closed) || closed == 0) return false;  // open boundaries have no place in the host
+            if (!count(93, n)) return false;
+            for (long long k = 0; k < n; ++k) {
+                KvGePoint2d p;
+                double b = 0;
+                if (!point(10, p)) return false;
+                if (i < items.size() && items[i].first == 42 && !num(42, b)) return false;
+                loop.pts.append(p);
+                loop.bulges.append(b);
+            }
+        } else {
+            if (!count(93, n)) return false;
+            for (long long k = 0; k < n; ++k) {
+                HatchGroups::Edge e;
+                long long kind = 0;
+                if (!count(72, kind)) return false;
+                e.kind = static_cast<int>(kind);
+                if (kind == KvDbHatchDefs::kLine) {
+                    if (!point(10, e.a) || !point(11, e.b)) return false;
+                } else if (kind == KvDbHatchDefs::kCirArc) {
+                    double ccw = 1;
+                    if (!point(10, e.a) || !num(40, e.radius) || !num(50, e.start) || !num(51, e.end) || !num(73, ccw))
+                        return false;
+                    e.ccw = ccw != 0;
+                } else {
+                    return false;  // elliptic and spline edges
+                }
+                loop.edges.push_back(e);
+            }
+        }
+        if (!count(97, sources) || sources != 0) return false;  // boundary objects are not kept
+        h.loops.push_back(std::move(loop));
+    }
+    long long style = 0, patternType = 1, seeds = 0;
+    if (!count(75, style) || !count(76, patternType)) return false;
+    h.style = static_cast<int>(style);
+    h.patternType = static_cast<int>(patternType);
+    if (i < items.size() && items[i].first == 52 && !num(52, h.angle)) return false;
+    if (i < items.size() && items[i].first == 41 && !num(41, h.scale)) return false;
+    if (i < items.size() && items[i].first == 77) {
+        if (!num(77, v)) return false;
+        h.patternDouble = v != 0;
+    }
+    if (i < items.size() && items[i].first == 78) {
+        long long lines = 0;
+        if (!count(78, lines) || lines != 0) return false;  // definition lines are not kept
+    }
+    if (i < items.size() && items[i].first == 47 && !num(47, v)) return false;
+    if (!count(98, seeds) || seeds != 0) return false;  // seed points are not kept
+    // Only extended data may follow (gradients and the rest are not kept).
+    return i == items.size() || items[i].first >= 1000;
+}
+
+void writeHatchGroups(const KvDbHatch* h, KvDbDxfFiler* f) {
+    f->writeSubclass(L"AcDbHatch");
+    f->writePoint3d(10, KvGePoint3d(0, 0, h->elevation()));
+    f->writeVector3d(210, h->normal());
+    f->writeItem(2, h->patternName());
+    f->writeInt(70, h->isSolidFill() ? 1 : 0);
+    f->writeInt(71, h->associative() ? 1 : 0);
+    f->writeInt(91, h->numLoops());
+    for (int i = 0; i < h->numLoops(); ++i) {
+        int type = h->loopTypeAt(i);
+        f->writeInt(92, type);
+        if (type & KvDbHatchDefs::kPolyline) {
+            KvArray<KvGePoint2d> pts;
+            KvArray<double> bulges;
+            (void)h->getLoopAt(i, type, pts, bulges);  // a polyline loop below the count: cannot fail
+            bool bulged = false;
+            for (double b : bulges) bulged = bulged || b != 0;
+            f->writeInt(72, bulged ? 1 : 0);
+            f->writeInt(73, 1);
+            f->writeInt(93, pts.length());
+            for (int k = 0; k < pts.length(); ++k) {
+                f->writeDouble(10, pts[k].x);
+                f->writeDouble(20, pts[k].y);
+                if (bulged) f->writeDouble(42, k < bulges.length() ? bulges[k] : 0.0);
+            }
+        } else {
+            KvArray<void*> edges;
+            KvArray<int> kinds;
+            (void)h->getLoopAt(i, type, edges, kinds);  // an edge loop below the count: cannot fail
+            f->writeInt(93, edges.length());
+            for (int k = 0; k < edges.length(); ++k) {
+                f->writeInt(72, kinds[k]);
+                if (kinds[k] == KvDbHatchDefs::kLine) {
+                    auto* l = static_cast<const KvGeLineSeg2d*>(edges[k]);
+                    f->writeDouble(10, l->startPoint().x);
+                    f->writeDouble(20, l->startPoint().y);
+                    f->writeDouble(11, l->endPoint().x);
+                    f->writeDouble(21, l->endPoint().y);
+                } else {
+                    auto* a = static_cast<const KvGeCircArc2d*>(edges[k]);
+                    f->writeDouble(10, a->center().x);
+                    f->writeDouble(20, a->center().y);
+                    f->writeDouble(40, a->radius());
+                    f->writeDouble(50, a->startAng() / kRad);
+                    f->writeDouble(51, a->endAng() / kRad);
+                    f->writeInt(73, a->isClockWise() ? 0 : 1);
+                }
+            }
+        }
+        f->writeInt(97, 0);
+    }
+    f->writeInt(75, h->hatchStyle());
+    f->writeInt(76, h->patternType());
+    if (!h->isSolidFill()) {
+        f->writeDouble(52, h->patternAngle() / kRad);
+        f->writeDouble(41, h->patternScale());
+        f->writeInt(77, h->patternDouble() ? 1 : 0);
+        f->writeInt(78, 0);
+    }
+    f->writeInt(98, 0);
+}
+
+void readHatchGroups(KvDbHatch* h, KvDbDxfFiler* f) {
+    HatchGroups g;
+    if (!parseHatch(f, g)) {
+        f->setFilerStatus(Korv::eBadInput);
+        return;
+    }
+    // Each setter takes any value read from a file: refusals leave the default.
+    (void)h->setElevation(g.elevation);
+    (void)h->setNormal(g.normal);
+    (void)h->setPattern(g.patternType, g.pattern.c_str());
+    (void)h->setAssociative(g.associative);
+    (void)h->setHatchStyle(g.style);
+    (void)h->setPatternAngle(g.angle * kRad);
+    (void)h->setPatternScale(g.scale);
+    (void)h->setPatternDouble(g.patternDouble);
+    for (const HatchGroups::Loop& l : g.loops) {
+        Korv::ErrorStatus es = Korv::eOk;
+        if (l.type & KvDbHatchDefs::kPolyline) {
+            es = h->appendLoop(l.type, l.pts, l.bulges);
+        } else {
+            std::vector<std::unique_ptr<KvGeCurve2d>> owned;
+            KvArray<void*> edges;
+            KvArray<int> kinds;
+            for (const HatchGroups::Edge& e : l.edges) {
+                if (e.kind == KvDbHatchDefs::kLine) owned.emplace_back(new KvGeLineSeg2d(e.a, e.b));
+                else owned.emplace_back(new KvGeCircArc2d(e.a, e.radius, e.start * kRad, e.end * kRad,
+                                                          KvGeVector2d::kXAxis, !e.ccw));
+                edges.append(owned.back().get());
+                kinds.append(e.kind);
+            }
+            es = h->appendLoop(l.type, edges, kinds);
+        }
+        if (es != Korv::eOk) f->setFilerStatus(Korv::eBadInput);
+    }
+}
+
 const std::vector<DxfForm>& dxfForms() {
     static const std::vector<DxfForm> forms = {
         {L"LINE", &KvDbLine::desc,
@@ -606,6 +827,15 @@ const std::vector<DxfForm>& dxfForms() {
              }
              return true;
          }},
+        {L"HATCH", &KvDbHatch::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) { writeHatchGroups(static_cast<const KvDbHatch*>(o), f); },
+         [](KvDbObject* o, KvDbDxfFiler* f) { readHatchGroups(static_cast<KvDbHatch*>(o), f); },
+         {10, 20, 30, 210, 220, 230, 2, 70, 71, 91, 92, 72, 73, 93, 42, 11, 21, 40, 50, 51, 97, 75, 76, 52, 41, 77, 78,
+          98},
+         [](const KvDbDxfFiler* f) {
+             HatchGroups g;
+             return parseHatch(f, g);
+         }},
         {L"POINT", &KvDbPoint::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<const KvDbPoint*>(o);
@@ -723,7 +953,6 @@ struct DxfWriter {
         if (KvDbDictionary::cast(o)) return L"DICTIONARY";
         if (KvDbXrecord::cast(o)) return L"XRECORD";
         if (KvDbHeavyPolyline::cast(o)) return L"POLYLINE";
-        if (auto* h = KvDbHatch::cast(o); h && hatchInDxfForm(h)) return L"HATCH";
         if (KvDbVertex::cast(o)) return L"VERTEX";
         const KvDbProxyData* proxy = kvdbi::proxyDataOf(o);
         if (kvdbi::isDxfGroupsProxy(proxy)) {
@@ -819,82 +1048,6 @@ struct DxfWriter {
         }
     }
 
-    // Hatches whose loops are polylines, lines and arcs in the HATCH form (not
-    // associative, patterns by name without their definition lines).
-    static bool hatchInDxfForm(const KvDbHatch* h) {
-        for (int i = 0; i < h->numLoops(); ++i) {
-            if (h->loopTypeAt(i) & KvDbHatchDefs::kPolyline) continue;
-            int type = 0;
-            KvArray<void*> edges;
-            KvArray<int> kinds;
-            if (h->getLoopAt(i, type, edges, kinds) != Korv::eOk) return false;
-            for (int k : kinds)
-                if (k != KvDbHatchDefs::kLine && k != KvDbHatchDefs::kCirArc) return false;
-        }
-        return true;
-    }
-    void hatch(const KvDbHatch* h) {
-        f.writeSubclass(L"AcDbHatch");
-        f.writePoint3d(10, KvGePoint3d(0, 0, h->elevation()));
-        f.writeVector3d(210, h->normal());
-        f.writeItem(2, h->patternName());
-        f.writeInt(70, h->isSolidFill() ? 1 : 0);
-        f.writeInt(71, 0);
-        f.writeInt(91, h->numLoops());
-        for (int i = 0; i < h->numLoops(); ++i) {
-            int type = h->loopTypeAt(i);
-            f.writeInt(92, type);
-            if (type & KvDbHatchDefs::kPolyline) {
-                KvArray<KvGePoint2d> pts;
-                KvArray<double> bulges;
-                (void)h->getLoopAt(i, type, pts, bulges);  // a polyline loop below the count: cannot fail
-                bool bulged = false;
-                for (double b : bulges) bulged = bulged || b != 0;
-                f.writeInt(72, bulged ? 1 : 0);
-                f.writeInt(73, 1);
-                f.writeInt(93, pts.length());
-                for (int k = 0; k < pts.length(); ++k) {
-                    f.writeDouble(10, pts[k].x);
-                    f.writeDouble(20, pts[k].y);
-                    if (bulged) f.writeDouble(42, k < bulges.length() ? bulges[k] : 0.0);
-                }
-            } else {
-                KvArray<void*> edges;
-                KvArray<int> kinds;
-                (void)h->getLoopAt(i, type, edges, kinds);  // an edge loop below the count: cannot fail
-                f.writeInt(93, edges.length());
-                for (int k = 0; k < edges.length(); ++k) {
-                    f.writeInt(72, kinds[k]);
-                    if (kinds[k] == KvDbHatchDefs::kLine) {
-                        auto* l = static_cast<const KvGeLineSeg2d*>(edges[k]);
-                        f.writeDouble(10, l->startPoint().x);
-                        f.writeDouble(20, l->startPoint().y);
-                        f.writeDouble(11, l->endPoint().x);
-                        f.writeDouble(21, l->endPoint().y);
-                    } else {
-                        auto* a = static_cast<const KvGeCircArc2d*>(edges[k]);
-                        f.writeDouble(10, a->center().x);
-                        f.writeDouble(20, a->center().y);
-                        f.writeDouble(40, a->radius());
-                        f.writeDouble(50, a->startAng() / kRad);
-                        f.writeDouble(51, a->endAng() / kRad);
-                        f.writeInt(73, a->isClockWise() ? 0 : 1);
-                    }
-                }
-            }
-            f.writeInt(97, 0);
-        }
-        f.writeInt(75, h->hatchStyle());
-        f.writeInt(76, h->patternType());
-        if (!h->isSolidFill()) {
-            f.writeDouble(52, h->patternAngle() / kRad);
-            f.writeDouble(41, h->patternScale());
-            f.writeInt(77, h->patternDouble() ? 1 : 0);
-            f.writeInt(78, 0);
-        }
-        f.writeInt(98, 0);
-    }
-
     // Heavy polylines as POLYLINE, their vertices and SEQEND.
     void heavyPolyline(const KvDbHeavyPolyline* p) {
         bool is3d = KvDb3dPolyline::cast(p) != nullptr;
@@ -981,7 +1134,6 @@ struct DxfWriter {
         if (const KvDbEntity* e = KvDbEntity::cast(o)) entityOut(e, &f);
         auto* heavy = KvDbHeavyPolyline::cast(o);
         if (heavy) heavyPolyline(heavy);
-        if (auto* h = KvDbHatch::cast(o); h && hatchInDxfForm(h)) hatch(h);
         if (form) form->out(o, &f);
         else if (own == Korv::eOk) f.out() += probe.out();
         if (auto* d = KvDbDictionary::cast(o)) {
@@ -1180,7 +1332,8 @@ struct R12Writer {
             return;
         }
         const kvdbi::DxfForm* form = kvdbi::formOf(e);
-        if (form && form->cls() != KvDbEllipse::desc()) {
+        // Ellipses and hatches came with later versions: they are drawn by their pieces.
+        if (form && form->cls() != KvDbEllipse::desc() && form->cls() != KvDbHatch::desc()) {
             common(form->type, e);
             KvDbDxfFiler scratch(db, f.precision());
             form->out(e, &scratch);
