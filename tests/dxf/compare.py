@@ -12,7 +12,7 @@ from ezdxf.lldxf.tagwriter import TagCollector
 
 # Entities the host writes in its own words: compared by their attributes.
 NATIVE = {"LINE", "CIRCLE", "ARC", "TEXT", "INSERT", "LWPOLYLINE", "ELLIPSE", "3DFACE", "SOLID", "TRACE", "POINT",
-          "POLYLINE", "SPLINE", "MTEXT", "HATCH"}
+          "POLYLINE", "SPLINE", "MTEXT", "HATCH", "DIMENSION"}
 # Pointers and handles differ between the files by nature.
 SKIP_CODES = {5, 105, 330, 340, 350, 360}
 # Names compare without regard to case.

@@ -493,6 +493,66 @@ void readHatchGroups(KvDbHatch* h, KvDbDxfFiler* f) {
     }
 }
 
+// Linear dimensions (rotated and aligned) with their block: the measured
+// points, the point on the dimension line, the text and its position, style.
+bool isPoint(const KvDbDxfFiler* f, int code, const KvGePoint3d& p) {
+    double v[3] = {p.x, p.y, p.z};
+    for (const auto& it : f->items())
+        for (int k = 0; k < 3; ++k) {
+            double x = 0;
+            if (it.first == code + 10 * k && (!parseDouble(it.second, x) || x != v[k])) return false;
+        }
+    return true;
+}
+bool dimensionFits(const KvDbDxfFiler* f) {
+    long long flags = f->getInt(70, -1);
+    if (flags < 0 || (flags & 7) > 1 || (flags & ~39LL) != 0 || !(flags & 32)) return false;
+    std::wstring name;
+    if (!f->database() || !f->find(2, name) || recordByName(f->database()->blockTableId(), name).isNull()) return false;
+    if (f->find(3, name) && recordByName(f->database()->dimStyleTableId(), name).isNull()) return false;
+    double v = 0;
+    auto onlyAs = [&](int code, double value) {
+        std::wstring s;
+        return !f->find(code, s) || (parseDouble(s, v) && v == value);
+    };
+    // Attachment, line spacing, oblique and text angles, clones' insertion and
+    // the points of other kinds of dimension have no place in the host's.
+    return onlyAs(71, 5) && onlyAs(72, 1) && onlyAs(41, 1) && onlyAs(51, 0) && onlyAs(52, 0) && onlyAs(53, 0) &&
+           isPoint(f, 12, KvGePoint3d::kOrigin) && isPoint(f, 15, KvGePoint3d::kOrigin) &&
+           isPoint(f, 16, KvGePoint3d::kOrigin) && isPoint(f, 210, KvGePoint3d(0, 0, 1));
+}
+template <typename D>
+void writeDimensionGroups(const D* d, bool rotated, KvDbDxfFiler* f) {
+    f->writeSubclass(L"AcDbDimension");
+    f->writeItem(2, recordName(d->dimBlockId()));
+    std::wstring style = recordName(d->dimensionStyle());
+    if (!style.empty()) f->writeItem(3, style);
+    f->writePoint3d(10, d->dimLinePoint());
+    f->writePoint3d(11, d->textPosition());
+    f->writeInt(70, 32 | (rotated ? 0 : 1));
+    f->writeInt(71, 5);
+    if (!d->dimensionText().empty()) f->writeItem(1, d->dimensionText());
+    f->writeSubclass(L"AcDbAlignedDimension");
+    f->writePoint3d(13, d->xLine1Point());
+    f->writePoint3d(14, d->xLine2Point());
+}
+template <typename D>
+void readDimensionGroups(D* d, KvDbDxfFiler* f) {
+    // Each setter takes any value read from a file: refusals leave the default.
+    std::wstring v;
+    if (f->find(2, v) && f->database()) (void)d->setDimBlockId(recordByName(f->database()->blockTableId(), v));
+    if (f->find(3, v) && f->database()) (void)d->setDimensionStyle(recordByName(f->database()->dimStyleTableId(), v));
+    (void)d->setDimLinePoint(f->getPoint3d(10));
+    (void)d->setTextPosition(f->getPoint3d(11));
+    if (f->find(1, v)) (void)d->setDimensionText(v.c_str());
+    (void)d->setXLine1Point(f->getPoint3d(13));
+    (void)d->setXLine2Point(f->getPoint3d(14));
+}
+bool hasDimBlock(const KvDbObject* o) { return !recordName(static_cast<const KvDbDimension*>(o)->dimBlockId()).empty(); }
+KvRxClass* dimensionClass(const KvDbDxfFiler* f) {
+    return (f->getInt(70) & 7) == 1 ? KvDbAlignedDimension::desc() : KvDbRotatedDimension::desc();
+}
+
 const std::vector<DxfForm>& dxfForms() {
     static const std::vector<DxfForm> forms = {
         {L"LINE", &KvDbLine::desc,
@@ -836,6 +896,31 @@ const std::vector<DxfForm>& dxfForms() {
              HatchGroups g;
              return parseHatch(f, g);
          }},
+        {L"DIMENSION", &KvDbRotatedDimension::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) {
+             auto* d = static_cast<const KvDbRotatedDimension*>(o);
+             writeDimensionGroups(d, true, f);
+             f->writeDouble(50, d->rotation() / kRad);
+             f->writeSubclass(L"AcDbRotatedDimension");
+         },
+         [](KvDbObject* o, KvDbDxfFiler* f) {
+             if (auto* d = KvDbRotatedDimension::cast(o)) {
+                 readDimensionGroups(d, f);
+                 (void)d->setRotation(f->getDouble(50) * kRad);  // any angle is taken
+             } else if (auto* a = KvDbAlignedDimension::cast(o)) {
+                 readDimensionGroups(a, f);
+             }
+         },
+         {2, 3, 10, 20, 30, 11, 21, 31, 70, 71, 1, 13, 23, 33, 14, 24, 34, 50, 280, 12, 22, 32, 15, 25, 35, 16, 26, 36,
+          72, 41, 51, 52, 53, 210, 220, 230},
+         &dimensionFits, &dimensionClass, &hasDimBlock},
+        {L"DIMENSION", &KvDbAlignedDimension::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) {
+             writeDimensionGroups(static_cast<const KvDbAlignedDimension*>(o), false, f);
+         },
+         [](KvDbObject* o, KvDbDxfFiler* f) { readDimensionGroups(static_cast<KvDbAlignedDimension*>(o), f); },
+         {},
+         &dimensionFits, &dimensionClass, &hasDimBlock},
         {L"POINT", &KvDbPoint::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<const KvDbPoint*>(o);
@@ -864,7 +949,8 @@ const DxfForm* formOf(const KvDbObject* o) {
         return m;
     }();
     auto it = byClass.find(o->isA());
-    return it == byClass.end() ? nullptr : it->second;
+    if (it == byClass.end() || (it->second->writes && !it->second->writes(o))) return nullptr;
+    return it->second;
 }
 const DxfForm* formOf(const std::wstring& type) {
     static const std::unordered_map<std::wstring, const DxfForm*> byType = [] {

@@ -67,6 +67,10 @@ struct DxfForm {
     /// When set: whether the host can hold the record's groups exactly; a record
     /// it cannot hold is kept as a proxy with all its groups.
     bool (*fits)(const KvDbDxfFiler*) = nullptr;
+    /// When set: the class a record makes (one DXF type for several classes).
+    KvRxClass* (*pick)(const KvDbDxfFiler*) = nullptr;
+    /// When set: whether an object goes out in this form (else as our own class).
+    bool (*writes)(const KvDbObject*) = nullptr;
 };
 const DxfForm* formOf(const KvDbObject* o);
 const DxfForm* formOf(const std::wstring& type);

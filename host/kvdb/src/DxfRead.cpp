@@ -855,7 +855,7 @@ struct Importer {
             if (type == L"POLYLINE" && !(flags & (16 | 64))) {
                 e = heavyPolyline(list, ti, end);
             } else if (form && !sequence && !minsert && (!form->fits || form->fits(&f))) {
-                e = KvDbEntity::cast(form->cls()->create());
+                e = KvDbEntity::cast((form->pick ? form->pick(&f) : form->cls())->create());
                 if (!e) continue;
                 form->in(e, &f);
                 noteLeftOut(*form);
