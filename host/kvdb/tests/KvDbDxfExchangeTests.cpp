@@ -44,6 +44,10 @@ void throughTheHost(const std::string& in, const std::string& dwg, const std::st
 
 } // namespace
 
+namespace {
+std::vector<std::string> modelSpaceClasses(KvDbDatabase& db);
+}
+
 TEST(KvDbDxfExchange, WhatAnOutsideWriterMadeComesBackWithTheSameValues) {
     std::string py = ezdxfPython();
     if (py.empty()) GTEST_SKIP() << "python3-ezdxf is not installed: the exchange fixtures cannot be made";
@@ -56,6 +60,21 @@ TEST(KvDbDxfExchange, WhatAnOutsideWriterMadeComesBackWithTheSameValues) {
         std::string in = dir.path + "/" + version + ".dxf";
         std::string out = dir.path + "/" + version + "-back.dxf";
         throughTheHost(in, dir.path + "/" + version + ".dwg", out);
+        {
+            // Hatches of polyline, line and arc loops and the linear dimension become the
+            // host's own; the hatch with pattern definition lines stays kept.
+            KvDbDatabase db(false, true);
+            ASSERT_EQ(db.dxfIn(win(in).c_str()), Korv::eOk);
+            std::vector<std::string> classes = modelSpaceClasses(db);
+            bool modern = std::string(version) != "r12";
+            EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbHatch"), modern ? 2 : 0);
+            EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbRotatedDimension"), 1);
+            std::string kept = report(db);
+            EXPECT_EQ(kept.find("kept as proxy with all its groups: DIMENSION"), std::string::npos) << kept;
+            if (modern) {
+                EXPECT_NE(kept.find("kept as proxy with all its groups: HATCH (1)"), std::string::npos) << kept;
+            }
+        }
         int rc = runTo(py + " " + kDxfTests + "/compare.py '" + in + "' '" + out + "'", dir.path + "/cmp.txt", text);
         EXPECT_EQ(rc, 0) << text;
         // Our file, read again, writes the same text.
