@@ -12,7 +12,7 @@ from ezdxf.lldxf.tagwriter import TagCollector
 
 # Entities the host writes in its own words: compared by their attributes.
 NATIVE = {"LINE", "CIRCLE", "ARC", "TEXT", "INSERT", "LWPOLYLINE", "ELLIPSE", "3DFACE", "SOLID", "TRACE", "POINT",
-          "POLYLINE", "SPLINE", "MTEXT", "HATCH", "DIMENSION"}
+          "POLYLINE", "SPLINE", "MTEXT", "HATCH", "DIMENSION", "MLINE"}
 # Pointers and handles differ between the files by nature.
 SKIP_CODES = {5, 105, 330, 340, 350, 360}
 # Names compare without regard to case.
@@ -194,6 +194,12 @@ def compare_entity(a, b, where):
                 compare_tags([(0, v) for v in getattr(a, part)], [(0, v) for v in getattr(b, part)], f"{where} {part}")
         if a.dxftype() == "HATCH":
             compare_tags(hatch_paths(a), hatch_paths(b), where + " boundary paths")
+        if a.dxftype() == "MLINE":
+            def vertices(m):
+                return [(11, (tuple(v.location), tuple(v.line_direction), tuple(v.miter_direction),
+                              tuple(p for ps in v.line_params for p in ps), len(v.fill_params)))
+                        for v in m.vertices]
+            compare_tags(vertices(a), vertices(b), where + " vertices")
         if a.dxftype() == "LWPOLYLINE":
             compare_tags(list(a.get_points("xyseb")), list(b.get_points("xyseb")), where + " vertices")
         if a.dxftype() == "POLYLINE":

@@ -84,6 +84,8 @@ def build(version):
         msp.add_open_spline([(0, 0, 0), (1, 2, 0), (3, 2, 1), (4, 0, 0)], degree=3)
         msp.add_ellipse((5, 5), (4, 0, 0), 0.5, 0.2, 3.0)
         msp.add_mline([(0, 0), (10, 0), (10, 5)])
+        msp.add_mline([(20, 20), (30, 20), (32, 30), (20, 30)], close=True,
+                      dxfattribs={"justification": 1, "scale_factor": 2.0})
         region = msp.add_region()
         region.sat = SAT
         solid = msp.add_3dsolid()

@@ -2,6 +2,7 @@
 // extended data) in a subclass of its own, so our files read back exactly;
 // files written elsewhere come in through the DXF forms of the classes.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -553,6 +554,120 @@ KvRxClass* dimensionClass(const KvDbDxfFiler* f) {
     return (f->getInt(70) & 7) == 1 ? KvDbAlignedDimension::desc() : KvDbRotatedDimension::desc();
 }
 
+bool mlineStyleOffsets(KvDbObjectId style, std::vector<double>& offsets, std::wstring& name) {
+    const KvDbProxyData* d = proxyDataOf(liveObject(style));
+    if (!isDxfGroupsProxy(d) || d->dxfName != L"MLINESTYLE") return false;
+    std::vector<KvDbDxfFiler::Item> groups;
+    if (!groupsFromBytes(d->data, groups)) return false;
+    offsets.clear();
+    long long count = -1;
+    for (const auto& g : groups) {
+        double v = 0;
+        if (g.first == 2 && name.empty()) name = g.second;
+        else if (g.first == 71 && parseDouble(g.second, v)) count = static_cast<long long>(v);
+        else if (g.first == 49 && parseDouble(g.second, v)) offsets.push_back(v);
+    }
+    return count == static_cast<long long>(offsets.size()) && count > 0;
+}
+std::vector<MlineFrame> mlineFrames(const std::vector<KvGePoint3d>& v, bool closed, const KvGeVector3d& normal) {
+    const size_t n = v.size();
+    std::vector<MlineFrame> out(n);
+    if (n < 2) return out;
+    KvGeVector3d z = normal.normal();
+    auto segment = [&](size_t k) { return (v[(k + 1) % n] - v[k]).normal(); };  // from vertex k on
+    for (size_t k = 0; k < n; ++k) {
+        bool last = k + 1 == n, first = k == 0;
+        bool hasOut = !last || closed, hasIn = !first || closed;
+        KvGeVector3d dirOut = hasOut ? segment(k) : segment(k - 1);
+        KvGeVector3d perpOut = z.crossProduct(dirOut);
+        KvGeVector3d miter = perpOut;
+        if (hasIn && hasOut) {
+            KvGeVector3d sum = z.crossProduct(segment(first ? n - 1 : k - 1)) + perpOut;
+            if (!sum.isZeroLength()) miter = sum.normal();
+        }
+        double c = miter.dotProduct(perpOut);
+        out[k] = {dirOut, miter, c > 1e-12 ? 1.0 / c : 1.0};
+    }
+    return out;
+}
+std::vector<double> mlineElementOffsets(const std::vector<double>& style, int justification, double scale) {
+    double shift = 0;
+    if (!style.empty() && justification == KvDbMline::kTop) shift = *std::max_element(style.begin(), style.end());
+    if (!style.empty() && justification == KvDbMline::kBottom) shift = *std::min_element(style.begin(), style.end());
+    std::vector<double> out;
+    for (double o : style) out.push_back((o - shift) * scale);
+    return out;
+}
+
+// A multiline as its groups: vertices with their directions and miters and
+// per element the two parameters of an unbroken line.
+struct MlineGroups {
+    std::wstring style;
+    double scale = 1;
+    int justification = 0, flags = 0;
+    KvGeVector3d normal = KvGeVector3d::kZAxis;
+    std::vector<KvGePoint3d> vertices;
+    std::vector<std::vector<double>> offsets;  // per vertex, per element: first parameter / stretch
+};
+bool nearly(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(b))); }
+bool parseMline(const KvDbDxfFiler* f, MlineGroups& m) {
+    const auto& items = f->items();
+    if (f->find(2, m.style) && m.style.empty()) return false;
+    m.scale = f->getDouble(40, 1);
+    m.justification = static_cast<int>(f->getInt(70));
+    m.flags = static_cast<int>(f->getInt(71));
+    long long nVerts = f->getInt(72), nElements = f->getInt(73);
+    m.normal = f->getVector3d(210, KvGeVector3d::kZAxis);
+    if (m.justification < 0 || m.justification > 2 || (m.flags & ~3) != 0 || nVerts < 0 || nElements <= 0 ||
+        nElements > 16 || ((m.flags & 1) != 0) != (nVerts > 0) || m.normal.isZeroLength())
+        return false;
+    size_t i = 0;
+    while (i < items.size() && items[i].first != 11) ++i;
+    auto num = [&](int code, double& x) {
+        if (i >= items.size() || items[i].first != code || !parseDouble(items[i].second, x)) return false;
+        ++i;
+        return true;
+    };
+    auto vec = [&](int code, KvGeVector3d& x) { return num(code, x.x) && num(code + 10, x.y) && num(code + 20, x.z); };
+    std::vector<KvGeVector3d> dirs, miters;
+    std::vector<std::vector<double>> params;
+    for (long long k = 0; k < nVerts; ++k) {
+        KvGeVector3d p, d, mi;
+        if (!vec(11, p) || !vec(12, d) || !vec(13, mi)) return false;
+        m.vertices.push_back(KvGePoint3d::kOrigin + p);
+        dirs.push_back(d);
+        miters.push_back(mi);
+        std::vector<double> first;
+        for (long long e = 0; e < nElements; ++e) {
+            double count = 0, a = 0, b = 0, fills = 0;
+            if (!num(74, count) || count != 2 || !num(41, a) || !num(41, b) || b != 0 || !num(75, fills) || fills != 0)
+                return false;
+            first.push_back(a);
+        }
+        params.push_back(first);
+    }
+    if (i != items.size() && items[i].first < 1000) return false;
+    // Directions and miters must be the ones the vertices give; each element keeps
+    // one offset all along (breaks and fills have no place in the host's multiline).
+    std::vector<MlineFrame> frames = mlineFrames(m.vertices, (m.flags & 2) != 0, m.normal);
+    for (size_t k = 0; k < frames.size() && m.vertices.size() > 1; ++k) {
+        for (int c = 0; c < 3; ++c)
+            if (!nearly(frames[k].direction[c], dirs[k][c]) || !nearly(frames[k].miter[c], miters[k][c])) return false;
+        std::vector<double> off;
+        for (double a : params[k]) off.push_back(a / frames[k].stretch);
+        if (k > 0)
+            for (size_t e = 0; e < off.size(); ++e)
+                if (!nearly(off[e], m.offsets[0][e])) return false;
+        m.offsets.push_back(off);
+    }
+    return m.vertices.size() != 1;
+}
+std::vector<double> mlineFileOffsets(const KvDbDxfFiler* f) {
+    MlineGroups g;
+    if (!parseMline(f, g) || g.offsets.empty()) return {};
+    return g.offsets[0];
+}
+
 const std::vector<DxfForm>& dxfForms() {
     static const std::vector<DxfForm> forms = {
         {L"LINE", &KvDbLine::desc,
@@ -921,6 +1036,64 @@ const std::vector<DxfForm>& dxfForms() {
          [](KvDbObject* o, KvDbDxfFiler* f) { readDimensionGroups(static_cast<KvDbAlignedDimension*>(o), f); },
          {},
          &dimensionFits, &dimensionClass, &hasDimBlock},
+        {L"MLINE", &KvDbMline::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) {
+             auto* m = static_cast<const KvDbMline*>(o);
+             std::vector<double> style;
+             std::wstring name;
+             (void)mlineStyleOffsets(m->style(), style, name);  // checked by the form's `writes`
+             std::vector<KvGePoint3d> verts;
+             for (int k = 0; k < m->numVertices(); ++k) verts.push_back(m->vertexAt(k));
+             std::vector<MlineFrame> frames = mlineFrames(verts, m->closedMline(), m->normal());
+             std::vector<double> offsets = mlineElementOffsets(style, m->justification(), m->scale());
+             f->writeSubclass(L"AcDbMline");
+             f->writeItem(2, name);
+             f->writeObjectId(340, m->style());
+             f->writeDouble(40, m->scale());
+             f->writeInt(70, m->justification());
+             f->writeInt(71, (verts.empty() ? 0 : 1) | (m->closedMline() ? 2 : 0));
+             f->writeInt(72, static_cast<long long>(verts.size()));
+             f->writeInt(73, static_cast<long long>(offsets.size()));
+             f->writePoint3d(10, verts.empty() ? KvGePoint3d::kOrigin : verts[0]);
+             f->writeVector3d(210, m->normal());
+             for (size_t k = 0; k < verts.size(); ++k) {
+                 f->writePoint3d(11, verts[k]);
+                 f->writeVector3d(12, frames[k].direction);
+                 f->writeVector3d(13, frames[k].miter);
+                 for (double off : offsets) {
+                     f->writeInt(74, 2);
+                     f->writeDouble(41, off * frames[k].stretch);
+                     f->writeDouble(41, 0.0);
+                     f->writeInt(75, 0);
+                 }
+             }
+         },
+         [](KvDbObject* o, KvDbDxfFiler* f) {
+             auto* m = static_cast<KvDbMline*>(o);
+             MlineGroups g;
+             if (!parseMline(f, g)) {
+                 f->setFilerStatus(Korv::eBadInput);
+                 return;
+             }
+             // Each setter takes any value read from a file; the style comes when
+             // the objects are read.
+             (void)m->setScale(g.scale);
+             (void)m->setJustification(static_cast<KvDbMline::MlineJustification>(g.justification));
+             (void)m->setNormal(g.normal);
+             (void)m->setClosedMline((g.flags & 2) != 0);
+             for (const KvGePoint3d& p : g.vertices) (void)m->appendSeg(p);
+         },
+         {2, 340, 40, 70, 71, 72, 73, 10, 20, 30, 210, 220, 230, 11, 21, 31, 12, 22, 32, 13, 23, 33, 74, 41, 75},
+         [](const KvDbDxfFiler* f) {
+             MlineGroups g;
+             return parseMline(f, g);
+         },
+         nullptr,
+         [](const KvDbObject* o) {
+             std::vector<double> offsets;
+             std::wstring name;
+             return mlineStyleOffsets(static_cast<const KvDbMline*>(o)->style(), offsets, name);
+         }},
         {L"POINT", &KvDbPoint::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<const KvDbPoint*>(o);
@@ -1418,8 +1591,9 @@ struct R12Writer {
             return;
         }
         const kvdbi::DxfForm* form = kvdbi::formOf(e);
-        // Ellipses and hatches came with later versions: they are drawn by their pieces.
-        if (form && form->cls() != KvDbEllipse::desc() && form->cls() != KvDbHatch::desc()) {
+        // Ellipses, hatches and multilines came with later versions: they are drawn by their pieces.
+        if (form && form->cls() != KvDbEllipse::desc() && form->cls() != KvDbHatch::desc() &&
+            form->cls() != KvDbMline::desc()) {
             common(form->type, e);
             KvDbDxfFiler scratch(db, f.precision());
             form->out(e, &scratch);

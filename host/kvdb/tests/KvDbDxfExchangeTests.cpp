@@ -61,14 +61,15 @@ TEST(KvDbDxfExchange, WhatAnOutsideWriterMadeComesBackWithTheSameValues) {
         std::string out = dir.path + "/" + version + "-back.dxf";
         throughTheHost(in, dir.path + "/" + version + ".dwg", out);
         {
-            // Hatches of polyline, line and arc loops and the linear dimension become the
-            // host's own; the hatch with pattern definition lines stays kept.
+            // Hatches of polyline, line and arc loops, the linear dimension and the multiline
+            // become the host's own; the hatch with pattern definition lines stays kept.
             KvDbDatabase db(false, true);
             ASSERT_EQ(db.dxfIn(win(in).c_str()), Korv::eOk);
             std::vector<std::string> classes = modelSpaceClasses(db);
             bool modern = std::string(version) != "r12";
             EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbHatch"), modern ? 2 : 0);
             EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbRotatedDimension"), 1);
+            EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbMline"), modern ? 2 : 0);
             std::string kept = report(db);
             EXPECT_EQ(kept.find("kept as proxy with all its groups: DIMENSION"), std::string::npos) << kept;
             if (modern) {
