@@ -5,6 +5,7 @@
 
 #include "kvbase/strings.h"
 #include "mfcx/module.h"
+#include "qelbase/QelResMgr.h"
 
 namespace {
 
@@ -39,17 +40,21 @@ constexpr double kPi = 3.14159265358979323846;
 // ---- bitmap buttons -----------------------------------------------------------------
 
 BOOL CWqUiOwnerDrawButton::AutoLoad(UINT id, CWnd* parent) {
-    if (!SubclassDlgItem(id, parent)) return FALSE;
+    // A button that its dialog subclassed already keeps that.
+    if (!(m_hWnd && parent && m_hWnd == ::GetDlgItem(parent->GetSafeHwnd(), static_cast<int>(id))) &&
+        !SubclassDlgItem(id, parent))
+        return FALSE;
     CString name;
     GetWindowText(name);
     std::wstring n = name.GetString();
     if (!LoadBitmaps((n + L"U").c_str(), (n + L"D").c_str(), (n + L"F").c_str(), (n + L"X").c_str())) return FALSE;
-    SizeToContent();
+    if (m_autoSize) SizeToContent();
     return TRUE;
 }
 
 BOOL CWqUiOwnerDrawButton::LoadBitmaps(LPCWSTR up, LPCWSTR down, LPCWSTR focus, LPCWSTR disabled) {
-    HINSTANCE res = AfxGetResourceHandle();
+    // Under a scoped switch to a module's resources the bitmaps come from there.
+    HINSTANCE res = QelResMgr::currentModule() ? nullptr : AfxGetResourceHandle();
     if (!up || !m_up.Attach(::LoadBitmapW(res, up))) return FALSE;
     if (down) (void)m_down.Attach(::LoadBitmapW(res, down));  // the optional states fall back to up
     if (focus) (void)m_focus.Attach(::LoadBitmapW(res, focus));
@@ -100,8 +105,8 @@ void CWqUiBitmapButton::DrawItem(LPDRAWITEMSTRUCT dis) {
     if (!bmp->m_hObject) return;
     CSize s = bitmapSize();
     // The bitmap sits in the middle; pressed, it moves one pixel down and right.
-    int x = r.left + (r.Width() - s.cx) / 2 + (pressed ? 1 : 0);
-    int y = r.top + (r.Height() - s.cy) / 2 + (pressed ? 1 : 0);
+    int x = r.left + (m_hasOffset ? m_offset.x : (r.Width() - s.cx) / 2) + (pressed ? 1 : 0);
+    int y = r.top + (m_hasOffset ? m_offset.y : (r.Height() - s.cy) / 2) + (pressed ? 1 : 0);
     drawBitmap(dis->hDC, *bmp, x, y, s.cx, s.cy);
 }
 

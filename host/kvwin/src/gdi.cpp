@@ -56,9 +56,10 @@ struct Dc : GdiObject {
     HWND window = nullptr;
 };
 
+// Never destroyed: the objects still alive at exit stay known (and reachable).
 std::set<GdiObject*>& objects() {
-    static std::set<GdiObject*> o;
-    return o;
+    static auto* o = new std::set<GdiObject*>();
+    return *o;
 }
 
 GdiObject* obj(HGDIOBJ h) {
@@ -344,7 +345,8 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* b) {
 HBRUSH CreateHatchBrush(int, COLORREF color) { return CreateSolidBrush(color); }
 
 HBRUSH GetSysColorBrush(int index) {
-    static std::map<int, HBRUSH> brushes;
+    // The system's brushes live for the process, as on Windows.
+    static auto& brushes = *new std::map<int, HBRUSH>();
     auto it = brushes.find(index);
     if (it != brushes.end()) return it->second;
     HBRUSH b = CreateSolidBrush(GetSysColor(index));

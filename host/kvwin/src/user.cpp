@@ -1287,9 +1287,10 @@ struct Clipboard {
     std::map<UINT, HGLOBAL> data;
     std::vector<std::wstring> formats;  // registered, from 0xC000
 };
+// Never destroyed: what the clipboard holds at exit stays reachable.
 Clipboard& clip() {
-    static Clipboard c;
-    return c;
+    static auto* c = new Clipboard();
+    return *c;
 }
 } // namespace
 

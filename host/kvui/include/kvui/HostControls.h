@@ -17,9 +17,22 @@ public:
     virtual void SizeToContent();
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
     CSize bitmapSize() const;
+    // Whether AutoLoad sizes the button to its bitmap (on by default).
+    void SetAutoSizeToBitmap(BOOL on) { m_autoSize = on != FALSE; }
+    // The size of the up bitmap (empty without one).
+    CSize CalcBitmapSize() const { return bitmapSize(); }
+    // Where the bitmap's top-left corner sits in the button; unset, it is centred.
+    void SetBitmapOffsets(int x, int y) {
+        m_offset = CPoint(x, y);
+        m_hasOffset = true;
+    }
+    CPoint bitmapOffsets() const { return m_offset; }
 
 protected:
     CBitmap m_up, m_down, m_focus, m_disabled;
+    bool m_autoSize = true;
+    bool m_hasOffset = false;
+    CPoint m_offset;
 };
 
 // A bitmap button with a frame: its size is the bitmap's plus the frame on each side.

@@ -1,0 +1,3 @@
+# Control library: bound buttons.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiButton.cpp)

@@ -1,0 +1,4 @@
+# Tests of the control library.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiButtonTest.cpp)
+list(APPEND BASEUI_TEST_LINKS testkit testkitTemp kvwin mfcx kvui)

@@ -1,0 +1,8 @@
+# Tests of the framework core.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiPropertyTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMessengerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiUtilsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiXPThemeUtilTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiResizeManagerTest.cpp)
+list(APPEND BASEUI_TEST_LINKS testkit testkitTemp kvwin mfcx)
