@@ -217,14 +217,18 @@ def compare_entity(a, b, where):
     compare_extras(a, b, where)
 
 
+def kept(record):
+    return not any(code == 100 and value.strip() == "KvDbFiledData" for code, value in record[1:])
+
+
 def compare_layout(la, lb, where, raw_a, raw_b):
     ea, eb = list(la), list(lb)
     if len(ea) != len(eb):
         problems.append(f"{where}: {len(ea)} entities != {len(eb)}: {[e.dxftype() for e in ea]} / {[e.dxftype() for e in eb]}")
     for i, (a, b) in enumerate(zip(ea, eb)):
         compare_entity(a, b, f"{where} #{i}")
-        # What the host keeps as it came goes back group for group.
-        if a.dxftype() not in NATIVE and i < len(raw_a) and i < len(raw_b):
+        # What the host keeps as it came (no filed data of its own) goes back group for group.
+        if i < len(raw_a) and i < len(raw_b) and (a.dxftype() not in NATIVE or kept(raw_b[i])):
             compare_raw(raw_a[i], raw_b[i], f"{where} #{i} {a.dxftype()}")
 
 
