@@ -62,7 +62,8 @@ TEST(KvDbDxfExchange, WhatAnOutsideWriterMadeComesBackWithTheSameValues) {
         throughTheHost(in, dir.path + "/" + version + ".dwg", out);
         {
             // Hatches of polyline, line and arc loops, the linear dimension and the multiline
-            // become the host's own; the hatch with pattern definition lines stays kept.
+            // become the host's own; the hatch with pattern definition lines and the radius
+            // dimension stay kept.
             KvDbDatabase db(false, true);
             ASSERT_EQ(db.dxfIn(win(in).c_str()), Korv::eOk);
             std::vector<std::string> classes = modelSpaceClasses(db);
@@ -71,9 +72,11 @@ TEST(KvDbDxfExchange, WhatAnOutsideWriterMadeComesBackWithTheSameValues) {
             EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbRotatedDimension"), 1);
             EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbMline"), modern ? 2 : 0);
             std::string kept = report(db);
-            EXPECT_EQ(kept.find("kept as proxy with all its groups: DIMENSION"), std::string::npos) << kept;
             if (modern) {
                 EXPECT_NE(kept.find("kept as proxy with all its groups: HATCH (1)"), std::string::npos) << kept;
+                EXPECT_NE(kept.find("kept as proxy with all its groups: DIMENSION (1)"), std::string::npos) << kept;
+            } else {
+                EXPECT_EQ(kept.find("kept as proxy with all its groups: DIMENSION"), std::string::npos) << kept;
             }
         }
         int rc = runTo(py + " " + kDxfTests + "/compare.py '" + in + "' '" + out + "'", dir.path + "/cmp.txt", text);
