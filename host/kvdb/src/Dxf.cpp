@@ -392,8 +392,16 @@ bool parseHatch(const KvDbDxfFiler* f, HatchGroups& h) {
     }
     if (i < items.size() && items[i].first == 47 && !num(47, v)) return false;
     if (!count(98, seeds) || seeds != 0) return false;  // seed points are not kept
-    // Only extended data may follow (gradients and the rest are not kept).
-    return i == items.size() || items[i].first >= 1000;
+    // Then only the groups of a gradient that is off (450 0), which say nothing,
+    // and extended data; a gradient that is on is not kept.
+    for (; i < items.size() && items[i].first < 1000; ++i) {
+        int c = items[i].first;
+        if (c == 450 && (!parseDouble(items[i].second, v) || v != 0)) return false;
+        if (c != 450 && c != 451 && c != 452 && c != 453 && c != 460 && c != 461 && c != 462 && c != 463 &&
+            c != 421 && c != 63 && c != 470)
+            return false;
+    }
+    return true;
 }
 
 void writeHatchGroups(const KvDbHatch* h, KvDbDxfFiler* f) {
