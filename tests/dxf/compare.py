@@ -12,7 +12,7 @@ from ezdxf.lldxf.tagwriter import TagCollector
 
 # Entities the host writes in its own words: compared by their attributes.
 NATIVE = {"LINE", "CIRCLE", "ARC", "TEXT", "INSERT", "LWPOLYLINE", "ELLIPSE", "3DFACE", "SOLID", "TRACE", "POINT",
-          "POLYLINE", "SPLINE"}
+          "POLYLINE", "SPLINE", "MTEXT", "HATCH", "DIMENSION", "MLINE"}
 # Pointers and handles differ between the files by nature.
 SKIP_CODES = {5, 105, 330, 340, 350, 360}
 # Names compare without regard to case.
@@ -163,6 +163,23 @@ def compare_raw(ra, rb, where):
     compare_tags(plain_groups(ra), plain_groups(rb), where + " (groups as written)")
 
 
+def hatch_paths(h):
+    """A hatch's boundary paths as (code, value) pairs: type flags, vertices, edges."""
+    out = []
+    for p in h.paths:
+        out.append((92, p.path_type_flags))
+        if hasattr(p, "vertices"):
+            out.append((73, int(p.is_closed)))
+            out += [(10, tuple(v)) for v in p.vertices]
+        for e in getattr(p, "edges", []):
+            if e.type.name == "LINE":
+                out += [(72, 1), (10, tuple(e.start)), (11, tuple(e.end))]
+            else:
+                out += [(72, 2), (10, tuple(e.center)), (40, e.radius), (50, e.start_angle), (51, e.end_angle),
+                        (73, int(e.ccw))]
+    return out
+
+
 def compare_entity(a, b, where):
     if a.dxftype() != b.dxftype():
         problems.append(f"{where}: {a.dxftype()} != {b.dxftype()}")
@@ -170,9 +187,19 @@ def compare_entity(a, b, where):
     where = f"{where} {a.dxftype()}"
     if a.dxftype() in NATIVE:
         compare_attribs(a, b, where)
+        if a.dxftype() == "MTEXT" and a.text != b.text:
+            problems.append(f"{where}: text {a.text!r} != {b.text!r}")
         if a.dxftype() == "SPLINE":
             for part in ("control_points", "fit_points", "knots", "weights"):
                 compare_tags([(0, v) for v in getattr(a, part)], [(0, v) for v in getattr(b, part)], f"{where} {part}")
+        if a.dxftype() == "HATCH":
+            compare_tags(hatch_paths(a), hatch_paths(b), where + " boundary paths")
+        if a.dxftype() == "MLINE":
+            def vertices(m):
+                return [(11, (tuple(v.location), tuple(v.line_direction), tuple(v.miter_direction),
+                              tuple(p for ps in v.line_params for p in ps), len(v.fill_params)))
+                        for v in m.vertices]
+            compare_tags(vertices(a), vertices(b), where + " vertices")
         if a.dxftype() == "LWPOLYLINE":
             compare_tags(list(a.get_points("xyseb")), list(b.get_points("xyseb")), where + " vertices")
         if a.dxftype() == "POLYLINE":
@@ -190,14 +217,18 @@ def compare_entity(a, b, where):
     compare_extras(a, b, where)
 
 
+def kept(record):
+    return not any(code == 100 and value.strip() == "KvDbFiledData" for code, value in record[1:])
+
+
 def compare_layout(la, lb, where, raw_a, raw_b):
     ea, eb = list(la), list(lb)
     if len(ea) != len(eb):
         problems.append(f"{where}: {len(ea)} entities != {len(eb)}: {[e.dxftype() for e in ea]} / {[e.dxftype() for e in eb]}")
     for i, (a, b) in enumerate(zip(ea, eb)):
         compare_entity(a, b, f"{where} #{i}")
-        # What the host keeps as it came goes back group for group.
-        if a.dxftype() not in NATIVE and i < len(raw_a) and i < len(raw_b):
+        # What the host keeps as it came (no filed data of its own) goes back group for group.
+        if i < len(raw_a) and i < len(raw_b) and (a.dxftype() not in NATIVE or kept(raw_b[i])):
             compare_raw(raw_a[i], raw_b[i], f"{where} #{i} {a.dxftype()}")
 
 

@@ -74,15 +74,27 @@ def build(version):
         edges.add_line((2, 2), (4, 2))
         edges.add_arc((4, 3), 1, -90, 90)
         edges.add_line((4, 4), (2, 2))
+        # A radius dimension has no place in the host: kept with its groups.
+        msp.add_radius_dim(center=(50, 0), radius=3, angle=45).render()
+        # A bulged polyline loop; a pattern with its definition lines stays a kept entity.
+        h = msp.add_hatch(color=4)
+        h.paths.add_polyline_path([(20, 0, 0), (25, 0, 0.5), (25, 5, 0), (20, 5, -0.25)], is_closed=True)
+        h = msp.add_hatch(color=3)
+        h.set_pattern_fill("ANSI31", scale=0.5, angle=15)
+        h.paths.add_polyline_path([(30, 0), (35, 0), (35, 5)], is_closed=True)
         msp.add_spline([(0, 0), (2, 3), (5, 1), (8, 4)])
         msp.add_open_spline([(0, 0, 0), (1, 2, 0), (3, 2, 1), (4, 0, 0)], degree=3)
         msp.add_ellipse((5, 5), (4, 0, 0), 0.5, 0.2, 3.0)
         msp.add_mline([(0, 0), (10, 0), (10, 5)])
+        msp.add_mline([(20, 20), (30, 20), (32, 30), (20, 30)], close=True,
+                      dxfattribs={"justification": 1, "scale_factor": 2.0})
         region = msp.add_region()
         region.sat = SAT
         solid = msp.add_3dsolid()
         solid.sat = SAT
         msp.add_mtext("Wände\\Pzweite Zeile", dxfattribs={"char_height": 2.5, "insert": (1, 30)})
+        msp.add_mtext("Raumbuch " * 40, dxfattribs={"char_height": 1.5, "width": 20, "insert": (1, 40),
+                                                  "attachment_point": 5, "rotation": 15})
         msp.add_helix(2, 1, 3)
     return doc
 

@@ -2,6 +2,7 @@
 // extended data) in a subclass of its own, so our files read back exactly;
 // files written elsewhere come in through the DXF forms of the classes.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -270,6 +271,409 @@ void writeCorners(const E* e, Korv::ErrorStatus (E::*get)(int, KvGePoint3d&) con
 template <typename E>
 void readCorners(E* e, Korv::ErrorStatus (E::*set)(int, const KvGePoint3d&), KvDbDxfFiler* f) {
     for (int i = 0; i < 4; ++i) (e->*set)(i, f->getPoint3d(10 + i, f->getPoint3d(12)));
+}
+
+// A hatch as its DXF groups: the host holds loops of polylines, lines and
+// arcs without source objects, patterns by name (no definition lines), no seed
+// points and no gradient; anything else is not parsed and stays a proxy.
+struct HatchGroups {
+    double elevation = 0;
+    KvGeVector3d normal = KvGeVector3d::kZAxis;
+    std::wstring pattern = L"SOLID";
+    bool associative = false, patternDouble = false;
+    int style = 0, patternType = 1;
+    double angle = 0, scale = 1;
+    struct Edge {
+        int kind = 0;
+        KvGePoint2d a, b;  // line: ends; arc: centre
+        double radius = 0, start = 0, end = 0;
+        bool ccw = true;
+    };
+    struct Loop {
+        int type = 0;
+        KvArray<KvGePoint2d> pts;
+        KvArray<double> bulges;
+        std::vector<Edge> edges;
+    };
+    std::vector<Loop> loops;
+};
+bool parseHatch(const KvDbDxfFiler* f, HatchGroups& h) {
+    const auto& items = f->items();
+    size_t i = 0;
+    // Skips to the hatch's own subclass; the common entity groups come before it.
+    while (i < items.size() && !(items[i].first == 100 && items[i].second == L"AcDbHatch")) ++i;
+    if (i == items.size()) {
+        // Files without subclass markers: the hatch groups start at the first 10.
+        i = 0;
+        while (i < items.size() && items[i].first != 10) ++i;
+    } else {
+        ++i;
+    }
+    auto num = [&](int code, double& v) {
+        if (i >= items.size() || items[i].first != code || !parseDouble(items[i].second, v)) return false;
+        ++i;
+        return true;
+    };
+    auto count = [&](int code, long long& n) {
+        double v = 0;
+        if (!num(code, v) || v < 0 || v > 1e7 || v != std::floor(v)) return false;
+        n = static_cast<long long>(v);
+        return true;
+    };
+    auto point = [&](int code, KvGePoint2d& p) { return num(code, p.x) && num(code + 10, p.y); };
+    double v = 0;
+    KvGePoint3d base;
+    if (!num(10, base.x) || !num(20, base.y) || !num(30, base.z)) return false;
+    h.elevation = base.z;
+    if (i < items.size() && items[i].first == 210) {
+        if (!num(210, h.normal.x) || !num(220, h.normal.y) || !num(230, h.normal.z)) return false;
+    }
+    if (i >= items.size() || items[i].first != 2) return false;
+    h.pattern = items[i++].second;
+    if (!num(70, v)) return false;
+    if (!num(71, v)) return false;
+    h.associative = v != 0;
+    long long nLoops = 0;
+    if (!count(91, nLoops)) return false;
+    for (long long l = 0; l < nLoops; ++l) {
+        HatchGroups::Loop loop;
+        long long type = 0, n = 0, sources = 0;
+        if (!count(92, type)) return false;
+        loop.type = static_cast<int>(type);
+        if (type & KvDbHatchDefs::kPolyline) {
+            double bulged = 0, closed = 1;
+            if (!num(72, bulged)) return false;
+            if (!num(73, closed) || closed == 0) return false;  // open boundaries have no place in the host
+            if (!count(93, n)) return false;
+            for (long long k = 0; k < n; ++k) {
+                KvGePoint2d p;
+                double b = 0;
+                if (!point(10, p)) return false;
+                if (i < items.size() && items[i].first == 42 && !num(42, b)) return false;
+                loop.pts.append(p);
+                loop.bulges.append(b);
+            }
+        } else {
+            if (!count(93, n)) return false;
+            for (long long k = 0; k < n; ++k) {
+                HatchGroups::Edge e;
+                long long kind = 0;
+                if (!count(72, kind)) return false;
+                e.kind = static_cast<int>(kind);
+                if (kind == KvDbHatchDefs::kLine) {
+                    if (!point(10, e.a) || !point(11, e.b)) return false;
+                } else if (kind == KvDbHatchDefs::kCirArc) {
+                    double ccw = 1;
+                    if (!point(10, e.a) || !num(40, e.radius) || !num(50, e.start) || !num(51, e.end) || !num(73, ccw))
+                        return false;
+                    e.ccw = ccw != 0;
+                } else {
+                    return false;  // elliptic and spline edges
+                }
+                loop.edges.push_back(e);
+            }
+        }
+        if (!count(97, sources) || sources != 0) return false;  // boundary objects are not kept
+        h.loops.push_back(std::move(loop));
+    }
+    long long style = 0, patternType = 1, seeds = 0;
+    if (!count(75, style) || !count(76, patternType)) return false;
+    h.style = static_cast<int>(style);
+    h.patternType = static_cast<int>(patternType);
+    if (i < items.size() && items[i].first == 52 && !num(52, h.angle)) return false;
+    if (i < items.size() && items[i].first == 41 && !num(41, h.scale)) return false;
+    if (i < items.size() && items[i].first == 77) {
+        if (!num(77, v)) return false;
+        h.patternDouble = v != 0;
+    }
+    if (i < items.size() && items[i].first == 78) {
+        long long lines = 0;
+        if (!count(78, lines) || lines != 0) return false;  // definition lines are not kept
+    }
+    if (i < items.size() && items[i].first == 47 && !num(47, v)) return false;
+    if (!count(98, seeds) || seeds != 0) return false;  // seed points are not kept
+    // Then only the groups of a gradient that is off (450 0), which say nothing,
+    // and extended data; a gradient that is on is not kept.
+    for (; i < items.size() && items[i].first < 1000; ++i) {
+        int c = items[i].first;
+        if (c == 450 && (!parseDouble(items[i].second, v) || v != 0)) return false;
+        if (c != 450 && c != 451 && c != 452 && c != 453 && c != 460 && c != 461 && c != 462 && c != 463 &&
+            c != 421 && c != 63 && c != 470)
+            return false;
+    }
+    return true;
+}
+
+void writeHatchGroups(const KvDbHatch* h, KvDbDxfFiler* f) {
+    f->writeSubclass(L"AcDbHatch");
+    f->writePoint3d(10, KvGePoint3d(0, 0, h->elevation()));
+    f->writeVector3d(210, h->normal());
+    f->writeItem(2, h->patternName());
+    f->writeInt(70, h->isSolidFill() ? 1 : 0);
+    f->writeInt(71, h->associative() ? 1 : 0);
+    f->writeInt(91, h->numLoops());
+    for (int i = 0; i < h->numLoops(); ++i) {
+        int type = h->loopTypeAt(i);
+        f->writeInt(92, type);
+        if (type & KvDbHatchDefs::kPolyline) {
+            KvArray<KvGePoint2d> pts;
+            KvArray<double> bulges;
+            (void)h->getLoopAt(i, type, pts, bulges);  // a polyline loop below the count: cannot fail
+            bool bulged = false;
+            for (double b : bulges) bulged = bulged || b != 0;
+            f->writeInt(72, bulged ? 1 : 0);
+            f->writeInt(73, 1);
+            f->writeInt(93, pts.length());
+            for (int k = 0; k < pts.length(); ++k) {
+                f->writeDouble(10, pts[k].x);
+                f->writeDouble(20, pts[k].y);
+                if (bulged) f->writeDouble(42, k < bulges.length() ? bulges[k] : 0.0);
+            }
+        } else {
+            KvArray<void*> edges;
+            KvArray<int> kinds;
+            (void)h->getLoopAt(i, type, edges, kinds);  // an edge loop below the count: cannot fail
+            f->writeInt(93, edges.length());
+            for (int k = 0; k < edges.length(); ++k) {
+                f->writeInt(72, kinds[k]);
+                if (kinds[k] == KvDbHatchDefs::kLine) {
+                    auto* l = static_cast<const KvGeLineSeg2d*>(edges[k]);
+                    f->writeDouble(10, l->startPoint().x);
+                    f->writeDouble(20, l->startPoint().y);
+                    f->writeDouble(11, l->endPoint().x);
+                    f->writeDouble(21, l->endPoint().y);
+                } else {
+                    auto* a = static_cast<const KvGeCircArc2d*>(edges[k]);
+                    f->writeDouble(10, a->center().x);
+                    f->writeDouble(20, a->center().y);
+                    f->writeDouble(40, a->radius());
+                    f->writeDouble(50, a->startAng() / kRad);
+                    f->writeDouble(51, a->endAng() / kRad);
+                    f->writeInt(73, a->isClockWise() ? 0 : 1);
+                }
+            }
+        }
+        f->writeInt(97, 0);
+    }
+    f->writeInt(75, h->hatchStyle());
+    f->writeInt(76, h->patternType());
+    if (!h->isSolidFill()) {
+        f->writeDouble(52, h->patternAngle() / kRad);
+        f->writeDouble(41, h->patternScale());
+        f->writeInt(77, h->patternDouble() ? 1 : 0);
+        f->writeInt(78, 0);
+    }
+    f->writeInt(98, 0);
+}
+
+void readHatchGroups(KvDbHatch* h, KvDbDxfFiler* f) {
+    HatchGroups g;
+    if (!parseHatch(f, g)) {
+        f->setFilerStatus(Korv::eBadInput);
+        return;
+    }
+    // Each setter takes any value read from a file: refusals leave the default.
+    (void)h->setElevation(g.elevation);
+    (void)h->setNormal(g.normal);
+    (void)h->setPattern(g.patternType, g.pattern.c_str());
+    (void)h->setAssociative(g.associative);
+    (void)h->setHatchStyle(g.style);
+    (void)h->setPatternAngle(g.angle * kRad);
+    (void)h->setPatternScale(g.scale);
+    (void)h->setPatternDouble(g.patternDouble);
+    for (const HatchGroups::Loop& l : g.loops) {
+        Korv::ErrorStatus es = Korv::eOk;
+        if (l.type & KvDbHatchDefs::kPolyline) {
+            es = h->appendLoop(l.type, l.pts, l.bulges);
+        } else {
+            std::vector<std::unique_ptr<KvGeCurve2d>> owned;
+            KvArray<void*> edges;
+            KvArray<int> kinds;
+            for (const HatchGroups::Edge& e : l.edges) {
+                if (e.kind == KvDbHatchDefs::kLine) owned.emplace_back(new KvGeLineSeg2d(e.a, e.b));
+                else owned.emplace_back(new KvGeCircArc2d(e.a, e.radius, e.start * kRad, e.end * kRad,
+                                                          KvGeVector2d::kXAxis, !e.ccw));
+                edges.append(owned.back().get());
+                kinds.append(e.kind);
+            }
+            es = h->appendLoop(l.type, edges, kinds);
+        }
+        if (es != Korv::eOk) f->setFilerStatus(Korv::eBadInput);
+    }
+}
+
+// Linear dimensions (rotated and aligned) with their block: the measured
+// points, the point on the dimension line, the text and its position, style.
+bool isPoint(const KvDbDxfFiler* f, int code, const KvGePoint3d& p) {
+    double v[3] = {p.x, p.y, p.z};
+    for (const auto& it : f->items())
+        for (int k = 0; k < 3; ++k) {
+            double x = 0;
+            if (it.first == code + 10 * k && (!parseDouble(it.second, x) || x != v[k])) return false;
+        }
+    return true;
+}
+bool dimensionFits(const KvDbDxfFiler* f) {
+    long long flags = f->getInt(70, -1);
+    if (flags < 0 || (flags & 7) > 1 || (flags & ~39LL) != 0 || !(flags & 32)) return false;
+    std::wstring name;
+    if (!f->database() || !f->find(2, name) || recordByName(f->database()->blockTableId(), name).isNull()) return false;
+    if (f->find(3, name) && recordByName(f->database()->dimStyleTableId(), name).isNull()) return false;
+    double v = 0;
+    auto onlyAs = [&](int code, double value) {
+        std::wstring s;
+        return !f->find(code, s) || (parseDouble(s, v) && v == value);
+    };
+    // Attachment, line spacing, oblique and text angles, clones' insertion and
+    // the points of other kinds of dimension have no place in the host's.
+    return onlyAs(71, 5) && onlyAs(72, 1) && onlyAs(41, 1) && onlyAs(51, 0) && onlyAs(52, 0) && onlyAs(53, 0) &&
+           isPoint(f, 12, KvGePoint3d::kOrigin) && isPoint(f, 15, KvGePoint3d::kOrigin) &&
+           isPoint(f, 16, KvGePoint3d::kOrigin) && isPoint(f, 210, KvGePoint3d(0, 0, 1));
+}
+template <typename D>
+void writeDimensionGroups(const D* d, bool rotated, KvDbDxfFiler* f) {
+    f->writeSubclass(L"AcDbDimension");
+    f->writeItem(2, recordName(d->dimBlockId()));
+    std::wstring style = recordName(d->dimensionStyle());
+    if (!style.empty()) f->writeItem(3, style);
+    f->writePoint3d(10, d->dimLinePoint());
+    f->writePoint3d(11, d->textPosition());
+    f->writeInt(70, 32 | (rotated ? 0 : 1));
+    f->writeInt(71, 5);
+    if (!d->dimensionText().empty()) f->writeItem(1, d->dimensionText());
+    f->writeSubclass(L"AcDbAlignedDimension");
+    f->writePoint3d(13, d->xLine1Point());
+    f->writePoint3d(14, d->xLine2Point());
+}
+template <typename D>
+void readDimensionGroups(D* d, KvDbDxfFiler* f) {
+    // Each setter takes any value read from a file: refusals leave the default.
+    std::wstring v;
+    if (f->find(2, v) && f->database()) (void)d->setDimBlockId(recordByName(f->database()->blockTableId(), v));
+    if (f->find(3, v) && f->database()) (void)d->setDimensionStyle(recordByName(f->database()->dimStyleTableId(), v));
+    (void)d->setDimLinePoint(f->getPoint3d(10));
+    (void)d->setTextPosition(f->getPoint3d(11));
+    if (f->find(1, v)) (void)d->setDimensionText(v.c_str());
+    (void)d->setXLine1Point(f->getPoint3d(13));
+    (void)d->setXLine2Point(f->getPoint3d(14));
+}
+bool hasDimBlock(const KvDbObject* o) { return !recordName(static_cast<const KvDbDimension*>(o)->dimBlockId()).empty(); }
+KvRxClass* dimensionClass(const KvDbDxfFiler* f) {
+    return (f->getInt(70) & 7) == 1 ? KvDbAlignedDimension::desc() : KvDbRotatedDimension::desc();
+}
+
+bool mlineStyleOffsets(KvDbObjectId style, std::vector<double>& offsets, std::wstring& name) {
+    const KvDbProxyData* d = proxyDataOf(liveObject(style));
+    if (!isDxfGroupsProxy(d) || d->dxfName != L"MLINESTYLE") return false;
+    std::vector<KvDbDxfFiler::Item> groups;
+    if (!groupsFromBytes(d->data, groups)) return false;
+    offsets.clear();
+    long long count = -1;
+    for (const auto& g : groups) {
+        double v = 0;
+        if (g.first == 2 && name.empty()) name = g.second;
+        else if (g.first == 71 && parseDouble(g.second, v)) count = static_cast<long long>(v);
+        else if (g.first == 49 && parseDouble(g.second, v)) offsets.push_back(v);
+    }
+    return count == static_cast<long long>(offsets.size()) && count > 0;
+}
+std::vector<MlineFrame> mlineFrames(const std::vector<KvGePoint3d>& v, bool closed, const KvGeVector3d& normal) {
+    const size_t n = v.size();
+    std::vector<MlineFrame> out(n);
+    if (n < 2) return out;
+    KvGeVector3d z = normal.normal();
+    auto segment = [&](size_t k) { return (v[(k + 1) % n] - v[k]).normal(); };  // from vertex k on
+    for (size_t k = 0; k < n; ++k) {
+        bool last = k + 1 == n, first = k == 0;
+        bool hasOut = !last || closed, hasIn = !first || closed;
+        KvGeVector3d dirOut = hasOut ? segment(k) : segment(k - 1);
+        KvGeVector3d perpOut = z.crossProduct(dirOut);
+        KvGeVector3d miter = perpOut;
+        if (hasIn && hasOut) {
+            KvGeVector3d sum = z.crossProduct(segment(first ? n - 1 : k - 1)) + perpOut;
+            if (!sum.isZeroLength()) miter = sum.normal();
+        }
+        double c = miter.dotProduct(perpOut);
+        out[k] = {dirOut, miter, c > 1e-12 ? 1.0 / c : 1.0};
+    }
+    return out;
+}
+std::vector<double> mlineElementOffsets(const std::vector<double>& style, int justification, double scale) {
+    double shift = 0;
+    if (!style.empty() && justification == KvDbMline::kTop) shift = *std::max_element(style.begin(), style.end());
+    if (!style.empty() && justification == KvDbMline::kBottom) shift = *std::min_element(style.begin(), style.end());
+    std::vector<double> out;
+    for (double o : style) out.push_back((o - shift) * scale);
+    return out;
+}
+
+// A multiline as its groups: vertices with their directions and miters and
+// per element the two parameters of an unbroken line.
+struct MlineGroups {
+    std::wstring style;
+    double scale = 1;
+    int justification = 0, flags = 0;
+    KvGeVector3d normal = KvGeVector3d::kZAxis;
+    std::vector<KvGePoint3d> vertices;
+    std::vector<std::vector<double>> offsets;  // per vertex, per element: first parameter / stretch
+};
+bool nearly(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(b))); }
+bool parseMline(const KvDbDxfFiler* f, MlineGroups& m) {
+    const auto& items = f->items();
+    if (f->find(2, m.style) && m.style.empty()) return false;
+    m.scale = f->getDouble(40, 1);
+    m.justification = static_cast<int>(f->getInt(70));
+    m.flags = static_cast<int>(f->getInt(71));
+    long long nVerts = f->getInt(72), nElements = f->getInt(73);
+    m.normal = f->getVector3d(210, KvGeVector3d::kZAxis);
+    if (m.justification < 0 || m.justification > 2 || (m.flags & ~3) != 0 || nVerts < 0 || nElements <= 0 ||
+        nElements > 16 || ((m.flags & 1) != 0) != (nVerts > 0) || m.normal.isZeroLength())
+        return false;
+    size_t i = 0;
+    while (i < items.size() && items[i].first != 11) ++i;
+    auto num = [&](int code, double& x) {
+        if (i >= items.size() || items[i].first != code || !parseDouble(items[i].second, x)) return false;
+        ++i;
+        return true;
+    };
+    auto vec = [&](int code, KvGeVector3d& x) { return num(code, x.x) && num(code + 10, x.y) && num(code + 20, x.z); };
+    std::vector<KvGeVector3d> dirs, miters;
+    std::vector<std::vector<double>> params;
+    for (long long k = 0; k < nVerts; ++k) {
+        KvGeVector3d p, d, mi;
+        if (!vec(11, p) || !vec(12, d) || !vec(13, mi)) return false;
+        m.vertices.push_back(KvGePoint3d::kOrigin + p);
+        dirs.push_back(d);
+        miters.push_back(mi);
+        std::vector<double> first;
+        for (long long e = 0; e < nElements; ++e) {
+            double count = 0, a = 0, b = 0, fills = 0;
+            if (!num(74, count) || count != 2 || !num(41, a) || !num(41, b) || b != 0 || !num(75, fills) || fills != 0)
+                return false;
+            first.push_back(a);
+        }
+        params.push_back(first);
+    }
+    if (i != items.size() && items[i].first < 1000) return false;
+    // Directions and miters must be the ones the vertices give; each element keeps
+    // one offset all along (breaks and fills have no place in the host's multiline).
+    std::vector<MlineFrame> frames = mlineFrames(m.vertices, (m.flags & 2) != 0, m.normal);
+    for (size_t k = 0; k < frames.size() && m.vertices.size() > 1; ++k) {
+        for (int c = 0; c < 3; ++c)
+            if (!nearly(frames[k].direction[c], dirs[k][c]) || !nearly(frames[k].miter[c], miters[k][c])) return false;
+        std::vector<double> off;
+        for (double a : params[k]) off.push_back(a / frames[k].stretch);
+        if (k > 0)
+            for (size_t e = 0; e < off.size(); ++e)
+                if (!nearly(off[e], m.offsets[0][e])) return false;
+        m.offsets.push_back(off);
+    }
+    return m.vertices.size() != 1;
+}
+std::vector<double> mlineFileOffsets(const KvDbDxfFiler* f) {
+    MlineGroups g;
+    if (!parseMline(f, g) || g.offsets.empty()) return {};
+    return g.offsets[0];
 }
 
 const std::vector<DxfForm>& dxfForms() {
@@ -544,6 +948,160 @@ const std::vector<DxfForm>& dxfForms() {
                  if (it.first == 12 || it.first == 13 || it.first == 42 || it.first == 43 || it.first == 210) return false;
              return true;
          }},
+        {L"MTEXT", &KvDbMText::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) {
+             auto* t = static_cast<const KvDbMText*>(o);
+             f->writeSubclass(L"AcDbMText");
+             f->writePoint3d(10, t->location());
+             f->writeDouble(40, t->textHeight());
+             if (t->width() != 0) f->writeDouble(41, t->width());
+             f->writeInt(71, t->attachment());
+             if (t->flowDirection() != 1) f->writeInt(72, t->flowDirection());
+             // The contents in pieces of 250 characters: 3 for all but the last, 1 for it.
+             const std::wstring& text = t->contents();
+             size_t at = 0;
+             while (text.size() - at > 250) {
+                 f->writeItem(3, text.substr(at, 250));
+                 at += 250;
+             }
+             f->writeItem(1, text.substr(at));
+             std::wstring style = recordName(t->textStyle());
+             if (!style.empty()) f->writeItem(7, style);
+             if (!t->normal().isEqualTo(KvGeVector3d::kZAxis)) f->writeVector3d(210, t->normal());
+             if (!t->direction().isZeroLength()) f->writeVector3d(11, t->direction());
+             else if (t->rotation() != 0) f->writeDouble(50, t->rotation() / kRad);
+             if (t->lineSpacingStyle() != 1) f->writeInt(73, t->lineSpacingStyle());
+             if (t->lineSpacingFactor() != 1) f->writeDouble(44, t->lineSpacingFactor());
+         },
+         [](KvDbObject* o, KvDbDxfFiler* f) {
+             auto* t = static_cast<KvDbMText*>(o);
+             (void)t->setLocation(f->getPoint3d(10));  // refused: the default stays, as for a missing group
+             (void)t->setTextHeight(f->getDouble(40, 2.5));  // refused: the default stays, as for a missing group
+             (void)t->setWidth(f->getDouble(41));  // refused: the default stays, as for a missing group
+             (void)t->setAttachment(static_cast<int>(f->getInt(71, 1)));  // refused: the default stays, as for a missing group
+             (void)t->setFlowDirection(static_cast<int>(f->getInt(72, 1)));  // cannot fail
+             std::wstring text, v;
+             for (const auto& it : f->items())
+                 if (it.first == 3) text += it.second;
+             if (f->find(1, v)) text += v;
+             (void)t->setContents(text.c_str());  // cannot fail
+             if (f->find(7, v) && f->database()) {
+                 KvDbObjectId s = recordByName(f->database()->textStyleTableId(), v);
+                 if (!s.isNull()) (void)t->setTextStyle(s);  // cannot fail
+             }
+             (void)t->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
+             (void)t->setDirection(f->getVector3d(11, KvGeVector3d(0, 0, 0)));  // cannot fail
+             (void)t->setRotation(f->getDouble(50) * kRad);  // cannot fail
+             (void)t->setLineSpacing(static_cast<int>(f->getInt(73, 1)), f->getDouble(44, 1.0));  // cannot fail
+         },
+         {10, 20, 30, 40, 41, 71, 72, 1, 3, 7, 210, 220, 230, 11, 21, 31, 50, 73, 44},
+         // Background fills, columns, measured extents and a style the drawing
+         // lacks have no place in the host's multiline text.
+         [](const KvDbDxfFiler* f) {
+             std::wstring style;
+             if (f->find(7, style) && f->database() &&
+                 recordByName(f->database()->textStyleTableId(), style).isNull())
+                 return false;
+             for (const auto& it : f->items()) {
+                 int c = it.first;
+                 if (c == 42 || c == 43 || c == 46 || (c >= 45 && c <= 49) || (c >= 63 && c <= 65) ||
+                     (c >= 75 && c <= 79) || (c >= 90 && c <= 99) || c == 101 || c == 421 || c == 431 || c == 441)
+                     return false;
+             }
+             return true;
+         }},
+        {L"HATCH", &KvDbHatch::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) { writeHatchGroups(static_cast<const KvDbHatch*>(o), f); },
+         [](KvDbObject* o, KvDbDxfFiler* f) { readHatchGroups(static_cast<KvDbHatch*>(o), f); },
+         {10, 20, 30, 210, 220, 230, 2, 70, 71, 91, 92, 72, 73, 93, 42, 11, 21, 40, 50, 51, 97, 75, 76, 52, 41, 77, 78,
+          98},
+         [](const KvDbDxfFiler* f) {
+             HatchGroups g;
+             return parseHatch(f, g);
+         }},
+        {L"DIMENSION", &KvDbRotatedDimension::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) {
+             auto* d = static_cast<const KvDbRotatedDimension*>(o);
+             writeDimensionGroups(d, true, f);
+             f->writeDouble(50, d->rotation() / kRad);
+             f->writeSubclass(L"AcDbRotatedDimension");
+         },
+         [](KvDbObject* o, KvDbDxfFiler* f) {
+             if (auto* d = KvDbRotatedDimension::cast(o)) {
+                 readDimensionGroups(d, f);
+                 (void)d->setRotation(f->getDouble(50) * kRad);  // any angle is taken
+             } else if (auto* a = KvDbAlignedDimension::cast(o)) {
+                 readDimensionGroups(a, f);
+             }
+         },
+         {2, 3, 10, 20, 30, 11, 21, 31, 70, 71, 1, 13, 23, 33, 14, 24, 34, 50, 280, 12, 22, 32, 15, 25, 35, 16, 26, 36,
+          72, 41, 51, 52, 53, 210, 220, 230},
+         &dimensionFits, &dimensionClass, &hasDimBlock},
+        {L"DIMENSION", &KvDbAlignedDimension::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) {
+             writeDimensionGroups(static_cast<const KvDbAlignedDimension*>(o), false, f);
+         },
+         [](KvDbObject* o, KvDbDxfFiler* f) { readDimensionGroups(static_cast<KvDbAlignedDimension*>(o), f); },
+         {},
+         &dimensionFits, &dimensionClass, &hasDimBlock},
+        {L"MLINE", &KvDbMline::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) {
+             auto* m = static_cast<const KvDbMline*>(o);
+             std::vector<double> style;
+             std::wstring name;
+             (void)mlineStyleOffsets(m->style(), style, name);  // checked by the form's `writes`
+             std::vector<KvGePoint3d> verts;
+             for (int k = 0; k < m->numVertices(); ++k) verts.push_back(m->vertexAt(k));
+             std::vector<MlineFrame> frames = mlineFrames(verts, m->closedMline(), m->normal());
+             std::vector<double> offsets = mlineElementOffsets(style, m->justification(), m->scale());
+             f->writeSubclass(L"AcDbMline");
+             f->writeItem(2, name);
+             f->writeObjectId(340, m->style());
+             f->writeDouble(40, m->scale());
+             f->writeInt(70, m->justification());
+             f->writeInt(71, (verts.empty() ? 0 : 1) | (m->closedMline() ? 2 : 0));
+             f->writeInt(72, static_cast<long long>(verts.size()));
+             f->writeInt(73, static_cast<long long>(offsets.size()));
+             f->writePoint3d(10, verts.empty() ? KvGePoint3d::kOrigin : verts[0]);
+             f->writeVector3d(210, m->normal());
+             for (size_t k = 0; k < verts.size(); ++k) {
+                 f->writePoint3d(11, verts[k]);
+                 f->writeVector3d(12, frames[k].direction);
+                 f->writeVector3d(13, frames[k].miter);
+                 for (double off : offsets) {
+                     f->writeInt(74, 2);
+                     f->writeDouble(41, off * frames[k].stretch);
+                     f->writeDouble(41, 0.0);
+                     f->writeInt(75, 0);
+                 }
+             }
+         },
+         [](KvDbObject* o, KvDbDxfFiler* f) {
+             auto* m = static_cast<KvDbMline*>(o);
+             MlineGroups g;
+             if (!parseMline(f, g)) {
+                 f->setFilerStatus(Korv::eBadInput);
+                 return;
+             }
+             // Each setter takes any value read from a file; the style comes when
+             // the objects are read.
+             (void)m->setScale(g.scale);
+             (void)m->setJustification(static_cast<KvDbMline::MlineJustification>(g.justification));
+             (void)m->setNormal(g.normal);
+             (void)m->setClosedMline((g.flags & 2) != 0);
+             for (const KvGePoint3d& p : g.vertices) (void)m->appendSeg(p);
+         },
+         {2, 340, 40, 70, 71, 72, 73, 10, 20, 30, 210, 220, 230, 11, 21, 31, 12, 22, 32, 13, 23, 33, 74, 41, 75},
+         [](const KvDbDxfFiler* f) {
+             MlineGroups g;
+             return parseMline(f, g);
+         },
+         nullptr,
+         [](const KvDbObject* o) {
+             std::vector<double> offsets;
+             std::wstring name;
+             return mlineStyleOffsets(static_cast<const KvDbMline*>(o)->style(), offsets, name);
+         }},
         {L"POINT", &KvDbPoint::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<const KvDbPoint*>(o);
@@ -572,7 +1130,8 @@ const DxfForm* formOf(const KvDbObject* o) {
         return m;
     }();
     auto it = byClass.find(o->isA());
-    return it == byClass.end() ? nullptr : it->second;
+    if (it == byClass.end() || (it->second->writes && !it->second->writes(o))) return nullptr;
+    return it->second;
 }
 const DxfForm* formOf(const std::wstring& type) {
     static const std::unordered_map<std::wstring, const DxfForm*> byType = [] {
@@ -661,7 +1220,6 @@ struct DxfWriter {
         if (KvDbDictionary::cast(o)) return L"DICTIONARY";
         if (KvDbXrecord::cast(o)) return L"XRECORD";
         if (KvDbHeavyPolyline::cast(o)) return L"POLYLINE";
-        if (auto* h = KvDbHatch::cast(o); h && hatchInDxfForm(h)) return L"HATCH";
         if (KvDbVertex::cast(o)) return L"VERTEX";
         const KvDbProxyData* proxy = kvdbi::proxyDataOf(o);
         if (kvdbi::isDxfGroupsProxy(proxy)) {
@@ -757,82 +1315,6 @@ struct DxfWriter {
         }
     }
 
-    // Hatches whose loops are polylines, lines and arcs in the HATCH form (not
-    // associative, patterns by name without their definition lines).
-    static bool hatchInDxfForm(const KvDbHatch* h) {
-        for (int i = 0; i < h->numLoops(); ++i) {
-            if (h->loopTypeAt(i) & KvDbHatchDefs::kPolyline) continue;
-            int type = 0;
-            KvArray<void*> edges;
-            KvArray<int> kinds;
-            if (h->getLoopAt(i, type, edges, kinds) != Korv::eOk) return false;
-            for (int k : kinds)
-                if (k != KvDbHatchDefs::kLine && k != KvDbHatchDefs::kCirArc) return false;
-        }
-        return true;
-    }
-    void hatch(const KvDbHatch* h) {
-        f.writeSubclass(L"AcDbHatch");
-        f.writePoint3d(10, KvGePoint3d(0, 0, h->elevation()));
-        f.writeVector3d(210, h->normal());
-        f.writeItem(2, h->patternName());
-        f.writeInt(70, h->isSolidFill() ? 1 : 0);
-        f.writeInt(71, 0);
-        f.writeInt(91, h->numLoops());
-        for (int i = 0; i < h->numLoops(); ++i) {
-            int type = h->loopTypeAt(i);
-            f.writeInt(92, type);
-            if (type & KvDbHatchDefs::kPolyline) {
-                KvArray<KvGePoint2d> pts;
-                KvArray<double> bulges;
-                (void)h->getLoopAt(i, type, pts, bulges);  // a polyline loop below the count: cannot fail
-                bool bulged = false;
-                for (double b : bulges) bulged = bulged || b != 0;
-                f.writeInt(72, bulged ? 1 : 0);
-                f.writeInt(73, 1);
-                f.writeInt(93, pts.length());
-                for (int k = 0; k < pts.length(); ++k) {
-                    f.writeDouble(10, pts[k].x);
-                    f.writeDouble(20, pts[k].y);
-                    if (bulged) f.writeDouble(42, k < bulges.length() ? bulges[k] : 0.0);
-                }
-            } else {
-                KvArray<void*> edges;
-                KvArray<int> kinds;
-                (void)h->getLoopAt(i, type, edges, kinds);  // an edge loop below the count: cannot fail
-                f.writeInt(93, edges.length());
-                for (int k = 0; k < edges.length(); ++k) {
-                    f.writeInt(72, kinds[k]);
-                    if (kinds[k] == KvDbHatchDefs::kLine) {
-                        auto* l = static_cast<const KvGeLineSeg2d*>(edges[k]);
-                        f.writeDouble(10, l->startPoint().x);
-                        f.writeDouble(20, l->startPoint().y);
-                        f.writeDouble(11, l->endPoint().x);
-                        f.writeDouble(21, l->endPoint().y);
-                    } else {
-                        auto* a = static_cast<const KvGeCircArc2d*>(edges[k]);
-                        f.writeDouble(10, a->center().x);
-                        f.writeDouble(20, a->center().y);
-                        f.writeDouble(40, a->radius());
-                        f.writeDouble(50, a->startAng() / kRad);
-                        f.writeDouble(51, a->endAng() / kRad);
-                        f.writeInt(73, a->isClockWise() ? 0 : 1);
-                    }
-                }
-            }
-            f.writeInt(97, 0);
-        }
-        f.writeInt(75, h->hatchStyle());
-        f.writeInt(76, h->patternType());
-        if (!h->isSolidFill()) {
-            f.writeDouble(52, h->patternAngle() / kRad);
-            f.writeDouble(41, h->patternScale());
-            f.writeInt(77, h->patternDouble() ? 1 : 0);
-            f.writeInt(78, 0);
-        }
-        f.writeInt(98, 0);
-    }
-
     // Heavy polylines as POLYLINE, their vertices and SEQEND.
     void heavyPolyline(const KvDbHeavyPolyline* p) {
         bool is3d = KvDb3dPolyline::cast(p) != nullptr;
@@ -919,7 +1401,6 @@ struct DxfWriter {
         if (const KvDbEntity* e = KvDbEntity::cast(o)) entityOut(e, &f);
         auto* heavy = KvDbHeavyPolyline::cast(o);
         if (heavy) heavyPolyline(heavy);
-        if (auto* h = KvDbHatch::cast(o); h && hatchInDxfForm(h)) hatch(h);
         if (form) form->out(o, &f);
         else if (own == Korv::eOk) f.out() += probe.out();
         if (auto* d = KvDbDictionary::cast(o)) {
@@ -1118,7 +1599,9 @@ struct R12Writer {
             return;
         }
         const kvdbi::DxfForm* form = kvdbi::formOf(e);
-        if (form && form->cls() != KvDbEllipse::desc()) {
+        // Ellipses, hatches and multilines came with later versions: they are drawn by their pieces.
+        if (form && form->cls() != KvDbEllipse::desc() && form->cls() != KvDbHatch::desc() &&
+            form->cls() != KvDbMline::desc()) {
             common(form->type, e);
             KvDbDxfFiler scratch(db, f.precision());
             form->out(e, &scratch);

@@ -67,9 +67,29 @@ struct DxfForm {
     /// When set: whether the host can hold the record's groups exactly; a record
     /// it cannot hold is kept as a proxy with all its groups.
     bool (*fits)(const KvDbDxfFiler*) = nullptr;
+    /// When set: the class a record makes (one DXF type for several classes).
+    KvRxClass* (*pick)(const KvDbDxfFiler*) = nullptr;
+    /// When set: whether an object goes out in this form (else as our own class).
+    bool (*writes)(const KvDbObject*) = nullptr;
 };
 const DxfForm* formOf(const KvDbObject* o);
 const DxfForm* formOf(const std::wstring& type);
+
+/// Multilines: the element offsets and name of a style kept from another file
+/// (a proxy of its MLINESTYLE groups); false for any other object.
+bool mlineStyleOffsets(KvDbObjectId style, std::vector<double>& offsets, std::wstring& name);
+/// The direction and miter of each vertex of a multiline, and by how much the
+/// miter stretches an element's offset there.
+struct MlineFrame {
+    KvGeVector3d direction, miter;
+    double stretch = 1;
+};
+std::vector<MlineFrame> mlineFrames(const std::vector<KvGePoint3d>& vertices, bool closed, const KvGeVector3d& normal);
+/// The elements' offsets a multiline record gives (empty when it has no form
+/// here or fewer than two vertices).
+std::vector<double> mlineFileOffsets(const KvDbDxfFiler* f);
+/// The elements' offsets from the reference line the justification puts them on, scaled.
+std::vector<double> mlineElementOffsets(const std::vector<double>& styleOffsets, int justification, double scale);
 
 std::wstring recordName(KvDbObjectId id);
 KvDbObjectId recordByName(KvDbObjectId table, const std::wstring& name);

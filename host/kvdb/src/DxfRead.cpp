@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -484,6 +485,44 @@ struct Importer {
 
     const std::map<std::wstring, ClassInfo>& classes;
     std::vector<KvDbObjectId> proxies;  // their pointers are translated at the end
+    // Multilines get their style (a kept MLINESTYLE) once the objects are read.
+    std::vector<std::pair<KvDbObjectId, uint64_t>> mlineStyles;
+    std::unordered_map<uint64_t, std::vector<double>> mlineStyleOffsets;  // by the style's handle
+    void readMlineStyles() {
+        for (const DxfRecord& r : p.records) {
+            if (r.section != kSecObjects || r.type != "MLINESTYLE") continue;
+            fill(r);
+            std::vector<double> offsets;
+            for (const auto& it : f.items())
+                if (it.first == 49) offsets.push_back(f.toDouble(it.second));
+            if (f.filerStatus() == Korv::eOk && f.getInt(71) == static_cast<long long>(offsets.size()))
+                mlineStyleOffsets[handleOf(r)] = offsets;
+        }
+    }
+    // A multiline holds when its style is in the file and gives the offsets it has.
+    bool mlineHolds() {
+        std::wstring h;
+        uint64_t handle = 0;
+        if (!f.find(340, h) || !parseHex(kv::toUtf8(h), handle)) return false;
+        auto it = mlineStyleOffsets.find(handle);
+        if (it == mlineStyleOffsets.end()) return false;
+        std::vector<double> want = kvdbi::mlineElementOffsets(it->second, static_cast<int>(f.getInt(70)), f.getDouble(40, 1));
+        std::vector<double> have = kvdbi::mlineFileOffsets(&f);
+        if (want.size() != static_cast<size_t>(f.getInt(73))) return false;
+        if (have.empty()) return f.getInt(72) == 0;
+        if (have.size() != want.size()) return false;
+        for (size_t k = 0; k < want.size(); ++k)
+            if (std::fabs(want[k] - have[k]) > 1e-9 * std::max(1.0, std::fabs(want[k]))) return false;
+        return true;
+    }
+    void setMlineStyles() {
+        for (const auto& m : mlineStyles) {
+            KvDbObject* o = nullptr;
+            if (kvdbOpenObject(o, m.first, KvDb::kForWrite) != Korv::eOk) continue;
+            if (auto* ml = KvDbMline::cast(o)) (void)ml->setStyle(foreign(m.second));  // any object is taken
+            o->close();
+        }
+    }
 
     Importer(KvDbDatabase* d, Parsed& parsed, const kvdbi::DxfCodec& c, std::vector<std::wstring>& messages,
              const std::map<std::wstring, ClassInfo>& cls)
@@ -854,8 +893,9 @@ struct Importer {
             bool minsert = type == L"INSERT" && (f.getInt(70, 1) > 1 || f.getInt(71, 1) > 1);
             if (type == L"POLYLINE" && !(flags & (16 | 64))) {
                 e = heavyPolyline(list, ti, end);
-            } else if (form && !sequence && !minsert && (!form->fits || form->fits(&f))) {
-                e = KvDbEntity::cast(form->cls()->create());
+            } else if (form && !sequence && !minsert && (!form->fits || form->fits(&f)) &&
+                       (type != L"MLINE" || mlineHolds())) {
+                e = KvDbEntity::cast((form->pick ? form->pick(&f) : form->cls())->create());
                 if (!e) continue;
                 form->in(e, &f);
                 noteLeftOut(*form);
@@ -896,6 +936,11 @@ struct Importer {
             if (!KvDbProxyEntity::cast(e)) extras(e, r);
             else proxies.push_back(id);
             if (uint64_t h = handleOf(r)) entityHandles.emplace_back(h, id);
+            if (KvDbMline::cast(e)) {
+                std::wstring style;
+                uint64_t sh = 0;
+                if (f.find(340, style) && parseHex(kv::toUtf8(style), sh)) mlineStyles.push_back({id, sh});
+            }
             e->close();
         }
         closeBlock();
@@ -1061,10 +1106,12 @@ struct Importer {
         paperSpace = db->paperSpaceId();
         byLayer = db->byLayerLinetype();
         tables();
+        readMlineStyles();
         entities();
         mapRecordHandles();
         objects();
         translatePointers();
+        setMlineStyles();
         for (auto& k : kept)
             msg.push_back(L"kept as proxy with all its groups: " + k.first + L" (" + std::to_wstring(k.second) + L")");
         for (auto& u : left) msg.push_back(L"left out: " + u.first + L" (" + std::to_wstring(u.second) + L")");

@@ -20,6 +20,7 @@ KV_DEFINE_MEMBERS_CREATABLE(KvDbFace, KvDbEntity, 0, 0, 0, L"3DFACE", nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(KvDbSolid, KvDbEntity, 0, 0, 0, L"SOLID", nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(KvDbTrace, KvDbSolid, 0, 0, 0, L"TRACE", nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(KvDbPoint, KvDbEntity, 0, 0, 0, L"POINT", nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(KvDbMText, KvDbEntity, 0, 0, 0, L"MTEXT", nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(KvDbRegion, KvDbEntity, 0, 0, 0, L"REGION", nullptr)
 KV_DEFINE_MEMBERS(KvDbModelerEntity, KvDbEntity)
 KV_DEFINE_MEMBERS_CREATABLE(KvDb3dSolid, KvDbModelerEntity, 0, 0, 0, L"3DSOLID", nullptr)
@@ -43,6 +44,7 @@ void initEntityClasses2() {
     KvDbSolid::rxInit();
     KvDbTrace::rxInit();
     KvDbPoint::rxInit();
+    KvDbMText::rxInit();
     KvDbRegion::rxInit();
     KvDbModelerEntity::rxInit();
     KvDb3dSolid::rxInit();
@@ -167,6 +169,8 @@ void KvDbExtents::addExt(const KvDbExtents& e) {
         }
     } else if (auto* pt = KvDbPoint::cast(e)) {
         ext.addPoint(pt->position());
+    } else if (auto* mt = KvDbMText::cast(e)) {
+        ext.addPoint(mt->location());
     } else if (auto* r = KvDbRegion::cast(e)) {
         for (int i = 0; i < r->numLoops(); ++i)
             for (const KvGePoint3d& q : r->loopAt(i)) ext.addPoint(q);
@@ -907,6 +911,85 @@ Korv::ErrorStatus KvDbPoint::dwgInFields(KvDbDwgFiler* f) {
     f->readDouble(&mThickness);
     f->readVector3d(&mNormal);
     f->readDouble(&mRotation);
+    return f->filerStatus();
+}
+
+// ---- multiline text -----------------------------------------------------------------------
+KvDbMText::KvDbMText() = default;
+KvDbMText::~KvDbMText() = default;
+Korv::ErrorStatus KvDbMText::setLocation(const KvGePoint3d& p) { KV_SET(mLocation, p); }
+Korv::ErrorStatus KvDbMText::setNormal(const KvGeVector3d& n) {
+    if (n.isZeroLength()) return Korv::eBadInput;
+    KV_SET(mNormal, n.normal());
+}
+Korv::ErrorStatus KvDbMText::setDirection(const KvGeVector3d& d) { KV_SET(mDirection, d); }
+Korv::ErrorStatus KvDbMText::setRotation(double r) { KV_SET(mRotation, r); }
+Korv::ErrorStatus KvDbMText::setTextHeight(double h) {
+    if (!(h > 0)) return Korv::eBadInput;
+    KV_SET(mHeight, h);
+}
+Korv::ErrorStatus KvDbMText::setWidth(double w) {
+    if (!(w >= 0)) return Korv::eBadInput;
+    KV_SET(mWidth, w);
+}
+Korv::ErrorStatus KvDbMText::setAttachment(int a) {
+    if (a < 1 || a > 9) return Korv::eOutOfRange;
+    KV_SET(mAttachment, a);
+}
+Korv::ErrorStatus KvDbMText::setFlowDirection(int d) { KV_SET(mFlow, d); }
+Korv::ErrorStatus KvDbMText::setLineSpacing(int style, double factor) {
+    assertWriteEnabled();
+    mSpacingStyle = style;
+    mSpacingFactor = factor;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbMText::setContents(const wchar_t* text) { KV_SET(mContents, text ? text : L""); }
+Korv::ErrorStatus KvDbMText::setTextStyle(KvDbObjectId style) { KV_SET(mStyle, style); }
+Korv::ErrorStatus KvDbMText::transformBy(const KvGeMatrix3d& m) {
+    assertWriteEnabled();
+    mLocation.transformBy(m);
+    if (!mDirection.isZeroLength()) mDirection.transformBy(m);
+    KvGeVector3d n = mNormal;
+    n.transformBy(m);
+    if (!n.isZeroLength()) mNormal = n.normal();
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbMText::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writePoint3d(mLocation);
+    f->writeVector3d(mNormal);
+    f->writeVector3d(mDirection);
+    f->writeDouble(mRotation);
+    f->writeDouble(mHeight);
+    f->writeDouble(mWidth);
+    f->writeInt16(static_cast<Korv::Int16>(mAttachment));
+    f->writeInt16(static_cast<Korv::Int16>(mFlow));
+    f->writeInt16(static_cast<Korv::Int16>(mSpacingStyle));
+    f->writeDouble(mSpacingFactor);
+    f->writeString(mContents.c_str());
+    f->writeHardPointerId(mStyle);
+    return f->filerStatus();
+}
+Korv::ErrorStatus KvDbMText::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = KvDbEntity::dwgInFields(f); es != Korv::eOk) return es;
+    f->readPoint3d(&mLocation);
+    f->readVector3d(&mNormal);
+    f->readVector3d(&mDirection);
+    f->readDouble(&mRotation);
+    f->readDouble(&mHeight);
+    f->readDouble(&mWidth);
+    Korv::Int16 a = 1, d = 1, s = 1;
+    f->readInt16(&a);
+    f->readInt16(&d);
+    f->readInt16(&s);
+    mAttachment = a;
+    mFlow = d;
+    mSpacingStyle = s;
+    f->readDouble(&mSpacingFactor);
+    f->readString(mContents);
+    KvDbHardPointerId st;
+    f->readHardPointerId(&st);
+    mStyle = st;
     return f->filerStatus();
 }
 

@@ -7,6 +7,7 @@
 
 #include "KvDbTestUtil.h"
 #include "kvbase/WinPath.h"
+#include "kvge/KvGeCircArc2d.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbProxy.h"
 
@@ -44,6 +45,10 @@ void throughTheHost(const std::string& in, const std::string& dwg, const std::st
 
 } // namespace
 
+namespace {
+std::vector<std::string> modelSpaceClasses(KvDbDatabase& db);
+}
+
 TEST(KvDbDxfExchange, WhatAnOutsideWriterMadeComesBackWithTheSameValues) {
     std::string py = ezdxfPython();
     if (py.empty()) GTEST_SKIP() << "python3-ezdxf is not installed: the exchange fixtures cannot be made";
@@ -56,6 +61,25 @@ TEST(KvDbDxfExchange, WhatAnOutsideWriterMadeComesBackWithTheSameValues) {
         std::string in = dir.path + "/" + version + ".dxf";
         std::string out = dir.path + "/" + version + "-back.dxf";
         throughTheHost(in, dir.path + "/" + version + ".dwg", out);
+        {
+            // Hatches of polyline, line and arc loops, the linear dimension and the multiline
+            // become the host's own; the hatch with pattern definition lines and the radius
+            // dimension stay kept.
+            KvDbDatabase db(false, true);
+            ASSERT_EQ(db.dxfIn(win(in).c_str()), Korv::eOk);
+            std::vector<std::string> classes = modelSpaceClasses(db);
+            bool modern = std::string(version) != "r12";
+            EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbHatch"), modern ? 2 : 0);
+            EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbRotatedDimension"), 1);
+            EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbMline"), modern ? 2 : 0);
+            std::string kept = report(db);
+            if (modern) {
+                EXPECT_NE(kept.find("kept as proxy with all its groups: HATCH (1)"), std::string::npos) << kept;
+                EXPECT_NE(kept.find("kept as proxy with all its groups: DIMENSION (1)"), std::string::npos) << kept;
+            } else {
+                EXPECT_EQ(kept.find("kept as proxy with all its groups: DIMENSION"), std::string::npos) << kept;
+            }
+        }
         int rc = runTo(py + " " + kDxfTests + "/compare.py '" + in + "' '" + out + "'", dir.path + "/cmp.txt", text);
         EXPECT_EQ(rc, 0) << text;
         // Our file, read again, writes the same text.
@@ -215,4 +239,53 @@ TEST(KvDbDxfExchange, OurOwnFileCutOffKeepsTheObjectsReadCompletely) {
     KvDbDatabase back(false, true);
     ASSERT_EQ(back.readDwgFile(dir.file("cut.dwg").c_str()), Korv::eOk);
     EXPECT_EQ(modelSpaceClasses(back), (std::vector<std::string>{"KvDbLine", "KvDbLine"}));
+}
+
+// A hatch comes in as the host's own when its groups hold nothing the host's
+// hatch cannot: a gradient that is off says nothing; a gradient that is on, an
+// elliptic edge or seed points keep it as it came.
+TEST(KvDbDxfExchange, AHatchIsTheHostsOwnOnlyWhenItHoldsNothingElse) {
+    const std::string head = "  0\nHATCH\n  5\n30\n100\nAcDbEntity\n  8\n0\n100\nAcDbHatch\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                             "210\n0.0\n220\n0.0\n230\n1.0\n  2\nSOLID\n 70\n1\n 71\n0\n 91\n1\n 92\n1\n 93\n2\n";
+    const std::string line = " 72\n1\n 10\n0.0\n 20\n0.0\n 11\n4.0\n 21\n0.0\n";
+    const std::string arc = " 72\n2\n 10\n2.0\n 20\n0.0\n 40\n2.0\n 50\n0.0\n 51\n180.0\n 73\n1\n";
+    const std::string ellipse = " 72\n3\n 10\n2.0\n 20\n0.0\n 11\n2.0\n 21\n0.0\n 40\n0.5\n 50\n0.0\n 51\n180.0\n 73\n1\n";
+    const std::string tail = " 97\n0\n 75\n0\n 76\n1\n 98\n0\n";
+    struct Case {
+        const char* name;
+        std::string record;
+        bool own;
+    };
+    Case cases[] = {
+        {"lines and arcs", head + line + arc + tail, true},
+        {"a gradient that is off", head + line + arc + tail + "450\n0\n451\n0\n452\n0\n453\n0\n460\n0.0\n461\n0.0\n470\nLINEAR\n",
+         true},
+        {"a gradient that is on", head + line + arc + tail + "450\n1\n451\n0\n452\n0\n453\n2\n460\n0.0\n461\n0.0\n470\nLINEAR\n",
+         false},
+        {"an elliptic edge", head + line + ellipse + tail, false},
+        {"a seed point", head + line + arc + " 97\n0\n 75\n0\n 76\n1\n 98\n1\n 10\n1.0\n 20\n1.0\n", false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.path + "/hatch.dxf";
+        std::ofstream(path, std::ios::binary) << "  0\nSECTION\n  2\nENTITIES\n" << c.record << "  0\nENDSEC\n  0\nEOF\n";
+        KvDbDatabase db(false, true);
+        ASSERT_EQ(db.dxfIn(win(path).c_str()), Korv::eOk) << report(db);
+        std::vector<std::string> classes = modelSpaceClasses(db);
+        ASSERT_EQ(classes.size(), 1u);
+        EXPECT_EQ(classes[0] == "KvDbHatch", c.own) << classes[0];
+        if (c.own) {
+            KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
+            KvDbObjectPointer<KvDbHatch> h(ms->entityIds()[0], KvDb::kForRead);
+            ASSERT_EQ(h->numLoops(), 1);
+            int type = 0;
+            KvArray<void*> edges;
+            KvArray<int> kinds;
+            ASSERT_EQ(h->getLoopAt(0, type, edges, kinds), Korv::eOk);
+            ASSERT_EQ(kinds.length(), 2);
+            EXPECT_EQ(kinds[1], KvDbHatchDefs::kCirArc);
+            EXPECT_NEAR(static_cast<const KvGeCircArc2d*>(edges[1])->endAng(), 3.14159265358979, 1e-12);
+        }
+    }
 }

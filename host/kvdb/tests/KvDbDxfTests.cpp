@@ -68,6 +68,20 @@ void fill(KvDbDatabase& db) {
     }
     addEntity(&db, new KvDbLine({0, 0, 0}, {1, 0, 0}), blk);
     addEntity(&db, new KvDbBlockReference({20, 0, 0}, blk));
+    // A dimension with the block that draws it goes out as DIMENSION; one without stays our own.
+    KvDbObjectId dimBlock;
+    {
+        KvDbObjectPointer<KvDbBlockTable> bt(db.blockTableId(), KvDb::kForWrite);
+        auto* b = new KvDbBlockTableRecord();
+        EXPECT_EQ(b->setName(L"*D1"), Korv::eOk);
+        EXPECT_EQ(bt->add(dimBlock, b), Korv::eOk);
+        b->close();
+    }
+    addEntity(&db, new KvDbLine({0, 5, 0}, {10, 5, 0}), dimBlock);
+    auto* dim = new KvDbRotatedDimension(0.25, {0, 0, 0}, {10, 0, 0}, {0, 5, 0}, L"<> cm");
+    EXPECT_EQ(dim->setDimBlockId(dimBlock), Korv::eOk);
+    addEntity(&db, dim);
+    addEntity(&db, new KvDbAlignedDimension({0, 0, 0}, {3, 4, 0}, {1, 1, 0}));
     auto* x = new KvDbXrecord();
     resbuf* rb = kvutBuildList(70, 42, 1, L"wert", 0);
     EXPECT_EQ(x->setFromRbChain(rb), Korv::eOk);
@@ -153,6 +167,7 @@ TEST(KvDbDxf, AnOutsideReaderReadsItWithACleanAudit) {
     EXPECT_NE(report.find("LINE"), std::string::npos) << report;
     EXPECT_NE(report.find("LWPOLYLINE"), std::string::npos) << report;
     EXPECT_NE(report.find("HATCH"), std::string::npos) << report;
+    EXPECT_NE(report.find("DIMENSION"), std::string::npos) << report;
     EXPECT_NE(report.find("BLOCK True"), std::string::npos) << report;
 
     // The oldest form: old-style polylines, no handles; read back as a file from elsewhere.

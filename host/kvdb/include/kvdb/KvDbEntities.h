@@ -387,6 +387,55 @@ private:
     KvGeVector3d mNormal{0, 0, 1};
 };
 
+/// Multiline text: contents with their formatting codes, placed at a location
+/// by an attachment point, in a column of a given width.
+class KV_EXPORT KvDbMText : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbMText);
+    KvDbMText();
+    ~KvDbMText() override;
+    KvGePoint3d location() const { return mLocation; }
+    [[nodiscard]] Korv::ErrorStatus setLocation(const KvGePoint3d& p);
+    KvGeVector3d normal() const { return mNormal; }
+    [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& n);
+    /// The text's X direction; the zero vector when the rotation gives it.
+    KvGeVector3d direction() const { return mDirection; }
+    [[nodiscard]] Korv::ErrorStatus setDirection(const KvGeVector3d& d);
+    /// Radians (used when there is no direction).
+    double rotation() const { return mRotation; }
+    [[nodiscard]] Korv::ErrorStatus setRotation(double r);
+    double textHeight() const { return mHeight; }
+    [[nodiscard]] Korv::ErrorStatus setTextHeight(double h);
+    /// The column width; 0 for none.
+    double width() const { return mWidth; }
+    [[nodiscard]] Korv::ErrorStatus setWidth(double w);
+    /// 1 top left ... 9 bottom right; 7 outside 1..9.
+    int attachment() const { return mAttachment; }
+    [[nodiscard]] Korv::ErrorStatus setAttachment(int a);
+    /// 1 left to right, 3 top to bottom, 5 by style.
+    int flowDirection() const { return mFlow; }
+    [[nodiscard]] Korv::ErrorStatus setFlowDirection(int d);
+    /// 1 at least, 2 exactly; the factor of the line spacing.
+    int lineSpacingStyle() const { return mSpacingStyle; }
+    double lineSpacingFactor() const { return mSpacingFactor; }
+    [[nodiscard]] Korv::ErrorStatus setLineSpacing(int style, double factor);
+    const std::wstring& contents() const { return mContents; }
+    [[nodiscard]] Korv::ErrorStatus setContents(const wchar_t* text);
+    KvDbObjectId textStyle() const { return mStyle; }
+    [[nodiscard]] Korv::ErrorStatus setTextStyle(KvDbObjectId style);
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvGePoint3d mLocation;
+    KvGeVector3d mNormal{0, 0, 1}, mDirection{0, 0, 0};
+    double mRotation = 0, mHeight = 2.5, mWidth = 0, mSpacingFactor = 1;
+    int mAttachment = 1, mFlow = 1, mSpacingStyle = 1;
+    std::wstring mContents;
+    KvDbObjectId mStyle;
+};
+
 /// Region: planar loops (outer boundaries and holes) of straight edges.
 class KV_EXPORT KvDbRegion : public KvDbEntity {
 public:
