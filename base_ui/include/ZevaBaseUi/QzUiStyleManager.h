@@ -35,6 +35,10 @@ public:
                                      KvDbDatabase* drawing) = 0;
     // Refuses the standard style and styles in use; nothing changes then.
     virtual bool deleteStyle(const KvRxClass* cls, const CString& name, KvDbDatabase* drawing) = 0;
+    // The new name is not checked for characters here (see isValidStyleName);
+    // false when it is taken.
+    virtual bool renameStyle(const KvRxClass* cls, const CString& oldName, const CString& newName,
+                             KvDbDatabase* drawing) = 0;
     // Removes a display marker "[x]" from the front of the name.
     virtual bool removeNamePrefix(CString& name) = 0;
     virtual bool isValidStyleName(const CString& name) = 0;

@@ -182,6 +182,19 @@ public:
         return true;
     }
 
+    bool renameStyle(const KvRxClass* cls, const CString& oldName, const CString& newName,
+                     KvDbDatabase* drawing) override {
+        if (oldName.IsEmpty() || newName.IsEmpty()) return false;
+        std::unique_ptr<QelDict> dict(getStyleDictionary(cls, orWorking(drawing)));
+        if (!present(dict.get())) return false;
+        KvDbObjectId id;
+        if (!lookUp(*dict, oldName, id) || dict->has(newName.GetString())) return false;
+        KvDbObjectId dictId;
+        if (dict->dictionaryId(dictId) != Korv::eOk) return false;
+        KvDbObjectPointer<KvDbDictionary> owner(dictId, KvDb::kForWrite);
+        return owner.openStatus() == Korv::eOk && owner->setName(oldName.GetString(), newName.GetString()) == Korv::eOk;
+    }
+
     bool removeNamePrefix(CString& name) override {
         if (name.GetLength() < 3 || name[0] != L'[' || name[2] != L']') return false;
         name = name.Mid(3);

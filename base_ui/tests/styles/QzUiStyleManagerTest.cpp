@@ -123,6 +123,15 @@ TEST_F(StyleManagerTest, NamesIdsAndDescriptionsOfHostStyles) {
     EXPECT_TRUE(styles().getStyleName(QelDbWallStyle::desc(), outer, name, nullptr));
     EXPECT_EQ(name, CString(L"Aussenwand"));
 
+    {
+        KvDbObjectPointer<QelDbStyle> style(outer, KvDb::kForWrite);
+        ASSERT_EQ(style->setDescription(L"36,5 cm Mauerwerk"), Korv::eOk);
+    }
+    CString description;
+    EXPECT_TRUE(styles().getStyleDescription(QelDbWallStyle::desc(), L"Aussenwand", description, nullptr));
+    EXPECT_EQ(description, CString(L"36,5 cm Mauerwerk"));
+    EXPECT_FALSE(styles().getStyleDescription(QelDbWallStyle::desc(), L"Fehlt", description, nullptr));
+
     // A style of another drawing leaves the name alone.
     KvDbDatabase other(true, true);
     const KvDbObjectId foreign = addStyle(&other, L"Fremd");
@@ -134,6 +143,22 @@ TEST_F(StyleManagerTest, NamesIdsAndDescriptionsOfHostStyles) {
     QzArray<CString> none;
     EXPECT_FALSE(styles().getStyleNames(QelDbDoorStyle::desc(), none, nullptr));
     EXPECT_EQ(none.GetSize(), 0);
+}
+
+TEST_F(StyleManagerTest, RenameNeedsTheOldNameAndAFreeNewOne) {
+    const KvDbObjectId outer = addStyle(mHost.get(), L"Aussenwand");
+    addStyle(mHost.get(), L"Innenwand");
+    const KvRxClass* wall = QelDbWallStyle::desc();
+    EXPECT_FALSE(styles().renameStyle(wall, L"", L"Neu", nullptr));
+    EXPECT_FALSE(styles().renameStyle(wall, L"Fehlt", L"Neu", nullptr));
+    EXPECT_FALSE(styles().renameStyle(wall, L"Aussenwand", L"Innenwand", nullptr));
+    EXPECT_FALSE(styles().renameStyle(wall, L"Aussenwand", L"", nullptr));
+    EXPECT_EQ(names(), list({L"Aussenwand", L"Innenwand"}));
+    EXPECT_TRUE(styles().renameStyle(wall, L"Aussenwand", L"Fassade", nullptr));
+    EXPECT_EQ(names(), list({L"Fassade", L"Innenwand"}));
+    KvDbObjectId id;
+    EXPECT_TRUE(styles().getStyleId(wall, L"Fassade", id, nullptr));
+    EXPECT_EQ(id, outer);
 }
 
 TEST_F(StyleManagerTest, DeleteStyleRefusesTheStandardStyleAndStylesInUse) {
