@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -44,6 +45,24 @@ public:
     bool initResult = true;
 };
 
+// A dialog that can be cut at the divider 1050.
+class CollapsingDialog : public QzUiDialog {
+public:
+    explicit CollapsingDialog(int resizeFlags)
+        : QzUiDialog(kModule, kTemplate, nullptr, resizeFlags, false, true, 1050, 1060) {}
+    unsigned getHelpId() override { return kTemplate + 12000; }
+    BOOL OnInitDialog() override {
+        QzUiDialog::OnInitDialog();
+        EnableSaveRestore(L"General\\Dialog", L"KvTestRaum Position");
+        return TRUE;
+    }
+    void disableControlsOnCollapse(bool collapsed) override {
+        QzUiDialog::disableControlsOnCollapse(collapsed);
+        reported.push_back(collapsed);
+    }
+    std::vector<bool> reported;
+};
+
 class DialogTest : public testkit::UiFixture {
 protected:
     void SetUp() override {
@@ -55,7 +74,8 @@ protected:
                           "size = 200, 120\n"
                           "control = 1001, Edit, WS_TABSTOP, 7, 7, 50, 14, \"\"\n"
                           "control = IDOK, Button, BS_DEFPUSHBUTTON, 7, 90, 50, 14, OK\n"
-                          "control = IDCANCEL, Button, 0, 60, 90, 50, 14, Abbrechen\n");
+                          "control = IDCANCEL, Button, 0, 60, 90, 50, 14, Abbrechen\n"
+                          "control = 1050, Static, 0, 7, 60, 180, 2, \"\"\n");
         useDrawing(KvDb::kMetric);
     }
     void TearDown() override {
@@ -230,6 +250,47 @@ TEST_F(DialogTest, RollUpShrinksToTheCaptionWithoutMovingControlsAndIsRemembered
     };
     ui().expectDialog({kModule, static_cast<int>(kTemplate)}, [](kvui::DialogDriver& d) { d.cancel(); });
     EXPECT_EQ(again.DoModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, CollapseCutsAtTheDividerAndIsRememberedOnlyWhenFixedInSize) {
+    CollapsingDialog dialog(0);
+    ui().expectDialog({kModule, static_cast<int>(kTemplate)}, [&](kvui::DialogDriver& d) {
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d.window(), 1050)));
+        const CRect full = windowRect(d.window());
+        CRect client;
+        ::GetClientRect(d.window(), &client);
+        CRect divider = windowRect(::GetDlgItem(d.window(), 1050));
+        ::MapWindowPoints(nullptr, d.window(), reinterpret_cast<POINT*>(&divider), 2);
+        dialog.setCollapsed(true);
+        EXPECT_TRUE(dialog.isCollapsed());
+        const CRect cut = windowRect(d.window());
+        EXPECT_EQ(cut.TopLeft(), full.TopLeft());
+        EXPECT_EQ(cut.Width(), full.Width());
+        EXPECT_EQ(cut.Height(), divider.top + (full.Height() - client.bottom));
+        dialog.setCollapsed(false);
+        EXPECT_FALSE(dialog.isCollapsed());
+        EXPECT_GE(windowRect(d.window()).Height(), full.Height());
+        dialog.setCollapsed(true);
+        d.ok();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.reported, (std::vector<bool>{false, false, true, false, true}));
+
+    CollapsingDialog again(0);
+    ui().expectDialog({kModule, static_cast<int>(kTemplate)}, [&](kvui::DialogDriver& d) {
+        EXPECT_TRUE(again.isCollapsed());
+        d.cancel();
+    });
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+
+    // A resizable dialog never collapses.
+    CollapsingDialog resizable(QzUiResizeManager::kHorizontal);
+    ui().expectDialog({kModule, static_cast<int>(kTemplate)}, [&](kvui::DialogDriver& d) {
+        resizable.setCollapsed(true);
+        EXPECT_FALSE(resizable.isCollapsed());
+        d.cancel();
+    });
+    EXPECT_EQ(resizable.DoModal(), IDCANCEL);
 }
 
 TEST_F(DialogTest, FailedInitializeIsRetriedAtTheNextExchange) {
