@@ -2,6 +2,7 @@
 // the system's and the host's style classes, and reading side drawings.
 #include "ZevaBaseUi/QzUiStyleManager.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -87,6 +88,9 @@ public:
             }
         }
         bool result = getStyleNames(cls, names, drawing);
+        // Exact names already listed, so that merging large references stays linear.
+        std::unordered_set<std::wstring> listed;
+        for (INT_PTR i = 0; i < names.GetSize(); ++i) listed.insert(names[i].GetString());
         const QzArray<xref>& xrefs = ZevaDbApp::getXRefsMap();
         for (INT_PTR i = 0; i < xrefs.GetSize(); ++i) {
             std::wstring path;
@@ -102,7 +106,7 @@ public:
             QzArray<CString> more;
             result = getStyleNames(cls, more, &side);
             for (INT_PTR k = 0; k < more.GetSize(); ++k)
-                if (!names.contains(more[k])) names.Add(more[k]);
+                if (listed.insert(more[k].GetString()).second) names.Add(more[k]);
         }
         mCachedClasses.Add(cls);
         mCachedNames.Add(names);
