@@ -172,12 +172,13 @@ public:
         KvDbObjectId dictId;
         if (dict->dictionaryId(dictId) != Korv::eOk) return false;
         {
+            // Both open before anything changes, so that a refused open leaves the
+            // dictionary as it was.
             KvDbObjectPointer<KvDbDictionary> owner(dictId, KvDb::kForWrite);
-            if (owner.openStatus() != Korv::eOk || owner->remove(styleId) != Korv::eOk) return false;
-        }
-        {
             KvDbObjectPointer<KvDbObject> style(styleId, KvDb::kForWrite);
-            if (style.openStatus() != Korv::eOk || style->erase() != Korv::eOk) return false;
+            if (owner.openStatus() != Korv::eOk || style.openStatus() != Korv::eOk) return false;
+            if (owner->remove(styleId) != Korv::eOk) return false;
+            if (style->erase() != Korv::eOk) return false;
         }
         for (int i = 0; i < orphans.length(); ++i) {
             KvDbObjectPointer<KvDbObject> object(orphans[i], KvDb::kForWrite);

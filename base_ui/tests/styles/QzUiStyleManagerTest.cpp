@@ -196,6 +196,15 @@ TEST_F(StyleManagerTest, MemberStyleDeletionErasesOnlyMaterialsNoOtherStyleUses)
         KvDbObjectPointer<QelDbStyle> style(kept, KvDb::kForWrite);
         style->addComponent(L"Kern", shared);
     }
+    {
+        // A style that cannot be opened for write stays, and so do its materials.
+        KvDbObjectPointer<QelDbStyle> busy(doomed, KvDb::kForWrite);
+        ASSERT_EQ(busy.openStatus(), Korv::eOk);
+        EXPECT_FALSE(styles().deleteStyle(QelsDbMemberStyle::desc(), L"Traeger", nullptr));
+    }
+    EXPECT_FALSE(own.isErased());
+    EXPECT_EQ(names(QelsDbMemberStyle::desc()), list({L"Stuetze", L"Traeger"}));
+
     EXPECT_TRUE(styles().deleteStyle(QelsDbMemberStyle::desc(), L"Traeger", nullptr));
     EXPECT_TRUE(doomed.isErased());
     EXPECT_TRUE(own.isErased());
