@@ -37,7 +37,7 @@ void appendChords(const KvDbArc& arc, KvArray<void*>& out) {
         KvDbLine* l = new (std::nothrow) KvDbLine(prev, next);
         if (l) {
             (void)l->setLayer(arc.layerId(), false);  // values of a valid entity: accepted
-            (void)l->setColorIndex(arc.colorIndex(), false);  // values of a valid entity: accepted
+            (void)l->setColor(arc.color(), false);  // values of a valid entity: accepted
             out.append(l);
         }
         prev = next;

@@ -25,7 +25,7 @@ KvDbEntity* cloneEntity(const KvDbEntity* e) { return KvDbEntity::cast(e->clone(
 // The common entity properties (layer, colour, linetype, scale, weight, visibility).
 void copyProperties(KvDbEntity* to, const KvDbEntity* from) {
     if (!from->layerId().isNull()) (void)to->setLayer(from->layerId());
-    (void)to->setColorIndex(from->colorIndex());
+    (void)to->setColor(from->color());  // a true colour stays true
     if (!from->linetypeId().isNull()) (void)to->setLinetype(from->linetypeId());
     (void)to->setLinetypeScale(from->linetypeScale());
     (void)to->setLineWeight(from->lineWeight());

@@ -195,10 +195,13 @@ TEST(QzDbProfileClip, Polylines) {
     delete tri;
     // A band across the U falls into two pieces: the second is a new polyline.
     KvDbPolyline* band = polyline({{-1, 4}, {11, 4}, {11, 6}, {-1, 6}}, {}, true);
-    (void)band->setColorIndex(5);
+    KvCmColor trueColour;
+    trueColour.setRGB(12, 200, 77);
+    ASSERT_EQ(band->setColor(trueColour), Korv::eOk);
     EXPECT_EQ(P::clipPolyline(band, u.get(), more), Korv::eOk);
     ASSERT_EQ(more.length(), 1);
-    EXPECT_EQ(static_cast<KvDbPolyline*>(more[0])->colorIndex(), 5);
+    // The new piece keeps the true colour, not its nearest index.
+    EXPECT_TRUE(static_cast<KvDbPolyline*>(more[0])->color() == trueColour);
     delete band;
     freeAll(more);
     KvDbPolyline* away = polyline({{20, 20}, {21, 20}, {21, 21}}, {}, true);
