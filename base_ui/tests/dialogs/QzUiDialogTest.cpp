@@ -314,12 +314,14 @@ TEST_F(DialogTest, F1OpensTheFrameworkHelpWithTheDialogsContext) {
     ui().expectDialog({kModule, static_cast<int>(kTemplate)}, [](kvui::DialogDriver& d) {
         ::SendMessageW(d.window(), WM_COMMAND, ID_HELP, 0);
         ::SendMessageW(d.window(), WM_SYSCOMMAND, SC_CONTEXTHELP | 3, 0);
+        HELPINFO info{sizeof(HELPINFO), 0, kEdit, nullptr, 0, {0, 0}};
+        EXPECT_EQ(::SendMessageW(d.window(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info)), TRUE);
         d.cancel();
     });
     TestDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     const auto calls = kvwin::helpCalls();
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 3u);
     const std::wstring file = std::wstring(ZevaDbApp::helpPath().GetString()) + QzUiUtils::getHelpFileNameBase().GetString();
     for (const auto& call : calls) {
         EXPECT_EQ(call.file, file);
