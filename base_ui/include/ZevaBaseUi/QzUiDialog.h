@@ -58,6 +58,7 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     void OnGetMinMaxInfo(MINMAXINFO* info);
     void OnRollUpDialog(NMHDR* header, LRESULT* result);
+    BOOL OnNcCreate(CREATESTRUCTW* cs);
 
     CRect expandedRect;
     CRect unrolledRect;
@@ -69,6 +70,7 @@ private:
     LONG fontHeight() const;
     CSize frameGrowth() const;
 
+    int mResizeFlags;
     bool mCollapsible;
     bool mCollapsed = false;
     UINT mDividerId;

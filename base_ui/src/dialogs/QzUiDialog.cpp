@@ -34,6 +34,7 @@ BEGIN_MESSAGE_MAP(QzUiDialog, QelRmCDialog)
     ON_WM_SIZE()
     KV_MSG_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, self_->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(l_)); return true;)
     ON_NOTIFY(NM_CLICK, QzUiDialog::kRollUpButtonId, OnRollUpDialog)
+    KV_MSG_ENTRY(WM_NCCREATE, 0, 0, 0, *r_ = self_->OnNcCreate(reinterpret_cast<CREATESTRUCTW*>(l_)); return true;)
 END_MESSAGE_MAP()
 
 QzUiDialog::QzUiDialog(const CString& moduleName, UINT templateId, CWnd* parent, int resizeFlags, bool ignoreEscape,
@@ -42,6 +43,7 @@ QzUiDialog::QzUiDialog(const CString& moduleName, UINT templateId, CWnd* parent,
     : QelRmCDialog(moduleName.GetString(), templateId, parent),
       QzUiCompositeProperty(templateId),
       QzUiResizeManager(resizeFlags),
+      mResizeFlags(resizeFlags),
       // A resizable dialog cannot be cut at a divider.
       mCollapsible(collapsible && resizeFlags == 0),
       mDividerId(dividerId),
@@ -55,6 +57,21 @@ QzUiDialog::QzUiDialog(const CString& moduleName, UINT templateId, CWnd* parent,
 
 QzUiDialog::~QzUiDialog() {
     if (mToolTip && ::IsWindow(mToolTip)) ::DestroyWindow(mToolTip);
+}
+
+BOOL QzUiDialog::OnNcCreate(CREATESTRUCTW* cs) {
+    if (!Default()) return FALSE;
+    if (!cs || (cs->style & WS_CHILD)) return TRUE;
+    // The frame follows whether the dialog may be resized at all.
+    const bool resizable = (mResizeFlags & (kVertical | kHorizontal)) != 0;
+    if (resizable && !(cs->style & WS_THICKFRAME)) {
+        cs->style = (cs->style & ~static_cast<LONG>(DS_MODALFRAME)) | WS_THICKFRAME;
+        ModifyStyle(DS_MODALFRAME, WS_THICKFRAME);
+    } else if (!resizable && (cs->style & WS_THICKFRAME)) {
+        cs->style = (cs->style & ~static_cast<LONG>(WS_THICKFRAME)) | DS_MODALFRAME;
+        ModifyStyle(WS_THICKFRAME, DS_MODALFRAME);
+    }
+    return TRUE;
 }
 
 CSize QzUiDialog::frameGrowth() const {

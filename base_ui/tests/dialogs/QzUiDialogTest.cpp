@@ -283,9 +283,11 @@ TEST_F(DialogTest, CollapseCutsAtTheDividerAndIsRememberedOnlyWhenFixedInSize) {
     });
     EXPECT_EQ(again.DoModal(), IDCANCEL);
 
-    // A resizable dialog never collapses.
+    // A resizable dialog never collapses, and gets a sizing frame.
     CollapsingDialog resizable(QzUiResizeManager::kHorizontal);
     ui().expectDialog({kModule, static_cast<int>(kTemplate)}, [&](kvui::DialogDriver& d) {
+        EXPECT_NE(::GetWindowLongW(d.window(), GWL_STYLE) & WS_THICKFRAME, 0);
+        EXPECT_EQ(::GetWindowLongW(d.window(), GWL_STYLE) & DS_MODALFRAME, 0);
         resizable.setCollapsed(true);
         EXPECT_FALSE(resizable.isCollapsed());
         d.cancel();
