@@ -51,10 +51,8 @@ protected:
     QzUiStyleManager();
 
 private:
-    CString mCataloguePath;
-    int mOpenUndoMarks = 0;
+    // Where the catalogue drawing's backup copy goes while styles are imported or exported.
     CString mBackupPath;
-    QzArray<CString> mCatalogueStyleNames;
 };
 
 namespace zeva::ui {

@@ -12,6 +12,7 @@
 #include "ZevaBaseDb/ZevaIfShadow.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "kvdb/kvdb.h"
+#include "kvwin/files.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -82,6 +83,13 @@ protected:
     testkit::TempDir mFolder{"zeva-styles"};
     std::unique_ptr<KvDbDatabase> mHost;
 };
+
+TEST(StyleNames, TheBackupCopyLivesInTheVersionsTemporaryFolder) {
+    wchar_t temp[200] = {};
+    ASSERT_NE(::GetTempPathW(200, temp), 0u);
+    EXPECT_EQ(std::wstring(styles().backupPath().GetString()),
+              std::wstring(temp) + L"Zeva 2020 temp files\\zeva_temp.kv$");
+}
 
 TEST(StyleNames, RemoveNamePrefixTakesOnlyAWholeMarker) {
     const struct {
