@@ -1,0 +1,24 @@
+// Window placement of the stand-in: the window rectangle is the normal rectangle.
+#include "kvwin/placement.h"
+
+BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
+    if (!placement || placement->length != sizeof(WINDOWPLACEMENT) || !IsWindow(window)) return FALSE;
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    HWND parent = (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
+    if (parent) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    placement->flags = 0;
+    placement->showCmd = SW_SHOWNORMAL;  // the stand-in has no minimized or maximized windows
+    placement->ptMinPosition = POINT{-1, -1};
+    placement->ptMaxPosition = POINT{-1, -1};
+    placement->rcNormalPosition = rect;
+    return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement) {
+    if (!placement || placement->length != sizeof(WINDOWPLACEMENT) || !IsWindow(window)) return FALSE;
+    const RECT& r = placement->rcNormalPosition;
+    SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (placement->showCmd != 0) ShowWindow(window, static_cast<int>(placement->showCmd));
+    return TRUE;
+}
