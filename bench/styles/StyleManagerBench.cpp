@@ -2,6 +2,7 @@
 // drawing of as many styles, read each time (uncached) or taken from the cache.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -90,9 +91,16 @@ void BM_GetStyleNamesWithXRefsCached(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// 10 to 10,000 styles; under the test runner (KORVEX_TEST) only up to 1,000, as
+// building the largest drawings takes most of the run.
+void styleCounts(benchmark::internal::Benchmark* b) {
+    const int largest = std::getenv("KORVEX_TEST") ? 1000 : 10000;
+    for (int n = 10; n <= largest; n *= 10) b->Arg(n);
+}
+
 } // namespace
 
-BENCHMARK(BM_GetStyleNames)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
-BENCHMARK(BM_GetStyleNamesWithXRefsUncached)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
-BENCHMARK(BM_GetStyleNamesWithXRefsCached)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
+BENCHMARK(BM_GetStyleNames)->Apply(styleCounts)->Complexity();
+BENCHMARK(BM_GetStyleNamesWithXRefsUncached)->Apply(styleCounts)->Complexity();
+BENCHMARK(BM_GetStyleNamesWithXRefsCached)->Apply(styleCounts)->Complexity();
 BENCHMARK_MAIN();
