@@ -158,12 +158,12 @@ TEST(PropsDataExchange, ComponentsAndBlocksByKindAndName) {
     QzDbPropsData d;
     ASSERT_EQ(d.getData(p.object()), Korv::eOk);
     ASSERT_EQ(d.getData(p.object()), Korv::eOk) << "a second read replaces, it does not add";
-    EXPECT_EQ(d.data().GetSize() , 3);
+    QzArray<QzDispCompData*> plain = d.data();  // copies: the caller frees them
+    EXPECT_EQ(plain.GetSize(), 3);
     QzArray<QzCustomBlockData*> blocks = d.customBlockData();
     ASSERT_EQ(blocks.GetSize(), 2);
     EXPECT_EQ(blocks[0]->components.GetSize(), 2);
     EXPECT_EQ(blocks[1]->components.GetSize(), 1);
     for (INT_PTR i = 0; i < blocks.GetSize(); ++i) delete blocks[i];
-    QzArray<QzDispCompData*> plain = d.data();
     for (INT_PTR i = 0; i < plain.GetSize(); ++i) delete plain[i];
 }

@@ -403,10 +403,12 @@ void CWnd::SetFont(CFont* font, BOOL redraw) {
 }
 
 CFont* CWnd::GetFont() const {
-    static std::unordered_map<HGDIOBJ, CFont*> wrappers;  // the fonts belong to their windows
+    // The fonts belong to their windows; their wrappers live as long as the
+    // process (never destroyed, like the other singletons of the window layer).
+    static auto* wrappers = new std::unordered_map<HGDIOBJ, CFont*>;
     auto h = reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT));
     if (!h) return nullptr;
-    CFont*& f = wrappers[h];
+    CFont*& f = (*wrappers)[h];
     if (!f) {
         f = new CFont();
         f->m_hObject = h;

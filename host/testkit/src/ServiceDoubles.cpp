@@ -1,6 +1,7 @@
 // Doubles of the feature modules' services and of the drawing manager.
 #include "testkit/ServiceDoubles.h"
 
+#include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -30,6 +31,8 @@ void AreasDouble::setDispCompData(QelDispComp* comp, QzDispCompData*& data) {
     if (!isField(comp)) return;
     ++fieldWrites;
     if (applyFieldData) applyFieldData(comp, data);
+    // The service takes the record it is handed: it answers null and frees it.
+    delete data;
     data = nullptr;
 }
 

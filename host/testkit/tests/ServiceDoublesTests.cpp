@@ -2,6 +2,7 @@
 // gone afterwards; the drawing manager reads and saves for real.
 #include <gtest/gtest.h>
 
+#include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbDatabase.h"
 #include "qeldisplay/QelDispComp.h"
@@ -45,14 +46,15 @@ TEST(ServiceDoublesTest, ServicesAreFoundOnlyWhileAttached) {
         areas.fieldClasses.insert(L"QelDispCompEnt");
         int applied = 0;
         areas.applyFieldData = [&](QelDispComp*, QzDispCompData*) { ++applied; };
-        QzDispCompData* data = reinterpret_cast<QzDispCompData*>(&applied);  // never dereferenced
+        QzDispCompData* data = new QzDispCompData(L"Field");
         areas.setDispCompData(&field, data);
-        EXPECT_EQ(data, nullptr);
+        EXPECT_EQ(data, nullptr) << "a field's data is taken (and freed)";
         EXPECT_EQ(applied, 1);
         QelDispComp base(L"Base");
-        data = reinterpret_cast<QzDispCompData*>(&applied);
+        data = new QzDispCompData(L"Base");
         areas.setDispCompData(&base, data);
         EXPECT_NE(data, nullptr) << "other components leave the data";
+        delete data;
         CString text;
         EXPECT_EQ(areas.getDescription(db.modelSpaceId(), text, true), Korv::eKeyAbsent);
         areas.descriptions[db.modelSpaceId()] = L"Küche";

@@ -52,8 +52,9 @@ private:
 
 /// The areas service on "ZevaDbVarsAreasQuantities": components of the classes
 /// named in `fieldClasses` count as room-stamp fields; their data comes from
-/// `makeFieldData` and goes back through `applyFieldData` (which owns the data it
-/// is handed: the double then sets the pointer to null, as the service does).
+/// `makeFieldData` and goes back through `applyFieldData` (which only looks at the
+/// data: the double then takes it, frees it and sets the pointer to null, as the
+/// service does).
 class AreasDouble : public ZevaIfAreas {
 public:
     std::set<std::wstring> fieldClasses;
