@@ -149,15 +149,7 @@ LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(old);
     }
     case BM_GETIMAGE: return reinterpret_cast<LRESULT>(s->image);
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(hwnd, &ps);
-        paintControl(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -326,15 +318,7 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLEAR:
         if (!readOnly) editReplace(hwnd, L"", true);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(hwnd, &ps);
-        paintControl(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -356,15 +340,7 @@ LRESULT staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return old;
     }
     case STM_GETIMAGE: return w->userData;
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(hwnd, &ps);
-        paintControl(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -592,15 +568,7 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFOCUS: listNotify(hwnd, LBN_SETFOCUS); return 0;
     case WM_KILLFOCUS: listNotify(hwnd, LBN_KILLFOCUS); return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(hwnd, &ps);
-        paintControl(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -763,15 +731,7 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                                        static_cast<SHORT>(HIWORD(lParam))),
                           TRUE)
                        : CB_ERR;
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(hwnd, &ps);
-        paintControl(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -1070,15 +1030,7 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (n > 0 && i != cur) lvSelectOnly(hwnd, i);
         return 0;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(hwnd, &ps);
-        paintControl(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -1381,15 +1333,7 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             treeExpand(hwnd, s->caret, TVE_COLLAPSE);
         return 0;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(hwnd, &ps);
-        paintControl(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -1526,15 +1470,7 @@ LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         notifyParent(hwnd, nm);
         return 0;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(hwnd, &ps);
-        paintControl(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -1568,15 +1504,7 @@ LRESULT progressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case PBM_SETSTEP: { int o = s->step; s->step = static_cast<int>(wParam); return o; }
     case PBM_STEPIT: s->pos = s->pos + s->step > s->hi ? s->lo + (s->pos + s->step - s->hi) : s->pos + s->step; break;
     case PBM_GETPOS: return s->pos;
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(hwnd, &ps);
-        paintControl(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
     win(hwnd)->needsPaint = true;
     return old;
@@ -1631,15 +1559,7 @@ LRESULT trackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         scrollParent(TB_ENDTRACK);
         return 0;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(hwnd, &ps);
-        paintControl(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -1702,15 +1622,7 @@ LRESULT updownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam == VK_UP) updownStep(hwnd, 1);
         else if (wParam == VK_DOWN) updownStep(hwnd, -1);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(hwnd, &ps);
-        paintControl(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -1848,15 +1760,7 @@ LRESULT scrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         notify(SB_ENDSCROLL);
         return 0;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(hwnd, &ps);
-        paintControl(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -2200,6 +2104,22 @@ void paintControl(HWND hwnd, HDC dc) {
     // Up-down, scroll bar: a raised face.
     FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
     DrawEdge(dc, &c, EDGE_RAISED, BF_RECT);
+}
+
+// What every control does with the messages its own procedure leaves: paints
+// itself in full (its background included) and passes the rest on.
+LRESULT controlDefaultProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintControl(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
 }
 
 } // namespace kvwin::detail

@@ -76,6 +76,9 @@ void applyPendingDialog(Window& w);
 LRESULT standardDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Classic painting of a built-in control (called from its WM_PAINT).
 void paintControl(HWND hwnd, HDC dc);
+// The end of every built-in control's procedure: WM_PAINT paints the control,
+// WM_ERASEBKGND is taken as done, the rest goes to DefWindowProcW.
+LRESULT controlDefaultProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Mouse messages reach the tooltips whose tools subclass the window.
 void relayToTooltips(const MSG& m);
 
