@@ -6,13 +6,8 @@
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
-WORK="$(mktemp -d)"
-export KORVEX_HOME="$WORK/home"
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-korvex() {
-  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/c" "$@"
-}
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
 mkdir -p "$WORK/registry" "$WORK/c"
 
 korvex --script "$SAMPLES/markpoints.kvs" --transcript "$WORK/t.txt" > "$WORK/out.txt" 2> "$WORK/err.txt" \

@@ -7,15 +7,12 @@
 
 #include "ZevaBaseDb/QzDbOtherData.h"
 
+#include "OwnedText.h"
+
 namespace {
 
-wchar_t* copyText(const wchar_t* text) {
-    if (!text || !*text) return nullptr;
-    size_t n = std::wcslen(text);
-    auto* c = new wchar_t[n + 1];
-    std::wmemcpy(c, text, n + 1);
-    return c;
-}
+using zeva::display_props::copyText;
+using zeva::display_props::replaceText;
 
 bool sameText(const wchar_t* a, const wchar_t* b) { return a && b && std::wcscmp(a, b) == 0; }
 
@@ -126,9 +123,7 @@ QzDbPropsData* QzDbViewData::entityDispPropsData() const { return level(L"kEntit
 QzCustomBlockData::~QzCustomBlockData() { QzCustomBlockData::clear(); }
 
 void QzCustomBlockData::setName(const wchar_t* text) {
-    wchar_t* c = copyText(text);
-    delete[] name;
-    name = c;
+    replaceText(name, text);
 }
 
 QzCustomBlockData* QzCustomBlockData::clone() const {

@@ -7,15 +7,12 @@
 
 #include "qeldisplay/QelDispComp.h"
 
+#include "OwnedText.h"
+
 namespace {
 
-wchar_t* copyText(const wchar_t* text) {
-    if (!text || !*text) return nullptr;
-    size_t n = std::wcslen(text);
-    auto* c = new wchar_t[n + 1];
-    std::wmemcpy(c, text, n + 1);
-    return c;
-}
+using zeva::display_props::copyText;
+using zeva::display_props::replaceText;
 
 // Keeps the last failure of the setters that count.
 struct Outcome {
@@ -43,9 +40,7 @@ QzDispCompData::QzDispCompData(const QzDispCompData& other)
 QzDispCompData::~QzDispCompData() { delete[] mName; }
 
 void QzDispCompData::setName(const wchar_t* name) {
-    wchar_t* c = copyText(name);
-    delete[] mName;
-    mName = c;
+    replaceText(mName, name);
 }
 
 QzDispCompData* QzDispCompData::clone() const {
@@ -369,9 +364,7 @@ QzDispCompWindowMuntinsBlockData::QzDispCompWindowMuntinsBlockData(const QzDispC
 QzDispCompWindowMuntinsBlockData::~QzDispCompWindowMuntinsBlockData() { delete[] mBlockName; }
 
 void QzDispCompWindowMuntinsBlockData::setBlockName(const wchar_t* name) {
-    wchar_t* c = copyText(name);
-    delete[] mBlockName;
-    mBlockName = c;
+    replaceText(mBlockName, name);
 }
 
 QzDispCompData* QzDispCompWindowMuntinsBlockData::clone() const {

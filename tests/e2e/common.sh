@@ -1,0 +1,10 @@
+# Sourced by the end-to-end scripts that run korvex: a work folder removed at
+# exit, `fail`, and `korvex` with its own home, registry and drive C:.
+# Needs PRODUCT set by the caller.
+WORK="$(mktemp -d)"
+export KORVEX_HOME="$WORK/home"
+trap 'rm -rf "$WORK"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+korvex() {
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/c" "$@"
+}
