@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <new>
+#include <stdexcept>
 
 #include "kvbase/Clock.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
+#include "kvwin/gdi.h"
 #include "user_internal.h"
 
 namespace kvwin::detail {
@@ -1292,12 +1295,37 @@ Clipboard& clip() {
     static auto* c = new Clipboard();
     return *c;
 }
+// What the clipboard owns: a bitmap (format 2) is a GDI object, the rest global memory.
+void releaseClipboardData(UINT format, HANDLE data) {
+    if (format == CF_BITMAP) (void)DeleteObject(static_cast<HGDIOBJ>(data));
+    else GlobalFree(data);
+}
 } // namespace
 
+// A size the allocator cannot give answers null, as on Windows.
 HGLOBAL GlobalAlloc(UINT, SIZE_T bytes) {
-    auto* b = new GlobalBlock;
-    b->bytes.assign(bytes, 0);
-    return b;
+    try {
+        auto* b = new GlobalBlock;
+        b->bytes.assign(bytes, 0);
+        return b;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    } catch (const std::length_error&) {
+        return nullptr;
+    }
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT) {
+    auto* b = static_cast<GlobalBlock*>(mem);
+    if (!b) return nullptr;
+    try {
+        b->bytes.resize(bytes, 0);
+        return b;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    } catch (const std::length_error&) {
+        return nullptr;
+    }
 }
 
 HGLOBAL GlobalFree(HGLOBAL mem) {
@@ -1328,7 +1356,7 @@ BOOL CloseClipboard() {
 
 BOOL EmptyClipboard() {
     if (!clip().open) return FALSE;
-    for (auto& [f, m] : clip().data) GlobalFree(m);
+    for (auto& [f, m] : clip().data) releaseClipboardData(f, m);
     clip().data.clear();
     return TRUE;
 }
@@ -1336,7 +1364,7 @@ BOOL EmptyClipboard() {
 HANDLE SetClipboardData(UINT format, HANDLE mem) {
     if (!clip().open) return nullptr;
     auto& d = clip().data;
-    if (auto it = d.find(format); it != d.end() && it->second != mem) GlobalFree(it->second);
+    if (auto it = d.find(format); it != d.end() && it->second != mem) releaseClipboardData(format, it->second);
     d[format] = mem;
     return mem;
 }

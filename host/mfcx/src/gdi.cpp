@@ -109,6 +109,18 @@ CGdiObject* CDC::SelectObject(CGdiObject* object) {
     return wrapperOf(::SelectObject(m_hDC, object->m_hObject));
 }
 
+CPalette* CDC::SelectPalette(CPalette* palette, BOOL forceBackground) {
+    static auto* wrappers = new std::unordered_map<HPALETTE, CPalette*>();
+    HPALETTE old = ::SelectPalette(m_hDC, palette ? static_cast<HPALETTE>(*palette) : nullptr, forceBackground);
+    if (!old) return nullptr;
+    CPalette*& w = (*wrappers)[old];
+    if (!w) {
+        w = new CPalette();
+        w->m_hObject = old;
+    }
+    return w;
+}
+
 CGdiObject* CDC::SelectStockObject(int index) { return wrapperOf(::SelectObject(m_hDC, ::GetStockObject(index))); }
 
 void CDC::FillSolidRect(LPCRECT r, COLORREF color) {
@@ -141,6 +153,9 @@ CPaintDC::~CPaintDC() {
     ::EndPaint(m_hWnd, &m_ps);
     Detach();
 }
+
+CWindowDC::CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { Attach(::GetWindowDC(m_hWnd)); }
+CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }
 
 CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { Attach(::GetDC(m_hWnd)); }
 CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
