@@ -62,6 +62,7 @@ public:
     void popColor();
     /// 256 (by layer) when nothing is pushed.
     int currentColor() const;
+    bool hasPushedColor() const { return !mColors.empty(); }
     /// Display component index of the representation that draws (-1 none).
     void pushDisplayComponent(int index);
     void popDisplayComponent();

@@ -1,0 +1,189 @@
+// The device-context stream: fitting, contrast, the drawn box, texts mapped
+// through the extension points, colours and the class registration.
+#include <gtest/gtest.h>
+
+#include "DisplayTestUtil.h"
+#include "ZevaBaseDb/ZevaDbGDIStream.h"
+#include "kvdb/KvDbEntity.h"
+
+namespace {
+
+// A memory context over a bitmap of its own.
+struct Canvas {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+    CRect rect;
+    Canvas(int w, int h) : rect(0, 0, w, h) {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateCompatibleBitmap(&dc, w, h);
+        old = dc.SelectObject(&bitmap);
+    }
+    ~Canvas() { dc.SelectObject(old); }
+    bool samePixels(Canvas& other) {
+        for (int y = 0; y < rect.Height(); ++y)
+            for (int x = 0; x < rect.Width(); ++x)
+                if (dc.GetPixel(x, y) != other.dc.GetPixel(x, y)) return false;
+        return true;
+    }
+};
+
+using GDIStream = DisplayDrawing;
+
+KvArray<KvDbObject*> listOf(KvDbObject* o) {
+    KvArray<KvDbObject*> l;
+    l.append(o);
+    return l;
+}
+
+const unsigned long kLight = RGB(200, 200, 200);
+
+} // namespace
+
+TEST_F(GDIStream, FitsTheExtentsWithFivePixelsOfMarginByTheTighterAxis) {
+    // 310 x 160 around 150 x 50: s = min(300 / 150, 150 / 50) = 2.
+    Canvas c(310, 160);
+    KvDbLine diagonal(KvGePoint3d(0, 0, 0), KvGePoint3d(150, 50, 0));
+    ZevaDbGDIStream s(&db, &c.dc, &c.rect);
+    ASSERT_TRUE(s.init(kLight, nullptr, listOf(&diagonal), nullptr));
+    s.stream(&diagonal);
+    EXPECT_EQ(c.dc.GetPixel(5, 30), RGB(0, 0, 0)) << "the start at (5, 30)";
+    EXPECT_EQ(c.dc.GetPixel(155, 80), RGB(0, 0, 0)) << "the centre at (155, 80)";
+    EXPECT_EQ(c.dc.GetPixel(302, 129), RGB(0, 0, 0)) << "towards the end at (305, 130)";
+    EXPECT_EQ(c.dc.GetPixel(4, 30), RGB(200, 200, 200)) << "the margin keeps the background";
+
+    // A straight line has no height: only its length limits the scale (300 / 100).
+    Canvas flat(310, 160);
+    KvDbLine straight(KvGePoint3d(0, 0, 0), KvGePoint3d(100, 0, 0));
+    ZevaDbGDIStream f(&db, &flat.dc, &flat.rect);
+    ASSERT_TRUE(f.init(kLight, nullptr, listOf(&straight), nullptr));
+    f.stream(&straight);
+    EXPECT_EQ(flat.dc.GetPixel(5, 80), RGB(0, 0, 0));
+    EXPECT_EQ(flat.dc.GetPixel(304, 80), RGB(0, 0, 0));
+
+    // Display-properties form: model y up is device y up, the centre on the middle row.
+    Canvas up(210, 110);
+    KvDbLine rising(KvGePoint3d(0, 0, 0), KvGePoint3d(100, 50, 0));
+    ZevaDbGDIStream p(&db, &up.dc, &up.rect);
+    p.pushObject(&rising);
+    ASSERT_TRUE(p.init(kLight, nullptr, static_cast<QelDbDispProps*>(nullptr)));
+    EXPECT_EQ(p.setupEntity(), &rising);
+    p.stream(&rising);
+    p.popObject();
+    EXPECT_EQ(up.dc.GetPixel(5, 105), RGB(0, 0, 0)) << "the lower left end at the bottom";
+    EXPECT_EQ(up.dc.GetPixel(105, 55), RGB(0, 0, 0));
+}
+
+TEST_F(GDIStream, ContrastColourFollowsTheMeanOfTheBackground) {
+    struct Case {
+        COLORREF background;
+        COLORREF lines;
+    } cases[] = {{RGB(100, 150, 200), RGB(0, 0, 0)}, {RGB(120, 120, 120), RGB(255, 255, 255)},
+                 {RGB(0, 0, 128), RGB(255, 255, 255)}};
+    KvDbLine line(KvGePoint3d(0, 0, 0), KvGePoint3d(10, 10, 0));
+    for (const Case& k : cases) {
+        Canvas c(40, 40);
+        ZevaDbGDIStream s(&db, &c.dc, &c.rect);
+        ASSERT_TRUE(s.init(k.background, nullptr, listOf(&line), nullptr));
+        EXPECT_EQ(c.dc.GetPixel(0, 0), k.background) << "the rectangle is painted";
+        s.stream(&line);
+        EXPECT_EQ(c.dc.GetPixel(20, 20), k.lines) << std::hex << k.background;
+        EXPECT_EQ(s.foreground(), k.lines);
+    }
+}
+
+TEST_F(GDIStream, NothingIsDrawnBeforeOrAfterAFailedInit) {
+    Canvas c(40, 40);
+    c.dc.FillSolidRect(&c.rect, RGB(1, 2, 3));
+    KvDbLine dot(KvGePoint3d(3, 3, 0), KvGePoint3d(3, 3 + 1e-6, 0));
+    ZevaDbGDIStream s(&db, &c.dc, &c.rect);
+    s.streamWcs(KvGePoint3d(0, 0, 0), KvGePoint3d(39, 39, 0));
+    EXPECT_FALSE(s.init(kLight, nullptr, listOf(&dot), nullptr)) << "extents below 1e-5";
+    s.streamWcs(KvGePoint3d(0, 0, 0), KvGePoint3d(39, 39, 0));
+    EXPECT_EQ(c.dc.GetPixel(10, 10), RGB(1, 2, 3));
+    EXPECT_EQ(c.dc.GetPixel(0, 0), RGB(1, 2, 3)) << "no background either";
+
+    ZevaDbGDIStream noDc(&db, nullptr, &c.rect);
+    EXPECT_FALSE(noDc.init(kLight, nullptr, listOf(&dot), nullptr));
+    ZevaDbGDIStream empty(&db, &c.dc, &c.rect);
+    EXPECT_FALSE(empty.init(kLight, nullptr, static_cast<QelGeProfile*>(nullptr), nullptr))
+        << "neither an object nor a profile";
+}
+
+TEST_F(GDIStream, WriteOnDcRecordsTheBoxAndWritesTextsMappedThroughTheExtensionPoints) {
+    KvDbLine frame(KvGePoint3d(0, 0, 0), KvGePoint3d(10, 5, 0));
+    {
+        Canvas c(200, 100);
+        ZevaDbGDIStream s(&db, &c.dc, &c.rect);
+        s.setWriteOnDC(true);
+        ASSERT_TRUE(s.init(kLight, nullptr, listOf(&frame), nullptr));
+        s.streamWcs(KvGePoint3d(12, 30, 0), KvGePoint3d(70, 8, 0));
+        s.streamWcs(KvGePoint3d(90, 44, 0), KvGePoint3d(40, 25, 0));
+        int left = 0, top = 0, right = 0, bottom = 0;
+        s.getDrawnBox(left, top, right, bottom);
+        EXPECT_EQ(left, 12);
+        EXPECT_EQ(right, 90);
+        EXPECT_EQ(bottom, 8);
+        EXPECT_EQ(top, 44);
+    }
+
+    // Box left 20, right 120, bottom 10, top 60; points (0, 0) and (10, 5): a text
+    // at (5, 2.5) goes to x 70, y 35, written at 35 - h / 2 - 1.
+    auto draw = [&](Canvas& c, KvGePoint2d first, KvGePoint2d second, bool withText) {
+        ZevaDbGDIStream s(&db, &c.dc, &c.rect);
+        s.setWriteOnDC(true);
+        s.setExtensionPoints(first, second);
+        EXPECT_TRUE(s.init(kLight, nullptr, listOf(&frame), nullptr));
+        s.streamWcs(KvGePoint3d(20, 10, 0), KvGePoint3d(120, 60, 0));
+        if (withText) s.streamText(KvGePoint3d(5, 2.5, 0), L"Raum 1", 0.25, 0.0);
+        EXPECT_EQ(s.texts().GetSize(), withText ? 1 : 0);
+        s.flushTextOnDC();
+    };
+    Canvas withText(200, 100), expected(200, 100), linesOnly(200, 100);
+    draw(withText, KvGePoint2d(0, 0), KvGePoint2d(10, 5), true);
+    draw(expected, KvGePoint2d(0, 0), KvGePoint2d(10, 5), false);
+    draw(linesOnly, KvGePoint2d(0, 0), KvGePoint2d(10, 5), false);
+    EXPECT_FALSE(withText.samePixels(linesOnly)) << "the text is written";
+    LOGFONTW lf{};
+    lf.lfHeight = 12;
+    wcscpy(lf.lfFaceName, L"Arial");
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = expected.dc.SelectObject(&font);
+    const CSize size = expected.dc.GetTextExtent(L"Raum 1");  // the host's fixed metric
+    expected.dc.SetBkMode(TRANSPARENT);
+    expected.dc.SetTextColor(RGB(0, 0, 0));
+    expected.dc.TextOut(70, 35 - size.cy / 2 - 1, L"Raum 1");
+    expected.dc.SelectObject(old);
+    EXPECT_TRUE(withText.samePixels(expected));
+
+    // Extension points on one vertical: no division by zero, the text is left out.
+    Canvas sameX(200, 100), plain(200, 100);
+    draw(sameX, KvGePoint2d(0, 0), KvGePoint2d(0, 5), true);
+    draw(plain, KvGePoint2d(0, 0), KvGePoint2d(0, 5), false);
+    EXPECT_TRUE(sameX.samePixels(plain));
+}
+
+TEST_F(GDIStream, DeviceColoursFromIndexesAndTrueColours) {
+    ZevaDbGDIStream s;
+    KvCmColor trueColor;
+    trueColor.setRGB(200, 100, 50);
+    EXPECT_EQ(s.colorToRGB(trueColor), 0x003264C8u);
+    KvCmColor red;
+    ASSERT_EQ(red.setColorIndex(1), Korv::eOk);
+    EXPECT_EQ(s.colorToRGB(red), 0x000000FFu);
+    EXPECT_EQ(s.indexToRGB(1), 0x000000FFu);
+}
+
+TEST_F(GDIStream, RegisteredUnderItsNameBelowTheFrameworkStream) {
+    ZevaDbGDIStream::rxInit();
+    KvRxClass* cls = kvrxFindKvRxClass(L"ZevaDbGDIStream");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_TRUE(cls->isDerivedFrom(QelStreamKorv::desc()));
+    QelStreamKorv* made = QelStreamKorv::createStream(L"ZevaDbGDIStream");
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isStreamClass(L"ZevaDbGDIStream"));
+    delete made;
+    ZevaDbGDIStream::rxInit();  // again: nothing happens
+    EXPECT_EQ(kvrxFindKvRxClass(L"ZevaDbGDIStream"), cls);
+}
