@@ -6,6 +6,7 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbProfileDef.h"
+#include "qelarch/QelDbRailing.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
@@ -125,7 +126,7 @@ void initArchClasses() {
              QelDbDispRepRoof::className(), QelDbDispRepRoofModel::className(), QelDbDispRepMassElem::className(),
              QelDbDispRepMassElemModel::className(), QelDbDispRepMassGroupPlan50::className(),
              QelDbDispRepMassGroup::className(), QelDbLayerKeyStyle::className(), QelDbMaterialDef::className(),
-             QelDbStyle::className()});
+             QelDbStyle::className(), QelDbRailing::className()});
         for (const qelarch::StyleDictionary& d : qelarch::styleDictionaries())
             qelbase::supersedePlaceholders({d.recordClassName});
     }
@@ -138,6 +139,7 @@ void initArchClasses() {
     QelDbMassElem::rxInit();
     QelDbMassGroup::rxInit();
     QelDbProfileDef::rxInit();
+    QelDbRailing::rxInit();
     QelDbLayerKeyStyle::rxInit();
     QelDbMaterialDef::rxInit();
     QelDbStyle::rxInit();

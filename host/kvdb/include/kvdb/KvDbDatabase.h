@@ -183,6 +183,11 @@ public:
     /// objects of other databases are taken out. 52 when an id belongs to another
     /// database (ids unchanged).
     [[nodiscard]] Korv::ErrorStatus purge(KvDbObjectIdArray& ids) const;
+    /// The objects the object points at through the identifiers it files (soft
+    /// and hard pointers), each once, in the order filed; read whatever the
+    /// object's open state. An entity's layer and linetype are left out. 52 for
+    /// an object of another database, 80 for an erased one.
+    [[nodiscard]] Korv::ErrorStatus storedReferences(const KvDbObjectId& object, KvDbObjectIdArray& ids) const;
     KvDbObjectId byLayerLinetype() const;
     KvDbObjectId byBlockLinetype() const;
     KvDbObjectId continuousLinetype() const;
