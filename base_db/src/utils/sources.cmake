@@ -6,6 +6,9 @@ if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND T
     ${CMAKE_CURRENT_LIST_DIR}/QzDbCacheManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbEntityUtils.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbEntityUtilsLevels.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbEntityUtilsOverrides.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbEntityUtilsViews.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbEntityUtilsEquivalent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbEntityUtilsArch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbLayerName.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbLayerManager.cpp
