@@ -13,6 +13,7 @@ if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND T
     ${CMAKE_CURRENT_LIST_DIR}/QzDbLayerName.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbLayerManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LayerStandardSettings.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/QzDbTmpFileManager.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbTmpFileManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbUtilsPictures.cpp)
   list(APPEND BASEDB_LINKS kvdb kvge mfcx qelbase qelarch qeldisplay volumod kvwin)
 endif()
