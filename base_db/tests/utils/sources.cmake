@@ -6,6 +6,7 @@ if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND T
     ${CMAKE_CURRENT_LIST_DIR}/EntityUtilsTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LayerManagerTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LevelsTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OverridesTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ArchUtilsTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TmpFileManagerTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PicturesTests.cpp)
