@@ -28,6 +28,21 @@ ZEVA_BASEDB_API bool writeDIB(const wchar_t* path, HGLOBAL dib);
 ZEVA_BASEDB_API bool writeDCToDIB(const wchar_t* path, CDC* dc, CRect rect);
 /// The whole window, frame included, as a bitmap file; true only when written.
 ZEVA_BASEDB_API bool writeWindowToDIB(const wchar_t* path, CWnd* wnd);
+/// Draws the objects (entities and block table records) of the working drawing
+/// fitted into the rectangle, in the current plan view's display set; each
+/// entity with its own colour. False without that set, for extents that cannot
+/// be fitted, or at an object of another kind (the part drawn so far stays).
+/// The name is not used.
+ZEVA_BASEDB_API bool drawPreview(QelRmCString name, unsigned long& background, CDC* dc, CRect rect,
+                                 KvArray<KvDbObject*>& objects);
+/// Draws one object fitted into the rectangle (under `transform` when given):
+/// in the current plan view's set with `useCurrentPlanSet`, else in a set that
+/// holds the representation of the display-properties working copy's view
+/// `viewName` (the plan set named by text 8234 first, then the model set of
+/// text 8238, then the first one; the current plan set when there is none).
+/// The railings of a stair are drawn with it.
+ZEVA_BASEDB_API bool drawPreview(QelRmCString viewName, unsigned long& background, CDC* dc, CRect rect,
+                                 KvDbObject* object, KvGeMatrix3d* transform, bool useCurrentPlanSet, bool ownOnly);
 /// Puts the window's client area (window size less 2 in each direction) on the
 /// clipboard as a bitmap; nothing when the clipboard cannot be opened.
 ZEVA_BASEDB_API void copyWndToClipboard(CWnd* wnd);

@@ -5,8 +5,16 @@
 #include <cstring>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbEntityUtils.h"
+#include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
+#include "ZevaBaseDb/ZevaDbGDIStream.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvwin/files.h"
 #include "mfcx/CFile.h"
+#include "qelarch/QelDbRailing.h"
+#include "qelbase/QelObjRelGraph.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
 
 namespace {
 
@@ -48,9 +56,136 @@ bool writeSourceToDIB(const wchar_t* path, CDC* source, int width, int height) {
     return written;
 }
 
+KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
+
+// Draws one entity or the entities of a block record; false for anything else.
+bool drawObject(ZevaDbGDIStream& stream, const KvDbObject* object, bool withOwnColour) {
+    if (const KvDbEntity* e = KvDbEntity::cast(object)) {
+        if (withOwnColour) stream.pushColor(e->colorIndex());
+        stream.stream(e);
+        if (withOwnColour) stream.popColor();
+        return true;
+    }
+    auto* block = KvDbBlockTableRecord::cast(object);
+    if (block == nullptr) return false;
+    KvArray<KvDbObjectId> ids;
+    (void)QzDbEntityUtils::getEntitiesFromBlock(block, ids, true);  // a block is never null here
+    for (const KvDbObjectId& id : ids) {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
+        stream.stream(e);
+        e->close();
+    }
+    return true;
+}
+
+// The stream's object stack holds entities: only they are pushed and popped.
+void pushIfEntity(ZevaDbGDIStream& stream, const KvDbObject* o) {
+    if (const KvDbEntity* e = KvDbEntity::cast(o)) stream.pushObject(e);
+}
+void popIfEntity(ZevaDbGDIStream& stream, const KvDbObject* o) {
+    if (KvDbEntity::cast(o) != nullptr) stream.popObject();
+}
+
+// The set of a one-object preview (see the header), opened for read.
+QelDbDispRepSet* previewSet(const QelRmCString& viewName, bool useCurrentPlanSet, bool ownOnly) {
+    KvDbDatabase* db = workingDrawing();
+    if (useCurrentPlanSet) return QzDbEntityUtils::getCurrentPlanSet(KvDb::kForRead, db);
+    QzArray<CString> names;
+    KvArray<KvDbObjectId> ids;
+    (void)QzDbEntityUtils::getDispRepSetsFor(viewName, names, db, &ids, ownOnly);  // the count is the list's
+    if (ids.isEmpty() || names.GetSize() != ids.length()) return QzDbEntityUtils::getCurrentPlanSet(KvDb::kForRead, db);
+    QelRmCString plan, model;
+    plan.loadString(L"ZevaBaseDb", 8234);
+    model.loadString(L"ZevaBaseDb", 8238);
+    int chosen = 0;
+    for (const QelRmCString& wanted : {plan, model}) {
+        int found = -1;
+        for (int i = 0; i < ids.length() && found < 0; ++i)
+            if (!wanted.IsEmpty() && names.GetAt(i) == wanted) found = i;
+        if (found >= 0) {
+            chosen = found;
+            break;
+        }
+    }
+    QelDbDispRepSet* set = nullptr;
+    return kvdbOpenObject(set, ids[chosen], KvDb::kForRead) == Korv::eOk ? set : nullptr;
+}
+
+// Pushes, draws, pops and closes the object of `id` when it opens.
+void drawById(ZevaDbGDIStream& stream, const KvDbObjectId& id) {
+    KvDbObject* o = nullptr;
+    if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) return;
+    pushIfEntity(stream, o);
+    (void)drawObject(stream, o, false);  // an object of another kind draws nothing
+    popIfEntity(stream, o);
+    o->close();
+}
+
 } // namespace
 
 namespace QzDbUtils {
+
+bool drawPreview(QelRmCString, unsigned long& background, CDC* dc, CRect rect, KvArray<KvDbObject*>& objects) {
+    KvDbDatabase* db = workingDrawing();
+    QelDbDispRepSet* set = QzDbEntityUtils::getCurrentPlanSet(KvDb::kForRead, db);
+    if (set == nullptr) return false;
+    ZevaDbGDIStream stream(db, dc, &rect);
+    for (KvDbObject* o : objects) pushIfEntity(stream, o);
+    bool ok = stream.init(background, set, objects, nullptr);
+    for (int i = 0; ok && i < objects.length(); ++i) {
+        ok = drawObject(stream, objects[i], true);
+        popIfEntity(stream, objects[i]);
+    }
+    set->close();
+    return ok;
+}
+
+bool drawPreview(QelRmCString viewName, unsigned long& background, CDC* dc, CRect rect, KvDbObject* object,
+                 KvGeMatrix3d* transform, bool useCurrentPlanSet, bool ownOnly) {
+    if (dc == nullptr || object == nullptr) return false;
+    QelDbDispRepSet* set = previewSet(viewName, useCurrentPlanSet, ownOnly);
+    if (set == nullptr) return false;
+    KvDbDatabase* db = workingDrawing();
+    ZevaDbGDIStream stream(db, dc, &rect);
+    pushIfEntity(stream, object);
+    const bool fitted = KvDbEntity::cast(object) != nullptr
+                            ? stream.init(background, set, static_cast<QelGeProfile*>(nullptr), transform)
+                            : stream.init(background, set, static_cast<const KvDbObject*>(object), transform);
+    if (!fitted) {
+        popIfEntity(stream, object);
+        set->close();
+        return false;
+    }
+    if (transform != nullptr) stream.pushTransform(*transform);
+    const bool drawn = drawObject(stream, object, false);
+    if (transform != nullptr) stream.popTransform();
+    popIfEntity(stream, object);
+    if (!drawn) {
+        set->close();
+        return false;
+    }
+    // A stair brings the railings that refer to it.
+    KvRxClass* stair = kvrxFindKvRxClass(L"QelDbStair");
+    if (stair != nullptr && object->isKindOf(stair)) {
+        KvDbDatabase* owner = object->database() != nullptr ? object->database() : db;
+        QelObjRelGraph* graph = QelObjRelGraph::graphOf(owner);
+        KvDbObjectIdArray referrers;
+        if (graph == nullptr || graph->getReferrers(object->objectId(), referrers) != Korv::eOk) {
+            set->close();
+            return false;
+        }
+        for (const KvDbObjectId& id : referrers) {
+            KvDbObject* o = nullptr;
+            if (id.isErased() || kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) continue;
+            const bool railing = QelDbRailing::cast(o) != nullptr;
+            o->close();
+            if (railing) drawById(stream, id);
+        }
+    }
+    set->close();
+    return true;
+}
 
 HGLOBAL DDBToDIB(CBitmap& bitmap, DWORD compression, CPalette* palette) {
     if (compression == BI_BITFIELDS) return nullptr;

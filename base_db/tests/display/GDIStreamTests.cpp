@@ -4,7 +4,9 @@
 
 #include "DisplayTestUtil.h"
 #include "ZevaBaseDb/ZevaDbGDIStream.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "kvdb/KvDbEntity.h"
+#include "qelarch/QelDbWall.h"
 
 namespace {
 
@@ -186,4 +188,57 @@ TEST_F(GDIStream, RegisteredUnderItsNameBelowTheFrameworkStream) {
     delete made;
     ZevaDbGDIStream::rxInit();  // again: nothing happens
     EXPECT_EQ(kvrxFindKvRxClass(L"ZevaDbGDIStream"), cls);
+}
+
+namespace {
+
+int countColour(Canvas& c, COLORREF colour) {
+    int n = 0;
+    for (int y = 0; y < c.rect.Height(); ++y)
+        for (int x = 0; x < c.rect.Width(); ++x)
+            if (c.dc.GetPixel(x, y) == colour) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(GDIStream, PreviewsOfObjectsDrawEachEntityInItsOwnColourAndRefuseWhatCannotBeFitted) {
+    auto* red = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 2, 0));
+    ASSERT_EQ(red->setColorIndex(1), Korv::eOk);
+    append(red, false);
+    auto* wall = new QelDbWall();
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 3, 0), KvGePoint3d(4, 3, 0), 0.3, 2.5), Korv::eOk);
+    append(wall, false);
+    KvArray<KvDbObject*> objects;
+    objects.append(red);
+    objects.append(wall);
+    unsigned long white = RGB(255, 255, 255);
+    Canvas c(120, 100);
+    ASSERT_TRUE(QzDbUtils::drawPreview(L"unused", white, &c.dc, c.rect, objects));
+    EXPECT_GT(countColour(c, RGB(255, 0, 0)), 40) << "the line in red";
+    EXPECT_GT(countColour(c, RGB(0, 0, 0)), 40) << "the wall's plan outline in black";
+
+    // One object, through the current plan set.
+    Canvas one(120, 100);
+    ASSERT_TRUE(QzDbUtils::drawPreview(L"", white, &one.dc, one.rect, wall, nullptr, true, false));
+    EXPECT_GT(countColour(one, RGB(0, 0, 0)), 100) << "fitted alone, the wall fills the width";
+    red->close();
+    wall->close();
+
+    // An empty block cannot be fitted; a layer is no drawable object.
+    KvDbObjectId emptyId = newBlock(L"EMPTY");
+    KvDbBlockTableRecord* empty = nullptr;
+    ASSERT_EQ(kvdbOpenObject(empty, emptyId, KvDb::kForRead), Korv::eOk);
+    Canvas none(50, 50);
+    EXPECT_FALSE(QzDbUtils::drawPreview(L"", white, &none.dc, none.rect, empty, nullptr, true, false));
+    KvArray<KvDbObject*> justEmpty;
+    justEmpty.append(empty);
+    EXPECT_FALSE(QzDbUtils::drawPreview(L"", white, &none.dc, none.rect, justEmpty));
+    empty->close();
+    KvDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(kvdbOpenObject(layer, db.clayer(), KvDb::kForRead), Korv::eOk);
+    KvArray<KvDbObject*> justLayer;
+    justLayer.append(layer);
+    EXPECT_FALSE(QzDbUtils::drawPreview(L"", white, &none.dc, none.rect, justLayer));
+    layer->close();
 }
