@@ -11,6 +11,7 @@ if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND T
     ${CMAKE_CURRENT_LIST_DIR}/QzDbPropsDataHost.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbDispPropsManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbDispPropsManagerRead.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/QzDbDispPropsManagerReps.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbDispPropsManagerReps.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbDispPropsManagerWrite.cpp)
   list(APPEND BASEDB_LINKS kvdb kvge mfcx qelbase qelarch qeldisplay kvwin)
 endif()
