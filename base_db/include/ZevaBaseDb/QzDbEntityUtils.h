@@ -160,3 +160,4 @@ ZEVA_BASEDB_API bool saveDrawingToFile(const QelRmCString& path, KvDbDatabase* d
 
 } // namespace QzDbEntityUtils
 #include "ZevaBaseDb/QzDbArchUtils.h"  // the architecture-object functions of the namespace
+#include "ZevaBaseDb/QzDbEntityUtilsScale.h"  // scaling a drawing between units

@@ -7,6 +7,7 @@
 
 #include "../display/DisplayTestUtil.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRailing.h"
@@ -286,4 +287,20 @@ TEST_F(ArchUtilsTest, ProjectionOfAMassElementAndTestsOnWalls) {
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
     EXPECT_EQ(wallNeverCleanup(never), Korv::eNoDrawing);
     kvdbHostApplicationServices()->setWorkingDatabase(&db);
+}
+
+TEST_F(ArchUtilsTest, SuppressedNotificationsSuspendTheRelationGraph) {
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(nullptr);
+    ASSERT_EQ(graph, QelObjRelGraph::graphOf(&db)) << "the working drawing's";
+    ZevaDbApp::pushSuppressNotification(false);
+    EXPECT_FALSE(graph->isSuspended());
+    ZevaDbApp::pushSuppressNotification(true);
+    ZevaDbApp::pushSuppressNotification(true);
+    EXPECT_TRUE(graph->isSuspended());
+    ZevaDbApp::popSuppressNotification();
+    EXPECT_TRUE(graph->isSuspended()) << "nested";
+    ZevaDbApp::popSuppressNotification();
+    EXPECT_FALSE(graph->isSuspended());
+    ZevaDbApp::popSuppressNotification();
+    EXPECT_FALSE(graph->isSuspended());
 }

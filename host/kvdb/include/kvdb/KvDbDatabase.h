@@ -8,6 +8,7 @@
 
 #include "kvdb/KvDbObject.h"
 
+class KvDbSymbolTable;
 class KvDbBlockTable;
 class KvDbLayerTable;
 class KvDbLinetypeTable;
@@ -159,6 +160,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus getLinetypeTable(KvDbLinetypeTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
     [[nodiscard]] Korv::ErrorStatus getTextStyleTable(KvDbTextStyleTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
     [[nodiscard]] Korv::ErrorStatus getDimStyleTable(KvDbDimStyleTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    /// The symbol table whose records are of exactly `recordClass` (the text style
+    /// record class gives the text style table ...): 3 null class, 46 a class that
+    /// is no symbol-table record class; else the open status.
+    [[nodiscard]] Korv::ErrorStatus getSymbolTable(KvDbSymbolTable*& table, KvRxClass* recordClass,
+                                                  KvDb::OpenMode mode = KvDb::kForRead) const;
     [[nodiscard]] Korv::ErrorStatus getRegAppTable(KvDbRegAppTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
     [[nodiscard]] Korv::ErrorStatus getViewTable(KvDbViewTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
     [[nodiscard]] Korv::ErrorStatus getUCSTable(KvDbUCSTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
