@@ -1,6 +1,8 @@
 // Display representations of the building objects and the class registration.
 #include "qelarch/QelArchDispReps.h"
 
+#include <algorithm>
+
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
@@ -10,6 +12,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
+#include "volumod/Epsilon.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -87,8 +90,10 @@ void QelDbDispRepGeoPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, 
     double z = geo->location().z + QelDispRepManager::cutPlaneHeight(geo->database());
     Volumod::Interval3d box = body.interval();
     // A body the cut plane misses (a slab below it, a roof above it) shows the
-    // outline of its lowest section.
-    if (z > box.upper().z - 1e-6 || z < box.lower().z + 1e-6) z = box.lower().z + 1e-6;
+    // outline of its lowest section, taken clear of the modeler's tolerance (a
+    // plane within it grazes the bottom face and cuts nothing).
+    const double inset = std::min((box.upper().z - box.lower().z) / 2.0, std::max(1e-6, 10.0 * Volumod::gEpsAbs));
+    if (z > box.upper().z - inset || z < box.lower().z + inset) z = box.lower().z + inset;
     QelGeProfile cut;
     if (QelSectionTool::section(body, z, cut) != Korv::eOk || cut.isEmpty()) return;
     if (visible(props, 0)) {

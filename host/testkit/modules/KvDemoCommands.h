@@ -1,0 +1,10 @@
+#pragma once
+// The further commands of the sample module KvDemoObjects, each in a file of
+// its own; the module's entry point adds them to its command group.
+#include "kvbase/ErrorStatus.h"
+#include "kvcore/KvEdCommandStack.h"
+
+namespace kvdemo {
+/// HOUSEPREVIEW (KvDemoPreview.cpp).
+[[nodiscard]] Korv::ErrorStatus addPreviewCommand();
+} // namespace kvdemo
