@@ -76,6 +76,46 @@ TEST_F(GDIStream, FitsTheExtentsWithFivePixelsOfMarginByTheTighterAxis) {
     EXPECT_EQ(up.dc.GetPixel(105, 55), RGB(0, 0, 0));
 }
 
+namespace {
+// Stands in for the area rooms (not built yet): a line whose run-time class is
+// named "ZevaDbAreaRoom".
+class AreaRoomStub : public KvDbLine {
+public:
+    using KvDbLine::KvDbLine;
+    static KvRxClass* cls;
+    KvRxClass* isA() const override { return cls; }
+};
+KvRxClass* AreaRoomStub::cls = nullptr;
+} // namespace
+
+TEST_F(GDIStream, AnAreaRoomKeepsMarginAroundItsExtents) {
+    KvRxClass* existing = kvrxFindKvRxClass(L"ZevaDbAreaRoom");
+    AreaRoomStub::cls = existing ? existing
+                                 : newKvRxClass(L"ZevaDbAreaRoom", L"KvDbLine", 0, 0, 0, nullptr, nullptr, nullptr);
+    // 100 x 50 widened by 0.6 on each side in 210 x 110: s = 100 / 51.2, so the
+    // start (0, 0) lands at x = 105 - 50 s = 7, not at the margin 5.
+    Canvas c(210, 110), plain(210, 110);
+    AreaRoomStub room(KvGePoint3d(0, 0, 0), KvGePoint3d(100, 50, 0));
+    KvDbLine line(KvGePoint3d(0, 0, 0), KvGePoint3d(100, 50, 0));
+    for (auto [canvas, entity] : {std::pair<Canvas*, KvDbLine*>{&c, &room}, {&plain, &line}}) {
+        ZevaDbGDIStream s(&db, &canvas->dc, &canvas->rect);
+        s.pushObject(entity);
+        ASSERT_TRUE(s.init(kLight, nullptr, static_cast<QelDbDispProps*>(nullptr)));
+        s.stream(entity);
+        s.popObject();
+    }
+    int firstDrawn = -1, firstPlain = -1;
+    for (int x = 0; x < 210 && (firstDrawn < 0 || firstPlain < 0); ++x)
+        for (int y = 0; y < 110; ++y) {
+            if (firstDrawn < 0 && c.dc.GetPixel(x, y) == RGB(0, 0, 0)) firstDrawn = x;
+            if (firstPlain < 0 && plain.dc.GetPixel(x, y) == RGB(0, 0, 0)) firstPlain = x;
+        }
+    EXPECT_EQ(firstPlain, 5);
+    EXPECT_EQ(firstDrawn, 7);
+    if (!existing) deleteKvRxClass(AreaRoomStub::cls);
+    AreaRoomStub::cls = nullptr;
+}
+
 TEST_F(GDIStream, ContrastColourFollowsTheMeanOfTheBackground) {
     struct Case {
         COLORREF background;
