@@ -34,12 +34,16 @@ struct TmpFiles : ::testing::Test {
     bool present(const std::string& name) const { return std::ifstream(trash() + "/" + name).good(); }
 };
 
-QelRmCString ext(const wchar_t* e) { return QelRmCString(e); }
 std::wstring text(const CString& s) { return s.GetString(); }
 
-bool endsWith(const CString& s, const wchar_t* tail) {
-    const CString t(tail);
-    return s.GetLength() >= t.GetLength() && s.Right(t.GetLength()) == t;
+// The next name with the extension; empty when none is handed out.
+std::wstring next(QzDbTmpFileManager& m, const wchar_t* extension) {
+    QelRmCString e(extension), name;
+    return m.getNewFileName(e, name) ? text(name) : std::wstring();
+}
+
+bool endsWith(const std::wstring& s, const std::wstring& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 } // namespace
@@ -48,18 +52,13 @@ TEST_F(TmpFiles, NamesCountUpInTheSystemsFolderAndSkipTakenNames) {
     QzDbTmpFileManager m;
     EXPECT_EQ(text(m.trashDirPath()), kv::WinPath::toWindows(dir.path) + L"\\Zeva 2020 temp files");
     EXPECT_FALSE(m.isTrashDirCreated());
-    QelRmCString name = L"unchanged";
-    QelRmCString wmf = ext(L"wmf");
-    ASSERT_TRUE(m.getNewFileName(wmf, name));
+    EXPECT_EQ(next(m, L"wmf"), text(m.trashDirPath()) + L"\\JnTmp000001.wmf");
     EXPECT_TRUE(m.isTrashDirCreated()) << "made on demand";
-    EXPECT_EQ(text(name), text(m.trashDirPath()) + L"\\JnTmp000001.wmf");
     EXPECT_FALSE(present("JnTmp000001.wmf")) << "the file is not created";
 
     QzDbTmpFileManager fresh;  // a new process: the counter starts again
     touch("JnTmp000001.bmp");
-    QelRmCString bmp = ext(L"bmp");
-    ASSERT_TRUE(fresh.getNewFileName(bmp, name));
-    EXPECT_TRUE(endsWith(name, L"JnTmp000002.bmp")) << name.GetString();
+    EXPECT_TRUE(endsWith(next(fresh, L"bmp"), L"JnTmp000002.bmp"));
 }
 
 TEST_F(TmpFiles, RemovingLeavesHeldFilesAndCountsOnAboveThem) {
@@ -76,24 +75,19 @@ TEST_F(TmpFiles, RemovingLeavesHeldFilesAndCountsOnAboveThem) {
     EXPECT_FALSE(present("JnTmp000003.wmf"));
     EXPECT_FALSE(present("JnTmp000009.bmp")) << "every extension";
     EXPECT_TRUE(present("other.wmf")) << "not the system's";
-    QelRmCString name;
-    QelRmCString wmf = ext(L"wmf");
-    ASSERT_TRUE(m.getNewFileName(wmf, name));
-    EXPECT_TRUE(endsWith(name, L"JnTmp000008.wmf")) << name.GetString();
+    EXPECT_TRUE(endsWith(next(m, L"wmf"), L"JnTmp000008.wmf"));
 }
 
 TEST_F(TmpFiles, AFolderDeletedFromOutsideComesBackAndAnImpossibleOneFails) {
     QzDbTmpFileManager m;
     ASSERT_TRUE(m.createTrashDir());
     ASSERT_TRUE(RemoveDirectoryW(m.trashDirPath()));
-    QelRmCString name;
-    QelRmCString wmf = ext(L"wmf");
-    ASSERT_TRUE(m.getNewFileName(wmf, name));
+    EXPECT_FALSE(next(m, L"wmf").empty());
     EXPECT_TRUE(m.isTrashDirCreated());
 
     setenv("TMPDIR", dir.native("missing/deeper").c_str(), 1);
     QzDbTmpFileManager nowhere;
-    QelRmCString kept = L"kept";
+    QelRmCString wmf = L"wmf", kept = L"kept";
     EXPECT_FALSE(nowhere.getNewFileName(wmf, kept));
     EXPECT_EQ(text(kept), L"kept");
     nowhere.removeAllTmpFiles();  // nothing to search: nothing happens

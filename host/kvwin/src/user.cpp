@@ -1302,30 +1302,31 @@ void releaseClipboardData(UINT format, HANDLE data) {
 }
 } // namespace
 
+namespace {
+// Resizes the block's bytes (new ones zero); false when the allocator refuses.
+bool resizeBlock(GlobalBlock& b, SIZE_T bytes) {
+    try {
+        b.bytes.resize(bytes, 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+} // namespace
+
 // A size the allocator cannot give answers null, as on Windows.
 HGLOBAL GlobalAlloc(UINT, SIZE_T bytes) {
-    try {
-        auto* b = new GlobalBlock;
-        b->bytes.assign(bytes, 0);
-        return b;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    } catch (const std::length_error&) {
-        return nullptr;
-    }
+    auto* b = new GlobalBlock;
+    if (resizeBlock(*b, bytes)) return b;
+    delete b;
+    return nullptr;
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT) {
     auto* b = static_cast<GlobalBlock*>(mem);
-    if (!b) return nullptr;
-    try {
-        b->bytes.resize(bytes, 0);
-        return b;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    } catch (const std::length_error&) {
-        return nullptr;
-    }
+    return b && resizeBlock(*b, bytes) ? b : nullptr;
 }
 
 HGLOBAL GlobalFree(HGLOBAL mem) {

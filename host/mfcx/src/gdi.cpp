@@ -92,12 +92,13 @@ BOOL CDC::DeleteDC() {
 
 namespace {
 // Wrappers of objects a device context hands back; they do not own them.
-CGdiObject* wrapperOf(HGDIOBJ h) {
-    static auto* wrappers = new std::unordered_map<HGDIOBJ, CGdiObject*>();
+template <class Wrapper = CGdiObject>
+Wrapper* wrapperOf(HGDIOBJ h) {
+    static auto* wrappers = new std::unordered_map<HGDIOBJ, Wrapper*>();
     if (!h) return nullptr;
-    CGdiObject*& w = (*wrappers)[h];
+    Wrapper*& w = (*wrappers)[h];
     if (!w) {
-        w = new CGdiObject();
+        w = new Wrapper();
         w->m_hObject = h;
     }
     return w;
@@ -110,15 +111,8 @@ CGdiObject* CDC::SelectObject(CGdiObject* object) {
 }
 
 CPalette* CDC::SelectPalette(CPalette* palette, BOOL forceBackground) {
-    static auto* wrappers = new std::unordered_map<HPALETTE, CPalette*>();
     HPALETTE old = ::SelectPalette(m_hDC, palette ? static_cast<HPALETTE>(*palette) : nullptr, forceBackground);
-    if (!old) return nullptr;
-    CPalette*& w = (*wrappers)[old];
-    if (!w) {
-        w = new CPalette();
-        w->m_hObject = old;
-    }
-    return w;
+    return wrapperOf<CPalette>(old);
 }
 
 CGdiObject* CDC::SelectStockObject(int index) { return wrapperOf(::SelectObject(m_hDC, ::GetStockObject(index))); }
