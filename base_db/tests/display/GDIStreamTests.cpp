@@ -199,6 +199,34 @@ TEST_F(GDIStream, WriteOnDcRecordsTheBoxAndWritesTextsMappedThroughTheExtensionP
     expected.dc.SelectObject(old);
     EXPECT_TRUE(withText.samePixels(expected));
 
+    // With write-on-DC mode off nothing is collected or written; a second flush
+    // writes the same texts again (in the same place, so the pixels stay).
+    {
+        Canvas off(200, 100), offPlain(200, 100);
+        for (Canvas* c : {&off, &offPlain}) {
+            ZevaDbGDIStream s(&db, &c->dc, &c->rect);
+            s.setExtensionPoints(KvGePoint2d(0, 0), KvGePoint2d(10, 5));
+            ASSERT_TRUE(s.init(kLight, nullptr, listOf(&frame), nullptr));
+            if (c == &off) {
+                s.streamText(KvGePoint3d(5, 2.5, 0), L"Raum 1", 0.25, 0.0);
+                s.flushTextOnDC();
+            }
+            EXPECT_EQ(s.texts().GetSize(), 0);
+        }
+        EXPECT_TRUE(off.samePixels(offPlain));
+        Canvas twice(200, 100);
+        ZevaDbGDIStream s(&db, &twice.dc, &twice.rect);
+        s.setWriteOnDC(true);
+        s.setExtensionPoints(KvGePoint2d(0, 0), KvGePoint2d(10, 5));
+        ASSERT_TRUE(s.init(kLight, nullptr, listOf(&frame), nullptr));
+        s.streamWcs(KvGePoint3d(20, 10, 0), KvGePoint3d(120, 60, 0));
+        s.streamText(KvGePoint3d(5, 2.5, 0), L"Raum 1", 0.25, 0.0);
+        s.flushTextOnDC();
+        s.flushTextOnDC();
+        EXPECT_EQ(s.texts().GetSize(), 1) << "the list is kept";
+        EXPECT_TRUE(twice.samePixels(withText));
+    }
+
     // Extension points on one vertical: no division by zero, the text is left out.
     Canvas sameX(200, 100), plain(200, 100);
     draw(sameX, KvGePoint2d(0, 0), KvGePoint2d(0, 5), true);
