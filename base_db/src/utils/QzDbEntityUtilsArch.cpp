@@ -354,7 +354,9 @@ bool isQelDimensionManual(KvDbEntity* entity) {
     if (!graph) return true;
     KvDbObjectIdArray referenced;
     if (graph->getReferenced(entity->objectId(), referenced) != Korv::eOk) return true;
+    const KvDbObjectId style = QelDbGeo::cast(entity)->styleId();
     for (int i = 0; i < referenced.length(); ++i) {
+        if (referenced[i] == style) continue;  // the style is a setting, not a measured object
         KvDbObject* obj = nullptr;
         if (kvdbOpenObject(obj, referenced[i], KvDb::kForRead) != Korv::eOk) continue;
         const bool point = obj->isA() == KvDbPoint::desc();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbDimensionGroup.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMaterialDef.h"
@@ -131,7 +132,8 @@ void initArchClasses() {
              QelDbDispRepRoof::className(), QelDbDispRepRoofModel::className(), QelDbDispRepMassElem::className(),
              QelDbDispRepMassElemModel::className(), QelDbDispRepMassGroupPlan50::className(),
              QelDbDispRepMassGroup::className(), QelDbLayerKeyStyle::className(), QelDbMaterialDef::className(),
-             QelDbStyle::className(), QelDbRailing::className()});
+             QelDbStyle::className(), QelDbRailing::className(), QelDbDimensionGroup::className(),
+             QelDbDimensionGroupOverride::className()});
         for (const qelarch::StyleDictionary& d : qelarch::styleDictionaries())
             qelbase::supersedePlaceholders({d.recordClassName});
     }
@@ -145,6 +147,8 @@ void initArchClasses() {
     QelDbMassGroup::rxInit();
     QelDbProfileDef::rxInit();
     QelDbRailing::rxInit();
+    QelDbDimensionGroup::rxInit();
+    QelDbDimensionGroupOverride::rxInit();
     QelDbLayerKeyStyle::rxInit();
     QelDbMaterialDef::rxInit();
     QelDbStyle::rxInit();
