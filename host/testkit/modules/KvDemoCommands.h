@@ -7,4 +7,6 @@
 namespace kvdemo {
 /// HOUSEPREVIEW (KvDemoPreview.cpp).
 [[nodiscard]] Korv::ErrorStatus addPreviewCommand();
+/// HOUSEOVERRIDE (KvDemoOverride.cpp).
+[[nodiscard]] Korv::ErrorStatus addOverrideCommand();
 } // namespace kvdemo
