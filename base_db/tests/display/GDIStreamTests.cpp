@@ -4,9 +4,12 @@
 
 #include "DisplayTestUtil.h"
 #include "ZevaBaseDb/ZevaDbGDIStream.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbDictionary.h"
 #include "qelarch/QelDbWall.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
 
 namespace {
 
@@ -309,4 +312,61 @@ TEST_F(GDIStream, PreviewsOfObjectsDrawEachEntityInItsOwnColourAndRefuseWhatCann
     justLayer.append(layer);
     EXPECT_FALSE(QzDbUtils::drawPreview(L"", white, &none.dc, none.rect, justLayer));
     layer->close();
+}
+
+namespace {
+// Files a set under the name in the drawing's sets dictionary.
+void addSet(KvDbDatabase& db, const wchar_t* name, const std::vector<KvDbObjectId>& reps) {
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(nod, KvDb::kForRead), Korv::eOk);
+    KvDbObjectId setsId;
+    ASSERT_EQ(nod->getAt(L"QEL_DISP_REP_SETS", setsId), Korv::eOk);
+    nod->close();
+    KvDbDictionary* sets = nullptr;
+    ASSERT_EQ(kvdbOpenObject(sets, setsId, KvDb::kForWrite), Korv::eOk);
+    auto* set = new QelDbDispRepSet();
+    ASSERT_EQ(set->setName(name), Korv::eOk);
+    for (const KvDbObjectId& r : reps) ASSERT_EQ(set->addDispRep(r), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(sets->setAt(name, set, id), Korv::eOk);
+    set->close();
+    sets->close();
+}
+} // namespace
+
+// The sets holding the working copy's plan view: the plan set of text 8234
+// first, else the model set of text 8238, else the first listed.
+TEST_F(GDIStream, APreviewOfOneObjectPrefersThePlanThenTheModelSetOfTheView) {
+    auto* wall = new QelDbWall();
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.3, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = append(wall);
+    QzDbDispPropsManager& manager = QzDbDispPropsManager::instance();
+    manager.createDisplayPropsTree();
+    QzDbTree* node = nullptr;
+    ASSERT_EQ(manager.readClassFromDwg(QelDbWall::desc(), node, false), Korv::eOk);
+    ASSERT_NE(manager.getCurrentContent(QelDbWall::desc(), true), nullptr);
+    const KvDbObjectId plan = QelDispRepManager::getDispRep(&db, L"QelDbDispRepWallPlan");
+    const KvDbObjectId model = QelDispRepManager::getDispRep(&db, L"QelDbDispRepWallModel");
+    QelRmCString planName, modelName;
+    planName.loadString(L"ZevaBaseDb", 8234);
+    modelName.loadString(L"ZevaBaseDb", 8238);
+    ASSERT_FALSE(planName.IsEmpty() || modelName.IsEmpty());
+
+    // The model set draws walls with their model view (bodies: no line work here).
+    auto blackPixels = [&] {
+        Canvas c(80, 40);
+        unsigned long white = RGB(255, 255, 255);
+        KvDbEntity* w = nullptr;
+        EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+        EXPECT_TRUE(QzDbUtils::drawPreview(L"QelDbDispRepWallPlan", white, &c.dc, c.rect, w, nullptr, false, false));
+        w->close();
+        return countColour(c, RGB(0, 0, 0));
+    };
+    addSet(db, L"A-Entwurf", {plan});  // first listed by name, "Plan" first by age: both draw the outline
+    EXPECT_GT(blackPixels(), 20) << "no preferred set yet: the first listed";
+    addSet(db, modelName, {model, plan});
+    EXPECT_EQ(blackPixels(), 0) << "the model set of text 8238, before the first listed";
+    addSet(db, planName, {plan});
+    EXPECT_GT(blackPixels(), 20) << "the plan set of text 8234 wins";
+    manager.createDisplayPropsTree();
 }
