@@ -7,6 +7,7 @@ if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND T
     ${CMAKE_CURRENT_LIST_DIR}/LayerManagerTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LevelsTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OverridesTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DisplayViewsTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ArchUtilsTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScalingTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DimensionUtilsTests.cpp
