@@ -228,3 +228,38 @@ TEST(OverridesTest, CleaningRemovesOnlyRecordsOfRepresentationsThatAreGone) {
     w->close();
     EXPECT_EQ(QzDbEntityUtils::cleanDispPropsOverrides(nullptr), Korv::eNothingThere);
 }
+
+// Overrides naming erased representations or erased properties, and a
+// destination drawing without the representation, copy nothing and fail nothing.
+TEST(OverridesTest, ErasedReferencesAndMissingRepresentationsAreSkipped) {
+    Drawing src, dst;
+    const KvDbObjectId from = src.wall(), to = dst.wall();
+    const KvDbObjectId plan = src.rep(L"QelDbDispRepWallPlan"), model = src.rep(L"QelDbDispRepWallModel");
+    KvDbObject* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, from, KvDb::kForWrite), Korv::eOk);
+    for (KvDbObjectId r : {plan, model})
+        ASSERT_EQ(qeldisplay::setOverride(w, r, *std::unique_ptr<QelDbDispProps>(propsFor(r, KvDbObjectId(), 2))),
+                  Korv::eOk);
+    // The plan override's properties are erased; the model representation is gone from the destination.
+    KvDbObjectId planProps;
+    ASSERT_EQ(qeldisplay::getOverride(w, plan, planProps), Korv::eOk);
+    QelDbDispProps* p = nullptr;
+    ASSERT_EQ(kvdbOpenObject(p, planProps, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(p->erase(), Korv::eOk);
+    p->close();
+    QelDbDispRep* rep = nullptr;
+    ASSERT_EQ(kvdbOpenObject(rep, dst.rep(L"QelDbDispRepWallModel"), KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(rep->erase(), Korv::eOk);
+    rep->close();
+    KvDbObject* y = nullptr;
+    ASSERT_EQ(kvdbOpenObject(y, to, KvDb::kForWrite), Korv::eOk);
+    EXPECT_NE(QzDbEntityUtils::copyOverrides(QelDbEntity::cast(w), QelDbEntity::cast(y)), Korv::eOk)
+        << "the last record failed";
+    EXPECT_EQ(qeldisplay::numDispPropsOverrides(y), 0);
+    QelDbDispProps* read = nullptr;
+    EXPECT_NE(QzDbEntityUtils::getDispPropOverride(QelDbEntity::cast(w), plan, read, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(read, nullptr);
+    EXPECT_EQ(QzDbEntityUtils::copyOverride(QelDbEntity::cast(w), KvDbObjectId(), model), Korv::eDataMissing);
+    y->close();
+    w->close();
+}
