@@ -91,4 +91,9 @@ TEST_F(TmpFiles, AFolderDeletedFromOutsideComesBackAndAnImpossibleOneFails) {
     EXPECT_FALSE(nowhere.getNewFileName(wmf, kept));
     EXPECT_EQ(text(kept), L"kept");
     nowhere.removeAllTmpFiles();  // nothing to search: nothing happens
+
+    // A temporary path longer than the 200-character buffer: C:\ instead.
+    setenv("TMPDIR", (dir.path + "/" + std::string(220, 'x')).c_str(), 1);
+    QzDbTmpFileManager tooLong;
+    EXPECT_EQ(text(tooLong.trashDirPath()), L"C:\\Zeva 2020 temp files");
 }
