@@ -378,6 +378,7 @@ public:
     void OnEditCut();
     void OnEditPaste();
     CMenu* contextMenu() const { return mContextMenu; }
+    QzUiGridTitleTip& titleTip() { return mTitleTip; }
     // The registered clipboard format "CF_ZINTARELX".
     static UINT clipboardFormat();
 

@@ -198,7 +198,9 @@ void QzUiGridTitleTip::Show(CRect titleRect, const CString& text, int offset, co
     CRect display = titleRect;
     display.left += offset;
     display.right = display.left + size.cx + offset;
-    if (display.right + mXShift > titleRect.right - offset) {
+    // The title rectangle includes its right edge: a text as wide as the
+    // rectangle fits.
+    if (display.right + mXShift > titleRect.right + 1 - offset) {
         display.OffsetRect(mXShift, 0);
         showAt(display, shown, &used);
     }
