@@ -51,10 +51,6 @@ ON_MESSAGE(zeva::grid::kFreeEditorsMessage, OnFreeEditors)
 END_MESSAGE_MAP()
 
 BOOL QzUiGridCtrl::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
-        mTitleTip.Hide();
-        mExtTooltip.Hide();
-    }
     // Delete is taken here only when it is meant for the grid itself; an
     // in-place editor keeps its forward delete.
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_DELETE && msg->hwnd == m_hWnd) {
@@ -404,6 +400,9 @@ void QzUiGridCtrl::OnChar(UINT ch, UINT, UINT) {
 }
 
 void QzUiGridCtrl::OnKeyDown(UINT key, UINT, UINT) {
+    // A key hides the tips and is the grid's.
+    mTitleTip.Hide();
+    mExtTooltip.Hide();
     if (!isValid(mCurrentCell)) {
         const QzCellRange range = selectedCellRange();
         const bool rowLine = range.minRow == range.maxRow && range.minCol < range.maxCol;

@@ -2,6 +2,8 @@
 // extended tooltip.
 #include "ZevaBaseUi/QzUiGridTitleTip.h"
 
+#include <map>
+
 #include "QzUiGridInternal.h"
 #include "ZevaBaseUi/QzUiExtTooltip.h"
 
