@@ -462,9 +462,14 @@ private:
     int limitFixedColumnWidth(int col, int width) const;
     bool noteCopy(int kind, int index);
     void setCursorForMode();
+public:
     // Closed editors are deleted from the message loop, never while one of
     // their own handlers may still be running.
     void retireEditor(CWnd* editor);
+
+private:
+    // Closes an open editor without saving (the grid is going).
+    void dropEditor();
     LRESULT OnFreeEditors(WPARAM, LPARAM);
     void applyFont(const LOGFONTW& font);
     void followSystemColours();

@@ -149,6 +149,7 @@ void QzUiGridCtrl::construct(const CString& resourceModule, int rows, int column
 }
 
 QzUiGridCtrl::~QzUiGridCtrl() {
+    dropEditor();
     deleteAllItems();
     if (m_hWnd) DestroyWindow();
     OnFreeEditors(0, 0);

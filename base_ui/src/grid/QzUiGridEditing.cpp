@@ -33,12 +33,46 @@ int blankWidth(QzUiGridCtrl* grid) {
     return width;
 }
 
+// Hands a closed editor to its grid for deleting, or deletes it when the grid
+// object is gone.
+void retire(CWnd* editor, const QzUiGridEditState& state) {
+    if (QzUiGridCtrl* grid = state.grid())
+        grid->retireEditor(editor);
+    else
+        delete editor;
+}
+
+void focusGrid(const QzUiGridEditState& state) {
+    if (QzUiGridCtrl* grid = state.grid()) grid->SetFocus();
+}
+
 // Whether the window taking the focus leaves the edit unsaved.
 bool focusGoesToCancel(CWnd* newWindow) { return newWindow && newWindow->GetDlgCtrlID() == IDCANCEL; }
 
 } // namespace
 
 // ---- the grid's editing protocol
+
+namespace {
+QzUiGridEditState* stateOf(CWnd* editor) {
+    if (auto* edit = dynamic_cast<QzUiGridInPlaceEdit*>(editor)) return &edit->state;
+    if (auto* combo = dynamic_cast<QzUiGridInPlaceComboBox*>(editor)) return &combo->state;
+    if (auto* button = dynamic_cast<QzUiGridInPlaceButton*>(editor)) return &button->state;
+    return nullptr;
+}
+} // namespace
+
+void QzUiGridCtrl::dropEditor() {
+    if (!m_hWnd) return;
+    HWND window = ::GetDlgItem(m_hWnd, kEditorId);
+    if (!window) return;
+    CWnd* editor = CWnd::FromHandlePermanent(window);
+    // Closing with the grid saves nothing.
+    if (QzUiGridEditState* state = stateOf(editor)) state->ending = true;
+    if (HWND field = ::GetDlgItem(window, kEditFieldId))
+        if (auto* edit = dynamic_cast<QzUiGridInPlaceFieldEdit*>(CWnd::FromHandlePermanent(field))) edit->ending = true;
+    ::DestroyWindow(window);
+}
 
 void QzUiGridCtrl::retireEditor(CWnd* editor) {
     mRetiredEditors.Add(editor);
@@ -143,10 +177,7 @@ int QzUiGridCtrl::saveInPlaceEdit(const QzCellID& cell, UINT key) {
     // An empty combo-box choice is not stored.
     if (text.IsEmpty() && (key == 0 || key == VK_RETURN) && combo) return -1;
 
-    QzUiGridEditState* state = nullptr;
-    if (auto* edit = dynamic_cast<QzUiGridInPlaceEdit*>(editor)) state = &edit->state;
-    if (combo) state = &combo->state;
-    if (auto* button = dynamic_cast<QzUiGridInPlaceButton*>(editor)) state = &button->state;
+    QzUiGridEditState* state = stateOf(editor);
     // The editor's own cell: the current cell may have moved meanwhile.
     const QzCellID edited = state ? QzCellID(state->row, state->col) : mCurrentCell;
 
@@ -300,19 +331,20 @@ BOOL QzUiGridInPlaceEdit::PreTranslateMessage(MSG* msg) {
     return CEdit::PreTranslateMessage(msg);
 }
 
-void QzUiGridInPlaceEdit::PostNcDestroy() { state.grid->retireEditor(this); }
+void QzUiGridInPlaceEdit::PostNcDestroy() { retire(this, state); }
 
 void QzUiGridInPlaceEdit::endWith(UINT key) {
     state.lastKey = static_cast<int>(key);
-    state.grid->SetFocus();
+    focusGrid(state);
 }
 
 void QzUiGridInPlaceEdit::OnKillFocus(CWnd* newWindow) {
     Default();
     if (focusGoesToCancel(newWindow)) return;
-    if (newWindow && newWindow->GetDlgCtrlID() == 0 && newWindow != state.grid) return;
+    if (newWindow && newWindow->GetDlgCtrlID() == 0 && newWindow->GetSafeHwnd() != state.gridWindow) return;
     if (state.ending) return;
-    QzUiGridCtrl* grid = state.grid;
+    QzUiGridCtrl* grid = state.grid();
+    if (!grid) return;
     const HWND self = m_hWnd;
     grid->mLastEndKey = state.lastKey;
     const int result = grid->saveInPlaceEdit(QzCellID(state.row, state.col), static_cast<UINT>(state.lastKey));
@@ -340,7 +372,7 @@ void QzUiGridInPlaceEdit::OnChar(UINT ch, UINT, UINT) {
     if (old) dc.SelectObject(old);
     if (mEditRect.Width() < width) {
         CRect client;
-        state.grid->GetClientRect(&client);
+        if (QzUiGridCtrl* grid = state.grid()) grid->GetClientRect(&client);
         mEditRect.right = std::min<int>(mEditRect.left + width, client.right);
         MoveWindow(mEditRect);
     }
@@ -480,11 +512,12 @@ BOOL QzUiGridInPlaceComboBox::PreTranslateMessage(MSG* msg) {
 
 void QzUiGridInPlaceComboBox::PostNcDestroy() {
     if (mField.m_hWnd) mField.UnsubclassWindow();
-    state.grid->retireEditor(this);
+    retire(this, state);
 }
 
 void QzUiGridInPlaceComboBox::endStep() {
-    QzUiGridCtrl* grid = state.grid;
+    QzUiGridCtrl* grid = state.grid();
+    if (!grid) return;
     const HWND self = m_hWnd;
     grid->mLastEndKey = state.lastKey;
     const int result = grid->saveInPlaceEdit(QzCellID(state.row, state.col), static_cast<UINT>(state.lastKey));
@@ -500,7 +533,7 @@ void QzUiGridInPlaceComboBox::OnKillFocus(CWnd* newWindow) {
 void QzUiGridInPlaceComboBox::OnKeyDown(UINT key, UINT, UINT) {
     if ((isNavigationKey(key) && (state.exitOnArrows || ctrlHeld())) || key == VK_TAB) {
         state.lastKey = static_cast<int>(key);
-        state.grid->SetFocus();
+        focusGrid(state);
         return;
     }
     Default();
@@ -510,7 +543,7 @@ void QzUiGridInPlaceComboBox::OnKeyUp(UINT key, UINT, UINT) {
     if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) {
         if (key == VK_ESCAPE) SetWindowText(state.initialText);
         state.lastKey = static_cast<int>(key);
-        state.grid->SetFocus();
+        focusGrid(state);
         return;
     }
     Default();
@@ -532,7 +565,7 @@ void QzUiGridInPlaceComboBox::OnEditUpdate() {
         SetEditSel(length, -1);
     else
         SetEditSel(start, end);
-    state.grid->afterEndInPlaceEdit(QzCellID(state.row, state.col), 0);
+    if (QzUiGridCtrl* grid = state.grid()) grid->afterEndInPlaceEdit(QzCellID(state.row, state.col), 0);
 }
 
 void QzUiGridInPlaceComboBox::OnSelChange() {
@@ -541,7 +574,7 @@ void QzUiGridInPlaceComboBox::OnSelChange() {
     const int selected = GetCurSel();
     if (selected >= 0) GetLBText(selected, text);
     SetWindowText(text);
-    state.grid->saveInPlaceEdit(QzCellID(state.row, state.col), QzUiGridCtrl::kStoreOnlyKey);
+    if (QzUiGridCtrl* grid = state.grid()) grid->saveInPlaceEdit(QzCellID(state.row, state.col), QzUiGridCtrl::kStoreOnlyKey);
 }
 
 void QzUiGridInPlaceComboBox::DrawItem(LPDRAWITEMSTRUCT dis) {
@@ -571,9 +604,11 @@ void QzUiGridInPlaceComboBox::DrawItem(LPDRAWITEMSTRUCT dis) {
 
 void QzUiGridInPlaceComboBox::MeasureItem(LPMEASUREITEMSTRUCT mis) {
     if (static_cast<int>(mis->itemID) < 0 || static_cast<int>(mis->itemID) >= GetCount()) return;
-    CClientDC dc(state.grid);
+    QzUiGridCtrl* grid = state.grid();
+    if (!grid) return;
+    CClientDC dc(grid);
     CFont font;
-    font.CreateFontIndirect(&state.grid->font());
+    font.CreateFontIndirect(&grid->font());
     CFont* old = dc.SelectObject(&font);
     UINT height = static_cast<UINT>(dc.GetTextExtent(CString(L"Wg")).cy + 1);
     dc.SelectObject(old);
@@ -629,11 +664,12 @@ BOOL QzUiGridInPlaceButton::PreTranslateMessage(MSG* msg) { return CComboBox::Pr
 
 void QzUiGridInPlaceButton::PostNcDestroy() {
     if (mField.m_hWnd) mField.UnsubclassWindow();
-    state.grid->retireEditor(this);
+    retire(this, state);
 }
 
 void QzUiGridInPlaceButton::endStep() {
-    QzUiGridCtrl* grid = state.grid;
+    QzUiGridCtrl* grid = state.grid();
+    if (!grid) return;
     const HWND self = m_hWnd;
     grid->mLastEndKey = state.lastKey;
     const int result = grid->saveInPlaceEdit(QzCellID(state.row, state.col), static_cast<UINT>(state.lastKey));
@@ -649,7 +685,7 @@ void QzUiGridInPlaceButton::OnKillFocus(CWnd* newWindow) {
 void QzUiGridInPlaceButton::OnKeyDown(UINT key, UINT, UINT) {
     if ((isNavigationKey(key) && (state.exitOnArrows || ctrlHeld())) || key == VK_TAB) {
         state.lastKey = static_cast<int>(key);
-        state.grid->SetFocus();
+        focusGrid(state);
         return;
     }
     Default();
@@ -659,7 +695,7 @@ void QzUiGridInPlaceButton::OnKeyUp(UINT key, UINT, UINT) {
     if (key == VK_TAB || key == VK_ESCAPE) {
         if (key == VK_ESCAPE) SetWindowText(state.initialText);
         state.lastKey = static_cast<int>(key);
-        state.grid->SetFocus();
+        focusGrid(state);
         return;
     }
     Default();
@@ -669,7 +705,8 @@ void QzUiGridInPlaceButton::OnDropDown() { PostMessage(CB_SHOWDROPDOWN, FALSE); 
 
 void QzUiGridInPlaceButton::OnCloseUp() {
     mInDialog = true;
-    QzUiGridCtrl* grid = state.grid;
+    QzUiGridCtrl* grid = state.grid();
+    if (!grid) return;
     const QzCellID cell(state.row, state.col);
     if (mKeepText) {
         grid->callButtonDialog(this);

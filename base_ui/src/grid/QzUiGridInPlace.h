@@ -8,8 +8,11 @@
 // What every editor and edit field keeps about its edit.
 struct QzUiGridEditState {
     QzUiGridEditState(QzUiGridCtrl* grid, const CString& text, int row, int col, UINT firstKey)
-        : grid(grid), initialText(text), row(row), col(col), exitOnArrows(firstKey != 1) {}
-    QzUiGridCtrl* grid;
+        : gridWindow(grid->GetSafeHwnd()), initialText(text), row(row), col(col), exitOnArrows(firstKey != 1) {}
+    // The grid, looked up through its window: an editor left behind by a grid
+    // object that is gone finds none.
+    QzUiGridCtrl* grid() const { return dynamic_cast<QzUiGridCtrl*>(CWnd::FromHandlePermanent(gridWindow)); }
+    HWND gridWindow;
     CString initialText;
     int row, col;
     int lastKey = 0;
