@@ -302,3 +302,31 @@ TEST_F(QzUiGridSelectionTest, BadStoredValuesChangeNothing) {
     EXPECT_EQ(grid.getSortingColumn(), 2);
     EXPECT_EQ(grid.getSortingDirection(), 1);
 }
+
+TEST_F(QzUiGridLayoutTest, CellImagesLeaveTheirMaskColourOut) {
+    kvwin::Image picture;
+    picture.width = picture.height = 16;
+    picture.pixels.assign(256, 0xFF00FF00u);  // green: the mask colour
+    for (int y = 6; y < 10; ++y)
+        for (int x = 6; x < 10; ++x) picture.pixels[static_cast<size_t>(y * 16 + x)] = 0xFFFF0000u;  // red
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.Attach(kvwin::bitmapOfImage(picture)));
+    auto* images = new CImageList;
+    images->Create(16, 16, 0, 0, 1);
+    ASSERT_EQ(images->Add(&bitmap, RGB(0, 255, 0)), 0);
+
+    QzUiGridCtrl grid(CString(), 3, 3, 1, 1, CString(), true);
+    place(grid, 300, 200);
+    grid.setImageList(images);
+    for (int col = 0; col < 3; ++col) grid.setColumnWidth(col, 60);
+    for (int row = 0; row < 3; ++row) grid.setRowHeight(row, 20);
+    const QzCellID cell(1, 1);
+    grid.setItemImage(cell, 0);
+    grid.setItemBkColour(cell, RGB(0, 0, 255));
+    CRect rect;
+    ASSERT_TRUE(grid.getCellRect(cell, &rect));
+    const kvwin::Image image = kvwin::snapshot(grid.GetSafeHwnd());
+    const int left = rect.left + grid.margin();
+    EXPECT_EQ(testkit::colorAt(image, left + 1, rect.top + 1), RGB(0, 0, 255));
+    EXPECT_EQ(testkit::colorAt(image, left + 7, rect.top + 7), RGB(255, 0, 0));
+}

@@ -387,3 +387,21 @@ TEST_F(InteractionTest, FocusGoingToCancelSavesNothing) {
     EXPECT_EQ(mGrid->edits, 0);
     cancel.DestroyWindow();
 }
+
+TEST_F(InteractionTest, DeleteIsTheGridsOnlyWhenItIsAimedAtTheGrid) {
+    mGrid->setCurrentCell(QzCellID(1, 1));
+    mGrid->beginInPlaceEdit(QzCellID(1, 1), VK_RETURN);
+    ASSERT_NE(editor(), nullptr);
+    MSG toEditor{editor(), WM_KEYDOWN, VK_DELETE, 0, 0, {0, 0}};
+    EXPECT_FALSE(mGrid->PreTranslateMessage(&toEditor));
+    EXPECT_EQ(mGrid->itemText(QzCellID(1, 1)), CString(L"abc"));
+    SendMessageW(editor(), WM_CHAR, VK_ESCAPE, 0);
+    kvwin::pumpMessages();
+
+    mParent.codes.clear();
+    MSG toGrid{mGrid->GetSafeHwnd(), WM_KEYDOWN, VK_DELETE, 0, 0, {0, 0}};
+    EXPECT_TRUE(mGrid->PreTranslateMessage(&toGrid));
+    EXPECT_EQ(mGrid->itemText(QzCellID(1, 1)), CString());
+    EXPECT_EQ(mParent.codes,
+              (std::vector<int>{static_cast<int>(LVN_BEGINLABELEDITW), static_cast<int>(LVN_ENDLABELEDITW)}));
+}
