@@ -1,8 +1,7 @@
 #pragma once
 // Window scroll bars shown and hidden, scrolling a window's content and
 // confining the cursor. Nothing is on a screen: scrolling repaints the
-// uncovered and the moved area, and the confined cursor is only remembered
-// (SetCursorPos keeps the cursor inside it).
+// uncovered and the moved area, and the confined cursor is only remembered.
 #include "kvwin/user.h"
 
 #define SB_BOTH 3
