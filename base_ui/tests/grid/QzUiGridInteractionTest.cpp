@@ -405,3 +405,42 @@ TEST_F(InteractionTest, DeleteIsTheGridsOnlyWhenItIsAimedAtTheGrid) {
     EXPECT_EQ(mParent.codes,
               (std::vector<int>{static_cast<int>(LVN_BEGINLABELEDITW), static_cast<int>(LVN_ENDLABELEDITW)}));
 }
+
+TEST_F(InteractionTest, ScrollingMovesTheFirstVisibleRowAndKeysFollow) {
+    mGrid->setRowCount(40, true);
+    for (int row = 0; row < 40; ++row) mGrid->setRowHeight(row, 20);
+    mGrid->resetScrollBars();
+    EXPECT_TRUE(mGrid->IsVisibleVScroll());
+    EXPECT_FALSE(mGrid->IsVisibleHScroll());
+    EXPECT_EQ(mGrid->topleftNonFixedCell().row, 1);
+    mGrid->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(mGrid->topleftNonFixedCell().row, 2);
+    mGrid->SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(mGrid->topleftNonFixedCell().row, 1);
+
+    mGrid->setCurrentCell(QzCellID(1, 1));
+    mGrid->SendMessage(WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(mGrid->currentCell(), QzCellID(39, 1));
+    EXPECT_TRUE(mGrid->isCellVisible(QzCellID(39, 1)));
+    mGrid->SendMessage(WM_KEYDOWN, VK_NEXT, 0);  // no further page: the last row
+    EXPECT_EQ(mGrid->currentCell(), QzCellID(39, 1));
+    mGrid->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(mGrid->currentCell(), QzCellID(1, 1));
+    EXPECT_EQ(mGrid->topleftNonFixedCell().row, 1);
+}
+
+TEST_F(InteractionTest, DeletingSelectedRowsStopsAtTheHeadings) {
+    mGrid->setAllowAddRows(true);
+    mGrid->setRowCount(6, true);
+    mGrid->setItemText(QzCellID(1, 0), L"keep");
+    mGrid->setSelectedRange(0, 0, 3, 0);
+    mParent.codes.clear();
+    mGrid->OnDeleteRows();
+    EXPECT_EQ(mGrid->rows(), 3);  // rows 3, 2 and 1 went, the heading stayed
+    EXPECT_EQ(mParent.codes, std::vector<int>(3, static_cast<int>(LVN_DELETEITEM)));
+    EXPECT_EQ(mParent.cells.back(), QzCellID(1, -1));
+
+    mGrid->setSelectedRange(1, 0, 2, 0);
+    mGrid->OnDeleteRows();
+    EXPECT_EQ(mGrid->rows(), 1);
+}
