@@ -444,3 +444,47 @@ TEST_F(InteractionTest, DeletingSelectedRowsStopsAtTheHeadings) {
     mGrid->OnDeleteRows();
     EXPECT_EQ(mGrid->rows(), 1);
 }
+
+TEST_F(InteractionTest, TheButtonEditorsDialogWritesAColourOnlyWhenChosen) {
+    const QzCellID cell(1, 1);
+    mGrid->setItemEditType(cell, QzUiGridCtrl::editButton);
+    mGrid->setCurrentCell(cell);
+    mGrid->beginInPlaceEdit(cell, 1);
+    ASSERT_NE(editor(), nullptr);
+
+    ui().expectColor([](COLORREF) { return std::optional<COLORREF>(); });  // Cancel
+    SendMessageW(editor(), CB_SHOWDROPDOWN, TRUE, 0);
+    kvwin::pumpMessages();
+    wchar_t text[32] = {};
+    GetWindowTextW(editor(), text, 32);
+    EXPECT_STREQ(text, L"abc");
+
+    ui().expectColor(RGB(1, 2, 3));
+    SendMessageW(editor(), CB_SHOWDROPDOWN, TRUE, 0);
+    kvwin::pumpMessages();
+    mGrid->SetFocus();
+    kvwin::pumpMessages();
+    EXPECT_EQ(mGrid->itemText(cell), CString(L"197121"));
+    EXPECT_EQ(editor(), nullptr);
+}
+
+TEST_F(InteractionTest, CellsWithTheirOwnTipShowTheExtendedTooltip) {
+    QzUiGridCtrl grid(CString(), 2, 2, 1, 0, CString(), true);
+    grid.setExtTitleTips(true);
+    grid.setTitleTips(false);
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 200, 100), &mParent, 1115, WS_CHILD | WS_VISIBLE));
+    grid.setRowHeight(1, 20);
+    grid.setColumnWidth(0, 80);
+    QzCellData data;
+    data.cell = QzCellID(1, 0);
+    data.mask = QzUiGridCtrl::maskStateMerge | QzUiGridCtrl::maskTipText;
+    data.item.state = QzUiGridCtrl::cellHasTip;
+    data.item.tipText = L"<b>Raum</b>";
+    ASSERT_TRUE(grid.setItemData(&data));
+    grid.SetFocus();
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, grid.rowHeight(0) + 5));
+    HWND tip = FindWindowW(L"QzExtTitleTip", nullptr);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    grid.DestroyWindow();
+}
