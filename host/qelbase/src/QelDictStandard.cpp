@@ -35,6 +35,8 @@ Korv::ErrorStatus QelDict::ensureStandardEntries(KvDbDictionary* dict) {
     if (dict->has(standardEntryName())) return Korv::eOk;
     if (mStandardClass == nullptr) return Korv::eKeyOrClassMissing;
     KvRxObject* made = mStandardClass->create();
+    // The plain record class has no creation function of its own.
+    if (made == nullptr && mStandardClass == QelDbDictRecord::desc()) made = new QelDbDictRecord;
     auto* record = QelDbDictRecord::cast(made);
     if (record == nullptr) {
         delete made;
