@@ -30,7 +30,13 @@ KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
     return QelAppMox::initDwg();
 }
 
-KvRx::AppRetCode ZevaDbAppQuantities::exitDwg() { return QelAppMox::exitDwg(); }
+KvRx::AppRetCode ZevaDbAppQuantities::exitDwg() {
+    // A drawing that goes is forgotten, so that a new drawing at the same
+    // address is migrated again.
+    if (ZevaDbVarsAreasQuantities::lastMigratedDrawing() == workingDrawing())
+        ZevaDbVarsAreasQuantities::migrateVars(nullptr);
+    return QelAppMox::exitDwg();
+}
 
 KvRx::AppRetCode ZevaDbAppQuantities::saveDwg() {
     if (workingDrawing() != nullptr) {

@@ -14,6 +14,18 @@ namespace {
 bool gNeedUpdateBeforeDraw = false;
 const CString kNoCommand;
 
+// An object opened for write and closed on every way out.
+struct OpenedObject {
+    explicit OpenedObject(const KvDbObjectId& id) { status = kvdbOpenObject(object, id, KvDb::kForWrite); }
+    ~OpenedObject() {
+        if (object != nullptr) object->close();
+    }
+    OpenedObject(const OpenedObject&) = delete;
+    OpenedObject& operator=(const OpenedObject&) = delete;
+    KvDbObject* object = nullptr;
+    Korv::ErrorStatus status = Korv::eOk;
+};
+
 // Ends the transaction of updateAreas on every way out: with the result when
 // the walk completed, aborted when an exception left it.
 class TransactionScope {
@@ -78,21 +90,16 @@ Korv::ErrorStatus ZevaDbAppQuantities::updateAreas() {
             auto it = mRoomQueue.begin();
             for (size_t i = 0; transaction.active() && i < count && it != mRoomQueue.end(); ++i, ++it) {
                 if (!it->isValid()) continue;
-                ZevaDbAreaRoom* room = nullptr;
-                KvDbObject* obj = nullptr;
-                if (kvdbOpenObject(obj, *it, KvDb::kForWrite) != Korv::eOk) continue;
-                if ((room = ZevaDbAreaRoom::cast(obj)) != nullptr) (void)room->updateDirtyAreaRoom(false, true, false);
-                obj->close();
+                OpenedObject opened(*it);
+                if (auto* room = ZevaDbAreaRoom::cast(opened.object))
+                    (void)room->updateDirtyAreaRoom(false, true, false);
             }
             transaction.complete();
         }
         if (mFloorQueue.isValid()) {
-            KvDbObject* obj = nullptr;
-            result = kvdbOpenObject(obj, mFloorQueue, KvDb::kForWrite);
-            if (result == Korv::eOk) {
-                if (auto* floor = ZevaDbFloorArea::cast(obj)) (void)floor->updateDirtyFloorArea();
-                obj->close();
-            }
+            OpenedObject opened(mFloorQueue);
+            result = opened.status;
+            if (auto* floor = ZevaDbFloorArea::cast(opened.object)) (void)floor->updateDirtyFloorArea();
         }
     } catch (...) {
         // The pass ends; the queue is emptied below all the same.

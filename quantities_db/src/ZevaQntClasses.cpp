@@ -7,6 +7,8 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDwgFiler.h"
 
+#include <stdexcept>
+
 #define ZQ_SIMPLE_MEMBERS(CLASS_NAME, CPP_PARENT) \
     CLASS_NAME::CLASS_NAME() = default;           \
     CLASS_NAME::~CLASS_NAME() = default;
@@ -18,6 +20,7 @@ ZevaDbAreaRoom::ZevaDbAreaRoom() = default;
 ZevaDbAreaRoom::~ZevaDbAreaRoom() = default;
 int ZevaDbAreaRoom::recalculations = 0;
 int ZevaDbAreaRoom::recalculationsInTransaction = 0;
+bool ZevaDbAreaRoom::throwOnNextUpdate = false;
 
 Korv::ErrorStatus ZevaDbAreaRoom::setLevel(const wchar_t* level) {
     assertWriteEnabled();
@@ -27,6 +30,10 @@ Korv::ErrorStatus ZevaDbAreaRoom::setLevel(const wchar_t* level) {
 
 Korv::ErrorStatus ZevaDbAreaRoom::updateDirtyAreaRoom(bool, bool, bool) {
     assertWriteEnabled();
+    if (throwOnNextUpdate) {
+        throwOnNextUpdate = false;
+        throw std::runtime_error("room recalculation failed");
+    }
     ++recalculations;
     KvDbDatabase* db = database();
     if (db != nullptr && db->transactionManager() != nullptr && db->transactionManager()->numActiveTransactions() > 0)

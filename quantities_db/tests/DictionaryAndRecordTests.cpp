@@ -4,6 +4,8 @@
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbXref.h"
 
 namespace {
 using DictionaryTest = QntTest;
@@ -108,5 +110,92 @@ TEST_F(GlobalRecordTest, CreatedOnceRoundTripsAndDetachingRemovesFromAllFiveList
     EXPECT_FALSE(rec->selHatchGroups()[0].isNull());
     EXPECT_EQ(rec->selHatchGroups()[0].handle(), ownGroup.handle());
     EXPECT_EQ(rec->selHatchGroupsXRefHandles()[1], KvDbHandle(0x202));
+    rec->close();
+}
+
+namespace {
+// A global areas record of record version 6 as an earlier release filed it:
+// the selections name block references of the external reference.
+class Version6Record : public QelDbObject {
+public:
+    static KvRxClass* standIn;
+    QzArray<KvDbObjectId> refs;
+    QzArray<KvDbHandle> handles;
+    KvRxClass* isA() const override { return standIn; }
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
+        if (Korv::ErrorStatus es = QelDbObject::dwgOutFields(f); es != Korv::eOk) return es;
+        f->writeInt16(80);
+        f->writeInt16(6);
+        for (int i = 0; i < 8; ++i) f->writeBoolean(i == 0 ? 1 : 0);
+        f->writeBoolean(0);  // hatch all
+        f->writeUInt32(static_cast<Korv::UInt32>(refs.GetSize()));
+        for (INT_PTR i = 0; i < refs.GetSize(); ++i) f->writeSoftPointerId(KvDbObjectId());
+        f->writeUInt32(static_cast<Korv::UInt32>(refs.GetSize()));
+        for (INT_PTR i = 0; i < refs.GetSize(); ++i) f->writeSoftPointerId(refs[i]);
+        f->writeUInt32(static_cast<Korv::UInt32>(handles.GetSize()));
+        for (INT_PTR i = 0; i < handles.GetSize(); ++i) f->writeKvDbHandle(handles[i]);
+        return f->filerStatus();
+    }
+};
+KvRxClass* Version6Record::standIn = nullptr;
+} // namespace
+
+TEST_F(GlobalRecordTest, AVersion6RecordGetsBlocksHandlesAndEmptyPaths) {
+    std::vector<KvDbHandle> lines;
+    {
+        KvDbDatabase part(true, true);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        for (int i = 0; i < 2; ++i) {
+            auto* line = new KvDbLine({0, double(i), 0}, {1, double(i), 0});
+            KvDbObjectId id;
+            ASSERT_EQ(ms->appendKvDbEntity(id, line), Korv::eOk);
+            lines.push_back(id.handle());
+            line->close();
+        }
+        ms->close();
+        ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
+    KvDbObjectId ref1 = add(new KvDbBlockReference({0, 0, 0}, block));
+    KvDbObjectId ref2 = add(new KvDbBlockReference({10, 0, 0}, block));
+
+    ZevaDbGlobalAreasRecord::rxUninit();
+    Version6Record::standIn = newKvRxClass(L"ZevaDbGlobalAreasRecord", L"QelDbObject", 33, 0, 895,
+                                           [] { return static_cast<KvRxObject*>(new Version6Record); }, nullptr,
+                                           nullptr);
+    {
+        auto* old = new Version6Record;
+        old->refs.Add(ref1);
+        old->refs.Add(ref2);
+        old->handles.Add(lines[0]);
+        old->handles.Add(lines[1]);
+        KvDbDictionary* nod = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+        auto* sub = new KvDbDictionary;
+        ASSERT_EQ(nod->setAt(ZevaDbGlobalAreasRecord::dictionaryKey(), sub), Korv::eOk);
+        nod->close();
+        ASSERT_EQ(sub->setAt(ZevaDbGlobalAreasRecord::recordKey(), old), Korv::eOk);
+        old->close();
+        sub->close();
+        ASSERT_EQ(db->saveAs(file("v6.dwg").c_str()), Korv::eOk);
+    }
+    deleteKvRxClass(Version6Record::standIn);
+    ZevaDbGlobalAreasRecord::rxInit();
+    kvrxBuildClassHierarchy();
+    saveAndReopen("v6-read.dwg");
+
+    ZevaDbGlobalAreasRecord* rec = nullptr;
+    ASSERT_EQ(ZevaDbGlobalAreasRecord::open(rec, KvDb::kForRead, db.get()), Korv::eOk);
+    EXPECT_TRUE(rec->roomHatching());
+    ASSERT_EQ(rec->selHatchGroupsXRefs().GetSize(), 2);
+    EXPECT_EQ(rec->selHatchGroupsXRefs()[0].handle(), block.handle()) << "the reference's block";
+    EXPECT_EQ(rec->selHatchGroupsXRefHandles()[0], ref1.handle());
+    EXPECT_EQ(rec->selHatchGroupsXRefHandles()[1], ref2.handle());
+    ASSERT_EQ(rec->selHatchGroupsXRefPath().GetSize(), 2);
+    EXPECT_EQ(rec->selHatchGroupsXRefPath()[0].GetSize(), 0);
+    EXPECT_EQ(rec->selHatchGroupsHandles()[1], lines[1]);
+    ASSERT_EQ(rec->selHatchGroups().GetSize(), 2);
     rec->close();
 }

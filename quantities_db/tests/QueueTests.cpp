@@ -2,6 +2,7 @@
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "kvdb/KvDbTransactionManager.h"
 #include "qelbase/QelResMgr.h"
 
 namespace {
@@ -75,6 +76,25 @@ TEST_F(QueueTest, NothingIsQueuedAfterACancelOrInTheModifyCommands) {
     EXPECT_EQ(app()->recordToUpdateAreaId(room), Korv::eNotApplicable) << "without the areas plug-in";
     EXPECT_EQ(commandEnded(), Korv::eNotApplicable);
     EXPECT_EQ(ZevaDbAreaRoom::recalculations, 0);
+}
+
+TEST_F(QueueTest, AFailingRecalculationEndsTheTransactionAndEmptiesTheQueue) {
+    KvDbObjectId room = add(new ZevaDbAreaRoom), other = add(new ZevaDbAreaRoom);
+    commandWillStart(L"STRETCH");
+    ASSERT_EQ(app()->roomChanged(room), Korv::eOk);
+    ASSERT_EQ(app()->roomChanged(other), Korv::eOk);
+    ZevaDbAreaRoom::throwOnNextUpdate = true;
+    (void)commandEnded();
+    EXPECT_EQ(app()->queuedRoomCount(), 0);
+    EXPECT_EQ(db->transactionManager()->numActiveTransactions(), 0) << "no transaction left open";
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(kvdbOpenObject(obj, room, KvDb::kForWrite), Korv::eOk) << "the room is not left open";
+    obj->close();
+    // The next command works normally.
+    commandWillStart(L"STRETCH");
+    ASSERT_EQ(app()->roomChanged(other), Korv::eOk);
+    EXPECT_EQ(commandEnded(), Korv::eOk);
+    EXPECT_EQ(ZevaDbAreaRoom::recalculations, 1);
 }
 
 TEST_F(QueueTest, FreeAttributeIndexesFillTheFirstGap) {

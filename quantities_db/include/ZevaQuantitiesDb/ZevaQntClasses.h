@@ -46,6 +46,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus updateDirtyAreaRoom(bool force, bool withGroups, bool withStamp);
     static int recalculations;
     static int recalculationsInTransaction;
+    /// Test double knob: the next recalculation throws (a failing room part).
+    static bool throwOnNextUpdate;
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
