@@ -22,11 +22,6 @@ int ZevaDbAreaRoom::recalculations = 0;
 int ZevaDbAreaRoom::recalculationsInTransaction = 0;
 bool ZevaDbAreaRoom::throwOnNextUpdate = false;
 
-Korv::ErrorStatus ZevaDbAreaRoom::setLevel(const wchar_t* level) {
-    assertWriteEnabled();
-    mLevel = level ? level : L"";
-    return Korv::eOk;
-}
 
 Korv::ErrorStatus ZevaDbAreaRoom::updateDirtyAreaRoom(bool, bool, bool) {
     assertWriteEnabled();
