@@ -1,4 +1,5 @@
 # Tests of the control library.
 list(APPEND BASEUI_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiButtonTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiButtonTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiEditTest.cpp)
 list(APPEND BASEUI_TEST_LINKS testkit testkitTemp kvwin mfcx kvui)
