@@ -1,0 +1,276 @@
+// Caption buttons: attaching, the layout from the right end of the caption,
+// hit tests, clicks, double and right clicks, presses released outside, the
+// classic caption's background and a custom button's glyph.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ZevaBaseUi/QzUiCaptionBitmapButton.h"
+#include "kvwin/windows.h"
+#include "testkit/UiFixture.h"
+
+namespace {
+
+constexpr UINT kCustomId = 1;
+
+// An owner window that records the notifications and system commands it gets.
+class Owner : public CWnd {
+public:
+    struct Note {
+        UINT code;
+        UINT_PTR id;
+        HWND from;
+    };
+    std::vector<Note> notes;
+    std::vector<WPARAM> commands;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_NOTIFY) {
+            const auto* h = reinterpret_cast<const NMHDR*>(lParam);
+            notes.push_back({h->code, h->idFrom, h->hwndFrom});
+            return 0;
+        }
+        if (message == WM_SYSCOMMAND) {
+            commands.push_back(wParam & 0xFFF0);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class CaptionButtonTest : public testkit::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        BOOL on = TRUE;
+        ::SystemParametersInfoW(SPI_GETGRADIENTCAPTIONS, 0, &on, 0);
+        mGradientWas = on;
+    }
+    void TearDown() override {
+        if (mManager.isAttached()) {
+            EXPECT_TRUE(mManager.detachFromWindow());
+        }
+        if (mOwner.m_hWnd) mOwner.DestroyWindow();
+        ::SystemParametersInfoW(SPI_SETGRADIENTCAPTIONS, 0, reinterpret_cast<void*>(mGradientWas ? 1 : 0), 0);
+        UiFixture::TearDown();
+    }
+    // Owner at (100, 100), 400 x 300, with a dialog frame (3) and the classic look.
+    void createOwner(DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU, DWORD exStyle = 0) {
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = ::DefWindowProcW;
+            wc.lpszClassName = L"KvCaptionOwner";
+            ::RegisterClassW(&wc);
+            registered = true;
+        }
+        ASSERT_TRUE(mOwner.CreateEx(exStyle, L"KvCaptionOwner", L"Raumdaten", style | WS_VISIBLE,
+                                    CRect(100, 100, 500, 400), nullptr, 0));
+    }
+    void attachWithCustomButton() {
+        createOwner();
+        ASSERT_TRUE(mManager.attachToWindow(&mOwner, 0));
+        ASSERT_TRUE(mManager.addButton(CRect(0, 0, 0, 0), kCustomId, 0, 0));
+        paint();
+    }
+    void paint() { ::SendMessageW(mOwner.m_hWnd, WM_NCPAINT, 1, 0); }
+    void pump() {
+        MSG m{};
+        while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&m);
+    }
+    void mouse(UINT message, POINT windowPoint) {
+        kvwin::postMouseAt(message, POINT{100 + windowPoint.x, 100 + windowPoint.y});
+        pump();
+    }
+    COLORREF pixel(int x, int y) {
+        HDC dc = ::GetWindowDC(mOwner.m_hWnd);
+        const COLORREF c = ::GetPixel(dc, x, y);
+        ::ReleaseDC(mOwner.m_hWnd, dc);
+        return c;
+    }
+    std::vector<UINT> codes() const {
+        std::vector<UINT> c;
+        for (const auto& n : mOwner.notes) c.push_back(n.code);
+        return c;
+    }
+
+    // Classic layout in window coordinates: the strip starts at the frame (3); buttons are 19 x 17,
+    // 2 below the strip's top, from the strip's right end with 2-pixel gaps.
+    static constexpr POINT kCloseCentre{3 + 373 + 9, 3 + 2 + 8};
+    static constexpr POINT kCustomCentre{3 + 352 + 9, 3 + 2 + 8};
+
+    Owner mOwner;
+    QzUiCaptionBitmapButton mManager;
+    BOOL mGradientWas = TRUE;
+};
+
+} // namespace
+
+TEST_F(CaptionButtonTest, AttachesOnlyToOwnersWithACaptionAndOnce) {
+    createOwner(WS_POPUP);
+    EXPECT_FALSE(mManager.attachToWindow(&mOwner, 0));
+    EXPECT_FALSE(mManager.addButton(CRect(0, 0, 0, 0), kCustomId, 0, 0));
+    mOwner.DestroyWindow();
+
+    createOwner();
+    const auto before = ::GetWindowLongPtrW(mOwner.m_hWnd, GWLP_WNDPROC);
+    ASSERT_TRUE(mManager.attachToWindow(&mOwner, 0));
+    EXPECT_EQ(mManager.buttonCount(), 4);
+    QzUiCaptionBitmapButton second;
+    EXPECT_FALSE(second.attachToWindow(&mOwner, 0));
+    EXPECT_FALSE(mManager.attachToWindow(&mOwner, 0));
+    ASSERT_TRUE(mManager.addButton(CRect(0, 0, 0, 0), 7, 3, 0));
+    ASSERT_TRUE(mManager.addButton(CRect(0, 0, 0, 0), 8, -1, 0));
+    EXPECT_EQ(mManager.buttonById(7)->kind(), QzUiCaptionBitmapButton::kStandardLook);
+    EXPECT_EQ(mManager.buttonById(8)->kind(), QzUiCaptionBitmapButton::kStandardLook);
+    EXPECT_EQ(mManager.buttonById(9), nullptr);
+    EXPECT_FALSE(mManager.setGlyph(nullptr));  // a manager has no glyph
+    ASSERT_TRUE(mManager.detachFromWindow());
+    EXPECT_EQ(::GetWindowLongPtrW(mOwner.m_hWnd, GWLP_WNDPROC), before);
+    EXPECT_EQ(mManager.buttonCount(), 0);
+    EXPECT_EQ(mManager.buttonById(7), nullptr);
+    EXPECT_FALSE(mManager.detachFromWindow());
+}
+
+TEST_F(CaptionButtonTest, HitTestAnswersCaptionOverACustomButtonAndCloseOverTheCloseBox) {
+    attachWithCustomButton();
+    EXPECT_EQ(mManager.buttonAt(QzUiCaptionBitmapButton::kCloseIndex)->buttonRect(), CRect(376, 5, 395, 22));
+    EXPECT_EQ(mManager.buttonById(kCustomId)->buttonRect(), CRect(355, 5, 374, 22));
+    auto hit = [&](POINT p) {
+        return ::SendMessageW(mOwner.m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(100 + p.x, 100 + p.y));
+    };
+    EXPECT_EQ(hit(kCustomCentre), HTCAPTION);
+    EXPECT_EQ(hit(kCloseCentre), HTCLOSE);
+    EXPECT_EQ(hit(POINT{200, 150}), HTCLIENT);  // no button: the owner's own answer
+}
+
+TEST_F(CaptionButtonTest, LayoutWithoutSystemMenuAndWithMinimizeBoxOnly) {
+    createOwner(WS_POPUP | WS_CAPTION);
+    ASSERT_TRUE(mManager.attachToWindow(&mOwner, 0));
+    ASSERT_TRUE(mManager.addButton(CRect(0, 0, 0, 0), kCustomId, 0, 0));
+    paint();
+    for (int i = 0; i < QzUiCaptionBitmapButton::kFirstCustom; ++i) EXPECT_TRUE(mManager.buttonAt(i)->buttonRect().IsRectEmpty());
+    EXPECT_EQ(mManager.buttonById(kCustomId)->buttonRect().right, 3 + 394 - 2);
+    ASSERT_TRUE(mManager.detachFromWindow());
+    mOwner.DestroyWindow();
+
+    createOwner(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    ASSERT_TRUE(mManager.attachToWindow(&mOwner, 0));
+    paint();
+    QzUiCaptionBitmapButton* maximize = mManager.buttonAt(QzUiCaptionBitmapButton::kMaximizeIndex);
+    QzUiCaptionBitmapButton* minimize = mManager.buttonAt(QzUiCaptionBitmapButton::kMinimizeIndex);
+    EXPECT_EQ(maximize->state(), QzUiCaptionBitmapButton::kDisabled);
+    EXPECT_EQ(minimize->buttonRect().right, maximize->buttonRect().left);  // classic: they touch
+    const CRect r = maximize->buttonRect();
+    mouse(WM_LBUTTONDOWN, r.CenterPoint());
+    mouse(WM_LBUTTONUP, r.CenterPoint());
+    EXPECT_TRUE(mOwner.commands.empty());
+    EXPECT_EQ(::GetCapture(), nullptr);
+
+    // The minimum tracking width leaves room for the icon, "W..." and the buttons.
+    MINMAXINFO info{};
+    ::SendMessageW(mOwner.m_hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_GE(info.ptMinTrackSize.x, 16 + 6 + 3 + 3 * 21);
+}
+
+TEST_F(CaptionButtonTest, ClicksDoubleClicksAndRightClicksReachTheOwner) {
+    attachWithCustomButton();
+    mouse(WM_LBUTTONDOWN, kCustomCentre);
+    EXPECT_EQ(::GetCapture(), mOwner.m_hWnd);
+    EXPECT_EQ(mManager.buttonById(kCustomId)->state(), QzUiCaptionBitmapButton::kPressed);
+    mouse(WM_LBUTTONUP, kCustomCentre);
+    mouse(WM_LBUTTONDBLCLK, kCustomCentre);
+    mouse(WM_LBUTTONUP, kCustomCentre);
+    EXPECT_EQ(codes(), (std::vector<UINT>{static_cast<UINT>(NM_CLICK), static_cast<UINT>(NM_DBLCLK)}));
+    EXPECT_EQ(mOwner.notes[0].id, kCustomId);
+    EXPECT_EQ(mOwner.notes[0].from, mManager.buttonById(kCustomId)->m_hWnd);
+    EXPECT_EQ(::GetCapture(), nullptr);
+
+    // A double click on the close box gives only the first click's command.
+    mOwner.notes.clear();
+    mouse(WM_LBUTTONDOWN, kCloseCentre);
+    mouse(WM_LBUTTONUP, kCloseCentre);
+    mouse(WM_LBUTTONDBLCLK, kCloseCentre);
+    mouse(WM_LBUTTONUP, kCloseCentre);
+    EXPECT_EQ(mOwner.commands, (std::vector<WPARAM>{SC_CLOSE}));
+    EXPECT_TRUE(mOwner.notes.empty());
+
+    // A right click on the close box: NM_RCLICK with control id 0.
+    mouse(WM_RBUTTONDOWN, kCloseCentre);
+    mouse(WM_RBUTTONUP, kCloseCentre);
+    ASSERT_EQ(codes(), (std::vector<UINT>{static_cast<UINT>(NM_RCLICK)}));
+    EXPECT_EQ(mOwner.notes[0].id, 0u);
+}
+
+TEST_F(CaptionButtonTest, APressReleasedOutsideSendsNothingAndFreesTheCapture) {
+    attachWithCustomButton();
+    QzUiCaptionBitmapButton* custom = mManager.buttonById(kCustomId);
+    mouse(WM_LBUTTONDOWN, kCustomCentre);
+    mouse(WM_MOUSEMOVE, POINT{200, 150});
+    EXPECT_EQ(custom->state(), QzUiCaptionBitmapButton::kNormal);
+    mouse(WM_MOUSEMOVE, kCustomCentre);
+    EXPECT_EQ(custom->state(), QzUiCaptionBitmapButton::kPressed);
+    mouse(WM_LBUTTONUP, POINT{200, 150});
+    EXPECT_TRUE(mOwner.notes.empty());
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(mManager.pressedIndex(), -1);
+    EXPECT_EQ(custom->state(), QzUiCaptionBitmapButton::kNormal);
+
+    // Hot while the mouse is over it, normal again when the mouse leaves the caption.
+    mouse(WM_MOUSEMOVE, kCustomCentre);
+    EXPECT_EQ(custom->state(), QzUiCaptionBitmapButton::kHot);
+    EXPECT_EQ(mManager.hotIndex(), QzUiCaptionBitmapButton::kFirstCustom);
+    mouse(WM_MOUSEMOVE, POINT{200, 150});
+    EXPECT_EQ(custom->state(), QzUiCaptionBitmapButton::kNormal);
+    EXPECT_EQ(mManager.hotIndex(), -1);
+}
+
+TEST_F(CaptionButtonTest, ClassicStripIsOneColourWithoutGradientAndEndsInColourTwoWithIt) {
+    attachWithCustomButton();
+    ::SystemParametersInfoW(SPI_SETGRADIENTCAPTIONS, 0, nullptr, 0);
+    paint();
+    const COLORREF one = ::GetSysColor(COLOR_ACTIVECAPTION);
+    EXPECT_EQ(pixel(10, 13), one);
+    EXPECT_EQ(pixel(200, 4), one);
+    EXPECT_EQ(pixel(3 + 372, 13), one);  // the gap between the custom button and the close box
+
+    ::SystemParametersInfoW(SPI_SETGRADIENTCAPTIONS, 0, reinterpret_cast<void*>(1), 0);
+    paint();
+    const COLORREF two = ::GetSysColor(COLOR_GRADIENTACTIVECAPTION);
+    EXPECT_EQ(pixel(3, 13), one);           // the gradient starts at the strip's left end
+    EXPECT_EQ(pixel(3 + 372, 13), two);     // within the last `extent` columns, between buttons
+    EXPECT_EQ(pixel(3 + 393, 3), two);      // right of the close box
+    EXPECT_NE(pixel(3 + 100, 13), two);
+
+    // Inactive: the inactive caption colours.
+    ::SendMessageW(mOwner.m_hWnd, WM_ACTIVATE, 0, 0);
+    paint();
+    EXPECT_EQ(pixel(3 + 372, 13), ::GetSysColor(COLOR_GRADIENTINACTIVECAPTION));
+}
+
+TEST_F(CaptionButtonTest, ACustomButtonDrawsItsGlyphInTheButtonTextColour) {
+    attachWithCustomButton();
+    QzUiCaptionBitmapButton* custom = mManager.buttonById(kCustomId);
+    // A 5 x 5 glyph: a black square with a white centre.
+    HBITMAP glyph = ::CreateCompatibleBitmap(nullptr, 5, 5);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, glyph);
+    RECT all{0, 0, 5, 5}, centre{2, 2, 3, 3};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    ::FillRect(dc, &centre, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ASSERT_TRUE(custom->setGlyph(glyph));
+    ::DeleteObject(glyph);
+    EXPECT_TRUE(custom->hasGlyph());
+    EXPECT_TRUE(custom->setToolTipText(L"Aufrollen"));
+    paint();
+    // Button (355, 5)-(374, 22): the glyph's top-left at (355 + 7, 5 + 6).
+    EXPECT_EQ(pixel(362, 11), ::GetSysColor(COLOR_BTNTEXT));
+    EXPECT_EQ(pixel(364, 13), ::GetSysColor(COLOR_BTNFACE));  // the white centre shows the face
+    EXPECT_FALSE(custom->hasFrameStrip());                    // no visual style: the system look
+    EXPECT_EQ(mManager.toolTip().GetToolCount(), 1);
+    ASSERT_TRUE(custom->setGlyph(nullptr));
+    EXPECT_FALSE(custom->hasGlyph());
+}
