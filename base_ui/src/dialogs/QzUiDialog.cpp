@@ -7,14 +7,15 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "dialogs/DialogCommon.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvwin/controls.h"
 #include "kvwin/dialogs.h"
 #include "mfcx/gdi.h"
 
+using namespace zeva::ui::detail;
+
 namespace {
-// The placement text: normal rectangle, show command, flags and the dialog font's height.
-constexpr const wchar_t* kPlacementFormat = L"%d,%d,%d,%d,%d,%d,%d";
 
 CString suffixed(const CString& valueName, const wchar_t* suffix) {
     CString name;
@@ -79,11 +80,7 @@ CSize QzUiDialog::frameGrowth() const {
                  2 * (GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYDLGFRAME)));
 }
 
-LONG QzUiDialog::fontHeight() const {
-    LOGFONTW font{};
-    if (CFont* f = GetFont()) f->GetLogFont(&font);
-    return font.lfHeight;
-}
+LONG QzUiDialog::fontHeight() const { return dialogFontHeight(*this); }
 
 BOOL QzUiDialog::OnInitDialog() {
     (void)QelRmCDialog::OnInitDialog();
@@ -103,10 +100,7 @@ BOOL QzUiDialog::OnInitDialog() {
     return TRUE;
 }
 
-void QzUiDialog::loadQZIcon() {
-    SendMessage(WM_SETICON, ICON_BIG, 0);
-    SendMessage(WM_SETICON, ICON_SMALL, 0);
-}
+void QzUiDialog::loadQZIcon() { removeWindowIcons(*this); }
 
 void QzUiDialog::DoDataExchange(CDataExchange* pDX) {
     QelRmCDialog::DoDataExchange(pDX);
@@ -175,15 +169,13 @@ void QzUiDialog::LoadWindowRect() {
     }
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(WINDOWPLACEMENT);
-    int f[7] = {};
-    const int read =
-        std::swscanf(text.GetString(), kPlacementFormat, &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6]);
-    if (read == 7) {
+    StoredPlacement stored;
+    if (parsePlacement(text, stored)) {
         // Written under another dialog font: the whole record no longer fits.
-        if (f[6] != fontHeight()) return;
-        placement.rcNormalPosition = RECT{f[0], f[1], f[2], f[3]};
-        placement.showCmd = static_cast<UINT>(f[4]);
-        placement.flags = static_cast<UINT>(f[5]);
+        if (stored.fontHeight != fontHeight()) return;
+        placement.rcNormalPosition = stored.rect;
+        placement.showCmd = static_cast<UINT>(stored.showCmd);
+        placement.flags = static_cast<UINT>(stored.flags);
         ::SetWindowPlacement(m_hWnd, &placement);
     } else {
         applyDefaultPlacement(placement);
@@ -245,14 +237,8 @@ void QzUiDialog::applyDefaultPlacement(WINDOWPLACEMENT& placement) {
 }
 
 void QzUiDialog::SaveWindowRect() {
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(WINDOWPLACEMENT);
-    if (!::GetWindowPlacement(m_hWnd, &placement)) return;
-    const RECT& r = placement.rcNormalPosition;
-    CString text;
-    text.Format(kPlacementFormat, static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right),
-                static_cast<int>(r.bottom), static_cast<int>(placement.showCmd), static_cast<int>(placement.flags),
-                static_cast<int>(fontHeight()));
+    const CString text = placementText(m_hWnd, fontHeight());
+    if (text.IsEmpty()) return;
     QzRegistry_ registry(mRegistrySection, KvDb::kForWrite, CString(), true);
     (void)registry.setString(mRegistryValueName.GetString(), text.GetString());
     if (mCollapsible) (void)registry.setBool(suffixed(mRegistryValueName, L"_Collapsed").GetString(), mCollapsed);
@@ -329,10 +315,7 @@ void QzUiDialog::OnGetMinMaxInfo(MINMAXINFO* info) { RM_OnGetMinMaxInfo(info); }
 
 QelRmCString QzUiDialog::getHelpFileName() { return QzUiUtils::getHelpFileNameBase(); }
 
-bool QzUiDialog::help() {
-    const CString path = ZevaDbApp::helpPath() + getHelpFileName();
-    return ::HtmlHelpW(m_hWnd, path.GetString(), HH_HELP_CONTEXT, getHelpId()) != nullptr;
-}
+bool QzUiDialog::help() { return openHelp(m_hWnd, getHelpFileName(), getHelpId()); }
 
 void QzUiDialog::OnHelp() { (void)help(); }
 
@@ -346,19 +329,4 @@ void QzUiDialog::OnSysCommand(UINT id, LPARAM /*lParam*/) {
     Default();
 }
 
-void QzUiDialog::displayDialog(bool show) {
-    CWnd* frame = kvedGetKorvFrame();
-    if (show) {
-        if (frame) frame->EnableWindow(FALSE);
-        ShowWindow(SW_SHOW);
-        EnableWindow(TRUE);
-        SetFocus();
-    } else {
-        if (frame) {
-            frame->EnableWindow(TRUE);
-            frame->SetFocus();
-        }
-        EnableWindow(FALSE);
-        ShowWindow(SW_HIDE);
-    }
-}
+void QzUiDialog::displayDialog(bool show) { displayInsteadOfHost(*this, show); }
