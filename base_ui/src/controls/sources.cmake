@@ -6,3 +6,6 @@ list(APPEND BASEUI_SOURCES
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiCaptionBitmapButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiCaptionPainting.cpp)
+# Most-recently-used style buttons.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMRUButton.cpp)
