@@ -12,6 +12,7 @@
 #include "kvwin/controls.h"
 #include "kvwin/dialogs.h"
 #include "mfcx/gdi.h"
+#include "qelbase/QelResMgr.h"
 
 using namespace zeva::ui::detail;
 
@@ -93,6 +94,10 @@ BOOL QzUiDialog::OnInitDialog() {
         if (HWND divider = ::GetDlgItem(m_hWnd, static_cast<int>(mDividerId))) ::ShowWindow(divider, SW_HIDE);
     }
     disableControlsOnCollapse(mCollapsed);
+    if (mRollUpEnabled && mCaptionButtons.attachToWindow(this, 0)) {
+        (void)mCaptionButtons.addButton(CRect(0, 0, 0, 0), kRollUpButtonId, QzUiCaptionBitmapButton::kStandardLook, 0);
+        showRollUpButton(mRolledUp);
+    }
     if (!mToolTip) {
         mToolTip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, L"", TTS_ALWAYSTIP | TTS_BALLOON, 0, 0, 0, 0, m_hWnd,
                                      nullptr, nullptr, nullptr);
@@ -150,6 +155,8 @@ void QzUiDialog::OnOK() {
 }
 
 void QzUiDialog::OnDestroy() {
+    // The owner's procedure goes back while the window still exists.
+    if (mRollUpEnabled) (void)mCaptionButtons.detachFromWindow();
     Default();
     if (mSaveRestoreEnabled && !mCancelled) SaveWindowRect();
 }
@@ -286,12 +293,28 @@ void QzUiDialog::rollUpDialog() {
     const int border = (GetStyle() & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);
     GetWindowRect(&unrolledRect);
     SetWindowPos(nullptr, unrolledRect.left, unrolledRect.top, unrolledRect.Width(), caption + 2 * border, 0);
+    showRollUpButton(true);
 }
 
 void QzUiDialog::rollDownDialog() {
     if (!mRollUpEnabled) return;
     mRolledUp = false;
     SetWindowPos(nullptr, 0, 0, unrolledRect.Width(), unrolledRect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    showRollUpButton(false);
+}
+
+void QzUiDialog::showRollUpButton(bool rolledUp) {
+    QzUiCaptionBitmapButton* button = mCaptionButtons.buttonById(kRollUpButtonId);
+    if (!button) return;
+    HBITMAP glyph = nullptr;
+    {
+        QelRmResourceSwitch scope(L"ZevaBaseUi");
+        glyph = static_cast<HBITMAP>(::LoadImageW(nullptr, rolledUp ? L"BMP_ROLLDOWN" : L"BMP_ROLLUP", IMAGE_BITMAP, 0,
+                                                  0, LR_LOADMAP3DCOLORS));
+    }
+    (void)button->setToolTipText(rolledUp ? L"RollDown dialog" : L"RollUp dialog");
+    (void)button->setGlyph(glyph);  // a copy is kept
+    if (glyph) ::DeleteObject(glyph);
 }
 
 void QzUiDialog::OnRollUpDialog(NMHDR* /*header*/, LRESULT* /*result*/) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "ZevaBaseUi/QzUiCaptionBitmapButton.h"
+#include "kvbase/strings.h"
 #include "kvwin/windows.h"
+#include "qelbase/QelResMgr.h"
 #include "testkit/UiFixture.h"
 
 namespace {
@@ -273,4 +275,18 @@ TEST_F(CaptionButtonTest, ACustomButtonDrawsItsGlyphInTheButtonTextColour) {
     EXPECT_EQ(mManager.toolTip().GetToolCount(), 1);
     ASSERT_TRUE(custom->setGlyph(nullptr));
     EXPECT_FALSE(custom->hasGlyph());
+}
+
+// The framework's own caption and collapse pictures load from its resource module.
+TEST(CaptionBitmaps, TheFrameworkBitmapsLoadWithMappedColours) {
+    QelResMgr::flush();
+    QelRmResourceSwitch scope(L"ZevaBaseUi");
+    for (const wchar_t* name : {L"BMP_ROLLUP", L"BMP_ROLLDOWN", L"BMP_EXPAND", L"BMP_COLLAPSE"}) {
+        auto bitmap = static_cast<HBITMAP>(::LoadImageW(nullptr, name, IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+        ASSERT_NE(bitmap, nullptr) << kv::toUtf8(name);
+        BITMAP info{};
+        ::GetObjectW(bitmap, sizeof info, &info);
+        EXPECT_GT(info.bmWidth, 4);
+        ::DeleteObject(bitmap);
+    }
 }
