@@ -244,6 +244,44 @@ TEST_F(StyleManagerTest, ReferenceNamesAreAddedAndReadOncePerClassUntilCleared) 
     EXPECT_EQ(found, list({L"Aussenwand"}));
 }
 
+TEST_F(StyleManagerTest, BlockNamesTakeTheReferencesUserBlocksButNotTheReferenceBlocks) {
+    const auto addBlock = [](KvDbDatabase* db, const wchar_t* name) {
+        KvDbObjectPointer<KvDbBlockTable> table(db->blockTableId(), KvDb::kForWrite);
+        auto* block = new KvDbBlockTableRecord();
+        EXPECT_EQ(block->setName(name), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(table->add(id, block), Korv::eOk);
+        block->close();
+    };
+    addBlock(mHost.get(), L"Tisch");
+    {
+        KvDbDatabase side(true, true);
+        addBlock(&side, L"Bank");
+        addBlock(&side, L"Tisch");
+        ASSERT_EQ(side.saveAs(mFolder.file("ref.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId reference;
+    ASSERT_EQ(kvdbAttachXref(mHost.get(), mFolder.file("ref.dwg").c_str(), L"REF", reference), Korv::eOk);
+    addToModelSpace(mHost.get(), new KvDbBlockReference({0, 0, 0}, reference));
+    ZevaDbApp::updateXRefsData();
+
+    KvDbObjectIdArray ids;
+    QzArray<CString> found;
+    EXPECT_TRUE(styles().getBlockNames(ids, found, false));
+    EXPECT_EQ(found, list({L"Tisch", L"REF"}));
+    EXPECT_EQ(ids.length(), 2);
+
+    EXPECT_TRUE(styles().getBlockNames(ids, found, true));
+    EXPECT_EQ(found, list({L"Tisch", L"Bank"}));
+    ASSERT_EQ(ids.length(), 3);
+    EXPECT_TRUE(ids[2].isNull()) << "the reference drawing is gone after the call";
+
+    // Kept until the caches are cleared.
+    ASSERT_EQ(std::remove(mFolder.native("ref.dwg").c_str()), 0);
+    EXPECT_TRUE(styles().getBlockNames(ids, found, true));
+    EXPECT_EQ(found, list({L"Tisch", L"Bank"}));
+}
+
 TEST_F(StyleManagerTest, SystemKindsNeedTheirModulesService) {
     KvRxClass* shadowDict = kvrxFindKvRxClass(L"ZevaDictShadowStyle");
     bool created = false;
