@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiMRUButton.h"
 #include "ZevaBaseUi/QzUiResources.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "dialogs/DialogCommon.h"
@@ -372,7 +373,12 @@ void QzUiPropertySheet::OnSize(UINT type, int cx, int cy) {
 
 void QzUiPropertySheet::OnGetMinMaxInfo(MINMAXINFO* info) { RM_OnGetMinMaxInfo(info); }
 
-void QzUiPropertySheet::addMRUButtons(const KvRxClass* /*styleClass*/) {}
+void QzUiPropertySheet::addMRUButtons(const KvRxClass* styleClass) {
+    auto* collection = new QzUiMRUButtonCollection(kMruCollectionId, styleClass);
+    for (UINT id = kFirstMruButtonId; id <= kLastMruButtonId; ++id)
+        (void)collection->addProperty(new QzUiMRUButton(id, QzUiMRUButton::kText));
+    (void)addProperty(collection);
+}
 
 QzDbMaterialData* QzUiPropertySheet::getMaterialData() { return nullptr; }
 

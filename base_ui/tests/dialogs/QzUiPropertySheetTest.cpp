@@ -10,6 +10,7 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiEdit.h"
+#include "ZevaBaseUi/QzUiMRUButton.h"
 #include "ZevaBaseUi/QzUiPropertySheet.h"
 #include "ZevaBaseUi/QzUiResources.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -18,6 +19,7 @@
 #include "kvwin/dialogs.h"
 #include "kvwin/headless.h"
 #include "kvwin/registry.h"
+#include "qelarch/QelDbStyles.h"
 #include "testkit/TempDir.h"
 #include "testkit/UiFixture.h"
 
@@ -43,6 +45,7 @@ class TestSheet : public QzUiPropertySheet {
 public:
     TestSheet(int pages, bool sidePanel) : QzUiPropertySheet(nullptr, 0, 10008) {
         enableMruAndPreview(sidePanel);
+        if (sidePanel) addMRUButtons(QelDbWallStyle::desc());
         for (int i = 0; i < pages; ++i) {
             auto* page = new TestPage(kFirstPage + static_cast<UINT>(i));
             AddPage(page);
@@ -162,6 +165,12 @@ TEST_F(SheetTest, TheSidePanelBringsItsButtonsAndEndsBelowThePage) {
         EXPECT_EQ(::GetDlgItem(h, ID_APPLY_NOW), nullptr);
         for (UINT id = QzUiPropertySheet::kFirstMruButtonId; id <= QzUiPropertySheet::kLastMruButtonId; ++id)
             EXPECT_NE(::GetDlgItem(h, static_cast<int>(id)), nullptr) << id;
+        // The buttons are bound: the collection's first name shows on the first place.
+        auto* collection =
+            dynamic_cast<QzUiMRUButtonCollection*>(sheet.getProperty(QzUiPropertySheet::kMruCollectionId));
+        ASSERT_NE(collection, nullptr);
+        ASSERT_NE(collection->add(L"Aussenwand"), nullptr);
+        EXPECT_EQ(collection->getSelectedName(), CString(L"Aussenwand"));
         for (int id : {IDOK, IDCANCEL, IDHELP}) {
             HWND button = ::GetDlgItem(h, id);
             ASSERT_NE(button, nullptr) << id;
