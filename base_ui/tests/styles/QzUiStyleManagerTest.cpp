@@ -11,6 +11,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfShadow.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
+#include "kvbase/strings.h"
 #include "kvdb/kvdb.h"
 #include "kvwin/files.h"
 #include "qelarch/QelDbMaterialDef.h"
@@ -242,6 +243,27 @@ TEST_F(StyleManagerTest, ReferenceNamesAreAddedAndReadOncePerClassUntilCleared) 
     EXPECT_TRUE(styles().getStyleNamesWithXRefs(QelDbWallStyle::desc(), found, nullptr));
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(found, list({L"Aussenwand"}));
+}
+
+TEST_F(StyleManagerTest, ACorruptReferenceDrawingIsReportedAndLeftOut) {
+    addStyle(mHost.get(), L"Aussenwand");
+    attachReference({L"Innenwand"});
+    {
+        std::FILE* file = std::fopen(mFolder.native("ref.dwg").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("no drawing at all", file);
+        std::fclose(file);
+    }
+    std::wstring shown;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& request) {
+        shown = request.text;
+        return IDOK;
+    });
+    QzArray<CString> found;
+    EXPECT_TRUE(styles().getStyleNamesWithXRefs(QelDbWallStyle::desc(), found, nullptr));
+    EXPECT_EQ(found, list({L"Aussenwand"}));
+    EXPECT_EQ(shown.rfind(L"Cannot open file: ", 0), 0u) << kv::toUtf8(shown);
+    EXPECT_EQ(names(), list({L"Aussenwand"})) << "the drawing is unchanged";
 }
 
 TEST_F(StyleManagerTest, BlockNamesTakeTheReferencesUserBlocksButNotTheReferenceBlocks) {
