@@ -39,6 +39,7 @@ struct DcState {
     POINT viewport{0, 0};
     bool hasClip = false;
     RECT clip{};  // device coordinates (within the surface)
+    std::shared_ptr<std::vector<RECT>> clipParts;  // a complex clip: its parts (clip is their bounding box)
     int rop2 = R2_COPYPEN;
     int fillMode = ALTERNATE;
     UINT align = TA_LEFT | TA_TOP;
@@ -177,9 +178,18 @@ struct Painter {
     Surface* sf = nullptr;
     RECT clip{};
     int rop2 = R2_COPYPEN;
-    explicit Painter(Dc* dc) : sf(surfaceOf(dc)), clip(writable(dc)), rop2(dc->s.rop2) {}
+    const std::vector<RECT>* parts = nullptr;
+    explicit Painter(Dc* dc)
+        : sf(surfaceOf(dc)), clip(writable(dc)), rop2(dc->s.rop2),
+          parts(dc->s.hasClip && dc->s.clipParts ? dc->s.clipParts.get() : nullptr) {}
+    bool inParts(int x, int y) const {
+        if (!parts) return true;
+        for (const RECT& r : *parts)
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+        return false;
+    }
     void put(int x, int y, uint32_t p) {
-        if (!sf || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
+        if (!sf || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom || !inParts(x, y)) return;
         uint32_t& d = sf->row(y)[x];
         if (sf->mono) p = monoPixel(p);
         if (rop2 == R2_NOT) d = (~d & 0x00FFFFFFu) | 0xFF000000u;
@@ -657,6 +667,7 @@ int SelectClipRgn(HDC h, HRGN region) {
     Dc* d = dcOf(h);
     if (!d) return ERROR_REGION;
     GdiObject* r = obj(region);
+    d->s.clipParts.reset();
     if (!r) {
         d->s.hasClip = false;
         return SIMPLEREGION;
@@ -665,6 +676,12 @@ int SelectClipRgn(HDC h, HRGN region) {
     d->s.clip = r->rect;
     OffsetRect(&d->s.clip, d->origin.x, d->origin.y);
     d->s.hasClip = true;
+    if (r->parts.size() > 1) {
+        auto parts = std::make_shared<std::vector<RECT>>(r->parts);
+        for (RECT& part : *parts) OffsetRect(&part, d->origin.x, d->origin.y);
+        d->s.clipParts = parts;
+        return COMPLEXREGION;
+    }
     return IsRectEmpty(&r->rect) ? NULLREGION : SIMPLEREGION;
 }
 
@@ -673,6 +690,15 @@ int IntersectClipRect(HDC h, int left, int top, int right, int bottom) {
     if (!d) return ERROR_REGION;
     RECT r = toDeviceRect(d, RECT{left, top, right, bottom});
     if (d->s.hasClip) IntersectRect(&r, &r, &d->s.clip);
+    if (d->s.clipParts) {
+        auto parts = std::make_shared<std::vector<RECT>>();
+        for (const RECT& part : *d->s.clipParts) {
+            RECT cut{};
+            if (IntersectRect(&cut, &part, &r)) parts->push_back(cut);
+        }
+        d->s.clipParts = parts->size() > 1 ? parts : nullptr;
+        if (parts->size() == 1) r = parts->front();
+    }
     d->s.clip = r;
     d->s.hasClip = true;
     return IsRectEmpty(&r) ? NULLREGION : SIMPLEREGION;
@@ -1206,6 +1232,7 @@ BOOL blit(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, 
             else if (!ss->mono && p.sf->mono) sp = (sp & 0x00FFFFFFu) == (pixelOf(s->s.bk) & 0x00FFFFFFu) ? 0xFFFFFFFFu : 0xFF000000u;
             int dx = o.x + i, dy = o.y + j;
             if (dx < p.clip.left || dx >= p.clip.right || dy < p.clip.top || dy >= p.clip.bottom) continue;
+            if (!p.inParts(dx, dy)) continue;
             uint32_t& dp = p.sf->row(dy)[dx];
             if (transparent && (sp & 0x00FFFFFFu) == (*transparent & 0x00FFFFFFu)) continue;
             if (blend) {
@@ -1498,6 +1525,36 @@ bool regionParts(HRGN region, std::vector<RECT>& parts) {
     if (!r->parts.empty()) parts = r->parts;
     else if (IsRectEmpty(&r->rect)) parts.clear();
     else parts.assign(1, r->rect);
+    return true;
+}
+
+bool deviceClipParts(HDC dc, std::vector<RECT>& parts, POINT& origin, bool* clipped) {
+    Dc* d = dcOf(dc);
+    if (!d) return false;
+    origin = d->origin;
+    if (clipped) *clipped = d->s.hasClip;
+    parts.clear();
+    const RECT area = writable(d);
+    if (d->s.hasClip && d->s.clipParts) {
+        for (const RECT& part : *d->s.clipParts) {
+            RECT cut{};
+            if (IntersectRect(&cut, &part, &area)) parts.push_back(cut);
+        }
+    } else if (!IsRectEmpty(&area)) {
+        parts.push_back(area);
+    }
+    return true;
+}
+
+bool setDeviceClipParts(HDC dc, const std::vector<RECT>& parts) {
+    Dc* d = dcOf(dc);
+    if (!d) return false;
+    RECT box{};
+    for (const RECT& part : parts) UnionRect(&box, &box, &part);
+    d->s.hasClip = true;
+    d->s.clip = box;
+    if (parts.size() > 1) d->s.clipParts = std::make_shared<std::vector<RECT>>(parts);
+    else d->s.clipParts.reset();
     return true;
 }
 

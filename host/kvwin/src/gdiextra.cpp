@@ -3,6 +3,7 @@
 #include "kvwin/gdiextra.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -124,6 +125,72 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
     if (!regionParts(region, parts)) return FALSE;
     for (const RECT& r : parts) FillRect(dc, &r, brush);
     return TRUE;
+}
+
+int ExtSelectClipRgn(HDC dc, HRGN region, int mode) {
+    if (mode == RGN_COPY) {
+        if (!region) return SelectClipRgn(dc, nullptr);
+        return SelectClipRgn(dc, region);
+    }
+    std::vector<RECT> current, other;
+    POINT origin{};
+    if (!deviceClipParts(dc, current, origin) || !regionParts(region, other)) return ERROR_REGION;
+    for (RECT& r : other) OffsetRect(&r, origin.x, origin.y);
+    std::vector<RECT> result = combineParts(current, other, mode);
+    if (!setDeviceClipParts(dc, result)) return ERROR_REGION;
+    return regionKind(result);
+}
+
+int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
+    std::vector<RECT> current;
+    POINT origin{}, viewport{};
+    if (!deviceClipParts(dc, current, origin) || !GetViewportOrgEx(dc, &viewport)) return ERROR_REGION;
+    RECT cut{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    OffsetRect(&cut, viewport.x + origin.x, viewport.y + origin.y);
+    std::vector<RECT> result = combineParts(current, {cut}, RGN_DIFF);
+    if (!setDeviceClipParts(dc, result)) return ERROR_REGION;
+    return regionKind(result);
+}
+
+int GetClipRgn(HDC dc, HRGN region) {
+    std::vector<RECT> parts;
+    POINT origin{};
+    bool clipped = false;
+    if (!deviceClipParts(dc, parts, origin, &clipped)) return -1;
+    if (!clipped) return 0;
+    for (RECT& r : parts) OffsetRect(&r, -origin.x, -origin.y);
+    return setRegionParts(region, parts) ? 1 : -1;
+}
+
+namespace {
+std::map<HWND, std::vector<RECT>>& windowRegions() {
+    static auto* regions = new std::map<HWND, std::vector<RECT>>();
+    return *regions;
+}
+} // namespace
+
+int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
+    if (!IsWindow(window)) return 0;
+    // Regions of windows that are gone are dropped on the way.
+    auto& all = windowRegions();
+    for (auto it = all.begin(); it != all.end();) it = IsWindow(it->first) ? std::next(it) : all.erase(it);
+    if (!region) {
+        all.erase(window);
+    } else {
+        std::vector<RECT> parts;
+        if (!regionParts(region, parts)) return 0;
+        all[window] = parts;
+        DeleteObject(region);
+    }
+    if (redraw) InvalidateRect(window, nullptr, TRUE);
+    return 1;
+}
+
+int GetWindowRgn(HWND window, HRGN region) {
+    auto it = windowRegions().find(window);
+    if (!IsWindow(window) || it == windowRegions().end()) return ERROR_REGION;
+    if (!setRegionParts(region, it->second)) return ERROR_REGION;
+    return regionKind(it->second);
 }
 
 // ---------------------------------------------------------------- gradients

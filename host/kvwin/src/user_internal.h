@@ -110,6 +110,10 @@ std::map<std::string, FARPROC> msimg32Exports();
 // Complex regions: the disjoint rectangles of a region (empty for an empty region) and their replacement.
 bool regionParts(HRGN region, std::vector<RECT>& parts);
 bool setRegionParts(HRGN region, const std::vector<RECT>& parts);
+// A DC's clipping as parts in device coordinates (without a clip: what it may touch), the device
+// offset of its region coordinates, and a new clipping from parts.
+bool deviceClipParts(HDC dc, std::vector<RECT>& parts, POINT& origin, bool* clipped = nullptr);
+bool setDeviceClipParts(HDC dc, const std::vector<RECT>& parts);
 // The frame, caption and system buttons as the system draws and hit-tests them (nonclient.cpp).
 LRESULT defaultNonClientHitTest(HWND hwnd, POINT screen);
 void defaultNonClientPaint(HWND hwnd, HRGN region);

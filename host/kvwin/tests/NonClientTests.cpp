@@ -387,3 +387,29 @@ TEST(Gdi2, LoadImageMapsTheThreeDGreysAndTheTransparentCorner) {
     EXPECT_FALSE(LoadImageW(nullptr, L"MISSING", IMAGE_BITMAP, 0, 0, 0));
     kvwin::setResourceFinder(nullptr);
 }
+
+TEST(Regions, ComplexClippingLeavesTheExcludedPartsAndWindowsKeepTheirRegion) {
+    MemDc m(10, 10);
+    RECT all{0, 0, 10, 10};
+    FillRect(m.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(ExcludeClipRect(m.dc, 2, 2, 5, 5), COMPLEXREGION);
+    HRGN hole = CreateRectRgn(6, 6, 8, 8);
+    EXPECT_EQ(ExtSelectClipRgn(m.dc, hole, RGN_DIFF), COMPLEXREGION);
+    FillRect(m.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(GetPixel(m.dc, 3, 3), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(m.dc, 7, 7), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(m.dc, 5, 3), RGB(0, 0, 0));
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(m.dc, clip), 1);
+    EXPECT_FALSE(PtInRegion(clip, 3, 3));
+    SelectClipRgn(m.dc, nullptr);
+    EXPECT_EQ(GetClipRgn(m.dc, clip), 0);
+
+    HWND h = framedWindow(WS_POPUP);
+    EXPECT_EQ(GetWindowRgn(h, clip), ERROR_REGION);
+    ASSERT_TRUE(SetWindowRgn(h, hole, FALSE));  // the window owns it now
+    EXPECT_EQ(GetWindowRgn(h, clip), SIMPLEREGION);
+    EXPECT_TRUE(PtInRegion(clip, 6, 6));
+    DestroyWindow(h);
+    DeleteObject(clip);
+}

@@ -3,8 +3,7 @@
 // frame controls, icons and images loaded with their colour mapping.
 #include "kvwin/gdi.h"
 
-// Regions made of several rectangles. A DC clipped to a complex region is
-// clipped to its bounding box; PtInRegion and the region functions see the parts.
+// Regions made of several rectangles; a DC clipped to one draws inside its parts.
 #ifndef RGN_XOR
 #define RGN_XOR 3
 #endif
@@ -17,6 +16,14 @@ KV_EXPORT BOOL EqualRgn(HRGN a, HRGN b);
 KV_EXPORT BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 KV_EXPORT BOOL RectInRegion(HRGN region, const RECT* rect);
 KV_EXPORT BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
+// Clipping of a DC by regions (device coordinates) and by a logical rectangle.
+KV_EXPORT int ExtSelectClipRgn(HDC dc, HRGN region, int mode);
+KV_EXPORT int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
+// 1 and the clipping region, 0 without clipping, -1 on error.
+KV_EXPORT int GetClipRgn(HDC dc, HRGN region);
+// Window regions (window coordinates); the window owns the region handed over.
+KV_EXPORT int SetWindowRgn(HWND window, HRGN region, BOOL redraw);
+KV_EXPORT int GetWindowRgn(HWND window, HRGN region);
 
 // Gradient fills (GRADIENT_FILL_RECT_H and _V; triangles are refused).
 typedef unsigned short COLOR16;
