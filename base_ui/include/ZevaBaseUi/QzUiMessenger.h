@@ -36,6 +36,8 @@ public:
 
 protected:
     void invalidFormatMessage(CDataExchange* pDX);
+    // The format message, then the exchange fails (it does not come back).
+    [[noreturn]] void failFormat(CDataExchange* pDX);
     void invalidContextMessage(CDataExchange* pDX);
     void noNullMessage(CDataExchange* pDX);
     void noNegativeMessage(CDataExchange* pDX);

@@ -27,6 +27,12 @@ CString fieldText(CEdit& edit, int limit) {
     return text.GetLength() > limit ? text.Left(limit) : text;
 }
 
+// The field's text, the field being the control a failed exchange returns to.
+CString preparedField(CEdit& edit, unsigned id, CDataExchange* pDX, int limit) {
+    (void)pDX->PrepareEditCtrl(static_cast<int>(id));
+    return fieldText(edit, limit);
+}
+
 bool rangeApplies(const QzUiLeafProperty<double>& leaf, CDataExchange* pDX) {
     return leaf.isRangeEnabled() && liveDialog(pDX);
 }
@@ -61,14 +67,10 @@ void QzUiDistEdit::convert(CDataExchange* pDX) {
 
 void QzUiDistEdit::parseField(CDataExchange* pDX, bool acceptVariesText, const CString& variesText,
                               bool& wasVariesText) {
-    (void)pDX->PrepareEditCtrl(static_cast<int>(getId()));
-    const CString text = fieldText(*this, kValueTextLimit);
+    const CString text = preparedField(*this, getId(), pDX, kValueTextLimit);
     wasVariesText = acceptVariesText && text == variesText;
     double parsed = 0.0;
-    if (!QzUiUtils::stringToDist(text, parsed, -1) && !wasVariesText) {
-        invalidFormatMessage(pDX);
-        pDX->Fail();
-    }
+    if (!QzUiUtils::stringToDist(text, parsed, -1) && !wasVariesText) failFormat(pDX);
     save();
     setVal(parsed);
 }
@@ -182,12 +184,8 @@ void QzUiAngleEdit::exchangeData(CDataExchange* pDX) {
 
 void QzUiAngleEdit::convert(CDataExchange* pDX) {
     if (pDX->m_bSaveAndValidate) {
-        (void)pDX->PrepareEditCtrl(static_cast<int>(getId()));
         double parsed = 0.0;
-        if (!QzUiUtils::stringToAng(fieldText(*this, kValueTextLimit), parsed)) {
-            invalidFormatMessage(pDX);
-            pDX->Fail();
-        }
+        if (!QzUiUtils::stringToAng(preparedField(*this, getId(), pDX, kValueTextLimit), parsed)) failFormat(pDX);
         save();
         setVal(parsed);
         return;
@@ -250,12 +248,8 @@ bool QzUiIntEdit::parse(const CString& text, int& value) {
 
 void QzUiIntEdit::convert(CDataExchange* pDX) {
     if (pDX->m_bSaveAndValidate) {
-        (void)pDX->PrepareEditCtrl(static_cast<int>(getId()));
         int parsed = 0;
-        if (!parse(fieldText(*this, kIntTextLimit), parsed)) {
-            invalidFormatMessage(pDX);
-            pDX->Fail();
-        }
+        if (!parse(preparedField(*this, getId(), pDX, kIntTextLimit), parsed)) failFormat(pDX);
         save();
         setVal(parsed);
         return;

@@ -44,6 +44,10 @@ CString fill(const CString& pattern, const CString& first) {
 } // namespace
 
 void QzUiMessenger::invalidFormatMessage(CDataExchange* pDX) { showMessage(mInvalidFormat, pDX); }
+void QzUiMessenger::failFormat(CDataExchange* pDX) {
+    invalidFormatMessage(pDX);
+    pDX->Fail();
+}
 void QzUiMessenger::invalidContextMessage(CDataExchange* pDX) { showMessage(mInvalidContext, pDX); }
 void QzUiMessenger::noNullMessage(CDataExchange* pDX) { showMessage(mNoNull, pDX); }
 void QzUiMessenger::noNegativeMessage(CDataExchange* pDX) { showMessage(mNoNegative, pDX); }

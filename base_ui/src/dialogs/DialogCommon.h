@@ -29,4 +29,17 @@ void displayInsteadOfHost(CWnd& dialog, bool show);
 // The framework's dialogs carry no window icon.
 void removeWindowIcons(CWnd& dialog);
 
+// After the children's first exchange: the dialog's own settings, then its
+// initialize(); only when that succeeds is the tree marked and exchanged once
+// more, so that a failed initialize() is tried again at the next exchange.
+template <class Dialog>
+void finishFirstExchange(Dialog& dialog, CDataExchange* pDX) {
+    if (dialog.isInit()) return;
+    (void)dialog.restoreDialogSettings();
+    if (dialog.initialize()) {
+        dialog.setInit();
+        dialog.exchangeData(pDX);
+    }
+}
+
 } // namespace zeva::ui::detail

@@ -116,14 +116,7 @@ void QzUiDialog::exchangeData(CDataExchange* pDX) {
     // Exchanges that another window started are not this tree's business.
     if (!pDX || pDX->m_pDlgWnd != this) return;
     for (QzUiPropertyIterator it = getIterator(); !it.isDone(); it.next()) it.current()->exchangeData(pDX);
-    // A failed initialize() leaves the tree unmarked so that the next exchange tries again.
-    if (!isInit()) {
-        (void)restoreDialogSettings();
-        if (initialize()) {
-            setInit();
-            exchangeData(pDX);
-        }
-    }
+    finishFirstExchange(*this, pDX);
 }
 
 void QzUiDialog::childWasChanged(QzUiAbstractProperty* child, unsigned int /*code*/) {

@@ -79,13 +79,7 @@ bool QzUiPropertyPage::isCancelled() const {
 void QzUiPropertyPage::exchangeData(CDataExchange* pDX) {
     if (isCancelled()) pDX->Fail();
     for (QzUiPropertyIterator it = getIterator(); !it.isDone(); it.next()) it.current()->exchangeData(pDX);
-    if (!isInit()) {
-        (void)restoreDialogSettings();
-        if (initialize()) {
-            setInit();
-            exchangeData(pDX);
-        }
-    }
+    finishFirstExchange(*this, pDX);
 }
 
 void QzUiPropertyPage::enablePage(bool enable) {
@@ -248,13 +242,7 @@ void QzUiPropertySheet::exchangeData(CDataExchange* pDX) {
         }
         it.current()->exchangeData(pDX);
     }
-    if (!isInit()) {
-        (void)restoreDialogSettings();
-        if (initialize()) {
-            setInit();
-            exchangeData(pDX);
-        }
-    }
+    finishFirstExchange(*this, pDX);
 }
 
 BOOL QzUiPropertySheet::PreTranslateMessage(MSG* msg) {

@@ -23,6 +23,8 @@
 #include "testkit/TempDir.h"
 #include "testkit/UiFixture.h"
 
+#include "FrameworkDialogFixture.h"
+
 namespace {
 
 constexpr const wchar_t* kModule = L"KvTestSheet";
@@ -61,11 +63,10 @@ public:
     TestPage* page(int index) { return static_cast<TestPage*>(GetPage(index)); }
 };
 
-class SheetTest : public testkit::UiFixture {
+class SheetTest : public FrameworkDialogFixture {
 protected:
     void SetUp() override {
-        UiFixture::SetUp();
-        kvwin::registrySetFolder(mRegistry.path);
+        FrameworkDialogFixture::SetUp();
         std::string pages;
         for (int i = 0; i < 4; ++i) {
             pages += "[dialog " + std::to_string(kFirstPage + i) + "]\ncaption = Seite " + std::to_string(i + 1) +
@@ -74,25 +75,9 @@ protected:
         }
         pages += "[dialog 12026]\ncaption = Material\nsize = 180, 100\nstyle = WS_CHILD\n";
         addResourceModule(kModule, pages);
-        ASSERT_TRUE(addResourceFile(zeva::ui::kResourceModule, ZEVA_BASEUI_KVR));
-        mDb = std::make_unique<KvDbDatabase>(true, true);
-        kvdbHostApplicationServices()->setWorkingDatabase(mDb.get());
     }
-    void TearDown() override {
-        kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        mDb.reset();
-        kvwin::registrySetFolder(std::string());
-        UiFixture::TearDown();
-    }
-    static void store(const wchar_t* name, const wchar_t* text) {
-        QzRegistry_ registry(kSection, KvDb::kForWrite, CString(), false);
-        ASSERT_TRUE(registry.setString(name, text));
-    }
-    static CString stored(const wchar_t* name) {
-        QzRegistry_ registry(kSection, KvDb::kForRead, CString(), false);
-        CString text;
-        return registry.getString(name, text) ? text : CString(L"<missing>");
-    }
+    static void store(const wchar_t* name, const wchar_t* text) { FrameworkDialogFixture::store(kSection, name, text); }
+    static CString stored(const wchar_t* name) { return FrameworkDialogFixture::stored(kSection, name); }
     // Runs the sheet; `handler` answers it.
     void run(TestSheet& sheet, INT_PTR expected, std::function<void(kvui::DialogDriver&)> handler) {
         ui().expectDialog({kModule, static_cast<int>(kFirstPage)}, std::move(handler));
@@ -111,9 +96,6 @@ protected:
         ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
         return rect;
     }
-
-    testkit::TempDir mRegistry{"zeva-sheet-reg"};
-    std::unique_ptr<KvDbDatabase> mDb;
 };
 
 TEST_F(SheetTest, TheLastTabIsKeptWithinThePages) {

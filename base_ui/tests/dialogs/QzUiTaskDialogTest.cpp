@@ -17,25 +17,14 @@
 #include "testkit/TempDir.h"
 #include "testkit/UiFixture.h"
 
+#include "FrameworkDialogFixture.h"
+
 namespace {
 
 constexpr const wchar_t* kName = L"KvTestUeberschreiben";
 
-class TaskDialogTest : public testkit::UiFixture {
+class TaskDialogTest : public FrameworkDialogFixture {
 protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        kvwin::registrySetFolder(mRegistry.path);
-        ASSERT_TRUE(addResourceFile(zeva::ui::kResourceModule, ZEVA_BASEUI_KVR));
-        mDb = std::make_unique<KvDbDatabase>(true, true);
-        kvdbHostApplicationServices()->setWorkingDatabase(mDb.get());
-    }
-    void TearDown() override {
-        kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        mDb.reset();
-        kvwin::registrySetFolder(std::string());
-        UiFixture::TearDown();
-    }
     void expectTaskDialog(std::function<void(kvui::DialogDriver&)> handler) {
         ui().expectDialog({zeva::ui::kResourceModule, QzUiTaskDialog::kTemplateId}, std::move(handler));
     }
@@ -44,23 +33,13 @@ protected:
         return QzUiTaskDialog::ShowDialog(nullptr, L"Trelvo", instruction, content, kName, CString(), 0, style,
                                           remember);
     }
-    static CString stored() {
-        QzRegistry_ registry(L"General\\TaskDialogs", KvDb::kForRead, CString(), false);
-        CString text;
-        return registry.getString(kName, text) ? text : CString(L"<missing>");
-    }
-    static void store(const wchar_t* text) {
-        QzRegistry_ registry(L"General\\TaskDialogs", KvDb::kForWrite, CString(), false);
-        ASSERT_TRUE(registry.setString(kName, text));
-    }
+    static CString stored() { return FrameworkDialogFixture::stored(L"General\\TaskDialogs", kName); }
+    static void store(const wchar_t* text) { FrameworkDialogFixture::store(L"General\\TaskDialogs", kName, text); }
     static CRect rectOf(HWND dialog, int id) {
         CRect rect;
         ::GetWindowRect(::GetDlgItem(dialog, id), &rect);
         return rect;
     }
-
-    testkit::TempDir mRegistry{"zeva-task-reg"};
-    std::unique_ptr<KvDbDatabase> mDb;
 };
 
 TEST_F(TaskDialogTest, ATickedAnswerIsRememberedPerUnitAndReturnedWithoutADialog) {
