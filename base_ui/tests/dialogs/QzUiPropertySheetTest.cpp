@@ -45,7 +45,8 @@ public:
 
 class TestSheet : public QzUiPropertySheet {
 public:
-    TestSheet(int pages, bool sidePanel) : QzUiPropertySheet(nullptr, 0, 10008) {
+    TestSheet(int pages, bool sidePanel, UINT resizeFlags = 0)
+        : QzUiPropertySheet(nullptr, 0, 10008, resizeFlags) {
         enableMruAndPreview(sidePanel);
         if (sidePanel) addMRUButtons(QelDbWallStyle::desc());
         for (int i = 0; i < pages; ++i) {
@@ -241,6 +242,35 @@ TEST_F(SheetTest, HelpFollowsTheActivePage) {
         EXPECT_EQ(call.command, 15u);
         EXPECT_EQ(call.contextId, 12000u + kFirstPage + 2);
     }
+}
+
+TEST_F(SheetTest, EnablePageSwitchesOnlyBoundControlsAndAResizableSheetGetsASizingFrame) {
+    TestSheet sheet(1, false);
+    CRect fixedClient;
+    run(sheet, IDCANCEL, [&](kvui::DialogDriver& d) {
+        TestPage* page = sheet.page(0);
+        HWND unbound = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE, 70, 7, 40, 14, page->GetSafeHwnd(),
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(1500)), nullptr, nullptr);
+        page->enablePage(false);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page->GetSafeHwnd(), kEdit)));
+        EXPECT_TRUE(::IsWindowEnabled(unbound));
+        page->enablePage(true);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page->GetSafeHwnd(), kEdit)));
+        EXPECT_EQ(::GetWindowLongW(d.window(), GWL_STYLE) & WS_THICKFRAME, 0);
+        ::GetClientRect(d.window(), &fixedClient);
+        d.cancel();
+    });
+
+    TestSheet resizable(1, false, QzUiResizeManager::kHorizontal | QzUiResizeManager::kVertical);
+    run(resizable, IDCANCEL, [&](kvui::DialogDriver& d) {
+        const LONG style = ::GetWindowLongW(d.window(), GWL_STYLE);
+        EXPECT_NE(style & WS_THICKFRAME, 0);
+        EXPECT_EQ(style & DS_MODALFRAME, 0);
+        CRect client;
+        ::GetClientRect(d.window(), &client);
+        EXPECT_EQ(client.Size(), fixedClient.Size()) << "the frame grows around the same client area";
+        d.cancel();
+    });
 }
 
 TEST_F(SheetTest, NamedPagesAnswerForTheirModifiedFlags) {
