@@ -197,6 +197,9 @@ TEST_F(SheetTest, OkStoresThePlacementEvenWhenAPageRefusesToClose) {
         QzUiIntEdit* edit = sheet.page(0)->edit;
         edit->SetWindowText(L"abc");
         edit->setModified(false);
+        // The active page's refusal is the sheet's refusal.
+        ui().expectMessageBox(IDOK);
+        EXPECT_FALSE(sheet.UpdateData(TRUE));
         ui().expectMessageBox([&](const kvui::MessageBoxRequest& request) {
             refused = request.text == zeva::ui::text(10404).GetString();
             return IDOK;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiResources.h"
 #include "ZevaBaseUi/QzUiTaskDialog.h"
 #include "kvdb/KvDbDatabase.h"
@@ -63,6 +64,24 @@ TEST_F(TaskDialogTest, ATickedAnswerIsRememberedPerUnitAndReturnedWithoutADialog
     // Without remembering the dialog shows again.
     expectTaskDialog([](kvui::DialogDriver& d) { d.click(QzUiTaskDialog::kFirstButtonId); });
     EXPECT_EQ(show(35, false), static_cast<unsigned>(IDYES));
+}
+
+TEST_F(TaskDialogTest, HelpNeedsAFileAndAContext) {
+    kvwin::clearHelpCalls();
+    for (unsigned long context : {0ul, 77ul}) {
+        expectTaskDialog([](kvui::DialogDriver& d) {
+            ::SendMessageW(d.window(), WM_HELP, 0, 0);
+            d.click(QzUiTaskDialog::kLastButtonId);
+        });
+        EXPECT_EQ(QzUiTaskDialog::ShowDialog(nullptr, L"Trelvo", L"Hinweis", L"Text", kName, L"TrelvoAreas.chm",
+                                             context, 64, false),
+                  static_cast<unsigned>(IDOK));
+    }
+    const auto calls = kvwin::helpCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].file, std::wstring(ZevaDbApp::helpPath().GetString()) + L"TrelvoAreas.chm");
+    EXPECT_EQ(calls[0].command, 15u);
+    EXPECT_EQ(calls[0].contextId, 77u);
 }
 
 TEST_F(TaskDialogTest, StoredTextsThatAreNoAnswerShowTheDialog) {
