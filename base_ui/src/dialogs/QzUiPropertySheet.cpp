@@ -164,14 +164,15 @@ BOOL QzUiPropertySheet::OnInitDialog() {
 }
 
 void QzUiPropertySheet::placeSidePanel() {
-    for (int id : {IDOK, IDCANCEL, IDHELP})
-        if (HWND button = ::GetDlgItem(m_hWnd, id)) ::DestroyWindow(button);
-
     auto* panel = new QelRmCDialog(zeva::ui::kResourceModule, getId(), this);
     if (!panel->Create(getId(), this)) {
+        // Without its panel template the sheet keeps its own buttons rather than none.
         delete panel;
+        placeButtonRow();
         return;
     }
+    for (int id : {IDOK, IDCANCEL, IDHELP})
+        if (HWND button = ::GetDlgItem(m_hWnd, id)) ::DestroyWindow(button);
     CRect panelClient;
     panel->GetClientRect(&panelClient);
     CRect client;

@@ -168,6 +168,23 @@ TEST_F(SheetTest, TheSidePanelBringsItsButtonsAndEndsBelowThePage) {
     });
 }
 
+TEST_F(SheetTest, ASheetWithoutItsPanelTemplateKeepsItsButtons) {
+    class NoPanel : public QzUiPropertySheet {
+    public:
+        NoPanel() : QzUiPropertySheet(nullptr, 0, 10999) {
+            auto* page = new TestPage(kFirstPage);
+            AddPage(page);
+            addProperty(page);
+        }
+        void childWasChanged(QzUiAbstractProperty*, unsigned int) override {}
+    } sheet;
+    ui().expectDialog({kModule, static_cast<int>(kFirstPage)}, [&](kvui::DialogDriver& d) {
+        for (int id : {IDOK, IDCANCEL, IDHELP}) EXPECT_NE(::GetDlgItem(d.window(), id), nullptr) << id;
+        d.cancel();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
 TEST_F(SheetTest, PagesOfACancelledSheetKeepTheirControls) {
     TestSheet sheet(2, false);
     sheet.page(0)->edit->setVal(7);
