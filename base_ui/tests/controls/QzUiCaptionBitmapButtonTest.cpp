@@ -3,10 +3,12 @@
 // classic caption's background and a custom button's glyph.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <vector>
 
 #include "ZevaBaseUi/QzUiCaptionBitmapButton.h"
 #include "kvbase/strings.h"
+#include "kvwin/modules.h"
 #include "kvwin/windows.h"
 #include "qelbase/QelResMgr.h"
 #include "testkit/UiFixture.h"
@@ -289,4 +291,175 @@ TEST(CaptionBitmaps, TheFrameworkBitmapsLoadWithMappedColours) {
         EXPECT_GT(info.bmWidth, 4);
         ::DeleteObject(bitmap);
     }
+}
+
+// ---------------------------------------------------------------- with a visual style
+
+namespace {
+
+struct Drawn {
+    int part, state;
+};
+std::vector<Drawn> gDrawn;
+bool gEmptyGlyphFrame = false;
+
+template <class F>
+FARPROC proc(F f) {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(f));
+}
+BOOL styleActive() { return TRUE; }
+HTHEME styleOpen(HWND, LPCWSTR) { return reinterpret_cast<HTHEME>(static_cast<uintptr_t>(0x900)); }
+HRESULT styleClose(HTHEME) { return 0; }
+HRESULT styleName(LPWSTR file, int size, LPWSTR, int, LPWSTR, int) {
+    std::wcsncpy(file, L"KvCaptionStyle.msstyles", static_cast<size_t>(size));
+    return 0;
+}
+HRESULT styleDraw(HTHEME, HDC dc, int part, int state, const RECT* r, const RECT*) {
+    gDrawn.push_back({part, state});
+    HBRUSH b = ::CreateSolidBrush(RGB(part * 10, state * 10, 200));
+    ::FillRect(dc, r, b);
+    ::DeleteObject(b);
+    return 0;
+}
+HRESULT styleEnum(HTHEME, int, int, int property, int* value) {
+    *value = property == 4011 || property == 4012 ? 1 : 0;  // horizontal strip, image glyph; image background
+    return 0;
+}
+HRESULT styleInt(HTHEME, int part, int, int, int* value) {
+    *value = part == 16 ? 4 : 8;
+    return 0;
+}
+HRESULT styleFile(HTHEME, int, int, int property, LPWSTR buffer, int size) {
+    const wchar_t* name = property == 3001 ? L"Strip.bmp" : gEmptyGlyphFrame ? L"Empty.bmp" : L"Glyphs.bmp";
+    std::wcsncpy(buffer, name, static_cast<size_t>(size));
+    return 0;
+}
+HRESULT styleMargins(HTHEME, HDC, int, int, int, const RECT*, MARGINS* m) {
+    *m = MARGINS{2, 2, 2, 2};
+    return 0;
+}
+HRESULT styleColour(HTHEME, int, int, int property, COLORREF* colour) {
+    if (property == 3820) *colour = RGB(255, 0, 255);
+    return 0;
+}
+HRESULT stylePosition(HTHEME, int, int, int, POINT* p) {
+    *p = POINT{0, 0};
+    return 0;
+}
+BOOL stylePartial(HTHEME, int, int) { return FALSE; }
+
+// A strip of eight 8 x 8 frames, frame k in RGB(10 + 20k, 100, 100); glyph images of eight 4 x 4 frames on
+// magenta, frame k mostly RGB(0, 0, 5 + 10k) with one pixel of another colour.
+void writeStyle(const std::string& folder) {
+    auto save = [&](const kvwin::Image& image, const char* name) {
+        ASSERT_EQ(kvwin::saveBmp(image, folder + "/" + name), kvwin::ImageStatus::Ok);
+    };
+    auto pixel = [](COLORREF c) { return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
+    kvwin::Image strip;
+    strip.width = 64;
+    strip.height = 8;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 64; ++x) strip.pixels.push_back(pixel(RGB(10 + 20 * (x / 8), 100, 100)));
+    save(strip, "strip.bmp");
+    kvwin::Image glyphs, empty;
+    glyphs.width = empty.width = 32;
+    glyphs.height = empty.height = 4;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int k = x / 4, i = x % 4;
+            COLORREF c = RGB(255, 0, 255);
+            if (y >= 1 && y <= 2 && i >= 1) c = (y == 1 && i == 1) ? RGB(1, 1, 1) : RGB(0, 0, 5 + 10 * k);
+            glyphs.pixels.push_back(pixel(c));
+            empty.pixels.push_back(pixel(k == 3 ? RGB(255, 0, 255) : c));
+        }
+    save(glyphs, "glyphs.bmp");
+    save(empty, "empty.bmp");
+}
+
+class ThemedCaptionTest : public CaptionButtonTest {
+protected:
+    void SetUp() override {
+        CaptionButtonTest::SetUp();
+        writeStyle(tempDir());
+        // The style's pictures lie beside its resource file.
+        const std::wstring folder = kv::fromUtf8(tempDir());
+        kvwin::setResourceFinder([folder](const std::wstring& module, const std::wstring& section,
+                                          kvwin::ResourceSection& out) {
+            if (module != L"KvCaptionStyle" || section.rfind(L"bitmap ", 0) != 0) return false;
+            const std::wstring name = section.substr(7);
+            const std::wstring file = name == L"Strip_bmp" ? L"strip.bmp" : name == L"Glyphs_bmp" ? L"glyphs.bmp" : L"empty.bmp";
+            out.file = folder + L"/KvCaptionStyle.kvr";
+            out.lines = {L"file = " + file};
+            return true;
+        });
+        kvwin::registerPseudoModule(L"KvCaptionStyle.msstyles");
+        kvwin::registerPseudoModule(
+            L"UxTheme.dll",
+            {{"IsThemeActive", proc(&styleActive)}, {"OpenThemeData", proc(&styleOpen)},
+             {"CloseThemeData", proc(&styleClose)}, {"GetCurrentThemeName", proc(&styleName)},
+             {"DrawThemeBackground", proc(&styleDraw)}, {"GetThemeEnumValue", proc(&styleEnum)},
+             {"GetThemeInt", proc(&styleInt)}, {"GetThemeFilename", proc(&styleFile)},
+             {"GetThemeMargins", proc(&styleMargins)}, {"GetThemeColor", proc(&styleColour)},
+             {"GetThemePosition", proc(&stylePosition)},
+             {"IsThemeBackgroundPartiallyTransparent", proc(&stylePartial)}});
+        gDrawn.clear();
+        gEmptyGlyphFrame = false;
+    }
+    bool drawn(int part, int state) const {
+        for (const Drawn& d : gDrawn)
+            if (d.part == part && d.state == state) return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(ThemedCaptionTest, ButtonsTakeTheStylesFramesAndGlyphColoursAndFollowTheActivation) {
+    createOwner();
+    QzUiCaptionBitmapButton manager;  // made after the style library is there
+    ASSERT_TRUE(manager.attachToWindow(&mOwner, 0));
+    ASSERT_TRUE(manager.addButton(CRect(0, 0, 0, 0), kCustomId, 0, 0));
+    QzUiCaptionBitmapButton* custom = manager.buttonById(kCustomId);
+    ASSERT_TRUE(custom->hasFrameStrip());
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(custom->glyphColor(k), RGB(0, 0, 5 + 10 * k)) << k;
+    paint();
+    // Themed layout: buttons 17 wide from the window's right edge less the frame.
+    EXPECT_EQ(custom->buttonRect(), CRect(359, 5, 376, 22));
+    EXPECT_TRUE(drawn(7, 1) && drawn(8, 1) && drawn(9, 1));  // frame left, right, bottom, active
+    EXPECT_TRUE(drawn(1, 1));                                 // caption
+    EXPECT_TRUE(drawn(18, 1));                                // close button
+    EXPECT_EQ(pixel(367, 13), RGB(10, 100, 100));             // strip frame 0: active, normal
+    ::SendMessageW(mOwner.m_hWnd, WM_ACTIVATE, 0, 0);
+    gDrawn.clear();
+    paint();
+    EXPECT_TRUE(drawn(7, 2) && drawn(1, 2));
+    EXPECT_TRUE(drawn(18, 5));                     // an inactive system button: state + 4
+    EXPECT_EQ(pixel(367, 13), RGB(90, 100, 100));  // strip frame 4: inactive, normal
+    ASSERT_TRUE(manager.detachFromWindow());
+}
+
+TEST_F(ThemedCaptionTest, AGlyphFrameWithoutGlyphPixelsFallsBackToTheSystemLook) {
+    gEmptyGlyphFrame = true;
+    createOwner();
+    QzUiCaptionBitmapButton manager;
+    ASSERT_TRUE(manager.attachToWindow(&mOwner, 0));
+    ASSERT_TRUE(manager.addButton(CRect(0, 0, 0, 0), kCustomId, 0, 0));
+    EXPECT_FALSE(manager.buttonById(kCustomId)->hasFrameStrip());
+    ASSERT_TRUE(manager.detachFromWindow());
+}
+
+TEST_F(ThemedCaptionTest, NarrowButtonsGetNoBackgroundOrOnlyTheSidePieces) {
+    createOwner();
+    QzUiCaptionBitmapButton manager;
+    ASSERT_TRUE(manager.attachToWindow(&mOwner, 0));
+    ASSERT_TRUE(manager.addButton(CRect(0, 0, 3, 10), kCustomId, 0, 1));      // 3 < 2 + 2: no background
+    ASSERT_TRUE(manager.addButton(CRect(0, 0, 6, 10), kCustomId + 1, 0, 1));  // 6 < 2 (2 + 2): the sides only
+    paint();
+    const CRect narrow = manager.buttonById(kCustomId)->buttonRect();
+    const CRect side = manager.buttonById(kCustomId + 1)->buttonRect();
+    EXPECT_EQ(narrow.Width(), 3);
+    EXPECT_EQ(side.Width(), 6);
+    EXPECT_NE(pixel(narrow.left + 1, narrow.top + 8), RGB(10, 100, 100));
+    for (int x = side.left; x < side.right; ++x) EXPECT_EQ(pixel(x, side.top + 8), RGB(10, 100, 100)) << x;
+    ASSERT_TRUE(manager.detachFromWindow());
 }
