@@ -181,3 +181,39 @@ TEST_F(MRUButtonTest, PressedButtonsDrawSunkenAndReleasedOnesRaised) {
     ::DeleteObject(bitmap);
     ::DeleteDC(dc);
 }
+
+namespace {
+// A plug-in's button draws a picture whose grey pixels take the button's background.
+class PictureButton : public QzUiMRUButton {
+public:
+    using QzUiMRUButton::QzUiMRUButton;
+    void drawPicture(CBitmap* bitmap) { drawTransparentBmp(2, 3, bitmap, RGB(192, 192, 192)); }
+};
+} // namespace
+
+TEST_F(MRUButtonTest, TransparentPicturesShowTheBackgroundForTheKeyColour) {
+    createWindows();
+    auto* picture = new PictureButton(kFirstId + 20, QzUiMRUButton::kImage);
+    ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 5, 50, 36, 30, mRoot.GetSafeHwnd(),
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + 20)), nullptr, nullptr);
+    mRow->addProperty(picture);
+    ASSERT_TRUE(mRoot.UpdateData(FALSE));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.Attach(::CreateCompatibleBitmap(nullptr, 3, 1)));
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, bitmap.m_hObject);
+    ::SetPixel(dc, 0, 0, RGB(10, 20, 30));
+    ::SetPixel(dc, 1, 0, RGB(192, 192, 192));
+    ::SetPixel(dc, 2, 0, RGB(200, 0, 0));
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    for (bool pressed : {false, true}) {
+        picture->press(pressed);
+        picture->drawPicture(&bitmap);
+        HDC window = ::GetWindowDC(picture->m_hWnd);
+        EXPECT_EQ(::GetPixel(window, 2, 3), RGB(10, 20, 30));
+        EXPECT_EQ(::GetPixel(window, 3, 3), ::GetSysColor(pressed ? COLOR_BTNHIGHLIGHT : COLOR_BTNFACE));
+        EXPECT_EQ(::GetPixel(window, 4, 3), RGB(200, 0, 0));
+        ::ReleaseDC(picture->m_hWnd, window);
+    }
+}
