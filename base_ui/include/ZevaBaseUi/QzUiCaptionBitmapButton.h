@@ -7,6 +7,7 @@
 /// commands or notifications to the owner. Every button is a further object
 /// of the class with a hidden child window; a button window without
 /// CBBS_CAPTION is an ordinary visible child control drawn the same way.
+#include <functional>
 #include <vector>
 
 #include "ZevaBaseUi/QzUiXPThemeUtil.h"
@@ -105,6 +106,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The placed buttons of a caption in list order: custom buttons draw themselves, each system
+    // button goes to `drawSystem` with its index and whether it shows the restore look.
+    static void drawCaptionButtons(QzUiCaptionBitmapButton* manager, HDC dc, HWND owner,
+                                   const std::function<void(QzUiCaptionBitmapButton&, int, bool)>& drawSystem);
     bool isCaptionButton() const;
     void redrawButton();
     void redrawFrame();

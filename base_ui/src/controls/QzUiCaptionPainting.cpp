@@ -140,6 +140,21 @@ HICON captionIcon(int iconId) {
 
 // ---------------------------------------------------------------- caption painters
 
+void QzUiCaptionBitmapButton::drawCaptionButtons(
+    QzUiCaptionBitmapButton* manager, HDC dc, HWND owner,
+    const std::function<void(QzUiCaptionBitmapButton&, int, bool)>& drawSystem) {
+    for (int i = 0; i < manager->buttonCount(); ++i) {
+        QzUiCaptionBitmapButton* b = manager->m_buttons[static_cast<size_t>(i)];
+        if (b->m_buttonRect.IsRectEmpty()) continue;
+        if (i >= kFirstCustom) {
+            b->drawButton(CDC::FromHandle(dc));
+            continue;
+        }
+        const bool restore = (i == kMaximizeIndex && ::IsZoomed(owner)) || (i == kMinimizeIndex && ::IsIconic(owner));
+        drawSystem(*b, i, restore);
+    }
+}
+
 void QzUiCaptionBitmapButton::paintCaptionClassic(QzUiCaptionBitmapButton* manager, CWnd* owner) {
     if (!manager || !owner || !owner->m_hWnd) return;
     HWND window = owner->m_hWnd;
@@ -195,20 +210,11 @@ void QzUiCaptionBitmapButton::paintCaptionClassic(QzUiCaptionBitmapButton* manag
             ::DrawIconEx(dc, 2, (all.Height() - iconHeight) / 2, icon, iconWidth, iconHeight, 0, nullptr, DI_NORMAL);
     }
     static const UINT kParts[kFirstCustom] = {DFCS_CAPTIONCLOSE, DFCS_CAPTIONMAX, DFCS_CAPTIONMIN, DFCS_CAPTIONHELP};
-    for (int i = 0; i < manager->buttonCount(); ++i) {
-        QzUiCaptionBitmapButton* b = manager->m_buttons[static_cast<size_t>(i)];
-        if (b->m_buttonRect.IsRectEmpty()) continue;
-        if (i >= kFirstCustom) {
-            b->drawButton(CDC::FromHandle(dc));
-            continue;
-        }
-        UINT part = kParts[i];
-        if (i == kMaximizeIndex && ::IsZoomed(window)) part = DFCS_CAPTIONRESTORE;
-        if (i == kMinimizeIndex && ::IsIconic(window)) part = DFCS_CAPTIONRESTORE;
-        const UINT flags = b->m_state == kDisabled ? DFCS_INACTIVE : b->m_state == kPressed ? DFCS_PUSHED : 0;
-        RECT r = b->m_buttonRect;
-        ::DrawFrameControl(dc, &r, DFC_CAPTION, part | flags);
-    }
+    drawCaptionButtons(manager, dc, window, [&](QzUiCaptionBitmapButton& b, int i, bool restore) {
+        const UINT flags = b.m_state == kDisabled ? DFCS_INACTIVE : b.m_state == kPressed ? DFCS_PUSHED : 0;
+        RECT r = b.m_buttonRect;
+        ::DrawFrameControl(dc, &r, DFC_CAPTION, (restore ? DFCS_CAPTIONRESTORE : kParts[i]) | flags);
+    });
     HGDIOBJ oldFont = ::SelectObject(dc, static_cast<HFONT>(font));
     const COLORREF oldColour = ::SetTextColor(dc, ::GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
@@ -271,19 +277,11 @@ void QzUiCaptionBitmapButton::paintCaptionThemed(QzUiCaptionBitmapButton* manage
                          icon, iconWidth, iconHeight, 0, nullptr, DI_NORMAL);
     }
     static const int kButtonParts[kFirstCustom] = {kPartCloseButton, kPartMaxButton, kPartMinButton, kPartHelpButton};
-    for (int i = 0; i < manager->buttonCount(); ++i) {
-        QzUiCaptionBitmapButton* b = manager->m_buttons[static_cast<size_t>(i)];
-        if (b->m_buttonRect.IsRectEmpty()) continue;
-        if (i >= kFirstCustom) {
-            b->drawButton(CDC::FromHandle(dc));
-            continue;
-        }
-        int part = kButtonParts[i];
-        if (i == kMaximizeIndex && ::IsZoomed(window)) part = kPartRestoreButton;
-        if (i == kMinimizeIndex && ::IsIconic(window)) part = kPartRestoreButton;
-        RECT r = b->m_buttonRect;
-        (void)manager->m_theme.drawThemeBackground(dc, part, b->m_state + (b->m_active ? 0 : 4), &r);
-    }
+    drawCaptionButtons(manager, dc, window, [&](QzUiCaptionBitmapButton& b, int i, bool restore) {
+        RECT r = b.m_buttonRect;
+        (void)manager->m_theme.drawThemeBackground(dc, restore ? kPartRestoreButton : kButtonParts[i],
+                                                   b.m_state + (b.m_active ? 0 : 4), &r);
+    });
     POINT shadow{0, 0};
     if (!manager->m_theme.getThemePosition(captionPart, state, kPropTextShadowOffset, &shadow)) shadow = POINT{0, 0};
     // Without a shadow colour of the style the shadow is black.

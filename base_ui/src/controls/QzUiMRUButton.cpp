@@ -293,22 +293,18 @@ void QzUiMRUButton::drawContent(CDC& dc, CRect item, bool sunken) {
     const COLORREF background = ::GetSysColor(COLOR_BTNFACE);
     const bool named = !getVal().IsEmpty();
     const int shift = sunken ? 1 : 0;
+    // The item deflated on every side, moved by one pixel in the sunken face.
+    auto inset = [&](int by) {
+        CRect r = item;
+        r.DeflateRect(by, by);
+        r.OffsetRect(shift, shift);
+        return r;
+    };
     switch (mMode) {
-    case kText: {
-        CRect text = item;
-        text.DeflateRect(2, 2);
-        text.OffsetRect(shift, shift);
-        drawCustomText(text, dc, background);
+    case kText: drawCustomText(inset(2), dc, background); break;
+    case kImage:
+        if (named) drawCustomImage(inset(3), dc, background);
         break;
-    }
-    case kImage: {
-        if (!named) break;
-        CRect image = item;
-        image.DeflateRect(3, 3);
-        image.OffsetRect(shift, shift);
-        drawCustomImage(image, dc, background);
-        break;
-    }
     case kImageAndText: {
         if (!named) break;
         const int h = item.Height();

@@ -243,6 +243,14 @@ void pixelLine(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour) {
     DeleteObject(pen);
 }
 
+// A window symbol: a square of side s with a thick top edge.
+void windowBox(HDC dc, int x, int y, int s, COLORREF colour) {
+    solidRect(dc, RECT{x, y, x + s, y + 2}, colour);
+    solidRect(dc, RECT{x, y, x + 1, y + s}, colour);
+    solidRect(dc, RECT{x + s - 1, y, x + s, y + s}, colour);
+    solidRect(dc, RECT{x, y + s - 1, x + s, y + s}, colour);
+}
+
 // The glyph of a caption button, in a square of side s at (x, y).
 void captionGlyph(HDC dc, UINT part, int x, int y, int s, COLORREF colour) {
     switch (part) {
@@ -253,21 +261,11 @@ void captionGlyph(HDC dc, UINT part, int x, int y, int s, COLORREF colour) {
         }
         break;
     case DFCS_CAPTIONMIN: solidRect(dc, RECT{x, y + s - 2, x + s - 2, y + s}, colour); break;
-    case DFCS_CAPTIONMAX:
-        solidRect(dc, RECT{x, y, x + s, y + 2}, colour);
-        solidRect(dc, RECT{x, y, x + 1, y + s}, colour);
-        solidRect(dc, RECT{x + s - 1, y, x + s, y + s}, colour);
-        solidRect(dc, RECT{x, y + s - 1, x + s, y + s}, colour);
-        break;
+    case DFCS_CAPTIONMAX: windowBox(dc, x, y, s, colour); break;
     case DFCS_CAPTIONRESTORE: {
         const int t = s * 2 / 3;
-        for (int k : {0, 1}) {
-            const int ox = x + (k ? 0 : s - t), oy = y + (k ? s - t : 0);
-            solidRect(dc, RECT{ox, oy, ox + t, oy + 2}, colour);
-            solidRect(dc, RECT{ox, oy, ox + 1, oy + t}, colour);
-            solidRect(dc, RECT{ox + t - 1, oy, ox + t, oy + t}, colour);
-            solidRect(dc, RECT{ox, oy + t - 1, ox + t, oy + t}, colour);
-        }
+        windowBox(dc, x + s - t, y, t, colour);
+        windowBox(dc, x, y + s - t, t, colour);
         break;
     }
     case DFCS_CAPTIONHELP: {
