@@ -413,3 +413,26 @@ TEST(Regions, ComplexClippingLeavesTheExcludedPartsAndWindowsKeepTheirRegion) {
     DestroyWindow(h);
     DeleteObject(clip);
 }
+
+namespace {
+LRESULT thickeningProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_NCCREATE) SetWindowLongW(h, GWL_STYLE, GetWindowLongW(h, GWL_STYLE) | WS_THICKFRAME);
+    return DefWindowProcW(h, m, w, l);
+}
+} // namespace
+
+TEST(NonClient, StyleChangesDuringNonClientCreationShapeTheFrame) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = thickeningProc;
+    wc.lpszClassName = L"KvTestThickening";
+    RegisterClassW(&wc);
+    HWND h = CreateWindowExW(0, L"KvTestThickening", L"", WS_POPUP | WS_CAPTION, 0, 0, 200, 100, nullptr, nullptr,
+                             nullptr, nullptr);
+    ASSERT_TRUE(h);
+    EXPECT_TRUE(GetWindowLongW(h, GWL_STYLE) & WS_THICKFRAME);
+    RECT cr{};
+    GetClientRect(h, &cr);
+    EXPECT_EQ(cr.right, 200 - 2 * GetSystemMetrics(SM_CXFRAME));
+    EXPECT_EQ(SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(1, 50)), HTLEFT);
+    DestroyWindow(h);
+}
