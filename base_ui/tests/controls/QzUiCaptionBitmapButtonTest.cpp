@@ -178,6 +178,26 @@ TEST_F(CaptionButtonTest, LayoutWithoutSystemMenuAndWithMinimizeBoxOnly) {
     EXPECT_GE(info.ptMinTrackSize.x, 16 + 6 + 3 + 3 * 21);
 }
 
+TEST_F(CaptionButtonTest, HelpStandsLeftOfCloseAndAMinimizedOwnerHasNoCustomButtons) {
+    createOwner(WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_CONTEXTHELP);
+    ASSERT_TRUE(mManager.attachToWindow(&mOwner, 0));
+    ASSERT_TRUE(mManager.addButton(CRect(0, 0, 0, 0), kCustomId, 0, 0));
+    paint();
+    const CRect close = mManager.buttonAt(QzUiCaptionBitmapButton::kCloseIndex)->buttonRect();
+    const CRect help = mManager.buttonAt(QzUiCaptionBitmapButton::kHelpIndex)->buttonRect();
+    EXPECT_EQ(help.right + 2, close.left);
+    EXPECT_TRUE(mManager.buttonAt(QzUiCaptionBitmapButton::kMaximizeIndex)->buttonRect().IsRectEmpty());
+    mouse(WM_LBUTTONDOWN, help.CenterPoint());
+    mouse(WM_LBUTTONUP, help.CenterPoint());
+    EXPECT_EQ(mOwner.commands, (std::vector<WPARAM>{SC_CONTEXTHELP}));
+
+    mOwner.ModifyStyle(0, WS_MINIMIZE);
+    paint();
+    const CRect custom = mManager.buttonById(kCustomId)->buttonRect();
+    EXPECT_TRUE(custom.IsRectEmpty());
+    EXPECT_EQ(::SendMessageW(mOwner.m_hWnd, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(150, 110)), 0);
+}
+
 TEST_F(CaptionButtonTest, ClicksDoubleClicksAndRightClicksReachTheOwner) {
     attachWithCustomButton();
     mouse(WM_LBUTTONDOWN, kCustomCentre);
