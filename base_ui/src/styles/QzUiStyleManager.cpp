@@ -74,7 +74,9 @@ public:
         std::vector<std::wstring> found;
         KvDbObjectIdArray ids;
         if (dict->getNameList(found, ids) != Korv::eOk) return false;
-        for (const auto& name : found) names.Add(CString(name.c_str()));
+        // Sized once: an array that grows by 8 would copy itself over and over for large dictionaries.
+        names.SetSize(static_cast<INT_PTR>(found.size()));
+        for (size_t i = 0; i < found.size(); ++i) names[static_cast<INT_PTR>(i)] = found[i].c_str();
         return true;
     }
 
@@ -92,6 +94,7 @@ public:
         forEachReferenceDrawing([&](KvDbDatabase& side) {
             QzArray<CString> more;
             result = getStyleNames(cls, more, &side);
+            names.SetSize(names.GetSize(), more.GetSize() > 8 ? more.GetSize() : 8);  // at most one more growth
             for (INT_PTR k = 0; k < more.GetSize(); ++k)
                 if (listed.insert(more[k].GetString()).second) names.Add(more[k]);
         });
