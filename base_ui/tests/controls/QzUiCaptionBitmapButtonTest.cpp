@@ -3,6 +3,7 @@
 // classic caption's background and a custom button's glyph.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -271,6 +272,37 @@ TEST_F(CaptionButtonTest, ClassicStripIsOneColourWithoutGradientAndEndsInColourT
     ::SendMessageW(mOwner.m_hWnd, WM_ACTIVATE, 0, 0);
     paint();
     EXPECT_EQ(pixel(3 + 372, 13), ::GetSysColor(COLOR_GRADIENTINACTIVECAPTION));
+}
+
+TEST_F(CaptionButtonTest, TheTitleStaysLeftOfTheButtonsAndAlignsRightWithTheRightStyle) {
+    // The columns of the strip left of the buttons where the title's pixels (caption text colour) are.
+    auto textColumns = [&](int& first, int& last) {
+        first = 1000;
+        last = -1;
+        const COLORREF text = ::GetSysColor(COLOR_CAPTIONTEXT);
+        for (int x = 3; x < 3 + 352; ++x)
+            for (int y = 4; y < 24; ++y)
+                if (pixel(x, y) == text) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+    };
+    attachWithCustomButton();
+    int first = 0, last = 0;
+    textColumns(first, last);
+    EXPECT_GE(first, 3 + 4 + 16);  // after the room of the icon
+    EXPECT_LT(last, 200);
+    mOwner.SetWindowText(CString(L"Raumdaten eines sehr langen Dialogtitels, der nicht in die Titelleiste passt"));
+    paint();
+    textColumns(first, last);
+    EXPECT_LT(last, 3 + 352 - 2);  // ends before the custom button (with "...")
+    EXPECT_GT(last, 300);
+    mOwner.SetWindowText(CString(L"Raumdaten"));
+    mOwner.ModifyStyleEx(0, WS_EX_RIGHT);
+    paint();
+    textColumns(first, last);
+    EXPECT_GT(first, 200);
+    EXPECT_LT(last, 3 + 352 - 2);
 }
 
 TEST_F(CaptionButtonTest, ACustomButtonDrawsItsGlyphInTheButtonTextColour) {
