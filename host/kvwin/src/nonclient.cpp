@@ -175,6 +175,8 @@ void defaultNonClientPaint(HWND hwnd, HRGN region) {
     if (width <= 0 || height <= 0) return;
     const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
     const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
+    const RECT insets = nonClientInsets(style, exStyle);
+    if (insets.left == 0 && insets.top == 0 && insets.right == 0 && insets.bottom == 0) return;  // no frame
     const FrameLayout l = frameLayout(hwnd);
 
     // Drawn off-screen, then copied to the window where the region allows and outside the client area.
@@ -258,10 +260,15 @@ void defaultNonClientPaint(HWND hwnd, HRGN region) {
     for (int y = 0; y < height; ++y) {
         const int sy = oy + y;
         if (sy < 0 || sy >= surface->height) continue;
+        const bool clientRow = sy >= client.top && sy < client.bottom;
         for (int x = 0; x < width; ++x) {
             const int sx = ox + x;
+            // Rows through the client area only have their frame columns to do.
+            if (clientRow && sx >= client.left && sx < client.right) {
+                x = client.right - ox - 1;
+                continue;
+            }
             if (sx < 0 || sx >= surface->width) continue;
-            if (PtInRect(&client, POINT{sx, sy})) continue;
             if (clipped) {
                 const POINT at{wr.left + x, wr.top + y};
                 if (std::none_of(parts.begin(), parts.end(), [&](const RECT& r) { return PtInRect(&r, at) != 0; }))
