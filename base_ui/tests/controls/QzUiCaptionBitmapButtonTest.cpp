@@ -359,7 +359,8 @@ template <class F>
 FARPROC proc(F f) {
     return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(f));
 }
-BOOL styleActive() { return TRUE; }
+bool gStyleActive = true;
+BOOL styleActive() { return gStyleActive ? TRUE : FALSE; }
 HTHEME styleOpen(HWND, LPCWSTR) { return reinterpret_cast<HTHEME>(static_cast<uintptr_t>(0x900)); }
 HRESULT styleClose(HTHEME) { return 0; }
 HRESULT styleName(LPWSTR file, int size, LPWSTR, int, LPWSTR, int) {
@@ -456,6 +457,11 @@ protected:
              {"IsThemeBackgroundPartiallyTransparent", proc(&stylePartial)}});
         gDrawn.clear();
         gEmptyGlyphFrame = false;
+        gStyleActive = true;
+    }
+    void TearDown() override {
+        gStyleActive = false;  // later tests in this process see no visual style
+        CaptionButtonTest::TearDown();
     }
     bool drawn(int part, int state) const {
         for (const Drawn& d : gDrawn)
