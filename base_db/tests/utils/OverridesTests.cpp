@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "TestLayers.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "kvdb/kvdb.h"
@@ -37,19 +38,7 @@ struct Drawing {
         return add(w);
     }
     KvDbObjectId rep(const wchar_t* cls) const { return QelDispRepManager::getDispRep(db.get(), cls); }
-    KvDbObjectId layer(const wchar_t* name) {
-        KvDbLayerTable* t = nullptr;
-        EXPECT_EQ(db->getLayerTable(t, KvDb::kForWrite), Korv::eOk);
-        KvDbObjectId id;
-        if (t->getAt(name, id) != Korv::eOk) {
-            auto* rec = new KvDbLayerTableRecord();
-            EXPECT_EQ(rec->setName(name), Korv::eOk);
-            EXPECT_EQ(t->add(id, rec), Korv::eOk);
-            rec->close();
-        }
-        t->close();
-        return id;
-    }
+    KvDbObjectId layer(const wchar_t* name) { return testLayer(db.get(), name); }
 };
 
 // New properties of a representation with one component on the layer.
