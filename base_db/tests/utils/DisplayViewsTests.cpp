@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "TestLayers.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbWall.h"
@@ -106,4 +107,23 @@ TEST_F(DisplayViewsTest, SameNamedRecordsOfAnotherDrawing) {
     EXPECT_EQ(a->layerId(), here);
     EXPECT_EQ(b->layerId(), testLayer(db.get(), L"0"));
     EXPECT_EQ(QzDbEntityUtils::resolveEquivalentDispProps(nullptr, &props), Korv::eNothingThere);
+}
+
+TEST_F(DisplayViewsTest, SetsHoldingTheRepresentationOfAView) {
+    QzDbDispPropsManager& manager = QzDbDispPropsManager::instance();
+    manager.createDisplayPropsTree();
+    QzDbTree* node = nullptr;
+    ASSERT_EQ(manager.readClassFromDwg(QelDbWall::desc(), node, false), Korv::eOk);
+    ASSERT_NE(manager.getCurrentContent(QelDbWall::desc(), true), nullptr);
+    QzArray<CString> names;
+    KvArray<KvDbObjectId> ids;
+    EXPECT_EQ(QzDbEntityUtils::getDispRepSetsFor(L"QelDbDispRepWallPlan", names, db.get(), &ids, false), 1);
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_EQ(names[0], CString(L"Plan"));
+    EXPECT_EQ(ids[0], set(L"Plan"));
+    EXPECT_EQ(QzDbEntityUtils::getDispRepSetsFor(L"QelDbDispRepWallPlan", names, db.get(), nullptr, true), 0)
+        << "the drawing's sets are not the system's own";
+    EXPECT_EQ(QzDbEntityUtils::getDispRepSetsFor(L"NoSuchView", names, db.get(), &ids, false), 0);
+    EXPECT_EQ(ids.length(), 0);
+    manager.createDisplayPropsTree();
 }
