@@ -691,7 +691,8 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::addDispProps(const KvDbObjectId& styl
 void QzDbDispPropsManagerImp::attachDispProps(const Source& source, QelDbDispRep* rep, QelDbDispProps* props) {
     if (rep == nullptr || props == nullptr) return;
     if (source == QzDispPropSourceData::kSysDef) {
-        if (!props->objectId().isNull()) (void)rep->setDefaultDispPropsId(props->objectId());  // needs the caller's write open
+        // The representation takes them only when the caller opened it for write.
+        if (!props->objectId().isNull() && rep->isWriteEnabled()) (void)rep->setDefaultDispPropsId(props->objectId());
         return;
     }
     (void)rep->attachDispProps(props);  // properties of another class stay as they are
