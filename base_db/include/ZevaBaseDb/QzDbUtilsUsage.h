@@ -67,4 +67,8 @@ ZEVA_BASEDB_API void dbgDisplayFace(Volumod::Face* face, unsigned char colourInd
 ZEVA_BASEDB_API void dbgDisplayProfile(const QelGeProfile* profile, unsigned char colourIndex,
                                        unsigned char clockwiseColourIndex);
 
+/// Writes the vertices of the face's edge loop as "%f %f %f" lines (no line
+/// break after the last); nothing when the file cannot be opened.
+ZEVA_BASEDB_API void saveFace(const CString& path, Volumod::Face* face);
+
 } // namespace QzDbUtils

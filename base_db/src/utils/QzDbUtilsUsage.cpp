@@ -14,6 +14,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/resbuf.h"
 #include "kvge/KvGeCircArc3d.h"
+#include "mfcx/CFile.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbProfileDef.h"
@@ -344,6 +345,23 @@ void dbgDisplayProfile(const QelGeProfile* profile, unsigned char colourIndex, u
         pl->setClosed(true);
         appendDebugEntity(pl, ring->area() < 0.0 ? clockwiseColourIndex : colourIndex, false);
     }
+}
+
+void saveFace(const CString& path, Volumod::Face* face) {
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite | CFile::typeText)) return;
+    try {
+        const std::vector<KvGePoint3d> pts = loopPoints(face);
+        for (size_t i = 0; i < pts.size(); ++i) {
+            CString line;
+            line.Format(L"%f %f %f", pts[i].x, pts[i].y, pts[i].z);
+            if (i + 1 < pts.size()) line += L"\n";
+            file.WriteString(line);
+        }
+    } catch (CFileException* e) {
+        e->Delete();  // a debug file that could not be written is left as far as it got
+    }
+    file.Close();
 }
 
 } // namespace QzDbUtils

@@ -3,6 +3,10 @@
 // debug output into the working drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 #include "../display/DisplayTestUtil.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -15,6 +19,7 @@
 #include "qeldisplay/QelDispComp.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
+#include "testkit/TempDir.h"
 
 using namespace QzDbUtils;
 
@@ -226,4 +231,17 @@ TEST_F(UsageTest, DebugOutputLandsInModelSpace) {
     dbgDisplayProfile(&profile, 1, 2);
     dbgDisplayProfile(nullptr, 1, 2);
     EXPECT_EQ(modelSpaceCount(), before + 6 + 6 + 1) << "four plain, two bodies, six faces, one ring";
+}
+
+TEST_F(UsageTest, AFaceIsSavedAsItsLoopVertices) {
+    testkit::TempDir folder("zeva-save-face");
+    Volumod::Body body = boxBody(0, 0, 0, 1, 2, 3);
+    saveFace(CString(folder.file("face.txt").c_str()), body.faceList());
+    std::ifstream in(folder.native("face.txt"));
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string content = text.str();
+    EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 3) << "four vertices, no break after the last";
+    EXPECT_NE(content.find("0.000000 0.000000 0.000000"), std::string::npos);
+    saveFace(CString(folder.file("missing/face.txt").c_str()), body.faceList());  // no folder: nothing
 }
