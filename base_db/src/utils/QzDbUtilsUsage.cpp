@@ -52,6 +52,25 @@ KvDbObjectIdArray directReferencesTo(const KvDbObjectId& block) {
     return refs;
 }
 
+// Walks the referring objects (those in `ignored` skipped) until one is a user;
+// `free` is true when none is. An object that does not open ends the walk with
+// its status, `free` false.
+template <class IsUser>
+Korv::ErrorStatus findUser(const KvDbObjectIdArray& referrers, const KvArray<KvDbObjectId>& ignored, IsUser isUser,
+                           bool& free) {
+    free = false;
+    for (int i = 0; i < referrers.length(); ++i) {
+        if (ignoredHas(ignored, referrers[i])) continue;
+        KvDbObject* user = nullptr;
+        if (Korv::ErrorStatus es = kvdbOpenObject(user, referrers[i], KvDb::kForRead); es != Korv::eOk) return es;
+        const bool found = isUser(user);
+        (void)user->close();
+        if (found) return Korv::eOk;
+    }
+    free = true;
+    return Korv::eOk;
+}
+
 // Appends a new entity to the working drawing's model space with the drawing's
 // defaults and the colour; deletes it when the drawing refuses it.
 void appendDebugEntity(KvDbEntity* entity, int colourIndex, bool defaults = true) {
@@ -130,16 +149,9 @@ Korv::ErrorStatus isFreeBlock(const KvDbObjectId& blockId, const KvArray<KvDbObj
     if (candidate) (void)graph->getReferrers(blockId, referrers);  // none found: no user
     (void)block->close();
     if (!candidate) return Korv::eOk;
-    for (int i = 0; i < referrers.length(); ++i) {
-        if (ignoredHas(ignored, referrers[i])) continue;
-        KvDbObject* user = nullptr;
-        if (Korv::ErrorStatus es = kvdbOpenObject(user, referrers[i], KvDb::kForRead); es != Korv::eOk) return es;
-        const bool isUser = QelDbDispProps::cast(user) || QelDbStyle::cast(user) || QelDbMvBlockDef::cast(user);
-        (void)user->close();
-        if (isUser) return Korv::eOk;
-    }
-    free = true;
-    return Korv::eOk;
+    return findUser(referrers, ignored, [](const KvDbObject* user) {
+        return QelDbDispProps::cast(user) || QelDbStyle::cast(user) || QelDbMvBlockDef::cast(user);
+    }, free);
 }
 
 Korv::ErrorStatus isFree(const KvDbObjectId& objectId, const KvArray<KvDbObjectId>& ignored, const KvRxClass* userClass,
@@ -160,26 +172,15 @@ Korv::ErrorStatus isFree(const KvDbObjectId& objectId, const KvArray<KvDbObjectI
     KvDbObjectId roofWindowBlock;
     if (userClass && userClass == kvrxFindKvRxClass(L"QelDbWindow"))
         if (ZevaIfDormex* roof = queryIfDormex()) (void)roof->getRoofWindowBlockId(roofWindowBlock, objectId.database());
-    for (int i = 0; i < referrers.length(); ++i) {
-        if (ignoredHas(ignored, referrers[i])) continue;
-        KvDbObject* user = nullptr;
-        if (Korv::ErrorStatus es = kvdbOpenObject(user, referrers[i], KvDb::kForRead); es != Korv::eOk) return es;
-        bool isUser;
+    return findUser(referrers, ignored, [&](const KvDbObject* user) -> bool {
         if (userClass) {
             // The window a roof window wraps lives in the roof module's block and uses no style of its own.
-            isUser = user->isA() == userClass && (roofWindowBlock.isNull() || user->ownerId() != roofWindowBlock);
-        } else if (material) {
-            isUser = QelDbEntity::cast(user) || QelDbStyle::cast(user) || QelDbDispProps::cast(user);
-        } else if (entityUsed) {
-            isUser = QelDbEntity::cast(user) != nullptr;
-        } else {
-            isUser = QelDbStyle::cast(user) != nullptr;
+            return user->isA() == userClass && (roofWindowBlock.isNull() || user->ownerId() != roofWindowBlock);
         }
-        (void)user->close();
-        if (isUser) return Korv::eOk;
-    }
-    free = true;
-    return Korv::eOk;
+        if (material) return QelDbEntity::cast(user) || QelDbStyle::cast(user) || QelDbDispProps::cast(user);
+        if (entityUsed) return QelDbEntity::cast(user) != nullptr;
+        return QelDbStyle::cast(user) != nullptr;
+    }, free);
 }
 
 Korv::ErrorStatus deleteOverrideDictionary(KvDbObject* object) {
