@@ -334,17 +334,42 @@ void dbgDisplayBody2(Volumod::Body& body, unsigned char colourIndex) {
 }
 
 void dbgDisplayProfile(const QelGeProfile* profile, unsigned char colourIndex, unsigned char clockwiseColourIndex) {
-    if (!profile || !kvdbHostApplicationServices()->workingDatabase()) return;
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (!profile || !db) return;
     for (int r = 0; r < profile->numRings(); ++r) {
         const QelGeRing* ring = profile->ringAt(r);
         KvArray<KvGePoint2d> points;
         KvArray<double> bulges;
         ring->getVertices(points, bulges);
-        auto* pl = new KvDbPolyline();
-        for (int i = 0; i < ring->numSegments(); ++i)
-            (void)pl->addVertexAt(static_cast<unsigned>(i), points[i], bulges[i]);
-        pl->setClosed(true);
-        appendDebugEntity(pl, ring->area() < 0.0 ? clockwiseColourIndex : colourIndex, false);
+        KvArray<KvGePoint3d> vertices;
+        KvArray<double> segmentBulges;
+        for (int i = 0; i < ring->numSegments(); ++i) {
+            vertices.append(KvGePoint3d(points[i].x, points[i].y, 0.0));
+            segmentBulges.append(bulges[i]);
+        }
+        KvDbEntity* pl = new KvDb2dPolyline(KvDb::k2dSimplePoly, vertices, 0.0, true, 0.0, 0.0, &segmentBulges);
+        (void)pl->setColorIndex(ring->area() < 0.0 ? clockwiseColourIndex : colourIndex);
+        KvDbBlockTableRecord* ms = nullptr;
+        KvDbObjectId id;
+        if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite) != Korv::eOk) {
+            delete pl;
+            return;
+        }
+        const Korv::ErrorStatus appended = ms->appendKvDbEntity(id, pl);
+        (void)ms->close();
+        auto* light = new KvDbPolyline();
+        KvDbEntity* converted = pl;
+        if (appended != Korv::eOk || light->convertFrom(converted, true) != Korv::eOk) {
+            // Not appended: ours to delete; appended but not converted: it stays as the 2D polyline.
+            delete light;
+            if (appended != Korv::eOk) {
+                delete pl;
+                return;
+            }
+            (void)pl->close();
+            return;
+        }
+        (void)light->close();
     }
 }
 

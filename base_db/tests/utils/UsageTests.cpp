@@ -231,6 +231,17 @@ TEST_F(UsageTest, DebugOutputLandsInModelSpace) {
     dbgDisplayProfile(&profile, 1, 2);
     dbgDisplayProfile(nullptr, 1, 2);
     EXPECT_EQ(modelSpaceCount(), before + 6 + 6 + 1) << "four plain, two bodies, six faces, one ring";
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    KvArray<KvDbObjectId> ids;
+    (void)QzDbEntityUtils::getEntitiesFromBlock(ms, ids, true);
+    ms->close();
+    KvDbPolyline* ring = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ring, ids.last(), KvDb::kForRead), Korv::eOk) << "converted to a lightweight polyline";
+    EXPECT_EQ(ring->numVerts(), 3u);
+    EXPECT_TRUE(ring->isClosed());
+    EXPECT_EQ(ring->colorIndex(), 2) << "clockwise";
+    ring->close();
 }
 
 TEST_F(UsageTest, AFaceIsSavedAsItsLoopVertices) {
