@@ -297,6 +297,7 @@ void addStringToDatabase(KvGePoint3d point, const CString& text, int colourIndex
 namespace {
 void appendBody(Volumod::Body& body, int colourIndex, bool locate) {
     auto* mass = new QelDbMassElem();
+    (void)mass->setDisplacement(500.0);  // a finite value
     if (mass->setBody(body) != Korv::eOk) {
         delete mass;
         return;

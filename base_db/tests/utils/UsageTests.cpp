@@ -236,6 +236,16 @@ TEST_F(UsageTest, DebugOutputLandsInModelSpace) {
     KvArray<KvDbObjectId> ids;
     (void)QzDbEntityUtils::getEntitiesFromBlock(ms, ids, true);
     ms->close();
+    int bodies = 0;
+    for (int i = 0; i < ids.length(); ++i) {
+        QelDbMassElem* m = nullptr;
+        if (kvdbOpenObject(m, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        EXPECT_EQ(m->displacement(), 500.0);
+        EXPECT_EQ(m->shape(), QelDbMassElem::kFreeForm);
+        ++bodies;
+        m->close();
+    }
+    EXPECT_EQ(bodies, 2);
     KvDbPolyline* ring = nullptr;
     ASSERT_EQ(kvdbOpenObject(ring, ids.last(), KvDb::kForRead), Korv::eOk) << "converted to a lightweight polyline";
     EXPECT_EQ(ring->numVerts(), 3u);
