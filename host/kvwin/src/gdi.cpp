@@ -24,8 +24,8 @@ struct GdiObject {
     LOGFONTW font{};
     std::shared_ptr<Surface> surface;
     RECT rect{};
-    std::vector<RECT> parts;  // a complex region: disjoint rectangles; rect is their bounding box
     std::vector<PALETTEENTRY> entries;  // palettes
+    std::vector<RECT> parts;  // a complex region: disjoint rectangles; rect is their bounding box
     virtual ~GdiObject() = default;
 };
 
@@ -1714,24 +1714,23 @@ HDC GetDC(HWND hwnd) {
     return dc;
 }
 
-// The whole window, frame included: logical (0, 0) is the window rectangle's
-// top-left corner. The root's buffer covers its whole window.
 HDC GetWindowDC(HWND hwnd) {
-    if (!hwnd) return GetDC(nullptr);
-    Window* w = win(hwnd);
+    if (!hwnd) return GetDC(hwnd);
     RECT c{}, vis{};
-    auto sf = w ? windowSurface(hwnd, c, vis) : nullptr;
+    auto sf = windowSurface(hwnd, c, vis);
     if (!sf) return nullptr;
-    RECT in = nonClientInsets(w->style, w->exStyle);
-    RECT frame{c.left - in.left, c.top - in.top, c.right + in.right, c.bottom + in.bottom};
-    RECT limit{0, 0, sf->width, sf->height};
-    if (HWND parent = (w->style & WS_CHILD) ? GetParent(hwnd) : nullptr) {
-        RECT pc{};
-        (void)windowSurface(parent, pc, limit);
+    // The window rectangle within the root's buffer, clipped like the client area by the ancestors.
+    RECT wr{}, rootRect{};
+    GetWindowRect(hwnd, &wr);
+    GetWindowRect(rootOf(hwnd), &rootRect);
+    OffsetRect(&wr, -rootRect.left, -rootRect.top);
+    RECT bounds = wr;
+    if (HWND parent = (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr) {
+        RECT parentClient{}, parentVisible{};
+        windowSurface(parent, parentClient, parentVisible);
+        IntersectRect(&bounds, &wr, &parentVisible);
     }
-    RECT clip{};
-    IntersectRect(&clip, &frame, &limit);
-    HDC dc = createSurfaceDC(sf, POINT{frame.left, frame.top}, clip);
+    HDC dc = createSurfaceDC(sf, POINT{wr.left, wr.top}, bounds);
     dcOf(dc)->window = hwnd;
     return dc;
 }
