@@ -229,6 +229,11 @@ TEST(NonClient, ContextHelpCommandAsksForHelpOnTheWindow) {
     EXPECT_EQ(ID_HELP, 57670);
     WINDOWPLACEMENT p{};
     EXPECT_EQ(sizeof p, 44u);
+    p.length = sizeof p;
+    SetWindowLongW(h, GWL_STYLE, GetWindowLongW(h, GWL_STYLE) | WS_MINIMIZE);
+    ASSERT_TRUE(GetWindowPlacement(h, &p));
+    EXPECT_EQ(p.showCmd, 2u);  // SW_SHOWMINIMIZED, as IsIconic says
+    EXPECT_TRUE(IsIconic(h));
     DestroyWindow(h);
 }
 
