@@ -4,6 +4,7 @@
 
 #include "GridTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "kvbase/strings.h"
 
 using gridtest::GridFixture;
@@ -329,4 +330,24 @@ TEST_F(QzUiGridLayoutTest, CellImagesLeaveTheirMaskColourOut) {
     const int left = rect.left + grid.margin();
     EXPECT_EQ(testkit::colorAt(image, left + 1, rect.top + 1), RGB(0, 0, 255));
     EXPECT_EQ(testkit::colorAt(image, left + 7, rect.top + 7), RGB(255, 0, 0));
+}
+
+TEST_F(QzUiGridSelectionTest, WheelLinesComeFromTheUsersSettingWithinBounds) {
+    auto setLines = [](const wchar_t* text) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_WRITE, &key), ERROR_SUCCESS);
+        RegSetValueExW(key, L"WheelScrollLines", 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                       static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    };
+    EXPECT_EQ(QzUiGridCtrl().mouseWheelScrollLines(), 3);  // a fresh profile
+    struct Case {
+        const wchar_t* stored;
+        int lines;
+    };
+    for (const Case& c : {Case{L"5", 5}, Case{L"-1", -1}, Case{L"100000", 100}, Case{L"viele", 3}}) {
+        setLines(c.stored);
+        EXPECT_EQ(QzUiGridCtrl().mouseWheelScrollLines(), c.lines) << kv::toUtf8(c.stored);
+    }
+    EXPECT_EQ(QzUiUtils::getMouseWheelScrollLines(), 3u);
 }
