@@ -351,3 +351,24 @@ TEST_F(QzUiGridSelectionTest, WheelLinesComeFromTheUsersSettingWithinBounds) {
     }
     EXPECT_EQ(QzUiUtils::getMouseWheelScrollLines(), 3u);
 }
+
+TEST_F(QzUiGridLayoutTest, TheSortingHeadingCarriesItsArrow) {
+    QzUiGridCtrl grid(CString(), 3, 3, 1, 1, CString(), true);
+    place(grid, 300, 200);
+    for (int col = 0; col < 3; ++col) grid.setColumnWidth(col, 60);
+    for (int row = 0; row < 3; ++row) grid.setRowHeight(row, 20);
+    grid.setAllowSorting(true);
+    grid.setSortingColumn(1);
+    auto arrowPixels = [&](int direction) {
+        grid.setSortingDirection(direction);
+        const kvwin::Image image = kvwin::snapshot(grid.GetSafeHwnd());
+        CRect heading;
+        EXPECT_TRUE(grid.getCellRect(QzCellID(0, 1), &heading));
+        const RECT mark{heading.left + 1 + grid.margin(), heading.top + 1, heading.left + 16 + grid.margin(),
+                        heading.bottom};
+        return image.countColor(mark, GetSysColor(COLOR_BTNTEXT));
+    };
+    EXPECT_GT(arrowPixels(1), 0);
+    EXPECT_GT(arrowPixels(2), 0);
+    EXPECT_EQ(arrowPixels(0), 0);
+}

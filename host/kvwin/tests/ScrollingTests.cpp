@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "kvwin/gdiextra.h"
+#include "kvwin/headless.h"
 #include "kvwin/scrolling.h"
 
 using namespace kvwintest;
@@ -56,4 +58,35 @@ TEST(KvwinScrolling, TheConfinedCursorIsRemembered) {
     ASSERT_TRUE(ClipCursor(nullptr));
     ASSERT_TRUE(GetClipCursor(&got));
     EXPECT_EQ(got.right, GetSystemMetrics(SM_CXSCREEN));
+}
+
+TEST(KvwinScrolling, ScrollArrowsPointWhereAsked) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 16, 16);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF arrow = GetSysColor(COLOR_BTNTEXT);
+    auto arrowRows = [&](UINT direction) {
+        RECT box{0, 0, 16, 16};
+        EXPECT_TRUE(DrawFrameControl(dc, &box, DFC_SCROLL, DFCS_FLAT | direction));
+        kvwin::Image image;
+        EXPECT_TRUE(kvwin::imageOfBitmap(bitmap, image));
+        std::vector<int> widths;
+        for (int y = 0; y < 16; ++y) {
+            int count = 0;
+            for (int x = 0; x < 16; ++x) count += image.colorAt(x, y) == arrow ? 1 : 0;
+            if (count > 0) widths.push_back(count);
+        }
+        return widths;
+    };
+    const std::vector<int> down = arrowRows(DFCS_SCROLLDOWN);
+    ASSERT_GE(down.size(), 2u);
+    EXPECT_GT(down.front(), down.back());  // wide at the top, the point below
+    const std::vector<int> up = arrowRows(DFCS_SCROLLUP);
+    ASSERT_GE(up.size(), 2u);
+    EXPECT_LT(up.front(), up.back());
+    RECT box{0, 0, 16, 16};
+    EXPECT_FALSE(DrawFrameControl(dc, &box, DFC_SCROLL, 9));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
