@@ -6,6 +6,7 @@
 #include <set>
 
 #include "kvbase/WinPath.h"
+#include "gdimirror.h"
 #include "user_internal.h"
 #include "strokefont.h"
 #include "kvwin/nonclient.h"
@@ -1336,6 +1337,7 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD 
 }
 
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD op) {
+    if (w < 0 || h < 0 || ws < 0 || hs < 0) return kvwin::detail::mirroredStretchBlt(dst, x, y, w, h, src, xs, ys, ws, hs, op);
     return blit(dst, x, y, w, h, src, xs, ys, ws, hs, op, nullptr, nullptr);
 }
 

@@ -90,3 +90,35 @@ TEST(KvwinScrolling, ScrollArrowsPointWhereAsked) {
     DeleteObject(bitmap);
     DeleteDC(dc);
 }
+
+TEST(KvwinScrolling, NegativeExtentsMirrorTheImage) {
+    kvwin::Image picture;
+    picture.width = 4;
+    picture.height = 2;
+    picture.pixels = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFF000000u,
+                      0xFFFFFFFFu, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    HDC source = CreateCompatibleDC(nullptr);
+    HBITMAP from = kvwin::bitmapOfImage(picture);
+    HGDIOBJ oldFrom = SelectObject(source, from);
+    HDC target = CreateCompatibleDC(nullptr);
+    HBITMAP to = CreateCompatibleBitmap(target, 4, 2);
+    HGDIOBJ oldTo = SelectObject(target, to);
+
+    ASSERT_TRUE(StretchBlt(target, 3, 0, -4, 2, source, 0, 0, 4, 2, SRCCOPY));
+    kvwin::Image mirrored;
+    ASSERT_TRUE(kvwin::imageOfBitmap(to, mirrored));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(mirrored.colorAt(x, y), picture.colorAt(3 - x, y)) << x << "," << y;
+
+    ASSERT_TRUE(StretchBlt(target, 0, 1, 4, -2, source, 0, 0, 4, 2, SRCCOPY));  // upside down
+    ASSERT_TRUE(kvwin::imageOfBitmap(to, mirrored));
+    EXPECT_EQ(mirrored.colorAt(0, 0), picture.colorAt(0, 1));
+    EXPECT_EQ(mirrored.colorAt(0, 1), picture.colorAt(0, 0));
+
+    SelectObject(target, oldTo);
+    SelectObject(source, oldFrom);
+    DeleteObject(to);
+    DeleteObject(from);
+    DeleteDC(target);
+    DeleteDC(source);
+}
