@@ -618,6 +618,9 @@ int GetDeviceCaps(HDC h, int index) {
     case NUMCOLORS: return -1;
     case RASTERCAPS: return RC_BITBLT | RC_DI_BITMAP | RC_STRETCHBLT;
     case SIZEPALETTE: return 0;
+    case HORZSIZE: return 508;
+    case VERTSIZE: return 286;
+    case COLORRES: return 24;
     case HORZRES: return 1920;
     case VERTRES: return 1080;
     default: return 0;

@@ -122,3 +122,14 @@ TEST(KvwinScrolling, NegativeExtentsMirrorTheImage) {
     DeleteDC(target);
     DeleteDC(source);
 }
+
+TEST(KvwinScrolling, TheScreenReportsItsSizeAndColours) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 508);
+    EXPECT_EQ(GetDeviceCaps(dc, VERTSIZE), 286);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1920);
+    EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);
+    EXPECT_EQ(GetDeviceCaps(dc, COLORRES), 24);
+    EXPECT_EQ(GetDeviceCaps(dc, NUMCOLORS), -1);
+    DeleteDC(dc);
+}
