@@ -295,7 +295,6 @@ std::vector<std::vector<Edge*>> faceLoops(const Face* f)
 
 // ---------------------------------------------------------------- entities
 
-Point3d Edge::point() const { return mVertex ? mVertex->point() : Point3d(); }
 Point3d Edge::endPoint() const { return mNext ? mNext->point() : point(); }
 Line3d Edge::line() const { return Line3d(point(), endPoint() - point()); }
 
