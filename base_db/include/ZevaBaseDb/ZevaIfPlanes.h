@@ -4,6 +4,8 @@
 /// zevaQueryService<ZevaIfPlanes>(L"ZevaDbVarsPlanes"); null means the feature is not available.
 #include "ZevaBaseDb/ZevaIfMembers.h"
 
+class KvDbEntity;
+
 class ZEVA_BASEDB_API ZevaIfPlanes : public KvRxObject {
     ZEVA_IF_DECLARE_MEMBERS(ZevaIfPlanes);
 
@@ -13,5 +15,13 @@ public:
     ZevaIfPlanes(const ZevaIfPlanes&) = delete;
     ZevaIfPlanes& operator=(const ZevaIfPlanes&) = delete;
 
-    // The 6 operations of the planes module are declared here by that module.
+    /// The bottom and top elevations of an entity connected to the planes (setting `connected`),
+    /// else of the planes manager's default bottom and top planes; when the working drawing's
+    /// planes manager cannot be opened every output keeps its value. The default does the latter.
+    virtual void getConnectionElevations(const KvDbEntity* entity, bool& connected, double& bottom, double& top,
+                                         bool flag);
+    /// Connects (type 1) or disconnects an entity; false when the planes manager cannot be
+    /// opened, which is what the default answers.
+    virtual bool connectEntity(KvDbEntity* entity, bool connect);
+    // The 4 further operations of the planes module are declared here by that module.
 };

@@ -50,6 +50,9 @@ ZEVA_IF_COPY_FROM_STYLE(ZevaIfGaebExport)
 
 ZEVA_IF_DEFINE_MEMBERS(ZevaIfPlanes)
 ZEVA_IF_SPECIAL_MEMBERS(ZevaIfPlanes)
+// Without a planes manager nothing is connected and the elevations stay as given.
+void ZevaIfPlanes::getConnectionElevations(const KvDbEntity*, bool&, double&, double&, bool) {}
+bool ZevaIfPlanes::connectEntity(KvDbEntity*, bool) { return false; }
 
 ZEVA_IF_DEFINE_MEMBERS(ZevaIfPriorities)
 ZEVA_IF_SPECIAL_MEMBERS(ZevaIfPriorities)

@@ -168,6 +168,7 @@ public:
         mResolveContext = context;
     }
     bool atEnd() const { return mPos >= mSize; }
+    uint64_t bytesLeft() const override { return mIn != nullptr ? mSize - mPos : UINT64_MAX; }
 
     KvDb::FilerType filerType() const override { return mType; }
     KvDbDatabase* database() const override { return mDb; }

@@ -11,6 +11,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXref.h"
+#include "kvdb/KvDbXrefObjectId.h"
 
 namespace {
 // Native full paths of the drawings being read, outermost first.
@@ -220,6 +221,7 @@ Korv::ErrorStatus KvDbBlockTableRecord::setIsUnloaded(bool unloaded) {
         if (doNewOnly && r->xrefStatus() == KvDb::kXrfResolved) continue;
         resolveOne(db, r);
     }
+    kvdbNotifyXrefsResolved(db);
     return Korv::eOk;
 }
 
@@ -248,6 +250,7 @@ static KvDbBlockTableRecord* xrefRecordOf(KvDbDatabase* db, KvDbObjectId id) {
         if (es != Korv::eOk) return es;
         resolveOne(db, r);
     }
+    kvdbNotifyXrefsResolved(db);
     return Korv::eOk;
 }
 
@@ -261,6 +264,7 @@ static KvDbBlockTableRecord* xrefRecordOf(KvDbDatabase* db, KvDbObjectId id) {
         st.db.reset();
         st.status = KvDb::kXrfUnloaded;
     }
+    kvdbNotifyXrefsResolved(db);
     return Korv::eOk;
 }
 
@@ -294,6 +298,7 @@ static KvDbBlockTableRecord* xrefRecordOf(KvDbDatabase* db, KvDbObjectId id) {
     es = r->erase();
     r->close();
     db->imp()->xrefs.erase(id.stub());
+    kvdbNotifyXrefsResolved(db);
     return es;
 }
 

@@ -8,11 +8,12 @@
 #include "kvbase/WinPath.h"
 #include "user_internal.h"
 #include "strokefont.h"
+#include "kvwin/nonclient.h"
 
 namespace kvwin::detail {
 namespace {
 
-enum class Kind { Pen, Brush, Font, Bitmap, Region, Dc, Metafile };
+enum class Kind { Pen, Brush, Font, Bitmap, Region, Dc, Metafile, Palette };
 
 struct GdiObject {
     Kind kind;
@@ -23,6 +24,8 @@ struct GdiObject {
     LOGFONTW font{};
     std::shared_ptr<Surface> surface;
     RECT rect{};
+    std::vector<PALETTEENTRY> entries;  // palettes
+    std::vector<RECT> parts;  // a complex region: disjoint rectangles; rect is their bounding box
     virtual ~GdiObject() = default;
 };
 
@@ -31,12 +34,14 @@ struct DcState {
     GdiObject* brush = nullptr;
     GdiObject* font = nullptr;
     GdiObject* bitmap = nullptr;
+    GdiObject* palette = nullptr;
     COLORREF text = RGB(0, 0, 0), bk = RGB(255, 255, 255);
     int bkMode = OPAQUE;
     POINT pos{0, 0};
     POINT viewport{0, 0};
     bool hasClip = false;
     RECT clip{};  // device coordinates (within the surface)
+    std::shared_ptr<std::vector<RECT>> clipParts;  // a complex clip: its parts (clip is their bounding box)
     int rop2 = R2_COPYPEN;
     int fillMode = ALTERNATE;
     UINT align = TA_LEFT | TA_TOP;
@@ -113,6 +118,18 @@ GdiObject* stock(int index) {
         }
         case DC_BRUSH: table[index] = makeStock(Kind::Brush, RGB(255, 255, 255), BS_SOLID); break;
         case DC_PEN: table[index] = makeStock(Kind::Pen, RGB(0, 0, 0), PS_SOLID); break;
+        case DEFAULT_PALETTE: {
+            // The twenty static colours of the classic system palette.
+            static const BYTE rgb[20][3] = {
+                {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128}, {0, 128, 128},
+                {192, 192, 192}, {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {0, 0, 255}, {255, 0, 255},
+                {0, 255, 255}, {255, 255, 255}};
+            GdiObject* p = makeStock(Kind::Palette, 0, 0);
+            for (const auto& c : rgb) p->entries.push_back(PALETTEENTRY{c[0], c[1], c[2], 0});
+            table[index] = p;
+            break;
+        }
         default: return nullptr;
         }
     }
@@ -134,6 +151,7 @@ void initState(DcState& s) {
     s.pen = stock(BLACK_PEN);
     s.brush = stock(WHITE_BRUSH);
     s.font = stock(SYSTEM_FONT);
+    s.palette = stock(DEFAULT_PALETTE);
 }
 
 Surface* surfaceOf(Dc* dc) {
@@ -154,15 +172,41 @@ POINT toDevice(Dc* dc, int x, int y) {
     return POINT{x + dc->s.viewport.x + dc->origin.x, y + dc->s.viewport.y + dc->origin.y};
 }
 
+// Monochrome surfaces hold black and white only: a colour is white when it is nearer white.
+uint32_t monoPixel(uint32_t p) {
+    const unsigned sum = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    return sum >= 384 ? 0xFFFFFFFFu : 0xFF000000u;
+}
+
+// 1-bpp rows as CreateBitmap takes them: most significant bit first, rows padded to 16 bits, 1 is white.
+void unpackMonoRows(Surface& sf, const unsigned char* bits) {
+    const int stride = (sf.width + 15) / 16 * 2;
+    for (int y = 0; y < sf.height; ++y)
+        for (int x = 0; x < sf.width; ++x) {
+            const bool white = (bits[static_cast<size_t>(y) * stride + x / 8] >> (7 - x % 8)) & 1;
+            sf.row(y)[x] = white ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+}
+
 // A writer of device pixels with the DC's clip.
 struct Painter {
     Surface* sf = nullptr;
     RECT clip{};
     int rop2 = R2_COPYPEN;
-    explicit Painter(Dc* dc) : sf(surfaceOf(dc)), clip(writable(dc)), rop2(dc->s.rop2) {}
+    const std::vector<RECT>* parts = nullptr;
+    explicit Painter(Dc* dc)
+        : sf(surfaceOf(dc)), clip(writable(dc)), rop2(dc->s.rop2),
+          parts(dc->s.hasClip && dc->s.clipParts ? dc->s.clipParts.get() : nullptr) {}
+    bool inParts(int x, int y) const {
+        if (!parts) return true;
+        for (const RECT& r : *parts)
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+        return false;
+    }
     void put(int x, int y, uint32_t p) {
-        if (!sf || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
+        if (!sf || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom || !inParts(x, y)) return;
         uint32_t& d = sf->row(y)[x];
+        if (sf->mono) p = monoPixel(p);
         if (rop2 == R2_NOT) d = (~d & 0x00FFFFFFu) | 0xFF000000u;
         else if (rop2 == R2_XORPEN) d = ((d ^ p) & 0x00FFFFFFu) | 0xFF000000u;
         else d = p;
@@ -390,7 +434,8 @@ BOOL DeleteObject(HGDIOBJ h) {
     for (GdiObject* x : objects()) {
         if (x->kind != Kind::Dc) continue;
         auto* d = static_cast<Dc*>(x);
-        if (d->s.pen == o || d->s.brush == o || d->s.font == o || d->s.bitmap == o) return FALSE;
+        if (d->s.pen == o || d->s.brush == o || d->s.font == o || d->s.bitmap == o || d->s.palette == o)
+            return FALSE;
     }
     objects().erase(o);
     delete o;
@@ -410,13 +455,23 @@ HBITMAP newBitmap(int width, int height, bool bottomUp) {
 }
 } // namespace
 
-HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     if (width < 0 || height < 0 || static_cast<int64_t>(width) * height > (1 << 28)) return nullptr;
-    return newBitmap(width, height, false);
+    HBITMAP b = newBitmap(width, height, false);
+    // A memory DC holding a monochrome bitmap makes monochrome bitmaps.
+    Dc* d = dcOf(dc);
+    if (b && d && d->memory && d->s.bitmap && d->s.bitmap->surface && d->s.bitmap->surface->mono)
+        obj(b)->surface->mono = true;
+    return b;
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void* bits) {
     HBITMAP b = CreateCompatibleBitmap(nullptr, width, height);
+    if (b && bitsPerPixel == 1) {
+        Surface& sf = *obj(b)->surface;
+        sf.mono = true;
+        if (bits) unpackMonoRows(sf, static_cast<const unsigned char*>(bits));
+    }
     if (b && bits && bitsPerPixel == 32)
         std::memcpy(obj(b)->surface->pixels.data(), bits, obj(b)->surface->pixels.size() * 4);
     return b;
@@ -440,7 +495,9 @@ int GetObjectW(HGDIOBJ h, int size, LPVOID out) {
     case Kind::Bitmap: {
         if (!out) return sizeof(BITMAP);
         if (size < static_cast<int>(sizeof(BITMAP))) return 0;
-        BITMAP b{0, o->surface->width, o->surface->height, o->surface->width * 4, 1, 32,
+        const bool mono = o->surface->mono;
+        BITMAP b{0, o->surface->width, o->surface->height, mono ? (o->surface->width + 15) / 16 * 2 : o->surface->width * 4,
+                 1, static_cast<WORD>(mono ? 1 : 32),
                  o->surface->pixels.empty() ? nullptr : o->surface->pixels.data()};
         std::memcpy(out, &b, sizeof b);
         return sizeof(BITMAP);
@@ -456,6 +513,14 @@ int GetObjectW(HGDIOBJ h, int size, LPVOID out) {
         LOGPEN p{static_cast<UINT>(o->style), POINT{o->width, 0}, o->color};
         std::memcpy(out, &p, sizeof p);
         return sizeof(LOGPEN);
+    }
+    case Kind::Palette: {
+        // The number of entries, as a WORD.
+        if (!out) return sizeof(WORD);
+        if (size < static_cast<int>(sizeof(WORD))) return 0;
+        WORD n = static_cast<WORD>(o->entries.size());
+        std::memcpy(out, &n, sizeof n);
+        return sizeof(WORD);
     }
     case Kind::Brush: {
         if (!out) return sizeof(LOGBRUSH);
@@ -548,6 +613,10 @@ int GetDeviceCaps(HDC h, int index) {
     switch (index) {
     case LOGPIXELSX: case LOGPIXELSY: return 96;
     case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case RASTERCAPS: return RC_BITBLT | RC_DI_BITMAP | RC_STRETCHBLT;
+    case SIZEPALETTE: return 0;
     case HORZRES: return 1920;
     case VERTRES: return 1080;
     default: return 0;
@@ -611,6 +680,52 @@ BOOL SetWindowOrgEx(HDC h, int x, int y, LPPOINT old) {
     return TRUE;
 }
 
+BOOL SetViewportExtEx(HDC h, int, int, LPSIZE old) {
+    if (!dcOf(h)) return FALSE;
+    if (old) *old = SIZE{1, 1};
+    return TRUE;
+}
+
+BOOL GetViewportExtEx(HDC h, LPSIZE extent) {
+    if (!dcOf(h) || !extent) return FALSE;
+    *extent = SIZE{1, 1};
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- palettes
+
+HPALETTE CreatePalette(const LOGPALETTE* palette) {
+    if (!palette || palette->palNumEntries == 0) return nullptr;
+    auto* o = new GdiObject;
+    o->kind = Kind::Palette;
+    o->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
+    return add(o);
+}
+
+HPALETTE SelectPalette(HDC h, HPALETTE palette, BOOL) {
+    Dc* d = dcOf(h);
+    GdiObject* p = obj(palette);
+    if (!d || !p || p->kind != Kind::Palette) return nullptr;
+    GdiObject* old = d->s.palette;
+    d->s.palette = p;
+    return reinterpret_cast<HPALETTE>(old);
+}
+
+UINT RealizePalette(HDC h) { return dcOf(h) ? 0 : GDI_ERROR; }
+
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETTEENTRY entries) {
+    GdiObject* p = obj(palette);
+    if (!p || p->kind != Kind::Palette) return 0;
+    UINT n = static_cast<UINT>(p->entries.size());
+    if (!entries) return n;
+    if (start >= n) return 0;
+    UINT copied = std::min(count, n - start);
+    std::copy_n(p->entries.begin() + start, copied, entries);
+    return copied;
+}
+
+UINT GetSystemPaletteEntries(HDC, UINT, UINT, LPPALETTEENTRY) { return 0; }
+
 // ---------------------------------------------------------------- regions
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
@@ -626,6 +741,7 @@ int SelectClipRgn(HDC h, HRGN region) {
     Dc* d = dcOf(h);
     if (!d) return ERROR_REGION;
     GdiObject* r = obj(region);
+    d->s.clipParts.reset();
     if (!r) {
         d->s.hasClip = false;
         return SIMPLEREGION;
@@ -634,6 +750,12 @@ int SelectClipRgn(HDC h, HRGN region) {
     d->s.clip = r->rect;
     OffsetRect(&d->s.clip, d->origin.x, d->origin.y);
     d->s.hasClip = true;
+    if (r->parts.size() > 1) {
+        auto parts = std::make_shared<std::vector<RECT>>(r->parts);
+        for (RECT& part : *parts) OffsetRect(&part, d->origin.x, d->origin.y);
+        d->s.clipParts = parts;
+        return COMPLEXREGION;
+    }
     return IsRectEmpty(&r->rect) ? NULLREGION : SIMPLEREGION;
 }
 
@@ -642,6 +764,15 @@ int IntersectClipRect(HDC h, int left, int top, int right, int bottom) {
     if (!d) return ERROR_REGION;
     RECT r = toDeviceRect(d, RECT{left, top, right, bottom});
     if (d->s.hasClip) IntersectRect(&r, &r, &d->s.clip);
+    if (d->s.clipParts) {
+        auto parts = std::make_shared<std::vector<RECT>>();
+        for (const RECT& part : *d->s.clipParts) {
+            RECT cut{};
+            if (IntersectRect(&cut, &part, &r)) parts->push_back(cut);
+        }
+        d->s.clipParts = parts->size() > 1 ? parts : nullptr;
+        if (parts->size() == 1) r = parts->front();
+    }
     d->s.clip = r;
     d->s.hasClip = true;
     return IsRectEmpty(&r) ? NULLREGION : SIMPLEREGION;
@@ -661,12 +792,16 @@ int GetRgnBox(HRGN region, LPRECT rect) {
     GdiObject* r = obj(region);
     if (!r || !rect) return ERROR_REGION;
     *rect = r->rect;
-    return IsRectEmpty(&r->rect) ? NULLREGION : SIMPLEREGION;
+    return IsRectEmpty(&r->rect) ? NULLREGION : r->parts.size() > 1 ? COMPLEXREGION : SIMPLEREGION;
 }
 
 BOOL PtInRegion(HRGN region, int x, int y) {
     GdiObject* r = obj(region);
-    return r && PtInRect(&r->rect, POINT{x, y}) ? TRUE : FALSE;
+    if (!r || !PtInRect(&r->rect, POINT{x, y})) return FALSE;
+    if (r->parts.empty()) return TRUE;
+    for (const RECT& part : r->parts)
+        if (PtInRect(&part, POINT{x, y})) return TRUE;
+    return FALSE;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -1133,6 +1268,7 @@ uint32_t rop(uint32_t src, uint32_t dst, DWORD op) {
     case SRCAND: return (src & dst) | 0xFF000000u;
     case SRCINVERT: return ((src ^ dst) & 0x00FFFFFFu) | 0xFF000000u;
     case NOTSRCCOPY: return (~src & 0x00FFFFFFu) | 0xFF000000u;
+    case 0x00220326: return (dst & ~src) | 0xFF000000u;  // destination AND NOT source
     default: return src;
     }
 }
@@ -1164,8 +1300,13 @@ BOOL blit(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, 
             int sy = so.y + (hs == h ? j : static_cast<int>(static_cast<int64_t>(j) * hs / std::max(1, h)));
             if (sx < sr.left || sx >= sr.right || sy < sr.top || sy >= sr.bottom) continue;  // clipped source
             uint32_t sp = ss->row(sy)[sx] | 0xFF000000u;
+            // Monochrome to colour: black takes the text colour, white the background colour;
+            // colour to monochrome: the source's background colour becomes white, all else black.
+            if (ss->mono && !p.sf->mono) sp = pixelOf((sp & 0x00FFFFFFu) ? d->s.bk : d->s.text);
+            else if (!ss->mono && p.sf->mono) sp = (sp & 0x00FFFFFFu) == (pixelOf(s->s.bk) & 0x00FFFFFFu) ? 0xFFFFFFFFu : 0xFF000000u;
             int dx = o.x + i, dy = o.y + j;
             if (dx < p.clip.left || dx >= p.clip.right || dy < p.clip.top || dy >= p.clip.bottom) continue;
+            if (!p.inParts(dx, dy)) continue;
             uint32_t& dp = p.sf->row(dy)[dx];
             if (transparent && (sp & 0x00FFFFFFu) == (*transparent & 0x00FFFFFFu)) continue;
             if (blend) {
@@ -1215,16 +1356,23 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPIN
     GdiObject* b = obj(bitmap);
     if (!b || b->kind != Kind::Bitmap || !info) return 0;
     Surface& s = *b->surface;
+    BITMAPINFOHEADER& hd = info->bmiHeader;
+    const DWORD imageSize = static_cast<DWORD>(s.width * s.height * 4);
     if (!bits) {
-        info->bmiHeader.biWidth = s.width;
-        info->bmiHeader.biHeight = s.height;
-        info->bmiHeader.biPlanes = 1;
-        info->bmiHeader.biBitCount = 32;
-        info->bmiHeader.biCompression = BI_RGB;
-        info->bmiHeader.biSizeImage = static_cast<DWORD>(s.width * s.height * 4);
+        if (hd.biBitCount == 0) {
+            hd.biWidth = s.width;
+            hd.biHeight = s.height;
+            hd.biPlanes = 1;
+            hd.biBitCount = 32;
+            hd.biCompression = BI_RGB;
+        } else if (hd.biBitCount != 32 || hd.biCompression != BI_RGB) {
+            return 0;
+        }
+        hd.biSizeImage = imageSize;
         return static_cast<int>(s.height);
     }
-    bool topDown = info->bmiHeader.biHeight < 0;
+    if (hd.biBitCount != 32 || hd.biCompression != BI_RGB) return 0;
+    bool topDown = hd.biHeight < 0;
     auto* out = static_cast<uint32_t*>(bits);
     int n = 0;
     for (UINT l = start; l < start + lines && static_cast<int>(l) < s.height; ++l, ++n) {
@@ -1452,6 +1600,56 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE mf) {
 
 namespace kvwin::detail {
 
+bool regionParts(HRGN region, std::vector<RECT>& parts) {
+    GdiObject* r = obj(region);
+    if (!r || r->kind != Kind::Region) return false;
+    if (!r->parts.empty()) parts = r->parts;
+    else if (IsRectEmpty(&r->rect)) parts.clear();
+    else parts.assign(1, r->rect);
+    return true;
+}
+
+bool deviceClipParts(HDC dc, std::vector<RECT>& parts, POINT& origin, bool* clipped) {
+    Dc* d = dcOf(dc);
+    if (!d) return false;
+    origin = d->origin;
+    if (clipped) *clipped = d->s.hasClip;
+    parts.clear();
+    const RECT area = writable(d);
+    if (d->s.hasClip && d->s.clipParts) {
+        for (const RECT& part : *d->s.clipParts) {
+            RECT cut{};
+            if (IntersectRect(&cut, &part, &area)) parts.push_back(cut);
+        }
+    } else if (!IsRectEmpty(&area)) {
+        parts.push_back(area);
+    }
+    return true;
+}
+
+bool setDeviceClipParts(HDC dc, const std::vector<RECT>& parts) {
+    Dc* d = dcOf(dc);
+    if (!d) return false;
+    RECT box{};
+    for (const RECT& part : parts) UnionRect(&box, &box, &part);
+    d->s.hasClip = true;
+    d->s.clip = box;
+    if (parts.size() > 1) d->s.clipParts = std::make_shared<std::vector<RECT>>(parts);
+    else d->s.clipParts.reset();
+    return true;
+}
+
+bool setRegionParts(HRGN region, const std::vector<RECT>& parts) {
+    GdiObject* r = obj(region);
+    if (!r || r->kind != Kind::Region) return false;
+    RECT box{};
+    for (const RECT& part : parts) UnionRect(&box, &box, &part);
+    r->rect = box;
+    if (parts.size() > 1) r->parts = parts;
+    else r->parts.clear();
+    return true;
+}
+
 std::shared_ptr<Surface> windowSurface(HWND hwnd, RECT& clientInSurface, RECT& visibleInSurface) {
     static std::map<HWND, std::shared_ptr<Surface>> buffers;
     for (auto it = buffers.begin(); it != buffers.end();) {
@@ -1460,17 +1658,19 @@ std::shared_ptr<Surface> windowSurface(HWND hwnd, RECT& clientInSurface, RECT& v
     }
     HWND root = rootOf(hwnd);
     if (!root) return nullptr;
-    RECT rc{};
-    GetClientRect(root, &rc);
+    // The buffer covers the root's whole window, frame and caption included.
+    RECT rw{};
+    GetWindowRect(root, &rw);
+    const LONG width = rw.right - rw.left, height = rw.bottom - rw.top;
     auto& buf = buffers[root];
-    if (!buf || buf->width != rc.right || buf->height != rc.bottom) {
+    if (!buf || buf->width != width || buf->height != height) {
         auto nb = std::make_shared<Surface>();
-        nb->width = rc.right;
-        nb->height = rc.bottom;
+        nb->width = width;
+        nb->height = height;
         nb->pixels.assign(static_cast<size_t>(nb->width) * nb->height, pixelOf(GetSysColor(COLOR_BTNFACE)));
         buf = nb;
     }
-    POINT ro = clientOrigin(root), o = clientOrigin(hwnd);
+    POINT ro{rw.left, rw.top}, o = clientOrigin(hwnd);
     RECT c{};
     GetClientRect(hwnd, &c);
     OffsetRect(&c, o.x - ro.x, o.y - ro.y);
@@ -1514,7 +1714,26 @@ HDC GetDC(HWND hwnd) {
     return dc;
 }
 
-HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
+HDC GetWindowDC(HWND hwnd) {
+    if (!hwnd) return GetDC(hwnd);
+    RECT c{}, vis{};
+    auto sf = windowSurface(hwnd, c, vis);
+    if (!sf) return nullptr;
+    // The window rectangle within the root's buffer, clipped like the client area by the ancestors.
+    RECT wr{}, rootRect{};
+    GetWindowRect(hwnd, &wr);
+    GetWindowRect(rootOf(hwnd), &rootRect);
+    OffsetRect(&wr, -rootRect.left, -rootRect.top);
+    RECT bounds = wr;
+    if (HWND parent = (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr) {
+        RECT parentClient{}, parentVisible{};
+        windowSurface(parent, parentClient, parentVisible);
+        IntersectRect(&bounds, &wr, &parentVisible);
+    }
+    HDC dc = createSurfaceDC(sf, POINT{wr.left, wr.top}, bounds);
+    dcOf(dc)->window = hwnd;
+    return dc;
+}
 
 int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc) ? 1 : 0; }
 
@@ -1565,6 +1784,11 @@ void paintTree(HWND hwnd, bool force) {
     Window* w = win(hwnd);
     if (!w || !(w->style & WS_VISIBLE)) return;
     if (force || w->needsPaint) {
+        // Top-level windows draw their frame and caption first (children keep the parent's pixels there).
+        if (!(w->style & WS_CHILD)) {
+            SendMessageW(hwnd, WM_NCPAINT, 1, 0);
+            if (!(w = win(hwnd))) return;
+        }
         HDC dc = GetDC(hwnd);
         SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
         ReleaseDC(hwnd, dc);
@@ -1597,7 +1821,8 @@ namespace kvwin::detail {
 std::map<std::string, FARPROC> msimg32Exports() {
     // Through void (*)(), the generic function type, as GetProcAddress callers do back.
     return {{"AlphaBlend", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&AlphaBlend))},
-            {"TransparentBlt", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&TransparentBlt))}};
+            {"TransparentBlt", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&TransparentBlt))},
+            {"GradientFill", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GradientFill))}};
 }
 
 } // namespace kvwin::detail

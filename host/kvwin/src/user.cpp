@@ -4,10 +4,15 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <new>
+#include <stdexcept>
 
 #include "kvbase/Clock.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
+#include "kvwin/gdi.h"
+#include "kvwin/nonclient.h"
+#include "kvwin/placement.h"
 #include "user_internal.h"
 
 namespace kvwin::detail {
@@ -111,7 +116,8 @@ RECT nonClientInsets(DWORD style, DWORD exStyle) {
     else if (style & WS_BORDER) b = GetSystemMetrics(SM_CXBORDER);
     if (exStyle & WS_EX_CLIENTEDGE) b += GetSystemMetrics(SM_CXEDGE);
     RECT r{b, b, b, b};
-    if ((style & WS_CAPTION) == WS_CAPTION) r.top += GetSystemMetrics(SM_CYCAPTION);
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        r.top += GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
     if (style & WS_VSCROLL) r.right += GetSystemMetrics(SM_CXVSCROLL);
     if (style & WS_HSCROLL) r.bottom += GetSystemMetrics(SM_CYHSCROLL);
     return r;
@@ -169,9 +175,13 @@ bool takeMessage(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
             ScreenToClient(s.capture, &p);
             q.msg.hwnd = s.capture;
             q.msg.lParam = MAKELPARAM(p.x, p.y);
+        } else if (q.route == Route::Mouse && !s.capture) {
+            (void)nonClientForm(q.msg);
         }
         if (!matches(q.msg)) continue;
         if (remove) s.queue.erase(it);
+        if (remove && q.route == Route::Mouse)
+            mouseRouted(q.msg.hwnd, q.msg.message >= WM_NCMOUSEMOVE && q.msg.message <= WM_NCRBUTTONDBLCLK);
         out = q.msg;
         if (q.route == Route::Mouse) s.cursor = q.msg.pt;
         if (out.message == WM_KEYDOWN && out.wParam < 256) s.keyDown[out.wParam] = true;
@@ -1064,9 +1074,21 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_NCHITTEST: return HTCLIENT;
+    case WM_NCHITTEST: return defaultNonClientHitTest(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT: defaultNonClientPaint(hwnd, wParam > 1 ? reinterpret_cast<HRGN>(wParam) : nullptr); return 0;
+    case WM_NCACTIVATE: return TRUE;
+    case WM_NCLBUTTONDOWN:
+        // A press on a caption button counts as its click.
+        if (wParam == HTCLOSE) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        else if (wParam == HTHELP) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CONTEXTHELP, lParam);
+        return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        if ((wParam & 0xFFF0) == SC_CONTEXTHELP) {
+            // Context-help mode ends at once: the window itself is the item asked about.
+            HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, w->id, hwnd, 0, st().cursor};
+            SendMessageW(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        }
         return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
@@ -1080,6 +1102,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
+    case WM_KEYUP:
+        // The context-menu key asks for the window's menu at no particular point.
+        if (wParam == 0x5D) return SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+        return 0;
     case WM_HELP:
     case WM_CONTEXTMENU:
         if ((w->style & WS_CHILD) && w->parent) return SendMessageW(w->parent, msg, wParam, lParam);
@@ -1259,6 +1285,9 @@ int GetSystemMetrics(int index) {
     case SM_CYFULLSCREEN: return 1080 - 22;
     case SM_CXVSCROLL: case SM_CYHSCROLL: return 17;
     case SM_CYCAPTION: return 22;
+    case SM_CXSIZE: case SM_CYSIZE: return 21;
+    case SM_CYSMCAPTION: return 18;
+    case SM_CXSMSIZE: case SM_CYSMSIZE: return 17;
     case SM_CXBORDER: case SM_CYBORDER: return 1;
     case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
     case SM_CXFRAME: case SM_CYFRAME: return 4;
@@ -1292,12 +1321,38 @@ Clipboard& clip() {
     static auto* c = new Clipboard();
     return *c;
 }
+// What the clipboard owns: a bitmap (format 2) is a GDI object, the rest global memory.
+void releaseClipboardData(UINT format, HANDLE data) {
+    if (format == CF_BITMAP) (void)DeleteObject(static_cast<HGDIOBJ>(data));
+    else GlobalFree(data);
+}
 } // namespace
 
+namespace {
+// Resizes the block's bytes (new ones zero); false when the allocator refuses.
+bool resizeBlock(GlobalBlock& b, SIZE_T bytes) {
+    try {
+        b.bytes.resize(bytes, 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+} // namespace
+
+// A size the allocator cannot give answers null, as on Windows.
 HGLOBAL GlobalAlloc(UINT, SIZE_T bytes) {
     auto* b = new GlobalBlock;
-    b->bytes.assign(bytes, 0);
-    return b;
+    if (resizeBlock(*b, bytes)) return b;
+    delete b;
+    return nullptr;
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT) {
+    auto* b = static_cast<GlobalBlock*>(mem);
+    return b && resizeBlock(*b, bytes) ? b : nullptr;
 }
 
 HGLOBAL GlobalFree(HGLOBAL mem) {
@@ -1328,7 +1383,7 @@ BOOL CloseClipboard() {
 
 BOOL EmptyClipboard() {
     if (!clip().open) return FALSE;
-    for (auto& [f, m] : clip().data) GlobalFree(m);
+    for (auto& [f, m] : clip().data) releaseClipboardData(f, m);
     clip().data.clear();
     return TRUE;
 }
@@ -1336,7 +1391,7 @@ BOOL EmptyClipboard() {
 HANDLE SetClipboardData(UINT format, HANDLE mem) {
     if (!clip().open) return nullptr;
     auto& d = clip().data;
-    if (auto it = d.find(format); it != d.end() && it->second != mem) GlobalFree(it->second);
+    if (auto it = d.find(format); it != d.end() && it->second != mem) releaseClipboardData(format, it->second);
     d[format] = mem;
     return mem;
 }

@@ -111,4 +111,13 @@ unsigned DwgManagerDouble::taskDialog(CWnd*, const CString text1, const CString,
     return taskDialogAnswer;
 }
 
+void PlanesDouble::getConnectionElevations(const KvDbEntity*, bool& connected, double& low, double& high, bool) {
+    if (!managerOpens) return;
+    connected = false;
+    low = bottom;
+    high = top;
+}
+
+bool PlanesDouble::connectEntity(KvDbEntity*, bool connect) { return managerOpens && connect; }
+
 } // namespace testkit

@@ -6,6 +6,7 @@
 /// past the end, sets the filer's status (50 item of another type, 29 end of
 /// data) and leaves the target unchanged; the status stays until reset, so a
 /// dwgInFields needs to check it once at its end.
+#include <cstdint>
 #include <string>
 
 #include "kvbase/ErrorStatus.h"
@@ -33,6 +34,10 @@ public:
     virtual void setFilerStatus(Korv::ErrorStatus es) { if (mStatus == Korv::eOk) mStatus = es; }
     /// The database whose objects are filed (handles are that database's).
     virtual KvDbDatabase* database() const { return nullptr; }
+    /// Bytes of input not read yet; UINT64_MAX when the filer cannot tell
+    /// (writing, or a filer over a stream). Used to refuse counts that run
+    /// past the data (kvdbCheckCount).
+    virtual uint64_t bytesLeft() const { return UINT64_MAX; }
 
     // The item reads and writes are not [[nodiscard]]: a failure is kept as the
     // filer's status, so a sequence of items is checked once, by filerStatus().

@@ -250,8 +250,10 @@ struct PAINTSTRUCT {
 #define SWP_NOZORDER 0x0004
 #define SWP_NOREDRAW 0x0008
 #define SWP_NOACTIVATE 0x0010
+#define SWP_FRAMECHANGED 0x0020  // accepted; the frame follows the style at once anyway
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
+#define SWP_NOOWNERZORDER 0x0200  // accepted; owners keep their place
 
 // GetWindow.
 #define GW_HWNDFIRST 0
@@ -531,13 +533,17 @@ KV_EXPORT UINT GetDoubleClickTime();
 #define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
 KV_EXPORT HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 KV_EXPORT HGLOBAL GlobalFree(HGLOBAL mem);
+// Keeps the handle; new bytes are zero. Null (the block unchanged) when the
+// size cannot be had.
+KV_EXPORT HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags);
 KV_EXPORT LPVOID GlobalLock(HGLOBAL mem);
 KV_EXPORT BOOL GlobalUnlock(HGLOBAL mem);
 KV_EXPORT SIZE_T GlobalSize(HGLOBAL mem);
 KV_EXPORT BOOL OpenClipboard(HWND owner);
 KV_EXPORT BOOL CloseClipboard();
 KV_EXPORT BOOL EmptyClipboard();
-// The clipboard owns the memory afterwards.
+// The clipboard owns the data afterwards: global memory, or for CF_BITMAP a
+// bitmap, deleted with DeleteObject when the clipboard is emptied.
 KV_EXPORT HANDLE SetClipboardData(UINT format, HANDLE mem);
 KV_EXPORT HANDLE GetClipboardData(UINT format);
 KV_EXPORT BOOL IsClipboardFormatAvailable(UINT format);

@@ -8,16 +8,42 @@
 
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvrx/KvRxObject.h"
 
 class KvDbDatabase;
+class KvDbDictionary;
 class KvRxClass;
 class QelDbDictRecord;
 
-class KV_EXPORT QelDict {
+class KV_EXPORT QelDict : public KvRxObject {
 public:
+    KV_DECLARE_MEMBERS(QelDict);
     /// The dictionary `key` of `db` (the working drawing when null) holding
     /// records of `recordClass` (null: any framework dictionary record).
     QelDict(const wchar_t* key, KvRxClass* recordClass, KvDbDatabase* db = nullptr);
+    /// The form with a standard entry: records of `recordClass`, the standard
+    /// entry made of `standardClass` when `withStandardEntry` is set (see
+    /// openDictionary).
+    QelDict(const wchar_t* key, KvRxClass* recordClass, KvRxClass* standardClass, bool withStandardEntry,
+            KvDbDatabase* db);
+    QelDict(const QelDict&) = default;
+    QelDict& operator=(const QelDict&) = default;
+    ~QelDict() override;
+
+    /// Name of the standard entry of dictionaries that have one.
+    static const wchar_t* standardEntryName() { return L"Standard"; }
+    /// Opens the dictionary for use: unless `noCreate`, a missing dictionary is
+    /// made, and unless `noStandardEntries` ensureStandardEntries runs on it.
+    /// 124 unusable, 22 missing with `noCreate`.
+    [[nodiscard]] Korv::ErrorStatus openDictionary(bool noCreate = false, bool noStandardEntries = false);
+    /// Makes the standard entry (a record of the standard class filed under
+    /// standardEntryName()) when the dictionary has none; nothing for a
+    /// dictionary without standard entry. `dict` is open for read or write.
+    [[nodiscard]] virtual Korv::ErrorStatus ensureStandardEntries(KvDbDictionary* dict);
+    /// The standard entry's id: the record filed under standardEntryName(),
+    /// else the first record; null when the dictionary is missing or empty.
+    virtual KvDbObjectId standardEntryId() const;
+    bool hasStandardEntry() const { return mWithStandard; }
 
     /// False without a drawing or key.
     bool isUsable() const { return mDb != nullptr && !mKey.empty(); }
@@ -43,8 +69,21 @@ public:
     /// The name a record is filed under; 22 when it is not in this dictionary.
     [[nodiscard]] Korv::ErrorStatus nameOf(KvDbObjectId id, std::wstring& name) const;
 
+    // ---- what the style manager asks of a style dictionary (QelDictStyles.cpp)
+    /// Whether the dictionary exists in the drawing.
+    bool isPresent() const;
+    /// The record filed under exactly that name (case counts); 22 when there is none.
+    [[nodiscard]] Korv::ErrorStatus getIdExact(const wchar_t* name, KvDbObjectId& id) const;
+    /// Files the record `oldName` (exact) under `newName`. 22 no such record, 23 the
+    /// new name is taken, 24 an empty new name; nothing changes on failure.
+    [[nodiscard]] Korv::ErrorStatus rename(const wchar_t* oldName, const wchar_t* newName);
+    /// Leaves in `ids` only the records that nothing refers to.
+    [[nodiscard]] Korv::ErrorStatus reduceToPurgeable(KvDbObjectIdArray& ids) const;
+
 private:
     std::wstring mKey;
     KvRxClass* mClass;
+    KvRxClass* mStandardClass = nullptr;
+    bool mWithStandard = false;
     KvDbDatabase* mDb;
 };

@@ -15,6 +15,7 @@
 #include "ZevaBaseDb/QzVarsVersionData.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 
@@ -71,6 +72,18 @@ public:
 
 private:
     bool isField(const QelDispComp* comp) const;
+};
+
+/// The planes service on "ZevaDbVarsPlanes": a planes manager whose default
+/// bottom and top planes lie at `bottom` and `top` (with `managerOpens` false
+/// the outputs keep their values); nothing is connected.
+class PlanesDouble : public ZevaIfPlanes {
+public:
+    double bottom = 0.0, top = 2750.0;
+    bool managerOpens = true;
+    void getConnectionElevations(const KvDbEntity* entity, bool& connected, double& low, double& high,
+                                 bool flag) override;
+    bool connectEntity(KvDbEntity* entity, bool connect) override;
 };
 
 /// The roof service on "ZevaDbVarsRoof": the roof-window block of each drawing

@@ -1,0 +1,76 @@
+#pragma once
+/// \file The story manager: which stories a drawing offers (the host
+/// project's, or the "dummy stories" of a text file in the support folder),
+/// which story an area object carries, which story texts a drawing uses, and
+/// which bounding objects stand on a story band. A story is its name,
+/// compared exactly; an empty text means no story.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvdb/KvDbObjectId.h"
+
+class KvDbDatabase;
+class KvDbObject;
+
+class ZEVA_QNTDB_API JnDbAreaStoryManager {
+public:
+    JnDbAreaStoryManager() = default;
+    JnDbAreaStoryManager(const JnDbAreaStoryManager&) = default;
+    JnDbAreaStoryManager& operator=(const JnDbAreaStoryManager&) = default;
+    virtual ~JnDbAreaStoryManager();
+
+    static JnDbAreaStoryManager& instance();
+    static void killInstance();
+
+    void setDwgName(const std::wstring& name) { mDwgName = name; }
+    const std::wstring& dwgName() const { return mDwgName; }
+
+    /// True when the settings ask for host stories and the drawing belongs to a project.
+    bool getUseVmrStory() const;
+    /// The selectable story names; true for host stories or the placeholder of
+    /// a missing file, false for names from the dummy stories file.
+    bool getStories(std::vector<std::wstring>& names, bool sorted) const;
+    bool getStories(std::vector<std::wstring>& names, KvDbObjectIdArray& ids, long long& index) const;
+    bool getStoryList(const KvDbObject* object, std::vector<std::wstring>& names, KvDbObjectIdArray& ids,
+                      long long& index) const;
+    /// The story texts used in a drawing (null: the working drawing), sorted. 3 when it cannot be read.
+    [[nodiscard]] Korv::ErrorStatus getStories(const wchar_t* path, std::vector<std::wstring>& names) const;
+    /// 15 for a null object.
+    [[nodiscard]] Korv::ErrorStatus getEntityStoryName(const KvDbObject* object, std::wstring& text) const;
+    /// Bounding objects of the listed classes standing on the story band that
+    /// starts at `elevation` (objects of the working drawing).
+    [[nodiscard]] Korv::ErrorStatus getObjectsForStory(KvDbObjectIdArray& ids, const QzArray<KvRxClass*>& classes,
+                                                       const KvDbObjectId& storyId, double elevation,
+                                                       bool considerBoundSpaces) const;
+    /// Handles of the model-space objects of a drawing whose story equals
+    /// `storyName`; the working drawing is restored on every path. 3 when
+    /// the drawing cannot be read.
+    [[nodiscard]] Korv::ErrorStatus getObjectsFromDummyStory(const wchar_t* path, const std::wstring& storyName,
+                                                             const QzArray<KvRxClass*>& classes,
+                                                             std::vector<KvDbHandle>& handles) const;
+    bool isObjectTypeInList(const KvDbObjectId& id, const QzArray<KvRxClass*>& classes) const;
+
+    /// The story band of a bottom elevation: [bottom, top]. Without the
+    /// planes service the top is 0.
+    static void storyBand(double elevation, double& bottom, double& top);
+    /// Whether an object spanning [zLow, zHigh] stands on the band; virtual
+    /// boundaries and plain curves are tested against the bottom only.
+    static bool onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly);
+
+    /// Reads a dummy stories file: names in file order, comments (";", "*")
+    /// and blank lines skipped, exact duplicates dropped. 37 missing file,
+    /// 358 when the text does not decode.
+    [[nodiscard]] static Korv::ErrorStatus readDummyStoriesFile(const wchar_t* path, std::vector<std::wstring>& names);
+    /// The same for a decoded text.
+    static void parseDummyStories(const std::wstring& text, std::vector<std::wstring>& names);
+    /// The path of the dummy stories file (from the settings, else the
+    /// default beside the module); `defaultName` receives the default file name.
+    static std::wstring dummyStoriesFile(std::wstring& defaultName);
+
+private:
+    static void entStoryStringArray(const KvDbObject* object, std::vector<std::wstring>& texts);
+    std::wstring mDwgName;
+};

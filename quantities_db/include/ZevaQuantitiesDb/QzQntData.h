@@ -1,0 +1,179 @@
+#pragma once
+/// \file In-memory quantity records of the building-part and room
+/// calculations: the per-kind quantities records and the entity, sub-area
+/// and room-face records that own them. Setters mark their field's bit in
+/// the low 32 bits of the record's modified mask.
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/QzDbData.h"
+#include "ZevaBaseDb/QzDbObjectId.h"
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "mfcx/CString.h"
+
+/// Base of the per-kind quantities records: main identifiers and the internal
+/// quantity identifier. The per-kind values belong to the calculations.
+class ZEVA_QNTDB_API QzQuantitiesData {
+public:
+    QzQuantitiesData() = default;
+    QzQuantitiesData(const QzQuantitiesData&) = default;
+    QzQuantitiesData& operator=(const QzQuantitiesData&) = default;
+    virtual ~QzQuantitiesData();
+    /// Equal kind and fields.
+    virtual bool isEqual(const QzQuantitiesData* other) const;
+    /// A copy of the record's own kind, owned by the caller.
+    virtual void clone(QzQuantitiesData*& out) const;
+    /// The kind's name (tests and diagnostics).
+    virtual const wchar_t* kindName() const { return L"QzQuantitiesData"; }
+
+    QzArray<unsigned int> mainIds;
+    unsigned int intQntId = 0;
+};
+
+#define ZQ_QUANTITIES_KIND(CLASS_NAME)                                                        \
+    class ZEVA_QNTDB_API CLASS_NAME : public QzQuantitiesData {                               \
+    public:                                                                                   \
+        void clone(QzQuantitiesData*& out) const override { out = new CLASS_NAME(*this); }  \
+        const wchar_t* kindName() const override { return L## #CLASS_NAME; }                  \
+    };
+ZQ_QUANTITIES_KIND(QzQntWallData)
+ZQ_QUANTITIES_KIND(QzQntOpeningData)
+ZQ_QUANTITIES_KIND(QzQntWindowData)
+ZQ_QUANTITIES_KIND(QzQntBeamData)
+ZQ_QUANTITIES_KIND(QzQntColumnData)
+ZQ_QUANTITIES_KIND(QzQntSlabData)
+ZQ_QUANTITIES_KIND(QzQntRoofData)
+ZQ_QUANTITIES_KIND(QzQntRoofSlabData)
+#undef ZQ_QUANTITIES_KIND
+
+/// One sub-area of an entity: a face, a ply, an opening area.
+class ZEVA_QNTDB_API QzQntSubAreaData : public QzDbData {
+public:
+    typedef int Type;
+    typedef int SubEntity;
+    QzQntSubAreaData();
+    QzQntSubAreaData(const QzQntSubAreaData& other);
+    QzQntSubAreaData& operator=(const QzQntSubAreaData& other);
+    ~QzQntSubAreaData();
+
+    /// Equal flags, kind, surface, entity, ply and quantities; the name is not compared.
+    bool operator==(const QzQntSubAreaData& other) const;
+    /// A fresh sub-area for one sub-entity kind (the kind selects the quantities record).
+    [[nodiscard]] Korv::ErrorStatus init(const SubEntity& kind);
+
+    bool subtract() const { return mSubtract; }
+    void setSubtract(bool v);
+    const QzArray<bool>& vobAreaArray() const { return mVobArea; }
+    const bool& vobArea(int i) const;
+    void setVobArea(const bool& v, int i);
+    [[nodiscard]] bool setVobAreaLength(const int& n);
+    const QzArray<bool>& vobAreaUCArray() const { return mVobAreaUC; }
+    void setVobAreaUC(const bool& v, int i);
+    [[nodiscard]] bool setVobAreaUCLength(const int& n);
+    const QzArray<bool>& vobVolumeArray() const { return mVobVolume; }
+    const bool& vobVolume(int i) const;
+    void setVobVolume(const bool& v, int i);
+    [[nodiscard]] bool setVobVolumeLength(const int& n);
+    const QzQuantitiesData* quantities() const { return mQuantities; }
+    QzQuantitiesData* quantities() { return mQuantities; }
+    void setQuantities(const QzQuantitiesData* q);
+    void setIntQntId(const unsigned long& id);
+    Type type() const { return mType; }
+    void setType(const Type& t);
+    SubEntity subEntity() const { return mSubEntity; }
+    void setSubEntity(const SubEntity& s) { mSubEntity = s; }
+    const CString& surface() const { return mSurface; }
+    void setSurface(const CString& s);
+    const CString& name() const { return mName; }
+    void setName(const CString& s);
+    const QzDbObjectId& entityId() const { return mEntityId; }
+    void setEntityId(const QzDbObjectId& id) { mEntityId = id; }
+    short ply() const { return mPly; }
+    void setPly(short p) { mPly = p; }
+    bool isReused() const { return mReused; }
+    void setIsReused(bool r) { mReused = r; }
+    short refType() const { return mRefType; }
+    void setRefType(short r) { mRefType = r; }
+
+private:
+    bool mSubtract = false;
+    QzArray<bool> mVobArea, mVobAreaUC, mVobVolume;
+    QzQuantitiesData* mQuantities = nullptr;
+    Type mType = 0;
+    SubEntity mSubEntity = 0;
+    CString mSurface, mName;
+    QzDbObjectId mEntityId;
+    short mPly = -1;
+    bool mReused = false;
+    short mRefType = -1;
+};
+
+/// One building part, or one room face in the room calculation.
+class ZEVA_QNTDB_API QzQntEntityData : public QzDbData {
+public:
+    typedef int EntityType;
+    QzQntEntityData();
+    QzQntEntityData(const QzQntEntityData& other);
+    QzQntEntityData& operator=(const QzQntEntityData& other);
+    virtual ~QzQntEntityData();
+
+    EntityType type() const { return mType; }
+    void setType(const EntityType& t) { mType = t; }
+    const CString& description() const { return mDescription; }
+    void setDescription(const CString& d);
+    const QzQuantitiesData* quantities() const { return mQuantities; }
+    QzQuantitiesData* quantities() { return mQuantities; }
+    void setQuantities(const QzQuantitiesData* q);
+    void setIntQntId(const unsigned long& id);
+    const QzArray<QzQntSubAreaData>& subAreaArray() const { return mSubAreas; }
+    void setSubAreaArray(const QzArray<QzQntSubAreaData>& list);
+    void addSubArea(const QzQntSubAreaData& sub);
+    /// Removes sub-area i when it exists and is of type 3.
+    void removeAt(int i);
+    /// Appends a main identifier to the quantities of sub-area 0 for walls,
+    /// columns, beams, slabs, roofs and roof slabs; nothing when there is no
+    /// such sub-area or quantities record.
+    void addMainId(const unsigned long& id);
+    const QzDbObjectId& entityId() const { return mEntityId; }
+    void setEntityId(const QzDbObjectId& id);
+
+private:
+    EntityType mType = 0;
+    CString mDescription;
+    QzQuantitiesData* mQuantities = nullptr;
+    QzArray<QzQntSubAreaData> mSubAreas;
+    QzDbObjectId mEntityId;
+};
+
+/// One face of a room against a bounding building part.
+class ZEVA_QNTDB_API QzQntSubEntityData : public QzQntEntityData {
+public:
+    typedef int calcType;
+    typedef int DescriptionState;
+    QzQntSubEntityData() = default;
+    QzQntSubEntityData(const QzQntSubEntityData& other);
+    QzQntSubEntityData& operator=(const QzQntSubEntityData& other);
+    ~QzQntSubEntityData() override;
+
+    const CString& surface() const { return mSurface; }
+    void setSurface(const CString& s);
+    bool subtract() const { return mSubtract; }
+    void setSubtract(bool v);
+    calcType calculationType() const { return mCalcType; }
+    void setCalculationType(const calcType& t);
+    short roomObjType() const { return mRoomObjType; }
+    void setRoomObjType(short t);
+    short number() const { return mNumber; }
+    void setNumber(short n);
+    DescriptionState descriptionState() const { return mDescState; }
+    void setDescriptionState(const DescriptionState& s);
+    short refType() const { return mRefType; }
+    void setRefType(short r) { mRefType = r; }
+
+private:
+    CString mSurface;
+    bool mSubtract = false;
+    calcType mCalcType = 1;
+    short mRoomObjType = 0;
+    short mNumber = 1;
+    DescriptionState mDescState = 0;
+    short mRefType = -1;
+};

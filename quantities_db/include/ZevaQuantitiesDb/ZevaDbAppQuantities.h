@@ -1,0 +1,112 @@
+#pragma once
+/// \file The application object of the areas and quantities database
+/// extension: start-up and registration, per-drawing set-up and saving,
+/// external-reference identifiers, the command stack, the room update queue,
+/// the label prefixes and the free-attribute indexes.
+#include <list>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvdb/KvDbObjectId.h"
+#include "mfcx/CString.h"
+#include "qelbase/QelApp.h"
+
+class ZevaIfAreasImp;
+
+class ZEVA_QNTDB_API ZevaDbAppQuantities : public QelAppMox {
+public:
+    KV_DECLARE_MEMBERS(ZevaDbAppQuantities);
+    static const wchar_t* moduleNameText() { return L"ZevaQuantitiesDb"; }
+
+    ZevaDbAppQuantities();
+    ~ZevaDbAppQuantities() override;
+
+    static ZevaDbAppQuantities* getApp();
+
+    // ---- start-up and registration ----
+    [[nodiscard]] KvRx::AppRetCode initApp() override;
+    [[nodiscard]] KvRx::AppRetCode exitApp() override;
+    void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
+    void getRequiredModules(QelRmCStringArray& modules) override;
+    void registerClasses() override;
+    void unRegisterClasses() override;
+    [[nodiscard]] Korv::ErrorStatus registerServices() override;
+    void unRegisterServices() override;
+    /// The areas service attached to the settings class (null outside initApp..exitApp).
+    ZevaIfAreasImp* areasService() const { return mAreasService; }
+
+    // ---- per drawing ----
+    [[nodiscard]] KvRx::AppRetCode initDwg() override;
+    [[nodiscard]] KvRx::AppRetCode exitDwg() override;
+    [[nodiscard]] KvRx::AppRetCode saveDwg() override;
+    bool convertObjects();
+    void updateRoomCollectionType();
+
+    // ---- external references ----
+    void updateXRefIds();
+    void updateDbVarsXRefIds();
+    void updateGlobalAreaRecordXRefIds();
+
+    // ---- command stack and room update queue ----
+    void setCommand(bool on) { mCommand = on; }
+    bool command() const { return mCommand; }
+    void pushCommand(const CString& name) { mCommands.Add(name); }
+    void popCommand();
+    const CString& pickCommand() const;
+    int commandDepth() const { return static_cast<int>(mCommands.GetSize()); }
+    /// 2 without the areas user interface, 23 when queued already.
+    [[nodiscard]] Korv::ErrorStatus recordToUpdateAreaId(const KvDbObjectId& room);
+    [[nodiscard]] Korv::ErrorStatus recordToUpdateFloorId(const KvDbObjectId& floorArea);
+    [[nodiscard]] Korv::ErrorStatus updateAreas();
+    /// What a changed area room asks for (its relation notification): queued
+    /// while the command flag is set and the outermost command is none of
+    /// "MOD" and "ZEVA_MODIFY"; 2 otherwise.
+    [[nodiscard]] Korv::ErrorStatus roomChanged(const KvDbObjectId& room);
+    int queuedRoomCount() const { return static_cast<int>(mRoomQueue.size()); }
+    const KvDbObjectId& queuedFloorArea() const { return mFloorQueue; }
+    void setNeedUpdateBeforeDraw(bool on);
+    static bool needUpdateBeforeDraw();
+
+    // ---- label prefixes ----
+    static void readPrefixFromReg();
+    CString LA() const { return mPrefixes[0]; }
+    CString A() const { return mPrefixes[1]; }
+    CString RA() const { return mPrefixes[2]; }
+    CString UA() const { return mPrefixes[3]; }
+    CString C() const { return mPrefixes[4]; }
+    CString sector() const { return mPrefixes[5]; }
+    CString enclosure() const { return mPrefixes[6]; }
+    CString TLFF() const { return mPrefixes[7]; }
+    CString TLUF() const { return mPrefixes[8]; }
+    CString floorFinish() const { return mPrefixes[9]; }
+    void setLA(CString v) { mPrefixes[0] = v; }
+    void setA(CString v) { mPrefixes[1] = v; }
+    void setRA(CString v) { mPrefixes[2] = v; }
+    void setUA(CString v) { mPrefixes[3] = v; }
+    void setC(CString v) { mPrefixes[4] = v; }
+    void setSector(CString v) { mPrefixes[5] = v; }
+    void setEnclosure(CString v) { mPrefixes[6] = v; }
+    void setTLFF(CString v) { mPrefixes[7] = v; }
+    void setTLUF(CString v) { mPrefixes[8] = v; }
+    void setFloorFinish(CString v) { mPrefixes[9] = v; }
+
+    // ---- free-attribute indexes ----
+    [[nodiscard]] Korv::ErrorStatus generateFreeAttrIndex(int& index, bool rooms);
+    [[nodiscard]] Korv::ErrorStatus removeFreeAttrIndex(const int& index, bool rooms);
+    QzArray<int>& freeAttrIndexes(bool rooms) { return rooms ? mRoomIndexes : mGroupIndexes; }
+
+private:
+    bool mCommand = true;
+    QzArray<CString> mCommands;
+    std::list<KvDbObjectId> mRoomQueue;
+    KvDbObjectId mFloorQueue;
+    CString mPrefixes[10];
+    QzArray<int> mRoomIndexes, mGroupIndexes;
+    ZevaIfAreasImp* mAreasService = nullptr;
+};
+
+namespace zq {
+/// The generation rule of free-attribute indexes: the smallest index from 0
+/// to n-1 missing from the list (inserted at its position), else n appended.
+ZEVA_QNTDB_API int takeFreeIndex(QzArray<int>& list);
+} // namespace zq

@@ -1,0 +1,254 @@
+#pragma once
+/// \file The classes that the module registers and whose behaviour belongs to
+/// the neighbouring parts of the areas side (rooms, groups, floor areas,
+/// virtual boundaries, labels, quantity records, ranges, selections,
+/// calculations, display representations and properties, anchors, stamp
+/// fields and contour segments). Here they have their run-time class, their
+/// default constructor and the little state the module core needs; their
+/// filing, recalculation and managers join these classes later.
+#include <string>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/QzDbObjectId.h"
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvdb/KvDbEntities.h"
+#include "qelbase/QelDbGeo.h"
+#include "qelbase/QelQuery.h"
+#include "qelbase/QelRmCString.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRep.h"
+#include "qeldisplay/QelDispComp.h"
+#include "qelprofile/QelGeSegment2d.h"
+
+/// Declares a class with nothing but its run-time members and default constructor.
+#define ZQ_SIMPLE_CLASS(CLASS_NAME, CPP_PARENT)          \
+    class ZEVA_QNTDB_API CLASS_NAME : public CPP_PARENT { \
+    public:                                              \
+        ZQ_DECLARE_MEMBERS(CLASS_NAME);                  \
+        CLASS_NAME();                                    \
+        ~CLASS_NAME() override;                          \
+    }
+
+// ---- entities of the module's class list --------------------------------------
+
+/// Area room. The module core uses its story text and, for the room update
+/// queue, its recalculation.
+class ZEVA_QNTDB_API ZevaDbAreaRoom : public QelDbGeo {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbAreaRoom);
+    ZevaDbAreaRoom();
+    ~ZevaDbAreaRoom() override;
+
+    /// The story text ("" = no story). Setting an empty text takes the
+    /// room's story from the story manager's list when it has one.
+    const std::wstring& level() const { assertReadEnabled(); return mLevel; }
+    [[nodiscard]] Korv::ErrorStatus setLevel(const wchar_t* level);
+
+    // ---- field access (the room's filing and recalculation join later) ----
+    const QelRmCString& roomNumber() const;
+    void setRoomNumber(const QelRmCString& v);
+    const QelRmCString& description() const;
+    void setDescription(const QelRmCString& v);
+    const QelRmCString& roomType() const;
+    void setRoomType(const QelRmCString& v);
+    unsigned short accountability() const;
+    void setAccountability(unsigned short v);
+    wchar_t sector() const;
+    void setSector(wchar_t v);
+    /// The usage type; setting it keeps the previous value for lastUsageType.
+    const QelRmCString& usageType() const;
+    void setUsageType(const QelRmCString& v);
+    /// The previous usage type, once: a second call answers the current one.
+    QelRmCString lastUsageType() const;
+    const QelRmCString& detailedUsage() const;
+    void setDetailedUsage(const QelRmCString& v);
+    const QelRmCString& NFADivision() const;
+    void setNFADivision(const QelRmCString& v);
+    QelRmCString lastNFADivision() const;
+    const QelRmCString& floorFinish() const;
+    void setFloorFinish(const QelRmCString& v);
+    bool isFixedReduction() const;
+    void setIsFixedReduction(bool v);
+    double propReduction() const;
+    void setPropReduction(double v);
+    double fixedReduction() const;
+    void setFixedReduction(double v);
+    const QelRmCString& tluf() const;
+    void setTLUF(const QelRmCString& v);
+    const QelRmCString& tlff() const;
+    void setTLFF(const QelRmCString& v);
+    bool isDirty() const;
+    /// Marks the room for recalculation; allowed on a room open for read.
+    void setDirty(bool v) { mDirty = v; }
+    bool skipColumns() const;
+    void setSkipColumns(bool v);
+    /// Walls with their external-reference handles and paths (parallel lists).
+    KvArray<KvDbObjectId>& getRoomWalls(KvArray<KvDbObjectId>& out) const;
+    QzArray<QzDbObjectId>& getRoomWalls(QzArray<QzDbObjectId>& out) const;
+    void setRoomWalls(const KvArray<KvDbObjectId>& walls, const QzArray<KvDbHandle>& xrefHandles,
+                      const QzArray<QzArray<KvDbHandle>>& paths);
+    const QzArray<KvDbHandle>& getRoomWallsHandles() const;
+    /// The handles of the room walls, in order.
+    void setRoomWallsHandles();
+    /// "ROOM".
+    const wchar_t* getLayerKey(QelRmCString& key) const;
+    /// Recalculates the room from its boundaries. Here: counts the call and
+    /// whether it ran inside a transaction (the neighbouring room part
+    /// replaces the body).
+    [[nodiscard]] Korv::ErrorStatus updateDirtyAreaRoom(bool force, bool withGroups, bool withStamp);
+    static int recalculations;
+    static int recalculationsInTransaction;
+    /// Test double knob: the next recalculation throws (a failing room part).
+    static bool throwOnNextUpdate;
+
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    std::wstring mLevel;
+    QelRmCString mRoomNumber, mDescription, mRoomType, mUsageType, mDetailedUsage, mNFADivision, mFloorFinish;
+    mutable QelRmCString mLastUsageType, mLastNFADivision;
+    QelRmCString mTLUF, mTLFF;
+    unsigned short mAccountability = 0;
+    wchar_t mSector = 0;
+    bool mIsFixedReduction = false;
+    double mPropReduction = 0.0, mFixedReduction = 0.0;
+    bool mDirty = false, mSkipColumns = false;
+    KvArray<KvDbObjectId> mWalls;
+    QzArray<KvDbHandle> mWallHandles, mWallXRefHandles;
+    QzArray<QzArray<KvDbHandle>> mWallPaths;
+};
+
+class ZEVA_QNTDB_API ZevaDbRoomGroup : public QelDbGeo {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbRoomGroup);
+    ZevaDbRoomGroup();
+    ~ZevaDbRoomGroup() override;
+    const std::wstring& level() const { assertReadEnabled(); return mLevel; }
+    [[nodiscard]] Korv::ErrorStatus setLevel(const wchar_t* level);
+
+private:
+    std::wstring mLevel;
+};
+
+class ZEVA_QNTDB_API ZevaDbFloorArea : public QelDbGeo {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbFloorArea);
+    ZevaDbFloorArea();
+    ~ZevaDbFloorArea() override;
+    /// Recalculation of a dirty floor area (counted, as for rooms).
+    [[nodiscard]] Korv::ErrorStatus updateDirtyFloorArea();
+    static int recalculations;
+};
+
+ZQ_SIMPLE_CLASS(ZevaDbVB, QelDbGeo);
+ZQ_SIMPLE_CLASS(ZevaDbQntMText, KvDbMText);
+
+class ZEVA_QNTDB_API ZevaDbQuantityId : public QelDbGeo {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbQuantityId);
+    ZevaDbQuantityId();
+    ~ZevaDbQuantityId() override;
+    /// Stores "QID_BPART" and returns its text.
+    virtual const wchar_t* getLayerKey(QelRmCString& key) const;
+    bool layerKey(std::wstring& key) const override;
+};
+
+class ZEVA_QNTDB_API ZevaDbSurfaceId : public ZevaDbQuantityId {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbSurfaceId);
+    ZevaDbSurfaceId();
+    ~ZevaDbSurfaceId() override;
+    /// Stores "QID_ROOM" and returns its text.
+    const wchar_t* getLayerKey(QelRmCString& key) const override;
+};
+
+ZQ_SIMPLE_CLASS(ZevaDbAreaRoomQuery, QelQuery);
+ZQ_SIMPLE_CLASS(ZevaDbRoomGroupQuery, QelQuery);
+
+// ---- anchors (registered under the framework's anchor classes) -------------------
+
+ZQ_SIMPLE_CLASS(ZevaDbAnchorQuantityIdToGeo, QelDbObject);
+ZQ_SIMPLE_CLASS(ZevaDbAnchorQuantityIdToBlock, QelDbObject);
+ZQ_SIMPLE_CLASS(ZevaDbAnchorSurfaceIdToRoom, QelDbObject);
+ZQ_SIMPLE_CLASS(ZevaDbAnchorEnt, QelDbObject);
+
+// ---- temporary drawing data of the representations -------------------------------
+
+ZQ_SIMPLE_CLASS(ZevaDispRepTDataQuantityId, KvRxObject);
+ZQ_SIMPLE_CLASS(ZevaDispRepTDataAreaRoom, KvRxObject);
+ZQ_SIMPLE_CLASS(ZevaDispRepTDataAreaRoomGroup, KvRxObject);
+ZQ_SIMPLE_CLASS(ZevaDispRepTDataAreaFloor, KvRxObject);
+
+// ---- display representations and properties --------------------------------------
+
+ZQ_SIMPLE_CLASS(ZevaDbDispRepQuantityId, QelDbDispRep);
+ZQ_SIMPLE_CLASS(ZevaDbDispRepSurfaceId, ZevaDbDispRepQuantityId);
+ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoom, QelDbDispRep);
+ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomMin, ZevaDbDispRepAreaRoom);
+ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomSketch, ZevaDbDispRepAreaRoom);
+ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroup, QelDbDispRep);
+ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroupMin, ZevaDbDispRepAreaRoomGroup);
+ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroupSketch, ZevaDbDispRepAreaRoomGroup);
+ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaFloor, QelDbDispRep);
+ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaFloorMin, ZevaDbDispRepAreaFloor);
+ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaFloorSketch, ZevaDbDispRepAreaFloor);
+ZQ_SIMPLE_CLASS(ZevaDbDispRepVB, QelDbDispRep);
+// The volume-room representations are registered under the framework's mass-group representation.
+ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomPlan, QelDbDispRep);
+ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomPlanMin, QelDbDispRep);
+ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomModel, QelDbDispRep);
+ZQ_SIMPLE_CLASS(ZevaDbDispPropsAreaRoom, QelDbDispProps);
+ZQ_SIMPLE_CLASS(ZevaDbDispPropsRoomGroup, QelDbDispProps);
+ZQ_SIMPLE_CLASS(ZevaDbDispPropsAreaFloor, QelDbDispProps);
+
+// ---- styles, ranges, selections, calculations and records ---------------------------
+
+ZQ_SIMPLE_CLASS(ZevaDbAreaRoomStyle, QelDbDictRecord);
+ZQ_SIMPLE_CLASS(ZevaDbAreaRoomGroupStyle, QelDbDictRecord);
+ZQ_SIMPLE_CLASS(ZevaDbAreaFloorStyle, QelDbDictRecord);
+ZQ_SIMPLE_CLASS(ZevaDbSelection, QelDbDictRecord);
+ZQ_SIMPLE_CLASS(ZevaDbBuildPartsRange, QelDbDictRecord);
+ZQ_SIMPLE_CLASS(ZevaDbRoomRange, QelDbDictRecord);
+ZQ_SIMPLE_CLASS(ZevaDbQntCalculation, QelDbDictRecord);
+ZQ_SIMPLE_CLASS(ZevaDbQntBpCalculation, ZevaDbQntCalculation);
+ZQ_SIMPLE_CLASS(ZevaDbQntRoomCalculation, ZevaDbQntCalculation);
+ZQ_SIMPLE_CLASS(ZevaDbSurfaceIdRecord, QelDbDictRecord);
+ZQ_SIMPLE_CLASS(ZevaDbAreasGroupingManager, QelDbObject);
+
+// ---- filed quantity sub-records -----------------------------------------------------
+
+ZQ_SIMPLE_CLASS(ZevaQntObject, KvRxObject);
+ZQ_SIMPLE_CLASS(ZevaQntEntity, ZevaQntObject);
+ZQ_SIMPLE_CLASS(ZevaQntSubArea, ZevaQntObject);
+ZQ_SIMPLE_CLASS(ZevaQntSubEntity, ZevaQntEntity);
+ZQ_SIMPLE_CLASS(ZevaQntRoom, ZevaQntObject);
+ZQ_SIMPLE_CLASS(ZevaQntRoomSelection, KvRxObject);
+
+// ---- stamp fields and contour segments ------------------------------------------------
+
+ZQ_SIMPLE_CLASS(ZevaDbDispField, QelDispComp);
+
+class ZEVA_QNTDB_API ZevaDbDispFieldText : public ZevaDbDispField {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbDispFieldText);
+    explicit ZevaDbDispFieldText(double textHeight);
+    ~ZevaDbDispFieldText() override;
+    double textHeight() const { return mTextHeight; }
+
+private:
+    double mTextHeight;
+};
+
+class ZEVA_QNTDB_API ZevaGeSegment2d : public QelGeSegment2d, public KvRxObject {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaGeSegment2d);
+    ZevaGeSegment2d(double parameter, KvDbObjectId source);
+    ~ZevaGeSegment2d() override;
+    double parameter() const { return mParameter; }
+    KvDbObjectId sourceId() const { return mSource; }
+
+private:
+    double mParameter;
+    KvDbObjectId mSource;
+};

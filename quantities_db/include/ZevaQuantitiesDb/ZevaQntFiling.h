@@ -1,0 +1,52 @@
+#pragma once
+/// \file Filing helpers shared by the module's persistent classes.
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvdb/KvDbObject.h"
+
+class KvDbDwgFiler;
+
+namespace zq {
+/// The framework version every persistent object of the module files.
+constexpr short kFrameworkVersion = 80;
+/// Reads the framework version (above 80: 301; 20 to 29 carry one bool that
+/// is dropped) and the object's own version (above `currentVersion`: 301).
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus readVersions(KvDbDwgFiler* filer, short& frameworkVersion,
+                                                            short& objectVersion, short currentVersion);
+/// Reads a 16-bit count and refuses one that runs past the data (358); each
+/// element takes at least `minBytesPerElement` bytes of the record.
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus readCount16(KvDbDwgFiler* filer, unsigned& count,
+                                                           unsigned minBytesPerElement);
+/// The same for 32-bit counts.
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus readCount32(KvDbDwgFiler* filer, unsigned& count,
+                                                           unsigned minBytesPerElement);
+/// Writes a 16-bit count; a list longer than 65535 fails the write (7) and
+/// sets the filer status, so the record is never written with a wrapped count.
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus writeCount16(KvDbDwgFiler* filer, size_t count);
+/// Handle lists with a 16-bit count; a handle that does not read is not appended.
+ZEVA_QNTDB_API void writeHandles16(KvDbDwgFiler* filer, const QzArray<KvDbHandle>& handles);
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus readHandles16(KvDbDwgFiler* filer, QzArray<KvDbHandle>& handles);
+/// Writes `id` as a soft pointer, as the null identifier when it belongs to
+/// another drawing than `owner` (objects of attached drawings are re-resolved).
+ZEVA_QNTDB_API void writeOwnSoftPointer(KvDbDwgFiler* filer, const KvDbObjectId& id, const KvDbDatabase* owner);
+/// Resolves `handle` inside the attached drawing of the external-reference
+/// block `xrefBlock` when that reference is resolved; null otherwise.
+ZEVA_QNTDB_API KvDbObjectId resolveInXref(const KvDbObjectId& xrefBlock, const KvDbHandle& handle);
+
+/// Opens `id` as an object of class T through `opener` (direct or through a
+/// transaction): 16 for a null identifier, 46 (object closed again) when it
+/// is not of T; `out` is null on every failure.
+template <class T, class Opener>
+[[nodiscard]] Korv::ErrorStatus openAs(T*& out, KvDbObjectId id, Opener opener) {
+    out = nullptr;
+    if (id.isNull()) return Korv::eNullId;
+    KvDbObject* obj = nullptr;
+    if (Korv::ErrorStatus es = opener(obj); es != Korv::eOk) return es;
+    out = T::cast(obj);
+    if (out == nullptr) {
+        obj->close();
+        return Korv::eWrongClass;
+    }
+    return Korv::eOk;
+}
+} // namespace zq

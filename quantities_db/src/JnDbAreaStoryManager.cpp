@@ -1,0 +1,374 @@
+/// \file The story manager.
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfPlanes.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "kvbase/transcript.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvwin/files.h"
+#include "kvwin/modules.h"
+#include "mfcx/CFile.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelDrawingInfo.h"
+#include "qelbase/QelResMgr.h"
+
+namespace {
+
+std::unique_ptr<JnDbAreaStoryManager> gInstance;
+
+std::wstring resourceText(unsigned id) {
+    std::wstring text;
+    if (!QelResMgr::loadString(ZevaDbAppQuantities::moduleNameText(), id, text)) text.clear();
+    return text;
+}
+
+KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
+
+bool lessNoCase(const std::wstring& a, const std::wstring& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
+        return std::towlower(x) < std::towlower(y);
+    });
+}
+
+// Makes a drawing at `path` (null or the current drawing: the working drawing)
+// available for the duration of one operation; a side drawing is read with
+// others allowed to read only, and deleted at the end.
+class DrawingForRead {
+public:
+    explicit DrawingForRead(const wchar_t* path) {
+        KvDbDatabase* working = workingDrawing();
+        if (path == nullptr || *path == 0 || ZevaDbApp::getCurDwgPathAndName() == path) {
+            mDb = working;
+            mStatus = mDb ? Korv::eOk : Korv::eBadInput;
+            return;
+        }
+        KvDbDatabase* read = nullptr;
+        mStatus = qel::readDrawing(path, 0, 32, read) == Korv::eOk ? Korv::eOk : Korv::eBadInput;
+        mOwned.reset(read);
+        mDb = read;
+    }
+    KvDbDatabase* db() const { return mDb; }
+    Korv::ErrorStatus status() const { return mStatus; }
+
+private:
+    std::unique_ptr<KvDbDatabase> mOwned;
+    KvDbDatabase* mDb = nullptr;
+    Korv::ErrorStatus mStatus = Korv::eBadInput;
+};
+
+// Makes a drawing the working drawing and restores the previous one when it
+// goes out of scope (before the drawing itself is deleted).
+class WorkingDrawingScope {
+public:
+    explicit WorkingDrawingScope(KvDbDatabase* db) : mPrevious(workingDrawing()) {
+        kvdbHostApplicationServices()->setWorkingDatabase(db);
+    }
+    ~WorkingDrawingScope() { kvdbHostApplicationServices()->setWorkingDatabase(mPrevious); }
+    WorkingDrawingScope(const WorkingDrawingScope&) = delete;
+    WorkingDrawingScope& operator=(const WorkingDrawingScope&) = delete;
+
+private:
+    KvDbDatabase* mPrevious;
+};
+
+void modelSpaceEntities(KvDbDatabase* db, KvDbObjectIdArray& ids, bool withXrefBlocks) {
+    KvDbBlockTable* table = nullptr;
+    if (db->getBlockTable(table, KvDb::kForRead) != Korv::eOk) return;
+    KvDbSymbolTableIterator* it = nullptr;
+    if (table->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbObjectId id;
+            if (it->getRecordId(id) != Korv::eOk || id.isErased()) continue;
+            KvDbBlockTableRecord* block = nullptr;
+            if (kvdbOpenObject(block, id, KvDb::kForRead) != Korv::eOk) continue;
+            if (id == db->modelSpaceId()) {
+                for (const KvDbObjectId& e : block->entityIds()) ids.append(e);
+            } else if (withXrefBlocks && block->xrefStatus() != 0 && block->xrefStatus() != 2) {
+                ids.append(id);
+            }
+            block->close();
+        }
+        delete it;
+    }
+    table->close();
+}
+
+double snapped(double v) { return std::fabs(v) < 1e-6 ? 0.0 : v; }
+
+} // namespace
+
+JnDbAreaStoryManager::~JnDbAreaStoryManager() = default;
+
+JnDbAreaStoryManager& JnDbAreaStoryManager::instance() {
+    if (!gInstance) gInstance.reset(new JnDbAreaStoryManager);
+    return *gInstance;
+}
+
+void JnDbAreaStoryManager::killInstance() { gInstance.reset(); }
+
+bool JnDbAreaStoryManager::getUseVmrStory() const {
+    bool use = false;
+    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
+        use = vars->useVmrStory();
+        vars->close();
+    }
+    return use && qel::projectOfDrawing(workingDrawing()) == Korv::eOk;
+}
+
+void JnDbAreaStoryManager::parseDummyStories(const std::wstring& text, std::vector<std::wstring>& names) {
+    names.clear();
+    std::wstring all = text + L"\n";
+    size_t start = 0;
+    for (size_t end = all.find(L'\n'); end != std::wstring::npos; start = end + 1, end = all.find(L'\n', start)) {
+        std::wstring line = all.substr(start, end - start);
+        while (!line.empty() && std::iswspace(line.back())) line.pop_back();
+        if (line.empty() || line[0] == L';' || line[0] == L'*') continue;
+        if (std::find(names.begin(), names.end(), line) == names.end()) names.push_back(line);
+    }
+}
+
+Korv::ErrorStatus JnDbAreaStoryManager::readDummyStoriesFile(const wchar_t* path, std::vector<std::wstring>& names) {
+    names.clear();
+    if (path == nullptr || *path == 0 || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
+        return Korv::eFileNotFound;
+    std::wstring text;
+    try {
+        KvCFile file(path, CFile::modeRead | CFile::shareDenyNone);
+        file.setFoldCrLf(true);
+        wchar_t chunk[255];
+        for (UINT n = file.readChars(chunk, 255); n > 0; n = file.readChars(chunk, 255)) text.append(chunk, n);
+        file.Close();
+    } catch (CFileException* e) {
+        e->Delete();
+        return Korv::eFileCorrupt;
+    } catch (...) {
+        return Korv::eFileCorrupt;
+    }
+    // A carriage return left alone (a file ending in one) is no story text.
+    text.erase(std::remove(text.begin(), text.end(), L'\r'), text.end());
+    parseDummyStories(text, names);
+    return Korv::eOk;
+}
+
+std::wstring JnDbAreaStoryManager::dummyStoriesFile(std::wstring& defaultName) {
+    const CString& language = QzRegistry_::get_current_language_abreviation();
+    defaultName = language.CompareNoCase(L"Deu") == 0 ? L"Trelvo_Geschoss.txt" : L"Trelvo_Stories.txt";
+    QzRegistry_ general(L"General", KvDb::kForWrite, L"", false);
+    CString path;
+    if (general.getString(L"Dummy stories file", path) && !path.IsEmpty()) return path.GetString();
+    CString fileName;
+    QzRegistry_::getStringFromIniFile(L"GENERAL", L"Dummy stories file", defaultName.c_str(), fileName);
+    wchar_t module[1024] = {0};
+    ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp();
+    if (app == nullptr || GetModuleFileNameW(app->moduleInstance(), module, 1023) == 0) return L"";
+    std::wstring folder = module;
+    const size_t slash = folder.find_last_of(L'\\');
+    folder = slash == std::wstring::npos ? L"" : folder.substr(0, slash);  // the module's folder
+    const size_t parent = folder.find_last_of(L'\\');
+    folder = parent == std::wstring::npos ? L"" : folder.substr(0, parent);
+    std::wstring full = folder + L"\\support\\" + fileName.GetString();
+    (void)general.setString(L"Dummy stories file", full.c_str());
+    return full;
+}
+
+bool JnDbAreaStoryManager::getStories(std::vector<std::wstring>& names, bool sorted) const {
+    names.clear();
+    bool useHost = false;
+    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
+        useHost = vars->useVmrStory();
+        vars->close();
+    }
+    if (useHost && qel::getProjectStories(workingDrawing(), names) == Korv::eOk) return true;
+    std::wstring defaultName;
+    const std::wstring path = dummyStoriesFile(defaultName);
+    std::vector<std::wstring> read;
+    const Korv::ErrorStatus es = readDummyStoriesFile(path.c_str(), read);
+    if (es == Korv::eFileNotFound) {
+        std::wstring format = resourceText(4007);
+        if (!format.empty()) kvutPrintf(format.c_str(), defaultName.c_str());
+        names.push_back(resourceText(8200));
+        return true;
+    }
+    names = read;
+    if (sorted) std::stable_sort(names.begin(), names.end(), lessNoCase);
+    if (names.empty()) names.push_back(resourceText(5001));
+    return false;
+}
+
+bool JnDbAreaStoryManager::getStories(std::vector<std::wstring>& names, KvDbObjectIdArray& ids,
+                                      long long& index) const {
+    (void)getStories(names, false);
+    ids.setLogicalLength(0);
+    for (size_t i = 0; i < names.size(); ++i) ids.append(KvDbObjectId());
+    index = names.empty() ? -1 : 0;
+    return index != -1;
+}
+
+bool JnDbAreaStoryManager::getStoryList(const KvDbObject* object, std::vector<std::wstring>& names,
+                                        KvDbObjectIdArray& ids, long long& index) const {
+    index = -1;
+    names.clear();
+    ids.setLogicalLength(0);
+    (void)getStories(names, ids, index);
+    if (object == nullptr) return true;
+    std::wstring story;
+    (void)getEntityStoryName(object, story);
+    auto at = std::find(names.begin(), names.end(), story);
+    if (at != names.end()) {
+        index = at - names.begin();
+    } else if (!story.empty()) {
+        names.insert(names.begin(), story);
+        KvDbObjectIdArray shifted;
+        shifted.append(KvDbObjectId());
+        for (int i = 0; i < ids.length(); ++i) shifted.append(ids[i]);
+        ids = shifted;
+        index = 0;
+    }
+    return true;
+}
+
+void JnDbAreaStoryManager::entStoryStringArray(const KvDbObject* object, std::vector<std::wstring>& texts) {
+    if (object == nullptr) return;
+    if (object->isA() == ZevaDbAreaRoom::desc()) texts.push_back(static_cast<const ZevaDbAreaRoom*>(object)->level());
+    else if (object->isA() == ZevaDbRoomGroup::desc())
+        texts.push_back(static_cast<const ZevaDbRoomGroup*>(object)->level());
+    else texts.emplace_back();
+}
+
+Korv::ErrorStatus JnDbAreaStoryManager::getEntityStoryName(const KvDbObject* object, std::wstring& text) const {
+    text.clear();
+    if (object == nullptr) return Korv::eNothingThere;
+    if (object->isA() == ZevaDbAreaRoom::desc()) text = static_cast<const ZevaDbAreaRoom*>(object)->level();
+    else if (object->isA() == ZevaDbRoomGroup::desc()) text = static_cast<const ZevaDbRoomGroup*>(object)->level();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbAreaStoryManager::getStories(const wchar_t* path, std::vector<std::wstring>& names) const {
+    names.clear();
+    DrawingForRead drawing(path);
+    if (drawing.status() != Korv::eOk) return Korv::eBadInput;
+    KvDbObjectIdArray ids;
+    modelSpaceEntities(drawing.db(), ids, true);
+    Korv::ErrorStatus last = Korv::eOk;
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbObject* obj = nullptr;
+        last = kvdbOpenObject(obj, ids[i], KvDb::kForRead);
+        if (last != Korv::eOk) continue;
+        std::vector<std::wstring> texts;
+        entStoryStringArray(obj, texts);
+        obj->close();
+        for (const std::wstring& t : texts) {
+            if (t.empty() || std::find(names.begin(), names.end(), t) != names.end()) continue;
+            auto at = std::upper_bound(names.begin(), names.end(), t);
+            names.insert(at, t);
+        }
+    }
+    return last;
+}
+
+void JnDbAreaStoryManager::storyBand(double elevation, double& bottom, double& top) {
+    bottom = elevation;
+    top = 0.0;
+    if (auto* planes = zevaQueryService<ZevaIfPlanes>(L"ZevaDbVarsPlanes")) {
+        bool connected = false;
+        double low = elevation, high = elevation;
+        planes->getConnectionElevations(nullptr, connected, low, high, false);
+        top = elevation + (high - low);
+    }
+}
+
+bool JnDbAreaStoryManager::onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly) {
+    if (bottomOnly) return !(bottom - zLow > 1e-6);
+    return !(top - zLow < 1e-6) && !(bottom - zHigh > -1e-6);
+}
+
+Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& ids, const QzArray<KvRxClass*>& classes,
+                                                           const KvDbObjectId& /*storyId*/, double elevation,
+                                                           bool /*considerBoundSpaces*/) const {
+    ids.setLogicalLength(0);
+    double bottom = 0, top = 0;
+    storyBand(elevation, bottom, top);
+    for (INT_PTR c = 0; c < classes.GetSize(); ++c) {
+        KvRxClass* cls = classes[c];
+        if (cls == nullptr) continue;
+        KvArray<KvDbObjectId> found;
+        QzDbCacheManager::instance().getObjectsOfType(cls, true, false, false, false, false, found);
+        for (int i = found.length() - 1; i >= 0; --i) {
+            KvDbObject* obj = nullptr;
+            if (kvdbOpenObject(obj, found[i], KvDb::kForRead) != Korv::eOk) continue;  // kept unfiltered
+            bool keep = true;
+            if (cls->isDerivedFrom(QelsDbMember::desc())) {
+                auto* member = QelsDbMember::cast(obj);
+                KvGeVector3d axis = member->endPoint() - member->startPoint();
+                keep = member->shapeType() == QelsDbMember::kStraight && member->memberType() == QelsDbMember::kColumn &&
+                       axis.length() > 0 && axis.normal().isEqualTo(KvGeVector3d(0, 0, 1));
+                if (keep)
+                    keep = onBand(member->startPoint().z, member->endPoint().z, bottom, top, false);
+            } else if (auto* assembly = QelDbGridAssembly::cast(obj)) {
+                if (obj->isKindOf(QelDbWindowAssembly::desc()) && !assembly->anchorId().isNull()) {
+                    keep = false;
+                } else {
+                    const double zLow = snapped(assembly->location().z);
+                    keep = onBand(zLow, zLow + assembly->height(), bottom, top, false);
+                }
+            } else if (auto* wall = QelDbWall::cast(obj)) {
+                const double zLow = snapped(wall->location().z);
+                keep = onBand(zLow, zLow + wall->baseHeight(), bottom, top, false);
+            } else if (auto* vb = ZevaDbVB::cast(obj)) {
+                keep = onBand(vb->location().z, vb->location().z, bottom, top, true);
+            } else if (auto* curve = KvDbCurve::cast(obj); curve != nullptr && !obj->isKindOf(QelDbEntity::desc())) {
+                KvGePoint3d start;
+                keep = curve->getStartPoint(start) != Korv::eOk || onBand(start.z, start.z, bottom, top, true);
+            } else {
+                keep = onBand(0, 0, bottom, top, false);
+            }
+            obj->close();
+            if (!keep) found.removeAt(i);
+        }
+        for (int i = 0; i < found.length(); ++i) ids.append(found[i]);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbAreaStoryManager::getObjectsFromDummyStory(const wchar_t* path, const std::wstring& storyName,
+                                                                 const QzArray<KvRxClass*>& classes,
+                                                                 std::vector<KvDbHandle>& handles) const {
+    handles.clear();
+    DrawingForRead drawing(path);
+    if (drawing.status() != Korv::eOk) return Korv::eBadInput;
+    WorkingDrawingScope scope(drawing.db());
+    KvDbObjectIdArray ids;
+    modelSpaceEntities(drawing.db(), ids, false);
+    Korv::ErrorStatus last = Korv::eOk;
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbObject* obj = nullptr;
+        last = kvdbOpenObject(obj, ids[i], KvDb::kForRead);
+        if (last != Korv::eOk) continue;
+        std::wstring story;
+        (void)getEntityStoryName(obj, story);
+        if (story == storyName && (classes.GetSize() == 0 || classes.contains(obj->isA())))
+            handles.push_back(ids[i].handle());
+        obj->close();
+    }
+    return last;
+}
+
+bool JnDbAreaStoryManager::isObjectTypeInList(const KvDbObjectId& id, const QzArray<KvRxClass*>& classes) const {
+    KvDbObject* obj = nullptr;
+    if (kvdbOpenObject(obj, id, KvDb::kForRead) != Korv::eOk) return false;
+    const bool in = classes.contains(obj->isA());
+    obj->close();
+    return in;
+}

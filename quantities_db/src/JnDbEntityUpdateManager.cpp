@@ -1,0 +1,104 @@
+/// \file The entity update manager.
+#include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
+
+#include <memory>
+
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+
+namespace {
+std::unique_ptr<JnDbEntityUpdateManager> gInstance;
+bool gActive = false;
+} // namespace
+
+JnDbEntityUpdateManager::~JnDbEntityUpdateManager() = default;
+
+JnDbEntityUpdateManager& JnDbEntityUpdateManager::instance() {
+    if (!gInstance) gInstance.reset(new JnDbEntityUpdateManager);
+    return *gInstance;
+}
+
+void JnDbEntityUpdateManager::killInstance() {
+    gInstance.reset();
+    gActive = false;
+}
+
+void JnDbEntityUpdateManager::setActive() { gActive = true; }
+bool JnDbEntityUpdateManager::isActive() { return gActive; }
+
+void JnDbEntityUpdateManager::append(const KvDbObjectId& id, int version) {
+    if (!gActive) return;
+    for (auto it = mPending.begin(); it != mPending.end();) it = it->first.isValid() ? std::next(it) : mPending.erase(it);
+    mPending.emplace(id, version);
+}
+
+Korv::ErrorStatus JnDbEntityUpdateManager::updateEntities() {
+    mVisited = 0;
+    if (mPending.empty()) return Korv::eOk;
+    std::vector<std::wstring> stories;
+    (void)JnDbAreaStoryManager::instance().getStories(stories, false);
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    (void)unlockLayers(true, db);
+    for (const auto& entry : mPending) {
+        if (!entry.first.isValid()) continue;
+        KvDbObject* obj = nullptr;
+        if (kvdbOpenObject(obj, entry.first, KvDb::kForRead) != Korv::eOk) continue;
+        if (obj->isA() == ZevaDbAreaRoom::desc()) ++mVisited;
+        obj->close();
+    }
+    (void)unlockLayers(false, db);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbEntityUpdateManager::unlockLayers(bool unlock, KvDbDatabase* db) {
+    if (db == nullptr) return Korv::eBadInput;
+    KvDbLayerTable* table = nullptr;
+    Korv::ErrorStatus es = db->getLayerTable(table, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    if (unlock) {
+        mThawed.clear();
+        mUnlocked.clear();
+        KvDbSymbolTableIterator* it = nullptr;
+        if ((es = table->newIterator(it)) == Korv::eOk) {
+            for (; !it->done(); it->step()) {
+                KvDbObjectId id;
+                if (it->getRecordId(id) != Korv::eOk || id.isErased()) continue;
+                KvDbLayerTableRecord* layer = nullptr;
+                if ((es = kvdbOpenObject(layer, id, KvDb::kForWrite)) != Korv::eOk) continue;
+                std::wstring name;
+                (void)layer->getName(name);
+                if (layer->isFrozen()) {
+                    mThawed.push_back(name);
+                    es = layer->setIsFrozen(false);
+                }
+                if (layer->isLocked()) {
+                    mUnlocked.push_back(name);
+                    layer->setIsLocked(false);
+                }
+                layer->close();
+            }
+            delete it;
+        }
+    } else {
+        for (const std::wstring& name : mThawed) {
+            KvDbLayerTableRecord* layer = nullptr;
+            if (table->getAt(name.c_str(), layer, KvDb::kForWrite) != Korv::eOk) continue;
+            es = layer->setIsFrozen(true);
+            layer->close();
+        }
+        for (const std::wstring& name : mUnlocked) {
+            if (name == L"0") continue;  // the zero layer stays unlocked
+            KvDbLayerTableRecord* layer = nullptr;
+            if (table->getAt(name.c_str(), layer, KvDb::kForWrite) != Korv::eOk) continue;
+            layer->setIsLocked(true);
+            layer->close();
+        }
+        mThawed.clear();
+        mUnlocked.clear();
+    }
+    table->close();
+    return es;
+}

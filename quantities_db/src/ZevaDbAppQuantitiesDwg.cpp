@@ -1,0 +1,86 @@
+/// \file Per-drawing set-up, saving and conversion of old drawings.
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelbase/QelDrawingInfo.h"
+
+namespace {
+KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
+} // namespace
+
+KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
+    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) vars->close();
+    ZevaDbVarsAreasQuantities::migrateFromOldVars(workingDrawing());
+    // A drawing of a newer release is left as it is.
+    if (ZevaDbVarsAreasQuantities::getIsAProxy()) return QelAppMox::initDwg();
+    readPrefixFromReg();
+    KvDbDatabase* db = workingDrawing();
+    if (db == nullptr) return static_cast<KvRx::AppRetCode>(Korv::eBadInput);
+    (void)ZevaDbGlobalAreasRecord::createIn(db);
+    convertObjects();
+    updateXRefIds();
+    (void)JnDbEntityUpdateManager::instance().updateEntities();
+    JnDbEntityUpdateManager::instance().clear();
+    JnDbEntityUpdateManager::killInstance();
+    updateRoomCollectionType();
+    return QelAppMox::initDwg();
+}
+
+KvRx::AppRetCode ZevaDbAppQuantities::exitDwg() {
+    // A drawing that goes is forgotten, so that a new drawing at the same
+    // address is migrated again.
+    if (ZevaDbVarsAreasQuantities::lastMigratedDrawing() == workingDrawing())
+        ZevaDbVarsAreasQuantities::migrateVars(nullptr);
+    return QelAppMox::exitDwg();
+}
+
+KvRx::AppRetCode ZevaDbAppQuantities::saveDwg() {
+    if (workingDrawing() != nullptr) {
+        try {
+            if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite)) {
+                try {
+                    vars->setBuild();
+                    vars->close();
+                } catch (...) {
+                    (void)vars->cancel();
+                }
+            }
+        } catch (...) {
+            // A settings object that cannot be had does not stop the save.
+        }
+    }
+    return QelAppMox::saveDwg();
+}
+
+bool ZevaDbAppQuantities::convertObjects() {
+    // The conversions of old quantity labels, ranges and selections belong to
+    // the quantity records; what is decided here is which of them a drawing needs.
+    (void)qel::frameworkVersionOf(workingDrawing(), 8);
+    return true;
+}
+
+void ZevaDbAppQuantities::updateRoomCollectionType() {
+    KvDbDatabase* db = workingDrawing();
+    if (db == nullptr) return;
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead, db);
+    if (vars == nullptr) return;
+    const int version = vars->getVersion();
+    KvArray<KvDbObjectId> rooms;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
+    bool changed = false;
+    if (version >= 38) {
+        if (qel::frameworkVersionOf(db, 8) <= 3 && rooms.length() > 0 && vars->upgradeOpen() == Korv::eOk) {
+            vars->setCollectionType(ZevaDbVarsAreasQuantities::kDin277_1987);
+            changed = true;
+        }
+    } else if (rooms.length() == 0 && vars->upgradeOpen() == Korv::eOk) {
+        vars->setCollectionType(ZevaDbVarsAreasQuantities::kDin277_2016);
+        changed = true;
+    }
+    vars->close();
+    if (changed) ZevaDbVarsAreasQuantities::migrateToOldVars(db);
+}

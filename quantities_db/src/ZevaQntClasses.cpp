@@ -1,0 +1,206 @@
+/// \file Run-time members and constructors of the neighbouring classes.
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
+
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaQntFiling.h"
+#include "kvdb/KvDbTransactionManager.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDwgFiler.h"
+
+#include <stdexcept>
+
+#define ZQ_SIMPLE_MEMBERS(CLASS_NAME, CPP_PARENT) \
+    CLASS_NAME::CLASS_NAME() = default;           \
+    CLASS_NAME::~CLASS_NAME() = default;
+
+// ---- class list entities ----
+
+ZQ_DEFINE_DB(ZevaDbAreaRoom, L"QelDbGeo")
+ZevaDbAreaRoom::ZevaDbAreaRoom() = default;
+ZevaDbAreaRoom::~ZevaDbAreaRoom() = default;
+int ZevaDbAreaRoom::recalculations = 0;
+int ZevaDbAreaRoom::recalculationsInTransaction = 0;
+bool ZevaDbAreaRoom::throwOnNextUpdate = false;
+
+
+Korv::ErrorStatus ZevaDbAreaRoom::updateDirtyAreaRoom(bool, bool, bool) {
+    assertWriteEnabled();
+    if (throwOnNextUpdate) {
+        throwOnNextUpdate = false;
+        throw std::runtime_error("room recalculation failed");
+    }
+    ++recalculations;
+    KvDbDatabase* db = database();
+    if (db != nullptr && db->transactionManager() != nullptr && db->transactionManager()->numActiveTransactions() > 0)
+        ++recalculationsInTransaction;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbAreaRoom::dwgOutFields(KvDbDwgFiler* filer) const {
+    if (Korv::ErrorStatus es = QelDbGeo::dwgOutFields(filer); es != Korv::eOk) return es;
+    filer->writeInt16(80);
+    filer->writeInt16(1);
+    filer->writeString(mLevel);
+    return filer->filerStatus();
+}
+
+Korv::ErrorStatus ZevaDbAreaRoom::dwgInFields(KvDbDwgFiler* filer) {
+    if (Korv::ErrorStatus es = QelDbGeo::dwgInFields(filer); es != Korv::eOk) return es;
+    ZevaDbVarsAreasQuantities::migrateVars(database());
+    short framework = 0, version = 0;
+    if (Korv::ErrorStatus es = zq::readVersions(filer, framework, version, 1); es != Korv::eOk) return es;
+    filer->readString(mLevel);
+    return filer->filerStatus();
+}
+
+ZQ_DEFINE_DB(ZevaDbRoomGroup, L"QelDbGeo")
+ZQ_SIMPLE_MEMBERS(ZevaDbRoomGroup, QelDbGeo)
+Korv::ErrorStatus ZevaDbRoomGroup::setLevel(const wchar_t* level) {
+    assertWriteEnabled();
+    mLevel = level ? level : L"";
+    return Korv::eOk;
+}
+
+ZQ_DEFINE_DB(ZevaDbFloorArea, L"QelDbGeo")
+ZQ_SIMPLE_MEMBERS(ZevaDbFloorArea, QelDbGeo)
+int ZevaDbFloorArea::recalculations = 0;
+Korv::ErrorStatus ZevaDbFloorArea::updateDirtyFloorArea() {
+    assertWriteEnabled();
+    ++recalculations;
+    return Korv::eOk;
+}
+
+ZQ_DEFINE_DB(ZevaDbVB, L"QelDbGeo")
+ZQ_SIMPLE_MEMBERS(ZevaDbVB, QelDbGeo)
+ZQ_DEFINE_DB(ZevaDbQntMText, L"KvDbMText")
+ZQ_SIMPLE_MEMBERS(ZevaDbQntMText, KvDbMText)
+
+ZQ_DEFINE_DB(ZevaDbQuantityId, L"QelDbGeo")
+ZQ_SIMPLE_MEMBERS(ZevaDbQuantityId, QelDbGeo)
+const wchar_t* ZevaDbQuantityId::getLayerKey(QelRmCString& key) const {
+    key = L"QID_BPART";
+    return key.GetString();
+}
+bool ZevaDbQuantityId::layerKey(std::wstring& key) const {
+    QelRmCString text;
+    key = getLayerKey(text);
+    return true;
+}
+
+ZQ_DEFINE_DB(ZevaDbSurfaceId, L"ZevaDbQuantityId")
+ZQ_SIMPLE_MEMBERS(ZevaDbSurfaceId, ZevaDbQuantityId)
+const wchar_t* ZevaDbSurfaceId::getLayerKey(QelRmCString& key) const {
+    key = L"QID_ROOM";
+    return key.GetString();
+}
+
+ZQ_DEFINE_PLAIN(ZevaDbAreaRoomQuery, L"QelQuery")
+ZQ_SIMPLE_MEMBERS(ZevaDbAreaRoomQuery, QelQuery)
+ZQ_DEFINE_PLAIN(ZevaDbRoomGroupQuery, L"QelQuery")
+ZQ_SIMPLE_MEMBERS(ZevaDbRoomGroupQuery, QelQuery)
+
+// ---- anchors ----
+ZQ_DEFINE_DB(ZevaDbAnchorQuantityIdToGeo, L"QelDbAnchorEntToCurve")
+ZQ_SIMPLE_MEMBERS(ZevaDbAnchorQuantityIdToGeo, QelDbObject)
+ZQ_DEFINE_DB(ZevaDbAnchorQuantityIdToBlock, L"QelDbAnchorToRef")
+ZQ_SIMPLE_MEMBERS(ZevaDbAnchorQuantityIdToBlock, QelDbObject)
+ZQ_DEFINE_DB(ZevaDbAnchorSurfaceIdToRoom, L"QelDbAnchorEntToCurve")
+ZQ_SIMPLE_MEMBERS(ZevaDbAnchorSurfaceIdToRoom, QelDbObject)
+ZQ_DEFINE_DB(ZevaDbAnchorEnt, L"QelDbAnchorToRef")
+ZQ_SIMPLE_MEMBERS(ZevaDbAnchorEnt, QelDbObject)
+
+// ---- temporary drawing data ----
+ZQ_DEFINE_PLAIN(ZevaDispRepTDataQuantityId, L"QelDispRepTData")
+ZQ_SIMPLE_MEMBERS(ZevaDispRepTDataQuantityId, KvRxObject)
+ZQ_DEFINE_PLAIN(ZevaDispRepTDataAreaRoom, L"QelDispRepTData")
+ZQ_SIMPLE_MEMBERS(ZevaDispRepTDataAreaRoom, KvRxObject)
+ZQ_DEFINE_PLAIN(ZevaDispRepTDataAreaRoomGroup, L"QelDispRepTData")
+ZQ_SIMPLE_MEMBERS(ZevaDispRepTDataAreaRoomGroup, KvRxObject)
+ZQ_DEFINE_PLAIN(ZevaDispRepTDataAreaFloor, L"QelDispRepTData")
+ZQ_SIMPLE_MEMBERS(ZevaDispRepTDataAreaFloor, KvRxObject)
+
+// ---- representations and properties ----
+ZQ_DEFINE_DB(ZevaDbDispRepQuantityId, L"QelDbDispRep")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepQuantityId, QelDbDispRep)
+ZQ_DEFINE_DB(ZevaDbDispRepSurfaceId, L"ZevaDbDispRepQuantityId")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepSurfaceId, ZevaDbDispRepQuantityId)
+ZQ_DEFINE_DB(ZevaDbDispRepAreaRoom, L"QelDbDispRep")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoom, QelDbDispRep)
+ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomMin, L"ZevaDbDispRepAreaRoom")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomMin, ZevaDbDispRepAreaRoom)
+ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomSketch, L"ZevaDbDispRepAreaRoom")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomSketch, ZevaDbDispRepAreaRoom)
+ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroup, L"QelDbDispRep")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroup, QelDbDispRep)
+ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroupMin, L"ZevaDbDispRepAreaRoomGroup")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroupMin, ZevaDbDispRepAreaRoomGroup)
+ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroupSketch, L"ZevaDbDispRepAreaRoomGroup")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroupSketch, ZevaDbDispRepAreaRoomGroup)
+ZQ_DEFINE_DB(ZevaDbDispRepAreaFloor, L"QelDbDispRep")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaFloor, QelDbDispRep)
+ZQ_DEFINE_DB(ZevaDbDispRepAreaFloorMin, L"ZevaDbDispRepAreaFloor")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaFloorMin, ZevaDbDispRepAreaFloor)
+ZQ_DEFINE_DB(ZevaDbDispRepAreaFloorSketch, L"ZevaDbDispRepAreaFloor")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaFloorSketch, ZevaDbDispRepAreaFloor)
+ZQ_DEFINE_DB(ZevaDbDispRepVB, L"QelDbDispRep")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVB, QelDbDispRep)
+ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlan, L"QelDbDispRepMassGroup")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomPlan, QelDbDispRep)
+ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlanMin, L"QelDbDispRepMassGroup")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomPlanMin, QelDbDispRep)
+ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomModel, L"QelDbDispRepMassGroup")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomModel, QelDbDispRep)
+ZQ_DEFINE_DB(ZevaDbDispPropsAreaRoom, L"QelDbDispProps")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispPropsAreaRoom, QelDbDispProps)
+ZQ_DEFINE_DB(ZevaDbDispPropsRoomGroup, L"QelDbDispProps")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispPropsRoomGroup, QelDbDispProps)
+ZQ_DEFINE_DB(ZevaDbDispPropsAreaFloor, L"QelDbDispProps")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispPropsAreaFloor, QelDbDispProps)
+
+// ---- records ----
+ZQ_DEFINE_DB(ZevaDbAreaRoomStyle, L"QelDbDictRecord")
+ZQ_SIMPLE_MEMBERS(ZevaDbAreaRoomStyle, QelDbDictRecord)
+ZQ_DEFINE_DB(ZevaDbAreaRoomGroupStyle, L"QelDbDictRecord")
+ZQ_SIMPLE_MEMBERS(ZevaDbAreaRoomGroupStyle, QelDbDictRecord)
+ZQ_DEFINE_DB(ZevaDbAreaFloorStyle, L"QelDbDictRecord")
+ZQ_SIMPLE_MEMBERS(ZevaDbAreaFloorStyle, QelDbDictRecord)
+ZQ_DEFINE_DB(ZevaDbSelection, L"QelDbDictRecord")
+ZQ_SIMPLE_MEMBERS(ZevaDbSelection, QelDbDictRecord)
+ZQ_DEFINE_DB(ZevaDbBuildPartsRange, L"QelDbDictRecord")
+ZQ_SIMPLE_MEMBERS(ZevaDbBuildPartsRange, QelDbDictRecord)
+ZQ_DEFINE_DB(ZevaDbRoomRange, L"QelDbDictRecord")
+ZQ_SIMPLE_MEMBERS(ZevaDbRoomRange, QelDbDictRecord)
+ZQ_DEFINE_DB(ZevaDbQntCalculation, L"QelDbDictRecord")
+ZQ_SIMPLE_MEMBERS(ZevaDbQntCalculation, QelDbDictRecord)
+ZQ_DEFINE_DB(ZevaDbQntBpCalculation, L"ZevaDbQntCalculation")
+ZQ_SIMPLE_MEMBERS(ZevaDbQntBpCalculation, ZevaDbQntCalculation)
+ZQ_DEFINE_DB(ZevaDbQntRoomCalculation, L"ZevaDbQntCalculation")
+ZQ_SIMPLE_MEMBERS(ZevaDbQntRoomCalculation, ZevaDbQntCalculation)
+ZQ_DEFINE_DB(ZevaDbSurfaceIdRecord, L"QelDbDictRecord")
+ZQ_SIMPLE_MEMBERS(ZevaDbSurfaceIdRecord, QelDbDictRecord)
+ZQ_DEFINE_DB(ZevaDbAreasGroupingManager, L"QelDbObject")
+ZQ_SIMPLE_MEMBERS(ZevaDbAreasGroupingManager, QelDbObject)
+
+// ---- quantity sub-records ----
+ZQ_DEFINE_PLAIN(ZevaQntObject, L"KvRxObject")
+ZQ_SIMPLE_MEMBERS(ZevaQntObject, KvRxObject)
+ZQ_DEFINE_PLAIN(ZevaQntEntity, L"ZevaQntObject")
+ZQ_SIMPLE_MEMBERS(ZevaQntEntity, ZevaQntObject)
+ZQ_DEFINE_PLAIN(ZevaQntSubArea, L"ZevaQntObject")
+ZQ_SIMPLE_MEMBERS(ZevaQntSubArea, ZevaQntObject)
+ZQ_DEFINE_PLAIN(ZevaQntSubEntity, L"ZevaQntEntity")
+ZQ_SIMPLE_MEMBERS(ZevaQntSubEntity, ZevaQntEntity)
+ZQ_DEFINE_PLAIN(ZevaQntRoom, L"ZevaQntObject")
+ZQ_SIMPLE_MEMBERS(ZevaQntRoom, ZevaQntObject)
+ZQ_DEFINE_PLAIN(ZevaQntRoomSelection, L"KvRxObject")
+ZQ_SIMPLE_MEMBERS(ZevaQntRoomSelection, KvRxObject)
+
+// ---- stamp fields and segments ----
+ZQ_DEFINE_PLAIN(ZevaDbDispField, L"QelDispComp")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispField, QelDispComp)
+ZQ_DEFINE_PLAIN(ZevaDbDispFieldText, L"ZevaDbDispField", 0.2)
+ZevaDbDispFieldText::ZevaDbDispFieldText(double textHeight) : mTextHeight(textHeight) {}
+ZevaDbDispFieldText::~ZevaDbDispFieldText() = default;
+ZQ_DEFINE_PLAIN(ZevaGeSegment2d, L"QelGeSegment2d", 0.0, KvDbObjectId())
+ZevaGeSegment2d::ZevaGeSegment2d(double parameter, KvDbObjectId source) : mParameter(parameter), mSource(source) {}
+ZevaGeSegment2d::~ZevaGeSegment2d() = default;

@@ -1,0 +1,165 @@
+// Field access of area rooms, their record and the quantity records.
+#include <functional>
+
+#include "QntTestUtil.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
+
+namespace {
+using AccessTest = QntTest;
+}
+
+TEST_F(AccessTest, UsageTypeAndDivisionRememberThePreviousValueOnce) {
+    ZevaDbAreaRoom room;
+    room.setUsageType(L"A");
+    room.setUsageType(L"B");
+    EXPECT_EQ(std::wstring(room.lastUsageType().GetString()), L"A");
+    EXPECT_EQ(std::wstring(room.lastUsageType().GetString()), L"B");
+    EXPECT_EQ(std::wstring(room.lastUsageType().GetString()), L"B");
+    room.setNFADivision(L"NF 1");
+    EXPECT_EQ(std::wstring(room.lastNFADivision().GetString()), L"");
+    EXPECT_EQ(std::wstring(room.lastNFADivision().GetString()), L"NF 1");
+
+    ASSERT_EQ(room.setLevel(L"OG"), Korv::eOk);
+    EXPECT_EQ(room.level(), L"OG") << "a given text is kept without asking";
+    KvArray<KvDbObjectId> walls;
+    walls.append(db->modelSpaceId());
+    QzArray<KvDbHandle> handles;
+    handles.Add(KvDbHandle(0x33));
+    QzArray<QzArray<KvDbHandle>> paths;
+    paths.Add(QzArray<KvDbHandle>());
+    room.setRoomWalls(walls, handles, paths);
+    room.setRoomWallsHandles();
+    ASSERT_EQ(room.getRoomWallsHandles().GetSize(), 1);
+    EXPECT_EQ(room.getRoomWallsHandles()[0], db->modelSpaceId().handle());
+    QzArray<QzDbObjectId> full;
+    ASSERT_EQ(room.getRoomWalls(full).GetSize(), 1);
+    EXPECT_TRUE(full[0] == QzDbObjectId(db->modelSpaceId(), KvDbHandle(0x33), QzArray<KvDbHandle>()));
+}
+
+TEST_F(AccessTest, RecordSettersAlwaysMarkTheirBitAndSomeFieldsHaveNone) {
+    JnDbAreaRoomData data;
+    struct Case {
+        std::function<void(JnDbAreaRoomData&)> set;
+        uint64_t bit;
+    };
+    const Case cases[] = {
+        {[](JnDbAreaRoomData& d) { d.setRoomNo(L""); }, 0x1},
+        {[](JnDbAreaRoomData& d) { d.setUsageType(L"x"); }, 0x20},
+        {[](JnDbAreaRoomData& d) { d.setStyleId(KvDbObjectId()); }, 0x40000},
+        {[](JnDbAreaRoomData& d) { d.setLevel(L"EG"); }, 0x100000},
+        {[](JnDbAreaRoomData& d) { d.setConsiderBoundSpaces(false); }, 0x8000000},
+        {[](JnDbAreaRoomData& d) { d.setFreeAttributes(QzArray<JnDbAreaRoomData::FreeAttr>()); }, 0x10000},
+        {[](JnDbAreaRoomData& d) { d.setArea(12.5); }, 0},
+        {[](JnDbAreaRoomData& d) { d.setLivingArea(10); }, 0},
+        {[](JnDbAreaRoomData& d) { d.setStoryIndex(2); }, 0},
+    };
+    for (const Case& c : cases) {
+        data.resetModifiedFlag();
+        c.set(data);
+        EXPECT_EQ(data.state(), c.bit);
+        c.set(data);
+        EXPECT_EQ(data.state(), c.bit) << "the same value again still marks";
+    }
+}
+
+TEST_F(AccessTest, SubAreaFlagsSettersAndComparison) {
+    QzQntSubAreaData sub;
+    EXPECT_EQ(sub.vobAreaArray().GetSize(), 1);
+    EXPECT_FALSE(sub.vobArea(5)) << "entry 0 for an invalid index";
+    sub.setVobArea(true, 0);
+    EXPECT_EQ(sub.state(), 0x4u);
+    sub.resetModifiedFlag();
+    sub.setVobArea(true, 0);
+    sub.setVobArea(true, 1);
+    EXPECT_EQ(sub.state(), 0u);
+    EXPECT_FALSE(sub.setVobAreaLength(0));
+    EXPECT_EQ(sub.state(), 0u);
+    EXPECT_TRUE(sub.setVobAreaLength(3));
+    EXPECT_EQ(sub.vobAreaArray().GetSize(), 3);
+    EXPECT_EQ(sub.state(), 0x4u);
+    sub.resetModifiedFlag();
+    sub.setSurface(L"Wand");
+    sub.resetModifiedFlag();
+    sub.setSurface(L"Wand");
+    EXPECT_EQ(sub.state(), 0u);
+    sub.setSurface(L"WAND");
+    EXPECT_EQ(sub.state(), 0x40u);
+
+    QzQntSubAreaData a, b;
+    EXPECT_TRUE(a == b) << "neither has quantities";
+    a.setName(L"one");
+    b.setName(L"two");
+    EXPECT_TRUE(a == b) << "names are not compared";
+    ASSERT_EQ(a.init(5), Korv::eOk);
+    EXPECT_FALSE(a == b) << "one has quantities, the other not";
+    EXPECT_FALSE(b == a);
+    ASSERT_EQ(b.init(4), Korv::eOk);
+    EXPECT_EQ(b.quantities(), nullptr);
+    EXPECT_EQ(b.type(), 3);
+    EXPECT_EQ(b.state(), 0u);
+    ASSERT_EQ(b.init(1), Korv::eOk);
+    EXPECT_TRUE(a == b);
+}
+
+TEST_F(AccessTest, QuantityRecordsOwnDeepCopiesOfTheirQuantities) {
+    QzQntEntityData entity;
+    QzQntWallData wall;
+    wall.intQntId = 3;
+    entity.setQuantities(&wall);
+    EXPECT_NE(entity.quantities(), &wall) << "a clone is stored";
+    EXPECT_EQ(entity.state(), 0x2u);
+    entity.resetModifiedFlag();
+    entity.setQuantities(nullptr);
+    EXPECT_EQ(entity.quantities(), nullptr);
+    EXPECT_EQ(entity.state(), 0u);
+    entity.setIntQntId(7);
+    ASSERT_NE(entity.quantities(), nullptr);
+    const QzQuantitiesData* made = entity.quantities();
+    entity.setIntQntId(7);
+    EXPECT_EQ(entity.quantities(), made);
+    entity.setIntQntId(8);
+    EXPECT_EQ(entity.quantities()->intQntId, 8u);
+
+    QzQntEntityData copy(entity);
+    ASSERT_NE(copy.quantities(), entity.quantities());
+    copy.quantities()->intQntId = 99;
+    EXPECT_EQ(entity.quantities()->intQntId, 8u);
+
+    // Main identifiers go to the first sub-area's quantities of walls only; no sub-area is no fault.
+    entity.setType(1);
+    entity.addMainId(5);
+    QzQntSubAreaData sub;
+    ASSERT_EQ(sub.init(1), Korv::eOk);
+    entity.addSubArea(sub);
+    entity.addMainId(5);
+    ASSERT_NE(entity.subAreaArray()[0].quantities(), nullptr);
+    EXPECT_EQ(entity.subAreaArray()[0].quantities()->mainIds.GetSize(), 1);
+    entity.setType(9);
+    entity.addMainId(6);
+    EXPECT_EQ(entity.subAreaArray()[0].quantities()->mainIds.GetSize(), 1);
+
+    QzQntSubAreaData typeTwo;
+    typeTwo.setType(2);
+    QzArray<QzQntSubAreaData> list;
+    list.Add(typeTwo);
+    entity.setSubAreaArray(list);
+    entity.resetModifiedFlag();
+    entity.removeAt(0);
+    EXPECT_EQ(entity.subAreaArray().GetSize(), 1);
+    EXPECT_EQ(entity.state(), 0u);
+    entity.setSubAreaArray(QzArray<QzQntSubAreaData>());
+    entity.addSubArea(sub);
+    entity.resetModifiedFlag();
+    entity.removeAt(0);
+    EXPECT_EQ(entity.subAreaArray().GetSize(), 0);
+    EXPECT_EQ(entity.state(), 0x4u);
+
+    QzQntSubEntityData face;
+    face.setNumber(1);
+    EXPECT_EQ(face.state(), 0u) << "the same value sets nothing";
+    face.setNumber(2);
+    face.setCalculationType(2);
+    EXPECT_EQ(face.state(), 0x8000u | 0x2000u);
+}

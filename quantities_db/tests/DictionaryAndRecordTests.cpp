@@ -1,0 +1,201 @@
+// The nine dictionaries and the global areas record.
+#include "QntTestUtil.h"
+#include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbXref.h"
+
+namespace {
+using DictionaryTest = QntTest;
+using GlobalRecordTest = QntTest;
+
+template <class Dict>
+void checkDictionary(KvDbDatabase* db, KvDbObjectId (*getter)(KvDbDatabase*), KvRxClass* recordClass) {
+    SCOPED_TRACE(kv::toUtf8(Dict::className()));
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(nod->has(Dict::dictionaryKey()));
+    nod->close();
+    KvDbObjectId first = getter(db);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(getter(db), first) << "the standard entry is made once";
+    Dict dict(db);
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray ids;
+    ASSERT_EQ(dict.getNameList(names, ids), Korv::eOk);
+    EXPECT_EQ(names.size(), 1u);
+    KvDbObject* record = nullptr;
+    ASSERT_EQ(kvdbOpenObject(record, first, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(record->isKindOf(recordClass));
+    record->close();
+}
+} // namespace
+
+TEST_F(DictionaryTest, OpeningEachKeyCreatesItWithItsStandardEntryOnce) {
+    checkDictionary<ZevaDictAreaRoomStyle>(db.get(), &ZevaDictAreaRoomStyle::getStandardStyle, ZevaDbAreaRoomStyle::desc());
+    checkDictionary<ZevaDictAreaRoomGroupStyle>(db.get(), &ZevaDictAreaRoomGroupStyle::getStandardStyle,
+                                                ZevaDbAreaRoomGroupStyle::desc());
+    checkDictionary<ZevaDictAreaFloorStyle>(db.get(), &ZevaDictAreaFloorStyle::getStandardStyle,
+                                            ZevaDbAreaFloorStyle::desc());
+    checkDictionary<ZevaDictAreaRoom>(db.get(), &ZevaDictAreaRoom::getStandardRecord, QelDbDictRecord::desc());
+    checkDictionary<ZevaDictQntBpCalculation>(db.get(), &ZevaDictQntBpCalculation::getStandardStyle,
+                                              ZevaDbQntBpCalculation::desc());
+    checkDictionary<ZevaDictBuildPartsRange>(db.get(), &ZevaDictBuildPartsRange::getStandardStyle,
+                                             ZevaDbBuildPartsRange::desc());
+    checkDictionary<ZevaDictRoomCalculation>(db.get(), &ZevaDictRoomCalculation::getStandardStyle,
+                                             ZevaDbQntRoomCalculation::desc());
+    checkDictionary<ZevaDictRoomRange>(db.get(), &ZevaDictRoomRange::getStandardStyle, ZevaDbRoomRange::desc());
+    checkDictionary<ZevaDictSelection>(db.get(), &ZevaDictSelection::getStandardStyle, ZevaDbSelection::desc());
+    saveAndReopen();
+    EXPECT_FALSE(ZevaDictSelection::getStandardStyle(db.get()).isNull());
+}
+
+TEST_F(DictionaryTest, NoDrawingGivesTheNullIdentifier) {
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    EXPECT_TRUE(ZevaDictSelection::getStandardStyle(nullptr).isNull());
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+}
+
+TEST_F(GlobalRecordTest, CreatedOnceRoundTripsAndDetachingRemovesFromAllFiveLists) {
+    ZevaDbGlobalAreasRecord* rec = nullptr;
+    EXPECT_NE(ZevaDbGlobalAreasRecord::open(rec, KvDb::kForRead, db.get()), Korv::eOk) << "nothing is created";
+    EXPECT_EQ(ZevaDbGlobalAreasRecord::open(rec, KvDb::kForRead, nullptr), Korv::eNothingThere);
+    ASSERT_EQ(ZevaDbGlobalAreasRecord::createIn(db.get()), Korv::eOk);
+    ASSERT_EQ(ZevaDbGlobalAreasRecord::createIn(db.get()), Korv::eOk);
+    ASSERT_EQ(ZevaDbGlobalAreasRecord::open(rec, KvDb::kForWrite, db.get()), Korv::eOk);
+    EXPECT_TRUE(rec->roomGroupInfo());
+    EXPECT_TRUE(rec->automaticStamp());
+    KvDbObjectId ownGroup = add(new ZevaDbRoomGroup);
+    KvDbObjectId blockA = db->modelSpaceId(), blockB = db->paperSpaceId();
+    QzArray<KvDbObjectId> groups, xrefs;
+    QzArray<KvDbHandle> handles, xrefHandles;
+    QzArray<QzArray<KvDbHandle>> paths;
+    for (int i = 0; i < 3; ++i) {
+        groups.Add(i == 0 ? ownGroup : KvDbObjectId());
+        xrefs.Add(i == 0 ? KvDbObjectId() : (i == 1 ? blockA : blockB));
+        handles.Add(KvDbHandle(0x100 + i));
+        xrefHandles.Add(KvDbHandle(0x200 + i));
+        paths.Add(QzArray<KvDbHandle>());
+    }
+    rec->setSelHatchGroups(groups);
+    rec->setSelHatchGroupsXRefs(xrefs);
+    rec->setSelHatchGroupsHandles(handles);
+    rec->setSelHatchGroupsXRefHandles(xrefHandles);
+    rec->setSelHatchGroupsXRefPath(paths);
+    rec->setGroupHatching(true);
+    QzArray<KvDbObjectId> erased;
+    erased.Add(blockA);
+    rec->deleteRefToErasedXRef(erased);
+    EXPECT_EQ(rec->selHatchGroups().GetSize(), 2);
+    EXPECT_EQ(rec->selHatchGroupsXRefs().GetSize(), 2);
+    EXPECT_EQ(rec->selHatchGroupsHandles().GetSize(), 2);
+    EXPECT_EQ(rec->selHatchGroupsXRefHandles().GetSize(), 2);
+    EXPECT_EQ(rec->selHatchGroupsXRefPath().GetSize(), 2);
+    EXPECT_EQ(rec->selHatchGroupsXRefs()[1], blockB);
+    rec->close();
+
+    // Saved while another drawing is the working drawing: the group of the
+    // record's own drawing keeps its identifier.
+    KvDbDatabase other;
+    kvdbHostApplicationServices()->setWorkingDatabase(&other);
+    ASSERT_EQ(db->saveAs(file("global.dwg").c_str()), Korv::eOk);
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    std::unique_ptr<KvDbDatabase> back(new KvDbDatabase(false));
+    ASSERT_EQ(back->readDwgFile(file("global.dwg").c_str(), _SH_DENYNO), Korv::eOk);
+    ASSERT_EQ(ZevaDbGlobalAreasRecord::open(rec, KvDb::kForRead, back.get()), Korv::eOk);
+    EXPECT_TRUE(rec->groupHatching());
+    ASSERT_EQ(rec->selHatchGroups().GetSize(), 2);
+    EXPECT_FALSE(rec->selHatchGroups()[0].isNull());
+    EXPECT_EQ(rec->selHatchGroups()[0].handle(), ownGroup.handle());
+    EXPECT_EQ(rec->selHatchGroupsXRefHandles()[1], KvDbHandle(0x202));
+    rec->close();
+}
+
+namespace {
+// A global areas record of record version 6 as an earlier release filed it:
+// the selections name block references of the external reference.
+class Version6Record : public QelDbObject {
+public:
+    static KvRxClass* standIn;
+    QzArray<KvDbObjectId> refs;
+    QzArray<KvDbHandle> handles;
+    KvRxClass* isA() const override { return standIn; }
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
+        if (Korv::ErrorStatus es = QelDbObject::dwgOutFields(f); es != Korv::eOk) return es;
+        f->writeInt16(80);
+        f->writeInt16(6);
+        for (int i = 0; i < 8; ++i) f->writeBoolean(i == 0 ? 1 : 0);
+        f->writeBoolean(0);  // hatch all
+        f->writeUInt32(static_cast<Korv::UInt32>(refs.GetSize()));
+        for (INT_PTR i = 0; i < refs.GetSize(); ++i) f->writeSoftPointerId(KvDbObjectId());
+        f->writeUInt32(static_cast<Korv::UInt32>(refs.GetSize()));
+        for (INT_PTR i = 0; i < refs.GetSize(); ++i) f->writeSoftPointerId(refs[i]);
+        f->writeUInt32(static_cast<Korv::UInt32>(handles.GetSize()));
+        for (INT_PTR i = 0; i < handles.GetSize(); ++i) f->writeKvDbHandle(handles[i]);
+        return f->filerStatus();
+    }
+};
+KvRxClass* Version6Record::standIn = nullptr;
+} // namespace
+
+TEST_F(GlobalRecordTest, AVersion6RecordGetsBlocksHandlesAndEmptyPaths) {
+    std::vector<KvDbHandle> lines;
+    {
+        KvDbDatabase part(true, true);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        for (int i = 0; i < 2; ++i) {
+            auto* line = new KvDbLine({0, double(i), 0}, {1, double(i), 0});
+            KvDbObjectId id;
+            ASSERT_EQ(ms->appendKvDbEntity(id, line), Korv::eOk);
+            lines.push_back(id.handle());
+            line->close();
+        }
+        ms->close();
+        ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
+    KvDbObjectId ref1 = add(new KvDbBlockReference({0, 0, 0}, block));
+    KvDbObjectId ref2 = add(new KvDbBlockReference({10, 0, 0}, block));
+
+    ZevaDbGlobalAreasRecord::rxUninit();
+    Version6Record::standIn = newKvRxClass(L"ZevaDbGlobalAreasRecord", L"QelDbObject", 33, 0, 895,
+                                           [] { return static_cast<KvRxObject*>(new Version6Record); }, nullptr,
+                                           nullptr);
+    {
+        auto* old = new Version6Record;
+        old->refs.Add(ref1);
+        old->refs.Add(ref2);
+        old->handles.Add(lines[0]);
+        old->handles.Add(lines[1]);
+        KvDbDictionary* nod = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+        auto* sub = new KvDbDictionary;
+        ASSERT_EQ(nod->setAt(ZevaDbGlobalAreasRecord::dictionaryKey(), sub), Korv::eOk);
+        nod->close();
+        ASSERT_EQ(sub->setAt(ZevaDbGlobalAreasRecord::recordKey(), old), Korv::eOk);
+        old->close();
+        sub->close();
+        ASSERT_EQ(db->saveAs(file("v6.dwg").c_str()), Korv::eOk);
+    }
+    deleteKvRxClass(Version6Record::standIn);
+    ZevaDbGlobalAreasRecord::rxInit();
+    kvrxBuildClassHierarchy();
+    saveAndReopen("v6-read.dwg");
+
+    ZevaDbGlobalAreasRecord* rec = nullptr;
+    ASSERT_EQ(ZevaDbGlobalAreasRecord::open(rec, KvDb::kForRead, db.get()), Korv::eOk);
+    EXPECT_TRUE(rec->roomHatching());
+    ASSERT_EQ(rec->selHatchGroupsXRefs().GetSize(), 2);
+    EXPECT_EQ(rec->selHatchGroupsXRefs()[0].handle(), block.handle()) << "the reference's block";
+    EXPECT_EQ(rec->selHatchGroupsXRefHandles()[0], ref1.handle());
+    EXPECT_EQ(rec->selHatchGroupsXRefHandles()[1], ref2.handle());
+    ASSERT_EQ(rec->selHatchGroupsXRefPath().GetSize(), 2);
+    EXPECT_EQ(rec->selHatchGroupsXRefPath()[0].GetSize(), 0);
+    EXPECT_EQ(rec->selHatchGroupsHandles()[1], lines[1]);
+    ASSERT_EQ(rec->selHatchGroups().GetSize(), 2);
+    rec->close();
+}

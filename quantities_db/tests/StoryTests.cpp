@@ -1,0 +1,189 @@
+// The story manager: the dummy stories file, stories of drawings and the story band.
+#include <fstream>
+
+#include "QntTestUtil.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "kvbase/transcript.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbProject.h"
+#include "qelbase/QelResMgr.h"
+#include "testkit/ServiceDoubles.h"
+
+namespace {
+
+struct StoryTest : QntTest {
+    JnDbAreaStoryManager& stories() { return JnDbAreaStoryManager::instance(); }
+    std::wstring writeBytes(const std::string& name, const std::string& bytes) {
+        std::ofstream out(tempDir() + "/" + name, std::ios::binary);
+        out << bytes;
+        return file(name);
+    }
+    void useStoriesFile(const std::wstring& path) {
+        QzRegistry_ general(L"General", KvDb::kForWrite, L"", false);
+        ASSERT_TRUE(general.setString(L"Dummy stories file", path.c_str()));
+    }
+    void useDummyStories() {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setUseVmrStory(false);
+        vars->close();
+    }
+    static std::string utf16le(const std::string& ascii) {
+        std::string out = "\xFF\xFE";
+        for (char c : ascii) {
+            out += c;
+            out += '\0';
+        }
+        return out;
+    }
+};
+
+const std::string kAnsiText = "EG\n1. OG\n; comment\n* another comment\n   \nEG\nDach\xE4";
+const std::string kCrLfText = "EG\r\n1. OG\r\n; comment\r\n* another comment\r\n   \r\nEG\r\nDach\xE4";
+
+std::wstring resource(unsigned id) {
+    std::wstring text;
+    QelResMgr::loadString(L"ZevaQuantitiesDb", id, text);
+    return text;
+}
+
+} // namespace
+
+TEST_F(StoryTest, Utf16WithMarkAndCrLfEqualsItsAnsiTwin) {
+    std::vector<std::wstring> ansi, utf16;
+    ASSERT_EQ(JnDbAreaStoryManager::readDummyStoriesFile(writeBytes("ansi.txt", kAnsiText).c_str(), ansi), Korv::eOk);
+    std::string wide = utf16le(std::string(kCrLfText.begin(), kCrLfText.end() - 1));
+    wide += "\xE4";
+    wide += '\0';
+    ASSERT_EQ(JnDbAreaStoryManager::readDummyStoriesFile(writeBytes("utf16.txt", wide).c_str(), utf16), Korv::eOk);
+    const std::vector<std::wstring> expected = {L"EG", L"1. OG", L"Dach\u00E4"};
+    EXPECT_EQ(ansi, expected);
+    EXPECT_EQ(utf16, expected);
+
+    useStoriesFile(file("ansi.txt"));
+    useDummyStories();
+    std::vector<std::wstring> sorted;
+    EXPECT_FALSE(stories().getStories(sorted, true));
+    EXPECT_EQ(sorted, (std::vector<std::wstring>{L"1. OG", L"Dach\u00E4", L"EG"}));
+}
+
+TEST_F(StoryTest, MissingEmptyAndBrokenFiles) {
+    useDummyStories();
+    useStoriesFile(file("missing.txt"));
+    std::vector<std::wstring> names;
+    EXPECT_TRUE(stories().getStories(names, true));
+    EXPECT_EQ(names, std::vector<std::wstring>{resource(8200)});
+    EXPECT_NE(transcript().find(L"Trelvo_"), std::wstring::npos) << kv::toUtf8(transcript());
+
+    useStoriesFile(writeBytes("comments.txt", "; only a comment\n\n"));
+    EXPECT_FALSE(stories().getStories(names, true));
+    EXPECT_EQ(names, std::vector<std::wstring>{resource(5001)});
+
+    std::vector<std::wstring> broken;
+    const Korv::ErrorStatus es = JnDbAreaStoryManager::readDummyStoriesFile(
+        writeBytes("broken.txt", "\xEF\xBB\xBF" "EG\n\xC3\x28\xFF\n").c_str(), broken);
+    EXPECT_TRUE(es == Korv::eOk || es == Korv::eFileCorrupt);
+    EXPECT_LE(broken.size(), 2u) << "no crash, at most the readable names";
+}
+
+TEST_F(StoryTest, HostStoriesWhenTheDrawingBelongsToAProject) {
+    ASSERT_EQ(db->saveAs(file("member.dwg").c_str()), Korv::eOk);
+    QelDbProject project;
+    project.addLevel(L"UG", -2750);
+    project.addLevel(L"EG", 0);
+    project.addDrawing(file("member.dwg").c_str());
+    QelProjectServices::setCurrentProject(&project);
+    std::vector<std::wstring> names;
+    EXPECT_TRUE(stories().getStories(names, true));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"UG", L"EG"}));
+    EXPECT_TRUE(stories().getUseVmrStory());
+    QelProjectServices::setCurrentProject(nullptr);
+    EXPECT_FALSE(stories().getUseVmrStory());
+}
+
+TEST_F(StoryTest, StoriesOfADrawingFileAndOfADummyStory) {
+    auto* a = new ZevaDbAreaRoom;
+    ASSERT_EQ(a->setLevel(L"OG"), Korv::eOk);
+    KvDbObjectId roomA = add(a);
+    auto* b = new ZevaDbAreaRoom;
+    ASSERT_EQ(b->setLevel(L"EG"), Korv::eOk);
+    add(b);
+    auto* g = new ZevaDbRoomGroup;
+    ASSERT_EQ(g->setLevel(L"OG"), Korv::eOk);
+    add(g);
+    add(new ZevaDbAreaRoom);
+    ASSERT_EQ(db->saveAs(file("side.dwg").c_str()), Korv::eOk);
+
+    KvDbDatabase other;
+    kvdbHostApplicationServices()->setWorkingDatabase(&other);
+    std::vector<std::wstring> names;
+    ASSERT_EQ(stories().getStories(file("side.dwg").c_str(), names), Korv::eOk);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"EG", L"OG"}));
+    EXPECT_EQ(stories().getStories(file("nothing.dwg").c_str(), names), Korv::eBadInput);
+
+    std::vector<KvDbHandle> handles;
+    QzArray<KvRxClass*> rooms;
+    rooms.Add(ZevaDbAreaRoom::desc());
+    ASSERT_EQ(stories().getObjectsFromDummyStory(file("side.dwg").c_str(), L"OG", rooms, handles), Korv::eOk);
+    EXPECT_EQ(handles, std::vector<KvDbHandle>{roomA.handle()});
+    EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), &other) << "the working drawing is restored";
+    EXPECT_EQ(stories().getObjectsFromDummyStory(file("nothing.dwg").c_str(), L"OG", rooms, handles),
+              Korv::eBadInput);
+    EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), &other);
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+
+    std::wstring story;
+    EXPECT_EQ(stories().getEntityStoryName(nullptr, story), Korv::eNothingThere);
+}
+
+TEST_F(StoryTest, TheStoryBand) {
+    struct Band {
+        double bottom, top;
+        bool onIt;
+    };
+    // A wall from z 0 to 2750.
+    for (const Band& b : {Band{0, 2750, true}, Band{-2750, 0.5, true}, Band{2750, 5500, false}, Band{-2750, 0, false}})
+        EXPECT_EQ(JnDbAreaStoryManager::onBand(0, 2750, b.bottom, b.top, false), b.onIt) << b.bottom << " " << b.top;
+    // Virtual boundaries and curves: only lying below the bottom removes them.
+    EXPECT_TRUE(JnDbAreaStoryManager::onBand(5000, 5000, 0, 3000, true));
+    EXPECT_FALSE(JnDbAreaStoryManager::onBand(-1, -1, 0, 3000, true));
+
+    double bottom = 1, top = 1;
+    JnDbAreaStoryManager::storyBand(0, bottom, top);
+    EXPECT_EQ(top, 0.0) << "without the planes service the top is 0";
+
+    testkit::PlanesDouble planes;
+    testkit::AttachedService<ZevaIfPlanes> attached(L"ZevaDbVarsPlanes", &planes);
+    JnDbAreaStoryManager::storyBand(0, bottom, top);
+    EXPECT_EQ(bottom, 0.0);
+    EXPECT_EQ(top, 2750.0);
+
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set({0, 0, 0}, {5000, 0, 0}, 240, 2750), Korv::eOk);
+    KvDbObjectId wallId = add(wall);
+    auto* column = new QelsDbMember;
+    ASSERT_EQ(column->set({0, 0, 0}, {0, 0, 2750}, QelsDbMember::kColumn), Korv::eOk);
+    KvDbObjectId columnId = add(column);
+    auto* beam = new QelsDbMember;
+    ASSERT_EQ(beam->set({0, 0, 2500}, {5000, 0, 2500}, QelsDbMember::kBeam), Korv::eOk);
+    add(beam);
+    auto* anchored = new QelDbWindowAssembly;
+    ASSERT_EQ(anchored->setAnchorId(wallId), Korv::eOk);
+    add(anchored);
+    KvDbObjectId free = add(new QelDbWindowAssembly);
+    QzArray<KvRxClass*> classes;
+    classes.Add(QelDbWall::desc());
+    classes.Add(QelsDbMember::desc());
+    classes.Add(QelDbWindowAssembly::desc());
+    KvDbObjectIdArray ids;
+    ASSERT_EQ(stories().getObjectsForStory(ids, classes, KvDbObjectId(), 0, false), Korv::eOk);
+    std::vector<KvDbObjectId> found;
+    for (int i = 0; i < ids.length(); ++i) found.push_back(ids[i]);
+    EXPECT_EQ(found, (std::vector<KvDbObjectId>{wallId, columnId, free}));
+    ASSERT_EQ(stories().getObjectsForStory(ids, classes, KvDbObjectId(), 2750, false), Korv::eOk);
+    EXPECT_EQ(ids.length(), 0) << "the next story up";
+}
