@@ -196,11 +196,6 @@ ZQ_DEFINE_PLAIN(ZevaQntRoomSelection, L"KvRxObject")
 ZQ_SIMPLE_MEMBERS(ZevaQntRoomSelection, KvRxObject)
 
 // ---- stamp fields and segments ----
-ZQ_DEFINE_PLAIN(ZevaDbDispField, L"QelDispComp")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispField, QelDispComp)
-ZQ_DEFINE_PLAIN(ZevaDbDispFieldText, L"ZevaDbDispField", 0.2)
-ZevaDbDispFieldText::ZevaDbDispFieldText(double textHeight) : mTextHeight(textHeight) {}
-ZevaDbDispFieldText::~ZevaDbDispFieldText() = default;
 ZQ_DEFINE_PLAIN(ZevaGeSegment2d, L"QelGeSegment2d", 0.0, KvDbObjectId())
 ZevaGeSegment2d::ZevaGeSegment2d(double parameter, KvDbObjectId source) : mParameter(parameter), mSource(source) {}
 ZevaGeSegment2d::~ZevaGeSegment2d() = default;

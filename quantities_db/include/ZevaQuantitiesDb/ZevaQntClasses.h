@@ -19,6 +19,7 @@
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qelprofile/QelGeSegment2d.h"
+#include "ZevaQuantitiesDb/ZevaDbDispField.h"
 
 /// Declares a class with nothing but its run-time members and default constructor.
 #define ZQ_SIMPLE_CLASS(CLASS_NAME, CPP_PARENT)          \
@@ -227,18 +228,7 @@ ZQ_SIMPLE_CLASS(ZevaQntRoomSelection, KvRxObject);
 
 // ---- stamp fields and contour segments ------------------------------------------------
 
-ZQ_SIMPLE_CLASS(ZevaDbDispField, QelDispComp);
-
-class ZEVA_QNTDB_API ZevaDbDispFieldText : public ZevaDbDispField {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbDispFieldText);
-    explicit ZevaDbDispFieldText(double textHeight);
-    ~ZevaDbDispFieldText() override;
-    double textHeight() const { return mTextHeight; }
-
-private:
-    double mTextHeight;
-};
+// The stamp fields ZevaDbDispField and ZevaDbDispFieldText: ZevaDbDispField.h.
 
 class ZEVA_QNTDB_API ZevaGeSegment2d : public QelGeSegment2d, public KvRxObject {
 public:
