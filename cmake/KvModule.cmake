@@ -60,12 +60,13 @@ function(kv_add_module)
   endif()
 endfunction()
 
-# Copies the module's resource files (res/<lang>/<Module>.kvr) into the product tree.
+# Copies the module's resource files (res/<lang>/<Module>.kvr, and the pictures
+# their [bitmap] sections name) into the product tree.
 function(kv_add_resources target folder)
   file(GLOB langs RELATIVE ${folder} ${folder}/*)
   foreach(lang IN LISTS langs)
     if(IS_DIRECTORY ${folder}/${lang})
-      file(GLOB files ${folder}/${lang}/*.kvr)
+      file(GLOB files ${folder}/${lang}/*.kvr ${folder}/${lang}/*.png ${folder}/${lang}/*.bmp)
       foreach(f IN LISTS files)
         get_filename_component(n ${f} NAME)
         configure_file(${f} ${KV_BIN_DIR}/${lang}/${n} COPYONLY)

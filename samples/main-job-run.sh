@@ -2,7 +2,8 @@
 # Runs the main job in korvex: main-job-run.sh PRODUCT_DIR OUT_DIR
 # The registry lives in OUT_DIR/registry, drive C: in OUT_DIR/c. The sample house
 # is built from samples/scenes/house.scene into C:\Samples; a first korvex process
-# loads the framework module and stamps a new drawing and the house, a second
+# loads the framework module and stamps a new drawing and the house (and writes
+# the house's plan preview, out/house-preview.bmp), a second
 # process reopens and saves them again and prints the canonical dump; the dumps
 # before and after the second save must be identical. Then the prompt sample
 # (markpoints.kvs) runs a command whose prompts the script answers, and the
@@ -25,6 +26,7 @@ run() {
 }
 "$PRODUCT/Bin/kvmksample" "$HERE/scenes/house.scene" "$OUT/c/Samples/house.dwg"
 run main-job.kvs transcript.txt
+cp "$OUT/c/out/house-preview.bmp" "$OUT/house-preview.bmp"
 run main-job-reopen.kvs reopen-transcript.txt
 
 for d in main-job house; do

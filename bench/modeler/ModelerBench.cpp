@@ -1,12 +1,14 @@
 // Booleans of the modeler, per operation, and the ratio to the library's raw
 // corefinement of the same triangle meshes (mesh building excluded on the raw
-// side, conversions and face provenance included on ours).
+// side, conversions and face provenance included on ours). The ratio is the
+// median over pairs run back to back, which the load of a shared machine sways least.
 #include <benchmark/benchmark.h>
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Surface_mesh.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -47,22 +49,34 @@ void rawRun(const Mesh& a, const std::vector<Mesh>& tools, bool unite)
     benchmark::DoNotOptimize(cur.number_of_faces());
 }
 
-// Ours and raw alternately, so that the load of the machine weighs on both alike;
-// seconds per run of each.
-template <class Ours>
-std::pair<double, double> interleaved(Ours ours, const Mesh& a, const std::vector<Mesh>& tools, bool unite, int reps)
+// Ours and raw alternately, so that the load of the machine weighs on both alike.
+struct Timing {
+    double ours = 0, raw = 0;  // median seconds per run of each
+    double ratio = 0;          // median of the ratios of the pairs run back to back
+};
+
+double median(std::vector<double> v)
 {
-    double o = 0, r = 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+template <class Ours>
+Timing interleaved(Ours ours, const Mesh& a, const std::vector<Mesh>& tools, bool unite, int reps)
+{
+    std::vector<double> o, r, q;
     for (int i = 0; i < reps; ++i) {
         auto t0 = std::chrono::steady_clock::now();
         ours();
         auto t1 = std::chrono::steady_clock::now();
         rawRun(a, tools, unite);
         auto t2 = std::chrono::steady_clock::now();
-        o += std::chrono::duration<double>(t1 - t0).count();
-        r += std::chrono::duration<double>(t2 - t1).count();
+        o.push_back(std::chrono::duration<double>(t1 - t0).count());
+        r.push_back(std::chrono::duration<double>(t2 - t1).count());
+        q.push_back(o.back() / r.back());
     }
-    return {o / reps, r / reps};
+    return {median(o), median(r), median(q)};
 }
 
 Body wall() { return Body::box(Point3d(0, 0, 0), Vector3d(5, 0.3, 2.5)); }
@@ -87,16 +101,16 @@ void BM_WallMinusThreeOpenings(benchmark::State& state)
     Mesh wm = toMesh(w);
     std::vector<Mesh> tools;
     for (const Body& o : ops) tools.push_back(toMesh(o));
-    auto [ours, raw] = interleaved(
+    Timing t = interleaved(
         [&] {
             Body r = w;
             for (const Body& o : ops) r -= o;
             benchmark::DoNotOptimize(r.faceCount());
         },
         wm, tools, false, 200);
-    state.counters["ms_per_boolean"] = ours / 3 * 1e3;
-    state.counters["raw_ms_per_boolean"] = raw / 3 * 1e3;
-    state.counters["ratio_to_raw"] = ours / raw;
+    state.counters["ms_per_boolean"] = t.ours / 3 * 1e3;
+    state.counters["raw_ms_per_boolean"] = t.raw / 3 * 1e3;
+    state.counters["ratio_to_raw"] = t.ratio;
 }
 BENCHMARK(BM_WallMinusThreeOpenings)->Iterations(1000)->Unit(benchmark::kMillisecond);
 
@@ -112,15 +126,15 @@ void BM_HundredFacesAgainstHundredFaces(benchmark::State& state)
     }
     Mesh am = toMesh(a);
     std::vector<Mesh> tools{toMesh(b)};
-    auto [ours, raw] = interleaved(
+    Timing t = interleaved(
         [&] {
             Body r = unite ? a + b : a - b;
             benchmark::DoNotOptimize(r.faceCount());
         },
         am, tools, unite, 30);
-    state.counters["ms_per_boolean"] = ours * 1e3;
-    state.counters["raw_ms_per_boolean"] = raw * 1e3;
-    state.counters["ratio_to_raw"] = ours / raw;
+    state.counters["ms_per_boolean"] = t.ours * 1e3;
+    state.counters["raw_ms_per_boolean"] = t.raw * 1e3;
+    state.counters["ratio_to_raw"] = t.ratio;
 }
 BENCHMARK(BM_HundredFacesAgainstHundredFaces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -157,24 +171,29 @@ void BM_BooleanSweep(benchmark::State& state)
         a = Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 2)), 1.0, faces - 2);
         b = Body::cylinder(Line3d(Point3d(0.5, -1.5, 1), Vector3d(0, 3, 0)), 0.8, faces - 2);
     }
+    double once = 0;
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         Body r = a - b;
         benchmark::DoNotOptimize(r.faceCount());
+        once = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     Mesh am = toMesh(a);
     std::vector<Mesh> tools{toMesh(b)};
+    // As many pairs as fit in about three seconds (at least three), one under the test runner.
     const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
-    int reps = smoke ? 1 : faces >= 10000 ? 2 : faces >= 1000 ? 5 : 20;
-    auto [ours, raw] = interleaved(
+    int reps = smoke ? 1 : std::clamp(static_cast<int>(1.5 / std::max(once, 1e-6)), 3, 60);
+    Timing t = interleaved(
         [&] {
             Body r = a - b;
             benchmark::DoNotOptimize(r.faceCount());
         },
         am, tools, false, reps);
     state.counters["faces"] = a.faceCount();
-    state.counters["ms_per_boolean"] = ours * 1e3;
-    state.counters["raw_ms_per_boolean"] = raw * 1e3;
-    state.counters["ratio_to_raw"] = ours / raw;
+    state.counters["pairs"] = reps;
+    state.counters["ms_per_boolean"] = t.ours * 1e3;
+    state.counters["raw_ms_per_boolean"] = t.raw * 1e3;
+    state.counters["ratio_to_raw"] = t.ratio;
 }
 
 void sweepSizes(benchmark::internal::Benchmark* b)

@@ -2,7 +2,8 @@
 # End to end: the main job run twice on one registry folder. Checks the load
 # banner, the demand-load registration and the class-defining-module table, that
 # the second run changes none of the registered values, and that the new drawing
-# and the sample house carry the stamp and the extended-data application once
+# and the sample house carry the stamp and the extended-data application once,
+# and that the house's plan preview is written with its drawn box
 # (the job itself fails when reopening and saving changes a drawing).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
@@ -19,6 +20,9 @@ for n in 1 2; do
   t="$WORK/run$n.txt"
   grep -q "UIDEMO: Zahl 42" "$t" || fail "run $n: the dialog sample did not print its values"
   [ -s "$WORK/ui-demo.png" ] || fail "run $n: no out/ui-demo.png"
+  grep -q "^Drawn box: left 42, top 195, right 277, bottom 5$" "$t" || fail "run $n: the house preview's box differs"
+  [ "$(stat -c %s "$WORK/house-preview.bmp")" -eq $((14 + 44 + 320 * 200 * 4)) ] \
+    || fail "run $n: out/house-preview.bmp is not a 320 x 200 bitmap"
   grep -q "Build 101\|build 101" "$t" || fail "run $n: no load banner with build 101"
   grep -q "LOADCTRLS = dword:9" "$t" || fail "run $n: demand-load reasons are not 9"
   grep -q 'LOADER = ".*ZevaBaseDb.mox"' "$t" || fail "run $n: no loader path"

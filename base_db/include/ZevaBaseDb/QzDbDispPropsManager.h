@@ -18,6 +18,8 @@ class KvDbDatabase;
 class KvDbDictionary;
 class KvDbObject;
 class KvRxClass;
+class KvGeMatrix3d;
+class QelDbDispProps;
 class QelDbDispRep;
 class QelDbDispRepConfig;
 class QelDbDispRepSet;
@@ -86,12 +88,64 @@ public:
                                                       const CString& newName) = 0;
     virtual QzDbTree* findClassNode(const KvRxClass* cls, int64_t& index) = 0;
 
+    // ---- writing back ---------------------------------------------------------------------
+    /// The system-default levels into the representations' default properties;
+    /// missing representations copied from a sibling of the same class; others
+    /// erased only with allowDispRepDeletion. 15 no tree or display system.
+    [[nodiscard]] virtual Korv::ErrorStatus applySystemDefaults(bool ownOnly) = 0;
+    /// The style (object) levels of the class's views into the style's (object's)
+    /// overrides: created, updated, removed. The object must be open for write
+    /// (3); it may come back as a new pointer, null when it could not be reopened.
+    [[nodiscard]] virtual Korv::ErrorStatus applyToStyle(KvRxClass* cls, KvDbObject*& style, bool ownOnly) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus applyToEntity(KvDbObject*& object, bool ownOnly) = 0;
+    /// Level type 4 system default, 5 style, 6 object.
+    virtual bool hasViewsOfLevel(int16_t levelType, QzDbTree* node) = 0;
+    virtual int collectViewsOfLevel(int16_t levelType, QzDbTree* node, QzArray<QzDbTree*>& missing,
+                                    KvArray<KvDbObjectId>& ids) = 0;
+    /// Removes a representation from every set, from "QEL_DISP_REPS", and erases it.
+    [[nodiscard]] virtual Korv::ErrorStatus deleteDispRep(const KvDbObjectId& rep) = 0;
+
     // ---- overrides ----------------------------------------------------------------------
     /// Opens the object's "QEL_OVERRIDES" dictionary (of its extension dictionary)
     /// in the mode; the caller closes it. 3 for a null object, otherwise the
     /// status of the open; the pointer stays null when there is no such dictionary.
     [[nodiscard]] virtual Korv::ErrorStatus getOverridesDictionary(const KvDbObject* object, KvDbDictionary*& dict,
                                                                   KvDb::OpenMode mode) = 0;
+    /// Takes the properties over: on success `props` is the stored properties,
+    /// open for read; 26 (still the caller's) when the representation has one.
+    [[nodiscard]] virtual Korv::ErrorStatus addOverride(KvDbObject* object, QelDbDispProps*& props,
+                                                       const KvDbObjectId& rep) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus removeOverride(const KvRxClass* viewClass, const CString& view,
+                                                          KvDbObject* object) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus cleanOverrides(KvDbObject* object, bool erase, bool ownOnly) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus findOverrideIndex(KvDbObject* object, const KvDbObjectId& props,
+                                                             int& index) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus openOverrideDispProps(KvDbObject* object, const KvRxClass* viewClass,
+                                                                 const CString& view, QelDbDispProps*& props,
+                                                                 KvDb::OpenMode mode) = 0;
+    virtual void transformOverrides(const KvGeMatrix3d& xform, KvDbObject* object) = 0;
+
+    // ---- defaults --------------------------------------------------------------------------
+    [[nodiscard]] virtual Korv::ErrorStatus addDefaultDispProps(QelDbDispProps*& props, KvDbDatabase* db) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus removeDefaultDispProps(const KvRxClass* viewClass, const CString& view,
+                                                                  KvDbDatabase* db) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus openDefaultDispProps(const KvRxClass* viewClass, const CString& view,
+                                                                QelDbDispProps*& props, KvDb::OpenMode mode) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus getDefaultDispPropsKey(KvDbDictionary* dict, const KvRxClass* viewClass,
+                                                                  const CString& view, CString& key) = 0;
+    virtual void transformDefaultDispProps(const KvGeMatrix3d& xform) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus createDefaultDispPropDictionary(KvDbObjectId& id, KvDbDatabase* db) = 0;
+
+    // ---- by source (1 system default, 2 style, 4 object) -------------------------------------
+    [[nodiscard]] virtual Korv::ErrorStatus openDispProps(const Source& source, KvDb::OpenMode mode,
+                                                         const KvDbObjectId& style, const KvRxClass* viewClass,
+                                                         const CString& view, QelDbDispProps*& props,
+                                                         KvDbObject* object) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus addDispProps(const KvDbObjectId& style, const KvDbObjectId& rep,
+                                                        const Source& source, QelDbDispProps*& props,
+                                                        KvDbObject* object) = 0;
+    virtual void attachDispProps(const Source& source, QelDbDispRep* rep, QelDbDispProps* props) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus applyData(const QzDbPropsData* data, QelDbDispProps* props) = 0;
 
     // ---- representations, configurations and sets ---------------------------------------
     virtual QelDbDispRepConfig* openDispRepConfig(const wchar_t* name, KvDb::OpenMode mode, KvDbDatabase* db) = 0;

@@ -59,9 +59,5 @@ ZEVA_BASEDB_API ZevaIfPriorities* queryIfPriorities();
 ZEVA_BASEDB_API QzDbPrioritiesBodyOps* prioritiesBodyOps(ZevaIfPriorities* service);
 ZEVA_BASEDB_API QzDbAreasBodyOps* areasBodyOps(ZevaIfAreas* service);
 
-namespace QzDbEntityUtils {
-/// The display set that the drawing's current configuration assigns to the view
-/// direction (1, 1, 1), opened for read (the caller closes it); null when there
-/// is none. `db` null: the working drawing. The open mode is not used.
-ZEVA_BASEDB_API QelDbDispRepSet* getCurrentModelSet(KvDb::OpenMode mode, KvDbDatabase* db = nullptr);
-} // namespace QzDbEntityUtils
+// The current model set (QzDbEntityUtils::getCurrentModelSet) and the other set look-ups.
+#include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"

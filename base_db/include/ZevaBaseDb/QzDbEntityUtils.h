@@ -159,3 +159,5 @@ ZEVA_BASEDB_API bool readDrawingFromFile(const QelRmCString& path, KvDbDatabase*
 ZEVA_BASEDB_API bool saveDrawingToFile(const QelRmCString& path, KvDbDatabase* db);
 
 } // namespace QzDbEntityUtils
+#include "ZevaBaseDb/QzDbArchUtils.h"  // the architecture-object functions of the namespace
+#include "ZevaBaseDb/QzDbEntityUtilsScale.h"  // scaling a drawing between units

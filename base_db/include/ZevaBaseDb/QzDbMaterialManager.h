@@ -49,6 +49,14 @@ struct ZEVA_BASEDB_API QzDbMaterialData {
     bool sourceEditable = true;
 };
 
+/// A material definition's name and description, between the material sheet and the manager.
+struct ZEVA_BASEDB_API QzDbMaterialDefInfo {
+    QelRmCString name;
+    QelRmCString description;
+};
+
+class QelDbMaterialDef;
+
 class ZEVA_BASEDB_API QzDbMaterialManager {
 public:
     static QzDbMaterialManager& instance();
@@ -83,8 +91,34 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus setMaterialOverrides(QelDbGeo* object, const KvArray<int>& indices,
                                                                 const KvArray<KvDbObjectId>& ids) = 0;
 
+    // ---- material definitions ------------------------------------------------------------
+    /// Fills a definition from the record (a new one when `def` is null): 6 not made.
+    [[nodiscard]] virtual Korv::ErrorStatus createMaterialDef(const QzDbMaterialDefInfo& info, QelDbMaterialDef*& def);
+    /// 3 null, 45 not open for write.
+    [[nodiscard]] virtual Korv::ErrorStatus setMaterialDefData(QelDbMaterialDef* def, const QzDbMaterialDefInfo& info);
+    /// 3 null, 44 not open for read.
+    [[nodiscard]] virtual Korv::ErrorStatus getMaterialDefData(QelDbMaterialDef* def, QzDbMaterialDefInfo& info);
+    /// Writes description and the material display tree into the named
+    /// definition of the working drawing, made when absent; true when written.
+    virtual bool saveMaterialDef(const QzDbMaterialDefInfo& info);
+    /// Reads the named definition ("[x]" in front of the name is dropped); true when read.
+    virtual bool readMaterialDef(QzDbMaterialDefInfo& info);
+
+    // ---- previews -------------------------------------------------------------------------
+    /// A block of one unit mass element whose components all show the render
+    /// material through an anonymous material definition: 3 empty name, 124 no
+    /// drawing, 26 the block exists, 335 the preview could not be built.
+    [[nodiscard]] virtual Korv::ErrorStatus createPreviewBlock(const wchar_t* blockName, const KvDbObjectId& renderMaterial);
+    [[nodiscard]] virtual Korv::ErrorStatus setPreviewRenderMaterial(const wchar_t* blockName,
+                                                                    const KvDbObjectId& renderMaterial);
+    /// Removes the block, its style and its anonymous material definition, and
+    /// every anonymous definition made for previews (never a user's material).
+    [[nodiscard]] virtual Korv::ErrorStatus removePreviewBlock(const wchar_t* blockName);
+
 protected:
     QzDbMaterialManager() = default;
+    /// The anonymous material definitions made for previews, erased by the next removePreviewBlock.
+    KvArray<KvDbObjectId> tmpMaterialDefIds;
 
 private:
     static std::unique_ptr<QzDbMaterialManager> mInstance;

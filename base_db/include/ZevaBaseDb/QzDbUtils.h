@@ -123,3 +123,6 @@ ZEVA_BASEDB_API void getObjectsOfType(KvRxClass* cls, KvArray<KvDbObjectId>& ids
 ZEVA_BASEDB_API ZevaIfDormex* queryIfDormex();
 
 } // namespace QzDbUtils
+
+// The picture functions of the namespace (bitmaps, clipboard, previews).
+#include "ZevaBaseDb/QzDbUtilsPictures.h"

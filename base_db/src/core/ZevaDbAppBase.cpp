@@ -1,6 +1,7 @@
 /// \file The framework module's application object: start-up, per-drawing work
 /// and the table of class-defining modules.
 #include "ZevaBaseDb/ZevaDbAppBase.h"
+#include "ZevaBaseDb/ZevaDbGDIStream.h"
 #include "ZevaBaseDb/ZevaDbReactor.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -117,7 +118,7 @@ void ZevaDbAppBase::getRequiredModules(QelRmCStringArray& names) {
 void ZevaDbAppBase::registerClasses() {
     QelAppMox::registerClasses();
     // ---- run-time classes of this module ----
-    // ZevaDbGDIStream::rxInit() joins here, before the reactor, once the stream exists.
+    ZevaDbGDIStream::rxInit();
     ZevaDbReactor::rxInit();
     // ---- end of run-time classes ----
     kvrxBuildClassHierarchy();
@@ -126,7 +127,7 @@ void ZevaDbAppBase::registerClasses() {
 void ZevaDbAppBase::unRegisterClasses() {
     // ---- run-time classes of this module, reverse order ----
     ZevaDbReactor::rxUninit();
-    // deleteKvRxClass(ZevaDbGDIStream::desc()) follows here once the stream exists.
+    ZevaDbGDIStream::rxUninit();
     // ---- end of run-time classes ----
     QelAppMox::unRegisterClasses();
 }

@@ -22,19 +22,4 @@ QzDbPrioritiesBodyOps* prioritiesBodyOps(ZevaIfPriorities* service) {
 
 QzDbAreasBodyOps* areasBodyOps(ZevaIfAreas* service) { return dynamic_cast<QzDbAreasBodyOps*>(service); }
 
-namespace QzDbEntityUtils {
 
-QelDbDispRepSet* getCurrentModelSet(KvDb::OpenMode, KvDbDatabase* db) {
-    if (db == nullptr) db = kvdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr) return nullptr;
-    QelDbDispRepConfig* config = nullptr;
-    if (kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db), KvDb::kForRead) != Korv::eOk)
-        return nullptr;
-    KvDbObjectId setId = config->getDisplayRepSet(KvGeVector3d(1, 1, 1), QelDispRepManager::currentViewDirection());
-    config->close();
-    QelDbDispRepSet* set = nullptr;
-    if (kvdbOpenObject(set, setId, KvDb::kForRead) != Korv::eOk) return nullptr;
-    return set;
-}
-
-} // namespace QzDbEntityUtils

@@ -11,6 +11,7 @@ if(TARGET qelarch AND TARGET qeldisplay AND TARGET volumod AND TARGET kvdb
     ${CMAKE_CURRENT_LIST_DIR}/QzDbBodyUtilsMeasures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbBodyUtilsPicking.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbBodyUtilsRoofPoint.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/QzDbProfileUtilsSections.cpp)
-  list(APPEND BASEDB_LINKS qelarch qeldisplay qelbase volumod kvdb)
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbProfileUtilsSections.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZevaDbGDIStream.cpp)
+  list(APPEND BASEDB_LINKS qelarch qeldisplay qelbase volumod kvdb mfcx)
 endif()

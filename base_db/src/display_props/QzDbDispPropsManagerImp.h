@@ -47,6 +47,37 @@ public:
     Korv::ErrorStatus getOverridesDictionary(const KvDbObject* object, KvDbDictionary*& dict,
                                              KvDb::OpenMode mode) override;
 
+    Korv::ErrorStatus applySystemDefaults(bool ownOnly) override;
+    Korv::ErrorStatus applyToStyle(KvRxClass* cls, KvDbObject*& style, bool ownOnly) override;
+    Korv::ErrorStatus applyToEntity(KvDbObject*& object, bool ownOnly) override;
+    bool hasViewsOfLevel(int16_t levelType, QzDbTree* node) override;
+    int collectViewsOfLevel(int16_t levelType, QzDbTree* node, QzArray<QzDbTree*>& missing,
+                            KvArray<KvDbObjectId>& ids) override;
+    Korv::ErrorStatus deleteDispRep(const KvDbObjectId& rep) override;
+    Korv::ErrorStatus addOverride(KvDbObject* object, QelDbDispProps*& props, const KvDbObjectId& rep) override;
+    Korv::ErrorStatus removeOverride(const KvRxClass* viewClass, const CString& view, KvDbObject* object) override;
+    Korv::ErrorStatus cleanOverrides(KvDbObject* object, bool erase, bool ownOnly) override;
+    Korv::ErrorStatus findOverrideIndex(KvDbObject* object, const KvDbObjectId& props, int& index) override;
+    Korv::ErrorStatus openOverrideDispProps(KvDbObject* object, const KvRxClass* viewClass, const CString& view,
+                                            QelDbDispProps*& props, KvDb::OpenMode mode) override;
+    void transformOverrides(const KvGeMatrix3d& xform, KvDbObject* object) override;
+    Korv::ErrorStatus addDefaultDispProps(QelDbDispProps*& props, KvDbDatabase* db) override;
+    Korv::ErrorStatus removeDefaultDispProps(const KvRxClass* viewClass, const CString& view,
+                                             KvDbDatabase* db) override;
+    Korv::ErrorStatus openDefaultDispProps(const KvRxClass* viewClass, const CString& view, QelDbDispProps*& props,
+                                           KvDb::OpenMode mode) override;
+    Korv::ErrorStatus getDefaultDispPropsKey(KvDbDictionary* dict, const KvRxClass* viewClass, const CString& view,
+                                             CString& key) override;
+    void transformDefaultDispProps(const KvGeMatrix3d& xform) override;
+    Korv::ErrorStatus createDefaultDispPropDictionary(KvDbObjectId& id, KvDbDatabase* db) override;
+    Korv::ErrorStatus openDispProps(const Source& source, KvDb::OpenMode mode, const KvDbObjectId& style,
+                                    const KvRxClass* viewClass, const CString& view, QelDbDispProps*& props,
+                                    KvDbObject* object) override;
+    Korv::ErrorStatus addDispProps(const KvDbObjectId& style, const KvDbObjectId& rep, const Source& source,
+                                   QelDbDispProps*& props, KvDbObject* object) override;
+    void attachDispProps(const Source& source, QelDbDispRep* rep, QelDbDispProps* props) override;
+    Korv::ErrorStatus applyData(const QzDbPropsData* data, QelDbDispProps* props) override;
+
     QelDbDispRepConfig* openDispRepConfig(const wchar_t* name, KvDb::OpenMode mode, KvDbDatabase* db) override;
     Korv::ErrorStatus getDispRepConfigName(const KvDbObjectId& id, QelRmCString& name) override;
     Korv::ErrorStatus getDispRepSetName(const KvDbObjectId& id, QelRmCString& name) override;
@@ -80,6 +111,11 @@ public:
     static QzDbTree* levelOf(QzDbTree* viewNode, Source source);
 
 protected:
+    /// The shared body of applyToEntity and applyToStyle.
+    Korv::ErrorStatus applyToObject(const KvRxClass* cls, KvDbObject*& object, bool ownOnly, Source source,
+                                    const KvRxClass* excludedRep);
+    /// Step 8 of the write-back: a new override for the representation with the level data.
+    void addNewOverride(KvDbObject*& object, QelDbDispRep* rep, const QzDbPropsData* data);
     /// The view in the working copy (inCurrent) or below the current class's node.
     QzDbTree* viewNode(const CString& view, bool inCurrent);
 

@@ -12,6 +12,7 @@
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 
 namespace {
@@ -127,19 +128,18 @@ Korv::ErrorStatus readOverrides(QzDbDispPropsManagerImp& manager, QzDbTree* node
                                 QzDispPropSourceData::Source source, bool inCurrent, KvRxClass* excludedRep) {
     QzArray<QzDbViewData*> views = manager.getViewData(node);
     QzDbViewData::Control bit = static_cast<QzDbViewData::Control>(source);
-    KvDbObjectIdArray overrides;
-    if (qeldisplay::getOverrides(owner, overrides) != Korv::eOk || overrides.length() == 0) {
+    const int count = qeldisplay::numDispPropsOverrides(owner);
+    if (count == 0) {
         for (INT_PTR i = 0; i < views.GetSize(); ++i)
             if (views[i]->controlled() & bit) views[i]->setControlled(bit, false);
         return Korv::eCannotAdd;
     }
     QzArray<CString> overridden;
     Korv::ErrorStatus last = Korv::eOk;
-    for (int i = 0; i < overrides.length(); ++i) {
-        QelDbDispPropsOverride* ov = nullptr;
-        if (kvdbOpenObject(ov, overrides[i], KvDb::kForRead) != Korv::eOk) continue;
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<QelDbDispPropsOverride> ov = qeldisplay::dispPropsOverrideAt(owner, i);
+        if (!ov) continue;
         KvDbObjectId repId = ov->dispRepId(), propsId = ov->dispPropsId();
-        ov->close();
         QelDbDispRep* rep = nullptr;
         last = kvdbOpenObject(rep, repId, KvDb::kForRead);
         if (last != Korv::eOk) continue;

@@ -15,6 +15,7 @@
 #include "kvwin/modules.h"
 #include "mfcx/collections.h"
 #include "qelbase/QelDbVars.h"
+#include "qelbase/QelObjRelGraph.h"
 
 namespace {
 const wchar_t* const kVarsDictionary = L"QEL_VARS";
@@ -293,13 +294,18 @@ QzArray<bool> ZevaDbApp::mSupressNotificationStack;
 // resumed here; that step joins when the framework gets its relation graphs.
 void ZevaDbApp::pushSuppressNotification(bool suppress) {
     mSupressNotificationStack.Add(suppress);
+    if (suppress)
+        if (QelObjRelGraph* graph = QelObjRelGraph::graphOf(nullptr)) graph->suspend();
     if (ZevaIfRefurbish* refurbish = queryIfRefurbish()) refurbish->pushSuppressNotification(suppress);
 }
 
 void ZevaDbApp::popSuppressNotification() {
     INT_PTR n = mSupressNotificationStack.GetSize();
     if (n == 0) return;
+    const bool suppressed = mSupressNotificationStack[n - 1];
     mSupressNotificationStack.RemoveAt(n - 1);
+    if (suppressed)
+        if (QelObjRelGraph* graph = QelObjRelGraph::graphOf(nullptr)) graph->resume();
     if (ZevaIfRefurbish* refurbish = queryIfRefurbish()) refurbish->popSuppressNotification();
 }
 

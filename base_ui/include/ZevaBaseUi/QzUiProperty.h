@@ -2,11 +2,13 @@
 /// \file The value-binding tree of dialogs, sheets, pages, groups, controls
 /// and grid cells: composites hold children, leaves hold one value each.
 #include <cstdint>
+#include <type_traits>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "kvbase/export.h"
 
 class CDataExchange;
+class CString;
 class CWnd;
 class QzUiCompositeProperty;
 
@@ -134,6 +136,11 @@ public:
     }
 
     void save() { mOldValue = mValue; }
+    // A text goes back to its old value.
+    template <class U = T, std::enable_if_t<std::is_same_v<U, CString>, int> = 0>
+    void restore() {
+        mValue = mOldValue;
+    }
     T getLowRange() const { return mLow; }
     T getHighRange() const { return mHigh; }
     bool isRangeEnabled() const { return mRangeEnabled; }

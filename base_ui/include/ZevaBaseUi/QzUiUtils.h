@@ -49,6 +49,9 @@ public:
     static int stringCmp(CString left, CString right);
     static void order(QzArray<CString>& list);
     static CString& getMultipleSelectionString();
+    // Lines per wheel notch: the user's "WheelScrollLines" of "Control Panel\\Desktop",
+    // 3 when it cannot be read; one screen per notch arrives as 0xFFFFFFFF.
+    static unsigned getMouseWheelScrollLines();
 
     // ---- help
     static QelRmCString getHelpFileNameBase();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -408,3 +409,22 @@ void QzUiUtils::refreshStatusBar() {
 
 void QzUiUtils::bringControlOnTop(CWnd*, int, int) {}
 void QzUiUtils::bringControlOnTopOfControl(CWnd*, int, int) {}
+
+unsigned QzUiUtils::getMouseWheelScrollLines() {
+    constexpr unsigned kDefaultLines = 3;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return kDefaultLines;
+    wchar_t buffer[32] = {};
+    DWORD type = 0;
+    DWORD size = sizeof(buffer) - sizeof(wchar_t);
+    const LSTATUS status =
+        RegQueryValueExW(key, L"WheelScrollLines", nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_SZ) return kDefaultLines;
+    wchar_t* end = nullptr;
+    const long value = std::wcstol(buffer, &end, 10);
+    if (end == buffer) return kDefaultLines;
+    // "-1" is the one-screen-per-notch setting, which arrives as 0xFFFFFFFF.
+    return static_cast<unsigned>(value);
+}

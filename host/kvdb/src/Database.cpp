@@ -242,6 +242,25 @@ Korv::ErrorStatus KvDbDatabase::getUCSTable(KvDbUCSTable*& t, KvDb::OpenMode m) 
 Korv::ErrorStatus KvDbDatabase::getViewportTable(KvDbViewportTable*& t, KvDb::OpenMode m) const { return openAs(mImp->viewportTable, t, m); }
 Korv::ErrorStatus KvDbDatabase::getNamedObjectsDictionary(KvDbDictionary*& d, KvDb::OpenMode m) const { return openAs(mImp->nod, d, m); }
 
+Korv::ErrorStatus KvDbDatabase::getSymbolTable(KvDbSymbolTable*& table, KvRxClass* recordClass,
+                                              KvDb::OpenMode mode) const {
+    table = nullptr;
+    if (!recordClass) return Korv::eBadInput;
+    const struct {
+        KvRxClass* record;
+        KvDbObjectId table;
+    } tables[] = {
+        {KvDbBlockTableRecord::desc(), mImp->blockTable},       {KvDbLayerTableRecord::desc(), mImp->layerTable},
+        {KvDbLinetypeTableRecord::desc(), mImp->linetypeTable}, {KvDbTextStyleTableRecord::desc(), mImp->textStyleTable},
+        {KvDbDimStyleTableRecord::desc(), mImp->dimStyleTable}, {KvDbRegAppTableRecord::desc(), mImp->regAppTable},
+        {KvDbViewTableRecord::desc(), mImp->viewTable},         {KvDbUCSTableRecord::desc(), mImp->ucsTable},
+        {KvDbViewportTableRecord::desc(), mImp->viewportTable},
+    };
+    for (const auto& t : tables)
+        if (t.record == recordClass) return openAs(t.table, table, mode);
+    return Korv::eWrongClass;
+}
+
 static KvDbObjectId recordIn(KvDbObjectId tableId, const wchar_t* name) {
     KvDbStub* s = tableId.stub();
     if (!s) return KvDbObjectId();

@@ -2,11 +2,13 @@
 #include <cwctype>
 #include <fstream>
 #include <set>
+#include <vector>
 #include <sstream>
 
 #include "KvDbImp.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 
@@ -70,14 +72,18 @@ class ReferenceCollector : public kvdbi::ItemFiler {
 public:
     explicit ReferenceCollector(KvDbDatabase* db) : ItemFiler(KvDb::kIdFiler, kMemory, db) {}
     Korv::ErrorStatus writeSoftPointerId(const KvDbSoftPointerId& v) override {
-        refs.insert(v);
+        note(v);
         return ItemFiler::writeSoftPointerId(v);
     }
     Korv::ErrorStatus writeHardPointerId(const KvDbHardPointerId& v) override {
-        refs.insert(v);
+        note(v);
         return ItemFiler::writeHardPointerId(v);
     }
+    void note(const KvDbObjectId& id) {
+        if (refs.insert(id).second) order.push_back(id);
+    }
     std::set<KvDbObjectId> refs;
+    std::vector<KvDbObjectId> order;
 };
 
 bool isStandardRecord(const KvDbSymbolTableRecord* rec) {
@@ -125,6 +131,25 @@ Korv::ErrorStatus KvDbDatabase::loadLineTypeFile(const wchar_t* ltName, const wc
     else rec->close();
     table->close();
     return es;
+}
+
+Korv::ErrorStatus KvDbDatabase::storedReferences(const KvDbObjectId& object, KvDbObjectIdArray& ids) const {
+    ids.setLogicalLength(0);
+    KvDbStub* s = object.stub();
+    if (!s || object.database() != this) return Korv::eWrongDatabase;
+    kvdbi::HostReadScope reads;
+    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+    if (!s->object || (s->flags & KvDbStub::kErased)) return Korv::eWasErased;
+    ReferenceCollector refs(const_cast<KvDbDatabase*>(this));
+    (void)s->object->dwgOutFields(&refs);  // a failure leaves what was filed before it
+    KvDbObjectId layer, linetype;
+    if (const KvDbEntity* ent = KvDbEntity::cast(s->object)) {
+        layer = ent->layerId();
+        linetype = ent->linetypeId();
+    }
+    for (const KvDbObjectId& id : refs.order)
+        if (!id.isNull() && id != object && id != layer && id != linetype) ids.append(id);
+    return Korv::eOk;
 }
 
 Korv::ErrorStatus KvDbDatabase::purge(KvDbObjectIdArray& ids) const {

@@ -1,4 +1,5 @@
 // Symbol tables and their records.
+#include <cmath>
 #include <algorithm>
 #include <cwchar>
 #include <optional>
@@ -264,7 +265,25 @@ KVDB_DEFINE_TABLE(KvDbViewportTable, KvDbViewportTableRecord, L"VPORT_TABLE")
     RECORD::RECORD() = default;                                                         \
     RECORD::~RECORD() = default;
 
-KVDB_DEFINE_PLAIN_RECORD(KvDbDimStyleTableRecord, L"DIMSTYLE")
+KV_DEFINE_MEMBERS_CREATABLE(KvDbDimStyleTableRecord, KvDbSymbolTableRecord, 0, 0, 0, L"DIMSTYLE", nullptr)
+KvDbDimStyleTableRecord::KvDbDimStyleTableRecord() = default;
+KvDbDimStyleTableRecord::~KvDbDimStyleTableRecord() = default;
+Korv::ErrorStatus KvDbDimStyleTableRecord::setLength(int index, double v) {
+    if (!std::isfinite(v) || v < 0.0) return Korv::eBadInput;
+    assertWriteEnabled();
+    mLengths[index] = v;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbDimStyleTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
+    if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgOutFields(filer); es != Korv::eOk) return es;
+    for (double v : mLengths) filer->writeDouble(v);
+    return filer->filerStatus();
+}
+Korv::ErrorStatus KvDbDimStyleTableRecord::dwgInFields(KvDbDwgFiler* filer) {
+    if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgInFields(filer); es != Korv::eOk) return es;
+    for (double& v : mLengths) filer->readDouble(&v);
+    return filer->filerStatus();
+}
 KVDB_DEFINE_PLAIN_RECORD(KvDbRegAppTableRecord, L"APPID")
 KVDB_DEFINE_PLAIN_RECORD(KvDbViewTableRecord, L"VIEW")
 KVDB_DEFINE_PLAIN_RECORD(KvDbUCSTableRecord, L"UCS")

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <functional>
 #include <mutex>
 #include <map>
 #include <set>
@@ -262,8 +263,21 @@ BOOL CloseHandle(HANDLE hObject) {
     return failWith(ERROR_INVALID_HANDLE);
 }
 
+namespace {
+std::function<bool(const std::wstring&)>& deleteRefusal() {
+    static auto* f = new std::function<bool(const std::wstring&)>();
+    return *f;
+}
+} // namespace
+
+void kvwin::setDeleteRefusal(std::function<bool(const std::wstring& path)> refuse) {
+    deleteRefusal() = std::move(refuse);
+}
+
 BOOL DeleteFileW(LPCWSTR lpFileName) {
     std::string p = native(lpFileName);
+    // Linux deletes open files; the hook stands in for a file another program holds.
+    if (deleteRefusal() && lpFileName && deleteRefusal()(lpFileName)) return failWith(ERROR_SHARING_VIOLATION);
     struct stat st;
     if (::lstat(p.c_str(), &st) != 0) return failWith(missingError(p));
     if (S_ISDIR(st.st_mode)) return failWith(ERROR_ACCESS_DENIED);

@@ -12,7 +12,7 @@
 namespace kvwin::detail {
 namespace {
 
-enum class Kind { Pen, Brush, Font, Bitmap, Region, Dc, Metafile };
+enum class Kind { Pen, Brush, Font, Bitmap, Region, Dc, Metafile, Palette };
 
 struct GdiObject {
     Kind kind;
@@ -23,6 +23,7 @@ struct GdiObject {
     LOGFONTW font{};
     std::shared_ptr<Surface> surface;
     RECT rect{};
+    std::vector<PALETTEENTRY> entries;  // palettes
     virtual ~GdiObject() = default;
 };
 
@@ -31,6 +32,7 @@ struct DcState {
     GdiObject* brush = nullptr;
     GdiObject* font = nullptr;
     GdiObject* bitmap = nullptr;
+    GdiObject* palette = nullptr;
     COLORREF text = RGB(0, 0, 0), bk = RGB(255, 255, 255);
     int bkMode = OPAQUE;
     POINT pos{0, 0};
@@ -113,6 +115,18 @@ GdiObject* stock(int index) {
         }
         case DC_BRUSH: table[index] = makeStock(Kind::Brush, RGB(255, 255, 255), BS_SOLID); break;
         case DC_PEN: table[index] = makeStock(Kind::Pen, RGB(0, 0, 0), PS_SOLID); break;
+        case DEFAULT_PALETTE: {
+            // The twenty static colours of the classic system palette.
+            static const BYTE rgb[20][3] = {
+                {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128}, {0, 128, 128},
+                {192, 192, 192}, {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {0, 0, 255}, {255, 0, 255},
+                {0, 255, 255}, {255, 255, 255}};
+            GdiObject* p = makeStock(Kind::Palette, 0, 0);
+            for (const auto& c : rgb) p->entries.push_back(PALETTEENTRY{c[0], c[1], c[2], 0});
+            table[index] = p;
+            break;
+        }
         default: return nullptr;
         }
     }
@@ -134,6 +148,7 @@ void initState(DcState& s) {
     s.pen = stock(BLACK_PEN);
     s.brush = stock(WHITE_BRUSH);
     s.font = stock(SYSTEM_FONT);
+    s.palette = stock(DEFAULT_PALETTE);
 }
 
 Surface* surfaceOf(Dc* dc) {
@@ -390,7 +405,8 @@ BOOL DeleteObject(HGDIOBJ h) {
     for (GdiObject* x : objects()) {
         if (x->kind != Kind::Dc) continue;
         auto* d = static_cast<Dc*>(x);
-        if (d->s.pen == o || d->s.brush == o || d->s.font == o || d->s.bitmap == o) return FALSE;
+        if (d->s.pen == o || d->s.brush == o || d->s.font == o || d->s.bitmap == o || d->s.palette == o)
+            return FALSE;
     }
     objects().erase(o);
     delete o;
@@ -456,6 +472,14 @@ int GetObjectW(HGDIOBJ h, int size, LPVOID out) {
         LOGPEN p{static_cast<UINT>(o->style), POINT{o->width, 0}, o->color};
         std::memcpy(out, &p, sizeof p);
         return sizeof(LOGPEN);
+    }
+    case Kind::Palette: {
+        // The number of entries, as a WORD.
+        if (!out) return sizeof(WORD);
+        if (size < static_cast<int>(sizeof(WORD))) return 0;
+        WORD n = static_cast<WORD>(o->entries.size());
+        std::memcpy(out, &n, sizeof n);
+        return sizeof(WORD);
     }
     case Kind::Brush: {
         if (!out) return sizeof(LOGBRUSH);
@@ -548,6 +572,10 @@ int GetDeviceCaps(HDC h, int index) {
     switch (index) {
     case LOGPIXELSX: case LOGPIXELSY: return 96;
     case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case RASTERCAPS: return RC_BITBLT | RC_DI_BITMAP | RC_STRETCHBLT;
+    case SIZEPALETTE: return 0;
     case HORZRES: return 1920;
     case VERTRES: return 1080;
     default: return 0;
@@ -610,6 +638,52 @@ BOOL SetWindowOrgEx(HDC h, int x, int y, LPPOINT old) {
     d->s.viewport = POINT{-x, -y};
     return TRUE;
 }
+
+BOOL SetViewportExtEx(HDC h, int, int, LPSIZE old) {
+    if (!dcOf(h)) return FALSE;
+    if (old) *old = SIZE{1, 1};
+    return TRUE;
+}
+
+BOOL GetViewportExtEx(HDC h, LPSIZE extent) {
+    if (!dcOf(h) || !extent) return FALSE;
+    *extent = SIZE{1, 1};
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- palettes
+
+HPALETTE CreatePalette(const LOGPALETTE* palette) {
+    if (!palette || palette->palNumEntries == 0) return nullptr;
+    auto* o = new GdiObject;
+    o->kind = Kind::Palette;
+    o->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
+    return add(o);
+}
+
+HPALETTE SelectPalette(HDC h, HPALETTE palette, BOOL) {
+    Dc* d = dcOf(h);
+    GdiObject* p = obj(palette);
+    if (!d || !p || p->kind != Kind::Palette) return nullptr;
+    GdiObject* old = d->s.palette;
+    d->s.palette = p;
+    return reinterpret_cast<HPALETTE>(old);
+}
+
+UINT RealizePalette(HDC h) { return dcOf(h) ? 0 : GDI_ERROR; }
+
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETTEENTRY entries) {
+    GdiObject* p = obj(palette);
+    if (!p || p->kind != Kind::Palette) return 0;
+    UINT n = static_cast<UINT>(p->entries.size());
+    if (!entries) return n;
+    if (start >= n) return 0;
+    UINT copied = std::min(count, n - start);
+    std::copy_n(p->entries.begin() + start, copied, entries);
+    return copied;
+}
+
+UINT GetSystemPaletteEntries(HDC, UINT, UINT, LPPALETTEENTRY) { return 0; }
 
 // ---------------------------------------------------------------- regions
 
@@ -1215,16 +1289,23 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPIN
     GdiObject* b = obj(bitmap);
     if (!b || b->kind != Kind::Bitmap || !info) return 0;
     Surface& s = *b->surface;
+    BITMAPINFOHEADER& hd = info->bmiHeader;
+    const DWORD imageSize = static_cast<DWORD>(s.width * s.height * 4);
     if (!bits) {
-        info->bmiHeader.biWidth = s.width;
-        info->bmiHeader.biHeight = s.height;
-        info->bmiHeader.biPlanes = 1;
-        info->bmiHeader.biBitCount = 32;
-        info->bmiHeader.biCompression = BI_RGB;
-        info->bmiHeader.biSizeImage = static_cast<DWORD>(s.width * s.height * 4);
+        if (hd.biBitCount == 0) {
+            hd.biWidth = s.width;
+            hd.biHeight = s.height;
+            hd.biPlanes = 1;
+            hd.biBitCount = 32;
+            hd.biCompression = BI_RGB;
+        } else if (hd.biBitCount != 32 || hd.biCompression != BI_RGB) {
+            return 0;
+        }
+        hd.biSizeImage = imageSize;
         return static_cast<int>(s.height);
     }
-    bool topDown = info->bmiHeader.biHeight < 0;
+    if (hd.biBitCount != 32 || hd.biCompression != BI_RGB) return 0;
+    bool topDown = hd.biHeight < 0;
     auto* out = static_cast<uint32_t*>(bits);
     int n = 0;
     for (UINT l = start; l < start + lines && static_cast<int>(l) < s.height; ++l, ++n) {
@@ -1514,7 +1595,28 @@ HDC GetDC(HWND hwnd) {
     return dc;
 }
 
-HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
+// The whole window, frame included: logical (0, 0) is the window rectangle's
+// top-left corner. Only what lies in the root's client buffer has pixels (a
+// top-level window's own frame is never painted headless).
+HDC GetWindowDC(HWND hwnd) {
+    if (!hwnd) return GetDC(nullptr);
+    Window* w = win(hwnd);
+    RECT c{}, vis{};
+    auto sf = w ? windowSurface(hwnd, c, vis) : nullptr;
+    if (!sf) return nullptr;
+    RECT in = nonClientInsets(w->style, w->exStyle);
+    RECT frame{c.left - in.left, c.top - in.top, c.right + in.right, c.bottom + in.bottom};
+    RECT limit{0, 0, sf->width, sf->height};
+    if (HWND parent = (w->style & WS_CHILD) ? GetParent(hwnd) : nullptr) {
+        RECT pc{};
+        (void)windowSurface(parent, pc, limit);
+    }
+    RECT clip{};
+    IntersectRect(&clip, &frame, &limit);
+    HDC dc = createSurfaceDC(sf, POINT{frame.left, frame.top}, clip);
+    dcOf(dc)->window = hwnd;
+    return dc;
+}
 
 int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc) ? 1 : 0; }
 

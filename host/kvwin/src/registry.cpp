@@ -459,6 +459,12 @@ void refresh(Hive& h, bool haveLock) {
         ~SeedSoftware() {
             descend(hive.root, {L"SOFTWARE"}, true);
             if (&hive == &gHives[1]) descend(hive.root, {L"SOFTWARE", L"Classes"}, true);  // HKEY_CLASSES_ROOT
+            // The user's wheel setting, lines per notch, as a fresh profile has it.
+            if (&hive == &gHives[0]) {
+                Key* desktop = descend(hive.root, {L"Control Panel", L"Desktop"}, true);
+                if (desktop && !desktop->findValue(L"WheelScrollLines"))
+                    desktop->values.push_back(Value{L"WheelScrollLines", REG_SZ, bytesOfText(L"3")});
+            }
         }
     } seed{h};
     if (!now.exists) return;

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <new>
+#include <stdexcept>
 
 #include "kvbase/Clock.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
+#include "kvwin/gdi.h"
 #include "user_internal.h"
 
 namespace kvwin::detail {
@@ -1080,6 +1083,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
+    case WM_KEYUP:
+        // The context-menu key asks for the window's menu at no particular point.
+        if (wParam == 0x5D) return SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+        return 0;
     case WM_HELP:
     case WM_CONTEXTMENU:
         if ((w->style & WS_CHILD) && w->parent) return SendMessageW(w->parent, msg, wParam, lParam);
@@ -1292,12 +1299,38 @@ Clipboard& clip() {
     static auto* c = new Clipboard();
     return *c;
 }
+// What the clipboard owns: a bitmap (format 2) is a GDI object, the rest global memory.
+void releaseClipboardData(UINT format, HANDLE data) {
+    if (format == CF_BITMAP) (void)DeleteObject(static_cast<HGDIOBJ>(data));
+    else GlobalFree(data);
+}
 } // namespace
 
+namespace {
+// Resizes the block's bytes (new ones zero); false when the allocator refuses.
+bool resizeBlock(GlobalBlock& b, SIZE_T bytes) {
+    try {
+        b.bytes.resize(bytes, 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+} // namespace
+
+// A size the allocator cannot give answers null, as on Windows.
 HGLOBAL GlobalAlloc(UINT, SIZE_T bytes) {
     auto* b = new GlobalBlock;
-    b->bytes.assign(bytes, 0);
-    return b;
+    if (resizeBlock(*b, bytes)) return b;
+    delete b;
+    return nullptr;
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT) {
+    auto* b = static_cast<GlobalBlock*>(mem);
+    return b && resizeBlock(*b, bytes) ? b : nullptr;
 }
 
 HGLOBAL GlobalFree(HGLOBAL mem) {
@@ -1328,7 +1361,7 @@ BOOL CloseClipboard() {
 
 BOOL EmptyClipboard() {
     if (!clip().open) return FALSE;
-    for (auto& [f, m] : clip().data) GlobalFree(m);
+    for (auto& [f, m] : clip().data) releaseClipboardData(f, m);
     clip().data.clear();
     return TRUE;
 }
@@ -1336,7 +1369,7 @@ BOOL EmptyClipboard() {
 HANDLE SetClipboardData(UINT format, HANDLE mem) {
     if (!clip().open) return nullptr;
     auto& d = clip().data;
-    if (auto it = d.find(format); it != d.end() && it->second != mem) GlobalFree(it->second);
+    if (auto it = d.find(format); it != d.end() && it->second != mem) releaseClipboardData(format, it->second);
     d[format] = mem;
     return mem;
 }

@@ -307,8 +307,9 @@ BOOL CImageList::Create(int cx, int cy, UINT, int, int) {
     return TRUE;
 }
 
-int CImageList::Add(CBitmap* bitmap, COLORREF) {
+int CImageList::Add(CBitmap* bitmap, COLORREF mask) {
     if (!bitmap || !bitmap->m_hObject) return -1;
+    m_mask = mask;
     kvwin::Image img;
     if (!kvwin::imageOfBitmap(static_cast<HBITMAP>(bitmap->m_hObject), img)) return -1;
     int first = GetImageCount();
@@ -332,7 +333,10 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT pt, UINT) {
     if (!dc || !bmp) return FALSE;
     HDC mem = ::CreateCompatibleDC(dc->m_hDC);
     HGDIOBJ old = ::SelectObject(mem, bmp);
-    ::BitBlt(dc->m_hDC, pt.x, pt.y, m_cx, m_cy, mem, 0, 0, SRCCOPY);
+    if (m_mask == 0xFFFFFFFF)
+        ::BitBlt(dc->m_hDC, pt.x, pt.y, m_cx, m_cy, mem, 0, 0, SRCCOPY);
+    else
+        ::TransparentBlt(dc->m_hDC, pt.x, pt.y, m_cx, m_cy, mem, 0, 0, m_cx, m_cy, m_mask);
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
     return TRUE;

@@ -92,12 +92,13 @@ BOOL CDC::DeleteDC() {
 
 namespace {
 // Wrappers of objects a device context hands back; they do not own them.
-CGdiObject* wrapperOf(HGDIOBJ h) {
-    static auto* wrappers = new std::unordered_map<HGDIOBJ, CGdiObject*>();
+template <class Wrapper = CGdiObject>
+Wrapper* wrapperOf(HGDIOBJ h) {
+    static auto* wrappers = new std::unordered_map<HGDIOBJ, Wrapper*>();
     if (!h) return nullptr;
-    CGdiObject*& w = (*wrappers)[h];
+    Wrapper*& w = (*wrappers)[h];
     if (!w) {
-        w = new CGdiObject();
+        w = new Wrapper();
         w->m_hObject = h;
     }
     return w;
@@ -107,6 +108,11 @@ CGdiObject* wrapperOf(HGDIOBJ h) {
 CGdiObject* CDC::SelectObject(CGdiObject* object) {
     if (!object) return nullptr;
     return wrapperOf(::SelectObject(m_hDC, object->m_hObject));
+}
+
+CPalette* CDC::SelectPalette(CPalette* palette, BOOL forceBackground) {
+    HPALETTE old = ::SelectPalette(m_hDC, palette ? static_cast<HPALETTE>(*palette) : nullptr, forceBackground);
+    return wrapperOf<CPalette>(old);
 }
 
 CGdiObject* CDC::SelectStockObject(int index) { return wrapperOf(::SelectObject(m_hDC, ::GetStockObject(index))); }
@@ -141,6 +147,9 @@ CPaintDC::~CPaintDC() {
     ::EndPaint(m_hWnd, &m_ps);
     Detach();
 }
+
+CWindowDC::CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { Attach(::GetWindowDC(m_hWnd)); }
+CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }
 
 CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { Attach(::GetDC(m_hWnd)); }
 CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }

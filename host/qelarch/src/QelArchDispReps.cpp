@@ -1,14 +1,19 @@
 // Display representations of the building objects and the class registration.
 #include "qelarch/QelArchDispReps.h"
 
+#include <algorithm>
+
 #include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbDimensionGroup.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbProfileDef.h"
+#include "qelarch/QelDbRailing.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
+#include "volumod/Epsilon.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -86,8 +91,10 @@ void QelDbDispRepGeoPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, 
     double z = geo->location().z + QelDispRepManager::cutPlaneHeight(geo->database());
     Volumod::Interval3d box = body.interval();
     // A body the cut plane misses (a slab below it, a roof above it) shows the
-    // outline of its lowest section.
-    if (z > box.upper().z - 1e-6 || z < box.lower().z + 1e-6) z = box.lower().z + 1e-6;
+    // outline of its lowest section, taken clear of the modeler's tolerance (a
+    // plane within it grazes the bottom face and cuts nothing).
+    const double inset = std::min((box.upper().z - box.lower().z) / 2.0, std::max(1e-6, 10.0 * Volumod::gEpsAbs));
+    if (z > box.upper().z - inset || z < box.lower().z + inset) z = box.lower().z + inset;
     QelGeProfile cut;
     if (QelSectionTool::section(body, z, cut) != Korv::eOk || cut.isEmpty()) return;
     if (visible(props, 0)) {
@@ -125,7 +132,8 @@ void initArchClasses() {
              QelDbDispRepRoof::className(), QelDbDispRepRoofModel::className(), QelDbDispRepMassElem::className(),
              QelDbDispRepMassElemModel::className(), QelDbDispRepMassGroupPlan50::className(),
              QelDbDispRepMassGroup::className(), QelDbLayerKeyStyle::className(), QelDbMaterialDef::className(),
-             QelDbStyle::className()});
+             QelDbStyle::className(), QelDbRailing::className(), QelDbDimensionGroup::className(),
+             QelDbDimensionGroupOverride::className()});
         for (const qelarch::StyleDictionary& d : qelarch::styleDictionaries())
             qelbase::supersedePlaceholders({d.recordClassName});
     }
@@ -138,6 +146,9 @@ void initArchClasses() {
     QelDbMassElem::rxInit();
     QelDbMassGroup::rxInit();
     QelDbProfileDef::rxInit();
+    QelDbRailing::rxInit();
+    QelDbDimensionGroup::rxInit();
+    QelDbDimensionGroupOverride::rxInit();
     QelDbLayerKeyStyle::rxInit();
     QelDbMaterialDef::rxInit();
     QelDbStyle::rxInit();

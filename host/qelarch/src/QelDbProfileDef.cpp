@@ -10,7 +10,7 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbProfileDef, QelDbDictRecord, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kDefVersion = 1;
+constexpr Korv::Int16 kDefVersion = 2;  // 2: the insertion point
 }
 
 QelDbProfileDef::QelDbProfileDef() = default;
@@ -22,19 +22,45 @@ Korv::ErrorStatus QelDbProfileDef::setProfile(const QelGeProfile& profile) {
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDbProfileDef::setProfile(const QelGeProfile& profile, bool withInsertionPoint,
+                                              const KvGePoint2d& insertionPoint) {
+    assertWriteEnabled();
+    mProfile = profile;
+    if (withInsertionPoint) mInsertion = insertionPoint;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbProfileDef::setInsertionPoint(const KvGePoint2d& point) {
+    assertWriteEnabled();
+    mInsertion = point;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbProfileDef::setToStandard(KvDbDatabase*) { return setDescription(L""); }
+
+Korv::ErrorStatus QelDbProfileDef::subSetDatabaseDefaults(KvDbDatabase* db) {
+    return db ? Korv::eOk : Korv::eNoDrawing;
+}
+
 Korv::ErrorStatus QelDbProfileDef::dwgOutFields(KvDbDwgFiler* f) const {
     Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(f);
     if (es != Korv::eOk) return es;
     f->writeInt16(kDefVersion);
     qelarch::writeProfile(f, mProfile);
+    f->writePoint2d(mInsertion);
     return f->filerStatus();
 }
 
 Korv::ErrorStatus QelDbProfileDef::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(f);
     if (es != Korv::eOk) return es;
-    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kDefVersion); ves != Korv::eOk) return ves;
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (version < 1 || version > kDefVersion) return Korv::eNewerVersion;
     qelarch::readProfile(f, mProfile);
+    mInsertion = KvGePoint2d();
+    if (version >= 2) f->readPoint2d(&mInsertion);
     return f->filerStatus();
 }
 

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "kvdb/KvDbDwgFiler.h"
+#include "qelbase/QelScaleInfo.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbRoof, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kRoofVersion = 1;
+constexpr Korv::Int16 kRoofVersion = 2;  // 2: edge kinds and explicit faces
+constexpr double kHalfPi = M_PI / 2.0;
 const double kMaxSlope = 89.0 * M_PI / 180.0;
 
 double signedArea(const std::vector<KvGePoint2d>& p) {
@@ -97,6 +99,12 @@ Korv::ErrorStatus QelDbRoof::dwgOutFields(KvDbDwgFiler* f) const {
         f->writePoint2d(mOutline[i]);
         f->writeDouble(mEdges[i].slope);
         f->writeBool(mEdges[i].gable);
+        f->writeInt16(static_cast<Korv::Int16>(mEdges[i].kind));
+    }
+    f->writeInt32(static_cast<Korv::Int32>(mFaces.size()));
+    for (const QelRoofFace& face : mFaces) {
+        f->writeInt32(static_cast<Korv::Int32>(face.edges.size()));
+        for (const QelRoofFaceEdge& e : face.edges) f->writeDouble(e.slopeAngle);
     }
     return f->filerStatus();
 }
@@ -104,7 +112,10 @@ Korv::ErrorStatus QelDbRoof::dwgOutFields(KvDbDwgFiler* f) const {
 Korv::ErrorStatus QelDbRoof::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
     if (es != Korv::eOk) return es;
-    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kRoofVersion); ves != Korv::eOk) return ves;
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (version < 1 || version > kRoofVersion) return Korv::eNewerVersion;
     f->readDouble(&mPlate);
     Korv::Int32 n = 0;
     f->readInt32(&n);
@@ -116,8 +127,88 @@ Korv::ErrorStatus QelDbRoof::dwgInFields(KvDbDwgFiler* f) {
         f->readPoint2d(&mOutline[static_cast<size_t>(i)]);
         f->readDouble(&mEdges[static_cast<size_t>(i)].slope);
         f->readBool(&mEdges[static_cast<size_t>(i)].gable);
+        if (version >= 2) {
+            Korv::Int16 kind = 0;
+            f->readInt16(&kind);
+            mEdges[static_cast<size_t>(i)].kind = kind;
+        }
+    }
+    mFaces.clear();
+    if (version < 2) return f->filerStatus();
+    Korv::Int32 faces = 0;
+    f->readInt32(&faces);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (faces < 0 || faces > 100000) return Korv::eFileCorrupt;
+    for (Korv::Int32 i = 0; i < faces && f->filerStatus() == Korv::eOk; ++i) {
+        Korv::Int32 edges = 0;
+        f->readInt32(&edges);
+        if (f->filerStatus() != Korv::eOk) break;
+        if (edges < 0 || edges > 100000) return Korv::eFileCorrupt;
+        QelRoofFace face;
+        face.edges.resize(static_cast<size_t>(edges));
+        for (QelRoofFaceEdge& e : face.edges) f->readDouble(&e.slopeAngle);
+        mFaces.push_back(std::move(face));
     }
     return f->filerStatus();
+}
+
+bool QelRoofEdge::isGable(double tol) const { return gable || slope >= kHalfPi - tol; }
+
+int QelDbRoof::numFaces() const {
+    assertReadEnabled();
+    if (!mFaces.empty()) return static_cast<int>(mFaces.size());
+    int n = 0;
+    for (const QelRoofEdge& e : mEdges) n += e.gable ? 0 : 1;
+    return n;
+}
+
+Korv::ErrorStatus QelDbRoof::getFace(int index, QelRoofFace& face) const {
+    assertReadEnabled();
+    face.edges.clear();
+    if (!mFaces.empty()) {
+        if (index < 0 || index >= static_cast<int>(mFaces.size())) return Korv::eInvalidIndex;
+        face = mFaces[static_cast<size_t>(index)];
+        return Korv::eOk;
+    }
+    int seen = -1;
+    for (size_t i = 0; i < mEdges.size(); ++i) {
+        if (mEdges[i].gable || ++seen != index) continue;
+        // The face's plane rises from edge i; every outline edge bounds it at its slope.
+        for (size_t k = 0; k < mEdges.size(); ++k) face.edges.push_back({mEdges[i].slope});
+        return Korv::eOk;
+    }
+    return Korv::eInvalidIndex;
+}
+
+Korv::ErrorStatus QelDbRoof::setFaces(const std::vector<QelRoofFace>& faces) {
+    for (const QelRoofFace& face : faces)
+        for (const QelRoofFaceEdge& e : face.edges)
+            if (!std::isfinite(e.slopeAngle)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mFaces = faces;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoof::getRoofEdges(std::vector<QelRoofEdge>& edges) const {
+    assertReadEnabled();
+    edges = mEdges;
+    return mEdges.empty() ? Korv::eNotApplicable : Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoof::setEdgeKind(int index, int kind) {
+    if (index < 0 || index >= static_cast<int>(mEdges.size())) return Korv::eInvalidIndex;
+    if (kind < 0 || kind > 2) return Korv::eBadInput;
+    assertWriteEnabled();
+    mEdges[static_cast<size_t>(index)].kind = kind;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoof::scaleBy(const QelScaleInfo& scale) {
+    if (Korv::ErrorStatus es = QelDbGeo::scaleBy(scale); es != Korv::eOk) return es;
+    const double f = scale.scaleFactor();
+    for (KvGePoint2d& p : mOutline) p = KvGePoint2d(p.x * f, p.y * f);
+    mPlate *= f;
+    return Korv::eOk;
 }
 
 bool QelDbRoof::layerKey(std::wstring& key) const {

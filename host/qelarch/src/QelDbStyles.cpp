@@ -27,7 +27,6 @@ QELARCH_DEFINE_STYLE(QelDbRoofSlabStyle)
 QELARCH_DEFINE_STYLE(QelDbStairStyle)
 QELARCH_DEFINE_STYLE(QelDbRailingStyle)
 QELARCH_DEFINE_STYLE(QelDbMvBlockDef)
-QELARCH_DEFINE_STYLE(QelDbDimensionStyle)
 QELARCH_DEFINE_STYLE(QelDbSpaceStyle)
 QELARCH_DEFINE_STYLE(QelDb2dSectionStyle)
 QELARCH_DEFINE_STYLE(QelDbZoneStyle)
@@ -37,7 +36,37 @@ QELARCH_DEFINE_STYLE(QelDbScheduleTableStyle)
 
 namespace {
 constexpr Korv::Int16 kStyleVersion = 1;
+constexpr Korv::Int16 kDimStyleVersion = 1;
 } // namespace
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDimensionStyle, QelDbStyle, 0, 0, 0, nullptr, nullptr)
+QelDbDimensionStyle::QelDbDimensionStyle() = default;
+QelDbDimensionStyle::~QelDbDimensionStyle() = default;
+
+Korv::ErrorStatus QelDbDimensionStyle::setCount(int count) {
+    if (count < 1) return Korv::eBadInput;
+    assertWriteEnabled();
+    mCount = count;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDimensionStyle::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbStyle::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(kDimStyleVersion);
+    f->writeInt32(mCount);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbDimensionStyle::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbStyle::dwgInFields(f); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kDimStyleVersion); es != Korv::eOk) return es;
+    Korv::Int32 count = 1;
+    f->readInt32(&count);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (count < 1) return Korv::eFileCorrupt;
+    mCount = count;
+    return Korv::eOk;
+}
 
 QelDbStyle::QelDbStyle() = default;
 QelDbStyle::~QelDbStyle() = default;

@@ -9,7 +9,7 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbVarsDwgSetup, QelDbVars, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kSetupVersion = 1;
+constexpr Korv::Int16 kSetupVersion = 2;  // 2: the wall clean-up option
 constexpr const wchar_t* kVarsKey = L"QEL_VARS";
 constexpr const wchar_t* kSetupKey = L"QEL_VARS_DWG_SETUP";
 
@@ -125,6 +125,7 @@ Korv::ErrorStatus QelDbVarsDwgSetup::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeInt16(kSetupVersion);
     f->writeString(mLayerKeyStyle);
     f->writeString(mLayerStandards);
+    f->writeBool(mNeverCleanupWalls);
     return f->filerStatus();
 }
 
@@ -135,7 +136,15 @@ Korv::ErrorStatus QelDbVarsDwgSetup::dwgInFields(KvDbDwgFiler* f) {
     if (f->filerStatus() == Korv::eOk && version > kSetupVersion) return Korv::eNewerVersion;
     f->readString(mLayerKeyStyle);
     f->readString(mLayerStandards);
+    mNeverCleanupWalls = false;
+    if (version >= 2) f->readBool(&mNeverCleanupWalls);
     return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbVarsDwgSetup::setNeverCleanupWalls(bool never) {
+    assertWriteEnabled();
+    mNeverCleanupWalls = never;
+    return Korv::eOk;
 }
 
 namespace qelbase {

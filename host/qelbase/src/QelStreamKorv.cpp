@@ -27,6 +27,7 @@ QelStreamColorToPropsMap::~QelStreamColorToPropsMap() = default;
 namespace {
 
 QelStreamKorv::DispRepHook gHook = nullptr;
+QelStreamKorv::RepComponentsHook gComponentsHook = nullptr;
 
 // Chords of a full turn when arcs are sampled into points.
 constexpr int kChordsPerTurn = 16;
@@ -102,9 +103,26 @@ void QelStreamKorv::popDisplaySet() {
 }
 KvDbObjectId QelStreamKorv::currentDisplaySet() const { return mSets.empty() ? KvDbObjectId() : mSets.back(); }
 
+void QelStreamKorv::pushComponent(const KvDbObject* c) { mComponentObjects.push_back(c); }
+void QelStreamKorv::popComponent() {
+    if (!mComponentObjects.empty()) mComponentObjects.pop_back();
+}
+
+std::vector<KvDbObject*> QelStreamKorv::currentRepComponents() const {
+    std::vector<KvDbObject*> out;
+    if (gComponentsHook == nullptr || mDispRep.isNull()) return out;
+    for (const KvDbObjectId& id : gComponentsHook(mDispRep)) {
+        KvDbObject* o = nullptr;
+        if (kvdbOpenObject(o, id, KvDb::kForRead) == Korv::eOk) out.push_back(o);
+    }
+    return out;
+}
+
+void QelStreamKorv::setRepComponentsHook(RepComponentsHook hook) { gComponentsHook = hook; }
+
 int QelStreamKorv::stackDepth() const {
     return static_cast<int>(mTransforms.size() - 1 + mLayers.size() + mSets.size() + mColors.size() +
-                            mComponents.size() + mObjects.size() + mMarkers.size());
+                            mComponents.size() + mObjects.size() + mMarkers.size() + mComponentObjects.size());
 }
 
 bool QelStreamKorv::isStreamClass(const wchar_t* className) const {

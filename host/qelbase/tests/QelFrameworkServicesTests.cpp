@@ -197,3 +197,39 @@ TEST(QelStreamCurvesTest, CollectsLinesAndArcsInDrawOrder) {
     EXPECT_TRUE(got[5].end.isEqualTo(KvGePoint3d(10, 0, 0))) << "the closing side last";
     delete made;
 }
+
+namespace {
+KvDbObjectId gListedComponent;
+std::vector<KvDbObjectId> listOneComponent(KvDbObjectId) { return {gListedComponent, KvDbObjectId()}; }
+} // namespace
+
+TEST(QelStreamKorvTest, ComponentsOfTheCurrentRepresentationAndPerEntitySetUp) {
+    QelStreamKorv stream;
+    KvDbLine line(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    stream.pushComponent(&line);
+    EXPECT_EQ(stream.stackDepth(), 1);
+    EXPECT_EQ(stream.components().back(), &line);
+    stream.popComponent();
+    stream.popComponent();  // an empty stack stays empty
+    EXPECT_EQ(stream.stackDepth(), 0);
+    stream.setupForEntity(&line);
+    EXPECT_EQ(stream.setupEntity(), &line);
+
+    // Without a representation, or without a lister, there are no components.
+    EXPECT_TRUE(stream.currentRepComponents().empty());
+    KvDbDatabase db;
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    auto* part = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 1, 0));
+    ASSERT_EQ(ms->appendKvDbEntity(gListedComponent, part), Korv::eOk);
+    part->close();
+    ms->close();
+    stream.setCurrentDisplayRep(gListedComponent);
+    EXPECT_TRUE(stream.currentRepComponents().empty()) << "no lister installed";
+    QelStreamKorv::setRepComponentsHook(&listOneComponent);
+    std::vector<KvDbObject*> got = stream.currentRepComponents();
+    QelStreamKorv::setRepComponentsHook(nullptr);
+    ASSERT_EQ(got.size(), 1u) << "ids that do not open are left out";
+    EXPECT_EQ(got[0]->objectId(), gListedComponent);
+    got[0]->close();
+}

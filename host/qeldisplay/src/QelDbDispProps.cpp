@@ -4,6 +4,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvge/KvGeMatrix3d.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispProps, QelDbObject, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsOpeningBase, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
@@ -21,10 +22,11 @@ QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsRoof)
 QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsRoofSlabPlan)
 QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsEntRef)
 #undef QEL_DISP_PROPS_WITH_BLOCKS_DEFINE
-KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsOverride, QelDbObject, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsOverride, QelDbOverride, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kPropsVersion = 1;
+// Version 2 adds the representation the properties belong to.
+constexpr Korv::Int16 kPropsVersion = 2;
 constexpr Korv::Int16 kOverrideVersion = 1;
 constexpr Korv::Int16 kMaterialVersion = 1;
 
@@ -109,12 +111,52 @@ Korv::ErrorStatus QelDbDispProps::copyFrom(const KvRxObject* other) {
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDbDispProps::copyValuesFrom(const QelDbDispProps* other) {
+    if (other == nullptr) return Korv::eBadInput;
+    if (other->isA() != isA()) return Korv::eWrongClass;
+    return copyFrom(other);
+}
+
+Korv::ErrorStatus QelDbDispProps::setDispRepId(KvDbObjectId rep) {
+    assertWriteEnabled();
+    mRep = rep;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispProps::transformBy(const KvGeMatrix3d& xform) {
+    const double f = xform.scale();
+    if (!(f > 0.0)) return Korv::eBadInput;
+    assertWriteEnabled();
+    std::vector<std::wstring> names;
+    std::vector<QelDispComp*> comps;
+    getDisplayComponents(names, comps);
+    // The setters below store any value: their statuses are always eOk.
+    for (QelDispComp* c : comps) {
+        if (auto* b = QelCustomOpeningBlock::cast(c)) {
+            (void)b->setInsertionOffset(b->insertionOffset() * f);
+        } else if (auto* m = QelCustomMemberBlock::cast(c)) {
+            (void)m->setInsertionOffset(m->insertionOffset() * f);
+            (void)m->setStartOffset(m->startOffset() * f);
+            (void)m->setEndOffset(m->endOffset() * f);
+        } else if (auto* w = QelWindowMuntinsBlock::cast(c)) {
+            (void)w->setMuntinWidth(w->muntinWidth() * f);
+            (void)w->setMuntinDepth(w->muntinDepth() * f);
+            (void)w->setHubRadius(w->hubRadius() * f);
+        } else if (auto* h = QelDispCompHatch::cast(c)) {
+            // A user-defined hatch's spacing is a length; a scale factor stays a factor.
+            if (h->patternType() == 0) (void)h->setPatternSpacing(h->patternSpacing() * f);
+        }
+    }
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbDispProps::dwgOutFields(KvDbDwgFiler* f) const {
     Korv::ErrorStatus es = QelDbObject::dwgOutFields(f);
     if (es != Korv::eOk) return es;
     f->writeInt16(kPropsVersion);
     mComps.dwgOut(f);
     mBlocks.dwgOut(f);
+    f->writeSoftPointerId(KvDbSoftPointerId(mRep));
     return f->filerStatus();
 }
 
@@ -126,7 +168,14 @@ Korv::ErrorStatus QelDbDispProps::dwgInFields(KvDbDwgFiler* f) {
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if (version < 1 || version > kPropsVersion) return Korv::eNewerVersion;
     if ((es = mComps.dwgIn(f)) != Korv::eOk) return es;
-    return mBlocks.dwgIn(f);
+    if ((es = mBlocks.dwgIn(f)) != Korv::eOk) return es;
+    mRep = KvDbObjectId();
+    if (version >= 2) {
+        KvDbSoftPointerId rep;
+        f->readSoftPointerId(&rep);
+        mRep = rep;
+    }
+    return f->filerStatus();
 }
 
 // ---- kinds with custom blocks ----------------------------------------------------------------
@@ -276,186 +325,36 @@ QelDbDispPropsOverride::QelDbDispPropsOverride() = default;
 QelDbDispPropsOverride::~QelDbDispPropsOverride() = default;
 
 Korv::ErrorStatus QelDbDispPropsOverride::setDispRepId(KvDbObjectId rep) {
-    assertWriteEnabled();
     mRep = rep;
     return Korv::eOk;
 }
 
 Korv::ErrorStatus QelDbDispPropsOverride::setDispPropsId(KvDbObjectId props) {
-    assertWriteEnabled();
     mProps = props;
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbDispPropsOverride::dwgOutFields(KvDbDwgFiler* f) const {
-    Korv::ErrorStatus es = QelDbObject::dwgOutFields(f);
-    if (es != Korv::eOk) return es;
+Korv::ErrorStatus QelDbDispPropsOverride::setDatabaseDefaults(KvDbDatabase* db) {
+    if (db == nullptr) return Korv::eBadInput;
+    mDb = db;
+    return subSetDatabaseDefaults(db);
+}
+
+Korv::ErrorStatus QelDbDispPropsOverride::subSetDatabaseDefaults(KvDbDatabase*) { return Korv::eOk; }
+
+void QelDbDispPropsOverride::dwgOut(KvDbDwgFiler* f) const {
     f->writeInt16(kOverrideVersion);
     f->writeSoftPointerId(KvDbSoftPointerId(mRep));
-    f->writeHardOwnershipId(KvDbHardOwnershipId(mProps));
-    return f->filerStatus();
+    f->writeHardPointerId(KvDbHardPointerId(mProps));
 }
 
-Korv::ErrorStatus QelDbDispPropsOverride::dwgInFields(KvDbDwgFiler* f) {
-    Korv::ErrorStatus es = QelDbObject::dwgInFields(f);
-    if (es != Korv::eOk) return es;
+void QelDbDispPropsOverride::dwgIn(KvDbDwgFiler* f) {
     Korv::Int16 version = 0;
     f->readInt16(&version);
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if (version < 1 || version > kOverrideVersion) return Korv::eNewerVersion;
     KvDbSoftPointerId rep;
-    KvDbHardOwnershipId props;
+    KvDbHardPointerId props;
     f->readSoftPointerId(&rep);
-    f->readHardOwnershipId(&props);
+    f->readHardPointerId(&props);
     mRep = rep;
     mProps = props;
-    return f->filerStatus();
 }
-
-namespace qeldisplay {
-
-namespace {
-// Key of a representation's override: its handle as upper-case hex.
-std::wstring overrideKey(KvDbObjectId rep) {
-    return rep.handle().ascii();
-}
-
-[[nodiscard]] Korv::ErrorStatus openOverrides(const KvDbObject* object, KvDbDictionary*& dict, KvDb::OpenMode mode) {
-    dict = nullptr;
-    KvDbObjectId ext = object->extensionDictionary();
-    if (ext.isNull()) return Korv::eKeyAbsent;
-    KvDbDictionary* xd = nullptr;
-    Korv::ErrorStatus es = kvdbOpenObject(xd, ext, KvDb::kForRead);
-    if (es != Korv::eOk) return es;
-    KvDbObjectId id;
-    es = xd->getAt(L"QEL_OVERRIDES", id);
-    xd->close();
-    if (es != Korv::eOk) return es;
-    return kvdbOpenObject(dict, id, mode);
-}
-} // namespace
-
-[[nodiscard]] Korv::ErrorStatus setOverride(KvDbObject* object, KvDbObjectId rep, const QelDbDispProps& props) {
-    if (object == nullptr || rep.isNull()) return Korv::eBadInput;
-    KvDbDatabase* db = object->database();
-    if (db == nullptr) return Korv::eNotInDatabase;
-    if (object->extensionDictionary().isNull()) {
-        Korv::ErrorStatus es = object->createExtensionDictionary();
-        if (es != Korv::eOk) return es;
-    }
-    KvDbDictionary* xd = nullptr;
-    Korv::ErrorStatus es = kvdbOpenObject(xd, object->extensionDictionary(), KvDb::kForWrite);
-    if (es != Korv::eOk) return es;
-    KvDbObjectId ovId;
-    if (xd->getAt(L"QEL_OVERRIDES", ovId) != Korv::eOk) {
-        KvDbDictionary* nd = new KvDbDictionary();
-        es = xd->setAt(L"QEL_OVERRIDES", nd, ovId);
-        if (es != Korv::eOk) {
-            delete nd;
-            xd->close();
-            return es;
-        }
-        nd->close();
-    }
-    xd->close();
-    KvDbDictionary* ov = nullptr;
-    es = kvdbOpenObject(ov, ovId, KvDb::kForWrite);
-    if (es != Korv::eOk) return es;
-    std::wstring key = overrideKey(rep);
-    KvDbObjectId recId;
-    if (ov->getAt(key.c_str(), recId) == Korv::eOk) {
-        ov->close();
-        QelDbDispPropsOverride* rec = nullptr;
-        es = kvdbOpenObject(rec, recId, KvDb::kForRead);
-        if (es != Korv::eOk) return es;
-        KvDbObjectId propsId = rec->dispPropsId();
-        rec->close();
-        QelDbDispProps* p = nullptr;
-        es = kvdbOpenObject(p, propsId, KvDb::kForWrite);
-        if (es != Korv::eOk) return es;
-        es = p->copyFrom(&props);
-        p->close();
-        return es;
-    }
-    QelDbDispPropsOverride* rec = new QelDbDispPropsOverride();
-    (void)rec->setDispRepId(rep);  // a new record, open for write: cannot fail
-    es = ov->setAt(key.c_str(), rec, recId);
-    ov->close();
-    if (es != Korv::eOk) {
-        delete rec;
-        return es;
-    }
-    QelDbDispProps* p = new QelDbDispProps();
-    (void)p->copyFrom(&props);  // a new object of the same class: cannot fail
-    KvDbObjectId propsId;
-    es = db->addKvDbObject(propsId, p);
-    if (es != Korv::eOk) {
-        delete p;
-        rec->close();
-        return es;
-    }
-    (void)p->setOwnerId(recId);  // the record was just filed: a valid owner
-    p->close();
-    es = rec->setDispPropsId(propsId);
-    rec->close();
-    return es;
-}
-
-[[nodiscard]] Korv::ErrorStatus getOverride(const KvDbObject* object, KvDbObjectId rep, KvDbObjectId& props) {
-    props = KvDbObjectId();
-    if (object == nullptr) return Korv::eBadInput;
-    KvDbDictionary* ov = nullptr;
-    Korv::ErrorStatus es = openOverrides(object, ov, KvDb::kForRead);
-    if (es != Korv::eOk) return Korv::eKeyAbsent;
-    KvDbObjectId recId;
-    es = ov->getAt(overrideKey(rep).c_str(), recId);
-    ov->close();
-    if (es != Korv::eOk) return Korv::eKeyAbsent;
-    QelDbDispPropsOverride* rec = nullptr;
-    es = kvdbOpenObject(rec, recId, KvDb::kForRead);
-    if (es != Korv::eOk) return es;
-    props = rec->dispPropsId();
-    rec->close();
-    return props.isNull() ? Korv::eKeyAbsent : Korv::eOk;
-}
-
-[[nodiscard]] Korv::ErrorStatus getOverrides(const KvDbObject* object, KvDbObjectIdArray& overrides) {
-    overrides.removeAll();
-    if (object == nullptr) return Korv::eBadInput;
-    KvDbDictionary* ov = nullptr;
-    if (openOverrides(object, ov, KvDb::kForRead) != Korv::eOk) return Korv::eOk;  // none
-    KvDbDictionaryIterator* it = ov->newIterator();
-    for (; !it->done(); it->next())
-        if (!it->objectId().isErased()) overrides.append(it->objectId());
-    delete it;
-    ov->close();
-    return Korv::eOk;
-}
-
-[[nodiscard]] Korv::ErrorStatus removeOverride(KvDbObject* object, KvDbObjectId rep) {
-    if (object == nullptr) return Korv::eBadInput;
-    KvDbDictionary* ov = nullptr;
-    Korv::ErrorStatus es = openOverrides(object, ov, KvDb::kForWrite);
-    if (es != Korv::eOk) return Korv::eKeyAbsent;
-    std::wstring key = overrideKey(rep);
-    KvDbObjectId recId;
-    es = ov->remove(key.c_str(), recId);
-    ov->close();
-    if (es != Korv::eOk) return Korv::eKeyAbsent;
-    KvDbObject* rec = nullptr;
-    if (kvdbOpenObject(rec, recId, KvDb::kForWrite) == Korv::eOk) {
-        QelDbDispPropsOverride* o = QelDbDispPropsOverride::cast(rec);
-        if (o) {
-            KvDbObject* p = nullptr;
-            if (kvdbOpenObject(p, o->dispPropsId(), KvDb::kForWrite) == Korv::eOk) {
-                (void)p->erase();  // an object already erased needs nothing more
-                p->close();
-            }
-        }
-        (void)rec->erase();  // an object already erased needs nothing more
-        rec->close();
-    }
-    return Korv::eOk;
-}
-
-} // namespace qeldisplay

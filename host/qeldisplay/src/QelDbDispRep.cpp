@@ -8,9 +8,11 @@
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRep, QelDbObject, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepMaterial, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
 
 namespace {
 constexpr Korv::Int16 kRepVersion = 1;
@@ -80,10 +82,40 @@ Korv::ErrorStatus QelDbDispRep::setOverriddenDispPropsDefaults(QelDbDispProps* p
     return Korv::eOk;
 }
 
+QelDbDispProps* QelDbDispRep::createDefaultDispProps() const {
+    QelDbDispProps* p = createNewDispProps();
+    if (p == nullptr) return nullptr;
+    (void)bindDispProps(p);  // not null, not in a drawing: accepted
+    return p;
+}
+
+Korv::ErrorStatus QelDbDispRep::bindDispProps(QelDbDispProps* props) const {
+    if (props == nullptr) return Korv::eBadInput;
+    return props->setDispRepId(objectId());
+}
+
+Korv::ErrorStatus QelDbDispRep::attachDispProps(QelDbDispProps* props) const {
+    if (props == nullptr) return Korv::eBadInput;
+    KvRxClass* cls = displayPropsClass();
+    if (cls && !props->isKindOf(cls)) return Korv::eWrongClass;
+    Korv::ErrorStatus es = bindDispProps(props);
+    if (es == Korv::eOk && props->numComponents() == 0) es = setOverriddenDispPropsDefaults(props);
+    return es;
+}
+
 Korv::ErrorStatus QelDbDispRep::setDefaultDispPropsId(KvDbObjectId id) {
     assertWriteEnabled();
     mDefaults = id;
     return Korv::eOk;
+}
+
+QelDbDispRepMaterial::QelDbDispRepMaterial() = default;
+QelDbDispRepMaterial::~QelDbDispRepMaterial() = default;
+KvRxClass* QelDbDispRepMaterial::displayPropsClass() const { return QelDbDispPropsMaterial::desc(); }
+QelDbDispProps* QelDbDispRepMaterial::createNewDispProps() const {
+    QelDbDispProps* p = new QelDbDispPropsMaterial();
+    (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    return p;
 }
 
 bool QelDbDispRep::preDraw(const KvDbEntity*, QelStreamKorv*, const QelDbDispProps*) const { return true; }
@@ -144,7 +176,7 @@ void initDisplayClasses() {
     if (first) {
         first = false;
         qelbase::supersedePlaceholders(
-            {QelDbDispRep::className(), QelDispComp::className(), QelDispCompEnt::className(),
+            {QelDbDispRep::className(), QelDbDispRepMaterial::className(), QelDispComp::className(), QelDispCompEnt::className(),
              QelDispCompHatch::className(), QelCustomOpeningBlock::className(), QelCustomOpenFillerBlock::className(),
              QelCustomWindowBlock::className(), QelMuntinsBlock::className(), QelWindowMuntinsBlock::className(),
              QelCustomMemberBlock::className(), QelDbDispProps::className(), QelDbDispPropsOpeningBase::className(),
@@ -153,9 +185,11 @@ void initDisplayClasses() {
              QelDbDispPropsSlab::className(), QelDbDispPropsRoof::className(),
              QelDbDispPropsRoofSlabPlan::className(), QelDbDispPropsEntRef::className(),
              QelDbDispPropsMaterial::className(), QelDbDispPropsOverride::className(),
-             QelDbDispRepSet::className(), QelDbDispRepConfig::className()});
+             QelDbDispRepSet::className(), QelDbDispRepConfig::className(),
+             QelDbDispPropsOverrideList::className()});
     }
     QelDbDispRep::rxInit();
+    QelDbDispRepMaterial::rxInit();
     for (void (*init)() : {&QelDispComp::rxInit, &QelDispCompEnt::rxInit, &QelDispCompHatch::rxInit,
                            &QelCustomOpeningBlock::rxInit, &QelCustomOpenFillerBlock::rxInit,
                            &QelCustomWindowBlock::rxInit, &QelMuntinsBlock::rxInit, &QelWindowMuntinsBlock::rxInit,
@@ -167,6 +201,7 @@ void initDisplayClasses() {
                            &QelDbDispPropsMaterial::rxInit})
         init();
     QelDbDispPropsOverride::rxInit();
+    QelDbDispPropsOverrideList::rxInit();
     QelDbDispRepSet::rxInit();
     QelDbDispRepConfig::rxInit();
     kvrxBuildClassHierarchy();

@@ -49,6 +49,27 @@ Korv::ErrorStatus QelDbDispRepSet::removeDispRep(KvDbObjectId rep) {
     return Korv::eKeyAbsent;
 }
 
+KvDbObjectId QelDbDispRepSet::dispRepAt(int index) const {
+    return index >= 0 && index < numDispReps() ? mReps[static_cast<size_t>(index)] : KvDbObjectId();
+}
+
+bool QelDbDispRepSet::containsDispRep(KvDbObjectId rep, int& index) const {
+    for (size_t i = 0; i < mReps.size(); ++i)
+        if (mReps[i] == rep) {
+            index = static_cast<int>(i);
+            return true;
+        }
+    index = -1;
+    return false;
+}
+
+Korv::ErrorStatus QelDbDispRepSet::removeDispRepAt(int index) {
+    if (index < 0 || index >= numDispReps()) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    mReps.erase(mReps.begin() + index);
+    return Korv::eOk;
+}
+
 KvDbObjectId QelDbDispRepSet::dispRepFor(const KvRxClass* objectClass) const {
     KvDbObjectId best;
     int bestDepth = -1;
@@ -137,6 +158,37 @@ KvDbObjectId QelDbDispRepConfig::getDisplayRepSet(const KvGeVector3d& viewDir, c
     const KvGeVector3d& d = viewDir.length() < 1e-12 ? current : viewDir;
     KvDbObjectId set = viewSet(viewDirectionCode(d));
     return set.isNull() ? mDefault : set;
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::getDisplayRepSet(const KvGeVector3d& viewDir, const KvGeVector3d& second,
+                                                       KvDbObjectId& set) const {
+    set = getDisplayRepSet(viewDir, second);
+    return set.isNull() ? Korv::eNullId : Korv::eOk;
+}
+
+bool QelDbDispRepConfig::isViewDirectionDependent() const {
+    for (const auto& v : mViews)
+        if (v.second != mDefault) return true;
+    return false;
+}
+
+KvGeVector3d QelDbDispRepConfig::directionOfCode(int code) {
+    switch (code) {
+    case 0: return KvGeVector3d(0, 0, 1);
+    case 1: return KvGeVector3d(0, 0, -1);
+    case 2: return KvGeVector3d(-1, 0, 0);
+    case 3: return KvGeVector3d(1, 0, 0);
+    case 4: return KvGeVector3d(0, -1, 0);
+    case 5: return KvGeVector3d(0, 1, 0);
+    default: return KvGeVector3d(0, 0, 0);
+    }
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::getViewDirection(int index, KvGeVector3d& dir, KvDbObjectId& set) const {
+    if (index < 0 || index >= numViewDirections()) return Korv::eInvalidIndex;
+    dir = directionOfCode(mViews[static_cast<size_t>(index)].first);
+    set = mViews[static_cast<size_t>(index)].second;
+    return Korv::eOk;
 }
 
 Korv::ErrorStatus QelDbDispRepConfig::setViewSet(int code, KvDbObjectId set) {

@@ -68,6 +68,22 @@ KvDbObjectId entryOf(KvDbDatabase* db, const wchar_t* dictKey, const wchar_t* ke
 
 KvDbDatabase* orWorking(KvDbDatabase* db) { return db ? db : kvdbHostApplicationServices()->workingDatabase(); }
 
+// The copies of a representation class ("<class>$D<n>" entries), in filing order.
+std::vector<KvDbObjectId> copiesOf(KvDbDatabase* db, const wchar_t* repClassName) {
+    std::vector<KvDbObjectId> ids;
+    KvDbObjectId dictId = namedDict(db, kReps, false);
+    KvDbDictionary* d = nullptr;
+    if (dictId.isNull() || kvdbOpenObject(d, dictId, KvDb::kForRead) != Korv::eOk) return ids;
+    const std::wstring prefix = std::wstring(repClassName) + L"$D";
+    KvDbDictionaryIterator* it = d->newIterator();
+    for (; !it->done(); it->next())
+        if (std::wstring(it->name()).compare(0, prefix.size(), prefix) == 0 && !it->objectId().isErased())
+            ids.push_back(it->objectId());
+    delete it;
+    d->close();
+    return ids;
+}
+
 } // namespace
 
 [[nodiscard]] Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db) {
@@ -159,8 +175,66 @@ KvDbDatabase* orWorking(KvDbDatabase* db) { return db ? db : kvdbHostApplication
         if (objectClass == nullptr || !objectClass->isDerivedFrom(e.objectClass)) continue;
         KvDbObjectId id = entryOf(db, kReps, e.repClass->name());
         if (!id.isNull()) reps.append(id);
+        for (const KvDbObjectId& copy : copiesOf(db, e.repClass->name())) reps.append(copy);
     }
     return Korv::eOk;
+}
+
+KvDbObjectId getDispRep(KvDbDatabase* db, const KvRxClass* repClass) {
+    return repClass ? getDispRep(db, repClass->name()) : KvDbObjectId();
+}
+
+Korv::ErrorStatus copyDispRep(KvDbDatabase* db, KvDbObjectId source, const wchar_t* newName, KvDbObjectId& newRep,
+                              KvDbObjectId& newProps) {
+    newRep = newProps = KvDbObjectId();
+    db = orWorking(db);
+    if (db == nullptr || newName == nullptr || *newName == 0) return Korv::eBadInput;
+    QelDbDispRep* src = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(src, source, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    KvRxClass* cls = src->isA();
+    const KvDbObjectId srcProps = src->defaultDispPropsId();
+    src->close();
+    for (const KvDbObjectId& copy : copiesOf(db, cls->name())) {
+        QelDbDispRep* r = nullptr;
+        if (kvdbOpenObject(r, copy, KvDb::kForRead) != Korv::eOk) continue;
+        const bool taken = r->isUserDefined() && r->userName() == newName;
+        r->close();
+        if (taken) return Korv::eNullPointer;
+    }
+    QelDbDispRep* rep = QelDbDispRep::cast(cls->create());
+    if (rep == nullptr) return Korv::eNotCreated;
+    // A new representation, not yet in a drawing: write enabled.
+    (void)rep->setIsUserDefined(true);
+    (void)rep->setUserName(newName);
+    const std::wstring display = std::wstring(newName) + L" (" + rep->viewTypeDisplayName() + L")";
+    (void)rep->setDisplayName(display.c_str());
+    std::wstring key;
+    for (size_t n = copiesOf(db, cls->name()).size() + 1;; ++n) {
+        key = std::wstring(cls->name()) + L"$D" + std::to_wstring(n);
+        if (entryOf(db, kReps, key.c_str()).isNull()) break;
+    }
+    es = fileInto(db, kReps, key.c_str(), rep, newRep);
+    if (es != Korv::eOk) {
+        delete rep;
+        return es;
+    }
+    QelDbDispProps* props = rep->createDefaultDispProps();
+    QelDbDispProps* from = nullptr;
+    if (kvdbOpenObject(from, srcProps, KvDb::kForRead) == Korv::eOk) {
+        (void)props->copyValuesFrom(from);  // a copy keeps the source's values where the classes agree
+        from->close();
+    }
+    es = fileInto(db, kDefaults, L"*", props, newProps);
+    if (es != Korv::eOk) {
+        delete props;
+        rep->close();
+        return es;
+    }
+    props->close();
+    es = rep->setDefaultDispPropsId(newProps);
+    rep->close();
+    return es;
 }
 
 KvDbObjectId getDispRep(KvDbDatabase* db, const wchar_t* repClassName) {

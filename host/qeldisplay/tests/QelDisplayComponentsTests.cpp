@@ -8,6 +8,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "testkit/TempDir.h"
 
@@ -227,21 +228,18 @@ TEST(QelOverridesTest, AnObjectListsItsOverrides) {
     auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
     ASSERT_EQ(ms->appendKvDbEntity(line), Korv::eOk);
     ms->close();
-    KvDbObjectIdArray ids;
-    ASSERT_EQ(qeldisplay::getOverrides(line, ids), Korv::eOk);
-    EXPECT_EQ(ids.length(), 0);
+    EXPECT_EQ(qeldisplay::numDispPropsOverrides(line), 0);
     const KvDbObjectId repA = addToNod(db, L"REP_A", new QelDbDispRep);
     const KvDbObjectId repB = addToNod(db, L"REP_B", new QelDbDispRep);
     QelDbDispProps props;
     ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Outline", 1)), Korv::eOk);
     ASSERT_EQ(qeldisplay::setOverride(line, repA, props), Korv::eOk);
     ASSERT_EQ(qeldisplay::setOverride(line, repB, props), Korv::eOk);
-    ASSERT_EQ(qeldisplay::getOverrides(line, ids), Korv::eOk);
-    ASSERT_EQ(ids.length(), 2);
-    QelDbDispPropsOverride* o = nullptr;
-    ASSERT_EQ(kvdbOpenObject(o, ids[0], KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(qeldisplay::numDispPropsOverrides(line), 2);
+    std::unique_ptr<QelDbDispPropsOverride> o = qeldisplay::dispPropsOverrideAt(line, 0);
+    ASSERT_TRUE(o);
     EXPECT_EQ(o->dispRepId(), repA);
-    o->close();
+    EXPECT_FALSE(qeldisplay::dispPropsOverrideAt(line, 2));
     line->close();
-    EXPECT_EQ(qeldisplay::getOverrides(nullptr, ids), Korv::eBadInput);
+    EXPECT_EQ(qeldisplay::numDispPropsOverrides(nullptr), 0);
 }

@@ -3,6 +3,7 @@
 // prints how many objects of each building-part kind the cache collects, the
 // material text of every wall, and the layer a new wall would take from its
 // layer key (the style catalogue's layer key styles imported first).
+#include "KvDemoCommands.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
@@ -78,6 +79,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         Korv::ErrorStatus es =
             KvEdCommandStack::instance().addCommand(L"KVDEMOOBJ", L"OBJECTKINDS", L"OBJECTKINDS", KvEd::kModal,
                                                     &objectKinds);
+        if (es == Korv::eOk) es = kvdemo::addPreviewCommand();
+        if (es == Korv::eOk) es = kvdemo::addOverrideCommand();
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOOBJ");  // a group already gone is as good as removed

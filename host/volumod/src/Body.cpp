@@ -584,45 +584,78 @@ void BodyBuilder::relinkVertices(Body& b)
     }
 }
 
+namespace {
+
+// The partners of edges given by index: start and end vertex, face and bridge
+// flag per edge (end -1: the edge takes no part). Each edge is paired with the
+// first edge (in edge order) running the other way between the same vertices
+// with the same bridge flag (a bridge only within its face) that is still free;
+// edges where more than two faces meet then take the first such edge whether
+// free or not, without pairing back. -1: none.
+std::vector<int> matchPartners(size_t nv, const std::vector<int>& startV, const std::vector<int>& endV,
+                               const std::vector<const void*>& face, const std::vector<char>& bridge)
+{
+    const size_t ne = startV.size();
+    // The edges leaving each vertex, in edge order, with their end vertex
+    // (counted into one array: no sort and no node per edge).
+    std::vector<int> start(nv + 1, 0);
+    for (size_t e = 0; e < ne; ++e)
+        if (endV[e] >= 0) ++start[static_cast<size_t>(startV[e]) + 1];
+    for (size_t i = 0; i < nv; ++i) start[i + 1] += start[i];
+    std::vector<std::pair<int, int>> leaving(static_cast<size_t>(start[nv]));  // (end vertex, edge)
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (size_t e = 0; e < ne; ++e)
+            if (endV[e] >= 0) leaving[static_cast<size_t>(fill[static_cast<size_t>(startV[e])]++)] = {endV[e], static_cast<int>(e)};
+    }
+    std::vector<int> partner(ne, -1);
+    auto match = [&](size_t e, bool requireFree) -> int {
+        const int s = startV[e];
+        const size_t t = static_cast<size_t>(endV[e]);
+        for (int k = start[t]; k < start[t + 1]; ++k) {
+            const auto [cEnd, c] = leaving[static_cast<size_t>(k)];
+            if (cEnd != s || static_cast<size_t>(c) == e) continue;
+            if (bridge[e] != bridge[static_cast<size_t>(c)]) continue;
+            if (bridge[e] && face[static_cast<size_t>(c)] != face[e]) continue;
+            if (requireFree && partner[static_cast<size_t>(c)] >= 0) continue;
+            return c;
+        }
+        return -1;
+    };
+    for (size_t e = 0; e < ne; ++e) {
+        if (partner[e] >= 0 || endV[e] < 0) continue;
+        int c = match(e, true);
+        if (c >= 0) {
+            partner[e] = c;
+            partner[static_cast<size_t>(c)] = static_cast<int>(e);
+        }
+    }
+    std::vector<int> loose;
+    for (size_t e = 0; e < ne; ++e)
+        if (partner[e] < 0 && endV[e] >= 0) loose.push_back(static_cast<int>(e));
+    for (int e : loose) partner[static_cast<size_t>(e)] = match(static_cast<size_t>(e), false);
+    return partner;
+}
+
+} // namespace
+
 void BodyBuilder::setPartners(Body& b)
 {
     relinkVertices(b);
-    size_t nv = b.mVertices.size();
-    // The edges leaving each vertex, in edge order (counted into one array: no
-    // sort and no node per edge; a vertex has only a few).
-    std::vector<int> start(nv + 1, 0);
-    for (Edge* e : b.mEdges) {
-        e->mPartner = nullptr;
-        if (e->mVertex && e->mNext) ++start[static_cast<size_t>(e->mVertex->mIndex) + 1];
+    const size_t ne = b.mEdges.size();
+    std::vector<int> startV(ne, 0), endV(ne, -1);
+    std::vector<const void*> face(ne, nullptr);
+    std::vector<char> bridge(ne, 0);
+    for (size_t i = 0; i < ne; ++i) {
+        const Edge* e = b.mEdges[i];
+        if (!e->mVertex || !e->mNext || !e->mNext->mVertex) continue;
+        startV[i] = e->mVertex->mIndex;
+        endV[i] = e->mNext->mVertex->mIndex;
+        face[i] = e->mFace;
+        bridge[i] = e->mBridge ? 1 : 0;
     }
-    for (size_t i = 0; i < nv; ++i) start[i + 1] += start[i];
-    std::vector<Edge*> leaving(static_cast<size_t>(start[nv]));
-    {
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        for (Edge* e : b.mEdges)
-            if (e->mVertex && e->mNext) leaving[static_cast<size_t>(fill[static_cast<size_t>(e->mVertex->mIndex)]++)] = e;
-    }
-    // The first edge (in edge order) running from e's end to its start.
-    auto match = [&](Edge* e, bool requireFree) -> Edge* {
-        const Vertex* s = e->mVertex;
-        size_t t = static_cast<size_t>(e->mNext->mVertex->mIndex);
-        for (int k = start[t]; k < start[t + 1]; ++k) {
-            Edge* c = leaving[static_cast<size_t>(k)];
-            if (c == e || c->mNext->mVertex != s) continue;
-            if (e->mBridge != c->mBridge) continue;
-            if (e->mBridge && c->mFace != e->mFace) continue;
-            if (requireFree && c->mPartner) continue;
-            return c;
-        }
-        return nullptr;
-    };
-    for (Edge* e : b.mEdges) {
-        if (e->mPartner || !e->mVertex || !e->mNext) continue;
-        if (Edge* c = match(e, true)) { e->mPartner = c; c->mPartner = e; }
-    }
-    // Edges where more than two faces meet get a partner that does not pair back.
-    for (Edge* e : b.mEdges)
-        if (!e->mPartner && e->mVertex && e->mNext) e->mPartner = match(e, false);
+    std::vector<int> partner = matchPartners(b.mVertices.size(), startV, endV, face, bridge);
+    for (size_t i = 0; i < ne; ++i) b.mEdges[i]->mPartner = partner[i] >= 0 ? b.mEdges[static_cast<size_t>(partner[i])] : nullptr;
 }
 
 void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vector<IndexedFace> faces,
@@ -660,16 +693,15 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
     };
     cleanFaces();
     if (removeCollinear) {
-        std::vector<int> usage(points.size(), 0), straight(points.size(), 0);
-        std::vector<int> seen;
-        for (IndexedFace& f : faces) {
-            seen.clear();
-            for (auto& l : f.loops)
-                for (int i : l) seen.push_back(i);
-            std::sort(seen.begin(), seen.end());
-            seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-            for (int i : seen) ++usage[i];
-        }
+        // The number of faces using each point (a face counts once).
+        std::vector<int> usage(points.size(), 0), straight(points.size(), 0), lastFace(points.size(), -1);
+        for (size_t fi = 0; fi < faces.size(); ++fi)
+            for (auto& l : faces[fi].loops)
+                for (int i : l)
+                    if (lastFace[i] != static_cast<int>(fi)) {
+                        lastFace[i] = static_cast<int>(fi);
+                        ++usage[i];
+                    }
         for (IndexedFace& f : faces)
             for (auto& l : f.loops) {
                 size_t n = l.size();
@@ -698,6 +730,14 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
     body.mEdges.reserve(body.mEdges.size() + edgeCount);
     body.mFaces.reserve(body.mFaces.size() + faces.size());
     body.mVertices.reserve(body.mVertices.size() + points.size());
+    // Per edge: start and end vertex, face and bridge flag, for the partners.
+    std::vector<int> eStart, eEnd;
+    std::vector<const void*> eFace;
+    std::vector<char> eBridge;
+    eStart.reserve(edgeCount);
+    eEnd.reserve(edgeCount);
+    eFace.reserve(edgeCount);
+    eBridge.reserve(edgeCount);
     auto vert = [&](int i) {
         if (!vmap[i]) vmap[i] = body.newVertex(points[i]);
         return vmap[i];
@@ -743,6 +783,9 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
             e->mVertex = vert(vi);
             e->mBridge = bridge;
             edges.push_back(e);
+            eStart.push_back(e->mVertex->mIndex);
+            eFace.push_back(face);
+            eBridge.push_back(bridge ? 1 : 0);
         };
         for (int i : f.loops[0]) addEdge(i, false);
         for (size_t li = 1; li < f.loops.size(); ++li) {
@@ -757,8 +800,12 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         }
         face->mLoop = edges[0];
         face->mEdgeCount = static_cast<int>(k);
+        for (size_t i = 0; i < k; ++i) eEnd.push_back(edges[(i + 1) % k]->mVertex->mIndex);
     }
-    setPartners(body);
+    // Partners from the index arrays (the vertices are all new: their indices are their positions).
+    std::vector<int> partner = matchPartners(body.mVertices.size(), eStart, eEnd, eFace, eBridge);
+    for (size_t i = 0; i < partner.size(); ++i)
+        body.mEdges[i]->mPartner = partner[i] >= 0 ? body.mEdges[static_cast<size_t>(partner[i])] : nullptr;
 }
 
 // ---------------------------------------------------------------- stitching

@@ -341,51 +341,72 @@ FaceGroups groupTriangles(const TriMesh& m, const std::vector<Vector3d>& tn, con
 // vertex with several ways out take the first one clockwise from the way back.
 std::vector<std::vector<int>> boundaryLoops(const TriMesh& m, const int* tris, size_t ntris, EdgeKey key, const Vector3d& n)
 {
-    std::unordered_map<uint64_t, int> count;
-    count.reserve(ntris * 3);
+    // Groups are mostly a few triangles: sorted arrays instead of hash maps.
+    std::vector<uint64_t> keys;
+    keys.reserve(ntris * 3);
     const int* const tend = tris + ntris;
     for (const int* t = tris; t != tend; ++t)
-        for (int k = 0; k < 3; ++k) ++count[key(m.tris[*t][k], m.tris[*t][(k + 1) % 3])];
-    std::unordered_map<int, std::vector<int>> outgoing;  // start -> ends
+        for (int k = 0; k < 3; ++k) keys.push_back(key(m.tris[*t][k], m.tris[*t][(k + 1) % 3]));
+    std::sort(keys.begin(), keys.end());
+    // The boundary edges by start vertex, each start's ends in the order met.
+    struct Out {
+        int start, seq, end;
+    };
+    std::vector<Out> outs;
     for (const int* t = tris; t != tend; ++t)
         for (int k = 0; k < 3; ++k) {
             int a = m.tris[*t][k], b = m.tris[*t][(k + 1) % 3];
-            auto it = count.find(key(b, a));
-            if (it != count.end() && it->second > 0) continue;
-            outgoing[a].push_back(b);
+            if (std::binary_search(keys.begin(), keys.end(), key(b, a))) continue;
+            outs.push_back({a, static_cast<int>(outs.size()), b});
         }
+    std::sort(outs.begin(), outs.end(), [](const Out& x, const Out& y) { return x.start != y.start ? x.start < y.start : x.seq < y.seq; });
+    std::vector<char> used(outs.size(), 0);
+    auto firstOf = [&](int v) {
+        return static_cast<size_t>(std::lower_bound(outs.begin(), outs.end(), v, [](const Out& o, int x) { return o.start < x; }) - outs.begin());
+    };
     std::vector<std::vector<int>> loops;
-    std::vector<int> starts;
-    for (auto& [a, ends] : outgoing) starts.push_back(a);
-    std::sort(starts.begin(), starts.end());
-    for (int s : starts) {
-        while (!outgoing[s].empty()) {
+    for (size_t i = 0; i < outs.size();) {
+        const int s = outs[i].start;
+        size_t j = i;
+        while (j < outs.size() && outs[j].start == s) ++j;
+        while (true) {
+            size_t last = j;
+            for (size_t q = j; q-- > i;)
+                if (!used[q]) { last = q; break; }
+            if (last == j) break;
+            used[last] = 1;
             std::vector<int> loop;
-            int prev = s, cur = outgoing[s].back();
-            outgoing[s].pop_back();
+            int prev = s, cur = outs[last].end;
             loop.push_back(s);
             size_t guard = 0;
             while (cur != s && guard++ < m.points.size() * 4) {
                 loop.push_back(cur);
-                auto& outs = outgoing[cur];
-                if (outs.empty()) break;
-                size_t pick = 0;
-                if (outs.size() > 1) {
+                size_t pick = outs.size(), free = 0;
+                const size_t lo = firstOf(cur);
+                for (size_t q = lo; q < outs.size() && outs[q].start == cur; ++q)
+                    if (!used[q]) {
+                        if (pick == outs.size()) pick = q;
+                        ++free;
+                    }
+                if (free == 0) break;
+                if (free > 1) {
                     Vector3d back = m.points[prev] - m.points[cur];
                     double best = 1e300;
-                    for (size_t k = 0; k < outs.size(); ++k) {
-                        Vector3d d = m.points[outs[k]] - m.points[cur];
+                    for (size_t q = lo; q < outs.size() && outs[q].start == cur; ++q) {
+                        if (used[q]) continue;
+                        Vector3d d = m.points[outs[q].end] - m.points[cur];
                         double ang = std::atan2(back.cross(d).dot(n), back.dot(d));
                         double cw = ang <= 0 ? -ang : kTwoPi - ang;
-                        if (cw < best) { best = cw; pick = k; }
+                        if (cw < best) { best = cw; pick = q; }
                     }
                 }
+                used[pick] = 1;
                 prev = cur;
-                cur = outs[pick];
-                outs.erase(outs.begin() + static_cast<long>(pick));
+                cur = outs[pick].end;
             }
             if (loop.size() >= 3) loops.push_back(std::move(loop));
         }
+        i = j;
     }
     return loops;
 }

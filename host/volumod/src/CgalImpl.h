@@ -37,13 +37,16 @@ struct CgalBoolean {
             }
         }
         for (size_t i = 0; i < np; ++i) start[i + 1] += start[i];
-        std::vector<int> leaving(nt * 3);  // directed edge ids (3 * triangle + k)
+        // Per start point its directed edges as (end point, 3 * triangle + k): the
+        // searches below read one array in order instead of the triangles at random.
+        std::vector<std::pair<int, int>> leaving(nt * 3);
         {
             std::vector<int> fill(start.begin(), start.end() - 1);
             for (size_t i = 0; i < nt; ++i)
-                for (int k = 0; k < 3; ++k) leaving[static_cast<size_t>(fill[static_cast<size_t>(in.tris[i][k])]++)] = static_cast<int>(3 * i) + k;
+                for (int k = 0; k < 3; ++k)
+                    leaving[static_cast<size_t>(fill[static_cast<size_t>(in.tris[i][static_cast<size_t>(k)])]++)] = {
+                        in.tris[i][static_cast<size_t>((k + 1) % 3)], static_cast<int>(3 * i) + k};
         }
-        auto endOf = [&](int d) { return in.tris[static_cast<size_t>(d / 3)][static_cast<size_t>((d % 3 + 1) % 3)]; };
         // Points of no triangle are left out.
         std::vector<VertD> vs(np, Mesh::null_vertex());
         size_t used = 0;
@@ -55,16 +58,15 @@ struct CgalBoolean {
         std::vector<HalfD> half(nt * 3, Mesh::null_halfedge());
         for (size_t a = 0; a < np; ++a)
             for (int k = start[a]; k < start[a + 1]; ++k) {
-                int d = leaving[static_cast<size_t>(k)];
-                int b = endOf(d);
+                const auto [b, d] = leaving[static_cast<size_t>(k)];
                 for (int j = start[a]; j < k; ++j)
-                    if (endOf(leaving[static_cast<size_t>(j)]) == b) return false;  // a-b twice
+                    if (leaving[static_cast<size_t>(j)].first == b) return false;  // a-b twice
                 if (half[static_cast<size_t>(d)] != Mesh::null_halfedge()) continue;
                 int opp = -1;
                 for (int j = start[static_cast<size_t>(b)]; j < start[static_cast<size_t>(b) + 1]; ++j)
-                    if (endOf(leaving[static_cast<size_t>(j)]) == static_cast<int>(a)) {
+                    if (leaving[static_cast<size_t>(j)].first == static_cast<int>(a)) {
                         if (opp >= 0) return false;
-                        opp = leaving[static_cast<size_t>(j)];
+                        opp = leaving[static_cast<size_t>(j)].second;
                     }
                 if (opp < 0) return false;  // not closed
                 HalfD h = m.add_edge();

@@ -8,6 +8,7 @@
 
 #include "kvdb/KvDbObject.h"
 
+class KvDbSymbolTable;
 class KvDbBlockTable;
 class KvDbLayerTable;
 class KvDbLinetypeTable;
@@ -159,6 +160,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus getLinetypeTable(KvDbLinetypeTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
     [[nodiscard]] Korv::ErrorStatus getTextStyleTable(KvDbTextStyleTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
     [[nodiscard]] Korv::ErrorStatus getDimStyleTable(KvDbDimStyleTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    /// The symbol table whose records are of exactly `recordClass` (the text style
+    /// record class gives the text style table ...): 3 null class, 46 a class that
+    /// is no symbol-table record class; else the open status.
+    [[nodiscard]] Korv::ErrorStatus getSymbolTable(KvDbSymbolTable*& table, KvRxClass* recordClass,
+                                                  KvDb::OpenMode mode = KvDb::kForRead) const;
     [[nodiscard]] Korv::ErrorStatus getRegAppTable(KvDbRegAppTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
     [[nodiscard]] Korv::ErrorStatus getViewTable(KvDbViewTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
     [[nodiscard]] Korv::ErrorStatus getUCSTable(KvDbUCSTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
@@ -183,6 +189,11 @@ public:
     /// objects of other databases are taken out. 52 when an id belongs to another
     /// database (ids unchanged).
     [[nodiscard]] Korv::ErrorStatus purge(KvDbObjectIdArray& ids) const;
+    /// The objects the object points at through the identifiers it files (soft
+    /// and hard pointers), each once, in the order filed; read whatever the
+    /// object's open state. An entity's layer and linetype are left out. 52 for
+    /// an object of another database, 80 for an erased one.
+    [[nodiscard]] Korv::ErrorStatus storedReferences(const KvDbObjectId& object, KvDbObjectIdArray& ids) const;
     KvDbObjectId byLayerLinetype() const;
     KvDbObjectId byBlockLinetype() const;
     KvDbObjectId continuousLinetype() const;

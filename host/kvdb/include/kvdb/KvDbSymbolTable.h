@@ -298,7 +298,36 @@ private:
         ~RECORD() override;                               \
     }
 
-KVDB_DECLARE_PLAIN_RECORD(KvDbDimStyleTableRecord);
+/// A dimension style: its name and the seven lengths a unit change scales
+/// (arrow size, centre mark, dimension-line increment, extension beyond the
+/// dimension line, extension-line offset, text gap, text height). Filed in the
+/// drawing file; DXF carries the name only.
+class KV_EXPORT KvDbDimStyleTableRecord : public KvDbSymbolTableRecord {
+public:
+    KV_DECLARE_MEMBERS(KvDbDimStyleTableRecord);
+    KvDbDimStyleTableRecord();
+    ~KvDbDimStyleTableRecord() override;
+    double dimasz() const { assertReadEnabled(); return mLengths[0]; }
+    double dimcen() const { assertReadEnabled(); return mLengths[1]; }
+    double dimdli() const { assertReadEnabled(); return mLengths[2]; }
+    double dimexe() const { assertReadEnabled(); return mLengths[3]; }
+    double dimexo() const { assertReadEnabled(); return mLengths[4]; }
+    double dimgap() const { assertReadEnabled(); return mLengths[5]; }
+    double dimtxt() const { assertReadEnabled(); return mLengths[6]; }
+    [[nodiscard]] Korv::ErrorStatus setDimasz(double v) { return setLength(0, v); }
+    [[nodiscard]] Korv::ErrorStatus setDimcen(double v) { return setLength(1, v); }
+    [[nodiscard]] Korv::ErrorStatus setDimdli(double v) { return setLength(2, v); }
+    [[nodiscard]] Korv::ErrorStatus setDimexe(double v) { return setLength(3, v); }
+    [[nodiscard]] Korv::ErrorStatus setDimexo(double v) { return setLength(4, v); }
+    [[nodiscard]] Korv::ErrorStatus setDimgap(double v) { return setLength(5, v); }
+    [[nodiscard]] Korv::ErrorStatus setDimtxt(double v) { return setLength(6, v); }
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    Korv::ErrorStatus setLength(int index, double v);
+    double mLengths[7] = {0.18, 0.09, 0.38, 0.18, 0.0625, 0.09, 0.18};
+};
 KVDB_DECLARE_PLAIN_RECORD(KvDbRegAppTableRecord);
 KVDB_DECLARE_PLAIN_RECORD(KvDbViewTableRecord);
 KVDB_DECLARE_PLAIN_RECORD(KvDbUCSTableRecord);

@@ -1,6 +1,7 @@
 #pragma once
 // Kernel file functions on Windows-form paths (mapped through kv::WinPath).
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "kvwin/types.h"
@@ -91,6 +92,11 @@ namespace kvwin {
 KV_EXPORT int openShared(const std::string& nativePath, int openFlags, bool read, bool write, DWORD shareMode,
                          uint64_t& token, DWORD& error);
 KV_EXPORT void shareClose(uint64_t token);
+
+// Test hook: DeleteFileW asks it first (with the path as given) and fails with
+// ERROR_SHARING_VIOLATION when it answers true, as Windows does for a file that
+// another program holds open. An empty function removes the hook.
+KV_EXPORT void setDeleteRefusal(std::function<bool(const std::wstring& path)> refuse);
 
 } // namespace kvwin
 

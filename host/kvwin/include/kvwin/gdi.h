@@ -7,6 +7,7 @@
 
 #define CLR_INVALID 0xFFFFFFFF
 #define CLR_NONE 0xFFFFFFFFL
+#define GDI_ERROR 0xFFFFFFFFL
 
 // Stock objects.
 #define WHITE_BRUSH 0
@@ -23,6 +24,7 @@
 #define DEFAULT_GUI_FONT 17
 #define DC_BRUSH 18
 #define DC_PEN 19
+#define DEFAULT_PALETTE 15
 KV_EXPORT HGDIOBJ GetStockObject(int index);
 
 // Pens and brushes.
@@ -138,6 +140,16 @@ KV_EXPORT BOOL RestoreDC(HDC dc, int saved);
 #define HORZRES 8
 #define VERTRES 10
 #define BITSPIXEL 12
+#define PLANES 14
+#define NUMCOLORS 24
+#define RASTERCAPS 38
+#define SIZEPALETTE 104
+#define RC_BITBLT 0x0001
+#define RC_PALETTE 0x0100
+#define RC_DI_BITMAP 0x0080
+#define RC_STRETCHBLT 0x0800
+// Every device is a 32-bit device without a system palette: RASTERCAPS has no
+// RC_PALETTE, SIZEPALETTE is 0 and NUMCOLORS -1.
 KV_EXPORT int GetDeviceCaps(HDC dc, int index);
 
 #define TRANSPARENT 1
@@ -170,6 +182,29 @@ KV_EXPORT BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT old);
 KV_EXPORT BOOL GetViewportOrgEx(HDC dc, LPPOINT origin);
 KV_EXPORT BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT old);
 KV_EXPORT BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT old);
+// The mapping mode is always MM_TEXT, where Windows ignores extents: the
+// viewport extent stays (1, 1) and setting it succeeds without effect.
+#define MM_TEXT 1
+KV_EXPORT BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE old);
+KV_EXPORT BOOL GetViewportExtEx(HDC dc, LPSIZE extent);
+
+// Palettes: logical palettes are kept and selected, but no device has a system
+// palette, so realising maps nothing (0) and GetSystemPaletteEntries answers 0.
+struct PALETTEENTRY {
+    BYTE peRed, peGreen, peBlue, peFlags;
+};
+typedef PALETTEENTRY* LPPALETTEENTRY;
+struct LOGPALETTE {
+    WORD palVersion;
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[1];
+};
+typedef LOGPALETTE* LPLOGPALETTE;
+KV_EXPORT HPALETTE CreatePalette(const LOGPALETTE* palette);
+KV_EXPORT HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
+KV_EXPORT UINT RealizePalette(HDC dc);
+KV_EXPORT UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETTEENTRY entries);
+KV_EXPORT UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, LPPALETTEENTRY entries);
 
 // Regions: rectangles only.
 #define NULLREGION 1
@@ -271,6 +306,10 @@ struct BLENDFUNCTION {
 };
 KV_EXPORT BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
                           int srcHeight, BLENDFUNCTION blend);
+// Without bits: fills the header (32 bits per pixel, BI_RGB, the image size)
+// and answers the height. With bits: 32-bit rows, bottom-up for a positive
+// biHeight, top-down for a negative one; other bit counts and compressions are
+// refused (0), so a caller's buffer is never overrun.
 KV_EXPORT int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
 KV_EXPORT int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int xSrc, int ySrc, UINT start,
                                 UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);

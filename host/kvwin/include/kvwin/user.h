@@ -531,13 +531,17 @@ KV_EXPORT UINT GetDoubleClickTime();
 #define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
 KV_EXPORT HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 KV_EXPORT HGLOBAL GlobalFree(HGLOBAL mem);
+// Keeps the handle; new bytes are zero. Null (the block unchanged) when the
+// size cannot be had.
+KV_EXPORT HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags);
 KV_EXPORT LPVOID GlobalLock(HGLOBAL mem);
 KV_EXPORT BOOL GlobalUnlock(HGLOBAL mem);
 KV_EXPORT SIZE_T GlobalSize(HGLOBAL mem);
 KV_EXPORT BOOL OpenClipboard(HWND owner);
 KV_EXPORT BOOL CloseClipboard();
 KV_EXPORT BOOL EmptyClipboard();
-// The clipboard owns the memory afterwards.
+// The clipboard owns the data afterwards: global memory, or for CF_BITMAP a
+// bitmap, deleted with DeleteObject when the clipboard is emptied.
 KV_EXPORT HANDLE SetClipboardData(UINT format, HANDLE mem);
 KV_EXPORT HANDLE GetClipboardData(UINT format);
 KV_EXPORT BOOL IsClipboardFormatAvailable(UINT format);

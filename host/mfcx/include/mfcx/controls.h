@@ -339,6 +339,7 @@ class KV_EXPORT CImageList : public CObject {
 public:
     ~CImageList() override;
     BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
+    // Pixels of the mask colour are not drawn.
     int Add(CBitmap* bitmap, COLORREF mask);
     int GetImageCount() const { return static_cast<int>(m_images.size()); }
     BOOL Draw(CDC* dc, int image, POINT pt, UINT style);
@@ -348,6 +349,7 @@ public:
 private:
     int m_cx = 0, m_cy = 0;
     std::vector<HBITMAP> m_images;
+    COLORREF m_mask = 0xFFFFFFFF;  // pixels of this colour stay transparent; none by default
 };
 
 // ---- common dialogs ------------------------------------------------------------

@@ -110,7 +110,17 @@ public:
         return Attach(::CreateBitmap(width, height, planes, bits, data));
     }
     CSize GetBitmapDimension() const;
+    int GetBitmap(BITMAP* out) const { return GetObject(sizeof(BITMAP), out); }
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
+};
+
+class KV_EXPORT CPalette : public CGdiObject {
+public:
+    BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(::CreatePalette(palette)); }
+    UINT GetPaletteEntries(UINT start, UINT count, LPPALETTEENTRY entries) const {
+        return ::GetPaletteEntries(static_cast<HPALETTE>(m_hObject), start, count, entries);
+    }
+    operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
 };
 
 class KV_EXPORT CDC : public CObject {
@@ -179,6 +189,14 @@ public:
     BOOL PatBlt(int x, int y, int w, int h, DWORD rop) { return ::PatBlt(m_hDC, x, y, w, h, rop); }
     int IntersectClipRect(LPCRECT r) { return ::IntersectClipRect(m_hDC, r->left, r->top, r->right, r->bottom); }
     int GetClipBox(LPRECT r) const { return ::GetClipBox(m_hDC, r); }
+    CSize SetViewportExt(int cx, int cy) {
+        SIZE old{};
+        ::SetViewportExtEx(m_hDC, cx, cy, &old);
+        return CSize(old);
+    }
+    CSize SetViewportExt(SIZE s) { return SetViewportExt(s.cx, s.cy); }
+    CPalette* SelectPalette(CPalette* palette, BOOL forceBackground);
+    UINT RealizePalette() { return ::RealizePalette(m_hDC); }
     CPoint SetViewportOrg(int x, int y) {
         POINT old{};
         ::SetViewportOrgEx(m_hDC, x, y, &old);
@@ -195,6 +213,16 @@ public:
     explicit CPaintDC(class CWnd* wnd);
     ~CPaintDC() override;
     PAINTSTRUCT m_ps{};
+
+protected:
+    HWND m_hWnd;
+};
+
+// GetWindowDC / ReleaseDC around the wrapper's life: the whole window, frame included.
+class KV_EXPORT CWindowDC : public CDC {
+public:
+    explicit CWindowDC(class CWnd* wnd);
+    ~CWindowDC() override;
 
 protected:
     HWND m_hWnd;

@@ -1,5 +1,6 @@
 #pragma once
 /// \file Profile definitions, filed by name in "QEL_PROFILE_DEFS".
+#include "kvge/KvGePoint2d.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelprofile/QelGeProfile.h"
 
@@ -10,6 +11,20 @@ public:
     ~QelDbProfileDef() override;
     const QelGeProfile& profile() const { return mProfile; }
     [[nodiscard]] Korv::ErrorStatus setProfile(const QelGeProfile& profile);
+    /// Sets the profile and, with `withInsertionPoint`, the insertion point too
+    /// (otherwise the insertion point stays).
+    [[nodiscard]] Korv::ErrorStatus setProfile(const QelGeProfile& profile, bool withInsertionPoint,
+                                               const KvGePoint2d& insertionPoint);
+    /// The point of the shape that is placed where the definition is inserted
+    /// (in the shape's coordinates; the origin by default).
+    KvGePoint2d insertionPoint() const { assertReadEnabled(); return mInsertion; }
+    [[nodiscard]] Korv::ErrorStatus setInsertionPoint(const KvGePoint2d& point);
+    /// The standard values of a new definition for the drawing: an empty
+    /// description (the profile and insertion point are left as they are).
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db);
+    /// The drawing-dependent set-up of a new definition (none is needed in the
+    /// stand-in: 0 for a drawing, 124 without one).
+    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
@@ -20,4 +35,5 @@ public:
 
 private:
     QelGeProfile mProfile;
+    KvGePoint2d mInsertion;
 };

@@ -14,9 +14,25 @@
 #include "kvge/KvGePoint2d.h"
 #include "qelbase/QelDbGeo.h"
 
-struct QelRoofEdge {
+struct KV_EXPORT QelRoofEdge {
     double slope = 0.0;
     bool gable = false;
+    /// How the edge's roof plane breaks above it (register): 0 one slope, 1 a
+    /// second, steeper or flatter slope above (a mansard edge), 2 a third one.
+    int kind = 0;
+    /// A gable edge carries no roof plane; a slope within `tol` of a right
+    /// angle counts as one too.
+    bool isGable(double tol) const;
+};
+
+/// One edge of a roof face, with the slope of the face along it (radians).
+struct QelRoofFaceEdge {
+    double slopeAngle = 0.0;
+};
+
+/// One plane of a roof with the edges that bound it, in order.
+struct QelRoofFace {
+    std::vector<QelRoofFaceEdge> edges;
 };
 
 class KV_EXPORT QelDbRoof : public QelDbGeo {
@@ -34,6 +50,21 @@ public:
     const std::vector<KvGePoint2d>& outline() const { return mOutline; }
     const std::vector<QelRoofEdge>& edges() const { return mEdges; }
     double plateHeight() const { return mPlate; }
+    /// The faces: the explicitly set ones, else one per sloped edge whose edges
+    /// are the outline's edges starting at that edge, each with the face's slope.
+    int numFaces() const;
+    /// 8 outside the range.
+    [[nodiscard]] Korv::ErrorStatus getFace(int index, QelRoofFace& face) const;
+    /// Gives the roof its faces explicitly (roofs the edge rule cannot describe:
+    /// flat roofs, faces of several slopes); an empty list returns to the rule.
+    [[nodiscard]] Korv::ErrorStatus setFaces(const std::vector<QelRoofFace>& faces);
+    /// The outline edges (the framework's roof-edge query): 2 for a roof without outline.
+    [[nodiscard]] Korv::ErrorStatus getRoofEdges(std::vector<QelRoofEdge>& edges) const;
+    /// Sets one edge's kind (0, 1 or 2); 8 for another index, 3 for another kind.
+    [[nodiscard]] Korv::ErrorStatus setEdgeKind(int index, int kind);
+    /// Scales the outline, the plate height and the coordinate-system origin.
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
+
     /// The roof planes in object coordinates (normals pointing up and outwards),
     /// one per sloped edge in edge order.
     std::vector<KvGePlane> facePlanes() const;
@@ -45,4 +76,5 @@ private:
     std::vector<KvGePoint2d> mOutline;
     std::vector<QelRoofEdge> mEdges;
     double mPlate = 0.0;
+    std::vector<QelRoofFace> mFaces;
 };

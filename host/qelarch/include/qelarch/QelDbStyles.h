@@ -65,13 +65,29 @@ QELARCH_DECLARE_STYLE(QelDbRoofSlabStyle)
 QELARCH_DECLARE_STYLE(QelDbStairStyle)
 QELARCH_DECLARE_STYLE(QelDbRailingStyle)
 QELARCH_DECLARE_STYLE(QelDbMvBlockDef)
-QELARCH_DECLARE_STYLE(QelDbDimensionStyle)
 QELARCH_DECLARE_STYLE(QelDbSpaceStyle)
 QELARCH_DECLARE_STYLE(QelDb2dSectionStyle)
 QELARCH_DECLARE_STYLE(QelDbZoneStyle)
 QELARCH_DECLARE_STYLE(QelDbPolygonStyle)
 QELARCH_DECLARE_STYLE(QelDbScheduleTableStyle)
 #undef QELARCH_DECLARE_STYLE
+
+/// A style of architecture dimensions. Its count property (1 by default) is the
+/// number of dimension chains the style lays out; filed with the style.
+class KV_EXPORT QelDbDimensionStyle : public QelDbStyle {
+public:
+    KV_DECLARE_MEMBERS(QelDbDimensionStyle);
+    QelDbDimensionStyle();
+    ~QelDbDimensionStyle() override;
+    int count() const { assertReadEnabled(); return mCount; }
+    /// 3 for a count below 1.
+    [[nodiscard]] Korv::ErrorStatus setCount(int count);
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    int mCount = 1;
+};
 
 namespace qelarch {
 /// One style dictionary: its key in the named-objects dictionary and the class

@@ -59,6 +59,8 @@ public:
     /// The wall without its openings, in its own coordinates.
     [[nodiscard]] Korv::ErrorStatus grossBodyLocal(Volumod::Body& body) const;
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    /// Scales the baseline's points, the width, the height and the components.
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
@@ -104,6 +106,8 @@ public:
     /// The hole in the wall's coordinates (a box through the whole wall thickness).
     [[nodiscard]] Korv::ErrorStatus holeInWall(double wallWidth, Volumod::Body& body) const;
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    /// Scales the size, the offset and the sill.
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 

@@ -16,12 +16,16 @@
 
 class QelStreamKorv;
 class QelRmCStringArray;
+class QelDbAnchor;
+class QelScaleInfo;
 
 class KV_EXPORT QelDbObject : public KvDbObject {
 public:
     KV_DECLARE_MEMBERS(QelDbObject);
     QelDbObject();
     ~QelDbObject() override;
+    /// Scales the object's lengths for a unit change; the base has none (0).
+    [[nodiscard]] virtual Korv::ErrorStatus scaleBy(const QelScaleInfo& scale);
 };
 
 /// A record filed under its name in a framework dictionary (styles, profile
@@ -66,6 +70,22 @@ public:
     /// The anchor object that places this object on another (null when free).
     KvDbObjectId anchorId() const { assertReadEnabled(); return mAnchor; }
     [[nodiscard]] Korv::ErrorStatus setAnchorId(KvDbObjectId anchor);
+    /// Opens the object's anchor: 16 when the object has none, else the open status.
+    [[nodiscard]] Korv::ErrorStatus openAnchor(QelDbAnchor*& anchor, KvDb::OpenMode mode) const;
+    /// Closes an anchor that openAnchor opened (nothing for null).
+    void closeAnchor(QelDbAnchor* anchor) const;
+    /// Takes a new anchor over: adds it to the object's drawing (left open for
+    /// write; the caller closes it), ties the object to it and makes it the
+    /// object's anchor, releasing a previous one. 3 null anchor, 34 object not in
+    /// a drawing, 86 anchor already in a drawing; the caller keeps a refused anchor.
+    [[nodiscard]] Korv::ErrorStatus setAnchor(QelDbAnchor* anchor);
+    /// Frees the object from its anchor, which then no longer ties it. With
+    /// `keepPosition` the object stays where it is; the stand-in always keeps it,
+    /// as an object's coordinate system is its own. 16 when it has no anchor.
+    [[nodiscard]] Korv::ErrorStatus releaseAnchor(bool keepPosition = true);
+    /// Scales the object for a unit change: the origin of its coordinate system
+    /// and (in the building objects) its sizes.
+    [[nodiscard]] virtual Korv::ErrorStatus scaleBy(const QelScaleInfo& scale);
 
     /// The object's style (a record of the class's style dictionary); null for
     /// objects without a style.

@@ -37,6 +37,10 @@ public:
     const std::wstring& layerStandardsFile() const { return mLayerStandards; }
     [[nodiscard]] Korv::ErrorStatus setLayerStandardsFile(const wchar_t* name);
 
+    /// Whether walls of the drawing are never cleaned up at their joints (off by default).
+    bool neverCleanupWalls() const { assertReadEnabled(); return mNeverCleanupWalls; }
+    [[nodiscard]] Korv::ErrorStatus setNeverCleanupWalls(bool never);
+
     /// The standard layer key style and layer standards file.
     [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;
 
@@ -46,6 +50,7 @@ public:
 private:
     std::wstring mLayerKeyStyle = L"AIA(256)";
     std::wstring mLayerStandards = L"KorvLayerStandards.dwg";
+    bool mNeverCleanupWalls = false;
 };
 
 namespace qelbase {

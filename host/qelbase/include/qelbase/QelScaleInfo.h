@@ -1,7 +1,9 @@
 #pragma once
 /// \file How lengths of one unit become lengths of another in a drawing: the
 /// scaling description of the framework's unit change.
+#include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGeMatrix3d.h"
 
 class KvDbDatabase;
@@ -33,3 +35,17 @@ private:
     double mFactor = 1.0;
     KvGeMatrix3d mMatrix;
 };
+
+
+namespace qelbase {
+/// The framework's list scaling for a unit change: each object of the list is
+/// opened for write and scaled (architecture and framework objects by their
+/// scaleBy, linetypes by their dash and pattern lengths, other entities by the
+/// description's matrix); text and dimension styles are left to their callers,
+/// which scale their own lengths. `mode` 0 scales everything listed (the only
+/// mode); `notify` false closes the objects without modified notifications
+/// (objects are closed normally either way in the stand-in). Objects that do
+/// not open are skipped. 3 for an invalid description; else 0.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus scaleObjects(const KvDbObjectIdArray& ids, const QelScaleInfo& scale,
+                                                       KvDbDatabase* db, int mode, bool notify);
+} // namespace qelbase

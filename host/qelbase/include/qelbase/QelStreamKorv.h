@@ -29,6 +29,7 @@
 #include "volumod/Body.h"
 
 class KvDbEntity;
+class KvDbObject;
 class KvDbDatabase;
 class QelGeProfile;
 
@@ -61,6 +62,7 @@ public:
     void popColor();
     /// 256 (by layer) when nothing is pushed.
     int currentColor() const;
+    bool hasPushedColor() const { return !mColors.empty(); }
     /// Display component index of the representation that draws (-1 none).
     void pushDisplayComponent(int index);
     void popDisplayComponent();
@@ -77,6 +79,22 @@ public:
     void pushDisplaySet(KvDbObjectId set);
     void popDisplaySet();
     KvDbObjectId currentDisplaySet() const;
+    /// Framework objects a stream draws with besides the object (the parts a
+    /// representation's own object lists), pushed and popped around drawing.
+    void pushComponent(const KvDbObject* component);
+    void popComponent();
+    const std::vector<const KvDbObject*>& components() const { return mComponentObjects; }
+    /// The display representation that draws now (null id: none).
+    void setCurrentDisplayRep(KvDbObjectId rep) { mDispRep = rep; }
+    KvDbObjectId currentDisplayRep() const { return mDispRep; }
+    /// The component objects the current representation's object lists, opened
+    /// for read (the caller closes them); none without a current representation
+    /// or a lister (see setRepComponentsHook).
+    std::vector<KvDbObject*> currentRepComponents() const;
+    /// Per-entity set-up before an object is drawn on its own: remembers it as
+    /// the entity being set up (null clears).
+    virtual void setupForEntity(const KvDbEntity* entity) { mSetupEntity = entity; }
+    const KvDbEntity* setupEntity() const { return mSetupEntity; }
     void setFillMode(bool fill) { mFill = fill; }
     bool fillMode() const { return mFill; }
     /// The drawing whose objects are streamed (null: the working drawing).
@@ -144,6 +162,10 @@ public:
     typedef bool (*DispRepHook)(const KvDbEntity* entity, QelStreamKorv* stream);
     static void setDispRepHook(DispRepHook hook);
     static DispRepHook dispRepHook();
+    /// Lists the component objects of a representation's object (ids); the
+    /// display library may install one. Without it no representation has any.
+    typedef std::vector<KvDbObjectId> (*RepComponentsHook)(KvDbObjectId rep);
+    static void setRepComponentsHook(RepComponentsHook hook);
 
 private:
     std::vector<KvGeMatrix3d> mTransforms;
@@ -151,6 +173,9 @@ private:
     std::vector<int> mColors, mComponents;
     std::vector<const KvDbEntity*> mObjects;
     std::vector<long> mMarkers;
+    std::vector<const KvDbObject*> mComponentObjects;
+    KvDbObjectId mDispRep;
+    const KvDbEntity* mSetupEntity = nullptr;
     bool mFill = true;
     KvDbDatabase* mDb = nullptr;
 };

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "qelbase/QelDbGeo.h"
+#include "qelbase/QelDbOverride.h"
 #include "qeldisplay/QelDispComp.h"
 
 class KvDbDictionary;
+class KvGeMatrix3d;
 
 class KV_EXPORT QelDbDispProps : public QelDbObject {
 public:
@@ -47,6 +49,21 @@ public:
     virtual bool acceptsCustomBlock(const QelDispComp* block) const;
 
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    /// Copies the values of properties of exactly the same class (46 otherwise,
+    /// 3 for null); the representation they belong to is not copied.
+    [[nodiscard]] Korv::ErrorStatus copyValuesFrom(const QelDbDispProps* other);
+
+    /// The representation the properties belong to (null until bound).
+    KvDbObjectId dispRepId() const { return mRep; }
+    [[nodiscard]] Korv::ErrorStatus setDispRepId(KvDbObjectId rep);
+    /// Scales what is a length in drawing units by the matrix's scale factor:
+    /// block insertion offsets, member block offsets, muntin sizes and hub
+    /// radii, hatch spacings of user-defined hatches (register).
+    [[nodiscard]] virtual Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform);
+    /// Whether the object stands in for properties whose class is unknown here
+    /// (always false for properties of this library's classes).
+    virtual bool isAProxy() const { return false; }
+
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
@@ -56,6 +73,7 @@ protected:
 
 private:
     QelDispCompList mComps, mBlocks;
+    KvDbObjectId mRep;
 };
 
 /// Display properties of openings, doors and windows: custom opening, filler
@@ -169,36 +187,44 @@ private:
     bool mExclude2D = false, mDisplayHidden = false, mMergeCommon = false;
 };
 
-/// One object's display properties for one representation, filed under
-/// "QEL_OVERRIDES" of the object's extension dictionary. The override owns its
-/// display properties.
-class KV_EXPORT QelDbDispPropsOverride : public QelDbObject {
+/// One record of an object's display-property overrides: the representation it
+/// is for and the display properties that replace that representation's
+/// defaults for the object. Records live on the object's override list
+/// (QelDispPropsOverrides.h); the display properties are filed under
+/// "QEL_OVERRIDES" of the object's extension dictionary. Derived record classes
+/// may share the list.
+class KV_EXPORT QelDbDispPropsOverride : public QelDbOverride {
 public:
     KV_DECLARE_MEMBERS(QelDbDispPropsOverride);
     QelDbDispPropsOverride();
     ~QelDbDispPropsOverride() override;
+    KvRxObject* clone() const override { return new QelDbDispPropsOverride(*this); }
     KvDbObjectId dispRepId() const { return mRep; }
     KvDbObjectId dispPropsId() const { return mProps; }
     [[nodiscard]] Korv::ErrorStatus setDispRepId(KvDbObjectId rep);
     [[nodiscard]] Korv::ErrorStatus setDispPropsId(KvDbObjectId props);
-    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    /// Binds a new record to a drawing: first setDatabaseDefaults, then
+    /// subSetDatabaseDefaults (3 for a null drawing).
+    [[nodiscard]] Korv::ErrorStatus setDatabaseDefaults(KvDbDatabase* db);
+    [[nodiscard]] virtual Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db);
+    KvDbDatabase* database() const { return mDb; }
+    void dwgOut(KvDbDwgFiler* filer) const override;
+    void dwgIn(KvDbDwgFiler* filer) override;
 
 private:
     KvDbObjectId mRep, mProps;
+    KvDbDatabase* mDb = nullptr;
 };
 
 namespace qeldisplay {
 /// Gives the object (open for write) its own copy of `props` for the representation:
-/// creates the extension dictionary, "QEL_OVERRIDES" and the override when needed
-/// and replaces the components of an existing override. 3 for null arguments.
+/// the first override record for it gets the values, else new properties are
+/// stored under "QEL_OVERRIDES" and a record is appended. 3 for null arguments.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus setOverride(KvDbObject* object, KvDbObjectId dispRep, const QelDbDispProps& props);
-/// The display properties that override the representation for the object; 22
-/// when there is none.
+/// The display properties of the object's first override record for the
+/// representation; 22 when there is none.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus getOverride(const KvDbObject* object, KvDbObjectId dispRep, KvDbObjectId& props);
-/// The object's display-property overrides (QelDbDispPropsOverride ids) in key
-/// order; empty, eOk, when it has none.
-[[nodiscard]] KV_EXPORT Korv::ErrorStatus getOverrides(const KvDbObject* object, KvDbObjectIdArray& overrides);
-/// Removes the object's override for the representation (write open); 22 when none.
+/// Removes the object's first override record for the representation (write
+/// open) and erases its display properties; 22 when none.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus removeOverride(KvDbObject* object, KvDbObjectId dispRep);
 } // namespace qeldisplay

@@ -36,6 +36,16 @@ public:
     virtual QelDbDispProps* createNewDispProps() const;
     /// Fills properties with the representation's default components.
     [[nodiscard]] virtual Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const;
+    /// The factory of bound default properties: new properties of the class the
+    /// representation uses, with its default components, bound to the
+    /// representation (bindDispProps). The caller owns them.
+    QelDbDispProps* createDefaultDispProps() const;
+    /// Makes the properties belong to this representation (3 for null).
+    [[nodiscard]] Korv::ErrorStatus bindDispProps(QelDbDispProps* props) const;
+    /// The representation's own step that takes properties for it: binds them
+    /// and gives properties without components the default components
+    /// (register). 3 for null; 46 properties of another class than it uses.
+    [[nodiscard]] virtual Korv::ErrorStatus attachDispProps(QelDbDispProps* props) const;
     KvDbObjectId defaultDispPropsId() const { return mDefaults; }
     [[nodiscard]] Korv::ErrorStatus setDefaultDispPropsId(KvDbObjectId id);
 
@@ -52,6 +62,18 @@ private:
     std::wstring mName, mUserName;
     KvDbObjectId mDefaults;
     bool mUserDefined = false;
+};
+
+/// The representation of material definitions (model view); its properties are
+/// material display properties. Modules may derive their own material
+/// representations from it.
+class KV_EXPORT QelDbDispRepMaterial : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepMaterial);
+    QelDbDispRepMaterial();
+    ~QelDbDispRepMaterial() override;
+    KvRxClass* displayPropsClass() const override;
+    QelDbDispProps* createNewDispProps() const override;
 };
 
 namespace qeldisplay {

@@ -20,6 +20,13 @@ public:
     bool isDisplayed(KvDbObjectId rep) const;
     [[nodiscard]] Korv::ErrorStatus addDispRep(KvDbObjectId rep);
     [[nodiscard]] Korv::ErrorStatus removeDispRep(KvDbObjectId rep);
+    int numDispReps() const { return static_cast<int>(mReps.size()); }
+    /// Null outside the range.
+    KvDbObjectId dispRepAt(int index) const;
+    /// Whether the set holds the representation, and at which index (-1 when not).
+    bool containsDispRep(KvDbObjectId rep, int& index) const;
+    /// 8 outside the range.
+    [[nodiscard]] Korv::ErrorStatus removeDispRepAt(int index);
     /// The representation of the set that draws objects of the class: the first
     /// one (in set order) whose class works with the object class, the nearest
     /// parent class winning. Null id when none.
@@ -45,6 +52,20 @@ public:
     /// The set assigned to the view direction's code, else the default set. When
     /// `viewDir` is null, `currentViewDir` decides (register).
     KvDbObjectId getDisplayRepSet(const KvGeVector3d& viewDir, const KvGeVector3d& currentViewDir) const;
+    /// The set for a view direction with a second vector: the first decides
+    /// unless it is the zero vector, then the second (register); the default
+    /// set for a direction without an entry. 16 when that leaves no set.
+    [[nodiscard]] Korv::ErrorStatus getDisplayRepSet(const KvGeVector3d& viewDir, const KvGeVector3d& second,
+                                                     KvDbObjectId& set) const;
+    /// Whether the configuration names more than one set over its direction
+    /// entries and default set (register); false gives every view one set.
+    bool isViewDirectionDependent() const;
+    /// The direction entries in the order they were set: the unit direction of
+    /// each entry's code and its set. 8 outside the range.
+    int numViewDirections() const { return static_cast<int>(mViews.size()); }
+    [[nodiscard]] Korv::ErrorStatus getViewDirection(int index, KvGeVector3d& dir, KvDbObjectId& set) const;
+    /// The unit direction of a view direction code (zero vector for an unknown code).
+    static KvGeVector3d directionOfCode(int code);
     [[nodiscard]] Korv::ErrorStatus setViewSet(int code, KvDbObjectId set);
     KvDbObjectId viewSet(int code) const;
     KvDbObjectId defaultSet() const { return mDefault; }

@@ -23,10 +23,22 @@ namespace QelDispRepManager {
 /// eOk when the drawing has one already; 124 for a null drawing. Classes
 /// registered later get their representations on the next call.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db);
-/// The representations of an object class (registration order).
+/// The representations of an object class: per registered class (registration
+/// order) its own representation, then its copies in the order they were made.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus getDispReps(KvDbDatabase* db, const KvRxClass* objectClass, KvDbObjectIdArray& reps);
 /// The drawing's representation of a representation class; null id when none.
 KV_EXPORT KvDbObjectId getDispRep(KvDbDatabase* db, const wchar_t* repClassName);
+KV_EXPORT KvDbObjectId getDispRep(KvDbDatabase* db, const KvRxClass* repClass);
+/// Copies a representation of the drawing under a new name: a user-defined
+/// representation of the same class whose user name is `newName` and whose
+/// display name is `newName` followed by its view type in brackets ("Mine
+/// (Plan)", register), filed in "QEL_DISP_REPS" under the class name + "$D" +
+/// a number, with a copy of the source's default properties filed under "*" in
+/// "QEL_DISPLAY_PROPS_DEFAULTS". Answers both new ids. 3 empty name or null
+/// drawing, 26 a user-defined representation of the class with that user name
+/// exists, open failures as they come.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus copyDispRep(KvDbDatabase* db, KvDbObjectId source, const wchar_t* newName,
+                                                     KvDbObjectId& newRep, KvDbObjectId& newProps);
 KV_EXPORT KvDbObjectId getConfiguration(KvDbDatabase* db, const wchar_t* name);
 KV_EXPORT KvDbObjectId getDisplaySet(KvDbDatabase* db, const wchar_t* name);
 /// The current configuration (the default display system is made first when the

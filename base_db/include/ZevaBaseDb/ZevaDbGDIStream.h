@@ -1,0 +1,116 @@
+#pragma once
+/// \file A graphics stream that draws drawing objects as 2D line work into a
+/// device context, for the small previews of dialogs and sketches.
+///
+/// Calling order: construct on the drawing, the device context and the
+/// rectangle; optionally setWriteOnDC(true) and setExtensionPoints; push the
+/// object(s) on the stream's object stack; init; when it succeeds, stream each
+/// object (popping what was pushed for it); in write-on-DC mode flushTextOnDC;
+/// pop the object stack; destroy the stream.
+///
+/// init fits the objects' extents into the rectangle with 5 pixels of margin
+/// (model point p goes to s · (p − centre) + (cx / 2, cy / 2)), fills the
+/// rectangle with the background and picks a contrasting foreground (black on a
+/// light background, white on a dark one). Until it succeeded no line is drawn.
+/// In write-on-DC mode texts are collected instead of drawn, the box the lines
+/// cover is recorded, and flushTextOnDC writes the texts at positions mapped
+/// from model space through the extension points into that box.
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/ZevaBaseDbApi.h"
+#include "kvdb/KvCmColor.h"
+#include "kvge/KvGePoint2d.h"
+#include "mfcx/gdi.h"
+#include "qelbase/QelStreamKorv.h"
+
+class KvDbObject;
+class QelDbDispProps;
+class QelDbDispRepSet;
+
+/// A text collected in write-on-DC mode: the whole text and its position in
+/// model space.
+struct ZEVA_BASEDB_API QzDbTextInfo {
+    CString text;
+    KvGePoint3d position;
+    bool operator==(const QzDbTextInfo& o) const { return text == o.text && position == o.position; }
+};
+
+class ZEVA_BASEDB_API ZevaDbGDIStream : public QelStreamKorv {
+public:
+    KV_DECLARE_MEMBERS(ZevaDbGDIStream);
+    ZevaDbGDIStream(KvDbDatabase* db, CDC* dc, RECT* rect);
+    ZevaDbGDIStream();
+    ZevaDbGDIStream(const ZevaDbGDIStream& other);
+    ZevaDbGDIStream& operator=(const ZevaDbGDIStream& other);
+    /// Pops the components init pushed and the model-to-device transformation.
+    ~ZevaDbGDIStream() override;
+
+    /// In write-on-DC mode the text is collected (nothing drawn); otherwise the
+    /// base's text handling.
+    void streamText(const KvGePoint3d& position, const wchar_t* text, double height, double rotation) override;
+    /// One line in device coordinates (see the file comment).
+    void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
+    using QelStreamKorv::streamWcs;
+
+    /// For a list of objects (entities and block table records).
+    bool init(const unsigned long& background, const QelDbDispRepSet* set, const KvArray<KvDbObject*>& objects,
+              QelGeProfile* profile);
+    /// For the object on top of the object stack, drawn with display properties
+    /// (model y up becomes device y up; an area room keeps a margin).
+    bool init(const unsigned long& background, const QelDbDispRepSet* set, QelDbDispProps* props);
+    /// For the object on top of the object stack, or for the profile when the
+    /// stack is empty; the matrix, when given, applies to the extents.
+    bool init(const unsigned long& background, const QelDbDispRepSet* set, QelGeProfile* profile,
+              KvGeMatrix3d* matrix);
+    /// For one object handed directly: the object stack holds entities only, so
+    /// a block table record to fit (with an optional matrix) comes this way.
+    bool init(const unsigned long& background, const QelDbDispRepSet* set, const KvDbObject* object,
+              KvGeMatrix3d* matrix);
+
+    /// Writes the collected texts (write-on-DC mode only). Texts are skipped
+    /// when the extension points share their x or their y.
+    void flushTextOnDC();
+
+    /// Device colours (0x00BBGGRR).
+    unsigned long indexToRGB(const unsigned short& colorIndex);
+    unsigned long colorToRGB(const KvCmColor& color);
+
+    void setExtensionPoints(KvGePoint2d first, KvGePoint2d second) {
+        mFirst = first;
+        mSecond = second;
+    }
+    void setWriteOnDC(bool on) { mWriteOnDC = on; }
+    bool getWriteOnDC() const { return mWriteOnDC; }
+    void setTextAngle(int angle) { mTextAngle = angle; }
+    int getTextAngle() const { return mTextAngle; }
+    /// The box of device points the lines covered in write-on-DC mode (left and
+    /// right the smallest and largest x, top the largest and bottom the smallest
+    /// y); all 0 until the first line.
+    void getDrawnBox(int& left, int& top, int& right, int& bottom) const {
+        left = mLeft;
+        top = mTop;
+        right = mRight;
+        bottom = mBottom;
+    }
+    /// The foreground colour init chose.
+    unsigned long foreground() const { return mForeground; }
+    const QzArray<QzDbTextInfo>& texts() const { return mTexts; }
+
+private:
+    enum class Form { List, Props, Profile };
+    bool fit(const unsigned long& background, const QelDbDispRepSet* set, const KvArray<const KvDbObject*>& objects,
+             QelGeProfile* profile, const KvGeMatrix3d* matrix, Form form);
+    void copyFrom(const ZevaDbGDIStream& other);
+
+    bool mTransformPushed = false;
+    short mPushedComponents = 0;
+    CDC* mDC = nullptr;
+    RECT* mRect = nullptr;
+    unsigned long mForeground = 0;
+    bool mWriteOnDC = false;
+    int mTextAngle = 0;
+    KvGePoint2d mFirst, mSecond;
+    int mLeft = 0, mTop = 0, mRight = 0, mBottom = 0;
+    QzArray<QzDbTextInfo> mTexts;
+    /// The model-to-device transformation init pushed (texts are kept in model space).
+    KvGeMatrix3d mDevice;
+};

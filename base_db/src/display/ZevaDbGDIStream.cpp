@@ -1,0 +1,307 @@
+// The device-context graphics stream: fits objects into a preview rectangle and
+// draws their line work with GDI pens; in write-on-DC mode it also collects the
+// objects' texts and writes them afterwards with one fixed font.
+#include "ZevaBaseDb/ZevaDbGDIStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "ZevaBaseDb/QzDbEntityUtils.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qelprofile/QelGeProfile.h"
+
+static KvRxObject* makeZevaDbGDIStream() { return new ZevaDbGDIStream(); }
+KV_DEFINE_MEMBERS_EX(ZevaDbGDIStream, QelStreamKorv, 0, 0, 0, makeZevaDbGDIStream, nullptr, nullptr)
+
+namespace {
+
+constexpr double kDegenerate = 1e-5;
+constexpr int kMargin = 5;
+
+// The extents of one object: an entity's own, or those of a block's entities.
+// `last` receives the status of the last query or open of the walk.
+void addExtents(const KvDbObject* object, KvDbExtents& ext, Korv::ErrorStatus& last, bool& unusable) {
+    if (const KvDbEntity* e = KvDbEntity::cast(object)) {
+        KvDbExtents one;
+        last = kvdbGetGeomExtents(e, one);
+        if (last == Korv::eOk) ext.addExt(one);
+        return;
+    }
+    auto* block = KvDbBlockTableRecord::cast(object);
+    if (block == nullptr) {
+        unusable = true;
+        return;
+    }
+    KvArray<KvDbObjectId> ids;
+    (void)QzDbEntityUtils::getEntitiesFromBlock(block, ids, true);  // a block is never null here
+    for (const KvDbObjectId& id : ids) {
+        KvDbEntity* e = nullptr;
+        last = kvdbOpenObject(e, id, KvDb::kForRead);
+        if (last != Korv::eOk) continue;
+        KvDbExtents one;
+        last = kvdbGetGeomExtents(e, one);
+        if (last == Korv::eOk) ext.addExt(one);
+        e->close();
+    }
+}
+
+KvDbExtents transformed(const KvDbExtents& ext, const KvGeMatrix3d& m) {
+    KvDbExtents out;
+    const KvGePoint3d& lo = ext.minPoint();
+    const KvGePoint3d& hi = ext.maxPoint();
+    for (int i = 0; i < 8; ++i)
+        out.addPoint(m * KvGePoint3d(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z));
+    return out;
+}
+
+unsigned long rgbOf(Korv::UInt32 rrggbb) {
+    // 0x00RRGGBB to the device order 0x00BBGGRR.
+    return ((rrggbb >> 16) & 0xFFu) | (rrggbb & 0xFF00u) | ((rrggbb & 0xFFu) << 16);
+}
+
+} // namespace
+
+ZevaDbGDIStream::ZevaDbGDIStream(KvDbDatabase* db, CDC* dc, RECT* rect) : mDC(dc), mRect(rect) {
+    setDatabase(db);
+    if (mDC != nullptr) mDC->SetBkMode(TRANSPARENT);
+}
+
+ZevaDbGDIStream::ZevaDbGDIStream() = default;
+
+ZevaDbGDIStream::ZevaDbGDIStream(const ZevaDbGDIStream& other) : QelStreamKorv(other) { copyFrom(other); }
+
+ZevaDbGDIStream& ZevaDbGDIStream::operator=(const ZevaDbGDIStream& other) {
+    if (this != &other) {
+        QelStreamKorv::operator=(other);
+        copyFrom(other);
+    }
+    return *this;
+}
+
+void ZevaDbGDIStream::copyFrom(const ZevaDbGDIStream& o) {
+    mTransformPushed = o.mTransformPushed;
+    mPushedComponents = o.mPushedComponents;
+    mDC = o.mDC;
+    mRect = o.mRect;
+    mForeground = o.mForeground;
+    mWriteOnDC = o.mWriteOnDC;
+    mTextAngle = o.mTextAngle;
+    mFirst = o.mFirst;
+    mSecond = o.mSecond;
+    mLeft = o.mLeft;
+    mTop = o.mTop;
+    mRight = o.mRight;
+    mBottom = o.mBottom;
+    mTexts.RemoveAll();
+    for (INT_PTR i = 0; i < o.mTexts.GetSize(); ++i) mTexts.Add(o.mTexts.GetAt(i));
+    mDevice = o.mDevice;
+}
+
+ZevaDbGDIStream::~ZevaDbGDIStream() {
+    for (short i = 0; i < mPushedComponents; ++i) popComponent();
+    if (mTransformPushed) popTransform();
+}
+
+// ---- set-up --------------------------------------------------------------------------------
+
+bool ZevaDbGDIStream::init(const unsigned long& background, const QelDbDispRepSet* set,
+                           const KvArray<KvDbObject*>& objects, QelGeProfile* profile) {
+    KvArray<const KvDbObject*> list;
+    for (KvDbObject* o : objects) list.append(o);
+    return fit(background, set, list, profile, nullptr, Form::List);
+}
+
+bool ZevaDbGDIStream::init(const unsigned long& background, const QelDbDispRepSet* set, QelDbDispProps*) {
+    KvArray<const KvDbObject*> list;
+    if (currentObject() != nullptr) list.append(currentObject());
+    return fit(background, set, list, nullptr, nullptr, Form::Props);
+}
+
+bool ZevaDbGDIStream::init(const unsigned long& background, const QelDbDispRepSet* set, QelGeProfile* profile,
+                           KvGeMatrix3d* matrix) {
+    KvArray<const KvDbObject*> list;
+    if (currentObject() != nullptr) list.append(currentObject());
+    return fit(background, set, list, profile, matrix, Form::Profile);
+}
+
+bool ZevaDbGDIStream::init(const unsigned long& background, const QelDbDispRepSet* set, const KvDbObject* object,
+                           KvGeMatrix3d* matrix) {
+    KvArray<const KvDbObject*> list;
+    if (object != nullptr) list.append(object);
+    return fit(background, set, list, nullptr, matrix, Form::Profile);
+}
+
+bool ZevaDbGDIStream::fit(const unsigned long& background, const QelDbDispRepSet* set,
+                          const KvArray<const KvDbObject*>& objects, QelGeProfile* profile,
+                          const KvGeMatrix3d* matrix, Form form) {
+    if (mDC == nullptr || mDC->GetSafeHdc() == nullptr || database() == nullptr || mRect == nullptr) return false;
+    if (set != nullptr) pushDisplaySet(set->objectId());
+    const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+
+    // Model-space extents of what is drawn.
+    KvDbExtents ext;
+    Korv::ErrorStatus last = Korv::eOk;
+    bool unusable = false;
+    if (!objects.isEmpty()) {
+        for (const KvDbObject* o : objects) addExtents(o, ext, last, unusable);
+    } else if (form == Form::Profile && profile != nullptr) {
+        // Profiles are given with y downwards: turned about the x axis first (on a copy).
+        QelGeProfile turned(*profile);
+        turned.transformBy(KvGeMatrix3d::rotation(M_PI, KvGeVector3d(1, 0, 0)));
+        KvGePoint2d lo, hi;
+        turned.getExtents(lo, hi);
+        ext.addPoint(KvGePoint3d(std::min(lo.x, hi.x), std::min(lo.y, hi.y), 0));
+        ext.addPoint(KvGePoint3d(std::max(lo.x, hi.x), std::max(lo.y, hi.y), 0));
+    } else {
+        return false;
+    }
+    if (unusable || last != Korv::eOk || ext.isEmpty()) return false;
+    if (ext.minPoint().distanceTo(ext.maxPoint()) < kDegenerate) return false;
+
+    if (form == Form::Props) {
+        const KvDbObject* object = objects.first();
+        KvRxClass* room = kvrxFindKvRxClass(L"ZevaDbAreaRoom");
+        if (room != nullptr && object->isA() == room)
+            ext = KvDbExtents(ext.minPoint() - KvGeVector3d(0.6, 0.6, 0), ext.maxPoint() + KvGeVector3d(0.6, 0.6, 0));
+        setupForEntity(KvDbEntity::cast(object));
+    }
+    if (form == Form::Profile && matrix != nullptr) ext = transformed(ext, *matrix);
+    if (form != Form::Props) {
+        std::vector<KvDbObject*> parts = currentRepComponents();
+        for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+            pushComponent(*it);
+            ++mPushedComponents;
+            (*it)->close();  // objects of a drawing stay in memory while it lives
+        }
+    }
+
+    const CRect rect(*mRect);
+    const int cx = rect.Width(), cy = rect.Height();
+    mDC->SetViewportExt(cx, cy);
+
+    // s = the smaller of the two axis scales; an axis without extent (a straight
+    // line) does not limit it.
+    const double dx = ext.maxPoint().x - ext.minPoint().x, dy = ext.maxPoint().y - ext.minPoint().y;
+    const bool useX = dx >= kDegenerate, useY = dy >= kDegenerate;
+    if (!useX && !useY) return false;
+    double s = useX ? (cx - 2 * kMargin) / dx : (cy - 2 * kMargin) / dy;
+    if (useX && useY) s = std::min(s, (cy - 2 * kMargin) / dy);
+    const KvGePoint3d centre = ext.minPoint() + (ext.maxPoint() - ext.minPoint()) * 0.5;
+
+    KvGeMatrix3d device;
+    if (!centre.isEqualTo(KvGePoint3d::kOrigin))
+        device.preMultBy(KvGeMatrix3d::translation(KvGePoint3d::kOrigin - centre));
+    if (std::fabs(s - 1.0) > 1e-5) device.preMultBy(KvGeMatrix3d::scaling(s));
+    device.preMultBy(KvGeMatrix3d::translation(KvGeVector3d(cx / 2, cy / 2, 0)));
+    if (form == Form::Props) {
+        // Model y up becomes device y up; the centre lands on the rectangle's middle row.
+        device.entry[1][1] = -device.entry[1][1];
+        const double centreY = device.entry[1][0] * centre.x + device.entry[1][1] * centre.y +
+                               device.entry[1][2] * centre.z;
+        device.entry[1][3] = static_cast<int>((rect.top + rect.bottom) / 2) - centreY;
+    }
+    mDevice = device;
+    pushTransform(device);
+    mTransformPushed = true;
+
+    CBrush brush(static_cast<COLORREF>(background));
+    CBrush* old = mDC->SelectObject(&brush);
+    mDC->FillRect(&rect, &brush);
+    mDC->SelectObject(old);
+    brush.DeleteObject();
+
+    const unsigned long r = background & 0xFFu, g = (background >> 8) & 0xFFu, b = (background >> 16) & 0xFFu;
+    mForeground = (r + g + b) / 3 > 127 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    return true;
+}
+
+// ---- drawing ----------------------------------------------------------------------------------
+
+void ZevaDbGDIStream::streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) {
+    if (mDC == nullptr || mDC->GetSafeHdc() == nullptr || !mTransformPushed) return;
+    const int ax = static_cast<int>(a.x), ay = static_cast<int>(a.y);
+    const int bx = static_cast<int>(b.x), by = static_cast<int>(b.y);
+    int width = 0;
+    if (mWriteOnDC) {
+        width = 1;
+        if (mLeft == 0 && mTop == 0 && mRight == 0 && mBottom == 0) {
+            mLeft = mRight = ax;
+            mTop = mBottom = ay;
+        }
+        mLeft = std::min(mLeft, static_cast<int>(std::min(a.x, b.x)));
+        mRight = std::max(mRight, static_cast<int>(std::max(a.x, b.x)));
+        mBottom = std::min(mBottom, static_cast<int>(std::min(a.y, b.y)));
+        mTop = std::max(mTop, static_cast<int>(std::max(a.y, b.y)));
+    }
+    unsigned long color = mForeground;
+    if (hasPushedColor()) {
+        KvCmColor c;
+        if (c.setColorIndex(static_cast<Korv::UInt16>(currentColor())) == Korv::eOk) color = colorToRGB(c);
+    }
+    CPen pen(PS_SOLID, width, static_cast<COLORREF>(color));
+    CPen* old = mDC->SelectObject(&pen);
+    mDC->MoveTo(ax, ay);
+    mDC->LineTo(bx, by);
+    mDC->SelectObject(old);
+    pen.DeleteObject();
+}
+
+void ZevaDbGDIStream::streamText(const KvGePoint3d& position, const wchar_t* text, double height, double rotation) {
+    if (!mWriteOnDC) {
+        QelStreamKorv::streamText(position, text, height, rotation);
+        return;
+    }
+    // Kept in model space: the object transformations pushed while drawing apply,
+    // the model-to-device one does not.
+    KvGeMatrix3d toModel = currentTransform();
+    if (mTransformPushed) toModel.preMultBy(mDevice.inverse());
+    QzDbTextInfo info;
+    info.text = text != nullptr ? text : L"";
+    info.position = toModel * position;
+    mTexts.Add(info);
+}
+
+void ZevaDbGDIStream::flushTextOnDC() {
+    if (!mWriteOnDC || mDC == nullptr || mDC->GetSafeHdc() == nullptr) return;
+    LOGFONTW lf{};
+    lf.lfHeight = 12;
+    lf.lfCharSet = ANSI_CHARSET;
+    wcscpy(lf.lfFaceName, L"Arial");
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = mDC->SelectObject(&font);
+    const double spanX = std::fabs(mFirst.x - mSecond.x), spanY = std::fabs(mFirst.y - mSecond.y);
+    // Extension points that share an axis map nothing: such texts are left out.
+    if (spanX > 0.0 && spanY > 0.0) {
+        for (INT_PTR i = 0; i < mTexts.GetSize(); ++i) {
+            const QzDbTextInfo& t = mTexts.GetAt(i);
+            const int x = static_cast<int>(std::fabs(t.position.x - mFirst.x) * std::abs(mRight - mLeft) / spanX) + mLeft;
+            const int y = static_cast<int>(std::fabs(t.position.y - mFirst.y) * std::abs(mTop - mBottom) / spanY) + mBottom;
+            const CSize size = mDC->GetTextExtent(t.text);
+            mDC->SetTextColor(static_cast<COLORREF>(mForeground));
+            mDC->TextOut(x, y - size.cy / 2 - 1, t.text);
+        }
+    }
+    mDC->SelectObject(old);
+    font.DeleteObject();
+}
+
+// ---- colours -----------------------------------------------------------------------------------
+
+unsigned long ZevaDbGDIStream::indexToRGB(const unsigned short& colorIndex) {
+    KvCmColor c;
+    if (c.setColorIndex(colorIndex) != Korv::eOk) return mForeground;
+    const unsigned long rgb = rgbOf(c.entityColor().trueColor());
+    return colorIndex == 7 && rgb == 0 ? mForeground : rgb;
+}
+
+unsigned long ZevaDbGDIStream::colorToRGB(const KvCmColor& color) {
+    if (color.isByACI())
+        return rgbOf(KvCmEntityColor::lookUpRGB(static_cast<Korv::UInt8>(color.colorIndex())));
+    return static_cast<unsigned long>(color.red()) | static_cast<unsigned long>(color.green()) << 8 |
+           static_cast<unsigned long>(color.blue()) << 16;
+}

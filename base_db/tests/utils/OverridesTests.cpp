@@ -1,0 +1,265 @@
+// Display-property overrides of objects: adding and replacing, copying across
+// drawings with layer and linetype mapping, the clean-up of records whose
+// representation is gone (also after save and reopen), and bad input.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ZevaBaseDb/QzDbEntityUtils.h"
+#include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
+#include "kvdb/kvdb.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qeldisplay/QelDbDispRep.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+// A drawing with the default display system and walls in model space.
+struct Drawing {
+    std::unique_ptr<KvDbDatabase> db{new KvDbDatabase()};
+    Drawing() { EXPECT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk); }
+    KvDbObjectId add(QelDbEntity* e) {
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+        e->close();
+        ms->close();
+        return id;
+    }
+    KvDbObjectId wall() {
+        auto* w = new QelDbWall();
+        EXPECT_EQ(w->set({0, 0, 0}, {6, 0, 0}, 0.24, 2.75), Korv::eOk);
+        return add(w);
+    }
+    KvDbObjectId rep(const wchar_t* cls) const { return QelDispRepManager::getDispRep(db.get(), cls); }
+    KvDbObjectId layer(const wchar_t* name) {
+        KvDbLayerTable* t = nullptr;
+        EXPECT_EQ(db->getLayerTable(t, KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        if (t->getAt(name, id) != Korv::eOk) {
+            auto* rec = new KvDbLayerTableRecord();
+            EXPECT_EQ(rec->setName(name), Korv::eOk);
+            EXPECT_EQ(t->add(id, rec), Korv::eOk);
+            rec->close();
+        }
+        t->close();
+        return id;
+    }
+};
+
+// New properties of a representation with one component on the layer.
+QelDbDispProps* propsFor(KvDbObjectId repId, KvDbObjectId layer, int color) {
+    QelDbDispRep* rep = nullptr;
+    EXPECT_EQ(kvdbOpenObject(rep, repId, KvDb::kForRead), Korv::eOk);
+    QelDbDispProps* p = rep->createDefaultDispProps();
+    rep->close();
+    EXPECT_EQ(p->componentAt(0)->setColorIndex(color), Korv::eOk);
+    EXPECT_EQ(p->componentAt(0)->setLayerId(layer), Korv::eOk);
+    return p;
+}
+
+int colorOf(KvDbObjectId propsId) {
+    QelDbDispProps* p = nullptr;
+    EXPECT_EQ(kvdbOpenObject(p, propsId, KvDb::kForRead), Korv::eOk);
+    const int c = p ? p->componentAt(0)->colorIndex() : -1;
+    if (p) p->close();
+    return c;
+}
+
+} // namespace
+
+TEST(OverridesTest, AddingTwiceRefusesOrReplaces) {
+    Drawing d;
+    const KvDbObjectId wallId = d.wall(), plan = d.rep(L"QelDbDispRepWallPlan");
+    KvDbObject* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
+    QelDbDispProps* p = propsFor(plan, KvDbObjectId(), 1);
+    ASSERT_EQ(QzDbEntityUtils::addDispPropObjectOverride(w, p, plan), Korv::eOk);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isWriteEnabled()) << "the stored properties come back open for write";
+    const KvDbObjectId first = p->objectId();
+    p->close();
+    std::unique_ptr<QelDbDispProps> again(propsFor(plan, KvDbObjectId(), 2));
+    QelDbDispProps* raw = again.get();
+    EXPECT_EQ(QzDbEntityUtils::addDispPropObjectOverride(w, raw, plan), Korv::eNullPointer);
+    EXPECT_EQ(raw, again.get()) << "a refused add leaves the properties with the caller";
+    EXPECT_EQ(qeldisplay::numDispPropsOverrides(w), 1);
+    // addOverride keeps the record and points it to the new properties; the old ones are erased.
+    ASSERT_EQ(QzDbEntityUtils::addOverride(w, plan, again.release()), Korv::eOk);
+    ASSERT_EQ(qeldisplay::numDispPropsOverrides(w), 1);
+    KvDbObjectId now;
+    ASSERT_EQ(qeldisplay::getOverride(w, plan, now), Korv::eOk);
+    EXPECT_NE(now, first);
+    EXPECT_TRUE(first.isErased());
+    EXPECT_EQ(colorOf(now), 2);
+    auto* wall = QelDbEntity::cast(w);
+    EXPECT_TRUE(QzDbEntityUtils::hasOverride(wall, plan));
+    EXPECT_TRUE(QzDbEntityUtils::hasDispPropOverride(wall, plan));
+    QelDbDispProps* read = nullptr;
+    EXPECT_EQ(QzDbEntityUtils::getDispPropOverride(wall, d.rep(L"QelDbDispRepWallModel"), read, KvDb::kForRead),
+              Korv::eNotApplicable);
+    EXPECT_EQ(QzDbEntityUtils::getDispPropOverride(wall, KvDbObjectId(), read, KvDb::kForRead), Korv::eBadInput);
+    w->close();
+}
+
+TEST(OverridesTest, CopyAcrossDrawingsMapsByNameAndTakesTheFirstPerRepresentation) {
+    Drawing src, dst;
+    const KvDbObjectId from = src.wall(), to = dst.wall();
+    const KvDbObjectId plan = src.rep(L"QelDbDispRepWallPlan");
+    const KvDbObjectId shared = src.layer(L"Waende"), missing = src.layer(L"NurQuelle");
+    const KvDbObjectId target = dst.layer(L"Waende");
+    KvDbObject* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, from, KvDb::kForWrite), Korv::eOk);
+    // Two records for one representation: only the first is copied.
+    ASSERT_EQ(qeldisplay::setOverride(w, plan, *std::unique_ptr<QelDbDispProps>(propsFor(plan, shared, 3))),
+              Korv::eOk);
+    std::unique_ptr<QelDbDispProps> second(propsFor(plan, missing, 4));
+    KvDbObjectId secondId;
+    ASSERT_EQ(qeldisplay::storeOverrideDispProps(w, second.get(), secondId), Korv::eOk);
+    second.release();
+    auto* rec = new QelDbDispPropsOverride();
+    ASSERT_EQ(rec->setDispRepId(plan), Korv::eOk);
+    ASSERT_EQ(rec->setDispPropsId(secondId), Korv::eOk);
+    ASSERT_EQ(qeldisplay::appendDispPropsOverride(w, rec), Korv::eOk);
+    ASSERT_EQ(w->downgradeOpen(), Korv::eOk);
+
+    KvDbObject* y = nullptr;
+    ASSERT_EQ(kvdbOpenObject(y, to, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(QzDbEntityUtils::copyOverrides(QelDbEntity::cast(w), QelDbEntity::cast(y)), Korv::eNeedsWriteOpen);
+    ASSERT_EQ(y->upgradeOpen(), Korv::eOk);
+    KvDbDatabase* before = kvdbHostApplicationServices()->workingDatabase();
+    ASSERT_EQ(QzDbEntityUtils::copyOverrides(QelDbEntity::cast(w), QelDbEntity::cast(y)), Korv::eOk);
+    EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), before) << "the working drawing is set back";
+    ASSERT_EQ(qeldisplay::numDispPropsOverrides(y), 1);
+    std::unique_ptr<QelDbDispPropsOverride> copied = qeldisplay::dispPropsOverrideAt(y, 0);
+    EXPECT_EQ(copied->dispRepId(), dst.rep(L"QelDbDispRepWallPlan"));
+    QelDbDispProps* p = nullptr;
+    ASSERT_EQ(kvdbOpenObject(p, copied->dispPropsId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(p->componentAt(0)->colorIndex(), 3);
+    EXPECT_EQ(p->componentAt(0)->layerId(), target) << "a layer of the same name in the target";
+    p->close();
+
+    // A second copy replaces, and a layer the target lacks becomes layer "0", never the source's.
+    ASSERT_EQ(w->upgradeOpen(), Korv::eOk);
+    ASSERT_EQ(qeldisplay::setOverride(w, plan, *std::unique_ptr<QelDbDispProps>(propsFor(plan, missing, 5))),
+              Korv::eOk);
+    ASSERT_EQ(QzDbEntityUtils::copyOverrides(QelDbEntity::cast(w), QelDbEntity::cast(y)), Korv::eOk);
+    ASSERT_EQ(qeldisplay::numDispPropsOverrides(y), 1);
+    copied = qeldisplay::dispPropsOverrideAt(y, 0);
+    ASSERT_EQ(kvdbOpenObject(p, copied->dispPropsId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(p->componentAt(0)->colorIndex(), 5);
+    EXPECT_EQ(p->componentAt(0)->layerId().database(), dst.db.get());
+    KvDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(kvdbOpenObject(layer, p->componentAt(0)->layerId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(layer->name(), L"0");
+    layer->close();
+    p->close();
+
+    // Objects of different classes, and null input.
+    auto* slab = new QelDbSlab();
+    const KvDbObjectId slabId = dst.add(slab);
+    KvDbObject* s = nullptr;
+    ASSERT_EQ(kvdbOpenObject(s, slabId, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(QzDbEntityUtils::copyOverrides(QelDbEntity::cast(w), QelDbEntity::cast(s)), Korv::eBadInput);
+    EXPECT_EQ(qeldisplay::numDispPropsOverrides(s), 0);
+    EXPECT_EQ(QzDbEntityUtils::copyOverrides(static_cast<QelDbEntity*>(nullptr), QelDbEntity::cast(s)),
+              Korv::eNothingThere);
+    s->close();
+    y->close();
+    w->close();
+}
+
+// A representation that is gone takes its records along; the rest stay, also
+// in a drawing saved and read again.
+TEST(OverridesTest, CleaningRemovesOnlyRecordsOfRepresentationsThatAreGone) {
+    testkit::TempDir dir("overrides");
+    const std::wstring path = dir.file("clean.dwg");
+    {
+        Drawing d;
+        const KvDbObjectId wallId = d.wall();
+        const KvDbObjectId plan = d.rep(L"QelDbDispRepWallPlan"), model = d.rep(L"QelDbDispRepWallModel");
+        KvDbObject* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
+        for (KvDbObjectId r : {plan, model})
+            ASSERT_EQ(qeldisplay::setOverride(w, r, *std::unique_ptr<QelDbDispProps>(propsFor(r, KvDbObjectId(), 6))),
+                      Korv::eOk);
+        w->close();
+        ASSERT_EQ(QzDbEntityUtils::cleanDispPropsOverrides(d.db.get()), Korv::eOk);
+        ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(qeldisplay::numDispPropsOverrides(w), 2) << "nothing dangling: nothing changes";
+        w->close();
+        QelDbDispRep* rep = nullptr;
+        ASSERT_EQ(kvdbOpenObject(rep, model, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(rep->erase(), Korv::eOk);
+        rep->close();
+        ASSERT_EQ(d.db->saveAs(path.c_str()), Korv::eOk);
+        ASSERT_EQ(QzDbEntityUtils::cleanDispPropsOverrides(d.db.get()), Korv::eOk);
+        ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+        ASSERT_EQ(qeldisplay::numDispPropsOverrides(w), 1);
+        EXPECT_EQ(qeldisplay::dispPropsOverrideAt(w, 0)->dispRepId(), plan);
+        w->close();
+    }
+    KvDbDatabase again(false, true);
+    ASSERT_EQ(again.readDwgFile(path.c_str()), Korv::eOk);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, again.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    KvDbBlockTableRecordIterator* it = nullptr;
+    ASSERT_EQ(ms->newIterator(it), Korv::eOk);
+    KvDbObjectId wallId;
+    for (; !it->done() && wallId.isNull(); it->step()) {
+        KvDbObjectId id;
+        ASSERT_EQ(it->getEntityId(id), Korv::eOk);
+        if (QzDbEntityUtils::getClassType(id) == QelDbWall::desc()) wallId = id;
+    }
+    delete it;
+    ms->close();
+    KvDbObject* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(qeldisplay::numDispPropsOverrides(w), 2) << "both records were saved";
+    w->close();
+    ASSERT_EQ(QzDbEntityUtils::cleanDispPropsOverrides(&again), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(qeldisplay::numDispPropsOverrides(w), 1) << "the erased representation was not saved";
+    w->close();
+    EXPECT_EQ(QzDbEntityUtils::cleanDispPropsOverrides(nullptr), Korv::eNothingThere);
+}
+
+// Overrides naming erased representations or erased properties, and a
+// destination drawing without the representation, copy nothing and fail nothing.
+TEST(OverridesTest, ErasedReferencesAndMissingRepresentationsAreSkipped) {
+    Drawing src, dst;
+    const KvDbObjectId from = src.wall(), to = dst.wall();
+    const KvDbObjectId plan = src.rep(L"QelDbDispRepWallPlan"), model = src.rep(L"QelDbDispRepWallModel");
+    KvDbObject* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, from, KvDb::kForWrite), Korv::eOk);
+    for (KvDbObjectId r : {plan, model})
+        ASSERT_EQ(qeldisplay::setOverride(w, r, *std::unique_ptr<QelDbDispProps>(propsFor(r, KvDbObjectId(), 2))),
+                  Korv::eOk);
+    // The plan override's properties are erased; the model representation is gone from the destination.
+    KvDbObjectId planProps;
+    ASSERT_EQ(qeldisplay::getOverride(w, plan, planProps), Korv::eOk);
+    QelDbDispProps* p = nullptr;
+    ASSERT_EQ(kvdbOpenObject(p, planProps, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(p->erase(), Korv::eOk);
+    p->close();
+    QelDbDispRep* rep = nullptr;
+    ASSERT_EQ(kvdbOpenObject(rep, dst.rep(L"QelDbDispRepWallModel"), KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(rep->erase(), Korv::eOk);
+    rep->close();
+    KvDbObject* y = nullptr;
+    ASSERT_EQ(kvdbOpenObject(y, to, KvDb::kForWrite), Korv::eOk);
+    EXPECT_NE(QzDbEntityUtils::copyOverrides(QelDbEntity::cast(w), QelDbEntity::cast(y)), Korv::eOk)
+        << "the last record failed";
+    EXPECT_EQ(qeldisplay::numDispPropsOverrides(y), 0);
+    QelDbDispProps* read = nullptr;
+    EXPECT_NE(QzDbEntityUtils::getDispPropOverride(QelDbEntity::cast(w), plan, read, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(read, nullptr);
+    EXPECT_EQ(QzDbEntityUtils::copyOverride(QelDbEntity::cast(w), KvDbObjectId(), model), Korv::eDataMissing);
+    y->close();
+    w->close();
+}

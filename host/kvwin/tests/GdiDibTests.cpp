@@ -1,0 +1,198 @@
+// Device-independent pixels, palettes, window contexts, bitmaps on the
+// clipboard, global memory and the delete-refusal hook.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "UiTestSupport.h"
+#include "kvwin/files.h"
+#include "testkit/TempDir.h"
+
+using namespace kvwintest;
+
+namespace {
+
+// A memory context with a bitmap of its own; the bitmap is deselected and
+// deleted with it.
+struct Canvas {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bmp;
+    HGDIOBJ old;
+    Canvas(int w, int h) : bmp(CreateCompatibleBitmap(dc, w, h)) { old = SelectObject(dc, bmp); }
+    ~Canvas() {
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+};
+
+BITMAPINFO header32(int w, int h) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    return bi;
+}
+
+} // namespace
+
+TEST(KvwinDib, GetDIBitsHandsOutRowsBottomUpOrTopDownAndRefusesOtherFormats) {
+    Canvas c(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) SetPixel(c.dc, x, y, RGB(10 * x, 100 + y, 7));
+    SelectObject(c.dc, c.old);  // as callers do: the bitmap leaves its context first
+
+    BITMAPINFO query{};
+    query.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    EXPECT_EQ(GetDIBits(c.dc, c.bmp, 0, 3, nullptr, &query, DIB_RGB_COLORS), 3);
+    EXPECT_EQ(query.bmiHeader.biWidth, 4);
+    EXPECT_EQ(query.bmiHeader.biHeight, 3);
+    EXPECT_EQ(query.bmiHeader.biBitCount, 32);
+    EXPECT_EQ(query.bmiHeader.biSizeImage, 48u);
+
+    BITMAPINFO bi = header32(4, 3);
+    std::vector<uint32_t> bits(12, 0);
+    ASSERT_EQ(GetDIBits(c.dc, c.bmp, 0, 3, bits.data(), &bi, DIB_RGB_COLORS), 3);
+    for (int row = 0; row < 3; ++row)
+        for (int x = 0; x < 4; ++x) {
+            const int y = 2 - row;  // the first row is the bottom one
+            EXPECT_EQ(bits[row * 4 + x] & 0x00FFFFFFu, (static_cast<uint32_t>(10 * x) << 16) |
+                                                           (static_cast<uint32_t>(100 + y) << 8) | 7u)
+                << x << "," << y;
+        }
+    bi.bmiHeader.biHeight = -3;
+    ASSERT_EQ(GetDIBits(c.dc, c.bmp, 0, 3, bits.data(), &bi, DIB_RGB_COLORS), 3);
+    EXPECT_EQ(bits[0] & 0xFFu, 7u);
+    EXPECT_EQ((bits[0] >> 8) & 0xFFu, 100u) << "top-down: the first row is the top one";
+
+    // Formats the stand-in does not write are refused before anything is written.
+    std::vector<uint32_t> guard(12, 0xABABABABu);
+    for (auto [bpp, compression] : {std::pair<WORD, DWORD>{24, BI_RGB}, {32, BI_BITFIELDS}, {8, 1}}) {
+        BITMAPINFO other = header32(4, 3);
+        other.bmiHeader.biBitCount = bpp;
+        other.bmiHeader.biCompression = compression;
+        EXPECT_EQ(GetDIBits(c.dc, c.bmp, 0, 3, guard.data(), &other, DIB_RGB_COLORS), 0) << bpp;
+        EXPECT_EQ(GetDIBits(c.dc, c.bmp, 0, 3, nullptr, &other, DIB_RGB_COLORS), 0) << bpp;
+    }
+    EXPECT_EQ(guard[0], 0xABABABABu);
+    c.old = SelectObject(c.dc, c.bmp);
+}
+
+TEST(KvwinDib, PalettesAreKeptAndSelectedButNoDeviceHasASystemPalette) {
+    Canvas c(2, 2);
+    EXPECT_EQ(GetDeviceCaps(c.dc, RASTERCAPS) & RC_PALETTE, 0);
+    EXPECT_EQ(GetDeviceCaps(c.dc, SIZEPALETTE), 0);
+    PALETTEENTRY system[4]{};
+    EXPECT_EQ(GetSystemPaletteEntries(c.dc, 0, 4, system), 0u);
+
+    std::vector<unsigned char> buf(sizeof(LOGPALETTE) + 2 * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 3;
+    lp->palPalEntry[0] = PALETTEENTRY{255, 0, 0, 0};
+    lp->palPalEntry[1] = PALETTEENTRY{0, 255, 0, 0};
+    lp->palPalEntry[2] = PALETTEENTRY{0, 0, 255, 0};
+    HPALETTE pal = CreatePalette(lp);
+    ASSERT_TRUE(pal);
+    WORD count = 0;
+    EXPECT_EQ(GetObjectW(pal, sizeof count, &count), static_cast<int>(sizeof(WORD)));
+    EXPECT_EQ(count, 3);
+    PALETTEENTRY back[3]{};
+    EXPECT_EQ(GetPaletteEntries(pal, 1, 5, back), 2u);
+    EXPECT_EQ(back[1].peBlue, 255);
+
+    HPALETTE old = SelectPalette(c.dc, pal, FALSE);
+    EXPECT_EQ(old, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)));
+    EXPECT_EQ(RealizePalette(c.dc), 0u);
+    EXPECT_FALSE(DeleteObject(pal)) << "selected into a context";
+    EXPECT_EQ(SelectPalette(c.dc, old, FALSE), pal);
+    EXPECT_TRUE(DeleteObject(pal));
+    EXPECT_FALSE(CreatePalette(nullptr));
+}
+
+TEST(KvwinDib, ViewportExtentsChangeNothingInTheTextMappingMode) {
+    Canvas plain(20, 20), extended(20, 20);
+    SIZE old{};
+    ASSERT_TRUE(SetViewportExtEx(extended.dc, 300, 200, &old));
+    EXPECT_EQ(old.cx, 1);
+    SIZE now{};
+    ASSERT_TRUE(GetViewportExtEx(extended.dc, &now));
+    EXPECT_EQ(now.cx, 1);
+    EXPECT_EQ(now.cy, 1);
+    for (HDC dc : {plain.dc, extended.dc}) {
+        MoveToEx(dc, 2, 3, nullptr);
+        LineTo(dc, 17, 11);
+    }
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) ASSERT_EQ(GetPixel(plain.dc, x, y), GetPixel(extended.dc, x, y)) << x << "," << y;
+}
+
+TEST(KvwinDib, AWindowContextStartsAtTheFrameAndAClientContextInsideIt) {
+    HWND top = plainWindow(200, 120);
+    HWND child = CreateWindowExW(0, L"KvTestPlain", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 20, 50, 40, top,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(child);
+    HDC window = GetWindowDC(child);
+    HDC client = GetDC(child);
+    ASSERT_TRUE(window && client);
+    SetPixel(window, 0, 0, RGB(1, 2, 3));  // the frame's corner
+    SetPixel(window, 49, 39, RGB(4, 5, 6));
+    EXPECT_EQ(GetPixel(client, -1, -1), CLR_INVALID) << "the client context ends at its own rectangle";
+    HDC parent = GetDC(top);
+    EXPECT_EQ(GetPixel(parent, 10, 20), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(parent, 59, 59), RGB(4, 5, 6));
+    EXPECT_EQ(GetPixel(client, 0, 0), GetPixel(window, 1, 1));
+    ReleaseDC(top, parent);
+    ReleaseDC(child, client);
+    ReleaseDC(child, window);
+    DestroyWindow(top);
+}
+
+TEST(KvwinDib, TheClipboardOwnsABitmapAndDeletesItWhenEmptied) {
+    HBITMAP bmp = CreateCompatibleBitmap(nullptr, 3, 2);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, bmp), bmp);
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    auto* onClip = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    BITMAP bm{};
+    ASSERT_EQ(GetObjectW(onClip, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, 3);
+    EXPECT_EQ(bm.bmHeight, 2);
+    ASSERT_TRUE(EmptyClipboard());
+    EXPECT_EQ(GetObjectW(bmp, sizeof bm, &bm), 0) << "deleted with the clipboard's content";
+    CloseClipboard();
+}
+
+TEST(KvwinDib, GlobalMemoryGrowsInPlaceAndRefusesImpossibleSizes) {
+    HGLOBAL m = GlobalAlloc(GMEM_FIXED, 4);
+    ASSERT_TRUE(m);
+    std::memcpy(GlobalLock(m), "abcd", 4);
+    ASSERT_EQ(GlobalReAlloc(m, 8, GMEM_MOVEABLE), m);
+    EXPECT_EQ(GlobalSize(m), 8u);
+    const char* p = static_cast<const char*>(GlobalLock(m));
+    EXPECT_EQ(std::string(p, 4), "abcd");
+    EXPECT_EQ(p[7], 0);
+    EXPECT_FALSE(GlobalReAlloc(m, static_cast<SIZE_T>(-1), GMEM_MOVEABLE));
+    EXPECT_EQ(GlobalSize(m), 8u) << "a refused size leaves the block";
+    GlobalFree(m);
+    EXPECT_FALSE(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(-1)));
+}
+
+TEST(KvwinDib, TheDeleteHookRefusesLikeAFileHeldByAnotherProgram) {
+    testkit::TempDir dir("kvwin-del");
+    std::ofstream(dir.native("held.tmp")) << "x";
+    std::ofstream(dir.native("free.tmp")) << "x";
+    kvwin::setDeleteRefusal([](const std::wstring& path) { return path.find(L"held") != std::wstring::npos; });
+    EXPECT_FALSE(DeleteFileW(dir.file("held.tmp").c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_NE(GetFileAttributesW(dir.file("held.tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(DeleteFileW(dir.file("free.tmp").c_str()));
+    kvwin::setDeleteRefusal(nullptr);
+    EXPECT_TRUE(DeleteFileW(dir.file("held.tmp").c_str()));
+}

@@ -1,0 +1,49 @@
+#pragma once
+/// \file The object relation graph of a drawing: which objects refer to which.
+///
+/// The relations are the identifiers objects file (an entity's layer and
+/// linetype left out), read afresh at each question, so the graph never goes
+/// stale. One graph per drawing, made on first use and dropped with the drawing.
+/// Holding an object keeps it in the graph's held set (the framework's way to
+/// mark objects an operation works on). Suspending the graph (while modules
+/// change many objects at once) defers the relation updates of the framework;
+/// as relations are read afresh, questions are answered while suspended too.
+#include "kvbase/ErrorStatus.h"
+#include "kvdb/KvDbObjectId.h"
+
+class KvDbDatabase;
+
+class KV_EXPORT QelObjRelGraph {
+public:
+    /// The graph of the drawing (the working drawing for null); null without one.
+    static QelObjRelGraph* graphOf(KvDbDatabase* db);
+
+    KvDbDatabase* database() const { return mDb; }
+
+    /// The live objects of the drawing that refer to the object, in creation
+    /// order. 3 for a null or foreign identifier.
+    [[nodiscard]] Korv::ErrorStatus getReferrers(const KvDbObjectId& object, KvDbObjectIdArray& referrers) const;
+    /// The objects the object refers to, in the order it files them.
+    [[nodiscard]] Korv::ErrorStatus getReferenced(const KvDbObjectId& object, KvDbObjectIdArray& referenced) const;
+
+    /// Holds an object (counted): 3 for a null identifier.
+    [[nodiscard]] Korv::ErrorStatus hold(const KvDbObjectId& object);
+    /// Releases one hold: 2 when the object is not held.
+    [[nodiscard]] Korv::ErrorStatus release(const KvDbObjectId& object);
+    bool isHeld(const KvDbObjectId& object) const;
+
+    /// Suspends and resumes (counted, so nested suspensions resume at the last
+    /// resume; a resume without suspension does nothing).
+    void suspend() { ++mSuspended; }
+    void resume() { if (mSuspended > 0) --mSuspended; }
+    bool isSuspended() const { return mSuspended > 0; }
+
+    explicit QelObjRelGraph(KvDbDatabase* db) : mDb(db) {}
+    QelObjRelGraph(const QelObjRelGraph&) = delete;
+    QelObjRelGraph& operator=(const QelObjRelGraph&) = delete;
+
+private:
+    KvDbDatabase* mDb;
+    int mSuspended = 0;
+    KvDbObjectIdArray mHeld;
+};

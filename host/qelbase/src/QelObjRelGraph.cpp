@@ -1,0 +1,75 @@
+#include "qelbase/QelObjRelGraph.h"
+
+#include <map>
+#include <memory>
+
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbObject.h"
+
+namespace {
+
+// Drops a drawing's graph when the drawing goes.
+class GraphDropper : public KvDbDatabaseReactor {
+public:
+    void goodbye(const KvDbDatabase* db) override;
+};
+
+struct Registry {
+    std::map<const KvDbDatabase*, std::unique_ptr<QelObjRelGraph>> graphs;
+    GraphDropper dropper;
+};
+
+Registry& registry() {
+    static Registry* r = new Registry;  // outlives every drawing, never destroyed
+    return *r;
+}
+
+void GraphDropper::goodbye(const KvDbDatabase* db) { registry().graphs.erase(db); }
+
+bool belongs(const KvDbObjectId& id, const KvDbDatabase* db) { return !id.isNull() && id.database() == db; }
+
+} // namespace
+
+QelObjRelGraph* QelObjRelGraph::graphOf(KvDbDatabase* db) {
+    if (!db) db = kvdbHostApplicationServices()->workingDatabase();
+    if (!db) return nullptr;
+    Registry& r = registry();
+    auto it = r.graphs.find(db);
+    if (it != r.graphs.end()) return it->second.get();
+    db->addReactor(&r.dropper);
+    return r.graphs.emplace(db, std::make_unique<QelObjRelGraph>(db)).first->second.get();
+}
+
+Korv::ErrorStatus QelObjRelGraph::getReferrers(const KvDbObjectId& object, KvDbObjectIdArray& referrers) const {
+    referrers.setLogicalLength(0);
+    if (!belongs(object, mDb)) return Korv::eBadInput;
+    KvDbObjectIdArray refs;
+    const KvDbObjectIdArray all = mDb->allObjectIds();
+    for (int i = 0; i < all.length(); ++i) {
+        if (all[i] == object || mDb->storedReferences(all[i], refs) != Korv::eOk) continue;
+        if (refs.contains(object)) referrers.append(all[i]);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelObjRelGraph::getReferenced(const KvDbObjectId& object, KvDbObjectIdArray& referenced) const {
+    referenced.setLogicalLength(0);
+    if (!belongs(object, mDb)) return Korv::eBadInput;
+    return mDb->storedReferences(object, referenced);
+}
+
+Korv::ErrorStatus QelObjRelGraph::hold(const KvDbObjectId& object) {
+    if (object.isNull()) return Korv::eBadInput;
+    mHeld.append(object);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelObjRelGraph::release(const KvDbObjectId& object) {
+    int index = 0;
+    if (!mHeld.find(object, index)) return Korv::eNotApplicable;
+    mHeld.removeAt(index);
+    return Korv::eOk;
+}
+
+bool QelObjRelGraph::isHeld(const KvDbObjectId& object) const { return mHeld.contains(object); }

@@ -1,0 +1,12 @@
+#pragma once
+// The further commands of the sample module KvDemoObjects, each in a file of
+// its own; the module's entry point adds them to its command group.
+#include "kvbase/ErrorStatus.h"
+#include "kvcore/KvEdCommandStack.h"
+
+namespace kvdemo {
+/// HOUSEPREVIEW (KvDemoPreview.cpp).
+[[nodiscard]] Korv::ErrorStatus addPreviewCommand();
+/// HOUSEOVERRIDE (KvDemoOverride.cpp).
+[[nodiscard]] Korv::ErrorStatus addOverrideCommand();
+} // namespace kvdemo
