@@ -127,9 +127,14 @@ public:
     ~ZevaDbRoomGroup() override;
     const std::wstring& level() const { assertReadEnabled(); return mLevel; }
     [[nodiscard]] Korv::ErrorStatus setLevel(const wchar_t* level);
+    const QelRmCString& description() const { assertReadEnabled(); return mDescription; }
+    void setDescription(const QelRmCString& v) { assertWriteEnabled(); mDescription = v; }
+    const QelRmCString& roomGroupNumber() const { assertReadEnabled(); return mNumber; }
+    void setRoomGroupNumber(const QelRmCString& v) { assertWriteEnabled(); mNumber = v; }
 
 private:
     std::wstring mLevel;
+    QelRmCString mDescription, mNumber;
 };
 
 class ZEVA_QNTDB_API ZevaDbFloorArea : public QelDbGeo {
