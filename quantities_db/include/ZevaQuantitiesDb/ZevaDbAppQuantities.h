@@ -44,6 +44,10 @@ public:
 
     // ---- external references ----
     void updateXRefIds();
+    /// Writes the stored quantity numbers of objects of attached drawings into those objects.
+    void initXRefQntIds();
+    /// Collects the quantity numbers of objects seen through references into the settings.
+    void saveXRefQntIds();
     void updateDbVarsXRefIds();
     void updateGlobalAreaRecordXRefIds();
 
