@@ -63,19 +63,10 @@ void ZevaDbAppQuantities::initXRefQntIds() {
     appendStoredIds(current, work);
     const QzArray<KvDbDatabase*> attached = attachedDrawings();
     for (INT_PTR i = 0; i < attached.GetSize(); ++i) appendStoredIds(attached[i], work);
-    const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
     for (INT_PTR i = work.GetSize() - 1; i >= 0; --i) {
         ZevaDbVarsAreasQuantities::xrefQntId& e = work[i];
-        KvDbObjectId def = e.xrefDefId;
-        KvDbObject* probe = nullptr;
-        if (def.isNull() || kvdbOpenObject(probe, def, KvDb::kForRead) != Korv::eOk) {
-            // A reference attached again under a new definition is found by its handle.
-            for (INT_PTR k = 0; k < refs.GetSize(); ++k)
-                if (refs[k].refHandle == e.xrefHandle) def = refs[k].defId;
-        } else {
-            probe->close();
-        }
-        const KvDbObjectId object = zq::resolveInXref(def, e.objectHandle);
+        // A reference attached again under a new definition is found by its handle.
+        const KvDbObjectId object = zq::resolveInXref(zq::currentXrefBlock(e.xrefDefId, e.xrefHandle), e.objectHandle);
         if (object.isNull() || object.isErased()) continue;
         for (INT_PTR q = 0; q < e.ids.GetSize(); ++q) {
             const ZevaDbVarsAreasQuantities::qntId& id = e.ids[q];

@@ -78,8 +78,7 @@ Korv::ErrorStatus ZevaDbDispField::copyFrom(const KvRxObject* other) {
 void ZevaDbDispField::dwgOut(KvDbDwgFiler* f) const {
     QelDispComp::dwgOut(f);
     if (f->filerStatus() != Korv::eOk) return;
-    f->writeInt16(zq::kFrameworkVersion);
-    f->writeInt16(kVersion);
+    (void)zq::writeVersions(f, kVersion);
     f->writeBool(isVisible());
     f->writeUInt16(mOrder);
     f->writeHardPointerId(layerId());
@@ -179,8 +178,7 @@ Korv::ErrorStatus ZevaDbDispFieldText::scaleBy(const QelScaleInfo& info) {
 void ZevaDbDispFieldText::dwgOut(KvDbDwgFiler* f) const {
     ZevaDbDispField::dwgOut(f);
     if (f->filerStatus() != Korv::eOk) return;
-    f->writeInt16(zq::kFrameworkVersion);
-    f->writeInt16(kVersion);
+    (void)zq::writeVersions(f, kVersion);
     f->writeString(mFont.GetString());
     f->writeDouble(mHeight);
     f->writeUInt16(static_cast<Korv::UInt16>(mType & 0xFFFF));

@@ -38,8 +38,7 @@ Korv::ErrorStatus ZevaDbAreaRoom::updateDirtyAreaRoom(bool, bool, bool) {
 
 Korv::ErrorStatus ZevaDbAreaRoom::dwgOutFields(KvDbDwgFiler* filer) const {
     if (Korv::ErrorStatus es = QelDbGeo::dwgOutFields(filer); es != Korv::eOk) return es;
-    filer->writeInt16(80);
-    filer->writeInt16(1);
+    (void)zq::writeVersions(filer, 1);
     filer->writeString(mLevel);
     return filer->filerStatus();
 }
@@ -178,8 +177,6 @@ ZQ_DEFINE_DB(ZevaDbQntRoomCalculation, L"ZevaDbQntCalculation")
 ZQ_SIMPLE_MEMBERS(ZevaDbQntRoomCalculation, ZevaDbQntCalculation)
 ZQ_DEFINE_DB(ZevaDbSurfaceIdRecord, L"QelDbDictRecord")
 ZQ_SIMPLE_MEMBERS(ZevaDbSurfaceIdRecord, QelDbDictRecord)
-ZQ_DEFINE_DB(ZevaDbAreasGroupingManager, L"QelDbObject")
-ZQ_SIMPLE_MEMBERS(ZevaDbAreasGroupingManager, QelDbObject)
 
 // ---- quantity sub-records ----
 ZQ_DEFINE_PLAIN(ZevaQntObject, L"KvRxObject")

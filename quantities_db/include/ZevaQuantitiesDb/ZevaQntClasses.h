@@ -19,6 +19,7 @@
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qelprofile/QelGeSegment2d.h"
+#include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
 
 /// Declares a class with nothing but its run-time members and default constructor.
@@ -220,7 +221,6 @@ ZQ_SIMPLE_CLASS(ZevaDbQntCalculation, QelDbDictRecord);
 ZQ_SIMPLE_CLASS(ZevaDbQntBpCalculation, ZevaDbQntCalculation);
 ZQ_SIMPLE_CLASS(ZevaDbQntRoomCalculation, ZevaDbQntCalculation);
 ZQ_SIMPLE_CLASS(ZevaDbSurfaceIdRecord, QelDbDictRecord);
-ZQ_SIMPLE_CLASS(ZevaDbAreasGroupingManager, QelDbObject);
 
 // ---- filed quantity sub-records -----------------------------------------------------
 
