@@ -1,5 +1,6 @@
 /// \file Per-drawing set-up, saving and conversion of old drawings.
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
@@ -78,6 +79,8 @@ KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
         (void)JnDbEntityUpdateManager::instance().updateEntities();
         JnDbEntityUpdateManager::instance().clear();
         JnDbEntityUpdateManager::killInstance();
+        (void)updateFreeAttrIndexesLists(true);
+        JnDbAreaRoomGroupManager::updateAllRoomGroups(false);
         updateRoomCollectionType();
     }
     if (roomAutoUpdate(db)) changeRoomRelations(db, true);
@@ -86,6 +89,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
 
 KvRx::AppRetCode ZevaDbAppQuantities::exitDwg() {
     if (ZevaDbVarsAreasQuantities::getIsAProxy()) return QelAppMox::exitDwg();
+    JnDbAreaRoomGroupManager::updateAllRoomGroups(true);
     KvDbDatabase* db = workingDrawing();
     if (db != nullptr && roomAutoUpdate(db)) changeRoomRelations(db, false);
     // A drawing that goes is forgotten, so that a new drawing at the same

@@ -154,3 +154,32 @@ TEST_F(QueueTest, WithAutomaticRoomUpdateTheRoomsHearOfTheirBoundariesBetweenSet
     EXPECT_EQ(graph->classRelationFlags(ZevaDbAreaRoom::desc(), QelDbWall::desc()), -1);
     EXPECT_EQ(graph->classRelationFlags(ZevaDbAreaRoom::desc(), kvrxFindKvRxClass(L"KvDbBlockReference")), -1);
 }
+
+TEST_F(QueueTest, DrawingSetUpRebuildsTheIndexListsAndDropsRepeatedFreeAttributes) {
+    JnDbAreaRoomData::FreeAttr a, b;
+    a.name = L"Floor";
+    a.value = L"Oak";
+    a.index = 0;
+    b.name = L"Wall";
+    b.value = L"White";
+    b.index = 3;
+    QzArray<JnDbAreaRoomData::FreeAttr> attrs;
+    attrs.Add(a);
+    attrs.Add(b);
+    attrs.Add(a);
+    auto* room = new ZevaDbAreaRoom;
+    room->setFreeAttributes(attrs);
+    KvDbObjectId roomId = add(room);
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    std::vector<int> indexes(app()->freeAttrIndexes(true).GetData(),
+                             app()->freeAttrIndexes(true).GetData() + app()->freeAttrIndexes(true).GetSize());
+    EXPECT_EQ(indexes, (std::vector<int>{0, 3}));
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(kvdbOpenObject(obj, roomId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(ZevaDbAreaRoom::cast(obj)->freeAttributes().GetSize(), 2) << "the first of the equal ones stays";
+    obj->close();
+    int index = -1;
+    EXPECT_EQ(app()->generateFreeAttrIndex(index, true), Korv::eOk);
+    EXPECT_EQ(index, 1);
+    ASSERT_EQ(app()->exitDwg(), KvRx::kRetOK);
+}

@@ -19,6 +19,7 @@
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qelprofile/QelGeSegment2d.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
 
@@ -94,6 +95,8 @@ public:
     void setRoomWallsHandles();
     /// "ROOM".
     const wchar_t* getLayerKey(QelRmCString& key) const;
+    const QzArray<JnDbAreaRoomData::FreeAttr>& freeAttributes() const;
+    void setFreeAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& v);
     /// Recalculates the room from its boundaries. Here: counts the call and
     /// whether it ran inside a transaction (the neighbouring room part
     /// replaces the body).
@@ -119,6 +122,7 @@ private:
     KvArray<KvDbObjectId> mWalls;
     QzArray<KvDbHandle> mWallHandles, mWallXRefHandles;
     QzArray<QzArray<KvDbHandle>> mWallPaths;
+    QzArray<JnDbAreaRoomData::FreeAttr> mFreeAttributes;
 };
 
 class ZEVA_QNTDB_API ZevaDbRoomGroup : public QelDbGeo {
@@ -132,10 +136,13 @@ public:
     void setDescription(const QelRmCString& v) { assertWriteEnabled(); mDescription = v; }
     const QelRmCString& roomGroupNumber() const { assertReadEnabled(); return mNumber; }
     void setRoomGroupNumber(const QelRmCString& v) { assertWriteEnabled(); mNumber = v; }
+    const QzArray<JnDbAreaRoomData::FreeAttr>& freeAttributes() const { assertReadEnabled(); return mFreeAttributes; }
+    void setFreeAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& v) { assertWriteEnabled(); mFreeAttributes = v; }
 
 private:
     std::wstring mLevel;
     QelRmCString mDescription, mNumber;
+    QzArray<JnDbAreaRoomData::FreeAttr> mFreeAttributes;
 };
 
 class ZEVA_QNTDB_API ZevaDbFloorArea : public QelDbGeo {
