@@ -63,6 +63,26 @@ Korv::ErrorStatus ZevaDbRoomGroup::setLevel(const wchar_t* level) {
 ZQ_DEFINE_DB(ZevaDbFloorArea, L"QelDbGeo")
 ZQ_SIMPLE_MEMBERS(ZevaDbFloorArea, QelDbGeo)
 int ZevaDbFloorArea::recalculations = 0;
+void ZevaDbFloorArea::getRoomsOnCategory(const CString& category, KvArray<KvDbObjectId>& ids) {
+    assertReadEnabled();
+    auto it = mRoomsOnCategory.find(category.GetString());
+    if (it != mRoomsOnCategory.end()) {
+        ids = it->second;
+        return;
+    }
+    ids = KvArray<KvDbObjectId>();
+    // The empty entry changes the object: only through a write open.
+    const bool upgraded = !isWriteEnabled();
+    if (upgraded && upgradeOpen() != Korv::eOk) return;
+    mRoomsOnCategory[category.GetString()] = KvArray<KvDbObjectId>();
+    if (upgraded) (void)downgradeOpen();
+}
+
+void ZevaDbFloorArea::setRoomsOnCategory(const CString& category, const KvArray<KvDbObjectId>& ids) {
+    assertWriteEnabled();
+    mRoomsOnCategory[category.GetString()] = ids;
+}
+
 Korv::ErrorStatus ZevaDbFloorArea::updateDirtyFloorArea() {
     assertWriteEnabled();
     ++recalculations;

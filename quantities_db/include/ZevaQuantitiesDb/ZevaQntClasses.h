@@ -6,6 +6,7 @@
 /// fields and contour segments). Here they have their run-time class, their
 /// default constructor and the little state the module core needs; their
 /// filing, recalculation and managers join these classes later.
+#include <map>
 #include <string>
 
 #include "ZevaBaseDb/QzArray.h"
@@ -153,6 +154,15 @@ public:
     /// Recalculation of a dirty floor area (counted, as for rooms).
     [[nodiscard]] Korv::ErrorStatus updateDirtyFloorArea();
     static int recalculations;
+    /// The rooms of an area category. A category without entry gives an empty
+    /// list and gets an empty entry, written through a write open (an object
+    /// that cannot be opened for write gets none).
+    void getRoomsOnCategory(const CString& category, KvArray<KvDbObjectId>& ids);
+    void setRoomsOnCategory(const CString& category, const KvArray<KvDbObjectId>& ids);
+    int categoryCount() const { assertReadEnabled(); return static_cast<int>(mRoomsOnCategory.size()); }
+
+private:
+    std::map<std::wstring, KvArray<KvDbObjectId>> mRoomsOnCategory;
 };
 
 ZQ_SIMPLE_CLASS(ZevaDbVB, QelDbGeo);
