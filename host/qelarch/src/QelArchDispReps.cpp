@@ -5,6 +5,7 @@
 
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbDimensionGroup.h"
+#include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMaterialDef.h"
@@ -160,6 +161,7 @@ void initArchClasses() {
                            &QelDbSpaceStyle::rxInit, &QelDb2dSectionStyle::rxInit, &QelDbZoneStyle::rxInit,
                            &QelDbPolygonStyle::rxInit, &QelDbScheduleTableStyle::rxInit})
         init();
+    qelarch::initEndcapClasses();
     QelStreamSolid::rxInit();
     QelDbDispRepGeoModel::rxInit();
     QelDbDispRepGeoPlan::rxInit();
