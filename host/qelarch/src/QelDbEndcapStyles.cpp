@@ -6,6 +6,7 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelDict.h"
+#include "qelarch/QelDbWall.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbEndcapStyle, QelDbDictRecord, 0, 0, 0, nullptr, nullptr)
@@ -93,6 +94,30 @@ void initEndcapClasses() {
     QelDbOpeningEndcapStyle::rxInit();
     QelDbLayeredWallStyle::rxInit();
     QelDbAnchorOpeningToWall::rxInit();
+}
+
+KvDbObjectId standardOpeningEndcapStyle(KvDbDatabase* db) {
+    if (!db) return KvDbObjectId();
+    QelDict dict(openingEndcapStylesDictionary(), QelDbOpeningEndcapStyle::desc(), db);
+    KvDbObjectId id = dict.getAt(QelDict::standardEntryName());
+    if (id.isNull() && QelDbOpeningEndcapStyle::create(db, QelDict::standardEntryName(), id) != Korv::eOk)
+        return KvDbObjectId();
+    return id;
+}
+
+Korv::ErrorStatus tieToWall(QelDbGeo* object, QelDbWall* wall) {
+    if (!object || !wall) return Korv::eBadInput;
+    auto* anchor = new QelDbAnchorOpeningToWall;
+    anchor->setWallId(wall->objectId());
+    if (Korv::ErrorStatus es = object->setAnchor(anchor); es != Korv::eOk) {
+        delete anchor;
+        return es;
+    }
+    (void)anchor->close();
+    const std::vector<KvDbObjectId>& listed = wall->openings();
+    if (std::find(listed.begin(), listed.end(), object->objectId()) == listed.end())
+        return wall->addOpening(object->objectId());
+    return Korv::eOk;
 }
 
 bool cutChainBetweenParallels(const QelGePolyline2d& chain, double y0, double y1, QelGePolyline2d& out) {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbWall.h"
 #include "qelbase/QelDict.h"
 #include "testkit/TempDir.h"
 
@@ -147,4 +149,35 @@ TEST(QelEndcapStyleTest, CutBetweenParallelsKeepsTheBandPartInChainOrder) {
     // Leaves the band and comes back: the pieces are joined at the band edge.
     ASSERT_TRUE(qelarch::cutChainBetweenParallels(chainOf({{0, 0}, {0, 50}, {10, 50}, {10, 0}}), 0, 10, out));
     expectPoints(out, {{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+}
+
+TEST(QelEndcapStyleTest, StandardOpeningEndcapStyleAndTyingToAWall) {
+    KvDbDatabase db(true, true);
+    EXPECT_TRUE(qelarch::standardOpeningEndcapStyle(nullptr).isNull());
+    const KvDbObjectId standard = qelarch::standardOpeningEndcapStyle(&db);
+    ASSERT_FALSE(standard.isNull());
+    EXPECT_EQ(qelarch::standardOpeningEndcapStyle(&db), standard) << "made once";
+
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+    auto* opening = new QelDbOpening;
+    KvDbObjectId wallId, openingId;
+    ASSERT_EQ(ms->appendKvDbEntity(wallId, wall), Korv::eOk);
+    ASSERT_EQ(ms->appendKvDbEntity(openingId, opening), Korv::eOk);
+    ms->close();
+    EXPECT_EQ(qelarch::tieToWall(nullptr, wall), Korv::eBadInput);
+    ASSERT_EQ(qelarch::tieToWall(opening, wall), Korv::eOk);
+    ASSERT_EQ(qelarch::tieToWall(opening, wall), Korv::eOk) << "tying again replaces the anchor";
+    EXPECT_EQ(wall->openings().size(), 1u) << "listed once";
+    QelDbAnchor* anchor = nullptr;
+    ASSERT_EQ(opening->openAnchor(anchor, KvDb::kForRead), Korv::eOk);
+    auto* toWall = QelDbAnchorOpeningToWall::cast(anchor);
+    ASSERT_NE(toWall, nullptr);
+    EXPECT_EQ(toWall->wallId(), wallId);
+    EXPECT_EQ(toWall->inWallMode(), 2);
+    opening->closeAnchor(anchor);
+    opening->close();
+    wall->close();
 }

@@ -15,6 +15,8 @@
 #include "qelarch/QelDbStyles.h"
 #include "qelprofile/QelGePolyline2d.h"
 
+class QelDbWall;
+
 namespace qelarch {
 KV_EXPORT const wchar_t* endcapStylesDictionary();         ///< "QEL_ENDCAP_STYLES"
 KV_EXPORT const wchar_t* openingEndcapStylesDictionary();  ///< "QEL_OPENING_ENDCAP_STYLES"
@@ -26,6 +28,14 @@ void initEndcapClasses();
 /// when no part of the chain lies in the band or y1 <= y0.
 [[nodiscard]] KV_EXPORT bool cutChainBetweenParallels(const QelGePolyline2d& chain, double y0, double y1,
                                                       QelGePolyline2d& out);
+/// The drawing's standard opening end-cap style ("Standard" in
+/// "QEL_OPENING_ENDCAP_STYLES", all sides plain), made when missing; null
+/// without a drawing or when it cannot be made.
+KV_EXPORT KvDbObjectId standardOpeningEndcapStyle(KvDbDatabase* db);
+/// Ties the object (open for write, in a drawing) to the wall (open for write)
+/// with a new centred opening-to-wall anchor and lists it among the wall's
+/// openings. Statuses of QelDbGeo::setAnchor; 3 for a null argument.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus tieToWall(QelDbGeo* object, QelDbWall* wall);
 } // namespace qelarch
 
 /// One component of a wall end-cap style.
