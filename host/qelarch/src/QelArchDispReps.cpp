@@ -16,6 +16,7 @@
 #include "qelarch/QelDbStyles.h"
 #include "volumod/Epsilon.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -162,6 +163,7 @@ void initArchClasses() {
                            &QelDbPolygonStyle::rxInit, &QelDbScheduleTableStyle::rxInit})
         init();
     qelarch::initEndcapClasses();
+    qelarch::initWindowClasses();
     QelStreamSolid::rxInit();
     QelDbDispRepGeoModel::rxInit();
     QelDbDispRepGeoPlan::rxInit();
