@@ -19,6 +19,7 @@
 class KvDbDatabase;
 class KvDbObject;
 class KvRxClass;
+class QelDbWindowAssembly;
 class QelGePolyline2d;
 
 /// The tag of one polyline of a window projection.
@@ -41,6 +42,14 @@ public:
     /// Reads "REVEALS_DATA" of the object (a wall end-cap style). 37 for a newer
     /// version, 3 for an item out of place; fields not read keep their values.
     [[nodiscard]] virtual Korv::ErrorStatus readRevealsData(KvDbObject* object, JnDbRevealsData& data) = 0;
+    /// Gives one opening (in a wall) the reveal: its own end caps and its
+    /// position. 0 without changes for a switched-off reveal or a finish on a
+    /// one-layer wall; 15 without wall anchor, wall or wall style.
+    [[nodiscard]] virtual Korv::ErrorStatus applyRevealsToOpening(KvDbObjectId openingId,
+                                                                  const JnDbRevealsData& data) = 0;
+    /// The reveal the first of the openings shows (through its anchor's override
+    /// or its wall style's opening end caps); false when none shows one.
+    virtual bool getRevealsDataOfSelection(const KvDbObjectIdArray& openings, JnDbRevealsData& data) = 0;
     /// Makes the wall end-cap style of the reveal on the wall (named after the
     /// opening, or after the wall and the opening class when no opening is given)
     /// and an opening end-cap style using it for the sides `side` names. 16 when a
@@ -49,6 +58,20 @@ public:
                                                                     KvRxClass* openingClass,
                                                                     const JnDbRevealsData& data,
                                                                     KvDbObjectId& openingEndcapStyleId) = 0;
+
+    /// Sets the opening end-cap style override on the opening's anchor. 3 opening
+    /// not opened, 15 no opening-to-wall anchor.
+    [[nodiscard]] virtual Korv::ErrorStatus setOpeningEndcapStyle(KvDbObjectId openingId, KvDbObjectId styleId) = 0;
+    /// Moves each opening anchored in a wall across the wall so that its frame
+    /// touches the quoin plane of the reveal (openings without frame, anchor,
+    /// wall or wall style are skipped). Always true.
+    virtual bool applyRevealsPosition(const KvDbObjectIdArray& openings, const JnDbRevealsData& data) = 0;
+    /// Applies the reveal to the openings grouped by wall: per object (nonzero
+    /// flag) as end-cap overrides, else to the wall styles for the openings'
+    /// classes; a reveal that needs no end cap restores or resets instead. Other
+    /// objects are ignored. The first failing wall or end-cap step's status.
+    [[nodiscard]] virtual Korv::ErrorStatus applyRevealsData(const JnDbRevealsData& data,
+                                                             const KvDbObjectIdArray& openings, int& perObject) = 0;
 
 protected:
     JnDbWindowManager();
@@ -95,5 +118,9 @@ ZEVA_BASEDB_API bool createOpeningEndcapStyle(const std::wstring& name, KvDbObje
 /// 15 when the opening end-cap style cannot be opened for write, else 0.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus setOpeningEndcapComponents(KvDbObjectId openingEndcapStyleId,
                                                                            KvDbObjectId wallEndcapStyleId, int side);
+
+/// The greatest frame depth over the assembly's defined elements, -1 when none
+/// has one; `depth` is left as given when the style or its definitions are missing.
+ZEVA_BASEDB_API void getAssemblyFrameDepth(const QelDbWindowAssembly* assembly, double& depth);
 
 } // namespace jnwindow

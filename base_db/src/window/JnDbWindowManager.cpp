@@ -73,6 +73,22 @@ public:
                                               const JnDbRevealsData& data, KvDbObjectId& out) override {
         return jnwindow::createRevealEndcapStyle(wallId, openingId, openingClass, data, out);
     }
+    Korv::ErrorStatus applyRevealsToOpening(KvDbObjectId opening, const JnDbRevealsData& data) override {
+        return jnwindow::applyRevealsToOpening(opening, data);
+    }
+    bool getRevealsDataOfSelection(const KvDbObjectIdArray& openings, JnDbRevealsData& data) override {
+        return jnwindow::getRevealsDataOfSelection(openings, data);
+    }
+    Korv::ErrorStatus setOpeningEndcapStyle(KvDbObjectId opening, KvDbObjectId style) override {
+        return jnwindow::setOpeningEndcapStyle(opening, style);
+    }
+    bool applyRevealsPosition(const KvDbObjectIdArray& openings, const JnDbRevealsData& data) override {
+        return jnwindow::applyRevealsPosition(openings, data);
+    }
+    Korv::ErrorStatus applyRevealsData(const JnDbRevealsData& data, const KvDbObjectIdArray& openings,
+                                       int& perObject) override {
+        return jnwindow::applyRevealsData(data, openings, perObject);
+    }
 };
 
 } // namespace

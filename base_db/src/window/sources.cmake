@@ -4,6 +4,9 @@ if(TARGET kvdb AND TARGET qelarch AND TARGET qelprofile AND TARGET qelbase)
   list(APPEND BASEDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/JnDbWindowManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JnDbRevealEndcaps.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/JnDbRevealEndcapStyles.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/JnDbRevealEndcapStyles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/JnDbRevealPosition.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/JnDbRevealSelection.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/JnDbRevealApply.cpp)
   list(APPEND BASEDB_LINKS kvdb qelarch qelprofile qelbase)
 endif()
