@@ -70,8 +70,6 @@ Korv::ErrorStatus ZevaDbFloorArea::updateDirtyFloorArea() {
     return Korv::eOk;
 }
 
-ZQ_DEFINE_DB(ZevaDbVB, L"QelDbGeo")
-ZQ_SIMPLE_MEMBERS(ZevaDbVB, QelDbGeo)
 ZQ_DEFINE_DB(ZevaDbQntMText, L"KvDbMText")
 ZQ_SIMPLE_MEMBERS(ZevaDbQntMText, KvDbMText)
 
@@ -201,6 +199,3 @@ ZQ_SIMPLE_MEMBERS(ZevaDbDispField, QelDispComp)
 ZQ_DEFINE_PLAIN(ZevaDbDispFieldText, L"ZevaDbDispField", 0.2)
 ZevaDbDispFieldText::ZevaDbDispFieldText(double textHeight) : mTextHeight(textHeight) {}
 ZevaDbDispFieldText::~ZevaDbDispFieldText() = default;
-ZQ_DEFINE_PLAIN(ZevaGeSegment2d, L"QelGeSegment2d", 0.0, KvDbObjectId())
-ZevaGeSegment2d::ZevaGeSegment2d(double parameter, KvDbObjectId source) : mParameter(parameter), mSource(source) {}
-ZevaGeSegment2d::~ZevaGeSegment2d() = default;

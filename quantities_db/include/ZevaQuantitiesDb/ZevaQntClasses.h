@@ -19,6 +19,8 @@
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qelprofile/QelGeSegment2d.h"
+#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "ZevaQuantitiesDb/ZevaDbVB.h"
 
 /// Declares a class with nothing but its run-time members and default constructor.
 #define ZQ_SIMPLE_CLASS(CLASS_NAME, CPP_PARENT)          \
@@ -141,7 +143,6 @@ public:
     static int recalculations;
 };
 
-ZQ_SIMPLE_CLASS(ZevaDbVB, QelDbGeo);
 ZQ_SIMPLE_CLASS(ZevaDbQntMText, KvDbMText);
 
 class ZEVA_QNTDB_API ZevaDbQuantityId : public QelDbGeo {
@@ -240,15 +241,3 @@ private:
     double mTextHeight;
 };
 
-class ZEVA_QNTDB_API ZevaGeSegment2d : public QelGeSegment2d, public KvRxObject {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaGeSegment2d);
-    ZevaGeSegment2d(double parameter, KvDbObjectId source);
-    ~ZevaGeSegment2d() override;
-    double parameter() const { return mParameter; }
-    KvDbObjectId sourceId() const { return mSource; }
-
-private:
-    double mParameter;
-    KvDbObjectId mSource;
-};
