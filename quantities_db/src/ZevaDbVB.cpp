@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZevaQuantitiesDb/JnDbVBManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
@@ -89,14 +90,16 @@ Korv::ErrorStatus ZevaDbVB::extend(bool atStart, const KvGePoint3d& p) {
 }
 
 ZevaDbVB* ZevaDbVB::piece(const KvGePoint3d& a, const KvGePoint3d& b) const {
+    // The pieces take the layer, notes, colour index, story, line type and scale; their
+    // own colour stays the default.
+    JnDbVBManager* manager = JnDbVBManager::instance();
+    JnDbVBData data;
     auto* vb = new ZevaDbVB(a, b);
-    vb->mStory = mStory;
-    if (database() != nullptr) {
-        (void)vb->setLayer(layerId());
-        (void)vb->setLinetype(linetypeId());
+    if (manager->getVBData(this, data) == Korv::eOk) {
+        data.setState(JnDbVBData::layerMod() | JnDbVBData::notesMod() | JnDbVBData::kIndexColor |
+                      JnDbVBData::kStory | JnDbVBData::kLineType | JnDbVBData::kLineTypeScale);
+        (void)manager->setVBData(data, vb);
     }
-    (void)vb->setColorIndex(colorIndex());
-    (void)vb->setLinetypeScale(linetypeScale());
     return vb;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
+#include "ZevaQuantitiesDb/JnDbVBManager.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "kvdb/KvDbDictionary.h"
@@ -130,4 +131,46 @@ TEST_F(VirtualBoundaryTest, BoundingRule) {
         setBound(forbidding, true);
     }
     EXPECT_TRUE(QzGeContourEng::canBoundSpaces(vbId, &both));
+}
+
+TEST_F(VirtualBoundaryTest, RecordAndManager) {
+    JnDbVBManager* manager = JnDbVBManager::instance();
+    JnDbVBData data;
+    data.setStartPoint(KvGePoint3d(0, 0, 0));
+    data.setEndPoint(KvGePoint3d(3, 0, 0));
+    data.setStory(L"EG");
+    ZevaDbVB* vb = nullptr;
+    ASSERT_EQ(manager->createVB(data, vb), Korv::eOk);
+    EXPECT_EQ(data.state(), 0u);
+    EXPECT_EQ(vb->story(), L"EG");
+    EXPECT_EQ(vb->linetypeScale(), 1.0);
+    // Only the marked field is applied.
+    JnDbVBData endOnly;
+    endOnly.setEndPoint(KvGePoint3d(5, 0, 0));
+    ASSERT_EQ(manager->setVBData(endOnly, vb), Korv::eOk);
+    EXPECT_EQ(endOnly.state(), 0u);
+    EXPECT_TRUE(vb->endPoint().isEqualTo(KvGePoint3d(5, 0, 0)));
+    EXPECT_EQ(vb->story(), L"EG");
+    EXPECT_EQ(manager->setVBData(endOnly, nullptr), Korv::eBadInput);
+    const KvDbObjectId first = add(vb);
+    JnDbVBData other;
+    other.setStartPoint(KvGePoint3d(0, 1, 0));
+    other.setEndPoint(KvGePoint3d(3, 1, 0));
+    other.setStory(L"OG");
+    ZevaDbVB* vb2 = nullptr;
+    ASSERT_EQ(manager->createVB(other, vb2), Korv::eOk);
+    const KvDbObjectId second = add(vb2);
+    KvArray<KvDbObjectId> ids;
+    ids.append(first);
+    ids.append(second);
+    ids.append(db->modelSpaceId());
+    QzArray<JnDbVBData> records;
+    EXPECT_EQ(manager->getVBDataById(ids, records), Korv::eWrongClass);
+    ASSERT_EQ(records.GetSize(), 2);
+    EXPECT_FALSE(manager->isEqual(records)) << "the stories differ";
+    records[1].setStory(L"EG");
+    EXPECT_TRUE(manager->isEqual(records)) << "points are not compared";
+    EXPECT_FALSE(records[1].equals(records[0], true));
+    records[1].setLineType(QelRmCString(records[0].lineType().IsEmpty() ? L"x" : L""));
+    EXPECT_FALSE(manager->isEqual(records));
 }
