@@ -1,6 +1,7 @@
 /// \file The application object: construction, start-up, class and service
 /// registration and shutdown.
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
@@ -80,6 +81,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::initApp() {
     ZevaIfAreas::rxInit();
     ZevaDbVarsAreasQuantities::rxInit();
     if (mAreasService == nullptr) mAreasService = new ZevaIfAreasImp;
+    QzGeContourEng::initContourEng(true);
     // What the attachment replaces belongs to whoever attached it.
     if (KvRxClass* vars = ZevaDbVarsAreasQuantities::desc()) (void)vars->addX(ZevaIfAreas::desc(), mAreasService);
     return QelAppMox::initApp();
@@ -92,6 +94,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::exitApp() {
     }
     delete mAreasService;
     mAreasService = nullptr;
+    QzGeContourEng::initContourEng(false);
     return QelAppMox::exitApp();
 }
 
