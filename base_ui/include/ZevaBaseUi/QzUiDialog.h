@@ -2,6 +2,7 @@
 /// \file The dialog base of the framework and of every UI plug-in: a resource-module
 /// dialog that is the root of its bound-value tree and its own resize manager,
 /// with a remembered placement, collapse, roll-up, cancel tracking and context help.
+#include "ZevaBaseUi/QzUiCaptionBitmapButton.h"
 #include "ZevaBaseUi/QzUiProperty.h"
 #include "ZevaBaseUi/QzUiResizeManager.h"
 #include "kvui/QelRmDialogs.h"
@@ -38,6 +39,8 @@ public:
     void setRolledUp(bool rolledUp) { rolledUp ? rollUpDialog() : rollDownDialog(); }
     bool isCollapsed() const { return mCollapsed; }
     bool isRolledUp() const { return mRolledUp; }
+    // The manager of the buttons drawn in the caption (the roll-up button).
+    QzUiCaptionBitmapButton& captionButtons() { return mCaptionButtons; }
     void displayDialog(bool show);
     void loadQZIcon();
 
@@ -67,6 +70,8 @@ private:
     void LoadWindowRect();
     void SaveWindowRect();
     void applyDefaultPlacement(WINDOWPLACEMENT& placement);
+    // The roll-up caption button's glyph and tooltip for the state.
+    void showRollUpButton(bool rolledUp);
     LONG fontHeight() const;
     CSize frameGrowth() const;
 
@@ -85,6 +90,7 @@ private:
     bool mIgnoreEscape;
     bool mCancelled = false;
     HWND mToolTip = nullptr;
+    QzUiCaptionBitmapButton mCaptionButtons;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -2,6 +2,8 @@
 /// \file Warning texts that a bound control shows when the data exchange of
 /// its dialog finds an invalid value. The control decides validity and fails
 /// the exchange; the messenger only shows the message.
+#include <functional>
+
 #include "kvbase/export.h"
 #include "mfcx/CString.h"
 
@@ -34,6 +36,8 @@ public:
 
 protected:
     void invalidFormatMessage(CDataExchange* pDX);
+    // The format message, then the exchange fails (it does not come back).
+    [[noreturn]] void failFormat(CDataExchange* pDX);
     void invalidContextMessage(CDataExchange* pDX);
     void noNullMessage(CDataExchange* pDX);
     void noNegativeMessage(CDataExchange* pDX);
@@ -43,6 +47,13 @@ protected:
     void rangeOverflowMessage(CDataExchange* pDX, const CString& high);
     void closedRangeOverflowMessage(CDataExchange* pDX, const CString& high);
     void rangeMessage(CDataExchange* pDX, const CString& low, const CString& high);
+    // The range test of the numeric edits by `type`, the lower bound first: a
+    // failing test shows its message (the bound, or the refused value, through
+    // `format`) and answers false. A closed bound missed by at most its tolerance
+    // passes; types outside 0-5 test nothing.
+    [[nodiscard]] bool passesInterval(CDataExchange* pDX, IntervalType type, double value, double low, double high,
+                                      double lowTolerance, double highTolerance,
+                                      const std::function<CString(double)>& format);
 
 private:
     void showMessage(const CString& text, CDataExchange* pDX);

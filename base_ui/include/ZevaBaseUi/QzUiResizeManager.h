@@ -31,6 +31,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+class CDC;
+
 class KV_EXPORT QzUiResizeManager {
 public:
     // Anchoring of a control in one direction.
@@ -60,6 +62,9 @@ public:
     void ShowSizeIcon();
     void HideSizeIcon();
     int IsSizeIconVisible();
+    // Background and clipping for WM_ERASEBKGND: kEraseBackground fills the client area
+    // around the managed controls, kClipControls clips the managed controls out of the DC.
+    int RM_OnEraseBkgnd(CDC* dc, CtrlType type);
     int LikesClipping(HWND hwnd);
     int NeedsRefresh(HWND hwnd);
     void StringToFlag(CString token, QzUiResizeItemData& entry, bool horizontal);

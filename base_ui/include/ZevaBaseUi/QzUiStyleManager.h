@@ -29,6 +29,10 @@ public:
     // current drawing hold; kept per class until clearCaches.
     virtual bool getStyleNamesWithXRefs(const KvRxClass* cls, QzArray<CString>& names, KvDbDatabase* drawing) = 0;
     virtual void clearCaches() = 0;
+    // The user blocks of the working drawing (identifiers and names); with
+    // `withXRefs` also those only the external references hold, without blocks
+    // that came with a reference, kept until clearCaches.
+    virtual bool getBlockNames(KvDbObjectIdArray& ids, QzArray<CString>& names, bool withXRefs) = 0;
     virtual bool getStyleName(const KvRxClass* cls, const KvDbObjectId& id, CString& name, KvDbDatabase* drawing) = 0;
     virtual bool getStyleId(const KvRxClass* cls, const CString& name, KvDbObjectId& id, KvDbDatabase* drawing) = 0;
     virtual bool getStyleDescription(const KvRxClass* cls, const CString& name, CString& description,

@@ -4,18 +4,16 @@
 #include "ZevaBaseUi/QzUiButton.h"
 
 #include "ZevaBaseUi/QzUiResources.h"
+#include "controls/BoundControl.h"
 #include "kvwin/controls.h"
 #include "mfcx/CDialog.h"
 #include "qelbase/QelResMgr.h"
 
+using zeva::ui::detail::liveDialog;
+
 namespace {
 
-// The exchange has a dialog window that still exists.
 constexpr DWORD kBalloonTip = 0x40;  // TTS_BALLOON
-
-bool liveDialog(CDataExchange* pDX) {
-    return pDX && pDX->m_pDlgWnd && pDX->m_pDlgWnd->GetSafeHwnd() && ::IsWindow(pDX->m_pDlgWnd->GetSafeHwnd());
-}
 
 } // namespace
 

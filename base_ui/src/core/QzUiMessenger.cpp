@@ -2,7 +2,10 @@
 /// by the dialog of the running exchange.
 #include "ZevaBaseUi/QzUiMessenger.h"
 
+#include <cmath>
+
 #include "ZevaBaseUi/QzUiResources.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "kvwin/msgbox.h"
 #include "kvwin/user.h"
 #include "mfcx/CDialog.h"
@@ -41,6 +44,10 @@ CString fill(const CString& pattern, const CString& first) {
 } // namespace
 
 void QzUiMessenger::invalidFormatMessage(CDataExchange* pDX) { showMessage(mInvalidFormat, pDX); }
+void QzUiMessenger::failFormat(CDataExchange* pDX) {
+    invalidFormatMessage(pDX);
+    pDX->Fail();
+}
 void QzUiMessenger::invalidContextMessage(CDataExchange* pDX) { showMessage(mInvalidContext, pDX); }
 void QzUiMessenger::noNullMessage(CDataExchange* pDX) { showMessage(mNoNull, pDX); }
 void QzUiMessenger::noNegativeMessage(CDataExchange* pDX) { showMessage(mNoNegative, pDX); }
@@ -63,4 +70,45 @@ void QzUiMessenger::rangeMessage(CDataExchange* pDX, const CString& low, const C
     CString text;
     text.Format(mRange.GetString(), low.GetString(), high.GetString());
     showMessage(text, pDX);
+}
+
+bool QzUiMessenger::passesInterval(CDataExchange* pDX, IntervalType type, double value, double low, double high,
+                                   double lowTolerance, double highTolerance,
+                                   const std::function<CString(double)>& format) {
+    const auto near = [](double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; };
+    const bool belowClosed = value < low && !near(value, low, lowTolerance);
+    const bool aboveClosed = value > high && !near(value, high, highTolerance);
+    switch (type) {
+    case kClosed:
+    case kClosedOpen:
+        if (belowClosed) {
+            closedRangeUnderflowMessage(pDX, format(low));
+            return false;
+        }
+        if (type == kClosed ? aboveClosed : value >= high) {
+            type == kClosed ? closedRangeOverflowMessage(pDX, format(high)) : rangeOverflowMessage(pDX, format(high));
+            return false;
+        }
+        return true;
+    case kOpenClosed:
+    case kOpen:
+        if (value <= low) {
+            rangeUnderflowMessage(pDX, format(low));
+            return false;
+        }
+        if (type == kOpenClosed ? aboveClosed : value >= high) {
+            type == kOpenClosed ? closedRangeOverflowMessage(pDX, format(high))
+                                : rangeOverflowMessage(pDX, format(high));
+            return false;
+        }
+        return true;
+    case kNotLow:
+    case kNotLowNorHigh:
+        if (QzUiUtils::fuzzeq(value, low) || (type == kNotLowNorHigh && QzUiUtils::fuzzeq(value, high))) {
+            invalidValueMessage(pDX, format(value));
+            return false;
+        }
+        return true;
+    }
+    return true;
 }

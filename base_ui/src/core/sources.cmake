@@ -7,3 +7,6 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiXPThemeUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiResizeManager.cpp)
+# The resize manager's background erasing and clipping.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiResizeErase.cpp)

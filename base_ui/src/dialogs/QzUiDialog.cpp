@@ -7,14 +7,16 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "dialogs/DialogCommon.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvwin/controls.h"
 #include "kvwin/dialogs.h"
 #include "mfcx/gdi.h"
+#include "qelbase/QelResMgr.h"
+
+using namespace zeva::ui::detail;
 
 namespace {
-// The placement text: normal rectangle, show command, flags and the dialog font's height.
-constexpr const wchar_t* kPlacementFormat = L"%d,%d,%d,%d,%d,%d,%d";
 
 CString suffixed(const CString& valueName, const wchar_t* suffix) {
     CString name;
@@ -79,11 +81,7 @@ CSize QzUiDialog::frameGrowth() const {
                  2 * (GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYDLGFRAME)));
 }
 
-LONG QzUiDialog::fontHeight() const {
-    LOGFONTW font{};
-    if (CFont* f = GetFont()) f->GetLogFont(&font);
-    return font.lfHeight;
-}
+LONG QzUiDialog::fontHeight() const { return dialogFontHeight(*this); }
 
 BOOL QzUiDialog::OnInitDialog() {
     (void)QelRmCDialog::OnInitDialog();
@@ -96,6 +94,10 @@ BOOL QzUiDialog::OnInitDialog() {
         if (HWND divider = ::GetDlgItem(m_hWnd, static_cast<int>(mDividerId))) ::ShowWindow(divider, SW_HIDE);
     }
     disableControlsOnCollapse(mCollapsed);
+    if (mRollUpEnabled && mCaptionButtons.attachToWindow(this, 0)) {
+        (void)mCaptionButtons.addButton(CRect(0, 0, 0, 0), kRollUpButtonId, QzUiCaptionBitmapButton::kStandardLook, 0);
+        showRollUpButton(mRolledUp);
+    }
     if (!mToolTip) {
         mToolTip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, L"", TTS_ALWAYSTIP | TTS_BALLOON, 0, 0, 0, 0, m_hWnd,
                                      nullptr, nullptr, nullptr);
@@ -103,10 +105,7 @@ BOOL QzUiDialog::OnInitDialog() {
     return TRUE;
 }
 
-void QzUiDialog::loadQZIcon() {
-    SendMessage(WM_SETICON, ICON_BIG, 0);
-    SendMessage(WM_SETICON, ICON_SMALL, 0);
-}
+void QzUiDialog::loadQZIcon() { removeWindowIcons(*this); }
 
 void QzUiDialog::DoDataExchange(CDataExchange* pDX) {
     QelRmCDialog::DoDataExchange(pDX);
@@ -117,14 +116,7 @@ void QzUiDialog::exchangeData(CDataExchange* pDX) {
     // Exchanges that another window started are not this tree's business.
     if (!pDX || pDX->m_pDlgWnd != this) return;
     for (QzUiPropertyIterator it = getIterator(); !it.isDone(); it.next()) it.current()->exchangeData(pDX);
-    // A failed initialize() leaves the tree unmarked so that the next exchange tries again.
-    if (!isInit()) {
-        (void)restoreDialogSettings();
-        if (initialize()) {
-            setInit();
-            exchangeData(pDX);
-        }
-    }
+    finishFirstExchange(*this, pDX);
 }
 
 void QzUiDialog::childWasChanged(QzUiAbstractProperty* child, unsigned int /*code*/) {
@@ -156,6 +148,8 @@ void QzUiDialog::OnOK() {
 }
 
 void QzUiDialog::OnDestroy() {
+    // The owner's procedure goes back while the window still exists.
+    if (mRollUpEnabled) (void)mCaptionButtons.detachFromWindow();
     Default();
     if (mSaveRestoreEnabled && !mCancelled) SaveWindowRect();
 }
@@ -175,15 +169,13 @@ void QzUiDialog::LoadWindowRect() {
     }
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(WINDOWPLACEMENT);
-    int f[7] = {};
-    const int read =
-        std::swscanf(text.GetString(), kPlacementFormat, &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6]);
-    if (read == 7) {
+    StoredPlacement stored;
+    if (parsePlacement(text, stored)) {
         // Written under another dialog font: the whole record no longer fits.
-        if (f[6] != fontHeight()) return;
-        placement.rcNormalPosition = RECT{f[0], f[1], f[2], f[3]};
-        placement.showCmd = static_cast<UINT>(f[4]);
-        placement.flags = static_cast<UINT>(f[5]);
+        if (stored.fontHeight != fontHeight()) return;
+        placement.rcNormalPosition = stored.rect;
+        placement.showCmd = static_cast<UINT>(stored.showCmd);
+        placement.flags = static_cast<UINT>(stored.flags);
         ::SetWindowPlacement(m_hWnd, &placement);
     } else {
         applyDefaultPlacement(placement);
@@ -245,14 +237,8 @@ void QzUiDialog::applyDefaultPlacement(WINDOWPLACEMENT& placement) {
 }
 
 void QzUiDialog::SaveWindowRect() {
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(WINDOWPLACEMENT);
-    if (!::GetWindowPlacement(m_hWnd, &placement)) return;
-    const RECT& r = placement.rcNormalPosition;
-    CString text;
-    text.Format(kPlacementFormat, static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right),
-                static_cast<int>(r.bottom), static_cast<int>(placement.showCmd), static_cast<int>(placement.flags),
-                static_cast<int>(fontHeight()));
+    const CString text = placementText(m_hWnd, fontHeight());
+    if (text.IsEmpty()) return;
     QzRegistry_ registry(mRegistrySection, KvDb::kForWrite, CString(), true);
     (void)registry.setString(mRegistryValueName.GetString(), text.GetString());
     if (mCollapsible) (void)registry.setBool(suffixed(mRegistryValueName, L"_Collapsed").GetString(), mCollapsed);
@@ -300,12 +286,28 @@ void QzUiDialog::rollUpDialog() {
     const int border = (GetStyle() & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);
     GetWindowRect(&unrolledRect);
     SetWindowPos(nullptr, unrolledRect.left, unrolledRect.top, unrolledRect.Width(), caption + 2 * border, 0);
+    showRollUpButton(true);
 }
 
 void QzUiDialog::rollDownDialog() {
     if (!mRollUpEnabled) return;
     mRolledUp = false;
     SetWindowPos(nullptr, 0, 0, unrolledRect.Width(), unrolledRect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    showRollUpButton(false);
+}
+
+void QzUiDialog::showRollUpButton(bool rolledUp) {
+    QzUiCaptionBitmapButton* button = mCaptionButtons.buttonById(kRollUpButtonId);
+    if (!button) return;
+    HBITMAP glyph = nullptr;
+    {
+        QelRmResourceSwitch scope(L"ZevaBaseUi");
+        glyph = static_cast<HBITMAP>(::LoadImageW(nullptr, rolledUp ? L"BMP_ROLLDOWN" : L"BMP_ROLLUP", IMAGE_BITMAP, 0,
+                                                  0, LR_LOADMAP3DCOLORS));
+    }
+    (void)button->setToolTipText(rolledUp ? L"RollDown dialog" : L"RollUp dialog");
+    (void)button->setGlyph(glyph);  // a copy is kept
+    if (glyph) ::DeleteObject(glyph);
 }
 
 void QzUiDialog::OnRollUpDialog(NMHDR* /*header*/, LRESULT* /*result*/) {
@@ -329,10 +331,7 @@ void QzUiDialog::OnGetMinMaxInfo(MINMAXINFO* info) { RM_OnGetMinMaxInfo(info); }
 
 QelRmCString QzUiDialog::getHelpFileName() { return QzUiUtils::getHelpFileNameBase(); }
 
-bool QzUiDialog::help() {
-    const CString path = ZevaDbApp::helpPath() + getHelpFileName();
-    return ::HtmlHelpW(m_hWnd, path.GetString(), HH_HELP_CONTEXT, getHelpId()) != nullptr;
-}
+bool QzUiDialog::help() { return openHelp(m_hWnd, getHelpFileName(), getHelpId()); }
 
 void QzUiDialog::OnHelp() { (void)help(); }
 
@@ -346,19 +345,4 @@ void QzUiDialog::OnSysCommand(UINT id, LPARAM /*lParam*/) {
     Default();
 }
 
-void QzUiDialog::displayDialog(bool show) {
-    CWnd* frame = kvedGetKorvFrame();
-    if (show) {
-        if (frame) frame->EnableWindow(FALSE);
-        ShowWindow(SW_SHOW);
-        EnableWindow(TRUE);
-        SetFocus();
-    } else {
-        if (frame) {
-            frame->EnableWindow(TRUE);
-            frame->SetFocus();
-        }
-        EnableWindow(FALSE);
-        ShowWindow(SW_HIDE);
-    }
-}
+void QzUiDialog::displayDialog(bool show) { displayInsteadOfHost(*this, show); }

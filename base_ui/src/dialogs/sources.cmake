@@ -1,3 +1,6 @@
 # Dialog bases.
 list(APPEND BASEUI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiDialog.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogCommon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiPropertySheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiTaskDialog.cpp)

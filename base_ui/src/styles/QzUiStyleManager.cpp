@@ -19,13 +19,11 @@
 #include "kvwin/files.h"
 #include "mfcx/module.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelStyleSupport.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelRmCString.h"
 
 namespace {
-
-// The name the host gives the style every drawing has; it is never deleted.
-constexpr const wchar_t* kStandardStyleName = L"Standard";
 
 KvDbDatabase* orWorking(KvDbDatabase* drawing) {
     return drawing ? drawing : kvdbHostApplicationServices()->workingDatabase();
@@ -76,7 +74,9 @@ public:
         std::vector<std::wstring> found;
         KvDbObjectIdArray ids;
         if (dict->getNameList(found, ids) != Korv::eOk) return false;
-        for (const auto& name : found) names.Add(CString(name.c_str()));
+        // Sized once: an array that grows by 8 would copy itself over and over for large dictionaries.
+        names.SetSize(static_cast<INT_PTR>(found.size()));
+        for (size_t i = 0; i < found.size(); ++i) names[static_cast<INT_PTR>(i)] = found[i].c_str();
         return true;
     }
 
@@ -91,26 +91,52 @@ public:
         // Exact names already listed, so that merging large references stays linear.
         std::unordered_set<std::wstring> listed;
         for (INT_PTR i = 0; i < names.GetSize(); ++i) listed.insert(names[i].GetString());
-        const QzArray<xref>& xrefs = ZevaDbApp::getXRefsMap();
-        for (INT_PTR i = 0; i < xrefs.GetSize(); ++i) {
-            std::wstring path;
-            {
-                KvDbObjectPointer<KvDbBlockTableRecord> block(xrefs[i].defId, KvDb::kForRead);
-                if (block.openStatus() != Korv::eOk) continue;
-                KvDbDatabase* attached = block->xrefDatabase(false);
-                if (!attached || kvdbOriginalXrefFullPathFor(attached, path) != Korv::eOk) continue;
-            }
-            KvDbDatabase side(false, true);
-            if (zeva::ui::readDrawingFile(&side, CString(path.c_str()), KvDb::kForReadAndAllShare) != Korv::eOk)
-                continue;
+        forEachReferenceDrawing([&](KvDbDatabase& side) {
             QzArray<CString> more;
             result = getStyleNames(cls, more, &side);
+            names.SetSize(names.GetSize(), more.GetSize() > 8 ? more.GetSize() : 8);  // at most one more growth
             for (INT_PTR k = 0; k < more.GetSize(); ++k)
                 if (listed.insert(more[k].GetString()).second) names.Add(more[k]);
-        }
+        });
         mCachedClasses.Add(cls);
         mCachedNames.Add(names);
         return result;
+    }
+
+    bool getBlockNames(KvDbObjectIdArray& ids, QzArray<CString>& names, bool withXRefs) override {
+        names.RemoveAll();
+        if (withXRefs && mCachedBlockNames.GetSize() > 0) {
+            names = mCachedBlockNames;
+            return true;
+        }
+        std::vector<std::wstring> listed;
+        (void)qelarch::listBlocks(kvdbHostApplicationServices()->workingDatabase(),
+                                  qelarch::BlockListKind::kUserBlocks, ids, listed);
+        if (!withXRefs) {
+            for (const auto& name : listed) names.Add(CString(name.c_str()));
+            return true;
+        }
+        // Blocks that came with an external reference are not offered by name.
+        std::vector<bool> offered;
+        for (int i = 0; i < ids.length(); ++i) offered.push_back(offerable(ids[i]));
+        std::unordered_set<std::wstring> known(listed.begin(), listed.end());
+        forEachReferenceDrawing([&](KvDbDatabase& side) {
+            KvDbObjectIdArray sideIds;
+            std::vector<std::wstring> sideNames;
+            if (qelarch::listBlocks(&side, qelarch::BlockListKind::kUserBlocks, sideIds, sideNames) != Korv::eOk)
+                return;
+            for (size_t k = 0; k < sideNames.size(); ++k) {
+                if (!known.insert(sideNames[k]).second) continue;
+                // The side drawing is gone after the call: its blocks are named, not identified.
+                ids.append(KvDbObjectId());
+                listed.push_back(sideNames[k]);
+                offered.push_back(offerable(sideIds[static_cast<int>(k)]));
+            }
+        });
+        for (size_t i = 0; i < listed.size(); ++i)
+            if (offered[i]) names.Add(CString(listed[i].c_str()));
+        mCachedBlockNames = names;
+        return true;
     }
 
     void clearCaches() override {
@@ -136,7 +162,7 @@ public:
         if (name.IsEmpty()) return false;
         std::unique_ptr<QelDict> dict(getStyleDictionary(cls, orWorking(drawing)));
         if (!present(dict.get())) return false;
-        return lookUp(*dict, name, id);
+        return dict->getIdExact(name.GetString(), id) == Korv::eOk;
     }
 
     bool getStyleDescription(const KvRxClass* cls, const CString& name, CString& description,
@@ -150,7 +176,7 @@ public:
     }
 
     bool deleteStyle(const KvRxClass* cls, const CString& name, KvDbDatabase* drawing) override {
-        if (name.IsEmpty() || name == kStandardStyleName) return false;
+        if (name.IsEmpty() || name == qelarch::standardStyleName()) return false;
         KvDbDatabase* db = orWorking(drawing);
         std::unique_ptr<QelDict> dict(getStyleDictionary(cls, db));
         if (!present(dict.get())) return false;
@@ -159,9 +185,9 @@ public:
         KvDbObjectIdArray unused;
         unused.append(styleId);
         // Whatever refers to the style keeps it.
-        if (db->purge(unused) != Korv::eOk || unused.isEmpty()) return false;
+        if (dict->reduceToPurgeable(unused) != Korv::eOk || unused.isEmpty()) return false;
         KvDbObjectId again;
-        if (!lookUp(*dict, name, again)) return true;
+        if (dict->getIdExact(name.GetString(), again) != Korv::eOk) return true;
 
         // Objects of a member style's components that no other member style uses;
         // they are erased only once the style itself is gone.
@@ -192,12 +218,7 @@ public:
         if (oldName.IsEmpty() || newName.IsEmpty()) return false;
         std::unique_ptr<QelDict> dict(getStyleDictionary(cls, orWorking(drawing)));
         if (!present(dict.get())) return false;
-        KvDbObjectId id;
-        if (!lookUp(*dict, oldName, id) || dict->has(newName.GetString())) return false;
-        KvDbObjectId dictId;
-        if (dict->dictionaryId(dictId) != Korv::eOk) return false;
-        KvDbObjectPointer<KvDbDictionary> owner(dictId, KvDb::kForWrite);
-        return owner.openStatus() == Korv::eOk && owner->setName(oldName.GetString(), newName.GetString()) == Korv::eOk;
+        return dict->rename(oldName.GetString(), newName.GetString()) == Korv::eOk;
     }
 
     bool removeNamePrefix(CString& name) override {
@@ -234,23 +255,31 @@ public:
     }
 
 private:
-    static bool present(const QelDict* dict) {
-        KvDbObjectId id;
-        return dict && dict->isUsable() && dict->dictionaryId(id) == Korv::eOk;
+    static bool present(const QelDict* dict) { return dict && dict->isPresent(); }
+
+    static bool offerable(KvDbObjectId blockId) {
+        KvDbObjectPointer<KvDbBlockTableRecord> block(blockId, KvDb::kForRead);
+        return block.openStatus() == Korv::eOk && qelarch::acceptsBlockRecord(block.object());
     }
 
-    // Names compare exactly: the accessor's own look-up ignores case.
-    static bool lookUp(const QelDict& dict, const CString& name, KvDbObjectId& id) {
-        std::vector<std::wstring> names;
-        KvDbObjectIdArray ids;
-        if (dict.getNameList(names, ids) != Korv::eOk) return false;
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == name.GetString()) {
-                id = ids[static_cast<int>(i)];
-                return true;
+    // Each drawing the current drawing's external references were attached from,
+    // read into a side drawing that lives for the call of `visit` only.
+    template <class Visit>
+    static void forEachReferenceDrawing(Visit visit) {
+        const QzArray<xref>& xrefs = ZevaDbApp::getXRefsMap();
+        for (INT_PTR i = 0; i < xrefs.GetSize(); ++i) {
+            std::wstring path;
+            {
+                KvDbObjectPointer<KvDbBlockTableRecord> block(xrefs[i].defId, KvDb::kForRead);
+                if (block.openStatus() != Korv::eOk) continue;
+                KvDbDatabase* attached = block->xrefDatabase(false);
+                if (!attached || kvdbOriginalXrefFullPathFor(attached, path) != Korv::eOk) continue;
             }
+            KvDbDatabase side(false, true);
+            if (zeva::ui::readDrawingFile(&side, CString(path.c_str()), KvDb::kForReadAndAllShare) != Korv::eOk)
+                continue;
+            visit(side);
         }
-        return false;
     }
 
     static void componentObjects(KvDbObjectId styleId, KvDbObjectIdArray& objects, bool& ok) {

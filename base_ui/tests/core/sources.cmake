@@ -6,3 +6,6 @@ list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiXPThemeUtilTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiResizeManagerTest.cpp)
 list(APPEND BASEUI_TEST_LINKS testkit testkitTemp kvwin mfcx)
+# The resize manager's background erasing and clipping.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiResizeEraseTest.cpp)

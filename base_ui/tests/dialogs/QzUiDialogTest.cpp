@@ -230,7 +230,15 @@ TEST_F(DialogTest, RollUpShrinksToTheCaptionWithoutMovingControlsAndIsRemembered
         CRect edit = windowRect(::GetDlgItem(d.window(), kEdit));
         NMHDR click{::GetDlgItem(d.window(), QzUiDialog::kRollUpButtonId), QzUiDialog::kRollUpButtonId,
                     static_cast<UINT>(NM_CLICK)};
-        ::SendMessageW(d.window(), WM_NOTIFY, QzUiDialog::kRollUpButtonId, reinterpret_cast<LPARAM>(&click));
+        // A click on the caption button: the frame is laid out when it is painted.
+        QzUiCaptionBitmapButton* button = dialog.captionButtons().buttonById(QzUiDialog::kRollUpButtonId);
+        ASSERT_NE(button, nullptr);
+        ::SendMessageW(d.window(), WM_NCPAINT, 1, 0);
+        const CPoint centre = button->buttonRect().CenterPoint() + before.TopLeft();
+        EXPECT_EQ(::SendMessageW(d.window(), WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y)), HTCAPTION);
+        kvwin::postMouseAt(WM_LBUTTONDOWN, centre);
+        kvwin::postMouseAt(WM_LBUTTONUP, centre);
+        for (MSG m{}; ::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);) ::DispatchMessageW(&m);
         EXPECT_TRUE(dialog.isRolledUp());
         const CRect rolled = windowRect(d.window());
         EXPECT_EQ(rolled.TopLeft(), before.TopLeft());

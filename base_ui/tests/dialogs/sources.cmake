@@ -1,4 +1,6 @@
 # Tests of the dialog bases.
 list(APPEND BASEUI_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiDialogTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiDialogTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiPropertySheetTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiTaskDialogTest.cpp)
 list(APPEND BASEUI_TEST_LINKS testkit testkitTemp kvwin mfcx kvui)

@@ -11,6 +11,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfShadow.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
+#include "kvbase/strings.h"
 #include "kvdb/kvdb.h"
 #include "kvwin/files.h"
 #include "qelarch/QelDbMaterialDef.h"
@@ -242,6 +243,65 @@ TEST_F(StyleManagerTest, ReferenceNamesAreAddedAndReadOncePerClassUntilCleared) 
     EXPECT_TRUE(styles().getStyleNamesWithXRefs(QelDbWallStyle::desc(), found, nullptr));
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(found, list({L"Aussenwand"}));
+}
+
+TEST_F(StyleManagerTest, ACorruptReferenceDrawingIsReportedAndLeftOut) {
+    addStyle(mHost.get(), L"Aussenwand");
+    attachReference({L"Innenwand"});
+    {
+        std::FILE* file = std::fopen(mFolder.native("ref.dwg").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("no drawing at all", file);
+        std::fclose(file);
+    }
+    std::wstring shown;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& request) {
+        shown = request.text;
+        return IDOK;
+    });
+    QzArray<CString> found;
+    EXPECT_TRUE(styles().getStyleNamesWithXRefs(QelDbWallStyle::desc(), found, nullptr));
+    EXPECT_EQ(found, list({L"Aussenwand"}));
+    EXPECT_EQ(shown.rfind(L"Cannot open file: ", 0), 0u) << kv::toUtf8(shown);
+    EXPECT_EQ(names(), list({L"Aussenwand"})) << "the drawing is unchanged";
+}
+
+TEST_F(StyleManagerTest, BlockNamesTakeTheReferencesUserBlocksButNotTheReferenceBlocks) {
+    const auto addBlock = [](KvDbDatabase* db, const wchar_t* name) {
+        KvDbObjectPointer<KvDbBlockTable> table(db->blockTableId(), KvDb::kForWrite);
+        auto* block = new KvDbBlockTableRecord();
+        EXPECT_EQ(block->setName(name), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(table->add(id, block), Korv::eOk);
+        block->close();
+    };
+    addBlock(mHost.get(), L"Tisch");
+    {
+        KvDbDatabase side(true, true);
+        addBlock(&side, L"Bank");
+        addBlock(&side, L"Tisch");
+        ASSERT_EQ(side.saveAs(mFolder.file("ref.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId reference;
+    ASSERT_EQ(kvdbAttachXref(mHost.get(), mFolder.file("ref.dwg").c_str(), L"REF", reference), Korv::eOk);
+    addToModelSpace(mHost.get(), new KvDbBlockReference({0, 0, 0}, reference));
+    ZevaDbApp::updateXRefsData();
+
+    KvDbObjectIdArray ids;
+    QzArray<CString> found;
+    EXPECT_TRUE(styles().getBlockNames(ids, found, false));
+    EXPECT_EQ(found, list({L"Tisch", L"REF"}));
+    EXPECT_EQ(ids.length(), 2);
+
+    EXPECT_TRUE(styles().getBlockNames(ids, found, true));
+    EXPECT_EQ(found, list({L"Tisch", L"Bank"}));
+    ASSERT_EQ(ids.length(), 3);
+    EXPECT_TRUE(ids[2].isNull()) << "the reference drawing is gone after the call";
+
+    // Kept until the caches are cleared.
+    ASSERT_EQ(std::remove(mFolder.native("ref.dwg").c_str()), 0);
+    EXPECT_TRUE(styles().getBlockNames(ids, found, true));
+    EXPECT_EQ(found, list({L"Tisch", L"Bank"}));
 }
 
 TEST_F(StyleManagerTest, SystemKindsNeedTheirModulesService) {

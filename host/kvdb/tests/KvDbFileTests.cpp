@@ -462,6 +462,23 @@ TEST_F(FileTest, AFolderGivenAsADrawingAnswersItsOwnStatus) {
     EXPECT_STREQ(Korv::korvErrorStatusText(Korv::eIsDirectory), L"is a directory");
 }
 
+TEST_F(FileTest, OpenModesTwoAndThreeShareNothingAndEverything) {
+    {
+        KvDbDatabase db;
+        ASSERT_EQ(db.saveAs(dir.file("m.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase missing(false, true);
+    EXPECT_EQ(missing.readDwgFile(dir.file("none.dwg").c_str(), KvDb::kForReadAndAllShare), Korv::eAlreadyOpen);
+    KvDbDatabase owner(false, true);
+    ASSERT_EQ(owner.readDwgFile(dir.file("m.dwg").c_str(), KvDb::kForReadAndWriteNoShare), Korv::eOk);
+    KvDbDatabase shared(false, true);
+    EXPECT_EQ(shared.readDwgFile(dir.file("m.dwg").c_str(), KvDb::kForReadAndAllShare), Korv::eAlreadyWriteOpen);
+    EXPECT_EQ(owner.closeInput(), Korv::eOk);
+    ASSERT_EQ(shared.readDwgFile(dir.file("m.dwg").c_str(), KvDb::kForReadAndAllShare), Korv::eOk);
+    KvDbDatabase another(false, true);
+    EXPECT_EQ(another.readDwgFile(dir.file("m.dwg").c_str(), KvDb::kForReadAndAllShare), Korv::eOk);
+}
+
 TEST_F(FileTest, SharingModesBetweenDatabases) {
     {
         KvDbDatabase db;

@@ -413,14 +413,16 @@ HWND createDialogFromTemplate(const DialogTemplate& tpl, HINSTANCE instance, HWN
     RECT client = dialogUnitsToPixels(RECT{0, 0, tpl.cx, tpl.cy}, tpl.fontSize);
     DWORD style = tpl.style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD);
     if (tpl.style & WS_CHILD) style |= WS_CHILD;  // a page inside a sheet or tab
+    // A modal frame is the dialog frame, also without a caption.
+    const DWORD exStyle = tpl.exStyle | ((tpl.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
     RECT r = client;
-    AdjustWindowRectEx(&r, style, FALSE, tpl.exStyle);
+    AdjustWindowRectEx(&r, style, FALSE, exStyle);
     int w = r.right - r.left, h = r.bottom - r.top;
     int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
     if (style & WS_CHILD) x = y = 0;
     PendingDialog pending{proc, tpl.module, tpl.id, tpl.fontSize};
     pendingDialog() = &pending;
-    HWND dlg = CreateWindowExW(tpl.exStyle, WC_DIALOGW, tpl.caption.c_str(), style, x, y, w, h, parent, nullptr,
+    HWND dlg = CreateWindowExW(exStyle, WC_DIALOGW, tpl.caption.c_str(), style, x, y, w, h, parent, nullptr,
                                instance, nullptr);
     pendingDialog() = nullptr;
     if (!dlg) {

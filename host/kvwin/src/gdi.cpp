@@ -8,6 +8,7 @@
 #include "kvbase/WinPath.h"
 #include "user_internal.h"
 #include "strokefont.h"
+#include "kvwin/nonclient.h"
 
 namespace kvwin::detail {
 namespace {
@@ -24,6 +25,7 @@ struct GdiObject {
     std::shared_ptr<Surface> surface;
     RECT rect{};
     std::vector<PALETTEENTRY> entries;  // palettes
+    std::vector<RECT> parts;  // a complex region: disjoint rectangles; rect is their bounding box
     virtual ~GdiObject() = default;
 };
 
@@ -39,6 +41,7 @@ struct DcState {
     POINT viewport{0, 0};
     bool hasClip = false;
     RECT clip{};  // device coordinates (within the surface)
+    std::shared_ptr<std::vector<RECT>> clipParts;  // a complex clip: its parts (clip is their bounding box)
     int rop2 = R2_COPYPEN;
     int fillMode = ALTERNATE;
     UINT align = TA_LEFT | TA_TOP;
@@ -169,15 +172,41 @@ POINT toDevice(Dc* dc, int x, int y) {
     return POINT{x + dc->s.viewport.x + dc->origin.x, y + dc->s.viewport.y + dc->origin.y};
 }
 
+// Monochrome surfaces hold black and white only: a colour is white when it is nearer white.
+uint32_t monoPixel(uint32_t p) {
+    const unsigned sum = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    return sum >= 384 ? 0xFFFFFFFFu : 0xFF000000u;
+}
+
+// 1-bpp rows as CreateBitmap takes them: most significant bit first, rows padded to 16 bits, 1 is white.
+void unpackMonoRows(Surface& sf, const unsigned char* bits) {
+    const int stride = (sf.width + 15) / 16 * 2;
+    for (int y = 0; y < sf.height; ++y)
+        for (int x = 0; x < sf.width; ++x) {
+            const bool white = (bits[static_cast<size_t>(y) * stride + x / 8] >> (7 - x % 8)) & 1;
+            sf.row(y)[x] = white ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+}
+
 // A writer of device pixels with the DC's clip.
 struct Painter {
     Surface* sf = nullptr;
     RECT clip{};
     int rop2 = R2_COPYPEN;
-    explicit Painter(Dc* dc) : sf(surfaceOf(dc)), clip(writable(dc)), rop2(dc->s.rop2) {}
+    const std::vector<RECT>* parts = nullptr;
+    explicit Painter(Dc* dc)
+        : sf(surfaceOf(dc)), clip(writable(dc)), rop2(dc->s.rop2),
+          parts(dc->s.hasClip && dc->s.clipParts ? dc->s.clipParts.get() : nullptr) {}
+    bool inParts(int x, int y) const {
+        if (!parts) return true;
+        for (const RECT& r : *parts)
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+        return false;
+    }
     void put(int x, int y, uint32_t p) {
-        if (!sf || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
+        if (!sf || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom || !inParts(x, y)) return;
         uint32_t& d = sf->row(y)[x];
+        if (sf->mono) p = monoPixel(p);
         if (rop2 == R2_NOT) d = (~d & 0x00FFFFFFu) | 0xFF000000u;
         else if (rop2 == R2_XORPEN) d = ((d ^ p) & 0x00FFFFFFu) | 0xFF000000u;
         else d = p;
@@ -426,13 +455,23 @@ HBITMAP newBitmap(int width, int height, bool bottomUp) {
 }
 } // namespace
 
-HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     if (width < 0 || height < 0 || static_cast<int64_t>(width) * height > (1 << 28)) return nullptr;
-    return newBitmap(width, height, false);
+    HBITMAP b = newBitmap(width, height, false);
+    // A memory DC holding a monochrome bitmap makes monochrome bitmaps.
+    Dc* d = dcOf(dc);
+    if (b && d && d->memory && d->s.bitmap && d->s.bitmap->surface && d->s.bitmap->surface->mono)
+        obj(b)->surface->mono = true;
+    return b;
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void* bits) {
     HBITMAP b = CreateCompatibleBitmap(nullptr, width, height);
+    if (b && bitsPerPixel == 1) {
+        Surface& sf = *obj(b)->surface;
+        sf.mono = true;
+        if (bits) unpackMonoRows(sf, static_cast<const unsigned char*>(bits));
+    }
     if (b && bits && bitsPerPixel == 32)
         std::memcpy(obj(b)->surface->pixels.data(), bits, obj(b)->surface->pixels.size() * 4);
     return b;
@@ -456,7 +495,9 @@ int GetObjectW(HGDIOBJ h, int size, LPVOID out) {
     case Kind::Bitmap: {
         if (!out) return sizeof(BITMAP);
         if (size < static_cast<int>(sizeof(BITMAP))) return 0;
-        BITMAP b{0, o->surface->width, o->surface->height, o->surface->width * 4, 1, 32,
+        const bool mono = o->surface->mono;
+        BITMAP b{0, o->surface->width, o->surface->height, mono ? (o->surface->width + 15) / 16 * 2 : o->surface->width * 4,
+                 1, static_cast<WORD>(mono ? 1 : 32),
                  o->surface->pixels.empty() ? nullptr : o->surface->pixels.data()};
         std::memcpy(out, &b, sizeof b);
         return sizeof(BITMAP);
@@ -700,6 +741,7 @@ int SelectClipRgn(HDC h, HRGN region) {
     Dc* d = dcOf(h);
     if (!d) return ERROR_REGION;
     GdiObject* r = obj(region);
+    d->s.clipParts.reset();
     if (!r) {
         d->s.hasClip = false;
         return SIMPLEREGION;
@@ -708,6 +750,12 @@ int SelectClipRgn(HDC h, HRGN region) {
     d->s.clip = r->rect;
     OffsetRect(&d->s.clip, d->origin.x, d->origin.y);
     d->s.hasClip = true;
+    if (r->parts.size() > 1) {
+        auto parts = std::make_shared<std::vector<RECT>>(r->parts);
+        for (RECT& part : *parts) OffsetRect(&part, d->origin.x, d->origin.y);
+        d->s.clipParts = parts;
+        return COMPLEXREGION;
+    }
     return IsRectEmpty(&r->rect) ? NULLREGION : SIMPLEREGION;
 }
 
@@ -716,6 +764,15 @@ int IntersectClipRect(HDC h, int left, int top, int right, int bottom) {
     if (!d) return ERROR_REGION;
     RECT r = toDeviceRect(d, RECT{left, top, right, bottom});
     if (d->s.hasClip) IntersectRect(&r, &r, &d->s.clip);
+    if (d->s.clipParts) {
+        auto parts = std::make_shared<std::vector<RECT>>();
+        for (const RECT& part : *d->s.clipParts) {
+            RECT cut{};
+            if (IntersectRect(&cut, &part, &r)) parts->push_back(cut);
+        }
+        d->s.clipParts = parts->size() > 1 ? parts : nullptr;
+        if (parts->size() == 1) r = parts->front();
+    }
     d->s.clip = r;
     d->s.hasClip = true;
     return IsRectEmpty(&r) ? NULLREGION : SIMPLEREGION;
@@ -735,12 +792,16 @@ int GetRgnBox(HRGN region, LPRECT rect) {
     GdiObject* r = obj(region);
     if (!r || !rect) return ERROR_REGION;
     *rect = r->rect;
-    return IsRectEmpty(&r->rect) ? NULLREGION : SIMPLEREGION;
+    return IsRectEmpty(&r->rect) ? NULLREGION : r->parts.size() > 1 ? COMPLEXREGION : SIMPLEREGION;
 }
 
 BOOL PtInRegion(HRGN region, int x, int y) {
     GdiObject* r = obj(region);
-    return r && PtInRect(&r->rect, POINT{x, y}) ? TRUE : FALSE;
+    if (!r || !PtInRect(&r->rect, POINT{x, y})) return FALSE;
+    if (r->parts.empty()) return TRUE;
+    for (const RECT& part : r->parts)
+        if (PtInRect(&part, POINT{x, y})) return TRUE;
+    return FALSE;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -1207,6 +1268,7 @@ uint32_t rop(uint32_t src, uint32_t dst, DWORD op) {
     case SRCAND: return (src & dst) | 0xFF000000u;
     case SRCINVERT: return ((src ^ dst) & 0x00FFFFFFu) | 0xFF000000u;
     case NOTSRCCOPY: return (~src & 0x00FFFFFFu) | 0xFF000000u;
+    case 0x00220326: return (dst & ~src) | 0xFF000000u;  // destination AND NOT source
     default: return src;
     }
 }
@@ -1238,8 +1300,13 @@ BOOL blit(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, 
             int sy = so.y + (hs == h ? j : static_cast<int>(static_cast<int64_t>(j) * hs / std::max(1, h)));
             if (sx < sr.left || sx >= sr.right || sy < sr.top || sy >= sr.bottom) continue;  // clipped source
             uint32_t sp = ss->row(sy)[sx] | 0xFF000000u;
+            // Monochrome to colour: black takes the text colour, white the background colour;
+            // colour to monochrome: the source's background colour becomes white, all else black.
+            if (ss->mono && !p.sf->mono) sp = pixelOf((sp & 0x00FFFFFFu) ? d->s.bk : d->s.text);
+            else if (!ss->mono && p.sf->mono) sp = (sp & 0x00FFFFFFu) == (pixelOf(s->s.bk) & 0x00FFFFFFu) ? 0xFFFFFFFFu : 0xFF000000u;
             int dx = o.x + i, dy = o.y + j;
             if (dx < p.clip.left || dx >= p.clip.right || dy < p.clip.top || dy >= p.clip.bottom) continue;
+            if (!p.inParts(dx, dy)) continue;
             uint32_t& dp = p.sf->row(dy)[dx];
             if (transparent && (sp & 0x00FFFFFFu) == (*transparent & 0x00FFFFFFu)) continue;
             if (blend) {
@@ -1533,6 +1600,56 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE mf) {
 
 namespace kvwin::detail {
 
+bool regionParts(HRGN region, std::vector<RECT>& parts) {
+    GdiObject* r = obj(region);
+    if (!r || r->kind != Kind::Region) return false;
+    if (!r->parts.empty()) parts = r->parts;
+    else if (IsRectEmpty(&r->rect)) parts.clear();
+    else parts.assign(1, r->rect);
+    return true;
+}
+
+bool deviceClipParts(HDC dc, std::vector<RECT>& parts, POINT& origin, bool* clipped) {
+    Dc* d = dcOf(dc);
+    if (!d) return false;
+    origin = d->origin;
+    if (clipped) *clipped = d->s.hasClip;
+    parts.clear();
+    const RECT area = writable(d);
+    if (d->s.hasClip && d->s.clipParts) {
+        for (const RECT& part : *d->s.clipParts) {
+            RECT cut{};
+            if (IntersectRect(&cut, &part, &area)) parts.push_back(cut);
+        }
+    } else if (!IsRectEmpty(&area)) {
+        parts.push_back(area);
+    }
+    return true;
+}
+
+bool setDeviceClipParts(HDC dc, const std::vector<RECT>& parts) {
+    Dc* d = dcOf(dc);
+    if (!d) return false;
+    RECT box{};
+    for (const RECT& part : parts) UnionRect(&box, &box, &part);
+    d->s.hasClip = true;
+    d->s.clip = box;
+    if (parts.size() > 1) d->s.clipParts = std::make_shared<std::vector<RECT>>(parts);
+    else d->s.clipParts.reset();
+    return true;
+}
+
+bool setRegionParts(HRGN region, const std::vector<RECT>& parts) {
+    GdiObject* r = obj(region);
+    if (!r || r->kind != Kind::Region) return false;
+    RECT box{};
+    for (const RECT& part : parts) UnionRect(&box, &box, &part);
+    r->rect = box;
+    if (parts.size() > 1) r->parts = parts;
+    else r->parts.clear();
+    return true;
+}
+
 std::shared_ptr<Surface> windowSurface(HWND hwnd, RECT& clientInSurface, RECT& visibleInSurface) {
     static std::map<HWND, std::shared_ptr<Surface>> buffers;
     for (auto it = buffers.begin(); it != buffers.end();) {
@@ -1541,17 +1658,19 @@ std::shared_ptr<Surface> windowSurface(HWND hwnd, RECT& clientInSurface, RECT& v
     }
     HWND root = rootOf(hwnd);
     if (!root) return nullptr;
-    RECT rc{};
-    GetClientRect(root, &rc);
+    // The buffer covers the root's whole window, frame and caption included.
+    RECT rw{};
+    GetWindowRect(root, &rw);
+    const LONG width = rw.right - rw.left, height = rw.bottom - rw.top;
     auto& buf = buffers[root];
-    if (!buf || buf->width != rc.right || buf->height != rc.bottom) {
+    if (!buf || buf->width != width || buf->height != height) {
         auto nb = std::make_shared<Surface>();
-        nb->width = rc.right;
-        nb->height = rc.bottom;
+        nb->width = width;
+        nb->height = height;
         nb->pixels.assign(static_cast<size_t>(nb->width) * nb->height, pixelOf(GetSysColor(COLOR_BTNFACE)));
         buf = nb;
     }
-    POINT ro = clientOrigin(root), o = clientOrigin(hwnd);
+    POINT ro{rw.left, rw.top}, o = clientOrigin(hwnd);
     RECT c{};
     GetClientRect(hwnd, &c);
     OffsetRect(&c, o.x - ro.x, o.y - ro.y);
@@ -1595,25 +1714,23 @@ HDC GetDC(HWND hwnd) {
     return dc;
 }
 
-// The whole window, frame included: logical (0, 0) is the window rectangle's
-// top-left corner. Only what lies in the root's client buffer has pixels (a
-// top-level window's own frame is never painted headless).
 HDC GetWindowDC(HWND hwnd) {
-    if (!hwnd) return GetDC(nullptr);
-    Window* w = win(hwnd);
+    if (!hwnd) return GetDC(hwnd);
     RECT c{}, vis{};
-    auto sf = w ? windowSurface(hwnd, c, vis) : nullptr;
+    auto sf = windowSurface(hwnd, c, vis);
     if (!sf) return nullptr;
-    RECT in = nonClientInsets(w->style, w->exStyle);
-    RECT frame{c.left - in.left, c.top - in.top, c.right + in.right, c.bottom + in.bottom};
-    RECT limit{0, 0, sf->width, sf->height};
-    if (HWND parent = (w->style & WS_CHILD) ? GetParent(hwnd) : nullptr) {
-        RECT pc{};
-        (void)windowSurface(parent, pc, limit);
+    // The window rectangle within the root's buffer, clipped like the client area by the ancestors.
+    RECT wr{}, rootRect{};
+    GetWindowRect(hwnd, &wr);
+    GetWindowRect(rootOf(hwnd), &rootRect);
+    OffsetRect(&wr, -rootRect.left, -rootRect.top);
+    RECT bounds = wr;
+    if (HWND parent = (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr) {
+        RECT parentClient{}, parentVisible{};
+        windowSurface(parent, parentClient, parentVisible);
+        IntersectRect(&bounds, &wr, &parentVisible);
     }
-    RECT clip{};
-    IntersectRect(&clip, &frame, &limit);
-    HDC dc = createSurfaceDC(sf, POINT{frame.left, frame.top}, clip);
+    HDC dc = createSurfaceDC(sf, POINT{wr.left, wr.top}, bounds);
     dcOf(dc)->window = hwnd;
     return dc;
 }
@@ -1667,6 +1784,11 @@ void paintTree(HWND hwnd, bool force) {
     Window* w = win(hwnd);
     if (!w || !(w->style & WS_VISIBLE)) return;
     if (force || w->needsPaint) {
+        // Top-level windows draw their frame and caption first (children keep the parent's pixels there).
+        if (!(w->style & WS_CHILD)) {
+            SendMessageW(hwnd, WM_NCPAINT, 1, 0);
+            if (!(w = win(hwnd))) return;
+        }
         HDC dc = GetDC(hwnd);
         SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
         ReleaseDC(hwnd, dc);
@@ -1699,7 +1821,8 @@ namespace kvwin::detail {
 std::map<std::string, FARPROC> msimg32Exports() {
     // Through void (*)(), the generic function type, as GetProcAddress callers do back.
     return {{"AlphaBlend", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&AlphaBlend))},
-            {"TransparentBlt", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&TransparentBlt))}};
+            {"TransparentBlt", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&TransparentBlt))},
+            {"GradientFill", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GradientFill))}};
 }
 
 } // namespace kvwin::detail

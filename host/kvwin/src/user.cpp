@@ -11,6 +11,8 @@
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvwin/gdi.h"
+#include "kvwin/nonclient.h"
+#include "kvwin/placement.h"
 #include "user_internal.h"
 
 namespace kvwin::detail {
@@ -114,7 +116,8 @@ RECT nonClientInsets(DWORD style, DWORD exStyle) {
     else if (style & WS_BORDER) b = GetSystemMetrics(SM_CXBORDER);
     if (exStyle & WS_EX_CLIENTEDGE) b += GetSystemMetrics(SM_CXEDGE);
     RECT r{b, b, b, b};
-    if ((style & WS_CAPTION) == WS_CAPTION) r.top += GetSystemMetrics(SM_CYCAPTION);
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        r.top += GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
     if (style & WS_VSCROLL) r.right += GetSystemMetrics(SM_CXVSCROLL);
     if (style & WS_HSCROLL) r.bottom += GetSystemMetrics(SM_CYHSCROLL);
     return r;
@@ -172,9 +175,13 @@ bool takeMessage(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
             ScreenToClient(s.capture, &p);
             q.msg.hwnd = s.capture;
             q.msg.lParam = MAKELPARAM(p.x, p.y);
+        } else if (q.route == Route::Mouse && !s.capture) {
+            (void)nonClientForm(q.msg);
         }
         if (!matches(q.msg)) continue;
         if (remove) s.queue.erase(it);
+        if (remove && q.route == Route::Mouse)
+            mouseRouted(q.msg.hwnd, q.msg.message >= WM_NCMOUSEMOVE && q.msg.message <= WM_NCRBUTTONDBLCLK);
         out = q.msg;
         if (q.route == Route::Mouse) s.cursor = q.msg.pt;
         if (out.message == WM_KEYDOWN && out.wParam < 256) s.keyDown[out.wParam] = true;
@@ -1067,9 +1074,21 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_NCHITTEST: return HTCLIENT;
+    case WM_NCHITTEST: return defaultNonClientHitTest(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT: defaultNonClientPaint(hwnd, wParam > 1 ? reinterpret_cast<HRGN>(wParam) : nullptr); return 0;
+    case WM_NCACTIVATE: return TRUE;
+    case WM_NCLBUTTONDOWN:
+        // A press on a caption button counts as its click.
+        if (wParam == HTCLOSE) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        else if (wParam == HTHELP) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CONTEXTHELP, lParam);
+        return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        if ((wParam & 0xFFF0) == SC_CONTEXTHELP) {
+            // Context-help mode ends at once: the window itself is the item asked about.
+            HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, w->id, hwnd, 0, st().cursor};
+            SendMessageW(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        }
         return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
@@ -1266,6 +1285,9 @@ int GetSystemMetrics(int index) {
     case SM_CYFULLSCREEN: return 1080 - 22;
     case SM_CXVSCROLL: case SM_CYHSCROLL: return 17;
     case SM_CYCAPTION: return 22;
+    case SM_CXSIZE: case SM_CYSIZE: return 21;
+    case SM_CYSMCAPTION: return 18;
+    case SM_CXSMSIZE: case SM_CYSMSIZE: return 17;
     case SM_CXBORDER: case SM_CYBORDER: return 1;
     case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
     case SM_CXFRAME: case SM_CYFRAME: return 4;

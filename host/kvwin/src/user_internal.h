@@ -86,6 +86,7 @@ void relayToTooltips(const MSG& m);
 struct Surface {
     int width = 0, height = 0;
     bool bottomUp = false;
+    bool mono = false;  // a 1-bpp bitmap: only black and white pixels
     std::vector<uint32_t> pixels;
     uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(bottomUp ? height - 1 - y : y) * width; }
     const uint32_t* row(int y) const {
@@ -105,6 +106,23 @@ inline COLORREF colorOf(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0x
 
 // The exports of the pseudo module "msimg32.dll" (AlphaBlend, TransparentBlt).
 std::map<std::string, FARPROC> msimg32Exports();
+
+// Complex regions: the disjoint rectangles of a region (empty for an empty region) and their replacement.
+bool regionParts(HRGN region, std::vector<RECT>& parts);
+bool setRegionParts(HRGN region, const std::vector<RECT>& parts);
+// A DC's clipping as parts in device coordinates (without a clip: what it may touch), the device
+// offset of its region coordinates, and a new clipping from parts.
+bool deviceClipParts(HDC dc, std::vector<RECT>& parts, POINT& origin, bool* clipped = nullptr);
+bool setDeviceClipParts(HDC dc, const std::vector<RECT>& parts);
+// The frame, caption and system buttons as the system draws and hit-tests them (nonclient.cpp).
+LRESULT defaultNonClientHitTest(HWND hwnd, POINT screen);
+void defaultNonClientPaint(HWND hwnd, HRGN region);
+// Posts an input message (mouse: routed to the capture window when it is taken).
+void postRouted(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool mouse, POINT screen);
+// Turns a client mouse message over a non-client part (WM_NCHITTEST) into its WM_NC… form.
+bool nonClientForm(MSG& m);
+// A routed mouse message reached `target` (client or non-client): leave notifications of TrackMouseEvent.
+void mouseRouted(HWND target, bool nonClient);
 
 // Text of the transcript for modal things.
 void transcriptLine(const std::wstring& text);

@@ -4,6 +4,7 @@
 
 #include "kvbase/transcript.h"
 #include "kvwin/headless.h"
+#include "kvwin/placement.h"
 #include "mfcx/module.h"
 
 #include "DialogWindow.h"
@@ -166,6 +167,10 @@ bool CPropertySheet::createWindow(HWND parent, bool modal) {
     add(AFX_IDC_TAB_CONTROL, WC_TABCONTROLW, 0, kMargin, kMargin, cx + 8, cy + kTabHeader + 8, L"");
     int by = tpl.cy - kMargin - kButtonH;
     int bx = tpl.cx - kMargin - kButtonW;
+    if (m_psh.dwFlags & PSH_HASHELP) {
+        add(IDHELP, WC_BUTTONW, BS_PUSHBUTTON, bx, by, kButtonW, kButtonH, L"Hilfe");
+        bx -= kButtonW + kGap;
+    }
     if (!(m_psh.dwFlags & PSH_NOAPPLYNOW)) {
         add(ID_APPLY_NOW, WC_BUTTONW, BS_PUSHBUTTON | WS_DISABLED, bx, by, kButtonW, kButtonH, L"Übernehmen");
         bx -= kButtonW + kGap;
@@ -288,6 +293,10 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
         for (auto* p : m_pages)
             if (p->m_hWnd) p->OnReset();
         EndDialog(IDCANCEL);
+        return TRUE;
+    case IDHELP:
+        // The Help button asks for help through ID_HELP, as the pages of a system sheet do.
+        SendMessage(WM_COMMAND, ID_HELP, 0);
         return TRUE;
     case ID_APPLY_NOW:
         if (applyAll())

@@ -1,5 +1,6 @@
 #include "mfcx/CWnd.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -193,6 +194,35 @@ HWND CWnd::UnsubclassWindow() {
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCTW&) { return TRUE; }
 void CWnd::PreSubclassWindow() {}
+
+void CWnd::CenterWindow(CWnd* alternate) {
+    if (!m_hWnd) return;
+    RECT self{};
+    ::GetWindowRect(m_hWnd, &self);
+    const int width = self.right - self.left;
+    const int height = self.bottom - self.top;
+    RECT area{};
+    if (GetStyle() & WS_CHILD) {
+        HWND parent = ::GetParent(m_hWnd);
+        if (!parent) return;
+        ::GetClientRect(parent, &area);
+        ::SetWindowPos(m_hWnd, nullptr, (area.right - width) / 2, (area.bottom - height) / 2, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    RECT desktop{};
+    ::GetClientRect(::GetDesktopWindow(), &desktop);
+    HWND over = alternate ? alternate->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
+    if (over && ::IsWindowVisible(over))
+        ::GetWindowRect(over, &area);
+    else
+        area = desktop;
+    int left = area.left + (area.right - area.left - width) / 2;
+    int top = area.top + (area.bottom - area.top - height) / 2;
+    left = std::max(desktop.left, std::min(left, desktop.right - width));
+    top = std::max(desktop.top, std::min(top, desktop.bottom - height));
+    ::SetWindowPos(m_hWnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 void CWnd::PostNcDestroy() {}
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 void CWnd::DoDataExchange(CDataExchange*) {}

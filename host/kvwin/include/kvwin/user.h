@@ -250,8 +250,10 @@ struct PAINTSTRUCT {
 #define SWP_NOZORDER 0x0004
 #define SWP_NOREDRAW 0x0008
 #define SWP_NOACTIVATE 0x0010
+#define SWP_FRAMECHANGED 0x0020  // accepted; the frame follows the style at once anyway
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
+#define SWP_NOOWNERZORDER 0x0200  // accepted; owners keep their place
 
 // GetWindow.
 #define GW_HWNDFIRST 0

@@ -355,7 +355,9 @@ public:
     void ScreenToClient(LPRECT r) const;
     void ClientToScreen(LPPOINT p) const { ::ClientToScreen(m_hWnd, p); }
     void ClientToScreen(LPRECT r) const;
-    void CenterWindow(CWnd* = nullptr) {}
+    // Centres a child in its parent's client area, a pop-up over `alternate`
+    // (else its owner) when that is visible, else on the desktop; kept on the desktop.
+    void CenterWindow(CWnd* alternate = nullptr);
     void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
     void InvalidateRect(LPCRECT r, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, r, erase); }
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }

@@ -69,6 +69,17 @@ public:
     /// The name a record is filed under; 22 when it is not in this dictionary.
     [[nodiscard]] Korv::ErrorStatus nameOf(KvDbObjectId id, std::wstring& name) const;
 
+    // ---- what the style manager asks of a style dictionary (QelDictStyles.cpp)
+    /// Whether the dictionary exists in the drawing.
+    bool isPresent() const;
+    /// The record filed under exactly that name (case counts); 22 when there is none.
+    [[nodiscard]] Korv::ErrorStatus getIdExact(const wchar_t* name, KvDbObjectId& id) const;
+    /// Files the record `oldName` (exact) under `newName`. 22 no such record, 23 the
+    /// new name is taken, 24 an empty new name; nothing changes on failure.
+    [[nodiscard]] Korv::ErrorStatus rename(const wchar_t* oldName, const wchar_t* newName);
+    /// Leaves in `ids` only the records that nothing refers to.
+    [[nodiscard]] Korv::ErrorStatus reduceToPurgeable(KvDbObjectIdArray& ids) const;
+
 private:
     std::wstring mKey;
     KvRxClass* mClass;

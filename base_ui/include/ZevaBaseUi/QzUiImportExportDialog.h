@@ -1,0 +1,13 @@
+#pragma once
+/// \file The style import and export dialog: styles of one class exchanged
+/// between a drawing and the style catalogue. Only declared so far.
+#include "ZevaBaseUi/QzUiDialog.h"
+
+class KvRxClass;
+
+class KV_EXPORT QzUiImportExportDialog : public QzUiDialog {
+public:
+    // An empty `drawingFile` with `noOwnDrawing` for a caller without a drawing of its own.
+    QzUiImportExportDialog(const KvRxClass* styleClass, CWnd* parent, const CString& drawingFile, bool noOwnDrawing);
+    ~QzUiImportExportDialog() override;
+};

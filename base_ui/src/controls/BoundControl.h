@@ -1,0 +1,58 @@
+#pragma once
+// What the bound controls share: whether an exchange still has its dialog, and
+// the first steps of an edit field's exchange and of leaving an edited field.
+#include "ZevaBaseUi/QzUiProperty.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "kvwin/user.h"
+#include "mfcx/CDialog.h"
+#include "mfcx/controls.h"
+
+namespace zeva::ui::detail {
+
+// The exchange has a dialog window that still exists.
+inline bool liveDialog(CDataExchange* pDX) {
+    return pDX && pDX->m_pDlgWnd && pDX->m_pDlgWnd->GetSafeHwnd() && ::IsWindow(pDX->m_pDlgWnd->GetSafeHwnd());
+}
+
+// Binds the field to its dialog item on the first exchange that has a window,
+// and handles the multiple-selection text. False when nothing is left to convert.
+template <class T>
+bool beginEditExchange(CEdit& edit, QzUiLeafProperty<T>& leaf, CDataExchange* pDX) {
+    if (!leaf.isInit()) {
+        if (!liveDialog(pDX)) return false;
+        DDX_Control(pDX, static_cast<int>(leaf.getId()), edit);
+        if (edit.GetSafeHwnd()) leaf.setInit();
+        (void)leaf.initialize();
+    }
+    if (!liveDialog(pDX)) return false;
+    if (pDX->m_bSaveAndValidate) {
+        if (leaf.isMultiSelectModeEnabled()) {
+            CString text;
+            edit.GetWindowText(text);
+            if (text == QzUiUtils::getMultipleSelectionString()) {
+                leaf.setMultiSelect();  // the value keeps its old content
+                return false;
+            }
+            leaf.resetMultiSelect();
+        }
+    } else if (leaf.isMultiSelect()) {
+        edit.SetWindowText(QzUiUtils::getMultipleSelectionString());
+        return false;
+    }
+    return true;
+}
+
+// Leaving an edited field: the parent's exchange runs, and the container hears
+// of a changed value (or when `alsoNotify` says so). A failed exchange keeps the
+// modified flag so that the next focus loss tries again.
+template <class T, class Extra>
+void finishEditing(CEdit& edit, QzUiLeafProperty<T>& leaf, Extra alsoNotify) {
+    if (!leaf.isModified()) return;
+    CWnd* parent = edit.GetParent();
+    if (!parent || !parent->UpdateData(TRUE)) return;
+    const bool changed = !(leaf.getVal() == leaf.getOldVal());  // a NaN counts as changed
+    if ((changed || alsoNotify()) && leaf.getContainer()) leaf.getContainer()->childWasChanged(&leaf, 0);
+    leaf.setModified(false);
+}
+
+} // namespace zeva::ui::detail

@@ -1,0 +1,32 @@
+#pragma once
+/// \file What the framework offers style dialogs beyond the style records: the
+/// name of the style every drawing has, and the block lists of a drawing with
+/// the filter that keeps a listed block offerable.
+#include <string>
+#include <vector>
+
+#include "kvbase/ErrorStatus.h"
+#include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
+
+class KvDbBlockTableRecord;
+class KvDbDatabase;
+
+namespace qelarch {
+
+/// The standard style's name ("Standard"); it is never deleted.
+KV_EXPORT const wchar_t* standardStyleName();
+
+/// Block lists of a drawing. Only user blocks (kind 6) are listed.
+enum class BlockListKind { kUserBlocks = 6 };
+
+/// The blocks of the kind in the drawing, in table order: for user blocks every
+/// block record that is neither a layout nor anonymous. 124 without a drawing,
+/// 1 for a kind that is not listed.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus listBlocks(KvDbDatabase* db, BlockListKind kind, KvDbObjectIdArray& ids,
+                                                     std::vector<std::wstring>& names);
+/// Whether a listed block record may be offered by its own name: not an external
+/// reference and not a block that came in with one ("xref|name").
+KV_EXPORT bool acceptsBlockRecord(const KvDbBlockTableRecord* record);
+
+} // namespace qelarch
