@@ -1,6 +1,7 @@
 /// \file The application object: construction, start-up, class and service
 /// registration and shutdown.
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
@@ -81,6 +82,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::initApp() {
     ZevaIfAreas::rxInit();
     ZevaDbVarsAreasQuantities::rxInit();
     if (mAreasService == nullptr) mAreasService = new ZevaIfAreasImp;
+    QzGeContourEng::initContourEng(true);
     // What the attachment replaces belongs to whoever attached it.
     if (KvRxClass* vars = ZevaDbVarsAreasQuantities::desc()) (void)vars->addX(ZevaIfAreas::desc(), mAreasService);
     // Area rooms hear of changes of their bounding objects through the
@@ -99,6 +101,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::exitApp() {
     }
     delete mAreasService;
     mAreasService = nullptr;
+    QzGeContourEng::initContourEng(false);
     return QelAppMox::exitApp();
 }
 

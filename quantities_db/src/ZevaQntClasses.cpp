@@ -89,8 +89,6 @@ Korv::ErrorStatus ZevaDbFloorArea::updateDirtyFloorArea() {
     return Korv::eOk;
 }
 
-ZQ_DEFINE_DB(ZevaDbVB, L"QelDbGeo")
-ZQ_SIMPLE_MEMBERS(ZevaDbVB, QelDbGeo)
 ZQ_DEFINE_DB(ZevaDbQntMText, L"KvDbMText")
 ZQ_SIMPLE_MEMBERS(ZevaDbQntMText, KvDbMText)
 
@@ -213,6 +211,4 @@ ZQ_DEFINE_PLAIN(ZevaQntRoomSelection, L"KvRxObject")
 ZQ_SIMPLE_MEMBERS(ZevaQntRoomSelection, KvRxObject)
 
 // ---- stamp fields and segments ----
-ZQ_DEFINE_PLAIN(ZevaGeSegment2d, L"QelGeSegment2d", 0.0, KvDbObjectId())
-ZevaGeSegment2d::ZevaGeSegment2d(double parameter, KvDbObjectId source) : mParameter(parameter), mSource(source) {}
-ZevaGeSegment2d::~ZevaGeSegment2d() = default;
+// ZevaDbDispField(.h/.cpp), ZevaGeSegment2d(.h/.cpp) and ZevaDbVB(.h/.cpp) have files of their own.

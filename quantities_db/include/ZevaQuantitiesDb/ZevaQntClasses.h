@@ -23,6 +23,8 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
+#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "ZevaQuantitiesDb/ZevaDbVB.h"
 
 /// Declares a class with nothing but its run-time members and default constructor.
 #define ZQ_SIMPLE_CLASS(CLASS_NAME, CPP_PARENT)          \
@@ -165,7 +167,6 @@ private:
     std::map<std::wstring, KvArray<KvDbObjectId>> mRoomsOnCategory;
 };
 
-ZQ_SIMPLE_CLASS(ZevaDbVB, QelDbGeo);
 ZQ_SIMPLE_CLASS(ZevaDbQntMText, KvDbMText);
 
 class ZEVA_QNTDB_API ZevaDbQuantityId : public QelDbGeo {
@@ -252,15 +253,3 @@ ZQ_SIMPLE_CLASS(ZevaQntRoomSelection, KvRxObject);
 
 // The stamp fields ZevaDbDispField and ZevaDbDispFieldText: ZevaDbDispField.h.
 
-class ZEVA_QNTDB_API ZevaGeSegment2d : public QelGeSegment2d, public KvRxObject {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaGeSegment2d);
-    ZevaGeSegment2d(double parameter, KvDbObjectId source);
-    ~ZevaGeSegment2d() override;
-    double parameter() const { return mParameter; }
-    KvDbObjectId sourceId() const { return mSource; }
-
-private:
-    double mParameter;
-    KvDbObjectId mSource;
-};
