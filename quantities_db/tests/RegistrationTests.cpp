@@ -6,6 +6,7 @@
 #include "ZevaQuantitiesDb/ZevaIfAreasImp.h"
 #include "ZevaQuantitiesDb/ZevaLegacyClasses.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "kvdb/KvDbDictionary.h"
 #include "kvrx/KorvAppInfo.h"
 #include "qelbase/QelQuery.h"
 
@@ -180,4 +181,15 @@ TEST_F(RegistrationTest, TheServiceCreatesTheEightStyleDictionariesOnly) {
     }
     EXPECT_EQ(service->createDictStyle(ZevaDictAreaRoom::desc(), db.get()), nullptr);
     EXPECT_EQ(service->createDictStyle(ZevaDbSelection::desc(), db.get()), nullptr);
+}
+
+TEST_F(RegistrationTest, DrawingSetUpWithoutAWorkingDrawingAnswers3AndChangesNothing) {
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    EXPECT_EQ(static_cast<int>(app()->initDwg()), 3);
+    EXPECT_EQ(static_cast<int>(app()->saveDwg()), static_cast<int>(KvRx::kRetOK));
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(nod->has(L"QZ_GLOBAL_AREAS"));
+    nod->close();
 }

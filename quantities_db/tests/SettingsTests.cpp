@@ -292,3 +292,13 @@ TEST_F(SettingsTest, GetVersionReportsTheMigratedVersion) {
     EXPECT_EQ(vars->getVersion(), 102);
     vars->close();
 }
+
+TEST_F(SettingsTest, TheMigrationRemembersItsDrawingUntilTheDrawingCloses) {
+    Vars::migrateVars(nullptr);
+    Vars::migrateVars(db.get());
+    EXPECT_EQ(Vars::lastMigratedDrawing(), db.get());
+    Vars::migrateVars(db.get());
+    EXPECT_EQ(Vars::lastMigratedDrawing(), db.get());
+    ASSERT_EQ(app()->exitDwg(), KvRx::kRetOK);
+    EXPECT_EQ(Vars::lastMigratedDrawing(), nullptr) << "a new drawing at the same address is migrated again";
+}
