@@ -1,6 +1,7 @@
 /// \file The application object: construction, start-up, class and service
 /// registration and shutdown.
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
@@ -14,6 +15,7 @@
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
+#include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelQuery.h"
 
 ZQ_DEFINE_RX(ZevaDbAppQuantities, zq::registerNoCtor(L"ZevaDbAppQuantities", L"QelAppMox"))
@@ -80,18 +82,26 @@ KvRx::AppRetCode ZevaDbAppQuantities::initApp() {
     ZevaIfAreas::rxInit();
     ZevaDbVarsAreasQuantities::rxInit();
     if (mAreasService == nullptr) mAreasService = new ZevaIfAreasImp;
+    QzGeContourEng::initContourEng(true);
     // What the attachment replaces belongs to whoever attached it.
     if (KvRxClass* vars = ZevaDbVarsAreasQuantities::desc()) (void)vars->addX(ZevaIfAreas::desc(), mAreasService);
+    // Area rooms hear of changes of their bounding objects through the
+    // relation graph and queue themselves for recalculation.
+    QelObjRelGraph::setRelationHandler(ZevaDbAreaRoom::desc(), [](const KvDbObjectId& room, const KvDbObjectId&, int) {
+        if (ZevaDbAppQuantities* app = getApp()) (void)app->roomChanged(room);
+    });
     return QelAppMox::initApp();
 }
 
 KvRx::AppRetCode ZevaDbAppQuantities::exitApp() {
+    QelObjRelGraph::setRelationHandler(ZevaDbAreaRoom::desc(), nullptr);
     if (KvRxClass* vars = ZevaDbVarsAreasQuantities::desc()) {
         KvRxObject* attached = vars->getX(ZevaIfAreas::desc());
         if (attached == mAreasService) (void)vars->delX(ZevaIfAreas::desc());
     }
     delete mAreasService;
     mAreasService = nullptr;
+    QzGeContourEng::initContourEng(false);
     return QelAppMox::exitApp();
 }
 

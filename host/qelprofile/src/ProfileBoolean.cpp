@@ -36,6 +36,7 @@ struct Source {
     double sa = 0, sweep = 0;  // arc: start angle (ccw from +X) and signed sweep
     double thr = 0;            // how far a vertex may lie from the curve and still be on it
     KvGePoint2d lo, hi;        // extents grown by thr
+    const QelGeSegment2d* seg = nullptr;  // the operand's segment (alive during the operation)
 };
 
 struct VertexInfo {
@@ -142,8 +143,18 @@ public:
     }
     KvGePoint2d toDouble(const IntPoint& p) const { return {o_.x + p.X * unit_, o_.y + p.Y * unit_}; }
 
+    // An output segment on the curve: of the class and with the data of the operand's
+    // segment it lies on (derived segments keep what they carry), plain without source.
+    QelGeSegment2d* made(int src, KvGeCurve2d* curve) const {
+        if (src < 0 || src_[src].seg == nullptr) return new QelGeSegment2d(curve);
+        QelGeSegment2d* seg = src_[src].seg->clone();
+        seg->setCurve(curve);
+        return seg;
+    }
+
     int addSource(const QelGeSegment2d& seg) {
         Source s;
+        s.seg = &seg;
         s.a = seg.startPoint();
         s.b = seg.endPoint();
         s.thr = t_ / 2 + 2 * unit_;
@@ -432,7 +443,7 @@ QelGeRing* Engine::rebuild(const Path& path) {
                 }
                 (void)ring->appendSegment(new QelGeSegment2d(prev, p1));
             } else {
-                (void)ring->appendSegment(new QelGeSegment2d(p0, p1));
+                (void)ring->appendSegment(made(r.src, new KvGeLineSeg2d(p0, p1)));
             }
             continue;
         }
@@ -457,10 +468,10 @@ QelGeRing* Engine::rebuild(const Path& path) {
         }
         double st = cw ? wrap(kTwoPi - a0) : a0;
         if (sweep >= kTwoPi - 1e-12) {
-            (void)ring->appendSegment(new QelGeSegment2d(new KvGeCircArc2d(s.c, s.r, st, st + KvGe::kPi, KvGeVector2d::kXAxis, cw)));
-            (void)ring->appendSegment(new QelGeSegment2d(new KvGeCircArc2d(s.c, s.r, st + KvGe::kPi, st + kTwoPi, KvGeVector2d::kXAxis, cw)));
+            (void)ring->appendSegment(made(r.src, new KvGeCircArc2d(s.c, s.r, st, st + KvGe::kPi, KvGeVector2d::kXAxis, cw)));
+            (void)ring->appendSegment(made(r.src, new KvGeCircArc2d(s.c, s.r, st + KvGe::kPi, st + kTwoPi, KvGeVector2d::kXAxis, cw)));
         } else {
-            (void)ring->appendSegment(new QelGeSegment2d(new KvGeCircArc2d(s.c, s.r, st, st + sweep, KvGeVector2d::kXAxis, cw)));
+            (void)ring->appendSegment(made(r.src, new KvGeCircArc2d(s.c, s.r, st, st + sweep, KvGeVector2d::kXAxis, cw)));
         }
     }
     ring->removeShortSegments(t_);

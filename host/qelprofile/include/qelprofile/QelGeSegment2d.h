@@ -6,6 +6,10 @@
 #include <kvge/KvGeLinearEnt2d.h>
 #include <kvge/KvGeMatrix3d.h>
 
+#include "kvbase/ErrorStatus.h"
+
+class KvDbDwgFiler;
+
 class KV_EXPORT QelGeSegment2d {
 public:
     QelGeSegment2d() = default;  ///< empty: no curve
@@ -21,6 +25,14 @@ public:
     virtual QelGeSegment2d* clone() const { return new QelGeSegment2d(*this); }
     /// Takes over the curve (and, in derived classes, their data) of another segment.
     virtual void copyFrom(const QelGeSegment2d& other);
+
+    /// DWG filing of the curve (kind, start, end, bulge); derived segments file their
+    /// own data after it. The bodies are in QelGeProfileFiling.cpp.
+    [[nodiscard]] virtual Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const;
+    [[nodiscard]] virtual Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer);
+    /// The class name profile filing records for the segment; reading creates the
+    /// segment again through the run-time class of that name.
+    virtual const wchar_t* filingClassName() const { return L"QelGeSegment2d"; }
 
     const KvGeCurve2d* curve() const { return curve_; }
     KvGeCurve2d* curve() { return curve_; }

@@ -1,0 +1,31 @@
+#pragma once
+/// \file The plan section of a wall: one outline per component, in the wall's own
+/// coordinates (x along the baseline from the start, y to the left), cut at the wall's
+/// base. Straight walls meeting end to end (L) are mitred on the bisector; a wall ending
+/// on another wall's baseline (T) stops at that wall's face; walls crossing each other (X)
+/// and curved walls keep square ends. Openings do not cut the plan section.
+#include <string>
+#include <vector>
+
+#include "kvbase/ErrorStatus.h"
+#include "kvdb/KvDbObjectId.h"
+#include "qelprofile/QelGeProfile.h"
+
+class QelDbWall;
+
+struct QelWallSectionComponent {
+    std::wstring name;
+    QelGeProfile profile;  ///< one counter-clockwise ring in wall coordinates
+};
+
+struct QelWallSection {
+    std::vector<QelWallSectionComponent> components;
+};
+
+/// The walls of the same drawing whose baselines touch this wall's baseline (an end of
+/// one lying on the other), in the order of the owner block.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& connected);
+/// The plan section of the wall (open for read), joins with its connections taken into
+/// account. 3 for a null wall, a wall of no length or a curved wall narrower than its
+/// radius allows.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus qelWallPlanSection(const QelDbWall* wall, QelWallSection& section);

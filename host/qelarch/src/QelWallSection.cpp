@@ -1,0 +1,194 @@
+// Plan sections of walls and the query of walls touching each other.
+#include "qelarch/QelWallSection.h"
+
+#include <cmath>
+#include <memory>
+
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeCircArc3d.h"
+#include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeRing.h"
+
+namespace {
+
+using P2 = KvGePoint2d;
+using V2 = KvGeVector2d;
+
+P2 xy(const KvGePoint3d& p) { return P2(p.x, p.y); }
+
+// A line: a point and a direction.
+struct Line {
+    P2 p;
+    V2 d;
+};
+
+bool meet(const Line& a, const Line& b, P2& x) {
+    const double den = a.d.crossProduct(b.d);
+    if (std::fabs(den) < 1e-12) return false;
+    const double t = (b.p - a.p).crossProduct(b.d) / den;
+    x = a.p + a.d * t;
+    return true;
+}
+
+double distToSegment(const P2& p, const P2& a, const P2& b) {
+    const V2 ab = b - a;
+    const double len2 = ab.dotProduct(ab);
+    double t = len2 > 0 ? (p - a).dotProduct(ab) / len2 : 0;
+    t = std::max(0.0, std::min(1.0, t));
+    return p.distanceTo(a + ab * t);
+}
+
+struct StraightWall {
+    P2 s, e;
+    V2 d, n;  // unit direction and left normal
+    double lo, hi;  // extent of the components across the baseline
+};
+
+StraightWall describe(const QelDbWall* w) {
+    StraightWall sw;
+    sw.s = xy(w->startPoint());
+    sw.e = xy(w->endPoint());
+    sw.d = (sw.e - sw.s).normal();
+    sw.n = V2(-sw.d.y, sw.d.x);
+    sw.lo = 1e300;
+    sw.hi = -1e300;
+    for (const QelWallComponent& c : w->components()) {
+        sw.lo = std::min(sw.lo, c.edgeOffset);
+        sw.hi = std::max(sw.hi, c.edgeOffset + c.width);
+    }
+    return sw;
+}
+
+// The cut line at end `p` of wall a (`away` points into a) against a connected wall b.
+bool joinCut(const StraightWall& a, const P2& p, const V2& away, const StraightWall& b, const KvGeTol& tol, Line& cut) {
+    if (std::fabs(a.d.crossProduct(b.d)) < 1e-9) return false;  // in line: nothing to join
+    const bool atStartB = p.isEqualTo(b.s, tol), atEndB = p.isEqualTo(b.e, tol);
+    if (atStartB || atEndB) {
+        // L: mitre through the inner and the outer corner.
+        const V2 bAway = atStartB ? b.d : -b.d;
+        const double sIn = a.n.dotProduct(bAway) > 0 ? a.hi : a.lo, sOut = sIn == a.hi ? a.lo : a.hi;
+        const double uIn = b.n.dotProduct(away) > 0 ? b.hi : b.lo, uOut = uIn == b.hi ? b.lo : b.hi;
+        P2 inner, outer;
+        if (!meet({p + a.n * sIn, a.d}, {p + b.n * uIn, b.d}, inner) ||
+            !meet({p + a.n * sOut, a.d}, {p + b.n * uOut, b.d}, outer) || inner.isEqualTo(outer, tol))
+            return false;
+        cut = {inner, outer - inner};
+        return true;
+    }
+    if (distToSegment(p, b.s, b.e) <= tol.equalPoint()) {
+        // T: the wall stops at the face of the wall it runs into.
+        const double u = b.n.dotProduct(away) > 0 ? b.hi : b.lo;
+        cut = {b.s + b.n * u, b.d};
+        return true;
+    }
+    return false;
+}
+
+Korv::ErrorStatus straightSection(const QelDbWall* wall, QelWallSection& section) {
+    const KvGeTol tol(1e-6, 1e-6);
+    const StraightWall a = describe(wall);
+    Line startCut{a.s, a.n}, endCut{a.e, a.n};
+    KvDbObjectIdArray others;
+    if (qelWallConnections(wall, others) == Korv::eOk) {
+        for (int i = 0; i < others.length(); ++i) {
+            QelDbWall* other = nullptr;
+            if (kvdbOpenObject(other, others[i], KvDb::kForRead) != Korv::eOk) continue;
+            if (other->bulge() == 0.0 && other->length() > 0) {
+                const StraightWall b = describe(other);
+                Line cut;
+                if (joinCut(a, a.s, a.d, b, tol, cut)) startCut = cut;
+                if (joinCut(a, a.e, -a.d, b, tol, cut)) endCut = cut;
+            }
+            other->close();
+        }
+    }
+    for (const QelWallComponent& c : wall->components()) {
+        const double y0 = c.edgeOffset, y1 = c.edgeOffset + c.width;
+        P2 q[4];
+        if (!meet({a.s + a.n * y0, a.d}, startCut, q[0]) || !meet({a.s + a.n * y0, a.d}, endCut, q[1]) ||
+            !meet({a.s + a.n * y1, a.d}, endCut, q[2]) || !meet({a.s + a.n * y1, a.d}, startCut, q[3]))
+            return Korv::eBadInput;
+        KvArray<KvGePoint2d> pts;
+        for (const P2& p : q) {
+            // Into wall coordinates: x along the baseline from the start, y to the left.
+            const V2 v = p - a.s;
+            pts.append(P2(v.dotProduct(a.d), v.dotProduct(a.n)));
+        }
+        auto ring = std::make_unique<QelGeRing>(pts);
+        ring->setOrientation(true);
+        QelWallSectionComponent comp;
+        comp.name = c.name;
+        if (comp.profile.appendRing(ring.release()) != Korv::eOk) return Korv::eBadInput;
+        section.components.push_back(std::move(comp));
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus curvedSection(const QelDbWall* wall, QelWallSection& section) {
+    std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
+    if (!arc) return Korv::eBadInput;
+    const P2 c = xy(arc->center()), s = xy(wall->startPoint()), e = xy(wall->endPoint());
+    const double r = arc->radius(), b = wall->bulge();
+    const double side = b > 0 ? -1.0 : 1.0;  // left of a counter-clockwise arc is towards the centre
+    const StraightWall frame = describe(wall);  // wall coordinates: x from start to end
+    for (const QelWallComponent& comp : wall->components()) {
+        const double r0 = r + side * comp.edgeOffset, r1 = r + side * (comp.edgeOffset + comp.width);
+        if (r0 <= 0 || r1 <= 0) return Korv::eBadInput;
+        auto at = [&](const P2& p, double rr) {
+            const P2 w = c + (p - c) * (rr / r);
+            const V2 v = w - frame.s;
+            return P2(v.dotProduct(frame.d), v.dotProduct(frame.n));
+        };
+        KvArray<KvGePoint2d> pts;
+        KvArray<double> bulges;
+        pts.append(at(s, r0));
+        bulges.append(b);
+        pts.append(at(e, r0));
+        bulges.append(0);
+        pts.append(at(e, r1));
+        bulges.append(-b);
+        pts.append(at(s, r1));
+        bulges.append(0);
+        auto ring = std::make_unique<QelGeRing>(pts, bulges);
+        ring->setOrientation(true);
+        QelWallSectionComponent out;
+        out.name = comp.name;
+        if (out.profile.appendRing(ring.release()) != Korv::eOk) return Korv::eBadInput;
+        section.components.push_back(std::move(out));
+    }
+    return Korv::eOk;
+}
+
+} // namespace
+
+Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& connected) {
+    connected.setLogicalLength(0);
+    if (wall == nullptr) return Korv::eBadInput;
+    KvDbBlockTableRecord* owner = nullptr;
+    if (kvdbOpenObject(owner, wall->ownerId(), KvDb::kForRead) != Korv::eOk) return Korv::eOk;
+    const KvDbObjectIdArray ids = owner->entityIds();
+    owner->close();
+    const KvGeTol tol(1e-6, 1e-6);
+    const P2 as = xy(wall->startPoint()), ae = xy(wall->endPoint());
+    for (int i = 0; i < ids.length(); ++i) {
+        if (ids[i] == wall->objectId()) continue;
+        QelDbWall* other = nullptr;
+        if (kvdbOpenObject(other, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        const P2 bs = xy(other->startPoint()), be = xy(other->endPoint());
+        bool touches = as.isEqualTo(bs, tol) || as.isEqualTo(be, tol) || ae.isEqualTo(bs, tol) || ae.isEqualTo(be, tol);
+        if (!touches && wall->bulge() == 0.0 && other->bulge() == 0.0)
+            touches = distToSegment(as, bs, be) <= tol.equalPoint() || distToSegment(ae, bs, be) <= tol.equalPoint() ||
+                      distToSegment(bs, as, ae) <= tol.equalPoint() || distToSegment(be, as, ae) <= tol.equalPoint();
+        other->close();
+        if (touches) connected.append(ids[i]);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus qelWallPlanSection(const QelDbWall* wall, QelWallSection& section) {
+    section.components.clear();
+    if (wall == nullptr || wall->length() <= 0) return Korv::eBadInput;
+    const Korv::ErrorStatus es = wall->bulge() == 0.0 ? straightSection(wall, section) : curvedSection(wall, section);
+    if (es != Korv::eOk) section.components.clear();
+    return es;
+}

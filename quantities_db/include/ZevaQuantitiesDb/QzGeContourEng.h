@@ -1,0 +1,100 @@
+#pragma once
+/// \file The contour engine: unites the plan outlines of the objects that bound rooms and
+/// hands out the ring around a point, every segment naming the object it came from. The
+/// results are kept in module-wide profiles so that further picks of one command reuse
+/// them (see setDirty). Also: the rule which objects may bound rooms.
+#include <set>
+
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvbase/KvArray.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint3d.h"
+
+class KvDbObject;
+class KvDbPolyline;
+class KvRxClass;
+class QelDbWall;
+class QelGeProfile;
+class ZevaDbVB;
+
+class ZEVA_QNTDB_API QzGeContourEng {
+public:
+    /// Results of both contour engines.
+    enum Error {
+        kContourOk = 0,
+        kNotInPlanView = 1,
+        kUnsupportedObject = 2,
+        kOpenFailed = 3,
+        kEmptyContour = 4,
+        kUnionFailed = 5,
+        kDegenerateGeometry = 6,
+        kInternalError = 7,
+        kNoContour = 8,
+        kInvalidContour = 9,
+    };
+
+    /// Runs over the objects (room mode: reuses the room results while not dirty).
+    QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectConnected, bool closePolylines,
+                   bool counterClockwise, bool cleanup, bool wallsOnly, bool noAssemblyConnections, bool forRoom);
+    /// The outline of one object in the general mode; runs only while dirty.
+    QzGeContourEng(KvDbObjectId id, bool collectConnected, bool cleanup, bool wallsOnly, bool noAssemblyConnections,
+                   bool considerXRefs, KvDbObjectId xrefSourceId);
+    virtual ~QzGeContourEng();
+    QzGeContourEng(const QzGeContourEng&) = default;
+    QzGeContourEng& operator=(const QzGeContourEng&) = default;
+
+    Error isValid() const { return mError; }
+    static const QelGeProfile* contoursProfile() { return mContoursProfile; }
+    static const QelGeProfile* contoursProfileForRoom() { return mContoursProfileForRoom; }
+
+    /// The largest ring (by absolute area) of the general result.
+    Error getExteriorContour(QelGeProfile& out, const KvRxClass* segmentClass) const;
+    /// The smallest ring of the general result holding the point.
+    Error getInsideContour(QelGeProfile& out, const KvGePoint3d& pt, const KvRxClass* segmentClass) const;
+    /// The smallest ring of the room result holding the point; kNoContour when the point
+    /// lies in an object's solid area.
+    Error getInsideRoomContour(QelGeProfile& out, const KvGePoint3d& pt, const KvRxClass* segmentClass) const;
+    /// The ring the point lies on, else the ring of the nearest segment.
+    Error getNearestContour(QelGeProfile& out, const KvGePoint3d& pt, const KvRxClass* segmentClass) const;
+    /// The largest ring of the given profile.
+    Error getExtContourForProfile(const QelGeProfile& in, QelGeProfile& out, const KvRxClass* segmentClass) const;
+
+    /// Creates (true) or frees (false) the module-wide result profiles.
+    static void initContourEng(bool create);
+    static void setDirty(bool dirty);
+    static bool isDirty() { return mDirty; }
+    static void setConsiderBSflag(bool flag) { mConsiderBSflag = flag; }
+
+    /// Base contours: rings of contour segments carrying the object's id.
+    Error getWallBaseContour(const QelDbWall* wall, QelGeProfile& out) const;
+    static double getWallMaxHeight(const QelDbWall* wall);
+    Error getPolylineBaseContour(const KvDbPolyline* pline, QelGeProfile& out, bool closePolylines,
+                                 bool counterClockwise) const;
+    Error getPolylineContour(const KvDbPolyline* pline, QelGeProfile& out) const {
+        return getPolylineBaseContour(pline, out, true, true);
+    }
+    Error getBoundaryContour(const ZevaDbVB* vb, QelGeProfile& out) const;
+    static Error convertToQzSegments(QelGeProfile& profile, KvDbObjectId id);
+
+    /// Whether the object may bound rooms, seen through the inserts `containers`
+    /// (none: the object lies in the drawing). False when the id does not open.
+    static bool canBoundSpaces(KvDbObjectId id, const KvArray<KvDbObjectId>* containers = nullptr);
+    static bool canBoundSpaces(const KvDbObject* obj, const KvArray<KvDbObjectId>* containers = nullptr);
+
+private:
+    Error processContours(std::set<KvDbObjectId>& ids, bool closePolylines, bool counterClockwise, bool forRoom);
+    Error copyRing(const QelGeProfile* from, int index, QelGeProfile& out, const KvRxClass* segmentClass) const;
+    static int extContour(const QelGeProfile* profile);
+    static int inContour(const QelGeProfile* profile, const KvGePoint3d& pt);
+    static int inRoomContour(const KvGePoint3d& pt);
+    static int onContour(const KvGePoint3d& pt);
+
+    Error mError = kContourOk;
+    bool mCleanup = false;
+
+    static bool mDirty;
+    static bool mConsiderBSflag;
+    static QelGeProfile* mContoursProfile;
+    static QelGeProfile* mContoursProfileForRoom;
+    static QelGeProfile* mContoursProfileForRoomObjects;
+};

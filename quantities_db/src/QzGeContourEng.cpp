@@ -1,0 +1,264 @@
+/// \file The contour engine: runs, module-wide results and ring selection.
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
+
+#include <cmath>
+#include <memory>
+
+#include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaQuantitiesDb/ZevaDbVB.h"
+#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "kvdb/KvDbEntity.h"
+#include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#
+
+bool QzGeContourEng::mDirty = true;
+bool QzGeContourEng::mConsiderBSflag = false;
+QelGeProfile* QzGeContourEng::mContoursProfile = nullptr;
+QelGeProfile* QzGeContourEng::mContoursProfileForRoom = nullptr;
+QelGeProfile* QzGeContourEng::mContoursProfileForRoomObjects = nullptr;
+
+namespace {
+constexpr double kMergeTol = 0.000001;
+constexpr double kFineTol = 0.0000000001;
+constexpr double kMinSegmentMetres = 0.0001;
+
+void moveRings(QelGeProfile& from, QelGeProfile& to) {
+    to.appendRings(from);
+    from.removeAllRings();
+}
+} // namespace
+
+QzGeContourEng::QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool /*collectConnected*/, bool closePolylines,
+                               bool counterClockwise, bool cleanup, bool /*wallsOnly*/,
+                               bool /*noAssemblyConnections*/, bool forRoom)
+    : mCleanup(cleanup) {
+    const bool skip = forRoom && !mDirty;
+    if (skip) return;
+    if (forRoom) {
+        if (mContoursProfileForRoom) mContoursProfileForRoom->removeAllRings();
+        if (mContoursProfileForRoomObjects) mContoursProfileForRoomObjects->removeAllRings();
+    } else if (mContoursProfile) {
+        mContoursProfile->removeAllRings();
+    }
+    std::set<KvDbObjectId> set;
+    for (int i = 0; i < ids.length(); ++i) set.insert(ids[i]);
+    mError = processContours(set, closePolylines, counterClockwise, forRoom);
+}
+
+QzGeContourEng::QzGeContourEng(KvDbObjectId id, bool /*collectConnected*/, bool cleanup, bool /*wallsOnly*/,
+                               bool /*noAssemblyConnections*/, bool /*considerXRefs*/, KvDbObjectId /*xrefSourceId*/)
+    : mCleanup(cleanup) {
+    if (!mDirty) return;
+    if (mContoursProfile) mContoursProfile->removeAllRings();
+    std::set<KvDbObjectId> set{id};
+    mError = processContours(set, true, true, false);
+}
+
+QzGeContourEng::~QzGeContourEng() = default;
+
+void QzGeContourEng::initContourEng(bool create) {
+    delete mContoursProfile;
+    delete mContoursProfileForRoom;
+    delete mContoursProfileForRoomObjects;
+    mContoursProfile = create ? new QelGeProfile() : nullptr;
+    mContoursProfileForRoom = create ? new QelGeProfile() : nullptr;
+    mContoursProfileForRoomObjects = create ? new QelGeProfile() : nullptr;
+}
+
+void QzGeContourEng::setDirty(bool dirty) { mDirty = dirty; }
+
+QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& ids, bool closePolylines,
+                                                      bool counterClockwise, bool forRoom) {
+    if (!mContoursProfile || !mContoursProfileForRoom || !mContoursProfileForRoomObjects) return kInternalError;
+    const KvGeTol tol(kMergeTol, kMergeTol), fine(kFineTol, kFineTol);
+    QelGeProfile& target = forRoom ? *mContoursProfileForRoom : *mContoursProfile;
+    std::set<KvDbObjectId> processedWalls;
+    QelGeProfile profile;
+    while (!ids.empty()) {
+        const KvDbObjectId id = *ids.begin();
+        ids.erase(ids.begin());
+        if (id.isNull() || processedWalls.count(id)) continue;
+        profile.removeAllRings();
+        KvDbEntity* ent = nullptr;
+        Error status = kOpenFailed;
+        bool isBoundary = false;
+        if (kvdbOpenObject(ent, id, KvDb::kForRead) == Korv::eOk) {
+            const KvGeVector3d z(0, 0, 1);
+            bool checkEmpty = false;
+            if (auto* pline = KvDbPolyline::cast(ent)) {
+                status = pline->normal().isParallelTo(z) ? getPolylineBaseContour(pline, profile, closePolylines, counterClockwise)
+                                                         : kNotInPlanView;
+                checkEmpty = true;
+            } else if (auto* wall = QelDbWall::cast(ent)) {
+                status = getWallBaseContour(wall, profile);
+                processedWalls.insert(id);
+                checkEmpty = true;
+            } else if (ent->isA() == ZevaDbVB::desc()) {
+                status = getBoundaryContour(static_cast<ZevaDbVB*>(ent), profile);
+                isBoundary = true;
+            } else {
+                status = kUnsupportedObject;
+            }
+            if (checkEmpty && status == kContourOk &&
+                (profile.numRings() == 0 || profile.ringAt(0)->numSegments() == 0))
+                status = kEmptyContour;
+            ent->close();
+        }
+        if (status != kContourOk) continue;  // an object without outline is skipped
+
+        if (forRoom) mContoursProfileForRoomObjects->appendRings(profile);
+        if (target.numRings() == 0) {
+            moveRings(profile, target);
+            continue;
+        }
+        if (profile.numRings() == 0) continue;
+        const auto* first = dynamic_cast<const ZevaGeSegment2d*>(profile.ringAt(0)->segmentAt(0));
+        if (first == nullptr || first->crtId().isNull()) {
+            // Polyline outlines stand as drawn: never united with the others.
+            moveRings(profile, target);
+            continue;
+        }
+        std::unique_ptr<QelGeProfile> u(target.unite(profile, tol));
+        if (u && isBoundary && profile.numRings() == 1) {
+            // A boundary strip is united again at the fine tolerance when its middle
+            // lies inside the coarse union.
+            KvGePoint2d c;
+            if (profile.centerPoint(c) && u->pointLocation(c) == QelGeProfile::kInside) u.reset();
+        }
+        if (!u) u.reset(target.unite(profile, fine));
+        profile.removeAllRings();
+        if (!u) return kUnionFailed;
+        target.removeAllRings();
+        moveRings(*u, target);
+    }
+
+    if (mCleanup) target.mergeCollinear();
+    target.cleanUp();
+    double minLength = kMinSegmentMetres;
+    QzDbUtils::transfFromMetersInDWGUnit(minLength);
+    QzDbGeometryUtils::killZeroLengthSegments(target, minLength);
+    if (target.numRings() == 0) return kInvalidContour;
+    for (int i = 0; i < target.numRings(); ++i) {
+        const QelGeRing* r = target.ringAt(i);
+        if (r->numSegments() < 2 || r->isSelfIntersecting()) return kInvalidContour;
+    }
+    return kContourOk;
+}
+
+// ---- ring selection ----
+
+QzGeContourEng::Error QzGeContourEng::copyRing(const QelGeProfile* from, int index, QelGeProfile& out,
+                                               const KvRxClass* segmentClass) const {
+    if (index < 0) return kNoContour;
+    if (from == nullptr || from->ringAt(index) == nullptr) return kInternalError;
+    const QelGeRing* src = from->ringAt(index);
+    auto ring = std::make_unique<QelGeRing>();
+    for (int i = 0; i < src->numSegments(); ++i) {
+        QelGeSegment2d* seg = nullptr;
+        if (segmentClass != nullptr) {
+            KvRxObject* obj = segmentClass->create();
+            seg = dynamic_cast<QelGeSegment2d*>(obj);
+            if (seg == nullptr) {
+                delete obj;
+                return kInternalError;
+            }
+        } else {
+            seg = new QelGeSegment2d();
+        }
+        seg->copyFrom(*src->segmentAt(i));
+        if (ring->appendSegment(seg) != Korv::eOk) return kInternalError;
+    }
+    if (out.appendRing(ring.release()) != Korv::eOk) return kInternalError;
+    if (mCleanup) out.mergeCollinear();
+    return kContourOk;
+}
+
+int QzGeContourEng::extContour(const QelGeProfile* profile) {
+    if (profile == nullptr) return -1;
+    int best = -1;
+    double bestArea = 0;
+    for (int i = 0; i < profile->numRings(); ++i) {
+        const double a = std::fabs(profile->ringAt(i)->area());
+        if (a > bestArea) {
+            bestArea = a;
+            best = i;
+        }
+    }
+    return best;
+}
+
+int QzGeContourEng::inContour(const QelGeProfile* profile, const KvGePoint3d& pt) {
+    if (profile == nullptr) return -1;
+    const KvGePoint2d p(pt.x, pt.y);
+    int best = -1;
+    double bestArea = 1.7e308;
+    for (int i = 0; i < profile->numRings(); ++i) {
+        const QelGeRing* r = profile->ringAt(i);
+        if (r->pointLocation(p) != QelGeRing::kInside) continue;
+        const double a = std::fabs(r->area());
+        if (a < bestArea) {
+            bestArea = a;
+            best = i;
+        }
+    }
+    return best;
+}
+
+int QzGeContourEng::inRoomContour(const KvGePoint3d& pt) {
+    if (const QelGeProfile* objects = mContoursProfileForRoomObjects) {
+        const KvGePoint2d p(pt.x, pt.y);
+        for (int i = 0; i < objects->numRings(); ++i) {
+            const QelGeRing* r = objects->ringAt(i);
+            if (r->area() < 0 || r->pointLocation(p) != QelGeRing::kInside) continue;
+            bool inHole = false;
+            for (int k = 0; k < objects->numRings() && !inHole; ++k)
+                inHole = k != i && objects->ringAt(k)->area() < 0 &&
+                         objects->ringAt(k)->pointLocation(p) == QelGeRing::kInside;
+            if (!inHole) return -1;  // in the solid area of an object
+        }
+    }
+    return inContour(mContoursProfileForRoom, pt);
+}
+
+int QzGeContourEng::onContour(const KvGePoint3d& pt) {
+    const QelGeProfile* profile = mContoursProfile;
+    if (profile == nullptr) return -1;
+    const KvGePoint2d p(pt.x, pt.y);
+    for (int i = 0; i < profile->numRings(); ++i) {
+        const auto loc = profile->ringAt(i)->pointLocation(p);
+        if (loc == QelGeRing::kOnVertex || loc == QelGeRing::kOnSegment) return i;
+    }
+    int best = -1;
+    double bestDist = 1.7e308;
+    for (int i = 0; i < profile->numRings(); ++i) {
+        const double d = profile->ringAt(i)->distanceTo(p);
+        if (d < bestDist) {
+            bestDist = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+QzGeContourEng::Error QzGeContourEng::getExteriorContour(QelGeProfile& out, const KvRxClass* cls) const {
+    return copyRing(mContoursProfile, extContour(mContoursProfile), out, cls);
+}
+QzGeContourEng::Error QzGeContourEng::getInsideContour(QelGeProfile& out, const KvGePoint3d& pt,
+                                                       const KvRxClass* cls) const {
+    return copyRing(mContoursProfile, inContour(mContoursProfile, pt), out, cls);
+}
+QzGeContourEng::Error QzGeContourEng::getInsideRoomContour(QelGeProfile& out, const KvGePoint3d& pt,
+                                                           const KvRxClass* cls) const {
+    return copyRing(mContoursProfileForRoom, inRoomContour(pt), out, cls);
+}
+QzGeContourEng::Error QzGeContourEng::getNearestContour(QelGeProfile& out, const KvGePoint3d& pt,
+                                                        const KvRxClass* cls) const {
+    return copyRing(mContoursProfile, onContour(pt), out, cls);
+}
+QzGeContourEng::Error QzGeContourEng::getExtContourForProfile(const QelGeProfile& in, QelGeProfile& out,
+                                                              const KvRxClass* cls) const {
+    return copyRing(&in, extContour(&in), out, cls);
+}

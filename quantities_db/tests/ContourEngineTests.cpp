@@ -1,0 +1,139 @@
+// The contour engine over walls and virtual boundaries: the room ring at a point, its
+// segments' objects, and the results for points in walls and for no objects at all.
+#include <cmath>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "QntTestUtil.h"
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
+#include "ZevaQuantitiesDb/ZevaDbVB.h"
+#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "qelarch/QelBoundSpace.h"
+#include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+
+namespace {
+
+struct ContourEngineTest : QntTest {
+    void SetUp() override {
+        QntTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // a metre drawing
+        QzGeContourEng::setDirty(true);
+    }
+    KvDbObjectId wall(double x0, double y0, double x1, double y1, double width = 0.24) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y1, 0), width, 2.5), Korv::eOk);
+        return add(w);
+    }
+    // Walls on a closed centre-line rectangle.
+    KvArray<KvDbObjectId> box(double w, double h) {
+        KvArray<KvDbObjectId> ids;
+        ids.append(wall(0, 0, w, 0));
+        ids.append(wall(w, 0, w, h));
+        ids.append(wall(w, h, 0, h));
+        ids.append(wall(0, h, 0, 0));
+        return ids;
+    }
+    // The room ring at a point (room mode, as room creation runs the engine).
+    QzGeContourEng::Error roomAt(const KvArray<KvDbObjectId>& ids, double x, double y, QelGeProfile& out) {
+        QzGeContourEng::setDirty(true);
+        QzGeContourEng eng(ids, false, true, true, false, false, false, true);
+        if (eng.isValid() != QzGeContourEng::kContourOk) return eng.isValid();
+        return eng.getInsideRoomContour(out, KvGePoint3d(x, y, 0), ZevaGeSegment2d::desc());
+    }
+};
+
+double perimeter(const QelGeRing& r) {
+    double sum = 0;
+    for (int i = 0; i < r.numSegments(); ++i) sum += r.segmentAt(i)->length();
+    return sum;
+}
+
+std::set<KvDbObjectId> creators(const QelGeRing& r) {
+    std::set<KvDbObjectId> ids;
+    for (int i = 0; i < r.numSegments(); ++i) {
+        auto* seg = dynamic_cast<const ZevaGeSegment2d*>(r.segmentAt(i));
+        ids.insert(seg ? seg->crtId() : KvDbObjectId());
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST_F(ContourEngineTest, RoomInsideFourWallsNamesEveryWall) {
+    const KvArray<KvDbObjectId> ids = box(4.74, 3.44);
+    QelGeProfile room;
+    ASSERT_EQ(roomAt(ids, 2.37, 1.72, room), QzGeContourEng::kContourOk);
+    ASSERT_EQ(room.numRings(), 1);
+    const QelGeRing& ring = *room.ringAt(0);
+    EXPECT_NEAR(ring.area(), -14.40, 1e-9) << "the hole of the united walls runs clockwise";
+    EXPECT_NEAR(perimeter(ring), 15.40, 1e-9);
+    std::set<KvDbObjectId> expected;
+    for (int i = 0; i < ids.length(); ++i) expected.insert(ids[i]);
+    EXPECT_EQ(creators(ring), expected);
+}
+
+TEST_F(ContourEngineTest, PointInAWallOrNoObjects) {
+    const KvArray<KvDbObjectId> ids = box(4.74, 3.44);
+    QelGeProfile out;
+    EXPECT_EQ(roomAt(ids, 2.37, 0.05, out), QzGeContourEng::kNoContour);
+    EXPECT_EQ(roomAt(KvArray<KvDbObjectId>(), 1, 1, out), QzGeContourEng::kInvalidContour);
+    EXPECT_EQ(out.numRings(), 0);
+    // While not dirty, a room-mode run keeps the previous results.
+    QzGeContourEng::setDirty(true);
+    QzGeContourEng first(ids, false, true, true, false, false, false, true);
+    QzGeContourEng::setDirty(false);
+    QzGeContourEng reused(KvArray<KvDbObjectId>(), false, true, true, false, false, false, true);
+    EXPECT_EQ(reused.isValid(), QzGeContourEng::kContourOk);
+    ASSERT_EQ(reused.getInsideRoomContour(out, KvGePoint3d(2.37, 1.72, 0), ZevaGeSegment2d::desc()),
+              QzGeContourEng::kContourOk);
+    EXPECT_NEAR(std::fabs(out.ringAt(0)->area()), 14.40, 1e-9);
+    QzGeContourEng::setDirty(true);
+}
+
+TEST_F(ContourEngineTest, VirtualBoundarySplitsAHall) {
+    KvArray<KvDbObjectId> ids = box(4.74, 9.24);
+    const KvDbObjectId vb = add(new ZevaDbVB(KvGePoint3d(0, 4.12, 0), KvGePoint3d(4.74, 4.12, 0)));
+    ids.append(vb);
+    struct Case {
+        double y, area;
+    };
+    for (const Case& k : {Case{2.0, 4.50 * 3.99999}, Case{7.0, 4.50 * 4.99999}}) {
+        QelGeProfile room;
+        ASSERT_EQ(roomAt(ids, 2.37, k.y, room), QzGeContourEng::kContourOk) << k.y;
+        EXPECT_NEAR(std::fabs(room.ringAt(0)->area()), k.area, 1e-7) << k.y;
+        EXPECT_EQ(creators(*room.ringAt(0)).count(vb), 1u) << "the boundary's id is on the shared edge";
+    }
+}
+
+TEST_F(ContourEngineTest, WallThatMayNotBoundIsLeftOutAndKept) {
+    const KvArray<KvDbObjectId> ids = box(4.74, 3.44);
+    KvDbObject* east = nullptr;
+    ASSERT_EQ(kvdbOpenObject(east, ids[1], KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(qelSetBoundSpaces(east, false), Korv::eOk);
+    east->close();
+    QelDbWall* south = nullptr;
+    ASSERT_EQ(kvdbOpenObject(south, ids[0], KvDb::kForRead), Korv::eOk);
+    QzGeContourEng eng(KvArray<KvDbObjectId>(), false, true, true, false, false, false, false);
+    QelGeProfile with, without;
+    ASSERT_EQ(eng.getWallBaseContour(south, with), QzGeContourEng::kContourOk);
+    QzGeContourEng::setConsiderBSflag(true);
+    ASSERT_EQ(eng.getWallBaseContour(south, without), QzGeContourEng::kContourOk);
+    QzGeContourEng::setConsiderBSflag(false);
+    south->close();
+    // Mitred at the east end with the east wall (its outer corner reaches 4.86), square
+    // at the baseline's end without it.
+    KvGePoint2d lo, hi;
+    with.getExtents(lo, hi);
+    EXPECT_NEAR(hi.x, 4.86, 1e-9);
+    EXPECT_NEAR(lo.x, -0.12, 1e-9);
+    without.getExtents(lo, hi);
+    EXPECT_NEAR(hi.x, 4.74, 1e-9);
+    EXPECT_NEAR(with.ringAt(0)->area(), 4.74 * 0.24, 1e-9);
+    EXPECT_GT(with.ringAt(0)->area(), 0) << "wall rings run counter-clockwise";
+    KvDbObject* back = nullptr;
+    ASSERT_EQ(kvdbOpenObject(back, ids[1], KvDb::kForRead), Korv::eOk) << "the east wall is still there";
+    back->close();
+}
