@@ -21,9 +21,11 @@ bool isFinishOnlyOnOneLayer(const JnDbRevealsData& d, int components) {
 
 // The number of components of the wall's style; 15 when the wall or style cannot be opened.
 Korv::ErrorStatus componentsOfWallStyle(KvDbObjectId styleId, int& count) {
-    QelDbLayeredWallStyle* style = nullptr;
+    QelDbWallStyle* style = nullptr;
     if (kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
-    count = static_cast<int>(style->layers().size());
+    std::vector<double> widths, offsets;
+    qelarch::wallStyleLayersAt(style, 1.0, widths, offsets);
+    count = static_cast<int>(widths.size());
     style->close();
     return Korv::eOk;
 }

@@ -106,12 +106,13 @@ Korv::ErrorStatus readWall(KvDbObjectId wallId, WallLayers& L) {
     const KvDbObjectId styleId = wall->styleId();
     wall->close();
     if (L.W < jnwindow::kLengthTol) return Korv::eBadInput;
-    QelDbLayeredWallStyle* style = nullptr;
+    QelDbWallStyle* style = nullptr;
     if (kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
-    style->layersAt(L.W, L.widths, L.offsets);
+    qelarch::wallStyleLayersAt(style, L.W, L.widths, L.offsets);
     Korv::ErrorStatus es = Korv::eOk;
     if (L.widths.empty()) es = Korv::eNothingThere;
-    else if (L.several()) es = style->outerComponents(0.0, L.A, L.B) == Korv::eOk ? Korv::eOk : Korv::eNothingThere;
+    else if (L.several())
+        es = qelarch::wallStyleOuterComponents(style, 0.0, L.A, L.B) == Korv::eOk ? Korv::eOk : Korv::eNothingThere;
     style->close();
     return es;
 }

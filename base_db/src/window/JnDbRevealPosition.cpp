@@ -74,13 +74,13 @@ void placeOpening(KvDbObjectId id, const JnDbRevealsData& d) {
             W = wall->width();
             const KvDbObjectId styleId = wall->styleId();
             wall->close();
-            QelDbLayeredWallStyle* style = nullptr;
+            QelDbWallStyle* style = nullptr;
             if (W >= jnwindow::kLengthTol && kvdbOpenObject(style, styleId, KvDb::kForRead) == Korv::eOk) {
                 std::vector<double> widths, offsets;
-                style->layersAt(W, widths, offsets);
+                qelarch::wallStyleLayersAt(style, W, widths, offsets);
                 int A = 0, B = 0;
                 several = widths.size() > 1;
-                if (several && style->outerComponents(0.0, A, B) != Korv::eOk) A = B = 0;
+                if (several && qelarch::wallStyleOuterComponents(style, 0.0, A, B) != Korv::eOk) A = B = 0;
                 if (!widths.empty()) {
                     wA = widths[static_cast<size_t>(A)];
                     wB = widths[static_cast<size_t>(B)];

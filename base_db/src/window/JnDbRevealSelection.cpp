@@ -111,7 +111,7 @@ void restoreRevealsFromWallStyle(const KvDbObjectIdArray& ids) {
         anchor->clearEndcapOverride();
         const KvDbObjectId wallId = anchor->wallId();
         QelDbWall* wall = nullptr;
-        QelDbLayeredWallStyle* style = nullptr;
+        QelDbWallStyle* style = nullptr;
         bool haveStyle = false;
         if (kvdbOpenObject(wall, wallId, KvDb::kForRead) == Korv::eOk) {
             haveStyle = kvdbOpenObject(style, wall->styleId(), KvDb::kForRead) == Korv::eOk;
@@ -122,8 +122,11 @@ void restoreRevealsFromWallStyle(const KvDbObjectIdArray& ids) {
             object->close();
             continue;
         }
+        // A plain wall style names no opening end caps of its own.
+        const auto* layered = QelDbLayeredWallStyle::cast(style);
         const KvDbObjectId openingCap =
-            style->openingEndcapStyle(static_cast<QelDbLayeredWallStyle::OpeningKind>(exactKindOf(object)));
+            layered ? layered->openingEndcapStyle(static_cast<QelDbLayeredWallStyle::OpeningKind>(exactKindOf(object)))
+                    : KvDbObjectId();
         style->close();
         JnDbRevealsData data;
         if (readRevealsOfOpeningEndcap(openingCap, data) == Korv::eOk) {

@@ -7,6 +7,8 @@ if(TARGET kvdb AND TARGET qelarch AND TARGET qelprofile AND TARGET qelbase)
     ${CMAKE_CURRENT_LIST_DIR}/JnDbRevealEndcapStyles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JnDbRevealPosition.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JnDbRevealSelection.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/JnDbRevealApply.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/JnDbRevealApply.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/JnDbWindowDisplay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/JnDbFreeMuntins.cpp)
   list(APPEND BASEDB_LINKS kvdb qelarch qelprofile qelbase)
 endif()

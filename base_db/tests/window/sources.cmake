@@ -2,6 +2,8 @@
 if(TARGET kvdb AND TARGET qelarch AND TARGET qelprofile AND TARGET qelbase)
   list(APPEND BASEDB_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowRevealsTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RevealPositionTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/RevealApplyTests.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/RevealApplyTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowDisplayTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FreeMuntinsTests.cpp)
   list(APPEND BASEDB_TEST_LINKS kvdb qelarch qelprofile testkitTemp)
 endif()

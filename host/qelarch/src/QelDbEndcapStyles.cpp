@@ -96,6 +96,31 @@ void initEndcapClasses() {
     QelDbAnchorOpeningToWall::rxInit();
 }
 
+void wallStyleLayersAt(const QelDbWallStyle* style, double W, std::vector<double>& widths,
+                       std::vector<double>& edgeOffsets) {
+    widths.clear();
+    edgeOffsets.clear();
+    if (!style) return;
+    if (const auto* layered = QelDbLayeredWallStyle::cast(style)) {
+        layered->layersAt(W, widths, edgeOffsets);
+        return;
+    }
+    const int n = style->numComponents();
+    for (int k = 0; k < n; ++k) {
+        widths.push_back(W / n);
+        edgeOffsets.push_back(-W / 2.0 + k * (W / n));
+    }
+}
+
+Korv::ErrorStatus wallStyleOuterComponents(const QelDbWallStyle* style, double height, int& first, int& second) {
+    if (!style) return Korv::eBadInput;
+    if (const auto* layered = QelDbLayeredWallStyle::cast(style)) return layered->outerComponents(height, first, second);
+    if (style->numComponents() < 1) return Korv::eBadInput;
+    first = 0;
+    second = style->numComponents() - 1;
+    return Korv::eOk;
+}
+
 KvDbObjectId standardOpeningEndcapStyle(KvDbDatabase* db) {
     if (!db) return KvDbObjectId();
     QelDict dict(openingEndcapStylesDictionary(), QelDbOpeningEndcapStyle::desc(), db);

@@ -5,6 +5,7 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbEndcapStyles.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWall, QelDbGeo, 0, 0, 0, nullptr, nullptr)
@@ -232,7 +233,7 @@ Korv::ErrorStatus QelDbOpeningBase::anchorTo(QelDbWall* wall, double offset, dou
     mOffset = offset;
     mSill = sill;
     mWallWidth = wall->width();
-    es = setAnchorId(mWall);
+    es = qelarch::tieToWall(this, wall);
     if (es != Korv::eOk) return es;
     return setEcs(wall->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill)));
 }

@@ -179,6 +179,12 @@ QelDbDispRepWindowModel::~QelDbDispRepWindowModel() = default;
 
 KvRxClass* QelDbDispRepWindowModel::displayPropsClass() const { return QelDbDispPropsWindow::desc(); }
 
+QelDbDispProps* QelDbDispRepWindowModel::createNewDispProps() const {
+    QelDbDispProps* p = new QelDbDispPropsWindow();
+    (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    return p;
+}
+
 Korv::ErrorStatus QelDbDispRepWindowModel::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
     if (props == nullptr) return Korv::eBadInput;
     // Index 0 of a non-empty list, and new components: none of these can fail.

@@ -181,3 +181,28 @@ TEST(QelEndcapStyleTest, StandardOpeningEndcapStyleAndTyingToAWall) {
     opening->close();
     wall->close();
 }
+
+TEST(QelEndcapStyleTest, PlainWallStyleComponentsShareTheThickness) {
+    KvDbDatabase db(true, true);
+    KvDbObjectId id;
+    ASSERT_EQ(QelDbStyle::create(&db, QelDbWallStyle::desc(), L"Aussenwand", id), Korv::eOk);
+    QelDbWallStyle* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, id, KvDb::kForWrite), Korv::eOk);
+    std::vector<double> widths, offsets;
+    int a = -1, b = -1;
+    qelarch::wallStyleLayersAt(style, 0.3, widths, offsets);
+    EXPECT_TRUE(widths.empty()) << "a style without components has no layers";
+    EXPECT_EQ(qelarch::wallStyleOuterComponents(style, 0.0, a, b), Korv::eBadInput);
+    for (const wchar_t* name : {L"Mauerwerk", L"Dämmung", L"Putz"}) (void)style->addComponent(name);
+    qelarch::wallStyleLayersAt(style, 0.3, widths, offsets);
+    ASSERT_EQ(widths.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(widths[k], 0.1, 1e-12);
+        EXPECT_NEAR(offsets[k], -0.15 + 0.1 * static_cast<double>(k), 1e-12);
+    }
+    ASSERT_EQ(qelarch::wallStyleOuterComponents(style, 0.0, a, b), Korv::eOk);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 2);
+    style->close();
+    EXPECT_EQ(qelarch::wallStyleOuterComponents(nullptr, 0.0, a, b), Korv::eBadInput);
+}

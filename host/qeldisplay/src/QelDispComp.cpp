@@ -202,12 +202,18 @@ void QelCustomWindowBlock::dwgOut(KvDbDwgFiler* f) const {
     QelCustomOpeningBlock::dwgOut(f);
     f->writeInt32(mWindowPart);
     f->writeBool(mSashPart);
+    f->writeInt32(mPlacement);
+    f->writeInt32(mPaneNumber);
+    f->writeInt32(mPaneMode);
 }
 
 void QelCustomWindowBlock::dwgIn(KvDbDwgFiler* f) {
     QelCustomOpeningBlock::dwgIn(f);
     mWindowPart = readInt(f);
     mSashPart = readFlag(f);
+    mPlacement = readInt(f);
+    mPaneNumber = static_cast<int8_t>(readInt(f));
+    mPaneMode = readInt(f);
 }
 
 void QelMuntinsBlock::dwgOut(KvDbDwgFiler* f) const {

@@ -9,4 +9,6 @@ namespace kvdemo {
 [[nodiscard]] Korv::ErrorStatus addPreviewCommand();
 /// HOUSEOVERRIDE (KvDemoOverride.cpp).
 [[nodiscard]] Korv::ErrorStatus addOverrideCommand();
+/// HOUSEREVEAL (KvDemoReveal.cpp).
+[[nodiscard]] Korv::ErrorStatus addRevealCommand();
 } // namespace kvdemo

@@ -81,6 +81,7 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                                                     &objectKinds);
         if (es == Korv::eOk) es = kvdemo::addPreviewCommand();
         if (es == Korv::eOk) es = kvdemo::addOverrideCommand();
+        if (es == Korv::eOk) es = kvdemo::addRevealCommand();
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOOBJ");  // a group already gone is as good as removed

@@ -28,6 +28,16 @@ void initEndcapClasses();
 /// when no part of the chain lies in the band or y1 <= y0.
 [[nodiscard]] KV_EXPORT bool cutChainBetweenParallels(const QelGePolyline2d& chain, double y0, double y1,
                                                       QelGePolyline2d& out);
+/// The component widths and edge offsets (from the baseline) of a wall style at
+/// wall thickness W: a layered style's layers; the material components of a
+/// plain wall style share W equally, side by side from -W/2. Empty for a style
+/// without components.
+KV_EXPORT void wallStyleLayersAt(const QelDbWallStyle* style, double W, std::vector<double>& widths,
+                                 std::vector<double>& edgeOffsets);
+/// The first-face and second-face components at the height: the first and the
+/// last component. 3 for a null style or one without components.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus wallStyleOuterComponents(const QelDbWallStyle* style, double height,
+                                                                   int& first, int& second);
 /// The drawing's standard opening end-cap style ("Standard" in
 /// "QEL_OPENING_ENDCAP_STYLES", all sides plain), made when missing; null
 /// without a drawing or when it cannot be made.

@@ -89,8 +89,8 @@ public:
     /// Size of the opening; 3 for non-positive values.
     [[nodiscard]] Korv::ErrorStatus setSize(double width, double height);
     /// Anchors the opening (open for write) in the wall (open for write): both
-    /// sides of the anchor are set and the opening's coordinate system follows
-    /// the wall. 3 for a null wall or a curved wall.
+    /// sides of the anchor are set (a centred opening-to-wall anchor) and the
+    /// opening's coordinate system follows the wall. 3 for a null wall or a curved wall.
     [[nodiscard]] Korv::ErrorStatus anchorTo(QelDbWall* wall, double offset, double sill);
     /// The hole in the wall's coordinates (a box through the whole wall thickness).
     [[nodiscard]] Korv::ErrorStatus holeInWall(double wallWidth, Volumod::Body& body) const;

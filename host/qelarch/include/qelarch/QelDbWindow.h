@@ -77,6 +77,7 @@ public:
     QelDbDispRepWindowModel();
     ~QelDbDispRepWindowModel() override;
     KvRxClass* displayPropsClass() const override;
+    QelDbDispProps* createNewDispProps() const override;
     [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
     void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
 };

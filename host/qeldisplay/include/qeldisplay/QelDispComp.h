@@ -6,6 +6,7 @@
 /// refuse (3, the component unchanged) values outside a property's range and
 /// otherwise store the value; components belong to their display properties,
 /// whose write open the caller holds while changing them.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,6 +188,12 @@ public:
     void dwgIn(KvDbDwgFiler* filer) override;
     QEL_DISP_PROPERTY(int, windowPart, setWindowPart, mWindowPart, 1)
     QEL_DISP_PROPERTY(bool, isSashPart, setIsSashPart, mSashPart, false)
+    /// Where the block sits (2: at the window's own placement, as free muntins need).
+    QEL_DISP_PROPERTY(int, placement, setPlacement, mPlacement, 0)
+    /// The pane the block belongs to (0: the whole window) and how it is bound
+    /// to it (4: to the numbered pane).
+    QEL_DISP_PROPERTY(int8_t, paneNumber, setPaneNumber, mPaneNumber, 0)
+    QEL_DISP_PROPERTY(int, paneMode, setPaneMode, mPaneMode, 0)
 };
 
 /// The base of muntins blocks: how many lights high.

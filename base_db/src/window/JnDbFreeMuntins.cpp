@@ -1,0 +1,363 @@
+// Free muntins: projection contours, temporary muntin walls, the muntin body,
+// pane picking and the ring order of window projections.
+#include "ZevaBaseDb/JnDbFreeMuntins.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDict.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeProfileExtrude.h"
+#include "volumod/Body.h"
+#include "ZevaBaseDb/JnDbWindowManager.h"
+#include "ZevaBaseDb/QzTolerance.h"
+
+namespace {
+
+const wchar_t* const kTempStyle = L"temp_style";
+const wchar_t* const kWallStyles = L"QEL_WALL_STYLES";
+constexpr double kMinMuntinLength = 0.001;
+
+KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+
+double round9(double v) { return std::round(v * 1e9) / 1e9; }
+
+double zMid(const Volumod::Body& b) {
+    const Volumod::Interval3d i = b.interval(10.0 * Volumod::gEpsAbs);
+    return round9((i.lower().z + i.upper().z) / 2.0);
+}
+
+void moveZ(Volumod::Body& b, double dz) {
+    if (!b.isNull() && dz != 0.0) b.transform(Volumod::Transf3d::translation(Volumod::Vector3d(0, 0, dz)));
+}
+
+// A boolean that leaves `target` as it was when the modeler refuses it.
+void boolKeep(Volumod::Body& target, Volumod::Body tool, Volumod::BoolOperType type) {
+    if (target.isNull() || tool.isNull()) return;
+    try {
+        target = target.boolOper(tool, type, true, nullptr, true);
+    } catch (...) {
+        // The modeler keeps the inputs: the operand stays as it was.
+    }
+}
+
+// The ring of a closed polyline (vertices with their bulges); null when it cannot be opened.
+std::unique_ptr<QelGeRing> ringOf(KvDbObjectId id) {
+    KvDbPolyline* pl = nullptr;
+    if (kvdbOpenObject(pl, id, KvDb::kForRead) != Korv::eOk) return nullptr;
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    for (unsigned int i = 0; i < pl->numVerts(); ++i) {
+        KvGePoint2d p;
+        double b = 0.0;
+        (void)pl->getPointAt(i, p);
+        (void)pl->getBulgeAt(i, b);
+        pts.append(p);
+        bulges.append(b);
+    }
+    pl->close();
+    if (pts.length() < 3) return nullptr;
+    return std::make_unique<QelGeRing>(pts, bulges);
+}
+
+// The prism of the ring from z = 0 up by `height`.
+Volumod::Body prismOf(const QelGeRing& ring, double height) {
+    Volumod::Body b;
+    if (qelprofile::extrudeRing(ring, KvGeVector3d(0, 0, height), 128, false, b) != Korv::eOk) b.init(true);
+    return b;
+}
+
+// One wall of the temporary style along a segment; its id is appended when it is in the drawing.
+void addMuntinWall(KvDbDatabase* db, KvDbObjectId styleId, const KvGePoint3d& a, const KvGePoint3d& b, double bulge,
+                   double width, double depth, KvDbObjectIdArray& walls, int& made) {
+    if (a.distanceTo(b) < kMinMuntinLength) return;
+    auto wall = std::make_unique<QelDbWall>();
+    wall->setDatabaseDefaults(db);
+    if (wall->set(a, b, width, depth, bulge) != Korv::eOk || wall->setStyleId(styleId) != Korv::eOk ||
+        wall->setVisibility(1) != Korv::eOk)
+        return;
+    KvDbBlockTableRecord* ms = nullptr;
+    if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite) != Korv::eOk) return;
+    KvDbObjectId id;
+    const Korv::ErrorStatus es = ms->appendKvDbEntity(id, wall.get());
+    ms->close();
+    if (es != Korv::eOk) return;
+    wall.release()->close();
+    walls.append(id);
+    ++made;
+}
+
+void removeTempStyle(KvDbDatabase* db) {
+    KvDbObjectId dictId;
+    if (QelDict(kWallStyles, QelDbWallStyle::desc(), db).dictionaryId(dictId) != Korv::eOk) return;
+    KvDbDictionary* dict = nullptr;
+    if (kvdbOpenObject(dict, dictId, KvDb::kForWrite) != Korv::eOk) return;
+    KvDbObjectId styleId;
+    if (dict->remove(kTempStyle, styleId) == Korv::eOk) {
+        KvDbObject* style = nullptr;
+        if (kvdbOpenObject(style, styleId, KvDb::kForWrite) == Korv::eOk) {
+            (void)style->erase();
+            style->close();
+        }
+    }
+    dict->close();
+}
+
+// Opens the entity for write; when its layer is locked, unlocks the layer for
+// the upgrade and locks it again. Null when that does not work.
+KvDbEntity* openForWriteUnlocking(KvDbObjectId id) {
+    KvDbEntity* e = nullptr;
+    const Korv::ErrorStatus es = kvdbOpenObject(e, id, KvDb::kForWrite);
+    if (es == Korv::eOk) return e;
+    if (es != Korv::eNotOwner || kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) return nullptr;
+    KvDbLayerTableRecord* layer = nullptr;
+    if (kvdbOpenObject(layer, e->layerId(), KvDb::kForWrite) == Korv::eOk) {
+        if (layer->isLocked()) {
+            layer->setIsLocked(false);
+            if (e->upgradeOpen() != Korv::eOk) { /* stays read-only */ }
+            layer->setIsLocked(true);
+        }
+        layer->close();
+    }
+    if (e->isWriteEnabled()) return e;
+    e->close();
+    return nullptr;
+}
+
+} // namespace
+
+namespace jnwindow {
+
+Korv::ErrorStatus getProjectionContours(KvDbObjectId windowId, int projectionNumber, KvDbObjectIdArray& outer,
+                                        KvDbObjectIdArray& panes) {
+    KvDbDatabase* db = workingDb();
+    KvDbBlockTableRecord* ms = nullptr;
+    if (db == nullptr || kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
+    KvDbBlockTableRecordIterator* it = nullptr;
+    std::vector<KvDbObjectId> ids;
+    if (ms->newIterator(it) == Korv::eOk && it) {
+        for (; !it->done(); it->step()) {
+            KvDbObjectId id;
+            if (it->getEntityId(id) == Korv::eOk) ids.push_back(id);
+        }
+        delete it;
+    }
+    ms->close();
+    std::vector<int> paneIndex;
+    for (const KvDbObjectId& id : ids) {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
+        JnDbFreeMuntinsData tag;
+        const bool ours = e->isA() == KvDbPolyline::desc() &&
+                          JnDbWindowManager::instance().readFreeMuntinsData(e, tag) == Korv::eOk &&
+                          tag.windowId == windowId && tag.projectionNumber == projectionNumber;
+        const bool visible = e->visibility() == 0;
+        e->close();
+        if (!ours) continue;
+        if (visible) {
+            outer.append(id);
+            continue;
+        }
+        // Before the first entry with a greater index: equal indexes keep their order.
+        size_t at = 0;
+        while (at < paneIndex.size() && paneIndex[at] <= tag.contourIndex) ++at;
+        paneIndex.insert(paneIndex.begin() + static_cast<long>(at), tag.contourIndex);
+        panes.insertAt(static_cast<int>(at), id);
+    }
+    return outer.isEmpty() || panes.isEmpty() ? Korv::eDataMissing : Korv::eOk;
+}
+
+double getSegmentWidth(const KvDbPolyline* polyline, unsigned int index) {
+    double s = 0.0, e = 0.0;
+    if (polyline == nullptr || polyline->getWidthsAt(index, s, e) != Korv::eOk) return 500.0;
+    return std::fabs(s - e) <= 1e-6 ? s : std::fabs(s + e) / 2.0;
+}
+
+bool createMuntinWalls(const KvDbObjectIdArray& lines, double width, double depth, KvDbObjectIdArray& walls) {
+    if (lines.isEmpty()) return false;
+    KvDbDatabase* db = workingDb();
+    if (db == nullptr) return false;
+    auto style = std::make_unique<QelDbWallStyle>();
+    KvDbObjectId styleId;
+    if (QelDict(kWallStyles, QelDbWallStyle::desc(), db).addNewRecord(kTempStyle, style.get(), styleId) != Korv::eOk)
+        return false;  // the style is still ours and goes with the pointer
+    style.release();
+    walls.setLogicalLength(0);
+    int made = 0;
+    for (int i = 0; i < lines.length(); ++i) {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, lines[i], KvDb::kForRead) != Korv::eOk) continue;
+        if (const KvDbLine* line = KvDbLine::cast(e)) {
+            addMuntinWall(db, styleId, line->startPoint(), line->endPoint(), 0.0, width, depth, walls, made);
+        } else if (const KvDbPolyline* pl = KvDbPolyline::cast(e)) {
+            const unsigned int n = pl->numVerts();
+            const unsigned int segs = pl->isClosed() ? n : (n > 0 ? n - 1 : 0);
+            for (unsigned int k = 0; k < segs; ++k) {
+                KvGePoint3d a, b;
+                double bulge = 0.0;
+                if (pl->getPointAt(k, a) != Korv::eOk || pl->getPointAt((k + 1) % n, b) != Korv::eOk) continue;
+                (void)pl->getBulgeAt(k, bulge);
+                const double w = getSegmentWidth(pl, k);
+                addMuntinWall(db, styleId, a, b, bulge, std::fabs(w) < 1e-6 ? width : w, depth, walls, made);
+            }
+        }
+        e->close();
+    }
+    if (made == 0) {
+        // Nothing to erase later: the temporary style goes now, so the next run
+        // can make it again and it is never saved.
+        removeTempStyle(db);
+        return false;
+    }
+    return true;
+}
+
+bool createMuntinBody(const KvDbObjectIdArray& walls, const KvDbObjectIdArray& paneContours,
+                      const Volumod::Body& windowBody, Volumod::Body& body) {
+    if (walls.isEmpty() || paneContours.isEmpty()) return false;
+    QzTolerance tol(workingDb(), 1e-8, 1e-8, 1e-8);
+    const std::unique_ptr<QelGeRing> pane = ringOf(paneContours[0]);
+    double h0 = 0.0;
+    if (QelDbWall* w = nullptr; kvdbOpenObject(w, walls[0], KvDb::kForRead) == Korv::eOk) {
+        h0 = w->baseHeight();
+        w->close();
+    }
+    Volumod::Body window;
+    if (!windowBody.isNull() && pane) {
+        window = windowBody;
+        Volumod::Body prism = prismOf(*pane, h0);
+        if (!prism.isNull()) {
+            moveZ(prism, zMid(window) - zMid(prism));
+            boolKeep(window, prism, Volumod::kBoolOperIntersect);
+        }
+    }
+    body.init(true);
+    for (int i = 0; i < walls.length(); ++i) {
+        QelDbWall* w = nullptr;
+        if (kvdbOpenObject(w, walls[i], KvDb::kForRead) != Korv::eOk) continue;
+        const double hi = w->baseHeight();
+        std::vector<Volumod::Body> parts;
+        const Korv::ErrorStatus es = qelarch::wallComponentBodies(w, parts);
+        const KvGeMatrix3d ecs = w->getEcs();
+        w->close();
+        if (es != Korv::eOk || parts.empty()) continue;
+        Volumod::Body wb = parts[0];
+        for (size_t k = 1; k < parts.size(); ++k) boolKeep(wb, parts[k], Volumod::kBoolOperUnite);
+        wb.transform(Volumod::Transf3d(ecs));
+        if (pane) {
+            Volumod::Body prism = prismOf(*pane, hi);
+            if (!prism.isNull()) {
+                moveZ(prism, zMid(wb) - zMid(prism));
+                boolKeep(wb, prism, Volumod::kBoolOperIntersect);
+            }
+        }
+        if (!window.isNull()) {
+            moveZ(wb, zMid(window) - zMid(wb));
+            boolKeep(wb, window, Volumod::kBoolOperSubtract);
+        }
+        if (wb.isNull()) continue;
+        if (body.isNull()) body = wb;
+        else boolKeep(body, wb, Volumod::kBoolOperUnite);
+    }
+    return true;
+}
+
+void eraseMuntinWalls(const KvDbObjectIdArray& walls) {
+    for (int i = 0; i < walls.length(); ++i) {
+        KvDbEntity* e = openForWriteUnlocking(walls[i]);
+        if (e == nullptr) continue;  // stays invisible in the drawing
+        (void)e->erase();
+        e->close();
+    }
+    if (KvDbDatabase* db = workingDb()) removeTempStyle(db);
+}
+
+bool pickPaneContour(const KvGePoint2d& point, const KvDbObjectIdArray& paneContours, const QelGeProfile* shape,
+                     int& paneNumber, KvDbObjectIdArray& picked) {
+    struct Pane {
+        KvDbObjectId id;
+        std::unique_ptr<QelGeRing> ring;
+    };
+    std::vector<Pane> panes;
+    KvGePoint2d lo(0, 0), hi(0, 0);
+    bool any = false;
+    for (int i = 1; i < paneContours.length(); ++i) {
+        std::unique_ptr<QelGeRing> r = ringOf(paneContours[i]);
+        if (!r) continue;
+        KvGePoint2d a, b;
+        r->getExtents(a, b);
+        if (!any) {
+            lo = a;
+            hi = b;
+            any = true;
+        } else {
+            lo.set(std::min(lo.x, a.x), std::min(lo.y, a.y));
+            hi.set(std::max(hi.x, b.x), std::max(hi.y, b.y));
+        }
+        panes.push_back({paneContours[i], std::move(r)});
+    }
+    auto holds = [&](const QelGeRing& r) { return r.pointLocation(point) != QelGeRing::kOutside; };
+    const Pane* hit = nullptr;
+    for (const Pane& p : panes)
+        if (holds(*p.ring)) {
+            hit = &p;
+            break;
+        }
+    const KvGePoint2d corner = hi.x - lo.x > 0.0 && hi.y - lo.y > 0.0 ? lo : KvGePoint2d(0, 0);
+    paneNumber = 1;
+    if (shape != nullptr) {
+        for (int i = 0; i < shape->numRings(); ++i)
+            if (const QelGeRing* r = shape->ringAt(i); r && holds(*r)) {
+                paneNumber = i;
+                break;
+            }
+    } else if (hit != nullptr) {
+        auto rounded = [](KvGePoint2d c) { return KvGePoint2d(std::round(c.x * 1e5) / 1e5, std::round(c.y * 1e5) / 1e5); };
+        const double mine = rounded(hit->ring->centroid()).distanceTo(corner);
+        for (const Pane& p : panes)
+            if (&p != hit && rounded(p.ring->centroid()).distanceTo(corner) < mine) ++paneNumber;
+    }
+    if (hit == nullptr) return false;
+    picked.append(hit->id);
+    return true;
+}
+
+Korv::ErrorStatus addLargestRingFirstDropSecond(const QelGeProfile& profile, bool keep, QelGeProfile& target) {
+    if (profile.isEmpty()) return Korv::eBadInput;
+    if (workingDb() == nullptr) return Korv::eDataMissing;
+    int first = -1, second = -1;
+    double a1 = 0.0, a2 = 0.0;
+    for (int i = 0; i < profile.numRings(); ++i) {
+        const double a = std::fabs(profile.ringAt(i)->area());
+        if (a > a1) {
+            second = first;
+            a2 = a1;
+            first = i;
+            a1 = a;
+        } else if (a > a2) {
+            second = i;
+            a2 = a;
+        }
+    }
+    if (first < 0) return Korv::eInvalidKey;  // 24: no ring with an area
+    const bool drop = !keep && profile.numRings() > 2;
+    if (drop && second < 0) return Korv::eInvalidKey;
+    (void)target.appendRing(*profile.ringAt(first));
+    for (int i = 0; i < profile.numRings(); ++i)
+        if (i != first && !(drop && i == second)) (void)target.appendRing(*profile.ringAt(i));
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus addLargestRingFirst(const QelGeProfile& profile, QelGeProfile& target) {
+    return addLargestRingFirstDropSecond(profile, true, target);
+}
+
+} // namespace jnwindow
