@@ -14,6 +14,7 @@
 #include "kvdb/KvDbTransactionManager.h"
 #include "kvge/KvGeLineSeg2d.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelGeTol.h"
 #include "qelarch/QelWallSection.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -75,7 +76,8 @@ double QzGeContourEng::getWallMaxHeight(const QelDbWall* wall) {
 
 QzGeContourEng::Error QzGeContourEng::getWallBaseContour(const QelDbWall* wall, QelGeProfile& out) const {
     if (wall == nullptr) return kEmptyContour;
-    const KvGeTol tol(kSectionTol, kVectorTol), fine(kFineTol, kFineTol);
+    const QelGeTol tol(kSectionTol, kVectorTol, wall->database());
+    const KvGeTol fine(kFineTol, kFineTol);
     QelWallSection section;
     Korv::ErrorStatus es = Korv::eOk;
     {
