@@ -21,6 +21,8 @@ bool QzGeContourEng::mConsiderBSflag = false;
 QelGeProfile* QzGeContourEng::mContoursProfile = nullptr;
 QelGeProfile* QzGeContourEng::mContoursProfileForRoom = nullptr;
 QelGeProfile* QzGeContourEng::mContoursProfileForRoomObjects = nullptr;
+std::set<KvDbObjectId> QzGeContourEng::mProfileIds;
+std::set<KvDbObjectId> QzGeContourEng::mRoomIds;
 
 namespace {
 constexpr double kMergeTol = 0.000001;
@@ -80,25 +82,26 @@ QzGeContourEng::QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool /*collectC
                                bool counterClockwise, bool cleanup, bool /*wallsOnly*/,
                                bool /*noAssemblyConnections*/, bool forRoom)
     : mCleanup(cleanup) {
-    const bool skip = forRoom && !mDirty;
-    if (skip) return;
+    std::set<KvDbObjectId> set;
+    for (int i = 0; i < ids.length(); ++i) set.insert(ids[i]);
+    if (forRoom && !mDirty && set == mRoomIds) return;
     if (forRoom) {
         if (mContoursProfileForRoom) mContoursProfileForRoom->removeAllRings();
         if (mContoursProfileForRoomObjects) mContoursProfileForRoomObjects->removeAllRings();
     } else if (mContoursProfile) {
         mContoursProfile->removeAllRings();
     }
-    std::set<KvDbObjectId> set;
-    for (int i = 0; i < ids.length(); ++i) set.insert(ids[i]);
+    (forRoom ? mRoomIds : mProfileIds) = set;
     mError = processContours(set, closePolylines, counterClockwise, forRoom);
 }
 
 QzGeContourEng::QzGeContourEng(KvDbObjectId id, bool /*collectConnected*/, bool cleanup, bool /*wallsOnly*/,
                                bool /*noAssemblyConnections*/, bool /*considerXRefs*/, KvDbObjectId /*xrefSourceId*/)
     : mCleanup(cleanup) {
-    if (!mDirty) return;
-    if (mContoursProfile) mContoursProfile->removeAllRings();
     std::set<KvDbObjectId> set{id};
+    if (!mDirty && set == mProfileIds) return;
+    if (mContoursProfile) mContoursProfile->removeAllRings();
+    mProfileIds = set;
     mError = processContours(set, true, true, false);
 }
 
@@ -111,6 +114,8 @@ void QzGeContourEng::initContourEng(bool create) {
     mContoursProfile = create ? new QelGeProfile() : nullptr;
     mContoursProfileForRoom = create ? new QelGeProfile() : nullptr;
     mContoursProfileForRoomObjects = create ? new QelGeProfile() : nullptr;
+    mProfileIds.clear();
+    mRoomIds.clear();
 }
 
 void QzGeContourEng::setDirty(bool dirty) { mDirty = dirty; }

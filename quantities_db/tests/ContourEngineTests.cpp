@@ -82,15 +82,26 @@ TEST_F(ContourEngineTest, PointInAWallOrNoObjects) {
     EXPECT_EQ(roomAt(ids, 2.37, 0.05, out), QzGeContourEng::kNoContour);
     EXPECT_EQ(roomAt(KvArray<KvDbObjectId>(), 1, 1, out), QzGeContourEng::kInvalidContour);
     EXPECT_EQ(out.numRings(), 0);
-    // While not dirty, a room-mode run keeps the previous results.
+    // While not dirty, a room-mode run over the same objects keeps the previous results;
+    // other objects are never answered from that cache.
     QzGeContourEng::setDirty(true);
     QzGeContourEng first(ids, false, true, true, false, false, false, true);
     QzGeContourEng::setDirty(false);
-    QzGeContourEng reused(KvArray<KvDbObjectId>(), false, true, true, false, false, false, true);
+    QzGeContourEng reused(ids, false, true, true, false, false, false, true);
     EXPECT_EQ(reused.isValid(), QzGeContourEng::kContourOk);
     ASSERT_EQ(reused.getInsideRoomContour(out, KvGePoint3d(2.37, 1.72, 0), ZevaGeSegment2d::desc()),
               QzGeContourEng::kContourOk);
     EXPECT_NEAR(std::fabs(out.ringAt(0)->area()), 14.40, 1e-9);
+    QzGeContourEng none(KvArray<KvDbObjectId>(), false, true, true, false, false, false, true);
+    EXPECT_EQ(none.isValid(), QzGeContourEng::kInvalidContour);
+    // The outline of one object, then of another while not dirty: the second object's.
+    QzGeContourEng::setDirty(true);
+    QzGeContourEng south(ids[0], false, false, false, false, false, KvDbObjectId());
+    QzGeContourEng::setDirty(false);
+    QzGeContourEng east(ids[1], false, false, false, false, false, KvDbObjectId());
+    QelGeProfile outline;
+    ASSERT_EQ(east.getExteriorContour(outline, ZevaGeSegment2d::desc()), QzGeContourEng::kContourOk);
+    EXPECT_EQ(creators(*outline.ringAt(0)), std::set<KvDbObjectId>{ids[1]});
     QzGeContourEng::setDirty(true);
 }
 
