@@ -8,7 +8,9 @@
 # before and after the second save must be identical. Then the prompt sample
 # (markpoints.kvs) runs a command whose prompts the script answers, and the
 # dialog sample (ui-demo.kvs) answers the demo dialog of UIDEMO through the UI
-# driver, prints its values and writes out/ui-demo.png. The DXF step saves the
+# driver, prints its values and writes out/ui-demo.png; the grid sample (ui-grid.kvs)
+# edits, appends and deletes rows of the framework's bound grid and flushes a
+# report table of the rooms. The DXF step saves the
 # house as DXF, reopens it and shows that its dump is unchanged.
 # Transcripts go to stdout and OUT_DIR/*.txt.
 set -euo pipefail
@@ -57,4 +59,5 @@ echo "== house.dwg as DXF: $(grep -c '^object ' "$OUT/house-dxf.dump.txt") objec
 
 run markpoints.kvs markpoints-transcript.txt
 run ui-demo.kvs ui-demo-transcript.txt
+run ui-grid.kvs ui-grid-transcript.txt
 cp "$OUT/c/out/ui-demo.png" "$OUT/ui-demo.png"

@@ -3,6 +3,8 @@
 // edit and a bound check box, prints the values read, the placement the dialog
 // stored when it closed, and the wall styles of the current drawing and its
 // external references through the style manager.
+#include "ZevaUiDemoGrid.h"
+
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiDialog.h"
@@ -73,6 +75,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
     if (msg == KvRx::kInitAppMsg) {
         if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMODLG", L"UIDEMODLG", KvEd::kModal,
                                                     &demoDialog) != Korv::eOk)
+            return KvRx::kRetError;
+        if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOGRID", L"UIDEMOGRID", KvEd::kModal,
+                                                    &zevaUiDemoGrid) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"ZEVAUIDEMO");  // a group already gone is as good as removed

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <malloc.h>
 #include <utility>
 #include <vector>
 
@@ -219,4 +220,20 @@ BENCHMARK(BM_PlaneSection)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The heap of a long-running host stays grown between booleans. In this small
+// process glibc would give the top of the heap back after every boolean and
+// fault it in again in the next one, charging the kernel's work to whichever
+// side happens to run after a trim (at 1,000 faces it doubled either side's
+// time, by turns); both sides run on a heap that stays grown instead.
+int main(int argc, char** argv)
+{
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // Setting the trim threshold also stops glibc raising the mmap threshold as
+    // large blocks come and go: blocks up to 32 MB come from the heap as well.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -15,6 +15,7 @@
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
+#include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelQuery.h"
 
 ZQ_DEFINE_RX(ZevaDbAppQuantities, zq::registerNoCtor(L"ZevaDbAppQuantities", L"QelAppMox"))
@@ -84,10 +85,16 @@ KvRx::AppRetCode ZevaDbAppQuantities::initApp() {
     QzGeContourEng::initContourEng(true);
     // What the attachment replaces belongs to whoever attached it.
     if (KvRxClass* vars = ZevaDbVarsAreasQuantities::desc()) (void)vars->addX(ZevaIfAreas::desc(), mAreasService);
+    // Area rooms hear of changes of their bounding objects through the
+    // relation graph and queue themselves for recalculation.
+    QelObjRelGraph::setRelationHandler(ZevaDbAreaRoom::desc(), [](const KvDbObjectId& room, const KvDbObjectId&, int) {
+        if (ZevaDbAppQuantities* app = getApp()) (void)app->roomChanged(room);
+    });
     return QelAppMox::initApp();
 }
 
 KvRx::AppRetCode ZevaDbAppQuantities::exitApp() {
+    QelObjRelGraph::setRelationHandler(ZevaDbAreaRoom::desc(), nullptr);
     if (KvRxClass* vars = ZevaDbVarsAreasQuantities::desc()) {
         KvRxObject* attached = vars->getX(ZevaIfAreas::desc());
         if (attached == mAreasService) (void)vars->delX(ZevaIfAreas::desc());

@@ -1,5 +1,6 @@
 /// \file Per-drawing set-up, saving and conversion of old drawings.
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
@@ -7,9 +8,59 @@
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelDrawingInfo.h"
+#include "qelbase/QelObjRelGraph.h"
 
 namespace {
 KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
+
+// The classes whose objects bound area rooms, with the relation flags used
+// when the relation is registered and when it is removed.
+struct RoomRelation {
+    const wchar_t* relatedClass;
+    int registered, removed;
+};
+const RoomRelation kRoomRelations[] = {
+    {L"QelDbWall", 3, 3},           {L"ZevaDbVB", 3, 3},         {L"QelDbCurtainWallLayout", 3, 3},
+    {L"QelDbCurtainWallUnit", 3, 3}, {L"QelDbWindowAssembly", 3, 3}, {L"QelsDbMember", 0, 0},
+    {L"QelsDbMemberStyle", 0, 0},   {L"KvDbBlockReference", 3, 0},
+};
+
+bool roomAutoUpdate(KvDbDatabase* db) {
+    ZevaDbGlobalAreasRecord* record = nullptr;
+    if (ZevaDbGlobalAreasRecord::open(record, KvDb::kForRead, db) != Korv::eOk) return false;
+    const bool on = record->roomAutoUpdate();
+    record->close();
+    return on;
+}
+
+void changeRoomRelations(KvDbDatabase* db, bool add) {
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(db);
+    if (graph == nullptr || ZevaDbAreaRoom::desc() == nullptr) return;
+    for (const RoomRelation& r : kRoomRelations) {
+        KvRxClass* related = kvrxFindKvRxClass(r.relatedClass);
+        if (related == nullptr) continue;
+        if (add) (void)graph->addClassRelation(ZevaDbAreaRoom::desc(), related, r.registered, false);
+        else (void)graph->removeClassRelation(ZevaDbAreaRoom::desc(), related, r.removed);
+    }
+}
+
+// Suspends the drawing's relation graph for a batch of changes unless it is
+// suspended already, and resumes it at the end.
+class GraphBracket {
+public:
+    explicit GraphBracket(KvDbDatabase* db) : mGraph(QelObjRelGraph::graphOf(db)) {
+        if (mGraph != nullptr && !mGraph->isSuspended()) mGraph->suspend();
+        else mGraph = nullptr;
+    }
+    ~GraphBracket() {
+        if (mGraph != nullptr) mGraph->resume();
+    }
+    GraphBracket(const GraphBracket&) = delete;
+    GraphBracket& operator=(const GraphBracket&) = delete;
+
+private:
+    QelObjRelGraph* mGraph;
+};
 } // namespace
 
 KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
@@ -20,17 +71,27 @@ KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
     readPrefixFromReg();
     KvDbDatabase* db = workingDrawing();
     if (db == nullptr) return static_cast<KvRx::AppRetCode>(Korv::eBadInput);
-    (void)ZevaDbGlobalAreasRecord::createIn(db);
-    convertObjects();
-    updateXRefIds();
-    (void)JnDbEntityUpdateManager::instance().updateEntities();
-    JnDbEntityUpdateManager::instance().clear();
-    JnDbEntityUpdateManager::killInstance();
-    updateRoomCollectionType();
+    {
+        GraphBracket bracket(db);
+        (void)ZevaDbGlobalAreasRecord::createIn(db);
+        convertObjects();
+        updateXRefIds();
+        (void)JnDbEntityUpdateManager::instance().updateEntities();
+        JnDbEntityUpdateManager::instance().clear();
+        JnDbEntityUpdateManager::killInstance();
+        (void)updateFreeAttrIndexesLists(true);
+        JnDbAreaRoomGroupManager::updateAllRoomGroups(false);
+        updateRoomCollectionType();
+    }
+    if (roomAutoUpdate(db)) changeRoomRelations(db, true);
     return QelAppMox::initDwg();
 }
 
 KvRx::AppRetCode ZevaDbAppQuantities::exitDwg() {
+    if (ZevaDbVarsAreasQuantities::getIsAProxy()) return QelAppMox::exitDwg();
+    JnDbAreaRoomGroupManager::updateAllRoomGroups(true);
+    KvDbDatabase* db = workingDrawing();
+    if (db != nullptr && roomAutoUpdate(db)) changeRoomRelations(db, false);
     // A drawing that goes is forgotten, so that a new drawing at the same
     // address is migrated again.
     if (ZevaDbVarsAreasQuantities::lastMigratedDrawing() == workingDrawing())

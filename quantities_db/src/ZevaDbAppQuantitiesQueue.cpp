@@ -6,6 +6,7 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "qelbase/QelResMgr.h"
@@ -157,4 +158,55 @@ Korv::ErrorStatus ZevaDbAppQuantities::removeFreeAttrIndex(const int& index, boo
     if (at < 0) return Korv::eInvalidKey;
     list.RemoveAt(at);
     return Korv::eOk;
+}
+
+namespace {
+// Adds the free-attribute indexes of the list that are not in `indexes` yet.
+void addIndexes(const QzArray<JnDbAreaRoomData::FreeAttr>& attrs, QzArray<int>& indexes) {
+    for (INT_PTR i = 0; i < attrs.GetSize(); ++i)
+        if (!indexes.contains(attrs[i].index)) indexes.Add(attrs[i].index);
+}
+
+// The list without attributes equal to an earlier one; true when any was dropped.
+bool withoutDuplicates(const QzArray<JnDbAreaRoomData::FreeAttr>& attrs, QzArray<JnDbAreaRoomData::FreeAttr>& out) {
+    out.RemoveAll();
+    for (INT_PTR i = 0; i < attrs.GetSize(); ++i) {
+        bool seen = false;
+        for (INT_PTR k = 0; k < out.GetSize() && !seen; ++k) seen = out[k] == attrs[i];
+        if (!seen) out.Add(attrs[i]);
+    }
+    return out.GetSize() != attrs.GetSize();
+}
+} // namespace
+
+Korv::ErrorStatus ZevaDbAppQuantities::updateFreeAttrIndexesLists(bool removeDuplicates) {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return Korv::eNoDrawing;
+    Korv::ErrorStatus last = Korv::eOk;
+    mGroupIndexes.RemoveAll();
+    KvArray<KvDbObjectId> groups;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, groups);
+    for (int i = 0; i < groups.length(); ++i) {
+        KvDbObject* obj = nullptr;
+        if ((last = kvdbOpenObject(obj, groups[i], KvDb::kForRead)) != Korv::eOk) continue;
+        if (auto* group = ZevaDbRoomGroup::cast(obj)) addIndexes(group->freeAttributes(), mGroupIndexes);
+        obj->close();
+    }
+    mRoomIndexes.RemoveAll();
+    KvArray<KvDbObjectId> rooms;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
+    for (int i = 0; i < rooms.length(); ++i) {
+        KvDbObject* obj = nullptr;
+        if ((last = kvdbOpenObject(obj, rooms[i], KvDb::kForRead)) != Korv::eOk) continue;
+        auto* room = ZevaDbAreaRoom::cast(obj);
+        if (room != nullptr) {
+            addIndexes(room->freeAttributes(), mRoomIndexes);
+            QzArray<JnDbAreaRoomData::FreeAttr> shortened;
+            if (removeDuplicates && withoutDuplicates(room->freeAttributes(), shortened) &&
+                obj->upgradeOpen() == Korv::eOk)
+                room->setFreeAttributes(shortened);
+        }
+        obj->close();
+    }
+    return last;
 }

@@ -1,7 +1,9 @@
 /// \file Refreshing the module's records after the external references of the
 /// current drawing changed.
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -42,7 +44,75 @@ void updateGlobalRecordOf(KvDbDatabase* db) {
 void ZevaDbAppQuantities::updateXRefIds() {
     ZevaDbApp::updateXRefsData();
     updateDbVarsXRefIds();
+    initXRefQntIds();
     updateGlobalAreaRecordXRefIds();
+}
+
+namespace {
+void appendStoredIds(KvDbDatabase* db, QzArray<ZevaDbVarsAreasQuantities::xrefQntId>& list) {
+    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead, db)) {
+        list.Append(vars->getXRefQntIds());
+        vars->close();
+    }
+}
+} // namespace
+
+void ZevaDbAppQuantities::initXRefQntIds() {
+    KvDbDatabase* current = kvdbHostApplicationServices()->workingDatabase();
+    QzArray<ZevaDbVarsAreasQuantities::xrefQntId> work;
+    appendStoredIds(current, work);
+    const QzArray<KvDbDatabase*> attached = attachedDrawings();
+    for (INT_PTR i = 0; i < attached.GetSize(); ++i) appendStoredIds(attached[i], work);
+    for (INT_PTR i = work.GetSize() - 1; i >= 0; --i) {
+        ZevaDbVarsAreasQuantities::xrefQntId& e = work[i];
+        // A reference attached again under a new definition is found by its handle.
+        const KvDbObjectId object = zq::resolveInXref(zq::currentXrefBlock(e.xrefDefId, e.xrefHandle), e.objectHandle);
+        if (object.isNull() || object.isErased()) continue;
+        for (INT_PTR q = 0; q < e.ids.GetSize(); ++q) {
+            const ZevaDbVarsAreasQuantities::qntId& id = e.ids[q];
+            if (id.kind != 0 || id.ids.GetSize() == 0) continue;  // surface numbers belong to the room records
+            KvDbObject* obj = nullptr;
+            if (kvdbOpenObject(obj, object, KvDb::kForWrite) != Korv::eOk) continue;
+            (void)JnDbQuantityIdManager::writeQuantityIdXRecord(obj, QzDbObjectId(object, e.xrefHandle, e.refPath),
+                                                                id.ids[0]);
+            obj->close();
+        }
+    }
+}
+
+void ZevaDbAppQuantities::saveXRefQntIds() {
+    QzArray<ZevaDbVarsAreasQuantities::xrefQntId> result;
+    const QzXRefObjMap* objects = ZevaDbApp::getObjFromXRefsMap();
+    for (const auto& entry : *objects) {
+        for (INT_PTR k = 0; k < entry.second.GetSize(); ++k) {
+            const xref* occurrence = entry.second[k];
+            if (occurrence == nullptr) continue;
+            KvDbObject* obj = nullptr;
+            if (kvdbOpenObject(obj, entry.first, KvDb::kForRead) != Korv::eOk) continue;
+            unsigned int number = 0;
+            ZevaDbVarsAreasQuantities::xrefQntId element;
+            if (JnDbQuantityIdManager::readQuantityIdXRecord(
+                    obj, QzDbObjectId(entry.first, occurrence->refHandle, occurrence->path), number) == Korv::eOk) {
+                ZevaDbVarsAreasQuantities::qntId id;
+                id.kind = 0;
+                id.ids.Add(number);
+                element.ids.Add(id);
+            }
+            obj->close();
+            if (element.ids.GetSize() == 0) continue;
+            element.xrefDefId = occurrence->defId;
+            element.xrefHandle = occurrence->refHandle;
+            element.refPath = occurrence->path;
+            element.objectHandle = entry.first.handle();
+            result.Add(element);
+        }
+    }
+    KvDbDatabase* current = kvdbHostApplicationServices()->workingDatabase();
+    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite, current)) {
+        vars->setXRefQntIds(result);
+        vars->close();
+    }
+    ZevaDbVarsAreasQuantities::migrateToOldVars(current);
 }
 
 void ZevaDbAppQuantities::updateDbVarsXRefIds() {

@@ -34,6 +34,7 @@ ZQ_ROOM_VALUE(bool, isFixedReduction, setIsFixedReduction, mIsFixedReduction)
 ZQ_ROOM_VALUE(double, propReduction, setPropReduction, mPropReduction)
 ZQ_ROOM_VALUE(double, fixedReduction, setFixedReduction, mFixedReduction)
 ZQ_ROOM_VALUE(bool, skipColumns, setSkipColumns, mSkipColumns)
+ZQ_ROOM_REF(QzArray<JnDbAreaRoomData::FreeAttr>, freeAttributes, setFreeAttributes, mFreeAttributes)
 
 bool ZevaDbAreaRoom::isDirty() const {
     assertReadEnabled();

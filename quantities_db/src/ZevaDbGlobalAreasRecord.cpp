@@ -69,8 +69,7 @@ Korv::ErrorStatus ZevaDbGlobalAreasRecord::createIn(KvDbDatabase* db) {
 Korv::ErrorStatus ZevaDbGlobalAreasRecord::dwgOutFields(KvDbDwgFiler* f) const {
     assertReadEnabled();
     if (Korv::ErrorStatus es = QelDbObject::dwgOutFields(f); es != Korv::eOk) return es;
-    f->writeInt16(zq::kFrameworkVersion);
-    if (Korv::ErrorStatus es = f->writeInt16(kVersion); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = zq::writeVersions(f, kVersion); es != Korv::eOk) return es;
     for (bool b : {mRoomHatching, mFloorAreaHatching, mRoomGroupInfo, mRoomAutoUpdate, mAreasDissection,
                    mGroupAutoUpdate, mFloorAutoUpdate, mGroupHatching, mSelHatchAll})
         f->writeBoolean(b ? 1 : 0);
@@ -234,20 +233,9 @@ void ZevaDbGlobalAreasRecord::removeSelection(INT_PTR i) {
 void ZevaDbGlobalAreasRecord::updateXRefIds() {
     assertWriteEnabled();
     equaliseLists();
-    const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
     for (INT_PTR i = mGroups.GetSize() - 1; i >= 0; --i) {
         if (mXRefs[i].isNull()) continue;
-        KvDbObject* probe = nullptr;
-        if (kvdbOpenObject(probe, mXRefs[i], KvDb::kForRead) == Korv::eOk) {
-            probe->close();
-        } else {
-            for (INT_PTR k = 0; k < refs.GetSize(); ++k)
-                if (refs[k].refHandle == mXRefHandles[i]) {
-                    mXRefs[i] = refs[k].defId;
-                    break;
-                }
-        }
-        KvDbObjectId id = zq::resolveInXref(mXRefs[i], mHandles[i]);
+        KvDbObjectId id = zq::resolveInXref(zq::currentXrefBlock(mXRefs[i], mXRefHandles[i]), mHandles[i]);
         if (id.isNull() || id.isErased()) removeSelection(i);
         else mGroups[i] = id;
     }

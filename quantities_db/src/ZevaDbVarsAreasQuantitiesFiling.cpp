@@ -154,8 +154,7 @@ void reresolve(QzArray<Vars::localAreaEval>& list) {
 
 Korv::ErrorStatus Vars::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbVars::dwgOutFields(f); es != Korv::eOk) return es;
-    f->writeInt16(zq::kFrameworkVersion);
-    if (Korv::ErrorStatus es = f->writeInt16(kVersion); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = zq::writeVersions(f, kVersion); es != Korv::eOk) return es;
     ZevaDbApp::dwgOutFieldsVars(f, mHistory, mMigration);
     f->writeString(mRoomNumber.GetString());
     f->writeString(mGroupNumber.GetString());
@@ -501,23 +500,11 @@ void Vars::migrateToOldVars(KvDbDatabase* database) {
 namespace {
 bool samePath(const QzArray<KvDbHandle>& a, const QzArray<KvDbHandle>& b) { return a == b; }
 
-void updateList(QzArray<Vars::localAreaEval>& list, const QzArray<xref>& refs) {
+void updateList(QzArray<Vars::localAreaEval>& list) {
     for (INT_PTR i = list.GetSize() - 1; i >= 0; --i) {
         Vars::localAreaEval& e = list[i];
         if (e.xrefHandle.isNull()) continue;
-        KvDbObjectId block = e.xrefId;
-        KvDbObject* probe = nullptr;
-        if (block.isNull() || kvdbOpenObject(probe, block, KvDb::kForRead) != Korv::eOk) {
-            block = KvDbObjectId();
-            for (INT_PTR k = 0; k < refs.GetSize(); ++k)
-                if (refs[k].refHandle == e.xrefHandle) {
-                    block = refs[k].defId;
-                    e.xrefId = block;
-                    break;
-                }
-        } else {
-            probe->close();
-        }
+        const KvDbObjectId block = zq::currentXrefBlock(e.xrefId, e.xrefHandle);
         KvDbObjectId id = zq::resolveInXref(block, e.handle);
         if (id.isNull() || id.isErased()) list.RemoveAt(i);
         else e.objectId = id;
@@ -526,10 +513,9 @@ void updateList(QzArray<Vars::localAreaEval>& list, const QzArray<xref>& refs) {
 } // namespace
 
 void Vars::updateXRefIds() {
-    const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
-    updateList(mRoomsForAreaEval, refs);
-    updateList(mGroupsForAreaEval, refs);
-    updateList(mGRVForAreaEval, refs);
+    updateList(mRoomsForAreaEval);
+    updateList(mGroupsForAreaEval);
+    updateList(mGRVForAreaEval);
 }
 
 void Vars::deleteRefToErasedXRef(const QzArray<KvDbObjectId>& erased) {

@@ -38,8 +38,7 @@ Korv::ErrorStatus ZevaDbAreaRoom::updateDirtyAreaRoom(bool, bool, bool) {
 
 Korv::ErrorStatus ZevaDbAreaRoom::dwgOutFields(KvDbDwgFiler* filer) const {
     if (Korv::ErrorStatus es = QelDbGeo::dwgOutFields(filer); es != Korv::eOk) return es;
-    filer->writeInt16(80);
-    filer->writeInt16(1);
+    (void)zq::writeVersions(filer, 1);
     filer->writeString(mLevel);
     return filer->filerStatus();
 }
@@ -64,6 +63,26 @@ Korv::ErrorStatus ZevaDbRoomGroup::setLevel(const wchar_t* level) {
 ZQ_DEFINE_DB(ZevaDbFloorArea, L"QelDbGeo")
 ZQ_SIMPLE_MEMBERS(ZevaDbFloorArea, QelDbGeo)
 int ZevaDbFloorArea::recalculations = 0;
+void ZevaDbFloorArea::getRoomsOnCategory(const CString& category, KvArray<KvDbObjectId>& ids) {
+    assertReadEnabled();
+    auto it = mRoomsOnCategory.find(category.GetString());
+    if (it != mRoomsOnCategory.end()) {
+        ids = it->second;
+        return;
+    }
+    ids = KvArray<KvDbObjectId>();
+    // The empty entry changes the object: only through a write open.
+    const bool upgraded = !isWriteEnabled();
+    if (upgraded && upgradeOpen() != Korv::eOk) return;
+    mRoomsOnCategory[category.GetString()] = KvArray<KvDbObjectId>();
+    if (upgraded) (void)downgradeOpen();
+}
+
+void ZevaDbFloorArea::setRoomsOnCategory(const CString& category, const KvArray<KvDbObjectId>& ids) {
+    assertWriteEnabled();
+    mRoomsOnCategory[category.GetString()] = ids;
+}
+
 Korv::ErrorStatus ZevaDbFloorArea::updateDirtyFloorArea() {
     assertWriteEnabled();
     ++recalculations;
@@ -176,8 +195,6 @@ ZQ_DEFINE_DB(ZevaDbQntRoomCalculation, L"ZevaDbQntCalculation")
 ZQ_SIMPLE_MEMBERS(ZevaDbQntRoomCalculation, ZevaDbQntCalculation)
 ZQ_DEFINE_DB(ZevaDbSurfaceIdRecord, L"QelDbDictRecord")
 ZQ_SIMPLE_MEMBERS(ZevaDbSurfaceIdRecord, QelDbDictRecord)
-ZQ_DEFINE_DB(ZevaDbAreasGroupingManager, L"QelDbObject")
-ZQ_SIMPLE_MEMBERS(ZevaDbAreasGroupingManager, QelDbObject)
 
 // ---- quantity sub-records ----
 ZQ_DEFINE_PLAIN(ZevaQntObject, L"KvRxObject")
@@ -194,8 +211,4 @@ ZQ_DEFINE_PLAIN(ZevaQntRoomSelection, L"KvRxObject")
 ZQ_SIMPLE_MEMBERS(ZevaQntRoomSelection, KvRxObject)
 
 // ---- stamp fields and segments ----
-ZQ_DEFINE_PLAIN(ZevaDbDispField, L"QelDispComp")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispField, QelDispComp)
-ZQ_DEFINE_PLAIN(ZevaDbDispFieldText, L"ZevaDbDispField", 0.2)
-ZevaDbDispFieldText::ZevaDbDispFieldText(double textHeight) : mTextHeight(textHeight) {}
-ZevaDbDispFieldText::~ZevaDbDispFieldText() = default;
+// ZevaDbDispField(.h/.cpp), ZevaGeSegment2d(.h/.cpp) and ZevaDbVB(.h/.cpp) have files of their own.

@@ -1,12 +1,18 @@
 /// \file Filing helpers shared by the module's persistent classes.
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXref.h"
 #include "kvdb/KvDbXrefObjectId.h"
 
 namespace zq {
+
+Korv::ErrorStatus writeVersions(KvDbDwgFiler* filer, short objectVersion) {
+    filer->writeInt16(kFrameworkVersion);
+    return filer->writeInt16(objectVersion);
+}
 
 Korv::ErrorStatus readVersions(KvDbDwgFiler* filer, short& frameworkVersion, short& objectVersion,
                                short currentVersion) {
@@ -67,6 +73,21 @@ Korv::ErrorStatus readHandles16(KvDbDwgFiler* filer, QzArray<KvDbHandle>& handle
 
 void writeOwnSoftPointer(KvDbDwgFiler* filer, const KvDbObjectId& id, const KvDbDatabase* owner) {
     filer->writeSoftPointerId(id.isNull() || id.database() != owner ? KvDbObjectId() : id);
+}
+
+KvDbObjectId currentXrefBlock(KvDbObjectId& block, const KvDbHandle& xrefHandle) {
+    KvDbObject* probe = nullptr;
+    if (!block.isNull() && kvdbOpenObject(probe, block, KvDb::kForRead) == Korv::eOk) {
+        probe->close();
+        return block;
+    }
+    const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
+    for (INT_PTR k = 0; k < refs.GetSize(); ++k)
+        if (refs[k].refHandle == xrefHandle) {
+            block = refs[k].defId;
+            return block;
+        }
+    return KvDbObjectId();
 }
 
 KvDbObjectId resolveInXref(const KvDbObjectId& xrefBlock, const KvDbHandle& handle) {

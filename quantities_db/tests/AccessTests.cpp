@@ -163,3 +163,22 @@ TEST_F(AccessTest, QuantityRecordsOwnDeepCopiesOfTheirQuantities) {
     face.setCalculationType(2);
     EXPECT_EQ(face.state(), 0x8000u | 0x2000u);
 }
+
+TEST_F(AccessTest, RoomsOnACategoryWithoutEntryGiveAnEmptyListAndAnEntryWrittenProperly) {
+    auto* floor = new ZevaDbFloorArea;
+    KvArray<KvDbObjectId> rooms;
+    rooms.append(db->modelSpaceId());
+    floor->setRoomsOnCategory(L"NUF 1", rooms);
+    KvDbObjectId id = add(floor);
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(kvdbOpenObject(obj, id, KvDb::kForRead), Korv::eOk);
+    auto* area = ZevaDbFloorArea::cast(obj);
+    KvArray<KvDbObjectId> out;
+    area->getRoomsOnCategory(L"NUF 1", out);
+    EXPECT_EQ(out.length(), 1);
+    area->getRoomsOnCategory(L"VF", out);
+    EXPECT_EQ(out.length(), 0);
+    EXPECT_EQ(area->categoryCount(), 2);
+    EXPECT_FALSE(obj->isWriteEnabled()) << "back to read";
+    obj->close();
+}

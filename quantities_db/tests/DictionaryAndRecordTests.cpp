@@ -1,5 +1,6 @@
 // The nine dictionaries and the global areas record.
 #include "QntTestUtil.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -198,4 +199,52 @@ TEST_F(GlobalRecordTest, AVersion6RecordGetsBlocksHandlesAndEmptyPaths) {
     EXPECT_EQ(rec->selHatchGroupsHandles()[1], lines[1]);
     ASSERT_EQ(rec->selHatchGroups().GetSize(), 2);
     rec->close();
+}
+
+TEST_F(GlobalRecordTest, GroupingManagerKeepsOneOutlinePerKeyAndIsNotFiled) {
+    auto* manager = new ZevaDbAreasGroupingManager;
+    KvDbObjectId room = add(new ZevaDbAreaRoom), insert = db->modelSpaceId();
+    QzArray<KvDbHandle> path;
+    path.Add(KvDbHandle(0x10));
+    path.Add(KvDbHandle(0x20));
+    KvArray<KvGePoint2d> square, big;
+    for (auto p : {KvGePoint2d(0, 0), KvGePoint2d(10, 0), KvGePoint2d(10, 10), KvGePoint2d(0, 10)}) square.append(p);
+    for (auto p : {KvGePoint2d(0, 0), KvGePoint2d(20, 0), KvGePoint2d(20, 20), KvGePoint2d(0, 20)}) big.append(p);
+    manager->setGrouping(room, insert, path, QelGeRing(square));
+    manager->setGrouping(room, insert, path, QelGeRing(big));
+    EXPECT_EQ(manager->groupingCount(), 1);
+    QzArray<KvDbHandle> reversed;
+    reversed.Add(KvDbHandle(0x20));
+    reversed.Add(KvDbHandle(0x10));
+    QelGeRing found;
+    ASSERT_TRUE(manager->findGrouping(room, insert, reversed, found)) << "paths match in any order";
+    QzArray<KvDbObjectId> ids, inserts;
+    QzArray<QzArray<KvDbHandle>> paths;
+    EXPECT_TRUE(manager->getGroupingsOf(KvGePoint2d(15, 15), ids, inserts, paths)) << "the second outline is kept";
+    EXPECT_TRUE(manager->getGroupingsOf(KvGePoint2d(0, 0), ids, inserts, paths)) << "on a vertex counts";
+    EXPECT_FALSE(manager->getGroupingsOf(KvGePoint2d(30, 5), ids, inserts, paths));
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(nod->setAt(L"GROUPING_TEST", manager), Korv::eOk);
+    manager->close();
+    nod->close();
+    saveAndReopen();
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForRead), Korv::eOk);
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(nod->getAt(L"GROUPING_TEST", obj, KvDb::kForWrite), Korv::eOk);
+    nod->close();
+    auto* back = ZevaDbAreasGroupingManager::cast(obj);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->groupingCount(), 0) << "the outlines are not filed";
+    obj->close();
+
+    JnDbAreaRoomData data;
+    KvDbObjectId roomId = add(new ZevaDbAreaRoom);
+    ASSERT_EQ(kvdbOpenObject(obj, roomId, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(data.connectToDummyStory(obj, L"OG"));
+    EXPECT_EQ(ZevaDbAreaRoom::cast(obj)->level(), L"OG");
+    EXPECT_TRUE(obj->isReadEnabled() && !obj->isWriteEnabled()) << "open for read again";
+    obj->close();
+    EXPECT_FALSE(data.connectToDummyStory(nullptr, L"OG"));
+    EXPECT_FALSE(data.applyStoryConnectionData(nullptr, KvDbObjectId())) << "no planes service";
 }

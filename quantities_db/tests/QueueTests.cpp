@@ -2,7 +2,11 @@
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "kvdb/KvDbTransactionManager.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelResMgr.h"
 
 namespace {
@@ -129,4 +133,53 @@ TEST_F(QueueTest, PrefixesComeFromTheSettingsWithTheResourceTextsAsDefaults) {
     ASSERT_TRUE(QelResMgr::loadString(L"ZevaQuantitiesDb", 8078, expected));
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(std::wstring(app()->RA().GetString()), expected);
+}
+
+TEST_F(QueueTest, WithAutomaticRoomUpdateTheRoomsHearOfTheirBoundariesBetweenSetUpAndClose) {
+    ASSERT_EQ(ZevaDbGlobalAreasRecord::createIn(db.get()), Korv::eOk);
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(db.get());
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    EXPECT_EQ(graph->classRelationFlags(ZevaDbAreaRoom::desc(), QelDbWall::desc()), -1) << "automatic update off";
+    ASSERT_EQ(app()->exitDwg(), KvRx::kRetOK);
+
+    ZevaDbGlobalAreasRecord* record = nullptr;
+    ASSERT_EQ(ZevaDbGlobalAreasRecord::open(record, KvDb::kForWrite, db.get()), Korv::eOk);
+    record->setRoomAutoUpdate(true);
+    record->close();
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    EXPECT_EQ(graph->classRelationFlags(ZevaDbAreaRoom::desc(), QelDbWall::desc()), 3);
+    EXPECT_EQ(graph->classRelationFlags(ZevaDbAreaRoom::desc(), QelsDbMember::desc()), 0);
+    EXPECT_FALSE(graph->isSuspended());
+    ASSERT_EQ(app()->exitDwg(), KvRx::kRetOK);
+    EXPECT_EQ(graph->classRelationFlags(ZevaDbAreaRoom::desc(), QelDbWall::desc()), -1);
+    EXPECT_EQ(graph->classRelationFlags(ZevaDbAreaRoom::desc(), kvrxFindKvRxClass(L"KvDbBlockReference")), -1);
+}
+
+TEST_F(QueueTest, DrawingSetUpRebuildsTheIndexListsAndDropsRepeatedFreeAttributes) {
+    JnDbAreaRoomData::FreeAttr a, b;
+    a.name = L"Floor";
+    a.value = L"Oak";
+    a.index = 0;
+    b.name = L"Wall";
+    b.value = L"White";
+    b.index = 3;
+    QzArray<JnDbAreaRoomData::FreeAttr> attrs;
+    attrs.Add(a);
+    attrs.Add(b);
+    attrs.Add(a);
+    auto* room = new ZevaDbAreaRoom;
+    room->setFreeAttributes(attrs);
+    KvDbObjectId roomId = add(room);
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    std::vector<int> indexes(app()->freeAttrIndexes(true).GetData(),
+                             app()->freeAttrIndexes(true).GetData() + app()->freeAttrIndexes(true).GetSize());
+    EXPECT_EQ(indexes, (std::vector<int>{0, 3}));
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(kvdbOpenObject(obj, roomId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(ZevaDbAreaRoom::cast(obj)->freeAttributes().GetSize(), 2) << "the first of the equal ones stays";
+    obj->close();
+    int index = -1;
+    EXPECT_EQ(app()->generateFreeAttrIndex(index, true), Korv::eOk);
+    EXPECT_EQ(index, 1);
+    ASSERT_EQ(app()->exitDwg(), KvRx::kRetOK);
 }

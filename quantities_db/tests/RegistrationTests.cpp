@@ -96,7 +96,7 @@ TEST_F(RegistrationTest, ClassKindsNamesAndParents) {
     // A legacy name creates an object of the current class.
     KvRxObject* made = kvrxFindKvRxClass(L"KEMU_QzDbDispFieldText")->create();
     ASSERT_NE(ZevaDbDispFieldText::cast(made), nullptr);
-    EXPECT_DOUBLE_EQ(ZevaDbDispFieldText::cast(made)->textHeight(), 0.2);
+    EXPECT_DOUBLE_EQ(ZevaDbDispFieldText::cast(made)->height(), 0.2);
     EXPECT_EQ(made->isA(), ZevaDbDispFieldText::desc());
     delete made;
     QelRmCString key;

@@ -8,10 +8,13 @@
 #include <map>
 #include <memory>
 
+#include "ZevaBaseDb/JnBPProp.h"
+#include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
+class KvDbDatabase;
 class KvDbObject;
 class KvRxClass;
 class QelDbGeo;
@@ -60,6 +63,22 @@ public:
     enum ObjectList : int { kBuildingParts = 0, kCurves2d = 1 };
     /// Number of object kinds in the static table (kinds 0 to 105).
     static const int kObjectKindCount = 106;
+
+    /// The text lists: 0 to 17 names read from the working drawing, 18 to 31
+    /// fixed texts. Only the numbers are fixed.
+    enum StringList : int {
+        kBlockNames = 0,
+        kWallStyles = 1,
+        kProfileNames = 16,
+        kRoomDescriptions = 17,
+        kYesNo = 18,
+        kFirstFixedList = 18,
+        kOperators0 = 28,
+        kPropertyNames = 31,
+        kStringListCount = 32,
+    };
+    /// Values of the yes/no list.
+    enum ResultType : int { kNo = 0, kYes = 1 };
 
     /// The catalogue, created on the first call.
     static QzDbDefinesManager& instance();
@@ -111,8 +130,27 @@ public:
     /// A mass element or mass group that is a volume room of the areas module.
     static bool isVolumeRoom(const QelDbGeo* object, bool requireAreasService);
 
+    // ---- selection properties and text lists ------------------------------------------
+    /// The properties a selection can test on the kind; null outside 0..105 or without a list.
+    const JnDbObjectBPPropData_Array* objectProperties(Object kind) const;
+    /// The property's record; property 0's for a number outside 0..31.
+    const JnDbBPPropData& propertyData(JnBPProp::BPProperty property) const;
+    /// The record's operators; null for a set outside 0..2.
+    const JnDbResourceData_Array* propertyDataOperators(const JnDbBPPropData& data) const;
+    /// The list; list 0 for a number outside 0..31.
+    const QzArray<CString>& resourceStringList(int list) const;
+    /// Entry `index` of the list; null outside the lists or the entries.
+    const wchar_t* resourceString(int list, int index) const;
+    /// The values and resource texts of a fixed list (18..31); null for any other.
+    const JnDbResourceData_Array* resourceDataList(int list) const;
+    /// Rebuilds lists 0 to 17 from the working drawing and, the first time,
+    /// fills lists 18 to 31 from the "ZevaBaseDb" resources. A null drawing is
+    /// the working drawing; without one nothing changes.
+    void resetStringList(KvDbDatabase* database);
+
 private:
     QzDbDefinesManager();
+    QzArray<CString> mStringLists[kStringListCount];
     const QzDbObjectKindData* row(Object kind) const;
 
     std::map<int, int> mCodeIndex;

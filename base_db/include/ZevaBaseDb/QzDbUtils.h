@@ -126,3 +126,4 @@ ZEVA_BASEDB_API ZevaIfDormex* queryIfDormex();
 
 // The picture functions of the namespace (bitmaps, clipboard, previews).
 #include "ZevaBaseDb/QzDbUtilsPictures.h"
+#include "ZevaBaseDb/QzDbUtilsUsage.h"  // usage tests, clean-up and debug output

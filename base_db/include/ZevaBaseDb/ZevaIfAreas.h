@@ -6,7 +6,9 @@
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
+class KvDbObject;
 class QelDispComp;
+class QelScaleInfo;
 class QzDispCompData;
 
 class ZEVA_BASEDB_API ZevaIfAreas : public KvRxObject {
@@ -31,5 +33,23 @@ public:
     virtual void setDispCompData(QelDispComp* comp, QzDispCompData*& data);
     /// The description of an area object, with its story when asked; the default reports 1 (not implemented).
     [[nodiscard]] virtual Korv::ErrorStatus getDescription(const KvDbObjectId& id, CString& text, bool withStory);
-    // The 28 further operations of the areas module are declared here by that module.
+    /// The description of an open area object (room: with its story when the style asks for it).
+    /// The default reports 1 (not implemented).
+    [[nodiscard]] virtual Korv::ErrorStatus getDescription(const KvDbObject* object, CString& text, bool withStory);
+    /// The number of an area object, as the description; the default reports 1.
+    [[nodiscard]] virtual Korv::ErrorStatus getNumber(const KvDbObject* object, CString& text, bool withStory);
+    [[nodiscard]] virtual Korv::ErrorStatus getNumber(const KvDbObjectId& id, CString& text, bool withStory);
+    /// The drawing's hatching switches of rooms, floor areas and room groups; false without
+    /// them (the default).
+    virtual bool getHatching(bool& rooms, bool& floorAreas, bool& groups);
+    virtual bool setHatching(bool rooms, bool floorAreas, bool groups);
+    /// From the object's legacy property record: whether it takes its height from the story,
+    /// and the part index of an element of a volume room (-1 without). Defaults false and -1.
+    virtual bool getTakeFromStory(const KvDbObject* object);
+    virtual int getVolumePartIndex(const KvDbObject* object);
+    /// Whether the host's stories are used; the default answers false.
+    virtual bool getUseVmrStory();
+    /// Scales the unit-dependent settings of the working drawing; the default does nothing.
+    virtual void scaleVars(const QelScaleInfo& info);
+    // The further operations of the areas module are declared here by that module.
 };

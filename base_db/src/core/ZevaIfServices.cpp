@@ -38,6 +38,17 @@ ZEVA_IF_SPECIAL_MEMBERS(ZevaIfAreas)
 ZEVA_IF_CREATE_DICT_STYLE(ZevaIfAreas)
 ZEVA_IF_COPY_FROM_STYLE(ZevaIfAreas)
 
+// Without the areas module none of its operations is there.
+Korv::ErrorStatus ZevaIfAreas::getDescription(const KvDbObject*, CString&, bool) { return Korv::eNotImplemented; }
+Korv::ErrorStatus ZevaIfAreas::getNumber(const KvDbObject*, CString&, bool) { return Korv::eNotImplemented; }
+Korv::ErrorStatus ZevaIfAreas::getNumber(const KvDbObjectId&, CString&, bool) { return Korv::eNotImplemented; }
+bool ZevaIfAreas::getHatching(bool&, bool&, bool&) { return false; }
+bool ZevaIfAreas::setHatching(bool, bool, bool) { return false; }
+bool ZevaIfAreas::getTakeFromStory(const KvDbObject*) { return false; }
+int ZevaIfAreas::getVolumePartIndex(const KvDbObject*) { return -1; }
+bool ZevaIfAreas::getUseVmrStory() { return false; }
+void ZevaIfAreas::scaleVars(const QelScaleInfo&) {}
+
 ZEVA_IF_DEFINE_MEMBERS(ZevaIfD2Utilities)
 ZEVA_IF_SPECIAL_MEMBERS(ZevaIfD2Utilities)
 ZEVA_IF_CREATE_DICT_STYLE(ZevaIfD2Utilities)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "../utils/DictionaryEntries.h"
 #include "QzDbDispPropsManagerImp.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
@@ -111,13 +112,22 @@ Korv::ErrorStatus openDefaults(KvDbDatabase* db, KvDbDictionary*& dict, KvDb::Op
     return kvdbOpenObject(dict, id, mode);
 }
 
-// Whether the entry is display properties of the view class whose representation has the view's name.
-bool propsOfView(const QelDbDispProps* props, const KvRxClass* viewClass, const CString& view) {
+// Whether the representation is of the view class and has the view's name.
+bool repOfView(const KvDbObjectId& repId, const KvRxClass* viewClass, const CString& view) {
     QelDbDispRep* rep = nullptr;
-    if (qeldisplay::openDispRep(props->dispRepId(), rep, KvDb::kForRead) != Korv::eOk) return false;
+    if (qeldisplay::openDispRep(repId, rep, KvDb::kForRead) != Korv::eOk) return false;
     const bool match = rep->isA() == viewClass && viewNameOf(rep) == view;
     rep->close();
     return match;
+}
+
+bool recordOfView(const QelDbDispPropsOverride* rec, const KvRxClass* viewClass, const CString& view) {
+    return rec && repOfView(rec->dispRepId(), viewClass, view);
+}
+
+// Whether display properties belong to a representation of the view class with the view's name.
+bool propsOfView(const QelDbDispProps* props, const KvRxClass* viewClass, const CString& view) {
+    return repOfView(props->dispRepId(), viewClass, view);
 }
 
 } // namespace
@@ -243,13 +253,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::deleteDispRep(const KvDbObjectId& rep
     const bool hasReps = nod->getAt(L"QEL_DISP_REPS", repsId) == Korv::eOk;
     nod->close();
     if (!hasSets) return Korv::eInvalidExtents;
-    KvDbDictionary* sets = nullptr;
-    if (kvdbOpenObject(sets, setsId, KvDb::kForRead) != Korv::eOk) return Korv::eInvalidExtents;
-    KvDbObjectIdArray setIds;
-    KvDbDictionaryIterator* it = sets->newIterator();
-    for (; !it->done(); it->next()) setIds.append(it->objectId());
-    delete it;
-    sets->close();
+    const KvDbObjectIdArray setIds = zevadb::namedDictionaryEntries(db, L"QEL_DISP_REP_SETS");
     for (int i = 0; i < setIds.length(); ++i) {
         QelDbDispRepSet* set = nullptr;
         if (kvdbOpenObject(set, setIds[i], KvDb::kForRead) != Korv::eOk) continue;
@@ -446,11 +450,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::removeOverride(const KvRxClass* viewC
     if (!qeldisplay::takesDispPropsOverrides(object)) return Korv::eWrongClass;
     for (int i = qeldisplay::numDispPropsOverrides(object) - 1; i >= 0; --i) {
         std::unique_ptr<QelDbDispPropsOverride> rec = qeldisplay::dispPropsOverrideAt(object, i);
-        QelDbDispRep* rep = nullptr;
-        if (!rec || qeldisplay::openDispRep(rec->dispRepId(), rep, KvDb::kForRead) != Korv::eOk) continue;
-        const bool match = rep->isA() == viewClass && viewNameOf(rep) == view;
-        rep->close();
-        if (!match) continue;
+        if (!recordOfView(rec.get(), viewClass, view)) continue;
         QelDbDispPropsOverride* removed = nullptr;
         if (qeldisplay::removeDispPropsOverrideAt(object, i, removed) == Korv::eOk) {
             eraseObject(removed->dispPropsId());
@@ -525,11 +525,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::openOverrideDispProps(KvDbObject* obj
     const int n = qeldisplay::numDispPropsOverrides(object);
     for (int i = 0; i < n; ++i) {
         std::unique_ptr<QelDbDispPropsOverride> rec = qeldisplay::dispPropsOverrideAt(object, i);
-        QelDbDispRep* rep = nullptr;
-        if (!rec || qeldisplay::openDispRep(rec->dispRepId(), rep, KvDb::kForRead) != Korv::eOk) continue;
-        const bool match = rep->isA() == viewClass && viewNameOf(rep) == view;
-        rep->close();
-        if (!match) continue;
+        if (!recordOfView(rec.get(), viewClass, view)) continue;
         const Korv::ErrorStatus es = kvdbOpenObject(props, rec->dispPropsId(), mode);
         if (es == Korv::eOk) return es;
     }
@@ -695,7 +691,8 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::addDispProps(const KvDbObjectId& styl
 void QzDbDispPropsManagerImp::attachDispProps(const Source& source, QelDbDispRep* rep, QelDbDispProps* props) {
     if (rep == nullptr || props == nullptr) return;
     if (source == QzDispPropSourceData::kSysDef) {
-        if (!props->objectId().isNull()) (void)rep->setDefaultDispPropsId(props->objectId());  // needs the caller's write open
+        // The representation takes them only when the caller opened it for write.
+        if (!props->objectId().isNull() && rep->isWriteEnabled()) (void)rep->setDefaultDispPropsId(props->objectId());
         return;
     }
     (void)rep->attachDispProps(props);  // properties of another class stay as they are

@@ -9,6 +9,7 @@ if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND T
     ${CMAKE_CURRENT_LIST_DIR}/QzDbNodeData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbOtherData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbFillingStyleData.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbDefinesManagerProps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbPropsDataHost.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbDispPropsManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbDispPropsManagerRead.cpp

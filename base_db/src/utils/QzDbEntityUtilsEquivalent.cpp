@@ -13,48 +13,34 @@ namespace QzDbEntityUtils {
 
 namespace {
 
+template <class Table>
+using TableGetter = Korv::ErrorStatus (KvDbDatabase::*)(Table*&, KvDb::OpenMode) const;
+
+// Opens the table through its getter when the class is the table's.
+template <class Table>
+bool openIf(KvDbDatabase* db, const KvRxClass* cls, TableGetter<Table> get, KvDbSymbolTable*& table,
+            Korv::ErrorStatus& es) {
+    if (cls != Table::desc()) return false;
+    Table* t = nullptr;
+    es = (db->*get)(t, KvDb::kForRead);
+    table = t;
+    return true;
+}
+
 // The target's symbol table of the table class, opened for read; 2 for a class
 // that names no table.
 Korv::ErrorStatus openTable(KvDbDatabase* db, const KvRxClass* cls, KvDbSymbolTable*& table) {
     table = nullptr;
     Korv::ErrorStatus es = Korv::eNotApplicable;
-    if (cls == KvDbBlockTable::desc()) {
-        KvDbBlockTable* t = nullptr;
-        es = db->getBlockTable(t, KvDb::kForRead);
-        table = t;
-    } else if (cls == KvDbLayerTable::desc()) {
-        KvDbLayerTable* t = nullptr;
-        es = db->getLayerTable(t, KvDb::kForRead);
-        table = t;
-    } else if (cls == KvDbLinetypeTable::desc()) {
-        KvDbLinetypeTable* t = nullptr;
-        es = db->getLinetypeTable(t, KvDb::kForRead);
-        table = t;
-    } else if (cls == KvDbTextStyleTable::desc()) {
-        KvDbTextStyleTable* t = nullptr;
-        es = db->getTextStyleTable(t, KvDb::kForRead);
-        table = t;
-    } else if (cls == KvDbDimStyleTable::desc()) {
-        KvDbDimStyleTable* t = nullptr;
-        es = db->getDimStyleTable(t, KvDb::kForRead);
-        table = t;
-    } else if (cls == KvDbViewTable::desc()) {
-        KvDbViewTable* t = nullptr;
-        es = db->getViewTable(t, KvDb::kForRead);
-        table = t;
-    } else if (cls == KvDbViewportTable::desc()) {
-        KvDbViewportTable* t = nullptr;
-        es = db->getViewportTable(t, KvDb::kForRead);
-        table = t;
-    } else if (cls == KvDbRegAppTable::desc()) {
-        KvDbRegAppTable* t = nullptr;
-        es = db->getRegAppTable(t, KvDb::kForRead);
-        table = t;
-    } else if (cls == KvDbUCSTable::desc()) {
-        KvDbUCSTable* t = nullptr;
-        es = db->getUCSTable(t, KvDb::kForRead);
-        table = t;
-    }
+    (void)(openIf<KvDbBlockTable>(db, cls, &KvDbDatabase::getBlockTable, table, es) ||
+           openIf<KvDbLayerTable>(db, cls, &KvDbDatabase::getLayerTable, table, es) ||
+           openIf<KvDbLinetypeTable>(db, cls, &KvDbDatabase::getLinetypeTable, table, es) ||
+           openIf<KvDbTextStyleTable>(db, cls, &KvDbDatabase::getTextStyleTable, table, es) ||
+           openIf<KvDbDimStyleTable>(db, cls, &KvDbDatabase::getDimStyleTable, table, es) ||
+           openIf<KvDbViewTable>(db, cls, &KvDbDatabase::getViewTable, table, es) ||
+           openIf<KvDbViewportTable>(db, cls, &KvDbDatabase::getViewportTable, table, es) ||
+           openIf<KvDbRegAppTable>(db, cls, &KvDbDatabase::getRegAppTable, table, es) ||
+           openIf<KvDbUCSTable>(db, cls, &KvDbDatabase::getUCSTable, table, es));
     return es;
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "DictionaryEntries.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbArchUtils.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
@@ -116,26 +118,13 @@ private:
 // the same name in "QEL_DISP_REPS", else the destination's representation of
 // the same representation class. Null when none.
 KvDbObjectId matchingRep(const QelDbDispRep* source, KvDbDatabase* dest) {
-    KvDbDictionary* nod = nullptr;
-    if (dest->getNamedObjectsDictionary(nod, KvDb::kForRead) == Korv::eOk) {
-        KvDbObjectId repsId;
-        const bool has = nod->getAt(L"QEL_DISP_REPS", repsId) == Korv::eOk;
-        nod->close();
-        KvDbDictionary* reps = nullptr;
-        if (has && kvdbOpenObject(reps, repsId, KvDb::kForRead) == Korv::eOk) {
-            KvDbObjectIdArray candidates;
-            KvDbDictionaryIterator* it = reps->newIterator();
-            for (; !it->done(); it->next()) candidates.append(it->objectId());
-            delete it;
-            reps->close();
-            for (int i = 0; i < candidates.length(); ++i) {
-                QelDbDispRep* r = nullptr;
-                if (qeldisplay::openDispRep(candidates[i], r, KvDb::kForRead) != Korv::eOk) continue;
-                const bool same = r->isA() == source->isA() && std::wstring(r->displayName()) == source->displayName();
-                r->close();
-                if (same) return candidates[i];
-            }
-        }
+    const KvDbObjectIdArray candidates = zevadb::namedDictionaryEntries(dest, L"QEL_DISP_REPS");
+    for (int i = 0; i < candidates.length(); ++i) {
+        QelDbDispRep* r = nullptr;
+        if (qeldisplay::openDispRep(candidates[i], r, KvDb::kForRead) != Korv::eOk) continue;
+        const bool same = r->isA() == source->isA() && std::wstring(r->displayName()) == source->displayName();
+        r->close();
+        if (same) return candidates[i];
     }
     return QelDispRepManager::getDispRep(dest, source->isA());
 }
@@ -267,21 +256,8 @@ void dropDanglingRecords(KvDbObject* object) {
 } // namespace
 
 Korv::ErrorStatus getOverrideDictionary(KvDbObject* object, KvDbDictionary*& dict, KvDb::OpenMode mode) {
-    dict = nullptr;
-    if (object == nullptr) return Korv::eBadInput;
-    KvDbDictionary* ext = nullptr;
-    Korv::ErrorStatus es = kvdbOpenObject(ext, object->extensionDictionary(), KvDb::kForRead);
-    if (es != Korv::eOk) return es;
-    KvDbObject* entry = nullptr;
-    es = ext->getAt(L"QEL_OVERRIDES", entry, mode);
-    ext->close();
-    if (es != Korv::eOk) return es;
-    dict = KvDbDictionary::cast(entry);
-    if (dict == nullptr) {
-        entry->close();
-        return Korv::eWrongClass;
-    }
-    return Korv::eOk;
+    // The same look-up as the display-properties manager's.
+    return QzDbDispPropsManager::instance().getOverridesDictionary(object, dict, mode);
 }
 
 Korv::ErrorStatus addDispPropObjectOverride(KvDbObject*& object, QelDbDispProps*& props, const KvDbObjectId& rep) {

@@ -1,5 +1,6 @@
 // The representation sets and configurations in force, the representations of
 // a class or an object, and the dictionary of default display properties.
+#include "DictionaryEntries.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "ZevaBaseDb/QzDbTree.h"
@@ -336,21 +337,7 @@ int64_t getDispRepSetsFor(const QelRmCString& view, QzArray<CString>& names, KvD
         return 0;
     const KvDbObjectId repId = rep->objectId();
     rep->close();
-    KvDbDatabase* wdb = orWorking(nullptr);
-    KvDbObjectIdArray setIds;
-    KvDbDictionary* nod = nullptr;
-    if (wdb && wdb->getNamedObjectsDictionary(nod, KvDb::kForRead) == Korv::eOk) {
-        KvDbObjectId dictId;
-        const bool has = nod->getAt(kSets, dictId) == Korv::eOk;
-        nod->close();
-        KvDbDictionary* sets = nullptr;
-        if (has && kvdbOpenObject(sets, dictId, KvDb::kForRead) == Korv::eOk) {
-            KvDbDictionaryIterator* it = sets->newIterator();
-            for (; !it->done(); it->next()) setIds.append(it->objectId());
-            delete it;
-            sets->close();
-        }
-    }
+    const KvDbObjectIdArray setIds = zevadb::namedDictionaryEntries(orWorking(nullptr), kSets);
     for (int i = 0; i < setIds.length(); ++i) {
         if (ownSetsOnly && !manager.isOwnDispRepSet(setIds[i])) continue;
         QelDbDispRepSet* set = nullptr;

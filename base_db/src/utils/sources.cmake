@@ -13,6 +13,7 @@ if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND T
     ${CMAKE_CURRENT_LIST_DIR}/QzDbEntityUtilsScale.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbDimensionUtils.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbProfileMgr.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbUtilsUsage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbLayerName.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbLayerManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LayerStandardSettings.cpp

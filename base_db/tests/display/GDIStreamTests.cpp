@@ -237,6 +237,31 @@ TEST_F(GDIStream, WriteOnDcRecordsTheBoxAndWritesTextsMappedThroughTheExtensionP
     EXPECT_TRUE(sameX.samePixels(plain));
 }
 
+TEST_F(GDIStream, ACopyKeepsTheSetUpTheBoxAndTheTexts) {
+    Canvas c(100, 60);
+    KvDbLine frame(KvGePoint3d(0, 0, 0), KvGePoint3d(10, 5, 0));
+    ZevaDbGDIStream s(&db, &c.dc, &c.rect);
+    s.setWriteOnDC(true);
+    s.setTextAngle(30);
+    ASSERT_TRUE(s.init(kLight, nullptr, listOf(&frame), nullptr));
+    s.streamWcs(KvGePoint3d(10, 10, 0), KvGePoint3d(50, 40, 0));
+    s.streamText(KvGePoint3d(1, 2, 0), L"A", 0.25, 0.0);
+    ZevaDbGDIStream copy(s);
+    ZevaDbGDIStream assigned;
+    assigned = s;
+    for (const ZevaDbGDIStream* t : {&copy, &assigned}) {
+        int l = 0, tp = 0, r = 0, b = 0;
+        t->getDrawnBox(l, tp, r, b);
+        EXPECT_EQ(l, 10);
+        EXPECT_EQ(tp, 40);
+        EXPECT_EQ(t->getTextAngle(), 30);
+        ASSERT_EQ(t->texts().GetSize(), 1);
+        EXPECT_TRUE(t->texts()[0].position.isEqualTo(KvGePoint3d(1, 2, 0)));
+    }
+    s.streamText(KvGePoint3d(3, 4, 0), L"B", 0.25, 0.0);
+    EXPECT_EQ(copy.texts().GetSize(), 1) << "the copy has its own list";
+}
+
 TEST_F(GDIStream, DeviceColoursFromIndexesAndTrueColours) {
     ZevaDbGDIStream s;
     KvCmColor trueColor;

@@ -10,6 +10,7 @@
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "kvdb/kvdb.h"
+#include "qelarch/QelArchDispReps.h"
 #include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
@@ -218,4 +219,68 @@ TEST_F(WriteBackTest, SystemDefaultsReachRepresentationsAndMissingViewsGetACopy)
     EXPECT_EQ(manager().applySystemDefaults(false), Korv::eOk);
     QzDbDispPropsManager::instance().setAllowDispRepDeletion(false);
     EXPECT_TRUE(copy.isErased());
+}
+
+TEST_F(WriteBackTest, OverrideAndDefaultsPrimitives) {
+    const KvDbObjectId wallId = addWall(db.get());
+    const KvDbObjectId plan = QelDispRepManager::getDispRep(db.get(), L"QelDbDispRepWallPlan");
+    KvDbObject* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
+    QelDbDispRep* rep = nullptr;
+    ASSERT_EQ(kvdbOpenObject(rep, plan, KvDb::kForRead), Korv::eOk);
+    QelDbDispProps* props = rep->createDefaultDispProps();
+    std::unique_ptr<QelDbDispProps> second(rep->createDefaultDispProps());
+    rep->close();
+    ASSERT_EQ(manager().addOverride(w, props, plan), Korv::eOk);
+    ASSERT_NE(props, nullptr);
+    EXPECT_TRUE(props->isReadEnabled()) << "handed back reopened for read";
+    const KvDbObjectId stored = props->objectId();
+    props->close();
+    QelDbDispProps* again = second.get();
+    EXPECT_EQ(manager().addOverride(w, again, plan), Korv::eNullPointer);
+    EXPECT_EQ(again, second.get()) << "refused: still the caller's";
+    int index = -1;
+    ASSERT_EQ(manager().findOverrideIndex(w, stored, index), Korv::eOk);
+    EXPECT_EQ(index, 0);
+    QelDbDispProps* opened = nullptr;
+    ASSERT_EQ(manager().openOverrideDispProps(w, QelDbDispRepWallPlan::desc(), kPlan, opened, KvDb::kForRead),
+              Korv::eOk);
+    EXPECT_EQ(opened->objectId(), stored);
+    opened->close();
+    // Removing the last override also drops the emptied dictionary.
+    ASSERT_EQ(manager().removeOverride(QelDbDispRepWallPlan::desc(), kPlan, w), Korv::eOk);
+    EXPECT_EQ(qeldisplay::numDispPropsOverrides(w), 0);
+    EXPECT_TRUE(stored.isErased());
+    KvDbDictionary* dict = nullptr;
+    EXPECT_NE(manager().getOverridesDictionary(w, dict, KvDb::kForRead), Korv::eOk);
+    w->close();
+    EXPECT_EQ(manager().removeOverride(QelDbDispRepWallPlan::desc(), kPlan, w), Korv::eNotFound) << "not open for write";
+
+    // Defaults: adding what the dictionary holds adds nothing; by source 2 a style that does not open is 292.
+    QelDbDispProps* defaults = nullptr;
+    ASSERT_EQ(manager().openDefaultDispProps(QelDbDispRepWallPlan::desc(), kPlan, defaults, KvDb::kForRead),
+              Korv::eOk) << "the representation's defaults are bound to it";
+    defaults->close();
+    ASSERT_EQ(manager().addDefaultDispProps(defaults, db.get()), Korv::eOk);
+    KvDbDictionary* defaultsDict = nullptr;
+    KvDbObjectId defaultsId;
+    ASSERT_EQ(QzDbEntityUtils::createDefaultDispPropDictionary(defaultsId, db.get()), Korv::eNullPointer);
+    ASSERT_EQ(kvdbOpenObject(defaultsDict, defaultsId, KvDb::kForRead), Korv::eOk);
+    const uint32_t entries = defaultsDict->numEntries();
+    CString key;
+    ASSERT_EQ(manager().getDefaultDispPropsKey(defaultsDict, QelDbDispRepWallPlan::desc(), kPlan, key), Korv::eOk);
+    EXPECT_FALSE(key.IsEmpty());
+    defaultsDict->close();
+    ASSERT_EQ(manager().addDefaultDispProps(defaults, db.get()), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(defaultsDict, defaultsId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(defaultsDict->numEntries(), entries);
+    defaultsDict->close();
+    QelDbDispProps* none = nullptr;
+    EXPECT_EQ(manager().openDispProps(QzDispPropSourceData::kStyle, KvDb::kForRead, plan,
+                                      QelDbDispRepWallPlan::desc(), kPlan, none, nullptr),
+              Korv::eCannotAdd)
+        << "a representation opens as a style but has no override";
+    EXPECT_EQ(manager().openDispProps(QzDispPropSourceData::kStyle, KvDb::kForRead, KvDbObjectId(),
+                                      QelDbDispRepWallPlan::desc(), kPlan, none, nullptr),
+              Korv::eBadInput);
 }

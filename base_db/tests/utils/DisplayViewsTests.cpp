@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "TestLayers.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbWall.h"
@@ -28,20 +30,6 @@ KvDbObjectId idAndClose(QelDbDispRepSet* s) {
     if (s == nullptr) return KvDbObjectId();
     const KvDbObjectId id = s->objectId();
     s->close();
-    return id;
-}
-
-KvDbObjectId layerNamed(KvDbDatabase* db, const wchar_t* name) {
-    KvDbLayerTable* t = nullptr;
-    EXPECT_EQ(db->getLayerTable(t, KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    if (t->getAt(name, id) != Korv::eOk) {
-        auto* rec = new KvDbLayerTableRecord();
-        EXPECT_EQ(rec->setName(name), Korv::eOk);
-        EXPECT_EQ(t->add(id, rec), Korv::eOk);
-        rec->close();
-    }
-    t->close();
     return id;
 }
 
@@ -101,8 +89,8 @@ TEST_F(DisplayViewsTest, RepresentationsOfAClassAndTheDefaultsDictionary) {
 
 TEST_F(DisplayViewsTest, SameNamedRecordsOfAnotherDrawing) {
     KvDbDatabase other;
-    const KvDbObjectId here = layerNamed(db.get(), L"Waende"), there = layerNamed(&other, L"Waende");
-    const KvDbObjectId only = layerNamed(&other, L"NurDort");
+    const KvDbObjectId here = testLayer(db.get(), L"Waende"), there = testLayer(&other, L"Waende");
+    const KvDbObjectId only = testLayer(&other, L"NurDort");
     EXPECT_EQ(QzDbEntityUtils::getEquivalentSymRecord(db.get(), KvDbLayerTable::desc(), there), here);
     EXPECT_EQ(QzDbEntityUtils::getEquivalentSymRecord(db.get(), KvDbLayerTable::desc(), here), here) << "same drawing";
     EXPECT_TRUE(QzDbEntityUtils::getEquivalentSymRecord(db.get(), KvDbLayerTable::desc(), only).isNull());
@@ -117,6 +105,25 @@ TEST_F(DisplayViewsTest, SameNamedRecordsOfAnotherDrawing) {
     ASSERT_EQ(props.appendComponent(b), Korv::eOk);
     ASSERT_EQ(QzDbEntityUtils::resolveEquivalentDispProps(db.get(), &props), Korv::eOk);
     EXPECT_EQ(a->layerId(), here);
-    EXPECT_EQ(b->layerId(), layerNamed(db.get(), L"0"));
+    EXPECT_EQ(b->layerId(), testLayer(db.get(), L"0"));
     EXPECT_EQ(QzDbEntityUtils::resolveEquivalentDispProps(nullptr, &props), Korv::eNothingThere);
+}
+
+TEST_F(DisplayViewsTest, SetsHoldingTheRepresentationOfAView) {
+    QzDbDispPropsManager& manager = QzDbDispPropsManager::instance();
+    manager.createDisplayPropsTree();
+    QzDbTree* node = nullptr;
+    ASSERT_EQ(manager.readClassFromDwg(QelDbWall::desc(), node, false), Korv::eOk);
+    ASSERT_NE(manager.getCurrentContent(QelDbWall::desc(), true), nullptr);
+    QzArray<CString> names;
+    KvArray<KvDbObjectId> ids;
+    EXPECT_EQ(QzDbEntityUtils::getDispRepSetsFor(L"QelDbDispRepWallPlan", names, db.get(), &ids, false), 1);
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_EQ(names[0], CString(L"Plan"));
+    EXPECT_EQ(ids[0], set(L"Plan"));
+    EXPECT_EQ(QzDbEntityUtils::getDispRepSetsFor(L"QelDbDispRepWallPlan", names, db.get(), nullptr, true), 0)
+        << "the drawing's sets are not the system's own";
+    EXPECT_EQ(QzDbEntityUtils::getDispRepSetsFor(L"NoSuchView", names, db.get(), &ids, false), 0);
+    EXPECT_EQ(ids.length(), 0);
+    manager.createDisplayPropsTree();
 }

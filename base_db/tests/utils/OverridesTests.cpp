@@ -1,14 +1,18 @@
 // Display-property overrides of objects: adding and replacing, copying across
 // drawings with layer and linetype mapping, the clean-up of records whose
-// representation is gone (also after save and reopen), and bad input.
+// representation is gone (also after save and reopen), bad input, and what an
+// object draws with.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "TestLayers.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "kvdb/kvdb.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
@@ -37,19 +41,7 @@ struct Drawing {
         return add(w);
     }
     KvDbObjectId rep(const wchar_t* cls) const { return QelDispRepManager::getDispRep(db.get(), cls); }
-    KvDbObjectId layer(const wchar_t* name) {
-        KvDbLayerTable* t = nullptr;
-        EXPECT_EQ(db->getLayerTable(t, KvDb::kForWrite), Korv::eOk);
-        KvDbObjectId id;
-        if (t->getAt(name, id) != Korv::eOk) {
-            auto* rec = new KvDbLayerTableRecord();
-            EXPECT_EQ(rec->setName(name), Korv::eOk);
-            EXPECT_EQ(t->add(id, rec), Korv::eOk);
-            rec->close();
-        }
-        t->close();
-        return id;
-    }
+    KvDbObjectId layer(const wchar_t* name) { return testLayer(db.get(), name); }
 };
 
 // New properties of a representation with one component on the layer.
@@ -262,4 +254,62 @@ TEST(OverridesTest, ErasedReferencesAndMissingRepresentationsAreSkipped) {
     EXPECT_EQ(QzDbEntityUtils::copyOverride(QelDbEntity::cast(w), KvDbObjectId(), model), Korv::eDataMissing);
     y->close();
     w->close();
+}
+
+// What an object draws with: its own override, else its style's, else the
+// representation's defaults; a mass element's new override starts from the
+// representation's defaults.
+TEST(OverridesTest, TheObjectsOverrideWinsOverTheStylesAndTheDefaults) {
+    Drawing d;
+    kvdbHostApplicationServices()->setWorkingDatabase(d.db.get());
+    const KvDbObjectId wallId = d.wall(), plan = d.rep(L"QelDbDispRepWallPlan");
+    KvDbObjectId styleId;
+    ASSERT_EQ(QelDbStyle::create(d.db.get(), QelDbWallStyle::desc(), L"Aussenwand", styleId), Korv::eOk);
+    QelDbGeo* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(wall->setStyleId(styleId), Korv::eOk);
+    QelDbDispRep* rep = nullptr;
+    ASSERT_EQ(kvdbOpenObject(rep, plan, KvDb::kForRead), Korv::eOk);
+    QelDbDispProps* props = nullptr;
+    ASSERT_EQ(QzDbEntityUtils::getDispProp(wall, rep, props), Korv::eOk);
+    EXPECT_EQ(props->objectId(), rep->defaultDispPropsId()) << "neither object nor style override";
+    props->close();
+    QelDbStyle* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(qeldisplay::setOverride(style, plan, *std::unique_ptr<QelDbDispProps>(propsFor(plan, KvDbObjectId(), 3))),
+              Korv::eOk);
+    style->close();
+    ASSERT_EQ(QzDbEntityUtils::getDispProp(wall, rep, props), Korv::eOk);
+    EXPECT_EQ(props->componentAt(0)->colorIndex(), 3) << "the style's override";
+    props->close();
+    ASSERT_EQ(qeldisplay::setOverride(wall, plan, *std::unique_ptr<QelDbDispProps>(propsFor(plan, KvDbObjectId(), 4))),
+              Korv::eOk);
+    ASSERT_EQ(QzDbEntityUtils::getDispProp(wall, rep, props), Korv::eOk);
+    EXPECT_EQ(props->componentAt(0)->colorIndex(), 4) << "the object's own override";
+    props->close();
+    ASSERT_EQ(QzDbEntityUtils::getDispProp(wall, props, L"Plan"), Korv::eOk);
+    EXPECT_EQ(props->componentAt(0)->colorIndex(), 4);
+    props->close();
+    EXPECT_EQ(QzDbEntityUtils::getDispProp(wall, props, L"NoSuchSet"), ZevaDb::eNoDispRepInSet);
+    rep->close();
+    // A copy of the plan override for the model representation.
+    const KvDbObjectId model = d.rep(L"QelDbDispRepWallModel");
+    ASSERT_EQ(QzDbEntityUtils::copyOverride(static_cast<QelDbEntity*>(wall), plan, model), Korv::eOk);
+    EXPECT_TRUE(QzDbEntityUtils::hasOverride(static_cast<QelDbEntity*>(wall), model));
+    wall->close();
+
+    auto* mass = new QelDbMassElem();
+    ASSERT_EQ(mass->setBox(1, 1, 1), Korv::eOk);
+    const KvDbObjectId massId = d.add(mass);
+    KvDbObject* m = nullptr;
+    ASSERT_EQ(kvdbOpenObject(m, massId, KvDb::kForRead), Korv::eOk);
+    QelDbDispProps* made = nullptr;
+    ASSERT_EQ(QzDbEntityUtils::createDispPropsOverride(QelDbMassElem::desc(), m, nullptr, made), Korv::eOk);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->dispRepId(), d.rep(L"QelDbDispRepMassElem")) << "bound to the plan representation";
+    made->close();
+    EXPECT_FALSE(m->isWriteEnabled()) << "lowered to read again";
+    EXPECT_EQ(qeldisplay::numDispPropsOverrides(m), 1);
+    m->close();
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }

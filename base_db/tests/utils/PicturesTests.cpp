@@ -129,6 +129,9 @@ TEST(QzDbPictures, WindowsAsFilesAndOnTheClipboard) {
     EXPECT_EQ(bm.bmWidth, 198);
     EXPECT_EQ(bm.bmHeight, 98);
     EmptyClipboard();
+    // Held open by somebody else: nothing is placed on it.
+    QzDbUtils::copyWndToClipboard(&wnd);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
     CloseClipboard();
     wnd.Detach();
     DestroyWindow(hwnd);

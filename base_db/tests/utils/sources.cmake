@@ -12,6 +12,7 @@ if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND T
     ${CMAKE_CURRENT_LIST_DIR}/ScalingTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DimensionUtilsTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileMgrTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UsageTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TmpFileManagerTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PicturesTests.cpp)
   list(APPEND BASEDB_TEST_LINKS kvdb qelarch qeldisplay volumod testkitTemp)

@@ -3,6 +3,7 @@
 
 #include "QzUiGridInternal.h"
 #include "ZevaBaseUi/QzUiGridCtrl.h"
+#include "kvwin/gdiextra.h"
 #include "kvwin/scrolling.h"
 
 namespace {
@@ -39,29 +40,6 @@ bool imageSize(CImageList* list, int image, CSize& size) {
     if (!::GetObjectW(list->image(image), sizeof(info), &info)) return false;
     size = CSize(info.bmWidth, info.bmHeight);
     return true;
-}
-
-// The sort mark: a small filled triangle pointing down (1) or up (2).
-void drawSortMark(CDC* dc, const CRect& box, int direction, COLORREF colour) {
-    const int cx = (box.left + box.right) / 2;
-    const int cy = (box.top + box.bottom) / 2;
-    POINT points[3];
-    if (direction == 1) {
-        points[0] = POINT{cx - 4, cy - 2};
-        points[1] = POINT{cx + 4, cy - 2};
-        points[2] = POINT{cx, cy + 2};
-    } else {
-        points[0] = POINT{cx - 4, cy + 2};
-        points[1] = POINT{cx + 4, cy + 2};
-        points[2] = POINT{cx, cy - 2};
-    }
-    CPen pen(PS_SOLID, 1, colour);
-    CBrush brush(colour);
-    CPen* oldPen = dc->SelectObject(&pen);
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    dc->Polygon(points, 3);
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
 }
 
 } // namespace
@@ -569,9 +547,11 @@ bool QzUiGridCtrl::drawFixedCell(CDC* dc, const QzCellID& cell, CRect rect, bool
     }
     if (mAllowSorting && cell.col == mSortingColumn && mSortingColumn >= mFixedColumnCount &&
         cell.row < mFixedRowCount) {
-        if (mSortingDirection != 0)
-            drawSortMark(dc, CRect(rect.left, rect.top, rect.left + 15, rect.bottom), mSortingDirection,
-                         GetSysColor(COLOR_BTNTEXT));
+        if (mSortingDirection != 0) {
+            CRect mark(rect.left, rect.top, rect.left + 15, rect.bottom);
+            ::DrawFrameControl(dc->GetSafeHdc(), &mark, DFC_SCROLL,
+                               DFCS_FLAT | (mSortingDirection == 1 ? DFCS_SCROLLDOWN : DFCS_SCROLLUP));
+        }
         rect.left += 18;
     }
     dc->DrawText(data.item.text, rect, data.item.format);

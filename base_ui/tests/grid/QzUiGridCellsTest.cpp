@@ -4,6 +4,7 @@
 
 #include "GridTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "kvbase/strings.h"
 
 using gridtest::GridFixture;
@@ -329,4 +330,45 @@ TEST_F(QzUiGridLayoutTest, CellImagesLeaveTheirMaskColourOut) {
     const int left = rect.left + grid.margin();
     EXPECT_EQ(testkit::colorAt(image, left + 1, rect.top + 1), RGB(0, 0, 255));
     EXPECT_EQ(testkit::colorAt(image, left + 7, rect.top + 7), RGB(255, 0, 0));
+}
+
+TEST_F(QzUiGridSelectionTest, WheelLinesComeFromTheUsersSettingWithinBounds) {
+    auto setLines = [](const wchar_t* text) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_WRITE, &key), ERROR_SUCCESS);
+        RegSetValueExW(key, L"WheelScrollLines", 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                       static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    };
+    EXPECT_EQ(QzUiGridCtrl().mouseWheelScrollLines(), 3);  // a fresh profile
+    struct Case {
+        const wchar_t* stored;
+        int lines;
+    };
+    for (const Case& c : {Case{L"5", 5}, Case{L"-1", -1}, Case{L"100000", 100}, Case{L"viele", 3}}) {
+        setLines(c.stored);
+        EXPECT_EQ(QzUiGridCtrl().mouseWheelScrollLines(), c.lines) << kv::toUtf8(c.stored);
+    }
+    EXPECT_EQ(QzUiUtils::getMouseWheelScrollLines(), 3u);
+}
+
+TEST_F(QzUiGridLayoutTest, TheSortingHeadingCarriesItsArrow) {
+    QzUiGridCtrl grid(CString(), 3, 3, 1, 1, CString(), true);
+    place(grid, 300, 200);
+    for (int col = 0; col < 3; ++col) grid.setColumnWidth(col, 60);
+    for (int row = 0; row < 3; ++row) grid.setRowHeight(row, 20);
+    grid.setAllowSorting(true);
+    grid.setSortingColumn(1);
+    auto arrowPixels = [&](int direction) {
+        grid.setSortingDirection(direction);
+        const kvwin::Image image = kvwin::snapshot(grid.GetSafeHwnd());
+        CRect heading;
+        EXPECT_TRUE(grid.getCellRect(QzCellID(0, 1), &heading));
+        const RECT mark{heading.left + 1 + grid.margin(), heading.top + 1, heading.left + 16 + grid.margin(),
+                        heading.bottom};
+        return image.countColor(mark, GetSysColor(COLOR_BTNTEXT));
+    };
+    EXPECT_GT(arrowPixels(1), 0);
+    EXPECT_GT(arrowPixels(2), 0);
+    EXPECT_EQ(arrowPixels(0), 0);
 }

@@ -488,3 +488,14 @@ TEST_F(InteractionTest, CellsWithTheirOwnTipShowTheExtendedTooltip) {
     EXPECT_TRUE(IsWindowVisible(tip));
     grid.DestroyWindow();
 }
+
+TEST_F(InteractionTest, AnEditGoesIntoItsOwnCellEvenWhenTheCurrentCellMoved) {
+    mGrid->setCurrentCell(QzCellID(1, 1));
+    mGrid->beginInPlaceEdit(QzCellID(1, 1), VK_BACK);
+    ASSERT_NE(editor(), nullptr);
+    SendMessageW(editor(), WM_CHAR, 'd', 0);
+    mGrid->setCurrentCell(QzCellID(2, 2));
+    EXPECT_TRUE(mGrid->endInPlaceEdit(QzCellID(1, 1), VK_RETURN));
+    EXPECT_EQ(mGrid->itemText(QzCellID(1, 1)), CString(L"abcd"));
+    EXPECT_EQ(mGrid->itemText(QzCellID(2, 2)), CString(L"abc"));
+}

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "kvbase/WinPath.h"
+#include "gdimirror.h"
 #include "user_internal.h"
 #include "strokefont.h"
 #include "kvwin/nonclient.h"
@@ -617,6 +618,9 @@ int GetDeviceCaps(HDC h, int index) {
     case NUMCOLORS: return -1;
     case RASTERCAPS: return RC_BITBLT | RC_DI_BITMAP | RC_STRETCHBLT;
     case SIZEPALETTE: return 0;
+    case HORZSIZE: return 508;
+    case VERTSIZE: return 286;
+    case COLORRES: return 24;
     case HORZRES: return 1920;
     case VERTRES: return 1080;
     default: return 0;
@@ -1336,6 +1340,7 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD 
 }
 
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD op) {
+    if (w < 0 || h < 0 || ws < 0 || hs < 0) return kvwin::detail::mirroredStretchBlt(dst, x, y, w, h, src, xs, ys, ws, hs, op);
     return blit(dst, x, y, w, h, src, xs, ys, ws, hs, op, nullptr, nullptr);
 }
 

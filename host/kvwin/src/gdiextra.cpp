@@ -307,6 +307,27 @@ BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state) {
         captionGlyph(dc, part, x, y, side, GetSysColor(inactive ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
         return TRUE;
     }
+    case DFC_SCROLL: {
+        // A button face with a filled arrow of half the smaller side.
+        const UINT direction = state & 0xFF;
+        if (direction > DFCS_SCROLLRIGHT) return FALSE;
+        buttonFace(dc, r, state);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        const int half = std::max(1, std::min(w, h) / 4);
+        const int cx = r.left + w / 2 + ((state & DFCS_PUSHED) ? 1 : 0);
+        const int cy = r.top + h / 2 + ((state & DFCS_PUSHED) ? 1 : 0);
+        const COLORREF colour = GetSysColor(inactive ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+        for (int i = 0; i < half; ++i) {
+            // Row (or column) i of the arrow, from its point outwards.
+            switch (direction) {
+            case DFCS_SCROLLUP: solidRect(dc, RECT{cx - i, cy - half / 2 + i, cx + i + 1, cy - half / 2 + i + 1}, colour); break;
+            case DFCS_SCROLLDOWN: solidRect(dc, RECT{cx - i, cy + half / 2 - i, cx + i + 1, cy + half / 2 - i + 1}, colour); break;
+            case DFCS_SCROLLLEFT: solidRect(dc, RECT{cx - half / 2 + i, cy - i, cx - half / 2 + i + 1, cy + i + 1}, colour); break;
+            default: solidRect(dc, RECT{cx + half / 2 - i, cy - i, cx + half / 2 - i + 1, cy + i + 1}, colour); break;
+            }
+        }
+        return TRUE;
+    }
     case DFC_BUTTON: {
         if (state & DFCS_BUTTONPUSH) {
             buttonFace(dc, r, state);

@@ -8,7 +8,9 @@ BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
     HWND parent = (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
     if (parent) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
     placement->flags = 0;
-    placement->showCmd = SW_SHOWNORMAL;  // the stand-in has no minimized or maximized windows
+    // The state bits tell a minimized or maximized window (the stand-in never sets them itself).
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    placement->showCmd = (style & WS_MINIMIZE) ? 2u : (style & WS_MAXIMIZE) ? 3u : static_cast<UINT>(SW_SHOWNORMAL);
     placement->ptMinPosition = POINT{-1, -1};
     placement->ptMaxPosition = POINT{-1, -1};
     placement->rcNormalPosition = rect;

@@ -229,6 +229,11 @@ TEST(NonClient, ContextHelpCommandAsksForHelpOnTheWindow) {
     EXPECT_EQ(ID_HELP, 57670);
     WINDOWPLACEMENT p{};
     EXPECT_EQ(sizeof p, 44u);
+    p.length = sizeof p;
+    SetWindowLongW(h, GWL_STYLE, GetWindowLongW(h, GWL_STYLE) | WS_MINIMIZE);
+    ASSERT_TRUE(GetWindowPlacement(h, &p));
+    EXPECT_EQ(p.showCmd, 2u);  // SW_SHOWMINIMIZED, as IsIconic says
+    EXPECT_TRUE(IsIconic(h));
     DestroyWindow(h);
 }
 
@@ -264,7 +269,7 @@ TEST(Regions, CombiningGivesComplexRegionsThatKnowTheirParts) {
     for (HRGN g : {a, b, r, back}) DeleteObject(g);
 }
 
-TEST(Gdi2, GradientFillRunsFromTheFirstToTheSecondColour) {
+TEST(GdiExtras, GradientFillRunsFromTheFirstToTheSecondColour) {
     MemDc m(50, 4);
     TRIVERTEX v[2] = {{0, 0, 0xFF00, 0, 0, 0}, {50, 4, 0, 0, 0xFF00, 0}};
     GRADIENT_RECT mesh{0, 1};
@@ -276,7 +281,7 @@ TEST(Gdi2, GradientFillRunsFromTheFirstToTheSecondColour) {
     EXPECT_FALSE(GradientFill(m.dc, v, 2, &bad, 1, GRADIENT_FILL_RECT_V));
 }
 
-TEST(Gdi2, FrameControlsDrawFaceAndGlyphInTheStateColours) {
+TEST(GdiExtras, FrameControlsDrawFaceAndGlyphInTheStateColours) {
     MemDc m(20, 20);
     RECT r{0, 0, 20, 20};
     ASSERT_TRUE(DrawFrameControl(m.dc, &r, DFC_CAPTION, DFCS_CAPTIONCLOSE));
@@ -290,7 +295,7 @@ TEST(Gdi2, FrameControlsDrawFaceAndGlyphInTheStateColours) {
     EXPECT_FALSE(DrawFrameControl(m.dc, &r, DFC_CAPTION, 7));
 }
 
-TEST(Gdi2, MonochromeBitmapsFollowTheColourRules) {
+TEST(GdiExtras, MonochromeBitmapsFollowTheColourRules) {
     // 1 bpp rows padded to 16 bits: 0xF0 gives four white and four black pixels.
     const unsigned char bits[] = {0xF0, 0x00};
     HBITMAP mono = CreateBitmap(8, 1, 1, 1, bits);
@@ -326,7 +331,7 @@ TEST(Gdi2, MonochromeBitmapsFollowTheColourRules) {
     DeleteObject(compatible);
 }
 
-TEST(Gdi2, IconsDrawThroughTheirMaskAndStockIconsDrawAsSigns) {
+TEST(GdiExtras, IconsDrawThroughTheirMaskAndStockIconsDrawAsSigns) {
     MemDc colourBits(2, 1), maskBits(2, 1);
     SetPixel(colourBits.dc, 0, 0, RGB(1, 2, 3));
     SetPixel(colourBits.dc, 1, 0, RGB(4, 5, 6));
@@ -350,7 +355,7 @@ TEST(Gdi2, IconsDrawThroughTheirMaskAndStockIconsDrawAsSigns) {
     DestroyIcon(icon);
 }
 
-TEST(Gdi2, LoadImageMapsTheThreeDGreysAndTheTransparentCorner) {
+TEST(GdiExtras, LoadImageMapsTheThreeDGreysAndTheTransparentCorner) {
     testkit::TempDir dir;
     kvwin::Image img;
     img.width = 4;

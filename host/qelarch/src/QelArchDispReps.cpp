@@ -5,6 +5,7 @@
 
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbDimensionGroup.h"
+#include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMaterialDef.h"
@@ -15,6 +16,7 @@
 #include "qelarch/QelDbStyles.h"
 #include "volumod/Epsilon.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -160,6 +162,8 @@ void initArchClasses() {
                            &QelDbSpaceStyle::rxInit, &QelDb2dSectionStyle::rxInit, &QelDbZoneStyle::rxInit,
                            &QelDbPolygonStyle::rxInit, &QelDbScheduleTableStyle::rxInit})
         init();
+    qelarch::initEndcapClasses();
+    qelarch::initWindowClasses();
     QelStreamSolid::rxInit();
     QelDbDispRepGeoModel::rxInit();
     QelDbDispRepGeoPlan::rxInit();

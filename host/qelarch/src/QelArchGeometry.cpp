@@ -189,6 +189,11 @@ void QelStreamSolid::streamWcs(const Volumod::Body& body, QelStreamColorToPropsM
 namespace qelarch {
 [[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest) {
     Korv::Int16 version = 0;
+    return readVersion(f, newest, version);
+}
+
+[[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest, Korv::Int16& version) {
+    version = 0;
     f->readInt16(&version);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if (version < 1 || version > newest) return Korv::eNewerVersion;

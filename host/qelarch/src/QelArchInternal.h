@@ -19,4 +19,6 @@ Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double h
 /// Reads the version that opens an object's own fields: the filer's error when
 /// reading fails, eNewerVersion when it is below 1 or above newest, else eOk.
 [[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest);
+/// The same, handing out the version read (for fields added in later versions).
+[[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest, Korv::Int16& version);
 } // namespace qelarch

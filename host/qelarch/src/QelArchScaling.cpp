@@ -23,8 +23,8 @@ Korv::ErrorStatus QelDbWall::scaleBy(const QelScaleInfo& scale) {
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbOpening::scaleBy(const QelScaleInfo& scale) {
-    if (Korv::ErrorStatus es = QelDbOpeningBase::scaleBy(scale); es != Korv::eOk) return es;
+Korv::ErrorStatus QelDbOpeningBase::scaleBy(const QelScaleInfo& scale) {
+    if (Korv::ErrorStatus es = QelDbGeo::scaleBy(scale); es != Korv::eOk) return es;
     const double f = scale.scaleFactor();
     mWidth *= f;
     mHeight *= f;

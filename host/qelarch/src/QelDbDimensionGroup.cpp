@@ -10,6 +10,7 @@
 #include "qelarch/QelDbStyles.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelScaleInfo.h"
+#include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDimensionGroup, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDimensionGroupOverride, QelDbObject, 0, 0, 0, nullptr, nullptr)
@@ -18,13 +19,6 @@ namespace {
 constexpr Korv::Int16 kDimVersion = 1;
 constexpr Korv::Int16 kOverrideVersion = 1;
 constexpr Korv::Int32 kMaxItems = 1000000;
-
-[[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest) {
-    Korv::Int16 version = 0;
-    f->readInt16(&version);
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    return version < 1 || version > newest ? Korv::eNewerVersion : Korv::eOk;
-}
 
 [[nodiscard]] Korv::ErrorStatus readCount(KvDbDwgFiler* f, Korv::Int32& n) {
     f->readInt32(&n);
@@ -71,21 +65,20 @@ Korv::ErrorStatus QelDbDimensionGroup::setDimLocation(const KvGePoint3d& locatio
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbDimensionGroup::setDirection(const KvGeVector3d& direction) {
-    if (direction.isZeroLength() || direction.isParallelTo(mNormal)) return Korv::eBadInput;
+Korv::ErrorStatus QelDbDimensionGroup::setAxis(KvGeVector3d& axis, const KvGeVector3d& value,
+                                               const KvGeVector3d& other) {
+    if (value.isZeroLength() || value.isParallelTo(other)) return Korv::eBadInput;
     assertWriteEnabled();
-    mDirection = direction.normal();
+    axis = value.normal();
     updateEcs();
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbDimensionGroup::setNormal(const KvGeVector3d& normal) {
-    if (normal.isZeroLength() || normal.isParallelTo(mDirection)) return Korv::eBadInput;
-    assertWriteEnabled();
-    mNormal = normal.normal();
-    updateEcs();
-    return Korv::eOk;
+Korv::ErrorStatus QelDbDimensionGroup::setDirection(const KvGeVector3d& direction) {
+    return setAxis(mDirection, direction, mNormal);
 }
+
+Korv::ErrorStatus QelDbDimensionGroup::setNormal(const KvGeVector3d& normal) { return setAxis(mNormal, normal, mDirection); }
 
 Korv::ErrorStatus QelDbDimensionGroup::setChainSpacing(double spacing) {
     if (!(spacing > 0.0) || !std::isfinite(spacing)) return Korv::eBadInput;
@@ -248,7 +241,7 @@ Korv::ErrorStatus QelDbDimensionGroup::dwgOutFields(KvDbDwgFiler* f) const {
 
 Korv::ErrorStatus QelDbDimensionGroup::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbGeo::dwgInFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = readVersion(f, kDimVersion); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kDimVersion); es != Korv::eOk) return es;
     f->readPoint3d(&mLocation);
     f->readVector3d(&mDirection);
     f->readVector3d(&mNormal);
@@ -308,7 +301,7 @@ Korv::ErrorStatus QelDbDimensionGroupOverride::dwgOutFields(KvDbDwgFiler* f) con
 
 Korv::ErrorStatus QelDbDimensionGroupOverride::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbObject::dwgInFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = readVersion(f, kOverrideVersion); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kOverrideVersion); es != Korv::eOk) return es;
     Korv::Int32 chains = 0;
     if (Korv::ErrorStatus es = readCount(f, chains); es != Korv::eOk) return es;
     mChains.assign(static_cast<size_t>(chains), {});

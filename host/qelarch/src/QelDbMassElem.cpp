@@ -11,7 +11,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbMassElem, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbMassGroup, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kElemVersion = 1;
+constexpr Korv::Int16 kElemVersion = 2;  // 2: the displacement
 constexpr Korv::Int16 kGroupVersion = 1;
 constexpr int kCylinderSides = 32;
 bool pos(double v) { return std::isfinite(v) && v > 0; }
@@ -87,13 +87,15 @@ Korv::ErrorStatus QelDbMassElem::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeDouble(mH);
     if (mShape == kExtrusion) qelarch::writeProfile(f, mProfile);
     if (mShape == kFreeForm) qelbase::writeBody(f, mBody);
+    f->writeDouble(mDisplacement);
     return f->filerStatus();
 }
 
 Korv::ErrorStatus QelDbMassElem::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
     if (es != Korv::eOk) return es;
-    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kElemVersion); ves != Korv::eOk) return ves;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kElemVersion, version); ves != Korv::eOk) return ves;
     Korv::Int16 shape = 0;
     f->readInt16(&shape);
     mShape = shape;
@@ -102,7 +104,16 @@ Korv::ErrorStatus QelDbMassElem::dwgInFields(KvDbDwgFiler* f) {
     f->readDouble(&mH);
     if (mShape == kExtrusion) qelarch::readProfile(f, mProfile);
     if (mShape == kFreeForm) qelbase::readBody(f, mBody);
+    mDisplacement = 0.0;
+    if (version >= 2) f->readDouble(&mDisplacement);
     return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbMassElem::setDisplacement(double value) {
+    if (!std::isfinite(value)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mDisplacement = value;
+    return Korv::eOk;
 }
 
 // ---- groups ---------------------------------------------------------------------------------

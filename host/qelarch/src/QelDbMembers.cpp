@@ -2,12 +2,12 @@
 #include "qelarch/QelDbMembers.h"
 
 #include "kvdb/KvDbDwgFiler.h"
+#include "qelarch/QelDbWindow.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelsDbMember, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS(QelDbGridAssembly, QelDbGeo)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallLayout, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallUnit, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
-KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssembly, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
 
 QelsDbMember::QelsDbMember() = default;
 QelsDbMember::~QelsDbMember() = default;
@@ -77,7 +77,6 @@ Korv::ErrorStatus QelDbGridAssembly::dwgInFields(KvDbDwgFiler* filer) {
     CLASS_NAME::~CLASS_NAME() = default;
 QELARCH_GRID_ASSEMBLY_MEMBERS(QelDbCurtainWallLayout)
 QELARCH_GRID_ASSEMBLY_MEMBERS(QelDbCurtainWallUnit)
-QELARCH_GRID_ASSEMBLY_MEMBERS(QelDbWindowAssembly)
 
 namespace qelarch {
 void initMemberClasses() {

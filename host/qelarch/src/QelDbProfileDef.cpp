@@ -55,9 +55,7 @@ Korv::ErrorStatus QelDbProfileDef::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(f);
     if (es != Korv::eOk) return es;
     Korv::Int16 version = 0;
-    f->readInt16(&version);
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if (version < 1 || version > kDefVersion) return Korv::eNewerVersion;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kDefVersion, version); ves != Korv::eOk) return ves;
     qelarch::readProfile(f, mProfile);
     mInsertion = KvGePoint2d();
     if (version >= 2) f->readPoint2d(&mInsertion);

@@ -6,6 +6,7 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelScaleInfo.h"
+#include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbRailing, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
@@ -147,10 +148,7 @@ Korv::ErrorStatus QelDbRailing::dwgOutFields(KvDbDwgFiler* f) const {
 
 Korv::ErrorStatus QelDbRailing::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbGeo::dwgInFields(f); es != Korv::eOk) return es;
-    Korv::Int16 version = 0;
-    f->readInt16(&version);
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if (version < 1 || version > kRailingVersion) return Korv::eNewerVersion;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kRailingVersion); ves != Korv::eOk) return ves;
     f->readDouble(&mHeight);
     Korv::Int32 n = 0;
     f->readInt32(&n);

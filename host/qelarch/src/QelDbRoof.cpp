@@ -113,9 +113,7 @@ Korv::ErrorStatus QelDbRoof::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
     if (es != Korv::eOk) return es;
     Korv::Int16 version = 0;
-    f->readInt16(&version);
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if (version < 1 || version > kRoofVersion) return Korv::eNewerVersion;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kRoofVersion, version); ves != Korv::eOk) return ves;
     f->readDouble(&mPlate);
     Korv::Int32 n = 0;
     f->readInt32(&n);

@@ -15,9 +15,6 @@ KV_DEFINE_MEMBERS(QelDbStyle, QelDbDictRecord)
     NAME::NAME() = default;                                                     \
     NAME::~NAME() = default;
 QELARCH_DEFINE_STYLE(QelDbWallStyle)
-QELARCH_DEFINE_STYLE(QelDbWindowStyle)
-QELARCH_DEFINE_STYLE(QelDbDoorStyle)
-QELARCH_DEFINE_STYLE(QelDbWindowAssemblyStyle)
 QELARCH_DEFINE_STYLE(QelDbCurtainWallLayoutStyle)
 QELARCH_DEFINE_STYLE(QelDbCurtainWallUnitStyle)
 QELARCH_DEFINE_STYLE(QelDbMassElemStyle)

@@ -138,7 +138,7 @@ Korv::ErrorStatus QelDbWall::bodyLocal(Volumod::Body& body) const {
     Korv::ErrorStatus es = grossBodyLocal(body);
     if (es != Korv::eOk) return es;
     for (const KvDbObjectId& id : mOpenings) {
-        QelDbOpening* o = nullptr;
+        QelDbOpeningBase* o = nullptr;
         if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) continue;
         Volumod::Body hole;
         Korv::ErrorStatus hs = o->holeInWall(mWidth, hole);
@@ -213,7 +213,7 @@ QelDbOpeningBase::~QelDbOpeningBase() = default;
 QelDbOpening::QelDbOpening() = default;
 QelDbOpening::~QelDbOpening() = default;
 
-Korv::ErrorStatus QelDbOpening::setSize(double width, double height) {
+Korv::ErrorStatus QelDbOpeningBase::setSize(double width, double height) {
     if (!finitePositive(width) || !finitePositive(height)) return Korv::eBadInput;
     assertWriteEnabled();
     mWidth = width;
@@ -221,7 +221,7 @@ Korv::ErrorStatus QelDbOpening::setSize(double width, double height) {
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbOpening::anchorTo(QelDbWall* wall, double offset, double sill) {
+Korv::ErrorStatus QelDbOpeningBase::anchorTo(QelDbWall* wall, double offset, double sill) {
     if (wall == nullptr || wall->baselineKind() != 1 || !std::isfinite(offset) || !std::isfinite(sill))
         return Korv::eBadInput;
     if (objectId().isNull()) return Korv::eNotInDatabase;
@@ -237,19 +237,19 @@ Korv::ErrorStatus QelDbOpening::anchorTo(QelDbWall* wall, double offset, double 
     return setEcs(wall->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill)));
 }
 
-Korv::ErrorStatus QelDbOpening::holeInWall(double wallWidth, Volumod::Body& body) const {
+Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, Volumod::Body& body) const {
     body = Volumod::Body::box(Volumod::Point3d(mOffset, -wallWidth, mSill), Volumod::Vector3d(mWidth, 2 * wallWidth, mHeight));
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbOpening::bodyLocal(Volumod::Body& body) const {
+Korv::ErrorStatus QelDbOpeningBase::bodyLocal(Volumod::Body& body) const {
     double w = mWallWidth > 0 ? mWallWidth : 0.1;
     body = Volumod::Body::box(Volumod::Point3d(0, -w / 2.0, 0), Volumod::Vector3d(mWidth, w, mHeight));
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbOpening::dwgOutFields(KvDbDwgFiler* f) const {
-    Korv::ErrorStatus es = QelDbOpeningBase::dwgOutFields(f);
+Korv::ErrorStatus QelDbOpeningBase::dwgOutFields(KvDbDwgFiler* f) const {
+    Korv::ErrorStatus es = QelDbGeo::dwgOutFields(f);
     if (es != Korv::eOk) return es;
     f->writeInt16(kOpeningVersion);
     f->writeDouble(mWidth);
@@ -261,8 +261,8 @@ Korv::ErrorStatus QelDbOpening::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 
-Korv::ErrorStatus QelDbOpening::dwgInFields(KvDbDwgFiler* f) {
-    Korv::ErrorStatus es = QelDbOpeningBase::dwgInFields(f);
+Korv::ErrorStatus QelDbOpeningBase::dwgInFields(KvDbDwgFiler* f) {
+    Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
     if (es != Korv::eOk) return es;
     if (Korv::ErrorStatus ves = qelarch::readVersion(f, kOpeningVersion); ves != Korv::eOk) return ves;
     f->readDouble(&mWidth);

@@ -14,6 +14,8 @@
 #include "qelbase/QelScaleInfo.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
+#include "qelbase/QelWorkingDatabase.h"
+#include "qelbase/QelWorkingDatabase.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -232,4 +234,21 @@ TEST(QelStreamKorvTest, ComponentsOfTheCurrentRepresentationAndPerEntitySetUp) {
     ASSERT_EQ(got.size(), 1u) << "ids that do not open are left out";
     EXPECT_EQ(got[0]->objectId(), gListedComponent);
     got[0]->close();
+}
+
+TEST(QelWorkingDatabaseTest, ASwitchPutsThePreviousDrawingBack) {
+    KvDbDatabase first(true, true), second(true, true);
+    kvdbHostApplicationServices()->setWorkingDatabase(&first);
+    {
+        QelWorkingDatabaseSwitch outer(&second);
+        EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), &second);
+        EXPECT_EQ(outer.previous(), &first);
+        {
+            QelWorkingDatabaseSwitch none(nullptr);
+            EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), &second) << "a null drawing switches nothing";
+        }
+        EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), &second);
+    }
+    EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), &first);
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }

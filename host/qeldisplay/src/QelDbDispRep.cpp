@@ -91,6 +91,7 @@ QelDbDispProps* QelDbDispRep::createDefaultDispProps() const {
 
 Korv::ErrorStatus QelDbDispRep::bindDispProps(QelDbDispProps* props) const {
     if (props == nullptr) return Korv::eBadInput;
+    if (!props->objectId().isNull() && !props->isWriteEnabled()) return Korv::eNeedsWriteOpen;
     return props->setDispRepId(objectId());
 }
 

@@ -102,7 +102,7 @@ std::vector<KvDbObjectId> copiesOf(KvDbDatabase* db, const wchar_t* repClassName
                 delete rep;
                 return es;
             }
-            QelDbDispProps* props = rep->createNewDispProps();
+            QelDbDispProps* props = rep->createDefaultDispProps();
             KvDbObjectId propsId;
             es = fileInto(db, kDefaults, name, props, propsId);
             if (es != Korv::eOk) {

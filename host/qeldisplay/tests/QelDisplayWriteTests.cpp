@@ -180,6 +180,11 @@ TEST(QelDisplayWriteTest, CopiesSetsAndConfigurations) {
     EXPECT_EQ(rep->userName(), L"Mine");
     EXPECT_STREQ(rep->displayName(), L"Mine (Model)") << "display name and user name differ";
     EXPECT_EQ(rep->defaultDispPropsId(), copyProps);
+    QelDbDispProps* filed = nullptr;
+    ASSERT_EQ(kvdbOpenObject(filed, copyProps, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(filed->dispRepId(), copy) << "the copy's defaults are bound to it";
+    EXPECT_EQ(rep->bindDispProps(filed), Korv::eNeedsWriteOpen) << "filed properties open for read are refused";
+    filed->close();
     rep->close();
     // Sets: where a representation is, and taking it out by index.
     QelDbDispRepSet* model = nullptr;

@@ -18,7 +18,7 @@ namespace qelprofile {
 
 namespace {
 
-Volumod::Body ringPrism(const QelGeRing& ring, double height, int chordsPerTurn)
+Volumod::Body ringPrism(const QelGeRing& ring, const Volumod::Vector3d& direction, int chordsPerTurn)
 {
     std::vector<Volumod::Point3d> pts;
     std::vector<Volumod::PolygonVertexData> data;
@@ -46,8 +46,7 @@ Volumod::Body ringPrism(const QelGeRing& ring, double height, int chordsPerTurn)
     std::vector<Volumod::PolygonVertexData*> ptrs(pts.size(), nullptr);
     for (size_t i = 0; i < pts.size(); ++i)
         if (arcOf[i] >= 0) ptrs[i] = &data[static_cast<size_t>(arcOf[i])];
-    return Volumod::Body::extrusion(pts.data(), ptrs.data(), static_cast<int>(pts.size()),
-                                    Volumod::Vector3d(0, 0, height));
+    return Volumod::Body::extrusion(pts.data(), ptrs.data(), static_cast<int>(pts.size()), direction);
 }
 
 } // namespace
@@ -64,7 +63,7 @@ Volumod::Body ringPrism(const QelGeRing& ring, double height, int chordsPerTurn)
     });
     try {
         for (const QelGeRing* r : rings) {
-            Volumod::Body prism = ringPrism(*r, height, chordsPerTurn);
+            Volumod::Body prism = ringPrism(*r, Volumod::Vector3d(0, 0, height), chordsPerTurn);
             if (prism.isNull()) continue;
             if (r->area() >= 0) {
                 if (body.isNull()) body = prism;
@@ -78,6 +77,26 @@ Volumod::Body ringPrism(const QelGeRing& ring, double height, int chordsPerTurn)
         return Korv::eModelerFailed;
     }
     return body.isNull() ? Korv::eBadInput : Korv::eOk;
+}
+
+Korv::ErrorStatus extrudeRing(const QelGeRing& ring, const KvGeVector3d& direction, int chordsPerTurn,
+                              bool bothSides, Volumod::Body& body)
+{
+    body.init(true);
+    const double len = direction.length();
+    if (!(len > 0.0) || !std::isfinite(len) || chordsPerTurn < 1 || std::fabs(ring.area()) <= 0.0)
+        return Korv::eBadInput;
+    QelGeRing outline(ring);
+    outline.setOrientation(true);
+    Volumod::Vector3d dir(direction.x, direction.y, direction.z);
+    try {
+        body = ringPrism(outline, bothSides ? dir * 2.0 : dir, chordsPerTurn);
+        if (bothSides && !body.isNull()) body.transform(Volumod::Transf3d::translation(dir * -1.0));
+    } catch (...) {
+        body.init(true);
+        return Korv::eModelerFailed;
+    }
+    return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
 
 } // namespace qelprofile

@@ -24,7 +24,23 @@ void PointIndex::reserve(size_t n)
 {
     mPoints.reserve(n);
     mNextInCell.reserve(n);
-    mHead.reserve(n);
+    if (mSlots.size() < 2 * n) grow(2 * n);
+}
+
+void PointIndex::grow(size_t slots)
+{
+    size_t size = 16;
+    while (size < slots) size *= 2;
+    std::vector<Slot> old;
+    old.swap(mSlots);
+    mSlots.assign(size, Slot{Key{0, 0, 0}, -1});
+    const size_t mask = size - 1;
+    for (const Slot& s : old)
+        if (s.head >= 0) {
+            size_t i = KeyHash()(s.key) & mask;
+            while (mSlots[i].head >= 0) i = (i + 1) & mask;
+            mSlots[i] = s;
+        }
 }
 
 PointIndex::Key PointIndex::key(const Point3d& p) const
@@ -33,9 +49,19 @@ PointIndex::Key PointIndex::key(const Point3d& p) const
                static_cast<int64_t>(std::floor(p.z / mCell))};
 }
 
+int PointIndex::headOf(const Key& k) const
+{
+    const size_t mask = mSlots.size() - 1;
+    for (size_t i = KeyHash()(k) & mask;; i = (i + 1) & mask) {
+        const Slot& s = mSlots[i];
+        if (s.head < 0) return -1;
+        if (s.key == k) return s.head;
+    }
+}
+
 int PointIndex::find(const Point3d& p) const
 {
-    if (mHead.empty()) return -1;
+    if (mCells == 0) return -1;
     Key k = key(p);
     // Per axis the cells to look in: p's own, and the neighbour whose wall is within eps.
     int64_t lo[3], hi[3];
@@ -51,10 +77,8 @@ int PointIndex::find(const Point3d& p) const
     for (int64_t x = lo[0]; x <= hi[0]; ++x)
         for (int64_t y = lo[1]; y <= hi[1]; ++y)
             for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                auto it = mHead.find(Key{x, y, z});
-                if (it == mHead.end()) continue;
                 // The chain runs from the newest point; the oldest of equal distance wins.
-                for (int i = it->second; i >= 0; i = mNextInCell[i]) {
+                for (int i = headOf(Key{x, y, z}); i >= 0; i = mNextInCell[i]) {
                     double d = mPoints[i].dist(p);
                     if (d < bestD || (d == bestD && (best < 0 || i < best))) { bestD = d; best = i; }
                 }
@@ -66,11 +90,19 @@ int PointIndex::add(const Point3d& p)
 {
     int i = find(p);
     if (i >= 0) return i;
-    int idx = static_cast<int>(mPoints.size());
+    if (2 * (mCells + 1) > mSlots.size()) grow(2 * (mCells + 1));
+    const int idx = static_cast<int>(mPoints.size());
     mPoints.push_back(p);
-    auto [it, fresh] = mHead.try_emplace(key(p), idx);
-    mNextInCell.push_back(fresh ? -1 : it->second);
-    if (!fresh) it->second = idx;
+    const Key k = key(p);
+    const size_t mask = mSlots.size() - 1;
+    size_t s = KeyHash()(k) & mask;
+    while (mSlots[s].head >= 0 && !(mSlots[s].key == k)) s = (s + 1) & mask;
+    if (mSlots[s].head < 0) {
+        mSlots[s].key = k;
+        ++mCells;
+    }
+    mNextInCell.push_back(mSlots[s].head);
+    mSlots[s].head = idx;
     return idx;
 }
 
@@ -263,7 +295,6 @@ std::vector<std::vector<Edge*>> faceLoops(const Face* f)
 
 // ---------------------------------------------------------------- entities
 
-Point3d Edge::point() const { return mVertex ? mVertex->point() : Point3d(); }
 Point3d Edge::endPoint() const { return mNext ? mNext->point() : point(); }
 Line3d Edge::line() const { return Line3d(point(), endPoint() - point()); }
 

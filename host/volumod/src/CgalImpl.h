@@ -51,17 +51,16 @@ struct CgalBoolean {
         std::vector<VertD> vs(np, Mesh::null_vertex());
         size_t used = 0;
         for (size_t i = 0; i < np; ++i) used += start[i + 1] > start[i];
-        m.reserve(static_cast<typename Mesh::size_type>(used), static_cast<typename Mesh::size_type>(nt * 3 / 2),
-                  static_cast<typename Mesh::size_type>(nt));
-        for (size_t i = 0; i < np; ++i)
-            if (start[i + 1] > start[i]) vs[i] = m.add_vertex(Point(in.points[i].x, in.points[i].y, in.points[i].z));
-        std::vector<HalfD> half(nt * 3, Mesh::null_halfedge());
+        // Pair the directed edges first (edge e: halfedges 2e and 2e + 1), then size
+        // the mesh once and fill it by index (no insertion element by element).
+        std::vector<int> half(nt * 3, -1);
+        int edges = 0;
         for (size_t a = 0; a < np; ++a)
             for (int k = start[a]; k < start[a + 1]; ++k) {
                 const auto [b, d] = leaving[static_cast<size_t>(k)];
                 for (int j = start[a]; j < k; ++j)
                     if (leaving[static_cast<size_t>(j)].first == b) return false;  // a-b twice
-                if (half[static_cast<size_t>(d)] != Mesh::null_halfedge()) continue;
+                if (half[static_cast<size_t>(d)] >= 0) continue;
                 int opp = -1;
                 for (int j = start[static_cast<size_t>(b)]; j < start[static_cast<size_t>(b) + 1]; ++j)
                     if (leaving[static_cast<size_t>(j)].first == static_cast<int>(a)) {
@@ -69,23 +68,33 @@ struct CgalBoolean {
                         opp = leaving[static_cast<size_t>(j)].second;
                     }
                 if (opp < 0) return false;  // not closed
-                HalfD h = m.add_edge();
-                half[static_cast<size_t>(d)] = h;
-                half[static_cast<size_t>(opp)] = m.opposite(h);
+                half[static_cast<size_t>(d)] = 2 * edges;
+                half[static_cast<size_t>(opp)] = 2 * edges + 1;
+                ++edges;
             }
+        using SizeT = typename Mesh::size_type;
+        m.resize(static_cast<SizeT>(used), static_cast<SizeT>(edges), static_cast<SizeT>(nt));
+        {
+            SizeT next = 0;
+            for (size_t i = 0; i < np; ++i)
+                if (start[i + 1] > start[i]) {
+                    vs[i] = VertD(next++);
+                    m.point(vs[i]) = Point(in.points[i].x, in.points[i].y, in.points[i].z);
+                }
+        }
         SrcMap src = m.template add_property_map<FaceD, int>("f:src", -1).first;
         for (size_t i = 0; i < nt; ++i) {
-            FaceD f = m.add_face();
+            const FaceD f(static_cast<SizeT>(i));
             src[f] = in.src[i];
-            for (int k = 0; k < 3; ++k) {
-                HalfD h = half[3 * i + static_cast<size_t>(k)];
-                VertD target = vs[static_cast<size_t>(in.tris[i][static_cast<size_t>((k + 1) % 3)])];
+            for (size_t k = 0; k < 3; ++k) {
+                const HalfD h(static_cast<SizeT>(half[3 * i + k]));
+                const VertD target = vs[static_cast<size_t>(in.tris[i][(k + 1) % 3])];
                 m.set_target(h, target);
                 m.set_face(h, f);
-                m.set_next(h, half[3 * i + static_cast<size_t>((k + 1) % 3)]);
+                m.set_next(h, HalfD(static_cast<SizeT>(half[3 * i + (k + 1) % 3])));
                 m.set_halfedge(target, h);
             }
-            m.set_halfedge(f, half[3 * i]);
+            m.set_halfedge(f, HalfD(static_cast<SizeT>(half[3 * i])));
         }
         // Each vertex's triangles form one fan: turning about it meets all of them.
         for (size_t i = 0; i < np; ++i) {

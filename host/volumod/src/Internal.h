@@ -40,7 +40,8 @@ struct BodyBuilder {
 };
 
 // Merges points closer than eps into one index. Points sit in cells of a grid
-// (a hash of cell keys to chains of point indices, no allocation per cell).
+// (an open-addressing table of cell keys to chains of point indices: no
+// allocation per cell, one array probed in order).
 class PointIndex {
 public:
     explicit PointIndex(double eps);
@@ -63,11 +64,18 @@ private:
             return static_cast<size_t>(h ^ (h >> 29));
         }
     };
+    struct Slot {
+        Key key;
+        int head;  // the last point added to the cell, -1: a free slot
+    };
     Key key(const Point3d& p) const;
+    int headOf(const Key& k) const;    // -1 when the cell is empty
+    void grow(size_t slots);
     double mEps, mCell;
     std::vector<Point3d> mPoints;
-    std::vector<int> mNextInCell;              // the next point of the same cell, -1 at the end
-    std::unordered_map<Key, int, KeyHash> mHead;  // the last point added to each cell
+    std::vector<int> mNextInCell;  // the next point of the same cell, -1 at the end
+    std::vector<Slot> mSlots;      // a power of two, at most half full
+    size_t mCells = 0;
 };
 
 // Loops of a face without bridges, outer boundary first.

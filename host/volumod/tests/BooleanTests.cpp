@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace Volumod;
 
@@ -353,4 +354,36 @@ TEST_F(BooleanTest, BooleansOnTwoThreadsShareTheirSource)
     t.join();
     EXPECT_NEAR(worker, 15, 1e-9);
     EXPECT_NEAR(here, 7, 1e-9);
+}
+
+namespace {
+
+// A sphere faceted by the hull of n points spread evenly (a Fibonacci lattice).
+Body facetedSphere(const Point3d& c, double r, int n)
+{
+    std::vector<Point3d> pts;
+    const double golden = kPi * (3.0 - std::sqrt(5.0));
+    for (int i = 0; i < n; ++i) {
+        double z = 1.0 - 2.0 * (i + 0.5) / n;
+        double rho = std::sqrt(1.0 - z * z);
+        pts.emplace_back(c.x + r * rho * std::cos(golden * i), c.y + r * rho * std::sin(golden * i), c.z + r * z);
+    }
+    return Body::convexHull(pts.data(), n);
+}
+
+} // namespace
+
+TEST_F(BooleanTest, FinelyFacetedSolidsSplitWithoutLoss)
+{
+    // Thousands of triangles meet along a curve: the three booleans rebuild
+    // closed bodies whose volumes add up exactly (the cut surface is one).
+    Body a = facetedSphere(Point3d(0, 0, 0), 1.0, 1000);
+    Body b = facetedSphere(Point3d(0.6, 0.3, 0.2), 0.9, 900);
+    ASSERT_GT(a.faceCount(), 1900);
+    Body d = a - b, i = a * b, u = a + b;
+    for (const Body* r : {&d, &i, &u}) expectClosed(*r);
+    const double va = a.volume(), vb = b.volume();
+    EXPECT_NEAR(d.volume() + i.volume(), va, 1e-9 * va);
+    EXPECT_NEAR(u.volume() + i.volume(), va + vb, 1e-9 * va);
+    EXPECT_GT(i.volume(), 0.1);
 }

@@ -7,11 +7,29 @@
 #include "ZevaBaseDb/QzDbData.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbObjectId.h"
+
+class KvDbObject;
 #include "mfcx/CString.h"
 
+class QelDbGeo;
+
+/// The common base of the records of area rooms, room groups, floor areas and
+/// virtual boundaries: the two ways of tying an area object to a story.
 class ZEVA_QNTDB_API JnDbAreasData : public QzDbData {
 public:
     JnDbAreasData() = default;
+    virtual ~JnDbAreasData() = default;
+    JnDbAreasData(const JnDbAreasData&) = default;
+    JnDbAreasData& operator=(const JnDbAreasData&) = default;
+    /// Connects the entity to the reference planes (or disconnects a connected
+    /// one) as the record's connected flag says; false without the planes service.
+    bool applyStoryConnectionData(QelDbGeo* object, const KvDbObjectId& id);
+    /// Writes the story name into an area room or room group (other classes
+    /// stay as they are); false for a null object or one that cannot be opened for write.
+    virtual bool connectToDummyStory(KvDbObject* object, const CString& story);
+
+private:
+    [[nodiscard]] Korv::ErrorStatus setObjStoryString(KvDbObject* object, const CString& story);
 };
 
 class ZEVA_QNTDB_API JnDbAreaRoomData : public JnDbAreasData {

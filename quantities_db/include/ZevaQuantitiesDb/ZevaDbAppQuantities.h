@@ -44,6 +44,10 @@ public:
 
     // ---- external references ----
     void updateXRefIds();
+    /// Writes the stored quantity numbers of objects of attached drawings into those objects.
+    void initXRefQntIds();
+    /// Collects the quantity numbers of objects seen through references into the settings.
+    void saveXRefQntIds();
     void updateDbVarsXRefIds();
     void updateGlobalAreaRecordXRefIds();
 
@@ -94,6 +98,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus generateFreeAttrIndex(int& index, bool rooms);
     [[nodiscard]] Korv::ErrorStatus removeFreeAttrIndex(const int& index, bool rooms);
     QzArray<int>& freeAttrIndexes(bool rooms) { return rooms ? mRoomIndexes : mGroupIndexes; }
+    /// Rebuilds both index lists from the working drawing's rooms and groups;
+    /// with `removeDuplicates` a room's repeated free attributes are dropped
+    /// (the first stays). 124 without a working drawing.
+    [[nodiscard]] Korv::ErrorStatus updateFreeAttrIndexesLists(bool removeDuplicates);
 
 private:
     bool mCommand = true;

@@ -6,6 +6,7 @@
 /// fields and contour segments). Here they have their run-time class, their
 /// default constructor and the little state the module core needs; their
 /// filing, recalculation and managers join these classes later.
+#include <map>
 #include <string>
 
 #include "ZevaBaseDb/QzArray.h"
@@ -19,6 +20,9 @@
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qelprofile/QelGeSegment2d.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
+#include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
+#include "ZevaQuantitiesDb/ZevaDbDispField.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 
@@ -94,6 +98,8 @@ public:
     void setRoomWallsHandles();
     /// "ROOM".
     const wchar_t* getLayerKey(QelRmCString& key) const;
+    const QzArray<JnDbAreaRoomData::FreeAttr>& freeAttributes() const;
+    void setFreeAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& v);
     /// Recalculates the room from its boundaries. Here: counts the call and
     /// whether it ran inside a transaction (the neighbouring room part
     /// replaces the body).
@@ -119,6 +125,7 @@ private:
     KvArray<KvDbObjectId> mWalls;
     QzArray<KvDbHandle> mWallHandles, mWallXRefHandles;
     QzArray<QzArray<KvDbHandle>> mWallPaths;
+    QzArray<JnDbAreaRoomData::FreeAttr> mFreeAttributes;
 };
 
 class ZEVA_QNTDB_API ZevaDbRoomGroup : public QelDbGeo {
@@ -128,9 +135,17 @@ public:
     ~ZevaDbRoomGroup() override;
     const std::wstring& level() const { assertReadEnabled(); return mLevel; }
     [[nodiscard]] Korv::ErrorStatus setLevel(const wchar_t* level);
+    const QelRmCString& description() const { assertReadEnabled(); return mDescription; }
+    void setDescription(const QelRmCString& v) { assertWriteEnabled(); mDescription = v; }
+    const QelRmCString& roomGroupNumber() const { assertReadEnabled(); return mNumber; }
+    void setRoomGroupNumber(const QelRmCString& v) { assertWriteEnabled(); mNumber = v; }
+    const QzArray<JnDbAreaRoomData::FreeAttr>& freeAttributes() const { assertReadEnabled(); return mFreeAttributes; }
+    void setFreeAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& v) { assertWriteEnabled(); mFreeAttributes = v; }
 
 private:
     std::wstring mLevel;
+    QelRmCString mDescription, mNumber;
+    QzArray<JnDbAreaRoomData::FreeAttr> mFreeAttributes;
 };
 
 class ZEVA_QNTDB_API ZevaDbFloorArea : public QelDbGeo {
@@ -141,6 +156,15 @@ public:
     /// Recalculation of a dirty floor area (counted, as for rooms).
     [[nodiscard]] Korv::ErrorStatus updateDirtyFloorArea();
     static int recalculations;
+    /// The rooms of an area category. A category without entry gives an empty
+    /// list and gets an empty entry, written through a write open (an object
+    /// that cannot be opened for write gets none).
+    void getRoomsOnCategory(const CString& category, KvArray<KvDbObjectId>& ids);
+    void setRoomsOnCategory(const CString& category, const KvArray<KvDbObjectId>& ids);
+    int categoryCount() const { assertReadEnabled(); return static_cast<int>(mRoomsOnCategory.size()); }
+
+private:
+    std::map<std::wstring, KvArray<KvDbObjectId>> mRoomsOnCategory;
 };
 
 ZQ_SIMPLE_CLASS(ZevaDbQntMText, KvDbMText);
@@ -215,7 +239,6 @@ ZQ_SIMPLE_CLASS(ZevaDbQntCalculation, QelDbDictRecord);
 ZQ_SIMPLE_CLASS(ZevaDbQntBpCalculation, ZevaDbQntCalculation);
 ZQ_SIMPLE_CLASS(ZevaDbQntRoomCalculation, ZevaDbQntCalculation);
 ZQ_SIMPLE_CLASS(ZevaDbSurfaceIdRecord, QelDbDictRecord);
-ZQ_SIMPLE_CLASS(ZevaDbAreasGroupingManager, QelDbObject);
 
 // ---- filed quantity sub-records -----------------------------------------------------
 
@@ -228,16 +251,5 @@ ZQ_SIMPLE_CLASS(ZevaQntRoomSelection, KvRxObject);
 
 // ---- stamp fields and contour segments ------------------------------------------------
 
-ZQ_SIMPLE_CLASS(ZevaDbDispField, QelDispComp);
-
-class ZEVA_QNTDB_API ZevaDbDispFieldText : public ZevaDbDispField {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbDispFieldText);
-    explicit ZevaDbDispFieldText(double textHeight);
-    ~ZevaDbDispFieldText() override;
-    double textHeight() const { return mTextHeight; }
-
-private:
-    double mTextHeight;
-};
+// The stamp fields ZevaDbDispField and ZevaDbDispFieldText: ZevaDbDispField.h.
 

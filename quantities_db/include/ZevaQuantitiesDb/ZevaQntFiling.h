@@ -9,6 +9,8 @@ class KvDbDwgFiler;
 namespace zq {
 /// The framework version every persistent object of the module files.
 constexpr short kFrameworkVersion = 80;
+/// Writes the framework version and the object's own version; the status of the second write.
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus writeVersions(KvDbDwgFiler* filer, short objectVersion);
 /// Reads the framework version (above 80: 301; 20 to 29 carry one bool that
 /// is dropped) and the object's own version (above `currentVersion`: 301).
 [[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus readVersions(KvDbDwgFiler* filer, short& frameworkVersion,
@@ -29,6 +31,11 @@ ZEVA_QNTDB_API void writeHandles16(KvDbDwgFiler* filer, const QzArray<KvDbHandle
 /// Writes `id` as a soft pointer, as the null identifier when it belongs to
 /// another drawing than `owner` (objects of attached drawings are re-resolved).
 ZEVA_QNTDB_API void writeOwnSoftPointer(KvDbDwgFiler* filer, const KvDbObjectId& id, const KvDbDatabase* owner);
+/// The block of an external reference as the current drawing has it: `block`
+/// when it still opens, else the block of the reference occurrence with the
+/// reference handle `xrefHandle` (a reference attached again), which is also
+/// stored in `block`; null when neither exists.
+ZEVA_QNTDB_API KvDbObjectId currentXrefBlock(KvDbObjectId& block, const KvDbHandle& xrefHandle);
 /// Resolves `handle` inside the attached drawing of the external-reference
 /// block `xrefBlock` when that reference is resolved; null otherwise.
 ZEVA_QNTDB_API KvDbObjectId resolveInXref(const KvDbObjectId& xrefBlock, const KvDbHandle& handle);

@@ -212,6 +212,14 @@ public:
     [[nodiscard]] Korv::ErrorStatus setConstantWidth(double w);
     bool hasBulges() const;
     bool hasWidth() const;
+    /// Takes over a simple 2D polyline (open for write): vertices (positions in
+    /// its plane, bulges, widths), closure, elevation, normal, thickness and
+    /// entity properties. With `transferId` this polyline takes its place and
+    /// identifier in the drawing (open for write), the old one's vertices are
+    /// erased, the old polyline is deleted and `source` points to this one. 3 for
+    /// another entity or a fitted or splined polyline, 45 source not open for
+    /// write, 34 source not in a drawing (with `transferId`).
+    [[nodiscard]] Korv::ErrorStatus convertFrom(KvDbEntity*& source, bool transferId = true);
     void reset(bool reuse, unsigned int numVerts);
     [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
     [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;

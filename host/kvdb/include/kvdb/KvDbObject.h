@@ -182,6 +182,13 @@ public:
     /// The class name written into files (a proxy answers its original class).
     virtual const wchar_t* filedClassName() const;
 
+    /// Puts `replacement` (a new object outside any database) in this object's
+    /// place: it takes the identifier, handle, owner, extension dictionary,
+    /// extended data, reactors and open state; this object leaves the drawing
+    /// and the caller deletes it. 3 null or resident replacement, 34 this not
+    /// in a drawing, 45 this not open for write.
+    [[nodiscard]] Korv::ErrorStatus handOverTo(KvDbObject* replacement);
+
     // Host internals.
     KvDbObjectState* state() const { return mState.get(); }
 

@@ -137,6 +137,8 @@ KV_EXPORT int SaveDC(HDC dc);
 KV_EXPORT BOOL RestoreDC(HDC dc, int saved);
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
+#define HORZSIZE 4
+#define VERTSIZE 6
 #define HORZRES 8
 #define VERTRES 10
 #define BITSPIXEL 12
@@ -144,12 +146,14 @@ KV_EXPORT BOOL RestoreDC(HDC dc, int saved);
 #define NUMCOLORS 24
 #define RASTERCAPS 38
 #define SIZEPALETTE 104
+#define COLORRES 108
 #define RC_BITBLT 0x0001
 #define RC_PALETTE 0x0100
 #define RC_DI_BITMAP 0x0080
 #define RC_STRETCHBLT 0x0800
 // Every device is a 32-bit device without a system palette: RASTERCAPS has no
-// RC_PALETTE, SIZEPALETTE is 0 and NUMCOLORS -1.
+// RC_PALETTE, SIZEPALETTE is 0 and NUMCOLORS -1; the screen measures 508 x 286 mm
+// (1920 x 1080 pixels at 96 per inch) with 24 bits of colour resolution.
 KV_EXPORT int GetDeviceCaps(HDC dc, int index);
 
 #define TRANSPARENT 1

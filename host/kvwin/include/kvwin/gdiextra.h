@@ -44,7 +44,7 @@ struct GRADIENT_RECT {
 #define GRADIENT_FILL_TRIANGLE 0x00000002
 KV_EXPORT BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void* mesh, ULONG meshCount, ULONG mode);
 
-// Frame controls: caption buttons, push buttons, check boxes and radio buttons in the classic look.
+// Frame controls: caption buttons, scroll arrows, push buttons, check boxes and radio buttons in the classic look.
 #define DFC_CAPTION 1
 #define DFC_MENU 2
 #define DFC_SCROLL 3
@@ -54,6 +54,10 @@ KV_EXPORT BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void
 #define DFCS_CAPTIONMAX 0x0002
 #define DFCS_CAPTIONRESTORE 0x0003
 #define DFCS_CAPTIONHELP 0x0004
+#define DFCS_SCROLLUP 0x0000
+#define DFCS_SCROLLDOWN 0x0001
+#define DFCS_SCROLLLEFT 0x0002
+#define DFCS_SCROLLRIGHT 0x0003
 #define DFCS_BUTTONCHECK 0x0000
 #define DFCS_BUTTONRADIO 0x0004
 #define DFCS_BUTTON3STATE 0x0008

@@ -37,6 +37,7 @@ typedef HELPINFO* LPHELPINFO;
 
 // The normal rectangle is the window rectangle (screen coordinates for a
 // top-level window, the parent's client coordinates for a child); showCmd is
+// SW_SHOWMINIMIZED (2) or SW_SHOWMAXIMIZED (3) with WS_MINIMIZE or WS_MAXIMIZE, else
 // SW_SHOWNORMAL, whether the window is visible or not; flags are 0.
 // False for an unknown window or a length other than sizeof(WINDOWPLACEMENT).
 KV_EXPORT BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);

@@ -99,6 +99,8 @@ private:
     };
     [[nodiscard]] Korv::ErrorStatus chainFor(int chain, std::vector<ChainPoint>*& points);
     void updateEcs();
+    /// Sets the direction or the normal: 3 for a null vector or one parallel to the other axis.
+    [[nodiscard]] Korv::ErrorStatus setAxis(KvGeVector3d& axis, const KvGeVector3d& value, const KvGeVector3d& other);
 
     KvGePoint3d mLocation;
     KvGeVector3d mDirection{1, 0, 0}, mNormal{0, 0, 1};

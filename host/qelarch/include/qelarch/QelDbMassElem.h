@@ -32,6 +32,9 @@ public:
     double width() const { return mW; }
     double depth() const { return mD; }
     double height() const { return mH; }
+    /// A value the element keeps for its users (filed; the body does not depend on it).
+    double displacement() const { assertReadEnabled(); return mDisplacement; }
+    [[nodiscard]] Korv::ErrorStatus setDisplacement(double value);
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     /// Scales the sizes, the profile and a free-form body.
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
@@ -40,7 +43,7 @@ public:
 
 private:
     int mShape = kBox;
-    double mW = 1, mD = 1, mH = 1;
+    double mW = 1, mD = 1, mH = 1, mDisplacement = 0;
     QelGeProfile mProfile;
     Volumod::Body mBody;
 };

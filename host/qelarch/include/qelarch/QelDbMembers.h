@@ -57,10 +57,12 @@ private:
     };
 QELARCH_GRID_ASSEMBLY(QelDbCurtainWallLayout)
 QELARCH_GRID_ASSEMBLY(QelDbCurtainWallUnit)
-QELARCH_GRID_ASSEMBLY(QelDbWindowAssembly)
 #undef QELARCH_GRID_ASSEMBLY
 
 namespace qelarch {
 /// Registers the member and grid-assembly classes (idempotent; runs when the library is loaded).
 KV_EXPORT void initMemberClasses();
 } // namespace qelarch
+
+// Door/window assemblies are declared with windows and doors.
+#include "qelarch/QelDbWindow.h"

@@ -53,9 +53,6 @@ private:
         ~NAME() override;                           \
     };
 QELARCH_DECLARE_STYLE(QelDbWallStyle)
-QELARCH_DECLARE_STYLE(QelDbWindowStyle)
-QELARCH_DECLARE_STYLE(QelDbDoorStyle)
-QELARCH_DECLARE_STYLE(QelDbWindowAssemblyStyle)
 QELARCH_DECLARE_STYLE(QelDbCurtainWallLayoutStyle)
 QELARCH_DECLARE_STYLE(QelDbCurtainWallUnitStyle)
 QELARCH_DECLARE_STYLE(QelDbMassElemStyle)
@@ -71,6 +68,8 @@ QELARCH_DECLARE_STYLE(QelDbZoneStyle)
 QELARCH_DECLARE_STYLE(QelDbPolygonStyle)
 QELARCH_DECLARE_STYLE(QelDbScheduleTableStyle)
 #undef QELARCH_DECLARE_STYLE
+
+#include "qelarch/QelDbOpeningStyles.h"
 
 /// A style of architecture dimensions. Its count property (1 by default) is the
 /// number of dimension chains the style lays out; filed with the style.

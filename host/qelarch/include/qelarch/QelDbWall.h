@@ -72,26 +72,15 @@ private:
     std::vector<KvDbObjectId> mOpenings;
 };
 
+/// The common base of openings, windows and doors anchored in a straight wall:
+/// the left edge lies `offset` along the baseline from the wall's start, the
+/// sill `sill` above the wall's base. The hole is the box [0, w] x [-W/2, W/2] x
+/// [0, h] in the object's own coordinates (those of the wall moved to
+/// (offset, 0, sill)).
 class KV_EXPORT QelDbOpeningBase : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelDbOpeningBase);
     ~QelDbOpeningBase() override;
-
-protected:
-    QelDbOpeningBase();
-};
-
-/// An opening anchored in a straight wall: its left edge lies `offset` along
-/// the baseline from the wall's start, its sill `sill` above the wall's base.
-/// Its body (the hole) is the box [0, w] x [-W/2, W/2] x [0, h] in its own
-/// coordinates (those of the wall moved to (offset, 0, sill)).
-class KV_EXPORT QelDbOpening : public QelDbOpeningBase {
-public:
-    KV_DECLARE_MEMBERS(QelDbOpening);
-    /// Layer key "OPENING".
-    bool layerKey(std::wstring& key) const override;
-    QelDbOpening();
-    ~QelDbOpening() override;
     double width() const { return mWidth; }
     double height() const { return mHeight; }
     double offset() const { return mOffset; }
@@ -111,7 +100,22 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
+protected:
+    QelDbOpeningBase();
+    /// Thickness of the wall when the object was anchored (0 when free).
+    double anchoredWallWidth() const { return mWallWidth; }
+
 private:
     double mWidth = 1.0, mHeight = 1.0, mOffset = 0.0, mSill = 0.0, mWallWidth = 0.0;
     KvDbObjectId mWall;
+};
+
+/// A plain opening (a hole without frame).
+class KV_EXPORT QelDbOpening : public QelDbOpeningBase {
+public:
+    KV_DECLARE_MEMBERS(QelDbOpening);
+    /// Layer key "OPENING".
+    bool layerKey(std::wstring& key) const override;
+    QelDbOpening();
+    ~QelDbOpening() override;
 };

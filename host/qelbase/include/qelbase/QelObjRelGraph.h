@@ -8,10 +8,13 @@
 /// mark objects an operation works on). Suspending the graph (while modules
 /// change many objects at once) defers the relation updates of the framework;
 /// as relations are read afresh, questions are answered while suspended too.
+#include <vector>
+
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
 
 class KvDbDatabase;
+class KvRxClass;
 
 class KV_EXPORT QelObjRelGraph {
 public:
@@ -38,6 +41,25 @@ public:
     void resume() { if (mSuspended > 0) --mSuspended; }
     bool isSuspended() const { return mSuspended > 0; }
 
+    /// Relations between classes: objects of `cls` hear of changes of the
+    /// objects of `relatedClass` (or a derived class) they refer to. Adding
+    /// counts and joins the flag bits; removing takes the given bits away and
+    /// drops the relation with its last addition. 3 for a null class.
+    [[nodiscard]] Korv::ErrorStatus addClassRelation(KvRxClass* cls, KvRxClass* relatedClass, int flags,
+                                                     bool both = false);
+    /// 22 when there is no such relation.
+    [[nodiscard]] Korv::ErrorStatus removeClassRelation(KvRxClass* cls, KvRxClass* relatedClass, int flags);
+    /// The relation's flags; -1 when there is none.
+    int classRelationFlags(const KvRxClass* cls, const KvRxClass* relatedClass) const;
+    /// What an object of a listening class is told: itself, the changed object and the relation's flags.
+    typedef void (*RelationNotify)(const KvDbObjectId& listener, const KvDbObjectId& changed, int flags);
+    /// The handler of a listening class (null removes it); one per class.
+    static void setRelationHandler(KvRxClass* cls, RelationNotify handler);
+    /// Tells every object that refers to `changed` and whose class has a
+    /// relation to the changed object's class (with a handler) of the change;
+    /// nothing while suspended. Returns how many were told.
+    int notifyRelated(const KvDbObjectId& changed) const;
+
     explicit QelObjRelGraph(KvDbDatabase* db) : mDb(db) {}
     QelObjRelGraph(const QelObjRelGraph&) = delete;
     QelObjRelGraph& operator=(const QelObjRelGraph&) = delete;
@@ -46,4 +68,11 @@ private:
     KvDbDatabase* mDb;
     int mSuspended = 0;
     KvDbObjectIdArray mHeld;
+    struct ClassRelation {
+        KvRxClass* cls;
+        KvRxClass* related;
+        int flags;
+        int count;
+    };
+    std::vector<ClassRelation> mClassRelations;
 };

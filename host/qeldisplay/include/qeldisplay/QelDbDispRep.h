@@ -40,7 +40,8 @@ public:
     /// representation uses, with its default components, bound to the
     /// representation (bindDispProps). The caller owns them.
     QelDbDispProps* createDefaultDispProps() const;
-    /// Makes the properties belong to this representation (3 for null).
+    /// Makes the properties belong to this representation (3 for null, 45 for
+    /// properties in a drawing not open for write).
     [[nodiscard]] Korv::ErrorStatus bindDispProps(QelDbDispProps* props) const;
     /// The representation's own step that takes properties for it: binds them
     /// and gives properties without components the default components

@@ -16,6 +16,7 @@
 #include "kvge/KvGeVector3d.h"
 #include "kvrx/KvRxObject.h"
 
+class KvDbDatabase;
 class KvDbDwgFiler;
 class KvDbObject;
 
@@ -63,6 +64,16 @@ public:
     /// Creates an empty component of a filed kind (a registered class derived from
     /// QelDispComp); null for an unknown kind.
     static QelDispComp* createByKind(const std::wstring& kindName);
+
+    /// The component's standard values for a drawing: visible, by layer, the
+    /// layer the object is on, default linetype, lineweight and scale; the
+    /// name and the two switches stay. Derived kinds add theirs.
+    [[nodiscard]] virtual Korv::ErrorStatus setToStandard(KvDbDatabase* db);
+    /// Copies every property of another display component (3 for an object
+    /// that is not one; nothing changes then).
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    /// The drawing's layer "0" (null without drawing).
+    static KvDbObjectId layerZeroId(KvDbDatabase* db);
 
     QEL_DISP_PROPERTY(bool, isByStyle, setIsByStyle, mByStyle, false)
     QEL_DISP_PROPERTY(bool, isLocked, setIsLocked, mLocked, false)

@@ -5,6 +5,8 @@
 #include <kvbase/export.h>
 
 class QelGeProfile;
+class QelGeRing;
+class KvGeVector3d;
 namespace Volumod {
 class Body;
 }
@@ -20,5 +22,13 @@ namespace qelprofile {
 /// modeler fails.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, int chordsPerTurn,
                                            Volumod::Body& body);
+
+/// The prism of one ring's region (its XY plane, either orientation) swept along
+/// the direction; with bothSides the sweep runs from -direction to +direction.
+/// Arcs are faceted as above. 3 (body empty) for a ring without area, a zero or
+/// non-finite direction or chordsPerTurn below 1; 153 (body empty) when the
+/// modeler fails.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus extrudeRing(const QelGeRing& ring, const KvGeVector3d& direction,
+                                                      int chordsPerTurn, bool bothSides, Volumod::Body& body);
 
 } // namespace qelprofile

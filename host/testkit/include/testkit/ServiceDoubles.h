@@ -68,6 +68,7 @@ public:
     QzDispCompData* getFieldCompData(const QelDispComp* comp, const wchar_t* name) override;
     void setDispCompData(QelDispComp* comp, QzDispCompData*& data) override;
     /// eOk with the text; 22 (text unchanged) for an object without description.
+    using ZevaIfAreas::getDescription;
     [[nodiscard]] Korv::ErrorStatus getDescription(const KvDbObjectId& id, CString& text, bool withStory) override;
 
 private:

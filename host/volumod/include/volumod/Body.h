@@ -104,7 +104,7 @@ public:
     Face* face() const { return mFace; }
     // Start vertex.
     Vertex* vertex() const { return mVertex; }
-    Point3d point() const;
+    Point3d point() const { return mVertex ? mVertex->point() : Point3d(); }  // inline: the loops of booleans call it per edge
     Point3d endPoint() const;
     Line3d line() const;
     double length() const { return point().dist(endPoint()); }

@@ -1,0 +1,7 @@
+# Tests of the window and reveal geometry service.
+if(TARGET kvdb AND TARGET qelarch AND TARGET qelprofile AND TARGET qelbase)
+  list(APPEND BASEDB_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowRevealsTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RevealPositionTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RevealApplyTests.cpp)
+  list(APPEND BASEDB_TEST_LINKS kvdb qelarch qelprofile testkitTemp)
+endif()

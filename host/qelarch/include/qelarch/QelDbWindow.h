@@ -1,0 +1,115 @@
+#pragma once
+/// \file Windows and doors (openings with a frame), their model representation,
+/// and door/window assemblies with their elements.
+///
+/// A window's body (register) is built in its own coordinates (x along the wall
+/// from its left edge, y across the wall, z up from the sill) from the parts its
+/// model display properties show: component "Frame" a ring of the style's frame
+/// width around the opening, "Sash" a ring of the sash width inside the frame,
+/// half the frame depth deep, "Glass" a pane a tenth of the frame depth thick
+/// inside the sash; all centred on y = 0. The frame depth is the style's, or the
+/// wall's thickness when the style lets it follow the wall. Without display
+/// properties (outside a drawing) the frame and sash are shown and the glass is not.
+#include <vector>
+
+#include "qelarch/QelArchDispReps.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
+
+/// Which parts of a window make its body.
+struct QelWindowParts {
+    bool frame = true;
+    bool sash = true;
+    bool glass = false;
+};
+
+class KV_EXPORT QelDbWindow : public QelDbOpeningBase {
+public:
+    KV_DECLARE_MEMBERS(QelDbWindow);
+    /// Layer key "WINDOW".
+    bool layerKey(std::wstring& key) const override;
+    QelDbWindow();
+    ~QelDbWindow() override;
+
+    /// Height of the arch above the rectangle (0 none).
+    double rise() const { assertReadEnabled(); return mRise; }
+    /// 3 for a negative or non-finite rise.
+    [[nodiscard]] Korv::ErrorStatus setRise(double rise);
+    /// The size setting: width and height are measured to the outside of the
+    /// frame (true) or are the clear opening (false, the default).
+    bool measuredToFrameOutside() const { assertReadEnabled(); return mToFrameOutside; }
+    [[nodiscard]] Korv::ErrorStatus setMeasuredToFrameOutside(bool outside);
+
+    /// The frame data of the window's style (the defaults when it has none or it
+    /// cannot be opened) and its frame depth in the window's wall.
+    QelOpeningFrame frameData(double* frameDepth = nullptr) const;
+    /// The parts its model display properties show (see the file comment).
+    QelWindowParts visibleParts() const;
+    /// The body of the given parts in the window's own coordinates; empty when
+    /// no part gives a solid.
+    [[nodiscard]] Korv::ErrorStatus partsBody(const QelWindowParts& parts, Volumod::Body& body) const;
+    /// The body of the visible parts.
+    [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    double mRise = 0.0;
+    bool mToFrameOutside = false;
+};
+
+class KV_EXPORT QelDbDoor : public QelDbOpeningBase {
+public:
+    KV_DECLARE_MEMBERS(QelDbDoor);
+    /// Layer key "DOOR".
+    bool layerKey(std::wstring& key) const override;
+    QelDbDoor();
+    ~QelDbDoor() override;
+};
+
+/// The model representation of windows: draws the body of the visible parts.
+/// Its display properties (QelDbDispPropsWindow) start with the components
+/// "Frame" and "Sash" visible and "Glass" hidden.
+class KV_EXPORT QelDbDispRepWindowModel : public QelDbDispRepGeoModel {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepWindowModel);
+    QelDbDispRepWindowModel();
+    ~QelDbDispRepWindowModel() override;
+    KvRxClass* displayPropsClass() const override;
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
+    void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+};
+
+/// A door/window assembly: a grid of elements, each naming an element
+/// definition of the assembly's style (-1: an empty cell).
+class KV_EXPORT QelDbWindowAssembly : public QelDbGridAssembly {
+public:
+    KV_DECLARE_MEMBERS(QelDbWindowAssembly);
+    QelDbWindowAssembly();
+    ~QelDbWindowAssembly() override;
+    const std::vector<int>& elements() const { assertReadEnabled(); return mElements; }
+    /// 3 for an index below -1.
+    [[nodiscard]] Korv::ErrorStatus setElements(const std::vector<int>& elementDefs);
+    /// The element test: an element that is a cell with an element definition
+    /// (empty cells and indexes out of range are excluded).
+    bool isDefinedElement(int index) const;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    std::vector<int> mElements;
+};
+
+namespace qelarch {
+/// Registers windows, doors, assemblies, their styles and the window model
+/// representation (idempotent; called by initArchClasses).
+KV_EXPORT void initWindowClasses();
+/// One plain extrusion per wall component (component order) in the wall's own
+/// coordinates: the component's band across the wall (from its edge offset to
+/// the offset plus its width, positive to the left of the baseline) swept along
+/// the baseline, from the base up by the base height, without openings and
+/// without clean-up. Curved walls are faceted like their gross body. 3 for a
+/// null wall or a component outside a curved wall's radius.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus wallComponentBodies(const QelDbWall* wall, std::vector<Volumod::Body>& bodies);
+} // namespace qelarch

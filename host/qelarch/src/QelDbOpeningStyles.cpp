@@ -1,0 +1,168 @@
+// Styles of windows, doors and door/window assemblies.
+#include <cmath>
+
+#include "kvdb/KvDbDwgFiler.h"
+#include "qelarch/QelDbStyles.h"
+#include "QelArchInternal.h"
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowStyle, QelDbStyle, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDoorStyle, QelDbStyle, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssemblyStyle, QelDbStyle, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+constexpr Korv::Int16 kFramedStyleVersion = 1;
+constexpr Korv::Int16 kAssemblyStyleVersion = 1;
+constexpr int kLastShapeType = 14;
+
+bool lengthOk(double v) { return std::isfinite(v) && v >= 0.0; }
+} // namespace
+
+QelDbFramedOpeningStyle::QelDbFramedOpeningStyle() = default;
+QelDbFramedOpeningStyle::~QelDbFramedOpeningStyle() = default;
+QelDbWindowStyle::QelDbWindowStyle() = default;
+QelDbWindowStyle::~QelDbWindowStyle() = default;
+QelDbDoorStyle::QelDbDoorStyle() = default;
+QelDbDoorStyle::~QelDbDoorStyle() = default;
+
+Korv::ErrorStatus QelDbFramedOpeningStyle::setFrameWidth(double width) {
+    if (!lengthOk(width)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mFrame.frameWidth = width;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbFramedOpeningStyle::setFrameDepth(double depth) {
+    if (!lengthOk(depth)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mFrame.frameDepth = depth;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbFramedOpeningStyle::setSashWidth(double width) {
+    if (!lengthOk(width)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mFrame.sashWidth = width;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbFramedOpeningStyle::setAutoAdjustFrameDepthToWallWidth(bool follows) {
+    assertWriteEnabled();
+    mFrame.frameDepthFollowsWall = follows;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbFramedOpeningStyle::setShapeType(int shape) {
+    if (shape < 0 || shape > kLastShapeType) return Korv::eBadInput;
+    assertWriteEnabled();
+    mFrame.shapeType = shape;
+    return Korv::eOk;
+}
+
+double QelDbFramedOpeningStyle::frameDepthIn(double wallWidth) const {
+    assertReadEnabled();
+    return mFrame.frameDepthFollowsWall ? wallWidth : mFrame.frameDepth;
+}
+
+Korv::ErrorStatus QelDbFramedOpeningStyle::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbStyle::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(kFramedStyleVersion);
+    f->writeDouble(mFrame.frameWidth);
+    f->writeDouble(mFrame.frameDepth);
+    f->writeDouble(mFrame.sashWidth);
+    f->writeBool(mFrame.frameDepthFollowsWall);
+    f->writeInt32(mFrame.shapeType);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbFramedOpeningStyle::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbStyle::dwgInFields(f); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kFramedStyleVersion); es != Korv::eOk) return es;
+    QelOpeningFrame frame;
+    Korv::Int32 shape = 0;
+    f->readDouble(&frame.frameWidth);
+    f->readDouble(&frame.frameDepth);
+    f->readDouble(&frame.sashWidth);
+    f->readBool(&frame.frameDepthFollowsWall);
+    f->readInt32(&shape);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    // A damaged record keeps the defaults rather than values no object can use.
+    if (!lengthOk(frame.frameWidth) || !lengthOk(frame.frameDepth) || !lengthOk(frame.sashWidth) || shape < 0 ||
+        shape > kLastShapeType)
+        return Korv::eFileCorrupt;
+    frame.shapeType = shape;
+    mFrame = frame;
+    return Korv::eOk;
+}
+
+QelDbWindowAssemblyStyle::QelDbWindowAssemblyStyle() = default;
+QelDbWindowAssemblyStyle::~QelDbWindowAssemblyStyle() = default;
+
+Korv::ErrorStatus QelDbWindowAssemblyStyle::setDefinitions(const std::vector<QelAssemblyElementDef>& elements,
+                                                           const std::vector<QelAssemblyFrameDef>& frames) {
+    for (const QelAssemblyFrameDef& fr : frames)
+        if (!lengthOk(fr.depth)) return Korv::eBadInput;
+    for (const QelAssemblyElementDef& e : elements)
+        if (e.frameDef < -1 || e.frameDef >= static_cast<int>(frames.size())) return Korv::eBadInput;
+    assertWriteEnabled();
+    mElements = elements;
+    mFrames = frames;
+    mHasDefs = true;
+    return Korv::eOk;
+}
+
+const QelAssemblyFrameDef* QelDbWindowAssemblyStyle::frameDefOf(int elementDef) const {
+    assertReadEnabled();
+    if (elementDef < 0 || elementDef >= static_cast<int>(mElements.size())) return nullptr;
+    const int fr = mElements[static_cast<size_t>(elementDef)].frameDef;
+    return fr < 0 ? nullptr : &mFrames[static_cast<size_t>(fr)];
+}
+
+Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbStyle::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(kAssemblyStyleVersion);
+    f->writeBool(mHasDefs);
+    f->writeInt32(static_cast<Korv::Int32>(mFrames.size()));
+    for (const QelAssemblyFrameDef& fr : mFrames) {
+        f->writeString(fr.name);
+        f->writeDouble(fr.depth);
+    }
+    f->writeInt32(static_cast<Korv::Int32>(mElements.size()));
+    for (const QelAssemblyElementDef& e : mElements) {
+        f->writeString(e.name);
+        f->writeInt32(e.frameDef);
+    }
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbStyle::dwgInFields(f); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kAssemblyStyleVersion); es != Korv::eOk) return es;
+    bool hasDefs = false;
+    Korv::Int32 n = 0;
+    f->readBool(&hasDefs);
+    f->readInt32(&n);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (n < 0 || n > 100000) return Korv::eFileCorrupt;
+    std::vector<QelAssemblyFrameDef> frames(static_cast<size_t>(n));
+    for (QelAssemblyFrameDef& fr : frames) {
+        f->readString(fr.name);
+        f->readDouble(&fr.depth);
+    }
+    f->readInt32(&n);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (n < 0 || n > 100000) return Korv::eFileCorrupt;
+    std::vector<QelAssemblyElementDef> elements(static_cast<size_t>(n));
+    for (QelAssemblyElementDef& e : elements) {
+        Korv::Int32 fr = -1;
+        f->readString(e.name);
+        f->readInt32(&fr);
+        e.frameDef = fr;
+    }
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    for (const QelAssemblyElementDef& e : elements)
+        if (e.frameDef < -1 || e.frameDef >= static_cast<int>(frames.size())) return Korv::eFileCorrupt;
+    mHasDefs = hasDefs;
+    mFrames = std::move(frames);
+    mElements = std::move(elements);
+    return Korv::eOk;
+}

@@ -1,0 +1,317 @@
+// Windows, doors, door/window assemblies and the window model representation.
+#include "qelarch/QelDbWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "kvdb/KvDbDwgFiler.h"
+#include "kvge/KvGeCircArc3d.h"
+#include "qelarch/QelArchGeometry.h"
+#include "qelbase/QelStreamKorv.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "QelArchInternal.h"
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDbWindow, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDoor, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowModel, QelDbDispRepGeoModel, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssembly, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+constexpr Korv::Int16 kWindowVersion = 1;
+constexpr Korv::Int16 kAssemblyVersion = 1;
+const wchar_t* const kFrame = L"Frame";
+const wchar_t* const kSash = L"Sash";
+const wchar_t* const kGlass = L"Glass";
+
+// The ring between the rectangle [x0, x1] x [z0, z1] and the same rectangle
+// inset by `inset`, from y = -depth/2 to depth/2; the whole rectangle when the
+// inset leaves nothing inside.
+Volumod::Body rectRing(double x0, double x1, double z0, double z1, double inset, double depth) {
+    if (!(x1 - x0 > 0.0) || !(z1 - z0 > 0.0) || !(depth > 0.0)) return Volumod::Body();
+    Volumod::Body outer = Volumod::Body::box(Volumod::Point3d(x0, -depth / 2.0, z0),
+                                             Volumod::Vector3d(x1 - x0, depth, z1 - z0));
+    if (2.0 * inset >= std::min(x1 - x0, z1 - z0)) return outer;
+    Volumod::Body inner = Volumod::Body::box(Volumod::Point3d(x0 + inset, -depth, z0 + inset),
+                                             Volumod::Vector3d(x1 - x0 - 2.0 * inset, 2.0 * depth, z1 - z0 - 2.0 * inset));
+    outer -= inner;
+    return outer;
+}
+
+void unite(Volumod::Body& into, Volumod::Body part) {
+    if (part.isNull()) return;
+    if (into.isNull()) into = part;
+    else into += part;
+}
+} // namespace
+
+// ---- windows ---------------------------------------------------------------------------------
+
+QelDbWindow::QelDbWindow() = default;
+QelDbWindow::~QelDbWindow() = default;
+
+bool QelDbWindow::layerKey(std::wstring& key) const {
+    key = L"WINDOW";
+    return true;
+}
+
+Korv::ErrorStatus QelDbWindow::setRise(double rise) {
+    if (!std::isfinite(rise) || rise < 0.0) return Korv::eBadInput;
+    assertWriteEnabled();
+    mRise = rise;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWindow::setMeasuredToFrameOutside(bool outside) {
+    assertWriteEnabled();
+    mToFrameOutside = outside;
+    return Korv::eOk;
+}
+
+QelOpeningFrame QelDbWindow::frameData(double* frameDepth) const {
+    QelOpeningFrame frame;
+    bool follows = false;
+    QelDbWindowStyle* style = nullptr;
+    if (!styleId().isNull() && kvdbOpenObject(style, styleId(), KvDb::kForRead) == Korv::eOk) {
+        frame.frameWidth = style->frameWidth();
+        frame.frameDepth = style->frameDepth();
+        frame.sashWidth = style->sashWidth();
+        frame.shapeType = style->shapeType();
+        follows = style->autoAdjustFrameDepthToWallWidth();
+        frame.frameDepthFollowsWall = follows;
+        style->close();
+    }
+    if (frameDepth != nullptr)
+        *frameDepth = follows && anchoredWallWidth() > 0.0 ? anchoredWallWidth() : frame.frameDepth;
+    return frame;
+}
+
+QelWindowParts QelDbWindow::visibleParts() const {
+    QelWindowParts parts;
+    KvDbDatabase* db = database();
+    if (db == nullptr) return parts;
+    const KvDbObjectId rep = QelDispRepManager::getDispRep(db, QelDbDispRepWindowModel::desc());
+    if (rep.isNull()) return parts;
+    // Object override, then the style's, then the representation's defaults.
+    KvDbObjectId propsId;
+    if (qeldisplay::getOverride(this, rep, propsId) != Korv::eOk) {
+        KvDbObject* style = nullptr;
+        if (!styleId().isNull() && kvdbOpenObject(style, styleId(), KvDb::kForRead) == Korv::eOk) {
+            if (qeldisplay::getOverride(style, rep, propsId) != Korv::eOk) propsId = KvDbObjectId();
+            style->close();
+        }
+        if (propsId.isNull()) propsId = QelDispRepManager::dispPropsFor(nullptr, rep);
+    }
+    QelDbDispProps* props = nullptr;
+    if (propsId.isNull() || kvdbOpenObject(props, propsId, KvDb::kForRead) != Korv::eOk) return parts;
+    auto shown = [&](const wchar_t* name, bool fallback) {
+        const QelDispComp* c = props->findComponent(name);
+        return c ? c->isVisible() : fallback;
+    };
+    parts.frame = shown(kFrame, parts.frame);
+    parts.sash = shown(kSash, parts.sash);
+    parts.glass = shown(kGlass, parts.glass);
+    props->close();
+    return parts;
+}
+
+Korv::ErrorStatus QelDbWindow::partsBody(const QelWindowParts& parts, Volumod::Body& body) const {
+    body.init(true);
+    double depth = 0.0;
+    const QelOpeningFrame frame = frameData(&depth);
+    const double w = width(), h = height();
+    if (!(depth > 0.0)) depth = std::min(w, h) / 10.0;
+    const double fw = std::min(frame.frameWidth, std::min(w, h) / 2.0);
+    const double sw = std::min(frame.sashWidth, std::min(w, h) / 2.0 - fw);
+    try {
+        if (parts.frame && fw > 0.0) unite(body, rectRing(0.0, w, 0.0, h, fw, depth));
+        if (parts.sash && sw > 0.0) unite(body, rectRing(fw, w - fw, fw, h - fw, sw, depth / 2.0));
+        const double in = fw + std::max(sw, 0.0);
+        if (parts.glass && w - 2.0 * in > 0.0 && h - 2.0 * in > 0.0)
+            unite(body, Volumod::Body::box(Volumod::Point3d(in, -depth / 20.0, in),
+                                           Volumod::Vector3d(w - 2.0 * in, depth / 10.0, h - 2.0 * in)));
+    } catch (...) {
+        body.init(true);
+        return Korv::eModelerFailed;
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWindow::bodyLocal(Volumod::Body& body) const { return partsBody(visibleParts(), body); }
+
+Korv::ErrorStatus QelDbWindow::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbOpeningBase::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(kWindowVersion);
+    f->writeDouble(mRise);
+    f->writeBool(mToFrameOutside);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbWindow::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbOpeningBase::dwgInFields(f); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kWindowVersion); es != Korv::eOk) return es;
+    double rise = 0.0;
+    bool outside = false;
+    f->readDouble(&rise);
+    f->readBool(&outside);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (!std::isfinite(rise) || rise < 0.0) return Korv::eFileCorrupt;
+    mRise = rise;
+    mToFrameOutside = outside;
+    return Korv::eOk;
+}
+
+// ---- doors -----------------------------------------------------------------------------------
+
+QelDbDoor::QelDbDoor() = default;
+QelDbDoor::~QelDbDoor() = default;
+
+bool QelDbDoor::layerKey(std::wstring& key) const {
+    key = L"DOOR";
+    return true;
+}
+
+// ---- window model representation --------------------------------------------------------------
+
+QelDbDispRepWindowModel::QelDbDispRepWindowModel() = default;
+QelDbDispRepWindowModel::~QelDbDispRepWindowModel() = default;
+
+KvRxClass* QelDbDispRepWindowModel::displayPropsClass() const { return QelDbDispPropsWindow::desc(); }
+
+Korv::ErrorStatus QelDbDispRepWindowModel::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
+    if (props == nullptr) return Korv::eBadInput;
+    // Index 0 of a non-empty list, and new components: none of these can fail.
+    while (props->numComponents() > 0) (void)props->removeComponentAt(0);
+    (void)props->appendComponent(new QelDispCompEnt(kFrame, 256));
+    (void)props->appendComponent(new QelDispCompEnt(kSash, 256));
+    QelDispCompEnt* glass = new QelDispCompEnt(kGlass, 256);
+    (void)glass->setIsVisible(false);
+    (void)props->appendComponent(glass);
+    return Korv::eOk;
+}
+
+void QelDbDispRepWindowModel::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
+    const QelDbWindow* window = QelDbWindow::cast(object);
+    if (window == nullptr || stream == nullptr) return;
+    QelWindowParts parts;
+    if (props != nullptr) {
+        auto shown = [&](const wchar_t* name, bool fallback) {
+            const QelDispComp* c = props->findComponent(name);
+            return c ? c->isVisible() : fallback;
+        };
+        parts = {shown(kFrame, true), shown(kSash, true), shown(kGlass, false)};
+    }
+    Volumod::Body body;
+    if (window->partsBody(parts, body) != Korv::eOk || body.isNull()) return;
+    stream->pushTransform(window->getEcs());
+    stream->pushDisplayComponent(0);
+    stream->stream(body, nullptr);
+    stream->popDisplayComponent();
+    stream->popTransform();
+}
+
+// ---- assemblies ------------------------------------------------------------------------------
+
+QelDbWindowAssembly::QelDbWindowAssembly() = default;
+QelDbWindowAssembly::~QelDbWindowAssembly() = default;
+
+Korv::ErrorStatus QelDbWindowAssembly::setElements(const std::vector<int>& elementDefs) {
+    for (int e : elementDefs)
+        if (e < -1) return Korv::eBadInput;
+    assertWriteEnabled();
+    mElements = elementDefs;
+    return Korv::eOk;
+}
+
+bool QelDbWindowAssembly::isDefinedElement(int index) const {
+    assertReadEnabled();
+    return index >= 0 && index < static_cast<int>(mElements.size()) && mElements[static_cast<size_t>(index)] >= 0;
+}
+
+Korv::ErrorStatus QelDbWindowAssembly::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbGridAssembly::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(kAssemblyVersion);
+    f->writeInt32(static_cast<Korv::Int32>(mElements.size()));
+    for (int e : mElements) f->writeInt32(e);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbWindowAssembly::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbGridAssembly::dwgInFields(f); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kAssemblyVersion); es != Korv::eOk) return es;
+    Korv::Int32 n = 0;
+    f->readInt32(&n);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (n < 0 || n > 1000000) return Korv::eFileCorrupt;
+    std::vector<int> elements(static_cast<size_t>(n), -1);
+    for (int& e : elements) {
+        Korv::Int32 v = -1;
+        f->readInt32(&v);
+        e = v;
+    }
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (std::any_of(elements.begin(), elements.end(), [](int e) { return e < -1; })) return Korv::eFileCorrupt;
+    mElements = std::move(elements);
+    return Korv::eOk;
+}
+
+// ---- wall component bodies -------------------------------------------------------------------
+
+namespace qelarch {
+
+Korv::ErrorStatus wallComponentBodies(const QelDbWall* wall, std::vector<Volumod::Body>& bodies) {
+    bodies.clear();
+    if (wall == nullptr) return Korv::eBadInput;
+    const double h = wall->baseHeight();
+    std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
+    std::vector<Volumod::Body> out;
+    try {
+        for (const QelWallComponent& c : wall->components()) {
+            if (arc == nullptr) {
+                out.push_back(Volumod::Body::box(Volumod::Point3d(0, c.edgeOffset, 0),
+                                                 Volumod::Vector3d(wall->length(), c.width, h)));
+                continue;
+            }
+            // Left of a counter-clockwise baseline is towards the centre.
+            const KvGePoint3d centre = arc->center();
+            const double r = arc->radius(), sign = wall->bulge() > 0.0 ? -1.0 : 1.0;
+            const double r0 = r + sign * c.edgeOffset, r1 = r + sign * (c.edgeOffset + c.width);
+            const double ri = std::min(r0, r1), ro = std::max(r0, r1);
+            if (ri <= 0.0) return Korv::eBadInput;
+            const KvGePoint3d s = wall->startPoint(), e = wall->endPoint();
+            auto at = [&](const KvGePoint3d& p, double rr) {
+                return KvGePoint2d(centre.x + (p.x - centre.x) * rr / r, centre.y + (p.y - centre.y) * rr / r);
+            };
+            std::vector<KvGePoint2d> poly;
+            sampleSegment(at(s, ro), at(e, ro), wall->bulge(), kArcChordsPerTurn, poly);
+            poly.push_back(at(e, ro));
+            sampleSegment(at(e, ri), at(s, ri), -wall->bulge(), kArcChordsPerTurn, poly);
+            poly.push_back(at(s, ri));
+            Volumod::Body world = prism(poly, s.z, h);
+            if (world.isNull()) return Korv::eModelerFailed;
+            world.transform(Volumod::Transf3d(wall->getEcs().inverse()));
+            out.push_back(world);
+        }
+    } catch (...) {
+        return Korv::eModelerFailed;
+    }
+    bodies = std::move(out);
+    return Korv::eOk;
+}
+
+void initWindowClasses() {
+    static bool first = true;
+    if (first) {
+        first = false;
+        qelbase::supersedePlaceholders({QelDbWindow::className(), QelDbDoor::className(),
+                                        QelDbDispRepWindowModel::className()});
+    }
+    QelDbWindow::rxInit();
+    QelDbDoor::rxInit();
+    QelDbDispRepWindowModel::rxInit();
+    kvrxBuildClassHierarchy();
+    qeldisplay::registerDispRepClass(QelDbDispRepWindowModel::desc(), QelDbWindow::desc(), qeldisplay::kModelView);
+}
+
+} // namespace qelarch

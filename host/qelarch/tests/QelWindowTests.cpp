@@ -1,0 +1,235 @@
+// Windows, doors and assemblies: styles with their frames, the window body from
+// the parts its display shows, filing, and plain component bodies of walls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbWindow.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e, bool close = true) {
+    KvDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+    ms->close();
+    if (close) e->close();
+    return id;
+}
+
+KvDbObjectId windowStyle(KvDbDatabase& db, double fw, double fd, double sw, bool follows) {
+    KvDbObjectId id;
+    EXPECT_EQ(QelDbStyle::create(&db, QelDbWindowStyle::desc(), L"Fenster", id), Korv::eOk);
+    QelDbWindowStyle* s = nullptr;
+    EXPECT_EQ(kvdbOpenObject(s, id, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(s->setFrameWidth(fw), Korv::eOk);
+    EXPECT_EQ(s->setFrameDepth(fd), Korv::eOk);
+    EXPECT_EQ(s->setSashWidth(sw), Korv::eOk);
+    EXPECT_EQ(s->setAutoAdjustFrameDepthToWallWidth(follows), Korv::eOk);
+    s->close();
+    return id;
+}
+
+double volumeOf(const QelDbWindow* w, const QelWindowParts& parts) {
+    Volumod::Body b;
+    EXPECT_EQ(w->partsBody(parts, b), Korv::eOk);
+    return b.isNull() ? 0.0 : b.volume();
+}
+
+} // namespace
+
+TEST(QelWindow, BodyIsBuiltFromTheVisibleParts) {
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    const KvDbObjectId styleId = windowStyle(db, 0.1, 0.2, 0.05, false);
+    QelDbWindow* w = new QelDbWindow();
+    ASSERT_EQ(w->setSize(1.0, 1.5), Korv::eOk);
+    ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
+    const KvDbObjectId id = append(db, w, false);
+
+    const double frame = (1.0 * 1.5 - 0.8 * 1.3) * 0.2;   // ring of width 0.1, 0.2 deep
+    const double sash = (0.8 * 1.3 - 0.7 * 1.2) * 0.1;    // ring of width 0.05, half as deep
+    const double glass = 0.7 * 1.2 * 0.02;                // a tenth of the frame depth
+    EXPECT_NEAR(volumeOf(w, {true, false, false}), frame, 1e-9);
+    EXPECT_NEAR(volumeOf(w, {false, true, false}), sash, 1e-9);
+    EXPECT_NEAR(volumeOf(w, {false, false, true}), glass, 1e-9);
+    EXPECT_NEAR(volumeOf(w, {true, true, true}), frame + sash + glass, 1e-9);
+    w->close();
+
+    // The defaults of the model representation: frame and sash, no glass.
+    const KvDbObjectId rep = QelDispRepManager::getDispRep(&db, QelDbDispRepWindowModel::desc());
+    ASSERT_FALSE(rep.isNull());
+    QelDbGeo* g = nullptr;
+    ASSERT_EQ(kvdbOpenObject(g, id, KvDb::kForRead), Korv::eOk);
+    Volumod::Body b;
+    ASSERT_EQ(g->bodyLocal(b), Korv::eOk);
+    EXPECT_NEAR(b.volume(), frame + sash, 1e-9);
+    g->close();
+
+    // An object override that shows the glass and hides the sash changes the body.
+    QelDbDispPropsWindow props;
+    ASSERT_EQ(QelDbDispRepWindowModel().setOverriddenDispPropsDefaults(&props), Korv::eOk);
+    ASSERT_EQ(props.findComponent(L"Sash")->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(props.findComponent(L"Glass")->setIsVisible(true), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(g, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(qeldisplay::setOverride(g, rep, props), Korv::eOk);
+    g->close();
+    ASSERT_EQ(kvdbOpenObject(g, id, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(g->bodyLocal(b), Korv::eOk);
+    EXPECT_NEAR(b.volume(), frame + glass, 1e-9);
+    g->close();
+}
+
+TEST(QelWindow, FrameDepthFollowsTheWallAndTemporaryWindowsAnswerOutsideADrawing) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId styleId = windowStyle(db, 0.06, 0.08, 0.0, true);
+    QelDbWall* wall = new QelDbWall();
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.365, 2.5), Korv::eOk);
+    append(db, wall, false);
+    QelDbWindow* w = new QelDbWindow();
+    ASSERT_EQ(w->setSize(1.0, 1.0), Korv::eOk);
+    ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
+    append(db, w, false);
+    ASSERT_EQ(w->anchorTo(wall, 1.0, 0.8), Korv::eOk);
+    double depth = 0;
+    QelOpeningFrame f = w->frameData(&depth);
+    EXPECT_TRUE(f.frameDepthFollowsWall);
+    EXPECT_DOUBLE_EQ(depth, 0.365);
+    w->close();
+    wall->close();
+
+    // A window outside any drawing: the style's values are not reachable, the
+    // size, rise and size setting are its own; its body shows frame and sash.
+    QelDbWindow temp;
+    ASSERT_EQ(temp.setSize(1.2, 1.4), Korv::eOk);
+    ASSERT_EQ(temp.setRise(0.3), Korv::eOk);
+    ASSERT_EQ(temp.setMeasuredToFrameOutside(true), Korv::eOk);
+    EXPECT_EQ(temp.setRise(-1.0), Korv::eBadInput);
+    EXPECT_DOUBLE_EQ(temp.rise(), 0.3);
+    EXPECT_TRUE(temp.measuredToFrameOutside());
+    const QelWindowParts parts = temp.visibleParts();
+    EXPECT_TRUE(parts.frame && parts.sash && !parts.glass);
+    Volumod::Body b;
+    ASSERT_EQ(temp.bodyLocal(b), Korv::eOk);
+    EXPECT_FALSE(b.isNull());
+}
+
+TEST(QelWindow, StylesWindowsAndAssembliesSurviveSaveAndReopen) {
+    testkit::TempDir dir;
+    KvDbHandle styleH, doorStyleH, asmStyleH, windowH, asmH;
+    {
+        KvDbDatabase db(true, true);
+        const KvDbObjectId styleId = windowStyle(db, 0.07, 0.11, 0.04, true);
+        QelDbWindowStyle* s = nullptr;
+        ASSERT_EQ(kvdbOpenObject(s, styleId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(s->setShapeType(QelOpenShape::kWholeWindowBlock), Korv::eOk);
+        EXPECT_EQ(s->setShapeType(15), Korv::eBadInput);
+        EXPECT_EQ(s->setFrameDepth(-0.1), Korv::eBadInput);
+        s->close();
+        styleH = styleId.handle();
+        KvDbObjectId doorStyle;
+        ASSERT_EQ(QelDbStyle::create(&db, QelDbDoorStyle::desc(), L"Tuer", doorStyle), Korv::eOk);
+        QelDbDoorStyle* ds = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ds, doorStyle, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(ds->setFrameDepth(0.09), Korv::eOk);
+        ds->close();
+        doorStyleH = doorStyle.handle();
+        KvDbObjectId asmStyle;
+        ASSERT_EQ(QelDbStyle::create(&db, QelDbWindowAssemblyStyle::desc(), L"Element", asmStyle), Korv::eOk);
+        QelDbWindowAssemblyStyle* as = nullptr;
+        ASSERT_EQ(kvdbOpenObject(as, asmStyle, KvDb::kForWrite), Korv::eOk);
+        EXPECT_FALSE(as->hasDefinitions());
+        EXPECT_EQ(as->setDefinitions({{L"Cell", 5}}, {{L"Frame", 0.1}}), Korv::eBadInput);
+        ASSERT_EQ(as->setDefinitions({{L"Cell", 1}, {L"Open", -1}}, {{L"Thin", 0.06}, {L"Thick", 0.12}}), Korv::eOk);
+        as->close();
+        asmStyleH = asmStyle.handle();
+        QelDbWindow* w = new QelDbWindow();
+        ASSERT_EQ(w->setSize(0.9, 1.3), Korv::eOk);
+        ASSERT_EQ(w->setRise(0.2), Korv::eOk);
+        ASSERT_EQ(w->setMeasuredToFrameOutside(true), Korv::eOk);
+        ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
+        windowH = append(db, w).handle();
+        QelDbWindowAssembly* a = new QelDbWindowAssembly();
+        EXPECT_EQ(a->setElements({0, -2}), Korv::eBadInput);
+        ASSERT_EQ(a->setElements({0, -1, 1}), Korv::eOk);
+        ASSERT_EQ(a->setStyleId(asmStyle), Korv::eOk);
+        asmH = append(db, a).handle();
+        ASSERT_EQ(db.saveAs(dir.file("windows.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("windows.dwg").c_str()), Korv::eOk);
+    EXPECT_EQ(db.numberOfProxies(), 0);
+    KvDbObjectId id;
+    ASSERT_EQ(db.getKvDbObjectId(id, false, styleH), Korv::eOk);
+    QelDbWindowStyle* s = nullptr;
+    ASSERT_EQ(kvdbOpenObject(s, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_DOUBLE_EQ(s->frameWidth(), 0.07);
+    EXPECT_DOUBLE_EQ(s->frameDepth(), 0.11);
+    EXPECT_DOUBLE_EQ(s->sashWidth(), 0.04);
+    EXPECT_TRUE(s->autoAdjustFrameDepthToWallWidth());
+    EXPECT_EQ(s->shapeType(), 8);
+    EXPECT_DOUBLE_EQ(s->frameDepthIn(0.3), 0.3);
+    s->close();
+    ASSERT_EQ(db.getKvDbObjectId(id, false, doorStyleH), Korv::eOk);
+    QelDbDoorStyle* ds = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ds, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_DOUBLE_EQ(ds->frameDepthIn(0.3), 0.09);
+    ds->close();
+    ASSERT_EQ(db.getKvDbObjectId(id, false, asmStyleH), Korv::eOk);
+    QelDbWindowAssemblyStyle* as = nullptr;
+    ASSERT_EQ(kvdbOpenObject(as, id, KvDb::kForRead), Korv::eOk);
+    ASSERT_TRUE(as->hasDefinitions());
+    ASSERT_NE(as->frameDefOf(0), nullptr);
+    EXPECT_DOUBLE_EQ(as->frameDefOf(0)->depth, 0.12);
+    EXPECT_EQ(as->frameDefOf(1), nullptr);
+    as->close();
+    ASSERT_EQ(db.getKvDbObjectId(id, false, windowH), Korv::eOk);
+    QelDbWindow* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_DOUBLE_EQ(w->width(), 0.9);
+    EXPECT_DOUBLE_EQ(w->rise(), 0.2);
+    EXPECT_TRUE(w->measuredToFrameOutside());
+    w->close();
+    ASSERT_EQ(db.getKvDbObjectId(id, false, asmH), Korv::eOk);
+    QelDbWindowAssembly* a = nullptr;
+    ASSERT_EQ(kvdbOpenObject(a, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(a->elements(), (std::vector<int>{0, -1, 1}));
+    EXPECT_TRUE(a->isDefinedElement(0));
+    EXPECT_FALSE(a->isDefinedElement(1));
+    EXPECT_FALSE(a->isDefinedElement(3));
+    a->close();
+}
+
+TEST(QelWallComponents, PlainBodiesPerComponentInWallCoordinates) {
+    // Straight: two layers, 0.2 and 0.1 wide, right of the baseline first.
+    QelDbWall wall;
+    ASSERT_EQ(wall.set(KvGePoint3d(1, 1, 0), KvGePoint3d(1, 5, 0), 0.3, 2.0), Korv::eOk);
+    ASSERT_EQ(wall.setComponents({{L"A", 0.2, -0.15}, {L"B", 0.1, 0.05}}), Korv::eOk);
+    std::vector<Volumod::Body> bodies;
+    ASSERT_EQ(qelarch::wallComponentBodies(&wall, bodies), Korv::eOk);
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_NEAR(bodies[0].volume(), 4 * 0.2 * 2.0, 1e-9);
+    EXPECT_NEAR(bodies[0].interval().lower().y, -0.15, 1e-12);
+    EXPECT_NEAR(bodies[1].interval().upper().y, 0.15, 1e-12);
+    EXPECT_NEAR(bodies[1].interval().upper().x, 4.0, 1e-12);
+
+    // Curved: a half circle of radius 5, counter-clockwise; the left layer lies
+    // inside (radii 4.9 to 5.0), the right one outside (5.0 to 5.2).
+    QelDbWall arc;
+    ASSERT_EQ(arc.set(KvGePoint3d(5, 0, 0), KvGePoint3d(-5, 0, 0), 0.3, 1.0, 1.0), Korv::eOk);
+    ASSERT_EQ(arc.setComponents({{L"Out", 0.2, -0.2}, {L"In", 0.1, 0.0}}), Korv::eOk);
+    ASSERT_EQ(qelarch::wallComponentBodies(&arc, bodies), Korv::eOk);
+    ASSERT_EQ(bodies.size(), 2u);
+    const double pi = std::acos(-1.0);
+    // 16 chords for the half turn (32 per full turn): polygon areas of the rings.
+    auto sector = [&](double ri, double ro) { return 0.5 * 16 * std::sin(pi / 16) * (ro * ro - ri * ri); };
+    EXPECT_NEAR(bodies[0].volume(), sector(5.0, 5.2), 1e-9);
+    EXPECT_NEAR(bodies[1].volume(), sector(4.9, 5.0), 1e-9);
+    EXPECT_EQ(qelarch::wallComponentBodies(nullptr, bodies), Korv::eBadInput);
+}

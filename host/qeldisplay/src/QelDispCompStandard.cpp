@@ -1,0 +1,38 @@
+// Standard values and copies of display components.
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qeldisplay/QelDispComp.h"
+
+Korv::ErrorStatus QelDispComp::setToStandard(KvDbDatabase* /*db*/) {
+    mVisible = true;
+    mLayer = KvDbObjectId();
+    mLinetype = KvDbObjectId();
+    mLineWeight = -1;
+    mLinetypeScale = 1.0;
+    return setColorIndex(256);
+}
+
+Korv::ErrorStatus QelDispComp::copyFrom(const KvRxObject* other) {
+    const QelDispComp* source = QelDispComp::cast(other);
+    if (source == nullptr) return Korv::eBadInput;
+    if (source == this) return Korv::eOk;
+    mName = source->mName;
+    mByStyle = source->mByStyle;
+    mLocked = source->mLocked;
+    mVisible = source->mVisible;
+    mLayer = source->mLayer;
+    mLinetype = source->mLinetype;
+    mLineWeight = source->mLineWeight;
+    mColor = source->mColor;
+    mLinetypeScale = source->mLinetypeScale;
+    return Korv::eOk;
+}
+
+KvDbObjectId QelDispComp::layerZeroId(KvDbDatabase* db) {
+    KvDbObjectId id;
+    KvDbLayerTable* table = nullptr;
+    if (db == nullptr || db->getLayerTable(table, KvDb::kForRead) != Korv::eOk) return id;
+    if (table->getAt(L"0", id) != Korv::eOk) id = KvDbObjectId();
+    table->close();
+    return id;
+}

@@ -1,0 +1,45 @@
+#pragma once
+/// \file Small routines behind the areas service, the stamp fields and the
+/// room export: named records of the module's dictionaries, registry texts
+/// under narrow keys, the global areas record of the working drawing,
+/// room-book styles by name and the export defaults of stamp components.
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvdb/KvDbObjectId.h"
+#include "mfcx/CString.h"
+
+class KvDbDatabase;
+class QelDispComp;
+class QzRegistry_;
+class ZevaDbGlobalAreasRecord;
+class ZevaIfAreas;
+
+namespace zq {
+/// The record `name` of the module dictionary of class `dictClass` in the
+/// working drawing; false for an empty name, a class without dictionary or a
+/// missing record.
+ZEVA_QNTDB_API bool findNamedRecord(ZevaIfAreas* service, KvRxClass* dictClass, const wchar_t* name, KvDbObjectId& id);
+/// The registry text under an 8-bit key (ANSI code page), with a default.
+ZEVA_QNTDB_API bool readRegistryText(QzRegistry_& reg, const char* key, CString& text, const CString& defaultText);
+/// The working drawing's global areas record, open in `mode`: 137 without the
+/// dictionary "QZ_GLOBAL_AREAS", 46 when its entry is no global areas record
+/// (then `record` is unchanged), the host's statuses otherwise.
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus openGlobalAreasRecord(ZevaDbGlobalAreasRecord*& record,
+                                                                     KvDb::OpenMode mode);
+/// The room-book style `name` of the drawing; a missing one is made as a copy
+/// of the standard style. `id` is null when neither exists.
+ZEVA_QNTDB_API void findOrCopyRoomBookStyle(const wchar_t* name, KvDbObjectId& id, KvDbDatabase* database);
+/// A stamp component the room export copies gets a usable colour (by block
+/// instead of none), linetype (by block) and layer ("0") for the drawing.
+ZEVA_QNTDB_API void setStampExportComponentDefaults(QelDispComp* comp, KvDbDatabase* database);
+} // namespace zq
+
+/// The room export to host spaces; its operations belong to the export part.
+class ZEVA_QNTDB_API JnDbExportManager {
+public:
+    virtual ~JnDbExportManager();
+    /// The module's export service, made on the first call and deleted when the module unloads.
+    static JnDbExportManager* instance();
+
+protected:
+    JnDbExportManager() = default;
+};

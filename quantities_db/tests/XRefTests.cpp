@@ -1,0 +1,106 @@
+// Quantity numbers of objects seen through external references: collected into
+// the settings after a quantity command, written back when the drawing is set up.
+#include "QntTestUtil.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvdb/KvDbXref.h"
+#include "qelarch/QelDbWall.h"
+
+namespace {
+using XRefTest = QntTest;
+
+// The wall of the attached drawing as the host drawing sees it.
+KvDbObjectId attachedWall(KvDbDatabase* host, KvDbHandle wallHandle) {
+    const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
+    for (INT_PTR i = 0; i < refs.GetSize(); ++i) {
+        KvDbBlockTableRecord* def = nullptr;
+        if (kvdbOpenObject(def, refs[i].defId, KvDb::kForRead) != Korv::eOk) continue;
+        KvDbDatabase* part = def->xrefDatabase();
+        def->close();
+        KvDbObjectId id;
+        if (part != nullptr && part->getKvDbObjectId(id, false, wallHandle) == Korv::eOk) return id;
+    }
+    (void)host;
+    return KvDbObjectId();
+}
+
+unsigned int numberOf(const KvDbObjectId& wall, const KvDbHandle& refHandle) {
+    KvDbObject* obj = nullptr;
+    if (kvdbOpenObject(obj, wall, KvDb::kForRead) != Korv::eOk) return 0;
+    unsigned int number = 0;
+    if (JnDbQuantityIdManager::readQuantityIdXRecord(obj, QzDbObjectId(wall, refHandle, QzArray<KvDbHandle>()),
+                                                     number) != Korv::eOk)
+        number = 0;
+    obj->close();
+    return number;
+}
+} // namespace
+
+TEST_F(XRefTest, AWallsNumberThroughEachInsertionSurvivesCloseAndReopen) {
+    KvDbHandle wallHandle;
+    {
+        KvDbDatabase part(true, true);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* wall = new QelDbWall;
+        ASSERT_EQ(wall->set({0, 0, 0}, {4000, 0, 0}, 240, 2750), Korv::eOk);
+        KvDbObjectId id;
+        ASSERT_EQ(ms->appendKvDbEntity(id, wall), Korv::eOk);
+        wallHandle = id.handle();
+        wall->close();
+        ms->close();
+        ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
+    KvDbObjectId first = add(new KvDbBlockReference({0, 0, 0}, block));
+    KvDbObjectId second = add(new KvDbBlockReference({0, 10000, 0}, block));
+    ASSERT_EQ(db->saveAs(file("host.dwg").c_str()), Korv::eOk);
+    ZevaDbApp::updateXRefsData();
+
+    // The quantity command numbered the wall once per insertion.
+    KvDbObjectId wall = attachedWall(db.get(), wallHandle);
+    ASSERT_FALSE(wall.isNull());
+    {
+        KvDbObject* obj = nullptr;
+        ASSERT_EQ(kvdbOpenObject(obj, wall, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(JnDbQuantityIdManager::writeQuantityIdXRecord(
+                      obj, QzDbObjectId(wall, first.handle(), QzArray<KvDbHandle>()), 11),
+                  Korv::eOk);
+        ASSERT_EQ(JnDbQuantityIdManager::writeQuantityIdXRecord(
+                      obj, QzDbObjectId(wall, second.handle(), QzArray<KvDbHandle>()), 12),
+                  Korv::eOk);
+        obj->close();
+    }
+    app()->saveXRefQntIds();
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
+    ASSERT_NE(vars, nullptr);
+    EXPECT_EQ(vars->getXRefQntIds().GetSize(), 2);
+    vars->close();
+
+    // Close and reopen: the attached drawing is read afresh, without the numbers.
+    saveAndReopen("host-again.dwg");
+    ZevaDbApp::updateXRefsData();
+    wall = attachedWall(db.get(), wallHandle);
+    ASSERT_FALSE(wall.isNull());
+    EXPECT_EQ(numberOf(wall, first.handle()), 0u);
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    wall = attachedWall(db.get(), wallHandle);
+    EXPECT_EQ(numberOf(wall, first.handle()), 11u);
+    EXPECT_EQ(numberOf(wall, second.handle()), 12u);
+
+    // Detached: its entries are skipped now and gone after the next quantity command.
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(table->getAt(L"PART", block), Korv::eOk);
+    table->close();
+    ASSERT_EQ(kvdbDetachXref(db.get(), block), Korv::eOk);
+    ZevaDbApp::updateXRefsData();
+    app()->updateXRefIds();
+    EXPECT_EQ(ZevaDbApp::getObjFromXRefsMap()->size(), 0u);
+    app()->saveXRefQntIds();
+    ASSERT_NE(vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead), nullptr);
+    EXPECT_EQ(vars->getXRefQntIds().GetSize(), 0);
+    vars->close();
+}
