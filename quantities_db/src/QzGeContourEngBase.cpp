@@ -124,7 +124,9 @@ QzGeContourEng::Error QzGeContourEng::getWallBaseContour(const QelDbWall* wall, 
             if (ring->numSegments() > 0) seg->setStartPoint(ring->segmentAt(ring->numSegments() - 1)->endPoint());
             if (ring->appendSegment(seg) != Korv::eOk) return kInternalError;
         }
-        if (ring->area() < 0) ring->reverse();
+        // Outlines run counter-clockwise and holes clockwise, as in the section, also when
+        // the wall's coordinate system mirrors; a hole is never turned into an outline.
+        if ((ring->area() < 0) != (src->area() < 0)) ring->reverse();
         if (out.appendRing(ring.release()) != Korv::eOk) return kInternalError;
     }
     return kContourOk;
