@@ -1,7 +1,8 @@
 // Sample module of the main job: the command QNTSETTINGS prints what the areas
 // and quantities module keeps in the current drawing: the settings' precisions
 // and area-classification edition, the nine dictionaries with their standard
-// entries, and the story names offered (sorted).
+// entries, and the story names offered (sorted). ROOMAT (KvDemoRoomContour.cpp) prints
+// the room around a point.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvrx/KvRxApp.h"
+
+void kvDemoRoomAt();  // KvDemoRoomContour.cpp
 
 namespace {
 
@@ -68,6 +71,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
     if (msg == KvRx::kInitAppMsg) {
         Korv::ErrorStatus es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSETTINGS", L"QNTSETTINGS",
                                                                        KvEd::kModal, &quantitySettings);
+        if (es != Korv::eOk) return KvRx::kRetError;
+        es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"ROOMAT", L"ROOMAT", KvEd::kModal, &kvDemoRoomAt);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOQNT");  // a group already gone is as good as removed

@@ -22,6 +22,7 @@
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDrawingInfo.h"
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "qelbase/QelResMgr.h"
 
 namespace {
@@ -296,7 +297,7 @@ bool JnDbAreaStoryManager::onBand(double zLow, double zHigh, double bottom, doub
 
 Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& ids, const QzArray<KvRxClass*>& classes,
                                                            const KvDbObjectId& /*storyId*/, double elevation,
-                                                           bool /*considerBoundSpaces*/) const {
+                                                           bool considerBoundSpaces) const {
     ids.setLogicalLength(0);
     double bottom = 0, top = 0;
     storyBand(elevation, bottom, top);
@@ -305,6 +306,9 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
         if (cls == nullptr) continue;
         KvArray<KvDbObjectId> found;
         QzDbCacheManager::instance().getObjectsOfType(cls, true, false, false, false, false, found);
+        if (considerBoundSpaces)
+            for (int i = found.length() - 1; i >= 0; --i)
+                if (!QzGeContourEng::canBoundSpaces(found[i])) found.removeAt(i);
         for (int i = found.length() - 1; i >= 0; --i) {
             KvDbObject* obj = nullptr;
             if (kvdbOpenObject(obj, found[i], KvDb::kForRead) != Korv::eOk) continue;  // kept unfiltered

@@ -9,6 +9,8 @@
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelbase/QelGeTol.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -19,11 +21,56 @@ bool QzGeContourEng::mConsiderBSflag = false;
 QelGeProfile* QzGeContourEng::mContoursProfile = nullptr;
 QelGeProfile* QzGeContourEng::mContoursProfileForRoom = nullptr;
 QelGeProfile* QzGeContourEng::mContoursProfileForRoomObjects = nullptr;
+std::set<KvDbObjectId> QzGeContourEng::mProfileIds;
+std::set<KvDbObjectId> QzGeContourEng::mRoomIds;
 
 namespace {
 constexpr double kMergeTol = 0.000001;
 constexpr double kFineTol = 0.0000000001;
 constexpr double kMinSegmentMetres = 0.0001;
+
+KvDbDatabase* workingDb() {
+    return kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+}
+
+// Sets the global tolerance for a scope and gives the caller's back on every path.
+class GlobalTolScope {
+public:
+    explicit GlobalTolScope(double both) : mSaved(KvGeContext::gTol) { set(both); }
+    ~GlobalTolScope() { KvGeContext::gTol = mSaved; }
+    GlobalTolScope(const GlobalTolScope&) = delete;
+    GlobalTolScope& operator=(const GlobalTolScope&) = delete;
+    void set(double both) {
+        KvGeContext::gTol.setEqualPoint(both);
+        KvGeContext::gTol.setEqualVector(both);
+    }
+    void restore() { KvGeContext::gTol = mSaved; }
+
+private:
+    KvGeTol mSaved;
+};
+
+// Removes out-and-back spikes (two segments returning along the same path) from a ring
+// that intersects itself at the merge tolerance.
+void removeSpikes(QelGeRing& ring) {
+    int n = ring.numSegments();
+    if (n <= 2) return;
+    const QelGeSegment2d* prev = ring.segmentAt(n - 1);
+    for (int i = 0; i < n && n > 2;) {
+        const QelGeSegment2d* seg = ring.segmentAt(i);
+        if (seg->endPoint().isEqualTo(prev->startPoint())) {
+            (void)ring.removeSegmentAt(i);
+            (void)ring.removeSegmentAt(i == 0 ? ring.numSegments() - 1 : i - 1);
+            if (!ring.isSelfIntersecting() || n - 2 <= 2) return;
+            n -= 2;
+            prev = ring.segmentAt(n - 1);
+            i = 0;
+            continue;
+        }
+        prev = seg;
+        ++i;
+    }
+}
 
 void moveRings(QelGeProfile& from, QelGeProfile& to) {
     to.appendRings(from);
@@ -35,25 +82,26 @@ QzGeContourEng::QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool /*collectC
                                bool counterClockwise, bool cleanup, bool /*wallsOnly*/,
                                bool /*noAssemblyConnections*/, bool forRoom)
     : mCleanup(cleanup) {
-    const bool skip = forRoom && !mDirty;
-    if (skip) return;
+    std::set<KvDbObjectId> set;
+    for (int i = 0; i < ids.length(); ++i) set.insert(ids[i]);
+    if (forRoom && !mDirty && set == mRoomIds) return;
     if (forRoom) {
         if (mContoursProfileForRoom) mContoursProfileForRoom->removeAllRings();
         if (mContoursProfileForRoomObjects) mContoursProfileForRoomObjects->removeAllRings();
     } else if (mContoursProfile) {
         mContoursProfile->removeAllRings();
     }
-    std::set<KvDbObjectId> set;
-    for (int i = 0; i < ids.length(); ++i) set.insert(ids[i]);
+    (forRoom ? mRoomIds : mProfileIds) = set;
     mError = processContours(set, closePolylines, counterClockwise, forRoom);
 }
 
 QzGeContourEng::QzGeContourEng(KvDbObjectId id, bool /*collectConnected*/, bool cleanup, bool /*wallsOnly*/,
                                bool /*noAssemblyConnections*/, bool /*considerXRefs*/, KvDbObjectId /*xrefSourceId*/)
     : mCleanup(cleanup) {
-    if (!mDirty) return;
-    if (mContoursProfile) mContoursProfile->removeAllRings();
     std::set<KvDbObjectId> set{id};
+    if (!mDirty && set == mProfileIds) return;
+    if (mContoursProfile) mContoursProfile->removeAllRings();
+    mProfileIds = set;
     mError = processContours(set, true, true, false);
 }
 
@@ -66,6 +114,8 @@ void QzGeContourEng::initContourEng(bool create) {
     mContoursProfile = create ? new QelGeProfile() : nullptr;
     mContoursProfileForRoom = create ? new QelGeProfile() : nullptr;
     mContoursProfileForRoomObjects = create ? new QelGeProfile() : nullptr;
+    mProfileIds.clear();
+    mRoomIds.clear();
 }
 
 void QzGeContourEng::setDirty(bool dirty) { mDirty = dirty; }
@@ -73,7 +123,8 @@ void QzGeContourEng::setDirty(bool dirty) { mDirty = dirty; }
 QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& ids, bool closePolylines,
                                                       bool counterClockwise, bool forRoom) {
     if (!mContoursProfile || !mContoursProfileForRoom || !mContoursProfileForRoomObjects) return kInternalError;
-    const KvGeTol tol(kMergeTol, kMergeTol), fine(kFineTol, kFineTol);
+    const QelGeTol tol(kMergeTol, kMergeTol, workingDb());
+    const KvGeTol fine(kFineTol, kFineTol);
     QelGeProfile& target = forRoom ? *mContoursProfileForRoom : *mContoursProfile;
     std::set<KvDbObjectId> processedWalls;
     QelGeProfile profile;
@@ -144,6 +195,15 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
     for (int i = 0; i < target.numRings(); ++i) {
         const QelGeRing* r = target.ringAt(i);
         if (r->numSegments() < 2 || r->isSelfIntersecting()) return kInvalidContour;
+    }
+    GlobalTolScope scope(kMergeTol);
+    for (int i = 0; i < target.numRings(); ++i) {
+        QelGeRing* r = target.ringAt(i);
+        if (r->numSegments() <= 2 || !r->isSelfIntersecting()) continue;
+        removeSpikes(*r);
+        scope.restore();
+        r->cleanUp();
+        scope.set(kMergeTol);
     }
     return kContourOk;
 }

@@ -14,6 +14,7 @@
 #include "kvdb/KvDbTransactionManager.h"
 #include "kvge/KvGeLineSeg2d.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelGeTol.h"
 #include "qelarch/QelWallSection.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -75,7 +76,8 @@ double QzGeContourEng::getWallMaxHeight(const QelDbWall* wall) {
 
 QzGeContourEng::Error QzGeContourEng::getWallBaseContour(const QelDbWall* wall, QelGeProfile& out) const {
     if (wall == nullptr) return kEmptyContour;
-    const KvGeTol tol(kSectionTol, kVectorTol), fine(kFineTol, kFineTol);
+    const QelGeTol tol(kSectionTol, kVectorTol, wall->database());
+    const KvGeTol fine(kFineTol, kFineTol);
     QelWallSection section;
     Korv::ErrorStatus es = Korv::eOk;
     {
@@ -122,7 +124,9 @@ QzGeContourEng::Error QzGeContourEng::getWallBaseContour(const QelDbWall* wall, 
             if (ring->numSegments() > 0) seg->setStartPoint(ring->segmentAt(ring->numSegments() - 1)->endPoint());
             if (ring->appendSegment(seg) != Korv::eOk) return kInternalError;
         }
-        if (ring->area() < 0) ring->reverse();
+        // Outlines run counter-clockwise and holes clockwise, as in the section, also when
+        // the wall's coordinate system mirrors; a hole is never turned into an outline.
+        if ((ring->area() < 0) != (src->area() < 0)) ring->reverse();
         if (out.appendRing(ring.release()) != Korv::eOk) return kInternalError;
     }
     return kContourOk;

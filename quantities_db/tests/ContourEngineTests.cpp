@@ -1,6 +1,7 @@
 // The contour engine over walls and virtual boundaries: the room ring at a point, its
 // segments' objects, and the results for points in walls and for no objects at all.
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -81,15 +82,26 @@ TEST_F(ContourEngineTest, PointInAWallOrNoObjects) {
     EXPECT_EQ(roomAt(ids, 2.37, 0.05, out), QzGeContourEng::kNoContour);
     EXPECT_EQ(roomAt(KvArray<KvDbObjectId>(), 1, 1, out), QzGeContourEng::kInvalidContour);
     EXPECT_EQ(out.numRings(), 0);
-    // While not dirty, a room-mode run keeps the previous results.
+    // While not dirty, a room-mode run over the same objects keeps the previous results;
+    // other objects are never answered from that cache.
     QzGeContourEng::setDirty(true);
     QzGeContourEng first(ids, false, true, true, false, false, false, true);
     QzGeContourEng::setDirty(false);
-    QzGeContourEng reused(KvArray<KvDbObjectId>(), false, true, true, false, false, false, true);
+    QzGeContourEng reused(ids, false, true, true, false, false, false, true);
     EXPECT_EQ(reused.isValid(), QzGeContourEng::kContourOk);
     ASSERT_EQ(reused.getInsideRoomContour(out, KvGePoint3d(2.37, 1.72, 0), ZevaGeSegment2d::desc()),
               QzGeContourEng::kContourOk);
     EXPECT_NEAR(std::fabs(out.ringAt(0)->area()), 14.40, 1e-9);
+    QzGeContourEng none(KvArray<KvDbObjectId>(), false, true, true, false, false, false, true);
+    EXPECT_EQ(none.isValid(), QzGeContourEng::kInvalidContour);
+    // The outline of one object, then of another while not dirty: the second object's.
+    QzGeContourEng::setDirty(true);
+    QzGeContourEng south(ids[0], false, false, false, false, false, KvDbObjectId());
+    QzGeContourEng::setDirty(false);
+    QzGeContourEng east(ids[1], false, false, false, false, false, KvDbObjectId());
+    QelGeProfile outline;
+    ASSERT_EQ(east.getExteriorContour(outline, ZevaGeSegment2d::desc()), QzGeContourEng::kContourOk);
+    EXPECT_EQ(creators(*outline.ringAt(0)), std::set<KvDbObjectId>{ids[1]});
     QzGeContourEng::setDirty(true);
 }
 
@@ -136,4 +148,60 @@ TEST_F(ContourEngineTest, WallThatMayNotBoundIsLeftOutAndKept) {
     KvDbObject* back = nullptr;
     ASSERT_EQ(kvdbOpenObject(back, ids[1], KvDb::kForRead), Korv::eOk) << "the east wall is still there";
     back->close();
+}
+
+namespace {
+KvDbPolyline* polyline(std::initializer_list<KvGePoint2d> pts, bool closed) {
+    auto* p = new KvDbPolyline;
+    unsigned i = 0;
+    for (const KvGePoint2d& q : pts) EXPECT_EQ(p->addVertexAt(i++, q), Korv::eOk);
+    p->setClosed(closed);
+    p->setElevation(0.5);
+    return p;
+}
+} // namespace
+
+TEST_F(ContourEngineTest, PolylineOutlinesAndBadInput) {
+    QzGeContourEng eng(KvArray<KvDbObjectId>(), false, true, true, false, false, false, false);
+    struct Case {
+        const char* name;
+        std::unique_ptr<KvDbPolyline> pline;
+        bool closeOpen, ccw;
+        QzGeContourEng::Error expected;
+        int segments;
+        double area;
+    };
+    const KvGePoint2d a(0, 0), b(5.25, 0), c(5.25, 3.6), d(0, 3.6);
+    Case cases[] = {
+        {"closed, made counter-clockwise", std::unique_ptr<KvDbPolyline>(polyline({a, d, c, b}, true)), true, true,
+         QzGeContourEng::kContourOk, 4, 18.9},
+        {"clockwise wanted", std::unique_ptr<KvDbPolyline>(polyline({a, b, c, d}, true)), true, false,
+         QzGeContourEng::kContourOk, 4, -18.9},
+        {"open, closed by a line", std::unique_ptr<KvDbPolyline>(polyline({a, b, c, d}, false)), true, true,
+         QzGeContourEng::kContourOk, 4, 18.9},
+        {"open, left open", std::unique_ptr<KvDbPolyline>(polyline({a, b, c, d}, false)), false, true,
+         QzGeContourEng::kContourOk, -1, 0},
+        {"one vertex", std::unique_ptr<KvDbPolyline>(polyline({a}, true)), true, true,
+         QzGeContourEng::kDegenerateGeometry, -1, 0},
+        {"NaN vertex", std::unique_ptr<KvDbPolyline>(polyline({a, KvGePoint2d(std::nan(""), 1), c}, true)), true, true,
+         QzGeContourEng::kDegenerateGeometry, -1, 0},
+    };
+    for (Case& k : cases) {
+        QelGeProfile out;
+        EXPECT_EQ(eng.getPolylineBaseContour(k.pline.get(), out, k.closeOpen, k.ccw), k.expected) << k.name;
+        if (k.segments < 0) {
+            EXPECT_EQ(out.numRings(), 0) << k.name;
+            continue;
+        }
+        ASSERT_EQ(out.numRings(), 1) << k.name;
+        EXPECT_EQ(out.ringAt(0)->numSegments(), k.segments) << k.name;
+        EXPECT_NEAR(out.ringAt(0)->area(), k.area, 1e-9) << k.name;
+        auto* seg = dynamic_cast<const ZevaGeSegment2d*>(out.ringAt(0)->segmentAt(0));
+        ASSERT_NE(seg, nullptr);
+        EXPECT_TRUE(seg->crtId().isNull()) << "polyline segments name no object";
+        EXPECT_EQ(seg->height(), 0.5);
+    }
+    // A wall of no length is refused where it is made.
+    QelDbWall zero;
+    EXPECT_NE(zero.set(KvGePoint3d(1, 1, 0), KvGePoint3d(1, 1, 0), 0.24, 2.5), Korv::eOk);
 }

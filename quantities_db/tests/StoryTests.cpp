@@ -8,6 +8,7 @@
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvbase/transcript.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelBoundSpace.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbProject.h"
 #include "qelbase/QelResMgr.h"
@@ -186,4 +187,15 @@ TEST_F(StoryTest, TheStoryBand) {
     EXPECT_EQ(found, (std::vector<KvDbObjectId>{wallId, columnId, free}));
     ASSERT_EQ(stories().getObjectsForStory(ids, classes, KvDbObjectId(), 2750, false), Korv::eOk);
     EXPECT_EQ(ids.length(), 0) << "the next story up";
+    // With the bounding rule on, a wall that may not bound rooms is left out.
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(kvdbOpenObject(obj, wallId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(qelSetBoundSpaces(obj, false), Korv::eOk);
+    obj->close();
+    ASSERT_EQ(stories().getObjectsForStory(ids, classes, KvDbObjectId(), 0, false), Korv::eOk);
+    EXPECT_EQ(ids.length(), 3);
+    ASSERT_EQ(stories().getObjectsForStory(ids, classes, KvDbObjectId(), 0, true), Korv::eOk);
+    found.clear();
+    for (int i = 0; i < ids.length(); ++i) found.push_back(ids[i]);
+    EXPECT_EQ(found, (std::vector<KvDbObjectId>{columnId, free}));
 }

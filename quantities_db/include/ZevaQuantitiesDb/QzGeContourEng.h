@@ -33,10 +33,12 @@ public:
         kInvalidContour = 9,
     };
 
-    /// Runs over the objects (room mode: reuses the room results while not dirty).
+    /// Runs over the objects (room mode: reuses the room results of the same objects while
+    /// not dirty).
     QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectConnected, bool closePolylines,
                    bool counterClockwise, bool cleanup, bool wallsOnly, bool noAssemblyConnections, bool forRoom);
-    /// The outline of one object in the general mode; runs only while dirty.
+    /// The outline of one object in the general mode; while not dirty the cached outline of
+    /// the same object is reused.
     QzGeContourEng(KvDbObjectId id, bool collectConnected, bool cleanup, bool wallsOnly, bool noAssemblyConnections,
                    bool considerXRefs, KvDbObjectId xrefSourceId);
     virtual ~QzGeContourEng();
@@ -97,4 +99,8 @@ private:
     static QelGeProfile* mContoursProfile;
     static QelGeProfile* mContoursProfileForRoom;
     static QelGeProfile* mContoursProfileForRoomObjects;
+    // The objects each cached result was made from: a clean cache is reused only for the
+    // same objects, never handed out as another object's outline.
+    static std::set<KvDbObjectId> mProfileIds;
+    static std::set<KvDbObjectId> mRoomIds;
 };

@@ -76,7 +76,7 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
         KvDbDatabase db(true, true);
         kvsample::SceneResult r;
         ASSERT_EQ(kvsample::buildScene(&db, scene, r), Korv::eOk) << r.error;
-        EXPECT_EQ(r.walls, 4);
+        EXPECT_EQ(r.walls, 5);
         EXPECT_EQ(r.openings, 1);
         EXPECT_EQ(r.slabs, 1);
         EXPECT_EQ(r.roofs, 1);
@@ -87,7 +87,7 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
     ASSERT_EQ(db.readDwgFile(file.c_str()), Korv::eOk);
     EXPECT_EQ(db.numberOfProxies(), 0);
     Census after = census(db);
-    EXPECT_EQ(after.walls, 4);
+    EXPECT_EQ(after.walls, 5);
     EXPECT_EQ(after.openings, 1);
     EXPECT_EQ(after.slabs, 1);
     EXPECT_EQ(after.roofs, 1);
@@ -141,9 +141,9 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
         model.stream(e);
         e->close();
     }
-    EXPECT_EQ(plan.hatches, 6);  // four walls, the slab, the roof (the opening has no representation)
-    EXPECT_GE(plan.lines, 6 * 4);
-    EXPECT_EQ(model.bodies, 6);
+    EXPECT_EQ(plan.hatches, 7);  // five walls, the slab, the roof (the opening has no representation)
+    EXPECT_GE(plan.lines, 7 * 4);
+    EXPECT_EQ(model.bodies, 7);
 }
 
 TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
@@ -154,7 +154,7 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     KvDbDatabase db(false, true);
     ASSERT_EQ(db.readDwgFile((L"Z:" + kv::fromUtf8(out)).c_str()), Korv::eOk);
-    EXPECT_EQ(census(db).walls, 4);
+    EXPECT_EQ(census(db).walls, 5);
 
     // A malformed line: the line is named and nothing is written.
     std::string bad = dir.native("bad.scene");
