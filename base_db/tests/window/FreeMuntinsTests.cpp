@@ -78,7 +78,7 @@ TEST_F(FreeMuntins, WallsTakeTheSegmentWidthAndTheTemporaryStyleComesAndGoes) {
     EXPECT_FALSE(jnwindow::createMuntinWalls(tiny, 25, 60, walls));
     EXPECT_TRUE(walls.isEmpty());
     EXPECT_FALSE(hasTempStyle());
-    EXPECT_FALSE(jnwindow::createMuntinWalls(KvDbObjectIdArray(), 25, 60, walls));
+    EXPECT_FALSE(JnDbWindowManager::instance().createMuntinWalls(KvDbObjectIdArray(), 25, 60, walls));
 }
 
 TEST_F(FreeMuntins, ArcSegmentsMakeCurvedWalls) {
@@ -133,7 +133,7 @@ TEST_F(FreeMuntins, ContoursOfOneProjectionAndPanePicking) {
     tag(other, 5, 0);
     KvDbObjectIdArray outers, panes;
     EXPECT_EQ(jnwindow::getProjectionContours(KvDbObjectId(), 4, outers, panes), Korv::eDataMissing);
-    ASSERT_EQ(jnwindow::getProjectionContours(window, 4, outers, panes), Korv::eOk);
+    ASSERT_EQ(JnDbWindowManager::instance().getProjectionContours(window, 4, outers, panes), Korv::eOk);
     ASSERT_EQ(outers.length(), 1);
     ASSERT_EQ(panes.length(), 3);
     EXPECT_EQ(panes[0], whole);
