@@ -47,6 +47,9 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getProjectionContours(KvDbObjectId windowId, int projectionNumber,
                                                                   KvDbObjectIdArray& outer,
                                                                   KvDbObjectIdArray& panes) = 0;
+    /// The window's body (frame, sash and glass) laid into the projection plane at the point.
+    [[nodiscard]] virtual Korv::ErrorStatus getWindowBodyInProjection(KvDbObjectId windowId, const KvGePoint3d& point,
+                                                                      Volumod::Body& body) = 0;
     /// Reads "FREEMUNTINS_DATA" of the object. The xrecord manager's status is
     /// passed on; 3 for an item of another code (fields read before keep their values).
     [[nodiscard]] virtual Korv::ErrorStatus readFreeMuntinsData(KvDbObject* object, JnDbFreeMuntinsData& data) = 0;

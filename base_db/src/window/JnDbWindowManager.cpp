@@ -46,6 +46,10 @@ public:
                                             KvDbObjectIdArray& panes) override {
         return jnwindow::getProjectionContours(windowId, projectionNumber, outer, panes);
     }
+    Korv::ErrorStatus getWindowBodyInProjection(KvDbObjectId windowId, const KvGePoint3d& point,
+                                                Volumod::Body& body) override {
+        return jnwindow::getWindowBodyInProjection(windowId, point, body);
+    }
     bool createMuntinWalls(const KvDbObjectIdArray& lines, double width, double depth,
                            KvDbObjectIdArray& walls) override {
         return jnwindow::createMuntinWalls(lines, width, depth, walls);
