@@ -5,6 +5,9 @@
 #include "ZevaBaseDb/ZevaIfMembers.h"
 #include "kvdb/KvDbObjectId.h"
 
+class KvDbObject;
+class QelDbWindow;
+
 class ZEVA_BASEDB_API ZevaIfDormex : public KvRxObject {
     ZEVA_IF_DECLARE_MEMBERS(ZevaIfDormex);
 
@@ -18,5 +21,11 @@ public:
     /// holds the host windows roof windows wrap; a null id without roof settings. Returns `out`. The
     /// default answers the null id.
     virtual KvDbObjectId& getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase* db = nullptr);
+    /// A new host window, in no drawing, with the defaults of the roof window's drawing and the style, width,
+    /// height, rise and size setting of the host window the roof window wraps; owned by the caller. Null when
+    /// the object is no roof window or has none (the default).
+    virtual QelDbWindow* getHostWindow(const KvDbObject* roofWindow);
+    /// The roof window's (window) style into `styleId`; the default leaves the null id.
+    virtual void getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject* roofWindow);
     // The 57 further operations of the roof module are declared here by that module.
 };

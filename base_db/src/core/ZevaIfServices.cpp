@@ -109,4 +109,6 @@ KvDbObjectId& ZevaIfDormex::getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase
     out = KvDbObjectId();
     return out;
 }
+QelDbWindow* ZevaIfDormex::getHostWindow(const KvDbObject*) { return nullptr; }
+void ZevaIfDormex::getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject*) { styleId = KvDbObjectId(); }
 int ZevaIfRefurbish::findObjectIndex(const KvDbObject*, int) { return -1; }

@@ -20,6 +20,8 @@
 #include "ZevaBaseDb/JnDbWindowDisplay.h"
 #include "ZevaBaseDb/JnDbWindowManager.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -151,82 +153,103 @@ void eraseEntity(KvDbObjectId id) {
     e->close();
 }
 
-} // namespace
-
-namespace jnwindow {
-
-Korv::ErrorStatus getWindowBodyInProjection(KvDbObjectId windowId, const KvGePoint3d& point, Volumod::Body& body) {
-    QelDbWindow* source = nullptr;
-    {
-        KvDbEntity* e = nullptr;
-        if (kvdbOpenObject(e, windowId, KvDb::kForRead) != Korv::eOk) return Korv::eBadInput;
-        // Roof windows need the roof service's host window; without the roof module there is none.
-        if (e->isA() != QelDbWindow::desc()) {
-            e->close();
-            return Korv::eDataMissing;
-        }
-        source = QelDbWindow::cast(e);
+// A temporary host window that shows the picked host window or roof window
+// (a roof window through the roof service's host window); its style in `styleId`.
+Korv::ErrorStatus newTemporaryWindow(const KvDbEntity* object, std::unique_ptr<QelDbWindow>& temp,
+                                     KvDbObjectId& styleId) {
+    if (object->isA() == QelDbWindow::desc()) {
+        const QelDbWindow* source = QelDbWindow::cast(object);
+        if (source == nullptr) return Korv::eDataMissing;
+        temp = std::make_unique<QelDbWindow>();
+        temp->setDatabaseDefaults(object->database());
+        styleId = source->styleId();
+        (void)temp->setStyleId(styleId);
+        (void)temp->setSize(source->width(), source->height());
+        (void)temp->setRise(source->rise());
+        (void)temp->setMeasuredToFrameOutside(source->measuredToFrameOutside());
+        return Korv::eOk;
     }
-    KvDbDatabase* db = source->database();
-    auto temp = std::make_unique<QelDbWindow>();
-    temp->setDatabaseDefaults(db);
-    const KvDbObjectId styleId = source->styleId();
-    (void)temp->setStyleId(styleId);
-    (void)temp->setSize(source->width(), source->height());
-    (void)temp->setRise(source->rise());
-    (void)temp->setMeasuredToFrameOutside(source->measuredToFrameOutside());
-    // The properties the source shows in the model view: its own, its style's, the defaults.
-    const KvGeVector3d model = viewDirections()[0];
-    KvDbObjectId propsId;
-    bool found = findDisplayProps(source->isA(), source, propsId, KvDbObjectId(), model);
-    source->close();
-    if (!found) {
-        KvDbObject* style = nullptr;
-        if (kvdbOpenObject(style, styleId, KvDb::kForRead) == Korv::eOk) {
-            found = findDisplayProps(QelDbWindow::desc(), style, propsId, KvDbObjectId(), model);
-            style->close();
-        }
-    }
-    if (!found) found = findDisplayProps(QelDbWindow::desc(), nullptr, propsId, KvDbObjectId(), model);
+    ZevaIfDormex* roof = QzDbUtils::queryIfDormex();
+    if (roof == nullptr) return Korv::eDataMissing;
+    temp.reset(roof->getHostWindow(object));
+    if (!temp) return Korv::eNotCreated;
+    roof->getRoofWindowStyleId(styleId, object);
+    return Korv::eOk;
+}
 
-    SuppressNotifications quiet;
+// The temporary window of the picked object, in the drawing (notifications
+// suppressed by the caller), with a copy of the object's display properties in
+// the model view as override; `copy` open for write on success. Every failure
+// after the append leaves `tempId` set for the caller to erase.
+Korv::ErrorStatus showTemporaryWindow(const KvDbEntity* object, KvDbObjectId& tempId, KvDbObjectId& styleId,
+                                      QelDbDispProps*& copy) {
+    std::unique_ptr<QelDbWindow> temp;
+    Korv::ErrorStatus es = newTemporaryWindow(object, temp, styleId);
+    if (es != Korv::eOk) return es;
+    KvDbDatabase* db = object->database();
     KvDbBlockTableRecord* ms = nullptr;
-    Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
-    KvDbObjectId tempId;
+    if (db == nullptr) return Korv::eDataMissing;
+    es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
     if (es == Korv::eOk) {
         es = ms->appendKvDbEntity(tempId, temp.get());
         ms->close();
     }
     if (es != Korv::eOk) return es;  // the temporary window goes with its pointer
     QelDbWindow* tw = temp.release();
-    struct EraseOnExit {
-        KvDbObjectId id;
-        ~EraseOnExit() { eraseEntity(id); }
-    } erase{tempId};
-    if (!found || propsId.isNull()) {
-        tw->close();
-        return Korv::eDataMissing;
+    // The properties the object shows in the model view: its own, its style's, the defaults.
+    const KvGeVector3d model = jnwindow::viewDirections()[0];
+    KvDbObjectId propsId;
+    bool found = jnwindow::findDisplayProps(object->isA(), object, propsId, KvDbObjectId(), model);
+    if (!found) {
+        KvDbObject* style = nullptr;
+        if (kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) {
+            tw->close();
+            return Korv::eDataMissing;
+        }
+        found = jnwindow::findDisplayProps(QelDbWindow::desc(), style, propsId, KvDbObjectId(), model);
+        style->close();
     }
+    if (!found) found = jnwindow::findDisplayProps(QelDbWindow::desc(), nullptr, propsId, KvDbObjectId(), model);
     QelDbDispProps* src = nullptr;
-    if (kvdbOpenObject(src, propsId, KvDb::kForRead) != Korv::eOk) {
-        tw->close();
-        return Korv::eNothingThere;
+    if (!found || propsId.isNull()) es = Korv::eDataMissing;
+    else if (kvdbOpenObject(src, propsId, KvDb::kForRead) != Korv::eOk) es = Korv::eNothingThere;
+    else {
+        es = jnwindow::createDisplayPropsOverride(QelDbWindow::desc(), tw, src, copy, KvDbObjectId(), model);
+        src->close();
     }
+    tw->close();
+    return es;
+}
+
+struct EraseOnExit {
+    KvDbObjectId id;
+    ~EraseOnExit() {
+        if (!id.isNull()) eraseEntity(id);
+    }
+};
+
+} // namespace
+
+namespace jnwindow {
+
+Korv::ErrorStatus getWindowBodyInProjection(KvDbObjectId windowId, const KvGePoint3d& point, Volumod::Body& body) {
+    KvDbEntity* source = nullptr;
+    if (kvdbOpenObject(source, windowId, KvDb::kForRead) != Korv::eOk) return Korv::eBadInput;
+    KvDbDatabase* db = source->database();
+    SuppressNotifications quiet;
+    EraseOnExit erase;
+    KvDbObjectId styleId;
     QelDbDispProps* copy = nullptr;
-    es = createDisplayPropsOverride(QelDbWindow::desc(), tw, src, copy, KvDbObjectId(), model);
-    src->close();
-    if (es != Korv::eOk) {
-        tw->close();
-        return es;
-    }
+    Korv::ErrorStatus es = showTemporaryWindow(source, erase.id, styleId, copy);
+    source->close();
+    if (es != Korv::eOk) return es;
     // Every part of the window shows, so the body holds frame, sash and glass.
     for (int i = 0; i < copy->numComponents(); ++i) (void)copy->componentAt(i)->setIsVisible(true);
     copy->close();
-    tw->close();
     {
         QzTolerance tol(db, 1e-8, 1e-8, 1e-8);
         QelDbGeo* geo = nullptr;
-        if (kvdbOpenObject(geo, tempId, KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
+        if (kvdbOpenObject(geo, erase.id, KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
         const bool ok = QzDbBodyUtils::getBody(geo, body, false);
         geo->close();
         if (!ok || body.isNull()) return Korv::eDataMissing;

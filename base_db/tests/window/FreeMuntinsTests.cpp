@@ -12,6 +12,7 @@
 #include "volumod/Body.h"
 #include "ZevaBaseDb/JnDbFreeMuntins.h"
 #include "ZevaBaseDb/JnDbWindowManager.h"
+#include "testkit/ServiceDoubles.h"
 
 namespace {
 
@@ -211,4 +212,30 @@ TEST_F(FreeMuntins, WindowBodyInProjectionShowsEveryPartAndLeavesNoTemporaryWind
     EXPECT_NEAR(box.upper().y, 170, 1e-9);
     EXPECT_NEAR((box.lower().z + box.upper().z) / 2, 5, 1e-9);
     EXPECT_EQ(jnwindow::getWindowBodyInProjection(KvDbObjectId(), KvGePoint3d(), body), Korv::eBadInput);
+}
+
+TEST_F(FreeMuntins, RoofWindowBodyComesFromTheRoofServicesHostWindow) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    KvDbObjectId styleId;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), L"R", styleId), Korv::eOk);
+    QelDbWindowStyle* s = nullptr;
+    ASSERT_EQ(kvdbOpenObject(s, styleId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(s->setFrameWidth(10), Korv::eOk);
+    ASSERT_EQ(s->setFrameDepth(60), Korv::eOk);
+    ASSERT_EQ(s->setSashWidth(0), Korv::eOk);
+    s->close();
+    // Any entity other than a host window stands for a roof window.
+    const KvDbObjectId roofWindow = append(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    Volumod::Body body;
+    EXPECT_EQ(jnwindow::getWindowBodyInProjection(roofWindow, KvGePoint3d(), body), Korv::eDataMissing)
+        << "no roof module";
+
+    // The look-up keeps the service once found: it lives as long as the process.
+    static testkit::RoofDouble roof;
+    static testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roof);
+    EXPECT_EQ(jnwindow::getWindowBodyInProjection(roofWindow, KvGePoint3d(), body), Korv::eNotCreated)
+        << "the service knows no host window for it";
+    roof.roofWindows[roofWindow] = {styleId, 100, 150, 0, false};
+    ASSERT_EQ(jnwindow::getWindowBodyInProjection(roofWindow, KvGePoint3d(), body), Korv::eOk);
+    EXPECT_NEAR(body.volume(), (100 * 150 - 80 * 130) * 60.0 + 80 * 130 * 6.0, 1e-6) << "frame and glass";
 }

@@ -6,6 +6,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbWindow.h"
 #include "qeldisplay/QelDispComp.h"
 
 namespace testkit {
@@ -53,6 +54,23 @@ KvDbObjectId& RoofDouble::getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase* 
     auto it = roofWindowBlocks.find(db);
     out = it == roofWindowBlocks.end() ? KvDbObjectId() : it->second;
     return out;
+}
+
+QelDbWindow* RoofDouble::getHostWindow(const KvDbObject* roofWindow) {
+    auto it = roofWindow ? roofWindows.find(roofWindow->objectId()) : roofWindows.end();
+    if (it == roofWindows.end()) return nullptr;
+    auto* w = new QelDbWindow();
+    if (roofWindow->database()) w->setDatabaseDefaults(roofWindow->database());
+    (void)w->setStyleId(it->second.styleId);
+    (void)w->setSize(it->second.width, it->second.height);
+    (void)w->setRise(it->second.rise);
+    (void)w->setMeasuredToFrameOutside(it->second.measuredToFrameOutside);
+    return w;
+}
+
+void RoofDouble::getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject* roofWindow) {
+    auto it = roofWindow ? roofWindows.find(roofWindow->objectId()) : roofWindows.end();
+    styleId = it == roofWindows.end() ? KvDbObjectId() : it->second.styleId;
 }
 
 void PrioritiesDouble::getVarsVersionHistory(QzArray<QzVarsVersionData>& out) {

@@ -88,12 +88,21 @@ public:
 };
 
 /// The roof service on "ZevaDbVarsRoof": the roof-window block of each drawing
-/// (null drawing: the working one).
+/// (null drawing: the working one), and the objects that count as roof windows
+/// with the host window each wraps.
 class RoofDouble : public ZevaIfDormex {
 public:
+    struct HostWindow {
+        KvDbObjectId styleId;
+        double width = 0.0, height = 0.0, rise = 0.0;
+        bool measuredToFrameOutside = false;
+    };
     std::map<const KvDbDatabase*, KvDbObjectId> roofWindowBlocks;
+    std::map<KvDbObjectId, HostWindow> roofWindows;
     int calls = 0;
     KvDbObjectId& getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase* db = nullptr) override;
+    QelDbWindow* getHostWindow(const KvDbObject* roofWindow) override;
+    void getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject* roofWindow) override;
 };
 
 /// The priorities service on "ZevaDbVarsPriorities": the settings answers of
