@@ -2,12 +2,15 @@
 /// \file Free muntins: the contours of a window projection, temporary muntin
 /// walls along the user's lines, the muntin body cut to a pane, pane picking and
 /// the ring order of projections.
+#include <cstdint>
+
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGePoint2d.h"
 #include "kvge/KvGePoint3d.h"
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 
+class KvDbEntity;
 class KvDbPolyline;
 class QelGeProfile;
 namespace Volumod {
@@ -24,7 +27,15 @@ namespace jnwindow {
 /// The body of the window (a temporary copy showing frame, sash and glass) laid
 /// into the projection plane at the point: turned by -90 degrees about the X
 /// axis through the point, its depth centred on the point's z. 3 not an entity,
-/// 335 a roof window (no roof service here), no display properties or no body.
+/// 335 no roof service for a roof window, no display properties or no body; 6
+/// when the roof service gives no host window for the object.
+/// Draws the front view of the window or roof window with its top corner at
+/// the point: closed polylines tagged with the window and the number, visible
+/// outlines with index -1, invisible pane outlines with their ring index. 3 no
+/// object or number, 6/15/24/335 and passed-through statuses as the steps fail
+/// (polylines drawn before a failure stay); the temporary window never stays.
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus projectWindow(KvDbEntity* object, const KvGePoint3d& point,
+                                                             const int32_t* number);
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getWindowBodyInProjection(KvDbObjectId windowId,
                                                                          const KvGePoint3d& point,
                                                                          Volumod::Body& body);

@@ -19,6 +19,7 @@
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 
 class KvDbDatabase;
+class KvDbEntity;
 class KvDbObject;
 class KvRxClass;
 class QelCustomWindowBlock;
@@ -43,6 +44,10 @@ public:
     /// The service, made on the first call and kept until the module unloads.
     static JnDbWindowManager& instance();
 
+    /// Draws the window's front view at the point as tagged polylines for free
+    /// muntins (see jnwindow::projectWindow); `number` is read only.
+    [[nodiscard]] virtual Korv::ErrorStatus projectWindow(KvDbEntity* object, const KvGePoint3d& point,
+                                                          const int32_t* number) = 0;
     /// The outer and pane contours of one projection of the window (335 unless both exist).
     [[nodiscard]] virtual Korv::ErrorStatus getProjectionContours(KvDbObjectId windowId, int projectionNumber,
                                                                   KvDbObjectIdArray& outer,

@@ -9,6 +9,7 @@
 
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -227,6 +228,87 @@ struct EraseOnExit {
         if (!id.isNull()) eraseEntity(id);
     }
 };
+
+void setComponentVisible(QelDbDispProps* props, const wchar_t* name, bool on) {
+    if (QelDispComp* c = props->findComponent(name)) (void)c->setIsVisible(on);
+}
+
+// The elevation of the (unplaced) temporary window seen along its depth: the
+// body flattened onto the plane of its width (X) and height (Z), rings ordered
+// for the pass and laid so that the top corner of the window's maximum-X side
+// is the origin, the width running along +x and the height down along -y.
+Korv::ErrorStatus projectWindowBody(KvDbObjectId windowId, bool panePass, bool keep, QelGeProfile& profile) {
+    KvDbDatabase* db = workingDb();
+    QzTolerance tol(db, 1e-8, 1e-8, 1e-8);
+    Volumod::Body body;
+    // The body comes placed by the window's coordinate system (the default one: the window is never placed).
+    if (!QzDbBodyUtils::getBody(windowId, body, false) || body.isNull()) return Korv::eDataMissing;
+    QelGeProfile flat;
+    const KvGePlane zx(KvGePoint3d(0, 0, 0), KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1));
+    if (!QzDbBodyUtils::getBodyProjection(body, flat, zx)) return Korv::eDataMissing;
+    // Faces seen edge-on flatten to rings without area: they are no outline of the elevation.
+    QelGeProfile outlines;
+    for (int i = 0; i < flat.numRings(); ++i)
+        if (std::fabs(flat.ringAt(i)->area()) > 1e-8) (void)outlines.appendRing(*flat.ringAt(i));
+    if (outlines.isEmpty()) outlines.appendRings(flat);
+    QelGeProfile ordered;
+    const Korv::ErrorStatus es = panePass ? jnwindow::addLargestRingFirstDropSecond(outlines, keep, ordered)
+                                          : jnwindow::addLargestRingFirst(outlines, ordered);
+    if (es != Korv::eOk) return es;
+    KvGePoint2d lo, hi;
+    ordered.getExtents(lo, hi);
+    for (int i = 0; i < ordered.numRings(); ++i) {
+        KvArray<KvGePoint2d> points;
+        KvArray<double> bulges;
+        ordered.ringAt(i)->getVertices(points, bulges);
+        KvArray<KvGePoint2d> moved;
+        KvArray<double> mirrored;
+        for (int k = 0; k < ordered.ringAt(i)->numSegments(); ++k) {
+            moved.append(KvGePoint2d(hi.x - points[k].x, points[k].y - hi.y));
+            mirrored.append(k < bulges.length() ? -bulges[k] : 0.0);  // a mirror turns every arc
+        }
+        (void)profile.appendRing(new QelGeRing(moved, mirrored));
+    }
+    return Korv::eOk;
+}
+
+// One ring of a pass as a closed lightweight polyline at `at`, tagged; 0 or the failing step's status.
+Korv::ErrorStatus drawProjectionRing(KvDbDatabase* db, const QelGeRing& ring, const KvGePoint3d& at,
+                                     const JnDbFreeMuntinsData& tag, bool invisible) {
+    KvArray<KvGePoint2d> points;
+    KvArray<double> bulges;
+    ring.getVertices(points, bulges);
+    KvArray<KvGePoint3d> vertices;
+    KvArray<double> segmentBulges;
+    for (int i = 0; i < ring.numSegments(); ++i) {
+        vertices.append(KvGePoint3d(points[i].x, points[i].y, 0.0));
+        segmentBulges.append(i < bulges.length() ? bulges[i] : 0.0);
+    }
+    KvDbEntity* pl = new KvDb2dPolyline(KvDb::k2dSimplePoly, vertices, 0.0, true, 0.0, 0.0, &segmentBulges);
+    KvDbBlockTableRecord* space = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite);
+    KvDbObjectId id;
+    if (es == Korv::eOk) {
+        es = space->appendKvDbEntity(id, pl);
+        space->close();
+    }
+    if (es != Korv::eOk) {
+        delete pl;
+        return es;
+    }
+    auto* light = new KvDbPolyline();
+    es = light->convertFrom(pl, true);
+    if (es != Korv::eOk) {
+        delete light;
+        pl->close();  // stays in the drawing as the 2D polyline
+        return es;
+    }
+    (void)light->transformBy(KvGeMatrix3d::translation(at - KvGePoint3d(0, 0, 0)));
+    if (invisible) (void)light->setVisibility(1);
+    (void)jnwindow::writeFreeMuntinsData(light, tag);
+    light->close();
+    return Korv::eOk;
+}
 
 } // namespace
 
@@ -484,6 +566,72 @@ Korv::ErrorStatus addLargestRingFirstDropSecond(const QelGeProfile& profile, boo
 
 Korv::ErrorStatus addLargestRingFirst(const QelGeProfile& profile, QelGeProfile& target) {
     return addLargestRingFirstDropSecond(profile, true, target);
+}
+
+Korv::ErrorStatus projectWindow(KvDbEntity* object, const KvGePoint3d& point, const int32_t* number) {
+    if (object == nullptr || number == nullptr) return Korv::eBadInput;
+    KvDbDatabase* db = object->database();
+    if (db == nullptr) return Korv::eDataMissing;
+    SuppressNotifications quiet;
+    EraseOnExit erase;
+    KvDbObjectId styleId;
+    QelDbDispProps* copy = nullptr;
+    Korv::ErrorStatus es = showTemporaryWindow(object, erase.id, styleId, copy);
+    if (es != Korv::eOk) return es;
+    // The contour pass sees frame and sash.
+    setComponentVisible(copy, L"Frame", true);
+    setComponentVisible(copy, L"Sash", true);
+    const KvDbObjectId copyId = copy->objectId();
+    copy->close();
+
+    JnDbFreeMuntinsData tag;
+    tag.windowId = object->objectId();
+    tag.projectionNumber = *number;
+    tag.contourIndex = -1;
+    QelGeProfile profile;
+    es = projectWindowBody(erase.id, false, false, profile);
+    if (es != Korv::eOk) return es;
+    for (int i = 0; i < profile.numRings(); ++i) {
+        if (profile.ringAt(i)->numSegments() < 3) continue;
+        es = drawProjectionRing(db, *profile.ringAt(i), point, tag, false);
+        if (es != Korv::eOk) return es;
+    }
+    profile.removeAllRings();
+
+    // The pane pass: without a frame every ring but the outline is a pane;
+    // with frame and sash, the glass shows instead of the sash.
+    bool keep = true;
+    {
+        QelDbDispProps* props = nullptr;
+        if (kvdbOpenObject(props, copyId, KvDb::kForWrite) != Korv::eOk) return Korv::eNothingThere;
+        KvDbObject* opened = nullptr;
+        const QelDbWindowStyle* style = nullptr;
+        if (kvdbOpenObject(opened, styleId, KvDb::kForRead) == Korv::eOk) style = QelDbWindowStyle::cast(opened);
+        if (style == nullptr) {
+            if (opened) opened->close();
+            props->close();
+            return Korv::eNothingThere;
+        }
+        const QelDispComp* frame = props->findComponent(L"Frame");
+        keep = std::fabs(style->frameWidth()) < 1e-5 || std::fabs(style->frameDepth()) < 1e-5 || frame == nullptr ||
+               !frame->isVisible();
+        if (!keep && std::fabs(style->sashWidth()) >= 1e-5) {
+            setComponentVisible(props, L"Sash", false);
+            setComponentVisible(props, L"Glass", true);
+        }
+        opened->close();
+        props->close();
+    }
+    es = projectWindowBody(erase.id, true, keep, profile);
+    if (es != Korv::eOk) return es;
+    QzTolerance tol(db, 1e-8, 1e-8, 1e-8);
+    for (int i = 0; i < profile.numRings(); ++i) {
+        if (profile.ringAt(i)->numSegments() <= 2) continue;
+        tag.contourIndex = i;  // skipped rings leave gaps
+        es = drawProjectionRing(db, *profile.ringAt(i), point, tag, true);
+        if (es != Korv::eOk) return es;
+    }
+    return Korv::eOk;
 }
 
 } // namespace jnwindow

@@ -42,6 +42,9 @@ public:
         return Korv::eOk;
     }
 
+    Korv::ErrorStatus projectWindow(KvDbEntity* object, const KvGePoint3d& point, const int32_t* number) override {
+        return jnwindow::projectWindow(object, point, number);
+    }
     Korv::ErrorStatus getProjectionContours(KvDbObjectId windowId, int projectionNumber, KvDbObjectIdArray& outer,
                                             KvDbObjectIdArray& panes) override {
         return jnwindow::getProjectionContours(windowId, projectionNumber, outer, panes);

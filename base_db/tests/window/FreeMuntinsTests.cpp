@@ -2,7 +2,9 @@
 // style, the muntin body cut to a pane, pane picking and ring order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbWindow.h"
@@ -13,6 +15,7 @@
 #include "ZevaBaseDb/JnDbFreeMuntins.h"
 #include "ZevaBaseDb/JnDbWindowManager.h"
 #include "testkit/ServiceDoubles.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 
 namespace {
 
@@ -43,6 +46,37 @@ struct FreeMuntins : ::testing::Test {
             EXPECT_EQ(pl->setVisibility(1), Korv::eOk);
         }
         return append(pl);
+    }
+    /// A 100 x 150 window of a style with the frame width (depth 60) and sash width.
+    KvDbObjectId window(double frame, double sash, const wchar_t* styleName = L"W") {
+        EXPECT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+        KvDbObjectId styleId;
+        EXPECT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), styleName, styleId), Korv::eOk);
+        QelDbWindowStyle* s = nullptr;
+        EXPECT_EQ(kvdbOpenObject(s, styleId, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(s->setFrameWidth(frame), Korv::eOk);
+        EXPECT_EQ(s->setFrameDepth(60), Korv::eOk);
+        EXPECT_EQ(s->setSashWidth(sash), Korv::eOk);
+        s->close();
+        auto* w = new QelDbWindow();
+        EXPECT_EQ(w->setSize(100, 150), Korv::eOk);
+        EXPECT_EQ(w->setStyleId(styleId), Korv::eOk);
+        return append(w);
+    }
+    /// The entities of model space in order.
+    std::vector<KvDbObjectId> modelSpace() {
+        std::vector<KvDbObjectId> ids;
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        KvDbBlockTableRecordIterator* it = nullptr;
+        EXPECT_EQ(ms->newIterator(it), Korv::eOk);
+        for (; !it->done(); it->step()) {
+            KvDbObjectId id;
+            if (it->getEntityId(id) == Korv::eOk) ids.push_back(id);
+        }
+        delete it;
+        ms->close();
+        return ids;
     }
     bool hasTempStyle() { return QelDict(L"QEL_WALL_STYLES", QelDbWallStyle::desc(), db.get()).has(L"temp_style"); }
     double wallWidth(KvDbObjectId id) {
@@ -238,4 +272,114 @@ TEST_F(FreeMuntins, RoofWindowBodyComesFromTheRoofServicesHostWindow) {
     roof.roofWindows[roofWindow] = {styleId, 100, 150, 0, false};
     ASSERT_EQ(jnwindow::getWindowBodyInProjection(roofWindow, KvGePoint3d(), body), Korv::eOk);
     EXPECT_NEAR(body.volume(), (100 * 150 - 80 * 130) * 60.0 + 80 * 130 * 6.0, 1e-6) << "frame and glass";
+}
+
+namespace {
+struct ProjectedRing {
+    KvDbObjectId id;
+    bool visible;
+    JnDbFreeMuntinsData tag;
+    KvGePoint2d lo, hi;
+};
+} // namespace
+
+TEST_F(FreeMuntins, ProjectWindowLeavesOnlyTaggedOutlinesAndPanes) {
+    const KvDbObjectId id = window(10, 5);
+    const size_t before = modelSpace().size();
+    const int32_t number = 7;
+    {
+        KvDbEntity* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+        ASSERT_EQ(JnDbWindowManager::instance().projectWindow(w, KvGePoint3d(1000, 2000, 0), &number), Korv::eOk);
+        w->close();
+    }
+    EXPECT_FALSE(ZevaDbApp::isNotificationSuppressed()) << "the suppression pushed is popped";
+    const std::vector<KvDbObjectId> all = modelSpace();
+    std::vector<ProjectedRing> rings;
+    for (size_t i = before; i < all.size(); ++i) {
+        KvDbPolyline* pl = nullptr;
+        ASSERT_EQ(kvdbOpenObject(pl, all[i], KvDb::kForRead), Korv::eOk) << "only lightweight polylines are new";
+        ProjectedRing r{all[i], pl->visibility() == 0, {}, {1e30, 1e30}, {-1e30, -1e30}};
+        EXPECT_TRUE(pl->isClosed());
+        for (unsigned int k = 0; k < pl->numVerts(); ++k) {
+            KvGePoint2d p;
+            ASSERT_EQ(pl->getPointAt(k, p), Korv::eOk);
+            r.lo.set(std::min(r.lo.x, p.x), std::min(r.lo.y, p.y));
+            r.hi.set(std::max(r.hi.x, p.x), std::max(r.hi.y, p.y));
+        }
+        EXPECT_EQ(JnDbWindowManager::instance().readFreeMuntinsData(pl, r.tag), Korv::eOk);
+        pl->close();
+        EXPECT_EQ(r.tag.windowId, id);
+        EXPECT_EQ(r.tag.projectionNumber, 7);
+        rings.push_back(r);
+    }
+    // Visible: the outline, the frame's inner edge and the sash's inner edge.
+    // Panes: the outline first, then the glass (the frame's inner edge left out).
+    std::vector<ProjectedRing> contours, panes;
+    for (const ProjectedRing& r : rings) (r.visible ? contours : panes).push_back(r);
+    ASSERT_EQ(contours.size(), 3u);
+    for (const ProjectedRing& r : contours) EXPECT_EQ(r.tag.contourIndex, -1);
+    ASSERT_EQ(panes.size(), 2u);
+    EXPECT_EQ(panes[0].tag.contourIndex, 0);
+    EXPECT_EQ(panes[1].tag.contourIndex, 1);
+    // The outline runs from the insertion point (its top corner) right and down.
+    EXPECT_NEAR(panes[0].lo.x, 1000, 1e-9);
+    EXPECT_NEAR(panes[0].hi.x, 1100, 1e-9);
+    EXPECT_NEAR(panes[0].lo.y, 1850, 1e-9);
+    EXPECT_NEAR(panes[0].hi.y, 2000, 1e-9);
+    EXPECT_NEAR(panes[1].hi.x - panes[1].lo.x, 70, 1e-9) << "the glass inside the sash";
+    KvDbObjectIdArray outer, paneIds;
+    EXPECT_EQ(JnDbWindowManager::instance().getProjectionContours(id, 7, outer, paneIds), Korv::eOk);
+    EXPECT_EQ(outer.length(), 3);
+    EXPECT_EQ(paneIds.length(), 2);
+
+    EXPECT_EQ(JnDbWindowManager::instance().projectWindow(nullptr, KvGePoint3d(), &number), Korv::eBadInput);
+}
+
+TEST_F(FreeMuntins, ProjectWindowWithoutFrameKeepsEveryInnerRingAsPane) {
+    const KvDbObjectId id = window(0, 5);
+    const size_t before = modelSpace().size();
+    const int32_t number = 1;
+    KvDbEntity* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+    const Korv::ErrorStatus es = JnDbWindowManager::instance().projectWindow(w, KvGePoint3d(), &number);
+    w->close();
+    ASSERT_EQ(es, Korv::eOk);
+    KvDbObjectIdArray outer, panes;
+    ASSERT_EQ(JnDbWindowManager::instance().getProjectionContours(id, 1, outer, panes), Korv::eOk);
+    EXPECT_EQ(static_cast<size_t>(outer.length() + panes.length()), modelSpace().size() - before);
+    EXPECT_EQ(panes.length(), outer.length()) << "no ring left out of the pane pass";
+}
+
+TEST_F(FreeMuntins, ProjectRoofWindowThroughTheRoofService) {
+    const KvDbObjectId host = window(10, 5);
+    KvDbObjectId styleId;
+    {
+        QelDbWindow* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, host, KvDb::kForRead), Korv::eOk);
+        styleId = w->styleId();
+        w->close();
+    }
+    const KvDbObjectId roofWindow = append(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    const int32_t number = 3;
+    auto project = [&] {
+        KvDbEntity* e = nullptr;
+        EXPECT_EQ(kvdbOpenObject(e, roofWindow, KvDb::kForRead), Korv::eOk);
+        const Korv::ErrorStatus es = JnDbWindowManager::instance().projectWindow(e, KvGePoint3d(), &number);
+        e->close();
+        return es;
+    };
+    const size_t before = modelSpace().size();
+    EXPECT_EQ(project(), Korv::eDataMissing) << "no roof module";
+    EXPECT_EQ(modelSpace().size(), before) << "the drawing is unchanged";
+    static testkit::RoofDouble roof;  // kept by the look-up once found
+    static testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roof);
+    EXPECT_EQ(project(), Korv::eNotCreated) << "no host window for it";
+    roof.roofWindows[roofWindow] = {styleId, 100, 150, 0, false};
+    ASSERT_EQ(project(), Korv::eOk);
+    KvDbObjectIdArray outer, panes;
+    ASSERT_EQ(JnDbWindowManager::instance().getProjectionContours(roofWindow, 3, outer, panes), Korv::eOk);
+    EXPECT_EQ(outer.length(), 3);
+    EXPECT_EQ(panes.length(), 2);
+    EXPECT_FALSE(ZevaDbApp::isNotificationSuppressed());
 }
