@@ -47,21 +47,33 @@ struct FreeMuntins : ::testing::Test {
         }
         return append(pl);
     }
-    /// A 100 x 150 window of a style with the frame width (depth 60) and sash width.
-    KvDbObjectId window(double frame, double sash, const wchar_t* styleName = L"W") {
+    /// A window style with the frame width (depth 60) and sash width, in a drawing with display system.
+    KvDbObjectId windowStyle(double frame, double sash, const wchar_t* name = L"W") {
         EXPECT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
         KvDbObjectId styleId;
-        EXPECT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), styleName, styleId), Korv::eOk);
+        EXPECT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), name, styleId), Korv::eOk);
         QelDbWindowStyle* s = nullptr;
         EXPECT_EQ(kvdbOpenObject(s, styleId, KvDb::kForWrite), Korv::eOk);
         EXPECT_EQ(s->setFrameWidth(frame), Korv::eOk);
         EXPECT_EQ(s->setFrameDepth(60), Korv::eOk);
         EXPECT_EQ(s->setSashWidth(sash), Korv::eOk);
         s->close();
+        return styleId;
+    }
+    /// A 100 x 150 window of such a style.
+    KvDbObjectId window(double frame, double sash) {
         auto* w = new QelDbWindow();
         EXPECT_EQ(w->setSize(100, 150), Korv::eOk);
-        EXPECT_EQ(w->setStyleId(styleId), Korv::eOk);
+        EXPECT_EQ(w->setStyleId(windowStyle(frame, sash)), Korv::eOk);
         return append(w);
+    }
+    /// Projects the object (open for read meanwhile) with the number at the point.
+    Korv::ErrorStatus project(KvDbObjectId id, int32_t number, const KvGePoint3d& at = KvGePoint3d()) {
+        KvDbEntity* e = nullptr;
+        EXPECT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+        const Korv::ErrorStatus es = JnDbWindowManager::instance().projectWindow(e, at, &number);
+        e->close();
+        return es;
     }
     /// The entities of model space in order.
     std::vector<KvDbObjectId> modelSpace() {
@@ -210,34 +222,11 @@ TEST_F(FreeMuntins, LargestRingFirstAndTheSecondLargestDropped) {
 }
 
 TEST_F(FreeMuntins, WindowBodyInProjectionShowsEveryPartAndLeavesNoTemporaryWindow) {
-    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
-    KvDbObjectId styleId;
-    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), L"W", styleId), Korv::eOk);
-    QelDbWindowStyle* s = nullptr;
-    ASSERT_EQ(kvdbOpenObject(s, styleId, KvDb::kForWrite), Korv::eOk);
-    ASSERT_EQ(s->setFrameWidth(10), Korv::eOk);
-    ASSERT_EQ(s->setFrameDepth(60), Korv::eOk);
-    ASSERT_EQ(s->setSashWidth(5), Korv::eOk);
-    s->close();
-    auto* w = new QelDbWindow();
-    ASSERT_EQ(w->setSize(100, 150), Korv::eOk);
-    ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
-    const KvDbObjectId id = append(w);
-    auto modelSpaceCount = [&] {
-        KvDbBlockTableRecord* ms = nullptr;
-        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
-        KvDbBlockTableRecordIterator* it = nullptr;
-        EXPECT_EQ(ms->newIterator(it), Korv::eOk);
-        int n = 0;
-        for (; !it->done(); it->step()) ++n;
-        delete it;
-        ms->close();
-        return n;
-    };
-    const int before = modelSpaceCount();
+    const KvDbObjectId id = window(10, 5);
+    const size_t before = modelSpace().size();
     Volumod::Body body;
     ASSERT_EQ(JnDbWindowManager::instance().getWindowBodyInProjection(id, KvGePoint3d(10, 20, 5), body), Korv::eOk);
-    EXPECT_EQ(modelSpaceCount(), before);
+    EXPECT_EQ(modelSpace().size(), before);
     const double frame = (100 * 150 - 80 * 130) * 60.0, sash = (80 * 130 - 70 * 120) * 30.0, glass = 70 * 120 * 6.0;
     EXPECT_NEAR(body.volume(), frame + sash + glass, 1e-6);
     const Volumod::Interval3d box = body.interval();
@@ -249,15 +238,7 @@ TEST_F(FreeMuntins, WindowBodyInProjectionShowsEveryPartAndLeavesNoTemporaryWind
 }
 
 TEST_F(FreeMuntins, RoofWindowBodyComesFromTheRoofServicesHostWindow) {
-    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
-    KvDbObjectId styleId;
-    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), L"R", styleId), Korv::eOk);
-    QelDbWindowStyle* s = nullptr;
-    ASSERT_EQ(kvdbOpenObject(s, styleId, KvDb::kForWrite), Korv::eOk);
-    ASSERT_EQ(s->setFrameWidth(10), Korv::eOk);
-    ASSERT_EQ(s->setFrameDepth(60), Korv::eOk);
-    ASSERT_EQ(s->setSashWidth(0), Korv::eOk);
-    s->close();
+    const KvDbObjectId styleId = windowStyle(10, 0);
     // Any entity other than a host window stands for a roof window.
     const KvDbObjectId roofWindow = append(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
     Volumod::Body body;
@@ -286,13 +267,7 @@ struct ProjectedRing {
 TEST_F(FreeMuntins, ProjectWindowLeavesOnlyTaggedOutlinesAndPanes) {
     const KvDbObjectId id = window(10, 5);
     const size_t before = modelSpace().size();
-    const int32_t number = 7;
-    {
-        KvDbEntity* w = nullptr;
-        ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
-        ASSERT_EQ(JnDbWindowManager::instance().projectWindow(w, KvGePoint3d(1000, 2000, 0), &number), Korv::eOk);
-        w->close();
-    }
+    ASSERT_EQ(project(id, 7, KvGePoint3d(1000, 2000, 0)), Korv::eOk);
     EXPECT_FALSE(ZevaDbApp::isNotificationSuppressed()) << "the suppression pushed is popped";
     const std::vector<KvDbObjectId> all = modelSpace();
     std::vector<ProjectedRing> rings;
@@ -333,18 +308,14 @@ TEST_F(FreeMuntins, ProjectWindowLeavesOnlyTaggedOutlinesAndPanes) {
     EXPECT_EQ(outer.length(), 3);
     EXPECT_EQ(paneIds.length(), 2);
 
+    const int32_t number = 7;
     EXPECT_EQ(JnDbWindowManager::instance().projectWindow(nullptr, KvGePoint3d(), &number), Korv::eBadInput);
 }
 
 TEST_F(FreeMuntins, ProjectWindowWithoutFrameKeepsEveryInnerRingAsPane) {
     const KvDbObjectId id = window(0, 5);
     const size_t before = modelSpace().size();
-    const int32_t number = 1;
-    KvDbEntity* w = nullptr;
-    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
-    const Korv::ErrorStatus es = JnDbWindowManager::instance().projectWindow(w, KvGePoint3d(), &number);
-    w->close();
-    ASSERT_EQ(es, Korv::eOk);
+    ASSERT_EQ(project(id, 1), Korv::eOk);
     KvDbObjectIdArray outer, panes;
     ASSERT_EQ(JnDbWindowManager::instance().getProjectionContours(id, 1, outer, panes), Korv::eOk);
     EXPECT_EQ(static_cast<size_t>(outer.length() + panes.length()), modelSpace().size() - before);
@@ -352,31 +323,16 @@ TEST_F(FreeMuntins, ProjectWindowWithoutFrameKeepsEveryInnerRingAsPane) {
 }
 
 TEST_F(FreeMuntins, ProjectRoofWindowThroughTheRoofService) {
-    const KvDbObjectId host = window(10, 5);
-    KvDbObjectId styleId;
-    {
-        QelDbWindow* w = nullptr;
-        ASSERT_EQ(kvdbOpenObject(w, host, KvDb::kForRead), Korv::eOk);
-        styleId = w->styleId();
-        w->close();
-    }
+    const KvDbObjectId styleId = windowStyle(10, 5);
     const KvDbObjectId roofWindow = append(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
-    const int32_t number = 3;
-    auto project = [&] {
-        KvDbEntity* e = nullptr;
-        EXPECT_EQ(kvdbOpenObject(e, roofWindow, KvDb::kForRead), Korv::eOk);
-        const Korv::ErrorStatus es = JnDbWindowManager::instance().projectWindow(e, KvGePoint3d(), &number);
-        e->close();
-        return es;
-    };
     const size_t before = modelSpace().size();
-    EXPECT_EQ(project(), Korv::eDataMissing) << "no roof module";
+    EXPECT_EQ(project(roofWindow, 3), Korv::eDataMissing) << "no roof module";
     EXPECT_EQ(modelSpace().size(), before) << "the drawing is unchanged";
     static testkit::RoofDouble roof;  // kept by the look-up once found
     static testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roof);
-    EXPECT_EQ(project(), Korv::eNotCreated) << "no host window for it";
+    EXPECT_EQ(project(roofWindow, 3), Korv::eNotCreated) << "no host window for it";
     roof.roofWindows[roofWindow] = {styleId, 100, 150, 0, false};
-    ASSERT_EQ(project(), Korv::eOk);
+    ASSERT_EQ(project(roofWindow, 3), Korv::eOk);
     KvDbObjectIdArray outer, panes;
     ASSERT_EQ(JnDbWindowManager::instance().getProjectionContours(roofWindow, 3, outer, panes), Korv::eOk);
     EXPECT_EQ(outer.length(), 3);
