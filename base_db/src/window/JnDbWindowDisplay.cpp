@@ -11,6 +11,9 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMaterialDef.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelbase/QelDbOverride.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDict.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -19,6 +22,8 @@
 #include "qeldisplay/QelDispRepManager.h"
 #include "volumod/Epsilon.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 
 namespace {
 
@@ -52,6 +57,43 @@ Korv::ErrorStatus repFor(const KvRxClass* cls, KvDbObjectId configId, const KvGe
     const KvDbObjectId setId = set->objectId();
     set->close();
     return jnwindow::findDisplayRep(cls, setId, rep);
+}
+
+// The style of a host window; for another object (a roof window) the one the
+// roof service reports, null without the roof module.
+KvDbObjectId windowStyleOf(const KvDbObject* window) {
+    KvDbObjectId styleId;
+    if (window == nullptr) return styleId;
+    if (window->isA() == QelDbWindow::desc()) {
+        if (const QelDbGeo* geo = QelDbGeo::cast(window)) styleId = geo->styleId();
+    } else if (ZevaIfDormex* roof = QzDbUtils::queryIfDormex()) {
+        roof->getRoofWindowStyleId(styleId, window);
+    }
+    return styleId;
+}
+
+// The material the window's muntins (its component 4) show: the window's own
+// material override for them, else its style's, else the drawing's standard
+// material.
+KvDbObjectId muntinMaterialOf(KvDbDatabase* db, KvDbObjectId windowId) {
+    constexpr int kMuntins = 4;
+    QelDict materials(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db);
+    KvDbObjectId material = materials.isUsable() ? materials.getAt(L"Standard") : KvDbObjectId();
+    Opened<KvDbObject> window = openAs<KvDbObject>(windowId, KvDb::kForRead);
+    if (!window) return material;
+    if (const QelDbGeo* geo = QelDbGeo::cast(window.get()))
+        for (int i = 0; i < geo->numOverrides(); ++i)
+            if (const QelDbMaterialOverride* o = QelDbMaterialOverride::cast(geo->overrideAt(i));
+                o && o->componentIndex() == kMuntins)
+                return o->materialId();
+    Opened<QelDbStyle> style = openAs<QelDbStyle>(windowStyleOf(window.get()), KvDb::kForRead);
+    KvArray<int> indices;
+    QelRmCStringArray names;
+    KvDbObjectIdArray ids;
+    if (style && style->getMaterialComponents(indices, names, ids) == Korv::eOk)
+        for (int i = 0; i < indices.length() && i < ids.length(); ++i)
+            if (indices[i] == kMuntins) return ids[i];
+    return material;
 }
 
 } // namespace
@@ -210,7 +252,6 @@ void makeUniqueBlockName(const std::wstring& base, std::wstring& name) {
 
 Korv::ErrorStatus createMuntinBlock(const Volumod::Body& body, const KvGePoint3d& point, const std::wstring& baseName,
                                     KvDbObjectId windowId, KvDbObjectId& blockId) {
-    (void)windowId;  // the muntins' material from the window is not carried over (see README)
     KvDbDatabase* db = workingDb();
     if (db == nullptr) return Korv::eNoDrawing;
     auto mass = std::make_unique<QelDbMassElem>();
@@ -252,6 +293,11 @@ Korv::ErrorStatus createMuntinBlock(const Volumod::Body& body, const KvGePoint3d
     if (!layer0.isNull()) (void)m->setLayer(layer0);
     (void)m->setLineWeight(-2);
     (void)m->setLinetype(db->byBlockLinetype());
+    auto material = std::make_unique<QelDbMaterialOverride>();
+    (void)material->setComponentIndex(1);
+    (void)material->setMaterialId(muntinMaterialOf(db, windowId));
+    (void)material->setIsMaterialOverridden(true);
+    if (m->addOverride(material.get()) == Korv::eOk) (void)material.release();
     m->close();
     return Korv::eOk;
 }
@@ -277,8 +323,7 @@ Korv::ErrorStatus attachCustomWindowBlock(KvDbObject* window, QelCustomWindowBlo
     KvDbObjectIdArray configs;
     if (getDisplayConfigurations(configs) != Korv::eOk) return Korv::eOk;
     const KvRxClass* cls = window->isA();
-    const QelDbGeo* geo = QelDbGeo::cast(window);
-    const KvDbObjectId styleId = geo ? geo->styleId() : KvDbObjectId();
+    const KvDbObjectId styleId = windowStyleOf(window);
     std::vector<KvDbObjectId> recorded;
     auto record = [&](KvDbObjectId id) {
         if (!id.isNull() && std::find(recorded.begin(), recorded.end(), id) == recorded.end()) recorded.push_back(id);

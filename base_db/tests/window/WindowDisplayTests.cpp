@@ -6,11 +6,14 @@
 
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMaterialDef.h"
+#include "qelbase/QelDbOverride.h"
 #include "qelarch/QelDbWindow.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "volumod/Body.h"
 #include "ZevaBaseDb/JnDbWindowDisplay.h"
+#include "testkit/ServiceDoubles.h"
 
 namespace {
 
@@ -95,6 +98,77 @@ TEST_F(WindowDisplay, MuntinBlockHoldsTheBodyAsAFreeFormMassElementByBlock) {
     KvDbObjectId none;
     EXPECT_NE(jnwindow::createMuntinBlock(Volumod::Body(), KvGePoint3d(), L"Muntin", KvDbObjectId(), none), Korv::eOk);
     EXPECT_TRUE(none.isNull());
+}
+
+TEST_F(WindowDisplay, MuntinBlockTakesTheMuntinsMaterialOfTheWindowItsStyleOrTheStandard) {
+    auto material = [&](const wchar_t* name) {
+        KvDbObjectId id;
+        EXPECT_EQ(QelDbMaterialDef::create(db.get(), name, L"", id), Korv::eOk);
+        return id;
+    };
+    const KvDbObjectId standard = material(L"Standard"), ofStyle = material(L"Oak"), ofWindow = material(L"Pine");
+    KvDbObjectId windowId, styleId;
+    window(windowId, styleId)->close();
+    // The material the mass element of a new muntin block is given for its component 1.
+    auto blockMaterial = [&] {
+        const Volumod::Body body = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1));
+        KvDbObjectId blockId;
+        EXPECT_EQ(jnwindow::createMuntinBlock(body, KvGePoint3d(), L"Muntin", windowId, blockId), Korv::eOk);
+        KvDbBlockTableRecord* rec = nullptr;
+        EXPECT_EQ(kvdbOpenObject(rec, blockId, KvDb::kForRead), Korv::eOk);
+        KvDbBlockTableRecordIterator* it = nullptr;
+        EXPECT_EQ(rec->newIterator(it), Korv::eOk);
+        KvDbEntity* e = nullptr;
+        EXPECT_EQ(it->getEntity(e, KvDb::kForRead), Korv::eOk);
+        KvDbObjectId got;
+        const QelDbGeo* m = QelDbGeo::cast(e);
+        const QelDbMaterialOverride* o = m && m->numOverrides() == 1 ? QelDbMaterialOverride::cast(m->overrideAt(0)) : nullptr;
+        EXPECT_NE(o, nullptr);
+        if (o) {
+            EXPECT_EQ(o->componentIndex(), 1);
+            EXPECT_TRUE(o->isMaterialOverridden());
+            got = o->materialId();
+        }
+        e->close();
+        delete it;
+        rec->close();
+        return got;
+    };
+    EXPECT_EQ(blockMaterial(), standard) << "neither window nor style names one";
+    {
+        QelDbStyle* s = nullptr;
+        ASSERT_EQ(kvdbOpenObject(s, styleId, KvDb::kForWrite), Korv::eOk);
+        for (int i = 1; i < 4; ++i) s->addComponent(L"Part");
+        EXPECT_EQ(s->addComponent(L"Muntins", ofStyle), 4);
+        s->close();
+    }
+    EXPECT_EQ(blockMaterial(), ofStyle);
+    // A roof window's muntins take its style's material through the roof service.
+    const KvDbObjectId host = windowId;
+    {
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+        ASSERT_EQ(ms->appendKvDbEntity(windowId, line), Korv::eOk);
+        line->close();
+        ms->close();
+    }
+    EXPECT_EQ(blockMaterial(), standard) << "no roof module";
+    static testkit::RoofDouble roof;  // kept by the look-up once found
+    static testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roof);
+    roof.roofWindows[windowId] = {styleId, 100, 100, 0, false};
+    EXPECT_EQ(blockMaterial(), ofStyle);
+    windowId = host;
+    {
+        QelDbGeo* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, windowId, KvDb::kForWrite), Korv::eOk);
+        auto* o = new QelDbMaterialOverride();
+        ASSERT_EQ(o->setComponentIndex(4), Korv::eOk);
+        ASSERT_EQ(o->setMaterialId(ofWindow), Korv::eOk);
+        ASSERT_EQ(w->addOverride(o), Korv::eOk);
+        w->close();
+    }
+    EXPECT_EQ(blockMaterial(), ofWindow);
 }
 
 TEST_F(WindowDisplay, CustomWindowBlockIsBoundToItsPane) {
