@@ -47,6 +47,17 @@ struct WindowDisplay : ::testing::Test {
         EXPECT_EQ(w->downgradeOpen(), Korv::eOk);
         return w;
     }
+    /// The first entity of the block, open for read (null when there is none).
+    KvDbEntity* firstEntityOf(KvDbObjectId blockId) {
+        KvDbBlockTableRecord* rec = nullptr;
+        if (kvdbOpenObject(rec, blockId, KvDb::kForRead) != Korv::eOk) return nullptr;
+        KvDbBlockTableRecordIterator* it = nullptr;
+        KvDbEntity* e = nullptr;
+        if (rec->newIterator(it) == Korv::eOk && it && it->getEntity(e, KvDb::kForRead) != Korv::eOk) e = nullptr;
+        delete it;
+        rec->close();
+        return e;
+    }
     KvDbObjectId modelRep() { return QelDispRepManager::getDispRep(db.get(), QelDbDispRepWindowModel::desc()); }
     int customBlocksOf(const KvDbObject* object) {
         KvDbObjectId props;
@@ -79,10 +90,9 @@ TEST_F(WindowDisplay, MuntinBlockHoldsTheBodyAsAFreeFormMassElementByBlock) {
     const wchar_t* name = nullptr;
     ASSERT_EQ(rec->getName(name), Korv::eOk);
     EXPECT_STREQ(name, L"Muntin_1");
-    KvDbBlockTableRecordIterator* it = nullptr;
-    ASSERT_EQ(rec->newIterator(it), Korv::eOk);
-    KvDbEntity* e = nullptr;
-    ASSERT_EQ(it->getEntity(e, KvDb::kForRead), Korv::eOk);
+    rec->close();
+    KvDbEntity* e = firstEntityOf(blockId);
+    ASSERT_NE(e, nullptr);
     QelDbMassElem* m = QelDbMassElem::cast(e);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->shape(), QelDbMassElem::kFreeForm);
@@ -92,8 +102,6 @@ TEST_F(WindowDisplay, MuntinBlockHoldsTheBodyAsAFreeFormMassElementByBlock) {
     ASSERT_EQ(m->bodyLocal(b), Korv::eOk);
     EXPECT_NEAR(b.volume(), 6.0, 1e-9);
     e->close();
-    delete it;
-    rec->close();
     // A body the modeler rejects makes no block.
     KvDbObjectId none;
     EXPECT_NE(jnwindow::createMuntinBlock(Volumod::Body(), KvGePoint3d(), L"Muntin", KvDbObjectId(), none), Korv::eOk);
@@ -114,12 +122,7 @@ TEST_F(WindowDisplay, MuntinBlockTakesTheMuntinsMaterialOfTheWindowItsStyleOrThe
         const Volumod::Body body = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1));
         KvDbObjectId blockId;
         EXPECT_EQ(jnwindow::createMuntinBlock(body, KvGePoint3d(), L"Muntin", windowId, blockId), Korv::eOk);
-        KvDbBlockTableRecord* rec = nullptr;
-        EXPECT_EQ(kvdbOpenObject(rec, blockId, KvDb::kForRead), Korv::eOk);
-        KvDbBlockTableRecordIterator* it = nullptr;
-        EXPECT_EQ(rec->newIterator(it), Korv::eOk);
-        KvDbEntity* e = nullptr;
-        EXPECT_EQ(it->getEntity(e, KvDb::kForRead), Korv::eOk);
+        KvDbEntity* e = firstEntityOf(blockId);
         KvDbObjectId got;
         const QelDbGeo* m = QelDbGeo::cast(e);
         const QelDbMaterialOverride* o = m && m->numOverrides() == 1 ? QelDbMaterialOverride::cast(m->overrideAt(0)) : nullptr;
@@ -129,9 +132,7 @@ TEST_F(WindowDisplay, MuntinBlockTakesTheMuntinsMaterialOfTheWindowItsStyleOrThe
             EXPECT_TRUE(o->isMaterialOverridden());
             got = o->materialId();
         }
-        e->close();
-        delete it;
-        rec->close();
+        if (e) e->close();
         return got;
     };
     EXPECT_EQ(blockMaterial(), standard) << "neither window nor style names one";
