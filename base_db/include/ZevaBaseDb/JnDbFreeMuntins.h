@@ -5,6 +5,7 @@
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGePoint2d.h"
+#include "kvge/KvGePoint3d.h"
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 
 class KvDbPolyline;
@@ -20,6 +21,13 @@ namespace jnwindow {
 /// indexes in model-space order). 335 unless both lists have an entry.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getProjectionContours(KvDbObjectId windowId, int projectionNumber,
                                                                      KvDbObjectIdArray& outer, KvDbObjectIdArray& panes);
+/// The body of the window (a temporary copy showing frame, sash and glass) laid
+/// into the projection plane at the point: turned by -90 degrees about the X
+/// axis through the point, its depth centred on the point's z. 3 not an entity,
+/// 335 a roof window (no roof service here), no display properties or no body.
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getWindowBodyInProjection(KvDbObjectId windowId,
+                                                                         const KvGePoint3d& point,
+                                                                         Volumod::Body& body);
 /// The width of a polyline segment: its start width when start and end agree
 /// within 1e-6, else half the absolute sum; 500 when the widths cannot be read.
 ZEVA_BASEDB_API double getSegmentWidth(const KvDbPolyline* polyline, unsigned int index);

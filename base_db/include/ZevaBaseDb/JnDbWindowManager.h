@@ -13,13 +13,20 @@
 
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint2d.h"
+#include "kvge/KvGePoint3d.h"
 #include "ZevaBaseDb/QzDbFillingStyleData.h"
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 
 class KvDbDatabase;
 class KvDbObject;
 class KvRxClass;
+class QelCustomWindowBlock;
 class QelDbWindowAssembly;
+class QelGeProfile;
+namespace Volumod {
+class Body;
+}
 class QelGePolyline2d;
 
 /// The tag of one polyline of a window projection.
@@ -36,9 +43,37 @@ public:
     /// The service, made on the first call and kept until the module unloads.
     static JnDbWindowManager& instance();
 
+    /// The outer and pane contours of one projection of the window (335 unless both exist).
+    [[nodiscard]] virtual Korv::ErrorStatus getProjectionContours(KvDbObjectId windowId, int projectionNumber,
+                                                                  KvDbObjectIdArray& outer,
+                                                                  KvDbObjectIdArray& panes) = 0;
+    /// The window's body (frame, sash and glass) laid into the projection plane at the point.
+    [[nodiscard]] virtual Korv::ErrorStatus getWindowBodyInProjection(KvDbObjectId windowId, const KvGePoint3d& point,
+                                                                      Volumod::Body& body) = 0;
     /// Reads "FREEMUNTINS_DATA" of the object. The xrecord manager's status is
     /// passed on; 3 for an item of another code (fields read before keep their values).
     [[nodiscard]] virtual Korv::ErrorStatus readFreeMuntinsData(KvDbObject* object, JnDbFreeMuntinsData& data) = 0;
+    /// Invisible temporary walls of "temp_style" along the lines; false when none was made.
+    virtual bool createMuntinWalls(const KvDbObjectIdArray& lines, double width, double depth,
+                                   KvDbObjectIdArray& walls) = 0;
+    /// The walls' bodies cut to the first pane contour, minus the window body.
+    virtual bool createMuntinBody(const KvDbObjectIdArray& walls, const KvDbObjectIdArray& paneContours,
+                                  const Volumod::Body& windowBody, Volumod::Body& body) = 0;
+    /// A block holding the muntin body as a free-form mass element.
+    [[nodiscard]] virtual Korv::ErrorStatus createMuntinBlock(const Volumod::Body& body, const KvGePoint3d& point,
+                                                              const std::wstring& baseName, KvDbObjectId windowId,
+                                                              KvDbObjectId& blockId) = 0;
+    /// A new custom window block for the block and pane (0: whole window), owned by the caller.
+    [[nodiscard]] virtual Korv::ErrorStatus createCustomWindowBlock(KvDbObjectId blockId, int paneNumber,
+                                                                    QelCustomWindowBlock*& block) = 0;
+    /// Hangs the block into the window's (nonzero flag) or its style's display properties; takes it over.
+    [[nodiscard]] virtual Korv::ErrorStatus attachCustomWindowBlock(KvDbObject* window, QelCustomWindowBlock* block,
+                                                                    int toObject) = 0;
+    /// Erases the temporary walls and "temp_style".
+    virtual void eraseMuntinWalls(const KvDbObjectIdArray& walls) = 0;
+    /// The pane that holds the point (from the second pane contour on), its number and contour.
+    virtual bool pickPaneContour(const KvGePoint2d& point, const KvDbObjectIdArray& paneContours,
+                                 const QelGeProfile* shape, int& paneNumber, KvDbObjectIdArray& picked) = 0;
     /// Reads "REVEALS_DATA" of the object (a wall end-cap style). 37 for a newer
     /// version, 3 for an item out of place; fields not read keep their values.
     [[nodiscard]] virtual Korv::ErrorStatus readRevealsData(KvDbObject* object, JnDbRevealsData& data) = 0;

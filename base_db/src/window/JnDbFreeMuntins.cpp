@@ -17,7 +17,11 @@
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeProfileExtrude.h"
 #include "volumod/Body.h"
+#include "ZevaBaseDb/JnDbWindowDisplay.h"
 #include "ZevaBaseDb/JnDbWindowManager.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "ZevaBaseDb/QzTolerance.h"
 
 namespace {
@@ -132,9 +136,108 @@ KvDbEntity* openForWriteUnlocking(KvDbObjectId id) {
     return nullptr;
 }
 
+// Notifications stay suppressed while a temporary window lives.
+struct SuppressNotifications {
+    SuppressNotifications() { ZevaDbApp::pushSuppressNotification(true); }
+    ~SuppressNotifications() { ZevaDbApp::popSuppressNotification(); }
+    SuppressNotifications(const SuppressNotifications&) = delete;
+    SuppressNotifications& operator=(const SuppressNotifications&) = delete;
+};
+
+void eraseEntity(KvDbObjectId id) {
+    KvDbEntity* e = nullptr;
+    if (kvdbOpenObject(e, id, KvDb::kForWrite) != Korv::eOk) return;
+    (void)e->erase();
+    e->close();
+}
+
 } // namespace
 
 namespace jnwindow {
+
+Korv::ErrorStatus getWindowBodyInProjection(KvDbObjectId windowId, const KvGePoint3d& point, Volumod::Body& body) {
+    QelDbWindow* source = nullptr;
+    {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, windowId, KvDb::kForRead) != Korv::eOk) return Korv::eBadInput;
+        // Roof windows need the roof service's host window; without the roof module there is none.
+        if (e->isA() != QelDbWindow::desc()) {
+            e->close();
+            return Korv::eDataMissing;
+        }
+        source = QelDbWindow::cast(e);
+    }
+    KvDbDatabase* db = source->database();
+    auto temp = std::make_unique<QelDbWindow>();
+    temp->setDatabaseDefaults(db);
+    const KvDbObjectId styleId = source->styleId();
+    (void)temp->setStyleId(styleId);
+    (void)temp->setSize(source->width(), source->height());
+    (void)temp->setRise(source->rise());
+    (void)temp->setMeasuredToFrameOutside(source->measuredToFrameOutside());
+    // The properties the source shows in the model view: its own, its style's, the defaults.
+    const KvGeVector3d model = viewDirections()[0];
+    KvDbObjectId propsId;
+    bool found = findDisplayProps(source->isA(), source, propsId, KvDbObjectId(), model);
+    source->close();
+    if (!found) {
+        KvDbObject* style = nullptr;
+        if (kvdbOpenObject(style, styleId, KvDb::kForRead) == Korv::eOk) {
+            found = findDisplayProps(QelDbWindow::desc(), style, propsId, KvDbObjectId(), model);
+            style->close();
+        }
+    }
+    if (!found) found = findDisplayProps(QelDbWindow::desc(), nullptr, propsId, KvDbObjectId(), model);
+
+    SuppressNotifications quiet;
+    KvDbBlockTableRecord* ms = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
+    KvDbObjectId tempId;
+    if (es == Korv::eOk) {
+        es = ms->appendKvDbEntity(tempId, temp.get());
+        ms->close();
+    }
+    if (es != Korv::eOk) return es;  // the temporary window goes with its pointer
+    QelDbWindow* tw = temp.release();
+    struct EraseOnExit {
+        KvDbObjectId id;
+        ~EraseOnExit() { eraseEntity(id); }
+    } erase{tempId};
+    if (!found || propsId.isNull()) {
+        tw->close();
+        return Korv::eDataMissing;
+    }
+    QelDbDispProps* src = nullptr;
+    if (kvdbOpenObject(src, propsId, KvDb::kForRead) != Korv::eOk) {
+        tw->close();
+        return Korv::eNothingThere;
+    }
+    QelDbDispProps* copy = nullptr;
+    es = createDisplayPropsOverride(QelDbWindow::desc(), tw, src, copy, KvDbObjectId(), model);
+    src->close();
+    if (es != Korv::eOk) {
+        tw->close();
+        return es;
+    }
+    // Every part of the window shows, so the body holds frame, sash and glass.
+    for (int i = 0; i < copy->numComponents(); ++i) (void)copy->componentAt(i)->setIsVisible(true);
+    copy->close();
+    tw->close();
+    {
+        QzTolerance tol(db, 1e-8, 1e-8, 1e-8);
+        QelDbGeo* geo = nullptr;
+        if (kvdbOpenObject(geo, tempId, KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
+        const bool ok = QzDbBodyUtils::getBody(geo, body, false);
+        geo->close();
+        if (!ok || body.isNull()) return Korv::eDataMissing;
+    }
+    const Volumod::Point3d p(point.x, point.y, point.z);
+    body.transform(Volumod::Transf3d::translation(Volumod::Vector3d(p.x, p.y, p.z)));
+    body.transform(Volumod::Transf3d::rotation(Volumod::Line3d(p, Volumod::Vector3d(1, 0, 0)), -std::acos(-1.0) / 2.0));
+    const Volumod::Interval3d box = body.interval(10.0 * Volumod::gEpsAbs);
+    moveZ(body, point.z - (box.lower().z + box.upper().z) / 2.0);
+    return Korv::eOk;
+}
 
 Korv::ErrorStatus getProjectionContours(KvDbObjectId windowId, int projectionNumber, KvDbObjectIdArray& outer,
                                         KvDbObjectIdArray& panes) {

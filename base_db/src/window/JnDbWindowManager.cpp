@@ -1,5 +1,7 @@
 // The window and reveal geometry service: the singleton and the two xrecord formats.
 #include "ZevaBaseDb/JnDbWindowManager.h"
+#include "ZevaBaseDb/JnDbFreeMuntins.h"
+#include "ZevaBaseDb/JnDbWindowDisplay.h"
 
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbObject.h"
@@ -38,6 +40,39 @@ public:
             }
         }
         return Korv::eOk;
+    }
+
+    Korv::ErrorStatus getProjectionContours(KvDbObjectId windowId, int projectionNumber, KvDbObjectIdArray& outer,
+                                            KvDbObjectIdArray& panes) override {
+        return jnwindow::getProjectionContours(windowId, projectionNumber, outer, panes);
+    }
+    Korv::ErrorStatus getWindowBodyInProjection(KvDbObjectId windowId, const KvGePoint3d& point,
+                                                Volumod::Body& body) override {
+        return jnwindow::getWindowBodyInProjection(windowId, point, body);
+    }
+    bool createMuntinWalls(const KvDbObjectIdArray& lines, double width, double depth,
+                           KvDbObjectIdArray& walls) override {
+        return jnwindow::createMuntinWalls(lines, width, depth, walls);
+    }
+    bool createMuntinBody(const KvDbObjectIdArray& walls, const KvDbObjectIdArray& paneContours,
+                          const Volumod::Body& windowBody, Volumod::Body& body) override {
+        return jnwindow::createMuntinBody(walls, paneContours, windowBody, body);
+    }
+    Korv::ErrorStatus createMuntinBlock(const Volumod::Body& body, const KvGePoint3d& point, const std::wstring& baseName,
+                                        KvDbObjectId windowId, KvDbObjectId& blockId) override {
+        return jnwindow::createMuntinBlock(body, point, baseName, windowId, blockId);
+    }
+    Korv::ErrorStatus createCustomWindowBlock(KvDbObjectId blockId, int paneNumber,
+                                              QelCustomWindowBlock*& block) override {
+        return jnwindow::createCustomWindowBlock(blockId, paneNumber, block);
+    }
+    Korv::ErrorStatus attachCustomWindowBlock(KvDbObject* window, QelCustomWindowBlock* block, int toObject) override {
+        return jnwindow::attachCustomWindowBlock(window, block, toObject);
+    }
+    void eraseMuntinWalls(const KvDbObjectIdArray& walls) override { jnwindow::eraseMuntinWalls(walls); }
+    bool pickPaneContour(const KvGePoint2d& point, const KvDbObjectIdArray& paneContours, const QelGeProfile* shape,
+                         int& paneNumber, KvDbObjectIdArray& picked) override {
+        return jnwindow::pickPaneContour(point, paneContours, shape, paneNumber, picked);
     }
 
     Korv::ErrorStatus readRevealsData(KvDbObject* object, JnDbRevealsData& data) override {

@@ -7,6 +7,7 @@
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDict.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeProfile.h"
 #include "volumod/Body.h"
 #include "ZevaBaseDb/JnDbFreeMuntins.h"
@@ -78,7 +79,7 @@ TEST_F(FreeMuntins, WallsTakeTheSegmentWidthAndTheTemporaryStyleComesAndGoes) {
     EXPECT_FALSE(jnwindow::createMuntinWalls(tiny, 25, 60, walls));
     EXPECT_TRUE(walls.isEmpty());
     EXPECT_FALSE(hasTempStyle());
-    EXPECT_FALSE(jnwindow::createMuntinWalls(KvDbObjectIdArray(), 25, 60, walls));
+    EXPECT_FALSE(JnDbWindowManager::instance().createMuntinWalls(KvDbObjectIdArray(), 25, 60, walls));
 }
 
 TEST_F(FreeMuntins, ArcSegmentsMakeCurvedWalls) {
@@ -133,7 +134,7 @@ TEST_F(FreeMuntins, ContoursOfOneProjectionAndPanePicking) {
     tag(other, 5, 0);
     KvDbObjectIdArray outers, panes;
     EXPECT_EQ(jnwindow::getProjectionContours(KvDbObjectId(), 4, outers, panes), Korv::eDataMissing);
-    ASSERT_EQ(jnwindow::getProjectionContours(window, 4, outers, panes), Korv::eOk);
+    ASSERT_EQ(JnDbWindowManager::instance().getProjectionContours(window, 4, outers, panes), Korv::eOk);
     ASSERT_EQ(outers.length(), 1);
     ASSERT_EQ(panes.length(), 3);
     EXPECT_EQ(panes[0], whole);
@@ -171,4 +172,43 @@ TEST_F(FreeMuntins, LargestRingFirstAndTheSecondLargestDropped) {
     ASSERT_EQ(jnwindow::addLargestRingFirstDropSecond(prof, false, dropped), Korv::eOk);
     ASSERT_EQ(dropped.numRings(), 2);
     EXPECT_DOUBLE_EQ(dropped.ringAt(1)->area(), 4) << "the 5 x 5 ring is left out";
+}
+
+TEST_F(FreeMuntins, WindowBodyInProjectionShowsEveryPartAndLeavesNoTemporaryWindow) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    KvDbObjectId styleId;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), L"W", styleId), Korv::eOk);
+    QelDbWindowStyle* s = nullptr;
+    ASSERT_EQ(kvdbOpenObject(s, styleId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(s->setFrameWidth(10), Korv::eOk);
+    ASSERT_EQ(s->setFrameDepth(60), Korv::eOk);
+    ASSERT_EQ(s->setSashWidth(5), Korv::eOk);
+    s->close();
+    auto* w = new QelDbWindow();
+    ASSERT_EQ(w->setSize(100, 150), Korv::eOk);
+    ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
+    const KvDbObjectId id = append(w);
+    auto modelSpaceCount = [&] {
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        KvDbBlockTableRecordIterator* it = nullptr;
+        EXPECT_EQ(ms->newIterator(it), Korv::eOk);
+        int n = 0;
+        for (; !it->done(); it->step()) ++n;
+        delete it;
+        ms->close();
+        return n;
+    };
+    const int before = modelSpaceCount();
+    Volumod::Body body;
+    ASSERT_EQ(JnDbWindowManager::instance().getWindowBodyInProjection(id, KvGePoint3d(10, 20, 5), body), Korv::eOk);
+    EXPECT_EQ(modelSpaceCount(), before);
+    const double frame = (100 * 150 - 80 * 130) * 60.0, sash = (80 * 130 - 70 * 120) * 30.0, glass = 70 * 120 * 6.0;
+    EXPECT_NEAR(body.volume(), frame + sash + glass, 1e-6);
+    const Volumod::Interval3d box = body.interval();
+    EXPECT_NEAR(box.lower().x, 10, 1e-9);
+    EXPECT_NEAR(box.lower().y, 20, 1e-9);   // the height runs along +Y
+    EXPECT_NEAR(box.upper().y, 170, 1e-9);
+    EXPECT_NEAR((box.lower().z + box.upper().z) / 2, 5, 1e-9);
+    EXPECT_EQ(jnwindow::getWindowBodyInProjection(KvDbObjectId(), KvGePoint3d(), body), Korv::eBadInput);
 }

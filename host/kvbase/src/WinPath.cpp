@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cwctype>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -74,8 +75,12 @@ std::string korvexHome() {
             b.push_back(0);
             if (::mkdtemp(b.data())) {
                 testHome = b.data();
-                // an unused home goes away with the process
-                std::atexit([] { ::rmdir(testHome.c_str()); });
+                // The home is this process's own fresh folder: it goes away with the
+                // process, with whatever the process wrote into it (a seeded registry).
+                std::atexit([] {
+                    std::error_code ec;
+                    std::filesystem::remove_all(testHome, ec);
+                });
             } else {
                 testHome = envOr("TMPDIR", "/tmp");
             }
