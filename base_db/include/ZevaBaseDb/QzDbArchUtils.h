@@ -90,6 +90,11 @@ ZEVA_BASEDB_API void getObjectProjectionProfile(const QelDbGeo* object, QelGePro
 ZEVA_BASEDB_API bool isQelDimensionManual(KvDbEntity* entity);
 /// Whether the stream is exactly one of the framework's object-snap streams.
 ZEVA_BASEDB_API bool isOSnapStream(QelStreamKorv* stream);
+/// Whether a representation drawing into the stream leaves out pushing and
+/// popping its clip boundary: pass-through streams, the extents stream,
+/// streams that pick objects, and graphics-interface streams drawing the
+/// hidden-line pass or a thumbnail.
+ZEVA_BASEDB_API bool shouldSkipPushPopClipboundary(QelStreamKorv* stream);
 /// Empties the array and answers false.
 ZEVA_BASEDB_API bool getWallInterferences(QelDbWall* wall, QzArray<QelWallInterference*>& interferences);
 /// 124 no working drawing, 15 no drawing setup; else the never-clean-up option.

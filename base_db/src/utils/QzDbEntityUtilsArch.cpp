@@ -22,6 +22,7 @@
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelObjRelGraph.h"
+#include "qelbase/QelStreamGi.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qelprofile/QelGeProfile.h"
@@ -373,6 +374,17 @@ bool isOSnapStream(QelStreamKorv* stream) {
     for (KvRxClass* cls : classes)
         if (cls && stream->isA() == cls) return true;
     return false;
+}
+
+bool shouldSkipPushPopClipboundary(QelStreamKorv* stream) {
+    if (!stream) return false;
+    if (stream->isPassThrough()) return true;
+    // Extents are those of the whole object, never of its clipped part.
+    if (stream->isA() == QelStreamExtent::desc()) return true;
+    if (stream->streamMode() == QelStreamKorv::kModeSelect) return true;
+    const QelStreamGi* gi = QelStreamGi::cast(stream);
+    if (!gi) return false;
+    return gi->drawingMode() == QelStreamGi::kGiHiddenLine || gi->drawingMode() == QelStreamGi::kGiThumbnail;
 }
 
 bool getWallInterferences(QelDbWall*, QzArray<QelWallInterference*>& interferences) {

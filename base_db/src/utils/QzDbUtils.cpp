@@ -2,6 +2,8 @@
 // layer, view-set and arc utilities.
 #include "ZevaBaseDb/QzDbUtils.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -108,11 +110,16 @@ Korv::ErrorStatus QzDbUtils::round(const unsigned short& mode, const double& ste
         double clean = value;
         Korv::ErrorStatus es = round(11.0, value, clean);
         if (es != Korv::eOk) return es;
-        double q = clean / step;
-        double k = static_cast<double>(static_cast<long long>(q));
-        double rest = q - k;
+        // The quotient of two decimals is off by an ulp or so (1.2 / 0.2 gives
+        // 5.999...): a quotient that close to a whole or a half step counts as
+        // that, so exact multiples neither truncate nor ceil to the wrong step.
+        const double q = clean / step;
+        const double noise = 1e-12 * std::max(1.0, std::fabs(q));
+        const double whole = std::round(q);
+        double k = std::fabs(q - whole) <= noise ? whole : std::trunc(q);
+        const double rest = std::fabs(q - whole) <= noise ? 0.0 : q - k;
         if (mode == 2 && rest > 0.0) k += 1.0;
-        if (mode == 3 && rest >= 0.5) k += 1.0;
+        if (mode == 3 && rest >= 0.5 - noise) k += 1.0;
         v = k * step;
     }
     return round(16.0, v, text, false);

@@ -25,16 +25,7 @@ QzDbDispPropsManager& base() { return QzDbMaterialDisplayManager::baseInstance()
 
 struct MaterialDisplayTest : ::testing::Test {
     std::unique_ptr<KvDbDatabase> db{new KvDbDatabase()};
-    bool registered = false;
     void SetUp() override {
-        bool has = false;
-        for (const auto& e : qeldisplay::registeredDispRepClasses())
-            if (e.objectClass == QelDbMaterialDef::desc()) has = true;
-        if (!has) {
-            qeldisplay::registerDispRepClass(QelDbDispRepMaterial::desc(), QelDbMaterialDef::desc(),
-                                             qeldisplay::kModelView);
-            registered = true;
-        }
         ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
         base().createDisplayPropsTree();
@@ -43,7 +34,6 @@ struct MaterialDisplayTest : ::testing::Test {
     void TearDown() override {
         base().createDisplayPropsTree();
         kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        if (registered) qeldisplay::unregisterDispRepClass(QelDbDispRepMaterial::desc());
     }
     KvDbObjectId material(const wchar_t* name) {
         KvDbObjectId id;

@@ -17,6 +17,7 @@
 #include "qelbase/QelDbAnchor.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelObjRelGraph.h"
+#include "qelbase/QelStreamGi.h"
 #include "qelprofile/QelGeProfile.h"
 
 using namespace QzDbEntityUtils;
@@ -287,6 +288,37 @@ TEST_F(ArchUtilsTest, ProjectionOfAMassElementAndTestsOnWalls) {
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
     EXPECT_EQ(wallNeverCleanup(never), Korv::eNoDrawing);
     kvdbHostApplicationServices()->setWorkingDatabase(&db);
+}
+
+TEST(ArchUtilsStreams, WhichStreamsLeaveOutTheClipBoundary) {
+    EXPECT_FALSE(shouldSkipPushPopClipboundary(nullptr));
+    QelStreamKorv plain;
+    EXPECT_FALSE(shouldSkipPushPopClipboundary(&plain));
+    plain.setPassThrough(true);
+    EXPECT_TRUE(shouldSkipPushPopClipboundary(&plain));
+    QelStreamExtent extent;
+    EXPECT_TRUE(shouldSkipPushPopClipboundary(&extent));
+    QelStreamCurves curves;
+    EXPECT_FALSE(shouldSkipPushPopClipboundary(&curves));
+    curves.setStreamMode(QelStreamKorv::kModeSelect);
+    EXPECT_TRUE(shouldSkipPushPopClipboundary(&curves));
+    // Graphics-interface streams by their drawing mode; the earlier tests win.
+    struct Case {
+        int drawingMode;
+        bool passThrough, skip;
+    } cases[] = {{QelStreamGi::kGiNormal, false, false}, {1, false, false},
+                 {QelStreamGi::kGiHiddenLine, false, true}, {QelStreamGi::kGiThumbnail, false, true},
+                 {QelStreamGi::kGiNormal, true, true}};
+    for (const Case& c : cases) {
+        QelStreamGi gi;
+        gi.setDrawingMode(c.drawingMode);
+        gi.setPassThrough(c.passThrough);
+        EXPECT_EQ(shouldSkipPushPopClipboundary(&gi), c.skip) << c.drawingMode << " " << c.passThrough;
+    }
+    // Only a plain stream's mode counts outside the graphics interface.
+    plain.setPassThrough(false);
+    plain.setStreamMode(2);
+    EXPECT_FALSE(shouldSkipPushPopClipboundary(&plain));
 }
 
 TEST_F(ArchUtilsTest, SuppressedNotificationsSuspendTheRelationGraph) {

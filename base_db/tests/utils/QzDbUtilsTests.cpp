@@ -45,6 +45,29 @@ TEST(QzDbUtilsRound, StepsModesAndDecimals) {
     EXPECT_STREQ(text.GetString(), L"3.14") << "mode 0: the step is the decimal count";
 }
 
+TEST(QzDbUtilsRound, ExactMultiplesStayOnTheirStep) {
+    // Quotients like 1.2 / 0.2 come out a hair off a whole number; an exact
+    // multiple must still truncate, ceil and round to itself, and an exact
+    // half step must round up.
+    struct Case {
+        unsigned short mode;
+        double step, value, expected;
+    } cases[] = {
+        {1, 0.2, 1.2, 1.2},   {2, 0.2, 1.2, 1.2},   {3, 0.2, 1.2, 1.2},   {1, 0.1, 0.3, 0.3},
+        {2, 0.1, 0.3, 0.3},   {1, 0.1, 0.7, 0.7},   {2, 0.1, 0.7, 0.7},   {1, 0.2, 0.6, 0.6},
+        {2, 0.2, 0.6, 0.6},   {1, 0.25, 0.75, 0.75}, {2, 0.25, 2.25, 2.25}, {1, 0.05, 0.35, 0.35},
+        {2, 0.05, 0.35, 0.35}, {1, 0.05, 1.15, 1.15}, {1, 0.2, -1.2, -1.2}, {2, 0.1, -0.7, -0.7},
+        {3, 0.2, 0.3, 0.4},   {3, 0.1, 0.35, 0.4},  {3, 0.05, 0.125, 0.15}, {1, 0.2, 1.19999999999, 1.0},
+        {2, 0.2, 1.20000000001, 1.4},
+    };
+    for (const Case& c : cases) {
+        QelRmCString text;
+        ASSERT_EQ(QzDbUtils::round(c.mode, c.step, c.value, text), Korv::eOk);
+        EXPECT_NEAR(std::wcstod(CString(text).GetString(), nullptr), c.expected, 1e-12)
+            << c.mode << " " << c.step << " " << c.value;
+    }
+}
+
 TEST(QzDbUtilsRound, DecimalsLocaleAndRefusals) {
     QelRmCString text(L"kept");
     setenv("KORVEX_LOCALE", "de-DE", 1);

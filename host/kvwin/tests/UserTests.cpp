@@ -2,6 +2,7 @@
 // the clipboard.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -85,6 +86,12 @@ TEST(KvwinUser, KillFocusNamesTheNewWindowAndActivationFollowsDestruction) {
 }
 
 TEST(KvwinUser, GetMessageAnswersMinusOneWhenNothingCanArriveAndTimersFollowTheVirtualClock) {
+    // A fixed time: only the virtual advances move the clock, so a loaded machine's real
+    // milliseconds between the steps cannot make the timer due early.
+    ::setenv("KORVEX_FIXED_TIME", "2024-05-01T10:00:00", 1);
+    struct Unfix {
+        ~Unfix() { ::unsetenv("KORVEX_FIXED_TIME"); }
+    } unfix;
     MSG m{};
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {}
     EXPECT_EQ(GetMessageW(&m, nullptr, 0, 0), -1);

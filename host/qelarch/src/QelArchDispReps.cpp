@@ -192,6 +192,9 @@ void initArchClasses() {
     for (const Rep& r : reps) r.init();
     kvrxBuildClassHierarchy();
     for (const Rep& r : reps) qeldisplay::registerDispRepClass(r.cls(), r.object(), r.view);
+    // Material definitions draw through the display library's material
+    // representation (its class comes with the display classes).
+    qeldisplay::registerDispRepClass(QelDbDispRepMaterial::desc(), QelDbMaterialDef::desc(), qeldisplay::kModelView);
 }
 
 } // namespace qelarch

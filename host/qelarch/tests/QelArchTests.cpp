@@ -11,10 +11,12 @@
 #include "qelarch/QelArchDispReps.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
+#include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/RecordingStream.h"
@@ -240,6 +242,18 @@ TEST(QelArchFiling, ObjectsSurviveSaveAndReopen) {
     ASSERT_EQ(kvdbOpenObject(def, id, KvDb::kForRead), Korv::eOk);
     EXPECT_NEAR(def->profile().area(), 2.0, 1e-12);
     def->close();
+}
+
+TEST(QelArchDisplay, MaterialDefinitionsHaveTheMaterialRepresentation) {
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    KvDbObjectIdArray reps;
+    ASSERT_EQ(QelDispRepManager::getDispReps(&db, QelDbMaterialDef::desc(), reps), Korv::eOk);
+    ASSERT_EQ(reps.length(), 1);
+    QelDbDispRep* rep = nullptr;
+    ASSERT_EQ(kvdbOpenObject(rep, reps[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(rep->isA(), QelDbDispRepMaterial::desc());
+    EXPECT_EQ(rep->close(), Korv::eOk);
 }
 
 TEST(QelArchDisplay, PlanAndModelRepresentationsAndTheSolidStream) {

@@ -9,6 +9,7 @@
 #include "qelbase/QelRmCString.h"
 #include "qelbase/QelDbVars.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelStreamGi.h"
 #include "qelbase/QelStreamKorv.h"
 
 KV_DEFINE_MEMBERS(QelDbObject, KvDbObject)
@@ -230,7 +231,8 @@ void initFrameworkClasses() {
                                QelDbGeo::className(), QelStreamKorv::className(), QelStreamExtent::className(),
                                QelStreamCollectBodies::className(), QelStreamIntersect::className(),
                                QelStreamOSnap::className(), QelStreamOSnapCache::className(),
-                               QelStreamCurves::className(), QelDbVarsDwgSetup::className(),
+                               QelStreamCurves::className(), QelStreamGi::className(),
+                               QelDbVarsDwgSetup::className(),
                                QelDbProject::className(), QelDbOverride::className(),
                                QelDbMaterialOverride::className()});
     }
@@ -246,6 +248,7 @@ void initFrameworkClasses() {
     QelStreamOSnap::rxInit();
     QelStreamOSnapCache::rxInit();
     QelStreamCurves::rxInit();
+    QelStreamGi::rxInit();
     QelDbVarsDwgSetup::rxInit();
     QelDbProject::rxInit();
     QelDbOverride::rxInit();

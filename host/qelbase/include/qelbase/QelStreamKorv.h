@@ -104,6 +104,13 @@ public:
     int stackDepth() const;
 
     // ---- queries -----------------------------------------------------------------
+    /// A stream that hands what it receives on to another stream unchanged.
+    void setPassThrough(bool passThrough) { mPassThrough = passThrough; }
+    bool isPassThrough() const { return mPassThrough; }
+    /// What the stream draws for: display (0) or picking objects (4).
+    enum StreamMode { kModeDisplay = 0, kModeSelect = 4 };
+    void setStreamMode(int mode) { mStreamMode = mode; }
+    int streamMode() const { return mStreamMode; }
     /// Whether this stream is of the registered stream class `className` or
     /// derived from it ("QelStreamExtent", "QelStreamCollectBodies" ...).
     bool isStreamClass(const wchar_t* className) const;
@@ -178,6 +185,8 @@ private:
     const KvDbEntity* mSetupEntity = nullptr;
     bool mFill = true;
     KvDbDatabase* mDb = nullptr;
+    bool mPassThrough = false;
+    int mStreamMode = kModeDisplay;
 };
 
 /// Collects the world extents of everything streamed into it.
