@@ -217,6 +217,16 @@ bool JnDbAreaStoryManager::getStories(std::vector<std::wstring>& names, KvDbObje
     return index != -1;
 }
 
+std::wstring JnDbAreaStoryManager::levelOrOwnStory(const KvDbObject* object, const wchar_t* level) const {
+    if (level && *level) return level;
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray ids;
+    long long index = -1;
+    (void)getStoryList(object, names, ids, index);
+    if (index >= 0 && static_cast<size_t>(index) < names.size()) return names[static_cast<size_t>(index)];
+    return std::wstring();
+}
+
 bool JnDbAreaStoryManager::getStoryList(const KvDbObject* object, std::vector<std::wstring>& names,
                                         KvDbObjectIdArray& ids, long long& index) const {
     index = -1;

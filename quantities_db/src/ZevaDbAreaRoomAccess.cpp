@@ -79,13 +79,8 @@ QelRmCString ZevaDbAreaRoom::lastNFADivision() const {
 
 Korv::ErrorStatus ZevaDbAreaRoom::setLevel(const wchar_t* level) {
     assertWriteEnabled();
-    mLevel = level ? level : L"";
-    if (!mLevel.empty()) return Korv::eOk;
-    std::vector<std::wstring> names;
-    KvDbObjectIdArray ids;
-    long long index = -1;
-    (void)JnDbAreaStoryManager::instance().getStoryList(this, names, ids, index);
-    if (index >= 0 && static_cast<size_t>(index) < names.size()) mLevel = names[static_cast<size_t>(index)];
+    mLevel.clear();  // the own story is looked up without the old text
+    mLevel = JnDbAreaStoryManager::instance().levelOrOwnStory(this, level);
     return Korv::eOk;
 }
 

@@ -54,11 +54,6 @@ Korv::ErrorStatus ZevaDbAreaRoom::dwgInFields(KvDbDwgFiler* filer) {
 
 ZQ_DEFINE_DB(ZevaDbRoomGroup, L"QelDbGeo")
 ZQ_SIMPLE_MEMBERS(ZevaDbRoomGroup, QelDbGeo)
-Korv::ErrorStatus ZevaDbRoomGroup::setLevel(const wchar_t* level) {
-    assertWriteEnabled();
-    mLevel = level ? level : L"";
-    return Korv::eOk;
-}
 
 ZQ_DEFINE_DB(ZevaDbFloorArea, L"QelDbGeo")
 ZQ_SIMPLE_MEMBERS(ZevaDbFloorArea, QelDbGeo)

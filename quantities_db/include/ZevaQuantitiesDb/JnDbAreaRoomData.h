@@ -5,6 +5,7 @@
 /// area, living area, skip columns, story index and boundary set have none.
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbData.h"
+#include "ZevaQuantitiesDb/ZevaQntDataFields.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbObjectId.h"
 
@@ -52,16 +53,6 @@ public:
         kCollectionType = 0x2000000, kConsiderBoundSpaces = 0x8000000
     };
 
-#define ZQ_DATA_FIELD(TYPE, GETTER, SETTER, MEMBER, BIT)                        \
-    const TYPE& GETTER() const { return MEMBER; }                               \
-    void SETTER(const TYPE& v) {                                                \
-        MEMBER = v;                                                             \
-        modifyState(BIT, true);                                                 \
-    }
-#define ZQ_DATA_PLAIN(TYPE, GETTER, SETTER, MEMBER) \
-    TYPE GETTER() const { return MEMBER; }          \
-    void SETTER(TYPE v) { MEMBER = v; }
-
     ZQ_DATA_FIELD(KvDbObjectId, styleId, setStyleId, mStyleId, kStyleId)
     ZQ_DATA_FIELD(CString, roomNo, setRoomNo, mRoomNo, kRoomNo)
     ZQ_DATA_FIELD(CString, description, setDescription, mDescription, kDescription)
@@ -91,8 +82,6 @@ public:
     ZQ_DATA_PLAIN(double, livingArea, setLivingArea, mLivingArea)
     ZQ_DATA_PLAIN(int, storyIndex, setStoryIndex, mStoryIndex)
     ZQ_DATA_PLAIN(int, boundarySet, setBoundarySet, mBoundarySet)
-#undef ZQ_DATA_FIELD
-#undef ZQ_DATA_PLAIN
 
     /// A copy of the per-edge reductions.
     QzArray<double> fixedReductionByEdgesArray() const { return mFixedByEdges; }

@@ -36,6 +36,9 @@ public:
     bool getStories(std::vector<std::wstring>& names, KvDbObjectIdArray& ids, long long& index) const;
     bool getStoryList(const KvDbObject* object, std::vector<std::wstring>& names, KvDbObjectIdArray& ids,
                       long long& index) const;
+    /// `level` when it is not empty, else the name of the object's own story
+    /// from its story list (empty when that has none).
+    std::wstring levelOrOwnStory(const KvDbObject* object, const wchar_t* level) const;
     /// The story texts used in a drawing (null: the working drawing), sorted. 3 when it cannot be read.
     [[nodiscard]] Korv::ErrorStatus getStories(const wchar_t* path, std::vector<std::wstring>& names) const;
     /// 15 for a null object.

@@ -21,6 +21,8 @@
 #include "qeldisplay/QelDispComp.h"
 #include "qelprofile/QelGeSegment2d.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
@@ -142,10 +144,56 @@ public:
     const QzArray<JnDbAreaRoomData::FreeAttr>& freeAttributes() const { assertReadEnabled(); return mFreeAttributes; }
     void setFreeAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& v) { assertWriteEnabled(); mFreeAttributes = v; }
 
+    // Further fields (ZevaDbRoomGroupAccess.cpp): getters need read access, setters write access.
+    double globalReduction() const;
+    void setGlobalReduction(double v);
+    bool isGlobalReduction() const;
+    void setIsGlobalReduction(bool v);
+    const QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms() const;
+    void setSubRooms(const QzArray<JnDbAreaRoomGroupData::SubRoom>& v);
+    const KvGePoint2d& startPoint() const;
+    void setStartPoint(const KvGePoint2d& v);
+    /// The number of room groups that hold this group as a member.
+    unsigned short parents() const;
+    void incrementParents();
+    /// Never below 0.
+    void decrementParents();
+    double area() const;
+    void setArea(double v);
+    double livingArea() const;
+    void setLivingArea(double v);
+    double unfinishedArea() const;
+    void setUnfinishedArea(double v);
+    double perimeter() const;
+    void setPerimeter(double v);
+    const KvDbHandle& acceptDragFrom() const;
+    void setAcceptDragFrom(const KvDbHandle& v);
+    // Scratch state of grip editing.
+    const KvDbObjectId& getTempId() const;
+    void setTempId(const KvDbObjectId& v);
+    const KvDbObjectId& getTempXRefId() const;
+    void setTempXRefId(const KvDbObjectId& v);
+    const QzArray<KvDbHandle>& getTempRefPath() const;
+    void setTempRefPath(const QzArray<KvDbHandle>& v);
+    double defRotation() const;
+    void setDefRotation(double v);
+    /// "ROOMGROUP".
+    const wchar_t* getLayerKey(QelRmCString& key) const;
+
 private:
     std::wstring mLevel;
     QelRmCString mDescription, mNumber;
     QzArray<JnDbAreaRoomData::FreeAttr> mFreeAttributes;
+    double mGlobalReduction = 0.0;
+    bool mIsGlobalReduction = false;
+    QzArray<JnDbAreaRoomGroupData::SubRoom> mSubRooms;
+    KvGePoint2d mStartPoint;
+    unsigned short mParents = 0;
+    double mArea = 0.0, mLivingArea = 0.0, mUnfinishedArea = 0.0, mPerimeter = 0.0;
+    KvDbHandle mAcceptDragFrom;
+    KvDbObjectId mTempId, mTempXRefId;
+    QzArray<KvDbHandle> mTempRefPath;
+    double mDefRotation = 0.0;
 };
 
 class ZEVA_QNTDB_API ZevaDbFloorArea : public QelDbGeo {
@@ -232,9 +280,67 @@ ZQ_SIMPLE_CLASS(ZevaDbDispPropsAreaFloor, QelDbDispProps);
 ZQ_SIMPLE_CLASS(ZevaDbAreaRoomStyle, QelDbDictRecord);
 ZQ_SIMPLE_CLASS(ZevaDbAreaRoomGroupStyle, QelDbDictRecord);
 ZQ_SIMPLE_CLASS(ZevaDbAreaFloorStyle, QelDbDictRecord);
-ZQ_SIMPLE_CLASS(ZevaDbSelection, QelDbDictRecord);
-ZQ_SIMPLE_CLASS(ZevaDbBuildPartsRange, QelDbDictRecord);
-ZQ_SIMPLE_CLASS(ZevaDbRoomRange, QelDbDictRecord);
+// Take-off records (ZevaQntTakeOffAccess.cpp): getters need read access,
+// setters write access and store a copy.
+class ZEVA_QNTDB_API ZevaDbSelection : public QelDbDictRecord {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbSelection);
+    ZevaDbSelection();
+    ~ZevaDbSelection() override;
+    const QzArray<JnBPSelection>& buildPartsArray() const;
+    void setBuildPartsArray(const QzArray<JnBPSelection>& v);
+    const QzArray<QelRmCString>& storyArray() const;
+    void setStoryArray(const QzArray<QelRmCString>& v);
+    const QzArray<QelRmCString>& layerArray() const;
+    void setLayerArray(const QzArray<QelRmCString>& v);
+    const QzArray<JnDbSelectionData::RefurbishClassification>& refurbishClassificationArray() const;
+    void setRefurbishClassificationArray(const QzArray<JnDbSelectionData::RefurbishClassification>& v);
+    bool layerAll() const;
+    void setLayerAll(bool v);
+    bool refurbishClassificationAll() const;
+    void setRefurbishClassificationAll(bool v);
+    bool storyAll() const;
+    void setStoryAll(bool v);
+
+private:
+    QzArray<JnBPSelection> mBuildParts;
+    QzArray<QelRmCString> mStories, mLayers;
+    QzArray<JnDbSelectionData::RefurbishClassification> mRefurbish;
+    bool mLayerAll = false, mRefurbishAll = false, mStoryAll = false;
+};
+
+class ZEVA_QNTDB_API ZevaDbBuildPartsRange : public QelDbDictRecord {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbBuildPartsRange);
+    ZevaDbBuildPartsRange();
+    ~ZevaDbBuildPartsRange() override;
+    /// First and second flag word per building-part type.
+    const QzArray<unsigned int>& rangeArray() const;
+    void setRangeArray(const QzArray<unsigned int>& v);
+    const QzArray<unsigned int>& secondRangeArray() const;
+    void setSecondRangeArray(const QzArray<unsigned int>& v);
+    const QzDbPropSetsRange& psRange() const;
+    void setPSRange(const QzDbPropSetsRange& v);
+    const QzArray<bool>& entityCheckAllWorkPositions() const;
+    void setEntityCheckAllWorkPositions(const QzArray<bool>& v);
+
+private:
+    QzArray<unsigned int> mRange, mSecondRange;
+    QzDbPropSetsRange mPSRange;
+    QzArray<bool> mCheckAllWorkPositions;
+};
+
+class ZEVA_QNTDB_API ZevaDbRoomRange : public QelDbDictRecord {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbRoomRange);
+    ZevaDbRoomRange();
+    ~ZevaDbRoomRange() override;
+    unsigned short range() const;
+    void setRange(unsigned short v);
+
+private:
+    unsigned short mRange = 0;
+};
 ZQ_SIMPLE_CLASS(ZevaDbQntCalculation, QelDbDictRecord);
 ZQ_SIMPLE_CLASS(ZevaDbQntBpCalculation, ZevaDbQntCalculation);
 ZQ_SIMPLE_CLASS(ZevaDbQntRoomCalculation, ZevaDbQntCalculation);

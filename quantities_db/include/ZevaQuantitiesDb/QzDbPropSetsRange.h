@@ -1,0 +1,20 @@
+#pragma once
+/// \file The property-set part of a building-part range: the property sets it
+/// knows and, per building-part type, which of their properties it selects.
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "mfcx/CString.h"
+
+/// One property set as texts; propValues runs parallel to propNames.
+struct ZEVA_QNTDB_API QzPropSetData {
+    bool workPosition = false;
+    CString name;
+    QzArray<CString> propNames, propValues;
+};
+
+struct ZEVA_QNTDB_API QzDbPropSetsRange {
+    QzArray<QzPropSetData> propSets;
+    /// Per building-part type: for each set of propSets, -1 and then the
+    /// positions of the selected properties in that set's propNames.
+    QzArray<QzArray<int>> typeSelections;
+};
