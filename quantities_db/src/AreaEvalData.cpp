@@ -1,0 +1,172 @@
+/// \file Evaluation-list entries: filling one from its object and converting
+/// edited lists into the settings object's stored entries.
+#include "ZevaQuantitiesDb/AreaEvalData.h"
+
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbAreaManagers.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+
+std::function<double(const ZevaDbAreaRoom*)> AreaEvalSources::roomContourArea;
+std::function<double(const ZevaDbAreaRoom*)> AreaEvalSources::roomLivingArea;
+std::function<double(const ZevaDbRoomGroup*)> AreaEvalSources::groupArea;
+
+void AreaEvalSources::reset() {
+    roomContourArea = nullptr;
+    roomLivingArea = nullptr;
+    groupArea = nullptr;
+}
+
+namespace {
+
+template <class T, class F>
+double ask(const F& source, const T* object) {
+    return source ? source(object) : 0.0;
+}
+
+// The loaded drawing of the reference named `name` in the working drawing,
+// read-only for the caller; null when there is none.
+KvDbDatabase* referencedDrawing(const CString& name) {
+    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+    if (working == nullptr) return nullptr;
+    KvDbBlockTable* table = nullptr;
+    if (working->getBlockTable(table, KvDb::kForRead) != Korv::eOk) return nullptr;
+    KvDbObjectId defId;
+    const Korv::ErrorStatus es = table->getAt(name.GetString(), defId);
+    table->close();
+    if (es != Korv::eOk) return nullptr;
+    KvDbBlockTableRecord* def = nullptr;
+    if (kvdbOpenObject(def, defId, KvDb::kForRead) != Korv::eOk) return nullptr;
+    KvDbDatabase* db = def->isFromExternalReference() ? def->xrefDatabase() : nullptr;
+    def->close();
+    return db;
+}
+
+CString withStory(bool add, const std::wstring& level, const CString& text) {
+    if (!add) return text;
+    return CString(level.c_str()) + L"-" + text;
+}
+
+} // namespace
+
+void AreaEvalData::initData(const double& reduction) {
+    xrefMissing = false;
+    KvDbObjectId id = objectId;
+    if (!xrefName.IsEmpty()) {
+        // The drawing stays owned by its reference; nothing to release here.
+        KvDbDatabase* db = referencedDrawing(xrefName);
+        if (db == nullptr) {
+            xrefMissing = true;
+            return;
+        }
+        if (db->getKvDbObjectId(id, false, handle) != Korv::eOk) return;
+    }
+    ZevaDbRoomGroup* group = nullptr;
+    if (kvdbOpenObject(group, id, KvDb::kForRead) == Korv::eOk) {
+        number = group->roomGroupNumber();
+        description = group->description();
+        level = group->level().c_str();
+        area = ask(AreaEvalSources::groupArea, group);
+        group->close();
+        return;
+    }
+    ZevaDbAreaRoom* room = nullptr;
+    if (kvdbOpenObject(room, id, KvDb::kForRead) != Korv::eOk) return;
+    bool toName = false, toNumber = false;
+    JnDbAreaRoomManager::getStoryNaming(room, toName, toNumber);
+    description = withStory(toName, room->level(), room->description());
+    number = withStory(toNumber, room->level(), room->roomNumber());
+    level = room->level().c_str();
+    if (reduction == -1.0) {
+        area = ask(AreaEvalSources::roomLivingArea, room);
+    } else {
+        const double full = ask(AreaEvalSources::roomContourArea, room);
+        area = full - full * reduction / 100.0;
+    }
+    room->close();
+}
+
+namespace {
+
+using Vars = ZevaDbVarsAreasQuantities;
+
+template <class Entry>
+Vars::localAreaEval localOf(const Entry& e) {
+    Vars::localAreaEval out;
+    out.objectId = e.objectId;
+    out.handle = e.handle;
+    // Stored entries keep the reference's block, as the settings' filing expects.
+    const KvDbObjectId& ref = ZevaDbApp::getXRefDefIdFor(e.objectId, e.xrefHandle, e.refPath);
+    if (!ref.isNull()) {
+        out.xrefId = ref;
+        out.xrefHandle = e.xrefHandle;
+        out.refPath = e.refPath;
+    }
+    return out;
+}
+
+template <class Entry>
+Vars::areaEval namedOf(const Entry& e) {
+    Vars::areaEval out;
+    out.xrefName = e.xrefName;
+    out.handle = e.handle;
+    out.selected = e.selected;
+    return out;
+}
+
+template <class Entry, class Texts>
+void store(const QzArray<Entry>& list, QzArray<Vars::localAreaEval>& local, QzArray<Vars::areaEval>& named,
+           const Texts& texts) {
+    local.RemoveAll();
+    named.RemoveAll();
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        const Entry& e = list[i];
+        if (!e.xrefName.IsEmpty()) {
+            Vars::areaEval n = namedOf(e);
+            texts(e, n);
+            named.Add(n);
+        } else if (e.selected) {
+            local.Add(localOf(e));
+        }
+    }
+}
+
+} // namespace
+
+void AreaEvalLists::toStored(const QzArray<AreaEvalData>& list, QzArray<Vars::localAreaEval>& local,
+                             QzArray<Vars::areaEval>& named) {
+    store(list, local, named, [](const AreaEvalData& e, Vars::areaEval& n) {
+        n.number = e.number;
+        n.description = e.description;
+        n.level = e.level;
+    });
+}
+
+void AreaEvalLists::toStored(const QzArray<VolumeEvalData>& list, QzArray<Vars::localAreaEval>& local,
+                             QzArray<Vars::areaEval>& named) {
+    store(list, local, named, [](const VolumeEvalData&, Vars::areaEval&) {});
+}
+
+AreaEvalData AreaEvalLists::fromStored(const Vars::areaEval& stored) {
+    AreaEvalData e;
+    e.xrefName = stored.xrefName;
+    e.handle = stored.handle;
+    e.selected = stored.selected;
+    e.number = stored.number;
+    e.description = stored.description;
+    e.level = stored.level;
+    // Texts come from the object when its drawing opens; the stored ones stay otherwise.
+    e.initData(0.0);
+    return e;
+}
+
+bool AreaEvalLists::isListed(const QzArray<Vars::localAreaEval>& local, const KvDbObjectId& id,
+                             const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& refPath) {
+    for (INT_PTR i = 0; i < local.GetSize(); ++i) {
+        const Vars::localAreaEval& e = local[i];
+        if (e.objectId == id && e.xrefHandle == xrefHandle && e.refPath == refPath) return true;
+    }
+    return false;
+}

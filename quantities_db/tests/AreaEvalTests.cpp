@@ -1,0 +1,252 @@
+// Entries of the area and volume evaluation lists: defaults and copies, filling
+// an entry from its room or group, and turning an edited list into the stored form.
+#include <utility>
+
+#include "QntTestUtil.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/AreaEvalData.h"
+#include "ZevaQuantitiesDb/JnDbAreaManagers.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "kvdb/KvDbXref.h"
+
+namespace {
+struct AreaEvalTest : QntTest {
+    void SetUp() override {
+        QntTest::SetUp();
+        AreaEvalSources::roomContourArea = [](const ZevaDbAreaRoom*) { return 80.0; };
+        AreaEvalSources::roomLivingArea = [](const ZevaDbAreaRoom*) { return 42.0; };
+        AreaEvalSources::groupArea = [](const ZevaDbRoomGroup*) { return 33.0; };
+    }
+    void TearDown() override {
+        AreaEvalSources::reset();
+        JnDbAreaRoomManager::setStoryNaming(false, false);
+        QntTest::TearDown();
+    }
+    KvDbObjectId addRoom(KvDbDatabase* into) {
+        auto* room = new ZevaDbAreaRoom;
+        EXPECT_EQ(room->setLevel(L"EG"), Korv::eOk);
+        room->setRoomNumber(L"R1");
+        room->setDescription(L"Kitchen");
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, into->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(ms->appendKvDbEntity(id, room), Korv::eOk);
+        room->close();
+        ms->close();
+        return id;
+    }
+};
+std::wstring str(const CString& s) { return s.GetString(); }
+
+// An edited list in its stored form.
+struct Stored {
+    QzArray<ZevaDbVarsAreasQuantities::localAreaEval> local;
+    QzArray<ZevaDbVarsAreasQuantities::areaEval> keyed;
+};
+template <class Entry>
+Stored storedOf(const QzArray<Entry>& list) {
+    Stored out;
+    AreaEvalLists::toStored(list, out.local, out.keyed);
+    return out;
+}
+} // namespace
+
+TEST(AreaEvalRecords, DefaultsAndCopiesAreDeepAndMovesKeepTheSource) {
+    AreaEvalData a;
+    EXPECT_TRUE(a.objectId.isNull() && a.xrefId.isNull());
+    EXPECT_TRUE(a.handle.isNull() && a.xrefHandle.isNull());
+    EXPECT_TRUE(a.number.IsEmpty() && a.description.IsEmpty() && a.level.IsEmpty() && a.xrefName.IsEmpty());
+    EXPECT_EQ(a.refPath.GetSize(), 0);
+    EXPECT_EQ(a.area, 0.0);
+    EXPECT_FALSE(a.selected || a.hasXrefRooms || a.xrefMissing);
+    VolumeEvalData v;
+    EXPECT_EQ(str(v.description), L"Simple volume");
+    EXPECT_TRUE(v.objectId.isNull() && v.xrefId.isNull() && v.handle.isNull() && v.xrefHandle.isNull());
+    EXPECT_TRUE(v.story.IsEmpty() && v.xrefName.IsEmpty());
+    EXPECT_FALSE(v.selected || v.flag1 || v.flag2);
+
+    a.number = L"1.01";
+    a.refPath.Add(KvDbHandle(0x2A));
+    a.area = 12.5;
+    AreaEvalData copy(a);
+    copy.refPath[0] = KvDbHandle(0x2B);
+    copy.number = L"2";
+    EXPECT_EQ(a.refPath[0], KvDbHandle(0x2A));
+    EXPECT_EQ(str(a.number), L"1.01");
+
+    AreaEvalData& self = a;
+    a = self;
+    EXPECT_EQ(str(a.number), L"1.01");
+    EXPECT_EQ(a.refPath.GetSize(), 1);
+
+    AreaEvalData moved(std::move(a));
+    EXPECT_EQ(str(moved.number), L"1.01");
+    EXPECT_EQ(str(a.number), L"1.01") << "a move leaves the source as it was";
+    EXPECT_EQ(a.refPath.GetSize(), 1);
+    v.story = L"OG";
+    v.flag2 = true;
+    VolumeEvalData w;
+    w = std::move(v);
+    EXPECT_EQ(str(v.story), L"OG");
+    EXPECT_TRUE(w.flag2);
+}
+
+TEST_F(AreaEvalTest, RoomAreaFollowsTheReductionAndTheStoryNaming) {
+    const KvDbObjectId room = addRoom(db.get());
+    const struct { double reduction; double area; } cases[] = {{-1.0, 42.0}, {0.0, 80.0}, {25.0, 60.0}};
+    for (const auto& c : cases) {
+        AreaEvalData e;
+        e.objectId = room;
+        e.xrefMissing = true;
+        e.initData(c.reduction);
+        EXPECT_DOUBLE_EQ(e.area, c.area) << "reduction " << c.reduction;
+        EXPECT_FALSE(e.xrefMissing);
+        EXPECT_EQ(str(e.number), L"R1");
+        EXPECT_EQ(str(e.description), L"Kitchen");
+        EXPECT_EQ(str(e.level), L"EG");
+    }
+    JnDbAreaRoomManager::setStoryNaming(true, false);
+    AreaEvalData named;
+    named.objectId = room;
+    named.initData(0.0);
+    EXPECT_EQ(str(named.description), L"EG-Kitchen");
+    EXPECT_EQ(str(named.number), L"R1");
+    JnDbAreaRoomManager::setStoryNaming(false, true);
+    named.initData(0.0);
+    EXPECT_EQ(str(named.description), L"Kitchen");
+    EXPECT_EQ(str(named.number), L"EG-R1");
+}
+
+TEST_F(AreaEvalTest, GroupIgnoresTheReductionAndOtherObjectsChangeNothing) {
+    auto* group = new ZevaDbRoomGroup;
+    ASSERT_EQ(group->setLevel(L"OG"), Korv::eOk);
+    group->setRoomGroupNumber(L"G7");
+    group->setDescription(L"Flat");
+    const KvDbObjectId groupId = add(group);
+    AreaEvalData e;
+    e.objectId = groupId;
+    e.initData(25.0);
+    EXPECT_EQ(e.area, 33.0);
+    EXPECT_EQ(str(e.number), L"G7");
+    EXPECT_EQ(str(e.description), L"Flat");
+    EXPECT_EQ(str(e.level), L"OG");
+
+    AreaEvalData other;
+    other.objectId = add(new KvDbLine({0, 0, 0}, {1, 0, 0}));
+    other.number = L"keep";
+    other.area = 5.0;
+    other.initData(0.0);
+    EXPECT_EQ(str(other.number), L"keep");
+    EXPECT_EQ(other.area, 5.0);
+}
+
+TEST_F(AreaEvalTest, NamedReferenceOpensOrIsMarkedMissingKeepingItsTexts) {
+    KvDbHandle roomHandle;
+    {
+        KvDbDatabase part(true, true);
+        roomHandle = addRoom(&part).handle();
+        ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
+
+    ZevaDbVarsAreasQuantities::areaEval stored;
+    stored.xrefName = L"PART";
+    stored.handle = roomHandle;
+    stored.selected = true;
+    stored.level = L"old";
+    const AreaEvalData found = AreaEvalLists::fromStored(stored);
+    EXPECT_FALSE(found.xrefMissing);
+    EXPECT_TRUE(found.objectId.isNull()) << "entries found by name carry no identifier";
+    EXPECT_TRUE(found.selected);
+    EXPECT_EQ(str(found.level), L"EG") << "texts come from the room in the referenced drawing";
+    EXPECT_EQ(found.area, 80.0);
+
+    stored.xrefName = L"GONE";
+    const AreaEvalData missing = AreaEvalLists::fromStored(stored);
+    EXPECT_TRUE(missing.xrefMissing);
+    EXPECT_EQ(str(missing.level), L"old");
+    EXPECT_EQ(missing.area, 0.0);
+
+    // The room seen through an insertion of the loaded reference is stored with
+    // the reference's block, its handle and its path.
+    const KvDbObjectId ref = add(new KvDbBlockReference({0, 0, 0}, block));
+    ZevaDbApp::updateXRefsData();
+    KvDbBlockTableRecord* def = nullptr;
+    ASSERT_EQ(kvdbOpenObject(def, block, KvDb::kForRead), Korv::eOk);
+    KvDbDatabase* partDb = def->xrefDatabase();
+    def->close();
+    ASSERT_NE(partDb, nullptr);
+    AreaEvalData seen;
+    ASSERT_EQ(partDb->getKvDbObjectId(seen.objectId, false, roomHandle), Korv::eOk);
+    seen.handle = roomHandle;
+    seen.xrefHandle = ref.handle();
+    seen.selected = true;
+    QzArray<AreaEvalData> list;
+    list.Add(seen);
+    const Stored through = storedOf(list);
+    ASSERT_EQ(through.local.GetSize(), 1);
+    EXPECT_EQ(through.local[0].xrefId, block);
+    EXPECT_EQ(through.local[0].xrefHandle, ref.handle());
+    EXPECT_TRUE(AreaEvalLists::isListed(through.local, seen.objectId, ref.handle(), QzArray<KvDbHandle>()));
+
+    AreaEvalData e;
+    e.xrefName = L"GONE";
+    e.number = L"N";
+    e.area = 7.0;
+    e.initData(-1.0);
+    EXPECT_TRUE(e.xrefMissing);
+    EXPECT_EQ(str(e.number), L"N");
+    EXPECT_EQ(e.area, 7.0);
+}
+
+TEST_F(AreaEvalTest, SavingDropsUnselectedOwnEntriesAndKeepsNamedOnes) {
+    const KvDbObjectId room = addRoom(db.get());
+    QzArray<AreaEvalData> list;
+    AreaEvalData own;
+    own.objectId = room;
+    own.handle = room.handle();
+    own.xrefHandle = KvDbHandle(0x99);  // not in the reference map: stored without reference
+    own.refPath.Add(KvDbHandle(0x98));
+    own.selected = true;
+    list.Add(own);
+    AreaEvalData dropped = own;
+    dropped.selected = false;
+    list.Add(dropped);
+    AreaEvalData named;
+    named.xrefName = L"PART";
+    named.handle = KvDbHandle(0x40);
+    named.number = L"2.01";
+    named.description = L"Bath";
+    named.level = L"DG";
+    list.Add(named);
+
+    Stored s = storedOf(list);
+    auto& local = s.local;
+    auto& keyed = s.keyed;
+    ASSERT_EQ(local.GetSize(), 1);
+    EXPECT_EQ(local[0].objectId, room);
+    EXPECT_EQ(local[0].handle, room.handle());
+    EXPECT_TRUE(local[0].xrefId.isNull() && local[0].xrefHandle.isNull());
+    EXPECT_EQ(local[0].refPath.GetSize(), 0);
+    ASSERT_EQ(keyed.GetSize(), 1);
+    EXPECT_FALSE(keyed[0].selected);
+    EXPECT_EQ(keyed[0].handle, KvDbHandle(0x40));
+    EXPECT_EQ(str(keyed[0].number), L"2.01");
+    EXPECT_EQ(str(keyed[0].description), L"Bath");
+    EXPECT_EQ(str(keyed[0].level), L"DG");
+    EXPECT_TRUE(AreaEvalLists::isListed(local, room, KvDbHandle(), QzArray<KvDbHandle>()));
+    EXPECT_FALSE(AreaEvalLists::isListed(local, room, KvDbHandle(0x99), QzArray<KvDbHandle>()));
+
+    QzArray<VolumeEvalData> volumes;
+    VolumeEvalData v;
+    v.xrefName = L"PART";
+    v.handle = KvDbHandle(0x41);
+    v.selected = true;
+    volumes.Add(v);
+    AreaEvalLists::toStored(volumes, local, keyed);
+    EXPECT_EQ(local.GetSize(), 0);
+    ASSERT_EQ(keyed.GetSize(), 1);
+    EXPECT_TRUE(keyed[0].selected);
+    EXPECT_TRUE(keyed[0].description.IsEmpty()) << "named volume entries keep no texts";
+}
