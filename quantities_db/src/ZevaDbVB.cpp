@@ -169,3 +169,8 @@ Korv::ErrorStatus ZevaDbVB::dwgInFields(KvDbDwgFiler* filer) {
     mTrueColor = color;
     return Korv::eOk;
 }
+
+const wchar_t* ZevaDbVB::getLayerKey(QelRmCString& key) const {
+    key = L"VIRTBOUND";
+    return key.GetString();
+}

@@ -1,4 +1,4 @@
-// Field access of the stored take-off records: getters need the record open
+// Field access of the stored take-off records and the area-room style: getters need the record open
 // for read; setters open it for write with undo recording and notification.
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDb/ZevaQntDataFields.h"
@@ -18,3 +18,16 @@ ZQ_OBJECT_FIELD(ZevaDbBuildPartsRange, const QzDbPropSetsRange&, psRange, setPSR
 ZQ_OBJECT_FIELD(ZevaDbBuildPartsRange, const QzArray<bool>&, entityCheckAllWorkPositions,
                 setEntityCheckAllWorkPositions, mCheckAllWorkPositions)
 ZQ_OBJECT_FIELD(ZevaDbRoomRange, unsigned short, range, setRange, mRange)
+ZQ_OBJECT_FIELD(ZevaDbAreaRoomStyle, const QzArray<JnDbAreaRoomData::FreeAttr>&, freeAttributes, setFreeAttributes,
+                mFreeAttributes)
+
+const QelRmCString& ZevaDbAreaRoomStyle::extDescription() const {
+    assertReadEnabled();
+    return mExtDescription;
+}
+
+Korv::ErrorStatus ZevaDbAreaRoomStyle::setExtDescription(const QelRmCString& v) {
+    assertWriteEnabled(true, true);
+    mExtDescription = v;
+    return Korv::eOk;
+}

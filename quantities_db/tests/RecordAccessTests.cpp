@@ -225,3 +225,19 @@ TEST_F(RoomGroupAccessTest, StoredSelectionKeepsACopyAndCastsOnlyItsOwnClass) {
     EXPECT_EQ(ZevaDbSelection::cast(&selection), &selection);
     EXPECT_EQ(std::wstring(ZevaDbBuildPartsRange::className()), L"ZevaDbBuildPartsRange");
 }
+
+TEST_F(RoomGroupAccessTest, StyleDisplayPropertiesAndBoundaryLayerKey) {
+    ZevaDbAreaRoomStyle style;
+    EXPECT_EQ(style.setExtDescription(L"Wohnen"), Korv::eOk);
+    EXPECT_EQ(std::wstring(style.extDescription().GetString()), L"Wohnen");
+    ZevaDbDispPropsAreaRoom room;
+    ZevaDbDispPropsRoomGroup group;
+    EXPECT_EQ(room.defaultFieldCount(), 13);
+    EXPECT_EQ(room.defaultSubAreasFieldCount(), 5);
+    EXPECT_EQ(group.defaultFieldCount(), 6);
+    room.setAddStoryToNumber(true);
+    EXPECT_TRUE(room.addStoryToNumber());
+    EXPECT_FALSE(room.addStoryToName());
+    QelRmCString key;
+    EXPECT_EQ(std::wstring(ZevaDbVB().getLayerKey(key)), L"VIRTBOUND");
+}

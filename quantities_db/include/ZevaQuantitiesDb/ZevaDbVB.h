@@ -9,6 +9,7 @@
 #include "kvdb/KvCmColor.h"
 #include "kvge/KvGePlane.h"
 #include "qelbase/QelDbGeo.h"
+#include "qelbase/QelRmCString.h"
 
 class ZEVA_QNTDB_API ZevaDbVB : public QelDbGeo {
 public:
@@ -17,6 +18,8 @@ public:
     ZevaDbVB();
     ZevaDbVB(const KvGePoint3d& start, const KvGePoint3d& end);
     ~ZevaDbVB() override;
+    /// "VIRTBOUND".
+    const wchar_t* getLayerKey(QelRmCString& key) const;
 
     /// Opens `id` as a boundary: 16 null id, 46 another class (nothing left open).
     [[nodiscard]] static Korv::ErrorStatus open(ZevaDbVB*& vb, KvDbObjectId id, KvDb::OpenMode mode,

@@ -271,13 +271,60 @@ ZQ_SIMPLE_CLASS(ZevaDbDispRepVB, QelDbDispRep);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomPlan, QelDbDispRep);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomPlanMin, QelDbDispRep);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomModel, QelDbDispRep);
-ZQ_SIMPLE_CLASS(ZevaDbDispPropsAreaRoom, QelDbDispProps);
-ZQ_SIMPLE_CLASS(ZevaDbDispPropsRoomGroup, QelDbDispProps);
+class ZEVA_QNTDB_API ZevaDbDispPropsAreaRoom : public QelDbDispProps {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbDispPropsAreaRoom);
+    ZevaDbDispPropsAreaRoom();
+    ~ZevaDbDispPropsAreaRoom() override;
+    /// Fixed stamp fields of a room, and of each of its sub-areas.
+    int defaultFieldCount() const { return 13; }
+    int defaultSubAreasFieldCount() const { return 5; }
+    /// Additional stamp fields for free attributes.
+    int freeAttrCount() const { return mFreeAttrCount; }
+    bool noHatchBelowText() const { return mNoHatchBelowText; }
+    void setNoHatchBelowTextFlag(bool v) { mNoHatchBelowText = v; }
+    /// The story goes in front of the room's description / number.
+    bool addStoryToName() const { return mAddStoryToName; }
+    void setAddStoryToName(bool v) { mAddStoryToName = v; }
+    bool addStoryToNumber() const { return mAddStoryToNumber; }
+    void setAddStoryToNumber(bool v) { mAddStoryToNumber = v; }
+
+private:
+    int mFreeAttrCount = 0;
+    bool mNoHatchBelowText = false, mAddStoryToName = false, mAddStoryToNumber = false;
+};
+
+class ZEVA_QNTDB_API ZevaDbDispPropsRoomGroup : public QelDbDispProps {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbDispPropsRoomGroup);
+    ZevaDbDispPropsRoomGroup();
+    ~ZevaDbDispPropsRoomGroup() override;
+    /// Fixed stamp fields of a room group.
+    int defaultFieldCount() const { return 6; }
+    int freeAttrCount() const { return mFreeAttrCount; }
+
+private:
+    int mFreeAttrCount = 0;
+};
 ZQ_SIMPLE_CLASS(ZevaDbDispPropsAreaFloor, QelDbDispProps);
 
 // ---- styles, ranges, selections, calculations and records ---------------------------
 
-ZQ_SIMPLE_CLASS(ZevaDbAreaRoomStyle, QelDbDictRecord);
+class ZEVA_QNTDB_API ZevaDbAreaRoomStyle : public QelDbDictRecord {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbAreaRoomStyle);
+    ZevaDbAreaRoomStyle();
+    ~ZevaDbAreaRoomStyle() override;
+    // ZevaQntTakeOffAccess.cpp: read access for the getters, write access for the setters.
+    const QelRmCString& extDescription() const;
+    [[nodiscard]] Korv::ErrorStatus setExtDescription(const QelRmCString& v);
+    const QzArray<JnDbAreaRoomData::FreeAttr>& freeAttributes() const;
+    void setFreeAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& v);
+
+private:
+    QelRmCString mExtDescription;
+    QzArray<JnDbAreaRoomData::FreeAttr> mFreeAttributes;
+};
 ZQ_SIMPLE_CLASS(ZevaDbAreaRoomGroupStyle, QelDbDictRecord);
 ZQ_SIMPLE_CLASS(ZevaDbAreaFloorStyle, QelDbDictRecord);
 // Take-off records (ZevaQntTakeOffAccess.cpp): getters need read access,
