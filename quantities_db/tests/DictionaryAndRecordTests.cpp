@@ -182,18 +182,22 @@ TEST_F(GlobalRecordTest, AVersion6RecordGetsBlocksHandlesAndEmptyPaths) {
         sub->close();
         ASSERT_EQ(db->saveAs(file("v6.dwg").c_str()), Korv::eOk);
     }
+    // The drawing holding an object of the stand-in class goes before the class does.
+    const KvDbHandle blockHandle = block.handle(), ref1Handle = ref1.handle(), ref2Handle = ref2.handle();
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    db.reset();
     deleteKvRxClass(Version6Record::standIn);
     ZevaDbGlobalAreasRecord::rxInit();
     kvrxBuildClassHierarchy();
-    saveAndReopen("v6-read.dwg");
+    reopen("v6.dwg");
 
     ZevaDbGlobalAreasRecord* rec = nullptr;
     ASSERT_EQ(ZevaDbGlobalAreasRecord::open(rec, KvDb::kForRead, db.get()), Korv::eOk);
     EXPECT_TRUE(rec->roomHatching());
     ASSERT_EQ(rec->selHatchGroupsXRefs().GetSize(), 2);
-    EXPECT_EQ(rec->selHatchGroupsXRefs()[0].handle(), block.handle()) << "the reference's block";
-    EXPECT_EQ(rec->selHatchGroupsXRefHandles()[0], ref1.handle());
-    EXPECT_EQ(rec->selHatchGroupsXRefHandles()[1], ref2.handle());
+    EXPECT_EQ(rec->selHatchGroupsXRefs()[0].handle(), blockHandle) << "the reference's block";
+    EXPECT_EQ(rec->selHatchGroupsXRefHandles()[0], ref1Handle);
+    EXPECT_EQ(rec->selHatchGroupsXRefHandles()[1], ref2Handle);
     ASSERT_EQ(rec->selHatchGroupsXRefPath().GetSize(), 2);
     EXPECT_EQ(rec->selHatchGroupsXRefPath()[0].GetSize(), 0);
     EXPECT_EQ(rec->selHatchGroupsHandles()[1], lines[1]);

@@ -32,6 +32,10 @@ struct QntTest : testkit::HostFixture {
     /// Saves the working drawing and reads it back as the new working drawing.
     void saveAndReopen(const std::string& name = "reopen.dwg") {
         ASSERT_EQ(db->saveAs(file(name).c_str()), Korv::eOk);
+        reopen(name);
+    }
+    /// Reads a saved drawing as the new working drawing (the current one, if any, goes).
+    void reopen(const std::string& name) {
         std::unique_ptr<KvDbDatabase> back(new KvDbDatabase(false));
         ASSERT_EQ(back->readDwgFile(file(name).c_str(), _SH_DENYNO), Korv::eOk);
         kvdbHostApplicationServices()->setWorkingDatabase(back.get());
