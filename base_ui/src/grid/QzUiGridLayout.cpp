@@ -269,53 +269,33 @@ bool QzUiGridCtrl::getTextRect(const QzCellID& cell, RECT* rect) const {
     return true;
 }
 
+namespace {
+// The index of the cell under coordinate p along one axis: fixed cells count from 0,
+// scrolled ones from the first visible; -1 outside (or on a fixed cell when not allowed).
+template <class Extent>
+int indexAlong(int p, int fixedExtent, bool allowFixed, int firstScrolled, int count, int fixedCount,
+               Extent extent) {
+    if (p < 0 || (p < fixedExtent && !allowFixed)) return -1;
+    const bool inFixed = p < fixedExtent;
+    int pos = inFixed ? 0 : fixedExtent;
+    int i = inFixed ? 0 : firstScrolled;
+    const int end = inFixed ? fixedCount : count;
+    while (i < end) {
+        pos += extent(i);
+        if (pos > p) break;
+        ++i;
+    }
+    return i < end ? i : -1;
+}
+} // namespace
+
 QzCellID QzUiGridCtrl::cellFromPt(POINT point, bool allowFixed) const {
     const QzCellID top = topleftNonFixedCell();
     QzCellID cell;
-    const int fixedWidth = fixedColumnWidth();
-    if (point.x < 0 || (point.x < fixedWidth && !allowFixed)) {
-        cell.col = -1;
-    } else if (point.x >= fixedWidth) {
-        int x = fixedWidth;
-        int col = top.col;
-        while (col < mColumnCount) {
-            x += columnWidth(col);
-            if (x > point.x) break;
-            ++col;
-        }
-        cell.col = col < mColumnCount ? col : -1;
-    } else {
-        int x = 0;
-        int col = 0;
-        while (col < mFixedColumnCount) {
-            x += columnWidth(col);
-            if (x > point.x) break;
-            ++col;
-        }
-        cell.col = col < mFixedColumnCount ? col : -1;
-    }
-    const int fixedHeight = fixedRowHeight();
-    if (point.y < 0 || (point.y < fixedHeight && !allowFixed)) {
-        cell.row = -1;
-    } else if (point.y >= fixedHeight) {
-        int y = fixedHeight;
-        int row = top.row;
-        while (row < mRowCount) {
-            y += rowHeight(row);
-            if (y > point.y) break;
-            ++row;
-        }
-        cell.row = row < mRowCount ? row : -1;
-    } else {
-        int y = 0;
-        int row = 0;
-        while (row < mFixedRowCount) {
-            y += rowHeight(row);
-            if (y > point.y) break;
-            ++row;
-        }
-        cell.row = row < mFixedRowCount ? row : -1;
-    }
+    cell.col = indexAlong(point.x, fixedColumnWidth(), allowFixed, top.col, mColumnCount, mFixedColumnCount,
+                          [this](int c) { return columnWidth(c); });
+    cell.row = indexAlong(point.y, fixedRowHeight(), allowFixed, top.row, mRowCount, mFixedRowCount,
+                          [this](int r) { return rowHeight(r); });
     return cell;
 }
 
