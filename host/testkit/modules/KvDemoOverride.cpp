@@ -22,17 +22,6 @@ namespace {
 
 const wchar_t* const kCopy = L"C:\\out\\house-override.dwg";
 
-// The first wall of model space; null id when there is none.
-KvDbObjectId firstWall(KvDbDatabase* db) {
-    KvDbBlockTableRecord* ms = nullptr;
-    if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
-    KvArray<KvDbObjectId> ids;
-    (void)QzDbEntityUtils::getEntitiesFromBlock(ms, ids, true);  // model space is open: never null
-    ms->close();
-    for (const KvDbObjectId& id : ids)
-        if (QzDbEntityUtils::getClassType(id) == QelDbWall::desc()) return id;
-    return KvDbObjectId();
-}
 
 // The name of the wall's plan view: the representation of walls in the current plan set.
 bool planViewName(KvDbDatabase* db, CString& name) {
@@ -64,7 +53,7 @@ bool editPlanView(const CString& view) {
 
 void houseOverride() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    const KvDbObjectId wallId = db ? firstWall(db) : KvDbObjectId();
+    const KvDbObjectId wallId = db ? kvdemo::firstOfClass(db, QelDbWall::desc()) : KvDbObjectId();
     CString view;
     if (wallId.isNull() || !planViewName(db, view)) {
         kvutPrintf(L"HOUSEOVERRIDE: no wall with a plan representation.\n");
@@ -99,7 +88,7 @@ void houseOverride() {
         return;
     }
     std::unique_ptr<KvDbDatabase> reopened(again);
-    const KvDbObjectId reread = firstWall(reopened.get());
+    const KvDbObjectId reread = kvdemo::firstOfClass(reopened.get(), QelDbWall::desc());
     KvDbObject* w = nullptr;
     if (reread.isNull() || kvdbOpenObject(w, reread, KvDb::kForRead) != Korv::eOk) {
         kvutPrintf(L"HOUSEOVERRIDE: no wall in the file read back.\n");
@@ -118,3 +107,14 @@ Korv::ErrorStatus addOverrideCommand() {
                                                    &houseOverride);
 }
 } // namespace kvdemo
+
+KvDbObjectId kvdemo::firstOfClass(KvDbDatabase* db, const KvRxClass* cls) {
+    KvDbBlockTableRecord* ms = nullptr;
+    if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    KvArray<KvDbObjectId> ids;
+    (void)QzDbEntityUtils::getEntitiesFromBlock(ms, ids, true);  // model space is open: never null
+    ms->close();
+    for (const KvDbObjectId& id : ids)
+        if (QzDbEntityUtils::getClassType(id) == cls) return id;
+    return KvDbObjectId();
+}

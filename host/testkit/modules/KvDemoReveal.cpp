@@ -20,17 +20,6 @@ namespace {
 
 const wchar_t* const kCopy = L"C:\\out\\house-reveal.dwg";
 
-KvDbObjectId firstOpening(KvDbDatabase* db) {
-    KvDbBlockTableRecord* ms = nullptr;
-    if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
-    KvArray<KvDbObjectId> ids;
-    (void)QzDbEntityUtils::getEntitiesFromBlock(ms, ids, true);  // model space is open: never null
-    ms->close();
-    for (const KvDbObjectId& id : ids)
-        if (QzDbEntityUtils::getClassType(id) == QelDbOpening::desc()) return id;
-    return KvDbObjectId();
-}
-
 // The opening's in-wall offset and its own opening end-cap style with the wall end-cap style it uses.
 bool revealChain(KvDbObjectId openingId, double& offset, KvDbObjectId& openingCap, KvDbObjectId& wallCap) {
     QelDbGeo* opening = nullptr;
@@ -59,7 +48,7 @@ std::wstring nameIn(const wchar_t* dict, KvDbObjectId id, KvDbDatabase* db) {
 
 void houseReveal() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    const KvDbObjectId openingId = db ? firstOpening(db) : KvDbObjectId();
+    const KvDbObjectId openingId = db ? kvdemo::firstOfClass(db, QelDbOpening::desc()) : KvDbObjectId();
     if (openingId.isNull()) {
         kvutPrintf(L"HOUSEREVEAL: no opening in the drawing.\n");
         return;
@@ -93,7 +82,7 @@ void houseReveal() {
         return;
     }
     std::unique_ptr<KvDbDatabase> reopened(again);
-    const KvDbObjectId reread = firstOpening(reopened.get());
+    const KvDbObjectId reread = kvdemo::firstOfClass(reopened.get(), QelDbOpening::desc());
     KvDbObject* cap = nullptr;
     JnDbRevealsData back;
     if (reread.isNull() || !revealChain(reread, offset, openingCap, wallCap) ||
