@@ -42,6 +42,16 @@ void retire(CWnd* editor, const QzUiGridEditState& state) {
         delete editor;
 }
 
+// Stores the editor's text into its grid with the key that ended the edit; the
+// editor closes itself when the grid took the edit.
+void storeAndClose(HWND editor, const QzUiGridEditState& state) {
+    QzUiGridCtrl* grid = state.grid();
+    if (!grid) return;
+    grid->setLastEndKey(state.lastKey);
+    const int result = grid->saveInPlaceEdit(QzCellID(state.row, state.col), static_cast<UINT>(state.lastKey));
+    if (result != 0 && ::IsWindow(editor)) ::PostMessageW(editor, WM_CLOSE, 0, 0);
+}
+
 void focusGrid(const QzUiGridEditState& state) {
     if (QzUiGridCtrl* grid = state.grid()) grid->SetFocus();
 }
@@ -343,12 +353,7 @@ void QzUiGridInPlaceEdit::OnKillFocus(CWnd* newWindow) {
     if (focusGoesToCancel(newWindow)) return;
     if (newWindow && newWindow->GetDlgCtrlID() == 0 && newWindow->GetSafeHwnd() != state.gridWindow) return;
     if (state.ending) return;
-    QzUiGridCtrl* grid = state.grid();
-    if (!grid) return;
-    const HWND self = m_hWnd;
-    grid->mLastEndKey = state.lastKey;
-    const int result = grid->saveInPlaceEdit(QzCellID(state.row, state.col), static_cast<UINT>(state.lastKey));
-    if (result != 0 && ::IsWindow(self)) ::PostMessageW(self, WM_CLOSE, 0, 0);
+    storeAndClose(m_hWnd, state);
 }
 
 void QzUiGridInPlaceEdit::OnChar(UINT ch, UINT, UINT) {
@@ -516,12 +521,7 @@ void QzUiGridInPlaceComboBox::PostNcDestroy() {
 }
 
 void QzUiGridInPlaceComboBox::endStep() {
-    QzUiGridCtrl* grid = state.grid();
-    if (!grid) return;
-    const HWND self = m_hWnd;
-    grid->mLastEndKey = state.lastKey;
-    const int result = grid->saveInPlaceEdit(QzCellID(state.row, state.col), static_cast<UINT>(state.lastKey));
-    if (result != 0 && ::IsWindow(self)) ::PostMessageW(self, WM_CLOSE, 0, 0);
+    storeAndClose(m_hWnd, state);
 }
 
 void QzUiGridInPlaceComboBox::OnKillFocus(CWnd* newWindow) {
@@ -668,12 +668,7 @@ void QzUiGridInPlaceButton::PostNcDestroy() {
 }
 
 void QzUiGridInPlaceButton::endStep() {
-    QzUiGridCtrl* grid = state.grid();
-    if (!grid) return;
-    const HWND self = m_hWnd;
-    grid->mLastEndKey = state.lastKey;
-    const int result = grid->saveInPlaceEdit(QzCellID(state.row, state.col), static_cast<UINT>(state.lastKey));
-    if (result != 0 && ::IsWindow(self)) ::PostMessageW(self, WM_CLOSE, 0, 0);
+    storeAndClose(m_hWnd, state);
 }
 
 void QzUiGridInPlaceButton::OnKillFocus(CWnd* newWindow) {
