@@ -74,28 +74,30 @@ bool QzUiGridCtrl::setColumnWidth(int col, int width) {
     return true;
 }
 
+namespace {
+// The summed extent of the first count rows or columns.
+template <class Sum, class Extent>
+Sum extentOfFirst(int count, Extent extent) {
+    Sum total = 0;
+    for (int i = 0; i < count; ++i) total += extent(i);
+    return total;
+}
+} // namespace
+
 int QzUiGridCtrl::fixedRowHeight() const {
-    int height = 0;
-    for (int row = 0; row < mFixedRowCount; ++row) height += rowHeight(row);
-    return height;
+    return extentOfFirst<int>(mFixedRowCount, [this](int row) { return rowHeight(row); });
 }
 
 int QzUiGridCtrl::fixedColumnWidth() const {
-    int width = 0;
-    for (int col = 0; col < mFixedColumnCount; ++col) width += columnWidth(col);
-    return width;
+    return extentOfFirst<int>(mFixedColumnCount, [this](int col) { return columnWidth(col); });
 }
 
 long QzUiGridCtrl::virtualHeight() const {
-    long height = 0;
-    for (int row = 0; row < mRowCount; ++row) height += rowHeight(row);
-    return height;
+    return extentOfFirst<long>(mRowCount, [this](int row) { return rowHeight(row); });
 }
 
 long QzUiGridCtrl::virtualWidth() const {
-    long width = 0;
-    for (int col = 0; col < mColumnCount; ++col) width += columnWidth(col);
-    return width;
+    return extentOfFirst<long>(mColumnCount, [this](int col) { return columnWidth(col); });
 }
 
 CSize QzUiGridCtrl::cellExtent(const QzCellID& cell, CDC* dc) {
