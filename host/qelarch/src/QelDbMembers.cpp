@@ -1,74 +1,281 @@
 // Structural members and grid assemblies.
 #include "qelarch/QelDbMembers.h"
 
+#include <cmath>
+#include <memory>
+
 #include "kvdb/KvDbDwgFiler.h"
+#include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelScaleInfo.h"
+#include "qelprofile/QelGeRing.h"
+#include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelsDbMember, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS(QelDbGridAssembly, QelDbGeo)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallLayout, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallUnit, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
 
+namespace {
+constexpr Korv::Int16 kMemberVersion = 1;
+constexpr Korv::Int16 kGridAssemblyVersion = 1;
+
+bool finite(const KvGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
+KvGePoint3d scaled(const KvGePoint3d& p, double f) { return KvGePoint3d(p.x * f, p.y * f, p.z * f); }
+
+// A closed ring of the points (bulge per segment), counter-clockwise, in a new profile.
+Korv::ErrorStatus ringProfile(const KvArray<KvGePoint2d>& pts, const KvArray<double>& bulges, QelGeProfile& out) {
+    auto ring = std::make_unique<QelGeRing>(pts, bulges);
+    ring->setOrientation(true);
+    return out.appendRing(ring.release());
+}
+} // namespace
+
+// ---- structural members -------------------------------------------------------------------------
+
 QelsDbMember::QelsDbMember() = default;
 QelsDbMember::~QelsDbMember() = default;
 
+KvGeVector3d QelsDbMember::axis() const {
+    const KvGeVector3d d = mEnd - mStart;
+    return d.length() > 0 ? d / d.length() : KvGeVector3d(0, 0, 1);
+}
+
+double QelsDbMember::length() const { return (mEnd - mStart).length(); }
+
+void QelsDbMember::updateEcs() {
+    const KvGeVector3d z = axis();
+    KvGeVector3d x = KvGeVector3d(0, 0, 1).crossProduct(z);
+    x = x.length() < 1e-9 ? KvGeVector3d(1, 0, 0) : x / x.length();
+    KvGeMatrix3d m;
+    m.setCoordSystem(mStart, x, z.crossProduct(x), z);
+    (void)QelDbGeo::setEcs(m);
+}
+
 Korv::ErrorStatus QelsDbMember::set(const KvGePoint3d& start, const KvGePoint3d& end, int type, int shape) {
+    if (!finite(start) || !finite(end) || (end - start).length() < 1e-9 || type < kBeam || type > kBrace ||
+        shape < kStraight || shape > kCurved)
+        return Korv::eBadInput;
     assertWriteEnabled();
-    if (start == end || type < kBeam || type > kBrace || shape < kStraight || shape > kCurved) return Korv::eBadInput;
     mStart = start;
     mEnd = end;
     mType = type;
     mShape = shape;
+    updateEcs();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::setSection(double width, double depth) {
+    if (!finitePositive(width) || !finitePositive(depth)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mWidth = width;
+    mDepth = depth;
+    return Korv::eOk;
+}
+
+void QelsDbMember::crossSection(QelGeProfile& profile) const {
+    profile.removeAllRings();
+    const double w = mWidth / 2.0, d = mDepth / 2.0;
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& p : {KvGePoint2d(-w, -d), KvGePoint2d(w, -d), KvGePoint2d(w, d), KvGePoint2d(-w, d)})
+        pts.append(p);
+    (void)ringProfile(pts, KvArray<double>(), profile);
+}
+
+Korv::ErrorStatus QelsDbMember::planOutline(QelGeProfile& profile) const {
+    profile.removeAllRings();
+    if (!axis().isParallelTo(KvGeVector3d(0, 0, 1))) return Korv::eNotApplicable;
+    crossSection(profile);
+    profile.transformBy(getEcs());
+    for (int i = 0; i < profile.numRings(); ++i) profile.ringAt(i)->setOrientation(true);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::bodyLocal(Volumod::Body& body) const {
+    body = Volumod::Body::box(Volumod::Point3d(-mWidth / 2.0, -mDepth / 2.0, 0),
+                              Volumod::Vector3d(mWidth, mDepth, length()));
+    return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::transformBy(const KvGeMatrix3d& xform) {
+    const KvGePoint3d s = xform * mStart, e = xform * mEnd;
+    if (!finite(s) || !finite(e) || (e - s).length() < 1e-9) return Korv::eBadInput;
+    assertWriteEnabled();
+    mStart = s;
+    mEnd = e;
+    updateEcs();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::scaleBy(const QelScaleInfo& scale) {
+    assertWriteEnabled();
+    const double f = scale.scaleFactor();
+    mStart = scaled(mStart, f);
+    mEnd = scaled(mEnd, f);
+    mWidth *= f;
+    mDepth *= f;
+    updateEcs();
     return Korv::eOk;
 }
 
 Korv::ErrorStatus QelsDbMember::dwgOutFields(KvDbDwgFiler* filer) const {
     if (Korv::ErrorStatus es = QelDbGeo::dwgOutFields(filer); es != Korv::eOk) return es;
+    filer->writeInt16(kMemberVersion);
     filer->writePoint3d(mStart);
     filer->writePoint3d(mEnd);
     filer->writeInt32(mType);
     filer->writeInt32(mShape);
+    filer->writeDouble(mWidth);
+    filer->writeDouble(mDepth);
     return filer->filerStatus();
 }
 
 Korv::ErrorStatus QelsDbMember::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = QelDbGeo::dwgInFields(filer); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::readVersion(filer, kMemberVersion); es != Korv::eOk) return es;
     KvGePoint3d start, end;
     Korv::Int32 type = 0, shape = 0;
+    double width = 0, depth = 0;
     filer->readPoint3d(&start);
     filer->readPoint3d(&end);
     filer->readInt32(&type);
     filer->readInt32(&shape);
+    filer->readDouble(&width);
+    filer->readDouble(&depth);
     if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
+    if (!finite(start) || !finite(end) || (end - start).length() < 1e-9 || type < kBeam || type > kBrace ||
+        shape < kStraight || shape > kCurved || !finitePositive(width) || !finitePositive(depth))
+        return Korv::eFileCorrupt;
     mStart = start;
     mEnd = end;
     mType = type;
     mShape = shape;
+    mWidth = width;
+    mDepth = depth;
+    updateEcs();
     return Korv::eOk;
 }
+
+// ---- grid assemblies ----------------------------------------------------------------------------
 
 QelDbGridAssembly::QelDbGridAssembly() = default;
 QelDbGridAssembly::~QelDbGridAssembly() = default;
 
 Korv::ErrorStatus QelDbGridAssembly::setHeight(double height) {
+    if (!finitePositive(height)) return Korv::eBadInput;
     assertWriteEnabled();
-    if (!(height > 0)) return Korv::eBadInput;
     mHeight = height;
+    return Korv::eOk;
+}
+
+KvGePoint3d QelDbGridAssembly::endPoint() const { return getEcs() * KvGePoint3d(chordLength(), 0, 0); }
+
+Korv::ErrorStatus QelDbGridAssembly::setBaseline(const KvGePoint3d& start, const KvGePoint3d& end, double bulge) {
+    const double length = std::hypot(end.x - start.x, end.y - start.y);
+    if (!finite(start) || !finite(end) || !std::isfinite(bulge) || length < 1e-9 ||
+        (bulge != 0.0 && !isKindOf(QelDbCurtainWallLayout::desc())))
+        return Korv::eBadInput;
+    assertWriteEnabled();
+    const KvGeVector3d x((end.x - start.x) / length, (end.y - start.y) / length, 0), z(0, 0, 1);
+    KvGeMatrix3d m;
+    m.setCoordSystem(start, x, z.crossProduct(x), z);
+    if (Korv::ErrorStatus es = setEcs(m); es != Korv::eOk) return es;
+    mLength = length;
+    mBulge = bulge;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGridAssembly::setDepth(double depth) {
+    if (!finitePositive(depth)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mDepth = depth;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGridAssembly::setFrameWidth(double width) {
+    if (!std::isfinite(width) || width < 0) return Korv::eBadInput;
+    assertWriteEnabled();
+    mFrameWidth = width;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGridAssembly::planOutlineLocal(QelGeProfile& profile) const {
+    profile.removeAllRings();
+    const double L = chordLength(), b = bulge(), hd = depth() / 2.0;
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    if (b == 0.0) {
+        for (const KvGePoint2d& p : {KvGePoint2d(0, -hd), KvGePoint2d(L, -hd), KvGePoint2d(L, hd), KvGePoint2d(0, hd)})
+            pts.append(p);
+        return ringProfile(pts, bulges, profile);
+    }
+    // The centre of the baseline arc lies on the chord's perpendicular bisector; a positive
+    // bulge runs counter-clockwise, so the arc passes right of the chord.
+    const KvGePoint2d c(L / 2.0, (L / 2.0) * (1.0 - b * b) / (2.0 * b));
+    const double r = c.distanceTo(KvGePoint2d(0, 0));
+    if (r <= hd) return Korv::eBadInput;
+    auto at = [&](const KvGePoint2d& p, double rr) { return c + (p - c) * (rr / r); };
+    const KvGePoint2d s(0, 0), e(L, 0);
+    for (const KvGePoint2d& p : {at(s, r + hd), at(e, r + hd), at(e, r - hd), at(s, r - hd)}) pts.append(p);
+    for (double v : {b, 0.0, -b, 0.0}) bulges.append(v);
+    return ringProfile(pts, bulges, profile);
+}
+
+Korv::ErrorStatus QelDbGridAssembly::planOutline(QelGeProfile& profile) const {
+    if (Korv::ErrorStatus es = planOutlineLocal(profile); es != Korv::eOk) return es;
+    profile.transformBy(getEcs());
+    for (int i = 0; i < profile.numRings(); ++i) profile.ringAt(i)->setOrientation(true);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGridAssembly::bodyLocal(Volumod::Body& body) const {
+    body.init(true);
+    QelGeProfile outline;
+    if (Korv::ErrorStatus es = planOutlineLocal(outline); es != Korv::eOk) return es;
+    body = qelarch::prism(qelarch::ringPolygon(*outline.ringAt(0), qelarch::kArcChordsPerTurn), 0.0, height());
+    return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGridAssembly::scaleBy(const QelScaleInfo& scale) {
+    if (Korv::ErrorStatus es = QelDbGeo::scaleBy(scale); es != Korv::eOk) return es;
+    const double f = scale.scaleFactor();
+    mHeight *= f;
+    mLength *= f;
+    mDepth *= f;
+    mFrameWidth *= f;
     return Korv::eOk;
 }
 
 Korv::ErrorStatus QelDbGridAssembly::dwgOutFields(KvDbDwgFiler* filer) const {
     if (Korv::ErrorStatus es = QelDbGeo::dwgOutFields(filer); es != Korv::eOk) return es;
+    filer->writeInt16(kGridAssemblyVersion);
     filer->writeDouble(mHeight);
+    filer->writeDouble(mLength);
+    filer->writeDouble(mDepth);
+    filer->writeDouble(mFrameWidth);
+    filer->writeDouble(mBulge);
     return filer->filerStatus();
 }
 
 Korv::ErrorStatus QelDbGridAssembly::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = QelDbGeo::dwgInFields(filer); es != Korv::eOk) return es;
-    double height = 0;
+    if (Korv::ErrorStatus es = qelarch::readVersion(filer, kGridAssemblyVersion); es != Korv::eOk) return es;
+    double height = 0, length = 0, depth = 0, frame = 0, bulge = 0;
     filer->readDouble(&height);
+    filer->readDouble(&length);
+    filer->readDouble(&depth);
+    filer->readDouble(&frame);
+    filer->readDouble(&bulge);
     if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
+    if (!finitePositive(height) || !finitePositive(length) || !finitePositive(depth) || !std::isfinite(frame) ||
+        frame < 0 || !std::isfinite(bulge))
+        return Korv::eFileCorrupt;
     mHeight = height;
+    mLength = length;
+    mDepth = depth;
+    mFrameWidth = frame;
+    mBulge = bulge;
     return Korv::eOk;
 }
 

@@ -8,6 +8,7 @@
 #include "kvge/KvGeCircArc3d.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeRing.h"
+#include "QelWallSectionCuts.h"
 
 namespace {
 
@@ -186,9 +187,15 @@ Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& c
 }
 
 Korv::ErrorStatus qelWallPlanSection(const QelDbWall* wall, QelWallSection& section) {
+    return qelWallPlanSection(wall, QelWallSectionOptions(), section);
+}
+
+Korv::ErrorStatus qelWallPlanSection(const QelDbWall* wall, const QelWallSectionOptions& options,
+                                     QelWallSection& section) {
     section.components.clear();
     if (wall == nullptr || wall->length() <= 0) return Korv::eBadInput;
-    const Korv::ErrorStatus es = wall->bulge() == 0.0 ? straightSection(wall, section) : curvedSection(wall, section);
+    Korv::ErrorStatus es = wall->bulge() == 0.0 ? straightSection(wall, section) : curvedSection(wall, section);
+    if (es == Korv::eOk && wall->bulge() == 0.0) es = qelarch::cutWallSection(wall, options, section);
     if (es != Korv::eOk) section.components.clear();
     return es;
 }

@@ -2,8 +2,18 @@
 /// \file Structural members (columns, beams, braces between a start and an
 /// end point) and the grid-assembly family (curtain-wall layouts, curtain-wall
 /// units, door and window assemblies) standing at their location with a height.
+///
+/// Geometry rules (register): a member's coordinate system has its origin at the
+/// start point and z along the axis; x is the horizontal perpendicular (world Z x
+/// axis) or world X for a vertical member, y = z x x. Its body is the box of the
+/// rectangular cross-section (width along x, depth along y, centred on the axis)
+/// from the start to the end point. A grid assembly's coordinate system has its
+/// origin at the baseline's start, x along the chord, z up; its body is the prism
+/// of its plan outline (the band of its depth centred on the baseline; an arc
+/// baseline gives an annular sector) from its base up by its height.
 #include "kvge/KvGePoint3d.h"
 #include "qelbase/QelDbGeo.h"
+#include "qelprofile/QelGeProfile.h"
 
 class KV_EXPORT QelsDbMember : public QelDbGeo {
 public:
@@ -18,19 +28,39 @@ public:
     KvGePoint3d endPoint() const { assertReadEnabled(); return mEnd; }
     int memberType() const { assertReadEnabled(); return mType; }
     int shapeType() const { assertReadEnabled(); return mShape; }
-    /// 3 for equal points or an unknown type.
+    /// Cross-section: width along the member's x, depth along its y.
+    double sectionWidth() const { assertReadEnabled(); return mWidth; }
+    double sectionDepth() const { assertReadEnabled(); return mDepth; }
+    /// Unit vector from the start to the end point.
+    KvGeVector3d axis() const;
+    double length() const;
+    /// 3 for equal or non-finite points or an unknown type.
     [[nodiscard]] Korv::ErrorStatus set(const KvGePoint3d& start, const KvGePoint3d& end, int type,
                                         int shape = kStraight);
+    /// 3 for a width or depth that is not positive and finite.
+    [[nodiscard]] Korv::ErrorStatus setSection(double width, double depth);
+    /// The cross-section rectangle, counter-clockwise, in the member's x/y.
+    void crossSection(QelGeProfile& profile) const;
+    /// The plan outline in world XY: the cross-section at the start point for a
+    /// vertical member; 2 (not applicable) and an empty profile for any other.
+    [[nodiscard]] Korv::ErrorStatus planOutline(QelGeProfile& profile) const;
 
+    [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    /// Moves start and end point (and so the coordinate system).
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
+    void updateEcs();
     KvGePoint3d mStart, mEnd{0, 0, 1};
     int mType = kColumn, mShape = kStraight;
+    double mWidth = 0.3, mDepth = 0.3;
 };
 
-/// Base of the grid assemblies: placed at its location, as high as its height.
+/// Base of the grid assemblies: placed at its location, as high as its height,
+/// running along its baseline with its depth centred on it.
 class KV_EXPORT QelDbGridAssembly : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelDbGridAssembly);
@@ -38,6 +68,31 @@ public:
     double height() const { assertReadEnabled(); return mHeight; }
     /// 3 for a height that is not positive.
     [[nodiscard]] Korv::ErrorStatus setHeight(double height);
+
+    /// Baseline: 0 straight, 1 arc (curtain-wall layouts only).
+    int baselineType() const { assertReadEnabled(); return mBulge == 0.0 ? 0 : 1; }
+    KvGePoint3d startPoint() const { return location(); }
+    KvGePoint3d endPoint() const;
+    /// Bulge of an arc baseline (tangent of a quarter of the included angle), 0 when straight.
+    double bulge() const { assertReadEnabled(); return mBulge; }
+    /// Chord length of the baseline.
+    double chordLength() const { assertReadEnabled(); return mLength; }
+    double depth() const { assertReadEnabled(); return mDepth; }
+    double frameWidth() const { assertReadEnabled(); return mFrameWidth; }
+    /// Places the baseline from start to end (the location becomes the start, z up).
+    /// 3 for points less than 1e-9 apart in plan, non-finite values, or a non-zero bulge
+    /// on a class other than the curtain-wall layout.
+    [[nodiscard]] Korv::ErrorStatus setBaseline(const KvGePoint3d& start, const KvGePoint3d& end, double bulge = 0.0);
+    /// 3 for a depth that is not positive or a frame width that is negative (both finite).
+    [[nodiscard]] Korv::ErrorStatus setDepth(double depth);
+    [[nodiscard]] Korv::ErrorStatus setFrameWidth(double width);
+    /// The outline in plan (one counter-clockwise ring, arcs exact) in object
+    /// coordinates, or in world XY.
+    [[nodiscard]] Korv::ErrorStatus planOutlineLocal(QelGeProfile& profile) const;
+    [[nodiscard]] Korv::ErrorStatus planOutline(QelGeProfile& profile) const;
+
+    [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
@@ -45,7 +100,7 @@ protected:
     QelDbGridAssembly();
 
 private:
-    double mHeight = 2500.0;
+    double mHeight = 2500.0, mLength = 1000.0, mDepth = 100.0, mFrameWidth = 50.0, mBulge = 0.0;
 };
 
 #define QELARCH_GRID_ASSEMBLY(CLASS_NAME)                       \

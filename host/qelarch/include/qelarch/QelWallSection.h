@@ -2,8 +2,10 @@
 /// \file The plan section of a wall: one outline per component, in the wall's own
 /// coordinates (x along the baseline from the start, y to the left), cut at the wall's
 /// base. Straight walls meeting end to end (L) are mitred on the bisector; a wall ending
-/// on another wall's baseline (T) stops at that wall's face; walls crossing each other (X)
-/// and curved walls keep square ends. Openings do not cut the plan section.
+/// on another wall's baseline (T) stops at that wall's face; of two straight walls crossing
+/// each other (X) the later one in the block is interrupted by the earlier one's faces;
+/// curved walls keep square ends. Openings cut the section only when asked to, where their
+/// hole spans the cut height.
 #include <string>
 #include <vector>
 
@@ -22,6 +24,14 @@ struct QelWallSection {
     std::vector<QelWallSectionComponent> components;
 };
 
+/// What a plan section shows; the defaults are those of room outlines.
+struct QelWallSectionOptions {
+    /// Height of the cut above the wall's base.
+    double cutHeight = 0.0;
+    /// Openings whose hole spans the cut height interrupt the components.
+    bool cutOpenings = false;
+};
+
 /// The walls of the same drawing whose baselines touch this wall's baseline (an end of
 /// one lying on the other), in the order of the owner block.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& connected);
@@ -29,3 +39,6 @@ struct QelWallSection {
 /// account. 3 for a null wall, a wall of no length or a curved wall narrower than its
 /// radius allows.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus qelWallPlanSection(const QelDbWall* wall, QelWallSection& section);
+/// The same with the options given (a component may then consist of several rings).
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus qelWallPlanSection(const QelDbWall* wall, const QelWallSectionOptions& options,
+                                                             QelWallSection& section);

@@ -1,0 +1,117 @@
+// Interruptions of a straight wall's plan section: crossing walls (X joins) and openings.
+#include "QelWallSectionCuts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeRing.h"
+
+namespace {
+
+using P2 = KvGePoint2d;
+using V2 = KvGeVector2d;
+
+constexpr double kTol = 1e-6;
+
+// A straight wall's frame in plan and the extent of its components across the baseline.
+struct Frame {
+    P2 s, e;
+    V2 d, n;
+    double lo = 0, hi = 0;
+};
+
+Frame frameOf(const QelDbWall* w) {
+    Frame f;
+    f.s = P2(w->startPoint().x, w->startPoint().y);
+    f.e = P2(w->endPoint().x, w->endPoint().y);
+    f.d = (f.e - f.s).normal();
+    f.n = V2(-f.d.y, f.d.x);
+    f.lo = 1e300;
+    f.hi = -1e300;
+    for (const QelWallComponent& c : w->components()) {
+        f.lo = std::min(f.lo, c.edgeOffset);
+        f.hi = std::max(f.hi, c.edgeOffset + c.width);
+    }
+    return f;
+}
+
+// Into the frame's coordinates: x along the baseline from the start, y to the left.
+P2 toLocal(const Frame& f, const P2& p) {
+    const V2 v = p - f.s;
+    return P2(v.dotProduct(f.d), v.dotProduct(f.n));
+}
+
+// True when the baselines cross at a point inside both, away from every end.
+bool crosses(const Frame& a, const Frame& b) {
+    const double den = a.d.crossProduct(b.d);
+    if (std::fabs(den) < 1e-9) return false;
+    const double la = a.s.distanceTo(a.e), lb = b.s.distanceTo(b.e);
+    const double t = (b.s - a.s).crossProduct(b.d) / den, u = (b.s - a.s).crossProduct(a.d) / den;
+    return t > kTol && t < la - kTol && u > kTol && u < lb - kTol;
+}
+
+void appendQuad(const P2 (&q)[4], QelGeProfile& out) {
+    KvArray<KvGePoint2d> pts;
+    for (const P2& p : q) pts.append(p);
+    auto ring = std::make_unique<QelGeRing>(pts);
+    ring->setOrientation(true);
+    (void)out.appendRing(ring.release());
+}
+
+} // namespace
+
+namespace qelarch {
+
+Korv::ErrorStatus cutWallSection(const QelDbWall* wall, const QelWallSectionOptions& options, QelWallSection& section) {
+    const Frame a = frameOf(wall);
+    QelGeProfile cutters;
+    // Crossing walls earlier in the block run through this one.
+    KvDbBlockTableRecord* owner = nullptr;
+    if (kvdbOpenObject(owner, wall->ownerId(), KvDb::kForRead) == Korv::eOk) {
+        const KvDbObjectIdArray ids = owner->entityIds();
+        owner->close();
+        for (int i = 0; i < ids.length() && ids[i] != wall->objectId(); ++i) {
+            QelDbWall* other = nullptr;
+            if (kvdbOpenObject(other, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+            if (other->bulge() == 0.0 && other->length() > 0) {
+                const Frame b = frameOf(other);
+                if (crosses(a, b)) {
+                    const P2 q[4] = {toLocal(a, b.s + b.n * b.lo), toLocal(a, b.e + b.n * b.lo),
+                                     toLocal(a, b.e + b.n * b.hi), toLocal(a, b.s + b.n * b.hi)};
+                    appendQuad(q, cutters);
+                }
+            }
+            other->close();
+        }
+    }
+    if (options.cutOpenings) {
+        for (const KvDbObjectId& id : wall->openings()) {
+            QelDbOpeningBase* o = nullptr;
+            if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) continue;
+            if (o->sill() <= options.cutHeight && options.cutHeight < o->sill() + o->height()) {
+                const double y0 = a.lo - 1.0, y1 = a.hi + 1.0;
+                const P2 q[4] = {P2(o->offset(), y0), P2(o->offset() + o->width(), y0),
+                                 P2(o->offset() + o->width(), y1), P2(o->offset(), y1)};
+                appendQuad(q, cutters);
+            }
+            o->close();
+        }
+    }
+    const KvGeTol tol(kTol, kTol);
+    for (int i = 0; i < cutters.numRings(); ++i) {
+        QelGeProfile cutter;
+        (void)cutter.appendRing(*cutters.ringAt(i));
+        for (QelWallSectionComponent& comp : section.components) {
+            if (comp.profile.numRings() == 0) continue;
+            std::unique_ptr<QelGeProfile> rest(comp.profile.subtract(cutter, tol));
+            if (!rest) return Korv::eModelerFailed;
+            comp.profile = *rest;
+        }
+    }
+    return Korv::eOk;
+}
+
+} // namespace qelarch

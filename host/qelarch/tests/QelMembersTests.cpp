@@ -1,0 +1,236 @@
+// Structural members and grid assemblies: bodies, plan outlines, bad input and filing;
+// and the plan section's interruptions by crossing walls and openings. Expected numbers are
+// worked out by hand from the geometry rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelWallSection.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e) {
+    KvDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+    ms->close();
+    e->close();
+    return id;
+}
+
+double worldVolume(const QelDbGeo* g) {
+    Volumod::Body b;
+    EXPECT_EQ(g->bodyWorld(b), Korv::eOk);
+    return b.volume();
+}
+
+KvDbObjectId addWall(KvDbDatabase& db, double x0, double y0, double x1, double y1, double width) {
+    auto* w = new QelDbWall;
+    EXPECT_EQ(w->set(KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y1, 0), width, 2.5), Korv::eOk);
+    return append(db, w);
+}
+
+// Areas of the rings of the wall's single component.
+std::vector<double> sectionAreas(KvDbObjectId id, const QelWallSectionOptions& options = {}) {
+    QelDbWall* w = nullptr;
+    EXPECT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+    QelWallSection section;
+    EXPECT_EQ(qelWallPlanSection(w, options, section), Korv::eOk);
+    w->close();
+    std::vector<double> areas;
+    if (section.components.size() != 1) return areas;
+    for (int i = 0; i < section.components[0].profile.numRings(); ++i)
+        areas.push_back(section.components[0].profile.ringAt(i)->area());
+    std::sort(areas.begin(), areas.end());
+    return areas;
+}
+
+} // namespace
+
+TEST(QelsDbMember, ColumnBodyAndPlanOutline) {
+    QelsDbMember column;
+    ASSERT_EQ(column.set(KvGePoint3d(2, 3, 0.5), KvGePoint3d(2, 3, 3.0), QelsDbMember::kColumn), Korv::eOk);
+    ASSERT_EQ(column.setSection(0.3, 0.2), Korv::eOk);
+    EXPECT_NEAR(worldVolume(&column), 0.3 * 0.2 * 2.5, 1e-12);
+    QelGeProfile plan;
+    ASSERT_EQ(column.planOutline(plan), Korv::eOk);
+    ASSERT_EQ(plan.numRings(), 1);
+    EXPECT_NEAR(plan.area(), 0.06, 1e-12) << "counter-clockwise";
+    KvGePoint2d lo, hi;
+    plan.getExtents(lo, hi);
+    EXPECT_NEAR(lo.x, 1.85, 1e-12) << "width along world X for a vertical member";
+    EXPECT_NEAR(hi.y, 3.1, 1e-12);
+
+    // A beam along X: width horizontal, depth vertical; it has no plan outline.
+    QelsDbMember beam;
+    ASSERT_EQ(beam.set(KvGePoint3d(0, 0, 3), KvGePoint3d(4, 0, 3), QelsDbMember::kBeam), Korv::eOk);
+    ASSERT_EQ(beam.setSection(0.2, 0.4), Korv::eOk);
+    Volumod::Body b;
+    ASSERT_EQ(beam.bodyWorld(b), Korv::eOk);
+    EXPECT_NEAR(b.volume(), 4 * 0.2 * 0.4, 1e-12);
+    EXPECT_EQ(beam.planOutline(plan), Korv::eNotApplicable);
+    EXPECT_EQ(plan.numRings(), 0);
+
+    // Moving the member moves its axis.
+    ASSERT_EQ(column.transformBy(KvGeMatrix3d::translation(KvGeVector3d(1, 0, 0))), Korv::eOk);
+    EXPECT_EQ(column.startPoint(), KvGePoint3d(3, 3, 0.5));
+}
+
+TEST(QelsDbMember, BadInputIsRefusedAndKeepsTheMember) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QelsDbMember m;
+    ASSERT_EQ(m.set(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 0, 2), QelsDbMember::kColumn), Korv::eOk);
+    struct Case {
+        const char* what;
+        KvGePoint3d s, e;
+        int type;
+    } cases[] = {
+        {"zero length", {1, 1, 0}, {1, 1, 0}, QelsDbMember::kColumn},
+        {"NaN coordinate", {nan, 0, 0}, {0, 0, 1}, QelsDbMember::kColumn},
+        {"unknown type", {0, 0, 0}, {0, 0, 1}, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(m.set(c.s, c.e, c.type), Korv::eBadInput) << c.what;
+    EXPECT_EQ(m.setSection(0, 0.3), Korv::eBadInput);
+    EXPECT_EQ(m.setSection(0.3, nan), Korv::eBadInput);
+    EXPECT_EQ(m.endPoint(), KvGePoint3d(0, 0, 2));
+    EXPECT_NEAR(m.sectionWidth(), 0.3, 0);
+}
+
+TEST(QelDbGridAssembly, OutlinesAndBodies) {
+    // Straight curtain-wall unit: 2.0 long, 0.1 deep, 2.5 high.
+    QelDbCurtainWallUnit unit;
+    ASSERT_EQ(unit.setBaseline(KvGePoint3d(1, 1, 0), KvGePoint3d(1, 3, 0)), Korv::eOk);
+    ASSERT_EQ(unit.setDepth(0.1), Korv::eOk);
+    ASSERT_EQ(unit.setHeight(2.5), Korv::eOk);
+    EXPECT_EQ(unit.baselineType(), 0);
+    QelGeProfile plan;
+    ASSERT_EQ(unit.planOutline(plan), Korv::eOk);
+    EXPECT_NEAR(plan.area(), 0.2, 1e-12);
+    KvGePoint2d lo, hi;
+    plan.getExtents(lo, hi);
+    EXPECT_NEAR(lo.x, 0.95, 1e-12);
+    EXPECT_NEAR(hi.y, 3.0, 1e-12);
+    EXPECT_NEAR(worldVolume(&unit), 0.5, 1e-12);
+    EXPECT_EQ(unit.setBaseline(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), 0.5), Korv::eBadInput)
+        << "only curtain-wall layouts run on arcs";
+    QelDbWindowAssembly window;
+    EXPECT_EQ(window.setBaseline(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), 0.5), Korv::eBadInput);
+    EXPECT_EQ(window.setBaseline(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 0, 5)), Korv::eBadInput) << "no length in plan";
+
+    // A half-circle curtain wall of radius 2 (bulge 1), 0.2 deep: a half annulus exact in
+    // plan, faceted in the body.
+    QelDbCurtainWallLayout cw;
+    ASSERT_EQ(cw.setBaseline(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 1.0), Korv::eOk);
+    ASSERT_EQ(cw.setDepth(0.2), Korv::eOk);
+    ASSERT_EQ(cw.setHeight(3.0), Korv::eOk);
+    EXPECT_EQ(cw.baselineType(), 1);
+    ASSERT_EQ(cw.planOutline(plan), Korv::eOk);
+    const double halfAnnulus = kPi / 2 * (2.1 * 2.1 - 1.9 * 1.9);
+    EXPECT_NEAR(plan.area(), halfAnnulus, 1e-9);
+    plan.getExtents(lo, hi);
+    EXPECT_NEAR(lo.y, -2.1, 1e-9) << "a positive bulge runs counter-clockwise, right of the chord";
+    EXPECT_NEAR(worldVolume(&cw), 3.0 * halfAnnulus, 3.0 * halfAnnulus * 0.01);
+}
+
+TEST(QelDbGridAssembly, MembersAndAssembliesReopenWithEveryField) {
+    testkit::TempDir dir;
+    KvDbHandle memberH, cwH;
+    {
+        KvDbDatabase db(true, true);
+        auto* m = new QelsDbMember;
+        EXPECT_EQ(m->set(KvGePoint3d(1, 2, 0), KvGePoint3d(4, 2, 0.5), QelsDbMember::kBrace, QelsDbMember::kCurved),
+                  Korv::eOk);
+        EXPECT_EQ(m->setSection(0.12, 0.34), Korv::eOk);
+        memberH = append(db, m).handle();
+        auto* cw = new QelDbCurtainWallLayout;
+        EXPECT_EQ(cw->setBaseline(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), -0.5), Korv::eOk);
+        EXPECT_EQ(cw->setDepth(0.15), Korv::eOk);
+        EXPECT_EQ(cw->setFrameWidth(0.06), Korv::eOk);
+        EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
+        cwH = append(db, cw).handle();
+        ASSERT_EQ(db.saveAs(dir.file("members.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("members.dwg").c_str()), Korv::eOk);
+    EXPECT_EQ(db.numberOfProxies(), 0);
+    KvDbObjectId id;
+    ASSERT_EQ(db.getKvDbObjectId(id, false, memberH), Korv::eOk);
+    QelsDbMember* m = nullptr;
+    ASSERT_EQ(kvdbOpenObject(m, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(m->startPoint(), KvGePoint3d(1, 2, 0));
+    EXPECT_EQ(m->endPoint(), KvGePoint3d(4, 2, 0.5));
+    EXPECT_EQ(m->memberType(), QelsDbMember::kBrace);
+    EXPECT_EQ(m->shapeType(), QelsDbMember::kCurved);
+    EXPECT_EQ(m->sectionWidth(), 0.12);
+    EXPECT_EQ(m->sectionDepth(), 0.34);
+    m->close();
+    ASSERT_EQ(db.getKvDbObjectId(id, false, cwH), Korv::eOk);
+    QelDbCurtainWallLayout* cw = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cw, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(cw->startPoint(), KvGePoint3d(0, 0, 1));
+    EXPECT_TRUE(cw->endPoint().isEqualTo(KvGePoint3d(4, 0, 1)));
+    EXPECT_EQ(cw->bulge(), -0.5);
+    EXPECT_EQ(cw->depth(), 0.15);
+    EXPECT_EQ(cw->frameWidth(), 0.06);
+    EXPECT_EQ(cw->height(), 2.75);
+    cw->close();
+}
+
+TEST(QelWallSectionCuts, CrossingWallsAndOpenings) {
+    KvDbDatabase db(true, true);
+    // X: B (later) is interrupted by A's faces; A runs through. The outlines add up to the
+    // union: 10 x 0.2 + 6 x 0.2 - 0.2 x 0.2.
+    const KvDbObjectId a = addWall(db, 0, 0, 10, 0, 0.2);
+    const KvDbObjectId b = addWall(db, 5, -3, 5, 3, 0.2);
+    std::vector<double> ra = sectionAreas(a), rb = sectionAreas(b);
+    ASSERT_EQ(ra.size(), 1u);
+    EXPECT_NEAR(ra[0], 2.0, 1e-9);
+    ASSERT_EQ(rb.size(), 2u);
+    EXPECT_NEAR(rb[0], 2.9 * 0.2, 1e-9);
+    EXPECT_NEAR(rb[1], 2.9 * 0.2, 1e-9);
+
+    // Openings: a door (sill 0) and a window (sill 0.9) in a free wall 6 long.
+    const KvDbObjectId w = addWall(db, 0, 10, 6, 10, 0.24);
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, w, KvDb::kForWrite), Korv::eOk);
+    const double openings[2][4] = {{1.0, 0.0, 0.9, 2.1}, {3.0, 0.9, 1.5, 1.2}};  // offset, sill, width, height
+    for (const double* s : openings) {
+        auto* o = new QelDbOpening;
+        EXPECT_EQ(o->setSize(s[2], s[3]), Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(ms->appendKvDbEntity(o), Korv::eOk);
+        ms->close();
+        EXPECT_EQ(o->anchorTo(wall, s[0], s[1]), Korv::eOk);
+        o->close();
+    }
+    wall->close();
+    struct Case {
+        const char* what;
+        QelWallSectionOptions options;
+        std::vector<double> areas;
+    } cases[] = {
+        {"room outlines: openings do not cut", {}, {6 * 0.24}},
+        {"at the base only the door cuts", {0.0, true}, {1.0 * 0.24, 4.1 * 0.24}},
+        {"at 1 m door and window cut", {1.0, true}, {1.0 * 0.24, 1.1 * 0.24, 1.5 * 0.24}},
+        {"at 2.2 m nothing spans the cut", {2.2, true}, {6 * 0.24}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> got = sectionAreas(w, c.options);
+        std::vector<double> want = c.areas;
+        std::sort(want.begin(), want.end());
+        ASSERT_EQ(got.size(), want.size()) << c.what;
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << c.what;
+    }
+}
