@@ -176,12 +176,16 @@ Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& c
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, ids[i], KvDb::kForRead) != Korv::eOk) continue;
         const P2 bs = xy(other->startPoint()), be = xy(other->endPoint());
+        // Walls standing on one another (heights that only meet or miss) are not joined.
+        const double a0 = wall->startPoint().z, a1 = a0 + wall->baseHeight();
+        const double b0 = other->startPoint().z, b1 = b0 + other->baseHeight();
+        const bool heightsMeet = a0 < b1 - tol.equalPoint() && b0 < a1 - tol.equalPoint();
         bool touches = as.isEqualTo(bs, tol) || as.isEqualTo(be, tol) || ae.isEqualTo(bs, tol) || ae.isEqualTo(be, tol);
         if (!touches && wall->bulge() == 0.0 && other->bulge() == 0.0)
             touches = distToSegment(as, bs, be) <= tol.equalPoint() || distToSegment(ae, bs, be) <= tol.equalPoint() ||
                       distToSegment(bs, as, ae) <= tol.equalPoint() || distToSegment(be, as, ae) <= tol.equalPoint();
         other->close();
-        if (touches) connected.append(ids[i]);
+        if (touches && heightsMeet) connected.append(ids[i]);
     }
     return Korv::eOk;
 }

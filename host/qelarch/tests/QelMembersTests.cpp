@@ -234,3 +234,32 @@ TEST(QelWallSectionCuts, CrossingWallsAndOpenings) {
         for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << c.what;
     }
 }
+
+TEST(QelWallConnections, StackedWallsAreNotConnectedAndMovedWallsKeepTheirShape) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId a = addWall(db, 0, 0, 4, 0, 0.2);
+    auto* upper = new QelDbWall;  // same baseline, standing on a
+    ASSERT_EQ(upper->set(KvGePoint3d(0, 0, 2.5), KvGePoint3d(4, 0, 2.5), 0.2, 2.5), Korv::eOk);
+    const KvDbObjectId up = append(db, upper);
+    const KvDbObjectId b = addWall(db, 4, 0, 4, 3, 0.2);
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, a, KvDb::kForRead), Korv::eOk);
+    KvDbObjectIdArray connected;
+    ASSERT_EQ(qelWallConnections(w, connected), Korv::eOk);
+    w->close();
+    ASSERT_EQ(connected.length(), 1);
+    EXPECT_EQ(connected[0], b) << "the wall on top is not connected";
+    (void)up;
+
+    // Mirrored about the Y axis: the baseline moves, a left component goes right.
+    ASSERT_EQ(kvdbOpenObject(w, b, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(w->setComponents({{L"Outer", 0.15, 0.05}}), Korv::eOk);
+    KvGeMatrix3d mirror;
+    mirror(0, 0) = -1;
+    ASSERT_EQ(w->transformBy(mirror), Korv::eOk);
+    EXPECT_EQ(w->startPoint(), KvGePoint3d(-4, 0, 0));
+    EXPECT_EQ(w->endPoint(), KvGePoint3d(-4, 3, 0));
+    EXPECT_NEAR(w->components()[0].edgeOffset, -0.2, 1e-12);
+    EXPECT_TRUE(w->location().isEqualTo(KvGePoint3d(-4, 0, 0)));
+    w->close();
+}

@@ -61,6 +61,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     /// Scales the baseline's points, the width, the height and the components.
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
+    /// Moves the baseline (and so the coordinate system); sizes follow the transform's scale.
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
