@@ -11,6 +11,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelGeTol.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -78,9 +79,9 @@ void moveRings(QelGeProfile& from, QelGeProfile& to) {
 }
 } // namespace
 
-QzGeContourEng::QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool /*collectConnected*/, bool closePolylines,
-                               bool counterClockwise, bool cleanup, bool /*wallsOnly*/,
-                               bool /*noAssemblyConnections*/, bool forRoom)
+QzGeContourEng::QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectConnected, bool closePolylines,
+                               bool counterClockwise, bool cleanup, bool wallsOnly, bool noAssemblyConnections,
+                               bool forRoom)
     : mCleanup(cleanup) {
     std::set<KvDbObjectId> set;
     for (int i = 0; i < ids.length(); ++i) set.insert(ids[i]);
@@ -92,17 +93,19 @@ QzGeContourEng::QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool /*collectC
         mContoursProfile->removeAllRings();
     }
     (forRoom ? mRoomIds : mProfileIds) = set;
-    mError = processContours(set, closePolylines, counterClockwise, forRoom);
+    mError = processContours(set, collectConnected, closePolylines, counterClockwise, wallsOnly, noAssemblyConnections,
+                             false, KvDbObjectId(), forRoom);
 }
 
-QzGeContourEng::QzGeContourEng(KvDbObjectId id, bool /*collectConnected*/, bool cleanup, bool /*wallsOnly*/,
-                               bool /*noAssemblyConnections*/, bool /*considerXRefs*/, KvDbObjectId /*xrefSourceId*/)
+QzGeContourEng::QzGeContourEng(KvDbObjectId id, bool collectConnected, bool cleanup, bool wallsOnly,
+                               bool noAssemblyConnections, bool considerXRefs, KvDbObjectId xrefSourceId)
     : mCleanup(cleanup) {
     std::set<KvDbObjectId> set{id};
     if (!mDirty && set == mProfileIds) return;
     if (mContoursProfile) mContoursProfile->removeAllRings();
     mProfileIds = set;
-    mError = processContours(set, true, true, false);
+    mError = processContours(set, collectConnected, true, true, wallsOnly, noAssemblyConnections, considerXRefs,
+                             xrefSourceId, false);
 }
 
 QzGeContourEng::~QzGeContourEng() = default;
@@ -120,9 +123,12 @@ void QzGeContourEng::initContourEng(bool create) {
 
 void QzGeContourEng::setDirty(bool dirty) { mDirty = dirty; }
 
-QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& ids, bool closePolylines,
-                                                      bool counterClockwise, bool forRoom) {
+QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& ids, bool collectConnected,
+                                                      bool closePolylines, bool counterClockwise, bool wallsOnly,
+                                                      bool noAssemblyConnections, bool considerXRefs,
+                                                      KvDbObjectId xrefSourceId, bool forRoom) {
     if (!mContoursProfile || !mContoursProfileForRoom || !mContoursProfileForRoomObjects) return kInternalError;
+    const bool removeDegenerate = collectConnected && mCleanup && !forRoom;
     const QelGeTol tol(kMergeTol, kMergeTol, workingDb());
     const KvGeTol fine(kFineTol, kFineTol);
     QelGeProfile& target = forRoom ? *mContoursProfileForRoom : *mContoursProfile;
@@ -143,10 +149,25 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
                 status = pline->normal().isParallelTo(z) ? getPolylineBaseContour(pline, profile, closePolylines, counterClockwise)
                                                          : kNotInPlanView;
                 checkEmpty = true;
-            } else if (auto* wall = QelDbWall::cast(ent)) {
-                status = getWallBaseContour(wall, profile);
+            } else if (QelDbWall::cast(ent) != nullptr || QelDbGridAssembly::cast(ent) != nullptr) {
+                auto* geo = static_cast<QelDbGeo*>(ent);
+                // The first wall or grid assembly pulls in everything connected to it.
+                if (collectConnected) {
+                    if (!getConnectedObjects(geo, ids, wallsOnly, noAssemblyConnections, considerXRefs, xrefSourceId)) {
+                        ent->close();
+                        return kInvalidContour;
+                    }
+                    collectConnected = false;
+                }
+                if (auto* wall = QelDbWall::cast(ent)) {
+                    status = getWallBaseContour(wall, profile);
+                } else {
+                    status = getAssemblyBaseContour(QelDbGridAssembly::cast(ent), profile);
+                }
                 processedWalls.insert(id);
                 checkEmpty = true;
+            } else if (auto* member = QelsDbMember::cast(ent)) {
+                status = getColumnContour(member, profile);
             } else if (ent->isA() == ZevaDbVB::desc()) {
                 status = getBoundaryContour(static_cast<ZevaDbVB*>(ent), profile);
                 isBoundary = true;
@@ -192,6 +213,12 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
     QzDbUtils::transfFromMetersInDWGUnit(minLength);
     QzDbGeometryUtils::killZeroLengthSegments(target, minLength);
     if (target.numRings() == 0) return kInvalidContour;
+    if (removeDegenerate) {
+        for (int i = target.numRings() - 1; i >= 0; --i) {
+            const QelGeRing* r = target.ringAt(i);
+            if (r->numSegments() < 2 || (r->numSegments() == 2 && r->isSelfIntersecting())) (void)target.removeRingAt(i);
+        }
+    }
     for (int i = 0; i < target.numRings(); ++i) {
         const QelGeRing* r = target.ringAt(i);
         if (r->numSegments() < 2 || r->isSelfIntersecting()) return kInvalidContour;

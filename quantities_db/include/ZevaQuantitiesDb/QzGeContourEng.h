@@ -5,16 +5,22 @@
 /// them (see setDirty). Also: the rule which objects may bound rooms.
 #include <set>
 
+#include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/KvArray.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePoint3d.h"
 
 class KvDbObject;
 class KvDbPolyline;
 class KvRxClass;
+class QelDbGeo;
+class QelDbGridAssembly;
 class QelDbWall;
 class QelGeProfile;
+class QelGeTol;
+class QelsDbMember;
 class ZevaDbVB;
 
 class ZEVA_QNTDB_API QzGeContourEng {
@@ -76,7 +82,26 @@ public:
         return getPolylineBaseContour(pline, out, true, true);
     }
     Error getBoundaryContour(const ZevaDbVB* vb, QelGeProfile& out) const;
+    /// Curtain walls, curtain-wall units and window assemblies: the plan section of the body
+    /// (arc curtain walls: the plan outline), segments of height 0.
+    Error getAssemblyBaseContour(const QelDbGridAssembly* assembly, QelGeProfile& out) const;
+    /// A vertical column's cross-section at its place; kNotInPlanView for other members.
+    Error getColumnContour(const QelsDbMember* member, QelGeProfile& out) const;
     static Error convertToQzSegments(QelGeProfile& profile, KvDbObjectId id);
+
+    /// Editing existing contours. Removes from the first ring the segments of the object
+    /// (id, insert handle, insert path) and closes the gaps: joins neighbours that meet at
+    /// a corner or continue each other, else bridges (a bridge between segments of two
+    /// objects names the replacement). Gaps next to arcs stay.
+    void extractEntitySegments(QelGeProfile& profile, KvDbObjectId id, const KvDbHandle& xrefHandle,
+                               const QzArray<KvDbHandle>& path, KvDbObjectId replacementId,
+                               const KvDbHandle& replacementXrefHandle, const QzArray<KvDbHandle>& replacementPath,
+                               bool keepGaps) const;
+    /// Splices ring 1 into ring 0 where one of its vertices lies on ring 0 (at least two
+    /// rings; nothing changes when none does).
+    void joinIntersectingRings(QelGeProfile& profile) const;
+    /// Same number of rings, the same area, and every ring of `a` coinciding with a ring of `b`.
+    static bool equalProfiles(const QelGeProfile& a, const QelGeProfile& b, const QelGeTol& tol);
 
     /// Whether the object may bound rooms, seen through the inserts `containers`
     /// (none: the object lies in the drawing). False when the id does not open.
@@ -84,7 +109,23 @@ public:
     static bool canBoundSpaces(const KvDbObject* obj, const KvArray<KvDbObjectId>* containers = nullptr);
 
 private:
-    Error processContours(std::set<KvDbObjectId>& ids, bool closePolylines, bool counterClockwise, bool forRoom);
+    Error processContours(std::set<KvDbObjectId>& ids, bool collectConnected, bool closePolylines,
+                          bool counterClockwise, bool wallsOnly, bool noAssemblyConnections, bool considerXRefs,
+                          KvDbObjectId xrefSourceId, bool forRoom);
+    /// Adds to `ids` every wall or grid assembly connected to the object, directly or through
+    /// others (with temporary copies of external-reference objects when asked); false when a
+    /// connection test failed.
+    bool getConnectedObjects(const QelDbGeo* object, std::set<KvDbObjectId>& ids, bool wallsOnly,
+                             bool noAssemblyConnections, bool considerXRefs, KvDbObjectId xrefSourceId) const;
+    /// One step: the candidates not yet known that are connected to the object go to `found`.
+    bool getConnectedObjects(const QelDbGeo* object, std::set<KvDbObjectId>& found,
+                             const KvArray<KvDbObjectId>& candidates, const std::set<KvDbObjectId>& known,
+                             bool noAssemblyConnections) const;
+    /// Whether two building objects join (walls standing on one another do not).
+    static bool connected(QelDbGeo* a, QelDbGeo* b, bool noAssemblyConnections);
+    /// A copy of a wall or grid assembly of an external reference, moved by the matrix,
+    /// added to the working drawing; `out` stays unchanged for other objects.
+    static void createTemporaryObject(KvDbObjectId id, const KvGeMatrix3d& matrix, KvDbObjectId& out);
     Error copyRing(const QelGeProfile* from, int index, QelGeProfile& out, const KvRxClass* segmentClass) const;
     static int extContour(const QelGeProfile* profile);
     static int inContour(const QelGeProfile* profile, const KvGePoint3d& pt);

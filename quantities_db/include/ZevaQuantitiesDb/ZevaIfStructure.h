@@ -1,0 +1,30 @@
+#pragma once
+/// \file The structural-member adapter: pointed at one host member with setObject, it
+/// answers the member's plan outline. The adapter refers to the object; it never opens,
+/// closes or owns it.
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvbase/ErrorStatus.h"
+
+class KvRxObject;
+class QelsDbMember;
+class QelGeProfile;
+
+class ZEVA_QNTDB_API ZevaIfStructure {
+public:
+    virtual ~ZevaIfStructure();
+    /// The adapter singleton, created on first use.
+    static ZevaIfStructure* instance();
+
+    /// The object the following calls work on (null: none).
+    virtual void setObject(KvRxObject* object);
+    /// A new plan outline of the member's cross-section at its place in drawing
+    /// coordinates (the caller deletes it), or null when the member has none (it is not
+    /// vertical): 3 for a null member, 2 without outline.
+    [[nodiscard]] virtual Korv::ErrorStatus getProfile(const QelsDbMember* member, QelGeProfile*& profile);
+
+protected:
+    ZevaIfStructure();
+
+private:
+    KvRxObject* mObject = nullptr;
+};

@@ -1,0 +1,221 @@
+/// \file Connected objects: the walls and grid assemblies that join the first object of a
+/// run, found transitively, with temporary copies of objects seen through external
+/// references.
+#include <cmath>
+#include <map>
+
+#include "QzGeBodies.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
+#include "ZevaQuantitiesDb/ZevaIfAssembly.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeLineSeg2d.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelWallSection.h"
+#include "volumod/Epsilon.h"
+
+namespace {
+
+constexpr double kEqualPoint = 0.00001;
+constexpr double kStandingOn = 0.00001;
+
+bool isCopyableClass(const KvRxClass* cls) {
+    return cls == QelDbWall::desc() || cls == QelDbCurtainWallLayout::desc() || cls == QelDbWindowAssembly::desc() ||
+           cls == QelDbCurtainWallUnit::desc();
+}
+
+double roundedTo4(double v) {
+    double r = v;
+    (void)QzDbUtils::round(4, v, r);
+    return r;
+}
+
+// Distance between the two straight baselines projected on the XY plane.
+double baselineDistance(const QelDbWall* a, const QelDbWall* b) {
+    const KvGeLineSeg2d la(KvGePoint2d(a->startPoint().x, a->startPoint().y), KvGePoint2d(a->endPoint().x, a->endPoint().y));
+    const KvGeLineSeg2d lb(KvGePoint2d(b->startPoint().x, b->startPoint().y), KvGePoint2d(b->endPoint().x, b->endPoint().y));
+    KvGePoint2d x;
+    if (la.intersectWith(lb, x)) return 0.0;
+    double d = 1e300;
+    for (const KvGePoint2d& p : {la.startPoint(), la.endPoint()}) d = std::min(d, lb.distanceTo(p));
+    for (const KvGePoint2d& p : {lb.startPoint(), lb.endPoint()}) d = std::min(d, la.distanceTo(p));
+    return d;
+}
+
+// The bodies share volume, or touch other than by one standing on the other.
+bool touches(const Volumod::Body& a, const Volumod::Body& b) {
+    const int r = a.interfere(b);
+    if (r == 2) return true;
+    if (r != 1) return false;
+    const double margin = 10.0 * Volumod::gEpsAbs;
+    const Volumod::Interval3d ia = a.interval(margin), ib = b.interval(margin);
+    const double aLo = roundedTo4(ia.lower().z), aHi = roundedTo4(ia.upper().z);
+    const double bLo = roundedTo4(ib.lower().z), bHi = roundedTo4(ib.upper().z);
+    return !(std::fabs(aHi - bLo) < kStandingOn || std::fabs(aLo - bHi) < kStandingOn);
+}
+
+// The body the connection test compares; false when there is none to compare.
+bool connectionBody(QelDbGeo* object, bool noAssemblyConnections, Volumod::Body& body) {
+    if (QelDbGridAssembly::cast(object) == nullptr) return qzcontour::objectBody(object, body);
+    ZevaIfAssembly* adapter = ZevaIfAssembly::instance();
+    if (adapter == nullptr) return false;
+    adapter->setObject(object);
+    if (noAssemblyConnections) return false;
+    return adapter->getBodyWithoutHoles(body) == Korv::eOk;
+}
+
+bool extentsOf(QelDbWall* wall, Volumod::Interval3d& box) {
+    KvDbExtents ext;
+    if (kvdbGetGeomExtents(wall, ext) != Korv::eOk) return false;
+    const KvGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
+    if (lo.isEqualTo(hi, KvGeTol(kEqualPoint, 0.000001))) return false;
+    box = Volumod::Interval3d(Volumod::Point3d(lo.x, lo.y, lo.z), Volumod::Point3d(hi.x, hi.y, hi.z));
+    return true;
+}
+
+} // namespace
+
+bool QzGeContourEng::connected(QelDbGeo* a, QelDbGeo* b, bool noAssemblyConnections) {
+    if (a == nullptr || b == nullptr) return false;
+    Volumod::Body ba, bb;
+    if (a->isA() == QelDbWall::desc() && b->isA() == QelDbWall::desc()) {
+        auto* wa = static_cast<QelDbWall*>(a);
+        auto* wb = static_cast<QelDbWall*>(b);
+        KvDbObjectIdArray joined;
+        if (qelWallConnections(wa, joined) == Korv::eOk)
+            for (int i = 0; i < joined.length(); ++i)
+                if (joined[i] == wb->objectId()) return true;
+        Volumod::Interval3d boxA, boxB;
+        if (extentsOf(wa, boxA) && extentsOf(wb, boxB) && !boxA.intersects(boxB)) return false;
+        if (wa->bulge() == 0.0 && wb->bulge() == 0.0 && baselineDistance(wa, wb) > wa->width() + wb->width())
+            return false;
+        if (!qzcontour::objectBody(wa, ba) || !qzcontour::objectBody(wb, bb)) return false;
+        return touches(ba, bb);
+    }
+    if (!connectionBody(a, noAssemblyConnections, ba) || !connectionBody(b, noAssemblyConnections, bb)) return false;
+    return touches(ba, bb);
+}
+
+bool QzGeContourEng::getConnectedObjects(const QelDbGeo* object, std::set<KvDbObjectId>& found,
+                                         const KvArray<KvDbObjectId>& candidates, const std::set<KvDbObjectId>& known,
+                                         bool noAssemblyConnections) const {
+    for (int i = 0; i < candidates.length(); ++i) {
+        const KvDbObjectId id = candidates[i];
+        if (id == object->objectId() || known.count(id)) continue;
+        QelDbGeo* candidate = nullptr;
+        if (kvdbOpenObject(candidate, id, KvDb::kForRead) != Korv::eOk) continue;
+        try {
+            if (connected(candidate, const_cast<QelDbGeo*>(object), noAssemblyConnections)) found.insert(id);
+        } catch (...) {
+            candidate->close();
+            return false;
+        }
+        candidate->close();
+    }
+    return true;
+}
+
+bool QzGeContourEng::getConnectedObjects(const QelDbGeo* object, std::set<KvDbObjectId>& ids, bool wallsOnly,
+                                         bool noAssemblyConnections, bool considerXRefs,
+                                         KvDbObjectId xrefSourceId) const {
+    QzArray<KvRxClass*> classes;
+    classes.Add(QelDbWall::desc());
+    if (!wallsOnly) {
+        classes.Add(QelDbCurtainWallLayout::desc());
+        classes.Add(QelDbWindowAssembly::desc());
+        classes.Add(QelDbCurtainWallUnit::desc());
+    }
+    const bool useXRefObjects = considerXRefs && xrefSourceId.isNull();
+    KvArray<KvDbObjectId> candidates;
+    QzDbCacheManager::instance().getObjectsOfType(classes, true, true, false, useXRefObjects, false, candidates);
+
+    std::map<KvDbObjectId, xrefIds> tempIds;
+    ZevaDbApp::pushSuppressNotification(true);
+    const QzXRefObjMap* seen = ZevaDbApp::getObjFromXRefsMap();
+    if (considerXRefs && !xrefSourceId.isNull() && seen != nullptr && !seen->empty()) {
+        for (const auto& entry : *seen) {
+            KvDbObject* source = nullptr;
+            if (kvdbOpenObject(source, entry.first, KvDb::kForRead) != Korv::eOk) continue;
+            const bool copyable = isCopyableClass(source->isA());
+            source->close();
+            if (!copyable || entry.first == xrefSourceId) continue;
+            for (INT_PTR k = 0; k < entry.second.GetSize(); ++k) {
+                const xref* occurrence = entry.second.GetAt(k);
+                if (occurrence == nullptr) continue;
+                KvDbObjectId copy;
+                createTemporaryObject(entry.first, occurrence->mat, copy);
+                if (copy.isNull()) continue;
+                candidates.append(copy);
+                tempIds[copy] = xrefIds{entry.first, occurrence->refId, occurrence->path};
+            }
+        }
+    }
+    ZevaDbApp::setIdToTempIdMap(tempIds);
+    ZevaDbApp::popSuppressNotification();
+
+    const KvDbObjectId self = object->objectId();
+    ids.insert(self);
+    std::set<KvDbObjectId> found;
+    if (!getConnectedObjects(object, found, candidates, ids, noAssemblyConnections)) {
+        ids.erase(self);
+        return false;
+    }
+    while (!found.empty()) {
+        const KvDbObjectId id = *found.begin();
+        QelDbGeo* next = nullptr;
+        if (kvdbOpenObject(next, id, KvDb::kForRead) == Korv::eOk) {
+            const bool ok = getConnectedObjects(next, found, candidates, ids, noAssemblyConnections);
+            next->close();
+            if (!ok) {
+                ids.erase(self);
+                return false;
+            }
+        }
+        ids.insert(id);
+        found.erase(id);
+    }
+    ids.erase(self);
+    return true;
+}
+
+void QzGeContourEng::createTemporaryObject(KvDbObjectId id, const KvGeMatrix3d& matrix, KvDbObjectId& out) {
+    KvDbEntity* source = nullptr;
+    if (kvdbOpenObject(source, id, KvDb::kForRead) != Korv::eOk) return;
+    KvDbEntity* copy = nullptr;
+    if (isCopyableClass(source->isA())) {
+        copy = KvDbEntity::cast(source->isA()->create());
+        if (copy != nullptr) {
+            copy->setDatabaseDefaults(source->database());
+            if (copy->copyFrom(source) != Korv::eOk) {
+                delete copy;
+                copy = nullptr;
+            }
+        }
+    }
+    source->close();
+    if (copy == nullptr) return;
+    // A copy stands free: released from the anchor of its source.
+    if (auto* geo = QelDbGeo::cast(copy)) (void)geo->setAnchorId(KvDbObjectId());
+    KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+    KvDbBlockTableRecord* ms = nullptr;
+    if (copy->transformBy(matrix) != Korv::eOk || db == nullptr ||
+        kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite) != Korv::eOk) {
+        delete copy;
+        return;
+    }
+    KvDbObjectId added;
+    const Korv::ErrorStatus es = ms->appendKvDbEntity(added, copy);
+    ms->close();
+    if (es != Korv::eOk) {
+        delete copy;
+        return;
+    }
+    copy->close();
+    out = added;
+}
