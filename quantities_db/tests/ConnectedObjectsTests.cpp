@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "ContourTestUtil.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaIfAssembly.h"
 #include "ZevaQuantitiesDb/ZevaIfStructure.h"
 #include "qelarch/QelDbMembers.h"
+#include "kvdb/KvDbXref.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -148,4 +150,62 @@ TEST_F(BoundaryObjectsTest, ConnectedObjectsAreCollectedButNotThoseStandingOnTop
     (void)onTop;
     (void)far;
     (void)unitOnTop;
+}
+
+TEST_F(BoundaryObjectsTest, ObjectsOfAnExternalReferenceJoinAsTemporaryCopies) {
+    // The attached drawing: a curtain wall and, far off, the wall whose copy is being
+    // processed (it is not copied again).
+    KvDbHandle curtainHandle, sourceHandle;
+    {
+        KvDbDatabase part(true, true);
+        ASSERT_EQ(part.setInsunits(6), Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* cw = new QelDbCurtainWallLayout;
+        ASSERT_EQ(cw->setBaseline(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0)), Korv::eOk);
+        ASSERT_EQ(cw->setDepth(0.24), Korv::eOk);
+        ASSERT_EQ(cw->setHeight(2.5), Korv::eOk);
+        ASSERT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
+        KvDbObjectId id;
+        ASSERT_EQ(ms->appendKvDbEntity(id, cw), Korv::eOk);
+        curtainHandle = id.handle();
+        cw->close();
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(KvGePoint3d(20, 0, 0), KvGePoint3d(22, 0, 0), 0.24, 2.5), Korv::eOk);
+        ASSERT_EQ(ms->appendKvDbEntity(id, w), Korv::eOk);
+        sourceHandle = id.handle();
+        w->close();
+        ms->close();
+        ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
+    const KvDbObjectId insert = add(new KvDbBlockReference({0, 3, 0}, block));
+    const KvDbObjectId host = wall(0, 0, 0, 3);  // meets the curtain wall's start as inserted
+    ASSERT_EQ(db->saveAs(file("host.dwg").c_str()), Korv::eOk);
+    ZevaDbApp::updateXRefsData();
+    KvDbObjectId curtain, source;
+    KvDbBlockTableRecord* def = nullptr;
+    ASSERT_EQ(kvdbOpenObject(def, block, KvDb::kForRead), Korv::eOk);
+    KvDbDatabase* part = def->xrefDatabase();
+    def->close();
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->getKvDbObjectId(curtain, false, curtainHandle), Korv::eOk);
+    ASSERT_EQ(part->getKvDbObjectId(source, false, sourceHandle), Korv::eOk);
+
+    // Walls only: the drawing's own curtain walls would not count, copies of attached ones do.
+    QzGeContourEng::setDirty(true);
+    QzGeContourEng eng(host, true, false, true, false, true, source);
+    ASSERT_EQ(eng.isValid(), QzGeContourEng::kContourOk);
+    const std::map<KvDbObjectId, xrefIds> copies = ZevaDbApp::getIdToTempIdMap();
+    ASSERT_EQ(copies.size(), 1u) << "the source is not copied";
+    const KvDbObjectId copy = copies.begin()->first;
+    EXPECT_EQ(copies.begin()->second.id, curtain);
+    EXPECT_EQ(copies.begin()->second.xrefId, insert);
+    EXPECT_EQ(copy.database(), db.get());
+    EXPECT_EQ(creators(*QzGeContourEng::contoursProfile()), (std::set<KvDbObjectId>{host, copy}));
+    QelDbCurtainWallLayout* placed = nullptr;
+    ASSERT_EQ(kvdbOpenObject(placed, copy, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(placed->location().isEqualTo(KvGePoint3d(0, 3, 0))) << "moved by the insert";
+    placed->close();
 }
