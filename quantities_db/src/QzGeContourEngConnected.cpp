@@ -79,6 +79,15 @@ bool extentsOf(QelDbWall* wall, Volumod::Interval3d& box) {
     return true;
 }
 
+// Notifications stay suppressed while temporary copies are made, on every path.
+class SuppressedNotifications {
+public:
+    SuppressedNotifications() { ZevaDbApp::pushSuppressNotification(true); }
+    ~SuppressedNotifications() { ZevaDbApp::popSuppressNotification(); }
+    SuppressedNotifications(const SuppressedNotifications&) = delete;
+    SuppressedNotifications& operator=(const SuppressedNotifications&) = delete;
+};
+
 } // namespace
 
 bool QzGeContourEng::connected(QelDbGeo* a, QelDbGeo* b, bool noAssemblyConnections) {
@@ -136,28 +145,29 @@ bool QzGeContourEng::getConnectedObjects(const QelDbGeo* object, std::set<KvDbOb
     QzDbCacheManager::instance().getObjectsOfType(classes, true, true, false, useXRefObjects, false, candidates);
 
     std::map<KvDbObjectId, xrefIds> tempIds;
-    ZevaDbApp::pushSuppressNotification(true);
-    const QzXRefObjMap* seen = ZevaDbApp::getObjFromXRefsMap();
-    if (considerXRefs && !xrefSourceId.isNull() && seen != nullptr && !seen->empty()) {
-        for (const auto& entry : *seen) {
-            KvDbObject* source = nullptr;
-            if (kvdbOpenObject(source, entry.first, KvDb::kForRead) != Korv::eOk) continue;
-            const bool copyable = isCopyableClass(source->isA());
-            source->close();
-            if (!copyable || entry.first == xrefSourceId) continue;
-            for (INT_PTR k = 0; k < entry.second.GetSize(); ++k) {
-                const xref* occurrence = entry.second.GetAt(k);
-                if (occurrence == nullptr) continue;
-                KvDbObjectId copy;
-                createTemporaryObject(entry.first, occurrence->mat, copy);
-                if (copy.isNull()) continue;
-                candidates.append(copy);
-                tempIds[copy] = xrefIds{entry.first, occurrence->refId, occurrence->path};
+    {
+        const SuppressedNotifications suppressed;
+        const QzXRefObjMap* seen = ZevaDbApp::getObjFromXRefsMap();
+        if (considerXRefs && !xrefSourceId.isNull() && seen != nullptr && !seen->empty()) {
+            for (const auto& entry : *seen) {
+                KvDbObject* source = nullptr;
+                if (kvdbOpenObject(source, entry.first, KvDb::kForRead) != Korv::eOk) continue;
+                const bool copyable = isCopyableClass(source->isA());
+                source->close();
+                if (!copyable || entry.first == xrefSourceId) continue;
+                for (INT_PTR k = 0; k < entry.second.GetSize(); ++k) {
+                    const xref* occurrence = entry.second.GetAt(k);
+                    if (occurrence == nullptr) continue;
+                    KvDbObjectId copy;
+                    createTemporaryObject(entry.first, occurrence->mat, copy);
+                    if (copy.isNull()) continue;
+                    candidates.append(copy);
+                    tempIds[copy] = xrefIds{entry.first, occurrence->refId, occurrence->path};
+                }
             }
         }
+        ZevaDbApp::setIdToTempIdMap(tempIds);
     }
-    ZevaDbApp::setIdToTempIdMap(tempIds);
-    ZevaDbApp::popSuppressNotification();
 
     const KvDbObjectId self = object->objectId();
     ids.insert(self);
