@@ -210,8 +210,8 @@ void QzGeContourEng::createTemporaryObject(KvDbObjectId id, const KvGeMatrix3d& 
     }
     source->close();
     if (copy == nullptr) return;
-    // A copy stands free: released from the anchor of its source.
-    if (auto* geo = QelDbGeo::cast(copy)) (void)geo->setAnchorId(KvDbObjectId());
+    // A wall copy stands free: released from the anchor of its source.
+    if (auto* wall = QelDbWall::cast(copy)) (void)wall->setAnchorId(KvDbObjectId());
     KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
     KvDbBlockTableRecord* ms = nullptr;
     if (copy->transformBy(matrix) != Korv::eOk || db == nullptr ||
