@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "QntTestUtil.h"
+#include "ContourTestUtil.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
@@ -15,53 +15,7 @@
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 
-namespace {
-
-struct ContourEngineTest : QntTest {
-    void SetUp() override {
-        QntTest::SetUp();
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // a metre drawing
-        QzGeContourEng::setDirty(true);
-    }
-    KvDbObjectId wall(double x0, double y0, double x1, double y1, double width = 0.24) {
-        auto* w = new QelDbWall;
-        EXPECT_EQ(w->set(KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y1, 0), width, 2.5), Korv::eOk);
-        return add(w);
-    }
-    // Walls on a closed centre-line rectangle.
-    KvArray<KvDbObjectId> box(double w, double h) {
-        KvArray<KvDbObjectId> ids;
-        ids.append(wall(0, 0, w, 0));
-        ids.append(wall(w, 0, w, h));
-        ids.append(wall(w, h, 0, h));
-        ids.append(wall(0, h, 0, 0));
-        return ids;
-    }
-    // The room ring at a point (room mode, as room creation runs the engine).
-    QzGeContourEng::Error roomAt(const KvArray<KvDbObjectId>& ids, double x, double y, QelGeProfile& out) {
-        QzGeContourEng::setDirty(true);
-        QzGeContourEng eng(ids, false, true, true, false, false, false, true);
-        if (eng.isValid() != QzGeContourEng::kContourOk) return eng.isValid();
-        return eng.getInsideRoomContour(out, KvGePoint3d(x, y, 0), ZevaGeSegment2d::desc());
-    }
-};
-
-double perimeter(const QelGeRing& r) {
-    double sum = 0;
-    for (int i = 0; i < r.numSegments(); ++i) sum += r.segmentAt(i)->length();
-    return sum;
-}
-
-std::set<KvDbObjectId> creators(const QelGeRing& r) {
-    std::set<KvDbObjectId> ids;
-    for (int i = 0; i < r.numSegments(); ++i) {
-        auto* seg = dynamic_cast<const ZevaGeSegment2d*>(r.segmentAt(i));
-        ids.insert(seg ? seg->crtId() : KvDbObjectId());
-    }
-    return ids;
-}
-
-} // namespace
+using ContourEngineTest = ContourTest;
 
 TEST_F(ContourEngineTest, RoomInsideFourWallsNamesEveryWall) {
     const KvArray<KvDbObjectId> ids = box(4.74, 3.44);
