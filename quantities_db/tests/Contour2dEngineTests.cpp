@@ -30,9 +30,9 @@ struct Contour2dTest : QntTest {
         QzGeContourEng::setDirty(true);
         QntTest::TearDown();
     }
-    KvDbObjectId wall(double x0, double y0, double x1, double y1) {
+    KvDbObjectId wall(double x0, double y0, double x1, double y1, double width = 0.24) {
         auto* w = new QelDbWall;
-        EXPECT_EQ(w->set(KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y1, 0), 0.24, 2.5), Korv::eOk);
+        EXPECT_EQ(w->set(KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y1, 0), width, 2.5), Korv::eOk);
         return add(w);
     }
     // Walls 0.24 thick on a centre-line rectangle: the room inside is (w - 0.24) x (h - 0.24).
@@ -311,4 +311,62 @@ TEST_F(Contour2dTest, GlobalToleranceAndSwitchesComeBack) {
     EXPECT_FALSE(QzGeContour2dEng::isDirty());
     QzGeContourEng::setDirty(true);
     EXPECT_TRUE(QzGeContour2dEng::isDirty());
+}
+
+TEST_F(Contour2dTest, InnerWallMakesTwoRooms) {
+    // Thick outer walls and a thin inner wall ending on their faces (T joins).
+    KvArray<KvDbObjectId> ids;
+    ids.append(wall(0, 0, 10, 0, 0.3));
+    ids.append(wall(10, 0, 10, 8, 0.3));
+    ids.append(wall(10, 8, 0, 8, 0.3));
+    ids.append(wall(0, 8, 0, 0, 0.3));
+    const KvDbObjectId innerId = wall(6, 0, 6, 8, 0.1);
+    ids.append(innerId);
+    struct Case {
+        double x, area, perimeter;
+    };
+    for (const Case& k : {Case{3, 44.66, 27.00}, Case{8, 29.26, 23.00}}) {
+        QelGeProfile room;
+        ASSERT_EQ(roomAt(ids, k.x, 4, room), E::kContourOk) << k.x;
+        EXPECT_NEAR(std::fabs(room.ringAt(0)->area()), k.area, 1e-9) << k.x;
+        EXPECT_NEAR(perimeter(*room.ringAt(0)), k.perimeter, 1e-9) << k.x;
+        EXPECT_EQ(room.ringAt(0)->numSegments(), 4) << "pieces of one wall face are one segment";
+        EXPECT_TRUE(creators(*room.ringAt(0)).count(innerId)) << k.x;
+    }
+}
+
+TEST_F(Contour2dTest, TangentsAndTouchingFaces) {
+    // An arc leaving a corner along the square's bottom edge: the tie at the corner is
+    // broken by which side the arc bends to.
+    KvArray<KvDbObjectId> ids;
+    ids.append(line(0, 0, 2, 0));
+    ids.append(line(2, 0, 2, 2));
+    ids.append(line(2, 2, 0, 2));
+    ids.append(line(0, 2, 0, 0));
+    ids.append(line(1, 1, 2, 2));
+    ids.append(add(new KvDbArc(KvGePoint3d(0, 1, 0), 1.0, -KvGe::kHalfPi, 0.0)));
+    const double segment = 0.5 * (KvGe::kHalfPi - 1.0);  // between the arc and its chord
+    struct Case {
+        double x, y, area;
+    };
+    for (const Case& k : {Case{1.5, 0.5, 2.0 - segment}, Case{0.5, 1.5, 2.0 + segment}}) {
+        QelGeProfile face;
+        ASSERT_EQ(roomAt(ids, k.x, k.y, face), E::kContourOk) << k.x;
+        EXPECT_NEAR(std::fabs(face.ringAt(0)->area()), k.area, 1e-9) << k.x;
+    }
+
+    // Two squares touching at one corner: the walk round both touches itself there and
+    // gives one ring per square.
+    KvArray<KvDbObjectId> eight;
+    for (double o : {0.0, 1.0}) {
+        eight.append(line(o, o, o + 1, o));
+        eight.append(line(o + 1, o, o + 1, o + 1));
+        eight.append(line(o + 1, o + 1, o, o + 1));
+        eight.append(line(o, o + 1, o, o));
+    }
+    for (double p : {0.5, 1.5}) {
+        QelGeProfile outline;
+        ASSERT_EQ(roomAt(eight, p, p, outline, false), E::kContourOk) << p;
+        EXPECT_NEAR(outline.ringAt(0)->area(), 1.0, 1e-9) << p;
+    }
 }
