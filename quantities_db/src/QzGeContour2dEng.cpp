@@ -15,6 +15,7 @@
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvge/KvGeInterval.h"
 #include "kvge/KvGeLineSeg2d.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
@@ -36,6 +37,7 @@ constexpr double kGraphTol = 1e-10;
 constexpr double kRingTol = 1e-6;
 constexpr double kMinSegmentMetres = 0.0001;
 constexpr double kMinOverlapArea = 0.00001;
+constexpr double kProbeDistance = 0.001;
 
 struct Box {
     KvGePoint2d lo, hi;
@@ -311,9 +313,10 @@ QzGeContourEng::Error QzGeContour2dEng::getInsideRoomContour(QelGeProfile& profi
 
 bool QzGeContour2dEng::inObjectsContour(const QelGeRing& ring) {
     if (mContoursProfileObjects.empty()) return false;
-    QelGeProfile ccw;
-    if (ccw.appendRing(ring) != Korv::eOk) return false;
-    ccw.ringAt(0)->setOrientation(true);
+    QelGeRing ccw(ring);
+    ccw.setOrientation(true);
+    // A ring too small to overlap an object by the minimum area never lies in one.
+    const bool canOverlap = std::fabs(ring.area()) > kMinOverlapArea;
     const Box rb = boxOf(ring);
     const double t = KvGeContext::gTol.equalPoint();
     std::vector<KvGePoint2d> mids;
@@ -327,12 +330,24 @@ bool QzGeContour2dEng::inObjectsContour(const QelGeRing& ring) {
             if (loc == QelGeProfile::kInside) return true;
             if (loc == QelGeProfile::kOnBoundary) onBoundary = true;
         }
-        if (!onBoundary) continue;
-        try {
-            std::unique_ptr<QelGeProfile> common(ccw.intersect(P));
-            if (common && std::fabs(common->area()) > kMinOverlapArea) return true;
-        } catch (...) {
-            return true;  // a failed intersection counts as lying in the object
+        if (!onBoundary || !canOverlap) continue;
+        // Where the ring runs along the object's boundary, the ring's inside next to that
+        // stretch tells whether the two overlap. (A profile intersection would say the
+        // same, but fails where arcs of the two lie on one circle.)
+        for (int i = 0; i < ccw.numSegments(); ++i) {
+            const QelGeSegment2d& seg = *ccw.segmentAt(i);
+            const KvGeCurve2d* c = seg.curve();
+            if (c == nullptr || P.pointLocation(qz2d::segmentMidPoint(seg)) != QelGeProfile::kOnBoundary) continue;
+            KvGeInterval range;
+            c->getInterval(range);
+            const double lo = range.lowerBound(), hi = range.upperBound();
+            const KvGePoint2d a = c->evalPoint(lo + 0.499 * (hi - lo)), b = c->evalPoint(lo + 0.501 * (hi - lo));
+            const KvGeVector2d along = b - a;
+            if (along.length() <= 0) continue;
+            const double d = std::min(kProbeDistance, seg.length() * 1e-3);
+            const KvGeVector2d inward = KvGeVector2d(-along.y, along.x) / along.length();
+            const KvGePoint2d probe = qz2d::segmentMidPoint(seg) + inward * d;
+            if (P.pointLocation(probe) == QelGeProfile::kInside) return true;
         }
     }
     return false;

@@ -370,3 +370,31 @@ TEST_F(Contour2dTest, TangentsAndTouchingFaces) {
         EXPECT_NEAR(outline.ringAt(0)->area(), 1.0, 1e-9) << p;
     }
 }
+
+TEST_F(Contour2dTest, SameRoomAsTheBodyEngine) {
+    // Curved walls give arcs in both engines; both find the same room.
+    struct Layout {
+        const char* name;
+        double bulge;
+        double x, y;
+    };
+    for (const Layout& k : {Layout{"straight", 0.0, 2.0, 1.5}, Layout{"bulging out", 0.3, 2.0, 1.5},
+                            Layout{"bulging in", -0.2, 3.0, 1.5}}) {
+        KvArray<KvDbObjectId> ids;
+        ids.append(wall(0, 0, 4, 0));
+        ids.append(wall(4, 0, 4, 3));
+        ids.append(wall(4, 3, 0, 3));
+        auto* west = new QelDbWall;
+        ASSERT_EQ(west->set(KvGePoint3d(0, 3, 0), KvGePoint3d(0, 0, 0), 0.24, 2.5, k.bulge), Korv::eOk);
+        ids.append(add(west));
+        QelGeProfile flat, body;
+        ASSERT_EQ(roomAt(ids, k.x, k.y, flat), E::kContourOk) << k.name;
+        QzGeContourEng::setDirty(true);
+        QzGeContourEng eng(ids, false, true, true, false, false, false, true);
+        ASSERT_EQ(eng.getInsideRoomContour(body, KvGePoint3d(k.x, k.y, 0), ZevaGeSegment2d::desc()), E::kContourOk)
+            << k.name;
+        EXPECT_NEAR(flat.ringAt(0)->area(), body.ringAt(0)->area(), 1e-6) << k.name;
+        EXPECT_NEAR(perimeter(*flat.ringAt(0)), perimeter(*body.ringAt(0)), 1e-6) << k.name;
+        EXPECT_EQ(creators(*flat.ringAt(0)), creators(*body.ringAt(0))) << k.name;
+    }
+}
