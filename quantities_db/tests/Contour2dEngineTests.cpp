@@ -13,6 +13,7 @@
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbEntities.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -269,6 +270,17 @@ TEST_F(Contour2dTest, CacheAndBadInput) {
     bad.append(line(1, 1, 1, 1));
     bad.append(add(new ZevaDbVB(KvGePoint3d(2, 2, 0), KvGePoint3d(2, 2, 1))));
     bad.append(KvDbObjectId());
+    // Beams, braces and columns that do not stand upright bound no room.
+    struct Member {
+        KvGePoint3d a, b;
+        int type;
+    };
+    for (const Member& m : {Member{{1, 1, 1}, {3, 1, 1}, QelsDbMember::kBeam}, Member{{1, 1, 0}, {2, 2, 2}, QelsDbMember::kBrace},
+                            Member{{1, 1, 0}, {1.5, 1, 2}, QelsDbMember::kColumn}}) {
+        auto* member = new QelsDbMember;
+        EXPECT_EQ(member->set(m.a, m.b, m.type), Korv::eOk);
+        bad.append(add(member));
+    }
     QelGeProfile out;
     EXPECT_EQ(roomAt(bad, 1, 1, out), E::kInvalidContour);
     KvArray<KvDbObjectId> mixed(ids);
