@@ -221,12 +221,21 @@ TEST_F(Contour2dTest, ClosedContoursOfSingleElements) {
     };
     auto* ellipse = new KvDbEllipse(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1), KvGeVector3d(2, 0, 0), 0.5);
     const double chordArea = 24 * 0.5 * 2 * 1 * std::sin(KvGe::kTwoPi / 24);  // the inscribed 24-gon
+    const KvDbObjectId down = polyline({{1, 0}, {3, 0}, {3, 2}, {1, 2}}, true);
+    {
+        KvDbPolyline* p = nullptr;
+        EXPECT_EQ(kvdbOpenObject(p, down, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(p->setNormal(KvGeVector3d(0, 0, -1)), Korv::eOk);
+        p->close();
+    }
     auto* low = new KvDbCircle(KvGePoint3d(5, 5, -3), KvGeVector3d(0, 0, 1), 1.0);
     Case cases[] = {
         {"circle", add(low), E::kContourOk, 2, KvGe::kPi},
         {"ellipse", add(ellipse), E::kContourOk, 24, chordArea},
         {"open arc", add(new KvDbArc(KvGePoint3d(0, 0, 0), 1.0, 0.0, KvGe::kPi)), E::kContourOk, 2, KvGe::kPi / 2},
         {"open polyline", polyline({{0, 0}, {4, 0}, {4, 3}}, false), E::kContourOk, 3, 6.0},
+        {"repeated vertex", polyline({{0, 0}, {2, 0}, {2, 0}, {2, 1}, {0, 1}}, true), E::kContourOk, 4, 2.0},
+        {"facing down", down, E::kContourOk, 4, 4.0},
         {"one vertex", polyline({{1, 1}}, true), E::kInvalidContour, 0, 0},
         {"NaN vertex", polyline({{0, 0}, {std::nan(""), 1}, {2, 2}}, true), E::kInvalidContour, 0, 0},
         {"arc of radius 0", add(new KvDbArc(KvGePoint3d(1, 1, 0), 0.0, 0.0, 1.0)), E::kInvalidContour, 0, 0},
@@ -243,6 +252,12 @@ TEST_F(Contour2dTest, ClosedContoursOfSingleElements) {
         EXPECT_EQ(out.ringAt(0)->numSegments(), k.segments) << k.name;
         EXPECT_NEAR(std::fabs(out.ringAt(0)->area()), k.area, 1e-9) << k.name;
     }
+    QelGeProfile mirrored;
+    ASSERT_EQ(eng.get2dElementClosedContour(down, mirrored), E::kContourOk);
+    KvGePoint2d lo, hi;
+    mirrored.getExtents(lo, hi);
+    EXPECT_NEAR(lo.x, -3.0, 1e-12) << "a polyline facing down lies at its points' world coordinates";
+    EXPECT_NEAR(hi.x, -1.0, 1e-12);
     QelGeProfile circle;
     ASSERT_EQ(eng.get2dElementClosedContour(cases[0].id, circle), E::kContourOk);
     auto* seg = dynamic_cast<const ZevaGeSegment2d*>(circle.ringAt(0)->segmentAt(0));
