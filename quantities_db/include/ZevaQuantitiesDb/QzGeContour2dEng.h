@@ -51,31 +51,31 @@ public:
 
     /// Appends a copy of the smallest result ring holding the point, its segments of
     /// `segmentClass`; kNoContour when no ring holds it or it lies in an object's body.
-    QzGeContourEng::Error getInsideRoomContour(QelGeProfile& profile, const KvGePoint3d& point,
+    [[nodiscard]] QzGeContourEng::Error getInsideRoomContour(QelGeProfile& profile, const KvGePoint3d& point,
                                                const KvRxClass* segmentClass) const;
     /// The closed contour of one 2D element (open ones closed by a line).
-    QzGeContourEng::Error get2dElementClosedContour(KvDbObjectId id, QelGeProfile& profile) const;
+    [[nodiscard]] QzGeContourEng::Error get2dElementClosedContour(KvDbObjectId id, QelGeProfile& profile) const;
     /// True when a segment of the ring comes from a 2D element; then every segment's
     /// creating object is cleared. Otherwise the creating objects are appended to ids.
     static bool has2dElements(QelGeRing* ring, KvArray<KvDbObjectId>* ids);
 
     /// Base contours: rings (or loose segments) of contour segments in plan.
-    static QzGeContourEng::Error getWallBaseContour(const QelDbWall* wall, QelGeProfile& profile);
+    [[nodiscard]] static QzGeContourEng::Error getWallBaseContour(const QelDbWall* wall, QelGeProfile& profile);
     /// A column's cross-section in plan (its largest ring).
-    static QzGeContourEng::Error getStructuralMemberBaseContour(const QelsDbMember* member, QelGeProfile& profile);
+    [[nodiscard]] static QzGeContourEng::Error getStructuralMemberBaseContour(const QelsDbMember* member, QelGeProfile& profile);
     /// A curtain wall's, curtain-wall unit's or window assembly's outline in plan.
-    static QzGeContourEng::Error getAssemblyBaseContour(const QelDbGridAssembly* assembly, QelGeProfile& profile);
-    static QzGeContourEng::Error getClosed2dElementBaseContour(const KvDbCurve* curve, QelGeProfile& profile);
+    [[nodiscard]] static QzGeContourEng::Error getAssemblyBaseContour(const QelDbGridAssembly* assembly, QelGeProfile& profile);
+    [[nodiscard]] static QzGeContourEng::Error getClosed2dElementBaseContour(const KvDbCurve* curve, QelGeProfile& profile);
     /// The caller owns the segments returned.
-    static QzGeContourEng::Error getNonClosed2dElementSegments(const KvDbCurve* curve,
+    [[nodiscard]] static QzGeContourEng::Error getNonClosed2dElementSegments(const KvDbCurve* curve,
                                                                std::vector<ZevaGeSegment2d*>& segments);
     /// Replaces every ring of the profile that crosses itself by its bounded faces, each
     /// with the orientation the ring had.
     static void splitSelfIntersectingRing(QelGeProfile& profile);
 
 private:
-    QzGeContourEng::Error processContours(std::set<KvDbObjectId>& ids, bool roomContours);
-    QzGeContourEng::Error getRoomContour(int index, QelGeProfile& profile, const KvRxClass* segmentClass) const;
+    [[nodiscard]] QzGeContourEng::Error processContours(std::set<KvDbObjectId>& ids, bool roomContours);
+    [[nodiscard]] QzGeContourEng::Error getRoomContour(int index, QelGeProfile& profile, const KvRxClass* segmentClass) const;
     static int inRoomContour(const KvGePoint3d& point);
     static bool inObjectsContour(const QelGeRing& ring);
 
