@@ -321,6 +321,18 @@ TEST_F(Contour2dTest, CacheAndBadInput) {
     ASSERT_EQ(fresh.getInsideRoomContour(p, KvGePoint3d(11, 1, 0), ZevaGeSegment2d::desc()), E::kContourOk);
     EXPECT_NEAR(std::fabs(p.ringAt(0)->area()), 4.0, 1e-9);
     EXPECT_EQ(QzGeContour2dEng::contoursProfile()->numRings(), 1);
+
+    // Segments of a class that is no ring segment, or an engine that is not started: 7,
+    // nothing added.
+    QelGeProfile none;
+    EXPECT_EQ(fresh.getInsideRoomContour(none, KvGePoint3d(11, 1, 0), KvDbLine::desc()), E::kInternalError);
+    QzGeContour2dEng::initContour2dEng(false);
+    EXPECT_EQ(fresh.getInsideRoomContour(none, KvGePoint3d(11, 1, 0), ZevaGeSegment2d::desc()), E::kInternalError);
+    QzGeContour2dEng::setDirty(true);
+    QzGeContour2dEng stopped(other, true);
+    EXPECT_EQ(stopped.isValid(), E::kInternalError);
+    EXPECT_EQ(none.numRings(), 0);
+    QzGeContour2dEng::initContour2dEng(true);
 }
 
 TEST_F(Contour2dTest, GlobalToleranceAndSwitchesComeBack) {
