@@ -1,8 +1,10 @@
 // Part of the main job's sample command ROOMAT: the room around the point found by the
 // 2D contour engine over the same objects (area, perimeter and the handles of the
-// bounding objects in ring order), printed after the body engine's line.
+// bounding objects in ring order), printed before the body engine's line.
 #include <set>
 #include <string>
+
+#include "KvDemoRoomContour2d.h"
 
 #include "ZevaQuantitiesDb/QzGeContour2dEng.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
