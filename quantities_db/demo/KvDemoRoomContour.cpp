@@ -15,8 +15,6 @@
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 
-void kvDemoRoomAt2d(const KvArray<KvDbObjectId>& ids, double x, double y);  // KvDemoRoomContour2d.cpp
-
 void kvDemoRoomAt() {
     ads_point p;
     if (kvedGetPoint(nullptr, L"\nPoint in the room: ", p) != RTNORM) return;
@@ -52,5 +50,4 @@ void kvDemoRoomAt() {
     }
     kvutPrintf(L"Room at (%.2f, %.2f): area %.2f, perimeter %.2f, bounded by%s\n", p[0], p[1], ring.area(), perimeter,
                sources.c_str());
-    kvDemoRoomAt2d(ids, p[0], p[1]);
 }
