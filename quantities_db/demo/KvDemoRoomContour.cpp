@@ -7,6 +7,7 @@
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "kvbase/transcript.h"
+#include "KvDemoRoomContour2d.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -25,6 +26,7 @@ void kvDemoRoomAt() {
     }
     const KvDbObjectIdArray ids = ms->entityIds();
     ms->close();
+    kvDemoRoomAt2d(ids, p[0], p[1]);
     QzGeContourEng::setDirty(true);
     QzGeContourEng eng(ids, false, true, true, false, false, false, true);
     QelGeProfile room;

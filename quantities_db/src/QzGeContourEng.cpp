@@ -1,9 +1,12 @@
 /// \file The contour engine: runs, module-wide results and ring selection.
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 
+#include "ZevaQuantitiesDb/QzGeContour2dEng.h"
+
 #include <cmath>
 #include <memory>
 
+#include "QzGeTolScope.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
@@ -33,23 +36,6 @@ constexpr double kMinSegmentMetres = 0.0001;
 KvDbDatabase* workingDb() {
     return kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
 }
-
-// Sets the global tolerance for a scope and gives the caller's back on every path.
-class GlobalTolScope {
-public:
-    explicit GlobalTolScope(double both) : mSaved(KvGeContext::gTol) { set(both); }
-    ~GlobalTolScope() { KvGeContext::gTol = mSaved; }
-    GlobalTolScope(const GlobalTolScope&) = delete;
-    GlobalTolScope& operator=(const GlobalTolScope&) = delete;
-    void set(double both) {
-        KvGeContext::gTol.setEqualPoint(both);
-        KvGeContext::gTol.setEqualVector(both);
-    }
-    void restore() { KvGeContext::gTol = mSaved; }
-
-private:
-    KvGeTol mSaved;
-};
 
 // Removes out-and-back spikes (two segments returning along the same path) from a ring
 // that intersects itself at the merge tolerance.
@@ -121,7 +107,10 @@ void QzGeContourEng::initContourEng(bool create) {
     mRoomIds.clear();
 }
 
-void QzGeContourEng::setDirty(bool dirty) { mDirty = dirty; }
+void QzGeContourEng::setDirty(bool dirty) {
+    mDirty = dirty;
+    QzGeContour2dEng::setDirty(dirty);
+}
 
 QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& ids, bool collectConnected,
                                                       bool closePolylines, bool counterClockwise, bool wallsOnly,
@@ -223,7 +212,7 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
         const QelGeRing* r = target.ringAt(i);
         if (r->numSegments() < 2 || r->isSelfIntersecting()) return kInvalidContour;
     }
-    GlobalTolScope scope(kMergeTol);
+    QzGeTolScope scope(kMergeTol);
     for (int i = 0; i < target.numRings(); ++i) {
         QelGeRing* r = target.ringAt(i);
         if (r->numSegments() <= 2 || !r->isSelfIntersecting()) continue;

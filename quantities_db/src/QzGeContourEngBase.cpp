@@ -74,7 +74,8 @@ double QzGeContourEng::getWallMaxHeight(const QelDbWall* wall) {
     return wall == nullptr ? 0.0 : (wall->startPoint().z + wall->endPoint().z) / 2.0 + wall->baseHeight();
 }
 
-QzGeContourEng::Error QzGeContourEng::getWallBaseContour(const QelDbWall* wall, QelGeProfile& out) const {
+QzGeContourEng::Error QzGeContourEng::getWallBaseContour(const QelDbWall* wall, QelGeProfile& out,
+                                                          bool considerBoundSpaces) {
     if (wall == nullptr) return kEmptyContour;
     const QelGeTol tol(kSectionTol, kVectorTol, wall->database());
     const KvGeTol fine(kFineTol, kFineTol);
@@ -82,7 +83,7 @@ QzGeContourEng::Error QzGeContourEng::getWallBaseContour(const QelDbWall* wall, 
     Korv::ErrorStatus es = Korv::eOk;
     {
         KvDbObjectIdArray hidden;
-        if (mConsiderBSflag) {
+        if (considerBoundSpaces) {
             KvDbObjectIdArray connected;
             if (qelWallConnections(wall, connected) == Korv::eOk)
                 for (int i = 0; i < connected.length(); ++i)

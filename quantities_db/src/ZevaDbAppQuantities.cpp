@@ -1,6 +1,7 @@
 /// \file The application object: construction, start-up, class and service
 /// registration and shutdown.
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/QzGeContour2dEng.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -83,6 +84,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::initApp() {
     ZevaDbVarsAreasQuantities::rxInit();
     if (mAreasService == nullptr) mAreasService = new ZevaIfAreasImp;
     QzGeContourEng::initContourEng(true);
+    QzGeContour2dEng::initContour2dEng(true);
     // What the attachment replaces belongs to whoever attached it.
     if (KvRxClass* vars = ZevaDbVarsAreasQuantities::desc()) (void)vars->addX(ZevaIfAreas::desc(), mAreasService);
     // Area rooms hear of changes of their bounding objects through the
@@ -101,6 +103,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::exitApp() {
     }
     delete mAreasService;
     mAreasService = nullptr;
+    QzGeContour2dEng::initContour2dEng(false);
     QzGeContourEng::initContourEng(false);
     return QelAppMox::exitApp();
 }

@@ -74,7 +74,11 @@ public:
     static void setConsiderBSflag(bool flag) { mConsiderBSflag = flag; }
 
     /// Base contours: rings of contour segments carrying the object's id.
-    Error getWallBaseContour(const QelDbWall* wall, QelGeProfile& out) const;
+    Error getWallBaseContour(const QelDbWall* wall, QelGeProfile& out) const {
+        return getWallBaseContour(wall, out, mConsiderBSflag);
+    }
+    /// The same with the switch that leaves out connected walls that may not bound rooms.
+    static Error getWallBaseContour(const QelDbWall* wall, QelGeProfile& out, bool considerBoundSpaces);
     static double getWallMaxHeight(const QelDbWall* wall);
     Error getPolylineBaseContour(const KvDbPolyline* pline, QelGeProfile& out, bool closePolylines,
                                  bool counterClockwise) const;
