@@ -81,8 +81,12 @@ QelGeRing* circleSegment(const QelGeSegment2d& arc) {
 bool segmentHoldsPoint(const QelGeSegment2d& arc, const std::vector<KvGePoint2d>& pts) {
     std::unique_ptr<QelGeRing> test(circleSegment(arc));
     const KvGeLineSeg2d chord(arc.endPoint(), arc.startPoint());
-    for (const KvGePoint2d& p : pts)
+    KvGePoint2d lo, hi;
+    arc.getExtents(lo, hi);
+    for (const KvGePoint2d& p : pts) {
+        if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) continue;  // outside the segment's box
         if (!chord.isOn(p) && test->pointLocation(p) == QelGeRing::kInside) return true;
+    }
     return false;
 }
 

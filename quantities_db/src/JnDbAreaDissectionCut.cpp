@@ -2,7 +2,9 @@
 /// a self-touching outline, merging overlapping holes, joining holes that touch the outline.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "JnDbAreaDissectionUtil.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -86,55 +88,85 @@ bool neighboursOverlap(const QelGeSegment2d& a, const QelGeSegment2d& b, bool tw
     return k > 0 && sameCarrier(a, b) && a.endTangent().dotProduct(b.startTangent()) < 0.0;
 }
 
-/// Drops repeated points and the tips of spikes (a point where the ring turns straight
-/// back along itself) until none is left.
+/// A point where the ring runs straight back along itself.
+bool isSpike(const KvGePoint2d& prev, const KvGePoint2d& cur, const KvGePoint2d& next) {
+    return KvGeLine2d(prev, cur).isOn(next) && (cur - prev).dotProduct(next - cur) < 0.0;
+}
+
+/// Drops repeated points and the tips of spikes until none is left.
 void removeSpikes(std::vector<KvGePoint2d>& p) {
-    bool removed = true;
-    while (removed && p.size() >= 3) {
-        removed = false;
-        const size_t n = p.size();
-        for (size_t i = 0; i < n; ++i) {
-            const KvGePoint2d& prev = p[(i + n - 1) % n];
-            const KvGePoint2d& next = p[(i + 1) % n];
-            const KvGeVector2d in = p[i] - prev, out = next - p[i];
-            const bool spike = KvGeLine2d(prev, p[i]).isOn(next) && in.dotProduct(out) < 0.0;
-            if (p[i].isEqualTo(prev) || spike) {
-                p.erase(p.begin() + static_cast<long>(i));
-                removed = true;
-                break;
-            }
-        }
+    std::vector<KvGePoint2d> s;
+    s.reserve(p.size());
+    for (const KvGePoint2d& q : p) {
+        if (!s.empty() && q.isEqualTo(s.back())) continue;
+        while (s.size() >= 2 && isSpike(s[s.size() - 2], s.back(), q)) s.pop_back();
+        if (s.empty() || !q.isEqualTo(s.back())) s.push_back(q);
     }
+    // Where the ring closes.
+    bool changed = true;
+    while (changed && s.size() >= 3) {
+        const size_t n = s.size();
+        if (s[n - 1].isEqualTo(s[0]) || isSpike(s[n - 2], s[n - 1], s[0]))
+            s.pop_back();
+        else if (isSpike(s[n - 1], s[0], s[1]))
+            s.erase(s.begin());
+        else
+            changed = false;
+    }
+    p.swap(s);
+}
+
+/// Every vertex that touches another side inside it becomes a vertex of that side too.
+std::vector<KvGePoint2d> withTouchingVertices(const std::vector<KvGePoint2d>& p) {
+    const size_t n = p.size();
+    const double t = KvGeContext::gTol.equalPoint();
+    std::vector<KvGePoint2d> out;
+    std::vector<std::pair<double, size_t>> touching;
+    for (size_t i = 0; i < n; ++i) {
+        const KvGePoint2d& a = p[i];
+        const KvGePoint2d& b = p[(i + 1) % n];
+        const KvGeLineSeg2d side(a, b);
+        const double x0 = std::min(a.x, b.x) - t, x1 = std::max(a.x, b.x) + t;
+        const double y0 = std::min(a.y, b.y) - t, y1 = std::max(a.y, b.y) + t;
+        touching.clear();
+        for (size_t m = 0; m < n; ++m) {
+            const KvGePoint2d& q = p[m];
+            if (q.x < x0 || q.x > x1 || q.y < y0 || q.y > y1) continue;
+            if (q.isEqualTo(a) || q.isEqualTo(b) || !side.isOn(q)) continue;
+            touching.emplace_back(side.paramOf(q), m);
+        }
+        std::sort(touching.begin(), touching.end());
+        out.push_back(a);
+        for (const auto& on : touching) out.push_back(p[on.second]);
+    }
+    return out;
 }
 
 /// Splits a ring that touches itself (a vertex on another side, or a vertex visited twice)
-/// into simple rings, appended to `out` as point lists.
+/// into simple rings, appended to `out` as point lists: a loop closed by a repeated vertex
+/// is cut off as soon as the walk comes back to that vertex.
 void simpleRings(std::vector<KvGePoint2d> p, std::vector<std::vector<KvGePoint2d>>& out) {
     removeSpikes(p);
     if (p.size() < 3) return;
-    const int n = static_cast<int>(p.size());
-    // A vertex touching another side becomes a vertex of that side too.
-    for (int i = 0; i < n; ++i) {
-        const int j = (i + 1) % n;
-        const KvGeLineSeg2d side(p[i], p[j]);
-        for (int m = 0; m < n; ++m) {
-            if (m == i || m == j || p[m].isEqualTo(p[i]) || p[m].isEqualTo(p[j]) || !side.isOn(p[m])) continue;
-            p.insert(p.begin() + (j == 0 ? n : j), p[m]);
-            simpleRings(std::move(p), out);
-            return;
+    const auto keep = [&out](std::vector<KvGePoint2d> loop) {
+        removeSpikes(loop);
+        if (loop.size() >= 3) out.push_back(std::move(loop));
+    };
+    std::vector<KvGePoint2d> walk;
+    std::map<std::pair<double, double>, size_t> at;  // a vertex's place in the walk
+    for (const KvGePoint2d& q : withTouchingVertices(p)) {
+        const auto found = at.find({q.x, q.y});
+        if (found == at.end()) {
+            at[{q.x, q.y}] = walk.size();
+            walk.push_back(q);
+            continue;
         }
+        const size_t start = found->second;
+        for (size_t k = start + 1; k < walk.size(); ++k) at.erase({walk[k].x, walk[k].y});
+        keep(std::vector<KvGePoint2d>(walk.begin() + static_cast<long>(start), walk.end()));
+        walk.resize(start + 1);
     }
-    for (int a = 0; a < n; ++a)
-        for (int b = a + 1; b < n; ++b) {
-            if (!p[a].isEqualTo(p[b])) continue;
-            std::vector<KvGePoint2d> first(p.begin() + a, p.begin() + b);
-            std::vector<KvGePoint2d> second(p.begin() + b, p.end());
-            second.insert(second.end(), p.begin(), p.begin() + a);
-            simpleRings(std::move(first), out);
-            simpleRings(std::move(second), out);
-            return;
-        }
-    out.push_back(std::move(p));
+    keep(std::move(walk));
 }
 
 /// The host's booleans may hand back pieces that touch themselves along a bridge or at a
