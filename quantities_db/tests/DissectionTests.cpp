@@ -230,6 +230,10 @@ TEST_F(DissectionTest, FailuresLeaveTheCallersToleranceAndNoFigures) {
         EXPECT_EQ(ad::dissectCopy(c.outline, fresh, false), c.expected);
         EXPECT_EQ(fresh.numRings(), 0);
     }
+    QelGeProfile room = profile({bayRoom(-1)}), dissection;  // and on success
+    EXPECT_EQ(ad::dissect(room, dissection, true), ad::kDissectOk);
+    EXPECT_EQ(KvGeContext::gTol.equalPoint(), 2.5e-10);
+    EXPECT_EQ(KvGeContext::gTol.equalVector(), 3.5e-12);
     KvGeContext::gTol = saved;
 }
 
@@ -261,6 +265,9 @@ TEST_F(DissectionTest, FiguresAndTheirFormulas) {
         {"trapezoid, short side first", {{1, 2, 0}, {0, 0, 0}, {6, 0, 0}, {5, 2, 0}}, ad::kShapeTrapezoid,
          L"(6,00 + 4,00) * 2,00 / 2", 10},
         {"rhombus", {{0, 0, 0}, {4, 3, 0}, {8, 0, 0}, {4, -3, 0}}, ad::kShapeRhombus, L"(8,00 * 6,00) / 2", 24},
+        // Sides whose lengths differ in the last bits: no rhombus.
+        {"rhombus off by a bit", {{0, 0, 0}, {4, 3, 0}, {8, 0, 0}, {4, -3.000000000000002, 0}},
+         ad::kShapeParallelogram, L"5,00 * 4,80", 24},
         // Strongly skewed: the height lies between the lines of the long sides, not
         // between the sides as segments (those are √10 apart).
         {"skewed parallelogram", {{0, 0, 0}, {10, 0, 0}, {13, 1, 0}, {3, 1, 0}}, ad::kShapeParallelogram,
