@@ -332,8 +332,15 @@ void joinHoles(QelGeProfile& profile) {
     for (int h = 0; h < profile.numRings() && !needed; ++h) {
         const QelGeRing& hole = *profile.ringAt(h);
         if (hole.area() >= 0.0) continue;
+        KvGePoint2d lo, hi;
+        hole.getExtents(lo, hi);
         for (int r = 0; r < profile.numRings() && !needed; ++r) {
             if (r == h) continue;
+            KvGePoint2d rlo, rhi;
+            profile.ringAt(r)->getExtents(rlo, rhi);
+            const bool apart = rlo.x > hi.x + tol.equalPoint() || lo.x > rhi.x + tol.equalPoint() ||
+                               rlo.y > hi.y + tol.equalPoint() || lo.y > rhi.y + tol.equalPoint();
+            if (apart) continue;  // rings whose boxes are apart are apart
             const QelGeRing::Relation rel = hole.relationTo(*profile.ringAt(r), tol);
             needed = profile.ringAt(r)->area() < 0.0 ? rel != QelGeRing::kRelDisjoint
                                                       : rel != QelGeRing::kRelDisjoint && rel != QelGeRing::kRelInside;
