@@ -329,12 +329,22 @@ const wchar_t* ZevaDbAreaRoom::getLayerKey(QelRmCString& key) const {
 }
 
 Korv::ErrorStatus ZevaDbAreaRoom::copyFrom(const KvRxObject* other) {
-    if (Korv::ErrorStatus es = QelDbGeo::copyFrom(other); es != Korv::eOk) return es;
+    // The base copy files the whole object across; what the room keeps of its
+    // own is saved first and put back after it.
+    const bool keepSkipColumns = mF.skipColumns;
+    const QzArray<bool> keepMirrored = mIsMirrored;
+    const RoofCuttingLines keepRoofLines = mRoofCuttingLines;
+    const QelRmCString keepLastUsage = mLastUsageType, keepLastDivision = mLastNFADivision;
+    const Korv::ErrorStatus es = QelDbGeo::copyFrom(other);
     const ZevaDbAreaRoom* source = cast(other);
     if (source == nullptr) return Korv::eBadInput;
+    if (es != Korv::eOk) return es;
     assertWriteEnabled();
-    const bool keepSkipColumns = mF.skipColumns;
     mF = source->mF;
     mF.skipColumns = keepSkipColumns;
+    mIsMirrored = keepMirrored;
+    mRoofCuttingLines = keepRoofLines;
+    mLastUsageType = keepLastUsage;
+    mLastNFADivision = keepLastDivision;
     return Korv::eOk;
 }
