@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -11,6 +12,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbTransactionManager.h"
+#include "qelbase/QelResMgr.h"
 
 #define ZQ_ROOM_REF(TYPE, GETTER, SETTER, MEMBER) \
     const TYPE& ZevaDbAreaRoom::GETTER() const {   \
@@ -326,6 +328,18 @@ Korv::ErrorStatus ZevaDbAreaRoom::setStyleId(const KvDbObjectId& id) {
 const wchar_t* ZevaDbAreaRoom::getLayerKey(QelRmCString& key) const {
     key = L"ROOM";
     return key.GetString();
+}
+
+bool ZevaDbAreaRoom::layerKey(std::wstring& key) const {
+    QelRmCString text;
+    key = getLayerKey(text);
+    return true;
+}
+
+std::wstring ZevaDbAreaRoom::displayName() {
+    std::wstring text;
+    if (!QelResMgr::loadString(ZevaDbAppQuantities::moduleNameText(), 8069, text)) text.clear();
+    return text;
 }
 
 Korv::ErrorStatus ZevaDbAreaRoom::copyFrom(const KvRxObject* other) {

@@ -20,6 +20,9 @@
 #include "qelbase/QelRmCString.h"
 #include "qelprofile/QelGeProfile.h"
 
+inline constexpr short m_QelBirthVersionZevaDbAreaRoom = 20;
+inline constexpr short m_QelCurrentVersionZevaDbAreaRoom = 80;
+
 class ZEVA_QNTDB_API ZevaDbAreaRoom : public QelDbGeo {
 public:
     ZQ_DECLARE_MEMBERS(ZevaDbAreaRoom);
@@ -34,8 +37,8 @@ public:
 
     /// The framework and own format versions the room files, and the oldest
     /// framework version it was born with.
-    static constexpr short kBirthVersion = 20;
-    static constexpr short kCurrentVersion = 80;
+    static constexpr short kBirthVersion = m_QelBirthVersionZevaDbAreaRoom;
+    static constexpr short kCurrentVersion = m_QelCurrentVersionZevaDbAreaRoom;
     static constexpr short kFormatVersion = 24;
 
     /// Opens `id` as an area room: 16 for a null id, 46 for another class
@@ -197,6 +200,11 @@ public:
 
     /// "ROOM".
     const wchar_t* getLayerKey(QelRmCString& key) const;
+    bool layerKey(std::wstring& key) const override;
+    /// The class's display name (module text 8069).
+    static std::wstring displayName();
+    short QelBirthVersion() const { return kBirthVersion; }
+    short QelCurrentVersion() const { return kCurrentVersion; }
 
     // ---- area values (nothing stored; see ZevaDbAreaRoomValues.cpp) ----
     double area() const;
@@ -264,7 +272,6 @@ public:
     };
 
 private:
-    friend struct ZevaDbAreaRoomFiling;
     /// Dissects `outline` into `figures` for group `group`, with the mirrored retry.
     void dissectGroup(const QelGeProfile& outline, QelGeProfile& figures, int group, bool clearLabelPositions);
     void storeMirrored(int group, bool mirrored);
