@@ -12,6 +12,9 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbTransactionManager.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/ServiceDoubles.h"
 
@@ -402,4 +405,29 @@ TEST_F(AreaRoomTest, ServicesAreFoundOnceTheirModulesAreLoaded) {
         EXPECT_EQ(queryIfDormex(), &roof);
     }
     EXPECT_EQ(queryIfDormex(), nullptr) << "nothing kept after the module left";
+}
+
+TEST_F(AreaRoomTest, OpeningAndStylesRefuseOtherClasses) {
+    const KvDbObjectId roomId = add(new ZevaDbAreaRoom);
+    const KvDbObjectId lineId = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    ZevaDbAreaRoom* room = nullptr;
+    EXPECT_EQ(ZevaDbAreaRoom::open(room, KvDbObjectId(), KvDb::kForRead), Korv::eNullId);
+    EXPECT_EQ(ZevaDbAreaRoom::open(room, lineId, KvDb::kForRead), Korv::eWrongClass);
+    EXPECT_EQ(room, nullptr);
+    KvDbTransactionManager* tm = db->transactionManager();
+    ASSERT_NE(tm->startTransaction(), nullptr);
+    EXPECT_EQ(ZevaDbAreaRoom::openTrans(room, lineId, KvDb::kForRead), Korv::eWrongClass);
+    EXPECT_EQ(ZevaDbAreaRoom::openTrans(room, roomId, KvDb::kForRead), Korv::eOk);
+    EXPECT_NE(room, nullptr);
+    ASSERT_EQ(tm->endTransaction(), Korv::eOk);
+
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForWrite), Korv::eOk);
+    const KvDbObjectId standard = ZevaDictAreaRoomStyle::getStandardStyle(db.get());
+    ASSERT_FALSE(standard.isNull());
+    EXPECT_EQ(room->styleId(), standard) << "a room without a style answers the standard style";
+    EXPECT_EQ(room->setStyleId(KvDbObjectId()), Korv::eNullId);
+    EXPECT_EQ(room->setStyleId(lineId), Korv::eNotInDatabase) << "not a room style";
+    EXPECT_EQ(room->setStyleId(standard), Korv::eOk);
+    EXPECT_EQ(room->setStyleId(standard), Korv::eOk);
+    room->close();
 }
