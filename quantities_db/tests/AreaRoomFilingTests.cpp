@@ -9,6 +9,8 @@
 
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvge/KvGePoint3d.h"
@@ -154,14 +156,21 @@ struct RoomFilingTest : QntTest {
 };
 
 // A stream of format version v, as the releases of that format wrote it.
+// What a hand-made stream varies beyond its version.
+struct StreamExtras {
+    KvDbHandle wallHandle;  // filed for a null wall
+    KvDbObjectId style;
+    Korv::UInt8 attrKind = 1;
+};
+
 void writeOldRoom(KvDbDwgFiler* f, short v, const KvDbObjectId& wall, short framework = 80,
-                  const KvDbHandle& wallHandle = KvDbHandle()) {
+                  const StreamExtras& extras = StreamExtras()) {
     f->writeInt16(framework);
     if (framework >= 20 && framework <= 29) f->writeBool(true);
     f->writeInt16(v);
     (void)qelDwgOutProfile(f, rect(4, 3));
     (void)qelDwgOutProfile(f, QelGeProfile());
-    f->writeHardPointerId(KvDbObjectId());
+    f->writeHardPointerId(extras.style);
     f->writePoint2d(KvGePoint2d(1, 1));
     if (v >= 2) f->writePoint2d(KvGePoint2d(2, 2));
     f->writeString(L"EG");
@@ -176,7 +185,7 @@ void writeOldRoom(KvDbDwgFiler* f, short v, const KvDbObjectId& wall, short fram
         f->writeUInt16(1);
         f->writeSoftPointerId(KvDbObjectId());
         f->writeUInt16(1);
-        f->writeKvDbHandle(wall.isNull() ? wallHandle : wall.handle());
+        f->writeKvDbHandle(wall.isNull() ? extras.wallHandle : wall.handle());
     }
     if (v >= 15) {
         f->writeUInt16(1);
@@ -202,7 +211,7 @@ void writeOldRoom(KvDbDwgFiler* f, short v, const KvDbObjectId& wall, short fram
     f->writeUInt16(1);  // one free attribute
     f->writeString(L"Boden");
     f->writeString(L"Eiche");
-    if (v >= 6) f->writeUInt8(1);
+    if (v >= 6) f->writeUInt8(extras.attrKind);
     if (v >= 10) f->writeUInt16(7);
     f->writeUInt16(1);  // one sub-area
     f->writeString(L"Schacht");
@@ -431,7 +440,11 @@ TEST_F(RoomFilingTest, CurrentFormatRoundTripsFieldByField) {
 TEST_F(RoomFilingTest, UnresolvedWallsKeepTheirStoredHandles) {
     // As read from a drawing whose reference was not loaded: a null id with its handle.
     RawRoom source;
-    source.raw = [](KvDbDwgFiler* f) { writeOldRoom(f, 24, KvDbObjectId(), 80, KvDbHandle(0x7777)); };
+    source.raw = [](KvDbDwgFiler* f) { 
+        StreamExtras extras;
+        extras.wallHandle = KvDbHandle(0x7777);
+        writeOldRoom(f, 24, KvDbObjectId(), 80, extras);
+     };
     auto* room = new RawRoom;
     ASSERT_EQ(room->KvDbObject::copyFrom(&source), Korv::eOk);
     ASSERT_EQ(room->getRoomWallsHandles()[0], KvDbHandle(0x7777));
@@ -600,4 +613,34 @@ TEST_F(RoomFilingTest, ListsTooLongForTheirCountsAreRefusedBeforeAnyByte) {
     CountingFiler filer;
     EXPECT_EQ(fits.dwgOutFields(&filer), Korv::eOk);
     EXPECT_GT(filer.writes, 0);
+}
+
+TEST_F(RoomFilingTest, StyleAttributesTakeTheirIndexFromTheStyle) {
+    const KvDbObjectId styleId = ZevaDictAreaRoomStyle::getStandardStyle(db.get());
+    ZevaDbAreaRoomStyle* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+    JnDbAreaRoomData::FreeAttr byName;
+    byName.name = L"Boden";
+    byName.kind = 2;
+    byName.index = 9;
+    style->setFreeAttributes(qz({byName}));
+    style->close();
+
+    struct Case {
+        Korv::UInt8 kind;
+        int index;
+    };
+    // The stream's attribute "Boden" has index 7, which the style does not know.
+    for (const Case& c : {Case{2, 9}, Case{1, 7}}) {
+        RawRoom source, target;
+        source.raw = [&](KvDbDwgFiler* f) {
+            StreamExtras extras;
+            extras.style = styleId;
+            extras.attrKind = c.kind;
+            writeOldRoom(f, 24, KvDbObjectId(), 80, extras);
+        };
+        ASSERT_EQ(target.KvDbObject::copyFrom(&source), Korv::eOk);
+        ASSERT_EQ(target.freeAttributes().GetSize(), 1);
+        EXPECT_EQ(target.freeAttributes()[0].index, c.index) << "kind " << int(c.kind);
+    }
 }
