@@ -158,7 +158,8 @@ struct RoomFilingTest : QntTest {
 // A stream of format version v, as the releases of that format wrote it.
 // What a hand-made stream varies beyond its version.
 struct StreamExtras {
-    KvDbHandle wallHandle;  // filed for a null wall
+    KvDbHandle wallHandle;     // filed for a null wall
+    KvDbHandle subWallHandle;  // when set, the sub-area has one null bounding id with this handle
     KvDbObjectId style;
     Korv::UInt8 attrKind = 1;
 };
@@ -221,10 +222,14 @@ void writeOldRoom(KvDbDwgFiler* f, short v, const KvDbObjectId& wall, short fram
     if (v >= 2) (void)qelDwgOutProfile(f, rect(1, 1));
     if (v >= 3) f->writePoint2d(KvGePoint2d(0.5, 0.5));
     (void)qelDwgOutProfile(f, QelGeProfile());
-    f->writeUInt16(0);
+    const Korv::UInt16 subIds = extras.subWallHandle.isNull() ? 0 : 1;
+    f->writeUInt16(subIds);
+    if (subIds) f->writeSoftPointerId(KvDbObjectId());
     if (v >= 13) {
-        f->writeUInt16(0);
-        f->writeUInt16(0);
+        f->writeUInt16(subIds);
+        if (subIds) f->writeSoftPointerId(KvDbObjectId());
+        f->writeUInt16(subIds);
+        if (subIds) f->writeKvDbHandle(extras.subWallHandle);
     }
     if (v >= 15) f->writeUInt16(0);
     if (v >= 17) f->writeUInt32(0);
@@ -443,6 +448,7 @@ TEST_F(RoomFilingTest, UnresolvedWallsKeepTheirStoredHandles) {
     source.raw = [](KvDbDwgFiler* f) { 
         StreamExtras extras;
         extras.wallHandle = KvDbHandle(0x7777);
+        extras.subWallHandle = KvDbHandle(0x7778);
         writeOldRoom(f, 24, KvDbObjectId(), 80, extras);
      };
     auto* room = new RawRoom;
@@ -458,7 +464,11 @@ TEST_F(RoomFilingTest, UnresolvedWallsKeepTheirStoredHandles) {
         EXPECT_TRUE(back->getRoomWalls(walls).length() == 1 && walls[0].isNull());
         ASSERT_EQ(back->getRoomWallsHandles().GetSize(), 1);
         EXPECT_EQ(back->getRoomWallsHandles()[0], KvDbHandle(0x7777)) << "save " << save;
-        EXPECT_EQ(back->subAreas().GetSize(), 1);
+        ASSERT_EQ(back->subAreas().GetSize(), 1);
+        const SubArea& sub = back->subAreas()[0];
+        EXPECT_TRUE(sub.ids.length() == 1 && sub.ids[0].isNull());
+        ASSERT_EQ(sub.handles.GetSize(), 1);
+        EXPECT_EQ(sub.handles[0], KvDbHandle(0x7778)) << "save " << save;
         obj->close();
     }
 }
