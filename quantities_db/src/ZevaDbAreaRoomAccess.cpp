@@ -1,102 +1,249 @@
-/// \file Field access of area rooms.
+/// \file Construction, opening and field access of area rooms.
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+
+#include <stdexcept>
+
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "ZevaQuantitiesDb/ZevaQntFiling.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbTransactionManager.h"
+#include "qelbase/QelResMgr.h"
 
-#define ZQ_ROOM_REF(TYPE, GETTER, SETTER, MEMBER)                    \
-    const TYPE& ZevaDbAreaRoom::GETTER() const {                      \
-        assertReadEnabled();                                          \
-        return MEMBER;                                                \
-    }                                                                 \
-    void ZevaDbAreaRoom::SETTER(const TYPE& v) {                      \
-        assertWriteEnabled();                                         \
-        MEMBER = v;                                                   \
+#define ZQ_ROOM_REF(TYPE, GETTER, SETTER, MEMBER) \
+    const TYPE& ZevaDbAreaRoom::GETTER() const {   \
+        assertReadEnabled();                       \
+        return MEMBER;                             \
+    }                                              \
+    void ZevaDbAreaRoom::SETTER(const TYPE& v) {   \
+        assertWriteEnabled();                      \
+        MEMBER = v;                                \
     }
-#define ZQ_ROOM_VALUE(TYPE, GETTER, SETTER, MEMBER)                  \
-    TYPE ZevaDbAreaRoom::GETTER() const {                             \
-        assertReadEnabled();                                          \
-        return MEMBER;                                                \
-    }                                                                 \
-    void ZevaDbAreaRoom::SETTER(TYPE v) {                             \
-        assertWriteEnabled();                                         \
-        MEMBER = v;                                                   \
+#define ZQ_ROOM_VALUE(TYPE, GETTER, SETTER, MEMBER) \
+    TYPE ZevaDbAreaRoom::GETTER() const {            \
+        assertReadEnabled();                         \
+        return MEMBER;                               \
+    }                                                \
+    void ZevaDbAreaRoom::SETTER(TYPE v) {            \
+        assertWriteEnabled();                        \
+        MEMBER = v;                                  \
     }
 
-ZQ_ROOM_REF(QelRmCString, roomNumber, setRoomNumber, mRoomNumber)
-ZQ_ROOM_REF(QelRmCString, description, setDescription, mDescription)
-ZQ_ROOM_REF(QelRmCString, roomType, setRoomType, mRoomType)
-ZQ_ROOM_REF(QelRmCString, detailedUsage, setDetailedUsage, mDetailedUsage)
-ZQ_ROOM_REF(QelRmCString, floorFinish, setFloorFinish, mFloorFinish)
-ZQ_ROOM_REF(QelRmCString, tluf, setTLUF, mTLUF)
-ZQ_ROOM_REF(QelRmCString, tlff, setTLFF, mTLFF)
-ZQ_ROOM_VALUE(unsigned short, accountability, setAccountability, mAccountability)
-ZQ_ROOM_VALUE(wchar_t, sector, setSector, mSector)
-ZQ_ROOM_VALUE(bool, isFixedReduction, setIsFixedReduction, mIsFixedReduction)
-ZQ_ROOM_VALUE(double, propReduction, setPropReduction, mPropReduction)
-ZQ_ROOM_VALUE(double, fixedReduction, setFixedReduction, mFixedReduction)
-ZQ_ROOM_VALUE(bool, skipColumns, setSkipColumns, mSkipColumns)
-ZQ_ROOM_REF(QzArray<JnDbAreaRoomData::FreeAttr>, freeAttributes, setFreeAttributes, mFreeAttributes)
+int ZevaDbAreaRoom::recalculations = 0;
+int ZevaDbAreaRoom::recalculationsInTransaction = 0;
+bool ZevaDbAreaRoom::throwOnNextUpdate = false;
+
+ZevaDbAreaRoom::ZevaDbAreaRoom() {
+    mF.collectionType = static_cast<CollectionType>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType());
+}
+
+ZevaDbAreaRoom::~ZevaDbAreaRoom() = default;
+
+Korv::ErrorStatus ZevaDbAreaRoom::open(ZevaDbAreaRoom*& room, const KvDbObjectId& id, KvDb::OpenMode mode,
+                                       bool openErased) {
+    return zq::openAs(room, id, [&](KvDbObject*& obj) { return kvdbOpenObject(obj, id, mode, openErased); });
+}
+
+Korv::ErrorStatus ZevaDbAreaRoom::openTrans(ZevaDbAreaRoom*& room, const KvDbObjectId& id, KvDb::OpenMode mode,
+                                            bool openErased) {
+    room = nullptr;
+    if (id.isNull()) return Korv::eNullId;
+    KvDbDatabase* db = id.database();
+    KvDbTransactionManager* tm = db != nullptr ? db->transactionManager() : nullptr;
+    if (tm == nullptr) return Korv::eBadInput;
+    KvDbObject* obj = nullptr;
+    if (Korv::ErrorStatus es = tm->getObject(obj, id, mode, openErased); es != Korv::eOk) return es;
+    room = cast(obj);
+    // A fetched object stays in the transaction; it is not closed here.
+    return room != nullptr ? Korv::eOk : Korv::eWrongClass;
+}
+
+Korv::ErrorStatus ZevaDbAreaRoom::updateDirtyAreaRoom(bool, bool, bool) {
+    assertWriteEnabled();
+    if (throwOnNextUpdate) {
+        throwOnNextUpdate = false;
+        throw std::runtime_error("room recalculation failed");
+    }
+    ++recalculations;
+    KvDbDatabase* db = database();
+    if (db != nullptr && db->transactionManager() != nullptr && db->transactionManager()->numActiveTransactions() > 0)
+        ++recalculationsInTransaction;
+    return Korv::eOk;
+}
+
+ZQ_ROOM_REF(QelRmCString, roomNumber, setRoomNumber, mF.roomNumber)
+ZQ_ROOM_REF(QelRmCString, description, setDescription, mF.description)
+ZQ_ROOM_REF(QelRmCString, roomType, setRoomType, mF.roomType)
+ZQ_ROOM_REF(QelRmCString, detailedUsage, setDetailedUsage, mF.detailedUsage)
+ZQ_ROOM_REF(QelRmCString, floorFinish, setFloorFinish, mF.floorFinish)
+ZQ_ROOM_REF(QelRmCString, tluf, setTLUF, mF.tluf)
+ZQ_ROOM_REF(QelRmCString, tlff, setTLFF, mF.tlff)
+ZQ_ROOM_REF(QzArray<JnDbAreaRoomData::FreeAttr>, freeAttributes, setFreeAttributes, mF.freeAttributes)
+ZQ_ROOM_REF(KvGePoint2d, startPoint, setStartPoint, mF.startPoint)
+ZQ_ROOM_REF(KvGePoint2d, insertPoint, setInsertPoint, mF.insertPoint)
+ZQ_ROOM_REF(KvGeVector2d, positionOffset, setPositionOffset, mF.positionOffset)
+ZQ_ROOM_REF(QelRmCString, creationLevel, setCreationLevel, mF.creationLevel)
+ZQ_ROOM_REF(KvDbObjectId, creationLevelId, setCreationLevelId, mF.creationLevelId)
+ZQ_ROOM_REF(QelRmCString, mainAreaName, setMainAreaName, mF.mainAreaName)
+ZQ_ROOM_REF(QelRmCString, surfMaterialStyle, setSurfMaterialStyle, mF.surfMaterialStyle)
+ZQ_ROOM_REF(QzArray<KvArray<KvGePoint3d>>, disPosArray, setDisPosArray, mF.disPos)
+ZQ_ROOM_REF(QzArray<KvArray<KvGePoint2d>>, disStartArray, setDisStartArray, mF.disStart)
+ZQ_ROOM_REF(QzArray<KvArray<KvGePoint2d>>, disEndArray, setDisEndArray, mF.disEnd)
+ZQ_ROOM_REF(QzArray<QzArray<KvGeMatrix3d>>, disLabelMatArray, setDisLabelMatArray, mF.disLabelMat)
+ZQ_ROOM_REF(QzArray<QzArray<KvGeMatrix3d>>, disLabelRotArray, setDisLabelRotArray, mF.disLabelRot)
+ZQ_ROOM_REF(QzArray<KvArray<KvGePoint3d>>, disRPosArray, setDisRPosArray, mF.disRPos)
+ZQ_ROOM_VALUE(unsigned short, accountability, setAccountability, mF.accountability)
+ZQ_ROOM_VALUE(wchar_t, sector, setSector, mF.sector)
+ZQ_ROOM_VALUE(bool, isFixedReduction, setIsFixedReduction, mF.isFixedReduction)
+ZQ_ROOM_VALUE(double, propReduction, setPropReduction, mF.propReduction)
+ZQ_ROOM_VALUE(double, fixedReduction, setFixedReduction, mF.fixedReduction)
+ZQ_ROOM_VALUE(bool, isGlobalFixedReduction, setIsGlobalFixedReduction, mF.isGlobalFixedReduction)
+ZQ_ROOM_VALUE(bool, skipColumns, setSkipColumns, mF.skipColumns)
+ZQ_ROOM_VALUE(bool, getIsAutomatic, setIsAutomatic, mF.isAutomatic)
+ZQ_ROOM_VALUE(bool, considerBoundSpaces, setConsiderBoundSpaces, mF.considerBoundSpaces)
+ZQ_ROOM_VALUE(double, creationElevation, setCreationElevation, mF.creationElevation)
+ZQ_ROOM_VALUE(ZevaDbAreaRoom::HeightLimit, height, setHeight, mF.height)
+ZQ_ROOM_VALUE(double, defRotation, setDefRotation, mF.defRotation)
+ZQ_ROOM_VALUE(ZevaDbAreaRoom::CollectionType, collectionType, setCollectionType, mF.collectionType)
+ZQ_ROOM_VALUE(ZevaDbAreaRoom::RefurbishClassification, refurbishClassification, setRefurbishClassification,
+              mF.refurbishClassification)
+
+QzArray<double> ZevaDbAreaRoom::fixedReductionByEdgesArray() const {
+    assertReadEnabled();
+    return mF.fixedReductionByEdges;
+}
+
+void ZevaDbAreaRoom::setFixedReductionByEdgesArray(const QzArray<double>& v) {
+    assertWriteEnabled();
+    mF.fixedReductionByEdges = v;
+}
 
 bool ZevaDbAreaRoom::isDirty() const {
     assertReadEnabled();
-    return mDirty;
+    return mF.isDirty;
 }
 
 const QelRmCString& ZevaDbAreaRoom::usageType() const {
     assertReadEnabled();
-    return mUsageType;
+    return mF.usageType;
 }
 
 void ZevaDbAreaRoom::setUsageType(const QelRmCString& v) {
     assertWriteEnabled();
-    mLastUsageType = mUsageType;
-    mUsageType = v;
+    mLastUsageType = mF.usageType;
+    mF.usageType = v;
 }
 
 QelRmCString ZevaDbAreaRoom::lastUsageType() const {
     assertReadEnabled();
     QelRmCString previous = mLastUsageType;
-    mLastUsageType = mUsageType;
+    mLastUsageType = mF.usageType;
     return previous;
 }
 
 const QelRmCString& ZevaDbAreaRoom::NFADivision() const {
     assertReadEnabled();
-    return mNFADivision;
+    return mF.NFADivision;
 }
 
 void ZevaDbAreaRoom::setNFADivision(const QelRmCString& v) {
     assertWriteEnabled();
-    mLastNFADivision = mNFADivision;
-    mNFADivision = v;
+    mLastNFADivision = mF.NFADivision;
+    mF.NFADivision = v;
 }
 
 QelRmCString ZevaDbAreaRoom::lastNFADivision() const {
     assertReadEnabled();
     QelRmCString previous = mLastNFADivision;
-    mLastNFADivision = mNFADivision;
+    mLastNFADivision = mF.NFADivision;
     return previous;
 }
 
 Korv::ErrorStatus ZevaDbAreaRoom::setLevel(const wchar_t* level) {
     assertWriteEnabled();
-    mLevel.clear();  // the own story is looked up without the old text
-    mLevel = JnDbAreaStoryManager::instance().levelOrOwnStory(this, level);
+    mF.level.clear();  // the own story is looked up without the old text
+    mF.level = JnDbAreaStoryManager::instance().levelOrOwnStory(this, level);
     return Korv::eOk;
+}
+
+const QelGeProfile& ZevaDbAreaRoom::profile() const {
+    assertReadEnabled();
+    return mF.profile;
+}
+
+void ZevaDbAreaRoom::getProfile(QelGeProfile& out, bool inWorld) const {
+    assertReadEnabled();
+    out = mF.profile;
+    if (inWorld) out.transformBy(getEcs());
+}
+
+const QelGeProfile& ZevaDbAreaRoom::dissectProfile() const {
+    assertReadEnabled();
+    return mF.dissectProfile;
+}
+
+const QzArray<JnDbAreaRoomData::SubAreaData>& ZevaDbAreaRoom::subAreas() const {
+    assertReadEnabled();
+    return mF.subAreas;
+}
+
+const QzArray<bool>& ZevaDbAreaRoom::isMirroredArray() const {
+    assertReadEnabled();
+    return mIsMirrored;
+}
+
+const ZevaDbAreaRoom::RoofCuttingLines& ZevaDbAreaRoom::roofCuttingLines() const {
+    assertReadEnabled();
+    return mRoofCuttingLines;
+}
+
+namespace {
+bool validIndex(const QzArray<JnDbAreaRoomData::SubAreaData>& subs, int index) {
+    return index >= 0 && index < subs.GetSize();
+}
+} // namespace
+
+void ZevaDbAreaRoom::setSubAreaIdsAt(const KvArray<KvDbObjectId>& ids, int index) {
+    if (!validIndex(mF.subAreas, index)) return;
+    assertWriteEnabled();
+    mF.subAreas[index].ids = ids;
+}
+
+void ZevaDbAreaRoom::setSubAreaXRefIdsAt(const KvArray<KvDbObjectId>& ids, int index) {
+    if (!validIndex(mF.subAreas, index)) return;
+    assertWriteEnabled();
+    mF.subAreas[index].xRefIds = ids;
+}
+
+void ZevaDbAreaRoom::setSubAreaInsPointAt(const KvGePoint2d& point, int index) {
+    if (!validIndex(mF.subAreas, index)) return;
+    assertWriteEnabled();
+    mF.subAreas[index].insPoint = point;
+}
+
+void ZevaDbAreaRoom::setPositionOffsetAt(int index, const KvGeVector2d& offset) {
+    if (!validIndex(mF.subAreas, index)) return;
+    assertWriteEnabled();
+    mF.subAreas[index].positionOffset = offset;
 }
 
 KvArray<KvDbObjectId>& ZevaDbAreaRoom::getRoomWalls(KvArray<KvDbObjectId>& out) const {
     assertReadEnabled();
-    out = mWalls;
+    out = mF.walls;
     return out;
 }
 
 QzArray<QzDbObjectId>& ZevaDbAreaRoom::getRoomWalls(QzArray<QzDbObjectId>& out) const {
     assertReadEnabled();
     out.RemoveAll();
-    for (int i = 0; i < mWalls.length(); ++i) {
-        const KvDbHandle handle = i < mWallXRefHandles.GetSize() ? mWallXRefHandles[i] : KvDbHandle();
-        const QzArray<KvDbHandle> path = i < mWallPaths.GetSize() ? mWallPaths[i] : QzArray<KvDbHandle>();
-        out.Add(QzDbObjectId(mWalls[i], handle, path));
+    for (int i = 0; i < mF.walls.length(); ++i) {
+        const KvDbHandle handle = i < mF.wallXRefHandles.GetSize() ? mF.wallXRefHandles[i] : KvDbHandle();
+        const QzArray<KvDbHandle> path = i < mF.wallPaths.GetSize() ? mF.wallPaths[i] : QzArray<KvDbHandle>();
+        out.Add(QzDbObjectId(mF.walls[i], handle, path));
     }
     return out;
 }
@@ -104,23 +251,114 @@ QzArray<QzDbObjectId>& ZevaDbAreaRoom::getRoomWalls(QzArray<QzDbObjectId>& out) 
 void ZevaDbAreaRoom::setRoomWalls(const KvArray<KvDbObjectId>& walls, const QzArray<KvDbHandle>& xrefHandles,
                                   const QzArray<QzArray<KvDbHandle>>& paths) {
     assertWriteEnabled();
-    mWalls = walls;
-    mWallXRefHandles = xrefHandles;
-    mWallPaths = paths;
+    mF.walls = walls;
+    mF.wallXRefHandles = xrefHandles;
+    mF.wallPaths = paths;
 }
 
 const QzArray<KvDbHandle>& ZevaDbAreaRoom::getRoomWallsHandles() const {
     assertReadEnabled();
-    return mWallHandles;
+    return mF.wallHandles;
+}
+
+QzArray<KvDbHandle>& ZevaDbAreaRoom::getRoomWallsHandles(QzArray<KvDbHandle>& out) const {
+    out = getRoomWallsHandles();
+    return out;
 }
 
 void ZevaDbAreaRoom::setRoomWallsHandles() {
     assertWriteEnabled();
-    mWallHandles.RemoveAll();
-    for (int i = 0; i < mWalls.length(); ++i) mWallHandles.Add(mWalls[i].handle());
+    mF.wallHandles.RemoveAll();
+    for (int i = 0; i < mF.walls.length(); ++i) mF.wallHandles.Add(mF.walls[i].handle());
+}
+
+KvArray<KvDbObjectId>& ZevaDbAreaRoom::getWallsXRefs(KvArray<KvDbObjectId>& out) const {
+    assertReadEnabled();
+    out = mF.wallXRefs;
+    return out;
+}
+
+void ZevaDbAreaRoom::setWallsXRefs(const KvArray<KvDbObjectId>& v) {
+    assertWriteEnabled();
+    mF.wallXRefs = v;
+}
+
+QzArray<KvDbHandle>& ZevaDbAreaRoom::getWallsXRefHandles(QzArray<KvDbHandle>& out) const {
+    assertReadEnabled();
+    out = mF.wallXRefHandles;
+    return out;
+}
+
+void ZevaDbAreaRoom::setWallsXRefHandles(const QzArray<KvDbHandle>& v) {
+    assertWriteEnabled();
+    mF.wallXRefHandles = v;
+}
+
+QzArray<QzArray<KvDbHandle>>& ZevaDbAreaRoom::getWallsRefPathArray(QzArray<QzArray<KvDbHandle>>& out) const {
+    assertReadEnabled();
+    out = mF.wallPaths;
+    return out;
+}
+
+void ZevaDbAreaRoom::setWallsRefPathArray(const QzArray<QzArray<KvDbHandle>>& v) {
+    assertWriteEnabled();
+    mF.wallPaths = v;
+}
+
+KvDbObjectId ZevaDbAreaRoom::styleId() const {
+    assertReadEnabled();
+    if (!mF.styleId.isNull() && mF.styleId.isValid() && !mF.styleId.isErased()) return mF.styleId;
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    return db != nullptr ? ZevaDictAreaRoomStyle::getStandardStyle(db) : KvDbObjectId();
+}
+
+Korv::ErrorStatus ZevaDbAreaRoom::setStyleId(const KvDbObjectId& id) {
+    if (id.isNull()) return Korv::eNullId;
+    if (id == mF.styleId) return Korv::eOk;
+    KvDbObject* obj = nullptr;
+    if (kvdbOpenObject(obj, id, KvDb::kForRead) != Korv::eOk) return Korv::eNotInDatabase;
+    const bool isStyle = ZevaDbAreaRoomStyle::cast(obj) != nullptr;
+    obj->close();
+    if (!isStyle) return Korv::eNotInDatabase;
+    assertWriteEnabled();
+    mF.styleId = id;
+    return Korv::eOk;
 }
 
 const wchar_t* ZevaDbAreaRoom::getLayerKey(QelRmCString& key) const {
     key = L"ROOM";
     return key.GetString();
+}
+
+bool ZevaDbAreaRoom::layerKey(std::wstring& key) const {
+    QelRmCString text;
+    key = getLayerKey(text);
+    return true;
+}
+
+std::wstring ZevaDbAreaRoom::displayName() {
+    std::wstring text;
+    if (!QelResMgr::loadString(ZevaDbAppQuantities::moduleNameText(), 8069, text)) text.clear();
+    return text;
+}
+
+Korv::ErrorStatus ZevaDbAreaRoom::copyFrom(const KvRxObject* other) {
+    // The base copy files the whole object across; what the room keeps of its
+    // own is saved first and put back after it.
+    const bool keepSkipColumns = mF.skipColumns;
+    const QzArray<bool> keepMirrored = mIsMirrored;
+    const RoofCuttingLines keepRoofLines = mRoofCuttingLines;
+    const QelRmCString keepLastUsage = mLastUsageType, keepLastDivision = mLastNFADivision;
+    const Korv::ErrorStatus es = QelDbGeo::copyFrom(other);
+    const ZevaDbAreaRoom* source = cast(other);
+    if (source == nullptr) return Korv::eBadInput;
+    if (es != Korv::eOk) return es;
+    assertWriteEnabled();
+    mF = source->mF;
+    mF.skipColumns = keepSkipColumns;
+    mIsMirrored = keepMirrored;
+    mRoofCuttingLines = keepRoofLines;
+    mLastUsageType = keepLastUsage;
+    mLastNFADivision = keepLastDivision;
+    return Korv::eOk;
 }

@@ -16,41 +16,7 @@
 // ---- class list entities ----
 
 ZQ_DEFINE_DB(ZevaDbAreaRoom, L"QelDbGeo")
-ZevaDbAreaRoom::ZevaDbAreaRoom() = default;
-ZevaDbAreaRoom::~ZevaDbAreaRoom() = default;
-int ZevaDbAreaRoom::recalculations = 0;
-int ZevaDbAreaRoom::recalculationsInTransaction = 0;
-bool ZevaDbAreaRoom::throwOnNextUpdate = false;
-
-
-Korv::ErrorStatus ZevaDbAreaRoom::updateDirtyAreaRoom(bool, bool, bool) {
-    assertWriteEnabled();
-    if (throwOnNextUpdate) {
-        throwOnNextUpdate = false;
-        throw std::runtime_error("room recalculation failed");
-    }
-    ++recalculations;
-    KvDbDatabase* db = database();
-    if (db != nullptr && db->transactionManager() != nullptr && db->transactionManager()->numActiveTransactions() > 0)
-        ++recalculationsInTransaction;
-    return Korv::eOk;
-}
-
-Korv::ErrorStatus ZevaDbAreaRoom::dwgOutFields(KvDbDwgFiler* filer) const {
-    if (Korv::ErrorStatus es = QelDbGeo::dwgOutFields(filer); es != Korv::eOk) return es;
-    (void)zq::writeVersions(filer, 1);
-    filer->writeString(mLevel);
-    return filer->filerStatus();
-}
-
-Korv::ErrorStatus ZevaDbAreaRoom::dwgInFields(KvDbDwgFiler* filer) {
-    if (Korv::ErrorStatus es = QelDbGeo::dwgInFields(filer); es != Korv::eOk) return es;
-    ZevaDbVarsAreasQuantities::migrateVars(database());
-    short framework = 0, version = 0;
-    if (Korv::ErrorStatus es = zq::readVersions(filer, framework, version, 1); es != Korv::eOk) return es;
-    filer->readString(mLevel);
-    return filer->filerStatus();
-}
+// The room's members: ZevaDbAreaRoom*.cpp.
 
 ZQ_DEFINE_DB(ZevaDbRoomGroup, L"QelDbGeo")
 ZQ_SIMPLE_MEMBERS(ZevaDbRoomGroup, QelDbGeo)

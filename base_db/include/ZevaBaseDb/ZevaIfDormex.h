@@ -2,11 +2,15 @@
 /// \file The roof service: implemented by ZevaRoofDb, attached to the
 /// run-time class of its settings object "ZevaDbVarsRoof". Look it up with
 /// zevaQueryService<ZevaIfDormex>(L"ZevaDbVarsRoof"); null means the feature is not available.
+#include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
+#include "kvbase/KvArray.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGeMatrix3d.h"
 
 class KvDbObject;
 class QelDbWindow;
+class QelGeProfile;
 
 class ZEVA_BASEDB_API ZevaIfDormex : public KvRxObject {
     ZEVA_IF_DECLARE_MEMBERS(ZevaIfDormex);
@@ -27,5 +31,20 @@ public:
     virtual QelDbWindow* getHostWindow(const KvDbObject* roofWindow);
     /// The roof window's (window) style into `styleId`; the default leaves the null id.
     virtual void getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject* roofWindow);
-    // The 57 further operations of the roof module are declared here by that module.
+    /// Whether the object is a wall of a dormer (its anchor ties it to one); the default answers false.
+    virtual bool isDormerWall(const KvDbObject* object);
+    /// Empties `walls`; for an outline with rings, lists the dormer walls the roof module finds for it
+    /// (also those of external references) whose height range holds `*height`, each with the
+    /// transformation it is seen through. The default lists none.
+    virtual void getDormerWallsAtHeight(const QelGeProfile& outline, const double* height,
+                                        KvArray<KvDbObjectId>& walls, QzArray<KvGeMatrix3d>& transforms,
+                                        bool withXRefs);
+    /// Takes the plan outlines of the dormers found for the profile, transformed, out of it. The
+    /// default leaves the profile as it is.
+    virtual void transformDormer(QelGeProfile& profile, const KvGeMatrix3d& transform);
+    // The 54 further operations of the roof module are declared here by that module.
 };
+
+/// The roof service attached to "ZevaDbVarsRoof", looked up on every call; null
+/// when the roof module is not loaded.
+ZEVA_BASEDB_API ZevaIfDormex* queryIfDormex();

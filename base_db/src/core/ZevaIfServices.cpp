@@ -111,4 +111,13 @@ KvDbObjectId& ZevaIfDormex::getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase
 }
 QelDbWindow* ZevaIfDormex::getHostWindow(const KvDbObject*) { return nullptr; }
 void ZevaIfDormex::getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject*) { styleId = KvDbObjectId(); }
+// Without a roof module there are no dormers.
+bool ZevaIfDormex::isDormerWall(const KvDbObject*) { return false; }
+void ZevaIfDormex::getDormerWallsAtHeight(const QelGeProfile&, const double*, KvArray<KvDbObjectId>& walls,
+                                          QzArray<KvGeMatrix3d>&, bool) {
+    walls.removeAll();
+}
+void ZevaIfDormex::transformDormer(QelGeProfile&, const KvGeMatrix3d&) {}
+
+ZevaIfDormex* queryIfDormex() { return zevaQueryService<ZevaIfDormex>(L"ZevaDbVarsRoof"); }
 int ZevaIfRefurbish::findObjectIndex(const KvDbObject*, int) { return -1; }

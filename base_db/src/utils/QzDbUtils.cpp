@@ -302,7 +302,7 @@ Korv::ErrorStatus QzDbUtils::isClockwise(QelDbWall* wall, bool& clockwise) {
 
 ZevaIfDormex* QzDbUtils::queryIfDormex() {
     static ZevaIfDormex* service = nullptr;
-    if (!service) service = zevaQueryService<ZevaIfDormex>(L"ZevaDbVarsRoof");
+    if (!service) service = ::queryIfDormex();
     return service;
 }
 

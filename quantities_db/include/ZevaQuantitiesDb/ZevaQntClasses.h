@@ -27,6 +27,7 @@
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 
 /// Declares a class with nothing but its run-time members and default constructor.
 #define ZQ_SIMPLE_CLASS(CLASS_NAME, CPP_PARENT)          \
@@ -39,96 +40,7 @@
 
 // ---- entities of the module's class list --------------------------------------
 
-/// Area room. The module core uses its story text and, for the room update
-/// queue, its recalculation.
-class ZEVA_QNTDB_API ZevaDbAreaRoom : public QelDbGeo {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbAreaRoom);
-    ZevaDbAreaRoom();
-    ~ZevaDbAreaRoom() override;
-
-    /// The story text ("" = no story). Setting an empty text takes the
-    /// room's story from the story manager's list when it has one.
-    const std::wstring& level() const { assertReadEnabled(); return mLevel; }
-    [[nodiscard]] Korv::ErrorStatus setLevel(const wchar_t* level);
-
-    // ---- field access (the room's filing and recalculation join later) ----
-    const QelRmCString& roomNumber() const;
-    void setRoomNumber(const QelRmCString& v);
-    const QelRmCString& description() const;
-    void setDescription(const QelRmCString& v);
-    const QelRmCString& roomType() const;
-    void setRoomType(const QelRmCString& v);
-    unsigned short accountability() const;
-    void setAccountability(unsigned short v);
-    wchar_t sector() const;
-    void setSector(wchar_t v);
-    /// The usage type; setting it keeps the previous value for lastUsageType.
-    const QelRmCString& usageType() const;
-    void setUsageType(const QelRmCString& v);
-    /// The previous usage type, once: a second call answers the current one.
-    QelRmCString lastUsageType() const;
-    const QelRmCString& detailedUsage() const;
-    void setDetailedUsage(const QelRmCString& v);
-    const QelRmCString& NFADivision() const;
-    void setNFADivision(const QelRmCString& v);
-    QelRmCString lastNFADivision() const;
-    const QelRmCString& floorFinish() const;
-    void setFloorFinish(const QelRmCString& v);
-    bool isFixedReduction() const;
-    void setIsFixedReduction(bool v);
-    double propReduction() const;
-    void setPropReduction(double v);
-    double fixedReduction() const;
-    void setFixedReduction(double v);
-    const QelRmCString& tluf() const;
-    void setTLUF(const QelRmCString& v);
-    const QelRmCString& tlff() const;
-    void setTLFF(const QelRmCString& v);
-    bool isDirty() const;
-    /// Marks the room for recalculation; allowed on a room open for read.
-    void setDirty(bool v) { mDirty = v; }
-    bool skipColumns() const;
-    void setSkipColumns(bool v);
-    /// Walls with their external-reference handles and paths (parallel lists).
-    KvArray<KvDbObjectId>& getRoomWalls(KvArray<KvDbObjectId>& out) const;
-    QzArray<QzDbObjectId>& getRoomWalls(QzArray<QzDbObjectId>& out) const;
-    void setRoomWalls(const KvArray<KvDbObjectId>& walls, const QzArray<KvDbHandle>& xrefHandles,
-                      const QzArray<QzArray<KvDbHandle>>& paths);
-    const QzArray<KvDbHandle>& getRoomWallsHandles() const;
-    /// The handles of the room walls, in order.
-    void setRoomWallsHandles();
-    /// "ROOM".
-    const wchar_t* getLayerKey(QelRmCString& key) const;
-    const QzArray<JnDbAreaRoomData::FreeAttr>& freeAttributes() const;
-    void setFreeAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& v);
-    /// Recalculates the room from its boundaries. Here: counts the call and
-    /// whether it ran inside a transaction (the neighbouring room part
-    /// replaces the body).
-    [[nodiscard]] Korv::ErrorStatus updateDirtyAreaRoom(bool force, bool withGroups, bool withStamp);
-    static int recalculations;
-    static int recalculationsInTransaction;
-    /// Test double knob: the next recalculation throws (a failing room part).
-    static bool throwOnNextUpdate;
-
-    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
-
-private:
-    std::wstring mLevel;
-    QelRmCString mRoomNumber, mDescription, mRoomType, mUsageType, mDetailedUsage, mNFADivision, mFloorFinish;
-    mutable QelRmCString mLastUsageType, mLastNFADivision;
-    QelRmCString mTLUF, mTLFF;
-    unsigned short mAccountability = 0;
-    wchar_t mSector = 0;
-    bool mIsFixedReduction = false;
-    double mPropReduction = 0.0, mFixedReduction = 0.0;
-    bool mDirty = false, mSkipColumns = false;
-    KvArray<KvDbObjectId> mWalls;
-    QzArray<KvDbHandle> mWallHandles, mWallXRefHandles;
-    QzArray<QzArray<KvDbHandle>> mWallPaths;
-    QzArray<JnDbAreaRoomData::FreeAttr> mFreeAttributes;
-};
+// The area room: ZevaDbAreaRoom.h.
 
 class ZEVA_QNTDB_API ZevaDbRoomGroup : public QelDbGeo {
 public:

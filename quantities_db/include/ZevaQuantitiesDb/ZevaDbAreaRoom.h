@@ -1,0 +1,283 @@
+#pragma once
+/// \file The area room: a closed floor outline with its sub-areas, reductions,
+/// usage, story, free attributes, bounding objects and the layout of its area
+/// dissection; filed in the drawing, every older format still read.
+#include <functional>
+#include <list>
+#include <string>
+#include <utility>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/QzDbObjectId.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGePoint2d.h"
+#include "kvge/KvGePoint3d.h"
+#include "kvge/KvGeVector2d.h"
+#include "qelbase/QelDbGeo.h"
+#include "qelbase/QelRmCString.h"
+#include "qelprofile/QelGeProfile.h"
+
+inline constexpr short m_QelBirthVersionZevaDbAreaRoom = 20;
+inline constexpr short m_QelCurrentVersionZevaDbAreaRoom = 80;
+
+class ZEVA_QNTDB_API ZevaDbAreaRoom : public QelDbGeo {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbAreaRoom);
+    ZevaDbAreaRoom();
+    ~ZevaDbAreaRoom() override;
+
+    enum CollectionType { kDin277_1987 = 0, kDin277_2005 = 1, kDin277_2016 = 2 };
+    enum RefurbishClassification { kUnclassified = 0, kRefurbishClass1 = 1, kRefurbishClass2 = 2 };
+    using HeightLimit = JnDbAreaRoomData::SubAreaData::HeightLimit;
+    using SubAreaData = JnDbAreaRoomData::SubAreaData;
+    using FreeAttr = JnDbAreaRoomData::FreeAttr;
+
+    /// The framework and own format versions the room files, and the oldest
+    /// framework version it was born with.
+    static constexpr short kBirthVersion = m_QelBirthVersionZevaDbAreaRoom;
+    static constexpr short kCurrentVersion = m_QelCurrentVersionZevaDbAreaRoom;
+    static constexpr short kFormatVersion = 24;
+
+    /// Opens `id` as an area room: 16 for a null id, 46 for another class
+    /// (a room kept as a proxy included); `room` is null on every failure.
+    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbAreaRoom*& room, const KvDbObjectId& id, KvDb::OpenMode mode,
+                                                bool openErased = false);
+    /// The same through the transaction manager of the id's drawing (3 without one).
+    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbAreaRoom*& room, const KvDbObjectId& id,
+                                                     KvDb::OpenMode mode, bool openErased = false);
+
+    /// The dissection step the room uses for its outlines: (working copy, figures out,
+    /// triangulate) → result; 0 is success, kDissectRetryMirrored asks for the
+    /// mirrored retry. Replaceable so that a test can provoke either answer.
+    static constexpr int kDissectOk = 0;
+    static constexpr int kDissectRetryMirrored = 3;
+    using Dissector = std::function<int(QelGeProfile&, QelGeProfile&, bool)>;
+    static Dissector dissector;
+    static Dissector defaultDissector();
+
+    // ---- texts and numbers ----
+    const QelRmCString& roomNumber() const;
+    void setRoomNumber(const QelRmCString& v);
+    const QelRmCString& description() const;
+    void setDescription(const QelRmCString& v);
+    const QelRmCString& roomType() const;
+    void setRoomType(const QelRmCString& v);
+    unsigned short accountability() const;
+    void setAccountability(unsigned short v);
+    wchar_t sector() const;
+    void setSector(wchar_t v);
+    /// The usage type; setting it keeps the previous value for lastUsageType.
+    const QelRmCString& usageType() const;
+    void setUsageType(const QelRmCString& v);
+    /// The previous usage type, once: a second call answers the current one.
+    QelRmCString lastUsageType() const;
+    const QelRmCString& detailedUsage() const;
+    void setDetailedUsage(const QelRmCString& v);
+    const QelRmCString& NFADivision() const;
+    void setNFADivision(const QelRmCString& v);
+    QelRmCString lastNFADivision() const;
+    const QelRmCString& floorFinish() const;
+    void setFloorFinish(const QelRmCString& v);
+    bool isFixedReduction() const;
+    void setIsFixedReduction(bool v);
+    double propReduction() const;
+    void setPropReduction(double v);
+    double fixedReduction() const;
+    void setFixedReduction(double v);
+    bool isGlobalFixedReduction() const;
+    void setIsGlobalFixedReduction(bool v);
+    /// A copy of the per-edge reductions (one per edge of the first outline ring).
+    QzArray<double> fixedReductionByEdgesArray() const;
+    void setFixedReductionByEdgesArray(const QzArray<double>& v);
+    const QelRmCString& tluf() const;
+    void setTLUF(const QelRmCString& v);
+    const QelRmCString& tlff() const;
+    void setTLFF(const QelRmCString& v);
+    const QzArray<FreeAttr>& freeAttributes() const;
+    void setFreeAttributes(const QzArray<FreeAttr>& v);
+    const KvGePoint2d& startPoint() const;
+    void setStartPoint(const KvGePoint2d& v);
+    const KvGePoint2d& insertPoint() const;
+    void setInsertPoint(const KvGePoint2d& v);
+    bool getIsAutomatic() const;
+    void setIsAutomatic(bool v);
+    bool considerBoundSpaces() const;
+    void setConsiderBoundSpaces(bool v);
+    const KvGeVector2d& positionOffset() const;
+    void setPositionOffset(const KvGeVector2d& v);
+    const QelRmCString& creationLevel() const;
+    void setCreationLevel(const QelRmCString& v);
+    const KvDbObjectId& creationLevelId() const;
+    void setCreationLevelId(const KvDbObjectId& v);
+    double creationElevation() const;
+    void setCreationElevation(double v);
+    HeightLimit height() const;
+    void setHeight(HeightLimit v);
+    const QelRmCString& mainAreaName() const;
+    void setMainAreaName(const QelRmCString& v);
+    bool isDirty() const;
+    /// Marks the room for recalculation; allowed on a room open for read.
+    void setDirty(bool v) { mF.isDirty = v; }
+    bool skipColumns() const;
+    void setSkipColumns(bool v);
+    double defRotation() const;
+    void setDefRotation(double v);
+    const QelRmCString& surfMaterialStyle() const;
+    void setSurfMaterialStyle(const QelRmCString& v);
+    CollectionType collectionType() const;
+    void setCollectionType(CollectionType v);
+    RefurbishClassification refurbishClassification() const;
+    void setRefurbishClassification(RefurbishClassification v);
+
+    /// The story text ("" = no story). Setting an empty text takes the
+    /// room's story from the story manager's list when it has one.
+    const std::wstring& level() const { assertReadEnabled(); return mF.level; }
+    [[nodiscard]] Korv::ErrorStatus setLevel(const wchar_t* level);
+
+    // ---- outline, dissection and sub-areas ----
+    const QelGeProfile& profile() const;
+    /// The outline; with `inWorld` transformed by the room's coordinate system.
+    void getProfile(QelGeProfile& out, bool inWorld) const;
+    /// Stores the outline and dissects it anew.
+    void setProfile(const QelGeProfile& profile);
+    const QelGeProfile& dissectProfile() const;
+    const QzArray<SubAreaData>& subAreas() const;
+    /// Stores the sub-areas and dissects each of them anew.
+    void setSubAreas(const QzArray<SubAreaData>& subAreas);
+    /// Replaces the outline of sub-area `index` (an invalid or empty profile is ignored).
+    void setSubAreaProfile(const QelGeProfile& profile, int index);
+    /// These four change nothing for an index outside the sub-areas.
+    void setSubAreaIdsAt(const KvArray<KvDbObjectId>& ids, int index);
+    void setSubAreaXRefIdsAt(const KvArray<KvDbObjectId>& ids, int index);
+    void setSubAreaInsPointAt(const KvGePoint2d& point, int index);
+    void setPositionOffsetAt(int index, const KvGeVector2d& offset);
+    /// Per dissection group (0 the room, i + 1 sub-area i): computed on the mirrored outline.
+    const QzArray<bool>& isMirroredArray() const;
+
+    // ---- dissection layout (group 0 the room, group i + 1 sub-area i) ----
+    const QzArray<KvArray<KvGePoint3d>>& disPosArray() const;
+    void setDisPosArray(const QzArray<KvArray<KvGePoint3d>>& v);
+    const QzArray<KvArray<KvGePoint2d>>& disStartArray() const;
+    void setDisStartArray(const QzArray<KvArray<KvGePoint2d>>& v);
+    const QzArray<KvArray<KvGePoint2d>>& disEndArray() const;
+    void setDisEndArray(const QzArray<KvArray<KvGePoint2d>>& v);
+    const QzArray<QzArray<KvGeMatrix3d>>& disLabelMatArray() const;
+    void setDisLabelMatArray(const QzArray<QzArray<KvGeMatrix3d>>& v);
+    const QzArray<QzArray<KvGeMatrix3d>>& disLabelRotArray() const;
+    void setDisLabelRotArray(const QzArray<QzArray<KvGeMatrix3d>>& v);
+    const QzArray<KvArray<KvGePoint3d>>& disRPosArray() const;
+    void setDisRPosArray(const QzArray<KvArray<KvGePoint3d>>& v);
+
+    // ---- bounding objects (parallel lists) ----
+    /// Walls with their external-reference handles and paths (parallel lists).
+    KvArray<KvDbObjectId>& getRoomWalls(KvArray<KvDbObjectId>& out) const;
+    QzArray<QzDbObjectId>& getRoomWalls(QzArray<QzDbObjectId>& out) const;
+    void setRoomWalls(const KvArray<KvDbObjectId>& walls, const QzArray<KvDbHandle>& xrefHandles,
+                      const QzArray<QzArray<KvDbHandle>>& paths);
+    const QzArray<KvDbHandle>& getRoomWallsHandles() const;
+    QzArray<KvDbHandle>& getRoomWallsHandles(QzArray<KvDbHandle>& out) const;
+    /// The handles of the room walls, in order.
+    void setRoomWallsHandles();
+    KvArray<KvDbObjectId>& getWallsXRefs(KvArray<KvDbObjectId>& out) const;
+    void setWallsXRefs(const KvArray<KvDbObjectId>& v);
+    QzArray<KvDbHandle>& getWallsXRefHandles(QzArray<KvDbHandle>& out) const;
+    void setWallsXRefHandles(const QzArray<KvDbHandle>& v);
+    QzArray<QzArray<KvDbHandle>>& getWallsRefPathArray(QzArray<QzArray<KvDbHandle>>& out) const;
+    void setWallsRefPathArray(const QzArray<QzArray<KvDbHandle>>& v);
+
+    /// Profiles cut by roof objects with the sub-area point they belong to (in memory only).
+    using RoofCuttingLines = std::list<std::pair<KvGePoint2d, QelGeProfile>>;
+    const RoofCuttingLines& roofCuttingLines() const;
+
+    // ---- style ----
+    /// The stored style when it opens, else the drawing's standard room style.
+    KvDbObjectId styleId() const;
+    /// 16 for a null id, 34 for an object that is not a room style; the same id changes nothing.
+    [[nodiscard]] Korv::ErrorStatus setStyleId(const KvDbObjectId& id);
+
+    /// "ROOM".
+    const wchar_t* getLayerKey(QelRmCString& key) const;
+    bool layerKey(std::wstring& key) const override;
+    /// The class's display name (module text 8069).
+    static std::wstring displayName();
+    short QelBirthVersion() const { return kBirthVersion; }
+    short QelCurrentVersion() const { return kCurrentVersion; }
+
+    // ---- area values (nothing stored; see ZevaDbAreaRoomValues.cpp) ----
+    double area() const;
+    double livingArea() const;
+    double livingAreaWithoutAccountability() const;
+    double livingAreaWithoutReduction() const;
+    double unfinishedArea() const;
+    /// Length of every ring of the outline, holes included.
+    double perimeter() const;
+
+    /// Recalculates the room from its boundaries. Here: counts the call and
+    /// whether it ran inside a transaction (the neighbouring room part
+    /// replaces the body).
+    [[nodiscard]] Korv::ErrorStatus updateDirtyAreaRoom(bool force, bool withGroups, bool withStamp);
+    static int recalculations;
+    static int recalculationsInTransaction;
+    /// Test double knob: the next recalculation throws (a failing room part).
+    static bool throwOnNextUpdate;
+
+    /// Every filed field of `other` except skipColumns; 3 when it is no area room.
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+    /// The fields the room files, kept together so that a read fills a fresh
+    /// set and the room takes it over only when the whole record was read.
+    struct Fields {
+        QelRmCString roomNumber, description, roomType = L"Living/Sleeping";
+        unsigned short accountability = 50;
+        wchar_t sector = L'R';
+        QelRmCString usageType, detailedUsage, NFADivision, floorFinish;
+        bool isFixedReduction = false;
+        double propReduction = 0.0, fixedReduction = 0.0;
+        bool isGlobalFixedReduction = false;
+        QzArray<double> fixedReductionByEdges;
+        QelRmCString tluf, tlff;
+        QzArray<FreeAttr> freeAttributes;
+        KvGePoint2d startPoint, insertPoint;
+        QelGeProfile profile, dissectProfile;
+        bool isAutomatic = false, considerBoundSpaces = true;
+        KvArray<KvDbObjectId> walls;
+        QzArray<KvDbHandle> wallHandles;
+        KvArray<KvDbObjectId> wallXRefs;
+        QzArray<KvDbHandle> wallXRefHandles;
+        QzArray<QzArray<KvDbHandle>> wallPaths;
+        KvGeVector2d positionOffset;
+        QelRmCString creationLevel;
+        KvDbObjectId creationLevelId;
+        double creationElevation = 0.0;
+        HeightLimit height = JnDbAreaRoomData::SubAreaData::kBelow150;
+        QelRmCString mainAreaName = L"Main Area";
+        QzArray<SubAreaData> subAreas;
+        KvDbObjectId styleId;
+        bool skipColumns = false;
+        double defRotation = 0.0;
+        QelRmCString surfMaterialStyle = L"Standard";
+        QzArray<KvArray<KvGePoint3d>> disPos;
+        QzArray<KvArray<KvGePoint2d>> disStart, disEnd;
+        QzArray<QzArray<KvGeMatrix3d>> disLabelMat, disLabelRot;
+        QzArray<KvArray<KvGePoint3d>> disRPos;
+        CollectionType collectionType = kDin277_2016;
+        RefurbishClassification refurbishClassification = kUnclassified;
+        std::wstring level;
+        bool isDirty = false;
+    };
+
+private:
+    /// Dissects `outline` into `figures` for group `group`, with the mirrored retry.
+    void dissectGroup(const QelGeProfile& outline, QelGeProfile& figures, int group, bool clearLabelPositions);
+    void storeMirrored(int group, bool mirrored);
+
+    Fields mF;
+    mutable QelRmCString mLastUsageType, mLastNFADivision;
+    QzArray<bool> mIsMirrored;
+    RoofCuttingLines mRoofCuttingLines;
+};

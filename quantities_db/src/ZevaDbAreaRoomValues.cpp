@@ -1,0 +1,183 @@
+/// \file The area values of an area room and of its sub-areas: area, living
+/// area, unfinished area and perimeter, computed anew on every call.
+#include <memory>
+
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "qelprofile/QelGeRing.h"
+
+namespace {
+
+struct Reduction {
+    bool isFixed = false, isGlobal = false;
+    double fixed = 0.0, prop = 0.0;
+};
+
+// The host's offset moves edges inwards for a positive distance; the stored
+// reductions are inward distances, so they are passed as they are.
+double uniformlyReducedArea(const QelGeProfile& profile, double distance) {
+    std::unique_ptr<QelGeProfile> reduced(profile.offset(distance));
+    return reduced ? reduced->area() : 0.0;
+}
+
+// The first ring of offsetting `ring` edge by edge with distances[first...];
+// null when the offset leaves nothing (or there are too few distances).
+QelGeRing* reducedRingByEdges(const QelGeRing& ring, const QzArray<double>& distances, int first) {
+    KvArray<double> perEdge;
+    for (int j = 0; j < ring.numSegments(); ++j) {
+        const int k = first + j;
+        if (k >= distances.GetSize()) return nullptr;
+        perEdge.append(distances[k]);
+    }
+    KvArray<QelGeRing*> out;
+    if (!ring.offset(perEdge, out) || out.isEmpty()) return nullptr;
+    QelGeRing* kept = out[0];
+    for (int i = 1; i < out.length(); ++i) delete out[i];
+    return kept;
+}
+
+// The room: one distance per edge of the first ring; the holes keep their
+// plain area (they still take their share away from the room).
+double roomAreaReducedByEdges(const QelGeProfile& profile, const QzArray<double>& distances) {
+    if (profile.numRings() < 1) return 0.0;
+    std::unique_ptr<QelGeRing> outline(reducedRingByEdges(*profile.ringAt(0), distances, 0));
+    if (!outline) return 0.0;
+    double area = outline->area();
+    for (int i = 1; i < profile.numRings(); ++i)
+        if (profile.ringAt(i)->isClockwise()) area += profile.ringAt(i)->area();
+    return area;
+}
+
+// A sub-area: its distances run over all its rings in order.
+double subAreaReducedByEdges(const QelGeProfile& profile, const QzArray<double>& distances) {
+    QelGeProfile reduced;
+    int next = 0;
+    for (int i = 0; i < profile.numRings(); ++i) {
+        const QelGeRing& ring = *profile.ringAt(i);
+        if (QelGeRing* kept = reducedRingByEdges(ring, distances, next)) (void)reduced.appendRing(kept);
+        next += ring.numSegments();
+    }
+    return reduced.area();
+}
+
+double reducedArea(const QelGeProfile& profile, const Reduction& r, const QzArray<double>& byEdges, bool room) {
+    if (!r.isFixed) return profile.area() * (1.0 - r.prop / 100.0);
+    if (r.isGlobal) return uniformlyReducedArea(profile, r.fixed);
+    return room ? roomAreaReducedByEdges(profile, byEdges) : subAreaReducedByEdges(profile, byEdges);
+}
+
+// The drawing's switches that the room values read; neutral when the
+// settings object does not open (nothing neglected, no refurbishment filter).
+struct ValueSettings {
+    bool neglectBelow = false;
+    double negligibleArea = 0.0;
+    bool considerRefurbish = false, ignoreDemolished = false;
+    bool refurbishService = false;
+
+    static ValueSettings ofWorkingDrawing() {
+        ValueSettings s;
+        if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
+            s.neglectBelow = vars->neglectBelowFlag();
+            s.negligibleArea = vars->negligibleArea();
+            s.considerRefurbish = vars->considerRFBToContour();
+            s.ignoreDemolished = vars->ignoreDemolishedToContour();
+            vars->close();
+        }
+        s.refurbishService = queryIfRefurbish() != nullptr;
+        return s;
+    }
+    bool filteredOut(const JnDbAreaRoomData::SubAreaData& sub) const {
+        if (!refurbishService || !considerRefurbish) return false;
+        return ignoreDemolished ? sub.refurbishClassification == 1 : sub.refurbishClassification == 2;
+    }
+    bool negligible(double value) const { return neglectBelow && negligibleArea > value; }
+};
+
+enum class Minus { kOnlyAtFull, kAlways };
+
+// Adds up the room's base value and the value of every counted sub-area.
+template <class SubValue>
+double sumWithSubAreas(double base, const QzArray<JnDbAreaRoomData::SubAreaData>& subs, const ValueSettings& s,
+                       Minus minus, SubValue value) {
+    double a = base;
+    for (INT_PTR i = 0; i < subs.GetSize(); ++i) {
+        const JnDbAreaRoomData::SubAreaData& sub = subs[i];
+        if (s.filteredOut(sub)) continue;
+        const double v = value(sub);
+        if (s.negligible(v)) continue;
+        if (sub.sign == '+') {
+            a += v;
+        } else if (sub.sign == '-' && (minus == Minus::kAlways || sub.accountability == 100)) {
+            a -= v;
+        }
+    }
+    return a;
+}
+
+} // namespace
+
+// ---- sub-areas ----
+
+double JnDbAreaRoomData::SubAreaData::accountabilityFactor() const {
+    return sign == '-' && accountability == 0 ? 100.0 : static_cast<double>(accountability);
+}
+
+double JnDbAreaRoomData::SubAreaData::area(bool isFixedReduction, bool isGlobalFixedReduction, double fixedReduction,
+                                           double propReduction) const {
+    const Reduction r{isFixedReduction, isGlobalFixedReduction, fixedReduction, propReduction};
+    return reducedArea(profile, r, fixedReductionByEdgesArray, false);
+}
+
+double JnDbAreaRoomData::SubAreaData::livingArea(bool isFixedReduction, bool isGlobalFixedReduction,
+                                                 double fixedReduction, double propReduction) const {
+    return area(isFixedReduction, isGlobalFixedReduction, fixedReduction, propReduction) * accountabilityFactor() /
+           100.0;
+}
+
+double JnDbAreaRoomData::SubAreaData::unfinishedArea() const { return profile.area(); }
+
+// ---- the room ----
+
+double ZevaDbAreaRoom::area() const {
+    assertReadEnabled();
+    const ValueSettings s = ValueSettings::ofWorkingDrawing();
+    const Reduction r{mF.isFixedReduction, mF.isGlobalFixedReduction, mF.fixedReduction, mF.propReduction};
+    return sumWithSubAreas(reducedArea(mF.profile, r, mF.fixedReductionByEdges, true), mF.subAreas, s,
+                           Minus::kOnlyAtFull, [&](const SubAreaData& sub) {
+                               return sub.area(r.isFixed, r.isGlobal, r.fixed, r.prop);
+                           });
+}
+
+double ZevaDbAreaRoom::livingArea() const {
+    assertReadEnabled();
+    const ValueSettings s = ValueSettings::ofWorkingDrawing();
+    const Reduction r{mF.isFixedReduction, mF.isGlobalFixedReduction, mF.fixedReduction, mF.propReduction};
+    const double base = reducedArea(mF.profile, r, mF.fixedReductionByEdges, true) * mF.accountability / 100.0;
+    return sumWithSubAreas(base, mF.subAreas, s, Minus::kAlways, [&](const SubAreaData& sub) {
+        return sub.livingArea(r.isFixed, r.isGlobal, r.fixed, r.prop);
+    });
+}
+
+double ZevaDbAreaRoom::livingAreaWithoutAccountability() const { return area(); }
+
+double ZevaDbAreaRoom::livingAreaWithoutReduction() const {
+    assertReadEnabled();
+    const ValueSettings s = ValueSettings::ofWorkingDrawing();
+    return sumWithSubAreas(mF.profile.area() * mF.accountability / 100.0, mF.subAreas, s, Minus::kAlways,
+                           [](const SubAreaData& sub) { return sub.unfinishedArea() * sub.accountabilityFactor() / 100.0; });
+}
+
+double ZevaDbAreaRoom::unfinishedArea() const {
+    assertReadEnabled();
+    const ValueSettings s = ValueSettings::ofWorkingDrawing();
+    return sumWithSubAreas(mF.profile.area(), mF.subAreas, s, Minus::kOnlyAtFull,
+                           [](const SubAreaData& sub) { return sub.unfinishedArea(); });
+}
+
+double ZevaDbAreaRoom::perimeter() const {
+    assertReadEnabled();
+    double length = 0.0;
+    for (int i = 0; i < mF.profile.numRings(); ++i) length += mF.profile.ringAt(i)->length();
+    return length;
+}
