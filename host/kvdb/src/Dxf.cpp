@@ -47,6 +47,8 @@ std::string fmtDouble(double v, int precision) {
 KvDbDxfFiler::KvDbDxfFiler(KvDbDatabase* db, int precision) : mDb(db), mPrecision(precision) {}
 KvDbDxfFiler::~KvDbDxfFiler() = default;
 Korv::ErrorStatus KvDbDxfFiler::writeItem(int code, const wchar_t* value) {
+    // Filers other than file filers hand their items back to a reader.
+    if (mType != KvDb::kFileFiler) mItems.emplace_back(code, value ? value : L"");
     char b[16];
     std::snprintf(b, sizeof b, "%3d\n", code);
     mOut += b;
