@@ -365,11 +365,9 @@ Korv::ErrorStatus ZevaDbQntBpCalculation::dwgInFields(KvDbDwgFiler* filer) {
     QzArray<ZevaQntEntity> entities;
     unsigned n = 0;
     if ((es = zq::readCountInt32(filer, n, 16)) != Korv::eOk) return es;
-    for (unsigned i = 0; i < n; ++i) {
-        ZevaQntEntity entity;
-        if ((es = entity.dwgInFields(filer)) != Korv::eOk) return es;
-        entities.Add(entity);
-    }
+    entities.SetSize(static_cast<INT_PTR>(n));  // once: growing element by element copies the list each time
+    for (unsigned i = 0; i < n; ++i)
+        if ((es = entities[static_cast<INT_PTR>(i)].dwgInFields(filer)) != Korv::eOk) return es;
     KvArray<KvDbObjectId> ids, xrefIds;
     QzArray<KvDbHandle> handles, xrefHandles;
     QzArray<QzArray<KvDbHandle>> paths;
@@ -558,17 +556,13 @@ Korv::ErrorStatus ZevaDbQntRoomCalculation::dwgInFields(KvDbDwgFiler* filer) {
     QzArray<ZevaQntRoomSelection> choices;
     unsigned n = 0;
     if ((es = zq::readCountInt32(filer, n, 16)) != Korv::eOk) return es;
-    for (unsigned i = 0; i < n; ++i) {
-        ZevaQntRoom room;
-        if ((es = room.dwgInFields(filer)) != Korv::eOk) return es;
-        rooms.Add(room);
-    }
+    rooms.SetSize(static_cast<INT_PTR>(n));
+    for (unsigned i = 0; i < n; ++i)
+        if ((es = rooms[static_cast<INT_PTR>(i)].dwgInFields(filer)) != Korv::eOk) return es;
     if ((es = zq::readCountInt32(filer, n, 4)) != Korv::eOk) return es;
-    for (unsigned i = 0; i < n; ++i) {
-        ZevaQntRoomSelection choice;
-        if ((es = choice.dwgInFields(filer)) != Korv::eOk) return es;
-        choices.Add(choice);
-    }
+    choices.SetSize(static_cast<INT_PTR>(n));
+    for (unsigned i = 0; i < n; ++i)
+        if ((es = choices[static_cast<INT_PTR>(i)].dwgInFields(filer)) != Korv::eOk) return es;
     bool all = mAllRoomsSelected;
     if (version >= 3) filer->readBool(&all);
     if ((es = filer->filerStatus()) != Korv::eOk) return es;

@@ -142,11 +142,9 @@ Korv::ErrorStatus readList(KvDbDwgFiler* filer, QzArray<T>& list, unsigned minBy
     QzArray<T> read;
     unsigned n = 0;
     if (Korv::ErrorStatus es = readCountInt32(filer, n, minBytes); es != Korv::eOk) return es;
-    for (unsigned i = 0; i < n; ++i) {
-        T v{};
-        if (Korv::ErrorStatus es = readOne(v); es != Korv::eOk) return es;
-        read.Add(v);
-    }
+    read.SetSize(static_cast<INT_PTR>(n));  // once: growing element by element copies the list each time
+    for (unsigned i = 0; i < n; ++i)
+        if (Korv::ErrorStatus es = readOne(read[static_cast<INT_PTR>(i)]); es != Korv::eOk) return es;
     list = read;
     return filer->filerStatus();
 }
