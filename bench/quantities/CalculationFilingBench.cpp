@@ -14,6 +14,11 @@ void fill(ZevaDbQntBpCalculation& calc, int n) {
     KvArray<KvDbObjectId> ids, xrefIds;
     QzArray<KvDbHandle> handles, xrefHandles;
     QzArray<QzArray<KvDbHandle>> paths;
+    // Sized once, as the calculation service hands over its lists.
+    entities.SetSize(0, n);
+    handles.SetSize(0, n);
+    xrefHandles.SetSize(0, n);
+    paths.SetSize(0, n);
     for (int i = 0; i < n; ++i) {
         ZevaQntEntity e;
         e.setSingleMainId(static_cast<unsigned>(i + 1));

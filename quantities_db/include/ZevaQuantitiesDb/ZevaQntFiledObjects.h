@@ -54,6 +54,8 @@ public:
     ZevaQntObject();
     ZevaQntObject(const ZevaQntObject&) = default;
     ZevaQntObject& operator=(const ZevaQntObject&) = default;
+    ZevaQntObject(ZevaQntObject&&) = default;
+    ZevaQntObject& operator=(ZevaQntObject&&) = default;
     ~ZevaQntObject() override;
 
     [[nodiscard]] virtual Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer);
@@ -88,6 +90,8 @@ public:
     ZevaQntSubArea();
     ZevaQntSubArea(const ZevaQntSubArea&) = default;
     ZevaQntSubArea& operator=(const ZevaQntSubArea&) = default;
+    ZevaQntSubArea(ZevaQntSubArea&&) = default;
+    ZevaQntSubArea& operator=(ZevaQntSubArea&&) = default;
     ~ZevaQntSubArea() override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -151,6 +155,8 @@ public:
     ZevaQntEntity();
     ZevaQntEntity(const ZevaQntEntity&) = default;
     ZevaQntEntity& operator=(const ZevaQntEntity&) = default;
+    ZevaQntEntity(ZevaQntEntity&&) = default;
+    ZevaQntEntity& operator=(ZevaQntEntity&&) = default;
     ~ZevaQntEntity() override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -175,6 +181,8 @@ public:
     ZevaQntSubEntity();
     ZevaQntSubEntity(const ZevaQntSubEntity&) = default;
     ZevaQntSubEntity& operator=(const ZevaQntSubEntity&) = default;
+    ZevaQntSubEntity(ZevaQntSubEntity&&) = default;
+    ZevaQntSubEntity& operator=(ZevaQntSubEntity&&) = default;
     ~ZevaQntSubEntity() override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -227,6 +235,8 @@ public:
     ZevaQntRoom();
     ZevaQntRoom(const ZevaQntRoom&) = default;
     ZevaQntRoom& operator=(const ZevaQntRoom&) = default;
+    ZevaQntRoom(ZevaQntRoom&&) = default;
+    ZevaQntRoom& operator=(ZevaQntRoom&&) = default;
     ~ZevaQntRoom() override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -270,6 +280,8 @@ public:
     ZevaQntRoomSelection();
     ZevaQntRoomSelection(const ZevaQntRoomSelection&) = default;
     ZevaQntRoomSelection& operator=(const ZevaQntRoomSelection&) = default;
+    ZevaQntRoomSelection(ZevaQntRoomSelection&&) = default;
+    ZevaQntRoomSelection& operator=(ZevaQntRoomSelection&&) = default;
     ~ZevaQntRoomSelection() override;
     [[nodiscard]] virtual Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer);
     [[nodiscard]] virtual Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const;

@@ -48,6 +48,7 @@ Korv::ErrorStatus readHandles32(KvDbDwgFiler* filer, QzArray<KvDbHandle>& handle
     handles.RemoveAll();
     unsigned n = 0;
     if (Korv::ErrorStatus es = zq::readCountInt32(filer, n, 2); es != Korv::eOk) return es;
+    handles.SetSize(0, static_cast<INT_PTR>(n));  // grows once, not in steps
     for (unsigned i = 0; i < n; ++i) {
         KvDbHandle h;
         if (filer->readKvDbHandle(&h) != Korv::eOk) return filer->filerStatus();
@@ -381,6 +382,7 @@ Korv::ErrorStatus ZevaDbQntBpCalculation::dwgInFields(KvDbDwgFiler* filer) {
         Korv::UInt32 count = 0;
         filer->readUInt32(&count);
         if ((es = kvdbCheckCount(filer, count, 4)) != Korv::eOk) return es;
+        paths.SetSize(0, static_cast<INT_PTR>(count));  // grows once, not in steps
         for (Korv::UInt32 i = 0; i < count && filer->filerStatus() == Korv::eOk; ++i) {
             Korv::UInt32 m = 0;
             filer->readUInt32(&m);
