@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
@@ -227,17 +228,21 @@ TEST_F(CalcTest, AWallInAnAttachedReferenceIsWrittenNullAndResolvedAgain) {
     QzArray<ZevaQntEntity> entities;
     entities.Add(e);
     calc->setEntityArray(entities);
-    putInNod(L"CALC", calc);
+    ZevaDictQntBpCalculation dict(db.get());
+    KvDbObjectId calcId;
+    ASSERT_EQ(dict.openDictionary(), Korv::eOk);
+    ASSERT_EQ(dict.addNewRecord(L"Waende", calc, calcId), Korv::eOk);
 
     saveAndReopen();
-    ZevaDbApp::updateXRefsData();
+    // The host resolves the attached drawing after the records are read; the
+    // drawing's initialisation finds the wall again by the reference's block
+    // and the wall's handle.
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
     const KvDbObjectId wallAgain = attachedWall(wallHandle);
     ASSERT_FALSE(wallAgain.isNull());
     ZevaDbQntBpCalculation* back = nullptr;
-    ASSERT_EQ(ZevaDbQntBpCalculation::open(back, fromNod(L"CALC"), KvDb::kForWrite), Korv::eOk);
-    // Whether the reference was resolved while reading or only afterwards, the
-    // upkeep finds the wall by the reference's block and the wall's handle.
-    back->updateXRefIds();
+    ASSERT_EQ(ZevaDbQntBpCalculation::open(back, ZevaDictQntBpCalculation(db.get()).getAt(L"Waende"), KvDb::kForWrite),
+              Korv::eOk);
     ASSERT_EQ(back->bpIdArray().length(), 1);
     EXPECT_EQ(back->bpIdArray()[0], wallAgain);
     EXPECT_EQ(back->entityArray()[0].subAreaArray()[0].entityId(), wallAgain);
@@ -252,7 +257,8 @@ TEST_F(CalcTest, AWallInAnAttachedReferenceIsWrittenNullAndResolvedAgain) {
     table->close();
     ASSERT_EQ(kvdbDetachXref(db.get(), block), Korv::eOk);
     ZevaDbApp::updateXRefsData();
-    ASSERT_EQ(ZevaDbQntBpCalculation::open(back, fromNod(L"CALC"), KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(ZevaDbQntBpCalculation::open(back, ZevaDictQntBpCalculation(db.get()).getAt(L"Waende"), KvDb::kForWrite),
+              Korv::eOk);
     back->updateXRefIds();
     EXPECT_EQ(back->bpIdArray().length(), 0);
     EXPECT_EQ(back->bpXRefIdArray().length(), 0);
@@ -514,4 +520,67 @@ TEST_F(CalcTest, TheServiceComesFromTheInstalledFactory) {
     EXPECT_EQ(made->workPositionCalls, 1);
     JnDbQntCalculationManager::setFactory(nullptr);
     EXPECT_EQ(JnDbQntCalculationManager::instance().reservedOperation2(), Korv::eNotImplemented);
+}
+
+TEST_F(CalcTest, RoomCalculationSurvivesSaveAndReopenAndDropsErasedRooms) {
+    const KvDbObjectId kept = add(new KvDbLine({0, 0, 0}, {1, 0, 0}));
+    const KvDbObjectId erased = add(new KvDbLine({0, 1, 0}, {1, 1, 0}));
+    auto* calc = new ZevaDbQntRoomCalculation;
+    QzArray<ZevaQntRoom> rooms;
+    for (KvDbObjectId id : {kept, erased}) {
+        ZevaQntRoom room;
+        room.setRoomId(id);
+        room.setRoomHandle(id.handle());
+        room.setReduction(0.25);
+        room.setSlabAreaChanged(true);
+        ZevaQntSubEntity part;
+        part.entityId(id);
+        part.surface(L"Boden");
+        part.setEntityType(4);
+        part.setRoomObjType(3);
+        part.setDescriptionState(8);
+        part.setRefType(2);
+        QzArray<ZevaQntSubEntity> parts;
+        parts.Add(part);
+        room.setSubEntityArray(parts);
+        rooms.Add(room);
+    }
+    calc->setRoomsArray(rooms);
+    QzArray<ZevaQntRoomSelection> choices;
+    choices.SetSize(1);
+    choices[0].setEntityId(kept);
+    choices[0].setSelected(true);
+    calc->setSelectionArray(choices);
+    calc->setAllRoomsSelected(false);
+    putInNod(L"ROOMS", calc);
+
+    saveAndReopen();
+    ZevaDbQntRoomCalculation* back = nullptr;
+    ASSERT_EQ(ZevaDbQntRoomCalculation::open(back, fromNod(L"ROOMS"), KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(back->roomsArray().GetSize(), 2);
+    const ZevaQntRoom& room = back->roomsArray()[0];
+    EXPECT_DOUBLE_EQ(room.reduction(), 0.25);
+    EXPECT_TRUE(room.slabAreaChanged());
+    EXPECT_FALSE(room.wallAreaChanged());
+    ASSERT_EQ(room.subEntityArray().GetSize(), 1);
+    const ZevaQntSubEntity& part = room.subEntityArray()[0];
+    EXPECT_EQ(CString(part.surface()), CString(L"Boden"));
+    EXPECT_EQ(part.roomObjType(), 3);
+    EXPECT_EQ(part.descriptionState(), 8);
+    EXPECT_EQ(part.refType(), 2);
+    EXPECT_EQ(part.entityId().handle(), kept.handle());
+    EXPECT_TRUE(back->selectionArray()[0].selected());
+    EXPECT_FALSE(back->allRoomsSelected());
+    const KvDbObjectId erasedAgain = back->roomsArray()[1].roomId();
+    back->close();
+
+    KvDbObject* line = nullptr;
+    ASSERT_EQ(kvdbOpenObject(line, erasedAgain, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(line->erase(), Korv::eOk);
+    line->close();
+    ASSERT_EQ(ZevaDbQntRoomCalculation::open(back, fromNod(L"ROOMS"), KvDb::kForWrite), Korv::eOk);
+    back->updateXRefIds();
+    EXPECT_EQ(back->roomsArray().GetSize(), 1) << "the erased room of the drawing goes";
+    EXPECT_EQ(back->selectionArray().GetSize(), 1);
+    back->close();
 }

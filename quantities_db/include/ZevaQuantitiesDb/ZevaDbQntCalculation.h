@@ -167,3 +167,11 @@ private:
     QzArray<ZevaQntRoomSelection> mSelections;
     bool mAllRoomsSelected = true;
 };
+
+namespace zq {
+/// Re-resolves the building parts and rooms of every stored building-part and
+/// room calculation of `db` (each record opened for write in turn). The host
+/// resolves attached drawings after a drawing's records were read, so drawing
+/// initialisation calls this to find their parts again.
+ZEVA_QNTDB_API void updateCalculationXRefIds(KvDbDatabase* db);
+} // namespace zq

@@ -3,6 +3,9 @@
 /// in attached references.
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 
+#include <string>
+#include <vector>
+
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
@@ -581,4 +584,28 @@ Korv::ErrorStatus ZevaDbQntRoomCalculation::open(ZevaDbQntRoomCalculation*& out,
 Korv::ErrorStatus ZevaDbQntRoomCalculation::openTrans(ZevaDbQntRoomCalculation*& out, KvDbObjectId id,
                                                       KvDb::OpenMode mode, bool openErased) {
     return openTransWith(out, id, mode, openErased);
+}
+
+// ---- upkeep of every stored calculation of a drawing ---------------------------------
+
+namespace {
+template <class Dict, class Record>
+void updateAllOf(KvDbDatabase* db) {
+    Dict dict(db);
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray ids;
+    if (!dict.isPresent() || dict.getNameList(names, ids) != Korv::eOk) return;
+    for (int i = 0; i < ids.length(); ++i) {
+        Record* record = nullptr;
+        if (Record::open(record, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
+        record->updateXRefIds();
+        record->close();
+    }
+}
+} // namespace
+
+void zq::updateCalculationXRefIds(KvDbDatabase* db) {
+    if (db == nullptr) return;
+    updateAllOf<ZevaDictQntBpCalculation, ZevaDbQntBpCalculation>(db);
+    updateAllOf<ZevaDictRoomCalculation, ZevaDbQntRoomCalculation>(db);
 }
