@@ -1,7 +1,9 @@
 // Sample commands of the main job: QNTSTORECALC stores a building-part
-// calculation "Wände" with the quantity records of the first two walls of the
-// drawing; QNTSHOWCALC prints the stored building-part calculations (run in a
-// second process after the drawing was saved and reopened).
+// calculation "Waende" with the quantity records of the first two walls of the
+// drawing; QNTSTOREXREFCALC attaches the sample house as an external reference
+// and stores "Waende (Referenz)" with two walls seen through it; QNTSHOWCALC
+// prints the stored building-part calculations (run in a second process after
+// the drawing was saved and reopened).
 #include <vector>
 
 #include "ZevaQuantitiesDb/QzQntRecords.h"
@@ -11,6 +13,8 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXref.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "qelarch/QelDbWall.h"
 
 namespace {
@@ -49,18 +53,22 @@ std::vector<KvDbObjectId> firstWalls(KvDbDatabase* db, size_t count) {
     return walls;
 }
 
-void storeCalculation() {
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    const std::vector<KvDbObjectId> walls = firstWalls(db, 2);
+// Where the walls lie: the drawing itself (null block) or an attached reference.
+struct Attachment {
+    KvDbObjectId block;
+    KvDbHandle insert;
+};
+
+void storeCalculation(KvDbDatabase* db, const std::vector<KvDbObjectId>& walls, const Attachment& at,
+                      const wchar_t* name, const wchar_t* command) {
     if (walls.size() < 2) {
-        kvutPrintf(L"QNTSTORECALC: the drawing has fewer than two walls\n");
+        kvutPrintf(L"%s: the drawing has fewer than two walls\n", command);
         return;
     }
     auto* calc = new ZevaDbQntBpCalculation;
     QzArray<ZevaQntEntity> entities;
-    KvArray<KvDbObjectId> parts;
-    QzArray<KvDbHandle> handles, none;
-    KvArray<KvDbObjectId> noXrefs;
+    KvArray<KvDbObjectId> parts, blocks;
+    QzArray<KvDbHandle> handles, inserts;
     QzArray<QzArray<KvDbHandle>> paths;
     unsigned number = 1;
     for (const KvDbObjectId& id : walls) {
@@ -75,6 +83,8 @@ void storeCalculation() {
         ZevaQntSubArea sub;
         sub.setEntityId(id);
         sub.setEntityHandle(id.handle());
+        sub.setEntityXRefId(at.block);
+        sub.setEntityXRefHandle(at.insert);
         QzArray<double> values;
         values.Add(record.length);
         values.Add(record.area);
@@ -87,8 +97,8 @@ void storeCalculation() {
         entities.Add(entity);
         parts.append(id);
         handles.Add(id.handle());
-        none.Add(KvDbHandle());
-        noXrefs.append(KvDbObjectId());
+        blocks.append(at.block);
+        inserts.Add(at.insert);
         paths.Add(QzArray<KvDbHandle>());
         kvutPrintf(L"  wall %d: length %.3f, width %.3f, height %.3f, area %.3f, volume %.3f, plies %d\n", number,
                    record.length, record.width, record.height, record.area, record.volume,
@@ -98,21 +108,63 @@ void storeCalculation() {
     calc->setOutputFile(L"C:\\out\\Waende.csv");
     calc->setEntityArray(entities);
     calc->setBpIdArray(parts);
-    calc->setBpXRefIdArray(noXrefs);
+    calc->setBpXRefIdArray(blocks);
     calc->setBpHandles(handles);
-    calc->setBpXRefHandles(none);
+    calc->setBpXRefHandles(inserts);
     calc->setBpRefPathArray(paths);
     ZevaDictQntBpCalculation dict(db);
     KvDbObjectId id;
     Korv::ErrorStatus es = dict.openDictionary();
-    if (es == Korv::eOk) es = dict.addNewRecord(L"Waende", calc, id);
+    if (es == Korv::eOk) es = dict.addNewRecord(name, calc, id);
     if (es != Korv::eOk) {
         delete calc;
-        kvutPrintf(L"QNTSTORECALC: the calculation could not be stored (%d)\n", static_cast<int>(es));
+        kvutPrintf(L"%s: the calculation could not be stored (%d)\n", command, static_cast<int>(es));
         return;
     }
-    kvutPrintf(L"QNTSTORECALC: stored building-part calculation \"Waende\" with %d wall records\n",
+    kvutPrintf(L"%s: stored building-part calculation \"%s\" with %d wall records\n", command, name,
                static_cast<int>(entities.GetSize()));
+}
+
+void storeCalculation() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    storeCalculation(db, firstWalls(db, 2), Attachment(), L"Waende", L"QNTSTORECALC");
+}
+
+// The sample house attached to the current drawing and inserted once.
+void storeXRefCalculation() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    Attachment at;
+    Korv::ErrorStatus es = kvdbAttachXref(db, L"C:\\Samples\\house.dwg", L"HAUS", at.block);
+    KvDbBlockTableRecord* ms = nullptr;
+    if (es == Korv::eOk) es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
+    if (es == Korv::eOk) {
+        auto* insert = new KvDbBlockReference(KvGePoint3d(0, 0, 0), at.block);
+        KvDbObjectId insertId;
+        es = ms->appendKvDbEntity(insertId, insert);
+        if (es == Korv::eOk) {
+            at.insert = insertId.handle();
+            insert->close();
+        } else {
+            delete insert;
+        }
+        ms->close();
+    }
+    if (es != Korv::eOk) {
+        kvutPrintf(L"QNTSTOREXREFCALC: the sample house could not be attached (%d)\n", static_cast<int>(es));
+        return;
+    }
+    ZevaDbApp::updateXRefsData();
+    KvDbBlockTableRecord* block = nullptr;
+    KvDbDatabase* house = nullptr;
+    if (kvdbOpenObject(block, at.block, KvDb::kForRead) == Korv::eOk) {
+        house = block->xrefDatabase();
+        block->close();
+    }
+    if (house == nullptr) {
+        kvutPrintf(L"QNTSTOREXREFCALC: the sample house is not resolved\n");
+        return;
+    }
+    storeCalculation(db, firstWalls(house, 2), at, L"Waende (Referenz)", L"QNTSTOREXREFCALC");
 }
 
 void showCalculations() {
@@ -127,8 +179,10 @@ void showCalculations() {
     for (int i = 0; i < ids.length(); ++i) {
         ZevaDbQntBpCalculation* calc = nullptr;
         if (ZevaDbQntBpCalculation::open(calc, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-        kvutPrintf(L"Calculation \"%s\": output %s, manual list of %d part(s), %d entit%s\n", names[i].c_str(),
-                   static_cast<const wchar_t*>(calc->outputFile()), calc->bpIdArray().length(),
+        int resolved = 0;
+        for (int k = 0; k < calc->bpIdArray().length(); ++k) resolved += calc->bpIdArray()[k].isNull() ? 0 : 1;
+        kvutPrintf(L"Calculation \"%s\": output %s, manual list of %d part(s) (%d resolved), %d entit%s\n",
+                   names[i].c_str(), static_cast<const wchar_t*>(calc->outputFile()), calc->bpIdArray().length(), resolved,
                    static_cast<int>(calc->entityArray().GetSize()), calc->entityArray().GetSize() == 1 ? L"y" : L"ies");
         for (INT_PTR e = 0; e < calc->entityArray().GetSize(); ++e) {
             const ZevaQntEntity& entity = calc->entityArray()[e];
@@ -136,8 +190,9 @@ void showCalculations() {
             for (INT_PTR s = 0; s < entity.subAreaArray().GetSize(); ++s) {
                 const ZevaQntSubArea& sub = entity.subAreaArray()[s];
                 const bool found = !sub.entityId().isNull() && sub.entityId().handle() == sub.entityHandle();
-                kvutPrintf(L" length %.3f, area %.3f, volume %.3f, wall %s", sub.values()[0], sub.values()[1],
-                           sub.volume(), found ? L"found" : L"missing");
+                kvutPrintf(L" length %.3f, area %.3f, volume %.3f, wall %s%s", sub.values()[0], sub.values()[1],
+                           sub.volume(), found ? L"found" : L"missing",
+                           sub.entityXRefId().isNull() ? L"" : L" in the attached reference");
             }
             kvutPrintf(L"\n");
         }
@@ -149,3 +204,4 @@ void showCalculations() {
 
 void kvDemoStoreCalculation() { storeCalculation(); }
 void kvDemoShowCalculations() { showCalculations(); }
+void kvDemoStoreXRefCalculation() { storeXRefCalculation(); }

@@ -18,6 +18,7 @@
 void kvDemoRoomAt();  // KvDemoRoomContour.cpp
 void kvDemoStoreCalculation();  // KvDemoQntCalculation.cpp
 void kvDemoShowCalculations();
+void kvDemoStoreXRefCalculation();
 
 namespace {
 
@@ -81,6 +82,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSHOWCALC", L"QNTSHOWCALC", KvEd::kModal,
                                                          &kvDemoShowCalculations);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSTOREXREFCALC", L"QNTSTOREXREFCALC",
+                                                         KvEd::kModal, &kvDemoStoreXRefCalculation);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOQNT");  // a group already gone is as good as removed
