@@ -366,12 +366,22 @@ Korv::ErrorStatus ZevaDbQntBpCalculation::dwgInFields(KvDbDwgFiler* filer) {
     short version = 0;
     if ((es = readLevelVersions(filer, kVersion, version)) != Korv::eOk) return es;
 
-    QzArray<ZevaQntEntity> entities;
+    // The entities are read in place (no copy of the whole list); every failure
+    // below puts the old ones back.
+    struct Restore {
+        QzArray<ZevaQntEntity>& list;
+        const QzArray<ZevaQntEntity> before;
+        bool done = false;
+        ~Restore() {
+            if (!done) list = before;
+        }
+    } restore{mEntities, mEntities};
     unsigned n = 0;
     if ((es = zq::readCountInt32(filer, n, 16)) != Korv::eOk) return es;
-    entities.SetSize(static_cast<INT_PTR>(n));  // once: growing element by element copies the list each time
+    mEntities.RemoveAll();
+    mEntities.SetSize(static_cast<INT_PTR>(n));  // once: growing element by element copies the list each time
     for (unsigned i = 0; i < n; ++i)
-        if ((es = entities[static_cast<INT_PTR>(i)].dwgInFields(filer)) != Korv::eOk) return es;
+        if ((es = mEntities[static_cast<INT_PTR>(i)].dwgInFields(filer)) != Korv::eOk) return es;
     KvArray<KvDbObjectId> ids, xrefIds;
     QzArray<KvDbHandle> handles, xrefHandles;
     QzArray<QzArray<KvDbHandle>> paths;
@@ -424,7 +434,7 @@ Korv::ErrorStatus ZevaDbQntBpCalculation::dwgInFields(KvDbDwgFiler* filer) {
     if (version <= 3)
         for (INT_PTR i = 0; i < parts; ++i) paths.Add(QzArray<KvDbHandle>());
 
-    mEntities = entities;
+    restore.done = true;
     mBpIds = ids;
     mBpXRefIds = xrefIds;
     mBpHandles = handles;

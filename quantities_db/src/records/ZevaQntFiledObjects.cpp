@@ -139,13 +139,17 @@ Korv::ErrorStatus readClassVersion(KvDbDwgFiler* filer, short& version, short cu
 
 template <class T, class ReadOne>
 Korv::ErrorStatus readList(KvDbDwgFiler* filer, QzArray<T>& list, unsigned minBytes, ReadOne readOne) {
-    QzArray<T> read;
     unsigned n = 0;
     if (Korv::ErrorStatus es = readCountInt32(filer, n, minBytes); es != Korv::eOk) return es;
-    read.SetSize(static_cast<INT_PTR>(n));  // once: growing element by element copies the list each time
+    // Read in place (no copy of the whole list); a failure puts the old list back.
+    const QzArray<T> before = list;
+    list.RemoveAll();
+    list.SetSize(static_cast<INT_PTR>(n));  // once: growing element by element copies the list each time
     for (unsigned i = 0; i < n; ++i)
-        if (Korv::ErrorStatus es = readOne(read[static_cast<INT_PTR>(i)]); es != Korv::eOk) return es;
-    list = read;
+        if (Korv::ErrorStatus es = readOne(list[static_cast<INT_PTR>(i)]); es != Korv::eOk) {
+            list = before;
+            return es;
+        }
     return filer->filerStatus();
 }
 
