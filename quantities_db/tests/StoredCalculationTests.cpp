@@ -584,3 +584,56 @@ TEST_F(CalcTest, RoomCalculationSurvivesSaveAndReopenAndDropsErasedRooms) {
     EXPECT_EQ(back->selectionArray().GetSize(), 1);
     back->close();
 }
+
+TEST_F(CalcTest, OlderRoomsNamedTheBlockReferenceOfTheirReference) {
+    // A block with an insert, and a second insert that is erased.
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+    auto* record = new KvDbBlockTableRecord;
+    ASSERT_EQ(record->setName(L"TEIL"), Korv::eOk);
+    KvDbObjectId block;
+    ASSERT_EQ(table->add(block, record), Korv::eOk);
+    record->close();
+    table->close();
+    const KvDbObjectId live = add(new KvDbBlockReference({0, 0, 0}, block));
+    const KvDbObjectId gone = add(new KvDbBlockReference({5, 0, 0}, block));
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(kvdbOpenObject(obj, gone, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(obj->erase(), Korv::eOk);
+    obj->close();
+
+    const KvDbHandle liveHandle = live.handle();
+    for (bool erased : {true, false}) {
+        // Each round trip reopens the drawing: the live insert is looked up again.
+        KvDbObjectId insert = gone;
+        if (!erased) {
+            ASSERT_EQ(db->getKvDbObjectId(insert, false, liveHandle), Korv::eOk);
+        }
+        ZevaQntRoom room;
+        ASSERT_EQ(roundTrip(
+                      [insert](KvDbDwgFiler* f) {
+                          writeObjectPart(f);
+                          f->writeInt16(3);
+                          f->writeDouble(0.5);
+                          f->writeSoftPointerId(KvDbObjectId());
+                          f->writeSoftPointerId(insert);
+                          f->writeKvDbHandle(KvDbHandle(0x77));
+                          f->writeInt32(0);
+                          f->writeBool(true);
+                          f->writeBool(false);
+                      },
+                      [&](KvDbDwgFiler* f) { return room.dwgInFields(f); }),
+                  Korv::eOk);
+        EXPECT_EQ(room.roomHandle(), KvDbHandle(0x77));
+        EXPECT_TRUE(room.wallAreaChanged());
+        EXPECT_TRUE(room.roomXRefPath().GetSize() == 0);
+        if (!erased) {
+            EXPECT_FALSE(room.roomXRefId().isNull()) << "the insert's block";
+            EXPECT_EQ(room.roomXRefHandle(), liveHandle);
+        } else {
+            EXPECT_TRUE(room.roomXRefId().isNull()) << "an erased insert leaves no reference";
+            EXPECT_TRUE(room.roomXRefHandle().isNull());
+            EXPECT_TRUE(room.roomId().isNull());
+        }
+    }
+}
