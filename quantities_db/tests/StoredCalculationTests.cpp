@@ -374,13 +374,16 @@ TEST_F(CalcTest, NewerAndDamagedStreamsAreRefused) {
     };
     for (const Case& c : cases) {
         ZevaDbQntBpCalculation bpCalc;
+        QzArray<ZevaQntEntity> kept;
+        kept.SetSize(1);
+        bpCalc.setEntityArray(kept);
         ZevaDbQntRoomCalculation roomCalc;
         roomCalc.setAllRoomsSelected(false);
         const Korv::ErrorStatus es = roundTrip(c.write, [&](KvDbDwgFiler* f) {
             return c.room ? roomCalc.dwgInFields(f) : bpCalc.dwgInFields(f);
         });
         EXPECT_EQ(es, c.expected) << c.name;
-        EXPECT_EQ(bpCalc.entityArray().GetSize(), 0) << c.name;
+        EXPECT_EQ(bpCalc.entityArray().GetSize(), 1) << c.name << ": the results read before stay";
         EXPECT_FALSE(roomCalc.allRoomsSelected()) << c.name << ": nothing is taken over";
     }
 }
