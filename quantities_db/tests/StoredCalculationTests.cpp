@@ -640,3 +640,22 @@ TEST_F(CalcTest, OlderRoomsNamedTheBlockReferenceOfTheirReference) {
         }
     }
 }
+
+TEST_F(CalcTest, ADxfFileKeepsTheStoredCalculation) {
+    auto* calc = new ZevaDbQntBpCalculation;
+    calc->setOutputFile(L"dxf.csv");
+    QzArray<ZevaQntEntity> entities;
+    entities.SetSize(3);
+    calc->setEntityArray(entities);
+    putInNod(L"CALC", calc);
+    ASSERT_EQ(db->dxfOut(file("calc.dxf").c_str()), Korv::eOk);
+    std::unique_ptr<KvDbDatabase> reread(new KvDbDatabase(false, true));
+    ASSERT_EQ(reread->dxfIn(file("calc.dxf").c_str()), Korv::eOk);
+    kvdbHostApplicationServices()->setWorkingDatabase(reread.get());
+    db = std::move(reread);
+    ZevaDbQntBpCalculation* back = nullptr;
+    ASSERT_EQ(ZevaDbQntBpCalculation::open(back, fromNod(L"CALC"), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(CString(back->outputFile()), CString(L"dxf.csv"));
+    EXPECT_EQ(back->entityArray().GetSize(), 3);
+    back->close();
+}
