@@ -16,6 +16,9 @@
 #include "kvrx/KvRxApp.h"
 
 void kvDemoRoomAt();  // KvDemoRoomContour.cpp
+void kvDemoStoreCalculation();  // KvDemoQntCalculation.cpp
+void kvDemoShowCalculations();
+void kvDemoStoreXRefCalculation();
 
 namespace {
 
@@ -73,6 +76,15 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                                                                        KvEd::kModal, &quantitySettings);
         if (es != Korv::eOk) return KvRx::kRetError;
         es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"ROOMAT", L"ROOMAT", KvEd::kModal, &kvDemoRoomAt);
+        if (es != Korv::eOk) return KvRx::kRetError;
+        es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSTORECALC", L"QNTSTORECALC", KvEd::kModal,
+                                                     &kvDemoStoreCalculation);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSHOWCALC", L"QNTSHOWCALC", KvEd::kModal,
+                                                         &kvDemoShowCalculations);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSTOREXREFCALC", L"QNTSTOREXREFCALC",
+                                                         KvEd::kModal, &kvDemoStoreXRefCalculation);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOQNT");  // a group already gone is as good as removed

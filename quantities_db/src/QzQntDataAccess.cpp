@@ -3,20 +3,6 @@
 
 #include <cwchar>
 
-// ---- quantities records ----
-
-QzQuantitiesData::~QzQuantitiesData() = default;
-
-bool QzQuantitiesData::isEqual(const QzQuantitiesData* other) const {
-    if (other == nullptr || std::wcscmp(kindName(), other->kindName()) != 0) return false;
-    if (intQntId != other->intQntId || mainIds.GetSize() != other->mainIds.GetSize()) return false;
-    for (INT_PTR i = 0; i < mainIds.GetSize(); ++i)
-        if (mainIds[i] != other->mainIds[i]) return false;
-    return true;
-}
-
-void QzQuantitiesData::clone(QzQuantitiesData*& out) const { out = new QzQuantitiesData(*this); }
-
 namespace {
 
 // The owned quantities record: replaced by a clone of `q` (null clears it).

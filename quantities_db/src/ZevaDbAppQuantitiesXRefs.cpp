@@ -3,6 +3,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -46,6 +47,9 @@ void ZevaDbAppQuantities::updateXRefIds() {
     updateDbVarsXRefIds();
     initXRefQntIds();
     updateGlobalAreaRecordXRefIds();
+    zq::updateCalculationXRefIds(kvdbHostApplicationServices()->workingDatabase());
+    const QzArray<KvDbDatabase*> attached = attachedDrawings();
+    for (INT_PTR i = 0; i < attached.GetSize(); ++i) zq::updateCalculationXRefIds(attached[i]);
 }
 
 namespace {

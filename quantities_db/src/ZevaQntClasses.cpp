@@ -149,27 +149,18 @@ ZQ_SIMPLE_MEMBERS(ZevaDbBuildPartsRange, QelDbDictRecord)
 ZQ_DEFINE_DB(ZevaDbRoomRange, L"QelDbDictRecord")
 ZQ_SIMPLE_MEMBERS(ZevaDbRoomRange, QelDbDictRecord)
 ZQ_DEFINE_DB(ZevaDbQntCalculation, L"QelDbDictRecord")
-ZQ_SIMPLE_MEMBERS(ZevaDbQntCalculation, QelDbDictRecord)
 ZQ_DEFINE_DB(ZevaDbQntBpCalculation, L"ZevaDbQntCalculation")
-ZQ_SIMPLE_MEMBERS(ZevaDbQntBpCalculation, ZevaDbQntCalculation)
 ZQ_DEFINE_DB(ZevaDbQntRoomCalculation, L"ZevaDbQntCalculation")
-ZQ_SIMPLE_MEMBERS(ZevaDbQntRoomCalculation, ZevaDbQntCalculation)
 ZQ_DEFINE_DB(ZevaDbSurfaceIdRecord, L"QelDbDictRecord")
 ZQ_SIMPLE_MEMBERS(ZevaDbSurfaceIdRecord, QelDbDictRecord)
 
 // ---- quantity sub-records ----
 ZQ_DEFINE_PLAIN(ZevaQntObject, L"KvRxObject")
-ZQ_SIMPLE_MEMBERS(ZevaQntObject, KvRxObject)
 ZQ_DEFINE_PLAIN(ZevaQntEntity, L"ZevaQntObject")
-ZQ_SIMPLE_MEMBERS(ZevaQntEntity, ZevaQntObject)
 ZQ_DEFINE_PLAIN(ZevaQntSubArea, L"ZevaQntObject")
-ZQ_SIMPLE_MEMBERS(ZevaQntSubArea, ZevaQntObject)
 ZQ_DEFINE_PLAIN(ZevaQntSubEntity, L"ZevaQntEntity")
-ZQ_SIMPLE_MEMBERS(ZevaQntSubEntity, ZevaQntEntity)
 ZQ_DEFINE_PLAIN(ZevaQntRoom, L"ZevaQntObject")
-ZQ_SIMPLE_MEMBERS(ZevaQntRoom, ZevaQntObject)
 ZQ_DEFINE_PLAIN(ZevaQntRoomSelection, L"KvRxObject")
-ZQ_SIMPLE_MEMBERS(ZevaQntRoomSelection, KvRxObject)
 
 // ---- stamp fields and segments ----
 // ZevaDbDispField(.h/.cpp), ZevaGeSegment2d(.h/.cpp) and ZevaDbVB(.h/.cpp) have files of their own.

@@ -2,7 +2,11 @@
 /// \file The tender export service: implemented by ZevaGaebExportDb, attached to the
 /// run-time class of its settings object "ZevaDbVarsGaebExport". Look it up with
 /// zevaQueryService<ZevaIfGaebExport>(L"ZevaDbVarsGaebExport"); null means the feature is not available.
+#include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
+#include "kvdb/KvDbObjectId.h"
+
+class QelDbPropertySetDef;
 
 class ZEVA_BASEDB_API ZevaIfGaebExport : public KvRxObject {
     ZEVA_IF_DECLARE_MEMBERS(ZevaIfGaebExport);
@@ -18,5 +22,22 @@ public:
     /// Copies a style's module data from `source` to `target`; the default reports 1 (not implemented).
     [[nodiscard]] virtual Korv::ErrorStatus copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,
                                             QelDbDictRecord* target);
+    /// Whether the tender module stores work-position data with the property-set definition (its
+    /// "QZ_WORK_POSITION" xrecord) whose material key applies from source 2; false for a null definition
+    /// or unreadable data, and without the tender module (the default).
+    virtual bool isWorkPositionDefinition(QelDbPropertySetDef* definition) {
+        (void)definition;
+        return false;
+    }
+    /// The work position of one property-set entry (its position `entry` in the object's list, named
+    /// `propertySetName`) for `object`: index 0 of `amounts` and `quantities` the whole part, then one value
+    /// per ply (`plyCount`). A status other than eOk means no values for the entry; the default has none.
+    [[nodiscard]] virtual Korv::ErrorStatus getWorkPositionValues(const KvDbObjectId& object,
+                                                                  const wchar_t* propertySetName, int entry,
+                                                                  int plyCount, QzArray<double>& amounts,
+                                                                  QzArray<double>& quantities) {
+        (void)object, (void)propertySetName, (void)entry, (void)plyCount, (void)amounts, (void)quantities;
+        return Korv::eNotImplemented;
+    }
     // The 10 further operations of the tender export module follow the two defaults are declared here by that module.
 };

@@ -47,6 +47,8 @@ std::string fmtDouble(double v, int precision) {
 KvDbDxfFiler::KvDbDxfFiler(KvDbDatabase* db, int precision) : mDb(db), mPrecision(precision) {}
 KvDbDxfFiler::~KvDbDxfFiler() = default;
 Korv::ErrorStatus KvDbDxfFiler::writeItem(int code, const wchar_t* value) {
+    // Filers other than file filers hand their items back to a reader.
+    if (mType != KvDb::kFileFiler) mItems.emplace_back(code, value ? value : L"");
     char b[16];
     std::snprintf(b, sizeof b, "%3d\n", code);
     mOut += b;
@@ -143,10 +145,26 @@ KvGePoint3d KvDbDxfFiler::getPoint3d(int code, const KvGePoint3d& f) const {
 KvGeVector3d KvDbDxfFiler::getVector3d(int code, const KvGeVector3d& f) const {
     return KvGeVector3d(getDouble(code, f.x), getDouble(code + 10, f.y), getDouble(code + 20, f.z));
 }
-bool KvDbDxfFiler::atSubclassData(const wchar_t* name) const {
-    for (const Item& it : mItems)
-        if (it.first == 100 && it.second == name) return true;
-    return false;
+bool KvDbDxfFiler::atSubclassData(const wchar_t* name) {
+    if (mPos >= mItems.size() || mItems[mPos].first != 100 || mItems[mPos].second != name) return false;
+    ++mPos;
+    mCanPushBack = false;
+    return true;
+}
+Korv::ErrorStatus KvDbDxfFiler::readItem(Item& item) {
+    if (mPos >= mItems.size()) return Korv::eEndOfFile;
+    item = mItems[mPos++];
+    mCanPushBack = true;
+    return Korv::eOk;
+}
+void KvDbDxfFiler::pushBackItem() {
+    if (!mCanPushBack || mPos == 0) return;
+    --mPos;
+    mCanPushBack = false;
+}
+void KvDbDxfFiler::setError(Korv::ErrorStatus es, const wchar_t* message) {
+    if (mStatus == Korv::eOk) mErrorMessage = message ? message : L"";
+    setFilerStatus(es);
 }
 
 // ---- DXF forms of the classes ------------------------------------------------------------

@@ -6,43 +6,10 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbData.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "mfcx/CString.h"
 
-/// Base of the per-kind quantities records: main identifiers and the internal
-/// quantity identifier. The per-kind values belong to the calculations.
-class ZEVA_QNTDB_API QzQuantitiesData {
-public:
-    QzQuantitiesData() = default;
-    QzQuantitiesData(const QzQuantitiesData&) = default;
-    QzQuantitiesData& operator=(const QzQuantitiesData&) = default;
-    virtual ~QzQuantitiesData();
-    /// Equal kind and fields.
-    virtual bool isEqual(const QzQuantitiesData* other) const;
-    /// A copy of the record's own kind, owned by the caller.
-    virtual void clone(QzQuantitiesData*& out) const;
-    /// The kind's name (tests and diagnostics).
-    virtual const wchar_t* kindName() const { return L"QzQuantitiesData"; }
-
-    QzArray<unsigned int> mainIds;
-    unsigned int intQntId = 0;
-};
-
-#define ZQ_QUANTITIES_KIND(CLASS_NAME)                                                        \
-    class ZEVA_QNTDB_API CLASS_NAME : public QzQuantitiesData {                               \
-    public:                                                                                   \
-        void clone(QzQuantitiesData*& out) const override { out = new CLASS_NAME(*this); }  \
-        const wchar_t* kindName() const override { return L## #CLASS_NAME; }                  \
-    };
-ZQ_QUANTITIES_KIND(QzQntWallData)
-ZQ_QUANTITIES_KIND(QzQntOpeningData)
-ZQ_QUANTITIES_KIND(QzQntWindowData)
-ZQ_QUANTITIES_KIND(QzQntBeamData)
-ZQ_QUANTITIES_KIND(QzQntColumnData)
-ZQ_QUANTITIES_KIND(QzQntSlabData)
-ZQ_QUANTITIES_KIND(QzQntRoofData)
-ZQ_QUANTITIES_KIND(QzQntRoofSlabData)
-#undef ZQ_QUANTITIES_KIND
 
 /// One sub-area of an entity: a face, a ply, an opening area.
 class ZEVA_QNTDB_API QzQntSubAreaData : public QzDbData {

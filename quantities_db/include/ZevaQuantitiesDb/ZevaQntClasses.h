@@ -28,6 +28,7 @@
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 
 /// Declares a class with nothing but its run-time members and default constructor.
 #define ZQ_SIMPLE_CLASS(CLASS_NAME, CPP_PARENT)          \
@@ -300,19 +301,13 @@ public:
 private:
     unsigned short mRange = 0;
 };
-ZQ_SIMPLE_CLASS(ZevaDbQntCalculation, QelDbDictRecord);
-ZQ_SIMPLE_CLASS(ZevaDbQntBpCalculation, ZevaDbQntCalculation);
-ZQ_SIMPLE_CLASS(ZevaDbQntRoomCalculation, ZevaDbQntCalculation);
+// The stored calculations: ZevaDbQntCalculation.h.
 ZQ_SIMPLE_CLASS(ZevaDbSurfaceIdRecord, QelDbDictRecord);
 
 // ---- filed quantity sub-records -----------------------------------------------------
 
-ZQ_SIMPLE_CLASS(ZevaQntObject, KvRxObject);
-ZQ_SIMPLE_CLASS(ZevaQntEntity, ZevaQntObject);
-ZQ_SIMPLE_CLASS(ZevaQntSubArea, ZevaQntObject);
-ZQ_SIMPLE_CLASS(ZevaQntSubEntity, ZevaQntEntity);
-ZQ_SIMPLE_CLASS(ZevaQntRoom, ZevaQntObject);
-ZQ_SIMPLE_CLASS(ZevaQntRoomSelection, KvRxObject);
+// ZevaQntObject, ZevaQntEntity, ZevaQntSubArea, ZevaQntSubEntity, ZevaQntRoom and
+// ZevaQntRoomSelection: ZevaQntFiledObjects.h.
 
 // ---- stamp fields and contour segments ------------------------------------------------
 

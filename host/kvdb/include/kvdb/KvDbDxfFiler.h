@@ -30,7 +30,18 @@ public:
     typedef std::pair<int, std::wstring> Item;
     KvDbDxfFiler(KvDbDatabase* db, int precision = 16);
     ~KvDbDxfFiler() override;
-    KvDb::FilerType filerType() const { return KvDb::kFileFiler; }
+    /// A file filer unless the host made it for another purpose (copying,
+    /// undo, a bag of items).
+    KvDb::FilerType filerType() const { return mType; }
+    void setFilerType(KvDb::FilerType type) { mType = type; }
+    /// Whether the items are read into an object that exists already (undo,
+    /// copying, an edit of its items) rather than into a new one from a file.
+    bool isModifyingExistingObject() const { return mModifiesExisting; }
+    void setModifyingExistingObject(bool v) { mModifiesExisting = v; }
+    /// Reports an error of the object being read: the status is kept (as by
+    /// setFilerStatus) together with the message.
+    void setError(Korv::ErrorStatus es, const wchar_t* message);
+    const std::wstring& errorMessage() const { return mErrorMessage; }
     KvDbDatabase* database() const { return mDb; }
     [[nodiscard]] Korv::ErrorStatus filerStatus() const { return mStatus; }
     void setFilerStatus(Korv::ErrorStatus es) {
@@ -64,8 +75,15 @@ public:
     long long getInt(int code, long long fallback = 0) const;
     KvGePoint3d getPoint3d(int code, const KvGePoint3d& fallback = KvGePoint3d()) const;
     KvGeVector3d getVector3d(int code, const KvGeVector3d& fallback) const;
-    /// Whether the object's items hold the subclass marker.
-    bool atSubclassData(const wchar_t* name) const;
+    /// Sequential reading: whether the item at the read position is the
+    /// subclass marker `name` (group 100); when it is, the position moves past it.
+    bool atSubclassData(const wchar_t* name);
+    /// The item at the read position, which then moves on; 29 (end of data) when
+    /// there is none (not kept as the filer's status: reaching the end is no fault).
+    [[nodiscard]] Korv::ErrorStatus readItem(Item& item);
+    /// Steps back over the item read last (once; nothing before the first item).
+    void pushBackItem();
+    size_t readPosition() const { return mPos; }
     /// A value as a number; sets the status 3 (bad input) when it is none.
     double toDouble(const std::wstring& value);
     long long toInt(const std::wstring& value);
@@ -81,4 +99,9 @@ private:
     mutable Korv::ErrorStatus mStatus = Korv::eOk;
     std::vector<Item> mItems;
     std::string mOut;
+    KvDb::FilerType mType = KvDb::kFileFiler;
+    bool mModifiesExisting = false;
+    std::wstring mErrorMessage;
+    size_t mPos = 0;
+    bool mCanPushBack = false;
 };

@@ -39,9 +39,22 @@ public:
     [[nodiscard]] Korv::ErrorStatus setDescription(const wchar_t* text);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    // QelDictRecordFiling.cpp: the framework version of derived records and the DXF form.
+    /// The framework version a derived record was first filed with, and the one it files.
+    virtual short QelBirthVersion() const { return 0; }
+    virtual short QelCurrentVersion() const { return 0; }
+    /// The framework version read last (0 before any read).
+    short qelVersion() const { return mQelVersion; }
+    void setQelVersion(short v) { mQelVersion = v; }
+    /// The record's own DXF items for derived records that have a DXF form:
+    /// group 100 "QelDbDictRecord" and the description (group 300). The record
+    /// itself keeps travelling with its filed data.
+    [[nodiscard]] Korv::ErrorStatus dxfOutRecordFields(KvDbDxfFiler* filer) const;
+    [[nodiscard]] Korv::ErrorStatus dxfInRecordFields(KvDbDxfFiler* filer);
 
 private:
     std::wstring mDescription;
+    short mQelVersion = 0;
 };
 
 class KV_EXPORT QelDbEntity : public KvDbCurve {

@@ -1,0 +1,30 @@
+#pragma once
+/// \file The framework's guard around a record's dwgInFields: it knows which
+/// class is being read (for nested records) and, on every way out, keeps a
+/// failure the reader returned as the filer's status, so the host never takes
+/// a half-read record for a good one.
+#include "kvbase/ErrorStatus.h"
+#include "kvbase/export.h"
+
+class KvDbDwgFiler;
+class KvDbObject;
+class KvRxClass;
+
+class KV_EXPORT QelFilingScope {
+public:
+    /// `result` is the status the reader will return; it is read when the scope closes.
+    QelFilingScope(KvDbDwgFiler* filer, const KvDbObject* object, const KvRxClass* cls,
+                   const Korv::ErrorStatus& result);
+    ~QelFilingScope();
+    QelFilingScope(const QelFilingScope&) = delete;
+    QelFilingScope& operator=(const QelFilingScope&) = delete;
+    /// The class of the innermost open scope; null outside any.
+    static const KvRxClass* currentClass();
+    /// The number of open scopes.
+    static int depth();
+
+private:
+    KvDbDwgFiler* mFiler;
+    const KvRxClass* mOuter;
+    const Korv::ErrorStatus& mResult;
+};
