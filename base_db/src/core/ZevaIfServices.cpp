@@ -58,6 +58,7 @@ ZEVA_IF_DEFINE_MEMBERS(ZevaIfGaebExport)
 ZEVA_IF_SPECIAL_MEMBERS(ZevaIfGaebExport)
 ZEVA_IF_CREATE_DICT_STYLE(ZevaIfGaebExport)
 ZEVA_IF_COPY_FROM_STYLE(ZevaIfGaebExport)
+bool ZevaIfGaebExport::isWorkPositionDefinition(QelDbPropertySetDef*) { return false; }
 
 ZEVA_IF_DEFINE_MEMBERS(ZevaIfPlanes)
 ZEVA_IF_SPECIAL_MEMBERS(ZevaIfPlanes)

@@ -7,6 +7,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelproject/QelPropertySets.h"
 #include "qeldisplay/QelDispComp.h"
 
 namespace testkit {
@@ -46,6 +47,11 @@ Korv::ErrorStatus AreasDouble::getDescription(const KvDbObjectId& id, CString& t
     if (withStory && story != stories.end()) t += L" / " + story->second;
     text = t.c_str();
     return Korv::eOk;
+}
+
+bool GaebExportDouble::isWorkPositionDefinition(QelDbPropertySetDef* definition) {
+    ++calls;
+    return definition != nullptr && workPositions.count(definition->objectId()) > 0;
 }
 
 KvDbObjectId& RoofDouble::getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase* db) {

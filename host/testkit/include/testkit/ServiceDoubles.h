@@ -15,6 +15,7 @@
 #include "ZevaBaseDb/QzVarsVersionData.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -103,6 +104,16 @@ public:
     KvDbObjectId& getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase* db = nullptr) override;
     QelDbWindow* getHostWindow(const KvDbObject* roofWindow) override;
     void getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject* roofWindow) override;
+};
+
+/// The tender-export service on "ZevaDbVarsGaebExport": the property-set
+/// definitions in `workPositions` are work-position definitions; the others and
+/// null are not. Counts the questions.
+class GaebExportDouble : public ZevaIfGaebExport {
+public:
+    std::set<KvDbObjectId> workPositions;
+    int calls = 0;
+    bool isWorkPositionDefinition(QelDbPropertySetDef* definition) override;
 };
 
 /// The priorities service on "ZevaDbVarsPriorities": the settings answers of
