@@ -7,6 +7,7 @@
 #include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbXref.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -308,22 +309,40 @@ TEST_F(PropSetsTest, ValuesOfAWallAndItsStyleAreReadAsTexts) {
     format->close();
 }
 
-TEST_F(PropSetsTest, MembersOfTypeColumnReadTheColumnSelection) {
-    const KvDbObjectId def = makeDef(db.get(), L"M", {{L"p", QelPropertyDataType::kText, _variant_t(L"P")},
-                                                       {L"q", QelPropertyDataType::kText, _variant_t(L"Q")}});
-    QzDbPropSetsRange range = rangeOf({set(L"M", {L"p", L"q"})}, {-1});
+TEST_F(PropSetsTest, ColumnsBeamsAndMassElementsReadTheSelectionOfTheirOwnType) {
+    const KvDbObjectId def = makeDef(db.get(), L"M", {{L"p7", QelPropertyDataType::kText, _variant_t(L"7")},
+                                                       {L"p8", QelPropertyDataType::kText, _variant_t(L"8")},
+                                                       {L"p14", QelPropertyDataType::kText, _variant_t(L"14")},
+                                                       {L"p15", QelPropertyDataType::kText, _variant_t(L"15")}});
+    QzDbPropSetsRange range = rangeOf({set(L"M", {L"p7", L"p8", L"p14", L"p15"})}, {-1});
     range.typeSelections[7] = ints({-1, 0});
     range.typeSelections[8] = ints({-1, 1});
-    for (int memberType : {QelsDbMember::kColumn, QelsDbMember::kBeam}) {
+    range.typeSelections[14] = ints({-1, 2});
+    range.typeSelections[15] = ints({-1, 3});
+    auto member = [](int type) {
         auto* m = new QelsDbMember;
-        ASSERT_EQ(m->set({0, 0, 0}, {0, 0, 3}, memberType), Korv::eOk);
-        const KvDbObjectId id = add(m);
+        EXPECT_EQ(m->set({0, 0, 0}, {0, 0, 3}, type), Korv::eOk);
+        return m;
+    };
+    auto* mass = new QelDbMassElem;
+    ASSERT_EQ(mass->setBox(1, 1, 1), Korv::eOk);
+    const struct {
+        const char* what;
+        KvDbEntity* object;
+        const wchar_t* expected;
+    } cases[] = {
+        {"column", member(QelsDbMember::kColumn), L"p7"},
+        {"beam", member(QelsDbMember::kBeam), L"p8"},
+        {"brace", member(QelsDbMember::kBrace), L"p8"},
+        {"mass element that is no composite roof", mass, L"p15"},
+    };
+    for (const auto& c : cases) {
+        const KvDbObjectId id = add(c.object);
         attachSet(id, def);
         QzArray<QzPropSetData> values;
-        ASSERT_EQ(valuesOf(id, range, values), Korv::eOk);
-        ASSERT_EQ(values.GetSize(), 1);
-        EXPECT_EQ(texts(values[0].propNames),
-                  std::vector<std::wstring>{memberType == QelsDbMember::kColumn ? L"p" : L"q"});
+        ASSERT_EQ(valuesOf(id, range, values), Korv::eOk) << c.what;
+        ASSERT_EQ(values.GetSize(), 1) << c.what;
+        EXPECT_EQ(texts(values[0].propNames), std::vector<std::wstring>{c.expected}) << c.what;
     }
 }
 
