@@ -1,7 +1,11 @@
 // Property-set definitions, data formats and property sets on objects and styles.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -216,4 +220,138 @@ TEST(QelPropertySetTest, BadDefinitionsAndAttachmentsAreRefusedAndChangeNothing)
     ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(qelproject::propertySetsOf(wall).length(), 0) << "a refused attachment leaves no set behind";
     wall->close();
+}
+
+namespace {
+
+// Records that file hand-made streams in place of their own fields and read
+// them back through the real readers, keeping the reader's status.
+#define QELPROJECT_RAW_RECORD(NAME, BASE, PARENT_OF_BASE)                              \
+    class NAME : public BASE {                                                        \
+    public:                                                                           \
+        KV_DECLARE_MEMBERS(NAME);                                                     \
+        static std::function<void(KvDbDwgFiler*)> raw;                               \
+        static Korv::ErrorStatus lastRead;                                            \
+        Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {              \
+            if (!raw) return BASE::dwgOutFields(f);                                   \
+            if (Korv::ErrorStatus es = PARENT_OF_BASE::dwgOutFields(f); es != Korv::eOk) return es; \
+            raw(f);                                                                   \
+            return f->filerStatus();                                                  \
+        }                                                                             \
+        Korv::ErrorStatus dwgInFields(KvDbDwgFiler* f) override {                     \
+            lastRead = BASE::dwgInFields(f);                                          \
+            return Korv::eOk;                                                         \
+        }                                                                             \
+    };                                                                                \
+    KV_DEFINE_MEMBERS_CREATABLE(NAME, BASE, 0, 0, 0, nullptr, nullptr)                \
+    std::function<void(KvDbDwgFiler*)> NAME::raw;                                     \
+    Korv::ErrorStatus NAME::lastRead = Korv::eOk;
+QELPROJECT_RAW_RECORD(RawSetDef, QelDbPropertySetDef, QelDbDictRecord)
+QELPROJECT_RAW_RECORD(RawSet, QelDbPropertySet, QelDbObject)
+#undef QELPROJECT_RAW_RECORD
+
+// Files the record in the named-objects dictionary, saves, reopens and reads it back.
+template <class Record>
+Korv::ErrorStatus roundTrip(const std::function<void(KvDbDwgFiler*)>& raw, int& itemsAfter) {
+    Record::rxInit();
+    kvrxBuildClassHierarchy();
+    Record::raw = raw;
+    Record::lastRead = Korv::eNotImplemented;
+    testkit::TempDir dir("qelpsraw");
+    {
+        KvDbDatabase db(true, true);
+        KvDbDictionary* nod = nullptr;
+        EXPECT_EQ(db.getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+        auto* rec = new Record;
+        EXPECT_EQ(nod->setAt(L"RAW", rec), Korv::eOk);
+        rec->close();
+        nod->close();
+        EXPECT_EQ(db.saveAs(dir.file("raw.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase back(false, true);
+    EXPECT_EQ(back.readDwgFile(dir.file("raw.dwg").c_str()), Korv::eOk);
+    KvDbDictionary* nod = nullptr;
+    EXPECT_EQ(back.getNamedObjectsDictionary(nod, KvDb::kForRead), Korv::eOk);
+    KvDbObject* obj = nullptr;
+    EXPECT_EQ(nod->getAt(L"RAW", obj, KvDb::kForRead), Korv::eOk) << "the drawing keeps the entry";
+    nod->close();
+    itemsAfter = -1;
+    if (auto* def = QelDbPropertySetDef::cast(obj)) itemsAfter = def->numPropertyDefs();
+    if (auto* set = QelDbPropertySet::cast(obj)) itemsAfter = set->knowsProperty(L"x") ? 1 : 0;
+    if (obj) obj->close();
+    Record::raw = nullptr;
+    Record::rxUninit();
+    return Record::lastRead;
+}
+
+} // namespace
+
+TEST(QelPropertySetTest, DamagedOrNewerStreamsAreRefusedAndLeaveTheRecordEmpty) {
+    using Writer = std::function<void(KvDbDwgFiler*)>;
+    auto property = [](KvDbDwgFiler* f, Korv::Int16 type, Korv::Int16 variantKind) {
+        f->writeString(L"x");
+        f->writeString(L"about x");
+        f->writeInt16(type);
+        f->writeInt16(variantKind);
+        if (variantKind == VT_R8) f->writeDouble(1.5);
+        f->writeHardPointerId(KvDbHardPointerId());
+    };
+    const struct {
+        const char* what;
+        Writer write;
+        Korv::ErrorStatus expected;
+    } defCases[] = {
+        {"well formed", [&](KvDbDwgFiler* f) {
+             f->writeInt16(1); f->writeInt32(0); f->writeBool(false); f->writeInt32(1);
+             property(f, 4, VT_R8);
+         }, Korv::eOk},
+        {"newer version", [&](KvDbDwgFiler* f) {
+             f->writeInt16(2); f->writeInt32(0); f->writeBool(false); f->writeInt32(1);
+             property(f, 4, VT_R8);
+         }, Korv::eNewerVersion},
+        {"ends early", [](KvDbDwgFiler* f) { f->writeInt16(1); f->writeInt32(0); f->writeBool(false); },
+         Korv::eEndOfFile},
+        {"count past the data", [](KvDbDwgFiler* f) {
+             f->writeInt16(1); f->writeInt32(1000000); f->writeString(L"QelDbWall");
+         }, Korv::eFileCorrupt},
+        {"negative count", [](KvDbDwgFiler* f) { f->writeInt16(1); f->writeInt32(-1); }, Korv::eFileCorrupt},
+        {"unknown data type", [&](KvDbDwgFiler* f) {
+             f->writeInt16(1); f->writeInt32(0); f->writeBool(false); f->writeInt32(1);
+             property(f, 1, VT_EMPTY);
+         }, Korv::eFileCorrupt},
+        {"unknown value kind", [&](KvDbDwgFiler* f) {
+             f->writeInt16(1); f->writeInt32(0); f->writeBool(false); f->writeInt32(1);
+             property(f, 4, VT_DISPATCH);
+         }, Korv::eFileCorrupt},
+    };
+    for (const auto& c : defCases) {
+        int props = -1;
+        EXPECT_EQ(roundTrip<RawSetDef>(c.write, props), c.expected) << c.what;
+        // A refused record reads as empty, or the host keeps the damaged object as a proxy.
+        EXPECT_EQ(props == 1, c.expected == Korv::eOk) << c.what;
+    }
+
+    const struct {
+        const char* what;
+        Writer write;
+        Korv::ErrorStatus expected;
+    } setCases[] = {
+        {"well formed", [](KvDbDwgFiler* f) {
+             f->writeInt16(1); f->writeHardPointerId(KvDbHardPointerId()); f->writeInt32(1);
+             f->writeString(L"x"); f->writeBool(true); f->writeInt16(VT_BSTR); f->writeString(L"F30");
+         }, Korv::eOk},
+        {"newer version", [](KvDbDwgFiler* f) { f->writeInt16(5); }, Korv::eNewerVersion},
+        {"count past the data", [](KvDbDwgFiler* f) {
+             f->writeInt16(1); f->writeHardPointerId(KvDbHardPointerId()); f->writeInt32(500000);
+         }, Korv::eFileCorrupt},
+        {"ends inside an item", [](KvDbDwgFiler* f) {
+             f->writeInt16(1); f->writeHardPointerId(KvDbHardPointerId()); f->writeInt32(1);
+             f->writeString(L"x"); f->writeBool(true); f->writeInt16(VT_BSTR);
+         }, Korv::eEndOfFile},
+    };
+    for (const auto& c : setCases) {
+        int known = -1;
+        EXPECT_EQ(roundTrip<RawSet>(c.write, known), c.expected) << c.what;
+        EXPECT_EQ(known == 1, c.expected == Korv::eOk) << c.what;
+    }
 }
