@@ -155,7 +155,7 @@ TEST_F(PropSetsTest, CommonRangesNumberAllPropertiesConsecutively) {
 }
 
 TEST_F(PropSetsTest, DefinitionsApplyToTypesByFilterAndStyleFlag) {
-    makeDef(db.get(), L"A_Wand", {{L"x"}}, {L"QelDbWall"});
+    makeDef(db.get(), L"A_Wand", {{L"x"}}, {L"QELDBWALL"});  // the filter ignores letter case
     makeDef(db.get(), L"B_Alle", {{L"x"}});
     makeDef(db.get(), L"C_Stil", {{L"x"}}, {}, true);
     makeDef(db.get(), L"D_Fremd", {{L"x"}}, {L"QelDbSpace"});  // no row names the class: not listed

@@ -134,7 +134,9 @@ namespace {
 struct DefInfo {
     bool ok = false;
     std::wstring name;
-    std::vector<std::wstring> filter;
+    bool emptyFilter = true;
+    /// Per row of the type table: whether the filter names one of its classes.
+    std::vector<bool> rowInFilter;
     bool styleBased = false;
     QzPropSetData record;  // name, property names and their second texts, work-position flag
     bool isWorkPositionForExport = false;
@@ -149,7 +151,13 @@ DefInfo readDef(KvDbObjectId id, bool askExport, ZevaIfGaebExport* exportService
         info.ok = owner->nameAt(id, info.name) == Korv::eOk;
         owner->close();
     }
-    info.filter = def->appliesToFilter();
+    info.emptyFilter = def->appliesToFilter().empty();
+    for (int t = 0; t < kQzRangeBpTypeCount; ++t) {
+        bool hit = false;
+        for (const std::wstring& c : zq::splitClassRow(JnDbPropSetsManagerImp::typeRows()[t]))
+            hit = hit || def->appliesToClassName(c.c_str());
+        info.rowInFilter.push_back(hit);
+    }
     info.styleBased = def->isStyleBased();
     info.record.name = info.name.c_str();
     for (int i = 0; i < def->numPropertyDefs(); ++i) {
@@ -169,18 +177,20 @@ DefInfo readDef(KvDbObjectId id, bool askExport, ZevaIfGaebExport* exportService
     return info;
 }
 
-bool filterHoldsAny(const DefInfo& info, const std::vector<std::wstring>& classNames) {
-    for (const std::wstring& f : info.filter)
-        for (const std::wstring& c : classNames)
-            if (f == c) return true;
-    return false;
+// Does the definition apply to the type?
+bool appliesToType(const DefInfo& info, int type) {
+    if (!info.emptyFilter) return info.rowInFilter[static_cast<size_t>(type)];
+    // Types without a style class (one name, or the six 2D element classes) carry no style-based sets.
+    const size_t names = zq::splitClassRow(JnDbPropSetsManagerImp::typeRows()[type]).size();
+    return !(info.styleBased && (names == 1 || names == 6));
 }
 
-// Does the definition apply to a type whose row holds these class names?
-bool appliesToType(const DefInfo& info, const std::vector<std::wstring>& row) {
-    if (!info.filter.empty()) return filterHoldsAny(info, row);
-    // Types without a style class (one name, or the six 2D element classes) carry no style-based sets.
-    return !(info.styleBased && (row.size() == 1 || row.size() == 6));
+// Is the definition listed in a range: an empty filter, or one that names a class of any row?
+bool listedInRange(const DefInfo& info) {
+    if (info.emptyFilter) return true;
+    for (bool hit : info.rowInFilter)
+        if (hit) return true;
+    return false;
 }
 
 // The new selection of one type, carried over from the old list of sets by set and property names.
@@ -240,16 +250,13 @@ void JnDbPropSetsManagerImp::getProps(QzDbPropSetsRange& range, bool excludeWork
     KvDbObjectIdArray own;
     int drawingCount = 0;
     if (!db || !zq::collectPropertySetDefs(db, own, &drawingCount)) return;
-    std::vector<std::wstring> allClasses;
-    for (int t = 0; t < kQzRangeBpTypeCount; ++t)
-        for (std::wstring& c : zq::splitClassRow(typeRows()[t])) allClasses.push_back(std::move(c));
     // Looked up on every refresh: a module that goes away leaves no stale pointer behind.
     ZevaIfGaebExport* exportService = queryIfGaebExport();
 
     QzArray<QzPropSetData> newSets;
     for (int i = 0; i < own.length(); ++i) {
         const DefInfo info = readDef(own[i], excludeWorkPositions, exportService);
-        if (!info.ok || (!info.filter.empty() && !filterHoldsAny(info, allClasses))) continue;
+        if (!info.ok || !listedInRange(info)) continue;
         if (i < drawingCount) {
             QzPropSetData record = info.record;
             excludeIfWorkPosition(record, info, excludeWorkPositions, exportService);
@@ -284,13 +291,12 @@ void JnDbPropSetsManagerImp::getProps(QzDbPropSetsRange& range, bool excludeWork
 
 void JnDbPropSetsManagerImp::getEntityIndexes(int type, QzArray<QzPropSetData> sets, QzArray<int>& indexes) {
     if (type < 0 || type >= classTable.GetSize()) return;
-    const std::vector<std::wstring> row = zq::splitClassRow(classTable[type].GetString());
     KvDbObjectIdArray defs;
     if (!zq::collectPropertySetDefs(kvdbHostApplicationServices()->workingDatabase(), defs)) return;
     std::vector<std::wstring> reported;
     for (const KvDbObjectId& id : defs) {
         const DefInfo info = readDef(id, false, nullptr);
-        if (!info.ok || !appliesToType(info, row)) continue;
+        if (!info.ok || !appliesToType(info, type)) continue;
         bool seen = false;
         for (const std::wstring& r : reported) seen = seen || r == info.name;
         if (seen) continue;
