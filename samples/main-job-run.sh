@@ -3,7 +3,8 @@
 # The registry lives in OUT_DIR/registry, drive C: in OUT_DIR/c. The sample house
 # is built from samples/scenes/house.scene into C:\Samples; a first korvex process
 # loads the framework module and stamps a new drawing and the house (and writes
-# the house's plan preview, out/house-preview.bmp), a second
+# the house's plan preview, out/house-preview.bmp; its last step attaches a
+# property set to two walls and prints the values the take-off reads), a second
 # process reopens and saves them again and prints the canonical dump; the dumps
 # before and after the second save must be identical. Then the prompt sample
 # (markpoints.kvs) runs a command whose prompts the script answers, and the

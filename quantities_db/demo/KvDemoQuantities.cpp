@@ -2,7 +2,8 @@
 // and quantities module keeps in the current drawing: the settings' precisions
 // and area-classification edition, the nine dictionaries with their standard
 // entries, and the story names offered (sorted). ROOMAT (KvDemoRoomContour.cpp) prints
-// the room around a point.
+// the room around a point. WALLPROPS (KvDemoPropSets.cpp) attaches property sets to
+// two walls and prints the values the take-off reads of them.
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ void kvDemoRoomAt();  // KvDemoRoomContour.cpp
 void kvDemoStoreCalculation();  // KvDemoQntCalculation.cpp
 void kvDemoShowCalculations();
 void kvDemoStoreXRefCalculation();
+void kvDemoWallProps();  // KvDemoPropSets.cpp
 
 namespace {
 
@@ -85,6 +87,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSTOREXREFCALC", L"QNTSTOREXREFCALC",
                                                          KvEd::kModal, &kvDemoStoreXRefCalculation);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"WALLPROPS", L"WALLPROPS", KvEd::kModal,
+                                                         &kvDemoWallProps);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOQNT");  // a group already gone is as good as removed

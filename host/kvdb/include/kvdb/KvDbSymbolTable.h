@@ -152,6 +152,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus setIsUnloaded(bool unloaded);
     /// The attached database of a resolved reference, null otherwise.
     KvDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
+    /// The block references of this block in its drawing, in block-table and
+    /// entity order (erased ones left out). Only direct references are listed;
+    /// `forceValidity` is accepted for callers that pass it and changes nothing.
+    [[nodiscard]] Korv::ErrorStatus getBlockReferenceIds(KvDbObjectIdArray& ids, bool directOnly = true,
+                                                         bool forceValidity = false) const;
     const std::wstring& pathName() const { assertReadEnabled(); return mPathName; }
     [[nodiscard]] Korv::ErrorStatus setPathName(const wchar_t* path);
     /// Origin of the block as three doubles.

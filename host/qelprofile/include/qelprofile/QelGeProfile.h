@@ -36,6 +36,8 @@ public:
     /// Sum of the rings' signed areas.
     double area() const;
     KvGePoint2d centroid() const;  ///< area centroid over all rings, holes subtracted
+    /// The start of the first ring's first segment; the origin for an empty profile.
+    KvGePoint2d startPoint() const { return rings_.isEmpty() ? KvGePoint2d() : rings_[0]->startPoint(); }
     /// A point well inside: the centroid when it lies inside with a margin of a tenth of
     /// the inscribed-circle estimate, else the best point of a fixed 64 × 64 grid (then
     /// refined twice), ties to the lower row and column. False for an empty profile.

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
+#include "qelproject/QelPropertySets.h"
 
 namespace testkit {
 
@@ -22,8 +23,8 @@ public:
     };
     /// Answers by entry position; entries without one fail.
     std::map<int, Answer> answers;
-    /// The definitions that count as work-position definitions.
-    std::set<const QelDbPropertySetDef*> workPositionDefinitions;
+    /// The property-set definitions (by id) that count as work-position definitions.
+    std::set<KvDbObjectId> workPositions;
     int calls = 0;
 
     static Answer amount(double whole, double quantity = 1.0) {
@@ -39,7 +40,7 @@ public:
     }
 
     bool isWorkPositionDefinition(QelDbPropertySetDef* definition) override {
-        return definition != nullptr && workPositionDefinitions.count(definition) != 0;
+        return definition != nullptr && workPositions.count(definition->objectId()) != 0;
     }
     Korv::ErrorStatus getWorkPositionValues(const KvDbObjectId&, const wchar_t*, int entry, int plyCount,
                                             QzArray<double>& amounts, QzArray<double>& quantities) override {
