@@ -1,6 +1,8 @@
 /// \file The room and group manager operations the module core uses.
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
+
 namespace {
 bool gStoryToName = false, gStoryToNumber = false;
 int gGroupUpdates = 0;
@@ -18,3 +20,25 @@ void JnDbAreaRoomManager::setStoryNaming(bool toName, bool toNumber) {
 
 void JnDbAreaRoomGroupManager::updateAllRoomGroups(bool) { ++gGroupUpdates; }
 int JnDbAreaRoomGroupManager::updateCount() { return gGroupUpdates; }
+
+void JnDbAreaRoomManager::getStyleData(const ZevaDbAreaRoomStyle* style, JnDbAreaStyleData& data) {
+    if (style == nullptr) return;
+    data.extDescription = style->extDescription();
+    data.freeAttributes = style->freeAttributes();
+}
+
+Korv::ErrorStatus JnDbAreaRoomManager::setStyleData(ZevaDbAreaRoomStyle* style, const JnDbAreaStyleData& data) {
+    if (style == nullptr) return Korv::eBadInput;
+    if (Korv::ErrorStatus es = style->setExtDescription(data.extDescription); es != Korv::eOk) return es;
+    style->setFreeAttributes(data.freeAttributes);
+    return Korv::eOk;
+}
+
+void JnDbAreaRoomGroupManager::getStyleData(const ZevaDbAreaRoomGroupStyle*, JnDbAreaStyleData&) {}
+Korv::ErrorStatus JnDbAreaRoomGroupManager::setStyleData(ZevaDbAreaRoomGroupStyle* style, const JnDbAreaStyleData&) {
+    return style == nullptr ? Korv::eBadInput : Korv::eOk;
+}
+void JnDbAreaFloorManager::getStyleData(const ZevaDbAreaFloorStyle*, JnDbAreaStyleData&) {}
+Korv::ErrorStatus JnDbAreaFloorManager::setStyleData(ZevaDbAreaFloorStyle* style, const JnDbAreaStyleData&) {
+    return style == nullptr ? Korv::eBadInput : Korv::eOk;
+}

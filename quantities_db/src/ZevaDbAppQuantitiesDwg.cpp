@@ -76,12 +76,16 @@ KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
         (void)ZevaDbGlobalAreasRecord::createIn(db);
         convertObjects();
         updateXRefIds();
+        KvDbObjectIdArray configs;
+        (void)getAllDispConfigs(configs);
+        (void)activateJnPlanInDispConfigs(configs);
         (void)JnDbEntityUpdateManager::instance().updateEntities();
         JnDbEntityUpdateManager::instance().clear();
         JnDbEntityUpdateManager::killInstance();
         (void)updateFreeAttrIndexesLists(true);
         JnDbAreaRoomGroupManager::updateAllRoomGroups(false);
         updateRoomCollectionType();
+        cleanUnusedDispPropsOverrides();
     }
     if (roomAutoUpdate(db)) changeRoomRelations(db, true);
     return QelAppMox::initDwg();
