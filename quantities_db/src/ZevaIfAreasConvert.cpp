@@ -104,7 +104,7 @@ Korv::ErrorStatus ZevaIfAreasImp::convertVBToLine(KvDbBlockTableRecord* owner, K
     if (Korv::ErrorStatus es = vb->getEndPoint(end); es != Korv::eOk) return es;
     auto* line = new KvDbLine(vb->location(), end);
     zq::setPropertiesFrom(line, vb);
-    (void)line->setColor(vb->color());
+    (void)line->setColor(vb->trueColor());
     KvDbObjectId made;
     if (Korv::ErrorStatus es = owner->appendKvDbEntity(made, line); es != Korv::eOk) {
         delete line;
