@@ -113,13 +113,13 @@ ZQ_SIMPLE_MEMBERS(ZevaDbRoomGroupQuery, QelQuery)
 
 // ---- anchors ----
 ZQ_DEFINE_DB(ZevaDbAnchorQuantityIdToGeo, L"QelDbAnchorEntToCurve")
-ZQ_SIMPLE_MEMBERS(ZevaDbAnchorQuantityIdToGeo, QelDbObject)
+ZQ_SIMPLE_MEMBERS(ZevaDbAnchorQuantityIdToGeo, QelDbAnchorEntToCurve)
 ZQ_DEFINE_DB(ZevaDbAnchorQuantityIdToBlock, L"QelDbAnchorToRef")
-ZQ_SIMPLE_MEMBERS(ZevaDbAnchorQuantityIdToBlock, QelDbObject)
+ZQ_SIMPLE_MEMBERS(ZevaDbAnchorQuantityIdToBlock, QelDbAnchorToRef)
 ZQ_DEFINE_DB(ZevaDbAnchorSurfaceIdToRoom, L"QelDbAnchorEntToCurve")
-ZQ_SIMPLE_MEMBERS(ZevaDbAnchorSurfaceIdToRoom, QelDbObject)
+ZQ_SIMPLE_MEMBERS(ZevaDbAnchorSurfaceIdToRoom, QelDbAnchorEntToCurve)
 ZQ_DEFINE_DB(ZevaDbAnchorEnt, L"QelDbAnchorToRef")
-ZQ_SIMPLE_MEMBERS(ZevaDbAnchorEnt, QelDbObject)
+ZQ_SIMPLE_MEMBERS(ZevaDbAnchorEnt, QelDbAnchorToRef)
 
 // ---- temporary drawing data ----
 ZQ_DEFINE_PLAIN(ZevaDispRepTDataQuantityId, L"QelDispRepTData")

@@ -13,6 +13,7 @@
 #include "ZevaBaseDb/QzDbObjectId.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbEntities.h"
+#include "qelbase/QelDbAnchor.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelQuery.h"
 #include "qelbase/QelRmCString.h"
@@ -241,10 +242,10 @@ ZQ_SIMPLE_CLASS(ZevaDbRoomGroupQuery, QelQuery);
 
 // ---- anchors (registered under the framework's anchor classes) -------------------
 
-ZQ_SIMPLE_CLASS(ZevaDbAnchorQuantityIdToGeo, QelDbObject);
-ZQ_SIMPLE_CLASS(ZevaDbAnchorQuantityIdToBlock, QelDbObject);
-ZQ_SIMPLE_CLASS(ZevaDbAnchorSurfaceIdToRoom, QelDbObject);
-ZQ_SIMPLE_CLASS(ZevaDbAnchorEnt, QelDbObject);
+ZQ_SIMPLE_CLASS(ZevaDbAnchorQuantityIdToGeo, QelDbAnchorEntToCurve);
+ZQ_SIMPLE_CLASS(ZevaDbAnchorQuantityIdToBlock, QelDbAnchorToRef);
+ZQ_SIMPLE_CLASS(ZevaDbAnchorSurfaceIdToRoom, QelDbAnchorEntToCurve);
+ZQ_SIMPLE_CLASS(ZevaDbAnchorEnt, QelDbAnchorToRef);
 
 // ---- temporary drawing data of the representations -------------------------------
 
