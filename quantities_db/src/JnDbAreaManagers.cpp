@@ -6,6 +6,10 @@
 namespace {
 bool gStoryToName = false, gStoryToNumber = false;
 int gGroupUpdates = 0;
+ZevaDbAreaRoom* gCurrentRoom = nullptr;
+ZevaDbRoomGroup* gCurrentGroup = nullptr;
+ZevaDbFloorArea* gCurrentFloorArea = nullptr;
+QelDbMassGroup* gCurrentVolumeRoom = nullptr;
 } // namespace
 
 void JnDbAreaRoomManager::getStoryNaming(const ZevaDbAreaRoom*, bool& toName, bool& toNumber) {
@@ -42,3 +46,12 @@ void JnDbAreaFloorManager::getStyleData(const ZevaDbAreaFloorStyle*, JnDbAreaSty
 Korv::ErrorStatus JnDbAreaFloorManager::setStyleData(ZevaDbAreaFloorStyle* style, const JnDbAreaStyleData&) {
     return style == nullptr ? Korv::eBadInput : Korv::eOk;
 }
+
+ZevaDbAreaRoom* JnDbAreaRoomManager::currentRoom() { return gCurrentRoom; }
+void JnDbAreaRoomManager::setCurrentRoom(ZevaDbAreaRoom* room) { gCurrentRoom = room; }
+ZevaDbRoomGroup* JnDbAreaRoomGroupManager::currentRoomGroup() { return gCurrentGroup; }
+void JnDbAreaRoomGroupManager::setCurrentRoomGroup(ZevaDbRoomGroup* group) { gCurrentGroup = group; }
+ZevaDbFloorArea* JnDbAreaFloorManager::currentFloorArea() { return gCurrentFloorArea; }
+void JnDbAreaFloorManager::setCurrentFloorArea(ZevaDbFloorArea* floorArea) { gCurrentFloorArea = floorArea; }
+QelDbMassGroup* JnDbVolumeRoomManager::currentVolumeRoom() { return gCurrentVolumeRoom; }
+void JnDbVolumeRoomManager::setCurrentVolumeRoom(QelDbMassGroup* volumeRoom) { gCurrentVolumeRoom = volumeRoom; }

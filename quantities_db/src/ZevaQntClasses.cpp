@@ -167,7 +167,8 @@ ZQ_SIMPLE_MEMBERS(ZevaDbDispPropsAreaRoom, QelDbDispProps)
 ZQ_DEFINE_DB(ZevaDbDispPropsRoomGroup, L"QelDbDispProps")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispPropsRoomGroup, QelDbDispProps)
 ZQ_DEFINE_DB(ZevaDbDispPropsAreaFloor, L"QelDbDispProps")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispPropsAreaFloor, QelDbDispProps)
+ZevaDbDispPropsAreaFloor::ZevaDbDispPropsAreaFloor() = default;
+ZevaDbDispPropsAreaFloor::~ZevaDbDispPropsAreaFloor() = default;
 
 // ---- records ----
 ZQ_DEFINE_DB(ZevaDbAreaRoomStyle, L"QelDbDictRecord")

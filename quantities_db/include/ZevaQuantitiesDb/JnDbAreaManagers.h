@@ -6,7 +6,10 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 
+class QelDbMassGroup;
 class ZevaDbAreaFloorStyle;
+class ZevaDbFloorArea;
+class ZevaDbRoomGroup;
 class ZevaDbAreaRoom;
 class ZevaDbAreaRoomGroupStyle;
 class ZevaDbAreaRoomStyle;
@@ -27,6 +30,9 @@ public:
     /// The style's extended data (style open for read; for write when set).
     static void getStyleData(const ZevaDbAreaRoomStyle* style, JnDbAreaStyleData& data);
     [[nodiscard]] static Korv::ErrorStatus setStyleData(ZevaDbAreaRoomStyle* style, const JnDbAreaStyleData& data);
+    /// The room being created or edited (held, not owned; null when none).
+    static ZevaDbAreaRoom* currentRoom();
+    static void setCurrentRoom(ZevaDbAreaRoom* room);
 };
 
 /// Room-group and floor-area styles carry no extended data yet: their
@@ -35,6 +41,14 @@ class ZEVA_QNTDB_API JnDbAreaFloorManager {
 public:
     static void getStyleData(const ZevaDbAreaFloorStyle* style, JnDbAreaStyleData& data);
     [[nodiscard]] static Korv::ErrorStatus setStyleData(ZevaDbAreaFloorStyle* style, const JnDbAreaStyleData& data);
+    static ZevaDbFloorArea* currentFloorArea();
+    static void setCurrentFloorArea(ZevaDbFloorArea* floorArea);
+};
+
+class ZEVA_QNTDB_API JnDbVolumeRoomManager {
+public:
+    static QelDbMassGroup* currentVolumeRoom();
+    static void setCurrentVolumeRoom(QelDbMassGroup* volumeRoom);
 };
 
 class ZEVA_QNTDB_API JnDbAreaRoomGroupManager {
@@ -46,4 +60,6 @@ public:
     static void getStyleData(const ZevaDbAreaRoomGroupStyle* style, JnDbAreaStyleData& data);
     [[nodiscard]] static Korv::ErrorStatus setStyleData(ZevaDbAreaRoomGroupStyle* style,
                                                         const JnDbAreaStyleData& data);
+    static ZevaDbRoomGroup* currentRoomGroup();
+    static void setCurrentRoomGroup(ZevaDbRoomGroup* group);
 };

@@ -21,6 +21,7 @@
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qelprofile/QelGeSegment2d.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
@@ -212,8 +213,28 @@ public:
     void setRoomsOnCategory(const CString& category, const KvArray<KvDbObjectId>& ids);
     int categoryCount() const { assertReadEnabled(); return static_cast<int>(mRoomsOnCategory.size()); }
 
+    // Field access (ZevaDbFloorAreaAccess.cpp): getters need read access, setters write access.
+    const JnDbAreaFloorData::FloorArea& getGFA() const;
+    const JnDbAreaFloorData::FloorArea& getCFA() const;
+    const JnDbAreaFloorData::FloorAreaNFA& getNFA() const;
+    const KvGePoint2d& startPoint() const;
+    /// Store a copy whose entries all count in the sum.
+    void setGFA(const JnDbAreaFloorData::FloorArea& v);
+    void setCFA(const JnDbAreaFloorData::FloorArea& v);
+    void setStartPoint(const KvGePoint2d& v);
+    /// The stories on which the hatches are hidden (no open mode asked).
+    void getHideHatchesOnStories(KvArray<KvDbObjectId>& ids) const { ids = mHideHatches; }
+    void setHideHatchesOnStories(const KvArray<KvDbObjectId>& ids) { mHideHatches = ids; }
+    /// "FLOORAREA".
+    virtual const wchar_t* getLayerKey(QelRmCString& key) const;
+    bool layerKey(std::wstring& key) const override;
+
 private:
     std::map<std::wstring, KvArray<KvDbObjectId>> mRoomsOnCategory;
+    JnDbAreaFloorData::FloorArea mGFA, mCFA;
+    JnDbAreaFloorData::FloorAreaNFA mNFA;
+    KvGePoint2d mStartPoint;
+    KvArray<KvDbObjectId> mHideHatches;
 };
 
 ZQ_SIMPLE_CLASS(ZevaDbQntMText, KvDbMText);
@@ -307,7 +328,15 @@ public:
 private:
     int mFreeAttrCount = 0;
 };
-ZQ_SIMPLE_CLASS(ZevaDbDispPropsAreaFloor, QelDbDispProps);
+class ZEVA_QNTDB_API ZevaDbDispPropsAreaFloor : public QelDbDispProps {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbDispPropsAreaFloor);
+    ZevaDbDispPropsAreaFloor();
+    ~ZevaDbDispPropsAreaFloor() override;
+    /// The stamp-field and hatch display components of a floor area.
+    static int defaultFieldCount() { return 15; }
+    static int defaultHatchCount() { return 19; }
+};
 
 // ---- styles, ranges, selections, calculations and records ---------------------------
 
