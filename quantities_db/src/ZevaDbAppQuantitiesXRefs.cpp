@@ -6,6 +6,7 @@
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 
@@ -57,6 +58,50 @@ void appendStoredIds(KvDbDatabase* db, QzArray<ZevaDbVarsAreasQuantities::xrefQn
 }
 } // namespace
 
+namespace {
+// The surface numbers of a room seen through a reference, into the room's
+// record under that reference's identity.
+void writeSurfaceNumbers(const KvDbObjectId& object, const ZevaDbVarsAreasQuantities::xrefQntId& element,
+                         const ZevaDbVarsAreasQuantities::qntId& id) {
+    ZevaDbAreaRoom* room = nullptr;
+    if (kvdbOpenObject(room, object, KvDb::kForWrite) != Korv::eOk) return;
+    (void)JnDbQuantityIdManager::ensureSurfaceIdRecord(room);
+    ZevaDbSurfaceIdRecord* record = nullptr;
+    if (JnDbQuantityIdManager::getSurfaceIdXRecord(room, record, KvDb::kForWrite) == Korv::eOk) {
+        QzDbSurfIdData data;
+        const bool found = record->getSurfaceIdRec(data, element.xrefHandle, element.refPath);
+        data.numbers.RemoveAll();
+        data.flags.RemoveAll();
+        for (INT_PTR i = 0; i < id.ids.GetSize(); ++i) data.numbers.Add(static_cast<int>(id.ids[i]));
+        for (INT_PTR i = 0; i < id.flags.GetSize(); ++i) data.flags.Add(id.flags[i] ? 1 : 0);
+        if (found) {
+            record->setSurfaceIdRec(data, element.xrefHandle, element.refPath);
+        } else {
+            data.xrefHandle = element.xrefHandle;
+            data.refPath = element.refPath;
+            record->appendSurfaceIdRec(data);
+        }
+        record->close();
+    }
+    room->close();
+}
+
+// The surface numbers an area room keeps for the occurrence, as a kind-1 entry.
+bool surfaceNumbersOf(KvDbObject* obj, const xref& occurrence, ZevaDbVarsAreasQuantities::qntId& id) {
+    if (ZevaDbAreaRoom::cast(obj) == nullptr || obj->extensionDictionary().isNull()) return false;
+    ZevaDbSurfaceIdRecord* record = nullptr;
+    if (JnDbQuantityIdManager::getSurfaceIdXRecord(obj, record, KvDb::kForRead) != Korv::eOk) return false;
+    QzDbSurfIdData data;
+    const bool found = record->getSurfaceIdRec(data, occurrence.refHandle, occurrence.path);
+    record->close();
+    if (!found) return false;
+    id.kind = 1;
+    for (INT_PTR i = 0; i < data.numbers.GetSize(); ++i) id.ids.Add(static_cast<unsigned int>(data.numbers[i]));
+    for (INT_PTR i = 0; i < data.flags.GetSize(); ++i) id.flags.Add(data.flags[i] != 0);
+    return true;
+}
+} // namespace
+
 void ZevaDbAppQuantities::initXRefQntIds() {
     KvDbDatabase* current = kvdbHostApplicationServices()->workingDatabase();
     QzArray<ZevaDbVarsAreasQuantities::xrefQntId> work;
@@ -70,7 +115,11 @@ void ZevaDbAppQuantities::initXRefQntIds() {
         if (object.isNull() || object.isErased()) continue;
         for (INT_PTR q = 0; q < e.ids.GetSize(); ++q) {
             const ZevaDbVarsAreasQuantities::qntId& id = e.ids[q];
-            if (id.kind != 0 || id.ids.GetSize() == 0) continue;  // surface numbers belong to the room records
+            if (id.kind == 1) {
+                writeSurfaceNumbers(object, e, id);
+                continue;
+            }
+            if (id.kind != 0 || id.ids.GetSize() == 0) continue;
             KvDbObject* obj = nullptr;
             if (kvdbOpenObject(obj, object, KvDb::kForWrite) != Korv::eOk) continue;
             (void)JnDbQuantityIdManager::writeQuantityIdXRecord(obj, QzDbObjectId(object, e.xrefHandle, e.refPath),
@@ -98,6 +147,8 @@ void ZevaDbAppQuantities::saveXRefQntIds() {
                 id.ids.Add(number);
                 element.ids.Add(id);
             }
+            ZevaDbVarsAreasQuantities::qntId surface;
+            if (surfaceNumbersOf(obj, *occurrence, surface)) element.ids.Add(surface);
             obj->close();
             if (element.ids.GetSize() == 0) continue;
             element.xrefDefId = occurrence->defId;

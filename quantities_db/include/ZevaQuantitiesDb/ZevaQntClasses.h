@@ -421,7 +421,34 @@ private:
 ZQ_SIMPLE_CLASS(ZevaDbQntCalculation, QelDbDictRecord);
 ZQ_SIMPLE_CLASS(ZevaDbQntBpCalculation, ZevaDbQntCalculation);
 ZQ_SIMPLE_CLASS(ZevaDbQntRoomCalculation, ZevaDbQntCalculation);
-ZQ_SIMPLE_CLASS(ZevaDbSurfaceIdRecord, QelDbDictRecord);
+/// The surface numbers of an area room under one identity (the room in its
+/// own drawing: null handle and empty path; else the reference's handle and
+/// path): one number per edge (0: none) and one label flag per edge.
+struct ZEVA_QNTDB_API QzDbSurfIdData {
+    KvDbHandle xrefHandle;
+    QzArray<KvDbHandle> refPath;
+    QzArray<int> numbers;
+    QzArray<unsigned char> flags;
+};
+
+/// The surface-identifier record of an area room (in the room's extension
+/// dictionary); its filing comes with the surface labels.
+class ZEVA_QNTDB_API ZevaDbSurfaceIdRecord : public QelDbDictRecord {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbSurfaceIdRecord);
+    ZevaDbSurfaceIdRecord();
+    ~ZevaDbSurfaceIdRecord() override;
+    /// A copy of the first element of that identity; false when there is none.
+    bool getSurfaceIdRec(QzDbSurfIdData& data, const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path) const;
+    /// Replaces the first element of that identity (nothing when there is none).
+    void setSurfaceIdRec(const QzDbSurfIdData& data, const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path);
+    void appendSurfaceIdRec(const QzDbSurfIdData& data);
+    int numSurfaceIdRecs() const { assertReadEnabled(); return static_cast<int>(mData.GetSize()); }
+
+private:
+    int find(const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path) const;
+    QzArray<QzDbSurfIdData> mData;
+};
 
 // ---- filed quantity sub-records -----------------------------------------------------
 
