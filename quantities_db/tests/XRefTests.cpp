@@ -172,3 +172,47 @@ TEST_F(XRefTest, SurfaceNumbersOfARoomSeenThroughOneInsertionOnly) {
     EXPECT_EQ(JnDbQuantityIdManager::getSurfaceIdXRecord(nullptr, record, KvDb::kForRead), Korv::eBadInput);
     obj->close();
 }
+
+TEST_F(XRefTest, StoredIdentifiersWithoutANumberOrOfAnUnknownKindAreSkipped) {
+    KvDbHandle wallHandle;
+    {
+        KvDbDatabase part(true, true);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* wall = new QelDbWall;
+        ASSERT_EQ(wall->set({0, 0, 0}, {4000, 0, 0}, 240, 2750), Korv::eOk);
+        KvDbObjectId id;
+        ASSERT_EQ(ms->appendKvDbEntity(id, wall), Korv::eOk);
+        wallHandle = id.handle();
+        wall->close();
+        ms->close();
+        ASSERT_EQ(part.saveAs(file("damaged-part.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("damaged-part.dwg").c_str(), L"PART", block), Korv::eOk);
+    const KvDbObjectId insertion = add(new KvDbBlockReference({0, 0, 0}, block));
+    using Vars = ZevaDbVarsAreasQuantities;
+    Vars::xrefQntId element;
+    element.xrefDefId = block;
+    element.objectHandle = wallHandle;
+    element.xrefHandle = insertion.handle();
+    Vars::qntId noNumber, unknownKind, good;
+    unknownKind.kind = 9;
+    unknownKind.ids.Add(5);
+    good.ids.Add(11);
+    element.ids.Add(noNumber);
+    element.ids.Add(unknownKind);
+    element.ids.Add(good);
+    QzArray<Vars::xrefQntId> stored;
+    stored.Add(element);
+    Vars* vars = Vars::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setXRefQntIds(stored);
+    vars->close();
+
+    // Read back from the file, the damaged entries do no harm and the good one is written.
+    saveAndReopen("damaged-host.dwg");
+    ZevaDbApp::updateXRefsData();
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    EXPECT_EQ(numberOf(attachedWall(db.get(), wallHandle), insertion.handle()), 11u);
+}
