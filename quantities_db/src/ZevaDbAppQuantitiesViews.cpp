@@ -4,12 +4,14 @@
 #include <set>
 #include <string>
 
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelbase/QelDisplayViews.h"
 #include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -74,6 +76,50 @@ Korv::ErrorStatus addToSet(const KvDbObjectId& set, const KvDbObjectIdArray& rep
     return es;
 }
 } // namespace
+
+namespace {
+// The three lists of the framework's views: model, plan, elevation.
+void viewLists(QzArray<KvRxClass*>& model, QzArray<KvRxClass*>& plan, QzArray<KvRxClass*>& elevation) {
+    auto add = [](QzArray<KvRxClass*>& list, KvRxClass* cls) {
+        if (cls != nullptr) list.Add(cls);
+    };
+    add(model, ZevaDbDispRepVolumeRoomModel::desc());
+    for (KvRxClass* cls : {ZevaDbDispRepQuantityId::desc(), ZevaDbDispRepAreaRoom::desc(),
+                           ZevaDbDispRepAreaRoomGroup::desc(), ZevaDbDispRepAreaFloor::desc(),
+                           ZevaDbDispRepSurfaceId::desc(), ZevaDbDispRepVB::desc()})
+        add(plan, cls);
+    add(elevation, ZevaDbDispRepVolumeRoomModel::desc());
+}
+} // namespace
+
+void ZevaDbAppQuantities::registerViews() {
+    // Registered without a display-set name; the answers are not examined.
+    for (KvRxClass* cls :
+         {ZevaDbDispRepQuantityId::desc(), ZevaDbDispRepAreaRoom::desc(), ZevaDbDispRepAreaRoomGroup::desc(),
+          ZevaDbDispRepAreaFloor::desc(), ZevaDbDispRepSurfaceId::desc(), ZevaDbDispRepVB::desc(),
+          ZevaDbDispRepVolumeRoomPlan::desc(), ZevaDbDispRepAreaRoomMin::desc(), ZevaDbDispRepAreaRoomGroupMin::desc(),
+          ZevaDbDispRepAreaFloorMin::desc(), ZevaDbDispRepVolumeRoomPlanMin::desc(), ZevaDbDispRepAreaRoomSketch::desc(),
+          ZevaDbDispRepAreaRoomGroupSketch::desc(), ZevaDbDispRepAreaFloorSketch::desc(),
+          ZevaDbDispRepVolumeRoomModel::desc()})
+        (void)qel::registerViewClass(L"", cls);
+    QzArray<KvRxClass*> model, plan, elevation;
+    viewLists(model, plan, elevation);
+    ZevaDbApp::registerViews(model, plan, elevation);
+}
+
+void ZevaDbAppQuantities::unRegisterViews() {
+    for (KvRxClass* cls :
+         {ZevaDbDispRepVolumeRoomModel::desc(), ZevaDbDispRepAreaFloorSketch::desc(),
+          ZevaDbDispRepAreaRoomGroupSketch::desc(), ZevaDbDispRepAreaRoomSketch::desc(),
+          ZevaDbDispRepAreaFloorMin::desc(), ZevaDbDispRepAreaRoomGroupMin::desc(), ZevaDbDispRepAreaRoomMin::desc(),
+          ZevaDbDispRepVolumeRoomPlanMin::desc(), ZevaDbDispRepSurfaceId::desc(), ZevaDbDispRepAreaRoomGroup::desc(),
+          ZevaDbDispRepAreaRoom::desc(), ZevaDbDispRepAreaFloor::desc(), ZevaDbDispRepQuantityId::desc(),
+          ZevaDbDispRepVB::desc(), ZevaDbDispRepVolumeRoomPlan::desc()})
+        (void)qel::unregisterViewClass(L"", cls);
+    QzArray<KvRxClass*> model, plan, elevation;
+    viewLists(model, plan, elevation);
+    ZevaDbApp::unRegisterViews(model, plan, elevation);
+}
 
 Korv::ErrorStatus ZevaDbAppQuantities::getAllDispConfigs(KvDbObjectIdArray& configs) {
     KvDbDatabase* db = workingDrawing();

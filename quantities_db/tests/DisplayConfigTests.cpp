@@ -5,6 +5,7 @@
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbDictionary.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelbase/QelDisplayViews.h"
 #include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -174,4 +175,25 @@ TEST_F(DisplayConfigTest, StylesWithMoreThanSixOverridesLoseTheMiddleRepeatsOfAK
     EXPECT_EQ(keysOf(seven), (std::vector<KvDbObjectId>{A, B, C, A, D, E})) << "the first and the last of A stay";
     EXPECT_EQ(keysOf(six), (std::vector<KvDbObjectId>{A, A, A, B, C, D})) << "six overrides are not examined";
     EXPECT_EQ(keysOf(twice), (std::vector<KvDbObjectId>{A, B, B, C, D, E, A}));
+}
+
+TEST_F(DisplayConfigTest, TheModulesRepresentationsJoinTheFrameworksViewsWhileLoaded) {
+    std::wstring plan, model;
+    ASSERT_TRUE(QelResMgr::loadString(L"ZevaBaseDb", 8234, plan));
+    ASSERT_TRUE(QelResMgr::loadString(L"ZevaBaseDb", 8238, model));
+    auto has = [](const std::wstring& view, const wchar_t* name) {
+        for (KvRxClass* cls : qel::viewClasses(view.c_str()))
+            if (cls != nullptr && std::wstring(cls->name()) == name) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(plan, L"ZevaDbDispRepAreaRoom"));
+    EXPECT_TRUE(has(plan, L"ZevaDbDispRepVB"));
+    EXPECT_FALSE(has(plan, L"ZevaDbDispRepAreaRoomMin")) << "only the six plan classes";
+    EXPECT_TRUE(has(model, L"ZevaDbDispRepVolumeRoomModel"));
+    qeldisplay::unregisterDispRepClass(ZevaDbDispRepAreaRoom::desc());
+    ASSERT_TRUE(unloadModule(L"ZevaQuantitiesDb"));
+    EXPECT_FALSE(has(plan, L"ZevaDbDispRepAreaRoom"));
+    EXPECT_FALSE(has(model, L"ZevaDbDispRepVolumeRoomModel"));
+    ASSERT_TRUE(loadModule(L"ZevaQuantitiesDb"));
+    qeldisplay::registerDispRepClass(ZevaDbDispRepAreaRoom::desc(), ZevaDbAreaRoom::desc(), qeldisplay::kPlanView);
 }

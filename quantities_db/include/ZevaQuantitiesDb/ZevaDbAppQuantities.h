@@ -47,6 +47,10 @@ public:
     void cleanUnusedDispPropsOverrides();
 
     // ---- display configurations (ZevaDbAppQuantitiesViews.cpp) ----
+    /// The module's representation classes with the display system and the
+    /// framework's model, plan and elevation views (the base is not called).
+    void registerViews() override;
+    void unRegisterViews() override;
     /// All display configurations of the working drawing: 124 without one, 3
     /// without the configuration dictionary.
     [[nodiscard]] Korv::ErrorStatus getAllDispConfigs(KvDbObjectIdArray& configs);
