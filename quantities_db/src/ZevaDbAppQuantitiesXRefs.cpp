@@ -7,6 +7,7 @@
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "ZevaQntGraphBracket.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 
@@ -43,10 +44,19 @@ void updateGlobalRecordOf(KvDbDatabase* db) {
 } // namespace
 
 void ZevaDbAppQuantities::updateXRefIds() {
+    zq::GraphBracket bracket(kvdbHostApplicationServices()->workingDatabase());
     ZevaDbApp::updateXRefsData();
     updateDbVarsXRefIds();
     initXRefQntIds();
     updateGlobalAreaRecordXRefIds();
+    // The insertions show what changed inside their drawings.
+    const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
+    for (INT_PTR i = 0; i < refs.GetSize(); ++i) {
+        KvDbEntity* reference = nullptr;
+        if (kvdbOpenObject(reference, refs[i].refId, KvDb::kForWrite) != Korv::eOk) continue;
+        reference->recordGraphicsModified(true);
+        reference->close();
+    }
 }
 
 namespace {
