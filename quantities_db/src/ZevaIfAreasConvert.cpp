@@ -186,14 +186,22 @@ Korv::ErrorStatus appendExplodedEntity(ZevaIfAreas*, KvDbBlockTableRecord* block
     KvArray<void*> first;
     (void)entity->explode(first);
     if (first.length() == 0) return Korv::eOk;
-    std::unique_ptr<KvDbEntity> head(static_cast<KvDbEntity*>(first[0]));
-    for (int i = 1; i < first.length(); ++i) delete static_cast<KvDbEntity*>(first[i]);
-    if (KvDbEntity::cast(head.get()) == nullptr) return Korv::eNothingThere;
+    if (KvDbEntity::cast(static_cast<KvDbEntity*>(first[0])) == nullptr) {
+        for (int i = 0; i < first.length(); ++i) delete static_cast<KvDbEntity*>(first[i]);
+        return Korv::eNothingThere;
+    }
+    // The first piece is the display's container (a block of the drawn
+    // geometry); its pieces go into the block. When the display drew the
+    // geometry itself (a first piece that cannot be broken down), the pieces of
+    // the first explosion are taken as they are.
     KvArray<void*> second;
-    (void)head->explode(second);
-    head.reset();
+    if (static_cast<KvDbEntity*>(first[0])->explode(second) == Korv::eNotApplicable && second.length() == 0) {
+        second = first;
+    } else {
+        for (int i = 0; i < first.length(); ++i) delete static_cast<KvDbEntity*>(first[i]);
+    }
     for (int i = 0; i < second.length(); ++i) {
-        std::unique_ptr<KvDbEntity> piece(static_cast<KvDbEntity*>(second[i]));
+        std::unique_ptr<KvDbEntity> piece(static_cast<KvDbEntity*>(second[i]));  // each piece owned once
         if (KvDbEntity::cast(piece.get()) == nullptr) continue;
         if (piece->isA() == KvDbMText::desc()) {
             auto copy = std::make_unique<KvDbMText>();

@@ -14,6 +14,7 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qeldisplay/QelDispRepManager.h"
 
 namespace {
 // Records what the service asks of the calculation manager.
@@ -353,4 +354,37 @@ TEST_F(ServiceSlotTest, VolumeRoomsByTheirPropertyRecordOrExtendedData) {
     g->close();
     QzDbXdata::killChain(xdata);
     EXPECT_TRUE(ask(marked));
+}
+
+TEST_F(ServiceSlotTest, ABlockHoldsTheTwiceExplodedPiecesWithTheObjectsProperties) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    auto* box = new QelDbMassElem;
+    ASSERT_EQ(box->setBox(2, 3, 1), Korv::eOk);
+    ASSERT_EQ(box->setLocation(KvGePoint3d(10, 0, 0)), Korv::eOk);
+    ASSERT_EQ(box->setColorIndex(3), Korv::eOk);
+    const KvDbObjectId id = add(box);
+    auto* ms = open<KvDbBlockTableRecord>(db->modelSpaceId(), KvDb::kForWrite);
+    auto* element = open<KvDbEntity>(id);
+    ASSERT_EQ(service()->convertToBlock(ms, element, false), Korv::eOk);
+    element->close();
+    ms->close();
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table), Korv::eOk);
+    KvDbObjectId blockId;
+    ASSERT_EQ(table->getAt(L"QelDbMassElem001", blockId), Korv::eOk);
+    table->close();
+    auto* block = open<KvDbBlockTableRecord>(blockId);
+    KvDbBlockTableRecordIterator* it = nullptr;
+    ASSERT_EQ(block->newIterator(it), Korv::eOk);
+    int pieces = 0;
+    for (; !it->done(); it->step()) {
+        KvDbEntity* e = nullptr;
+        ASSERT_EQ(it->getEntity(e, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(e->colorIndex(), 3);
+        ++pieces;
+        e->close();
+    }
+    delete it;
+    block->close();
+    EXPECT_GT(pieces, 0);
 }
