@@ -12,11 +12,13 @@
 std::function<double(const ZevaDbAreaRoom*)> AreaEvalSources::roomContourArea;
 std::function<double(const ZevaDbAreaRoom*)> AreaEvalSources::roomLivingArea;
 std::function<double(const ZevaDbRoomGroup*)> AreaEvalSources::groupArea;
+std::function<int(const ZevaDbAreaRoom*)> AreaEvalSources::roomCollectionType;
 
 void AreaEvalSources::reset() {
     roomContourArea = nullptr;
     roomLivingArea = nullptr;
     groupArea = nullptr;
+    roomCollectionType = nullptr;
 }
 
 namespace {
@@ -26,9 +28,16 @@ double ask(const F& source, const T* object) {
     return source ? source(object) : 0.0;
 }
 
+CString withStory(bool add, const std::wstring& level, const CString& text) {
+    if (!add) return text;
+    return CString(level.c_str()) + L"-" + text;
+}
+
+} // namespace
+
 // The loaded drawing of the reference named `name` in the working drawing,
 // read-only for the caller; null when there is none.
-KvDbDatabase* referencedDrawing(const CString& name) {
+KvDbDatabase* AreaEvalLists::referencedDrawing(const CString& name) {
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     if (working == nullptr) return nullptr;
     KvDbBlockTable* table = nullptr;
@@ -44,19 +53,13 @@ KvDbDatabase* referencedDrawing(const CString& name) {
     return db;
 }
 
-CString withStory(bool add, const std::wstring& level, const CString& text) {
-    if (!add) return text;
-    return CString(level.c_str()) + L"-" + text;
-}
-
-} // namespace
 
 void AreaEvalData::initData(const double& reduction) {
     xrefMissing = false;
     KvDbObjectId id = objectId;
     if (!xrefName.IsEmpty()) {
         // The drawing stays owned by its reference; nothing to release here.
-        KvDbDatabase* db = referencedDrawing(xrefName);
+        KvDbDatabase* db = AreaEvalLists::referencedDrawing(xrefName);
         if (db == nullptr) {
             xrefMissing = true;
             return;

@@ -3,6 +3,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQntGraphBracket.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -44,23 +45,6 @@ void changeRoomRelations(KvDbDatabase* db, bool add) {
     }
 }
 
-// Suspends the drawing's relation graph for a batch of changes unless it is
-// suspended already, and resumes it at the end.
-class GraphBracket {
-public:
-    explicit GraphBracket(KvDbDatabase* db) : mGraph(QelObjRelGraph::graphOf(db)) {
-        if (mGraph != nullptr && !mGraph->isSuspended()) mGraph->suspend();
-        else mGraph = nullptr;
-    }
-    ~GraphBracket() {
-        if (mGraph != nullptr) mGraph->resume();
-    }
-    GraphBracket(const GraphBracket&) = delete;
-    GraphBracket& operator=(const GraphBracket&) = delete;
-
-private:
-    QelObjRelGraph* mGraph;
-};
 } // namespace
 
 KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
@@ -72,16 +56,20 @@ KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
     KvDbDatabase* db = workingDrawing();
     if (db == nullptr) return static_cast<KvRx::AppRetCode>(Korv::eBadInput);
     {
-        GraphBracket bracket(db);
+        zq::GraphBracket bracket(db);
         (void)ZevaDbGlobalAreasRecord::createIn(db);
         convertObjects();
         updateXRefIds();
+        KvDbObjectIdArray configs;
+        (void)getAllDispConfigs(configs);
+        (void)activateJnPlanInDispConfigs(configs);
         (void)JnDbEntityUpdateManager::instance().updateEntities();
         JnDbEntityUpdateManager::instance().clear();
         JnDbEntityUpdateManager::killInstance();
         (void)updateFreeAttrIndexesLists(true);
         JnDbAreaRoomGroupManager::updateAllRoomGroups(false);
         updateRoomCollectionType();
+        cleanUnusedDispPropsOverrides();
     }
     if (roomAutoUpdate(db)) changeRoomRelations(db, true);
     return QelAppMox::initDwg();

@@ -7,6 +7,8 @@
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "ZevaQntGraphBracket.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 
@@ -43,6 +45,7 @@ void updateGlobalRecordOf(KvDbDatabase* db) {
 } // namespace
 
 void ZevaDbAppQuantities::updateXRefIds() {
+    zq::GraphBracket bracket(kvdbHostApplicationServices()->workingDatabase());
     ZevaDbApp::updateXRefsData();
     updateDbVarsXRefIds();
     initXRefQntIds();
@@ -50,6 +53,14 @@ void ZevaDbAppQuantities::updateXRefIds() {
     zq::updateCalculationXRefIds(kvdbHostApplicationServices()->workingDatabase());
     const QzArray<KvDbDatabase*> attached = attachedDrawings();
     for (INT_PTR i = 0; i < attached.GetSize(); ++i) zq::updateCalculationXRefIds(attached[i]);
+    // The insertions show what changed inside their drawings.
+    const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
+    for (INT_PTR i = 0; i < refs.GetSize(); ++i) {
+        KvDbEntity* reference = nullptr;
+        if (kvdbOpenObject(reference, refs[i].refId, KvDb::kForWrite) != Korv::eOk) continue;
+        reference->recordGraphicsModified(true);
+        reference->close();
+    }
 }
 
 namespace {
@@ -58,6 +69,50 @@ void appendStoredIds(KvDbDatabase* db, QzArray<ZevaDbVarsAreasQuantities::xrefQn
         list.Append(vars->getXRefQntIds());
         vars->close();
     }
+}
+} // namespace
+
+namespace {
+// The surface numbers of a room seen through a reference, into the room's
+// record under that reference's identity.
+void writeSurfaceNumbers(const KvDbObjectId& object, const ZevaDbVarsAreasQuantities::xrefQntId& element,
+                         const ZevaDbVarsAreasQuantities::qntId& id) {
+    ZevaDbAreaRoom* room = nullptr;
+    if (kvdbOpenObject(room, object, KvDb::kForWrite) != Korv::eOk) return;
+    (void)JnDbQuantityIdManager::ensureSurfaceIdRecord(room);
+    ZevaDbSurfaceIdRecord* record = nullptr;
+    if (JnDbQuantityIdManager::getSurfaceIdXRecord(room, record, KvDb::kForWrite) == Korv::eOk) {
+        QzDbSurfIdData data;
+        const bool found = record->getSurfaceIdRec(data, element.xrefHandle, element.refPath);
+        data.numbers.RemoveAll();
+        data.flags.RemoveAll();
+        for (INT_PTR i = 0; i < id.ids.GetSize(); ++i) data.numbers.Add(static_cast<int>(id.ids[i]));
+        for (INT_PTR i = 0; i < id.flags.GetSize(); ++i) data.flags.Add(id.flags[i] ? 1 : 0);
+        if (found) {
+            record->setSurfaceIdRec(data, element.xrefHandle, element.refPath);
+        } else {
+            data.xrefHandle = element.xrefHandle;
+            data.refPath = element.refPath;
+            record->appendSurfaceIdRec(data);
+        }
+        record->close();
+    }
+    room->close();
+}
+
+// The surface numbers an area room keeps for the occurrence, as a kind-1 entry.
+bool surfaceNumbersOf(KvDbObject* obj, const xref& occurrence, ZevaDbVarsAreasQuantities::qntId& id) {
+    if (ZevaDbAreaRoom::cast(obj) == nullptr || obj->extensionDictionary().isNull()) return false;
+    ZevaDbSurfaceIdRecord* record = nullptr;
+    if (JnDbQuantityIdManager::getSurfaceIdXRecord(obj, record, KvDb::kForRead) != Korv::eOk) return false;
+    QzDbSurfIdData data;
+    const bool found = record->getSurfaceIdRec(data, occurrence.refHandle, occurrence.path);
+    record->close();
+    if (!found) return false;
+    id.kind = 1;
+    for (INT_PTR i = 0; i < data.numbers.GetSize(); ++i) id.ids.Add(static_cast<unsigned int>(data.numbers[i]));
+    for (INT_PTR i = 0; i < data.flags.GetSize(); ++i) id.flags.Add(data.flags[i] != 0);
+    return true;
 }
 } // namespace
 
@@ -74,7 +129,11 @@ void ZevaDbAppQuantities::initXRefQntIds() {
         if (object.isNull() || object.isErased()) continue;
         for (INT_PTR q = 0; q < e.ids.GetSize(); ++q) {
             const ZevaDbVarsAreasQuantities::qntId& id = e.ids[q];
-            if (id.kind != 0 || id.ids.GetSize() == 0) continue;  // surface numbers belong to the room records
+            if (id.kind == 1) {
+                writeSurfaceNumbers(object, e, id);
+                continue;
+            }
+            if (id.kind != 0 || id.ids.GetSize() == 0) continue;
             KvDbObject* obj = nullptr;
             if (kvdbOpenObject(obj, object, KvDb::kForWrite) != Korv::eOk) continue;
             (void)JnDbQuantityIdManager::writeQuantityIdXRecord(obj, QzDbObjectId(object, e.xrefHandle, e.refPath),
@@ -102,6 +161,8 @@ void ZevaDbAppQuantities::saveXRefQntIds() {
                 id.ids.Add(number);
                 element.ids.Add(id);
             }
+            ZevaDbVarsAreasQuantities::qntId surface;
+            if (surfaceNumbersOf(obj, *occurrence, surface)) element.ids.Add(surface);
             obj->close();
             if (element.ids.GetSize() == 0) continue;
             element.xrefDefId = occurrence->defId;

@@ -4,6 +4,12 @@
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaQntSupport.h"
+#include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "qelarch/QelDbMassElem.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
@@ -193,4 +199,157 @@ void ZevaIfAreasImp::setDispCompData(QelDispComp* comp, QzDispCompData*& data) {
     }
     delete data;
     data = nullptr;
+}
+
+Korv::ErrorStatus ZevaIfAreasImp::activateJnPlanInDispConfigs(const KvDbObjectIdArray& configs) {
+    ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp();
+    return app != nullptr ? app->activateJnPlanInDispConfigs(configs) : Korv::eNotApplicable;
+}
+
+Korv::ErrorStatus ZevaIfAreasImp::getWallAreaBelowHeight(const QzQntEntityData& record, double height, double& area) {
+    return JnDbQntCalculationManager::instance().getWallAreaBelowHeight(record, height, area);
+}
+
+Korv::ErrorStatus ZevaIfAreasImp::getSubRoomIds(const KvDbObject* object, KvDbObjectIdArray& ids) {
+    ids.setLogicalLength(0);
+    const ZevaDbRoomGroup* group = ZevaDbRoomGroup::cast(object);
+    if (group == nullptr) return Korv::eNothingThere;
+    const QzArray<JnDbAreaRoomGroupData::SubRoom>& members = group->subRooms();
+    for (int i = 0; i < members.GetSize(); ++i) ids.append(members[i].roomId);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfAreasImp::setBodyCachesActive(bool active) {
+    JnDbQntCalculationManager* manager = &JnDbQntCalculationManager::instance();
+    if (active) {
+        (void)manager->activateBodyCaches();
+        return manager->activateRoomBodyCaches();
+    }
+    (void)manager->deactivateBodyCaches();
+    return manager->deactivateRoomBodyCaches();
+}
+
+bool ZevaIfAreasImp::getBuildPartsRange(const KvDbObjectId& range, QzArray<unsigned int>& first,
+                                        QzArray<unsigned int>& second) {
+    first.RemoveAll();
+    second.RemoveAll();
+    ZevaDbBuildPartsRange* record = nullptr;
+    if (kvdbOpenObject(record, range, KvDb::kForRead) != Korv::eOk) return false;
+    first = record->rangeArray();
+    second = record->secondRangeArray();
+    record->close();
+    return true;
+}
+
+bool ZevaIfAreasImp::getRoomRangeType(const KvDbObjectId& range, unsigned short& type) {
+    type = 0;
+    ZevaDbRoomRange* record = nullptr;
+    if (kvdbOpenObject(record, range, KvDb::kForRead) != Korv::eOk) return false;
+    type = record->range();
+    record->close();
+    return true;
+}
+
+namespace {
+// Installs the caller's meter for one collection when the manager has none.
+class MeterScope {
+public:
+    MeterScope(JnDbQntCalculationManager* manager, QzProgressMeter* meter)
+        : mManager(manager), mInstalled(manager->progressMeter() == nullptr) {
+        if (mInstalled) mManager->setProgressMeter(meter);
+    }
+    ~MeterScope() {
+        if (mInstalled) mManager->setProgressMeter(nullptr);
+    }
+    MeterScope(const MeterScope&) = delete;
+    MeterScope& operator=(const MeterScope&) = delete;
+
+private:
+    JnDbQntCalculationManager* mManager;
+    bool mInstalled;
+};
+
+// The stored calculation of that name, else the last one used (per-user
+// setting `value` of `section`, the standard name by default); null when neither.
+KvDbObjectId storedCalculation(ZevaIfAreas* service, KvRxClass* dictClass, const CString& name,
+                               const wchar_t* section, const char* value) {
+    KvDbObjectId id;
+    if (zq::findNamedRecord(service, dictClass, name.GetString(), id)) return id;
+    QzRegistry_ reg(section, KvDb::kForRead, section, false);
+    CString last;
+    (void)zq::readRegistryText(reg, value, last, CString(QelDict::standardEntryName()));
+    if (zq::findNamedRecord(service, dictClass, last.GetString(), id)) return id;
+    return KvDbObjectId();
+}
+} // namespace
+
+Korv::ErrorStatus ZevaIfAreasImp::collectBpQuantities(QzArray<QzQntEntityData>& records, const CString& name,
+                                                      QzProgressMeter* meter) {
+    JnDbQntCalculationManager* manager = &JnDbQntCalculationManager::instance();
+    MeterScope scope(manager, meter);
+    const KvDbObjectId calculation =
+        storedCalculation(this, ZevaDictQntBpCalculation::desc(), name, L"BP_QUANTITIES", "Bp_Calculation");
+    if (calculation.isNull()) return manager->collectEntitiesByStandardSelection(records);
+    return manager->collectEntitiesOfCalculation(calculation, records);
+}
+
+Korv::ErrorStatus ZevaIfAreasImp::collectRoomQuantities(JnDbQntRoomCalculationData& records, const CString& name,
+                                                        QzProgressMeter* meter) {
+    JnDbQntCalculationManager* manager = &JnDbQntCalculationManager::instance();
+    MeterScope scope(manager, meter);
+    const KvDbObjectId calculation =
+        storedCalculation(this, ZevaDictRoomCalculation::desc(), name, L"QUANTITIES", "Room_Calculation");
+    return manager->collectRoomsOfCalculation(calculation, records);
+}
+
+Korv::ErrorStatus ZevaIfAreasImp::calculatePlyQuantities(short partType, QzQuantitiesData* record) {
+    return JnDbQntCalculationManager::instance().calculatePlyQuantities(partType, record);
+}
+
+bool ZevaIfAreasImp::isVolumeRoom(const KvDbEntity* entity) {
+    if (entity == nullptr) return false;
+    if (entity->isA() == QelDbMassElem::desc()) {
+        resbuf* chain = legacyPropertyItems(entity);
+        const bool one = chain != nullptr && chain->rbnext == nullptr && chain->restype == 70;
+        kvutRelRb(chain);
+        return one;
+    }
+    if (entity->isA() != QelDbMassGroup::desc()) return false;
+    resbuf* chain = legacyPropertyItems(entity);
+    if (chain == nullptr) {
+        resbuf* xdata = entity->xData(L"ZintarelXData");
+        short value = 0;
+        const bool found = QzDbXdata::readInt16(xdata, L"GRV", value);
+        kvutRelRb(xdata);
+        return found;
+    }
+    // The type code each position of a volume room's record allows.
+    static const int kAllowed[] = {40, 290, 1, 1, 40, 40, 290, 40, 290, 290, 290};
+    bool fits = true;
+    int position = 0;
+    for (const resbuf* item = chain; item != nullptr; item = item->rbnext, ++position)
+        if (position >= 11 || item->restype != kAllowed[position]) {
+            fits = false;
+            break;
+        }
+    kvutRelRb(chain);
+    return fits;
+}
+
+Korv::ErrorStatus ZevaIfAreasImp::calculateRooms(const KvDbObjectIdArray& rooms, QzArray<QzRoomQntData>& records,
+                                                 const CString& name) {
+    return JnDbQntCalculationManager::instance().calculateRooms(rooms, records, name);
+}
+
+Korv::ErrorStatus ZevaIfAreasImp::filterHostIdsByRefurbishState(bool ignoreDemolished, KvDbObjectIdArray& ids) {
+    return JnDbQntCalculationManager::instance().filterHostIdsByRefurbishState(ignoreDemolished, ids);
+}
+
+Korv::ErrorStatus ZevaIfAreasImp::filterHostIdsByRefurbishSettings(bool forContour, KvDbObjectIdArray& ids) {
+    return JnDbQntCalculationManager::instance().filterHostIdsByRefurbishSettings(forContour, ids);
+}
+
+Korv::ErrorStatus ZevaIfAreasImp::filterHostIdsAndTypesByRefurbishState(const QzArray<short>& states,
+                                                                        KvDbObjectIdArray& ids) {
+    return JnDbQntCalculationManager::instance().filterHostIdsAndTypesByRefurbishState(states, ids);
 }

@@ -79,13 +79,13 @@ ZQ_SIMPLE_MEMBERS(ZevaDbRoomGroupQuery, QelQuery)
 
 // ---- anchors ----
 ZQ_DEFINE_DB(ZevaDbAnchorQuantityIdToGeo, L"QelDbAnchorEntToCurve")
-ZQ_SIMPLE_MEMBERS(ZevaDbAnchorQuantityIdToGeo, QelDbObject)
+ZQ_SIMPLE_MEMBERS(ZevaDbAnchorQuantityIdToGeo, QelDbAnchorEntToCurve)
 ZQ_DEFINE_DB(ZevaDbAnchorQuantityIdToBlock, L"QelDbAnchorToRef")
-ZQ_SIMPLE_MEMBERS(ZevaDbAnchorQuantityIdToBlock, QelDbObject)
+ZQ_SIMPLE_MEMBERS(ZevaDbAnchorQuantityIdToBlock, QelDbAnchorToRef)
 ZQ_DEFINE_DB(ZevaDbAnchorSurfaceIdToRoom, L"QelDbAnchorEntToCurve")
-ZQ_SIMPLE_MEMBERS(ZevaDbAnchorSurfaceIdToRoom, QelDbObject)
+ZQ_SIMPLE_MEMBERS(ZevaDbAnchorSurfaceIdToRoom, QelDbAnchorEntToCurve)
 ZQ_DEFINE_DB(ZevaDbAnchorEnt, L"QelDbAnchorToRef")
-ZQ_SIMPLE_MEMBERS(ZevaDbAnchorEnt, QelDbObject)
+ZQ_SIMPLE_MEMBERS(ZevaDbAnchorEnt, QelDbAnchorToRef)
 
 // ---- temporary drawing data ----
 ZQ_DEFINE_PLAIN(ZevaDispRepTDataQuantityId, L"QelDispRepTData")
@@ -133,7 +133,8 @@ ZQ_SIMPLE_MEMBERS(ZevaDbDispPropsAreaRoom, QelDbDispProps)
 ZQ_DEFINE_DB(ZevaDbDispPropsRoomGroup, L"QelDbDispProps")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispPropsRoomGroup, QelDbDispProps)
 ZQ_DEFINE_DB(ZevaDbDispPropsAreaFloor, L"QelDbDispProps")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispPropsAreaFloor, QelDbDispProps)
+ZevaDbDispPropsAreaFloor::ZevaDbDispPropsAreaFloor() = default;
+ZevaDbDispPropsAreaFloor::~ZevaDbDispPropsAreaFloor() = default;
 
 // ---- records ----
 ZQ_DEFINE_DB(ZevaDbAreaRoomStyle, L"QelDbDictRecord")

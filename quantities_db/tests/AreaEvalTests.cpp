@@ -250,3 +250,87 @@ TEST_F(AreaEvalTest, SavingDropsUnselectedOwnEntriesAndKeepsNamedOnes) {
     EXPECT_TRUE(keyed[0].selected);
     EXPECT_TRUE(keyed[0].description.IsEmpty()) << "named volume entries keep no texts";
 }
+
+TEST_F(AreaEvalTest, TheCandidateListHasGroupsFirstThenRoomsOfTheDrawingsEdition) {
+    KvDbHandle partRoom, partGroup;
+    {
+        KvDbDatabase part(true, true);
+        partRoom = addRoom(&part).handle();
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        auto* partGroupObject = new ZevaDbRoomGroup;
+        ASSERT_EQ(ms->appendKvDbEntity(id, partGroupObject), Korv::eOk);
+        partGroupObject->close();
+        partGroup = id.handle();
+        ms->close();
+        ASSERT_EQ(part.saveAs(file("eval-part.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("eval-part.dwg").c_str(), L"PART", block), Korv::eOk);
+    const KvDbObjectId first = add(new KvDbBlockReference({0, 0, 0}, block));
+    add(new KvDbBlockReference({0, 9000, 0}, block));
+    ZevaDbApp::updateXRefsData();
+
+    const KvDbObjectId own = addRoom(db.get());
+    KvDbObjectId other = addRoom(db.get());
+    {
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(kvdbOpenObject(room, other, KvDb::kForWrite), Korv::eOk);
+        room->setRoomNumber(L"R2");
+        room->close();
+    }
+    auto* group = new ZevaDbRoomGroup;
+    group->setRoomGroupNumber(L"G1");
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    members.SetSize(1);
+    members[0].xrefName = L"PART";
+    group->setSubRooms(members);
+    add(group);
+    // Room R2 is of the 1987 edition, the drawing of 2016.
+    AreaEvalSources::roomCollectionType = [](const ZevaDbAreaRoom* r) {
+        return std::wstring(r->roomNumber().GetString()) == L"R2" ? 0 : 2;
+    };
+    {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        ZevaDbVarsAreasQuantities::localAreaEval picked;
+        picked.objectId = own;
+        vars->roomsForAreaEval().Add(picked);
+        ZevaDbVarsAreasQuantities::areaEval gone, named, wrongKind;
+        gone.xrefName = L"GONE";
+        gone.number = L"G9";
+        gone.selected = true;
+        vars->extGroupsForAreaEval().Add(gone);
+        named.xrefName = L"PART";
+        named.handle = partRoom;
+        named.level = L"stored";
+        vars->extRoomsForAreaEval().Add(named);
+        wrongKind.xrefName = L"PART";
+        wrongKind.handle = partGroup;
+        vars->extRoomsForAreaEval().Add(wrongKind);
+        vars->close();
+    }
+
+    QzArray<AreaEvalData> list;
+    int groups = 0;
+    ASSERT_EQ(AreaEvalLists::getAreaEvaluation(list, groups), Korv::eOk);
+    EXPECT_EQ(groups, 4) << "own group, the referenced group twice, the missing named one";
+    ASSERT_EQ(list.GetSize(), 4 + 4);
+    EXPECT_EQ(str(list[0].number), L"G1");
+    EXPECT_TRUE(list[0].hasXrefRooms);
+    EXPECT_EQ(list[1].xrefHandle, first.handle()) << "referenced group, once per insertion";
+    EXPECT_FALSE(list[2].xrefHandle.isNull());
+    EXPECT_TRUE(list[3].xrefMissing);
+    EXPECT_EQ(str(list[3].number), L"G9");
+    EXPECT_TRUE(list[3].selected);
+    EXPECT_EQ(list[4].objectId, own);
+    EXPECT_TRUE(list[4].selected);
+    EXPECT_EQ(list[5].xrefHandle, first.handle());
+    EXPECT_FALSE(list[5].selected);
+    EXPECT_FALSE(list[6].xrefHandle.isNull());
+    EXPECT_EQ(str(list[7].xrefName), L"PART");
+    EXPECT_EQ(str(list[7].level), L"EG") << "texts from the object; the group under the room list is dropped";
+    EXPECT_TRUE(list[7].objectId.isNull());
+    for (int i = 0; i < list.GetSize(); ++i) EXPECT_NE(str(list[i].number), L"R2") << "other edition";
+}

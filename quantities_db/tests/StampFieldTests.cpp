@@ -2,11 +2,43 @@
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbDwgFiler.h"
 
 namespace {
 using StampFieldTest = QntTest;
+
+// A stamp field as the first release filed it: class version 1, the colour
+// only as its index.
+class FirstReleaseField : public ZevaDbDispField {
+public:
+    void dwgOut(KvDbDwgFiler* f) const override {
+        QelDispComp::dwgOut(f);
+        (void)zq::writeVersions(f, 1);
+        f->writeBool(isVisible());
+        f->writeUInt16(order());
+        f->writeHardPointerId(layerId());
+        f->writeUInt16(colorIndex());
+    }
+};
+
+// Files display properties with the components under a key and reads them back.
+const ZevaDbDispPropsAreaRoom* fileAndReadBack(QntTest& t, ZevaDbDispPropsAreaRoom* props, KvDbObject*& obj) {
+    KvDbDictionary* nod = nullptr;
+    EXPECT_EQ(t.db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(nod->setAt(L"STAMP_TEST", props, id), Korv::eOk);
+    props->close();
+    nod->close();
+    t.saveAndReopen();
+    EXPECT_EQ(t.db->getNamedObjectsDictionary(nod, KvDb::kForRead), Korv::eOk);
+    obj = nullptr;
+    EXPECT_EQ(nod->getAt(L"STAMP_TEST", obj, KvDb::kForRead), Korv::eOk);
+    nod->close();
+    return ZevaDbDispPropsAreaRoom::cast(obj);
 }
+} // namespace
 
 TEST_F(StampFieldTest, StandardValuesFontsAndCopies) {
     ZevaDbDispFieldText text(0.35);
@@ -90,5 +122,33 @@ TEST_F(StampFieldTest, FieldsRoundTripInsideDisplayProperties) {
     EXPECT_EQ(text->order(), 3);
     EXPECT_EQ(text->colorIndex(), 5);
     EXPECT_EQ(text->layerId(), QelDispComp::layerZeroId(db.get()));
+    obj->close();
+}
+
+TEST_F(StampFieldTest, AFirstReleaseFieldTakesItsColourFromTheIndexAndTheNextFieldStillReads) {
+    auto* props = new ZevaDbDispPropsAreaRoom;
+    auto* old = new FirstReleaseField;
+    ASSERT_EQ(old->setOrder(2), Korv::eOk);
+    ASSERT_EQ(old->setColorIndex(5), Korv::eOk);
+    KvCmColor blue;
+    blue.setRGB(0, 0, 255);
+    ASSERT_EQ(old->setColor(blue), Korv::eOk);  // not filed by the first release
+    ASSERT_EQ(props->appendComponent(old), Korv::eOk);
+    auto* next = new ZevaDbDispFieldText(0.25);
+    ASSERT_EQ(next->setOrder(9), Korv::eOk);
+    ASSERT_EQ(props->appendComponent(next), Korv::eOk);
+    KvDbObject* obj = nullptr;
+    const ZevaDbDispPropsAreaRoom* back = fileAndReadBack(*this, props, obj);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->numComponents(), 2);
+    auto* field = ZevaDbDispField::cast(back->componentAt(0));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->order(), 2);
+    EXPECT_EQ(field->colorIndex(), 5);
+    EXPECT_EQ(field->color().colorIndex(), 5) << "the colour made from the index";
+    auto* text = ZevaDbDispFieldText::cast(back->componentAt(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->order(), 9);
+    EXPECT_DOUBLE_EQ(text->height(), 0.25);
     obj->close();
 }

@@ -5,12 +5,13 @@
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbXref.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "qelarch/QelDbWall.h"
 
 namespace {
 using XRefTest = QntTest;
 
-// The wall of the attached drawing as the host drawing sees it.
+// The object (by handle) of the attached drawing as the host drawing sees it.
 KvDbObjectId attachedWall(KvDbDatabase* host, KvDbHandle wallHandle) {
     const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
     for (INT_PTR i = 0; i < refs.GetSize(); ++i) {
@@ -103,4 +104,115 @@ TEST_F(XRefTest, AWallsNumberThroughEachInsertionSurvivesCloseAndReopen) {
     ASSERT_NE(vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead), nullptr);
     EXPECT_EQ(vars->getXRefQntIds().GetSize(), 0);
     vars->close();
+}
+
+TEST_F(XRefTest, SurfaceNumbersOfARoomSeenThroughOneInsertionOnly) {
+    KvDbHandle roomHandle;
+    {
+        KvDbDatabase part(true, true);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* room = new ZevaDbAreaRoom;
+        KvDbObjectId id;
+        ASSERT_EQ(ms->appendKvDbEntity(id, room), Korv::eOk);
+        roomHandle = id.handle();
+        room->close();
+        ms->close();
+        ASSERT_EQ(part.saveAs(file("rooms.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("rooms.dwg").c_str(), L"ROOMS", block), Korv::eOk);
+    const KvDbObjectId numbered = add(new KvDbBlockReference({0, 0, 0}, block));
+    const KvDbObjectId plain = add(new KvDbBlockReference({0, 9000, 0}, block));
+    ASSERT_EQ(db->saveAs(file("host-rooms.dwg").c_str()), Korv::eOk);
+    ZevaDbApp::updateXRefsData();
+
+    // The room calculation numbered the room's edges as seen through the first insertion.
+    KvDbObjectId room = attachedWall(db.get(), roomHandle);
+    ASSERT_FALSE(room.isNull());
+    {
+        KvDbObject* obj = nullptr;
+        ASSERT_EQ(kvdbOpenObject(obj, room, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(JnDbQuantityIdManager::ensureSurfaceIdRecord(obj), Korv::eOk);
+        EXPECT_EQ(JnDbQuantityIdManager::ensureSurfaceIdRecord(obj), Korv::eNullPointer) << "26: exists";
+        ZevaDbSurfaceIdRecord* record = nullptr;
+        ASSERT_EQ(JnDbQuantityIdManager::getSurfaceIdXRecord(obj, record, KvDb::kForWrite), Korv::eOk);
+        QzDbSurfIdData data;
+        data.xrefHandle = numbered.handle();
+        data.numbers.Add(7);
+        data.numbers.Add(0);
+        data.flags.Add(1);
+        data.flags.Add(0);
+        record->appendSurfaceIdRec(data);
+        record->close();
+        obj->close();
+    }
+    app()->saveXRefQntIds();
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
+    ASSERT_NE(vars, nullptr);
+    ASSERT_EQ(vars->getXRefQntIds().GetSize(), 1) << "nothing for the insertion without numbers";
+    EXPECT_EQ(vars->getXRefQntIds()[0].xrefHandle, numbered.handle());
+    vars->close();
+
+    saveAndReopen("host-rooms-again.dwg");
+    ZevaDbApp::updateXRefsData();
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    room = attachedWall(db.get(), roomHandle);
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(kvdbOpenObject(obj, room, KvDb::kForRead), Korv::eOk);
+    ZevaDbSurfaceIdRecord* record = nullptr;
+    ASSERT_EQ(JnDbQuantityIdManager::getSurfaceIdXRecord(obj, record, KvDb::kForRead), Korv::eOk);
+    QzDbSurfIdData back;
+    ASSERT_TRUE(record->getSurfaceIdRec(back, numbered.handle(), QzArray<KvDbHandle>()));
+    ASSERT_EQ(back.numbers.GetSize(), 2);
+    EXPECT_EQ(back.numbers[0], 7);
+    EXPECT_EQ(back.flags[0], 1);
+    EXPECT_FALSE(record->getSurfaceIdRec(back, plain.handle(), QzArray<KvDbHandle>()));
+    record->close();
+    EXPECT_EQ(JnDbQuantityIdManager::getSurfaceIdXRecord(nullptr, record, KvDb::kForRead), Korv::eBadInput);
+    obj->close();
+}
+
+TEST_F(XRefTest, StoredIdentifiersWithoutANumberOrOfAnUnknownKindAreSkipped) {
+    KvDbHandle wallHandle;
+    {
+        KvDbDatabase part(true, true);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* wall = new QelDbWall;
+        ASSERT_EQ(wall->set({0, 0, 0}, {4000, 0, 0}, 240, 2750), Korv::eOk);
+        KvDbObjectId id;
+        ASSERT_EQ(ms->appendKvDbEntity(id, wall), Korv::eOk);
+        wallHandle = id.handle();
+        wall->close();
+        ms->close();
+        ASSERT_EQ(part.saveAs(file("damaged-part.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("damaged-part.dwg").c_str(), L"PART", block), Korv::eOk);
+    const KvDbObjectId insertion = add(new KvDbBlockReference({0, 0, 0}, block));
+    using Vars = ZevaDbVarsAreasQuantities;
+    Vars::xrefQntId element;
+    element.xrefDefId = block;
+    element.objectHandle = wallHandle;
+    element.xrefHandle = insertion.handle();
+    Vars::qntId noNumber, unknownKind, good;
+    unknownKind.kind = 9;
+    unknownKind.ids.Add(5);
+    good.ids.Add(11);
+    element.ids.Add(noNumber);
+    element.ids.Add(unknownKind);
+    element.ids.Add(good);
+    QzArray<Vars::xrefQntId> stored;
+    stored.Add(element);
+    Vars* vars = Vars::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setXRefQntIds(stored);
+    vars->close();
+
+    // Read back from the file, the damaged entries do no harm and the good one is written.
+    saveAndReopen("damaged-host.dwg");
+    ZevaDbApp::updateXRefsData();
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    EXPECT_EQ(numberOf(attachedWall(db.get(), wallHandle), insertion.handle()), 11u);
 }

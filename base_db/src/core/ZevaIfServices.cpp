@@ -48,6 +48,41 @@ bool ZevaIfAreas::getTakeFromStory(const KvDbObject*) { return false; }
 int ZevaIfAreas::getVolumePartIndex(const KvDbObject*) { return -1; }
 bool ZevaIfAreas::getUseVmrStory() { return false; }
 void ZevaIfAreas::scaleVars(const QelScaleInfo&) {}
+Korv::ErrorStatus ZevaIfAreas::convertToManual(KvDbObject*) { return Korv::eNotImplemented; }
+Korv::ErrorStatus ZevaIfAreas::activateJnPlanInDispConfigs(const KvDbObjectIdArray&) { return Korv::eNotImplemented; }
+Korv::ErrorStatus ZevaIfAreas::convertVBToLine(KvDbBlockTableRecord*, KvDbObject*, KvDbObjectId&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus ZevaIfAreas::convertToBlock(KvDbBlockTableRecord*, KvDbEntity*, bool) { return Korv::eNotImplemented; }
+Korv::ErrorStatus ZevaIfAreas::getAreaProfile(const KvDbObject*, QelGeProfile&) { return Korv::eNotImplemented; }
+Korv::ErrorStatus ZevaIfAreas::getWallAreaBelowHeight(const QzQntEntityData&, double, double&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus ZevaIfAreas::getSubRoomIds(const KvDbObject*, KvDbObjectIdArray&) { return Korv::eNotImplemented; }
+Korv::ErrorStatus ZevaIfAreas::setBodyCachesActive(bool) { return Korv::eNotImplemented; }
+KvDbObjectId ZevaIfAreas::getCalculationRangeId(const KvDbObjectId&) { return KvDbObjectId(); }
+bool ZevaIfAreas::getBuildPartsRange(const KvDbObjectId&, QzArray<unsigned int>&, QzArray<unsigned int>&) {
+    return false;
+}
+bool ZevaIfAreas::getRoomRangeType(const KvDbObjectId&, unsigned short&) { return false; }
+Korv::ErrorStatus ZevaIfAreas::collectBpQuantities(QzArray<QzQntEntityData>&, const CString&, QzProgressMeter*) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus ZevaIfAreas::collectRoomQuantities(JnDbQntRoomCalculationData&, const CString&, QzProgressMeter*) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus ZevaIfAreas::calculatePlyQuantities(short, QzQuantitiesData*) { return Korv::eNotImplemented; }
+bool ZevaIfAreas::isVolumeRoom(const KvDbEntity*) { return false; }
+Korv::ErrorStatus ZevaIfAreas::calculateRooms(const KvDbObjectIdArray&, QzArray<QzRoomQntData>&, const CString&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus ZevaIfAreas::filterHostIdsByRefurbishState(bool, KvDbObjectIdArray&) { return Korv::eNotImplemented; }
+Korv::ErrorStatus ZevaIfAreas::filterHostIdsByRefurbishSettings(bool, KvDbObjectIdArray&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus ZevaIfAreas::filterHostIdsAndTypesByRefurbishState(const QzArray<short>&, KvDbObjectIdArray&) {
+    return Korv::eNotImplemented;
+}
 
 ZEVA_IF_DEFINE_MEMBERS(ZevaIfD2Utilities)
 ZEVA_IF_SPECIAL_MEMBERS(ZevaIfD2Utilities)

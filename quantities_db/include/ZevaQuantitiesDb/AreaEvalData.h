@@ -10,6 +10,7 @@
 #include "kvdb/KvDbObjectId.h"
 #include "qelbase/QelRmCString.h"
 
+class KvDbDatabase;
 class ZevaDbAreaRoom;
 class ZevaDbRoomGroup;
 
@@ -66,6 +67,8 @@ struct ZEVA_QNTDB_API AreaEvalSources {
     static std::function<double(const ZevaDbAreaRoom*)> roomContourArea;
     static std::function<double(const ZevaDbAreaRoom*)> roomLivingArea;
     static std::function<double(const ZevaDbRoomGroup*)> groupArea;
+    /// A room's area-classification edition; unset: the drawing's own.
+    static std::function<int(const ZevaDbAreaRoom*)> roomCollectionType;
     /// Back to the stand-ins answering 0.
     static void reset();
 };
@@ -89,4 +92,13 @@ struct ZEVA_QNTDB_API AreaEvalLists {
     /// Whether an own or loaded-reference object is in the stored local list.
     static bool isListed(const QzArray<Vars::localAreaEval>& local, const KvDbObjectId& id,
                          const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& refPath);
+    /// The loaded drawing of the reference named `name` in the working drawing
+    /// (owned by its reference); null when there is none.
+    static KvDbDatabase* referencedDrawing(const CString& name);
+    /// The candidates of an area evaluation: groups first (own, then seen
+    /// through loaded references, then the stored named ones), then rooms in
+    /// the same order; rooms only of the drawing's area-classification edition.
+    /// Adds one to `groupCount` per group entry. The status of the last open
+    /// of an own or referenced object (0 when there is none).
+    [[nodiscard]] static Korv::ErrorStatus getAreaEvaluation(QzArray<AreaEvalData>& list, int& groupCount);
 };

@@ -3,9 +3,23 @@
 /// groups. Their full behaviour belongs to the room and group parts of the
 /// areas side; here they answer with settable values (test doubles until
 /// those parts arrive).
+#include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 
+class QelDbMassGroup;
+class ZevaDbAreaFloorStyle;
+class ZevaDbFloorArea;
+class ZevaDbRoomGroup;
 class ZevaDbAreaRoom;
+class ZevaDbAreaRoomGroupStyle;
+class ZevaDbAreaRoomStyle;
+
+/// The extended data of an area style that a style copy moves: the extended
+/// description and the free attributes.
+struct ZEVA_QNTDB_API JnDbAreaStyleData {
+    QelRmCString extDescription;
+    QzArray<JnDbAreaRoomData::FreeAttr> freeAttributes;
+};
 
 class ZEVA_QNTDB_API JnDbAreaRoomManager {
 public:
@@ -13,6 +27,28 @@ public:
     static void getStoryNaming(const ZevaDbAreaRoom* room, bool& toName, bool& toNumber);
     /// The answers getStoryNaming gives (both false at start).
     static void setStoryNaming(bool toName, bool toNumber);
+    /// The style's extended data (style open for read; for write when set).
+    static void getStyleData(const ZevaDbAreaRoomStyle* style, JnDbAreaStyleData& data);
+    [[nodiscard]] static Korv::ErrorStatus setStyleData(ZevaDbAreaRoomStyle* style, const JnDbAreaStyleData& data);
+    /// The room being created or edited (held, not owned; null when none).
+    static ZevaDbAreaRoom* currentRoom();
+    static void setCurrentRoom(ZevaDbAreaRoom* room);
+};
+
+/// Room-group and floor-area styles carry no extended data yet: their
+/// operations move nothing until the group and floor parts give them fields.
+class ZEVA_QNTDB_API JnDbAreaFloorManager {
+public:
+    static void getStyleData(const ZevaDbAreaFloorStyle* style, JnDbAreaStyleData& data);
+    [[nodiscard]] static Korv::ErrorStatus setStyleData(ZevaDbAreaFloorStyle* style, const JnDbAreaStyleData& data);
+    static ZevaDbFloorArea* currentFloorArea();
+    static void setCurrentFloorArea(ZevaDbFloorArea* floorArea);
+};
+
+class ZEVA_QNTDB_API JnDbVolumeRoomManager {
+public:
+    static QelDbMassGroup* currentVolumeRoom();
+    static void setCurrentVolumeRoom(QelDbMassGroup* volumeRoom);
 };
 
 class ZEVA_QNTDB_API JnDbAreaRoomGroupManager {
@@ -21,4 +57,9 @@ public:
     /// only the list of selected rooms is emptied); counted.
     static void updateAllRoomGroups(bool selectedOnly);
     static int updateCount();
+    static void getStyleData(const ZevaDbAreaRoomGroupStyle* style, JnDbAreaStyleData& data);
+    [[nodiscard]] static Korv::ErrorStatus setStyleData(ZevaDbAreaRoomGroupStyle* style,
+                                                        const JnDbAreaStyleData& data);
+    static ZevaDbRoomGroup* currentRoomGroup();
+    static void setCurrentRoomGroup(ZevaDbRoomGroup* group);
 };

@@ -1,14 +1,32 @@
 #pragma once
-/// \file The quantity calculation service as every module reaches it. The
-/// service object is made on first use by a factory that the output module
-/// installs (tests install a double); without one, a service that answers
-/// every operation with "not implemented" (1) stands in.
+/// \file The quantity calculation service as the module core, the areas service
+/// and every other module reach it. The service object is made on first use by a
+/// factory that the output module installs (tests install a double); without one
+/// the module's own stands in: the operations that only touch stored records work,
+/// the calculations answer 1 (not implemented) and leave lists alone, and the
+/// refurbishment filters keep every id.
 #include <functional>
 #include <memory>
 
+#include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
+#include "mfcx/CString.h"
+
+class JnDbQntRoomCalculationData;
+class QzProgressMeter;
+class QzQntEntityData;
+
+/// The quantities of one room as the areas service hands them out: the room,
+/// its number and its description (each with the story in front when the
+/// room's style asks for it). The kinds of quantities join with the room
+/// calculation.
+struct ZEVA_QNTDB_API QzRoomQntData {
+    KvDbObjectId room;
+    CString roomNumber, roomDescription;
+};
 
 class ZEVA_QNTDB_API JnDbQntCalculationManager {
 public:
@@ -17,7 +35,8 @@ public:
     JnDbQntCalculationManager(const JnDbQntCalculationManager&) = delete;
     JnDbQntCalculationManager& operator=(const JnDbQntCalculationManager&) = delete;
 
-    /// The one service object, made by the installed factory on the first call.
+    /// The one service object, made by the installed factory on the first call
+    /// (deleted when the factory changes or the module unloads).
     static JnDbQntCalculationManager& instance();
     /// Installs the factory and drops the current service object (the next
     /// instance() makes a new one); an empty factory restores the stand-in.
@@ -25,17 +44,45 @@ public:
 
     /// Empties the record's work-position lists (and its plies') and fills them
     /// again from the tender export, per property-set entry.
-    virtual void calculateWorkPositionValues(int buildingPartType, QzQuantitiesData* record) = 0;
+    virtual void calculateWorkPositionValues(int buildingPartType, QzQuantitiesData* record);
     /// Sets the change flags of every room of the stored room calculation.
     [[nodiscard]] virtual Korv::ErrorStatus markAreaChangingFlag(const KvDbObjectId& calculation,
-                                                                 bool wallAreaChanged, bool slabAreaChanged) = 0;
+                                                                 bool wallAreaChanged, bool slabAreaChanged);
     /// The all-rooms flag of the stored room calculation.
-    [[nodiscard]] virtual Korv::ErrorStatus getAllRoomsSelected(const KvDbObjectId& calculation, bool& all) = 0;
-    // Kept free for later use; the implementation answers 1.
-    [[nodiscard]] virtual Korv::ErrorStatus reservedOperation1() = 0;
-    [[nodiscard]] virtual Korv::ErrorStatus reservedOperation2() = 0;
-    [[nodiscard]] virtual Korv::ErrorStatus reservedOperation3() = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus getAllRoomsSelected(const KvDbObjectId& calculation, bool& all);
+    // Kept free for later use; they answer 1.
+    [[nodiscard]] virtual Korv::ErrorStatus reservedOperation1();
+    [[nodiscard]] virtual Korv::ErrorStatus reservedOperation2();
+    [[nodiscard]] virtual Korv::ErrorStatus reservedOperation3();
+
+    [[nodiscard]] virtual Korv::ErrorStatus activateBodyCaches();
+    [[nodiscard]] virtual Korv::ErrorStatus deactivateBodyCaches();
+    [[nodiscard]] virtual Korv::ErrorStatus activateRoomBodyCaches();
+    [[nodiscard]] virtual Korv::ErrorStatus deactivateRoomBodyCaches();
+    [[nodiscard]] virtual Korv::ErrorStatus calculatePlyQuantities(short partType, QzQuantitiesData* record);
+    [[nodiscard]] virtual Korv::ErrorStatus collectEntitiesByStandardSelection(QzArray<QzQntEntityData>& records);
+    [[nodiscard]] virtual Korv::ErrorStatus collectEntitiesOfCalculation(const KvDbObjectId& calculation,
+                                                                         QzArray<QzQntEntityData>& records);
+    /// Fills the rooms of `records` from the stored room calculation (null: none stored).
+    [[nodiscard]] virtual Korv::ErrorStatus collectRoomsOfCalculation(const KvDbObjectId& calculation,
+                                                                      JnDbQntRoomCalculationData& records);
+    [[nodiscard]] virtual Korv::ErrorStatus calculateRooms(const KvDbObjectIdArray& rooms,
+                                                           QzArray<QzRoomQntData>& records, const CString& name);
+    [[nodiscard]] virtual Korv::ErrorStatus getWallAreaBelowHeight(const QzQntEntityData& record, double height,
+                                                                   double& area);
+    [[nodiscard]] virtual Korv::ErrorStatus filterHostIdsByRefurbishState(bool ignoreDemolished,
+                                                                          KvDbObjectIdArray& ids);
+    [[nodiscard]] virtual Korv::ErrorStatus filterHostIdsByRefurbishSettings(bool forContour, KvDbObjectIdArray& ids);
+    [[nodiscard]] virtual Korv::ErrorStatus filterHostIdsAndTypesByRefurbishState(const QzArray<short>& states,
+                                                                                  KvDbObjectIdArray& ids);
+
+    /// The meter shown during a run (not owned).
+    void setProgressMeter(QzProgressMeter* meter) { mMeter = meter; }
+    QzProgressMeter* progressMeter() const { return mMeter; }
 
 protected:
     JnDbQntCalculationManager() = default;
+
+private:
+    QzProgressMeter* mMeter = nullptr;
 };

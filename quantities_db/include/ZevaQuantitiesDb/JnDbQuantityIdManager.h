@@ -7,6 +7,7 @@
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 
 class KvDbObject;
+class ZevaDbSurfaceIdRecord;
 
 class ZEVA_QNTDB_API JnDbQuantityIdManager {
 public:
@@ -20,4 +21,14 @@ public:
     /// stored, 15 without object. An empty name means recordName().
     [[nodiscard]] static Korv::ErrorStatus readQuantityIdXRecord(const KvDbObject* object, const QzDbObjectId& id,
                                                                  unsigned int& number, const wchar_t* name = L"");
+
+    /// Name of an area room's surface-identifier record in its extension dictionary.
+    static const wchar_t* surfaceIdStyleName() { return L"SURFACEID_2003"; }
+    /// Opens the object's surface-identifier record in `mode` (the caller closes
+    /// it): 3 without object, 44 object not open, else the look-up's status.
+    [[nodiscard]] static Korv::ErrorStatus getSurfaceIdXRecord(KvDbObject* object, ZevaDbSurfaceIdRecord*& record,
+                                                               KvDb::OpenMode mode);
+    /// Makes an empty surface-identifier record for the object (open for write):
+    /// 3 without object, 45 not open for write, 26 when it has one.
+    [[nodiscard]] static Korv::ErrorStatus ensureSurfaceIdRecord(KvDbObject* object);
 };

@@ -41,6 +41,30 @@ public:
     [[nodiscard]] KvRx::AppRetCode saveDwg() override;
     bool convertObjects();
     void updateRoomCollectionType();
+    /// Removes the overrides between the first and the last of several display-
+    /// properties overrides for one representation from room and group styles
+    /// that have more than six overrides.
+    void cleanUnusedDispPropsOverrides();
+
+    // ---- display configurations (ZevaDbAppQuantitiesViews.cpp) ----
+    /// The module's representation classes with the display system and the
+    /// framework's model, plan and elevation views (the base is not called).
+    void registerViews() override;
+    void unRegisterViews() override;
+    /// All display configurations of the working drawing: 124 without one, 3
+    /// without the configuration dictionary.
+    [[nodiscard]] Korv::ErrorStatus getAllDispConfigs(KvDbObjectIdArray& configs);
+    /// The representations of `objectClass` that the display set holds, in the
+    /// drawing's order: 15 without drawing, 3 when the set does not open.
+    [[nodiscard]] Korv::ErrorStatus getAllViewsOnForObj(const KvRxClass* objectClass, const KvDbObjectId& set,
+                                                        KvDbObjectIdArray& reps);
+    /// The first representation of `objectClass` named `name` (`rep` unchanged
+    /// when none): 15 without drawing, 137 when the class has no representation.
+    [[nodiscard]] Korv::ErrorStatus getJnPlanDispRepForObj(const KvRxClass* objectClass, KvDbObjectId& rep,
+                                                           const wchar_t* name);
+    /// Switches the module's plan representations on in the plan display sets of
+    /// the configurations, and the volume-room plan in the detailed plan sets.
+    [[nodiscard]] Korv::ErrorStatus activateJnPlanInDispConfigs(const KvDbObjectIdArray& configs);
 
     // ---- external references ----
     void updateXRefIds();

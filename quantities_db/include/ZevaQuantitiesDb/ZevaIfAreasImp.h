@@ -13,6 +13,39 @@ public:
     /// (the caller owns it); null for any other class, the area-room record
     /// dictionary included.
     QelDict* createDictStyle(const KvRxClass* styleClass, KvDbDatabase* database) override;
+    /// Copies a style or a take-off record onto another of the same kind (15 when
+    /// either is of another kind); calculation dictionaries copy nothing.
+    [[nodiscard]] Korv::ErrorStatus copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,
+                                                  QelDbDictRecord* target) override;
+    [[nodiscard]] Korv::ErrorStatus activateJnPlanInDispConfigs(const KvDbObjectIdArray& configs) override;
+    /// 3 for anything but a virtual room boundary; the owner's upgrade or append status.
+    [[nodiscard]] Korv::ErrorStatus convertVBToLine(KvDbBlockTableRecord* owner, KvDbObject* object,
+                                                    KvDbObjectId& id) override;
+    /// 124 without a drawing, 3 for anything but an architecture object.
+    [[nodiscard]] Korv::ErrorStatus convertToBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity,
+                                                   bool reserved) override;
+    [[nodiscard]] Korv::ErrorStatus getWallAreaBelowHeight(const QzQntEntityData& record, double height,
+                                                           double& area) override;
+    /// 15 for anything but a room group.
+    [[nodiscard]] Korv::ErrorStatus getSubRoomIds(const KvDbObject* object, KvDbObjectIdArray& ids) override;
+    /// Building-part caches first, room caches second; the second answer.
+    [[nodiscard]] Korv::ErrorStatus setBodyCachesActive(bool active) override;
+    bool getBuildPartsRange(const KvDbObjectId& range, QzArray<unsigned int>& first,
+                            QzArray<unsigned int>& second) override;
+    bool getRoomRangeType(const KvDbObjectId& range, unsigned short& type) override;
+    [[nodiscard]] Korv::ErrorStatus collectBpQuantities(QzArray<QzQntEntityData>& records, const CString& name,
+                                                        QzProgressMeter* meter) override;
+    [[nodiscard]] Korv::ErrorStatus collectRoomQuantities(JnDbQntRoomCalculationData& records, const CString& name,
+                                                          QzProgressMeter* meter) override;
+    [[nodiscard]] Korv::ErrorStatus calculatePlyQuantities(short partType, QzQuantitiesData* record) override;
+    bool isVolumeRoom(const KvDbEntity* entity) override;
+    [[nodiscard]] Korv::ErrorStatus calculateRooms(const KvDbObjectIdArray& rooms, QzArray<QzRoomQntData>& records,
+                                                   const CString& name) override;
+    [[nodiscard]] Korv::ErrorStatus filterHostIdsByRefurbishState(bool ignoreDemolished,
+                                                                  KvDbObjectIdArray& ids) override;
+    [[nodiscard]] Korv::ErrorStatus filterHostIdsByRefurbishSettings(bool forContour, KvDbObjectIdArray& ids) override;
+    [[nodiscard]] Korv::ErrorStatus filterHostIdsAndTypesByRefurbishState(const QzArray<short>& states,
+                                                                          KvDbObjectIdArray& ids) override;
     /// Description and number of rooms (with "story-" in front when the room's
     /// style asks for it) and groups; 15 for other objects.
     [[nodiscard]] Korv::ErrorStatus getDescription(const KvDbObject* object, CString& text, bool withStory) override;

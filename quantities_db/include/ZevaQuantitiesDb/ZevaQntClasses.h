@@ -13,6 +13,7 @@
 #include "ZevaBaseDb/QzDbObjectId.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbEntities.h"
+#include "qelbase/QelDbAnchor.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelQuery.h"
 #include "qelbase/QelRmCString.h"
@@ -20,6 +21,7 @@
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qelprofile/QelGeSegment2d.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
@@ -124,8 +126,28 @@ public:
     void setRoomsOnCategory(const CString& category, const KvArray<KvDbObjectId>& ids);
     int categoryCount() const { assertReadEnabled(); return static_cast<int>(mRoomsOnCategory.size()); }
 
+    // Field access (ZevaDbFloorAreaAccess.cpp): getters need read access, setters write access.
+    const JnDbAreaFloorData::FloorArea& getGFA() const;
+    const JnDbAreaFloorData::FloorArea& getCFA() const;
+    const JnDbAreaFloorData::FloorAreaNFA& getNFA() const;
+    const KvGePoint2d& startPoint() const;
+    /// Store a copy whose entries all count in the sum.
+    void setGFA(const JnDbAreaFloorData::FloorArea& v);
+    void setCFA(const JnDbAreaFloorData::FloorArea& v);
+    void setStartPoint(const KvGePoint2d& v);
+    /// The stories on which the hatches are hidden (no open mode asked).
+    void getHideHatchesOnStories(KvArray<KvDbObjectId>& ids) const { ids = mHideHatches; }
+    void setHideHatchesOnStories(const KvArray<KvDbObjectId>& ids) { mHideHatches = ids; }
+    /// "FLOORAREA".
+    virtual const wchar_t* getLayerKey(QelRmCString& key) const;
+    bool layerKey(std::wstring& key) const override;
+
 private:
     std::map<std::wstring, KvArray<KvDbObjectId>> mRoomsOnCategory;
+    JnDbAreaFloorData::FloorArea mGFA, mCFA;
+    JnDbAreaFloorData::FloorAreaNFA mNFA;
+    KvGePoint2d mStartPoint;
+    KvArray<KvDbObjectId> mHideHatches;
 };
 
 ZQ_SIMPLE_CLASS(ZevaDbQntMText, KvDbMText);
@@ -154,10 +176,10 @@ ZQ_SIMPLE_CLASS(ZevaDbRoomGroupQuery, QelQuery);
 
 // ---- anchors (registered under the framework's anchor classes) -------------------
 
-ZQ_SIMPLE_CLASS(ZevaDbAnchorQuantityIdToGeo, QelDbObject);
-ZQ_SIMPLE_CLASS(ZevaDbAnchorQuantityIdToBlock, QelDbObject);
-ZQ_SIMPLE_CLASS(ZevaDbAnchorSurfaceIdToRoom, QelDbObject);
-ZQ_SIMPLE_CLASS(ZevaDbAnchorEnt, QelDbObject);
+ZQ_SIMPLE_CLASS(ZevaDbAnchorQuantityIdToGeo, QelDbAnchorEntToCurve);
+ZQ_SIMPLE_CLASS(ZevaDbAnchorQuantityIdToBlock, QelDbAnchorToRef);
+ZQ_SIMPLE_CLASS(ZevaDbAnchorSurfaceIdToRoom, QelDbAnchorEntToCurve);
+ZQ_SIMPLE_CLASS(ZevaDbAnchorEnt, QelDbAnchorToRef);
 
 // ---- temporary drawing data of the representations -------------------------------
 
@@ -219,7 +241,15 @@ public:
 private:
     int mFreeAttrCount = 0;
 };
-ZQ_SIMPLE_CLASS(ZevaDbDispPropsAreaFloor, QelDbDispProps);
+class ZEVA_QNTDB_API ZevaDbDispPropsAreaFloor : public QelDbDispProps {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbDispPropsAreaFloor);
+    ZevaDbDispPropsAreaFloor();
+    ~ZevaDbDispPropsAreaFloor() override;
+    /// The stamp-field and hatch display components of a floor area.
+    static int defaultFieldCount() { return 15; }
+    static int defaultHatchCount() { return 19; }
+};
 
 // ---- styles, ranges, selections, calculations and records ---------------------------
 
@@ -302,7 +332,34 @@ private:
     unsigned short mRange = 0;
 };
 // The stored calculations: ZevaDbQntCalculation.h.
-ZQ_SIMPLE_CLASS(ZevaDbSurfaceIdRecord, QelDbDictRecord);
+/// The surface numbers of an area room under one identity (the room in its
+/// own drawing: null handle and empty path; else the reference's handle and
+/// path): one number per edge (0: none) and one label flag per edge.
+struct ZEVA_QNTDB_API QzDbSurfIdData {
+    KvDbHandle xrefHandle;
+    QzArray<KvDbHandle> refPath;
+    QzArray<int> numbers;
+    QzArray<unsigned char> flags;
+};
+
+/// The surface-identifier record of an area room (in the room's extension
+/// dictionary); its filing comes with the surface labels.
+class ZEVA_QNTDB_API ZevaDbSurfaceIdRecord : public QelDbDictRecord {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbSurfaceIdRecord);
+    ZevaDbSurfaceIdRecord();
+    ~ZevaDbSurfaceIdRecord() override;
+    /// A copy of the first element of that identity; false when there is none.
+    bool getSurfaceIdRec(QzDbSurfIdData& data, const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path) const;
+    /// Replaces the first element of that identity (nothing when there is none).
+    void setSurfaceIdRec(const QzDbSurfIdData& data, const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path);
+    void appendSurfaceIdRec(const QzDbSurfIdData& data);
+    int numSurfaceIdRecs() const { assertReadEnabled(); return static_cast<int>(mData.GetSize()); }
+
+private:
+    int find(const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path) const;
+    QzArray<QzDbSurfIdData> mData;
+};
 
 // ---- filed quantity sub-records -----------------------------------------------------
 

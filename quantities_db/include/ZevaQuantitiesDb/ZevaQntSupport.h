@@ -7,7 +7,11 @@
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
+class KvDbBlockTableRecord;
 class KvDbDatabase;
+class KvDbEntity;
+class KvGeMatrix3d;
+class QelDbDispProps;
 class QelDispComp;
 class QzRegistry_;
 class ZevaDbGlobalAreasRecord;
@@ -31,6 +35,20 @@ ZEVA_QNTDB_API void findOrCopyRoomBookStyle(const wchar_t* name, KvDbObjectId& i
 /// A stamp component the room export copies gets a usable colour (by block
 /// instead of none), linetype (by block) and layer ("0") for the drawing.
 ZEVA_QNTDB_API void setStampExportComponentDefaults(QelDispComp* comp, KvDbDatabase* database);
+/// Gives `target` the general properties of `source`: layer, colour, linetype
+/// and its scale, lineweight and visibility (both open; target for write).
+ZEVA_QNTDB_API void setPropertiesFrom(KvDbEntity* target, const KvDbEntity* source);
+/// Fills `block` (open for write) with the twice-exploded geometry of
+/// `entity`, each piece with the entity's general properties and moved by
+/// `transform`. 15 when the first explosion does not start with an entity;
+/// a piece that cannot be appended is dropped.
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus appendExplodedEntity(ZevaIfAreas* service, KvDbBlockTableRecord* block,
+                                                                    const KvDbEntity* entity,
+                                                                    const KvGeMatrix3d& transform);
+/// Display properties (open for write) whose components name layers of
+/// another drawing take the layers of the same names in their own drawing;
+/// 15 for properties in no drawing.
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus updateDataToRealDatabase(QelDbDispProps* props);
 } // namespace zq
 
 /// The room export to host spaces; its operations belong to the export part.

@@ -1,4 +1,5 @@
-/// \file The calculation service's single object and its factory hook.
+/// \file The calculation service's single object, its factory hook and the
+/// answers of the module's own stand-in.
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
@@ -8,34 +9,8 @@
 
 namespace {
 
-// Stands in until the output module installs the real service: the operations
-// that only touch stored records work, the others answer 1.
-class StandInCalculationManager : public JnDbQntCalculationManager {
-public:
-    void calculateWorkPositionValues(int, QzQuantitiesData* record) override {
-        if (record == nullptr) return;
-        zq::fillWorkPositionValues(*record, zevaQueryService<ZevaIfGaebExport>(L"ZevaDbVarsGaebExport"));
-    }
-    Korv::ErrorStatus markAreaChangingFlag(const KvDbObjectId& id, bool wall, bool slab) override {
-        ZevaDbQntRoomCalculation* calc = nullptr;
-        if (Korv::ErrorStatus es = ZevaDbQntRoomCalculation::open(calc, id, KvDb::kForWrite); es != Korv::eOk)
-            return es;
-        calc->markAreaChangingFlag(wall, slab);
-        calc->close();
-        return Korv::eOk;
-    }
-    Korv::ErrorStatus getAllRoomsSelected(const KvDbObjectId& id, bool& all) override {
-        ZevaDbQntRoomCalculation* calc = nullptr;
-        if (Korv::ErrorStatus es = ZevaDbQntRoomCalculation::open(calc, id, KvDb::kForRead); es != Korv::eOk)
-            return es;
-        all = calc->allRoomsSelected();
-        calc->close();
-        return Korv::eOk;
-    }
-    Korv::ErrorStatus reservedOperation1() override { return Korv::eNotImplemented; }
-    Korv::ErrorStatus reservedOperation2() override { return Korv::eNotImplemented; }
-    Korv::ErrorStatus reservedOperation3() override { return Korv::eNotImplemented; }
-};
+// Stands in until the output module installs the real service.
+struct StandInCalculationManager : JnDbQntCalculationManager {};
 
 JnDbQntCalculationManager::Factory& factory() {
     static JnDbQntCalculationManager::Factory f;
@@ -61,4 +36,65 @@ JnDbQntCalculationManager& JnDbQntCalculationManager::instance() {
 void JnDbQntCalculationManager::setFactory(Factory f) {
     factory() = std::move(f);
     holder().reset();
+}
+
+void JnDbQntCalculationManager::calculateWorkPositionValues(int, QzQuantitiesData* record) {
+    if (record == nullptr) return;
+    zq::fillWorkPositionValues(*record, zevaQueryService<ZevaIfGaebExport>(L"ZevaDbVarsGaebExport"));
+}
+
+Korv::ErrorStatus JnDbQntCalculationManager::markAreaChangingFlag(const KvDbObjectId& id, bool wall, bool slab) {
+    ZevaDbQntRoomCalculation* calc = nullptr;
+    if (Korv::ErrorStatus es = ZevaDbQntRoomCalculation::open(calc, id, KvDb::kForWrite); es != Korv::eOk) return es;
+    calc->markAreaChangingFlag(wall, slab);
+    calc->close();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntCalculationManager::getAllRoomsSelected(const KvDbObjectId& id, bool& all) {
+    ZevaDbQntRoomCalculation* calc = nullptr;
+    if (Korv::ErrorStatus es = ZevaDbQntRoomCalculation::open(calc, id, KvDb::kForRead); es != Korv::eOk) return es;
+    all = calc->allRoomsSelected();
+    calc->close();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation1() { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation2() { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation3() { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationManager::activateBodyCaches() { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationManager::deactivateBodyCaches() { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationManager::activateRoomBodyCaches() { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationManager::deactivateRoomBodyCaches() { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationManager::calculatePlyQuantities(short, QzQuantitiesData*) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::collectEntitiesByStandardSelection(QzArray<QzQntEntityData>&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::collectEntitiesOfCalculation(const KvDbObjectId&,
+                                                                         QzArray<QzQntEntityData>&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::collectRoomsOfCalculation(const KvDbObjectId&,
+                                                                      JnDbQntRoomCalculationData&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::calculateRooms(const KvDbObjectIdArray&, QzArray<QzRoomQntData>&,
+                                                           const CString&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::getWallAreaBelowHeight(const QzQntEntityData&, double, double&) {
+    return Korv::eNotImplemented;
+}
+// Without the refurbishment service (absent until its module arrives) nothing is filtered.
+Korv::ErrorStatus JnDbQntCalculationManager::filterHostIdsByRefurbishState(bool, KvDbObjectIdArray&) {
+    return Korv::eOk;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::filterHostIdsByRefurbishSettings(bool, KvDbObjectIdArray&) {
+    return Korv::eOk;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::filterHostIdsAndTypesByRefurbishState(const QzArray<short>&,
+                                                                                  KvDbObjectIdArray&) {
+    return Korv::eOk;
 }
