@@ -8,6 +8,8 @@
 
 class KvDbDwgFiler;
 class QelGeRing;
+class QelDbWall;
+struct QelWallComponent;
 
 namespace qelarch {
 /// The points of a segment from its start (end excluded), arcs sampled.
@@ -21,4 +23,7 @@ Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double h
 [[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest);
 /// The same, handing out the version read (for fields added in later versions).
 [[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest, Korv::Int16& version);
+/// One wall component's body in wall coordinates (empty for width 0).
+[[nodiscard]] Korv::ErrorStatus wallComponentBody(const QelDbWall* wall, const QelWallComponent& component,
+                                                  Volumod::Body& body);
 } // namespace qelarch

@@ -10,7 +10,7 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbRoof, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kRoofVersion = 2;  // 2: edge kinds and explicit faces
+constexpr Korv::Int16 kRoofVersion = 3;  // 2: edge kinds and explicit faces; 3: overhangs, thickness
 constexpr double kHalfPi = M_PI / 2.0;
 const double kMaxSlope = 89.0 * M_PI / 180.0;
 
@@ -100,7 +100,9 @@ Korv::ErrorStatus QelDbRoof::dwgOutFields(KvDbDwgFiler* f) const {
         f->writeDouble(mEdges[i].slope);
         f->writeBool(mEdges[i].gable);
         f->writeInt16(static_cast<Korv::Int16>(mEdges[i].kind));
+        f->writeDouble(mEdges[i].overhang);
     }
+    f->writeDouble(mThickness);
     f->writeInt32(static_cast<Korv::Int32>(mFaces.size()));
     for (const QelRoofFace& face : mFaces) {
         f->writeInt32(static_cast<Korv::Int32>(face.edges.size()));
@@ -130,7 +132,10 @@ Korv::ErrorStatus QelDbRoof::dwgInFields(KvDbDwgFiler* f) {
             f->readInt16(&kind);
             mEdges[static_cast<size_t>(i)].kind = kind;
         }
+        if (version >= 3) f->readDouble(&mEdges[static_cast<size_t>(i)].overhang);
     }
+    mThickness = 0.2;
+    if (version >= 3) f->readDouble(&mThickness);
     mFaces.clear();
     if (version < 2) return f->filerStatus();
     Korv::Int32 faces = 0;
@@ -205,7 +210,9 @@ Korv::ErrorStatus QelDbRoof::scaleBy(const QelScaleInfo& scale) {
     if (Korv::ErrorStatus es = QelDbGeo::scaleBy(scale); es != Korv::eOk) return es;
     const double f = scale.scaleFactor();
     for (KvGePoint2d& p : mOutline) p = KvGePoint2d(p.x * f, p.y * f);
+    for (QelRoofEdge& e : mEdges) e.overhang *= f;
     mPlate *= f;
+    mThickness *= f;
     return Korv::eOk;
 }
 
