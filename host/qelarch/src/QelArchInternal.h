@@ -16,6 +16,8 @@ namespace qelarch {
 void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, int chordsPerTurn,
                    std::vector<KvGePoint2d>& out);
 std::vector<KvGePoint2d> ringPolygon(const QelGeRing& ring, int chordsPerTurn);
+/// The shoelace area: positive for a counter-clockwise polygon.
+double signedArea(const std::vector<KvGePoint2d>& polygon);
 /// The prism of a polygon from z0 up by height.
 Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height);
 /// Reads the version that opens an object's own fields: the filer's error when

@@ -14,15 +14,6 @@ constexpr Korv::Int16 kRoofVersion = 3;  // 2: edge kinds and explicit faces; 3:
 constexpr double kHalfPi = M_PI / 2.0;
 const double kMaxSlope = 89.0 * M_PI / 180.0;
 
-double signedArea(const std::vector<KvGePoint2d>& p) {
-    double a = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const KvGePoint2d& u = p[i];
-        const KvGePoint2d& v = p[(i + 1) % p.size()];
-        a += u.x * v.y - v.x * u.y;
-    }
-    return a / 2.0;
-}
 } // namespace
 
 QelDbRoof::QelDbRoof() = default;
@@ -31,7 +22,7 @@ QelDbRoof::~QelDbRoof() = default;
 Korv::ErrorStatus QelDbRoof::set(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges,
                                  double plateHeight) {
     if (outline.size() < 3 || edges.size() != outline.size() || !std::isfinite(plateHeight) ||
-        !(signedArea(outline) > 1e-9))
+        !(qelarch::signedArea(outline) > 1e-9))
         return Korv::eBadInput;
     for (const QelRoofEdge& e : edges)
         if (!e.gable && !(e.slope > 0.0 && e.slope <= kMaxSlope)) return Korv::eBadInput;

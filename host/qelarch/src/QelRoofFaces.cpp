@@ -7,6 +7,7 @@
 
 #include "qelarch/QelDbRoof.h"
 #include "qelprofile/QelGeRing.h"
+#include "QelArchInternal.h"
 
 namespace {
 constexpr double kPointTol = 1e-9;
@@ -15,15 +16,6 @@ KvGePoint3d mid(const KvGePoint3d& a, const KvGePoint3d& b) {
     return KvGePoint3d((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
 }
 
-double polygonArea(const std::vector<KvGePoint2d>& p) {
-    double a = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const KvGePoint2d& u = p[i];
-        const KvGePoint2d& v = p[(i + 1) % p.size()];
-        a += u.x * v.y - v.x * u.y;
-    }
-    return a / 2.0;
-}
 
 // A linear function of the plan point: f(p) = ax x + ay y + c.
 struct Linear {
@@ -81,7 +73,7 @@ Labelled clip(const Labelled& in, const Linear& f, int clipLabel) {
             ++k;
         }
     }
-    if (out.pts.size() < 3 || polygonArea(out.pts) <= 1e-12) return Labelled();
+    if (out.pts.size() < 3 || qelarch::signedArea(out.pts) <= 1e-12) return Labelled();
     return out;
 }
 
@@ -111,7 +103,7 @@ bool outerOutline(const std::vector<KvGePoint2d>& pts, const std::vector<QelRoof
         const double t = (p2 - p1).crossProduct(d2) / den;
         out.push_back(p1 + d1 * t);
     }
-    return polygonArea(out) > 1e-9;
+    return qelarch::signedArea(out) > 1e-9;
 }
 
 Volumod::Plane planeOf(const KvGeVector3d& n, double d) {
@@ -210,7 +202,7 @@ const QelRoofOutlineEdge* QelRoofOutline::edge(int index) const {
     return index >= 0 && index < numEdges() ? &mEdges[static_cast<size_t>(index)] : nullptr;
 }
 
-double QelRoofOutline::area() const { return polygonArea(mPoints); }
+double QelRoofOutline::area() const { return qelarch::signedArea(mPoints); }
 
 QelGeProfile QelRoofOutline::profile() const {
     QelGeProfile p;

@@ -33,12 +33,9 @@ QelGeProfile outerRings(const QelGeProfile& outline) {
 
 namespace qelarch {
 Korv::ErrorStatus setPartsComponents(QelSlabParts& parts, const std::vector<QelSlabComponent>& comps) {
-    for (const QelSlabComponent& c : comps)
-        if (!std::isfinite(c.thickness) || c.thickness < 0.0) return Korv::eBadInput;
-    std::vector<QelSlabComponent> next = comps;
-    Korv::UInt16 nextId = 1;
-    if (!assignComponentIds(next, nextId)) return Korv::eBadInput;
-    parts.components = std::move(next);
+    QelSlabComponentTable table;
+    if (Korv::ErrorStatus es = table.set(comps); es != Korv::eOk) return es;
+    parts.components = table.components();
     return Korv::eOk;
 }
 } // namespace qelarch

@@ -13,29 +13,13 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
+#include "QelArchTestSupport.h"
 
 namespace {
 
-KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e) {
-    KvDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-    ms->close();
-    e->close();
-    return id;
-}
+using qelarchtest::append;
 
-QelGeRing* rectRing(double x0, double y0, double x1, double y1, bool hole = false) {
-    KvArray<KvGePoint2d> p;
-    p.append(KvGePoint2d(x0, y0));
-    p.append(KvGePoint2d(x1, y0));
-    p.append(KvGePoint2d(x1, y1));
-    p.append(KvGePoint2d(x0, y1));
-    auto* r = new QelGeRing(p);
-    r->setOrientation(!hole);
-    return r;
-}
+using qelarchtest::rectRing;
 
 double sumVolumes(KvArray<Volumod::Body*>& bodies, std::vector<double>* each = nullptr) {
     double v = 0;

@@ -16,18 +16,11 @@
 #include "qelbase/QelObjRelGraph.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
+#include "QelArchTestSupport.h"
 
 namespace {
 
-KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e) {
-    KvDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-    ms->close();
-    e->close();
-    return id;
-}
+using qelarchtest::append;
 
 KvDbObjectId addWall(KvDbDatabase& db, KvGePoint3d s, KvGePoint3d e, double width, double height,
                      const std::vector<QelWallComponent>& comps = {}) {

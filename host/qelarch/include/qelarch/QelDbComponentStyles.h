@@ -10,13 +10,30 @@
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbStyles.h"
 
+/// The components of a style with the identifiers it gives out (defined for
+/// QelWallComponent and QelSlabComponent).
+template <class Comp>
+class KV_EXPORT QelComponentTable {
+public:
+    const std::vector<Comp>& components() const { return mComps; }
+    /// 3 for a negative or non-finite size or offset, or an identifier used twice.
+    [[nodiscard]] Korv::ErrorStatus set(const std::vector<Comp>& comps);
+    void dwgOut(KvDbDwgFiler* filer) const;
+    [[nodiscard]] Korv::ErrorStatus dwgIn(KvDbDwgFiler* filer);
+
+private:
+    std::vector<Comp> mComps;
+    Korv::UInt16 mNextId = 1;
+};
+using QelSlabComponentTable = QelComponentTable<QelSlabComponent>;
+
 class KV_EXPORT QelDbWallStyle : public QelDbStyle {
 public:
     KV_DECLARE_MEMBERS(QelDbWallStyle);
     QelDbWallStyle();
     ~QelDbWallStyle() override;
     /// The components, the first one on the left (+Y) side.
-    const std::vector<QelWallComponent>& wallComponents() const { assertReadEnabled(); return mWallComps; }
+    const std::vector<QelWallComponent>& wallComponents() const { assertReadEnabled(); return mTable.components(); }
     /// 3 for a negative or non-finite width or offset, or an identifier used twice.
     [[nodiscard]] Korv::ErrorStatus setWallComponents(const std::vector<QelWallComponent>& comps);
     /// Index of the component with the identifier; -1 when there is none.
@@ -25,22 +42,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
-    std::vector<QelWallComponent> mWallComps;
-    Korv::UInt16 mNextId = 1;
-};
-
-/// The components of a slab or roof-slab style, layered from the top.
-class KV_EXPORT QelSlabComponentTable {
-public:
-    const std::vector<QelSlabComponent>& components() const { return mComps; }
-    /// 3 for a negative or non-finite thickness or an identifier used twice.
-    [[nodiscard]] Korv::ErrorStatus set(const std::vector<QelSlabComponent>& comps);
-    void dwgOut(KvDbDwgFiler* filer) const;
-    [[nodiscard]] Korv::ErrorStatus dwgIn(KvDbDwgFiler* filer);
-
-private:
-    std::vector<QelSlabComponent> mComps;
-    Korv::UInt16 mNextId = 1;
+    QelComponentTable<QelWallComponent> mTable;
 };
 
 #define QELARCH_DECLARE_SLAB_STYLE(NAME)                                                                    \
