@@ -6,17 +6,14 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelprofile/QelGeRing.h"
+#include "testkit/ModelSpace.h"
 
 namespace qelarchtest {
 
 /// Appends the entity to the drawing's model space and closes it.
 inline KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e) {
-    KvDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-    ms->close();
-    e->close();
+    const KvDbObjectId id = testkit::appendToModelSpace(db, e);
+    EXPECT_FALSE(id.isNull());
     return id;
 }
 

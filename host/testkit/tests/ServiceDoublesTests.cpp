@@ -9,6 +9,7 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDispComp.h"
+#include "testkit/ModelSpace.h"
 #include "testkit/ServiceDoubles.h"
 #include "testkit/TempDir.h"
 
@@ -98,15 +99,7 @@ TEST(ServiceDoublesTest, DrawingManagerReadsAndSavesAndRestoresTheOneBefore) {
 TEST(ServiceDoublesTest, QuantityQuestionsAnswerWhatTheTestScripted) {
     KvDbDatabase db(true, true);
     // A wall, a roof-like mass element at the origin and two opening bodies.
-    auto append = [&](KvDbEntity* e) {
-        KvDbBlockTableRecord* ms = nullptr;
-        EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-        KvDbObjectId id;
-        EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-        ms->close();
-        e->close();
-        return id;
-    };
+    auto append = [&](KvDbEntity* e) { return testkit::appendToModelSpace(db, e); };
     auto* wall = new QelDbWall;
     ASSERT_EQ(wall->set({0, 0, 0}, {4, 0, 0}, 0.2, 3.0), Korv::eOk);
     const KvDbObjectId wallId = append(wall);
