@@ -1,6 +1,7 @@
 #pragma once
 /// \file Appending test entities to a drawing's model space.
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 
 namespace testkit {
