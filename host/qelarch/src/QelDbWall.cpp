@@ -178,7 +178,7 @@ Korv::ErrorStatus QelDbWall::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeInt32(static_cast<Korv::Int32>(mOpenings.size()));
     for (const KvDbObjectId& o : mOpenings) f->writeHardPointerId(KvDbHardPointerId(o));
     f->writeBool(mCleanupOff);
-    f->writeInt32(mCleanupGroup);
+    f->writeSoftPointerId(KvDbSoftPointerId(mCleanupGroup));
     f->writeInt32(static_cast<Korv::Int32>(mConnections.size()));
     for (const QelWallConnection& c : mConnections) {
         f->writeSoftPointerId(KvDbSoftPointerId(c.other));
@@ -235,11 +235,12 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
     mConnections.clear();
     mModifiers.clear();
     mCleanupOff = false;
-    mCleanupGroup = 0;
+    mCleanupGroup = KvDbObjectId();
     if (version < 2) return f->filerStatus();
     f->readBool(&mCleanupOff);
-    f->readInt32(&n);
-    mCleanupGroup = n;
+    KvDbSoftPointerId group;
+    f->readSoftPointerId(&group);
+    mCleanupGroup = group;
     f->readInt32(&n);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if (n < 0 || n > 100000) return Korv::eFileCorrupt;

@@ -283,7 +283,7 @@ Korv::ErrorStatus QelDbWall::recomputeCleanup(const QelDbWallStyle* /*style*/) {
     for (int i = 0; i < touching.length(); ++i) {
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, touching[i], KvDb::kForRead) != Korv::eOk) continue;
-        if (other->cleanupGroup() == mCleanupGroup) {
+        if (other->cleanupGroupId() == mCleanupGroup) {
             const KvGePoint3d mine[2] = {mStart, mEnd}, theirs[2] = {other->startPoint(), other->endPoint()};
             int pos = 0, otherPos = 0;
             for (int k = 0; k < 2 && pos == 0; ++k)

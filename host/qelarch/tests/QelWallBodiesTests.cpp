@@ -10,6 +10,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLinearEnt2d.h"
+#include "qelarch/QelDbCleanupGroup.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbWall.h"
@@ -170,13 +171,19 @@ TEST(QelWallBodies, TJunctionStopsAtTheThroughWallAndEndToEndIsNotTrimmed) {
     EXPECT_FALSE(graph->isSuspended());
     EXPECT_NEAR(componentVolumes(b, true, false, false)[0], 5 * 0.24 * 2.75, 1e-9);
 
-    // Another clean-up group does not connect.
+    // Another clean-up group does not connect; its group cleans the wall up again.
+    KvDbObjectId groupId;
+    ASSERT_EQ(QelDbCleanupGroupDef::create(&db, L"Facade", groupId), Korv::eOk);
+    QelDbCleanupGroupDef* group = nullptr;
+    ASSERT_EQ(kvdbOpenObject(group, groupId, KvDb::kForRead), Korv::eOk);
     ASSERT_EQ(kvdbOpenObject(w, b, KvDb::kForWrite), Korv::eOk);
     w->setCleanupOff(false);
-    w->setCleanupGroup(2);
-    EXPECT_EQ(w->recomputeCleanup(), Korv::eOk);
+    EXPECT_EQ(group->cleanupWall(w, nullptr), Korv::eNotApplicable) << "not in the group yet";
+    w->setCleanupGroupId(groupId);
+    EXPECT_EQ(group->cleanupWall(w, nullptr), Korv::eOk);
     EXPECT_TRUE(w->connections().empty());
     w->close();
+    group->close();
 }
 
 TEST(QelWallBodies, ModifiersReplaceAndSweepTheirComponent) {
@@ -305,7 +312,6 @@ TEST(QelWallBodies, StylesGiveStableIdsAndEverythingFiles) {
         EXPECT_EQ(w->components()[1].id, 5);
         ASSERT_EQ(w->recomputeCleanup(style), Korv::eOk);
         ASSERT_EQ(w->addBodyModifier(0, 4, Volumod::Body::box({0, 0, 2.75}, {1, 0.12, 0.5})), Korv::eOk);
-        w->setCleanupGroup(0);
         w->close();
         style->close();
         (void)a;

@@ -89,8 +89,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus recomputeCleanup(const QelDbWallStyle* style = nullptr);
     bool isCleanupOff() const { assertReadEnabled(); return mCleanupOff; }
     void setCleanupOff(bool off) { assertWriteEnabled(); mCleanupOff = off; }
-    int cleanupGroup() const { assertReadEnabled(); return mCleanupGroup; }
-    void setCleanupGroup(int group) { assertWriteEnabled(); mCleanupGroup = group; }
+    /// The wall's clean-up group (a QelDbCleanupGroupDef); null for none.
+    KvDbObjectId cleanupGroupId() const { assertReadEnabled(); return mCleanupGroup; }
+    void setCleanupGroupId(KvDbObjectId group) { assertWriteEnabled(); mCleanupGroup = group; }
 
     // ---- body modifiers ------------------------------------------------------------------
     int numBodyModifiers() const { assertReadEnabled(); return static_cast<int>(mModifiers.size()); }
@@ -132,7 +133,7 @@ private:
     std::vector<QelWallConnection> mConnections;
     std::vector<QelBodyModifier> mModifiers;
     bool mCleanupOff = false;
-    int mCleanupGroup = 0;
+    KvDbObjectId mCleanupGroup;
 };
 
 /// The common base of openings, windows and doors anchored in a straight wall:
