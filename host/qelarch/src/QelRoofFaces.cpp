@@ -253,8 +253,39 @@ Korv::ErrorStatus QelDbRoof::getOutline(QelRoofOutline& outline) const {
     return Korv::eOk;
 }
 
+namespace {
+bool sameEdges(const std::vector<QelRoofEdge>& a, const std::vector<QelRoofEdge>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].slope != b[i].slope || a[i].gable != b[i].gable || a[i].kind != b[i].kind ||
+            a[i].overhang != b[i].overhang)
+            return false;
+    return true;
+}
+bool samePoints(const std::vector<KvGePoint2d>& a, const std::vector<KvGePoint2d>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+    return true;
+}
+} // namespace
+
 std::vector<QelRoofFaceGeometry> QelDbRoof::roofFaces() const {
     assertReadEnabled();
+    FaceCache& c = mFaceCache;
+    if (!c.valid || c.plate != mPlate || c.thickness != mThickness || !samePoints(c.outline, mOutline) ||
+        !sameEdges(c.edges, mEdges)) {
+        c.faces = computeRoofFaces();
+        c.outline = mOutline;
+        c.edges = mEdges;
+        c.plate = mPlate;
+        c.thickness = mThickness;
+        c.valid = true;
+    }
+    return c.faces;
+}
+
+std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
     std::vector<QelRoofFaceGeometry> faces;
     std::vector<KvGePoint2d> outer;
     const size_t n = mOutline.size();
@@ -301,10 +332,16 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::roofFaces() const {
 }
 
 Korv::ErrorStatus QelDbRoof::getRoofFace(int index, QelRoofFaceGeometry& face) const {
-    const std::vector<QelRoofFaceGeometry> faces = roofFaces();
+    (void)roofFaces();  // brings the cache up to date
+    const std::vector<QelRoofFaceGeometry>& faces = mFaceCache.faces;
     if (index < 0 || index >= static_cast<int>(faces.size())) return Korv::eInvalidIndex;
     face = faces[static_cast<size_t>(index)];
     return Korv::eOk;
+}
+
+int QelDbRoof::numRoofFaces() const {
+    (void)roofFaces();
+    return static_cast<int>(mFaceCache.faces.size());
 }
 
 Korv::Int16 QelDbRoof::shapeCode() const {

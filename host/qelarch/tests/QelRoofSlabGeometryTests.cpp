@@ -330,3 +330,28 @@ TEST(QelSlabGeometry, PartsAndRoofFacesSurviveSaveAndReopen) {
     EXPECT_EQ(roof->numRoofFaces(), 2);
     roof->close();
 }
+
+TEST(QelRoofFaces, ManyEdgesGiveOneFacePerEdgeAndChangesRecomputeThem) {
+    // A regular 300-gon with equal slopes: a pyramid of 300 triangles meeting at the apex.
+    const int n = 300;
+    std::vector<KvGePoint2d> pts;
+    for (int i = 0; i < n; ++i) pts.emplace_back(10 * std::cos(2 * M_PI * i / n), 10 * std::sin(2 * M_PI * i / n));
+    QelDbRoof roof;
+    ASSERT_EQ(roof.set(pts, std::vector<QelRoofEdge>(n, QelRoofEdge{40 * kDeg, false}), 0.0), Korv::eOk);
+    ASSERT_EQ(roof.numRoofFaces(), n);
+    double area = 0;
+    for (int i = 0; i < n; ++i) {
+        QelRoofFaceGeometry f;
+        ASSERT_EQ(roof.getRoofFace(i, f), Korv::eOk);
+        ASSERT_EQ(f.planPolygon().size(), 3u);
+        for (size_t k = 0; k < 3; ++k)
+            area += (f.planPolygon()[k].x * f.planPolygon()[(k + 1) % 3].y -
+                     f.planPolygon()[(k + 1) % 3].x * f.planPolygon()[k].y) / 2;
+    }
+    EXPECT_NEAR(area, 0.5 * n * 100 * std::sin(2 * M_PI / n), 1e-7);
+    // Turning two neighbouring edges into gables changes the faces at once.
+    std::vector<QelRoofEdge> edges(n, QelRoofEdge{40 * kDeg, false});
+    edges[0].gable = edges[1].gable = true;
+    ASSERT_EQ(roof.set(pts, edges, 0.0), Korv::eOk);
+    EXPECT_EQ(roof.numRoofFaces(), n - 2);
+}

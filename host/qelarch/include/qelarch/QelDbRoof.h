@@ -79,7 +79,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus getOutline(QelRoofOutline& outline) const;
     /// The faces, one per sloped edge whose plane is the lowest somewhere, in edge order.
     std::vector<QelRoofFaceGeometry> roofFaces() const;
-    int numRoofFaces() const { return static_cast<int>(roofFaces().size()); }
+    int numRoofFaces() const;
     /// 8 outside the range.
     [[nodiscard]] Korv::ErrorStatus getRoofFace(int index, QelRoofFaceGeometry& face) const;
     /// -1 no face, 4 one face (shed), 2 with a gable edge, 3 with an edge of kind 1, 0 otherwise (hip).
@@ -102,4 +102,15 @@ private:
     double mPlate = 0.0;
     double mThickness = 0.2;
     std::vector<QelRoofFace> mFaces;
+    // The faces last computed and what they were computed from (measures ask
+    // for faces one by one; the envelope is worked out once per change).
+    struct FaceCache {
+        std::vector<KvGePoint2d> outline;
+        std::vector<QelRoofEdge> edges;
+        double plate = 0.0, thickness = 0.0;
+        std::vector<QelRoofFaceGeometry> faces;
+        bool valid = false;
+    };
+    mutable FaceCache mFaceCache;
+    std::vector<QelRoofFaceGeometry> computeRoofFaces() const;
 };
