@@ -237,6 +237,21 @@ TEST(QelRoofFaces, SectionsPlanesEdgeLinesAndOutline) {
     EXPECT_NEAR(d, 0.0, 1e-12);
     top->getPlane(a, b, c, d);
     EXPECT_NEAR(d, -t, 1e-12) << "the top is the underside moved by t along the normal";
+    // The face solid's top face lies in section 1 with the same signed constant, its
+    // bottom face in section 0 with the normal (and the constant) turned round.
+    Volumod::Body solid;
+    ASSERT_EQ(face.buildBody(solid), 1);
+    int matched = 0;
+    for (Volumod::Face* f = solid.faceList(); f != nullptr; f = f->next()) {
+        const Volumod::Plane& p = f->plane();
+        const double along = p.normal().x * a + p.normal().y * b + p.normal().z * c;
+        if (along > 1 - 1e-9 && std::fabs(p.d() - top->plane().d()) < 1e-9) ++matched;
+        if (along < -1 + 1e-9 && std::fabs(-p.d() - under->plane().d()) < 1e-9) ++matched;
+        if (std::fabs(along) > 1 - 1e-9) {
+            EXPECT_NEAR(f->area(), (12 + 5) / 2.0 * 3.5 / std::cos(s), 1e-9);
+        }
+    }
+    EXPECT_EQ(matched, 2);
     // The eave at the top section's base height; the edge lines are the two hips and the ridge.
     const std::vector<KvGePoint3d> eave = top->pointsAtHeight(top->baseHeight(), 1e-6);
     ASSERT_EQ(eave.size(), 2u);
