@@ -146,6 +146,10 @@ Korv::ErrorStatus QelDbWall::getComponentBodies(KvArray<void*>& bodies, bool /*o
                 if (c.position == QelWallConnection::kMiddle || c.otherPosition != QelWallConnection::kMiddle) continue;
                 QelDbWall* other = nullptr;
                 if (kvdbOpenObject(other, c.other, KvDb::kForRead) != Korv::eOk) continue;
+                if (other->ownerId() != ownerId()) {  // a copy elsewhere cleans up with nothing
+                    other->close();
+                    continue;
+                }
                 Volumod::Body cutter;
                 Korv::ErrorStatus es = other->grossBodyLocal(cutter);
                 const KvGeMatrix3d toWorld = other->getEcs();
@@ -163,6 +167,10 @@ Korv::ErrorStatus QelDbWall::getComponentBodies(KvArray<void*>& bodies, bool /*o
             for (const KvDbObjectId& id : mOpenings) {
                 QelDbOpeningBase* o = nullptr;
                 if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) continue;
+                if (o->wallId() != objectId()) {  // listed, but anchored in another wall (this is a copy)
+                    o->close();
+                    continue;
+                }
                 Volumod::Body hole;
                 Korv::ErrorStatus hs = o->holeInWall(reach * 2.0, hole);
                 o->close();

@@ -62,6 +62,26 @@ std::vector<double> componentVolumes(KvDbObjectId id, bool optC, bool optO, bool
     return v;
 }
 
+// A free copy of the wall in a new anonymous block, as the object cache makes its temporary copies.
+KvDbObjectId copyIntoNewBlock(KvDbDatabase& db, KvDbObjectId wallId) {
+    KvDbBlockTable* table = nullptr;
+    EXPECT_EQ(db.getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+    auto* rec = new KvDbBlockTableRecord;
+    EXPECT_EQ(rec->setName(L"*U"), Korv::eOk);
+    KvDbObjectId blockId, copyId;
+    EXPECT_EQ(table->add(blockId, rec), Korv::eOk);
+    table->close();
+    QelDbWall* source = nullptr;
+    EXPECT_EQ(kvdbOpenObject(source, wallId, KvDb::kForRead), Korv::eOk);
+    auto* dup = new QelDbWall;
+    EXPECT_EQ(dup->copyFrom(source), Korv::eOk);
+    source->close();
+    EXPECT_EQ(rec->appendKvDbEntity(copyId, dup), Korv::eOk);
+    dup->close();
+    rec->close();
+    return copyId;
+}
+
 void recompute(KvDbObjectId id) {
     QelDbWall* w = nullptr;
     ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
@@ -105,6 +125,12 @@ TEST(QelWallBodies, OneEntryPerComponentAndOpeningsOnlyWithTheSwitch) {
     ASSERT_EQ(op->erase(false), Korv::eOk);
     op->close();
     EXPECT_NEAR(componentVolumes(id, false, true, false)[0], v0 - holes * 0.175, 1e-9);
+
+    // A copy in another block lists the openings but none is anchored in it: nothing is cut.
+    const KvDbObjectId copy = copyIntoNewBlock(db, id);
+    v = componentVolumes(copy, true, true, false);
+    EXPECT_NEAR(v[0], v0, 1e-9);
+    EXPECT_NEAR(v[2], v2, 1e-9);
 
     // Component bodies lie in wall coordinates; the shrink-wrap body spans the plies' true Y extent.
     QelDbWall* w = nullptr;
@@ -153,6 +179,8 @@ TEST(QelWallBodies, TJunctionStopsAtTheThroughWallAndEndToEndIsNotTrimmed) {
     EXPECT_NEAR(componentVolumes(b, true, false, false)[0], 4.88 * 0.24 * 2.75, 1e-9);  // 3.2208
     EXPECT_NEAR(componentVolumes(c, true, false, false)[0], 4 * 0.24 * 2.75, 1e-9);
     EXPECT_NEAR(componentVolumes(b, false, false, false)[0], 5 * 0.24 * 2.75, 1e-9);
+    // A copy in another block keeps the connection list but cleans up with nothing.
+    EXPECT_NEAR(componentVolumes(copyIntoNewBlock(db, b), true, false, false)[0], 5 * 0.24 * 2.75, 1e-9);
 
     // The clean-up switch: off, the wall keeps its full length under optC; a live
     // wall held open for read is changed through upgradeOpen and downgradeOpen
