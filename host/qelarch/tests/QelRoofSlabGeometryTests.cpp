@@ -8,6 +8,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbTransactionManager.h"
+#include "kvdump/KvDump.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
@@ -116,6 +117,7 @@ TEST(QelSlabGeometry, TransactionCancelsTheChangesOfAnObjectHeldOpenForRead) {
 
     // The caller holds the slab open for read; inside a transaction it is opened
     // for write, changed, the changes cancelled and the transaction aborted.
+    const std::wstring before = kvdump::dumpDatabase(&db);
     QelDbSlab* held = nullptr;
     ASSERT_EQ(kvdbOpenObject(held, id, KvDb::kForRead), Korv::eOk);
     KvDbTransactionManager* tm = db.transactionManager();
@@ -141,6 +143,7 @@ TEST(QelSlabGeometry, TransactionCancelsTheChangesOfAnObjectHeldOpenForRead) {
     EXPECT_NEAR(sumVolumes(bodies), (16 - 0.25) * 0.2, 1e-9);
     EXPECT_EQ(held->close(), Korv::eOk);
     EXPECT_EQ(held->close(), Korv::eNotOpen);
+    EXPECT_EQ(kvdump::dumpDatabase(&db), before);
 }
 
 TEST(QelRoofSlabGeometry, PliesSlopeAndOverhang) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "kvdb/KvDbDatabase.h"
+#include "kvdump/KvDump.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLinearEnt2d.h"
@@ -363,4 +364,52 @@ TEST(QelWallBodies, StylesGiveStableIdsAndEverythingFiles) {
     // B stops at A's face and its first ply gains the modifier's block.
     const std::vector<double> v = componentVolumes(id, true, false, true);
     EXPECT_NEAR(v[0], 4.88 * 0.175 * 2.75 + 0.06, 1e-9);
+}
+
+TEST(QelWallBodies, LiveWallProtocolLeavesTheDrawingAsItWas) {
+    // Openings erased and un-erased, the clean-up switched off and on again and
+    // recomputed, on a wall the caller holds open for read: the dump is unchanged.
+    KvDbDatabase db(true, true);
+    const KvDbObjectId a = addWall(db, {0, 0, 0}, {8, 0, 0}, 0.24, 2.75, kTwoPlies);
+    const KvDbObjectId b = addWall(db, {3, 0, 0}, {3, 5, 0}, 0.24, 2.75);
+    const KvDbObjectId doors[2] = {addOpening(db, a, 0.5, 0.9, 2.0, 0.0), addOpening(db, a, 5.0, 0.9, 2.0, 0.0)};
+    for (KvDbObjectId id : {a, b}) recompute(id);
+    const std::wstring before = kvdump::dumpDatabase(&db);
+
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, a, KvDb::kForRead), Korv::eOk);
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(&db);
+    graph->suspend();
+    for (KvDbObjectId d : doors) {
+        QelDbOpening* op = nullptr;
+        ASSERT_EQ(kvdbOpenObject(op, d, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(op->erase(), Korv::eOk);
+        op->close();
+    }
+    ASSERT_EQ(wall->upgradeOpen(), Korv::eOk);
+    wall->setCleanupOff(true);
+    ASSERT_EQ(wall->downgradeOpen(), Korv::eOk);
+    graph->resume();
+    KvArray<void*> bodies;
+    ASSERT_EQ(wall->getComponentBodies(bodies, false, true, false, true, false, true, true), Korv::eOk);
+    double v = 0;
+    for (int i = 0; i < bodies.length(); ++i) {
+        v += static_cast<Volumod::Body*>(bodies[i])->volume();
+        delete static_cast<Volumod::Body*>(bodies[i]);
+    }
+    EXPECT_NEAR(v, 8 * 0.24 * 2.75, 1e-9) << "no door is cut while they are erased";
+    graph->suspend();
+    for (KvDbObjectId d : doors) {
+        QelDbOpening* op = nullptr;
+        ASSERT_EQ(kvdbOpenObject(op, d, KvDb::kForWrite, true), Korv::eOk);
+        ASSERT_EQ(op->erase(false), Korv::eOk);
+        op->close();
+    }
+    ASSERT_EQ(wall->upgradeOpen(), Korv::eOk);
+    wall->setCleanupOff(false);
+    ASSERT_EQ(wall->recomputeCleanup(), Korv::eOk);
+    ASSERT_EQ(wall->downgradeOpen(), Korv::eOk);
+    graph->resume();
+    wall->close();
+    EXPECT_EQ(kvdump::dumpDatabase(&db), before);
 }
