@@ -82,22 +82,25 @@ bool outerOutline(const std::vector<KvGePoint2d>& pts, const std::vector<QelRoof
                   std::vector<KvGePoint2d>& out) {
     const size_t n = pts.size();
     out.clear();
+    auto length = [&](size_t e) { return pts[e].distanceTo(pts[(e + 1) % n]); };
+    // The edge line moved out by the edge's overhang: a point and the unit direction.
+    auto moved = [&](size_t e, KvGePoint2d& p, KvGeVector2d& d) {
+        d = (pts[(e + 1) % n] - pts[e]) / length(e);
+        p = pts[e] + KvGeVector2d(d.y, -d.x) * edges[e].overhang;
+    };
     for (size_t i = 0; i < n; ++i) {
-        const size_t h = (i + n - 1) % n;
-        auto moved = [&](size_t e, KvGePoint2d& p, KvGeVector2d& d) {
-            const KvGePoint2d& a = pts[e];
-            const KvGePoint2d& b = pts[(e + 1) % n];
-            d = (b - a).normal();
-            const KvGeVector2d outward(d.y, -d.x);
-            p = a + outward * edges[e].overhang;
-        };
+        // Corner i joins the nearest edges of some length before and from it.
+        size_t h = (i + n - 1) % n, k = i;
+        for (size_t step = 0; step < n && length(h) <= kPointTol; ++step) h = (h + n - 1) % n;
+        for (size_t step = 0; step < n && length(k) <= kPointTol; ++step) k = (k + 1) % n;
+        if (length(h) <= kPointTol || length(k) <= kPointTol) return false;
         KvGePoint2d p1, p2;
         KvGeVector2d d1, d2;
         moved(h, p1, d1);
-        moved(i, p2, d2);
+        moved(k, p2, d2);
         const double den = d1.crossProduct(d2);
         if (std::fabs(den) < 1e-12) {
-            out.push_back(p2);  // collinear neighbours: the corner moves straight out
+            out.push_back(p2 + (pts[i] - pts[k]));  // in line: the corner moves straight out
             continue;
         }
         const double t = (p2 - p1).crossProduct(d2) / den;
@@ -290,17 +293,23 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
     std::vector<KvGePoint2d> outer;
     const size_t n = mOutline.size();
     if (n < 3 || !outerOutline(mOutline, mEdges, outer)) return faces;
+    // An edge of no length carries no plane, like a gable.
     std::vector<Linear> heights(n);
-    for (size_t i = 0; i < n; ++i)
-        if (!mEdges[i].gable) heights[i] = edgeHeight(mOutline[i], mOutline[(i + 1) % n], mEdges[i].slope, mPlate);
+    std::vector<bool> sloped(n, false);
     for (size_t i = 0; i < n; ++i) {
-        if (mEdges[i].gable) continue;
+        const KvGePoint2d& a = mOutline[i];
+        const KvGePoint2d& b = mOutline[(i + 1) % n];
+        sloped[i] = !mEdges[i].gable && a.distanceTo(b) > kPointTol;
+        if (sloped[i]) heights[i] = edgeHeight(a, b, mEdges[i].slope, mPlate);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!sloped[i]) continue;
         Labelled poly;
         poly.pts = outer;
         for (size_t k = 0; k < n; ++k) poly.label.push_back(static_cast<int>(k));
         bool gone = false;
         for (size_t j = 0; j < n && !gone; ++j) {
-            if (j == i || mEdges[j].gable) continue;
+            if (j == i || !sloped[j]) continue;
             const Linear f{heights[i].ax - heights[j].ax, heights[i].ay - heights[j].ay, heights[i].c - heights[j].c};
             if (std::fabs(f.ax) < 1e-12 && std::fabs(f.ay) < 1e-12 && std::fabs(f.c) < 1e-12) {
                 gone = j < i;  // one plane for two edges: the first edge's face takes it

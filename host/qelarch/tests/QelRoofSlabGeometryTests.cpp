@@ -367,6 +367,22 @@ TEST(QelRoofFaces, ManyEdgesGiveOneFacePerEdgeAndChangesRecomputeThem) {
                      f.planPolygon()[(k + 1) % 3].x * f.planPolygon()[k].y) / 2;
     }
     EXPECT_NEAR(area, 0.5 * n * 100 * std::sin(2 * M_PI / n), 1e-7);
+    // A repeated corner is an edge of no length: it carries no plane and takes no area.
+    QelDbRoof doubled;
+    ASSERT_EQ(doubled.set({{0, 0}, {12, 0}, {12, 0}, {12, 7}, {0, 7}},
+                          std::vector<QelRoofEdge>(5, QelRoofEdge{30 * kDeg, false}), 0.0),
+              Korv::eOk);
+    ASSERT_EQ(doubled.numRoofFaces(), 4);
+    double doubledArea = 0;
+    for (const QelRoofFaceGeometry& f : doubled.roofFaces()) {
+        Volumod::Body b;
+        ASSERT_EQ(f.buildBody(b), 1);
+        doubledArea += b.volume() / (0.2 / std::cos(30 * kDeg));
+    }
+    EXPECT_NEAR(doubledArea, 84.0, 1e-9);
+    QelRoofOutline doubledOutline;
+    ASSERT_EQ(doubled.getOutline(doubledOutline), Korv::eOk);
+    EXPECT_NEAR(doubledOutline.area(), 84.0, 1e-9);
     // Turning two neighbouring edges into gables changes the faces at once.
     std::vector<QelRoofEdge> edges(n, QelRoofEdge{40 * kDeg, false});
     edges[0].gable = edges[1].gable = true;
