@@ -283,6 +283,31 @@ int positionOn(const QelDbWall* w, const KvGePoint3d& p) {
 }
 } // namespace
 
+namespace {
+// The connection of `self` with a wall whose baseline touches it, as both lie; false
+// for walls of different clean-up groups or when neither end lies on the other.
+bool connectionTo(const QelDbWall* self, const QelDbWall* other, QelWallConnection& c) {
+    if (other->cleanupGroupId() != self->cleanupGroupId()) return false;
+    const KvGePoint3d mine[2] = {self->startPoint(), self->endPoint()};
+    const KvGePoint3d theirs[2] = {other->startPoint(), other->endPoint()};
+    c = QelWallConnection();
+    c.other = other->objectId();
+    for (int k = 0; k < 2; ++k)
+        if (const int at = positionOn(other, mine[k]); at != 0) {
+            c.position = k == 0 ? QelWallConnection::kStart : QelWallConnection::kEnd;
+            c.otherPosition = at;
+            return true;
+        }
+    for (int k = 0; k < 2; ++k)
+        if (const int at = positionOn(self, theirs[k]); at != 0) {
+            c.position = at;
+            c.otherPosition = k == 0 ? QelWallConnection::kStart : QelWallConnection::kEnd;
+            return true;
+        }
+    return false;
+}
+} // namespace
+
 Korv::ErrorStatus QelDbWall::recomputeCleanup(const QelDbWallStyle* /*style*/) {
     assertWriteEnabled();
     mConnections.clear();
@@ -291,24 +316,65 @@ Korv::ErrorStatus QelDbWall::recomputeCleanup(const QelDbWallStyle* /*style*/) {
     for (int i = 0; i < touching.length(); ++i) {
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, touching[i], KvDb::kForRead) != Korv::eOk) continue;
-        if (other->cleanupGroupId() == mCleanupGroup) {
-            const KvGePoint3d mine[2] = {mStart, mEnd}, theirs[2] = {other->startPoint(), other->endPoint()};
-            int pos = 0, otherPos = 0;
-            for (int k = 0; k < 2 && pos == 0; ++k)
-                if (const int at = positionOn(other, mine[k]); at != 0) {
-                    pos = k == 0 ? QelWallConnection::kStart : QelWallConnection::kEnd;
-                    otherPos = at;
-                }
-            for (int k = 0; k < 2 && pos == 0; ++k)
-                if (const int at = positionOn(this, theirs[k]); at != 0) {
-                    pos = at;
-                    otherPos = k == 0 ? QelWallConnection::kStart : QelWallConnection::kEnd;
-                }
-            if (pos != 0) mConnections.push_back({touching[i], pos, otherPos});
-        }
+        QelWallConnection c;
+        if (connectionTo(this, other, c)) mConnections.push_back(c);
         other->close();
     }
     return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::recomputeCleanupOfBlock(KvDbObjectId blockId) {
+    KvDbBlockTableRecord* block = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(block, blockId, KvDb::kForRead); es != Korv::eOk) return es;
+    const KvDbObjectIdArray ids = block->entityIds();
+    block->close();
+    // Every wall held open for read, with its plan extent; pairs are looked for
+    // among walls whose extents overlap (a sweep along x).
+    struct Held {
+        QelDbWall* wall;
+        int order;  // position in the block
+        double x0, x1, y0, y1;
+        std::vector<std::pair<int, QelWallConnection>> found;
+    };
+    std::vector<Held> walls;
+    for (int i = 0; i < ids.length(); ++i) {
+        QelDbWall* w = nullptr;
+        if (kvdbOpenObject(w, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        // A curved wall connects only at its ends, which its chord's extent holds.
+        const KvGePoint3d a = w->startPoint(), b = w->endPoint();
+        constexpr double kTol = 1e-6;
+        walls.push_back({w, i, std::min(a.x, b.x) - kTol, std::max(a.x, b.x) + kTol, std::min(a.y, b.y) - kTol,
+                         std::max(a.y, b.y) + kTol, {}});
+    }
+    std::vector<size_t> byX(walls.size());
+    for (size_t i = 0; i < byX.size(); ++i) byX[i] = i;
+    std::sort(byX.begin(), byX.end(), [&](size_t p, size_t q) { return walls[p].x0 < walls[q].x0; });
+    for (size_t i = 0; i < byX.size(); ++i) {
+        Held& a = walls[byX[i]];
+        for (size_t j = i + 1; j < byX.size() && walls[byX[j]].x0 <= a.x1; ++j) {
+            Held& b = walls[byX[j]];
+            if (b.y0 > a.y1 || b.y1 < a.y0 || !qelWallsTouch(a.wall, b.wall)) continue;
+            QelWallConnection c;
+            if (connectionTo(a.wall, b.wall, c)) a.found.emplace_back(b.order, c);
+            if (connectionTo(b.wall, a.wall, c)) b.found.emplace_back(a.order, c);
+        }
+    }
+    for (Held& h : walls) h.wall->close();
+    // Write each wall's list in block order, as recomputing one wall gives it.
+    Korv::ErrorStatus result = Korv::eOk;
+    for (Held& h : walls) {
+        std::sort(h.found.begin(), h.found.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+        QelDbWall* w = nullptr;
+        if (Korv::ErrorStatus es = kvdbOpenObject(w, ids[h.order], KvDb::kForWrite); es != Korv::eOk) {
+            result = es;
+            continue;
+        }
+        w->assertWriteEnabled();
+        w->mConnections.clear();
+        for (const auto& f : h.found) w->mConnections.push_back(f.second);
+        w->close();
+    }
+    return result;
 }
 
 int QelDbWall::numSweepModifiers() const {

@@ -161,6 +161,17 @@ Korv::ErrorStatus curvedSection(const QelDbWall* wall, QelWallSection& section) 
 
 } // namespace
 
+bool qelWallsTouch(const QelDbWall* wall, const QelDbWall* other) {
+    const KvGeTol tol(1e-6, 1e-6);
+    const P2 as = xy(wall->startPoint()), ae = xy(wall->endPoint());
+    const P2 bs = xy(other->startPoint()), be = xy(other->endPoint());
+    bool touches = as.isEqualTo(bs, tol) || as.isEqualTo(be, tol) || ae.isEqualTo(bs, tol) || ae.isEqualTo(be, tol);
+    if (!touches && wall->bulge() == 0.0 && other->bulge() == 0.0)
+        touches = distToSegment(as, bs, be) <= tol.equalPoint() || distToSegment(ae, bs, be) <= tol.equalPoint() ||
+                  distToSegment(bs, as, ae) <= tol.equalPoint() || distToSegment(be, as, ae) <= tol.equalPoint();
+    return touches;
+}
+
 Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& connected) {
     connected.setLogicalLength(0);
     if (wall == nullptr) return Korv::eBadInput;
@@ -168,17 +179,11 @@ Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& c
     if (kvdbOpenObject(owner, wall->ownerId(), KvDb::kForRead) != Korv::eOk) return Korv::eOk;
     const KvDbObjectIdArray ids = owner->entityIds();
     owner->close();
-    const KvGeTol tol(1e-6, 1e-6);
-    const P2 as = xy(wall->startPoint()), ae = xy(wall->endPoint());
     for (int i = 0; i < ids.length(); ++i) {
         if (ids[i] == wall->objectId()) continue;
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-        const P2 bs = xy(other->startPoint()), be = xy(other->endPoint());
-        bool touches = as.isEqualTo(bs, tol) || as.isEqualTo(be, tol) || ae.isEqualTo(bs, tol) || ae.isEqualTo(be, tol);
-        if (!touches && wall->bulge() == 0.0 && other->bulge() == 0.0)
-            touches = distToSegment(as, bs, be) <= tol.equalPoint() || distToSegment(ae, bs, be) <= tol.equalPoint() ||
-                      distToSegment(bs, as, ae) <= tol.equalPoint() || distToSegment(be, as, ae) <= tol.equalPoint();
+        const bool touches = qelWallsTouch(wall, other);
         other->close();
         if (touches) connected.append(ids[i]);
     }

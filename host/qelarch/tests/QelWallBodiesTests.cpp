@@ -176,6 +176,21 @@ TEST(QelWallBodies, TJunctionStopsAtTheThroughWallAndEndToEndIsNotTrimmed) {
     EXPECT_EQ(w->connections()[1].otherPosition, 1);
     w->close();
 
+    // A wall added later meets A's start end to end: recomputing the whole block at
+    // once finds it and gives every wall the list recomputing it alone gives.
+    const KvDbObjectId d = addWall(db, {0, 3, 0}, {0, 0, 0}, 0.24, 2.75);
+    EXPECT_EQ(QelDbWall::recomputeCleanupOfBlock(db.modelSpaceId()), Korv::eOk);
+    const std::wstring atOnce = kvdump::dumpDatabase(&db);
+    for (KvDbObjectId id : {a, b, c, d}) recompute(id);
+    EXPECT_EQ(kvdump::dumpDatabase(&db), atOnce);
+    ASSERT_EQ(kvdbOpenObject(w, a, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(w->connections().size(), 3u);
+    EXPECT_EQ(w->connections()[2].other, d);
+    EXPECT_EQ(w->connections()[2].position, 1);
+    EXPECT_EQ(w->connections()[2].otherPosition, 3);
+    w->close();
+    EXPECT_EQ(QelDbWall::recomputeCleanupOfBlock(KvDbObjectId()), Korv::eNullId);
+
     EXPECT_NEAR(componentVolumes(a, true, false, false)[0], 8 * 0.24 * 2.75, 1e-9);  // 5.28
     EXPECT_NEAR(componentVolumes(b, true, false, false)[0], 4.88 * 0.24 * 2.75, 1e-9);  // 3.2208
     EXPECT_NEAR(componentVolumes(c, true, false, false)[0], 4 * 0.24 * 2.75, 1e-9);

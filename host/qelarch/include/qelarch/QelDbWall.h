@@ -87,6 +87,10 @@ public:
     /// group whose baselines touch this one (the style is accepted: components do
     /// not change where walls meet). Needs a write open.
     [[nodiscard]] Korv::ErrorStatus recomputeCleanup(const QelDbWallStyle* style = nullptr);
+    /// Recomputes the connections of every wall of the block at once (the same
+    /// lists as recomputing each wall; walls not open elsewhere). The block's open
+    /// status, or the first wall's that cannot be written (the others are done).
+    [[nodiscard]] static Korv::ErrorStatus recomputeCleanupOfBlock(KvDbObjectId blockId);
     bool isCleanupOff() const { assertReadEnabled(); return mCleanupOff; }
     void setCleanupOff(bool off) { assertWriteEnabled(); mCleanupOff = off; }
     /// The wall's clean-up group (a QelDbCleanupGroupDef); null for none.
