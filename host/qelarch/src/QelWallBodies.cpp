@@ -34,6 +34,7 @@ SwitchRegistry& switches() {
 void SwitchDropper::goodbye(const KvDbDatabase* db) { switches().off.erase(db); }
 
 int gFailCountdown = 0;
+long long gQueries = 0;
 } // namespace
 
 namespace qelarch {
@@ -52,8 +53,10 @@ void setDrawingSwitch(const KvDbDatabase* db, bool on) {
 namespace testing {
 void failNthBodyQuery(int n) { gFailCountdown = std::max(0, n); }
 void bodyQueryHook() {
+    ++gQueries;
     if (gFailCountdown > 0 && --gFailCountdown == 0) throw Volumod::eBooleanFailed;
 }
+long long bodyQueryCount() { return gQueries; }
 } // namespace testing
 
 Korv::ErrorStatus wallComponentBody(const QelDbWall* wall, const QelWallComponent& c, Volumod::Body& body) {

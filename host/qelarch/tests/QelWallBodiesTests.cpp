@@ -309,6 +309,7 @@ TEST(QelWallBodies, FaultHookThrowsAtTheNthQuery) {
     QelDbWall* w = nullptr;
     ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
     qelarch::testing::failNthBodyQuery(2);
+    const long long before = qelarch::testing::bodyQueryCount();
     KvArray<void*> bodies;
     EXPECT_EQ(w->getComponentBodies(bodies, false, false, false, false, false, false, false), Korv::eOk);
     EXPECT_EQ(bodies.length(), 1);
@@ -317,6 +318,8 @@ TEST(QelWallBodies, FaultHookThrowsAtTheNthQuery) {
     Volumod::Body b;
     EXPECT_THROW((void)w->getShrinkWrapBody(b, false, false, false, false, false), Volumod::ErrorCode);
     EXPECT_EQ(w->getShrinkWrapBody(b, false, false, false, false, false), Korv::eOk) << "the hook fires once";
+    // Three queries asked, each counted once (also the one that threw).
+    EXPECT_EQ(qelarch::testing::bodyQueryCount() - before, 3);
     w->close();
 }
 

@@ -72,7 +72,9 @@ namespace testing {
 /// Makes the n-th body query of a wall, slab or roof slab from now on (1 the
 /// next one) throw Volumod::eBooleanFailed; 0 switches the hook off.
 KV_EXPORT void failNthBodyQuery(int n);
-/// Called at the start of every body query: throws when the hook says so.
+/// Called at the start of every body query: counts it and throws when the hook says so.
 KV_EXPORT void bodyQueryHook();
+/// How many wall, slab and roof-slab body queries were made since the process started.
+KV_EXPORT long long bodyQueryCount();
 } // namespace testing
 } // namespace qelarch
