@@ -308,8 +308,10 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         poly.pts = outer;
         for (size_t k = 0; k < n; ++k) poly.label.push_back(static_cast<int>(k));
         bool gone = false;
-        for (size_t j = 0; j < n && !gone; ++j) {
-            if (j == i || !sloped[j]) continue;
+        // Neighbouring edges first: they cut the polygon down soonest.
+        for (size_t step = 1; step < n && !gone; ++step) {
+            const size_t dist = (step + 1) / 2, j = step % 2 == 1 ? (i + dist) % n : (i + n - dist) % n;
+            if (!sloped[j]) continue;
             const Linear f{heights[i].ax - heights[j].ax, heights[i].ay - heights[j].ay, heights[i].c - heights[j].c};
             if (std::fabs(f.ax) < 1e-12 && std::fabs(f.ay) < 1e-12 && std::fabs(f.c) < 1e-12) {
                 gone = j < i;  // one plane for two edges: the first edge's face takes it
