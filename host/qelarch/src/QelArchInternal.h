@@ -10,6 +10,7 @@ class KvDbDwgFiler;
 class QelGeRing;
 class QelDbWall;
 struct QelWallComponent;
+struct QelBodyModifier;
 
 namespace qelarch {
 /// The points of a segment from its start (end excluded), arcs sampled.
@@ -25,6 +26,9 @@ Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double h
 [[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest);
 /// The same, handing out the version read (for fields added in later versions).
 [[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest, Korv::Int16& version);
+/// Applies a (non-sweep) body modifier to a component's body: 0 unite (an empty
+/// body takes the modifier's), 1 subtract, 2 replace. Modeler failures throw.
+void applyBodyModifier(const QelBodyModifier& modifier, Volumod::Body& body);
 /// One wall component's body in wall coordinates (empty for width 0).
 [[nodiscard]] Korv::ErrorStatus wallComponentBody(const QelDbWall* wall, const QelWallComponent& component,
                                                   Volumod::Body& body);

@@ -92,13 +92,7 @@ Korv::ErrorStatus QelSlabParts::componentBodies(const QelDbGeo* owner, const Qel
             for (const QelBodyModifier& m : modifiers) {
                 const int k = qelarch::componentIndexOfId(comps, m.componentId);
                 if (k < 0) continue;
-                Volumod::Body& b = out[static_cast<size_t>(k)];
-                if (m.opCode == QelBodyModifier::kReplace || (b.isNull() && m.opCode == QelBodyModifier::kAdd))
-                    b = m.body;
-                else if (m.opCode == QelBodyModifier::kAdd)
-                    b += m.body;
-                else if (!b.isNull())
-                    b -= m.body;
+                qelarch::applyBodyModifier(m, out[static_cast<size_t>(k)]);
             }
         }
         if (interference) {

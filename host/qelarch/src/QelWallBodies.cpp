@@ -59,6 +59,15 @@ void bodyQueryHook() {
 long long bodyQueryCount() { return gQueries; }
 } // namespace testing
 
+void applyBodyModifier(const QelBodyModifier& m, Volumod::Body& body) {
+    if (m.opCode == QelBodyModifier::kReplace || (body.isNull() && m.opCode == QelBodyModifier::kAdd))
+        body = m.body;
+    else if (m.opCode == QelBodyModifier::kAdd)
+        body += m.body;
+    else if (!body.isNull())
+        body -= m.body;
+}
+
 Korv::ErrorStatus wallComponentBody(const QelDbWall* wall, const QelWallComponent& c, Volumod::Body& body) {
     body.init(true);
     if (c.width <= 0.0) return Korv::eOk;
@@ -133,12 +142,8 @@ Korv::ErrorStatus QelDbWall::getComponentBodies(KvArray<void*>& bodies, bool /*o
                 if (m.isSweep()) {
                     Volumod::Body swept;
                     if (sweepBody(this, m.profileDef, swept)) b = swept;
-                } else if (m.opCode == QelBodyModifier::kReplace || b.isNull()) {
-                    if (m.opCode != QelBodyModifier::kSubtract) b = m.body;
-                } else if (m.opCode == QelBodyModifier::kAdd) {
-                    b += m.body;
                 } else {
-                    b -= m.body;
+                    qelarch::applyBodyModifier(m, b);
                 }
             }
         }
