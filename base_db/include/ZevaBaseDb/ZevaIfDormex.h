@@ -5,6 +5,8 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
 #include "kvbase/KvArray.h"
+#include "kvge/KvGePlane.h"
+#include "volumod/Body.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGeMatrix3d.h"
 
@@ -42,7 +44,41 @@ public:
     /// Takes the plan outlines of the dormers found for the profile, transformed, out of it. The
     /// default leaves the profile as it is.
     virtual void transformDormer(QelGeProfile& profile, const KvGeMatrix3d& transform);
-    // The 54 further operations of the roof module are declared here by that module.
+    // The further operations of the roof module are declared here by that module.
+
+    // The quantity adapters call these; the defaults answer as if the module were not loaded.
+    /// The planes of the dormer roof that cut a wall anchored to a dormer (a
+    /// point and a normal each; a section keeps the part below). Empties
+    /// `planes`; false (none) by default.
+    virtual bool getDormerWallCuttingPlanes(KvDbObject* wall, QzArray<KvGePlane>& planes);
+    /// The dormers (roof windows) whose master roof is `object`; `ids` emptied
+    /// first. With `filterBySettings` or a non-zero `state` the refurbishment
+    /// settings filter them; with `byStates` and not `noStateFilter` only those
+    /// whose refurbishment state is in `states` stay. False for a null object;
+    /// by default true with none.
+    virtual bool getDormersOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, int state, bool filterBySettings,
+                                  bool byStates, bool noStateFilter, QzArray<unsigned short> states);
+    virtual bool getRoofWindowsOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, int state,
+                                      bool filterBySettings, bool byStates, bool noStateFilter,
+                                      QzArray<unsigned short> states);
+    /// Appends one cut body (drawing coordinates, the caller's) per listed dormer
+    /// that cuts `object`, with one flag per body; nothing by default.
+    virtual void getDormerBodiesForObject(const KvDbObject* object, const KvDbObjectIdArray& ids,
+                                          KvArray<Volumod::Body*>& bodies, KvArray<bool>& flags, bool a, bool b,
+                                          bool c);
+    /// Appends one cut body per listed roof window for a roof of the thickness; nothing by default.
+    virtual void getRoofWindowCutBodies(const KvDbObjectIdArray& ids, double thickness,
+                                        KvArray<Volumod::Body*>& bodies);
+    /// Subtracts the opening and cut bodies of the roof's dormers and roof windows
+    /// from the face bodies (roof coordinates) they overlap; a refused subtraction
+    /// leaves the face body. Nothing by default.
+    virtual void subtractOpeningBodies(const KvDbObject* roof, const double& thickness,
+                                       QzArray<Volumod::Body*>& faceBodies, bool noStateFilter,
+                                       QzArray<unsigned short> states);
+    /// The dormer whose roof the mass element is; the null id by default.
+    virtual KvDbObjectId getDormerOfRoof(const KvDbObject* massElement);
+    /// The object's style id; the null id by default.
+    virtual KvDbObjectId getObjectStyleId(const KvDbObject* object);
 };
 
 /// The roof service attached to "ZevaDbVarsRoof", looked up on every call; null

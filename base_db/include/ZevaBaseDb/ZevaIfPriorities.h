@@ -7,6 +7,11 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzVarsVersionData.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
+#include "kvdb/KvDbObjectId.h"
+#include "volumod/Body.h"
+
+class KvDbObject;
+class QelDbWall;
 
 class ZEVA_BASEDB_API ZevaIfPriorities : public KvRxObject {
     ZEVA_IF_DECLARE_MEMBERS(ZevaIfPriorities);
@@ -29,4 +34,17 @@ public:
     virtual bool isStyleCatalogFromDrawing();
     /// Renames the dictionary entries of a drawing of the earlier product.
     [[nodiscard]] virtual Korv::ErrorStatus renameDictEntries(KvDbDatabase* db);
+
+    // The quantity adapters call these; the defaults answer as if the module were not loaded.
+    /// The object's display priority (a higher number wins); 0 by default.
+    virtual unsigned short objPriority(const KvDbObjectId& id);
+    virtual unsigned short objPriority(const KvDbObject* object);
+    /// Whether the working drawing's priorities settings switch the relation
+    /// between walls and mass elements off; false by default and without settings.
+    virtual bool isWallMassElemRelationOff();
+    /// Each present body (drawing coordinates) loses what the roofs that cut the
+    /// wall take away; nothing by default.
+    virtual void subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volumod::Body*>& bodies);
+    /// Switches the module's cache of cutting bodies (with `clear` emptied); nothing by default.
+    virtual void setCuttingBodyCache(bool active, bool clear);
 };

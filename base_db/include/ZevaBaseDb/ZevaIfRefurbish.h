@@ -3,6 +3,7 @@
 /// run-time class of its settings object "ZevaDbVarsRenovation". Look it up with
 /// zevaQueryService<ZevaIfRefurbish>(L"ZevaDbVarsRenovation"); null means the feature is not available.
 #include "ZevaBaseDb/ZevaIfMembers.h"
+#include "kvbase/KvArray.h"
 #include "kvdb/KvDbObjectId.h"
 
 class KvDbObject;
@@ -30,6 +31,18 @@ public:
     /// The index under which the refurbishment module knows an open object
     /// (display representation sets among them); -1 for one it does not know.
     virtual int findObjectIndex(const KvDbObject* object, int flag);
+
+    // The quantity adapters call these; the defaults answer as if nothing were classified.
+    /// Two lists of component numbers of a wall, slab or roof-slab style (the
+    /// adapters use the first); both emptied, 0, by default.
+    [[nodiscard]] virtual Korv::ErrorStatus getComponentLists(const KvDbObject* style, KvArray<int>& first,
+                                                              KvArray<int>& second);
+    /// The refurbishment mode of a wall, slab or roof slab; 0 by default.
+    virtual int getRefurbishMode(const KvDbObject* object, int flag);
+    /// The refurbishment state of an object; 0 by default.
+    virtual unsigned short getRefurbishState(const KvDbObject* object);
+    /// Whether the object is to be left out of measuring; false by default.
+    virtual bool excludesObject(const KvDbObject* object);
 };
 
 /// The refurbishment service attached to "ZevaDbVarsRenovation"; null when the

@@ -86,11 +86,18 @@ struct KvDbObjectState {
     bool notifying = false;
     std::vector<uint8_t> cancelSnapshot;
     bool hasCancelSnapshot = false;
+    // A transaction's write open of an object others hold open for read or
+    // notify: their opens wait here and come back when the write open ends.
+    bool writeOverReads = false;
+    int heldReaders = 0;
+    int heldNotifiers = 0;
 };
 
 namespace kvdbi {
 
 void initClasses();
+// Gives back the read and notify opens a transaction's write open held (nothing otherwise).
+void releaseHeldOpens(KvDbObjectState* st);
 
 // ---- stubs -------------------------------------------------------------------
 KvDbStub* newStub(KvDbDatabase* db, uint64_t handle);

@@ -150,6 +150,16 @@ void restore(KvDbObject* obj, const std::vector<uint8_t>& data) {
 
 } // namespace kvdbi
 
+namespace kvdbi {
+void releaseHeldOpens(KvDbObjectState* st) {
+    if (!st->writeOverReads) return;
+    st->readers += st->heldReaders;
+    st->notifiers += st->heldNotifiers;
+    st->heldReaders = st->heldNotifiers = 0;
+    st->writeOverReads = false;
+}
+} // namespace kvdbi
+
 namespace kvdb {
 void setWriteOpenGuard(WriteOpenGuard guard) { kvdbi::gGuard = guard; }
 } // namespace kvdb
@@ -219,6 +229,7 @@ Korv::ErrorStatus KvDbObject::close() {
         st->writeOpen = false;
         st->hasCancelSnapshot = false;
         st->cancelSnapshot.clear();
+        kvdbi::releaseHeldOpens(st);
         (void)subClose();  // a class's closing hook cannot refuse the close
         if (st->modified) {
             st->modified = false;
@@ -241,6 +252,12 @@ Korv::ErrorStatus KvDbObject::cancel() {
     KvDbObjectState* st = mState.get();
     if (!st->writeOpen) return close();
     if (st->hasCancelSnapshot) kvdbi::restore(this, st->cancelSnapshot);
+    if (st->writeOverReads) {
+        // A transaction's write open over other opens: the changes go, the open
+        // stays with the transaction, which ends it.
+        st->modified = false;
+        return Korv::eOk;
+    }
     st->writeOpen = false;
     st->modified = false;
     st->hasCancelSnapshot = false;
@@ -274,6 +291,7 @@ Korv::ErrorStatus KvDbObject::downgradeOpen() {
     if (!st->writeOpen) return Korv::eNotOpen;
     st->writeOpen = false;
     st->readers = 1;
+    kvdbi::releaseHeldOpens(st);
     st->hasCancelSnapshot = false;
     st->cancelSnapshot.clear();
     if (st->modified) {

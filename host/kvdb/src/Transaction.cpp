@@ -59,8 +59,24 @@ Korv::ErrorStatus KvDbTransactionManager::getObject(KvDbObject*& obj, KvDbObject
             return Korv::eOk;
         }
     }
+    // A write open of an object the caller holds open for read or notify: those
+    // opens wait until the transaction's write open ends (close, end or abort).
+    KvDbObjectState* held = nullptr;
+    if (mode == KvDb::kForWrite && s && s->object) {
+        KvDbObjectState* st = s->object->state();
+        if (!st->writeOpen && (st->readers > 0 || st->notifiers > 0)) {
+            held = st;
+            st->heldReaders = st->readers;
+            st->heldNotifiers = st->notifiers;
+            st->readers = st->notifiers = 0;
+            st->writeOverReads = true;
+        }
+    }
     Korv::ErrorStatus es = kvdbOpenObject(obj, id, mode, openErased);
-    if (es != Korv::eOk) return es;
+    if (es != Korv::eOk) {
+        if (held) kvdbi::releaseHeldOpens(held);
+        return es;
+    }
     mStack.back()->imp()->opened.push_back(obj);
     return Korv::eOk;
 }
@@ -104,6 +120,7 @@ static void closeQuietly(KvDbObject* o) {
         st->modified = false;
         st->hasCancelSnapshot = false;
         st->cancelSnapshot.clear();
+        kvdbi::releaseHeldOpens(st);
     } else if (st->notifiers > 0) {
         --st->notifiers;
     } else if (st->readers > 0) {

@@ -9,6 +9,8 @@
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMaterialDef.h"
+#include "qelarch/QelDbCleanupGroup.h"
+#include "qelarch/QelDbCleanupGroup.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbRailing.h"
 #include "qelarch/QelDbRoof.h"
@@ -148,6 +150,7 @@ void initArchClasses() {
     QelDbMassElem::rxInit();
     QelDbMassGroup::rxInit();
     QelDbProfileDef::rxInit();
+    QelDbCleanupGroupDef::rxInit();
     QelDbRailing::rxInit();
     QelDbDimensionGroup::rxInit();
     QelDbDimensionGroupOverride::rxInit();

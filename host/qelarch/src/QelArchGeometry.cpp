@@ -39,6 +39,16 @@ std::vector<KvGePoint2d> ringPolygon(const QelGeRing& ring, int chordsPerTurn) {
     return pts;
 }
 
+double signedArea(const std::vector<KvGePoint2d>& p) {
+    double a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const KvGePoint2d& u = p[i];
+        const KvGePoint2d& v = p[(i + 1) % p.size()];
+        a += u.x * v.y - v.x * u.y;
+    }
+    return a / 2.0;
+}
+
 Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height) {
     std::vector<Volumod::Point3d> p;
     for (const KvGePoint2d& q : polygon) p.emplace_back(q.x, q.y, z0);

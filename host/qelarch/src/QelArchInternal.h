@@ -8,12 +8,17 @@
 
 class KvDbDwgFiler;
 class QelGeRing;
+class QelDbWall;
+struct QelWallComponent;
+struct QelBodyModifier;
 
 namespace qelarch {
 /// The points of a segment from its start (end excluded), arcs sampled.
 void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, int chordsPerTurn,
                    std::vector<KvGePoint2d>& out);
 std::vector<KvGePoint2d> ringPolygon(const QelGeRing& ring, int chordsPerTurn);
+/// The shoelace area: positive for a counter-clockwise polygon.
+double signedArea(const std::vector<KvGePoint2d>& polygon);
 /// The prism of a polygon from z0 up by height.
 Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height);
 /// Reads the version that opens an object's own fields: the filer's error when
@@ -21,4 +26,10 @@ Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double h
 [[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest);
 /// The same, handing out the version read (for fields added in later versions).
 [[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest, Korv::Int16& version);
+/// Applies a (non-sweep) body modifier to a component's body: 0 unite (an empty
+/// body takes the modifier's), 1 subtract, 2 replace. Modeler failures throw.
+void applyBodyModifier(const QelBodyModifier& modifier, Volumod::Body& body);
+/// One wall component's body in wall coordinates (empty for width 0).
+[[nodiscard]] Korv::ErrorStatus wallComponentBody(const QelDbWall* wall, const QelWallComponent& component,
+                                                  Volumod::Body& body);
 } // namespace qelarch

@@ -19,6 +19,8 @@ Korv::ErrorStatus QelDbWall::scaleBy(const QelScaleInfo& scale) {
         c.width *= f;
         c.edgeOffset *= f;
     }
+    for (QelBodyModifier& m : mModifiers)
+        if (!m.body.isNull()) m.body.transform(Volumod::Transf3d(scale.matrix()));
     updateEcs();
     return Korv::eOk;
 }

@@ -10,19 +10,10 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbRoof, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kRoofVersion = 2;  // 2: edge kinds and explicit faces
+constexpr Korv::Int16 kRoofVersion = 3;  // 2: edge kinds and explicit faces; 3: overhangs, thickness
 constexpr double kHalfPi = M_PI / 2.0;
 const double kMaxSlope = 89.0 * M_PI / 180.0;
 
-double signedArea(const std::vector<KvGePoint2d>& p) {
-    double a = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const KvGePoint2d& u = p[i];
-        const KvGePoint2d& v = p[(i + 1) % p.size()];
-        a += u.x * v.y - v.x * u.y;
-    }
-    return a / 2.0;
-}
 } // namespace
 
 QelDbRoof::QelDbRoof() = default;
@@ -31,7 +22,7 @@ QelDbRoof::~QelDbRoof() = default;
 Korv::ErrorStatus QelDbRoof::set(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges,
                                  double plateHeight) {
     if (outline.size() < 3 || edges.size() != outline.size() || !std::isfinite(plateHeight) ||
-        !(signedArea(outline) > 1e-9))
+        !(qelarch::signedArea(outline) > 1e-9))
         return Korv::eBadInput;
     for (const QelRoofEdge& e : edges)
         if (!e.gable && !(e.slope > 0.0 && e.slope <= kMaxSlope)) return Korv::eBadInput;
@@ -100,7 +91,9 @@ Korv::ErrorStatus QelDbRoof::dwgOutFields(KvDbDwgFiler* f) const {
         f->writeDouble(mEdges[i].slope);
         f->writeBool(mEdges[i].gable);
         f->writeInt16(static_cast<Korv::Int16>(mEdges[i].kind));
+        f->writeDouble(mEdges[i].overhang);
     }
+    f->writeDouble(mThickness);
     f->writeInt32(static_cast<Korv::Int32>(mFaces.size()));
     for (const QelRoofFace& face : mFaces) {
         f->writeInt32(static_cast<Korv::Int32>(face.edges.size()));
@@ -130,7 +123,10 @@ Korv::ErrorStatus QelDbRoof::dwgInFields(KvDbDwgFiler* f) {
             f->readInt16(&kind);
             mEdges[static_cast<size_t>(i)].kind = kind;
         }
+        if (version >= 3) f->readDouble(&mEdges[static_cast<size_t>(i)].overhang);
     }
+    mThickness = 0.2;
+    if (version >= 3) f->readDouble(&mThickness);
     mFaces.clear();
     if (version < 2) return f->filerStatus();
     Korv::Int32 faces = 0;
@@ -205,7 +201,9 @@ Korv::ErrorStatus QelDbRoof::scaleBy(const QelScaleInfo& scale) {
     if (Korv::ErrorStatus es = QelDbGeo::scaleBy(scale); es != Korv::eOk) return es;
     const double f = scale.scaleFactor();
     for (KvGePoint2d& p : mOutline) p = KvGePoint2d(p.x * f, p.y * f);
+    for (QelRoofEdge& e : mEdges) e.overhang *= f;
     mPlate *= f;
+    mThickness *= f;
     return Korv::eOk;
 }
 

@@ -1,6 +1,7 @@
 // Slabs and roof slabs.
 #include "qelarch/QelDbSlab.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kvdb/KvDbDwgFiler.h"
@@ -11,7 +12,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbSlab, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbRoofSlab, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kSlabVersion = 1;
+constexpr Korv::Int16 kSlabVersion = 2;
 
 bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
 
@@ -30,17 +31,23 @@ bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
     return Korv::eOk;
 }
 
-[[nodiscard]] Korv::ErrorStatus outFields(KvDbDwgFiler* f, const QelGeProfile& outline, double thickness) {
+[[nodiscard]] Korv::ErrorStatus outFields(KvDbDwgFiler* f, const QelGeProfile& outline, double thickness,
+                                          const QelSlabParts& parts) {
     f->writeInt16(kSlabVersion);
     f->writeDouble(thickness);
     qelarch::writeProfile(f, outline);
+    parts.dwgOut(f);
     return f->filerStatus();
 }
 
-[[nodiscard]] Korv::ErrorStatus inFields(KvDbDwgFiler* f, QelGeProfile& outline, double& thickness) {
-    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kSlabVersion); ves != Korv::eOk) return ves;
+[[nodiscard]] Korv::ErrorStatus inFields(KvDbDwgFiler* f, QelGeProfile& outline, double& thickness,
+                                         QelSlabParts& parts) {
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kSlabVersion, version); ves != Korv::eOk) return ves;
     f->readDouble(&thickness);
     qelarch::readProfile(f, outline);
+    parts = QelSlabParts();
+    if (version >= 2 && f->filerStatus() == Korv::eOk) return parts.dwgIn(f);
     return f->filerStatus();
 }
 } // namespace
@@ -60,12 +67,12 @@ Korv::ErrorStatus QelDbSlab::bodyLocal(Volumod::Body& body) const {
 
 Korv::ErrorStatus QelDbSlab::dwgOutFields(KvDbDwgFiler* f) const {
     Korv::ErrorStatus es = QelDbGeo::dwgOutFields(f);
-    return es != Korv::eOk ? es : outFields(f, mOutline, mThickness);
+    return es != Korv::eOk ? es : outFields(f, mOutline, mThickness, mParts);
 }
 
 Korv::ErrorStatus QelDbSlab::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
-    return es != Korv::eOk ? es : inFields(f, mOutline, mThickness);
+    return es != Korv::eOk ? es : inFields(f, mOutline, mThickness, mParts);
 }
 
 QelDbRoofSlab::QelDbRoofSlab() = default;
@@ -83,12 +90,12 @@ Korv::ErrorStatus QelDbRoofSlab::bodyLocal(Volumod::Body& body) const {
 
 Korv::ErrorStatus QelDbRoofSlab::dwgOutFields(KvDbDwgFiler* f) const {
     Korv::ErrorStatus es = QelDbGeo::dwgOutFields(f);
-    return es != Korv::eOk ? es : outFields(f, mOutline, mThickness);
+    return es != Korv::eOk ? es : outFields(f, mOutline, mThickness, mParts);
 }
 
 Korv::ErrorStatus QelDbRoofSlab::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
-    return es != Korv::eOk ? es : inFields(f, mOutline, mThickness);
+    return es != Korv::eOk ? es : inFields(f, mOutline, mThickness, mParts);
 }
 
 bool QelDbSlab::layerKey(std::wstring& key) const {
@@ -99,4 +106,12 @@ bool QelDbSlab::layerKey(std::wstring& key) const {
 bool QelDbRoofSlab::layerKey(std::wstring& key) const {
     key = L"ROOFSLAB";
     return true;
+}
+
+QELARCH_SLAB_PARTS_DEFINE(QelDbSlab, QelDbSlabStyle)
+QELARCH_SLAB_PARTS_DEFINE(QelDbRoofSlab, QelDbRoofSlabStyle)
+
+double QelDbRoofSlab::slope() const {
+    const KvGeVector3d n = normal();
+    return std::acos(std::max(-1.0, std::min(1.0, std::fabs(n.z))));
 }

@@ -14,13 +14,10 @@ KV_DEFINE_MEMBERS(QelDbStyle, QelDbDictRecord)
     KV_DEFINE_MEMBERS_CREATABLE(NAME, QelDbStyle, 0, 0, 0, nullptr, nullptr)    \
     NAME::NAME() = default;                                                     \
     NAME::~NAME() = default;
-QELARCH_DEFINE_STYLE(QelDbWallStyle)
 QELARCH_DEFINE_STYLE(QelDbCurtainWallLayoutStyle)
 QELARCH_DEFINE_STYLE(QelDbCurtainWallUnitStyle)
 QELARCH_DEFINE_STYLE(QelDbMassElemStyle)
 QELARCH_DEFINE_STYLE(QelsDbMemberStyle)
-QELARCH_DEFINE_STYLE(QelDbSlabStyle)
-QELARCH_DEFINE_STYLE(QelDbRoofSlabStyle)
 QELARCH_DEFINE_STYLE(QelDbStairStyle)
 QELARCH_DEFINE_STYLE(QelDbRailingStyle)
 QELARCH_DEFINE_STYLE(QelDbMvBlockDef)

@@ -5,6 +5,7 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "QelArchInternal.h"
 
@@ -13,7 +14,7 @@ KV_DEFINE_MEMBERS(QelDbOpeningBase, QelDbGeo)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbOpening, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kWallVersion = 1;
+constexpr Korv::Int16 kWallVersion = 2;
 constexpr Korv::Int16 kOpeningVersion = 1;
 
 bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
@@ -28,7 +29,7 @@ void arcCentre(const KvGePoint3d& a, const KvGePoint3d& b, double bulge, KvGePoi
 }
 } // namespace
 
-QelDbWall::QelDbWall() { mComps.push_back({L"Wall", mWidth, -mWidth / 2.0}); }
+QelDbWall::QelDbWall() { mComps.push_back({L"Wall", mWidth, -mWidth / 2.0, 1, L""}); }
 QelDbWall::~QelDbWall() = default;
 
 Korv::ErrorStatus QelDbWall::set(const KvGePoint3d& start, const KvGePoint3d& end, double width, double height,
@@ -43,7 +44,7 @@ Korv::ErrorStatus QelDbWall::set(const KvGePoint3d& start, const KvGePoint3d& en
     mWidth = width;
     mHeight = height;
     mBulge = bulge;
-    if (defaultComps) mComps = {{L"Wall", width, -width / 2.0}};
+    if (defaultComps) mComps = {{L"Wall", width, -width / 2.0, 1, L""}};
     updateEcs();
     return Korv::eOk;
 }
@@ -84,9 +85,12 @@ KvGeCircArc3d* QelDbWall::getBaselineArc() const {
 Korv::ErrorStatus QelDbWall::setComponents(const std::vector<QelWallComponent>& comps) {
     if (comps.empty()) return Korv::eBadInput;
     for (const QelWallComponent& c : comps)
-        if (!finitePositive(c.width) || !std::isfinite(c.edgeOffset)) return Korv::eBadInput;
+        if (!std::isfinite(c.width) || c.width < 0.0 || !std::isfinite(c.edgeOffset)) return Korv::eBadInput;
+    std::vector<QelWallComponent> next = comps;
+    Korv::UInt16 nextId = 1;
+    if (!qelarch::assignComponentIds(next, nextId)) return Korv::eBadInput;
     assertWriteEnabled();
-    mComps = comps;
+    mComps = std::move(next);
     return Korv::eOk;
 }
 
@@ -168,16 +172,34 @@ Korv::ErrorStatus QelDbWall::dwgOutFields(KvDbDwgFiler* f) const {
         f->writeString(c.name);
         f->writeDouble(c.width);
         f->writeDouble(c.edgeOffset);
+        f->writeUInt16(c.id);
+        f->writeString(c.material);
     }
     f->writeInt32(static_cast<Korv::Int32>(mOpenings.size()));
     for (const KvDbObjectId& o : mOpenings) f->writeHardPointerId(KvDbHardPointerId(o));
+    f->writeBool(mCleanupOff);
+    f->writeSoftPointerId(KvDbSoftPointerId(mCleanupGroup));
+    f->writeInt32(static_cast<Korv::Int32>(mConnections.size()));
+    for (const QelWallConnection& c : mConnections) {
+        f->writeSoftPointerId(KvDbSoftPointerId(c.other));
+        f->writeInt16(static_cast<Korv::Int16>(c.position));
+        f->writeInt16(static_cast<Korv::Int16>(c.otherPosition));
+    }
+    f->writeInt32(static_cast<Korv::Int32>(mModifiers.size()));
+    for (const QelBodyModifier& m : mModifiers) {
+        f->writeInt16(static_cast<Korv::Int16>(m.opCode));
+        f->writeUInt16(m.componentId);
+        f->writeSoftPointerId(KvDbSoftPointerId(m.profileDef));
+        if (!m.isSweep()) qelbase::writeBody(f, m.body);
+    }
     return f->filerStatus();
 }
 
 Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
     if (es != Korv::eOk) return es;
-    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kWallVersion); ves != Korv::eOk) return ves;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kWallVersion, version); ves != Korv::eOk) return ves;
     f->readPoint3d(&mStart);
     f->readPoint3d(&mEnd);
     f->readDouble(&mBulge);
@@ -193,6 +215,12 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
         f->readString(c.name);
         f->readDouble(&c.width);
         f->readDouble(&c.edgeOffset);
+        if (version >= 2) {
+            f->readUInt16(&c.id);
+            f->readString(c.material);
+        } else {
+            c.id = static_cast<Korv::UInt16>(i + 1);
+        }
         mComps.push_back(c);
     }
     f->readInt32(&n);
@@ -203,6 +231,42 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
         KvDbHardPointerId o;
         f->readHardPointerId(&o);
         mOpenings.push_back(o);
+    }
+    mConnections.clear();
+    mModifiers.clear();
+    mCleanupOff = false;
+    mCleanupGroup = KvDbObjectId();
+    if (version < 2) return f->filerStatus();
+    f->readBool(&mCleanupOff);
+    KvDbSoftPointerId group;
+    f->readSoftPointerId(&group);
+    mCleanupGroup = group;
+    f->readInt32(&n);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (n < 0 || n > 100000) return Korv::eFileCorrupt;
+    for (int i = 0; i < n; ++i) {
+        KvDbSoftPointerId other;
+        Korv::Int16 pos = 0, otherPos = 0;
+        f->readSoftPointerId(&other);
+        f->readInt16(&pos);
+        f->readInt16(&otherPos);
+        mConnections.push_back({other, pos, otherPos});
+    }
+    f->readInt32(&n);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (n < 0 || n > 100000) return Korv::eFileCorrupt;
+    for (int i = 0; i < n; ++i) {
+        QelBodyModifier m;
+        Korv::Int16 op = 0;
+        KvDbSoftPointerId def;
+        f->readInt16(&op);
+        f->readUInt16(&m.componentId);
+        f->readSoftPointerId(&def);
+        m.opCode = op;
+        m.profileDef = def;
+        if (!m.isSweep()) qelbase::readBody(f, m.body);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        mModifiers.push_back(std::move(m));
     }
     return f->filerStatus();
 }

@@ -269,36 +269,11 @@ namespace qelarch {
 Korv::ErrorStatus wallComponentBodies(const QelDbWall* wall, std::vector<Volumod::Body>& bodies) {
     bodies.clear();
     if (wall == nullptr) return Korv::eBadInput;
-    const double h = wall->baseHeight();
-    std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
-    std::vector<Volumod::Body> out;
+    std::vector<Volumod::Body> out(wall->components().size());
     try {
-        for (const QelWallComponent& c : wall->components()) {
-            if (arc == nullptr) {
-                out.push_back(Volumod::Body::box(Volumod::Point3d(0, c.edgeOffset, 0),
-                                                 Volumod::Vector3d(wall->length(), c.width, h)));
-                continue;
-            }
-            // Left of a counter-clockwise baseline is towards the centre.
-            const KvGePoint3d centre = arc->center();
-            const double r = arc->radius(), sign = wall->bulge() > 0.0 ? -1.0 : 1.0;
-            const double r0 = r + sign * c.edgeOffset, r1 = r + sign * (c.edgeOffset + c.width);
-            const double ri = std::min(r0, r1), ro = std::max(r0, r1);
-            if (ri <= 0.0) return Korv::eBadInput;
-            const KvGePoint3d s = wall->startPoint(), e = wall->endPoint();
-            auto at = [&](const KvGePoint3d& p, double rr) {
-                return KvGePoint2d(centre.x + (p.x - centre.x) * rr / r, centre.y + (p.y - centre.y) * rr / r);
-            };
-            std::vector<KvGePoint2d> poly;
-            sampleSegment(at(s, ro), at(e, ro), wall->bulge(), kArcChordsPerTurn, poly);
-            poly.push_back(at(e, ro));
-            sampleSegment(at(e, ri), at(s, ri), -wall->bulge(), kArcChordsPerTurn, poly);
-            poly.push_back(at(s, ri));
-            Volumod::Body world = prism(poly, s.z, h);
-            if (world.isNull()) return Korv::eModelerFailed;
-            world.transform(Volumod::Transf3d(wall->getEcs().inverse()));
-            out.push_back(world);
-        }
+        for (size_t k = 0; k < out.size(); ++k)
+            if (Korv::ErrorStatus es = wallComponentBody(wall, wall->components()[k], out[k]); es != Korv::eOk)
+                return es;
     } catch (...) {
         return Korv::eModelerFailed;
     }

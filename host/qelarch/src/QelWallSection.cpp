@@ -162,6 +162,17 @@ Korv::ErrorStatus curvedSection(const QelDbWall* wall, QelWallSection& section) 
 
 } // namespace
 
+bool qelWallsTouch(const QelDbWall* wall, const QelDbWall* other) {
+    const KvGeTol tol(1e-6, 1e-6);
+    const P2 as = xy(wall->startPoint()), ae = xy(wall->endPoint());
+    const P2 bs = xy(other->startPoint()), be = xy(other->endPoint());
+    bool touches = as.isEqualTo(bs, tol) || as.isEqualTo(be, tol) || ae.isEqualTo(bs, tol) || ae.isEqualTo(be, tol);
+    if (!touches && wall->bulge() == 0.0 && other->bulge() == 0.0)
+        touches = distToSegment(as, bs, be) <= tol.equalPoint() || distToSegment(ae, bs, be) <= tol.equalPoint() ||
+                  distToSegment(bs, as, ae) <= tol.equalPoint() || distToSegment(be, as, ae) <= tol.equalPoint();
+    return touches;
+}
+
 Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& connected) {
     connected.setLogicalLength(0);
     if (wall == nullptr) return Korv::eBadInput;
@@ -169,21 +180,16 @@ Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& c
     if (kvdbOpenObject(owner, wall->ownerId(), KvDb::kForRead) != Korv::eOk) return Korv::eOk;
     const KvDbObjectIdArray ids = owner->entityIds();
     owner->close();
-    const KvGeTol tol(1e-6, 1e-6);
-    const P2 as = xy(wall->startPoint()), ae = xy(wall->endPoint());
     for (int i = 0; i < ids.length(); ++i) {
         if (ids[i] == wall->objectId()) continue;
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-        const P2 bs = xy(other->startPoint()), be = xy(other->endPoint());
         // Walls standing on one another (heights that only meet or miss) are not joined.
         const double a0 = wall->startPoint().z, a1 = a0 + wall->baseHeight();
         const double b0 = other->startPoint().z, b1 = b0 + other->baseHeight();
-        const bool heightsMeet = a0 < b1 - tol.equalPoint() && b0 < a1 - tol.equalPoint();
-        bool touches = as.isEqualTo(bs, tol) || as.isEqualTo(be, tol) || ae.isEqualTo(bs, tol) || ae.isEqualTo(be, tol);
-        if (!touches && wall->bulge() == 0.0 && other->bulge() == 0.0)
-            touches = distToSegment(as, bs, be) <= tol.equalPoint() || distToSegment(ae, bs, be) <= tol.equalPoint() ||
-                      distToSegment(bs, as, ae) <= tol.equalPoint() || distToSegment(be, as, ae) <= tol.equalPoint();
+        const double eps = 1e-6;
+        const bool heightsMeet = a0 < b1 - eps && b0 < a1 - eps;
+        const bool touches = qelWallsTouch(wall, other);
         other->close();
         if (touches && heightsMeet) connected.append(ids[i]);
     }

@@ -5,7 +5,11 @@
 #include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDispComp.h"
+#include "testkit/ModelSpace.h"
 #include "testkit/ServiceDoubles.h"
 #include "testkit/TempDir.h"
 
@@ -90,4 +94,81 @@ TEST(ServiceDoublesTest, DrawingManagerReadsAndSavesAndRestoresTheOneBefore) {
         EXPECT_EQ(manager.messages.size(), 1u);
     }
     EXPECT_EQ(ZevaDbApp::getDwgManager(), before);
+}
+
+TEST(ServiceDoublesTest, QuantityQuestionsAnswerWhatTheTestScripted) {
+    KvDbDatabase db(true, true);
+    // A wall, a roof-like mass element at the origin and two opening bodies.
+    auto append = [&](KvDbEntity* e) { return testkit::appendToModelSpace(db, e); };
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set({0, 0, 0}, {4, 0, 0}, 0.2, 3.0), Korv::eOk);
+    const KvDbObjectId wallId = append(wall);
+    auto* roof = new QelDbMassElem;
+    ASSERT_EQ(roof->setBox(4, 4, 1), Korv::eOk);
+    ASSERT_EQ(roof->setLocation({10, 0, 0}), Korv::eOk);
+    const KvDbObjectId roofId = append(roof);
+    const KvDbObjectId dormer = db.modelSpaceId(), window = db.blockTableId();
+
+    testkit::RoofDouble service;
+    service.dormersOfRoof[roofId] = {dormer};
+    service.windowsOfRoof[roofId] = {window};
+    service.states[window] = 2;
+    service.cutBodies[dormer] = Volumod::Body::box({11, 1, 0}, {1, 1, 1});
+    service.cutBodies[window] = Volumod::Body::box({12, 2, 0.5}, {1, 1, 1});
+    ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForRead), Korv::eOk);
+    KvDbObjectIdArray ids;
+    QzArray<unsigned short> wanted;
+    wanted.Add(0);
+    EXPECT_TRUE(service.getRoofWindowsOfRoof(roof, ids, 0, false, true, false, wanted));
+    EXPECT_EQ(ids.length(), 0) << "the window's state 2 is not asked for";
+    EXPECT_TRUE(service.getRoofWindowsOfRoof(roof, ids, 0, false, true, true, wanted));
+    EXPECT_EQ(ids.length(), 1);
+    KvArray<Volumod::Body*> cut;
+    KvArray<bool> flags;
+    EXPECT_TRUE(service.getDormersOfRoof(roof, ids, 0, false, false, false, wanted));
+    service.getDormerBodiesForObject(roof, ids, cut, flags, false, true, true);
+    ASSERT_EQ(cut.length(), 1);
+    EXPECT_NEAR(cut[0]->volume(), 1.0, 1e-12);
+    delete cut[0];
+    // The face body in the roof's coordinates loses both bodies' overlaps (1 and 0.5).
+    QzArray<Volumod::Body*> faces;
+    faces.Add(new Volumod::Body(Volumod::Body::box({0, 0, 0}, {4, 4, 1})));
+    service.subtractOpeningBodies(roof, 0.25, faces, true, wanted);
+    EXPECT_NEAR(faces[0]->volume(), 16 - 1 - 0.5, 1e-9);
+    delete faces[0];
+    EXPECT_FALSE(service.getDormersOfRoof(nullptr, ids, 0, false, false, false, wanted));
+    roof->close();
+
+    testkit::PrioritiesDouble priorities;
+    priorities.priorities[wallId] = 300;
+    priorities.roofCuttingBodies[wallId] = Volumod::Body::box({0, -1, 2}, {4, 2, 2});
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(priorities.objPriority(w), 300);
+    EXPECT_EQ(priorities.objPriority(roofId), 0);
+    QzArray<Volumod::Body*> bodies;
+    Volumod::Body body;
+    ASSERT_EQ(w->bodyWorld(body), Korv::eOk);
+    bodies.Add(&body);
+    bodies.Add(nullptr);
+    priorities.subtractRoofsCuttingBody(w, bodies);
+    EXPECT_NEAR(body.volume(), 4 * 0.2 * 2, 1e-9);
+    priorities.setCuttingBodyCache(true, true);
+    EXPECT_EQ(priorities.cacheSwitches.size(), 1u);
+
+    testkit::RefurbishDouble refurbish;
+    refurbish.componentLists[db.modelSpaceId()] = {1};
+    refurbish.modes[wallId] = 1;
+    refurbish.states[wallId] = 2;
+    KvArray<int> first, second;
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(refurbish.getComponentLists(ms, first, second), Korv::eOk);
+    ms->close();
+    ASSERT_EQ(first.length(), 1);
+    EXPECT_EQ(first[0], 1);
+    EXPECT_EQ(refurbish.getRefurbishMode(w, 0), 1);
+    EXPECT_EQ(refurbish.getRefurbishState(w), 2);
+    EXPECT_FALSE(refurbish.excludesObject(w));
+    w->close();
 }

@@ -12,6 +12,7 @@
 
 #include "kvge/KvGePlane.h"
 #include "kvge/KvGePoint2d.h"
+#include "qelarch/QelRoofFaces.h"
 #include "qelbase/QelDbGeo.h"
 
 struct KV_EXPORT QelRoofEdge {
@@ -20,6 +21,8 @@ struct KV_EXPORT QelRoofEdge {
     /// How the edge's roof plane breaks above it (register): 0 one slope, 1 a
     /// second, steeper or flatter slope above (a mansard edge), 2 a third one.
     int kind = 0;
+    /// How far the roof reaches out beyond the edge, in plan.
+    double overhang = 0.0;
     /// A gable edge carries no roof plane; a slope within `tol` of a right
     /// angle counts as one too.
     bool isGable(double tol) const;
@@ -65,6 +68,27 @@ public:
     /// Scales the outline, the plate height and the coordinate-system origin.
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
 
+    // ---- face model (register "roof faces") ------------------------------------------------
+    /// Thickness of every face, measured square to the face (0.2 by default).
+    double thickness() const { assertReadEnabled(); return mThickness; }
+    /// 3 for a thickness that is not positive and finite.
+    [[nodiscard]] Korv::ErrorStatus setThickness(double t);
+    /// 8 for another index, 3 for a value that is not finite.
+    [[nodiscard]] Korv::ErrorStatus setEdgeOverhang(int index, double overhang);
+    /// The plan outline with the overhangs; 2 for a roof without outline.
+    [[nodiscard]] Korv::ErrorStatus getOutline(QelRoofOutline& outline) const;
+    /// The faces, one per sloped edge whose plane is the lowest somewhere, in edge order.
+    std::vector<QelRoofFaceGeometry> roofFaces() const;
+    int numRoofFaces() const;
+    /// 8 outside the range.
+    [[nodiscard]] Korv::ErrorStatus getRoofFace(int index, QelRoofFaceGeometry& face) const;
+    /// -1 no face, 4 one face (shed), 2 with a gable edge, 3 with an edge of kind 1, 0 otherwise (hip).
+    Korv::Int16 shapeCode() const;
+    /// World to roof coordinates.
+    KvGeMatrix3d worldToOwn() const { return getEcs().inverse(); }
+    /// The roof's Z axis in the world.
+    KvGeVector3d normal() const;
+
     /// The roof planes in object coordinates (normals pointing up and outwards),
     /// one per sloped edge in edge order.
     std::vector<KvGePlane> facePlanes() const;
@@ -76,5 +100,17 @@ private:
     std::vector<KvGePoint2d> mOutline;
     std::vector<QelRoofEdge> mEdges;
     double mPlate = 0.0;
+    double mThickness = 0.2;
     std::vector<QelRoofFace> mFaces;
+    // The faces last computed and what they were computed from (measures ask
+    // for faces one by one; the envelope is worked out once per change).
+    struct FaceCache {
+        std::vector<KvGePoint2d> outline;
+        std::vector<QelRoofEdge> edges;
+        double plate = 0.0, thickness = 0.0;
+        std::vector<QelRoofFaceGeometry> faces;
+        bool valid = false;
+    };
+    mutable FaceCache mFaceCache;
+    std::vector<QelRoofFaceGeometry> computeRoofFaces() const;
 };

@@ -3,7 +3,12 @@
 ///
 /// Geometry rule (register): the outline lies in the object's XY plane; the
 /// body is its prism from z = 0 to z = thickness in object coordinates. A roof
-/// slab is the same solid; its slope comes from its coordinate system.
+/// slab is the same solid; its slope comes from its coordinate system. The
+/// component and shrink-wrap queries (QelSlabParts) layer the components from
+/// the top; the thickness set here is the base thickness.
+#include "kvge/KvGePlane.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelSlabParts.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelprofile/QelGeProfile.h"
 
@@ -23,10 +28,12 @@ public:
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    QELARCH_SLAB_PARTS_MEMBERS(QelDbSlabStyle)
 
 private:
     QelGeProfile mOutline;
     double mThickness = 0.2;
+    QelSlabParts mParts;
 };
 
 class KV_EXPORT QelDbRoofSlab : public QelDbGeo {
@@ -43,8 +50,14 @@ public:
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    QELARCH_SLAB_PARTS_MEMBERS(QelDbRoofSlabStyle)
+    /// The slope: the angle between the slab's normal and world Z, radians.
+    double slope() const;
+    /// The point the slab's elevation is read at: its location (world).
+    KvGePoint3d elevationPoint() const { return location(); }
 
 private:
     QelGeProfile mOutline;
     double mThickness = 0.2;
+    QelSlabParts mParts;
 };

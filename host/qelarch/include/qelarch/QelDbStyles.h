@@ -52,13 +52,10 @@ private:
         NAME();                                     \
         ~NAME() override;                           \
     };
-QELARCH_DECLARE_STYLE(QelDbWallStyle)
 QELARCH_DECLARE_STYLE(QelDbCurtainWallLayoutStyle)
 QELARCH_DECLARE_STYLE(QelDbCurtainWallUnitStyle)
 QELARCH_DECLARE_STYLE(QelDbMassElemStyle)
 QELARCH_DECLARE_STYLE(QelsDbMemberStyle)
-QELARCH_DECLARE_STYLE(QelDbSlabStyle)
-QELARCH_DECLARE_STYLE(QelDbRoofSlabStyle)
 QELARCH_DECLARE_STYLE(QelDbStairStyle)
 QELARCH_DECLARE_STYLE(QelDbRailingStyle)
 QELARCH_DECLARE_STYLE(QelDbMvBlockDef)
@@ -70,6 +67,7 @@ QELARCH_DECLARE_STYLE(QelDbScheduleTableStyle)
 #undef QELARCH_DECLARE_STYLE
 
 #include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbComponentStyles.h"
 
 /// A style of architecture dimensions. Its count property (1 by default) is the
 /// number of dimension chains the style lays out; filed with the style.

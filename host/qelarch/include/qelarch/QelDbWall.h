@@ -11,15 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "kvbase/KvArray.h"
+
 #include "kvge/KvGeCircArc3d.h"
+#include "kvge/KvGeCurve2d.h"
+#include "qelarch/QelBuildingComponents.h"
 #include "qelbase/QelDbGeo.h"
 
-struct QelWallComponent {
-    std::wstring name;
-    double width = 0.0;
-    /// Distance of the component's right edge from the baseline (negative: right of it).
-    double edgeOffset = 0.0;
-};
+class QelDbWallStyle;
 
 class KV_EXPORT QelDbWall : public QelDbGeo {
 public:
@@ -56,6 +55,71 @@ public:
     [[nodiscard]] Korv::ErrorStatus addOpening(KvDbObjectId opening);
     [[nodiscard]] Korv::ErrorStatus removeOpening(KvDbObjectId opening);
 
+    /// Takes the style's components over (when it has any) and makes it the
+    /// wall's style. 3 for a null style or one outside a drawing.
+    [[nodiscard]] Korv::ErrorStatus applyStyle(const QelDbWallStyle* style);
+    /// Index of the component with the identifier; -1 when there is none.
+    int componentIndexOfId(Korv::UInt16 id) const;
+
+    // ---- body queries (wall coordinates; register "wall bodies") -------------------------
+    /// One new body per component (null for a component without a body), which
+    /// the caller deletes. Switches: optC clean-up with connected walls, optO cut
+    /// the anchored openings, optBm apply the body modifiers; opt3d, optM, optI
+    /// and optOe change nothing in the stand-in. 153 when the modeler fails.
+    [[nodiscard]] Korv::ErrorStatus getComponentBodies(KvArray<void*>& bodies, bool opt3d, bool optC, bool optM,
+                                                       bool optO, bool optI, bool optBm, bool optOe) const;
+    /// The union of the component bodies under the same switches.
+    [[nodiscard]] Korv::ErrorStatus getShrinkWrapBody(Volumod::Body& body, bool optC, bool optM, bool optO,
+                                                      bool optI, bool optBm) const;
+    /// The plan edge of a component (new curve for the caller; null for another
+    /// index) in the wall's own coordinates: side true the left (+Y) edge, false
+    /// the right one, from parameter t0 to t1 of the baseline (0 start, 1 end).
+    /// The height is accepted; components are upright, so their edges are the
+    /// same at every height.
+    KvGeCurve2d* componentEdge(int index, bool leftSide, double t0, double t1, double height) const;
+    /// The outermost components with a body: first the one on the right side,
+    /// then the one on the left side. 3 when no component has a body.
+    [[nodiscard]] Korv::ErrorStatus outermostComponents(double height, int& right, int& left) const;
+
+    // ---- connections and clean-up --------------------------------------------------------
+    const std::vector<QelWallConnection>& connections() const { assertReadEnabled(); return mConnections; }
+    /// Recomputes the connections from the walls of the same block and clean-up
+    /// group whose baselines touch this one (the style is accepted: components do
+    /// not change where walls meet). Needs a write open.
+    [[nodiscard]] Korv::ErrorStatus recomputeCleanup(const QelDbWallStyle* style = nullptr);
+    /// Recomputes the connections of every wall of the block at once (the same
+    /// lists as recomputing each wall; walls not open elsewhere). The block's open
+    /// status, or the first wall's that cannot be written (the others are done).
+    [[nodiscard]] static Korv::ErrorStatus recomputeCleanupOfBlock(KvDbObjectId blockId);
+    bool isCleanupOff() const { assertReadEnabled(); return mCleanupOff; }
+    void setCleanupOff(bool off) { assertWriteEnabled(); mCleanupOff = off; }
+    /// The wall's clean-up group (a QelDbCleanupGroupDef); null for none.
+    KvDbObjectId cleanupGroupId() const { assertReadEnabled(); return mCleanupGroup; }
+    void setCleanupGroupId(KvDbObjectId group) { assertWriteEnabled(); mCleanupGroup = group; }
+
+    // ---- body modifiers ------------------------------------------------------------------
+    int numBodyModifiers() const { assertReadEnabled(); return static_cast<int>(mModifiers.size()); }
+    /// Modifiers that are sweeps.
+    int numSweepModifiers() const;
+    /// Null outside the range.
+    const QelBodyModifier* bodyModifier(int index) const;
+    /// 3 for another operation code or an empty body.
+    [[nodiscard]] Korv::ErrorStatus addBodyModifier(int opCode, Korv::UInt16 componentId, const Volumod::Body& body);
+    /// 3 for a null profile definition.
+    [[nodiscard]] Korv::ErrorStatus addSweepModifier(Korv::UInt16 componentId, KvDbObjectId profileDef);
+    /// 8 outside the range.
+    [[nodiscard]] Korv::ErrorStatus removeBodyModifier(int index);
+
+    // ---- placement -----------------------------------------------------------------------
+    /// World to wall coordinates.
+    KvGeMatrix3d worldToWall() const { return getEcs().inverse(); }
+    KvGeVector3d yAxis() const;
+    KvGeVector3d normal() const { return KvGeVector3d(0, 0, 1); }
+    /// The baseline's midpoint (on the arc for a curved wall), world coordinates.
+    KvGePoint3d midPoint() const;
+    /// The baseline arc in world (false) or wall coordinates (true); null for a straight wall.
+    KvGeCircArc3d* getArc(bool wallCoordinates) const;
+
     /// The wall without its openings, in its own coordinates.
     [[nodiscard]] Korv::ErrorStatus grossBodyLocal(Volumod::Body& body) const;
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
@@ -72,6 +136,10 @@ private:
     double mBulge = 0.0, mWidth = 0.25, mHeight = 2.5;
     std::vector<QelWallComponent> mComps;
     std::vector<KvDbObjectId> mOpenings;
+    std::vector<QelWallConnection> mConnections;
+    std::vector<QelBodyModifier> mModifiers;
+    bool mCleanupOff = false;
+    KvDbObjectId mCleanupGroup;
 };
 
 /// The common base of openings, windows and doors anchored in a straight wall:

@@ -35,6 +35,8 @@ struct QelWallSectionOptions {
 /// The walls of the same drawing whose baselines touch this wall's baseline (an end of
 /// one lying on the other), in the order of the owner block.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& connected);
+/// Whether the two walls' baselines touch, as the connection query decides it.
+KV_EXPORT bool qelWallsTouch(const QelDbWall* wall, const QelDbWall* other);
 /// The plan section of the wall (open for read), joins with its connections taken into
 /// account. 3 for a null wall, a wall of no length or a curved wall narrower than its
 /// radius allows.

@@ -103,6 +103,40 @@ public:
     KvDbObjectId& getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase* db = nullptr) override;
     QelDbWindow* getHostWindow(const KvDbObject* roofWindow) override;
     void getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject* roofWindow) override;
+
+    // What the quantity adapters ask: the dormers and roof windows of each roof with
+    // their cut bodies (drawing coordinates), the cutting planes of dormer walls, and
+    // the refurbishment state of each dormer or window (kept by `byStates` only when
+    // listed). Every question is counted in `quantityCalls`.
+    std::map<KvDbObjectId, std::vector<KvDbObjectId>> dormersOfRoof, windowsOfRoof;
+    std::map<KvDbObjectId, Volumod::Body> cutBodies;
+    std::map<KvDbObjectId, std::vector<KvGePlane>> wallCuttingPlanes;
+    std::map<KvDbObjectId, unsigned short> states;
+    std::map<KvDbObjectId, KvDbObjectId> dormerOfRoofElement;
+    int quantityCalls = 0;
+    bool getDormerWallCuttingPlanes(KvDbObject* wall, QzArray<KvGePlane>& planes) override;
+    bool getDormersOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, int state, bool filterBySettings,
+                          bool byStates, bool noStateFilter, QzArray<unsigned short> states) override;
+    bool getRoofWindowsOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, int state, bool filterBySettings,
+                              bool byStates, bool noStateFilter, QzArray<unsigned short> states) override;
+    /// The cut body of every listed dormer that overlaps the object's body; flags true.
+    void getDormerBodiesForObject(const KvDbObject* object, const KvDbObjectIdArray& ids,
+                                  KvArray<Volumod::Body*>& bodies, KvArray<bool>& flags, bool a, bool b,
+                                  bool c) override;
+    /// The cut body of every listed window (the thickness is not looked at).
+    void getRoofWindowCutBodies(const KvDbObjectIdArray& ids, double thickness,
+                                KvArray<Volumod::Body*>& bodies) override;
+    /// The roof's dormers' and windows' cut bodies, moved into the roof's coordinates,
+    /// subtracted from each face body they overlap.
+    void subtractOpeningBodies(const KvDbObject* roof, const double& thickness, QzArray<Volumod::Body*>& faceBodies,
+                               bool noStateFilter, QzArray<unsigned short> states) override;
+    KvDbObjectId getDormerOfRoof(const KvDbObject* massElement) override;
+    /// The host style id of a building object.
+    KvDbObjectId getObjectStyleId(const KvDbObject* object) override;
+
+private:
+    bool listOf(const std::map<KvDbObjectId, std::vector<KvDbObjectId>>& lists, const KvDbObject* object,
+                KvDbObjectIdArray& ids, bool byStates, bool noStateFilter, const QzArray<unsigned short>& wanted);
 };
 
 /// The priorities service on "ZevaDbVarsPriorities": the settings answers of
@@ -115,6 +149,20 @@ public:
     bool catalogFromDrawing = false;
     std::vector<KvDbDatabase*> renamed;
     Korv::ErrorStatus renameResult = Korv::eOk;
+
+    // What the quantity adapters ask: priorities by object, the wall/mass-element
+    // relation switch, a roofs' cutting body (drawing coordinates) per wall, and the
+    // cache switch calls (active, clear) in order.
+    std::map<KvDbObjectId, unsigned short> priorities;
+    bool wallMassElemRelationOff = false;
+    std::map<KvDbObjectId, Volumod::Body> roofCuttingBodies;
+    std::vector<std::pair<bool, bool>> cacheSwitches;
+    unsigned short objPriority(const KvDbObjectId& id) override;
+    unsigned short objPriority(const KvDbObject* object) override;
+    bool isWallMassElemRelationOff() override { return wallMassElemRelationOff; }
+    /// A present body that overlaps the wall's cutting body loses it.
+    void subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) override;
+    void setCuttingBodyCache(bool active, bool clear) override { cacheSwitches.emplace_back(active, clear); }
 
     int getVarsVersion() override { return version; }
     void getVarsVersionHistory(QzArray<QzVarsVersionData>& out) override;
@@ -139,6 +187,18 @@ public:
     bool isNewBreakThrough(const KvDbObject* object) override;
     bool isClosedBreakThrough(const KvDbObjectId& id) override { return closedBreakThroughs.count(id) != 0; }
     bool isClosedBreakThrough(const KvDbObject* object) override;
+
+    // What the quantity adapters ask, scripted per object: the first component list
+    // of each style, the mode and the state of each object, the excluded objects.
+    std::map<KvDbObjectId, std::vector<int>> componentLists;
+    std::map<KvDbObjectId, int> modes;
+    std::map<KvDbObjectId, unsigned short> states;
+    std::set<KvDbObjectId> excluded;
+    [[nodiscard]] Korv::ErrorStatus getComponentLists(const KvDbObject* style, KvArray<int>& first,
+                                                      KvArray<int>& second) override;
+    int getRefurbishMode(const KvDbObject* object, int flag) override;
+    unsigned short getRefurbishState(const KvDbObject* object) override;
+    bool excludesObject(const KvDbObject* object) override;
 };
 
 /// The UI framework's drawing manager, installed into ZevaDbApp for the scope

@@ -1,0 +1,372 @@
+// The face model of roofs: the lower envelope of the edge planes over the
+// outline moved out by the overhangs, the faces' sections and solids.
+#include "qelarch/QelRoofFaces.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "qelarch/QelDbRoof.h"
+#include "qelprofile/QelGeRing.h"
+#include "QelArchInternal.h"
+
+namespace {
+constexpr double kPointTol = 1e-9;
+
+KvGePoint3d mid(const KvGePoint3d& a, const KvGePoint3d& b) {
+    return KvGePoint3d((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+}
+
+
+// A linear function of the plan point: f(p) = ax x + ay y + c.
+struct Linear {
+    double ax = 0, ay = 0, c = 0;
+    double at(const KvGePoint2d& p) const { return ax * p.x + ay * p.y + c; }
+};
+
+// The height of edge i's plane: plate + tan(slope) * (inward distance from the edge's line).
+Linear edgeHeight(const KvGePoint2d& a, const KvGePoint2d& b, double slope, double plate) {
+    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    const double nx = -dy / len, ny = dx / len, t = std::tan(slope);
+    return {t * nx, t * ny, plate - t * (nx * a.x + ny * a.y)};
+}
+
+// A convex polygon whose edges remember where they come from: label[k] names
+// the edge from pts[k] to pts[k + 1].
+struct Labelled {
+    std::vector<KvGePoint2d> pts;
+    std::vector<int> label;
+};
+
+// Keeps the part where f <= 0; the new edge along f = 0 gets `clipLabel`.
+Labelled clip(const Labelled& in, const Linear& f, int clipLabel) {
+    Labelled out;
+    const size_t n = in.pts.size();
+    const double scale = std::max({1.0, std::fabs(f.ax), std::fabs(f.ay)});
+    auto inside = [&](const KvGePoint2d& p) { return f.at(p) <= 1e-12 * scale; };
+    for (size_t k = 0; k < n; ++k) {
+        const KvGePoint2d& a = in.pts[k];
+        const KvGePoint2d& b = in.pts[(k + 1) % n];
+        const bool ia = inside(a), ib = inside(b);
+        auto cross = [&]() {
+            const double fa = f.at(a), fb = f.at(b), t = fa / (fa - fb);
+            return KvGePoint2d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+        };
+        if (ia) {
+            out.pts.push_back(a);
+            out.label.push_back(in.label[k]);
+            if (!ib) {
+                out.pts.push_back(cross());
+                out.label.push_back(clipLabel);
+            }
+        } else if (ib) {
+            out.pts.push_back(cross());
+            out.label.push_back(in.label[k]);
+        }
+    }
+    // Drop edges of no length (the vertex keeps the label of the edge after it).
+    for (size_t k = 0; k < out.pts.size() && out.pts.size() > 1;) {
+        const KvGePoint2d& q = out.pts[(k + 1) % out.pts.size()];
+        if (out.pts[k].distanceTo(q) <= kPointTol) {
+            out.pts.erase(out.pts.begin() + static_cast<long>(k));
+            out.label.erase(out.label.begin() + static_cast<long>(k));
+        } else {
+            ++k;
+        }
+    }
+    if (out.pts.size() < 3 || qelarch::signedArea(out.pts) <= 1e-12) return Labelled();
+    return out;
+}
+
+// The outline moved out by each edge's overhang (corners where neighbouring moved edges meet).
+bool outerOutline(const std::vector<KvGePoint2d>& pts, const std::vector<QelRoofEdge>& edges,
+                  std::vector<KvGePoint2d>& out) {
+    const size_t n = pts.size();
+    out.clear();
+    auto length = [&](size_t e) { return pts[e].distanceTo(pts[(e + 1) % n]); };
+    // The edge line moved out by the edge's overhang: a point and the unit direction.
+    auto moved = [&](size_t e, KvGePoint2d& p, KvGeVector2d& d) {
+        d = (pts[(e + 1) % n] - pts[e]) / length(e);
+        p = pts[e] + KvGeVector2d(d.y, -d.x) * edges[e].overhang;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        // Corner i joins the nearest edges of some length before and from it.
+        size_t h = (i + n - 1) % n, k = i;
+        for (size_t step = 0; step < n && length(h) <= kPointTol; ++step) h = (h + n - 1) % n;
+        for (size_t step = 0; step < n && length(k) <= kPointTol; ++step) k = (k + 1) % n;
+        if (length(h) <= kPointTol || length(k) <= kPointTol) return false;
+        KvGePoint2d p1, p2;
+        KvGeVector2d d1, d2;
+        moved(h, p1, d1);
+        moved(k, p2, d2);
+        const double den = d1.crossProduct(d2);
+        if (std::fabs(den) < 1e-12) {
+            out.push_back(p2 + (pts[i] - pts[k]));  // in line: the corner moves straight out
+            continue;
+        }
+        const double t = (p2 - p1).crossProduct(d2) / den;
+        out.push_back(p1 + d1 * t);
+    }
+    return qelarch::signedArea(out) > 1e-9;
+}
+
+Volumod::Plane planeOf(const KvGeVector3d& n, double d) {
+    return Volumod::Plane(n.x, n.y, n.z, d);
+}
+} // namespace
+
+// ---- sections -----------------------------------------------------------------------------------
+
+QelRoofSection::QelRoofSection(const KvGeVector3d& normal, double d, double slope, std::vector<KvGePoint3d> loop,
+                               std::vector<bool> eaveEdges)
+    : mNormal(normal), mD(d), mSlope(slope), mLoop(std::move(loop)), mEave(std::move(eaveEdges)) {}
+
+void QelRoofSection::getPlane(double& a, double& b, double& c, double& d) const {
+    a = mNormal.x;
+    b = mNormal.y;
+    c = mNormal.z;
+    d = mD;
+}
+
+Volumod::Plane QelRoofSection::plane() const { return planeOf(mNormal, mD); }
+
+double QelRoofSection::baseHeight() const {
+    double h = mLoop.empty() ? 0.0 : mLoop[0].z;
+    for (const KvGePoint3d& p : mLoop) h = std::min(h, p.z);
+    return h;
+}
+
+std::vector<KvGePoint3d> QelRoofSection::pointsAtHeight(double h, double tol) const {
+    std::vector<KvGePoint3d> out;
+    auto add = [&](const KvGePoint3d& p) {
+        for (const KvGePoint3d& q : out)
+            if (q.distanceTo(p) <= std::max(tol, kPointTol)) return;
+        out.push_back(p);
+    };
+    const size_t n = mLoop.size();
+    for (size_t k = 0; k < n; ++k) {
+        const KvGePoint3d& a = mLoop[k];
+        const KvGePoint3d& b = mLoop[(k + 1) % n];
+        const double da = a.z - h, db = b.z - h;
+        if (std::fabs(da) <= tol) {
+            add(a);
+        } else if (std::fabs(db) > tol && (da < 0) != (db < 0)) {
+            const double t = da / (da - db);
+            add(KvGePoint3d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, h));
+        }
+    }
+    return out;
+}
+
+void QelRoofSection::edgeLines(std::vector<KvGePoint3d>& starts, std::vector<KvGePoint3d>& middles,
+                               std::vector<KvGePoint3d>& ends) const {
+    starts.clear();
+    middles.clear();
+    ends.clear();
+    const size_t n = mLoop.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k < mEave.size() && mEave[k]) continue;
+        const KvGePoint3d& a = mLoop[k];
+        const KvGePoint3d& b = mLoop[(k + 1) % n];
+        starts.push_back(a);
+        middles.push_back(mid(a, b));
+        ends.push_back(b);
+    }
+}
+
+// ---- faces --------------------------------------------------------------------------------------
+
+QelRoofFaceGeometry::QelRoofFaceGeometry(int edge, std::vector<KvGePoint2d> plan, QelRoofSection under,
+                                         QelRoofSection top)
+    : mEdge(edge), mPlan(std::move(plan)), mSections{std::move(under), std::move(top)} {}
+
+const QelRoofSection* QelRoofFaceGeometry::section(int index) const {
+    return index == 0 || index == 1 ? &mSections[index] : nullptr;
+}
+
+int QelRoofFaceGeometry::buildBody(Volumod::Body& body, double /*tol*/) const {
+    body.init(true);
+    if (!isValid()) return 0;
+    std::vector<Volumod::Point3d> pts;
+    for (int s = 0; s < 2; ++s)
+        for (const KvGePoint3d& p : mSections[s].vertexLoop()) pts.emplace_back(p.x, p.y, p.z);
+    try {
+        body = Volumod::Body::convexHull(pts.data(), static_cast<int>(pts.size()));
+    } catch (const Volumod::ErrorCode&) {
+        body.init(true);
+    }
+    return body.isNull() ? 0 : 1;
+}
+
+// ---- outline ------------------------------------------------------------------------------------
+
+bool QelRoofOutlineEdge::isGable(double tol) const { return gable || slope >= M_PI / 2.0 - tol; }
+
+const QelRoofOutlineEdge* QelRoofOutline::edge(int index) const {
+    return index >= 0 && index < numEdges() ? &mEdges[static_cast<size_t>(index)] : nullptr;
+}
+
+double QelRoofOutline::area() const { return qelarch::signedArea(mPoints); }
+
+QelGeProfile QelRoofOutline::profile() const {
+    QelGeProfile p;
+    if (mPoints.size() < 3) return p;
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& q : mPoints) pts.append(q);
+    (void)p.appendRing(new QelGeRing(pts));
+    return p;
+}
+
+// ---- the roof's face model ----------------------------------------------------------------------
+
+Korv::ErrorStatus QelDbRoof::setThickness(double t) {
+    if (!(t > 0.0) || !std::isfinite(t)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mThickness = t;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoof::setEdgeOverhang(int index, double overhang) {
+    if (index < 0 || index >= static_cast<int>(mEdges.size())) return Korv::eInvalidIndex;
+    if (!std::isfinite(overhang)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mEdges[static_cast<size_t>(index)].overhang = overhang;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoof::getOutline(QelRoofOutline& outline) const {
+    assertReadEnabled();
+    outline = QelRoofOutline();
+    if (mOutline.size() < 3 || !outerOutline(mOutline, mEdges, outline.mPoints)) return Korv::eNotApplicable;
+    const size_t n = mOutline.size();
+    for (size_t i = 0; i < n; ++i) {
+        const QelRoofEdge& e = mEdges[i];
+        const KvGePoint2d& a = outline.mPoints[i];
+        const KvGePoint2d& b = outline.mPoints[(i + 1) % n];
+        // A sloped edge's eave lies where its plane meets the moved edge.
+        const double z = e.gable ? mPlate : mPlate - std::tan(e.slope) * e.overhang;
+        QelRoofOutlineEdge oe;
+        oe.start = KvGePoint3d(a.x, a.y, z);
+        oe.end = KvGePoint3d(b.x, b.y, z);
+        oe.overhang = e.overhang;
+        oe.slope = e.slope;
+        oe.gable = e.gable;
+        oe.kind = e.kind;
+        outline.mEdges.push_back(oe);
+    }
+    return Korv::eOk;
+}
+
+namespace {
+bool sameEdges(const std::vector<QelRoofEdge>& a, const std::vector<QelRoofEdge>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].slope != b[i].slope || a[i].gable != b[i].gable || a[i].kind != b[i].kind ||
+            a[i].overhang != b[i].overhang)
+            return false;
+    return true;
+}
+bool samePoints(const std::vector<KvGePoint2d>& a, const std::vector<KvGePoint2d>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+    return true;
+}
+} // namespace
+
+std::vector<QelRoofFaceGeometry> QelDbRoof::roofFaces() const {
+    assertReadEnabled();
+    FaceCache& c = mFaceCache;
+    if (!c.valid || c.plate != mPlate || c.thickness != mThickness || !samePoints(c.outline, mOutline) ||
+        !sameEdges(c.edges, mEdges)) {
+        c.faces = computeRoofFaces();
+        c.outline = mOutline;
+        c.edges = mEdges;
+        c.plate = mPlate;
+        c.thickness = mThickness;
+        c.valid = true;
+    }
+    return c.faces;
+}
+
+std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
+    std::vector<QelRoofFaceGeometry> faces;
+    std::vector<KvGePoint2d> outer;
+    const size_t n = mOutline.size();
+    if (n < 3 || !outerOutline(mOutline, mEdges, outer)) return faces;
+    // An edge of no length carries no plane, like a gable.
+    std::vector<Linear> heights(n);
+    std::vector<bool> sloped(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        const KvGePoint2d& a = mOutline[i];
+        const KvGePoint2d& b = mOutline[(i + 1) % n];
+        sloped[i] = !mEdges[i].gable && a.distanceTo(b) > kPointTol;
+        if (sloped[i]) heights[i] = edgeHeight(a, b, mEdges[i].slope, mPlate);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!sloped[i]) continue;
+        Labelled poly;
+        poly.pts = outer;
+        for (size_t k = 0; k < n; ++k) poly.label.push_back(static_cast<int>(k));
+        bool gone = false;
+        // Neighbouring edges first: they cut the polygon down soonest.
+        for (size_t step = 1; step < n && !gone; ++step) {
+            const size_t dist = (step + 1) / 2, j = step % 2 == 1 ? (i + dist) % n : (i + n - dist) % n;
+            if (!sloped[j]) continue;
+            const Linear f{heights[i].ax - heights[j].ax, heights[i].ay - heights[j].ay, heights[i].c - heights[j].c};
+            if (std::fabs(f.ax) < 1e-12 && std::fabs(f.ay) < 1e-12 && std::fabs(f.c) < 1e-12) {
+                gone = j < i;  // one plane for two edges: the first edge's face takes it
+                continue;
+            }
+            poly = clip(poly, f, static_cast<int>(n + j));
+            gone = poly.pts.empty();
+        }
+        if (gone) continue;
+        const double slope = mEdges[i].slope, rise = mThickness / std::cos(slope);
+        const Linear& z = heights[i];
+        // Unit normal up and out over the eave; the plane n . p + d = 0 through the underside.
+        KvGeVector3d normal(-z.ax, -z.ay, 1.0);
+        const double len = normal.length();
+        normal = normal / len;
+        const double d = -z.c / len;
+        std::vector<KvGePoint3d> under, top;
+        std::vector<bool> eave;
+        for (size_t k = 0; k < poly.pts.size(); ++k) {
+            const KvGePoint2d& p = poly.pts[k];
+            under.emplace_back(p.x, p.y, z.at(p));
+            top.emplace_back(p.x, p.y, z.at(p) + rise);
+            eave.push_back(poly.label[k] == static_cast<int>(i));
+        }
+        faces.emplace_back(static_cast<int>(i), poly.pts, QelRoofSection(normal, d, slope, under, eave),
+                           QelRoofSection(normal, d - mThickness, slope, top, eave));
+    }
+    return faces;
+}
+
+Korv::ErrorStatus QelDbRoof::getRoofFace(int index, QelRoofFaceGeometry& face) const {
+    (void)roofFaces();  // brings the cache up to date
+    const std::vector<QelRoofFaceGeometry>& faces = mFaceCache.faces;
+    if (index < 0 || index >= static_cast<int>(faces.size())) return Korv::eInvalidIndex;
+    face = faces[static_cast<size_t>(index)];
+    return Korv::eOk;
+}
+
+int QelDbRoof::numRoofFaces() const {
+    (void)roofFaces();
+    return static_cast<int>(mFaceCache.faces.size());
+}
+
+Korv::Int16 QelDbRoof::shapeCode() const {
+    const int faces = numRoofFaces();
+    if (faces == 0) return -1;
+    if (faces == 1) return 4;
+    for (const QelRoofEdge& e : mEdges)
+        if (e.gable) return 2;
+    for (const QelRoofEdge& e : mEdges)
+        if (e.kind == 1) return 3;
+    return 0;
+}
+
+KvGeVector3d QelDbRoof::normal() const {
+    const KvGeMatrix3d m = getEcs();
+    return KvGeVector3d(m(0, 2), m(1, 2), m(2, 2));
+}

@@ -1,0 +1,446 @@
+// The body queries, connections, clean-up and body modifiers of walls, and the
+// hooks all building-object body queries share.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGeLinearEnt2d.h"
+#include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbProfileDef.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelWallSection.h"
+#include "QelArchInternal.h"
+
+// ---- shared hooks -------------------------------------------------------------------------------
+
+namespace {
+class SwitchDropper : public KvDbDatabaseReactor {
+public:
+    void goodbye(const KvDbDatabase* db) override;
+};
+struct SwitchRegistry {
+    std::map<const KvDbDatabase*, bool> off;
+    SwitchDropper dropper;
+};
+SwitchRegistry& switches() {
+    static SwitchRegistry* r = new SwitchRegistry;  // outlives every drawing
+    return *r;
+}
+void SwitchDropper::goodbye(const KvDbDatabase* db) { switches().off.erase(db); }
+
+int gFailCountdown = 0;
+long long gQueries = 0;
+} // namespace
+
+namespace qelarch {
+bool isDrawingSwitchOn(const KvDbDatabase* db) { return db == nullptr || switches().off.count(db) == 0; }
+
+void setDrawingSwitch(const KvDbDatabase* db, bool on) {
+    if (db == nullptr) return;
+    SwitchRegistry& r = switches();
+    if (on) {
+        r.off.erase(db);
+        return;
+    }
+    if (r.off.emplace(db, true).second) const_cast<KvDbDatabase*>(db)->addReactor(&r.dropper);
+}
+
+namespace testing {
+void failNthBodyQuery(int n) { gFailCountdown = std::max(0, n); }
+void bodyQueryHook() {
+    ++gQueries;
+    if (gFailCountdown > 0 && --gFailCountdown == 0) throw Volumod::eBooleanFailed;
+}
+long long bodyQueryCount() { return gQueries; }
+} // namespace testing
+
+void applyBodyModifier(const QelBodyModifier& m, Volumod::Body& body) {
+    if (m.opCode == QelBodyModifier::kReplace || (body.isNull() && m.opCode == QelBodyModifier::kAdd))
+        body = m.body;
+    else if (m.opCode == QelBodyModifier::kAdd)
+        body += m.body;
+    else if (!body.isNull())
+        body -= m.body;
+}
+
+Korv::ErrorStatus wallComponentBody(const QelDbWall* wall, const QelWallComponent& c, Volumod::Body& body) {
+    body.init(true);
+    if (c.width <= 0.0) return Korv::eOk;
+    const double h = wall->baseHeight();
+    std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
+    if (arc == nullptr) {
+        body = Volumod::Body::box(Volumod::Point3d(0, c.edgeOffset, 0), Volumod::Vector3d(wall->length(), c.width, h));
+        return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+    }
+    // Left of a counter-clockwise baseline is towards the centre.
+    const KvGePoint3d centre = arc->center();
+    const double r = arc->radius(), sign = wall->bulge() > 0.0 ? -1.0 : 1.0;
+    const double r0 = r + sign * c.edgeOffset, r1 = r + sign * (c.edgeOffset + c.width);
+    const double ri = std::min(r0, r1), ro = std::max(r0, r1);
+    if (ri <= 0.0) return Korv::eBadInput;
+    const KvGePoint3d s = wall->startPoint(), e = wall->endPoint();
+    auto at = [&](const KvGePoint3d& p, double rr) {
+        return KvGePoint2d(centre.x + (p.x - centre.x) * rr / r, centre.y + (p.y - centre.y) * rr / r);
+    };
+    std::vector<KvGePoint2d> poly;
+    sampleSegment(at(s, ro), at(e, ro), wall->bulge(), kArcChordsPerTurn, poly);
+    poly.push_back(at(e, ro));
+    sampleSegment(at(e, ri), at(s, ri), -wall->bulge(), kArcChordsPerTurn, poly);
+    poly.push_back(at(s, ri));
+    Volumod::Body world = prism(poly, s.z, h);
+    if (world.isNull()) return Korv::eModelerFailed;
+    world.transform(Volumod::Transf3d(wall->getEcs().inverse()));
+    body = world;
+    return Korv::eOk;
+}
+} // namespace qelarch
+
+// ---- wall bodies --------------------------------------------------------------------------------
+
+namespace {
+void freeBodies(KvArray<void*>& bodies) {
+    for (int i = 0; i < bodies.length(); ++i) delete static_cast<Volumod::Body*>(bodies[i]);
+    bodies.setLogicalLength(0);
+}
+
+// The profile swept along a straight baseline: profile x is the wall's Y, profile y its Z.
+bool sweepBody(const QelDbWall* wall, KvDbObjectId profileDef, Volumod::Body& body) {
+    if (wall->baselineKind() != 1) return false;
+    QelDbProfileDef* def = nullptr;
+    if (kvdbOpenObject(def, profileDef, KvDb::kForRead) != Korv::eOk) return false;
+    const QelGeProfile profile = def->profile();
+    def->close();
+    Volumod::Body b;
+    if (qelarch::extrudeProfile(profile, wall->length(), b) != Korv::eOk) return false;
+    KvGeMatrix3d m;
+    m.setCoordSystem(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 1, 0), KvGeVector3d(0, 0, 1), KvGeVector3d(1, 0, 0));
+    b.transform(Volumod::Transf3d(m));
+    body = b;
+    return true;
+}
+} // namespace
+
+Korv::ErrorStatus QelDbWall::getComponentBodies(KvArray<void*>& bodies, bool /*opt3d*/, bool optC, bool /*optM*/,
+                                                bool optO, bool /*optI*/, bool optBm, bool /*optOe*/) const {
+    freeBodies(bodies);
+    qelarch::testing::bodyQueryHook();
+    std::vector<Volumod::Body> comps(mComps.size());
+    try {
+        for (size_t k = 0; k < mComps.size(); ++k)
+            if (Korv::ErrorStatus es = qelarch::wallComponentBody(this, mComps[k], comps[k]); es != Korv::eOk)
+                return es;
+        if (optBm) {
+            for (const QelBodyModifier& m : mModifiers) {
+                const int k = componentIndexOfId(m.componentId);
+                if (k < 0) continue;
+                Volumod::Body& b = comps[static_cast<size_t>(k)];
+                if (m.isSweep()) {
+                    Volumod::Body swept;
+                    if (sweepBody(this, m.profileDef, swept)) b = swept;
+                } else {
+                    qelarch::applyBodyModifier(m, b);
+                }
+            }
+        }
+        if (optC && !mCleanupOff) {
+            // A wall whose end meets another wall's middle stops at that wall's face.
+            const KvGeMatrix3d toWall = worldToWall();
+            for (const QelWallConnection& c : mConnections) {
+                if (c.position == QelWallConnection::kMiddle || c.otherPosition != QelWallConnection::kMiddle) continue;
+                QelDbWall* other = nullptr;
+                if (kvdbOpenObject(other, c.other, KvDb::kForRead) != Korv::eOk) continue;
+                if (other->ownerId() != ownerId()) {  // a copy elsewhere cleans up with nothing
+                    other->close();
+                    continue;
+                }
+                Volumod::Body cutter;
+                Korv::ErrorStatus es = other->grossBodyLocal(cutter);
+                const KvGeMatrix3d toWorld = other->getEcs();
+                other->close();
+                if (es != Korv::eOk || cutter.isNull()) continue;
+                cutter.transform(Volumod::Transf3d(toWall * toWorld));
+                for (Volumod::Body& b : comps)
+                    if (!b.isNull() && b.interfere(cutter) == 2) b -= cutter;
+            }
+        }
+        if (optO) {
+            double reach = mWidth;
+            for (const QelWallComponent& c : mComps)
+                reach = std::max({reach, std::fabs(c.edgeOffset), std::fabs(c.edgeOffset + c.width)});
+            for (const KvDbObjectId& id : mOpenings) {
+                QelDbOpeningBase* o = nullptr;
+                if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) continue;
+                if (o->wallId() != objectId()) {  // listed, but anchored in another wall (this is a copy)
+                    o->close();
+                    continue;
+                }
+                Volumod::Body hole;
+                Korv::ErrorStatus hs = o->holeInWall(reach * 2.0, hole);
+                o->close();
+                if (hs != Korv::eOk || hole.isNull()) continue;
+                for (Volumod::Body& b : comps)
+                    if (!b.isNull() && b.interfere(hole) == 2) b -= hole;
+            }
+        }
+    } catch (const Volumod::ErrorCode&) {
+        return Korv::eModelerFailed;
+    }
+    for (Volumod::Body& b : comps) bodies.append(b.isNull() ? nullptr : new Volumod::Body(std::move(b)));
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::getShrinkWrapBody(Volumod::Body& body, bool optC, bool optM, bool optO, bool optI,
+                                               bool optBm) const {
+    body.init(true);
+    KvArray<void*> parts;
+    Korv::ErrorStatus es = getComponentBodies(parts, true, optC, optM, optO, optI, optBm, false);
+    if (es != Korv::eOk) return es;
+    try {
+        for (int i = 0; i < parts.length(); ++i) {
+            const auto* b = static_cast<const Volumod::Body*>(parts[i]);
+            if (b == nullptr) continue;
+            if (body.isNull())
+                body = *b;
+            else
+                body += *b;
+        }
+    } catch (const Volumod::ErrorCode&) {
+        es = Korv::eModelerFailed;
+        body.init(true);
+    }
+    freeBodies(parts);
+    return es;
+}
+
+KvGeCurve2d* QelDbWall::componentEdge(int index, bool leftSide, double t0, double t1, double /*height*/) const {
+    assertReadEnabled();
+    if (index < 0 || index >= static_cast<int>(mComps.size())) return nullptr;
+    const QelWallComponent& c = mComps[static_cast<size_t>(index)];
+    const double y = leftSide ? c.edgeOffset + c.width : c.edgeOffset;
+    std::unique_ptr<KvGeCircArc3d> arc(getArc(true));
+    if (arc == nullptr) {
+        const double l = length();
+        return new KvGeLineSeg2d(KvGePoint2d(t0 * l, y), KvGePoint2d(t1 * l, y));
+    }
+    // Concentric with the baseline; +Y lies towards the centre of a counter-clockwise arc.
+    const KvGePoint3d ctr = arc->center();
+    const double sign = mBulge > 0.0 ? -1.0 : 1.0, r = arc->radius() + sign * y;
+    if (r <= 0.0) return nullptr;
+    const double a0 = std::atan2(-ctr.y, -ctr.x);  // the start point is the wall origin
+    const double sweep = 4.0 * std::atan(mBulge);
+    const double s = a0 + sweep * t0, e = a0 + sweep * t1;
+    const KvGePoint2d c2(ctr.x, ctr.y);
+    auto at = [&](double a) { return KvGePoint2d(c2.x + r * std::cos(a), c2.y + r * std::sin(a)); };
+    return new KvGeCircArc2d(at(s), at((s + e) / 2.0), at(e));
+}
+
+Korv::ErrorStatus QelDbWall::outermostComponents(double /*height*/, int& right, int& left) const {
+    assertReadEnabled();
+    right = left = -1;
+    for (size_t k = 0; k < mComps.size(); ++k) {
+        const QelWallComponent& c = mComps[k];
+        if (c.width <= 0.0) continue;
+        const int i = static_cast<int>(k);
+        if (right < 0 || c.edgeOffset < mComps[static_cast<size_t>(right)].edgeOffset) right = i;
+        if (left < 0 || c.edgeOffset + c.width >
+                            mComps[static_cast<size_t>(left)].edgeOffset + mComps[static_cast<size_t>(left)].width)
+            left = i;
+    }
+    return right < 0 ? Korv::eBadInput : Korv::eOk;
+}
+
+// ---- styles, connections, modifiers -------------------------------------------------------------
+
+Korv::ErrorStatus QelDbWall::applyStyle(const QelDbWallStyle* style) {
+    if (style == nullptr || style->objectId().isNull()) return Korv::eBadInput;
+    if (!style->wallComponents().empty()) {
+        if (Korv::ErrorStatus es = setComponents(style->wallComponents()); es != Korv::eOk) return es;
+    }
+    return setStyleId(style->objectId());
+}
+
+int QelDbWall::componentIndexOfId(Korv::UInt16 id) const { return qelarch::componentIndexOfId(mComps, id); }
+
+namespace {
+double distanceToBaseline(const QelDbWall* w, const KvGePoint3d& p) {
+    std::unique_ptr<KvGeCircArc3d> arc(w->getBaselineArc());
+    const KvGePoint2d q(p.x, p.y);
+    if (arc == nullptr) {
+        const KvGePoint2d a(w->startPoint().x, w->startPoint().y), b(w->endPoint().x, w->endPoint().y);
+        const KvGeVector2d ab = b - a;
+        double t = ab.dotProduct(q - a) / ab.dotProduct(ab);
+        t = std::max(0.0, std::min(1.0, t));
+        return q.distanceTo(a + ab * t);
+    }
+    KvGePoint3d near = arc->closestPointTo(KvGePoint3d(p.x, p.y, arc->center().z));
+    return q.distanceTo(KvGePoint2d(near.x, near.y));
+}
+
+// The position of point p on wall w: 1 at its start, 3 at its end, 2 between; 0 off it.
+int positionOn(const QelDbWall* w, const KvGePoint3d& p) {
+    constexpr double kTol = 1e-6;
+    auto same = [&](const KvGePoint3d& a) { return std::hypot(a.x - p.x, a.y - p.y) <= kTol; };
+    if (same(w->startPoint())) return QelWallConnection::kStart;
+    if (same(w->endPoint())) return QelWallConnection::kEnd;
+    return distanceToBaseline(w, p) <= kTol ? QelWallConnection::kMiddle : 0;
+}
+} // namespace
+
+namespace {
+// The connection of `self` with a wall whose baseline touches it, as both lie; false
+// for walls of different clean-up groups or when neither end lies on the other.
+bool connectionTo(const QelDbWall* self, const QelDbWall* other, QelWallConnection& c) {
+    if (other->cleanupGroupId() != self->cleanupGroupId()) return false;
+    const KvGePoint3d mine[2] = {self->startPoint(), self->endPoint()};
+    const KvGePoint3d theirs[2] = {other->startPoint(), other->endPoint()};
+    c = QelWallConnection();
+    c.other = other->objectId();
+    for (int k = 0; k < 2; ++k)
+        if (const int at = positionOn(other, mine[k]); at != 0) {
+            c.position = k == 0 ? QelWallConnection::kStart : QelWallConnection::kEnd;
+            c.otherPosition = at;
+            return true;
+        }
+    for (int k = 0; k < 2; ++k)
+        if (const int at = positionOn(self, theirs[k]); at != 0) {
+            c.position = at;
+            c.otherPosition = k == 0 ? QelWallConnection::kStart : QelWallConnection::kEnd;
+            return true;
+        }
+    return false;
+}
+} // namespace
+
+Korv::ErrorStatus QelDbWall::recomputeCleanup(const QelDbWallStyle* /*style*/) {
+    assertWriteEnabled();
+    mConnections.clear();
+    KvDbObjectIdArray touching;
+    if (Korv::ErrorStatus es = qelWallConnections(this, touching); es != Korv::eOk) return es;
+    for (int i = 0; i < touching.length(); ++i) {
+        QelDbWall* other = nullptr;
+        if (kvdbOpenObject(other, touching[i], KvDb::kForRead) != Korv::eOk) continue;
+        QelWallConnection c;
+        if (connectionTo(this, other, c)) mConnections.push_back(c);
+        other->close();
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::recomputeCleanupOfBlock(KvDbObjectId blockId) {
+    KvDbBlockTableRecord* block = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(block, blockId, KvDb::kForRead); es != Korv::eOk) return es;
+    const KvDbObjectIdArray ids = block->entityIds();
+    block->close();
+    // Every wall held open for read, with its plan extent; pairs are looked for
+    // among walls whose extents overlap (a sweep along x).
+    struct Held {
+        QelDbWall* wall;
+        int order;  // position in the block
+        double x0, x1, y0, y1;
+        std::vector<std::pair<int, QelWallConnection>> found;
+    };
+    std::vector<Held> walls;
+    for (int i = 0; i < ids.length(); ++i) {
+        QelDbWall* w = nullptr;
+        if (kvdbOpenObject(w, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        // A curved wall connects only at its ends, which its chord's extent holds.
+        const KvGePoint3d a = w->startPoint(), b = w->endPoint();
+        constexpr double kTol = 1e-6;
+        walls.push_back({w, i, std::min(a.x, b.x) - kTol, std::max(a.x, b.x) + kTol, std::min(a.y, b.y) - kTol,
+                         std::max(a.y, b.y) + kTol, {}});
+    }
+    std::vector<size_t> byX(walls.size());
+    for (size_t i = 0; i < byX.size(); ++i) byX[i] = i;
+    std::sort(byX.begin(), byX.end(), [&](size_t p, size_t q) { return walls[p].x0 < walls[q].x0; });
+    for (size_t i = 0; i < byX.size(); ++i) {
+        Held& a = walls[byX[i]];
+        for (size_t j = i + 1; j < byX.size() && walls[byX[j]].x0 <= a.x1; ++j) {
+            Held& b = walls[byX[j]];
+            if (b.y0 > a.y1 || b.y1 < a.y0 || !qelWallsTouch(a.wall, b.wall)) continue;
+            QelWallConnection c;
+            if (connectionTo(a.wall, b.wall, c)) a.found.emplace_back(b.order, c);
+            if (connectionTo(b.wall, a.wall, c)) b.found.emplace_back(a.order, c);
+        }
+    }
+    for (Held& h : walls) h.wall->close();
+    // Write each wall's list in block order, as recomputing one wall gives it.
+    Korv::ErrorStatus result = Korv::eOk;
+    for (Held& h : walls) {
+        std::sort(h.found.begin(), h.found.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+        QelDbWall* w = nullptr;
+        if (Korv::ErrorStatus es = kvdbOpenObject(w, ids[h.order], KvDb::kForWrite); es != Korv::eOk) {
+            result = es;
+            continue;
+        }
+        w->assertWriteEnabled();
+        w->mConnections.clear();
+        for (const auto& f : h.found) w->mConnections.push_back(f.second);
+        w->close();
+    }
+    return result;
+}
+
+int QelDbWall::numSweepModifiers() const {
+    assertReadEnabled();
+    return static_cast<int>(std::count_if(mModifiers.begin(), mModifiers.end(),
+                                          [](const QelBodyModifier& m) { return m.isSweep(); }));
+}
+
+const QelBodyModifier* QelDbWall::bodyModifier(int index) const {
+    assertReadEnabled();
+    return index >= 0 && index < static_cast<int>(mModifiers.size()) ? &mModifiers[static_cast<size_t>(index)]
+                                                                       : nullptr;
+}
+
+Korv::ErrorStatus QelDbWall::addBodyModifier(int opCode, Korv::UInt16 componentId, const Volumod::Body& body) {
+    if (opCode < QelBodyModifier::kAdd || opCode > QelBodyModifier::kReplace || body.isNull()) return Korv::eBadInput;
+    assertWriteEnabled();
+    QelBodyModifier m;
+    m.opCode = opCode;
+    m.componentId = componentId;
+    m.body = body;
+    mModifiers.push_back(std::move(m));
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::addSweepModifier(Korv::UInt16 componentId, KvDbObjectId profileDef) {
+    if (profileDef.isNull()) return Korv::eBadInput;
+    assertWriteEnabled();
+    QelBodyModifier m;
+    m.opCode = QelBodyModifier::kReplace;
+    m.componentId = componentId;
+    m.profileDef = profileDef;
+    mModifiers.push_back(std::move(m));
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::removeBodyModifier(int index) {
+    if (index < 0 || index >= static_cast<int>(mModifiers.size())) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    mModifiers.erase(mModifiers.begin() + index);
+    return Korv::eOk;
+}
+
+KvGeVector3d QelDbWall::yAxis() const {
+    const KvGeVector3d d = direction();
+    return KvGeVector3d(-d.y, d.x, 0);
+}
+
+KvGePoint3d QelDbWall::midPoint() const {
+    std::unique_ptr<KvGeCircArc3d> arc(getBaselineArc());
+    if (arc == nullptr) return KvGePoint3d((mStart.x + mEnd.x) / 2, (mStart.y + mEnd.y) / 2, mStart.z);
+    const double d = std::hypot(mEnd.x - mStart.x, mEnd.y - mStart.y), s = mBulge * d / 2.0;
+    const KvGeVector3d dir = direction();
+    return KvGePoint3d((mStart.x + mEnd.x) / 2.0 + dir.y * s, (mStart.y + mEnd.y) / 2.0 - dir.x * s, mStart.z);
+}
+
+KvGeCircArc3d* QelDbWall::getArc(bool wallCoordinates) const {
+    KvGeCircArc3d* arc = getBaselineArc();
+    if (arc != nullptr && wallCoordinates) arc->transformBy(worldToWall());
+    return arc;
+}

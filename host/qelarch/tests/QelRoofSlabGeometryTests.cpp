@@ -1,0 +1,391 @@
+// Slab, roof-slab and roof geometry for measuring: components layered from the
+// top, the body switches, interference items, the face model of roofs and the
+// transaction that cancels one object's changes. Numbers are worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbTransactionManager.h"
+#include "kvdump/KvDump.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/TempDir.h"
+#include "QelArchTestSupport.h"
+
+namespace {
+
+using qelarchtest::append;
+
+using qelarchtest::rectRing;
+
+double sumVolumes(KvArray<Volumod::Body*>& bodies, std::vector<double>* each = nullptr) {
+    double v = 0;
+    for (int i = 0; i < bodies.length(); ++i) {
+        const double bv = bodies[i] ? bodies[i]->volume() : -1.0;
+        if (each) each->push_back(bv);
+        if (bodies[i]) v += bv;
+        delete bodies[i];
+    }
+    bodies.setLogicalLength(0);
+    return v;
+}
+
+const double kDeg = M_PI / 180.0;
+
+} // namespace
+
+TEST(QelSlabGeometry, ComponentsFromTheTopHolesAndColumnItems) {
+    KvDbDatabase db(true, true);
+    auto* slab = new QelDbSlab;
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(rectRing(0, 0, 7.5, 5.0)), Korv::eOk);
+    ASSERT_EQ(outline.appendRing(rectRing(2.0, 2.0, 3.2, 2.8, true)), Korv::eOk);
+    ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
+    ASSERT_EQ(slab->setThickness(0.22), Korv::eOk);
+    ASSERT_EQ(slab->setSlabComponents({{L"Screed", 0.06}, {L"Concrete", 0.16}}), Korv::eOk);
+    const KvDbObjectId id = append(db, slab);
+    // A column through the slab at (6, 1), 0.3 x 0.3.
+    auto* column = new QelDbMassElem;
+    ASSERT_EQ(column->setBox(0.3, 0.3, 3.0), Korv::eOk);
+    ASSERT_EQ(column->setLocation(KvGePoint3d(6.0, 1.0, -1.0)), Korv::eOk);
+    const KvDbObjectId colId = append(db, column);
+
+    ASSERT_EQ(kvdbOpenObject(slab, id, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(slab->addInterferenceItem(1, colId), Korv::eOk);
+    EXPECT_EQ(slab->addInterferenceItem(1, KvDbObjectId()), Korv::eBadInput);
+    ASSERT_EQ(slab->downgradeOpen(), Korv::eOk);
+    EXPECT_NEAR(slab->overallThickness(slab->thickness()), 0.22, 1e-12);
+    EXPECT_NEAR(slab->componentThickness(1, 0.22), 0.16, 1e-12);
+    EXPECT_NEAR(slab->componentOffset(1, 0.22), 0.06, 1e-12);
+    EXPECT_EQ(slab->componentThickness(2, 0.22), -1.0);
+
+    KvArray<Volumod::Body*> bodies;
+    std::vector<double> each;
+    // Without _h and _i: the gross prism, the screed on top.
+    ASSERT_EQ(slab->getComponentBodies(bodies, false, false, false, false), Korv::eOk);
+    ASSERT_EQ(bodies.length(), 2);
+    EXPECT_NEAR(bodies[0]->interval().upper().z, 0.22, 1e-12);
+    EXPECT_NEAR(bodies[0]->interval().lower().z, 0.16, 1e-12);
+    EXPECT_NEAR(sumVolumes(bodies, &each), 8.25, 1e-9);
+    EXPECT_NEAR(each[0], 37.5 * 0.06, 1e-9);
+    EXPECT_NEAR(each[1], 37.5 * 0.16, 1e-9);
+    // _h cuts the outline's hole: 36.54 * 0.22.
+    ASSERT_EQ(slab->getComponentBodies(bodies, false, false, false, true), Korv::eOk);
+    EXPECT_NEAR(sumVolumes(bodies), 8.0388, 1e-9);
+    // _i cuts the column item's body.
+    ASSERT_EQ(slab->getComponentBodies(bodies, true, false, false, false), Korv::eOk);
+    EXPECT_NEAR(sumVolumes(bodies), 8.25 - 0.09 * 0.22, 1e-9);
+    Volumod::Body wrap;
+    ASSERT_EQ(slab->getShrinkWrapBody(wrap, true, true, true, true, true), Korv::eOk);
+    EXPECT_NEAR(wrap.volume(), 8.0388 - 0.09 * 0.22, 1e-9);
+    EXPECT_NEAR(slab->normal().z, 1.0, 1e-12);
+
+    // The fault hook reaches slab queries too.
+    qelarch::testing::failNthBodyQuery(1);
+    EXPECT_THROW((void)slab->getComponentBodies(bodies, false, false, false, false), Volumod::ErrorCode);
+    slab->close();
+
+    // Items change only while the drawing's switch is on.
+    ASSERT_EQ(kvdbOpenObject(slab, id, KvDb::kForWrite), Korv::eOk);
+    qelarch::setDrawingSwitch(&db, false);
+    EXPECT_FALSE(qelarch::isDrawingSwitchOn(&db));
+    EXPECT_EQ(slab->removeInterferenceItem(0), Korv::eNotApplicable);
+    qelarch::setDrawingSwitch(&db, true);
+    EXPECT_EQ(slab->removeInterferenceItem(1), Korv::eInvalidIndex);
+    EXPECT_EQ(slab->numInterferenceItems(), 1);
+    slab->close();
+}
+
+TEST(QelSlabGeometry, TransactionCancelsTheChangesOfAnObjectHeldOpenForRead) {
+    KvDbDatabase db(true, true);
+    auto* slab = new QelDbSlab;
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(rectRing(0, 0, 4, 4)), Korv::eOk);
+    ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
+    const KvDbObjectId id = append(db, slab);
+    auto* column = new QelDbMassElem;
+    ASSERT_EQ(column->setBox(0.5, 0.5, 3.0), Korv::eOk);
+    ASSERT_EQ(column->setLocation(KvGePoint3d(1.0, 1.0, -1.0)), Korv::eOk);
+    const KvDbObjectId colId = append(db, column);
+    ASSERT_EQ(kvdbOpenObject(slab, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(slab->addInterferenceItem(1, colId), Korv::eOk);
+    slab->close();
+
+    // The caller holds the slab open for read; inside a transaction it is opened
+    // for write, changed, the changes cancelled and the transaction aborted.
+    const std::wstring before = kvdump::dumpDatabase(&db);
+    QelDbSlab* held = nullptr;
+    ASSERT_EQ(kvdbOpenObject(held, id, KvDb::kForRead), Korv::eOk);
+    KvDbTransactionManager* tm = db.transactionManager();
+    ASSERT_NE(tm, nullptr);
+    tm->startTransaction();
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(tm->getObject(obj, id, KvDb::kForWrite), Korv::eOk);
+    auto* w = QelDbSlab::cast(obj);
+    ASSERT_EQ(w, held);
+    ASSERT_EQ(w->removeInterferenceItem(0), Korv::eOk);
+    ASSERT_EQ(w->updateGeometry(), Korv::eOk);
+    KvArray<Volumod::Body*> bodies;
+    ASSERT_EQ(w->getComponentBodies(bodies, true, true, true, false), Korv::eOk);
+    EXPECT_NEAR(sumVolumes(bodies), 16 * 0.2, 1e-9);
+    ASSERT_EQ(w->cancel(), Korv::eOk);
+    EXPECT_EQ(w->numInterferenceItems(), 1) << "cancel restores the object's state";
+    ASSERT_EQ(tm->abortTransaction(), Korv::eOk);
+    // The caller's read open survives both.
+    EXPECT_TRUE(held->isReadEnabled());
+    EXPECT_FALSE(held->isWriteEnabled());
+    EXPECT_EQ(held->numInterferenceItems(), 1);
+    ASSERT_EQ(held->getComponentBodies(bodies, true, true, true, false), Korv::eOk);
+    EXPECT_NEAR(sumVolumes(bodies), (16 - 0.25) * 0.2, 1e-9);
+    EXPECT_EQ(held->close(), Korv::eOk);
+    EXPECT_EQ(held->close(), Korv::eNotOpen);
+    EXPECT_EQ(kvdump::dumpDatabase(&db), before);
+}
+
+TEST(QelRoofSlabGeometry, PliesSlopeAndOverhang) {
+    KvDbDatabase db(true, true);
+    auto* rs = new QelDbRoofSlab;
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(rectRing(0, 0, 5, 4)), Korv::eOk);
+    ASSERT_EQ(rs->setOutline(outline), Korv::eOk);
+    ASSERT_EQ(rs->setThickness(0.24), Korv::eOk);
+    ASSERT_EQ(rs->setSlabComponents({{L"Rafters", 0.18}, {L"Boards", 0.06}}), Korv::eOk);
+    ASSERT_EQ(rs->setEdgeOverhangs({0.5, 0.3}), Korv::eOk);
+    // Tilted about X by 45.000008 degrees.
+    const double a = 45.000008 * kDeg;
+    KvGeMatrix3d m;
+    m.setCoordSystem(KvGePoint3d(1, 2, 3), KvGeVector3d(1, 0, 0), KvGeVector3d(0, std::cos(a), std::sin(a)),
+                     KvGeVector3d(0, -std::sin(a), std::cos(a)));
+    ASSERT_EQ(rs->setEcs(m), Korv::eOk);
+    const KvDbObjectId id = append(db, rs);
+    ASSERT_EQ(kvdbOpenObject(rs, id, KvDb::kForRead), Korv::eOk);
+    KvArray<Volumod::Body*> bodies;
+    std::vector<double> each;
+    ASSERT_EQ(rs->getComponentBodies(bodies, true, true, true, false), Korv::eOk);
+    EXPECT_NEAR(sumVolumes(bodies, &each), 4.80, 1e-9);
+    EXPECT_NEAR(each[0], 3.60, 1e-9);
+    EXPECT_NEAR(each[1], 1.20, 1e-9);
+    EXPECT_NEAR(rs->slope() / kDeg, 45.000008, 1e-9);
+    EXPECT_NEAR(rs->elevationPoint().z, 3.0, 1e-12);
+    EXPECT_DOUBLE_EQ(rs->edgeOverhang(0), 0.5);
+    EXPECT_DOUBLE_EQ(rs->edgeOverhang(7), 0.0);
+    EXPECT_EQ(rs->numBodyModifiers(), 0);
+    rs->close();
+}
+
+TEST(QelRoofFaces, GableAndHipRoofsByTheLowerEnvelope) {
+    struct Case {
+        const char* name;
+        bool gables;
+        int faces;
+        double ridgeTop;
+    };
+    const double t = 0.25, s = 30 * kDeg, rise = 3.5 * std::tan(s);
+    for (const Case& c : {Case{"gable", true, 2, rise + t / std::cos(s)}, Case{"hip", false, 4, rise + t / std::cos(s)}}) {
+        SCOPED_TRACE(c.name);
+        QelDbRoof roof;
+        const QelRoofEdge sloped{s, false}, gable{0, true};
+        ASSERT_EQ(roof.set({{0, 0}, {12, 0}, {12, 7}, {0, 7}},
+                           {sloped, c.gables ? gable : sloped, sloped, c.gables ? gable : sloped}, 0.0),
+                  Korv::eOk);
+        ASSERT_EQ(roof.setThickness(t), Korv::eOk);
+        const std::vector<QelRoofFaceGeometry> faces = roof.roofFaces();
+        ASSERT_EQ(static_cast<int>(faces.size()), c.faces);
+        EXPECT_EQ(roof.shapeCode(), c.gables ? 2 : 0);
+        double planArea = 0, under = 0, volume = 0, top = -1e9;
+        for (const QelRoofFaceGeometry& f : faces) {
+            Volumod::Body b;
+            ASSERT_EQ(f.buildBody(b), 1);
+            volume += b.volume();
+            for (const KvGePoint3d& p : f.section(1)->vertexLoop()) top = std::max(top, p.z);
+            double a = 0;
+            const std::vector<KvGePoint2d>& pl = f.planPolygon();
+            for (size_t k = 0; k < pl.size(); ++k)
+                a += pl[k].x * pl[(k + 1) % pl.size()].y - pl[(k + 1) % pl.size()].x * pl[k].y;
+            planArea += a / 2;
+            under += a / 2 / std::cos(f.section(0)->slopeAngle());
+            EXPECT_NEAR(f.section(0)->slopeAngle(), s, 1e-12);
+            EXPECT_NEAR(f.section(0)->baseHeight(), 0.0, 1e-12);
+        }
+        EXPECT_NEAR(planArea, 84.0, 1e-9);
+        EXPECT_NEAR(under, 84.0 / std::cos(s), 1e-9);  // 96.995
+        EXPECT_NEAR(volume, 84.0 * t / std::cos(s), 1e-9);  // 24.249
+        EXPECT_NEAR(top, c.ridgeTop, 1e-9);  // 2.309 for the hip roof
+    }
+}
+
+TEST(QelRoofFaces, SectionsPlanesEdgeLinesAndOutline) {
+    QelDbRoof roof;
+    const double s = 30 * kDeg, t = 0.25;
+    ASSERT_EQ(roof.set({{0, 0}, {12, 0}, {12, 7}, {0, 7}}, {{s, false}, {s, false}, {s, false}, {s, false}}, 0.0),
+              Korv::eOk);
+    ASSERT_EQ(roof.setThickness(t), Korv::eOk);
+    QelRoofFaceGeometry face;
+    ASSERT_EQ(roof.getRoofFace(0, face), Korv::eOk);  // the trapezoid over the edge y = 0
+    EXPECT_EQ(roof.getRoofFace(4, face), Korv::eInvalidIndex);
+    ASSERT_EQ(roof.getRoofFace(0, face), Korv::eOk);
+    const QelRoofSection* under = face.section(0);
+    const QelRoofSection* top = face.section(1);
+    ASSERT_TRUE(under && top && !face.section(2));
+    double a, b, c, d;
+    under->getPlane(a, b, c, d);
+    // Rising towards +y at 30 degrees: the normal points up and out (-y).
+    EXPECT_NEAR(a, 0.0, 1e-12);
+    EXPECT_NEAR(b, -std::sin(s), 1e-12);
+    EXPECT_NEAR(c, std::cos(s), 1e-12);
+    EXPECT_NEAR(d, 0.0, 1e-12);
+    top->getPlane(a, b, c, d);
+    EXPECT_NEAR(d, -t, 1e-12) << "the top is the underside moved by t along the normal";
+    // The face solid's top face lies in section 1 with the same signed constant, its
+    // bottom face in section 0 with the normal (and the constant) turned round.
+    Volumod::Body solid;
+    ASSERT_EQ(face.buildBody(solid), 1);
+    int matched = 0;
+    for (Volumod::Face* f = solid.faceList(); f != nullptr; f = f->next()) {
+        const Volumod::Plane& p = f->plane();
+        const double along = p.normal().x * a + p.normal().y * b + p.normal().z * c;
+        if (along > 1 - 1e-9 && std::fabs(p.d() - top->plane().d()) < 1e-9) ++matched;
+        if (along < -1 + 1e-9 && std::fabs(-p.d() - under->plane().d()) < 1e-9) ++matched;
+        if (std::fabs(along) > 1 - 1e-9) {
+            EXPECT_NEAR(f->area(), (12 + 5) / 2.0 * 3.5 / std::cos(s), 1e-9);
+        }
+    }
+    EXPECT_EQ(matched, 2);
+    // The eave at the top section's base height; the edge lines are the two hips and the ridge.
+    const std::vector<KvGePoint3d> eave = top->pointsAtHeight(top->baseHeight(), 1e-6);
+    ASSERT_EQ(eave.size(), 2u);
+    EXPECT_NEAR(eave[0].distanceTo(eave[1]), 12.0, 1e-9);
+    std::vector<KvGePoint3d> st, mi, en;
+    top->edgeLines(st, mi, en);
+    ASSERT_EQ(st.size(), 3u);
+    double ridge = 0, hips = 0;
+    for (size_t k = 0; k < st.size(); ++k) {
+        const double len = st[k].distanceTo(en[k]);
+        if (std::fabs(st[k].z - en[k].z) < 1e-9)
+            ridge += len;
+        else
+            hips += len;
+    }
+    EXPECT_NEAR(ridge, 5.0, 1e-9);
+    EXPECT_NEAR(hips, 2 * std::sqrt(2 * 3.5 * 3.5 + std::pow(3.5 * std::tan(s), 2)), 1e-9);
+
+    // The outline with a gable edge and overhangs: 0.6 on the eaves, 0.75 on the gable.
+    ASSERT_EQ(roof.set({{0, 0}, {12, 0}, {12, 7}, {0, 7}}, {{s, false}, {0, true}, {s, false}, {s, false}}, 0.0),
+              Korv::eOk);
+    ASSERT_EQ(roof.setEdgeOverhang(0, 0.6), Korv::eOk);
+    ASSERT_EQ(roof.setEdgeOverhang(1, 0.75), Korv::eOk);
+    ASSERT_EQ(roof.setEdgeOverhang(2, 0.6), Korv::eOk);
+    ASSERT_EQ(roof.setEdgeOverhang(3, 0.6), Korv::eOk);
+    EXPECT_EQ(roof.setEdgeOverhang(4, 0.6), Korv::eInvalidIndex);
+    QelRoofOutline outline;
+    ASSERT_EQ(roof.getOutline(outline), Korv::eOk);
+    ASSERT_EQ(outline.numEdges(), 4);
+    EXPECT_TRUE(outline.edge(1)->isGable(1e-6));
+    EXPECT_FALSE(outline.edge(0)->isGable(1e-6));
+    EXPECT_DOUBLE_EQ(outline.edge(1)->overhang, 0.75);
+    EXPECT_NEAR(outline.area(), (12 + 0.6 + 0.75) * (7 + 1.2), 1e-9);
+    EXPECT_NEAR(outline.edge(0)->start.z, -0.6 * std::tan(s), 1e-12);
+    EXPECT_EQ(outline.edge(4), nullptr);
+    EXPECT_EQ(roof.shapeCode(), 2);
+    // Every face starts at the eave below the plate by the overhang's drop.
+    for (const QelRoofFaceGeometry& f : roof.roofFaces())
+        EXPECT_NEAR(f.section(0)->baseHeight(), -0.6 * std::tan(s), 1e-9);
+}
+
+TEST(QelSlabGeometry, PartsAndRoofFacesSurviveSaveAndReopen) {
+    testkit::TempDir dir;
+    KvDbHandle slabH, roofH;
+    {
+        KvDbDatabase db(true, true);
+        auto* column = new QelDbMassElem;
+        ASSERT_EQ(column->setBox(0.3, 0.3, 3.0), Korv::eOk);
+        const KvDbObjectId colId = append(db, column);
+        auto* rs = new QelDbRoofSlab;
+        QelGeProfile outline;
+        ASSERT_EQ(outline.appendRing(rectRing(-1, -1, 4, 3)), Korv::eOk);
+        ASSERT_EQ(rs->setOutline(outline), Korv::eOk);
+        ASSERT_EQ(rs->setSlabComponents({{L"Rafters", 0.18, 0, L"Timber"}, {L"Boards", 0.06}}), Korv::eOk);
+        ASSERT_EQ(rs->addInterferenceItem(1, colId), Korv::eOk);
+        ASSERT_EQ(rs->addBodyModifier(0, rs->slabComponents()[1].id, Volumod::Body::box({2, 1, 0.24}, {1, 1, 0.1})),
+                  Korv::eOk);
+        ASSERT_EQ(rs->setEdgeOverhangs({0.4}), Korv::eOk);
+        slabH = append(db, rs).handle();
+        auto* roof = new QelDbRoof;
+        const double s = 30 * kDeg;
+        ASSERT_EQ(roof->set({{0, 0}, {12, 0}, {12, 7}, {0, 7}}, {{s, false}, {0, true}, {s, false}, {0, true}}, 0.0),
+                  Korv::eOk);
+        ASSERT_EQ(roof->setThickness(0.25), Korv::eOk);
+        ASSERT_EQ(roof->setEdgeOverhang(0, 0.5), Korv::eOk);
+        roofH = append(db, roof).handle();
+        ASSERT_EQ(db.saveAs(dir.file("slabs.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("slabs.dwg").c_str()), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(db.getKvDbObjectId(id, false, slabH), Korv::eOk);
+    QelDbRoofSlab* rs = nullptr;
+    ASSERT_EQ(kvdbOpenObject(rs, id, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(rs->slabComponents().size(), 2u);
+    EXPECT_EQ(rs->slabComponents()[0].material, L"Timber");
+    EXPECT_EQ(rs->slabComponents()[1].id, 2);
+    EXPECT_EQ(rs->numInterferenceItems(), 1);
+    EXPECT_EQ(rs->numBodyModifiers(), 1);
+    EXPECT_DOUBLE_EQ(rs->edgeOverhang(0), 0.4);
+    KvArray<Volumod::Body*> bodies;
+    ASSERT_EQ(rs->getComponentBodies(bodies, true, false, true, false), Korv::eOk);
+    // 20 m2 x 0.24, the column's 0.09 m2 through it, the 1 x 1 x 0.1 block on the boards.
+    EXPECT_NEAR(sumVolumes(bodies), 20 * 0.24 - 0.09 * 0.24 + 0.1, 1e-9);
+    rs->close();
+    ASSERT_EQ(db.getKvDbObjectId(id, false, roofH), Korv::eOk);
+    QelDbRoof* roof = nullptr;
+    ASSERT_EQ(kvdbOpenObject(roof, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_DOUBLE_EQ(roof->thickness(), 0.25);
+    EXPECT_DOUBLE_EQ(roof->edges()[0].overhang, 0.5);
+    EXPECT_EQ(roof->numRoofFaces(), 2);
+    roof->close();
+}
+
+TEST(QelRoofFaces, ManyEdgesGiveOneFacePerEdgeAndChangesRecomputeThem) {
+    // A regular 300-gon with equal slopes: a pyramid of 300 triangles meeting at the apex.
+    const int n = 300;
+    std::vector<KvGePoint2d> pts;
+    for (int i = 0; i < n; ++i) pts.emplace_back(10 * std::cos(2 * M_PI * i / n), 10 * std::sin(2 * M_PI * i / n));
+    QelDbRoof roof;
+    ASSERT_EQ(roof.set(pts, std::vector<QelRoofEdge>(n, QelRoofEdge{40 * kDeg, false}), 0.0), Korv::eOk);
+    ASSERT_EQ(roof.numRoofFaces(), n);
+    double area = 0;
+    for (int i = 0; i < n; ++i) {
+        QelRoofFaceGeometry f;
+        ASSERT_EQ(roof.getRoofFace(i, f), Korv::eOk);
+        ASSERT_EQ(f.planPolygon().size(), 3u);
+        for (size_t k = 0; k < 3; ++k)
+            area += (f.planPolygon()[k].x * f.planPolygon()[(k + 1) % 3].y -
+                     f.planPolygon()[(k + 1) % 3].x * f.planPolygon()[k].y) / 2;
+    }
+    EXPECT_NEAR(area, 0.5 * n * 100 * std::sin(2 * M_PI / n), 1e-7);
+    // A repeated corner is an edge of no length: it carries no plane and takes no area.
+    QelDbRoof doubled;
+    ASSERT_EQ(doubled.set({{0, 0}, {12, 0}, {12, 0}, {12, 7}, {0, 7}},
+                          std::vector<QelRoofEdge>(5, QelRoofEdge{30 * kDeg, false}), 0.0),
+              Korv::eOk);
+    ASSERT_EQ(doubled.numRoofFaces(), 4);
+    double doubledArea = 0;
+    for (const QelRoofFaceGeometry& f : doubled.roofFaces()) {
+        Volumod::Body b;
+        ASSERT_EQ(f.buildBody(b), 1);
+        doubledArea += b.volume() / (0.2 / std::cos(30 * kDeg));
+    }
+    EXPECT_NEAR(doubledArea, 84.0, 1e-9);
+    QelRoofOutline doubledOutline;
+    ASSERT_EQ(doubled.getOutline(doubledOutline), Korv::eOk);
+    EXPECT_NEAR(doubledOutline.area(), 84.0, 1e-9);
+    // Turning two neighbouring edges into gables changes the faces at once.
+    std::vector<QelRoofEdge> edges(n, QelRoofEdge{40 * kDeg, false});
+    edges[0].gable = edges[1].gable = true;
+    ASSERT_EQ(roof.set(pts, edges, 0.0), Korv::eOk);
+    EXPECT_EQ(roof.numRoofFaces(), n - 2);
+}

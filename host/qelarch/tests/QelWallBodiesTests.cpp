@@ -1,0 +1,433 @@
+// Wall body queries: components with and without bodies, the switches, connections
+// and the T-junction clean-up, body modifiers, component edges, the fault hook and
+// filing. Expected numbers are worked out by hand from the registered rules.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "kvdb/KvDbDatabase.h"
+#include "kvdump/KvDump.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGeLinearEnt2d.h"
+#include "qelarch/QelDbCleanupGroup.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbProfileDef.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelObjRelGraph.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/TempDir.h"
+#include "QelArchTestSupport.h"
+
+namespace {
+
+using qelarchtest::append;
+
+KvDbObjectId addWall(KvDbDatabase& db, KvGePoint3d s, KvGePoint3d e, double width, double height,
+                     const std::vector<QelWallComponent>& comps = {}) {
+    auto* w = new QelDbWall;
+    EXPECT_EQ(w->set(s, e, width, height), Korv::eOk);
+    if (!comps.empty()) {
+        EXPECT_EQ(w->setComponents(comps), Korv::eOk);
+    }
+    return append(db, w);
+}
+
+KvDbObjectId addOpening(KvDbDatabase& db, KvDbObjectId wallId, double offset, double w, double h, double sill) {
+    auto* op = new QelDbOpening;
+    EXPECT_EQ(op->setSize(w, h), Korv::eOk);
+    KvDbObjectId id = append(db, op);
+    QelDbWall* wall = nullptr;
+    EXPECT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(kvdbOpenObject(op, id, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(op->anchorTo(wall, offset, sill), Korv::eOk);
+    op->close();
+    wall->close();
+    return id;
+}
+
+// Volumes of the component bodies (-1 for a component without a body).
+std::vector<double> componentVolumes(KvDbObjectId id, bool optC, bool optO, bool optBm) {
+    QelDbWall* w = nullptr;
+    EXPECT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+    KvArray<void*> bodies;
+    EXPECT_EQ(w->getComponentBodies(bodies, false, optC, false, optO, false, optBm, false), Korv::eOk);
+    w->close();
+    std::vector<double> v;
+    for (int i = 0; i < bodies.length(); ++i) {
+        auto* b = static_cast<Volumod::Body*>(bodies[i]);
+        v.push_back(b ? b->volume() : -1.0);
+        delete b;
+    }
+    return v;
+}
+
+// A free copy of the wall in a new anonymous block, as the object cache makes its temporary copies.
+KvDbObjectId copyIntoNewBlock(KvDbDatabase& db, KvDbObjectId wallId) {
+    KvDbBlockTable* table = nullptr;
+    EXPECT_EQ(db.getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+    auto* rec = new KvDbBlockTableRecord;
+    EXPECT_EQ(rec->setName(L"*U"), Korv::eOk);
+    KvDbObjectId blockId, copyId;
+    EXPECT_EQ(table->add(blockId, rec), Korv::eOk);
+    table->close();
+    QelDbWall* source = nullptr;
+    EXPECT_EQ(kvdbOpenObject(source, wallId, KvDb::kForRead), Korv::eOk);
+    auto* dup = new QelDbWall;
+    EXPECT_EQ(dup->copyFrom(source), Korv::eOk);
+    source->close();
+    EXPECT_EQ(rec->appendKvDbEntity(copyId, dup), Korv::eOk);
+    dup->close();
+    rec->close();
+    return copyId;
+}
+
+void recompute(KvDbObjectId id) {
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(w->recomputeCleanup(), Korv::eOk);
+    w->close();
+}
+
+const std::vector<QelWallComponent> kTwoPlies = {{L"Brick", 0.175, -0.055}, {L"Insulation", 0.065, -0.12}};
+
+} // namespace
+
+TEST(QelWallBodies, OneEntryPerComponentAndOpeningsOnlyWithTheSwitch) {
+    KvDbDatabase db(true, true);
+    // Two plies, the first on the left (+Y); a third ply of width 0 in between has no body.
+    std::vector<QelWallComponent> comps = kTwoPlies;
+    comps.insert(comps.begin() + 1, QelWallComponent{L"Gap", 0.0, -0.055});
+    const KvDbObjectId id = addWall(db, {0, 0, 0}, {6, 0, 0}, 0.24, 2.75, comps);
+    const KvDbObjectId a = addOpening(db, id, 1.0, 1.0, 1.0, 1.0), b = addOpening(db, id, 3.0, 0.8, 2.0, 0.0);
+    (void)b;
+
+    const double v0 = 6 * 0.175 * 2.75, v2 = 6 * 0.065 * 2.75;  // 2.8875 and 1.0725
+    std::vector<double> v = componentVolumes(id, false, false, false);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_NEAR(v[0], v0, 1e-9);
+    EXPECT_EQ(v[1], -1.0);
+    EXPECT_NEAR(v[2], v2, 1e-9);
+
+    // optO cuts both anchored openings out of every ply.
+    const double holes = 1.0 * 1.0 + 0.8 * 2.0;
+    v = componentVolumes(id, false, true, false);
+    EXPECT_NEAR(v[0], v0 - holes * 0.175, 1e-9);
+    EXPECT_NEAR(v[2], v2 - holes * 0.065, 1e-9);
+
+    // An erased opening is no longer anchored for the query; un-erased it cuts again.
+    QelDbOpening* op = nullptr;
+    ASSERT_EQ(kvdbOpenObject(op, a, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(op->erase(), Korv::eOk);
+    op->close();
+    EXPECT_NEAR(componentVolumes(id, false, true, false)[0], v0 - 0.8 * 2.0 * 0.175, 1e-9);
+    ASSERT_EQ(kvdbOpenObject(op, a, KvDb::kForWrite, true), Korv::eOk);
+    ASSERT_EQ(op->erase(false), Korv::eOk);
+    op->close();
+    EXPECT_NEAR(componentVolumes(id, false, true, false)[0], v0 - holes * 0.175, 1e-9);
+
+    // A copy in another block lists the openings but none is anchored in it: nothing is cut.
+    const KvDbObjectId copy = copyIntoNewBlock(db, id);
+    v = componentVolumes(copy, true, true, false);
+    EXPECT_NEAR(v[0], v0, 1e-9);
+    EXPECT_NEAR(v[2], v2, 1e-9);
+
+    // Component bodies lie in wall coordinates; the shrink-wrap body spans the plies' true Y extent.
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+    KvArray<void*> bodies;
+    ASSERT_EQ(w->getComponentBodies(bodies, true, true, true, false, true, true, true), Korv::eOk);
+    auto* first = static_cast<Volumod::Body*>(bodies[0]);
+    EXPECT_NEAR(first->interval().upper().y, 0.12, 1e-12);
+    EXPECT_NEAR(first->interval().lower().y, -0.055, 1e-12);
+    for (int i = 0; i < bodies.length(); ++i) delete static_cast<Volumod::Body*>(bodies[i]);
+    Volumod::Body wrap;
+    ASSERT_EQ(w->getShrinkWrapBody(wrap, false, false, false, false, false), Korv::eOk);
+    EXPECT_NEAR(wrap.interval().lower().y, -0.12, 1e-9);
+    EXPECT_NEAR(wrap.interval().upper().y, 0.12, 1e-9);
+    EXPECT_NEAR(wrap.volume(), v0 + v2, 1e-9);
+    int right = -1, left = -1;
+    EXPECT_EQ(w->outermostComponents(1.0, right, left), Korv::eOk);
+    EXPECT_EQ(right, 2);
+    EXPECT_EQ(left, 0);
+    w->close();
+}
+
+TEST(QelWallBodies, TJunctionStopsAtTheThroughWallAndEndToEndIsNotTrimmed) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId a = addWall(db, {0, 0, 0}, {8, 0, 0}, 0.24, 2.75);
+    const KvDbObjectId b = addWall(db, {3, 0, 0}, {3, 5, 0}, 0.24, 2.75);
+    const KvDbObjectId c = addWall(db, {8, 0, 0}, {8, 4, 0}, 0.24, 2.75);
+    for (KvDbObjectId id : {a, b, c}) recompute(id);
+
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, b, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(w->connections().size(), 1u);
+    EXPECT_EQ(w->connections()[0].other, a);
+    EXPECT_EQ(w->connections()[0].position, 1);
+    EXPECT_EQ(w->connections()[0].otherPosition, 2);
+    w->close();
+    ASSERT_EQ(kvdbOpenObject(w, a, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(w->connections().size(), 2u);
+    EXPECT_EQ(w->connections()[0].position, 2);  // B's start lies on A's middle
+    EXPECT_EQ(w->connections()[0].otherPosition, 1);
+    EXPECT_EQ(w->connections()[1].position, 3);  // C starts where A ends
+    EXPECT_EQ(w->connections()[1].otherPosition, 1);
+    w->close();
+
+    // A wall added later meets A's start end to end: recomputing the whole block at
+    // once finds it and gives every wall the list recomputing it alone gives.
+    const KvDbObjectId d = addWall(db, {0, 3, 0}, {0, 0, 0}, 0.24, 2.75);
+    EXPECT_EQ(QelDbWall::recomputeCleanupOfBlock(db.modelSpaceId()), Korv::eOk);
+    const std::wstring atOnce = kvdump::dumpDatabase(&db);
+    for (KvDbObjectId id : {a, b, c, d}) recompute(id);
+    EXPECT_EQ(kvdump::dumpDatabase(&db), atOnce);
+    ASSERT_EQ(kvdbOpenObject(w, a, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(w->connections().size(), 3u);
+    EXPECT_EQ(w->connections()[2].other, d);
+    EXPECT_EQ(w->connections()[2].position, 1);
+    EXPECT_EQ(w->connections()[2].otherPosition, 3);
+    w->close();
+    EXPECT_EQ(QelDbWall::recomputeCleanupOfBlock(KvDbObjectId()), Korv::eNullId);
+
+    EXPECT_NEAR(componentVolumes(a, true, false, false)[0], 8 * 0.24 * 2.75, 1e-9);  // 5.28
+    EXPECT_NEAR(componentVolumes(b, true, false, false)[0], 4.88 * 0.24 * 2.75, 1e-9);  // 3.2208
+    EXPECT_NEAR(componentVolumes(c, true, false, false)[0], 4 * 0.24 * 2.75, 1e-9);
+    EXPECT_NEAR(componentVolumes(b, false, false, false)[0], 5 * 0.24 * 2.75, 1e-9);
+    // A copy in another block keeps the connection list but cleans up with nothing.
+    EXPECT_NEAR(componentVolumes(copyIntoNewBlock(db, b), true, false, false)[0], 5 * 0.24 * 2.75, 1e-9);
+
+    // The clean-up switch: off, the wall keeps its full length under optC; a live
+    // wall held open for read is changed through upgradeOpen and downgradeOpen
+    // while the relation graph's updates are suspended.
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(&db);
+    ASSERT_NE(graph, nullptr);
+    graph->suspend();
+    ASSERT_EQ(kvdbOpenObject(w, b, KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(w->isWriteEnabled());
+    ASSERT_EQ(w->upgradeOpen(), Korv::eOk);
+    w->setCleanupOff(true);
+    ASSERT_EQ(w->downgradeOpen(), Korv::eOk);
+    EXPECT_TRUE(w->isCleanupOff());
+    w->close();
+    graph->resume();
+    EXPECT_FALSE(graph->isSuspended());
+    EXPECT_NEAR(componentVolumes(b, true, false, false)[0], 5 * 0.24 * 2.75, 1e-9);
+
+    // Another clean-up group does not connect; its group cleans the wall up again.
+    KvDbObjectId groupId;
+    ASSERT_EQ(QelDbCleanupGroupDef::create(&db, L"Facade", groupId), Korv::eOk);
+    QelDbCleanupGroupDef* group = nullptr;
+    ASSERT_EQ(kvdbOpenObject(group, groupId, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(w, b, KvDb::kForWrite), Korv::eOk);
+    w->setCleanupOff(false);
+    EXPECT_EQ(group->cleanupWall(w, nullptr), Korv::eNotApplicable) << "not in the group yet";
+    w->setCleanupGroupId(groupId);
+    EXPECT_EQ(group->cleanupWall(w, nullptr), Korv::eOk);
+    EXPECT_TRUE(w->connections().empty());
+    w->close();
+    group->close();
+}
+
+TEST(QelWallBodies, ModifiersReplaceAndSweepTheirComponent) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId id = addWall(db, {0, 0, 0}, {6, 0, 0}, 0.24, 2.75, kTwoPlies);
+    // Profile in the wall's YZ plane: 0.3 across, 0.5 high.
+    KvArray<KvGePoint2d> p;
+    for (auto [x, y] : {std::pair{-0.12, 0.0}, {0.18, 0.0}, {0.18, 0.5}, {-0.12, 0.5}}) p.append(KvGePoint2d(x, y));
+    QelGeProfile prof;
+    ASSERT_EQ(prof.appendRing(new QelGeRing(p)), Korv::eOk);
+    KvDbObjectId def;
+    ASSERT_EQ(QelDbProfileDef::create(&db, L"Cornice", prof, def), Korv::eOk);
+
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
+    const Korv::UInt16 first = w->components()[0].id, second = w->components()[1].id;
+    EXPECT_NE(first, second);
+    EXPECT_EQ(w->componentIndexOfId(second), 1);
+    EXPECT_EQ(w->addBodyModifier(QelBodyModifier::kReplace, first,
+                                 Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 0.1, 1))),
+              Korv::eOk);
+    EXPECT_EQ(w->addSweepModifier(second, def), Korv::eOk);
+    EXPECT_EQ(w->addBodyModifier(7, first, Volumod::Body::box({0, 0, 0}, {1, 1, 1})), Korv::eBadInput);
+    EXPECT_EQ(w->numBodyModifiers(), 2);
+    EXPECT_EQ(w->numSweepModifiers(), 1);
+    ASSERT_NE(w->bodyModifier(0), nullptr);
+    EXPECT_EQ(w->bodyModifier(0)->opCode, 2);
+    EXPECT_EQ(w->bodyModifier(2), nullptr);
+    w->close();
+
+    std::vector<double> v = componentVolumes(id, false, false, true);
+    EXPECT_NEAR(v[0], 0.1, 1e-9);
+    EXPECT_NEAR(v[1], 6 * 0.3 * 0.5, 1e-9);
+    v = componentVolumes(id, false, false, false);
+    EXPECT_NEAR(v[0], 6 * 0.175 * 2.75, 1e-9);
+}
+
+TEST(QelWallBodies, ComponentEdgesInWallCoordinates) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId straight = addWall(db, {2, 1, 0}, {2, 7, 0}, 0.24, 3.0, kTwoPlies);
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, straight, KvDb::kForRead), Korv::eOk);
+    std::unique_ptr<KvGeCurve2d> e(w->componentEdge(0, true, 0.0, 1.0, 1.5));
+    ASSERT_NE(e, nullptr);
+    KvGePoint2d s, t;
+    ASSERT_TRUE(e->hasStartPoint(s) && e->hasEndPoint(t));
+    EXPECT_NEAR(s.x, 0.0, 1e-12);
+    EXPECT_NEAR(s.y, 0.12, 1e-12);
+    EXPECT_NEAR(t.x, 6.0, 1e-12);
+    e.reset(w->componentEdge(1, false, 0.0, 1.0, 1.5));
+    ASSERT_TRUE(e && e->hasStartPoint(s));
+    EXPECT_NEAR(s.y, -0.12, 1e-12);
+    EXPECT_EQ(w->componentEdge(2, true, 0.0, 1.0, 1.5), nullptr);
+    w->close();
+
+    // A half circle of radius 3 counter-clockwise: the left edge lies towards the centre.
+    auto* arc = new QelDbWall;
+    ASSERT_EQ(arc->set({3, 0, 0}, {-3, 0, 0}, 0.36, 2.5, 1.0), Korv::eOk);
+    const KvDbObjectId curved = append(db, arc);
+    ASSERT_EQ(kvdbOpenObject(w, curved, KvDb::kForRead), Korv::eOk);
+    e.reset(w->componentEdge(0, true, 0.0, 1.0, 1.0));
+    auto* a2 = dynamic_cast<KvGeCircArc2d*>(e.get());
+    ASSERT_NE(a2, nullptr);
+    EXPECT_NEAR(a2->radius(), 3.0 - 0.18, 1e-9);
+    e.reset(w->componentEdge(0, false, 0.0, 1.0, 1.0));
+    a2 = dynamic_cast<KvGeCircArc2d*>(e.get());
+    ASSERT_NE(a2, nullptr);
+    EXPECT_NEAR(a2->radius(), 3.0 + 0.18, 1e-9);
+    std::unique_ptr<KvGeCircArc3d> own(w->getArc(true));
+    ASSERT_NE(own, nullptr);
+    EXPECT_NEAR(own->center().x, 3.0, 1e-9);  // the start point is the origin, x runs to the end
+    EXPECT_NEAR(w->midPoint().y, 3.0, 1e-9);
+    w->close();
+}
+
+TEST(QelWallBodies, FaultHookThrowsAtTheNthQuery) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId id = addWall(db, {0, 0, 0}, {6, 0, 0}, 0.24, 2.75);
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+    qelarch::testing::failNthBodyQuery(2);
+    const long long before = qelarch::testing::bodyQueryCount();
+    KvArray<void*> bodies;
+    EXPECT_EQ(w->getComponentBodies(bodies, false, false, false, false, false, false, false), Korv::eOk);
+    EXPECT_EQ(bodies.length(), 1);
+    delete static_cast<Volumod::Body*>(bodies[0]);
+    bodies.setLogicalLength(0);
+    Volumod::Body b;
+    EXPECT_THROW((void)w->getShrinkWrapBody(b, false, false, false, false, false), Volumod::ErrorCode);
+    EXPECT_EQ(w->getShrinkWrapBody(b, false, false, false, false, false), Korv::eOk) << "the hook fires once";
+    // Three queries asked, each counted once (also the one that threw).
+    EXPECT_EQ(qelarch::testing::bodyQueryCount() - before, 3);
+    w->close();
+}
+
+TEST(QelWallBodies, StylesGiveStableIdsAndEverythingFiles) {
+    testkit::TempDir dir;
+    KvDbHandle wallH;
+    {
+        KvDbDatabase db(true, true);
+        KvDbObjectId styleId;
+        ASSERT_EQ(QelDbStyle::create(&db, QelDbWallStyle::desc(), L"Two plies", styleId), Korv::eOk);
+        QelDbWallStyle* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+        std::vector<QelWallComponent> comps = kTwoPlies;
+        ASSERT_EQ(style->setWallComponents(comps), Korv::eOk);
+        EXPECT_EQ(style->wallComponents()[0].id, 1);
+        EXPECT_EQ(style->wallComponents()[1].id, 2);
+        // Ids stay with their components; a new component gets a new one.
+        comps = style->wallComponents();
+        comps.erase(comps.begin());
+        comps.push_back({L"Render", 0.01, 0.12});
+        ASSERT_EQ(style->setWallComponents(comps), Korv::eOk);
+        EXPECT_EQ(style->wallComponents()[0].id, 2);
+        EXPECT_EQ(style->wallComponents()[1].id, 3);
+        comps[1].id = 2;
+        EXPECT_EQ(style->setWallComponents(comps), Korv::eBadInput);
+        comps = kTwoPlies;
+        comps[0].material = L"Brick red";
+        ASSERT_EQ(style->setWallComponents(comps), Korv::eOk);
+        EXPECT_EQ(style->componentIndexOfId(5), 1);
+
+        const KvDbObjectId a = addWall(db, {0, 0, 0}, {8, 0, 0}, 0.24, 2.75);
+        const KvDbObjectId b = addWall(db, {3, 0, 0}, {3, 5, 0}, 0.24, 2.75);
+        QelDbWall* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, b, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(w->applyStyle(style), Korv::eOk);
+        EXPECT_EQ(w->styleId(), styleId);
+        EXPECT_EQ(w->components()[1].id, 5);
+        ASSERT_EQ(w->recomputeCleanup(style), Korv::eOk);
+        ASSERT_EQ(w->addBodyModifier(0, 4, Volumod::Body::box({0, 0, 2.75}, {1, 0.12, 0.5})), Korv::eOk);
+        w->close();
+        style->close();
+        (void)a;
+        wallH = b.handle();
+        ASSERT_EQ(db.saveAs(dir.file("walls.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("walls.dwg").c_str()), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(db.getKvDbObjectId(id, false, wallH), Korv::eOk);
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(w->components().size(), 2u);
+    EXPECT_EQ(w->components()[0].id, 4);
+    EXPECT_EQ(w->components()[0].material, L"Brick red");
+    ASSERT_EQ(w->connections().size(), 1u);
+    EXPECT_EQ(w->connections()[0].otherPosition, 2);
+    ASSERT_EQ(w->numBodyModifiers(), 1);
+    EXPECT_NEAR(w->bodyModifier(0)->body.volume(), 0.06, 1e-12);
+    w->close();
+    // B stops at A's face and its first ply gains the modifier's block.
+    const std::vector<double> v = componentVolumes(id, true, false, true);
+    EXPECT_NEAR(v[0], 4.88 * 0.175 * 2.75 + 0.06, 1e-9);
+}
+
+TEST(QelWallBodies, LiveWallProtocolLeavesTheDrawingAsItWas) {
+    // Openings erased and un-erased, the clean-up switched off and on again and
+    // recomputed, on a wall the caller holds open for read: the dump is unchanged.
+    KvDbDatabase db(true, true);
+    const KvDbObjectId a = addWall(db, {0, 0, 0}, {8, 0, 0}, 0.24, 2.75, kTwoPlies);
+    const KvDbObjectId b = addWall(db, {3, 0, 0}, {3, 5, 0}, 0.24, 2.75);
+    const KvDbObjectId doors[2] = {addOpening(db, a, 0.5, 0.9, 2.0, 0.0), addOpening(db, a, 5.0, 0.9, 2.0, 0.0)};
+    for (KvDbObjectId id : {a, b}) recompute(id);
+    const std::wstring before = kvdump::dumpDatabase(&db);
+
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, a, KvDb::kForRead), Korv::eOk);
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(&db);
+    graph->suspend();
+    for (KvDbObjectId d : doors) {
+        QelDbOpening* op = nullptr;
+        ASSERT_EQ(kvdbOpenObject(op, d, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(op->erase(), Korv::eOk);
+        op->close();
+    }
+    ASSERT_EQ(wall->upgradeOpen(), Korv::eOk);
+    wall->setCleanupOff(true);
+    ASSERT_EQ(wall->downgradeOpen(), Korv::eOk);
+    graph->resume();
+    KvArray<void*> bodies;
+    ASSERT_EQ(wall->getComponentBodies(bodies, false, true, false, true, false, true, true), Korv::eOk);
+    double v = 0;
+    for (int i = 0; i < bodies.length(); ++i) {
+        v += static_cast<Volumod::Body*>(bodies[i])->volume();
+        delete static_cast<Volumod::Body*>(bodies[i]);
+    }
+    EXPECT_NEAR(v, 8 * 0.24 * 2.75, 1e-9) << "no door is cut while they are erased";
+    graph->suspend();
+    for (KvDbObjectId d : doors) {
+        QelDbOpening* op = nullptr;
+        ASSERT_EQ(kvdbOpenObject(op, d, KvDb::kForWrite, true), Korv::eOk);
+        ASSERT_EQ(op->erase(false), Korv::eOk);
+        op->close();
+    }
+    ASSERT_EQ(wall->upgradeOpen(), Korv::eOk);
+    wall->setCleanupOff(false);
+    ASSERT_EQ(wall->recomputeCleanup(), Korv::eOk);
+    ASSERT_EQ(wall->downgradeOpen(), Korv::eOk);
+    graph->resume();
+    wall->close();
+    EXPECT_EQ(kvdump::dumpDatabase(&db), before);
+}

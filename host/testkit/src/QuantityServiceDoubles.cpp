@@ -1,0 +1,157 @@
+// What the service doubles answer to the quantity adapters' questions.
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbGeo.h"
+#include "testkit/ServiceDoubles.h"
+
+namespace testkit {
+
+namespace {
+void addCopy(KvArray<Volumod::Body*>& bodies, const Volumod::Body& body) { bodies.append(new Volumod::Body(body)); }
+
+// Subtracts the cutter from the body when they overlap; a refused subtraction keeps the body.
+void cutIfOverlapping(Volumod::Body& body, const Volumod::Body& cutter) {
+    try {
+        if (!body.isNull() && !cutter.isNull() && body.interfere(cutter) == 2) body -= cutter;
+    } catch (const Volumod::ErrorCode&) {
+    }
+}
+} // namespace
+
+// ---- roof service -------------------------------------------------------------------------------
+
+bool RoofDouble::getDormerWallCuttingPlanes(KvDbObject* wall, QzArray<KvGePlane>& planes) {
+    ++quantityCalls;
+    planes.RemoveAll();
+    if (wall == nullptr) return false;
+    auto it = wallCuttingPlanes.find(wall->objectId());
+    if (it == wallCuttingPlanes.end()) return false;
+    for (const KvGePlane& p : it->second) planes.Add(p);
+    return !it->second.empty();
+}
+
+bool RoofDouble::listOf(const std::map<KvDbObjectId, std::vector<KvDbObjectId>>& lists, const KvDbObject* object,
+                        KvDbObjectIdArray& ids, bool byStates, bool noStateFilter,
+                        const QzArray<unsigned short>& wanted) {
+    ++quantityCalls;
+    ids.setLogicalLength(0);
+    if (object == nullptr) return false;
+    auto it = lists.find(object->objectId());
+    if (it == lists.end()) return true;
+    for (const KvDbObjectId& id : it->second) {
+        const auto s = states.find(id);
+        const unsigned short state = s == states.end() ? 0 : s->second;
+        if (byStates && !noStateFilter && !wanted.contains(state)) continue;
+        ids.append(id);
+    }
+    return true;
+}
+
+bool RoofDouble::getDormersOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, int, bool, bool byStates,
+                                  bool noStateFilter, QzArray<unsigned short> wanted) {
+    return listOf(dormersOfRoof, object, ids, byStates, noStateFilter, wanted);
+}
+
+bool RoofDouble::getRoofWindowsOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, int, bool, bool byStates,
+                                      bool noStateFilter, QzArray<unsigned short> wanted) {
+    return listOf(windowsOfRoof, object, ids, byStates, noStateFilter, wanted);
+}
+
+void RoofDouble::getDormerBodiesForObject(const KvDbObject* object, const KvDbObjectIdArray& ids,
+                                          KvArray<Volumod::Body*>& bodies, KvArray<bool>& flags, bool, bool, bool) {
+    ++quantityCalls;
+    const QelDbGeo* geo = QelDbGeo::cast(object);
+    Volumod::Body target;
+    if (geo == nullptr || geo->bodyWorld(target) != Korv::eOk) return;
+    for (int i = 0; i < ids.length(); ++i) {
+        auto it = cutBodies.find(ids[i]);
+        if (it == cutBodies.end() || target.interfere(it->second) != 2) continue;
+        addCopy(bodies, it->second);
+        flags.append(true);
+    }
+}
+
+void RoofDouble::getRoofWindowCutBodies(const KvDbObjectIdArray& ids, double, KvArray<Volumod::Body*>& bodies) {
+    ++quantityCalls;
+    for (int i = 0; i < ids.length(); ++i)
+        if (auto it = cutBodies.find(ids[i]); it != cutBodies.end()) addCopy(bodies, it->second);
+}
+
+void RoofDouble::subtractOpeningBodies(const KvDbObject* roof, const double&, QzArray<Volumod::Body*>& faceBodies,
+                                       bool noStateFilter, QzArray<unsigned short> wanted) {
+    const QelDbGeo* geo = QelDbGeo::cast(roof);
+    if (geo == nullptr) return;
+    const Volumod::Transf3d toRoof(geo->getEcs().inverse());
+    KvDbObjectIdArray dormers, windows;
+    (void)getDormersOfRoof(roof, dormers, 0, false, true, noStateFilter, wanted);
+    (void)getRoofWindowsOfRoof(roof, windows, 0, false, true, noStateFilter, wanted);
+    for (const KvDbObjectIdArray* list : {&dormers, &windows})
+        for (int i = 0; i < list->length(); ++i) {
+            auto it = cutBodies.find((*list)[i]);
+            if (it == cutBodies.end()) continue;
+            Volumod::Body cutter = it->second;
+            cutter.transform(toRoof);
+            for (INT_PTR k = 0; k < faceBodies.GetSize(); ++k)
+                if (Volumod::Body* b = faceBodies[k]) cutIfOverlapping(*b, cutter);
+        }
+}
+
+KvDbObjectId RoofDouble::getDormerOfRoof(const KvDbObject* massElement) {
+    ++quantityCalls;
+    if (massElement == nullptr) return KvDbObjectId();
+    auto it = dormerOfRoofElement.find(massElement->objectId());
+    return it == dormerOfRoofElement.end() ? KvDbObjectId() : it->second;
+}
+
+KvDbObjectId RoofDouble::getObjectStyleId(const KvDbObject* object) {
+    const QelDbGeo* geo = QelDbGeo::cast(object);
+    return geo ? geo->styleId() : KvDbObjectId();
+}
+
+// ---- priorities service -------------------------------------------------------------------------
+
+unsigned short PrioritiesDouble::objPriority(const KvDbObjectId& id) {
+    auto it = priorities.find(id);
+    return it == priorities.end() ? 0 : it->second;
+}
+
+unsigned short PrioritiesDouble::objPriority(const KvDbObject* object) {
+    return object ? objPriority(object->objectId()) : 0;
+}
+
+void PrioritiesDouble::subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
+    if (wall == nullptr) return;
+    auto it = roofCuttingBodies.find(wall->objectId());
+    if (it == roofCuttingBodies.end()) return;
+    for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
+        if (Volumod::Body* b = bodies[k]) cutIfOverlapping(*b, it->second);
+}
+
+// ---- refurbishment service ----------------------------------------------------------------------
+
+Korv::ErrorStatus RefurbishDouble::getComponentLists(const KvDbObject* style, KvArray<int>& first,
+                                                     KvArray<int>& second) {
+    first.setLogicalLength(0);
+    second.setLogicalLength(0);
+    if (style == nullptr) return Korv::eBadInput;
+    if (auto it = componentLists.find(style->objectId()); it != componentLists.end())
+        for (int k : it->second) first.append(k);
+    return Korv::eOk;
+}
+
+int RefurbishDouble::getRefurbishMode(const KvDbObject* object, int) {
+    if (object == nullptr) return 0;
+    auto it = modes.find(object->objectId());
+    return it == modes.end() ? 0 : it->second;
+}
+
+unsigned short RefurbishDouble::getRefurbishState(const KvDbObject* object) {
+    if (object == nullptr) return 0;
+    auto it = states.find(object->objectId());
+    return it == states.end() ? 0 : it->second;
+}
+
+bool RefurbishDouble::excludesObject(const KvDbObject* object) {
+    return object != nullptr && excluded.count(object->objectId()) != 0;
+}
+
+} // namespace testkit
