@@ -49,9 +49,10 @@ public:
     [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbAreaRoom*& room, const KvDbObjectId& id,
                                                      KvDb::OpenMode mode, bool openErased = false);
 
-    /// The dissection step the room uses for its outlines: (working copy, figures out,
-    /// triangulate) → result; 0 is success, kDissectRetryMirrored asks for the
-    /// mirrored retry. Replaceable so that a test can provoke either answer.
+    /// The dissection step the room uses for its outlines (the area dissection by
+    /// default): (working copy, figures out, triangulate) → result; 0 is success,
+    /// kDissectRetryMirrored asks for the mirrored retry. Replaceable so that a test
+    /// can provoke either answer.
     static constexpr int kDissectOk = 0;
     static constexpr int kDissectRetryMirrored = 3;
     using Dissector = std::function<int(QelGeProfile&, QelGeProfile&, bool)>;
