@@ -12,13 +12,11 @@
 std::function<double(const ZevaDbAreaRoom*)> AreaEvalSources::roomContourArea;
 std::function<double(const ZevaDbAreaRoom*)> AreaEvalSources::roomLivingArea;
 std::function<double(const ZevaDbRoomGroup*)> AreaEvalSources::groupArea;
-std::function<int(const ZevaDbAreaRoom*)> AreaEvalSources::roomCollectionType;
 
 void AreaEvalSources::reset() {
     roomContourArea = nullptr;
     roomLivingArea = nullptr;
     groupArea = nullptr;
-    roomCollectionType = nullptr;
 }
 
 namespace {

@@ -275,9 +275,11 @@ TEST_F(AreaEvalTest, TheCandidateListHasGroupsFirstThenRoomsOfTheDrawingsEdition
     const KvDbObjectId own = addRoom(db.get());
     KvDbObjectId other = addRoom(db.get());
     {
+        // Room R2 is of the 1987 edition, the drawing of 2016.
         ZevaDbAreaRoom* room = nullptr;
         ASSERT_EQ(kvdbOpenObject(room, other, KvDb::kForWrite), Korv::eOk);
         room->setRoomNumber(L"R2");
+        room->setCollectionType(ZevaDbAreaRoom::kDin277_1987);
         room->close();
     }
     auto* group = new ZevaDbRoomGroup;
@@ -287,10 +289,6 @@ TEST_F(AreaEvalTest, TheCandidateListHasGroupsFirstThenRoomsOfTheDrawingsEdition
     members[0].xrefName = L"PART";
     group->setSubRooms(members);
     add(group);
-    // Room R2 is of the 1987 edition, the drawing of 2016.
-    AreaEvalSources::roomCollectionType = [](const ZevaDbAreaRoom* r) {
-        return std::wstring(r->roomNumber().GetString()) == L"R2" ? 0 : 2;
-    };
     {
         ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
         ASSERT_NE(vars, nullptr);

@@ -8,6 +8,8 @@
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaIfAreasImp.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -15,6 +17,8 @@
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace {
 // Records what the service asks of the calculation manager.
@@ -390,4 +394,52 @@ TEST_F(ServiceSlotTest, ABlockHoldsTheTwiceExplodedPiecesWithTheObjectsPropertie
     delete it;
     block->close();
     EXPECT_GT(pieces, 0);
+}
+
+TEST_F(ServiceSlotTest, RoomsTurnManualHandOutTheirWorldContourAndCalculationsTheirRange) {
+    ZevaIfAreas* areas = service();
+    const KvDbObjectId wall = add(new ZevaDbVB);
+    auto* room = new ZevaDbAreaRoom;
+    KvArray<KvDbObjectId> walls;
+    walls.append(wall);
+    QzArray<KvDbHandle> refs;
+    refs.Add(KvDbHandle());
+    QzArray<QzArray<KvDbHandle>> paths;
+    paths.SetSize(1);
+    room->setRoomWalls(walls, refs, paths);
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 3), KvGePoint2d(0, 3)})
+        pts.append(p);
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
+    room->setProfile(outline);
+    ASSERT_EQ(room->setLocation(KvGePoint3d(10, 0, 0)), Korv::eOk);
+    const KvDbObjectId roomId = add(room);
+
+    auto* opened = open<KvDbObject>(roomId, KvDb::kForWrite);
+    QelGeProfile world;
+    ASSERT_EQ(areas->getAreaProfile(opened, world), Korv::eOk);
+    KvGePoint2d lo, hi;
+    world.getExtents(lo, hi);
+    EXPECT_NEAR(lo.x, 10.0, 1e-9) << "in world coordinates";
+    EXPECT_NEAR(hi.x, 14.0, 1e-9);
+    EXPECT_EQ(areas->convertToManual(opened), Korv::eOk);
+    KvArray<KvDbObjectId> left;
+    ZevaDbAreaRoom::cast(opened)->getRoomWalls(left);
+    EXPECT_EQ(left.length(), 0) << "the bounding objects are forgotten";
+    EXPECT_EQ(ZevaDbAreaRoom::cast(opened)->profile().numRings(), 1) << "the outline stays";
+    opened->close();
+    auto* other = open<KvDbObject>(wall);
+    EXPECT_EQ(areas->convertToManual(other), Korv::eNothingThere);
+    EXPECT_EQ(areas->getAreaProfile(other, world), Korv::eBadInput);
+    other->close();
+
+    ZevaDictQntBpCalculation dict(db.get());
+    auto* calculation = new ZevaDbQntBpCalculation;
+    const KvDbObjectId range = ZevaDictBuildPartsRange::getStandardStyle(db.get());
+    calculation->setRangeId(range);
+    KvDbObjectId stored;
+    ASSERT_EQ(dict.addNewRecord(L"Shell", calculation, stored), Korv::eOk);
+    EXPECT_EQ(areas->getCalculationRangeId(stored), range);
+    EXPECT_TRUE(areas->getCalculationRangeId(roomId).isNull()) << "not a calculation";
 }

@@ -67,8 +67,6 @@ struct ZEVA_QNTDB_API AreaEvalSources {
     static std::function<double(const ZevaDbAreaRoom*)> roomContourArea;
     static std::function<double(const ZevaDbAreaRoom*)> roomLivingArea;
     static std::function<double(const ZevaDbRoomGroup*)> groupArea;
-    /// A room's area-classification edition; unset: the drawing's own.
-    static std::function<int(const ZevaDbAreaRoom*)> roomCollectionType;
     /// Back to the stand-ins answering 0.
     static void reset();
 };
