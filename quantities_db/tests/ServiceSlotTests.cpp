@@ -14,8 +14,10 @@
 #include "ZevaQuantitiesDb/ZevaIfAreasImp.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -442,4 +444,48 @@ TEST_F(ServiceSlotTest, RoomsTurnManualHandOutTheirWorldContourAndCalculationsTh
     ASSERT_EQ(dict.addNewRecord(L"Shell", calculation, stored), Korv::eOk);
     EXPECT_EQ(areas->getCalculationRangeId(stored), range);
     EXPECT_TRUE(areas->getCalculationRangeId(roomId).isNull()) << "not a calculation";
+}
+
+namespace {
+KvDbObjectId addLayer(KvDbDatabase* db, const wchar_t* name) {
+    KvDbLayerTable* layers = nullptr;
+    EXPECT_EQ(db->getLayerTable(layers, KvDb::kForWrite), Korv::eOk);
+    auto* layer = new KvDbLayerTableRecord;
+    EXPECT_EQ(layer->setName(name), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(layers->add(id, layer), Korv::eOk);
+    layer->close();
+    layers->close();
+    return id;
+}
+} // namespace
+
+TEST_F(ServiceSlotTest, AStyleCopiedIntoAnotherDrawingTakesItsOverridesLayersFromThere) {
+    KvDbDatabase other(true, true);
+    const KvDbObjectId foreign = addLayer(&other, L"Rooms");
+    const KvDbObjectId local = addLayer(db.get(), L"Rooms");
+    KvDbObjectId from;
+    ASSERT_EQ(ZevaDictAreaRoomStyle(&other).addNewRecord(L"A", new ZevaDbAreaRoomStyle, from), Korv::eOk);
+    const KvDbObjectId to = addRecord<ZevaDictAreaRoomStyle>(L"B", new ZevaDbAreaRoomStyle);
+
+    // The target's override still names the other drawing's layer (as a copy leaves it).
+    auto* target = open<QelDbDictRecord>(to, KvDb::kForWrite);
+    auto* props = new ZevaDbDispPropsAreaRoom;
+    auto* comp = new QelDispComp(L"Hatch");
+    ASSERT_EQ(comp->setLayerId(foreign), Korv::eOk);
+    ASSERT_EQ(props->appendComponent(comp), Korv::eOk);
+    KvDbObjectId propsId;
+    ASSERT_EQ(qeldisplay::storeOverrideDispProps(target, props, propsId), Korv::eOk);
+    auto* record = new QelDbDispPropsOverride;
+    ASSERT_EQ(record->setDispPropsId(propsId), Korv::eOk);
+    ASSERT_EQ(qeldisplay::appendDispPropsOverride(target, record), Korv::eOk);
+
+    auto* source = open<QelDbDictRecord>(from);
+    ASSERT_EQ(service()->copyFromStyle(ZevaDictAreaRoomStyle::desc(), source, target), Korv::eOk);
+    source->close();
+    target->close();
+    auto* back = open<QelDbDispProps>(propsId);
+    ASSERT_EQ(back->numComponents(), 1);
+    EXPECT_EQ(back->componentAt(0)->layerId(), local) << "the layer of the same name in its own drawing";
+    back->close();
 }
