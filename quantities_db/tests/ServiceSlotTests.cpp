@@ -14,6 +14,9 @@
 #include "ZevaQuantitiesDb/ZevaIfAreasImp.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbEntities.h"
+#include "testkit/ServiceDoubles.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
@@ -488,4 +491,52 @@ TEST_F(ServiceSlotTest, AStyleCopiedIntoAnotherDrawingTakesItsOverridesLayersFro
     ASSERT_EQ(back->numComponents(), 1);
     EXPECT_EQ(back->componentAt(0)->layerId(), local) << "the layer of the same name in its own drawing";
     back->close();
+}
+
+TEST_F(ServiceSlotTest, RefurbishmentFiltersRemoveByTheServicesState) {
+    ZevaIfAreas* areas = service();
+    const KvDbObjectId demolished = add(new QelDbMassElem), existing = add(new QelDbMassElem),
+                       added = add(new QelDbMassElem);
+    testkit::RefurbishDouble refurbish;
+    refurbish.states[demolished] = 0;
+    refurbish.states[existing] = 1;
+    refurbish.states[added] = 2;
+    auto all = [&] {
+        KvDbObjectIdArray ids;
+        for (const KvDbObjectId& id : {demolished, existing, added}) ids.append(id);
+        return ids;
+    };
+    testkit::AttachedService<ZevaIfRefurbish> withRefurbish(L"ZevaDbVarsRenovation", &refurbish);
+    KvDbObjectIdArray ids = all();
+    ASSERT_EQ(areas->filterHostIdsByRefurbishState(true, ids), Korv::eOk);
+    EXPECT_EQ(ids.length(), 2);
+    EXPECT_EQ(ids[0], existing) << "ignoring demolished objects drops state 0";
+    ids = all();
+    ASSERT_EQ(areas->filterHostIdsByRefurbishState(false, ids), Korv::eOk);
+    EXPECT_EQ(ids.length(), 2);
+    EXPECT_EQ(ids[1], existing) << "otherwise state 2 goes";
+
+    // The settings decide: the contour switches are on, those of the room materials off.
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setConsiderRFBToContour(true);
+    vars->setIgnoreDemolishedToContour(true);
+    vars->setConsiderRFBToRMM(false);
+    vars->close();
+    ids = all();
+    ASSERT_EQ(areas->filterHostIdsByRefurbishSettings(true, ids), Korv::eOk);
+    EXPECT_EQ(ids.length(), 2);
+    ids = all();
+    ASSERT_EQ(areas->filterHostIdsByRefurbishSettings(false, ids), Korv::eOk);
+    EXPECT_EQ(ids.length(), 3);
+
+    // Classifications: state 1 is class 0, state 0 class 1, state 2 class 2.
+    QzArray<short> keep;
+    keep.Add(0);
+    keep.Add(2);
+    ids = all();
+    ASSERT_EQ(areas->filterHostIdsAndTypesByRefurbishState(keep, ids), Korv::eOk);
+    ASSERT_EQ(ids.length(), 2);
+    EXPECT_EQ(ids[0], existing);
+    EXPECT_EQ(ids[1], added);
 }
