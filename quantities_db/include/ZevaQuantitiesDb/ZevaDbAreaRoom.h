@@ -182,6 +182,9 @@ public:
     QzArray<KvDbHandle>& getRoomWallsHandles(QzArray<KvDbHandle>& out) const;
     /// The handles of the room walls, in order.
     void setRoomWallsHandles();
+    /// Forgets the bounding objects of the room and of every sub-area (open for
+    /// write; else nothing); outline and automatic switch stay (ZevaDbAreaRoomManual.cpp).
+    void makeMeManual();
     KvArray<KvDbObjectId>& getWallsXRefs(KvArray<KvDbObjectId>& out) const;
     void setWallsXRefs(const KvArray<KvDbObjectId>& v);
     QzArray<KvDbHandle>& getWallsXRefHandles(QzArray<KvDbHandle>& out) const;
