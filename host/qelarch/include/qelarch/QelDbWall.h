@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "kvbase/KvArray.h"
-
 #include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeCurve2d.h"
 #include "qelarch/QelBuildingComponents.h"
