@@ -14,6 +14,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelObjectNotes.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
 #include "QelArchTestSupport.h"
@@ -315,7 +316,17 @@ TEST(QelSlabGeometry, PartsAndRoofFacesSurviveSaveAndReopen) {
         ASSERT_EQ(rs->addBodyModifier(0, rs->slabComponents()[1].id, Volumod::Body::box({2, 1, 0.24}, {1, 1, 0.1})),
                   Korv::eOk);
         ASSERT_EQ(rs->setEdgeOverhangs({0.4}), Korv::eOk);
-        slabH = append(db, rs).handle();
+        const KvDbObjectId rsId = append(db, rs);
+        slabH = rsId.handle();
+        // Notes: only on an object open for write; empty removes them.
+        ASSERT_EQ(kvdbOpenObject(rs, rsId, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(qelarch::setNotes(rs, L"Sparren sichtbar"), Korv::eNeedsWriteOpen);
+        ASSERT_EQ(rs->upgradeOpen(), Korv::eOk);
+        ASSERT_EQ(qelarch::setNotes(rs, L"Sparren sichtbar"), Korv::eOk);
+        rs->close();
+        std::wstring notes = L"x";
+        EXPECT_EQ(qelarch::getNotes(nullptr, notes), Korv::eBadInput);
+        EXPECT_TRUE(notes.empty());
         auto* roof = new QelDbRoof;
         const double s = 30 * kDeg;
         ASSERT_EQ(roof->set({{0, 0}, {12, 0}, {12, 7}, {0, 7}}, {{s, false}, {0, true}, {s, false}, {0, true}}, 0.0),
@@ -337,6 +348,9 @@ TEST(QelSlabGeometry, PartsAndRoofFacesSurviveSaveAndReopen) {
     EXPECT_EQ(rs->numInterferenceItems(), 1);
     EXPECT_EQ(rs->numBodyModifiers(), 1);
     EXPECT_DOUBLE_EQ(rs->edgeOverhang(0), 0.4);
+    std::wstring notes;
+    EXPECT_EQ(qelarch::getNotes(rs, notes), Korv::eOk);
+    EXPECT_EQ(notes, L"Sparren sichtbar");
     KvArray<Volumod::Body*> bodies;
     ASSERT_EQ(rs->getComponentBodies(bodies, true, false, true, false), Korv::eOk);
     // 20 m2 x 0.24, the column's 0.09 m2 through it, the 1 x 1 x 0.1 block on the boards.
@@ -348,7 +362,10 @@ TEST(QelSlabGeometry, PartsAndRoofFacesSurviveSaveAndReopen) {
     EXPECT_DOUBLE_EQ(roof->thickness(), 0.25);
     EXPECT_DOUBLE_EQ(roof->edges()[0].overhang, 0.5);
     EXPECT_EQ(roof->numRoofFaces(), 2);
+    EXPECT_EQ(qelarch::getNotes(roof, notes), Korv::eOk);
+    EXPECT_TRUE(notes.empty()) << "an object without notes";
     roof->close();
+    EXPECT_EQ(qelarch::getNotes(roof, notes), Korv::eNeedsReadOpen);
 }
 
 TEST(QelRoofFaces, ManyEdgesGiveOneFacePerEdgeAndChangesRecomputeThem) {
