@@ -19,7 +19,6 @@ struct AreaEvalTest : QntTest {
     }
     void TearDown() override {
         AreaEvalSources::reset();
-        JnDbAreaRoomManager::setStoryNaming(false, false);
         QntTest::TearDown();
     }
     KvDbObjectId addRoom(KvDbDatabase* into) {
@@ -105,13 +104,13 @@ TEST_F(AreaEvalTest, RoomAreaFollowsTheReductionAndTheStoryNaming) {
         EXPECT_EQ(str(e.description), L"Kitchen");
         EXPECT_EQ(str(e.level), L"EG");
     }
-    JnDbAreaRoomManager::setStoryNaming(true, false);
+    setStoryNaming(room, true, false);
     AreaEvalData named;
     named.objectId = room;
     named.initData(0.0);
     EXPECT_EQ(str(named.description), L"EG-Kitchen");
     EXPECT_EQ(str(named.number), L"R1");
-    JnDbAreaRoomManager::setStoryNaming(false, true);
+    setStoryNaming(room, false, true);
     named.initData(0.0);
     EXPECT_EQ(str(named.description), L"Kitchen");
     EXPECT_EQ(str(named.number), L"EG-R1");
