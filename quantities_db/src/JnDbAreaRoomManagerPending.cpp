@@ -19,5 +19,3 @@ void JnDbAreaRoomDataManagerImp::calculateRoomData(JnDbAreaRoomData&) {}
 void JnDbAreaRoomDataManagerImp::updateAreaRoom(ZevaDbAreaRoom*) {}
 
 // ---- i18a ----
-Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomData&, ZevaDbAreaRoom*&, const KvGePoint3d&, const KvDbObjectId&, bool) { return Korv::eNotImplemented; }
-Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoomFromObject(const JnDbAreaRoomData&, ZevaDbAreaRoom*&, const QelGeRing&) { return Korv::eNotImplemented; }

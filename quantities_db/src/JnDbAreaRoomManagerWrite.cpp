@@ -223,8 +223,10 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::updateFixedReduction(ZevaDbAreaRoo
     second->setStartPoint(at);
     const Korv::ErrorStatus es = ring->insertSegmentAt(edge + 1, second);
     if (es != Korv::eOk || !isPolygonRing(*ring)) return Korv::eBadInput;
+    // The split ring replaces the first one; holes and further rings stay.
     QelGeProfile outline;
     (void)outline.appendRing(ring.release());
+    for (int r = 1; r < room->profile().numRings(); ++r) (void)outline.appendRing(*room->profile().ringAt(r));
     room->setProfile(outline);
     QzArray<double> reductions = room->fixedReductionByEdgesArray();
     double rounded = room->fixedReduction();

@@ -167,7 +167,7 @@ private:
 
 /// Everything but the style operations and `newAreaRoom`. The operations are
 /// spread over the JnDbAreaRoomManager*.cpp files by subject.
-class JnDbAreaRoomDataManagerImp : public JnDbAreaRoomManager {
+class ZEVA_QNTDB_API JnDbAreaRoomDataManagerImp : public JnDbAreaRoomManager {
 public:
     Korv::ErrorStatus createAreaRoom(const JnDbAreaRoomData& data, ZevaDbAreaRoom*& room, const KvGePoint3d& pickPoint,
                                      const KvDbObjectId& objectId, bool rememberCopies) override;
@@ -250,7 +250,7 @@ private:
 };
 
 /// The class `instance()` creates: adds the style operations and `newAreaRoom`.
-class JnDbAreaRoomStyleManagerImp : public JnDbAreaRoomDataManagerImp {
+class ZEVA_QNTDB_API JnDbAreaRoomStyleManagerImp : public JnDbAreaRoomDataManagerImp {
 public:
     JnDbAreaRoomStyleManagerImp() = default;
     ~JnDbAreaRoomStyleManagerImp() override;
