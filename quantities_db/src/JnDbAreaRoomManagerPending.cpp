@@ -4,18 +4,10 @@
 
 // ---- room geometry, materials, rounding and display (i18b) ----
 void JnDbAreaRoomDataManagerImp::getRoomContourAtPoint(const KvGePoint2d&, QelGeProfile&, const bool*) {}
-bool JnDbAreaRoomDataManagerImp::moveToBottom(KvDbEntity*) { return false; }
 bool JnDbAreaRoomDataManagerImp::getRoofEdgeContour(const KvGePoint2d&, const KvDbObject*, QelGeProfile&, const KvGeMatrix3d&) { return false; }
 Korv::ErrorStatus JnDbAreaRoomDataManagerImp::getEnclosingBody(const void*, Volumod::Body&) { return Korv::eNotImplemented; }
 Korv::ErrorStatus JnDbAreaRoomDataManagerImp::splitBodyIntoParts(const Volumod::Body&, Volumod::Body&) { return Korv::eNotImplemented; }
 bool JnDbAreaRoomDataManagerImp::drawPreview(const QelGeProfile&, QzArray<int>, CDC&, const CRect&, std::uint32_t) { return false; }
-bool JnDbAreaRoomDataManagerImp::readMaterials(QzArray<CString>&, bool) { return false; }
-bool JnDbAreaRoomDataManagerImp::getMaterial(const CString&, CString&, CString&, CString&, CString&) { return false; }
-bool JnDbAreaRoomDataManagerImp::getMaterialsFile(CString&) { return false; }
-void JnDbAreaRoomDataManagerImp::updateDissectionLayout(QzArray<KvDbObjectId>, KvGePoint3d&, KvGePoint3d&) {}
-Korv::ErrorStatus JnDbAreaRoomDataManagerImp::roundAreaValues(int, double, double value, double& result, double*) { result = value; return Korv::eOk; }
-Korv::ErrorStatus JnDbAreaRoomDataManagerImp::formatRoundedValue(int, double, double, CString& text) { text.Empty(); return Korv::eOk; }
-void JnDbAreaRoomDataManagerImp::calculateRoomData(JnDbAreaRoomData&) {}
 void JnDbAreaRoomDataManagerImp::updateAreaRoom(ZevaDbAreaRoom*) {}
 
 // ---- i18a ----
