@@ -135,7 +135,7 @@ ZevaDbDispPropsAreaFloor::~ZevaDbDispPropsAreaFloor() = default;
 
 // ---- records ----
 ZQ_DEFINE_DB(ZevaDbAreaRoomStyle, L"QelDbDictRecord")
-ZQ_SIMPLE_MEMBERS(ZevaDbAreaRoomStyle, QelDbDictRecord)
+// The style's members: ZevaDbAreaRoomStyleFiling.cpp.
 ZQ_DEFINE_DB(ZevaDbAreaRoomGroupStyle, L"QelDbDictRecord")
 ZQ_SIMPLE_MEMBERS(ZevaDbAreaRoomGroupStyle, QelDbDictRecord)
 ZQ_DEFINE_DB(ZevaDbAreaFloorStyle, L"QelDbDictRecord")

@@ -313,3 +313,43 @@ TEST_F(AreaRoomManagerTest, SplittingAnEdgeKeepsEveryRing) {
     EXPECT_DOUBLE_EQ(after[1], 0.05);
     EXPECT_DOUBLE_EQ(after[2], 0.02);
 }
+
+TEST_F(AreaRoomManagerTest, StylesKeepTheirDescriptionAndAttributesThroughASave) {
+    JnDbAreaRoomStyleData data;
+    data.name = L"Wohnen";
+    data.description = L"Wohnräume";
+    data.freeAttributes.Add(JnDbAreaRoomData::FreeAttr{L"Boden", L"Eiche", 1, 4});
+    data.freeAttributes.Add(JnDbAreaRoomData::FreeAttr{L"Decke", L"", 2, 9});
+    KvDbObjectId id;
+    ASSERT_TRUE(manager().createStyle(data, id));
+    KvDbObjectId again;
+    EXPECT_FALSE(manager().createStyle(data, again)) << "the name exists";
+    EXPECT_EQ(again, id);
+    const KvDbHandle handle = id.handle();
+    saveAndReopen("styles.dwg");
+    ASSERT_EQ(db->getKvDbObjectId(id, false, handle), Korv::eOk);
+    ZevaDbAreaRoomStyle* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, id, KvDb::kForRead), Korv::eOk);
+    JnDbAreaRoomStyleData back;
+    EXPECT_EQ(manager().getStyleData(style, back), Korv::eOk);
+    EXPECT_EQ(manager().setStyleData(style, back), Korv::eNeedsWriteOpen);
+    ZevaDbAreaRoom room;
+    EXPECT_EQ(style->upgradeOpen(), Korv::eOk);
+    EXPECT_EQ(style->copyFrom(&room), Korv::eBadInput) << "another class";
+    style->close();
+    EXPECT_EQ(std::wstring(back.description.GetString()), L"Wohnräume");
+    ASSERT_EQ(back.freeAttributes.GetSize(), 2);
+    EXPECT_TRUE(back.freeAttributes[0] == data.freeAttributes[0]);
+    EXPECT_TRUE(back.freeAttributes[1] == data.freeAttributes[1]);
+
+    EXPECT_EQ(manager().getStyleData(nullptr, back), Korv::eBadInput);
+    ZevaDbAreaRoomStyle* loose = nullptr;
+    ASSERT_EQ(manager().newStyle(data, loose), Korv::eOk);
+    EXPECT_EQ(std::wstring(loose->extDescription().GetString()), L"Wohnräume");
+    delete loose;
+    EXPECT_EQ(manager().newAreaRoom(record(), nullptr), nullptr);
+    const int flag = 1;
+    std::unique_ptr<ZevaDbAreaRoom> made(manager().newAreaRoom(record(7.0), &flag));
+    ASSERT_NE(made, nullptr);
+    EXPECT_DOUBLE_EQ(made->propReduction(), 7.0);
+}

@@ -262,6 +262,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus setExtDescription(const QelRmCString& v);
     const QzArray<JnDbAreaRoomData::FreeAttr>& freeAttributes() const;
     void setFreeAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& v);
+    // ZevaDbAreaRoomStyleFiling.cpp: the own fields are copied (another class gives 3) and filed.
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     QelRmCString mExtDescription;
