@@ -17,6 +17,7 @@
 #include "kvrx/KvRxApp.h"
 
 void kvDemoRoomAt();  // KvDemoRoomContour.cpp
+void kvDemoRoomCreate();  // KvDemoAreaRooms.cpp
 void kvDemoStoreCalculation();  // KvDemoQntCalculation.cpp
 void kvDemoShowCalculations();
 void kvDemoStoreXRefCalculation();
@@ -78,6 +79,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                                                                        KvEd::kModal, &quantitySettings);
         if (es != Korv::eOk) return KvRx::kRetError;
         es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"ROOMAT", L"ROOMAT", KvEd::kModal, &kvDemoRoomAt);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"ROOMCREATE", L"ROOMCREATE", KvEd::kModal,
+                                                         &kvDemoRoomCreate);
         if (es != Korv::eOk) return KvRx::kRetError;
         es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSTORECALC", L"QNTSTORECALC", KvEd::kModal,
                                                      &kvDemoStoreCalculation);

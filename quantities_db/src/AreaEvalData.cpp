@@ -4,6 +4,7 @@
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "qelprofile/QelGeProfile.h"
@@ -63,7 +64,7 @@ void AreaEvalData::initData(const double& reduction) {
     ZevaDbAreaRoom* room = nullptr;
     if (kvdbOpenObject(room, id, KvDb::kForRead) != Korv::eOk) return;
     bool toName = false, toNumber = false;
-    JnDbAreaRoomManager::getStoryNaming(room, toName, toNumber);
+    (void)JnDbAreaRoomManager::instance().getStoryNaming(room, toName, toNumber);
     description = withStory(toName, room->level(), room->description());
     number = withStory(toNumber, room->level(), room->roomNumber());
     level = room->level().c_str();

@@ -3,6 +3,8 @@
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 
+#include "ZevaQntSupportFiles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
@@ -31,11 +33,7 @@ namespace {
 
 std::unique_ptr<JnDbAreaStoryManager> gInstance;
 
-std::wstring resourceText(unsigned id) {
-    std::wstring text;
-    if (!QelResMgr::loadString(ZevaDbAppQuantities::moduleNameText(), id, text)) text.clear();
-    return text;
-}
+std::wstring resourceText(unsigned id) { return qnt::moduleText(id); }
 
 KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
 
@@ -144,21 +142,12 @@ void JnDbAreaStoryManager::parseDummyStories(const std::wstring& text, std::vect
 
 Korv::ErrorStatus JnDbAreaStoryManager::readDummyStoriesFile(const wchar_t* path, std::vector<std::wstring>& names) {
     names.clear();
-    if (path == nullptr || *path == 0 || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
-        return Korv::eFileNotFound;
     std::wstring text;
-    try {
-        KvCFile file(path, CFile::modeRead | CFile::shareDenyNone);
-        file.setFoldCrLf(true);
-        wchar_t chunk[255];
-        for (UINT n = file.readChars(chunk, 255); n > 0; n = file.readChars(chunk, 255)) text.append(chunk, n);
-        file.Close();
-    } catch (CFileException* e) {
-        e->Delete();
-        return Korv::eFileCorrupt;
-    } catch (...) {
-        return Korv::eFileCorrupt;
-    }
+    const Korv::ErrorStatus es = qnt::readTextLines(path, 0, [&text](const std::wstring& line, int, bool) {
+        text += line;
+        text += L'\n';
+    });
+    if (es != Korv::eOk) return es;
     // A carriage return left alone (a file ending in one) is no story text.
     text.erase(std::remove(text.begin(), text.end(), L'\r'), text.end());
     parseDummyStories(text, names);
@@ -168,22 +157,7 @@ Korv::ErrorStatus JnDbAreaStoryManager::readDummyStoriesFile(const wchar_t* path
 std::wstring JnDbAreaStoryManager::dummyStoriesFile(std::wstring& defaultName) {
     const CString& language = QzRegistry_::get_current_language_abreviation();
     defaultName = language.CompareNoCase(L"Deu") == 0 ? L"Trelvo_Geschoss.txt" : L"Trelvo_Stories.txt";
-    QzRegistry_ general(L"General", KvDb::kForWrite, L"", false);
-    CString path;
-    if (general.getString(L"Dummy stories file", path) && !path.IsEmpty()) return path.GetString();
-    CString fileName;
-    QzRegistry_::getStringFromIniFile(L"GENERAL", L"Dummy stories file", defaultName.c_str(), fileName);
-    wchar_t module[1024] = {0};
-    ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp();
-    if (app == nullptr || GetModuleFileNameW(app->moduleInstance(), module, 1023) == 0) return L"";
-    std::wstring folder = module;
-    const size_t slash = folder.find_last_of(L'\\');
-    folder = slash == std::wstring::npos ? L"" : folder.substr(0, slash);  // the module's folder
-    const size_t parent = folder.find_last_of(L'\\');
-    folder = parent == std::wstring::npos ? L"" : folder.substr(0, parent);
-    std::wstring full = folder + L"\\support\\" + fileName.GetString();
-    (void)general.setString(L"Dummy stories file", full.c_str());
-    return full;
+    return qnt::supportFilePath(L"Dummy stories file", defaultName);
 }
 
 bool JnDbAreaStoryManager::getStories(std::vector<std::wstring>& names, bool sorted) const {

@@ -34,7 +34,10 @@ bool roomAutoUpdate(KvDbDatabase* db) {
     return on;
 }
 
-void changeRoomRelations(KvDbDatabase* db, bool add) {
+
+} // namespace
+
+void ZevaDbAppQuantities::changeRoomRelations(KvDbDatabase* db, bool add) {
     QelObjRelGraph* graph = QelObjRelGraph::graphOf(db);
     if (graph == nullptr || ZevaDbAreaRoom::desc() == nullptr) return;
     for (const RoomRelation& r : kRoomRelations) {
@@ -44,8 +47,6 @@ void changeRoomRelations(KvDbDatabase* db, bool add) {
         else (void)graph->removeClassRelation(ZevaDbAreaRoom::desc(), related, r.removed);
     }
 }
-
-} // namespace
 
 KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
     if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) vars->close();

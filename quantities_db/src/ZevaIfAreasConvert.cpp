@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbTakeOffManagers.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaIfAreasImp.h"
@@ -42,6 +43,13 @@ Korv::ErrorStatus copyStyle(QelDbDictRecord* source, QelDbDictRecord* target) {
     return copyRecord<Style, JnDbAreaStyleData>(source, target, read, write);
 }
 
+Korv::ErrorStatus readRoomStyle(const ZevaDbAreaRoomStyle* style, JnDbAreaRoomStyleData& data) {
+    return JnDbAreaRoomManager::instance().getStyleData(style, data);
+}
+Korv::ErrorStatus writeRoomStyle(ZevaDbAreaRoomStyle* style, const JnDbAreaRoomStyleData& data) {
+    return JnDbAreaRoomManager::instance().setStyleData(style, data);
+}
+
 // Each display-properties override of a style copied into another drawing
 // takes its layers from its own drawing.
 void updateOverridesToTheirDrawing(QelDbDictRecord* target) {
@@ -73,7 +81,7 @@ Korv::ErrorStatus ZevaIfAreasImp::copyFromStyle(const KvRxClass* styleClass, Qel
     if (styleClass == ZevaDictAreaRoomGroupStyle::desc())
         es = copyStyle<ZevaDbAreaRoomGroupStyle, JnDbAreaRoomGroupManager>(source, target);
     else if (styleClass == ZevaDictAreaRoomStyle::desc())
-        es = copyStyle<ZevaDbAreaRoomStyle, JnDbAreaRoomManager>(source, target);
+        es = copyRecord<ZevaDbAreaRoomStyle, JnDbAreaRoomStyleData>(source, target, &readRoomStyle, &writeRoomStyle);
     else if (styleClass == ZevaDictAreaFloorStyle::desc())
         es = copyStyle<ZevaDbAreaFloorStyle, JnDbAreaFloorManager>(source, target);
     else {

@@ -3,6 +3,7 @@
 
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -37,7 +38,7 @@ Korv::ErrorStatus describe(const KvDbObject* object, CString& text, bool withSto
         text = value.GetString();
         if (withStory) {
             bool toName = false, toNumber = false;
-            JnDbAreaRoomManager::getStoryNaming(room, toName, toNumber);
+            (void)JnDbAreaRoomManager::instance().getStoryNaming(room, toName, toNumber);
             if (number ? toNumber : toName) {
                 CString withLevel = room->level().c_str();
                 withLevel += L"-";

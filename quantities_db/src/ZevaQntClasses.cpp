@@ -73,19 +73,16 @@ const wchar_t* ZevaDbSurfaceId::getLayerKey(QelRmCString& key) const {
 }
 
 ZQ_DEFINE_PLAIN(ZevaDbAreaRoomQuery, L"QelQuery")
-ZQ_SIMPLE_MEMBERS(ZevaDbAreaRoomQuery, QelQuery)
+// The room query's members: ZevaDbAreaRoomQuery.cpp.
 ZQ_DEFINE_PLAIN(ZevaDbRoomGroupQuery, L"QelQuery")
 ZQ_SIMPLE_MEMBERS(ZevaDbRoomGroupQuery, QelQuery)
 
 // ---- anchors ----
 ZQ_DEFINE_DB(ZevaDbAnchorQuantityIdToGeo, L"QelDbAnchorEntToCurve")
-ZQ_SIMPLE_MEMBERS(ZevaDbAnchorQuantityIdToGeo, QelDbAnchorEntToCurve)
 ZQ_DEFINE_DB(ZevaDbAnchorQuantityIdToBlock, L"QelDbAnchorToRef")
 ZQ_SIMPLE_MEMBERS(ZevaDbAnchorQuantityIdToBlock, QelDbAnchorToRef)
 ZQ_DEFINE_DB(ZevaDbAnchorSurfaceIdToRoom, L"QelDbAnchorEntToCurve")
-ZQ_SIMPLE_MEMBERS(ZevaDbAnchorSurfaceIdToRoom, QelDbAnchorEntToCurve)
 ZQ_DEFINE_DB(ZevaDbAnchorEnt, L"QelDbAnchorToRef")
-ZQ_SIMPLE_MEMBERS(ZevaDbAnchorEnt, QelDbAnchorToRef)
 
 // ---- temporary drawing data ----
 ZQ_DEFINE_PLAIN(ZevaDispRepTDataQuantityId, L"QelDispRepTData")
@@ -138,7 +135,7 @@ ZevaDbDispPropsAreaFloor::~ZevaDbDispPropsAreaFloor() = default;
 
 // ---- records ----
 ZQ_DEFINE_DB(ZevaDbAreaRoomStyle, L"QelDbDictRecord")
-ZQ_SIMPLE_MEMBERS(ZevaDbAreaRoomStyle, QelDbDictRecord)
+// The style's members: ZevaDbAreaRoomStyleFiling.cpp.
 ZQ_DEFINE_DB(ZevaDbAreaRoomGroupStyle, L"QelDbDictRecord")
 ZQ_SIMPLE_MEMBERS(ZevaDbAreaRoomGroupStyle, QelDbDictRecord)
 ZQ_DEFINE_DB(ZevaDbAreaFloorStyle, L"QelDbDictRecord")

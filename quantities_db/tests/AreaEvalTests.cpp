@@ -14,10 +14,6 @@
 
 namespace {
 struct AreaEvalTest : QntTest {
-    void TearDown() override {
-        JnDbAreaRoomManager::setStoryNaming(false, false);
-        QntTest::TearDown();
-    }
     KvDbObjectId addRoom(KvDbDatabase* into) {
         auto* room = new ZevaDbAreaRoom;
         EXPECT_EQ(room->setLevel(L"EG"), Korv::eOk);
@@ -109,13 +105,13 @@ TEST_F(AreaEvalTest, RoomAreaFollowsTheReductionAndTheStoryNaming) {
         EXPECT_EQ(str(e.description), L"Kitchen");
         EXPECT_EQ(str(e.level), L"EG");
     }
-    JnDbAreaRoomManager::setStoryNaming(true, false);
+    setStoryNaming(room, true, false);
     AreaEvalData named;
     named.objectId = room;
     named.initData(0.0);
     EXPECT_EQ(str(named.description), L"EG-Kitchen");
     EXPECT_EQ(str(named.number), L"R1");
-    JnDbAreaRoomManager::setStoryNaming(false, true);
+    setStoryNaming(room, false, true);
     named.initData(0.0);
     EXPECT_EQ(str(named.description), L"Kitchen");
     EXPECT_EQ(str(named.number), L"EG-R1");

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
 #include "testkit/HostFixture.h"
 
 struct QntTest : testkit::HostFixture {
@@ -50,6 +52,32 @@ struct QntTest : testkit::HostFixture {
         e->close();
         ms->close();
         return id;
+    }
+    /// Whether the room shows its story before name and number: room display
+    /// properties attached to the room as its override.
+    void setStoryNaming(KvDbObjectId roomId, bool toName, bool toNumber) {
+        KvDbEntity* room = nullptr;
+        ASSERT_EQ(kvdbOpenObject(room, roomId, KvDb::kForWrite), Korv::eOk);
+        ZevaDbDispPropsAreaRoom* props = nullptr;
+        if (qeldisplay::numDispPropsOverrides(room) > 0) {
+            const auto record = qeldisplay::dispPropsOverrideAt(room, 0);
+            EXPECT_EQ(kvdbOpenObject(props, record->dispPropsId(), KvDb::kForWrite), Korv::eOk);
+        }
+        if (props != nullptr) {
+            props->setAddStoryToName(toName);
+            props->setAddStoryToNumber(toNumber);
+            props->close();
+        } else {
+            props = new ZevaDbDispPropsAreaRoom;
+            props->setAddStoryToName(toName);
+            props->setAddStoryToNumber(toNumber);
+            KvDbObjectId propsId;
+            EXPECT_EQ(qeldisplay::storeOverrideDispProps(room, props, propsId), Korv::eOk);
+            auto* record = new QelDbDispPropsOverride;
+            EXPECT_EQ(record->setDispPropsId(propsId), Korv::eOk);
+            EXPECT_EQ(qeldisplay::appendDispPropsOverride(room, record), Korv::eOk);
+        }
+        room->close();
     }
 };
 

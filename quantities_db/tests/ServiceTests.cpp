@@ -15,7 +15,6 @@ namespace {
 struct ServiceTest : QntTest {
     ZevaIfAreas* service() { return zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities"); }
     void TearDown() override {
-        JnDbAreaRoomManager::setStoryNaming(false, false);
         QntTest::TearDown();
     }
 };
@@ -39,14 +38,14 @@ TEST_F(ServiceTest, DescriptionsAndNumbersWithTheStoryWhereTheStyleAsks) {
     CString text;
     ASSERT_EQ(areas->getDescription(roomId, text, true), Korv::eOk);
     EXPECT_EQ(std::wstring(text.GetString()), L"Kitchen");
-    JnDbAreaRoomManager::setStoryNaming(true, false);
+    setStoryNaming(roomId, true, false);
     ASSERT_EQ(areas->getDescription(roomId, text, true), Korv::eOk);
     EXPECT_EQ(std::wstring(text.GetString()), L"EG-Kitchen");
     ASSERT_EQ(areas->getNumber(roomId, text, true), Korv::eOk);
     EXPECT_EQ(std::wstring(text.GetString()), L"0.12");
     ASSERT_EQ(areas->getDescription(roomId, text, false), Korv::eOk);
     EXPECT_EQ(std::wstring(text.GetString()), L"Kitchen");
-    JnDbAreaRoomManager::setStoryNaming(true, true);
+    setStoryNaming(roomId, true, true);
     ASSERT_EQ(areas->getDescription(groupId, text, true), Korv::eOk);
     EXPECT_EQ(std::wstring(text.GetString()), L"Flat 1") << "never with the story for groups";
     ASSERT_EQ(areas->getNumber(groupId, text, true), Korv::eOk);

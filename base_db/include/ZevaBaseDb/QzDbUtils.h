@@ -58,6 +58,9 @@ ZEVA_BASEDB_API bool colorStringToBytes(const CString& text, std::vector<uint8_t
                                                      const bool& localized);
 /// The value rounded to a number of decimals, as a number.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus round(const double& decimals, const double& value, double& result);
+/// The value rounded to a multiple of `step`: mode 2 up, 3 to the nearest
+/// (halves up), any other towards zero; a step of 0 leaves the value as it is.
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus roundToStep(int mode, double step, double value, double& result);
 /// The value rounded to a multiple of `step` and printed with 16 decimals:
 /// mode 1 towards zero, 2 up, 3 half up (both towards zero for negative
 /// values); mode 0 prints the value with `step` decimals.

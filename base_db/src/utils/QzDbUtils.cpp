@@ -101,27 +101,33 @@ Korv::ErrorStatus QzDbUtils::round(const double& decimals, const double& value, 
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QzDbUtils::roundToStep(int mode, double step, double value, double& result) {
+    result = value;
+    if (step == 0.0) return Korv::eOk;
+    // Eleven decimals drop the noise of earlier arithmetic before dividing.
+    double clean = value;
+    Korv::ErrorStatus es = round(11.0, value, clean);
+    if (es != Korv::eOk) return es;
+    // The quotient of two decimals is off by an ulp or so (1.2 / 0.2 gives
+    // 5.999...): a quotient that close to a whole or a half step counts as
+    // that, so exact multiples neither truncate nor ceil to the wrong step.
+    const double q = clean / step;
+    const double noise = 1e-12 * std::max(1.0, std::fabs(q));
+    const double whole = std::round(q);
+    double k = std::fabs(q - whole) <= noise ? whole : std::trunc(q);
+    const double rest = std::fabs(q - whole) <= noise ? 0.0 : q - k;
+    if (mode == 2 && rest > 0.0) k += 1.0;
+    if (mode == 3 && rest >= 0.5 - noise) k += 1.0;
+    result = k * step;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QzDbUtils::round(const unsigned short& mode, const double& step, const double& value,
                                    CString& text) {
     if (mode == 0) return round(step, value, text, false);
     double v = value;
-    if (step != 0.0) {
-        // Eleven decimals drop the noise of earlier arithmetic before dividing.
-        double clean = value;
-        Korv::ErrorStatus es = round(11.0, value, clean);
-        if (es != Korv::eOk) return es;
-        // The quotient of two decimals is off by an ulp or so (1.2 / 0.2 gives
-        // 5.999...): a quotient that close to a whole or a half step counts as
-        // that, so exact multiples neither truncate nor ceil to the wrong step.
-        const double q = clean / step;
-        const double noise = 1e-12 * std::max(1.0, std::fabs(q));
-        const double whole = std::round(q);
-        double k = std::fabs(q - whole) <= noise ? whole : std::trunc(q);
-        const double rest = std::fabs(q - whole) <= noise ? 0.0 : q - k;
-        if (mode == 2 && rest > 0.0) k += 1.0;
-        if (mode == 3 && rest >= 0.5 - noise) k += 1.0;
-        v = k * step;
-    }
+    Korv::ErrorStatus es = roundToStep(mode, step, value, v);
+    if (es != Korv::eOk) return es;
     return round(16.0, v, text, false);
 }
 

@@ -3,6 +3,7 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbProxy.h"
+#include "kvdb/KvDbSortentsTable.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbTransactionManager.h"
 #include "kvdb/KvDbXrecord.h"
@@ -23,6 +24,7 @@ void initClasses() {
     KvDbObject::rxInit();
     KvDbDictionary::rxInit();
     KvDbXrecord::rxInit();
+    KvDbSortentsTable::rxInit();
     KvDbProxyObject::rxInit();
     KvDbSymbolTable::rxInit();
     KvDbSymbolTableRecord::rxInit();

@@ -38,6 +38,8 @@ Korv::ErrorStatus QelDbAnchor::removeTiedObject(const KvDbObjectId& object) {
     return Korv::eOk;
 }
 
+void QelDbAnchor::updateEcs(QelEcsData&) {}
+
 Korv::ErrorStatus QelDbAnchor::dwgOutFields(KvDbDwgFiler* filer) const {
     if (Korv::ErrorStatus es = QelDbObject::dwgOutFields(filer); es != Korv::eOk) return es;
     filer->writeInt16(kAnchorVersion);
@@ -114,12 +116,19 @@ Korv::ErrorStatus QelDbAnchorEntToCurve::setComponent(int axis, double offset) {
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDbAnchorEntToCurve::setCurveId(const KvDbObjectId& curve) {
+    assertWriteEnabled();
+    mCurve = curve;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbAnchorEntToCurve::dwgOutFields(KvDbDwgFiler* filer) const {
     if (Korv::ErrorStatus es = QelDbAnchor::dwgOutFields(filer); es != Korv::eOk) return es;
     for (int axis = 0; axis < 3; ++axis) {
         filer->writeBool(mHas[axis]);
         filer->writeDouble(mComps[axis].offset());
     }
+    filer->writeSoftPointerId(KvDbSoftPointerId(mCurve));
     return filer->filerStatus();
 }
 
@@ -131,6 +140,9 @@ Korv::ErrorStatus QelDbAnchorEntToCurve::dwgInFields(KvDbDwgFiler* filer) {
         filer->readDouble(&offset);
         mComps[axis].setOffset(offset);
     }
+    KvDbSoftPointerId curve;
+    filer->readSoftPointerId(&curve);
+    mCurve = curve;
     return filer->filerStatus();
 }
 
@@ -192,3 +204,37 @@ struct AnchorClassesAtLoad {
     AnchorClassesAtLoad() { qelbase::initAnchorClasses(); }
 } gAnchorClassesAtLoad;
 } // namespace
+
+// ---- coordinate systems of anchored objects -----------------------------------------------
+
+void QelEcsData::setOrigin(const KvGePoint3d& origin) {
+    mEcs(0, 3) = origin.x;
+    mEcs(1, 3) = origin.y;
+    mEcs(2, 3) = origin.z;
+}
+
+void QelEcsData::setEcs(const KvGeMatrix3d& ecs) { mEcs = ecs; }
+
+void QelEcsData::finishChange() {
+    mChanging = false;
+    mChanged = true;
+    mPending = false;
+}
+
+Korv::ErrorStatus qel::updateAnchoredEcs(const KvDbObjectId& entity) {
+    QelDbGeo* geo = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(geo, entity, KvDb::kForRead); es != Korv::eOk) return es;
+    QelDbAnchor* anchor = nullptr;
+    Korv::ErrorStatus es = geo->openAnchor(anchor, KvDb::kForRead);
+    QelEcsData data(entity, geo->getEcs());
+    geo->close();
+    if (es != Korv::eOk) return es;
+    data.setUpdatePending(true);
+    anchor->updateEcs(data);
+    anchor->close();
+    if (!data.isChanged()) return Korv::eOk;
+    if ((es = kvdbOpenObject(geo, entity, KvDb::kForWrite)) != Korv::eOk) return es;
+    es = geo->setEcs(data.ecs());
+    geo->close();
+    return es;
+}

@@ -2,6 +2,7 @@
 #include "qelbase/QelQuery.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelDict.h"
@@ -10,6 +11,24 @@ KV_DEFINE_MEMBERS(QelQuery, KvRxObject)
 
 QelQuery::QelQuery() = default;
 QelQuery::~QelQuery() = default;
+
+KvRxClass* QelQuery::appliesTo() const { return nullptr; }
+
+Korv::ErrorStatus QelQuery::initProperties() {
+    mProperties.clear();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelQuery::getValue(const KvDbObject*, int, VARIANT&, QelUnitDesc& unit) {
+    unit = QelUnitDesc(0, 1);
+    return Korv::eDataMissing;
+}
+
+Korv::ErrorStatus QelQuery::registerProperty(int number, const wchar_t* name) {
+    if (name == nullptr || *name == 0) return Korv::eBadInput;
+    if (!mProperties.emplace(number, name).second) return Korv::eDuplicateKey;
+    return Korv::eOk;
+}
 
 namespace {
 bool gAvailable = true;
@@ -41,6 +60,21 @@ Korv::ErrorStatus QelQueryRegistry::unregisterQuery(KvRxClass* queryClass) {
     if (it == mQueries.end()) return Korv::eKeyAbsent;
     mQueries.erase(it);
     return Korv::eOk;
+}
+
+Korv::ErrorStatus QelQueryRegistry::getValue(const KvDbObject* object, int number, VARIANT& value,
+                                             QelUnitDesc& unit) const {
+    if (object == nullptr) return Korv::eNothingThere;
+    for (KvRxClass* queryClass : mQueries) {
+        std::unique_ptr<KvRxObject> made(queryClass->create());
+        auto* query = dynamic_cast<QelQuery*>(made.get());
+        if (query == nullptr || query->appliesTo() == nullptr || !object->isA()->isDerivedFrom(query->appliesTo()))
+            continue;
+        Korv::ErrorStatus es = query->initProperties();
+        if (es != Korv::eOk) return es;
+        return query->getValue(object, number, value, unit);
+    }
+    return Korv::eNothingThere;
 }
 
 bool QelQueryRegistry::isRegistered(const KvRxClass* queryClass) const {

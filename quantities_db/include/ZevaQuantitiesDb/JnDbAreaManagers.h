@@ -21,19 +21,8 @@ struct ZEVA_QNTDB_API JnDbAreaStyleData {
     QzArray<JnDbAreaRoomData::FreeAttr> freeAttributes;
 };
 
-class ZEVA_QNTDB_API JnDbAreaRoomManager {
-public:
-    /// Whether the room's style adds the story to its name and to its number.
-    static void getStoryNaming(const ZevaDbAreaRoom* room, bool& toName, bool& toNumber);
-    /// The answers getStoryNaming gives (both false at start).
-    static void setStoryNaming(bool toName, bool toNumber);
-    /// The style's extended data (style open for read; for write when set).
-    static void getStyleData(const ZevaDbAreaRoomStyle* style, JnDbAreaStyleData& data);
-    [[nodiscard]] static Korv::ErrorStatus setStyleData(ZevaDbAreaRoomStyle* style, const JnDbAreaStyleData& data);
-    /// The room being created or edited (held, not owned; null when none).
-    static ZevaDbAreaRoom* currentRoom();
-    static void setCurrentRoom(ZevaDbAreaRoom* room);
-};
+// The area-room manager is JnDbAreaRoomManager.h.
+
 
 /// Room-group and floor-area styles carry no extended data yet: their
 /// operations move nothing until the group and floor parts give them fields.

@@ -15,6 +15,9 @@ class ZevaIfAreasImp;
 
 class ZEVA_QNTDB_API ZevaDbAppQuantities : public QelAppMox {
 public:
+    /// Registers (add) or removes the relations through which area rooms hear
+    /// of changes of their bounding objects.
+    static void changeRoomRelations(KvDbDatabase* db, bool add);
     KV_DECLARE_MEMBERS(ZevaDbAppQuantities);
     static const wchar_t* moduleNameText() { return L"ZevaQuantitiesDb"; }
 

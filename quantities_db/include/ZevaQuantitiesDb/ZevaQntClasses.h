@@ -30,6 +30,8 @@
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoomQuery.h"
+#include "ZevaQuantitiesDb/ZevaDbAnchors.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 
 /// Declares a class with nothing but its run-time members and default constructor.
@@ -171,15 +173,12 @@ public:
     const wchar_t* getLayerKey(QelRmCString& key) const override;
 };
 
-ZQ_SIMPLE_CLASS(ZevaDbAreaRoomQuery, QelQuery);
 ZQ_SIMPLE_CLASS(ZevaDbRoomGroupQuery, QelQuery);
 
 // ---- anchors (registered under the framework's anchor classes) -------------------
 
-ZQ_SIMPLE_CLASS(ZevaDbAnchorQuantityIdToGeo, QelDbAnchorEntToCurve);
 ZQ_SIMPLE_CLASS(ZevaDbAnchorQuantityIdToBlock, QelDbAnchorToRef);
-ZQ_SIMPLE_CLASS(ZevaDbAnchorSurfaceIdToRoom, QelDbAnchorEntToCurve);
-ZQ_SIMPLE_CLASS(ZevaDbAnchorEnt, QelDbAnchorToRef);
+// Entity, quantity-label and surface-label anchors: ZevaDbAnchors.h.
 
 // ---- temporary drawing data of the representations -------------------------------
 
@@ -263,6 +262,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus setExtDescription(const QelRmCString& v);
     const QzArray<JnDbAreaRoomData::FreeAttr>& freeAttributes() const;
     void setFreeAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& v);
+    // ZevaDbAreaRoomStyleFiling.cpp: the own fields are copied (another class gives 3) and filed.
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     QelRmCString mExtDescription;

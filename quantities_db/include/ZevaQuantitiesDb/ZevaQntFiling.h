@@ -11,8 +11,9 @@ namespace zq {
 constexpr short kFrameworkVersion = 80;
 /// Writes the framework version and the object's own version; the status of the second write.
 [[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus writeVersions(KvDbDwgFiler* filer, short objectVersion);
-/// Reads the framework version (above 80: 301; 20 to 29 carry one bool that
-/// is dropped) and the object's own version (above `currentVersion`: 301).
+/// Reads the framework version: above 80 301; 20 to 29 carry one bool that is dropped.
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus readFrameworkVersion(KvDbDwgFiler* filer, short& frameworkVersion);
+/// Reads the framework version (as readFrameworkVersion) and the object's own version (above `currentVersion`: 301).
 [[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus readVersions(KvDbDwgFiler* filer, short& frameworkVersion,
                                                             short& objectVersion, short currentVersion);
 /// Reads a 16-bit count and refuses one that runs past the data (358); each

@@ -10,6 +10,7 @@
 /// change scales.
 #include "kvge/KvGeMatrix3d.h"
 #include "qelbase/QelDbGeo.h"
+#include "qelbase/QelEcsData.h"
 
 class QelScaleInfo;
 
@@ -25,6 +26,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus addTiedObject(const KvDbObjectId& object);
     /// 2 when the object is not tied.
     [[nodiscard]] Korv::ErrorStatus removeTiedObject(const KvDbObjectId& object);
+    /// Recomputes the coordinate system of the object the anchor places; the
+    /// base anchors leave it as it is.
+    virtual void updateEcs(QelEcsData& ecs);
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -77,6 +81,9 @@ public:
     QelAnchorAxisComponent* zComponent() { return component(2); }
     /// Gives the axis a component with the offset; 8 for another axis.
     [[nodiscard]] Korv::ErrorStatus setComponent(int axis, double offset);
+    /// The curve (or other object) the anchored object is placed on.
+    KvDbObjectId curveId() const { assertReadEnabled(); return mCurve; }
+    [[nodiscard]] Korv::ErrorStatus setCurveId(const KvDbObjectId& curve);
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -85,6 +92,7 @@ private:
     QelAnchorAxisComponent* component(int axis);
     QelAnchorAxisComponent mComps[3];
     bool mHas[3] = {false, false, false};
+    KvDbObjectId mCurve;
 };
 
 namespace qelbase {

@@ -1,0 +1,82 @@
+// The draw order of a block's entities.
+#include "kvdb/KvDbSortentsTable.h"
+
+#include <algorithm>
+
+#include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbSymbolTable.h"
+
+KV_DEFINE_MEMBERS_CREATABLE(KvDbSortentsTable, KvDbObject, 0, 0, 0, L"SORTENTSTABLE", nullptr)
+
+KvDbSortentsTable::KvDbSortentsTable() = default;
+KvDbSortentsTable::~KvDbSortentsTable() = default;
+
+void KvDbSortentsTable::setBlockId(const KvDbObjectId& block) {
+    assertWriteEnabled();
+    mBlock = block;
+}
+
+namespace {
+bool holds(const KvDbObjectIdArray& ids, const KvDbObjectId& id) {
+    for (int i = 0; i < ids.length(); ++i)
+        if (ids[i] == id) return true;
+    return false;
+}
+} // namespace
+
+Korv::ErrorStatus KvDbSortentsTable::getFullDrawOrder(KvDbObjectIdArray& order) const {
+    assertReadEnabled();
+    order.setLogicalLength(0);
+    KvDbBlockTableRecord* block = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(block, mBlock, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    const KvDbObjectIdArray entities = block->entityIds();
+    block->close();
+    // Listed entities still in the block first, in the table's order.
+    for (int i = 0; i < mOrder.length(); ++i)
+        if (holds(entities, mOrder[i]) && !holds(order, mOrder[i])) order.append(mOrder[i]);
+    for (int i = 0; i < entities.length(); ++i)
+        if (!holds(order, entities[i])) order.append(entities[i]);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbSortentsTable::moveAbove(const KvDbObjectIdArray& ids, const KvDbObjectId& target) {
+    assertWriteEnabled();
+    KvDbObjectIdArray order;
+    Korv::ErrorStatus es = getFullDrawOrder(order);
+    if (es != Korv::eOk) return es;
+    if (!holds(order, target) || holds(ids, target)) return Korv::eBadInput;
+    KvDbObjectIdArray moved, rest;
+    for (int i = 0; i < order.length(); ++i) (holds(ids, order[i]) ? moved : rest).append(order[i]);
+    KvDbObjectIdArray result;
+    for (int i = 0; i < rest.length(); ++i) {
+        result.append(rest[i]);
+        if (rest[i] == target) result.append(moved);
+    }
+    mOrder = result;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbSortentsTable::dwgOutFields(KvDbDwgFiler* filer) const {
+    if (Korv::ErrorStatus es = KvDbObject::dwgOutFields(filer); es != Korv::eOk) return es;
+    filer->writeSoftPointerId(mBlock);
+    filer->writeInt32(mOrder.length());
+    for (int i = 0; i < mOrder.length(); ++i) filer->writeSoftPointerId(mOrder[i]);
+    return filer->filerStatus();
+}
+
+Korv::ErrorStatus KvDbSortentsTable::dwgInFields(KvDbDwgFiler* filer) {
+    if (Korv::ErrorStatus es = KvDbObject::dwgInFields(filer); es != Korv::eOk) return es;
+    KvDbSoftPointerId block;
+    filer->readSoftPointerId(&block);
+    Korv::Int32 count = 0;
+    filer->readInt32(&count);
+    mBlock = block;
+    mOrder.setLogicalLength(0);
+    for (Korv::Int32 i = 0; i < count && filer->filerStatus() == Korv::eOk; ++i) {
+        KvDbSoftPointerId id;
+        filer->readSoftPointerId(&id);
+        mOrder.append(id);
+    }
+    return filer->filerStatus();
+}

@@ -1,0 +1,82 @@
+// Sample command of the main job: ROOMCREATE asks for a point and for the room's number
+// and name ("0.01 Wohnen"), creates an area room there through the area-room manager
+// (accountability 100, reduction 3 %), appends it to the model space and prints its
+// number, name, area, living area, unfinished area and perimeter.
+#include <string>
+
+#include "ZevaBaseDb/ZevaIfPlanes.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvrx/KvRxObject.h"
+
+namespace {
+// The sample house has no reference planes: its one story reaches 2.75 m above
+// the working elevation, so that the story manager finds the walls standing on it.
+class SampleStory : public ZevaIfPlanes {
+public:
+    void getConnectionElevations(const KvDbEntity*, bool& connected, double& bottom, double& top, bool) override {
+        connected = false;
+        bottom = 0.0;
+        top = 2.75;
+    }
+    bool connectEntity(KvDbEntity*, bool) override { return false; }
+};
+
+void ensureStory() {
+    static SampleStory story;
+    if (zevaQueryService<ZevaIfPlanes>(L"ZevaDbVarsPlanes") != nullptr) return;
+    ZevaIfPlanes::rxInit();
+    KvRxClass* settings = kvrxFindKvRxClass(L"ZevaDbVarsPlanes");
+    if (settings == nullptr)
+        settings = newKvRxClass(L"ZevaDbVarsPlanes", L"KvRxObject", 0, 0, 0, nullptr, nullptr, nullptr);
+    if (settings != nullptr) settings->addX(ZevaIfPlanes::desc(), &story);
+}
+} // namespace
+
+void kvDemoRoomCreate() {
+    ads_point p;
+    if (kvedGetPoint(nullptr, L"\nPoint in the room: ", p) != RTNORM) return;
+    wchar_t text[256] = {0};
+    if (kvedGetString(1, L"\nNumber and name: ", text, 256) != RTNORM) return;
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) {
+        kvutPrintf(L"ROOMCREATE: no drawing.\n");
+        return;
+    }
+    ensureStory();
+    const std::wstring entry = text;
+    const size_t space = entry.find(L' ');
+    JnDbAreaRoomData data;
+    data.setRoomNo(entry.substr(0, space).c_str());
+    data.setDescription(space == std::wstring::npos ? L"" : entry.substr(space + 1).c_str());
+    data.setAccountability(100);
+    data.setIsFixedReduction(false);
+    data.setPropReduction(3.0);
+    ZevaDbAreaRoom* room = nullptr;
+    const Korv::ErrorStatus es =
+        JnDbAreaRoomManager::instance().createAreaRoom(data, room, KvGePoint3d(p[0], p[1], 0), KvDbObjectId(), false);
+    if (es != Korv::eOk) {
+        kvutPrintf(L"Room at (%.2f, %.2f): not created (%d).\n", p[0], p[1], static_cast<int>(es));
+        delete room;
+        return;
+    }
+    KvDbBlockTableRecord* ms = nullptr;
+    KvDbObjectId id;
+    if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite) != Korv::eOk ||
+        ms->appendKvDbEntity(id, room) != Korv::eOk) {
+        if (ms != nullptr) ms->close();
+        delete room;
+        kvutPrintf(L"Room at (%.2f, %.2f): not added to the drawing.\n", p[0], p[1]);
+        return;
+    }
+    ms->close();
+    kvutPrintf(L"Room %s %s: area %.2f, living area %.2f, unfinished area %.2f, perimeter %.2f\n",
+               room->roomNumber().GetString(), room->description().GetString(), room->area(), room->livingArea(),
+               room->unfinishedArea(), room->perimeter());
+    room->close();
+}

@@ -1,0 +1,344 @@
+/// \file Creating an area room from a record: the contour around a picked
+/// point among the objects of the current story (also those seen through
+/// external references, as temporary copies), the closed contour of one
+/// object, or a ready ring; with the bounding-object lists, the edge
+/// reductions, the story and the refurbishment class.
+#include <memory>
+
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/QzGeContour2dEng.h"
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbVB.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelprofile/QelGeRing.h"
+
+namespace {
+// The search's temporary copies are erased however the search ends.
+class TempCopiesEraser {
+public:
+    explicit TempCopiesEraser(JnDbAreaRoomManager& manager) : mManager(manager) {}
+    ~TempCopiesEraser() {
+        mManager.eraseObjects(mManager.tempCopyMap());
+        mManager.eraseObjects(ZevaDbApp::getIdToTempIdMap());
+    }
+    TempCopiesEraser(const TempCopiesEraser&) = delete;
+    TempCopiesEraser& operator=(const TempCopiesEraser&) = delete;
+
+private:
+    JnDbAreaRoomManager& mManager;
+};
+
+// The engines' consider-bounding-spaces switches are on only while an engine is built.
+class ConsiderBoundSpacesScope {
+public:
+    ConsiderBoundSpacesScope(void (*set)(bool), bool value) : mSet(set) { mSet(value); }
+    ~ConsiderBoundSpacesScope() { mSet(false); }
+    ConsiderBoundSpacesScope(const ConsiderBoundSpacesScope&) = delete;
+    ConsiderBoundSpacesScope& operator=(const ConsiderBoundSpacesScope&) = delete;
+
+private:
+    void (*mSet)(bool);
+};
+
+QzArray<KvRxClass*> buildingClasses(bool skipColumns) {
+    QzArray<KvRxClass*> classes;
+    classes.Add(QelDbWall::desc());
+    classes.Add(ZevaDbVB::desc());
+    classes.Add(QelDbCurtainWallLayout::desc());
+    classes.Add(QelDbWindowAssembly::desc());
+    classes.Add(QelDbCurtainWallUnit::desc());
+    if (!skipColumns) classes.Add(QelsDbMember::desc());
+    return classes;
+}
+
+QzArray<KvRxClass*> planClasses() {
+    QzArray<KvRxClass*> classes;
+    classes.Add(KvDbPolyline::desc());
+    classes.Add(KvDbLine::desc());
+    classes.Add(KvDbCircle::desc());
+    classes.Add(KvDbArc::desc());
+    classes.Add(KvDbEllipse::desc());
+    return classes;
+}
+
+bool listed(const KvRxClass* cls, const QzArray<KvRxClass*>& classes) {
+    for (INT_PTR i = 0; i < classes.GetSize(); ++i)
+        if (classes[i] == cls) return true;
+    return false;
+}
+
+// Every object of the listed classes seen through an external reference, once
+// per occurrence, as a temporary copy recorded in the manager's map.
+void addXRefCopies(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*>& classes, KvDbObjectIdArray& ids) {
+    const QzXRefObjMap* seen = ZevaDbApp::getObjFromXRefsMap();
+    if (seen == nullptr || seen->empty()) return;
+    JnDbTempCopyMap copies = manager.tempCopyMap();
+    for (const auto& entry : *seen) {
+        KvDbObject* source = nullptr;
+        if (kvdbOpenObject(source, entry.first, KvDb::kForRead) != Korv::eOk) continue;
+        const bool wanted = listed(source->isA(), classes);
+        source->close();
+        if (!wanted) continue;
+        for (INT_PTR k = 0; k < entry.second.GetSize(); ++k) {
+            const xref* occurrence = entry.second.GetAt(k);
+            if (occurrence == nullptr) continue;
+            KvDbObjectId copy;
+            manager.createTemporaryXRefCopy(entry.first, occurrence->mat, copy);
+            if (copy.isNull()) continue;
+            ids.append(copy);
+            copies[copy] = xrefIds{entry.first, occurrence->refId, occurrence->path};
+        }
+    }
+    manager.setTempCopyMap(copies);
+}
+
+Korv::ErrorStatus collect(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*>& classes, double elevation,
+                          bool considerBoundSpaces, KvDbObjectIdArray& ids) {
+    const Korv::ErrorStatus es =
+        JnDbAreaStoryManager::instance().getObjectsForStory(ids, classes, KvDbObjectId(), elevation, considerBoundSpaces);
+    addXRefCopies(manager, classes, ids);
+    return es;
+}
+
+// The bounding-object lists a room takes from the segments of its outline.
+struct BoundingLists {
+    KvArray<KvDbObjectId> walls, xrefs;
+    QzArray<KvDbHandle> xrefHandles;
+    QzArray<QzArray<KvDbHandle>> paths;
+
+    void add(const KvDbObjectId& id, const KvDbObjectId& xref, const KvDbHandle& handle,
+             const QzArray<KvDbHandle>& path) {
+        walls.append(id);
+        xrefs.append(xref);
+        xrefHandles.Add(handle);
+        paths.Add(path);
+    }
+    void storeIn(ZevaDbAreaRoom* room) const {
+        room->setRoomWalls(walls, xrefHandles, paths);
+        room->setRoomWallsHandles();
+        room->setWallsXRefs(xrefs);
+        room->setWallsXRefHandles(xrefHandles);
+        room->setWallsRefPathArray(paths);
+        room->recordGraphicsModified(true);
+    }
+};
+
+// A segment found on a temporary copy names the copied object and the
+// reference it is seen through.
+void traceToSource(ZevaGeSegment2d& seg, const JnDbTempCopyMap& copies, const JnDbTempCopyMap* remembered,
+                   BoundingLists& lists) {
+    KvDbObjectId c = seg.crtId();
+    auto found = copies.find(c);
+    bool isCopy = found != copies.end();
+    if (!isCopy && remembered != nullptr) {
+        found = remembered->find(c);
+        isCopy = found != remembered->end();
+    }
+    if (isCopy) {
+        const xrefIds origin = found->second;
+        c = origin.id;
+        seg.setCrtId(c);
+        seg.setXRefId(KvDbObjectId());
+        seg.setXRefHandle(KvDbHandle());
+        seg.setRefPath(QzArray<KvDbHandle>());
+        const QzXRefObjMap* seen = ZevaDbApp::getObjFromXRefsMap();
+        const auto entry = seen != nullptr ? seen->find(c) : QzXRefObjMap::const_iterator();
+        if (seen != nullptr && entry != seen->end()) {
+            for (INT_PTR k = 0; k < entry->second.GetSize(); ++k) {
+                const xref* x = entry->second.GetAt(k);
+                if (x == nullptr || x->refId != origin.xrefId || !(x->path == origin.path)) continue;
+                seg.setXRefId(x->defId);
+                seg.setXRefHandle(x->refHandle);
+                seg.setRefPath(x->path);
+                break;
+            }
+        }
+        seg.setHandle(c.handle());
+        if (!c.isNull()) lists.add(c, seg.xRefId(), seg.xRefHandle(), seg.refPath());
+    } else if (!c.isNull()) {
+        lists.add(c, KvDbObjectId(), KvDbHandle(), QzArray<KvDbHandle>());
+    }
+}
+
+JnDbTempCopyMap gRememberedCopies;
+ZevaIfRefurbish* gRefurbish = nullptr;
+bool gRefurbishLookedUp = false;
+
+bool notAffecting(ZevaIfRefurbish* service, const KvDbObjectId& id) {
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return true;
+    const int state = static_cast<short>(service->getRefurbishState(object));
+    object->close();
+    return state == 1 || state == -1;
+}
+
+void setRefurbishClass(ZevaDbAreaRoom* room, const KvDbObjectId& objectId) {
+    if (!gRefurbishLookedUp) {
+        gRefurbish = ::queryIfRefurbish();
+        gRefurbishLookedUp = true;
+    }
+    bool considerRfb = false, ignoreDemolished = false;
+    if (gRefurbish != nullptr) {
+        if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
+            considerRfb = vars->considerRFBToContour();
+            ignoreDemolished = vars->ignoreDemolishedToContour();
+            vars->close();
+        }
+    }
+    bool unclassified = false;
+    if (!objectId.isNull()) {
+        unclassified = gRefurbish != nullptr && notAffecting(gRefurbish, objectId);
+    } else {
+        KvArray<KvDbObjectId> walls;
+        room->getRoomWalls(walls);
+        unclassified = walls.length() == 0;
+        if (!unclassified && gRefurbish != nullptr) {
+            unclassified = true;
+            for (int i = 0; i < walls.length() && unclassified; ++i) unclassified = notAffecting(gRefurbish, walls[i]);
+        }
+    }
+    ZevaDbAreaRoom::RefurbishClassification cls = ZevaDbAreaRoom::kUnclassified;
+    if (!unclassified && considerRfb)
+        cls = ignoreDemolished ? ZevaDbAreaRoom::kRefurbishClass2 : ZevaDbAreaRoom::kRefurbishClass1;
+    room->setRefurbishClassification(cls);
+}
+
+void complete(ZevaDbAreaRoom* room, const JnDbAreaRoomData& data, const KvGePoint2d& insertion,
+              const KvDbObjectId& objectId) {
+    double rounded = data.fixedReduction();
+    (void)QzDbUtils::round(3, data.fixedReduction(), rounded);
+    QzArray<double> reductions;
+    const QelGeRing* first = room->profile().ringAt(0);
+    for (int i = 0; first != nullptr && i < first->numSegments(); ++i) reductions.Add(rounded);
+    room->setFixedReductionByEdgesArray(reductions);
+    room->setStartPoint(room->profile().startPoint());
+    room->setInsertPoint(insertion);
+    room->setCreationLevel(data.level());
+    room->setCreationLevelId(KvDbObjectId());
+    room->setCreationElevation(0.0);
+    setRefurbishClass(room, objectId);
+}
+} // namespace
+
+// Shared start: a new room when none is given, and every field of the record
+// (with its style's free attributes) written into it.
+static Korv::ErrorStatus startRoom(JnDbAreaRoomManager& manager, const JnDbAreaRoomData& data, ZevaDbAreaRoom*& room) {
+    if (kvdbHostApplicationServices()->workingDatabase() == nullptr) return Korv::eNothingThere;
+    if (room == nullptr) {
+        room = new ZevaDbAreaRoom;
+        room->setDatabaseDefaults(kvdbHostApplicationServices()->workingDatabase());
+    }
+    JnDbAreaRoomData copy(data);
+    QzArray<JnDbAreaRoomData::FreeAttr> styleAttributes;
+    (void)manager.applyStyleFreeAttributes(copy, styleAttributes);
+    copy.markAllModified();
+    (void)manager.writeRoomData(room, copy);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomData& data, ZevaDbAreaRoom*& room,
+                                                             const KvGePoint3d& pickPoint, const KvDbObjectId& objectId,
+                                                             bool rememberCopies) {
+    if (Korv::ErrorStatus es = startRoom(*this, data, room); es != Korv::eOk) return es;
+    QelGeProfile profile;
+    QzGeContourEng::Error result = QzGeContourEng::kContourOk;
+    {
+        const TempCopiesEraser eraser(*this);
+        if (!objectId.isNull()) {
+            const QzGeContour2dEng engine(KvDbObjectIdArray(), true);
+            result = engine.get2dElementClosedContour(objectId, profile);
+            if (result == QzGeContourEng::kContourOk && profile.numRings() > 0) profile.ringAt(0)->setOrientation(true);
+        } else {
+            const JnDbAreaRoomData::BoundarySet set = data.boundarySet();
+            const bool withBuilding = set != JnDbAreaRoomData::k2dObjects;
+            const bool with2d = set != JnDbAreaRoomData::kBuildingObjects;
+            const double elevation = 0.0;
+            setTempCopyMap(JnDbTempCopyMap());
+            KvDbObjectIdArray building, plan;
+            if (withBuilding)
+                (void)collect(*this, buildingClasses(data.skipColumns()), elevation, data.considerBoundSpaces(), building);
+            if (with2d) {
+                (void)collect(*this, planClasses(), elevation, data.considerBoundSpaces(), plan);
+                plan.append(building);
+            }
+            const JnDbTempCopyMap copies = tempCopyMap();
+            if (rememberCopies) gRememberedCopies = copies;
+            removeRoofObjects(building);
+            removeRoofObjectsByMap(building, copies);
+            std::unique_ptr<QzGeContour2dEng> engine2d;
+            std::unique_ptr<QzGeContourEng> engine;
+            if (with2d) {
+                const ConsiderBoundSpacesScope scope(&QzGeContour2dEng::setConsiderBSflag, data.considerBoundSpaces());
+                engine2d = std::make_unique<QzGeContour2dEng>(plan, true);
+            }
+            if (withBuilding) {
+                const ConsiderBoundSpacesScope scope(&QzGeContourEng::setConsiderBSflag, data.considerBoundSpaces());
+                engine = std::make_unique<QzGeContourEng>(building, false, true, true, false, false, false, true);
+            }
+            bool searchBuilding = !with2d;
+            if (with2d) {
+                result = engine2d->getInsideRoomContour(profile, pickPoint, ZevaGeSegment2d::desc());
+                if (result == QzGeContourEng::kContourOk && profile.numRings() > 0) {
+                    profile.ringAt(0)->setOrientation(true);
+                    KvArray<KvDbObjectId> ids;
+                    searchBuilding = withBuilding && !QzGeContour2dEng::has2dElements(profile.ringAt(0), &ids);
+                }
+            }
+            if (searchBuilding) {
+                profile.removeAllRings();
+                result = engine->isValid();
+                if (result == QzGeContourEng::kContourOk)
+                    result = engine->getInsideRoomContour(profile, pickPoint, ZevaGeSegment2d::desc());
+                if (result == QzGeContourEng::kContourOk && profile.numRings() == 0) result = QzGeContourEng::kNoContour;
+                if (result == QzGeContourEng::kContourOk) {
+                    profile.ringAt(0)->setOrientation(true);
+                    BoundingLists lists;
+                    for (int r = 0; r < profile.numRings(); ++r) {
+                        QelGeRing* ring = profile.ringAt(r);
+                        for (int i = 0; i < ring->numSegments(); ++i)
+                            if (auto* seg = dynamic_cast<ZevaGeSegment2d*>(ring->segmentAt(i)))
+                                traceToSource(*seg, copies, rememberCopies ? nullptr : &gRememberedCopies, lists);
+                    }
+                    room->setIsAutomatic(true);
+                    lists.storeIn(room);
+                }
+            }
+        }
+    }
+    if (result != QzGeContourEng::kContourOk || profile.numRings() == 0) return Korv::eBadInput;
+    room->setProfile(profile);
+    complete(room, data, KvGePoint2d(pickPoint.x, pickPoint.y), objectId);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoomFromObject(const JnDbAreaRoomData& data,
+                                                                       ZevaDbAreaRoom*& room, const QelGeRing& ring) {
+    if (Korv::ErrorStatus es = startRoom(*this, data, room); es != Korv::eOk) return es;
+    BoundingLists lists;
+    for (int i = 0; i < ring.numSegments(); ++i) {
+        const auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring.segmentAt(i));
+        if (seg != nullptr && !seg->crtId().isNull())
+            lists.add(seg->crtId(), seg->xRefId(), seg->xRefHandle(), seg->refPath());
+    }
+    room->setIsAutomatic(lists.walls.length() > 0);
+    room->setConsiderBoundSpaces(data.considerBoundSpaces());
+    lists.storeIn(room);
+    QelGeProfile outline;
+    auto copy = std::make_unique<QelGeRing>(ring);
+    copy->setOrientation(true);
+    (void)outline.appendRing(copy.release());
+    room->setProfile(outline);
+    complete(room, data, room->profile().startPoint(), KvDbObjectId());
+    return Korv::eOk;
+}
