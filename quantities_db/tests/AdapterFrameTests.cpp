@@ -19,6 +19,8 @@
 #include "qelbase/QelRmCString.h"
 #include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
+#include "volumod/Epsilon.h"
+#include "qelarch/QelBuildingComponents.h"
 
 namespace {
 
@@ -209,4 +211,64 @@ TEST_F(AdapterFrameTest, WallStyleTextsComeFromTheWallsStyle) {
     EXPECT_EQ(adapter->getStyleDescription(line, description), Korv::eWrongClass);
     EXPECT_TRUE(description.IsEmpty()) << "the description is reset before the kind is checked";
     line->close();
+}
+
+TEST_F(AdapterFrameTest, HostBodyQueriesAreCachedPerSwitchSetAndRetriedOnce) {
+    auto* w = new QelDbWall;
+    ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.25, 2.0), Korv::eOk);
+    const KvDbObjectId wallId = add(w);
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForRead), Korv::eOk);
+    ZevaIfWall* adapter = ZevaIfWall::instance();
+    adapter->setBodyCacheActive(true, true);
+    auto freeAll = [](KvArray<void*>& list) {
+        for (int i = 0; i < list.length(); ++i) delete static_cast<Volumod::Body*>(list[i]);
+        list.removeAll();
+    };
+
+    KvArray<void*> bodies;
+    const double eps = Volumod::gEpsAbs;
+    qelarch::testing::failNthBodyQuery(1);
+    EXPECT_EQ(adapter->getIfComponentBodies(wall, bodies, false, true, false, false, false, true, true), Korv::eOk)
+        << "a throwing host query is retried once";
+    qelarch::testing::failNthBodyQuery(0);
+    EXPECT_EQ(Volumod::gEpsAbs, eps) << "the retry's epsilon is put back";
+    ASSERT_EQ(bodies.length(), 1);
+    EXPECT_NEAR(static_cast<Volumod::Body*>(bodies[0])->volume(), 4 * 0.25 * 2.0, 1e-6);
+    freeAll(bodies);
+
+    const long long before = qelarch::testing::bodyQueryCount();
+    EXPECT_EQ(adapter->getIfComponentBodies(wall, bodies, false, true, false, false, false, true, true), Korv::eOk);
+    EXPECT_EQ(qelarch::testing::bodyQueryCount(), before) << "the same switches come from the cache";
+    ASSERT_EQ(bodies.length(), 1);
+    EXPECT_NEAR(static_cast<Volumod::Body*>(bodies[0])->volume(), 2.0, 1e-6);
+    freeAll(bodies);
+    EXPECT_EQ(adapter->getIfComponentBodies(wall, bodies, true, true, false, false, false, true, true), Korv::eOk);
+    EXPECT_GT(qelarch::testing::bodyQueryCount(), before) << "another switch set asks the host";
+    freeAll(bodies);
+
+    Volumod::Body shrink;
+    EXPECT_EQ(adapter->getIfShrinkWrapBody(wall, shrink, false, false, false, false, false), Korv::eOk);
+    const long long afterShrink = qelarch::testing::bodyQueryCount();
+    Volumod::Body again;
+    EXPECT_EQ(adapter->getIfShrinkWrapBody(wall, again, false, false, false, false, false), Korv::eOk);
+    EXPECT_EQ(qelarch::testing::bodyQueryCount(), afterShrink);
+    EXPECT_NEAR(again.volume(), shrink.volume(), 1e-9);
+    EXPECT_NEAR(again.volume(), 2.0, 1e-6);
+    wall->close();
+    adapter->setBodyCacheActive(false, true);
+
+    EXPECT_EQ(adapter->getIfComponentBodies(nullptr, bodies, false, false, false, false, false, false, false),
+              Korv::eNothingThere);
+    EXPECT_EQ(adapter->getIfShrinkWrapBody(nullptr, again, false, false, false, false, false), Korv::eNothingThere);
+    EXPECT_TRUE(again.isNull());
+}
+
+TEST(AdapterFrame, SectionKeepsThePartOppositeTheNormalAndRestoresTheEpsilon) {
+    const double eps = Volumod::gEpsAbs;
+    std::unique_ptr<Volumod::Body> body(box(3.0));
+    EXPECT_TRUE(ZevaIfWall::instance()->sectionBody(
+        *body, Volumod::Plane(Volumod::Point3d(0, 0, 1.0), Volumod::Vector3d(0, 0, 1))));
+    EXPECT_NEAR(body->volume(), 1.0, 1e-9);
+    EXPECT_EQ(Volumod::gEpsAbs, eps);
 }

@@ -13,9 +13,12 @@
 class KvDbObject;
 class KvGeCurve3d;
 class KvRxObject;
+class QelDbWall;
 class QelRmCString;
 namespace Volumod {
+class Body;
 class Face;
+class Plane;
 }
 
 class ZEVA_QNTDB_API ZevaIfWall {
@@ -47,6 +50,20 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getStyleDescription(KvDbObject* object, QelRmCString& text);
     /// The host's notes of the wall, with the host's status.
     [[nodiscard]] virtual Korv::ErrorStatus getNotes(KvDbObject* object, QelRmCString& text);
+    /// The host's component bodies of the wall in its own coordinates (position = component,
+    /// null for a component without body), cached per wall and switch set while the cache is
+    /// on and retried once at a finer modeler epsilon: 15 without wall, 153 when the host
+    /// query threw, else the host's status. The caller passes an empty list and owns the bodies.
+    [[nodiscard]] virtual Korv::ErrorStatus getIfComponentBodies(QelDbWall* wall, KvArray<void*>& bodies, bool opt3d,
+                                                                 bool optC, bool optM, bool optO, bool optI,
+                                                                 bool optBm, bool optOe);
+    /// The host's shrink-wrap body of the wall in its own coordinates, cached and retried
+    /// like the component bodies.
+    [[nodiscard]] virtual Korv::ErrorStatus getIfShrinkWrapBody(QelDbWall* wall, Volumod::Body& body, bool optC,
+                                                                bool optM, bool optO, bool optI, bool optBm);
+    /// Cuts the body in place, keeping the part opposite the plane's normal; retried once
+    /// at a finer epsilon from the untouched body. False when both cuts fail (body unchanged).
+    virtual bool sectionBody(Volumod::Body& body, const Volumod::Plane& plane);
     /// Whether area and length come from the wall's own side measures (the default).
     virtual void setBCalcFromOwner(bool calc) { mCalcFromOwner = calc; }
     /// Switches body and curve caches; `clear` deletes what they hold.
