@@ -353,3 +353,46 @@ TEST_F(AreaRoomManagerTest, StylesKeepTheirDescriptionAndAttributesThroughASave)
     ASSERT_NE(made, nullptr);
     EXPECT_DOUBLE_EQ(made->propReduction(), 7.0);
 }
+
+TEST_F(AreaRoomManagerTest, DeletingAMiddleSubAreaKeepsTheOtherLayoutGroups) {
+    auto square = [](double x, double y) {
+        KvArray<KvGePoint2d> p;
+        p.append(KvGePoint2d(x, y));
+        p.append(KvGePoint2d(x + 1, y));
+        p.append(KvGePoint2d(x + 1, y + 1));
+        p.append(KvGePoint2d(x, y + 1));
+        QelGeProfile profile;
+        EXPECT_EQ(profile.appendRing(QelGeRing(p)), Korv::eOk);
+        return profile;
+    };
+    ZevaDbAreaRoom room;
+    room.setProfile(square(0, 0));
+    QzArray<JnDbAreaRoomData::SubAreaData> subs;
+    for (int i = 0; i < 3; ++i) {
+        JnDbAreaRoomData::SubAreaData s;
+        s.profile = square(2.0 * i, 5);
+        subs.Add(s);
+    }
+    room.setSubAreas(subs);
+    // One marked label position per layout group: the room's, then each sub-area's.
+    QzArray<KvArray<KvGePoint3d>> pos;
+    for (int g = 0; g < 4; ++g) {
+        KvArray<KvGePoint3d> group;
+        group.append(KvGePoint3d(g, g, 0));
+        pos.Add(group);
+    }
+    room.setDisPosArray(pos);
+    JnDbAreaRoomData data;
+    data.resetModifiedFlag();
+    QzArray<JnDbAreaRoomData::SubAreaData> kept;
+    kept.Add(subs[0]);
+    kept.Add(subs[2]);
+    data.setSubAreas(kept);
+    ASSERT_EQ(manager().writeRoomData(&room, data), Korv::eOk);
+    ASSERT_EQ(room.subAreas().GetSize(), 2);
+    const QzArray<KvArray<KvGePoint3d>>& after = room.disPosArray();
+    ASSERT_EQ(after.GetSize(), 3);
+    EXPECT_TRUE(after[0][0].isEqualTo(KvGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(after[1][0].isEqualTo(KvGePoint3d(1, 1, 0)));
+    EXPECT_TRUE(after[2][0].isEqualTo(KvGePoint3d(3, 3, 0))) << "the third sub-area's group moves up";
+}
