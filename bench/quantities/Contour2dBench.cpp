@@ -1,7 +1,9 @@
 // The 2D contour engine on an n x n grid of rooms, each enclosed by four walls of its
 // own (4 n^2 walls): one search = a fresh computation over all walls plus the pick of
 // one room. The counter "exponent" is the growth of the time per search against the
-// number of walls from the previous grid size (1 linear, 2 quadratic).
+// number of walls from the previous grid size (1 linear, 2 quadratic). The same grid
+// drawn as closed polylines sharing their edges measures the engine's own graph and
+// tracing without the host's wall sections.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 #include "ZevaQuantitiesDb/QzGeContour2dEng.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbWall.h"
@@ -27,7 +30,7 @@ struct Grid {
     std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
     KvArray<KvDbObjectId> ids;
 
-    explicit Grid(int n) {
+    Grid(int n, bool polylines) {
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
         need(db->setInsunits(6));
         KvDbBlockTableRecord* ms = nullptr;
@@ -40,8 +43,24 @@ struct Grid {
             w->close();
             ids.append(id);
         };
+        auto outline = [&](double x, double y) {
+            auto* p = new KvDbPolyline;
+            unsigned k = 0;
+            for (const KvGePoint2d& q : {KvGePoint2d(x, y), KvGePoint2d(x + 4.5, y), KvGePoint2d(x + 4.5, y + 3.2),
+                                         KvGePoint2d(x, y + 3.2)})
+                need(p->addVertexAt(k++, q));
+            p->setClosed(true);
+            KvDbObjectId id;
+            need(ms->appendKvDbEntity(id, p));
+            p->close();
+            ids.append(id);
+        };
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
+                if (polylines) {
+                    outline(i * 4.5, j * 3.2);
+                    continue;
+                }
                 const double x = i * (kRoomW + kGap), y = j * (kRoomH + kGap);
                 wall(x, y, x + kRoomW, y);
                 wall(x + kRoomW, y, x + kRoomW, y + kRoomH);
@@ -53,17 +72,19 @@ struct Grid {
     ~Grid() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
 };
 
-std::map<int, double>& secondsPerSearch() {
-    static std::map<int, double> m;
-    return m;
+std::map<int, double>& secondsPerSearch(bool polylines) {
+    static std::map<int, double> m[2];
+    return m[polylines ? 1 : 0];
 }
 
-void BM_Contour2dRoomGrid(benchmark::State& state) {
+void searchGrid(benchmark::State& state, bool polylines) {
     const int n = static_cast<int>(state.range(0));
     ZevaGeSegment2d::rxInit();
     QzGeContour2dEng::initContour2dEng(true);
-    Grid grid(n);
-    const KvGePoint3d pick((n / 2) * (kRoomW + kGap) + kRoomW / 2, (n / 2) * (kRoomH + kGap) + kRoomH / 2, 0);
+    Grid grid(n, polylines);
+    const KvGePoint3d pick = polylines ? KvGePoint3d((n / 2) * 4.5 + 2.25, (n / 2) * 3.2 + 1.6, 0)
+                                       : KvGePoint3d((n / 2) * (kRoomW + kGap) + kRoomW / 2,
+                                                     (n / 2) * (kRoomH + kGap) + kRoomH / 2, 0);
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -75,11 +96,11 @@ void BM_Contour2dRoomGrid(benchmark::State& state) {
             state.SkipWithError("the picked room was not found");
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    const double walls = grid.ids.length();
+    const double walls = polylines ? 4.0 * grid.ids.length() : grid.ids.length();
     const double perSearch = seconds / static_cast<double>(state.iterations());
-    auto& m = secondsPerSearch();
+    auto& m = secondsPerSearch(polylines);
     auto prev = m.lower_bound(n);
-    state.counters["walls"] = walls;
+    state.counters[polylines ? "edges" : "walls"] = walls;
     state.counters["exponent"] = 0;
     if (prev != m.begin()) {
         --prev;
@@ -90,7 +111,10 @@ void BM_Contour2dRoomGrid(benchmark::State& state) {
     state.SetComplexityN(static_cast<benchmark::IterationCount>(walls));
     QzGeContour2dEng::initContour2dEng(false);
 }
+void BM_Contour2dRoomGrid(benchmark::State& state) { searchGrid(state, false); }
+void BM_Contour2dPolylineGrid(benchmark::State& state) { searchGrid(state, true); }
 BENCHMARK(BM_Contour2dRoomGrid)->Arg(3)->Arg(6)->Arg(12)->Arg(20)->Arg(30)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Contour2dPolylineGrid)->Arg(3)->Arg(6)->Arg(12)->Arg(20)->Arg(30)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

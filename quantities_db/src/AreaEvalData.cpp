@@ -5,29 +5,14 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "qelprofile/QelGeProfile.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 
-std::function<double(const ZevaDbAreaRoom*)> AreaEvalSources::roomContourArea;
-std::function<double(const ZevaDbAreaRoom*)> AreaEvalSources::roomLivingArea;
-std::function<double(const ZevaDbRoomGroup*)> AreaEvalSources::groupArea;
-std::function<int(const ZevaDbAreaRoom*)> AreaEvalSources::roomCollectionType;
-
-void AreaEvalSources::reset() {
-    roomContourArea = nullptr;
-    roomLivingArea = nullptr;
-    groupArea = nullptr;
-    roomCollectionType = nullptr;
-}
-
 namespace {
-
-template <class T, class F>
-double ask(const F& source, const T* object) {
-    return source ? source(object) : 0.0;
-}
 
 CString withStory(bool add, const std::wstring& level, const CString& text) {
     if (!add) return text;
@@ -72,7 +57,7 @@ void AreaEvalData::initData(const double& reduction) {
         number = group->roomGroupNumber();
         description = group->description();
         level = group->level().c_str();
-        area = ask(AreaEvalSources::groupArea, group);
+        area = group->area();
         group->close();
         return;
     }
@@ -84,9 +69,9 @@ void AreaEvalData::initData(const double& reduction) {
     number = withStory(toNumber, room->level(), room->roomNumber());
     level = room->level().c_str();
     if (reduction == -1.0) {
-        area = ask(AreaEvalSources::roomLivingArea, room);
+        area = room->livingArea();
     } else {
-        const double full = ask(AreaEvalSources::roomContourArea, room);
+        const double full = room->profile().area();
         area = full - full * reduction / 100.0;
     }
     room->close();

@@ -5,6 +5,7 @@
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/AreaEvalData.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -63,9 +64,7 @@ bool hasMembersElsewhere(const ZevaDbRoomGroup* group) {
     return false;
 }
 
-int collectionTypeOf(const ZevaDbAreaRoom* room, int drawingType) {
-    return AreaEvalSources::roomCollectionType ? AreaEvalSources::roomCollectionType(room) : drawingType;
-}
+int collectionTypeOf(const ZevaDbAreaRoom* room) { return static_cast<int>(room->collectionType()); }
 
 AreaEvalData entryOf(const Candidate& c, const QzArray<Vars::localAreaEval>& local) {
     AreaEvalData e;
@@ -93,7 +92,7 @@ bool namedEntry(const Vars::areaEval& stored, AreaEvalData& e) {
     if constexpr (std::is_same_v<T, ZevaDbRoomGroup>) {
         e.hasXrefRooms = hasMembersElsewhere(object);
     } else {
-        keep = collectionTypeOf(object, Vars::getCurrentDwgCollectionType()) == Vars::getCurrentDwgCollectionType();
+        keep = collectionTypeOf(object) == Vars::getCurrentDwgCollectionType();
     }
     object->close();
     return keep;
@@ -144,7 +143,7 @@ Korv::ErrorStatus AreaEvalLists::getAreaEvaluation(QzArray<AreaEvalData>& list, 
     for (const Candidate& c : rooms) {
         ZevaDbAreaRoom* room = nullptr;
         if ((last = kvdbOpenObject(room, c.id, KvDb::kForRead)) != Korv::eOk) continue;
-        const bool matches = collectionTypeOf(room, drawingType) == drawingType;
+        const bool matches = collectionTypeOf(room) == drawingType;
         AreaEvalData e = entryOf(c, localRooms);
         e.number = room->roomNumber();
         e.description = room->description();

@@ -1,5 +1,7 @@
 /// \file The story manager.
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
 
 #include "ZevaQntSupportFiles.h"
 
@@ -283,6 +285,15 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
                                                            const KvDbObjectId& /*storyId*/, double elevation,
                                                            bool considerBoundSpaces) const {
     ids.setLogicalLength(0);
+    // With the refurbishment service, the contour settings may leave out demolished or new objects.
+    bool considerRefurbish = false, ignoreDemolished = false;
+    if (queryIfRefurbish() != nullptr) {
+        if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
+            considerRefurbish = vars->considerRFBToContour();
+            ignoreDemolished = vars->ignoreDemolishedToContour();
+            vars->close();
+        }
+    }
     double bottom = 0, top = 0;
     storyBand(elevation, bottom, top);
     for (INT_PTR c = 0; c < classes.GetSize(); ++c) {
@@ -290,6 +301,8 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
         if (cls == nullptr) continue;
         KvArray<KvDbObjectId> found;
         QzDbCacheManager::instance().getObjectsOfType(cls, true, false, false, false, false, found);
+        if (considerRefurbish)
+            (void)JnDbQntCalculationManager::instance().filterHostIdsByRefurbishState(ignoreDemolished, found);
         if (considerBoundSpaces)
             for (int i = found.length() - 1; i >= 0; --i)
                 if (!QzGeContourEng::canBoundSpaces(found[i])) found.removeAt(i);

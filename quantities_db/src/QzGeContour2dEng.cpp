@@ -48,6 +48,11 @@ struct Box {
 // Extents of the cached object profiles of the running computation (a prefilter).
 std::vector<Box> gObjectBoxes;
 
+bool sameBox(const Box& a, const Box& b, double t) {
+    return std::fabs(a.lo.x - b.lo.x) <= t && std::fabs(a.lo.y - b.lo.y) <= t && std::fabs(a.hi.x - b.hi.x) <= t &&
+           std::fabs(a.hi.y - b.hi.y) <= t;
+}
+
 Box boxOf(const QelGeProfile& p) {
     Box b;
     p.getExtents(b.lo, b.hi);
@@ -221,6 +226,8 @@ QzGeContourEng::Error QzGeContour2dEng::processContours(std::set<KvDbObjectId>& 
     }
 
     const int closed2d = mContoursProfile->numRings();
+    std::vector<Box> closedBoxes;
+    for (int i = 0; i < closed2d; ++i) closedBoxes.push_back(boxOf(*mContoursProfile->ringAt(i)));
     {
         QzGeTolScope graphTol(kGraphTol);
         QelGeProfile working;
@@ -242,7 +249,10 @@ QzGeContourEng::Error QzGeContour2dEng::processContours(std::set<KvDbObjectId>& 
             QzGeTolScope ringTol(kRingTol);
             accepted = roomContours ? ring->isClockwise() && !inObjectsContour(*ring) : !ring->isClockwise();
             // The face inside a closed 2D element repeats the element's own contour.
+            const Box faceBox = boxOf(*ring);
             for (int i = 0; accepted && roomContours && i < closed2d; ++i) {
+                const Box& b = closedBoxes[static_cast<size_t>(i)];
+                if (!sameBox(b, faceBox, kRingTol)) continue;
                 const QelGeRing::Relation rel = ring->relationTo(*mContoursProfile->ringAt(i));
                 accepted = rel != QelGeRing::kRelCoincident && rel != QelGeRing::kRelCoincidentReversed;
             }

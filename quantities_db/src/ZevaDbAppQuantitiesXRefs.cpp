@@ -49,10 +49,10 @@ void ZevaDbAppQuantities::updateXRefIds() {
     ZevaDbApp::updateXRefsData();
     updateDbVarsXRefIds();
     initXRefQntIds();
-    updateGlobalAreaRecordXRefIds();
     zq::updateCalculationXRefIds(kvdbHostApplicationServices()->workingDatabase());
     const QzArray<KvDbDatabase*> attached = attachedDrawings();
     for (INT_PTR i = 0; i < attached.GetSize(); ++i) zq::updateCalculationXRefIds(attached[i]);
+    updateGlobalAreaRecordXRefIds();
     // The insertions show what changed inside their drawings.
     const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
     for (INT_PTR i = 0; i < refs.GetSize(); ++i) {

@@ -33,6 +33,18 @@
         MEMBER = v;                                  \
     }
 
+// A list handed out as a copy into the caller's array.
+#define ZQ_ROOM_COPY(TYPE, GETTER, SETTER, MEMBER)  \
+    TYPE& ZevaDbAreaRoom::GETTER(TYPE& out) const { \
+        assertReadEnabled();                         \
+        out = MEMBER;                                \
+        return out;                                  \
+    }                                                \
+    void ZevaDbAreaRoom::SETTER(const TYPE& v) {     \
+        assertWriteEnabled();                        \
+        MEMBER = v;                                  \
+    }
+
 int ZevaDbAreaRoom::recalculations = 0;
 int ZevaDbAreaRoom::recalculationsInTransaction = 0;
 bool ZevaDbAreaRoom::throwOnNextUpdate = false;
@@ -272,38 +284,9 @@ void ZevaDbAreaRoom::setRoomWallsHandles() {
     for (int i = 0; i < mF.walls.length(); ++i) mF.wallHandles.Add(mF.walls[i].handle());
 }
 
-KvArray<KvDbObjectId>& ZevaDbAreaRoom::getWallsXRefs(KvArray<KvDbObjectId>& out) const {
-    assertReadEnabled();
-    out = mF.wallXRefs;
-    return out;
-}
-
-void ZevaDbAreaRoom::setWallsXRefs(const KvArray<KvDbObjectId>& v) {
-    assertWriteEnabled();
-    mF.wallXRefs = v;
-}
-
-QzArray<KvDbHandle>& ZevaDbAreaRoom::getWallsXRefHandles(QzArray<KvDbHandle>& out) const {
-    assertReadEnabled();
-    out = mF.wallXRefHandles;
-    return out;
-}
-
-void ZevaDbAreaRoom::setWallsXRefHandles(const QzArray<KvDbHandle>& v) {
-    assertWriteEnabled();
-    mF.wallXRefHandles = v;
-}
-
-QzArray<QzArray<KvDbHandle>>& ZevaDbAreaRoom::getWallsRefPathArray(QzArray<QzArray<KvDbHandle>>& out) const {
-    assertReadEnabled();
-    out = mF.wallPaths;
-    return out;
-}
-
-void ZevaDbAreaRoom::setWallsRefPathArray(const QzArray<QzArray<KvDbHandle>>& v) {
-    assertWriteEnabled();
-    mF.wallPaths = v;
-}
+ZQ_ROOM_COPY(KvArray<KvDbObjectId>, getWallsXRefs, setWallsXRefs, mF.wallXRefs)
+ZQ_ROOM_COPY(QzArray<KvDbHandle>, getWallsXRefHandles, setWallsXRefHandles, mF.wallXRefHandles)
+ZQ_ROOM_COPY(QzArray<QzArray<KvDbHandle>>, getWallsRefPathArray, setWallsRefPathArray, mF.wallPaths)
 
 KvDbObjectId ZevaDbAreaRoom::styleId() const {
     assertReadEnabled();

@@ -82,6 +82,16 @@ void writePaths32(KvDbDwgFiler* filer, const QzArray<QzArray<KvDbHandle>>& paths
     }
 }
 
+void writeBoundingLists(KvDbDwgFiler* filer, const KvArray<KvDbObjectId>& ids, const KvArray<KvDbObjectId>& xrefs,
+                        const QzArray<KvDbHandle>& handles, const QzArray<KvDbHandle>& xrefHandles,
+                        const QzArray<QzArray<KvDbHandle>>& paths, const KvDbDatabase* db) {
+    writeIds16(filer, ids, db);
+    writeIds16(filer, xrefs, db);
+    writeIdHandles16(filer, ids, handles);
+    zq::writeHandles16(filer, xrefHandles);
+    writePaths32(filer, paths);
+}
+
 void writeDoubles(KvDbDwgFiler* filer, const QzArray<double>& values) {
     for (INT_PTR i = 0; i < values.GetSize(); ++i) filer->writeDouble(values[i]);
 }
@@ -136,11 +146,7 @@ Korv::ErrorStatus writeSubArea(KvDbDwgFiler* filer, const SubAreaData& s, bool r
     if (Korv::ErrorStatus es = qelDwgOutProfile(filer, s.profile); es != Korv::eOk) return es;
     filer->writePoint2d(s.insPoint);
     if (Korv::ErrorStatus es = qelDwgOutProfile(filer, s.dissectProfile); es != Korv::eOk) return es;
-    writeIds16(filer, s.ids, db);
-    writeIds16(filer, s.xRefIds, db);
-    writeIdHandles16(filer, s.ids, s.handles);
-    zq::writeHandles16(filer, s.xRefHandles);
-    writePaths32(filer, s.refPathArray);
+    writeBoundingLists(filer, s.ids, s.xRefIds, s.handles, s.xRefHandles, s.refPathArray, db);
     filer->writeBoolean(roomDirty);
     filer->writeVector2d(s.positionOffset);
     filer->writeInt16(static_cast<Korv::Int16>(s.index));
@@ -253,6 +259,30 @@ void convertInsertsToBlocks(KvArray<KvDbObjectId>& xrefs, QzArray<KvDbHandle>& x
     }
 }
 
+// The parallel lists of bounding objects, the room's and a sub-area's alike:
+// ids, blocks of their references, handles, insert handles and insert paths
+// (the paths filed from format `pathsSince` on).
+Korv::ErrorStatus readBoundingLists(KvDbDwgFiler* filer, short v, short pathsSince, KvArray<KvDbObjectId>& ids,
+                                    KvArray<KvDbObjectId>& xrefs, QzArray<KvDbHandle>& handles,
+                                    QzArray<KvDbHandle>& xrefHandles, QzArray<QzArray<KvDbHandle>>& paths) {
+    if (Korv::ErrorStatus es = readIds16(filer, ids); es != Korv::eOk) return es;
+    if (v >= 13) {
+        if (Korv::ErrorStatus es = readIds16(filer, xrefs); es != Korv::eOk) return es;
+        if (Korv::ErrorStatus es = zq::readHandles16(filer, handles); es != Korv::eOk) return es;
+    } else {
+        xrefs = nullIds(ids.length());
+        handles = handlesOf(ids);
+    }
+    if (v >= 15) {
+        if (Korv::ErrorStatus es = zq::readHandles16(filer, xrefHandles); es != Korv::eOk) return es;
+    } else {
+        convertInsertsToBlocks(xrefs, xrefHandles);
+    }
+    if (v >= pathsSince) return readPaths32(filer, paths);
+    paths = emptyPaths(ids.length());
+    return filer->filerStatus();
+}
+
 // Bounding objects of loaded external references are found again by handle.
 void resolveXRefObjects(KvArray<KvDbObjectId>& ids, const KvArray<KvDbObjectId>& xrefs,
                         const QzArray<KvDbHandle>& handles) {
@@ -281,24 +311,10 @@ Korv::ErrorStatus readSubArea(KvDbDwgFiler* filer, short v, SubAreaData& s, Fiel
     }
     if (v >= 3) filer->readPoint2d(&s.insPoint);
     if (Korv::ErrorStatus es = qelDwgInProfile(filer, s.dissectProfile); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = readIds16(filer, s.ids); es != Korv::eOk) return es;
-    if (v >= 13) {
-        if (Korv::ErrorStatus es = readIds16(filer, s.xRefIds); es != Korv::eOk) return es;
-        if (Korv::ErrorStatus es = zq::readHandles16(filer, s.handles); es != Korv::eOk) return es;
-    } else {
-        s.xRefIds = nullIds(s.ids.length());
-        s.handles = handlesOf(s.ids);
-    }
-    if (v >= 15) {
-        if (Korv::ErrorStatus es = zq::readHandles16(filer, s.xRefHandles); es != Korv::eOk) return es;
-    } else {
-        convertInsertsToBlocks(s.xRefIds, s.xRefHandles);
-    }
-    if (v >= 17) {
-        if (Korv::ErrorStatus es = readPaths32(filer, s.refPathArray); es != Korv::eOk) return es;
-    } else {
-        s.refPathArray = emptyPaths(s.ids.length());
-    }
+    if (Korv::ErrorStatus es =
+            readBoundingLists(filer, v, 17, s.ids, s.xRefIds, s.handles, s.xRefHandles, s.refPathArray);
+        es != Korv::eOk)
+        return es;
     f.isDirty = readFlag(filer);
     filer->readVector2d(&s.positionOffset);
     if (v >= 11) {
@@ -404,24 +420,10 @@ Korv::ErrorStatus ZevaDbAreaRoomFiling::read(KvDbDwgFiler* filer, short v, Field
     if (v >= 7) filer->readDouble(&f.creationElevation);
     if (v >= 23) f.isAutomatic = readFlag(filer);
     if (v >= 24) f.considerBoundSpaces = readFlag(filer);
-    if (Korv::ErrorStatus es = readIds16(filer, f.walls); es != Korv::eOk) return es;
-    if (v >= 13) {
-        if (Korv::ErrorStatus es = readIds16(filer, f.wallXRefs); es != Korv::eOk) return es;
-        if (Korv::ErrorStatus es = zq::readHandles16(filer, f.wallHandles); es != Korv::eOk) return es;
-    } else {
-        f.wallXRefs = nullIds(f.walls.length());
-        f.wallHandles = handlesOf(f.walls);
-    }
-    if (v >= 15) {
-        if (Korv::ErrorStatus es = zq::readHandles16(filer, f.wallXRefHandles); es != Korv::eOk) return es;
-    } else {
-        convertInsertsToBlocks(f.wallXRefs, f.wallXRefHandles);
-    }
-    if (v >= 16) {
-        if (Korv::ErrorStatus es = readPaths32(filer, f.wallPaths); es != Korv::eOk) return es;
-    } else {
-        f.wallPaths = emptyPaths(f.walls.length());
-    }
+    if (Korv::ErrorStatus es =
+            readBoundingLists(filer, v, 16, f.walls, f.wallXRefs, f.wallHandles, f.wallXRefHandles, f.wallPaths);
+        es != Korv::eOk)
+        return es;
     if (v < 23) f.isAutomatic = f.walls.length() > 0;
 
     f.accountability = readU16(filer);
@@ -552,11 +554,7 @@ Korv::ErrorStatus ZevaDbAreaRoom::dwgOutFields(KvDbDwgFiler* filer) const {
     filer->writeDouble(mF.creationElevation);
     filer->writeBoolean(mF.isAutomatic);
     filer->writeBoolean(mF.considerBoundSpaces);
-    writeIds16(filer, mF.walls, db);
-    writeIds16(filer, mF.wallXRefs, db);
-    writeIdHandles16(filer, mF.walls, mF.wallHandles);
-    zq::writeHandles16(filer, mF.wallXRefHandles);
-    writePaths32(filer, mF.wallPaths);
+    writeBoundingLists(filer, mF.walls, mF.wallXRefs, mF.wallHandles, mF.wallXRefHandles, mF.wallPaths, db);
     filer->writeUInt16(mF.accountability);
     filer->writeInt8(sectorByte(mF.sector));
     for (const QelRmCString* text : {&mF.roomNumber, &mF.description, &mF.roomType, &mF.usageType, &mF.detailedUsage,

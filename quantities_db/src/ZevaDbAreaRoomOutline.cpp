@@ -4,7 +4,11 @@
 
 #include <vector>
 
+#include "ZevaQuantitiesDb/JnDbAreaDissection.h"
 #include "qelprofile/QelGeRing.h"
+
+static_assert(ZevaDbAreaRoom::kDissectOk == JnDbAreaDissection::kDissectOk, "success");
+static_assert(ZevaDbAreaRoom::kDissectRetryMirrored == JnDbAreaDissection::kDissectTooManySteps, "retry");
 
 namespace {
 
@@ -26,12 +30,13 @@ void restoreOrientations(QelGeProfile& p, const std::vector<bool>& ccw) {
         p.ringAt(i)->setOrientation(ccw[static_cast<size_t>(i)]);
 }
 
-// Until the dissection is wired in, an outline yields no figures.
-int noDissection(QelGeProfile&, QelGeProfile&, bool) { return 2; }
+int dissectOutline(QelGeProfile& work, QelGeProfile& figures, bool triangulate) {
+    return JnDbAreaDissection::dissect(work, figures, triangulate);
+}
 
 } // namespace
 
-ZevaDbAreaRoom::Dissector ZevaDbAreaRoom::defaultDissector() { return &noDissection; }
+ZevaDbAreaRoom::Dissector ZevaDbAreaRoom::defaultDissector() { return &dissectOutline; }
 
 ZevaDbAreaRoom::Dissector ZevaDbAreaRoom::dissector = ZevaDbAreaRoom::defaultDissector();
 

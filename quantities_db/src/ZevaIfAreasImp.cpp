@@ -7,6 +7,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaQntSupport.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -200,6 +201,27 @@ void ZevaIfAreasImp::setDispCompData(QelDispComp* comp, QzDispCompData*& data) {
     }
     delete data;
     data = nullptr;
+}
+
+Korv::ErrorStatus ZevaIfAreasImp::convertToManual(KvDbObject* object) {
+    ZevaDbAreaRoom* room = ZevaDbAreaRoom::cast(object);
+    if (room == nullptr) return Korv::eNothingThere;
+    room->makeMeManual();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfAreasImp::getAreaProfile(const KvDbObject* object, QelGeProfile& profile) {
+    if (object == nullptr || object->isA() != ZevaDbAreaRoom::desc()) return Korv::eBadInput;
+    static_cast<const ZevaDbAreaRoom*>(object)->getProfile(profile, true);
+    return Korv::eOk;
+}
+
+KvDbObjectId ZevaIfAreasImp::getCalculationRangeId(const KvDbObjectId& calculation) {
+    ZevaDbQntCalculation* record = nullptr;
+    if (ZevaDbQntCalculation::open(record, calculation, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    const KvDbObjectId range = record->rangeId();
+    record->close();
+    return range;
 }
 
 Korv::ErrorStatus ZevaIfAreasImp::activateJnPlanInDispConfigs(const KvDbObjectIdArray& configs) {

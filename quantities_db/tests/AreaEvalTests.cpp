@@ -6,26 +6,27 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/AreaEvalData.h"
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbXref.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace {
 struct AreaEvalTest : QntTest {
-    void SetUp() override {
-        QntTest::SetUp();
-        AreaEvalSources::roomContourArea = [](const ZevaDbAreaRoom*) { return 80.0; };
-        AreaEvalSources::roomLivingArea = [](const ZevaDbAreaRoom*) { return 42.0; };
-        AreaEvalSources::groupArea = [](const ZevaDbRoomGroup*) { return 33.0; };
-    }
-    void TearDown() override {
-        AreaEvalSources::reset();
-        QntTest::TearDown();
-    }
     KvDbObjectId addRoom(KvDbDatabase* into) {
         auto* room = new ZevaDbAreaRoom;
         EXPECT_EQ(room->setLevel(L"EG"), Korv::eOk);
         room->setRoomNumber(L"R1");
         room->setDescription(L"Kitchen");
+        // A 10 x 8 outline, counted at half for the living area.
+        KvArray<KvGePoint2d> pts;
+        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(10, 0), KvGePoint2d(10, 8), KvGePoint2d(0, 8)})
+            pts.append(p);
+        QelGeProfile outline;
+        EXPECT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
+        room->setProfile(outline);
+        room->setAccountability(50);
         KvDbBlockTableRecord* ms = nullptr;
         EXPECT_EQ(kvdbOpenObject(ms, into->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
         KvDbObjectId id;
@@ -92,7 +93,7 @@ TEST(AreaEvalRecords, DefaultsAndCopiesAreDeepAndMovesKeepTheSource) {
 
 TEST_F(AreaEvalTest, RoomAreaFollowsTheReductionAndTheStoryNaming) {
     const KvDbObjectId room = addRoom(db.get());
-    const struct { double reduction; double area; } cases[] = {{-1.0, 42.0}, {0.0, 80.0}, {25.0, 60.0}};
+    const struct { double reduction; double area; } cases[] = {{-1.0, 40.0}, {0.0, 80.0}, {25.0, 60.0}};
     for (const auto& c : cases) {
         AreaEvalData e;
         e.objectId = room;
@@ -121,6 +122,7 @@ TEST_F(AreaEvalTest, GroupIgnoresTheReductionAndOtherObjectsChangeNothing) {
     ASSERT_EQ(group->setLevel(L"OG"), Korv::eOk);
     group->setRoomGroupNumber(L"G7");
     group->setDescription(L"Flat");
+    group->setArea(33.0);
     const KvDbObjectId groupId = add(group);
     AreaEvalData e;
     e.objectId = groupId;
@@ -274,9 +276,11 @@ TEST_F(AreaEvalTest, TheCandidateListHasGroupsFirstThenRoomsOfTheDrawingsEdition
     const KvDbObjectId own = addRoom(db.get());
     KvDbObjectId other = addRoom(db.get());
     {
+        // Room R2 is of the 1987 edition, the drawing of 2016.
         ZevaDbAreaRoom* room = nullptr;
         ASSERT_EQ(kvdbOpenObject(room, other, KvDb::kForWrite), Korv::eOk);
         room->setRoomNumber(L"R2");
+        room->setCollectionType(ZevaDbAreaRoom::kDin277_1987);
         room->close();
     }
     auto* group = new ZevaDbRoomGroup;
@@ -286,10 +290,6 @@ TEST_F(AreaEvalTest, TheCandidateListHasGroupsFirstThenRoomsOfTheDrawingsEdition
     members[0].xrefName = L"PART";
     group->setSubRooms(members);
     add(group);
-    // Room R2 is of the 1987 edition, the drawing of 2016.
-    AreaEvalSources::roomCollectionType = [](const ZevaDbAreaRoom* r) {
-        return std::wstring(r->roomNumber().GetString()) == L"R2" ? 0 : 2;
-    };
     {
         ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
         ASSERT_NE(vars, nullptr);

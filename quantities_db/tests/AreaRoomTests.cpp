@@ -431,3 +431,25 @@ TEST_F(AreaRoomTest, OpeningAndStylesRefuseOtherClasses) {
     EXPECT_EQ(room->setStyleId(standard), Korv::eOk);
     room->close();
 }
+
+TEST_F(AreaRoomTest, OutlinesAreDissectedIntoFiguresThatCoverThem) {
+    // An L-shape and a room with a semicircular bay on a long side.
+    KvArray<KvGePoint2d> bay;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(0.9, 0), KvGePoint2d(3.3, 0), KvGePoint2d(4.2, 0),
+                                 KvGePoint2d(4.2, 3.6), KvGePoint2d(0, 3.6)})
+        bay.append(p);
+    KvArray<double> bulges;
+    for (double b : {0.0, -1.0, 0.0, 0.0, 0.0, 0.0}) bulges.append(b);
+    KvArray<KvGePoint2d> ell;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(5.5, 0), KvGePoint2d(5.5, 2.5), KvGePoint2d(2.5, 2.5),
+                                 KvGePoint2d(2.5, 4), KvGePoint2d(0, 4)})
+        ell.append(p);
+    const QelGeProfile outlines[] = {profileOf({QelGeRing(ell)}), profileOf({QelGeRing(bay, bulges)})};
+    for (const QelGeProfile& outline : outlines) {
+        ZevaDbAreaRoom room;
+        room.setProfile(outline);
+        EXPECT_GT(room.dissectProfile().numRings(), 1);
+        EXPECT_NEAR(room.dissectProfile().area(), outline.area(), 1e-9 * outline.area());
+        EXPECT_FALSE(room.isMirroredArray()[0]);
+    }
+}

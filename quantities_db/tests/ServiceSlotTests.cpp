@@ -8,13 +8,22 @@
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaIfAreasImp.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbEntities.h"
+#include "testkit/ServiceDoubles.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace {
 // Records what the service asks of the calculation manager.
@@ -390,4 +399,144 @@ TEST_F(ServiceSlotTest, ABlockHoldsTheTwiceExplodedPiecesWithTheObjectsPropertie
     delete it;
     block->close();
     EXPECT_GT(pieces, 0);
+}
+
+TEST_F(ServiceSlotTest, RoomsTurnManualHandOutTheirWorldContourAndCalculationsTheirRange) {
+    ZevaIfAreas* areas = service();
+    const KvDbObjectId wall = add(new ZevaDbVB);
+    auto* room = new ZevaDbAreaRoom;
+    KvArray<KvDbObjectId> walls;
+    walls.append(wall);
+    QzArray<KvDbHandle> refs;
+    refs.Add(KvDbHandle());
+    QzArray<QzArray<KvDbHandle>> paths;
+    paths.SetSize(1);
+    room->setRoomWalls(walls, refs, paths);
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 3), KvGePoint2d(0, 3)})
+        pts.append(p);
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
+    room->setProfile(outline);
+    ASSERT_EQ(room->setLocation(KvGePoint3d(10, 0, 0)), Korv::eOk);
+    const KvDbObjectId roomId = add(room);
+
+    auto* opened = open<KvDbObject>(roomId, KvDb::kForWrite);
+    QelGeProfile world;
+    ASSERT_EQ(areas->getAreaProfile(opened, world), Korv::eOk);
+    KvGePoint2d lo, hi;
+    world.getExtents(lo, hi);
+    EXPECT_NEAR(lo.x, 10.0, 1e-9) << "in world coordinates";
+    EXPECT_NEAR(hi.x, 14.0, 1e-9);
+    EXPECT_EQ(areas->convertToManual(opened), Korv::eOk);
+    KvArray<KvDbObjectId> left;
+    ZevaDbAreaRoom::cast(opened)->getRoomWalls(left);
+    EXPECT_EQ(left.length(), 0) << "the bounding objects are forgotten";
+    EXPECT_EQ(ZevaDbAreaRoom::cast(opened)->profile().numRings(), 1) << "the outline stays";
+    opened->close();
+    auto* other = open<KvDbObject>(wall);
+    EXPECT_EQ(areas->convertToManual(other), Korv::eNothingThere);
+    EXPECT_EQ(areas->getAreaProfile(other, world), Korv::eBadInput);
+    other->close();
+
+    ZevaDictQntBpCalculation dict(db.get());
+    auto* calculation = new ZevaDbQntBpCalculation;
+    const KvDbObjectId range = ZevaDictBuildPartsRange::getStandardStyle(db.get());
+    calculation->setRangeId(range);
+    KvDbObjectId stored;
+    ASSERT_EQ(dict.addNewRecord(L"Shell", calculation, stored), Korv::eOk);
+    EXPECT_EQ(areas->getCalculationRangeId(stored), range);
+    EXPECT_TRUE(areas->getCalculationRangeId(roomId).isNull()) << "not a calculation";
+}
+
+namespace {
+KvDbObjectId addLayer(KvDbDatabase* db, const wchar_t* name) {
+    KvDbLayerTable* layers = nullptr;
+    EXPECT_EQ(db->getLayerTable(layers, KvDb::kForWrite), Korv::eOk);
+    auto* layer = new KvDbLayerTableRecord;
+    EXPECT_EQ(layer->setName(name), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(layers->add(id, layer), Korv::eOk);
+    layer->close();
+    layers->close();
+    return id;
+}
+} // namespace
+
+TEST_F(ServiceSlotTest, AStyleCopiedIntoAnotherDrawingTakesItsOverridesLayersFromThere) {
+    KvDbDatabase other(true, true);
+    const KvDbObjectId foreign = addLayer(&other, L"Rooms");
+    const KvDbObjectId local = addLayer(db.get(), L"Rooms");
+    KvDbObjectId from;
+    ASSERT_EQ(ZevaDictAreaRoomStyle(&other).addNewRecord(L"A", new ZevaDbAreaRoomStyle, from), Korv::eOk);
+    const KvDbObjectId to = addRecord<ZevaDictAreaRoomStyle>(L"B", new ZevaDbAreaRoomStyle);
+
+    // The target's override still names the other drawing's layer (as a copy leaves it).
+    auto* target = open<QelDbDictRecord>(to, KvDb::kForWrite);
+    auto* props = new ZevaDbDispPropsAreaRoom;
+    auto* comp = new QelDispComp(L"Hatch");
+    ASSERT_EQ(comp->setLayerId(foreign), Korv::eOk);
+    ASSERT_EQ(props->appendComponent(comp), Korv::eOk);
+    KvDbObjectId propsId;
+    ASSERT_EQ(qeldisplay::storeOverrideDispProps(target, props, propsId), Korv::eOk);
+    auto* record = new QelDbDispPropsOverride;
+    ASSERT_EQ(record->setDispPropsId(propsId), Korv::eOk);
+    ASSERT_EQ(qeldisplay::appendDispPropsOverride(target, record), Korv::eOk);
+
+    auto* source = open<QelDbDictRecord>(from);
+    ASSERT_EQ(service()->copyFromStyle(ZevaDictAreaRoomStyle::desc(), source, target), Korv::eOk);
+    source->close();
+    target->close();
+    auto* back = open<QelDbDispProps>(propsId);
+    ASSERT_EQ(back->numComponents(), 1);
+    EXPECT_EQ(back->componentAt(0)->layerId(), local) << "the layer of the same name in its own drawing";
+    back->close();
+}
+
+TEST_F(ServiceSlotTest, RefurbishmentFiltersRemoveByTheServicesState) {
+    ZevaIfAreas* areas = service();
+    const KvDbObjectId demolished = add(new QelDbMassElem), existing = add(new QelDbMassElem),
+                       added = add(new QelDbMassElem);
+    testkit::RefurbishDouble refurbish;
+    refurbish.states[demolished] = 0;
+    refurbish.states[existing] = 1;
+    refurbish.states[added] = 2;
+    auto all = [&] {
+        KvDbObjectIdArray ids;
+        for (const KvDbObjectId& id : {demolished, existing, added}) ids.append(id);
+        return ids;
+    };
+    testkit::AttachedService<ZevaIfRefurbish> withRefurbish(L"ZevaDbVarsRenovation", &refurbish);
+    KvDbObjectIdArray ids = all();
+    ASSERT_EQ(areas->filterHostIdsByRefurbishState(true, ids), Korv::eOk);
+    EXPECT_EQ(ids.length(), 2);
+    EXPECT_EQ(ids[0], existing) << "ignoring demolished objects drops state 0";
+    ids = all();
+    ASSERT_EQ(areas->filterHostIdsByRefurbishState(false, ids), Korv::eOk);
+    EXPECT_EQ(ids.length(), 2);
+    EXPECT_EQ(ids[1], existing) << "otherwise state 2 goes";
+
+    // The settings decide: the contour switches are on, those of the room materials off.
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setConsiderRFBToContour(true);
+    vars->setIgnoreDemolishedToContour(true);
+    vars->setConsiderRFBToRMM(false);
+    vars->close();
+    ids = all();
+    ASSERT_EQ(areas->filterHostIdsByRefurbishSettings(true, ids), Korv::eOk);
+    EXPECT_EQ(ids.length(), 2);
+    ids = all();
+    ASSERT_EQ(areas->filterHostIdsByRefurbishSettings(false, ids), Korv::eOk);
+    EXPECT_EQ(ids.length(), 3);
+
+    // Classifications: state 1 is class 0, state 0 class 1, state 2 class 2.
+    QzArray<short> keep;
+    keep.Add(0);
+    keep.Add(2);
+    ids = all();
+    ASSERT_EQ(areas->filterHostIdsAndTypesByRefurbishState(keep, ids), Korv::eOk);
+    ASSERT_EQ(ids.length(), 2);
+    EXPECT_EQ(ids[0], existing);
+    EXPECT_EQ(ids[1], added);
 }

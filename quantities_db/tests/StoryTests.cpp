@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "QntTestUtil.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -198,4 +199,24 @@ TEST_F(StoryTest, TheStoryBand) {
     found.clear();
     for (int i = 0; i < ids.length(); ++i) found.push_back(ids[i]);
     EXPECT_EQ(found, (std::vector<KvDbObjectId>{columnId, free}));
+
+    // With the refurbishment service and the contour switches on, a demolished column is left out.
+    testkit::RefurbishDouble refurbish;
+    refurbish.states[columnId] = 0;
+    refurbish.states[free] = 1;
+    testkit::AttachedService<ZevaIfRefurbish> withRefurbish(L"ZevaDbVarsRenovation", &refurbish);
+    auto setSwitch = [](bool consider) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setConsiderRFBToContour(consider);
+        vars->setIgnoreDemolishedToContour(true);
+        vars->close();
+    };
+    setSwitch(false);
+    ASSERT_EQ(stories().getObjectsForStory(ids, classes, KvDbObjectId(), 0, true), Korv::eOk);
+    EXPECT_EQ(ids.length(), 2) << "refurbishment not considered";
+    setSwitch(true);
+    ASSERT_EQ(stories().getObjectsForStory(ids, classes, KvDbObjectId(), 0, true), Korv::eOk);
+    ASSERT_EQ(ids.length(), 1);
+    EXPECT_EQ(ids[0], free);
 }

@@ -1,6 +1,6 @@
 // Moving a wall: the baseline is the wall's geometry, so it moves with the transform (the
 // coordinate system follows from it); a mirror reverses the arc and swaps the components'
-// sides, a uniform scale scales the sizes.
+// sides, a uniform scale scales the sizes (body modifiers included).
 #include <cmath>
 
 #include "qelarch/QelDbWall.h"
@@ -19,5 +19,11 @@ Korv::ErrorStatus QelDbWall::transformBy(const KvGeMatrix3d& xform) {
     if (Korv::ErrorStatus es = set(xform * mStart, xform * mEnd, mWidth * scale, mHeight * scale, bulge);
         es != Korv::eOk)
         return es;
+    // Body modifiers lie in wall coordinates: they take the scale, and a mirror's swap of the sides.
+    for (QelBodyModifier& m : mModifiers) {
+        if (m.body.isNull()) continue;
+        if (scale != 1.0) m.body.transform(Volumod::Transf3d(KvGeMatrix3d::scaling(scale)));
+        if (mirrored) m.body.mirror(Volumod::Plane(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 1, 0)));
+    }
     return setComponents(comps);
 }

@@ -72,7 +72,7 @@ double QelSlabParts::overhang(int edge) const {
 Korv::ErrorStatus QelSlabParts::componentBodies(const QelDbGeo* owner, const QelGeProfile& outline,
                                                 double baseThickness, KvArray<Volumod::Body*>& bodies,
                                                 bool interference, bool applyModifiers, bool cutHoles) const {
-    freeBodies(bodies);
+    bodies.setLogicalLength(0);  // what the caller left in the list stays the caller's
     qelarch::testing::bodyQueryHook();
     if (owner == nullptr) return Korv::eBadInput;
     const std::vector<QelSlabComponent> comps = effective(baseThickness);

@@ -127,7 +127,7 @@ bool sweepBody(const QelDbWall* wall, KvDbObjectId profileDef, Volumod::Body& bo
 
 Korv::ErrorStatus QelDbWall::getComponentBodies(KvArray<void*>& bodies, bool /*opt3d*/, bool optC, bool /*optM*/,
                                                 bool optO, bool /*optI*/, bool optBm, bool /*optOe*/) const {
-    freeBodies(bodies);
+    bodies.setLogicalLength(0);  // what the caller left in the list stays the caller's
     qelarch::testing::bodyQueryHook();
     std::vector<Volumod::Body> comps(mComps.size());
     try {

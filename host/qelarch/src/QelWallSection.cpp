@@ -39,26 +39,8 @@ double distToSegment(const P2& p, const P2& a, const P2& b) {
     return p.distanceTo(a + ab * t);
 }
 
-struct StraightWall {
-    P2 s, e;
-    V2 d, n;  // unit direction and left normal
-    double lo, hi;  // extent of the components across the baseline
-};
+using qelarch::StraightWall;
 
-StraightWall describe(const QelDbWall* w) {
-    StraightWall sw;
-    sw.s = xy(w->startPoint());
-    sw.e = xy(w->endPoint());
-    sw.d = (sw.e - sw.s).normal();
-    sw.n = V2(-sw.d.y, sw.d.x);
-    sw.lo = 1e300;
-    sw.hi = -1e300;
-    for (const QelWallComponent& c : w->components()) {
-        sw.lo = std::min(sw.lo, c.edgeOffset);
-        sw.hi = std::max(sw.hi, c.edgeOffset + c.width);
-    }
-    return sw;
-}
 
 // The cut line at end `p` of wall a (`away` points into a) against a connected wall b.
 bool joinCut(const StraightWall& a, const P2& p, const V2& away, const StraightWall& b, const KvGeTol& tol, Line& cut) {
@@ -87,7 +69,7 @@ bool joinCut(const StraightWall& a, const P2& p, const V2& away, const StraightW
 
 Korv::ErrorStatus straightSection(const QelDbWall* wall, QelWallSection& section) {
     const KvGeTol tol(1e-6, 1e-6);
-    const StraightWall a = describe(wall);
+    const StraightWall a = qelarch::describeStraightWall(wall);
     Line startCut{a.s, a.n}, endCut{a.e, a.n};
     KvDbObjectIdArray others;
     if (qelWallConnections(wall, others) == Korv::eOk) {
@@ -95,7 +77,7 @@ Korv::ErrorStatus straightSection(const QelDbWall* wall, QelWallSection& section
             QelDbWall* other = nullptr;
             if (kvdbOpenObject(other, others[i], KvDb::kForRead) != Korv::eOk) continue;
             if (other->bulge() == 0.0 && other->length() > 0) {
-                const StraightWall b = describe(other);
+                const StraightWall b = qelarch::describeStraightWall(other);
                 Line cut;
                 if (joinCut(a, a.s, a.d, b, tol, cut)) startCut = cut;
                 if (joinCut(a, a.e, -a.d, b, tol, cut)) endCut = cut;
@@ -131,7 +113,7 @@ Korv::ErrorStatus curvedSection(const QelDbWall* wall, QelWallSection& section) 
     const P2 c = xy(arc->center()), s = xy(wall->startPoint()), e = xy(wall->endPoint());
     const double r = arc->radius(), b = wall->bulge();
     const double side = b > 0 ? -1.0 : 1.0;  // left of a counter-clockwise arc is towards the centre
-    const StraightWall frame = describe(wall);  // wall coordinates: x from start to end
+    const StraightWall frame = qelarch::describeStraightWall(wall);  // wall coordinates: x from start to end
     for (const QelWallComponent& comp : wall->components()) {
         const double r0 = r + side * comp.edgeOffset, r1 = r + side * (comp.edgeOffset + comp.width);
         if (r0 <= 0 || r1 <= 0) return Korv::eBadInput;

@@ -16,36 +16,14 @@ using V2 = KvGeVector2d;
 
 constexpr double kTol = 1e-6;
 
-// A straight wall's frame in plan and the extent of its components across the baseline.
-struct Frame {
-    P2 s, e;
-    V2 d, n;
-    double lo = 0, hi = 0;
-};
-
-Frame frameOf(const QelDbWall* w) {
-    Frame f;
-    f.s = P2(w->startPoint().x, w->startPoint().y);
-    f.e = P2(w->endPoint().x, w->endPoint().y);
-    f.d = (f.e - f.s).normal();
-    f.n = V2(-f.d.y, f.d.x);
-    f.lo = 1e300;
-    f.hi = -1e300;
-    for (const QelWallComponent& c : w->components()) {
-        f.lo = std::min(f.lo, c.edgeOffset);
-        f.hi = std::max(f.hi, c.edgeOffset + c.width);
-    }
-    return f;
-}
-
 // Into the frame's coordinates: x along the baseline from the start, y to the left.
-P2 toLocal(const Frame& f, const P2& p) {
+P2 toLocal(const qelarch::StraightWall& f, const P2& p) {
     const V2 v = p - f.s;
     return P2(v.dotProduct(f.d), v.dotProduct(f.n));
 }
 
 // True when the baselines cross at a point inside both, away from every end.
-bool crosses(const Frame& a, const Frame& b) {
+bool crosses(const qelarch::StraightWall& a, const qelarch::StraightWall& b) {
     const double den = a.d.crossProduct(b.d);
     if (std::fabs(den) < 1e-9) return false;
     const double la = a.s.distanceTo(a.e), lb = b.s.distanceTo(b.e);
@@ -65,8 +43,23 @@ void appendQuad(const P2 (&q)[4], QelGeProfile& out) {
 
 namespace qelarch {
 
+StraightWall describeStraightWall(const QelDbWall* w) {
+    StraightWall f;
+    f.s = P2(w->startPoint().x, w->startPoint().y);
+    f.e = P2(w->endPoint().x, w->endPoint().y);
+    f.d = (f.e - f.s).normal();
+    f.n = V2(-f.d.y, f.d.x);
+    f.lo = 1e300;
+    f.hi = -1e300;
+    for (const QelWallComponent& c : w->components()) {
+        f.lo = std::min(f.lo, c.edgeOffset);
+        f.hi = std::max(f.hi, c.edgeOffset + c.width);
+    }
+    return f;
+}
+
 Korv::ErrorStatus cutWallSection(const QelDbWall* wall, const QelWallSectionOptions& options, QelWallSection& section) {
-    const Frame a = frameOf(wall);
+    const StraightWall a = describeStraightWall(wall);
     QelGeProfile cutters;
     // Crossing walls earlier in the block run through this one.
     KvDbBlockTableRecord* owner = nullptr;
@@ -77,7 +70,7 @@ Korv::ErrorStatus cutWallSection(const QelDbWall* wall, const QelWallSectionOpti
             QelDbWall* other = nullptr;
             if (kvdbOpenObject(other, ids[i], KvDb::kForRead) != Korv::eOk) continue;
             if (other->bulge() == 0.0 && other->length() > 0) {
-                const Frame b = frameOf(other);
+                const StraightWall b = describeStraightWall(other);
                 if (crosses(a, b)) {
                     const P2 q[4] = {toLocal(a, b.s + b.n * b.lo), toLocal(a, b.e + b.n * b.lo),
                                      toLocal(a, b.e + b.n * b.hi), toLocal(a, b.s + b.n * b.hi)};

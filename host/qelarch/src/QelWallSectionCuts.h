@@ -1,9 +1,19 @@
 #pragma once
 // Interruptions of a straight wall's plan section: crossing walls and openings.
 #include "kvbase/ErrorStatus.h"
+#include "kvge/KvGePoint2d.h"
 #include "qelarch/QelWallSection.h"
 
 namespace qelarch {
+/// A straight wall in plan: its baseline, unit direction and left normal, and the extent
+/// of its components across the baseline.
+struct StraightWall {
+    KvGePoint2d s, e;
+    KvGeVector2d d, n;
+    double lo = 0, hi = 0;
+};
+StraightWall describeStraightWall(const QelDbWall* wall);
+
 /// Subtracts from every component of the straight wall's section the band of each straight
 /// wall that crosses it and stands before it in the block, and (when the options ask) the
 /// hole of each opening spanning the cut height. 153 when a subtraction fails.

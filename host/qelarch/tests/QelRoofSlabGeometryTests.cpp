@@ -10,8 +10,11 @@
 #include "kvdb/KvDbTransactionManager.h"
 #include "kvdump/KvDump.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelObjectNotes.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
 #include "QelArchTestSupport.h"
@@ -48,10 +51,10 @@ TEST(QelSlabGeometry, ComponentsFromTheTopHolesAndColumnItems) {
     ASSERT_EQ(slab->setThickness(0.22), Korv::eOk);
     ASSERT_EQ(slab->setSlabComponents({{L"Screed", 0.06}, {L"Concrete", 0.16}}), Korv::eOk);
     const KvDbObjectId id = append(db, slab);
-    // A column through the slab at (6, 1), 0.3 x 0.3.
-    auto* column = new QelDbMassElem;
-    ASSERT_EQ(column->setBox(0.3, 0.3, 3.0), Korv::eOk);
-    ASSERT_EQ(column->setLocation(KvGePoint3d(6.0, 1.0, -1.0)), Korv::eOk);
+    // A column member through the slab at (6, 1), 0.3 x 0.3.
+    auto* column = new QelsDbMember;
+    ASSERT_EQ(column->set(KvGePoint3d(6.0, 1.0, -1.0), KvGePoint3d(6.0, 1.0, 2.0), QelsDbMember::kColumn), Korv::eOk);
+    ASSERT_EQ(column->setSection(0.3, 0.3), Korv::eOk);
     const KvDbObjectId colId = append(db, column);
 
     ASSERT_EQ(kvdbOpenObject(slab, id, KvDb::kForWrite), Korv::eOk);
@@ -313,7 +316,17 @@ TEST(QelSlabGeometry, PartsAndRoofFacesSurviveSaveAndReopen) {
         ASSERT_EQ(rs->addBodyModifier(0, rs->slabComponents()[1].id, Volumod::Body::box({2, 1, 0.24}, {1, 1, 0.1})),
                   Korv::eOk);
         ASSERT_EQ(rs->setEdgeOverhangs({0.4}), Korv::eOk);
-        slabH = append(db, rs).handle();
+        const KvDbObjectId rsId = append(db, rs);
+        slabH = rsId.handle();
+        // Notes: only on an object open for write; empty removes them.
+        ASSERT_EQ(kvdbOpenObject(rs, rsId, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(qelarch::setNotes(rs, L"Sparren sichtbar"), Korv::eNeedsWriteOpen);
+        ASSERT_EQ(rs->upgradeOpen(), Korv::eOk);
+        ASSERT_EQ(qelarch::setNotes(rs, L"Sparren sichtbar"), Korv::eOk);
+        rs->close();
+        std::wstring notes = L"x";
+        EXPECT_EQ(qelarch::getNotes(nullptr, notes), Korv::eBadInput);
+        EXPECT_TRUE(notes.empty());
         auto* roof = new QelDbRoof;
         const double s = 30 * kDeg;
         ASSERT_EQ(roof->set({{0, 0}, {12, 0}, {12, 7}, {0, 7}}, {{s, false}, {0, true}, {s, false}, {0, true}}, 0.0),
@@ -335,6 +348,9 @@ TEST(QelSlabGeometry, PartsAndRoofFacesSurviveSaveAndReopen) {
     EXPECT_EQ(rs->numInterferenceItems(), 1);
     EXPECT_EQ(rs->numBodyModifiers(), 1);
     EXPECT_DOUBLE_EQ(rs->edgeOverhang(0), 0.4);
+    std::wstring notes;
+    EXPECT_EQ(qelarch::getNotes(rs, notes), Korv::eOk);
+    EXPECT_EQ(notes, L"Sparren sichtbar");
     KvArray<Volumod::Body*> bodies;
     ASSERT_EQ(rs->getComponentBodies(bodies, true, false, true, false), Korv::eOk);
     // 20 m2 x 0.24, the column's 0.09 m2 through it, the 1 x 1 x 0.1 block on the boards.
@@ -346,7 +362,10 @@ TEST(QelSlabGeometry, PartsAndRoofFacesSurviveSaveAndReopen) {
     EXPECT_DOUBLE_EQ(roof->thickness(), 0.25);
     EXPECT_DOUBLE_EQ(roof->edges()[0].overhang, 0.5);
     EXPECT_EQ(roof->numRoofFaces(), 2);
+    EXPECT_EQ(qelarch::getNotes(roof, notes), Korv::eOk);
+    EXPECT_TRUE(notes.empty()) << "an object without notes";
     roof->close();
+    EXPECT_EQ(qelarch::getNotes(roof, notes), Korv::eNeedsReadOpen);
 }
 
 TEST(QelRoofFaces, ManyEdgesGiveOneFacePerEdgeAndChangesRecomputeThem) {
@@ -388,4 +407,54 @@ TEST(QelRoofFaces, ManyEdgesGiveOneFacePerEdgeAndChangesRecomputeThem) {
     edges[0].gable = edges[1].gable = true;
     ASSERT_EQ(roof.set(pts, edges, 0.0), Korv::eOk);
     EXPECT_EQ(roof.numRoofFaces(), n - 2);
+}
+
+TEST(QelBuildingGeometry, BadInputIsRefusedWithAStatusAndLeavesNothing) {
+    // Components: negative sizes and repeated ids are refused, the object unchanged.
+    QelDbSlab slab;
+    ASSERT_EQ(slab.setSlabComponents({{L"A", 0.1}}), Korv::eOk);
+    EXPECT_EQ(slab.setSlabComponents({{L"A", -0.1}}), Korv::eBadInput);
+    EXPECT_EQ(slab.setSlabComponents({{L"A", 0.1, 3}, {L"B", 0.1, 3}}), Korv::eBadInput);
+    EXPECT_EQ(slab.slabComponents().size(), 1u);
+    QelDbWall wall;
+    EXPECT_EQ(wall.setComponents({{L"A", -0.1, 0.0}}), Korv::eBadInput);
+    EXPECT_EQ(wall.setComponents({{L"A", 0.1, std::nan("")}}), Korv::eBadInput);
+    EXPECT_EQ(wall.components().size(), 1u);
+    EXPECT_EQ(wall.addSweepModifier(1, KvDbObjectId()), Korv::eBadInput);
+    EXPECT_EQ(wall.addBodyModifier(2, 1, Volumod::Body()), Korv::eBadInput);
+    EXPECT_EQ(wall.removeBodyModifier(0), Korv::eInvalidIndex);
+
+    // A curved wall whose component would reach past the centre: refused, no bodies handed out.
+    ASSERT_EQ(wall.set({1, 0, 0}, {-1, 0, 0}, 0.3, 2.0, 1.0), Korv::eOk);
+    ASSERT_EQ(wall.setComponents({{L"Far", 0.2, 1.5}}), Korv::eOk);
+    KvArray<void*> bodies;
+    EXPECT_EQ(wall.getComponentBodies(bodies, false, false, false, false, false, false, false), Korv::eBadInput);
+    EXPECT_EQ(bodies.length(), 0);
+    EXPECT_EQ(wall.componentEdge(0, true, 0.0, 1.0, 1.0), nullptr);
+
+    // A slab outline of holes only has no body without _h.
+    QelGeProfile holes;
+    ASSERT_EQ(holes.appendRing(rectRing(0, 0, 1, 1, true)), Korv::eOk);
+    ASSERT_EQ(slab.setOutline(holes), Korv::eOk);
+    KvArray<Volumod::Body*> slabBodies;
+    EXPECT_NE(slab.getComponentBodies(slabBodies, false, false, false, false), Korv::eOk);
+    EXPECT_EQ(slabBodies.length(), 0);
+
+    // Roofs: only gables give no face and shape -1; a clockwise outline is refused.
+    QelDbRoof roof;
+    const QelRoofEdge gable{0, true};
+    ASSERT_EQ(roof.set({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {gable, gable, gable, gable}, 0.0), Korv::eOk);
+    EXPECT_EQ(roof.numRoofFaces(), 0);
+    EXPECT_EQ(roof.shapeCode(), -1);
+    QelRoofFaceGeometry face;
+    EXPECT_EQ(roof.getRoofFace(0, face), Korv::eInvalidIndex);
+    EXPECT_EQ(roof.set({{0, 0}, {0, 3}, {4, 3}, {4, 0}}, {gable, gable, gable, gable}, 0.0), Korv::eBadInput);
+    EXPECT_EQ(roof.setThickness(0.0), Korv::eBadInput);
+    EXPECT_EQ(roof.setEdgeOverhang(0, std::nan("")), Korv::eBadInput);
+    QelRoofOutline outline;
+    QelDbRoof empty;
+    EXPECT_EQ(empty.getOutline(outline), Korv::eNotApplicable);
+    EXPECT_EQ(face.section(0)->vertexLoop().size(), 0u);
+    Volumod::Body b;
+    EXPECT_EQ(face.buildBody(b), 0);
 }

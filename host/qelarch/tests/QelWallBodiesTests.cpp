@@ -10,6 +10,7 @@
 #include "kvdump/KvDump.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGePlane.h"
 #include "kvge/KvGeLinearEnt2d.h"
 #include "qelarch/QelDbCleanupGroup.h"
 #include "qelarch/QelDbComponentStyles.h"
@@ -263,6 +264,18 @@ TEST(QelWallBodies, ModifiersReplaceAndSweepTheirComponent) {
     EXPECT_NEAR(v[1], 6 * 0.3 * 0.5, 1e-9);
     v = componentVolumes(id, false, false, false);
     EXPECT_NEAR(v[0], 6 * 0.175 * 2.75, 1e-9);
+
+    // Mirrored about the wall's line and doubled in size, the replacing block follows:
+    // 8 times the volume, now on the other side of the baseline.
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
+    KvGeMatrix3d mirror;
+    mirror.setToMirroring(KvGePlane(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 1, 0)));
+    ASSERT_EQ(w->transformBy(KvGeMatrix3d::scaling(2.0) * mirror), Korv::eOk);
+    ASSERT_NE(w->bodyModifier(0), nullptr);
+    EXPECT_NEAR(w->bodyModifier(0)->body.volume(), 0.8, 1e-9);
+    EXPECT_NEAR(w->bodyModifier(0)->body.interval().upper().y, 0.0, 1e-12);
+    EXPECT_NEAR(w->bodyModifier(0)->body.interval().lower().y, -0.2, 1e-12);
+    w->close();
 }
 
 TEST(QelWallBodies, ComponentEdgesInWallCoordinates) {

@@ -2,8 +2,6 @@
 /// \file The entries of the area and volume evaluation lists that the module
 /// exchanges with the areas plug-in, and their conversion into the entries
 /// the settings object stores.
-#include <functional>
-
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
@@ -59,18 +57,6 @@ struct ZEVA_QNTDB_API VolumeEvalData {
     CString xrefName;
     KvDbHandle handle;
     bool flag2 = false;  ///< carried and copied only
-};
-
-/// The area figures that belong to the room and room-group parts of the areas
-/// side. Until those parts arrive they are settable stand-ins (answering 0).
-struct ZEVA_QNTDB_API AreaEvalSources {
-    static std::function<double(const ZevaDbAreaRoom*)> roomContourArea;
-    static std::function<double(const ZevaDbAreaRoom*)> roomLivingArea;
-    static std::function<double(const ZevaDbRoomGroup*)> groupArea;
-    /// A room's area-classification edition; unset: the drawing's own.
-    static std::function<int(const ZevaDbAreaRoom*)> roomCollectionType;
-    /// Back to the stand-ins answering 0.
-    static void reset();
 };
 
 /// The conversion between an edited evaluation list and the settings object's

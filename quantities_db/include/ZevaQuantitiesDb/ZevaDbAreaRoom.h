@@ -49,9 +49,10 @@ public:
     [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbAreaRoom*& room, const KvDbObjectId& id,
                                                      KvDb::OpenMode mode, bool openErased = false);
 
-    /// The dissection step the room uses for its outlines: (working copy, figures out,
-    /// triangulate) → result; 0 is success, kDissectRetryMirrored asks for the
-    /// mirrored retry. Replaceable so that a test can provoke either answer.
+    /// The dissection step the room uses for its outlines (the area dissection by
+    /// default): (working copy, figures out, triangulate) → result; 0 is success,
+    /// kDissectRetryMirrored asks for the mirrored retry. Replaceable so that a test
+    /// can provoke either answer.
     static constexpr int kDissectOk = 0;
     static constexpr int kDissectRetryMirrored = 3;
     using Dissector = std::function<int(QelGeProfile&, QelGeProfile&, bool)>;
@@ -181,6 +182,9 @@ public:
     QzArray<KvDbHandle>& getRoomWallsHandles(QzArray<KvDbHandle>& out) const;
     /// The handles of the room walls, in order.
     void setRoomWallsHandles();
+    /// Forgets the bounding objects of the room and of every sub-area (open for
+    /// write; else nothing); outline and automatic switch stay (ZevaDbAreaRoomManual.cpp).
+    void makeMeManual();
     KvArray<KvDbObjectId>& getWallsXRefs(KvArray<KvDbObjectId>& out) const;
     void setWallsXRefs(const KvArray<KvDbObjectId>& v);
     QzArray<KvDbHandle>& getWallsXRefHandles(QzArray<KvDbHandle>& out) const;

@@ -17,6 +17,8 @@ public:
     /// either is of another kind); calculation dictionaries copy nothing.
     [[nodiscard]] Korv::ErrorStatus copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,
                                                   QelDbDictRecord* target) override;
+    /// 15 for anything but an area room; the room forgets its bounding objects.
+    [[nodiscard]] Korv::ErrorStatus convertToManual(KvDbObject* object) override;
     [[nodiscard]] Korv::ErrorStatus activateJnPlanInDispConfigs(const KvDbObjectIdArray& configs) override;
     /// 3 for anything but a virtual room boundary; the owner's upgrade or append status.
     [[nodiscard]] Korv::ErrorStatus convertVBToLine(KvDbBlockTableRecord* owner, KvDbObject* object,
@@ -24,12 +26,16 @@ public:
     /// 124 without a drawing, 3 for anything but an architecture object.
     [[nodiscard]] Korv::ErrorStatus convertToBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity,
                                                    bool reserved) override;
+    /// The contour of an area room (exactly that class) in world coordinates; 3 otherwise.
+    [[nodiscard]] Korv::ErrorStatus getAreaProfile(const KvDbObject* object, QelGeProfile& profile) override;
     [[nodiscard]] Korv::ErrorStatus getWallAreaBelowHeight(const QzQntEntityData& record, double height,
                                                            double& area) override;
     /// 15 for anything but a room group.
     [[nodiscard]] Korv::ErrorStatus getSubRoomIds(const KvDbObject* object, KvDbObjectIdArray& ids) override;
     /// Building-part caches first, room caches second; the second answer.
     [[nodiscard]] Korv::ErrorStatus setBodyCachesActive(bool active) override;
+    /// The range of a stored calculation; null when it does not open.
+    KvDbObjectId getCalculationRangeId(const KvDbObjectId& calculation) override;
     bool getBuildPartsRange(const KvDbObjectId& range, QzArray<unsigned int>& first,
                             QzArray<unsigned int>& second) override;
     bool getRoomRangeType(const KvDbObjectId& range, unsigned short& type) override;

@@ -87,14 +87,4 @@ Korv::ErrorStatus JnDbQntCalculationManager::calculateRooms(const KvDbObjectIdAr
 Korv::ErrorStatus JnDbQntCalculationManager::getWallAreaBelowHeight(const QzQntEntityData&, double, double&) {
     return Korv::eNotImplemented;
 }
-// Without the refurbishment service (absent until its module arrives) nothing is filtered.
-Korv::ErrorStatus JnDbQntCalculationManager::filterHostIdsByRefurbishState(bool, KvDbObjectIdArray&) {
-    return Korv::eOk;
-}
-Korv::ErrorStatus JnDbQntCalculationManager::filterHostIdsByRefurbishSettings(bool, KvDbObjectIdArray&) {
-    return Korv::eOk;
-}
-Korv::ErrorStatus JnDbQntCalculationManager::filterHostIdsAndTypesByRefurbishState(const QzArray<short>&,
-                                                                                  KvDbObjectIdArray&) {
-    return Korv::eOk;
-}
+// The refurbishment filters: JnDbQntCalculationFilters.cpp.

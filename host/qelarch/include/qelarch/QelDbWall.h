@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "kvbase/KvArray.h"
-
 #include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeCurve2d.h"
 #include "qelarch/QelBuildingComponents.h"
@@ -63,7 +62,7 @@ public:
 
     // ---- body queries (wall coordinates; register "wall bodies") -------------------------
     /// One new body per component (null for a component without a body), which
-    /// the caller deletes. Switches: optC clean-up with connected walls, optO cut
+    /// the caller deletes; the list is emptied first (what it held is not freed). Switches: optC clean-up with connected walls, optO cut
     /// the anchored openings, optBm apply the body modifiers; opt3d, optM, optI
     /// and optOe change nothing in the stand-in. 153 when the modeler fails.
     [[nodiscard]] Korv::ErrorStatus getComponentBodies(KvArray<void*>& bodies, bool opt3d, bool optC, bool optM,

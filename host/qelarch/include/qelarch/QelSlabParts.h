@@ -29,7 +29,8 @@ public:
     double componentOffset(int index, double baseThickness) const;
     double overhang(int edge) const;
 
-    /// One new body per component (null for one of thickness 0) in the owner's
+    /// The list emptied (what it held is not freed), then one new body per
+    /// component (null for one of thickness 0) in the owner's
     /// coordinates: the outline's prism at the component's depth, with `cutHoles`
     /// the outline's clockwise rings cut out, with `interference` the bodies of
     /// the kind-1 items' objects cut out, with `modifiers` the body modifiers
