@@ -67,11 +67,7 @@ Korv::ErrorStatus ZevaIfWall::getIfComponentBodies(QelDbWall* wall, KvArray<void
         EpsAbsScope fine(kRetryEpsAbs);
         es = query();
     }
-    if (es == Korv::eOk && mBodyCache.isActive()) {
-        QzArray<Volumod::Body*> list;
-        for (int i = 0; i < bodies.length(); ++i) list.Add(static_cast<Volumod::Body*>(bodies[i]));
-        mBodyCache.store(key, list, KvArray<int>());
-    }
+    if (es == Korv::eOk) storeBodies(key, bodies, KvArray<int>());
     return es;
 }
 

@@ -64,6 +64,16 @@ public:
     /// Cuts the body in place, keeping the part opposite the plane's normal; retried once
     /// at a finer epsilon from the untouched body. False when both cuts fail (body unchanged).
     virtual bool sectionBody(Volumod::Body& body, const Volumod::Plane& plane);
+    /// The room calculation's bodies of the current wall in world coordinates with their
+    /// component numbers (the caller passes empty lists and owns the bodies): with the
+    /// openings cut, and, when the drawing asks to consider refurbishment in room
+    /// quantities, without the openings of the unwanted state (erased for the time of the
+    /// host query and restored on every path). flagS/flagR apply the displayed-geometry cut
+    /// for the wall and for each opening. False without a wall, for a wall open for write,
+    /// when the host bodies fail or an anchored object is neither an opening nor a window
+    /// assembly.
+    virtual bool simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR,
+                            bool flagS);
     /// Whether area and length come from the wall's own side measures (the default).
     virtual void setBCalcFromOwner(bool calc) { mCalcFromOwner = calc; }
     /// Switches body and curve caches; `clear` deletes what they hold.
@@ -79,6 +89,14 @@ public:
 
 protected:
     ZevaIfWall();
+    /// The wall's component bodies in world coordinates as if it had no openings and no
+    /// clean-up (position = component, entries may be null; the caller passes an empty list
+    /// and owns the bodies). Uses the object cache's temporary copy when it can; otherwise
+    /// erases the openings and switches the clean-up off for the host query, restoring both
+    /// on every path. 3 without a wall, else 0 (the list as far as it could be filled).
+    [[nodiscard]] Korv::ErrorStatus getSimpleBodies(QelDbWall* wall, KvArray<void*>& bodies);
+    /// Stores copies of the bodies under the key while the body cache is on.
+    void storeBodies(const JnCacheData& key, const KvArray<void*>& bodies, const KvArray<int>& numbers);
     KvRxObject* mObject = nullptr;
     QzAdapterBodyCache mBodyCache;
     std::map<JnCacheData, JnCurveEntry> mCurveCache;

@@ -1,0 +1,314 @@
+// The wall adapter's simple bodies: the wall alone (no openings, no clean-up) and the
+// bodies the room calculation takes. Both may change the drawing for the time of the
+// computation (openings erased, the wall's clean-up switched off); guards put every such
+// change back on every path, also when a host query throws half-way.
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelbase/QelObjRelGraph.h"
+#include "volumod/Body.h"
+
+namespace {
+
+// Suspends the drawing's relation updates for a scope unless they are suspended already.
+class UpdateSuspension {
+public:
+    explicit UpdateSuspension(KvDbDatabase* db) : mGraph(QelObjRelGraph::graphOf(db)) {
+        mMine = mGraph != nullptr && !mGraph->isSuspended();
+        if (mMine) mGraph->suspend();
+    }
+    ~UpdateSuspension() {
+        if (mMine) mGraph->resume();
+    }
+    UpdateSuspension(const UpdateSuspension&) = delete;
+    UpdateSuspension& operator=(const UpdateSuspension&) = delete;
+
+private:
+    QelObjRelGraph* mGraph;
+    bool mMine = false;
+};
+
+// One notification suppression, popped when the scope ends.
+class NotificationSuppression {
+public:
+    NotificationSuppression() { ZevaDbApp::pushSuppressNotification(true); }
+    ~NotificationSuppression() { ZevaDbApp::popSuppressNotification(); }
+    NotificationSuppression(const NotificationSuppression&) = delete;
+    NotificationSuppression& operator=(const NotificationSuppression&) = delete;
+};
+
+// The openings erased for one computation; every one is unerased again at the latest when
+// the guard ends.
+class ErasedOpenings {
+public:
+    explicit ErasedOpenings(KvDbDatabase* db) : mDb(db) {}
+    ~ErasedOpenings() { restore(); }
+    ErasedOpenings(const ErasedOpenings&) = delete;
+    ErasedOpenings& operator=(const ErasedOpenings&) = delete;
+
+    // An opening that cannot be opened for write is neither erased nor listed.
+    void erase(const KvDbObjectId& id) {
+        KvDbObject* object = nullptr;
+        if (kvdbOpenObject(object, id, KvDb::kForWrite) != Korv::eOk) return;
+        if (object->erase(true) == Korv::eOk) mIds.push_back(id);
+        (void)object->close();
+    }
+    bool empty() const { return mIds.empty(); }
+    bool contains(const KvDbObjectId& id) const { return std::find(mIds.begin(), mIds.end(), id) != mIds.end(); }
+    void restore() {
+        if (mIds.empty()) return;
+        UpdateSuspension suspended(mDb);
+        for (const KvDbObjectId& id : mIds) {
+            KvDbObject* object = nullptr;
+            if (kvdbOpenObject(object, id, KvDb::kForWrite, true) != Korv::eOk) continue;
+            (void)object->erase(false);
+            (void)object->close();
+        }
+        mIds.clear();
+    }
+
+private:
+    KvDbDatabase* mDb;
+    std::vector<KvDbObjectId> mIds;
+};
+
+// Switches a wall's automatic clean-up off for a computation and back on (with the host's
+// recomputation from context and style) at the latest when the guard ends. The caller holds
+// the wall open for read; the guard upgrades and downgrades that same open.
+class CleanupSwitchedOff {
+public:
+    explicit CleanupSwitchedOff(QelDbWall* wall) : mWall(wall) {}
+    ~CleanupSwitchedOff() { restore(); }
+    CleanupSwitchedOff(const CleanupSwitchedOff&) = delete;
+    CleanupSwitchedOff& operator=(const CleanupSwitchedOff&) = delete;
+
+    void switchOff() {
+        if (mWall->isCleanupOff() || mWall->upgradeOpen() != Korv::eOk) return;
+        mWall->setCleanupOff(true);
+        mSwitched = true;
+        (void)mWall->downgradeOpen();
+    }
+    void restore() {
+        if (!mSwitched) return;
+        mSwitched = false;
+        if (mWall->upgradeOpen() != Korv::eOk) return;
+        mWall->setCleanupOff(false);
+        QelDbWallStyle* style = nullptr;
+        const bool styleOpen = kvdbOpenObject(style, mWall->styleId(), KvDb::kForRead) == Korv::eOk;
+        (void)mWall->recomputeCleanup(styleOpen ? style : nullptr);
+        if (styleOpen) (void)style->close();
+        (void)mWall->downgradeOpen();
+    }
+
+private:
+    QelDbWall* mWall;
+    bool mSwitched = false;
+};
+
+void transformAll(KvArray<void*>& bodies, const KvGeMatrix3d& ecs) {
+    const Volumod::Transf3d transf(ecs);
+    for (int i = 0; i < bodies.length(); ++i)
+        if (bodies[i] != nullptr) static_cast<Volumod::Body*>(bodies[i])->transform(transf);
+}
+
+void freeAll(KvArray<void*>& bodies) {
+    for (int i = 0; i < bodies.length(); ++i) delete static_cast<Volumod::Body*>(bodies[i]);
+    bodies.removeAll();
+}
+
+} // namespace
+
+void ZevaIfWall::storeBodies(const JnCacheData& key, const KvArray<void*>& bodies, const KvArray<int>& numbers) {
+    if (!mBodyCache.isActive()) return;
+    QzArray<Volumod::Body*> list;
+    for (int i = 0; i < bodies.length(); ++i) list.Add(static_cast<Volumod::Body*>(bodies[i]));
+    mBodyCache.store(key, list, numbers);
+}
+
+Korv::ErrorStatus ZevaIfWall::getSimpleBodies(QelDbWall* wall, KvArray<void*>& bodies) {
+    bodies.removeAll();
+    if (wall == nullptr) return Korv::eBadInput;
+    const JnCacheData key(wall->objectId(), CString(L"getSimpleBodies"));
+    QzArray<Volumod::Body*> cached;
+    KvArray<int> numbers;
+    if (mBodyCache.lookup(key, cached, numbers)) {
+        for (INT_PTR i = 0; i < cached.GetSize(); ++i) bodies.append(cached[i]);
+        return Korv::eOk;
+    }
+    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+    KvDbDatabase* drawing = wall->database() != nullptr ? wall->database() : working;
+    const KvGeMatrix3d ecs = wall->getEcs();
+    {
+        NotificationSuppression suppressed;
+        bool done = false;
+        QzDbCacheManager& objectCache = QzDbCacheManager::instance();
+        KvDbObjectId copyId;
+        if (drawing == working && objectCache.isActive() &&
+            objectCache.getTmpObjectFor(wall->objectId(), copyId) == Korv::eOk) {
+            // The temporary copy stands alone: no openings, no connections, nothing to change.
+            KvDbObjectPointer<QelDbWall> copy(copyId, KvDb::kForRead);
+            if (copy.openStatus() == Korv::eOk) {
+                KvArray<void*> list;
+                Korv::ErrorStatus es = Korv::eModelerFailed;
+                try {
+                    es = getIfComponentBodies(copy.object(), list, false, true, false, false, false, true, true);
+                } catch (...) {
+                }
+                if (es == Korv::eOk) {
+                    transformAll(list, ecs);
+                    bodies = list;
+                    done = true;
+                } else {
+                    freeAll(list);
+                }
+            }
+        }
+        if (!done) {
+            // Declared first so that it is restored last: openings come back before the
+            // clean-up is recomputed.
+            CleanupSwitchedOff cleanup(wall);
+            ErasedOpenings erased(drawing);
+            {
+                UpdateSuspension suspended(drawing);
+                for (const KvDbObjectId& id : wall->openings()) erased.erase(id);
+                cleanup.switchOff();
+            }
+            ZevaDbApp::popSuppressNotification();
+            {
+                KvDbObjectPointer<QelDbWall> again(wall->objectId(), KvDb::kForRead);
+                if (again.openStatus() == Korv::eOk) {
+                    KvArray<void*> list;
+                    Korv::ErrorStatus es = Korv::eModelerFailed;
+                    try {
+                        es = again->getComponentBodies(list, false, true, false, false, false, true, true);
+                    } catch (...) {
+                    }
+                    if (es == Korv::eOk) {
+                        transformAll(list, ecs);
+                        bodies = list;
+                    } else {
+                        freeAll(list);
+                    }
+                }
+            }
+            ZevaDbApp::pushSuppressNotification(true);
+            UpdateSuspension suspended(drawing);
+            erased.restore();
+            cleanup.restore();
+        }
+    }
+    storeBodies(key, bodies, KvArray<int>());
+    return Korv::eOk;
+}
+
+bool ZevaIfWall::simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR,
+                            bool flagS) {
+    // Asked on every call: a remembered pointer would outlive a service that is unloaded.
+    ZevaIfRefurbish* refurbish = queryIfRefurbish();
+    auto* wall = QelDbWall::cast(mObject);
+    if (wall == nullptr || wall->isWriteEnabled()) return false;
+    CString text(L"simpleBody");
+    if (flagR) text += L"_r";
+    if (flagS) text += L"_s";
+    const JnCacheData key(wall->objectId(), text);
+    {
+        QzArray<Volumod::Body*> cached;
+        KvArray<int> numbers;
+        if (mBodyCache.lookup(key, cached, numbers)) {
+            bodies.Append(cached);
+            componentNumbers = numbers;
+            return true;
+        }
+    }
+    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+    KvDbDatabase* drawing = wall->database() != nullptr ? wall->database() : working;
+    QzTolerance tolerance(drawing, 1e-5, 1e-6, 1e-5);
+    const KvGeMatrix3d ecs = wall->getEcs();
+
+    ErasedOpenings erased(drawing);
+    if (refurbish != nullptr) {
+        bool consider = false;
+        bool ignoreDemolished = false;
+        if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead, working)) {
+            consider = vars->considerRFBToRMM();
+            ignoreDemolished = vars->ignoreDemolishedToRMM();
+            (void)vars->close();
+        }
+        if (consider) {
+            UpdateSuspension suspended(drawing);
+            for (const KvDbObjectId& id : wall->openings()) {
+                KvDbObjectPointer<KvDbObject> opening(id, KvDb::kForRead);
+                if (opening.openStatus() != Korv::eOk) continue;
+                const unsigned short state = refurbish->getRefurbishState(opening.object());
+                opening.close();
+                if ((ignoreDemolished && state == 0) || (!ignoreDemolished && state == 2)) erased.erase(id);
+            }
+        }
+    }
+
+    KvArray<void*> list;
+    Korv::ErrorStatus es;
+    {
+        // An entry made with openings erased must not be read or stored under the
+        // wrapper's own key.
+        const bool cacheWasOn = mBodyCache.isActive();
+        if (!erased.empty()) mBodyCache.setActive(false, false);
+        es = getIfComponentBodies(wall, list, false, true, false, true, true, true, true);
+        if (!erased.empty()) mBodyCache.setActive(cacheWasOn, false);
+    }
+    if (es != Korv::eOk) return false;
+
+    const Volumod::Transf3d transf(ecs);
+    for (int j = 0; j < list.length(); ++j) {
+        auto* body = static_cast<Volumod::Body*>(list[j]);
+        if (body != nullptr && !body->isNull()) {
+            body->transform(transf);
+            bodies.Add(body);
+            componentNumbers.append(j);
+        } else {
+            delete body;
+        }
+    }
+    if (flagS) {
+        try {
+            QzDbBodyUtils::updateDisplayedGeometry(wall, bodies, componentNumbers, nullptr);
+        } catch (...) {
+        }
+    }
+    for (const KvDbObjectId& id : wall->openings()) {
+        if (erased.contains(id)) continue;  // left out on purpose, and not openable while erased
+        KvDbObject* object = nullptr;
+        Korv::ErrorStatus first = kvdbOpenObject(object, id, KvDb::kForRead);
+        if (first == Korv::eOk && QelDbOpeningBase::cast(object) == nullptr &&
+            QelDbWindowAssembly::cast(object) == nullptr) {
+            (void)object->close();
+            first = Korv::eWrongClass;
+        }
+        if (first != Korv::eOk) return false;  // the erased openings come back with the guard
+        if (flagR) {
+            try {
+                QzDbBodyUtils::updateDisplayedGeometry(wall, bodies, componentNumbers, nullptr);
+            } catch (...) {
+            }
+        }
+        (void)object->close();
+    }
+    erased.restore();
+    KvArray<void*> stored;
+    for (INT_PTR i = 0; i < bodies.GetSize(); ++i) stored.append(bodies[i]);
+    storeBodies(key, stored, componentNumbers);
+    return true;
+}
