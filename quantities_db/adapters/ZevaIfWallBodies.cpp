@@ -2,6 +2,8 @@
 // finer modeler epsilon; and the plane cut every wall measure uses.
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 
+#include "EpsAbsScope.h"
+
 #include <initializer_list>
 #include <utility>
 
@@ -18,18 +20,6 @@ CString cacheText(const wchar_t* name, std::initializer_list<std::pair<bool, con
         if (on) text += letters;
     return text;
 }
-
-// Sets the modeler's absolute epsilon for one scope and puts the old value back.
-class EpsAbsScope {
-public:
-    explicit EpsAbsScope(double eps) : mOld(Volumod::gEpsAbs) { Volumod::setEpsAbs(eps); }
-    ~EpsAbsScope() { Volumod::setEpsAbs(mOld); }
-    EpsAbsScope(const EpsAbsScope&) = delete;
-    EpsAbsScope& operator=(const EpsAbsScope&) = delete;
-
-private:
-    double mOld;
-};
 
 void freeBodies(KvArray<void*>& bodies) {
     for (int i = 0; i < bodies.length(); ++i) delete static_cast<Volumod::Body*>(bodies[i]);

@@ -4,11 +4,16 @@
 // change back on every path, also when a host query throws half-way.
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 
+#include "EpsAbsScope.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -19,6 +24,10 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelObjRelGraph.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "kvge/KvGePlane.h"
+#include "volumod/Epsilon.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -311,4 +320,51 @@ bool ZevaIfWall::simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& compo
     for (INT_PTR i = 0; i < bodies.GetSize(); ++i) stored.append(bodies[i]);
     storeBodies(key, stored, componentNumbers);
     return true;
+}
+
+void ZevaIfWall::updateDisplayedGeometryWithRoofs(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
+    if (wall == nullptr) return;
+    // Asked on every call: a remembered pointer would outlive a service that is unloaded.
+    ZevaIfDormex* dormex = queryIfDormex();
+    ZevaIfPriorities* priorities = queryIfPriorities();
+    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+    if (working == nullptr) return;
+
+    bool ownRules = false;
+    {
+        KvDbObjectPointer<QelDbDispRepConfig> config(QelDispRepManager::currentConfiguration(working), KvDb::kForRead);
+        if (config.openStatus() != Korv::eOk) return;
+        const KvDbObjectId setId =
+            config->getDisplayRepSet(KvGeVector3d(1, 1, 1), QelDispRepManager::currentViewDirection());
+        config.close();
+        KvDbObjectPointer<QelDbDispRepSet> set(setId, KvDb::kForRead);
+        if (set.openStatus() != Korv::eOk) return;
+        KvDbObjectPointer<KvDbObject> rep(set->dispRepFor(QelDbWall::desc()), KvDb::kForRead);
+        ownRules = rep.openStatus() == Korv::eOk && rep->isA() != nullptr &&
+                   std::wstring(rep->isA()->name()).find(L"ZevaDb") != std::wstring::npos;
+    }
+    if (priorities != nullptr && ownRules) {
+        if (priorities->isWallMassElemRelationOff()) return;
+        priorities->subtractRoofsCuttingBody(wall, bodies);
+    }
+    if (wall->anchorId().isNull() || dormex == nullptr) return;
+    QzArray<KvGePlane> planes;
+    (void)dormex->getDormerWallCuttingPlanes(wall, planes);
+    if (planes.GetSize() == 0) return;
+    EpsAbsScope fine(1e-6);
+    for (INT_PTR p = 0; p < planes.GetSize(); ++p) {
+        const KvGePoint3d o = planes[p].pointOnPlane();
+        const KvGeVector3d n = planes[p].normal();
+        const Volumod::Plane plane(Volumod::Point3d(o.x, o.y, o.z), Volumod::Vector3d(n.x, n.y, n.z));
+        for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
+            if (bodies[i] == nullptr) continue;
+            try {
+                Volumod::Body cut(*bodies[i]);
+                cut.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+                *bodies[i] = std::move(cut);
+            } catch (...) {
+                // The body keeps what it had.
+            }
+        }
+    }
 }

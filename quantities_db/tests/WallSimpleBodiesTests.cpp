@@ -14,6 +14,9 @@
 #include "qelarch/QelDbWall.h"
 #include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
+#include "volumod/Epsilon.h"
+#include "kvge/KvGePlane.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 
 namespace {
 
@@ -156,4 +159,36 @@ TEST_F(WallSimpleBodiesTest, RoomBodiesLeaveOutTheOpeningsOfTheUnwantedRefurbish
     wall->close();
     adapter->setObject(nullptr);
     EXPECT_FALSE(adapter->simpleBody(bodies, numbers, false, false));
+}
+
+TEST_F(WallSimpleBodiesTest, RoofCutTakesDormerPlanesOnlyForAnAnchoredWallAndKeepsTheEpsilon) {
+    makeWall();
+    testkit::RoofDouble roof;
+    roof.wallCuttingPlanes[wallId] = {KvGePlane(KvGePoint3d(0, 0, 1.5), KvGeVector3d(0, 0, 1))};
+    testkit::AttachedService<ZevaIfDormex> withRoof(L"ZevaDbVarsRoof", &roof);
+    const double eps = Volumod::gEpsAbs;
+    ZevaIfWall* adapter = ZevaIfWall::instance();
+    // false: a free wall is not cut; true: anchored, as dormer walls are, it keeps what lies below the plane.
+    for (bool anchored : {false, true}) {
+        SCOPED_TRACE(anchored);
+        QelDbWall* wall = nullptr;
+        ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+        if (anchored) {
+            ASSERT_EQ(wall->setAnchorId(openingId[0]), Korv::eOk);
+        }
+        QzArray<Volumod::Body*> bodies;
+        bodies.Add(new Volumod::Body(
+            Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(kLength, kWidth, kHeight))));
+        bodies.Add(nullptr);
+        adapter->updateDisplayedGeometryWithRoofs(wall, bodies);
+        ASSERT_EQ(bodies.GetSize(), 2) << "the list keeps its length and order";
+        EXPECT_EQ(bodies[1], nullptr);
+        EXPECT_NEAR(bodies[0]->volume(), kLength * kWidth * (anchored ? 1.5 : kHeight), 1e-6);
+        EXPECT_EQ(Volumod::gEpsAbs, eps);
+        delete bodies[0];
+        if (anchored) {
+            ASSERT_EQ(wall->setAnchorId(KvDbObjectId()), Korv::eOk);
+        }
+        wall->close();
+    }
 }

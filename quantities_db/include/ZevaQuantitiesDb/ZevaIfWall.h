@@ -74,6 +74,11 @@ public:
     /// assembly.
     virtual bool simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR,
                             bool flagS);
+    /// Cuts the given bodies (world coordinates) in place: by the roofs that cut the wall
+    /// when walls are shown by this system's own representations (nothing at all when the
+    /// priorities switch the wall/mass-element relation off), and a dormer wall by its
+    /// dormer's planes. The wall is only read; the list keeps its length and order.
+    virtual void updateDisplayedGeometryWithRoofs(QelDbWall* wall, QzArray<Volumod::Body*>& bodies);
     /// Whether area and length come from the wall's own side measures (the default).
     virtual void setBCalcFromOwner(bool calc) { mCalcFromOwner = calc; }
     /// Switches body and curve caches; `clear` deletes what they hold.
