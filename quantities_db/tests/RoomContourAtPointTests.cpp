@@ -1,0 +1,80 @@
+// Clipping a profile to the room contour around a point of the current story.
+#include <memory>
+
+#include "ContourTestUtil.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "testkit/ServiceDoubles.h"
+
+namespace {
+struct RoomContourAtPointTest : ContourTest {
+    // A story from 0 to 2.75 m: the story manager collects what stands on it.
+    testkit::PlanesDouble planes;
+    std::unique_ptr<testkit::AttachedService<ZevaIfPlanes>> attached;
+    void SetUp() override {
+        ContourTest::SetUp();
+        planes.top = 2.75;
+        attached = std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);
+    }
+    void TearDown() override {
+        attached.reset();
+        ContourTest::TearDown();
+    }
+    static QelGeRing* rect(double x0, double y0, double x1, double y1, bool counterClockwise = true) {
+        KvArray<KvGePoint2d> pts;
+        pts.append(KvGePoint2d(x0, y0));
+        pts.append(KvGePoint2d(x1, y0));
+        pts.append(KvGePoint2d(x1, y1));
+        pts.append(KvGePoint2d(x0, y1));
+        auto* ring = new QelGeRing(pts);
+        ring->setOrientation(counterClockwise);
+        return ring;
+    }
+    static double area(const QelGeProfile& p) {
+        double sum = 0;
+        for (int i = 0; i < p.numRings(); ++i) sum += p.ringAt(i)->area();
+        return sum;
+    }
+    int entityCount() const {
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const int n = ms->entityIds().length();
+        ms->close();
+        return n;
+    }
+};
+
+// Walls 0.24 m on a 4.74 × 3.44 centre-line rectangle leave a 4.50 × 3.20 room
+// from (0.12, 0.12) to (4.62, 3.32).
+TEST_F(RoomContourAtPointTest, ClipsTheProfileToTheRoomAroundThePoint) {
+    const KvArray<KvDbObjectId> walls = box(4.74, 3.44);
+    struct Case {
+        const char* what;
+        double px, py;
+        double x0, y0, x1, y1;  // the outer ring handed in
+        bool hole;              // a clockwise 1 × 1 ring at (1, 1) handed in as well
+        int rings;              // rings handed back
+        double area;            // their signed area sum
+    } const cases[] = {
+        {"6 x 6 profile over the room", 2.37, 1.72, -0.63, -1.28, 5.37, 4.72, false, 1, 14.40},
+        {"profile wholly inside", 2.37, 1.72, 2.0, 1.0, 3.0, 2.0, false, 1, 1.0},
+        {"point outside every room: unchanged", 10.0, 10.0, -0.63, -1.28, 5.37, 4.72, false, 1, 36.0},
+        {"no overlap with the room: emptied", 2.37, 1.72, 6.0, 0.0, 7.0, 1.0, false, 0, 0.0},
+        {"a hole inside the room stays a hole", 2.37, 1.72, -0.63, -1.28, 5.37, 4.72, true, 2, 13.40},
+    };
+    const int before = entityCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QelGeProfile profile;
+        ASSERT_EQ(profile.appendRing(rect(c.x0, c.y0, c.x1, c.y1)), Korv::eOk);
+        if (c.hole) {
+            ASSERT_EQ(profile.appendRing(rect(1.0, 1.0, 2.0, 2.0, false)), Korv::eOk);
+        }
+        const bool consider = false;
+        JnDbAreaRoomManager::instance().getRoomContourAtPoint(KvGePoint2d(c.px, c.py), profile, &consider);
+        EXPECT_EQ(profile.numRings(), c.rings);
+        EXPECT_NEAR(area(profile), c.area, 1e-6);
+        EXPECT_EQ(entityCount(), before);
+    }
+    EXPECT_EQ(walls.length(), 4);
+}
+} // namespace
