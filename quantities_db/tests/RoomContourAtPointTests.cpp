@@ -3,6 +3,8 @@
 
 #include "ContourTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "qelarch/QelDbMembers.h"
 #include "testkit/ServiceDoubles.h"
 
 namespace {
@@ -76,5 +78,31 @@ TEST_F(RoomContourAtPointTest, ClipsTheProfileToTheRoomAroundThePoint) {
         EXPECT_EQ(entityCount(), before);
     }
     EXPECT_EQ(walls.length(), 4);
+}
+} // namespace
+
+namespace {
+// A column against the south wall notches the room when rooms take columns, never here.
+TEST_F(RoomContourAtPointTest, ColumnsNeverBoundTheContour) {
+    (void)box(4.74, 3.44);
+    auto* column = new QelsDbMember;
+    ASSERT_EQ(column->set({2.37, 0.25, 0.0}, {2.37, 0.25, 2.5}, QelsDbMember::kColumn), Korv::eOk);
+    ASSERT_EQ(column->setSection(0.3, 0.3), Korv::eOk);
+    (void)add(column);
+
+    JnDbAreaRoomData data;
+    data.setSkipColumns(false);
+    ZevaDbAreaRoom* room = nullptr;
+    ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, room, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(),
+                                                             false),
+              Korv::eOk);
+    const std::unique_ptr<ZevaDbAreaRoom> owned(room);
+    ASSERT_LT(area(room->profile()), 14.40 - 0.05) << "the column must matter to room creation";
+
+    QelGeProfile profile;
+    ASSERT_EQ(profile.appendRing(rect(-0.63, -1.28, 5.37, 4.72)), Korv::eOk);
+    const bool consider = false;
+    JnDbAreaRoomManager::instance().getRoomContourAtPoint(KvGePoint2d(2.37, 1.72), profile, &consider);
+    EXPECT_NEAR(area(profile), 14.40, 1e-6);
 }
 } // namespace
