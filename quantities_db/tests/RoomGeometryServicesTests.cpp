@@ -1,14 +1,18 @@
-// Clipping a profile to the room contour around a point of the current story.
+// Room geometry services: clipping a profile to the room contour around a point
+// of the current story, and the preview of a room profile.
 #include <memory>
 
 #include "ContourTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "qelarch/QelDbMembers.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "mfcx/gdi.h"
 #include "testkit/ServiceDoubles.h"
 
 namespace {
-struct RoomContourAtPointTest : ContourTest {
+struct RoomGeometryTest : ContourTest {
     // A story from 0 to 2.75 m: the story manager collects what stands on it.
     testkit::PlanesDouble planes;
     std::unique_ptr<testkit::AttachedService<ZevaIfPlanes>> attached;
@@ -47,7 +51,7 @@ struct RoomContourAtPointTest : ContourTest {
 
 // Walls 0.24 m on a 4.74 × 3.44 centre-line rectangle leave a 4.50 × 3.20 room
 // from (0.12, 0.12) to (4.62, 3.32).
-TEST_F(RoomContourAtPointTest, ClipsTheProfileToTheRoomAroundThePoint) {
+TEST_F(RoomGeometryTest, ClipsTheProfileToTheRoomAroundThePoint) {
     const KvArray<KvDbObjectId> walls = box(4.74, 3.44);
     struct Case {
         const char* what;
@@ -83,7 +87,7 @@ TEST_F(RoomContourAtPointTest, ClipsTheProfileToTheRoomAroundThePoint) {
 
 namespace {
 // A column against the south wall notches the room when rooms take columns, never here.
-TEST_F(RoomContourAtPointTest, ColumnsNeverBoundTheContour) {
+TEST_F(RoomGeometryTest, ColumnsNeverBoundTheContour) {
     (void)box(4.74, 3.44);
     auto* column = new QelsDbMember;
     ASSERT_EQ(column->set({2.37, 0.25, 0.0}, {2.37, 0.25, 2.5}, QelsDbMember::kColumn), Korv::eOk);
@@ -104,5 +108,53 @@ TEST_F(RoomContourAtPointTest, ColumnsNeverBoundTheContour) {
     const bool consider = false;
     JnDbAreaRoomManager::instance().getRoomContourAtPoint(KvGePoint2d(2.37, 1.72), profile, &consider);
     EXPECT_NEAR(area(profile), 14.40, 1e-6);
+}
+} // namespace
+
+namespace {
+// A memory context over a bitmap of its own.
+struct Canvas {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+    CRect rect;
+    Canvas(int w, int h) : rect(0, 0, w, h) {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateCompatibleBitmap(&dc, w, h);
+        old = dc.SelectObject(&bitmap);
+    }
+    ~Canvas() { dc.SelectObject(old); }
+    int count(COLORREF colour) {
+        int n = 0;
+        for (int y = 0; y < rect.Height(); ++y)
+            for (int x = 0; x < rect.Width(); ++x)
+                if (dc.GetPixel(x, y) == colour) ++n;
+        return n;
+    }
+};
+
+TEST_F(RoomGeometryTest, PreviewDrawsEverySegmentAndLeavesNothingBehind) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    const int before = entityCount();
+    const INT_PTR depth = ZevaDbApp::mSupressNotificationStack.GetSize();
+    const COLORREF green = RGB(0, 255, 0);
+    QzArray<int> second;
+    second.Add(2);
+    {
+        QelGeProfile square;
+        ASSERT_EQ(square.appendRing(rect(0, 0, 4, 4)), Korv::eOk);
+        Canvas c(100, 100);
+        EXPECT_TRUE(JnDbAreaRoomManager::instance().drawPreview(square, second, c.dc, c.rect, RGB(255, 255, 255)));
+        EXPECT_GT(c.count(green), 40) << "the highlighted segment";
+        EXPECT_GT(c.count(RGB(0, 0, 0)), 2 * c.count(green)) << "the other three segments";
+        EXPECT_EQ(entityCount(), before);
+        EXPECT_EQ(ZevaDbApp::mSupressNotificationStack.GetSize(), depth);
+    }
+    {
+        Canvas c(100, 100);
+        EXPECT_TRUE(JnDbAreaRoomManager::instance().drawPreview(QelGeProfile(), second, c.dc, c.rect, RGB(255, 255, 255)));
+        EXPECT_EQ(c.count(green), 0) << "nothing to draw";
+        EXPECT_EQ(entityCount(), before);
+    }
 }
 } // namespace
