@@ -7,6 +7,7 @@
 #include "ZevaBaseUi/JnUiCmdBase.h"
 #include "ZevaBaseUi/JnUiDwgManager.h"
 #include "ZevaBaseUi/JnUiReactors.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaBaseUiModule.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
@@ -58,10 +59,8 @@ KvRx::AppRetCode ZevaUiAppBase::initApp() {
     if (mpEditorReactor == nullptr) mpEditorReactor = new JnUiEditorReactor();
     if (mpDocMgrReactor == nullptr) mpDocMgrReactor = new JnUiDocMgrReactor();
 
-    QelRmCString helpName;
-    helpName.loadString(kModuleName, 10674);
     CString helpFile = ZevaDbApp::helpPath();
-    helpFile += helpName.GetString();
+    helpFile += QzUiUtils::getHelpFileNameBase().GetString();
     setHelpFile(helpFile.GetString(), helpFile.GetString());
     kvedSetFunHelp(L"ZevaHelp", helpFile.GetString(), L"", 0);
 
