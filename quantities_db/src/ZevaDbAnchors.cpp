@@ -5,6 +5,7 @@
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbEntity.h"
 #include "qelprofile/QelGeRing.h"
 #include "qelprofile/QelGeSegment2d.h"
 
@@ -65,6 +66,39 @@ Korv::ErrorStatus ZevaDbAnchorEnt::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = readFramework(filer); es != Korv::eOk) return es;
     filer->readVector3d(&mOffset);
     return filer->filerStatus();
+}
+
+// ---- quantity label on a block reference ------------------------------------------------
+
+ZevaDbAnchorQuantityIdToBlock::ZevaDbAnchorQuantityIdToBlock() = default;
+ZevaDbAnchorQuantityIdToBlock::~ZevaDbAnchorQuantityIdToBlock() = default;
+
+void ZevaDbAnchorQuantityIdToBlock::updateEcs(QelEcsData& ecs) {
+    if (!ecs.isUpdatePending()) return;
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, referenceId(), KvDb::kForRead) == Korv::eOk) {
+        // Exactly a block reference: derived kinds place their labels themselves.
+        const bool block = object->isA() == KvDbBlockReference::desc();
+        const KvGePoint3d insertion = block ? static_cast<KvDbBlockReference*>(object)->position() : KvGePoint3d();
+        object->close();
+        if (block && !insertion.isEqualTo(ecs.origin())) {
+            ecs.beginChange();
+            ecs.setOrigin(insertion);
+            ecs.finishChange();
+        }
+    }
+    QelDbAnchorToRef::updateEcs(ecs);
+}
+
+Korv::ErrorStatus ZevaDbAnchorQuantityIdToBlock::dwgOutFields(KvDbDwgFiler* filer) const {
+    if (Korv::ErrorStatus es = QelDbAnchorToRef::dwgOutFields(filer); es != Korv::eOk) return es;
+    filer->writeInt16(zq::kFrameworkVersion);
+    return filer->filerStatus();
+}
+
+Korv::ErrorStatus ZevaDbAnchorQuantityIdToBlock::dwgInFields(KvDbDwgFiler* filer) {
+    if (Korv::ErrorStatus es = QelDbAnchorToRef::dwgInFields(filer); es != Korv::eOk) return es;
+    return readFramework(filer);
 }
 
 // ---- quantity label on an object ---------------------------------------------------------

@@ -80,7 +80,6 @@ ZQ_SIMPLE_MEMBERS(ZevaDbRoomGroupQuery, QelQuery)
 // ---- anchors ----
 ZQ_DEFINE_DB(ZevaDbAnchorQuantityIdToGeo, L"QelDbAnchorEntToCurve")
 ZQ_DEFINE_DB(ZevaDbAnchorQuantityIdToBlock, L"QelDbAnchorToRef")
-ZQ_SIMPLE_MEMBERS(ZevaDbAnchorQuantityIdToBlock, QelDbAnchorToRef)
 ZQ_DEFINE_DB(ZevaDbAnchorSurfaceIdToRoom, L"QelDbAnchorEntToCurve")
 ZQ_DEFINE_DB(ZevaDbAnchorEnt, L"QelDbAnchorToRef")
 

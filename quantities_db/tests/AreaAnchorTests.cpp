@@ -120,6 +120,26 @@ TEST_F(AreaAnchorTest, EntityAnchorKeepsItsOffsetWhateverTheRotation) {
     EXPECT_TRUE(copy.offset().isEqualTo(KvGeVector3d(3, 4, 5)));
 }
 
+TEST_F(AreaAnchorTest, BlockLabelGoesToTheInsertionPointOnlyWhenItMoved) {
+    auto* insert = new KvDbBlockReference();
+    ASSERT_EQ(insert->setPosition(KvGePoint3d(5, 6, 0)), Korv::eOk);
+    const KvDbObjectId insertId = add(insert);
+    auto* anchor = new ZevaDbAnchorQuantityIdToBlock();
+    ASSERT_EQ(anchor->setReferenceId(insertId), Korv::eOk);
+    const KvDbObjectId label = anchoredLabel(anchor);
+    ASSERT_EQ(qel::updateAnchoredEcs(label), Korv::eOk);
+    EXPECT_TRUE(locationOf(label).isEqualTo(KvGePoint3d(5, 6, 0)));
+    // Not moved: the label is not even opened for a change.
+    QelDbGeo* geo = nullptr;
+    ASSERT_EQ(kvdbOpenObject(geo, label, KvDb::kForRead), Korv::eOk);
+    const KvGeMatrix3d before = geo->getEcs();
+    geo->close();
+    ASSERT_EQ(qel::updateAnchoredEcs(label), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(geo, label, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(geo->getEcs().isEqualTo(before));
+    geo->close();
+}
+
 TEST_F(AreaAnchorTest, VirtualBoundaryLabelAtItsMidpointAndAnchorsSurviveReopening) {
     auto* vb = new ZevaDbVB();
     ASSERT_EQ(vb->setEcs(moved(2, 2)), Korv::eOk);

@@ -84,6 +84,7 @@ TEST_F(AreaRoomManagerTest, RoomAroundAPointTakesItsWallsAndReductions) {
     for (INT_PTR i = 0; i < edges.GetSize(); ++i) EXPECT_DOUBLE_EQ(edges[i], 0.012);
     EXPECT_GT(room->profile().ringAt(0)->area(), 0) << "counter-clockwise";
     EXPECT_TRUE(room->insertPoint().isEqualTo(KvGePoint2d(2.37, 1.72)));
+    EXPECT_EQ(room->refurbishClassification(), ZevaDbAreaRoom::kUnclassified) << "no refurbishment service";
 }
 
 TEST_F(AreaRoomManagerTest, BoundarySetsChooseTheEngines) {
@@ -352,4 +353,94 @@ TEST_F(AreaRoomManagerTest, StylesKeepTheirDescriptionAndAttributesThroughASave)
     std::unique_ptr<ZevaDbAreaRoom> made(manager().newAreaRoom(record(7.0), &flag));
     ASSERT_NE(made, nullptr);
     EXPECT_DOUBLE_EQ(made->propReduction(), 7.0);
+}
+
+TEST_F(AreaRoomManagerTest, DeletingAMiddleSubAreaKeepsTheOtherLayoutGroups) {
+    auto square = [](double x, double y) {
+        KvArray<KvGePoint2d> p;
+        p.append(KvGePoint2d(x, y));
+        p.append(KvGePoint2d(x + 1, y));
+        p.append(KvGePoint2d(x + 1, y + 1));
+        p.append(KvGePoint2d(x, y + 1));
+        QelGeProfile profile;
+        EXPECT_EQ(profile.appendRing(QelGeRing(p)), Korv::eOk);
+        return profile;
+    };
+    ZevaDbAreaRoom room;
+    room.setProfile(square(0, 0));
+    QzArray<JnDbAreaRoomData::SubAreaData> subs;
+    for (int i = 0; i < 3; ++i) {
+        JnDbAreaRoomData::SubAreaData s;
+        s.profile = square(2.0 * i, 5);
+        subs.Add(s);
+    }
+    room.setSubAreas(subs);
+    // One marked label position per layout group: the room's, then each sub-area's.
+    QzArray<KvArray<KvGePoint3d>> pos;
+    for (int g = 0; g < 4; ++g) {
+        KvArray<KvGePoint3d> group;
+        group.append(KvGePoint3d(g, g, 0));
+        pos.Add(group);
+    }
+    room.setDisPosArray(pos);
+    JnDbAreaRoomData data;
+    data.resetModifiedFlag();
+    QzArray<JnDbAreaRoomData::SubAreaData> kept;
+    kept.Add(subs[0]);
+    kept.Add(subs[2]);
+    data.setSubAreas(kept);
+    ASSERT_EQ(manager().writeRoomData(&room, data), Korv::eOk);
+    ASSERT_EQ(room.subAreas().GetSize(), 2);
+    const QzArray<KvArray<KvGePoint3d>>& after = room.disPosArray();
+    ASSERT_EQ(after.GetSize(), 3);
+    EXPECT_TRUE(after[0][0].isEqualTo(KvGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(after[1][0].isEqualTo(KvGePoint3d(1, 1, 0)));
+    EXPECT_TRUE(after[2][0].isEqualTo(KvGePoint3d(3, 3, 0))) << "the third sub-area's group moves up";
+}
+
+TEST_F(AreaRoomManagerTest, TemporaryCopiesOfReferencedObjects) {
+    KvDbObjectId polyline, insertInPart, anchoredWall;
+    const KvDbObjectId base = polylineBox(0, 0, 2, 1);
+    auto* inner = new KvDbBlockReference({0, 0, 0}, db->modelSpaceId());
+    insertInPart = add(inner);
+    auto* w = new QelDbWall;
+    ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(3, 0, 0), 0.24, 2.5), Korv::eOk);
+    ASSERT_EQ(w->setAnchorId(base), Korv::eOk);
+    anchoredWall = add(w);
+    polyline = base;
+    KvGeMatrix3d turnAndMove = KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d(0, 0, 1));
+    turnAndMove = KvGeMatrix3d::translation(KvGeVector3d(20, 10, 0)) * turnAndMove;
+    const int before = entityCount();
+    const INT_PTR depth = ZevaDbApp::mSupressNotificationStack.GetSize();
+
+    KvDbObjectId copy;
+    manager().createTemporaryXRefCopy(polyline, turnAndMove, copy);
+    ASSERT_FALSE(copy.isNull());
+    KvDbPolyline* placed = nullptr;
+    ASSERT_EQ(kvdbOpenObject(placed, copy, KvDb::kForRead), Korv::eOk);
+    KvGePoint2d corner;
+    ASSERT_EQ(placed->getPointAt(1, corner), Korv::eOk);
+    placed->close();
+    EXPECT_TRUE(corner.isEqualTo(KvGePoint2d(20, 12))) << "(2, 0) turned by 90 degrees and moved";
+
+    KvDbObjectId none;
+    manager().createTemporaryXRefCopy(insertInPart, turnAndMove, none);
+    EXPECT_TRUE(none.isNull()) << "block references are not copied";
+    KvDbObjectId wallCopy;
+    manager().createTemporaryXRefCopy(anchoredWall, turnAndMove, wallCopy);
+    QelDbWall* free = nullptr;
+    ASSERT_EQ(kvdbOpenObject(free, wallCopy, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(free->anchorId().isNull());
+    free->close();
+    EXPECT_EQ(entityCount(), before + 2);
+    EXPECT_EQ(ZevaDbApp::mSupressNotificationStack.GetSize(), depth);
+
+    JnDbTempCopyMap copies;
+    copies[copy] = xrefIds{polyline, KvDbObjectId(), {}};
+    copies[wallCopy] = xrefIds{anchoredWall, KvDbObjectId(), {}};
+    manager().eraseObjects(copies);
+    manager().eraseObjects(copies);  // erased already: skipped
+    manager().eraseObject(KvArray<KvDbObjectId>());
+    EXPECT_EQ(entityCount(), before);
+    EXPECT_EQ(ZevaDbApp::mSupressNotificationStack.GetSize(), depth);
 }

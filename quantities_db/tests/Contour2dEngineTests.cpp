@@ -7,44 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include "QntTestUtil.h"
+#include "ContourTestUtil.h"
 #include "ZevaQuantitiesDb/QzGeContour2dEng.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
-#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbEntities.h"
 #include "qelarch/QelDbMembers.h"
-#include "qelarch/QelDbWall.h"
-#include "qelprofile/QelGeProfile.h"
-#include "qelprofile/QelGeRing.h"
 
 namespace {
 
 using E = QzGeContourEng;
 
-struct Contour2dTest : QntTest {
-    void SetUp() override {
-        QntTest::SetUp();
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // a metre drawing
-    }
-    void TearDown() override {
-        QzGeContourEng::setDirty(true);
-        QntTest::TearDown();
-    }
-    KvDbObjectId wall(double x0, double y0, double x1, double y1, double width = 0.24) {
-        auto* w = new QelDbWall;
-        EXPECT_EQ(w->set(KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y1, 0), width, 2.5), Korv::eOk);
-        return add(w);
-    }
-    // Walls 0.24 thick on a centre-line rectangle: the room inside is (w - 0.24) x (h - 0.24).
-    KvArray<KvDbObjectId> box(double w, double h) {
-        KvArray<KvDbObjectId> ids;
-        ids.append(wall(0, 0, w, 0));
-        ids.append(wall(w, 0, w, h));
-        ids.append(wall(w, h, 0, h));
-        ids.append(wall(0, h, 0, 0));
-        return ids;
-    }
+// The shared contour fixture (metre drawing, walls, rings and their objects) with the 2D
+// drawing elements and the 2D engine's own run.
+struct Contour2dTest : ContourTest {
     KvDbObjectId line(double x0, double y0, double x1, double y1) {
         return add(new KvDbLine(KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y1, 0)));
     }
@@ -64,21 +40,6 @@ struct Contour2dTest : QntTest {
         return eng.getInsideRoomContour(out, KvGePoint3d(x, y, 0), ZevaGeSegment2d::desc());
     }
 };
-
-double perimeter(const QelGeRing& r) {
-    double sum = 0;
-    for (int i = 0; i < r.numSegments(); ++i) sum += r.segmentAt(i)->length();
-    return sum;
-}
-
-std::set<KvDbObjectId> creators(const QelGeRing& r) {
-    std::set<KvDbObjectId> ids;
-    for (int i = 0; i < r.numSegments(); ++i) {
-        auto* seg = dynamic_cast<const ZevaGeSegment2d*>(r.segmentAt(i));
-        ids.insert(seg ? seg->crtId() : KvDbObjectId());
-    }
-    return ids;
-}
 
 std::set<KvDbObjectId> asSet(const KvArray<KvDbObjectId>& ids) {
     std::set<KvDbObjectId> s;

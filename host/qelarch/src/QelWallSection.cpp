@@ -148,6 +148,8 @@ bool qelWallsTouch(const QelDbWall* wall, const QelDbWall* other) {
     const KvGeTol tol(1e-6, 1e-6);
     const P2 as = xy(wall->startPoint()), ae = xy(wall->endPoint());
     const P2 bs = xy(other->startPoint()), be = xy(other->endPoint());
+    // Baselines whose boxes lie further apart than the tolerance cannot touch.
+    if (qelarch::boxesApart(as, ae, bs, be, 2 * tol.equalPoint())) return false;
     bool touches = as.isEqualTo(bs, tol) || as.isEqualTo(be, tol) || ae.isEqualTo(bs, tol) || ae.isEqualTo(be, tol);
     if (!touches && wall->bulge() == 0.0 && other->bulge() == 0.0)
         touches = distToSegment(as, bs, be) <= tol.equalPoint() || distToSegment(ae, bs, be) <= tol.equalPoint() ||
@@ -171,7 +173,7 @@ Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& c
         const double b0 = other->startPoint().z, b1 = b0 + other->baseHeight();
         const double eps = 1e-6;
         const bool heightsMeet = a0 < b1 - eps && b0 < a1 - eps;
-        const bool touches = qelWallsTouch(wall, other);
+        const bool touches = heightsMeet && qelWallsTouch(wall, other);
         other->close();
         if (touches && heightsMeet) connected.append(ids[i]);
     }

@@ -31,6 +31,16 @@ bool crosses(const qelarch::StraightWall& a, const qelarch::StraightWall& b) {
     return t > kTol && t < la - kTol && u > kTol && u < lb - kTol;
 }
 
+// The baseline part of a straight wall's description (no component extent).
+qelarch::StraightWall baselineOf(const QelDbWall* w) {
+    qelarch::StraightWall f;
+    f.s = P2(w->startPoint().x, w->startPoint().y);
+    f.e = P2(w->endPoint().x, w->endPoint().y);
+    f.d = (f.e - f.s).normal();
+    f.n = V2(-f.d.y, f.d.x);
+    return f;
+}
+
 void appendQuad(const P2 (&q)[4], QelGeProfile& out) {
     KvArray<KvGePoint2d> pts;
     for (const P2& p : q) pts.append(p);
@@ -43,12 +53,13 @@ void appendQuad(const P2 (&q)[4], QelGeProfile& out) {
 
 namespace qelarch {
 
+bool boxesApart(const P2& as, const P2& ae, const P2& bs, const P2& be, double margin) {
+    return std::max(as.x, ae.x) + margin < std::min(bs.x, be.x) || std::max(bs.x, be.x) + margin < std::min(as.x, ae.x) ||
+           std::max(as.y, ae.y) + margin < std::min(bs.y, be.y) || std::max(bs.y, be.y) + margin < std::min(as.y, ae.y);
+}
+
 StraightWall describeStraightWall(const QelDbWall* w) {
-    StraightWall f;
-    f.s = P2(w->startPoint().x, w->startPoint().y);
-    f.e = P2(w->endPoint().x, w->endPoint().y);
-    f.d = (f.e - f.s).normal();
-    f.n = V2(-f.d.y, f.d.x);
+    StraightWall f = baselineOf(w);
     f.lo = 1e300;
     f.hi = -1e300;
     for (const QelWallComponent& c : w->components()) {
@@ -69,13 +80,16 @@ Korv::ErrorStatus cutWallSection(const QelDbWall* wall, const QelWallSectionOpti
         for (int i = 0; i < ids.length() && ids[i] != wall->objectId(); ++i) {
             QelDbWall* other = nullptr;
             if (kvdbOpenObject(other, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-            if (other->bulge() == 0.0 && other->length() > 0) {
+            // The crossing depends on the baselines alone: test it before walking the
+            // other wall's components, which most walls of a block never need.
+            if (other->bulge() == 0.0 &&
+                !boxesApart(a.s, a.e, P2(other->startPoint().x, other->startPoint().y),
+                            P2(other->endPoint().x, other->endPoint().y), 2 * kTol) &&
+                other->length() > 0 && crosses(a, baselineOf(other))) {
                 const StraightWall b = describeStraightWall(other);
-                if (crosses(a, b)) {
-                    const P2 q[4] = {toLocal(a, b.s + b.n * b.lo), toLocal(a, b.e + b.n * b.lo),
-                                     toLocal(a, b.e + b.n * b.hi), toLocal(a, b.s + b.n * b.hi)};
-                    appendQuad(q, cutters);
-                }
+                const P2 q[4] = {toLocal(a, b.s + b.n * b.lo), toLocal(a, b.e + b.n * b.lo),
+                                 toLocal(a, b.e + b.n * b.hi), toLocal(a, b.s + b.n * b.hi)};
+                appendQuad(q, cutters);
             }
             other->close();
         }

@@ -14,6 +14,12 @@ struct StraightWall {
 };
 StraightWall describeStraightWall(const QelDbWall* wall);
 
+/// Whether the boxes around the two segments, grown by `margin`, miss each other: then no
+/// point of one lies within `margin` of the other. The wall scans use it to skip the
+/// exact tests (and their square roots) for walls far apart.
+bool boxesApart(const KvGePoint2d& as, const KvGePoint2d& ae, const KvGePoint2d& bs, const KvGePoint2d& be,
+                double margin);
+
 /// Subtracts from every component of the straight wall's section the band of each straight
 /// wall that crosses it and stands before it in the block, and (when the options ask) the
 /// hole of each opening spanning the cut height. 153 when a subtraction fails.

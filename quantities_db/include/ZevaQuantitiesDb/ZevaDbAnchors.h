@@ -1,6 +1,7 @@
 #pragma once
 /// \file Anchors of area objects: an entity kept at a fixed offset from its
-/// reference (volume-room elements), a quantity label kept at a
+/// reference (volume-room elements), a quantity label kept at the insertion
+/// point of its block reference or at a
 /// characteristic point of a member, slab, room or virtual boundary, and a
 /// surface label kept at the middle of one segment of a room's outline.
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
@@ -27,6 +28,18 @@ public:
 
 private:
     KvGeVector3d mOffset;
+};
+
+class ZEVA_QNTDB_API ZevaDbAnchorQuantityIdToBlock : public QelDbAnchorToRef {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbAnchorQuantityIdToBlock);
+    ZevaDbAnchorQuantityIdToBlock();
+    ~ZevaDbAnchorQuantityIdToBlock() override;
+    static const wchar_t* displayName() { return L"QuantityIdToBlock Anchor"; }
+    /// The label goes to the insertion point of its block reference when that moved.
+    void updateEcs(QelEcsData& ecs) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 };
 
 class ZEVA_QNTDB_API ZevaDbAnchorQuantityIdToGeo : public QelDbAnchorEntToCurve {

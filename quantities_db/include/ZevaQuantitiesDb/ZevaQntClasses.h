@@ -177,7 +177,6 @@ ZQ_SIMPLE_CLASS(ZevaDbRoomGroupQuery, QelQuery);
 
 // ---- anchors (registered under the framework's anchor classes) -------------------
 
-ZQ_SIMPLE_CLASS(ZevaDbAnchorQuantityIdToBlock, QelDbAnchorToRef);
 // Entity, quantity-label and surface-label anchors: ZevaDbAnchors.h.
 
 // ---- temporary drawing data of the representations -------------------------------
