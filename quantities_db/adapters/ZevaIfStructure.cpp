@@ -6,12 +6,14 @@
 #include "qelarch/QelDbMembers.h"
 #include "qelprofile/QelGeProfile.h"
 
+QzAutoPtr<ZevaIfStructure> ZevaIfStructure::mInstance;
+
 ZevaIfStructure::ZevaIfStructure() = default;
 ZevaIfStructure::~ZevaIfStructure() = default;
 
 ZevaIfStructure* ZevaIfStructure::instance() {
-    static std::unique_ptr<ZevaIfStructure> adapter(new ZevaIfStructure());
-    return adapter.get();
+    if (!mInstance) mInstance.reset(new ZevaIfStructure());
+    return mInstance.get();
 }
 
 void ZevaIfStructure::setObject(KvRxObject* object) { mObject = object; }

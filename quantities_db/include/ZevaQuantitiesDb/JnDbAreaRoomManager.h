@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
+#include "ZevaQuantitiesDb/QzAutoPtr.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGeMatrix3d.h"
@@ -31,9 +32,6 @@ namespace Volumod {
 class Body;
 }
 
-/// The owning holder of the manager singletons.
-template <class T>
-using QzAutoPtr = std::unique_ptr<T>;
 
 /// Map from the id of a temporary copy of an object seen through an external
 /// reference to the object it was copied from.

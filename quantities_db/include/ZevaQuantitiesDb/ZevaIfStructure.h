@@ -2,7 +2,7 @@
 /// \file The structural-member adapter: pointed at one host member with setObject, it
 /// answers the member's plan outline. The adapter refers to the object; it never opens,
 /// closes or owns it.
-#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "ZevaQuantitiesDb/ZevaIfAdapterFrame.h"
 #include "kvbase/ErrorStatus.h"
 
 class KvRxObject;
@@ -21,10 +21,15 @@ public:
     /// coordinates (the caller deletes it), or null when the member has none (it is not
     /// vertical): 3 for a null member, 2 without outline.
     [[nodiscard]] virtual Korv::ErrorStatus getProfile(const QelsDbMember* member, QelGeProfile*& profile);
+    /// Switches the body cache; `clear` deletes what it holds.
+    void setBodyCacheActive(bool active, bool clear) { mBodyCache.setActive(active, clear); }
+    const QzAdapterBodyCache& bodyCache() const { return mBodyCache; }
 
 protected:
     ZevaIfStructure();
+    KvRxObject* mObject = nullptr;
+    QzAdapterBodyCache mBodyCache;
 
 private:
-    KvRxObject* mObject = nullptr;
+    static QzAutoPtr<ZevaIfStructure> mInstance;
 };

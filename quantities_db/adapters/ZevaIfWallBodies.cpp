@@ -1,0 +1,134 @@
+// The wall adapter's host body queries: cached per wall and switch set, retried once at a
+// finer modeler epsilon; and the plane cut every wall measure uses.
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "qelarch/QelDbWall.h"
+#include "volumod/Body.h"
+#include "volumod/Epsilon.h"
+
+namespace {
+
+// The operation's name followed by the letters of each set switch, in parameter order.
+CString cacheText(const wchar_t* name, std::initializer_list<std::pair<bool, const wchar_t*>> switches) {
+    CString text(name);
+    for (const auto& [on, letters] : switches)
+        if (on) text += letters;
+    return text;
+}
+
+// Sets the modeler's absolute epsilon for one scope and puts the old value back.
+class EpsAbsScope {
+public:
+    explicit EpsAbsScope(double eps) : mOld(Volumod::gEpsAbs) { Volumod::setEpsAbs(eps); }
+    ~EpsAbsScope() { Volumod::setEpsAbs(mOld); }
+    EpsAbsScope(const EpsAbsScope&) = delete;
+    EpsAbsScope& operator=(const EpsAbsScope&) = delete;
+
+private:
+    double mOld;
+};
+
+void freeBodies(KvArray<void*>& bodies) {
+    for (int i = 0; i < bodies.length(); ++i) delete static_cast<Volumod::Body*>(bodies[i]);
+    bodies.removeAll();
+}
+
+constexpr double kRetryEpsAbs = 1e-11;
+
+} // namespace
+
+Korv::ErrorStatus ZevaIfWall::getIfComponentBodies(QelDbWall* wall, KvArray<void*>& bodies, bool opt3d, bool optC,
+                                                   bool optM, bool optO, bool optI, bool optBm, bool optOe) {
+    bodies.removeAll();
+    if (wall == nullptr) return Korv::eNothingThere;
+    const JnCacheData key(wall->objectId(),
+                          cacheText(L"getIfComponentBodies", {{opt3d, L"_3d"}, {optC, L"_c"}, {optM, L"_m"},
+                                                              {optO, L"_o"}, {optI, L"_i"}, {optBm, L"_bm"},
+                                                              {optOe, L"_oe"}}));
+    QzArray<Volumod::Body*> cached;
+    KvArray<int> numbers;
+    if (mBodyCache.lookup(key, cached, numbers)) {
+        for (INT_PTR i = 0; i < cached.GetSize(); ++i) bodies.append(cached[i]);
+        return Korv::eOk;
+    }
+    auto query = [&]() {
+        try {
+            return wall->getComponentBodies(bodies, opt3d, optC, optM, optO, optI, optBm, optOe);
+        } catch (...) {
+            return Korv::eModelerFailed;
+        }
+    };
+    Korv::ErrorStatus es = query();
+    if (es != Korv::eOk) {
+        freeBodies(bodies);
+        EpsAbsScope fine(kRetryEpsAbs);
+        es = query();
+    }
+    if (es == Korv::eOk && mBodyCache.isActive()) {
+        QzArray<Volumod::Body*> list;
+        for (int i = 0; i < bodies.length(); ++i) list.Add(static_cast<Volumod::Body*>(bodies[i]));
+        mBodyCache.store(key, list, KvArray<int>());
+    }
+    return es;
+}
+
+Korv::ErrorStatus ZevaIfWall::getIfShrinkWrapBody(QelDbWall* wall, Volumod::Body& body, bool optC, bool optM,
+                                                  bool optO, bool optI, bool optBm) {
+    body.init(true);
+    if (wall == nullptr) return Korv::eNothingThere;
+    const JnCacheData key(wall->objectId(), cacheText(L"getIfShrinkWrapBody", {{optC, L"_c"}, {optM, L"_m"},
+                                                                               {optO, L"_o"}, {optI, L"_i"},
+                                                                               {optBm, L"_bm"}}));
+    QzArray<Volumod::Body*> cached;
+    KvArray<int> numbers;
+    if (mBodyCache.lookup(key, cached, numbers)) {
+        if (cached.GetSize() > 0) body = *cached[0];
+        for (INT_PTR i = 0; i < cached.GetSize(); ++i) delete cached[i];
+        return Korv::eOk;
+    }
+    auto query = [&]() {
+        try {
+            return wall->getShrinkWrapBody(body, optC, optM, optO, optI, optBm);
+        } catch (...) {
+            return Korv::eModelerFailed;
+        }
+    };
+    Korv::ErrorStatus es = query();
+    if (es != Korv::eOk) {
+        body.init(true);
+        EpsAbsScope fine(kRetryEpsAbs);
+        es = query();
+    }
+    if (es == Korv::eOk && mBodyCache.isActive()) {
+        QzArray<Volumod::Body*> list;
+        list.Add(&body);
+        KvArray<int> zero;
+        zero.append(0);
+        mBodyCache.store(key, list, zero);
+    }
+    return es;
+}
+
+bool ZevaIfWall::sectionBody(Volumod::Body& body, const Volumod::Plane& plane) {
+    // The cut runs at 1e-5 and is retried once at 1e-10 from the untouched input; the
+    // caller's epsilon comes back afterwards so no later modeler call inherits either.
+    EpsAbsScope coarse(1e-5);
+    const Volumod::Body kept(body);
+    try {
+        body.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        return true;
+    } catch (...) {
+    }
+    Volumod::setEpsAbs(1e-10);
+    body = kept;
+    try {
+        body.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        return true;
+    } catch (...) {
+        body = kept;
+        return false;
+    }
+}
