@@ -8,6 +8,7 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "JnDbAreaRoomSearch.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/QzGeContour2dEng.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
@@ -24,33 +25,6 @@
 #include "qelprofile/QelGeRing.h"
 
 namespace {
-// The search's temporary copies are erased however the search ends.
-class TempCopiesEraser {
-public:
-    explicit TempCopiesEraser(JnDbAreaRoomManager& manager) : mManager(manager) {}
-    ~TempCopiesEraser() {
-        mManager.eraseObjects(mManager.tempCopyMap());
-        mManager.eraseObjects(ZevaDbApp::getIdToTempIdMap());
-    }
-    TempCopiesEraser(const TempCopiesEraser&) = delete;
-    TempCopiesEraser& operator=(const TempCopiesEraser&) = delete;
-
-private:
-    JnDbAreaRoomManager& mManager;
-};
-
-// The engines' consider-bounding-spaces switches are on only while an engine is built.
-class ConsiderBoundSpacesScope {
-public:
-    ConsiderBoundSpacesScope(void (*set)(bool), bool value) : mSet(set) { mSet(value); }
-    ~ConsiderBoundSpacesScope() { mSet(false); }
-    ConsiderBoundSpacesScope(const ConsiderBoundSpacesScope&) = delete;
-    ConsiderBoundSpacesScope& operator=(const ConsiderBoundSpacesScope&) = delete;
-
-private:
-    void (*mSet)(bool);
-};
-
 QzArray<KvRxClass*> buildingClasses(bool skipColumns) {
     QzArray<KvRxClass*> classes;
     classes.Add(QelDbWall::desc());
@@ -103,6 +77,9 @@ void addXRefCopies(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*>& clas
     manager.setTempCopyMap(copies);
 }
 
+} // namespace
+
+namespace JnDbRoomSearch {
 Korv::ErrorStatus collect(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*>& classes, double elevation,
                           bool considerBoundSpaces, KvDbObjectIdArray& ids) {
     const Korv::ErrorStatus es =
@@ -110,29 +87,6 @@ Korv::ErrorStatus collect(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*
     addXRefCopies(manager, classes, ids);
     return es;
 }
-
-// The bounding-object lists a room takes from the segments of its outline.
-struct BoundingLists {
-    KvArray<KvDbObjectId> walls, xrefs;
-    QzArray<KvDbHandle> xrefHandles;
-    QzArray<QzArray<KvDbHandle>> paths;
-
-    void add(const KvDbObjectId& id, const KvDbObjectId& xref, const KvDbHandle& handle,
-             const QzArray<KvDbHandle>& path) {
-        walls.append(id);
-        xrefs.append(xref);
-        xrefHandles.Add(handle);
-        paths.Add(path);
-    }
-    void storeIn(ZevaDbAreaRoom* room) const {
-        room->setRoomWalls(walls, xrefHandles, paths);
-        room->setRoomWallsHandles();
-        room->setWallsXRefs(xrefs);
-        room->setWallsXRefHandles(xrefHandles);
-        room->setWallsRefPathArray(paths);
-        room->recordGraphicsModified(true);
-    }
-};
 
 // A segment found on a temporary copy names the copied object and the
 // reference it is seen through.
@@ -171,6 +125,11 @@ void traceToSource(ZevaGeSegment2d& seg, const JnDbTempCopyMap& copies, const Jn
     }
 }
 
+} // namespace JnDbRoomSearch
+
+using namespace JnDbRoomSearch;
+
+namespace {
 JnDbTempCopyMap gRememberedCopies;
 ZevaIfRefurbish* gRefurbish = nullptr;
 bool gRefurbishLookedUp = false;

@@ -3,11 +3,9 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 
 // ---- room geometry, materials, rounding and display (i18b) ----
-void JnDbAreaRoomDataManagerImp::getRoomContourAtPoint(const KvGePoint2d&, QelGeProfile&, const bool*) {}
 bool JnDbAreaRoomDataManagerImp::getRoofEdgeContour(const KvGePoint2d&, const KvDbObject*, QelGeProfile&, const KvGeMatrix3d&) { return false; }
 Korv::ErrorStatus JnDbAreaRoomDataManagerImp::getEnclosingBody(const void*, Volumod::Body&) { return Korv::eNotImplemented; }
 Korv::ErrorStatus JnDbAreaRoomDataManagerImp::splitBodyIntoParts(const Volumod::Body&, Volumod::Body&) { return Korv::eNotImplemented; }
-bool JnDbAreaRoomDataManagerImp::drawPreview(const QelGeProfile&, QzArray<int>, CDC&, const CRect&, std::uint32_t) { return false; }
 void JnDbAreaRoomDataManagerImp::updateAreaRoom(ZevaDbAreaRoom*) {}
 
 // ---- i18a ----

@@ -10,3 +10,10 @@ list(APPEND BASEUI_SOURCES
 # The resize manager's background erasing and clipping.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiResizeErase.cpp)
+# The module's application object, the UI hub, the drawing manager, reactors and command object.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaBaseUiEntry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaUiAppBase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaUiApp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiCore.cpp)
+list(APPEND BASEUI_LINKS kvrx)

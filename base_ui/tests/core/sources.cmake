@@ -9,3 +9,7 @@ list(APPEND BASEUI_TEST_LINKS testkit testkitTemp kvwin mfcx)
 # The resize manager's background erasing and clipping.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiResizeEraseTest.cpp)
+# The module's application object and the UI hub.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaUiAppBaseTest.cpp)
+list(APPEND BASEUI_TEST_LINKS kvrx kvcore)

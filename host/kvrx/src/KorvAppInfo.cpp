@@ -96,6 +96,18 @@ KorvAppInfo::Status KorvAppInfo::writeToRegistry() const {
     return st;
 }
 
+KorvAppInfo::Status KorvAppInfo::writeCommandNameToRegistry(const wchar_t* globalName, const wchar_t* localName) const {
+    if (mAppName.empty() || globalName == nullptr || *globalName == 0) return eBadInput;
+    const std::wstring commandsKey = registryKey(mAppName.c_str()) + L"\\Commands";
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, commandsKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return eRegistryError;
+    const LSTATUS st = setString(key, globalName, localName && *localName ? localName : globalName);
+    RegCloseKey(key);
+    return st == ERROR_SUCCESS ? eOk : eRegistryError;
+}
+
 KorvAppInfo::Status KorvAppInfo::readFromRegistry() {
     if (mAppName.empty()) return eBadInput;
     HKEY key = nullptr;

@@ -35,3 +35,29 @@ TEST(KorvAppInfo, WriteReadAndDeleteWithCommands) {
 
     kvwin::registrySetFolder(std::string());
 }
+
+TEST(KorvAppInfo, WriteCommandNameAddsToTheRecordWithoutChangingIt) {
+    testkit::TempDir reg("kvrx-appinfo-cmd");
+    kvwin::registrySetFolder(reg.path);
+
+    KorvAppInfo info(L"TestApp", L"C:\\Bin\\TestApp.mox");
+    info.setLoadReason(static_cast<KorvApp::LoadReasons>(KorvApp::kOnKorvexStartup | KorvApp::kOnLoadRequest));
+    ASSERT_EQ(info.writeToRegistry(), KorvAppInfo::eOk);
+    EXPECT_EQ(info.writeCommandNameToRegistry(L"TESTCMD", L"TESTBEFEHL"), KorvAppInfo::eOk);
+    EXPECT_EQ(info.writeCommandNameToRegistry(L"OTHER", L""), KorvAppInfo::eOk);
+    EXPECT_EQ(info.writeCommandNameToRegistry(L"", L"X"), KorvAppInfo::eBadInput);
+    EXPECT_EQ(KorvAppInfo().writeCommandNameToRegistry(L"TESTCMD", L"X"), KorvAppInfo::eBadInput);
+
+    KorvAppInfo back(L"TestApp", nullptr);
+    ASSERT_EQ(back.readFromRegistry(), KorvAppInfo::eOk);
+    EXPECT_STREQ(back.moduleName(), L"C:\\Bin\\TestApp.mox");
+    EXPECT_EQ(back.loadReason(), 10);
+    ASSERT_EQ(back.commands().size(), 2u);
+    auto has = [&](const wchar_t* g, const wchar_t* l) {
+        return std::find(back.commands().begin(), back.commands().end(),
+                         std::make_pair(std::wstring(g), std::wstring(l))) != back.commands().end();
+    };
+    EXPECT_TRUE(has(L"TESTCMD", L"TESTBEFEHL"));
+    EXPECT_TRUE(has(L"OTHER", L"OTHER")) << "an empty local name takes the global one";
+    EXPECT_EQ(back.delFromRegistry(), KorvAppInfo::eOk);
+}

@@ -45,6 +45,11 @@ public:
     // when a key or value cannot be written. Values the record does not hold
     // (an empty module name) are left as they are.
     [[nodiscard]] Status writeToRegistry() const;
+    // Adds one command (global name = local name; an empty local name takes the
+    // global one) to the record's "Commands" key in the registry, creating the
+    // keys on demand; eBadInput without an application or command name,
+    // eRegistryError when a key or value cannot be written.
+    [[nodiscard]] Status writeCommandNameToRegistry(const wchar_t* globalName, const wchar_t* localName) const;
     // Reads the record of appName(); eNotFound when it is not registered.
     [[nodiscard]] Status readFromRegistry();
     // Deletes the record with its sub-keys; eNotFound when there is none.

@@ -1,0 +1,75 @@
+#pragma once
+/// \file What room creation and the contour search at a point share: collecting
+/// the objects of the current story (with temporary copies of objects seen
+/// through external references), the scopes that undo the copies and the
+/// engines' consider-bounding-spaces switch, and tracing a contour segment found
+/// on a copy back to the referenced object.
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+
+namespace JnDbRoomSearch {
+
+// The search's temporary copies are erased however the search ends.
+class TempCopiesEraser {
+public:
+    explicit TempCopiesEraser(JnDbAreaRoomManager& manager) : mManager(manager) {}
+    ~TempCopiesEraser() {
+        mManager.eraseObjects(mManager.tempCopyMap());
+        mManager.eraseObjects(ZevaDbApp::getIdToTempIdMap());
+    }
+    TempCopiesEraser(const TempCopiesEraser&) = delete;
+    TempCopiesEraser& operator=(const TempCopiesEraser&) = delete;
+
+private:
+    JnDbAreaRoomManager& mManager;
+};
+
+// The engines' consider-bounding-spaces switches are on only while an engine is built.
+class ConsiderBoundSpacesScope {
+public:
+    ConsiderBoundSpacesScope(void (*set)(bool), bool value) : mSet(set) { mSet(value); }
+    ~ConsiderBoundSpacesScope() { mSet(false); }
+    ConsiderBoundSpacesScope(const ConsiderBoundSpacesScope&) = delete;
+    ConsiderBoundSpacesScope& operator=(const ConsiderBoundSpacesScope&) = delete;
+
+private:
+    void (*mSet)(bool);
+};
+
+// The bounding-object lists a room takes from the segments of its outline.
+struct BoundingLists {
+    KvArray<KvDbObjectId> walls, xrefs;
+    QzArray<KvDbHandle> xrefHandles;
+    QzArray<QzArray<KvDbHandle>> paths;
+
+    void add(const KvDbObjectId& id, const KvDbObjectId& xref, const KvDbHandle& handle,
+             const QzArray<KvDbHandle>& path) {
+        walls.append(id);
+        xrefs.append(xref);
+        xrefHandles.Add(handle);
+        paths.Add(path);
+    }
+    void storeIn(ZevaDbAreaRoom* room) const {
+        room->setRoomWalls(walls, xrefHandles, paths);
+        room->setRoomWallsHandles();
+        room->setWallsXRefs(xrefs);
+        room->setWallsXRefHandles(xrefHandles);
+        room->setWallsRefPathArray(paths);
+        room->recordGraphicsModified(true);
+    }
+};
+
+/// The objects of the classes on the current story at an elevation, plus a
+/// temporary copy (recorded in the manager's map) of every occurrence of such an
+/// object seen through an external reference.
+Korv::ErrorStatus collect(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*>& classes, double elevation,
+                          bool considerBoundSpaces, KvDbObjectIdArray& ids);
+
+/// A segment found on a temporary copy (in copies, else in remembered) is made
+/// to name the copied object and the reference it is seen through; every
+/// segment's object goes into lists.
+void traceToSource(ZevaGeSegment2d& seg, const JnDbTempCopyMap& copies, const JnDbTempCopyMap* remembered,
+                   BoundingLists& lists);
+
+} // namespace JnDbRoomSearch
