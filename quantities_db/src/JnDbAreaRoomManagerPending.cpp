@@ -8,6 +8,5 @@ bool JnDbAreaRoomDataManagerImp::getRoofEdgeContour(const KvGePoint2d&, const Kv
 Korv::ErrorStatus JnDbAreaRoomDataManagerImp::getEnclosingBody(const void*, Volumod::Body&) { return Korv::eNotImplemented; }
 Korv::ErrorStatus JnDbAreaRoomDataManagerImp::splitBodyIntoParts(const Volumod::Body&, Volumod::Body&) { return Korv::eNotImplemented; }
 bool JnDbAreaRoomDataManagerImp::drawPreview(const QelGeProfile&, QzArray<int>, CDC&, const CRect&, std::uint32_t) { return false; }
-void JnDbAreaRoomDataManagerImp::updateAreaRoom(ZevaDbAreaRoom*) {}
 
 // ---- i18a ----
