@@ -72,9 +72,11 @@ int refurbishClassOf(ZevaIfRefurbish* service, const KvArray<KvDbObjectId>& ids,
     return ignoreDemolished ? 2 : 1;
 }
 
-} // namespace
-
-void JnDbAreaRoomDataManagerImp::updateAreaRoom(ZevaDbAreaRoom* room) {
+// The dormer-wall sub-areas of a room. A new room (`newRoom`) gets a fresh list
+// numbered from 1; a recalculated room keeps its sub-areas, leaves out the walls
+// they list, appends the new ones and goes on numbering after every sub-area
+// whose name begins with the dormer-wall text.
+void makeDormerSubAreas(JnDbAreaRoomManager& manager, ZevaDbAreaRoom* room, bool newRoom) {
     if (room == nullptr || room->profile().numRings() == 0) return;
     // Looked up on every call: a kept pointer would outlive a module unloaded meanwhile.
     ZevaIfDormex* const dormex = ::queryIfDormex();
@@ -87,6 +89,9 @@ void JnDbAreaRoomDataManagerImp::updateAreaRoom(ZevaDbAreaRoom* room) {
     dormex->getDormerWallsAtHeight(room->profile(), &height, walls, transforms, true);
     KvArray<KvDbObjectId> bounding;
     room->getRoomWalls(bounding);
+    const QzArray<JnDbAreaRoomData::SubAreaData>& existing = room->subAreas();
+    if (!newRoom)
+        for (INT_PTR k = 0; k < existing.GetSize(); ++k) bounding.append(existing[k].ids);
     for (int i = walls.length() - 1; i >= 0; --i) {
         if (!bounding.contains(walls[i])) continue;
         walls.removeAt(i);
@@ -95,7 +100,7 @@ void JnDbAreaRoomDataManagerImp::updateAreaRoom(ZevaDbAreaRoom* room) {
     if (walls.length() == 0) return;
 
     JnDbTempCopyMap copies;
-    const DormerCopiesEraser eraser(*this, copies);
+    const DormerCopiesEraser eraser(manager, copies);
     const bool considerBoundSpaces = room->considerBoundSpaces();
     KvArray<KvDbObjectId> search;
     for (int i = 0; i < walls.length(); ++i) {
@@ -118,7 +123,7 @@ void JnDbAreaRoomDataManagerImp::updateAreaRoom(ZevaDbAreaRoom* room) {
             if (!QzGeContourEng::canBoundSpaces(walls[i], &inserts)) continue;
         }
         KvDbObjectId copy;
-        createTemporaryXRefCopy(walls[i], transform, copy);
+        manager.createTemporaryXRefCopy(walls[i], transform, copy);
         if (copy.isNull()) continue;
         copies[copy] = origin;
         search.append(copy);
@@ -147,6 +152,11 @@ void JnDbAreaRoomDataManagerImp::updateAreaRoom(ZevaDbAreaRoom* room) {
 
     QzArray<JnDbAreaRoomData::SubAreaData> subAreas;
     int number = 1;
+    if (!newRoom) {
+        subAreas = existing;
+        for (INT_PTR k = 0; k < existing.GetSize(); ++k)
+            if (!baseName.IsEmpty() && existing[k].name.Find(baseName.GetString()) == 0) ++number;
+    }
     for (int r = 0; r < contours.numRings(); ++r) {
         const QelGeRing* ring = contours.ringAt(r);
         if (ring == nullptr || ring->isClockwise()) continue;
@@ -175,7 +185,8 @@ void JnDbAreaRoomDataManagerImp::updateAreaRoom(ZevaDbAreaRoom* room) {
             if (const QzArray<xref*>* entries = entriesOf(c)) {
                 for (INT_PTR k = 0; k < entries->GetSize(); ++k) {
                     const xref* x = entries->GetAt(k);
-                    if (x == nullptr || x->refId != insert || !(x->path == path)) continue;
+                    // A new room compares the path too; a recalculated one the insert alone.
+                    if (x == nullptr || x->refId != insert || (newRoom && !(x->path == path))) continue;
                     defId = x->defId;
                     refHandle = x->refHandle;
                     refPath = x->path;
@@ -202,4 +213,12 @@ void JnDbAreaRoomDataManagerImp::updateAreaRoom(ZevaDbAreaRoom* room) {
         ++number;
     }
     room->setSubAreas(subAreas);
+}
+} // namespace
+
+void JnDbAreaRoomDataManagerImp::updateAreaRoom(ZevaDbAreaRoom* room) { makeDormerSubAreas(*this, room, true); }
+
+void ZevaDbAreaRoom::updateDormerWallsSubArea() {
+    assertWriteEnabled();
+    makeDormerSubAreas(JnDbAreaRoomManager::instance(), this, false);
 }

@@ -131,3 +131,43 @@ TEST_F(AreaRoomDormerTest, TheRoomsWallsAmongTheDormerWallsAreLeftOut) {
     update();
     EXPECT_EQ(room->subAreas().GetSize(), 1) << "a new room's dormer sub-areas are replaced, not added";
 }
+
+namespace {
+// The recalculation's own step, reached as the recalculation reaches it.
+struct RecalculatedRoom : ZevaDbAreaRoom {
+    using ZevaDbAreaRoom::updateDormerWallsSubArea;
+};
+} // namespace
+
+TEST_F(AreaRoomDormerTest, RecalculationAddsOnlyNewDormersAndNumbersOn) {
+    auto* recalculated = new RecalculatedRoom;
+    ZevaDbAreaRoom* made = recalculated;
+    JnDbAreaRoomData data;
+    ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, made, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(),
+                                                             true),
+              Korv::eOk);
+    room.reset(made);
+    JnDbAreaRoomData::SubAreaData own;
+    own.name = L"Stairwell";
+    QzArray<JnDbAreaRoomData::SubAreaData> before;
+    before.Add(own);
+    room->setSubAreas(before);
+
+    const KvArray<KvDbObjectId> first = dormer(1, 1, 2, 2);
+    recalculated->updateDormerWallsSubArea();
+    ASSERT_EQ(room->subAreas().GetSize(), 2);
+    EXPECT_EQ(room->subAreas()[0].name, CString(L"Stairwell")) << "kept";
+    const CString firstName = room->subAreas()[1].name;
+    EXPECT_EQ(firstName.Right(2), CString(L" 1"));
+    recalculated->updateDormerWallsSubArea();
+    EXPECT_EQ(room->subAreas().GetSize(), 2) << "walls a sub-area lists take no part again";
+
+    (void)dormer(3, 1, 4, 2);
+    recalculated->updateDormerWallsSubArea();
+    ASSERT_EQ(room->subAreas().GetSize(), 3);
+    EXPECT_EQ(room->subAreas()[1].name, firstName);
+    EXPECT_EQ(room->subAreas()[2].name, firstName.Left(firstName.GetLength() - 1) + L"2") << "numbering goes on";
+    EXPECT_EQ(room->subAreas()[2].ids.length(), 4);
+    for (int k = 0; k < room->subAreas()[2].ids.length(); ++k)
+        EXPECT_FALSE(first.contains(room->subAreas()[2].ids[k]));
+}
