@@ -6,6 +6,5 @@
 bool JnDbAreaRoomDataManagerImp::getRoofEdgeContour(const KvGePoint2d&, const KvDbObject*, QelGeProfile&, const KvGeMatrix3d&) { return false; }
 Korv::ErrorStatus JnDbAreaRoomDataManagerImp::getEnclosingBody(const void*, Volumod::Body&) { return Korv::eNotImplemented; }
 Korv::ErrorStatus JnDbAreaRoomDataManagerImp::splitBodyIntoParts(const Volumod::Body&, Volumod::Body&) { return Korv::eNotImplemented; }
-void JnDbAreaRoomDataManagerImp::updateAreaRoom(ZevaDbAreaRoom*) {}
 
 // ---- i18a ----

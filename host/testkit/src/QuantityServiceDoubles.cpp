@@ -1,6 +1,7 @@
 // What the service doubles answer to the quantity adapters' questions.
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbGeo.h"
+#include "qelprofile/QelGeProfile.h"
 #include "testkit/ServiceDoubles.h"
 
 namespace testkit {
@@ -100,6 +101,19 @@ KvDbObjectId RoofDouble::getDormerOfRoof(const KvDbObject* massElement) {
     if (massElement == nullptr) return KvDbObjectId();
     auto it = dormerOfRoofElement.find(massElement->objectId());
     return it == dormerOfRoofElement.end() ? KvDbObjectId() : it->second;
+}
+
+void RoofDouble::getDormerWallsAtHeight(const QelGeProfile& outline, const double* height,
+                                        KvArray<KvDbObjectId>& walls, QzArray<KvGeMatrix3d>& transforms, bool) {
+    ++quantityCalls;
+    walls.setLogicalLength(0);
+    transforms.RemoveAll();
+    if (height != nullptr) askedHeight = *height;
+    if (outline.numRings() == 0) return;
+    for (const auto& wall : dormerWalls) {
+        walls.append(wall.first);
+        transforms.Add(wall.second);
+    }
 }
 
 KvDbObjectId RoofDouble::getObjectStyleId(const KvDbObject* object) {

@@ -275,6 +275,12 @@ public:
         bool isDirty = false;
     };
 
+protected:
+    /// Gives the room a "-" sub-area for every contour of dormer walls at its
+    /// height that neither the room nor a sub-area lists yet; the last step of a
+    /// recalculation.
+    void updateDormerWallsSubArea();
+
 private:
     /// Dissects `outline` into `figures` for group `group`, with the mirrored retry.
     void dissectGroup(const QelGeProfile& outline, QelGeProfile& figures, int group, bool clearLabelPositions);

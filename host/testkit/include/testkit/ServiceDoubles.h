@@ -131,6 +131,12 @@ public:
     void subtractOpeningBodies(const KvDbObject* roof, const double& thickness, QzArray<Volumod::Body*>& faceBodies,
                                bool noStateFilter, QzArray<unsigned short> states) override;
     KvDbObjectId getDormerOfRoof(const KvDbObject* massElement) override;
+    /// The dormer walls answered for any outline with rings, each with the
+    /// transformation it is seen through; the height asked is kept in `askedHeight`.
+    std::vector<std::pair<KvDbObjectId, KvGeMatrix3d>> dormerWalls;
+    double askedHeight = 0.0;
+    void getDormerWallsAtHeight(const QelGeProfile& outline, const double* height, KvArray<KvDbObjectId>& walls,
+                                QzArray<KvGeMatrix3d>& transforms, bool withXRefs) override;
     /// The host style id of a building object.
     KvDbObjectId getObjectStyleId(const KvDbObject* object) override;
 
