@@ -4,9 +4,7 @@
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDbModule.h"
-#include "kvwin/modules.h"
-#include "mfcx/module.h"
-#include "qelbase/QelAppClassList.h"
+#include "ZevaBaseDb/ZevaModuleEntry.h"
 
 namespace {
 
@@ -35,21 +33,4 @@ ZevaDbAppQuantities* ZevaDbAppQuantities::getApp() { return gApp; }
 HINSTANCE zq::moduleInstance() { return gInstance; }
 AFX_EXTENSION_MODULE* zq::extensionModule() { return &gExtensionModule; }
 
-extern "C" KV_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        gInstance = instance;
-        if (!AfxInitExtensionModule(gExtensionModule, instance)) return FALSE;
-        gApp = new ZevaDbAppQuantities();
-        new CDynLinkLibrary(gExtensionModule);
-    } else if (reason == DLL_PROCESS_DETACH) {
-        AfxTermExtensionModule(gExtensionModule);
-        delete gApp;
-        gApp = nullptr;
-        gInstance = nullptr;
-    }
-    return TRUE;
-}
-
-extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void* pkt) {
-    return QelAppMox::entryDispatcher(gApp, msg, pkt);
-}
+ZEVA_DEFINE_MODULE_ENTRIES(ZevaDbAppQuantities, gInstance, gExtensionModule, gApp)

@@ -2,9 +2,7 @@
 /// exported kvrxEntryPoint and the module's one static class registrar.
 #include "ZevaBaseUi/ZevaUiAppBase.h"
 #include "ZevaBaseUiModule.h"
-#include "kvwin/modules.h"
-#include "mfcx/module.h"
-#include "qelbase/QelAppClassList.h"
+#include "ZevaBaseDb/ZevaModuleEntry.h"
 
 namespace {
 
@@ -23,22 +21,4 @@ ZevaUiAppBase* ZevaUiAppBase::getApp() { return gApp; }
 HINSTANCE zevaBaseUiInstance() { return gInstance; }
 AFX_EXTENSION_MODULE* zeva::baseUiExtensionModule() { return &gExtensionModule; }
 
-extern "C" KV_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        gInstance = instance;
-        // Without the extension module the library has no resources: refuse the load.
-        if (!AfxInitExtensionModule(gExtensionModule, instance)) return FALSE;
-        gApp = new ZevaUiAppBase();
-        new CDynLinkLibrary(gExtensionModule);
-    } else if (reason == DLL_PROCESS_DETACH) {
-        AfxTermExtensionModule(gExtensionModule);
-        delete gApp;
-        gApp = nullptr;
-        gInstance = nullptr;
-    }
-    return TRUE;
-}
-
-extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void* pkt) {
-    return QelAppMox::entryDispatcher(gApp, msg, pkt);
-}
+ZEVA_DEFINE_MODULE_ENTRIES(ZevaUiAppBase, gInstance, gExtensionModule, gApp)
