@@ -2,8 +2,6 @@
 // found by the contour engine over the walls, virtual boundaries and polylines of the
 // model space: area, perimeter and the handles of the bounding objects in ring order, then
 // the figures of the room's dissection with their area formulas.
-#include <set>
-#include <string>
 
 #include "ZevaQuantitiesDb/JnDbAreaDissection.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
@@ -86,16 +84,6 @@ void kvDemoRoomAt() {
     }
     QelGeRing& ring = *room.ringAt(0);
     ring.setOrientation(true);  // the engine hands out the hole of the united outlines
-    double perimeter = 0;
-    std::wstring sources;
-    std::set<KvDbObjectId> seen;
-    for (int i = 0; i < ring.numSegments(); ++i) {
-        perimeter += ring.segmentAt(i)->length();
-        auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring.segmentAt(i));
-        if (seg == nullptr || seg->crtId().isNull() || !seen.insert(seg->crtId()).second) continue;
-        sources += L" " + seg->crtId().handle().ascii();
-    }
-    kvutPrintf(L"Room at (%.2f, %.2f): area %.2f, perimeter %.2f, bounded by%s\n", p[0], p[1], ring.area(), perimeter,
-               sources.c_str());
+    kvDemoPrintRoomRing(L"Room", p[0], p[1], ring);
     printDissection(ring);
 }

@@ -25,6 +25,10 @@ void kvDemoRoomAt2d(const KvArray<KvDbObjectId>& ids, double x, double y) {
     }
     QelGeRing& ring = *room.ringAt(0);
     ring.setOrientation(true);  // faces between the objects come out clockwise
+    kvDemoPrintRoomRing(L"2D engine", x, y, ring);
+}
+
+void kvDemoPrintRoomRing(const wchar_t* label, double x, double y, const QelGeRing& ring) {
     double perimeter = 0;
     std::wstring sources;
     std::set<KvDbObjectId> seen;
@@ -34,6 +38,6 @@ void kvDemoRoomAt2d(const KvArray<KvDbObjectId>& ids, double x, double y) {
         if (seg == nullptr || seg->crtId().isNull() || !seen.insert(seg->crtId()).second) continue;
         sources += L" " + seg->crtId().handle().ascii();
     }
-    kvutPrintf(L"2D engine at (%.2f, %.2f): area %.2f, perimeter %.2f, bounded by%s\n", x, y, ring.area(), perimeter,
+    kvutPrintf(L"%s at (%.2f, %.2f): area %.2f, perimeter %.2f, bounded by%s\n", label, x, y, ring.area(), perimeter,
                sources.c_str());
 }
