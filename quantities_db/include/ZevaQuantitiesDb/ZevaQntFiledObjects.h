@@ -9,6 +9,19 @@
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
+/// The members every filed quantity object below repeats: value copies and moves,
+/// and its own DWG and DXF filing over the base's.
+#define ZQ_FILED_VALUE_MEMBERS(CLASS_NAME)                                                      \
+    CLASS_NAME(const CLASS_NAME&) = default;                                                    \
+    CLASS_NAME& operator=(const CLASS_NAME&) = default;                                         \
+    CLASS_NAME(CLASS_NAME&&) = default;                                                         \
+    CLASS_NAME& operator=(CLASS_NAME&&) = default;                                              \
+    ~CLASS_NAME() override;                                                                     \
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                  \
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;           \
+    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;                  \
+    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override
+
 class KvDbDwgFiler;
 class KvDbDxfFiler;
 
@@ -88,15 +101,7 @@ class ZEVA_QNTDB_API ZevaQntSubArea : public ZevaQntObject {
 public:
     ZQ_DECLARE_MEMBERS(ZevaQntSubArea);
     ZevaQntSubArea();
-    ZevaQntSubArea(const ZevaQntSubArea&) = default;
-    ZevaQntSubArea& operator=(const ZevaQntSubArea&) = default;
-    ZevaQntSubArea(ZevaQntSubArea&&) = default;
-    ZevaQntSubArea& operator=(ZevaQntSubArea&&) = default;
-    ~ZevaQntSubArea() override;
-    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
-    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
-    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
+    ZQ_FILED_VALUE_MEMBERS(ZevaQntSubArea);
 
     const bool& subtract() const { return mSubtract; }
     void setSubtract(bool v) { mSubtract = v; }
@@ -153,15 +158,7 @@ class ZEVA_QNTDB_API ZevaQntEntity : public ZevaQntObject {
 public:
     ZQ_DECLARE_MEMBERS(ZevaQntEntity);
     ZevaQntEntity();
-    ZevaQntEntity(const ZevaQntEntity&) = default;
-    ZevaQntEntity& operator=(const ZevaQntEntity&) = default;
-    ZevaQntEntity(ZevaQntEntity&&) = default;
-    ZevaQntEntity& operator=(ZevaQntEntity&&) = default;
-    ~ZevaQntEntity() override;
-    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
-    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
-    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
+    ZQ_FILED_VALUE_MEMBERS(ZevaQntEntity);
 
     const QzArray<ZevaQntSubArea>& subAreaArray() const { return mSubAreas; }
     QzArray<ZevaQntSubArea>& subAreaArray() { return mSubAreas; }
@@ -179,15 +176,7 @@ public:
     typedef int DescriptionState;
     ZQ_DECLARE_MEMBERS(ZevaQntSubEntity);
     ZevaQntSubEntity();
-    ZevaQntSubEntity(const ZevaQntSubEntity&) = default;
-    ZevaQntSubEntity& operator=(const ZevaQntSubEntity&) = default;
-    ZevaQntSubEntity(ZevaQntSubEntity&&) = default;
-    ZevaQntSubEntity& operator=(ZevaQntSubEntity&&) = default;
-    ~ZevaQntSubEntity() override;
-    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
-    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
-    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
+    ZQ_FILED_VALUE_MEMBERS(ZevaQntSubEntity);
 
     // Getters, and setters named after their field.
     const KvDbObjectId& entityId() const { return mRef.id; }
@@ -233,15 +222,7 @@ class ZEVA_QNTDB_API ZevaQntRoom : public ZevaQntObject {
 public:
     ZQ_DECLARE_MEMBERS(ZevaQntRoom);
     ZevaQntRoom();
-    ZevaQntRoom(const ZevaQntRoom&) = default;
-    ZevaQntRoom& operator=(const ZevaQntRoom&) = default;
-    ZevaQntRoom(ZevaQntRoom&&) = default;
-    ZevaQntRoom& operator=(ZevaQntRoom&&) = default;
-    ~ZevaQntRoom() override;
-    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
-    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
-    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
+    ZQ_FILED_VALUE_MEMBERS(ZevaQntRoom);
 
     const double& reduction() const { return mReduction; }
     void setReduction(double v) { mReduction = v; }
