@@ -38,12 +38,9 @@ constexpr int kChordsPerTurn = 32;
 // How far above the lowest roof's reference point the space under the roofs is cut.
 constexpr double kCutAbove = 0.7;
 
-// The roof service, looked up once and kept for the life of the module once found.
-ZevaIfDormex* roofService() {
-    static ZevaIfDormex* kept = nullptr;
-    if (kept == nullptr) kept = ::queryIfDormex();
-    return kept;
-}
+// The roof service, looked up on every call: a remembered pointer would outlive a
+// roof module that is unloaded (or a service replaced) while this module stays.
+ZevaIfDormex* roofService() { return ::queryIfDormex(); }
 
 bool isRoofLike(const KvDbObject* object) {
     return object != nullptr && (QelDbRoof::cast(object) != nullptr || QelDbMassElem::cast(object) != nullptr ||
@@ -103,7 +100,8 @@ bool JnDbAreaRoomDataManagerImp::getRoofEdgeContour(const KvGePoint2d& point, co
         QelGeRing* ring = result.detachRingAt(0);
         if (profile.appendRing(ring) != Korv::eOk) delete ring;
     }
-    return profile.isValid() || everyRingIsPolygon(profile);
+    // No ring is no contour, whatever the ring test would say of none.
+    return profile.numRings() > 0 && (profile.isValid() || everyRingIsPolygon(profile));
 }
 
 namespace {
@@ -133,11 +131,14 @@ void collectRoofs(KvDbDatabase* db, const QelGeTol& tol, RoofsUnder& out) {
             } else if (std::unique_ptr<QelGeProfile> u(out.outline.unite(outline, tol)); u) {
                 out.outline = *u;
             }
-            const KvGePoint3d at = roof->location();
+            // The roof's base: its plate in the world.
+            const KvGePoint3d at = roof->getEcs() * KvGePoint3d(0, 0, roof->plateHeight());
             if (!out.any || at.z < out.lowest.z) out.lowest = at;
             out.any = true;
             Volumod::Body body;
-            if (QzDbBodyUtils::getBody(roof, body, false)) {
+            // Without a model display the roof's own solid serves.
+            if (QzDbBodyUtils::getBody(roof, body, false) ||
+                (roof->bodyWorld(body) == Korv::eOk && !body.isNull())) {
                 try {
                     out.solid = out.solid.isNull() ? body : out.solid + body;
                 } catch (Volumod::ErrorCode) {
