@@ -9,48 +9,15 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "kvdb/KvDbXref.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 
-struct AreaRoomXRefTest : ContourTest {
-    testkit::PlanesDouble planes;
-    std::unique_ptr<testkit::AttachedService<ZevaIfPlanes>> attached;
+struct AreaRoomXRefTest : StoryTest {
     KvDbHandle wallHandles[4];
     KvDbObjectId block, insert, roomId;
 
-    void SetUp() override {
-        ContourTest::SetUp();
-        planes.top = 2.75;
-        attached = std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);
-    }
-    void TearDown() override {
-        attached.reset();
-        ContourTest::TearDown();
-    }
-
-    // walls.dwg: the 4.74 x 3.44 ring of walls; `skip` leaves one out (-1: none).
-    void saveWalls(int skip = -1) {
-        KvDbDatabase part(true, true);
-        ASSERT_EQ(part.setInsunits(6), Korv::eOk);
-        KvDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-        const double p[4][4] = {{0, 0, 4.74, 0}, {4.74, 0, 4.74, 3.44}, {4.74, 3.44, 0, 3.44}, {0, 3.44, 0, 0}};
-        for (int i = 0; i < 4; ++i) {
-            auto* w = new QelDbWall;
-            ASSERT_EQ(w->set(KvGePoint3d(p[i][0], p[i][1], 0), KvGePoint3d(p[i][2], p[i][3], 0), 0.24, 2.5),
-                      Korv::eOk);
-            KvDbObjectId id;
-            ASSERT_EQ(ms->appendKvDbEntity(id, w), Korv::eOk);
-            wallHandles[i] = id.handle();
-            if (i == skip) {
-                ASSERT_EQ(w->erase(true), Korv::eOk);
-            }
-            w->close();
-        }
-        ms->close();
-        ASSERT_EQ(part.saveAs(file("walls.dwg").c_str()), Korv::eOk);
-    }
+    // walls.dwg: the ring of walls; `skip` is written erased (-1: none).
+    void saveWalls(int skip = -1) { saveWallRing(file("walls.dwg"), wallHandles, skip); }
 
     // The room of the referenced ring, inserted turned by 90 degrees at (20, 10).
     void roomThroughReference() {
@@ -178,25 +145,7 @@ TEST_F(AreaRoomXRefTest, AWallErasedInTheReferenceIsDroppedAndItsSegmentForgetsI
     roomThroughReference();
     // One wall of the drawing itself, erased, beside the referenced ones.
     const KvDbObjectId own = wall(50, 50, 52, 50);
-    {
-        ZevaDbAreaRoom* room = nullptr;
-        ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForWrite), Korv::eOk);
-        KvArray<KvDbObjectId> walls, xrefs;
-        QzArray<KvDbHandle> xrefHandles;
-        QzArray<QzArray<KvDbHandle>> paths;
-        room->getRoomWalls(walls);
-        room->getWallsXRefs(xrefs);
-        room->getWallsXRefHandles(xrefHandles);
-        room->getWallsRefPathArray(paths);
-        walls.append(own);
-        xrefHandles.Add(KvDbHandle());
-        paths.Add(QzArray<KvDbHandle>());
-        room->setRoomWalls(walls, xrefHandles, paths);
-        xrefs.append(KvDbObjectId());
-        room->setWallsXRefs(xrefs);
-        room->setRoomWallsHandles();
-        room->close();
-    }
+    appendOwnWall(roomId, own);
     KvDbEntity* ownWall = nullptr;
     ASSERT_EQ(kvdbOpenObject(ownWall, own, KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(ownWall->erase(true), Korv::eOk);

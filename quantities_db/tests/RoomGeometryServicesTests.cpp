@@ -16,19 +16,7 @@
 #include "testkit/ServiceDoubles.h"
 
 namespace {
-struct RoomGeometryTest : ContourTest {
-    // A story from 0 to 2.75 m: the story manager collects what stands on it.
-    testkit::PlanesDouble planes;
-    std::unique_ptr<testkit::AttachedService<ZevaIfPlanes>> attached;
-    void SetUp() override {
-        ContourTest::SetUp();
-        planes.top = 2.75;
-        attached = std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);
-    }
-    void TearDown() override {
-        attached.reset();
-        ContourTest::TearDown();
-    }
+struct RoomGeometryTest : StoryTest {
     static QelGeRing* rect(double x0, double y0, double x1, double y1, bool counterClockwise = true) {
         KvArray<KvGePoint2d> pts;
         pts.append(KvGePoint2d(x0, y0));

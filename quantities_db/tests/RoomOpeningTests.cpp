@@ -10,22 +10,10 @@
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDbAnchor.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 
-struct RoomOpeningTest : ContourTest {
-    testkit::PlanesDouble planes;
-    std::unique_ptr<testkit::AttachedService<ZevaIfPlanes>> attached;
-    void SetUp() override {
-        ContourTest::SetUp();
-        planes.top = 2.75;
-        attached = std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);
-    }
-    void TearDown() override {
-        attached.reset();
-        ContourTest::TearDown();
-    }
+struct RoomOpeningTest : StoryTest {
     // A 1.01 x 2.10 door at `offset` along the wall, facing its left or right side.
     KvDbObjectId door(const KvDbObjectId& wallId, double offset, bool facesLeft) {
         auto* d = new QelDbDoor;
@@ -98,22 +86,8 @@ TEST_F(RoomOpeningTest, DoorsOpenOntoTheRoomOnTheirSideWithinItsStretch) {
     }
 
     // A wall listed twice among the bounding objects counts its openings once.
-    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForWrite), Korv::eOk);
-    KvArray<KvDbObjectId> walls, xrefs;
-    QzArray<KvDbHandle> xrefHandles;
-    QzArray<QzArray<KvDbHandle>> paths;
-    room->getRoomWalls(walls);
-    room->getWallsXRefs(xrefs);
-    room->getWallsXRefHandles(xrefHandles);
-    room->getWallsRefPathArray(paths);
-    walls.append(south);
-    xrefs.append(KvDbObjectId());
-    xrefHandles.Add(KvDbHandle());
-    paths.Add(QzArray<KvDbHandle>());
-    room->setRoomWalls(walls, xrefHandles, paths);
-    room->setWallsXRefs(xrefs);
-    room->setRoomWallsHandles();
-    ASSERT_EQ(room->downgradeOpen(), Korv::eOk);
+    appendOwnWall(roomId, south);
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);
     EXPECT_NEAR(helper.openingsArea(room, own(roomId)), 1.01 * 0.24, 1e-6);
     room->close();
 
