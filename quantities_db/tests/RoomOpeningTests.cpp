@@ -138,3 +138,25 @@ TEST_F(RoomOpeningTest, WallThicknessAndStretchAnswers) {
     EXPECT_FALSE(left);
     opened->close();
 }
+
+TEST_F(RoomOpeningTest, CurvedWallSidesAndStretch) {
+    // A half circle from (0, 0) to (4, 0) counter-clockwise round (2, 0), through (2, -2):
+    // its left side is the inside of the circle.
+    auto* w = new QelDbWall;
+    ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.24, 2.5, 1.0), Korv::eOk);
+    const KvDbObjectId id = add(w);
+    QelDbWall* curved = nullptr;
+    ASSERT_EQ(kvdbOpenObject(curved, id, KvDb::kForRead), Korv::eOk);
+    const JnRoomOpeningHelper helper;
+    const KvGeMatrix3d none;
+    bool left = false;
+    helper.roomSideOfWall(curved, KvGePoint3d(0.5, -0.2, 0), KvGePoint3d(3.5, -0.2, 0), left, none);
+    EXPECT_TRUE(left) << "a room inside the circle";
+    helper.roomSideOfWall(curved, KvGePoint3d(-0.5, -0.2, 0), KvGePoint3d(4.5, -0.2, 0), left, none);
+    EXPECT_FALSE(left) << "a room outside the circle";
+    // Along the arc: the bottom of the circle lies between a quarter and three quarters.
+    const KvGePoint3d quarter(2 - std::sqrt(2.0), -std::sqrt(2.0), 0), threeQuarters(2 + std::sqrt(2.0), -std::sqrt(2.0), 0);
+    EXPECT_TRUE(helper.isWithinStretch(KvGePoint3d(2, -2.1, 0), curved, quarter, threeQuarters, none));
+    EXPECT_FALSE(helper.isWithinStretch(KvGePoint3d(0.1, -0.5, 0), curved, quarter, threeQuarters, none));
+    curved->close();
+}
