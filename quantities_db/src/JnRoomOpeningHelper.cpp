@@ -294,16 +294,22 @@ Korv::ErrorStatus JnRoomOpeningHelper::roomStretchAlongWall(const QelGeProfile& 
 
 bool JnRoomOpeningHelper::assemblyFacesRoom(const QelDbWindowAssembly* assembly, const QzDbObjectId& assemblyId,
                                             const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const {
-    return facesRoom(assembly, assemblyId, room, roomId);
+    // The centre of the assembly's plan outline.
+    QelGeProfile plan;
+    KvGePoint2d centre;
+    if (assembly == nullptr || assembly->planOutline(plan) != Korv::eOk || !plan.centerPoint(centre)) return false;
+    return facesRoom(assembly, KvGePoint3d(centre.x, centre.y, assembly->location().z), assemblyId, room, roomId);
 }
 
 bool JnRoomOpeningHelper::openingFacesRoom(const QelDbOpeningBase* opening, const QzDbObjectId& openingId,
                                            const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const {
-    return facesRoom(opening, openingId, room, roomId);
+    KvGePoint3d mid;
+    if (qelarch::planMiddle(opening, mid) != Korv::eOk) return false;
+    return facesRoom(opening, mid, openingId, room, roomId);
 }
 
-bool JnRoomOpeningHelper::facesRoom(const QelDbGeo* object, const QzDbObjectId& objectId, const ZevaDbAreaRoom* room,
-                                    const QzDbObjectId& roomId) const {
+bool JnRoomOpeningHelper::facesRoom(const QelDbGeo* object, const KvGePoint3d& middle, const QzDbObjectId& objectId,
+                                    const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const {
     if (room == nullptr) return false;
     const AnchoredWall anchored(object);
     const QelDbWall* wall = anchored.wall();
@@ -333,9 +339,7 @@ bool JnRoomOpeningHelper::facesRoom(const QelDbGeo* object, const QzDbObjectId& 
     e = toWorld * e;
 
     const KvGeMatrix3d m = ZevaDbApp::getMatFor(objectId);
-    KvGePoint3d mid;
-    if (qelarch::planMiddle(object, mid) != Korv::eOk) return false;
-    mid = m * mid;
+    const KvGePoint3d mid = m * middle;
     if (!isWithinStretch(mid, wall, s, e, m)) return false;
     bool left = false;
     roomSideOfWall(wall, s, e, left, m);

@@ -85,6 +85,30 @@ TEST_F(RoomOpeningTest, DoorsOpenOntoTheRoomOnTheirSideWithinItsStretch) {
         }
     }
 
+    // A window assembly tied to the south wall, facing the room.
+    auto* assembly = new QelDbWindowAssembly;
+    ASSERT_EQ(assembly->setBaseline(KvGePoint3d(3, 0, 0), KvGePoint3d(4, 0, 0)), Korv::eOk);
+    ASSERT_EQ(assembly->setDepth(0.1), Korv::eOk);
+    ASSERT_EQ(assembly->setHeight(2.0), Korv::eOk);
+    const KvDbObjectId assemblyId = add(assembly);
+    for (const bool facesLeft : {true, false}) {
+        QelDbWindowAssembly* a = nullptr;
+        QelDbWall* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(a, assemblyId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(kvdbOpenObject(w, south, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(qelarch::tieToWall(a, w), Korv::eOk);
+        w->close();
+        QelDbAnchor* anchor = nullptr;
+        ASSERT_EQ(a->openAnchor(anchor, KvDb::kForWrite), Korv::eOk);
+        QelDbAnchorOpeningToWall::cast(anchor)->setFacesLeft(facesLeft);
+        a->closeAnchor(anchor);
+        ASSERT_EQ(a->downgradeOpen(), Korv::eOk);
+        QzDbObjectId found;
+        EXPECT_EQ(helper.findRoomOfAssembly(a, own(assemblyId), found),
+                  facesLeft ? Korv::eOk : Korv::eNotApplicable);
+        a->close();
+    }
+
     // A wall listed twice among the bounding objects counts its openings once.
     appendOwnWall(roomId, south);
     ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);

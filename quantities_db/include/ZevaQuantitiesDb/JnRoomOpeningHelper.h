@@ -58,6 +58,7 @@ public:
 
 private:
     static constexpr double kMargin = 0.000001;
-    bool facesRoom(const QelDbGeo* object, const QzDbObjectId& objectId, const ZevaDbAreaRoom* room,
-                   const QzDbObjectId& roomId) const;
+    /// `middle`: the object's middle in plan, in its own drawing's coordinates.
+    bool facesRoom(const QelDbGeo* object, const KvGePoint3d& middle, const QzDbObjectId& objectId,
+                   const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const;
 };
