@@ -6,7 +6,9 @@
 #include "ContourTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnRoomOpeningHelper.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDbAnchor.h"
@@ -183,4 +185,56 @@ TEST_F(RoomOpeningTest, CurvedWallSidesAndStretch) {
     EXPECT_TRUE(helper.isWithinStretch(KvGePoint3d(2, -2.1, 0), curved, quarter, threeQuarters, none));
     EXPECT_FALSE(helper.isWithinStretch(KvGePoint3d(0.1, -0.5, 0), curved, quarter, threeQuarters, none));
     curved->close();
+}
+
+TEST_F(RoomOpeningTest, ARoomSeenThroughAReferenceFindsItsWallsOpenings) {
+    const KvArray<KvDbObjectId> walls = box(4.74, 3.44);
+    ZevaDbAreaRoom* created = nullptr;
+    JnDbAreaRoomData data;
+    ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(),
+                                                             true),
+              Korv::eOk);
+    const KvDbHandle roomHandle = add(created).handle();
+    const KvDbHandle onRoom = door(walls[0], 1.0, true).handle(), away = door(walls[0], 3.0, false).handle();
+    ASSERT_EQ(db->saveAs(file("part.dwg").c_str()), Korv::eOk);
+
+    // A new drawing sees it turned by 90 degrees and moved by (20, 10).
+    db.reset(new KvDbDatabase());
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
+    auto* ref = new KvDbBlockReference({20, 10, 0}, block);
+    ASSERT_EQ(ref->setRotation(M_PI / 2), Korv::eOk);
+    const KvDbHandle insert = add(ref).handle();
+    ZevaDbApp::updateXRefsData();
+    KvDbBlockTableRecord* record = nullptr;
+    ASSERT_EQ(kvdbOpenObject(record, block, KvDb::kForRead), Korv::eOk);
+    KvDbDatabase* part = record->xrefDatabase();
+    record->close();
+    ASSERT_NE(part, nullptr);
+    auto seen = [&](const KvDbHandle& h) {
+        KvDbObjectId id;
+        EXPECT_EQ(part->getKvDbObjectId(id, false, h), Korv::eOk);
+        return QzDbObjectId(id, insert, QzArray<KvDbHandle>());
+    };
+
+    const JnRoomOpeningHelper helper;
+    const QzDbObjectId roomId = seen(roomHandle);
+    ZevaDbAreaRoom* room = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId.getId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(helper.openingsArea(room, roomId), 1.01 * 0.24, 1e-6);
+    room->close();
+    for (const KvDbHandle& h : {onRoom, away}) {
+        const QzDbObjectId doorId = seen(h);
+        QelDbDoor* d = nullptr;
+        ASSERT_EQ(kvdbOpenObject(d, doorId.getId(), KvDb::kForRead), Korv::eOk);
+        QzDbObjectId found;
+        EXPECT_EQ(helper.findRoomOfOpening(d, doorId, found), h == onRoom ? Korv::eOk : Korv::eNotApplicable);
+        d->close();
+        if (h == onRoom) {
+            EXPECT_EQ(found.getId(), roomId.getId());
+            EXPECT_EQ(found.getXRefHandle(), insert);
+        }
+    }
 }
