@@ -114,6 +114,40 @@ struct RoofsUnder {
     bool any = false;
 };
 
+// The body with every edge split at the body's vertices that lie inside it, its
+// faces stitched again: a section that grazes an edge can leave that edge whole on
+// one face and split on its neighbour, which the modeler's booleans refuse.
+Volumod::Body withoutTJunctions(const Volumod::Body& body) {
+    std::vector<Volumod::Point3d> corners;
+    for (const Volumod::Vertex* v = body.vertexList(); v != nullptr; v = v->next()) corners.push_back(v->point());
+    const double eps = Volumod::gEpsAbs;
+    Volumod::Body fresh;
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        std::vector<Volumod::Point3d> points;
+        const Volumod::Edge* e = f->edgeLoop();
+        for (int k = 0; k < f->edgeCount() && e != nullptr; ++k, e = e->next()) {
+            const Volumod::Point3d a = e->point(), b = e->endPoint();
+            points.push_back(a);
+            const double length = a.dist(b);
+            if (e->isBridge() || length <= 2 * eps) continue;
+            const Volumod::Vector3d dir = (b - a) * (1.0 / length);
+            std::vector<std::pair<double, Volumod::Point3d>> inside;
+            for (const Volumod::Point3d& c : corners) {
+                const double t = (c - a).dot(dir);
+                if (t > eps && t < length - eps && c.dist(a + dir * t) <= eps) inside.emplace_back(t, c);
+            }
+            std::sort(inside.begin(), inside.end(),
+                      [](const auto& x, const auto& y) { return x.first < y.first; });
+            for (const auto& in : inside) points.push_back(in.second);
+        }
+        auto* face = new Volumod::Face(points.data(), static_cast<int>(points.size()), 0, false, &fresh);
+        face->setColor(f->color());
+        face->setAttribute(f->attribute());
+    }
+    fresh.stitchFaces();
+    return fresh;
+}
+
 void collectRoofs(KvDbDatabase* db, const QelGeTol& tol, RoofsUnder& out) {
     KvArray<KvDbObjectId> roofs;
     QzDbCacheManager::instance().getObjectsOfType(QelDbRoof::desc(), true, true, true, false, false, roofs);
@@ -139,6 +173,7 @@ void collectRoofs(KvDbDatabase* db, const QelGeTol& tol, RoofsUnder& out) {
             // Without a model display the roof's own solid serves.
             if (QzDbBodyUtils::getBody(roof, body, false) ||
                 (roof->bodyWorld(body) == Korv::eOk && !body.isNull())) {
+                if (!body.isValid()) body = withoutTJunctions(body);
                 try {
                     out.solid = out.solid.isNull() ? body : out.solid + body;
                 } catch (Volumod::ErrorCode) {

@@ -257,17 +257,18 @@ TEST_F(RoomRoofTest, SpaceUnderTheRoofsBecomesAFreeFormMassElement) {
     EXPECT_NE(JnDbAreaRoomManager::instance().getEnclosingBody(&flag, body), Korv::eOk);
     EXPECT_EQ(massElements().length(), 0);
 
-    // With a roof: either one free-form element above the cut, or (when the modeler
-    // refuses the roof's solid) nothing posted and a status that says so.
+    // With a roof (its plate at 2.5, rising to 4.5): one free-form element, cut 0.7
+    // above the lowest roof's plate, no higher than the roofs.
     (void)roof(0, 0, 6, 4, 2.5);
-    const Korv::ErrorStatus es = JnDbAreaRoomManager::instance().getEnclosingBody(&flag, body);
+    ASSERT_EQ(JnDbAreaRoomManager::instance().getEnclosingBody(&flag, body), Korv::eOk);
     const KvArray<KvDbObjectId> posted = massElements();
-    ASSERT_EQ(posted.length(), es == Korv::eOk ? 1 : 0);
-    if (es != Korv::eOk) return;
+    ASSERT_EQ(posted.length(), 1);
     QelDbMassElem* element = nullptr;
     ASSERT_EQ(kvdbOpenObject(element, posted[0], KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(element->shape(), QelDbMassElem::kFreeForm);
     element->close();
-    EXPECT_GE(body.interval().lower().z, 2.5 + 0.7 - 1e-9) << "cut 0.7 above the lowest roof";
+    EXPECT_GT(body.volume(), 0.0);
+    EXPECT_LE(body.interval().upper().z, 4.5 + 1e-3) << "the roofs' height, with the modeler's margin";
+    EXPECT_GE(body.interval().lower().z, 2.5 + 0.7 - 1e-6) << "cut 0.7 above the lowest roof";
 }
 } // namespace
