@@ -5,6 +5,7 @@
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 
 #include "EpsAbsScope.h"
+#include "WallAdapterSupport.h"
 
 #include <algorithm>
 #include <vector>
@@ -280,40 +281,15 @@ bool ZevaIfWall::simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& compo
     }
     if (es != Korv::eOk) return false;
 
-    const Volumod::Transf3d transf(ecs);
-    for (int j = 0; j < list.length(); ++j) {
-        auto* body = static_cast<Volumod::Body*>(list[j]);
-        if (body != nullptr && !body->isNull()) {
-            body->transform(transf);
-            bodies.Add(body);
-            componentNumbers.append(j);
-        } else {
-            delete body;
-        }
-    }
-    if (flagS) {
-        try {
-            QzDbBodyUtils::updateDisplayedGeometry(wall, bodies, componentNumbers, nullptr);
-        } catch (...) {
-        }
-    }
-    for (const KvDbObjectId& id : wall->openings()) {
-        if (erased.contains(id)) continue;  // left out on purpose, and not openable while erased
-        KvDbObject* object = nullptr;
-        Korv::ErrorStatus first = kvdbOpenObject(object, id, KvDb::kForRead);
-        if (first == Korv::eOk && QelDbOpeningBase::cast(object) == nullptr &&
-            QelDbWindowAssembly::cast(object) == nullptr) {
-            (void)object->close();
-            first = Korv::eWrongClass;
-        }
-        if (first != Korv::eOk) return false;  // the erased openings come back with the guard
-        if (flagR) {
-            try {
-                QzDbBodyUtils::updateDisplayedGeometry(wall, bodies, componentNumbers, nullptr);
-            } catch (...) {
-            }
-        }
-        (void)object->close();
+    wallsupport::collectBodies(list, &ecs, bodies, componentNumbers);
+    if (flagS) wallsupport::displayedCut(wall, bodies, componentNumbers);
+    // Openings left out on purpose are not openable while erased.
+    if (!wallsupport::walkAnchoredObjects(wall, bodies, componentNumbers, flagR,
+                                          [&erased](const KvDbObjectId& id) { return erased.contains(id); })) {
+        // The erased openings come back with the guard; the caller gets empty lists.
+        wallsupport::freeList(bodies);
+        componentNumbers.removeAll();
+        return false;
     }
     erased.restore();
     KvArray<void*> stored;

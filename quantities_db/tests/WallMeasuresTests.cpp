@@ -1,0 +1,379 @@
+// The wall adapter's measures in metre drawings: component bodies and their cache, plan
+// curves, plies, width, height, volume, side faces and lengths of straight and curved walls,
+// walls meeting at a T-junction and end to end, and tables bounded by the component numbers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "QntTestUtil.h"
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "kvge/KvGeCircArc3d.h"
+#include "kvge/KvGeLineSeg3d.h"
+#include "qelarch/QelBuildingComponents.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelRmCString.h"
+#include "volumod/Body.h"
+
+namespace {
+
+// Opens the protected measures to the tests.
+struct WallProbe : ZevaIfWall {
+    using ZevaIfWall::getComponentPoints;
+    using ZevaIfWall::getDirection;
+    using ZevaIfWall::getPlyWidth;
+};
+
+void freeAll(QzArray<Volumod::Body*>& bodies) {
+    for (INT_PTR i = 0; i < bodies.GetSize(); ++i) delete bodies[i];
+    bodies.RemoveAll();
+}
+
+std::vector<int> numbersOf(const KvArray<int>& numbers) {
+    std::vector<int> v;
+    for (int i = 0; i < numbers.length(); ++i) v.push_back(numbers[i]);
+    return v;
+}
+
+} // namespace
+
+struct WallMeasuresTest : QntTest {
+    ZevaIfWall* adapter = nullptr;
+    QelDbWall* open = nullptr;
+
+    void SetUp() override {
+        QntTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        adapter = ZevaIfWall::instance();
+        adapter->setBodyCacheActive(false, true);
+    }
+    void TearDown() override {
+        closeWall();
+        adapter->setBodyCacheActive(false, true);
+        adapter->setObject(nullptr);
+        QntTest::TearDown();
+    }
+    KvDbObjectId style(const std::vector<QelWallComponent>& comps, const wchar_t* name = L"W") {
+        KvDbObjectId id;
+        EXPECT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), name, id), Korv::eOk);
+        QelDbWallStyle* s = nullptr;
+        EXPECT_EQ(kvdbOpenObject(s, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(s->setWallComponents(comps), Korv::eOk);
+        s->close();
+        return id;
+    }
+    KvDbObjectId wall(KvGePoint3d a, KvGePoint3d b, double width, double height, KvDbObjectId styleId,
+                      double bulge = 0.0) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(a, b, width, height, bulge), Korv::eOk);
+        const KvDbObjectId id = add(w);
+        QelDbWall* ww = nullptr;
+        QelDbWallStyle* s = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ww, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(kvdbOpenObject(s, styleId, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(ww->applyStyle(s), Korv::eOk);
+        s->close();
+        ww->close();
+        return id;
+    }
+    // Two plies 0.175 (left) and 0.065 (right), baseline in the middle of 0.24.
+    KvDbObjectId twoPlyStyle() {
+        return style({{L"Mauerwerk", 0.175, -0.055, 0, L"Kalksandstein"}, {L"Putz", 0.065, -0.12, 0, L"Kalkputz"}},
+                     L"Zweischalig");
+    }
+    void connectAll() { ASSERT_EQ(QelDbWall::recomputeCleanupOfBlock(db->modelSpaceId()), Korv::eOk); }
+    QelDbWall* point(KvDbObjectId id) {
+        closeWall();
+        EXPECT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
+        adapter->setObject(open);
+        return open;
+    }
+    void closeWall() {
+        if (open != nullptr) open->close();
+        open = nullptr;
+    }
+};
+
+TEST_F(WallMeasuresTest, ComponentBodiesCarryTheirComponentNumbersAndComeFromTheCacheAsCopies) {
+    const KvDbObjectId s = style({{L"A", 0.1, 0.0, 0, L""}, {L"Luft", 0.0, -0.05, 0, L""}, {L"B", 0.1, -0.1, 0, L""}});
+    point(wall({0, 0, 0}, {5, 0, 0}, 0.2, 2.5, s));
+    adapter->setBodyCacheActive(true, true);
+    QzArray<Volumod::Body*> first, second;
+    KvArray<int> n1, n2;
+    ASSERT_TRUE(adapter->componentsWithoutOpenings2(first, n1, false, true, true, true));
+    EXPECT_EQ(numbersOf(n1), (std::vector<int>{0, 2})) << "a component without body is left out";
+    const long long before = qelarch::testing::bodyQueryCount();
+    ASSERT_TRUE(adapter->componentsWithoutOpenings2(second, n2, false, true, true, true));
+    EXPECT_EQ(qelarch::testing::bodyQueryCount(), before) << "the second call asks the host nothing";
+    EXPECT_EQ(numbersOf(n2), (std::vector<int>{0, 2}));
+    freeAll(first);
+    ASSERT_EQ(second.GetSize(), 2);
+    EXPECT_NEAR(second[1]->volume(), 5 * 0.1 * 2.5, 1e-9) << "the cached copy outlives the first result";
+    freeAll(second);
+
+    // Switched off without clearing, the entries wait for the next time the cache is on.
+    adapter->setBodyCacheActive(false, false);
+    adapter->setBodyCacheActive(true, false);
+    ASSERT_TRUE(adapter->componentsWithoutOpenings2(second, n2, false, true, true, true));
+    EXPECT_EQ(qelarch::testing::bodyQueryCount(), before);
+    freeAll(second);
+
+    // Each variant and switch set has its own entry; all start from the same host bodies.
+    for (bool flagR : {false, true}) {
+        n1.removeAll();
+        ASSERT_TRUE(adapter->componentsWithoutOpenings(first, n1, flagR, true, true));
+        EXPECT_EQ(numbersOf(n1), (std::vector<int>{0, 2}));
+        EXPECT_NEAR(first[0]->volume(), 1.25, 1e-9);
+        freeAll(first);
+    }
+    n1.removeAll();
+    ASSERT_TRUE(adapter->components(first, n1, false, false));
+    EXPECT_EQ(numbersOf(n1), (std::vector<int>{0, 2}));
+    KvGePoint3d lo(first[0]->interval().lower());
+    EXPECT_NEAR(lo.y, 0.0, 1e-9) << "in world coordinates: component A spans y 0 .. 0.1";
+    freeAll(first);
+}
+
+TEST_F(WallMeasuresTest, ComponentsRefuseAnAnchoredObjectThatIsNoOpeningAndHandBackEmptyLists) {
+    const KvDbObjectId s = twoPlyStyle();
+    const KvDbObjectId w = wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, s);
+    const KvDbObjectId slab = add(new QelDbSlab);
+    {
+        QelDbWall* ww = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ww, w, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(ww->addOpening(slab), Korv::eOk);
+        ww->close();
+    }
+    point(w);
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    EXPECT_FALSE(adapter->components(bodies, numbers, true, false));
+    EXPECT_EQ(bodies.GetSize(), 0) << "the caller frees nothing twice";
+    EXPECT_EQ(numbers.length(), 0);
+    adapter->setObject(nullptr);
+    EXPECT_FALSE(adapter->componentsWithoutOpenings(bodies, numbers, false, false, false));
+}
+
+TEST_F(WallMeasuresTest, TwoPlyWallWidthHeightVolumeMaterialsAndPlies) {
+    WallProbe probe;
+    const KvDbObjectId s = twoPlyStyle();
+    QelDbWall* w = point(wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, s));
+    double width = 0, height = 0, volume = 0;
+    EXPECT_EQ(adapter->getWidth(w, width), Korv::eOk);
+    EXPECT_NEAR(width, 0.24, 1e-9);
+    EXPECT_EQ(adapter->getHeight(w, false, height), Korv::eOk);
+    EXPECT_NEAR(height, 2.75, 1e-9);
+    EXPECT_EQ(adapter->getVolume(volume), Korv::eOk);
+    EXPECT_NEAR(volume, 3.96, 1e-9);
+    double table[ZevaIfWall::kMaxComponents] = {};
+    EXPECT_EQ(adapter->getVolume(w, table, false), Korv::eOk);
+    EXPECT_NEAR(table[0], 2.8875, 1e-9);
+    EXPECT_NEAR(table[1], 1.0725, 1e-9);
+
+    QzArray<double> left, right;
+    EXPECT_EQ(adapter->getPlyOffsets(left, right), Korv::eOk);
+    ASSERT_EQ(left.GetSize(), 2);
+    EXPECT_NEAR(left[0], 0.0, 1e-9);
+    EXPECT_NEAR(left[1], 0.175, 1e-9);
+    EXPECT_NEAR(right[0], 0.065, 1e-9);
+    EXPECT_NEAR(right[1], 0.0, 1e-9);
+    probe.setObject(w);
+    for (int c : {0, 1}) {
+        double ply = 0;
+        EXPECT_EQ(probe.getPlyWidth(w, nullptr, c, ply, true), Korv::eOk);
+        EXPECT_NEAR(ply, c == 0 ? 0.175 : 0.065, 1e-9);
+    }
+
+    QelRmCString text;
+    EXPECT_EQ(adapter->getMaterial(w, text), Korv::eOk);
+    EXPECT_EQ(text, CString(L"Kalksandstein; Kalkputz"));
+
+    // Bad objects: the statuses of each measure.
+    EXPECT_EQ(adapter->getWidth(nullptr, width), Korv::eWrongClass);
+    EXPECT_EQ(adapter->getHeight(nullptr, false, height), Korv::eBadInput);
+    EXPECT_EQ(adapter->getVolume(nullptr, table, false), Korv::eBadInput);
+    EXPECT_EQ(adapter->getMaterial(nullptr, text), Korv::eBadInput);
+    adapter->setObject(nullptr);
+    EXPECT_EQ(adapter->getPlyOffsets(left, right), Korv::eBadInput);
+    EXPECT_EQ(adapter->getVolume(volume), Korv::eWrongClass);
+}
+
+TEST_F(WallMeasuresTest, ReplacingBodyModifierGivesThePlyItsWidth) {
+    WallProbe probe;
+    const KvDbObjectId s = twoPlyStyle();
+    const KvDbObjectId id = wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, s);
+    {
+        QelDbWall* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
+        const Volumod::Body thick = Volumod::Body::box(Volumod::Point3d(0, -0.3, 0), Volumod::Vector3d(6, 0.5, 2.75));
+        ASSERT_EQ(w->addBodyModifier(QelBodyModifier::kReplace, w->components()[1].id, thick), Korv::eOk);
+        w->close();
+    }
+    QelDbWall* w = point(id);
+    probe.setObject(w);
+    double ply = 0;
+    EXPECT_EQ(probe.getPlyWidth(w, nullptr, 1, ply, true), Korv::eOk);
+    EXPECT_NEAR(ply, 0.5, 1e-4) << "the extent is taken with ten times the modeler's epsilon";
+    EXPECT_EQ(probe.getPlyWidth(w, nullptr, 1, ply, false), Korv::eOk);
+    EXPECT_NEAR(ply, 0.065, 1e-9) << "without modifiers: the distance of the edges";
+    EXPECT_EQ(probe.getPlyWidth(w, nullptr, 0, ply, true), Korv::eOk);
+    EXPECT_NEAR(ply, 0.175, 1e-9) << "the modifier counts only for its own component";
+}
+
+// Wall B's start meets the middle of wall A: B stops at A's face; walls meeting end to end
+// keep their full measures.
+TEST_F(WallMeasuresTest, TJunctionTakesTheOverlapAndEndToEndTakesNothing) {
+    const KvDbObjectId s = style({{L"Wall", 0.24, -0.12, 0, L""}});
+    const KvDbObjectId a = wall({0, 0, 0}, {8, 0, 0}, 0.24, 2.75, s);
+    const KvDbObjectId b = wall({3, 0, 0}, {3, 5, 0}, 0.24, 2.75, s);
+    const KvDbObjectId c = wall({8, 0, 0}, {8, 4, 0}, 0.24, 2.75, s);
+    connectAll();
+    struct Case {
+        KvDbObjectId id;
+        double volume, length;
+    };
+    for (const Case& k : {Case{a, 8 * 0.24 * 2.75, 8.0}, Case{b, 4.88 * 0.24 * 2.75, 4.88},
+                          Case{c, 4 * 0.24 * 2.75, 4.0}}) {
+        QelDbWall* w = point(k.id);
+        double table[ZevaIfWall::kMaxComponents] = {};
+        EXPECT_EQ(adapter->getVolume(w, table, false), Korv::eOk);
+        EXPECT_NEAR(table[0], k.volume, 1e-6);
+        double left[ZevaIfWall::kMaxComponents] = {}, middle[ZevaIfWall::kMaxComponents] = {},
+               right[ZevaIfWall::kMaxComponents] = {};
+        EXPECT_EQ(adapter->getLength(w, left, middle, right, false), Korv::eOk);
+        EXPECT_NEAR(left[0], k.length, 1e-6);
+        EXPECT_NEAR(middle[0], k.length, 1e-6);
+        EXPECT_NEAR(right[0], k.length, 1e-6);
+        double length = 0;
+        EXPECT_EQ(adapter->getMiddleLength(w, length, false, false), Korv::eOk);
+        EXPECT_NEAR(length, k.length, 1e-6);
+    }
+    EXPECT_NEAR(5.28, 8 * 0.24 * 2.75, 1e-12);
+    EXPECT_NEAR(3.2208, 4.88 * 0.24 * 2.75, 1e-12);
+}
+
+TEST_F(WallMeasuresTest, CurvedWallSidesMiddleAndOuterCurve) {
+    const double r = 3.0, phi = 2.0 * Volumod::kPi / 3.0;
+    const KvDbObjectId s = style({{L"Wall", 0.36, -0.18, 0, L""}});
+    QelDbWall* w = point(wall({r, 0, 0}, {r * std::cos(phi), r * std::sin(phi), 0}, 0.36, 2.5, s, std::tan(phi / 4)));
+    double rightEdge = 0, leftEdge = 0;
+    EXPECT_EQ(adapter->getLength(w, rightEdge, leftEdge), Korv::eOk);
+    EXPECT_NEAR(rightEdge, 6.660, 1e-3) << "counter-clockwise: the right side is convex";
+    EXPECT_NEAR(leftEdge, 5.906, 1e-3);
+    double left[ZevaIfWall::kMaxComponents] = {}, middle[ZevaIfWall::kMaxComponents] = {},
+           right[ZevaIfWall::kMaxComponents] = {};
+    EXPECT_EQ(adapter->getLength(w, left, middle, right, false), Korv::eOk);
+    EXPECT_NEAR(left[0], 6.660, 1e-3) << "convex";
+    EXPECT_NEAR(right[0], 5.906, 1e-3) << "concave";
+    EXPECT_NEAR(middle[0], 6.283, 1e-3);
+    double length = 0;
+    EXPECT_EQ(adapter->getMiddleLength(w, length, false, false), Korv::eOk);
+    EXPECT_NEAR(length, 6.283, 1e-3);
+
+    KvGeCircArc3d outer;
+    ASSERT_EQ(adapter->getWallCurve(false, outer), Korv::eOk);
+    EXPECT_NEAR(outer.radius(), 3.18, 1e-9);
+    EXPECT_NEAR(outer.center().distanceTo(KvGePoint3d(0, 0, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(outer.length(), 6.660, 1e-3);
+    KvGeLineSeg3d line;
+    EXPECT_EQ(adapter->getWallCurve(false, line), Korv::eWrongClass) << "an arc does not fit a line";
+
+    // Both ends of a half circle point down, away from the arc.
+    KvGeCircArc3d half(KvGePoint3d(1, 0, 0), KvGePoint3d(0, 1, 0), KvGePoint3d(-1, 0, 0));
+    KvGeVector3d atStart, atEnd;
+    ASSERT_EQ(WallProbe::getDirection(half, atStart, atEnd), Korv::eOk);
+    EXPECT_TRUE(atStart.isEqualTo(KvGeVector3d(0, -1, 0), KvGeTol(0.02, 0.02))) << "half a sample step off";
+    EXPECT_TRUE(atEnd.isEqualTo(KvGeVector3d(0, -1, 0), KvGeTol(0.02, 0.02)));
+}
+
+TEST_F(WallMeasuresTest, WallCurveAndComponentPointsAreCachedAndStatusesSayWhy) {
+    WallProbe probe;
+    const KvDbObjectId s = twoPlyStyle();
+    KvGeLineSeg3d line;
+    EXPECT_EQ(adapter->getWallCurve(true, line), Korv::eDataMissing) << "no object";
+    auto* slab = new QelDbSlab;
+    const KvDbObjectId slabId = add(slab);
+    KvDbObject* slabOpen = nullptr;
+    ASSERT_EQ(kvdbOpenObject(slabOpen, slabId, KvDb::kForRead), Korv::eOk);
+    adapter->setObject(slabOpen);
+    EXPECT_EQ(adapter->getWallCurve(true, line), Korv::eWrongClass);
+    slabOpen->close();
+
+    QelDbWall* w = point(wall({1, 1, 0}, {1, 7, 0}, 0.24, 2.75, s));
+    adapter->setBodyCacheActive(true, true);
+    ASSERT_EQ(adapter->getWallCurve(true, line), Korv::eOk);
+    EXPECT_TRUE(line.startPoint().isEqualTo(KvGePoint3d(1 - 0.12, 1, 0))) << "the left side of a wall running +Y";
+    EXPECT_TRUE(line.endPoint().isEqualTo(KvGePoint3d(1 - 0.12, 7, 0)));
+    KvGeLineSeg3d again;
+    ASSERT_EQ(adapter->getWallCurve(true, again), Korv::eOk);
+    EXPECT_TRUE(again.isEqualTo(line));
+
+    probe.setBodyCacheActive(true, true);
+    KvGePoint2d a, b;
+    ASSERT_EQ(probe.getComponentPoints(w, 1, true, a, b), Korv::eOk);
+    EXPECT_TRUE(a.isEqualTo(KvGePoint2d(0, -0.055)));
+    EXPECT_TRUE(b.isEqualTo(KvGePoint2d(6, -0.055)));
+    ASSERT_EQ(probe.getComponentPoints(w, 0, false, a, b), Korv::eOk) << "from the table";
+    EXPECT_TRUE(a.isEqualTo(KvGePoint2d(0, -0.055)));
+    ASSERT_EQ(probe.getComponentPoints(w, 7, false, a, b), Korv::eOk) << "beyond the components";
+    EXPECT_TRUE(a.isEqualTo(KvGePoint2d(0, 0)));
+    EXPECT_EQ(probe.getComponentPoints(nullptr, 0, false, a, b), Korv::eNothingThere);
+}
+
+TEST_F(WallMeasuresTest, FacesAreSortedBySideAgainstTheComponentEdgesOrByDirection) {
+    const KvDbObjectId s = twoPlyStyle();
+    point(wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, s));
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    ASSERT_TRUE(adapter->componentsWithoutOpenings(bodies, numbers, false, false, true));
+    ASSERT_EQ(bodies.GetSize(), 2);
+    QzArray<Volumod::Face*> faces, first, second;
+    for (Volumod::Face* f = bodies[0]->faceList(); f != nullptr; f = f->next()) faces.Add(f);
+    for (Volumod::Face* f = bodies[1]->faceList(); f != nullptr; f = f->next()) faces.Add(f);
+    // Component 0's own side faces only; component 1's left face looks left too but does not
+    // hold component 0's left edge.
+    EXPECT_EQ(adapter->getFaces(faces, 0, first, second), Korv::eOk);
+    ASSERT_EQ(first.GetSize(), 1);
+    ASSERT_EQ(second.GetSize(), 1);
+    EXPECT_NEAR(first[0]->plane().dist(Volumod::Point3d(0, 0.12, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(second[0]->plane().dist(Volumod::Point3d(0, -0.055, 0)), 0.0, 1e-9);
+    EXPECT_EQ(adapter->getFaces(faces, 2, first, second), Korv::eBadInput);
+
+    EXPECT_FALSE(adapter->getFacesSweeps(bodies[0], 0, first, second, true)) << "not swept: the caller falls back";
+    EXPECT_EQ(first.GetSize() + second.GetSize(), 0);
+    EXPECT_TRUE(adapter->getFacesSweeps(bodies[0], 0, first, second, false));
+    EXPECT_EQ(first.GetSize(), 1) << "top, bottom and ends go to neither side";
+    EXPECT_EQ(second.GetSize(), 1);
+    EXPECT_NEAR(bodies[0]->volume(), 6 * 0.175 * 2.75, 1e-9) << "the body is put back";
+    EXPECT_NEAR(bodies[0]->interval().lower().y, -0.055, 1e-9);
+    freeAll(bodies);
+}
+
+// Tables are indexed by component number and bounded: a component without body leaves its
+// entry alone, components beyond the table are not measured.
+TEST_F(WallMeasuresTest, PerComponentTablesFollowComponentNumbersAndStopAtTheirSize) {
+    std::vector<QelWallComponent> comps;
+    for (int i = 0; i < ZevaIfWall::kMaxComponents + 2; ++i)
+        comps.push_back({L"C" + std::to_wstring(i), i == 1 ? 0.0 : 0.01, -0.12 + 0.01 * i, 0, L""});
+    QelDbWall* w = point(wall({0, 0, 0}, {2, 0, 0}, 0.24, 2.0, style(comps)));
+    double volumes[ZevaIfWall::kMaxComponents + 1] = {};
+    volumes[1] = -1.0;
+    volumes[ZevaIfWall::kMaxComponents] = -7.0;
+    EXPECT_EQ(adapter->getVolume(w, volumes, false), Korv::eOk);
+    EXPECT_NEAR(volumes[0], 2 * 0.01 * 2.0, 1e-9);
+    EXPECT_EQ(volumes[1], -1.0) << "no body: no entry";
+    EXPECT_NEAR(volumes[2], 2 * 0.01 * 2.0, 1e-9) << "component 2 at its own entry";
+    EXPECT_EQ(volumes[ZevaIfWall::kMaxComponents], -7.0) << "nothing written past the table";
+    double left[ZevaIfWall::kMaxComponents + 1] = {}, middle[ZevaIfWall::kMaxComponents + 1] = {},
+           right[ZevaIfWall::kMaxComponents + 1] = {};
+    middle[ZevaIfWall::kMaxComponents] = -7.0;
+    EXPECT_EQ(adapter->getLength(w, left, middle, right, false), Korv::eOk);
+    EXPECT_NEAR(middle[2], 2.0, 1e-6);
+    EXPECT_EQ(middle[1], 0.0);
+    EXPECT_EQ(middle[ZevaIfWall::kMaxComponents], -7.0);
+    double total = 0;
+    EXPECT_EQ(adapter->getVolume(total), Korv::eOk);
+    EXPECT_NEAR(total, (ZevaIfWall::kMaxComponents - 1) * 2 * 0.01 * 2.0, 1e-9) << "measured up to the bound";
+}
