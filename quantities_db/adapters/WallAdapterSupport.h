@@ -125,4 +125,13 @@ int radialSide(Volumod::Face* face, const KvGePoint3d& centre, bool convexRelaxe
                const KvGeTol& tol);
 // Whether the face's normal is horizontal.
 bool isVertical(const KvGeVector3d& normal);
+// Appends the body's faces whose reference plane has the normal and holds the edge
+// (each face once).
+void facesOnEdge(const Volumod::Body& body, const KvGeLineSeg3d& edge, const KvGeVector3d& normal,
+                 const KvGeTol& tol, QzArray<Volumod::Face*>& list);
+// The edge moved outward along the normal by the body's size and back onto the body: where
+// a side face lies when the side was cut back from the style's edge.
+KvGeLineSeg3d edgeMovedOntoBody(const Volumod::Body& body, const KvGeLineSeg3d& edge, const KvGeVector3d& normal);
+// The midpoint of a segment.
+KvGePoint3d midpoint(const KvGeLineSeg3d& edge);
 } // namespace wallsupport

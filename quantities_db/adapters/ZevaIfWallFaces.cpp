@@ -13,6 +13,7 @@
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbWall.h"
 #include "volumod/Body.h"
+#include "volumod/Epsilon.h"
 
 using wallsupport::StyleRead;
 
@@ -48,6 +49,30 @@ int radialSide(Volumod::Face* face, const KvGePoint3d& centre, bool convexRelaxe
     if (n.isEqualTo(-r, tol) || (concaveRelaxed && r.angleTo(-n) < kFacetAngle)) return 2;
     return 0;
 }
+
+void facesOnEdge(const Volumod::Body& body, const KvGeLineSeg3d& edge, const KvGeVector3d& normal,
+                 const KvGeTol& tol, QzArray<Volumod::Face*>& list) {
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const KvGePlane plane = facePlane(f);
+        if (!plane.normal().isEqualTo(normal, tol) || !liesOn(edge, plane, tol)) continue;
+        bool known = false;
+        for (INT_PTR i = 0; i < list.GetSize() && !known; ++i) known = list[i] == f;
+        if (!known) list.Add(f);
+    }
+}
+
+KvGeLineSeg3d edgeMovedOntoBody(const Volumod::Body& body, const KvGeLineSeg3d& edge, const KvGeVector3d& normal) {
+    const double reach = body.interval(10.0 * Volumod::gEpsAbs).length();
+    KvGeLineSeg3d moved(edge);
+    moved.translateBy(normal * reach);
+    KvGePoint3d s;
+    (void)moved.hasStartPoint(s);
+    const KvGePoint3d onBody(body.closestPointOnBody(Volumod::Point3d(s)));
+    moved.translateBy(onBody - s);
+    return moved;
+}
+
+KvGePoint3d midpoint(const KvGeLineSeg3d& edge) { return edge.evalPoint(0.5); }
 
 } // namespace wallsupport
 

@@ -114,51 +114,23 @@ Korv::ErrorStatus ZevaIfWall::getLinearLength(QelDbWall* wall, Volumod::Body* bo
     if (wall->baselineKind() != 1) return Korv::eNotApplicable;
     const KvGeTol tol(1e-6, 1e-6);
     const KvGeVector3d n = leftEdge.direction().perpVector().normal();
-    // The side faces: facing the side, with the side's edge in their plane.
-    auto sideFaces = [&](const KvGeLineSeg3d& edge, const KvGeVector3d& normal, QzArray<Volumod::Face*>& list) {
-        for (Volumod::Face* f = body->faceList(); f != nullptr; f = f->next()) {
-            const KvGePlane plane = wallsupport::facePlane(f);
-            if (plane.normal().isEqualTo(normal, tol) && wallsupport::liesOn(edge, plane, tol)) list.Add(f);
-        }
-    };
-    // A side face that does not hold the style's edge (the side was cut back) is looked
-    // for along the side's normal, from where the body is nearest to the moved edge.
-    auto moved = [&](const KvGeLineSeg3d& edge, const KvGeVector3d& normal) {
-        const double reach = body->interval(10.0 * Volumod::gEpsAbs).length();
-        KvGeLineSeg3d m(edge);
-        m.translateBy(normal * reach);
-        KvGePoint3d s;
-        (void)m.hasStartPoint(s);
-        const KvGePoint3d onBody(body->closestPointOnBody(Volumod::Point3d(s)));
-        m.translateBy(onBody - s);
-        return m;
-    };
-    QzArray<Volumod::Face*> leftFaces, rightFaces, middleFaces;
+    QzArray<Volumod::Face*> leftFaces, rightFaces, middleList;
     KvGeLineSeg3d l(leftEdge), r(rightEdge);
-    sideFaces(l, n, leftFaces);
-    sideFaces(r, -n, rightFaces);
+    wallsupport::facesOnEdge(*body, l, n, tol, leftFaces);
+    wallsupport::facesOnEdge(*body, r, -n, tol, rightFaces);
+    // A side cut back from the style's edge is looked for from outside, on the body.
     if (leftFaces.GetSize() == 0) {
-        l = moved(leftEdge, n);
-        sideFaces(l, n, leftFaces);
+        l = wallsupport::edgeMovedOntoBody(*body, leftEdge, n);
+        wallsupport::facesOnEdge(*body, l, n, tol, leftFaces);
     }
     if (rightFaces.GetSize() == 0) {
-        r = moved(rightEdge, -n);
-        sideFaces(r, -n, rightFaces);
+        r = wallsupport::edgeMovedOntoBody(*body, rightEdge, -n);
+        wallsupport::facesOnEdge(*body, r, -n, tol, rightFaces);
     }
     // The middle: the cap of a cut half-way between the two edges.
-    KvGePoint3d ls, le, rs, re;
-    (void)l.hasStartPoint(ls);
-    (void)l.hasEndPoint(le);
-    (void)r.hasStartPoint(rs);
-    (void)r.hasEndPoint(re);
-    const KvGePoint3d lm((ls.x + le.x) / 2, (ls.y + le.y) / 2, (ls.z + le.z) / 2);
-    const KvGePoint3d rm((rs.x + re.x) / 2, (rs.y + re.y) / 2, (rs.z + re.z) / 2);
-    Volumod::Body half(*body);
-    if (!sectionBody(half, Volumod::Plane(Volumod::Point3d((lm.x + rm.x) / 2, (lm.y + rm.y) / 2, (lm.z + rm.z) / 2),
-                                          Volumod::Vector3d(n))))
-        half.init(true);
-    for (Volumod::Face* f = half.faceList(); f != nullptr; f = f->next())
-        if (KvGeVector3d(f->plane().normal()).isEqualTo(n, tol)) middleFaces.Add(f);
+    const KvGePoint3d lm = wallsupport::midpoint(l), rm = wallsupport::midpoint(r);
+    Volumod::Body half;
+    middleFaces(*body, KvGePoint3d((lm.x + rm.x) / 2, (lm.y + rm.y) / 2, (lm.z + rm.z) / 2), n, half, middleList);
 
     KvGePoint2d start = plan(wall->startPoint()), end = plan(wall->endPoint());
     if (wall->numSweepModifiers() > 0 || wall->numBodyModifiers() > 0) {
@@ -175,7 +147,7 @@ Korv::ErrorStatus ZevaIfWall::getLinearLength(QelDbWall* wall, Volumod::Body* bo
     }
     (void)getLinearLength(leftFaces, start, end, left);
     (void)getLinearLength(rightFaces, start, end, right);
-    (void)getLinearLength(middleFaces, start, end, middle);
+    (void)getLinearLength(middleList, start, end, middle);
     return Korv::eOk;
 }
 

@@ -6,6 +6,7 @@
 
 #include "EpsAbsScope.h"
 #include "WallAdapterSupport.h"
+#include "WallDrawingGuards.h"
 
 #include <algorithm>
 #include <vector>
@@ -33,23 +34,8 @@
 
 namespace {
 
-// Suspends the drawing's relation updates for a scope unless they are suspended already.
-class UpdateSuspension {
-public:
-    explicit UpdateSuspension(KvDbDatabase* db) : mGraph(QelObjRelGraph::graphOf(db)) {
-        mMine = mGraph != nullptr && !mGraph->isSuspended();
-        if (mMine) mGraph->suspend();
-    }
-    ~UpdateSuspension() {
-        if (mMine) mGraph->resume();
-    }
-    UpdateSuspension(const UpdateSuspension&) = delete;
-    UpdateSuspension& operator=(const UpdateSuspension&) = delete;
-
-private:
-    QelObjRelGraph* mGraph;
-    bool mMine = false;
-};
+using wallsupport::CleanupSwitchedOff;
+using wallsupport::UpdateSuspension;
 
 // One notification suppression, popped when the scope ends.
 class NotificationSuppression {
@@ -93,39 +79,6 @@ public:
 private:
     KvDbDatabase* mDb;
     std::vector<KvDbObjectId> mIds;
-};
-
-// Switches a wall's automatic clean-up off for a computation and back on (with the host's
-// recomputation from context and style) at the latest when the guard ends. The caller holds
-// the wall open for read; the guard upgrades and downgrades that same open.
-class CleanupSwitchedOff {
-public:
-    explicit CleanupSwitchedOff(QelDbWall* wall) : mWall(wall) {}
-    ~CleanupSwitchedOff() { restore(); }
-    CleanupSwitchedOff(const CleanupSwitchedOff&) = delete;
-    CleanupSwitchedOff& operator=(const CleanupSwitchedOff&) = delete;
-
-    void switchOff() {
-        if (mWall->isCleanupOff() || mWall->upgradeOpen() != Korv::eOk) return;
-        mWall->setCleanupOff(true);
-        mSwitched = true;
-        (void)mWall->downgradeOpen();
-    }
-    void restore() {
-        if (!mSwitched) return;
-        mSwitched = false;
-        if (mWall->upgradeOpen() != Korv::eOk) return;
-        mWall->setCleanupOff(false);
-        QelDbWallStyle* style = nullptr;
-        const bool styleOpen = kvdbOpenObject(style, mWall->styleId(), KvDb::kForRead) == Korv::eOk;
-        (void)mWall->recomputeCleanup(styleOpen ? style : nullptr);
-        if (styleOpen) (void)style->close();
-        (void)mWall->downgradeOpen();
-    }
-
-private:
-    QelDbWall* mWall;
-    bool mSwitched = false;
 };
 
 void transformAll(KvArray<void*>& bodies, const KvGeMatrix3d& ecs) {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "QntTestUtil.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeLineSeg3d.h"
@@ -15,6 +18,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelRmCString.h"
+#include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -376,4 +380,130 @@ TEST_F(WallMeasuresTest, PerComponentTablesFollowComponentNumbersAndStopAtTheirS
     double total = 0;
     EXPECT_EQ(adapter->getVolume(total), Korv::eOk);
     EXPECT_NEAR(total, (ZevaIfWall::kMaxComponents - 1) * 2 * 0.01 * 2.0, 1e-9) << "measured up to the bound";
+}
+
+namespace {
+std::unique_ptr<QzQuantitiesData> quantities(ZevaIfWall* adapter, uint64_t word1, Korv::ErrorStatus& es,
+                                             bool noFilter = false, std::vector<uint16_t> states = {}) {
+    QzQuantitiesData* record = nullptr;
+    QzArray<uint16_t> list;
+    for (uint16_t s : states) list.Add(s);
+    es = adapter->getQuantities(word1, 0, record, noFilter, list);
+    return std::unique_ptr<QzQuantitiesData>(record);
+}
+} // namespace
+
+TEST_F(WallMeasuresTest, TwoPlyWallRecordUnderTheFlagWords) {
+    const KvDbObjectId s = twoPlyStyle();
+    point(wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, s));
+    Korv::ErrorStatus es = Korv::eOk;
+    auto record = quantities(adapter, 0x2000 | 0x40 | 0x8, es);
+    ASSERT_EQ(es, Korv::eOk);
+    auto* w = dynamic_cast<QzQntWallData*>(record.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_NEAR(w->area, 16.50, 1e-6);
+    EXPECT_NEAR(w->volume, 3.96, 1e-6);
+    EXPECT_NEAR(w->length, 6.00, 1e-6);
+    EXPECT_NEAR(w->width, 0.24, 1e-6);
+    EXPECT_NEAR(w->height, 2.75, 1e-6);
+    EXPECT_EQ(w->styleName, CString(L"Zweischalig"));
+    EXPECT_EQ(w->material, CString(L"Kalksandstein; Kalkputz"));
+    ASSERT_EQ(w->plies.GetSize(), 2);
+    const double volumes[2] = {2.8875, 1.0725}, fronts[2] = {0.48125, 0.17875}, widths[2] = {0.175, 0.065};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QzQntWallPlyData& ply = w->plies[i];
+        EXPECT_EQ(ply.index, i);
+        EXPECT_NEAR(ply.volume, volumes[i], 1e-6);
+        EXPECT_NEAR(ply.areaSideA, 16.50, 1e-6);
+        EXPECT_NEAR(ply.areaSideB, 16.50, 1e-6);
+        EXPECT_NEAR(ply.area, 16.50, 1e-6) << "the cut half-way through the ply";
+        EXPECT_NEAR(ply.frontAreaStart, fronts[i], 1e-6);
+        EXPECT_NEAR(ply.frontAreaEnd, fronts[i], 1e-6);
+        EXPECT_NEAR(ply.width, widths[i], 1e-6);
+        EXPECT_NEAR(ply.lengthSideA, 6.0, 1e-6);
+        EXPECT_NEAR(ply.heightSideB, 2.75, 1e-6);
+    }
+    EXPECT_EQ(w->plies[1].componentName, CString(L"Putz"));
+    EXPECT_EQ(w->plies[1].material, CString(L"Kalkputz"));
+
+    // Word 1 = 0: no area and no volume; the rest is filled all the same.
+    record = quantities(adapter, 0, es);
+    w = dynamic_cast<QzQntWallData*>(record.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->area, 0.0);
+    EXPECT_EQ(w->volume, 0.0);
+    EXPECT_EQ(w->styleName, CString(L"Zweischalig"));
+    EXPECT_NEAR(w->width, 0.24, 1e-6);
+    EXPECT_NEAR(w->height, 2.75, 1e-6);
+    EXPECT_NEAR(w->length, 6.0, 1e-6);
+    EXPECT_FALSE(w->material.IsEmpty());
+    EXPECT_EQ(w->plies.GetSize(), 2);
+
+    // Without measuring from the wall itself, area and length are the calculation's.
+    adapter->setBCalcFromOwner(false);
+    record = quantities(adapter, 0x2000, es);
+    adapter->setBCalcFromOwner(true);
+    EXPECT_EQ(static_cast<QzQntWallData*>(record.get())->area, 0.0);
+    EXPECT_EQ(static_cast<QzQntWallData*>(record.get())->length, 0.0);
+
+    double middle = 0;
+    EXPECT_EQ(adapter->getMiddleArea(open, middle, false, false), Korv::eOk);
+    EXPECT_NEAR(middle, 16.50, 1e-6);
+
+    // No wall: a record the caller deletes, and status 46; the whole-wall side area: 335.
+    adapter->setObject(nullptr);
+    record = quantities(adapter, 0x2000, es);
+    EXPECT_EQ(es, Korv::eWrongClass);
+    EXPECT_NE(record, nullptr);
+    double area = 0, height = 0;
+    EXPECT_EQ(adapter->getArea(area, height, true, false), Korv::eDataMissing);
+}
+
+// A three-ply wall in refurbishment mode 1 whose style lists component 1.
+TEST_F(WallMeasuresTest, PlyRecordsFollowTheRefurbishmentFilter) {
+    const KvDbObjectId s = style({{L"A", 0.08, 0.04, 0, L""}, {L"B", 0.08, -0.04, 0, L""}, {L"C", 0.08, -0.12, 0, L""}});
+    const KvDbObjectId w = wall({0, 0, 0}, {3, 0, 0}, 0.24, 2.5, s);
+    point(w);
+    testkit::RefurbishDouble refurbish;
+    refurbish.componentLists[s] = {1};
+    refurbish.modes[w] = 1;
+    struct Case {
+        std::vector<uint16_t> states;
+        std::vector<int> plies;
+    };
+    Korv::ErrorStatus es = Korv::eOk;
+    auto plies = [&](bool noFilter, const std::vector<uint16_t>& states) {
+        auto record = quantities(adapter, 0, es, noFilter, states);
+        std::vector<int> v;
+        for (INT_PTR i = 0; i < static_cast<QzQntWallData*>(record.get())->plies.GetSize(); ++i)
+            v.push_back(static_cast<QzQntWallData*>(record.get())->plies[i].index);
+        return v;
+    };
+    EXPECT_EQ(plies(false, {2}), (std::vector<int>{0, 1, 2})) << "no service: every ply";
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
+    for (const Case& c : {Case{{2}, {1}}, Case{{0}, {0, 2}}, Case{{0, 2}, {0, 1, 2}}, Case{{}, {}}})
+        EXPECT_EQ(plies(false, c.states), c.plies) << c.states.size();
+    EXPECT_EQ(plies(true, {}), (std::vector<int>{0, 1, 2})) << "the caller switches the filter off";
+}
+
+TEST_F(WallMeasuresTest, CurvedWallAreasSortConvexAndConcave) {
+    const double r = 3.0, phi = 2.0 * Volumod::kPi / 3.0, h = 2.5;
+    const KvDbObjectId s = style({{L"Wall", 0.36, -0.18, 0, L""}});
+    QelDbWall* w = point(wall({r, 0, 0}, {r * std::cos(phi), r * std::sin(phi), 0}, 0.36, h, s, std::tan(phi / 4)));
+    double t[8][ZevaIfWall::kMaxComponents] = {};
+    EXPECT_EQ(adapter->getArea(w, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], false), Korv::eOk);
+    // The body is faceted; its facets' plan lengths are chords of the arcs.
+    EXPECT_NEAR(t[0][0], 3.18 * phi * h, 0.05) << "convex";
+    EXPECT_NEAR(t[2][0], 2.82 * phi * h, 0.05) << "concave";
+    EXPECT_NEAR(t[3][0], 0.36 * h, 1e-6) << "start front";
+    EXPECT_NEAR(t[4][0], 0.36 * h, 1e-6) << "end front";
+    EXPECT_NEAR(t[5][0], h, 1e-9);
+    double middle = 0, convex = 0, concave = 0, height = 0;
+    EXPECT_EQ(adapter->getArea(convex, height, true, false), Korv::eOk);
+    EXPECT_EQ(adapter->getArea(concave, height, false, false), Korv::eOk);
+    EXPECT_NEAR(convex, t[0][0], 1e-6) << "the whole wall's left side is the convex one";
+    EXPECT_NEAR(concave, t[2][0], 1e-6);
+    EXPECT_EQ(adapter->getMiddleArea(w, middle, false, false), Korv::eOk);
+    EXPECT_NEAR(middle, (convex + concave) / 2, 1e-9);
 }

@@ -3,6 +3,7 @@
 /// the quantity take-off. It never opens, closes or owns the wall; the caller keeps it open
 /// for read while it asks. Bodies and curves are cached per wall and operation while the
 /// caches are on (a calculation run switches them on at its start and off at its end).
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -21,6 +22,8 @@ class KvRxObject;
 class QelDbWall;
 class QelDbWallStyle;
 class QelRmCString;
+class QzQntWallPlyData;
+class QzQuantitiesData;
 namespace Volumod {
 class Body;
 class Face;
@@ -149,6 +152,31 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getMiddleLength(const KvDbObject* object, double& length, bool flagR,
                                                             bool flagS);
 
+    // ---- areas and the quantity record
+    /// One side of the whole wall (side true: left): the area of the outermost component's
+    /// faces on that side with their side neighbours, and their height. 335 no object,
+    /// 46 not a wall, 3 no bodies, 153 the union failed.
+    [[nodiscard]] virtual Korv::ErrorStatus getArea(double& area, double& height, bool side, bool flagR);
+    /// The component table: per component number (kMaxComponents entries each) the left,
+    /// middle and right area, the start and end front areas and the left, middle and right
+    /// height. 3 no object or bodies, 46 not a wall, 2 neither straight nor curved, 335
+    /// curved without arc; else the status of the last component measure.
+    [[nodiscard]] Korv::ErrorStatus getArea(KvDbObject* object, double* const leftArea, double* const middleArea,
+                                            double* const rightArea, double* const startFront, double* const endFront,
+                                            double* const leftHeight, double* const middleHeight,
+                                            double* const rightHeight, bool flagR);
+    /// The area of the wall's surface half-way through its thickness: 3 no object, 46 not a
+    /// wall, 153 the union failed.
+    [[nodiscard]] virtual Korv::ErrorStatus getMiddleArea(const KvDbObject* object, double& area, bool flagR,
+                                                          bool flagS);
+    /// A new wall record in `record` (the caller deletes it, also on a failure status) filled
+    /// under the flags of word 1: 0x8 style texts, 0x40 volume, 0x2000 area (with
+    /// mCalcFromOwner); width, height, material, style name and the plies always, the length
+    /// with mCalcFromOwner. 46 not a wall, 6 no memory (record null), else the style's status.
+    [[nodiscard]] virtual Korv::ErrorStatus getQuantities(const uint64_t& word1, const uint64_t& word2,
+                                                          QzQuantitiesData*& record, bool noRefurbishFilter,
+                                                          QzArray<uint16_t> refurbishStates);
+
     /// Whether area and length come from the wall's own side measures (the default).
     virtual void setBCalcFromOwner(bool calc) { mCalcFromOwner = calc; }
     /// Switches body and curve caches; `clear` deletes what they hold.
@@ -195,6 +223,34 @@ protected:
     /// The arc through the face vertices nearest to start and end: 3 without faces.
     [[nodiscard]] static Korv::ErrorStatus getArcLength(const QzArray<Volumod::Face*>& faces, const KvGePoint2d& start,
                                                         const KvGePoint2d& end, double& length);
+    /// Left, middle and right area and height of one straight component body.
+    [[nodiscard]] Korv::ErrorStatus getLinearArea(QelDbWall* wall, Volumod::Body* body, const KvGeLineSeg3d& leftEdge,
+                                                  const KvGeLineSeg3d& rightEdge, double& leftArea, double& middleArea,
+                                                  double& rightArea, double& leftHeight, double& middleHeight,
+                                                  double& rightHeight);
+    /// The same by face direction alone (swept components): one height.
+    [[nodiscard]] static Korv::ErrorStatus getLinearAreaSweep(QelDbWall* wall, Volumod::Body* body, double& leftArea,
+                                                              double& middleArea, double& rightArea, double& height);
+    /// Convex (left), middle and concave (right) area and height of one curved component body.
+    [[nodiscard]] Korv::ErrorStatus getArcArea(QelDbWall* wall, Volumod::Body* body, const KvGePoint3d& centre,
+                                               const double& width, const double& meanRadius, double& leftArea,
+                                               double& middleArea, double& rightArea, double& leftHeight,
+                                               double& middleHeight, double& rightHeight, bool rightEdge,
+                                               bool leftEdge);
+    /// The same by face direction alone (swept components of curved walls): one height.
+    [[nodiscard]] static Korv::ErrorStatus getArcAreaSweep(QelDbWall* wall, Volumod::Body* body, double& leftArea,
+                                                           double& middleArea, double& rightArea, double& height);
+    /// The areas of the body's faces in the start and in the end plane: 3 without a body.
+    [[nodiscard]] static Korv::ErrorStatus getFrontArea(const Volumod::Plane& startPlane, const Volumod::Plane& endPlane,
+                                                        Volumod::Body* body, double& startArea, double& endArea);
+    /// One ply record per component that passes the refurbishment filter: 335 no object,
+    /// 46 not a wall, else the style's open status.
+    [[nodiscard]] Korv::ErrorStatus getPlyQuantities(QzArray<QzQntWallPlyData>& plies, bool noRefurbishFilter,
+                                                     QzArray<uint16_t> refurbishStates);
+    /// The faces with normal n of the body cut through `at` (normal n, the part opposite n
+    /// kept): the cut surface half-way through a component. The cut body is kept in `cut`.
+    void middleFaces(const Volumod::Body& body, const KvGePoint3d& at, const KvGeVector3d& n, Volumod::Body& cut,
+                     QzArray<Volumod::Face*>& faces);
     /// Subtracts from each body the bodies of the walls this wall runs into (T-junctions;
     /// walls meeting end to end are left alone).
     void cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies);
