@@ -253,6 +253,10 @@ TEST_F(WallMeasuresTest, TJunctionTakesTheOverlapAndEndToEndTakesNothing) {
         double length = 0;
         EXPECT_EQ(adapter->getMiddleLength(w, length, false, false), Korv::eOk);
         EXPECT_NEAR(length, k.length, 1e-6);
+        double t[8][ZevaIfWall::kMaxComponents] = {};
+        EXPECT_EQ(adapter->getArea(w, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], false), Korv::eOk);
+        EXPECT_NEAR(t[0][0], k.length * 2.75, 1e-6) << "the side ends at the other wall's face";
+        EXPECT_NEAR(t[2][0], k.length * 2.75, 1e-6);
     }
     EXPECT_NEAR(5.28, 8 * 0.24 * 2.75, 1e-12);
     EXPECT_NEAR(3.2208, 4.88 * 0.24 * 2.75, 1e-12);
@@ -506,4 +510,13 @@ TEST_F(WallMeasuresTest, CurvedWallAreasSortConvexAndConcave) {
     EXPECT_NEAR(concave, t[2][0], 1e-6);
     EXPECT_EQ(adapter->getMiddleArea(w, middle, false, false), Korv::eOk);
     EXPECT_NEAR(middle, (convex + concave) / 2, 1e-9);
+}
+
+// A wall whose only ply lies left of the baseline: the cut along the baseline leaves one
+// side empty, so the height is taken at the body's centroid.
+TEST_F(WallMeasuresTest, HeightFallsBackToTheCentroidWhenTheBaselineCutMissesTheBody) {
+    QelDbWall* w = point(wall({0, 0, 0}, {4, 0, 0}, 0.2, 2.4, style({{L"Links", 0.2, 0.0, 0, L""}})));
+    double height = 0;
+    EXPECT_EQ(adapter->getHeight(w, false, height), Korv::eOk);
+    EXPECT_NEAR(height, 2.4, 1e-9);
 }
