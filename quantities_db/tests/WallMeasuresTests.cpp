@@ -11,6 +11,7 @@
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "kvdump/KvDump.h"
 #include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeLineSeg3d.h"
 #include "qelarch/QelBuildingComponents.h"
@@ -285,6 +286,7 @@ TEST_F(WallMeasuresTest, CurvedWallSidesMiddleAndOuterCurve) {
     EXPECT_NEAR(outer.radius(), 3.18, 1e-9);
     EXPECT_NEAR(outer.center().distanceTo(KvGePoint3d(0, 0, 0)), 0.0, 1e-9);
     EXPECT_NEAR(outer.length(), 6.660, 1e-3);
+    EXPECT_TRUE(outer.startPoint().isEqualTo(KvGePoint3d(3.18, 0, 0))) << "it begins at the outer edge's start";
     KvGeLineSeg3d line;
     EXPECT_EQ(adapter->getWallCurve(false, line), Korv::eWrongClass) << "an arc does not fit a line";
 
@@ -519,4 +521,37 @@ TEST_F(WallMeasuresTest, HeightFallsBackToTheCentroidWhenTheBaselineCutMissesThe
     double height = 0;
     EXPECT_EQ(adapter->getHeight(w, false, height), Korv::eOk);
     EXPECT_NEAR(height, 2.4, 1e-9);
+}
+
+// A curved wall of another drawing (an external reference's) is measured without clean-up;
+// the switch comes back and that drawing is as it was.
+TEST_F(WallMeasuresTest, CurvedWallOfAnotherDrawingGetsItsCleanUpBack) {
+    std::unique_ptr<KvDbDatabase> other(new KvDbDatabase());
+    ASSERT_EQ(other->setInsunits(6), Korv::eOk);
+    KvDbObjectId styleId, wallId;
+    ASSERT_EQ(QelDbStyle::create(other.get(), QelDbWallStyle::desc(), L"Bogen", styleId), Korv::eOk);
+    {
+        QelDbWallStyle* s = nullptr;
+        ASSERT_EQ(kvdbOpenObject(s, styleId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(s->setWallComponents({{L"Wall", 0.3, -0.15, 0, L""}}), Korv::eOk);
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set({4, 0, 0}, {0, 4, 0}, 0.3, 2.5, std::tan(Volumod::kPi / 8)), Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, other->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(ms->appendKvDbEntity(wallId, w), Korv::eOk);
+        ASSERT_EQ(w->applyStyle(s), Korv::eOk);
+        w->close();
+        ms->close();
+        s->close();
+    }
+    const std::wstring before = kvdump::dumpDatabase(other.get());
+    QelDbWall* w = point(wallId);
+    Korv::ErrorStatus es = Korv::eOk;
+    auto record = quantities(adapter, 0x40, es);
+    EXPECT_EQ(es, Korv::eOk);
+    EXPECT_NEAR(static_cast<QzQntWallData*>(record.get())->volume, 0.3 * 2.5 * 4 * Volumod::kPi / 2, 0.05);
+    EXPECT_FALSE(w->isCleanupOff());
+    EXPECT_FALSE(w->isWriteEnabled()) << "the caller's read open is kept";
+    closeWall();
+    EXPECT_EQ(kvdump::dumpDatabase(other.get()), before);
 }

@@ -91,9 +91,10 @@ public:
     // ---- component bodies (world coordinates; the caller passes empty lists and owns the
     // bodies; entry k belongs to the component numbers[k], components without a body are
     // left out). Cached per wall and switch set while the body cache is on.
-    /// With the openings cut; flagS applies the displayed-geometry cut, flagR once more for
-    /// each anchored opening. False without a wall, when the host bodies fail or an anchored
-    /// object is neither an opening nor a window assembly (the lists are then empty).
+    /// As the host gives them cleaned up with the walls they meet, body modifiers applied;
+    /// flagS applies the displayed-geometry cut, flagR once more for each anchored opening.
+    /// False without a wall, when the host bodies fail or an anchored object is neither an
+    /// opening nor a window assembly (the lists are then empty).
     virtual bool components(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR, bool flagS);
     /// Without openings; flagS: the displayed-geometry cut leaving slabs and mass elements
     /// out; flagBm: body modifiers applied.
