@@ -19,6 +19,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelRmCString.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
 
@@ -235,6 +236,10 @@ TEST_F(WallMeasuresTest, TJunctionTakesTheOverlapAndEndToEndTakesNothing) {
     const KvDbObjectId b = wall({3, 0, 0}, {3, 5, 0}, 0.24, 2.75, s);
     const KvDbObjectId c = wall({8, 0, 0}, {8, 4, 0}, 0.24, 2.75, s);
     connectAll();
+    // The display configuration the roof cut asks for is made on first use; a drawing
+    // that has been displayed has it already.
+    (void)QelDispRepManager::currentConfiguration(db.get());
+    const std::wstring before = kvdump::dumpDatabase(db.get());
     struct Case {
         KvDbObjectId id;
         double volume, length;
@@ -259,6 +264,8 @@ TEST_F(WallMeasuresTest, TJunctionTakesTheOverlapAndEndToEndTakesNothing) {
         EXPECT_NEAR(t[0][0], k.length * 2.75, 1e-6) << "the side ends at the other wall's face";
         EXPECT_NEAR(t[2][0], k.length * 2.75, 1e-6);
     }
+    closeWall();
+    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before) << "clean-up switched off and back for the simple bodies";
     EXPECT_NEAR(5.28, 8 * 0.24 * 2.75, 1e-12);
     EXPECT_NEAR(3.2208, 4.88 * 0.24 * 2.75, 1e-12);
 }
