@@ -123,14 +123,22 @@ Korv::ErrorStatus ZevaIfWall::getLinearArea(QelDbWall* wall, Volumod::Body* body
     wallsupport::facesOnEdge(*body, leftEdge, nL, tol, left);
     wallsupport::facesOnEdge(*body, rightEdge, nR, tol, right);
     KvGePoint3d mL = wallsupport::midpoint(leftEdge), mR = wallsupport::midpoint(rightEdge);
-    // What reaches beyond an edge line counts for that side.
-    Volumod::Body beyondRight(*body), beyondLeft(*body);
-    if (sectionBody(beyondRight, Volumod::Plane(Volumod::Point3d(mR), Volumod::Vector3d(nL))))
-        for (Volumod::Face* f = beyondRight.faceList(); f != nullptr; f = f->next())
-            if (faces(f->plane().normal(), Volumod::Vector3d(nR))) addOnce(right, f);
-    if (sectionBody(beyondLeft, Volumod::Plane(Volumod::Point3d(mL), Volumod::Vector3d(nR))))
-        for (Volumod::Face* f = beyondLeft.faceList(); f != nullptr; f = f->next())
-            if (faces(f->plane().normal(), Volumod::Vector3d(nL))) addOnce(left, f);
+    // What reaches beyond an edge line counts for that side. A body with no vertex beyond
+    // the line would be cut away whole: the cut is not made.
+    Volumod::Body beyondRight, beyondLeft;
+    auto beyond = [&](const KvGePoint3d& at, const KvGeVector3d& normal, const KvGeVector3d& side,
+                      Volumod::Body& part, QzArray<Volumod::Face*>& list) {
+        const Volumod::Plane plane{Volumod::Point3d(at), Volumod::Vector3d(normal)};
+        bool reaches = false;
+        for (const Volumod::Vertex* v = body->vertexList(); v != nullptr && !reaches; v = v->next())
+            reaches = plane.dist(v->point()) < -Volumod::gEpsAbs;
+        part = *body;
+        if (!reaches || !sectionBody(part, plane)) return;
+        for (Volumod::Face* f = part.faceList(); f != nullptr; f = f->next())
+            if (faces(f->plane().normal(), Volumod::Vector3d(side))) addOnce(list, f);
+    };
+    beyond(mR, nL, nR, beyondRight, right);
+    beyond(mL, nR, nL, beyondLeft, left);
     // A side cut back from its edge line is looked for from outside, on the body.
     if (left.GetSize() == 0) {
         const KvGeLineSeg3d moved = wallsupport::edgeMovedOntoBody(*body, leftEdge, nL);
