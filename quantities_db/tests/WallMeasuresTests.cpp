@@ -226,6 +226,27 @@ TEST_F(WallMeasuresTest, ReplacingBodyModifierGivesThePlyItsWidth) {
     EXPECT_NEAR(ply, 0.065, 1e-9) << "without modifiers: the distance of the edges";
     EXPECT_EQ(probe.getPlyWidth(w, nullptr, 0, ply, true), Korv::eOk);
     EXPECT_NEAR(ply, 0.175, 1e-9) << "the modifier counts only for its own component";
+
+    // The reshaped ply is measured by its extent and by face direction alone.
+    double left[ZevaIfWall::kMaxComponents] = {}, middle[ZevaIfWall::kMaxComponents] = {},
+           right[ZevaIfWall::kMaxComponents] = {};
+    EXPECT_EQ(adapter->getLength(w, left, middle, right, false), Korv::eOk);
+    EXPECT_NEAR(middle[1], 6.0, 1e-3) << "the extent is taken with ten times the modeler's epsilon";
+    EXPECT_EQ(left[1], middle[1]);
+    EXPECT_EQ(right[1], middle[1]);
+    double t[8][ZevaIfWall::kMaxComponents] = {};
+    EXPECT_EQ(adapter->getArea(w, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], false), Korv::eOk);
+    EXPECT_NEAR(t[0][1], 6 * 2.75, 1e-6) << "the replacing body's +Y face";
+    EXPECT_NEAR(t[5][1], 2.75, 1e-4);
+    EXPECT_EQ(t[5][1], t[7][1]) << "one height for a swept ply";
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    ASSERT_TRUE(adapter->componentsWithoutOpenings(bodies, numbers, false, false, true));
+    QzArray<Volumod::Face*> first, second;
+    EXPECT_TRUE(adapter->getFacesSweeps(bodies[1], 1, first, second, true));
+    EXPECT_EQ(first.GetSize(), 1);
+    EXPECT_EQ(second.GetSize(), 1);
+    freeAll(bodies);
 }
 
 // Wall B's start meets the middle of wall A: B stops at A's face; walls meeting end to end
