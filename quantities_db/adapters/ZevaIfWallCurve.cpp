@@ -11,6 +11,8 @@
 #include "kvge/KvGePlane.h"
 #include "kvge/KvGeVector3d.h"
 #include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGePolyline2d.h"
+#include "qelprofile/QelGeSegment2d.h"
 #include "volumod/Body.h"
 
 using wallsupport::StyleRead;
@@ -140,4 +142,20 @@ Korv::ErrorStatus ZevaIfWall::getDirection(const KvGeCircArc3d& arc, KvGeVector3
     startDirection = (p[0] - p[1]).normal();
     endDirection = (p[kSamples - 1] - p[kSamples - 2]).normal();
     return Korv::eOk;
+}
+
+void ZevaIfWall::intoKvGeCurves(QelGePolyline2d* polyline, QzArray<KvGeLineSeg3d>& lines,
+                                QzArray<KvGeCircArc3d>& arcs) {
+    lines.RemoveAll();
+    arcs.RemoveAll();
+    if (polyline == nullptr) return;
+    auto lift = [](const KvGePoint2d& p) { return KvGePoint3d(p.x, p.y, 0.0); };
+    for (int i = 0; i < polyline->numSegments(); ++i) {
+        const QelGeSegment2d* seg = polyline->segmentAt(i);
+        if (seg == nullptr) continue;
+        if (seg->isArc())
+            arcs.Add(KvGeCircArc3d(lift(seg->startPoint()), lift(seg->midPoint()), lift(seg->endPoint())));
+        else if (seg->isLine())
+            lines.Add(KvGeLineSeg3d(lift(seg->startPoint()), lift(seg->endPoint())));
+    }
 }

@@ -19,6 +19,8 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelRmCString.h"
+#include "qelprofile/QelGePolyline2d.h"
+#include "qelprofile/QelGeSegment2d.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
@@ -30,6 +32,7 @@ struct WallProbe : ZevaIfWall {
     using ZevaIfWall::getComponentPoints;
     using ZevaIfWall::getDirection;
     using ZevaIfWall::getPlyWidth;
+    using ZevaIfWall::intoKvGeCurves;
 };
 
 void freeAll(QzArray<Volumod::Body*>& bodies) {
@@ -582,4 +585,21 @@ TEST_F(WallMeasuresTest, CurvedWallOfAnotherDrawingGetsItsCleanUpBack) {
     EXPECT_FALSE(w->isWriteEnabled()) << "the caller's read open is kept";
     closeWall();
     EXPECT_EQ(kvdump::dumpDatabase(other.get()), before);
+}
+
+TEST(WallCurves, PolylineSegmentsBecomeLinesAndArcsAtZeroHeight) {
+    QelGePolyline2d polyline;
+    ASSERT_EQ(polyline.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(2, 0))), Korv::eOk);
+    ASSERT_EQ(polyline.appendSegment(QelGeSegment2d(KvGePoint2d(2, 0), KvGePoint2d(2, 2), 1.0)), Korv::eOk);
+    QzArray<KvGeLineSeg3d> lines;
+    QzArray<KvGeCircArc3d> arcs;
+    arcs.Add(KvGeCircArc3d());
+    WallProbe::intoKvGeCurves(&polyline, lines, arcs);
+    ASSERT_EQ(lines.GetSize(), 1);
+    ASSERT_EQ(arcs.GetSize(), 1) << "the lists are emptied first";
+    EXPECT_TRUE(lines[0].endPoint().isEqualTo(KvGePoint3d(2, 0, 0)));
+    EXPECT_NEAR(arcs[0].radius(), 1.0, 1e-9);
+    EXPECT_TRUE(arcs[0].endPoint().isEqualTo(KvGePoint3d(2, 2, 0)) || arcs[0].startPoint().isEqualTo(KvGePoint3d(2, 2, 0)));
+    WallProbe::intoKvGeCurves(nullptr, lines, arcs);
+    EXPECT_EQ(lines.GetSize() + arcs.GetSize(), 0);
 }

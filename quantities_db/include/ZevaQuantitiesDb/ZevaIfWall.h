@@ -20,6 +20,7 @@ class KvGePlane;
 class KvGeVector3d;
 class KvRxObject;
 class QelDbWall;
+class QelGePolyline2d;
 class QelDbWallStyle;
 class QelRmCString;
 class QzQntWallPlyData;
@@ -203,6 +204,9 @@ protected:
     /// The outward directions at both ends of the arc: 335 when it cannot be sampled.
     [[nodiscard]] static Korv::ErrorStatus getDirection(const KvGeCircArc3d& arc, KvGeVector3d& startDirection,
                                                         KvGeVector3d& endDirection);
+    /// The polyline's line segments and arcs as 3D curves at z 0 (both lists emptied first).
+    static void intoKvGeCurves(QelGePolyline2d* polyline, QzArray<KvGeLineSeg3d>& lines,
+                               QzArray<KvGeCircArc3d>& arcs);
     /// The face's plane through the centre of its bounding box: 3 without a face.
     [[nodiscard]] static Korv::ErrorStatus getPlane(Volumod::Face* face, KvGePlane& plane);
     /// The width of one component: the x extent of its sweep profile or the y extent of
