@@ -161,6 +161,9 @@ TEST_F(WallMeasuresTest, ComponentsRefuseAnAnchoredObjectThatIsNoOpeningAndHandB
     EXPECT_FALSE(adapter->components(bodies, numbers, true, false));
     EXPECT_EQ(bodies.GetSize(), 0) << "the caller frees nothing twice";
     EXPECT_EQ(numbers.length(), 0);
+    EXPECT_FALSE(adapter->simpleBody(bodies, numbers, true, false)) << "the room calculation's bodies alike";
+    EXPECT_EQ(bodies.GetSize(), 0);
+    EXPECT_EQ(numbers.length(), 0);
     adapter->setObject(nullptr);
     EXPECT_FALSE(adapter->componentsWithoutOpenings(bodies, numbers, false, false, false));
 }
