@@ -75,8 +75,8 @@ inline void freeList(QzArray<Volumod::Body*>& bodies) {
     bodies.RemoveAll();
 }
 
-// The components a replacing body modifier or a sweep reshapes, each once, in the order
-// the wall lists them; `sweepsOnly` / `bodiesOnly` pick one kind.
+// The components a sweep (`sweeps`) or a replacing body modifier (`bodies`) reshapes, each
+// once, in the order the wall lists the modifiers.
 inline std::vector<int> sweptComponents(const QelDbWall* wall, bool sweeps = true, bool bodies = true) {
     std::vector<int> result;
     for (int m = 0; m < wall->numBodyModifiers(); ++m) {
