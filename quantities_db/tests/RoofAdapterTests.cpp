@@ -1,0 +1,403 @@
+// The roof adapter on metre drawings: roof records of gable and hip roofs (lines, areas,
+// volume, shape), statuses, roof-slab records with their plies, touching roof slabs, the
+// cached and retried host bodies, and the drawing left as it was by the ply measures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "QntTestUtil.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
+#include "kvbase/transcript.h"
+#include "kvdump/KvDump.h"
+#include "qelarch/QelBuildingComponents.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelbase/QelRmCString.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/ServiceDoubles.h"
+#include "volumod/Body.h"
+#include "volumod/Epsilon.h"
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+constexpr uint64_t kAllBits = ~uint64_t{0};
+const double kSlope = 30 * kDeg;
+
+// Opens the protected line measures to the tests.
+struct RoofProbe : ZevaIfRoof {
+    using ZevaIfRoof::getEaveLength;
+};
+
+std::unique_ptr<QzQuantitiesData> quantities(ZevaIfRoof* adapter, KvDbObject* object, uint64_t word1,
+                                             Korv::ErrorStatus& es, bool noFilter = true,
+                                             QzArray<unsigned short> states = QzArray<unsigned short>()) {
+    adapter->setObject(object);
+    QzQuantitiesData* record = nullptr;
+    es = adapter->getQuantities(word1, 0, record, noFilter, states);
+    adapter->setObject(nullptr);
+    return std::unique_ptr<QzQuantitiesData>(record);
+}
+
+QelGeRing* rect(double x0, double y0, double x1, double y1) {
+    KvArray<KvGePoint2d> p;
+    p.append(KvGePoint2d(x0, y0));
+    p.append(KvGePoint2d(x1, y0));
+    p.append(KvGePoint2d(x1, y1));
+    p.append(KvGePoint2d(x0, y1));
+    return new QelGeRing(p);
+}
+
+struct RoofAdapterTest : QntTest {
+    ZevaIfRoof* adapter = ZevaIfRoof::instance();
+
+    void SetUp() override {
+        QntTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+    }
+    void TearDown() override {
+        adapter->setBodyCacheActive(false, true);
+        QntTest::TearDown();
+    }
+
+    // The 12 x 7 plan at the plate height, sloped at 30 degrees, with gables on the 7 m sides or hipped.
+    KvDbObjectId addRoof(bool gables, double plate = 0.0, std::vector<double> overhangs = {}) {
+        auto* roof = new QelDbRoof;
+        const QelRoofEdge sloped{kSlope, false}, gable{0, true};
+        EXPECT_EQ(roof->set({{0, 0}, {12, 0}, {12, 7}, {0, 7}},
+                            {sloped, gables ? gable : sloped, sloped, gables ? gable : sloped}, plate),
+                  Korv::eOk);
+        EXPECT_EQ(roof->setThickness(0.25), Korv::eOk);
+        for (size_t i = 0; i < overhangs.size(); ++i)
+            EXPECT_EQ(roof->setEdgeOverhang(static_cast<int>(i), overhangs[i]), Korv::eOk);
+        return add(roof);
+    }
+
+    // A roof-slab style of the given component thicknesses ("Ply 0", "Ply 1" ...).
+    KvDbObjectId addStyle(const std::vector<double>& thicknesses, const wchar_t* name = L"Sparren") {
+        KvDbObjectId id;
+        EXPECT_EQ(QelDbStyle::create(db.get(), QelDbRoofSlabStyle::desc(), name, id), Korv::eOk);
+        QelDbRoofSlabStyle* style = nullptr;
+        EXPECT_EQ(kvdbOpenObject(style, id, KvDb::kForWrite), Korv::eOk);
+        std::vector<QelSlabComponent> comps;
+        for (size_t i = 0; i < thicknesses.size(); ++i)
+            comps.push_back({L"Ply " + std::to_wstring(i), thicknesses[i]});
+        EXPECT_EQ(style->setSlabComponents(comps), Korv::eOk);
+        EXPECT_EQ(style->setDescription(L"Rafters and boards"), Korv::eOk);
+        style->close();
+        return id;
+    }
+
+    // A roof slab over [x0, x1] x [0, 4] of the style, tilted about X by `tilt`.
+    KvDbObjectId addRoofSlab(KvDbObjectId styleId, double x0 = 0, double x1 = 5, double tilt = 0.0) {
+        auto* rs = new QelDbRoofSlab;
+        QelGeProfile outline;
+        EXPECT_EQ(outline.appendRing(rect(x0, 0, x1, 4)), Korv::eOk);
+        EXPECT_EQ(rs->setOutline(outline), Korv::eOk);
+        EXPECT_EQ(rs->setThickness(0.24), Korv::eOk);
+        QelDbRoofSlabStyle* style = nullptr;
+        EXPECT_EQ(kvdbOpenObject(style, styleId, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(rs->applyStyle(style), Korv::eOk);
+        style->close();
+        KvGeMatrix3d m;
+        m.setCoordSystem(KvGePoint3d(0, 0, 3), KvGeVector3d(1, 0, 0), KvGeVector3d(0, std::cos(tilt), std::sin(tilt)),
+                         KvGeVector3d(0, -std::sin(tilt), std::cos(tilt)));
+        EXPECT_EQ(rs->setEcs(m), Korv::eOk);
+        return add(rs);
+    }
+
+    template <class T>
+    T* openRead(KvDbObjectId id) {
+        T* object = nullptr;
+        EXPECT_EQ(kvdbOpenObject(object, id, KvDb::kForRead), Korv::eOk);
+        return object;
+    }
+};
+
+} // namespace
+
+TEST_F(RoofAdapterTest, GableAndHipRoofRecordsTakeLinesAreasAndVolumeFromTheFaces) {
+    struct Case {
+        const char* name;
+        bool gables;
+        short hostShape;
+        int shape;
+        double ridge, eave, gable, hips;
+    };
+    const double hip = std::sqrt(2 * 3.5 * 3.5 + std::pow(3.5 * std::tan(kSlope), 2));
+    for (const Case& c : {Case{"gable", true, 2, 8, 12.0, 24.0, 4 * 3.5 / std::cos(kSlope), 0.0},
+                          Case{"hip", false, 0, 9, 5.0, 38.0, 0.0, 4 * hip}}) {
+        SCOPED_TRACE(c.name);
+        QelDbRoof* roof = openRead<QelDbRoof>(addRoof(c.gables));
+        short shape = -7;
+        EXPECT_EQ(adapter->getShape(roof, shape), Korv::eOk);
+        EXPECT_EQ(shape, c.hostShape);
+        Korv::ErrorStatus es;
+        const auto record = quantities(adapter, roof, kAllBits, es);
+        ASSERT_EQ(es, Korv::eOk);
+        const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->shape, c.shape);
+        EXPECT_NEAR(r->angle, 30.0, 1e-9);
+        ASSERT_EQ(r->angles.GetSize(), 1);
+        EXPECT_NEAR(r->ridgeLength, c.ridge, 1e-6);
+        EXPECT_NEAR(r->eaveLength, c.eave, 1e-6);
+        EXPECT_NEAR(r->gableLength, c.gable, 1e-6);  // 16.166 for the gable roof
+        EXPECT_NEAR(r->hipRafterLength, c.hips, 1e-6);  // 21.385 for the hip roof
+        EXPECT_NEAR(r->valleyLength, 0.0, 1e-9);
+        EXPECT_NEAR(r->interiorSurface, 84.0 / std::cos(kSlope), 1e-6);  // 96.995
+        EXPECT_NEAR(r->exteriorSurface, 84.0 / std::cos(kSlope), 1e-6);
+        EXPECT_NEAR(r->volume, 84.0 * 0.25 / std::cos(kSlope), 1e-6);  // 24.249
+        EXPECT_NEAR(r->ridgeHeight, 3.5 * std::tan(kSlope) + 0.25 / std::cos(kSlope), 1e-6);  // 2.309
+        EXPECT_NEAR(r->thickness, 0.25, 1e-12);
+        EXPECT_NEAR(r->elevation, 0.0, 1e-12);
+
+        // Only the interior bit: the interior area, volume and shape; no exterior area or lines.
+        const auto interiorOnly = quantities(adapter, roof, 0x400000, es);
+        const auto* ri = dynamic_cast<const QzQntRoofData*>(interiorOnly.get());
+        ASSERT_NE(ri, nullptr);
+        EXPECT_NEAR(ri->interiorSurface, 84.0 / std::cos(kSlope), 1e-6);
+        EXPECT_NEAR(ri->volume, r->volume, 1e-9);
+        EXPECT_EQ(ri->shape, c.shape);
+        EXPECT_EQ(ri->exteriorSurface, 0.0);
+        EXPECT_EQ(ri->ridgeLength + ri->eaveLength + ri->gableLength + ri->hipRafterLength, 0.0);
+        roof->close();
+    }
+}
+
+TEST_F(RoofAdapterTest, FacesAreMatchedToTheirSectionPlanesBySignedPlaneConstant) {
+    // Plate height -t / (2 cos 30): the origin lies midway between the underside and the top
+    // of the face over the first edge, so the top's plane constant is the underside's negated.
+    // Matching the constants by absolute value would count that top face as underside.
+    QelDbRoof* roof = openRead<QelDbRoof>(addRoof(true, -0.25 / (2 * std::cos(kSlope))));
+    double interior = 0, exterior = 0, middle = 7, side = 1;
+    EXPECT_EQ(adapter->getArea(roof, interior, exterior, middle, side, true, {}, false), Korv::eOk);
+    EXPECT_NEAR(interior, 84.0 / std::cos(kSlope), 1e-6);
+    EXPECT_NEAR(exterior, 84.0 / std::cos(kSlope), 1e-6);
+    EXPECT_EQ(middle, 7.0) << "a roof leaves the middle area alone";
+    EXPECT_EQ(side, 0.0);
+    roof->close();
+}
+
+TEST_F(RoofAdapterTest, StatusesOfRoofsWithoutAShapeAndOfWrongObjects) {
+    // Eave overhangs 0.60 and 0.75: no common extension, no shape.
+    QelDbRoof* roof = openRead<QelDbRoof>(addRoof(false, 0.0, {0.60, 0.75, 0.60, 0.75}));
+    double extension = -1;
+    EXPECT_EQ(adapter->getExtension(roof, extension), Korv::eNotApplicable);
+    short shape = 5;
+    EXPECT_EQ(adapter->getShape(roof, shape), Korv::eOk);
+    EXPECT_EQ(shape, -1);
+    kv::Transcript::instance().clear();
+    Korv::ErrorStatus es;
+    const auto record = quantities(adapter, roof, kAllBits, es);
+    EXPECT_EQ(es, Korv::eOk);
+    const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->shape, 0);
+    EXPECT_EQ(r->eaveLength + r->gableLength + r->ridgeLength + r->hipRafterLength + r->valleyLength, 0.0);
+    EXPECT_FALSE(kv::Transcript::instance().text().empty()) << "a diagnostic tells of the undetermined shape";
+    CString text = L"stale";
+    EXPECT_EQ(adapter->getStyle(roof, text), Korv::eWrongClass);
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_EQ(adapter->getStyleDescription(roof, text), Korv::eNothingThere);
+    QelGeProfile* none = nullptr;
+    EXPECT_EQ(adapter->getProfile(roof, none, false), Korv::eNothingThere);
+    QelGeProfile outline;
+    QelGeProfile* given = &outline;
+    EXPECT_EQ(adapter->getProfile(roof, given, false), Korv::eOk);
+    EXPECT_NEAR(outline.area(), (12 + 1.5) * (7 + 1.2), 1e-6);
+    roof->close();
+
+    QzQuantitiesData* nothing = reinterpret_cast<QzQuantitiesData*>(1);
+    adapter->setObject(nullptr);
+    EXPECT_EQ(adapter->getQuantities(kAllBits, 0, nothing, true, {}), Korv::eDataMissing);
+    EXPECT_EQ(nothing, nullptr);
+    const KvDbObjectId lineId = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    KvDbLine* line = openRead<KvDbLine>(lineId);
+    const auto wrong = quantities(adapter, line, kAllBits, es);
+    EXPECT_EQ(es, Korv::eWrongClass);
+    EXPECT_EQ(wrong, nullptr);
+    double value = 0;
+    EXPECT_EQ(adapter->getVolume(line, value), Korv::eWrongClass);
+    EXPECT_EQ(adapter->getThickness(nullptr, value), Korv::eBadInput);
+    line->close();
+}
+
+TEST_F(RoofAdapterTest, RoofSlabRecordWithOnePlyPerStyleComponent) {
+    const KvDbObjectId styleId = addStyle({0.18, 0.06});
+    QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(addRoofSlab(styleId, 0, 5, 45.000008 * kDeg));
+    Korv::ErrorStatus es;
+    const auto record = quantities(adapter, slab, kAllBits, es);
+    ASSERT_EQ(es, Korv::eOk);
+    const auto* r = dynamic_cast<const QzQntRoofSlabData*>(record.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->area, 20.0, 1e-6);
+    EXPECT_NEAR(r->interiorSurface, 20.0, 1e-6);
+    EXPECT_NEAR(r->exteriorSurface, 20.0, 1e-6);
+    EXPECT_NEAR(r->volume, 4.80, 1e-6);
+    EXPECT_NEAR(r->sideArea, 4.32, 1e-6);  // edges cut square to the slab plane
+    EXPECT_NEAR(r->circumference, 18.0, 1e-6);
+    EXPECT_NEAR(r->thickness, 0.24, 1e-12);
+    EXPECT_EQ(r->angle, 45.0);
+    EXPECT_STREQ(static_cast<const wchar_t*>(r->styleName), L"Sparren");
+    EXPECT_STREQ(static_cast<const wchar_t*>(r->description), L"Rafters and boards");
+    ASSERT_EQ(r->plies.GetSize(), 2);
+    const double volumes[2] = {3.60, 1.20}, thick[2] = {0.18, 0.06};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QzQntRoofSlabPlyData& ply = r->plies[i];
+        EXPECT_EQ(ply.index, i);
+        EXPECT_STREQ(static_cast<const wchar_t*>(ply.componentName), i == 0 ? L"Ply 0" : L"Ply 1");
+        EXPECT_NEAR(ply.volume, volumes[i], 1e-6);
+        EXPECT_NEAR(ply.thickness, thick[i], 1e-12);
+        EXPECT_NEAR(ply.surface, 20.0, 1e-6);
+        EXPECT_NEAR(ply.interiorSurface, 20.0, 1e-6);
+        EXPECT_NEAR(ply.exteriorSurface, 20.0, 1e-6);
+        EXPECT_NEAR(ply.sideArea, 18.0 * thick[i], 1e-6);
+        EXPECT_NEAR(ply.circumference, 18.0, 1e-6);
+        EXPECT_EQ(ply.angle, 45.0);
+    }
+    double total = 0;
+    EXPECT_EQ(adapter->getVolume(slab, total), Korv::eOk);
+    EXPECT_NEAR(total, 4.80, 1e-6);
+    slab->close();
+
+    // More components than the working tables of old held: every one is measured.
+    QelDbRoofSlab* many = openRead<QelDbRoofSlab>(addRoofSlab(addStyle(std::vector<double>(22, 0.01), L"Many")));
+    const auto manyRecord = quantities(adapter, many, 0x40, es);
+    const auto* m = dynamic_cast<const QzQntRoofSlabData*>(manyRecord.get());
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->plies.GetSize(), 22);
+    EXPECT_NEAR(m->plies[21].volume, 0.2, 1e-9);
+    EXPECT_NEAR(m->volume, 22 * 0.2, 1e-6);
+    many->close();
+}
+
+TEST_F(RoofAdapterTest, PliesFollowTheRefurbishmentStatesAsked) {
+    testkit::RefurbishDouble refurbish;
+    testkit::AttachedService<ZevaIfRefurbish> withRefurbish(L"ZevaDbVarsRenovation", &refurbish);
+    const KvDbObjectId styleId = addStyle({0.1, 0.1, 0.04});
+    const KvDbObjectId slabId = addRoofSlab(styleId);
+    refurbish.componentLists[styleId] = {1};
+    refurbish.modes[slabId] = 1;
+    struct Case {
+        std::vector<unsigned short> states;
+        std::vector<int> plies;
+    };
+    QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(slabId);
+    for (const Case& c : {Case{{0}, {0, 2}}, Case{{2}, {1}}, Case{{0, 2}, {0, 1, 2}}, Case{{}, {}}}) {
+        QzArray<unsigned short> states;
+        for (unsigned short s : c.states) states.Add(s);
+        Korv::ErrorStatus es;
+        const auto record = quantities(adapter, slab, 0x40, es, false, states);
+        const auto* r = dynamic_cast<const QzQntRoofSlabData*>(record.get());
+        ASSERT_NE(r, nullptr);
+        std::vector<int> got;
+        for (INT_PTR k = 0; k < r->plies.GetSize(); ++k) got.push_back(r->plies[k].index);
+        EXPECT_EQ(got, c.plies);
+    }
+    slab->close();
+}
+
+TEST_F(RoofAdapterTest, TouchingRoofSlabsOfOneBlockShareNoSideArea) {
+    const KvDbObjectId styleId = addStyle({0.18, 0.06});
+    const KvDbObjectId left = addRoofSlab(styleId, 0, 5);
+    addRoofSlab(styleId, 5, 8);  // meets the first along x = 5
+    QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(left);
+    Korv::ErrorStatus es;
+    const auto record = quantities(adapter, slab, 0x2000, es);
+    const auto* r = dynamic_cast<const QzQntRoofSlabData*>(record.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->sideArea, 4.32 - 4 * 0.24, 1e-6);
+    ASSERT_EQ(r->plies.GetSize(), 2);
+    EXPECT_NEAR(r->plies[0].sideArea, (18 - 4) * 0.18, 1e-6);
+    EXPECT_NEAR(r->plies[1].sideArea, (18 - 4) * 0.06, 1e-6);
+    slab->close();
+}
+
+TEST_F(RoofAdapterTest, PliesOfASlabWithAColumnItemLeaveTheDrawingAsItWas) {
+    const KvDbObjectId slabId = addRoofSlab(addStyle({0.18, 0.06}));
+    auto* column = new QelsDbMember;
+    ASSERT_EQ(column->set(KvGePoint3d(1, 1, -1), KvGePoint3d(1, 1, 5), QelsDbMember::kColumn), Korv::eOk);
+    ASSERT_EQ(column->setSection(0.3, 0.3), Korv::eOk);
+    const KvDbObjectId columnId = add(column);
+    QelDbRoofSlab* slab = nullptr;
+    ASSERT_EQ(kvdbOpenObject(slab, slabId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(slab->addInterferenceItem(1, columnId), Korv::eOk);
+    slab->close();
+
+    const std::wstring before = kvdump::dumpDatabase(db.get());
+    for (int fail : {0, 1}) {
+        SCOPED_TRACE(fail);
+        slab = openRead<QelDbRoofSlab>(slabId);
+        adapter->setObject(slab);
+        QzArray<QzQntRoofSlabPlyData> plies;
+        qelarch::testing::failNthBodyQuery(fail);  // 1: the query inside the transaction throws
+        EXPECT_EQ(adapter->getPlyQuantities(0x40, plies, true, {}), Korv::eOk);
+        qelarch::testing::failNthBodyQuery(0);
+        adapter->setObject(nullptr);
+        ASSERT_EQ(plies.GetSize(), 2);
+        if (fail == 0) {
+            EXPECT_NEAR(plies[0].volume, 3.60, 1e-6) << "the column's cut is not taken off";
+        }
+        EXPECT_EQ(slab->numInterferenceItems(), 1);
+        slab->close();
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    }
+}
+
+TEST_F(RoofAdapterTest, HostBodiesAreCachedPerSwitchSetAndRetriedOnce) {
+    QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(addRoofSlab(addStyle({0.18, 0.06})));
+    adapter->setBodyCacheActive(true, true);
+    KvArray<Volumod::Body*> bodies;
+    auto freeAll = [&bodies]() {
+        for (int i = 0; i < bodies.length(); ++i) delete bodies[i];
+        bodies.removeAll();
+    };
+    const double eps = Volumod::gEpsAbs;
+    qelarch::testing::failNthBodyQuery(1);
+    EXPECT_EQ(adapter->getIfComponentBodies(slab, true, true, true, false, bodies), Korv::eOk);
+    qelarch::testing::failNthBodyQuery(0);
+    EXPECT_EQ(Volumod::gEpsAbs, eps) << "the retry's epsilon is put back";
+    ASSERT_EQ(bodies.length(), 2);
+    freeAll();
+    const long long asked = qelarch::testing::bodyQueryCount();
+    EXPECT_EQ(adapter->getIfComponentBodies(slab, true, true, true, false, bodies), Korv::eOk);
+    EXPECT_EQ(qelarch::testing::bodyQueryCount(), asked) << "the same switches come from the cache";
+    ASSERT_EQ(bodies.length(), 2);
+    EXPECT_NEAR(bodies[0]->volume(), 3.60, 1e-9);
+    freeAll();
+    Volumod::Body wrap;
+    EXPECT_EQ(adapter->getIfShrinkWrapBody(slab, false, true, false, false, false, wrap), Korv::eOk);
+    EXPECT_NEAR(wrap.volume(), 4.80, 1e-9);
+    EXPECT_EQ(adapter->getIfComponentBodies(nullptr, true, true, true, false, bodies), Korv::eNothingThere);
+    slab->close();
+
+    // Roof face bodies: a second call asks the roof nothing, and switching the cache off
+    // without clearing keeps the entries for the next time it is on.
+    QelDbRoof* roof = openRead<QelDbRoof>(addRoof(false));
+    adapter->setObject(roof);
+    QzArray<Volumod::Body*> faces;
+    KvArray<int> numbers;
+    EXPECT_TRUE(adapter->components(faces, numbers, false, false));
+    ASSERT_EQ(faces.GetSize(), 4);
+    EXPECT_EQ(numbers.length(), 4);
+    QzDbBodyUtils::killBodyArray(faces);
+    adapter->setBodyCacheActive(false, false);
+    adapter->setBodyCacheActive(true, false);
+    numbers.removeAll();
+    EXPECT_TRUE(adapter->components(faces, numbers, false, false));
+    ASSERT_EQ(faces.GetSize(), 4);
+    EXPECT_EQ(numbers[3], 3);
+    QzDbBodyUtils::killBodyArray(faces);
+    adapter->setObject(nullptr);
+    EXPECT_FALSE(adapter->components(faces, numbers, false, false)) << "no current roof";
+    roof->close();
+}
