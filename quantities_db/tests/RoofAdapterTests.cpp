@@ -401,3 +401,112 @@ TEST_F(RoofAdapterTest, HostBodiesAreCachedPerSwitchSetAndRetriedOnce) {
     EXPECT_FALSE(adapter->components(faces, numbers, false, false)) << "no current roof";
     roof->close();
 }
+
+TEST_F(RoofAdapterTest, ShapeFollowsGablesEdgeKindsAndTheNumberOfFaces) {
+    struct Case {
+        const char* name;
+        std::vector<bool> gables;
+        std::vector<int> kinds;
+        short shape;
+        int recordShape;
+    };
+    const Case cases[] = {
+        {"hip", {false, false, false, false}, {0, 0, 0, 0}, 0, 9},
+        {"gable", {false, true, false, true}, {0, 0, 0, 0}, 2, 8},
+        {"mansard edge", {false, false, false, false}, {1, 0, 0, 0}, 3, 8},
+        {"both edge kinds", {false, false, false, false}, {1, 2, 0, 0}, -1, 0},
+        {"shed", {false, true, true, true}, {0, 0, 0, 0}, 4, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* made = new QelDbRoof;
+        std::vector<QelRoofEdge> edges;
+        for (bool g : c.gables) edges.push_back(QelRoofEdge{g ? 0.0 : kSlope, g});
+        ASSERT_EQ(made->set({{0, 0}, {12, 0}, {12, 7}, {0, 7}}, edges, 0.0), Korv::eOk);
+        for (int i = 0; i < 4; ++i) ASSERT_EQ(made->setEdgeKind(i, c.kinds[static_cast<size_t>(i)]), Korv::eOk);
+        QelDbRoof* roof = openRead<QelDbRoof>(add(made));
+        short shape = 7;
+        EXPECT_EQ(adapter->getShape(roof, shape), Korv::eOk);
+        EXPECT_EQ(shape, c.shape);
+        Korv::ErrorStatus es;
+        const auto record = quantities(adapter, roof, 0x10000000, es);
+        const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->shape, c.recordShape);
+        roof->close();
+    }
+}
+
+TEST_F(RoofAdapterTest, DormerAndRoofWindowOpeningsAreCutOutOfRoofs) {
+    testkit::RoofDouble service;
+    testkit::AttachedService<ZevaIfDormex> withRoof(L"ZevaDbVarsRoof", &service);
+    const KvDbObjectId roofId = addRoof(true);
+    // A dormer's cut body through the face over y = 0, 2 x 1 in plan; a roof window's body
+    // that only touches that face's eave side.
+    const KvDbObjectId dormer = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    const KvDbObjectId window = add(new KvDbLine(KvGePoint3d(0, 1, 0), KvGePoint3d(1, 1, 0)));
+    service.dormersOfRoof[roofId] = {dormer};
+    service.windowsOfRoof[roofId] = {window};
+    service.cutBodies[dormer] = Volumod::Body::box(Volumod::Point3d(4, 0.5, -1), Volumod::Vector3d(2, 1, 5));
+    service.cutBodies[window] = Volumod::Body::box(Volumod::Point3d(7, -1, 0), Volumod::Vector3d(1, 1, 0.1));
+    service.states[dormer] = 1;
+    service.states[window] = 1;
+    QelDbRoof* roof = openRead<QelDbRoof>(roofId);
+    const double cosS = std::cos(kSlope), full = 84.0 / cosS;
+    struct Case {
+        const char* name;
+        bool noFilter;
+        std::vector<unsigned short> states;
+        double openingArea;
+    };
+    for (const Case& c : {Case{"all openings", true, {}, 2.0 / cosS}, Case{"state 1 asked", false, {1}, 2.0 / cosS},
+                          Case{"state 1 not asked", false, {0}, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        QzArray<unsigned short> states;
+        for (unsigned short s : c.states) states.Add(s);
+        const double eps = Volumod::gEpsAbs;
+        Korv::ErrorStatus es;
+        const auto record = quantities(adapter, roof, kAllBits, es, c.noFilter, states);
+        EXPECT_EQ(Volumod::gEpsAbs, eps) << "the subtraction's epsilon is put back";
+        const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_NEAR(r->interiorSurface, full - c.openingArea, 1e-6);
+        EXPECT_NEAR(r->exteriorSurface, full - c.openingArea, 1e-6);
+        EXPECT_NEAR(r->volume, (84.0 - (c.openingArea > 0 ? 2.0 : 0.0)) * 0.25 / cosS, 1e-6)
+            << "the touching window takes nothing off";
+    }
+    roof->close();
+}
+
+TEST_F(RoofAdapterTest, RoofSlabAreasWithARoofWindowNetAndGross) {
+    testkit::RoofDouble service;
+    testkit::AttachedService<ZevaIfDormex> withRoof(L"ZevaDbVarsRoof", &service);
+    const KvDbObjectId slabId = addRoofSlab(addStyle({0.18, 0.06}));
+    const KvDbObjectId window = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    service.windowsOfRoof[slabId] = {window};
+    service.cutBodies[window] = Volumod::Body::box(Volumod::Point3d(1, 1, 2), Volumod::Vector3d(1, 1, 2));
+    QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(slabId);
+    struct Case {
+        bool gross;
+        double face, side;
+    };
+    for (const Case& c : {Case{false, 19.0, 4.32 + 4 * 0.24}, Case{true, 20.0, 4.32}}) {
+        SCOPED_TRACE(c.gross);
+        double interior = -1, exterior = -1, middle = 0, side = -1;
+        EXPECT_EQ(adapter->getArea(slab, interior, exterior, middle, side, true, {}, c.gross), Korv::eOk);
+        EXPECT_NEAR(interior, c.face, 1e-6);
+        EXPECT_NEAR(exterior, c.face, 1e-6);
+        EXPECT_NEAR(middle, c.face, 1e-6);
+        EXPECT_NEAR(side, c.side, 1e-6) << "the window's reveals are side faces";
+    }
+    // The middle area is added to what the caller passes; a failing section gives the mean.
+    double interior = 0, exterior = 0, middle = 5, side = 0;
+    EXPECT_EQ(adapter->getArea(slab, interior, exterior, middle, side, true, {}, true), Korv::eOk);
+    EXPECT_NEAR(middle, 25.0, 1e-6);
+    Volumod::testing::failNextSections(1);
+    middle = 5;
+    EXPECT_EQ(adapter->getArea(slab, interior, exterior, middle, side, true, {}, true), Korv::eOk);
+    Volumod::testing::failNextSections(0);
+    EXPECT_NEAR(middle, (interior + exterior) / 2, 1e-9);
+    slab->close();
+}
