@@ -246,6 +246,9 @@ TEST_F(RoofAdapterTest, RoofSlabRecordWithOnePlyPerStyleComponent) {
     EXPECT_NEAR(r->circumference, 18.0, 1e-6);
     EXPECT_NEAR(r->thickness, 0.24, 1e-12);
     EXPECT_EQ(r->angle, 45.0);
+    const double tilt = 45.000008 * kDeg;
+    EXPECT_NEAR(r->elevation, 3.0, 1e-12);
+    EXPECT_NEAR(r->ridgeHeight, 3.0 + 4 * std::sin(tilt) + 0.24 * std::cos(tilt), 1e-6);
     EXPECT_STREQ(static_cast<const wchar_t*>(r->styleName), L"Sparren");
     EXPECT_STREQ(static_cast<const wchar_t*>(r->description), L"Rafters and boards");
     ASSERT_EQ(r->plies.GetSize(), 2);
@@ -263,6 +266,7 @@ TEST_F(RoofAdapterTest, RoofSlabRecordWithOnePlyPerStyleComponent) {
         EXPECT_NEAR(ply.sideArea, 18.0 * thick[i], 1e-6);
         EXPECT_NEAR(ply.circumference, 18.0, 1e-6);
         EXPECT_EQ(ply.angle, 45.0);
+        EXPECT_EQ(ply.ridgeHeight, r->ridgeHeight);
     }
     double total = 0;
     EXPECT_EQ(adapter->getVolume(slab, total), Korv::eOk);
@@ -333,24 +337,29 @@ TEST_F(RoofAdapterTest, PliesOfASlabWithAColumnItemLeaveTheDrawingAsItWas) {
     ASSERT_EQ(slab->addInterferenceItem(1, columnId), Korv::eOk);
     slab->close();
 
-    const std::wstring before = kvdump::dumpDatabase(db.get());
-    for (int fail : {0, 1}) {
+    // 0: the host query succeeds; 1: it throws inside the transaction, after the item was
+    // removed; 2: as 0 with the drawing's switch off, which stays off.
+    for (int fail : {0, 1, 2}) {
         SCOPED_TRACE(fail);
+        qelarch::setDrawingSwitch(db.get(), fail != 2);
+        const std::wstring before = kvdump::dumpDatabase(db.get());
         slab = openRead<QelDbRoofSlab>(slabId);
         adapter->setObject(slab);
         QzArray<QzQntRoofSlabPlyData> plies;
-        qelarch::testing::failNthBodyQuery(fail);  // 1: the query inside the transaction throws
+        qelarch::testing::failNthBodyQuery(fail == 1 ? 1 : 0);
         EXPECT_EQ(adapter->getPlyQuantities(0x40, plies, true, {}), Korv::eOk);
         qelarch::testing::failNthBodyQuery(0);
         adapter->setObject(nullptr);
         ASSERT_EQ(plies.GetSize(), 2);
-        if (fail == 0) {
+        EXPECT_EQ(qelarch::isDrawingSwitchOn(db.get()), fail != 2);
+        if (fail != 1) {
             EXPECT_NEAR(plies[0].volume, 3.60, 1e-6) << "the column's cut is not taken off";
         }
         EXPECT_EQ(slab->numInterferenceItems(), 1);
         slab->close();
         EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
     }
+    qelarch::setDrawingSwitch(db.get(), true);
 }
 
 TEST_F(RoofAdapterTest, HostBodiesAreCachedPerSwitchSetAndRetriedOnce) {
@@ -509,4 +518,23 @@ TEST_F(RoofAdapterTest, RoofSlabAreasWithARoofWindowNetAndGross) {
     Volumod::testing::failNextSections(0);
     EXPECT_NEAR(middle, (interior + exterior) / 2, 1e-9);
     slab->close();
+}
+
+TEST_F(RoofAdapterTest, RoofsOfMoreFacesThanTheOldVolumeTableHeldAreMeasuredWhole) {
+    // A regular 260-gon with equal slopes: a pyramid of 260 faces.
+    const int n = 260;
+    std::vector<KvGePoint2d> pts;
+    for (int i = 0; i < n; ++i) pts.emplace_back(10 * std::cos(2 * M_PI * i / n), 10 * std::sin(2 * M_PI * i / n));
+    auto* made = new QelDbRoof;
+    ASSERT_EQ(made->set(pts, std::vector<QelRoofEdge>(n, QelRoofEdge{40 * kDeg, false}), 0.0), Korv::eOk);
+    ASSERT_EQ(made->setThickness(0.2), Korv::eOk);
+    QelDbRoof* roof = openRead<QelDbRoof>(add(made));
+    ASSERT_EQ(roof->numRoofFaces(), n);
+    Korv::ErrorStatus es;
+    const auto record = quantities(adapter, roof, 0, es);
+    const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
+    ASSERT_NE(r, nullptr);
+    const double plan = 0.5 * n * 100 * std::sin(2 * M_PI / n);
+    EXPECT_NEAR(r->volume, plan * 0.2 / std::cos(40 * kDeg), 1e-6);
+    roof->close();
 }
