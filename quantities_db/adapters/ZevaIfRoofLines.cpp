@@ -459,7 +459,7 @@ Korv::ErrorStatus ZevaIfRoof::getValleyRidges(const QelDbRoof* roof, const bool&
     KvArray<KvGePoint2d> corners;
     if (Korv::ErrorStatus es = getNonConvexPnts(roof, corners); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = getValleyRidgesFromPnts(corners, ridges, valleys, false); es != Korv::eOk) return es;
-    if (!filter) return Korv::eOk;
+    if (!filter || valleys.GetSize() == 0) return Korv::eOk;
     // A valley that ends below the ridge goes on in the segment above its upper end.
     const KvGeMatrix3d ecs = roof->getEcs();
     double ridgeHeight = 0.0;

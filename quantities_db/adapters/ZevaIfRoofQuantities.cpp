@@ -164,7 +164,8 @@ Korv::ErrorStatus ZevaIfRoof::roofQuantities(const QelDbRoof* roof, const uint64
     if (has(word1, kRidgeHeight)) (void)getRidge(roof, rec->ridgeHeight);
     if (has(word1, kEaveLength)) (void)getEaveLength(rec->eaveLength);
     if (has(word1, kGableLength)) (void)getGableLength(rec->gableLength);
-    (void)getRidgesLength(rec->valleyLength, rec->ridgeLength, rec->hipRafterLength);
+    if (has(word1, kValleyLength | kRidgeLength | kHipLength)) // the lines are kept only under their bits
+        (void)getRidgesLength(rec->valleyLength, rec->ridgeLength, rec->hipRafterLength);
     if (!has(word1, kValleyLength)) rec->valleyLength = 0.0;
     if (!has(word1, kRidgeLength)) rec->ridgeLength = 0.0;
     if (!has(word1, kHipLength)) rec->hipRafterLength = 0.0;

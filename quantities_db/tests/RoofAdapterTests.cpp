@@ -33,7 +33,9 @@ const double kSlope = 30 * kDeg;
 
 // Opens the protected line measures to the tests.
 struct RoofProbe : ZevaIfRoof {
-    using ZevaIfRoof::getEaveLength;
+    using ZevaIfRoof::getFirstRidges;
+    using ZevaIfRoof::getRidgesLength;
+    using ZevaIfRoof::getValleyRidgesFromPnts;
 };
 
 std::unique_ptr<QzQuantitiesData> quantities(ZevaIfRoof* adapter, KvDbObject* object, uint64_t word1,
@@ -536,5 +538,58 @@ TEST_F(RoofAdapterTest, RoofsOfMoreFacesThanTheOldVolumeTableHeldAreMeasuredWhol
     ASSERT_NE(r, nullptr);
     const double plan = 0.5 * n * 100 * std::sin(2 * M_PI / n);
     EXPECT_NEAR(r->volume, plan * 0.2 / std::cos(40 * kDeg), 1e-6);
+    roof->close();
+}
+
+TEST_F(RoofAdapterTest, FirstRidgesValleysAndLineSumsOnGivenSegments) {
+    RoofProbe probe;
+    const KvGeLineSeg3d top(KvGePoint3d(0, 0, 5), KvGePoint3d(4, 0, 5));
+    const KvGeLineSeg3d risingLeft(KvGePoint3d(-1, 0, 6), KvGePoint3d(0, 0, 5));
+    const KvGeLineSeg3d risingRight(KvGePoint3d(4, 0, 5), KvGePoint3d(5, 0, 6));
+    const KvGeLineSeg3d falling(KvGePoint3d(4, 0, 5), KvGePoint3d(5, 1, 3));
+    struct Case {
+        const char* name;
+        bool filter;
+        std::vector<KvGeLineSeg3d> others;
+        int first;
+    };
+    // A horizontal top line with rising ridges at both ends is no first ridge when filtering.
+    for (const Case& c : {Case{"rising at both ends", true, {risingLeft, risingRight}, 0},
+                          Case{"rising at one end", true, {risingLeft, falling}, 1},
+                          Case{"not filtered", false, {risingLeft, risingRight}, 1}}) {
+        SCOPED_TRACE(c.name);
+        QzArray<KvGeLineSeg3d> ridges, first;
+        ridges.Add(top);
+        for (const KvGeLineSeg3d& o : c.others) ridges.Add(o);
+        EXPECT_EQ(probe.getFirstRidges(c.filter, ridges, first), Korv::eOk);
+        EXPECT_EQ(first.GetSize(), c.first);
+        EXPECT_EQ(ridges.GetSize(), 2) << "the horizontal line leaves the ridges either way";
+    }
+
+    // The first segment above a plan point moves to the valleys (which are emptied first
+    // unless kept).
+    QzArray<KvGeLineSeg3d> ridges, valleys;
+    ridges.Add(KvGeLineSeg3d(KvGePoint3d(8, 8, 0), KvGePoint3d(9, 9, 1)));
+    ridges.Add(KvGeLineSeg3d(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 4, 2)));
+    valleys.Add(top);
+    KvArray<KvGePoint2d> points;
+    points.append(KvGePoint2d(2, 2));
+    EXPECT_EQ(probe.getValleyRidgesFromPnts(points, ridges, valleys, false), Korv::eOk);
+    ASSERT_EQ(valleys.GetSize(), 1);
+    EXPECT_NEAR(valleys[0].endPoint().z, 2.0, 1e-12);
+    EXPECT_EQ(ridges.GetSize(), 1);
+    EXPECT_EQ(probe.getValleyRidgesFromPnts(points, ridges, valleys, true), Korv::eOk);
+    EXPECT_EQ(valleys.GetSize(), 1) << "no segment left above the point";
+
+    // The line sums add to what the caller passes.
+    QelDbRoof* roof = openRead<QelDbRoof>(addRoof(false));
+    probe.setObject(roof);
+    double v = 0, f = 0, h = 0;
+    EXPECT_EQ(probe.getRidgesLength(v, f, h), Korv::eOk);
+    EXPECT_EQ(probe.getRidgesLength(v, f, h), Korv::eOk);
+    EXPECT_NEAR(f, 2 * 5.0, 1e-6);
+    EXPECT_NEAR(h, 2 * 4 * std::sqrt(2 * 3.5 * 3.5 + std::pow(3.5 * std::tan(kSlope), 2)), 1e-6);
+    EXPECT_EQ(v, 0.0);
+    probe.setObject(nullptr);
     roof->close();
 }
