@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "AdapterSupport.h"
+#include "AdapterHostQuery.h"
+#include "AdapterStyleName.h"
 #include "RoofSupport.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "kvdb/KvDbDatabase.h"
-#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbComponentStyles.h"
@@ -283,18 +283,9 @@ Korv::ErrorStatus ZevaIfRoof::getStyle(KvDbObject* object, CString& name) {
     if (object == nullptr) return Korv::eBadInput;
     const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object);
     if (slab == nullptr) return Korv::eWrongClass;
-    KvDbDatabase* db = qzroof::drawingOf(slab);
-    KvDbDictionary* nod = nullptr;
-    if (db == nullptr || db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
-    KvDbObjectId dictId;
-    const bool has = nod->getAt(qelarch::styleDictionaryName(QelDbRoofSlabStyle::desc()), dictId) == Korv::eOk;
-    nod->close();
-    KvDbDictionary* dict = nullptr;
-    if (!has || kvdbOpenObject(dict, dictId, KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
     std::wstring entry;
-    const Korv::ErrorStatus es = dict->nameAt(slab->styleId(), entry);
-    dict->close();
-    if (es != Korv::eOk) return Korv::eDataMissing;
+    if (!qzadapters::styleNameOf(qzroof::drawingOf(slab), QelDbRoofSlabStyle::desc(), slab->styleId(), entry))
+        return Korv::eDataMissing;
     name = entry.c_str();
     return Korv::eOk;
 }

@@ -3,8 +3,7 @@
 // and area-classification edition, the nine dictionaries with their standard
 // entries, and the story names offered (sorted). ROOMAT (KvDemoRoomContour.cpp) prints
 // the room around a point. WALLPROPS (KvDemoPropSets.cpp) attaches property sets to
-// two walls and prints the values the take-off reads of them. BPRECORDS
-// (KvDemoAdapterRecords.cpp) prints the building-part adapters' records of the drawing.
+// two walls and prints the values the take-off reads of them.
 #include <string>
 #include <vector>
 
@@ -23,7 +22,6 @@ void kvDemoStoreCalculation();  // KvDemoQntCalculation.cpp
 void kvDemoShowCalculations();
 void kvDemoStoreXRefCalculation();
 void kvDemoWallProps();  // KvDemoPropSets.cpp
-void kvDemoBuildingPartRecords();  // KvDemoAdapterRecords.cpp
 
 namespace {
 
@@ -96,9 +94,6 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"WALLPROPS", L"WALLPROPS", KvEd::kModal,
                                                          &kvDemoWallProps);
-        if (es == Korv::eOk)
-            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"BPRECORDS", L"BPRECORDS", KvEd::kModal,
-                                                         &kvDemoBuildingPartRecords);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOQNT");  // a group already gone is as good as removed

@@ -156,11 +156,6 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
             ++result.styles;
             continue;
         }
-        if (kind == "units") {
-            int units = -1;
-            if (!(in >> units) || db->setInsunits(units) != Korv::eOk) return fail("units needs a drawing-unit code");
-            continue;
-        }
         if (kind == "config") {
             ms.close();
             std::string name;

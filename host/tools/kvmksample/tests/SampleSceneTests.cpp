@@ -80,7 +80,6 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
         EXPECT_EQ(r.openings, 1);
         EXPECT_EQ(r.slabs, 1);
         EXPECT_EQ(r.roofs, 1);
-        EXPECT_EQ(db.insunits(), 6) << "the house is drawn in metres";
         before = census(db);
         ASSERT_EQ(db.saveAs(file.c_str()), Korv::eOk);
     }
@@ -182,7 +181,6 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"material M\nmaterial m\n", "line 2: material m cannot be made"},
         {"keystyle K WALL\n", "line 1: keystyle needs"},
         {"keystyle K WALL=A WALL=B\n", "line 1: layer key style K cannot be made"},
-        {"units 99\n", "line 1: units needs"},
     };
     for (const Case& c : cases) {
         KvDbDatabase d(true, true);

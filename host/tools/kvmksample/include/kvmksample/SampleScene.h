@@ -9,7 +9,6 @@
 ///   slab    z thickness x0 y0 x1 y1 ... (at least three corners)
 ///   roof    plate slope|gable ... x0 y0 x1 y1 ...   (one slope per corner, then the corners)
 ///   mass    box x y z width depth height
-///   units   <code>                                   the drawing unit (INSUNITS: 4 mm, 6 m)
 ///   config  <configuration name> [cut-plane height]
 ///   material <name>                                  a material definition
 ///   wallstyle <name> COMPONENT=material ...          a wall style; the walls after it take it

@@ -1,6 +1,6 @@
 #pragma once
-// What the adapters' host body queries share: the cache key text and the one retry at a
-// finer modeler epsilon.
+// What the adapters' host body queries share: the cache text of an operation and its
+// switches, and the one retry at a finer modeler epsilon.
 #include <initializer_list>
 #include <utility>
 
@@ -18,8 +18,9 @@ inline CString cacheText(const wchar_t* name, std::initializer_list<std::pair<bo
     return text;
 }
 
-// Runs the host query (an exception counts as 153); on any failure `reset` empties the
-// output and the query runs once more at modeler epsilon 1e-11, the old epsilon put back.
+// Runs the host query; an exception counts as a modeler failure. On any failure the
+// output is reset and the query asked once more at 1e-11, the caller's epsilon put back
+// afterwards; the second status is the answer.
 template <class Query, class Reset>
 Korv::ErrorStatus queryWithRetry(Query query, Reset reset) {
     auto guarded = [&]() {
@@ -30,12 +31,10 @@ Korv::ErrorStatus queryWithRetry(Query query, Reset reset) {
         }
     };
     Korv::ErrorStatus es = guarded();
-    if (es != Korv::eOk) {
-        reset();
-        EpsAbsScope fine(1e-11);
-        es = guarded();
-    }
-    return es;
+    if (es == Korv::eOk) return es;
+    reset();
+    EpsAbsScope fine(1e-11);
+    return guarded();
 }
 
 } // namespace qzadapters
