@@ -5,14 +5,13 @@
 
 #include <string>
 
-#include "AdapterHostQuery.h"
-#include "AdapterStyleName.h"
 #include "RoofSupport.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbComponentStyles.h"
@@ -26,8 +25,8 @@
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
 
-using qzadapters::cacheText;
-using qzadapters::queryWithRetry;
+using qzroof::cacheText;
+using qzroof::queryWithRetry;
 
 namespace qzroof {
 
@@ -42,6 +41,19 @@ KvDbDatabase* drawingOf(const KvDbObject* object) {
 }
 
 bool present(const Volumod::Body* body) { return body != nullptr && !body->isNull(); }
+
+bool roofSlabStyleName(KvDbDatabase* db, const KvDbObjectId& styleId, std::wstring& name) {
+    KvDbDictionary* nod = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return false;
+    KvDbObjectId dictId;
+    const bool has = nod->getAt(qelarch::styleDictionaryName(QelDbRoofSlabStyle::desc()), dictId) == Korv::eOk;
+    nod->close();
+    KvDbDictionary* dict = nullptr;
+    if (!has || kvdbOpenObject(dict, dictId, KvDb::kForRead) != Korv::eOk) return false;
+    const bool named = dict->nameAt(styleId, name) == Korv::eOk;
+    dict->close();
+    return named;
+}
 
 } // namespace qzroof
 
@@ -284,7 +296,7 @@ Korv::ErrorStatus ZevaIfRoof::getStyle(KvDbObject* object, CString& name) {
     const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object);
     if (slab == nullptr) return Korv::eWrongClass;
     std::wstring entry;
-    if (!qzadapters::styleNameOf(qzroof::drawingOf(slab), QelDbRoofSlabStyle::desc(), slab->styleId(), entry))
+    if (!qzroof::roofSlabStyleName(qzroof::drawingOf(slab), slab->styleId(), entry))
         return Korv::eDataMissing;
     name = entry.c_str();
     return Korv::eOk;
