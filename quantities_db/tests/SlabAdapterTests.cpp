@@ -104,6 +104,13 @@ struct SlabAdapterTest : QntTest {
 
 TEST_F(SlabAdapterTest, RecordAndPliesFollowTheFlagWord) {
     makeSlab();
+    ZevaIfSlab::instance()->setBodyCacheActive(true, true);
+    {
+        const auto cached = record(~0ull);
+        EXPECT_NEAR(cached->sideArea, 5.5, 1e-9);
+        EXPECT_NEAR(cached->area, 37.5, 1e-9);
+    }
+    ZevaIfSlab::instance()->setBodyCacheActive(false, true);
     const auto full = record(kAllSlabBits | 0x8 | 0x800);
     ASSERT_TRUE(full);
     EXPECT_NEAR(full->area, 37.5, 1e-9);

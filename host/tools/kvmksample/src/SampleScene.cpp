@@ -108,6 +108,51 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
     return Korv::eOk;
 }
 
+// A slab style with components COMPONENT=material:thickness from the top down (the
+// materials exist already); each component also names its material for the material texts.
+[[nodiscard]] Korv::ErrorStatus addSlabStyle(KvDbDatabase* db, const std::wstring& name,
+                                             const std::vector<std::pair<std::wstring, std::wstring>>& comps,
+                                             KvDbObjectId& id) {
+    QelDict materials(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db);
+    std::vector<QelSlabComponent> layers;
+    for (const auto& [comp, value] : comps) {
+        const std::wstring::size_type colon = value.find(L':');
+        if (colon == std::wstring::npos) return Korv::eBadInput;
+        QelSlabComponent layer;
+        layer.name = comp;
+        layer.material = value.substr(0, colon);
+        const std::string number = kv::toUtf8(value.substr(colon + 1));
+        char* end = nullptr;
+        layer.thickness = std::strtod(number.c_str(), &end);
+        if (number.empty() || *end != 0 || !std::isfinite(layer.thickness) || layer.thickness < 0)
+            return Korv::eBadInput;
+        if (!materials.has(layer.material.c_str())) return Korv::eKeyAbsent;
+        layers.push_back(layer);
+    }
+    Korv::ErrorStatus es = QelDbStyle::create(db, QelDbSlabStyle::desc(), name.c_str(), id);
+    if (es != Korv::eOk) return es;
+    QelDbSlabStyle* style = nullptr;
+    if ((es = kvdbOpenObject(style, id, KvDb::kForWrite)) != Korv::eOk) return es;
+    es = style->setSlabComponents(layers);
+    for (const QelSlabComponent& layer : layers)
+        (void)style->addComponent(layer.name.c_str(), materials.getAt(layer.material.c_str()));
+    style->close();
+    return es;
+}
+
+// Gives the slab the style's components; 2 when they do not add up to its thickness
+// (the style would change the slab's body).
+[[nodiscard]] Korv::ErrorStatus applySlabStyle(QelDbSlab* slab, const KvDbObjectId& styleId) {
+    QelDbSlabStyle* style = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(style, styleId, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    double total = 0;
+    for (const QelSlabComponent& layer : style->slabComponents()) total += layer.thickness;
+    es = std::fabs(total - slab->thickness()) > 1e-9 ? Korv::eNotApplicable : slab->applyStyle(style);
+    style->close();
+    return es;
+}
+
 } // namespace
 
 [[nodiscard]] Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& text, SceneResult& result) {
@@ -118,6 +163,7 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
     std::vector<KvDbObjectId> walls;
     ModelSpace ms(db);
     KvDbObjectId wallStyle;  // the style of the walls that follow
+    KvDbObjectId slabStyle;  // the style of the slabs that follow
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -137,7 +183,7 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
         std::istringstream in(line);
         std::string kind;
         if (!(in >> kind)) continue;
-        if (kind == "material" || kind == "wallstyle" || kind == "keystyle") {
+        if (kind == "material" || kind == "wallstyle" || kind == "slabstyle" || kind == "keystyle") {
             std::string name;
             std::vector<std::pair<std::wstring, std::wstring>> pairs;
             if (!(in >> name) || !readPairs(in, pairs)) return fail(kind + " needs a name and NAME=VALUE words");
@@ -150,10 +196,24 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
             } else if (kind == "wallstyle") {
                 if (addWallStyle(db, wname, pairs, wallStyle) != Korv::eOk)
                     return fail("wall style " + name + " cannot be made (taken name or unknown material?)");
+            } else if (kind == "slabstyle") {
+                if (addSlabStyle(db, wname, pairs, slabStyle) != Korv::eOk)
+                    return fail("slab style " + name + " cannot be made (taken name, unknown material or bad thickness?)");
             } else if (addKeyStyle(db, wname, pairs) != Korv::eOk) {
                 return fail("layer key style " + name + " cannot be made (taken name or key?)");
             }
             ++result.styles;
+            continue;
+        }
+        if (kind == "units") {
+            // The drawing's length unit: one of the insertion-unit names below.
+            std::string unit;
+            const std::pair<const char*, int> known[] = {{"millimetres", 4}, {"centimetres", 5}, {"metres", 6}};
+            if (!(in >> unit)) return fail("units needs millimetres, centimetres or metres");
+            int code = 0;
+            for (const auto& [name, value] : known)
+                if (unit == name) code = value;
+            if (code == 0 || db->setInsunits(code) != Korv::eOk) return fail("unknown units " + unit);
             continue;
         }
         if (kind == "config") {
@@ -301,6 +361,10 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
             if (slab->setLocation(KvGePoint3d(0, 0, v[0])) != Korv::eOk) {
                 delete slab;
                 return fail("bad slab location");
+            }
+            if (!slabStyle.isNull() && applySlabStyle(slab, slabStyle) != Korv::eOk) {
+                delete slab;
+                return fail("the slab style's components do not make up the slab's thickness");
             }
             KvDbObjectId id;
             if ((es = ms.append(slab, id)) != Korv::eOk) {

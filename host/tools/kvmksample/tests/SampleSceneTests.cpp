@@ -221,3 +221,43 @@ TEST(SampleHouse, StylesMaterialsAndLayerKeyStylesFromScenes) {
     EXPECT_EQ(wall->styleId(), QelDict(L"QEL_WALL_STYLES", nullptr, &db).getAt(L"Tragend"));
     wall->close();
 }
+
+TEST(SampleHouse, SlabStylesGiveTheSlabsAfterThemTheirComponents) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text =
+        "units metres\n"
+        "material Beton\n"
+        "material Estrich\n"
+        "slab 0 0.2 0 0 4 0 4 3\n"
+        "slabstyle Bodenplatte Belag=Estrich:0.05 Platte=Beton:0.15\n"
+        "slab -0.2 0.2 0 0 4 0 4 3\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    EXPECT_EQ(r.styles, 3);
+    EXPECT_EQ(db.insunits(), 6);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    ASSERT_EQ(ids.length(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QelDbSlab* slab = nullptr;
+        ASSERT_EQ(kvdbOpenObject(slab, ids[i], KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(slab->slabComponents().size(), i == 0 ? 0u : 2u) << "only the slabs after the style take it";
+        if (i == 1) {
+            EXPECT_EQ(slab->slabComponents()[0].name, L"Belag");
+            EXPECT_EQ(slab->slabComponents()[0].material, L"Estrich");
+            EXPECT_NEAR(slab->componentThickness(1, slab->thickness()), 0.15, 1e-12);
+            EXPECT_EQ(slab->styleId(), QelDict(L"QEL_SLAB_STYLES", nullptr, &db).getAt(L"Bodenplatte"));
+        }
+        slab->close();
+    }
+    // Components that do not make up the slab's thickness, a missing thickness, an unknown
+    // material, an unknown unit.
+    for (const char* bad : {"slabstyle D Belag=Estrich:0.05\nslab 0 0.2 0 0 4 0 4 3\n", "slabstyle E Belag=Estrich\n",
+                            "slabstyle F Belag=Kork:0.05\n", "units furlongs\n"}) {
+        KvDbDatabase other(true, true);
+        EXPECT_EQ(kvsample::buildScene(&other, std::string("material Estrich\n") + bad, r), Korv::eBadInput) << bad;
+        EXPECT_FALSE(r.error.empty());
+    }
+}
