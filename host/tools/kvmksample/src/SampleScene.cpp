@@ -92,20 +92,66 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
     return es;
 }
 
-// A wall style with components COMPONENT=material (the materials exist already).
+// Splits a component's "material[:size]" value; false for a size that is not a number of
+// at least 0 (`size` stays -1 without one).
+bool readLayer(const std::wstring& value, std::wstring& material, double& size) {
+    const std::wstring::size_type colon = value.find(L':');
+    material = value.substr(0, colon);
+    size = -1;
+    if (colon == std::wstring::npos) return !material.empty();
+    const std::string number = kv::toUtf8(value.substr(colon + 1));
+    char* end = nullptr;
+    size = std::strtod(number.c_str(), &end);
+    return !material.empty() && !number.empty() && *end == 0 && std::isfinite(size) && size >= 0;
+}
+
+// A wall style with components COMPONENT=material[:width] (the materials exist already).
+// With widths, the components lie side by side from the left (+Y) across the baseline,
+// centred on it.
 [[nodiscard]] Korv::ErrorStatus addWallStyle(KvDbDatabase* db, const std::wstring& name,
                                              const std::vector<std::pair<std::wstring, std::wstring>>& comps,
                                              KvDbObjectId& id) {
     QelDict materials(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db);
-    for (const auto& comp : comps)
-        if (!materials.has(comp.second.c_str())) return Korv::eKeyAbsent;
+    std::vector<QelWallComponent> plies;
+    double total = 0;
+    for (const auto& [comp, value] : comps) {
+        QelWallComponent ply;
+        ply.name = comp;
+        if (!readLayer(value, ply.material, ply.width)) return Korv::eBadInput;
+        if (!materials.has(ply.material.c_str())) return Korv::eKeyAbsent;
+        if ((ply.width < 0) != (plies.empty() ? ply.width < 0 : plies.front().width < 0))
+            return Korv::eBadInput;  // widths for all components or for none
+        total += ply.width;
+        plies.push_back(ply);
+    }
+    double right = total / 2;
+    for (QelWallComponent& ply : plies) {
+        right -= ply.width;
+        ply.edgeOffset = right;
+    }
     Korv::ErrorStatus es = QelDbStyle::create(db, QelDbWallStyle::desc(), name.c_str(), id);
     if (es != Korv::eOk) return es;
     QelDbWallStyle* style = nullptr;
     if ((es = kvdbOpenObject(style, id, KvDb::kForWrite)) != Korv::eOk) return es;
-    for (const auto& [comp, material] : comps) (void)style->addComponent(comp.c_str(), materials.getAt(material.c_str()));
+    if (!plies.empty() && plies.front().width >= 0) es = style->setWallComponents(plies);
+    for (const QelWallComponent& ply : plies)
+        (void)style->addComponent(ply.name.c_str(), materials.getAt(ply.material.c_str()));
     style->close();
-    return Korv::eOk;
+    return es;
+}
+
+// Gives the wall the style, and its components when they make up the wall's width (a wall
+// of another width keeps its one component over the whole width).
+[[nodiscard]] Korv::ErrorStatus applyWallStyle(QelDbWall* wall, const KvDbObjectId& styleId) {
+    QelDbWallStyle* style = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(style, styleId, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    double total = 0;
+    for (const QelWallComponent& ply : style->wallComponents()) total += ply.width;
+    const bool fits = !style->wallComponents().empty() && std::fabs(total - wall->width()) <= 1e-9;
+    es = fits ? wall->applyStyle(style) : wall->setStyleId(styleId);
+    style->close();
+    return es;
 }
 
 // A slab style with components COMPONENT=material:thickness from the top down (the
@@ -116,16 +162,9 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
     QelDict materials(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db);
     std::vector<QelSlabComponent> layers;
     for (const auto& [comp, value] : comps) {
-        const std::wstring::size_type colon = value.find(L':');
-        if (colon == std::wstring::npos) return Korv::eBadInput;
         QelSlabComponent layer;
         layer.name = comp;
-        layer.material = value.substr(0, colon);
-        const std::string number = kv::toUtf8(value.substr(colon + 1));
-        char* end = nullptr;
-        layer.thickness = std::strtod(number.c_str(), &end);
-        if (number.empty() || *end != 0 || !std::isfinite(layer.thickness) || layer.thickness < 0)
-            return Korv::eBadInput;
+        if (!readLayer(value, layer.material, layer.thickness) || layer.thickness < 0) return Korv::eBadInput;
         if (!materials.has(layer.material.c_str())) return Korv::eKeyAbsent;
         layers.push_back(layer);
     }
@@ -308,7 +347,7 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
                 delete wall;
                 return fail("bad wall");
             }
-            if (!wallStyle.isNull() && wall->setStyleId(wallStyle) != Korv::eOk) {
+            if (!wallStyle.isNull() && applyWallStyle(wall, wallStyle) != Korv::eOk) {
                 delete wall;
                 return fail("bad wall style");
             }

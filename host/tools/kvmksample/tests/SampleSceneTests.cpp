@@ -222,6 +222,37 @@ TEST(SampleHouse, StylesMaterialsAndLayerKeyStylesFromScenes) {
     wall->close();
 }
 
+TEST(SampleHouse, WallStyleWidthsGiveTheWallsOfTheirWidthTheirComponents) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text =
+        "material Beton\n"
+        "material Putz\n"
+        "wallstyle Tragend Kern=Beton:0.25 Aussen=Putz:0.05\n"
+        "wall 0 0 5 0 0.3 2.5\n"
+        "wall 0 0 0 5 0.1 2.5\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    ASSERT_EQ(ids.length(), 2);
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, ids[0], KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(wall->components().size(), 2u);
+    EXPECT_EQ(wall->components()[0].name, L"Kern");
+    EXPECT_NEAR(wall->components()[0].edgeOffset, -0.1, 1e-12) << "the first component on the left";
+    EXPECT_NEAR(wall->components()[1].edgeOffset, -0.15, 1e-12);
+    wall->close();
+    ASSERT_EQ(kvdbOpenObject(wall, ids[1], KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(wall->components().size(), 1u) << "a wall of another width keeps one component";
+    EXPECT_FALSE(wall->styleId().isNull());
+    wall->close();
+    // Widths for some components only.
+    KvDbDatabase other(true, true);
+    EXPECT_EQ(kvsample::buildScene(&other, "material Beton\nwallstyle W A=Beton:0.2 B=Beton\n", r), Korv::eBadInput);
+}
+
 TEST(SampleHouse, SlabStylesGiveTheSlabsAfterThemTheirComponents) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;

@@ -12,7 +12,10 @@
 ///   config  <configuration name> [cut-plane height]
 ///   units   millimetres|centimetres|metres          the drawing's length unit
 ///   material <name>                                  a material definition
-///   wallstyle <name> COMPONENT=material ...          a wall style; the walls after it take it
+///   wallstyle <name> COMPONENT=material[:width] ...  a wall style (components side by side from
+///                                                    the left, centred); the walls after it take
+///                                                    it, and its components where they make up
+///                                                    the wall's width
 ///   slabstyle <name> COMPONENT=material:thickness ... a slab style, components from the top;
 ///                                                    the slabs after it take it (their thickness
 ///                                                    must be the components' total)
