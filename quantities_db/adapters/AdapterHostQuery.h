@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "EpsAbsScope.h"
+#include "ZevaQuantitiesDb/ZevaIfAdapterFrame.h"
+#include "volumod/Body.h"
 #include "kvbase/ErrorStatus.h"
 #include "mfcx/CString.h"
 
@@ -35,6 +37,27 @@ Korv::ErrorStatus queryWithRetry(Query query, Reset reset) {
     reset();
     EpsAbsScope fine(1e-11);
     return guarded();
+}
+
+// A cached single body (a shrink-wrap body): true and `body` a copy of it (empty when the
+// entry holds none) while the cache is on and holds the key.
+inline bool lookupBody(const QzAdapterBodyCache& cache, const JnCacheData& key, Volumod::Body& body) {
+    QzArray<Volumod::Body*> cached;
+    KvArray<int> numbers;
+    if (!cache.lookup(key, cached, numbers)) return false;
+    if (cached.GetSize() > 0) body = *cached[0];
+    for (INT_PTR i = 0; i < cached.GetSize(); ++i) delete cached[i];
+    return true;
+}
+
+// Keeps a copy of the single body under the key (component number 0) while the cache is on.
+inline void storeBody(QzAdapterBodyCache& cache, const JnCacheData& key, Volumod::Body& body) {
+    if (!cache.isActive()) return;
+    QzArray<Volumod::Body*> list;
+    list.Add(&body);
+    KvArray<int> zero;
+    zero.append(0);
+    cache.store(key, list, zero);
 }
 
 } // namespace qzadapters

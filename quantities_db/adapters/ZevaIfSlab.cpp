@@ -181,22 +181,10 @@ Korv::ErrorStatus ZevaIfSlab::getIfShrinkWrapBody(QelDbSlab* slab, bool i, bool 
     const JnCacheData key(slab->objectId(),
                           cacheText(L"getIfShrinkWrapBody",
                                     {{i, L"_i"}, {fs, L"_fs"}, {sf, L"_sf"}, {bm, L"_bm"}, {h, L"_h"}}));
-    QzArray<Volumod::Body*> cached;
-    KvArray<int> numbers;
-    if (mBodyCache.lookup(key, cached, numbers)) {
-        if (cached.GetSize() > 0) body = *cached[0];
-        QzDbBodyUtils::killBodyArray(cached);
-        return Korv::eOk;
-    }
+    if (qzadapters::lookupBody(mBodyCache, key, body)) return Korv::eOk;
     const Korv::ErrorStatus es = qzadapters::queryWithRetry(
         [&]() { return slab->getShrinkWrapBody(body, i, fs, sf, bm, h); }, [&]() { body.init(true); });
-    if (es == Korv::eOk && mBodyCache.isActive()) {
-        QzArray<Volumod::Body*> list;
-        list.Add(&body);
-        KvArray<int> zero;
-        zero.append(0);
-        mBodyCache.store(key, list, zero);
-    }
+    if (es == Korv::eOk) qzadapters::storeBody(mBodyCache, key, body);
     return es;
 }
 

@@ -48,22 +48,10 @@ Korv::ErrorStatus ZevaIfWall::getIfShrinkWrapBody(QelDbWall* wall, Volumod::Body
     const JnCacheData key(wall->objectId(), cacheText(L"getIfShrinkWrapBody", {{optC, L"_c"}, {optM, L"_m"},
                                                                                {optO, L"_o"}, {optI, L"_i"},
                                                                                {optBm, L"_bm"}}));
-    QzArray<Volumod::Body*> cached;
-    KvArray<int> numbers;
-    if (mBodyCache.lookup(key, cached, numbers)) {
-        if (cached.GetSize() > 0) body = *cached[0];
-        for (INT_PTR i = 0; i < cached.GetSize(); ++i) delete cached[i];
-        return Korv::eOk;
-    }
+    if (qzadapters::lookupBody(mBodyCache, key, body)) return Korv::eOk;
     const Korv::ErrorStatus es = qzadapters::queryWithRetry(
         [&]() { return wall->getShrinkWrapBody(body, optC, optM, optO, optI, optBm); }, [&]() { body.init(true); });
-    if (es == Korv::eOk && mBodyCache.isActive()) {
-        QzArray<Volumod::Body*> list;
-        list.Add(&body);
-        KvArray<int> zero;
-        zero.append(0);
-        mBodyCache.store(key, list, zero);
-    }
+    if (es == Korv::eOk) qzadapters::storeBody(mBodyCache, key, body);
     return es;
 }
 

@@ -23,16 +23,7 @@
 
 namespace {
 
-QelGeRing* rectRing(double x0, double y0, double x1, double y1, bool hole) {
-    KvArray<KvGePoint2d> p;
-    p.append(KvGePoint2d(x0, y0));
-    p.append(KvGePoint2d(x1, y0));
-    p.append(KvGePoint2d(x1, y1));
-    p.append(KvGePoint2d(x0, y1));
-    auto* ring = new QelGeRing(p);
-    ring->setOrientation(!hole);
-    return ring;
-}
+using qnttest::rectRing;
 
 double totalVolume(QzArray<Volumod::Body*>& bodies) {
     double v = 0;
@@ -61,8 +52,8 @@ struct SlabAdapterTest : QntTest {
         ASSERT_EQ(style->setDescription(L"Geschossdecke"), Korv::eOk);
         auto* slab = new QelDbSlab;
         QelGeProfile outline;
-        ASSERT_EQ(outline.appendRing(rectRing(0, 0, 7.5, 5.0, false)), Korv::eOk);
-        ASSERT_EQ(outline.appendRing(rectRing(2.0, 2.0, 3.2, 2.8, true)), Korv::eOk);
+        ASSERT_EQ(outline.appendRing(rectRing(0, 0, 7.5, 5.0)), Korv::eOk);
+        ASSERT_EQ(outline.appendRing(rectRing(2.0, 2.0, 3.2, 2.8, false)), Korv::eOk);
         ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
         ASSERT_EQ(slab->setThickness(0.22), Korv::eOk);
         ASSERT_EQ(slab->applyStyle(style), Korv::eOk);

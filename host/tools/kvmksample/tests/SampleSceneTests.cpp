@@ -36,12 +36,19 @@ struct Census {
     double wallVolume = 0, slabVolume = 0, roofVolume = 0, firstWallVolume = 0;
 };
 
-Census census(KvDbDatabase& db) {
-    Census c;
+// The model space's entities in order (none when it cannot be opened).
+KvDbObjectIdArray modelSpaceIds(KvDbDatabase& db) {
     KvDbBlockTableRecord* ms = nullptr;
     EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    if (ms == nullptr) return KvDbObjectIdArray();
     KvDbObjectIdArray ids = ms->entityIds();
     ms->close();
+    return ids;
+}
+
+Census census(KvDbDatabase& db) {
+    Census c;
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
     for (int i = 0; i < ids.length(); ++i) {
         QelDbGeo* g = nullptr;
         if (kvdbOpenObject(g, ids[i], KvDb::kForRead) != Korv::eOk) continue;
@@ -130,10 +137,7 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
     } plan, model;
     plan.pushDisplaySet(top);
     model.pushDisplaySet(other);
-    KvDbBlockTableRecord* ms = nullptr;
-    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
-    KvDbObjectIdArray ids = ms->entityIds();
-    ms->close();
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
     for (int i = 0; i < ids.length(); ++i) {
         KvDbEntity* e = nullptr;
         ASSERT_EQ(kvdbOpenObject(e, ids[i], KvDb::kForRead), Korv::eOk);
@@ -212,10 +216,7 @@ TEST(SampleHouse, StylesMaterialsAndLayerKeyStylesFromScenes) {
     ASSERT_NE(style->getKey(L"GROSSROOM"), nullptr);
     EXPECT_EQ(style->getKey(L"GROSSROOM")->layerName(), L"#-A-Area-Gross") << "a '#' inside a word is text";
     style->close();
-    KvDbBlockTableRecord* ms = nullptr;
-    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
-    const KvDbObjectIdArray ids = ms->entityIds();
-    ms->close();
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
     QelDbWall* wall = nullptr;
     ASSERT_EQ(kvdbOpenObject(wall, ids[0], KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(wall->styleId(), QelDict(L"QEL_WALL_STYLES", nullptr, &db).getAt(L"Tragend"));
@@ -232,10 +233,7 @@ TEST(SampleHouse, WallStyleWidthsGiveTheWallsOfTheirWidthTheirComponents) {
         "wall 0 0 5 0 0.3 2.5\n"
         "wall 0 0 0 5 0.1 2.5\n";
     ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
-    KvDbBlockTableRecord* ms = nullptr;
-    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
-    const KvDbObjectIdArray ids = ms->entityIds();
-    ms->close();
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
     ASSERT_EQ(ids.length(), 2);
     QelDbWall* wall = nullptr;
     ASSERT_EQ(kvdbOpenObject(wall, ids[0], KvDb::kForRead), Korv::eOk);
@@ -266,10 +264,7 @@ TEST(SampleHouse, SlabStylesGiveTheSlabsAfterThemTheirComponents) {
     ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
     EXPECT_EQ(r.styles, 3);
     EXPECT_EQ(db.insunits(), 6);
-    KvDbBlockTableRecord* ms = nullptr;
-    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
-    const KvDbObjectIdArray ids = ms->entityIds();
-    ms->close();
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
     ASSERT_EQ(ids.length(), 2);
     for (int i = 0; i < 2; ++i) {
         QelDbSlab* slab = nullptr;
