@@ -95,6 +95,7 @@ struct SlabAdapterTest : QntTest {
 
 TEST_F(SlabAdapterTest, RecordAndPliesFollowTheFlagWord) {
     makeSlab();
+    // Every bit, with the body cache on as in a calculation run.
     ZevaIfSlab::instance()->setBodyCacheActive(true, true);
     {
         const auto cached = record(~0ull);
@@ -125,6 +126,16 @@ TEST_F(SlabAdapterTest, RecordAndPliesFollowTheFlagWord) {
         EXPECT_NEAR(ply.circumference, 25.0, 1e-9);
         EXPECT_NEAR(ply.thickness, thick[i], 1e-12);
     }
+
+    // The union of the bodies fails: the area falls back to the largest ply surface, the
+    // side area stays 0.
+    Volumod::testing::failNextBooleans(1);
+    const auto unionFailed = record(kAllSlabBits);
+    EXPECT_EQ(Volumod::testing::pendingBooleanFailures(), 0);
+    Volumod::testing::failNextBooleans(0);
+    EXPECT_NEAR(unionFailed->area, 37.5, 1e-9);
+    EXPECT_EQ(unionFailed->sideArea, 0.0);
+    EXPECT_NEAR(unionFailed->plies[1].sideArea, 1.5, 1e-9);
 
     // Only the side area asked for: getArea computes both, the area stays 0.
     const auto side = record(0x2000);
