@@ -8,22 +8,23 @@
 
 namespace qzadapters {
 
-// False, `name` untouched, when the drawing's dictionary of that style class cannot be read
-// or does not hold the style.
-inline bool styleNameOf(KvDbDatabase* db, const KvRxClass* styleClass, const KvDbObjectId& styleId,
-                        std::wstring& name) {
+// 335 when the drawing's dictionary of that style class cannot be read, 22 when it does not
+// hold the style; `name` is set only on success.
+[[nodiscard]] inline Korv::ErrorStatus styleNameOf(KvDbDatabase* db, const KvRxClass* styleClass,
+                                                   const KvDbObjectId& styleId, std::wstring& name) {
     KvDbDictionary* nod = nullptr;
-    if (db == nullptr || db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return false;
+    if (db == nullptr || db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
     KvDbObjectId dictId;
     const bool has = nod->getAt(qelarch::styleDictionaryName(styleClass), dictId) == Korv::eOk;
     (void)nod->close();
     KvDbDictionary* dict = nullptr;
-    if (!has || kvdbOpenObject(dict, dictId, KvDb::kForRead) != Korv::eOk) return false;
+    if (!has || kvdbOpenObject(dict, dictId, KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
     std::wstring found;
     const bool named = dict->nameAt(styleId, found) == Korv::eOk;
     (void)dict->close();
-    if (named) name = found;
-    return named;
+    if (!named) return Korv::eKeyAbsent;
+    name = found;
+    return Korv::eOk;
 }
 
 } // namespace qzadapters

@@ -373,8 +373,10 @@ Korv::ErrorStatus ZevaIfSlab::getStyleName(QelRmCString& text, KvDbObjectId id) 
         if (db == nullptr) return Korv::eNoDrawing;
         styleId = object.object->styleId();
     }
+    // A slab without a style (or one the dictionary does not hold) has an empty name.
     std::wstring name;
-    if (!qzadapters::styleNameOf(db, QelDbSlabStyle::desc(), styleId, name)) return Korv::eDataMissing;
+    const Korv::ErrorStatus es = qzadapters::styleNameOf(db, QelDbSlabStyle::desc(), styleId, name);
+    if (es == Korv::eDataMissing) return es;
     text = name.c_str();
     return Korv::eOk;
 }

@@ -36,7 +36,8 @@ Korv::ErrorStatus ZevaIfWall::getStyleName(KvDbObject* object, QelRmCString& tex
     const QelDbWall* wall = QelDbWall::cast(object);
     if (wall == nullptr) return Korv::eWrongClass;
     std::wstring name;
-    if (qzadapters::styleNameOf(wall->database(), QelDbWallStyle::desc(), wall->styleId(), name)) text = name.c_str();
+    if (qzadapters::styleNameOf(wall->database(), QelDbWallStyle::desc(), wall->styleId(), name) == Korv::eOk)
+        text = name.c_str();
     return Korv::eOk;
 }
 

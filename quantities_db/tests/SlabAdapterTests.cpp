@@ -215,6 +215,18 @@ TEST_F(SlabAdapterTest, SingleMeasuresAndTheirStatuses) {
     totalVolume(bodies);
     slab->close();
     wall->close();
+
+    // A slab without a style: an empty style name, a record without plies.
+    auto* plain = new QelDbSlab;
+    QelGeProfile square;
+    ASSERT_EQ(square.appendRing(rectRing(0, 0, 2, 2)), Korv::eOk);
+    ASSERT_EQ(plain->setOutline(square), Korv::eOk);
+    slabId = add(plain);
+    EXPECT_EQ(adapter->getStyleName(text, slabId), Korv::eOk);
+    EXPECT_TRUE(text.IsEmpty());
+    const auto bare = record(kAllSlabBits);
+    EXPECT_EQ(bare->plies.GetSize(), 0);
+    EXPECT_NEAR(bare->volume, 4 * 0.2, 1e-9);
 }
 
 TEST_F(SlabAdapterTest, BodiesWithoutColumnHolesLeaveTheDrawingAsItWas) {

@@ -40,8 +40,8 @@ public:
     /// The host's shrink-wrap body of the slab, cached and retried like the component bodies.
     [[nodiscard]] virtual Korv::ErrorStatus getIfShrinkWrapBody(QelDbSlab* slab, bool i, bool fs, bool sf, bool bm,
                                                                 bool h, Volumod::Body& body);
-    /// The name of the slab's style: 3 null id, the open status, 124 no drawing, 335 no
-    /// style dictionary.
+    /// The name of the slab's style (empty without one): 3 null id, the open status, 124 no
+    /// drawing, 335 no style dictionary.
     [[nodiscard]] virtual Korv::ErrorStatus getStyleName(QelRmCString& text, KvDbObjectId id);
     /// The materials of slab and style as one text (with component labels on request):
     /// 3 null id, the open statuses, else the material manager's status.
