@@ -18,14 +18,7 @@
 namespace {
 struct RoomGeometryTest : StoryTest {
     static QelGeRing* rect(double x0, double y0, double x1, double y1, bool counterClockwise = true) {
-        KvArray<KvGePoint2d> pts;
-        pts.append(KvGePoint2d(x0, y0));
-        pts.append(KvGePoint2d(x1, y0));
-        pts.append(KvGePoint2d(x1, y1));
-        pts.append(KvGePoint2d(x0, y1));
-        auto* ring = new QelGeRing(pts);
-        ring->setOrientation(counterClockwise);
-        return ring;
+        return qnttest::rectRing(x0, y0, x1, y1, counterClockwise);
     }
     static double area(const QelGeProfile& p) {
         double sum = 0;
