@@ -70,11 +70,9 @@ JnDbSelectionManager& JnDbSelectionManager::instance() {
 
 CString JnDbSelectionManagerImp::noStoryText() { return CString(qnt::moduleText(5039).c_str()); }
 
-ZevaIfRefurbish* JnDbSelectionManagerImp::refurbishService() {
-    static ZevaIfRefurbish* found = nullptr;
-    if (found == nullptr) found = queryIfRefurbish();
-    return found;
-}
+// Looked up on every use: a module (or a test's stand-in) may come and go
+// while this service lives, and a kept pointer would outlive it.
+ZevaIfRefurbish* JnDbSelectionManagerImp::refurbishService() { return queryIfRefurbish(); }
 
 void JnDbSelectionManagerImp::getObjectsOfType(KvRxClass* cls, QzArray<QzDbObjectId>& ids) {
     ids.RemoveAll();

@@ -20,6 +20,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelproject/QelProjectDrawings.h"
 
@@ -71,6 +72,11 @@ const wchar_t* openClass(int type) {
 
 bool isMassType(int type) { return type == 14 || type == 15 || type == 20 || type == 21; }
 
+// The wall's width as the host keeps it.
+void wallWidth(KvDbObject* object, Value& v) {
+    if (const QelDbWall* wall = QelDbWall::cast(object)) v.real = wall->width();
+}
+
 void text(Korv::ErrorStatus es, const QelRmCString& from, Value& v) {
     if (es == Korv::eOk) v.text = from.GetString();
 }
@@ -88,6 +94,9 @@ void readValue(int property, int type, KvDbObject* object, Value& v) {
         break;
     case 3:
         if (type == 0) text(ZevaIfWall::instance()->getNotes(object, s), s, v);
+        break;
+    case 5:
+        if (type == 0) wallWidth(object, v);
         break;
     case 23:
         if (type == 18) {
@@ -152,8 +161,7 @@ void checkAdapters() {
 bool JnDbSelectionManagerImp::applyPropertiesSelCriteria(QzArray<QzDbObjectId>& ids, const JnBPSelection& entry) {
     if (ids.GetSize() == 0) return true;
     checkAdapters();
-    static ZevaIfDormex* roofService = nullptr;
-    if (roofService == nullptr) roofService = queryIfDormex();
+    ZevaIfDormex* roofService = queryIfDormex();
     const double lengthFactor = qelproject::lengthUnitFactor(kvdbHostApplicationServices()->workingDatabase());
     const int type = entry.bpType;
     KvRxClass* cls = openClass(type) != nullptr ? hostClass(openClass(type)) : nullptr;

@@ -449,20 +449,6 @@ TEST_F(ServiceSlotTest, RoomsTurnManualHandOutTheirWorldContourAndCalculationsTh
     EXPECT_TRUE(areas->getCalculationRangeId(roomId).isNull()) << "not a calculation";
 }
 
-namespace {
-KvDbObjectId addLayer(KvDbDatabase* db, const wchar_t* name) {
-    KvDbLayerTable* layers = nullptr;
-    EXPECT_EQ(db->getLayerTable(layers, KvDb::kForWrite), Korv::eOk);
-    auto* layer = new KvDbLayerTableRecord;
-    EXPECT_EQ(layer->setName(name), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(layers->add(id, layer), Korv::eOk);
-    layer->close();
-    layers->close();
-    return id;
-}
-} // namespace
-
 TEST_F(ServiceSlotTest, AStyleCopiedIntoAnotherDrawingTakesItsOverridesLayersFromThere) {
     KvDbDatabase other(true, true);
     const KvDbObjectId foreign = addLayer(&other, L"Rooms");

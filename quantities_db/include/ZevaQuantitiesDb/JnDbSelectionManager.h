@@ -76,6 +76,6 @@ public:
 
     /// The no-story label.
     static CString noStoryText();
-    /// The refurbishment service, looked up until found.
+    /// The refurbishment service (null when its module is not loaded).
     static ZevaIfRefurbish* refurbishService();
 };
