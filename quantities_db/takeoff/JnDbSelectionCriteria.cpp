@@ -38,13 +38,13 @@ const wchar_t* collectedClass(int type) {
 // Columns (type 7) are members of member type 1, beams (type 8) of the others;
 // a member that does not open stays.
 void keepMembersOfType(QzArray<QzDbObjectId>& ids, int type) {
-    for (INT_PTR i = ids.GetSize() - 1; i >= 0; --i) {
+    (void)filterIds(ids, [type](const QzDbObjectId& id) {
         QelsDbMember* member = nullptr;
-        if (kvdbOpenObject(member, ids[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
+        if (kvdbOpenObject(member, id.getId(), KvDb::kForRead) != Korv::eOk) return Verdict::kKeep;
         const bool column = member->memberType() == QelsDbMember::kColumn;
         member->close();
-        if (column != (type == 7)) ids.RemoveAt(i);
-    }
+        return column == (type == 7) ? Verdict::kKeep : Verdict::kDrop;
+    });
 }
 
 Classification classificationOf(unsigned short code) {
@@ -143,21 +143,18 @@ bool JnDbSelectionManagerImp::applyLayerStorySelCriteria(QzArray<QzDbObjectId>& 
     const CString ownLabel = inProject ? currentDrawingLabel(project, path) : noStoryText();
     const double tolerance = KvGeContext::gTol.equalPoint();
 
-    for (INT_PTR i = 0; i < ids.GetSize();) {
+    (void)filterIds(ids, [&](const QzDbObjectId& id) {
         KvDbEntity* entity = nullptr;
-        if (kvdbOpenObject(entity, ids[i].getId(), KvDb::kForRead) != Korv::eOk) {
-            ids.RemoveAt(i);
-            continue;
-        }
+        if (kvdbOpenObject(entity, id.getId(), KvDb::kForRead) != Korv::eOk) return Verdict::kDrop;
         const std::wstring layer = entity->layer();
         entity->close();
-        const bool inReference = ids[i].database() != working;
+        const bool inReference = id.database() != working;
         // The reference the object is seen through: its insertion and its block.
         KvDbObjectId refId, defId;
         std::wstring refName;
         if (inReference) {
-            refId = ZevaDbApp::getXRefIdFor(ids[i]);
-            defId = ZevaDbApp::getXRefDefIdFor(ids[i]);
+            refId = ZevaDbApp::getXRefIdFor(id);
+            defId = ZevaDbApp::getXRefDefIdFor(id);
             KvDbBlockTableRecord* def = nullptr;
             if (kvdbOpenObject(def, defId, KvDb::kForRead) == Korv::eOk) {
                 (void)def->getName(refName);
@@ -168,10 +165,7 @@ bool JnDbSelectionManagerImp::applyLayerStorySelCriteria(QzArray<QzDbObjectId>& 
         // them as "reference|layer", so either form selects them.
         const bool layerSelected =
             contains(layers, layer) || (inReference && !refName.empty() && contains(layers, refName + L"|" + layer));
-        if (!layerSelected) {
-            ids.RemoveAt(i);
-            continue;
-        }
+        if (!layerSelected) return Verdict::kDrop;
         std::wstring label;
         if (!inProject || !inReference) {
             label = ownLabel.GetString();
@@ -183,10 +177,7 @@ bool JnDbSelectionManagerImp::applyLayerStorySelCriteria(QzArray<QzDbObjectId>& 
                 ref->close();
             }
             const std::wstring attached = xrefDrawingPath(defId);
-            if (attached.empty()) {
-                ++i;  // a reference without its drawing decides nothing
-                continue;
-            }
+            if (attached.empty()) return Verdict::kKeep;  // a reference without its drawing decides nothing
             if (!qelproject::isDrawingOfProject(project, attached.c_str())) {
                 label = noStoryText().GetString();
             } else {
@@ -202,9 +193,8 @@ bool JnDbSelectionManagerImp::applyLayerStorySelCriteria(QzArray<QzDbObjectId>& 
                 }
             }
         }
-        if (contains(stories, label)) ++i;
-        else ids.RemoveAt(i);
-    }
+        return contains(stories, label) ? Verdict::kKeep : Verdict::kDrop;
+    });
     return true;
 }
 
@@ -219,9 +209,9 @@ bool JnDbSelectionManagerImp::applyRefurbishClassificationSelCriteria(QzArray<Qz
         return true;
     }
     const bool plySelected = selected.contains(Classification(2));
-    for (INT_PTR i = ids.GetSize() - 1; i >= 0; --i) {
+    (void)filterIds(ids, [&](const QzDbObjectId& id) {
         KvDbObject* object = nullptr;
-        const bool opened = kvdbOpenObject(object, ids[i].getId(), KvDb::kForRead) == Korv::eOk;
+        const bool opened = kvdbOpenObject(object, id.getId(), KvDb::kForRead) == Korv::eOk;
         const Classification own = classificationOf(opened ? service->getRefurbishState(object) : 0);
         const StyleComponents comps = opened ? styleComponents(service, object) : StyleComponents();
         if (opened) object->close();
@@ -229,7 +219,7 @@ bool JnDbSelectionManagerImp::applyRefurbishClassificationSelCriteria(QzArray<Qz
         // Walls and slabs also count by the classification of their components.
         if (keep && comps.known && !plySelected && comps.all) keep = false;
         if (!keep && comps.known && plySelected && comps.any) keep = true;
-        if (!keep) ids.RemoveAt(i);
-    }
+        return keep ? Verdict::kKeep : Verdict::kDrop;
+    });
     return true;
 }

@@ -59,6 +59,10 @@ KvRxClass* hostClass(const wchar_t* name) { return kvrxFindKvRxClass(name); }
 
 using namespace zq::takeoff;
 
+namespace {
+constexpr INT_PTR kCollectStep = 4096;
+} // namespace
+
 QzAutoPtr<JnDbSelectionManager> JnDbSelectionManager::mInstance;
 
 JnDbSelectionManager::~JnDbSelectionManager() = default;
@@ -75,7 +79,9 @@ CString JnDbSelectionManagerImp::noStoryText() { return CString(qnt::moduleText(
 ZevaIfRefurbish* JnDbSelectionManagerImp::refurbishService() { return queryIfRefurbish(); }
 
 void JnDbSelectionManagerImp::getObjectsOfType(KvRxClass* cls, QzArray<QzDbObjectId>& ids) {
-    ids.RemoveAll();
+    // Large steps: the list grows one object at a time, and each growth copies
+    // every identifier with its reference path.
+    ids.SetSize(0, kCollectStep);
     if (cls == nullptr) return;
     KvRxClass* mvBlock = hostClass(L"QelDbMvBlockRef");
     const bool filtered = cls == KvDbBlockReference::desc() || (mvBlock != nullptr && cls == mvBlock);
@@ -84,6 +90,7 @@ void JnDbSelectionManagerImp::getObjectsOfType(KvRxClass* cls, QzArray<QzDbObjec
         return;
     }
     QzArray<QzDbObjectId> found;
+    found.SetSize(0, kCollectStep);
     QzDbCacheManager::instance().getObjectsOfType(cls, true, false, false, true, false, found);
     for (INT_PTR i = 0; i < found.GetSize(); ++i) {
         KvDbObject* object = nullptr;

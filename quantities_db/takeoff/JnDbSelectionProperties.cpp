@@ -166,16 +166,16 @@ bool JnDbSelectionManagerImp::applyPropertiesSelCriteria(QzArray<QzDbObjectId>& 
     const int type = entry.bpType;
     KvRxClass* cls = openClass(type) != nullptr ? hostClass(openClass(type)) : nullptr;
 
-    for (INT_PTR i = 0; i < ids.GetSize();) {
+    return filterIds(ids, [&](const QzDbObjectId& id) {
         KvDbObject* object = nullptr;
         QelDbWindow* hostWindow = nullptr;  // a roof window's host window, owned here
         if (cls != nullptr) {
-            if (kvdbOpenObject(object, ids[i].getId(), KvDb::kForRead) != Korv::eOk) return false;
+            if (kvdbOpenObject(object, id.getId(), KvDb::kForRead) != Korv::eOk) return Verdict::kAbort;
             if (!object->isKindOf(cls)) {
                 if (type == 3 && roofService != nullptr) hostWindow = roofService->getHostWindow(object);
                 object->close();
                 object = hostWindow;
-                if (object == nullptr) return false;
+                if (object == nullptr) return Verdict::kAbort;
             }
         }
         bool match = true;
@@ -188,8 +188,6 @@ bool JnDbSelectionManagerImp::applyPropertiesSelCriteria(QzArray<QzDbObjectId>& 
         if (match && object != nullptr && (isMassType(type) || type == 16)) match = massKindMatches(object, type);
         if (hostWindow != nullptr) delete hostWindow;
         else if (object != nullptr) object->close();
-        if (match) ++i;
-        else ids.RemoveAt(i);
-    }
-    return true;
+        return match ? Verdict::kKeep : Verdict::kDrop;
+    });
 }

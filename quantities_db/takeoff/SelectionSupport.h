@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/QzDbObjectId.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
@@ -25,6 +27,27 @@ std::wstring xrefDrawingPath(const KvDbObjectId& defId);
 CString currentDrawingLabel(const QelDbProject* project, const std::wstring& path);
 /// The registered host class of that name, or null.
 KvRxClass* hostClass(const wchar_t* name);
+
+/// What a filter decides for one object.
+enum class Verdict { kKeep, kDrop, kAbort };
+
+/// Keeps the objects `decide` keeps, in order, in one pass (removing one by
+/// one would move the rest of the list each time). On kAbort the object and
+/// all after it stay and the result is false.
+template <class Decide>
+bool filterIds(QzArray<QzDbObjectId>& ids, Decide decide) {
+    QzArray<QzDbObjectId> kept;
+    kept.SetSize(0, ids.GetSize());
+    bool completed = true;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        const Verdict v = completed ? decide(ids[i]) : Verdict::kKeep;
+        if (v == Verdict::kAbort) completed = false;
+        if (v != Verdict::kDrop) kept.Add(ids[i]);
+    }
+    ids.RemoveAll();
+    ids.Append(kept);
+    return completed;
+}
 
 /// Whether an object opened as a mass element (types 14, 15, 20, 21) or a mass
 /// group (16) is of the kind the building-part type takes.
