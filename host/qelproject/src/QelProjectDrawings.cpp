@@ -9,7 +9,6 @@
 #include "kvdb/KvDbXrecord.h"
 #include "kvdb/resbuf.h"
 #include "qelbase/QelDbProject.h"
-#include "qelbase/QelUnit.h"
 
 namespace qelproject {
 
@@ -93,8 +92,7 @@ double lengthUnitFactor(KvDbDatabase* db) {
             if (stored > 0.0 && std::isfinite(stored)) return stored;
         }
     }
-    const double perMetre = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(db));
-    return perMetre > 0.0 ? 1.0 / perMetre : 1.0;
+    return 1.0;
 }
 
 Korv::ErrorStatus setLengthUnitFactor(KvDbDatabase* db, double factor) {

@@ -3,7 +3,6 @@
 
 #include "kvdb/KvDbDatabase.h"
 #include "qelbase/QelDbProject.h"
-#include "qelbase/QelUnit.h"
 #include "qelproject/QelProjectDrawings.h"
 #include "testkit/TempDir.h"
 
@@ -47,12 +46,11 @@ TEST(QelProjectDrawingsTest, LabelsLevelsAndElevationsOfMemberDrawings) {
     QelProjectServices::setCurrentProject(nullptr);
 }
 
-TEST(QelProjectDrawingsTest, TheLengthFactorIsTheDrawingsOwnOrFollowsItsUnit) {
+TEST(QelProjectDrawingsTest, TheLengthFactorIsTheDrawingsOwnOrOne) {
     testkit::TempDir dir("qelproject");
     KvDbDatabase db(true, true);
     EXPECT_DOUBLE_EQ(qelproject::lengthUnitFactor(nullptr), 1.0);
-    const double perMetre = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(&db));
-    EXPECT_DOUBLE_EQ(qelproject::lengthUnitFactor(&db), perMetre > 0 ? 1.0 / perMetre : 1.0);
+    EXPECT_DOUBLE_EQ(qelproject::lengthUnitFactor(&db), 1.0) << "drawing units, whatever the drawing's unit";
     EXPECT_EQ(qelproject::setLengthUnitFactor(&db, 0.0), Korv::eBadInput);
     ASSERT_EQ(qelproject::setLengthUnitFactor(&db, 0.5), Korv::eOk);
     ASSERT_EQ(qelproject::setLengthUnitFactor(&db, 0.25), Korv::eOk) << "replaces the stored factor";

@@ -37,8 +37,8 @@ KV_EXPORT bool isDrawingOfProject(const QelDbProject* project, const wchar_t* pa
                                                            double& elevation);
 
 /// The factor that turns the drawing's lengths into the framework's length
-/// unit: the drawing's own setting when one is stored, else 1 / (units per
-/// metre) of its linear unit, else 1.0 (also for a null drawing).
+/// unit: the drawing's own setting when one is stored, else 1.0 (lengths count
+/// in drawing units; also for a null drawing).
 KV_EXPORT double lengthUnitFactor(KvDbDatabase* db);
 /// Stores the drawing's own setting (a positive finite factor; else 3). 124 without drawing.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus setLengthUnitFactor(KvDbDatabase* db, double factor);
