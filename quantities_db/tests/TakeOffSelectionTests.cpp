@@ -195,6 +195,60 @@ TEST_F(SelectionTest, StoredSelectionsReadBackAndOlderOnesAreRenumbered) {
     EXPECT_EQ(target.refurbishClassificationArray().GetSize(), 0);
 }
 
+TEST_F(SelectionTest, AListLongerThanItsFiledCountCanHoldIsNotWrittenWrapped) {
+    RawSelection source, target;
+    QzArray<QelRmCString> layers;
+    for (int i = 0; i < 0x10000; ++i) layers.Add(L"L");
+    source.setLayerArray(layers);
+    target.setStoryArray(arrayOf<QelRmCString>({L"EG"}));
+    EXPECT_NE(target.KvDbObject::copyFrom(&source), Korv::eOk);
+    EXPECT_EQ(target.layerArray().GetSize(), 0) << "no list of 0 layers read back from a wrapped count";
+    EXPECT_EQ(target.storyArray().GetSize(), 1);
+}
+
+TEST_F(SelectionTest, TheStandardEntryOfOlderReleasesGainsClassesAndBreakThroughs) {
+    auto writeVersion = [](short version) {
+        return [version](KvDbDwgFiler* f) {
+            f->writeInt16(80);
+            f->writeInt16(version);
+            f->writeUInt16(0);
+            f->writeUInt16(0);
+            f->writeUInt16(1);
+            f->writeUInt16(0);  // walls
+            f->writeUInt16(0);
+            f->writeBool(true);
+            f->writeBool(true);
+            if (version >= 3) {
+                f->writeBool(false);
+                f->writeUInt16(0);
+            }
+        };
+    };
+    const struct {
+        const wchar_t* name;
+        short version;
+        int classes, entries;
+    } cases[] = {
+        {L"Standard", 2, 4, 3}, {L"Andere", 2, 0, 1}, {L"Standard", 3, 0, 3}, {L"Standard", 4, 0, 1},
+    };
+    for (const auto& c : cases) {
+        KvDbDatabase drawing(true, true);  // one standard entry per drawing
+        KvDbObjectId id;
+        ASSERT_EQ(ZevaDictSelection(&drawing).addNewRecord(c.name, new RawSelection, id), Korv::eOk);
+        RawSelection source;
+        source.raw = writeVersion(c.version);
+        RawSelection* target = nullptr;
+        ASSERT_EQ(kvdbOpenObject(target, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(target->KvDbObject::copyFrom(&source), Korv::eOk);
+        EXPECT_EQ(target->refurbishClassificationArray().GetSize(), c.classes) << c.version;
+        EXPECT_EQ(target->buildPartsArray().GetSize(), c.entries) << c.version;
+        if (c.entries == 3) {
+            EXPECT_EQ(target->buildPartsArray()[2].bpType, 21);
+        }
+        target->close();
+    }
+}
+
 TEST_F(SelectionTest, SelectionsByNameExpandAllFlagsAndConvertOnlyOnce) {
     JnDbSelectionData data;
     data.setStrSel(L"Roofs");
