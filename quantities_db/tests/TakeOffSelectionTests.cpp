@@ -368,7 +368,7 @@ TEST_F(SelectionTest, LayersAndStoriesSelectOwnAndReferencedObjects) {
 
     QelDbProject project;
     const int eg = project.addLevel(L"EG", 0.0);
-    const int og = project.addLevel(L"OG", 0.3 + 2.8);
+    const int og = project.addLevel(L"OG", 3.1);  // 0.3 + 2.8 is not exactly 3.1
     ASSERT_EQ(project.addElement(file("house.dwg").c_str(), L"house.dwg", {eg}), Korv::eOk);
     ASSERT_EQ(project.setElementPlacement(file("house.dwg").c_str(), L"Haus", 0.30), Korv::eOk);
     ASSERT_EQ(project.addElement(file("part.dwg").c_str(), L"part.dwg", {og}), Korv::eOk);
