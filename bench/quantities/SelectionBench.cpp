@@ -1,6 +1,7 @@
 // doSelectionByCriteria with two criteria per type over N objects, half walls
 // and half mass elements. Each object is opened a fixed number of times, so the
-// work should grow linearly (exponent about 1).
+// work should grow linearly (exponent about 1); BM_CollectAndOpenTwice is the
+// host work the selection cannot avoid, for the ratio.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -93,6 +94,31 @@ void BM_SelectionByCriteria(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_SelectionByCriteria)->RangeMultiplier(10)->Range(100, 10000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// The floor under the selection: collecting the objects of both classes and
+// opening each of them twice (once for its layer and story, once for its properties).
+void BM_CollectAndOpenTwice(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Scene scene(n);
+    auto& manager = static_cast<JnDbSelectionManagerImp&>(JnDbSelectionManager::instance());
+    for (auto _ : state) {
+        int opened = 0;
+        for (const wchar_t* name : {L"QelDbWall", L"QelDbMassElem"}) {
+            QzArray<QzDbObjectId> ids;
+            manager.getObjectsOfType(kvrxFindKvRxClass(name), ids);
+            for (int pass = 0; pass < 2; ++pass)
+                for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+                    KvDbObject* object = nullptr;
+                    if (kvdbOpenObject(object, ids[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
+                    ++opened;
+                    object->close();
+                }
+        }
+        benchmark::DoNotOptimize(opened);
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_CollectAndOpenTwice)->RangeMultiplier(10)->Range(100, 10000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
