@@ -24,6 +24,8 @@ void kvDemoShowCalculations();
 void kvDemoStoreXRefCalculation();
 void kvDemoWallProps();  // KvDemoPropSets.cpp
 void kvDemoAdapterRecords();  // KvDemoAdapters.cpp
+void kvDemoStoreSelection();  // KvDemoTakeOff.cpp
+void kvDemoShowSelection();
 
 namespace {
 
@@ -99,6 +101,12 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTADAPTERS", L"QNTADAPTERS", KvEd::kModal,
                                                          &kvDemoAdapterRecords);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSTORESEL", L"QNTSTORESEL", KvEd::kModal,
+                                                         &kvDemoStoreSelection);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSHOWSEL", L"QNTSHOWSEL", KvEd::kModal,
+                                                         &kvDemoShowSelection);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOQNT");  // a group already gone is as good as removed

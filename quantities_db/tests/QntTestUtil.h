@@ -96,6 +96,19 @@ struct QntTest : testkit::HostFixture {
     }
 };
 
+/// Adds a layer of that name to the drawing.
+inline KvDbObjectId addLayer(KvDbDatabase* db, const wchar_t* name) {
+    KvDbLayerTable* layers = nullptr;
+    EXPECT_EQ(db->getLayerTable(layers, KvDb::kForWrite), Korv::eOk);
+    auto* layer = new KvDbLayerTableRecord;
+    EXPECT_EQ(layer->setName(name), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(layers->add(id, layer), Korv::eOk);
+    layer->close();
+    layers->close();
+    return id;
+}
+
 inline std::wstring QntTest::file(const std::string& name) const {
     return L"Z:" + kv::fromUtf8(tempDir() + "/" + name);
 }
