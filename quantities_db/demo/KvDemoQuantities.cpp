@@ -22,6 +22,7 @@ void kvDemoStoreCalculation();  // KvDemoQntCalculation.cpp
 void kvDemoShowCalculations();
 void kvDemoStoreXRefCalculation();
 void kvDemoWallProps();  // KvDemoPropSets.cpp
+void kvDemoFillings();  // KvDemoFillings.cpp
 
 namespace {
 
@@ -94,6 +95,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"WALLPROPS", L"WALLPROPS", KvEd::kModal,
                                                          &kvDemoWallProps);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTFILLINGS", L"QNTFILLINGS", KvEd::kModal,
+                                                         &kvDemoFillings);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOQNT");  // a group already gone is as good as removed
