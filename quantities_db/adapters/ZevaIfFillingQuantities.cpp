@@ -11,6 +11,9 @@
 #include "ZevaQuantitiesDb/ZevaIfFilling.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelarch/QelDoorDisplay.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "volumod/Body.h"
 
@@ -142,6 +145,19 @@ void freeBodies(KvArray<void*>& bodies) {
 }
 } // namespace
 
+bool ZevaIfFilling::getPlan50DispProps(const KvDbObject* object, KvDbDatabase* db, KvDbObjectId& props) {
+    props = KvDbObjectId();
+    if (db == nullptr) db = kvdbHostApplicationServices()->workingDatabase();
+    const KvDbObjectId rep = QelDispRepManager::getDispRep(db, QelDbDispRepDoorPlan50::desc());
+    if (rep.isNull()) return false;
+    if (object != nullptr) return qeldisplay::getOverride(object, rep, props) == Korv::eOk && !props.isNull();
+    QelDbDispRep* r = nullptr;
+    if (kvdbOpenObject(r, rep, KvDb::kForRead) != Korv::eOk) return false;
+    props = r->defaultDispPropsId();
+    r->close();
+    return !props.isNull();
+}
+
 Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total, QzArray<double>& volumes) {
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     total = 0.0;
@@ -249,9 +265,23 @@ Korv::ErrorStatus ZevaIfFilling::getDoorQuantities(QzQntFilingData* record, QelD
     }
     if (mCalcFromOwner) (void)getVMRVolume(door, rec->volume, rec->plyVolumes);
     if (flags1 & 0x20000) {
-        // The stand-in host has no door Plan 50 display properties: the frame type keeps its
-        // default and the other door values are still measured.
-        qzadapters::diagnostic(L"Door frame type: no Plan 50 display properties; the default is kept.");
+        KvDbObjectId propsId;
+        if (getPlan50DispProps(door, door->database(), propsId) ||
+            getPlan50DispProps(style, door->database(), propsId) ||
+            getPlan50DispProps(nullptr, door->database(), propsId)) {
+            QelDbDispPropsDoorPlan50* props = nullptr;
+            if (kvdbOpenObject(props, propsId, KvDb::kForRead) == Korv::eOk) {
+                const int v = props->frameSetting();
+                props->close();
+                if (v == 0) rec->frameType = 0;
+                else if (v == 1) rec->frameType = 2;
+                else if (v == 2) rec->frameType = 1;
+            }
+        } else {
+            // Without Plan 50 display properties the frame type keeps its default and the
+            // other door values are still measured.
+            qzadapters::diagnostic(L"Door frame type: no Plan 50 display properties; the default is kept.");
+        }
     }
     if (flags1 & 0x8) rec->description = style->description().c_str();
     if (flags1 & 0x8000) rec->fireRating = L"";

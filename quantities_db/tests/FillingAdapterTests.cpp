@@ -11,7 +11,9 @@
 #include "ZevaQuantitiesDb/ZevaIfFilling.h"
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 #include "kvdump/KvDump.h"
+#include "qelarch/QelDoorDisplay.h"
 #include "qelbase/QelObjRelGraph.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -216,19 +218,44 @@ TEST_F(FillingTest, VolumeMeasureLeavesTheDrawingAsItWas) {
     o->close();
 }
 
-TEST_F(FillingTest, DoorFrameTypeWithoutPlanDisplayKeepsTheOtherValues) {
+TEST_F(FillingTest, DoorFrameTypeFromThePlanDisplayProperties) {
     const KvDbObjectId ds = style<QelDbDoorStyle>(L"Tuer", [](QelDbDoorStyle& s) {
         ASSERT_EQ(s.setDescription(L"Innentuer"), Korv::eOk);
     });
     const KvDbObjectId door = fill(new QelDbDoor, wall({0.24}), 1.0, 2.0);
     setStyle<QelDbDoor>(door, ds);
-    auto rec = record(door, 0x20000 | 0x8 | 0x8000 | 0x10000);
+    const unsigned long long word = 0x20000 | 0x8 | 0x8000 | 0x10000;
+
+    // A drawing without the Plan 50 representation: no frame type, the rest is measured.
+    ASSERT_TRUE(QelDispRepManager::getDispRep(db.get(), QelDbDispRepDoorPlan50::desc()).isNull());
+    auto rec = record(door, word);
     auto* d = dynamic_cast<QzQntDoorData*>(rec.get());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->frameType, 0);
     EXPECT_EQ(d->description, L"Innentuer") << "the branch goes on after the frame type";
     EXPECT_EQ(d->hardware, 0);
     EXPECT_FALSE(qzadapters::lastDiagnostic().empty());
+
+    // The representation's defaults, then the door's own override with setting 1 (type 2).
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    const KvDbObjectId rep = QelDispRepManager::getDispRep(db.get(), QelDbDispRepDoorPlan50::desc());
+    ASSERT_FALSE(rep.isNull());
+    rec = record(door, word);
+    EXPECT_EQ(dynamic_cast<QzQntDoorData*>(rec.get())->frameType, 0);
+    KvDbEntity* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, door, KvDb::kForWrite), Korv::eOk);
+    QelDbDispPropsDoorPlan50 props;
+    ASSERT_EQ(props.setFrameSetting(1), Korv::eOk);
+    EXPECT_EQ(props.setFrameSetting(3), Korv::eBadInput);
+    ASSERT_EQ(qeldisplay::setOverride(e, rep, props), Korv::eOk);
+    KvDbObjectId own;
+    ASSERT_TRUE(adapter->getPlan50DispProps(e, db.get(), own));
+    e->close();
+    KvDbObjectId found;
+    ASSERT_TRUE(adapter->getPlan50DispProps(nullptr, db.get(), found));
+    EXPECT_NE(found, own) << "without an object: the defaults";
+    rec = record(door, word);
+    EXPECT_EQ(dynamic_cast<QzQntDoorData*>(rec.get())->frameType, 2);
 }
 
 TEST(RevealAdapter, StartsWithoutStateAndKeepsItsOwnerAndObject) {

@@ -11,6 +11,7 @@
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qelarch/QelDoorDisplay.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindow, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
@@ -291,6 +292,7 @@ void initWindowClasses() {
     QelDbDispRepWindowModel::rxInit();
     kvrxBuildClassHierarchy();
     qeldisplay::registerDispRepClass(QelDbDispRepWindowModel::desc(), QelDbWindow::desc(), qeldisplay::kModelView);
+    initDoorDisplayClasses();
 }
 
 } // namespace qelarch

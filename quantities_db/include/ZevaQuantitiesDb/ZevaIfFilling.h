@@ -13,6 +13,7 @@
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelbase/QelRmCString.h"
 
+class KvDbDatabase;
 class KvDbObject;
 class KvRxObject;
 class QelDbOpeningBase;
@@ -97,6 +98,10 @@ public:
     /// Per wall component, the area the object takes on the wall's left and right face.
     /// Without a wall both lists get the plain area once.
     [[nodiscard]] Korv::ErrorStatus getArea(QzArray<double>& left, QzArray<double>& right);
+    /// The display properties of the door Plan 50 representation that govern the object
+    /// (a door or a door style: its override; null: the representation's defaults); false
+    /// when there is none.
+    bool getPlan50DispProps(const KvDbObject* object, KvDbDatabase* db, KvDbObjectId& props);
     /// Twice the signed plan area of the triangle (Z ignored).
     static double area(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d& c);
 
