@@ -26,6 +26,7 @@ void kvDemoWallProps();  // KvDemoPropSets.cpp
 void kvDemoAdapterRecords();  // KvDemoAdapters.cpp
 void kvDemoStoreSelection();  // KvDemoTakeOff.cpp
 void kvDemoShowSelection();
+void kvDemoFillings();  // KvDemoFillings.cpp
 
 namespace {
 
@@ -107,6 +108,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSHOWSEL", L"QNTSHOWSEL", KvEd::kModal,
                                                          &kvDemoShowSelection);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTFILLINGS", L"QNTFILLINGS", KvEd::kModal,
+                                                         &kvDemoFillings);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOQNT");  // a group already gone is as good as removed

@@ -9,6 +9,8 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
@@ -359,14 +361,16 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
             wall->close();
             walls.push_back(id);
             ++result.walls;
-        } else if (kind == "opening") {
-            if (v.size() != 5) return fail("opening needs wall offset sill width height");
+        } else if (kind == "opening" || kind == "window" || kind == "door") {
+            if (v.size() != 5) return fail(kind + " needs wall offset sill width height");
             size_t w = static_cast<size_t>(v[0]);
             if (v[0] < 1 || v[0] != std::floor(v[0]) || w > walls.size()) return fail("no such wall");
-            QelDbOpening* op = new QelDbOpening();
+            QelDbOpeningBase* op = kind == "window" ? static_cast<QelDbOpeningBase*>(new QelDbWindow())
+                                   : kind == "door" ? static_cast<QelDbOpeningBase*>(new QelDbDoor())
+                                                    : new QelDbOpening();
             if (op->setSize(v[3], v[4]) != Korv::eOk) {
                 delete op;
-                return fail("bad opening size");
+                return fail("bad " + kind + " size");
             }
             KvDbObjectId id;
             if ((es = ms.append(op, id)) != Korv::eOk) {
@@ -382,8 +386,23 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
             }
             if (es != Korv::eOk) (void)op->erase();  // clean-up of the failure reported below
             op->close();
-            if (es != Korv::eOk) return fail("the opening cannot be anchored in that wall");
-            ++result.openings;
+            if (es != Korv::eOk) return fail("the " + kind + " cannot be anchored in that wall");
+            ++(kind == "window" ? result.windows : kind == "door" ? result.doors : result.openings);
+        } else if (kind == "curtainwall") {
+            if (v.size() != 5) return fail("curtainwall needs x0 y0 x1 y1 height");
+            QelDbCurtainWallLayout* cw = new QelDbCurtainWallLayout();
+            if (cw->setBaseline(KvGePoint3d(v[0], v[1], 0), KvGePoint3d(v[2], v[3], 0)) != Korv::eOk ||
+                cw->setHeight(v[4]) != Korv::eOk) {
+                delete cw;
+                return fail("bad curtain wall");
+            }
+            KvDbObjectId id;
+            if ((es = ms.append(cw, id)) != Korv::eOk) {
+                delete cw;
+                return es;
+            }
+            cw->close();
+            ++result.assemblies;
         } else if (kind == "slab") {
             if (v.size() < 8 || v.size() % 2 != 0) return fail("slab needs z thickness and at least three corners");
             KvArray<KvGePoint2d> pts;

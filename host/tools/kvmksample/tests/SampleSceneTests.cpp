@@ -85,6 +85,10 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
         ASSERT_EQ(kvsample::buildScene(&db, scene, r), Korv::eOk) << r.error;
         EXPECT_EQ(r.walls, 5);
         EXPECT_EQ(r.openings, 1);
+        EXPECT_EQ(r.windows, 2);
+        EXPECT_EQ(r.doors, 1);
+        EXPECT_EQ(r.assemblies, 1);
+        EXPECT_EQ(r.masses, 1);
         EXPECT_EQ(r.slabs, 1);
         EXPECT_EQ(r.roofs, 1);
         before = census(db);
@@ -98,7 +102,7 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
     EXPECT_EQ(after.openings, 1);
     EXPECT_EQ(after.slabs, 1);
     EXPECT_EQ(after.roofs, 1);
-    EXPECT_NEAR(after.firstWallVolume, 10 * 0.3 * 2.5 - 1.2 * 1.3 * 0.3, 1e-9);
+    EXPECT_NEAR(after.firstWallVolume, 10 * 0.3 * 2.5 - 1.2 * 1.3 * 0.3 - 1.26 * 1.51 * 0.3, 1e-9);  // opening, window
     EXPECT_NEAR(after.slabVolume, 10.3 * 8.3 * 0.2, 1e-9);
     // Hip roof with equal slopes over a x b (a >= b): height (b/2) tan(slope), volume h b (3a - b) / 6.
     double a = 10.3, b = 8.3, h = b / 2 * std::tan(M_PI / 6);
@@ -145,9 +149,11 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
         model.stream(e);
         e->close();
     }
-    EXPECT_EQ(plan.hatches, 7);  // five walls, the slab, the roof (the opening has no representation)
-    EXPECT_GE(plan.lines, 7 * 4);
-    EXPECT_EQ(model.bodies, 7);
+    // five walls, the slab, the roof and the mass element (openings, windows, the door and
+    // the curtain wall have no plan representation)
+    EXPECT_EQ(plan.hatches, 8);
+    EXPECT_GE(plan.lines, 8 * 4);
+    EXPECT_EQ(model.bodies, 10);  // and the two windows and the mass element in model views
 }
 
 TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
