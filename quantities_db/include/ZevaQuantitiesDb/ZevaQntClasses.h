@@ -33,6 +33,7 @@
 #include "ZevaQuantitiesDb/ZevaDbAreaRoomQuery.h"
 #include "ZevaQuantitiesDb/ZevaDbAnchors.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 
 /// Declares a class with nothing but its run-time members and default constructor.
 #define ZQ_SIMPLE_CLASS(CLASS_NAME, CPP_PARENT)          \
@@ -113,44 +114,7 @@ private:
     double mDefRotation = 0.0;
 };
 
-class ZEVA_QNTDB_API ZevaDbFloorArea : public QelDbGeo {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbFloorArea);
-    ZevaDbFloorArea();
-    ~ZevaDbFloorArea() override;
-    /// Recalculation of a dirty floor area (counted, as for rooms).
-    [[nodiscard]] Korv::ErrorStatus updateDirtyFloorArea();
-    static int recalculations;
-    /// The rooms of an area category. A category without entry gives an empty
-    /// list and gets an empty entry, written through a write open (an object
-    /// that cannot be opened for write gets none).
-    void getRoomsOnCategory(const CString& category, KvArray<KvDbObjectId>& ids);
-    void setRoomsOnCategory(const CString& category, const KvArray<KvDbObjectId>& ids);
-    int categoryCount() const { assertReadEnabled(); return static_cast<int>(mRoomsOnCategory.size()); }
-
-    // Field access (ZevaDbFloorAreaAccess.cpp): getters need read access, setters write access.
-    const JnDbAreaFloorData::FloorArea& getGFA() const;
-    const JnDbAreaFloorData::FloorArea& getCFA() const;
-    const JnDbAreaFloorData::FloorAreaNFA& getNFA() const;
-    const KvGePoint2d& startPoint() const;
-    /// Store a copy whose entries all count in the sum.
-    void setGFA(const JnDbAreaFloorData::FloorArea& v);
-    void setCFA(const JnDbAreaFloorData::FloorArea& v);
-    void setStartPoint(const KvGePoint2d& v);
-    /// The stories on which the hatches are hidden (no open mode asked).
-    void getHideHatchesOnStories(KvArray<KvDbObjectId>& ids) const { ids = mHideHatches; }
-    void setHideHatchesOnStories(const KvArray<KvDbObjectId>& ids) { mHideHatches = ids; }
-    /// "FLOORAREA".
-    virtual const wchar_t* getLayerKey(QelRmCString& key) const;
-    bool layerKey(std::wstring& key) const override;
-
-private:
-    std::map<std::wstring, KvArray<KvDbObjectId>> mRoomsOnCategory;
-    JnDbAreaFloorData::FloorArea mGFA, mCFA;
-    JnDbAreaFloorData::FloorAreaNFA mNFA;
-    KvGePoint2d mStartPoint;
-    KvArray<KvDbObjectId> mHideHatches;
-};
+// The floor area: ZevaDbFloorArea.h.
 
 ZQ_SIMPLE_CLASS(ZevaDbQntMText, KvDbMText);
 
