@@ -58,12 +58,6 @@ Korv::ErrorStatus ZevaDbFloorArea::openTrans(ZevaDbFloorArea*& out, const KvDbOb
     return out != nullptr ? Korv::eOk : Korv::eWrongClass;
 }
 
-Korv::ErrorStatus ZevaDbFloorArea::updateDirtyFloorArea() {
-    assertWriteEnabled();
-    ++recalculations;
-    return Korv::eOk;
-}
-
 void ZevaDbFloorArea::getRoomsOnCategory(const CString& category, KvArray<KvDbObjectId>& ids) const {
     assertReadEnabled();
     auto it = mRoomsOnCategory.find(category.GetString());

@@ -325,7 +325,10 @@ void ZevaDbFloorArea::setProfileGFA() {
     for (INT_PTR i = 0; i < mGFA.dwgData.GetSize(); ++i) {
         DwgData& e = mGFA.dwgData[i];
         if (e.partIds.isEmpty()) {
-            zq::exteriorContour(e.objectId, true, *e.profile);
+            // An entry whose object yields no contour keeps the outline it has.
+            QelGeProfile rebuilt;
+            zq::exteriorContour(e.objectId, true, rebuilt);
+            if (rebuilt.numRings() > 0) *e.profile = rebuilt;
             continue;
         }
         KvArray<KvDbObjectId> parts;

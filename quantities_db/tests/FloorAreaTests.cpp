@@ -14,6 +14,8 @@
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
+#include "kvdb/KvDbXref.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "qelprofile/QelGeProfileFiling.h"
 #include "qelprofile/QelGeRing.h"
 
@@ -536,4 +538,139 @@ TEST_F(FloorAreaTest, RecordEntriesTakeClassAreaAndStoriesFromTheDrawing) {
         empty.initData(kNFA);
         EXPECT_NEAR(empty.area, 3.14, 1e-9) << "no outline: the old area, rounded";
     }
+}
+
+TEST_F(FloorAreaTest, UpdateFollowsRoomsOutlinesAndTheRuleSet) {
+    setCollectionType(2);
+    auto makeRoom = [&](double w, double h, int type, const wchar_t* usage) {
+        auto* r = new ZevaDbAreaRoom;
+        r->setProfile(rect(0, 0, w, h));
+        r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(type));
+        r->setUsageType(usage);
+        return add(r);
+    };
+    const KvDbObjectId roomA = makeRoom(6.7, 6.665671641791045, 2, L"Wohnen");
+    const KvDbObjectId roomB = makeRoom(5.32, 5.5, 2, L"Wohnen");
+    const KvDbObjectId other = makeRoom(2, 2, 0, L"Wohnen");
+    double livingA = 0, livingB = 0;
+    for (auto [id, out] : {std::pair{roomA, &livingA}, std::pair{roomB, &livingB}}) {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForRead), Korv::eOk);
+        *out = r->livingAreaWithoutAccountability();
+        r->close();
+    }
+
+    auto* floor = new ZevaDbFloorArea;
+    FloorArea g = list({entry('a', '+', 5), entry('R', '+', 0)});
+    *g.dwgData[1].profile = rect(0, 0, 10.3, 8.3);
+    floor->setGFA(g);
+    floor->setCFA(list({entry('R', '+', 0)}, 1));
+    FloorAreaNFA n;
+    for (KvDbObjectId id : {roomA, roomB, other}) {
+        JnDbFloorPlanAreaDwgDataNFA e;
+        e.roomId = id;
+        n.dwgData.Add(e);
+    }
+    floor->setNFA(n);
+    const KvDbObjectId id = add(floor);
+
+    ZevaDbFloorArea* f = openFloor(id, KvDb::kForWrite);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->updateData());
+    ASSERT_EQ(f->getGFA().dwgData.GetSize(), 1) << "the earlier rules' entry goes";
+    EXPECT_NEAR(f->getGFA().dwgData[0].area, 85.49, 1e-9);
+    ASSERT_EQ(f->getNFA().dwgData.GetSize(), 2) << "the room of the other rule set goes";
+    EXPECT_NEAR(f->getNFA().dwgData[0].area, livingA, 1e-9);
+    EXPECT_EQ(std::wstring(f->getNFA().dwgData[1].usageType.GetString()), L"Wohnen");
+    EXPECT_NEAR(f->getCFA().dwgData[0].area, 85.49 - livingA - livingB, 1e-9) << "construction by difference";
+    double r = 0, s = 0;
+    f->areaNFA_2016(r, s);
+    EXPECT_NEAR(r, livingA + livingB, 1e-9);
+    f->close();
+
+    // A room erased: its entry and its categories go.
+    {
+        ZevaDbFloorArea* w = openFloor(id, KvDb::kForWrite);
+        w->setNFA(w->getNFA());
+        w->close();
+    }
+    ZevaDbAreaRoom* b = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(b, roomB, KvDb::kForWrite), Korv::eOk);
+    f = openFloor(id);
+    f->message(b, 2);
+    EXPECT_FALSE(f->isWriteEnabled()) << "back to read";
+    ASSERT_EQ(f->getNFA().dwgData.GetSize(), 1);
+    EXPECT_EQ(f->getNFA().dwgData[0].roomId, roomA);
+    KvArray<KvDbObjectId> custom;
+    f->getRoomsOnCategory(L"CUSTOM_UT", custom);
+    ASSERT_EQ(custom.length(), 1);
+    EXPECT_EQ(custom[0], roomA);
+    f->close();
+    b->close();
+
+    // A new usage type moves the room to its key.
+    QzArray<CString> keys;
+    ZevaDbFloorArea::getStandardUsageType(keys);
+    ZevaDbAreaRoom* a = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(a, roomA, KvDb::kForWrite), Korv::eOk);
+    a->setUsageType(keys[1].Left(keys[1].GetLength() - 3).GetString());
+    f = openFloor(id);
+    f->message(a, 1);
+    KvArray<KvDbObjectId> moved, left;
+    f->getRoomsOnCategory(keys[1], moved);
+    f->getRoomsOnCategory(L"CUSTOM_UT", left);
+    EXPECT_EQ(moved.length(), 1);
+    EXPECT_EQ(left.length(), 0);
+    f->close();
+    a->close();
+}
+
+TEST_F(FloorAreaTest, EntriesOfAnUnloadedReferenceWaitUntilItResolves) {
+    setCollectionType(2);
+    KvDbHandle roomHandle;
+    {
+        KvDbDatabase part(true, true);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* room = new ZevaDbAreaRoom;
+        room->setProfile(rect(0, 0, 4, 5));
+        KvDbObjectId rid;
+        ASSERT_EQ(ms->appendKvDbEntity(rid, room), Korv::eOk);
+        roomHandle = rid.handle();
+        room->close();
+        ms->close();
+        ASSERT_EQ(part.saveAs(file("rooms.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("rooms.dwg").c_str(), L"ROOMS", block), Korv::eOk);
+    const KvDbObjectId refId = add(new KvDbBlockReference({0, 0, 0}, block));
+    ZevaDbApp::updateXRefsData();
+
+    auto* floor = new ZevaDbFloorArea;
+    FloorAreaNFA n;
+    JnDbFloorPlanAreaDwgDataNFA e;
+    e.xrefId = block;
+    e.xrefHandle = refId.handle();
+    e.roomHandle = roomHandle;
+    n.dwgData.Add(e);
+    floor->setNFA(n);
+    const KvDbObjectId id = add(floor);
+
+    KvDbObjectIdArray blocks;
+    blocks.append(block);
+    ASSERT_EQ(kvdbUnloadXrefs(db.get(), blocks), Korv::eOk);
+    ZevaDbFloorArea* f = openFloor(id, KvDb::kForWrite);
+    f->updateXRefIds();
+    ASSERT_EQ(f->getNFA().dwgData.GetSize(), 1) << "kept while the reference is unloaded";
+    EXPECT_TRUE(f->getNFA().dwgData[0].roomId.isNull());
+    f->close();
+
+    ASSERT_EQ(kvdbReloadXrefs(db.get(), blocks), Korv::eOk);
+    f = openFloor(id, KvDb::kForWrite);
+    f->updateXRefIds();
+    ASSERT_EQ(f->getNFA().dwgData.GetSize(), 1);
+    EXPECT_FALSE(f->getNFA().dwgData[0].roomId.isNull()) << "resolved again";
+    EXPECT_TRUE(f->updateDwgDataNFA());
+    EXPECT_NEAR(f->getNFA().dwgData[0].area, 20.0, 1e-9) << "refreshed from the referenced drawing's file";
+    f->close();
 }

@@ -14,6 +14,7 @@
 #include "qelbase/QelRmCString.h"
 
 class KvDbIdMapping;
+class ZevaDbAreaRoom;
 class KvDbDxfFiler;
 
 class ZEVA_QNTDB_API ZevaDbFloorArea : public QelDbGeo {
@@ -101,6 +102,31 @@ public:
     /// construction entry or the first gross entry; with no entries, true.
     bool uses2016Rules() const;
 
+    // ---- keeping the stored values current (ZevaDbFloorAreaUpdate.cpp) -----------------
+    /// Full recalculation from outlines, rooms and other drawing files; true.
+    bool updateData();
+    /// Refreshes every room entry from its room (entries of rooms of another rule set go); true.
+    bool updateDwgDataNFA();
+    /// One room entry from its room inside an external reference; `remove` when that room
+    /// belongs to another rule set.
+    void updateDwgDataNFAFromXRef(JnDbFloorPlanAreaDwgDataNFA& entry, bool& remove) const;
+    /// Recomputes the external entries of the net area; true.
+    bool updateExtDataNFA();
+    /// Re-resolves the ids of objects inside external references. Entries of a
+    /// reference that is not resolved stay until it resolves again; entries whose
+    /// object is gone from a resolved reference are removed.
+    void updateXRefIds();
+    /// Removes the entries and parts of erased external-reference blocks.
+    void deleteRefToErasedXRef(const KvArray<KvDbObjectId>& erasedBlocks);
+    /// Removes the entries and parts seen through one reference (handle and nested path).
+    void deleteRefToErasedXRefReference(const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path);
+    /// A related object was modified (kind 1) or is being erased (kind 2).
+    void message(const KvDbObject* related, int kind);
+    /// The texts, class, reductions and area of a room entry from its room. With
+    /// `clearUnfixed` a room without fixed reduction also empties the entry's
+    /// per-edge reductions and sub-areas.
+    static void fillRoomEntry(const ZevaDbAreaRoom* room, JnDbFloorPlanAreaDwgDataNFA& entry, bool clearUnfixed);
+
     // ---- life cycle and filing ----------------------------------------------------
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -117,6 +143,8 @@ public:
 
 private:
     void restoreXRefIds();
+    bool updateDwgData(JnDbAreaFloorData::FloorArea& list);
+    bool updateExtData(bool& construction, JnDbAreaFloorData::FloorArea& list);
     // The rule set read from the file (-1 none, 0 earlier, 1 the 2016 rules),
     // kept until the lists are set again.
     int mFiledRules = -1;
