@@ -18,8 +18,7 @@
 ZQ_DEFINE_DB(ZevaDbAreaRoom, L"QelDbGeo")
 // The room's members: ZevaDbAreaRoom*.cpp.
 
-ZQ_DEFINE_DB(ZevaDbRoomGroup, L"QelDbGeo")
-ZQ_SIMPLE_MEMBERS(ZevaDbRoomGroup, QelDbGeo)
+// The room group: ZevaDbRoomGroup.cpp.
 
 // The floor area: ZevaDbFloorArea.cpp.
 

@@ -15,11 +15,11 @@ std::set<std::wstring>& followed() {
 }
 } // namespace
 
-SideDrawing::SideDrawing(const wchar_t* path) {
+SideDrawing::SideDrawing(const wchar_t* path, int shareMode) {
     if (path == nullptr || *path == 0) return;
     ++gReads;
     KvDbDatabase* read = nullptr;
-    mStatus = qel::readDrawing(path, 0, _SH_DENYNO, read);
+    mStatus = qel::readDrawing(path, 0, shareMode, read);
     if (mStatus == Korv::eOk && read == nullptr) mStatus = Korv::eBadInput;
     mDb.reset(read);
 }

@@ -14,8 +14,9 @@ namespace zq {
 
 class SideDrawing {
 public:
-    /// Reads `path` (deny-none sharing): status() tells whether that worked.
-    explicit SideDrawing(const wchar_t* path);
+    /// Reads `path` with the Windows share mode (deny-none unless told):
+    /// status() tells whether that worked.
+    explicit SideDrawing(const wchar_t* path, int shareMode = _SH_DENYNO);
     ~SideDrawing();
     SideDrawing(const SideDrawing&) = delete;
     SideDrawing& operator=(const SideDrawing&) = delete;

@@ -34,6 +34,7 @@
 #include "ZevaQuantitiesDb/ZevaDbAnchors.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 
 /// Declares a class with nothing but its run-time members and default constructor.
 #define ZQ_SIMPLE_CLASS(CLASS_NAME, CPP_PARENT)          \
@@ -48,71 +49,7 @@
 
 // The area room: ZevaDbAreaRoom.h.
 
-class ZEVA_QNTDB_API ZevaDbRoomGroup : public QelDbGeo {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbRoomGroup);
-    ZevaDbRoomGroup();
-    ~ZevaDbRoomGroup() override;
-    const std::wstring& level() const { assertReadEnabled(); return mLevel; }
-    [[nodiscard]] Korv::ErrorStatus setLevel(const wchar_t* level);
-    const QelRmCString& description() const { assertReadEnabled(); return mDescription; }
-    void setDescription(const QelRmCString& v) { assertWriteEnabled(); mDescription = v; }
-    const QelRmCString& roomGroupNumber() const { assertReadEnabled(); return mNumber; }
-    void setRoomGroupNumber(const QelRmCString& v) { assertWriteEnabled(); mNumber = v; }
-    const QzArray<JnDbAreaRoomData::FreeAttr>& freeAttributes() const { assertReadEnabled(); return mFreeAttributes; }
-    void setFreeAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& v) { assertWriteEnabled(); mFreeAttributes = v; }
-
-    // Further fields (ZevaDbRoomGroupAccess.cpp): getters need read access, setters write access.
-    double globalReduction() const;
-    void setGlobalReduction(double v);
-    bool isGlobalReduction() const;
-    void setIsGlobalReduction(bool v);
-    const QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms() const;
-    void setSubRooms(const QzArray<JnDbAreaRoomGroupData::SubRoom>& v);
-    const KvGePoint2d& startPoint() const;
-    void setStartPoint(const KvGePoint2d& v);
-    /// The number of room groups that hold this group as a member.
-    unsigned short parents() const;
-    void incrementParents();
-    /// Never below 0.
-    void decrementParents();
-    double area() const;
-    void setArea(double v);
-    double livingArea() const;
-    void setLivingArea(double v);
-    double unfinishedArea() const;
-    void setUnfinishedArea(double v);
-    double perimeter() const;
-    void setPerimeter(double v);
-    const KvDbHandle& acceptDragFrom() const;
-    void setAcceptDragFrom(const KvDbHandle& v);
-    // Scratch state of grip editing.
-    const KvDbObjectId& getTempId() const;
-    void setTempId(const KvDbObjectId& v);
-    const KvDbObjectId& getTempXRefId() const;
-    void setTempXRefId(const KvDbObjectId& v);
-    const QzArray<KvDbHandle>& getTempRefPath() const;
-    void setTempRefPath(const QzArray<KvDbHandle>& v);
-    double defRotation() const;
-    void setDefRotation(double v);
-    /// "ROOMGROUP".
-    const wchar_t* getLayerKey(QelRmCString& key) const;
-
-private:
-    std::wstring mLevel;
-    QelRmCString mDescription, mNumber;
-    QzArray<JnDbAreaRoomData::FreeAttr> mFreeAttributes;
-    double mGlobalReduction = 0.0;
-    bool mIsGlobalReduction = false;
-    QzArray<JnDbAreaRoomGroupData::SubRoom> mSubRooms;
-    KvGePoint2d mStartPoint;
-    unsigned short mParents = 0;
-    double mArea = 0.0, mLivingArea = 0.0, mUnfinishedArea = 0.0, mPerimeter = 0.0;
-    KvDbHandle mAcceptDragFrom;
-    KvDbObjectId mTempId, mTempXRefId;
-    QzArray<KvDbHandle> mTempRefPath;
-    double mDefRotation = 0.0;
-};
+// The room group: ZevaDbRoomGroup.h.
 
 // The floor area: ZevaDbFloorArea.h.
 
