@@ -220,6 +220,11 @@ public:
     double livingAreaWithoutAccountability() const;
     double livingAreaWithoutReduction() const;
     double unfinishedArea() const;
+    /// Area and living area of the main outline less a global reduction in
+    /// percent, with the sub-areas unreduced (room groups); 0 gives the
+    /// unfinished area and the living area without reduction.
+    double areaByGlobalReduction(double percent) const;
+    double livingAreaByGlobalReduction(double percent) const;
     /// Length of every ring of the outline, holes included.
     double perimeter() const;
 
