@@ -31,7 +31,7 @@ namespace {
 
 using kvdemoparts::PartKind;
 
-const PartKind* const kPartKinds[] = {&kvdemoparts::kSlabKind};
+const PartKind* const kPartKinds[] = {&kvdemoparts::kWallKind, &kvdemoparts::kSlabKind};
 
 void partRecords() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();

@@ -31,5 +31,6 @@ void printBase(const QzQuantitiesData& record);
 
 // The kinds' printers.
 extern const PartKind kSlabKind;
+extern const PartKind kWallKind;
 
 } // namespace kvdemoparts
