@@ -11,17 +11,9 @@
 namespace {
 
 void printWall(KvDbEntity* entity) {
-    ZevaIfWall* adapter = ZevaIfWall::instance();
-    adapter->setObject(entity);
-    QzQuantitiesData* data = nullptr;
-    const Korv::ErrorStatus es = adapter->getQuantities(kvdemoparts::kAllBits, kvdemoparts::kAllBits, data, true, {});
-    adapter->setObject(nullptr);
-    std::unique_ptr<QzQuantitiesData> owned(data);
-    const auto* record = dynamic_cast<const QzQntWallData*>(data);
-    if (es != Korv::eOk || record == nullptr) {
-        kvutPrintf(L"  no record (%d)\n", static_cast<int>(es));
-        return;
-    }
+    const QzQntWallData* record = nullptr;
+    const auto owned = kvdemoparts::askRecord(ZevaIfWall::instance(), entity, record);
+    if (record == nullptr) return;
     kvdemoparts::printBase(*record);
     kvdemoparts::printText(L"material", record->material);
     kvdemoparts::printReal(L"area", record->area);
