@@ -19,6 +19,8 @@ void printText(const wchar_t* field, const wchar_t* text) { kvutPrintf(L"  %s %s
 
 void printReal(const wchar_t* field, double value) { kvutPrintf(L"  %s %.3f\n", field, value); }
 
+void printNoRecord(Korv::ErrorStatus es) { kvutPrintf(L"  no record (%d)\n", static_cast<int>(es)); }
+
 void printBase(const QzQuantitiesData& record) {
     printText(L"styleName", record.styleName);
     printText(L"description", record.description);
@@ -31,7 +33,7 @@ namespace {
 
 using kvdemoparts::PartKind;
 
-const PartKind* const kPartKinds[] = {&kvdemoparts::kSlabKind};
+const PartKind* const kPartKinds[] = {&kvdemoparts::kWallKind, &kvdemoparts::kSlabKind};
 
 void partRecords() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
