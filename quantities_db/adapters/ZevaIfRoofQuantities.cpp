@@ -221,7 +221,7 @@ Korv::ErrorStatus ZevaIfRoof::roofSlabQuantities(QelDbRoofSlab* slab, const uint
             if (has(word1, kDescription)) rec->description = style->description().c_str();
             if (has(word1, kMaterial)) {
                 QelRmCStringArray names, materials;
-                if (QzDbMaterialManager::instance().getStyleMaterials(slab, style, names, materials) == Korv::eOk &&
+                if (QzDbMaterialManager::instance().getComponentMaterials(slab, style, names, materials) == Korv::eOk &&
                     materials.GetSize() > 0)
                     rec->material = materials[0];
             }
@@ -256,7 +256,7 @@ Korv::ErrorStatus ZevaIfRoof::getPlyQuantities(const uint64_t& word1, QzArray<Qz
     try {
         QelRmCStringArray componentNames, materialNames;
         if (has(word1, kMaterial))
-            (void)QzDbMaterialManager::instance().getStyleMaterials(slab, style, componentNames, materialNames);
+            (void)QzDbMaterialManager::instance().getComponentMaterials(slab, style, componentNames, materialNames);
         const std::vector<QelSlabComponent>& components = style->slabComponents();
         const int n = static_cast<int>(components.size());
         // The working tables are as long as the style has components.

@@ -31,7 +31,8 @@ namespace {
 
 using kvdemoparts::PartKind;
 
-const PartKind* const kPartKinds[] = {&kvdemoparts::kSlabKind};
+const PartKind* const kPartKinds[] = {&kvdemoparts::kSlabKind, &kvdemoparts::kRoofKind,
+                                      &kvdemoparts::kRoofSlabKind};
 
 void partRecords() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
