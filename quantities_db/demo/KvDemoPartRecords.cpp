@@ -31,8 +31,7 @@ namespace {
 
 using kvdemoparts::PartKind;
 
-const PartKind* const kPartKinds[] = {&kvdemoparts::kSlabKind, &kvdemoparts::kRoofKind,
-                                      &kvdemoparts::kRoofSlabKind};
+const PartKind* const kPartKinds[] = {&kvdemoparts::kSlabKind};
 
 void partRecords() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();

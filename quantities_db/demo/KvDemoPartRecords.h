@@ -31,7 +31,5 @@ void printBase(const QzQuantitiesData& record);
 
 // The kinds' printers.
 extern const PartKind kSlabKind;
-extern const PartKind kRoofKind;
-extern const PartKind kRoofSlabKind;
 
 } // namespace kvdemoparts
