@@ -1,10 +1,8 @@
 // The main job's sample command PARTRECORDS (module KvDemoPartRecords): every wall, slab,
-// roof and roof slab of the drawing gets its quantity record printed, with every bit of the
-// flag words set and no refurbishment filter. A new kind is one more entry of kPartKinds
-// and a printer in a file of its own.
+// roof and roof slab of the sample house gets its quantity record printed,
+// with every bit of the flag word set and no refurbishment filter. A new kind is one
+// more entry of kPartKinds and a printer in a file of its own.
 #include "KvDemoPartRecords.h"
-
-#include <memory>
 
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "kvbase/transcript.h"
@@ -53,11 +51,8 @@ void partRecords() {
             KvDbEntity* entity = nullptr;
             if (kvdbOpenObject(entity, ids[i], KvDb::kForRead) != Korv::eOk) continue;
             if (entity->isKindOf(kind->hostClass())) {
-                QzQuantitiesData* data = nullptr;
-                const Korv::ErrorStatus es = kind->record(entity, data);
-                const std::unique_ptr<QzQuantitiesData> record(data);  // the caller's, also after a failure
-                kvutPrintf(L"%s h:%s status %d\n", kind->name, entity->handle().ascii().c_str(), static_cast<int>(es));
-                if (record != nullptr) kind->print(*record);
+                kvutPrintf(L"%s h:%s\n", kind->name, entity->handle().ascii().c_str());
+                kind->print(entity);
                 ++printed;
             }
             entity->close();

@@ -1,11 +1,8 @@
 #pragma once
 // The main job's sample command PARTRECORDS: the quantity record of every building part of
-// the model space that a kind below knows, under flag words with every bit set and no
-// refurbishment filter. Each kind is one entry of kPartKinds (KvDemoPartRecords.cpp) with
-// its adapter call and printer in a file of its own.
+// the model space that a kind below knows, under a flag word with every bit set. Each kind
+// is one entry of kPartKinds (KvDemoPartRecords.cpp) with its printer in a file of its own.
 #include <cstdint>
-
-#include "kvbase/ErrorStatus.h"
 
 class KvDbEntity;
 class KvRxClass;
@@ -13,17 +10,15 @@ class QzQuantitiesData;
 
 namespace kvdemoparts {
 
-/// Every bit of the flag words: every value a record can hold.
+/// Every bit of flag word 1: every value a record can hold.
 constexpr uint64_t kAllBits = ~0ull;
 
-/// One kind of building part.
+/// One kind of building part: its host class, and what prints its record (the entity is
+/// open for read; the printer points the kind's adapter at it and prints what it answers).
 struct PartKind {
     const wchar_t* name;
     KvRxClass* (*hostClass)();
-    /// Points the kind's adapter at the entity (open for read) and asks for its record.
-    Korv::ErrorStatus (*record)(KvDbEntity* entity, QzQuantitiesData*& record);
-    /// Prints the fields of a record the kind's adapter made.
-    void (*print)(const QzQuantitiesData& record);
+    void (*print)(KvDbEntity* entity);
     /// The adapter's body cache, switched on for the run and cleared afterwards.
     void (*setBodyCache)(bool active, bool clear);
 };
@@ -34,9 +29,10 @@ void printReal(const wchar_t* field, double value);
 /// The fields of the common record base: style name, description, notes.
 void printBase(const QzQuantitiesData& record);
 
-extern const PartKind kWallKind;   // KvDemoWallRecords.cpp
-extern const PartKind kSlabKind;   // KvDemoSlabRecords.cpp
-extern const PartKind kRoofKind;   // KvDemoRoofRecords.cpp
+// The kinds' printers.
+extern const PartKind kSlabKind;
+extern const PartKind kWallKind;
+extern const PartKind kRoofKind;
 extern const PartKind kRoofSlabKind;
 
 } // namespace kvdemoparts

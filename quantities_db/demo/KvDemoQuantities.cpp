@@ -3,8 +3,7 @@
 // and area-classification edition, the nine dictionaries with their standard
 // entries, and the story names offered (sorted). ROOMAT (KvDemoRoomContour.cpp) prints
 // the room around a point. WALLPROPS (KvDemoPropSets.cpp) attaches property sets to
-// two walls and prints the values the take-off reads of them. The building-part adapters'
-// quantity records are printed by PARTRECORDS (module KvDemoPartRecords).
+// two walls and prints the values the take-off reads of them.
 #include <string>
 #include <vector>
 

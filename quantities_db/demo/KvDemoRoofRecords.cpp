@@ -1,4 +1,7 @@
-// PARTRECORDS for roofs and roof slabs: the roof adapter's records (roof slabs with plies).
+// PARTRECORDS for roofs and roof slabs: the roof adapter's roof record (lines, slopes,
+// areas, volume, shape) and roof-slab record with its plies.
+#include <memory>
+
 #include "KvDemoPartRecords.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfRoof.h"
@@ -9,60 +12,65 @@
 
 namespace {
 
-using kvdemoparts::printReal;
-using kvdemoparts::printText;
-
-Korv::ErrorStatus roofRecord(KvDbEntity* entity, QzQuantitiesData*& record) {
+// The roof adapter's record of the entity; null (and a line saying why) when it has none.
+std::unique_ptr<QzQuantitiesData> roofRecord(KvDbEntity* entity) {
     ZevaIfRoof* adapter = ZevaIfRoof::instance();
     adapter->setObject(entity);
-    return adapter->getQuantities(kvdemoparts::kAllBits, kvdemoparts::kAllBits, record, true, {});
+    QzQuantitiesData* data = nullptr;
+    const Korv::ErrorStatus es = adapter->getQuantities(kvdemoparts::kAllBits, kvdemoparts::kAllBits, data, true, {});
+    adapter->setObject(nullptr);
+    std::unique_ptr<QzQuantitiesData> owned(data);
+    if (es != Korv::eOk) {
+        kvutPrintf(L"  no record (%d)\n", static_cast<int>(es));
+        owned.reset();
+    }
+    return owned;
 }
 
-void printRoof(const QzQuantitiesData& data) {
-    const auto* r = dynamic_cast<const QzQntRoofData*>(&data);
+void printRoof(KvDbEntity* entity) {
+    const std::unique_ptr<QzQuantitiesData> data = roofRecord(entity);
+    const auto* r = dynamic_cast<const QzQntRoofData*>(data.get());
     if (r == nullptr) return;
-    kvdemoparts::printBase(*r);
-    printText(L"material", r->material);
     kvutPrintf(L"  shape %d\n", r->shape);
-    printReal(L"angle", r->angle);
-    for (INT_PTR i = 0; i < r->angles.GetSize(); ++i) kvutPrintf(L"  angles[%d] %.3f\n", static_cast<int>(i), r->angles[i]);
-    printReal(L"exteriorSurface", r->exteriorSurface);
-    printReal(L"interiorSurface", r->interiorSurface);
-    printReal(L"extension", r->extension);
-    printReal(L"gableExtension", r->gableExtension);
-    printReal(L"eaveLength", r->eaveLength);
-    printReal(L"gableLength", r->gableLength);
-    printReal(L"ridgeLength", r->ridgeLength);
-    printReal(L"hipRafterLength", r->hipRafterLength);
-    printReal(L"valleyLength", r->valleyLength);
-    printReal(L"ridgeHeight", r->ridgeHeight);
-    printReal(L"elevation", r->elevation);
-    printReal(L"thickness", r->thickness);
-    printReal(L"volume", r->volume);
+    kvdemoparts::printText(L"material", r->material);
+    kvdemoparts::printReal(L"angle", r->angle);
+    kvdemoparts::printReal(L"thickness", r->thickness);
+    kvdemoparts::printReal(L"elevation", r->elevation);
+    kvdemoparts::printReal(L"ridgeHeight", r->ridgeHeight);
+    kvdemoparts::printReal(L"extension", r->extension);
+    kvdemoparts::printReal(L"gableExtension", r->gableExtension);
+    kvdemoparts::printReal(L"interiorArea", r->interiorSurface);
+    kvdemoparts::printReal(L"exteriorArea", r->exteriorSurface);
+    kvdemoparts::printReal(L"volume", r->volume);
+    kvdemoparts::printReal(L"eaveLength", r->eaveLength);
+    kvdemoparts::printReal(L"gableLength", r->gableLength);
+    kvdemoparts::printReal(L"ridgeLength", r->ridgeLength);
+    kvdemoparts::printReal(L"hipRafterLength", r->hipRafterLength);
+    kvdemoparts::printReal(L"valleyLength", r->valleyLength);
 }
 
-void printRoofSlab(const QzQuantitiesData& data) {
-    const auto* r = dynamic_cast<const QzQntRoofSlabData*>(&data);
+void printRoofSlab(KvDbEntity* entity) {
+    const std::unique_ptr<QzQuantitiesData> data = roofRecord(entity);
+    const auto* r = dynamic_cast<const QzQntRoofSlabData*>(data.get());
     if (r == nullptr) return;
     kvdemoparts::printBase(*r);
-    printText(L"material", r->material);
-    printReal(L"thickness", r->thickness);
-    printReal(L"angle", r->angle);
-    printReal(L"elevation", r->elevation);
-    printReal(L"ridgeHeight", r->ridgeHeight);
-    printReal(L"extension", r->extension);
-    printReal(L"area", r->area);
-    printReal(L"exteriorSurface", r->exteriorSurface);
-    printReal(L"interiorSurface", r->interiorSurface);
-    printReal(L"sideArea", r->sideArea);
-    printReal(L"circumference", r->circumference);
-    printReal(L"volume", r->volume);
+    kvdemoparts::printText(L"material", r->material);
+    kvdemoparts::printReal(L"thickness", r->thickness);
+    kvdemoparts::printReal(L"angle", r->angle);
+    kvdemoparts::printReal(L"elevation", r->elevation);
+    kvdemoparts::printReal(L"ridgeHeight", r->ridgeHeight);
+    kvdemoparts::printReal(L"area", r->area);
+    kvdemoparts::printReal(L"interiorArea", r->interiorSurface);
+    kvdemoparts::printReal(L"exteriorArea", r->exteriorSurface);
+    kvdemoparts::printReal(L"sideArea", r->sideArea);
+    kvdemoparts::printReal(L"circumference", r->circumference);
+    kvdemoparts::printReal(L"volume", r->volume);
     for (INT_PTR i = 0; i < r->plies.GetSize(); ++i) {
-        const QzQntRoofSlabPlyData& p = r->plies[i];
+        const QzQntRoofSlabPlyData& ply = r->plies[i];
         kvutPrintf(L"  ply %d \"%s\" (%s): thickness %.3f, volume %.3f, surface %.3f, sideArea %.3f, "
-                   L"exterior %.3f, interior %.3f\n",
-                   p.index, static_cast<const wchar_t*>(p.componentName), static_cast<const wchar_t*>(p.material),
-                   p.thickness, p.volume, p.surface, p.sideArea, p.exteriorSurface, p.interiorSurface);
+                   L"circumference %.3f\n",
+                   ply.index, static_cast<const wchar_t*>(ply.componentName), static_cast<const wchar_t*>(ply.material),
+                   ply.thickness, ply.volume, ply.surface, ply.sideArea, ply.circumference);
     }
 }
 
@@ -70,12 +78,10 @@ KvRxClass* roofClass() { return QelDbRoof::desc(); }
 KvRxClass* roofSlabClass() { return QelDbRoofSlab::desc(); }
 
 void roofCache(bool active, bool clear) { ZevaIfRoof::instance()->setBodyCacheActive(active, clear); }
-// The roof adapter's cache serves both kinds; the roof kind switches it.
-void noCache(bool, bool) {}
 
 } // namespace
 
 namespace kvdemoparts {
-const PartKind kRoofKind = {L"Roof", &roofClass, &roofRecord, &printRoof, &roofCache};
-const PartKind kRoofSlabKind = {L"RoofSlab", &roofSlabClass, &roofRecord, &printRoofSlab, &noCache};
+const PartKind kRoofKind = {L"Roof", &roofClass, &printRoof, &roofCache};
+const PartKind kRoofSlabKind = {L"Roof slab", &roofSlabClass, &printRoofSlab, &roofCache};
 } // namespace kvdemoparts

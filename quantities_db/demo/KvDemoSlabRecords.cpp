@@ -1,4 +1,6 @@
 // PARTRECORDS for slabs: the slab adapter's quantity record with its plies.
+#include <memory>
+
 #include "KvDemoPartRecords.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfSlab.h"
@@ -8,15 +10,17 @@
 
 namespace {
 
-Korv::ErrorStatus slabRecord(KvDbEntity* entity, QzQuantitiesData*& record) {
+void printSlab(KvDbEntity* entity) {
     ZevaIfSlab* adapter = ZevaIfSlab::instance();
     adapter->setObject(entity);
-    return adapter->getQuantities(kvdemoparts::kAllBits, kvdemoparts::kAllBits, record, true, {});
-}
-
-void printSlab(const QzQuantitiesData& data) {
-    const auto* record = dynamic_cast<const QzQntSlabData*>(&data);
-    if (record == nullptr) return;
+    QzQuantitiesData* data = nullptr;
+    const Korv::ErrorStatus es = adapter->getQuantities(kvdemoparts::kAllBits, kvdemoparts::kAllBits, data, true, {});
+    std::unique_ptr<QzQuantitiesData> owned(data);
+    const auto* record = dynamic_cast<const QzQntSlabData*>(data);
+    if (es != Korv::eOk || record == nullptr) {
+        kvutPrintf(L"  no record (%d)\n", static_cast<int>(es));
+        return;
+    }
     kvdemoparts::printBase(*record);
     kvdemoparts::printText(L"material", record->material);
     kvdemoparts::printReal(L"thickness", record->thickness);
@@ -40,5 +44,5 @@ void slabCache(bool active, bool clear) { ZevaIfSlab::instance()->setBodyCacheAc
 } // namespace
 
 namespace kvdemoparts {
-const PartKind kSlabKind = {L"Slab", &slabClass, &slabRecord, &printSlab, &slabCache};
+const PartKind kSlabKind = {L"Slab", &slabClass, &printSlab, &slabCache};
 } // namespace kvdemoparts

@@ -1,4 +1,6 @@
 // PARTRECORDS for walls: the wall adapter's quantity record with its plies.
+#include <memory>
+
 #include "KvDemoPartRecords.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
@@ -8,26 +10,36 @@
 
 namespace {
 
-Korv::ErrorStatus wallRecord(KvDbEntity* entity, QzQuantitiesData*& record) {
+void printWall(KvDbEntity* entity) {
     ZevaIfWall* adapter = ZevaIfWall::instance();
     adapter->setObject(entity);
-    return adapter->getQuantities(kvdemoparts::kAllBits, kvdemoparts::kAllBits, record, true, {});
-}
-
-void printWall(const QzQuantitiesData& data) {
-    const auto* r = dynamic_cast<const QzQntWallData*>(&data);
-    if (r == nullptr) return;
-    kvutPrintf(L"  style [%s] material [%s]\n", r->styleName.GetString(), r->material.GetString());
-    kvutPrintf(L"  area %.4f volume %.4f length %.4f width %.4f height %.4f reveals %.4f/%.4f\n", r->area, r->volume,
-               r->length, r->width, r->height, r->innerReveals, r->outerReveals);
-    for (INT_PTR i = 0; i < r->plies.GetSize(); ++i) {
-        const QzQntWallPlyData& p = r->plies[i];
-        kvutPrintf(L"  ply %d [%s] [%s] width %.4f volume %.4f\n", p.index, p.componentName.GetString(),
-                   p.material.GetString(), p.width, p.volume);
-        kvutPrintf(L"    areas left %.4f middle %.4f right %.4f front %.4f/%.4f\n", p.areaSideA, p.area, p.areaSideB,
-                   p.frontAreaStart, p.frontAreaEnd);
-        kvutPrintf(L"    lengths left %.4f middle %.4f right %.4f heights %.4f/%.4f/%.4f\n", p.lengthSideA, p.length,
-                   p.lengthSideB, p.heightSideA, p.height, p.heightSideB);
+    QzQuantitiesData* data = nullptr;
+    const Korv::ErrorStatus es = adapter->getQuantities(kvdemoparts::kAllBits, kvdemoparts::kAllBits, data, true, {});
+    adapter->setObject(nullptr);
+    std::unique_ptr<QzQuantitiesData> owned(data);
+    const auto* record = dynamic_cast<const QzQntWallData*>(data);
+    if (es != Korv::eOk || record == nullptr) {
+        kvutPrintf(L"  no record (%d)\n", static_cast<int>(es));
+        return;
+    }
+    kvdemoparts::printBase(*record);
+    kvdemoparts::printText(L"material", record->material);
+    kvdemoparts::printReal(L"area", record->area);
+    kvdemoparts::printReal(L"volume", record->volume);
+    kvdemoparts::printReal(L"length", record->length);
+    kvdemoparts::printReal(L"width", record->width);
+    kvdemoparts::printReal(L"height", record->height);
+    kvdemoparts::printReal(L"innerRevealArea", record->innerReveals);
+    kvdemoparts::printReal(L"outerRevealArea", record->outerReveals);
+    for (INT_PTR i = 0; i < record->plies.GetSize(); ++i) {
+        const QzQntWallPlyData& p = record->plies[i];
+        kvutPrintf(L"  ply %d \"%s\" (%s): width %.3f, volume %.3f\n", p.index,
+                   static_cast<const wchar_t*>(p.componentName), static_cast<const wchar_t*>(p.material), p.width,
+                   p.volume);
+        kvutPrintf(L"    areas left %.3f, middle %.3f, right %.3f, front %.3f / %.3f\n", p.areaSideA, p.area,
+                   p.areaSideB, p.frontAreaStart, p.frontAreaEnd);
+        kvutPrintf(L"    lengths left %.3f, middle %.3f, right %.3f; heights %.3f / %.3f / %.3f\n", p.lengthSideA,
+                   p.length, p.lengthSideB, p.heightSideA, p.height, p.heightSideB);
     }
 }
 
@@ -38,5 +50,5 @@ void wallCache(bool active, bool clear) { ZevaIfWall::instance()->setBodyCacheAc
 } // namespace
 
 namespace kvdemoparts {
-const PartKind kWallKind = {L"Wall", &wallClass, &wallRecord, &printWall, &wallCache};
+const PartKind kWallKind = {L"Wall", &wallClass, &printWall, &wallCache};
 } // namespace kvdemoparts
