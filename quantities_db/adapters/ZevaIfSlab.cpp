@@ -5,7 +5,7 @@
 
 #include "AdapterDrawingGuards.h"
 #include "AdapterHostQuery.h"
-#include "AdapterStyleName.h"
+#include "QzAdapterMeasure.h"
 #include "SlabMeasures.h"
 
 #include <string>
@@ -15,7 +15,6 @@
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "kvdb/KvDbDatabase.h"
-#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbTransactionManager.h"
 #include "qelarch/QelBuildingComponents.h"
@@ -309,11 +308,8 @@ Korv::ErrorStatus ZevaIfSlab::getStyleName(QelRmCString& text, KvDbObjectId id) 
         styleId = object.object->styleId();
     }
     // A slab without a style (or one the dictionary does not hold) has an empty name.
-    std::wstring name;
-    const Korv::ErrorStatus es = qzadapters::styleNameOf(db, QelDbSlabStyle::desc(), styleId, name);
-    if (es == Korv::eDataMissing) return es;
-    text = name.c_str();
-    return Korv::eOk;
+    const Korv::ErrorStatus es = qzadapters::styleNameOf(db, QelDbSlabStyle::desc(), styleId, text);
+    return es == Korv::eDataMissing ? es : Korv::eOk;
 }
 
 Korv::ErrorStatus ZevaIfSlab::getStyleDescription(QelRmCString& text, KvDbObjectId id) {

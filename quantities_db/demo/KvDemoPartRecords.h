@@ -53,5 +53,7 @@ std::unique_ptr<QzQuantitiesData> askRecord(Adapter* adapter, KvDbEntity* entity
 // The kinds' printers.
 extern const PartKind kSlabKind;
 extern const PartKind kWallKind;
+extern const PartKind kRoofKind;
+extern const PartKind kRoofSlabKind;
 
 } // namespace kvdemoparts
