@@ -159,11 +159,38 @@ Korv::ErrorStatus ZevaIfAssembly::getStyle(KvDbObject* object, QelRmCString& nam
     return Korv::eOk;
 }
 
+bool ZevaIfAssembly::isCustomGrid(const QelDbGridAssembly*& /*assembly*/, const KvDbObjectId& styleId,
+                                  double& height, double& length) {
+    height = length = 0.0;
+    QelDbWindowAssemblyStyle* style = nullptr;
+    if (styleId.isNull() || kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) return false;
+    const std::vector<std::vector<KvGePoint2d>> cells = style->customGridCells();
+    style->close();
+    if (cells.empty()) return false;
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const std::vector<KvGePoint2d>& cell : cells)
+        for (const KvGePoint2d& p : cell) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    height = std::fabs(maxY - minY);
+    length = std::fabs(maxX - minX);
+    if (length < 0.001 && height > 0.001) length = height;
+    if (length > 0.001 && height < 0.001) height = length;
+    return length >= 0.001 && height >= 0.001;
+}
+
 Korv::ErrorStatus ZevaIfAssembly::getLength(KvDbObject* object, double& length) {
     length = 0.0;
     if (!isOneOfTheKinds(object)) return Korv::eWrongClass;
     const QelDbGridAssembly* a = QelDbGridAssembly::cast(object);
-    length = QelDbCurtainWallLayout::cast(object) != nullptr ? baselineLength(a) : a->chordLength();
+    double h = 0.0, l = 0.0;
+    if (isCustomGrid(a, a->styleId(), h, l))
+        length = l;
+    else
+        length = QelDbCurtainWallLayout::cast(object) != nullptr ? baselineLength(a) : a->chordLength();
     return Korv::eOk;
 }
 
@@ -171,8 +198,14 @@ Korv::ErrorStatus ZevaIfAssembly::getHeight(KvDbObject* object, double& height) 
     height = 0.0;
     if (object == nullptr) return Korv::eBadInput;
     if (!isOneOfTheKinds(object)) return Korv::eWrongClass;
+    const QelDbGridAssembly* a = QelDbGridAssembly::cast(object);
+    double h = 0.0, l = 0.0;
+    if (isCustomGrid(a, a->styleId(), h, l)) {
+        height = h;
+        return Korv::eOk;
+    }
     if (QelDbCurtainWallLayout* cw = QelDbCurtainWallLayout::cast(object)) return getCurtainWallHeight(cw, height);
-    height = QelDbGridAssembly::cast(object)->height();
+    height = a->height();
     return Korv::eOk;
 }
 

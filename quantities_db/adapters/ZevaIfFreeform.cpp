@@ -238,16 +238,16 @@ Korv::ErrorStatus ZevaIfFreeform::getStyleName(KvDbObject* object, QelRmCString&
 }
 
 Korv::ErrorStatus ZevaIfFreeform::getQuantities(const unsigned long long& flags1, const unsigned long long& /*flags2*/,
-                                                QzQuantitiesData*& record, bool /*stateFilter*/,
-                                                bool /*stateFilterOff*/, QzArray<uint16_t> /*refurbishStates*/) {
+                                                QzQuantitiesData*& record, bool stateFilter,
+                                                bool stateFilterOff, QzArray<uint16_t> refurbishStates) {
     record = nullptr;
     if (mObject == nullptr) return Korv::eDataMissing;
     QelDbMassElem* element = QelDbMassElem::cast(mObject);
     QelDbMassGroup* group = element == nullptr ? QelDbMassGroup::cast(mObject) : nullptr;
     if (element == nullptr && group == nullptr) return Korv::eWrongClass;
     if (element != nullptr && QzDbDefinesManager::isComplexRoof(element, false, true, true)) {
-        qzadapters::diagnostic(L"A composite roof is measured by the roof measurement, not as a solid.");
-        return Korv::eNotCreated;
+        (void)getRoofQuantities(flags1, 0, record, false, stateFilter, stateFilterOff, refurbishStates);
+        return record != nullptr ? Korv::eOk : Korv::eNotCreated;
     }
     auto* rec = new (std::nothrow) QzQnt3dSolidData();
     record = rec;

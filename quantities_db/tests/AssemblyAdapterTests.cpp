@@ -156,3 +156,38 @@ TEST_F(AssemblyTest, ContourCacheAnswersACopyUntilCleared) {
     EXPECT_EQ(adapter->getQuantities(0, 0, rec), Korv::eWrongClass) << "the assembly adapter has no object";
     ZevaIfWall::instance()->setObject(nullptr);
 }
+
+TEST_F(AssemblyTest, CustomGridGivesLengthAndHeight) {
+    struct Case {
+        std::vector<std::vector<KvGePoint2d>> cells;
+        bool custom;
+        double length, height;
+    };
+    const Case cases[] = {
+        {{{{0, 0}, {1, 0}}, {{1, 0.0005}, {2, 0}}}, true, 2.0, 2.0},  // a degenerate side takes the other's
+        {{{{0, 0}, {0.0004, 0.0005}}}, false, 0.0, 0.0},
+        {{}, false, 0.0, 0.0},                                         // a regular grid
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const KvDbObjectId styleId =
+            style<QelDbWindowAssemblyStyle>((L"Raster" + std::to_wstring(n++)).c_str(),
+                                            [&](QelDbWindowAssemblyStyle& s) {
+                                                ASSERT_EQ(s.setCustomGridCells(c.cells), Korv::eOk);
+                                            });
+        const KvDbObjectId id = windowAssembly(KvDbObjectId(), 2.40, 2.20);
+        setStyle<QelDbWindowAssembly>(id, styleId);
+        QelDbWindowAssembly* a = nullptr;
+        ASSERT_EQ(kvdbOpenObject(a, id, KvDb::kForRead), Korv::eOk);
+        const QelDbGridAssembly* grid = a;
+        double h = -1.0, l = -1.0;
+        EXPECT_EQ(adapter->isCustomGrid(grid, a->styleId(), h, l), c.custom);
+        double length = 0.0, height = 0.0;
+        EXPECT_EQ(adapter->getLength(a, length), Korv::eOk);
+        EXPECT_EQ(adapter->getHeight(a, height), Korv::eOk);
+        a->close();
+        EXPECT_NEAR(length, c.custom ? c.length : 2.40, 1e-9);
+        EXPECT_NEAR(height, c.custom ? c.height : 2.20, 1e-9);
+    }
+}

@@ -13,6 +13,7 @@
 #include "kvdump/KvDump.h"
 #include "qelarch/QelDoorDisplay.h"
 #include "qelbase/QelObjRelGraph.h"
+#include "qelprofile/QelGeRing.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "volumod/Body.h"
 
@@ -275,4 +276,68 @@ TEST(RevealAdapter, StartsWithoutStateAndKeepsItsOwnerAndObject) {
     EXPECT_EQ(reveals->object(), &opening);
     EXPECT_EQ(ZevaIfFilling::instance()->ownerId(), KvDbObjectId()) << "each adapter keeps its own members";
     reveals->setObject(nullptr);
+}
+
+namespace {
+// Opens the reveal cross-section work to the tests.
+struct RevealProbe : ZevaIfReveals {
+    using ZevaIfReveals::getCutBodyModelingProfiles;
+    using ZevaIfReveals::getSweepPath;
+    using ZevaIfReveals::setEndcapMode;
+    using ZevaIfReveals::setEndcapOffset;
+};
+
+QelGeProfile rectangleProfile(double x0, double y0, double x1, double y1) {
+    KvArray<KvGePoint2d> pts;
+    pts.append(KvGePoint2d(x0, y0));
+    pts.append(KvGePoint2d(x1, y0));
+    pts.append(KvGePoint2d(x1, y1));
+    pts.append(KvGePoint2d(x0, y1));
+    QelGeProfile p;
+    EXPECT_EQ(p.appendRing(new QelGeRing(pts)), Korv::eOk);
+    return p;
+}
+} // namespace
+
+TEST(RevealAdapter, SweepPathsOverARectangle) {
+    RevealProbe probe;
+    const QelGeProfile outline = rectangleProfile(0, 0, 1.2, 1.5);
+    KvArray<KvGePoint3d> path;
+    probe.setEndcapMode(1);
+    ASSERT_TRUE(probe.getSweepPath(outline, path));
+    const KvGePoint3d open[] = {{1.2, 0, 0}, {1.2, 1.5, 0}, {0, 1.5, 0}, {0, 0, 0}};
+    ASSERT_EQ(path.length(), 4) << "up one side, across the top, down the other; not the sill";
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(path[i].isEqualTo(open[i])) << i;
+    probe.setEndcapMode(2);
+    ASSERT_TRUE(probe.getSweepPath(outline, path));
+    ASSERT_EQ(path.length(), 5);
+    EXPECT_TRUE(path[0].isEqualTo(KvGePoint3d(0.6, 0, 0))) << "closed, from the middle of the first side";
+    probe.setEndcapMode(3);
+    EXPECT_FALSE(probe.getSweepPath(outline, path));
+    EXPECT_EQ(path.length(), 0);
+}
+
+TEST(RevealAdapter, EndcapOffsetCutsTheStripRightOfTheJambMirrored) {
+    RevealProbe probe;
+    KvArray<double> thicknesses, offsets;
+    std::unique_ptr<QelGeProfile> cut, add;
+    QelGeProfile profile = rectangleProfile(-0.10, 0.0, 0.0, 0.30);
+    probe.setEndcapOffset(-0.03);
+    ASSERT_TRUE(probe.getCutBodyModelingProfiles(profile, 0.30, thicknesses, offsets, cut, add));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_NEAR(std::fabs(cut->area()), 0.03 * 0.30, 1e-9);
+    KvGePoint2d lo, hi;
+    cut->getExtents(lo, hi);
+    EXPECT_NEAR(lo.x, -0.03, 1e-9) << "mirrored about the Y axis";
+    EXPECT_NEAR(hi.x, 0.0, 1e-9);
+    EXPECT_TRUE(add == nullptr || add->isEmpty()) << "the profile fills the strip left of x = 0";
+
+    // An offset between -1e-5 and 0 moves nothing and cuts nothing; an empty profile fails.
+    profile = rectangleProfile(-0.10, 0.0, 0.0, 0.30);
+    probe.setEndcapOffset(-5e-6);
+    EXPECT_TRUE(probe.getCutBodyModelingProfiles(profile, 0.30, thicknesses, offsets, cut, add));
+    EXPECT_EQ(cut, nullptr);
+    QelGeProfile empty;
+    EXPECT_FALSE(probe.getCutBodyModelingProfiles(empty, 0.30, thicknesses, offsets, cut, add));
+    probe.setEndcapOffset(0.0);
 }

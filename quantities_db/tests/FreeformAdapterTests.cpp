@@ -7,7 +7,11 @@
 
 #include "AdapterTestUtil.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "kvdb/resbuf.h"
+#include "volumod/Body.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfFreeform.h"
 #include "qelarch/QelDbMassElem.h"
@@ -151,4 +155,90 @@ TEST_F(FreeformTest, BreakThroughsInWallsAndSlabs) {
     EXPECT_TRUE(a.isEqual(pb));
     b.area = 1.0 + 2e-6;
     EXPECT_FALSE(a.isEqual(pb));
+}
+
+namespace {
+// Opens the roof measurement to the tests.
+struct RoofProbe : ZevaIfFreeform {
+    using ZevaIfFreeform::getAngles;
+    using ZevaIfFreeform::getExteriorFaces;
+    using ZevaIfFreeform::getInteriorFaces;
+    using ZevaIfFreeform::getThickness;
+};
+
+// Marks the element as a composite roof: its property record's third value is 19.
+void markCompositeRoof(KvDbObjectId id) {
+    resbuf* chain = nullptr;
+    resbuf* tail = nullptr;
+    for (int v : {0, 0, 19}) {
+        resbuf* rb = kvutNewRb(70);
+        rb->resval.rint = static_cast<short>(v);
+        (tail != nullptr ? tail->rbnext : chain) = rb;
+        tail = rb;
+    }
+    EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
+}
+} // namespace
+
+TEST_F(FreeformTest, CompositeRoofFacesThicknessAndAngles) {
+    RoofProbe probe;
+    const Volumod::Body box = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(4, 3, 0.4));
+    QzArray<Volumod::Face*> exterior, interior;
+    ASSERT_EQ(probe.getExteriorFaces(box, exterior), Korv::eOk);
+    ASSERT_EQ(exterior.GetSize(), 1);
+    EXPECT_NEAR(exterior[0]->plane().normal().z, 1.0, 1e-12) << "the top, as the only upward face";
+    ASSERT_EQ(probe.getInteriorFaces(box.faceList(), exterior, interior), Korv::eOk);
+    ASSERT_EQ(interior.GetSize(), 1);
+    EXPECT_NEAR(interior[0]->plane().normal().z, -1.0, 1e-12) << "the bottom";
+    double thickness = 0.0;
+    ASSERT_EQ(probe.getThickness(exterior, interior, thickness, false), Korv::eOk);
+    EXPECT_NEAR(thickness, 0.4, 1e-9);
+    EXPECT_EQ(probe.getInteriorFaces(box.faceList(), QzArray<Volumod::Face*>(), interior), Korv::eBadInput);
+
+    // Slopes of 30, 30 and 45 degrees, in face order: (30, 45).
+    auto slopes = [](double degrees, double shift) {
+        const double t = std::tan(degrees * M_PI / 180.0);
+        const Volumod::Point3d gable[3] = {{shift, 0, 0}, {shift + 2, 0, 0}, {shift + 1, 0, t}};
+        return Volumod::Body::extrusion(gable, nullptr, 3, Volumod::Vector3d(0, 2, 0));
+    };
+    const Volumod::Body a = slopes(30, 0), b = slopes(45, 5);
+    QzArray<Volumod::Face*> sloped;
+    for (const Volumod::Body* body : {&a, &b})
+        for (Volumod::Face* f = body->faceList(); f != nullptr; f = f->next())
+            if (f->plane().normal().z > 1e-6 && f->plane().normal().z < 1 - 1e-6) sloped.Add(f);
+    ASSERT_EQ(sloped.GetSize(), 4);
+    QzArray<double> angles;
+    ASSERT_EQ(probe.getAngles(sloped, angles), Korv::eOk);
+    ASSERT_EQ(angles.GetSize(), 2);
+    EXPECT_NEAR(angles[0], 30.0, 1e-9);
+    EXPECT_NEAR(angles[1], 45.0, 1e-9);
+}
+
+TEST_F(FreeformTest, CompositeRoofRecordTakesTheServicesThickness) {
+    const KvDbObjectId roof = box(4.0, 3.0, 0.4, KvGePoint3d(0, 0, 2.5));
+    markCompositeRoof(roof);
+    testkit::RoofDouble service;
+    testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &service);
+    service.roofThickness[roof] = 0.35;
+    const unsigned long long word = 0x80000000ull | 0x400000 | 0x200000 | 0x100 | 0x40;
+    auto rec = solid(roof, word);
+    auto* r = dynamic_cast<QzQntRoofData*>(rec.get());
+    ASSERT_NE(r, nullptr) << "a composite roof gets the roof record";
+    EXPECT_EQ(r->shape, 6);
+    EXPECT_NEAR(r->thickness, 0.35, 1e-9);
+    EXPECT_NEAR(r->exteriorSurface, 12.0, 1e-9);
+    EXPECT_NEAR(r->interiorSurface, 12.0, 1e-9);
+    EXPECT_NEAR(r->ridgeHeight, 2.9, 2e-5);  // the bounding interval carries ten modeler epsilons
+    EXPECT_NEAR(r->volume, 4.8, 1e-9);
+
+    // Measured against a wall the roof record takes no wall lists: 34, nothing written.
+    const KvDbObjectId w = wall({0.3});
+    QelDbWall* wallObj = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wallObj, w, KvDb::kForRead), Korv::eOk);
+    auto mass = measure(roof, [&](QzQuantitiesData*& out) {
+        EXPECT_EQ(adapter->getMassQuantities(wallObj, seen(w), seen(roof), word, 0, out, false), Korv::eNotInDatabase);
+    });
+    wallObj->close();
+    EXPECT_NE(dynamic_cast<QzQntRoofData*>(mass.get()), nullptr);
 }

@@ -79,6 +79,13 @@ public:
     virtual KvDbObjectId getDormerOfRoof(const KvDbObject* massElement);
     /// The object's style id; the null id by default.
     virtual KvDbObjectId getObjectStyleId(const KvDbObject* object);
+    /// The thickness of a roof made of a mass element (measured through its body from an
+    /// upward face, plus 1e-6), at the point when given; false and 0 by default.
+    virtual bool getRoofThickness(const KvDbObject* roof, double& thickness, const KvGePoint3d* point);
+    /// The upward-looking faces of a body (pointers into it); none by default.
+    virtual void getBodyExteriorFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces);
+    /// Whether the mass element is the roof of a dormer; false by default.
+    virtual bool isRoofOfDormer(const KvDbObject* object);
 };
 
 /// The roof service attached to "ZevaDbVarsRoof", looked up on every call; null

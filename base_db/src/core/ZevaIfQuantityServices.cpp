@@ -31,6 +31,12 @@ void ZevaIfDormex::subtractOpeningBodies(const KvDbObject*, const double&, QzArr
                                          QzArray<unsigned short>) {}
 KvDbObjectId ZevaIfDormex::getDormerOfRoof(const KvDbObject*) { return KvDbObjectId(); }
 KvDbObjectId ZevaIfDormex::getObjectStyleId(const KvDbObject*) { return KvDbObjectId(); }
+bool ZevaIfDormex::getRoofThickness(const KvDbObject*, double& thickness, const KvGePoint3d*) {
+    thickness = 0.0;
+    return false;
+}
+void ZevaIfDormex::getBodyExteriorFaces(const Volumod::Body&, QzArray<Volumod::Face*>& faces) { faces.RemoveAll(); }
+bool ZevaIfDormex::isRoofOfDormer(const KvDbObject*) { return false; }
 
 Korv::ErrorStatus ZevaIfRefurbish::getComponentLists(const KvDbObject*, KvArray<int>& first, KvArray<int>& second) {
     first.setLogicalLength(0);

@@ -19,7 +19,7 @@ constexpr Korv::Int16 kEndcapVersion = 1;
 constexpr Korv::Int16 kOpeningEndcapVersion = 1;
 constexpr Korv::Int16 kLayeredVersion = 1;
 // 2: the side the opening faces.
-constexpr Korv::Int16 kAnchorVersion = 2;
+constexpr Korv::Int16 kAnchorVersion = 3;  // 3: start and end end-cap styles, flips
 constexpr int kMaxComponents = 10000;
 constexpr int kMaxVertices = 100000;
 
@@ -384,6 +384,21 @@ void QelDbAnchorOpeningToWall::clearEndcapOverride() {
     mEndcapValid = false;
 }
 
+void QelDbAnchorOpeningToWall::copyValuesFrom(const QelDbAnchorOpeningToWall* source) {
+    if (source == nullptr) return;
+    assertWriteEnabled();
+    mEndcap = source->mEndcap;
+    mEndcapValid = source->mEndcapValid;
+    mStartEndcap = source->mStartEndcap;
+    mEndEndcap = source->mEndEndcap;
+    mFlipX = source->mFlipX;
+    mFlipY = source->mFlipY;
+    mOffset = source->mOffset;
+    mMode = source->mMode;
+    mFlag = source->mFlag;
+    mFacesLeft = source->mFacesLeft;
+}
+
 Korv::ErrorStatus QelDbAnchorOpeningToWall::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbAnchor::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt16(kAnchorVersion);
@@ -394,6 +409,10 @@ Korv::ErrorStatus QelDbAnchorOpeningToWall::dwgOutFields(KvDbDwgFiler* f) const 
     f->writeInt32(mMode);
     f->writeInt32(mFlag);
     f->writeBool(mFacesLeft);
+    f->writeSoftPointerId(KvDbSoftPointerId(mStartEndcap));
+    f->writeSoftPointerId(KvDbSoftPointerId(mEndEndcap));
+    f->writeBool(mFlipX);
+    f->writeBool(mFlipY);
     return f->filerStatus();
 }
 
@@ -412,6 +431,16 @@ Korv::ErrorStatus QelDbAnchorOpeningToWall::dwgInFields(KvDbDwgFiler* f) {
     f->readInt32(&flag);
     mFacesLeft = false;
     if (version >= 2) f->readBool(&mFacesLeft);
+    KvDbSoftPointerId start, end;
+    mFlipX = mFlipY = false;
+    if (version >= 3) {
+        f->readSoftPointerId(&start);
+        f->readSoftPointerId(&end);
+        f->readBool(&mFlipX);
+        f->readBool(&mFlipY);
+    }
+    mStartEndcap = start;
+    mEndEndcap = end;
     mWall = wall;
     mEndcap = endcap;
     mMode = mode;

@@ -12,7 +12,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssemblyStyle, QelDbStyle, 0, 0, 0, nullp
 
 namespace {
 constexpr Korv::Int16 kFramedStyleVersion = 2;  // 2: type and profile definition
-constexpr Korv::Int16 kAssemblyStyleVersion = 2;  // 2: shape type, custom shape, profile
+constexpr Korv::Int16 kAssemblyStyleVersion = 3;  // 2: shape type, custom shape, profile; 3: custom grid
 constexpr int kLastShapeType = QelOpenShape::kLastShape;
 
 bool lengthOk(double v) { return std::isfinite(v) && v >= 0.0; }
@@ -143,6 +143,17 @@ double QelDbWindowAssemblyStyle::frameDepth() const {
     return depth;
 }
 
+Korv::ErrorStatus QelDbWindowAssemblyStyle::setCustomGridCells(const std::vector<std::vector<KvGePoint2d>>& cells) {
+    for (const std::vector<KvGePoint2d>& cell : cells) {
+        if (cell.size() < 2) return Korv::eBadInput;
+        for (const KvGePoint2d& p : cell)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return Korv::eBadInput;
+    }
+    assertWriteEnabled();
+    mCells = cells;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbWindowAssemblyStyle::setShapeType(int shape) {
     if (shape < 0 || shape > kLastShapeType) return Korv::eBadInput;
     assertWriteEnabled();
@@ -167,6 +178,14 @@ Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgOutFields(KvDbDwgFiler* f) const 
     f->writeInt32(mShapeType);
     f->writeSoftPointerId(KvDbSoftPointerId(mCustomShape));
     f->writeSoftPointerId(KvDbSoftPointerId(mProfile));
+    f->writeInt32(static_cast<Korv::Int32>(mCells.size()));
+    for (const std::vector<KvGePoint2d>& cell : mCells) {
+        f->writeInt32(static_cast<Korv::Int32>(cell.size()));
+        for (const KvGePoint2d& p : cell) {
+            f->writeDouble(p.x);
+            f->writeDouble(p.y);
+        }
+    }
     return f->filerStatus();
 }
 
@@ -207,6 +226,28 @@ Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgInFields(KvDbDwgFiler* f) {
         if (f->filerStatus() != Korv::eOk) return f->filerStatus();
         if (shape < 0 || shape > kLastShapeType) return Korv::eFileCorrupt;
     }
+    std::vector<std::vector<KvGePoint2d>> cells;
+    if (version >= 3) {
+        Korv::Int32 count = 0;
+        f->readInt32(&count);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        if (count < 0 || count > 100000) return Korv::eFileCorrupt;
+        cells.resize(static_cast<size_t>(count));
+        for (std::vector<KvGePoint2d>& cell : cells) {
+            Korv::Int32 points = 0;
+            f->readInt32(&points);
+            if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+            if (points < 2 || points > 100000) return Korv::eFileCorrupt;
+            cell.resize(static_cast<size_t>(points));
+            for (KvGePoint2d& p : cell) {
+                f->readDouble(&p.x);
+                f->readDouble(&p.y);
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) return Korv::eFileCorrupt;
+            }
+        }
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    }
+    mCells = std::move(cells);
     mShapeType = shape;
     mCustomShape = custom;
     mProfile = profile;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "QelArchTestSupport.h"
+#include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelOpenShape.h"
@@ -179,4 +180,50 @@ TEST(QelOpeningBase, NewValuesSurviveSaveAndReopen) {
     EXPECT_EQ(g->elementCount(), 1);
     EXPECT_EQ(g->description(), L"Anbau");
     g->close();
+}
+
+TEST(QelOpeningAnchor, EndcapStylesFlipsAndPositionSurviveSaveAndAreCopied) {
+    testkit::TempDir dir;
+    KvDbHandle anchorH;
+    KvDbObjectId capId;
+    {
+        KvDbDatabase db(true, true);
+        QelDbWall* wall = new QelDbWall();
+        ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+        const KvDbObjectId wallId = qelarchtest::append(db, wall);
+        const KvDbObjectId id = qelarchtest::append(db, new QelDbOpening());
+        ASSERT_EQ(QelDbEndcapStyle::create(&db, L"Anschlag", capId), Korv::eOk);
+        QelDbOpening* o = nullptr;
+        ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(o->anchorTo(wall, 1.0, 0.9), Korv::eOk);
+        wall->close();
+        QelDbAnchorOpeningToWall* a = nullptr;
+        ASSERT_EQ(kvdbOpenObject(a, o->anchorId(), KvDb::kForWrite), Korv::eOk);
+        o->close();
+        a->setStartEndcapStyle(capId);
+        a->setFlips(true, false);
+        a->setPosition({0.05, 0, 0});
+        anchorH = a->objectId().handle();
+        QelDbAnchorOpeningToWall copy;
+        copy.copyValuesFrom(a);
+        EXPECT_EQ(copy.startEndcapStyle(), capId);
+        EXPECT_TRUE(copy.flipX());
+        EXPECT_TRUE(copy.wallId().isNull()) << "the copy is pointed at its own wall later";
+        a->close();
+        ASSERT_EQ(db.saveAs(dir.file("anchor.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("anchor.dwg").c_str()), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(db.getKvDbObjectId(id, false, anchorH), Korv::eOk);
+    QelDbAnchorOpeningToWall* a = nullptr;
+    ASSERT_EQ(kvdbOpenObject(a, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(a->startEndcapStyle().handle(), capId.handle());
+    EXPECT_TRUE(a->endEndcapStyle().isNull());
+    EXPECT_TRUE(a->flipX());
+    EXPECT_FALSE(a->flipY());
+    EXPECT_DOUBLE_EQ(a->position().offset, 0.05);
+    EXPECT_EQ(a->position().mode, 0);
+    a->close();
 }

@@ -116,6 +116,27 @@ void RoofDouble::getDormerWallsAtHeight(const QelGeProfile& outline, const doubl
     }
 }
 
+bool RoofDouble::getRoofThickness(const KvDbObject* roof, double& thickness, const KvGePoint3d*) {
+    ++quantityCalls;
+    thickness = 0.0;
+    if (roof == nullptr) return false;
+    const auto it = roofThickness.find(roof->objectId());
+    if (it == roofThickness.end()) return false;
+    thickness = it->second;
+    return true;
+}
+
+void RoofDouble::getBodyExteriorFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) {
+    ++quantityCalls;
+    faces.RemoveAll();
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+        if (f->plane().normal().normal().z >= 1e-5) faces.Add(f);
+}
+
+bool RoofDouble::isRoofOfDormer(const KvDbObject* object) {
+    return object != nullptr && dormerRoofs.count(object->objectId()) != 0;
+}
+
 KvDbObjectId RoofDouble::getObjectStyleId(const KvDbObject* object) {
     const QelDbGeo* geo = QelDbGeo::cast(object);
     return geo ? geo->styleId() : KvDbObjectId();

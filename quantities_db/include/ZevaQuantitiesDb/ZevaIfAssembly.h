@@ -84,6 +84,11 @@ public:
     bool generateCutline(const QelWallCutLine* line, double length, double height, bool top,
                          KvArray<KvGePoint2d>& points);
     [[nodiscard]] Korv::ErrorStatus getCurtainWallHeight(QelDbCurtainWallLayout* wall, double& height);
+    /// Whether the style's primary grid is a custom grid: height and length (0 first) are
+    /// the extents of all its cell boundaries, a side below 0.001 taking the other's value;
+    /// false when either stays below 0.001 or the style has no custom grid.
+    bool isCustomGrid(const QelDbGridAssembly*& assembly, const KvDbObjectId& styleId, double& height,
+                      double& length);
     /// The owning wall, opened for read (the caller closes it): 3 null, 335 no wall anchor.
     [[nodiscard]] Korv::ErrorStatus getWall(const QelDbWindowAssembly* assembly, QelDbWall*& wall);
     [[nodiscard]] Korv::ErrorStatus getWallDepth(QelDbWindowAssembly* assembly, double& depth);

@@ -18,7 +18,11 @@ class KvRxObject;
 class QelDbWall;
 class QzDbObjectId;
 class QzQuantitiesData;
+class ZevaIfDormex;
 class ZevaIfRefurbish;
+namespace Volumod {
+class Face;
+}
 
 namespace QelMassElem {
 /// The shapes of mass elements (the host's codes); 15 marks a mass group in the records.
@@ -67,8 +71,8 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getBreakThroughWidth(QelDbMassElem* element, double& width);
     [[nodiscard]] virtual Korv::ErrorStatus getBreakThroughHeight(QelDbMassElem* element, double& height);
     [[nodiscard]] virtual Korv::ErrorStatus getBreakThroughThickness(QelDbMassElem* element, double& thickness);
-    /// The solid record of the current mass element or group: 335 no object, 46 another
-    /// class, 6 no record (also for a composite roof, whose roof record is not built here).
+    /// The record of the current mass element or group: a composite roof's roof record, else
+    /// the solid record. 335 no object, 46 another class, 6 no record.
     [[nodiscard]] virtual Korv::ErrorStatus getQuantities(const unsigned long long& flags1,
                                                           const unsigned long long& flags2, QzQuantitiesData*& record,
                                                           bool stateFilter, bool stateFilterOff,
@@ -103,10 +107,39 @@ protected:
     ZevaIfFreeform();
     /// The refurbishment service, looked up while unknown.
     ZevaIfRefurbish* refurbish();
+    /// The roof service, looked up while unknown.
+    ZevaIfDormex* roofService();
+
+    // ---- roofs built from mass elements (register of the adapter: "composite roofs") ----
+    /// The roof record of the current composite roof: 46 not a mass element, 3 no
+    /// components, 6 no record. Without the roof service a roof that is not a dormer's
+    /// gets no surfaces and no thickness.
+    [[nodiscard]] Korv::ErrorStatus getRoofQuantities(const unsigned long long& flags1,
+                                                      const unsigned long long& flags2, QzQuantitiesData*& record,
+                                                      bool drawFaces, bool stateFilter, bool stateFilterOff,
+                                                      QzArray<uint16_t> states);
+    /// The upper faces of a roof body: its level faces when it has any; else of a body of
+    /// six faces with two upward faces the larger; else the upward faces, without a small
+    /// one (fewer than four edges) that touches no other. 3 for an invalid body.
+    [[nodiscard]] Korv::ErrorStatus getExteriorFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces);
+    /// The faces from `first` on that are neither exterior nor touch an exterior face's
+    /// vertex along an edge line; 3 for a null face or no exterior faces.
+    [[nodiscard]] Korv::ErrorStatus getInteriorFaces(Volumod::Face* first, const QzArray<Volumod::Face*>& exterior,
+                                                     QzArray<Volumod::Face*>& faces);
+    /// The largest over the exterior faces of the distance to the nearest opposite interior
+    /// face; 3 for an empty list.
+    [[nodiscard]] Korv::ErrorStatus getThickness(const QzArray<Volumod::Face*>& exterior,
+                                                 const QzArray<Volumod::Face*>& interior, double& thickness,
+                                                 bool drawFaces);
+    /// The distinct slope angles (degrees from horizontal) of the faces in face order.
+    [[nodiscard]] Korv::ErrorStatus getAngles(const QzArray<Volumod::Face*>& faces, QzArray<double>& angles);
+    /// The top of the body; 3 for an invalid body.
+    [[nodiscard]] Korv::ErrorStatus getRidgeHeight(const Volumod::Body& body, double& height);
 
 private:
     KvRxObject* mObject = nullptr;
     QzAdapterBodyCache mBodyCache;
     ZevaIfRefurbish* mRefurbish = nullptr;
+    ZevaIfDormex* mDormex = nullptr;
     static QzAutoPtr<ZevaIfFreeform> mInstance;
 };

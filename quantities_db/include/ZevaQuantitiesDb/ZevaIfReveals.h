@@ -1,13 +1,16 @@
 #pragma once
 /// \file The reveal adapter: the reveals of openings, the wall surfaces that line the hole a
 /// window, door or plain opening cuts into its wall. This is the adapter object with its
-/// owner wall and the state its reveal-body operations keep; the reveal geometry itself is
-/// not measured here yet.
+/// owner wall and the state its reveal-body operations keep, and the 2D work behind the
+/// reveal bodies: the sweep path along an opening's outline and the cut and add
+/// cross-sections made from an end-cap profile (x across the jamb, y across the wall).
 #include <memory>
 
 #include "ZevaQuantitiesDb/QzAutoPtr.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvbase/KvArray.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint3d.h"
 #include "qelarch/QelOpenShape.h"
 #include "qelprofile/QelGeProfile.h"
 
@@ -36,6 +39,25 @@ public:
 
 protected:
     ZevaIfReveals();
+    void setShape(int shape) { mShape = shape; }
+    void setEndcapOffset(double offset) { mEndcapOffset = offset; }
+    void setEndcapMode(int mode) { mEndcapMode = mode; }
+    /// The sweep path of the outline's first ring (z 0) by the end-cap mode: 1 an open path
+    /// over every side but the first (from the first side's end round to its start), 2 a
+    /// closed path starting in the middle of the first side. Arcs are taken as their
+    /// chords. False for another mode, no ring or a path of fewer than two points.
+    bool getSweepPath(const QelGeProfile& outline, KvArray<KvGePoint3d>& verts) const;
+    /// A copy of the rings moved to the origin: all together by their lower-left corner for
+    /// the shape codes 14, 1, 4, 11 and 12, else each ring by its own start point.
+    void moveRingsToOrigin(const QelGeProfile& source, QelGeProfile& result) const;
+    /// The cut and add cross-sections of an end-cap profile for a wall of width w (the
+    /// profile is moved and its rings shifted by their component offsets): cut, with an
+    /// end-cap offset below -1e-5, the part between x = 0 and the profile's right edge; add
+    /// the strip left of x = 0 the profile does not fill; both mirrored about the Y axis.
+    /// False for an empty profile, one of no width, or neither a cut nor an add.
+    bool getCutBodyModelingProfiles(QelGeProfile& profile, const double& w, const KvArray<double>& thicknesses,
+                                    const KvArray<double>& offsets, std::unique_ptr<QelGeProfile>& cut,
+                                    std::unique_ptr<QelGeProfile>& add) const;
     /// Replaces the state the reveal-body operations leave behind (owned from then on).
     void keepBodyState(std::unique_ptr<QelGeProfile> profile1, std::unique_ptr<QelGeProfile> profile2,
                        std::unique_ptr<QelOpenShape> shape) {

@@ -179,12 +179,41 @@ public:
     bool isEndcapOverrideValid() const { assertReadEnabled(); return mEndcapValid; }
     void setEndcapOverride(KvDbObjectId style);
     void clearEndcapOverride();
+    /// The wall end-cap styles at the opening's start and end side (null: the wall style's).
+    KvDbObjectId startEndcapStyle() const { assertReadEnabled(); return mStartEndcap; }
+    KvDbObjectId endEndcapStyle() const { assertReadEnabled(); return mEndEndcap; }
+    void setStartEndcapStyle(KvDbObjectId style) { assertWriteEnabled(); mStartEndcap = style; }
+    void setEndEndcapStyle(KvDbObjectId style) { assertWriteEnabled(); mEndEndcap = style; }
+    /// The opening is flipped along the wall (X) and across it (Y).
+    bool flipX() const { assertReadEnabled(); return mFlipX; }
+    bool flipY() const { assertReadEnabled(); return mFlipY; }
+    void setFlips(bool x, bool y) {
+        assertWriteEnabled();
+        mFlipX = x;
+        mFlipY = y;
+    }
+    /// The position record: in-wall offset, mode and flag together.
+    struct Position {
+        double offset = 0.0;
+        int mode = 2, flag = 1;
+    };
+    Position position() const { assertReadEnabled(); return {mOffset, mMode, mFlag}; }
+    void setPosition(const Position& p) {
+        assertWriteEnabled();
+        mOffset = p.offset;
+        mMode = p.mode;
+        mFlag = p.flag;
+    }
+    /// Takes every value of another anchor but the wall (the anchor a copy of an opening
+    /// gets, pointed at its own wall afterwards); nothing for null.
+    void copyValuesFrom(const QelDbAnchorOpeningToWall* source);
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
-    KvDbObjectId mWall, mEndcap;
+    KvDbObjectId mWall, mEndcap, mStartEndcap, mEndEndcap;
+    bool mFlipX = false, mFlipY = false;
     double mOffset = 0.0;
     int mMode = 2, mFlag = 1;
     bool mEndcapValid = false;

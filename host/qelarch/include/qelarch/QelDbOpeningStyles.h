@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kvge/KvGePoint2d.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelOpenShape.h"
 
@@ -132,6 +133,11 @@ public:
     void setCustomShapeId(KvDbObjectId id) { assertWriteEnabled(); mCustomShape = id; }
     KvDbObjectId profileId() const { assertReadEnabled(); return mProfile; }
     void setProfileId(KvDbObjectId id) { assertWriteEnabled(); mProfile = id; }
+    /// The primary grid as a custom grid: the boundary curve of each cell (a polyline in
+    /// the assembly's elevation, x along it, y up); none: a regular grid.
+    const std::vector<std::vector<KvGePoint2d>>& customGridCells() const { assertReadEnabled(); return mCells; }
+    /// 3 for a cell of fewer than two points or a point that is not finite (nothing changed).
+    [[nodiscard]] Korv::ErrorStatus setCustomGridCells(const std::vector<std::vector<KvGePoint2d>>& cells);
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -142,4 +148,5 @@ private:
     std::vector<QelAssemblyFrameDef> mFrames;
     int mShapeType = 0;
     KvDbObjectId mCustomShape, mProfile;
+    std::vector<std::vector<KvGePoint2d>> mCells;
 };

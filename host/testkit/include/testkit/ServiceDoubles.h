@@ -139,6 +139,14 @@ public:
                                 QzArray<KvGeMatrix3d>& transforms, bool withXRefs) override;
     /// The host style id of a building object.
     KvDbObjectId getObjectStyleId(const KvDbObject* object) override;
+    /// The scripted roof thickness per roof element (false and 0 for one not listed).
+    std::map<KvDbObjectId, double> roofThickness;
+    /// The mass elements that are roofs of dormers.
+    std::set<KvDbObjectId> dormerRoofs;
+    bool getRoofThickness(const KvDbObject* roof, double& thickness, const KvGePoint3d* point) override;
+    /// The faces whose normal points up (z of the unit normal at least 1e-5), in face order.
+    void getBodyExteriorFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) override;
+    bool isRoofOfDormer(const KvDbObject* object) override;
 
 private:
     bool listOf(const std::map<KvDbObjectId, std::vector<KvDbObjectId>>& lists, const KvDbObject* object,

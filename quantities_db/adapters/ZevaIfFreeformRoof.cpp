@@ -1,0 +1,244 @@
+// The freeform adapter's roofs built from mass elements: the exterior (upper) and interior
+// (lower) faces of a roof body, its thickness, slope angles and ridge height, and the roof
+// record with the dormer and roof-window cuts the roof service supplies.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "QzAdapterMeasure.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfFreeform.h"
+#include "volumod/Body.h"
+#include "volumod/Epsilon.h"
+
+namespace {
+std::vector<Volumod::Point3d> verticesOf(const Volumod::Face* face) {
+    std::vector<Volumod::Point3d> pts;
+    const Volumod::Edge* first = face->edgeLoop();
+    for (const Volumod::Edge* e = first; e != nullptr;) {
+        pts.push_back(e->point());
+        e = e->next();
+        if (e == first) break;
+    }
+    return pts;
+}
+
+bool contains(const QzArray<Volumod::Face*>& faces, const Volumod::Face* f) {
+    for (INT_PTR i = 0; i < faces.GetSize(); ++i)
+        if (faces[i] == f) return true;
+    return false;
+}
+
+// Whether a vertex of one of the faces lies within 2e-6 of the line of an edge of `face`.
+bool touchesAlongAnEdge(const Volumod::Face* face, const QzArray<Volumod::Face*>& faces) {
+    const std::vector<Volumod::Point3d> own = verticesOf(face);
+    for (size_t k = 0; k < own.size(); ++k) {
+        const Volumod::Point3d& a = own[k];
+        const Volumod::Point3d& b = own[(k + 1) % own.size()];
+        if (a.dist(b) <= 0.0) continue;
+        const Volumod::Line3d line = Volumod::Line3d::fromPoints(a, b);
+        for (INT_PTR i = 0; i < faces.GetSize(); ++i)
+            for (const Volumod::Point3d& p : verticesOf(faces[i]))
+                if (std::fabs(line.dist(p) - 1e-6) <= 1e-6) return true;
+    }
+    return false;
+}
+
+double areaOf(const QzArray<Volumod::Face*>& faces) {
+    double sum = 0.0;
+    for (INT_PTR i = faces.GetSize() - 1; i >= 0; --i) sum += faces[i]->area();  // from the last to the first
+    return sum;
+}
+} // namespace
+
+Korv::ErrorStatus ZevaIfFreeform::getExteriorFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) {
+    faces.RemoveAll();
+    if (body.isNull() || !body.isValid(-1)) return Korv::eBadInput;
+    QzArray<Volumod::Face*> candidates;
+    int count = 0;
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        ++count;
+        const Volumod::Vector3d n = f->plane().normal().normal();
+        const double d = n.dist(Volumod::Vector3d(0, 0, 1));
+        if (std::fabs(d - 1e-6) < 1e-6) faces.Add(f);  // level, but not exactly +Z
+        if (f->plane().normal().z / f->plane().normal().length() >= 1e-5) candidates.Add(f);
+    }
+    if (faces.GetSize() > 0) return Korv::eOk;
+    if (count == 6 && candidates.GetSize() == 2) {
+        faces.Add(candidates[0]->area() > candidates[1]->area() ? candidates[0] : candidates[1]);
+        return Korv::eOk;
+    }
+    if (candidates.GetSize() > 2) {
+        // A small upward face (fewer than four edges) that touches no other upward face is
+        // no roof surface.
+        for (INT_PTR i = 0; i < candidates.GetSize();) {
+            bool shares = candidates[i]->edgeCount() >= 4;
+            const std::vector<Volumod::Point3d> mine = verticesOf(candidates[i]);
+            for (INT_PTR j = 0; j < candidates.GetSize() && !shares; ++j) {
+                if (j == i) continue;
+                for (const Volumod::Point3d& q : verticesOf(candidates[j]))
+                    for (const Volumod::Point3d& p : mine) shares = shares || p.dist(q) <= 1e-6;
+            }
+            if (shares)
+                ++i;
+            else
+                candidates.RemoveAt(i);
+        }
+    }
+    faces = candidates;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFreeform::getInteriorFaces(Volumod::Face* first, const QzArray<Volumod::Face*>& exterior,
+                                                   QzArray<Volumod::Face*>& faces) {
+    faces.RemoveAll();
+    if (first == nullptr || exterior.GetSize() == 0) return Korv::eBadInput;
+    for (Volumod::Face* f = first; f != nullptr; f = f->next())
+        if (!contains(exterior, f) && !touchesAlongAnEdge(f, exterior)) faces.Add(f);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFreeform::getThickness(const QzArray<Volumod::Face*>& exterior,
+                                               const QzArray<Volumod::Face*>& interior, double& thickness,
+                                               bool /*drawFaces*/) {
+    thickness = 0.0;
+    if (exterior.GetSize() == 0 || interior.GetSize() == 0) return Korv::eBadInput;
+    for (INT_PTR e = 0; e < exterior.GetSize(); ++e) {
+        const Volumod::Face* E = exterior[e];
+        if (E->edgeLoop() == nullptr) continue;
+        const Volumod::Vector3d nE = E->plane().normal().normal();
+        double best = 1.7e307;
+        bool found = false;
+        for (INT_PTR i = 0; i < interior.GetSize(); ++i) {
+            const Volumod::Vector3d nI = interior[i]->plane().normal().normal();
+            if (nE.dist(-nI) > 2e-6) continue;
+            best = std::min(best, interior[i]->plane().absDist(E->edgeLoop()->point()));
+            found = true;
+        }
+        if (found) thickness = std::max(thickness, best);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFreeform::getAngles(const QzArray<Volumod::Face*>& faces, QzArray<double>& angles) {
+    angles.RemoveAll();
+    if (faces.GetSize() == 0) return Korv::eBadInput;
+    for (INT_PTR i = 0; i < faces.GetSize(); ++i) {
+        const Volumod::Vector3d n = faces[i]->plane().normal().normal();
+        const double angle = n.angle(Volumod::Vector3d(0, 0, 1)) * 180.0 / M_PI;
+        bool known = false;
+        for (INT_PTR k = 0; k < angles.GetSize() && !known; ++k) known = std::fabs(angles[k] - angle) <= 1e-6;
+        if (!known) angles.Add(angle);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFreeform::getRidgeHeight(const Volumod::Body& body, double& height) {
+    height = 0.0;
+    if (body.isNull() || !body.isValid(-1)) return Korv::eBadInput;
+    height = body.interval(10.0 * Volumod::gEpsAbs).upper().z;
+    return Korv::eOk;
+}
+
+ZevaIfDormex* ZevaIfFreeform::roofService() {
+    if (mDormex == nullptr) mDormex = queryIfDormex();
+    return mDormex;
+}
+
+Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& flags1, const unsigned long long& /*flags2*/,
+                                                    QzQuantitiesData*& record, bool drawFaces, bool stateFilter,
+                                                    bool stateFilterOff, QzArray<uint16_t> states) {
+    QelDbMassElem* element = QelDbMassElem::cast(mObject);
+    if (element == nullptr) return Korv::eWrongClass;
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    if (!components(bodies, numbers, true, true) || bodies.GetSize() == 0) return Korv::eBadInput;
+    std::unique_ptr<Volumod::Body> roof(bodies[0]);
+    for (INT_PTR i = 1; i < bodies.GetSize(); ++i) delete bodies[i];
+    QzArray<Volumod::Face*> exterior, interior;
+    (void)getExteriorFaces(*roof, exterior);
+    (void)getInteriorFaces(roof->faceList(), exterior, interior);
+
+    auto* rec = new (std::nothrow) QzQntRoofData();
+    record = rec;
+    if (rec == nullptr) return Korv::eNotCreated;
+    ZevaIfDormex* service = roofService();
+    QelRmCString text;
+    if (getMaterial(element, text, true) == Korv::eOk) rec->material = text;
+    const bool dormerRoof = service != nullptr && service->isRoofOfDormer(element);
+    rec->shape = dormerRoof ? 10 : 6;
+    const bool upFromBit31 = (flags1 & 0xFFFFFFFF80000000ull) != 0;
+    if (dormerRoof || !QzDbDefinesManager::isComplexRoof(element, false, true, true)) {
+        if (flags1 & 0x400000) rec->interiorSurface = areaOf(interior);
+        if (upFromBit31) rec->exteriorSurface = areaOf(exterior);
+        if (flags1 & 0x200000) (void)getThickness(exterior, interior, rec->thickness, drawFaces);
+    } else if (service != nullptr) {
+        QzArray<unsigned short> wanted;
+        for (INT_PTR i = 0; i < states.GetSize(); ++i) wanted.Add(states[i]);
+        auto listFilter = [&](auto ask, KvDbObjectIdArray& ids) {
+            if (stateFilter)
+                (void)ask(ids, false, true, stateFilterOff, wanted);
+            else
+                (void)ask(ids, true, false, false, QzArray<unsigned short>());
+        };
+        KvDbObjectIdArray dormers, windows;
+        listFilter([&](KvDbObjectIdArray& ids, bool a, bool b, bool c, QzArray<unsigned short> s) {
+            return service->getDormersOfRoof(element, ids, 0, a, b, c, s);
+        }, dormers);
+        KvArray<Volumod::Body*> cuts;
+        KvArray<bool> flags;
+        service->getDormerBodiesForObject(element, dormers, cuts, flags, true, true, true);
+        double T = 0.0;
+        (void)service->getRoofThickness(element, T, nullptr);
+        listFilter([&](KvDbObjectIdArray& ids, bool a, bool b, bool c, QzArray<unsigned short> s) {
+            return service->getRoofWindowsOfRoof(element, ids, 0, a, b, c, s);
+        }, windows);
+        service->getRoofWindowCutBodies(windows, T, cuts);
+        std::vector<Volumod::Plane> cutPlanes;
+        Volumod::Body cut(*roof);
+        {
+            QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+            for (int i = 0; i < cuts.length(); ++i) {
+                std::unique_ptr<Volumod::Body> c(cuts[i]);
+                if (c == nullptr || c->isNull()) continue;
+                for (Volumod::Face* f = c->faceList(); f != nullptr; f = f->next()) cutPlanes.push_back(f->plane());
+                if (cut.interfere(*c) != 2) continue;
+                const Volumod::Body kept(cut);
+                try {
+                    cut = cut.boolOper(*c, 1, true, nullptr, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+                } catch (const Volumod::ErrorCode&) {
+                    cut = kept;  // a refused cut leaves the roof as it was
+                }
+            }
+        }
+        QzArray<Volumod::Face*> top, side, bottom;
+        service->getBodyExteriorFaces(cut, top);
+        for (INT_PTR i = top.GetSize() - 1; i >= 0; --i) {
+            const Volumod::Plane reversed = -top[i]->plane();
+            if (std::any_of(cutPlanes.begin(), cutPlanes.end(), [&](const Volumod::Plane& p) { return p.isEqual(reversed); }))
+                top.RemoveAt(i);
+        }
+        for (Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next()) {
+            if (contains(top, f)) continue;
+            (touchesAlongAnEdge(f, top) ? side : bottom).Add(f);
+        }
+        if (flags1 & 0x400000) rec->interiorSurface = areaOf(bottom);
+        if (upFromBit31) rec->exteriorSurface = areaOf(top);
+        if (flags1 & 0x200000) rec->thickness = T;
+    }
+    if (flags1 & 0x100) (void)getRidgeHeight(*roof, rec->ridgeHeight);
+    if (flags1 & 0x10000000) {
+        (void)getAngles(exterior, rec->angles);
+        if (rec->angles.GetSize() > 0) rec->angle = rec->angles[0];
+    }
+    if (flags1 & 0x40000000)
+        rec->elevation = QzDbDefinesManager::isComplexRoof(element, true, false, true)
+                             ? element->location().z
+                             : roof->interval(10.0 * Volumod::gEpsAbs).lower().z;
+    if (flags1 & 0x40) rec->volume = roof->volume();
+    return Korv::eOk;
+}
