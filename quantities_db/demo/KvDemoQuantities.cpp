@@ -22,6 +22,8 @@ void kvDemoStoreCalculation();  // KvDemoQntCalculation.cpp
 void kvDemoShowCalculations();
 void kvDemoStoreXRefCalculation();
 void kvDemoWallProps();  // KvDemoPropSets.cpp
+void kvDemoRoomGroup();  // KvDemoRoomGroups.cpp
+void kvDemoFloorArea();  // KvDemoRoomGroups.cpp
 
 namespace {
 
@@ -94,6 +96,12 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"WALLPROPS", L"WALLPROPS", KvEd::kModal,
                                                          &kvDemoWallProps);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"ROOMGROUP", L"ROOMGROUP", KvEd::kModal,
+                                                         &kvDemoRoomGroup);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"FLOORAREA", L"FLOORAREA", KvEd::kModal,
+                                                         &kvDemoFloorArea);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOQNT");  // a group already gone is as good as removed

@@ -6,7 +6,6 @@
 namespace {
 int gGroupUpdates = 0;
 ZevaDbRoomGroup* gCurrentGroup = nullptr;
-ZevaDbFloorArea* gCurrentFloorArea = nullptr;
 QelDbMassGroup* gCurrentVolumeRoom = nullptr;
 } // namespace
 
@@ -17,14 +16,8 @@ void JnDbAreaRoomGroupManager::getStyleData(const ZevaDbAreaRoomGroupStyle*, JnD
 Korv::ErrorStatus JnDbAreaRoomGroupManager::setStyleData(ZevaDbAreaRoomGroupStyle* style, const JnDbAreaStyleData&) {
     return style == nullptr ? Korv::eBadInput : Korv::eOk;
 }
-void JnDbAreaFloorManager::getStyleData(const ZevaDbAreaFloorStyle*, JnDbAreaStyleData&) {}
-Korv::ErrorStatus JnDbAreaFloorManager::setStyleData(ZevaDbAreaFloorStyle* style, const JnDbAreaStyleData&) {
-    return style == nullptr ? Korv::eBadInput : Korv::eOk;
-}
 
 ZevaDbRoomGroup* JnDbAreaRoomGroupManager::currentRoomGroup() { return gCurrentGroup; }
 void JnDbAreaRoomGroupManager::setCurrentRoomGroup(ZevaDbRoomGroup* group) { gCurrentGroup = group; }
-ZevaDbFloorArea* JnDbAreaFloorManager::currentFloorArea() { return gCurrentFloorArea; }
-void JnDbAreaFloorManager::setCurrentFloorArea(ZevaDbFloorArea* floorArea) { gCurrentFloorArea = floorArea; }
 QelDbMassGroup* JnDbVolumeRoomManager::currentVolumeRoom() { return gCurrentVolumeRoom; }
 void JnDbVolumeRoomManager::setCurrentVolumeRoom(QelDbMassGroup* volumeRoom) { gCurrentVolumeRoom = volumeRoom; }

@@ -50,6 +50,13 @@ Korv::ErrorStatus writeRoomStyle(ZevaDbAreaRoomStyle* style, const JnDbAreaRoomS
     return JnDbAreaRoomManager::instance().setStyleData(style, data);
 }
 
+Korv::ErrorStatus readFloorStyle(const ZevaDbAreaFloorStyle* style, JnDbAreaFloorStyleData& data) {
+    return JnDbAreaFloorManager::instance().getStyleData(const_cast<ZevaDbAreaFloorStyle*>(style), data);
+}
+Korv::ErrorStatus writeFloorStyle(ZevaDbAreaFloorStyle* style, const JnDbAreaFloorStyleData& data) {
+    return JnDbAreaFloorManager::instance().setStyleData(style, data);
+}
+
 // Each display-properties override of a style copied into another drawing
 // takes its layers from its own drawing.
 void updateOverridesToTheirDrawing(QelDbDictRecord* target) {
@@ -83,7 +90,7 @@ Korv::ErrorStatus ZevaIfAreasImp::copyFromStyle(const KvRxClass* styleClass, Qel
     else if (styleClass == ZevaDictAreaRoomStyle::desc())
         es = copyRecord<ZevaDbAreaRoomStyle, JnDbAreaRoomStyleData>(source, target, &readRoomStyle, &writeRoomStyle);
     else if (styleClass == ZevaDictAreaFloorStyle::desc())
-        es = copyStyle<ZevaDbAreaFloorStyle, JnDbAreaFloorManager>(source, target);
+        es = copyRecord<ZevaDbAreaFloorStyle, JnDbAreaFloorStyleData>(source, target, readFloorStyle, writeFloorStyle);
     else {
         style = false;
         if (styleClass == ZevaDictSelection::desc())

@@ -110,7 +110,7 @@ ZQ_DEFINE_DB(ZevaDbAreaRoomStyle, L"QelDbDictRecord")
 ZQ_DEFINE_DB(ZevaDbAreaRoomGroupStyle, L"QelDbDictRecord")
 ZQ_SIMPLE_MEMBERS(ZevaDbAreaRoomGroupStyle, QelDbDictRecord)
 ZQ_DEFINE_DB(ZevaDbAreaFloorStyle, L"QelDbDictRecord")
-ZQ_SIMPLE_MEMBERS(ZevaDbAreaFloorStyle, QelDbDictRecord)
+// Its members: JnDbAreaFloorManager.cpp.
 ZQ_DEFINE_DB(ZevaDbSelection, L"QelDbDictRecord")
 ZQ_SIMPLE_MEMBERS(ZevaDbSelection, QelDbDictRecord)
 ZQ_DEFINE_DB(ZevaDbBuildPartsRange, L"QelDbDictRecord")

@@ -5,6 +5,7 @@
 /// those parts arrive).
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
 
 class QelDbMassGroup;
 class ZevaDbAreaFloorStyle;
@@ -24,15 +25,8 @@ struct ZEVA_QNTDB_API JnDbAreaStyleData {
 // The area-room manager is JnDbAreaRoomManager.h.
 
 
-/// Room-group and floor-area styles carry no extended data yet: their
-/// operations move nothing until the group and floor parts give them fields.
-class ZEVA_QNTDB_API JnDbAreaFloorManager {
-public:
-    static void getStyleData(const ZevaDbAreaFloorStyle* style, JnDbAreaStyleData& data);
-    [[nodiscard]] static Korv::ErrorStatus setStyleData(ZevaDbAreaFloorStyle* style, const JnDbAreaStyleData& data);
-    static ZevaDbFloorArea* currentFloorArea();
-    static void setCurrentFloorArea(ZevaDbFloorArea* floorArea);
-};
+// The floor-area manager: JnDbAreaFloorManager.h. Room-group styles carry no
+// extended data yet: their operations move nothing until the group style gets fields.
 
 class ZEVA_QNTDB_API JnDbVolumeRoomManager {
 public:

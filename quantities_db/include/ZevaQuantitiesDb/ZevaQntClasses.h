@@ -172,7 +172,27 @@ private:
     QzArray<JnDbAreaRoomData::FreeAttr> mFreeAttributes;
 };
 ZQ_SIMPLE_CLASS(ZevaDbAreaRoomGroupStyle, QelDbDictRecord);
-ZQ_SIMPLE_CLASS(ZevaDbAreaFloorStyle, QelDbDictRecord);
+class ZEVA_QNTDB_API ZevaDbAreaFloorStyle : public QelDbDictRecord {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbAreaFloorStyle);
+    ZevaDbAreaFloorStyle();
+    ~ZevaDbAreaFloorStyle() override;
+    static constexpr short kStyleVersion = 1;
+    // JnDbAreaFloorManager.cpp: read access for the getter, write access for the setter.
+    const QelRmCString& extDescription() const;
+    [[nodiscard]] Korv::ErrorStatus setExtDescription(const QelRmCString& v);
+    /// 16 null id, 46 another class.
+    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbAreaFloorStyle*& out, const KvDbObjectId& id,
+                                                KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    short QelBirthVersion() const override { return 20; }
+    short QelCurrentVersion() const override { return 80; }
+
+private:
+    QelRmCString mExtDescription;
+};
 // Take-off records (ZevaQntTakeOffAccess.cpp): getters need read access,
 // setters write access and store a copy.
 class ZEVA_QNTDB_API ZevaDbSelection : public QelDbDictRecord {
