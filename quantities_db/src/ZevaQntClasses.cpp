@@ -108,7 +108,7 @@ ZevaDbDispPropsAreaFloor::~ZevaDbDispPropsAreaFloor() = default;
 ZQ_DEFINE_DB(ZevaDbAreaRoomStyle, L"QelDbDictRecord")
 // The style's members: ZevaDbAreaRoomStyleFiling.cpp.
 ZQ_DEFINE_DB(ZevaDbAreaRoomGroupStyle, L"QelDbDictRecord")
-ZQ_SIMPLE_MEMBERS(ZevaDbAreaRoomGroupStyle, QelDbDictRecord)
+// Its members: JnDbAreaRoomGroupManager.cpp.
 ZQ_DEFINE_DB(ZevaDbAreaFloorStyle, L"QelDbDictRecord")
 // Its members: JnDbAreaFloorManager.cpp.
 ZQ_DEFINE_DB(ZevaDbSelection, L"QelDbDictRecord")
