@@ -18,6 +18,7 @@
 #include "kvrx/KvRxDynamicLinker.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelQuery.h"
+#include "ZevaQntXRefPair.h"
 
 ZQ_DEFINE_RX(ZevaDbAppQuantities, zq::registerNoCtor(L"ZevaDbAppQuantities", L"QelAppMox"))
 
@@ -92,10 +93,12 @@ KvRx::AppRetCode ZevaDbAppQuantities::initApp() {
     QelObjRelGraph::setRelationHandler(ZevaDbAreaRoom::desc(), [](const KvDbObjectId& room, const KvDbObjectId&, int) {
         if (ZevaDbAppQuantities* app = getApp()) (void)app->roomChanged(room);
     });
+    zq::watchXRefResolves(true);
     return QelAppMox::initApp();
 }
 
 KvRx::AppRetCode ZevaDbAppQuantities::exitApp() {
+    zq::watchXRefResolves(false);
     QelObjRelGraph::setRelationHandler(ZevaDbAreaRoom::desc(), nullptr);
     if (KvRxClass* vars = ZevaDbVarsAreasQuantities::desc()) {
         KvRxObject* attached = vars->getX(ZevaIfAreas::desc());

@@ -191,6 +191,10 @@ public:
     void setWallsXRefHandles(const QzArray<KvDbHandle>& v);
     QzArray<QzArray<KvDbHandle>>& getWallsRefPathArray(QzArray<QzArray<KvDbHandle>>& out) const;
     void setWallsRefPathArray(const QzArray<QzArray<KvDbHandle>>& v);
+    /// Resolves the objects of external references anew (room, outline segments,
+    /// sub-areas; open for write): entries of unloaded or unreachable references
+    /// stay, entries whose object is gone are dropped (ZevaDbAreaRoomXRefs.cpp).
+    void updateXRefIds();
 
     /// Profiles cut by roof objects with the sub-area point they belong to (in memory only).
     using RoofCuttingLines = std::list<std::pair<KvGePoint2d, QelGeProfile>>;

@@ -33,6 +33,7 @@
 #include "ZevaQuantitiesDb/ZevaDbAreaRoomQuery.h"
 #include "ZevaQuantitiesDb/ZevaDbAnchors.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
+#include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 
@@ -217,53 +218,7 @@ private:
 };
 // Take-off records (ZevaQntTakeOffAccess.cpp): getters need read access,
 // setters write access and store a copy.
-class ZEVA_QNTDB_API ZevaDbSelection : public QelDbDictRecord {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbSelection);
-    ZevaDbSelection();
-    ~ZevaDbSelection() override;
-    const QzArray<JnBPSelection>& buildPartsArray() const;
-    void setBuildPartsArray(const QzArray<JnBPSelection>& v);
-    const QzArray<QelRmCString>& storyArray() const;
-    void setStoryArray(const QzArray<QelRmCString>& v);
-    const QzArray<QelRmCString>& layerArray() const;
-    void setLayerArray(const QzArray<QelRmCString>& v);
-    const QzArray<JnDbSelectionData::RefurbishClassification>& refurbishClassificationArray() const;
-    void setRefurbishClassificationArray(const QzArray<JnDbSelectionData::RefurbishClassification>& v);
-    bool layerAll() const;
-    void setLayerAll(bool v);
-    bool refurbishClassificationAll() const;
-    void setRefurbishClassificationAll(bool v);
-    bool storyAll() const;
-    void setStoryAll(bool v);
-
-private:
-    QzArray<JnBPSelection> mBuildParts;
-    QzArray<QelRmCString> mStories, mLayers;
-    QzArray<JnDbSelectionData::RefurbishClassification> mRefurbish;
-    bool mLayerAll = false, mRefurbishAll = false, mStoryAll = false;
-};
-
-class ZEVA_QNTDB_API ZevaDbBuildPartsRange : public QelDbDictRecord {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbBuildPartsRange);
-    ZevaDbBuildPartsRange();
-    ~ZevaDbBuildPartsRange() override;
-    /// First and second flag word per building-part type.
-    const QzArray<unsigned int>& rangeArray() const;
-    void setRangeArray(const QzArray<unsigned int>& v);
-    const QzArray<unsigned int>& secondRangeArray() const;
-    void setSecondRangeArray(const QzArray<unsigned int>& v);
-    const QzDbPropSetsRange& psRange() const;
-    void setPSRange(const QzDbPropSetsRange& v);
-    const QzArray<bool>& entityCheckAllWorkPositions() const;
-    void setEntityCheckAllWorkPositions(const QzArray<bool>& v);
-
-private:
-    QzArray<unsigned int> mRange, mSecondRange;
-    QzDbPropSetsRange mPSRange;
-    QzArray<bool> mCheckAllWorkPositions;
-};
+// ZevaDbSelection and ZevaDbBuildPartsRange: ZevaDbTakeOffRecords.h.
 
 class ZEVA_QNTDB_API ZevaDbRoomRange : public QelDbDictRecord {
 public:
