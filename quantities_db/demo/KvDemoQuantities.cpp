@@ -22,6 +22,8 @@ void kvDemoStoreCalculation();  // KvDemoQntCalculation.cpp
 void kvDemoShowCalculations();
 void kvDemoStoreXRefCalculation();
 void kvDemoWallProps();  // KvDemoPropSets.cpp
+void kvDemoRoomGroup();  // KvDemoRoomGroups.cpp
+void kvDemoFloorArea();  // KvDemoRoomGroups.cpp
 void kvDemoStoreSelection();  // KvDemoTakeOff.cpp
 void kvDemoShowSelection();
 void kvDemoFillings();  // KvDemoFillings.cpp
@@ -97,6 +99,12 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"WALLPROPS", L"WALLPROPS", KvEd::kModal,
                                                          &kvDemoWallProps);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"ROOMGROUP", L"ROOMGROUP", KvEd::kModal,
+                                                         &kvDemoRoomGroup);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"FLOORAREA", L"FLOORAREA", KvEd::kModal,
+                                                         &kvDemoFloorArea);
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSTORESEL", L"QNTSTORESEL", KvEd::kModal,
                                                          &kvDemoStoreSelection);
