@@ -13,6 +13,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelproject/QelProjectDrawings.h"
 
@@ -34,6 +35,17 @@ JnBPProp noSourceFalse() {
     return p;
 }
 
+// A wall style of one component as wide as the wall (the wall adapter measures the style).
+KvDbObjectId wallStyle(KvDbDatabase* db, const wchar_t* name, double width) {
+    KvDbObjectId id;
+    need(QelDbStyle::create(db, QelDbWallStyle::desc(), name, id));
+    QelDbWallStyle* style = nullptr;
+    need(kvdbOpenObject(style, id, KvDb::kForWrite));
+    need(style->setWallComponents({{L"Mauerwerk", width, -width / 2, 0, L""}}));
+    style->close();
+    return id;
+}
+
 struct Scene {
     std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
     std::unique_ptr<ZevaDbSelection> selection;
@@ -41,6 +53,11 @@ struct Scene {
     explicit Scene(int n) {
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
         need(qelproject::setLengthUnitFactor(db.get(), 1.0));  // sizes below are metres
+        const KvDbObjectId styles[] = {wallStyle(db.get(), L"Dick", 0.24), wallStyle(db.get(), L"Duenn", 0.11)};
+        QelDbWallStyle* thick = nullptr;
+        QelDbWallStyle* thin = nullptr;
+        need(kvdbOpenObject(thick, styles[0], KvDb::kForRead));
+        need(kvdbOpenObject(thin, styles[1], KvDb::kForRead));
         KvDbBlockTableRecord* ms = nullptr;
         need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
         for (int i = 0; i < n; ++i) {
@@ -57,9 +74,12 @@ struct Scene {
             KvDbObjectId id;
             need(ms->appendKvDbEntity(id, e));
             need(e->setLayer(L"0"));
+            if (auto* wall = QelDbWall::cast(e)) need(wall->applyStyle(i % 4 == 0 ? thick : thin));
             e->close();
         }
         ms->close();
+        thick->close();
+        thin->close();
         ZevaDbSelection::rxInit();
         selection.reset(new ZevaDbSelection);
         selection->setToStandard(db.get());
@@ -89,8 +109,8 @@ void BM_SelectionByCriteria(benchmark::State& state) {
         selected = ids.GetSize();
         benchmark::DoNotOptimize(selected);
     }
-    // Walls wider than 0.2 (every other wall); mass elements read no height yet and drop out.
-    if (selected != (n + 3) / 4) state.SkipWithError(("unexpected selection " + std::to_string(selected)).c_str());
+    // Walls wider than 0.2 (every other wall) and the mass elements (3.0 high).
+    if (selected != (n + 3) / 4 + n / 2) state.SkipWithError(("unexpected selection " + std::to_string(selected)).c_str());
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_SelectionByCriteria)->RangeMultiplier(10)->Range(100, 10000)->Complexity()->Unit(benchmark::kMillisecond);

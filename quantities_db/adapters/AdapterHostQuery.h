@@ -1,6 +1,7 @@
 #pragma once
 // What the adapters' host body queries share: the cache text of an operation and its
-// switches, and the one retry at a finer modeler epsilon.
+// switches, the one retry at a finer modeler epsilon, and the cached body queries of slabs
+// and roof slabs.
 #include <initializer_list>
 #include <utility>
 
@@ -58,6 +59,57 @@ inline void storeBody(QzAdapterBodyCache& cache, const JnCacheData& key, Volumod
     KvArray<int> zero;
     zero.append(0);
     cache.store(key, list, zero);
+}
+
+// The host's component bodies of a slab or roof slab (its own coordinates, one per
+// component, null for one without body; the caller passes an empty list and owns them),
+// cached per object and switch set while the cache is on and retried once at a finer
+// epsilon: 15 without object, 153 when the host threw, else the host's status (the list
+// empty on failure).
+template <class Slab>
+Korv::ErrorStatus slabComponentBodies(QzAdapterBodyCache& cache, Slab* slab, bool i, bool fs, bool bm, bool h,
+                                      KvArray<Volumod::Body*>& bodies) {
+    auto freeAll = [&bodies]() {
+        for (int k = 0; k < bodies.length(); ++k) delete bodies[k];
+        bodies.removeAll();
+    };
+    bodies.removeAll();
+    if (slab == nullptr) return Korv::eNothingThere;
+    const JnCacheData key(slab->objectId(), cacheText(L"getIfComponentBodies",
+                                                      {{i, L"_i"}, {fs, L"_fs"}, {bm, L"_bm"}, {h, L"_h"}}));
+    QzArray<Volumod::Body*> cached;
+    KvArray<int> numbers;
+    if (cache.lookup(key, cached, numbers)) {
+        for (INT_PTR k = 0; k < cached.GetSize(); ++k) bodies.append(cached[k]);
+        return Korv::eOk;
+    }
+    const Korv::ErrorStatus es =
+        queryWithRetry([&]() { return slab->getComponentBodies(bodies, i, fs, bm, h); }, freeAll);
+    if (es != Korv::eOk) {
+        freeAll(); // what a failed query left is nobody's
+        return es;
+    }
+    QzArray<Volumod::Body*> list;
+    for (int k = 0; k < bodies.length(); ++k) list.Add(bodies[k]);
+    cache.store(key, list, KvArray<int>());
+    return es;
+}
+
+// The host's shrink-wrap body of a slab or roof slab in its own coordinates, cached and
+// retried the same way.
+template <class Slab>
+Korv::ErrorStatus slabShrinkWrapBody(QzAdapterBodyCache& cache, Slab* slab, bool i, bool fs, bool sf, bool bm,
+                                     bool h, Volumod::Body& body) {
+    body.init(true);
+    if (slab == nullptr) return Korv::eNothingThere;
+    const JnCacheData key(slab->objectId(),
+                          cacheText(L"getIfShrinkWrapBody",
+                                    {{i, L"_i"}, {fs, L"_fs"}, {sf, L"_sf"}, {bm, L"_bm"}, {h, L"_h"}}));
+    if (lookupBody(cache, key, body)) return Korv::eOk;
+    const Korv::ErrorStatus es =
+        queryWithRetry([&]() { return slab->getShrinkWrapBody(body, i, fs, sf, bm, h); }, [&]() { body.init(true); });
+    if (es == Korv::eOk) storeBody(cache, key, body);
+    return es;
 }
 
 } // namespace qzadapters

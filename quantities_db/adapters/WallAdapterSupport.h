@@ -75,6 +75,16 @@ inline void freeList(QzArray<Volumod::Body*>& bodies) {
     bodies.RemoveAll();
 }
 
+// Component bodies with their component numbers, deleted when the scope ends.
+struct OwnedBodies {
+    QzArray<Volumod::Body*> list;
+    KvArray<int> numbers;
+    OwnedBodies() = default;
+    OwnedBodies(const OwnedBodies&) = delete;
+    OwnedBodies& operator=(const OwnedBodies&) = delete;
+    ~OwnedBodies() { freeList(list); }
+};
+
 // The components a sweep (`sweeps`) or a replacing body modifier (`bodies`) reshapes, each
 // once, in the order the wall lists the modifiers.
 inline std::vector<int> sweptComponents(const QelDbWall* wall, bool sweeps = true, bool bodies = true) {

@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "AdapterHostQuery.h"
+#include "AdapterStyleName.h"
 #include "RoofSupport.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "kvdb/KvDbDatabase.h"
-#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbComponentStyles.h"
@@ -25,8 +26,7 @@
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
 
-using qzroof::cacheText;
-using qzroof::queryWithRetry;
+using qzadapters::cacheText;
 
 namespace qzroof {
 
@@ -42,17 +42,21 @@ KvDbDatabase* drawingOf(const KvDbObject* object) {
 
 bool present(const Volumod::Body* body) { return body != nullptr && !body->isNull(); }
 
-bool roofSlabStyleName(KvDbDatabase* db, const KvDbObjectId& styleId, std::wstring& name) {
-    KvDbDictionary* nod = nullptr;
-    if (db == nullptr || db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return false;
-    KvDbObjectId dictId;
-    const bool has = nod->getAt(qelarch::styleDictionaryName(QelDbRoofSlabStyle::desc()), dictId) == Korv::eOk;
-    nod->close();
-    KvDbDictionary* dict = nullptr;
-    if (!has || kvdbOpenObject(dict, dictId, KvDb::kForRead) != Korv::eOk) return false;
-    const bool named = dict->nameAt(styleId, name) == Korv::eOk;
-    dict->close();
-    return named;
+Volumod::Body unite(const QzArray<Volumod::Body*>& bodies) {
+    Volumod::Body all;
+    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+        if (!present(bodies[k])) continue;
+        if (all.isNull()) {
+            all = *bodies[k];
+            continue;
+        }
+        try {
+            all = all.boolOper(*bodies[k], Volumod::kBoolOperUnite);
+        } catch (...) {
+            // a union that fails leaves this body out
+        }
+    }
+    return all;
 }
 
 } // namespace qzroof
@@ -140,52 +144,12 @@ bool ZevaIfRoof::componentsWithoutHoles(QzArray<Volumod::Body*>& bodies, KvArray
 
 Korv::ErrorStatus ZevaIfRoof::getIfComponentBodies(QelDbRoofSlab* slab, bool i, bool fs, bool bm, bool h,
                                                    KvArray<Volumod::Body*>& bodies) {
-    bodies.removeAll();
-    if (slab == nullptr) return Korv::eNothingThere;
-    const JnCacheData key(slab->objectId(), cacheText(L"getIfComponentBodies",
-                                                      {{i, L"_i"}, {fs, L"_fs"}, {bm, L"_bm"}, {h, L"_h"}}));
-    QzArray<Volumod::Body*> cached;
-    KvArray<int> numbers;
-    if (mBodyCache.lookup(key, cached, numbers)) {
-        for (INT_PTR k = 0; k < cached.GetSize(); ++k) bodies.append(cached[k]);
-        return Korv::eOk;
-    }
-    const Korv::ErrorStatus es = queryWithRetry([&]() { return slab->getComponentBodies(bodies, i, fs, bm, h); },
-                                                [&]() { freeBodies(bodies); });
-    if (es != Korv::eOk) {
-        freeBodies(bodies); // what a failed query left is nobody's
-        return es;
-    }
-    QzArray<Volumod::Body*> list;
-    for (int k = 0; k < bodies.length(); ++k) list.Add(bodies[k]);
-    mBodyCache.store(key, list, KvArray<int>());
-    return es;
+    return qzadapters::slabComponentBodies(mBodyCache, slab, i, fs, bm, h, bodies);
 }
 
 Korv::ErrorStatus ZevaIfRoof::getIfShrinkWrapBody(QelDbRoofSlab* slab, bool i, bool fs, bool sf, bool bm, bool h,
                                                   Volumod::Body& body) {
-    body.init(true);
-    if (slab == nullptr) return Korv::eNothingThere;
-    const JnCacheData key(slab->objectId(),
-                          cacheText(L"getIfShrinkWrapBody",
-                                    {{i, L"_i"}, {fs, L"_fs"}, {sf, L"_sf"}, {bm, L"_bm"}, {h, L"_h"}}));
-    QzArray<Volumod::Body*> cached;
-    KvArray<int> numbers;
-    if (mBodyCache.lookup(key, cached, numbers)) {
-        if (cached.GetSize() > 0) body = *cached[0];
-        QzDbBodyUtils::killBodyArray(cached);
-        return Korv::eOk;
-    }
-    const Korv::ErrorStatus es = queryWithRetry([&]() { return slab->getShrinkWrapBody(body, i, fs, sf, bm, h); },
-                                                [&]() { body.init(true); });
-    if (es == Korv::eOk) {
-        QzArray<Volumod::Body*> list;
-        list.Add(&body);
-        KvArray<int> zero;
-        zero.append(0);
-        mBodyCache.store(key, list, zero);
-    }
-    return es;
+    return qzadapters::slabShrinkWrapBody(mBodyCache, slab, i, fs, sf, bm, h, body);
 }
 
 void ZevaIfRoof::subtractInterferingBodies(Volumod::Body& target, const KvArray<Volumod::Body*>& tools) {
@@ -296,7 +260,8 @@ Korv::ErrorStatus ZevaIfRoof::getStyle(KvDbObject* object, CString& name) {
     const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object);
     if (slab == nullptr) return Korv::eWrongClass;
     std::wstring entry;
-    if (!qzroof::roofSlabStyleName(qzroof::drawingOf(slab), slab->styleId(), entry))
+    if (qzadapters::styleNameOf(qzroof::drawingOf(slab), QelDbRoofSlabStyle::desc(), slab->styleId(), entry) !=
+        Korv::eOk)
         return Korv::eDataMissing;
     name = entry.c_str();
     return Korv::eOk;

@@ -121,19 +121,7 @@ Korv::ErrorStatus ZevaIfRoof::roofSlabArea(QelDbRoofSlab* slab, double& interior
     const KvGeMatrix3d ecs = slab->getEcs();
     const Volumod::Vector3d n = Volumod::Vector3d(slab->normal()).normal();
 
-    Volumod::Body united;
-    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
-        if (!qzroof::present(bodies[k])) continue;
-        if (united.isNull()) {
-            united = *bodies[k];
-            continue;
-        }
-        try {
-            united = united.boolOper(*bodies[k], Volumod::kBoolOperUnite);
-        } catch (...) {
-            // a union that fails leaves this component out
-        }
-    }
+    Volumod::Body united = qzroof::unite(bodies);
     QzDbBodyUtils::killBodyArray(bodies);
 
     QzArray<Volumod::Face*> sideFaces;

@@ -59,6 +59,25 @@ void appendEdgeLines(const QelRoofSection& section, QzArray<KvGeLineSeg3d>& segm
     for (size_t k = 0; k < starts.size() && k < ends.size(); ++k) segments.Add(KvGeLineSeg3d(starts[k], ends[k]));
 }
 
+// The overhang the roof's gable edges (or its other edges) share, 0 without such an edge:
+// 335 when the outline cannot be had, 2 when two of them differ by more than 1e-6.
+Korv::ErrorStatus commonOverhang(const QelDbRoof& roof, bool gables, double& overhang) {
+    QelRoofOutline outline;
+    if (roof.getOutline(outline) != Korv::eOk) return Korv::eDataMissing;
+    bool found = false;
+    for (int i = 0; i < outline.numEdges(); ++i) {
+        const QelRoofOutlineEdge* edge = outline.edge(i);
+        if (edge == nullptr || edge->isGable(1e-6) != gables) continue;
+        if (!found) {
+            overhang = edge->overhang;
+            found = true;
+        } else if (std::fabs(edge->overhang - overhang) > 1e-6) {
+            return Korv::eNotApplicable;
+        }
+    }
+    return Korv::eOk;
+}
+
 // Sets the host's default tolerance for one scope.
 class GeTolScope {
 public:
@@ -131,22 +150,7 @@ Korv::ErrorStatus ZevaIfRoof::getAngle(KvDbObject* object, double& angle) {
 
 Korv::ErrorStatus ZevaIfRoof::getExtension(KvDbObject* object, double& extension) {
     extension = 0.0;
-    if (const QelDbRoof* roof = QelDbRoof::cast(object)) {
-        QelRoofOutline outline;
-        if (roof->getOutline(outline) != Korv::eOk) return Korv::eDataMissing;
-        bool found = false;
-        for (int i = 0; i < outline.numEdges(); ++i) {
-            const QelRoofOutlineEdge* edge = outline.edge(i);
-            if (edge == nullptr || edge->isGable(1e-6)) continue;
-            if (!found) {
-                extension = edge->overhang;
-                found = true;
-            } else if (std::fabs(edge->overhang - extension) > 1e-6) {
-                return Korv::eNotApplicable;
-            }
-        }
-        return Korv::eOk;
-    }
+    if (const QelDbRoof* roof = QelDbRoof::cast(object)) return commonOverhang(*roof, false, extension);
     if (const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object)) {
         extension = slab->edgeOverhang(0);
         return Korv::eOk;
@@ -158,20 +162,7 @@ Korv::ErrorStatus ZevaIfRoof::getGableExtension(KvDbObject* object, double& exte
     extension = 0.0;
     const QelDbRoof* roof = QelDbRoof::cast(object);
     if (roof == nullptr) return Korv::eWrongClass;
-    QelRoofOutline outline;
-    if (roof->getOutline(outline) != Korv::eOk) return Korv::eDataMissing;
-    bool found = false;
-    for (int i = 0; i < outline.numEdges(); ++i) {
-        const QelRoofOutlineEdge* edge = outline.edge(i);
-        if (edge == nullptr || !edge->isGable(1e-6)) continue;
-        if (!found) {
-            extension = edge->overhang;
-            found = true;
-        } else if (std::fabs(edge->overhang - extension) > 1e-6) {
-            return Korv::eNotApplicable;
-        }
-    }
-    return Korv::eOk;
+    return commonOverhang(*roof, true, extension);
 }
 
 Korv::ErrorStatus ZevaIfRoof::getGablePlanes(const QelDbRoof* roof, QzArray<KvGePlane>& planes) {
@@ -320,35 +311,46 @@ Korv::ErrorStatus ZevaIfRoof::getGableSegments(const QelDbRoof* roof, const doub
     return Korv::eOk;
 }
 
+namespace {
+
+// What the eave and gable lengths start from: the current roof, its shape and its eave
+// extension. False, with the status to answer, without a current roof, for an undetermined
+// shape (status 0, nothing measured) or a failing shape or extension.
+bool lineStart(ZevaIfRoof& adapter, KvRxObject* current, QelDbRoof*& roof, short& shape, double& extension,
+               Korv::ErrorStatus& es) {
+    roof = QelDbRoof::cast(current);
+    es = current == nullptr ? Korv::eDataMissing : Korv::eWrongClass;
+    if (roof == nullptr) return false;
+    shape = -1;
+    if ((es = adapter.getShape(roof, shape)) != Korv::eOk || shape == -1) return false;
+    return (es = adapter.getExtension(roof, extension)) == Korv::eOk;
+}
+
+} // namespace
+
 Korv::ErrorStatus ZevaIfRoof::getEaveLength(double& length) {
     length = 0.0;
-    if (mObject == nullptr) return Korv::eDataMissing;
-    QelDbRoof* roof = QelDbRoof::cast(mObject);
-    if (roof == nullptr) return Korv::eWrongClass;
+    QelDbRoof* roof = nullptr;
     short shape = -1;
-    if (Korv::ErrorStatus es = getShape(roof, shape); es != Korv::eOk) return es;
-    if (shape == -1) return Korv::eOk;
     double extension = 0.0;
-    if (Korv::ErrorStatus es = getExtension(roof, extension); es != Korv::eOk) return es;
+    Korv::ErrorStatus es = Korv::eOk;
+    if (!lineStart(*this, mObject, roof, shape, extension, es)) return es;
     QzArray<KvGeLineSeg3d> eaves;
-    if (Korv::ErrorStatus es = getEaves(roof, shape, extension, eaves); es != Korv::eOk) return es;
+    if ((es = getEaves(roof, shape, extension, eaves)) != Korv::eOk) return es;
     length = totalLength(eaves);
     return Korv::eOk;
 }
 
 Korv::ErrorStatus ZevaIfRoof::getGableLength(double& length) {
     length = 0.0;
-    if (mObject == nullptr) return Korv::eDataMissing;
-    QelDbRoof* roof = QelDbRoof::cast(mObject);
-    if (roof == nullptr) return Korv::eWrongClass;
+    QelDbRoof* roof = nullptr;
     short shape = -1;
-    if (Korv::ErrorStatus es = getShape(roof, shape); es != Korv::eOk) return es;
-    if (shape == -1) return Korv::eOk;
+    double extension = 0.0; // the eave extension: gables lie that far out from the gable planes
+    Korv::ErrorStatus es = Korv::eOk;
+    if (!lineStart(*this, mObject, roof, shape, extension, es)) return es;
     if (shape != 2 && shape != 3) return Korv::eNotApplicable;
-    double extension = 0.0;
-    if (Korv::ErrorStatus es = getExtension(roof, extension); es != Korv::eOk) return es;
     QzArray<KvGeLineSeg3d> gables;
-    if (Korv::ErrorStatus es = getGableSegments(roof, extension, gables); es != Korv::eOk) return es;
+    if ((es = getGableSegments(roof, extension, gables)) != Korv::eOk) return es;
     length = totalLength(gables);
     return Korv::eOk;
 }
@@ -511,19 +513,7 @@ Korv::ErrorStatus ZevaIfRoof::getRidge(const QelDbRoof* roof, double& height) {
     QzArray<Volumod::Body*> bodies;
     KvArray<int> numbers;
     getComponentsModel(roof, bodies, numbers, false, false);
-    Volumod::Body all;
-    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
-        if (!qzroof::present(bodies[k])) continue;
-        if (all.isNull()) {
-            all = *bodies[k];
-            continue;
-        }
-        try {
-            all = all.boolOper(*bodies[k], Volumod::kBoolOperUnite);
-        } catch (...) {
-            // a union that fails leaves this face out
-        }
-    }
+    const Volumod::Body all = qzroof::unite(bodies);
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) delete bodies[k];
     height = roof->location().z + computeMaxRidge(all);
     return Korv::eOk;

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "AdapterDrawingGuards.h"
 #include "RoofSupport.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
@@ -42,48 +43,6 @@ constexpr unsigned kShapeUndetermined = 5310;
 
 bool has(uint64_t word, uint64_t bits) { return (word & bits) != 0; }
 
-// Turns the framework's per-drawing switch on for one scope when it is off.
-class DrawingSwitchOn {
-public:
-    explicit DrawingSwitchOn(const KvDbDatabase* db) : mDb(db), mTurned(!qelarch::isDrawingSwitchOn(db)) {
-        if (mTurned) qelarch::setDrawingSwitch(mDb, true);
-    }
-    ~DrawingSwitchOn() {
-        if (mTurned) qelarch::setDrawingSwitch(mDb, false);
-    }
-    DrawingSwitchOn(const DrawingSwitchOn&) = delete;
-    DrawingSwitchOn& operator=(const DrawingSwitchOn&) = delete;
-
-private:
-    const KvDbDatabase* mDb;
-    bool mTurned;
-};
-
-// A transaction that is always aborted, the changes of the object opened in it cancelled first.
-class AbortedTransaction {
-public:
-    explicit AbortedTransaction(KvDbTransactionManager* tm) : mTm(tm) {
-        if (mTm != nullptr) mTm->startTransaction();
-    }
-    ~AbortedTransaction() {
-        if (mChanged != nullptr) (void)mChanged->cancel();
-        if (mTm != nullptr) (void)mTm->abortTransaction();
-    }
-    AbortedTransaction(const AbortedTransaction&) = delete;
-    AbortedTransaction& operator=(const AbortedTransaction&) = delete;
-    // Opens the object for write inside the transaction.
-    QelDbRoofSlab* openForWrite(KvDbObjectId id) {
-        KvDbObject* object = nullptr;
-        if (mTm == nullptr || mTm->getObject(object, id, KvDb::kForWrite) != Korv::eOk) return nullptr;
-        mChanged = object;
-        return QelDbRoofSlab::cast(object);
-    }
-
-private:
-    KvDbTransactionManager* mTm;
-    KvDbObject* mChanged = nullptr;
-};
-
 // The roof slab's host component bodies with its kind-1 interference items removed, inside
 // an aborted transaction (the drawing is the same afterwards). False when it has no such
 // item or the slab cannot be written; the list is then empty.
@@ -98,11 +57,11 @@ bool bodiesWithoutInterference(QelDbRoofSlab* slab, KvArray<Volumod::Body*>& bod
         items.append(i);
     }
     KvDbDatabase* db = slab->database();
-    if (items.length() == 0 || db == nullptr) return false;
+    if (items.length() == 0 || db == nullptr || db->transactionManager() == nullptr) return false;
     try {
-        DrawingSwitchOn switchOn(db);
-        AbortedTransaction transaction(db->transactionManager());
-        QelDbRoofSlab* writable = transaction.openForWrite(slab->objectId());
+        qzadapters::DrawingSwitchOn switchOn(db);
+        qzadapters::AbortedTransaction transaction(db->transactionManager());
+        QelDbRoofSlab* writable = transaction.openForWrite<QelDbRoofSlab>(slab->objectId());
         if (writable == nullptr) return false;
         for (int k = items.length() - 1; k >= 0; --k) (void)writable->removeInterferenceItem(items[k]);
         (void)writable->updateGeometry();
@@ -221,7 +180,7 @@ Korv::ErrorStatus ZevaIfRoof::roofSlabQuantities(QelDbRoofSlab* slab, const uint
             if (has(word1, kDescription)) rec->description = style->description().c_str();
             if (has(word1, kMaterial)) {
                 QelRmCStringArray names, materials;
-                if (QzDbMaterialManager::instance().getStyleMaterials(slab, style, names, materials) == Korv::eOk &&
+                if (QzDbMaterialManager::instance().getComponentMaterials(slab, style, names, materials) == Korv::eOk &&
                     materials.GetSize() > 0)
                     rec->material = materials[0];
             }
@@ -256,7 +215,7 @@ Korv::ErrorStatus ZevaIfRoof::getPlyQuantities(const uint64_t& word1, QzArray<Qz
     try {
         QelRmCStringArray componentNames, materialNames;
         if (has(word1, kMaterial))
-            (void)QzDbMaterialManager::instance().getStyleMaterials(slab, style, componentNames, materialNames);
+            (void)QzDbMaterialManager::instance().getComponentMaterials(slab, style, componentNames, materialNames);
         const std::vector<QelSlabComponent>& components = style->slabComponents();
         const int n = static_cast<int>(components.size());
         // The working tables are as long as the style has components.

@@ -3,8 +3,9 @@
 // the face areas, volume, perimeter, thickness, outline and the style texts.
 #include "ZevaQuantitiesDb/ZevaIfSlab.h"
 
+#include "AdapterDrawingGuards.h"
 #include "AdapterHostQuery.h"
-#include "AdapterStyleName.h"
+#include "QzAdapterMeasure.h"
 #include "SlabMeasures.h"
 
 #include <string>
@@ -14,7 +15,6 @@
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "kvdb/KvDbDatabase.h"
-#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbTransactionManager.h"
 #include "qelarch/QelBuildingComponents.h"
@@ -42,46 +42,6 @@ struct SlabTolerance : QzTolerance {
     explicit SlabTolerance(const KvDbObject* slab) : QzTolerance(drawingOf(slab), 1e-5, 1e-6, 1e-5) {}
 };
 
-// Turns the framework's per-drawing switch on for a scope and off again if it was off.
-class DrawingSwitchOn {
-public:
-    explicit DrawingSwitchOn(const KvDbDatabase* db) : mDb(db), mWasOn(qelarch::isDrawingSwitchOn(db)) {
-        if (!mWasOn) qelarch::setDrawingSwitch(mDb, true);
-    }
-    ~DrawingSwitchOn() {
-        if (!mWasOn) qelarch::setDrawingSwitch(mDb, false);
-    }
-    DrawingSwitchOn(const DrawingSwitchOn&) = delete;
-    DrawingSwitchOn& operator=(const DrawingSwitchOn&) = delete;
-
-private:
-    const KvDbDatabase* mDb;
-    bool mWasOn;
-};
-
-// A transaction that is always aborted; the object opened in it for write has its changes
-// cancelled first.
-class AbortedTransaction {
-public:
-    explicit AbortedTransaction(KvDbTransactionManager* tm) : mTm(tm) { mTm->startTransaction(); }
-    ~AbortedTransaction() {
-        if (mChanged != nullptr) (void)mChanged->cancel();
-        (void)mTm->abortTransaction();
-    }
-    AbortedTransaction(const AbortedTransaction&) = delete;
-    AbortedTransaction& operator=(const AbortedTransaction&) = delete;
-    QelDbSlab* openForWrite(const KvDbObjectId& id) {
-        KvDbObject* object = nullptr;
-        if (mTm->getObject(object, id, KvDb::kForWrite) != Korv::eOk) return nullptr;
-        mChanged = object;
-        return QelDbSlab::cast(object);
-    }
-
-private:
-    KvDbTransactionManager* mTm;
-    KvDbObject* mChanged = nullptr;
-};
-
 // The indices of the slab's interference items that name a column.
 std::vector<int> columnItems(const QelDbSlab* slab) {
     std::vector<int> found;
@@ -102,9 +62,9 @@ bool bodiesWithoutColumns(QelDbSlab* slab, KvArray<Volumod::Body*>& bodies) {
     const std::vector<int> items = columnItems(slab);
     KvDbDatabase* db = slab->database();
     if (items.empty() || db == nullptr || db->transactionManager() == nullptr) return false;
-    DrawingSwitchOn switchOn(db);
-    AbortedTransaction transaction(db->transactionManager());
-    QelDbSlab* changed = transaction.openForWrite(slab->objectId());
+    qzadapters::DrawingSwitchOn switchOn(db);
+    qzadapters::AbortedTransaction transaction(db->transactionManager());
+    QelDbSlab* changed = transaction.openForWrite<QelDbSlab>(slab->objectId());
     if (changed == nullptr) return false;
     for (auto k = items.rbegin(); k != items.rend(); ++k) (void)changed->removeInterferenceItem(*k);
     (void)changed->updateGeometry();
@@ -154,38 +114,12 @@ double longestRing(const QelGeProfile& profile) {
 
 Korv::ErrorStatus ZevaIfSlab::getIfComponentBodies(QelDbSlab* slab, bool i, bool fs, bool bm, bool h,
                                                    KvArray<Volumod::Body*>& bodies) {
-    bodies.removeAll();
-    if (slab == nullptr) return Korv::eNothingThere;
-    const JnCacheData key(slab->objectId(), cacheText(L"getIfComponentBodies",
-                                                      {{i, L"_i"}, {fs, L"_fs"}, {bm, L"_bm"}, {h, L"_h"}}));
-    QzArray<Volumod::Body*> cached;
-    KvArray<int> numbers;
-    if (mBodyCache.lookup(key, cached, numbers)) {
-        for (INT_PTR k = 0; k < cached.GetSize(); ++k) bodies.append(cached[k]);
-        return Korv::eOk;
-    }
-    const Korv::ErrorStatus es = qzadapters::queryWithRetry(
-        [&]() { return slab->getComponentBodies(bodies, i, fs, bm, h); }, [&]() { qzslab::freeBodies(bodies); });
-    if (es == Korv::eOk && mBodyCache.isActive()) {
-        QzArray<Volumod::Body*> list;
-        for (int k = 0; k < bodies.length(); ++k) list.Add(bodies[k]);
-        mBodyCache.store(key, list, KvArray<int>());
-    }
-    return es;
+    return qzadapters::slabComponentBodies(mBodyCache, slab, i, fs, bm, h, bodies);
 }
 
 Korv::ErrorStatus ZevaIfSlab::getIfShrinkWrapBody(QelDbSlab* slab, bool i, bool fs, bool sf, bool bm, bool h,
                                                   Volumod::Body& body) {
-    body.init(true);
-    if (slab == nullptr) return Korv::eNothingThere;
-    const JnCacheData key(slab->objectId(),
-                          cacheText(L"getIfShrinkWrapBody",
-                                    {{i, L"_i"}, {fs, L"_fs"}, {sf, L"_sf"}, {bm, L"_bm"}, {h, L"_h"}}));
-    if (qzadapters::lookupBody(mBodyCache, key, body)) return Korv::eOk;
-    const Korv::ErrorStatus es = qzadapters::queryWithRetry(
-        [&]() { return slab->getShrinkWrapBody(body, i, fs, sf, bm, h); }, [&]() { body.init(true); });
-    if (es == Korv::eOk) qzadapters::storeBody(mBodyCache, key, body);
-    return es;
+    return qzadapters::slabShrinkWrapBody(mBodyCache, slab, i, fs, sf, bm, h, body);
 }
 
 bool ZevaIfSlab::components(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool r, bool s) {
@@ -374,11 +308,8 @@ Korv::ErrorStatus ZevaIfSlab::getStyleName(QelRmCString& text, KvDbObjectId id) 
         styleId = object.object->styleId();
     }
     // A slab without a style (or one the dictionary does not hold) has an empty name.
-    std::wstring name;
-    const Korv::ErrorStatus es = qzadapters::styleNameOf(db, QelDbSlabStyle::desc(), styleId, name);
-    if (es == Korv::eDataMissing) return es;
-    text = name.c_str();
-    return Korv::eOk;
+    const Korv::ErrorStatus es = qzadapters::styleNameOf(db, QelDbSlabStyle::desc(), styleId, text);
+    return es == Korv::eDataMissing ? es : Korv::eOk;
 }
 
 Korv::ErrorStatus ZevaIfSlab::getStyleDescription(QelRmCString& text, KvDbObjectId id) {

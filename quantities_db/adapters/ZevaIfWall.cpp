@@ -1,7 +1,7 @@
 // The wall adapter's frame: singleton, caches, style texts and the height of a face set.
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 
-#include "AdapterStyleName.h"
+#include "QzAdapterMeasure.h"
 
 #include <string>
 
@@ -35,9 +35,7 @@ Korv::ErrorStatus ZevaIfWall::getStyleName(KvDbObject* object, QelRmCString& tex
     if (object == nullptr) return Korv::eBadInput;
     const QelDbWall* wall = QelDbWall::cast(object);
     if (wall == nullptr) return Korv::eWrongClass;
-    std::wstring name;
-    if (qzadapters::styleNameOf(wall->database(), QelDbWallStyle::desc(), wall->styleId(), name) == Korv::eOk)
-        text = name.c_str();
+    (void)qzadapters::styleNameOf(wall->database(), QelDbWallStyle::desc(), wall->styleId(), text);
     return Korv::eOk;
 }
 

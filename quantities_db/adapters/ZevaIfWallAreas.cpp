@@ -39,6 +39,19 @@ double areaOf(const QzArray<Volumod::Face*>& faces) {
     return a;
 }
 
+// Areas and heights of the three face sets of a component measure.
+void measureSets(const QzArray<Volumod::Face*>& left, const QzArray<Volumod::Face*>& middle,
+                 const QzArray<Volumod::Face*>& right, double& leftArea, double& middleArea, double& rightArea,
+                 double& leftHeight, double& middleHeight, double& rightHeight) {
+    const QzArray<Volumod::Face*>* sets[3] = {&left, &middle, &right};
+    double* areas[3] = {&leftArea, &middleArea, &rightArea};
+    double* heights[3] = {&leftHeight, &middleHeight, &rightHeight};
+    for (int i = 0; i < 3; ++i) {
+        *areas[i] = areaOf(*sets[i]);
+        (void)ZevaIfWall::getMaximumHeight(*sets[i], *heights[i]);
+    }
+}
+
 // Whether the vector faces the direction: |angle + eps| below a right angle.
 bool faces(const Volumod::Vector3d& v, const Volumod::Vector3d& direction, double eps = 1e-10) {
     return std::fabs(v.angle(direction) + eps) < Volumod::kHalfPi;
@@ -66,13 +79,19 @@ Volumod::Body unite(const QzArray<Volumod::Body*>& bodies, const KvArray<int>* n
     return all;
 }
 
-bool anySwept(const QelDbWall* wall) { return !wallsupport::sweptComponents(wall).empty(); }
+// The sweep measures' start: the body in wall coordinates and its height; 3 without wall
+// or body, 2 for a wall of another segment kind.
+Korv::ErrorStatus sweepCopy(const QelDbWall* wall, const Volumod::Body* body, int kind, Volumod::Body& local,
+                            double& height) {
+    if (wall == nullptr || body == nullptr) return Korv::eBadInput;
+    if (wall->baselineKind() != kind) return Korv::eNotApplicable;
+    local = *body;
+    local.transform(Volumod::Transf3d(wall->worldToWall()));
+    height = heightOf(local);
+    return Korv::eOk;
+}
 
-// Deletes the bodies when the scope ends.
-struct OwnedBodies {
-    QzArray<Volumod::Body*>& list;
-    ~OwnedBodies() { QzDbBodyUtils::killBodyArray(list); }
-};
+bool anySwept(const QelDbWall* wall) { return !wallsupport::sweptComponents(wall).empty(); }
 
 } // namespace
 
@@ -87,11 +106,8 @@ void ZevaIfWall::middleFaces(const Volumod::Body& body, const KvGePoint3d& at, c
 
 Korv::ErrorStatus ZevaIfWall::getLinearAreaSweep(QelDbWall* wall, Volumod::Body* body, double& leftArea,
                                                  double& middleArea, double& rightArea, double& height) {
-    if (wall == nullptr || body == nullptr) return Korv::eBadInput;
-    if (wall->baselineKind() != 1) return Korv::eNotApplicable;
-    Volumod::Body local(*body);
-    local.transform(Volumod::Transf3d(wall->worldToWall()));
-    height = heightOf(local);
+    Volumod::Body local;
+    if (Korv::ErrorStatus es = sweepCopy(wall, body, 1, local, height); es != Korv::eOk) return es;
     leftArea = middleArea = rightArea = 0.0;
     const Volumod::Vector3d y = Volumod::Vector3d::kYDir;
     for (Volumod::Face* f = local.faceList(); f != nullptr; f = f->next()) {
@@ -158,12 +174,7 @@ Korv::ErrorStatus ZevaIfWall::getLinearArea(QelDbWall* wall, Volumod::Body* body
     }
     Volumod::Body half;
     middleFaces(*body, KvGePoint3d((mL.x + mR.x) / 2, (mL.y + mR.y) / 2, (mL.z + mR.z) / 2), nL, half, middle);
-    (void)getMaximumHeight(left, leftHeight);
-    (void)getMaximumHeight(middle, middleHeight);
-    (void)getMaximumHeight(right, rightHeight);
-    leftArea = areaOf(left);
-    middleArea = areaOf(middle);
-    rightArea = areaOf(right);
+    measureSets(left, middle, right, leftArea, middleArea, rightArea, leftHeight, middleHeight, rightHeight);
     return Korv::eOk;
 }
 
@@ -207,22 +218,14 @@ Korv::ErrorStatus ZevaIfWall::getArcArea(QelDbWall* wall, Volumod::Body* body, c
         const KvGeVector3d out = radial(plane.pointOnPlane());
         if (n.isEqualTo(out, tol) || n.angleTo(out) < kFacetAngle) middle.Add(f);
     }
-    (void)getMaximumHeight(left, leftHeight);
-    (void)getMaximumHeight(middle, middleHeight);
-    (void)getMaximumHeight(right, rightHeight);
-    leftArea = areaOf(left);
-    middleArea = areaOf(middle);
-    rightArea = areaOf(right);
+    measureSets(left, middle, right, leftArea, middleArea, rightArea, leftHeight, middleHeight, rightHeight);
     return Korv::eOk;
 }
 
 Korv::ErrorStatus ZevaIfWall::getArcAreaSweep(QelDbWall* wall, Volumod::Body* body, double& leftArea,
                                               double& middleArea, double& rightArea, double& height) {
-    if (wall == nullptr || body == nullptr) return Korv::eBadInput;
-    if (wall->baselineKind() != 2) return Korv::eNotApplicable;
-    Volumod::Body local(*body);
-    local.transform(Volumod::Transf3d(wall->worldToWall()));
-    height = heightOf(local);
+    Volumod::Body local;
+    if (Korv::ErrorStatus es = sweepCopy(wall, body, 2, local, height); es != Korv::eOk) return es;
     Volumod::Point3d s;
     if (std::unique_ptr<KvGeCircArc3d> arc{wall->getArc(true)}) s = Volumod::Point3d(arc->center());
     leftArea = middleArea = rightArea = 0.0;
@@ -294,10 +297,10 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
         (void)wall->outermostComponents(0.0, rightmost, leftmost);
     }
     const int chosen = side ? leftmost : rightmost;
-    QzArray<Volumod::Body*> bodies;
-    KvArray<int> numbers;
-    if (!componentsWithoutOpenings(bodies, numbers, flagR, true, true)) return Korv::eBadInput;
-    OwnedBodies owned{bodies};
+    wallsupport::OwnedBodies owned;
+    QzArray<Volumod::Body*>& bodies = owned.list;
+    const KvArray<int>& numbers = owned.numbers;
+    if (!componentsWithoutOpenings(owned.list, owned.numbers, flagR, true, true)) return Korv::eBadInput;
     const int kind = wall->baselineKind();
     Volumod::Body all;
     try {
@@ -368,17 +371,13 @@ Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea
                                       double* const rightArea, double* const startFront, double* const endFront,
                                       double* const leftHeight, double* const middleHeight,
                                       double* const rightHeight, bool flagR) {
-    if (object == nullptr) return Korv::eBadInput;
+    wallsupport::OwnedBodies owned;
+    QzArray<Volumod::Body*>& bodies = owned.list;
+    const KvArray<int>& numbers = owned.numbers;
+    if (Korv::ErrorStatus es = trimmedBodiesOf(object, BodyVariant::kWithoutOpenings2, flagR, owned.list, owned.numbers);
+        es != Korv::eOk)
+        return es;
     auto* wall = QelDbWall::cast(object);
-    if (wall == nullptr) return Korv::eWrongClass;
-    QzArray<Volumod::Body*> bodies;
-    KvArray<int> numbers;
-    {
-        MeasuredObject measured(*this, object);
-        if (!componentsWithoutOpenings2(bodies, numbers, flagR, true, true, true)) return Korv::eBadInput;
-    }
-    OwnedBodies owned{bodies};
-    cutByWallsRunInto(wall, bodies);
     // Each result goes to its component's entry; components beyond the tables are not measured.
     auto component = [&](INT_PTR k) {
         const int c = k < numbers.length() ? numbers[static_cast<int>(k)] : -1;
@@ -471,10 +470,9 @@ Korv::ErrorStatus ZevaIfWall::getMiddleArea(const KvDbObject* object, double& ar
     area = 0.0;
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     QzTolerance tolerance(working, 1e-5, 1e-6, 1e-5);
-    QzArray<Volumod::Body*> bodies;
-    KvArray<int> numbers;
-    if (!componentsWithoutOpenings2(bodies, numbers, flagR, flagS, true, true)) return Korv::eOk;
-    OwnedBodies owned{bodies};
+    wallsupport::OwnedBodies owned;
+    QzArray<Volumod::Body*>& bodies = owned.list;
+    if (!componentsWithoutOpenings2(bodies, owned.numbers, flagR, flagS, true, true)) return Korv::eOk;
     QzTolerance fine(working, 1e-6, 1e-6, 1e-10);
     Volumod::Body all;
     try {

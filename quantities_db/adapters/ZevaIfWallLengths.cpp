@@ -176,20 +176,13 @@ Korv::ErrorStatus ZevaIfWall::getArcLength(QelDbWall* wall, Volumod::Body* body,
 
 Korv::ErrorStatus ZevaIfWall::getLength(KvDbObject* object, double* left, double* middle, double* right, bool flagR) {
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
-    if (object == nullptr) return Korv::eBadInput;
+    wallsupport::OwnedBodies owned;
+    QzArray<Volumod::Body*>& bodies = owned.list;
+    const KvArray<int>& numbers = owned.numbers;
+    if (Korv::ErrorStatus es = trimmedBodiesOf(object, BodyVariant::kWithoutOpenings, flagR, owned.list, owned.numbers);
+        es != Korv::eOk)
+        return es;
     auto* wall = QelDbWall::cast(object);
-    if (wall == nullptr) return Korv::eWrongClass;
-    QzArray<Volumod::Body*> bodies;
-    KvArray<int> numbers;
-    {
-        MeasuredObject measured(*this, object);
-        if (!componentsWithoutOpenings(bodies, numbers, flagR, true, true)) return Korv::eBadInput;
-    }
-    struct Owned {
-        QzArray<Volumod::Body*>& list;
-        ~Owned() { QzDbBodyUtils::killBodyArray(list); }
-    } owned{bodies};
-    cutByWallsRunInto(wall, bodies);
     // Each result goes to its component's entry; components beyond the tables are not measured.
     auto component = [&](INT_PTR k) { return k < numbers.length() ? numbers[static_cast<int>(k)] : -1; };
     auto inTable = [](int c) { return c >= 0 && c < kMaxComponents; };
@@ -290,16 +283,10 @@ Korv::ErrorStatus ZevaIfWall::getMiddleLength(const KvDbObject* object, double& 
     }
     length = 0.0;
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
-    QzArray<Volumod::Body*> bodies;
-    KvArray<int> numbers;
-    {
-        MeasuredObject measured(*this, object);
-        if (!components(bodies, numbers, flagR, flagS)) return Korv::eDataMissing;
-    }
-    struct Owned {
-        QzArray<Volumod::Body*>& list;
-        ~Owned() { QzDbBodyUtils::killBodyArray(list); }
-    } owned{bodies};
+    wallsupport::OwnedBodies owned;
+    QzArray<Volumod::Body*>& bodies = owned.list;
+    if (!bodiesOf(object, BodyVariant::kComponents, flagR, flagS, owned.list, owned.numbers))
+        return Korv::eDataMissing;
     try {
         QzTolerance fine(kvdbHostApplicationServices()->workingDatabase(), 1e-6, 1e-6, 1e-10);
         Volumod::Body all;

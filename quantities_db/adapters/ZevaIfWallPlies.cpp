@@ -47,6 +47,17 @@ ZevaIfWall::MeasuredObject::MeasuredObject(ZevaIfWall& adapter, const KvDbObject
 
 ZevaIfWall::MeasuredObject::~MeasuredObject() { mAdapter.mObject = mOld; }
 
+bool ZevaIfWall::bodiesOf(const KvDbObject* object, BodyVariant variant, bool flagR, bool flagS,
+                          QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers) {
+    MeasuredObject measured(*this, object);
+    switch (variant) {
+    case BodyVariant::kWithoutOpenings: return componentsWithoutOpenings(bodies, numbers, flagR, true, true);
+    case BodyVariant::kWithoutOpenings2: return componentsWithoutOpenings2(bodies, numbers, flagR, flagS, true, true);
+    case BodyVariant::kComponents: return components(bodies, numbers, flagR, flagS);
+    }
+    return false;
+}
+
 Korv::ErrorStatus ZevaIfWall::getPlyWidth(QelDbWall* wall, QelDbWallStyle* style, const int& component,
                                           double& width, bool useModifiers) {
     width = 0.0;
@@ -154,16 +165,10 @@ Korv::ErrorStatus ZevaIfWall::getHeight(const KvDbObject* object, bool option, d
     if (object == nullptr) return Korv::eBadInput;
     const auto* wall = QelDbWall::cast(object);
     if (wall == nullptr) return Korv::eNothingThere;
-    QzArray<Volumod::Body*> bodies;
-    KvArray<int> numbers;
-    {
-        MeasuredObject measured(*this, object);
-        if (!componentsWithoutOpenings2(bodies, numbers, option, true, true, true)) return Korv::eDataMissing;
-    }
-    struct Owned {
-        QzArray<Volumod::Body*>& list;
-        ~Owned() { wallsupport::freeList(list); }
-    } owned{bodies};
+    wallsupport::OwnedBodies owned;
+    QzArray<Volumod::Body*>& bodies = owned.list;
+    if (!bodiesOf(object, BodyVariant::kWithoutOpenings2, option, true, bodies, owned.numbers))
+        return Korv::eDataMissing;
     try {
         Volumod::Body all;
         for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
@@ -229,23 +234,28 @@ void ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bod
     }
 }
 
-Korv::ErrorStatus ZevaIfWall::getVolume(KvDbObject* object, double* volumes, bool option) {
+Korv::ErrorStatus ZevaIfWall::trimmedBodiesOf(KvDbObject* object, BodyVariant variant, bool flagR,
+                                              QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers) {
     if (object == nullptr) return Korv::eBadInput;
     auto* wall = QelDbWall::cast(object);
     if (wall == nullptr) return Korv::eWrongClass;
-    QzArray<Volumod::Body*> bodies;
-    KvArray<int> numbers;
-    {
-        MeasuredObject measured(*this, object);
-        if (!componentsWithoutOpenings2(bodies, numbers, option, true, true, true)) return Korv::eBadInput;
-    }
+    if (!bodiesOf(object, variant, flagR, true, bodies, numbers)) return Korv::eBadInput;
     cutByWallsRunInto(wall, bodies);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getVolume(KvDbObject* object, double* volumes, bool option) {
+    wallsupport::OwnedBodies owned;
+    const QzArray<Volumod::Body*>& bodies = owned.list;
+    const KvArray<int>& numbers = owned.numbers;
+    if (Korv::ErrorStatus es = trimmedBodiesOf(object, BodyVariant::kWithoutOpenings2, option, owned.list, owned.numbers);
+        es != Korv::eOk)
+        return es;
     // Each volume goes to its component's entry; components beyond the table are not measured.
     for (INT_PTR k = 0; k < bodies.GetSize() && k < numbers.length(); ++k) {
         const int c = numbers[static_cast<int>(k)];
         if (volumes != nullptr && c >= 0 && c < kMaxComponents) volumes[c] = bodies[k]->volume();
     }
-    wallsupport::freeList(bodies);
     return Korv::eOk;
 }
 

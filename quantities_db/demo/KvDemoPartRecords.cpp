@@ -1,5 +1,5 @@
-// The main job's sample command PARTRECORDS (module KvDemoPartRecords): every building part
-// of the sample house that one of the kinds below knows gets its quantity record printed,
+// The main job's sample command PARTRECORDS (module KvDemoPartRecords): every wall, slab,
+// roof and roof slab of the sample house gets its quantity record printed,
 // with every bit of the flag word set and no refurbishment filter. A new kind is one
 // more entry of kPartKinds and a printer in a file of its own.
 #include "KvDemoPartRecords.h"
@@ -19,6 +19,8 @@ void printText(const wchar_t* field, const wchar_t* text) { kvutPrintf(L"  %s %s
 
 void printReal(const wchar_t* field, double value) { kvutPrintf(L"  %s %.3f\n", field, value); }
 
+void printNoRecord(Korv::ErrorStatus es) { kvutPrintf(L"  no record (%d)\n", static_cast<int>(es)); }
+
 void printBase(const QzQuantitiesData& record) {
     printText(L"styleName", record.styleName);
     printText(L"description", record.description);
@@ -31,7 +33,8 @@ namespace {
 
 using kvdemoparts::PartKind;
 
-const PartKind* const kPartKinds[] = {&kvdemoparts::kSlabKind};
+const PartKind* const kPartKinds[] = {&kvdemoparts::kWallKind, &kvdemoparts::kSlabKind, &kvdemoparts::kRoofKind,
+                                      &kvdemoparts::kRoofSlabKind};
 
 void partRecords() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();

@@ -3,6 +3,9 @@
 // the model space that a kind below knows, under a flag word with every bit set. Each kind
 // is one entry of kPartKinds (KvDemoPartRecords.cpp) with its printer in a file of its own.
 #include <cstdint>
+#include <memory>
+
+#include "kvbase/ErrorStatus.h"
 
 class KvDbEntity;
 class KvRxClass;
@@ -29,7 +32,28 @@ void printReal(const wchar_t* field, double value);
 /// The fields of the common record base: style name, description, notes.
 void printBase(const QzQuantitiesData& record);
 
+/// "  no record (status)".
+void printNoRecord(Korv::ErrorStatus es);
+
+/// Points the adapter at the entity and asks for its record under every bit, without a
+/// refurbishment filter. The record is owned by the answer; `record` is null (and a "no
+/// record" line printed) when the adapter fails or answers another kind of record.
+template <class Record, class Adapter>
+std::unique_ptr<QzQuantitiesData> askRecord(Adapter* adapter, KvDbEntity* entity, const Record*& record) {
+    adapter->setObject(entity);
+    QzQuantitiesData* data = nullptr;
+    const Korv::ErrorStatus es = adapter->getQuantities(kAllBits, kAllBits, data, true, {});
+    adapter->setObject(nullptr);
+    std::unique_ptr<QzQuantitiesData> owned(data);
+    record = es == Korv::eOk ? dynamic_cast<const Record*>(data) : nullptr;
+    if (record == nullptr) printNoRecord(es);
+    return owned;
+}
+
 // The kinds' printers.
 extern const PartKind kSlabKind;
+extern const PartKind kWallKind;
+extern const PartKind kRoofKind;
+extern const PartKind kRoofSlabKind;
 
 } // namespace kvdemoparts

@@ -3,8 +3,7 @@
 // and area-classification edition, the nine dictionaries with their standard
 // entries, and the story names offered (sorted). ROOMAT (KvDemoRoomContour.cpp) prints
 // the room around a point. WALLPROPS (KvDemoPropSets.cpp) attaches property sets to
-// two walls and prints the values the take-off reads of them. QNTADAPTERS (KvDemoAdapters.cpp)
-// prints the building-part adapters' quantity records.
+// two walls and prints the values the take-off reads of them.
 #include <string>
 #include <vector>
 
@@ -23,7 +22,8 @@ void kvDemoStoreCalculation();  // KvDemoQntCalculation.cpp
 void kvDemoShowCalculations();
 void kvDemoStoreXRefCalculation();
 void kvDemoWallProps();  // KvDemoPropSets.cpp
-void kvDemoAdapterRecords();  // KvDemoAdapters.cpp
+void kvDemoRoomGroup();  // KvDemoRoomGroups.cpp
+void kvDemoFloorArea();  // KvDemoRoomGroups.cpp
 void kvDemoStoreSelection();  // KvDemoTakeOff.cpp
 void kvDemoShowSelection();
 void kvDemoFillings();  // KvDemoFillings.cpp
@@ -100,8 +100,11 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"WALLPROPS", L"WALLPROPS", KvEd::kModal,
                                                          &kvDemoWallProps);
         if (es == Korv::eOk)
-            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTADAPTERS", L"QNTADAPTERS", KvEd::kModal,
-                                                         &kvDemoAdapterRecords);
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"ROOMGROUP", L"ROOMGROUP", KvEd::kModal,
+                                                         &kvDemoRoomGroup);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"FLOORAREA", L"FLOORAREA", KvEd::kModal,
+                                                         &kvDemoFloorArea);
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSTORESEL", L"QNTSTORESEL", KvEd::kModal,
                                                          &kvDemoStoreSelection);

@@ -11,16 +11,9 @@
 namespace {
 
 void printSlab(KvDbEntity* entity) {
-    ZevaIfSlab* adapter = ZevaIfSlab::instance();
-    adapter->setObject(entity);
-    QzQuantitiesData* data = nullptr;
-    const Korv::ErrorStatus es = adapter->getQuantities(kvdemoparts::kAllBits, kvdemoparts::kAllBits, data, true, {});
-    std::unique_ptr<QzQuantitiesData> owned(data);
-    const auto* record = dynamic_cast<const QzQntSlabData*>(data);
-    if (es != Korv::eOk || record == nullptr) {
-        kvutPrintf(L"  no record (%d)\n", static_cast<int>(es));
-        return;
-    }
+    const QzQntSlabData* record = nullptr;
+    const auto owned = kvdemoparts::askRecord(ZevaIfSlab::instance(), entity, record);
+    if (record == nullptr) return;
     kvdemoparts::printBase(*record);
     kvdemoparts::printText(L"material", record->material);
     kvdemoparts::printReal(L"thickness", record->thickness);

@@ -4,27 +4,9 @@
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 
 namespace {
-int gGroupUpdates = 0;
-ZevaDbRoomGroup* gCurrentGroup = nullptr;
-ZevaDbFloorArea* gCurrentFloorArea = nullptr;
 QelDbMassGroup* gCurrentVolumeRoom = nullptr;
 } // namespace
 
-void JnDbAreaRoomGroupManager::updateAllRoomGroups(bool) { ++gGroupUpdates; }
-int JnDbAreaRoomGroupManager::updateCount() { return gGroupUpdates; }
 
-void JnDbAreaRoomGroupManager::getStyleData(const ZevaDbAreaRoomGroupStyle*, JnDbAreaStyleData&) {}
-Korv::ErrorStatus JnDbAreaRoomGroupManager::setStyleData(ZevaDbAreaRoomGroupStyle* style, const JnDbAreaStyleData&) {
-    return style == nullptr ? Korv::eBadInput : Korv::eOk;
-}
-void JnDbAreaFloorManager::getStyleData(const ZevaDbAreaFloorStyle*, JnDbAreaStyleData&) {}
-Korv::ErrorStatus JnDbAreaFloorManager::setStyleData(ZevaDbAreaFloorStyle* style, const JnDbAreaStyleData&) {
-    return style == nullptr ? Korv::eBadInput : Korv::eOk;
-}
-
-ZevaDbRoomGroup* JnDbAreaRoomGroupManager::currentRoomGroup() { return gCurrentGroup; }
-void JnDbAreaRoomGroupManager::setCurrentRoomGroup(ZevaDbRoomGroup* group) { gCurrentGroup = group; }
-ZevaDbFloorArea* JnDbAreaFloorManager::currentFloorArea() { return gCurrentFloorArea; }
-void JnDbAreaFloorManager::setCurrentFloorArea(ZevaDbFloorArea* floorArea) { gCurrentFloorArea = floorArea; }
 QelDbMassGroup* JnDbVolumeRoomManager::currentVolumeRoom() { return gCurrentVolumeRoom; }
 void JnDbVolumeRoomManager::setCurrentVolumeRoom(QelDbMassGroup* volumeRoom) { gCurrentVolumeRoom = volumeRoom; }

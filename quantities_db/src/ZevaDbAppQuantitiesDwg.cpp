@@ -68,7 +68,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
         JnDbEntityUpdateManager::instance().clear();
         JnDbEntityUpdateManager::killInstance();
         (void)updateFreeAttrIndexesLists(true);
-        JnDbAreaRoomGroupManager::updateAllRoomGroups(false);
+        JnDbAreaRoomGroupManager::instance().updateAllRoomGroups(false);
         updateRoomCollectionType();
         cleanUnusedDispPropsOverrides();
     }
@@ -78,7 +78,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
 
 KvRx::AppRetCode ZevaDbAppQuantities::exitDwg() {
     if (ZevaDbVarsAreasQuantities::getIsAProxy()) return QelAppMox::exitDwg();
-    JnDbAreaRoomGroupManager::updateAllRoomGroups(true);
+    JnDbAreaRoomGroupManager::instance().updateAllRoomGroups(true);
     KvDbDatabase* db = workingDrawing();
     if (db != nullptr && roomAutoUpdate(db)) changeRoomRelations(db, false);
     // A drawing that goes is forgotten, so that a new drawing at the same

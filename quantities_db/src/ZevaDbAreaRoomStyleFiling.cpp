@@ -29,16 +29,15 @@ Korv::ErrorStatus ZevaDbAreaRoomStyle::copyFrom(const KvRxObject* other) {
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaDbAreaRoomStyle::dwgOutFields(KvDbDwgFiler* filer) const {
-    assertReadEnabled();
-    if (Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(filer); es != Korv::eOk) return es;
+namespace zq {
+Korv::ErrorStatus writeAreaStyleFields(KvDbDwgFiler* filer, const QelRmCString& description,
+                                       const QzArray<JnDbAreaRoomData::FreeAttr>& attributes) {
     if (Korv::ErrorStatus es = zq::writeVersions(filer, kStyleVersion); es != Korv::eOk) return es;
-    filer->writeString(mExtDescription.GetString());
-    if (Korv::ErrorStatus es = zq::writeCount16(filer, static_cast<size_t>(mFreeAttributes.GetSize()));
-        es != Korv::eOk)
+    filer->writeString(description.GetString());
+    if (Korv::ErrorStatus es = zq::writeCount16(filer, static_cast<size_t>(attributes.GetSize())); es != Korv::eOk)
         return es;
-    for (INT_PTR i = 0; i < mFreeAttributes.GetSize(); ++i) {
-        const JnDbAreaRoomData::FreeAttr& a = mFreeAttributes[i];
+    for (INT_PTR i = 0; i < attributes.GetSize(); ++i) {
+        const JnDbAreaRoomData::FreeAttr& a = attributes[i];
         filer->writeString(a.name.GetString());
         filer->writeString(a.value.GetString());
         filer->writeUInt16(static_cast<Korv::UInt16>(a.index));
@@ -47,15 +46,14 @@ Korv::ErrorStatus ZevaDbAreaRoomStyle::dwgOutFields(KvDbDwgFiler* filer) const {
     return filer->filerStatus();
 }
 
-Korv::ErrorStatus ZevaDbAreaRoomStyle::dwgInFields(KvDbDwgFiler* filer) {
-    assertWriteEnabled();
-    if (Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(filer); es != Korv::eOk) return es;
+Korv::ErrorStatus readAreaStyleFields(KvDbDwgFiler* filer, KvDbDatabase* db, QelRmCString& descriptionOut,
+                                      QzArray<JnDbAreaRoomData::FreeAttr>& attributesOut) {
     short framework = 0, v = 0;
     if (Korv::ErrorStatus es = zq::readVersions(filer, framework, v, kStyleVersion); es != Korv::eOk) return es;
-    ZevaDbVarsAreasQuantities::migrateVars(database());
+    ZevaDbVarsAreasQuantities::migrateVars(db);
     // Read into copies: a damaged record changes nothing.
     const QelRmCString description = readText(filer);
-    QzArray<JnDbAreaRoomData::FreeAttr> attributes = mFreeAttributes;
+    QzArray<JnDbAreaRoomData::FreeAttr> attributes = attributesOut;
     if (v >= 2) {
         attributes.RemoveAll();
         unsigned n = 0;
@@ -80,7 +78,20 @@ Korv::ErrorStatus ZevaDbAreaRoomStyle::dwgInFields(KvDbDwgFiler* filer) {
         }
     }
     if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
-    mExtDescription = description;
-    mFreeAttributes = attributes;
+    descriptionOut = description;
+    attributesOut = attributes;
     return Korv::eOk;
+}
+} // namespace zq
+
+Korv::ErrorStatus ZevaDbAreaRoomStyle::dwgOutFields(KvDbDwgFiler* filer) const {
+    assertReadEnabled();
+    if (Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(filer); es != Korv::eOk) return es;
+    return zq::writeAreaStyleFields(filer, mExtDescription, mFreeAttributes);
+}
+
+Korv::ErrorStatus ZevaDbAreaRoomStyle::dwgInFields(KvDbDwgFiler* filer) {
+    assertWriteEnabled();
+    if (Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(filer); es != Korv::eOk) return es;
+    return zq::readAreaStyleFields(filer, database(), mExtDescription, mFreeAttributes);
 }

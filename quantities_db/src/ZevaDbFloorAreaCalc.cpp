@@ -119,20 +119,8 @@ void addRoom(const ZevaDbAreaRoom* room, Sums& s, bool rules2016) {
 }
 
 void xrefRoom(const NfaData& entry, Sums& s, bool rules2016) {
-    KvDbBlockTableRecord* block = nullptr;
-    if (kvdbOpenObject(block, entry.xrefId, KvDb::kForRead) != Korv::eOk) return;
-    KvDbDatabase* xdb = block->xrefDatabase();
-    if (xdb == nullptr) {
-        KvDbDatabase* owner = block->database();
-        block->close();
-        if (owner == nullptr || kvdbResolveCurrentXRefs(owner, false, false) != Korv::eOk) return;
-        if (kvdbOpenObject(block, entry.xrefId, KvDb::kForRead) != Korv::eOk) return;
-        xdb = block->xrefDatabase();
-    }
-    block->close();
-    if (xdb == nullptr) return;
-    std::wstring path;
-    if (kvdbOriginalXrefFullPathFor(xdb, path) != Korv::eOk || path.empty()) return;
+    const std::wstring path = zq::xrefDrawingPath(entry.xrefId);
+    if (path.empty()) return;
     zq::SideDrawing side(path.c_str());
     if (side.status() != Korv::eOk) return;
     ZevaDbAreaRoom* room = nullptr;

@@ -30,23 +30,6 @@ int collectionType() { return static_cast<int>(ZevaDbVarsAreasQuantities::getCur
 bool isEarlierClass(wchar_t c) { return c == L'a' || c == L'b' || c == L'c'; }
 bool isLaterClass(wchar_t c) { return c == L'R' || c == L'S'; }
 
-// The database of an external-reference block, resolving the references of
-// its drawing once when it has none yet.
-KvDbDatabase* xrefDatabaseOf(const KvDbObjectId& blockId) {
-    KvDbBlockTableRecord* block = nullptr;
-    if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return nullptr;
-    KvDbDatabase* xdb = block->xrefDatabase();
-    if (xdb == nullptr) {
-        KvDbDatabase* owner = block->database();
-        block->close();
-        if (owner == nullptr || kvdbResolveCurrentXRefs(owner, false, false) != Korv::eOk) return nullptr;
-        if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return nullptr;
-        xdb = block->xrefDatabase();
-    }
-    block->close();
-    return xdb;
-}
-
 // The floor area of an external entry's drawing: by handle, else the first
 // floor area of the model space; the handle is repaired then.
 ZevaDbFloorArea* externalFloorArea(const zq::SideDrawing& side, ExtData& e) {
@@ -319,10 +302,8 @@ bool ZevaDbFloorArea::updateDwgDataNFA() {
 
 void ZevaDbFloorArea::updateDwgDataNFAFromXRef(NfaData& e, bool& remove) const {
     remove = false;
-    KvDbDatabase* xdb = xrefDatabaseOf(e.xrefId);
-    if (xdb == nullptr) return;
-    std::wstring path;
-    if (kvdbOriginalXrefFullPathFor(xdb, path) != Korv::eOk || path.empty()) return;
+    const std::wstring path = zq::xrefDrawingPath(e.xrefId);
+    if (path.empty()) return;
     zq::SideDrawing side(path.c_str());
     if (side.status() != Korv::eOk) return;
     ZevaDbAreaRoom* room = nullptr;

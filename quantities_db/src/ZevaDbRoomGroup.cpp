@@ -254,7 +254,7 @@ Korv::ErrorStatus ZevaDbRoomGroup::subErase(bool erasing) {
             }
         }
     }
-    if (heldRooms && groupHatching()) JnDbAreaRoomGroupManager::updateAllRoomGroups(false);
+    if (heldRooms && groupHatching()) JnDbAreaRoomGroupManager::instance().updateAllRoomGroups(false);
     return Korv::eOk;
 }
 

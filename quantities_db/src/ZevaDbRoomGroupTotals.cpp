@@ -75,20 +75,8 @@ void addObject(Context& ctx, const KvDbObjectId& id, const std::wstring& drawing
 }
 
 void addFromXRef(Context& ctx, const SubRoom& m, const ZevaDbRoomGroup* owner, Totals& t) {
-    KvDbBlockTableRecord* block = nullptr;
-    if (kvdbOpenObject(block, m.xrefId, KvDb::kForRead) != Korv::eOk) return;
-    KvDbDatabase* xdb = block->xrefDatabase();
-    if (xdb == nullptr) {
-        KvDbDatabase* host = block->database();
-        block->close();
-        if (host == nullptr || kvdbResolveCurrentXRefs(host, false, false) != Korv::eOk) return;
-        if (kvdbOpenObject(block, m.xrefId, KvDb::kForRead) != Korv::eOk) return;
-        xdb = block->xrefDatabase();
-    }
-    block->close();
-    if (xdb == nullptr) return;
-    std::wstring path;
-    if (kvdbOriginalXrefFullPathFor(xdb, path) != Korv::eOk || path.empty()) return;
+    const std::wstring path = zq::xrefDrawingPath(m.xrefId);
+    if (path.empty()) return;
     auto side = readFile(path, _SH_DENYNO);
     if (side->status() != Korv::eOk) return;
     // Each insertion of a reference shows its own rooms.

@@ -33,21 +33,24 @@ Korv::ErrorStatus copyRecord(QelDbDictRecord* source, QelDbDictRecord* target,
     return Korv::eOk;
 }
 
-template <class Style, class Manager>
-Korv::ErrorStatus copyStyle(QelDbDictRecord* source, QelDbDictRecord* target) {
-    auto read = [](const Style* s, JnDbAreaStyleData& d) {
-        Manager::getStyleData(s, d);
-        return Korv::eOk;
-    };
-    auto write = [](Style* s, const JnDbAreaStyleData& d) { return Manager::setStyleData(s, d); };
-    return copyRecord<Style, JnDbAreaStyleData>(source, target, read, write);
-}
-
 Korv::ErrorStatus readRoomStyle(const ZevaDbAreaRoomStyle* style, JnDbAreaRoomStyleData& data) {
     return JnDbAreaRoomManager::instance().getStyleData(style, data);
 }
 Korv::ErrorStatus writeRoomStyle(ZevaDbAreaRoomStyle* style, const JnDbAreaRoomStyleData& data) {
     return JnDbAreaRoomManager::instance().setStyleData(style, data);
+}
+
+Korv::ErrorStatus readGroupStyle(const ZevaDbAreaRoomGroupStyle* style, JnDbAreaRoomGroupStyleData& data) {
+    return JnDbAreaRoomGroupManager::instance().getStyleData(style, data);
+}
+Korv::ErrorStatus writeGroupStyle(ZevaDbAreaRoomGroupStyle* style, const JnDbAreaRoomGroupStyleData& data) {
+    return JnDbAreaRoomGroupManager::instance().setStyleData(style, data);
+}
+Korv::ErrorStatus readFloorStyle(const ZevaDbAreaFloorStyle* style, JnDbAreaFloorStyleData& data) {
+    return JnDbAreaFloorManager::instance().getStyleData(const_cast<ZevaDbAreaFloorStyle*>(style), data);
+}
+Korv::ErrorStatus writeFloorStyle(ZevaDbAreaFloorStyle* style, const JnDbAreaFloorStyleData& data) {
+    return JnDbAreaFloorManager::instance().setStyleData(style, data);
 }
 
 // Each display-properties override of a style copied into another drawing
@@ -79,11 +82,12 @@ Korv::ErrorStatus ZevaIfAreasImp::copyFromStyle(const KvRxClass* styleClass, Qel
     Korv::ErrorStatus es = Korv::eOk;
     bool style = true;
     if (styleClass == ZevaDictAreaRoomGroupStyle::desc())
-        es = copyStyle<ZevaDbAreaRoomGroupStyle, JnDbAreaRoomGroupManager>(source, target);
+        es = copyRecord<ZevaDbAreaRoomGroupStyle, JnDbAreaRoomGroupStyleData>(source, target, readGroupStyle,
+                                                                             writeGroupStyle);
     else if (styleClass == ZevaDictAreaRoomStyle::desc())
         es = copyRecord<ZevaDbAreaRoomStyle, JnDbAreaRoomStyleData>(source, target, &readRoomStyle, &writeRoomStyle);
     else if (styleClass == ZevaDictAreaFloorStyle::desc())
-        es = copyStyle<ZevaDbAreaFloorStyle, JnDbAreaFloorManager>(source, target);
+        es = copyRecord<ZevaDbAreaFloorStyle, JnDbAreaFloorStyleData>(source, target, readFloorStyle, writeFloorStyle);
     else {
         style = false;
         if (styleClass == ZevaDictSelection::desc())

@@ -136,7 +136,7 @@ bool ZevaIfAreasImp::setHatching(bool rooms, bool floorAreas, bool groups) {
         }
     }
     record->close();
-    if (ok && groups) JnDbAreaRoomGroupManager::updateAllRoomGroups(false);
+    if (ok && groups) JnDbAreaRoomGroupManager::instance().updateAllRoomGroups(false);
     return ok;
 }
 

@@ -108,9 +108,9 @@ ZevaDbDispPropsAreaFloor::~ZevaDbDispPropsAreaFloor() = default;
 ZQ_DEFINE_DB(ZevaDbAreaRoomStyle, L"QelDbDictRecord")
 // The style's members: ZevaDbAreaRoomStyleFiling.cpp.
 ZQ_DEFINE_DB(ZevaDbAreaRoomGroupStyle, L"QelDbDictRecord")
-ZQ_SIMPLE_MEMBERS(ZevaDbAreaRoomGroupStyle, QelDbDictRecord)
+// Its members: JnDbAreaRoomGroupManager.cpp.
 ZQ_DEFINE_DB(ZevaDbAreaFloorStyle, L"QelDbDictRecord")
-ZQ_SIMPLE_MEMBERS(ZevaDbAreaFloorStyle, QelDbDictRecord)
+// Its members: JnDbAreaFloorManager.cpp.
 ZQ_DEFINE_DB(ZevaDbSelection, L"QelDbDictRecord")
 ZQ_DEFINE_DB(ZevaDbBuildPartsRange, L"QelDbDictRecord")
 ZQ_DEFINE_DB(ZevaDbRoomRange, L"QelDbDictRecord")

@@ -4,6 +4,8 @@
 #include <cwctype>
 #include <set>
 
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXref.h"
 #include "qelbase/QelDrawingInfo.h"
 
 namespace zq {
@@ -33,6 +35,23 @@ KvDbObjectId SideDrawing::idOf(const KvDbHandle& handle) const {
 }
 
 long long SideDrawing::reads() { return gReads; }
+
+std::wstring xrefDrawingPath(const KvDbObjectId& blockId) {
+    KvDbBlockTableRecord* block = nullptr;
+    if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return std::wstring();
+    KvDbDatabase* xdb = block->xrefDatabase();
+    if (xdb == nullptr) {
+        KvDbDatabase* owner = block->database();
+        block->close();
+        if (owner == nullptr || kvdbResolveCurrentXRefs(owner, false, false) != Korv::eOk) return std::wstring();
+        if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return std::wstring();
+        xdb = block->xrefDatabase();
+    }
+    block->close();
+    std::wstring path;
+    if (xdb == nullptr || kvdbOriginalXrefFullPathFor(xdb, path) != Korv::eOk) path.clear();
+    return path;
+}
 
 std::wstring FollowedFile::keyOf(const std::wstring& path) {
     std::wstring key = path;

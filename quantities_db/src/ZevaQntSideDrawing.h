@@ -33,6 +33,11 @@ private:
     Korv::ErrorStatus mStatus = Korv::eBadInput;
 };
 
+/// The full path from which the external reference of `block` was attached,
+/// resolving the references of its drawing once when none is loaded; empty
+/// when the block does not open or its drawing cannot be had.
+std::wstring xrefDrawingPath(const KvDbObjectId& block);
+
 /// Marks a drawing file as being followed for as long as it lives.
 class FollowedFile {
 public:

@@ -14,7 +14,7 @@
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbSlab.h"
-#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelproject/QelProjectDrawings.h"
 
@@ -70,13 +70,17 @@ StyleComponents styleComponents(ZevaIfRefurbish* service, const KvDbObject* obje
     if (geo == nullptr) geo = QelDbSlab::cast(object);
     if (geo == nullptr) geo = QelDbRoofSlab::cast(object);
     if (geo == nullptr) return out;
-    QelDbStyle* style = nullptr;
+    KvDbObject* style = nullptr;
     if (kvdbOpenObject(style, geo->styleId(), KvDb::kForRead) != Korv::eOk) return out;
+    size_t count = 0;
+    if (const auto* w = QelDbWallStyle::cast(style)) count = w->wallComponents().size();
+    else if (const auto* sl = QelDbSlabStyle::cast(style)) count = sl->slabComponents().size();
+    else if (const auto* rs = QelDbRoofSlabStyle::cast(style)) count = rs->slabComponents().size();
     KvArray<int> first, second;
     (void)service->getComponentLists(style, first, second);
     out.known = true;
     out.any = first.length() > 0;
-    out.all = first.length() == style->numComponents();
+    out.all = static_cast<size_t>(first.length()) == count;
     style->close();
     return out;
 }

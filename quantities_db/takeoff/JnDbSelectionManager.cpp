@@ -11,6 +11,7 @@
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/ZevaIfFreeform.h"
 #include "kvbase/WinPath.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
@@ -132,30 +133,18 @@ void JnDbSelectionManagerImp::getAllRefurbishClassifications(QzArray<JnDbSelecti
 }
 
 void JnDbSelectionManagerImp::getAllBreakThroughStyles(QzArray<CString>& names) {
+    ZevaIfFreeform* freeform = ZevaIfFreeform::instance();
     KvRxClass* massElem = hostClass(L"QelDbMassElem");
-    if (massElem == nullptr) return;
+    if (freeform == nullptr || massElem == nullptr) return;
     QzArray<QzDbObjectId> ids;
     getObjectsOfType(massElem, ids);
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, ids[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
-        CString name;
-        if (isBreakThrough(object)) {
-            // The style's name, as the freeform adapter gives it.
-            const auto* geo = QelDbGeo::cast(object);
-            QelDbDictRecord* style = nullptr;
-            if (geo != nullptr && kvdbOpenObject(style, geo->styleId(), KvDb::kForRead) == Korv::eOk) {
-                KvDbDictionary* owner = nullptr;
-                std::wstring text;
-                if (kvdbOpenObject(owner, style->ownerId(), KvDb::kForRead) == Korv::eOk) {
-                    (void)owner->nameAt(style->objectId(), text);
-                    owner->close();
-                }
-                name = text.c_str();
-                style->close();
-            }
-        }
+        QelRmCString text;
+        if (isBreakThrough(object)) (void)freeform->getStyleName(object, text);
         object->close();
+        const CString name(text.GetString());
         if (!name.IsEmpty() && !names.contains(name)) names.Add(name);
     }
 }

@@ -178,8 +178,8 @@ TEST_F(FloorAreaAccessTest, StoredEntriesCountInTheSumAndTheClassAnswersItsKeys)
     EXPECT_EQ(ZevaDbDispRepAreaFloor::cast(&min), &min);
 
     // The managers hand out the object they hold.
-    JnDbAreaFloorManager::setCurrentFloorArea(read);
-    EXPECT_EQ(JnDbAreaFloorManager::currentFloorArea(), read);
-    JnDbAreaFloorManager::setCurrentFloorArea(nullptr);
+    JnDbAreaFloorManager::instance().setCurrentFloorArea(read);
+    EXPECT_EQ(JnDbAreaFloorManager::instance().currentFloorArea(), read);
+    JnDbAreaFloorManager::instance().setCurrentFloorArea(nullptr);
     EXPECT_EQ(JnDbVolumeRoomManager::currentVolumeRoom(), nullptr);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvbase/transcript.h"
@@ -673,4 +674,67 @@ TEST_F(FloorAreaTest, EntriesOfAnUnloadedReferenceWaitUntilItResolves) {
     EXPECT_TRUE(f->updateDwgDataNFA());
     EXPECT_NEAR(f->getNFA().dwgData[0].area, 20.0, 1e-9) << "refreshed from the referenced drawing's file";
     f->close();
+}
+
+TEST_F(FloorAreaTest, ManagerCreatesReadsWritesAndSwitches) {
+    JnDbAreaFloorManager& manager = JnDbAreaFloorManager::instance();
+    setCollectionType(2);
+    auto* other = new ZevaDbAreaRoom;
+    other->setCollectionType(ZevaDbAreaRoom::kDin277_1987);
+    add(other);
+    auto* own = new ZevaDbAreaRoom;
+    own->setProfile(rect(0, 0, 4, 5));
+    own->setRoomNumber(L"0.01");
+    const KvDbObjectId ownId = add(own);
+    QzArray<JnDbFloorPlanAreaDwgDataNFA> rooms;
+    ASSERT_EQ(manager.collectRoomData(rooms), Korv::eOk);
+    ASSERT_EQ(rooms.GetSize(), 1) << "only rooms of the drawing's rule set";
+    EXPECT_EQ(rooms[0].roomId, ownId);
+    EXPECT_EQ(std::wstring(rooms[0].roomNumber.GetString()), L"0.01");
+
+    JnDbAreaFloorData data;
+    data.setCFA(list({entry('R', '+', 3)}, 1));
+    data.setGFA(list({entry('R', '+', 9)}, 1));
+    data.setLayer(L"ignored");
+    ZevaDbFloorArea* floor = nullptr;
+    ASSERT_EQ(manager.createFloorArea(data, floor), Korv::eOk);
+    EXPECT_NE(data.state(), 0u) << "the caller's record is not changed";
+    EXPECT_EQ(floor->getGFA().byDifference, 1);
+    EXPECT_EQ(floor->getCFA().byDifference, 0) << "only the first list set by difference stays so";
+    const KvDbObjectId id = add(floor);
+
+    // A mask of 0 changes nothing; after writing the mask is 0.
+    ZevaDbFloorArea* f = openFloor(id, KvDb::kForWrite);
+    JnDbAreaFloorData none;
+    EXPECT_EQ(manager.setFloorData(f, none), Korv::eOk);
+    EXPECT_EQ(f->getGFA().dwgData.GetSize(), 1);
+    JnDbAreaFloorData back;
+    ASSERT_EQ(manager.getFloorData(f, back), Korv::eOk);
+    EXPECT_EQ(back.state(), 0u);
+    EXPECT_FALSE(back.getGFA().dwgData[0].isSummed) << "the gross area is derived";
+    EXPECT_TRUE(back.getCFA().dwgData[0].isSummed);
+    f->close();
+
+    // Switches: without the global areas dictionary 137 and nothing changes.
+    bool on = true;
+    EXPECT_EQ(manager.getFloorAutoUpdate(on), Korv::eCannotAdd);
+    EXPECT_TRUE(on);
+    EXPECT_EQ(manager.toggleFloorAreaHatching(), Korv::eCannotAdd);
+
+    // The style keeps its extended description through the drawing.
+    ZevaDbAreaFloorStyle* style = nullptr;
+    JnDbAreaFloorStyleData styleData;
+    styleData.description = L"Geschossfläche nach DIN 277";
+    ASSERT_EQ(manager.createStyle(styleData, style), Korv::eOk);
+    JnDbAreaFloorStyleData read;
+    EXPECT_EQ(manager.getStyleData(style, read), Korv::eOk);
+    EXPECT_EQ(std::wstring(read.description.GetString()), L"Geschossfläche nach DIN 277");
+    ZevaDbAreaFloorStyle copy;
+    ASSERT_EQ(copy.KvDbObject::copyFrom(style), Korv::eOk);
+    EXPECT_EQ(std::wstring(copy.extDescription().GetString()), L"Geschossfläche nach DIN 277");
+    delete style;
+    ZevaDbFloorArea* first = manager.openFloorArea(KvDb::kForRead, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectId(), id);
+    first->close();
 }

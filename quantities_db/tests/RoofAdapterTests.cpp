@@ -90,7 +90,7 @@ struct RoofAdapterTest : QntTest {
         EXPECT_EQ(kvdbOpenObject(style, id, KvDb::kForWrite), Korv::eOk);
         std::vector<QelSlabComponent> comps;
         for (size_t i = 0; i < thicknesses.size(); ++i)
-            comps.push_back({L"Ply " + std::to_wstring(i), thicknesses[i]});
+            comps.push_back({L"Ply " + std::to_wstring(i), thicknesses[i], 0, L"Material " + std::to_wstring(i)});
         EXPECT_EQ(style->setSlabComponents(comps), Korv::eOk);
         EXPECT_EQ(style->setDescription(L"Rafters and boards"), Korv::eOk);
         style->close();
@@ -253,6 +253,10 @@ TEST_F(RoofAdapterTest, RoofSlabRecordWithOnePlyPerStyleComponent) {
     EXPECT_NEAR(r->ridgeHeight, 3.0 + 4 * std::sin(tilt) + 0.24 * std::cos(tilt), 1e-6);
     EXPECT_STREQ(static_cast<const wchar_t*>(r->styleName), L"Sparren");
     EXPECT_STREQ(static_cast<const wchar_t*>(r->description), L"Rafters and boards");
+    EXPECT_STREQ(static_cast<const wchar_t*>(r->material), L"Material 0") << "the first component's material";
+    QelRmCString text;
+    EXPECT_EQ(adapter->getMaterial(slab, text, true), Korv::eOk);
+    EXPECT_STREQ(static_cast<const wchar_t*>(text), L"Ply 0: Material 0\nPly 1: Material 1");
     ASSERT_EQ(r->plies.GetSize(), 2);
     const double volumes[2] = {3.60, 1.20}, thick[2] = {0.18, 0.06};
     for (int i = 0; i < 2; ++i) {
@@ -260,6 +264,7 @@ TEST_F(RoofAdapterTest, RoofSlabRecordWithOnePlyPerStyleComponent) {
         const QzQntRoofSlabPlyData& ply = r->plies[i];
         EXPECT_EQ(ply.index, i);
         EXPECT_STREQ(static_cast<const wchar_t*>(ply.componentName), i == 0 ? L"Ply 0" : L"Ply 1");
+        EXPECT_STREQ(static_cast<const wchar_t*>(ply.material), i == 0 ? L"Material 0" : L"Material 1");
         EXPECT_NEAR(ply.volume, volumes[i], 1e-6);
         EXPECT_NEAR(ply.thickness, thick[i], 1e-12);
         EXPECT_NEAR(ply.surface, 20.0, 1e-6);

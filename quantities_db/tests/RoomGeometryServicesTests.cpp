@@ -159,6 +159,16 @@ struct FakeRoofLines : QelStreamKorv, JnBoundaryDetector {
     int snapMode() const override { return 1; }
 };
 
+// The roof module's dormers: takes a 1 x 1 square at (10, 5) out of every profile.
+struct CuttingDormers : ZevaIfDormex {
+    void transformDormer(QelGeProfile& profile, const KvGeMatrix3d&) override {
+        QelGeProfile dormer;
+        (void)dormer.appendRing(RoomGeometryTest::rect(10, 5, 11, 6));
+        std::unique_ptr<QelGeProfile> rest(profile.subtract(dormer));
+        if (rest) profile = *rest;
+    }
+};
+
 struct RoomRoofTest : RoomGeometryTest {
     FakeRoofLines lines;
     void TearDown() override {
@@ -220,6 +230,13 @@ TEST_F(RoomRoofTest, RoofEdgeContourThroughTheRegisteredCollector) {
     EXPECT_NEAR(lo.x, 10, 1e-9) << "the region comes back transformed";
     EXPECT_NEAR(hi.y, 6, 1e-9);
     EXPECT_NEAR(area(out), 2.0, 1e-9);
+
+    // With the roof module, its dormers are cut out of the contour.
+    CuttingDormers dormers;
+    const testkit::AttachedService<ZevaIfDormex> roofModule(L"ZevaDbVarsRoof", &dormers);
+    QelGeProfile cut;
+    ASSERT_TRUE(contour(r, {11, 5.5}, cut, moved));
+    EXPECT_NEAR(area(cut), 1.0, 1e-9);
 }
 
 TEST_F(RoomRoofTest, SplittingABodyIntoItsConnectedParts) {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -367,4 +369,99 @@ TEST_F(RoomGroupTest, MembersRefreshTransformsAndErasedMembers) {
         EXPECT_EQ(t.startPoint(), c.start);
         EXPECT_EQ(t.getEcs().translation().x != 0.0, c.geometryMoves);
     }
+}
+
+namespace {
+JnDbAreaRoomGroupData::FreeAttr attr(const wchar_t* name, const wchar_t* value, int kind, int index) {
+    JnDbAreaRoomGroupData::FreeAttr a;
+    a.name = name;
+    a.value = value;
+    a.kind = kind;
+    a.index = index;
+    return a;
+}
+} // namespace
+
+TEST_F(RoomGroupTest, ManagerMergesStyleAttributesFiltersMembersAndKeepsTheRecord) {
+    JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
+    // The style defines a type-1 attribute (index 1) and a type-2 attribute (index 2).
+    const KvDbObjectId styleId = ZevaDictAreaRoomGroupStyle::getStandardStyle(db.get());
+    {
+        ZevaDbAreaRoomGroupStyle* style = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoomGroupStyle::open(style, styleId, KvDb::kForWrite), Korv::eOk);
+        JnDbAreaRoomGroupStyleData data;
+        data.description = L"Wohnungen";
+        data.freeAttributes.Add(attr(L"Haus", L"A", 1, 1));
+        data.freeAttributes.Add(attr(L"Mieter", L"", 2, 2));
+        ASSERT_EQ(manager.setStyleData(style, data), Korv::eOk);
+        style->close();
+    }
+    JnDbAreaRoomGroupData record;
+    QzArray<JnDbAreaRoomGroupData::FreeAttr> own;
+    own.Add(attr(L"Notiz", L"frei", 0, 0));
+    own.Add(attr(L"Mieter", L"Huber", 2, 2));
+    own.Add(attr(L"Alt", L"x", 1, 9));  // the style no longer defines index 9
+    record.setFreeAttributes(own);
+    record.setStyleId(styleId);
+    QzArray<JnDbAreaRoomGroupData::FreeAttr> styleList;
+    ASSERT_EQ(manager.mergeStyleFreeAttributes(record, styleList), Korv::eOk);
+    const QzArray<JnDbAreaRoomGroupData::FreeAttr>& merged = record.freeAttributes();
+    ASSERT_EQ(merged.GetSize(), 3);
+    EXPECT_EQ(std::wstring(merged[0].name.GetString()), L"Notiz");
+    EXPECT_EQ(std::wstring(merged[1].value.GetString()), L"Huber") << "type 2 keeps the group's value";
+    EXPECT_EQ(std::wstring(merged[2].name.GetString()), L"Haus") << "unused style attributes are appended";
+
+    // Members filtered by attribute: a room without it goes, one with it stays.
+    auto* tagged = new ZevaDbAreaRoom;
+    QzArray<JnDbAreaRoomData::FreeAttr> tags;
+    tags.Add(attr(L"Wohnung", L"EG", 0, 0));
+    tagged->setFreeAttributes(tags);
+    const KvDbObjectId withTag = add(tagged);
+    const KvDbObjectId without = room(2, 2);
+    JnDbAreaRoomGroupData members;
+    QzArray<SubRoom> list;
+    list.Add(member(without));
+    list.Add(member(withTag));
+    list.Add(fileMember(file("gone.dwg"), withTag.handle()));  // unreadable: stays
+    members.setSubRooms(list);
+    members.setRoomGroupNo(L"W1");
+    members.setFilter(1);
+    members.setAttribute(L"Wohnung EG");
+    members.setStyleId(styleId);
+    ZevaDbRoomGroup* group = nullptr;
+    ASSERT_EQ(manager.createRoomGroup(members, group), Korv::eOk);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->subRooms().GetSize(), 2);
+    EXPECT_EQ(group->subRooms()[0].roomId, withTag);
+    const KvDbObjectId groupId = add(group);
+
+    ZevaDbRoomGroup* g = nullptr;
+    ASSERT_EQ(ZevaDbRoomGroup::open(g, groupId, KvDb::kForWrite), Korv::eOk);
+    JnDbAreaRoomGroupData none;
+    EXPECT_EQ(manager.setRoomGroupData(g, none), Korv::eOk);
+    JnDbAreaRoomGroupData back;
+    EXPECT_EQ(manager.getRoomGroupData(g, back), Korv::eOk);
+    EXPECT_EQ(back.state(), 0u);
+    EXPECT_EQ(std::wstring(back.roomGroupNo().GetString()), L"W1") << "a mask of 0 changed nothing";
+    EXPECT_TRUE(back.subRooms()[0].updated);
+    EXPECT_TRUE(back.subRooms()[1].xrefMissing);
+    g->close();
+
+    QzArray<CString> texts;
+    manager.collectFreeAttributes(texts);
+    EXPECT_TRUE(texts.GetSize() >= 1);
+    bool found = false;
+    for (INT_PTR i = 0; i < texts.GetSize(); ++i) found = found || texts[i] == L"Wohnung EG";
+    EXPECT_TRUE(found);
+
+    // The style's definitions survive the drawing.
+    saveAndReopen("group-style.dwg");
+    ZevaDbAreaRoomGroupStyle* style = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoomGroupStyle::open(style, ZevaDictAreaRoomGroupStyle::getStandardStyle(db.get()),
+                                             KvDb::kForRead),
+              Korv::eOk);
+    ASSERT_EQ(style->freeAttributes().GetSize(), 2);
+    EXPECT_EQ(style->freeAttributes()[1].kind, 2);
+    EXPECT_EQ(std::wstring(style->extDescription().GetString()), L"Wohnungen");
+    style->close();
 }

@@ -194,8 +194,22 @@ TEST_F(RoomOpeningTest, ARoomSeenThroughAReferenceFindsItsWallsOpenings) {
     ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(),
                                                              true),
               Korv::eOk);
-    const KvDbHandle roomHandle = add(created).handle();
+    const KvDbObjectId ownRoom = add(created);
+    const KvDbHandle roomHandle = ownRoom.handle();
     const KvDbHandle onRoom = door(walls[0], 1.0, true).handle(), away = door(walls[0], 3.0, false).handle();
+    {
+        // The room keeps its outline in its own coordinate system, turned and moved,
+        // so that its own system and the reference's must be applied in order.
+        const KvGeMatrix3d placed = KvGeMatrix3d::translation(KvGeVector3d(5, 0, 0)) *
+                                    KvGeMatrix3d::rotation(M_PI / 6, KvGeVector3d::kZAxis, KvGePoint3d());
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, ownRoom, KvDb::kForWrite), Korv::eOk);
+        QelGeProfile outline = room->profile();
+        outline.transformBy(placed.inverse());
+        room->setProfile(outline);
+        ASSERT_EQ(room->setEcs(placed), Korv::eOk);
+        room->close();
+    }
     ASSERT_EQ(db->saveAs(file("part.dwg").c_str()), Korv::eOk);
 
     // A new drawing sees it turned by 90 degrees and moved by (20, 10).

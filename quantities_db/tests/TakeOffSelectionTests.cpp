@@ -2,6 +2,7 @@
 // selections, and the selection of objects by type, layer, story,
 // refurbishment classification and property criteria.
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
@@ -13,6 +14,7 @@
 #include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbProject.h"
 #include "qelproject/QelProjectDrawings.h"
@@ -59,6 +61,7 @@ QzArray<T> arrayOf(std::initializer_list<T> values) {
 }
 
 struct SelectionTest : QntTest {
+    std::map<std::wstring, KvDbObjectId> wallStyles;
     void SetUp() override {
         QntTest::SetUp();
         RawSelection::rxInit();
@@ -82,9 +85,23 @@ struct SelectionTest : QntTest {
             return id;
         }
         const KvDbObjectId id = add(w);
+        // One component as wide as the wall: the wall adapter measures the style.
+        const std::wstring styleName = L"W" + std::to_wstring(width);
+        KvDbObjectId& styleId = wallStyles[styleName];
+        if (styleId.isNull()) {
+            EXPECT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), styleName.c_str(), styleId), Korv::eOk);
+            QelDbWallStyle* style = nullptr;
+            EXPECT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+            EXPECT_EQ(style->setWallComponents({{L"Mauerwerk", width, -width / 2, 0, L""}}), Korv::eOk);
+            style->close();
+        }
         QelDbWall* open = nullptr;
+        QelDbWallStyle* style = nullptr;
         EXPECT_EQ(kvdbOpenObject(open, id, KvDb::kForWrite), Korv::eOk);
         EXPECT_EQ(open->setLayer(layer), Korv::eOk);
+        EXPECT_EQ(kvdbOpenObject(style, styleId, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(open->applyStyle(style), Korv::eOk);
+        style->close();
         open->close();
         return id;
     }

@@ -5,6 +5,8 @@
 /// those parts arrive).
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 
 class QelDbMassGroup;
 class ZevaDbAreaFloorStyle;
@@ -14,25 +16,11 @@ class ZevaDbAreaRoom;
 class ZevaDbAreaRoomGroupStyle;
 class ZevaDbAreaRoomStyle;
 
-/// The extended data of an area style that a style copy moves: the extended
-/// description and the free attributes.
-struct ZEVA_QNTDB_API JnDbAreaStyleData {
-    QelRmCString extDescription;
-    QzArray<JnDbAreaRoomData::FreeAttr> freeAttributes;
-};
 
 // The area-room manager is JnDbAreaRoomManager.h.
 
 
-/// Room-group and floor-area styles carry no extended data yet: their
-/// operations move nothing until the group and floor parts give them fields.
-class ZEVA_QNTDB_API JnDbAreaFloorManager {
-public:
-    static void getStyleData(const ZevaDbAreaFloorStyle* style, JnDbAreaStyleData& data);
-    [[nodiscard]] static Korv::ErrorStatus setStyleData(ZevaDbAreaFloorStyle* style, const JnDbAreaStyleData& data);
-    static ZevaDbFloorArea* currentFloorArea();
-    static void setCurrentFloorArea(ZevaDbFloorArea* floorArea);
-};
+// The floor-area manager: JnDbAreaFloorManager.h.
 
 class ZEVA_QNTDB_API JnDbVolumeRoomManager {
 public:
@@ -40,15 +28,4 @@ public:
     static void setCurrentVolumeRoom(QelDbMassGroup* volumeRoom);
 };
 
-class ZEVA_QNTDB_API JnDbAreaRoomGroupManager {
-public:
-    /// Updates all room groups of the working drawing (with `selectedOnly`
-    /// only the list of selected rooms is emptied); counted.
-    static void updateAllRoomGroups(bool selectedOnly);
-    static int updateCount();
-    static void getStyleData(const ZevaDbAreaRoomGroupStyle* style, JnDbAreaStyleData& data);
-    [[nodiscard]] static Korv::ErrorStatus setStyleData(ZevaDbAreaRoomGroupStyle* style,
-                                                        const JnDbAreaStyleData& data);
-    static ZevaDbRoomGroup* currentRoomGroup();
-    static void setCurrentRoomGroup(ZevaDbRoomGroup* group);
-};
+// The room-group manager: JnDbAreaRoomGroupManager.h.

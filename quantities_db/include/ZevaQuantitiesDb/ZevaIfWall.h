@@ -259,6 +259,17 @@ protected:
     /// Subtracts from each body the bodies of the walls this wall runs into (T-junctions;
     /// walls meeting end to end are left alone).
     void cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies);
+    /// Which component bodies a measure takes: componentsWithoutOpenings(flagR, true, true),
+    /// componentsWithoutOpenings2(flagR, flagS, true, true) or components(flagR, flagS).
+    enum class BodyVariant { kWithoutOpenings, kWithoutOpenings2, kComponents };
+    /// The variant's bodies of `object` (the adapter pointed at it meanwhile), appended to
+    /// the lists; false when the variant fails.
+    bool bodiesOf(const KvDbObject* object, BodyVariant variant, bool flagR, bool flagS,
+                  QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers);
+    /// The variant's bodies of `object` after what the walls it runs into took (with
+    /// componentsWithoutOpenings2, flagS set): 3 no object or no bodies, 46 not a wall.
+    [[nodiscard]] Korv::ErrorStatus trimmedBodiesOf(KvDbObject* object, BodyVariant variant, bool flagR,
+                                                    QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers);
     /// Points the adapter at another object for one scope (the measures that take an
     /// object ask the component variants, which measure the current object).
     class MeasuredObject {

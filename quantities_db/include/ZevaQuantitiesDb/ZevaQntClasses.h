@@ -172,8 +172,50 @@ private:
     QelRmCString mExtDescription;
     QzArray<JnDbAreaRoomData::FreeAttr> mFreeAttributes;
 };
-ZQ_SIMPLE_CLASS(ZevaDbAreaRoomGroupStyle, QelDbDictRecord);
-ZQ_SIMPLE_CLASS(ZevaDbAreaFloorStyle, QelDbDictRecord);
+class ZEVA_QNTDB_API ZevaDbAreaRoomGroupStyle : public QelDbDictRecord {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbAreaRoomGroupStyle);
+    ZevaDbAreaRoomGroupStyle();
+    ~ZevaDbAreaRoomGroupStyle() override;
+    // JnDbAreaRoomGroupManager.cpp: read access for the getters, write access for the setters.
+    const QelRmCString& extDescription() const;
+    [[nodiscard]] Korv::ErrorStatus setExtDescription(const QelRmCString& v);
+    const QzArray<JnDbAreaRoomData::FreeAttr>& freeAttributes() const;
+    void setFreeAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& v);
+    /// 16 null id, 46 another class.
+    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbAreaRoomGroupStyle*& out, const KvDbObjectId& id,
+                                                KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    short QelBirthVersion() const override { return 20; }
+    short QelCurrentVersion() const override { return 80; }
+
+private:
+    QelRmCString mExtDescription;
+    QzArray<JnDbAreaRoomData::FreeAttr> mFreeAttributes;
+};
+class ZEVA_QNTDB_API ZevaDbAreaFloorStyle : public QelDbDictRecord {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbAreaFloorStyle);
+    ZevaDbAreaFloorStyle();
+    ~ZevaDbAreaFloorStyle() override;
+    static constexpr short kStyleVersion = 1;
+    // JnDbAreaFloorManager.cpp: read access for the getter, write access for the setter.
+    const QelRmCString& extDescription() const;
+    [[nodiscard]] Korv::ErrorStatus setExtDescription(const QelRmCString& v);
+    /// 16 null id, 46 another class.
+    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbAreaFloorStyle*& out, const KvDbObjectId& id,
+                                                KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    short QelBirthVersion() const override { return 20; }
+    short QelCurrentVersion() const override { return 80; }
+
+private:
+    QelRmCString mExtDescription;
+};
 // Take-off records (ZevaQntTakeOffAccess.cpp): getters need read access,
 // setters write access and store a copy.
 // ZevaDbSelection and ZevaDbBuildPartsRange: ZevaDbTakeOffRecords.h.

@@ -1,6 +1,7 @@
 #pragma once
 /// \file Filing helpers shared by the module's persistent classes.
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbObject.h"
 
@@ -40,6 +41,15 @@ ZEVA_QNTDB_API KvDbObjectId currentXrefBlock(KvDbObjectId& block, const KvDbHand
 /// Resolves `handle` inside the attached drawing of the external-reference
 /// block `xrefBlock` when that reference is resolved; null otherwise.
 ZEVA_QNTDB_API KvDbObjectId resolveInXref(const KvDbObjectId& xrefBlock, const KvDbHandle& handle);
+
+/// The own fields of the area room and room group styles: versions, extended
+/// description and free attributes (name, value, index, type). Reading takes
+/// the fields over only when the whole record was read.
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus writeAreaStyleFields(KvDbDwgFiler* filer, const QelRmCString& description,
+                                                                    const QzArray<JnDbAreaRoomData::FreeAttr>& attributes);
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus readAreaStyleFields(KvDbDwgFiler* filer, KvDbDatabase* db,
+                                                                   QelRmCString& description,
+                                                                   QzArray<JnDbAreaRoomData::FreeAttr>& attributes);
 
 /// Opens `id` as an object of class T through `opener` (direct or through a
 /// transaction): 16 for a null identifier, 46 (object closed again) when it
