@@ -14,6 +14,7 @@
 #include "qelarch/QelDoorDisplay.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "volumod/Body.h"
 
@@ -299,13 +300,25 @@ Korv::ErrorStatus ZevaIfFilling::getDoorQuantities(QzQntFilingData* record, QelD
 }
 
 Korv::ErrorStatus ZevaIfFilling::getWindowQuantities(QzQntFilingData* record, QelDbOpeningBase* object,
-                                                     unsigned long long flags1, const KvDbObjectId& /*referenceId*/) {
+                                                     unsigned long long flags1, const KvDbObjectId& referenceId) {
     auto* rec = dynamic_cast<QzQntWindowData*>(record);
     QelDbWindow* window = QelDbWindow::cast(object);
     if (rec == nullptr || window == nullptr) return Korv::eDataMissing;
     QelRmCString text;
     if (flags1 & 0x800 && getMaterial(window, text, true) == Korv::eOk) rec->material = text;
-    if (qzadapters::styleNameOf(window->database(), QelDbWindowStyle::desc(), window->styleId(), text) == Korv::eOk)
+    // The style's dictionary: the window's own drawing, or the drawing of the reference it is
+    // seen through.
+    KvDbDatabase* styleDb = window->database();
+    KvDbBlockReference* insert = nullptr;
+    if (!referenceId.isNull() && kvdbOpenObject(insert, referenceId, KvDb::kForRead) == Korv::eOk) {
+        KvDbBlockTableRecord* block = nullptr;
+        if (kvdbOpenObject(block, insert->blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
+            if (KvDbDatabase* xdb = block->xrefDatabase()) styleDb = xdb;
+            block->close();
+        }
+        insert->close();
+    }
+    if (qzadapters::styleNameOf(styleDb, QelDbWindowStyle::desc(), window->styleId(), text) == Korv::eOk)
         rec->styleName = text;
     if (flags1 & 0x8 && getDescription(window, text) == Korv::eOk) rec->description = text;
     QelDbWindowStyle* style = nullptr;

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZevaBaseDb/QzTolerance.h"
 #include "kvge/KvGeTol.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeRing.h"
 #include "qelprofile/QelGeSegment2d.h"
 
@@ -132,4 +135,60 @@ bool ZevaIfReveals::getCutBodyModelingProfiles(QelGeProfile& profile, const doub
     if (cut != nullptr) mirrorAboutY(*cut);
     if (add != nullptr) mirrorAboutY(*add);
     return true;
+}
+
+bool ZevaIfReveals::getEndcapProfiles(const KvDbObject* opening, const double& /*w*/, const KvArray<double>& thicknesses,
+                                      const KvArray<double>& offsets, QelGeProfile& first, QelGeProfile& second) {
+    const QelDbOpeningBase* o = QelDbOpeningBase::cast(opening);
+    if (o == nullptr) return false;
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    QelDbAnchorOpeningToWall* anchor = nullptr;
+    if (o->anchorId().isNull() || kvdbOpenObject(anchor, o->anchorId(), KvDb::kForRead) != Korv::eOk) return false;
+    const KvDbObjectId startingId = anchor->startEndcapStyle(), endingId = anchor->endEndcapStyle();
+    mAnchorFlipped = anchor->flipY();
+    anchor->close();
+    first.removeAllRings();
+    second.removeAllRings();
+    // One style's rings: the capped components' chains, closed and lifted by their offsets.
+    auto read = [&](KvDbObjectId id, QelGeProfile& into) {
+        QelDbEndcapStyle* style = nullptr;
+        if (kvdbOpenObject(style, id, KvDb::kForRead) != Korv::eOk) return false;
+        bool offsetTaken = false;
+        for (int i = 0; i < thicknesses.length(); ++i) {
+            if (!style->hasEndcap(i)) continue;
+            const QelGePolyline2d* chain = style->componentProfile(i);
+            if (chain == nullptr) {
+                style->close();
+                return false;
+            }
+            if (!offsetTaken) {
+                mEndcapOffset = style->componentOffset(i);
+                offsetTaken = true;
+            }
+            auto* ring = new QelGeRing();
+            for (int k = 0; k < chain->numSegments(); ++k) (void)ring->appendSegment(*chain->segmentAt(k));
+            if (!ring->isClosed()) (void)ring->appendSegment(new QelGeSegment2d(ring->endPoint(), ring->startPoint()));
+            QelGeProfile one;
+            (void)one.appendRing(ring);
+            one.translateBy(KvGeVector2d(0.0, offsets.length() > i ? offsets[i] : 0.0));
+            into.appendRings(one);
+        }
+        style->close();
+        return true;
+    };
+    int n = 0;
+    if (!startingId.isNull() && startingId.isValid()) {
+        if (!read(startingId, first)) return false;
+        ++n;
+        if (endingId == startingId) {
+            second = first;
+            ++n;
+        }
+    }
+    if (n < 2 && !endingId.isNull() && endingId.isValid()) {
+        if (!read(endingId, second)) return false;
+        ++n;
+    }
+    mEndcapMode = 1;
+    return n > 0;
 }

@@ -14,6 +14,7 @@
 #include "qelarch/QelDoorDisplay.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "qelprofile/QelGeRing.h"
+#include "qelprofile/QelGeSegment2d.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "volumod/Body.h"
 
@@ -282,6 +283,7 @@ namespace {
 // Opens the reveal cross-section work to the tests.
 struct RevealProbe : ZevaIfReveals {
     using ZevaIfReveals::getCutBodyModelingProfiles;
+    using ZevaIfReveals::getEndcapProfiles;
     using ZevaIfReveals::getSweepPath;
     using ZevaIfReveals::setEndcapMode;
     using ZevaIfReveals::setEndcapOffset;
@@ -340,4 +342,48 @@ TEST(RevealAdapter, EndcapOffsetCutsTheStripRightOfTheJambMirrored) {
     QelGeProfile empty;
     EXPECT_FALSE(probe.getCutBodyModelingProfiles(empty, 0.30, thicknesses, offsets, cut, add));
     probe.setEndcapOffset(0.0);
+}
+
+TEST_F(FillingTest, EndcapProfilesOfTheCappedComponents) {
+    const KvDbObjectId id = fill(new QelDbOpening, wall({0.1, 0.1, 0.1}), 1.0, 1.0);
+    RevealProbe probe;
+    KvArray<double> thicknesses, offsets;
+    for (int i = 0; i < 3; ++i) {
+        thicknesses.append(0.1);
+        offsets.append(0.1 * i);
+    }
+    QelGeProfile first, second;
+    QelDbOpening* o = nullptr;
+    ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(probe.getEndcapProfiles(o, 0.3, thicknesses, offsets, first, second)) << "no end-cap style";
+    EXPECT_TRUE(first.isEmpty());
+    EXPECT_TRUE(second.isEmpty());
+    const KvDbObjectId anchorId = o->anchorId();
+    o->close();
+
+    KvDbObjectId capId;
+    ASSERT_EQ(QelDbEndcapStyle::create(db.get(), L"Anschlag", capId), Korv::eOk);
+    QelDbEndcapStyle* cap = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cap, capId, KvDb::kForWrite), Korv::eOk);
+    QelGePolyline2d chain;
+    ASSERT_EQ(chain.appendSegment(new QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(-0.05, 0))), Korv::eOk);
+    ASSERT_EQ(chain.appendSegment(new QelGeSegment2d(KvGePoint2d(-0.05, 0), KvGePoint2d(-0.05, 0.1))), Korv::eOk);
+    ASSERT_EQ(cap->setComponentProfile(0, chain, -0.02), Korv::eOk);
+    ASSERT_EQ(cap->setComponentProfile(2, chain, -0.02), Korv::eOk);
+    cap->close();
+    QelDbAnchorOpeningToWall* anchor = nullptr;
+    ASSERT_EQ(kvdbOpenObject(anchor, anchorId, KvDb::kForWrite), Korv::eOk);
+    anchor->setStartEndcapStyle(capId);
+    anchor->setEndEndcapStyle(capId);
+    anchor->close();
+    ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(probe.getEndcapProfiles(o, 0.3, thicknesses, offsets, first, second));
+    o->close();
+    ASSERT_EQ(first.numRings(), 2) << "components 0 and 2 of three";
+    EXPECT_EQ(second.numRings(), 2) << "the same style at both ends";
+    KvGePoint2d lo, hi;
+    first.getExtents(lo, hi);
+    EXPECT_NEAR(hi.y, 0.3, 1e-9) << "the third component's ring sits at its offset";
+    EXPECT_EQ(probe.endcapMode(), 1);
+    EXPECT_NEAR(probe.endcapOffset(), -0.02, 1e-12);
 }

@@ -14,6 +14,7 @@
 #include "qelarch/QelOpenShape.h"
 #include "qelprofile/QelGeProfile.h"
 
+class KvDbObject;
 class KvRxObject;
 
 class ZEVA_QNTDB_API ZevaIfReveals {
@@ -55,6 +56,14 @@ protected:
     /// end-cap offset below -1e-5, the part between x = 0 and the profile's right edge; add
     /// the strip left of x = 0 the profile does not fill; both mirrored about the Y axis.
     /// False for an empty profile, one of no width, or neither a cut nor an add.
+    /// The end-cap profiles of the opening's jambs: per component i (of `thicknesses`) that
+    /// the anchor's starting wall end-cap style caps, its chain closed into a ring and moved
+    /// up by offsets[i], into `first`; the same from the ending style into `second` (a copy
+    /// of `first` when both styles are one). Takes the anchor's second flip and the style's
+    /// offset (its first capped component's). False without an opening-to-wall anchor,
+    /// without any end-cap style, or when a style does not open; the mode becomes 1.
+    bool getEndcapProfiles(const KvDbObject* opening, const double& w, const KvArray<double>& thicknesses,
+                           const KvArray<double>& offsets, QelGeProfile& first, QelGeProfile& second);
     bool getCutBodyModelingProfiles(QelGeProfile& profile, const double& w, const KvArray<double>& thicknesses,
                                     const KvArray<double>& offsets, std::unique_ptr<QelGeProfile>& cut,
                                     std::unique_ptr<QelGeProfile>& add) const;
