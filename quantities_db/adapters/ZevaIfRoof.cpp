@@ -6,7 +6,7 @@
 #include <string>
 
 #include "AdapterHostQuery.h"
-#include "AdapterStyleName.h"
+#include "QzAdapterMeasure.h"
 #include "RoofSupport.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
@@ -259,11 +259,11 @@ Korv::ErrorStatus ZevaIfRoof::getStyle(KvDbObject* object, CString& name) {
     if (object == nullptr) return Korv::eBadInput;
     const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object);
     if (slab == nullptr) return Korv::eWrongClass;
-    std::wstring entry;
+    QelRmCString entry;
     if (qzadapters::styleNameOf(qzroof::drawingOf(slab), QelDbRoofSlabStyle::desc(), slab->styleId(), entry) !=
         Korv::eOk)
         return Korv::eDataMissing;
-    name = entry.c_str();
+    name = entry;
     return Korv::eOk;
 }
 
