@@ -263,7 +263,7 @@ Korv::ErrorStatus ZevaIfRoof::getStyle(KvDbObject* object, CString& name) {
     if (qzadapters::styleNameOf(qzroof::drawingOf(slab), QelDbRoofSlabStyle::desc(), slab->styleId(), entry) !=
         Korv::eOk)
         return Korv::eDataMissing;
-    name = entry.GetString();
+    name = entry;
     return Korv::eOk;
 }
 
