@@ -130,12 +130,25 @@ void appendUprightColumns(KvDbObjectIdArray& candidates) {
     }
 }
 
-// The engine's room results are reused only while no prompt asked for new ones;
-// a recalculation always runs the engine, since its objects have changed.
+int gPassDepth = 0;
+bool gPassEngineFresh = false;
+
+// The engine's cached room results name the objects they came from, not their
+// state: a recalculation runs the engine afresh, since its objects have changed,
+// except where a pass already ran it after the changes.
 class FreshEngineRun {
 public:
-    FreshEngineRun() : mWasDirty(QzGeContourEng::isDirty()) { QzGeContourEng::setDirty(true); }
-    ~FreshEngineRun() { QzGeContourEng::setDirty(mWasDirty); }
+    FreshEngineRun() : mWasDirty(QzGeContourEng::isDirty()) {
+        if (gPassDepth == 0 || !gPassEngineFresh) QzGeContourEng::setDirty(true);
+    }
+    ~FreshEngineRun() {
+        if (gPassDepth > 0) {
+            gPassEngineFresh = true;
+            QzGeContourEng::setDirty(false);
+        } else {
+            QzGeContourEng::setDirty(mWasDirty);
+        }
+    }
     FreshEngineRun(const FreshEngineRun&) = delete;
     FreshEngineRun& operator=(const FreshEngineRun&) = delete;
 
@@ -553,6 +566,17 @@ void recalculateSubAreas(ZevaDbAreaRoom* room, const RecalcSettings& s) {
     for (INT_PTR k = 0; k < changedGroups.GetSize(); ++k) resetLabelPositions(room, changedGroups[k]);
 }
 } // namespace
+
+ZevaDbAreaRoom::RecalculationPass::RecalculationPass() {
+    if (gPassDepth++ == 0) gPassEngineFresh = false;
+}
+
+ZevaDbAreaRoom::RecalculationPass::~RecalculationPass() {
+    if (--gPassDepth > 0) return;
+    gPassEngineFresh = false;
+    // What the pass cached must not outlive it: the next search runs afresh.
+    QzGeContourEng::setDirty(true);
+}
 
 Korv::ErrorStatus ZevaDbAreaRoom::updateDirtyAreaRoom(bool ignoreOldWalls, bool eraseIfLost, bool fromInsertPointOnly) {
     assertWriteEnabled();

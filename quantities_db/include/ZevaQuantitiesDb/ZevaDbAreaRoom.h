@@ -230,6 +230,17 @@ public:
     /// searches at the insertion point alone. 0, 2 for a room of another drawing
     /// than the working one (nothing changed), 335 when the contour is lost.
     [[nodiscard]] Korv::ErrorStatus updateDirtyAreaRoom(bool ignoreOldWalls, bool eraseIfLost, bool fromInsertPointOnly);
+    /// While one exists (the update queue's pass at the end of a command, when
+    /// nothing moves between its rooms), the recalculations share one fresh run of
+    /// the contour engine over the same objects; outside a pass every
+    /// recalculation runs the engine afresh.
+    class ZEVA_QNTDB_API RecalculationPass {
+    public:
+        RecalculationPass();
+        ~RecalculationPass();
+        RecalculationPass(const RecalculationPass&) = delete;
+        RecalculationPass& operator=(const RecalculationPass&) = delete;
+    };
     /// How many recalculations ran, and how many of them inside a transaction.
     static int recalculations;
     static int recalculationsInTransaction;
