@@ -1,6 +1,8 @@
 // The wall adapter's frame: singleton, caches, style texts and the height of a face set.
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 
+#include "AdapterStyleName.h"
+
 #include <string>
 
 #include "kvdb/KvDbDatabase.h"
@@ -33,17 +35,9 @@ Korv::ErrorStatus ZevaIfWall::getStyleName(KvDbObject* object, QelRmCString& tex
     if (object == nullptr) return Korv::eBadInput;
     const QelDbWall* wall = QelDbWall::cast(object);
     if (wall == nullptr) return Korv::eWrongClass;
-    KvDbDatabase* db = wall->database();
-    KvDbDictionary* nod = nullptr;
-    if (db == nullptr || db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return Korv::eOk;
-    KvDbObjectId dictId;
-    const bool has = nod->getAt(qelarch::styleDictionaryName(QelDbWallStyle::desc()), dictId) == Korv::eOk;
-    nod->close();
-    KvDbDictionary* dict = nullptr;
-    if (!has || kvdbOpenObject(dict, dictId, KvDb::kForRead) != Korv::eOk) return Korv::eOk;
     std::wstring name;
-    if (dict->nameAt(wall->styleId(), name) == Korv::eOk) text = name.c_str();
-    dict->close();
+    if (qzadapters::styleNameOf(wall->database(), QelDbWallStyle::desc(), wall->styleId(), name) == Korv::eOk)
+        text = name.c_str();
     return Korv::eOk;
 }
 

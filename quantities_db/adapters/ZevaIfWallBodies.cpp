@@ -2,10 +2,8 @@
 // finer modeler epsilon; and the plane cut every wall measure uses.
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 
+#include "AdapterHostQuery.h"
 #include "EpsAbsScope.h"
-
-#include <initializer_list>
-#include <utility>
 
 #include "qelarch/QelDbWall.h"
 #include "volumod/Body.h"
@@ -13,22 +11,14 @@
 
 namespace {
 
-// The operation's name followed by the letters of each set switch, in parameter order.
-CString cacheText(const wchar_t* name, std::initializer_list<std::pair<bool, const wchar_t*>> switches) {
-    CString text(name);
-    for (const auto& [on, letters] : switches)
-        if (on) text += letters;
-    return text;
-}
-
 void freeBodies(KvArray<void*>& bodies) {
     for (int i = 0; i < bodies.length(); ++i) delete static_cast<Volumod::Body*>(bodies[i]);
     bodies.removeAll();
 }
 
-constexpr double kRetryEpsAbs = 1e-11;
-
 } // namespace
+
+using qzadapters::cacheText;
 
 Korv::ErrorStatus ZevaIfWall::getIfComponentBodies(QelDbWall* wall, KvArray<void*>& bodies, bool opt3d, bool optC,
                                                    bool optM, bool optO, bool optI, bool optBm, bool optOe) {
@@ -44,19 +34,9 @@ Korv::ErrorStatus ZevaIfWall::getIfComponentBodies(QelDbWall* wall, KvArray<void
         for (INT_PTR i = 0; i < cached.GetSize(); ++i) bodies.append(cached[i]);
         return Korv::eOk;
     }
-    auto query = [&]() {
-        try {
-            return wall->getComponentBodies(bodies, opt3d, optC, optM, optO, optI, optBm, optOe);
-        } catch (...) {
-            return Korv::eModelerFailed;
-        }
-    };
-    Korv::ErrorStatus es = query();
-    if (es != Korv::eOk) {
-        freeBodies(bodies);
-        EpsAbsScope fine(kRetryEpsAbs);
-        es = query();
-    }
+    const Korv::ErrorStatus es = qzadapters::queryWithRetry(
+        [&]() { return wall->getComponentBodies(bodies, opt3d, optC, optM, optO, optI, optBm, optOe); },
+        [&]() { freeBodies(bodies); });
     if (es == Korv::eOk) storeBodies(key, bodies, KvArray<int>());
     return es;
 }
@@ -68,33 +48,10 @@ Korv::ErrorStatus ZevaIfWall::getIfShrinkWrapBody(QelDbWall* wall, Volumod::Body
     const JnCacheData key(wall->objectId(), cacheText(L"getIfShrinkWrapBody", {{optC, L"_c"}, {optM, L"_m"},
                                                                                {optO, L"_o"}, {optI, L"_i"},
                                                                                {optBm, L"_bm"}}));
-    QzArray<Volumod::Body*> cached;
-    KvArray<int> numbers;
-    if (mBodyCache.lookup(key, cached, numbers)) {
-        if (cached.GetSize() > 0) body = *cached[0];
-        for (INT_PTR i = 0; i < cached.GetSize(); ++i) delete cached[i];
-        return Korv::eOk;
-    }
-    auto query = [&]() {
-        try {
-            return wall->getShrinkWrapBody(body, optC, optM, optO, optI, optBm);
-        } catch (...) {
-            return Korv::eModelerFailed;
-        }
-    };
-    Korv::ErrorStatus es = query();
-    if (es != Korv::eOk) {
-        body.init(true);
-        EpsAbsScope fine(kRetryEpsAbs);
-        es = query();
-    }
-    if (es == Korv::eOk && mBodyCache.isActive()) {
-        QzArray<Volumod::Body*> list;
-        list.Add(&body);
-        KvArray<int> zero;
-        zero.append(0);
-        mBodyCache.store(key, list, zero);
-    }
+    if (qzadapters::lookupBody(mBodyCache, key, body)) return Korv::eOk;
+    const Korv::ErrorStatus es = qzadapters::queryWithRetry(
+        [&]() { return wall->getShrinkWrapBody(body, optC, optM, optO, optI, optBm); }, [&]() { body.init(true); });
+    if (es == Korv::eOk) qzadapters::storeBody(mBodyCache, key, body);
     return es;
 }
 

@@ -5,6 +5,8 @@
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 
 #include "EpsAbsScope.h"
+#include "WallAdapterSupport.h"
+#include "WallDrawingGuards.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,23 +34,8 @@
 
 namespace {
 
-// Suspends the drawing's relation updates for a scope unless they are suspended already.
-class UpdateSuspension {
-public:
-    explicit UpdateSuspension(KvDbDatabase* db) : mGraph(QelObjRelGraph::graphOf(db)) {
-        mMine = mGraph != nullptr && !mGraph->isSuspended();
-        if (mMine) mGraph->suspend();
-    }
-    ~UpdateSuspension() {
-        if (mMine) mGraph->resume();
-    }
-    UpdateSuspension(const UpdateSuspension&) = delete;
-    UpdateSuspension& operator=(const UpdateSuspension&) = delete;
-
-private:
-    QelObjRelGraph* mGraph;
-    bool mMine = false;
-};
+using wallsupport::CleanupSwitchedOff;
+using wallsupport::UpdateSuspension;
 
 // One notification suppression, popped when the scope ends.
 class NotificationSuppression {
@@ -92,39 +79,6 @@ public:
 private:
     KvDbDatabase* mDb;
     std::vector<KvDbObjectId> mIds;
-};
-
-// Switches a wall's automatic clean-up off for a computation and back on (with the host's
-// recomputation from context and style) at the latest when the guard ends. The caller holds
-// the wall open for read; the guard upgrades and downgrades that same open.
-class CleanupSwitchedOff {
-public:
-    explicit CleanupSwitchedOff(QelDbWall* wall) : mWall(wall) {}
-    ~CleanupSwitchedOff() { restore(); }
-    CleanupSwitchedOff(const CleanupSwitchedOff&) = delete;
-    CleanupSwitchedOff& operator=(const CleanupSwitchedOff&) = delete;
-
-    void switchOff() {
-        if (mWall->isCleanupOff() || mWall->upgradeOpen() != Korv::eOk) return;
-        mWall->setCleanupOff(true);
-        mSwitched = true;
-        (void)mWall->downgradeOpen();
-    }
-    void restore() {
-        if (!mSwitched) return;
-        mSwitched = false;
-        if (mWall->upgradeOpen() != Korv::eOk) return;
-        mWall->setCleanupOff(false);
-        QelDbWallStyle* style = nullptr;
-        const bool styleOpen = kvdbOpenObject(style, mWall->styleId(), KvDb::kForRead) == Korv::eOk;
-        (void)mWall->recomputeCleanup(styleOpen ? style : nullptr);
-        if (styleOpen) (void)style->close();
-        (void)mWall->downgradeOpen();
-    }
-
-private:
-    QelDbWall* mWall;
-    bool mSwitched = false;
 };
 
 void transformAll(KvArray<void*>& bodies, const KvGeMatrix3d& ecs) {
@@ -280,40 +234,15 @@ bool ZevaIfWall::simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& compo
     }
     if (es != Korv::eOk) return false;
 
-    const Volumod::Transf3d transf(ecs);
-    for (int j = 0; j < list.length(); ++j) {
-        auto* body = static_cast<Volumod::Body*>(list[j]);
-        if (body != nullptr && !body->isNull()) {
-            body->transform(transf);
-            bodies.Add(body);
-            componentNumbers.append(j);
-        } else {
-            delete body;
-        }
-    }
-    if (flagS) {
-        try {
-            QzDbBodyUtils::updateDisplayedGeometry(wall, bodies, componentNumbers, nullptr);
-        } catch (...) {
-        }
-    }
-    for (const KvDbObjectId& id : wall->openings()) {
-        if (erased.contains(id)) continue;  // left out on purpose, and not openable while erased
-        KvDbObject* object = nullptr;
-        Korv::ErrorStatus first = kvdbOpenObject(object, id, KvDb::kForRead);
-        if (first == Korv::eOk && QelDbOpeningBase::cast(object) == nullptr &&
-            QelDbWindowAssembly::cast(object) == nullptr) {
-            (void)object->close();
-            first = Korv::eWrongClass;
-        }
-        if (first != Korv::eOk) return false;  // the erased openings come back with the guard
-        if (flagR) {
-            try {
-                QzDbBodyUtils::updateDisplayedGeometry(wall, bodies, componentNumbers, nullptr);
-            } catch (...) {
-            }
-        }
-        (void)object->close();
+    wallsupport::collectBodies(list, &ecs, bodies, componentNumbers);
+    if (flagS) wallsupport::displayedCut(wall, bodies, componentNumbers);
+    // Openings left out on purpose are not openable while erased.
+    if (!wallsupport::walkAnchoredObjects(wall, bodies, componentNumbers, flagR,
+                                          [&erased](const KvDbObjectId& id) { return erased.contains(id); })) {
+        // The erased openings come back with the guard; the caller gets empty lists.
+        wallsupport::freeList(bodies);
+        componentNumbers.removeAll();
+        return false;
     }
     erased.restore();
     KvArray<void*> stored;

@@ -94,9 +94,11 @@ void kvDemoRoomAutoUpdate() {
         kvutPrintf(L"ROOMAUTOUPDATE: the drawing's areas record cannot be written.\n");
         return;
     }
-    QzArray<CString> ui;
-    ui.Add(L"ZevaAreasUi");
-    ZevaDbApp::setLoadedUiModules(ui);
+    if (!ZevaDbApp::isLoadedAreasUi()) {
+        QzArray<CString> ui = ZevaDbApp::loadedUiModules();
+        ui.Add(L"ZevaAreasUi");
+        ZevaDbApp::setLoadedUiModules(ui);
+    }
     kvedEditor()->addReactor(&gProtocol);
     kvutPrintf(L"Automatic room update: on\n");
 }

@@ -3,7 +3,8 @@
 // and area-classification edition, the nine dictionaries with their standard
 // entries, and the story names offered (sorted). ROOMAT (KvDemoRoomContour.cpp) prints
 // the room around a point. WALLPROPS (KvDemoPropSets.cpp) attaches property sets to
-// two walls and prints the values the take-off reads of them.
+// two walls and prints the values the take-off reads of them. QNTADAPTERS (KvDemoAdapters.cpp)
+// prints the building-part adapters' quantity records.
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ void kvDemoStoreCalculation();  // KvDemoQntCalculation.cpp
 void kvDemoShowCalculations();
 void kvDemoStoreXRefCalculation();
 void kvDemoWallProps();  // KvDemoPropSets.cpp
+void kvDemoAdapterRecords();  // KvDemoAdapters.cpp
+void kvDemoStoreSelection();  // KvDemoTakeOff.cpp
+void kvDemoShowSelection();
+void kvDemoFillings();  // KvDemoFillings.cpp
 
 namespace {
 
@@ -103,6 +108,18 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"WALLPROPS", L"WALLPROPS", KvEd::kModal,
                                                          &kvDemoWallProps);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTADAPTERS", L"QNTADAPTERS", KvEd::kModal,
+                                                         &kvDemoAdapterRecords);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSTORESEL", L"QNTSTORESEL", KvEd::kModal,
+                                                         &kvDemoStoreSelection);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSHOWSEL", L"QNTSHOWSEL", KvEd::kModal,
+                                                         &kvDemoShowSelection);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTFILLINGS", L"QNTFILLINGS", KvEd::kModal,
+                                                         &kvDemoFillings);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         kvDemoRoomProtocolOff();

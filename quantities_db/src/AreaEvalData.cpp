@@ -3,6 +3,7 @@
 #include "ZevaQuantitiesDb/AreaEvalData.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaAreaMemberTexts.h"
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -20,6 +21,34 @@ CString withStory(bool add, const std::wstring& level, const CString& text) {
 }
 
 } // namespace
+
+bool zq::memberTexts(const KvDbObjectId& id, double reduction, bool groupLivingArea, CString& number,
+                     CString& description, CString& level, double& area) {
+    ZevaDbRoomGroup* group = nullptr;
+    if (kvdbOpenObject(group, id, KvDb::kForRead) == Korv::eOk) {
+        number = group->roomGroupNumber();
+        description = group->description();
+        level = group->level().c_str();
+        area = groupLivingArea ? group->livingArea() : group->area();
+        group->close();
+        return true;
+    }
+    ZevaDbAreaRoom* room = nullptr;
+    if (kvdbOpenObject(room, id, KvDb::kForRead) != Korv::eOk) return false;
+    bool toName = false, toNumber = false;
+    (void)JnDbAreaRoomManager::instance().getStoryNaming(room, toName, toNumber);
+    description = withStory(toName, room->level(), room->description());
+    number = withStory(toNumber, room->level(), room->roomNumber());
+    level = room->level().c_str();
+    if (reduction == -1.0) {
+        area = room->livingArea();
+    } else {
+        const double full = room->profile().area();
+        area = full - full * reduction / 100.0;
+    }
+    room->close();
+    return true;
+}
 
 // The loaded drawing of the reference named `name` in the working drawing,
 // read-only for the caller; null when there is none.
@@ -52,29 +81,7 @@ void AreaEvalData::initData(const double& reduction) {
         }
         if (db->getKvDbObjectId(id, false, handle) != Korv::eOk) return;
     }
-    ZevaDbRoomGroup* group = nullptr;
-    if (kvdbOpenObject(group, id, KvDb::kForRead) == Korv::eOk) {
-        number = group->roomGroupNumber();
-        description = group->description();
-        level = group->level().c_str();
-        area = group->area();
-        group->close();
-        return;
-    }
-    ZevaDbAreaRoom* room = nullptr;
-    if (kvdbOpenObject(room, id, KvDb::kForRead) != Korv::eOk) return;
-    bool toName = false, toNumber = false;
-    (void)JnDbAreaRoomManager::instance().getStoryNaming(room, toName, toNumber);
-    description = withStory(toName, room->level(), room->description());
-    number = withStory(toNumber, room->level(), room->roomNumber());
-    level = room->level().c_str();
-    if (reduction == -1.0) {
-        area = room->livingArea();
-    } else {
-        const double full = room->profile().area();
-        area = full - full * reduction / 100.0;
-    }
-    room->close();
+    (void)zq::memberTexts(id, reduction, false, number, description, level, area);
 }
 
 namespace {

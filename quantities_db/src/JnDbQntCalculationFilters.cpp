@@ -38,6 +38,15 @@ Korv::ErrorStatus JnDbQntCalculationManager::filterHostIdsByRefurbishSettings(bo
     return consider ? filterHostIdsByRefurbishState(ignore, ids) : Korv::eOk;
 }
 
+Korv::ErrorStatus JnDbQntCalculationManager::filterIdsByRefurbishSettings(int mode, QzArray<QzDbObjectId>& ids) {
+    KvDbObjectIdArray plain;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) plain.append(ids[i].getId());
+    const Korv::ErrorStatus es = filterHostIdsByRefurbishSettings(mode != 0, plain);
+    for (INT_PTR i = ids.GetSize() - 1; i >= 0; --i)
+        if (!plain.contains(ids[i].getId())) ids.RemoveAt(i);
+    return es;
+}
+
 Korv::ErrorStatus JnDbQntCalculationManager::filterHostIdsAndTypesByRefurbishState(const QzArray<short>& states,
                                                                                   KvDbObjectIdArray& ids) {
     return filterByState(ids, [&states](int state) {

@@ -1,11 +1,16 @@
 /// \file Anchors of area objects: their coordinate-system updates and filing.
 #include "ZevaQuantitiesDb/ZevaDbAnchors.h"
 
+#include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbEntity.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelReferencePoints.h"
 #include "qelprofile/QelGeRing.h"
 #include "qelprofile/QelGeSegment2d.h"
 
@@ -41,6 +46,42 @@ Korv::ErrorStatus ZevaDbAnchorEnt::copyFrom(const KvRxObject* other) {
     return Korv::eOk;
 }
 
+namespace {
+
+// A volume room's mass group keeps its members in the group's coordinate system:
+// when the anchored element is the first member and the group turned, every other
+// member takes the group's coordinate system and keeps its offset from the first
+// one, turned from its own orientation into the group's. The anchored element
+// itself always takes the group's coordinate system.
+void alignVolumeRoomMembers(const QelDbMassGroup* group, const KvGeMatrix3d& groupEcs, QelEcsData& ecs) {
+    QelDbMassElem* first = nullptr;
+    if (kvdbOpenObject(first, ecs.entityId(), KvDb::kForRead) != Korv::eOk) return;
+    first->close();
+    const KvDbObjectIdArray members = group->memberIds();
+    const KvGeMatrix3d firstEcs = ecs.ecs();
+    if (members.length() > 0 && members[0] == ecs.entityId() && !firstEcs.isEqualTo(groupEcs)) {
+        const KvGePoint3d firstAt = ecs.origin();
+        const KvGePoint3d groupAt(groupEcs(0, 3), groupEcs(1, 3), groupEcs(2, 3));
+        for (int i = 1; i < members.length(); ++i) {
+            QelDbMassElem* member = nullptr;
+            if (kvdbOpenObject(member, members[i], KvDb::kForWrite) != Korv::eOk) continue;
+            KvGeVector3d v = member->location() - firstAt;
+            v.transformBy(member->getEcs().inverse());
+            v.transformBy(groupEcs);
+            KvGeMatrix3d placed = groupEcs;
+            const KvGePoint3d at = groupAt + v;
+            placed(0, 3) = at.x;
+            placed(1, 3) = at.y;
+            placed(2, 3) = at.z;
+            (void)member->setEcs(placed);
+            member->close();
+        }
+    }
+    ecs.setEcs(groupEcs);
+}
+
+} // namespace
+
 void ZevaDbAnchorEnt::updateEcs(QelEcsData& ecs) {
     if (!ecs.isUpdatePending()) return;
     ecs.beginChange();
@@ -49,6 +90,8 @@ void ZevaDbAnchorEnt::updateEcs(QelEcsData& ecs) {
     if (kvdbOpenObject(reference, referenceId(), KvDb::kForRead) != Korv::eOk) return;
     // Only the reference's origin counts: its rotation does not turn the offset.
     const KvGePoint3d origin = reference->location() + mOffset;
+    if (const auto* group = QelDbMassGroup::cast(reference); group && QzDbDefinesManager::isVolumeRoom(group, true))
+        alignVolumeRoomMembers(group, reference->getEcs(), ecs);
     reference->close();
     ecs.setOrigin(origin);
     ecs.finishChange();
@@ -115,7 +158,12 @@ void ZevaDbAnchorQuantityIdToGeo::updateEcs(QelEcsData& ecs) {
     }
     bool placed = false;
     KvGePoint3d origin = ecs.origin();
-    if (const ZevaDbAreaRoom* room = ZevaDbAreaRoom::cast(object)) {
+    if (object->isA() == QelsDbMember::desc()) {
+        origin = qelarch::referencePoint(static_cast<const QelsDbMember*>(object));
+        placed = true;
+    } else if (object->isA() == QelDbSlab::desc()) {
+        placed = qelarch::referencePoint(static_cast<const QelDbSlab*>(object), origin) == Korv::eOk;
+    } else if (const ZevaDbAreaRoom* room = ZevaDbAreaRoom::cast(object)) {
         KvGePoint2d inner;
         if (room->profile().isValid() && room->profile().centerPoint(inner)) {
             origin = inWorld(room, inner);

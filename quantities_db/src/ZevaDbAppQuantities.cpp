@@ -18,6 +18,7 @@
 #include "kvrx/KvRxDynamicLinker.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelQuery.h"
+#include "ZevaQntXRefPair.h"
 
 ZQ_DEFINE_RX(ZevaDbAppQuantities, zq::registerNoCtor(L"ZevaDbAppQuantities", L"QelAppMox"))
 
@@ -90,10 +91,12 @@ KvRx::AppRetCode ZevaDbAppQuantities::initApp() {
     // Area rooms hear of changes of their bounding objects through the
     // relation graph and queue themselves for recalculation.
     QelObjRelGraph::setRelationMessage(ZevaDbAreaRoom::desc(), &ZevaDbAreaRoom::relationMessage);
+    zq::watchXRefResolves(true);
     return QelAppMox::initApp();
 }
 
 KvRx::AppRetCode ZevaDbAppQuantities::exitApp() {
+    zq::watchXRefResolves(false);
     QelObjRelGraph::setRelationMessage(ZevaDbAreaRoom::desc(), nullptr);
     if (KvRxClass* vars = ZevaDbVarsAreasQuantities::desc()) {
         KvRxObject* attached = vars->getX(ZevaIfAreas::desc());

@@ -9,6 +9,7 @@
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQntGraphBracket.h"
+#include "ZevaQntXRefPair.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 
@@ -47,6 +48,7 @@ void updateGlobalRecordOf(KvDbDatabase* db) {
 void ZevaDbAppQuantities::updateXRefIds() {
     zq::GraphBracket bracket(kvdbHostApplicationServices()->workingDatabase());
     ZevaDbApp::updateXRefsData();
+    zq::updateAreaRoomsXRefIds(kvdbHostApplicationServices()->workingDatabase());
     updateDbVarsXRefIds();
     initXRefQntIds();
     zq::updateCalculationXRefIds(kvdbHostApplicationServices()->workingDatabase());

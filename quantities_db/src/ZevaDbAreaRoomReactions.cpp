@@ -73,9 +73,13 @@ KvGeMatrix2d planMatrix(const KvGeMatrix3d& m) {
     return r;
 }
 
+// A mirroring transformation turns every ring: each ring gets back the
+// orientation it had (outline counter-clockwise, holes clockwise).
 void transformProfile(QelGeProfile& profile, const KvGeMatrix3d& m) {
+    std::vector<bool> clockwise;
+    for (int r = 0; r < profile.numRings(); ++r) clockwise.push_back(profile.ringAt(r)->isClockwise());
     profile.transformBy(m);
-    if (QelGeRing* first = profile.ringAt(0)) first->setOrientation(true);
+    for (int r = 0; r < profile.numRings(); ++r) profile.ringAt(r)->setOrientation(r == 0 || !clockwise[r]);
 }
 } // namespace
 

@@ -161,18 +161,23 @@ double ZevaDbAreaRoom::livingArea() const {
 
 double ZevaDbAreaRoom::livingAreaWithoutAccountability() const { return area(); }
 
-double ZevaDbAreaRoom::livingAreaWithoutReduction() const {
+double ZevaDbAreaRoom::livingAreaWithoutReduction() const { return livingAreaByGlobalReduction(0.0); }
+
+double ZevaDbAreaRoom::unfinishedArea() const { return areaByGlobalReduction(0.0); }
+
+double ZevaDbAreaRoom::areaByGlobalReduction(double percent) const {
     assertReadEnabled();
     const ValueSettings s = ValueSettings::ofWorkingDrawing();
-    return sumWithSubAreas(mF.profile.area() * mF.accountability / 100.0, mF.subAreas, s, Minus::kAlways,
-                           [](const SubAreaData& sub) { return sub.unfinishedArea() * sub.accountabilityFactor() / 100.0; });
+    return sumWithSubAreas(mF.profile.area() * (1.0 - percent / 100.0), mF.subAreas, s, Minus::kOnlyAtFull,
+                           [](const SubAreaData& sub) { return sub.unfinishedArea(); });
 }
 
-double ZevaDbAreaRoom::unfinishedArea() const {
+double ZevaDbAreaRoom::livingAreaByGlobalReduction(double percent) const {
     assertReadEnabled();
     const ValueSettings s = ValueSettings::ofWorkingDrawing();
-    return sumWithSubAreas(mF.profile.area(), mF.subAreas, s, Minus::kOnlyAtFull,
-                           [](const SubAreaData& sub) { return sub.unfinishedArea(); });
+    return sumWithSubAreas(mF.profile.area() * (1.0 - percent / 100.0) * mF.accountability / 100.0, mF.subAreas, s,
+                           Minus::kAlways,
+                           [](const SubAreaData& sub) { return sub.unfinishedArea() * sub.accountabilityFactor() / 100.0; });
 }
 
 double ZevaDbAreaRoom::perimeter() const {

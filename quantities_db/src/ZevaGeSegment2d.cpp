@@ -1,5 +1,6 @@
 /// \file The contour segment, its filing and the ring helpers.
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "ZevaQntXRefPair.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbDatabase.h"
@@ -105,26 +106,21 @@ Korv::ErrorStatus ZevaGeSegment2d::dwgInFields(KvDbDwgFiler* filer) {
 
 void ZevaGeSegment2d::updateXRefIds() {
     if (mXRefId.isNull()) return;
-    KvDbBlockTableRecord* block = nullptr;
-    if (kvdbOpenObject(block, mXRefId, KvDb::kForRead) == Korv::eOk) {
-        block->close();
-    } else {
-        // The reference's block is gone: find the reference again by its insert.
-        const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
-        for (INT_PTR i = 0; i < refs.GetSize(); ++i)
-            if (refs[i].refHandle == mXRefHandle) {
-                mXRefId = refs[i].defId;
-                break;
-            }
-    }
-    const KvDbObjectId candidate = zq::resolveInXref(mXRefId, mHandle);
-    if (candidate.isNull() || candidate.isErased()) {
+    // An unloaded or unreachable reference keeps the segment's references, so that
+    // they resolve again once the reference is back.
+    KvDbObjectId candidate;
+    switch (zq::resolveXRefPair(mXRefId, mHandle, mXRefHandle, nullptr, candidate)) {
+    case zq::XRefPairState::kResolved:
+        mCrtId = candidate;
+        break;
+    case zq::XRefPairState::kUnavailable:
+        break;
+    case zq::XRefPairState::kGone:
         mCrtId = KvDbObjectId();
         mXRefId = KvDbObjectId();
         mHandle = KvDbHandle();
         mXRefHandle = KvDbHandle();
-    } else {
-        mCrtId = candidate;
+        break;
     }
 }
 

@@ -87,14 +87,14 @@ Korv::ErrorStatus ZevaIfAreasImp::copyFromStyle(const KvRxClass* styleClass, Qel
     else {
         style = false;
         if (styleClass == ZevaDictSelection::desc())
-            es = copyRecord<ZevaDbSelection, JnDbSelectionData>(source, target, &JnDbSelectionManagerImp::getSelectionData,
-                                                                &JnDbSelectionManagerImp::applySelectionData);
+            es = copyRecord<ZevaDbSelection, JnDbSelectionData>(source, target, &JnDbSelectionCopy::getSelectionData,
+                                                                &JnDbSelectionCopy::applySelectionData);
         else if (styleClass == ZevaDictBuildPartsRange::desc())
-            es = copyRecord<ZevaDbBuildPartsRange, JnDbRangeData>(source, target, &JnDbRangeManagerImp::getRangeData,
-                                                                  &JnDbRangeManagerImp::applyRangeData);
+            es = copyRecord<ZevaDbBuildPartsRange, JnDbRangeData>(source, target, &JnDbRangeCopy::getRangeData,
+                                                                  &JnDbRangeCopy::applyRangeData);
         else if (styleClass == ZevaDictRoomRange::desc())
-            es = copyRecord<ZevaDbRoomRange, JnDbRangeData>(source, target, &JnDbRangeManagerImp::getRoomRangeData,
-                                                            &JnDbRangeManagerImp::applyRoomRangeData);
+            es = copyRecord<ZevaDbRoomRange, JnDbRangeData>(source, target, &JnDbRangeCopy::getRoomRangeData,
+                                                            &JnDbRangeCopy::applyRoomRangeData);
     }
     if (es != Korv::eOk) return es;
     if (style && target != nullptr && source != nullptr && target->database() != nullptr &&

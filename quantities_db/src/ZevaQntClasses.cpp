@@ -18,37 +18,9 @@
 ZQ_DEFINE_DB(ZevaDbAreaRoom, L"QelDbGeo")
 // The room's members: ZevaDbAreaRoom*.cpp.
 
-ZQ_DEFINE_DB(ZevaDbRoomGroup, L"QelDbGeo")
-ZQ_SIMPLE_MEMBERS(ZevaDbRoomGroup, QelDbGeo)
+// The room group: ZevaDbRoomGroup.cpp.
 
-ZQ_DEFINE_DB(ZevaDbFloorArea, L"QelDbGeo")
-ZQ_SIMPLE_MEMBERS(ZevaDbFloorArea, QelDbGeo)
-int ZevaDbFloorArea::recalculations = 0;
-void ZevaDbFloorArea::getRoomsOnCategory(const CString& category, KvArray<KvDbObjectId>& ids) {
-    assertReadEnabled();
-    auto it = mRoomsOnCategory.find(category.GetString());
-    if (it != mRoomsOnCategory.end()) {
-        ids = it->second;
-        return;
-    }
-    ids = KvArray<KvDbObjectId>();
-    // The empty entry changes the object: only through a write open.
-    const bool upgraded = !isWriteEnabled();
-    if (upgraded && upgradeOpen() != Korv::eOk) return;
-    mRoomsOnCategory[category.GetString()] = KvArray<KvDbObjectId>();
-    if (upgraded) (void)downgradeOpen();
-}
-
-void ZevaDbFloorArea::setRoomsOnCategory(const CString& category, const KvArray<KvDbObjectId>& ids) {
-    assertWriteEnabled();
-    mRoomsOnCategory[category.GetString()] = ids;
-}
-
-Korv::ErrorStatus ZevaDbFloorArea::updateDirtyFloorArea() {
-    assertWriteEnabled();
-    ++recalculations;
-    return Korv::eOk;
-}
+// The floor area: ZevaDbFloorArea.cpp.
 
 ZQ_DEFINE_DB(ZevaDbQntMText, L"KvDbMText")
 ZQ_SIMPLE_MEMBERS(ZevaDbQntMText, KvDbMText)
@@ -140,9 +112,7 @@ ZQ_SIMPLE_MEMBERS(ZevaDbAreaRoomGroupStyle, QelDbDictRecord)
 ZQ_DEFINE_DB(ZevaDbAreaFloorStyle, L"QelDbDictRecord")
 ZQ_SIMPLE_MEMBERS(ZevaDbAreaFloorStyle, QelDbDictRecord)
 ZQ_DEFINE_DB(ZevaDbSelection, L"QelDbDictRecord")
-ZQ_SIMPLE_MEMBERS(ZevaDbSelection, QelDbDictRecord)
 ZQ_DEFINE_DB(ZevaDbBuildPartsRange, L"QelDbDictRecord")
-ZQ_SIMPLE_MEMBERS(ZevaDbBuildPartsRange, QelDbDictRecord)
 ZQ_DEFINE_DB(ZevaDbRoomRange, L"QelDbDictRecord")
 ZQ_SIMPLE_MEMBERS(ZevaDbRoomRange, QelDbDictRecord)
 ZQ_DEFINE_DB(ZevaDbQntCalculation, L"QelDbDictRecord")

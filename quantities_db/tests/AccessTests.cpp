@@ -164,7 +164,7 @@ TEST_F(AccessTest, QuantityRecordsOwnDeepCopiesOfTheirQuantities) {
     EXPECT_EQ(face.state(), 0x8000u | 0x2000u);
 }
 
-TEST_F(AccessTest, RoomsOnACategoryWithoutEntryGiveAnEmptyListAndAnEntryWrittenProperly) {
+TEST_F(AccessTest, RoomsOnACategoryAreAppendedAndAskingForAnotherKeyChangesNothing) {
     auto* floor = new ZevaDbFloorArea;
     KvArray<KvDbObjectId> rooms;
     rooms.append(db->modelSpaceId());
@@ -177,8 +177,7 @@ TEST_F(AccessTest, RoomsOnACategoryWithoutEntryGiveAnEmptyListAndAnEntryWrittenP
     area->getRoomsOnCategory(L"NUF 1", out);
     EXPECT_EQ(out.length(), 1);
     area->getRoomsOnCategory(L"VF", out);
-    EXPECT_EQ(out.length(), 0);
-    EXPECT_EQ(area->categoryCount(), 2);
-    EXPECT_FALSE(obj->isWriteEnabled()) << "back to read";
+    EXPECT_EQ(out.length(), 1) << "appended to, never cleared";
+    EXPECT_EQ(area->categoryCount(), 1) << "a floor area opened for read is not changed";
     obj->close();
 }

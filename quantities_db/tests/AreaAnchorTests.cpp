@@ -7,6 +7,11 @@
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "kvdb/kvdb.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelbase/QelEcsData.h"
 #include "qelprofile/QelGeRing.h"
 
@@ -183,3 +188,84 @@ TEST_F(AreaAnchorTest, VirtualBoundaryLabelAtItsMidpointAndAnchorsSurviveReopeni
 }
 
 } // namespace
+
+TEST_F(AreaAnchorTest, VolumeRoomGroupTurnsItsOtherMembersWithTheFirst) {
+    auto element = [this](double x) {
+        auto* m = new QelDbMassElem();
+        EXPECT_EQ(m->setBox(1, 1, 1), Korv::eOk);
+        const KvDbObjectId id = add(m);
+        setEcs(id, moved(x, 0));
+        return id;
+    };
+    const KvDbObjectId first = element(0), second = element(3);
+    auto* g = new QelDbMassGroup();
+    EXPECT_EQ(g->addMember(first, 0), Korv::eOk);
+    EXPECT_EQ(g->addMember(second, 0), Korv::eOk);
+    const KvDbObjectId group = add(g);
+    // The areas module's volume-room record makes the group a volume room.
+    static const int kCodes[] = {40, 290, 1, 1, 40, 40, 290, 40, 290, 290, 290};
+    resbuf* chain = nullptr;
+    resbuf* tail = nullptr;
+    for (int code : kCodes) {
+        resbuf* rb = kvutNewRb(code);
+        if (code == 1) rb->resval.rstring = kvutNewString(L"x");
+        (tail ? tail->rbnext : chain) = rb;
+        tail = rb;
+    }
+    ASSERT_EQ(QzVoDRecordManager::instance().setXRecordAt(group, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
+    KvGeMatrix3d turned;
+    turned.setToRotation(M_PI / 2, KvGeVector3d::kZAxis);
+    turned(0, 3) = 10.0;
+    setEcs(group, turned);
+
+    auto* anchor = new ZevaDbAnchorEnt(KvGeVector3d(0, 0, 0));
+    ASSERT_EQ(anchor->setReferenceId(group), Korv::eOk);
+    QelDbGeo* geo = nullptr;
+    ASSERT_EQ(kvdbOpenObject(geo, first, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(geo->setAnchor(anchor), Korv::eOk);
+    anchor->close();
+    geo->close();
+
+    auto ecsOf = [](const KvDbObjectId& id) {
+        QelDbGeo* o = nullptr;
+        EXPECT_EQ(kvdbOpenObject(o, id, KvDb::kForRead), Korv::eOk);
+        const KvGeMatrix3d m = o->getEcs();
+        o->close();
+        return m;
+    };
+    ASSERT_EQ(qel::updateAnchoredEcs(first), Korv::eOk);
+    KvGeMatrix3d expected = turned;
+    EXPECT_TRUE(ecsOf(first).isEqualTo(expected)) << "the first member takes the group's system";
+    expected(0, 3) = 10.0;
+    expected(1, 3) = 3.0;  // 3 east of the first member, turned by 90 degrees
+    EXPECT_TRUE(ecsOf(second).isEqualTo(expected)) << locationOf(second).x << "," << locationOf(second).y;
+
+    // Equal systems: the other members stay where they are.
+    setEcs(second, moved(50, 50));
+    ASSERT_EQ(qel::updateAnchoredEcs(first), Korv::eOk);
+    EXPECT_TRUE(locationOf(second).isEqualTo(KvGePoint3d(50, 50, 0)));
+    EXPECT_TRUE(ecsOf(first).isEqualTo(turned));
+}
+
+TEST_F(AreaAnchorTest, MemberAndSlabLabelsSitAtTheirReferencePoints) {
+    auto* member = new QelsDbMember();
+    ASSERT_EQ(member->set(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), 0), Korv::eOk);
+    const KvDbObjectId memberId = add(member);
+    auto* slab = new QelDbSlab();
+    ASSERT_EQ(slab->setOutline(rect(4, 2)), Korv::eOk);
+    const KvDbObjectId slabId = add(slab);
+    setEcs(slabId, moved(10, 0));
+    const struct {
+        KvDbObjectId object;
+        KvGePoint3d at;
+    } cases[] = {{memberId, {2, 0, 1}}, {slabId, {12, 1, 0}}};
+    for (const auto& c : cases) {
+        auto* anchor = new ZevaDbAnchorQuantityIdToGeo();
+        ASSERT_EQ(anchor->setCurveId(c.object), Korv::eOk);
+        const KvDbObjectId label = anchoredLabel(anchor);
+        ASSERT_EQ(qel::updateAnchoredEcs(label), Korv::eOk);
+        const KvGePoint3d p = locationOf(label);
+        EXPECT_TRUE(p.isEqualTo(c.at)) << p.x << "," << p.y << "," << p.z;
+    }
+}

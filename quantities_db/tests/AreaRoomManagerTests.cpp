@@ -15,19 +15,7 @@
 #include "qelbase/QelObjRelGraph.h"
 
 namespace {
-struct AreaRoomManagerTest : ContourTest {
-    // A story from 0 to 2.75 m: the story manager collects what stands on it.
-    testkit::PlanesDouble planes;
-    std::unique_ptr<testkit::AttachedService<ZevaIfPlanes>> attached;
-    void SetUp() override {
-        ContourTest::SetUp();
-        planes.top = 2.75;
-        attached = std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);
-    }
-    void TearDown() override {
-        attached.reset();
-        ContourTest::TearDown();
-    }
+struct AreaRoomManagerTest : StoryTest {
     JnDbAreaRoomManager& manager() { return JnDbAreaRoomManager::instance(); }
     static JnDbAreaRoomData record(double propReduction = 3.0) {
         JnDbAreaRoomData data;
@@ -124,23 +112,7 @@ TEST_F(AreaRoomManagerTest, BoundarySetsChooseTheEngines) {
 
 TEST_F(AreaRoomManagerTest, RoomThroughARotatedAndMovedReference) {
     KvDbHandle handles[4];
-    {
-        KvDbDatabase part(true, true);
-        ASSERT_EQ(part.setInsunits(6), Korv::eOk);
-        KvDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-        const double p[4][4] = {{0, 0, 4.74, 0}, {4.74, 0, 4.74, 3.44}, {4.74, 3.44, 0, 3.44}, {0, 3.44, 0, 0}};
-        for (int i = 0; i < 4; ++i) {
-            auto* w = new QelDbWall;
-            ASSERT_EQ(w->set(KvGePoint3d(p[i][0], p[i][1], 0), KvGePoint3d(p[i][2], p[i][3], 0), 0.24, 2.5), Korv::eOk);
-            KvDbObjectId id;
-            ASSERT_EQ(ms->appendKvDbEntity(id, w), Korv::eOk);
-            handles[i] = id.handle();
-            w->close();
-        }
-        ms->close();
-        ASSERT_EQ(part.saveAs(file("walls.dwg").c_str()), Korv::eOk);
-    }
+    saveWallRing(file("walls.dwg"), handles);
     KvDbObjectId block;
     ASSERT_EQ(kvdbAttachXref(db.get(), file("walls.dwg").c_str(), L"WALLS", block), Korv::eOk);
     auto* ref = new KvDbBlockReference({20, 10, 0}, block);

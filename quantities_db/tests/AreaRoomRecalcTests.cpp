@@ -15,18 +15,10 @@
 #include "testkit/ServiceDoubles.h"
 
 namespace {
-struct AreaRoomRecalcTest : ContourTest {
-    testkit::PlanesDouble planes;
-    std::unique_ptr<testkit::AttachedService<ZevaIfPlanes>> attached;
-    void SetUp() override {
-        ContourTest::SetUp();
-        planes.top = 2.75;
-        attached = std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);
-    }
+struct AreaRoomRecalcTest : StoryTest {
     void TearDown() override {
-        attached.reset();
         ZevaDbApp::setLoadedUiModules(QzArray<CString>());
-        ContourTest::TearDown();
+        StoryTest::TearDown();
     }
     JnDbAreaRoomManager& manager() { return JnDbAreaRoomManager::instance(); }
     // A room around the point, appended to the drawing.
@@ -111,6 +103,7 @@ TEST_F(AreaRoomRecalcTest, MovedWallsGiveTheNewOutlineAndTheirEdgesKeepTheirRedu
     setWall(walls[0], 0, 0, 5.54, 0);
     setWall(walls[1], 5.54, 0, 5.54, 3.44);
     setWall(walls[2], 5.54, 3.44, 0, 3.44);
+    QzGeContourEng::setDirty(false);  // a prompt's clean cache of the same walls: stale now
     ASSERT_EQ(recalc(id), Korv::eOk);
     OpenRoom r(id);
     EXPECT_NEAR(r->unfinishedArea(), 5.30 * 3.20, 1e-9);
@@ -311,6 +304,35 @@ TEST_F(AreaRoomRecalcTest, TransformingARoomWithAndWithoutItsWalls) {
     for (INT_PTR g = 0; g < r->disLabelMatArray().GetSize(); ++g)
         for (INT_PTR k = 0; k < r->disLabelMatArray()[g].GetSize(); ++k)
             EXPECT_TRUE(r->disLabelMatArray()[g][k].isEqualTo(KvGeMatrix3d()));
+}
+
+TEST_F(AreaRoomRecalcTest, MirroringKeepsTheOutlineCounterClockwiseAndItsHolesClockwise) {
+    auto ring = [](double x0, double y0, double x1, double y1, bool ccw) {
+        KvArray<KvGePoint2d> points;
+        for (const KvGePoint2d& p : {KvGePoint2d(x0, y0), KvGePoint2d(x1, y0), KvGePoint2d(x1, y1), KvGePoint2d(x0, y1)})
+            points.append(p);
+        QelGeRing r(points);
+        r.setOrientation(ccw);
+        return r;
+    };
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(ring(0, 0, 6, 4, true)), Korv::eOk);
+    ASSERT_EQ(outline.appendRing(ring(2, 1, 3, 2, false)), Korv::eOk);
+    auto* manual = new ZevaDbAreaRoom;
+    manual->setProfile(outline);
+    const KvDbObjectId id = add(manual);
+    KvGeMatrix3d mirror;
+    mirror(0, 0) = -1;
+    {
+        const KvEdCommandStack::Scope running(L"MIRROR");
+        OpenRoom r(id, KvDb::kForWrite);
+        ASSERT_EQ(r->transformBy(mirror), Korv::eOk);
+    }
+    OpenRoom r(id);
+    ASSERT_EQ(r->profile().numRings(), 2);
+    EXPECT_FALSE(r->profile().ringAt(0)->isClockwise());
+    EXPECT_TRUE(r->profile().ringAt(1)->isClockwise());
+    EXPECT_NEAR(r->unfinishedArea(), 23.0, 1e-9);
 }
 
 TEST_F(AreaRoomRecalcTest, ACopyForgetsItsBoundingObjectsAndErasingDropsTheGrouping) {

@@ -1,14 +1,17 @@
 #pragma once
 // Fixture of the contour tests: a metre drawing as the working drawing, walls and other
 // bounding objects added to its model space, and what the rings say about their objects.
+#include <memory>
 #include <set>
 
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
+#include "testkit/ServiceDoubles.h"
 
 struct ContourTest : QntTest {
     void SetUp() override {
@@ -63,5 +66,65 @@ struct ContourTest : QntTest {
             ids.insert(ring.begin(), ring.end());
         }
         return ids;
+    }
+};
+
+// A story from 0 to 2.75 m: the story manager collects what stands on it (rooms are
+// created on it).
+struct StoryTest : ContourTest {
+    testkit::PlanesDouble planes;
+    std::unique_ptr<testkit::AttachedService<ZevaIfPlanes>> attached;
+    void SetUp() override {
+        ContourTest::SetUp();
+        planes.top = 2.75;
+        attached = std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);
+    }
+    void TearDown() override {
+        attached.reset();
+        ContourTest::TearDown();
+    }
+    // Lists a wall of the drawing itself once more among the room's bounding objects.
+    static void appendOwnWall(const KvDbObjectId& roomId, const KvDbObjectId& wall) {
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForWrite), Korv::eOk);
+        KvArray<KvDbObjectId> walls, xrefs;
+        QzArray<KvDbHandle> xrefHandles;
+        QzArray<QzArray<KvDbHandle>> paths;
+        room->getRoomWalls(walls);
+        room->getWallsXRefs(xrefs);
+        room->getWallsXRefHandles(xrefHandles);
+        room->getWallsRefPathArray(paths);
+        walls.append(wall);
+        xrefs.append(KvDbObjectId());
+        xrefHandles.Add(KvDbHandle());
+        paths.Add(QzArray<KvDbHandle>());
+        room->setRoomWalls(walls, xrefHandles, paths);
+        room->setWallsXRefs(xrefs);
+        room->setRoomWallsHandles();
+        room->close();
+    }
+    // A metre drawing at `path` holding walls 0.24 m on the 4.74 x 3.44 centre-line
+    // rectangle (south, east, north, west), their handles in `handles`; `erased`
+    // (-1: none) is written erased.
+    static void saveWallRing(const std::wstring& path, KvDbHandle (&handles)[4], int erased = -1) {
+        KvDbDatabase part(true, true);
+        ASSERT_EQ(part.setInsunits(6), Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        const double p[4][4] = {{0, 0, 4.74, 0}, {4.74, 0, 4.74, 3.44}, {4.74, 3.44, 0, 3.44}, {0, 3.44, 0, 0}};
+        for (int i = 0; i < 4; ++i) {
+            auto* w = new QelDbWall;
+            ASSERT_EQ(w->set(KvGePoint3d(p[i][0], p[i][1], 0), KvGePoint3d(p[i][2], p[i][3], 0), 0.24, 2.5),
+                      Korv::eOk);
+            KvDbObjectId id;
+            ASSERT_EQ(ms->appendKvDbEntity(id, w), Korv::eOk);
+            handles[i] = id.handle();
+            if (i == erased) {
+                ASSERT_EQ(w->erase(true), Korv::eOk);
+            }
+            w->close();
+        }
+        ms->close();
+        ASSERT_EQ(part.saveAs(path.c_str()), Korv::eOk);
     }
 };

@@ -13,7 +13,22 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
+#include "qelprofile/QelGeRing.h"
 #include "testkit/HostFixture.h"
+
+namespace qnttest {
+/// A new axis-parallel rectangle ring from (x0, y0) to (x1, y1); clockwise for a hole.
+inline QelGeRing* rectRing(double x0, double y0, double x1, double y1, bool counterClockwise = true) {
+    KvArray<KvGePoint2d> pts;
+    pts.append(KvGePoint2d(x0, y0));
+    pts.append(KvGePoint2d(x1, y0));
+    pts.append(KvGePoint2d(x1, y1));
+    pts.append(KvGePoint2d(x0, y1));
+    auto* ring = new QelGeRing(pts);
+    ring->setOrientation(counterClockwise);
+    return ring;
+}
+} // namespace qnttest
 
 struct QntTest : testkit::HostFixture {
     std::unique_ptr<KvDbDatabase> db;
@@ -80,6 +95,19 @@ struct QntTest : testkit::HostFixture {
         room->close();
     }
 };
+
+/// Adds a layer of that name to the drawing.
+inline KvDbObjectId addLayer(KvDbDatabase* db, const wchar_t* name) {
+    KvDbLayerTable* layers = nullptr;
+    EXPECT_EQ(db->getLayerTable(layers, KvDb::kForWrite), Korv::eOk);
+    auto* layer = new KvDbLayerTableRecord;
+    EXPECT_EQ(layer->setName(name), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(layers->add(id, layer), Korv::eOk);
+    layer->close();
+    layers->close();
+    return id;
+}
 
 inline std::wstring QntTest::file(const std::string& name) const {
     return L"Z:" + kv::fromUtf8(tempDir() + "/" + name);

@@ -3,37 +3,22 @@
 #include <memory>
 
 #include "ContourTestUtil.h"
+#include "ZevaQuantitiesDb/JnBoundaryDetector.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "mfcx/gdi.h"
 #include "testkit/ServiceDoubles.h"
 
 namespace {
-struct RoomGeometryTest : ContourTest {
-    // A story from 0 to 2.75 m: the story manager collects what stands on it.
-    testkit::PlanesDouble planes;
-    std::unique_ptr<testkit::AttachedService<ZevaIfPlanes>> attached;
-    void SetUp() override {
-        ContourTest::SetUp();
-        planes.top = 2.75;
-        attached = std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);
-    }
-    void TearDown() override {
-        attached.reset();
-        ContourTest::TearDown();
-    }
+struct RoomGeometryTest : StoryTest {
     static QelGeRing* rect(double x0, double y0, double x1, double y1, bool counterClockwise = true) {
-        KvArray<KvGePoint2d> pts;
-        pts.append(KvGePoint2d(x0, y0));
-        pts.append(KvGePoint2d(x1, y0));
-        pts.append(KvGePoint2d(x1, y1));
-        pts.append(KvGePoint2d(x0, y1));
-        auto* ring = new QelGeRing(pts);
-        ring->setOrientation(counterClockwise);
-        return ring;
+        return qnttest::rectRing(x0, y0, x1, y1, counterClockwise);
     }
     static double area(const QelGeProfile& p) {
         double sum = 0;
@@ -156,5 +141,127 @@ TEST_F(RoomGeometryTest, PreviewDrawsEverySegmentAndLeavesNothingBehind) {
         EXPECT_EQ(c.count(green), 0) << "nothing to draw";
         EXPECT_EQ(entityCount(), before);
     }
+}
+// The roof-line collector of the areas user interface: a stream that counts what it
+// was asked to draw and answers a fixed 2 x 1 region in its own coordinates.
+struct FakeRoofLines : QelStreamKorv, JnBoundaryDetector {
+    int drawn = 0;
+    KvGePoint2d asked;
+    void stream(const KvDbEntity* entity) override {
+        ++drawn;
+        QelStreamKorv::stream(entity);
+    }
+    void clipToRoofLines(const KvGePoint2d& point, QelGeProfile& profile) override {
+        asked = point;
+        profile.removeAllRings();
+        (void)profile.appendRing(RoomGeometryTest::rect(0, 0, 2, 1));
+    }
+    int snapMode() const override { return 1; }
+};
+
+struct RoomRoofTest : RoomGeometryTest {
+    FakeRoofLines lines;
+    void TearDown() override {
+        JnDbAreaRoomManager::instance().setBoundaryDetector(nullptr);
+        RoomGeometryTest::TearDown();
+    }
+    KvDbObjectId roof(double x0, double y0, double x1, double y1, double plate) {
+        auto* r = new QelDbRoof;
+        // A mono-pitch roof rising from the north edge southwards at 1 : 2, gables elsewhere.
+        std::vector<QelRoofEdge> edges(4);
+        for (QelRoofEdge& e : edges) e.gable = true;
+        edges[2] = {std::atan(0.5), false};
+        EXPECT_EQ(r->set({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, edges, plate), Korv::eOk);
+        return add(r);
+    }
+    bool contour(const KvDbObjectId& id, const KvGePoint2d& at, QelGeProfile& out, const KvGeMatrix3d& m) {
+        KvDbEntity* e = nullptr;
+        EXPECT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+        const bool ok = JnDbAreaRoomManager::instance().getRoofEdgeContour(at, e, out, m);
+        e->close();
+        return ok;
+    }
+    KvArray<KvDbObjectId> massElements() const {
+        KvArray<KvDbObjectId> found;
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray ids = ms->entityIds();
+        ms->close();
+        for (int i = 0; i < ids.length(); ++i) {
+            QelDbMassElem* element = nullptr;
+            if (kvdbOpenObject(element, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+            element->close();
+            found.append(ids[i]);
+        }
+        return found;
+    }
+};
+
+TEST_F(RoomRoofTest, RoofEdgeContourThroughTheRegisteredCollector) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    const KvDbObjectId r = roof(0, 0, 6, 4, 2.5);
+    const KvDbObjectId w = wall(0, 10, 4, 10);
+    const KvGeMatrix3d moved = KvGeMatrix3d::translation(KvGeVector3d(10, 5, 0));
+    QelGeProfile out;
+
+    EXPECT_FALSE(contour(r, {11, 5.5}, out, moved)) << "no collector registered";
+    JnDbAreaRoomManager::instance().setBoundaryDetector(&lines);
+    EXPECT_FALSE(contour(w, {11, 5.5}, out, moved)) << "a wall is no roof";
+    EXPECT_EQ(out.numRings(), 0);
+    EXPECT_EQ(lines.drawn, 0);
+
+    ASSERT_TRUE(contour(r, {11, 5.5}, out, moved));
+    EXPECT_EQ(lines.drawn, 1);
+    EXPECT_NEAR(lines.asked.x, 1.0, 1e-9) << "the point in the collector's coordinates";
+    EXPECT_NEAR(lines.asked.y, 0.5, 1e-9);
+    ASSERT_EQ(out.numRings(), 1);
+    KvGePoint2d lo, hi;
+    out.getExtents(lo, hi);
+    EXPECT_NEAR(lo.x, 10, 1e-9) << "the region comes back transformed";
+    EXPECT_NEAR(hi.y, 6, 1e-9);
+    EXPECT_NEAR(area(out), 2.0, 1e-9);
+}
+
+TEST_F(RoomRoofTest, SplittingABodyIntoItsConnectedParts) {
+    using namespace Volumod;
+    Body two = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1)) + Body::box(Point3d(3, 0, 0), Vector3d(2, 1, 1));
+    Body first;
+    ASSERT_EQ(JnDbAreaRoomDataManagerImp::splitBodyIntoParts(two, first), Korv::eOk);
+    ASSERT_NE(first.next(), nullptr);
+    EXPECT_EQ(first.next()->next(), nullptr);
+    const double a = first.volume(), b = first.next()->volume();
+    EXPECT_NEAR(std::min(a, b), 1.0, 1e-9);
+    EXPECT_NEAR(std::max(a, b), 2.0, 1e-9);
+    delete first.next();
+    first.setNext(nullptr);
+
+    Body one = Body::box(Point3d(0, 0, 0), Vector3d(1, 2, 3));
+    ASSERT_EQ(JnDbAreaRoomDataManagerImp::splitBodyIntoParts(one, first), Korv::eOk);
+    EXPECT_EQ(first.next(), nullptr);
+    EXPECT_NEAR(first.volume(), 6.0, 1e-9);
+}
+
+TEST_F(RoomRoofTest, SpaceUnderTheRoofsBecomesAFreeFormMassElement) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    Volumod::Body body;
+    const int flag = 1;
+    EXPECT_EQ(JnDbAreaRoomManager::instance().getEnclosingBody(nullptr, body), Korv::eNothingThere);
+    // Without roofs there is nothing to enclose: no empty element is posted.
+    EXPECT_NE(JnDbAreaRoomManager::instance().getEnclosingBody(&flag, body), Korv::eOk);
+    EXPECT_EQ(massElements().length(), 0);
+
+    // With a roof (its plate at 2.5, rising to 4.5): one free-form element, cut 0.7
+    // above the lowest roof's plate, no higher than the roofs.
+    (void)roof(0, 0, 6, 4, 2.5);
+    ASSERT_EQ(JnDbAreaRoomManager::instance().getEnclosingBody(&flag, body), Korv::eOk);
+    const KvArray<KvDbObjectId> posted = massElements();
+    ASSERT_EQ(posted.length(), 1);
+    QelDbMassElem* element = nullptr;
+    ASSERT_EQ(kvdbOpenObject(element, posted[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(element->shape(), QelDbMassElem::kFreeForm);
+    element->close();
+    EXPECT_GT(body.volume(), 0.0);
+    EXPECT_LE(body.interval().upper().z, 4.5 + 1e-3) << "the roofs' height, with the modeler's margin";
+    EXPECT_GE(body.interval().lower().z, 2.5 + 0.7 - 1e-6) << "cut 0.7 above the lowest roof";
 }
 } // namespace

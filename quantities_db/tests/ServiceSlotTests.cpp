@@ -118,11 +118,10 @@ TEST_F(ServiceSlotTest, StylesAndRecordsCopyOntoTheirOwnKindOnly) {
 TEST_F(ServiceSlotTest, RangesAndSelectionsCopyThroughTheirDataRecordsWithoutLoss) {
     ZevaIfAreas* areas = service();
     auto* range = new ZevaDbBuildPartsRange;
-    QzArray<unsigned int> first, second;
-    first.Add(0x80000001u);
-    first.Add(0u);
-    second.Add(0x5u);
-    second.Add(0xFFFFFFFFu);
+    QzArray<unsigned int> first = range->rangeArray(), second = range->secondRangeArray();
+    first[0] = 0x2008u | 0x80000000u;  // walls: columns 0, 3, and a bit no wall column uses
+    second[0] = 0x2u;
+    second[1] = 0xFFFFFFFFu;
     range->setRangeArray(first);
     range->setSecondRangeArray(second);
     const KvDbObjectId rangeFrom = addRecord<ZevaDictBuildPartsRange>(L"R1", range);
@@ -153,9 +152,10 @@ TEST_F(ServiceSlotTest, RangesAndSelectionsCopyThroughTheirDataRecordsWithoutLos
     }
     QzArray<unsigned int> a, b;
     ASSERT_TRUE(areas->getBuildPartsRange(rangeTo, a, b));
-    ASSERT_EQ(a.GetSize(), 2);
-    EXPECT_EQ(a[0], 0x80000001u);
-    EXPECT_EQ(b[1], 0xFFFFFFFFu);
+    ASSERT_EQ(a.GetSize(), 22);
+    EXPECT_EQ(a[0], 0x2008u) << "bits no column of the type uses do not travel";
+    EXPECT_EQ(b[0], 0x2u);
+    EXPECT_EQ(b[1], 0x2u) << "the second word carries the refurbishment column only";
     unsigned short kind = 9;
     ASSERT_TRUE(areas->getRoomRangeType(roomTo, kind));
     EXPECT_EQ(kind, 0x8003);
@@ -448,20 +448,6 @@ TEST_F(ServiceSlotTest, RoomsTurnManualHandOutTheirWorldContourAndCalculationsTh
     EXPECT_EQ(areas->getCalculationRangeId(stored), range);
     EXPECT_TRUE(areas->getCalculationRangeId(roomId).isNull()) << "not a calculation";
 }
-
-namespace {
-KvDbObjectId addLayer(KvDbDatabase* db, const wchar_t* name) {
-    KvDbLayerTable* layers = nullptr;
-    EXPECT_EQ(db->getLayerTable(layers, KvDb::kForWrite), Korv::eOk);
-    auto* layer = new KvDbLayerTableRecord;
-    EXPECT_EQ(layer->setName(name), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(layers->add(id, layer), Korv::eOk);
-    layer->close();
-    layers->close();
-    return id;
-}
-} // namespace
 
 TEST_F(ServiceSlotTest, AStyleCopiedIntoAnotherDrawingTakesItsOverridesLayersFromThere) {
     KvDbDatabase other(true, true);

@@ -65,9 +65,17 @@ public:
     /// The object's own components and their material names: 3 for no object.
     [[nodiscard]] virtual Korv::ErrorStatus getMaterial(QelDbGeo* object, QelRmCStringArray& names,
                                                        QelRmCStringArray& materials) = 0;
-    /// The materials of object and style as one text: "component: material" lines
-    /// with `withNames`, else each material name not yet contained in the text.
-    /// 335 when names and materials differ in number.
+    /// One entry per component of the style (both lists emptied first): the components
+    /// of a wall, slab or roof-slab style with their own material names (a component
+    /// without one takes the material of the style's material component of the same
+    /// name, the object's overrides applied); for other styles, or such a style without
+    /// components, the style's material components. 3 without a style.
+    [[nodiscard]] virtual Korv::ErrorStatus getComponentMaterials(QelDbGeo* object, QelDbStyle* style,
+                                                                 QelRmCStringArray& names,
+                                                                 QelRmCStringArray& materials);
+    /// The materials of object and style (those of getComponentMaterials) as one text:
+    /// "component: material" lines with `withNames`, else each material name not yet
+    /// contained in the text. 335 when names and materials differ in number.
     [[nodiscard]] virtual Korv::ErrorStatus getMaterialText(QelDbGeo* object, QelDbStyle* style, CString& text,
                                                            bool withNames) = 0;
     /// The style's components with the object's material overrides applied: 3 without both.

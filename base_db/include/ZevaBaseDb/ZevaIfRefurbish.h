@@ -4,6 +4,7 @@
 /// zevaQueryService<ZevaIfRefurbish>(L"ZevaDbVarsRenovation"); null means the feature is not available.
 #include "ZevaBaseDb/ZevaIfMembers.h"
 #include "kvbase/KvArray.h"
+#include "mfcx/CString.h"
 #include "kvdb/KvDbObjectId.h"
 
 class KvDbObject;
@@ -43,6 +44,12 @@ public:
     virtual unsigned short getRefurbishState(const KvDbObject* object);
     /// Whether the object is to be left out of measuring; false by default.
     virtual bool excludesObject(const KvDbObject* object);
+    /// What a break-through (a mass element) passes through: the origin object (the wall
+    /// or slab it is cut into), the component index (-1 none) and text of that object, and
+    /// the break-through's area; each output may be null. 2 (outputs untouched) by default.
+    [[nodiscard]] virtual Korv::ErrorStatus getBreakThroughData(const KvDbObject* element, KvDbObjectId* origin,
+                                                                int flag, int* componentIndex, CString* componentText,
+                                                                double* area);
 };
 
 /// The refurbishment service attached to "ZevaDbVarsRenovation"; null when the

@@ -38,5 +38,9 @@ Korv::ErrorStatus ZevaIfRefurbish::getComponentLists(const KvDbObject*, KvArray<
     return Korv::eOk;
 }
 int ZevaIfRefurbish::getRefurbishMode(const KvDbObject*, int) { return 0; }
+Korv::ErrorStatus ZevaIfRefurbish::getBreakThroughData(const KvDbObject*, KvDbObjectId*, int, int*, CString*,
+                                                       double*) {
+    return Korv::eNotApplicable;
+}
 unsigned short ZevaIfRefurbish::getRefurbishState(const KvDbObject*) { return 0; }
 bool ZevaIfRefurbish::excludesObject(const KvDbObject*) { return false; }

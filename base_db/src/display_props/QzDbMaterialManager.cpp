@@ -146,7 +146,7 @@ public:
     Korv::ErrorStatus getMaterialText(QelDbGeo* object, QelDbStyle* style, CString& text, bool withNames) override {
         text.Empty();
         QelRmCStringArray names, materials;
-        Korv::ErrorStatus es = getStyleMaterials(object, style, names, materials);
+        Korv::ErrorStatus es = getComponentMaterials(object, style, names, materials);
         if (es != Korv::eOk) return es;
         if (names.GetSize() != materials.GetSize()) return Korv::eDataMissing;
         for (INT_PTR i = 0; i < names.GetSize(); ++i) {

@@ -4,6 +4,7 @@ if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND T
   list(APPEND BASEDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QzDbDefinesManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbMaterialManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbComponentMaterials.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDispCompData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbTree.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbNodeData.cpp

@@ -149,3 +149,34 @@ TEST(MaterialData, ComponentsMoveOnlyWithinAllArrays) {
     EXPECT_TRUE(d.sourceEditable);
     EXPECT_EQ(d.length(), 0);
 }
+
+// A wall style with components lists them, one entry each; a component without its own
+// material takes the style's material component of its name; without components the
+// material components answer.
+TEST_F(MaterialTest, ComponentMaterialsFollowTheStylesComponents) {
+    KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+    QelRmCStringArray names, mats;
+    {
+        KvDbObjectPointer<QelDbStyle> style(styleId, KvDb::kForRead);
+        ASSERT_EQ(materials().getComponentMaterials(wall.object(), style.object(), names, mats), Korv::eOk);
+        ASSERT_EQ(names.GetSize(), 3) << "no geometric components: the material components";
+        EXPECT_EQ(mats[2], CString(L"Putz"));
+        EXPECT_EQ(materials().getComponentMaterials(wall.object(), nullptr, names, mats), Korv::eBadInput);
+        EXPECT_EQ(names.GetSize(), 0);
+    }
+    {
+        KvDbObjectPointer<QelDbWallStyle> style(styleId, KvDb::kForWrite);
+        ASSERT_EQ(style->setWallComponents({{L"Tragend", 0.175, -0.12, 0, L""}, {L"Neu", 0.065, 0.055, 0, L"Klinker"}}),
+                  Korv::eOk);
+    }
+    KvDbObjectPointer<QelDbStyle> style(styleId, KvDb::kForRead);
+    ASSERT_EQ(materials().getComponentMaterials(wall.object(), style.object(), names, mats), Korv::eOk);
+    ASSERT_EQ(names.GetSize(), 2);
+    ASSERT_EQ(mats.GetSize(), 2);
+    EXPECT_EQ(names[1], CString(L"Neu"));
+    EXPECT_EQ(mats[0], CString(L"Mauerwerk")) << "from the material component of the same name";
+    EXPECT_EQ(mats[1], CString(L"Klinker"));
+    CString text;
+    ASSERT_EQ(materials().getMaterialText(wall.object(), style.object(), text, true), Korv::eOk);
+    EXPECT_EQ(text, CString(L"Tragend: Mauerwerk\nNeu: Klinker"));
+}

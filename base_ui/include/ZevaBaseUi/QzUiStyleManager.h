@@ -10,10 +10,12 @@
 #include "kvbase/export.h"
 #include "kvdb/KvDbDatabase.h"
 #include "mfcx/CString.h"
+#include "qelbase/QelScaleInfo.h"
 
 class KvDbDatabase;
 class KvRxClass;
 class QelDict;
+class QelDbDictRecord;
 
 class KV_EXPORT QzUiStyleManager {
 public:
@@ -48,6 +50,12 @@ public:
     virtual bool isValidStyleName(const CString& name) = 0;
     // The caller owns the accessor; null when the class's module is not loaded.
     virtual QelDict* getStyleDictionary(const KvRxClass* cls, KvDbDatabase* drawing) = 0;
+    /// The style catalogue drawing: the value "Catalog name" of section "General";
+    /// false (and an empty path) when it is not set or the file is not there.
+    virtual bool getCatalogPath(CString& path);
+    /// Lets the style (open for write) scale its lengths for its new drawing's
+    /// unit; `cls` is not used. Always true.
+    virtual bool scaleStyle(const KvRxClass* cls, QelDbDictRecord* style, QelScaleInfo scale);
 
     const CString& backupPath() const { return mBackupPath; }
 

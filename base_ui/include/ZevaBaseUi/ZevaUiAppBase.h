@@ -8,6 +8,8 @@
 class JnUiDocMgrReactor;
 class JnUiEditorReactor;
 class JnUiDwgManager;
+class KvDbDatabase;
+class QzRegistry_;
 
 class KV_EXPORT ZevaUiAppBase : public QelAppPvx {
 public:
@@ -26,7 +28,9 @@ public:
     /// Deletes the reactors and the drawing manager it installed itself (another
     /// installed manager is not its to delete).
     KvRx::AppRetCode exitApp() override;
-    /// Keeps the three layer settings and makes sure a drawing manager is installed.
+    /// Keeps the three layer settings, brings in the layer standard, makes sure a
+    /// drawing manager is installed and gives a drawing made from a template the
+    /// catalogue's styles it lacks.
     KvRx::AppRetCode initDwg() override;
     KvRx::AppRetCode exitDwg() override;
     /// "Trelvo Extensions", load reasons 14.
@@ -47,6 +51,7 @@ public:
 
 private:
     void installDwgManager();
+    void setUpLayerStandard(KvDbDatabase* working, QzRegistry_& reg);
 
     QzArray<QelAppPvx*> mUiApplications;
     QzArray<CString> mUiModuleNames;

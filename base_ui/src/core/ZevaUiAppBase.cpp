@@ -2,6 +2,7 @@
 /// of the layer standard, and shut-down.
 #include "ZevaBaseUi/ZevaUiAppBase.h"
 
+#include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/JnUiCmdBase.h"
@@ -11,10 +12,12 @@
 #include "ZevaBaseUiModule.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
 #include "mfcx/module.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
 
 KV_DEFINE_MEMBERS(ZevaUiAppBase, QelAppPvx)
 
@@ -82,6 +85,28 @@ KvRx::AppRetCode ZevaUiAppBase::exitApp() {
     return QelAppPvx::exitApp();
 }
 
+// The catalogue's layer key styles come into the drawing (those it has keep
+// theirs); a drawing the system's layer standard is meant for gets it as its
+// layer key style.
+void ZevaUiAppBase::setUpLayerStandard(KvDbDatabase* working, QzRegistry_& reg) {
+    QzDbLayerManager_& layers = QzDbLayerManager_::instance();
+    // Without a readable catalogue there is nothing to copy; the standard is still set.
+    (void)layers.importLayerKeyStyles(true);
+    if (!layers.useSystemLayerKeyStyle()) return;
+    CString standard;
+    if (!reg.getString(L"Layer standard", standard) || standard.IsEmpty()) {
+        standard = layers.getLayerStandardName().c_str();
+        if (standard.IsEmpty()) standard = L"AIA(256)";
+        reg.setString(L"Layer standard", standard.GetString());
+    }
+    QelDbVarsDwgSetup* setup = nullptr;
+    if (working == nullptr || QelDbVarsDwgSetup::open(working, setup, KvDb::kForRead, true) != Korv::eOk) return;
+    // A drawing that has the standard already is left as it is.
+    const bool same = setup->layerKeyStyleName() == standard.GetString();
+    if (!same && setup->upgradeOpen() == Korv::eOk) (void)setup->setLayerKeyStyleName(standard.GetString());
+    setup->close();
+}
+
 KvRx::AppRetCode ZevaUiAppBase::initDwg() {
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     if (ZevaDbApp::isFutureDrawing(working)) return QelAppPvx::initDwg();
@@ -93,9 +118,19 @@ KvRx::AppRetCode ZevaUiAppBase::initDwg() {
             reg.getBool(name, value, CString(L"1"));
             reg.setBool(name, value);
         }
-        // The catalogue's layer key styles and the drawing's layer standard are not
-        // imported yet: that would change every drawing opened while the framework runs.
+        bool importLayers = false;
+        reg.getBool(L"Layer ImportQZStyle", importLayers, CString(L"0"));
+        if (importLayers) setUpLayerStandard(working, reg);
         installDwgManager();
+        bool importStyles = true;
+        reg.getBool(L"Style ImportCustomStyles", importStyles, CString(L"1"));
+        // Only a drawing just made from a template still carries the template's name.
+        const std::wstring name = working ? working->filename() : std::wstring();
+        if (importStyles && name.size() >= 3 && name.compare(name.size() - 3, 3, L"dwt") == 0) {
+            ZevaDbApp::pushSuppressNotification(true);
+            zeva::ui::importCatalogStyles(working);
+            ZevaDbApp::popSuppressNotification();
+        }
     }
     return QelAppPvx::initDwg();
 }

@@ -15,5 +15,6 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaBaseUiEntry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaUiAppBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaUiApp.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiCore.cpp)
-list(APPEND BASEUI_LINKS kvrx)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiCore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaUiCatalogImport.cpp)
+list(APPEND BASEUI_LINKS kvrx qelproject)

@@ -1,4 +1,5 @@
 # The style manager.
 list(APPEND BASEUI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiStyleManager.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStyleManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStyleCopy.cpp)
 list(APPEND BASEUI_LINKS qelarch)

@@ -11,5 +11,6 @@ list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiResizeEraseTest.cpp)
 # The module's application object and the UI hub.
 list(APPEND BASEUI_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/ZevaUiAppBaseTest.cpp)
-list(APPEND BASEUI_TEST_LINKS kvrx kvcore)
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaUiAppBaseTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaUiCatalogImportTest.cpp)
+list(APPEND BASEUI_TEST_LINKS kvrx kvcore testkitServices)

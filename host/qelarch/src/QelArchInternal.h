@@ -1,4 +1,5 @@
 #pragma once
+#include "qelarch/QelWallCutLine.h"
 // Helpers shared by the building objects' sources.
 #include <vector>
 
@@ -32,4 +33,8 @@ void applyBodyModifier(const QelBodyModifier& modifier, Volumod::Body& body);
 /// One wall component's body in wall coordinates (empty for width 0).
 [[nodiscard]] Korv::ErrorStatus wallComponentBody(const QelDbWall* wall, const QelWallComponent& component,
                                                   Volumod::Body& body);
+/// Files a cut line (null: none) and reads it back (3 and nothing read for a count above
+/// 100000 or a non-finite point).
+void writeCutLine(KvDbDwgFiler* f, const QelWallCutLine* line);
+[[nodiscard]] Korv::ErrorStatus readCutLine(KvDbDwgFiler* f, QelWallCutLine& line, bool& present);
 } // namespace qelarch

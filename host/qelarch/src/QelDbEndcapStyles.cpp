@@ -18,7 +18,8 @@ namespace {
 constexpr Korv::Int16 kEndcapVersion = 1;
 constexpr Korv::Int16 kOpeningEndcapVersion = 1;
 constexpr Korv::Int16 kLayeredVersion = 1;
-constexpr Korv::Int16 kAnchorVersion = 1;
+// 2: the side the opening faces.
+constexpr Korv::Int16 kAnchorVersion = 2;
 constexpr int kMaxComponents = 10000;
 constexpr int kMaxVertices = 100000;
 
@@ -392,12 +393,14 @@ Korv::ErrorStatus QelDbAnchorOpeningToWall::dwgOutFields(KvDbDwgFiler* f) const 
     f->writeDouble(mOffset);
     f->writeInt32(mMode);
     f->writeInt32(mFlag);
+    f->writeBool(mFacesLeft);
     return f->filerStatus();
 }
 
 Korv::ErrorStatus QelDbAnchorOpeningToWall::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbAnchor::dwgInFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = qelarch::readVersion(f, kAnchorVersion); es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kAnchorVersion, version); es != Korv::eOk) return es;
     KvDbHardPointerId wall;
     KvDbSoftPointerId endcap;
     Korv::Int32 mode = 2, flag = 1;
@@ -407,6 +410,8 @@ Korv::ErrorStatus QelDbAnchorOpeningToWall::dwgInFields(KvDbDwgFiler* f) {
     f->readDouble(&mOffset);
     f->readInt32(&mode);
     f->readInt32(&flag);
+    mFacesLeft = false;
+    if (version >= 2) f->readBool(&mFacesLeft);
     mWall = wall;
     mEndcap = endcap;
     mMode = mode;

@@ -11,8 +11,8 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbMassElem, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbMassGroup, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kElemVersion = 2;  // 2: the displacement
-constexpr Korv::Int16 kGroupVersion = 1;
+constexpr Korv::Int16 kElemVersion = 3;  // 2: the displacement, 3: the rise
+constexpr Korv::Int16 kGroupVersion = 2;  // 2: the description
 constexpr int kCylinderSides = 32;
 bool pos(double v) { return std::isfinite(v) && v > 0; }
 } // namespace
@@ -48,6 +48,31 @@ Korv::ErrorStatus QelDbMassElem::setExtrusion(const QelGeProfile& profile, doubl
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDbMassElem::setGable(double w, double d, double h, double rise) {
+    if (!pos(w) || !pos(d) || !pos(h) || !pos(rise) || rise > h) return Korv::eBadInput;
+    assertWriteEnabled();
+    mShape = kGable;
+    mW = w;
+    mD = d;
+    mH = h;
+    mRise = rise;
+    return Korv::eOk;
+}
+
+KvGeVector3d QelDbMassElem::xAxis() const {
+    KvGePoint3d o;
+    KvGeVector3d x, y, z;
+    getEcs().getCoordSystem(o, x, y, z);
+    return x;
+}
+
+KvGeVector3d QelDbMassElem::yAxis() const {
+    KvGePoint3d o;
+    KvGeVector3d x, y, z;
+    getEcs().getCoordSystem(o, x, y, z);
+    return y;
+}
+
 Korv::ErrorStatus QelDbMassElem::setBody(const Volumod::Body& body) {
     if (body.isNull() || !body.isValid(-1)) return Korv::eBadInput;
     assertWriteEnabled();
@@ -68,6 +93,16 @@ Korv::ErrorStatus QelDbMassElem::bodyLocal(Volumod::Body& body) const {
         break;
     case kExtrusion:
         return qelarch::extrudeProfile(mProfile, mH, body);
+    case kGable: {
+        const Volumod::Point3d pts[5] = {Volumod::Point3d(0, 0, 0), Volumod::Point3d(mW, 0, 0),
+                                         Volumod::Point3d(mW, 0, mH - mRise), Volumod::Point3d(mW / 2, 0, mH),
+                                         Volumod::Point3d(0, 0, mH - mRise)};
+        const bool apex = mH - mRise <= 0.0;  // a triangle when the rise is the whole height
+        const Volumod::Point3d tri[3] = {pts[0], pts[1], pts[3]};
+        body = apex ? Volumod::Body::extrusion(tri, nullptr, 3, Volumod::Vector3d(0, mD, 0))
+                    : Volumod::Body::extrusion(pts, nullptr, 5, Volumod::Vector3d(0, mD, 0));
+        break;
+    }
     case kFreeForm:
         body = mBody;
         break;
@@ -88,6 +123,7 @@ Korv::ErrorStatus QelDbMassElem::dwgOutFields(KvDbDwgFiler* f) const {
     if (mShape == kExtrusion) qelarch::writeProfile(f, mProfile);
     if (mShape == kFreeForm) qelbase::writeBody(f, mBody);
     f->writeDouble(mDisplacement);
+    f->writeDouble(mRise);
     return f->filerStatus();
 }
 
@@ -106,6 +142,8 @@ Korv::ErrorStatus QelDbMassElem::dwgInFields(KvDbDwgFiler* f) {
     if (mShape == kFreeForm) qelbase::readBody(f, mBody);
     mDisplacement = 0.0;
     if (version >= 2) f->readDouble(&mDisplacement);
+    mRise = 0.0;
+    if (version >= 3) f->readDouble(&mRise);
     return f->filerStatus();
 }
 
@@ -185,13 +223,15 @@ Korv::ErrorStatus QelDbMassGroup::dwgOutFields(KvDbDwgFiler* f) const {
         f->writeSoftPointerId(KvDbSoftPointerId(m.first));
         f->writeInt16(static_cast<Korv::Int16>(m.second));
     }
+    f->writeString(mDescription);
     return f->filerStatus();
 }
 
 Korv::ErrorStatus QelDbMassGroup::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
     if (es != Korv::eOk) return es;
-    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kGroupVersion); ves != Korv::eOk) return ves;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kGroupVersion, version); ves != Korv::eOk) return ves;
     Korv::Int32 n = 0;
     f->readInt32(&n);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
@@ -204,6 +244,8 @@ Korv::ErrorStatus QelDbMassGroup::dwgInFields(KvDbDwgFiler* f) {
         f->readInt16(&op);
         mMembers.emplace_back(id, op);
     }
+    mDescription.clear();
+    if (version >= 2) f->readString(mDescription);
     return f->filerStatus();
 }
 
@@ -216,3 +258,7 @@ bool QelDbMassGroup::layerKey(std::wstring& key) const {
     key = L"MASSGROUP";
     return true;
 }
+
+namespace qelarch {
+const wchar_t* compositeRoofPropsKey() { return L"ZINTARELX2000_PROPS"; }
+} // namespace qelarch

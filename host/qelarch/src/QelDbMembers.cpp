@@ -18,7 +18,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallUnit, QelDbGridAssembly, 0, 0, 0, nu
 
 namespace {
 constexpr Korv::Int16 kMemberVersion = 1;
-constexpr Korv::Int16 kGridAssemblyVersion = 1;
+constexpr Korv::Int16 kGridAssemblyVersion = 2;  // 2: the cut lines
 
 bool finite(const KvGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
@@ -255,12 +255,15 @@ Korv::ErrorStatus QelDbGridAssembly::dwgOutFields(KvDbDwgFiler* filer) const {
     filer->writeDouble(mDepth);
     filer->writeDouble(mFrameWidth);
     filer->writeDouble(mBulge);
+    qelarch::writeCutLine(filer, mHasTop ? &mTop : nullptr);
+    qelarch::writeCutLine(filer, mHasBottom ? &mBottom : nullptr);
     return filer->filerStatus();
 }
 
 Korv::ErrorStatus QelDbGridAssembly::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = QelDbGeo::dwgInFields(filer); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = qelarch::readVersion(filer, kGridAssemblyVersion); es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus es = qelarch::readVersion(filer, kGridAssemblyVersion, version); es != Korv::eOk) return es;
     double height = 0, length = 0, depth = 0, frame = 0, bulge = 0;
     filer->readDouble(&height);
     filer->readDouble(&length);
@@ -271,6 +274,16 @@ Korv::ErrorStatus QelDbGridAssembly::dwgInFields(KvDbDwgFiler* filer) {
     if (!finitePositive(height) || !finitePositive(length) || !finitePositive(depth) || !std::isfinite(frame) ||
         frame < 0 || !std::isfinite(bulge))
         return Korv::eFileCorrupt;
+    QelWallCutLine top, bottom;
+    bool hasTop = false, hasBottom = false;
+    if (version >= 2) {
+        if (Korv::ErrorStatus es = qelarch::readCutLine(filer, top, hasTop); es != Korv::eOk) return es;
+        if (Korv::ErrorStatus es = qelarch::readCutLine(filer, bottom, hasBottom); es != Korv::eOk) return es;
+    }
+    mTop = top;
+    mBottom = bottom;
+    mHasTop = hasTop;
+    mHasBottom = hasBottom;
     mHeight = height;
     mLength = length;
     mDepth = depth;

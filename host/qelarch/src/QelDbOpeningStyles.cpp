@@ -1,4 +1,5 @@
 // Styles of windows, doors and door/window assemblies.
+#include <algorithm>
 #include <cmath>
 
 #include "kvdb/KvDbDwgFiler.h"
@@ -10,9 +11,9 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDoorStyle, QelDbStyle, 0, 0, 0, nullptr, nullpt
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssemblyStyle, QelDbStyle, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kFramedStyleVersion = 1;
-constexpr Korv::Int16 kAssemblyStyleVersion = 1;
-constexpr int kLastShapeType = 14;
+constexpr Korv::Int16 kFramedStyleVersion = 2;  // 2: type and profile definition
+constexpr Korv::Int16 kAssemblyStyleVersion = 2;  // 2: shape type, custom shape, profile
+constexpr int kLastShapeType = QelOpenShape::kLastShape;
 
 bool lengthOk(double v) { return std::isfinite(v) && v >= 0.0; }
 } // namespace
@@ -71,26 +72,44 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeDouble(mFrame.sashWidth);
     f->writeBool(mFrame.frameDepthFollowsWall);
     f->writeInt32(mFrame.shapeType);
+    f->writeInt32(mKindType);
+    f->writeSoftPointerId(KvDbSoftPointerId(mProfileId));
     return f->filerStatus();
 }
 
 Korv::ErrorStatus QelDbFramedOpeningStyle::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbStyle::dwgInFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = qelarch::readVersion(f, kFramedStyleVersion); es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kFramedStyleVersion, version); es != Korv::eOk) return es;
     QelOpeningFrame frame;
-    Korv::Int32 shape = 0;
+    Korv::Int32 shape = 0, kind = 0;
+    KvDbSoftPointerId profile;
     f->readDouble(&frame.frameWidth);
     f->readDouble(&frame.frameDepth);
     f->readDouble(&frame.sashWidth);
     f->readBool(&frame.frameDepthFollowsWall);
     f->readInt32(&shape);
+    if (version >= 2) {
+        f->readInt32(&kind);
+        f->readSoftPointerId(&profile);
+    }
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (kind < 0 || kind > 100) return Korv::eFileCorrupt;
     // A damaged record keeps the defaults rather than values no object can use.
     if (!lengthOk(frame.frameWidth) || !lengthOk(frame.frameDepth) || !lengthOk(frame.sashWidth) || shape < 0 ||
         shape > kLastShapeType)
         return Korv::eFileCorrupt;
     frame.shapeType = shape;
     mFrame = frame;
+    mKindType = kind;
+    mProfileId = profile;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbFramedOpeningStyle::setKindType(int type, int maxType) {
+    if (type < 0 || type > maxType) return Korv::eBadInput;
+    assertWriteEnabled();
+    mKindType = type;
     return Korv::eOk;
 }
 
@@ -117,6 +136,20 @@ const QelAssemblyFrameDef* QelDbWindowAssemblyStyle::frameDefOf(int elementDef) 
     return fr < 0 ? nullptr : &mFrames[static_cast<size_t>(fr)];
 }
 
+double QelDbWindowAssemblyStyle::frameDepth() const {
+    assertReadEnabled();
+    double depth = 0.0;
+    for (const QelAssemblyFrameDef& fr : mFrames) depth = std::max(depth, fr.depth);
+    return depth;
+}
+
+Korv::ErrorStatus QelDbWindowAssemblyStyle::setShapeType(int shape) {
+    if (shape < 0 || shape > kLastShapeType) return Korv::eBadInput;
+    assertWriteEnabled();
+    mShapeType = shape;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbStyle::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt16(kAssemblyStyleVersion);
@@ -131,12 +164,16 @@ Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgOutFields(KvDbDwgFiler* f) const 
         f->writeString(e.name);
         f->writeInt32(e.frameDef);
     }
+    f->writeInt32(mShapeType);
+    f->writeSoftPointerId(KvDbSoftPointerId(mCustomShape));
+    f->writeSoftPointerId(KvDbSoftPointerId(mProfile));
     return f->filerStatus();
 }
 
 Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbStyle::dwgInFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = qelarch::readVersion(f, kAssemblyStyleVersion); es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kAssemblyStyleVersion, version); es != Korv::eOk) return es;
     bool hasDefs = false;
     Korv::Int32 n = 0;
     f->readBool(&hasDefs);
@@ -161,6 +198,18 @@ Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgInFields(KvDbDwgFiler* f) {
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     for (const QelAssemblyElementDef& e : elements)
         if (e.frameDef < -1 || e.frameDef >= static_cast<int>(frames.size())) return Korv::eFileCorrupt;
+    Korv::Int32 shape = 0;
+    KvDbSoftPointerId custom, profile;
+    if (version >= 2) {
+        f->readInt32(&shape);
+        f->readSoftPointerId(&custom);
+        f->readSoftPointerId(&profile);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        if (shape < 0 || shape > kLastShapeType) return Korv::eFileCorrupt;
+    }
+    mShapeType = shape;
+    mCustomShape = custom;
+    mProfile = profile;
     mHasDefs = hasDefs;
     mFrames = std::move(frames);
     mElements = std::move(elements);

@@ -1,5 +1,6 @@
 // Walls and openings.
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelOpenShape.h"
 
 #include <cmath>
 
@@ -15,7 +16,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbOpening, QelDbOpeningBase, 0, 0, 0, nullptr, nu
 
 namespace {
 constexpr Korv::Int16 kWallVersion = 2;
-constexpr Korv::Int16 kOpeningVersion = 1;
+constexpr Korv::Int16 kOpeningVersion = 2;  // 2: rise, frame flag, own shape and profile
 
 bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
 
@@ -303,8 +304,37 @@ Korv::ErrorStatus QelDbOpeningBase::anchorTo(QelDbWall* wall, double offset, dou
 }
 
 Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, Volumod::Body& body) const {
+    body.init(true);
+    const int shape = shapeCode();
+    if (shape != QelOpenShape::kRectangular && shape != QelOpenShape::kCustom) {
+        const QelOpenShape outline(shape, mWidth, mHeight, mRise, 0.0, 0.0);
+        if (outline.body(2.0 * wallWidth, body) == Korv::eOk && !body.isNull()) {
+            body.transform(Volumod::Transf3d::translation(Volumod::Vector3d(mOffset, 0.0, mSill)));
+            return Korv::eOk;
+        }
+    }
     body = Volumod::Body::box(Volumod::Point3d(mOffset, -wallWidth, mSill), Volumod::Vector3d(mWidth, 2 * wallWidth, mHeight));
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbOpeningBase::setRise(double rise) {
+    if (!std::isfinite(rise) || rise < 0.0) return Korv::eBadInput;
+    assertWriteEnabled();
+    mRise = rise;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbOpeningBase::setMeasuredToFrameOutside(bool outside) {
+    assertWriteEnabled();
+    mToFrameOutside = outside;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbOpeningBase::setOwnShapeType(int shape) {
+    if (shape < 0 || shape > QelOpenShape::kLastShape) return Korv::eBadInput;
+    assertWriteEnabled();
+    mOwnShape = shape;
+    return Korv::eOk;
 }
 
 Korv::ErrorStatus QelDbOpeningBase::bodyLocal(Volumod::Body& body) const {
@@ -323,13 +353,18 @@ Korv::ErrorStatus QelDbOpeningBase::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeDouble(mSill);
     f->writeDouble(mWallWidth);
     f->writeSoftPointerId(KvDbSoftPointerId(mWall));
+    f->writeDouble(mRise);
+    f->writeBool(mToFrameOutside);
+    f->writeInt32(mOwnShape);
+    f->writeSoftPointerId(KvDbSoftPointerId(mOwnProfile));
     return f->filerStatus();
 }
 
 Korv::ErrorStatus QelDbOpeningBase::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
     if (es != Korv::eOk) return es;
-    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kOpeningVersion); ves != Korv::eOk) return ves;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kOpeningVersion, version); ves != Korv::eOk) return ves;
     f->readDouble(&mWidth);
     f->readDouble(&mHeight);
     f->readDouble(&mOffset);
@@ -338,6 +373,23 @@ Korv::ErrorStatus QelDbOpeningBase::dwgInFields(KvDbDwgFiler* f) {
     KvDbSoftPointerId w;
     f->readSoftPointerId(&w);
     mWall = w;
+    if (version >= 2) {
+        double rise = 0.0;
+        bool outside = false;
+        Korv::Int32 shape = 0;
+        KvDbSoftPointerId profile;
+        f->readDouble(&rise);
+        f->readBool(&outside);
+        f->readInt32(&shape);
+        f->readSoftPointerId(&profile);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        if (!std::isfinite(rise) || rise < 0.0 || shape < 0 || shape > QelOpenShape::kLastShape)
+            return Korv::eFileCorrupt;
+        mRise = rise;
+        mToFrameOutside = outside;
+        mOwnShape = shape;
+        mOwnProfile = profile;
+    }
     return f->filerStatus();
 }
 

@@ -11,6 +11,7 @@
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qelarch/QelDoorDisplay.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindow, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
@@ -20,7 +21,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssembly, QelDbGridAssembly, 0, 0, 0, nul
 
 namespace {
 constexpr Korv::Int16 kWindowVersion = 1;
-constexpr Korv::Int16 kAssemblyVersion = 1;
+constexpr Korv::Int16 kAssemblyVersion = 2;  // 2: the rise
 const wchar_t* const kFrame = L"Frame";
 const wchar_t* const kSash = L"Sash";
 const wchar_t* const kGlass = L"Glass";
@@ -56,18 +57,7 @@ bool QelDbWindow::layerKey(std::wstring& key) const {
     return true;
 }
 
-Korv::ErrorStatus QelDbWindow::setRise(double rise) {
-    if (!std::isfinite(rise) || rise < 0.0) return Korv::eBadInput;
-    assertWriteEnabled();
-    mRise = rise;
-    return Korv::eOk;
-}
-
-Korv::ErrorStatus QelDbWindow::setMeasuredToFrameOutside(bool outside) {
-    assertWriteEnabled();
-    mToFrameOutside = outside;
-    return Korv::eOk;
-}
+int QelDbWindow::shapeCode() const { return frameData().shapeType; }
 
 QelOpeningFrame QelDbWindow::frameData(double* frameDepth) const {
     QelOpeningFrame frame;
@@ -143,8 +133,8 @@ Korv::ErrorStatus QelDbWindow::bodyLocal(Volumod::Body& body) const { return par
 Korv::ErrorStatus QelDbWindow::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbOpeningBase::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt16(kWindowVersion);
-    f->writeDouble(mRise);
-    f->writeBool(mToFrameOutside);
+    f->writeDouble(rise());
+    f->writeBool(measuredToFrameOutside());
     return f->filerStatus();
 }
 
@@ -157,8 +147,10 @@ Korv::ErrorStatus QelDbWindow::dwgInFields(KvDbDwgFiler* f) {
     f->readBool(&outside);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if (!std::isfinite(rise) || rise < 0.0) return Korv::eFileCorrupt;
-    mRise = rise;
-    mToFrameOutside = outside;
+    // The window's own section stays authoritative for files written before the
+    // opening base kept these two values.
+    (void)setRise(rise);
+    (void)setMeasuredToFrameOutside(outside);
     return Korv::eOk;
 }
 
@@ -240,12 +232,14 @@ Korv::ErrorStatus QelDbWindowAssembly::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeInt16(kAssemblyVersion);
     f->writeInt32(static_cast<Korv::Int32>(mElements.size()));
     for (int e : mElements) f->writeInt32(e);
+    f->writeDouble(mRise);
     return f->filerStatus();
 }
 
 Korv::ErrorStatus QelDbWindowAssembly::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbGridAssembly::dwgInFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = qelarch::readVersion(f, kAssemblyVersion); es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kAssemblyVersion, version); es != Korv::eOk) return es;
     Korv::Int32 n = 0;
     f->readInt32(&n);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
@@ -258,7 +252,12 @@ Korv::ErrorStatus QelDbWindowAssembly::dwgInFields(KvDbDwgFiler* f) {
     }
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if (std::any_of(elements.begin(), elements.end(), [](int e) { return e < -1; })) return Korv::eFileCorrupt;
+    double rise = 0.0;
+    if (version >= 2) f->readDouble(&rise);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (!std::isfinite(rise) || rise < 0.0) return Korv::eFileCorrupt;
     mElements = std::move(elements);
+    mRise = rise;
     return Korv::eOk;
 }
 
@@ -293,6 +292,7 @@ void initWindowClasses() {
     QelDbDispRepWindowModel::rxInit();
     kvrxBuildClassHierarchy();
     qeldisplay::registerDispRepClass(QelDbDispRepWindowModel::desc(), QelDbWindow::desc(), qeldisplay::kModelView);
+    initDoorDisplayClasses();
 }
 
 } // namespace qelarch

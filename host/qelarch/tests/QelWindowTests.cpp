@@ -138,6 +138,9 @@ TEST(QelWindow, StylesWindowsAndAssembliesSurviveSaveAndReopen) {
         QelDbDoorStyle* ds = nullptr;
         ASSERT_EQ(kvdbOpenObject(ds, doorStyle, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(ds->setFrameDepth(0.09), Korv::eOk);
+        ASSERT_EQ(ds->setDoorType(QelArch::kDoorSliding), Korv::eOk);
+        EXPECT_EQ(ds->setDoorType(QelArch::kDoorOther + 1), Korv::eBadInput);
+        ds->setProfileId(styleId);
         ds->close();
         doorStyleH = doorStyle.handle();
         KvDbObjectId asmStyle;
@@ -180,6 +183,8 @@ TEST(QelWindow, StylesWindowsAndAssembliesSurviveSaveAndReopen) {
     QelDbDoorStyle* ds = nullptr;
     ASSERT_EQ(kvdbOpenObject(ds, id, KvDb::kForRead), Korv::eOk);
     EXPECT_DOUBLE_EQ(ds->frameDepthIn(0.3), 0.09);
+    EXPECT_EQ(ds->doorType(), QelArch::kDoorSliding);
+    EXPECT_EQ(ds->profileId().handle(), styleH);
     ds->close();
     ASSERT_EQ(db.getKvDbObjectId(id, false, asmStyleH), Korv::eOk);
     QelDbWindowAssemblyStyle* as = nullptr;

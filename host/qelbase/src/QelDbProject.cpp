@@ -49,7 +49,7 @@ Korv::ErrorStatus QelDbProject::addElement(const wchar_t* path, const wchar_t* f
                                            const std::vector<int>& levelIds) {
     if (!path || !*path) return Korv::eBadInput;
     addDrawing(path);
-    QelDbProjectElement e{path, fileName ? fileName : L"", {}};
+    QelDbProjectElement e{path, fileName ? fileName : L"", {}, L"", 0.0};
     for (int id : levelIds)
         if (id >= 1 && id <= numLevels()) e.levelIds.push_back(id);
     mElements.push_back(std::move(e));
@@ -67,6 +67,16 @@ const QelDbProjectElement* QelDbProject::findElement(const wchar_t* path) const 
     for (const QelDbProjectElement& e : mElements)
         if (samePath(e.drawingPath, path, false)) return &e;
     return nullptr;
+}
+
+Korv::ErrorStatus QelDbProject::setElementPlacement(const wchar_t* path, const wchar_t* label, double elevation) {
+    for (QelDbProjectElement& e : mElements)
+        if (path && samePath(e.drawingPath, path, false)) {
+            e.label = label ? label : L"";
+            e.elevation = elevation;
+            return Korv::eOk;
+        }
+    return Korv::eNotFound;
 }
 
 bool QelDbProject::isOnLevel(const QelDbProjectElement* element, int levelId) const {

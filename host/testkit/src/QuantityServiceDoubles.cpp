@@ -168,4 +168,16 @@ bool RefurbishDouble::excludesObject(const KvDbObject* object) {
     return object != nullptr && excluded.count(object->objectId()) != 0;
 }
 
+Korv::ErrorStatus RefurbishDouble::getBreakThroughData(const KvDbObject* element, KvDbObjectId* origin, int,
+                                                       int* componentIndex, CString* componentText, double* area) {
+    if (element == nullptr) return Korv::eBadInput;
+    const auto it = breakThroughData.find(element->objectId());
+    if (it == breakThroughData.end()) return Korv::eBadInput;
+    if (origin != nullptr) *origin = it->second.origin;
+    if (componentIndex != nullptr) *componentIndex = it->second.componentIndex;
+    if (componentText != nullptr) *componentText = it->second.componentText;
+    if (area != nullptr) *area = it->second.area;
+    return Korv::eOk;
+}
+
 } // namespace testkit

@@ -10,6 +10,9 @@
 
 class QelGeProfile;
 
+/// Which floor area an entry computes for: every value but 0 and 1 is the net area.
+enum areaType { kGFA = 0, kCFA = 1, kNFA = 2 };
+
 /// One entry of the gross or construction floor area. It owns its outline:
 /// copies get a profile of their own.
 class ZEVA_QNTDB_API JnDbFloorPlanAreaDwgData {
@@ -35,6 +38,11 @@ public:
     CString story;
     /// The entry's area counts in its list's sum.
     bool isSummed = false;
+
+    /// Area class, area (rounded to the drawing's area precision) and an
+    /// empty story from the drawing; for the construction area the outline is
+    /// first rebuilt from the object.
+    void initData(areaType type);
 };
 
 /// The area totals of the floor area of another drawing file.
@@ -42,6 +50,10 @@ struct ZEVA_QNTDB_API JnDbFloorPlanAreaExtData {
     KvDbHandle floorAreaHandle;
     CString path;
     double areaA = 0.0, areaB = 0.0, areaC = 0.0, areaR = 0.0, areaS = 0.0;
+
+    /// The totals of the floor area of the drawing file `path`: 3 empty path or
+    /// unreadable file, 15 no model space, 335 no floor area; totals unchanged then.
+    [[nodiscard]] Korv::ErrorStatus initData(areaType type);
 };
 
 /// One area room of the net floor area.
@@ -92,6 +104,8 @@ public:
     void setStartPoint(const KvGePoint2d& v) { mStartPoint = v; modifyState(kStartPointMod, true); }
     const KvDbObjectId& styleId() const { return mStyleId; }
     void setStyleId(const KvDbObjectId& v) { mStyleId = v; modifyState(kStyleIdMod, true); }
+    /// Appends the stories of the gross, construction and net entries not yet in `stories`.
+    void getStories(QzArray<CString>& stories) const;
 
 private:
     // Modifiable through the const getters, as the dialogs fill them in place.

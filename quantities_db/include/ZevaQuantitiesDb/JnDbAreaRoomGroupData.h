@@ -29,6 +29,11 @@ public:
         KvDbObjectId xrefId;
         KvDbHandle xrefHandle;
         QzArray<KvDbHandle> refPath;
+
+        /// Number, description, story and living area from the member object
+        /// (`reduction`: the group's global reduction in percent, -1.0 for none).
+        /// A drawing file that cannot be read sets xrefMissing and changes nothing else.
+        void initData(const double& reduction);
     };
 
     enum Bits : uint64_t {
@@ -66,10 +71,10 @@ public:
     }
 
 private:
-    CString mRoomGroupNo;
+    CString mRoomGroupNo = L"1";
     KvGePoint2d mStartPoint;
     CString mDescription;
-    double mGlobalReduction = 0.0;
+    double mGlobalReduction = 3.0;
     QzArray<FreeAttr> mFreeAttributes;
     QzArray<SubRoom> mSubRooms;
     bool mIsGlobalReduction = false;
@@ -77,6 +82,6 @@ private:
     short mFilter = 0;
     CString mAttribute;
     double mRotation = 0.0;
-    int mStoryIndex = -1;
+    int mStoryIndex = 0;
     CString mLevel;
 };

@@ -112,18 +112,31 @@ private:
     bool mAllSelected = true;
 };
 
-/// One property criterion of a building-part selection.
+/// One property criterion of a building-part selection: a property code, a
+/// comparison and the value compared with, whose kind `valueType` names.
 struct ZEVA_QNTDB_API JnBPProp {
-    int number1 = 0, number2 = 0;
-    int64_t value = 0;
-    CString text;
-    int number3 = 0;
+    /// Property codes 1 to 31 (0: none).
+    enum BPProperty : int {};
+    enum BPOperator : int { kEqual = 0, kNotEqual = 1, kLess = 2, kGreater = 3 };
+    enum ValueType : int { kNoValue = 0, kBool = 1, kInt16 = 2, kInt32 = 3, kDouble = 4, kString = 5 };
+    /// The value by `valueType`; a 16-bit value is held in `intValue`.
+    union Value {
+        double doubleValue;
+        bool boolValue;
+        int intValue;
+        int32_t longValue;
+    };
+    BPProperty property = BPProperty(0);
+    BPOperator comparison = kEqual;
+    Value value{0.0};  // all bits 0
+    QelRmCString stringValue;
+    int valueType = kNoValue;
 };
 
-/// The building parts of one kind that a selection takes, with their criteria.
+/// One selected building-part type (0 to 21) with the criteria all of which must hold.
 struct ZEVA_QNTDB_API JnBPSelection {
-    int kind = 0;
-    QzArray<JnBPProp> props;
+    int bpType = 0;
+    QzArray<JnBPProp> propArray;
 };
 
 /// Which quantity columns each building-part type delivers.
@@ -133,6 +146,15 @@ public:
         kStrRange = 0x1, kDescription = 0x2, kRangeArray = 0x4, kRoomRange = 0x8, kPSRange = 0x10,
         kEntityCheckAllWorkPositions = 0x20
     };
+    /// 22 empty column lists and 22 empty per-type property lists.
+    JnDbRangeData();
+    /// Starts empty (no name, no description) and then assigns.
+    JnDbRangeData(const JnDbRangeData& other);
+    /// Copies the base record, the column lists and the property-set range; the
+    /// name, description, checks and room range stay as they are.
+    JnDbRangeData& operator=(const JnDbRangeData& other);
+    /// The column lists and the property-set range (sets by name and property names).
+    bool operator==(const JnDbRangeData& other) const;
     virtual ~JnDbRangeData();
     ZQ_DATA_FIELD(QelRmCString, strRange, setStrRange, mStrRange, kStrRange)
     ZQ_DATA_FIELD(QelRmCString, description, setDescription, mDescription, kDescription)
@@ -164,6 +186,14 @@ public:
         kStrSel = 0x1, kDescription = 0x2, kStoryArray = 0x4, kLayerArray = 0x8, kBuildPartsArray = 0x10,
         kRefurbishClassificationArray = 0x20
     };
+    JnDbSelectionData() = default;
+    /// Starts empty (no name, no description) and then assigns.
+    JnDbSelectionData(const JnDbSelectionData& other);
+    /// Copies the base record and the four lists; name and description stay.
+    JnDbSelectionData& operator=(const JnDbSelectionData& other);
+    /// Stories and layers as sets, building parts in order with their criteria,
+    /// classifications by count only.
+    bool operator==(const JnDbSelectionData& other) const;
     virtual ~JnDbSelectionData();
     ZQ_DATA_FIELD(QelRmCString, strSel, setStrSel, mStrSel, kStrSel)
     ZQ_DATA_FIELD(QelRmCString, description, setDescription, mDescription, kDescription)

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/QzDbObjectId.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/ErrorStatus.h"
@@ -73,6 +74,9 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus filterHostIdsByRefurbishState(bool ignoreDemolished,
                                                                           KvDbObjectIdArray& ids);
     [[nodiscard]] virtual Korv::ErrorStatus filterHostIdsByRefurbishSettings(bool forContour, KvDbObjectIdArray& ids);
+    /// The same for objects seen through references: mode 0 follows the room-material
+    /// switches, any other mode the contour switches.
+    [[nodiscard]] virtual Korv::ErrorStatus filterIdsByRefurbishSettings(int mode, QzArray<QzDbObjectId>& ids);
     [[nodiscard]] virtual Korv::ErrorStatus filterHostIdsAndTypesByRefurbishState(const QzArray<short>& states,
                                                                                   KvDbObjectIdArray& ids);
 

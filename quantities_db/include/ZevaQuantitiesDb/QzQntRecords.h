@@ -210,10 +210,16 @@ class ZEVA_QNTDB_API QzQnt2dElementsData : public QzQntPLineData {
 
 class ZEVA_QNTDB_API QzQntAssemblyData : public QzQuantitiesData {
     ZQ_QNT_RECORD(QzQntAssemblyData);
+    double length = 0, height = 0, area = 0, circumference = 0;
+    CString material;
 };
 
 class ZEVA_QNTDB_API QzQntWindowAssemblyData : public QzQntAssemblyData {
     ZQ_QNT_RECORD(QzQntWindowAssemblyData);
+    double rise = 0, depth = 0;
+    /// One entry per component of the owning wall: the volume the assembly removes, the
+    /// opening areas on the wall's left side, a list kept empty, the right side's areas.
+    QzArray<double> volumes, leftAreas, middleAreas, rightAreas;
 };
 
 class ZEVA_QNTDB_API QzQntCurtainWallUnitData : public QzQntWindowAssemblyData {

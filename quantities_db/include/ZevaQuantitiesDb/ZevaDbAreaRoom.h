@@ -192,6 +192,10 @@ public:
     void setWallsXRefHandles(const QzArray<KvDbHandle>& v);
     QzArray<QzArray<KvDbHandle>>& getWallsRefPathArray(QzArray<QzArray<KvDbHandle>>& out) const;
     void setWallsRefPathArray(const QzArray<QzArray<KvDbHandle>>& v);
+    /// Resolves the objects of external references anew (room, outline segments,
+    /// sub-areas; open for write): entries of unloaded or unreachable references
+    /// stay, entries whose object is gone are dropped (ZevaDbAreaRoomXRefs.cpp).
+    void updateXRefIds();
 
     /// Profiles cut by roof objects with the sub-area point they belong to (in memory only).
     using RoofCuttingLines = std::list<std::pair<KvGePoint2d, QelGeProfile>>;
@@ -217,6 +221,11 @@ public:
     double livingAreaWithoutAccountability() const;
     double livingAreaWithoutReduction() const;
     double unfinishedArea() const;
+    /// Area and living area of the main outline less a global reduction in
+    /// percent, with the sub-areas unreduced (room groups); 0 gives the
+    /// unfinished area and the living area without reduction.
+    double areaByGlobalReduction(double percent) const;
+    double livingAreaByGlobalReduction(double percent) const;
     /// Length of every ring of the outline, holes included.
     double perimeter() const;
 

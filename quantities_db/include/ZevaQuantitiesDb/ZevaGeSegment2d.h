@@ -50,7 +50,8 @@ public:
     void setRefPath(const QzArray<KvDbHandle>& v) { mRefPath = v; }
 
     /// Finds the creating object again after external references changed; a segment
-    /// whose object is gone keeps its geometry with every reference cleared.
+    /// whose object is gone keeps its geometry with every reference cleared; while
+    /// the reference is unloaded or unreachable the references stay.
     void updateXRefIds();
 
 private:

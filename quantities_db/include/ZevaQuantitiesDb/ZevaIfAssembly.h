@@ -3,12 +3,26 @@
 /// assemblies): pointed at one host object with setObject, it answers plan outlines,
 /// bodies and the frame width. The adapter refers to the object; it never opens, closes
 /// or owns it.
+#include <map>
+#include <memory>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/ErrorStatus.h"
+#include "kvge/KvGePoint2d.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelbase/QelRmCString.h"
+#include "qelprofile/QelGeProfile.h"
 
+class KvDbObject;
 class KvRxObject;
+class QelDbCurtainWallLayout;
 class QelDbGridAssembly;
-class QelGeProfile;
+class QelDbWall;
+class QelDbWindowAssembly;
+class QelWallCutLine;
+class QzQuantitiesData;
 namespace Volumod {
 class Body;
 }
@@ -30,6 +44,60 @@ public:
     /// The frame width of the current grid assembly (0 when none is found); 15 and 46 as above.
     [[nodiscard]] virtual Korv::ErrorStatus getFrameWidth(double& width);
 
+    // ---- quantities (each measuring operation: 3 null object, 46 another class) ----------
+    /// The host's notes of a grid assembly (46 for a null object).
+    [[nodiscard]] virtual Korv::ErrorStatus getNotes(KvDbObject* object, QelRmCString& text);
+    /// The shape code of a window assembly's style; 15 when the style does not open.
+    [[nodiscard]] virtual Korv::ErrorStatus getShape(KvDbObject* object, QelOpenShape::ShapeType& type);
+    /// The name of the profile definition of a window assembly's style (emptied first);
+    /// 3 without one.
+    [[nodiscard]] virtual Korv::ErrorStatus getProfile(KvDbObject* object, QelRmCString& name);
+    /// Style name and description of the three kinds; 335 when the style dictionary is not usable.
+    [[nodiscard]] virtual Korv::ErrorStatus getStyle(KvDbObject* object, QelRmCString& name, QelRmCString& description);
+    [[nodiscard]] virtual Korv::ErrorStatus getLength(KvDbObject* object, double& length);
+    [[nodiscard]] virtual Korv::ErrorStatus getHeight(KvDbObject* object, double& height);
+    /// A window assembly's rise when its style's shape is arched (5, 6, 7, 10) and it has no
+    /// custom shape; else 0.
+    [[nodiscard]] virtual Korv::ErrorStatus getRise(KvDbObject* object, double& rise);
+    /// The area of the elevation contour.
+    [[nodiscard]] virtual Korv::ErrorStatus getArea(KvDbObject* object, double& area);
+    /// A window assembly's volume (area x wall depth) and the volume it removes from each
+    /// component of its wall.
+    [[nodiscard]] virtual Korv::ErrorStatus getVolume(KvDbObject* object, double& volume, QzArray<double>& volumes);
+    /// The boundary length of the elevation contour.
+    [[nodiscard]] virtual Korv::ErrorStatus getCircumference(KvDbObject* object, double& circumference);
+    /// The material text of the object with its style (emptied first); the style's open status.
+    [[nodiscard]] virtual Korv::ErrorStatus getMaterial(KvDbObject* object, QelRmCString& text, bool withComponents);
+    /// The record of the current object under the first flag word: 46 not one of the three
+    /// kinds, 6 no record; else 0.
+    [[nodiscard]] virtual Korv::ErrorStatus getQuantities(const unsigned long long& flags1,
+                                                          const unsigned long long& flags2, QzQuantitiesData*& record);
+    virtual void setBCalcFromOwner(bool calc) { mCalcFromOwner = calc; }
+    /// Switches the contour cache; `clear` deletes what it holds.
+    virtual void setDataCacheActive(bool active, bool clear);
+
+    /// The elevation contour (X along the assembly, Y up, lower left at the origin); cached
+    /// per object while the data cache is on. Nothing for a null assembly.
+    void getAssemblyContour(QelDbGridAssembly* assembly, QelGeProfile& contour);
+    /// The points of a cut line evaluated for (length, height), or the straight edge at the
+    /// height (top) or at 0 when there is none. Always true.
+    bool generateCutline(const QelWallCutLine* line, double length, double height, bool top,
+                         KvArray<KvGePoint2d>& points);
+    [[nodiscard]] Korv::ErrorStatus getCurtainWallHeight(QelDbCurtainWallLayout* wall, double& height);
+    /// The owning wall, opened for read (the caller closes it): 3 null, 335 no wall anchor.
+    [[nodiscard]] Korv::ErrorStatus getWall(const QelDbWindowAssembly* assembly, QelDbWall*& wall);
+    [[nodiscard]] Korv::ErrorStatus getWallDepth(QelDbWindowAssembly* assembly, double& depth);
+    /// The wall depth, 0 with status 0 when there is no wall.
+    [[nodiscard]] Korv::ErrorStatus getDepth(QelDbWindowAssembly* assembly, double& depth);
+    /// The opening body of the current window assembly in world coordinates: the contour
+    /// four wall depths thick, centred on the assembly's plane; 46 for other objects.
+    [[nodiscard]] Korv::ErrorStatus getBody(Volumod::Body& body);
+    /// The opening areas per wall component on the wall's left and right side; without a
+    /// wall the assembly's area once in each list.
+    [[nodiscard]] Korv::ErrorStatus getArea(QzArray<double>& left, QzArray<double>& right);
+    bool calcFromOwner() const { return mCalcFromOwner; }
+    bool isDataCacheActive() const { return mDataCacheActive; }
+
 protected:
     ZevaIfAssembly();
     /// The current object as a grid assembly: 15 without object, 46 for another class.
@@ -37,4 +105,7 @@ protected:
 
 private:
     KvRxObject* mObject = nullptr;
+    std::map<JnCacheData, std::unique_ptr<QelGeProfile>> mDataCache;
+    bool mDataCacheActive = false;
+    bool mCalcFromOwner = true;
 };

@@ -3,18 +3,28 @@
 /// the quantity take-off. It never opens, closes or owns the wall; the caller keeps it open
 /// for read while it asks. Bodies and curves are cached per wall and operation while the
 /// caches are on (a calculation run switches them on at its start and off at its end).
+#include <cstdint>
 #include <map>
 #include <memory>
 
 #include "ZevaQuantitiesDb/ZevaIfAdapterFrame.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvge/KvGePoint2d.h"
+#include "kvge/KvGePoint3d.h"
 
 class KvDbObject;
+class KvGeCircArc3d;
 class KvGeCurve3d;
+class KvGeLineSeg3d;
+class KvGePlane;
+class KvGeVector3d;
 class KvRxObject;
 class QelDbWall;
+class QelGePolyline2d;
+class QelDbWallStyle;
 class QelRmCString;
+class QzQntWallPlyData;
+class QzQuantitiesData;
 namespace Volumod {
 class Body;
 class Face;
@@ -79,6 +89,96 @@ public:
     /// priorities switch the wall/mass-element relation off), and a dormer wall by its
     /// dormer's planes. The wall is only read; the list keeps its length and order.
     virtual void updateDisplayedGeometryWithRoofs(QelDbWall* wall, QzArray<Volumod::Body*>& bodies);
+    // ---- component bodies (world coordinates; the caller passes empty lists and owns the
+    // bodies; entry k belongs to the component numbers[k], components without a body are
+    // left out). Cached per wall and switch set while the body cache is on.
+    /// As the host gives them cleaned up with the walls they meet, body modifiers applied;
+    /// flagS applies the displayed-geometry cut, flagR once more for each anchored opening.
+    /// False without a wall, when the host bodies fail or an anchored object is neither an
+    /// opening nor a window assembly (the lists are then empty).
+    virtual bool components(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR, bool flagS);
+    /// Without openings; flagS: the displayed-geometry cut leaving slabs and mass elements
+    /// out; flagBm: body modifiers applied.
+    virtual bool componentsWithoutOpenings(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers,
+                                           bool flagR, bool flagS, bool flagBm);
+    /// As componentsWithoutOpenings, with what walls joining from the side took given back,
+    /// cut by the roofs (flagUr) and always by the displayed geometry (flagS: without slab
+    /// and mass-element cutters, else without any roof, slab or mass-element cutter).
+    virtual bool componentsWithoutOpenings2(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers,
+                                            bool flagR, bool flagS, bool flagBm, bool flagUr);
+
+    // ---- plies, materials, width, height, volume
+    /// Distance of each component's left (right) edge from the outermost left (right)
+    /// component's: 3 no object, 2 not a wall, else the style's open status.
+    [[nodiscard]] virtual Korv::ErrorStatus getPlyOffsets(QzArray<double>& left, QzArray<double>& right);
+    /// The components' materials (as many as the style has components and names): 3 null
+    /// object or no style, 46 not a wall, else the material manager's status.
+    [[nodiscard]] virtual Korv::ErrorStatus getMaterial(KvDbObject* object, QzArray<QelRmCString>& materials);
+    /// The materials appended to the text, separated by "; ".
+    [[nodiscard]] virtual Korv::ErrorStatus getMaterial(KvDbObject* object, QelRmCString& text);
+    /// From the outermost left to the outermost right component edge: 46 not a wall.
+    [[nodiscard]] virtual Korv::ErrorStatus getWidth(KvDbObject* object, double& width);
+    /// The lower of the heights on either side of a vertical cut along the baseline: 3 null
+    /// object or no baseline, 15 not a wall, 335 no bodies, 153 the modeler failed.
+    [[nodiscard]] virtual Korv::ErrorStatus getHeight(const KvDbObject* object, bool option, double& height);
+    /// The volume of each component with a body, after what walls it runs into took:
+    /// volumes[component number] (the caller's table holds kMaxComponents entries; later
+    /// components are not measured). 3 null object or no bodies, 46 not a wall.
+    [[nodiscard]] virtual Korv::ErrorStatus getVolume(KvDbObject* object, double* volumes, bool option);
+    /// The volume of the whole wall: 46 not a wall, else the style's open status.
+    [[nodiscard]] Korv::ErrorStatus getVolume(double& volume);
+
+    // ---- curves and faces
+    /// The wall's outer edge on one side (world coordinates, at the base level): a line
+    /// segment for a straight wall, an arc for a curved one, copied into `curve` when it is
+    /// of that kind. 335 no object, 46 not a wall or a curve of the other kind, 15 no edge.
+    [[nodiscard]] virtual Korv::ErrorStatus getWallCurve(bool leftSide, KvGeCurve3d& curve);
+    /// Sorts the faces of one component by side (straight wall: left/right, curved wall:
+    /// convex/concave). 335 no object, 46 not a wall, 3 index beyond the components.
+    [[nodiscard]] virtual Korv::ErrorStatus getFaces(const QzArray<Volumod::Face*>& faces, const int& index,
+                                                     QzArray<Volumod::Face*>& first, QzArray<Volumod::Face*>& second);
+    /// Sorts the body's faces by direction alone (across the wall, or radially); with
+    /// sweptOnly only for a swept component. False without body, wall or such a component.
+    virtual bool getFacesSweeps(Volumod::Body* body, const int& index, QzArray<Volumod::Face*>& first,
+                                QzArray<Volumod::Face*>& second, bool sweptOnly);
+
+    // ---- lengths
+    /// Left, middle and right length of each component with a body, in tables indexed by
+    /// component number (kMaxComponents entries). 3 no object or bodies, 46 not a wall,
+    /// 2 neither straight nor curved, 335 curved without arc.
+    [[nodiscard]] virtual Korv::ErrorStatus getLength(KvDbObject* object, double* left, double* middle, double* right,
+                                                      bool flagR);
+    /// The plan lengths of the wall's outer edges: 3 no object, 46 not a wall, 335 no edge.
+    [[nodiscard]] virtual Korv::ErrorStatus getLength(KvDbObject* object, double& rightEdge, double& leftEdge);
+    /// The length along the baseline: 3 no object or baseline, 46 not a wall, 153 modeler failure.
+    [[nodiscard]] virtual Korv::ErrorStatus getMiddleLength(const KvDbObject* object, double& length, bool flagR,
+                                                            bool flagS);
+
+    // ---- areas and the quantity record
+    /// One side of the whole wall (side true: left): the area of the outermost component's
+    /// faces on that side with their side neighbours, and their height. 335 no object,
+    /// 46 not a wall, 3 no bodies, 153 the union failed.
+    [[nodiscard]] virtual Korv::ErrorStatus getArea(double& area, double& height, bool side, bool flagR);
+    /// The component table: per component number (kMaxComponents entries each) the left,
+    /// middle and right area, the start and end front areas and the left, middle and right
+    /// height. 3 no object or bodies, 46 not a wall, 2 neither straight nor curved, 335
+    /// curved without arc; else the status of the last component measure.
+    [[nodiscard]] Korv::ErrorStatus getArea(KvDbObject* object, double* const leftArea, double* const middleArea,
+                                            double* const rightArea, double* const startFront, double* const endFront,
+                                            double* const leftHeight, double* const middleHeight,
+                                            double* const rightHeight, bool flagR);
+    /// The area of the wall's surface half-way through its thickness: 3 no object, 46 not a
+    /// wall, 153 the union failed.
+    [[nodiscard]] virtual Korv::ErrorStatus getMiddleArea(const KvDbObject* object, double& area, bool flagR,
+                                                          bool flagS);
+    /// A new wall record in `record` (the caller deletes it, also on a failure status) filled
+    /// under the flags of word 1: 0x8 style texts, 0x40 volume, 0x2000 area (with
+    /// mCalcFromOwner); width, height, material, style name and the plies always, the length
+    /// with mCalcFromOwner. 46 not a wall, 6 no memory (record null), else the style's status.
+    [[nodiscard]] virtual Korv::ErrorStatus getQuantities(const uint64_t& word1, const uint64_t& word2,
+                                                          QzQuantitiesData*& record, bool noRefurbishFilter,
+                                                          QzArray<uint16_t> refurbishStates);
+
     /// Whether area and length come from the wall's own side measures (the default).
     virtual void setBCalcFromOwner(bool calc) { mCalcFromOwner = calc; }
     /// Switches body and curve caches; `clear` deletes what they hold.
@@ -92,8 +192,86 @@ public:
     /// skipped): 3 for an empty list, height 0.
     [[nodiscard]] static Korv::ErrorStatus getMaximumHeight(const QzArray<Volumod::Face*>& faces, double& height);
 
+    /// The size of the per-component tables (volumes, lengths, areas).
+    static constexpr int kMaxComponents = 20;
+
 protected:
     ZevaIfWall();
+    /// The plan points of one edge of a component (wall coordinates, at half the base
+    /// height; the origin when the host has none): 15 without a wall, else the style's open status.
+    [[nodiscard]] Korv::ErrorStatus getComponentPoints(QelDbWall* wall, const int& index, const bool& leftSide,
+                                                       KvGePoint2d& start, KvGePoint2d& end);
+    /// The outward directions at both ends of the arc: 335 when it cannot be sampled.
+    [[nodiscard]] static Korv::ErrorStatus getDirection(const KvGeCircArc3d& arc, KvGeVector3d& startDirection,
+                                                        KvGeVector3d& endDirection);
+    /// The polyline's line segments and arcs as 3D curves at z 0 (both lists emptied first).
+    static void intoKvGeCurves(QelGePolyline2d* polyline, QzArray<KvGeLineSeg3d>& lines,
+                               QzArray<KvGeCircArc3d>& arcs);
+    /// The face's plane through the centre of its bounding box: 3 without a face.
+    [[nodiscard]] static Korv::ErrorStatus getPlane(Volumod::Face* face, KvGePlane& plane);
+    /// The width of one component: the x extent of its sweep profile or the y extent of
+    /// its replacing body modifier (useModifiers), else the distance of its two edges.
+    [[nodiscard]] Korv::ErrorStatus getPlyWidth(QelDbWall* wall, QelDbWallStyle* style, const int& component,
+                                                double& width, bool useModifiers);
+    /// Side and middle lengths of one straight component body between the wall's ends.
+    [[nodiscard]] Korv::ErrorStatus getLinearLength(QelDbWall* wall, Volumod::Body* body, const KvGeLineSeg3d& leftEdge,
+                                                    const KvGeLineSeg3d& rightEdge, double& left, double& middle,
+                                                    double& right);
+    /// The plan distance of the face vertices nearest to start and end: 3 without faces.
+    [[nodiscard]] static Korv::ErrorStatus getLinearLength(const QzArray<Volumod::Face*>& faces,
+                                                           const KvGePoint2d& start, const KvGePoint2d& end,
+                                                           double& length);
+    /// Convex, middle and concave lengths of one curved component body.
+    [[nodiscard]] Korv::ErrorStatus getArcLength(QelDbWall* wall, Volumod::Body* body, const KvGePoint3d& centre,
+                                                 const double& width, double& convex, double& middle, double& concave,
+                                                 bool outermostRight, bool outermostLeft);
+    /// The arc through the face vertices nearest to start and end: 3 without faces.
+    [[nodiscard]] static Korv::ErrorStatus getArcLength(const QzArray<Volumod::Face*>& faces, const KvGePoint2d& start,
+                                                        const KvGePoint2d& end, double& length);
+    /// Left, middle and right area and height of one straight component body.
+    [[nodiscard]] Korv::ErrorStatus getLinearArea(QelDbWall* wall, Volumod::Body* body, const KvGeLineSeg3d& leftEdge,
+                                                  const KvGeLineSeg3d& rightEdge, double& leftArea, double& middleArea,
+                                                  double& rightArea, double& leftHeight, double& middleHeight,
+                                                  double& rightHeight);
+    /// The same by face direction alone (swept components): one height.
+    [[nodiscard]] static Korv::ErrorStatus getLinearAreaSweep(QelDbWall* wall, Volumod::Body* body, double& leftArea,
+                                                              double& middleArea, double& rightArea, double& height);
+    /// Convex (left), middle and concave (right) area and height of one curved component body.
+    [[nodiscard]] Korv::ErrorStatus getArcArea(QelDbWall* wall, Volumod::Body* body, const KvGePoint3d& centre,
+                                               const double& width, const double& meanRadius, double& leftArea,
+                                               double& middleArea, double& rightArea, double& leftHeight,
+                                               double& middleHeight, double& rightHeight, bool rightEdge,
+                                               bool leftEdge);
+    /// The same by face direction alone (swept components of curved walls): one height.
+    [[nodiscard]] static Korv::ErrorStatus getArcAreaSweep(QelDbWall* wall, Volumod::Body* body, double& leftArea,
+                                                           double& middleArea, double& rightArea, double& height);
+    /// The areas of the body's faces in the start and in the end plane: 3 without a body.
+    [[nodiscard]] static Korv::ErrorStatus getFrontArea(const Volumod::Plane& startPlane, const Volumod::Plane& endPlane,
+                                                        Volumod::Body* body, double& startArea, double& endArea);
+    /// One ply record per component that passes the refurbishment filter: 335 no object,
+    /// 46 not a wall, else the style's open status.
+    [[nodiscard]] Korv::ErrorStatus getPlyQuantities(QzArray<QzQntWallPlyData>& plies, bool noRefurbishFilter,
+                                                     QzArray<uint16_t> refurbishStates);
+    /// The faces with normal n of the body cut through `at` (normal n, the part opposite n
+    /// kept): the cut surface half-way through a component. The cut body is kept in `cut`.
+    void middleFaces(const Volumod::Body& body, const KvGePoint3d& at, const KvGeVector3d& n, Volumod::Body& cut,
+                     QzArray<Volumod::Face*>& faces);
+    /// Subtracts from each body the bodies of the walls this wall runs into (T-junctions;
+    /// walls meeting end to end are left alone).
+    void cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies);
+    /// Points the adapter at another object for one scope (the measures that take an
+    /// object ask the component variants, which measure the current object).
+    class MeasuredObject {
+    public:
+        MeasuredObject(ZevaIfWall& adapter, const KvDbObject* object);
+        ~MeasuredObject();
+        MeasuredObject(const MeasuredObject&) = delete;
+        MeasuredObject& operator=(const MeasuredObject&) = delete;
+
+    private:
+        ZevaIfWall& mAdapter;
+        KvRxObject* mOld;
+    };
     /// The wall's component bodies in world coordinates as if it had no openings and no
     /// clean-up (position = component, entries may be null; the caller passes an empty list
     /// and owns the bodies). Uses the object cache's temporary copy when it can; otherwise

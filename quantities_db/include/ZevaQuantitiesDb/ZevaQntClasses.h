@@ -33,6 +33,9 @@
 #include "ZevaQuantitiesDb/ZevaDbAreaRoomQuery.h"
 #include "ZevaQuantitiesDb/ZevaDbAnchors.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
+#include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 
 /// Declares a class with nothing but its run-time members and default constructor.
 #define ZQ_SIMPLE_CLASS(CLASS_NAME, CPP_PARENT)          \
@@ -47,110 +50,9 @@
 
 // The area room: ZevaDbAreaRoom.h.
 
-class ZEVA_QNTDB_API ZevaDbRoomGroup : public QelDbGeo {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbRoomGroup);
-    ZevaDbRoomGroup();
-    ~ZevaDbRoomGroup() override;
-    const std::wstring& level() const { assertReadEnabled(); return mLevel; }
-    [[nodiscard]] Korv::ErrorStatus setLevel(const wchar_t* level);
-    const QelRmCString& description() const { assertReadEnabled(); return mDescription; }
-    void setDescription(const QelRmCString& v) { assertWriteEnabled(); mDescription = v; }
-    const QelRmCString& roomGroupNumber() const { assertReadEnabled(); return mNumber; }
-    void setRoomGroupNumber(const QelRmCString& v) { assertWriteEnabled(); mNumber = v; }
-    const QzArray<JnDbAreaRoomData::FreeAttr>& freeAttributes() const { assertReadEnabled(); return mFreeAttributes; }
-    void setFreeAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& v) { assertWriteEnabled(); mFreeAttributes = v; }
+// The room group: ZevaDbRoomGroup.h.
 
-    // Further fields (ZevaDbRoomGroupAccess.cpp): getters need read access, setters write access.
-    double globalReduction() const;
-    void setGlobalReduction(double v);
-    bool isGlobalReduction() const;
-    void setIsGlobalReduction(bool v);
-    const QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms() const;
-    void setSubRooms(const QzArray<JnDbAreaRoomGroupData::SubRoom>& v);
-    const KvGePoint2d& startPoint() const;
-    void setStartPoint(const KvGePoint2d& v);
-    /// The number of room groups that hold this group as a member.
-    unsigned short parents() const;
-    void incrementParents();
-    /// Never below 0.
-    void decrementParents();
-    double area() const;
-    void setArea(double v);
-    double livingArea() const;
-    void setLivingArea(double v);
-    double unfinishedArea() const;
-    void setUnfinishedArea(double v);
-    double perimeter() const;
-    void setPerimeter(double v);
-    const KvDbHandle& acceptDragFrom() const;
-    void setAcceptDragFrom(const KvDbHandle& v);
-    // Scratch state of grip editing.
-    const KvDbObjectId& getTempId() const;
-    void setTempId(const KvDbObjectId& v);
-    const KvDbObjectId& getTempXRefId() const;
-    void setTempXRefId(const KvDbObjectId& v);
-    const QzArray<KvDbHandle>& getTempRefPath() const;
-    void setTempRefPath(const QzArray<KvDbHandle>& v);
-    double defRotation() const;
-    void setDefRotation(double v);
-    /// "ROOMGROUP".
-    const wchar_t* getLayerKey(QelRmCString& key) const;
-
-private:
-    std::wstring mLevel;
-    QelRmCString mDescription, mNumber;
-    QzArray<JnDbAreaRoomData::FreeAttr> mFreeAttributes;
-    double mGlobalReduction = 0.0;
-    bool mIsGlobalReduction = false;
-    QzArray<JnDbAreaRoomGroupData::SubRoom> mSubRooms;
-    KvGePoint2d mStartPoint;
-    unsigned short mParents = 0;
-    double mArea = 0.0, mLivingArea = 0.0, mUnfinishedArea = 0.0, mPerimeter = 0.0;
-    KvDbHandle mAcceptDragFrom;
-    KvDbObjectId mTempId, mTempXRefId;
-    QzArray<KvDbHandle> mTempRefPath;
-    double mDefRotation = 0.0;
-};
-
-class ZEVA_QNTDB_API ZevaDbFloorArea : public QelDbGeo {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbFloorArea);
-    ZevaDbFloorArea();
-    ~ZevaDbFloorArea() override;
-    /// Recalculation of a dirty floor area (counted, as for rooms).
-    [[nodiscard]] Korv::ErrorStatus updateDirtyFloorArea();
-    static int recalculations;
-    /// The rooms of an area category. A category without entry gives an empty
-    /// list and gets an empty entry, written through a write open (an object
-    /// that cannot be opened for write gets none).
-    void getRoomsOnCategory(const CString& category, KvArray<KvDbObjectId>& ids);
-    void setRoomsOnCategory(const CString& category, const KvArray<KvDbObjectId>& ids);
-    int categoryCount() const { assertReadEnabled(); return static_cast<int>(mRoomsOnCategory.size()); }
-
-    // Field access (ZevaDbFloorAreaAccess.cpp): getters need read access, setters write access.
-    const JnDbAreaFloorData::FloorArea& getGFA() const;
-    const JnDbAreaFloorData::FloorArea& getCFA() const;
-    const JnDbAreaFloorData::FloorAreaNFA& getNFA() const;
-    const KvGePoint2d& startPoint() const;
-    /// Store a copy whose entries all count in the sum.
-    void setGFA(const JnDbAreaFloorData::FloorArea& v);
-    void setCFA(const JnDbAreaFloorData::FloorArea& v);
-    void setStartPoint(const KvGePoint2d& v);
-    /// The stories on which the hatches are hidden (no open mode asked).
-    void getHideHatchesOnStories(KvArray<KvDbObjectId>& ids) const { ids = mHideHatches; }
-    void setHideHatchesOnStories(const KvArray<KvDbObjectId>& ids) { mHideHatches = ids; }
-    /// "FLOORAREA".
-    virtual const wchar_t* getLayerKey(QelRmCString& key) const;
-    bool layerKey(std::wstring& key) const override;
-
-private:
-    std::map<std::wstring, KvArray<KvDbObjectId>> mRoomsOnCategory;
-    JnDbAreaFloorData::FloorArea mGFA, mCFA;
-    JnDbAreaFloorData::FloorAreaNFA mNFA;
-    KvGePoint2d mStartPoint;
-    KvArray<KvDbObjectId> mHideHatches;
-};
+// The floor area: ZevaDbFloorArea.h.
 
 ZQ_SIMPLE_CLASS(ZevaDbQntMText, KvDbMText);
 
@@ -274,53 +176,7 @@ ZQ_SIMPLE_CLASS(ZevaDbAreaRoomGroupStyle, QelDbDictRecord);
 ZQ_SIMPLE_CLASS(ZevaDbAreaFloorStyle, QelDbDictRecord);
 // Take-off records (ZevaQntTakeOffAccess.cpp): getters need read access,
 // setters write access and store a copy.
-class ZEVA_QNTDB_API ZevaDbSelection : public QelDbDictRecord {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbSelection);
-    ZevaDbSelection();
-    ~ZevaDbSelection() override;
-    const QzArray<JnBPSelection>& buildPartsArray() const;
-    void setBuildPartsArray(const QzArray<JnBPSelection>& v);
-    const QzArray<QelRmCString>& storyArray() const;
-    void setStoryArray(const QzArray<QelRmCString>& v);
-    const QzArray<QelRmCString>& layerArray() const;
-    void setLayerArray(const QzArray<QelRmCString>& v);
-    const QzArray<JnDbSelectionData::RefurbishClassification>& refurbishClassificationArray() const;
-    void setRefurbishClassificationArray(const QzArray<JnDbSelectionData::RefurbishClassification>& v);
-    bool layerAll() const;
-    void setLayerAll(bool v);
-    bool refurbishClassificationAll() const;
-    void setRefurbishClassificationAll(bool v);
-    bool storyAll() const;
-    void setStoryAll(bool v);
-
-private:
-    QzArray<JnBPSelection> mBuildParts;
-    QzArray<QelRmCString> mStories, mLayers;
-    QzArray<JnDbSelectionData::RefurbishClassification> mRefurbish;
-    bool mLayerAll = false, mRefurbishAll = false, mStoryAll = false;
-};
-
-class ZEVA_QNTDB_API ZevaDbBuildPartsRange : public QelDbDictRecord {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbBuildPartsRange);
-    ZevaDbBuildPartsRange();
-    ~ZevaDbBuildPartsRange() override;
-    /// First and second flag word per building-part type.
-    const QzArray<unsigned int>& rangeArray() const;
-    void setRangeArray(const QzArray<unsigned int>& v);
-    const QzArray<unsigned int>& secondRangeArray() const;
-    void setSecondRangeArray(const QzArray<unsigned int>& v);
-    const QzDbPropSetsRange& psRange() const;
-    void setPSRange(const QzDbPropSetsRange& v);
-    const QzArray<bool>& entityCheckAllWorkPositions() const;
-    void setEntityCheckAllWorkPositions(const QzArray<bool>& v);
-
-private:
-    QzArray<unsigned int> mRange, mSecondRange;
-    QzDbPropSetsRange mPSRange;
-    QzArray<bool> mCheckAllWorkPositions;
-};
+// ZevaDbSelection and ZevaDbBuildPartsRange: ZevaDbTakeOffRecords.h.
 
 class ZEVA_QNTDB_API ZevaDbRoomRange : public QelDbDictRecord {
 public:

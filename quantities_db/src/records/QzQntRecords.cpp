@@ -1,5 +1,6 @@
 /// \file Comparison and copies of the in-memory quantity records and their plies.
 #include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 
 #include <cmath>
 #include <new>
@@ -200,8 +201,22 @@ ZQ_QNT_DEFINE(QzQnt3dSolidData, QzQuantitiesData,
                   material == o->material && styleName == o->styleName)
 ZQ_QNT_DEFINE(QzQntPLineData, QzQuantitiesData, true)
 ZQ_QNT_DEFINE(QzQnt2dElementsData, QzQntPLineData, true)
-ZQ_QNT_DEFINE(QzQntAssemblyData, QzQuantitiesData, true)
-ZQ_QNT_DEFINE(QzQntWindowAssemblyData, QzQntAssemblyData, true)
+ZQ_QNT_DEFINE(QzQntAssemblyData, QzQuantitiesData,
+              nearQnt(length, o->length) && nearQnt(height, o->height) && nearQnt(area, o->area) &&
+                  nearQnt(circumference, o->circumference) && material == o->material)
+ZQ_QNT_DEFINE(QzQntWindowAssemblyData, QzQntAssemblyData,
+              nearQnt(rise, o->rise) && nearQnt(depth, o->depth) && nearQnt(volumes, o->volumes) &&
+                  nearQnt(leftAreas, o->leftAreas) && nearQnt(rightAreas, o->rightAreas))
 ZQ_QNT_DEFINE(QzQntCurtainWallUnitData, QzQntWindowAssemblyData, true)
 ZQ_QNT_DEFINE(QzQntBlockData, QzQuantitiesData, true)
 ZQ_QNT_DEFINE(QzQntMVBlockData, QzQuantitiesData, true)
+
+// ---- records of doors, curtain walls and break-throughs --------------------------------------
+
+ZQ_QNT_DEFINE(QzQntDoorData, QzQntWindowData,
+              fireRating == o->fireRating && hardware == o->hardware && frameType == o->frameType && stop == o->stop)
+ZQ_QNT_DEFINE(QzQntCurtainWallData, QzQntAssemblyData, true)
+ZQ_QNT_DEFINE(QzQntBreakThroughData, QzQuantitiesData,
+              nearQnt(area, o->area) && nearQnt(volume, o->volume) && nearQnt(thickness, o->thickness) &&
+                  nearQnt(width, o->width) && nearQnt(height, o->height) && nearQnt(rise, o->rise) &&
+                  material == o->material && styleName == o->styleName)

@@ -170,6 +170,10 @@ public:
     void setInWallMode(int mode) { assertWriteEnabled(); mMode = mode; }
     int inWallFlag() const { assertReadEnabled(); return mFlag; }
     void setInWallFlag(int flag) { assertWriteEnabled(); mFlag = flag; }
+    /// The side of the wall the opening faces: true the left of the wall's
+    /// direction (start to end), false the right (the default).
+    bool facesLeft() const { assertReadEnabled(); return mFacesLeft; }
+    void setFacesLeft(bool left) { assertWriteEnabled(); mFacesLeft = left; }
     /// The opening end-cap style that replaces the wall style's; valid only when set.
     KvDbObjectId endcapOverride() const { assertReadEnabled(); return mEndcap; }
     bool isEndcapOverrideValid() const { assertReadEnabled(); return mEndcapValid; }
@@ -184,4 +188,5 @@ private:
     double mOffset = 0.0;
     int mMode = 2, mFlag = 1;
     bool mEndcapValid = false;
+    bool mFacesLeft = false;
 };

@@ -3,10 +3,13 @@
 ///
 /// Geometry rules (register), in object coordinates: box [0, w] x [0, d] x [0, h];
 /// cylinder with its base centred on the origin, radius r, height h, 32 sides;
-/// extrusion of a profile from z = 0 to z = h; free form: a body given as it is.
+/// extrusion of a profile from z = 0 to z = h; gable prism: the cross-section (0,0), (w,0),
+/// (w, h - rise), (w/2, h), (0, h - rise) in the XZ plane extruded over [0, d] in y (the
+/// ridge runs along y at x = w/2); free form: a body given as it is.
 /// A group's body is built from its members in order: the first member's body
 /// (placed by its coordinate system) whatever its operation, then each further
 /// member added (operation 0), subtracted (1) or intersected (2).
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,7 +22,7 @@ public:
     /// Layer key "MASSELEM".
     bool layerKey(std::wstring& key) const override;
     /// Shape codes.
-    enum Shape { kBox = 0, kCylinder = 1, kExtrusion = 2, kFreeForm = 14 };
+    enum Shape { kBox = 0, kCylinder = 1, kExtrusion = 2, kGable = 3, kFreeForm = 14 };
     QelDbMassElem();
     ~QelDbMassElem() override;
     int shape() const { return mShape; }
@@ -27,11 +30,20 @@ public:
     [[nodiscard]] Korv::ErrorStatus setBox(double width, double depth, double height);
     [[nodiscard]] Korv::ErrorStatus setCylinder(double radius, double height);
     [[nodiscard]] Korv::ErrorStatus setExtrusion(const QelGeProfile& profile, double height);
+    /// A gable prism; 3 for sizes that are not positive or a rise outside (0, height].
+    [[nodiscard]] Korv::ErrorStatus setGable(double width, double depth, double height, double rise);
     /// 3 for an empty or invalid body.
     [[nodiscard]] Korv::ErrorStatus setBody(const Volumod::Body& body);
     double width() const { return mW; }
     double depth() const { return mD; }
     double height() const { return mH; }
+    /// The rise of a gable prism (0 for other shapes).
+    double rise() const { return mShape == kGable ? mRise : 0.0; }
+    /// The radius of a cylinder (0 for other shapes).
+    double radius() const { return mShape == kCylinder ? mW / 2.0 : 0.0; }
+    /// The element's X and Y axes in the world (its coordinate system's).
+    KvGeVector3d xAxis() const;
+    KvGeVector3d yAxis() const;
     /// A value the element keeps for its users (filed; the body does not depend on it).
     double displacement() const { assertReadEnabled(); return mDisplacement; }
     [[nodiscard]] Korv::ErrorStatus setDisplacement(double value);
@@ -43,7 +55,7 @@ public:
 
 private:
     int mShape = kBox;
-    double mW = 1, mD = 1, mH = 1, mDisplacement = 0;
+    double mW = 1, mD = 1, mH = 1, mDisplacement = 0, mRise = 0;
     QelGeProfile mProfile;
     Volumod::Body mBody;
 };
@@ -60,6 +72,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus addMember(KvDbObjectId member, int operation);
     /// The member identifiers in the group's order.
     KvDbObjectIdArray memberIds() const;
+    /// The number of members.
+    int elementCount() const { assertReadEnabled(); return static_cast<int>(mMembers.size()); }
+    /// The description the group keeps.
+    const std::wstring& description() const { assertReadEnabled(); return mDescription; }
+    void setDescription(const std::wstring& text) { assertWriteEnabled(); mDescription = text; }
     /// The member's operation; -1 when it is not a member.
     int memberOperation(KvDbObjectId member) const;
     /// The group's body in world coordinates (members by their own coordinate systems).
@@ -70,4 +87,11 @@ public:
 
 private:
     std::vector<std::pair<KvDbObjectId, int>> mMembers;
+    std::wstring mDescription;
 };
+
+namespace qelarch {
+/// The extension-dictionary key of the properties of a mass element that is part of a
+/// composite roof ("ZINTARELX2000_PROPS").
+KV_EXPORT const wchar_t* compositeRoofPropsKey();
+} // namespace qelarch

@@ -12,6 +12,7 @@
 /// of its plan outline (the band of its depth centred on the baseline; an arc
 /// baseline gives an annular sector) from its base up by its height.
 #include "kvge/KvGePoint3d.h"
+#include "qelarch/QelWallCutLine.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelprofile/QelGeProfile.h"
 
@@ -90,6 +91,11 @@ public:
     /// coordinates, or in world XY.
     [[nodiscard]] Korv::ErrorStatus planOutlineLocal(QelGeProfile& profile) const;
     [[nodiscard]] Korv::ErrorStatus planOutline(QelGeProfile& profile) const;
+    /// The cut lines of the elevation's top and bottom edge (null: a straight edge).
+    const QelWallCutLine* topCutLine() const { assertReadEnabled(); return mHasTop ? &mTop : nullptr; }
+    const QelWallCutLine* bottomCutLine() const { assertReadEnabled(); return mHasBottom ? &mBottom : nullptr; }
+    /// Sets (a line with at least two points) or clears (null) a cut line; 3 for fewer points.
+    [[nodiscard]] Korv::ErrorStatus setCutLine(bool top, const QelWallCutLine* line);
 
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
@@ -101,6 +107,8 @@ protected:
 
 private:
     double mHeight = 2500.0, mLength = 1000.0, mDepth = 100.0, mFrameWidth = 50.0, mBulge = 0.0;
+    QelWallCutLine mTop, mBottom;
+    bool mHasTop = false, mHasBottom = false;
 };
 
 #define QELARCH_GRID_ASSEMBLY(CLASS_NAME)                       \

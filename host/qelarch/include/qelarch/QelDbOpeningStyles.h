@@ -11,17 +11,18 @@
 #include <vector>
 
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelOpenShape.h"
 
-namespace QelOpenShape {
-/// Shape codes of openings (register: 0 rectangle ... 4 oval, 8 whole-window
-/// block, 13 custom, 14 the last).
-enum ShapeType {
-    kRectangular = 0,
-    kOval = 4,
-    kWholeWindowBlock = 8,
-    kCustom = 13,
-};
-} // namespace QelOpenShape
+
+
+namespace QelArch {
+/// The kind of window a window style makes.
+enum WindowType { kWindowCasement = 0, kWindowDoubleHung = 1, kWindowSliding = 2, kWindowFixed = 3,
+                  kWindowPivot = 4, kWindowAwning = 5, kWindowHopper = 6, kWindowOther = 7 };
+/// The kind of door a door style makes.
+enum DoorType { kDoorSingle = 0, kDoorDouble = 1, kDoorSliding = 2, kDoorFolding = 3, kDoorRevolving = 4,
+                kDoorOverhead = 5, kDoorOther = 6 };
+} // namespace QelArch
 
 /// The frame and sash of a window or door style (filed by both).
 struct QelOpeningFrame {
@@ -52,15 +53,24 @@ public:
     [[nodiscard]] Korv::ErrorStatus setShapeType(int shape);
     /// The frame depth an object of the style has in a wall of thickness W.
     double frameDepthIn(double wallWidth) const;
+    /// The profile definition of a custom shape (null: none).
+    KvDbObjectId profileId() const { assertReadEnabled(); return mProfileId; }
+    void setProfileId(KvDbObjectId id) { assertWriteEnabled(); mProfileId = id; }
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 protected:
     QelDbFramedOpeningStyle();
+    /// The window or door type (the derived style names it).
+    int kindType() const { assertReadEnabled(); return mKindType; }
+    /// 3 outside 0..maxType.
+    [[nodiscard]] Korv::ErrorStatus setKindType(int type, int maxType);
 
 private:
     QelOpeningFrame mFrame;
+    int mKindType = 0;
+    KvDbObjectId mProfileId;
 };
 
 class KV_EXPORT QelDbWindowStyle : public QelDbFramedOpeningStyle {
@@ -68,6 +78,8 @@ public:
     KV_DECLARE_MEMBERS(QelDbWindowStyle);
     QelDbWindowStyle();
     ~QelDbWindowStyle() override;
+    QelArch::WindowType windowType() const { return static_cast<QelArch::WindowType>(kindType()); }
+    [[nodiscard]] Korv::ErrorStatus setWindowType(int type) { return setKindType(type, QelArch::kWindowOther); }
 };
 
 class KV_EXPORT QelDbDoorStyle : public QelDbFramedOpeningStyle {
@@ -75,6 +87,8 @@ public:
     KV_DECLARE_MEMBERS(QelDbDoorStyle);
     QelDbDoorStyle();
     ~QelDbDoorStyle() override;
+    QelArch::DoorType doorType() const { return static_cast<QelArch::DoorType>(kindType()); }
+    [[nodiscard]] Korv::ErrorStatus setDoorType(int type) { return setKindType(type, QelArch::kDoorOther); }
 };
 
 /// A frame definition of an assembly style.
@@ -107,6 +121,17 @@ public:
                                                    const std::vector<QelAssemblyFrameDef>& frames);
     /// The frame definition of an element definition; null when it has none.
     const QelAssemblyFrameDef* frameDefOf(int elementDef) const;
+    /// The deepest frame definition's depth (0 without definitions).
+    double frameDepth() const;
+    /// The outline of the assembly: a shape code (QelOpenShape), a custom shape (a block
+    /// id, null: none) and a profile definition (null: none).
+    int shapeType() const { assertReadEnabled(); return mShapeType; }
+    /// 3 outside 0..14.
+    [[nodiscard]] Korv::ErrorStatus setShapeType(int shape);
+    KvDbObjectId customShapeId() const { assertReadEnabled(); return mCustomShape; }
+    void setCustomShapeId(KvDbObjectId id) { assertWriteEnabled(); mCustomShape = id; }
+    KvDbObjectId profileId() const { assertReadEnabled(); return mProfile; }
+    void setProfileId(KvDbObjectId id) { assertWriteEnabled(); mProfile = id; }
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -115,4 +140,6 @@ private:
     bool mHasDefs = false;
     std::vector<QelAssemblyElementDef> mElements;
     std::vector<QelAssemblyFrameDef> mFrames;
+    int mShapeType = 0;
+    KvDbObjectId mCustomShape, mProfile;
 };

@@ -161,8 +161,27 @@ public:
     /// sides of the anchor are set (a centred opening-to-wall anchor) and the
     /// opening's coordinate system follows the wall. 3 for a null wall or a curved wall.
     [[nodiscard]] Korv::ErrorStatus anchorTo(QelDbWall* wall, double offset, double sill);
-    /// The hole in the wall's coordinates (a box through the whole wall thickness).
+    /// The hole in the wall's coordinates: the outline of shapeCode() (QelOpenShape) through
+    /// the whole wall thickness; the rectangle when the shape gives no outline.
     [[nodiscard]] Korv::ErrorStatus holeInWall(double wallWidth, Volumod::Body& body) const;
+    /// Height of the arch above the rectangle of an arched shape (0 none).
+    double rise() const { assertReadEnabled(); return mRise; }
+    /// 3 for a negative or non-finite rise.
+    [[nodiscard]] Korv::ErrorStatus setRise(double rise);
+    /// The frame flag: width and height are measured to the outside of the frame (true)
+    /// or are the clear opening (false, the default).
+    bool measuredToFrameOutside() const { assertReadEnabled(); return mToFrameOutside; }
+    [[nodiscard]] Korv::ErrorStatus setMeasuredToFrameOutside(bool outside);
+    /// The shape code (QelOpenShape::ShapeType) of the outline: a plain opening's own,
+    /// a window's or door's from its style.
+    virtual int shapeCode() const { return ownShapeType(); }
+    /// A plain opening's own shape code and profile definition (windows and doors take
+    /// theirs from their style).
+    int ownShapeType() const { assertReadEnabled(); return mOwnShape; }
+    /// 3 outside 0..14.
+    [[nodiscard]] Korv::ErrorStatus setOwnShapeType(int shape);
+    KvDbObjectId ownProfileId() const { assertReadEnabled(); return mOwnProfile; }
+    void setOwnProfileId(KvDbObjectId id) { assertWriteEnabled(); mOwnProfile = id; }
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     /// Scales the size, the offset and the sill.
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
@@ -177,6 +196,10 @@ protected:
 private:
     double mWidth = 1.0, mHeight = 1.0, mOffset = 0.0, mSill = 0.0, mWallWidth = 0.0;
     KvDbObjectId mWall;
+    double mRise = 0.0;
+    bool mToFrameOutside = false;
+    int mOwnShape = 0;
+    KvDbObjectId mOwnProfile;
 };
 
 /// A plain opening (a hole without frame).

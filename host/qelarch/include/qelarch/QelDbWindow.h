@@ -32,14 +32,8 @@ public:
     QelDbWindow();
     ~QelDbWindow() override;
 
-    /// Height of the arch above the rectangle (0 none).
-    double rise() const { assertReadEnabled(); return mRise; }
-    /// 3 for a negative or non-finite rise.
-    [[nodiscard]] Korv::ErrorStatus setRise(double rise);
-    /// The size setting: width and height are measured to the outside of the
-    /// frame (true) or are the clear opening (false, the default).
-    bool measuredToFrameOutside() const { assertReadEnabled(); return mToFrameOutside; }
-    [[nodiscard]] Korv::ErrorStatus setMeasuredToFrameOutside(bool outside);
+    /// The shape code of the window style (0 without a style).
+    int shapeCode() const override;
 
     /// The frame data of the window's style (the defaults when it has none or it
     /// cannot be opened) and its frame depth in the window's wall.
@@ -53,10 +47,6 @@ public:
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
-
-private:
-    double mRise = 0.0;
-    bool mToFrameOutside = false;
 };
 
 class KV_EXPORT QelDbDoor : public QelDbOpeningBase {
@@ -66,6 +56,13 @@ public:
     bool layerKey(std::wstring& key) const override;
     QelDbDoor();
     ~QelDbDoor() override;
+    /// The frame data of the door's style (the defaults without one) and its frame depth
+    /// in the door's wall (the wall's thickness when the style's frame follows the wall).
+    QelOpeningFrame frameData(double* frameDepth = nullptr) const;
+    /// The shape code of the door style (0 without a style).
+    int shapeCode() const override;
+    /// Mirrored: the door's X and Y axes turn clockwise in plan (register "door hand").
+    bool isMirrored() const;
 };
 
 /// The model representation of windows: draws the body of the visible parts.
@@ -95,11 +92,20 @@ public:
     /// The element test: an element that is a cell with an element definition
     /// (empty cells and indexes out of range are excluded).
     bool isDefinedElement(int index) const;
+    /// The arch height of an arched assembly outline (0 none); 3 when negative or not finite.
+    double rise() const { assertReadEnabled(); return mRise; }
+    [[nodiscard]] Korv::ErrorStatus setRise(double rise);
+    /// The assembly's body for measuring (register "assembly body"): with scale 1.0 and
+    /// flags 0 the frame box, chord length x the style's frame depth (the assembly's depth
+    /// without a style or frame definitions) x height, centred on the baseline, in object
+    /// coordinates. 3 for another scale or flags.
+    [[nodiscard]] Korv::ErrorStatus assemblyBody(double scale, int flags, Volumod::Body& body) const;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     std::vector<int> mElements;
+    double mRise = 0.0;
 };
 
 namespace qelarch {
@@ -113,4 +119,8 @@ KV_EXPORT void initWindowClasses();
 /// without clean-up. Curved walls are faceted like their gross body. 3 for a
 /// null wall or a component outside a curved wall's radius.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus wallComponentBodies(const QelDbWall* wall, std::vector<Volumod::Body>& bodies);
+/// The projection of a body onto the ZX plane as a profile (register "body projection"):
+/// the union of the outer loops of the faces that are not parallel to Y, with profile X =
+/// x and profile Y = z. 3 for an empty body; an empty profile when no face qualifies.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus projectBodyToZX(const Volumod::Body& body, QelGeProfile& profile);
 } // namespace qelarch

@@ -17,6 +17,10 @@ struct QelDbProjectElement {
     std::wstring fileName;
     /// Identifiers of the levels the element lies on.
     std::vector<int> levelIds;
+    /// The project's label of the drawing (empty: its file name is used).
+    std::wstring label;
+    /// The drawing's elevation in the project.
+    double elevation = 0.0;
 };
 
 /// A project lives outside drawings (in its project file); it is an object that
@@ -51,6 +55,8 @@ public:
     bool isMember(const wchar_t* path, bool byFileName = false) const;
     /// The element of a drawing (owned by the project); null when it has none.
     const QelDbProjectElement* findElement(const wchar_t* path) const;
+    /// Sets the label and elevation of a drawing's element; 100 when it has none.
+    [[nodiscard]] Korv::ErrorStatus setElementPlacement(const wchar_t* path, const wchar_t* label, double elevation);
     /// The first level in project order on which the element lies; 0 for none.
     int firstLevelOf(const QelDbProjectElement* element) const;
     bool isOnLevel(const QelDbProjectElement* element, int levelId) const;

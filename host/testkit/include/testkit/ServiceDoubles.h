@@ -205,6 +205,18 @@ public:
     int getRefurbishMode(const KvDbObject* object, int flag) override;
     unsigned short getRefurbishState(const KvDbObject* object) override;
     bool excludesObject(const KvDbObject* object) override;
+
+    /// The scripted break-through data per mass element (unknown elements: 3).
+    struct BreakThrough {
+        KvDbObjectId origin;
+        int componentIndex = -1;
+        CString componentText;
+        double area = 0.0;
+    };
+    std::map<KvDbObjectId, BreakThrough> breakThroughData;
+    [[nodiscard]] Korv::ErrorStatus getBreakThroughData(const KvDbObject* element, KvDbObjectId* origin, int flag,
+                                                        int* componentIndex, CString* componentText,
+                                                        double* area) override;
 };
 
 /// The UI framework's drawing manager, installed into ZevaDbApp for the scope

@@ -9,6 +9,8 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
@@ -92,20 +94,104 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
     return es;
 }
 
-// A wall style with components COMPONENT=material (the materials exist already).
+// Splits a component's "material[:size]" value; false for a size that is not a number of
+// at least 0 (`size` stays -1 without one).
+bool readLayer(const std::wstring& value, std::wstring& material, double& size) {
+    const std::wstring::size_type colon = value.find(L':');
+    material = value.substr(0, colon);
+    size = -1;
+    if (colon == std::wstring::npos) return !material.empty();
+    const std::string number = kv::toUtf8(value.substr(colon + 1));
+    char* end = nullptr;
+    size = std::strtod(number.c_str(), &end);
+    return !material.empty() && !number.empty() && *end == 0 && std::isfinite(size) && size >= 0;
+}
+
+// A wall style with components COMPONENT=material[:width] (the materials exist already).
+// With widths, the components lie side by side from the left (+Y) across the baseline,
+// centred on it.
 [[nodiscard]] Korv::ErrorStatus addWallStyle(KvDbDatabase* db, const std::wstring& name,
                                              const std::vector<std::pair<std::wstring, std::wstring>>& comps,
                                              KvDbObjectId& id) {
     QelDict materials(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db);
-    for (const auto& comp : comps)
-        if (!materials.has(comp.second.c_str())) return Korv::eKeyAbsent;
+    std::vector<QelWallComponent> plies;
+    double total = 0;
+    for (const auto& [comp, value] : comps) {
+        QelWallComponent ply;
+        ply.name = comp;
+        if (!readLayer(value, ply.material, ply.width)) return Korv::eBadInput;
+        if (!materials.has(ply.material.c_str())) return Korv::eKeyAbsent;
+        if ((ply.width < 0) != (plies.empty() ? ply.width < 0 : plies.front().width < 0))
+            return Korv::eBadInput;  // widths for all components or for none
+        total += ply.width;
+        plies.push_back(ply);
+    }
+    double right = total / 2;
+    for (QelWallComponent& ply : plies) {
+        right -= ply.width;
+        ply.edgeOffset = right;
+    }
     Korv::ErrorStatus es = QelDbStyle::create(db, QelDbWallStyle::desc(), name.c_str(), id);
     if (es != Korv::eOk) return es;
     QelDbWallStyle* style = nullptr;
     if ((es = kvdbOpenObject(style, id, KvDb::kForWrite)) != Korv::eOk) return es;
-    for (const auto& [comp, material] : comps) (void)style->addComponent(comp.c_str(), materials.getAt(material.c_str()));
+    if (!plies.empty() && plies.front().width >= 0) es = style->setWallComponents(plies);
+    for (const QelWallComponent& ply : plies)
+        (void)style->addComponent(ply.name.c_str(), materials.getAt(ply.material.c_str()));
     style->close();
-    return Korv::eOk;
+    return es;
+}
+
+// Gives the wall the style, and its components when they make up the wall's width (a wall
+// of another width keeps its one component over the whole width).
+[[nodiscard]] Korv::ErrorStatus applyWallStyle(QelDbWall* wall, const KvDbObjectId& styleId) {
+    QelDbWallStyle* style = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(style, styleId, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    double total = 0;
+    for (const QelWallComponent& ply : style->wallComponents()) total += ply.width;
+    const bool fits = !style->wallComponents().empty() && std::fabs(total - wall->width()) <= 1e-9;
+    es = fits ? wall->applyStyle(style) : wall->setStyleId(styleId);
+    style->close();
+    return es;
+}
+
+// A slab style with components COMPONENT=material:thickness from the top down (the
+// materials exist already); each component also names its material for the material texts.
+[[nodiscard]] Korv::ErrorStatus addSlabStyle(KvDbDatabase* db, const std::wstring& name,
+                                             const std::vector<std::pair<std::wstring, std::wstring>>& comps,
+                                             KvDbObjectId& id) {
+    QelDict materials(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db);
+    std::vector<QelSlabComponent> layers;
+    for (const auto& [comp, value] : comps) {
+        QelSlabComponent layer;
+        layer.name = comp;
+        if (!readLayer(value, layer.material, layer.thickness) || layer.thickness < 0) return Korv::eBadInput;
+        if (!materials.has(layer.material.c_str())) return Korv::eKeyAbsent;
+        layers.push_back(layer);
+    }
+    Korv::ErrorStatus es = QelDbStyle::create(db, QelDbSlabStyle::desc(), name.c_str(), id);
+    if (es != Korv::eOk) return es;
+    QelDbSlabStyle* style = nullptr;
+    if ((es = kvdbOpenObject(style, id, KvDb::kForWrite)) != Korv::eOk) return es;
+    es = style->setSlabComponents(layers);
+    for (const QelSlabComponent& layer : layers)
+        (void)style->addComponent(layer.name.c_str(), materials.getAt(layer.material.c_str()));
+    style->close();
+    return es;
+}
+
+// Gives the slab the style's components; 2 when they do not add up to its thickness
+// (the style would change the slab's body).
+[[nodiscard]] Korv::ErrorStatus applySlabStyle(QelDbSlab* slab, const KvDbObjectId& styleId) {
+    QelDbSlabStyle* style = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(style, styleId, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    double total = 0;
+    for (const QelSlabComponent& layer : style->slabComponents()) total += layer.thickness;
+    es = std::fabs(total - slab->thickness()) > 1e-9 ? Korv::eNotApplicable : slab->applyStyle(style);
+    style->close();
+    return es;
 }
 
 } // namespace
@@ -118,6 +204,7 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
     std::vector<KvDbObjectId> walls;
     ModelSpace ms(db);
     KvDbObjectId wallStyle;  // the style of the walls that follow
+    KvDbObjectId slabStyle;  // the style of the slabs that follow
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -137,7 +224,7 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
         std::istringstream in(line);
         std::string kind;
         if (!(in >> kind)) continue;
-        if (kind == "material" || kind == "wallstyle" || kind == "keystyle") {
+        if (kind == "material" || kind == "wallstyle" || kind == "slabstyle" || kind == "keystyle") {
             std::string name;
             std::vector<std::pair<std::wstring, std::wstring>> pairs;
             if (!(in >> name) || !readPairs(in, pairs)) return fail(kind + " needs a name and NAME=VALUE words");
@@ -150,10 +237,24 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
             } else if (kind == "wallstyle") {
                 if (addWallStyle(db, wname, pairs, wallStyle) != Korv::eOk)
                     return fail("wall style " + name + " cannot be made (taken name or unknown material?)");
+            } else if (kind == "slabstyle") {
+                if (addSlabStyle(db, wname, pairs, slabStyle) != Korv::eOk)
+                    return fail("slab style " + name + " cannot be made (taken name, unknown material or bad thickness?)");
             } else if (addKeyStyle(db, wname, pairs) != Korv::eOk) {
                 return fail("layer key style " + name + " cannot be made (taken name or key?)");
             }
             ++result.styles;
+            continue;
+        }
+        if (kind == "units") {
+            // The drawing's length unit: one of the insertion-unit names below.
+            std::string unit;
+            const std::pair<const char*, int> known[] = {{"millimetres", 4}, {"centimetres", 5}, {"metres", 6}};
+            if (!(in >> unit)) return fail("units needs millimetres, centimetres or metres");
+            int code = 0;
+            for (const auto& [name, value] : known)
+                if (unit == name) code = value;
+            if (code == 0 || db->setInsunits(code) != Korv::eOk) return fail("unknown units " + unit);
             continue;
         }
         if (kind == "config") {
@@ -248,7 +349,7 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
                 delete wall;
                 return fail("bad wall");
             }
-            if (!wallStyle.isNull() && wall->setStyleId(wallStyle) != Korv::eOk) {
+            if (!wallStyle.isNull() && applyWallStyle(wall, wallStyle) != Korv::eOk) {
                 delete wall;
                 return fail("bad wall style");
             }
@@ -260,14 +361,16 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
             wall->close();
             walls.push_back(id);
             ++result.walls;
-        } else if (kind == "opening") {
-            if (v.size() != 5) return fail("opening needs wall offset sill width height");
+        } else if (kind == "opening" || kind == "window" || kind == "door") {
+            if (v.size() != 5) return fail(kind + " needs wall offset sill width height");
             size_t w = static_cast<size_t>(v[0]);
             if (v[0] < 1 || v[0] != std::floor(v[0]) || w > walls.size()) return fail("no such wall");
-            QelDbOpening* op = new QelDbOpening();
+            QelDbOpeningBase* op = kind == "window" ? static_cast<QelDbOpeningBase*>(new QelDbWindow())
+                                   : kind == "door" ? static_cast<QelDbOpeningBase*>(new QelDbDoor())
+                                                    : new QelDbOpening();
             if (op->setSize(v[3], v[4]) != Korv::eOk) {
                 delete op;
-                return fail("bad opening size");
+                return fail("bad " + kind + " size");
             }
             KvDbObjectId id;
             if ((es = ms.append(op, id)) != Korv::eOk) {
@@ -283,8 +386,23 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
             }
             if (es != Korv::eOk) (void)op->erase();  // clean-up of the failure reported below
             op->close();
-            if (es != Korv::eOk) return fail("the opening cannot be anchored in that wall");
-            ++result.openings;
+            if (es != Korv::eOk) return fail("the " + kind + " cannot be anchored in that wall");
+            ++(kind == "window" ? result.windows : kind == "door" ? result.doors : result.openings);
+        } else if (kind == "curtainwall") {
+            if (v.size() != 5) return fail("curtainwall needs x0 y0 x1 y1 height");
+            QelDbCurtainWallLayout* cw = new QelDbCurtainWallLayout();
+            if (cw->setBaseline(KvGePoint3d(v[0], v[1], 0), KvGePoint3d(v[2], v[3], 0)) != Korv::eOk ||
+                cw->setHeight(v[4]) != Korv::eOk) {
+                delete cw;
+                return fail("bad curtain wall");
+            }
+            KvDbObjectId id;
+            if ((es = ms.append(cw, id)) != Korv::eOk) {
+                delete cw;
+                return es;
+            }
+            cw->close();
+            ++result.assemblies;
         } else if (kind == "slab") {
             if (v.size() < 8 || v.size() % 2 != 0) return fail("slab needs z thickness and at least three corners");
             KvArray<KvGePoint2d> pts;
@@ -301,6 +419,10 @@ bool readPairs(std::istringstream& in, std::vector<std::pair<std::wstring, std::
             if (slab->setLocation(KvGePoint3d(0, 0, v[0])) != Korv::eOk) {
                 delete slab;
                 return fail("bad slab location");
+            }
+            if (!slabStyle.isNull() && applySlabStyle(slab, slabStyle) != Korv::eOk) {
+                delete slab;
+                return fail("the slab style's components do not make up the slab's thickness");
             }
             KvDbObjectId id;
             if ((es = ms.append(slab, id)) != Korv::eOk) {

@@ -36,12 +36,19 @@ struct Census {
     double wallVolume = 0, slabVolume = 0, roofVolume = 0, firstWallVolume = 0;
 };
 
-Census census(KvDbDatabase& db) {
-    Census c;
+// The model space's entities in order (none when it cannot be opened).
+KvDbObjectIdArray modelSpaceIds(KvDbDatabase& db) {
     KvDbBlockTableRecord* ms = nullptr;
     EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    if (ms == nullptr) return KvDbObjectIdArray();
     KvDbObjectIdArray ids = ms->entityIds();
     ms->close();
+    return ids;
+}
+
+Census census(KvDbDatabase& db) {
+    Census c;
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
     for (int i = 0; i < ids.length(); ++i) {
         QelDbGeo* g = nullptr;
         if (kvdbOpenObject(g, ids[i], KvDb::kForRead) != Korv::eOk) continue;
@@ -78,6 +85,10 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
         ASSERT_EQ(kvsample::buildScene(&db, scene, r), Korv::eOk) << r.error;
         EXPECT_EQ(r.walls, 5);
         EXPECT_EQ(r.openings, 1);
+        EXPECT_EQ(r.windows, 2);
+        EXPECT_EQ(r.doors, 1);
+        EXPECT_EQ(r.assemblies, 1);
+        EXPECT_EQ(r.masses, 1);
         EXPECT_EQ(r.slabs, 1);
         EXPECT_EQ(r.roofs, 1);
         before = census(db);
@@ -91,7 +102,7 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
     EXPECT_EQ(after.openings, 1);
     EXPECT_EQ(after.slabs, 1);
     EXPECT_EQ(after.roofs, 1);
-    EXPECT_NEAR(after.firstWallVolume, 10 * 0.3 * 2.5 - 1.2 * 1.3 * 0.3, 1e-9);
+    EXPECT_NEAR(after.firstWallVolume, 10 * 0.3 * 2.5 - 1.2 * 1.3 * 0.3 - 1.26 * 1.51 * 0.3, 1e-9);  // opening, window
     EXPECT_NEAR(after.slabVolume, 10.3 * 8.3 * 0.2, 1e-9);
     // Hip roof with equal slopes over a x b (a >= b): height (b/2) tan(slope), volume h b (3a - b) / 6.
     double a = 10.3, b = 8.3, h = b / 2 * std::tan(M_PI / 6);
@@ -130,10 +141,7 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
     } plan, model;
     plan.pushDisplaySet(top);
     model.pushDisplaySet(other);
-    KvDbBlockTableRecord* ms = nullptr;
-    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
-    KvDbObjectIdArray ids = ms->entityIds();
-    ms->close();
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
     for (int i = 0; i < ids.length(); ++i) {
         KvDbEntity* e = nullptr;
         ASSERT_EQ(kvdbOpenObject(e, ids[i], KvDb::kForRead), Korv::eOk);
@@ -141,9 +149,11 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
         model.stream(e);
         e->close();
     }
-    EXPECT_EQ(plan.hatches, 7);  // five walls, the slab, the roof (the opening has no representation)
-    EXPECT_GE(plan.lines, 7 * 4);
-    EXPECT_EQ(model.bodies, 7);
+    // five walls, the slab, the roof and the mass element (openings, windows, the door and
+    // the curtain wall have no plan representation)
+    EXPECT_EQ(plan.hatches, 8);
+    EXPECT_GE(plan.lines, 8 * 4);
+    EXPECT_EQ(model.bodies, 10);  // and the two windows and the mass element in model views
 }
 
 TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
@@ -212,12 +222,74 @@ TEST(SampleHouse, StylesMaterialsAndLayerKeyStylesFromScenes) {
     ASSERT_NE(style->getKey(L"GROSSROOM"), nullptr);
     EXPECT_EQ(style->getKey(L"GROSSROOM")->layerName(), L"#-A-Area-Gross") << "a '#' inside a word is text";
     style->close();
-    KvDbBlockTableRecord* ms = nullptr;
-    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
-    const KvDbObjectIdArray ids = ms->entityIds();
-    ms->close();
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
     QelDbWall* wall = nullptr;
     ASSERT_EQ(kvdbOpenObject(wall, ids[0], KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(wall->styleId(), QelDict(L"QEL_WALL_STYLES", nullptr, &db).getAt(L"Tragend"));
     wall->close();
+}
+
+TEST(SampleHouse, WallStyleWidthsGiveTheWallsOfTheirWidthTheirComponents) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text =
+        "material Beton\n"
+        "material Putz\n"
+        "wallstyle Tragend Kern=Beton:0.25 Aussen=Putz:0.05\n"
+        "wall 0 0 5 0 0.3 2.5\n"
+        "wall 0 0 0 5 0.1 2.5\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    ASSERT_EQ(ids.length(), 2);
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, ids[0], KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(wall->components().size(), 2u);
+    EXPECT_EQ(wall->components()[0].name, L"Kern");
+    EXPECT_NEAR(wall->components()[0].edgeOffset, -0.1, 1e-12) << "the first component on the left";
+    EXPECT_NEAR(wall->components()[1].edgeOffset, -0.15, 1e-12);
+    wall->close();
+    ASSERT_EQ(kvdbOpenObject(wall, ids[1], KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(wall->components().size(), 1u) << "a wall of another width keeps one component";
+    EXPECT_FALSE(wall->styleId().isNull());
+    wall->close();
+    // Widths for some components only.
+    KvDbDatabase other(true, true);
+    EXPECT_EQ(kvsample::buildScene(&other, "material Beton\nwallstyle W A=Beton:0.2 B=Beton\n", r), Korv::eBadInput);
+}
+
+TEST(SampleHouse, SlabStylesGiveTheSlabsAfterThemTheirComponents) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text =
+        "units metres\n"
+        "material Beton\n"
+        "material Estrich\n"
+        "slab 0 0.2 0 0 4 0 4 3\n"
+        "slabstyle Bodenplatte Belag=Estrich:0.05 Platte=Beton:0.15\n"
+        "slab -0.2 0.2 0 0 4 0 4 3\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    EXPECT_EQ(r.styles, 3);
+    EXPECT_EQ(db.insunits(), 6);
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    ASSERT_EQ(ids.length(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QelDbSlab* slab = nullptr;
+        ASSERT_EQ(kvdbOpenObject(slab, ids[i], KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(slab->slabComponents().size(), i == 0 ? 0u : 2u) << "only the slabs after the style take it";
+        if (i == 1) {
+            EXPECT_EQ(slab->slabComponents()[0].name, L"Belag");
+            EXPECT_EQ(slab->slabComponents()[0].material, L"Estrich");
+            EXPECT_NEAR(slab->componentThickness(1, slab->thickness()), 0.15, 1e-12);
+            EXPECT_EQ(slab->styleId(), QelDict(L"QEL_SLAB_STYLES", nullptr, &db).getAt(L"Bodenplatte"));
+        }
+        slab->close();
+    }
+    // Components that do not make up the slab's thickness, a missing thickness, an unknown
+    // material, an unknown unit.
+    for (const char* bad : {"slabstyle D Belag=Estrich:0.05\nslab 0 0.2 0 0 4 0 4 3\n", "slabstyle E Belag=Estrich\n",
+                            "slabstyle F Belag=Kork:0.05\n", "units furlongs\n"}) {
+        KvDbDatabase other(true, true);
+        EXPECT_EQ(kvsample::buildScene(&other, std::string("material Estrich\n") + bad, r), Korv::eBadInput) << bad;
+        EXPECT_FALSE(r.error.empty());
+    }
 }

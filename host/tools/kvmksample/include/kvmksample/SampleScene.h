@@ -10,8 +10,15 @@
 ///   roof    plate slope|gable ... x0 y0 x1 y1 ...   (one slope per corner, then the corners)
 ///   mass    box x y z width depth height
 ///   config  <configuration name> [cut-plane height]
+///   units   millimetres|centimetres|metres          the drawing's length unit
 ///   material <name>                                  a material definition
-///   wallstyle <name> COMPONENT=material ...          a wall style; the walls after it take it
+///   wallstyle <name> COMPONENT=material[:width] ...  a wall style (components side by side from
+///                                                    the left, centred); the walls after it take
+///                                                    it, and its components where they make up
+///                                                    the wall's width
+///   slabstyle <name> COMPONENT=material:thickness ... a slab style, components from the top;
+///                                                    the slabs after it take it (their thickness
+///                                                    must be the components' total)
 ///   keystyle <name> KEY=layer ...                    a layer key style
 #include <string>
 #include <vector>
@@ -25,7 +32,9 @@ namespace kvsample {
 
 struct SceneResult {
     int walls = 0, openings = 0, slabs = 0, roofs = 0, masses = 0;
-    /// Materials, wall styles and layer key styles.
+    /// Windows and doors (counted apart from plain openings) and curtain walls.
+    int windows = 0, doors = 0, assemblies = 0;
+    /// Materials, wall and slab styles and layer key styles.
     int styles = 0;
     /// The first error: "line N: ..." (empty when the scene was built).
     std::string error;

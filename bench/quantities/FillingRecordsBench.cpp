@@ -1,0 +1,117 @@
+// Quantity records of N openings (100 to 10,000), ten to a wall, filled by the filling
+// adapter with width, height, area with the face areas per wall component, circumference
+// and the removed volume; beside it the host wall-body queries such a record strictly
+// needs (the component bodies without openings once for the face areas, with and without
+// the openings once each for the removed volume) and the booleans on them. The work per
+// opening should not grow with N (exponent about 1): a record touches its own wall only.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "BenchSetup.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfFilling.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbWall.h"
+#include "volumod/Body.h"
+
+namespace {
+constexpr int kPerWall = 10;
+
+struct Scene {
+    std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
+    std::vector<KvDbObjectId> openings, walls;
+
+    explicit Scene(int n) {
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        for (int w = 0; w < (n + kPerWall - 1) / kPerWall; ++w) {
+            auto* wall = new QelDbWall;
+            need(wall->set({0, 3.0 * w, 0}, {2.0 * kPerWall + 1, 3.0 * w, 0}, 0.3, 2.75));
+            KvDbBlockTableRecord* ms = nullptr;
+            need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
+            KvDbObjectId wallId;
+            need(ms->appendKvDbEntity(wallId, wall));
+            walls.push_back(wallId);
+            for (int k = 0; k < kPerWall && static_cast<int>(openings.size()) < n; ++k) {
+                auto* o = new QelDbOpening;
+                need(o->setSize(1.0, 1.5));
+                KvDbObjectId id;
+                need(ms->appendKvDbEntity(id, o));
+                need(o->anchorTo(wall, 1.0 + 2.0 * k, 0.9));
+                o->close();
+                openings.push_back(id);
+            }
+            ms->close();
+            wall->close();
+        }
+    }
+    ~Scene() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
+};
+
+void BM_FillingRecords(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    ZevaIfFilling* adapter = ZevaIfFilling::instance();
+    const unsigned long long word = 0x40 | 0x80 | 0x100 | 0x200 | 0x2000 | 0x4000;
+    for (auto _ : state) {
+        for (const KvDbObjectId& id : scene.openings) {
+            KvDbObject* o = nullptr;
+            need(kvdbOpenObject(o, id, KvDb::kForRead));
+            adapter->setObject(o);
+            QzQuantitiesData* rec = nullptr;
+            need(adapter->getQuantities(word, 0, rec, KvDbObjectId()));
+            benchmark::DoNotOptimize(rec);
+            delete rec;
+            adapter->setObject(nullptr);
+            o->close();
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void freeBodies(KvArray<void*>& bodies) {
+    for (int i = 0; i < bodies.length(); ++i) delete static_cast<Volumod::Body*>(bodies[i]);
+}
+
+// What one record strictly needs of the host per opening: the component bodies of its wall
+// without openings, the opening's hole and one intersection (its volume and faces give the
+// removed volume and the face areas).
+void BM_HostQueriesPerRecord(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (size_t i = 0; i < scene.openings.size(); ++i) {
+            QelDbWall* wall = nullptr;
+            need(kvdbOpenObject(wall, scene.walls[i / kPerWall], KvDb::kForRead));
+            KvArray<void*> plain;
+            need(wall->getComponentBodies(plain, false, false, false, false, false, true, false));
+            const double width = wall->width();
+            wall->close();
+            QelDbOpening* o = nullptr;
+            need(kvdbOpenObject(o, scene.openings[i], KvDb::kForRead));
+            Volumod::Body hole;
+            need(o->holeInWall(width, hole));
+            o->close();
+            Volumod::Body part(*static_cast<Volumod::Body*>(plain[0]));
+            part *= hole;
+            benchmark::DoNotOptimize(part.volume());
+            freeBodies(plain);
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // The test run (KORVEX_TEST set) is a smoke test: the small sizes only.
+    const int largest = std::getenv("KORVEX_TEST") != nullptr ? 100 : 10000;
+    for (auto* b : {benchmark::RegisterBenchmark("BM_FillingRecords", BM_FillingRecords),
+                    benchmark::RegisterBenchmark("BM_HostQueriesPerRecord", BM_HostQueriesPerRecord)})
+        b->RangeMultiplier(10)->Range(largest == 100 ? 10 : 100, largest)->Unit(benchmark::kMillisecond)->Complexity();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,114 @@
+// The opening-shape factory: outlines of the shape codes, their bodies and the frame solid.
+#include "qelarch/QelOpenShape.h"
+
+#include <cmath>
+#include <memory>
+
+#include "kvge/KvGeMatrix3d.h"
+#include "qelarch/QelArchGeometry.h"
+#include "qelprofile/QelGeRing.h"
+#include "volumod/Body.h"
+
+namespace {
+constexpr int kOvalChords = 64;
+
+bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
+
+Korv::ErrorStatus addRing(QelGeProfile& profile, const KvArray<KvGePoint2d>& points, const KvArray<double>& bulges) {
+    return profile.appendRing(new QelGeRing(points, bulges));
+}
+} // namespace
+
+bool QelOpenShape::hasArchedTop(int type) {
+    return type == kArchedTop || type == kPointedArch || type == kSegmentArch || type == kFlatArch;
+}
+
+QelOpenShape::QelOpenShape(int type, double width, double height, double rise, double frameWidth,
+                           double frameDepth, double a, double b)
+    : mType(type), mWidth(width), mHeight(height), mRise(rise), mFrameWidth(frameWidth), mFrameDepth(frameDepth),
+      mA(a), mB(b) {}
+
+QelOpenShape::~QelOpenShape() = default;
+
+Korv::ErrorStatus QelOpenShape::profile(QelGeProfile& out) const {
+    out.removeAllRings();
+    if (!finitePositive(mWidth) || !finitePositive(mHeight)) return Korv::eBadInput;
+    const double W = mWidth, H = mHeight;
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    if (mType == kOval) {
+        for (int i = 0; i < kOvalChords; ++i) {
+            const double a = 2.0 * M_PI * i / kOvalChords - M_PI / 2.0;
+            pts.append(KvGePoint2d(W / 2.0 + W / 2.0 * std::cos(a), H / 2.0 + H / 2.0 * std::sin(a)));
+            bulges.append(0.0);
+        }
+        return addRing(out, pts, bulges);
+    }
+    if (mType == kCustom) {
+        if (mCustom.isEmpty()) return Korv::eBadInput;
+        KvGePoint2d lo, hi;
+        mCustom.getExtents(lo, hi);
+        if (!(hi.x - lo.x > 0.0) || !(hi.y - lo.y > 0.0)) return Korv::eBadInput;
+        out = mCustom;
+        out.translateBy(KvGeVector2d(-lo.x, -lo.y));
+        out.scaleBy(W / (hi.x - lo.x), H / (hi.y - lo.y));
+        return Korv::eOk;
+    }
+    const bool arched = hasArchedTop(mType) && mRise > 0.0;
+    if (!std::isfinite(mRise) || mRise < 0.0 || (arched && mRise > H)) return Korv::eBadInput;
+    const double top = arched ? H - mRise : H;
+    pts.append(KvGePoint2d(0, 0));
+    pts.append(KvGePoint2d(W, 0));
+    pts.append(KvGePoint2d(W, top));
+    pts.append(KvGePoint2d(0, top));
+    bulges.append(0.0);
+    bulges.append(0.0);
+    // The arc from (W, top) over (W/2, H) to (0, top): its bulge is twice the rise over the chord.
+    bulges.append(arched ? 2.0 * mRise / W : 0.0);
+    bulges.append(0.0);
+    if (top <= 0.0) {  // the arc stands on the sill: no vertical sides
+        pts.removeAt(3);
+        bulges.removeAt(3);
+        pts.removeAt(2);
+        bulges.removeAt(2);
+        bulges[1] = 2.0 * mRise / W;
+        pts[1] = KvGePoint2d(W, 0);
+    }
+    return addRing(out, pts, bulges);
+}
+
+Korv::ErrorStatus QelOpenShape::body(double depth, Volumod::Body& body) const {
+    body.init(true);
+    if (!finitePositive(depth)) return Korv::eBadInput;
+    QelGeProfile outline;
+    if (Korv::ErrorStatus es = profile(outline); es != Korv::eOk) return es;
+    return qelarch::extrudeElevationProfile(outline, depth, body);
+}
+
+Korv::ErrorStatus QelOpenShape::frameBody(Volumod::Body& body) const {
+    body.init(true);
+    if (!(mFrameWidth > 0.0) || !(mFrameDepth > 0.0)) return Korv::eOk;
+    QelGeProfile outline;
+    if (Korv::ErrorStatus es = profile(outline); es != Korv::eOk) return es;
+    for (int i = 0; i < outline.numRings(); ++i) outline.ringAt(i)->setOrientation(true);
+    std::unique_ptr<QelGeProfile> inner(outline.offset(mFrameWidth));
+    if (inner != nullptr && !inner->isEmpty()) {
+        std::unique_ptr<QelGeProfile> ring(outline.subtract(*inner));
+        if (ring == nullptr || ring->isEmpty()) return Korv::eOk;
+        outline = *ring;
+    }
+    return qelarch::extrudeElevationProfile(outline, mFrameDepth, body);
+}
+
+namespace qelarch {
+Korv::ErrorStatus extrudeElevationProfile(const QelGeProfile& profile, double depth, Volumod::Body& body) {
+    body.init(true);
+    if (Korv::ErrorStatus es = extrudeProfile(profile, depth, body); es != Korv::eOk) return es;
+    // Profile X -> x, profile Y -> z, extrusion z -> -y; then centred across the wall.
+    KvGeMatrix3d upright;
+    upright.setCoordSystem(KvGePoint3d(0, depth / 2.0, 0), KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1),
+                           KvGeVector3d(0, -1, 0));
+    body.transform(Volumod::Transf3d(upright));
+    return Korv::eOk;
+}
+} // namespace qelarch

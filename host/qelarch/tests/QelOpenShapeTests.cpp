@@ -1,0 +1,182 @@
+// Opening shapes (outlines, bodies, frames, holes in walls), door hands, gable mass
+// elements and the opening values that were added to the opening base's filing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "QelArchTestSupport.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelarch/QelOpenShape.h"
+#include "testkit/TempDir.h"
+#include "volumod/Body.h"
+
+namespace {
+double arcSegmentArea(double chord, double rise) {
+    // The circular segment over the chord with the given rise.
+    const double r = (chord * chord / 4.0 + rise * rise) / (2.0 * rise);
+    const double half = std::asin(chord / (2.0 * r));
+    return r * r * half - (r - rise) * chord / 2.0;
+}
+} // namespace
+
+TEST(QelOpenShape, OutlinesOfTheShapeCodes) {
+    struct Case {
+        int type;
+        double rise;
+        double area;
+        double top;
+    };
+    const double W = 1.2, H = 1.5;
+    const Case cases[] = {
+        {QelOpenShape::kRectangular, 0.3, W * H, H},  // the rise does not shape a rectangle
+        {QelOpenShape::kArchedTop, 0.3, W * (H - 0.3) + arcSegmentArea(W, 0.3), H},
+        {QelOpenShape::kFlatArch, 0.0, W * H, H},      // no rise: the plain rectangle
+        {QelOpenShape::kWholeWindowBlock, 0.0, W * H, H},
+        {QelOpenShape::kOval, 0.0, 32.0 * std::sin(2.0 * M_PI / 64.0) * W * H / 4.0, H},  // 64 chords
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        QelGeProfile p;
+        ASSERT_EQ(QelOpenShape(c.type, W, H, c.rise, 0, 0).profile(p), Korv::eOk);
+        EXPECT_NEAR(p.area(), c.area, 1e-9);
+        KvGePoint2d lo, hi;
+        p.getExtents(lo, hi);
+        EXPECT_NEAR(lo.x, 0.0, 1e-9);
+        EXPECT_NEAR(lo.y, 0.0, 1e-9);
+        EXPECT_NEAR(hi.x, W, 1e-9);
+        EXPECT_NEAR(hi.y, c.top, 1e-9);
+    }
+    QelGeProfile p;
+    EXPECT_EQ(QelOpenShape(QelOpenShape::kArchedTop, W, H, H + 0.1, 0, 0).profile(p), Korv::eBadInput);
+    EXPECT_EQ(QelOpenShape(QelOpenShape::kRectangular, 0.0, H, 0, 0, 0).profile(p), Korv::eBadInput);
+    EXPECT_EQ(QelOpenShape(QelOpenShape::kCustom, W, H, 0, 0, 0).profile(p), Korv::eBadInput);
+    QelOpenShape custom(QelOpenShape::kCustom, W, H, 0, 0, 0);
+    QelGeProfile def;
+    ASSERT_EQ(def.appendRing(qelarchtest::rectRing(5, 5, 7, 6)), Korv::eOk);
+    custom.setCustomProfile(def);
+    ASSERT_EQ(custom.profile(p), Korv::eOk);
+    EXPECT_NEAR(p.area(), W * H, 1e-9);  // fitted to W x H at the origin
+}
+
+TEST(QelOpenShape, BodyIsTheOutlineAcrossTheWallAndTheFrameItsRing) {
+    const QelOpenShape shape(QelOpenShape::kRectangular, 1.0, 2.0, 0, 0.1, 0.08);
+    Volumod::Body b;
+    ASSERT_EQ(shape.body(0.3, b), Korv::eOk);
+    EXPECT_NEAR(b.volume(), 0.6, 1e-9);
+    const Volumod::Interval3d box = b.interval();
+    EXPECT_NEAR(box.lower().y, -0.15, 1e-9);
+    EXPECT_NEAR(box.upper().y, 0.15, 1e-9);
+    EXPECT_NEAR(box.upper().z, 2.0, 1e-9);
+    Volumod::Body frame;
+    ASSERT_EQ(shape.frameBody(frame), Korv::eOk);
+    EXPECT_NEAR(frame.volume(), (2.0 - 0.8 * 1.8) * 0.08, 1e-9);
+    EXPECT_EQ(shape.body(0.0, b), Korv::eBadInput);
+}
+
+TEST(QelOpenShape, ArchedWindowCutsItsOutlineThroughTheWall) {
+    KvDbDatabase db(true, true);
+    KvDbObjectId styleId;
+    ASSERT_EQ(QelDbStyle::create(&db, QelDbWindowStyle::desc(), L"Bogen", styleId), Korv::eOk);
+    QelDbWindowStyle* s = nullptr;
+    ASSERT_EQ(kvdbOpenObject(s, styleId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(s->setShapeType(QelOpenShape::kArchedTop), Korv::eOk);
+    s->close();
+    QelDbWall* wall = new QelDbWall();
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = qelarchtest::append(db, wall);
+    QelDbWindow* w = new QelDbWindow();
+    ASSERT_EQ(w->setSize(1.2, 1.5), Korv::eOk);
+    ASSERT_EQ(w->setRise(0.3), Korv::eOk);
+    ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
+    const KvDbObjectId wId = qelarchtest::append(db, w);
+    ASSERT_EQ(kvdbOpenObject(w, wId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(w->anchorTo(wall, 1.0, 0.9), Korv::eOk);
+    EXPECT_EQ(w->shapeCode(), QelOpenShape::kArchedTop);
+    w->close();
+    KvArray<void*> bodies;
+    ASSERT_EQ(wall->getComponentBodies(bodies, false, false, false, true, false, false, false), Korv::eOk);
+    wall->close();
+    ASSERT_EQ(bodies.length(), 1);
+    auto* b = static_cast<Volumod::Body*>(bodies[0]);
+    const double hole = 1.2 * 1.2 + arcSegmentArea(1.2, 0.3);
+    EXPECT_NEAR(b->volume(), (5.0 * 2.5 - hole) * 0.3, 5e-3);  // the arc is faceted
+    delete b;
+}
+
+TEST(QelDoor, MirroredWhenItsAxesTurnClockwiseInPlan) {
+    QelDbDoor door;
+    EXPECT_FALSE(door.isMirrored());
+    KvGeMatrix3d m;
+    m.setCoordSystem(KvGePoint3d(1, 2, 0), KvGeVector3d(0, 1, 0), KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, -1));
+    ASSERT_EQ(door.setEcs(m), Korv::eOk);
+    EXPECT_TRUE(door.isMirrored());
+}
+
+TEST(QelMassElem, GablePrismAndItsQueries) {
+    QelDbMassElem e;
+    EXPECT_EQ(e.setGable(2.0, 3.0, 4.0, 4.5), Korv::eBadInput);
+    ASSERT_EQ(e.setGable(2.0, 3.0, 4.0, 1.0), Korv::eOk);
+    EXPECT_EQ(e.shape(), QelDbMassElem::kGable);
+    EXPECT_DOUBLE_EQ(e.rise(), 1.0);
+    EXPECT_DOUBLE_EQ(e.radius(), 0.0);
+    Volumod::Body b;
+    ASSERT_EQ(e.bodyLocal(b), Korv::eOk);
+    EXPECT_NEAR(b.volume(), (2.0 * 3.0 + 2.0 * 1.0 / 2.0) * 3.0, 1e-9);
+    ASSERT_EQ(e.setCylinder(0.5, 2.0), Korv::eOk);
+    EXPECT_DOUBLE_EQ(e.radius(), 0.5);
+    EXPECT_DOUBLE_EQ(e.rise(), 0.0);
+    EXPECT_NEAR(e.xAxis().x, 1.0, 1e-12);
+    EXPECT_NEAR(e.yAxis().y, 1.0, 1e-12);
+}
+
+TEST(QelOpeningBase, NewValuesSurviveSaveAndReopen) {
+    testkit::TempDir dir;
+    KvDbHandle openingH, doorH, groupH, elemH;
+    {
+        KvDbDatabase db(true, true);
+        QelDbOpening* o = new QelDbOpening();
+        ASSERT_EQ(o->setOwnShapeType(QelOpenShape::kArchedTop), Korv::eOk);
+        EXPECT_EQ(o->setOwnShapeType(15), Korv::eBadInput);
+        ASSERT_EQ(o->setRise(0.25), Korv::eOk);
+        openingH = qelarchtest::append(db, o).handle();
+        QelDbDoor* d = new QelDbDoor();
+        ASSERT_EQ(d->setMeasuredToFrameOutside(true), Korv::eOk);
+        doorH = qelarchtest::append(db, d).handle();
+        QelDbMassElem* e = new QelDbMassElem();
+        ASSERT_EQ(e->setGable(1, 2, 3, 0.5), Korv::eOk);
+        const KvDbObjectId elemId = qelarchtest::append(db, e);
+        elemH = elemId.handle();
+        QelDbMassGroup* g = new QelDbMassGroup();
+        ASSERT_EQ(g->addMember(elemId, QelDbMassGroup::kAdd), Korv::eOk);
+        g->setDescription(L"Anbau");
+        groupH = qelarchtest::append(db, g).handle();
+        ASSERT_EQ(db.saveAs(dir.file("openings.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("openings.dwg").c_str()), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(db.getKvDbObjectId(id, false, openingH), Korv::eOk);
+    QelDbOpening* o = nullptr;
+    ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(o->shapeCode(), QelOpenShape::kArchedTop);
+    EXPECT_DOUBLE_EQ(o->rise(), 0.25);
+    o->close();
+    ASSERT_EQ(db.getKvDbObjectId(id, false, doorH), Korv::eOk);
+    QelDbDoor* d = nullptr;
+    ASSERT_EQ(kvdbOpenObject(d, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(d->measuredToFrameOutside());
+    d->close();
+    ASSERT_EQ(db.getKvDbObjectId(id, false, elemH), Korv::eOk);
+    QelDbMassElem* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_DOUBLE_EQ(e->rise(), 0.5);
+    e->close();
+    ASSERT_EQ(db.getKvDbObjectId(id, false, groupH), Korv::eOk);
+    QelDbMassGroup* g = nullptr;
+    ASSERT_EQ(kvdbOpenObject(g, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(g->elementCount(), 1);
+    EXPECT_EQ(g->description(), L"Anbau");
+    g->close();
+}

@@ -1,0 +1,135 @@
+// Measuring bodies against a wall's components, style names and diagnostics of the adapters.
+#include "QzAdapterMeasure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "volumod/Body.h"
+#include "volumod/Epsilon.h"
+
+namespace qzadapters {
+
+Korv::ErrorStatus styleNameOf(KvDbDatabase* db, KvRxClass* styleClass, KvDbObjectId styleId, QelRmCString& name) {
+    KvDbDictionary* nod = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
+    KvDbObjectId dictId;
+    const bool has = nod->getAt(qelarch::styleDictionaryName(styleClass), dictId) == Korv::eOk;
+    nod->close();
+    KvDbDictionary* dict = nullptr;
+    if (!has || kvdbOpenObject(dict, dictId, KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
+    std::wstring text;
+    const Korv::ErrorStatus es = dict->nameAt(styleId, text);
+    dict->close();
+    if (es == Korv::eOk) name = text.c_str();
+    return es;
+}
+
+Korv::ErrorStatus entryName(KvDbObjectId id, QelRmCString& name) {
+    if (id.isNull()) return Korv::eBadInput;
+    KvDbObject* object = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(object, id, KvDb::kForRead); es != Korv::eOk) return es;
+    const KvDbObjectId owner = object->ownerId();
+    object->close();
+    KvDbDictionary* dict = nullptr;
+    if (owner.isNull() || kvdbOpenObject(dict, owner, KvDb::kForRead) != Korv::eOk) return Korv::eBadInput;
+    std::wstring text;
+    const Korv::ErrorStatus es = dict->nameAt(id, text);
+    dict->close();
+    if (es == Korv::eOk) name = text.c_str();
+    return es == Korv::eOk ? Korv::eOk : Korv::eBadInput;
+}
+
+namespace {
+// The faces of `part` on the plane y = at whose outward normal points along `sign` (+1/-1):
+// their summed area, horizontal length and largest height.
+void sideOf(const Volumod::Body& part, double at, double sign, double& area, double& length, double& height) {
+    area = length = height = 0.0;
+    for (Volumod::Face* f = part.faceList(); f != nullptr; f = f->next()) {
+        const Volumod::Vector3d n = f->plane().normal();
+        if (std::fabs(n.y * sign - 1.0) > 1e-6) continue;
+        const Volumod::Interval3d box = f->interval();
+        if (std::fabs(box.lower().y - at) > 1e-6 || std::fabs(box.upper().y - at) > 1e-6) continue;
+        area += f->area();
+        length += box.upper().x - box.lower().x;
+        height = std::max(height, box.upper().z - box.lower().z);
+    }
+}
+} // namespace
+
+Korv::ErrorStatus relateToWall(QelDbWall* wall, const Volumod::Body& body, WallRelation& out) {
+    out = WallRelation();
+    ZevaIfWall* adapter = ZevaIfWall::instance();
+    if (adapter == nullptr) return Korv::eNotApplicable;
+    if (wall == nullptr) return Korv::eBadInput;
+    // The wall's components without its openings, in wall coordinates.
+    KvArray<void*> bodies;
+    Korv::ErrorStatus es = adapter->getIfComponentBodies(wall, bodies, false, false, false, false, false, true, false);
+    if (es != Korv::eOk) return es;
+    const std::vector<QelWallComponent>& comps = wall->components();
+    for (int k = 0; k < bodies.length(); ++k) {
+        std::unique_ptr<Volumod::Body> comp(static_cast<Volumod::Body*>(bodies[k]));
+        double a1 = 0, a2 = 0, l1 = 0, l2 = 0, h1 = 0, h2 = 0, v = 0;
+        if (comp != nullptr && !comp->isNull() && !body.isNull() && comp->interfere(body) == 2 &&
+            k < static_cast<int>(comps.size())) {
+            try {
+                Volumod::Body part(*comp);
+                part *= body;
+                if (!part.isNull()) {
+                    v = part.volume();
+                    const QelWallComponent& c = comps[static_cast<size_t>(k)];
+                    sideOf(part, c.edgeOffset + c.width, 1.0, a1, l1, h1);
+                    sideOf(part, c.edgeOffset, -1.0, a2, l2, h2);
+                }
+            } catch (const Volumod::ErrorCode&) {
+                a1 = a2 = l1 = l2 = h1 = h2 = v = 0.0;  // a refused intersection costs this component only
+            }
+        }
+        out.left.Add(a1);
+        out.right.Add(a2);
+        out.volumes.Add(v);
+        out.leftLengths.Add(l1);
+        out.rightLengths.Add(l2);
+        out.leftHeights.Add(h1);
+        out.rightHeights.Add(h2);
+    }
+    return Korv::eOk;
+}
+
+double wallDepthOf(QelDbWall* wall) {
+    if (wall == nullptr) return 0.0;
+    double depth = wall->width();
+    if (wall->numBodyModifiers() > 0 || wall->numSweepModifiers() > 0) {
+        Volumod::Body shrink;
+        ZevaIfWall* adapter = ZevaIfWall::instance();
+        if (adapter != nullptr &&
+            adapter->getIfShrinkWrapBody(wall, shrink, false, false, false, false, true) == Korv::eOk &&
+            !shrink.isNull()) {
+            const Volumod::Interval3d box = shrink.interval(10.0 * Volumod::gEpsAbs);
+            depth = std::max(std::fabs(box.lower().y), std::fabs(box.upper().y));
+        }
+    }
+    return depth;
+}
+
+namespace {
+std::wstring& lastText() {
+    static std::wstring text;
+    return text;
+}
+} // namespace
+
+void diagnostic(const std::wstring& text) {
+    lastText() = text;
+    std::fwprintf(stderr, L"%ls\n", text.c_str());
+}
+
+const std::wstring& lastDiagnostic() { return lastText(); }
+
+} // namespace qzadapters

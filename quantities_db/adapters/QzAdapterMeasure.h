@@ -1,0 +1,52 @@
+#pragma once
+// What the filling, assembly and freeform adapters share when they measure a body against
+// the wall that holds or touches it, and their style-name lookup and diagnostics.
+#include <string>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvbase/ErrorStatus.h"
+#include "kvdb/KvDbObjectId.h"
+#include "qelbase/QelRmCString.h"
+
+class KvDbDatabase;
+class KvRxClass;
+class QelDbWall;
+namespace Volumod {
+class Body;
+}
+
+namespace qzadapters {
+
+/// The name under which the style id stands in the style dictionary of the class in the
+/// drawing: 335 when the dictionary is not usable, the lookup's status when it fails.
+[[nodiscard]] Korv::ErrorStatus styleNameOf(KvDbDatabase* db, KvRxClass* styleClass, KvDbObjectId styleId,
+                                            QelRmCString& name);
+
+/// The key under which the object stands in the dictionary that owns it (styles, profile
+/// definitions): 3 for a null id or an object outside a dictionary, the open status.
+[[nodiscard]] Korv::ErrorStatus entryName(KvDbObjectId id, QelRmCString& name);
+
+/// What a body (wall coordinates) takes from each component of a straight wall, in
+/// component order: the areas of its faces on the component's left face (+Y edge) and
+/// right face (-Y edge), and the volume of its part inside the component. Components the
+/// body does not overlap, and components whose intersection the modeler refuses, get 0.
+struct WallRelation {
+    QzArray<double> left, right, volumes, leftLengths, rightLengths, leftHeights, rightHeights;
+};
+/// 2 without the wall adapter, the host's status when the wall's bodies fail.
+[[nodiscard]] Korv::ErrorStatus relateToWall(QelDbWall* wall, const Volumod::Body& body, WallRelation& out);
+
+/// The depth of a wall for the openings in it: its width, or, when it has shape modifiers,
+/// the larger |Y| bound of its shrink-wrap body (from the wall adapter).
+double wallDepthOf(QelDbWall* wall);
+
+/// Records a diagnostic of a measurement that went on without a part of its result
+/// (written to the error stream; the last one is kept for tests).
+ZEVA_QNTDB_API void diagnostic(const std::wstring& text);
+ZEVA_QNTDB_API const std::wstring& lastDiagnostic();
+
+/// Whether a length, area or volume is zero by the adapters' near-zero test.
+inline bool nearZero(double x) { return (x - 1e-6 < 0 ? 1e-6 - x : x - 1e-6) <= 1e-6; }
+
+} // namespace qzadapters

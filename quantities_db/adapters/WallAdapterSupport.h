@@ -1,0 +1,137 @@
+#pragma once
+// What the wall adapter's measures share: the cache texts, the wall style held open for
+// read for one scope, the host's component edges, body lists and swept components.
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "kvbase/KvArray.h"
+#include "kvdb/KvDbObject.h"
+#include "kvge/KvGeCurve2d.h"
+#include "kvge/KvGeLineSeg3d.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "mfcx/CString.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "volumod/Body.h"
+
+namespace wallsupport {
+
+// The operation's name followed by the letters of each set switch, in parameter order.
+inline CString cacheText(const wchar_t* name, std::initializer_list<std::pair<bool, const wchar_t*>> switches) {
+    CString text(name);
+    for (const auto& [on, letters] : switches)
+        if (on) text += letters;
+    return text;
+}
+
+// The wall's style open for read while the scope lasts.
+class StyleRead {
+public:
+    explicit StyleRead(const QelDbWall* wall) {
+        mStatus = kvdbOpenObject(mStyle, wall->styleId(), KvDb::kForRead);
+        if (mStatus != Korv::eOk) mStyle = nullptr;
+    }
+    ~StyleRead() {
+        if (mStyle != nullptr) (void)mStyle->close();
+    }
+    StyleRead(const StyleRead&) = delete;
+    StyleRead& operator=(const StyleRead&) = delete;
+    Korv::ErrorStatus status() const { return mStatus; }
+    QelDbWallStyle* style() const { return mStyle; }
+
+private:
+    QelDbWallStyle* mStyle = nullptr;
+    Korv::ErrorStatus mStatus = Korv::eOk;
+};
+
+// The wall's components as its style gave them (the wall keeps its style's components;
+// a style without any leaves the wall its own).
+inline int componentCount(const QelDbWall* wall) { return static_cast<int>(wall->components().size()); }
+
+// The host's plan edge of a component (wall coordinates); null when it has none.
+inline std::unique_ptr<KvGeCurve2d> componentEdge(const QelDbWall* wall, int index, bool leftSide, double height) {
+    return std::unique_ptr<KvGeCurve2d>(wall->componentEdge(index, leftSide, 0.0, 1.0, height));
+}
+
+// The plan points as a 3D segment at z 0, moved by m.
+inline KvGeLineSeg3d edgeLine(const KvGePoint2d& start, const KvGePoint2d& end, const KvGeMatrix3d& m) {
+    KvGePoint3d s(start.x, start.y, 0.0), e(end.x, end.y, 0.0);
+    s.transformBy(m);
+    e.transformBy(m);
+    return KvGeLineSeg3d(s, e);
+}
+
+inline void freeList(KvArray<void*>& bodies) {
+    for (int i = 0; i < bodies.length(); ++i) delete static_cast<Volumod::Body*>(bodies[i]);
+    bodies.removeAll();
+}
+
+inline void freeList(QzArray<Volumod::Body*>& bodies) {
+    for (INT_PTR i = 0; i < bodies.GetSize(); ++i) delete bodies[i];
+    bodies.RemoveAll();
+}
+
+// The components a sweep (`sweeps`) or a replacing body modifier (`bodies`) reshapes, each
+// once, in the order the wall lists the modifiers.
+inline std::vector<int> sweptComponents(const QelDbWall* wall, bool sweeps = true, bool bodies = true) {
+    std::vector<int> result;
+    for (int m = 0; m < wall->numBodyModifiers(); ++m) {
+        const QelBodyModifier* mod = wall->bodyModifier(m);
+        if (mod == nullptr) continue;
+        const bool counts = mod->isSweep() ? sweeps : (bodies && mod->opCode == QelBodyModifier::kReplace);
+        if (!counts) continue;
+        const int k = wall->componentIndexOfId(mod->componentId);
+        if (k < 0) continue;
+        bool known = false;
+        for (int s : result) known = known || s == k;
+        if (!known) result.push_back(k);
+    }
+    return result;
+}
+
+} // namespace wallsupport
+
+namespace wallsupport {
+// The displayed-geometry cut of the bodies; a failing cut leaves them as they were.
+void displayedCut(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers);
+// Walks the wall's anchored objects (leaving out those `skip` names): each must open for
+// read as an opening or a window assembly, else false; with `cutAgain` the displayed-geometry
+// cut runs once more for each of them.
+bool walkAnchoredObjects(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers, bool cutAgain,
+                         const std::function<bool(const KvDbObjectId&)>& skip);
+// Moves the host's bodies into world coordinates and appends each present, non-empty one
+// with its position as component number; the others are freed. The host list is emptied.
+void collectBodies(KvArray<void*>& host, const KvGeMatrix3d* toWorld, QzArray<Volumod::Body*>& bodies,
+                   KvArray<int>& numbers);
+} // namespace wallsupport
+
+#include "kvge/KvGePlane.h"
+#include "kvge/KvGeTol.h"
+
+namespace wallsupport {
+// The face's reference plane: its normal through the centre of its bounding box, that
+// centre projected onto the face's plane unless it lies within 2e-6 of it.
+KvGePlane facePlane(Volumod::Face* face);
+// Both ends of the edge lie on the plane.
+bool liesOn(const KvGeLineSeg3d& edge, const KvGePlane& plane, const KvGeTol& tol);
+// Sorts a face of a curved wall radially about the centre: 1 convex (normal away from the
+// centre), 2 concave, 0 neither (not vertical, or off radial). The relaxed sides accept
+// facets up to 10 degrees off radial.
+int radialSide(Volumod::Face* face, const KvGePoint3d& centre, bool convexRelaxed, bool concaveRelaxed,
+               const KvGeTol& tol);
+// Whether the face's normal is horizontal.
+bool isVertical(const KvGeVector3d& normal);
+// Appends the body's faces whose reference plane has the normal and holds the edge
+// (each face once).
+void facesOnEdge(const Volumod::Body& body, const KvGeLineSeg3d& edge, const KvGeVector3d& normal,
+                 const KvGeTol& tol, QzArray<Volumod::Face*>& list);
+// The edge moved outward along the normal by the body's size and back onto the body: where
+// a side face lies when the side was cut back from the style's edge.
+KvGeLineSeg3d edgeMovedOntoBody(const Volumod::Body& body, const KvGeLineSeg3d& edge, const KvGeVector3d& normal);
+// The midpoint of a segment.
+KvGePoint3d midpoint(const KvGeLineSeg3d& edge);
+} // namespace wallsupport

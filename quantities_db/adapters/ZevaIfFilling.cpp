@@ -1,0 +1,274 @@
+// The filling adapter's frame and attribute queries: sizes, types, hand, style texts,
+// outline, profile definition and wall depth of doors, windows and openings.
+#include "ZevaQuantitiesDb/ZevaIfFilling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "QzAdapterMeasure.h"
+#include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbProfileDef.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelarch/QelObjectNotes.h"
+#include "qelprofile/QelGeRing.h"
+#include "volumod/Body.h"
+
+QzAutoPtr<ZevaIfFilling> ZevaIfFilling::mInstance;
+ZevaIfFilling::ZevaIfFilling() = default;
+ZevaIfFilling::~ZevaIfFilling() = default;
+
+ZevaIfFilling* ZevaIfFilling::instance() {
+    if (!mInstance) mInstance.reset(new ZevaIfFilling());
+    return mInstance.get();
+}
+
+namespace {
+// The window's or door's style opened for read as the framed style it is; null otherwise.
+template <class Style>
+Korv::ErrorStatus openStyle(const QelDbOpeningBase* object, Style*& style) {
+    style = nullptr;
+    return kvdbOpenObject(style, object->styleId(), KvDb::kForRead);
+}
+
+// Runs `use` on the window's or door's style: 46 for anything else, 3 when it does not open.
+template <class Use>
+Korv::ErrorStatus withFramedStyle(KvDbObject* object, Use use) {
+    if (object == nullptr) return Korv::eBadInput;
+    if (const QelDbWindow* w = QelDbWindow::cast(object)) {
+        QelDbWindowStyle* s = nullptr;
+        if (openStyle(w, s) != Korv::eOk) return Korv::eBadInput;
+        const Korv::ErrorStatus es = use(static_cast<QelDbFramedOpeningStyle*>(s));
+        s->close();
+        return es;
+    }
+    if (const QelDbDoor* d = QelDbDoor::cast(object)) {
+        QelDbDoorStyle* s = nullptr;
+        if (openStyle(d, s) != Korv::eOk) return Korv::eBadInput;
+        const Korv::ErrorStatus es = use(static_cast<QelDbFramedOpeningStyle*>(s));
+        s->close();
+        return es;
+    }
+    return Korv::eWrongClass;
+}
+
+// The largest signed ring measure, starting from 0.
+template <class Measure>
+double largest(const QelGeProfile& profile, Measure measure) {
+    double best = 0.0;
+    for (int i = 0; i < profile.numRings(); ++i) best = std::max(best, measure(*profile.ringAt(i)));
+    return best;
+}
+} // namespace
+
+Korv::ErrorStatus ZevaIfFilling::getArea(KvDbObject* object, double& area) {
+    area = 0.0;
+    if (QelDbOpeningBase::cast(object) == nullptr) return Korv::eWrongClass;
+    QelGeProfile profile;
+    if (Korv::ErrorStatus es = getProfile(object, profile); es != Korv::eOk) return es;
+    if (!profile.isValid()) return Korv::eNotApplicable;
+    area = largest(profile, [](const QelGeRing& r) { return r.area(); });
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFilling::getPerimeter(KvDbObject* object, double& perimeter) {
+    perimeter = 0.0;
+    if (QelDbOpeningBase::cast(object) == nullptr) return Korv::eWrongClass;
+    QelGeProfile profile;
+    if (Korv::ErrorStatus es = getProfile(object, profile); es != Korv::eOk) return es;
+    if (!profile.isValid()) return Korv::eDataMissing;
+    perimeter = largest(profile, [](const QelGeRing& r) { return r.isClockwise() ? 0.0 : r.length(); });
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFilling::getMaterial(KvDbObject* object, QelRmCString& text, bool withComponents) {
+    text = L"";
+    auto* geo = QelDbGeo::cast(object);
+    return withFramedStyle(object, [&](QelDbFramedOpeningStyle* style) {
+        CString material;
+        (void)QzDbMaterialManager::instance().getMaterialText(geo, style, material, withComponents);
+        text = material;
+        return Korv::eOk;
+    });
+}
+
+Korv::ErrorStatus ZevaIfFilling::getStyleName(KvDbObject* object, QelRmCString& text) {
+    return withFramedStyle(object, [&](QelDbFramedOpeningStyle* style) {
+        return qzadapters::entryName(style->objectId(), text);
+    });
+}
+
+Korv::ErrorStatus ZevaIfFilling::getDescription(KvDbObject* object, QelRmCString& text) {
+    return withFramedStyle(object, [&](QelDbFramedOpeningStyle* style) {
+        text = style->description().c_str();
+        return Korv::eOk;
+    });
+}
+
+Korv::ErrorStatus ZevaIfFilling::getNotes(KvDbObject* object, QelRmCString& text) {
+    std::wstring notes;
+    const Korv::ErrorStatus es = qelarch::getNotes(object, notes);
+    text = notes.c_str();
+    return es;
+}
+
+Korv::ErrorStatus ZevaIfFilling::getShape(KvDbObject* object, QelOpenShape::ShapeType& type) {
+    type = QelOpenShape::kRectangular;
+    const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
+    if (o == nullptr || (QelDbWindow::cast(object) == nullptr && QelDbDoor::cast(object) == nullptr &&
+                         QelDbOpening::cast(object) == nullptr))
+        return Korv::eWrongClass;
+    type = static_cast<QelOpenShape::ShapeType>(o->shapeCode());  // 0 when a style does not open
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFilling::getWindowType(KvDbObject* object, QelArch::WindowType& type) {
+    const QelDbWindow* w = QelDbWindow::cast(object);
+    if (w == nullptr) return Korv::eWrongClass;
+    QelDbWindowStyle* s = nullptr;
+    if (openStyle(w, s) != Korv::eOk) return Korv::eBadInput;
+    type = s->windowType();
+    s->close();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFilling::getDoorType(KvDbObject* object, QelArch::DoorType& type) {
+    const QelDbDoor* d = QelDbDoor::cast(object);
+    if (d == nullptr) return Korv::eWrongClass;
+    QelDbDoorStyle* s = nullptr;
+    if (openStyle(d, s) != Korv::eOk) return Korv::eBadInput;
+    type = s->doorType();
+    s->close();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFilling::getHeight(KvDbObject* object, double& height) {
+    height = 0.0;
+    const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
+    if (o == nullptr) return Korv::eWrongClass;
+    height = o->height();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFilling::getWidth(KvDbObject* object, double& width) {
+    width = 0.0;
+    const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
+    if (o == nullptr) return Korv::eWrongClass;
+    width = o->width();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFilling::getRise(KvDbObject* object, double& rise) {
+    rise = 0.0;
+    const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
+    if (o == nullptr) return Korv::eWrongClass;
+    rise = o->rise();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFilling::getDepth(KvDbObject* object, double& depth) {
+    if (QelDbWindow::cast(object) == nullptr && QelDbDoor::cast(object) == nullptr) return Korv::eWrongClass;
+    return withFramedStyle(object, [&](QelDbFramedOpeningStyle* style) {
+        depth = style->frameDepth();
+        return Korv::eOk;
+    });
+}
+
+double ZevaIfFilling::area(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d& c) {
+    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+}
+
+Korv::ErrorStatus ZevaIfFilling::getDinLeftOrDinRight(KvDbObject* object, QelRmCString& text) {
+    const QelDbDoor* d = QelDbDoor::cast(object);
+    if (d == nullptr) return Korv::eWrongClass;
+    KvGePoint3d L;
+    KvGeVector3d X, Y, Z;
+    d->getEcs().getCoordSystem(L, X, Y, Z);
+    X.normalize();
+    Y.normalize();
+    const KvGePoint3d P = L + Y * d->height();
+    const KvGePoint3d Q = L + X * d->width();
+    text = area(L, Q, P) - 1e-6 >= 1e-6 ? L"Right" : L"Left";
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFilling::getProfileId(KvDbObject* object, KvDbObjectId& id) {
+    id = KvDbObjectId();
+    if (QelDbOpening::cast(object) != nullptr) {
+        id = QelDbOpening::cast(object)->ownProfileId();
+        return Korv::eOk;
+    }
+    const Korv::ErrorStatus es = withFramedStyle(object, [&](QelDbFramedOpeningStyle* style) {
+        id = style->profileId();
+        return Korv::eOk;
+    });
+    return es == Korv::eWrongClass ? es : Korv::eOk;  // a style that does not open leaves the id null
+}
+
+Korv::ErrorStatus ZevaIfFilling::getProfile(KvDbObject* object, QelRmCString& name) {
+    KvDbObjectId id;
+    if (getProfileId(object, id) != Korv::eOk || id.isNull() || !id.isValid()) return Korv::eBadInput;
+    return qzadapters::entryName(id, name);
+}
+
+QelOpenShape* ZevaIfFilling::getShape(KvDbObject* object) {
+    const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
+    QelOpenShape::ShapeType type = QelOpenShape::kRectangular;
+    if (o == nullptr || getShape(object, type) != Korv::eOk) return nullptr;
+    double frameWidth = 0.0, frameDepth = 0.0;
+    if (const QelDbWindow* w = QelDbWindow::cast(object)) {
+        const QelOpeningFrame f = w->frameData(&frameDepth);
+        frameWidth = f.frameWidth;
+    } else if (const QelDbDoor* d = QelDbDoor::cast(object)) {
+        const QelOpeningFrame f = d->frameData(&frameDepth);
+        frameWidth = f.frameWidth;
+    }
+    return new QelOpenShape(type, o->width(), o->height(), o->rise(), frameWidth, frameDepth, 0.0, 0.0);
+}
+
+Korv::ErrorStatus ZevaIfFilling::getProfile(KvDbObject* object, QelGeProfile& profile) {
+    profile.removeAllRings();
+    const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
+    if (object == nullptr) return Korv::eBadInput;
+    if (o == nullptr) return Korv::eWrongClass;
+    KvDbObjectId id;
+    (void)getProfileId(object, id);
+    std::unique_ptr<QelOpenShape> shape(getShape(object));
+    if (shape == nullptr) return Korv::eDataMissing;
+    if (id.isNull()) return shape->profile(profile) == Korv::eOk ? Korv::eOk : Korv::eDataMissing;
+    // A profile definition's outline fitted to the object's width and height.
+    QelDbProfileDef* def = nullptr;
+    if (kvdbOpenObject(def, id, KvDb::kForRead) != Korv::eOk) return Korv::eNotApplicable;
+    QelOpenShape custom(QelOpenShape::kCustom, o->width(), o->height(), 0.0, 0.0, 0.0);
+    custom.setCustomProfile(def->profile());
+    def->close();
+    return custom.profile(profile) == Korv::eOk ? Korv::eOk : Korv::eNotApplicable;
+}
+
+KvDbObjectId ZevaIfFilling::wallIdOf(const QelDbOpeningBase* opening) const {
+    if (!mOwnerId.isNull()) return mOwnerId;
+    return opening == nullptr ? KvDbObjectId() : opening->wallId();
+}
+
+Korv::ErrorStatus ZevaIfFilling::getWallDepth(const QelDbOpeningBase* opening, double& depth) {
+    depth = 0.0;
+    if (opening == nullptr) return Korv::eBadInput;
+    QelDbAnchor* anchor = nullptr;
+    if (opening->anchorId().isNull() || kvdbOpenObject(anchor, opening->anchorId(), KvDb::kForRead) != Korv::eOk)
+        return Korv::eDataMissing;
+    const bool toWall = QelDbAnchorOpeningToWall::cast(anchor) != nullptr;
+    const KvDbObjectId anchored = toWall ? QelDbAnchorOpeningToWall::cast(anchor)->wallId() : KvDbObjectId();
+    anchor->close();
+    if (!toWall) return Korv::eOk;
+    QelDbWall* wall = nullptr;
+    if (kvdbOpenObject(wall, mOwnerId.isNull() ? anchored : mOwnerId, KvDb::kForRead) != Korv::eOk)
+        return Korv::eDataMissing;
+    depth = qzadapters::wallDepthOf(wall);
+    wall->close();
+    return Korv::eOk;
+}

@@ -1,0 +1,355 @@
+// The roof adapter's bodies (roof faces, roof-slab components, cached and retried), the cut
+// by dormers and roof windows, and its single measures: volumes, outline, style texts,
+// material, notes and thickness.
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
+
+#include <string>
+
+#include "RoofSupport.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvge/KvGeTol.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelObjectNotes.h"
+#include "qelbase/QelRmCString.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "volumod/Body.h"
+
+using qzroof::cacheText;
+using qzroof::queryWithRetry;
+
+namespace qzroof {
+
+void freeBodies(KvArray<Volumod::Body*>& bodies) {
+    for (int i = 0; i < bodies.length(); ++i) delete bodies[i];
+    bodies.removeAll();
+}
+
+KvDbDatabase* drawingOf(const KvDbObject* object) {
+    KvDbDatabase* db = object != nullptr ? object->database() : nullptr;
+    return db != nullptr ? db : kvdbHostApplicationServices()->workingDatabase();
+}
+
+bool present(const Volumod::Body* body) { return body != nullptr && !body->isNull(); }
+
+bool roofSlabStyleName(KvDbDatabase* db, const KvDbObjectId& styleId, std::wstring& name) {
+    KvDbDictionary* nod = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return false;
+    KvDbObjectId dictId;
+    const bool has = nod->getAt(qelarch::styleDictionaryName(QelDbRoofSlabStyle::desc()), dictId) == Korv::eOk;
+    nod->close();
+    KvDbDictionary* dict = nullptr;
+    if (!has || kvdbOpenObject(dict, dictId, KvDb::kForRead) != Korv::eOk) return false;
+    const bool named = dict->nameAt(styleId, name) == Korv::eOk;
+    dict->close();
+    return named;
+}
+
+} // namespace qzroof
+
+using qzroof::freeBodies;
+using qzroof::present;
+
+namespace {
+
+// The display-priority cut of roof-slab bodies, mass elements left out.
+void cutAsDisplayed(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers) {
+    QzArray<KvRxClass*> classes;
+    classes.Add(QelDbMassElem::desc());
+    QzDbBodyUtils::updateDisplayedGeometry(object, bodies, numbers, classes, nullptr, CString());
+}
+
+} // namespace
+
+void ZevaIfRoof::getComponentsModel(const QelDbRoof* roof, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers,
+                                    bool updateDisplay, bool toWorld) {
+    if (roof == nullptr) return;
+    const JnCacheData key(roof->objectId(),
+                          cacheText(L"getComponentsModel", {{updateDisplay, L"_r"}, {toWorld, L"_w"}}));
+    if (mBodyCache.lookup(key, bodies, numbers)) return;
+    const KvGeMatrix3d ecs = roof->getEcs();
+    QzArray<Volumod::Body*> made;
+    KvArray<int> madeNumbers;
+    const int count = roof->numRoofFaces();
+    for (int i = 0; i < count; ++i) {
+        QelRoofFaceGeometry face;
+        if (roof->getRoofFace(i, face) != Korv::eOk) continue;
+        auto* body = new Volumod::Body();
+        if (face.buildBody(*body, KvGeContext::gTol.equalPoint()) == 1 && !body->isNull()) {
+            if (toWorld) body->transform(Volumod::Transf3d(ecs));
+            made.Add(body);
+            madeNumbers.append(i);
+        } else {
+            delete body;
+        }
+    }
+    if (updateDisplay) QzDbBodyUtils::updateDisplayedGeometry(roof, made, madeNumbers, nullptr);
+    mBodyCache.store(key, made, madeNumbers);
+    bodies.Append(made);
+    numbers.append(madeNumbers);
+}
+
+bool ZevaIfRoof::components(QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers, bool updateDisplay, bool s) {
+    const QelDbRoof* roof = QelDbRoof::cast(mObject);
+    if (roof == nullptr) return false;
+    const JnCacheData key(roof->objectId(), cacheText(L"components", {{updateDisplay, L"_r"}, {s, L"_s"}}));
+    if (mBodyCache.lookup(key, bodies, numbers)) return true;
+    QzTolerance tolerance(qzroof::drawingOf(roof), 1e-5, 1e-6, 1e-5);
+    QzArray<Volumod::Body*> made;
+    KvArray<int> madeNumbers;
+    getComponentsModel(roof, made, madeNumbers, updateDisplay, true);
+    mBodyCache.store(key, made, madeNumbers);
+    bodies.Append(made);
+    numbers.append(madeNumbers);
+    return true;
+}
+
+bool ZevaIfRoof::componentsWithoutHoles(QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers, bool r, bool s) {
+    QelDbRoofSlab* slab = QelDbRoofSlab::cast(mObject);
+    if (slab == nullptr) return false;
+    const JnCacheData key(slab->objectId(), cacheText(L"componentsWithoutHoles", {{r, L"_r"}, {s, L"_s"}}));
+    if (mBodyCache.lookup(key, bodies, numbers)) return true;
+    QzTolerance tolerance(qzroof::drawingOf(slab), 1e-5, 1e-6, 1e-5);
+    KvArray<Volumod::Body*> list;
+    (void)getIfComponentBodies(slab, true, true, true, !r, list); // a failed query leaves the list empty
+    const Volumod::Transf3d ecs(slab->getEcs());
+    QzArray<Volumod::Body*> made;
+    KvArray<int> madeNumbers;
+    for (int k = 0; k < list.length(); ++k) {
+        Volumod::Body* body = list[k];
+        if (present(body)) body->transform(ecs);
+        made.Add(body);
+        madeNumbers.append(k);
+    }
+    if (!s) cutAsDisplayed(slab, made, madeNumbers);
+    mBodyCache.store(key, made, madeNumbers);
+    bodies.Append(made);
+    numbers.append(madeNumbers);
+    return true;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getIfComponentBodies(QelDbRoofSlab* slab, bool i, bool fs, bool bm, bool h,
+                                                   KvArray<Volumod::Body*>& bodies) {
+    bodies.removeAll();
+    if (slab == nullptr) return Korv::eNothingThere;
+    const JnCacheData key(slab->objectId(), cacheText(L"getIfComponentBodies",
+                                                      {{i, L"_i"}, {fs, L"_fs"}, {bm, L"_bm"}, {h, L"_h"}}));
+    QzArray<Volumod::Body*> cached;
+    KvArray<int> numbers;
+    if (mBodyCache.lookup(key, cached, numbers)) {
+        for (INT_PTR k = 0; k < cached.GetSize(); ++k) bodies.append(cached[k]);
+        return Korv::eOk;
+    }
+    const Korv::ErrorStatus es = queryWithRetry([&]() { return slab->getComponentBodies(bodies, i, fs, bm, h); },
+                                                [&]() { freeBodies(bodies); });
+    if (es != Korv::eOk) {
+        freeBodies(bodies); // what a failed query left is nobody's
+        return es;
+    }
+    QzArray<Volumod::Body*> list;
+    for (int k = 0; k < bodies.length(); ++k) list.Add(bodies[k]);
+    mBodyCache.store(key, list, KvArray<int>());
+    return es;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getIfShrinkWrapBody(QelDbRoofSlab* slab, bool i, bool fs, bool sf, bool bm, bool h,
+                                                  Volumod::Body& body) {
+    body.init(true);
+    if (slab == nullptr) return Korv::eNothingThere;
+    const JnCacheData key(slab->objectId(),
+                          cacheText(L"getIfShrinkWrapBody",
+                                    {{i, L"_i"}, {fs, L"_fs"}, {sf, L"_sf"}, {bm, L"_bm"}, {h, L"_h"}}));
+    QzArray<Volumod::Body*> cached;
+    KvArray<int> numbers;
+    if (mBodyCache.lookup(key, cached, numbers)) {
+        if (cached.GetSize() > 0) body = *cached[0];
+        QzDbBodyUtils::killBodyArray(cached);
+        return Korv::eOk;
+    }
+    const Korv::ErrorStatus es = queryWithRetry([&]() { return slab->getShrinkWrapBody(body, i, fs, sf, bm, h); },
+                                                [&]() { body.init(true); });
+    if (es == Korv::eOk) {
+        QzArray<Volumod::Body*> list;
+        list.Add(&body);
+        KvArray<int> zero;
+        zero.append(0);
+        mBodyCache.store(key, list, zero);
+    }
+    return es;
+}
+
+void ZevaIfRoof::subtractInterferingBodies(Volumod::Body& target, const KvArray<Volumod::Body*>& tools) {
+    EpsAbsScope fine(1e-10);
+    for (int k = 0; k < tools.length(); ++k) {
+        if (!present(tools[k])) continue;
+        const Volumod::Body kept(target);
+        try {
+            if (target.interfere(*tools[k]) != 2) continue; // touching or apart: nothing to take off
+            Volumod::Body tool(*tools[k]);
+            target = target.boolOper(tool, Volumod::kBoolOperSubtract, true, nullptr,
+                                     Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        } catch (...) {
+            target = kept;
+        }
+    }
+}
+
+void ZevaIfRoof::collectCutBodies(const KvDbObject* object, bool a, bool b, bool c,
+                                  QzArray<unsigned short> refurbishStates, bool d, double thickness,
+                                  KvArray<Volumod::Body*>& cutBodies) {
+    ZevaIfDormex* service = queryIfDormex();
+    if (service == nullptr || object == nullptr) return;
+    KvDbObjectIdArray ids;
+    if (service->getDormersOfRoof(object, ids, 0, a, b, c, refurbishStates) && ids.length() > 0) {
+        KvArray<bool> flags;
+        service->getDormerBodiesForObject(object, ids, cutBodies, flags, true, true, d);
+    }
+    ids.removeAll();
+    if (service->getRoofWindowsOfRoof(object, ids, 0, a, b, c, refurbishStates) && ids.length() > 0) {
+        KvArray<Volumod::Body*> windowBodies;
+        service->getRoofWindowCutBodies(ids, thickness, windowBodies);
+        cutBodies.append(windowBodies);
+    }
+}
+
+Korv::ErrorStatus ZevaIfRoof::getVolume(KvDbObject* object, double& volume) {
+    volume = 0.0;
+    if (object == nullptr) return Korv::eBadInput;
+    if (QelDbRoofSlab::cast(object) == nullptr) return Korv::eWrongClass;
+    qzroof::CurrentObject current(mObject, object);
+    QzTolerance tolerance(qzroof::drawingOf(object), 1e-5, 1e-6, 1e-5);
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    (void)componentsWithoutHoles(bodies, numbers, true, false);
+    for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
+        if (present(bodies[k])) volume += bodies[k]->volume();
+    QzDbBodyUtils::killBodyArray(bodies);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getVolume(KvDbObject* object, double* const perFace, int capacity,
+                                        bool noRefurbishFilter, QzArray<unsigned short> refurbishStates) {
+    if (object == nullptr) return Korv::eBadInput;
+    const QelDbRoof* roof = QelDbRoof::cast(object);
+    if (roof == nullptr) return Korv::eWrongClass;
+    qzroof::CurrentObject current(mObject, object);
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    if (!components(bodies, numbers, false, false)) return Korv::eBadInput;
+    cutAsDisplayed(roof, bodies, numbers);
+    KvArray<Volumod::Body*> cuts;
+    collectCutBodies(roof, false, true, noRefurbishFilter, refurbishStates, true, roof->thickness(), cuts);
+    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+        if (bodies[k] == nullptr || perFace == nullptr || k >= capacity) continue;
+        subtractInterferingBodies(*bodies[k], cuts);
+        perFace[k] = bodies[k]->volume();
+    }
+    QzDbBodyUtils::killBodyArray(bodies);
+    freeBodies(cuts);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getProfile(const KvDbObject* object, QelGeProfile*& profile, bool /*flag*/) {
+    if (profile == nullptr) return Korv::eNothingThere;
+    const QelDbRoof* roof = QelDbRoof::cast(object);
+    if (roof == nullptr) return Korv::eWrongClass;
+    QelRoofOutline outline;
+    if (roof->getOutline(outline) != Korv::eOk) return Korv::eDataMissing;
+    *profile = outline.profile();
+    if (QelGeRing* ring = profile->ringAt(0)) {
+        // Drop a segment that runs over one already kept, walking from the last to the first.
+        KvArray<KvGePoint2d> starts;
+        KvArray<KvGePoint2d> ends;
+        for (int k = ring->numSegments() - 1; k >= 0; --k) {
+            const QelGeSegment2d* seg = ring->segmentAt(k);
+            const KvGePoint2d s = seg->startPoint();
+            const KvGePoint2d e = seg->endPoint();
+            int found = -1;
+            for (int j = 0; j < starts.length() && found < 0; ++j)
+                if (starts[j].isEqualTo(s)) found = j;
+            if (found >= 0 && ends[found].isEqualTo(e)) {
+                (void)ring->removeSegmentAt(k);
+            } else {
+                starts.append(s);
+                ends.append(e);
+            }
+        }
+    }
+    profile->cleanUp();
+    profile->transformBy(roof->getEcs());
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getStyle(KvDbObject* object, CString& name) {
+    name.Empty();
+    if (object == nullptr) return Korv::eBadInput;
+    const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object);
+    if (slab == nullptr) return Korv::eWrongClass;
+    std::wstring entry;
+    if (!qzroof::roofSlabStyleName(qzroof::drawingOf(slab), slab->styleId(), entry))
+        return Korv::eDataMissing;
+    name = entry.c_str();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getStyleDescription(KvDbObject* object, CString& text) {
+    text.Empty();
+    const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object);
+    if (slab == nullptr || slab->styleId().isNull()) return Korv::eNothingThere;
+    QelDbRoofSlabStyle* style = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(style, slab->styleId(), KvDb::kForRead); es != Korv::eOk) return es;
+    text = style->description().c_str();
+    style->close();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getMaterial(KvDbObject* object, QelRmCString& text, bool detailed) {
+    text.Empty();
+    if (object == nullptr) return Korv::eBadInput;
+    if (QelDbRoofSlab* slab = QelDbRoofSlab::cast(object)) {
+        QelDbRoofSlabStyle* style = nullptr;
+        if (Korv::ErrorStatus es = kvdbOpenObject(style, slab->styleId(), KvDb::kForRead); es != Korv::eOk)
+            return es;
+        CString materials;
+        const Korv::ErrorStatus es = QzDbMaterialManager::instance().getMaterialText(slab, style, materials, detailed);
+        style->close();
+        text = materials;
+        return es;
+    }
+    QelDbRoof* roof = QelDbRoof::cast(object);
+    if (roof == nullptr) return Korv::eWrongClass;
+    QelRmCStringArray names;
+    QelRmCStringArray materials;
+    if (Korv::ErrorStatus es = QzDbMaterialManager::instance().getMaterial(roof, names, materials); es != Korv::eOk)
+        return es;
+    if (names.GetSize() == materials.GetSize() && names.GetSize() > 0)
+        text = detailed ? CString(names[0] + L": " + materials[0]) : CString(materials[0]);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getNotes(KvDbObject* object, QelRmCString& text) {
+    text.Empty();
+    std::wstring notes;
+    const Korv::ErrorStatus es = qelarch::getNotes(object, notes);
+    text = notes.c_str();
+    return es;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getThickness(KvDbObject* object, double& thickness) {
+    thickness = 0.0;
+    if (object == nullptr) return Korv::eBadInput;
+    const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object);
+    if (slab == nullptr) return Korv::eWrongClass;
+    thickness = slab->overallThickness(slab->thickness());
+    return Korv::eOk;
+}

@@ -1,0 +1,556 @@
+// The roof adapter's lines and slope measures: roof shape, elevation, slope angles,
+// overhangs, ridge heights, and the lengths of eaves, gables, ridges, hips and valleys,
+// read from the host roof's face sections and outline.
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "RoofSupport.h"
+#include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "kvge/KvGeLineSeg3d.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGeTol.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "volumod/Body.h"
+
+namespace {
+
+constexpr double kDegPerRad = 180.0 / 3.14159265358979323846;
+
+bool horizontal(const KvGeLineSeg3d& seg) { return std::fabs(seg.startPoint().z - seg.endPoint().z) <= 1e-6; }
+
+double totalLength(const QzArray<KvGeLineSeg3d>& segments) {
+    double sum = 0.0;
+    for (INT_PTR k = 0; k < segments.GetSize(); ++k) sum += segments[k].startPoint().distanceTo(segments[k].endPoint());
+    return sum;
+}
+
+// Runs parallel to the plane and lies at the distance `extension` from it, or in it.
+bool besidePlane(const KvGeLineSeg3d& seg, const KvGePlane& plane, double extension) {
+    const double ds = plane.signedDistanceTo(seg.startPoint());
+    const double de = plane.signedDistanceTo(seg.endPoint());
+    if (std::fabs(ds - de) > 1e-6) return false;
+    const double d = std::fabs(ds);
+    return std::fabs(d - std::fabs(extension)) <= 1e-6 || d <= 2e-6;
+}
+
+bool besideAnyPlane(const KvGeLineSeg3d& seg, const QzArray<KvGePlane>& planes, double extension) {
+    for (INT_PTR p = 0; p < planes.GetSize(); ++p)
+        if (besidePlane(seg, planes[p], extension)) return true;
+    return false;
+}
+
+// The eave-level segments of a section: its points at its base height, in pairs.
+void appendPairs(const QelRoofSection& section, QzArray<KvGeLineSeg3d>& segments) {
+    const std::vector<KvGePoint3d> p = section.pointsAtHeight(section.baseHeight(), 1e-6);
+    for (size_t k = 0; k + 1 < p.size(); k += 2) segments.Add(KvGeLineSeg3d(p[k], p[k + 1]));
+}
+
+void appendEdgeLines(const QelRoofSection& section, QzArray<KvGeLineSeg3d>& segments) {
+    std::vector<KvGePoint3d> starts, middles, ends;
+    section.edgeLines(starts, middles, ends);
+    for (size_t k = 0; k < starts.size() && k < ends.size(); ++k) segments.Add(KvGeLineSeg3d(starts[k], ends[k]));
+}
+
+// Sets the host's default tolerance for one scope.
+class GeTolScope {
+public:
+    GeTolScope(double point, double vector) : mOld(KvGeContext::gTol) { KvGeContext::gTol = KvGeTol(point, vector); }
+    ~GeTolScope() { KvGeContext::gTol = mOld; }
+    GeTolScope(const GeTolScope&) = delete;
+    GeTolScope& operator=(const GeTolScope&) = delete;
+
+private:
+    KvGeTol mOld;
+};
+
+} // namespace
+
+Korv::ErrorStatus ZevaIfRoof::getElevation(KvDbObject* object, double& elevation) {
+    elevation = 0.0;
+    if (object == nullptr) return Korv::eBadInput;
+    if (const QelDbRoof* roof = QelDbRoof::cast(object)) {
+        elevation = 1e20;
+        for (int i = 0; i < roof->numRoofFaces(); ++i) {
+            QelRoofFaceGeometry face;
+            if (roof->getRoofFace(i, face) != Korv::eOk) continue;
+            if (const QelRoofSection* under = face.section(0))
+                elevation = std::min(elevation, under->baseHeight());
+        }
+        return Korv::eOk;
+    }
+    if (const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object)) {
+        elevation = slab->elevationPoint().z;
+        return Korv::eOk;
+    }
+    return Korv::eWrongClass;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getAngles(KvDbObject* object, QzArray<double>& angles) {
+    angles.RemoveAll();
+    if (object == nullptr) return Korv::eBadInput;
+    if (!object->isReadEnabled()) return Korv::eNeedsReadOpen;
+    const QelDbRoof* roof = QelDbRoof::cast(object);
+    if (roof == nullptr) return Korv::eWrongClass;
+    for (int i = 0; i < roof->numRoofFaces(); ++i) {
+        QelRoofFaceGeometry face;
+        if (roof->getRoofFace(i, face) != Korv::eOk || !face.isValid()) continue;
+        const QelRoofSection* under = face.section(0);
+        if (under == nullptr) continue;
+        const double degrees = under->slopeAngle() * kDegPerRad;
+        bool known = false;
+        for (INT_PTR k = 0; k < angles.GetSize() && !known; ++k) known = std::fabs(angles[k] - degrees) <= 1e-6;
+        if (!known) angles.Add(degrees);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getAngle(KvDbObject* object, double& angle) {
+    angle = 0.0;
+    if (object == nullptr) return Korv::eBadInput;
+    if (QelDbRoof::cast(object) != nullptr) {
+        QzArray<double> angles;
+        const Korv::ErrorStatus es = getAngles(object, angles);
+        if (angles.GetSize() > 0) angle = angles[0];
+        return es;
+    }
+    if (const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object)) {
+        angle = slab->slope() * kDegPerRad;
+        if (std::fabs(angle - 45.0) <= 1e-5) angle = 45.0;
+        return Korv::eOk;
+    }
+    return Korv::eWrongClass;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getExtension(KvDbObject* object, double& extension) {
+    extension = 0.0;
+    if (const QelDbRoof* roof = QelDbRoof::cast(object)) {
+        QelRoofOutline outline;
+        if (roof->getOutline(outline) != Korv::eOk) return Korv::eDataMissing;
+        bool found = false;
+        for (int i = 0; i < outline.numEdges(); ++i) {
+            const QelRoofOutlineEdge* edge = outline.edge(i);
+            if (edge == nullptr || edge->isGable(1e-6)) continue;
+            if (!found) {
+                extension = edge->overhang;
+                found = true;
+            } else if (std::fabs(edge->overhang - extension) > 1e-6) {
+                return Korv::eNotApplicable;
+            }
+        }
+        return Korv::eOk;
+    }
+    if (const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object)) {
+        extension = slab->edgeOverhang(0);
+        return Korv::eOk;
+    }
+    return Korv::eWrongClass;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getGableExtension(KvDbObject* object, double& extension) {
+    extension = 0.0;
+    const QelDbRoof* roof = QelDbRoof::cast(object);
+    if (roof == nullptr) return Korv::eWrongClass;
+    QelRoofOutline outline;
+    if (roof->getOutline(outline) != Korv::eOk) return Korv::eDataMissing;
+    bool found = false;
+    for (int i = 0; i < outline.numEdges(); ++i) {
+        const QelRoofOutlineEdge* edge = outline.edge(i);
+        if (edge == nullptr || !edge->isGable(1e-6)) continue;
+        if (!found) {
+            extension = edge->overhang;
+            found = true;
+        } else if (std::fabs(edge->overhang - extension) > 1e-6) {
+            return Korv::eNotApplicable;
+        }
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getGablePlanes(const QelDbRoof* roof, QzArray<KvGePlane>& planes) {
+    planes.RemoveAll();
+    if (roof == nullptr) return Korv::eBadInput;
+    QelRoofOutline outline;
+    if (roof->getOutline(outline) != Korv::eOk) return Korv::eDataMissing;
+    for (int i = 0; i < outline.numEdges(); ++i) {
+        const QelRoofOutlineEdge* edge = outline.edge(i);
+        if (edge == nullptr || !edge->isGable(1e-8)) continue;
+        const double dx = edge->end.x - edge->start.x;
+        const double dy = edge->end.y - edge->start.y;
+        const double len = std::hypot(dx, dy);
+        if (len <= 0.0) continue;
+        planes.Add(KvGePlane(edge->start, KvGeVector3d(-dy / len, dx / len, 0.0)));
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getShape(KvDbObject* object, short& shape) {
+    if (object == nullptr) return Korv::eBadInput;
+    const QelDbRoof* roof = QelDbRoof::cast(object);
+    if (roof == nullptr) return Korv::eWrongClass;
+    double extension = 0.0;
+    if (getExtension(object, extension) != Korv::eOk) {
+        shape = -1;
+        return Korv::eOk;
+    }
+    if (roof->numRoofFaces() == 1) {
+        QelRoofFaceGeometry face;
+        const QelRoofSection* under = roof->getRoofFace(0, face) == Korv::eOk ? face.section(0) : nullptr;
+        const QelRoofSection* top = under != nullptr ? face.section(1) : nullptr;
+        if (top == nullptr) {
+            shape = -1;
+            return Korv::eDataMissing;
+        }
+        if (std::fabs(under->slopeAngle() - top->slopeAngle()) <= 1e-6)
+            shape = std::fabs(under->slopeAngle() - 1e-6) <= 1e-6 ? 1 : 4;
+        return Korv::eOk;
+    }
+    QelRoofOutline outline;
+    if (roof->getOutline(outline) != Korv::eOk) {
+        shape = -1;
+        return Korv::eDataMissing;
+    }
+    bool kind1 = false, kind2 = false;
+    for (int i = 0; i < outline.numEdges(); ++i) {
+        const QelRoofOutlineEdge* edge = outline.edge(i);
+        if (edge != nullptr && edge->isGable(1e-6)) {
+            shape = 2;
+            return Korv::eOk;
+        }
+    }
+    for (int i = 0; i < outline.numEdges() && !(kind1 && kind2); ++i) {
+        const QelRoofOutlineEdge* edge = outline.edge(i);
+        if (edge == nullptr) continue;
+        kind1 = kind1 || edge->kind == 1;
+        kind2 = kind2 || edge->kind == 2;
+    }
+    shape = !kind1 ? 0 : (!kind2 ? 3 : -1);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getEaves(const QelDbRoof* roof, short shape, const double& extension,
+                                       QzArray<KvGeLineSeg3d>& segments) {
+    segments.RemoveAll();
+    if (roof == nullptr) return Korv::eBadInput;
+    double elevation = 0.0;
+    if (Korv::ErrorStatus es = getElevation(const_cast<QelDbRoof*>(roof), elevation); es != Korv::eOk) return es;
+    for (int i = 0; i < roof->numRoofFaces(); ++i) {
+        QelRoofFaceGeometry face;
+        if (roof->getRoofFace(i, face) != Korv::eOk) continue;
+        const QelRoofSection* under = face.section(0);
+        const QelRoofSection* top = face.section(1);
+        if (under == nullptr || top == nullptr || std::fabs(under->baseHeight() - elevation) > 1e-6) continue;
+        const std::vector<KvGePoint3d> p = top->pointsAtHeight(top->baseHeight(), 1e-6);
+        switch (shape) {
+        case 1:
+            for (size_t k = 0; k + 1 < p.size(); ++k) segments.Add(KvGeLineSeg3d(p[k], p[k + 1]));
+            if (!p.empty()) segments.Add(KvGeLineSeg3d(p.front(), p.back()));
+            break;
+        case 2:
+            appendPairs(*top, segments);
+            appendEdgeLines(*top, segments);
+            break;
+        case 0:
+        case 3:
+            appendPairs(*top, segments);
+            break;
+        case 4: {
+            std::vector<KvGePoint3d> loop = top->vertexLoop();
+            for (KvGePoint3d& v : loop) v.z = 0.0;
+            for (size_t k = 0; k + 1 < loop.size(); ++k) segments.Add(KvGeLineSeg3d(loop[k], loop[k + 1]));
+            if (!loop.empty()) segments.Add(KvGeLineSeg3d(loop.front(), loop.back()));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (shape != 2) return Korv::eOk;
+
+    // Lines inside the plan outline are no eaves; nor are lines along a gable.
+    QelRoofOutline outline;
+    if (roof->getOutline(outline) == Korv::eOk && outline.planPoints().size() >= 3) {
+        KvArray<KvGePoint2d> points;
+        for (const KvGePoint2d& p : outline.planPoints()) points.append(p);
+        const QelGeRing ring(points);
+        auto inside = [&](const KvGePoint3d& p) {
+            return ring.pointLocation(KvGePoint2d(p.x, p.y)) == QelGeRing::kInside;
+        };
+        for (INT_PTR k = segments.GetSize() - 1; k >= 0; --k) {
+            const KvGePoint3d s = segments[k].startPoint(), e = segments[k].endPoint();
+            const KvGePoint3d m((s.x + e.x) / 2, (s.y + e.y) / 2, (s.z + e.z) / 2);
+            if (inside(s) || inside(e) || inside(m)) segments.RemoveAt(k);
+        }
+    }
+    QzArray<KvGePlane> planes;
+    (void)getGablePlanes(roof, planes);
+    for (INT_PTR k = segments.GetSize() - 1; k >= 0; --k)
+        if (besideAnyPlane(segments[k], planes, extension)) segments.RemoveAt(k);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getGableSegments(const QelDbRoof* roof, const double& extension,
+                                               QzArray<KvGeLineSeg3d>& segments) {
+    segments.RemoveAll();
+    if (roof == nullptr) return Korv::eBadInput;
+    double elevation = 0.0;
+    if (Korv::ErrorStatus es = getElevation(const_cast<QelDbRoof*>(roof), elevation); es != Korv::eOk) return es;
+    QzArray<KvGePlane> planes;
+    (void)getGablePlanes(roof, planes);
+    if (planes.GetSize() == 0) return Korv::eOk;
+    QzArray<KvGeLineSeg3d> found;
+    for (int i = 0; i < roof->numRoofFaces(); ++i) {
+        QelRoofFaceGeometry face;
+        if (roof->getRoofFace(i, face) != Korv::eOk) continue;
+        const QelRoofSection* under = face.section(0);
+        const QelRoofSection* top = face.section(1);
+        if (under == nullptr || top == nullptr || std::fabs(under->baseHeight() - elevation) > 1e-6) continue;
+        appendPairs(*top, found);
+        appendEdgeLines(*top, found);
+    }
+    for (INT_PTR k = 0; k < found.GetSize(); ++k)
+        if (besideAnyPlane(found[k], planes, extension) && !horizontal(found[k])) segments.Add(found[k]);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getEaveLength(double& length) {
+    length = 0.0;
+    if (mObject == nullptr) return Korv::eDataMissing;
+    QelDbRoof* roof = QelDbRoof::cast(mObject);
+    if (roof == nullptr) return Korv::eWrongClass;
+    short shape = -1;
+    if (Korv::ErrorStatus es = getShape(roof, shape); es != Korv::eOk) return es;
+    if (shape == -1) return Korv::eOk;
+    double extension = 0.0;
+    if (Korv::ErrorStatus es = getExtension(roof, extension); es != Korv::eOk) return es;
+    QzArray<KvGeLineSeg3d> eaves;
+    if (Korv::ErrorStatus es = getEaves(roof, shape, extension, eaves); es != Korv::eOk) return es;
+    length = totalLength(eaves);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getGableLength(double& length) {
+    length = 0.0;
+    if (mObject == nullptr) return Korv::eDataMissing;
+    QelDbRoof* roof = QelDbRoof::cast(mObject);
+    if (roof == nullptr) return Korv::eWrongClass;
+    short shape = -1;
+    if (Korv::ErrorStatus es = getShape(roof, shape); es != Korv::eOk) return es;
+    if (shape == -1) return Korv::eOk;
+    if (shape != 2 && shape != 3) return Korv::eNotApplicable;
+    double extension = 0.0;
+    if (Korv::ErrorStatus es = getExtension(roof, extension); es != Korv::eOk) return es;
+    QzArray<KvGeLineSeg3d> gables;
+    if (Korv::ErrorStatus es = getGableSegments(roof, extension, gables); es != Korv::eOk) return es;
+    length = totalLength(gables);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getRidges(const QelDbRoof* roof, QzArray<KvGeLineSeg3d>& ridges) {
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    ridges.RemoveAll();
+    if (roof == nullptr) return Korv::eBadInput;
+    QzArray<KvGePlane> planes;
+    (void)getGablePlanes(roof, planes);
+    if (roof->numRoofFaces() == 1) return Korv::eOk;
+    const double tol = KvGeContext::gTol.equalPoint();
+    for (int i = 0; i < roof->numRoofFaces(); ++i) {
+        QelRoofFaceGeometry face;
+        if (roof->getRoofFace(i, face) != Korv::eOk || face.section(1) == nullptr) continue;
+        std::vector<KvGePoint3d> starts, middles, ends;
+        face.section(1)->edgeLines(starts, middles, ends);
+        for (size_t k = 0; k < starts.size() && k < ends.size(); ++k) {
+            const KvGePoint3d& a = starts[k];
+            const KvGePoint3d& b = ends[k];
+            bool known = false;
+            for (INT_PTR r = 0; r < ridges.GetSize() && !known; ++r) {
+                const KvGePoint3d s = ridges[r].startPoint(), e = ridges[r].endPoint();
+                known = (s.isEqualTo(a) && e.isEqualTo(b)) || (s.isEqualTo(b) && e.isEqualTo(a));
+            }
+            if (known) continue;
+            bool inGable = false;
+            for (INT_PTR p = 0; p < planes.GetSize() && !inGable; ++p)
+                inGable = planes[p].distanceTo(a) <= tol && planes[p].distanceTo(b) <= tol;
+            if (!inGable) ridges.Add(KvGeLineSeg3d(a, b));
+        }
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getFirstRidges(const bool& filter, QzArray<KvGeLineSeg3d>& ridges,
+                                             QzArray<KvGeLineSeg3d>& firstRidges) {
+    GeTolScope tolerance(1e-6, 1e-6);
+    const QzArray<KvGeLineSeg3d> all(ridges);
+    // Whether another ridge meets the point and rises above the height.
+    auto risingAt = [&](const KvGePoint3d& p, double height, INT_PTR self) {
+        for (INT_PTR r = 0; r < all.GetSize(); ++r) {
+            if (r == self) continue;
+            const KvGePoint3d s = all[r].startPoint(), e = all[r].endPoint();
+            if ((s.isEqualTo(p) && e.z > height) || (e.isEqualTo(p) && s.z > height)) return true;
+        }
+        return false;
+    };
+    INT_PTR original = 0;
+    for (INT_PTR k = 0; k < ridges.GetSize(); ++original) {
+        const KvGeLineSeg3d ridge = ridges[k];
+        if (!horizontal(ridge)) {
+            ++k;
+            continue;
+        }
+        ridges.RemoveAt(k);
+        const double h = ridge.startPoint().z;
+        if (!filter || !risingAt(ridge.startPoint(), h, original) || !risingAt(ridge.endPoint(), h, original))
+            firstRidges.Add(ridge);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getNonConvexPnts(const QelDbRoof* roof, KvArray<KvGePoint2d>& points) {
+    points.removeAll();
+    if (roof == nullptr) return Korv::eBadInput;
+    if (!roof->isReadEnabled()) return Korv::eNeedsReadOpen;
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    QelRoofOutline outline;
+    if (roof->getOutline(outline) != Korv::eOk) return Korv::eDataMissing;
+    std::vector<KvGePoint2d> plan = outline.planPoints();
+    // The outline grown by 0.1: larger than the outline when it runs counter-clockwise.
+    // (The host's profile offset moves a counter-clockwise ring inwards for a positive distance.)
+    const std::unique_ptr<QelGeProfile> grown(outline.profile().offset(-0.1, KvGeTol(1e-6, 1e-6)));
+    if (grown == nullptr) return Korv::eOk;
+    const bool winding = grown->area() > outline.area();
+    if (plan.size() >= 2 && plan.front().isEqualTo(plan.back())) plan.pop_back();
+    const size_t n = plan.size();
+    for (size_t i = 0; i < n; ++i) {
+        const KvGePoint2d& prev = plan[(i + n - 1) % n];
+        const KvGePoint2d& next = plan[(i + 1) % n];
+        if (QzDbGeometryUtils::isUp(prev, plan[i], next) != winding) points.append(plan[i]);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getValleyRidgesFromPnts(const KvArray<KvGePoint2d>& points,
+                                                      QzArray<KvGeLineSeg3d>& ridges,
+                                                      QzArray<KvGeLineSeg3d>& valleys, bool keep) {
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    if (!keep) valleys.RemoveAll();
+    for (int i = 0; i < points.length(); ++i) {
+        const KvGeLine3d vertical(KvGePoint3d(points[i].x, points[i].y, 0.0), KvGeVector3d(0, 0, 1));
+        for (INT_PTR r = 0; r < ridges.GetSize(); ++r) {
+            KvGePoint3d hit;
+            if (!vertical.intersectWith(ridges[r], hit)) continue;
+            valleys.Add(ridges[r]);
+            ridges.RemoveAt(r);
+            break;
+        }
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getValleyRidges(const QelDbRoof* roof, const bool& filter,
+                                              QzArray<KvGeLineSeg3d>& ridges, QzArray<KvGeLineSeg3d>& valleys) {
+    valleys.RemoveAll();
+    KvArray<KvGePoint2d> corners;
+    if (Korv::ErrorStatus es = getNonConvexPnts(roof, corners); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = getValleyRidgesFromPnts(corners, ridges, valleys, false); es != Korv::eOk) return es;
+    if (!filter || valleys.GetSize() == 0) return Korv::eOk;
+    // A valley that ends below the ridge goes on in the segment above its upper end.
+    const KvGeMatrix3d ecs = roof->getEcs();
+    double ridgeHeight = 0.0;
+    (void)getRidge(roof, ridgeHeight);
+    corners.removeAll();
+    for (INT_PTR k = 0; k < valleys.GetSize(); ++k) {
+        const KvGePoint3d s = valleys[k].startPoint(), e = valleys[k].endPoint();
+        const KvGePoint3d upper = e.z > s.z ? e : s;
+        if (std::fabs((ecs * upper).z - ridgeHeight) > 1e-6) corners.append(KvGePoint2d(upper.x, upper.y));
+    }
+    return getValleyRidgesFromPnts(corners, ridges, valleys, true);
+}
+
+Korv::ErrorStatus ZevaIfRoof::getRidgesLength(double& valleys, double& firstRidges, double& hips) {
+    QelDbRoof* roof = QelDbRoof::cast(mObject);
+    if (roof == nullptr) return Korv::eWrongClass;
+    short shape = -1;
+    if (Korv::ErrorStatus es = getShape(roof, shape); es != Korv::eOk) return es;
+    if (shape == -1) return Korv::eOk;
+    const bool filter = shape == 0;
+    QzArray<KvGeLineSeg3d> ridges, first, valley;
+    if (Korv::ErrorStatus es = getRidges(roof, ridges); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = getFirstRidges(filter, ridges, first); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = getValleyRidges(roof, filter, ridges, valley); es != Korv::eOk) return es;
+    valleys += totalLength(valley);
+    firstRidges += totalLength(first);
+    hips += totalLength(ridges);
+    return Korv::eOk;
+}
+
+double ZevaIfRoof::computeMaxRidge(const Volumod::Body& body) {
+    if (body.isNull()) return 0.0;
+    double top = -DBL_MAX;
+    for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
+        const Volumod::Edge* first = face->edgeLoop();
+        for (const Volumod::Edge* edge = first; edge != nullptr;) {
+            top = std::max(top, edge->point().z);
+            edge = edge->next();
+            if (edge == first) break;
+        }
+    }
+    return top;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getRidge(const QelDbRoof* roof, double& height) {
+    height = 0.0;
+    if (roof == nullptr) return Korv::eBadInput;
+    if (!roof->isReadEnabled()) return Korv::eNeedsReadOpen;
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    getComponentsModel(roof, bodies, numbers, false, false);
+    Volumod::Body all;
+    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+        if (!qzroof::present(bodies[k])) continue;
+        if (all.isNull()) {
+            all = *bodies[k];
+            continue;
+        }
+        try {
+            all = all.boolOper(*bodies[k], Volumod::kBoolOperUnite);
+        } catch (...) {
+            // a union that fails leaves this face out
+        }
+    }
+    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) delete bodies[k];
+    height = roof->location().z + computeMaxRidge(all);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getRidgeHeight(KvDbObject* object, double& height) {
+    height = 0.0;
+    if (object == nullptr) return Korv::eBadInput;
+    QelDbRoofSlab* slab = QelDbRoofSlab::cast(object);
+    if (slab == nullptr) return Korv::eWrongClass;
+    height = slab->elevationPoint().z;
+    KvArray<Volumod::Body*> bodies;
+    (void)getIfComponentBodies(slab, false, true, false, false, bodies);
+    if (slab->numBodyModifiers() > 0) {
+        KvArray<Volumod::Body*> modified;
+        (void)getIfComponentBodies(slab, false, true, true, false, modified);
+        bodies.append(modified);
+    }
+    const Volumod::Transf3d ecs(slab->getEcs());
+    bool any = false;
+    for (int k = 0; k < bodies.length(); ++k) {
+        if (!qzroof::present(bodies[k])) continue;
+        bodies[k]->transform(ecs);
+        height = std::max(height, bodies[k]->interval().upper().z);
+        any = true;
+    }
+    qzroof::freeBodies(bodies);
+    if (!any) height = slab->location().z;
+    return Korv::eOk;
+}

@@ -1,0 +1,433 @@
+// The slab adapter's bodies and single measures: the host's component and shrink-wrap
+// bodies (cached, retried), the world bodies with and without the cuts of column items,
+// the face areas, volume, perimeter, thickness, outline and the style texts.
+#include "ZevaQuantitiesDb/ZevaIfSlab.h"
+
+#include "AdapterHostQuery.h"
+#include "AdapterStyleName.h"
+#include "SlabMeasures.h"
+
+#include <string>
+#include <vector>
+
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbTransactionManager.h"
+#include "qelarch/QelBuildingComponents.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelObjectNotes.h"
+#include "qelbase/QelRmCString.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "volumod/Body.h"
+
+using qzadapters::cacheText;
+
+namespace {
+
+KvDbDatabase* drawingOf(const KvDbObject* object) {
+    KvDbDatabase* db = object != nullptr ? object->database() : nullptr;
+    return db != nullptr ? db : kvdbHostApplicationServices()->workingDatabase();
+}
+
+// The tolerances every slab body and measure runs under (metres, scaled to the drawing).
+struct SlabTolerance : QzTolerance {
+    explicit SlabTolerance(const KvDbObject* slab) : QzTolerance(drawingOf(slab), 1e-5, 1e-6, 1e-5) {}
+};
+
+// Turns the framework's per-drawing switch on for a scope and off again if it was off.
+class DrawingSwitchOn {
+public:
+    explicit DrawingSwitchOn(const KvDbDatabase* db) : mDb(db), mWasOn(qelarch::isDrawingSwitchOn(db)) {
+        if (!mWasOn) qelarch::setDrawingSwitch(mDb, true);
+    }
+    ~DrawingSwitchOn() {
+        if (!mWasOn) qelarch::setDrawingSwitch(mDb, false);
+    }
+    DrawingSwitchOn(const DrawingSwitchOn&) = delete;
+    DrawingSwitchOn& operator=(const DrawingSwitchOn&) = delete;
+
+private:
+    const KvDbDatabase* mDb;
+    bool mWasOn;
+};
+
+// A transaction that is always aborted; the object opened in it for write has its changes
+// cancelled first.
+class AbortedTransaction {
+public:
+    explicit AbortedTransaction(KvDbTransactionManager* tm) : mTm(tm) { mTm->startTransaction(); }
+    ~AbortedTransaction() {
+        if (mChanged != nullptr) (void)mChanged->cancel();
+        (void)mTm->abortTransaction();
+    }
+    AbortedTransaction(const AbortedTransaction&) = delete;
+    AbortedTransaction& operator=(const AbortedTransaction&) = delete;
+    QelDbSlab* openForWrite(const KvDbObjectId& id) {
+        KvDbObject* object = nullptr;
+        if (mTm->getObject(object, id, KvDb::kForWrite) != Korv::eOk) return nullptr;
+        mChanged = object;
+        return QelDbSlab::cast(object);
+    }
+
+private:
+    KvDbTransactionManager* mTm;
+    KvDbObject* mChanged = nullptr;
+};
+
+// The indices of the slab's interference items that name a column.
+std::vector<int> columnItems(const QelDbSlab* slab) {
+    std::vector<int> found;
+    for (int k = 0; k < slab->numInterferenceItems(); ++k) {
+        const QelInterferenceItem* item = slab->interferenceItem(k);
+        if (item == nullptr || item->kind != 1) continue;
+        qzslab::OpenedForRead<QelsDbMember> member;
+        if (member.open(item->object) == Korv::eOk && member.object->memberType() == QelsDbMember::kColumn)
+            found.push_back(k);
+    }
+    return found;
+}
+
+// The host's component bodies of the slab with its column items taken out for the time of
+// the query (inside an aborted transaction; the drawing is left as it was on every path).
+// False when there is no column item or the slab cannot be changed; then nothing is asked.
+bool bodiesWithoutColumns(QelDbSlab* slab, KvArray<Volumod::Body*>& bodies) {
+    const std::vector<int> items = columnItems(slab);
+    KvDbDatabase* db = slab->database();
+    if (items.empty() || db == nullptr || db->transactionManager() == nullptr) return false;
+    DrawingSwitchOn switchOn(db);
+    AbortedTransaction transaction(db->transactionManager());
+    QelDbSlab* changed = transaction.openForWrite(slab->objectId());
+    if (changed == nullptr) return false;
+    for (auto k = items.rbegin(); k != items.rend(); ++k) (void)changed->removeInterferenceItem(*k);
+    (void)changed->updateGeometry();
+    try {
+        if (changed->getComponentBodies(bodies, true, true, true, false) != Korv::eOk) qzslab::freeBodies(bodies);
+    } catch (...) {
+        qzslab::freeBodies(bodies);  // no bodies: the measures see an empty slab, never a wrong one
+    }
+    return true;
+}
+
+} // namespace
+
+namespace qzslab {
+
+void freeBodies(KvArray<Volumod::Body*>& bodies) {
+    for (int i = 0; i < bodies.length(); ++i) delete bodies[i];
+    bodies.removeAll();
+}
+
+bool present(const Volumod::Body* body) { return body != nullptr && !body->isNull(); }
+
+FaceTotals classify(const Volumod::Body& body, const KvGeVector3d& reference) {
+    FaceTotals totals;
+    for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
+        const KvGeVector3d normal = face->plane().normal();
+        if (normal.isCodirectionalTo(reference))
+            totals.upper += face->area();
+        else if (normal.isCodirectionalTo(-reference))
+            totals.lower += face->area();
+        else
+            totals.edges += face->area();
+    }
+    return totals;
+}
+
+double longestRing(const QelGeProfile& profile) {
+    double longest = 0.0;
+    for (int r = 0; r < profile.numRings(); ++r) {
+        const QelGeRing* ring = profile.ringAt(r);
+        if (ring != nullptr && ring->length() > longest) longest = ring->length();
+    }
+    return longest;
+}
+
+} // namespace qzslab
+
+Korv::ErrorStatus ZevaIfSlab::getIfComponentBodies(QelDbSlab* slab, bool i, bool fs, bool bm, bool h,
+                                                   KvArray<Volumod::Body*>& bodies) {
+    bodies.removeAll();
+    if (slab == nullptr) return Korv::eNothingThere;
+    const JnCacheData key(slab->objectId(), cacheText(L"getIfComponentBodies",
+                                                      {{i, L"_i"}, {fs, L"_fs"}, {bm, L"_bm"}, {h, L"_h"}}));
+    QzArray<Volumod::Body*> cached;
+    KvArray<int> numbers;
+    if (mBodyCache.lookup(key, cached, numbers)) {
+        for (INT_PTR k = 0; k < cached.GetSize(); ++k) bodies.append(cached[k]);
+        return Korv::eOk;
+    }
+    const Korv::ErrorStatus es = qzadapters::queryWithRetry(
+        [&]() { return slab->getComponentBodies(bodies, i, fs, bm, h); }, [&]() { qzslab::freeBodies(bodies); });
+    if (es == Korv::eOk && mBodyCache.isActive()) {
+        QzArray<Volumod::Body*> list;
+        for (int k = 0; k < bodies.length(); ++k) list.Add(bodies[k]);
+        mBodyCache.store(key, list, KvArray<int>());
+    }
+    return es;
+}
+
+Korv::ErrorStatus ZevaIfSlab::getIfShrinkWrapBody(QelDbSlab* slab, bool i, bool fs, bool sf, bool bm, bool h,
+                                                  Volumod::Body& body) {
+    body.init(true);
+    if (slab == nullptr) return Korv::eNothingThere;
+    const JnCacheData key(slab->objectId(),
+                          cacheText(L"getIfShrinkWrapBody",
+                                    {{i, L"_i"}, {fs, L"_fs"}, {sf, L"_sf"}, {bm, L"_bm"}, {h, L"_h"}}));
+    if (qzadapters::lookupBody(mBodyCache, key, body)) return Korv::eOk;
+    const Korv::ErrorStatus es = qzadapters::queryWithRetry(
+        [&]() { return slab->getShrinkWrapBody(body, i, fs, sf, bm, h); }, [&]() { body.init(true); });
+    if (es == Korv::eOk) qzadapters::storeBody(mBodyCache, key, body);
+    return es;
+}
+
+bool ZevaIfSlab::components(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool r, bool s) {
+    return componentBodies(bodies, componentNumbers, r, s, false);
+}
+
+bool ZevaIfSlab::componentsWithoutHoles(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool r,
+                                        bool s) {
+    return componentBodies(bodies, componentNumbers, r, s, true);
+}
+
+bool ZevaIfSlab::componentBodies(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool r, bool s,
+                                 bool withoutHoles) {
+    QelDbSlab* slab = QelDbSlab::cast(mObject);
+    if (slab == nullptr) return false;
+    SlabTolerance tolerance(slab);
+    const JnCacheData key(slab->objectId(), cacheText(withoutHoles ? L"componentsWithoutHoles" : L"components",
+                                                      {{r, L"_r"}, {s, L"_s"}}));
+    if (mBodyCache.lookup(key, bodies, componentNumbers)) return true;
+
+    KvArray<Volumod::Body*> host;
+    if (!withoutHoles || !bodiesWithoutColumns(slab, host)) (void)getIfComponentBodies(slab, true, true, true, false, host);
+    QzArray<Volumod::Body*> mine;
+    KvArray<int> numbers;
+    const Volumod::Transf3d placement(slab->getEcs());
+    for (int k = 0; k < host.length(); ++k) {
+        if (qzslab::present(host[k])) host[k]->transform(placement);
+        mine.Add(host[k]);
+        numbers.append(k);
+    }
+    // Objects that take display precedence cut the bodies; columns are left out of those
+    // cutting bodies, since their penetrations are measured on their own.
+    QzArray<KvRxClass*> classes;
+    classes.Add(QelsDbMember::desc());
+    if (s) QzDbBodyUtils::updateDisplayedGeometry(slab, mine, numbers, classes, nullptr, CString(L"Column"));
+    const bool firstPresent = mine.GetSize() > 0 && qzslab::present(mine[0]);
+    if (firstPresent && !s)
+        QzDbBodyUtils::updateDisplayedGeometry(slab, mine, numbers, classes, nullptr, CString(L"Column"));
+    if (withoutHoles ? mine.GetSize() > 0 : firstPresent) mBodyCache.store(key, mine, numbers);
+    for (INT_PTR k = 0; k < mine.GetSize(); ++k) bodies.Add(mine[k]);
+    componentNumbers.append(numbers);
+    return true;
+}
+
+Korv::ErrorStatus ZevaIfSlab::classifiedFaces(double& upper, double& lower, double& edges) {
+    upper = lower = edges = 0.0;
+    QelDbSlab* slab = QelDbSlab::cast(mObject);
+    if (slab == nullptr) return Korv::eDataMissing;
+    SlabTolerance tolerance(slab);
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    if (!componentsWithoutHoles(bodies, numbers, false, true)) return Korv::eDataMissing;
+    Volumod::Body united;
+    try {
+        for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
+            if (qzslab::present(bodies[k])) united += *bodies[k];
+    } catch (...) {
+        QzDbBodyUtils::killBodyArray(bodies);
+        return Korv::eModelerFailed;
+    }
+    QzDbBodyUtils::killBodyArray(bodies);
+    if (united.isNull()) return Korv::eBadInput;
+    const qzslab::FaceTotals totals = qzslab::classify(united, slab->normal().normal());
+    upper = totals.upper;
+    lower = totals.lower;
+    edges = totals.edges;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfSlab::getArea(KvDbObject* object, double& area, double& sideArea) {
+    area = 0.0;
+    sideArea = 0.0;
+    if (object == nullptr) return Korv::eBadInput;
+    if (QelDbSlab::cast(object) == nullptr) return Korv::eWrongClass;
+    qzslab::Repointed pointed(mObject, object);
+    double upper = 0.0, lower = 0.0;
+    const Korv::ErrorStatus es = classifiedFaces(upper, lower, sideArea);
+    area = upper > lower ? upper : lower;
+    return es;
+}
+
+Korv::ErrorStatus ZevaIfSlab::getAreaUpper(KvDbObject* object, double& area) {
+    double lower = 0.0;
+    return faceTotal(object, area, lower);
+}
+
+Korv::ErrorStatus ZevaIfSlab::getAreaLower(KvDbObject* object, double& area) {
+    double upper = 0.0;
+    return faceTotal(object, upper, area);
+}
+
+Korv::ErrorStatus ZevaIfSlab::faceTotal(KvDbObject* object, double& upper, double& lower) {
+    upper = 0.0;
+    lower = 0.0;
+    if (object == nullptr) return Korv::eBadInput;
+    if (QelDbSlab::cast(object) == nullptr) return Korv::eWrongClass;
+    qzslab::Repointed pointed(mObject, object);
+    double edges = 0.0;
+    return classifiedFaces(upper, lower, edges);
+}
+
+Korv::ErrorStatus ZevaIfSlab::getFrontFaces(double& area) {
+    area = 0.0;
+    if (mObject == nullptr) return Korv::eDataMissing;
+    if (QelDbSlab::cast(mObject) == nullptr) return Korv::eNotApplicable;
+    double upper = 0.0, lower = 0.0;
+    return classifiedFaces(upper, lower, area);
+}
+
+Korv::ErrorStatus ZevaIfSlab::getVolume(KvDbObject* object, double& volume) {
+    volume = 0.0;
+    if (object == nullptr) return Korv::eBadInput;
+    if (QelDbSlab::cast(object) == nullptr) return Korv::eWrongClass;
+    qzslab::Repointed pointed(mObject, object);
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    if (!componentsWithoutHoles(bodies, numbers, false, true) || bodies.GetSize() == 0) return Korv::eDataMissing;
+    for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
+        if (qzslab::present(bodies[k])) volume += bodies[k]->volume();
+    QzDbBodyUtils::killBodyArray(bodies);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfSlab::getPerimeter(KvDbObject* object, double& perimeter) {
+    perimeter = 0.0;
+    if (object == nullptr) return Korv::eBadInput;
+    if (QelDbSlab::cast(object) == nullptr) return Korv::eWrongClass;
+    QelGeProfile outline;
+    QelGeProfile* profile = &outline;
+    const Korv::ErrorStatus es = getProfile(object, profile);
+    if (es == Korv::eOk) perimeter = qzslab::longestRing(outline);
+    return es;
+}
+
+Korv::ErrorStatus ZevaIfSlab::getProfile(KvDbObject* object, QelGeProfile*& profile) {
+    if (object == nullptr) return Korv::eBadInput;
+    qzslab::Repointed pointed(mObject, object);
+    return getProfile(profile);
+}
+
+Korv::ErrorStatus ZevaIfSlab::getProfile(QelGeProfile*& profile) const {
+    if (mObject == nullptr) return Korv::eDataMissing;
+    const QelDbSlab* slab = QelDbSlab::cast(mObject);
+    if (slab == nullptr || profile == nullptr) return Korv::eNothingThere;
+    profile->removeAllRings();
+    // The stand-in host keeps each outline ring as its edges shape it: one ring each.
+    const QelGeProfile& outline = slab->outline();
+    for (int r = 0; r < outline.numRings(); ++r) {
+        const QelGeRing* ring = outline.ringAt(r);
+        if (ring == nullptr) continue;
+        QelGeRing* copy = ring->clone();
+        if (profile->appendRing(copy) != Korv::eOk) delete copy;
+    }
+    profile->transformBy(slab->getEcs());
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfSlab::getThickness(double& thickness, QelDbGeo* object) {
+    thickness = 0.0;
+    if (object == nullptr) return Korv::eBadInput;
+    const QelDbSlab* slab = QelDbSlab::cast(object);
+    if (slab == nullptr) return Korv::eWrongClass;
+    if (!slab->isReadEnabled()) return Korv::eNeedsReadOpen;
+    const double base = slab->thickness();
+    thickness = slab->overallThickness(base);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfSlab::getThickness(double& thickness, KvDbObjectId id) {
+    thickness = 0.0;
+    qzslab::OpenedForRead<QelDbGeo> object;
+    if (Korv::ErrorStatus es = object.open(id); es != Korv::eOk) return es;
+    return getThickness(thickness, object.object);
+}
+
+Korv::ErrorStatus ZevaIfSlab::getStyleName(QelRmCString& text, KvDbObjectId id) {
+    text = L"";
+    if (id.isNull()) return Korv::eBadInput;
+    KvDbObjectId styleId;
+    KvDbDatabase* db = nullptr;
+    {
+        qzslab::OpenedForRead<QelDbGeo> object;
+        if (Korv::ErrorStatus es = object.open(id); es != Korv::eOk) return es;
+        db = drawingOf(object.object);
+        if (db == nullptr) return Korv::eNoDrawing;
+        styleId = object.object->styleId();
+    }
+    // A slab without a style (or one the dictionary does not hold) has an empty name.
+    std::wstring name;
+    const Korv::ErrorStatus es = qzadapters::styleNameOf(db, QelDbSlabStyle::desc(), styleId, name);
+    if (es == Korv::eDataMissing) return es;
+    text = name.c_str();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfSlab::getStyleDescription(QelRmCString& text, KvDbObjectId id) {
+    text = L"";
+    if (id.isNull()) return Korv::eBadInput;
+    KvDbObjectId styleId;
+    {
+        qzslab::OpenedForRead<QelDbGeo> object;
+        if (Korv::ErrorStatus es = object.open(id); es != Korv::eOk) return es;
+        styleId = object.object->styleId();
+    }
+    qzslab::OpenedForRead<QelDbSlabStyle> style;
+    if (Korv::ErrorStatus es = style.open(styleId); es != Korv::eOk) return es;
+    text = style.object->description().c_str();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfSlab::getStyleDescription(QelRmCString& text) {
+    text = L"";
+    if (mObject == nullptr) return Korv::eDataMissing;
+    const QelDbSlab* slab = QelDbSlab::cast(mObject);
+    if (slab == nullptr) return Korv::eNothingThere;
+    qzslab::OpenedForRead<QelDbSlabStyle> style;
+    if (style.open(slab->styleId()) != Korv::eOk) return Korv::eNothingThere;
+    text = style.object->description().c_str();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfSlab::getMaterial(QelRmCString& text, const KvDbObjectId& id, bool withComponentLabels) {
+    text = L"";
+    if (id.isNull()) return Korv::eBadInput;
+    qzslab::OpenedForRead<QelDbGeo> slab;
+    if (Korv::ErrorStatus es = slab.open(id); es != Korv::eOk) return es;
+    qzslab::OpenedForRead<QelDbStyle> style;
+    if (Korv::ErrorStatus es = style.open(slab.object->styleId()); es != Korv::eOk) return es;
+    CString materials;
+    const Korv::ErrorStatus es =
+        QzDbMaterialManager::instance().getMaterialText(slab.object, style.object, materials, withComponentLabels);
+    text = materials;
+    return es;
+}
+
+Korv::ErrorStatus ZevaIfSlab::getNotes(QelRmCString& text, KvDbObjectId id) {
+    text = L"";
+    if (id.isNull()) return Korv::eBadInput;
+    qzslab::OpenedForRead<KvDbObject> object;
+    if (Korv::ErrorStatus es = object.open(id); es != Korv::eOk) return es;
+    std::wstring notes;
+    const Korv::ErrorStatus es = qelarch::getNotes(object.object, notes);
+    text = notes.c_str();
+    return es;
+}

@@ -1,0 +1,157 @@
+// The slab quantity record and its ply records: the values whose bits are set in flag
+// word 1, one ply per kept component of the slab's style, measured on the component bodies
+// without column holes.
+#include "ZevaQuantitiesDb/ZevaIfSlab.h"
+
+#include "SlabMeasures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include <new>
+
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "kvge/KvGePlane.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelbase/QelRmCString.h"
+#include "qelprofile/QelGeProfile.h"
+#include "volumod/Body.h"
+
+namespace {
+
+constexpr uint64_t kDescription = 0x8;
+constexpr uint64_t kVolume = 0x40;
+constexpr uint64_t kMaterial = 0x800;
+constexpr uint64_t kSideArea = 0x2000;
+constexpr uint64_t kCircumference = 0x4000;
+constexpr uint64_t kThickness = 0x200000;
+
+// Bit 0x80000000 stands for itself and every higher bit.
+bool asksArea(uint64_t word1) { return word1 >= 0x80000000ull; }
+
+} // namespace
+
+Korv::ErrorStatus ZevaIfSlab::getQuantities(const uint64_t& word1, const uint64_t& /*word2*/,
+                                            QzQuantitiesData*& record, bool noRefurbishFilter,
+                                            QzArray<unsigned short> refurbishStates) {
+    QelDbSlab* slab = QelDbSlab::cast(mObject);
+    if (slab == nullptr) return Korv::eDataMissing;
+    auto* data = new (std::nothrow) QzQntSlabData();
+    if (data == nullptr) return Korv::eNotCreated;
+    record = data;
+
+    // Statuses of the single measures are not passed on: a failed one leaves its value at 0.
+    if (word1 & kThickness) data->thickness = slab->overallThickness(slab->thickness());
+    if (word1 & kVolume) (void)getVolume(slab, data->volume);
+    QelRmCString text;
+    if (word1 & kMaterial) {
+        (void)getMaterial(text, slab->objectId(), false);
+        data->material = text;
+    }
+    (void)getStyleName(text, slab->objectId());
+    data->styleName = text;
+    if (word1 & kDescription) {
+        (void)getStyleDescription(text);
+        data->description = text;
+    }
+    if (asksArea(word1) || (word1 & kSideArea)) {
+        (void)getArea(slab, data->area, data->sideArea);
+        if (!asksArea(word1)) data->area = 0.0;
+        if (!(word1 & kSideArea)) data->sideArea = 0.0;
+    }
+    (void)getPlyQuantities(word1, data->plies, noRefurbishFilter, refurbishStates);
+    for (INT_PTR k = 0; k < data->plies.GetSize(); ++k) {
+        const QzQntSlabPlyData& ply = data->plies[k];
+        // A slab without upper and lower faces takes its largest ply surface.
+        if (asksArea(word1) && std::fabs(data->area) < 1e-10 && ply.surface > data->area) data->area = ply.surface;
+        if ((word1 & kCircumference) && ply.circumference > data->circumference)
+            data->circumference = ply.circumference;
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfSlab::getPlyQuantities(const uint64_t& word1, QzArray<QzQntSlabPlyData>& plies,
+                                               bool noRefurbishFilter, QzArray<unsigned short> refurbishStates) {
+    plies.RemoveAll();
+    if (mObject == nullptr) return Korv::eDataMissing;
+    QelDbSlab* slab = QelDbSlab::cast(mObject);
+    if (slab == nullptr) return Korv::eWrongClass;
+    qzslab::OpenedForRead<QelDbSlabStyle> style;
+    if (Korv::ErrorStatus es = style.open(slab->styleId()); es != Korv::eOk) return es;
+    try {
+        QelRmCStringArray names, materials;
+        if (word1 & kMaterial)
+            (void)QzDbMaterialManager::instance().getStyleMaterials(slab, style.object, names, materials);
+        const std::vector<QelSlabComponent>& comps = style.object->slabComponents();
+        // The ply tables hold kMaxComponents entries; further components are not measured.
+        const int count = std::min(static_cast<int>(comps.size()), kMaxComponents);
+        double thickness[kMaxComponents] = {}, circumference[kMaxComponents] = {}, surface[kMaxComponents] = {},
+               sideArea[kMaxComponents] = {}, volume[kMaxComponents] = {};
+        for (int i = 0; i < count; ++i) {
+            if (materials.GetSize() <= i) materials.Add(QelRmCString());
+            if (names.GetSize() <= i)
+                names.Add(QelRmCString(comps[static_cast<size_t>(i)].name.c_str()));
+            else
+                names[i] = comps[static_cast<size_t>(i)].name.c_str();
+            if (word1 & kThickness) thickness[i] = slab->componentThickness(i, slab->thickness());
+        }
+        (void)getPerimeterAreaVolumePerPly(slab, word1, circumference, surface, sideArea, volume);
+        const QzRefurbishFilter filter(noRefurbishFilter, queryIfRefurbish(), style.object,
+                                       slab, refurbishStates);
+        for (int i = 0; i < count; ++i) {
+            if (!filter.keeps(i)) continue;
+            QzQntSlabPlyData ply;
+            ply.material = materials[i];
+            ply.componentName = names[i];
+            ply.index = i;
+            ply.thickness = thickness[i];
+            ply.volume = volume[i];
+            ply.surface = surface[i];
+            ply.sideArea = sideArea[i];
+            ply.circumference = circumference[i];
+            ply.componentIndex = i;
+            plies.Add(ply);
+        }
+    } catch (...) {
+        // The plies appended so far stay.
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfSlab::getPerimeterAreaVolumePerPly(KvDbObject* object, const uint64_t& word1,
+                                                           double* circumference, double* area, double* sideArea,
+                                                           double* volume) {
+    if (object == nullptr) return Korv::eBadInput;
+    QelDbSlab* slab = QelDbSlab::cast(object);
+    if (slab == nullptr) return Korv::eWrongClass;
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    {
+        qzslab::Repointed pointed(mObject, slab);
+        if (!componentsWithoutHoles(bodies, numbers, false, true)) return Korv::eDataMissing;
+    }
+
+    const KvGeVector3d reference = slab->plane().normal().normal();
+    const KvGePlane plane(slab->location(), reference);
+    for (INT_PTR k = 0; k < bodies.GetSize() && k < numbers.length(); ++k) {
+        const int c = numbers[static_cast<int>(k)];
+        Volumod::Body* body = bodies[k];
+        // Component numbers come from the drawing: one beyond the tables is not measured.
+        if (!qzslab::present(body) || c < 0 || c >= kMaxComponents) continue;
+        if (word1 & kVolume) volume[c] = body->volume();
+        const qzslab::FaceTotals faces = qzslab::classify(*body, reference);
+        if (word1 & kSideArea) sideArea[c] += faces.edges;
+        if (asksArea(word1)) area[c] = std::max(faces.upper, faces.lower);
+        if (word1 & kCircumference) {
+            QelGeProfile projection;
+            if (QzDbBodyUtils::getBodyProjection(*body, projection, plane))
+                circumference[c] = std::max(circumference[c], qzslab::longestRing(projection));
+        }
+    }
+    QzDbBodyUtils::killBodyArray(bodies);
+    return Korv::eOk;
+}

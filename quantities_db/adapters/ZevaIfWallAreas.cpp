@@ -1,0 +1,495 @@
+// The wall adapter's areas: per component its left, middle and right area and height
+// (against its edges, or by face direction for swept components), the component table
+// with the front areas, one side of the whole wall, and the wall's middle area.
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+
+#include "WallAdapterSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvge/KvGeCircArc3d.h"
+#include "kvge/KvGeLineSeg3d.h"
+#include "kvge/KvGePlane.h"
+#include "kvge/KvGeTol.h"
+#include "qelarch/QelDbWall.h"
+#include "volumod/Body.h"
+#include "volumod/Epsilon.h"
+
+using wallsupport::StyleRead;
+
+namespace {
+
+constexpr double kFacetAngle = Volumod::kPi / 18.0;  // 10 degrees
+
+void addOnce(QzArray<Volumod::Face*>& list, Volumod::Face* face) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (list[i] == face) return;
+    list.Add(face);
+}
+
+double areaOf(const QzArray<Volumod::Face*>& faces) {
+    double a = 0.0;
+    for (INT_PTR i = 0; i < faces.GetSize(); ++i) a += faces[i]->area();
+    return a;
+}
+
+// Whether the vector faces the direction: |angle + eps| below a right angle.
+bool faces(const Volumod::Vector3d& v, const Volumod::Vector3d& direction, double eps = 1e-10) {
+    return std::fabs(v.angle(direction) + eps) < Volumod::kHalfPi;
+}
+
+// The bounding box of a body with ten times the modeler's epsilon.
+Volumod::Interval3d box(const Volumod::Body& body) { return body.interval(10.0 * Volumod::gEpsAbs); }
+
+double heightOf(const Volumod::Body& body) {
+    const Volumod::Interval3d b = box(body);
+    return body.isNull() || b.isEmpty() ? 0.0 : b.upper().z - b.lower().z;
+}
+
+// Unites the bodies (a failing union throws); the list is left as it is.
+Volumod::Body unite(const QzArray<Volumod::Body*>& bodies, const KvArray<int>* numbers = nullptr, int only = -1) {
+    Volumod::Body all;
+    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+        if (bodies[k] == nullptr || bodies[k]->isNull()) continue;
+        if (numbers != nullptr && (k >= numbers->length() || (*numbers)[static_cast<int>(k)] != only)) continue;
+        if (all.isNull())
+            all = *bodies[k];
+        else
+            all += *bodies[k];
+    }
+    return all;
+}
+
+bool anySwept(const QelDbWall* wall) { return !wallsupport::sweptComponents(wall).empty(); }
+
+// Deletes the bodies when the scope ends.
+struct OwnedBodies {
+    QzArray<Volumod::Body*>& list;
+    ~OwnedBodies() { QzDbBodyUtils::killBodyArray(list); }
+};
+
+} // namespace
+
+void ZevaIfWall::middleFaces(const Volumod::Body& body, const KvGePoint3d& at, const KvGeVector3d& n,
+                             Volumod::Body& cut, QzArray<Volumod::Face*>& list) {
+    const KvGeTol tol(1e-6, 1e-6);
+    cut = body;
+    if (!sectionBody(cut, Volumod::Plane(Volumod::Point3d(at), Volumod::Vector3d(n)))) cut.init(true);
+    for (Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next())
+        if (KvGeVector3d(f->plane().normal()).isEqualTo(n, tol)) list.Add(f);
+}
+
+Korv::ErrorStatus ZevaIfWall::getLinearAreaSweep(QelDbWall* wall, Volumod::Body* body, double& leftArea,
+                                                 double& middleArea, double& rightArea, double& height) {
+    if (wall == nullptr || body == nullptr) return Korv::eBadInput;
+    if (wall->baselineKind() != 1) return Korv::eNotApplicable;
+    Volumod::Body local(*body);
+    local.transform(Volumod::Transf3d(wall->worldToWall()));
+    height = heightOf(local);
+    leftArea = middleArea = rightArea = 0.0;
+    const Volumod::Vector3d y = Volumod::Vector3d::kYDir;
+    for (Volumod::Face* f = local.faceList(); f != nullptr; f = f->next()) {
+        if (faces(f->plane().normal(), y, 1e-6))
+            leftArea += f->area();
+        else if (faces(f->plane().normal(), -y, 1e-6))
+            rightArea += f->area();
+    }
+    const Volumod::Plane half(box(local).mid(), y);
+    try {
+        local.section(half, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    } catch (...) {
+    }
+    for (Volumod::Face* f = local.faceList(); f != nullptr; f = f->next())
+        if (f->plane().isEqual(half)) middleArea += f->area();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getLinearArea(QelDbWall* wall, Volumod::Body* body, const KvGeLineSeg3d& leftEdge,
+                                            const KvGeLineSeg3d& rightEdge, double& leftArea, double& middleArea,
+                                            double& rightArea, double& leftHeight, double& middleHeight,
+                                            double& rightHeight) {
+    leftArea = middleArea = rightArea = 0.0;
+    if (wall == nullptr || body == nullptr) return Korv::eBadInput;
+    if (wall->baselineKind() != 1) return Korv::eNotApplicable;
+    const KvGeTol tol(1e-6, 1e-6);
+    const KvGeVector3d nL = leftEdge.direction().perpVector().normal(), nR = -nL;
+    QzArray<Volumod::Face*> left, middle, right;
+    wallsupport::facesOnEdge(*body, leftEdge, nL, tol, left);
+    wallsupport::facesOnEdge(*body, rightEdge, nR, tol, right);
+    KvGePoint3d mL = wallsupport::midpoint(leftEdge), mR = wallsupport::midpoint(rightEdge);
+    // What reaches beyond an edge line counts for that side. A body with no vertex beyond
+    // the line would be cut away whole: the cut is not made.
+    Volumod::Body beyondRight, beyondLeft;
+    auto beyond = [&](const KvGePoint3d& at, const KvGeVector3d& normal, const KvGeVector3d& side,
+                      Volumod::Body& part, QzArray<Volumod::Face*>& list) {
+        const Volumod::Plane plane{Volumod::Point3d(at), Volumod::Vector3d(normal)};
+        bool reaches = false;
+        for (const Volumod::Vertex* v = body->vertexList(); v != nullptr && !reaches; v = v->next())
+            reaches = plane.dist(v->point()) < -Volumod::gEpsAbs;
+        part = *body;
+        if (!reaches || !sectionBody(part, plane)) return;
+        for (Volumod::Face* f = part.faceList(); f != nullptr; f = f->next())
+            if (faces(f->plane().normal(), Volumod::Vector3d(side))) addOnce(list, f);
+    };
+    beyond(mR, nL, nR, beyondRight, right);
+    beyond(mL, nR, nL, beyondLeft, left);
+    // A side cut back from its edge line is looked for from outside, on the body.
+    if (left.GetSize() == 0) {
+        const KvGeLineSeg3d moved = wallsupport::edgeMovedOntoBody(*body, leftEdge, nL);
+        wallsupport::facesOnEdge(*body, moved, nL, tol, left);
+        mL = wallsupport::midpoint(moved);
+    }
+    if (right.GetSize() == 0) {
+        const KvGeLineSeg3d moved = wallsupport::edgeMovedOntoBody(*body, rightEdge, nR);
+        wallsupport::facesOnEdge(*body, moved, nR, tol, right);
+        mR = wallsupport::midpoint(moved);
+    }
+    if (left.GetSize() == 0 || right.GetSize() == 0) {
+        double h = 0.0;
+        (void)getLinearAreaSweep(wall, body, leftArea, middleArea, rightArea, h);
+        leftHeight = middleHeight = rightHeight = h;
+        return Korv::eOk;
+    }
+    Volumod::Body half;
+    middleFaces(*body, KvGePoint3d((mL.x + mR.x) / 2, (mL.y + mR.y) / 2, (mL.z + mR.z) / 2), nL, half, middle);
+    (void)getMaximumHeight(left, leftHeight);
+    (void)getMaximumHeight(middle, middleHeight);
+    (void)getMaximumHeight(right, rightHeight);
+    leftArea = areaOf(left);
+    middleArea = areaOf(middle);
+    rightArea = areaOf(right);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getArcArea(QelDbWall* wall, Volumod::Body* body, const KvGePoint3d& centre,
+                                         const double& width, const double& meanRadius, double& leftArea,
+                                         double& middleArea, double& rightArea, double& leftHeight,
+                                         double& middleHeight, double& rightHeight, bool rightEdge, bool leftEdge) {
+    leftArea = middleArea = rightArea = 0.0;
+    if (wall == nullptr || body == nullptr) return Korv::eBadInput;
+    if (wall->baselineKind() != 2) return Korv::eNotApplicable;
+    const KvGeTol tol(1e-6, 1e-6);
+    QzArray<Volumod::Face*> left, middle, right;
+    auto radial = [&](const KvGePoint3d& c) { return KvGeVector3d(c.x - centre.x, c.y - centre.y, 0.0).normal(tol); };
+    for (Volumod::Face* f = body->faceList(); f != nullptr; f = f->next()) {
+        const KvGePlane plane = wallsupport::facePlane(f);
+        const KvGeVector3d b = plane.normal().normal(tol);
+        if (!wallsupport::isVertical(b)) continue;
+        const KvGePoint3d c = plane.pointOnPlane();
+        const KvGeVector3d a = radial(c);
+        const double phi = a.angleTo(b), distance = centre.distanceTo(c);
+        if (b.isEqualTo(a, tol) || (rightEdge && phi < kFacetAngle))
+            left.Add(f);
+        else if ((-b).isEqualTo(a, tol) || (leftEdge && a.angleTo(-b) < kFacetAngle))
+            right.Add(f);
+        else if (std::fabs(b.angleTo(a) - 1e-10) > Volumod::kHalfPi && distance < meanRadius)
+            right.Add(f);
+        else if (std::fabs(b.angleTo(a) + 1e-10) < Volumod::kHalfPi && distance > meanRadius)
+            left.Add(f);
+    }
+    // The middle: each convex face's plane moved half the width towards the centre cuts.
+    Volumod::Body inner(*body);
+    for (INT_PTR i = 0; i < left.GetSize(); ++i) {
+        const KvGePoint3d c = wallsupport::facePlane(left[i]).pointOnPlane();
+        const KvGeVector3d u = KvGeVector3d(centre.x - c.x, centre.y - c.y, 0.0).normal(tol);
+        (void)sectionBody(inner, Volumod::Plane(Volumod::Point3d(c + u * (width / 2.0)), Volumod::Vector3d(-u)));
+    }
+    for (Volumod::Face* f = inner.faceList(); f != nullptr; f = f->next()) {
+        const KvGePlane plane = wallsupport::facePlane(f);
+        const KvGeVector3d n = plane.normal().normal(tol);
+        if (!wallsupport::isVertical(n)) continue;
+        const KvGeVector3d out = radial(plane.pointOnPlane());
+        if (n.isEqualTo(out, tol) || n.angleTo(out) < kFacetAngle) middle.Add(f);
+    }
+    (void)getMaximumHeight(left, leftHeight);
+    (void)getMaximumHeight(middle, middleHeight);
+    (void)getMaximumHeight(right, rightHeight);
+    leftArea = areaOf(left);
+    middleArea = areaOf(middle);
+    rightArea = areaOf(right);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getArcAreaSweep(QelDbWall* wall, Volumod::Body* body, double& leftArea,
+                                              double& middleArea, double& rightArea, double& height) {
+    if (wall == nullptr || body == nullptr) return Korv::eBadInput;
+    if (wall->baselineKind() != 2) return Korv::eNotApplicable;
+    Volumod::Body local(*body);
+    local.transform(Volumod::Transf3d(wall->worldToWall()));
+    height = heightOf(local);
+    Volumod::Point3d s;
+    if (std::unique_ptr<KvGeCircArc3d> arc{wall->getArc(true)}) s = Volumod::Point3d(arc->center());
+    leftArea = middleArea = rightArea = 0.0;
+    for (Volumod::Face* f = local.faceList(); f != nullptr; f = f->next()) {
+        Volumod::Vector3d v = f->plane().project(s) - s;
+        v.z = 0.0;
+        if (v.length() < 1e-6) continue;
+        const double a = f->plane().normal().angle(v);
+        if (std::fabs(a + 1e-10) < Volumod::kHalfPi)
+            leftArea += f->area();
+        else if (std::fabs(a - 1e-10) > Volumod::kHalfPi)
+            rightArea += f->area();
+    }
+    // The middle radius: half-way between the body's nearest and farthest points.
+    const Volumod::Interval3d b = box(local);
+    if (local.isNull() || b.isEmpty()) return Korv::eOk;
+    s.z = b.mid().z;
+    const Volumod::Point3d p1 = local.closestPointOnBody(s);
+    Volumod::Vector3d u = p1 - s;
+    u.z = 0.0;
+    u.normalize();
+    const Volumod::Point3d p2 = local.closestPointOnBody(s + u * (10.0 * b.length()));
+    Volumod::Point3d m((p1.x + p2.x) / 2, (p1.y + p2.y) / 2, 0.0);
+    s.z = 0.0;
+    u = u * s.dist(m);
+    // Fifty cuts leave the part inside a regular 50-gon drawn around the middle radius.
+    std::vector<Volumod::Plane> planes;
+    const Volumod::Transf3d turn = Volumod::Transf3d::rotation(Volumod::Line3d(s, Volumod::Vector3d::kZDir),
+                                                               Volumod::kPi / 25.0);
+    for (int i = 0; i < 50; ++i) {
+        u = turn * u;
+        const Volumod::Plane plane(s + u, u);
+        try {
+            const double before = local.volume();
+            local.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+            if (std::fabs(local.volume() - before) >= 1e-6) planes.push_back(plane);
+        } catch (...) {
+        }
+    }
+    for (Volumod::Face* f = local.faceList(); f != nullptr; f = f->next())
+        for (const Volumod::Plane& p : planes)
+            if (f->plane().isEqual(p)) middleArea += f->area();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getFrontArea(const Volumod::Plane& startPlane, const Volumod::Plane& endPlane,
+                                           Volumod::Body* body, double& startArea, double& endArea) {
+    startArea = endArea = 0.0;
+    if (body == nullptr) return Korv::eBadInput;
+    for (Volumod::Face* f = body->faceList(); f != nullptr; f = f->next()) {
+        if (f->plane().isEqual(startPlane))
+            startArea += f->area();
+        else if (f->plane().isEqual(endPlane))
+            endArea += f->area();
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, bool flagR) {
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    area = height = 0.0;
+    if (mObject == nullptr) return Korv::eDataMissing;
+    auto* wall = QelDbWall::cast(mObject);
+    if (wall == nullptr) return Korv::eWrongClass;
+    int rightmost = -1, leftmost = -1;
+    {
+        StyleRead style(wall);
+        if (style.status() != Korv::eOk) return style.status();
+        (void)wall->outermostComponents(0.0, rightmost, leftmost);
+    }
+    const int chosen = side ? leftmost : rightmost;
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    if (!componentsWithoutOpenings(bodies, numbers, flagR, true, true)) return Korv::eBadInput;
+    OwnedBodies owned{bodies};
+    const int kind = wall->baselineKind();
+    Volumod::Body all;
+    try {
+        all = anySwept(wall) ? unite(bodies) : unite(bodies, &numbers, chosen);
+    } catch (...) {
+        return Korv::eModelerFailed;
+    }
+    QzDbBodyUtils::killBodyArray(bodies);
+    if (anySwept(wall)) {
+        // Reshaped components: the whole wall by face direction.
+        double l = 0, m = 0, r = 0;
+        const Korv::ErrorStatus es = kind == 2 ? getArcAreaSweep(wall, &all, l, m, r, height)
+                                               : getLinearAreaSweep(wall, &all, l, m, r, height);
+        area = side ? l : r;
+        return es;
+    }
+    std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
+    if (kind == 2 && arc == nullptr) return Korv::eBadInput;
+    const KvGeVector3d n = wall->normal();
+    const KvGeTol& tol = KvGeContext::gTol;
+    QzArray<Volumod::Face*> sides[2];  // left, right
+    double sideArea[2] = {0, 0}, sideHeight[2] = {0, 0};
+    for (Volumod::Face* f = all.faceList(); f != nullptr; f = f->next()) {
+        KvGeVector3d c = wall->endPoint() - wall->startPoint();
+        if (kind == 2) {
+            double param = 0.0;
+            KvGePoint3d near;
+            arc->getClosestPointTo(KvGePoint3d(f->interval().mid()), near, param);
+            c = -arc->tangentAt(param);
+        }
+        const KvGeVector3d d = n.crossProduct(c).normal();
+        const KvGeVector3d normal(f->plane().normal());
+        const int s = normal.isCodirectionalTo(d, tol) ? 0 : (normal.isParallelTo(d, tol) ? 1 : -1);
+        if (s < 0) continue;
+        sides[s].Add(f);
+        sideArea[s] += f->area();
+        const Volumod::Interval3d fb = f->interval();
+        sideHeight[s] = std::max(sideHeight[s], fb.upper().z - fb.lower().z);
+    }
+    // Faces next to a side's faces that touch no face of the other side belong to it too
+    // (recesses and projections); tops, bottoms, ends and through reveals to neither.
+    QzArray<Volumod::Face*> neighbours[2];
+    for (int s = 0; s < 2; ++s)
+        for (INT_PTR i = 0; i < sides[s].GetSize(); ++i) {
+            const Volumod::Edge* first = sides[s][i]->edgeLoop();
+            for (const Volumod::Edge* e = first; e != nullptr;) {
+                Volumod::Face* other = e->partner() != nullptr ? e->partner()->face() : nullptr;
+                bool own = false;
+                for (INT_PTR k = 0; k < sides[s].GetSize() && !own; ++k) own = sides[s][k] == other;
+                if (other != nullptr && !own) addOnce(neighbours[s], other);
+                e = e->next();
+                if (e == first) break;
+            }
+        }
+    for (int s = 0; s < 2; ++s)
+        for (INT_PTR i = 0; i < neighbours[s].GetSize(); ++i) {
+            bool both = false;
+            for (INT_PTR k = 0; k < neighbours[1 - s].GetSize() && !both; ++k)
+                both = neighbours[1 - s][k] == neighbours[s][i];
+            if (!both) sideArea[s] += neighbours[s][i]->area();
+        }
+    area = side ? sideArea[0] : sideArea[1];
+    height = side ? sideHeight[0] : sideHeight[1];
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea, double* const middleArea,
+                                      double* const rightArea, double* const startFront, double* const endFront,
+                                      double* const leftHeight, double* const middleHeight,
+                                      double* const rightHeight, bool flagR) {
+    if (object == nullptr) return Korv::eBadInput;
+    auto* wall = QelDbWall::cast(object);
+    if (wall == nullptr) return Korv::eWrongClass;
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    {
+        MeasuredObject measured(*this, object);
+        if (!componentsWithoutOpenings2(bodies, numbers, flagR, true, true, true)) return Korv::eBadInput;
+    }
+    OwnedBodies owned{bodies};
+    cutByWallsRunInto(wall, bodies);
+    // Each result goes to its component's entry; components beyond the tables are not measured.
+    auto component = [&](INT_PTR k) {
+        const int c = k < numbers.length() ? numbers[static_cast<int>(k)] : -1;
+        return c >= 0 && c < kMaxComponents ? c : -1;
+    };
+    const int kind = wall->baselineKind();
+    if (kind != 1 && kind != 2) return Korv::eNotApplicable;
+    const std::vector<int> swept = wallsupport::sweptComponents(wall);
+    auto isSwept = [&](int c) { return std::find(swept.begin(), swept.end(), c) != swept.end(); };
+    Korv::ErrorStatus result = Korv::eOk;
+    std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
+    if (kind == 2 && arc == nullptr) return Korv::eDataMissing;
+    {
+        StyleRead style(wall);
+        if (style.status() != Korv::eOk) return style.status();
+        const KvGeMatrix3d ecs = wall->getEcs();
+        int rightmost = -1, leftmost = -1;
+        (void)wall->outermostComponents(0.0, rightmost, leftmost);
+        const bool single = bodies.GetSize() == 1;
+        try {
+            for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+                const int c = component(k);
+                if (c < 0) continue;
+                if (isSwept(c)) {
+                    result = kind == 1 ? getLinearAreaSweep(wall, bodies[k], leftArea[c], middleArea[c],
+                                                            rightArea[c], middleHeight[c])
+                                       : getArcAreaSweep(wall, bodies[k], leftArea[c], middleArea[c], rightArea[c],
+                                                         middleHeight[c]);
+                    leftHeight[c] = rightHeight[c] = middleHeight[c];
+                    continue;
+                }
+                KvGePoint2d ls, le, rs, re;
+                (void)getComponentPoints(wall, c, true, ls, le);
+                (void)getComponentPoints(wall, c, false, rs, re);
+                if (kind == 1) {
+                    result = getLinearArea(wall, bodies[k], wallsupport::edgeLine(ls, le, ecs),
+                                           wallsupport::edgeLine(rs, re, ecs), leftArea[c], middleArea[c],
+                                           rightArea[c], leftHeight[c], middleHeight[c], rightHeight[c]);
+                    continue;
+                }
+                KvGePoint3d local = arc->center();
+                local.transformBy(wall->worldToWall());
+                const KvGePoint2d centre2(local.x, local.y);
+                const double meanRadius = (centre2.distanceTo(ls) + centre2.distanceTo(rs)) / 2.0;
+                double width = 0.0;
+                (void)getPlyWidth(wall, style.style(), c, width, false);
+                result = getArcArea(wall, bodies[k], arc->center(), width, meanRadius, leftArea[c], middleArea[c],
+                                    rightArea[c], leftHeight[c], middleHeight[c], rightHeight[c],
+                                    single || c == rightmost, single || c == leftmost);
+            }
+        } catch (...) {
+        }
+    }
+    // The front faces: in the planes through the wall's ends, facing out of the wall.
+    Volumod::Plane startPlane, endPlane;
+    if (kind == 1) {
+        const Volumod::Vector3d dir(wall->direction());
+        startPlane = Volumod::Plane(Volumod::Point3d(wall->startPoint()), -dir);
+        endPlane = Volumod::Plane(Volumod::Point3d(wall->endPoint()), dir);
+    } else {
+        // The exact tangents at the ends: directions sampled from the arc lie half a
+        // sample step off and would match no end face.
+        const KvGePoint3d centre = arc->center(), inside = wall->midPoint();
+        auto outward = [&](const KvGePoint3d& end) {
+            KvGeVector3d t = KvGeVector3d(0, 0, 1).crossProduct(end - centre).normal();
+            return t.dotProduct(inside - end) > 0.0 ? -t : t;
+        };
+        startPlane = Volumod::Plane(Volumod::Point3d(wall->startPoint()), Volumod::Vector3d(outward(wall->startPoint())));
+        endPlane = Volumod::Plane(Volumod::Point3d(wall->endPoint()), Volumod::Vector3d(outward(wall->endPoint())));
+    }
+    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+        const int c = component(k);
+        if (c >= 0) (void)getFrontArea(startPlane, endPlane, bodies[k], startFront[c], endFront[c]);
+    }
+    return result;
+}
+
+Korv::ErrorStatus ZevaIfWall::getMiddleArea(const KvDbObject* object, double& area, bool flagR, bool flagS) {
+    if (object == nullptr) return Korv::eBadInput;
+    const auto* wall = QelDbWall::cast(object);
+    if (wall == nullptr) return Korv::eWrongClass;
+    MeasuredObject measured(*this, object);
+    if (wall->baselineKind() == 2) {
+        double left = 0, right = 0, h = 0;
+        (void)getArea(left, h, true, flagR);
+        (void)getArea(right, h, false, flagR);
+        area = (left + right) / 2.0;
+        return Korv::eOk;
+    }
+    area = 0.0;
+    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+    QzTolerance tolerance(working, 1e-5, 1e-6, 1e-5);
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    if (!componentsWithoutOpenings2(bodies, numbers, flagR, flagS, true, true)) return Korv::eOk;
+    OwnedBodies owned{bodies};
+    QzTolerance fine(working, 1e-6, 1e-6, 1e-10);
+    Volumod::Body all;
+    try {
+        all = unite(bodies);
+    } catch (...) {
+        return Korv::eModelerFailed;
+    }
+    QzDbBodyUtils::killBodyArray(bodies);
+    Volumod::Body wrap;
+    if (getIfShrinkWrapBody(const_cast<QelDbWall*>(wall), wrap, false, false, false, false, false) != Korv::eOk)
+        return Korv::eOk;
+    const Volumod::Point3d m = Volumod::Transf3d(wall->getEcs()) * box(wrap).mid();
+    const KvGeVector3d y = wall->yAxis();
+    if (!sectionBody(all, Volumod::Plane(m, Volumod::Vector3d(y)))) return Korv::eOk;
+    for (Volumod::Face* f = all.faceList(); f != nullptr; f = f->next())
+        if (KvGeVector3d(f->plane().normal()).isCodirectionalTo(y, KvGeContext::gTol)) area += f->area();
+    return Korv::eOk;
+}

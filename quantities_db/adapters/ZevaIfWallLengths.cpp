@@ -1,0 +1,337 @@
+// The wall adapter's lengths: per component along its sides and its middle, the plan
+// lengths of the wall's outer edges, and the length along the baseline.
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+
+#include "WallAdapterSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvge/KvGeCircArc3d.h"
+#include "kvge/KvGeLineSeg3d.h"
+#include "kvge/KvGePlane.h"
+#include "kvge/KvGeTol.h"
+#include "qelarch/QelDbWall.h"
+#include "volumod/Body.h"
+#include "volumod/Epsilon.h"
+
+using wallsupport::StyleRead;
+
+namespace {
+
+// The distinct plan points of the first edge loop of every face, in face and loop order.
+std::vector<KvGePoint2d> planPoints(const QzArray<Volumod::Face*>& faces, double tol) {
+    std::vector<KvGePoint2d> points;
+    for (INT_PTR i = 0; i < faces.GetSize(); ++i) {
+        if (faces[i] == nullptr) continue;
+        const Volumod::Edge* first = faces[i]->edgeLoop();
+        for (const Volumod::Edge* e = first; e != nullptr;) {
+            const Volumod::Point3d p = e->point();
+            const KvGePoint2d q(p.x, p.y);
+            bool known = false;
+            for (const KvGePoint2d& k : points) known = known || k.distanceTo(q) <= tol;
+            if (!known) points.push_back(q);
+            e = e->next();
+            if (e == first) break;
+        }
+    }
+    return points;
+}
+
+// Positions of the points nearest to start and to end (the first of equals wins).
+void nearest(const std::vector<KvGePoint2d>& points, const KvGePoint2d& start, const KvGePoint2d& end, size_t& a,
+             size_t& b, bool stopWhenOn) {
+    double da = 1e111, db = 1e111;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double ds = points[i].distanceTo(start), de = points[i].distanceTo(end);
+        if (ds < da) {
+            da = ds;
+            a = i;
+        }
+        if (de < db) {
+            db = de;
+            b = i;
+        }
+        if (stopWhenOn && std::fabs(da - 1e-6) <= 1e-6 && std::fabs(db - 1e-6) <= 1e-6) break;
+    }
+}
+
+// The extent of the body along the X axis of `toLocal` (the body itself is not changed).
+double extentAlongX(const Volumod::Body& body, const KvGeMatrix3d& toLocal) {
+    Volumod::Body local(body);
+    local.transform(Volumod::Transf3d(toLocal));
+    const Volumod::Interval3d box = local.interval(10.0 * Volumod::gEpsAbs);
+    return box.isEmpty() ? 0.0 : box.upper().x - box.lower().x;
+}
+
+KvGePoint2d plan(const KvGePoint3d& p) { return KvGePoint2d(p.x, p.y); }
+
+} // namespace
+
+Korv::ErrorStatus ZevaIfWall::getLinearLength(const QzArray<Volumod::Face*>& faces, const KvGePoint2d& start,
+                                              const KvGePoint2d& end, double& length) {
+    length = 0.0;
+    if (faces.GetSize() == 0) return Korv::eBadInput;
+    const std::vector<KvGePoint2d> points = planPoints(faces, KvGeContext::gTol.equalPoint());
+    if (points.empty()) return Korv::eBadInput;
+    size_t a = 0, b = 0;
+    nearest(points, start, end, a, b, false);
+    length = points[a].distanceTo(points[b]);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getArcLength(const QzArray<Volumod::Face*>& faces, const KvGePoint2d& start,
+                                           const KvGePoint2d& end, double& length) {
+    length = 0.0;
+    if (faces.GetSize() == 0) return Korv::eBadInput;
+    const KvGeTol tol(1e-6, 1e-6);
+    const std::vector<KvGePoint2d> points = planPoints(faces, KvGeContext::gTol.equalPoint());
+    if (points.empty()) return Korv::eBadInput;
+    size_t a = 0, b = 0;
+    nearest(points, start, end, a, b, true);
+    for (const KvGePoint2d& p : points) {
+        if (p.distanceTo(points[a]) <= tol.equalPoint() || p.distanceTo(points[b]) <= tol.equalPoint()) continue;
+        // A circle through fewer than three distinct points measures nothing.
+        KvGeCircArc3d arc;
+        if (arc.set(KvGePoint3d(points[a].x, points[a].y, 0), KvGePoint3d(p.x, p.y, 0),
+                    KvGePoint3d(points[b].x, points[b].y, 0)))
+            length = arc.length();
+        break;
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getLinearLength(QelDbWall* wall, Volumod::Body* body, const KvGeLineSeg3d& leftEdge,
+                                              const KvGeLineSeg3d& rightEdge, double& left, double& middle,
+                                              double& right) {
+    left = right = 0.0;
+    if (wall == nullptr || body == nullptr) return Korv::eBadInput;
+    if (wall->baselineKind() != 1) return Korv::eNotApplicable;
+    const KvGeTol tol(1e-6, 1e-6);
+    const KvGeVector3d n = leftEdge.direction().perpVector().normal();
+    QzArray<Volumod::Face*> leftFaces, rightFaces, middleList;
+    KvGeLineSeg3d l(leftEdge), r(rightEdge);
+    wallsupport::facesOnEdge(*body, l, n, tol, leftFaces);
+    wallsupport::facesOnEdge(*body, r, -n, tol, rightFaces);
+    // A side cut back from the style's edge is looked for from outside, on the body.
+    if (leftFaces.GetSize() == 0) {
+        l = wallsupport::edgeMovedOntoBody(*body, leftEdge, n);
+        wallsupport::facesOnEdge(*body, l, n, tol, leftFaces);
+    }
+    if (rightFaces.GetSize() == 0) {
+        r = wallsupport::edgeMovedOntoBody(*body, rightEdge, -n);
+        wallsupport::facesOnEdge(*body, r, -n, tol, rightFaces);
+    }
+    // The middle: the cap of a cut half-way between the two edges.
+    const KvGePoint3d lm = wallsupport::midpoint(l), rm = wallsupport::midpoint(r);
+    Volumod::Body half;
+    middleFaces(*body, KvGePoint3d((lm.x + rm.x) / 2, (lm.y + rm.y) / 2, (lm.z + rm.z) / 2), n, half, middleList);
+
+    KvGePoint2d start = plan(wall->startPoint()), end = plan(wall->endPoint());
+    if (wall->numSweepModifiers() > 0 || wall->numBodyModifiers() > 0) {
+        // Reshaped components may reach beyond the baseline's ends.
+        Volumod::Body wrap;
+        if (getIfShrinkWrapBody(wall, wrap, false, false, false, false, false) == Korv::eOk && !wrap.isNull()) {
+            const Volumod::Interval3d box = wrap.interval(10.0 * Volumod::gEpsAbs);
+            KvGePoint3d s(box.lower().x, 0, 0), e(box.upper().x, 0, 0);
+            s.transformBy(wall->getEcs());
+            e.transformBy(wall->getEcs());
+            start = plan(s);
+            end = plan(e);
+        }
+    }
+    (void)getLinearLength(leftFaces, start, end, left);
+    (void)getLinearLength(rightFaces, start, end, right);
+    (void)getLinearLength(middleList, start, end, middle);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getArcLength(QelDbWall* wall, Volumod::Body* body, const KvGePoint3d& centre,
+                                           const double& width, double& convex, double& middle, double& concave,
+                                           bool outermostRight, bool outermostLeft) {
+    convex = concave = 0.0;
+    if (wall == nullptr || body == nullptr) return Korv::eBadInput;
+    if (wall->baselineKind() != 2) return Korv::eNotApplicable;
+    (void)width;
+    const KvGeTol tol(1e-6, 1e-6);
+    QzArray<Volumod::Face*> outer, inner;
+    for (Volumod::Face* f = body->faceList(); f != nullptr; f = f->next()) {
+        const int side = wallsupport::radialSide(f, centre, outermostRight, outermostLeft, tol);
+        if (side == 1) outer.Add(f);
+        if (side == 2) inner.Add(f);
+    }
+    const KvGePoint2d start = plan(wall->startPoint()), end = plan(wall->endPoint());
+    (void)getArcLength(outer, start, end, convex);
+    (void)getArcLength(inner, start, end, concave);
+    // The middle of an annular component: concentric arcs grow with the radius, so the
+    // arc half-way through the width is the mean of the two sides.
+    middle = (convex + concave) / 2.0;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getLength(KvDbObject* object, double* left, double* middle, double* right, bool flagR) {
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    if (object == nullptr) return Korv::eBadInput;
+    auto* wall = QelDbWall::cast(object);
+    if (wall == nullptr) return Korv::eWrongClass;
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    {
+        MeasuredObject measured(*this, object);
+        if (!componentsWithoutOpenings(bodies, numbers, flagR, true, true)) return Korv::eBadInput;
+    }
+    struct Owned {
+        QzArray<Volumod::Body*>& list;
+        ~Owned() { QzDbBodyUtils::killBodyArray(list); }
+    } owned{bodies};
+    cutByWallsRunInto(wall, bodies);
+    // Each result goes to its component's entry; components beyond the tables are not measured.
+    auto component = [&](INT_PTR k) { return k < numbers.length() ? numbers[static_cast<int>(k)] : -1; };
+    auto inTable = [](int c) { return c >= 0 && c < kMaxComponents; };
+    Korv::ErrorStatus result = Korv::eOk;
+    const int kind = wall->baselineKind();
+    if (kind == 1) {
+        StyleRead style(wall);
+        if (style.status() != Korv::eOk) return style.status();
+        const KvGeMatrix3d ecs = wall->getEcs();
+        const std::vector<int> swept = wallsupport::sweptComponents(wall);
+        try {
+            for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+                const int c = component(k);
+                if (!inTable(c)) continue;
+                if (std::find(swept.begin(), swept.end(), c) != swept.end()) {
+                    middle[c] = extentAlongX(*bodies[k], wall->worldToWall());
+                    left[c] = right[c] = middle[c];
+                    continue;
+                }
+                KvGePoint2d s, e;
+                (void)getComponentPoints(wall, c, true, s, e);
+                const KvGeLineSeg3d l = wallsupport::edgeLine(s, e, ecs);
+                (void)getComponentPoints(wall, c, false, s, e);
+                const KvGeLineSeg3d r = wallsupport::edgeLine(s, e, ecs);
+                result = getLinearLength(wall, bodies[k], l, r, left[c], middle[c], right[c]);
+            }
+        } catch (...) {
+        }
+        return result;
+    }
+    if (kind != 2) return Korv::eNotApplicable;
+    std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
+    if (arc == nullptr) return Korv::eDataMissing;
+    const KvGePoint3d centre = arc->center();
+    StyleRead style(wall);
+    if (style.status() != Korv::eOk) return style.status();
+    int rightmost = -1, leftmost = -1;
+    (void)wall->outermostComponents(0.0, rightmost, leftmost);
+    const std::vector<int> sweeps = wallsupport::sweptComponents(wall, true, false);
+    const std::vector<int> replaced = wallsupport::sweptComponents(wall, false, true);
+    const bool single = bodies.GetSize() == 1;
+    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+        const int c = component(k);
+        if (!inTable(c)) continue;
+        if (std::find(sweeps.begin(), sweeps.end(), c) != sweeps.end()) {
+            middle[c] = wall->length();
+            left[c] = right[c] = middle[c];
+            continue;
+        }
+        if (std::find(replaced.begin(), replaced.end(), c) != replaced.end()) {
+            middle[c] = extentAlongX(*bodies[k], KvGeMatrix3d::kIdentity);
+            left[c] = right[c] = middle[c];
+            continue;
+        }
+        double width = 0.0;
+        (void)getPlyWidth(wall, style.style(), c, width, false);
+        result = getArcLength(wall, bodies[k], centre, width, left[c], middle[c], right[c],
+                              single || c == rightmost, single || c == leftmost);
+    }
+    return result;
+}
+
+Korv::ErrorStatus ZevaIfWall::getLength(KvDbObject* object, double& rightEdge, double& leftEdge) {
+    rightEdge = leftEdge = 0.0;
+    if (object == nullptr) return Korv::eBadInput;
+    auto* wall = QelDbWall::cast(object);
+    if (wall == nullptr) return Korv::eWrongClass;
+    StyleRead style(wall);
+    if (style.status() != Korv::eOk) return style.status();
+    int rightmost = -1, leftmost = -1;
+    (void)wall->outermostComponents(wall->width() / 2.0, rightmost, leftmost);
+    if (wall->baselineKind() == 2) {
+        const double h = wall->baseHeight() / 2.0;
+        auto l = wallsupport::componentEdge(wall, leftmost, true, h);
+        auto r = wallsupport::componentEdge(wall, rightmost, false, h);
+        if (l == nullptr || r == nullptr) return Korv::eDataMissing;
+        leftEdge = l->length();
+        rightEdge = r->length();
+        return Korv::eOk;
+    }
+    KvGePoint2d s, e;
+    if (Korv::ErrorStatus es = getComponentPoints(wall, leftmost, true, s, e); es != Korv::eOk) return es;
+    leftEdge = s.distanceTo(e);
+    if (Korv::ErrorStatus es = getComponentPoints(wall, rightmost, false, s, e); es != Korv::eOk) return es;
+    rightEdge = s.distanceTo(e);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getMiddleLength(const KvDbObject* object, double& length, bool flagR, bool flagS) {
+    if (object == nullptr) return Korv::eBadInput;
+    const auto* wall = QelDbWall::cast(object);
+    if (wall == nullptr) return Korv::eWrongClass;
+    if (wall->baselineKind() == 2) {
+        double right = 0.0, left = 0.0;
+        (void)getLength(const_cast<KvDbObject*>(object), right, left);
+        length = (right + left) * 0.5;
+        return Korv::eOk;
+    }
+    length = 0.0;
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    {
+        MeasuredObject measured(*this, object);
+        if (!components(bodies, numbers, flagR, flagS)) return Korv::eDataMissing;
+    }
+    struct Owned {
+        QzArray<Volumod::Body*>& list;
+        ~Owned() { QzDbBodyUtils::killBodyArray(list); }
+    } owned{bodies};
+    try {
+        QzTolerance fine(kvdbHostApplicationServices()->workingDatabase(), 1e-6, 1e-6, 1e-10);
+        Volumod::Body all;
+        for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+            if (bodies[k]->isNull()) continue;
+            if (all.isNull())
+                all = *bodies[k];
+            else
+                all += *bodies[k];
+        }
+        QzDbBodyUtils::killBodyArray(bodies);
+        if (!sectionBody(all, Volumod::Plane(Volumod::Point3d(wall->startPoint()), Volumod::Vector3d(wall->yAxis()))))
+            return Korv::eOk;
+        all.transform(Volumod::Transf3d(wall->worldToWall()));
+        const Volumod::Interval3d box = all.interval(10.0 * Volumod::gEpsAbs);
+        if (box.isEmpty()) return Korv::eOk;
+        double lo = box.mid().x, hi = lo;
+        const KvGeTol tol;
+        for (Volumod::Face* f = all.faceList(); f != nullptr; f = f->next()) {
+            if (!KvGeVector3d(f->plane().normal()).isCodirectionalTo(KvGeVector3d(0, 1, 0), tol)) continue;
+            const Volumod::Edge* first = f->edgeLoop();
+            for (const Volumod::Edge* e = first; e != nullptr;) {
+                lo = std::min(lo, e->point().x);
+                hi = std::max(hi, e->point().x);
+                e = e->next();
+                if (e == first) break;
+            }
+        }
+        length = hi - lo;
+        return Korv::eOk;
+    } catch (...) {
+        length = 0.0;
+        return Korv::eModelerFailed;
+    }
+}

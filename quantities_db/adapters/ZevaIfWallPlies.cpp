@@ -1,0 +1,266 @@
+// The wall adapter's measures that rest on the components: ply widths and offsets,
+// materials, the wall's width, height and volume.
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+
+#include "WallAdapterSupport.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "kvge/KvGeTol.h"
+#include "qelarch/QelDbProfileDef.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelRmCString.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "qelprofile/QelGeSegment2d.h"
+#include "volumod/Epsilon.h"
+
+using wallsupport::StyleRead;
+
+namespace {
+
+// The x extent of a profile over the start, middle and end points of its segments.
+void profileExtent(const QelGeProfile& profile, double& lower, double& upper) {
+    lower = upper = profile.startPoint().x;
+    for (int r = 0; r < profile.numRings(); ++r) {
+        const QelGeRing* ring = profile.ringAt(r);
+        for (int s = 0; ring != nullptr && s < ring->numSegments(); ++s) {
+            const QelGeSegment2d* seg = ring->segmentAt(s);
+            if (seg == nullptr) continue;
+            for (const KvGePoint2d& p : {seg->startPoint(), seg->midPoint(), seg->endPoint()}) {
+                lower = std::min(lower, p.x);
+                upper = std::max(upper, p.x);
+            }
+        }
+    }
+}
+
+} // namespace
+
+ZevaIfWall::MeasuredObject::MeasuredObject(ZevaIfWall& adapter, const KvDbObject* object)
+    : mAdapter(adapter), mOld(adapter.mObject) {
+    mAdapter.mObject = const_cast<KvDbObject*>(object);
+}
+
+ZevaIfWall::MeasuredObject::~MeasuredObject() { mAdapter.mObject = mOld; }
+
+Korv::ErrorStatus ZevaIfWall::getPlyWidth(QelDbWall* wall, QelDbWallStyle* style, const int& component,
+                                          double& width, bool useModifiers) {
+    width = 0.0;
+    if (wall == nullptr) return Korv::eBadInput;
+    (void)style;  // the wall carries its style's components
+    if (useModifiers) {
+        double lower = 1.0, upper = -1.0;
+        for (int m = 0; m < wall->numBodyModifiers(); ++m) {
+            const QelBodyModifier* mod = wall->bodyModifier(m);
+            if (mod == nullptr || wall->componentIndexOfId(mod->componentId) != component) continue;
+            if (mod->isSweep()) {
+                QelDbProfileDef* def = nullptr;
+                if (kvdbOpenObject(def, mod->profileDef, KvDb::kForRead) != Korv::eOk) continue;
+                profileExtent(def->profile(), lower, upper);
+                (void)def->close();
+            } else if (mod->opCode == QelBodyModifier::kReplace) {
+                const Volumod::Interval3d box = mod->body.interval(10.0 * Volumod::gEpsAbs);
+                lower = box.lower().y;
+                upper = box.upper().y;
+            }
+        }
+        if (upper > lower) {
+            width = upper - lower;
+            return Korv::eOk;
+        }
+    }
+    KvGePoint2d ls, le, rs, re;
+    if (Korv::ErrorStatus es = getComponentPoints(wall, component, true, ls, le); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = getComponentPoints(wall, component, false, rs, re); es != Korv::eOk) return es;
+    width = ls.distanceTo(rs);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getPlyOffsets(QzArray<double>& left, QzArray<double>& right) {
+    left.RemoveAll();
+    right.RemoveAll();
+    if (mObject == nullptr) return Korv::eBadInput;
+    auto* wall = QelDbWall::cast(mObject);
+    if (wall == nullptr) return Korv::eNotApplicable;
+    StyleRead style(wall);
+    if (style.status() != Korv::eOk) return style.status();
+    int rightmost = -1, leftmost = -1;
+    (void)wall->outermostComponents(0.0, rightmost, leftmost);
+    KvGePoint2d outerLeft, outerRight, end;
+    if (Korv::ErrorStatus es = getComponentPoints(wall, leftmost, true, outerLeft, end); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = getComponentPoints(wall, rightmost, false, outerRight, end); es != Korv::eOk) return es;
+    for (int i = 0; i < wallsupport::componentCount(wall); ++i) {
+        KvGePoint2d l, r;
+        if (Korv::ErrorStatus es = getComponentPoints(wall, i, true, l, end); es != Korv::eOk) return es;
+        if (Korv::ErrorStatus es = getComponentPoints(wall, i, false, r, end); es != Korv::eOk) return es;
+        left.Add(outerLeft.distanceTo(l));
+        right.Add(outerRight.distanceTo(r));
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getMaterial(KvDbObject* object, QzArray<QelRmCString>& materials) {
+    materials.RemoveAll();
+    if (object == nullptr) return Korv::eBadInput;
+    auto* wall = QelDbWall::cast(object);
+    if (wall == nullptr) return Korv::eWrongClass;
+    QelRmCStringArray names, materialNames;
+    int n = 0;
+    {
+        StyleRead style(wall);
+        if (style.style() == nullptr) return Korv::eBadInput;
+        n = wallsupport::componentCount(wall);
+        const Korv::ErrorStatus es =
+            QzDbMaterialManager::instance().getComponentMaterials(wall, style.style(), names, materialNames);
+        if (es != Korv::eOk) return es;
+    }
+    for (INT_PTR i = 0; i < materialNames.GetSize() && i < n; ++i) materials.Add(QelRmCString(materialNames[i]));
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getMaterial(KvDbObject* object, QelRmCString& text) {
+    if (object == nullptr) return Korv::eBadInput;
+    if (QelDbWall::cast(object) == nullptr) return Korv::eWrongClass;
+    QzArray<QelRmCString> materials;
+    if (Korv::ErrorStatus es = getMaterial(object, materials); es != Korv::eOk) return es;
+    for (INT_PTR i = 0; i < materials.GetSize(); ++i) {
+        text += materials[i];
+        if (i + 1 < materials.GetSize()) text += L"; ";
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getWidth(KvDbObject* object, double& width) {
+    width = 0.0;
+    auto* wall = QelDbWall::cast(object);
+    if (wall == nullptr) return Korv::eWrongClass;
+    StyleRead style(wall);
+    if (style.status() != Korv::eOk) return style.status();
+    int rightmost = -1, leftmost = -1;
+    (void)wall->outermostComponents(wall->baseHeight() / 2.0, rightmost, leftmost);
+    KvGePoint2d l, r, end;
+    if (Korv::ErrorStatus es = getComponentPoints(wall, leftmost, true, l, end); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = getComponentPoints(wall, rightmost, false, r, end); es != Korv::eOk) return es;
+    width = l.distanceTo(r);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getHeight(const KvDbObject* object, bool option, double& height) {
+    height = 0.0;
+    if (object == nullptr) return Korv::eBadInput;
+    const auto* wall = QelDbWall::cast(object);
+    if (wall == nullptr) return Korv::eNothingThere;
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    {
+        MeasuredObject measured(*this, object);
+        if (!componentsWithoutOpenings2(bodies, numbers, option, true, true, true)) return Korv::eDataMissing;
+    }
+    struct Owned {
+        QzArray<Volumod::Body*>& list;
+        ~Owned() { wallsupport::freeList(list); }
+    } owned{bodies};
+    try {
+        Volumod::Body all;
+        for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
+            if (bodies[i]->isNull()) continue;
+            if (all.isNull())
+                all = *bodies[i];
+            else
+                (void)QzDbBodyUtils::safeBodyBoolOperation(all, *bodies[i], Volumod::kBoolOperUnite);
+        }
+        const Volumod::Vector3d y(wall->yAxis());
+        // The heights on either side of a vertical cut; false when a side stays empty.
+        auto cutAt = [&](const Volumod::Point3d& at, double& lower) {
+            Volumod::Body one(all), two(all);
+            if (!sectionBody(one, Volumod::Plane(at, y)) || !sectionBody(two, Volumod::Plane(at, -y))) return false;
+            if (one.isNull() || two.isNull()) return false;
+            lower = std::min(QzDbBodyUtils::height(one), QzDbBodyUtils::height(two));
+            return true;
+        };
+        double h = 0.0;
+        bool done = cutAt(Volumod::Point3d(wall->startPoint()), h);
+        if (!done) {
+            double area = 0.0;
+            Volumod::Point3d centroid;
+            all.massProperties(area, centroid);
+            done = cutAt(centroid, h);
+        }
+        if (!done) return Korv::eModelerFailed;
+        height = h;
+        return Korv::eOk;
+    } catch (...) {
+        return Korv::eModelerFailed;
+    }
+}
+
+void ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
+    const KvGeTol tol(1e-6, 1e-6);
+    for (const QelWallConnection& c : wall->connections()) {
+        if (c.position == QelWallConnection::kMiddle || c.otherPosition != QelWallConnection::kMiddle) continue;
+        QelDbWall* other = nullptr;
+        if (kvdbOpenObject(other, c.other, KvDb::kForRead) != Korv::eOk) continue;
+        const KvGePoint3d mine = c.position == QelWallConnection::kStart ? wall->startPoint() : wall->endPoint();
+        if (mine.isEqualTo(other->startPoint(), tol) || mine.isEqualTo(other->endPoint(), tol)) {
+            (void)other->close();  // the walls meet end to end
+            continue;
+        }
+        const Volumod::Transf3d toWorld(other->getEcs());
+        KvArray<void*> cutters;
+        const Korv::ErrorStatus es = getIfComponentBodies(other, cutters, true, true, true, false, false, true, true);
+        (void)other->close();
+        if (es != Korv::eOk) continue;
+        for (int x = 0; x < cutters.length(); ++x) {
+            auto* cutter = static_cast<Volumod::Body*>(cutters[x]);
+            if (cutter == nullptr || cutter->isNull()) continue;
+            cutter->transform(toWorld);
+            try {
+                for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
+                    if (!bodies[k]->isNull())
+                        (void)QzDbBodyUtils::safeBodyBoolOperation(*bodies[k], *cutter, Volumod::kBoolOperSubtract);
+            } catch (...) {
+            }
+        }
+        wallsupport::freeList(cutters);
+    }
+}
+
+Korv::ErrorStatus ZevaIfWall::getVolume(KvDbObject* object, double* volumes, bool option) {
+    if (object == nullptr) return Korv::eBadInput;
+    auto* wall = QelDbWall::cast(object);
+    if (wall == nullptr) return Korv::eWrongClass;
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    {
+        MeasuredObject measured(*this, object);
+        if (!componentsWithoutOpenings2(bodies, numbers, option, true, true, true)) return Korv::eBadInput;
+    }
+    cutByWallsRunInto(wall, bodies);
+    // Each volume goes to its component's entry; components beyond the table are not measured.
+    for (INT_PTR k = 0; k < bodies.GetSize() && k < numbers.length(); ++k) {
+        const int c = numbers[static_cast<int>(k)];
+        if (volumes != nullptr && c >= 0 && c < kMaxComponents) volumes[c] = bodies[k]->volume();
+    }
+    wallsupport::freeList(bodies);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getVolume(double& volume) {
+    volume = 0.0;
+    auto* wall = QelDbWall::cast(mObject);
+    if (wall == nullptr) return Korv::eWrongClass;
+    int n = 0;
+    {
+        StyleRead style(wall);
+        if (style.status() != Korv::eOk) return style.status();
+        n = std::min(wallsupport::componentCount(wall), static_cast<int>(kMaxComponents));
+    }
+    double table[kMaxComponents] = {};
+    if (Korv::ErrorStatus es = getVolume(wall, table, false); es != Korv::eOk) return es;
+    for (int i = 0; i < n; ++i) volume += table[i];
+    return Korv::eOk;
+}

@@ -1,0 +1,125 @@
+// The wall adapter's quantity record: the wall's totals under the flags of the take-off's
+// first word and one ply record per component that passes the refurbishment filter.
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+
+#include "WallAdapterSupport.h"
+#include "WallDrawingGuards.h"
+
+#include <algorithm>
+#include <new>
+
+#include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelRmCString.h"
+
+using wallsupport::StyleRead;
+
+namespace {
+constexpr uint64_t kStyleTexts = 0x8, kVolume = 0x40, kArea = 0x2000;
+}
+
+Korv::ErrorStatus ZevaIfWall::getPlyQuantities(QzArray<QzQntWallPlyData>& plies, bool noRefurbishFilter,
+                                               QzArray<uint16_t> refurbishStates) {
+    plies.RemoveAll();
+    // Asked on every call: a remembered pointer would outlive a service that is unloaded.
+    ZevaIfRefurbish* refurbish = queryIfRefurbish();
+    if (mObject == nullptr) return Korv::eDataMissing;
+    auto* wall = QelDbWall::cast(mObject);
+    if (wall == nullptr) return Korv::eWrongClass;
+    StyleRead style(wall);
+    if (style.status() != Korv::eOk) return style.status();
+    try {
+        QelRmCStringArray names, materials;
+        (void)QzDbMaterialManager::instance().getComponentMaterials(wall, style.style(), names, materials);
+        // The tables hold kMaxComponents components; later ones get no ply record.
+        const int n = std::min(wallsupport::componentCount(wall), static_cast<int>(kMaxComponents));
+        double volume[kMaxComponents] = {}, leftArea[kMaxComponents] = {}, middleArea[kMaxComponents] = {},
+               rightArea[kMaxComponents] = {}, startFront[kMaxComponents] = {}, endFront[kMaxComponents] = {},
+               leftHeight[kMaxComponents] = {}, middleHeight[kMaxComponents] = {}, rightHeight[kMaxComponents] = {},
+               leftLength[kMaxComponents] = {}, middleLength[kMaxComponents] = {}, rightLength[kMaxComponents] = {};
+        (void)getVolume(wall, volume, false);
+        (void)getArea(wall, leftArea, middleArea, rightArea, startFront, endFront, leftHeight, middleHeight,
+                      rightHeight, false);
+        (void)getLength(wall, leftLength, middleLength, rightLength, false);
+        const QzRefurbishFilter filter(noRefurbishFilter, refurbish, style.style(), wall, refurbishStates);
+        for (int i = 0; i < n; ++i) {
+            if (!filter.keeps(i)) continue;
+            QzQntWallPlyData ply;
+            if (i < materials.GetSize()) ply.material = materials[i];
+            ply.componentName = wall->components()[static_cast<size_t>(i)].name.c_str();
+            ply.index = i;
+            (void)getPlyWidth(wall, style.style(), i, ply.width, true);
+            ply.volume = volume[i];
+            ply.area = middleArea[i];
+            ply.areaSideA = leftArea[i];
+            ply.areaSideB = rightArea[i];
+            ply.frontAreaStart = startFront[i];
+            ply.frontAreaEnd = endFront[i];
+            ply.length = middleLength[i];
+            ply.lengthSideA = leftLength[i];
+            ply.lengthSideB = rightLength[i];
+            ply.height = middleHeight[i];
+            ply.heightSideA = leftHeight[i];
+            ply.heightSideB = rightHeight[i];
+            plies.Add(ply);
+        }
+    } catch (...) {
+        // What was appended stays.
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfWall::getQuantities(const uint64_t& word1, const uint64_t& /*word2*/,
+                                            QzQuantitiesData*& record, bool noRefurbishFilter,
+                                            QzArray<uint16_t> refurbishStates) {
+    record = nullptr;
+    auto* data = new (std::nothrow) QzQntWallData();
+    if (data == nullptr) return Korv::eNotCreated;
+    record = data;
+    auto* wall = QelDbWall::cast(mObject);
+    if (wall == nullptr) return Korv::eWrongClass;
+
+    if ((word1 & kVolume) != 0) (void)getVolume(data->volume);
+    if ((word1 & kArea) != 0 && mCalcFromOwner) {
+        double a = 0, b = 0, h = 0;
+        (void)getArea(a, h, true, false);
+        (void)getArea(b, h, false, false);
+        data->area = a > b ? a : b;
+    }
+    (void)getWidth(wall, data->width);
+    (void)getHeight(wall, true, data->height);
+    if (mCalcFromOwner) {
+        double a = 0, b = 0;
+        (void)getLength(wall, a, b);
+        data->length = a > b ? a : b;
+    }
+    QelRmCString text;
+    (void)getMaterial(wall, text);
+    data->material = text;
+    QelRmCString name;
+    (void)getStyleName(wall, name);
+    data->styleName = name;
+    (void)getPlyQuantities(data->plies, noRefurbishFilter, refurbishStates);
+
+    StyleRead style(wall);
+    if (style.status() != Korv::eOk) return style.status();
+    {
+        // A curved wall of an external reference is measured without clean-up; the switch
+        // comes back however this scope ends.
+        KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+        const bool foreign = wall->database() != working && wall->baselineKind() == 2;
+        wallsupport::UpdateSuspension suspended(foreign ? wall->database() : nullptr);
+        wallsupport::CleanupSwitchedOff cleanup(wall);
+        if (foreign) cleanup.switchOff();
+        // The reveal areas of anchored openings and assemblies are measured by the reveal
+        // adapters; until they are there, both stay 0.
+        if ((word1 & kStyleTexts) != 0) {
+            data->description = style.style()->description().c_str();
+            data->styleName.Format(L"%s", name.GetString());  // the name the style is filed under
+        }
+    }
+    return Korv::eOk;
+}

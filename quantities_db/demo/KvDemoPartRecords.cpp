@@ -1,0 +1,75 @@
+// The main job's sample command PARTRECORDS (module KvDemoPartRecords): every building part
+// of the sample house that one of the kinds below knows gets its quantity record printed,
+// with every bit of the flag word set and no refurbishment filter. A new kind is one
+// more entry of kPartKinds and a printer in a file of its own.
+#include "KvDemoPartRecords.h"
+
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "kvbase/transcript.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvrx/KvRxApp.h"
+
+namespace kvdemoparts {
+
+void printText(const wchar_t* field, const wchar_t* text) { kvutPrintf(L"  %s %s\n", field, text); }
+
+void printReal(const wchar_t* field, double value) { kvutPrintf(L"  %s %.3f\n", field, value); }
+
+void printBase(const QzQuantitiesData& record) {
+    printText(L"styleName", record.styleName);
+    printText(L"description", record.description);
+    printText(L"notes", record.notes);
+}
+
+} // namespace kvdemoparts
+
+namespace {
+
+using kvdemoparts::PartKind;
+
+const PartKind* const kPartKinds[] = {&kvdemoparts::kSlabKind};
+
+void partRecords() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    KvDbBlockTableRecord* ms = nullptr;
+    if (db == nullptr || kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) {
+        kvutPrintf(L"PARTRECORDS: no drawing\n");
+        return;
+    }
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    // As a calculation run does: the body caches on for the run, cleared at its end.
+    for (const PartKind* kind : kPartKinds) kind->setBodyCache(true, true);
+    int printed = 0;
+    for (const PartKind* kind : kPartKinds) {
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbEntity* entity = nullptr;
+            if (kvdbOpenObject(entity, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+            if (entity->isKindOf(kind->hostClass())) {
+                kvutPrintf(L"%s h:%s\n", kind->name, entity->handle().ascii().c_str());
+                kind->print(entity);
+                ++printed;
+            }
+            entity->close();
+        }
+    }
+    for (const PartKind* kind : kPartKinds) kind->setBodyCache(false, true);
+    kvutPrintf(L"PARTRECORDS: %d record(s)\n", printed);
+}
+
+} // namespace
+
+extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
+    if (msg == KvRx::kInitAppMsg) {
+        if (KvEdCommandStack::instance().addCommand(L"KVDEMOPARTS", L"PARTRECORDS", L"PARTRECORDS", KvEd::kModal,
+                                                    &partRecords) != Korv::eOk)
+            return KvRx::kRetError;
+    } else if (msg == KvRx::kUnloadAppMsg) {
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOPARTS");  // a group already gone is as good as removed
+    }
+    return KvRx::kRetOK;
+}

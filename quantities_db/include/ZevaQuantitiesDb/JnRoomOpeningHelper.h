@@ -1,0 +1,64 @@
+#pragma once
+/// \file Which doors, windows, openings and window assemblies open onto an area
+/// room, and how much floor area such an opening takes within its wall. The room's
+/// contour segments name the wall behind each stretch of the outline; an opening
+/// faces the side of its wall its anchor names. Stateless: make one on the stack.
+#include "ZevaBaseDb/QzDbObjectId.h"
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvbase/ErrorStatus.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGePoint3d.h"
+
+class QelDbGeo;
+class QelDbOpeningBase;
+class QelDbWall;
+class QelDbWindowAssembly;
+class QelGeProfile;
+class ZevaDbAreaRoom;
+
+class ZEVA_QNTDB_API JnRoomOpeningHelper {
+public:
+    /// The sum of `openingArea` over the openings of the room's walls that open onto it.
+    double openingsArea(const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const;
+    /// The first area room the opening (or assembly) faces: eOk with `room` set, or
+    /// eNotApplicable when there is none.
+    [[nodiscard]] Korv::ErrorStatus findRoomOfOpening(const QelDbOpeningBase* opening, const QzDbObjectId& openingId,
+                                                      QzDbObjectId& room) const;
+    [[nodiscard]] Korv::ErrorStatus findRoomOfAssembly(const QelDbWindowAssembly* assembly,
+                                                       const QzDbObjectId& assemblyId, QzDbObjectId& room) const;
+    /// The plan area of the opening within its wall (0 without a wall to open).
+    double openingArea(const QelDbOpeningBase* opening) const;
+    /// The wall's plan outline as contour segments naming it, appended to `out`:
+    /// eOk, the status of the wall section, or QzGeContourEng::kDegenerateGeometry
+    /// when its components cannot be united. With reveals, openings cut the section.
+    [[nodiscard]] int getWallOutline(const QelDbWall* wall, QelGeProfile& out, bool withReveals) const;
+    /// The largest of the wall's width and each component's offset plus that width.
+    double wallThickness(const QelDbWall* wall) const;
+    /// Where the first ring runs along the wall (the wall's id, insert handle and
+    /// path): the first matching segment's start and the last one's end. eBadInput
+    /// when the profile has no ring, eNothingThere without a wall; points keep their
+    /// values when no segment matches.
+    [[nodiscard]] Korv::ErrorStatus roomStretchAlongWall(const QelGeProfile& profile, const QelDbWall* wall,
+                                                         const QzDbObjectId& wallId, KvGePoint3d& start,
+                                                         KvGePoint3d& end) const;
+    bool assemblyFacesRoom(const QelDbWindowAssembly* assembly, const QzDbObjectId& assemblyId,
+                           const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const;
+    bool openingFacesRoom(const QelDbOpeningBase* opening, const QzDbObjectId& openingId, const ZevaDbAreaRoom* room,
+                          const QzDbObjectId& roomId) const;
+    /// Whether the point lies strictly between the stretch's ends along the wall's
+    /// baseline (all seen through the wall's reference transformation `m`).
+    bool isWithinStretch(const KvGePoint3d& mid, const QelDbWall* wall, const KvGePoint3d& start,
+                         const KvGePoint3d& end, const KvGeMatrix3d& m) const;
+    /// Whether a room whose outline runs from `start` to `end` along the wall lies on
+    /// the wall's left.
+    void roomSideOfWall(const QelDbWall* wall, const KvGePoint3d& start, const KvGePoint3d& end, bool& left,
+                        const KvGeMatrix3d& m) const;
+    static bool isGreater(double a, double b) { return a - b > kMargin; }
+    static bool isLess(double a, double b) { return b - a > kMargin; }
+
+private:
+    static constexpr double kMargin = 0.000001;
+    /// `middle`: the object's middle in plan, in its own drawing's coordinates.
+    bool facesRoom(const QelDbGeo* object, const KvGePoint3d& middle, const QzDbObjectId& objectId,
+                   const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const;
+};

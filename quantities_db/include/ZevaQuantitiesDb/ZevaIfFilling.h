@@ -1,0 +1,127 @@
+#pragma once
+/// \file The filling adapter: doors, windows and openings (the host's opening-base objects)
+/// in their walls. Pointed at one object with setObject, it answers sizes, types, hand,
+/// style texts, outline and wall depth, measures the filling against its wall (face areas
+/// per wall component, the volume it removes) and fills the quantity records. Without an
+/// owner wall id every query works on the wall the object is anchored to.
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaQuantitiesDb/QzAutoPtr.h"
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvbase/ErrorStatus.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint3d.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelbase/QelRmCString.h"
+
+class KvDbDatabase;
+class KvDbObject;
+class KvRxObject;
+class QelDbOpeningBase;
+class QelDbWall;
+class QelGeProfile;
+class QzQuantitiesData;
+class QzQntFilingData;
+namespace Volumod {
+class Body;
+}
+
+class ZEVA_QNTDB_API ZevaIfFilling {
+public:
+    virtual ~ZevaIfFilling();
+    /// The adapter singleton, created on first use.
+    static ZevaIfFilling* instance();
+
+    /// The object the measuring operations work on (null: none); kept unchecked.
+    void setObject(KvRxObject* object) { mObject = object; }
+    /// The wall a corner window is measured for (null: the anchored wall) and its corner point.
+    void setOwnerId(const KvDbObjectId& id) { mOwnerId = id; }
+    void setOwnerLocation(const KvGePoint3d& point) { mOwnerLocation = point; }
+    KvDbObjectId ownerId() const { return mOwnerId; }
+    bool calcFromOwner() const { return mCalcFromOwner; }
+
+    /// The largest signed ring area of the outline (0 first): 46 not an opening, the
+    /// outline's status, 2 for an outline the host does not accept.
+    [[nodiscard]] virtual Korv::ErrorStatus getArea(KvDbObject* object, double& area);
+    /// The same with the ring lengths; 335 for an outline the host does not accept.
+    [[nodiscard]] virtual Korv::ErrorStatus getPerimeter(KvDbObject* object, double& perimeter);
+    /// The material text of a window's or door's style (text emptied first): 3 null object
+    /// or style not available, 46 for openings and other classes.
+    [[nodiscard]] virtual Korv::ErrorStatus getMaterial(KvDbObject* object, QelRmCString& text, bool withComponents);
+    /// The name of a window's or door's style: 46 for openings, 3 style not available.
+    [[nodiscard]] virtual Korv::ErrorStatus getStyleName(KvDbObject* object, QelRmCString& text);
+    /// The description of a window's or door's style, as getStyleName.
+    [[nodiscard]] virtual Korv::ErrorStatus getDescription(KvDbObject* object, QelRmCString& text);
+    /// The host's notes of the object.
+    [[nodiscard]] virtual Korv::ErrorStatus getNotes(KvDbObject* object, QelRmCString& text);
+    /// The shape code (0 first): the window's or door's style's, an opening's own; 46 otherwise.
+    [[nodiscard]] virtual Korv::ErrorStatus getShape(KvDbObject* object, QelOpenShape::ShapeType& type);
+    /// The outline name: the profile definition's name; 3 without one.
+    [[nodiscard]] virtual Korv::ErrorStatus getProfile(KvDbObject* object, QelRmCString& name);
+    [[nodiscard]] virtual Korv::ErrorStatus getWindowType(KvDbObject* object, QelArch::WindowType& type);
+    [[nodiscard]] virtual Korv::ErrorStatus getDoorType(KvDbObject* object, QelArch::DoorType& type);
+    [[nodiscard]] virtual Korv::ErrorStatus getHeight(KvDbObject* object, double& height);
+    [[nodiscard]] virtual Korv::ErrorStatus getWidth(KvDbObject* object, double& width);
+    [[nodiscard]] virtual Korv::ErrorStatus getRise(KvDbObject* object, double& rise);
+    /// "Left" or "Right": "Right" when the plan turn from the door's X axis to its Y axis is
+    /// counter-clockwise by more than the tolerance; 46 for anything but a door.
+    [[nodiscard]] virtual Korv::ErrorStatus getDinLeftOrDinRight(KvDbObject* object, QelRmCString& text);
+    /// The quantity record of the adapter's object under the first flag word (the second is
+    /// not read): 335 no object, 46 not an opening, 6 another exact class; else 0 with the record.
+    [[nodiscard]] virtual Korv::ErrorStatus getQuantities(const unsigned long long& flags1,
+                                                          const unsigned long long& flags2, QzQuantitiesData*& record,
+                                                          const KvDbObjectId& referenceId);
+    /// The volume the object removes from its wall, in total and per wall component: the
+    /// wall's bodies without the openings minus its bodies with them, measured with the
+    /// wall's other fillings erased for the time of the query (restored on every path).
+    /// 3 null object, 46 not an opening; 0 with total 0 and no list without a wall.
+    [[nodiscard]] virtual Korv::ErrorStatus getVMRVolume(KvDbObject* object, double& total, QzArray<double>& volumes);
+    /// The frame depth of a window's or door's style (output untouched otherwise): 46 for
+    /// other objects, the style's open status.
+    [[nodiscard]] virtual Korv::ErrorStatus getDepth(KvDbObject* object, double& depth);
+    virtual void setBCalcFromOwner(bool calc) { mCalcFromOwner = calc; }
+
+    /// The outline of the object in its own plane (register "opening shapes"): 3 null object,
+    /// 335 no shape, 2 a profile definition that cannot be fitted.
+    [[nodiscard]] Korv::ErrorStatus getProfile(KvDbObject* object, QelGeProfile& profile);
+    /// The profile definition the object uses (null: none); 46 for other objects.
+    [[nodiscard]] Korv::ErrorStatus getProfileId(KvDbObject* object, KvDbObjectId& id);
+    /// A new shape of the object (owned by the caller); null for other objects.
+    QelOpenShape* getShape(KvDbObject* object);
+    /// The thickness of the wall the opening sits in (0 first): 3 no opening, 335 no anchor
+    /// or no wall; a wall with shape modifiers gives the larger |Y| bound of its shrink-wrap body.
+    [[nodiscard]] Korv::ErrorStatus getWallDepth(const QelDbOpeningBase* opening, double& depth);
+    /// The solid the adapter's object occupies in its wall, in wall coordinates: its outline
+    /// extruded to four times the wall thickness and centred on the wall (empty for a wall of
+    /// no thickness or an anchor of another kind). 46 not an opening, 335 no anchor or wall,
+    /// 2 no outline.
+    [[nodiscard]] Korv::ErrorStatus getBody(Volumod::Body& body, QelDbWall** wallOut = nullptr);
+    /// Per wall component, the area the object takes on the wall's left and right face.
+    /// Without a wall both lists get the plain area once.
+    [[nodiscard]] Korv::ErrorStatus getArea(QzArray<double>& left, QzArray<double>& right);
+    /// The display properties of the door Plan 50 representation that govern the object
+    /// (a door or a door style: its override; null: the representation's defaults); false
+    /// when there is none.
+    bool getPlan50DispProps(const KvDbObject* object, KvDbDatabase* db, KvDbObjectId& props);
+    /// Twice the signed plan area of the triangle (Z ignored).
+    static double area(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d& c);
+
+protected:
+    ZevaIfFilling();
+    [[nodiscard]] Korv::ErrorStatus getDoorQuantities(QzQntFilingData* record, QelDbOpeningBase* door,
+                                                      unsigned long long flags1);
+    [[nodiscard]] Korv::ErrorStatus getWindowQuantities(QzQntFilingData* record, QelDbOpeningBase* window,
+                                                        unsigned long long flags1, const KvDbObjectId& referenceId);
+    [[nodiscard]] Korv::ErrorStatus getOpeningQuantities(QzQntFilingData* record, QelDbOpeningBase* opening,
+                                                         unsigned long long flags1);
+    /// The wall to measure: the owner id when set, else the anchored wall (null: none).
+    KvDbObjectId wallIdOf(const QelDbOpeningBase* opening) const;
+    /// The rise a record takes: the host's rise for the arched shapes 5, 6, 7, 10, else 0.
+    double recordRise(KvDbObject* object);
+
+private:
+    KvRxObject* mObject = nullptr;
+    bool mCalcFromOwner = true;
+    KvDbObjectId mOwnerId;
+    KvGePoint3d mOwnerLocation;
+    static QzAutoPtr<ZevaIfFilling> mInstance;
+};

@@ -1,0 +1,112 @@
+#pragma once
+/// \file The freeform adapter: mass elements and mass groups, the walls a mass element
+/// touches, and break-throughs (mass elements the refurbishment service marks as holes
+/// through a wall or slab). Pointed at one object with setObject; it never opens, closes or
+/// owns it.
+#include <cstdint>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaQuantitiesDb/QzAutoPtr.h"
+#include "ZevaQuantitiesDb/ZevaIfAdapterFrame.h"
+#include "kvbase/ErrorStatus.h"
+#include "kvdb/KvDbObjectId.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelbase/QelRmCString.h"
+
+class KvDbObject;
+class KvRxObject;
+class QelDbWall;
+class QzDbObjectId;
+class QzQuantitiesData;
+class ZevaIfRefurbish;
+
+namespace QelMassElem {
+/// The shapes of mass elements (the host's codes); 15 marks a mass group in the records.
+enum ShapeType {
+    kBox = QelDbMassElem::kBox,
+    kCylinder = QelDbMassElem::kCylinder,
+    kExtrusion = QelDbMassElem::kExtrusion,
+    kGable = QelDbMassElem::kGable,
+    kFreeForm = QelDbMassElem::kFreeForm,
+    kGroup = 15,
+};
+} // namespace QelMassElem
+
+class ZEVA_QNTDB_API ZevaIfFreeform {
+public:
+    virtual ~ZevaIfFreeform();
+    /// The adapter singleton, created on first use.
+    static ZevaIfFreeform* instance();
+    void setObject(KvRxObject* object) { mObject = object; }
+
+    /// Appends the current mass element's body (world coordinates, owned by the caller) and
+    /// component number 0; cached per element and switch set while the body cache is on.
+    /// False without a mass element or body.
+    virtual bool components(QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers, bool updateDisplay, bool variant);
+    /// Material text: a mass element's with its style (the style's open status), a group's
+    /// first component and material; 3 null object; other classes 0 and the text untouched.
+    [[nodiscard]] virtual Korv::ErrorStatus getMaterial(KvDbObject* object, QelRmCString& text, bool withComponents);
+    /// The notes of a mass element or group (emptied first): 3 null, 46 another class.
+    [[nodiscard]] virtual Korv::ErrorStatus getNotes(KvDbObject* object, QelRmCString& text);
+    /// Size queries of a mass element (shape -2 first, the others 0): 3 null, 46 another class.
+    [[nodiscard]] virtual Korv::ErrorStatus getShape(KvDbObject* object, QelMassElem::ShapeType& shape);
+    [[nodiscard]] virtual Korv::ErrorStatus getDepth(KvDbObject* object, double& value);
+    [[nodiscard]] virtual Korv::ErrorStatus getWidth(KvDbObject* object, double& value);
+    [[nodiscard]] virtual Korv::ErrorStatus getHeight(KvDbObject* object, double& value);
+    [[nodiscard]] virtual Korv::ErrorStatus getRise(KvDbObject* object, double& value);
+    [[nodiscard]] virtual Korv::ErrorStatus getRadius(KvDbObject* object, double& value);
+    /// A mass group's description (emptied first): 3 null, 46 not a group.
+    [[nodiscard]] virtual Korv::ErrorStatus getDescription(KvDbObject* object, QelRmCString& text);
+    /// A mass group's number of elements (0 first): 3 null, 46 not a group.
+    [[nodiscard]] virtual Korv::ErrorStatus getElementsCount(KvDbObject* object, int& count);
+    /// Break-through sizes (0 first): 3 null or not a break-through, 2 without the
+    /// refurbishment service (area, height, thickness). Height and thickness are the
+    /// element's height and depth in a wall, its depth and height elsewhere.
+    [[nodiscard]] virtual Korv::ErrorStatus getBreakThroughArea(QelDbMassElem* element, double& area);
+    [[nodiscard]] virtual Korv::ErrorStatus getBreakThroughVolume(QelDbMassElem* element, double& volume);
+    [[nodiscard]] virtual Korv::ErrorStatus getBreakThroughWidth(QelDbMassElem* element, double& width);
+    [[nodiscard]] virtual Korv::ErrorStatus getBreakThroughHeight(QelDbMassElem* element, double& height);
+    [[nodiscard]] virtual Korv::ErrorStatus getBreakThroughThickness(QelDbMassElem* element, double& thickness);
+    /// The solid record of the current mass element or group: 335 no object, 46 another
+    /// class, 6 no record (also for a composite roof, whose roof record is not built here).
+    [[nodiscard]] virtual Korv::ErrorStatus getQuantities(const unsigned long long& flags1,
+                                                          const unsigned long long& flags2, QzQuantitiesData*& record,
+                                                          bool stateFilter, bool stateFilterOff,
+                                                          QzArray<uint16_t> refurbishStates);
+    /// The break-through record of the current mass element: 335 no object, 2 no
+    /// refurbishment service, 46 not a mass element, 6 no record.
+    [[nodiscard]] virtual Korv::ErrorStatus getBreakThroughQuantities(const unsigned long long& flags1,
+                                                                      const unsigned long long& flags2,
+                                                                      QzQuantitiesData*& record);
+    /// The solid record of the current mass element with, per component of the wall it
+    /// touches, the lengths, heights and areas it covers on both sides and the volume inside:
+    /// 335 no object or no wall adapter, 3 no wall, 34 (nothing written) when the element is
+    /// measured as something other than a solid, getQuantities' status otherwise.
+    [[nodiscard]] virtual Korv::ErrorStatus getMassQuantities(QelDbWall* wall, const QzDbObjectId& wallId,
+                                                              const QzDbObjectId& elementId,
+                                                              const unsigned long long& flags1,
+                                                              const unsigned long long& flags2,
+                                                              QzQuantitiesData*& record, bool drawFaces);
+    /// The name of a mass element's style (emptied first): 15 null, 46 another class.
+    [[nodiscard]] virtual Korv::ErrorStatus getStyleNameUnformated(KvDbObject* object, QelRmCString& name);
+    /// The formatted style name: a break-through's names the style of what it passes
+    /// through with the component in parentheses; other elements the unformatted name.
+    [[nodiscard]] virtual Korv::ErrorStatus getStyleName(KvDbObject* object, QelRmCString& name);
+    virtual void setBodyCacheActive(bool active, bool clear) { mBodyCache.setActive(active, clear); }
+
+    /// Surface area and volume of a mass element or group (0 first): 3 null, 46 another class.
+    [[nodiscard]] Korv::ErrorStatus getArea(KvDbObject* object, double& area);
+    [[nodiscard]] Korv::ErrorStatus getVolume(KvDbObject* object, double& volume);
+    const QzAdapterBodyCache& bodyCache() const { return mBodyCache; }
+
+protected:
+    ZevaIfFreeform();
+    /// The refurbishment service, looked up while unknown.
+    ZevaIfRefurbish* refurbish();
+
+private:
+    KvRxObject* mObject = nullptr;
+    QzAdapterBodyCache mBodyCache;
+    ZevaIfRefurbish* mRefurbish = nullptr;
+    static QzAutoPtr<ZevaIfFreeform> mInstance;
+};

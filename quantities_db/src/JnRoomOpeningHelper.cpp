@@ -1,0 +1,370 @@
+/// \file The openings of a room's walls: which of them open onto the room and the
+/// floor area each takes within its wall.
+#include "ZevaQuantitiesDb/JnRoomOpeningHelper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "kvge/KvGeMatrix2d.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelarch/QelOpeningPlan.h"
+#include "qelarch/QelWallSection.h"
+#include "qelbase/QelDbAnchor.h"
+#include "qelbase/QelGeTol.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+
+namespace {
+
+constexpr double kEqualPoint = 0.00001;
+constexpr double kEqualVector = 0.000001;
+// Openings cut the plan section with reveals where their hole spans this height.
+constexpr double kRevealCutHeightMetres = 1.0;
+
+// The wall an object is anchored to with its side flag, open for read; closes
+// both on the way out.
+class AnchoredWall {
+public:
+    explicit AnchoredWall(const QelDbGeo* object) {
+        if (object == nullptr) return;
+        QelDbAnchor* anchor = nullptr;
+        if (object->openAnchor(anchor, KvDb::kForRead) != Korv::eOk) return;
+        if (const auto* toWall = QelDbAnchorOpeningToWall::cast(anchor)) {
+            mFacesLeft = toWall->facesLeft();
+            if (kvdbOpenObject(mWall, toWall->wallId(), KvDb::kForRead) != Korv::eOk) mWall = nullptr;
+        }
+        object->closeAnchor(anchor);
+    }
+    ~AnchoredWall() {
+        if (mWall != nullptr) mWall->close();
+    }
+    AnchoredWall(const AnchoredWall&) = delete;
+    AnchoredWall& operator=(const AnchoredWall&) = delete;
+    const QelDbWall* wall() const { return mWall; }
+    bool facesLeft() const { return mFacesLeft; }
+
+private:
+    QelDbWall* mWall = nullptr;
+    bool mFacesLeft = false;
+};
+
+double profileArea(const QelGeProfile* p) { return p == nullptr ? 0.0 : std::fabs(p->area()); }
+
+// `path` seen from the drawing that holds `outer`: its path, its insert handle, then `path`.
+QzArray<KvDbHandle> prefixed(const QzDbObjectId& outer, const QzArray<KvDbHandle>& path) {
+    QzArray<KvDbHandle> out;
+    out.Append(outer.getRefPath());
+    if (!outer.getXRefHandle().isNull()) out.Add(outer.getXRefHandle());
+    out.Append(path);
+    return out;
+}
+
+KvGePoint3d flat(const KvGePoint3d& p) { return KvGePoint3d(p.x, p.y, 0.0); }
+
+// The wall's baseline seen through m, in plan: a line or an arc.
+struct Baseline {
+    KvGePoint3d start, end, centre;
+    double radius = 0.0;
+    bool curved = false, counterClockwise = true;
+
+    Baseline(const QelDbWall* wall, const KvGeMatrix3d& m) {
+        start = flat(m * wall->startPoint());
+        end = flat(m * wall->endPoint());
+        const double b = wall->bulge();
+        curved = wall->baselineKind() != 1 && b != 0.0;
+        if (!curved) return;
+        // A mirroring transformation turns the arc the other way.
+        const double det = m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0);
+        const double bulge = det < 0 ? -b : b;
+        const KvGeVector3d chord = end - start;
+        const double c = chord.length();
+        const KvGeVector3d right(chord.y / c, -chord.x / c, 0.0);
+        const KvGePoint3d chordMid = start + chord * 0.5;
+        const KvGePoint3d arcMid = chordMid + right * (bulge * c / 2.0);
+        radius = c * (1 + bulge * bulge) / (4 * std::fabs(bulge));
+        centre = arcMid + (chordMid - arcMid).normal() * radius;
+        counterClockwise = bulge > 0;
+    }
+    KvGePoint3d middle() const {
+        if (!curved) return start + (end - start) * 0.5;
+        const double a = angleFromStart(end) / 2.0;
+        const double a0 = std::atan2(start.y - centre.y, start.x - centre.x) + (counterClockwise ? a : -a);
+        return KvGePoint3d(centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0), 0.0);
+    }
+    // The travelled angle from the start to the point's direction, in [0, 2 pi).
+    double angleFromStart(const KvGePoint3d& p) const {
+        const double a0 = std::atan2(start.y - centre.y, start.x - centre.x);
+        const double a1 = std::atan2(p.y - centre.y, p.x - centre.x);
+        double d = counterClockwise ? a1 - a0 : a0 - a1;
+        while (d < 0) d += 2 * M_PI;
+        while (d >= 2 * M_PI) d -= 2 * M_PI;
+        return d;
+    }
+    // The length along the baseline from its start to the point nearest `p`.
+    double lengthTo(const KvGePoint3d& p) const {
+        const KvGePoint3d q = flat(p);
+        if (!curved) {
+            const KvGeVector3d dir = end - start;
+            const double len = dir.length();
+            return len > 0 ? (q - start).dotProduct(dir) / len : 0.0;
+        }
+        return radius * angleFromStart(q);
+    }
+};
+
+} // namespace
+
+double JnRoomOpeningHelper::openingsArea(const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const {
+    if (room == nullptr) return 0.0;
+    QzArray<QzDbObjectId> walls;
+    KvArray<KvDbObjectId> xrefs;
+    room->getRoomWalls(walls);
+    room->getWallsXRefs(xrefs);
+    if (xrefs.length() != walls.GetSize()) return 0.0;
+    for (INT_PTR i = walls.GetSize() - 1; i > 0; --i) {
+        bool earlier = false;
+        for (INT_PTR k = 0; k < i && !earlier; ++k) earlier = walls[k].getId() == walls[i].getId();
+        if (!earlier) continue;
+        walls.RemoveAt(i);
+        xrefs.removeAt(static_cast<int>(i));
+    }
+    QzArray<QzDbObjectId> openings;
+    for (INT_PTR i = 0; i < walls.GetSize(); ++i) {
+        QzDbObjectId& w = walls[i];
+        if (xrefs[static_cast<int>(i)].isNull()) {
+            w.setXRefHandle(roomId.getXRefHandle());
+            w.setRefPath(roomId.getRefPath());
+        } else {
+            w.setRefPath(prefixed(roomId, w.getRefPath()));
+        }
+        QelDbWall* wall = nullptr;
+        if (kvdbOpenObject(wall, w.getId(), KvDb::kForRead) != Korv::eOk) continue;
+        for (const KvDbObjectId& opening : wall->openings())
+            openings.Add(QzDbObjectId(opening, w.getXRefHandle(), w.getRefPath()));
+        wall->close();
+    }
+    (void)JnDbQntCalculationManager::instance().filterIdsByRefurbishSettings(0, openings);
+    double sum = 0.0;
+    for (INT_PTR i = 0; i < openings.GetSize(); ++i) {
+        QelDbOpeningBase* opening = nullptr;
+        if (kvdbOpenObject(opening, openings[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
+        if (openingFacesRoom(opening, openings[i], room, roomId)) sum += openingArea(opening);
+        opening->close();
+    }
+    return sum;
+}
+
+namespace {
+template <class Object, class Faces>
+Korv::ErrorStatus findFacedRoom(const Object* object, const QzDbObjectId& objectId, QzDbObjectId& out,
+                                const Faces& faces) {
+    QzArray<QzDbObjectId> rooms;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, true, true, true, false, rooms);
+    for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, rooms[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
+        const bool found = faces(object, objectId, room, rooms[i]);
+        room->close();
+        if (found) {
+            out = rooms[i];
+            return Korv::eOk;
+        }
+    }
+    return Korv::eNotApplicable;
+}
+} // namespace
+
+Korv::ErrorStatus JnRoomOpeningHelper::findRoomOfOpening(const QelDbOpeningBase* opening,
+                                                         const QzDbObjectId& openingId, QzDbObjectId& room) const {
+    return findFacedRoom(opening, openingId, room,
+                         [this](const QelDbOpeningBase* o, const QzDbObjectId& id, const ZevaDbAreaRoom* r,
+                                const QzDbObjectId& rid) { return openingFacesRoom(o, id, r, rid); });
+}
+
+Korv::ErrorStatus JnRoomOpeningHelper::findRoomOfAssembly(const QelDbWindowAssembly* assembly,
+                                                          const QzDbObjectId& assemblyId, QzDbObjectId& room) const {
+    return findFacedRoom(assembly, assemblyId, room,
+                         [this](const QelDbWindowAssembly* a, const QzDbObjectId& id, const ZevaDbAreaRoom* r,
+                                const QzDbObjectId& rid) { return assemblyFacesRoom(a, id, r, rid); });
+}
+
+double JnRoomOpeningHelper::openingArea(const QelDbOpeningBase* opening) const {
+    const AnchoredWall anchored(opening);
+    const QelDbWall* wall = anchored.wall();
+    if (wall == nullptr) return 0.0;
+    QelGeProfile wallProfile, door;
+    if (getWallOutline(wall, wallProfile, false) != Korv::eOk ||
+        qelarch::openingPlanSection(opening, wallThickness(wall), door) != Korv::eOk)
+        return 0.0;
+    const QelGeTol tol(kEqualPoint, kEqualVector, wall->database());
+    const std::unique_ptr<QelGeProfile> e(wallProfile.intersect(door, tol));
+    if (!e) return 0.0;
+    double area = profileArea(e.get());
+    QelGeProfile withReveals;
+    if (getWallOutline(wall, withReveals, true) != Korv::eOk) return area;
+    std::unique_ptr<QelGeProfile> g(wallProfile.subtract(withReveals, tol));
+    if (!g) return area;
+    for (int r = g->numRings() - 1; r >= 0; --r) {
+        QelGeProfile ring;
+        (void)ring.appendRing(*g->ringAt(r));
+        const std::unique_ptr<QelGeProfile> common(ring.intersect(*e, tol));
+        if (!common) (void)g->removeRingAt(r);
+    }
+    // Reveals that touch none of the opening change nothing (a correction against
+    // nothing would count the opening twice).
+    if (g->numRings() == 0) return area;
+    const std::unique_ptr<QelGeProfile> a(g->subtract(*e, tol)), b(e->subtract(*g, tol));
+    return area - profileArea(a.get()) + profileArea(b.get());
+}
+
+int JnRoomOpeningHelper::getWallOutline(const QelDbWall* wall, QelGeProfile& out, bool withReveals) const {
+    if (wall == nullptr) return Korv::eBadInput;
+    QelWallSectionOptions options;
+    options.cutOpenings = withReveals;
+    if (withReveals) {
+        double cut = kRevealCutHeightMetres;
+        QzDbUtils::transfFromMetersInDWGUnit(cut);
+        options.cutHeight = cut;
+    }
+    QelWallSection section;
+    if (const Korv::ErrorStatus es = qelWallPlanSection(wall, options, section); es != Korv::eOk) return es;
+    const QelGeTol tol(kEqualPoint, kEqualVector, wall->database());
+    QelGeProfile united;
+    for (const QelWallSectionComponent& comp : section.components) {
+        if (united.numRings() == 0) {
+            united = comp.profile;
+            continue;
+        }
+        std::unique_ptr<QelGeProfile> u(united.unite(comp.profile, tol));
+        if (!u) return QzGeContourEng::kDegenerateGeometry;
+        united = *u;
+    }
+    const KvGeMatrix2d plan = wall->getEcs().convertToLocal2d();
+    const double height = QzGeContourEng::getWallMaxHeight(wall);
+    for (int r = 0; r < united.numRings(); ++r) {
+        const QelGeRing* src = united.ringAt(r);
+        auto ring = std::make_unique<QelGeRing>();
+        for (int i = 0; i < src->numSegments(); ++i) {
+            auto* seg = new ZevaGeSegment2d(height, wall->objectId());
+            seg->QelGeSegment2d::copyFrom(*src->segmentAt(i));
+            seg->transformBy(plan);
+            if (ring->appendSegment(seg) != Korv::eOk) return Korv::eBadInput;
+        }
+        if (ring->isClockwise()) ring->reverse();
+        if (out.appendRing(ring.release()) != Korv::eOk) return Korv::eBadInput;
+    }
+    return Korv::eOk;
+}
+
+double JnRoomOpeningHelper::wallThickness(const QelDbWall* wall) const {
+    if (wall == nullptr) return 0.0;
+    double thickness = wall->width();
+    for (const QelWallComponent& c : wall->components()) thickness = std::max(thickness, c.edgeOffset + wall->width());
+    return thickness;
+}
+
+Korv::ErrorStatus JnRoomOpeningHelper::roomStretchAlongWall(const QelGeProfile& profile, const QelDbWall* wall,
+                                                            const QzDbObjectId& wallId, KvGePoint3d& start,
+                                                            KvGePoint3d& end) const {
+    if (profile.numRings() == 0) return Korv::eBadInput;
+    if (wall == nullptr) return Korv::eNothingThere;
+    const QelGeRing* ring = profile.ringAt(0);
+    bool first = true;
+    for (int i = 0; i < ring->numSegments(); ++i) {
+        const auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(i));
+        if (seg == nullptr || seg->crtId() != wall->objectId() || seg->xRefHandle() != wallId.getXRefHandle() ||
+            !(seg->refPath() == wallId.getRefPath()))
+            continue;
+        if (first) start = KvGePoint3d(seg->startPoint().x, seg->startPoint().y, 0.0);
+        end = KvGePoint3d(seg->endPoint().x, seg->endPoint().y, 0.0);
+        first = false;
+    }
+    return Korv::eOk;
+}
+
+bool JnRoomOpeningHelper::assemblyFacesRoom(const QelDbWindowAssembly* assembly, const QzDbObjectId& assemblyId,
+                                            const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const {
+    // The centre of the assembly's plan outline.
+    QelGeProfile plan;
+    KvGePoint2d centre;
+    if (assembly == nullptr || assembly->planOutline(plan) != Korv::eOk || !plan.centerPoint(centre)) return false;
+    return facesRoom(assembly, KvGePoint3d(centre.x, centre.y, assembly->location().z), assemblyId, room, roomId);
+}
+
+bool JnRoomOpeningHelper::openingFacesRoom(const QelDbOpeningBase* opening, const QzDbObjectId& openingId,
+                                           const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const {
+    KvGePoint3d mid;
+    if (qelarch::planMiddle(opening, mid) != Korv::eOk) return false;
+    return facesRoom(opening, mid, openingId, room, roomId);
+}
+
+bool JnRoomOpeningHelper::facesRoom(const QelDbGeo* object, const KvGePoint3d& middle, const QzDbObjectId& objectId,
+                                    const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const {
+    if (room == nullptr) return false;
+    const AnchoredWall anchored(object);
+    const QelDbWall* wall = anchored.wall();
+    if (wall == nullptr) return false;
+
+    // The room's outline with every segment's reference seen from the current drawing.
+    QelGeProfile outline;
+    room->getProfile(outline, false);
+    for (int r = 0; r < outline.numRings(); ++r) {
+        QelGeRing* ring = outline.ringAt(r);
+        for (int i = 0; i < ring->numSegments(); ++i) {
+            auto* seg = dynamic_cast<ZevaGeSegment2d*>(ring->segmentAt(i));
+            if (seg == nullptr) continue;
+            if (seg->xRefId().isNull()) {
+                seg->setXRefHandle(roomId.getXRefHandle());
+                seg->setRefPath(roomId.getRefPath());
+            } else {
+                seg->setRefPath(prefixed(roomId, seg->refPath()));
+            }
+        }
+    }
+    KvGePoint3d s, e;
+    if (roomStretchAlongWall(outline, wall, objectId, s, e) != Korv::eOk) return false;
+    // Own coordinates, then the room's coordinate system, then its reference's.
+    const KvGeMatrix3d toWorld = ZevaDbApp::getMatFor(roomId) * room->getEcs();
+    s = toWorld * s;
+    e = toWorld * e;
+
+    const KvGeMatrix3d m = ZevaDbApp::getMatFor(objectId);
+    const KvGePoint3d mid = m * middle;
+    if (!isWithinStretch(mid, wall, s, e, m)) return false;
+    bool left = false;
+    roomSideOfWall(wall, s, e, left, m);
+    return left == anchored.facesLeft();
+}
+
+bool JnRoomOpeningHelper::isWithinStretch(const KvGePoint3d& mid, const QelDbWall* wall, const KvGePoint3d& start,
+                                          const KvGePoint3d& end, const KvGeMatrix3d& m) const {
+    if (wall == nullptr) return false;
+    const Baseline base(wall, m);
+    const double from = base.lengthTo(start), to = base.lengthTo(end), at = base.lengthTo(mid);
+    return (isLess(from, at) && isLess(at, to)) || (isLess(to, at) && isLess(at, from));
+}
+
+void JnRoomOpeningHelper::roomSideOfWall(const QelDbWall* wall, const KvGePoint3d& start, const KvGePoint3d& end,
+                                         bool& left, const KvGeMatrix3d& m) const {
+    if (wall == nullptr) return;
+    const Baseline base(wall, m);
+    if (!base.curved) {
+        left = (flat(end) - flat(start)).dotProduct(base.end - base.start) > 0;
+        return;
+    }
+    const KvGeVector3d chord = base.end - base.start;
+    const KvGeVector3d toMid = base.middle() - base.start;
+    const bool chordLeft = chord.x * toMid.y - chord.y * toMid.x > 0;
+    const bool inside = flat(start).distanceTo(base.centre) < base.radius;
+    left = inside != chordLeft;
+}

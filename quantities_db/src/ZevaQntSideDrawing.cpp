@@ -1,0 +1,55 @@
+/// \file Other drawing files read for a moment, and the set of files being followed.
+#include "ZevaQntSideDrawing.h"
+
+#include <cwctype>
+#include <set>
+
+#include "qelbase/QelDrawingInfo.h"
+
+namespace zq {
+namespace {
+long long gReads = 0;
+std::set<std::wstring>& followed() {
+    static std::set<std::wstring> files;
+    return files;
+}
+} // namespace
+
+SideDrawing::SideDrawing(const wchar_t* path, int shareMode) {
+    if (path == nullptr || *path == 0) return;
+    ++gReads;
+    KvDbDatabase* read = nullptr;
+    mStatus = qel::readDrawing(path, 0, shareMode, read);
+    if (mStatus == Korv::eOk && read == nullptr) mStatus = Korv::eBadInput;
+    mDb.reset(read);
+}
+
+SideDrawing::~SideDrawing() = default;
+
+KvDbObjectId SideDrawing::idOf(const KvDbHandle& handle) const {
+    KvDbObjectId id;
+    if (!mDb || handle.isNull() || mDb->getKvDbObjectId(id, false, handle) != Korv::eOk) return KvDbObjectId();
+    return id;
+}
+
+long long SideDrawing::reads() { return gReads; }
+
+std::wstring FollowedFile::keyOf(const std::wstring& path) {
+    std::wstring key = path;
+    for (wchar_t& c : key) c = c == L'/' ? L'\\' : static_cast<wchar_t>(std::towlower(c));
+    return key;
+}
+
+FollowedFile::FollowedFile(const std::wstring& path) : mKey(keyOf(path)) {
+    if (mKey.empty()) {
+        mEntered = true;
+        return;
+    }
+    mEntered = followed().insert(mKey).second;
+}
+
+FollowedFile::~FollowedFile() {
+    if (mEntered && !mKey.empty()) followed().erase(mKey);
+}
+
+} // namespace zq

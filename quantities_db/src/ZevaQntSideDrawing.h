@@ -1,0 +1,53 @@
+#pragma once
+/// \file Other drawing files read for a moment: a file is read into a side
+/// database (others may read it meanwhile, never write), looked into and the
+/// database deleted at once; nothing is cached. A file that is being followed
+/// already further up the call chain is not followed again, so drawings that
+/// name each other end instead of reading without end.
+#include <memory>
+#include <string>
+
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbObjectId.h"
+
+namespace zq {
+
+class SideDrawing {
+public:
+    /// Reads `path` with the Windows share mode (deny-none unless told):
+    /// status() tells whether that worked.
+    explicit SideDrawing(const wchar_t* path, int shareMode = _SH_DENYNO);
+    ~SideDrawing();
+    SideDrawing(const SideDrawing&) = delete;
+    SideDrawing& operator=(const SideDrawing&) = delete;
+
+    Korv::ErrorStatus status() const { return mStatus; }
+    KvDbDatabase* db() const { return mDb.get(); }
+    /// The object with `handle` in the side database (null when none; none is created).
+    KvDbObjectId idOf(const KvDbHandle& handle) const;
+    /// How many files were read so far (for measurements).
+    static long long reads();
+
+private:
+    std::unique_ptr<KvDbDatabase> mDb;
+    Korv::ErrorStatus mStatus = Korv::eBadInput;
+};
+
+/// Marks a drawing file as being followed for as long as it lives.
+class FollowedFile {
+public:
+    explicit FollowedFile(const std::wstring& path);
+    ~FollowedFile();
+    FollowedFile(const FollowedFile&) = delete;
+    FollowedFile& operator=(const FollowedFile&) = delete;
+    /// False when the file was followed already (a cycle): do not read it.
+    bool entered() const { return mEntered; }
+    /// The file of a drawing database as FollowedFile keys it (empty without one).
+    static std::wstring keyOf(const std::wstring& path);
+
+private:
+    std::wstring mKey;
+    bool mEntered = false;
+};
+
+} // namespace zq

@@ -1,0 +1,225 @@
+/// \file Selection by criteria: the objects of each selected building-part
+/// type, kept by layer, story, refurbishment classification and properties.
+#include <cmath>
+#include <memory>
+
+#include "SelectionSupport.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/JnDbSelectionManager.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeTol.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "qelproject/QelProjectDrawings.h"
+
+using namespace zq::takeoff;
+
+namespace {
+using Classification = JnDbSelectionData::RefurbishClassification;
+
+// The host classes each building-part type collects (none for 2D elements).
+const wchar_t* collectedClass(int type) {
+    static const wchar_t* const names[] = {
+        L"QelDbWall",          L"QelDbCurtainWallLayout", L"QelDbCurtainWallUnit", L"QelDbWindow",
+        L"QelDbDoor",          L"QelDbOpening",           L"QelDbWindowAssembly",  L"QelsDbMember",
+        L"QelsDbMember",       L"QelDbSlab",              L"QelDbStair",           L"QelDbRailing",
+        L"QelDbRoof",          L"QelDbRoofSlab",          L"QelDbMassElem",        L"QelDbMassElem",
+        L"QelDbMassGroup",     L"QelDbMvBlockRef",        L"KvDbBlockReference",   nullptr,
+        L"QelDbMassElem",      L"QelDbMassElem"};
+    return type >= 0 && type < ZevaDbBuildPartsRange::kTypes ? names[type] : nullptr;
+}
+
+// Columns (type 7) are members of member type 1, beams (type 8) of the others;
+// a member that does not open stays.
+void keepMembersOfType(QzArray<QzDbObjectId>& ids, int type) {
+    (void)filterIds(ids, [type](const QzDbObjectId& id) {
+        QelsDbMember* member = nullptr;
+        if (kvdbOpenObject(member, id.getId(), KvDb::kForRead) != Korv::eOk) return Verdict::kKeep;
+        const bool column = member->memberType() == QelsDbMember::kColumn;
+        member->close();
+        return column == (type == 7) ? Verdict::kKeep : Verdict::kDrop;
+    });
+}
+
+Classification classificationOf(unsigned short code) {
+    switch (code) {
+    case 1: return Classification(0);
+    case 0: return Classification(1);
+    case 2: return Classification(2);
+    default: return Classification(3);
+    }
+}
+
+// For a wall or slab whose style opens: whether the service lists components
+// of the style, and whether it lists all of them.
+struct StyleComponents {
+    bool known = false;
+    bool any = false;
+    bool all = false;
+};
+
+StyleComponents styleComponents(ZevaIfRefurbish* service, const KvDbObject* object) {
+    StyleComponents out;
+    const QelDbGeo* geo = QelDbWall::cast(object);
+    if (geo == nullptr) geo = QelDbSlab::cast(object);
+    if (geo == nullptr) geo = QelDbRoofSlab::cast(object);
+    if (geo == nullptr) return out;
+    QelDbStyle* style = nullptr;
+    if (kvdbOpenObject(style, geo->styleId(), KvDb::kForRead) != Korv::eOk) return out;
+    KvArray<int> first, second;
+    (void)service->getComponentLists(style, first, second);
+    out.known = true;
+    out.any = first.length() > 0;
+    out.all = first.length() == style->numComponents();
+    style->close();
+    return out;
+}
+
+bool contains(const QzArray<QelRmCString>& list, const std::wstring& text) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (list[i].GetString() == text) return true;
+    return false;
+}
+} // namespace
+
+bool JnDbSelectionManagerImp::doSelectionByCriteria(QzArray<QzDbObjectId>& ids, const ZevaDbSelection* record) {
+    if (record == nullptr) return false;
+    KvRxClass* roofWindow = hostClass(L"ZevaDbRoofWindow");
+    const QzArray<JnBPSelection> parts = record->buildPartsArray();
+    if (parts.GetSize() == 0) return false;
+    for (INT_PTR e = 0; e < parts.GetSize(); ++e) {
+        const int type = parts[e].bpType;
+        const wchar_t* className = collectedClass(type);
+        if (className == nullptr) continue;
+        QzArray<QzDbObjectId> work;
+        getObjectsOfType(hostClass(className), work);
+        if (type == 3 && roofWindow != nullptr) {
+            QzArray<QzDbObjectId> more;
+            getObjectsOfType(roofWindow, more);
+            work.Append(more);
+        }
+        if (type == 7 || type == 8) keepMembersOfType(work, type);
+        if (!applyLayerStorySelCriteria(work, record)) return false;
+        if (!applyRefurbishClassificationSelCriteria(work, record)) return false;
+        if (!applyPropertiesSelCriteria(work, parts[e])) return false;
+        ids.Append(work);
+    }
+    return true;
+}
+
+Korv::ErrorStatus JnDbSelectionManagerImp::getAllEntities(QzArray<QzDbObjectId>& ids) {
+    ids.RemoveAll();
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return Korv::eNoDrawing;
+    std::unique_ptr<ZevaDbSelection> standard(new ZevaDbSelection);
+    standard->setToStandard(db);
+    if (!doSelectionByCriteria(ids, standard.get())) {
+        ids.RemoveAll();
+        return Korv::eDataMissing;
+    }
+    return Korv::eOk;
+}
+
+bool JnDbSelectionManagerImp::applyLayerStorySelCriteria(QzArray<QzDbObjectId>& ids, const ZevaDbSelection* record) {
+    if (ids.GetSize() == 0) return true;
+    const QzArray<QelRmCString>& layers = record->layerArray();
+    const QzArray<QelRmCString>& stories = record->storyArray();
+    if (layers.GetSize() == 0 && stories.GetSize() == 0) {
+        ids.RemoveAll();
+        return true;
+    }
+    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+    const std::wstring path = currentDrawingPath();
+    const QelDbProject* project = qelproject::currentProject();
+    const bool inProject = qelproject::isDrawingOfProject(project, path.c_str());
+    double drawingElevation = 0.0;
+    if (inProject) (void)qelproject::drawingElevation(project, path.c_str(), drawingElevation);
+    const CString ownLabel = inProject ? currentDrawingLabel(project, path) : noStoryText();
+    const double tolerance = KvGeContext::gTol.equalPoint();
+
+    (void)filterIds(ids, [&](const QzDbObjectId& id) {
+        KvDbEntity* entity = nullptr;
+        if (kvdbOpenObject(entity, id.getId(), KvDb::kForRead) != Korv::eOk) return Verdict::kDrop;
+        const std::wstring layer = entity->layer();
+        entity->close();
+        const bool inReference = id.database() != working;
+        // The reference the object is seen through: its insertion and its block.
+        KvDbObjectId refId, defId;
+        std::wstring refName;
+        if (inReference) {
+            refId = ZevaDbApp::getXRefIdFor(id);
+            defId = ZevaDbApp::getXRefDefIdFor(id);
+            KvDbBlockTableRecord* def = nullptr;
+            if (kvdbOpenObject(def, defId, KvDb::kForRead) == Korv::eOk) {
+                (void)def->getName(refName);
+                def->close();
+            }
+        }
+        // Objects of a reference carry their own layer names; the drawing lists
+        // them as "reference|layer", so either form selects them.
+        const bool layerSelected =
+            contains(layers, layer) || (inReference && !refName.empty() && contains(layers, refName + L"|" + layer));
+        if (!layerSelected) return Verdict::kDrop;
+        std::wstring label;
+        if (!inProject || !inReference) {
+            label = ownLabel.GetString();
+        } else {
+            KvGePoint3d insertion;
+            KvDbBlockReference* ref = nullptr;
+            if (kvdbOpenObject(ref, refId, KvDb::kForRead) == Korv::eOk) {
+                insertion = ref->position();
+                ref->close();
+            }
+            const std::wstring attached = xrefDrawingPath(defId);
+            if (attached.empty()) return Verdict::kKeep;  // a reference without its drawing decides nothing
+            if (!qelproject::isDrawingOfProject(project, attached.c_str())) {
+                label = noStoryText().GetString();
+            } else {
+                std::vector<std::wstring> names;
+                std::vector<double> elevations;
+                if (qelproject::levelsWithElevations(project, attached.c_str(), names, elevations) == Korv::eOk) {
+                    const double z = insertion.z + drawingElevation;
+                    for (size_t k = 0; k < names.size(); ++k)
+                        if (std::fabs(elevations[k] - z) <= tolerance) {
+                            label = names[k];
+                            break;
+                        }
+                }
+            }
+        }
+        return contains(stories, label) ? Verdict::kKeep : Verdict::kDrop;
+    });
+    return true;
+}
+
+bool JnDbSelectionManagerImp::applyRefurbishClassificationSelCriteria(QzArray<QzDbObjectId>& ids,
+                                                                      const ZevaDbSelection* record) {
+    if (ids.GetSize() == 0) return true;
+    ZevaIfRefurbish* service = refurbishService();
+    if (service == nullptr) return true;
+    const QzArray<Classification>& selected = record->refurbishClassificationArray();
+    if (selected.GetSize() == 0) {
+        ids.RemoveAll();
+        return true;
+    }
+    const bool plySelected = selected.contains(Classification(2));
+    (void)filterIds(ids, [&](const QzDbObjectId& id) {
+        KvDbObject* object = nullptr;
+        const bool opened = kvdbOpenObject(object, id.getId(), KvDb::kForRead) == Korv::eOk;
+        const Classification own = classificationOf(opened ? service->getRefurbishState(object) : 0);
+        const StyleComponents comps = opened ? styleComponents(service, object) : StyleComponents();
+        if (opened) object->close();
+        bool keep = selected.contains(own);
+        // Walls and slabs also count by the classification of their components.
+        if (keep && comps.known && !plySelected && comps.all) keep = false;
+        if (!keep && comps.known && plySelected && comps.any) keep = true;
+        return keep ? Verdict::kKeep : Verdict::kDrop;
+    });
+    return true;
+}

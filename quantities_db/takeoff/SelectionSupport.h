@@ -1,0 +1,58 @@
+#pragma once
+/// \file What the selection's parts share: the current drawing's path and
+/// project, the drawing path of an attached reference, host classes by name,
+/// and the kind tests of mass elements and groups (SelectionKinds.cpp, kept
+/// apart because the object-kind catalogue declares its own criterion names).
+#include <string>
+#include <vector>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/QzDbObjectId.h"
+#include "kvdb/KvDbObjectId.h"
+#include "mfcx/CString.h"
+
+class KvDbObject;
+class KvRxClass;
+class QelDbProject;
+
+namespace zq::takeoff {
+
+/// The current drawing's path and name: through the drawing manager, else the
+/// working drawing's file name; a name of an automatic-save file is replaced
+/// by the drawing it was saved from when the drawing reports one.
+std::wstring currentDrawingPath();
+/// The full path of the drawing attached through the reference block `defId`; empty when none.
+std::wstring xrefDrawingPath(const KvDbObjectId& defId);
+/// The label of the current drawing: its project label and, in brackets, its levels.
+CString currentDrawingLabel(const QelDbProject* project, const std::wstring& path);
+/// The registered host class of that name, or null.
+KvRxClass* hostClass(const wchar_t* name);
+
+/// What a filter decides for one object.
+enum class Verdict { kKeep, kDrop, kAbort };
+
+/// Keeps the objects `decide` keeps, in order, in one pass (removing one by
+/// one would move the rest of the list each time). On kAbort the object and
+/// all after it stay and the result is false.
+template <class Decide>
+bool filterIds(QzArray<QzDbObjectId>& ids, Decide decide) {
+    QzArray<QzDbObjectId> kept;
+    kept.SetSize(0, ids.GetSize());
+    bool completed = true;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        const Verdict v = completed ? decide(ids[i]) : Verdict::kKeep;
+        if (v == Verdict::kAbort) completed = false;
+        if (v != Verdict::kDrop) kept.Add(ids[i]);
+    }
+    ids.RemoveAll();
+    ids.Append(kept);
+    return completed;
+}
+
+/// Whether an object opened as a mass element (types 14, 15, 20, 21) or a mass
+/// group (16) is of the kind the building-part type takes.
+bool massKindMatches(const KvDbObject* object, int bpType);
+/// Whether the mass element is a break-through.
+bool isBreakThrough(const KvDbObject* object);
+
+} // namespace zq::takeoff

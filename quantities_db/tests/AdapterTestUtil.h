@@ -1,0 +1,78 @@
+#pragma once
+// Fixture of the adapter tests: a metre drawing with straight walls of given components
+// and fillings anchored in them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "QntTestUtil.h"
+#include "qelarch/QelBuildingComponents.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+
+struct AdapterTest : QntTest {
+    void SetUp() override {
+        QntTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+    }
+    /// A straight wall along X from the origin, 6 long and 2.75 high, of the given component
+    /// widths side by side from its right face (one component: the whole width).
+    KvDbObjectId wall(const std::vector<double>& widths, double length = 6.0) {
+        double total = 0.0;
+        for (double w : widths) total += w;
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(length, 0, 0), total, 2.75), Korv::eOk);
+        std::vector<QelWallComponent> comps;
+        double edge = -total / 2.0;
+        for (size_t i = 0; i < widths.size(); ++i) {
+            QelWallComponent c;
+            c.name = L"Schicht" + std::to_wstring(i + 1);
+            c.width = widths[i];
+            c.edgeOffset = edge;
+            c.id = static_cast<Korv::UInt16>(i + 1);
+            edge += widths[i];
+            comps.push_back(c);
+        }
+        EXPECT_EQ(w->setComponents(comps), Korv::eOk);
+        if (mWallStyle.isNull()) {
+            EXPECT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), L"Wand", mWallStyle), Korv::eOk);
+        }
+        EXPECT_EQ(w->setStyleId(mWallStyle), Korv::eOk);
+        return add(w);
+    }
+    /// Adds the filling (W x H at offset 1.0, sill 0.9) and anchors it in the wall.
+    KvDbObjectId fill(QelDbOpeningBase* o, KvDbObjectId wallId, double W, double H, double offset = 1.0) {
+        EXPECT_EQ(o->setSize(W, H), Korv::eOk);
+        const KvDbObjectId id = add(o);
+        if (wallId.isNull()) return id;
+        QelDbWall* w = nullptr;
+        EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(o->anchorTo(w, offset, 0.9), Korv::eOk);
+        o->close();
+        w->close();
+        return id;
+    }
+    /// A new style of the class named `name`, configured by `set` while open for write.
+    template <class Style, class Set>
+    KvDbObjectId style(const wchar_t* name, Set set) {
+        KvDbObjectId id;
+        EXPECT_EQ(QelDbStyle::create(db.get(), Style::desc(), name, id), Korv::eOk);
+        Style* s = nullptr;
+        EXPECT_EQ(kvdbOpenObject(s, id, KvDb::kForWrite), Korv::eOk);
+        if (s != nullptr) {
+            set(*s);
+            s->close();
+        }
+        return id;
+    }
+    KvDbObjectId mWallStyle;
+    template <class T>
+    void setStyle(KvDbObjectId object, KvDbObjectId styleId) {
+        T* o = nullptr;
+        ASSERT_EQ(kvdbOpenObject(o, object, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(o->setStyleId(styleId), Korv::eOk);
+        o->close();
+    }
+};

@@ -1,0 +1,158 @@
+// The grid-assembly adapter's quantities: the curtain wall's elevation contour and record,
+// a window assembly measured against the wall that holds it and without one, and the
+// contour cache.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "AdapterTestUtil.h"
+#include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfAssembly.h"
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelprofile/QelGeRing.h"
+#include "qelprofile/QelGeSegment2d.h"
+
+namespace {
+struct AssemblyTest : AdapterTest {
+    ZevaIfAssembly* adapter = ZevaIfAssembly::instance();
+    void TearDown() override {
+        adapter->setObject(nullptr);
+        adapter->setDataCacheActive(false, true);
+        AdapterTest::TearDown();
+    }
+    std::unique_ptr<QzQuantitiesData> record(KvDbObjectId id, unsigned long long flags) {
+        KvDbObject* o = nullptr;
+        EXPECT_EQ(kvdbOpenObject(o, id, KvDb::kForRead), Korv::eOk);
+        adapter->setObject(o);
+        QzQuantitiesData* rec = nullptr;
+        EXPECT_EQ(adapter->getQuantities(flags, 0, rec), Korv::eOk);
+        adapter->setObject(nullptr);
+        o->close();
+        return std::unique_ptr<QzQuantitiesData>(rec);
+    }
+    KvDbObjectId curtainWall(double L, double H) {
+        auto* cw = new QelDbCurtainWallLayout;
+        EXPECT_EQ(cw->setBaseline(KvGePoint3d(0, 0, 0), KvGePoint3d(L, 0, 0)), Korv::eOk);
+        EXPECT_EQ(cw->setHeight(H), Korv::eOk);
+        return add(cw);
+    }
+    // A window assembly L x H at 1.0 along the wall (none: free standing).
+    KvDbObjectId windowAssembly(KvDbObjectId wallId, double L, double H) {
+        auto* a = new QelDbWindowAssembly;
+        EXPECT_EQ(a->setBaseline(KvGePoint3d(1.0, 0, 0.5), KvGePoint3d(1.0 + L, 0, 0.5)), Korv::eOk);
+        EXPECT_EQ(a->setHeight(H), Korv::eOk);
+        EXPECT_EQ(a->setDepth(0.1), Korv::eOk);
+        const KvDbObjectId id = add(a);
+        if (wallId.isNull()) return id;
+        QelDbWall* w = nullptr;
+        EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(kvdbOpenObject(a, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(qelarch::tieToWall(a, w), Korv::eOk);
+        a->close();
+        w->close();
+        return id;
+    }
+};
+
+void expectList(const QzArray<double>& list, std::initializer_list<double> expected) {
+    ASSERT_EQ(list.GetSize(), static_cast<INT_PTR>(expected.size()));
+    INT_PTR i = 0;
+    for (double v : expected) EXPECT_NEAR(list[i++], v, 1e-6) << "entry " << i - 1;
+}
+} // namespace
+
+TEST_F(AssemblyTest, StraightCurtainWallContourAndRecord) {
+    const KvDbObjectId id = curtainWall(4.20, 2.75);
+    QelDbCurtainWallLayout* cw = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cw, id, KvDb::kForRead), Korv::eOk);
+    QelGeProfile contour;
+    adapter->getAssemblyContour(cw, contour);
+    cw->close();
+    ASSERT_EQ(contour.numRings(), 1);
+    const QelGeRing* ring = contour.ringAt(0);
+    ASSERT_EQ(ring->numSegments(), 4);
+    const KvGePoint2d expected[] = {{0, 2.75}, {4.20, 2.75}, {4.20, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(ring->segmentAt(i)->startPoint().x, expected[i].x, 1e-9);
+        EXPECT_NEAR(ring->segmentAt(i)->startPoint().y, expected[i].y, 1e-9);
+    }
+
+    auto rec = record(id, 0x2000 | 0x200 | 0x100 | 0x4000);
+    auto* r = dynamic_cast<QzQntCurtainWallData*>(rec.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->area, 11.55, 1e-9);
+    EXPECT_NEAR(r->length, 4.20, 1e-9);
+    EXPECT_NEAR(r->height, 2.75, 1e-9);
+    EXPECT_NEAR(r->circumference, 13.90, 1e-9);
+    rec = record(id, 0x80);
+    EXPECT_EQ(dynamic_cast<QzQntCurtainWallData*>(rec.get())->length, 0.0) << "curtain walls take 0x200 only";
+
+    // A top cut line replaces the straight top edge.
+    ASSERT_EQ(kvdbOpenObject(cw, id, KvDb::kForWrite), Korv::eOk);
+    const QelWallCutLine gable({{0, 2.75}, {2.10, 3.75}, {4.20, 2.75}});
+    ASSERT_EQ(cw->setCutLine(true, &gable), Korv::eOk);
+    cw->close();
+    rec = record(id, 0x2000 | 0x100);
+    EXPECT_NEAR(dynamic_cast<QzQntCurtainWallData*>(rec.get())->area, 11.55 + 2.10, 1e-9);
+    EXPECT_NEAR(dynamic_cast<QzQntCurtainWallData*>(rec.get())->height, 3.75, 1e-9);
+}
+
+TEST_F(AssemblyTest, WindowAssemblyInItsWallAndWithoutOne) {
+    const unsigned long long word = 0x2000 | 0x80 | 0x100;
+    const KvDbObjectId inWall = windowAssembly(wall({0.175, 0.065}), 2.40, 2.20);
+    auto rec = record(inWall, word);
+    auto* r = dynamic_cast<QzQntWindowAssemblyData*>(rec.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->area, 5.28, 1e-9);
+    EXPECT_NEAR(r->length, 2.40, 1e-9);
+    expectList(r->leftAreas, {5.28, 5.28});
+    expectList(r->rightAreas, {5.28, 5.28});
+    EXPECT_EQ(r->middleAreas.GetSize(), 0);
+    expectList(r->volumes, {0.924, 0.3432});
+    EXPECT_NEAR(r->depth, 0.24, 1e-9);
+
+    const KvDbObjectId alone = windowAssembly(KvDbObjectId(), 2.40, 2.20);
+    rec = record(alone, word);
+    r = dynamic_cast<QzQntWindowAssemblyData*>(rec.get());
+    ASSERT_NE(r, nullptr);
+    expectList(r->leftAreas, {5.28});
+    expectList(r->rightAreas, {5.28});
+    EXPECT_EQ(r->depth, 0.0);
+    EXPECT_EQ(r->volumes.GetSize(), 0);
+
+    QzQuantitiesData* none = nullptr;
+    QelDbWall foreign;
+    adapter->setObject(&foreign);
+    EXPECT_EQ(adapter->getQuantities(word, 0, none), Korv::eWrongClass);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(AssemblyTest, ContourCacheAnswersACopyUntilCleared) {
+    const KvDbObjectId id = curtainWall(5.0, 3.0);
+    QelDbCurtainWallLayout* cw = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cw, id, KvDb::kForWrite), Korv::eOk);
+    adapter->setDataCacheActive(true, true);
+    QelGeProfile first;
+    adapter->getAssemblyContour(cw, first);
+    first.removeAllRings();  // the caller empties its result
+    ASSERT_EQ(cw->setHeight(4.0), Korv::eOk);
+    QelGeProfile second;
+    adapter->getAssemblyContour(cw, second);
+    EXPECT_NEAR(std::fabs(second.area()), 15.0, 1e-9) << "no refresh while the cache is on";
+    adapter->setDataCacheActive(false, false);
+    adapter->getAssemblyContour(cw, second);
+    EXPECT_NEAR(std::fabs(second.area()), 20.0, 1e-9);
+    adapter->setDataCacheActive(true, false);
+    adapter->getAssemblyContour(cw, second);
+    EXPECT_NEAR(std::fabs(second.area()), 15.0, 1e-9) << "entries kept while off";
+    cw->close();
+
+    // Each adapter class keeps its own object.
+    QelDbWall w;
+    ZevaIfWall::instance()->setObject(&w);
+    EXPECT_EQ(ZevaIfAssembly::instance(), adapter);
+    QzQuantitiesData* rec = nullptr;
+    EXPECT_EQ(adapter->getQuantities(0, 0, rec), Korv::eWrongClass) << "the assembly adapter has no object";
+    ZevaIfWall::instance()->setObject(nullptr);
+}

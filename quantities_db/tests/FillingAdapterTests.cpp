@@ -1,0 +1,278 @@
+// The filling adapter: opening, window and door records in their walls (sizes, face
+// areas and removed volumes per wall component), depth and rise rules, the door hand,
+// the exact-class record choice, and the drawing left as it was by the volume measure.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../adapters/QzAdapterMeasure.h"
+#include "AdapterTestUtil.h"
+#include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfFilling.h"
+#include "ZevaQuantitiesDb/ZevaIfReveals.h"
+#include "kvdump/KvDump.h"
+#include "qelarch/QelDoorDisplay.h"
+#include "qelbase/QelObjRelGraph.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "volumod/Body.h"
+
+namespace {
+struct FillingTest : AdapterTest {
+    ZevaIfFilling* adapter = ZevaIfFilling::instance();
+    void TearDown() override {
+        adapter->setObject(nullptr);
+        adapter->setBCalcFromOwner(true);
+        AdapterTest::TearDown();
+    }
+    // The record of the object under the flag word (status checked).
+    std::unique_ptr<QzQuantitiesData> record(KvDbObjectId id, unsigned long long flags) {
+        KvDbObject* o = nullptr;
+        EXPECT_EQ(kvdbOpenObject(o, id, KvDb::kForRead), Korv::eOk);
+        adapter->setObject(o);
+        QzQuantitiesData* rec = nullptr;
+        EXPECT_EQ(adapter->getQuantities(flags, 0, rec, KvDbObjectId()), Korv::eOk);
+        adapter->setObject(nullptr);
+        o->close();
+        return std::unique_ptr<QzQuantitiesData>(rec);
+    }
+};
+
+void expectList(const QzArray<double>& list, std::initializer_list<double> expected) {
+    ASSERT_EQ(list.GetSize(), static_cast<INT_PTR>(expected.size()));
+    INT_PTR i = 0;
+    for (double v : expected) EXPECT_NEAR(list[i++], v, 1e-6) << "entry " << i - 1;
+}
+} // namespace
+
+TEST_F(FillingTest, OpeningRecordInOneAndInThreeComponentWalls) {
+    const unsigned long long word = 0x40 | 0x80 | 0x100 | 0x200 | 0x2000 | 0x4000;
+    const KvDbObjectId one = fill(new QelDbOpening, wall({0.30}), 1.26, 1.51);
+    auto rec = record(one, word);
+    auto* o = dynamic_cast<QzQntOpeningData*>(rec.get());
+    ASSERT_NE(o, nullptr);
+    EXPECT_NEAR(o->width, 1.26, 1e-9);
+    EXPECT_NEAR(o->height, 1.51, 1e-9);
+    EXPECT_NEAR(o->area, 1.9026, 1e-9);
+    EXPECT_NEAR(o->circumference, 5.54, 1e-9);
+    EXPECT_NEAR(o->wallDepth, 0.30, 1e-9);
+    EXPECT_NEAR(o->volume, 0.57078, 1e-6);
+    expectList(o->plyVolumes, {0.57078});
+    expectList(o->plyFaceAreasA, {1.9026});
+    expectList(o->plyFaceAreasB, {1.9026});
+    EXPECT_EQ(o->shape, 0);
+
+    const KvDbObjectId three = fill(new QelDbOpening, wall({0.115, 0.06, 0.175}), 1.26, 1.51);
+    rec = record(three, word);
+    o = dynamic_cast<QzQntOpeningData*>(rec.get());
+    ASSERT_NE(o, nullptr);
+    expectList(o->plyVolumes, {0.218799, 0.114156, 0.332955});
+    expectList(o->plyFaceAreasA, {1.9026, 1.9026, 1.9026});
+    EXPECT_NEAR(o->volume, 1.9026 * 0.35, 1e-6);
+
+    // Without the wall-depth bit the depth is reset; without calculate-from-owner the
+    // per-component volumes are dropped but the volume stays.
+    adapter->setBCalcFromOwner(false);
+    rec = record(one, 0x40);
+    o = dynamic_cast<QzQntOpeningData*>(rec.get());
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->wallDepth, 0.0);
+    EXPECT_NEAR(o->volume, 0.57078, 1e-6);
+    EXPECT_EQ(o->plyVolumes.GetSize(), 0);
+}
+
+TEST_F(FillingTest, WindowAndDoorDepthRiseAndHand) {
+    const KvDbObjectId w30 = wall({0.30});
+    const KvDbObjectId arched = style<QelDbWindowStyle>(L"Bogen", [](QelDbWindowStyle& s) {
+        ASSERT_EQ(s.setShapeType(QelOpenShape::kArchedTop), Korv::eOk);
+        ASSERT_EQ(s.setFrameDepth(0.07), Korv::eOk);
+    });
+    const KvDbObjectId plain = style<QelDbWindowStyle>(L"Rechteck", [](QelDbWindowStyle&) {});
+    struct Case {
+        KvDbObjectId style;
+        double rise;
+    };
+    for (const Case& c : {Case{arched, 0.30}, Case{plain, 0.0}}) {
+        auto* w = new QelDbWindow;
+        ASSERT_EQ(w->setRise(0.30), Korv::eOk);
+        const KvDbObjectId id = fill(w, w30, 1.0, 1.5);
+        setStyle<QelDbWindow>(id, c.style);
+        auto rec = record(id, 0x1000);
+        auto* r = dynamic_cast<QzQntWindowData*>(rec.get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_NEAR(r->depth, 0.30, 1e-9) << "a window always gets its wall's depth";
+        EXPECT_NEAR(r->rise, c.rise, 1e-9);
+    }
+
+    const KvDbObjectId w24 = wall({0.24});
+    for (bool follows : {false, true}) {
+        const KvDbObjectId ds = style<QelDbDoorStyle>(follows ? L"T2" : L"T1", [&](QelDbDoorStyle& s) {
+            ASSERT_EQ(s.setFrameDepth(0.08), Korv::eOk);
+            ASSERT_EQ(s.setAutoAdjustFrameDepthToWallWidth(follows), Korv::eOk);
+        });
+        const KvDbObjectId door = fill(new QelDbDoor, w24, 1.01, 2.01, 3.0);
+        setStyle<QelDbDoor>(door, ds);
+        auto rec = record(door, 0x200000 | 0x1000000);
+        auto* d = dynamic_cast<QzQntDoorData*>(rec.get());
+        ASSERT_NE(d, nullptr);
+        EXPECT_NEAR(d->depth, follows ? 0.24 : 0.08, 1e-9);
+        EXPECT_EQ(d->styleName, follows ? L"T2" : L"T1");
+        EXPECT_TRUE(d->stop) << "an unmirrored door opens to the right";
+    }
+
+    // A mirrored door and a door of zero width open to the left.
+    QelDbDoor mirrored, narrow;
+    KvGeMatrix3d m;
+    m.setCoordSystem(KvGePoint3d(0, 0, 0), KvGeVector3d(1, 0, 0), KvGeVector3d(0, -1, 0), KvGeVector3d(0, 0, -1));
+    ASSERT_EQ(mirrored.setEcs(m), Korv::eOk);
+    QelRmCString hand;
+    ASSERT_EQ(adapter->getDinLeftOrDinRight(&mirrored, hand), Korv::eOk);
+    EXPECT_EQ(hand, L"Left");
+    QelDbDoor plainDoor;
+    ASSERT_EQ(adapter->getDinLeftOrDinRight(&plainDoor, hand), Korv::eOk);
+    EXPECT_EQ(hand, L"Right");
+    ASSERT_EQ(narrow.setSize(1.0, 2.0), Korv::eOk);
+    KvGeMatrix3d flat;
+    flat.setCoordSystem(KvGePoint3d(0, 0, 0), KvGeVector3d(1, 0, 0), KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1));
+    ASSERT_EQ(narrow.setEcs(flat), Korv::eOk);  // degenerate plan turn
+    ASSERT_EQ(adapter->getDinLeftOrDinRight(&narrow, hand), Korv::eOk);
+    EXPECT_EQ(hand, L"Left");
+    QelDbWindow window;
+    EXPECT_EQ(adapter->getDinLeftOrDinRight(&window, hand), Korv::eWrongClass);
+}
+
+TEST_F(FillingTest, RecordClassFollowsTheExactObjectClass) {
+    QzQntDoorData door;
+    QzQntWindowData window;
+    door.width = window.width = 1.0;
+    const QzQuantitiesData* asWindow = &window;
+    const QzQuantitiesData* asDoor = &door;
+    EXPECT_FALSE(door.isEqual(asWindow));
+    EXPECT_FALSE(window.isEqual(asDoor));
+    QzQuantitiesData* copy = nullptr;
+    door.clone(copy);
+    std::unique_ptr<QzQuantitiesData> owned(copy);
+    EXPECT_TRUE(door.isEqual(owned.get()));
+
+    QzQuantitiesData* rec = nullptr;
+    EXPECT_EQ(adapter->getQuantities(0, 0, rec, KvDbObjectId()), Korv::eDataMissing);
+    QelDbWall w;
+    adapter->setObject(&w);
+    EXPECT_EQ(adapter->getQuantities(0, 0, rec, KvDbObjectId()), Korv::eWrongClass);
+    EXPECT_EQ(rec, nullptr);
+}
+
+TEST_F(FillingTest, VolumeMeasureLeavesTheDrawingAsItWas) {
+    const KvDbObjectId w = wall({0.30});
+    const KvDbObjectId a = fill(new QelDbOpening, w, 1.0, 1.0, 0.5);
+    const KvDbObjectId b = fill(new QelDbWindow, w, 1.5, 1.0, 3.0);
+    const std::wstring before = kvdump::dumpDatabase(db.get());
+    for (int fail : {0, 1, 2}) {
+        SCOPED_TRACE(fail);
+        KvDbObject* o = nullptr;
+        ASSERT_EQ(kvdbOpenObject(o, a, KvDb::kForRead), Korv::eOk);
+        double total = -1.0;
+        QzArray<double> volumes;
+        qelarch::testing::failNthBodyQuery(fail);
+        EXPECT_EQ(adapter->getVMRVolume(o, total, volumes), Korv::eOk);
+        qelarch::testing::failNthBodyQuery(0);
+        o->close();
+        if (fail == 0) {
+            EXPECT_NEAR(total, 0.30, 1e-6) << "only this opening's hole, not the window's";
+        } else {
+            EXPECT_EQ(volumes.GetSize(), 0) << "a failed body query gives no list";
+        }
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    }
+    KvDbObject* other = nullptr;
+    ASSERT_EQ(kvdbOpenObject(other, b, KvDb::kForRead), Korv::eOk) << "the window is not erased";
+    other->close();
+
+    // The body in the wall leaves the anchor's end-cap override as it was.
+    QelDbOpening* op = nullptr;
+    ASSERT_EQ(kvdbOpenObject(op, a, KvDb::kForRead), Korv::eOk);
+    QelDbAnchorOpeningToWall* anchor = nullptr;
+    ASSERT_EQ(kvdbOpenObject(anchor, op->anchorId(), KvDb::kForWrite), Korv::eOk);
+    anchor->setEndcapOverride(w);
+    anchor->close();
+    const std::wstring withOverride = kvdump::dumpDatabase(db.get());
+    adapter->setObject(op);
+    Volumod::Body body;
+    EXPECT_EQ(adapter->getBody(body), Korv::eOk);
+    EXPECT_NEAR(body.volume(), 1.0 * 1.0 * 4 * 0.30, 1e-9) << "four wall thicknesses deep";
+    adapter->setObject(nullptr);
+    op->close();
+    EXPECT_EQ(kvdump::dumpDatabase(db.get()), withOverride);
+
+    // A filling without an anchor: no wall, total 0, empty list, status 0.
+    const KvDbObjectId loose = fill(new QelDbOpening, KvDbObjectId(), 1.0, 1.0);
+    KvDbObject* o = nullptr;
+    ASSERT_EQ(kvdbOpenObject(o, loose, KvDb::kForRead), Korv::eOk);
+    double total = -1.0;
+    QzArray<double> volumes;
+    EXPECT_EQ(adapter->getVMRVolume(o, total, volumes), Korv::eOk);
+    EXPECT_EQ(total, 0.0);
+    EXPECT_EQ(volumes.GetSize(), 0);
+    double depth = -1.0;
+    EXPECT_EQ(adapter->getWallDepth(QelDbOpeningBase::cast(o), depth), Korv::eDataMissing);
+    EXPECT_EQ(depth, 0.0);
+    o->close();
+}
+
+TEST_F(FillingTest, DoorFrameTypeFromThePlanDisplayProperties) {
+    const KvDbObjectId ds = style<QelDbDoorStyle>(L"Tuer", [](QelDbDoorStyle& s) {
+        ASSERT_EQ(s.setDescription(L"Innentuer"), Korv::eOk);
+    });
+    const KvDbObjectId door = fill(new QelDbDoor, wall({0.24}), 1.0, 2.0);
+    setStyle<QelDbDoor>(door, ds);
+    const unsigned long long word = 0x20000 | 0x8 | 0x8000 | 0x10000;
+
+    // A drawing without the Plan 50 representation: no frame type, the rest is measured.
+    ASSERT_TRUE(QelDispRepManager::getDispRep(db.get(), QelDbDispRepDoorPlan50::desc()).isNull());
+    auto rec = record(door, word);
+    auto* d = dynamic_cast<QzQntDoorData*>(rec.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->frameType, 0);
+    EXPECT_EQ(d->description, L"Innentuer") << "the branch goes on after the frame type";
+    EXPECT_EQ(d->hardware, 0);
+    EXPECT_FALSE(qzadapters::lastDiagnostic().empty());
+
+    // The representation's defaults, then the door's own override with setting 1 (type 2).
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    const KvDbObjectId rep = QelDispRepManager::getDispRep(db.get(), QelDbDispRepDoorPlan50::desc());
+    ASSERT_FALSE(rep.isNull());
+    rec = record(door, word);
+    EXPECT_EQ(dynamic_cast<QzQntDoorData*>(rec.get())->frameType, 0);
+    KvDbEntity* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, door, KvDb::kForWrite), Korv::eOk);
+    QelDbDispPropsDoorPlan50 props;
+    ASSERT_EQ(props.setFrameSetting(1), Korv::eOk);
+    EXPECT_EQ(props.setFrameSetting(3), Korv::eBadInput);
+    ASSERT_EQ(qeldisplay::setOverride(e, rep, props), Korv::eOk);
+    KvDbObjectId own;
+    ASSERT_TRUE(adapter->getPlan50DispProps(e, db.get(), own));
+    e->close();
+    KvDbObjectId found;
+    ASSERT_TRUE(adapter->getPlan50DispProps(nullptr, db.get(), found));
+    EXPECT_NE(found, own) << "without an object: the defaults";
+    rec = record(door, word);
+    EXPECT_EQ(dynamic_cast<QzQntDoorData*>(rec.get())->frameType, 2);
+}
+
+TEST(RevealAdapter, StartsWithoutStateAndKeepsItsOwnerAndObject) {
+    ZevaIfReveals* reveals = ZevaIfReveals::instance();
+    ASSERT_EQ(reveals, ZevaIfReveals::instance());
+    EXPECT_EQ(reveals->endcapProfile1(), nullptr);
+    EXPECT_EQ(reveals->endcapProfile2(), nullptr);
+    EXPECT_EQ(reveals->shapeObject(), nullptr);
+    EXPECT_EQ(reveals->shape(), 0);
+    EXPECT_TRUE(reveals->profileId().isNull());
+    EXPECT_EQ(reveals->offset(), 0.0);
+    EXPECT_EQ(reveals->endcapOffset(), 0.0);
+    EXPECT_EQ(reveals->endcapMode(), 2);
+    EXPECT_TRUE(reveals->ownerId().isNull());
+    QelDbOpening opening;
+    reveals->setObject(&opening);
+    EXPECT_EQ(reveals->object(), &opening);
+    EXPECT_EQ(ZevaIfFilling::instance()->ownerId(), KvDbObjectId()) << "each adapter keeps its own members";
+    reveals->setObject(nullptr);
+}

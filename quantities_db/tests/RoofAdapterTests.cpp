@@ -1,0 +1,595 @@
+// The roof adapter on metre drawings: roof records of gable and hip roofs (lines, areas,
+// volume, shape), statuses, roof-slab records with their plies, touching roof slabs, the
+// cached and retried host bodies, and the drawing left as it was by the ply measures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "QntTestUtil.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
+#include "kvbase/transcript.h"
+#include "kvdump/KvDump.h"
+#include "qelarch/QelBuildingComponents.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelbase/QelRmCString.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/ServiceDoubles.h"
+#include "volumod/Body.h"
+#include "volumod/Epsilon.h"
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+constexpr uint64_t kAllBits = ~uint64_t{0};
+const double kSlope = 30 * kDeg;
+
+// Opens the protected line measures to the tests.
+struct RoofProbe : ZevaIfRoof {
+    using ZevaIfRoof::getFirstRidges;
+    using ZevaIfRoof::getRidgesLength;
+    using ZevaIfRoof::getValleyRidgesFromPnts;
+};
+
+std::unique_ptr<QzQuantitiesData> quantities(ZevaIfRoof* adapter, KvDbObject* object, uint64_t word1,
+                                             Korv::ErrorStatus& es, bool noFilter = true,
+                                             QzArray<unsigned short> states = QzArray<unsigned short>()) {
+    adapter->setObject(object);
+    QzQuantitiesData* record = nullptr;
+    es = adapter->getQuantities(word1, 0, record, noFilter, states);
+    adapter->setObject(nullptr);
+    return std::unique_ptr<QzQuantitiesData>(record);
+}
+
+QelGeRing* rect(double x0, double y0, double x1, double y1) {
+    KvArray<KvGePoint2d> p;
+    p.append(KvGePoint2d(x0, y0));
+    p.append(KvGePoint2d(x1, y0));
+    p.append(KvGePoint2d(x1, y1));
+    p.append(KvGePoint2d(x0, y1));
+    return new QelGeRing(p);
+}
+
+struct RoofAdapterTest : QntTest {
+    ZevaIfRoof* adapter = ZevaIfRoof::instance();
+
+    void SetUp() override {
+        QntTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+    }
+    void TearDown() override {
+        adapter->setBodyCacheActive(false, true);
+        QntTest::TearDown();
+    }
+
+    // The 12 x 7 plan at the plate height, sloped at 30 degrees, with gables on the 7 m sides or hipped.
+    KvDbObjectId addRoof(bool gables, double plate = 0.0, std::vector<double> overhangs = {}) {
+        auto* roof = new QelDbRoof;
+        const QelRoofEdge sloped{kSlope, false}, gable{0, true};
+        EXPECT_EQ(roof->set({{0, 0}, {12, 0}, {12, 7}, {0, 7}},
+                            {sloped, gables ? gable : sloped, sloped, gables ? gable : sloped}, plate),
+                  Korv::eOk);
+        EXPECT_EQ(roof->setThickness(0.25), Korv::eOk);
+        for (size_t i = 0; i < overhangs.size(); ++i)
+            EXPECT_EQ(roof->setEdgeOverhang(static_cast<int>(i), overhangs[i]), Korv::eOk);
+        return add(roof);
+    }
+
+    // A roof-slab style of the given component thicknesses ("Ply 0", "Ply 1" ...).
+    KvDbObjectId addStyle(const std::vector<double>& thicknesses, const wchar_t* name = L"Sparren") {
+        KvDbObjectId id;
+        EXPECT_EQ(QelDbStyle::create(db.get(), QelDbRoofSlabStyle::desc(), name, id), Korv::eOk);
+        QelDbRoofSlabStyle* style = nullptr;
+        EXPECT_EQ(kvdbOpenObject(style, id, KvDb::kForWrite), Korv::eOk);
+        std::vector<QelSlabComponent> comps;
+        for (size_t i = 0; i < thicknesses.size(); ++i)
+            comps.push_back({L"Ply " + std::to_wstring(i), thicknesses[i]});
+        EXPECT_EQ(style->setSlabComponents(comps), Korv::eOk);
+        EXPECT_EQ(style->setDescription(L"Rafters and boards"), Korv::eOk);
+        style->close();
+        return id;
+    }
+
+    // A roof slab over [x0, x1] x [0, 4] of the style, tilted about X by `tilt`.
+    KvDbObjectId addRoofSlab(KvDbObjectId styleId, double x0 = 0, double x1 = 5, double tilt = 0.0) {
+        auto* rs = new QelDbRoofSlab;
+        QelGeProfile outline;
+        EXPECT_EQ(outline.appendRing(rect(x0, 0, x1, 4)), Korv::eOk);
+        EXPECT_EQ(rs->setOutline(outline), Korv::eOk);
+        EXPECT_EQ(rs->setThickness(0.24), Korv::eOk);
+        QelDbRoofSlabStyle* style = nullptr;
+        EXPECT_EQ(kvdbOpenObject(style, styleId, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(rs->applyStyle(style), Korv::eOk);
+        style->close();
+        KvGeMatrix3d m;
+        m.setCoordSystem(KvGePoint3d(0, 0, 3), KvGeVector3d(1, 0, 0), KvGeVector3d(0, std::cos(tilt), std::sin(tilt)),
+                         KvGeVector3d(0, -std::sin(tilt), std::cos(tilt)));
+        EXPECT_EQ(rs->setEcs(m), Korv::eOk);
+        return add(rs);
+    }
+
+    template <class T>
+    T* openRead(KvDbObjectId id) {
+        T* object = nullptr;
+        EXPECT_EQ(kvdbOpenObject(object, id, KvDb::kForRead), Korv::eOk);
+        return object;
+    }
+};
+
+} // namespace
+
+TEST_F(RoofAdapterTest, GableAndHipRoofRecordsTakeLinesAreasAndVolumeFromTheFaces) {
+    struct Case {
+        const char* name;
+        bool gables;
+        short hostShape;
+        int shape;
+        double ridge, eave, gable, hips;
+    };
+    const double hip = std::sqrt(2 * 3.5 * 3.5 + std::pow(3.5 * std::tan(kSlope), 2));
+    for (const Case& c : {Case{"gable", true, 2, 8, 12.0, 24.0, 4 * 3.5 / std::cos(kSlope), 0.0},
+                          Case{"hip", false, 0, 9, 5.0, 38.0, 0.0, 4 * hip}}) {
+        SCOPED_TRACE(c.name);
+        QelDbRoof* roof = openRead<QelDbRoof>(addRoof(c.gables));
+        short shape = -7;
+        EXPECT_EQ(adapter->getShape(roof, shape), Korv::eOk);
+        EXPECT_EQ(shape, c.hostShape);
+        Korv::ErrorStatus es;
+        const auto record = quantities(adapter, roof, kAllBits, es);
+        ASSERT_EQ(es, Korv::eOk);
+        const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->shape, c.shape);
+        EXPECT_NEAR(r->angle, 30.0, 1e-9);
+        ASSERT_EQ(r->angles.GetSize(), 1);
+        EXPECT_NEAR(r->ridgeLength, c.ridge, 1e-6);
+        EXPECT_NEAR(r->eaveLength, c.eave, 1e-6);
+        EXPECT_NEAR(r->gableLength, c.gable, 1e-6);  // 16.166 for the gable roof
+        EXPECT_NEAR(r->hipRafterLength, c.hips, 1e-6);  // 21.385 for the hip roof
+        EXPECT_NEAR(r->valleyLength, 0.0, 1e-9);
+        EXPECT_NEAR(r->interiorSurface, 84.0 / std::cos(kSlope), 1e-6);  // 96.995
+        EXPECT_NEAR(r->exteriorSurface, 84.0 / std::cos(kSlope), 1e-6);
+        EXPECT_NEAR(r->volume, 84.0 * 0.25 / std::cos(kSlope), 1e-6);  // 24.249
+        EXPECT_NEAR(r->ridgeHeight, 3.5 * std::tan(kSlope) + 0.25 / std::cos(kSlope), 1e-6);  // 2.309
+        EXPECT_NEAR(r->thickness, 0.25, 1e-12);
+        EXPECT_NEAR(r->elevation, 0.0, 1e-12);
+
+        // Only the interior bit: the interior area, volume and shape; no exterior area or lines.
+        const auto interiorOnly = quantities(adapter, roof, 0x400000, es);
+        const auto* ri = dynamic_cast<const QzQntRoofData*>(interiorOnly.get());
+        ASSERT_NE(ri, nullptr);
+        EXPECT_NEAR(ri->interiorSurface, 84.0 / std::cos(kSlope), 1e-6);
+        EXPECT_NEAR(ri->volume, r->volume, 1e-9);
+        EXPECT_EQ(ri->shape, c.shape);
+        EXPECT_EQ(ri->exteriorSurface, 0.0);
+        EXPECT_EQ(ri->ridgeLength + ri->eaveLength + ri->gableLength + ri->hipRafterLength, 0.0);
+        roof->close();
+    }
+}
+
+TEST_F(RoofAdapterTest, FacesAreMatchedToTheirSectionPlanesBySignedPlaneConstant) {
+    // Plate height -t / (2 cos 30): the origin lies midway between the underside and the top
+    // of the face over the first edge, so the top's plane constant is the underside's negated.
+    // Matching the constants by absolute value would count that top face as underside.
+    QelDbRoof* roof = openRead<QelDbRoof>(addRoof(true, -0.25 / (2 * std::cos(kSlope))));
+    double interior = 0, exterior = 0, middle = 7, side = 1;
+    EXPECT_EQ(adapter->getArea(roof, interior, exterior, middle, side, true, {}, false), Korv::eOk);
+    EXPECT_NEAR(interior, 84.0 / std::cos(kSlope), 1e-6);
+    EXPECT_NEAR(exterior, 84.0 / std::cos(kSlope), 1e-6);
+    EXPECT_EQ(middle, 7.0) << "a roof leaves the middle area alone";
+    EXPECT_EQ(side, 0.0);
+    roof->close();
+}
+
+TEST_F(RoofAdapterTest, StatusesOfRoofsWithoutAShapeAndOfWrongObjects) {
+    // Eave overhangs 0.60 and 0.75: no common extension, no shape.
+    QelDbRoof* roof = openRead<QelDbRoof>(addRoof(false, 0.0, {0.60, 0.75, 0.60, 0.75}));
+    double extension = -1;
+    EXPECT_EQ(adapter->getExtension(roof, extension), Korv::eNotApplicable);
+    short shape = 5;
+    EXPECT_EQ(adapter->getShape(roof, shape), Korv::eOk);
+    EXPECT_EQ(shape, -1);
+    kv::Transcript::instance().clear();
+    Korv::ErrorStatus es;
+    const auto record = quantities(adapter, roof, kAllBits, es);
+    EXPECT_EQ(es, Korv::eOk);
+    const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->shape, 0);
+    EXPECT_EQ(r->eaveLength + r->gableLength + r->ridgeLength + r->hipRafterLength + r->valleyLength, 0.0);
+    EXPECT_FALSE(kv::Transcript::instance().text().empty()) << "a diagnostic tells of the undetermined shape";
+    CString text = L"stale";
+    EXPECT_EQ(adapter->getStyle(roof, text), Korv::eWrongClass);
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_EQ(adapter->getStyleDescription(roof, text), Korv::eNothingThere);
+    QelGeProfile* none = nullptr;
+    EXPECT_EQ(adapter->getProfile(roof, none, false), Korv::eNothingThere);
+    QelGeProfile outline;
+    QelGeProfile* given = &outline;
+    EXPECT_EQ(adapter->getProfile(roof, given, false), Korv::eOk);
+    EXPECT_NEAR(outline.area(), (12 + 1.5) * (7 + 1.2), 1e-6);
+    roof->close();
+
+    QzQuantitiesData* nothing = reinterpret_cast<QzQuantitiesData*>(1);
+    adapter->setObject(nullptr);
+    EXPECT_EQ(adapter->getQuantities(kAllBits, 0, nothing, true, {}), Korv::eDataMissing);
+    EXPECT_EQ(nothing, nullptr);
+    const KvDbObjectId lineId = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    KvDbLine* line = openRead<KvDbLine>(lineId);
+    const auto wrong = quantities(adapter, line, kAllBits, es);
+    EXPECT_EQ(es, Korv::eWrongClass);
+    EXPECT_EQ(wrong, nullptr);
+    double value = 0;
+    EXPECT_EQ(adapter->getVolume(line, value), Korv::eWrongClass);
+    EXPECT_EQ(adapter->getThickness(nullptr, value), Korv::eBadInput);
+    line->close();
+}
+
+TEST_F(RoofAdapterTest, RoofSlabRecordWithOnePlyPerStyleComponent) {
+    const KvDbObjectId styleId = addStyle({0.18, 0.06});
+    QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(addRoofSlab(styleId, 0, 5, 45.000008 * kDeg));
+    Korv::ErrorStatus es;
+    const auto record = quantities(adapter, slab, kAllBits, es);
+    ASSERT_EQ(es, Korv::eOk);
+    const auto* r = dynamic_cast<const QzQntRoofSlabData*>(record.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->area, 20.0, 1e-6);
+    EXPECT_NEAR(r->interiorSurface, 20.0, 1e-6);
+    EXPECT_NEAR(r->exteriorSurface, 20.0, 1e-6);
+    EXPECT_NEAR(r->volume, 4.80, 1e-6);
+    EXPECT_NEAR(r->sideArea, 4.32, 1e-6);  // edges cut square to the slab plane
+    EXPECT_NEAR(r->circumference, 18.0, 1e-6);
+    EXPECT_NEAR(r->thickness, 0.24, 1e-12);
+    EXPECT_EQ(r->angle, 45.0);
+    const double tilt = 45.000008 * kDeg;
+    EXPECT_NEAR(r->elevation, 3.0, 1e-12);
+    EXPECT_NEAR(r->ridgeHeight, 3.0 + 4 * std::sin(tilt) + 0.24 * std::cos(tilt), 1e-6);
+    EXPECT_STREQ(static_cast<const wchar_t*>(r->styleName), L"Sparren");
+    EXPECT_STREQ(static_cast<const wchar_t*>(r->description), L"Rafters and boards");
+    ASSERT_EQ(r->plies.GetSize(), 2);
+    const double volumes[2] = {3.60, 1.20}, thick[2] = {0.18, 0.06};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QzQntRoofSlabPlyData& ply = r->plies[i];
+        EXPECT_EQ(ply.index, i);
+        EXPECT_STREQ(static_cast<const wchar_t*>(ply.componentName), i == 0 ? L"Ply 0" : L"Ply 1");
+        EXPECT_NEAR(ply.volume, volumes[i], 1e-6);
+        EXPECT_NEAR(ply.thickness, thick[i], 1e-12);
+        EXPECT_NEAR(ply.surface, 20.0, 1e-6);
+        EXPECT_NEAR(ply.interiorSurface, 20.0, 1e-6);
+        EXPECT_NEAR(ply.exteriorSurface, 20.0, 1e-6);
+        EXPECT_NEAR(ply.sideArea, 18.0 * thick[i], 1e-6);
+        EXPECT_NEAR(ply.circumference, 18.0, 1e-6);
+        EXPECT_EQ(ply.angle, 45.0);
+        EXPECT_EQ(ply.ridgeHeight, r->ridgeHeight);
+    }
+    double total = 0;
+    EXPECT_EQ(adapter->getVolume(slab, total), Korv::eOk);
+    EXPECT_NEAR(total, 4.80, 1e-6);
+    slab->close();
+
+    // More components than the working tables of old held: every one is measured.
+    QelDbRoofSlab* many = openRead<QelDbRoofSlab>(addRoofSlab(addStyle(std::vector<double>(22, 0.01), L"Many")));
+    const auto manyRecord = quantities(adapter, many, 0x40, es);
+    const auto* m = dynamic_cast<const QzQntRoofSlabData*>(manyRecord.get());
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->plies.GetSize(), 22);
+    EXPECT_NEAR(m->plies[21].volume, 0.2, 1e-9);
+    EXPECT_NEAR(m->volume, 22 * 0.2, 1e-6);
+    many->close();
+}
+
+TEST_F(RoofAdapterTest, PliesFollowTheRefurbishmentStatesAsked) {
+    testkit::RefurbishDouble refurbish;
+    testkit::AttachedService<ZevaIfRefurbish> withRefurbish(L"ZevaDbVarsRenovation", &refurbish);
+    const KvDbObjectId styleId = addStyle({0.1, 0.1, 0.04});
+    const KvDbObjectId slabId = addRoofSlab(styleId);
+    refurbish.componentLists[styleId] = {1};
+    refurbish.modes[slabId] = 1;
+    struct Case {
+        std::vector<unsigned short> states;
+        std::vector<int> plies;
+    };
+    QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(slabId);
+    for (const Case& c : {Case{{0}, {0, 2}}, Case{{2}, {1}}, Case{{0, 2}, {0, 1, 2}}, Case{{}, {}}}) {
+        QzArray<unsigned short> states;
+        for (unsigned short s : c.states) states.Add(s);
+        Korv::ErrorStatus es;
+        const auto record = quantities(adapter, slab, 0x40, es, false, states);
+        const auto* r = dynamic_cast<const QzQntRoofSlabData*>(record.get());
+        ASSERT_NE(r, nullptr);
+        std::vector<int> got;
+        for (INT_PTR k = 0; k < r->plies.GetSize(); ++k) got.push_back(r->plies[k].index);
+        EXPECT_EQ(got, c.plies);
+    }
+    slab->close();
+}
+
+TEST_F(RoofAdapterTest, TouchingRoofSlabsOfOneBlockShareNoSideArea) {
+    const KvDbObjectId styleId = addStyle({0.18, 0.06});
+    const KvDbObjectId left = addRoofSlab(styleId, 0, 5);
+    addRoofSlab(styleId, 5, 8);  // meets the first along x = 5
+    QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(left);
+    Korv::ErrorStatus es;
+    const auto record = quantities(adapter, slab, 0x2000, es);
+    const auto* r = dynamic_cast<const QzQntRoofSlabData*>(record.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->sideArea, 4.32 - 4 * 0.24, 1e-6);
+    ASSERT_EQ(r->plies.GetSize(), 2);
+    EXPECT_NEAR(r->plies[0].sideArea, (18 - 4) * 0.18, 1e-6);
+    EXPECT_NEAR(r->plies[1].sideArea, (18 - 4) * 0.06, 1e-6);
+    slab->close();
+}
+
+TEST_F(RoofAdapterTest, PliesOfASlabWithAColumnItemLeaveTheDrawingAsItWas) {
+    const KvDbObjectId slabId = addRoofSlab(addStyle({0.18, 0.06}));
+    auto* column = new QelsDbMember;
+    ASSERT_EQ(column->set(KvGePoint3d(1, 1, -1), KvGePoint3d(1, 1, 5), QelsDbMember::kColumn), Korv::eOk);
+    ASSERT_EQ(column->setSection(0.3, 0.3), Korv::eOk);
+    const KvDbObjectId columnId = add(column);
+    QelDbRoofSlab* slab = nullptr;
+    ASSERT_EQ(kvdbOpenObject(slab, slabId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(slab->addInterferenceItem(1, columnId), Korv::eOk);
+    slab->close();
+
+    // 0: the host query succeeds; 1: it throws inside the transaction, after the item was
+    // removed; 2: as 0 with the drawing's switch off, which stays off.
+    for (int fail : {0, 1, 2}) {
+        SCOPED_TRACE(fail);
+        qelarch::setDrawingSwitch(db.get(), fail != 2);
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        slab = openRead<QelDbRoofSlab>(slabId);
+        adapter->setObject(slab);
+        QzArray<QzQntRoofSlabPlyData> plies;
+        qelarch::testing::failNthBodyQuery(fail == 1 ? 1 : 0);
+        EXPECT_EQ(adapter->getPlyQuantities(0x40, plies, true, {}), Korv::eOk);
+        qelarch::testing::failNthBodyQuery(0);
+        adapter->setObject(nullptr);
+        ASSERT_EQ(plies.GetSize(), 2);
+        EXPECT_EQ(qelarch::isDrawingSwitchOn(db.get()), fail != 2);
+        if (fail != 1) {
+            EXPECT_NEAR(plies[0].volume, 3.60, 1e-6) << "the column's cut is not taken off";
+        }
+        EXPECT_EQ(slab->numInterferenceItems(), 1);
+        slab->close();
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    }
+    qelarch::setDrawingSwitch(db.get(), true);
+}
+
+TEST_F(RoofAdapterTest, HostBodiesAreCachedPerSwitchSetAndRetriedOnce) {
+    QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(addRoofSlab(addStyle({0.18, 0.06})));
+    adapter->setBodyCacheActive(true, true);
+    KvArray<Volumod::Body*> bodies;
+    auto freeAll = [&bodies]() {
+        for (int i = 0; i < bodies.length(); ++i) delete bodies[i];
+        bodies.removeAll();
+    };
+    const double eps = Volumod::gEpsAbs;
+    qelarch::testing::failNthBodyQuery(1);
+    EXPECT_EQ(adapter->getIfComponentBodies(slab, true, true, true, false, bodies), Korv::eOk);
+    qelarch::testing::failNthBodyQuery(0);
+    EXPECT_EQ(Volumod::gEpsAbs, eps) << "the retry's epsilon is put back";
+    ASSERT_EQ(bodies.length(), 2);
+    freeAll();
+    const long long asked = qelarch::testing::bodyQueryCount();
+    EXPECT_EQ(adapter->getIfComponentBodies(slab, true, true, true, false, bodies), Korv::eOk);
+    EXPECT_EQ(qelarch::testing::bodyQueryCount(), asked) << "the same switches come from the cache";
+    ASSERT_EQ(bodies.length(), 2);
+    EXPECT_NEAR(bodies[0]->volume(), 3.60, 1e-9);
+    freeAll();
+    Volumod::Body wrap;
+    EXPECT_EQ(adapter->getIfShrinkWrapBody(slab, false, true, false, false, false, wrap), Korv::eOk);
+    EXPECT_NEAR(wrap.volume(), 4.80, 1e-9);
+    EXPECT_EQ(adapter->getIfComponentBodies(nullptr, true, true, true, false, bodies), Korv::eNothingThere);
+    slab->close();
+
+    // Roof face bodies: a second call asks the roof nothing, and switching the cache off
+    // without clearing keeps the entries for the next time it is on.
+    QelDbRoof* roof = openRead<QelDbRoof>(addRoof(false));
+    adapter->setObject(roof);
+    QzArray<Volumod::Body*> faces;
+    KvArray<int> numbers;
+    EXPECT_TRUE(adapter->components(faces, numbers, false, false));
+    ASSERT_EQ(faces.GetSize(), 4);
+    EXPECT_EQ(numbers.length(), 4);
+    QzDbBodyUtils::killBodyArray(faces);
+    adapter->setBodyCacheActive(false, false);
+    adapter->setBodyCacheActive(true, false);
+    numbers.removeAll();
+    EXPECT_TRUE(adapter->components(faces, numbers, false, false));
+    ASSERT_EQ(faces.GetSize(), 4);
+    EXPECT_EQ(numbers[3], 3);
+    QzDbBodyUtils::killBodyArray(faces);
+    adapter->setObject(nullptr);
+    EXPECT_FALSE(adapter->components(faces, numbers, false, false)) << "no current roof";
+    roof->close();
+}
+
+TEST_F(RoofAdapterTest, ShapeFollowsGablesEdgeKindsAndTheNumberOfFaces) {
+    struct Case {
+        const char* name;
+        std::vector<bool> gables;
+        std::vector<int> kinds;
+        short shape;
+        int recordShape;
+    };
+    const Case cases[] = {
+        {"hip", {false, false, false, false}, {0, 0, 0, 0}, 0, 9},
+        {"gable", {false, true, false, true}, {0, 0, 0, 0}, 2, 8},
+        {"mansard edge", {false, false, false, false}, {1, 0, 0, 0}, 3, 8},
+        {"both edge kinds", {false, false, false, false}, {1, 2, 0, 0}, -1, 0},
+        {"shed", {false, true, true, true}, {0, 0, 0, 0}, 4, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* made = new QelDbRoof;
+        std::vector<QelRoofEdge> edges;
+        for (bool g : c.gables) edges.push_back(QelRoofEdge{g ? 0.0 : kSlope, g});
+        ASSERT_EQ(made->set({{0, 0}, {12, 0}, {12, 7}, {0, 7}}, edges, 0.0), Korv::eOk);
+        for (int i = 0; i < 4; ++i) ASSERT_EQ(made->setEdgeKind(i, c.kinds[static_cast<size_t>(i)]), Korv::eOk);
+        QelDbRoof* roof = openRead<QelDbRoof>(add(made));
+        short shape = 7;
+        EXPECT_EQ(adapter->getShape(roof, shape), Korv::eOk);
+        EXPECT_EQ(shape, c.shape);
+        Korv::ErrorStatus es;
+        const auto record = quantities(adapter, roof, 0x10000000, es);
+        const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->shape, c.recordShape);
+        roof->close();
+    }
+}
+
+TEST_F(RoofAdapterTest, DormerAndRoofWindowOpeningsAreCutOutOfRoofs) {
+    testkit::RoofDouble service;
+    testkit::AttachedService<ZevaIfDormex> withRoof(L"ZevaDbVarsRoof", &service);
+    const KvDbObjectId roofId = addRoof(true);
+    // A dormer's cut body through the face over y = 0, 2 x 1 in plan; a roof window's body
+    // that only touches that face's eave side.
+    const KvDbObjectId dormer = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    const KvDbObjectId window = add(new KvDbLine(KvGePoint3d(0, 1, 0), KvGePoint3d(1, 1, 0)));
+    service.dormersOfRoof[roofId] = {dormer};
+    service.windowsOfRoof[roofId] = {window};
+    service.cutBodies[dormer] = Volumod::Body::box(Volumod::Point3d(4, 0.5, -1), Volumod::Vector3d(2, 1, 5));
+    service.cutBodies[window] = Volumod::Body::box(Volumod::Point3d(7, -1, 0), Volumod::Vector3d(1, 1, 0.1));
+    service.states[dormer] = 1;
+    service.states[window] = 1;
+    QelDbRoof* roof = openRead<QelDbRoof>(roofId);
+    const double cosS = std::cos(kSlope), full = 84.0 / cosS;
+    struct Case {
+        const char* name;
+        bool noFilter;
+        std::vector<unsigned short> states;
+        double openingArea;
+    };
+    for (const Case& c : {Case{"all openings", true, {}, 2.0 / cosS}, Case{"state 1 asked", false, {1}, 2.0 / cosS},
+                          Case{"state 1 not asked", false, {0}, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        QzArray<unsigned short> states;
+        for (unsigned short s : c.states) states.Add(s);
+        const double eps = Volumod::gEpsAbs;
+        Korv::ErrorStatus es;
+        const auto record = quantities(adapter, roof, kAllBits, es, c.noFilter, states);
+        EXPECT_EQ(Volumod::gEpsAbs, eps) << "the subtraction's epsilon is put back";
+        const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_NEAR(r->interiorSurface, full - c.openingArea, 1e-6);
+        EXPECT_NEAR(r->exteriorSurface, full - c.openingArea, 1e-6);
+        EXPECT_NEAR(r->volume, (84.0 - (c.openingArea > 0 ? 2.0 : 0.0)) * 0.25 / cosS, 1e-6)
+            << "the touching window takes nothing off";
+    }
+    roof->close();
+}
+
+TEST_F(RoofAdapterTest, RoofSlabAreasWithARoofWindowNetAndGross) {
+    testkit::RoofDouble service;
+    testkit::AttachedService<ZevaIfDormex> withRoof(L"ZevaDbVarsRoof", &service);
+    const KvDbObjectId slabId = addRoofSlab(addStyle({0.18, 0.06}));
+    const KvDbObjectId window = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    service.windowsOfRoof[slabId] = {window};
+    service.cutBodies[window] = Volumod::Body::box(Volumod::Point3d(1, 1, 2), Volumod::Vector3d(1, 1, 2));
+    QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(slabId);
+    struct Case {
+        bool gross;
+        double face, side;
+    };
+    for (const Case& c : {Case{false, 19.0, 4.32 + 4 * 0.24}, Case{true, 20.0, 4.32}}) {
+        SCOPED_TRACE(c.gross);
+        double interior = -1, exterior = -1, middle = 0, side = -1;
+        EXPECT_EQ(adapter->getArea(slab, interior, exterior, middle, side, true, {}, c.gross), Korv::eOk);
+        EXPECT_NEAR(interior, c.face, 1e-6);
+        EXPECT_NEAR(exterior, c.face, 1e-6);
+        EXPECT_NEAR(middle, c.face, 1e-6);
+        EXPECT_NEAR(side, c.side, 1e-6) << "the window's reveals are side faces";
+    }
+    // The middle area is added to what the caller passes; a failing section gives the mean.
+    double interior = 0, exterior = 0, middle = 5, side = 0;
+    EXPECT_EQ(adapter->getArea(slab, interior, exterior, middle, side, true, {}, true), Korv::eOk);
+    EXPECT_NEAR(middle, 25.0, 1e-6);
+    Volumod::testing::failNextSections(1);
+    middle = 5;
+    EXPECT_EQ(adapter->getArea(slab, interior, exterior, middle, side, true, {}, true), Korv::eOk);
+    Volumod::testing::failNextSections(0);
+    EXPECT_NEAR(middle, (interior + exterior) / 2, 1e-9);
+    slab->close();
+}
+
+TEST_F(RoofAdapterTest, RoofsOfMoreFacesThanTheOldVolumeTableHeldAreMeasuredWhole) {
+    // A regular 260-gon with equal slopes: a pyramid of 260 faces.
+    const int n = 260;
+    std::vector<KvGePoint2d> pts;
+    for (int i = 0; i < n; ++i) pts.emplace_back(10 * std::cos(2 * M_PI * i / n), 10 * std::sin(2 * M_PI * i / n));
+    auto* made = new QelDbRoof;
+    ASSERT_EQ(made->set(pts, std::vector<QelRoofEdge>(n, QelRoofEdge{40 * kDeg, false}), 0.0), Korv::eOk);
+    ASSERT_EQ(made->setThickness(0.2), Korv::eOk);
+    QelDbRoof* roof = openRead<QelDbRoof>(add(made));
+    ASSERT_EQ(roof->numRoofFaces(), n);
+    Korv::ErrorStatus es;
+    const auto record = quantities(adapter, roof, 0, es);
+    const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
+    ASSERT_NE(r, nullptr);
+    const double plan = 0.5 * n * 100 * std::sin(2 * M_PI / n);
+    EXPECT_NEAR(r->volume, plan * 0.2 / std::cos(40 * kDeg), 1e-6);
+    roof->close();
+}
+
+TEST_F(RoofAdapterTest, FirstRidgesValleysAndLineSumsOnGivenSegments) {
+    RoofProbe probe;
+    const KvGeLineSeg3d top(KvGePoint3d(0, 0, 5), KvGePoint3d(4, 0, 5));
+    const KvGeLineSeg3d risingLeft(KvGePoint3d(-1, 0, 6), KvGePoint3d(0, 0, 5));
+    const KvGeLineSeg3d risingRight(KvGePoint3d(4, 0, 5), KvGePoint3d(5, 0, 6));
+    const KvGeLineSeg3d falling(KvGePoint3d(4, 0, 5), KvGePoint3d(5, 1, 3));
+    struct Case {
+        const char* name;
+        bool filter;
+        std::vector<KvGeLineSeg3d> others;
+        int first;
+    };
+    // A horizontal top line with rising ridges at both ends is no first ridge when filtering.
+    for (const Case& c : {Case{"rising at both ends", true, {risingLeft, risingRight}, 0},
+                          Case{"rising at one end", true, {risingLeft, falling}, 1},
+                          Case{"not filtered", false, {risingLeft, risingRight}, 1}}) {
+        SCOPED_TRACE(c.name);
+        QzArray<KvGeLineSeg3d> ridges, first;
+        ridges.Add(top);
+        for (const KvGeLineSeg3d& o : c.others) ridges.Add(o);
+        EXPECT_EQ(probe.getFirstRidges(c.filter, ridges, first), Korv::eOk);
+        EXPECT_EQ(first.GetSize(), c.first);
+        EXPECT_EQ(ridges.GetSize(), 2) << "the horizontal line leaves the ridges either way";
+    }
+
+    // The first segment above a plan point moves to the valleys (which are emptied first
+    // unless kept).
+    QzArray<KvGeLineSeg3d> ridges, valleys;
+    ridges.Add(KvGeLineSeg3d(KvGePoint3d(8, 8, 0), KvGePoint3d(9, 9, 1)));
+    ridges.Add(KvGeLineSeg3d(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 4, 2)));
+    valleys.Add(top);
+    KvArray<KvGePoint2d> points;
+    points.append(KvGePoint2d(2, 2));
+    EXPECT_EQ(probe.getValleyRidgesFromPnts(points, ridges, valleys, false), Korv::eOk);
+    ASSERT_EQ(valleys.GetSize(), 1);
+    EXPECT_NEAR(valleys[0].endPoint().z, 2.0, 1e-12);
+    EXPECT_EQ(ridges.GetSize(), 1);
+    EXPECT_EQ(probe.getValleyRidgesFromPnts(points, ridges, valleys, true), Korv::eOk);
+    EXPECT_EQ(valleys.GetSize(), 1) << "no segment left above the point";
+
+    // The line sums add to what the caller passes.
+    QelDbRoof* roof = openRead<QelDbRoof>(addRoof(false));
+    probe.setObject(roof);
+    double v = 0, f = 0, h = 0;
+    EXPECT_EQ(probe.getRidgesLength(v, f, h), Korv::eOk);
+    EXPECT_EQ(probe.getRidgesLength(v, f, h), Korv::eOk);
+    EXPECT_NEAR(f, 2 * 5.0, 1e-6);
+    EXPECT_NEAR(h, 2 * 4 * std::sqrt(2 * 3.5 * 3.5 + std::pow(3.5 * std::tan(kSlope), 2)), 1e-6);
+    EXPECT_EQ(v, 0.0);
+    probe.setObject(nullptr);
+    roof->close();
+}

@@ -1,0 +1,240 @@
+// The openings of a room's walls: which doors open onto the room (the side their
+// anchor names, their middle within the room's stretch of the wall) and the floor
+// area each takes within its wall.
+#include <memory>
+
+#include "ContourTestUtil.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/JnRoomOpeningHelper.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "kvdb/KvDbXref.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDbAnchor.h"
+
+namespace {
+
+struct RoomOpeningTest : StoryTest {
+    // A 1.01 x 2.10 door at `offset` along the wall, facing its left or right side.
+    KvDbObjectId door(const KvDbObjectId& wallId, double offset, bool facesLeft) {
+        auto* d = new QelDbDoor;
+        EXPECT_EQ(d->setSize(1.01, 2.10), Korv::eOk);
+        const KvDbObjectId id = add(d);
+        QelDbDoor* opening = nullptr;
+        QelDbWall* wall = nullptr;
+        EXPECT_EQ(kvdbOpenObject(opening, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(opening->anchorTo(wall, offset, 0.0), Korv::eOk);
+        wall->close();
+        QelDbAnchor* anchor = nullptr;
+        EXPECT_EQ(opening->openAnchor(anchor, KvDb::kForWrite), Korv::eOk);
+        QelDbAnchorOpeningToWall::cast(anchor)->setFacesLeft(facesLeft);
+        opening->closeAnchor(anchor);
+        opening->close();
+        return id;
+    }
+    static QzDbObjectId own(const KvDbObjectId& id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
+};
+
+} // namespace
+
+TEST_F(RoomOpeningTest, DoorsOpenOntoTheRoomOnTheirSideWithinItsStretch) {
+    // The south wall runs on 3 m west of the room.
+    const KvDbObjectId south = wall(-3, 0, 4.74, 0);
+    (void)wall(4.74, 0, 4.74, 3.44);
+    (void)wall(4.74, 3.44, 0, 3.44);
+    (void)wall(0, 3.44, 0, 0);
+    const KvDbObjectId elsewhere = wall(0, 10, 4, 10);
+    ZevaDbAreaRoom* created = nullptr;
+    JnDbAreaRoomData data;
+    ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(),
+                                                             true),
+              Korv::eOk);
+    const KvDbObjectId roomId = add(created);
+
+    struct Case {
+        const char* what;
+        KvDbObjectId wall;
+        double offset;
+        bool facesLeft, opensOntoRoom;
+    };
+    const Case cases[] = {
+        {"on the room's side", south, 4.0, true, true},
+        {"facing away", south, 6.0, false, false},
+        {"beyond the room's stretch", south, 0.5, true, false},
+        {"in a wall elsewhere", elsewhere, 1.0, true, false},
+    };
+    KvDbObjectId doors[4];
+    for (int i = 0; i < 4; ++i) doors[i] = door(cases[i].wall, cases[i].offset, cases[i].facesLeft);
+
+    const JnRoomOpeningHelper helper;
+    ZevaDbAreaRoom* room = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(helper.openingsArea(room, own(roomId)), 1.01 * 0.24, 1e-6);
+    room->close();
+
+    for (int i = 0; i < 4; ++i) {
+        QelDbDoor* d = nullptr;
+        ASSERT_EQ(kvdbOpenObject(d, doors[i], KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(helper.openingArea(d), 1.01 * 0.24, 1e-6) << cases[i].what << ": the door within its wall";
+        QzDbObjectId found;
+        const Korv::ErrorStatus es = helper.findRoomOfOpening(d, own(doors[i]), found);
+        d->close();
+        EXPECT_EQ(es, cases[i].opensOntoRoom ? Korv::eOk : Korv::eNotApplicable) << cases[i].what;
+        if (cases[i].opensOntoRoom) {
+            EXPECT_EQ(found.getId(), roomId);
+        }
+    }
+
+    // A window assembly tied to the south wall, facing the room.
+    auto* assembly = new QelDbWindowAssembly;
+    ASSERT_EQ(assembly->setBaseline(KvGePoint3d(3, 0, 0), KvGePoint3d(4, 0, 0)), Korv::eOk);
+    ASSERT_EQ(assembly->setDepth(0.1), Korv::eOk);
+    ASSERT_EQ(assembly->setHeight(2.0), Korv::eOk);
+    const KvDbObjectId assemblyId = add(assembly);
+    for (const bool facesLeft : {true, false}) {
+        QelDbWindowAssembly* a = nullptr;
+        QelDbWall* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(a, assemblyId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(kvdbOpenObject(w, south, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(qelarch::tieToWall(a, w), Korv::eOk);
+        w->close();
+        QelDbAnchor* anchor = nullptr;
+        ASSERT_EQ(a->openAnchor(anchor, KvDb::kForWrite), Korv::eOk);
+        QelDbAnchorOpeningToWall::cast(anchor)->setFacesLeft(facesLeft);
+        a->closeAnchor(anchor);
+        ASSERT_EQ(a->downgradeOpen(), Korv::eOk);
+        QzDbObjectId found;
+        EXPECT_EQ(helper.findRoomOfAssembly(a, own(assemblyId), found),
+                  facesLeft ? Korv::eOk : Korv::eNotApplicable);
+        a->close();
+    }
+
+    // A wall listed twice among the bounding objects counts its openings once.
+    appendOwnWall(roomId, south);
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(helper.openingsArea(room, own(roomId)), 1.01 * 0.24, 1e-6);
+    room->close();
+
+    // The side each door faces is filed with its anchor.
+    const KvDbHandle roomHandle = roomId.handle(), onRoom = doors[0].handle(), away = doors[1].handle();
+    saveAndReopen();
+    KvDbObjectId reread;
+    ASSERT_EQ(db->getKvDbObjectId(reread, false, roomHandle), Korv::eOk);
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, reread, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(helper.openingsArea(room, own(reread)), 1.01 * 0.24, 1e-6);
+    room->close();
+    for (const KvDbHandle& h : {onRoom, away}) {
+        KvDbObjectId id;
+        ASSERT_EQ(db->getKvDbObjectId(id, false, h), Korv::eOk);
+        QelDbDoor* d = nullptr;
+        ASSERT_EQ(kvdbOpenObject(d, id, KvDb::kForRead), Korv::eOk);
+        QelDbAnchor* anchor = nullptr;
+        ASSERT_EQ(d->openAnchor(anchor, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(QelDbAnchorOpeningToWall::cast(anchor)->facesLeft(), h == onRoom);
+        d->closeAnchor(anchor);
+        d->close();
+    }
+}
+
+TEST_F(RoomOpeningTest, WallThicknessAndStretchAnswers) {
+    const KvDbObjectId w = wall(0, 0, 4, 0, 0.30);
+    QelDbWall* opened = nullptr;
+    ASSERT_EQ(kvdbOpenObject(opened, w, KvDb::kForRead), Korv::eOk);
+    const JnRoomOpeningHelper helper;
+    EXPECT_NEAR(helper.wallThickness(opened), 0.30, 1e-12);
+    KvGePoint3d s(7, 7, 0), e(7, 7, 0);
+    EXPECT_EQ(helper.roomStretchAlongWall(QelGeProfile(), opened, own(w), s, e), Korv::eBadInput);
+    QelGeProfile outline;
+    ASSERT_EQ(helper.getWallOutline(opened, outline, false), Korv::eOk);
+    EXPECT_NEAR(std::fabs(outline.area()), 4 * 0.30, 1e-6);
+    EXPECT_EQ(helper.roomStretchAlongWall(outline, nullptr, own(w), s, e), Korv::eNothingThere);
+    // Every segment of the wall's own outline names it: the stretch runs round it.
+    ASSERT_EQ(helper.roomStretchAlongWall(outline, opened, own(w), s, e), Korv::eOk);
+    EXPECT_FALSE(s.isEqualTo(KvGePoint3d(7, 7, 0)));
+    EXPECT_TRUE(helper.isWithinStretch(KvGePoint3d(2, 0, 0), opened, KvGePoint3d(1, 0.15, 0), KvGePoint3d(3, 0.15, 0),
+                                       KvGeMatrix3d()));
+    EXPECT_FALSE(helper.isWithinStretch(KvGePoint3d(3.5, 0, 0), opened, KvGePoint3d(1, 0.15, 0),
+                                        KvGePoint3d(3, 0.15, 0), KvGeMatrix3d()));
+    bool left = false;
+    helper.roomSideOfWall(opened, KvGePoint3d(1, 0.15, 0), KvGePoint3d(3, 0.15, 0), left, KvGeMatrix3d());
+    EXPECT_TRUE(left);
+    helper.roomSideOfWall(opened, KvGePoint3d(3, -0.15, 0), KvGePoint3d(1, -0.15, 0), left, KvGeMatrix3d());
+    EXPECT_FALSE(left);
+    opened->close();
+}
+
+TEST_F(RoomOpeningTest, CurvedWallSidesAndStretch) {
+    // A half circle from (0, 0) to (4, 0) counter-clockwise round (2, 0), through (2, -2):
+    // its left side is the inside of the circle.
+    auto* w = new QelDbWall;
+    ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.24, 2.5, 1.0), Korv::eOk);
+    const KvDbObjectId id = add(w);
+    QelDbWall* curved = nullptr;
+    ASSERT_EQ(kvdbOpenObject(curved, id, KvDb::kForRead), Korv::eOk);
+    const JnRoomOpeningHelper helper;
+    const KvGeMatrix3d none;
+    bool left = false;
+    helper.roomSideOfWall(curved, KvGePoint3d(0.5, -0.2, 0), KvGePoint3d(3.5, -0.2, 0), left, none);
+    EXPECT_TRUE(left) << "a room inside the circle";
+    helper.roomSideOfWall(curved, KvGePoint3d(-0.5, -0.2, 0), KvGePoint3d(4.5, -0.2, 0), left, none);
+    EXPECT_FALSE(left) << "a room outside the circle";
+    // Along the arc: the bottom of the circle lies between a quarter and three quarters.
+    const KvGePoint3d quarter(2 - std::sqrt(2.0), -std::sqrt(2.0), 0), threeQuarters(2 + std::sqrt(2.0), -std::sqrt(2.0), 0);
+    EXPECT_TRUE(helper.isWithinStretch(KvGePoint3d(2, -2.1, 0), curved, quarter, threeQuarters, none));
+    EXPECT_FALSE(helper.isWithinStretch(KvGePoint3d(0.1, -0.5, 0), curved, quarter, threeQuarters, none));
+    curved->close();
+}
+
+TEST_F(RoomOpeningTest, ARoomSeenThroughAReferenceFindsItsWallsOpenings) {
+    const KvArray<KvDbObjectId> walls = box(4.74, 3.44);
+    ZevaDbAreaRoom* created = nullptr;
+    JnDbAreaRoomData data;
+    ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(),
+                                                             true),
+              Korv::eOk);
+    const KvDbHandle roomHandle = add(created).handle();
+    const KvDbHandle onRoom = door(walls[0], 1.0, true).handle(), away = door(walls[0], 3.0, false).handle();
+    ASSERT_EQ(db->saveAs(file("part.dwg").c_str()), Korv::eOk);
+
+    // A new drawing sees it turned by 90 degrees and moved by (20, 10).
+    db.reset(new KvDbDatabase());
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
+    auto* ref = new KvDbBlockReference({20, 10, 0}, block);
+    ASSERT_EQ(ref->setRotation(M_PI / 2), Korv::eOk);
+    const KvDbHandle insert = add(ref).handle();
+    ZevaDbApp::updateXRefsData();
+    KvDbBlockTableRecord* record = nullptr;
+    ASSERT_EQ(kvdbOpenObject(record, block, KvDb::kForRead), Korv::eOk);
+    KvDbDatabase* part = record->xrefDatabase();
+    record->close();
+    ASSERT_NE(part, nullptr);
+    auto seen = [&](const KvDbHandle& h) {
+        KvDbObjectId id;
+        EXPECT_EQ(part->getKvDbObjectId(id, false, h), Korv::eOk);
+        return QzDbObjectId(id, insert, QzArray<KvDbHandle>());
+    };
+
+    const JnRoomOpeningHelper helper;
+    const QzDbObjectId roomId = seen(roomHandle);
+    ZevaDbAreaRoom* room = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId.getId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(helper.openingsArea(room, roomId), 1.01 * 0.24, 1e-6);
+    room->close();
+    for (const KvDbHandle& h : {onRoom, away}) {
+        const QzDbObjectId doorId = seen(h);
+        QelDbDoor* d = nullptr;
+        ASSERT_EQ(kvdbOpenObject(d, doorId.getId(), KvDb::kForRead), Korv::eOk);
+        QzDbObjectId found;
+        EXPECT_EQ(helper.findRoomOfOpening(d, doorId, found), h == onRoom ? Korv::eOk : Korv::eNotApplicable);
+        d->close();
+        if (h == onRoom) {
+            EXPECT_EQ(found.getId(), roomId.getId());
+            EXPECT_EQ(found.getXRefHandle(), insert);
+        }
+    }
+}

@@ -1,0 +1,608 @@
+// The wall adapter's measures in metre drawings: component bodies and their cache, plan
+// curves, plies, width, height, volume, side faces and lengths of straight and curved walls,
+// walls meeting at a T-junction and end to end, and tables bounded by the component numbers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "QntTestUtil.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "kvdump/KvDump.h"
+#include "kvge/KvGeCircArc3d.h"
+#include "kvge/KvGeLineSeg3d.h"
+#include "qelarch/QelBuildingComponents.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelRmCString.h"
+#include "qelprofile/QelGePolyline2d.h"
+#include "qelprofile/QelGeSegment2d.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "testkit/ServiceDoubles.h"
+#include "volumod/Body.h"
+
+namespace {
+
+// Opens the protected measures to the tests.
+struct WallProbe : ZevaIfWall {
+    using ZevaIfWall::getComponentPoints;
+    using ZevaIfWall::getDirection;
+    using ZevaIfWall::getPlyWidth;
+    using ZevaIfWall::intoKvGeCurves;
+};
+
+void freeAll(QzArray<Volumod::Body*>& bodies) {
+    for (INT_PTR i = 0; i < bodies.GetSize(); ++i) delete bodies[i];
+    bodies.RemoveAll();
+}
+
+std::vector<int> numbersOf(const KvArray<int>& numbers) {
+    std::vector<int> v;
+    for (int i = 0; i < numbers.length(); ++i) v.push_back(numbers[i]);
+    return v;
+}
+
+} // namespace
+
+struct WallMeasuresTest : QntTest {
+    ZevaIfWall* adapter = nullptr;
+    QelDbWall* open = nullptr;
+
+    void SetUp() override {
+        QntTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        adapter = ZevaIfWall::instance();
+        adapter->setBodyCacheActive(false, true);
+    }
+    void TearDown() override {
+        closeWall();
+        adapter->setBodyCacheActive(false, true);
+        adapter->setObject(nullptr);
+        QntTest::TearDown();
+    }
+    KvDbObjectId style(const std::vector<QelWallComponent>& comps, const wchar_t* name = L"W") {
+        KvDbObjectId id;
+        EXPECT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), name, id), Korv::eOk);
+        QelDbWallStyle* s = nullptr;
+        EXPECT_EQ(kvdbOpenObject(s, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(s->setWallComponents(comps), Korv::eOk);
+        s->close();
+        return id;
+    }
+    KvDbObjectId wall(KvGePoint3d a, KvGePoint3d b, double width, double height, KvDbObjectId styleId,
+                      double bulge = 0.0) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(a, b, width, height, bulge), Korv::eOk);
+        const KvDbObjectId id = add(w);
+        QelDbWall* ww = nullptr;
+        QelDbWallStyle* s = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ww, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(kvdbOpenObject(s, styleId, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(ww->applyStyle(s), Korv::eOk);
+        s->close();
+        ww->close();
+        return id;
+    }
+    // Two plies 0.175 (left) and 0.065 (right), baseline in the middle of 0.24.
+    KvDbObjectId twoPlyStyle() {
+        return style({{L"Mauerwerk", 0.175, -0.055, 0, L"Kalksandstein"}, {L"Putz", 0.065, -0.12, 0, L"Kalkputz"}},
+                     L"Zweischalig");
+    }
+    void connectAll() { ASSERT_EQ(QelDbWall::recomputeCleanupOfBlock(db->modelSpaceId()), Korv::eOk); }
+    QelDbWall* point(KvDbObjectId id) {
+        closeWall();
+        EXPECT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
+        adapter->setObject(open);
+        return open;
+    }
+    void closeWall() {
+        if (open != nullptr) open->close();
+        open = nullptr;
+    }
+};
+
+TEST_F(WallMeasuresTest, ComponentBodiesCarryTheirComponentNumbersAndComeFromTheCacheAsCopies) {
+    const KvDbObjectId s = style({{L"A", 0.1, 0.0, 0, L""}, {L"Luft", 0.0, -0.05, 0, L""}, {L"B", 0.1, -0.1, 0, L""}});
+    point(wall({0, 0, 0}, {5, 0, 0}, 0.2, 2.5, s));
+    adapter->setBodyCacheActive(true, true);
+    QzArray<Volumod::Body*> first, second;
+    KvArray<int> n1, n2;
+    ASSERT_TRUE(adapter->componentsWithoutOpenings2(first, n1, false, true, true, true));
+    EXPECT_EQ(numbersOf(n1), (std::vector<int>{0, 2})) << "a component without body is left out";
+    const long long before = qelarch::testing::bodyQueryCount();
+    ASSERT_TRUE(adapter->componentsWithoutOpenings2(second, n2, false, true, true, true));
+    EXPECT_EQ(qelarch::testing::bodyQueryCount(), before) << "the second call asks the host nothing";
+    EXPECT_EQ(numbersOf(n2), (std::vector<int>{0, 2}));
+    freeAll(first);
+    ASSERT_EQ(second.GetSize(), 2);
+    EXPECT_NEAR(second[1]->volume(), 5 * 0.1 * 2.5, 1e-9) << "the cached copy outlives the first result";
+    freeAll(second);
+
+    // Switched off without clearing, the entries wait for the next time the cache is on.
+    adapter->setBodyCacheActive(false, false);
+    adapter->setBodyCacheActive(true, false);
+    ASSERT_TRUE(adapter->componentsWithoutOpenings2(second, n2, false, true, true, true));
+    EXPECT_EQ(qelarch::testing::bodyQueryCount(), before);
+    freeAll(second);
+
+    // Each variant and switch set has its own entry; all start from the same host bodies.
+    for (bool flagR : {false, true}) {
+        n1.removeAll();
+        ASSERT_TRUE(adapter->componentsWithoutOpenings(first, n1, flagR, true, true));
+        EXPECT_EQ(numbersOf(n1), (std::vector<int>{0, 2}));
+        EXPECT_NEAR(first[0]->volume(), 1.25, 1e-9);
+        freeAll(first);
+    }
+    n1.removeAll();
+    ASSERT_TRUE(adapter->components(first, n1, false, false));
+    EXPECT_EQ(numbersOf(n1), (std::vector<int>{0, 2}));
+    KvGePoint3d lo(first[0]->interval().lower());
+    EXPECT_NEAR(lo.y, 0.0, 1e-9) << "in world coordinates: component A spans y 0 .. 0.1";
+    freeAll(first);
+}
+
+TEST_F(WallMeasuresTest, ComponentsRefuseAnAnchoredObjectThatIsNoOpeningAndHandBackEmptyLists) {
+    const KvDbObjectId s = twoPlyStyle();
+    const KvDbObjectId w = wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, s);
+    const KvDbObjectId slab = add(new QelDbSlab);
+    {
+        QelDbWall* ww = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ww, w, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(ww->addOpening(slab), Korv::eOk);
+        ww->close();
+    }
+    point(w);
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    EXPECT_FALSE(adapter->components(bodies, numbers, true, false));
+    EXPECT_EQ(bodies.GetSize(), 0) << "the caller frees nothing twice";
+    EXPECT_EQ(numbers.length(), 0);
+    EXPECT_FALSE(adapter->simpleBody(bodies, numbers, true, false)) << "the room calculation's bodies alike";
+    EXPECT_EQ(bodies.GetSize(), 0);
+    EXPECT_EQ(numbers.length(), 0);
+    adapter->setObject(nullptr);
+    EXPECT_FALSE(adapter->componentsWithoutOpenings(bodies, numbers, false, false, false));
+}
+
+TEST_F(WallMeasuresTest, TwoPlyWallWidthHeightVolumeMaterialsAndPlies) {
+    WallProbe probe;
+    const KvDbObjectId s = twoPlyStyle();
+    QelDbWall* w = point(wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, s));
+    double width = 0, height = 0, volume = 0;
+    EXPECT_EQ(adapter->getWidth(w, width), Korv::eOk);
+    EXPECT_NEAR(width, 0.24, 1e-9);
+    EXPECT_EQ(adapter->getHeight(w, false, height), Korv::eOk);
+    EXPECT_NEAR(height, 2.75, 1e-9);
+    EXPECT_EQ(adapter->getVolume(volume), Korv::eOk);
+    EXPECT_NEAR(volume, 3.96, 1e-9);
+    double table[ZevaIfWall::kMaxComponents] = {};
+    EXPECT_EQ(adapter->getVolume(w, table, false), Korv::eOk);
+    EXPECT_NEAR(table[0], 2.8875, 1e-9);
+    EXPECT_NEAR(table[1], 1.0725, 1e-9);
+
+    QzArray<double> left, right;
+    EXPECT_EQ(adapter->getPlyOffsets(left, right), Korv::eOk);
+    ASSERT_EQ(left.GetSize(), 2);
+    EXPECT_NEAR(left[0], 0.0, 1e-9);
+    EXPECT_NEAR(left[1], 0.175, 1e-9);
+    EXPECT_NEAR(right[0], 0.065, 1e-9);
+    EXPECT_NEAR(right[1], 0.0, 1e-9);
+    probe.setObject(w);
+    for (int c : {0, 1}) {
+        double ply = 0;
+        EXPECT_EQ(probe.getPlyWidth(w, nullptr, c, ply, true), Korv::eOk);
+        EXPECT_NEAR(ply, c == 0 ? 0.175 : 0.065, 1e-9);
+    }
+
+    QelRmCString text;
+    EXPECT_EQ(adapter->getMaterial(w, text), Korv::eOk);
+    EXPECT_EQ(text, CString(L"Kalksandstein; Kalkputz"));
+
+    // Bad objects: the statuses of each measure.
+    EXPECT_EQ(adapter->getWidth(nullptr, width), Korv::eWrongClass);
+    EXPECT_EQ(adapter->getHeight(nullptr, false, height), Korv::eBadInput);
+    EXPECT_EQ(adapter->getVolume(nullptr, table, false), Korv::eBadInput);
+    EXPECT_EQ(adapter->getMaterial(nullptr, text), Korv::eBadInput);
+    adapter->setObject(nullptr);
+    EXPECT_EQ(adapter->getPlyOffsets(left, right), Korv::eBadInput);
+    EXPECT_EQ(adapter->getVolume(volume), Korv::eWrongClass);
+}
+
+TEST_F(WallMeasuresTest, ReplacingBodyModifierGivesThePlyItsWidth) {
+    WallProbe probe;
+    const KvDbObjectId s = twoPlyStyle();
+    const KvDbObjectId id = wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, s);
+    {
+        QelDbWall* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
+        const Volumod::Body thick = Volumod::Body::box(Volumod::Point3d(0, -0.3, 0), Volumod::Vector3d(6, 0.5, 2.75));
+        ASSERT_EQ(w->addBodyModifier(QelBodyModifier::kReplace, w->components()[1].id, thick), Korv::eOk);
+        w->close();
+    }
+    QelDbWall* w = point(id);
+    probe.setObject(w);
+    double ply = 0;
+    EXPECT_EQ(probe.getPlyWidth(w, nullptr, 1, ply, true), Korv::eOk);
+    EXPECT_NEAR(ply, 0.5, 1e-4) << "the extent is taken with ten times the modeler's epsilon";
+    EXPECT_EQ(probe.getPlyWidth(w, nullptr, 1, ply, false), Korv::eOk);
+    EXPECT_NEAR(ply, 0.065, 1e-9) << "without modifiers: the distance of the edges";
+    EXPECT_EQ(probe.getPlyWidth(w, nullptr, 0, ply, true), Korv::eOk);
+    EXPECT_NEAR(ply, 0.175, 1e-9) << "the modifier counts only for its own component";
+
+    // The reshaped ply is measured by its extent and by face direction alone.
+    double left[ZevaIfWall::kMaxComponents] = {}, middle[ZevaIfWall::kMaxComponents] = {},
+           right[ZevaIfWall::kMaxComponents] = {};
+    EXPECT_EQ(adapter->getLength(w, left, middle, right, false), Korv::eOk);
+    EXPECT_NEAR(middle[1], 6.0, 1e-3) << "the extent is taken with ten times the modeler's epsilon";
+    EXPECT_EQ(left[1], middle[1]);
+    EXPECT_EQ(right[1], middle[1]);
+    double t[8][ZevaIfWall::kMaxComponents] = {};
+    EXPECT_EQ(adapter->getArea(w, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], false), Korv::eOk);
+    EXPECT_NEAR(t[0][1], 6 * 2.75, 1e-6) << "the replacing body's +Y face";
+    EXPECT_NEAR(t[5][1], 2.75, 1e-4);
+    EXPECT_EQ(t[5][1], t[7][1]) << "one height for a swept ply";
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    ASSERT_TRUE(adapter->componentsWithoutOpenings(bodies, numbers, false, false, true));
+    QzArray<Volumod::Face*> first, second;
+    EXPECT_TRUE(adapter->getFacesSweeps(bodies[1], 1, first, second, true));
+    EXPECT_EQ(first.GetSize(), 1);
+    EXPECT_EQ(second.GetSize(), 1);
+    freeAll(bodies);
+}
+
+// Wall B's start meets the middle of wall A: B stops at A's face; walls meeting end to end
+// keep their full measures.
+TEST_F(WallMeasuresTest, TJunctionTakesTheOverlapAndEndToEndTakesNothing) {
+    const KvDbObjectId s = style({{L"Wall", 0.24, -0.12, 0, L""}});
+    const KvDbObjectId a = wall({0, 0, 0}, {8, 0, 0}, 0.24, 2.75, s);
+    const KvDbObjectId b = wall({3, 0, 0}, {3, 5, 0}, 0.24, 2.75, s);
+    const KvDbObjectId c = wall({8, 0, 0}, {8, 4, 0}, 0.24, 2.75, s);
+    connectAll();
+    // The display configuration the roof cut asks for is made on first use; a drawing
+    // that has been displayed has it already.
+    (void)QelDispRepManager::currentConfiguration(db.get());
+    const std::wstring before = kvdump::dumpDatabase(db.get());
+    struct Case {
+        KvDbObjectId id;
+        double volume, length;
+    };
+    for (const Case& k : {Case{a, 8 * 0.24 * 2.75, 8.0}, Case{b, 4.88 * 0.24 * 2.75, 4.88},
+                          Case{c, 4 * 0.24 * 2.75, 4.0}}) {
+        QelDbWall* w = point(k.id);
+        double table[ZevaIfWall::kMaxComponents] = {};
+        EXPECT_EQ(adapter->getVolume(w, table, false), Korv::eOk);
+        EXPECT_NEAR(table[0], k.volume, 1e-6);
+        double left[ZevaIfWall::kMaxComponents] = {}, middle[ZevaIfWall::kMaxComponents] = {},
+               right[ZevaIfWall::kMaxComponents] = {};
+        EXPECT_EQ(adapter->getLength(w, left, middle, right, false), Korv::eOk);
+        EXPECT_NEAR(left[0], k.length, 1e-6);
+        EXPECT_NEAR(middle[0], k.length, 1e-6);
+        EXPECT_NEAR(right[0], k.length, 1e-6);
+        double length = 0;
+        EXPECT_EQ(adapter->getMiddleLength(w, length, false, false), Korv::eOk);
+        EXPECT_NEAR(length, k.length, 1e-6);
+        double t[8][ZevaIfWall::kMaxComponents] = {};
+        EXPECT_EQ(adapter->getArea(w, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], false), Korv::eOk);
+        EXPECT_NEAR(t[0][0], k.length * 2.75, 1e-6) << "the side ends at the other wall's face";
+        EXPECT_NEAR(t[2][0], k.length * 2.75, 1e-6);
+    }
+    closeWall();
+    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before) << "clean-up switched off and back for the simple bodies";
+    EXPECT_NEAR(5.28, 8 * 0.24 * 2.75, 1e-12);
+    EXPECT_NEAR(3.2208, 4.88 * 0.24 * 2.75, 1e-12);
+}
+
+TEST_F(WallMeasuresTest, CurvedWallSidesMiddleAndOuterCurve) {
+    const double r = 3.0, phi = 2.0 * Volumod::kPi / 3.0;
+    const KvDbObjectId s = style({{L"Wall", 0.36, -0.18, 0, L""}});
+    QelDbWall* w = point(wall({r, 0, 0}, {r * std::cos(phi), r * std::sin(phi), 0}, 0.36, 2.5, s, std::tan(phi / 4)));
+    double rightEdge = 0, leftEdge = 0;
+    EXPECT_EQ(adapter->getLength(w, rightEdge, leftEdge), Korv::eOk);
+    EXPECT_NEAR(rightEdge, 6.660, 1e-3) << "counter-clockwise: the right side is convex";
+    EXPECT_NEAR(leftEdge, 5.906, 1e-3);
+    double left[ZevaIfWall::kMaxComponents] = {}, middle[ZevaIfWall::kMaxComponents] = {},
+           right[ZevaIfWall::kMaxComponents] = {};
+    EXPECT_EQ(adapter->getLength(w, left, middle, right, false), Korv::eOk);
+    EXPECT_NEAR(left[0], 6.660, 1e-3) << "convex";
+    EXPECT_NEAR(right[0], 5.906, 1e-3) << "concave";
+    EXPECT_NEAR(middle[0], 6.283, 1e-3);
+    double length = 0;
+    EXPECT_EQ(adapter->getMiddleLength(w, length, false, false), Korv::eOk);
+    EXPECT_NEAR(length, 6.283, 1e-3);
+
+    KvGeCircArc3d outer;
+    ASSERT_EQ(adapter->getWallCurve(false, outer), Korv::eOk);
+    EXPECT_NEAR(outer.radius(), 3.18, 1e-9);
+    EXPECT_NEAR(outer.center().distanceTo(KvGePoint3d(0, 0, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(outer.length(), 6.660, 1e-3);
+    EXPECT_TRUE(outer.startPoint().isEqualTo(KvGePoint3d(3.18, 0, 0))) << "it begins at the outer edge's start";
+    KvGeLineSeg3d line;
+    EXPECT_EQ(adapter->getWallCurve(false, line), Korv::eWrongClass) << "an arc does not fit a line";
+
+    // Both ends of a half circle point down, away from the arc.
+    KvGeCircArc3d half(KvGePoint3d(1, 0, 0), KvGePoint3d(0, 1, 0), KvGePoint3d(-1, 0, 0));
+    KvGeVector3d atStart, atEnd;
+    ASSERT_EQ(WallProbe::getDirection(half, atStart, atEnd), Korv::eOk);
+    EXPECT_TRUE(atStart.isEqualTo(KvGeVector3d(0, -1, 0), KvGeTol(0.02, 0.02))) << "half a sample step off";
+    EXPECT_TRUE(atEnd.isEqualTo(KvGeVector3d(0, -1, 0), KvGeTol(0.02, 0.02)));
+}
+
+TEST_F(WallMeasuresTest, WallCurveAndComponentPointsAreCachedAndStatusesSayWhy) {
+    WallProbe probe;
+    const KvDbObjectId s = twoPlyStyle();
+    KvGeLineSeg3d line;
+    EXPECT_EQ(adapter->getWallCurve(true, line), Korv::eDataMissing) << "no object";
+    auto* slab = new QelDbSlab;
+    const KvDbObjectId slabId = add(slab);
+    KvDbObject* slabOpen = nullptr;
+    ASSERT_EQ(kvdbOpenObject(slabOpen, slabId, KvDb::kForRead), Korv::eOk);
+    adapter->setObject(slabOpen);
+    EXPECT_EQ(adapter->getWallCurve(true, line), Korv::eWrongClass);
+    slabOpen->close();
+
+    QelDbWall* w = point(wall({1, 1, 0}, {1, 7, 0}, 0.24, 2.75, s));
+    adapter->setBodyCacheActive(true, true);
+    ASSERT_EQ(adapter->getWallCurve(true, line), Korv::eOk);
+    EXPECT_TRUE(line.startPoint().isEqualTo(KvGePoint3d(1 - 0.12, 1, 0))) << "the left side of a wall running +Y";
+    EXPECT_TRUE(line.endPoint().isEqualTo(KvGePoint3d(1 - 0.12, 7, 0)));
+    KvGeLineSeg3d again;
+    ASSERT_EQ(adapter->getWallCurve(true, again), Korv::eOk);
+    EXPECT_TRUE(again.isEqualTo(line));
+
+    probe.setBodyCacheActive(true, true);
+    KvGePoint2d a, b;
+    ASSERT_EQ(probe.getComponentPoints(w, 1, true, a, b), Korv::eOk);
+    EXPECT_TRUE(a.isEqualTo(KvGePoint2d(0, -0.055)));
+    EXPECT_TRUE(b.isEqualTo(KvGePoint2d(6, -0.055)));
+    ASSERT_EQ(probe.getComponentPoints(w, 0, false, a, b), Korv::eOk) << "from the table";
+    EXPECT_TRUE(a.isEqualTo(KvGePoint2d(0, -0.055)));
+    ASSERT_EQ(probe.getComponentPoints(w, 7, false, a, b), Korv::eOk) << "beyond the components";
+    EXPECT_TRUE(a.isEqualTo(KvGePoint2d(0, 0)));
+    EXPECT_EQ(probe.getComponentPoints(nullptr, 0, false, a, b), Korv::eNothingThere);
+}
+
+TEST_F(WallMeasuresTest, FacesAreSortedBySideAgainstTheComponentEdgesOrByDirection) {
+    const KvDbObjectId s = twoPlyStyle();
+    point(wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, s));
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    ASSERT_TRUE(adapter->componentsWithoutOpenings(bodies, numbers, false, false, true));
+    ASSERT_EQ(bodies.GetSize(), 2);
+    QzArray<Volumod::Face*> faces, first, second;
+    for (Volumod::Face* f = bodies[0]->faceList(); f != nullptr; f = f->next()) faces.Add(f);
+    for (Volumod::Face* f = bodies[1]->faceList(); f != nullptr; f = f->next()) faces.Add(f);
+    // Component 0's own side faces only; component 1's left face looks left too but does not
+    // hold component 0's left edge.
+    EXPECT_EQ(adapter->getFaces(faces, 0, first, second), Korv::eOk);
+    ASSERT_EQ(first.GetSize(), 1);
+    ASSERT_EQ(second.GetSize(), 1);
+    EXPECT_NEAR(first[0]->plane().dist(Volumod::Point3d(0, 0.12, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(second[0]->plane().dist(Volumod::Point3d(0, -0.055, 0)), 0.0, 1e-9);
+    EXPECT_EQ(adapter->getFaces(faces, 2, first, second), Korv::eBadInput);
+
+    EXPECT_FALSE(adapter->getFacesSweeps(bodies[0], 0, first, second, true)) << "not swept: the caller falls back";
+    EXPECT_EQ(first.GetSize() + second.GetSize(), 0);
+    EXPECT_TRUE(adapter->getFacesSweeps(bodies[0], 0, first, second, false));
+    EXPECT_EQ(first.GetSize(), 1) << "top, bottom and ends go to neither side";
+    EXPECT_EQ(second.GetSize(), 1);
+    EXPECT_NEAR(bodies[0]->volume(), 6 * 0.175 * 2.75, 1e-9) << "the body is put back";
+    EXPECT_NEAR(bodies[0]->interval().lower().y, -0.055, 1e-9);
+    freeAll(bodies);
+}
+
+// Tables are indexed by component number and bounded: a component without body leaves its
+// entry alone, components beyond the table are not measured.
+TEST_F(WallMeasuresTest, PerComponentTablesFollowComponentNumbersAndStopAtTheirSize) {
+    std::vector<QelWallComponent> comps;
+    for (int i = 0; i < ZevaIfWall::kMaxComponents + 2; ++i)
+        comps.push_back({L"C" + std::to_wstring(i), i == 1 ? 0.0 : 0.01, -0.12 + 0.01 * i, 0, L""});
+    QelDbWall* w = point(wall({0, 0, 0}, {2, 0, 0}, 0.24, 2.0, style(comps)));
+    double volumes[ZevaIfWall::kMaxComponents + 1] = {};
+    volumes[1] = -1.0;
+    volumes[ZevaIfWall::kMaxComponents] = -7.0;
+    EXPECT_EQ(adapter->getVolume(w, volumes, false), Korv::eOk);
+    EXPECT_NEAR(volumes[0], 2 * 0.01 * 2.0, 1e-9);
+    EXPECT_EQ(volumes[1], -1.0) << "no body: no entry";
+    EXPECT_NEAR(volumes[2], 2 * 0.01 * 2.0, 1e-9) << "component 2 at its own entry";
+    EXPECT_EQ(volumes[ZevaIfWall::kMaxComponents], -7.0) << "nothing written past the table";
+    double left[ZevaIfWall::kMaxComponents + 1] = {}, middle[ZevaIfWall::kMaxComponents + 1] = {},
+           right[ZevaIfWall::kMaxComponents + 1] = {};
+    middle[ZevaIfWall::kMaxComponents] = -7.0;
+    EXPECT_EQ(adapter->getLength(w, left, middle, right, false), Korv::eOk);
+    EXPECT_NEAR(middle[2], 2.0, 1e-6);
+    EXPECT_EQ(middle[1], 0.0);
+    EXPECT_EQ(middle[ZevaIfWall::kMaxComponents], -7.0);
+    double total = 0;
+    EXPECT_EQ(adapter->getVolume(total), Korv::eOk);
+    EXPECT_NEAR(total, (ZevaIfWall::kMaxComponents - 1) * 2 * 0.01 * 2.0, 1e-9) << "measured up to the bound";
+}
+
+namespace {
+std::unique_ptr<QzQuantitiesData> quantities(ZevaIfWall* adapter, uint64_t word1, Korv::ErrorStatus& es,
+                                             bool noFilter = false, std::vector<uint16_t> states = {}) {
+    QzQuantitiesData* record = nullptr;
+    QzArray<uint16_t> list;
+    for (uint16_t s : states) list.Add(s);
+    es = adapter->getQuantities(word1, 0, record, noFilter, list);
+    return std::unique_ptr<QzQuantitiesData>(record);
+}
+} // namespace
+
+TEST_F(WallMeasuresTest, TwoPlyWallRecordUnderTheFlagWords) {
+    const KvDbObjectId s = twoPlyStyle();
+    point(wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, s));
+    Korv::ErrorStatus es = Korv::eOk;
+    auto record = quantities(adapter, 0x2000 | 0x40 | 0x8, es);
+    ASSERT_EQ(es, Korv::eOk);
+    auto* w = dynamic_cast<QzQntWallData*>(record.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_NEAR(w->area, 16.50, 1e-6);
+    EXPECT_NEAR(w->volume, 3.96, 1e-6);
+    EXPECT_NEAR(w->length, 6.00, 1e-6);
+    EXPECT_NEAR(w->width, 0.24, 1e-6);
+    EXPECT_NEAR(w->height, 2.75, 1e-6);
+    EXPECT_EQ(w->styleName, CString(L"Zweischalig"));
+    EXPECT_EQ(w->material, CString(L"Kalksandstein; Kalkputz"));
+    ASSERT_EQ(w->plies.GetSize(), 2);
+    const double volumes[2] = {2.8875, 1.0725}, fronts[2] = {0.48125, 0.17875}, widths[2] = {0.175, 0.065};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QzQntWallPlyData& ply = w->plies[i];
+        EXPECT_EQ(ply.index, i);
+        EXPECT_NEAR(ply.volume, volumes[i], 1e-6);
+        EXPECT_NEAR(ply.areaSideA, 16.50, 1e-6);
+        EXPECT_NEAR(ply.areaSideB, 16.50, 1e-6);
+        EXPECT_NEAR(ply.area, 16.50, 1e-6) << "the cut half-way through the ply";
+        EXPECT_NEAR(ply.frontAreaStart, fronts[i], 1e-6);
+        EXPECT_NEAR(ply.frontAreaEnd, fronts[i], 1e-6);
+        EXPECT_NEAR(ply.width, widths[i], 1e-6);
+        EXPECT_NEAR(ply.lengthSideA, 6.0, 1e-6);
+        EXPECT_NEAR(ply.heightSideB, 2.75, 1e-6);
+    }
+    EXPECT_EQ(w->plies[1].componentName, CString(L"Putz"));
+    EXPECT_EQ(w->plies[1].material, CString(L"Kalkputz"));
+
+    // Word 1 = 0: no area and no volume; the rest is filled all the same.
+    record = quantities(adapter, 0, es);
+    w = dynamic_cast<QzQntWallData*>(record.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->area, 0.0);
+    EXPECT_EQ(w->volume, 0.0);
+    EXPECT_EQ(w->styleName, CString(L"Zweischalig"));
+    EXPECT_NEAR(w->width, 0.24, 1e-6);
+    EXPECT_NEAR(w->height, 2.75, 1e-6);
+    EXPECT_NEAR(w->length, 6.0, 1e-6);
+    EXPECT_FALSE(w->material.IsEmpty());
+    EXPECT_EQ(w->plies.GetSize(), 2);
+
+    // Without measuring from the wall itself, area and length are the calculation's.
+    adapter->setBCalcFromOwner(false);
+    record = quantities(adapter, 0x2000, es);
+    adapter->setBCalcFromOwner(true);
+    EXPECT_EQ(static_cast<QzQntWallData*>(record.get())->area, 0.0);
+    EXPECT_EQ(static_cast<QzQntWallData*>(record.get())->length, 0.0);
+
+    double middle = 0;
+    EXPECT_EQ(adapter->getMiddleArea(open, middle, false, false), Korv::eOk);
+    EXPECT_NEAR(middle, 16.50, 1e-6);
+
+    // No wall: a record the caller deletes, and status 46; the whole-wall side area: 335.
+    adapter->setObject(nullptr);
+    record = quantities(adapter, 0x2000, es);
+    EXPECT_EQ(es, Korv::eWrongClass);
+    EXPECT_NE(record, nullptr);
+    double area = 0, height = 0;
+    EXPECT_EQ(adapter->getArea(area, height, true, false), Korv::eDataMissing);
+}
+
+// A three-ply wall in refurbishment mode 1 whose style lists component 1.
+TEST_F(WallMeasuresTest, PlyRecordsFollowTheRefurbishmentFilter) {
+    const KvDbObjectId s = style({{L"A", 0.08, 0.04, 0, L""}, {L"B", 0.08, -0.04, 0, L""}, {L"C", 0.08, -0.12, 0, L""}});
+    const KvDbObjectId w = wall({0, 0, 0}, {3, 0, 0}, 0.24, 2.5, s);
+    point(w);
+    testkit::RefurbishDouble refurbish;
+    refurbish.componentLists[s] = {1};
+    refurbish.modes[w] = 1;
+    struct Case {
+        std::vector<uint16_t> states;
+        std::vector<int> plies;
+    };
+    Korv::ErrorStatus es = Korv::eOk;
+    auto plies = [&](bool noFilter, const std::vector<uint16_t>& states) {
+        auto record = quantities(adapter, 0, es, noFilter, states);
+        std::vector<int> v;
+        for (INT_PTR i = 0; i < static_cast<QzQntWallData*>(record.get())->plies.GetSize(); ++i)
+            v.push_back(static_cast<QzQntWallData*>(record.get())->plies[i].index);
+        return v;
+    };
+    EXPECT_EQ(plies(false, {2}), (std::vector<int>{0, 1, 2})) << "no service: every ply";
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
+    for (const Case& c : {Case{{2}, {1}}, Case{{0}, {0, 2}}, Case{{0, 2}, {0, 1, 2}}, Case{{}, {}}})
+        EXPECT_EQ(plies(false, c.states), c.plies) << c.states.size();
+    EXPECT_EQ(plies(true, {}), (std::vector<int>{0, 1, 2})) << "the caller switches the filter off";
+}
+
+TEST_F(WallMeasuresTest, CurvedWallAreasSortConvexAndConcave) {
+    const double r = 3.0, phi = 2.0 * Volumod::kPi / 3.0, h = 2.5;
+    const KvDbObjectId s = style({{L"Wall", 0.36, -0.18, 0, L""}});
+    QelDbWall* w = point(wall({r, 0, 0}, {r * std::cos(phi), r * std::sin(phi), 0}, 0.36, h, s, std::tan(phi / 4)));
+    double t[8][ZevaIfWall::kMaxComponents] = {};
+    EXPECT_EQ(adapter->getArea(w, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], false), Korv::eOk);
+    // The body is faceted; its facets' plan lengths are chords of the arcs.
+    EXPECT_NEAR(t[0][0], 3.18 * phi * h, 0.05) << "convex";
+    EXPECT_NEAR(t[2][0], 2.82 * phi * h, 0.05) << "concave";
+    EXPECT_NEAR(t[3][0], 0.36 * h, 1e-6) << "start front";
+    EXPECT_NEAR(t[4][0], 0.36 * h, 1e-6) << "end front";
+    EXPECT_NEAR(t[5][0], h, 1e-9);
+    double middle = 0, convex = 0, concave = 0, height = 0;
+    EXPECT_EQ(adapter->getArea(convex, height, true, false), Korv::eOk);
+    EXPECT_EQ(adapter->getArea(concave, height, false, false), Korv::eOk);
+    EXPECT_NEAR(convex, t[0][0], 1e-6) << "the whole wall's left side is the convex one";
+    EXPECT_NEAR(concave, t[2][0], 1e-6);
+    EXPECT_EQ(adapter->getMiddleArea(w, middle, false, false), Korv::eOk);
+    EXPECT_NEAR(middle, (convex + concave) / 2, 1e-9);
+}
+
+// A wall whose only ply lies left of the baseline: the cut along the baseline leaves one
+// side empty, so the height is taken at the body's centroid.
+TEST_F(WallMeasuresTest, HeightFallsBackToTheCentroidWhenTheBaselineCutMissesTheBody) {
+    QelDbWall* w = point(wall({0, 0, 0}, {4, 0, 0}, 0.2, 2.4, style({{L"Links", 0.2, 0.0, 0, L""}})));
+    double height = 0;
+    EXPECT_EQ(adapter->getHeight(w, false, height), Korv::eOk);
+    EXPECT_NEAR(height, 2.4, 1e-9);
+}
+
+// A curved wall of another drawing (an external reference's) is measured without clean-up;
+// the switch comes back and that drawing is as it was.
+TEST_F(WallMeasuresTest, CurvedWallOfAnotherDrawingGetsItsCleanUpBack) {
+    std::unique_ptr<KvDbDatabase> other(new KvDbDatabase());
+    ASSERT_EQ(other->setInsunits(6), Korv::eOk);
+    KvDbObjectId styleId, wallId;
+    ASSERT_EQ(QelDbStyle::create(other.get(), QelDbWallStyle::desc(), L"Bogen", styleId), Korv::eOk);
+    {
+        QelDbWallStyle* s = nullptr;
+        ASSERT_EQ(kvdbOpenObject(s, styleId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(s->setWallComponents({{L"Wall", 0.3, -0.15, 0, L""}}), Korv::eOk);
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set({4, 0, 0}, {0, 4, 0}, 0.3, 2.5, std::tan(Volumod::kPi / 8)), Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, other->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(ms->appendKvDbEntity(wallId, w), Korv::eOk);
+        ASSERT_EQ(w->applyStyle(s), Korv::eOk);
+        w->close();
+        ms->close();
+        s->close();
+    }
+    const std::wstring before = kvdump::dumpDatabase(other.get());
+    QelDbWall* w = point(wallId);
+    Korv::ErrorStatus es = Korv::eOk;
+    auto record = quantities(adapter, 0x40, es);
+    EXPECT_EQ(es, Korv::eOk);
+    EXPECT_NEAR(static_cast<QzQntWallData*>(record.get())->volume, 0.3 * 2.5 * 4 * Volumod::kPi / 2, 0.05);
+    EXPECT_FALSE(w->isCleanupOff());
+    EXPECT_FALSE(w->isWriteEnabled()) << "the caller's read open is kept";
+    closeWall();
+    EXPECT_EQ(kvdump::dumpDatabase(other.get()), before);
+}
+
+TEST(WallCurves, PolylineSegmentsBecomeLinesAndArcsAtZeroHeight) {
+    QelGePolyline2d polyline;
+    ASSERT_EQ(polyline.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(2, 0))), Korv::eOk);
+    ASSERT_EQ(polyline.appendSegment(QelGeSegment2d(KvGePoint2d(2, 0), KvGePoint2d(2, 2), 1.0)), Korv::eOk);
+    QzArray<KvGeLineSeg3d> lines;
+    QzArray<KvGeCircArc3d> arcs;
+    arcs.Add(KvGeCircArc3d());
+    WallProbe::intoKvGeCurves(&polyline, lines, arcs);
+    ASSERT_EQ(lines.GetSize(), 1);
+    ASSERT_EQ(arcs.GetSize(), 1) << "the lists are emptied first";
+    EXPECT_TRUE(lines[0].endPoint().isEqualTo(KvGePoint3d(2, 0, 0)));
+    EXPECT_NEAR(arcs[0].radius(), 1.0, 1e-9);
+    EXPECT_TRUE(arcs[0].endPoint().isEqualTo(KvGePoint3d(2, 2, 0)) || arcs[0].startPoint().isEqualTo(KvGePoint3d(2, 2, 0)));
+    WallProbe::intoKvGeCurves(nullptr, lines, arcs);
+    EXPECT_EQ(lines.GetSize() + arcs.GetSize(), 0);
+}
