@@ -1,10 +1,18 @@
-// Sample command of the main job: ROOMCREATE asks for a point and for the room's number
+// Sample commands of the main job: ROOMCREATE asks for a point and for the room's number
 // and name ("0.01 Wohnen"), creates an area room there through the area-room manager
 // (accountability 100, reduction 3 %), appends it to the model space and prints its
-// number, name, area, living area, unfinished area and perimeter.
+// number, name, area, living area, unfinished area and perimeter. ROOMAUTOUPDATE switches
+// the drawing's automatic room update on and stands in for the areas plug-in's part of
+// it (the plug-in comes later): at the start of every command it pushes the command on
+// the module's command stack, at the end it works off the queue of changed rooms.
+// ROOMLIST prints every room of the drawing as ROOMCREATE does.
 #include <string>
 
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "kvcore/KvEditorReactor.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "kvbase/transcript.h"
@@ -36,7 +44,82 @@ void ensureStory() {
         settings = newKvRxClass(L"ZevaDbVarsPlanes", L"KvRxObject", 0, 0, 0, nullptr, nullptr, nullptr);
     if (settings != nullptr) settings->addX(ZevaIfPlanes::desc(), &story);
 }
+
+void printRoom(const ZevaDbAreaRoom* room) {
+    kvutPrintf(L"Room %s %s: area %.2f, living area %.2f, unfinished area %.2f, perimeter %.2f\n",
+               room->roomNumber().GetString(), room->description().GetString(), room->area(), room->livingArea(),
+               room->unfinishedArea(), room->perimeter());
+}
+
+// The areas plug-in's command protocol: the module's command stack follows the
+// editor's commands, and the rooms queued while one ran are recalculated at its end.
+class AreasCommandProtocol : public KvEditorReactor {
+public:
+    void commandWillStart(const wchar_t* name) override {
+        if (ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp()) {
+            app->setCommand(true);
+            app->pushCommand(name);
+        }
+    }
+    void commandEnded(const wchar_t*) override {
+        if (ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp()) {
+            (void)app->updateAreas();  // nothing queued is as good as done
+            app->popCommand();
+        }
+    }
+    void commandCancelled(const wchar_t*) override { leave(); }
+    void commandFailed(const wchar_t*) override { leave(); }
+
+private:
+    static void leave() {
+        if (ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp()) {
+            app->setCommand(false);
+            app->popCommand();
+        }
+    }
+};
 } // namespace
+
+namespace {
+AreasCommandProtocol gProtocol;
+} // namespace
+
+void kvDemoRoomAutoUpdate() {
+    if (kvdbHostApplicationServices()->workingDatabase() == nullptr) {
+        kvutPrintf(L"ROOMAUTOUPDATE: no drawing.\n");
+        return;
+    }
+    JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
+    if (manager.createGlobalAreasRecord() != Korv::eOk || manager.setRoomAutoUpdate(true) != Korv::eOk) {
+        kvutPrintf(L"ROOMAUTOUPDATE: the drawing's areas record cannot be written.\n");
+        return;
+    }
+    if (!ZevaDbApp::isLoadedAreasUi()) {
+        QzArray<CString> ui = ZevaDbApp::loadedUiModules();
+        ui.Add(L"ZevaAreasUi");
+        ZevaDbApp::setLoadedUiModules(ui);
+    }
+    kvedEditor()->addReactor(&gProtocol);
+    kvutPrintf(L"Automatic room update: on\n");
+}
+
+void kvDemoRoomProtocolOff() { kvedEditor()->removeReactor(&gProtocol); }
+
+void kvDemoRoomList() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) {
+        kvutPrintf(L"ROOMLIST: no drawing.\n");
+        return;
+    }
+    KvArray<KvDbObjectId> rooms;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
+    for (int i = 0; i < rooms.length(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, rooms[i], KvDb::kForRead) != Korv::eOk) continue;
+        printRoom(room);
+        room->close();
+    }
+}
 
 void kvDemoRoomCreate() {
     ads_point p;
@@ -75,8 +158,6 @@ void kvDemoRoomCreate() {
         return;
     }
     ms->close();
-    kvutPrintf(L"Room %s %s: area %.2f, living area %.2f, unfinished area %.2f, perimeter %.2f\n",
-               room->roomNumber().GetString(), room->description().GetString(), room->area(), room->livingArea(),
-               room->unfinishedArea(), room->perimeter());
+    printRoom(room);
     room->close();
 }

@@ -18,6 +18,9 @@
 
 void kvDemoRoomAt();  // KvDemoRoomContour.cpp
 void kvDemoRoomCreate();  // KvDemoAreaRooms.cpp
+void kvDemoRoomAutoUpdate();
+void kvDemoRoomList();
+void kvDemoRoomProtocolOff();
 void kvDemoStoreCalculation();  // KvDemoQntCalculation.cpp
 void kvDemoShowCalculations();
 void kvDemoStoreXRefCalculation();
@@ -87,6 +90,12 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"ROOMCREATE", L"ROOMCREATE", KvEd::kModal,
                                                          &kvDemoRoomCreate);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"ROOMAUTOUPDATE", L"ROOMAUTOUPDATE",
+                                                         KvEd::kModal, &kvDemoRoomAutoUpdate);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"ROOMLIST", L"ROOMLIST", KvEd::kModal,
+                                                         &kvDemoRoomList);
         if (es != Korv::eOk) return KvRx::kRetError;
         es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSTORECALC", L"QNTSTORECALC", KvEd::kModal,
                                                      &kvDemoStoreCalculation);
@@ -116,6 +125,7 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                                                          &kvDemoFillings);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
+        kvDemoRoomProtocolOff();
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOQNT");  // a group already gone is as good as removed
     }
     return KvRx::kRetOK;

@@ -4,6 +4,7 @@
 /// temporary copies, which are erased before the call returns.
 #include <memory>
 
+#include "JnDbAreaRoomSearch.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -201,10 +202,7 @@ void makeDormerSubAreas(JnDbAreaRoomManager& manager, ZevaDbAreaRoom* room, bool
         sub.setHandles();
         QelGeProfile own;
         (void)own.appendRing(*ring);
-        std::unique_ptr<QelGeProfile> beyond(own.subtract(room->profile(), tol));
-        std::unique_ptr<QelGeProfile> inside;
-        if (beyond != nullptr && beyond->numRings() > 0) inside.reset(own.subtract(*beyond, tol));
-        sub.profile = inside != nullptr && inside->numRings() > 0 ? *inside : own;
+        sub.profile = JnDbRoomSearch::clippedTo(own, room->profile(), tol);
         const QelGeRing* first = sub.profile.ringAt(0);
         for (int e = 0; first != nullptr && e < first->numSegments(); ++e) sub.fixedReductionByEdgesArray.Add(reduction);
         sub.isDormerSubArea = true;

@@ -72,4 +72,13 @@ Korv::ErrorStatus collect(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*
 void traceToSource(ZevaGeSegment2d& seg, const JnDbTempCopyMap& copies, const JnDbTempCopyMap* remembered,
                    BoundingLists& lists);
 
+/// The per-edge reductions `e` of `oldRing` re-mapped onto the edges of
+/// `newRing`, which replaced it; new edges take `newEdge`.
+QzArray<double> remapEdgeReductions(QzArray<double> e, const QelGeRing& oldRing, const QelGeRing& newRing,
+                                    double newEdge);
+
+/// `own` clipped to the room outline: what lies beyond the room is cut off;
+/// `own` itself when nothing lies beyond or nothing would be left.
+QelGeProfile clippedTo(const QelGeProfile& own, const QelGeProfile& room, const KvGeTol& tol);
+
 } // namespace JnDbRoomSearch

@@ -1,6 +1,7 @@
 /// \file Connected objects: the walls and grid assemblies that join the first object of a
 /// run, found transitively, with temporary copies of objects seen through external
 /// references.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -46,6 +47,25 @@ double baselineDistance(const QelDbWall* a, const QelDbWall* b) {
     for (const KvGePoint2d& p : {la.startPoint(), la.endPoint()}) d = std::min(d, lb.distanceTo(p));
     for (const KvGePoint2d& p : {lb.startPoint(), lb.endPoint()}) d = std::min(d, la.distanceTo(p));
     return d;
+}
+
+// The plan boxes of two straight baselines, each grown by its wall's width and
+// the furthest component edge, do not meet.
+bool baselinesApart(const QelDbWall* a, const QelDbWall* b) {
+    auto box = [](const QelDbWall* w, double& x0, double& y0, double& x1, double& y1) {
+        double grow = std::fabs(w->width());
+        for (const QelWallComponent& c : w->components())
+            grow = std::max({grow, std::fabs(c.edgeOffset), std::fabs(c.edgeOffset + c.width)});
+        grow += kEqualPoint;
+        x0 = std::min(w->startPoint().x, w->endPoint().x) - grow;
+        x1 = std::max(w->startPoint().x, w->endPoint().x) + grow;
+        y0 = std::min(w->startPoint().y, w->endPoint().y) - grow;
+        y1 = std::max(w->startPoint().y, w->endPoint().y) + grow;
+    };
+    double ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
+    box(a, ax0, ay0, ax1, ay1);
+    box(b, bx0, by0, bx1, by1);
+    return ax1 < bx0 || bx1 < ax0 || ay1 < by0 || by1 < ay0;
 }
 
 // The bodies share volume, or touch other than by one standing on the other.
@@ -96,10 +116,15 @@ bool QzGeContourEng::connected(QelDbGeo* a, QelDbGeo* b, bool noAssemblyConnecti
     if (a->isA() == QelDbWall::desc() && b->isA() == QelDbWall::desc()) {
         auto* wa = static_cast<QelDbWall*>(a);
         auto* wb = static_cast<QelDbWall*>(b);
-        KvDbObjectIdArray joined;
-        if (qelWallConnections(wa, joined) == Korv::eOk)
-            for (int i = 0; i < joined.length(); ++i)
-                if (joined[i] == wb->objectId()) return true;
+        // Straight walls whose baselines lie further apart than both their widths can
+        // neither join nor touch: decided before any outline or body is made.
+        if (wa->bulge() == 0.0 && wb->bulge() == 0.0 && baselinesApart(wa, wb)) return false;
+        // Joined as the host joins walls (same block, heights that overlap, touching
+        // outlines), asked of this pair alone rather than of every wall of the block.
+        const double a0 = wa->startPoint().z, a1 = a0 + wa->baseHeight();
+        const double b0 = wb->startPoint().z, b1 = b0 + wb->baseHeight();
+        const bool heightsMeet = a0 < b1 - 1e-6 && b0 < a1 - 1e-6;
+        if (wa->ownerId() == wb->ownerId() && heightsMeet && qelWallsTouch(wa, wb)) return true;
         Volumod::Interval3d boxA, boxB;
         if (extentsOf(wa, boxA) && extentsOf(wb, boxB) && !boxA.intersects(boxB)) return false;
         if (wa->bulge() == 0.0 && wb->bulge() == 0.0 && baselineDistance(wa, wb) > wa->width() + wb->width())

@@ -90,16 +90,14 @@ KvRx::AppRetCode ZevaDbAppQuantities::initApp() {
     if (KvRxClass* vars = ZevaDbVarsAreasQuantities::desc()) (void)vars->addX(ZevaIfAreas::desc(), mAreasService);
     // Area rooms hear of changes of their bounding objects through the
     // relation graph and queue themselves for recalculation.
-    QelObjRelGraph::setRelationHandler(ZevaDbAreaRoom::desc(), [](const KvDbObjectId& room, const KvDbObjectId&, int) {
-        if (ZevaDbAppQuantities* app = getApp()) (void)app->roomChanged(room);
-    });
+    QelObjRelGraph::setRelationMessage(ZevaDbAreaRoom::desc(), &ZevaDbAreaRoom::relationMessage);
     zq::watchXRefResolves(true);
     return QelAppMox::initApp();
 }
 
 KvRx::AppRetCode ZevaDbAppQuantities::exitApp() {
     zq::watchXRefResolves(false);
-    QelObjRelGraph::setRelationHandler(ZevaDbAreaRoom::desc(), nullptr);
+    QelObjRelGraph::setRelationMessage(ZevaDbAreaRoom::desc(), nullptr);
     if (KvRxClass* vars = ZevaDbVarsAreasQuantities::desc()) {
         KvRxObject* attached = vars->getX(ZevaIfAreas::desc());
         if (attached == mAreasService) (void)vars->delX(ZevaIfAreas::desc());

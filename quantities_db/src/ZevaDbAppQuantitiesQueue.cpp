@@ -87,6 +87,7 @@ Korv::ErrorStatus ZevaDbAppQuantities::updateAreas() {
     try {
         {
             TransactionScope transaction(result);
+            const ZevaDbAreaRoom::RecalculationPass pass;
             const size_t count = mRoomQueue.size();
             auto it = mRoomQueue.begin();
             for (size_t i = 0; transaction.active() && i < count && it != mRoomQueue.end(); ++i, ++it) {

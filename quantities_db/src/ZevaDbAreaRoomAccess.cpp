@@ -1,7 +1,6 @@
 /// \file Construction, opening and field access of area rooms.
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 
-#include <stdexcept>
 
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -72,19 +71,6 @@ Korv::ErrorStatus ZevaDbAreaRoom::openTrans(ZevaDbAreaRoom*& room, const KvDbObj
     room = cast(obj);
     // A fetched object stays in the transaction; it is not closed here.
     return room != nullptr ? Korv::eOk : Korv::eWrongClass;
-}
-
-Korv::ErrorStatus ZevaDbAreaRoom::updateDirtyAreaRoom(bool, bool, bool) {
-    assertWriteEnabled();
-    if (throwOnNextUpdate) {
-        throwOnNextUpdate = false;
-        throw std::runtime_error("room recalculation failed");
-    }
-    ++recalculations;
-    KvDbDatabase* db = database();
-    if (db != nullptr && db->transactionManager() != nullptr && db->transactionManager()->numActiveTransactions() > 0)
-        ++recalculationsInTransaction;
-    return Korv::eOk;
 }
 
 ZQ_ROOM_REF(QelRmCString, roomNumber, setRoomNumber, mF.roomNumber)

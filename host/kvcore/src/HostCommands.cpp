@@ -8,6 +8,7 @@
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdEditorServices.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
@@ -85,6 +86,7 @@ bool selectObjects(std::vector<KvDbObjectId>& ids) {
 
 // Transforms the objects; prints how many refused.
 void transformAll(const std::vector<KvDbObjectId>& ids, const KvGeMatrix3d& m, const wchar_t* verb) {
+    const kvcore::TransformSetScope transformed(ids);
     int refused = 0;
     for (const auto& id : ids) {
         KvDbEntity* e = nullptr;

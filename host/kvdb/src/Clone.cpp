@@ -295,6 +295,11 @@ struct Cloner {
     }
     c.translate();
     // Appends were announced when the copies joined; their data is complete now.
+    for (auto& w : c.work) {
+        KvDbIdPair pair;
+        pair.setKey(w.first->objectId());
+        if (map.compute(pair) && pair.isCloned()) w.first->subDeepCloned(w.second, map, pair.isPrimary());
+    }
     return c.status;
 }
 

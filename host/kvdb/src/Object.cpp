@@ -225,6 +225,12 @@ void KvDbObject::assertWriteEnabled(bool, bool recordModified) {
 Korv::ErrorStatus KvDbObject::close() {
     KvDbObjectState* st = mState.get();
     if (!st->stub) return Korv::eOk;
+    // Opens end last first: a notify open taken while the object is open for
+    // write ends before the write open does.
+    if (st->writeOpen && st->notifiers > 0) {
+        --st->notifiers;
+        return Korv::eOk;
+    }
     if (st->writeOpen) {
         st->writeOpen = false;
         st->hasCancelSnapshot = false;
@@ -355,6 +361,7 @@ Korv::ErrorStatus KvDbObject::erase(bool erasing) {
 }
 
 Korv::ErrorStatus KvDbObject::subErase(bool) { return Korv::eOk; }
+void KvDbObject::subDeepCloned(KvDbObject*, const KvDbIdMapping&, bool) const {}
 Korv::ErrorStatus KvDbObject::subOpen(KvDb::OpenMode) { return Korv::eOk; }
 Korv::ErrorStatus KvDbObject::subClose() { return Korv::eOk; }
 const wchar_t* KvDbObject::filedClassName() const {

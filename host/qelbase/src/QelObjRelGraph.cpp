@@ -9,10 +9,13 @@
 
 namespace {
 
-// Drops a drawing's graph when the drawing goes.
+// Drops a drawing's graph when the drawing goes, and sends the framework's
+// messages when an object of the drawing is modified or erased.
 class GraphDropper : public KvDbDatabaseReactor {
 public:
     void goodbye(const KvDbDatabase* db) override;
+    void objectModified(const KvDbDatabase* db, const KvDbObject* obj) override;
+    void objectErased(const KvDbDatabase* db, const KvDbObject* obj, bool erased) override;
 };
 
 struct Registry {
@@ -26,6 +29,16 @@ Registry& registry() {
 }
 
 void GraphDropper::goodbye(const KvDbDatabase* db) { registry().graphs.erase(db); }
+
+void GraphDropper::objectModified(const KvDbDatabase* db, const KvDbObject* obj) {
+    auto it = registry().graphs.find(db);
+    if (it != registry().graphs.end() && obj != nullptr && !obj->isErased()) (void)it->second->notifyRelated(obj);
+}
+
+void GraphDropper::objectErased(const KvDbDatabase* db, const KvDbObject* obj, bool erased) {
+    auto it = registry().graphs.find(db);
+    if (erased && it != registry().graphs.end()) (void)it->second->notifyRelated(obj);
+}
 
 bool belongs(const KvDbObjectId& id, const KvDbDatabase* db) { return !id.isNull() && id.database() == db; }
 

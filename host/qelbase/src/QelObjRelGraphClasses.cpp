@@ -12,6 +12,11 @@ std::map<KvRxClass*, QelObjRelGraph::RelationNotify>& handlers() {
     return map;
 }
 
+std::map<KvRxClass*, QelObjRelGraph::RelationMessage>& messages() {
+    static std::map<KvRxClass*, QelObjRelGraph::RelationMessage> map;
+    return map;
+}
+
 KvRxClass* classOf(const KvDbObjectId& id) {
     KvDbObject* obj = nullptr;
     if (kvdbOpenObject(obj, id, KvDb::kForRead) != Korv::eOk) return nullptr;
@@ -58,21 +63,42 @@ void QelObjRelGraph::setRelationHandler(KvRxClass* cls, RelationNotify handler) 
     else handlers()[cls] = handler;
 }
 
+void QelObjRelGraph::setRelationMessage(KvRxClass* cls, RelationMessage handler) {
+    if (cls == nullptr) return;
+    if (handler == nullptr) messages().erase(cls);
+    else messages()[cls] = handler;
+}
+
 int QelObjRelGraph::notifyRelated(const KvDbObjectId& changed) const {
     if (isSuspended() || mClassRelations.empty()) return 0;
-    KvRxClass* changedClass = classOf(changed);
-    if (changedClass == nullptr) return 0;
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, changed, KvDb::kForRead) != Korv::eOk) return 0;
+    const int told = notifyRelated(object);
+    object->close();
+    return told;
+}
+
+int QelObjRelGraph::notifyRelated(const KvDbObject* changed) const {
+    if (changed == nullptr || isSuspended() || mClassRelations.empty()) return 0;
+    KvRxClass* changedClass = changed->isA();
+    // Most changes concern no relation: the drawing is scanned only for those that do.
+    bool related = false;
+    for (const ClassRelation& r : mClassRelations) related = related || changedClass->isDerivedFrom(r.related);
+    if (!related) return 0;
+    const KvDbObjectId changedId = changed->objectId();
     KvDbObjectIdArray referrers;
-    if (getReferrers(changed, referrers) != Korv::eOk) return 0;
+    if (getReferrers(changedId, referrers) != Korv::eOk) return 0;
     int told = 0;
     for (int i = 0; i < referrers.length(); ++i) {
         KvRxClass* listenerClass = classOf(referrers[i]);
         for (const ClassRelation& r : mClassRelations) {
             if (listenerClass == nullptr || !listenerClass->isDerivedFrom(r.cls) || !changedClass->isDerivedFrom(r.related))
                 continue;
+            auto m = messages().find(r.cls);
             auto h = handlers().find(r.cls);
-            if (h == handlers().end()) continue;
-            h->second(referrers[i], changed, r.flags);
+            if (m == messages().end() && h == handlers().end()) continue;
+            if (m != messages().end()) m->second(referrers[i], changed, r.flags);
+            if (h != handlers().end()) h->second(referrers[i], changedId, r.flags);
             ++told;
             break;
         }

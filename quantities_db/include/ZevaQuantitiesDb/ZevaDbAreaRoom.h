@@ -12,6 +12,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvdb/KvDbIdMapping.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePoint2d.h"
 #include "kvge/KvGePoint3d.h"
@@ -228,14 +229,65 @@ public:
     /// Length of every ring of the outline, holes included.
     double perimeter() const;
 
-    /// Recalculates the room from its boundaries. Here: counts the call and
-    /// whether it ran inside a transaction (the neighbouring room part
-    /// replaces the body).
-    [[nodiscard]] Korv::ErrorStatus updateDirtyAreaRoom(bool force, bool withGroups, bool withStamp);
+    /// Recalculates the room from its boundaries (ZevaDbAreaRoomRecalc.cpp): the
+    /// story name; for an automatic room the outline searched again among the
+    /// bounding objects with its lists, edge reductions, layout, start point and
+    /// refurbishment class; every sub-area's class and, where its objects allow,
+    /// its outline; then the dormer-wall sub-areas. `ignoreOldWalls` false keeps
+    /// a room on no story to the objects that bounded it; `eraseIfLost` erases a
+    /// room whose contour is lost (else it becomes manual); `fromInsertPointOnly`
+    /// searches at the insertion point alone. 0, 2 for a room of another drawing
+    /// than the working one (nothing changed), 335 when the contour is lost.
+    [[nodiscard]] Korv::ErrorStatus updateDirtyAreaRoom(bool ignoreOldWalls, bool eraseIfLost, bool fromInsertPointOnly);
+    /// While one exists (the update queue's pass at the end of a command, when
+    /// nothing moves between its rooms), the recalculations share one fresh run of
+    /// the contour engine over the same objects; outside a pass every
+    /// recalculation runs the engine afresh.
+    class ZEVA_QNTDB_API RecalculationPass {
+    public:
+        RecalculationPass();
+        ~RecalculationPass();
+        RecalculationPass(const RecalculationPass&) = delete;
+        RecalculationPass& operator=(const RecalculationPass&) = delete;
+    };
+    /// How many recalculations ran, and how many of them inside a transaction.
     static int recalculations;
     static int recalculationsInTransaction;
     /// Test double knob: the next recalculation throws (a failing room part).
     static bool throwOnNextUpdate;
+
+    // ---- references to bounding objects (ZevaDbAreaRoomReferences.cpp; open for write) ----
+    /// Forgets every bounding object lying in one of the references (block table records).
+    void deleteRefToErasedXRef(const KvArray<KvDbObjectId>& xrefs);
+    /// Forgets every bounding object seen through the insert with the path (same
+    /// length, every handle of `path` in the entry's path).
+    void deleteRefToErasedXRefReference(const KvDbHandle& insert, const QzArray<KvDbHandle>& path);
+    /// Forgets the room-level bounding objects and the creating objects of the
+    /// outline's segments (rooms of the working drawing only).
+    void resetContourObjects();
+    void appendRoofCuttingLinesProfile(const QelGeProfile& profile, const KvGePoint2d& point);
+    void resetRoofCuttingLinesProfile();
+    /// Rebuilds the roof cutting lines from one roof object (nothing for other objects).
+    void updateCuttingLinesProfile(const KvDbObject* roof);
+
+    // ---- notifications, transformation, erasing (ZevaDbAreaRoomReactions.cpp) ----
+    /// A bounding object changed or was erased: with the automatic room update on,
+    /// the room queues itself for recalculation at the end of the module command.
+    virtual void message(const KvDbObject* notifier, int, int, int&);
+    /// The relation graph's message to the room `roomId` (opened for read for the call).
+    static void relationMessage(const KvDbObjectId& roomId, const KvDbObject* changed, int flags);
+    /// MOVE and ROTATE without the bounding objects move the room's labels
+    /// only; every other transformation (or one that carries the walls along)
+    /// moves outline, sub-areas and dissection layout. The coordinate system stays.
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus subTransformBy(const KvGeMatrix3d& xform);
+    /// Erasing removes the room's grouping entry.
+    [[nodiscard]] Korv::ErrorStatus subErase(bool erasing) override;
+    /// A plain copy (deep clone in the copy context) forgets its bounding objects.
+    void subDeepCloned(KvDbObject* clone, const KvDbIdMapping& mapping, bool primary) const override;
+    /// Number and name with the story in front ("EG-1.01") where the style asks for it.
+    QelRmCString roomNumberWithStory() const;
+    QelRmCString descriptionWithStory() const;
 
     /// Every filed field of `other` except skipColumns; 3 when it is no area room.
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;

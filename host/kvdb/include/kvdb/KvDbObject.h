@@ -26,6 +26,7 @@ class KvDbDwgFiler;
 class KvDbDxfFiler;
 class KvDbObject;
 class KvDbDictionary;
+class KvDbIdMapping;
 struct KvDbObjectState;
 
 /// Transient reactor on one object (not filed).
@@ -177,6 +178,10 @@ public:
 
     // ---- hooks for subclasses -------------------------------------------------
     [[nodiscard]] virtual Korv::ErrorStatus subErase(bool erasing);
+    /// Called on the source once a deep clone or write-block clone has made
+    /// `clone` of it, its data complete and the clone closed; `primary` for the
+    /// objects the caller named. The base does nothing.
+    virtual void subDeepCloned(KvDbObject* clone, const KvDbIdMapping& mapping, bool primary) const;
     [[nodiscard]] virtual Korv::ErrorStatus subOpen(KvDb::OpenMode mode);
     [[nodiscard]] virtual Korv::ErrorStatus subClose();
     /// The class name written into files (a proxy answers its original class).

@@ -14,6 +14,7 @@
 #include "kvdb/KvDbObjectId.h"
 
 class KvDbDatabase;
+class KvDbObject;
 class KvRxClass;
 
 class KV_EXPORT QelObjRelGraph {
@@ -59,6 +60,15 @@ public:
     /// relation to the changed object's class (with a handler) of the change;
     /// nothing while suspended. Returns how many were told.
     int notifyRelated(const KvDbObjectId& changed) const;
+    /// The framework's message to a listening object: itself, the changed object
+    /// (readable during the call, erased or not) and the relation's flags.
+    typedef void (*RelationMessage)(const KvDbObjectId& listener, const KvDbObject* changed, int flags);
+    /// The message handler of a listening class (null removes it); one per class.
+    /// The graph sends it by itself whenever an object of the drawing is modified
+    /// (its write open closes) or erased.
+    static void setRelationMessage(KvRxClass* cls, RelationMessage handler);
+    /// Tells the listeners of `changed` as notifyRelated does, through both kinds of handler.
+    int notifyRelated(const KvDbObject* changed) const;
 
     explicit QelObjRelGraph(KvDbDatabase* db) : mDb(db) {}
     QelObjRelGraph(const QelObjRelGraph&) = delete;
