@@ -63,7 +63,8 @@ void JnDbFloorPlanAreaDwgData::initData(areaType type) {
     int collectionType = 2;
     drawingRules(precision, collectionType);
     areaClass = collectionType == 2 ? L'R' : L'a';
-    if (profile->numRings() > 0) area = std::fabs(profile->ringAt(0)->area());
+    // The whole outline (holes included), as the update takes it.
+    if (profile->numRings() > 0) area = std::fabs(profile->area());
     area = rounded(precision, area);
     story = L"";
 }

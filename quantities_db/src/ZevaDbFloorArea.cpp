@@ -581,8 +581,9 @@ Korv::ErrorStatus ZevaDbFloorArea::dwgInFields(KvDbDwgFiler* filer) {
     if (gfa.byDifference != 0) cfa.byDifference = nfa.byDifference = 0;
     if (cfa.byDifference != 0) nfa.byDifference = 0;
 
-    if (style.isNull() || !style.isValid() || style.isErased())
-        style = standardStyleOf(kvdbHostApplicationServices()->workingDatabase());
+    // A missing style is left null: styleId() shows the standard style, and
+    // nothing is made in another drawing (or in one being read) meanwhile.
+    if (style.isNull() || !style.isValid() || style.isErased()) style = KvDbObjectId();
     // Without external entries the rule set shows in the filed classes of the entries.
     if (rules < 0 && cfa.dwgData.GetSize() > 0) rules = is2016Class(cfa.dwgData[0].areaClass) ? 1 : 0;
     if (rules < 0 && gfa.dwgData.GetSize() > 0) rules = is2016Class(gfa.dwgData[0].areaClass) ? 1 : 0;

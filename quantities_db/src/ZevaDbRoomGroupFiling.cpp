@@ -240,10 +240,9 @@ Korv::ErrorStatus ZevaDbRoomGroup::dwgInFields(KvDbDwgFiler* filer) {
     const double rotation = d >= 6 ? real() : 0.0;
     if (filer->filerStatus() != Korv::eOk) return fail();
 
-    if (style.isNull() || !style.isValid() || style.isErased()) {
-        KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
-        style = working != nullptr ? ZevaDictAreaRoomGroupStyle::getStandardStyle(working) : KvDbObjectId();
-    }
+    // A missing style is left null: styleId() shows the standard style, and
+    // nothing is made in another drawing (or in one being read) meanwhile.
+    if (style.isNull() || !style.isValid() || style.isErased()) style = KvDbObjectId();
     mStyleId = style;
     mStartPoint = start;
     mNumber = number;

@@ -14,6 +14,7 @@
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbXref.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -431,6 +432,14 @@ TEST_F(FloorAreaTest, ExternalDrawingsAreFollowedOnceAndBadFilesAddNothing) {
     f->close();
 
     // The record's external entry: statuses and totals.
+    auto workingHasFloorStyles = [&]() {
+        KvDbDictionary* named = nullptr;
+        EXPECT_EQ(db->getNamedObjectsDictionary(named, KvDb::kForRead), Korv::eOk);
+        const bool has = named->has(L"QZ_AREA_FLOOR_STYLES");
+        named->close();
+        return has;
+    };
+    const bool stylesBefore = workingHasFloorStyles();
     JnDbFloorPlanAreaExtData e;
     EXPECT_EQ(e.initData(kGFA), Korv::eBadInput);
     e.path = file("missing.dwg").c_str();
@@ -449,6 +458,7 @@ TEST_F(FloorAreaTest, ExternalDrawingsAreFollowedOnceAndBadFilesAddNothing) {
     EXPECT_NEAR(e.areaA, 130.0, 1e-9) << "A with B, B's way back to A cut";
     EXPECT_NEAR(e.areaB, -10.0, 1e-9);
     EXPECT_EQ(e.floorAreaHandle, hA);
+    EXPECT_EQ(workingHasFloorStyles(), stylesBefore) << "reading other drawings leaves the working drawing alone";
 }
 
 TEST_F(FloorAreaTest, RoomsSortIntoStandardAndCustomCategories) {
