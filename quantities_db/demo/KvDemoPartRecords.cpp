@@ -1,5 +1,6 @@
 // The main job's sample command PARTRECORDS (module KvDemoPartRecords): every wall, slab,
-// roof and roof slab of the sample house gets its quantity record printed,
+// roof, roof slab, opening, window, door, curtain wall or window assembly, mass element and
+// mass group of the sample house gets its quantity record printed,
 // with every bit of the flag word set and no refurbishment filter. A new kind is one
 // more entry of kPartKinds and a printer in a file of its own.
 #include "KvDemoPartRecords.h"
@@ -17,7 +18,15 @@ namespace kvdemoparts {
 
 void printText(const wchar_t* field, const wchar_t* text) { kvutPrintf(L"  %s %s\n", field, text); }
 
-void printReal(const wchar_t* field, double value) { kvutPrintf(L"  %s %.3f\n", field, value); }
+void printReal(const wchar_t* field, double value, int decimals) {
+    kvutPrintf(L"  %s %.*f\n", field, decimals, value);
+}
+
+void printList(const wchar_t* field, const QzArray<double>& values) {
+    kvutPrintf(L"  %s [", field);
+    for (INT_PTR i = 0; i < values.GetSize(); ++i) kvutPrintf(i == 0 ? L"%.4f" : L", %.4f", values[i]);
+    kvutPrintf(L"]\n");
+}
 
 void printNoRecord(Korv::ErrorStatus es) { kvutPrintf(L"  no record (%d)\n", static_cast<int>(es)); }
 
@@ -33,8 +42,16 @@ namespace {
 
 using kvdemoparts::PartKind;
 
-const PartKind* const kPartKinds[] = {&kvdemoparts::kWallKind, &kvdemoparts::kSlabKind, &kvdemoparts::kRoofKind,
-                                      &kvdemoparts::kRoofSlabKind};
+const PartKind* const kPartKinds[] = {
+    &kvdemoparts::kWallKind,    &kvdemoparts::kSlabKind,     &kvdemoparts::kRoofKind,
+    &kvdemoparts::kRoofSlabKind, &kvdemoparts::kOpeningKind,  &kvdemoparts::kWindowKind,
+    &kvdemoparts::kDoorKind,    &kvdemoparts::kAssemblyKind, &kvdemoparts::kMassElementKind,
+    &kvdemoparts::kMassGroupKind};
+
+void setBodyCaches(bool active) {
+    for (const PartKind* kind : kPartKinds)
+        if (kind->setBodyCache != nullptr) kind->setBodyCache(active, true);
+}
 
 void partRecords() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
@@ -46,7 +63,7 @@ void partRecords() {
     const KvDbObjectIdArray ids = ms->entityIds();
     ms->close();
     // As a calculation run does: the body caches on for the run, cleared at its end.
-    for (const PartKind* kind : kPartKinds) kind->setBodyCache(true, true);
+    setBodyCaches(true);
     int printed = 0;
     for (const PartKind* kind : kPartKinds) {
         for (int i = 0; i < ids.length(); ++i) {
@@ -60,7 +77,7 @@ void partRecords() {
             entity->close();
         }
     }
-    for (const PartKind* kind : kPartKinds) kind->setBodyCache(false, true);
+    setBodyCaches(false);
     kvutPrintf(L"PARTRECORDS: %d record(s)\n", printed);
 }
 

@@ -4,12 +4,13 @@
 // is one entry of kPartKinds (KvDemoPartRecords.cpp) with its printer in a file of its own.
 #include <cstdint>
 #include <memory>
+#include <utility>
 
+#include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "kvbase/ErrorStatus.h"
 
 class KvDbEntity;
 class KvRxClass;
-class QzQuantitiesData;
 
 namespace kvdemoparts {
 
@@ -22,27 +23,31 @@ struct PartKind {
     const wchar_t* name;
     KvRxClass* (*hostClass)();
     void (*print)(KvDbEntity* entity);
-    /// The adapter's body cache, switched on for the run and cleared afterwards.
+    /// The adapter's body cache, switched on for the run and cleared afterwards; null for
+    /// an adapter without one.
     void (*setBodyCache)(bool active, bool clear);
 };
 
-/// "  name text" and "  name 0.000" lines.
+/// "  name text", "  name 0.000" (or as many decimals as asked) and "  name [0.0000, ...]" lines.
 void printText(const wchar_t* field, const wchar_t* text);
-void printReal(const wchar_t* field, double value);
+void printReal(const wchar_t* field, double value, int decimals = 3);
+void printList(const wchar_t* field, const QzArray<double>& values);
 /// The fields of the common record base: style name, description, notes.
 void printBase(const QzQuantitiesData& record);
 
 /// "  no record (status)".
 void printNoRecord(Korv::ErrorStatus es);
 
-/// Points the adapter at the entity and asks for its record under every bit, without a
-/// refurbishment filter. The record is owned by the answer; `record` is null (and a "no
-/// record" line printed) when the adapter fails or answers another kind of record.
-template <class Record, class Adapter>
-std::unique_ptr<QzQuantitiesData> askRecord(Adapter* adapter, KvDbEntity* entity, const Record*& record) {
+/// Points the adapter at the entity and asks for its record under every bit; `rest` are the
+/// adapter's own further arguments of getQuantities. The record is owned by the answer;
+/// `record` is null (and a "no record" line printed) when the adapter fails or answers
+/// another kind of record.
+template <class Record, class Adapter, class... Rest>
+std::unique_ptr<QzQuantitiesData> askRecordWith(Adapter* adapter, KvDbEntity* entity, const Record*& record,
+                                                Rest&&... rest) {
     adapter->setObject(entity);
     QzQuantitiesData* data = nullptr;
-    const Korv::ErrorStatus es = adapter->getQuantities(kAllBits, kAllBits, data, true, {});
+    const Korv::ErrorStatus es = adapter->getQuantities(kAllBits, kAllBits, data, std::forward<Rest>(rest)...);
     adapter->setObject(nullptr);
     std::unique_ptr<QzQuantitiesData> owned(data);
     record = es == Korv::eOk ? dynamic_cast<const Record*>(data) : nullptr;
@@ -50,10 +55,22 @@ std::unique_ptr<QzQuantitiesData> askRecord(Adapter* adapter, KvDbEntity* entity
     return owned;
 }
 
+/// askRecordWith for the adapters that take a refurbishment filter: without one.
+template <class Record, class Adapter>
+std::unique_ptr<QzQuantitiesData> askRecord(Adapter* adapter, KvDbEntity* entity, const Record*& record) {
+    return askRecordWith(adapter, entity, record, true, QzArray<uint16_t>());
+}
+
 // The kinds' printers.
 extern const PartKind kSlabKind;
 extern const PartKind kWallKind;
 extern const PartKind kRoofKind;
 extern const PartKind kRoofSlabKind;
+extern const PartKind kOpeningKind;
+extern const PartKind kWindowKind;
+extern const PartKind kDoorKind;
+extern const PartKind kAssemblyKind;
+extern const PartKind kMassElementKind;
+extern const PartKind kMassGroupKind;
 
 } // namespace kvdemoparts

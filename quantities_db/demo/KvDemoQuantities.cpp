@@ -29,7 +29,6 @@ void kvDemoRoomGroup();  // KvDemoRoomGroups.cpp
 void kvDemoFloorArea();  // KvDemoRoomGroups.cpp
 void kvDemoStoreSelection();  // KvDemoTakeOff.cpp
 void kvDemoShowSelection();
-void kvDemoFillings();  // KvDemoFillings.cpp
 
 namespace {
 
@@ -120,9 +119,6 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSHOWSEL", L"QNTSHOWSEL", KvEd::kModal,
                                                          &kvDemoShowSelection);
-        if (es == Korv::eOk)
-            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTFILLINGS", L"QNTFILLINGS", KvEd::kModal,
-                                                         &kvDemoFillings);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         kvDemoRoomProtocolOff();

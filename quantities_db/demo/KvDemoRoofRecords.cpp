@@ -12,24 +12,9 @@
 
 namespace {
 
-// The roof adapter's record of the entity; null (and a line saying why) when it has none.
-std::unique_ptr<QzQuantitiesData> roofRecord(KvDbEntity* entity) {
-    ZevaIfRoof* adapter = ZevaIfRoof::instance();
-    adapter->setObject(entity);
-    QzQuantitiesData* data = nullptr;
-    const Korv::ErrorStatus es = adapter->getQuantities(kvdemoparts::kAllBits, kvdemoparts::kAllBits, data, true, {});
-    adapter->setObject(nullptr);
-    std::unique_ptr<QzQuantitiesData> owned(data);
-    if (es != Korv::eOk) {
-        kvutPrintf(L"  no record (%d)\n", static_cast<int>(es));
-        owned.reset();
-    }
-    return owned;
-}
-
 void printRoof(KvDbEntity* entity) {
-    const std::unique_ptr<QzQuantitiesData> data = roofRecord(entity);
-    const auto* r = dynamic_cast<const QzQntRoofData*>(data.get());
+    const QzQntRoofData* r = nullptr;
+    const auto owned = kvdemoparts::askRecord(ZevaIfRoof::instance(), entity, r);
     if (r == nullptr) return;
     kvutPrintf(L"  shape %d\n", r->shape);
     kvdemoparts::printText(L"material", r->material);
@@ -50,8 +35,8 @@ void printRoof(KvDbEntity* entity) {
 }
 
 void printRoofSlab(KvDbEntity* entity) {
-    const std::unique_ptr<QzQuantitiesData> data = roofRecord(entity);
-    const auto* r = dynamic_cast<const QzQntRoofSlabData*>(data.get());
+    const QzQntRoofSlabData* r = nullptr;
+    const auto owned = kvdemoparts::askRecord(ZevaIfRoof::instance(), entity, r);
     if (r == nullptr) return;
     kvdemoparts::printBase(*r);
     kvdemoparts::printText(L"material", r->material);
