@@ -23,6 +23,7 @@
 #include "qelbase/QelGeTol.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
+#include "volumod/Body.h"
 
 namespace {
 
@@ -121,6 +122,85 @@ struct Baseline {
         return radius * angleFromStart(q);
     }
 };
+
+// A wall opened for read by id; closed on the way out (null when it cannot be opened).
+class ReadWall {
+public:
+    explicit ReadWall(const KvDbObjectId& id) {
+        if (kvdbOpenObject(mWall, id, KvDb::kForRead) != Korv::eOk) mWall = nullptr;
+    }
+    ~ReadWall() {
+        if (mWall != nullptr) mWall->close();
+    }
+    ReadWall(const ReadWall&) = delete;
+    ReadWall& operator=(const ReadWall&) = delete;
+    const QelDbWall* get() const { return mWall; }
+
+private:
+    QelDbWall* mWall = nullptr;
+};
+
+KvGeVector3d wallDirection(const QelDbWall* wall, bool flipped) {
+    const KvGeVector3d d = wall->endPoint() - wall->startPoint();
+    return flipped ? -d : d;
+}
+
+// The middle of the extents of a face's outer loop.
+KvGePoint3d faceMiddle(const Volumod::Face* face) {
+    const Volumod::Edge* first = face->edgeLoop();
+    KvGePoint3d lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    const Volumod::Edge* e = first;
+    do {
+        const Volumod::Point3d p = e->point();
+        lo = KvGePoint3d(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = KvGePoint3d(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        e = e->next();
+    } while (e != nullptr && e != first);
+    return KvGePoint3d((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
+}
+
+// The plan middle of a corner window's leg in its current wall, in its drawing's
+// coordinates: the window's leg body cut at the joint point by the plane across the
+// current wall and by the plane halving the corner; the middle of the cap the first
+// cut leaves. The origin when either wall cannot be opened.
+enum class CornerMiddle { kNone, kOrigin, kFound };
+CornerMiddle cornerMiddle(const QelDbWindow* window, double wallDepth, KvGePoint3d& mid) {
+    mid = KvGePoint3d(0, 0, 0);
+    const QelCornerWindowRecord& r = window->cornerRecord();
+    const ReadWall current(r.currentWallId), connected(r.connectedWallId);
+    if (current.get() == nullptr || connected.get() == nullptr) return CornerMiddle::kOrigin;
+    const KvGeMatrix3d ecs = window->getEcs();
+    KvGeVector3d normal = ecs * KvGeVector3d(0, 0, 1);
+    normal.normalize();
+    const KvGeVector3d curDir = wallDirection(current.get(), r.currentWallFlipped).normal();
+    const KvGeVector3d conDir = wallDirection(connected.get(), r.connectedWallFlipped).normal();
+    const KvGeVector3d frontCutDir = normal.crossProduct(curDir).normal();
+    const KvGePoint3d joint = ecs * r.jointPoint;
+    // Deep enough across the current wall to reach past the joint point into the corner.
+    const double depth = 2.0 * (std::fabs(r.jointPoint.y) + r.connectedLegLength) + wallDepth;
+    Volumod::Body body;
+    if (window->legBody(depth, body) != Korv::eOk) return CornerMiddle::kNone;
+    KvGeVector3d joinCutDir = frontCutDir;
+    joinCutDir.rotateBy(curDir.angleTo(conDir, normal) / 2.0, normal);
+    // Keep the leg's own side: the window's start lies on the kept side of the cut.
+    const Volumod::Plane joinCut(joint, joinCutDir);
+    const KvGePoint3d origin = ecs * KvGePoint3d(0, 0, 0);
+    try {
+        body.transform(Volumod::Transf3d(ecs));
+        body.section(Volumod::Plane(joint, frontCutDir));
+        body.section(joinCut.dist(origin) > 0 ? Volumod::Plane(joint, -joinCutDir) : joinCut);
+    } catch (Volumod::ErrorCode) {
+        return CornerMiddle::kNone;  // a failed cut leaves no middle to judge by
+    }
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const KvGeVector3d n = f->plane().normal();
+        if (!n.isParallelTo(frontCutDir) || n.dotProduct(frontCutDir) <= 0) continue;
+        const KvGePoint3d m = faceMiddle(f);
+        mid = KvGePoint3d(m.x, m.y, 0.0);
+        return CornerMiddle::kFound;
+    }
+    return CornerMiddle::kNone;
+}
 
 } // namespace
 
@@ -298,14 +378,37 @@ bool JnRoomOpeningHelper::assemblyFacesRoom(const QelDbWindowAssembly* assembly,
     QelGeProfile plan;
     KvGePoint2d centre;
     if (assembly == nullptr || assembly->planOutline(plan) != Korv::eOk || !plan.centerPoint(centre)) return false;
-    return facesRoom(assembly, KvGePoint3d(centre.x, centre.y, assembly->location().z), assemblyId, room, roomId);
+    return facesRoom(assembly, ZevaDbApp::getMatFor(assemblyId) * KvGePoint3d(centre.x, centre.y, assembly->location().z),
+                     assemblyId, room, roomId);
 }
 
 bool JnRoomOpeningHelper::openingFacesRoom(const QelDbOpeningBase* opening, const QzDbObjectId& openingId,
                                            const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const {
     KvGePoint3d mid;
+    const auto* window = QelDbWindow::cast(opening);
+    if (window != nullptr && window->isCornerWindow()) {
+        bool found = false;
+        if (!cornerWindowMiddle(window, mid, found)) return false;
+        // Without both walls the middle stays at the origin, whatever the reference.
+        if (found) mid = ZevaDbApp::getMatFor(openingId) * mid;
+        return facesRoom(opening, mid, openingId, room, roomId);
+    }
     if (qelarch::planMiddle(opening, mid) != Korv::eOk) return false;
-    return facesRoom(opening, mid, openingId, room, roomId);
+    return facesRoom(opening, ZevaDbApp::getMatFor(openingId) * mid, openingId, room, roomId);
+}
+
+bool JnRoomOpeningHelper::cornerWindowMiddle(const QelDbWindow* window, KvGePoint3d& mid, bool& bothWalls) const {
+    mid = KvGePoint3d(0, 0, 0);
+    bothWalls = false;
+    if (window == nullptr || !window->isCornerWindow()) return false;
+    const ReadWall current(window->cornerRecord().currentWallId);
+    switch (cornerMiddle(window, wallThickness(current.get()), mid)) {
+    case CornerMiddle::kNone: return false;
+    case CornerMiddle::kOrigin: return true;
+    case CornerMiddle::kFound: break;
+    }
+    bothWalls = true;
+    return true;
 }
 
 bool JnRoomOpeningHelper::facesRoom(const QelDbGeo* object, const KvGePoint3d& middle, const QzDbObjectId& objectId,
@@ -339,7 +442,7 @@ bool JnRoomOpeningHelper::facesRoom(const QelDbGeo* object, const KvGePoint3d& m
     e = toWorld * e;
 
     const KvGeMatrix3d m = ZevaDbApp::getMatFor(objectId);
-    const KvGePoint3d mid = m * middle;
+    const KvGePoint3d& mid = middle;
     if (!isWithinStretch(mid, wall, s, e, m)) return false;
     bool left = false;
     roomSideOfWall(wall, s, e, left, m);

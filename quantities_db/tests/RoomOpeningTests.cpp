@@ -12,6 +12,7 @@
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDbAnchor.h"
+#include "volumod/Body.h"
 
 namespace {
 
@@ -251,4 +252,72 @@ TEST_F(RoomOpeningTest, ARoomSeenThroughAReferenceFindsItsWallsOpenings) {
             EXPECT_EQ(found.getXRefHandle(), insert);
         }
     }
+}
+
+TEST_F(RoomOpeningTest, CornerWindowIsPlacedByItsLegInTheCurrentWall) {
+    // The south wall runs on 3 m west of the room and meets the east wall at (4.74, 0).
+    const KvDbObjectId south = wall(-3, 0, 4.74, 0);
+    const KvDbObjectId east = wall(4.74, 0, 4.74, 3.44);
+    (void)wall(4.74, 3.44, 0, 3.44);
+    (void)wall(0, 3.44, 0, 0);
+    ZevaDbAreaRoom* created = nullptr;
+    JnDbAreaRoomData data;
+    ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(),
+                                                             true),
+              Korv::eOk);
+    const KvDbObjectId roomId = add(created);
+
+    // A 1.0 m leg in the south wall up to the corner, turning north into the east wall;
+    // both directions point away from the corner along the legs.
+    auto* w = new QelDbWindow;
+    ASSERT_EQ(w->setSize(1.0, 1.5), Korv::eOk);
+    const KvDbObjectId windowId = add(w);
+    QelDbWall* southWall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, windowId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(southWall, south, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(w->anchorTo(southWall, 6.74, 0.9), Korv::eOk);
+    southWall->close();
+    QelDbAnchor* anchor = nullptr;
+    ASSERT_EQ(w->openAnchor(anchor, KvDb::kForWrite), Korv::eOk);
+    QelDbAnchorOpeningToWall::cast(anchor)->setFacesLeft(true);
+    w->closeAnchor(anchor);
+    QelCornerWindowRecord corner;
+    corner.currentWallId = south;
+    corner.connectedWallId = east;
+    corner.jointPoint = KvGePoint3d(1.0, 0, 0);
+    corner.currentWallFlipped = true;
+    corner.currentLegLength = 1.0;
+    corner.connectedLegLength = 0.8;
+    ASSERT_EQ(w->setCornerRecord(corner), Korv::eOk);
+    ASSERT_EQ(w->downgradeOpen(), Korv::eOk);
+
+    const JnRoomOpeningHelper helper;
+    ZevaDbAreaRoom* room = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);
+    KvGePoint3d mid;
+    bool bothWalls = false;
+    // The middle of the leg on the south wall's baseline, not of the whole corner.
+    ASSERT_TRUE(helper.cornerWindowMiddle(w, mid, bothWalls));
+    EXPECT_TRUE(bothWalls);
+    EXPECT_NEAR(mid.x, 4.24, 1e-6);
+    EXPECT_NEAR(mid.y, 0.0, 1e-6);
+    EXPECT_TRUE(helper.openingFacesRoom(w, own(windowId), room, own(roomId)));
+    // A cut the modeler cannot make leaves no middle, and no answer but "no".
+    Volumod::testing::failNextSections(1);
+    EXPECT_FALSE(helper.cornerWindowMiddle(w, mid, bothWalls));
+    Volumod::testing::failNextSections(1);
+    EXPECT_FALSE(helper.openingFacesRoom(w, own(windowId), room, own(roomId)));
+
+    // Without its connected wall the middle stays at the origin, which lies on the
+    // end of the room's stretch, so the window no longer opens onto the room.
+    ASSERT_EQ(w->upgradeOpen(), Korv::eOk);
+    corner.connectedWallId = KvDbObjectId();
+    ASSERT_EQ(w->setCornerRecord(corner), Korv::eOk);
+    ASSERT_EQ(w->downgradeOpen(), Korv::eOk);
+    ASSERT_TRUE(helper.cornerWindowMiddle(w, mid, bothWalls));
+    EXPECT_FALSE(bothWalls);
+    EXPECT_EQ(mid, KvGePoint3d(0, 0, 0));
+    EXPECT_FALSE(helper.openingFacesRoom(w, own(windowId), room, own(roomId)));
+    room->close();
+    w->close();
 }

@@ -20,11 +20,21 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowModel, QelDbDispRepGeoModel, 0, 0,
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssembly, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kWindowVersion = 1;
+constexpr Korv::Int16 kWindowVersion = 2;  // 2: the corner record
 constexpr Korv::Int16 kAssemblyVersion = 2;  // 2: the rise
 const wchar_t* const kFrame = L"Frame";
 const wchar_t* const kSash = L"Sash";
 const wchar_t* const kGlass = L"Glass";
+
+// A corner record's numbers are finite and its legs not negative; with
+// `needWalls` its current wall id is set (a file may name a wall since erased).
+bool validCorner(const QelCornerWindowRecord& r, bool needWalls) {
+    const KvGePoint3d& p = r.jointPoint;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    for (double len : {r.currentLegLength, r.connectedLegLength})
+        if (!std::isfinite(len) || len < 0.0) return false;
+    return !needWalls || !r.currentWallId.isNull();
+}
 
 // The ring between the rectangle [x0, x1] x [z0, z1] and the same rectangle
 // inset by `inset`, from y = -depth/2 to depth/2; the whole rectangle when the
@@ -135,22 +145,73 @@ Korv::ErrorStatus QelDbWindow::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeInt16(kWindowVersion);
     f->writeDouble(rise());
     f->writeBool(measuredToFrameOutside());
+    f->writeBool(mIsCorner);
+    if (mIsCorner) {
+        f->writeSoftPointerId(KvDbSoftPointerId(mCorner.currentWallId));
+        f->writeSoftPointerId(KvDbSoftPointerId(mCorner.connectedWallId));
+        f->writePoint3d(mCorner.jointPoint);
+        f->writeBool(mCorner.currentWallFlipped);
+        f->writeBool(mCorner.connectedWallFlipped);
+        f->writeDouble(mCorner.currentLegLength);
+        f->writeDouble(mCorner.connectedLegLength);
+    }
     return f->filerStatus();
 }
 
 Korv::ErrorStatus QelDbWindow::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbOpeningBase::dwgInFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = qelarch::readVersion(f, kWindowVersion); es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kWindowVersion, version); es != Korv::eOk) return es;
     double rise = 0.0;
     bool outside = false;
     f->readDouble(&rise);
     f->readBool(&outside);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if (!std::isfinite(rise) || rise < 0.0) return Korv::eFileCorrupt;
+    bool corner = false;
+    QelCornerWindowRecord record;
+    if (version >= 2) f->readBool(&corner);
+    if (corner) {
+        KvDbSoftPointerId cur, con;
+        f->readSoftPointerId(&cur);
+        f->readSoftPointerId(&con);
+        f->readPoint3d(&record.jointPoint);
+        f->readBool(&record.currentWallFlipped);
+        f->readBool(&record.connectedWallFlipped);
+        f->readDouble(&record.currentLegLength);
+        f->readDouble(&record.connectedLegLength);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        record.currentWallId = cur;
+        record.connectedWallId = con;
+        if (!validCorner(record, false)) return Korv::eFileCorrupt;
+    }
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    mIsCorner = corner;
+    mCorner = record;
     // The window's own section stays authoritative for files written before the
     // opening base kept these two values.
     (void)setRise(rise);
     (void)setMeasuredToFrameOutside(outside);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWindow::setCornerRecord(const QelCornerWindowRecord& record) {
+    if (!validCorner(record, true)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mIsCorner = true;
+    mCorner = record;
+    return Korv::eOk;
+}
+
+void QelDbWindow::clearCornerRecord() {
+    assertWriteEnabled();
+    mIsCorner = false;
+    mCorner = QelCornerWindowRecord();
+}
+
+Korv::ErrorStatus QelDbWindow::legBody(double depth, Volumod::Body& body) const {
+    if (!std::isfinite(depth) || depth <= 0.0 || !(width() > 0.0) || !(height() > 0.0)) return Korv::eBadInput;
+    body = Volumod::Body::box(Volumod::Point3d(0.0, -depth / 2.0, 0.0), Volumod::Vector3d(width(), depth, height()));
     return Korv::eOk;
 }
 

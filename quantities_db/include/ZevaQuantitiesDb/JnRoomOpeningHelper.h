@@ -12,6 +12,7 @@
 class QelDbGeo;
 class QelDbOpeningBase;
 class QelDbWall;
+class QelDbWindow;
 class QelDbWindowAssembly;
 class QelGeProfile;
 class ZevaDbAreaRoom;
@@ -56,9 +57,15 @@ public:
     static bool isGreater(double a, double b) { return a - b > kMargin; }
     static bool isLess(double a, double b) { return b - a > kMargin; }
 
+    /// The plan middle of a corner window's leg in its current wall, in its own drawing's
+    /// coordinates (Z = 0); the origin, with `bothWalls` false, when either wall of its
+    /// corner record cannot be opened. False for a null window, one that is no corner
+    /// window, or a leg that gives no middle.
+    bool cornerWindowMiddle(const QelDbWindow* window, KvGePoint3d& mid, bool& bothWalls) const;
+
 private:
     static constexpr double kMargin = 0.000001;
-    /// `middle`: the object's middle in plan, in its own drawing's coordinates.
+    /// `middle`: the object's middle in plan, seen from the current drawing.
     bool facesRoom(const QelDbGeo* object, const KvGePoint3d& middle, const QzDbObjectId& objectId,
                    const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "qelarch/QelArchDispReps.h"
+#include "qelarch/QelCornerWindow.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -45,8 +46,27 @@ public:
     [[nodiscard]] Korv::ErrorStatus partsBody(const QelWindowParts& parts, Volumod::Body& body) const;
     /// The body of the visible parts.
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+
+    /// A corner window carries a corner record (register "corner windows").
+    bool isCornerWindow() const { assertReadEnabled(); return mIsCorner; }
+    /// The corner record (all defaults for a window that is no corner window).
+    const QelCornerWindowRecord& cornerRecord() const { assertReadEnabled(); return mCorner; }
+    /// Makes the window a corner window. 3 for a null wall id, a leg length that is
+    /// negative or not finite, or a joint point that is not finite.
+    [[nodiscard]] Korv::ErrorStatus setCornerRecord(const QelCornerWindowRecord& record);
+    /// Makes it a plain window again.
+    void clearCornerRecord();
+    /// The body of one leg: the window's outline (width x height) made `depth` deep
+    /// across its plane (centred on y = 0), in the window's own coordinates.
+    /// 3 for a depth that is not positive and finite or an empty outline.
+    [[nodiscard]] Korv::ErrorStatus legBody(double depth, Volumod::Body& body) const;
+
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    bool mIsCorner = false;
+    QelCornerWindowRecord mCorner;
 };
 
 class KV_EXPORT QelDbDoor : public QelDbOpeningBase {
