@@ -4,19 +4,23 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "ZevaAreaMemberTexts.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaQntSideDrawing.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupDisplayManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "kvcore/KvEdUcs.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelObjectNotes.h"
 
 using FreeAttrs = JnDbAreaRoomGroupManager::FreeAttrs;
@@ -115,27 +119,6 @@ public:
         (void)group->setLevel(L"");
         (void)group->incrementChildsParent();
         return Korv::eOk;
-    }
-
-    Korv::ErrorStatus newStyle(const JnDbAreaRoomGroupStyleData& data, ZevaDbAreaRoomGroupStyle*& out) override {
-        out = new ZevaDbAreaRoomGroupStyle;
-        return setStyleData(out, data);
-    }
-
-    Korv::ErrorStatus getStyleData(const ZevaDbAreaRoomGroupStyle* style, JnDbAreaRoomGroupStyleData& data) override {
-        if (style == nullptr) return Korv::eBadInput;
-        if (!style->isReadEnabled()) return Korv::eNeedsReadOpen;
-        data.description = style->extDescription();
-        data.freeAttributes = style->freeAttributes();
-        return Korv::eOk;
-    }
-
-    Korv::ErrorStatus setStyleData(ZevaDbAreaRoomGroupStyle* style, const JnDbAreaRoomGroupStyleData& data) override {
-        if (style == nullptr) return Korv::eBadInput;
-        if (!style->isWriteEnabled()) return Korv::eNeedsWriteOpen;
-        const Korv::ErrorStatus es = style->setExtDescription(data.description);
-        style->setFreeAttributes(data.freeAttributes);
-        return es;
     }
 
     Korv::ErrorStatus getRoomGroupData(const ZevaDbRoomGroup* group, JnDbAreaRoomGroupData& data) override {
@@ -389,7 +372,83 @@ private:
     ZevaDbRoomGroup* mCurrent = nullptr;
 };
 
-class JnDbAreaRoomGroupStyleManagerImp : public JnDbAreaRoomGroupDataManagerImp {};
+// The style operations and the making of new groups.
+class JnDbAreaRoomGroupStyleManagerImp : public JnDbAreaRoomGroupDataManagerImp {
+public:
+    bool createStyle(const JnDbAreaRoomGroupStyleData& data, KvDbObjectId& id) override {
+        id = KvDbObjectId();
+        KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+        if (db == nullptr) return false;
+        ZevaDictAreaRoomGroupStyle dict(db);
+        if (!dict.isUsable() || data.description.IsEmpty()) return false;
+        const KvDbObjectId found = dict.getAt(data.description.GetString());
+        if (!found.isNull()) {
+            id = found;
+            return false;
+        }
+        KvRxObject* made = dict.recordClass() != nullptr ? dict.recordClass()->create() : nullptr;
+        auto* style = ZevaDbAreaRoomGroupStyle::cast(made);
+        if (style == nullptr) {
+            delete made;
+            return false;
+        }
+        KvDbObjectId added;
+        if (dict.addNewRecord(data.description.GetString(), style, added) != Korv::eOk) {
+            delete style;
+            return false;
+        }
+        id = added;
+        ZevaDbAreaRoomGroupStyle* open = nullptr;
+        if (ZevaDbAreaRoomGroupStyle::open(open, added, KvDb::kForWrite) != Korv::eOk) return false;
+        const Korv::ErrorStatus es = JnDbAreaRoomGroupManager::instance().setStyleData(open, data);
+        open->close();
+        return es == Korv::eOk;
+    }
+
+    Korv::ErrorStatus newStyle(const JnDbAreaRoomGroupStyleData& data, ZevaDbAreaRoomGroupStyle*& out) override {
+        out = new (std::nothrow) ZevaDbAreaRoomGroupStyle;
+        return setStyleData(out, data);
+    }
+
+    Korv::ErrorStatus getStyleData(const ZevaDbAreaRoomGroupStyle* style, JnDbAreaRoomGroupStyleData& data) override {
+        if (style == nullptr) return Korv::eBadInput;
+        if (!style->isReadEnabled()) return Korv::eNeedsReadOpen;
+        data.description = style->extDescription();
+        data.freeAttributes = style->freeAttributes();
+        return Korv::eOk;
+    }
+
+    Korv::ErrorStatus setStyleData(ZevaDbAreaRoomGroupStyle* style, const JnDbAreaRoomGroupStyleData& data) override {
+        if (style == nullptr) return Korv::eBadInput;
+        if (!style->isWriteEnabled()) return Korv::eNeedsWriteOpen;
+        const Korv::ErrorStatus es = style->setExtDescription(data.description);
+        style->setFreeAttributes(data.freeAttributes);
+        return es;
+    }
+
+    ZevaDbRoomGroup* newRoomGroup(const JnDbAreaRoomGroupData& data, bool create) override {
+        if (!create) return nullptr;
+        KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+        if (db == nullptr) return nullptr;
+        JnDbAreaRoomGroupData copy(data);
+        auto* group = new (std::nothrow) ZevaDbRoomGroup;
+        if (group == nullptr) return nullptr;
+        group->setDatabaseDefaults(db);
+        KvDbBlockTableRecord* space = nullptr;
+        Korv::ErrorStatus es = kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite);
+        if (es == Korv::eOk) {
+            es = space->appendKvDbEntity(group);
+            space->close();
+        }
+        if (es != Korv::eOk) {
+            delete group;
+            return nullptr;
+        }
+        if (setRoomGroupData(group, copy) != Korv::eOk) return group;
+        (void)JnDbAreaRoomGroupDisplayManager::instance().removeOverrides(group);
+        return group;
+    }
+};
 
 } // namespace
 

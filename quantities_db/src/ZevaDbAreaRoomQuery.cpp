@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "ZevaQntQueryValues.h"
 #include "ZevaQntSupportFiles.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "kvdb/KvDbDatabase.h"
@@ -17,11 +18,7 @@ namespace {
 
 using Fn = ZevaDbAreaRoomQuery::ValueFunction;
 
-void setText(VARIANT& value, const std::wstring& text) {
-    VariantClear(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocString(text.c_str());
-}
+void setText(VARIANT& value, const std::wstring& text) { zq::setQueryText(value, text); }
 
 void setNumber(VARIANT& value, double number) {
     VariantClear(&value);
@@ -61,11 +58,7 @@ Korv::ErrorStatus lengthConversion(double& factor, QelUnitDesc& unit) {
 }
 
 Korv::ErrorStatus setConverted(VARIANT& value, QelUnitDesc& unit, double amount, int power) {
-    double factor = 1.0;
-    const Korv::ErrorStatus es = lengthConversion(factor, unit);
-    if (es != Korv::eOk) return es;
-    setNumber(value, power == 2 ? amount * factor * factor : amount * factor);
-    return Korv::eOk;
+    return zq::setQueryMeasure(value, unit, amount, power);
 }
 
 #define ROOM_TEXT(EXPR)                                                           \
@@ -97,15 +90,7 @@ Korv::ErrorStatus sector(const ZevaDbAreaRoom* room, VARIANT& value, QelUnitDesc
 
 Korv::ErrorStatus freeAttribute(const ZevaDbAreaRoom* room, VARIANT& value, QelUnitDesc& unit) {
     if (room == nullptr) return Korv::eNothingThere;
-    if (value.vt != VT_I4 || value.lVal < 0 || value.lVal >= 20) return Korv::eBadInput;
-    const int i = value.lVal;
-    const auto& attributes = room->freeAttributes();
-    std::wstring text;
-    if (attributes.GetSize() > i)
-        text = attributes[i].name.GetString() + std::wstring(L" ") + attributes[i].value.GetString();
-    unit = QelUnitDesc(0, 1);
-    setText(value, text);
-    return Korv::eOk;
+    return zq::setQueryFreeAttribute(value, unit, room->freeAttributes());
 }
 
 Korv::ErrorStatus level(const ZevaDbAreaRoom* room, VARIANT& value, QelUnitDesc&) {
@@ -168,6 +153,52 @@ int nameText(int number) {
 
 } // namespace
 
+void zq::setQueryText(VARIANT& value, const std::wstring& text) {
+    VariantClear(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(text.c_str());
+}
+
+Korv::ErrorStatus zq::setQueryMeasure(VARIANT& value, QelUnitDesc& unit, double amount, int power) {
+    double factor = 1.0;
+    const Korv::ErrorStatus es = lengthConversion(factor, unit);
+    if (es != Korv::eOk) return es;
+    setNumber(value, power == 2 ? amount * factor * factor : amount * factor);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus zq::setQueryFreeAttribute(VARIANT& value, QelUnitDesc& unit,
+                                            const QzArray<JnDbAreaRoomData::FreeAttr>& attributes) {
+    if (value.vt != VT_I4 || value.lVal < 0 || value.lVal >= 20) return Korv::eBadInput;
+    const int i = value.lVal;
+    std::wstring text;
+    if (attributes.GetSize() > i)
+        text = attributes[i].name.GetString() + std::wstring(L" ") + attributes[i].value.GetString();
+    unit = QelUnitDesc(0, 1);
+    zq::setQueryText(value, text);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus zq::nameQueryProperties(int first, int last, int freeFirst, int freeLast, unsigned freeText,
+                                          int (*nameText)(int),
+                                          const std::function<Korv::ErrorStatus(int, const wchar_t*)>& registerName) {
+    const std::wstring freeName = qnt::moduleText(freeText);
+    for (int n = first; n <= last; ++n) {
+        std::wstring name;
+        if (n >= freeFirst && n <= freeLast) {
+            CString text;
+            text.Format(L"%s %d", freeName.c_str(), n - freeFirst + 1);
+            name = text.GetString();
+        } else {
+            name = qnt::moduleText(static_cast<unsigned>(nameText(n)));
+        }
+        // A resource module without the text still lists the property by number.
+        if (name.empty()) name = std::to_wstring(n);
+        const Korv::ErrorStatus es = registerName(n, name.c_str());
+        if (es != Korv::eOk) return es;
+    }
+    return Korv::eOk;
+}
 
 ZevaDbAreaRoomQuery::ZevaDbAreaRoomQuery() {
     auto at = [this](int number) -> Fn& { return mValues[static_cast<size_t>(number - kFirstProperty)]; };
@@ -199,38 +230,16 @@ ZevaDbAreaRoomQuery::~ZevaDbAreaRoomQuery() = default;
 KvRxClass* ZevaDbAreaRoomQuery::appliesTo() const { return ZevaDbAreaRoom::desc(); }
 
 Korv::ErrorStatus ZevaDbAreaRoomQuery::initProperties() {
-    Korv::ErrorStatus es = QelQuery::initProperties();
+    const Korv::ErrorStatus es = QelQuery::initProperties();
     if (es != Korv::eOk) return es;
-    const std::wstring freeName = qnt::moduleText(9014);
-    for (int n = kFirstProperty; n <= kLastProperty; ++n) {
-        std::wstring name;
-        if (n >= kFreeFirst && n <= kFreeLast) {
-            CString text;
-            text.Format(L"%s %d", freeName.c_str(), n - kFreeFirst + 1);
-            name = text.GetString();
-        } else {
-            name = qnt::moduleText(static_cast<unsigned>(nameText(n)));
-        }
-        // A resource module without the text still lists the property by number.
-        if (name.empty()) name = std::to_wstring(n);
-        es = registerProperty(n, name.c_str());
-        if (es != Korv::eOk) return es;
-    }
-    return Korv::eOk;
+    return zq::nameQueryProperties(kFirstProperty, kLastProperty, kFreeFirst, kFreeLast, 9014, &nameText,
+                                   [this](int n, const wchar_t* name) { return registerProperty(n, name); });
 }
 
 Korv::ErrorStatus ZevaDbAreaRoomQuery::getValue(const KvDbObject* object, int number, VARIANT& value,
                                                 QelUnitDesc& unit) {
     unit = QelUnitDesc(0, 1);
     if (number < kFirstProperty || number > kLastProperty) return QelQuery::getValue(object, number, value, unit);
-    const ZevaDbAreaRoom* room = ZevaDbAreaRoom::cast(object);
-    if (room == nullptr) return Korv::eNothingThere;
-    const Fn fn = mValues[static_cast<size_t>(number - kFirstProperty)];
-    if (fn == nullptr) return Korv::eDataMissing;
-    if (number >= kFreeFirst && number <= kFreeLast) {
-        VariantClear(&value);
-        value.vt = VT_I4;
-        value.lVal = number - kFreeFirst;
-    }
-    return fn(room, value, unit);
+    return zq::queryValue(ZevaDbAreaRoom::cast(object), mValues, kFirstProperty, kFreeFirst, kFreeLast, number, value,
+                          unit);
 }

@@ -47,7 +47,7 @@ const wchar_t* ZevaDbSurfaceId::getLayerKey(QelRmCString& key) const {
 ZQ_DEFINE_PLAIN(ZevaDbAreaRoomQuery, L"QelQuery")
 // The room query's members: ZevaDbAreaRoomQuery.cpp.
 ZQ_DEFINE_PLAIN(ZevaDbRoomGroupQuery, L"QelQuery")
-ZQ_SIMPLE_MEMBERS(ZevaDbRoomGroupQuery, QelQuery)
+// The room-group query's members: ZevaDbRoomGroupQuery.cpp.
 
 // ---- anchors ----
 ZQ_DEFINE_DB(ZevaDbAnchorQuantityIdToGeo, L"QelDbAnchorEntToCurve")

@@ -1,10 +1,12 @@
-// The area-room query through the framework's query service: property names,
+// The area-room and room-group queries through the framework's query service: property names,
 // texts, converted areas and lengths, free attributes and reductions.
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoomQuery.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroupQuery.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelQuery.h"
 #include "qelbase/QelResMgr.h"
@@ -154,6 +156,75 @@ TEST_F(AreaRoomQueryTest, RegistrationNamesAndRefusals) {
     KvDbLine line;
     EXPECT_EQ(query.getValue(&line, 503, v.v, unit), Korv::eNothingThere);
     EXPECT_EQ(QelQueryRegistry::instance()->getValue(&line, 503, v.v, unit), Korv::eNothingThere);
+}
+
+TEST_F(AreaRoomQueryTest, RoomGroupValuesAndNames) {
+    auto* g = new ZevaDbRoomGroup;
+    g->setRoomGroupNumber(L"W1");
+    g->setDescription(L"Wohnung EG");
+    QzArray<JnDbAreaRoomGroupData::FreeAttr> attributes;
+    JnDbAreaRoomGroupData::FreeAttr a;
+    a.name = L"Haus";
+    a.value = L"A";
+    attributes.Add(a);
+    g->setFreeAttributes(attributes);
+    g->setArea(72.4416e6);
+    g->setLivingArea(71.70e6);
+    g->setUnfinishedArea(73.92e6);
+    g->setPerimeter(50000.0);
+    const KvDbObjectId id = add(g);
+
+    ZevaDbRoomGroup* group = nullptr;
+    ASSERT_EQ(ZevaDbRoomGroup::open(group, id, KvDb::kForRead), Korv::eOk);
+    const std::wstring story = group->level();
+    const QelUnitDesc text(0, 1), metres(2, 1);
+    struct Case {
+        int id;
+        const wchar_t* text;  // null: a number
+        double number;
+        QelUnitDesc unit;
+    };
+    const Case cases[] = {
+        {600, L"W1", 0, text},          {601, L"Wohnung EG", 0, text}, {602, nullptr, 71.70, metres},
+        {603, nullptr, 72.4416, metres}, {604, nullptr, 73.92, metres}, {605, nullptr, 50.0, metres},
+        {606, L"Haus A", 0, text},      {607, L"", 0, text},           {625, L"", 0, text},
+        {626, story.c_str(), 0, text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Value v;
+        QelUnitDesc unit(7, 7);
+        ASSERT_EQ(QelQueryRegistry::instance()->getValue(group, c.id, v.v, unit), Korv::eOk);
+        EXPECT_EQ(unit, c.unit);
+        if (c.text != nullptr) {
+            EXPECT_EQ(v.text(), c.text);
+        } else {
+            ASSERT_EQ(v.v.vt, VT_R8);
+            EXPECT_NEAR(v.v.dblVal, c.number, 1e-9);
+        }
+    }
+
+    // Names: 27 properties, the attributes numbered 1 to 20.
+    ZevaDbRoomGroupQuery query;
+    ASSERT_EQ(query.initProperties(), Korv::eOk);
+    int own = 0;
+    for (const auto& [number, name] : query.properties()) own += number >= 600 && number <= 626 ? 1 : 0;
+    EXPECT_EQ(own, 27);
+    EXPECT_EQ(query.properties().at(600), resource(9015));
+    EXPECT_EQ(query.properties().at(605), resource(9020));
+    EXPECT_EQ(query.properties().at(606), resource(9021) + L" 1");
+    EXPECT_EQ(query.properties().at(625), resource(9021) + L" 20");
+    EXPECT_EQ(query.properties().at(626), resource(9023));
+    EXPECT_FALSE(resource(9023).empty());
+
+    // A malformed attribute position, a number outside the range, another object.
+    Value v;
+    QelUnitDesc unit;
+    EXPECT_EQ(query.getValue(group, 627, v.v, unit), Korv::eDataMissing);
+    group->close();
+    KvDbLine line;
+    EXPECT_EQ(query.getValue(&line, 603, v.v, unit), Korv::eNothingThere);
+    EXPECT_EQ(QelQueryRegistry::instance()->getValue(&line, 603, v.v, unit), Korv::eNothingThere);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Room groups: totals with and without the global reduction, sub-areas and
 // negligible areas, members in other drawing files and cycles, filing of the
-// current and older data versions, member refresh and transforms.
+// current and older data versions, member refresh and transforms, styles
+// made by the manager and new groups in the drawing.
 #include <functional>
 #include <memory>
 
@@ -109,6 +110,20 @@ struct RoomGroupTest : QntTest {
         const double v = r != nullptr ? r->livingArea() : 0.0;
         if (r != nullptr) r->close();
         return v;
+    }
+    int groupsInModelSpace() {
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        if (ms == nullptr) return -1;
+        int count = 0;
+        for (const KvDbObjectId& id : ms->entityIds()) {
+            ZevaDbRoomGroup* g = nullptr;
+            if (ZevaDbRoomGroup::open(g, id, KvDb::kForRead) != Korv::eOk) continue;
+            ++count;
+            g->close();
+        }
+        ms->close();
+        return count;
     }
     void setNegligible(bool on, double limit) {
         ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
@@ -464,4 +479,70 @@ TEST_F(RoomGroupTest, ManagerMergesStyleAttributesFiltersMembersAndKeepsTheRecor
     EXPECT_EQ(style->freeAttributes()[1].kind, 2);
     EXPECT_EQ(std::wstring(style->extDescription().GetString()), L"Wohnungen");
     style->close();
+}
+
+TEST_F(RoomGroupTest, CreateStyleOnceAndNewGroupWithIt) {
+    JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
+    JnDbAreaRoomGroupStyleData data;
+    data.name = L"ignored";
+    data.description = L"Wohnungen";
+    data.freeAttributes.Add(attr(L"Haus", L"A", 1, 1));
+    KvDbObjectId styleId;
+    ASSERT_TRUE(manager.createStyle(data, styleId));
+    ASSERT_FALSE(styleId.isNull());
+    ZevaDictAreaRoomGroupStyle dict(db.get());
+    EXPECT_EQ(dict.getAt(L"Wohnungen"), styleId) << "filed under the description";
+    EXPECT_TRUE(dict.getAt(L"ignored").isNull());
+
+    // The same description again: that style's id, false, and the style unchanged.
+    JnDbAreaRoomGroupStyleData other = data;
+    other.freeAttributes.RemoveAll();
+    KvDbObjectId again;
+    EXPECT_FALSE(manager.createStyle(other, again));
+    EXPECT_EQ(again, styleId);
+    {
+        ZevaDbAreaRoomGroupStyle* style = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoomGroupStyle::open(style, styleId, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(std::wstring(style->extDescription().GetString()), L"Wohnungen");
+        ASSERT_EQ(style->freeAttributes().GetSize(), 1);
+        EXPECT_EQ(std::wstring(style->freeAttributes()[0].name.GetString()), L"Haus");
+        // Read access refuses a change.
+        EXPECT_EQ(manager.setStyleData(style, other), Korv::eNeedsWriteOpen);
+        EXPECT_EQ(style->freeAttributes().GetSize(), 1);
+        style->close();
+    }
+
+    JnDbAreaRoomGroupData record;
+    record.setRoomGroupNo(L"W1");
+    record.setDescription(L"Wohnung EG");
+    record.setStyleId(styleId);
+    EXPECT_EQ(manager.newRoomGroup(record, false), nullptr);
+    EXPECT_EQ(groupsInModelSpace(), 0);
+
+    ZevaDbRoomGroup* group = manager.newRoomGroup(record, true);
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isWriteEnabled()) << "handed over still open";
+    EXPECT_EQ(group->database(), db.get());
+    EXPECT_EQ(qeldisplay::numDispPropsOverrides(group), 0);
+    const KvDbObjectId groupId = group->objectId();
+    group->close();
+    EXPECT_EQ(groupsInModelSpace(), 1);
+
+    saveAndReopen("new-group.dwg");
+    ZevaDbRoomGroup* back = nullptr;
+    KvDbObjectId backId;
+    ASSERT_EQ(db->getKvDbObjectId(backId, false, groupId.handle()), Korv::eOk);
+    ASSERT_EQ(ZevaDbRoomGroup::open(back, backId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(std::wstring(back->roomGroupNumber().GetString()), L"W1");
+    EXPECT_EQ(std::wstring(back->description().GetString()), L"Wohnung EG");
+    EXPECT_EQ(back->styleId(), ZevaDictAreaRoomGroupStyle(db.get()).getAt(L"Wohnungen"));
+    back->close();
+
+    // Without a working drawing nothing is made.
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    KvDbObjectId none;
+    EXPECT_FALSE(manager.createStyle(data, none));
+    EXPECT_TRUE(none.isNull());
+    EXPECT_EQ(manager.newRoomGroup(record, true), nullptr);
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
 }

@@ -8,6 +8,7 @@
 class ZevaDbAreaRoomGroupStyle;
 class ZevaDbRoomGroup;
 class KvDbObject;
+class KvDbObjectId;
 
 /// The data of a room-group style: its name, its extended description and its attributes.
 struct ZEVA_QNTDB_API JnDbAreaRoomGroupStyleData {
@@ -27,6 +28,10 @@ public:
     /// field of the record; 15 without working drawing.
     [[nodiscard]] virtual Korv::ErrorStatus createRoomGroup(const JnDbAreaRoomGroupData& data,
                                                             ZevaDbRoomGroup*& group) = 0;
+    /// Files a new style under the record's description (which also becomes
+    /// its extended description) in the working drawing; true when one was
+    /// added. An existing entry of that name is left alone: its id, false.
+    virtual bool createStyle(const JnDbAreaRoomGroupStyleData& data, KvDbObjectId& id) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus newStyle(const JnDbAreaRoomGroupStyleData& data,
                                                      ZevaDbAreaRoomGroupStyle*& out) = 0;
     /// The record from the group (member texts refreshed); mask cleared.
@@ -51,6 +56,10 @@ public:
     /// The record's attributes merged with its style's; the style's list out.
     [[nodiscard]] virtual Korv::ErrorStatus mergeStyleFreeAttributes(JnDbAreaRoomGroupData& data,
                                                                      FreeAttrs& styleList) = 0;
+    /// With `create`: a new group in the current space of the working drawing,
+    /// the record's flagged fields applied, still open for write (the caller
+    /// closes it); null when it cannot be made or added.
+    virtual ZevaDbRoomGroup* newRoomGroup(const JnDbAreaRoomGroupData& data, bool create) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getStyleFreeAttributes(const KvDbObject* object, FreeAttrs& out) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getGroupFreeAttributes(const ZevaDbRoomGroup* group, FreeAttrs& out) = 0;
 

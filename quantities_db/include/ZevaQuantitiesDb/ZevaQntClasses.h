@@ -31,6 +31,7 @@
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoomQuery.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroupQuery.h"
 #include "ZevaQuantitiesDb/ZevaDbAnchors.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
@@ -75,7 +76,7 @@ public:
     const wchar_t* getLayerKey(QelRmCString& key) const override;
 };
 
-ZQ_SIMPLE_CLASS(ZevaDbRoomGroupQuery, QelQuery);
+// The room-group query: ZevaDbRoomGroupQuery.h.
 
 // ---- anchors (registered under the framework's anchor classes) -------------------
 
