@@ -61,16 +61,7 @@ Korv::ErrorStatus ZevaDbAreaRoom::open(ZevaDbAreaRoom*& room, const KvDbObjectId
 
 Korv::ErrorStatus ZevaDbAreaRoom::openTrans(ZevaDbAreaRoom*& room, const KvDbObjectId& id, KvDb::OpenMode mode,
                                             bool openErased) {
-    room = nullptr;
-    if (id.isNull()) return Korv::eNullId;
-    KvDbDatabase* db = id.database();
-    KvDbTransactionManager* tm = db != nullptr ? db->transactionManager() : nullptr;
-    if (tm == nullptr) return Korv::eBadInput;
-    KvDbObject* obj = nullptr;
-    if (Korv::ErrorStatus es = tm->getObject(obj, id, mode, openErased); es != Korv::eOk) return es;
-    room = cast(obj);
-    // A fetched object stays in the transaction; it is not closed here.
-    return room != nullptr ? Korv::eOk : Korv::eWrongClass;
+    return zq::openTransAs(room, id, mode, openErased);
 }
 
 ZQ_ROOM_REF(QelRmCString, roomNumber, setRoomNumber, mF.roomNumber)

@@ -46,16 +46,7 @@ Korv::ErrorStatus ZevaDbFloorArea::open(ZevaDbFloorArea*& out, const KvDbObjectI
 
 Korv::ErrorStatus ZevaDbFloorArea::openTrans(ZevaDbFloorArea*& out, const KvDbObjectId& id, KvDb::OpenMode mode,
                                              bool openErased) {
-    out = nullptr;
-    if (id.isNull()) return Korv::eNullId;
-    KvDbDatabase* db = id.database();
-    KvDbTransactionManager* tm = db != nullptr ? db->transactionManager() : nullptr;
-    if (tm == nullptr) return Korv::eBadInput;
-    KvDbObject* obj = nullptr;
-    if (Korv::ErrorStatus es = tm->getObject(obj, id, mode, openErased); es != Korv::eOk) return es;
-    out = cast(obj);
-    // A fetched object stays with the transaction; it is not closed here.
-    return out != nullptr ? Korv::eOk : Korv::eWrongClass;
+    return zq::openTransAs(out, id, mode, openErased);
 }
 
 void ZevaDbFloorArea::getRoomsOnCategory(const CString& category, KvArray<KvDbObjectId>& ids) const {

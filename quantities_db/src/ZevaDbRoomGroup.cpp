@@ -48,15 +48,7 @@ Korv::ErrorStatus ZevaDbRoomGroup::open(ZevaDbRoomGroup*& out, const KvDbObjectI
 
 Korv::ErrorStatus ZevaDbRoomGroup::openTrans(ZevaDbRoomGroup*& out, const KvDbObjectId& id, KvDb::OpenMode mode,
                                              bool openErased) {
-    out = nullptr;
-    if (id.isNull()) return Korv::eNullId;
-    KvDbDatabase* db = id.database();
-    KvDbTransactionManager* tm = db != nullptr ? db->transactionManager() : nullptr;
-    if (tm == nullptr) return Korv::eBadInput;
-    KvDbObject* obj = nullptr;
-    if (Korv::ErrorStatus es = tm->getObject(obj, id, mode, openErased); es != Korv::eOk) return es;
-    out = cast(obj);
-    return out != nullptr ? Korv::eOk : Korv::eWrongClass;
+    return zq::openTransAs(out, id, mode, openErased);
 }
 
 // ---- style ------------------------------------------------------------------------------

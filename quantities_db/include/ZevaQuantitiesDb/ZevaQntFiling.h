@@ -3,7 +3,9 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbObject.h"
+#include "kvdb/KvDbTransactionManager.h"
 
 class KvDbDwgFiler;
 
@@ -66,5 +68,21 @@ template <class T, class Opener>
         return Korv::eWrongClass;
     }
     return Korv::eOk;
+}
+
+/// Fetches `id` as an object of class T from its drawing's top transaction: 16
+/// for a null identifier, 3 without a transaction manager, 46 when it is not of
+/// T. A fetched object stays with the transaction; it is never closed here.
+template <class T>
+[[nodiscard]] Korv::ErrorStatus openTransAs(T*& out, const KvDbObjectId& id, KvDb::OpenMode mode, bool openErased) {
+    out = nullptr;
+    if (id.isNull()) return Korv::eNullId;
+    KvDbDatabase* db = id.database();
+    KvDbTransactionManager* tm = db != nullptr ? db->transactionManager() : nullptr;
+    if (tm == nullptr) return Korv::eBadInput;
+    KvDbObject* obj = nullptr;
+    if (Korv::ErrorStatus es = tm->getObject(obj, id, mode, openErased); es != Korv::eOk) return es;
+    out = T::cast(obj);
+    return out != nullptr ? Korv::eOk : Korv::eWrongClass;
 }
 } // namespace zq
