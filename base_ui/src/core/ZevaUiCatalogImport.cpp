@@ -79,10 +79,9 @@ void importKind(const KvRxClass* cls, const wchar_t* filter, KvDbDatabase* side,
     std::unique_ptr<QelDict> from(styles.getStyleDictionary(cls, side));
     std::unique_ptr<QelDict> to(styles.getStyleDictionary(cls, target));
     if (!from || !to || !from->isPresent()) return;
-    std::vector<std::wstring> sideNames, targetNames;
-    KvDbObjectIdArray sideIds, targetIds;
+    std::vector<std::wstring> sideNames;
+    KvDbObjectIdArray sideIds;
     if (from->getNameList(sideNames, sideIds) != Korv::eOk) return;
-    if (to->isPresent() && to->getNameList(targetNames, targetIds) != Korv::eOk) return;
     KvDbObjectIdArray collected;
     for (size_t i = 0; i < sideNames.size(); ++i) {
         if (to->has(sideNames[i].c_str())) continue;

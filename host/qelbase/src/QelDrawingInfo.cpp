@@ -47,17 +47,14 @@ Korv::ErrorStatus getFrameworkVersion(KvDbDatabase* db, QelFrameworkVersion& ver
     return Korv::eOk;
 }
 
-Korv::ErrorStatus setFrameworkVersion(KvDbDatabase* db, const QelFrameworkVersion& version) {
+Korv::ErrorStatus putNamedXrecord(KvDbDatabase* db, const wchar_t* key, const resbuf* chain) {
     if (db == nullptr) return Korv::eNoDrawing;
-    resbuf* chain = kvutBuildList(70, int(version.values[0]), 70, int(version.values[1]), 70, int(version.values[2]),
-                                  70, int(version.values[3]), 1, version.text.c_str(), 0);
     auto* rec = new KvDbXrecord;
     Korv::ErrorStatus es = rec->setFromRbChain(chain);
-    kvutRelRb(chain);
     KvDbDictionary* nod = nullptr;
     if (es == Korv::eOk) es = db->getNamedObjectsDictionary(nod, KvDb::kForWrite);
     if (es == Korv::eOk) {
-        es = nod->setAt(frameworkVersionKey(), rec);
+        es = nod->setAt(key, rec);
         nod->close();
     }
     if (es != Korv::eOk) {
@@ -66,6 +63,15 @@ Korv::ErrorStatus setFrameworkVersion(KvDbDatabase* db, const QelFrameworkVersio
     }
     rec->close();
     return Korv::eOk;
+}
+
+Korv::ErrorStatus setFrameworkVersion(KvDbDatabase* db, const QelFrameworkVersion& version) {
+    if (db == nullptr) return Korv::eNoDrawing;
+    resbuf* chain = kvutBuildList(70, int(version.values[0]), 70, int(version.values[1]), 70, int(version.values[2]),
+                                  70, int(version.values[3]), 1, version.text.c_str(), 0);
+    const Korv::ErrorStatus es = putNamedXrecord(db, frameworkVersionKey(), chain);
+    kvutRelRb(chain);
+    return es;
 }
 
 int frameworkVersionOf(KvDbDatabase* db, int fallback) {

@@ -9,6 +9,7 @@
 #include "kvdb/KvDbXrecord.h"
 #include "kvdb/resbuf.h"
 #include "qelbase/QelDbProject.h"
+#include "qelbase/QelDrawingInfo.h"
 
 namespace qelproject {
 
@@ -99,21 +100,9 @@ Korv::ErrorStatus setLengthUnitFactor(KvDbDatabase* db, double factor) {
     if (db == nullptr) return Korv::eNoDrawing;
     if (!(factor > 0.0) || !std::isfinite(factor)) return Korv::eBadInput;
     resbuf* chain = kvutBuildList(40, factor, 0);
-    auto* rec = new KvDbXrecord;
-    Korv::ErrorStatus es = rec->setFromRbChain(chain);
+    const Korv::ErrorStatus es = qel::putNamedXrecord(db, lengthUnitFactorKey(), chain);
     kvutRelRb(chain);
-    KvDbDictionary* nod = nullptr;
-    if (es == Korv::eOk) es = db->getNamedObjectsDictionary(nod, KvDb::kForWrite);
-    if (es == Korv::eOk) {
-        es = nod->setAt(lengthUnitFactorKey(), rec);
-        nod->close();
-    }
-    if (es != Korv::eOk) {
-        delete rec;
-        return es;
-    }
-    rec->close();
-    return Korv::eOk;
+    return es;
 }
 
 } // namespace qelproject

@@ -9,6 +9,7 @@
 #include "kvbase/export.h"
 
 class KvDbDatabase;
+struct resbuf;
 
 /// The framework version record of a drawing: four 16-bit numbers (the first
 /// is the framework version that wrote the drawing's framework data) and a text.
@@ -26,6 +27,10 @@ inline const wchar_t* frameworkVersionKey() { return L"QEL_FRAMEWORK_VERSION"; }
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus getFrameworkVersion(KvDbDatabase* db, QelFrameworkVersion& version);
 /// Stores (replaces) the record of `db`; 124 without drawing.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus setFrameworkVersion(KvDbDatabase* db, const QelFrameworkVersion& version);
+/// Stores (replaces) an xrecord of the chain's values under `key` in the
+/// drawing's named-objects dictionary; the chain stays the caller's. 124
+/// without drawing, else the first failing status (nothing stored then).
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus putNamedXrecord(KvDbDatabase* db, const wchar_t* key, const resbuf* chain);
 /// The first value of the record, `fallback` when there is none.
 KV_EXPORT int frameworkVersionOf(KvDbDatabase* db, int fallback);
 
