@@ -11,3 +11,4 @@ target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntWallStu
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntEntityStubs.cpp)
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntCarryOverStubs.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/CalculationManagerTests.cpp)
+target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/BpCalculationStoreTests.cpp)
