@@ -5,7 +5,8 @@ target_sources(ZevaQuantitiesDb PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntCalculationChain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntTakeOff.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntLaterCalculators.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntBpCalculations.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntBpCalculations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../src/JnDbQuantityIdCounters.cpp)
 # Wall quantities, entity quantities and carry-over (one line per file group).
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntWallStubs.cpp)
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntEntityStubs.cpp)
