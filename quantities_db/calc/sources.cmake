@@ -13,3 +13,9 @@ target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntEntityS
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntCarryOverStubs.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/CalculationManagerTests.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/BpCalculationStoreTests.cpp)
+# The take-off run on the sample house scene.
+target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/TakeOffRunTests.cpp)
+if(TARGET kvsample)
+  target_link_libraries(ZevaQuantitiesDbTests PRIVATE kvsample kvcore)
+endif()
+target_compile_definitions(ZevaQuantitiesDbTests PRIVATE QNT_SAMPLE_SCENES="${PROJECT_SOURCE_DIR}/samples/scenes")
