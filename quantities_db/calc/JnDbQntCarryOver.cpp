@@ -5,6 +5,7 @@
 #include <set>
 
 #include "JnDbQntEntityCalc.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaQntFiledObjects.h"
@@ -116,7 +117,7 @@ QzQuantitiesData* freeSubAreaQuantities(const QzArray<double>& values, int type)
     }
 }
 
-Korv::ErrorStatus polylineSubAreaQuantities(const QzDbObjectId& polyline, QzQuantitiesData*& record) {
+Korv::ErrorStatus polylineSubAreaQuantities(const QzDbObjectId& polyline, QzQntPLineData*& record) {
     record = nullptr;
     KvDbPolyline* pline = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(pline, polyline.getId(), KvDb::kForRead); es != Korv::eOk) return es;
@@ -156,7 +157,7 @@ void restoreStoredSubAreas(const QzArray<ZevaQntSubArea>& stored, int type, QzAr
             std::unique_ptr<QzQuantitiesData> record;
             if (P.type() == 4) {
                 const QzDbObjectId id(P.entityId(), P.entityXRefHandle(), P.entityXRefPath());
-                QzQuantitiesData* built = nullptr;
+                QzQntPLineData* built = nullptr;
                 (void)polylineSubAreaQuantities(id, built);  // a polyline that cannot be opened: no record
                 record.reset(built);
                 W.setEntityId(id);
@@ -211,3 +212,29 @@ void applyStoredEntityData(const QzArray<ZevaQntEntity>& stored, QzArray<QzQntEn
 }
 
 } // namespace zq::calc
+
+// ---- the manager's operations ----------------------------------------------------------
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::applyStoredEntityData(const QzArray<ZevaQntEntity>& stored,
+                                                                      QzArray<QzQntEntityData>& records) {
+    zq::calc::applyStoredEntityData(stored, records);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::restoreStoredSubAreas(const QzArray<ZevaQntSubArea>& stored,
+                                                                      int typeCode,
+                                                                      QzArray<QzQntSubAreaData>& subAreas) {
+    zq::calc::restoreStoredSubAreas(stored, typeCode, subAreas);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::createFreeSubAreaQuantities(const QzArray<double>& values,
+                                                                            int typeCode, QzQuantitiesData*& record) {
+    record = zq::calc::freeSubAreaQuantities(values, typeCode);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::calculatePolylineSubAreaQuantities(const QzDbObjectId& polylineId,
+                                                                                   QzQntPLineData*& record) {
+    return zq::calc::polylineSubAreaQuantities(polylineId, record);
+}

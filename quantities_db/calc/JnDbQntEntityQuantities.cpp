@@ -4,6 +4,7 @@
 
 #include "JnDbQntEntityCalc.h"
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaQntFiledObjects.h"
@@ -364,7 +365,7 @@ Korv::ErrorStatus subAreaQuantityLists(QzQntSubAreaData& sub, int type, std::vec
         break;
     case 4:
         if (record == nullptr) {
-            QzQuantitiesData* built = nullptr;
+            QzQntPLineData* built = nullptr;
             const Korv::ErrorStatus es = polylineSubAreaQuantities(sub.entityId(), built);
             if (es != Korv::eOk) return es;
             sub.setQuantities(built);
@@ -503,3 +504,31 @@ bool sameSubArea(const QzQntSubAreaData& sub, const ZevaQntSubArea& stored) {
 }
 
 } // namespace zq::calc
+
+// ---- the manager's operations ----------------------------------------------------------
+
+int JnDbQntCalculationManagerImp::calculateEntityQuantities(QzQntEntityData& record) {
+    return zq::calc::entityQuantities(record, [this](short type, QzQuantitiesData* quantities) {
+        (void)calculatePlyQuantities(type, quantities);
+    });
+}
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::calculatePlyQuantities(short typeCode, QzQuantitiesData* record) {
+    zq::calc::workPositionQuantities(gaebExportService, typeCode, record);
+    return Korv::eOk;
+}
+
+int JnDbQntCalculationManagerImp::getSubAreaQuantityLists(QzQntSubAreaData& subArea, int typeCode,
+                                                          QzArray<double>& areas, QzArray<double>& volumes) {
+    std::vector<double> A, V;
+    const Korv::ErrorStatus es = zq::calc::subAreaQuantityLists(subArea, typeCode, A, V);
+    areas.RemoveAll();
+    volumes.RemoveAll();
+    for (double a : A) areas.Add(a);
+    for (double v : V) volumes.Add(v);
+    return es;
+}
+
+bool JnDbQntCalculationManagerImp::isSameSubArea(const QzQntSubAreaData& subArea, const ZevaQntSubArea& stored) const {
+    return zq::calc::sameSubArea(subArea, stored);
+}

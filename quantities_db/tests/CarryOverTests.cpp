@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "JnDbQntEntityCalc.h"
+#include "../calc/JnDbQntCalculationChain.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaQntFiledObjects.h"
@@ -106,7 +106,8 @@ TEST(CarryOver, DescriptionsAndFreeSubAreasFollowTheFirstNumber) {
     stored.Add(storedEntity(0, L"Ohne Nummer", {freeRow({9.0}, 1.0, true, L"Ohne")}));
     stored.Add(storedEntity(12, L"Dach alt", {}));
     stored.Add(storedEntity(13, L"Durchbruch alt", {}));
-    zq::calc::applyStoredEntityData(stored, fresh);
+    JnDbQntBpCalculationManager manager;
+    ASSERT_EQ(manager.applyStoredEntityData(stored, fresh), Korv::eOk);
 
     EXPECT_EQ(fresh[0].description(), CString(L"Giebelwand Ost"));
     ASSERT_EQ(fresh[0].subAreaArray().GetSize(), 2);
@@ -138,7 +139,8 @@ TEST(CarryOver, CalculatedSubAreasTakeTheEditsInOrder) {
     ZevaQntSubArea unknown = storedRow(2, false, {true}, {true}, L"weg");
     unknown.setSingleMainId(99);
     stored.Add(unknown);  // no counterpart: dropped
-    zq::calc::restoreStoredSubAreas(stored, 1, subs);
+    JnDbQntBpCalculationManager manager;
+    ASSERT_EQ(manager.restoreStoredSubAreas(stored, 1, subs), Korv::eOk);
     ASSERT_EQ(subs.GetSize(), 4);
     EXPECT_EQ(subs[1].name(), CString(L"Fenster Süd"));
     EXPECT_FALSE(subs[1].subtract());
@@ -172,7 +174,8 @@ TEST(CarryOver, EveryStoredRowStartsFresh) {
     stored.Add(freeSub);
     stored.Add(lost);
     QzArray<QzQntSubAreaData> subs;
-    zq::calc::restoreStoredSubAreas(stored, 3, subs);
+    JnDbQntBpCalculationManager manager;
+    ASSERT_EQ(manager.restoreStoredSubAreas(stored, 3, subs), Korv::eOk);
     ASSERT_EQ(subs.GetSize(), 3);
     auto* poly = dynamic_cast<const QzQntPLineData*>(subs[0].quantities());
     ASSERT_NE(poly, nullptr);
@@ -198,10 +201,13 @@ TEST(CarryOver, EveryStoredRowStartsFresh) {
     EXPECT_EQ(subs[2].name(), CString(L"verloren"));
 
     // Too short a value list: what is missing keeps the record's default.
-    std::unique_ptr<QzQuantitiesData> shortBeam(zq::calc::freeSubAreaQuantities(QzArray<double>(), 3));
+    QzQuantitiesData* made = nullptr;
+    ASSERT_EQ(manager.createFreeSubAreaQuantities(QzArray<double>(), 3, made), Korv::eOk);
+    std::unique_ptr<QzQuantitiesData> shortBeam(made);
     ASSERT_NE(dynamic_cast<QzQntBeamData*>(shortBeam.get()), nullptr);
     EXPECT_EQ(dynamic_cast<QzQntBeamData*>(shortBeam.get())->frontFaces, 0);
-    EXPECT_EQ(zq::calc::freeSubAreaQuantities(QzArray<double>(), 24), nullptr);
+    ASSERT_EQ(manager.createFreeSubAreaQuantities(QzArray<double>(), 24, made), Korv::eOk);
+    EXPECT_EQ(made, nullptr);
 }
 
 TEST(CarryOver, PolylineLengthAlongArcs) {
@@ -212,14 +218,15 @@ TEST(CarryOver, PolylineLengthAlongArcs) {
     ASSERT_EQ(pline->addVertexAt(1, KvGePoint2d(3, 0), 1.0), Korv::eOk);
     ASSERT_EQ(pline->addVertexAt(2, KvGePoint2d(3, 4)), Korv::eOk);
     const KvDbObjectId id = testkit::appendToModelSpace(db, pline);
-    QzQuantitiesData* record = nullptr;
-    ASSERT_EQ(zq::calc::polylineSubAreaQuantities(QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()), record),
+    JnDbQntBpCalculationManager manager;
+    QzQntPLineData* record = nullptr;
+    ASSERT_EQ(manager.calculatePolylineSubAreaQuantities(QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()), record),
               Korv::eOk);
-    std::unique_ptr<QzQuantitiesData> owned(record);
-    auto* p = dynamic_cast<QzQntPLineData*>(record);
+    std::unique_ptr<QzQntPLineData> owned(record);
+    const QzQntPLineData* p = record;
     ASSERT_NE(p, nullptr);
     EXPECT_NEAR(p->length, 3.0 + 2.0 * M_PI, 1e-9);
     EXPECT_EQ(p->area, 0);
-    EXPECT_NE(zq::calc::polylineSubAreaQuantities(QzDbObjectId(), record), Korv::eOk);
+    EXPECT_NE(manager.calculatePolylineSubAreaQuantities(QzDbObjectId(), record), Korv::eOk);
     EXPECT_EQ(record, nullptr);
 }

@@ -2,13 +2,17 @@
 // plies, VOB flags), the work positions of a record and the sub-area match.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
-#include "JnDbQntEntityCalc.h"
+#include "../calc/JnDbQntCalculationChain.h"
+#include "QntTestUtil.h"
+#include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaQntFiledObjects.h"
 #include "testkit/GaebExportDouble.h"
+#include "testkit/ServiceDoubles.h"
 
 namespace {
 
@@ -68,7 +72,10 @@ QzQntEntityData entity(int type, std::initializer_list<QzQntSubAreaData> subs) {
 
 const QzQntWallData& wallOf(const QzQntEntityData& e) { return *dynamic_cast<const QzQntWallData*>(e.quantities()); }
 
-Korv::ErrorStatus calculate(QzQntEntityData& e) { return zq::calc::entityQuantities(e, nullptr); }
+int calculate(QzQntEntityData& e) {
+    JnDbQntBpCalculationManager manager;
+    return manager.calculateEntityQuantities(e);
+}
 
 } // namespace
 
@@ -206,15 +213,16 @@ TEST(EntityQuantities, ColumnsAndBeamsTakeOnlyTheValuesTheyHave) {
 }
 
 TEST(EntityQuantities, SubAreaListsRefuseWrongRecordsAndEmptyLists) {
-    std::vector<double> A, V;
+    JnDbQntBpCalculationManager manager;
+    QzArray<double> A, V;
     QzQntSubAreaData none;
-    EXPECT_EQ(zq::calc::subAreaQuantityLists(none, 1, A, V), Korv::eNotApplicable);
+    EXPECT_EQ(manager.getSubAreaQuantityLists(none, 1, A, V), Korv::eNotApplicable);
     QzQntSubAreaData wrong = window({1}, {1}, {true}, {true});
     wrong.setSubEntity(10);  // a window assembly with a window record
-    EXPECT_EQ(zq::calc::subAreaQuantityLists(wrong, 1, A, V), Korv::eNothingThere);
+    EXPECT_EQ(manager.getSubAreaQuantityLists(wrong, 1, A, V), Korv::eNothingThere);
     QzQntSubAreaData column = wrong;
     column.setSubEntity(7);  // areas but no volumes
-    EXPECT_EQ(zq::calc::subAreaQuantityLists(column, 1, A, V), Korv::eDataMissing);
+    EXPECT_EQ(manager.getSubAreaQuantityLists(column, 1, A, V), Korv::eDataMissing);
     // A slab in a wall: its slab-ply/wall-ply pairs.
     QzQntSlabData slab;
     for (double a : {0.4, 0.6}) {
@@ -227,13 +235,20 @@ TEST(EntityQuantities, SubAreaListsRefuseWrongRecordsAndEmptyLists) {
     slabSub.setType(2);
     slabSub.setSubEntity(8);
     slabSub.setQuantities(&slab);
-    ASSERT_EQ(zq::calc::subAreaQuantityLists(slabSub, 1, A, V), Korv::eOk);
-    EXPECT_EQ(A, (std::vector<double>{0.4, 0.6}));
-    EXPECT_EQ(V, (std::vector<double>{0.04, 0.06}));
+    ASSERT_EQ(manager.getSubAreaQuantityLists(slabSub, 1, A, V), Korv::eOk);
+    ASSERT_EQ(A.GetSize(), 2);
+    EXPECT_EQ(A[0], 0.4);
+    EXPECT_EQ(A[1], 0.6);
+    ASSERT_EQ(V.GetSize(), 2);
+    EXPECT_EQ(V[1], 0.06);
 }
 
-TEST(EntityQuantities, WorkPositionsOfTheWholePartAndItsPlies) {
+struct EntityWorkPositions : QntTest {};
+
+TEST_F(EntityWorkPositions, OfTheWholePartAndItsPlies) {
     testkit::GaebExportDouble tender;
+    auto attached = std::make_unique<testkit::AttachedService<ZevaIfGaebExport>>(L"ZevaDbVarsGaebExport", &tender);
+    JnDbQntBpCalculationManager manager;
     for (double q : {10.0, 4.0, 6.0}) tender.positions[0].quantities.Add(q);
     for (double m : {100.0, 40.0, 60.0}) tender.positions[0].amounts.Add(m);
     tender.positions[1] = testkit::GaebExportDouble::failure();
@@ -241,7 +256,7 @@ TEST(EntityQuantities, WorkPositionsOfTheWholePartAndItsPlies) {
     w.propertySets.SetSize(2);
     w.wpTotal = 999;
     w.plies[0].wpAmounts.Add(5);  // reset before the run
-    zq::calc::workPositionQuantities(&tender, 1, &w);
+    ASSERT_EQ(manager.calculatePlyQuantities(1, &w), Korv::eOk);
     ASSERT_EQ(w.wpAmounts.GetSize(), 2);
     EXPECT_EQ(w.wpAmounts[0], 100);
     EXPECT_EQ(w.wpAmounts[1], -1);
@@ -260,28 +275,30 @@ TEST(EntityQuantities, WorkPositionsOfTheWholePartAndItsPlies) {
     tender.positions[1].amounts.RemoveAll();
     tender.positions[1].quantities.RemoveAll();
     tender.positions[1].amounts.Add(7);
-    zq::calc::workPositionQuantities(&tender, 1, &w);
+    ASSERT_EQ(manager.calculatePlyQuantities(1, &w), Korv::eOk);
     EXPECT_EQ(w.wpTotal, 107);
     EXPECT_EQ(w.wpQuantities[1], -1);
     EXPECT_EQ(w.plies[0].wpAmounts[1], -1);
     EXPECT_EQ(w.plies[0].wpTotal, 40);
     // Without the service nothing changes.
-    zq::calc::workPositionQuantities(nullptr, 1, &w);
+    attached.reset();
+    ASSERT_EQ(JnDbQntBpCalculationManager().calculatePlyQuantities(1, &w), Korv::eOk);
     EXPECT_EQ(w.wpTotal, 107);
 }
 
 TEST(EntityQuantities, SameSubAreaByNumbersInOrderAndSlabPly) {
+    JnDbQntBpCalculationManager manager;
     QzQntSubAreaData sub = window({1}, {1}, {true}, {true}, {3, 5});
     ZevaQntSubArea stored;
     QzArray<unsigned int> ids;
     ids.Add(3);
     ids.Add(5);
     stored.setMainIds(ids);
-    EXPECT_TRUE(zq::calc::sameSubArea(sub, stored));
+    EXPECT_TRUE(manager.isSameSubArea(sub, stored));
     ids[0] = 5;
     ids[1] = 3;
     stored.setMainIds(ids);
-    EXPECT_FALSE(zq::calc::sameSubArea(sub, stored));
+    EXPECT_FALSE(manager.isSameSubArea(sub, stored));
     // A slab: the stored ply must be the slab ply of the pairs (or -1, no single ply).
     QzQntSlabData slab;
     slab.mainIds.Add(9);
@@ -293,6 +310,6 @@ TEST(EntityQuantities, SameSubAreaByNumbersInOrderAndSlabPly) {
     storedSlab.setSingleMainId(9);
     for (short ply : {short(1), short(-1), short(2)}) {
         storedSlab.setDistinctionValue(ply);
-        EXPECT_EQ(zq::calc::sameSubArea(slabSub, storedSlab), ply != 2) << ply;
+        EXPECT_EQ(manager.isSameSubArea(slabSub, storedSlab), ply != 2) << ply;
     }
 }

@@ -2,6 +2,8 @@
 /// answers of the module's own stand-in.
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 
+#include <map>
+
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
 #include "ZevaQuantitiesDb/QzQntWorkPositions.h"
@@ -17,6 +19,11 @@ JnDbQntCalculationManager::Factory& factory() {
     return f;
 }
 
+std::map<int, JnDbQntCalculationManager::Factory>& chainFactories() {
+    static std::map<int, JnDbQntCalculationManager::Factory> f;
+    return f;
+}
+
 std::unique_ptr<JnDbQntCalculationManager>& holder() {
     static std::unique_ptr<JnDbQntCalculationManager> h;
     return h;
@@ -29,12 +36,21 @@ JnDbQntCalculationManager::~JnDbQntCalculationManager() = default;
 JnDbQntCalculationManager& JnDbQntCalculationManager::instance() {
     std::unique_ptr<JnDbQntCalculationManager>& h = holder();
     if (!h && factory()) h = factory()();
+    if (!h && !chainFactories().empty()) h = chainFactories().rbegin()->second();
     if (!h) h = std::make_unique<StandInCalculationManager>();
     return *h;
 }
 
 void JnDbQntCalculationManager::setFactory(Factory f) {
     factory() = std::move(f);
+    holder().reset();
+}
+
+void JnDbQntCalculationManager::installChainFactory(int depth, Factory f) {
+    if (f)
+        chainFactories()[depth] = std::move(f);
+    else
+        chainFactories().erase(depth);
     holder().reset();
 }
 
