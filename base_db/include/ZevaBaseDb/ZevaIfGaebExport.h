@@ -7,6 +7,7 @@
 #include "kvdb/KvDbObjectId.h"
 
 class QelDbPropertySetDef;
+class QzQuantitiesData;
 
 class ZEVA_BASEDB_API ZevaIfGaebExport : public KvRxObject {
     ZEVA_IF_DECLARE_MEMBERS(ZevaIfGaebExport);
@@ -38,6 +39,16 @@ public:
                                                                   QzArray<double>& quantities) {
         (void)object, (void)propertySetName, (void)entry, (void)plyCount, (void)amounts, (void)quantities;
         return Korv::eNotImplemented;
+    }
+    /// One work position of a quantity record for the take-off: entry `index` of the record's property sets,
+    /// for the entity type code `type`; index 0 of `quantities` and `amounts` the whole part, index k the ply
+    /// k - 1. Forwards to the interface the tender-export plug-in installs; 3 (bad input) when none is
+    /// installed, which is the default.
+    [[nodiscard]] virtual Korv::ErrorStatus calculateWorkPosition(QzQuantitiesData* record, short type, int index,
+                                                                  QzArray<double>& quantities,
+                                                                  QzArray<double>& amounts) {
+        (void)record, (void)type, (void)index, (void)quantities, (void)amounts;
+        return Korv::eBadInput;
     }
     // The 10 further operations of the tender export module follow the two defaults are declared here by that module.
 };
