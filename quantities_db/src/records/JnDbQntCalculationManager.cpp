@@ -1,16 +1,14 @@
-/// \file The calculation service's single object, its factory hook and the
-/// answers of the module's own stand-in.
+/// \file The calculation service's single object (the output manager, or what
+/// an installed factory makes), its factory hook and the interface's default answers.
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
+#include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntWorkPositions.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 
 namespace {
-
-// Stands in until the output module installs the real service.
-struct StandInCalculationManager : JnDbQntCalculationManager {};
 
 JnDbQntCalculationManager::Factory& factory() {
     static JnDbQntCalculationManager::Factory f;
@@ -29,7 +27,7 @@ JnDbQntCalculationManager::~JnDbQntCalculationManager() = default;
 JnDbQntCalculationManager& JnDbQntCalculationManager::instance() {
     std::unique_ptr<JnDbQntCalculationManager>& h = holder();
     if (!h && factory()) h = factory()();
-    if (!h) h = std::make_unique<StandInCalculationManager>();
+    if (!h) h = std::make_unique<JnDbQntOutputRoomCalcManagerImp>();
     return *h;
 }
 
@@ -59,6 +57,16 @@ Korv::ErrorStatus JnDbQntCalculationManager::getAllRoomsSelected(const KvDbObjec
     return Korv::eOk;
 }
 
+Korv::ErrorStatus JnDbQntCalculationManager::outputPropertySets(const QzQuantitiesData*, QzAttrNode*) {
+    return Korv::eBadInput;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::outputRoomObject(const JnDbQntRoomCalculationData&, int, QzAttrNode*) {
+    return Korv::eBadInput;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::outputEntityQuantities(const QzArray<QzQntEntityData>&, const int*,
+                                                                    QzAttrNode*, bool*) {
+    return Korv::eBadInput;
+}
 Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation1() { return Korv::eNotImplemented; }
 Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation2() { return Korv::eNotImplemented; }
 Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation3() { return Korv::eNotImplemented; }
