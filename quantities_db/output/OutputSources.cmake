@@ -5,3 +5,7 @@ target_sources(ZevaQuantitiesDb PRIVATE output/QzAttrNode.cpp output/OutputServi
                output/JnDbQntOutputWalls.cpp output/JnDbQntOutputRoomCalcManagerImp.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE tests/OutputTreeTests.cpp tests/OutputWallTests.cpp
                tests/OutputRoomTests.cpp)
+# The main job's sample command QNTOUTPUT, beside PARTRECORDS whose records it writes.
+if(TARGET KvDemoPartRecords)
+  target_sources(KvDemoPartRecords PRIVATE demo/KvDemoQntOutput.cpp)
+endif()
