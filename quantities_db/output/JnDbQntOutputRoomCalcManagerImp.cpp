@@ -99,11 +99,12 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomGroups(const JnDbQ
     mGroups.RemoveAll();
     QzArray<QzDbObjectId> groupIds;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, true, false, groupIds);
+    const MemberIndex members = indexRoomGroups(groupIds);
     for (const QzQntRoomData& R : data.rooms()) {
         if (kind != kFurnishing && !hasSubEntityOfKind(R.faces, kind)) continue;
         QelRmCString groupNumber, groupName, roomNumber, roomName;
         QzDbObjectId group;
-        (void)findRoomGroupOfRoom(groupIds, R.room, groupNumber, groupName, group);
+        (void)findRoomGroupOfRoom(members, R.room, groupNumber, groupName, group);
         (void)getRoomNumberAndName(R.room.getId(), roomNumber, roomName);
         INT_PTR at = -1;
         for (INT_PTR g = 0; g < mGroups.GetSize() && at < 0; ++g)
@@ -121,29 +122,36 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomGroups(const JnDbQ
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::findRoomGroupOfRoom(const QzArray<QzDbObjectId>& groupIds,
-                                                                       const QzDbObjectId& room, QelRmCString& number,
-                                                                       QelRmCString& name, QzDbObjectId& group) const {
+JnDbQntOutputRoomCalcManagerImp::MemberIndex JnDbQntOutputRoomCalcManagerImp::indexRoomGroups(
+    const QzArray<QzDbObjectId>& groupIds) {
+    MemberIndex index;
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     for (const QzDbObjectId& gid : groupIds) {
         ZevaDbRoomGroup* g = nullptr;
         if (ZevaDbRoomGroup::open(g, gid.getId(), KvDb::kForRead) != Korv::eOk) continue;
+        const GroupOfMember hit{QzDbObjectId(g->objectId(), gid.getXRefHandle(), gid.getRefPath()),
+                                g->roomGroupNumber(), g->description()};
         for (const JnDbAreaRoomGroupData::SubRoom& m : g->subRooms()) {
             // A member kept by handle only is found again in the working drawing.
             KvDbObjectId id = m.roomId;
             if (id.isNull() && working != nullptr && !m.handle.isNull())
                 (void)working->getKvDbObjectId(id, false, m.handle);
-            if (id != room.getId() || m.xrefHandle != room.getXRefHandle() || !samePath(m.refPath, room.getRefPath()))
-                continue;
-            group = QzDbObjectId(g->objectId(), gid.getXRefHandle(), gid.getRefPath());
-            number = g->roomGroupNumber();
-            name = g->description();
-            g->close();
-            return Korv::eOk;
+            index.emplace(QzDbObjectId(id, m.xrefHandle, m.refPath), hit);
         }
         g->close();
     }
-    return Korv::eKeyAbsent;
+    return index;
+}
+
+Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::findRoomGroupOfRoom(const MemberIndex& groups,
+                                                                       const QzDbObjectId& room, QelRmCString& number,
+                                                                       QelRmCString& name, QzDbObjectId& group) {
+    const auto found = groups.find(room);
+    if (found == groups.end()) return Korv::eKeyAbsent;
+    group = found->second.group;
+    number = found->second.number;
+    name = found->second.name;
+    return Korv::eOk;
 }
 
 Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::getRoomNumberAndName(const KvDbObjectId& id, QelRmCString& number,

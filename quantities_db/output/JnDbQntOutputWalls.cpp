@@ -2,6 +2,7 @@
 /// in each ply, one node per sub-area (the wall's own area, its parts and the
 /// objects cutting into it); curtain walls with one element per group.
 #include <cmath>
+#include <unordered_set>
 
 #include "OutputServices.h"
 #include "ZevaQuantitiesDb/JnDbQntOutputCalcManagerImp.h"
@@ -58,20 +59,29 @@ void writeCut(const CutCells& c, const QzQntSubAreaData& sub, int ply, QzAttrNod
 
 } // namespace
 
-void JnDbQntOutputCalcManagerImp::collectSubAreaIds(const QzArray<QzQntEntityData>& records,
+JnDbQntOutputCalcManagerImp::RecordIndex JnDbQntOutputCalcManagerImp::indexRecords(
+    const QzArray<QzQntEntityData>& records) {
+    RecordIndex index;
+    for (INT_PTR r = 0; r < records.GetSize(); ++r) {
+        const QzQuantitiesData* q = records[r].quantities();
+        if (q != nullptr && q->mainIds.GetSize() != 0) index.emplace(q->mainIds[0], r);
+    }
+    return index;
+}
+
+void JnDbQntOutputCalcManagerImp::collectSubAreaIds(const QzArray<QzQntEntityData>& records, const RecordIndex& index,
                                                     const QzArray<unsigned int>& wallIds, int subEntity,
                                                     QzArray<unsigned int>& ids) {
+    // Membership kept aside: a group of many walls lists many cutting objects.
+    std::unordered_set<unsigned int> listed(ids.begin(), ids.end());
     for (INT_PTR w = 1; w < wallIds.GetSize(); ++w) {
-        for (INT_PTR r = 0; r < records.GetSize(); ++r) {
-            const QzQuantitiesData* q = records[r].quantities();
-            if (q == nullptr || q->mainIds.GetSize() == 0 || q->mainIds[0] != wallIds[w]) continue;
-            const QzArray<QzQntSubAreaData>& subs = records[r].subAreaArray();
-            for (INT_PTR s = 1; s < subs.GetSize(); ++s) {
-                if (subs[s].subEntity() != subEntity || subs[s].quantities() == nullptr) continue;
-                for (unsigned int id : subs[s].quantities()->mainIds)
-                    if (!ids.contains(id)) ids.Add(id);
-            }
-            break;
+        const auto found = index.find(wallIds[w]);
+        if (found == index.end()) continue;
+        const QzArray<QzQntSubAreaData>& subs = records[found->second].subAreaArray();
+        for (INT_PTR s = 1; s < subs.GetSize(); ++s) {
+            if (subs[s].subEntity() != subEntity || subs[s].quantities() == nullptr) continue;
+            for (unsigned int id : subs[s].quantities()->mainIds)
+                if (listed.insert(id).second) ids.Add(id);
         }
     }
 }
@@ -82,6 +92,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
     qntout::setTypeKey(*node, L"_Walls");
     QzArray<QzQntEntityData> groups;
     (void)groupEqualSubAreaRecords(records, 1, groups);
+    const RecordIndex index = indexRecords(records);
     const CString t1023 = qntout::moduleText(1023), t1024 = qntout::moduleText(1024),
                   t1025 = qntout::moduleText(1025), t5075 = qntout::moduleText(5075),
                   t5077 = qntout::moduleText(5077);
@@ -120,10 +131,11 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                     bool keep = true;
                     const double N = q != nullptr ? static_cast<double>(q->mainIds.GetSize()) * n : 0.0;
                     CutCells c;
-                    if (q != nullptr) {
+                    // The cutting object's numbers and those of the like ones in the group's other walls.
+                    const auto completeIds = [&] {
                         c.ids.Copy(q->mainIds);
-                        collectSubAreaIds(records, M->mainIds, kind, c.ids);
-                    }
+                        collectSubAreaIds(records, index, M->mainIds, kind, c.ids);
+                    };
                     c.width = P.width * L;
                     if (k == 0 || type == 3) {
                         const auto* part = k == 0 ? nullptr : dynamic_cast<const QzQntWallData*>(q);
@@ -175,7 +187,10 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                             c.area = N * at(assembly->leftAreas, l) * A;
                             c.volume = N * at(assembly->volumes, l) * V;
                         }
-                        if (keep) writeCut(c, sub, ply, subNode);
+                        if (keep) {
+                            completeIds();
+                            writeCut(c, sub, ply, subNode);
+                        }
                     } else if (cut && kind == 8) {
                         const auto* slab = dynamic_cast<const QzQntSlabData*>(q);
                         const QzQntSlabPlyWallPlyData* wp =
@@ -187,6 +202,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                             c.height = (slab->plies.GetSize() != 0 ? slab->plies[0].thickness : 0.0) * L;
                             c.area = N * wp->area * A;
                             c.volume = N * wp->volume * V;
+                            completeIds();
                             writeCut(c, sub, ply, subNode);
                         }
                     } else if (cut && kind == 11) {
@@ -198,6 +214,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                             c.height = at(solid->plyHeights, l) * L;
                             c.area = N * at(solid->plyAreas, l) * A;
                             c.volume = N * at(solid->plyVolumes, l) * V;
+                            completeIds();
                             writeCut(c, sub, ply, subNode);
                         }
                     } else if (type == 4) {

@@ -10,6 +10,8 @@
 /// Services (tender export, refurbishment) are looked up at the start of every
 /// output call, never kept between calls: the module offering one may unload
 /// while this service object lives.
+#include <unordered_map>
+
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
@@ -112,10 +114,13 @@ protected:
     Korv::ErrorStatus outputWalls(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
     Korv::ErrorStatus outputCurtainWalls(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
                                          bool* wpWritten);
+    /// The position of the first record of each first quantity number.
+    using RecordIndex = std::unordered_map<unsigned int, INT_PTR>;
+    static RecordIndex indexRecords(const QzArray<QzQntEntityData>& records);
     /// For each wall identifier after the first, the identifiers of the like
     /// cutting objects (sub-areas of `subEntity`) of that wall, appended once.
-    static void collectSubAreaIds(const QzArray<QzQntEntityData>& records, const QzArray<unsigned int>& wallIds,
-                                  int subEntity, QzArray<unsigned int>& ids);
+    static void collectSubAreaIds(const QzArray<QzQntEntityData>& records, const RecordIndex& index,
+                                  const QzArray<unsigned int>& wallIds, int subEntity, QzArray<unsigned int>& ids);
 
     double mLengthFactor = 1.0, mAreaFactor = 1.0, mVolumeFactor = 1.0;
 

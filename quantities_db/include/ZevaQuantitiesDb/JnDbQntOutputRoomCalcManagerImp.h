@@ -4,6 +4,8 @@
 /// with a node per room group ("_RoomGroup", the rooms of no group last under an
 /// empty one), per room ("_Room", identified by the room) and per circumference
 /// part or furnishing object with its cells and cumulated price.
+#include <map>
+
 #include "ZevaQuantitiesDb/JnDbQntOutputCalcManagerImp.h"
 #include "qelbase/QelRmCString.h"
 
@@ -44,9 +46,17 @@ public:
 
 protected:
     Korv::ErrorStatus collectRoomGroups(const JnDbQntRoomCalculationData& data, int kind);
+    /// The room groups of the drawing by member: each group opened once per output
+    /// call; a room listed by several groups belongs to the first of them.
+    struct GroupOfMember {
+        QzDbObjectId group;
+        QelRmCString number, name;
+    };
+    using MemberIndex = std::map<QzDbObjectId, GroupOfMember>;
+    static MemberIndex indexRoomGroups(const QzArray<QzDbObjectId>& groupIds);
     /// 0 and the group values when a room group of the drawing lists the room, else 22.
-    Korv::ErrorStatus findRoomGroupOfRoom(const QzArray<QzDbObjectId>& groupIds, const QzDbObjectId& room,
-                                          QelRmCString& number, QelRmCString& name, QzDbObjectId& group) const;
+    static Korv::ErrorStatus findRoomGroupOfRoom(const MemberIndex& groups, const QzDbObjectId& room,
+                                                 QelRmCString& number, QelRmCString& name, QzDbObjectId& group);
     /// The room's number and name, the story in front where its style asks; 15 when it cannot be opened.
     Korv::ErrorStatus getRoomNumberAndName(const KvDbObjectId& room, QelRmCString& number, QelRmCString& name) const;
     static void addRoomToGroup(JnGroupData& group, const QzDbObjectId& room, const QelRmCString& number,
