@@ -216,14 +216,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputPropertySets(const QzQuanti
     const INT_PTR m = isPlyRecord(quantities) ? 2 : 1;
     const QzArray<QzPropSetData>& sets = quantities->propertySets;
     for (INT_PTR i = 0; i < sets.GetSize(); ++i) {
-        auto* setNode = new (std::nothrow) QzAttrNode;
+        QzAttrNode* setNode = qntout::newTextNode(L"_PropertySets", sets[i].name);
         if (setNode == nullptr) return qntout::kNoMemory;
-        try {
-            setNode->set(L"_PropertySets", _variant_t(sets[i].name.GetString()), QzDbObjectId());
-        } catch (const _com_error&) {
-            delete setNode;
-            return qntout::kNoMemory;
-        }
         QzArray<CString> names, values;
         names.Copy(sets[i].propNames);
         values.Copy(sets[i].propValues);
@@ -255,14 +249,9 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputPropertySets(const QzQuanti
             }
         }
         for (INT_PTR n = 0; n < names.GetSize() && n < values.GetSize(); ++n) {
-            auto* row = new (std::nothrow) QzAttrNode;
+            // Rows are nodes without children, as the plug-in reads them.
+            QzAttrNode* row = qntout::newTextNode(names[n], values[n]);
             if (row == nullptr) break;
-            try {
-                row->set(names[n], _variant_t(values[n].GetString()), QzDbObjectId());
-            } catch (const _com_error&) {
-                delete row;
-                break;
-            }
             setNode->addChild(row);
         }
         node->addChild(setNode);
