@@ -201,3 +201,57 @@ TEST_F(OutputTest, EqualCurtainWallsMultiplyTheirTotalsNotTheirSizes) {
     EXPECT_DOUBLE_EQ(real(at(e, L"_Circumference")), 42.8);
     EXPECT_FALSE(wp);
 }
+
+TEST_F(OutputTest, SlabsOnlyInThePliesTheyReachAndWallPartsUnscaled) {
+    QzQntEntityData w = wall(41, 51);
+    QzQntSlabData slab;
+    slab.mainIds.Add(61);
+    QzQntSlabPlyData slabPly;
+    slabPly.thickness = 200;
+    slab.plies.Add(slabPly);
+    QzQntSlabPlyWallPlyData reached;
+    reached.area = 5500 * 200;
+    reached.volume = reached.area * 175;
+    reached.width = 175;
+    reached.length = 5500;
+    slab.wallPlys.plies.Add(reached);
+    slab.wallPlys.plies.Add(QzQntSlabPlyWallPlyData());  // the second ply is not reached
+    QzQntSubAreaData slabCut;
+    slabCut.setName(L"Decke");
+    slabCut.setType(2);
+    slabCut.setSubEntity(8);
+    slabCut.setQuantities(&slab);
+    w.addSubArea(slabCut);
+    QzQntWallData part;
+    part.width = 0.1;
+    part.length = 1.5;
+    part.height = 2.5;
+    part.area = 3.75;
+    part.volume = 0.375;
+    QzQntSubAreaData partArea;
+    partArea.setName(L"Wandteil");
+    partArea.setType(3);
+    partArea.setPly(1);
+    partArea.setQuantities(&part);
+    w.addSubArea(partArea);
+    QzArray<QzQntEntityData> records;
+    records.Add(w);
+    QzAttrNode node;
+    const int walls = 1;
+    ASSERT_EQ(out->outputEntityQuantities(records, &walls, &node, nullptr), Korv::eOk);
+    const auto plies = all(at(at(&node, L"_Story"), L"_Style"), L"_Ply");
+    ASSERT_EQ(plies.size(), 2u);
+    const auto subs0 = all(plies[0], L"_SubArea");
+    ASSERT_EQ(subs0.size(), 3u) << "main area, door, slab";
+    EXPECT_EQ(str(subs0[2]), L"Decke");
+    EXPECT_EQ(str(at(subs0[2], L"_ID")), L"61");
+    EXPECT_DOUBLE_EQ(real(at(subs0[2], L"_Height")), 0.2);
+    EXPECT_NEAR(real(at(subs0[2], L"_Area")), 1.1, 1e-12);
+    const auto subs1 = all(plies[1], L"_SubArea");
+    ASSERT_EQ(subs1.size(), 3u) << "main area, door, wall part; the slab does not reach this ply";
+    EXPECT_EQ(str(subs1[2]), L"Wandteil");
+    EXPECT_EQ(keys(subs1[2]), L"_Operator _Width _Length _Height _VOBArea _Area _VOBVolume _Volume _InnerReveal "
+                              L"_OuterReveal");
+    EXPECT_DOUBLE_EQ(real(at(subs1[2], L"_Length")), 1.5) << "a wall part keeps its own values";
+    EXPECT_DOUBLE_EQ(real(at(subs1[2], L"_Area")), 3.75);
+}
