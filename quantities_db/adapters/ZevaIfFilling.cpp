@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "QzAdapterMeasure.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdb/KvDbDatabase.h"
@@ -160,6 +161,13 @@ Korv::ErrorStatus ZevaIfFilling::getWidth(KvDbObject* object, double& width) {
     const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
     if (o == nullptr) return Korv::eWrongClass;
     width = o->width();
+    QelGeProfile leg;
+    if (cornerProfile(object, leg) && !leg.isEmpty()) {
+        // A corner window measured in one of its walls: the extent of its leg there.
+        KvGePoint2d lo, hi;
+        leg.getExtents(lo, hi);
+        width = hi.x - lo.x;
+    }
     return Korv::eOk;
 }
 
@@ -236,6 +244,8 @@ Korv::ErrorStatus ZevaIfFilling::getProfile(KvDbObject* object, QelGeProfile& pr
     const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
     if (object == nullptr) return Korv::eBadInput;
     if (o == nullptr) return Korv::eWrongClass;
+    if (cornerProfile(object, profile)) return Korv::eOk;
+    profile.removeAllRings();
     KvDbObjectId id;
     (void)getProfileId(object, id);
     std::unique_ptr<QelOpenShape> shape(getShape(object));
@@ -271,4 +281,94 @@ Korv::ErrorStatus ZevaIfFilling::getWallDepth(const QelDbOpeningBase* opening, d
     depth = qzadapters::wallDepthOf(wall);
     wall->close();
     return Korv::eOk;
+}
+
+namespace {
+// The planes of a corner window measured in the owner wall (world coordinates): the owner
+// wall's face plane through the owner location and the plane halving the corner at the
+// joint, oriented so that a section keeps the owner wall's leg.
+struct CornerPlanes {
+    Volumod::Plane face, bisector;
+    KvGeVector3d faceNormal;
+};
+
+// Along the window's leg: the wall's end - start direction, reversed when flipped.
+KvGeVector3d legDirection(const QelDbWall* wall, bool flipped) {
+    const KvGeVector3d d = (wall->endPoint() - wall->startPoint()).normal();
+    return flipped ? -d : d;
+}
+
+bool cornerPlanes(const QelDbWindow* window, const KvDbObjectId& owner, const KvGePoint3d& ownerLocation,
+                  CornerPlanes& out) {
+    const QelCornerWindowRecord& r = window->cornerRecord();
+    QelDbWall *first = nullptr, *second = nullptr;
+    if (kvdbOpenObject(first, r.currentWallId, KvDb::kForRead) != Korv::eOk) return false;
+    if (kvdbOpenObject(second, r.connectedWallId, KvDb::kForRead) != Korv::eOk) {
+        first->close();
+        return false;
+    }
+    const KvGeVector3d d1 = legDirection(first, r.currentWallFlipped);
+    const KvGeVector3d d2 = legDirection(second, r.connectedWallFlipped);
+    first->close();
+    second->close();
+    const bool ownerIsFirst = r.currentWallId == owner;
+    const KvGeMatrix3d ecs = window->getEcs();
+    const KvGeVector3d up = (ecs * KvGeVector3d(0, 0, 1)).normal();
+    const KvGePoint3d C = ecs * r.jointPoint;
+    out.faceNormal = (ownerIsFirst ? d1 : d2).perpVector();
+    out.face = Volumod::Plane(Volumod::Point3d(ownerLocation.x, ownerLocation.y, ownerLocation.z),
+                              Volumod::Vector3d(out.faceNormal.x, out.faceNormal.y, out.faceNormal.z));
+    KvGeVector3d n = (ownerIsFirst ? d1 : -d1).perpVector();
+    n.rotateBy(d1.angleTo(d2, up) / 2.0, up);
+    // The window's start lies on the current wall's leg: keep its side there, the other
+    // side in the connected wall.
+    const KvGePoint3d start = ecs * KvGePoint3d(0, 0, 0);
+    const bool startBehind = n.dotProduct(start - C) < 0.0;  // behind: kept by a section
+    if (startBehind != ownerIsFirst) n = -n;
+    out.bisector = Volumod::Plane(Volumod::Point3d(C.x, C.y, C.z), Volumod::Vector3d(n.x, n.y, n.z));
+    return true;
+}
+} // namespace
+
+bool ZevaIfFilling::cornerProfile(const KvDbObject* object, QelGeProfile& profile) const {
+    profile.removeAllRings();
+    const QelDbWindow* window = QelDbWindow::cast(object);
+    if (window == nullptr || !window->isCornerWindow() || mOwnerId.isNull()) return false;
+    CornerPlanes planes;
+    if (!cornerPlanes(window, mOwnerId, mOwnerLocation, planes)) return false;
+    const QelCornerWindowRecord& r = window->cornerRecord();
+    // Deep enough across the current wall to reach the end of the connected wall's leg.
+    const double depth = 2.0 * (std::fabs(r.jointPoint.y) + r.connectedLegLength) + 1.0;
+    Volumod::Body body;
+    if (window->legBody(depth, body) != Korv::eOk) return true;
+    try {
+        body.transform(Volumod::Transf3d(window->getEcs()));
+        body.section(planes.face, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        body.section(planes.bisector, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    } catch (const Volumod::ErrorCode&) {
+        return true;  // a refused cut leaves no leg outline
+    }
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const Volumod::Vector3d n = f->plane().normal();
+        if (KvGeVector3d(n.x, n.y, n.z).isCodirectionalTo(planes.faceNormal))
+            QzDbBodyUtils::bodyFaceToProfile(f, mOwnerLocation, profile, true, false, nullptr);
+    }
+    return true;
+}
+
+void ZevaIfFilling::cutAtCorner(const QelDbOpeningBase* opening, const QelDbWall* wall, Volumod::Body& body) const {
+    const QelDbWindow* window = QelDbWindow::cast(opening);
+    if (window == nullptr || body.isNull() || !window->isCornerWindow() || mOwnerId.isNull()) return;
+    CornerPlanes planes;
+    if (!cornerPlanes(window, mOwnerId, mOwnerLocation, planes)) return;
+    const Volumod::Transf3d toWall(wall->getEcs().inverse());
+    Volumod::Point3d p = planes.bisector.point();
+    Volumod::Vector3d n = planes.bisector.normal();
+    p = toWall * p;
+    n = toWall * n;
+    try {
+        body.section(Volumod::Plane(p, n), Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    } catch (const Volumod::ErrorCode&) {
+        // a refused cut keeps the whole body
+    }
 }
