@@ -284,22 +284,29 @@ Korv::ErrorStatus ZevaIfFilling::getWallDepth(const QelDbOpeningBase* opening, d
 }
 
 namespace {
-// The planes of a corner window measured in the owner wall (world coordinates): the owner
-// wall's face plane through the owner location and the plane halving the corner at the
-// joint, oriented so that a section keeps the owner wall's leg.
-struct CornerPlanes {
+// A corner window measured in its owner wall, in world coordinates: the joint point, the
+// owner wall's face plane through the owner location, the plane halving the corner
+// (oriented so that a section keeps the owner wall's leg), and the leg's direction and
+// length from the joint.
+struct Corner {
+    KvGePoint3d joint;
+    KvGeVector3d up, faceNormal, leg, d1, d2;
+    double legLength = 0.0;
+    bool ownerIsFirst = true;
     Volumod::Plane face, bisector;
-    KvGeVector3d faceNormal;
 };
 
-// Along the window's leg: the wall's end - start direction, reversed when flipped.
+// Along the window's leg from the joint: the wall's end - start direction, reversed when flipped.
 KvGeVector3d legDirection(const QelDbWall* wall, bool flipped) {
     const KvGeVector3d d = (wall->endPoint() - wall->startPoint()).normal();
     return flipped ? -d : d;
 }
 
-bool cornerPlanes(const QelDbWindow* window, const KvDbObjectId& owner, const KvGePoint3d& ownerLocation,
-                  CornerPlanes& out) {
+Volumod::Plane planeOf(const KvGePoint3d& p, const KvGeVector3d& n) {
+    return Volumod::Plane(Volumod::Point3d(p.x, p.y, p.z), Volumod::Vector3d(n.x, n.y, n.z));
+}
+
+bool cornerOf(const QelDbWindow* window, const KvDbObjectId& owner, const KvGePoint3d& ownerLocation, Corner& out) {
     const QelCornerWindowRecord& r = window->cornerRecord();
     QelDbWall *first = nullptr, *second = nullptr;
     if (kvdbOpenObject(first, r.currentWallId, KvDb::kForRead) != Korv::eOk) return false;
@@ -307,25 +314,22 @@ bool cornerPlanes(const QelDbWindow* window, const KvDbObjectId& owner, const Kv
         first->close();
         return false;
     }
-    const KvGeVector3d d1 = legDirection(first, r.currentWallFlipped);
-    const KvGeVector3d d2 = legDirection(second, r.connectedWallFlipped);
+    out.d1 = legDirection(first, r.currentWallFlipped);
+    out.d2 = legDirection(second, r.connectedWallFlipped);
     first->close();
     second->close();
-    const bool ownerIsFirst = r.currentWallId == owner;
+    out.ownerIsFirst = r.currentWallId == owner;
     const KvGeMatrix3d ecs = window->getEcs();
-    const KvGeVector3d up = (ecs * KvGeVector3d(0, 0, 1)).normal();
-    const KvGePoint3d C = ecs * r.jointPoint;
-    out.faceNormal = (ownerIsFirst ? d1 : d2).perpVector();
-    out.face = Volumod::Plane(Volumod::Point3d(ownerLocation.x, ownerLocation.y, ownerLocation.z),
-                              Volumod::Vector3d(out.faceNormal.x, out.faceNormal.y, out.faceNormal.z));
-    KvGeVector3d n = (ownerIsFirst ? d1 : -d1).perpVector();
-    n.rotateBy(d1.angleTo(d2, up) / 2.0, up);
-    // The window's start lies on the current wall's leg: keep its side there, the other
-    // side in the connected wall.
-    const KvGePoint3d start = ecs * KvGePoint3d(0, 0, 0);
-    const bool startBehind = n.dotProduct(start - C) < 0.0;  // behind: kept by a section
-    if (startBehind != ownerIsFirst) n = -n;
-    out.bisector = Volumod::Plane(Volumod::Point3d(C.x, C.y, C.z), Volumod::Vector3d(n.x, n.y, n.z));
+    out.up = (ecs * KvGeVector3d(0, 0, 1)).normal();
+    out.joint = ecs * r.jointPoint;
+    out.leg = out.ownerIsFirst ? out.d1 : out.d2;
+    out.legLength = out.ownerIsFirst ? r.currentLegLength : r.connectedLegLength;
+    out.faceNormal = out.leg.perpVector();
+    out.face = planeOf(ownerLocation, out.faceNormal);
+    KvGeVector3d n = (out.ownerIsFirst ? out.d1 : -out.d1).perpVector();
+    n.rotateBy(out.d1.angleTo(out.d2, out.up) / 2.0, out.up);
+    if (n.dotProduct(out.leg) > 0.0) n = -n;  // a section keeps the side against the normal
+    out.bisector = planeOf(out.joint, n);
     return true;
 }
 } // namespace
@@ -334,23 +338,27 @@ bool ZevaIfFilling::cornerProfile(const KvDbObject* object, QelGeProfile& profil
     profile.removeAllRings();
     const QelDbWindow* window = QelDbWindow::cast(object);
     if (window == nullptr || !window->isCornerWindow() || mOwnerId.isNull()) return false;
-    CornerPlanes planes;
-    if (!cornerPlanes(window, mOwnerId, mOwnerLocation, planes)) return false;
-    const QelCornerWindowRecord& r = window->cornerRecord();
-    // Deep enough across the current wall to reach the end of the connected wall's leg.
-    const double depth = 2.0 * (std::fabs(r.jointPoint.y) + r.connectedLegLength) + 1.0;
-    Volumod::Body body;
-    if (window->legBody(depth, body) != Korv::eOk) return true;
+    Corner c;
+    if (!cornerOf(window, mOwnerId, mOwnerLocation, c)) return false;
+    // The leg: from the joint along the owner wall for its length (and as far back, to be
+    // cut at the corner), deep across the wall, the window's height up from its base.
+    const double depth = 2.0 * (c.legLength + window->width()) + 1.0;
+    const KvGeVector3d across = c.up.crossProduct(c.leg);
+    const KvGeMatrix3d toWorld =
+        KvGeMatrix3d::alignCoordSys(KvGePoint3d::kOrigin, KvGeVector3d::kXAxis, KvGeVector3d::kYAxis,
+                                    KvGeVector3d::kZAxis, c.joint, c.leg, across, c.up);
+    Volumod::Body body = Volumod::Body::box(Volumod::Point3d(-depth, -depth / 2.0, 0.0),
+                                            Volumod::Vector3d(depth + c.legLength, depth, window->height()));
     try {
-        body.transform(Volumod::Transf3d(window->getEcs()));
-        body.section(planes.face, Volumod::keepInputBodiesWhenBooleanOperationsFail());
-        body.section(planes.bisector, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        body.transform(Volumod::Transf3d(toWorld));
+        body.section(c.face, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        body.section(c.bisector, Volumod::keepInputBodiesWhenBooleanOperationsFail());
     } catch (const Volumod::ErrorCode&) {
         return true;  // a refused cut leaves no leg outline
     }
     for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
         const Volumod::Vector3d n = f->plane().normal();
-        if (KvGeVector3d(n.x, n.y, n.z).isCodirectionalTo(planes.faceNormal))
+        if (KvGeVector3d(n.x, n.y, n.z).isCodirectionalTo(c.faceNormal))
             QzDbBodyUtils::bodyFaceToProfile(f, mOwnerLocation, profile, true, false, nullptr);
     }
     return true;
@@ -359,16 +367,20 @@ bool ZevaIfFilling::cornerProfile(const KvDbObject* object, QelGeProfile& profil
 void ZevaIfFilling::cutAtCorner(const QelDbOpeningBase* opening, const QelDbWall* wall, Volumod::Body& body) const {
     const QelDbWindow* window = QelDbWindow::cast(opening);
     if (window == nullptr || body.isNull() || !window->isCornerWindow() || mOwnerId.isNull()) return;
-    CornerPlanes planes;
-    if (!cornerPlanes(window, mOwnerId, mOwnerLocation, planes)) return;
-    const Volumod::Transf3d toWall(wall->getEcs().inverse());
-    Volumod::Point3d p = planes.bisector.point();
-    Volumod::Vector3d n = planes.bisector.normal();
-    p = toWall * p;
-    n = toWall * n;
+    Corner c;
+    if (!cornerOf(window, mOwnerId, mOwnerLocation, c)) return;
+    const KvGeMatrix3d toWorld = wall->getEcs();
+    const Volumod::Body kept(body);
     try {
-        body.section(Volumod::Plane(p, n), Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        body.transform(Volumod::Transf3d(toWorld));
+        // Measured in the connected wall, the window's body turns round the corner into it.
+        if (!c.ownerIsFirst)
+            body.rotate(Volumod::Line3d(Volumod::Point3d(c.joint.x, c.joint.y, c.joint.z),
+                                        Volumod::Vector3d(c.up.x, c.up.y, c.up.z)),
+                        c.d1.angleTo(c.d2, c.up));
+        body.section(c.bisector, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        body.transform(Volumod::Transf3d(toWorld.inverse()));
     } catch (const Volumod::ErrorCode&) {
-        // a refused cut keeps the whole body
+        body = kept;  // a refused cut keeps the whole body
     }
 }
