@@ -13,8 +13,11 @@
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "../src/ZevaQntSupportFiles.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
 #include "kvge/KvGeMatrix3d.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -200,6 +203,20 @@ Korv::ErrorStatus ZevaIfFreeform::getStyleNameUnformated(KvDbObject* object, Qel
     return Korv::eOk;
 }
 
+namespace {
+// The text of a roof kind as the roof adapter reports it.
+unsigned roofShapeText(short shape) {
+    switch (shape) {
+    case 0: return 8196;
+    case 1: return 8153;
+    case 2: return 8156;
+    case 3: return 8152;
+    case 4: return 8154;
+    default: return 8192;
+    }
+}
+} // namespace
+
 Korv::ErrorStatus ZevaIfFreeform::getStyleName(KvDbObject* object, QelRmCString& name) {
     name = L"";
     if (object == nullptr) return Korv::eBadInput;
@@ -218,19 +235,33 @@ Korv::ErrorStatus ZevaIfFreeform::getStyleName(KvDbObject* object, QelRmCString&
     KvDbObject* host = nullptr;
     if (origin.isNull() || kvdbOpenObject(host, origin, KvDb::kForRead) != Korv::eOk) return Korv::eOk;
     const QelDbGeo* geo = QelDbGeo::cast(host);
-    KvRxClass* styleClass = QelDbWall::cast(host) != nullptr   ? QelDbWallStyle::desc()
-                            : QelDbSlab::cast(host) != nullptr ? QelDbSlabStyle::desc()
-                                                               : nullptr;
+    const QelDbWall* wall = QelDbWall::cast(host);
+    const QelDbSlab* slab = QelDbSlab::cast(host);
+    const QelDbRoofSlab* roofSlab = QelDbRoofSlab::cast(host);
+    KvRxClass* styleClass = wall != nullptr       ? QelDbWallStyle::desc()
+                            : slab != nullptr     ? QelDbSlabStyle::desc()
+                            : roofSlab != nullptr ? QelDbRoofSlabStyle::desc()
+                                                  : nullptr;
     if (QelDbMassElem::cast(host) != nullptr) {
         (void)getStyleNameUnformated(host, name);
+    } else if (QelDbRoof::cast(host) != nullptr) {
+        // A roof: its kind's text after the roof text.
+        short shape = -1;
+        (void)ZevaIfRoof::instance()->getShape(host, shape);
+        name = (qnt::moduleText(8058) + L"_" + qnt::moduleText(roofShapeText(shape))).c_str();
     } else if (geo != nullptr && styleClass != nullptr) {
         (void)qzadapters::styleNameOf(geo->database(), styleClass, geo->styleId(), name);
         if (!componentText.IsEmpty()) {
             name += L" (" + componentText + L")";
-        } else if (component != -1) {
-            const QelDbWall* wall = QelDbWall::cast(host);
-            if (wall != nullptr && component >= 0 && component < static_cast<int>(wall->components().size()))
-                name += CString(L" (") + wall->components()[static_cast<size_t>(component)].name.c_str() + L")";
+        } else if (component >= 0) {
+            std::wstring part;
+            if (wall != nullptr && component < static_cast<int>(wall->components().size()))
+                part = wall->components()[static_cast<size_t>(component)].name;
+            else if (slab != nullptr && component < static_cast<int>(slab->slabComponents().size()))
+                part = slab->slabComponents()[static_cast<size_t>(component)].name;
+            else if (roofSlab != nullptr && component < static_cast<int>(roofSlab->slabComponents().size()))
+                part = roofSlab->slabComponents()[static_cast<size_t>(component)].name;
+            if (!part.empty()) name += CString(L" (") + part.c_str() + L")";
         }
     }
     host->close();

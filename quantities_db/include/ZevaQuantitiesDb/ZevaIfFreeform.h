@@ -20,8 +20,11 @@ class QzDbObjectId;
 class QzQuantitiesData;
 class ZevaIfDormex;
 class ZevaIfRefurbish;
+class KvGeMatrix3d;
+class QelGeProfile;
 namespace Volumod {
 class Face;
+class Plane;
 }
 
 namespace QelMassElem {
@@ -63,6 +66,19 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getDescription(KvDbObject* object, QelRmCString& text);
     /// A mass group's number of elements (0 first): 3 null, 46 not a group.
     [[nodiscard]] virtual Korv::ErrorStatus getElementsCount(KvDbObject* object, int& count);
+    /// Whether the current composite roof counts as a gable roof: its horizontal section
+    /// 1.0 above its base is taken, and the end points of the section's segments whose
+    /// middle, 0.005 m higher, still lies inside the roof form a ring; gable when that ring
+    /// is no polygon. 46 not a mass element, 3 not a composite roof (strict test) or a
+    /// refused section, 153 no body.
+    [[nodiscard]] virtual Korv::ErrorStatus isGableRoof(bool& gable);
+    /// The area of the current composite roof's top faces above the room outline (at the
+    /// room's base elevation), after the cutting planes and the dormer and roof-window cuts,
+    /// with the roof moved by m (its reference's transformation). 0 first; 15 no object, 34
+    /// not a composite roof (strict test); without the roof service 0 with status 0.
+    [[nodiscard]] virtual Korv::ErrorStatus calcCompositeRoofRoomArea(const QelGeProfile& outline, double elevation,
+                                                                      const QzArray<Volumod::Plane>& planes,
+                                                                      double& area, const KvGeMatrix3d& m);
     /// Break-through sizes (0 first): 3 null or not a break-through, 2 without the
     /// refurbishment service (area, height, thickness). Height and thickness are the
     /// element's height and depth in a wall, its depth and height elsewhere.
