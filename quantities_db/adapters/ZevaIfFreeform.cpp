@@ -16,7 +16,11 @@
 #include "../src/ZevaQntSupportFiles.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfRoof.h"
+#include "kvge/KvGeCircArc3d.h"
+#include "kvge/KvGeLine3d.h"
 #include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGeTol.h"
+#include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
@@ -421,8 +425,43 @@ Korv::ErrorStatus ZevaIfFreeform::getBreakThroughQuantities(const unsigned long 
     rec->material = text;
     if (flags1 & 0x2000) (void)getBreakThroughArea(element, rec->area);
     if (flags1 & 0x40) (void)getBreakThroughVolume(element, rec->volume);
-    if (flags1 & 0x200000) (void)getBreakThroughThickness(element, rec->thickness);
-    if (flags1 & 0x80) (void)getBreakThroughWidth(element, rec->width);
+    // A break-through in a curved wall: its width along the arc and its depth across it.
+    KvDbObjectId origin;
+    (void)refurbish()->getBreakThroughData(element, &origin, 0, nullptr, nullptr, nullptr);
+    QelDbWall* wall = nullptr;
+    bool curved = false;
+    KvGePoint3d centre;
+    KvGeVector3d direction;
+    int facets = qelarch::kArcChordsPerTurn;
+    const KvGeTol tol(1e-6, 1e-6);
+    if (!origin.isNull() && kvdbOpenObject(wall, origin, KvDb::kForRead) == Korv::eOk) {
+        if (wall->baselineKind() == 2) {
+            std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
+            if (arc != nullptr) {
+                centre = arc->center();
+                direction = (arc->endPoint() - arc->startPoint()).normal().perpVector();
+                const KvGePoint3d chordMiddle = arc->startPoint() + (arc->endPoint() - arc->startPoint()) / 2.0;
+                int count = 0;
+                KvGePoint3d p1, p2;
+                if (arc->intersectWith(KvGeLine3d(chordMiddle, direction), count, p1, p2, tol) && count > 0)
+                    direction = -direction;
+                curved = true;
+            }
+        }
+        wall->close();
+    }
+    if (curved) {
+        Volumod::Body body;
+        if (element->bodyLocal(body) == Korv::eOk && !body.isNull()) {
+            body.transform(Volumod::Transf3d(element->getEcs()));
+            (void)getBreakThroughArcParams(&body, centre, direction, facets, tol, rec->width, rec->thickness, false);
+        }
+        if (!(flags1 & 0x200000)) rec->thickness = 0.0;
+        if (!(flags1 & 0x80)) rec->width = 0.0;
+    } else {
+        if (flags1 & 0x200000) (void)getBreakThroughThickness(element, rec->thickness);
+        if (flags1 & 0x80) (void)getBreakThroughWidth(element, rec->width);
+    }
     if (flags1 & 0x100) (void)getBreakThroughHeight(element, rec->height);
     if (flags1 & 0x1000) rec->rise = element->rise();
     return Korv::eOk;

@@ -348,3 +348,51 @@ TEST_F(FreeformTest, CompositeRoofAreaAboveARoomAndTheGableTest) {
     measure(tall, [&](QzQuantitiesData*&) { EXPECT_EQ(adapter->isGableRoof(gable), Korv::eOk); });
     EXPECT_TRUE(gable);
 }
+
+TEST_F(FreeformTest, BreakThroughInACurvedWallMeasuresAlongTheArc) {
+    // A quarter-circle wall about the origin, radius 4.15, 0.3 thick; the hole through it
+    // spans 20 degrees between the radii 4.0 and 4.3.
+    auto* w = new QelDbWall;
+    ASSERT_EQ(w->set(KvGePoint3d(4.15, 0, 0), KvGePoint3d(0, 4.15, 0), 0.30, 2.75, std::tan(M_PI / 8.0)), Korv::eOk);
+    const KvDbObjectId wallId = add(w);
+    const double a = 20.0 * M_PI / 180.0;
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    pts.append(KvGePoint2d(4.0, 0));
+    bulges.append(0.0);
+    pts.append(KvGePoint2d(4.3, 0));
+    bulges.append(std::tan(a / 4.0));
+    pts.append(KvGePoint2d(4.3 * std::cos(a), 4.3 * std::sin(a)));
+    bulges.append(0.0);
+    pts.append(KvGePoint2d(4.0 * std::cos(a), 4.0 * std::sin(a)));
+    bulges.append(-std::tan(a / 4.0));
+    QelGeProfile sector;
+    ASSERT_EQ(sector.appendRing(new QelGeRing(pts, bulges)), Korv::eOk);
+    auto* e = new QelDbMassElem;
+    ASSERT_EQ(e->setExtrusion(sector, 1.2), Korv::eOk);
+    const KvDbObjectId hole = add(e);
+
+    testkit::RefurbishDouble refurbish;
+    testkit::AttachedService<ZevaIfRefurbish> withRefurbish(L"ZevaDbVarsRenovation", &refurbish);
+    refurbish.breakThroughs = {hole};
+    refurbish.breakThroughData[hole] = {wallId, 0, L"", 0.0};
+    struct Case {
+        unsigned long long word;
+        bool width, thickness;
+    } cases[] = {{0x80 | 0x200000, true, true}, {0x200000, false, true}, {0x80, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        auto rec = measure(hole, [&](QzQuantitiesData*& out) {
+            EXPECT_EQ(adapter->getBreakThroughQuantities(c.word, 0, out), Korv::eOk);
+        });
+        auto* r = dynamic_cast<QzQntBreakThroughData*>(rec.get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_NEAR(r->thickness, c.thickness ? 0.3 : 0.0, 1e-9) << "the radial depth, not the element's";
+        // The outer faces' length: the outer arc as the body's chords (longer than the inner).
+        if (c.width) {
+            EXPECT_NEAR(r->width, 4.3 * a, 0.01);
+        } else {
+            EXPECT_EQ(r->width, 0.0);
+        }
+    }
+}

@@ -10,6 +10,7 @@
 #include "ZevaQuantitiesDb/ZevaIfAdapterFrame.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint3d.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelbase/QelRmCString.h"
 
@@ -21,6 +22,9 @@ class QzQuantitiesData;
 class ZevaIfDormex;
 class ZevaIfRefurbish;
 class KvGeMatrix3d;
+class KvGePlane;
+class KvGeTol;
+class KvGeVector3d;
 class QelGeProfile;
 namespace Volumod {
 class Face;
@@ -107,6 +111,20 @@ public:
                                                               const unsigned long long& flags1,
                                                               const unsigned long long& flags2,
                                                               QzQuantitiesData*& record, bool drawFaces);
+    /// The width and thickness of a break-through body (world coordinates) in a curved wall
+    /// about `centre`: thickness the spread of its vertices' radii; width the longer of the
+    /// length along its hull's outward faces and the length along the inner arc of the
+    /// cylinder of its smallest radius cut by its chord face. Modeler refusals keep what
+    /// was found; always 0.
+    [[nodiscard]] virtual Korv::ErrorStatus getBreakThroughArcParams(Volumod::Body* body, const KvGePoint3d& centre,
+                                                                     const KvGeVector3d& direction, const int& facets,
+                                                                     const KvGeTol& tol, double& width,
+                                                                     double& thickness, bool drawEdges);
+    /// The summed length of the faces' edges that lie at the lowest level of all their
+    /// edges (0 for none). Edges are not drawn in this system.
+    virtual void getLength(const KvArray<Volumod::Face*>& faces, double& length, bool drawEdges);
+    /// The plane of the face through the middle of its extent: 3 for a null face.
+    [[nodiscard]] virtual Korv::ErrorStatus getPlane(const Volumod::Face* face, KvGePlane& plane);
     /// The name of a mass element's style (emptied first): 15 null, 46 another class.
     [[nodiscard]] virtual Korv::ErrorStatus getStyleNameUnformated(KvDbObject* object, QelRmCString& name);
     /// The formatted style name: a break-through's names the style of what it passes
