@@ -8,9 +8,11 @@ target_sources(ZevaQuantitiesDb PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntBpCalculations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../src/JnDbQuantityIdCounters.cpp)
 # Wall quantities, entity quantities and carry-over (one line per file group).
-target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntWallStubs.cpp)
-target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntEntityStubs.cpp)
-target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntCarryOverStubs.cpp)
+target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntWall.cpp ${CMAKE_CURRENT_LIST_DIR}/JnDbQntWallSides.cpp)
+target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntEntityQuantities.cpp)
+target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntCarryOver.cpp)
+target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/EntityQuantitiesTests.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/../tests/CarryOverTests.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/CalculationManagerTests.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/BpCalculationStoreTests.cpp)
 # The take-off run on the sample house scene.

@@ -144,19 +144,9 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus reservedB(void* first, void* second);
     [[nodiscard]] Korv::ErrorStatus reservedOperation2() override { return reservedB(nullptr, nullptr); }
 
-    // ---- output (filled by the output managers) ------------------------------------------
-
-    /// Appends the property sets of one record under `node` (506 for a null record).
-    [[nodiscard]] virtual Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities,
-                                                               QzAttrNode* node) = 0;
-    /// Writes the room-side objects of one kind of a room calculation under `node`.
-    [[nodiscard]] virtual Korv::ErrorStatus outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
-                                                             QzAttrNode* node) = 0;
-    /// Writes the records of one building-part code under `node`; `wpWritten` tells
-    /// whether a work-position value was written.
-    [[nodiscard]] virtual Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
-                                                                   const int* typeCode, QzAttrNode* node,
-                                                                   bool* wpWritten) = 0;
+    // ---- output --------------------------------------------------------------------------
+    // outputPropertySets, outputRoomObject and outputEntityQuantities are the
+    // interface's; the output managers, deeper in the chain, fill them.
 
     // ---- collection and type dispatch ----------------------------------------------------
 
