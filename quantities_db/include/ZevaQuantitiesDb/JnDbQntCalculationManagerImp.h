@@ -57,6 +57,11 @@ public:
     /// Selected refurbishment classifications (0 to 3).
     using Classifications = QzArray<uint16_t>;
 
+    /// A calculator's host class is not registered (409).
+    static constexpr Korv::ErrorStatus kHostClassMissing = Korv::eAccessDenied;
+    /// A room-side member has no measurable contact (20033).
+    static constexpr Korv::ErrorStatus kNoContact = Korv::eInternalFailure;
+
     static constexpr int kTypeCount = 22;
     /// Word-1 bit of the wall type that asks for the wall-thickness rule.
     static constexpr unsigned int kThicknessRuleBit = 0x400;
