@@ -253,6 +253,12 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::runTakeOff(const RangeWords& wor
         EntityList& list;
         ~CloseAll() { manager.closeEntities(list); }
     } closeAll{*this, opened};
+    // The drawing's story labels serve every record of this run.
+    runStoryLabels = std::make_shared<const zq::takeoff::StoryLabels>();
+    struct ForgetStories {
+        std::shared_ptr<const zq::takeoff::StoryLabels>& labels;
+        ~ForgetStories() { labels.reset(); }
+    } forgetStories{runStoryLabels};
     EntityList entities;
     (void)openEntities(candidates, entities);
     opened.Append(entities);
@@ -491,6 +497,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::fillCommonFields(KvDbEntity* ent
 
 CString JnDbQntCalculationManagerImp::storyTextOf(const QzDbObjectId& id) const {
     std::wstring label;
-    if (!zq::takeoff::StoryLabels().labelOf(id, label)) label = qnt::moduleText(5039);
+    const bool known = runStoryLabels != nullptr ? runStoryLabels->labelOf(id, label)
+                                                 : zq::takeoff::StoryLabels().labelOf(id, label);
+    if (!known) label = qnt::moduleText(5039);
     return CString(label.c_str());
 }

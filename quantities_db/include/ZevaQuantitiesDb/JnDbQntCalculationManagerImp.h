@@ -10,6 +10,7 @@
 /// managers from that; the most derived class installs itself as the service
 /// object (JnDbQntCalculationManager::installChainFactory).
 #include <map>
+#include <memory>
 #include <set>
 
 #include "ZevaBaseDb/QzArray.h"
@@ -22,6 +23,9 @@
 #include "mfcx/CString.h"
 #include "qelprofile/QelGeProfile.h"
 
+namespace zq::takeoff {
+class StoryLabels;
+}
 class JnDbDtlCompManager;
 class JnDbQntBpCalculationData;
 class KvDbEntity;
@@ -421,6 +425,8 @@ protected:
     RelationMap roofMassElements;
     QzArray<QzDbObjectId> labelledIds;
     std::set<QzDbObjectId> labelledSet;  // the same ids, for look-ups
+    // The story labels of the drawing, taken once per run.
+    std::shared_ptr<const zq::takeoff::StoryLabels> runStoryLabels;
     // Refurbishment decoration of numbered descriptions, per state 1, 0 and 2.
     bool refurbishPrefixFirst[3] = {false, false, false};
     CString refurbishPrefix[3];
