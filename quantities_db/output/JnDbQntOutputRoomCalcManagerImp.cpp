@@ -310,12 +310,3 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFurnishingObjects(const
     });
     return Korv::eOk;
 }
-
-namespace {
-// The room output manager is the deepest class of the calculation chain: the service object.
-[[maybe_unused]] const bool gInstalled = [] {
-    JnDbQntCalculationManager::installChainFactory(
-        3, [] { return std::unique_ptr<JnDbQntCalculationManager>(new JnDbQntOutputRoomCalcManagerImp); });
-    return true;
-}();
-} // namespace

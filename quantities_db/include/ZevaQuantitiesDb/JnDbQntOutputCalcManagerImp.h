@@ -13,7 +13,7 @@
 #include <unordered_map>
 
 #include "ZevaBaseDb/QzArray.h"
-#include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvbase/ErrorStatus.h"
@@ -23,8 +23,8 @@ class ZevaIfGaebExport;
 class ZevaIfRefurbish;
 
 /// The class the output managers build on. The room calculation manager is the
-/// base once it exists; until then the building-part calculation manager stands in.
-using JnDbQntOutputCalcBase = JnDbQntCalculationManagerImp;
+/// base once it exists; until then the service interface stands in.
+using JnDbQntOutputCalcBase = JnDbQntCalculationManager;
 
 /// Results of the output operations.
 namespace qntout {
