@@ -13,3 +13,7 @@ target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntCarryOv
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/EntityQuantitiesTests.cpp
                ${CMAKE_CURRENT_LIST_DIR}/../tests/CarryOverTests.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/CalculationManagerTests.cpp)
+# The wall calculator's tests build their drawings from the sample scenes.
+target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/WallTakeOffTests.cpp)
+target_link_libraries(ZevaQuantitiesDbTests PRIVATE kvsample)
+target_compile_definitions(ZevaQuantitiesDbTests PRIVATE KV_SAMPLE_SCENES="${PROJECT_SOURCE_DIR}/samples/scenes")

@@ -1,0 +1,142 @@
+// The wall calculator on drawings built from scenes: the take-off house (middle mode,
+// VOB limits, merged windows), the wall-thickness rule, contour mode and the side and
+// open-end tests.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "../calc/JnDbQntCalculationChain.h"
+#include "QntTestUtil.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvmksample/SampleScene.h"
+#include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeProfile.h"
+
+namespace {
+
+std::string readScene(const char* name) {
+    std::ifstream in(std::string(KV_SAMPLE_SCENES) + "/" + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct WallTakeOffTest : QntTest {
+    JnDbQntBpCalculationManager manager;
+    JnDbQntCalculationManagerImp::EntityList entities, opened;
+    QzArray<QzDbObjectId> ids;
+    QzArray<QzQntEntityData> records;
+
+    void build(const std::string& scene) {
+        kvsample::SceneResult result;
+        ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+    }
+    // Every object of model space but those anchored in walls, open for read, as the run
+    // hands them to the wall calculator.
+    void openAll() {
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray all = ms->entityIds();
+        ms->close();
+        for (int i = 0; i < all.length(); ++i) {
+            KvDbEntity* e = nullptr;
+            ASSERT_EQ(kvdbOpenObject(e, all[i], KvDb::kForRead), Korv::eOk);
+            if (QelDbOpeningBase::cast(e) != nullptr) {
+                e->close();
+                continue;
+            }
+            entities.Add(e);
+            opened.Add(e);
+            ids.Add(QzDbObjectId(all[i], KvDbHandle(), QzArray<KvDbHandle>()));
+        }
+    }
+    // The calculator over the drawing with all bits of the wall words set but `clear`.
+    Korv::ErrorStatus calculate(unsigned int clear = JnDbQntCalculationManagerImp::kThicknessRuleBit) {
+        EXPECT_EQ(manager.bindAdapters(), Korv::eOk);
+        EXPECT_EQ(manager.readSettings(), Korv::eOk);
+        openAll();
+        JnDbQntCalculationManagerImp::RangeWords w1, w2;
+        for (int t = 0; t < JnDbQntCalculationManagerImp::kTypeCount; ++t) {
+            w1.Add(t == 0 ? ~clear : ~0u);
+            w2.Add(t == 0 ? ~clear : ~0u);
+        }
+        JnDbQntCalculationManagerImp::Classifications all;
+        for (uint16_t c = 0; c < 4; ++c) all.Add(c);
+        const Korv::ErrorStatus es = manager.calculateWallQuantities(entities, ids, w1, w2, records, false, all);
+        for (INT_PTR r = 0; r < records.GetSize(); ++r) (void)manager.calculateEntityQuantities(records[r]);
+        return es;
+    }
+    void TearDown() override {
+        for (INT_PTR i = 0; i < opened.GetSize(); ++i) opened[i]->close();
+        QntTest::TearDown();
+    }
+    const QzQntWallData& net(INT_PTR r) const { return *dynamic_cast<const QzQntWallData*>(records[r].quantities()); }
+};
+
+} // namespace
+
+TEST_F(WallTakeOffTest, TheTakeOffHouseInMiddleMode) {
+    build(readScene("house-takeoff.scene"));
+    ASSERT_EQ(calculate(), Korv::eOk);
+    // The four walls, nothing else taken; the other objects stay in the lists.
+    ASSERT_EQ(records.GetSize(), 4);
+    EXPECT_EQ(entities.GetSize(), ids.GetSize());
+    struct Expected {
+        double area, volume;
+        int deductions;
+    } expected[] = {{25.00, 7.50, 1}, {17.20, 5.16, 1}, {25.00, 6.966345, 1}, {14.88, 4.464, 1}};
+    double totalArea = 0, totalVolume = 0;
+    for (INT_PTR r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        const QzQntEntityData& e = records[r];
+        EXPECT_EQ(e.type(), 1);
+        EXPECT_EQ(e.description(), CString(L"Wand"));
+        EXPECT_NEAR(net(r).area, expected[r].area, 1e-6);
+        EXPECT_NEAR(net(r).volume, expected[r].volume, 1e-6);
+        ASSERT_EQ(e.subAreaArray().GetSize(), 1 + expected[r].deductions);
+        EXPECT_EQ(e.subAreaArray()[0].subEntity(), 5);
+        totalArea += net(r).area;
+        totalVolume += net(r).volume;
+    }
+    EXPECT_NEAR(totalArea, 82.08, 1e-6);
+    EXPECT_NEAR(totalVolume, 24.090345, 1e-6);
+    // South: the opening is under both limits; north: the door keeps its area, not its volume.
+    const QzQntSubAreaData& opening = records[0].subAreaArray()[1];
+    EXPECT_EQ(opening.subEntity(), 2);
+    EXPECT_FALSE(opening.vobArea(0));
+    EXPECT_FALSE(opening.vobVolume(0));
+    const QzQntSubAreaData& door = records[2].subAreaArray()[1];
+    EXPECT_EQ(door.subEntity(), 1);
+    EXPECT_FALSE(door.vobArea(0));
+    EXPECT_TRUE(door.vobVolume(0));
+    // West: the two equal windows are one sub-area.
+    const QzQntSubAreaData& windows = records[3].subAreaArray()[1];
+    EXPECT_EQ(windows.subEntity(), 3);
+    EXPECT_TRUE(windows.vobArea(0));
+    EXPECT_TRUE(windows.vobVolume(0));
+    EXPECT_EQ(windows.quantities()->story, CString(L"(kein Geschoss)"));
+}
+
+TEST_F(WallTakeOffTest, ThicknessRuleKeepsTheAreaOfThinWallsAndTheVolumeOfThickOnes) {
+    build("units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 4 0 0.115 2.5\nwall 0 3 4 3 0.30 2.5\n");
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setVOB2006(false);
+    vars->close();
+    ASSERT_EQ(calculate(0), Korv::eOk);  // bit 0x400 set
+    ASSERT_EQ(records.GetSize(), 2);
+    EXPECT_NEAR(net(0).area, 10.0, 1e-6);
+    EXPECT_EQ(net(0).volume, 0.0);
+    EXPECT_EQ(net(1).area, 0.0);
+    EXPECT_NEAR(net(1).volume, 3.0, 1e-6);
+}
+
+TEST_F(WallTakeOffTest, ContourModeWithoutAContourTakesNoWall) {
+    build("units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 6 0 0.24 2.75\n");
+    manager.setManual(false);
+    EXPECT_EQ(calculate(), Korv::eNotApplicable);
+    EXPECT_EQ(records.GetSize(), 0);
+    EXPECT_EQ(entities.GetSize(), 1);
+}
