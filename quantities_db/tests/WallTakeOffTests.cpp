@@ -17,7 +17,7 @@
 namespace {
 
 std::string readScene(const char* name) {
-    std::ifstream in(std::string(KV_SAMPLE_SCENES) + "/" + name);
+    std::ifstream in(std::string(QNT_SAMPLE_SCENES) + "/" + name);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

@@ -10,6 +10,7 @@
 /// managers from that; the most derived class installs itself as the service
 /// object (JnDbQntCalculationManager::installChainFactory).
 #include <map>
+#include <set>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
@@ -31,6 +32,7 @@ class QelGeRing;
 class QzAttrNode;
 class QzQntPLineData;
 class ZevaDbQntBpCalculation;
+class ZevaDbSelection;
 class ZevaIfAssembly;
 class ZevaIfDormex;
 class ZevaIfFilling;
@@ -379,6 +381,8 @@ protected:
                              const Classifications& classifications, QzArray<QzQntEntityData>& records);
     /// Traces the exterior contour from `contourWallId` into `exteriorContour`.
     void buildExteriorContour();
+    /// A selection of all stories, layers or classifications takes the drawing's present ones.
+    void refreshAllFlaggedLists(ZevaDbSelection* selection);
 
     // Services of other modules (null when not loaded); looked up again at every run.
     ZevaIfGaebExport* gaebExportService = nullptr;
@@ -421,6 +425,7 @@ protected:
     RelationMap roofSlabMassElements;
     RelationMap roofMassElements;
     QzArray<QzDbObjectId> labelledIds;
+    std::set<QzDbObjectId> labelledSet;  // the same ids, for look-ups
     // Refurbishment decoration of numbered descriptions, per state 1, 0 and 2.
     bool refurbishPrefixFirst[3] = {false, false, false};
     CString refurbishPrefix[3];
