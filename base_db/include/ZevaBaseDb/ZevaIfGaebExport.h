@@ -8,6 +8,10 @@
 
 class QelDbPropertySetDef;
 class QzQuantitiesData;
+struct QzPropSetData;
+struct QzQntRoomData;
+class QzQntSubAreaData;
+class QzQntSubEntityData;
 
 class ZEVA_BASEDB_API ZevaIfGaebExport : public KvRxObject {
     ZEVA_IF_DECLARE_MEMBERS(ZevaIfGaebExport);
@@ -50,5 +54,16 @@ public:
         (void)record, (void)type, (void)index, (void)quantities, (void)amounts;
         return Korv::eBadInput;
     }
-    // The 10 further operations of the tender export module follow the two defaults are declared here by that module.
+    /// The property sets of the materials applied to one room surface (`room` may
+    /// be null: none, `subArea` may be null: the whole surface): the tender-export
+    /// plug-in empties `sets` and fills it. 3 (`sets` untouched) while no plug-in
+    /// is registered with the service, as by default.
+    [[nodiscard]] virtual Korv::ErrorStatus getRoomSurfacePropSets(const QzQntRoomData* room,
+                                                                   const QzQntSubEntityData& subEntity,
+                                                                   const QzQntSubAreaData* subArea,
+                                                                   QzArray<QzPropSetData>& sets) {
+        (void)room, (void)subEntity, (void)subArea, (void)sets;
+        return Korv::eBadInput;
+    }
+    // The further operations of the tender export module follow these defaults; that module declares them.
 };

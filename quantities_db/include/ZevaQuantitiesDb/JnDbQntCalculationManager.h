@@ -1,10 +1,9 @@
 #pragma once
 /// \file The quantity calculation service as the module core, the areas service
-/// and every other module reach it. The service object is made on first use by a
-/// factory that the output module installs (tests install a double); without one
-/// the module's own stands in: the operations that only touch stored records work,
-/// the calculations answer 1 (not implemented) and leave lists alone, and the
-/// refurbishment filters keep every id.
+/// and every other module reach it. The service object is made on first use: by
+/// an installed factory (tests install a double), else it is the module's output
+/// manager. Operations that are not built yet answer 1 (not implemented) and leave
+/// lists alone, and the refurbishment filters keep every id.
 #include <functional>
 #include <memory>
 
@@ -17,6 +16,7 @@
 #include "mfcx/CString.h"
 
 class JnDbQntRoomCalculationData;
+class QzAttrNode;
 class QzProgressMeter;
 class QzQntEntityData;
 
@@ -84,6 +84,15 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus filterIdsByRefurbishSettings(int mode, QzArray<QzDbObjectId>& ids);
     [[nodiscard]] virtual Korv::ErrorStatus filterHostIdsAndTypesByRefurbishState(const QzArray<short>& states,
                                                                                   KvDbObjectIdArray& ids);
+
+    // The output into an attribute tree, built by the output managers; here
+    // they write nothing and answer 3 (no writer).
+    [[nodiscard]] virtual Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities, QzAttrNode* node);
+    [[nodiscard]] virtual Korv::ErrorStatus outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
+                                                             QzAttrNode* node);
+    [[nodiscard]] virtual Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
+                                                                   const int* typeCode, QzAttrNode* node,
+                                                                   bool* wpWritten);
 
     /// The meter shown during a run (not owned).
     void setProgressMeter(QzProgressMeter* meter) { mMeter = meter; }

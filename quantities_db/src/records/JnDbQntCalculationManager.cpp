@@ -1,5 +1,5 @@
-/// \file The calculation service's single object, its factory hook and the
-/// answers of the module's own stand-in.
+/// \file The calculation service's single object (the most derived class of the chain, or what
+/// an installed factory makes), its factory hook and the interface's default answers.
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 
 #include <map>
@@ -10,9 +10,6 @@
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 
 namespace {
-
-// Stands in until the output module installs the real service.
-struct StandInCalculationManager : JnDbQntCalculationManager {};
 
 JnDbQntCalculationManager::Factory& factory() {
     static JnDbQntCalculationManager::Factory f;
@@ -75,6 +72,16 @@ Korv::ErrorStatus JnDbQntCalculationManager::getAllRoomsSelected(const KvDbObjec
     return Korv::eOk;
 }
 
+Korv::ErrorStatus JnDbQntCalculationManager::outputPropertySets(const QzQuantitiesData*, QzAttrNode*) {
+    return Korv::eBadInput;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::outputRoomObject(const JnDbQntRoomCalculationData&, int, QzAttrNode*) {
+    return Korv::eBadInput;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::outputEntityQuantities(const QzArray<QzQntEntityData>&, const int*,
+                                                                    QzAttrNode*, bool*) {
+    return Korv::eBadInput;
+}
 Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation1() { return Korv::eNotImplemented; }
 Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation2() { return Korv::eNotImplemented; }
 Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation3() { return Korv::eNotImplemented; }
