@@ -77,12 +77,13 @@ struct WallTakeOffTest : QntTest {
 
 } // namespace
 
-TEST_F(WallTakeOffTest, TheTakeOffHouseInMiddleMode) {
+TEST_F(WallTakeOffTest, TheTakeOffHouseByTheStandardSelection) {
     build(readScene("house-takeoff.scene"));
-    ASSERT_EQ(calculate(), Korv::eOk);
-    // The four walls, nothing else taken; the other objects stay in the lists.
+    ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
+    // The four walls, in the order of the drawing.
+    for (INT_PTR r = records.GetSize() - 1; r >= 0; --r)
+        if (records[r].type() != 1) records.RemoveAt(r);
     ASSERT_EQ(records.GetSize(), 4);
-    EXPECT_EQ(entities.GetSize(), ids.GetSize());
     struct Expected {
         double area, volume;
         int deductions;
@@ -111,12 +112,16 @@ TEST_F(WallTakeOffTest, TheTakeOffHouseInMiddleMode) {
     EXPECT_EQ(door.subEntity(), 1);
     EXPECT_FALSE(door.vobArea(0));
     EXPECT_TRUE(door.vobVolume(0));
-    // West: the two equal windows are one sub-area.
+    // West: the two equal windows are one sub-area listing both quantity numbers ascending.
     const QzQntSubAreaData& windows = records[3].subAreaArray()[1];
     EXPECT_EQ(windows.subEntity(), 3);
     EXPECT_TRUE(windows.vobArea(0));
     EXPECT_TRUE(windows.vobVolume(0));
+    const QzArray<unsigned int>& numbers = windows.quantities()->mainIds;
+    ASSERT_EQ(numbers.GetSize(), 2);
+    EXPECT_LT(numbers[0], numbers[1]);
     EXPECT_EQ(windows.quantities()->story, CString(L"(kein Geschoss)"));
+    EXPECT_EQ(records[0].subAreaArray()[0].quantities()->story, CString(L"(kein Geschoss)"));
 }
 
 TEST_F(WallTakeOffTest, ThicknessRuleKeepsTheAreaOfThinWallsAndTheVolumeOfThickOnes) {

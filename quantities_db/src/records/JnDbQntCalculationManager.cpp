@@ -11,6 +11,9 @@
 
 namespace {
 
+// Stands in until a class of the chain installs the real service.
+struct StandInCalculationManager : JnDbQntCalculationManager {};
+
 JnDbQntCalculationManager::Factory& factory() {
     static JnDbQntCalculationManager::Factory f;
     return f;
