@@ -147,7 +147,8 @@ TEST_F(TakeOffRunTest, StandardSelectionHandsEachObjectToTheFirstCalculatorThatT
     const std::vector<std::string> order = {"opening", "slab",   "mass",       "window",
                                             "window",  "door",   "curtainwall"};
     EXPECT_EQ(manager.taken, order);
-    ASSERT_EQ(records.GetSize(), static_cast<INT_PTR>(order.size())) << "walls and the roof give no record yet";
+    // The five walls of the house come from the wall calculator; the roof gives no record yet.
+    ASSERT_EQ(records.GetSize(), static_cast<INT_PTR>(order.size()) + 5);
     std::set<unsigned int> numbers;
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
         const QzQuantitiesData* q = records[i].quantities();
@@ -159,7 +160,7 @@ TEST_F(TakeOffRunTest, StandardSelectionHandsEachObjectToTheFirstCalculatorThatT
         EXPECT_EQ(q->objectId, records[i].entityId().getId());
         EXPECT_EQ(records[i].state(), QzDbData::kNothingMod);
     }
-    EXPECT_EQ(numbers.size(), order.size()) << "every object its own number";
+    EXPECT_EQ(numbers.size(), static_cast<size_t>(records.GetSize())) << "every object its own number";
     // The meter ran from 0 to twice the candidates and was stopped; the caches are
     // off again and every object is closed.
     const int candidates = static_cast<int>(allObjects().size());
