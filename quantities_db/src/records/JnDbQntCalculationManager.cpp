@@ -11,7 +11,7 @@
 
 namespace {
 
-// Stands in until a class of the chain installs the real service.
+// Answers when nothing of the chain is installed.
 struct StandInCalculationManager : JnDbQntCalculationManager {};
 
 JnDbQntCalculationManager::Factory& factory() {
