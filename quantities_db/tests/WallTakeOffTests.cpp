@@ -6,10 +6,14 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "../calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvmksample/SampleScene.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
@@ -144,4 +148,109 @@ TEST_F(WallTakeOffTest, ContourModeWithoutAContourTakesNoWall) {
     EXPECT_EQ(calculate(), Korv::eNotApplicable);
     EXPECT_EQ(records.GetSize(), 0);
     EXPECT_EQ(entities.GetSize(), 1);
+}
+
+namespace {
+
+// A stored calculation of the working drawing named `name`: a range asking for every
+// value (the wall-thickness bit clear), and either a selection of every building part
+// or its own list of building parts.
+KvDbObjectId storeCalculation(JnDbQntCalculationManagerImp& manager, KvDbDatabase* db, const wchar_t* name,
+                              const std::vector<KvDbObjectId>& ownParts, bool manual) {
+    JnDbQntBpCalculationData data;
+    data.setName(name);
+    auto* range = new ZevaDbBuildPartsRange;
+    QzArray<unsigned int> words;
+    for (int t = 0; t < ZevaDbBuildPartsRange::kTypes; ++t)
+        words.Add(t == 0 ? ~JnDbQntCalculationManagerImp::kThicknessRuleBit : ~0u);
+    range->setRangeArray(words);
+    range->setSecondRangeArray(words);
+    KvDbObjectId rangeId;
+    EXPECT_EQ(ZevaDictBuildPartsRange(db).addNewRecord(L"Alle Werte", range, rangeId), Korv::eOk);
+    range->close();
+    data.setRangeId(rangeId);
+    if (ownParts.empty()) {
+        // A stored selection of the standard kind: every building part.
+        auto* selection = new ZevaDbSelection;
+        selection->setToStandard(db);
+        KvDbObjectId selectionId;
+        EXPECT_EQ(ZevaDictSelection(db).addNewRecord(L"Alles", selection, selectionId), Korv::eOk);
+        selection->close();
+        data.setSelectionId(selectionId);
+    } else {
+        KvArray<KvDbObjectId> parts;
+        QzArray<KvDbHandle> handles;
+        QzArray<QzArray<KvDbHandle>> paths;
+        for (const KvDbObjectId& id : ownParts) {
+            parts.append(id);
+            handles.Add(KvDbHandle());
+            paths.Add(QzArray<KvDbHandle>());
+        }
+        data.setBpIdArray(parts);
+        data.setBpXRefHandles(handles);
+        data.setBpRefPathArray(paths);
+    }
+    data.setManual(manual);
+    EXPECT_EQ(manager.saveBpCalculation(data), Korv::eOk);
+    return ZevaDictQntBpCalculation(db).getAt(name);
+}
+
+} // namespace
+
+TEST_F(WallTakeOffTest, ContourModeMeasuresALoneWallOnItsOutsideWithItsOpenEnds) {
+    build("units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 6 0 0.24 2.75\n");
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray all = ms->entityIds();
+    ms->close();
+    ASSERT_EQ(all.length(), 1);
+    const KvDbObjectId calculation = storeCalculation(manager, db.get(), L"Aussen", {all[0]}, false);
+    ASSERT_EQ(manager.collectEntitiesOfCalculation(calculation, records), Korv::eOk);
+    ASSERT_EQ(records.GetSize(), 1);
+    EXPECT_FALSE(manager.isManual());
+    const QzQntWallData& wall = net(0);
+    EXPECT_NEAR(wall.area, 16.50, 1e-6);
+    ASSERT_EQ(wall.plies.GetSize(), 1);
+    // Both ends lie open on the contour: the ply takes their faces and widths.
+    EXPECT_NEAR(wall.plies[0].area, 17.82, 1e-6);
+    EXPECT_NEAR(wall.plies[0].length, 6.48, 1e-6);
+}
+
+TEST_F(WallTakeOffTest, StoredEditsSurviveUpdateSaveReopenAndANewRun) {
+    build(readScene("house-takeoff.scene"));
+    KvDbObjectId calculation = storeCalculation(manager, db.get(), L"Haus", {}, true);
+    ASSERT_EQ(manager.collectEntitiesOfCalculation(calculation, records), Korv::eOk);
+    ASSERT_EQ(records.GetSize(), 4);
+    // The user names the east wall and takes a free 1.20 m2, 0.36 m3 off the north wall.
+    records[1].setDescription(L"Giebelwand Ost");
+    QzQntWallData free;
+    free.area = 1.2;
+    free.volume = 0.36;
+    QzQntSubAreaData freeSub;
+    freeSub.setType(3);
+    freeSub.setSubtract(true);
+    freeSub.setVobArea(true, 0);
+    freeSub.setVobVolume(true, 0);
+    freeSub.setName(L"Abzug");
+    freeSub.setQuantities(&free);
+    records[2].addSubArea(freeSub);
+    (void)manager.calculateEntityQuantities(records[2]);
+    EXPECT_NEAR(net(2).area, 23.80, 1e-6);
+    EXPECT_NEAR(net(2).volume, 6.606345, 1e-6);
+    ASSERT_EQ(manager.updateBpCalculationEntities(calculation, records), Korv::eOk);
+
+    saveAndReopen("stored-edits.dwg");
+    JnDbQntBpCalculationManager again;
+    calculation = ZevaDictQntBpCalculation(db.get()).getAt(L"Haus");
+    QzArray<QzQntEntityData> rerun;
+    ASSERT_EQ(again.collectEntitiesOfCalculation(calculation, rerun), Korv::eOk);
+    ASSERT_EQ(rerun.GetSize(), 4);
+    EXPECT_EQ(rerun[1].description(), CString(L"Giebelwand Ost"));
+    const auto* north = dynamic_cast<const QzQntWallData*>(rerun[2].quantities());
+    ASSERT_NE(north, nullptr);
+    EXPECT_NEAR(north->area, 23.80, 1e-6);
+    EXPECT_NEAR(north->volume, 6.606345, 1e-6);
+    ASSERT_EQ(rerun[2].subAreaArray().GetSize(), 3);
+    EXPECT_EQ(rerun[2].subAreaArray()[2].name(), CString(L"Abzug"));
+    EXPECT_TRUE(rerun[2].subAreaArray()[2].subtract());
 }
