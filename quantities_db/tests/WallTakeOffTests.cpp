@@ -128,6 +128,26 @@ TEST_F(WallTakeOffTest, TheTakeOffHouseByTheStandardSelection) {
     EXPECT_EQ(records[0].subAreaArray()[0].quantities()->story, CString(L"(kein Geschoss)"));
 }
 
+TEST_F(WallTakeOffTest, AThreePlyWallLosesTheWindowAreaOnEveryPlyAndVolumeOnlyWhereItCounts) {
+    // 4.50 x 2.75 of plies 0.175, 0.12 and 0.115 with a window 2.01 x 1.51 (3.0351 m2): only
+    // the thick ply's share of the window volume (0.5311425 m3) reaches the VOB limit.
+    build("units metres\nmaterial M\nwallstyle D A=M:0.175 B=M:0.12 C=M:0.115\nwindowstyle F\n"
+          "wall 0 0 4.5 0 0.41 2.75\nwindow 1 1.0 0.9 2.01 1.51\n");
+    ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
+    ASSERT_GE(records.GetSize(), 1);
+    ASSERT_EQ(records[0].type(), 1);
+    const QzQntWallData& wall = net(0);
+    EXPECT_NEAR(wall.area, 9.3399, 1e-6);
+    EXPECT_NEAR(wall.volume, 4.5426075, 1e-6);
+    ASSERT_EQ(wall.plies.GetSize(), 3);
+    const QzQntSubAreaData& window = records[0].subAreaArray()[1];
+    const bool volumeFlags[] = {true, false, false};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(wall.plies[k].area, 12.375 - 3.0351, 1e-6) << k;
+        EXPECT_EQ(window.vobVolume(k), volumeFlags[k]) << k;
+    }
+}
+
 TEST_F(WallTakeOffTest, ThicknessRuleKeepsTheAreaOfThinWallsAndTheVolumeOfThickOnes) {
     build("units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 4 0 0.115 2.5\nwall 0 3 4 3 0.30 2.5\n");
     ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
