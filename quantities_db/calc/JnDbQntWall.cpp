@@ -351,9 +351,24 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
                       minWallVolume, minWallWidth, vob2006,        exteriorContour, explicitParts,
                       classifications};
 
-    for (INT_PTR i = 0; i < entities.GetSize() && i < ids.GetSize(); ++i) {
+    // Every wall taken leaves both lists; the others keep their order. The lists are
+    // compacted as the walk goes (the same result as removing each wall where it stands,
+    // without moving the rest of a long list once per wall).
+    const INT_PTR count = std::min(entities.GetSize(), ids.GetSize());
+    INT_PTR kept = 0;
+    auto keep = [&](INT_PTR i) {
+        if (kept != i) {
+            entities[kept] = entities[i];
+            ids[kept] = ids[i];
+        }
+        ++kept;
+    };
+    for (INT_PTR i = 0; i < count; ++i) {
         KvDbEntity* entity = entities[i];
-        if (entity == nullptr || entity->isA() != wallClass) continue;
+        if (entity == nullptr || entity->isA() != wallClass) {
+            keep(i);
+            continue;
+        }
         QelDbWall* wall = QelDbWall::cast(entity);
         const QzDbObjectId wallId = ids[i];
         if (QzProgressMeter* meter = currentProgressMeter()) meter->step(1);
@@ -382,7 +397,10 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
         wallAdapter->setBCalcFromOwner(true);
         std::unique_ptr<QzQuantitiesData> owned(raw);
         auto* record = dynamic_cast<QzQntWallData*>(raw);
-        if (es != Korv::eOk || record == nullptr) continue;  // the wall stays in both lists
+        if (es != Korv::eOk || record == nullptr) {
+            keep(i);  // the wall stays in both lists
+            continue;
+        }
 
         run.measure(wall, *record, state);
         run.thicknessRule(w1, *record);
@@ -433,9 +451,14 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
 
         entityRecord.setSubAreaArray(subs);
         records.Add(entityRecord);
-        entities.RemoveAt(i);
-        ids.RemoveAt(i);
-        --i;
     }
+    // Entries beyond the shorter list's end (lists that are not parallel) stay as they are.
+    auto closeGap = [count, kept](auto& list) {
+        const INT_PTR size = list.GetSize();
+        for (INT_PTR i = count; i < size; ++i) list[kept + (i - count)] = list[i];
+        list.SetSize(kept + (size - count));
+    };
+    closeGap(entities);
+    closeGap(ids);
     return Korv::eOk;
 }
