@@ -6,6 +6,7 @@
 
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
+#include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntWorkPositions.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 
@@ -34,7 +35,7 @@ JnDbQntCalculationManager& JnDbQntCalculationManager::instance() {
     std::unique_ptr<JnDbQntCalculationManager>& h = holder();
     if (!h && factory()) h = factory()();
     if (!h && !chainFactories().empty()) h = chainFactories().rbegin()->second();
-    if (!h) h = std::make_unique<StandInCalculationManager>();
+    if (!h) h = std::make_unique<JnDbQntOutputRoomCalcManagerImp>();
     return *h;
 }
 
