@@ -6,7 +6,6 @@
 
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
-#include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntWorkPositions.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 
@@ -38,7 +37,7 @@ JnDbQntCalculationManager& JnDbQntCalculationManager::instance() {
     std::unique_ptr<JnDbQntCalculationManager>& h = holder();
     if (!h && factory()) h = factory()();
     if (!h && !chainFactories().empty()) h = chainFactories().rbegin()->second();
-    if (!h) h = std::make_unique<JnDbQntOutputRoomCalcManagerImp>();
+    if (!h) h = std::make_unique<StandInCalculationManager>();
     return *h;
 }
 
