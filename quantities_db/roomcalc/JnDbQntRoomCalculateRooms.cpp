@@ -471,7 +471,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getRoofAreaInSlabPlane(const Kv
     const Volumod::Plane plane(toWorld * origin, (toWorld * z).normal());
     QelDbGeo* roof = nullptr;
     if (kvdbOpenObject(roof, roofId.getId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
-    const Korv::ErrorStatus es = roofAreaInPlane(roof, plane, area);
+    const Korv::ErrorStatus es = roofAreaInPlane(roof, roofId, plane, area);
     roof->close();
     (void)es;  // a roof the adapters cannot measure adds no area
     return Korv::eOk;
@@ -492,4 +492,19 @@ void JnDbQntRoomCalculationManager::decorateWithRefurbishLabel(const KvDbObject*
     default: return;
     }
     name = first[index] ? prefix[index] + name : name + suffix[index];
+}
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::roofAreaInPlane(QelDbGeo* roof, const QzDbObjectId& roofId,
+                                                                 const Volumod::Plane& plane, double& area) {
+    area = 0.0;
+    // The roof adapter measures no roof area under a room yet; composite roofs (mass
+    // elements) go through the freeform adapter.
+    if (roof->isA() == QelDbRoof::desc()) return Korv::eNotApplicable;
+    ZevaIfFreeform* freeform = ZevaIfFreeform::instance();
+    if (freeform == nullptr) return Korv::eNotApplicable;
+    freeform->setObject(roof);
+    QzArray<Volumod::Plane> planes;
+    planes.Add(plane);
+    return freeform->calcCompositeRoofRoomArea(mContext.workingOutline, mContext.baseElevation, planes, area,
+                                               ZevaDbApp::getMatFor(roofId));
 }

@@ -59,9 +59,3 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::readSubEntityData(const ZevaQnt
 Korv::ErrorStatus JnDbQntRoomCalculationManager::mergeStoredRoom(const QzQntRoomData&, QzQntRoomData&) {
     return Korv::eNotApplicable;
 }
-// The roof and freeform adapters measure no roof area under a room yet.
-Korv::ErrorStatus JnDbQntRoomCalculationManager::roofAreaInPlane(const QelDbGeo*, const Volumod::Plane&,
-                                                                 double& area) {
-    area = 0.0;
-    return Korv::eNotApplicable;
-}

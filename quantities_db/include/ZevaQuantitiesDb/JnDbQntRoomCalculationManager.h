@@ -252,9 +252,10 @@ public:
     void addRoofsUnderSlab(QzRoomQntEntityData& object, const QzDbObjectId& slabId, bool onlyNew);
     /// Puts the refurbishment label of the object's state in front of or behind the name.
     void decorateWithRefurbishLabel(const KvDbObject* object, CString& name);
-    /// The roof's area under the room in the plane, from the roof or freeform adapter;
-    /// 2 when no adapter measures it.
-    [[nodiscard]] Korv::ErrorStatus roofAreaInPlane(const QelDbGeo* roof, const Volumod::Plane& plane, double& area);
+    /// The area of the roof's top faces above the room, in the slab's plane: composite
+    /// roofs through the freeform adapter; 2 for a roof no adapter measures.
+    [[nodiscard]] Korv::ErrorStatus roofAreaInPlane(QelDbGeo* roof, const QzDbObjectId& roofId,
+                                                    const Volumod::Plane& plane, double& area);
 
     // ---- calls into later steps (answer 2 until they are built) ------------------------------
     [[nodiscard]] virtual Korv::ErrorStatus calculateBoundingObject(QzQntSubEntityData& record,
