@@ -48,11 +48,6 @@ bool samePath(const QzArray<KvDbHandle>& a, const QzArray<KvDbHandle>& b) {
 
 const ZevaGeSegment2d* systemSegment(const QelGeSegment2d* seg) { return dynamic_cast<const ZevaGeSegment2d*>(seg); }
 
-bool isSegmentOf(const ZevaGeSegment2d& seg, const KvDbObjectId& id, const KvDbHandle& xrefHandle,
-                 const QzArray<KvDbHandle>& path) {
-    return seg.crtId() == id && seg.xRefHandle() == xrefHandle && samePath(seg.refPath(), path);
-}
-
 // Cuts an object's segments out of the first ring and closes the gaps with
 // segments that carry no object.
 void cutOutObject(QelGeProfile& profile, const KvDbObjectId& id, const KvDbHandle& xrefHandle,
@@ -82,6 +77,12 @@ Volumod::Body guardedBoolean(Volumod::Body& a, Volumod::Body& b, const Volumod::
 }
 
 } // namespace
+
+bool isSegmentOf(const QelGeSegment2d* seg, const KvDbObjectId& id, const KvDbHandle& xrefHandle,
+                 const QzArray<KvDbHandle>& path) {
+    const ZevaGeSegment2d* own = systemSegment(seg);
+    return own != nullptr && own->crtId() == id && own->xRefHandle() == xrefHandle && samePath(own->refPath(), path);
+}
 
 QzArray<KvDbHandle> absolutePath(const KvDbHandle& roomXRefHandle, const QzArray<KvDbHandle>& roomPath,
                                  const QzArray<KvDbHandle>& ownPath) {
@@ -224,7 +225,7 @@ Korv::ErrorStatus roomBoundaryLengthAlongObject(const QelGeProfile& contour, KvD
         const QelGeSegment2d* seg = ring->segmentAt(i);
         const ZevaGeSegment2d* own = systemSegment(seg);
         if (own == nullptr) continue;
-        if (!isSegmentOf(*own, id, wallId.getXRefHandle(), wallId.getRefPath())) {
+        if (!isSegmentOf(seg, id, wallId.getXRefHandle(), wallId.getRefPath())) {
             if (count > 0) break;
             continue;
         }

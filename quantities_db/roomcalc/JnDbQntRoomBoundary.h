@@ -15,6 +15,7 @@
 class KvDbObject;
 class QelGeProfile;
 class QelGeRing;
+class QelGeSegment2d;
 namespace Volumod {
 class Body;
 }
@@ -33,6 +34,11 @@ ZEVA_QNTDB_API void makeAbsolute(QzDbObjectId& id, const QzDbObjectId& room);
 /// The same for every contour segment of every ring (segments of another class are
 /// left alone); a segment decides by its external-reference id.
 ZEVA_QNTDB_API void makeSegmentsAbsolute(QelGeProfile& profile, const QzDbObjectId& room);
+
+/// The segment is a contour segment of the object (id, external-reference handle
+/// and path all equal).
+ZEVA_QNTDB_API bool isSegmentOf(const QelGeSegment2d* seg, const KvDbObjectId& id, const KvDbHandle& xrefHandle,
+                                const QzArray<KvDbHandle>& path);
 
 /// While the first ring's contour segments come from more than one object, moves
 /// the first segment to the end as long as the first and the last segment are

@@ -37,16 +37,6 @@ struct RoomTolerance {
     QzTolerance scope{nullptr, 1e-5, 1e-6, 1e-5};
 };
 
-bool isSystemSegmentOf(const QelGeSegment2d* seg, const KvDbObjectId& id, const KvDbHandle& handle,
-                       const QzArray<KvDbHandle>& path) {
-    auto* own = dynamic_cast<const ZevaGeSegment2d*>(seg);
-    if (own == nullptr || own->crtId() != id || own->xRefHandle() != handle) return false;
-    if (own->refPath().GetSize() != path.GetSize()) return false;
-    for (int i = 0; i < path.GetSize(); ++i)
-        if (own->refPath()[i] != path[i]) return false;
-    return true;
-}
-
 // "Interferes": touching or overlapping; a failing test counts as touching.
 bool interferes(const Volumod::Body& a, const Volumod::Body& b) {
     try {
@@ -134,7 +124,7 @@ void giveColumnSegmentsToWall(QelGeProfile& outline, const KvDbObjectId& column,
     QelGeRing* ring = outline.ringAt(0);
     if (ring == nullptr) return;
     for (int i = 0; i < ring->numSegments(); ++i) {
-        if (!isSystemSegmentOf(ring->segmentAt(i), column, columnXRefHandle, columnPath)) continue;
+        if (!isSegmentOf(ring->segmentAt(i), column, columnXRefHandle, columnPath)) continue;
         auto* seg = static_cast<ZevaGeSegment2d*>(ring->segmentAt(i));
         seg->setCrtId(wall.getId());
         seg->setXRefId(ZevaDbApp::getXRefDefIdFor(wall));
