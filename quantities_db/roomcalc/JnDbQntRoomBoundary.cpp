@@ -23,6 +23,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeFaceting.h"
 #include "qelprofile/QelGeProfileExtrude.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
@@ -32,8 +33,10 @@ namespace qntroom {
 
 namespace {
 
-// Arcs of room rings become this many chords per full turn.
-constexpr int kRoomChordsPerTurn = 128;
+// Arcs of room rings are faceted by the standard rule (deviation -1: the maximum
+// of 128 segments per turn).
+constexpr double kRoomFacetDeviation = -1.0;
+constexpr int kRoomMaxSegments = 128;
 // The modeler's absolute epsilon of the one retry of a failed boolean.
 constexpr double kRetryEpsAbs = 1e-12;
 // Member type of a column.
@@ -158,28 +161,30 @@ Korv::ErrorStatus roomBoundarySegments(const QzDbObjectId& room, const QzArray<Q
     return Korv::eOk;
 }
 
-Korv::ErrorStatus unitedComponentBody(KvDbObject* object, bool switchA, bool switchB, Volumod::Body& body) {
+Korv::ErrorStatus unitedComponentBody(const KvDbObject* object, bool switchA, bool switchB, Volumod::Body& body) {
     body.init(true);
     if (object == nullptr) return Korv::eNothingThere;
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     QzArray<Volumod::Body*> bodies;
     KvArray<int> numbers;
     const KvRxClass* cls = object->isA();
+    // The adapters only read the object they are pointed at.
+    auto* target = const_cast<KvDbObject*>(object);
     if (cls == QelDbWall::desc()) {
         ZevaIfWall* adapter = ZevaIfWall::instance();
-        adapter->setObject(object);
+        adapter->setObject(target);
         (void)adapter->components(bodies, numbers, switchA, switchB);  // an empty list fails below
     } else if (cls == QelsDbMember::desc()) {
         ZevaIfStructure* adapter = ZevaIfStructure::instance();
-        adapter->setObject(object);
+        adapter->setObject(target);
         (void)adapter->components(bodies, numbers, switchA, switchB);  // an empty list fails below
     } else if (cls == QelDbSlab::desc()) {
         ZevaIfSlab* adapter = ZevaIfSlab::instance();
-        adapter->setObject(object);
+        adapter->setObject(target);
         (void)adapter->components(bodies, numbers, switchA, switchB);  // an empty list fails below
     } else if (cls == QelDbRoof::desc()) {
         ZevaIfRoof* adapter = ZevaIfRoof::instance();
-        adapter->setObject(object);
+        adapter->setObject(target);
         (void)adapter->components(bodies, numbers, switchA, switchB);  // an empty list fails below
     } else {
         return Korv::eDataMissing;
@@ -199,13 +204,13 @@ Korv::ErrorStatus unitedComponentBody(KvDbObject* object, bool switchA, bool swi
     return Korv::eOk;
 }
 
-Korv::ErrorStatus roomBoundaryLengthAlongObject(const QelGeProfile& contour, KvDbObject* object,
+Korv::ErrorStatus roomBoundaryLengthAlongObject(const QelGeProfile& contour, const KvDbObject* object,
                                                 const QzDbObjectId& wallId, const KvGeMatrix3d& roomMatrix,
                                                 bool& several, double& area, double& length) {
     several = false;
     area = 0.0;
     length = 0.0;
-    auto* wall = QelDbWall::cast(object);
+    const QelDbWall* wall = QelDbWall::cast(object);
     if (wall == nullptr || wall->baselineKind() == 2) return Korv::eOk;
 
     QzTolerance wallTolerance(wall->database(), 0.001, 1e-4, 1e-5);
@@ -299,7 +304,8 @@ Korv::ErrorStatus extrudeRoomRing(const QelGeRing& ring, const KvGeVector3d& nor
     // far below) has no body.
     if (!std::isfinite(height) || height <= 0.0 || normal.isZeroLength()) return Korv::eBadInput;
     const KvGeVector3d sweep = normal.normal() * height;
-    if (Korv::ErrorStatus es = qelprofile::extrudeRing(ring, sweep, kRoomChordsPerTurn, false, body); es != Korv::eOk) {
+    const int chords = qelprofile::chordsPerTurn(kRoomFacetDeviation, kRoomMaxSegments);
+    if (qelprofile::extrudeRing(ring, sweep, chords, false, body) != Korv::eOk) {
         body.init(true);
         return Korv::eBadInput;
     }

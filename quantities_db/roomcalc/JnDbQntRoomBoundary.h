@@ -58,7 +58,7 @@ ZEVA_QNTDB_API void rotateRingToObjectBoundary(QelGeProfile& profile);
 /// The united component bodies of a wall, structural member, slab or roof (exact
 /// classes), in world coordinates; the two switches go to the adapter. 15 null
 /// object, 335 another class, 3 no valid body or a failed union (body empty).
-[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus unitedComponentBody(KvDbObject* object, bool switchA, bool switchB,
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus unitedComponentBody(const KvDbObject* object, bool switchA, bool switchB,
                                                     Volumod::Body& body);
 
 /// How a straight wall bounds the room: `length` sums the wall's line segments in
@@ -67,7 +67,8 @@ ZEVA_QNTDB_API void rotateRingToObjectBoundary(QelGeProfile& profile);
 /// and `area` is the contact area of the wall's part inside the room, measured on
 /// the room prism (`roomMatrix` places the contour). A curved wall or no wall gives
 /// false, 0, 0. 2 when no ring is left without the wall, else 0.
-[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus roomBoundaryLengthAlongObject(const QelGeProfile& contour, KvDbObject* wall,
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus roomBoundaryLengthAlongObject(const QelGeProfile& contour,
+                                                                             const KvDbObject* wall,
                                                               const QzDbObjectId& wallId,
                                                               const KvGeMatrix3d& roomMatrix, bool& several,
                                                               double& area, double& length);
