@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvdb/KvDbDatabase.h"
@@ -78,7 +79,7 @@ void addQuantityId(unsigned int id, QzQntSubEntityData& entry) {
 
 } // namespace
 
-JnDbQntOutputRoomCalcManagerImp::JnDbQntOutputRoomCalcManagerImp() { lookUpServices(); }
+JnDbQntOutputRoomCalcManagerImp::JnDbQntOutputRoomCalcManagerImp() = default;
 JnDbQntOutputRoomCalcManagerImp::~JnDbQntOutputRoomCalcManagerImp() = default;
 
 Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
@@ -215,8 +216,9 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomSubEntities(const 
 double JnDbQntOutputRoomCalcManagerImp::totalPriceCumulated(const QzQntRoomData* calcRoom,
                                                             const QzQntSubEntityData& subEntity,
                                                             const QzQntSubAreaData* subArea) const {
-    // Without the tender export there are no prices (not a missing object to call).
-    ZevaIfGaebExport* gaeb = gaebExportService();
+    // Asked for afresh: the tender-export module may have gone since the last call,
+    // and without it there are no prices.
+    ZevaIfGaebExport* gaeb = queryIfGaebExport();
     if (gaeb == nullptr) return 0.0;
     QzArray<QzPropSetData> sets;
     if (gaeb->getRoomSurfacePropSets(calcRoom, subEntity, subArea, sets) != Korv::eOk) return 0.0;

@@ -19,7 +19,6 @@
 #include "kvbase/ErrorStatus.h"
 #include "mfcx/CString.h"
 
-class ZevaIfGaebExport;
 class ZevaIfRefurbish;
 
 /// The class the output managers build on. The room calculation manager is the
@@ -87,10 +86,9 @@ public:
 protected:
     JnDbQntOutputCalcManagerImp();
 
-    /// Looks the tender-export and refurbishment services up afresh.
+    /// Looks the refurbishment service up afresh (at the start of each output call).
     void lookUpServices();
     ZevaIfRefurbish* refurbishService() const { return mRefurbish; }
-    ZevaIfGaebExport* gaebExportService() const { return mGaebExport; }
 
     /// Rebuilds the story list of one type: project-level order, own drawing first.
     Korv::ErrorStatus collectStories(const QzArray<QzQntEntityData>& records, int typeCode);
@@ -127,5 +125,4 @@ protected:
 private:
     QzArray<JnStoryData> mStories;
     ZevaIfRefurbish* mRefurbish = nullptr;
-    ZevaIfGaebExport* mGaebExport = nullptr;
 };
