@@ -42,6 +42,11 @@ public:
     /// Installs the factory and drops the current service object (the next
     /// instance() makes a new one); an empty factory restores the stand-in.
     static void setFactory(Factory factory);
+    /// The classes of the calculation chain install the maker of their concrete
+    /// form when the module loads (depth 1 building parts, 2 rooms, 3 outputs);
+    /// without a factory of setFactory, instance() uses the deepest one installed.
+    /// An empty factory removes that depth's maker.
+    static void installChainFactory(int depth, Factory factory);
 
     /// Empties the record's work-position lists (and its plies') and fills them
     /// again from the tender export, per property-set entry.

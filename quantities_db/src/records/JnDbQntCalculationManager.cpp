@@ -1,10 +1,11 @@
-/// \file The calculation service's single object (the output manager, or what
+/// \file The calculation service's single object (the most derived class of the chain, or what
 /// an installed factory makes), its factory hook and the interface's default answers.
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 
+#include <map>
+
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
-#include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntWorkPositions.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 
@@ -12,6 +13,11 @@ namespace {
 
 JnDbQntCalculationManager::Factory& factory() {
     static JnDbQntCalculationManager::Factory f;
+    return f;
+}
+
+std::map<int, JnDbQntCalculationManager::Factory>& chainFactories() {
+    static std::map<int, JnDbQntCalculationManager::Factory> f;
     return f;
 }
 
@@ -27,12 +33,21 @@ JnDbQntCalculationManager::~JnDbQntCalculationManager() = default;
 JnDbQntCalculationManager& JnDbQntCalculationManager::instance() {
     std::unique_ptr<JnDbQntCalculationManager>& h = holder();
     if (!h && factory()) h = factory()();
-    if (!h) h = std::make_unique<JnDbQntOutputRoomCalcManagerImp>();
+    if (!h && !chainFactories().empty()) h = chainFactories().rbegin()->second();
+    if (!h) h = std::make_unique<StandInCalculationManager>();
     return *h;
 }
 
 void JnDbQntCalculationManager::setFactory(Factory f) {
     factory() = std::move(f);
+    holder().reset();
+}
+
+void JnDbQntCalculationManager::installChainFactory(int depth, Factory f) {
+    if (f)
+        chainFactories()[depth] = std::move(f);
+    else
+        chainFactories().erase(depth);
     holder().reset();
 }
 
