@@ -200,7 +200,7 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomSubEntities(const 
             bool merged = false;
             if (kind != kFloorSurfaces && kind != kSlabSurfaces && S.quantities() != nullptr) {
                 for (INT_PTR e = 0; e < list.GetSize() && !merged; ++e) {
-                    if (!sameSubEntityGroup(refurbishService(), list[e], S)) continue;
+                    if (!sameSubEntityGroup(outputRefurbish(), list[e], S)) continue;
                     const QzArray<unsigned int>& ids = S.quantities()->mainIds;
                     addQuantityId(ids.GetSize() != 0 ? ids[0] : 0u, list[e]);
                     list[e].setNumber(static_cast<short>(list[e].number() + 1));
@@ -312,3 +312,12 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFurnishingObjects(const
     });
     return Korv::eOk;
 }
+
+namespace {
+// The deepest class of the calculation chain: the service object when the module loads.
+[[maybe_unused]] const bool gInstalled = [] {
+    JnDbQntCalculationManager::installChainFactory(
+        3, [] { return std::unique_ptr<JnDbQntCalculationManager>(new JnDbQntOutputRoomCalcManagerImp); });
+    return true;
+}();
+} // namespace

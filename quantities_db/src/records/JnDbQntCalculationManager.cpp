@@ -11,6 +11,9 @@
 
 namespace {
 
+// Answers while no class of the calculation chain has installed itself.
+struct StandInCalculationManager : JnDbQntCalculationManager {};
+
 JnDbQntCalculationManager::Factory& factory() {
     static JnDbQntCalculationManager::Factory f;
     return f;
