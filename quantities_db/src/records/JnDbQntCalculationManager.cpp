@@ -11,7 +11,7 @@
 
 namespace {
 
-// Answers while no class of the calculation chain has installed itself.
+// Answers when nothing of the chain is installed.
 struct StandInCalculationManager : JnDbQntCalculationManager {};
 
 JnDbQntCalculationManager::Factory& factory() {
