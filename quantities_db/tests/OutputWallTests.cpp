@@ -300,3 +300,50 @@ TEST_F(OutputTest, RefurbishmentMarksReusedWallsAndRenewedPlies) {
     EXPECT_EQ(state(elements[0], 1), text(5077));
     EXPECT_EQ(state(elements[1], 0), text(5076));
 }
+
+TEST_F(OutputTest, WorkPositionsOfPliesAndWallsOnceAnyWasWritten) {
+    QzArray<QzQntEntityData> records;
+    for (int i = 0; i < 2; ++i) {
+        QzQntEntityData w = wall(41 + i, 51 + i);
+        auto* E = dynamic_cast<QzQntWallData*>(w.quantities());
+        QzPropSetData set;
+        set.name = L"LV";
+        E->propertySets.Add(set);
+        E->wpQuantities.Add(i == 0 ? 3.0 : -1.0);  // the second wall's set does not apply
+        E->wpAmounts.Add(0.0);
+        E->wpTotal = 9.0;
+        for (QzQntWallPlyData& p : E->plies) {
+            p.wpQuantities.Add(1.0);
+            p.wpAmounts.Add(5.0);
+            p.wpTotal = 4.0;
+        }
+        if (i == 1) {
+            E->styleName = L"Innenwand";
+            QzArray<QzQntSubAreaData> subs;
+            subs.Copy(w.subAreaArray());
+            subs[0].quantities()->styleName = L"Innenwand";
+            w.setSubAreaArray(subs);
+        }
+        records.Add(w);
+    }
+    QzAttrNode node;
+    bool wp = false;
+    const int walls = 1;
+    ASSERT_EQ(out->outputEntityQuantities(records, &walls, &node, &wp), Korv::eOk);
+    EXPECT_TRUE(wp);
+    const auto elements = all(at(&node, L"_Story"), L"_Style");
+    ASSERT_EQ(elements.size(), 2u);
+    const QzAttrLeaf* main = all(all(elements[0], L"_Ply")[0], L"_SubArea")[0];
+    EXPECT_DOUBLE_EQ(real(at(main, (L"LV|" + text(1023)).c_str())), 1.0);
+    EXPECT_DOUBLE_EQ(real(at(main, (L"LV|" + text(1025)).c_str())), 5.0) << "the wall has no amount of its own";
+    EXPECT_DOUBLE_EQ(real(at(main, L"_WPTotalPerPlies")), 4.0);
+    EXPECT_DOUBLE_EQ(real(at(elements[0], L"_WPTotalPerEnt")), 9.0);
+    EXPECT_DOUBLE_EQ(real(at(elements[0], (L"LV|" + text(1024)).c_str())), 3.0);
+    EXPECT_EQ(at(elements[0], (L"LV|" + text(1025)).c_str()), nullptr) << "the plies carry the amounts";
+    // The second wall's set does not apply, but a work position was written in this call.
+    const QzAttrLeaf* otherMain = all(all(elements[1], L"_Ply")[0], L"_SubArea")[0];
+    EXPECT_EQ(at(otherMain, (L"LV|" + text(1023)).c_str()), nullptr);
+    EXPECT_DOUBLE_EQ(real(at(otherMain, L"_WPTotalPerPlies")), 4.0);
+    EXPECT_DOUBLE_EQ(real(at(elements[1], L"_WPTotalPerEnt")), 9.0);
+    EXPECT_EQ(at(elements[1], (L"LV|" + text(1024)).c_str()), nullptr);
+}
