@@ -17,6 +17,7 @@
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvge/KvGeVector3d.h"
+#include "kvwin/files.h"
 #include "qelprofile/QelGeRing.h"
 
 namespace {
@@ -230,6 +231,18 @@ TEST_F(RoomGroupTest, MembersInFilesMissingFilesAndCyclesEnd) {
     EXPECT_FALSE(read->subRooms()[1].xrefMissing);
     EXPECT_TRUE(read->subRooms()[2].xrefMissing) << "a member file that no longer exists";
     read->close();
+
+    // A member file open for writing elsewhere cannot be read denying writers:
+    // it adds nothing and shows as not found.
+    HANDLE writer = CreateFileW(other.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_NEAR(totals(g).area, 44.66, 1e-9);
+    ASSERT_EQ(ZevaDbRoomGroup::open(read, g, KvDb::kForRead), Korv::eOk);
+    JnDbAreaRoomGroupData data;
+    (void)JnDbAreaRoomGroupManager::instance().getRoomGroupData(read, data);
+    read->close();
+    EXPECT_TRUE(data.subRooms()[1].xrefMissing);
+    EXPECT_TRUE(CloseHandle(writer));
 
     // Two groups holding each other: each room is counted once.
     const KvDbObjectId g1 = group({member(a)});
