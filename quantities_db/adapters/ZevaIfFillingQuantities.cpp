@@ -75,7 +75,7 @@ Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOu
     double d = 0.0;
     if (Korv::ErrorStatus es = getWallDepth(o, d); es != Korv::eOk) return es;
     QelGeProfile outline;
-    if (getProfile(o, outline) != Korv::eOk || outline.isEmpty()) return Korv::eNotApplicable;
+    if (plainProfile(o, outline) != Korv::eOk || outline.isEmpty()) return Korv::eNotApplicable;
     QelDbAnchor* anchor = nullptr;
     if (kvdbOpenObject(anchor, o->anchorId(), KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
     const bool toWall = QelDbAnchorOpeningToWall::cast(anchor) != nullptr;
@@ -83,14 +83,14 @@ Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOu
     if (!toWall) return Korv::eOk;  // anchored to something else: no body
     QelDbWall* wall = nullptr;
     if (kvdbOpenObject(wall, wallIdOf(o), KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
-    if (revealBody(o, wall, body)) {
-        body.transform(Volumod::Transf3d(wall->getEcs().inverse()));  // into the wall's coordinates
-    } else if (!qzadapters::nearZero(std::fabs(d)) &&
-               qelarch::extrudeElevationProfile(outline, 4.0 * d, body) == Korv::eOk && !body.isNull()) {
+    // Built in drawing coordinates where the object stands, then taken into the wall's.
+    if (!revealBody(o, wall, body) && !qzadapters::nearZero(std::fabs(d)) &&
+        qelarch::extrudeElevationProfile(outline, 4.0 * d, body) == Korv::eOk && !body.isNull()) {
         // The outline four wall thicknesses deep, centred on the wall, where the object stands.
-        body.transform(Volumod::Transf3d::translation(Volumod::Vector3d(o->offset(), 0.0, o->sill())));
+        body.transform(Volumod::Transf3d(o->getEcs()));
     }
-    cutAtCorner(o, wall, body);
+    cutAtCorner(o, body);
+    if (!body.isNull()) body.transform(Volumod::Transf3d(wall->getEcs().inverse()));
     if (wallOut != nullptr)
         *wallOut = wall;
     else
