@@ -11,6 +11,9 @@
 
 namespace {
 
+// Answers the interface's defaults while no chain member or factory is installed.
+struct StandInCalculationManager : JnDbQntCalculationManager {};
+
 JnDbQntCalculationManager::Factory& factory() {
     static JnDbQntCalculationManager::Factory f;
     return f;
