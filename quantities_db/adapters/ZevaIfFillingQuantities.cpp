@@ -28,15 +28,19 @@ public:
         (void)mReveals->getEndcapStyleId(mAnchor, mSaved);
     }
     ~EndcapStyleRestore() {
-        if (mReveals->setEndcapStyleId(mAnchor, mSaved) != Korv::eOk)
+        if (mArmed && mReveals->setEndcapStyleId(mAnchor, mSaved) != Korv::eOk)
             qzadapters::diagnostic(L"An opening's end-cap style could not be written back after measuring it.");
     }
+    KvDbObjectId saved() const { return mSaved; }
+    /// From now on the anchor may have changed: write the saved id back at the end.
+    void arm() { mArmed = true; }
     EndcapStyleRestore(const EndcapStyleRestore&) = delete;
     EndcapStyleRestore& operator=(const EndcapStyleRestore&) = delete;
 
 private:
     ZevaIfReveals* mReveals;
     KvDbObjectId mAnchor, mSaved;
+    bool mArmed = false;
 };
 
 // The reveal adapter's body of the opening in the wall (drawing coordinates); false when it
@@ -45,16 +49,20 @@ bool revealBody(QelDbOpeningBase* o, const QelDbWall* wall, Volumod::Body& body)
     body.init(true);
     ZevaIfReveals* reveals = ZevaIfReveals::instance();
     KvArray<double> thicknesses, offsets;
-    for (const QelWallComponent& c : wall->components()) {
-        thicknesses.append(c.width);
-        offsets.append(c.edgeOffset);
-    }
     KvArray<void*> pieces;
     KvArray<int> indexes;
     bool made = false;
     try {
-        reveals->getFillingData(o);
         EndcapStyleRestore restore(reveals, o->anchorId());
+        // Without an end-cap style of its own the anchor has no reveals to give: the
+        // sequence below would answer false, so it is not run.
+        if (restore.saved().isNull()) return false;
+        for (const QelWallComponent& c : wall->components()) {
+            thicknesses.append(c.width);
+            offsets.append(c.edgeOffset);
+        }
+        reveals->getFillingData(o);
+        restore.arm();
         reveals->resetRevealEndcaps(o);
         made = reveals->getRevealBodies(o, wall->width(), thicknesses, offsets, body, pieces, indexes, true);
         reveals->resetRevealEndcaps(o);
