@@ -347,6 +347,15 @@ TEST_F(FreeformTest, CompositeRoofAreaAboveARoomAndTheGableTest) {
     markCompositeRoof(tall);
     measure(tall, [&](QzQuantitiesData*&) { EXPECT_EQ(adapter->isGableRoof(gable), Korv::eOk); });
     EXPECT_TRUE(gable);
+    // A body that widens upwards: every side of the section still lies inside just above it.
+    const Volumod::Point3d corners[] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0},
+                                        {-0.5, -0.5, 2}, {2.5, -0.5, 2}, {2.5, 2.5, 2}, {-0.5, 2.5, 2}};
+    auto* widening = new QelDbMassElem;
+    ASSERT_EQ(widening->setBody(Volumod::Body::convexHull(corners, 8)), Korv::eOk);
+    const KvDbObjectId wide = add(widening);
+    markCompositeRoof(wide);
+    measure(wide, [&](QzQuantitiesData*&) { EXPECT_EQ(adapter->isGableRoof(gable), Korv::eOk); });
+    EXPECT_FALSE(gable);
 }
 
 TEST_F(FreeformTest, BreakThroughInACurvedWallMeasuresAlongTheArc) {
