@@ -11,7 +11,7 @@
 
 namespace {
 
-// Answers the interface's defaults while no chain member or factory is installed.
+// Answers when nothing of the chain is installed.
 struct StandInCalculationManager : JnDbQntCalculationManager {};
 
 JnDbQntCalculationManager::Factory& factory() {
