@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "QzAdapterMeasure.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdb/KvDbDatabase.h"
@@ -160,6 +161,13 @@ Korv::ErrorStatus ZevaIfFilling::getWidth(KvDbObject* object, double& width) {
     const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
     if (o == nullptr) return Korv::eWrongClass;
     width = o->width();
+    QelGeProfile leg;
+    if (cornerProfile(object, leg) && !leg.isEmpty()) {
+        // A corner window measured in one of its walls: the extent of its leg there.
+        KvGePoint2d lo, hi;
+        leg.getExtents(lo, hi);
+        width = hi.x - lo.x;
+    }
     return Korv::eOk;
 }
 
@@ -236,6 +244,8 @@ Korv::ErrorStatus ZevaIfFilling::getProfile(KvDbObject* object, QelGeProfile& pr
     const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
     if (object == nullptr) return Korv::eBadInput;
     if (o == nullptr) return Korv::eWrongClass;
+    if (cornerProfile(object, profile)) return Korv::eOk;
+    profile.removeAllRings();
     KvDbObjectId id;
     (void)getProfileId(object, id);
     std::unique_ptr<QelOpenShape> shape(getShape(object));
@@ -271,4 +281,106 @@ Korv::ErrorStatus ZevaIfFilling::getWallDepth(const QelDbOpeningBase* opening, d
     depth = qzadapters::wallDepthOf(wall);
     wall->close();
     return Korv::eOk;
+}
+
+namespace {
+// A corner window measured in its owner wall, in world coordinates: the joint point, the
+// owner wall's face plane through the owner location, the plane halving the corner
+// (oriented so that a section keeps the owner wall's leg), and the leg's direction and
+// length from the joint.
+struct Corner {
+    KvGePoint3d joint;
+    KvGeVector3d up, faceNormal, leg, d1, d2;
+    double legLength = 0.0;
+    bool ownerIsFirst = true;
+    Volumod::Plane face, bisector;
+};
+
+// Along the window's leg from the joint: the wall's end - start direction, reversed when flipped.
+KvGeVector3d legDirection(const QelDbWall* wall, bool flipped) {
+    const KvGeVector3d d = (wall->endPoint() - wall->startPoint()).normal();
+    return flipped ? -d : d;
+}
+
+Volumod::Plane planeOf(const KvGePoint3d& p, const KvGeVector3d& n) {
+    return Volumod::Plane(Volumod::Point3d(p.x, p.y, p.z), Volumod::Vector3d(n.x, n.y, n.z));
+}
+
+bool cornerOf(const QelDbWindow* window, const KvDbObjectId& owner, const KvGePoint3d& ownerLocation, Corner& out) {
+    const QelCornerWindowRecord& r = window->cornerRecord();
+    QelDbWall *first = nullptr, *second = nullptr;
+    if (kvdbOpenObject(first, r.currentWallId, KvDb::kForRead) != Korv::eOk) return false;
+    if (kvdbOpenObject(second, r.connectedWallId, KvDb::kForRead) != Korv::eOk) {
+        first->close();
+        return false;
+    }
+    out.d1 = legDirection(first, r.currentWallFlipped);
+    out.d2 = legDirection(second, r.connectedWallFlipped);
+    first->close();
+    second->close();
+    out.ownerIsFirst = r.currentWallId == owner;
+    const KvGeMatrix3d ecs = window->getEcs();
+    out.up = (ecs * KvGeVector3d(0, 0, 1)).normal();
+    out.joint = ecs * r.jointPoint;
+    out.leg = out.ownerIsFirst ? out.d1 : out.d2;
+    out.legLength = out.ownerIsFirst ? r.currentLegLength : r.connectedLegLength;
+    out.faceNormal = out.leg.perpVector();
+    out.face = planeOf(ownerLocation, out.faceNormal);
+    KvGeVector3d n = (out.ownerIsFirst ? out.d1 : -out.d1).perpVector();
+    n.rotateBy(out.d1.angleTo(out.d2, out.up) / 2.0, out.up);
+    if (n.dotProduct(out.leg) > 0.0) n = -n;  // a section keeps the side against the normal
+    out.bisector = planeOf(out.joint, n);
+    return true;
+}
+} // namespace
+
+bool ZevaIfFilling::cornerProfile(const KvDbObject* object, QelGeProfile& profile) const {
+    profile.removeAllRings();
+    const QelDbWindow* window = QelDbWindow::cast(object);
+    if (window == nullptr || !window->isCornerWindow() || mOwnerId.isNull()) return false;
+    Corner c;
+    if (!cornerOf(window, mOwnerId, mOwnerLocation, c)) return false;
+    // The leg: from the joint along the owner wall for its length (and as far back, to be
+    // cut at the corner), deep across the wall, the window's height up from its base.
+    const double depth = 2.0 * (c.legLength + window->width()) + 1.0;
+    const KvGeVector3d across = c.up.crossProduct(c.leg);
+    const KvGeMatrix3d toWorld =
+        KvGeMatrix3d::alignCoordSys(KvGePoint3d::kOrigin, KvGeVector3d::kXAxis, KvGeVector3d::kYAxis,
+                                    KvGeVector3d::kZAxis, c.joint, c.leg, across, c.up);
+    Volumod::Body body = Volumod::Body::box(Volumod::Point3d(-depth, -depth / 2.0, 0.0),
+                                            Volumod::Vector3d(depth + c.legLength, depth, window->height()));
+    try {
+        body.transform(Volumod::Transf3d(toWorld));
+        body.section(c.face, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        body.section(c.bisector, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    } catch (const Volumod::ErrorCode&) {
+        return true;  // a refused cut leaves no leg outline
+    }
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const Volumod::Vector3d n = f->plane().normal();
+        if (KvGeVector3d(n.x, n.y, n.z).isCodirectionalTo(c.faceNormal))
+            QzDbBodyUtils::bodyFaceToProfile(f, mOwnerLocation, profile, true, false, nullptr);
+    }
+    return true;
+}
+
+void ZevaIfFilling::cutAtCorner(const QelDbOpeningBase* opening, const QelDbWall* wall, Volumod::Body& body) const {
+    const QelDbWindow* window = QelDbWindow::cast(opening);
+    if (window == nullptr || body.isNull() || !window->isCornerWindow() || mOwnerId.isNull()) return;
+    Corner c;
+    if (!cornerOf(window, mOwnerId, mOwnerLocation, c)) return;
+    const KvGeMatrix3d toWorld = wall->getEcs();
+    const Volumod::Body kept(body);
+    try {
+        body.transform(Volumod::Transf3d(toWorld));
+        // Measured in the connected wall, the window's body turns round the corner into it.
+        if (!c.ownerIsFirst)
+            body.rotate(Volumod::Line3d(Volumod::Point3d(c.joint.x, c.joint.y, c.joint.z),
+                                        Volumod::Vector3d(c.up.x, c.up.y, c.up.z)),
+                        c.d1.angleTo(c.d2, c.up));
+        body.section(c.bisector, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        body.transform(Volumod::Transf3d(toWorld.inverse()));
+    } catch (const Volumod::ErrorCode&) {
+        body = kept;  // a refused cut keeps the whole body
+    }
 }

@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfFilling.h"
+#include "ZevaQuantitiesDb/ZevaIfReveals.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDoorDisplay.h"
@@ -17,6 +18,54 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "volumod/Body.h"
+
+namespace {
+// Writes the anchor's saved opening end-cap style back when it goes out of scope, also
+// after an exception (a write happens only when the value changed).
+class EndcapStyleRestore {
+public:
+    EndcapStyleRestore(ZevaIfReveals* reveals, KvDbObjectId anchor) : mReveals(reveals), mAnchor(anchor) {
+        (void)mReveals->getEndcapStyleId(mAnchor, mSaved);
+    }
+    ~EndcapStyleRestore() {
+        if (mReveals->setEndcapStyleId(mAnchor, mSaved) != Korv::eOk)
+            qzadapters::diagnostic(L"An opening's end-cap style could not be written back after measuring it.");
+    }
+    EndcapStyleRestore(const EndcapStyleRestore&) = delete;
+    EndcapStyleRestore& operator=(const EndcapStyleRestore&) = delete;
+
+private:
+    ZevaIfReveals* mReveals;
+    KvDbObjectId mAnchor, mSaved;
+};
+
+// The reveal adapter's body of the opening in the wall (drawing coordinates); false when it
+// gives none. The anchor's opening end-cap style is cleared for the call and restored.
+bool revealBody(QelDbOpeningBase* o, const QelDbWall* wall, Volumod::Body& body) {
+    body.init(true);
+    ZevaIfReveals* reveals = ZevaIfReveals::instance();
+    KvArray<double> thicknesses, offsets;
+    for (const QelWallComponent& c : wall->components()) {
+        thicknesses.append(c.width);
+        offsets.append(c.edgeOffset);
+    }
+    KvArray<void*> pieces;
+    KvArray<int> indexes;
+    bool made = false;
+    try {
+        reveals->getFillingData(o);
+        EndcapStyleRestore restore(reveals, o->anchorId());
+        reveals->resetRevealEndcaps(o);
+        made = reveals->getRevealBodies(o, wall->width(), thicknesses, offsets, body, pieces, indexes, true);
+        reveals->resetRevealEndcaps(o);
+    } catch (...) {
+        made = false;
+    }
+    for (int i = 0; i < pieces.length(); ++i) delete static_cast<Volumod::Body*>(pieces[i]);
+    if (!made) body.init(true);
+    return made && !body.isNull();
+}
+} // namespace
 
 Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOut) {
     body.init(true);
@@ -34,10 +83,14 @@ Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOu
     if (!toWall) return Korv::eOk;  // anchored to something else: no body
     QelDbWall* wall = nullptr;
     if (kvdbOpenObject(wall, wallIdOf(o), KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
-    // The outline four wall thicknesses deep, centred on the wall, where the object stands.
-    if (!qzadapters::nearZero(std::fabs(d)) &&
-        qelarch::extrudeElevationProfile(outline, 4.0 * d, body) == Korv::eOk && !body.isNull())
+    if (revealBody(o, wall, body)) {
+        body.transform(Volumod::Transf3d(wall->getEcs().inverse()));  // into the wall's coordinates
+    } else if (!qzadapters::nearZero(std::fabs(d)) &&
+               qelarch::extrudeElevationProfile(outline, 4.0 * d, body) == Korv::eOk && !body.isNull()) {
+        // The outline four wall thicknesses deep, centred on the wall, where the object stands.
         body.transform(Volumod::Transf3d::translation(Volumod::Vector3d(o->offset(), 0.0, o->sill())));
+    }
+    cutAtCorner(o, wall, body);
     if (wallOut != nullptr)
         *wallOut = wall;
     else

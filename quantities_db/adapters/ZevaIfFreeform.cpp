@@ -13,8 +13,15 @@
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "../src/ZevaQntSupportFiles.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
+#include "kvge/KvGeCircArc3d.h"
+#include "kvge/KvGeLine3d.h"
 #include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGeTol.h"
+#include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -200,6 +207,20 @@ Korv::ErrorStatus ZevaIfFreeform::getStyleNameUnformated(KvDbObject* object, Qel
     return Korv::eOk;
 }
 
+namespace {
+// The text of a roof kind as the roof adapter reports it.
+unsigned roofShapeText(short shape) {
+    switch (shape) {
+    case 0: return 8196;
+    case 1: return 8153;
+    case 2: return 8156;
+    case 3: return 8152;
+    case 4: return 8154;
+    default: return 8192;
+    }
+}
+} // namespace
+
 Korv::ErrorStatus ZevaIfFreeform::getStyleName(KvDbObject* object, QelRmCString& name) {
     name = L"";
     if (object == nullptr) return Korv::eBadInput;
@@ -218,19 +239,33 @@ Korv::ErrorStatus ZevaIfFreeform::getStyleName(KvDbObject* object, QelRmCString&
     KvDbObject* host = nullptr;
     if (origin.isNull() || kvdbOpenObject(host, origin, KvDb::kForRead) != Korv::eOk) return Korv::eOk;
     const QelDbGeo* geo = QelDbGeo::cast(host);
-    KvRxClass* styleClass = QelDbWall::cast(host) != nullptr   ? QelDbWallStyle::desc()
-                            : QelDbSlab::cast(host) != nullptr ? QelDbSlabStyle::desc()
-                                                               : nullptr;
+    const QelDbWall* wall = QelDbWall::cast(host);
+    const QelDbSlab* slab = QelDbSlab::cast(host);
+    const QelDbRoofSlab* roofSlab = QelDbRoofSlab::cast(host);
+    KvRxClass* styleClass = wall != nullptr       ? QelDbWallStyle::desc()
+                            : slab != nullptr     ? QelDbSlabStyle::desc()
+                            : roofSlab != nullptr ? QelDbRoofSlabStyle::desc()
+                                                  : nullptr;
     if (QelDbMassElem::cast(host) != nullptr) {
         (void)getStyleNameUnformated(host, name);
+    } else if (QelDbRoof::cast(host) != nullptr) {
+        // A roof: its kind's text after the roof text.
+        short shape = -1;
+        (void)ZevaIfRoof::instance()->getShape(host, shape);
+        name = (qnt::moduleText(8058) + L"_" + qnt::moduleText(roofShapeText(shape))).c_str();
     } else if (geo != nullptr && styleClass != nullptr) {
         (void)qzadapters::styleNameOf(geo->database(), styleClass, geo->styleId(), name);
         if (!componentText.IsEmpty()) {
             name += L" (" + componentText + L")";
-        } else if (component != -1) {
-            const QelDbWall* wall = QelDbWall::cast(host);
-            if (wall != nullptr && component >= 0 && component < static_cast<int>(wall->components().size()))
-                name += CString(L" (") + wall->components()[static_cast<size_t>(component)].name.c_str() + L")";
+        } else if (component >= 0) {
+            std::wstring part;
+            if (wall != nullptr && component < static_cast<int>(wall->components().size()))
+                part = wall->components()[static_cast<size_t>(component)].name;
+            else if (slab != nullptr && component < static_cast<int>(slab->slabComponents().size()))
+                part = slab->slabComponents()[static_cast<size_t>(component)].name;
+            else if (roofSlab != nullptr && component < static_cast<int>(roofSlab->slabComponents().size()))
+                part = roofSlab->slabComponents()[static_cast<size_t>(component)].name;
+            if (!part.empty()) name += CString(L" (") + part.c_str() + L")";
         }
     }
     host->close();
@@ -390,8 +425,43 @@ Korv::ErrorStatus ZevaIfFreeform::getBreakThroughQuantities(const unsigned long 
     rec->material = text;
     if (flags1 & 0x2000) (void)getBreakThroughArea(element, rec->area);
     if (flags1 & 0x40) (void)getBreakThroughVolume(element, rec->volume);
-    if (flags1 & 0x200000) (void)getBreakThroughThickness(element, rec->thickness);
-    if (flags1 & 0x80) (void)getBreakThroughWidth(element, rec->width);
+    // A break-through in a curved wall: its width along the arc and its depth across it.
+    KvDbObjectId origin;
+    (void)refurbish()->getBreakThroughData(element, &origin, 0, nullptr, nullptr, nullptr);
+    QelDbWall* wall = nullptr;
+    bool curved = false;
+    KvGePoint3d centre;
+    KvGeVector3d direction;
+    int facets = qelarch::kArcChordsPerTurn;
+    const KvGeTol tol(1e-6, 1e-6);
+    if (!origin.isNull() && kvdbOpenObject(wall, origin, KvDb::kForRead) == Korv::eOk) {
+        if (wall->baselineKind() == 2) {
+            std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
+            if (arc != nullptr) {
+                centre = arc->center();
+                direction = (arc->endPoint() - arc->startPoint()).normal().perpVector();
+                const KvGePoint3d chordMiddle = arc->startPoint() + (arc->endPoint() - arc->startPoint()) / 2.0;
+                int count = 0;
+                KvGePoint3d p1, p2;
+                if (arc->intersectWith(KvGeLine3d(chordMiddle, direction), count, p1, p2, tol) && count > 0)
+                    direction = -direction;
+                curved = true;
+            }
+        }
+        wall->close();
+    }
+    if (curved) {
+        Volumod::Body body;
+        if (element->bodyLocal(body) == Korv::eOk && !body.isNull()) {
+            body.transform(Volumod::Transf3d(element->getEcs()));
+            (void)getBreakThroughArcParams(&body, centre, direction, facets, tol, rec->width, rec->thickness, false);
+        }
+        if (!(flags1 & 0x200000)) rec->thickness = 0.0;
+        if (!(flags1 & 0x80)) rec->width = 0.0;
+    } else {
+        if (flags1 & 0x200000) (void)getBreakThroughThickness(element, rec->thickness);
+        if (flags1 & 0x80) (void)getBreakThroughWidth(element, rec->width);
+    }
     if (flags1 & 0x100) (void)getBreakThroughHeight(element, rec->height);
     if (flags1 & 0x1000) rec->rise = element->rise();
     return Korv::eOk;

@@ -8,7 +8,12 @@
 
 #include "QzAdapterMeasure.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "qelprofile/QelGeProfileExtrude.h"
+#include "qelprofile/QelGeRing.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfFreeform.h"
@@ -52,6 +57,57 @@ double areaOf(const QzArray<Volumod::Face*>& faces) {
     double sum = 0.0;
     for (INT_PTR i = faces.GetSize() - 1; i >= 0; --i) sum += faces[i]->area();  // from the last to the first
     return sum;
+}
+
+// The roof's dormer and roof-window cut bodies (moved by m when given) taken away from the
+// body where they overlap it (a refused cut leaves the body as it was), the planes of their
+// faces, and the roof thickness the service reports. With the state filter the service
+// lists the objects of the wanted refurbishment states.
+void cutOpenings(ZevaIfDormex* service, QelDbMassElem* element, bool stateFilter, bool stateFilterOff,
+                 const QzArray<unsigned short>& wanted, const KvGeMatrix3d* m, Volumod::Body& body,
+                 std::vector<Volumod::Plane>& cutPlanes, double& T) {
+    auto listed = [&](bool windows, KvDbObjectIdArray& ids) {
+        const bool a = !stateFilter, b = stateFilter, c = stateFilter && stateFilterOff;
+        const QzArray<unsigned short> s = stateFilter ? wanted : QzArray<unsigned short>();
+        if (windows)
+            (void)service->getRoofWindowsOfRoof(element, ids, 0, a, b, c, s);
+        else
+            (void)service->getDormersOfRoof(element, ids, 0, a, b, c, s);
+    };
+    KvDbObjectIdArray dormers, windows;
+    listed(false, dormers);
+    KvArray<Volumod::Body*> cuts;
+    KvArray<bool> flags;
+    service->getDormerBodiesForObject(element, dormers, cuts, flags, true, true, true);
+    T = 0.0;
+    (void)service->getRoofThickness(element, T, nullptr);
+    listed(true, windows);
+    service->getRoofWindowCutBodies(windows, T, cuts);
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    for (int i = 0; i < cuts.length(); ++i) {
+        std::unique_ptr<Volumod::Body> c(cuts[i]);
+        if (c == nullptr || c->isNull()) continue;
+        if (m != nullptr) c->transform(Volumod::Transf3d(*m));
+        for (Volumod::Face* f = c->faceList(); f != nullptr; f = f->next()) cutPlanes.push_back(f->plane());
+        if (body.interfere(*c) != 2) continue;
+        const Volumod::Body kept(body);
+        try {
+            body = body.boolOper(*c, 1, true, nullptr, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        } catch (const Volumod::ErrorCode&) {
+            body = kept;  // a refused cut leaves the roof as it was
+        }
+    }
+}
+
+// The top faces of the body as the roof service sees them, without those a cut left.
+void topFaces(ZevaIfDormex* service, const Volumod::Body& body, const std::vector<Volumod::Plane>& cutPlanes,
+              QzArray<Volumod::Face*>& top) {
+    service->getBodyExteriorFaces(body, top);
+    for (INT_PTR i = top.GetSize() - 1; i >= 0; --i) {
+        const Volumod::Plane reversed = -top[i]->plane();
+        if (std::any_of(cutPlanes.begin(), cutPlanes.end(), [&](const Volumod::Plane& p) { return p.isEqual(reversed); }))
+            top.RemoveAt(i);
+    }
 }
 } // namespace
 
@@ -179,49 +235,12 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
     } else if (service != nullptr) {
         QzArray<unsigned short> wanted;
         for (INT_PTR i = 0; i < states.GetSize(); ++i) wanted.Add(states[i]);
-        auto listFilter = [&](auto ask, KvDbObjectIdArray& ids) {
-            if (stateFilter)
-                (void)ask(ids, false, true, stateFilterOff, wanted);
-            else
-                (void)ask(ids, true, false, false, QzArray<unsigned short>());
-        };
-        KvDbObjectIdArray dormers, windows;
-        listFilter([&](KvDbObjectIdArray& ids, bool a, bool b, bool c, QzArray<unsigned short> s) {
-            return service->getDormersOfRoof(element, ids, 0, a, b, c, s);
-        }, dormers);
-        KvArray<Volumod::Body*> cuts;
-        KvArray<bool> flags;
-        service->getDormerBodiesForObject(element, dormers, cuts, flags, true, true, true);
-        double T = 0.0;
-        (void)service->getRoofThickness(element, T, nullptr);
-        listFilter([&](KvDbObjectIdArray& ids, bool a, bool b, bool c, QzArray<unsigned short> s) {
-            return service->getRoofWindowsOfRoof(element, ids, 0, a, b, c, s);
-        }, windows);
-        service->getRoofWindowCutBodies(windows, T, cuts);
         std::vector<Volumod::Plane> cutPlanes;
         Volumod::Body cut(*roof);
-        {
-            QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
-            for (int i = 0; i < cuts.length(); ++i) {
-                std::unique_ptr<Volumod::Body> c(cuts[i]);
-                if (c == nullptr || c->isNull()) continue;
-                for (Volumod::Face* f = c->faceList(); f != nullptr; f = f->next()) cutPlanes.push_back(f->plane());
-                if (cut.interfere(*c) != 2) continue;
-                const Volumod::Body kept(cut);
-                try {
-                    cut = cut.boolOper(*c, 1, true, nullptr, Volumod::keepInputBodiesWhenBooleanOperationsFail());
-                } catch (const Volumod::ErrorCode&) {
-                    cut = kept;  // a refused cut leaves the roof as it was
-                }
-            }
-        }
+        double T = 0.0;
+        cutOpenings(service, element, stateFilter, stateFilterOff, wanted, nullptr, cut, cutPlanes, T);
         QzArray<Volumod::Face*> top, side, bottom;
-        service->getBodyExteriorFaces(cut, top);
-        for (INT_PTR i = top.GetSize() - 1; i >= 0; --i) {
-            const Volumod::Plane reversed = -top[i]->plane();
-            if (std::any_of(cutPlanes.begin(), cutPlanes.end(), [&](const Volumod::Plane& p) { return p.isEqual(reversed); }))
-                top.RemoveAt(i);
-        }
+        topFaces(service, cut, cutPlanes, top);
         for (Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next()) {
             if (contains(top, f)) continue;
             (touchesAlongAnEdge(f, top) ? side : bottom).Add(f);
@@ -240,5 +259,107 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
                              ? element->location().z
                              : roof->interval(10.0 * Volumod::gEpsAbs).lower().z;
     if (flags1 & 0x40) rec->volume = roof->volume();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFreeform::isGableRoof(bool& gable) {
+    gable = false;
+    QelDbMassElem* element = QelDbMassElem::cast(mObject);
+    if (element == nullptr) return Korv::eWrongClass;
+    if (!QzDbDefinesManager::isComplexRoof(element, true, false, true)) return Korv::eBadInput;
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    Volumod::Body B;
+    if (element->bodyLocal(B) != Korv::eOk || B.isNull()) return Korv::eModelerFailed;
+    const KvGeMatrix3d M = element->getEcs();
+    B.transform(Volumod::Transf3d(M));
+    const KvGePoint3d P = M * KvGePoint3d(0.0, 0.0, 1.0);  // the location raised by 1.0
+    const KvGeVector3d normal = (M * KvGeVector3d(1, 0, 0)).crossProduct(M * KvGeVector3d(0, 1, 0)).normal();
+    // The outline of the horizontal section: the cap the cut leaves in the plane.
+    std::vector<std::vector<Volumod::Point3d>> outline;
+    try {
+        Volumod::Body below(B);
+        below.section(Volumod::Plane(Volumod::Point3d(P.x, P.y, P.z), Volumod::Vector3d(normal.x, normal.y, normal.z)),
+                      Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        for (const Volumod::Face* f = below.faceList(); f != nullptr; f = f->next()) {
+            const Volumod::Vector3d n = f->plane().normal();
+            if (!KvGeVector3d(n.x, n.y, n.z).isCodirectionalTo(normal) || std::fabs(f->plane().dist(Volumod::Point3d(P.x, P.y, P.z))) > 1e-6)
+                continue;
+            std::vector<std::vector<Volumod::Edge*>> loops;
+            (void)f->extractAllLoops(loops);
+            for (const auto& loop : loops) {
+                outline.emplace_back();
+                for (const Volumod::Edge* e : loop) outline.back().push_back(e->point());
+            }
+        }
+    } catch (const Volumod::ErrorCode&) {
+        return Korv::eBadInput;
+    }
+    double h = 0.005;
+    QzDbUtils::transfFromMetersInDWGUnit(h);
+    std::vector<Volumod::Point3d> kept;
+    auto keep = [&](const Volumod::Point3d& p) {
+        for (const Volumod::Point3d& q : kept)
+            if (q.dist(p) <= 1e-6) return;
+        kept.push_back(p);
+    };
+    for (const auto& ring : outline) {
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const Volumod::Point3d& a = ring[i];
+            const Volumod::Point3d& b = ring[(i + 1) % ring.size()];
+            const Volumod::Point3d mid((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, P.z + h);
+            if (B.contains(mid) != Volumod::kPointInside) continue;
+            keep(a);
+            keep(b);
+        }
+    }
+    KvArray<KvGePoint2d> pts;
+    for (const Volumod::Point3d& p : kept) pts.append(KvGePoint2d(p.x, p.y));
+    const QelGeRing contour(pts);
+    gable = !isPolygonRing(contour);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfFreeform::calcCompositeRoofRoomArea(const QelGeProfile& outline, double elevation,
+                                                            const QzArray<Volumod::Plane>& planes, double& area,
+                                                            const KvGeMatrix3d& m) {
+    area = 0.0;
+    ZevaIfDormex* service = roofService();
+    if (mObject == nullptr) return Korv::eNothingThere;
+    QelDbMassElem* element = QelDbMassElem::cast(mObject);
+    if (element == nullptr || !QzDbDefinesManager::isComplexRoof(element, true, false, true))
+        return Korv::eNotInDatabase;
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    Volumod::Body R;
+    try {
+        if (components(bodies, numbers, true, false)) {
+            for (INT_PTR i = 0; i < bodies.GetSize(); ++i)
+                if (bodies[i] != nullptr && !bodies[i]->isNull()) R = R.isNull() ? *bodies[i] : R + *bodies[i];
+        }
+        R.transform(Volumod::Transf3d(m));
+        // The part of the roof above the room: the outline raised from the room's base past the roof.
+        if (!R.isNull()) {
+            const double top = R.interval(10.0 * Volumod::gEpsAbs).upper().z;
+            Volumod::Body prism;
+            if (qelprofile::extrudeProfile(outline, top - elevation + 100.0, 128, prism) == Korv::eOk) {
+                prism.translate(Volumod::Vector3d(0.0, 0.0, elevation));
+                R = prism.boolOper(R, 2, true, nullptr, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+            } else {
+                R.init(true);  // no prism of the outline: nothing lies above the room
+            }
+        }
+        for (INT_PTR i = 0; i < planes.GetSize() && !R.isNull(); ++i)
+            R.section(planes[i], Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    } catch (const Volumod::ErrorCode&) {
+        // the calculation goes on with the roof as far as it got
+    }
+    for (INT_PTR i = 0; i < bodies.GetSize(); ++i) delete bodies[i];
+    if (service == nullptr || R.isNull()) return Korv::eOk;
+    std::vector<Volumod::Plane> cutPlanes;
+    double T = 0.0;
+    cutOpenings(service, element, false, false, QzArray<unsigned short>(), &m, R, cutPlanes, T);
+    QzArray<Volumod::Face*> top;
+    topFaces(service, R, cutPlanes, top);
+    area = areaOf(top);
     return Korv::eOk;
 }

@@ -3,13 +3,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "ZevaQuantitiesDb/ZevaIfFilling.h"
+#include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeRing.h"
 #include "qelprofile/QelGeSegment2d.h"
+#include "volumod/Body.h"
 
 QzAutoPtr<ZevaIfReveals> ZevaIfReveals::mInstance;
 ZevaIfReveals::ZevaIfReveals() = default;
@@ -51,25 +58,43 @@ void mirrorAboutY(QelGeProfile& p) {
 }
 } // namespace
 
-bool ZevaIfReveals::getSweepPath(const QelGeProfile& outline, KvArray<KvGePoint3d>& verts) const {
+bool ZevaIfReveals::getSweepPath(const QelGeProfile& outline, KvArray<KvGePoint3d>& verts,
+                                 QzArray<Volumod::PolygonVertexData*>& vertData, int& numVerts) const {
     verts.removeAll();
+    vertData.RemoveAll();
+    numVerts = 0;
     if (outline.numRings() == 0 || outline.ringAt(0)->numSegments() == 0) return false;
     QelGeRing ring(*outline.ringAt(0));
-    auto at = [](const KvGePoint2d& p) { return KvGePoint3d(p.x, p.y, 0.0); };
-    const int n = ring.numSegments();
+    KvGePoint3d last;
     if (mEndcapMode == 1) {
-        for (int i = 1; i < n; ++i) verts.append(at(ring.segmentAt(i)->startPoint()));
-        verts.append(at(ring.segmentAt(n - 1)->endPoint()));
+        // Every side but the first, from the first side's end round to its start.
+        (void)ring.removeSegmentAt(0);
+        QzDbGeometryUtils::ringToVertexData(ring, verts, vertData, numVerts, last, 20);
+        verts.append(last);
+        vertData.Add(nullptr);
+        ++numVerts;
     } else if (mEndcapMode == 2) {
-        const KvGePoint2d a = ring.segmentAt(0)->startPoint(), b = ring.segmentAt(0)->endPoint();
-        verts.append(at(KvGePoint2d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0)));
-        for (int i = 1; i < n; ++i) verts.append(at(ring.segmentAt(i)->startPoint()));
-        verts.append(at(a));
+        // Closed, starting in the middle of the first side.
+        QelGeSegment2d* first = ring.segmentAt(0)->clone();
+        QelGeSegment2d* second = nullptr;
+        QzDbGeometryUtils::splitSegment(0.5, first, second);
+        if (first != nullptr && second != nullptr) {
+            (void)ring.removeSegmentAt(0);
+            (void)ring.insertSegmentAt(0, second);
+            (void)ring.appendSegment(first);
+        } else {
+            delete first;
+            delete second;
+        }
+        QzDbGeometryUtils::ringToVertexData(ring, verts, vertData, numVerts, last, 20);
     } else {
         return false;
     }
     if (verts.length() < 2) {
+        QzDbGeometryUtils::cleanUpVertexDataPtrArray(vertData);
+        vertData.RemoveAll();
         verts.removeAll();
+        numVerts = 0;
         return false;
     }
     return true;
@@ -191,4 +216,182 @@ bool ZevaIfReveals::getEndcapProfiles(const KvDbObject* opening, const double& /
     }
     mEndcapMode = 1;
     return n > 0;
+}
+
+namespace {
+// Drops the ring's last segment (last true) or its first.
+void removeEndSegment(QelGeRing& ring, bool last) {
+    if (ring.numSegments() == 0) return;
+    (void)ring.removeSegmentAt(last ? ring.numSegments() - 1 : 0);
+}
+
+// The ring's own extents' corners, snapped.
+void ringCorners(const QelGeRing& ring, KvGePoint2d& tl, KvGePoint2d& br) {
+    QelGeProfile one;
+    (void)one.appendRing(ring);
+    corners(one, tl, br);
+}
+
+// The ring's points with every arc taken as chords (approximation 20 per turn at least 2).
+void ringPoints(const QelGeRing& ring, std::vector<KvGePoint2d>& pts) {
+    pts.clear();
+    for (int i = 0; i < ring.numSegments(); ++i) {
+        const QelGeSegment2d* seg = ring.segmentAt(i);
+        pts.push_back(seg->startPoint());
+        const double b = seg->bulge();
+        if (b == 0.0) continue;
+        // The arc by its bulge: sweep 4 atan(b) (positive counter-clockwise) about its centre.
+        const KvGePoint2d S = seg->startPoint(), E = seg->endPoint();
+        const KvGeVector2d c = E - S;
+        const double L = c.length();
+        if (L <= 0.0) continue;
+        const double sweep = 4.0 * std::atan(b);
+        const KvGeVector2d left(-c.y / L, c.x / L);
+        const KvGePoint2d mid(S.x + c.x / 2.0, S.y + c.y / 2.0);
+        const double d = (L / 2.0) * (1.0 - b * b) / (2.0 * b);
+        const KvGePoint2d C(mid.x + left.x * d, mid.y + left.y * d);
+        const double r = std::hypot(S.x - C.x, S.y - C.y);
+        const double phi0 = std::atan2(S.y - C.y, S.x - C.x);
+        const int chords = std::max(2, static_cast<int>(std::ceil(20.0 * std::fabs(sweep) / (2.0 * M_PI))));
+        for (int k = 1; k < chords; ++k) {
+            const double phi = phi0 + sweep * k / chords;
+            pts.push_back(KvGePoint2d(C.x + r * std::cos(phi), C.y + r * std::sin(phi)));
+        }
+    }
+}
+} // namespace
+
+void ZevaIfReveals::getAddingBodyProfile(const QelGeProfile& source, QelGeProfile& result, KvArray<int>& ringIndexes,
+                                         KvArray<double>& heightRatios, bool close) const {
+    result.removeAllRings();
+    ringIndexes.removeAll();
+    heightRatios.removeAll();
+    KvGePoint2d tl, br;
+    corners(source, tl, br);
+    const double width = br.x - tl.x;
+    if (std::fabs(width) < 1e-5) return;
+    QelGeProfile work(source);
+    work.translateBy(KvGeVector2d(-br.x, -br.y));
+    if (mEndcapOffset < -1e-5) work.translateBy(KvGeVector2d(std::fabs(mEndcapOffset), 0.0));
+    corners(work, tl, br);
+    const double h = tl.y - br.y;
+    if (std::fabs(h) < 1e-5) return;
+    for (int i = 0; i < work.numRings(); ++i) {
+        QelGeRing ring(*work.ringAt(i));
+        ring.setOrientation(true);
+        if (::isClosed(ring)) removeEndSegment(ring, true);
+        if (ring.numSegments() == 0) continue;
+        QelGeProfile ringProf;
+        (void)ringProf.appendRing(ring);
+        const KvGePoint2d s = ringStartPoint(ring);
+        const KvGePoint2d e = ::isClosed(ring) ? ring.segmentAt(ring.numSegments() - 1)->startPoint() : ringEndPoint(ring);
+        const double dy = e.y - s.y;
+        QelGeProfile band;
+        KvArray<KvGePoint2d> pts;
+        pts.append(KvGePoint2d(tl.x, s.y));
+        pts.append(KvGePoint2d(tl.x + width, s.y));
+        pts.append(KvGePoint2d(tl.x + width, s.y + dy));
+        pts.append(KvGePoint2d(tl.x, s.y + dy));
+        if (close) pts.append(KvGePoint2d(tl.x, s.y));
+        (void)band.appendRing(new QelGeRing(pts));
+        std::unique_ptr<QelGeProfile> res(ringProf.subtract(band, kRevealTol));
+        if (res == nullptr) continue;
+        for (int k = 0; k < res->numRings(); ++k) {
+            KvGePoint2d rtl, rbr;
+            ringCorners(*res->ringAt(k), rtl, rbr);
+            ringIndexes.append(i);
+            heightRatios.append(std::fabs((rtl.y - rbr.y) / h));
+        }
+        result.appendRings(*res);
+    }
+    if (result.numRings() > 0) mirrorAboutY(result);
+}
+
+bool ZevaIfReveals::getExtrusionRing(const QelGeRing& ring, const double& w, const double& /*ignored*/,
+                                     const KvGePoint3d& start, const KvGeVector3d& direction,
+                                     Volumod::Body& out) const {
+    out.init(true);
+    if (direction.isZeroLength()) return false;
+    KvGePoint2d tl, br;
+    ringCorners(ring, tl, br);
+    if (std::fabs(br.x - tl.x) < 1e-5) return false;
+    const KvGeVector3d vx = direction.normal();
+    const KvGeVector3d vy = vx.perpVector();
+    const KvGeVector3d vz = vx.crossProduct(vy);
+    KvGeMatrix3d tMat;
+    tMat.setToAlignCoordSys(KvGePoint3d(0.0, w / 2.0, 0.0), KvGeVector3d::kXAxis, KvGeVector3d::kYAxis,
+                            KvGeVector3d::kZAxis, start, -vy, -vz, vx);
+    QzDbGeometryUtils::checkEps(tMat, 1e-6);
+    if (!isPolygonRing(ring) || std::fabs(ring.area()) < 1e-5) return false;
+    std::vector<KvGePoint2d> flat;
+    ringPoints(ring, flat);
+    std::vector<Volumod::Point3d> pts;
+    for (const KvGePoint2d& p : flat) {
+        KvGePoint3d q = tMat * KvGePoint3d(p.x, p.y, 0.0);
+        QzDbGeometryUtils::checkEps(q, 1e-5);
+        pts.emplace_back(q.x, q.y, q.z);
+    }
+    try {
+        auto* face = new Volumod::Face(pts.data(), static_cast<int>(pts.size()), 0, true, &out);
+        const Volumod::Vector3d n = face->plane().normal();
+        if (!KvGeVector3d(n.x, n.y, n.z).isCodirectionalTo(vx)) face->negate();
+    } catch (const Volumod::ErrorCode&) {
+        out.init(true);
+    }
+    return !out.isNull();
+}
+
+bool ZevaIfReveals::outline(const QelDbOpeningBase* opening, QelGeProfile& profile) const {
+    profile.removeAllRings();
+    if (mShapeObject != nullptr && mShapeObject->profile(profile) == Korv::eOk && profile.numRings() > 0 &&
+        profile.ringAt(0)->isValid())
+        return true;
+    profile.removeAllRings();
+    if (opening == nullptr) return false;
+    return QzDbProfileUtils::getCustomProfile(mProfileId, opening->width(), opening->height(), profile) &&
+           profile.numRings() > 0;
+}
+
+bool ZevaIfReveals::getExtrusionData(const QelDbOpeningBase* opening, const QelGeProfile* P, const double& w,
+                                     const KvArray<double>& thicknesses, const KvArray<double>& offsets,
+                                     KvArray<void*>& cutBodyCut, KvArray<void*>& cutBodyAdd,
+                                     KvArray<void*>& revealBodyAdd, KvArray<int>& ringIndexes,
+                                     KvArray<KvGePoint3d>& verts, QzArray<Volumod::PolygonVertexData*>& vertData,
+                                     int& numVerts) {
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    if (P == nullptr || P->numRings() == 0) return false;
+    QelGeProfile path;
+    if (!outline(opening, path)) return false;
+    // The outline's lower-left extent corner at the origin, where the body's outline lies.
+    KvGePoint2d lo, hi;
+    path.getExtents(lo, hi);
+    path.translateBy(KvGeVector2d(-lo.x, -lo.y));
+    if (!getSweepPath(path, verts, vertData, numVerts)) return false;
+    const KvGeVector3d vx = verts[1] - verts[0];
+
+    QelGeProfile revealProf;
+    moveRingsToOrigin(*P, revealProf);
+    std::unique_ptr<QelGeProfile> cut, add;
+    (void)getCutBodyModelingProfiles(revealProf, w, KvArray<double>(thicknesses), KvArray<double>(offsets), cut, add);
+    QelGeProfile addBodyProf;
+    KvArray<double> heightRatios;
+    getAddingBodyProfile(revealProf, addBodyProf, ringIndexes, heightRatios, true);
+    // One face body per cross-section ring; a ring that gives no face is skipped.
+    auto faces = [&](const QelGeProfile* from, KvArray<void*>& into) {
+        if (from == nullptr) return;
+        for (int i = 0; i < from->numRings(); ++i) {
+            Volumod::Body tmp;
+            bool made = false;
+            try {
+                made = getExtrusionRing(*from->ringAt(i), w, 0.0, verts[0], vx, tmp);
+            } catch (...) {
+                made = false;
+            }
+            if (made) into.append(new Volumod::Body(tmp));
+        }
+    };
+    faces(cut.get(), cutBodyCut);
+    faces(add.get(), cutBodyAdd);
+    faces(&addBodyProf, revealBodyAdd);
+    return true;
 }

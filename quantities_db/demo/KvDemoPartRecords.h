@@ -61,6 +61,9 @@ std::unique_ptr<QzQuantitiesData> askRecord(Adapter* adapter, KvDbEntity* entity
     return askRecordWith(adapter, entity, record, true, QzArray<uint16_t>());
 }
 
+/// Registers the sample command QNTOUTPUT (KvDemoQntOutput.cpp) in the same group.
+bool registerQuantityOutput();
+
 // The kinds' printers.
 extern const PartKind kSlabKind;
 extern const PartKind kWallKind;

@@ -4,6 +4,7 @@
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaAreaMemberTexts.h"
+#include "ZevaQntSideDrawing.h"
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -50,38 +51,19 @@ bool zq::memberTexts(const KvDbObjectId& id, double reduction, bool groupLivingA
     return true;
 }
 
-// The loaded drawing of the reference named `name` in the working drawing,
-// read-only for the caller; null when there is none.
-KvDbDatabase* AreaEvalLists::referencedDrawing(const CString& name) {
-    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
-    if (working == nullptr) return nullptr;
-    KvDbBlockTable* table = nullptr;
-    if (working->getBlockTable(table, KvDb::kForRead) != Korv::eOk) return nullptr;
-    KvDbObjectId defId;
-    const Korv::ErrorStatus es = table->getAt(name.GetString(), defId);
-    table->close();
-    if (es != Korv::eOk) return nullptr;
-    KvDbBlockTableRecord* def = nullptr;
-    if (kvdbOpenObject(def, defId, KvDb::kForRead) != Korv::eOk) return nullptr;
-    KvDbDatabase* db = def->isFromExternalReference() ? def->xrefDatabase() : nullptr;
-    def->close();
-    return db;
-}
-
-
 void AreaEvalData::initData(const double& reduction) {
     xrefMissing = false;
-    KvDbObjectId id = objectId;
-    if (!xrefName.IsEmpty()) {
-        // The drawing stays owned by its reference; nothing to release here.
-        KvDbDatabase* db = AreaEvalLists::referencedDrawing(xrefName);
-        if (db == nullptr) {
-            xrefMissing = true;
-            return;
-        }
-        if (db->getKvDbObjectId(id, false, handle) != Korv::eOk) return;
+    if (xrefName.IsEmpty()) {
+        (void)zq::memberTexts(objectId, reduction, false, number, description, level, area);
+        return;
     }
-    (void)zq::memberTexts(id, reduction, false, number, description, level, area);
+    // Others may read the file meanwhile, never write it; the database goes at once.
+    const zq::SideDrawing side(xrefName.GetString(), _SH_DENYWR);
+    if (side.status() != Korv::eOk) {
+        xrefMissing = true;
+        return;
+    }
+    (void)zq::memberTexts(side.idOf(handle), reduction, false, number, description, level, area);
 }
 
 namespace {
@@ -153,8 +135,6 @@ AreaEvalData AreaEvalLists::fromStored(const Vars::areaEval& stored) {
     e.number = stored.number;
     e.description = stored.description;
     e.level = stored.level;
-    // Texts come from the object when its drawing opens; the stored ones stay otherwise.
-    e.initData(0.0);
     return e;
 }
 

@@ -1,15 +1,21 @@
-/// \file The candidate list of an area evaluation: the rooms and groups of the
-/// drawing, those seen through loaded references and the stored named ones.
+/// \file The candidate lists of an area evaluation: the rooms and groups of the
+/// drawing, those seen through loaded references and those of other drawing
+/// files, the adding of a drawing file's objects and the saving of a choice.
 #include <type_traits>
 #include <vector>
 
+#include "ZevaAreaMemberTexts.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQntSideDrawing.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/AreaEvalData.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "mfcx/module.h"
+#include "qelbase/QelResMgr.h"
 
 namespace {
 using Vars = ZevaDbVarsAreasQuantities;
@@ -77,25 +83,61 @@ AreaEvalData entryOf(const Candidate& c, const QzArray<Vars::localAreaEval>& loc
     return e;
 }
 
-// A stored named entry: its drawing not loaded gives the stored texts and the
-// missing mark; an object of another kind (or none) drops it.
+// A room's texts with the story in front where its display asks for it.
+void storyTexts(const ZevaDbAreaRoom* room, AreaEvalData& e) {
+    double unused = 0.0;
+    (void)zq::memberTexts(room->objectId(), 0.0, false, e.number, e.description, e.level, unused);
+}
+
+// A stored entry of a drawing file: a file that cannot be read gives the
+// stored texts and the not-found mark; an object of another kind (or none), or
+// a room of another collection type, drops it.
 template <class T>
-bool namedEntry(const Vars::areaEval& stored, AreaEvalData& e) {
+bool fileEntry(const Vars::areaEval& stored, int drawingType, AreaEvalData& e) {
     e = AreaEvalLists::fromStored(stored);
-    if (e.xrefMissing) return true;
-    KvDbObjectId id;
-    KvDbDatabase* db = AreaEvalLists::referencedDrawing(stored.xrefName);
-    if (db == nullptr || db->getKvDbObjectId(id, false, stored.handle) != Korv::eOk) return false;
+    const zq::SideDrawing side(stored.xrefName.GetString(), _SH_DENYWR);
+    if (side.status() != Korv::eOk) {
+        e.xrefMissing = true;
+        return true;
+    }
     T* object = nullptr;
-    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
+    if (kvdbOpenObject(object, side.idOf(stored.handle), KvDb::kForRead) != Korv::eOk) return false;
     bool keep = true;
     if constexpr (std::is_same_v<T, ZevaDbRoomGroup>) {
+        e.number = object->roomGroupNumber();
+        e.description = object->description();
+        e.level = object->level().c_str();
         e.hasXrefRooms = hasMembersElsewhere(object);
     } else {
-        keep = collectionTypeOf(object) == Vars::getCurrentDwgCollectionType();
+        keep = collectionTypeOf(object) == drawingType;
+        if (keep) storyTexts(object, e);
     }
     object->close();
     return keep;
+}
+
+void showModuleMessage(unsigned id) {
+    std::wstring text;
+    if (!QelResMgr::loadString(ZevaDbAppQuantities::moduleNameText(), id, text)) text = std::to_wstring(id);
+    (void)AfxMessageBox(text.c_str(), MB_OK);
+}
+
+bool sameFileObject(const QzArray<AreaEvalData>& list, const CString& path, const KvDbHandle& handle) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (list[i].xrefName == path && list[i].handle == handle) return true;
+    return false;
+}
+
+// Before the first entry with a greater number, so that a list ordered by
+// number stays so and equal numbers keep their order of arrival.
+void insertByNumber(QzArray<AreaEvalData>& list, const AreaEvalData& e) {
+    INT_PTR at = 0;
+    while (at < list.GetSize() && !(list[at].number > e.number)) ++at;
+    list.InsertAt(at, e);
+}
+
+bool passesStory(const std::wstring& level, const CString& story) {
+    return story.IsEmpty() ? !level.empty() : level == story.GetString();
 }
 } // namespace
 
@@ -132,7 +174,7 @@ Korv::ErrorStatus AreaEvalLists::getAreaEvaluation(QzArray<AreaEvalData>& list, 
     }
     for (INT_PTR i = 0; i < namedGroups.GetSize(); ++i) {
         AreaEvalData e;
-        if (!namedEntry<ZevaDbRoomGroup>(namedGroups[i], e)) continue;
+        if (!fileEntry<ZevaDbRoomGroup>(namedGroups[i], drawingType, e)) continue;
         list.Add(e);
         ++groupCount;
     }
@@ -153,7 +195,93 @@ Korv::ErrorStatus AreaEvalLists::getAreaEvaluation(QzArray<AreaEvalData>& list, 
     }
     for (INT_PTR i = 0; i < namedRooms.GetSize(); ++i) {
         AreaEvalData e;
-        if (namedEntry<ZevaDbAreaRoom>(namedRooms[i], e)) list.Add(e);
+        if (fileEntry<ZevaDbAreaRoom>(namedRooms[i], drawingType, e)) list.Add(e);
     }
     return last;
+}
+
+Korv::ErrorStatus AreaEvalLists::addExternal(QzArray<AreaEvalData>& rooms, QzArray<AreaEvalData>& groups,
+                                             const CString& path, const CString& story) {
+    const zq::SideDrawing side(path.GetString(), _SH_DENYWR);
+    if (side.status() != Korv::eOk) return Korv::eBadInput;
+    const int drawingType = Vars::getCurrentDwgCollectionType();
+
+    // Exactly these classes, not classes derived from them.
+    std::vector<KvDbObjectId> groupIds, roomIds;
+    KvDbBlockTableRecord* ms = nullptr;
+    if (kvdbOpenObject(ms, side.db()->modelSpaceId(), KvDb::kForRead) == Korv::eOk) {
+        KvDbBlockTableRecordIterator* it = nullptr;
+        if (ms->newIterator(it) == Korv::eOk) {
+            for (; !it->done(); it->step()) {
+                KvDbEntity* entity = nullptr;
+                if (it->getEntity(entity, KvDb::kForRead) != Korv::eOk) continue;
+                if (entity->isA() == ZevaDbRoomGroup::desc()) groupIds.push_back(entity->objectId());
+                else if (entity->isA() == ZevaDbAreaRoom::desc()) roomIds.push_back(entity->objectId());
+                entity->close();
+            }
+            delete it;
+        }
+        ms->close();
+    }
+    if (groupIds.empty() && roomIds.empty()) showModuleMessage(4005);
+
+    bool duplicates = false;
+    auto fileEntryOf = [&path](const KvDbObjectId& id) {
+        AreaEvalData e;
+        e.selected = true;
+        e.xrefName = path;
+        e.handle = id.handle();
+        return e;
+    };
+    for (const KvDbObjectId& id : groupIds) {
+        ZevaDbRoomGroup* group = nullptr;
+        if (kvdbOpenObject(group, id, KvDb::kForRead) != Korv::eOk) continue;
+        if (passesStory(group->level(), story)) {
+            if (sameFileObject(groups, path, id.handle())) {
+                duplicates = true;
+            } else {
+                AreaEvalData e = fileEntryOf(id);
+                e.number = group->roomGroupNumber();
+                e.description = group->description();
+                e.level = group->level().c_str();
+                e.hasXrefRooms = hasMembersElsewhere(group);
+                insertByNumber(groups, e);
+            }
+        }
+        group->close();
+    }
+    for (const KvDbObjectId& id : roomIds) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (kvdbOpenObject(room, id, KvDb::kForRead) != Korv::eOk) continue;
+        if (collectionTypeOf(room) == drawingType && passesStory(room->level(), story)) {
+            if (sameFileObject(rooms, path, id.handle())) {
+                duplicates = true;
+            } else {
+                AreaEvalData e = fileEntryOf(id);
+                storyTexts(room, e);
+                insertByNumber(rooms, e);
+            }
+        }
+        room->close();
+    }
+    if (duplicates) showModuleMessage(4003);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus AreaEvalLists::save(const QzArray<AreaEvalData>& list, bool groups) {
+    Vars* vars = Vars::get(KvDb::kForWrite);
+    if (vars == nullptr) return Korv::eDataMissing;
+    QzArray<Vars::localAreaEval> local;
+    QzArray<Vars::areaEval> files;
+    toStored(list, local, files);
+    if (groups) {
+        vars->setGroupsForAreaEval(local);
+        vars->setExtGroupsForAreaEval(files);
+    } else {
+        vars->setRoomsForAreaEval(local);
+        vars->setExtRoomsForAreaEval(files);
+    }
+    vars->close();
+    Vars::migrateToOldVars(kvdbHostApplicationServices()->workingDatabase());
+    return Korv::eOk;
 }

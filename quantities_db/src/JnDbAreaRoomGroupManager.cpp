@@ -6,7 +6,11 @@
 #include <memory>
 #include <new>
 
+#include "JnDbAreaRoomGroupHatching.h"
 #include "ZevaAreaMemberTexts.h"
+#include "ZevaQuantitiesDb/AreaEvalData.h"
+#include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
+#include "ZevaQuantitiesDb/ZevaQntSupport.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaQntSideDrawing.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupDisplayManager.h"
@@ -178,26 +182,92 @@ public:
     ZevaDbRoomGroup* currentRoomGroup() override { return mCurrent; }
     void setCurrentRoomGroup(ZevaDbRoomGroup* group) override { mCurrent = group; }
 
-    Korv::ErrorStatus getGroupAutoUpdate(bool& out) override { return readSwitch(out, &ZevaDbGlobalAreasRecord::groupAutoUpdate); }
-    Korv::ErrorStatus getGroupHatching(bool& out) override { return readSwitch(out, &ZevaDbGlobalAreasRecord::groupHatching); }
-    Korv::ErrorStatus setGroupAutoUpdate(bool value) override {
-        ZevaDbGlobalAreasRecord* record = nullptr;
-        const Korv::ErrorStatus es = JnDbAreaRoomDataManagerImp::openGlobalAreasRecord(record, KvDb::kForWrite);
-        if (es != Korv::eOk) return es;
-        record->setGroupAutoUpdate(value);
-        record->close();
-        return Korv::eOk;
+    Korv::ErrorStatus getAreaEvaluation(QzArray<AreaEvalData>& list, int& groupCount) override {
+        return AreaEvalLists::getAreaEvaluation(list, groupCount);
     }
-    Korv::ErrorStatus toggleGroupHatching() override {
-        ZevaDbGlobalAreasRecord* record = nullptr;
-        const Korv::ErrorStatus es = JnDbAreaRoomDataManagerImp::openGlobalAreasRecord(record, KvDb::kForWrite);
-        if (es != Korv::eOk) return es;
-        record->setGroupHatching(!record->groupHatching());
-        record->close();
-        return Korv::eOk;
+    Korv::ErrorStatus saveRoomsForAreaEval(const QzArray<AreaEvalData>& list) override {
+        return AreaEvalLists::save(list, false);
+    }
+    Korv::ErrorStatus saveGroupsForAreaEval(const QzArray<AreaEvalData>& list) override {
+        return AreaEvalLists::save(list, true);
+    }
+    Korv::ErrorStatus addExternalAreaEvaluation(QzArray<AreaEvalData>& rooms, QzArray<AreaEvalData>& groups,
+                                                const CString& path, const CString& story) override {
+        return AreaEvalLists::addExternal(rooms, groups, path, story);
     }
 
-    void updateAllRoomGroups(bool) override { ++gGroupUpdates; }
+    Korv::ErrorStatus openGlobalAreasRecord(ZevaDbGlobalAreasRecord*& out, KvDb::OpenMode mode,
+                                            KvDbDatabase* db) override {
+        return zq::openGlobalAreasRecord(out, mode, db);
+    }
+    Korv::ErrorStatus openGroupingManager(ZevaDbAreasGroupingManager*& out, KvDb::OpenMode mode) override {
+        KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+        if (db == nullptr) return Korv::eNoDrawing;
+        return zq::openGlobalAreasEntryAs(ZevaDbAreasGroupingManager::recordKey(), out, mode, db);
+    }
+    Korv::ErrorStatus getRoomGroupInfo(bool& out) override { return readSwitch(out, &ZevaDbGlobalAreasRecord::roomGroupInfo); }
+    Korv::ErrorStatus getGroupAutoUpdate(bool& out) override { return readSwitch(out, &ZevaDbGlobalAreasRecord::groupAutoUpdate); }
+    Korv::ErrorStatus getGroupHatching(bool& out) override { return readSwitch(out, &ZevaDbGlobalAreasRecord::groupHatching); }
+    Korv::ErrorStatus getSelHatchAll(bool& out) override { return readSwitch(out, &ZevaDbGlobalAreasRecord::selHatchAll); }
+    Korv::ErrorStatus getSelHatchGroups(QzArray<KvDbObjectId>& ids) override {
+        ZevaDbGlobalAreasRecord* record = nullptr;
+        if (Korv::ErrorStatus es = openGlobalAreasRecord(record, KvDb::kForRead, nullptr); es != Korv::eOk) return es;
+        const bool all = record->selHatchAll();
+        if (!all) ids = record->selHatchGroups();
+        record->close();
+        return all ? Korv::eDataMissing : Korv::eOk;
+    }
+    Korv::ErrorStatus getSelHatchGroupsXRefPath(QzArray<KvDbHandle>& xrefHandles,
+                                                QzArray<QzArray<KvDbHandle>>& paths) override {
+        ZevaDbGlobalAreasRecord* record = nullptr;
+        if (Korv::ErrorStatus es = openGlobalAreasRecord(record, KvDb::kForRead, nullptr); es != Korv::eOk) return es;
+        xrefHandles = record->selHatchGroupsXRefHandles();
+        paths = record->selHatchGroupsXRefPath();
+        record->close();
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus setGroupAutoUpdate(bool value) override {
+        return changeRecord([value](ZevaDbGlobalAreasRecord* r) { r->setGroupAutoUpdate(value); });
+    }
+    Korv::ErrorStatus setSelHatchAll(bool value) override {
+        return changeRecord([value](ZevaDbGlobalAreasRecord* r) { r->setSelHatchAll(value); });
+    }
+    Korv::ErrorStatus setSelHatchGroups(const QzArray<KvDbObjectId>& ids, const QzArray<KvDbObjectId>& xrefIds,
+                                        const QzArray<KvDbHandle>& handles, const QzArray<KvDbHandle>& xrefHandles,
+                                        const QzArray<QzArray<KvDbHandle>>& paths) override {
+        return changeRecord([&](ZevaDbGlobalAreasRecord* r) {
+            r->setSelHatchGroups(ids);
+            r->setSelHatchGroupsXRefs(xrefIds);
+            r->setSelHatchGroupsHandles(handles);
+            r->setSelHatchGroupsXRefHandles(xrefHandles);
+            r->setSelHatchGroupsXRefPath(paths);
+        });
+    }
+    Korv::ErrorStatus toggleRoomGroupInfo() override {
+        return changeRecord([](ZevaDbGlobalAreasRecord* r) { r->setRoomGroupInfo(!r->roomGroupInfo()); });
+    }
+    Korv::ErrorStatus toggleGroupHatching() override {
+        bool wasOff = false;
+        const Korv::ErrorStatus es = changeRecord([&wasOff](ZevaDbGlobalAreasRecord* r) {
+            wasOff = !r->groupHatching();
+            r->setGroupHatching(wasOff);
+        });
+        if (es == Korv::eOk && wasOff) updateAllRoomGroups(false);
+        return es;
+    }
+
+    bool hasGroupingAtPoint(const KvGePoint2d& pick, const KvGePoint2d& reference) override {
+        return zq::groupingAtPoint(pick, reference);
+    }
+    const QzArray<roomId_XRefHandle>& selectedRooms() override { return mSelectedRooms; }
+    void setSelectedRooms(const QzArray<roomId_XRefHandle>& rooms) override { mSelectedRooms = rooms; }
+    void updateRoomGroups(const QzArray<roomId_XRefHandle>& extra) override { zq::hatchedRooms(&extra, mSelectedRooms); }
+    void updateAllRoomGroups(bool clearOnly) override {
+        ++gGroupUpdates;
+        if (kvdbHostApplicationServices()->workingDatabase() == nullptr) return;
+        mSelectedRooms.RemoveAll();
+        if (!clearOnly) zq::hatchedRooms(nullptr, mSelectedRooms);
+    }
 
     void collectFreeAttributes(QzArray<CString>& texts) override {
         texts.RemoveAll();
@@ -250,11 +320,22 @@ private:
         return std::vector<KvDbObjectId>(ids.begin(), ids.end());
     }
 
-    static Korv::ErrorStatus readSwitch(bool& out, bool (ZevaDbGlobalAreasRecord::*get)() const) {
+    Korv::ErrorStatus readSwitch(bool& out, bool (ZevaDbGlobalAreasRecord::*get)() const) {
         ZevaDbGlobalAreasRecord* record = nullptr;
-        const Korv::ErrorStatus es = JnDbAreaRoomDataManagerImp::openGlobalAreasRecord(record, KvDb::kForRead);
+        const Korv::ErrorStatus es = openGlobalAreasRecord(record, KvDb::kForRead, nullptr);
         if (es != Korv::eOk) return es;
         out = (record->*get)();
+        record->close();
+        return Korv::eOk;
+    }
+
+    // Opens the working drawing's record for write, changes it and closes it.
+    template <class Change>
+    Korv::ErrorStatus changeRecord(Change change) {
+        ZevaDbGlobalAreasRecord* record = nullptr;
+        const Korv::ErrorStatus es = openGlobalAreasRecord(record, KvDb::kForWrite, nullptr);
+        if (es != Korv::eOk) return es;
+        change(record);
         record->close();
         return Korv::eOk;
     }
@@ -370,6 +451,7 @@ private:
     }
 
     ZevaDbRoomGroup* mCurrent = nullptr;
+    QzArray<roomId_XRefHandle> mSelectedRooms;
 };
 
 // The style operations and the making of new groups.

@@ -8,6 +8,7 @@
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
+#include "ZevaQuantitiesDb/ZevaQntSupport.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -15,32 +16,7 @@
 Korv::ErrorStatus JnDbAreaRoomDataManagerImp::openGlobalAreasRecord(ZevaDbGlobalAreasRecord*& record,
                                                                     KvDb::OpenMode mode) {
     record = nullptr;
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr) return Korv::eNoDrawing;
-    KvDbDictionary* named = nullptr;
-    Korv::ErrorStatus es = db->getNamedObjectsDictionary(named, mode);
-    if (es != Korv::eOk) return es;
-    KvDbObjectId areasId;
-    if (named->getAt(ZevaDbGlobalAreasRecord::dictionaryKey(), areasId) != Korv::eOk) {
-        named->close();
-        return Korv::eCannotAdd;
-    }
-    KvDbDictionary* areas = nullptr;
-    es = kvdbOpenObject(areas, areasId, mode);
-    named->close();
-    if (es != Korv::eOk) return es;
-    KvDbObjectId recordId;
-    es = areas->getAt(ZevaDbGlobalAreasRecord::recordKey(), recordId);
-    KvDbObject* object = nullptr;
-    if (es == Korv::eOk) es = kvdbOpenObject(object, recordId, mode);
-    areas->close();
-    if (es != Korv::eOk) return es;
-    record = ZevaDbGlobalAreasRecord::cast(object);
-    if (record == nullptr) {
-        object->close();
-        return Korv::eWrongClass;
-    }
-    return Korv::eOk;
+    return zq::openGlobalAreasRecord(record, mode);
 }
 
 namespace {

@@ -31,8 +31,8 @@ bool readRegistryText(QzRegistry_& reg, const char* key, CString& text, const CS
     return reg.getString(wide.c_str(), text, defaultText);
 }
 
-Korv::ErrorStatus openGlobalAreasRecord(ZevaDbGlobalAreasRecord*& record, KvDb::OpenMode mode) {
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+Korv::ErrorStatus openGlobalAreasEntry(const wchar_t* key, KvDbObject*& out, KvDb::OpenMode mode, KvDbDatabase* db) {
+    if (db == nullptr) db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return Korv::eNoDrawing;
     KvDbDictionary* nod = nullptr;
     Korv::ErrorStatus es = db->getNamedObjectsDictionary(nod, mode);
@@ -45,18 +45,16 @@ Korv::ErrorStatus openGlobalAreasRecord(ZevaDbGlobalAreasRecord*& record, KvDb::
     es = nod->getAt(ZevaDbGlobalAreasRecord::dictionaryKey(), sub, mode);
     nod->close();
     if (es != Korv::eOk) return es;
-    KvDbObject* obj = nullptr;
     auto* dict = KvDbDictionary::cast(sub);
-    es = dict ? dict->getAt(ZevaDbGlobalAreasRecord::recordKey(), obj, mode) : Korv::eWrongClass;
+    KvDbObject* found = nullptr;
+    es = dict ? dict->getAt(key, found, mode) : Korv::eWrongClass;
     sub->close();
-    if (es != Korv::eOk) return es;
-    auto* found = ZevaDbGlobalAreasRecord::cast(obj);
-    if (found == nullptr) {
-        obj->close();
-        return Korv::eWrongClass;
-    }
-    record = found;
-    return Korv::eOk;
+    if (es == Korv::eOk) out = found;
+    return es;
+}
+
+Korv::ErrorStatus openGlobalAreasRecord(ZevaDbGlobalAreasRecord*& record, KvDb::OpenMode mode, KvDbDatabase* db) {
+    return openGlobalAreasEntryAs(ZevaDbGlobalAreasRecord::recordKey(), record, mode, db);
 }
 
 void findOrCopyRoomBookStyle(const wchar_t* name, KvDbObjectId& id, KvDbDatabase* database) {

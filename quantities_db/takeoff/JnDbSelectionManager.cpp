@@ -56,6 +56,36 @@ CString currentDrawingLabel(const QelDbProject* project, const std::wstring& pat
 
 KvRxClass* hostClass(const wchar_t* name) { return kvrxFindKvRxClass(name); }
 
+std::vector<StoryLabel> projectStoryLabels() {
+    const CString noStory(qnt::moduleText(5039).c_str());
+    const std::wstring path = currentDrawingPath();
+    QelDbProject* project = qelproject::currentProject();
+    if (project == nullptr || !qelproject::isDrawingOfProject(project, path.c_str())) return {{noStory, 100000}};
+    std::vector<StoryLabel> list{{currentDrawingLabel(project, path), -100000}};
+    std::vector<std::wstring> ownLevels;
+    (void)qelproject::drawingLevelNames(project, path.c_str(), ownLevels);
+    int outside = 0;
+    const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
+    for (INT_PTR i = 0; i < refs.GetSize(); ++i) {
+        if (refs[i].path.GetSize() != 0) continue;
+        const std::wstring attached = xrefDrawingPath(refs[i].defId);
+        if (!qelproject::isDrawingOfProject(project, attached.c_str())) {
+            ++outside;
+            continue;
+        }
+        std::vector<std::wstring> levels;
+        (void)qelproject::drawingLevelNames(project, attached.c_str(), levels);
+        for (const std::wstring& level : levels) {
+            const CString label(level.c_str());
+            if (std::any_of(list.begin(), list.end(), [&](const StoryLabel& k) { return k.label == label; })) continue;
+            const auto at = std::find(ownLevels.begin(), ownLevels.end(), level);
+            list.push_back({label, at == ownLevels.end() ? 100000 : static_cast<int>(at - ownLevels.begin())});
+        }
+    }
+    if (outside > 0) list.push_back({noStory, 100000});
+    return list;
+}
+
 } // namespace zq::takeoff
 
 using namespace zq::takeoff;
@@ -150,41 +180,9 @@ void JnDbSelectionManagerImp::getAllBreakThroughStyles(QzArray<CString>& names) 
 }
 
 void JnDbSelectionManagerImp::getAllDwgStories(QzArray<CString>& labels) {
-    struct Keyed {
-        CString label;
-        int key;
-    };
-    std::vector<Keyed> list;
-    const std::wstring path = currentDrawingPath();
-    QelDbProject* project = qelproject::currentProject();
-    if (project == nullptr || !qelproject::isDrawingOfProject(project, path.c_str())) {
-        labels.Add(noStoryText());
-        return;
-    }
-    list.push_back({currentDrawingLabel(project, path), -100000});
-    std::vector<std::wstring> ownLevels;
-    (void)qelproject::drawingLevelNames(project, path.c_str(), ownLevels);
-    int outside = 0;
-    const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
-    for (INT_PTR i = 0; i < refs.GetSize(); ++i) {
-        if (refs[i].path.GetSize() != 0) continue;
-        const std::wstring attached = xrefDrawingPath(refs[i].defId);
-        if (!qelproject::isDrawingOfProject(project, attached.c_str())) {
-            ++outside;
-            continue;
-        }
-        std::vector<std::wstring> levels;
-        (void)qelproject::drawingLevelNames(project, attached.c_str(), levels);
-        for (const std::wstring& level : levels) {
-            const CString label(level.c_str());
-            if (std::any_of(list.begin(), list.end(), [&](const Keyed& k) { return k.label == label; })) continue;
-            const auto at = std::find(ownLevels.begin(), ownLevels.end(), level);
-            list.push_back({label, at == ownLevels.end() ? 100000 : static_cast<int>(at - ownLevels.begin())});
-        }
-    }
-    if (outside > 0) list.push_back({noStoryText(), 100000});
+    std::vector<StoryLabel> list = projectStoryLabels();
     for (size_t i = 0; i < list.size(); ++i)
         for (size_t j = i + 1; j < list.size(); ++j)
             if (list[j].key < list[i].key) std::swap(list[i], list[j]);
-    for (const Keyed& k : list) labels.Add(k.label);
+    for (const StoryLabel& k : list) labels.Add(k.label);
 }

@@ -25,6 +25,18 @@ std::wstring currentDrawingPath();
 std::wstring xrefDrawingPath(const KvDbObjectId& defId);
 /// The label of the current drawing: its project label and, in brackets, its levels.
 CString currentDrawingLabel(const QelDbProject* project, const std::wstring& path);
+/// A story label of the current drawing's project with its sort key.
+struct StoryLabel {
+    CString label;
+    int key;
+};
+/// The story labels a take-off orders by, unsorted: outside a project (or for a
+/// drawing not in it) only the no-story text (5039) with key 100000; else the
+/// current drawing's label with key -100000, then the levels of the directly
+/// attached drawings of the project not listed yet, keyed by their position among
+/// the drawing's own levels (100000 when not there), and the no-story text with
+/// key 100000 when an attached drawing lies outside the project.
+std::vector<StoryLabel> projectStoryLabels();
 /// The registered host class of that name, or null.
 KvRxClass* hostClass(const wchar_t* name);
 

@@ -1,10 +1,15 @@
 // Entries of the area and volume evaluation lists: defaults and copies, filling
 // an entry from its room or group, and turning an edited list into the stored form.
 #include <utility>
+#include <vector>
 
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/AreaEvalData.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
+#include "kvui/UiDriver.h"
+#include "kvwin/files.h"
+#include "qelbase/QelResMgr.h"
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -37,6 +42,72 @@ struct AreaEvalTest : QntTest {
     }
 };
 std::wstring str(const CString& s) { return s.GetString(); }
+
+std::wstring moduleText(unsigned id) {
+    std::wstring text;
+    EXPECT_TRUE(QelResMgr::loadString(L"ZevaQuantitiesDb", id, text));
+    return text;
+}
+// The module's message boxes a call shows (each with only an OK button, answered OK).
+struct ShownTexts {
+    std::vector<std::wstring> texts;
+    void expect(kvui::UiDriver& ui, int count) {
+        for (int i = 0; i < count; ++i)
+            ui.expectMessageBox([this](const kvui::MessageBoxRequest& r) {
+                EXPECT_EQ(r.type & 0xF, static_cast<UINT>(MB_OK));
+                texts.push_back(r.text);
+                return IDOK;
+            });
+    }
+    bool has(unsigned id) const {
+        for (const std::wstring& t : texts)
+            if (t == moduleText(id)) return true;
+        return false;
+    }
+};
+
+// A drawing file of rooms and groups: (number, story, collection type) each.
+struct FileObject {
+    const wchar_t* number;
+    const wchar_t* story;
+    bool group;
+    ZevaDbAreaRoom::CollectionType type = ZevaDbAreaRoom::kDin277_2016;
+};
+std::vector<KvDbHandle> writeDrawing(const std::wstring& path, std::initializer_list<FileObject> objects) {
+    KvDbDatabase part(true, true);
+    std::vector<KvDbHandle> handles;
+    KvDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    for (const FileObject& o : objects) {
+        KvDbEntity* entity = nullptr;
+        if (o.group) {
+            auto* g = new ZevaDbRoomGroup;
+            g->setRoomGroupNumber(o.number);
+            EXPECT_EQ(g->setLevel(o.story), Korv::eOk);
+            entity = g;
+        } else {
+            auto* r = new ZevaDbAreaRoom;
+            r->setRoomNumber(o.number);
+            if (*o.story != 0) {
+                EXPECT_EQ(r->setLevel(o.story), Korv::eOk);
+            }
+            r->setCollectionType(o.type);
+            entity = r;
+        }
+        KvDbObjectId id;
+        EXPECT_EQ(ms->appendKvDbEntity(id, entity), Korv::eOk);
+        entity->close();
+        handles.push_back(id.handle());
+    }
+    ms->close();
+    EXPECT_EQ(part.saveAs(path.c_str()), Korv::eOk);
+    return handles;
+}
+std::vector<std::wstring> numbers(const QzArray<AreaEvalData>& list) {
+    std::vector<std::wstring> out;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) out.push_back(list[i].number.GetString());
+    return out;
+}
 
 // An edited list in its stored form.
 struct Stored {
@@ -141,7 +212,7 @@ TEST_F(AreaEvalTest, GroupIgnoresTheReductionAndOtherObjectsChangeNothing) {
     EXPECT_EQ(other.area, 5.0);
 }
 
-TEST_F(AreaEvalTest, NamedReferenceOpensOrIsMarkedMissingKeepingItsTexts) {
+TEST_F(AreaEvalTest, FileEntryReadsItsDrawingOrIsMarkedMissingKeepingItsTexts) {
     KvDbHandle roomHandle;
     {
         KvDbDatabase part(true, true);
@@ -151,23 +222,24 @@ TEST_F(AreaEvalTest, NamedReferenceOpensOrIsMarkedMissingKeepingItsTexts) {
     KvDbObjectId block;
     ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
 
-    ZevaDbVarsAreasQuantities::areaEval stored;
-    stored.xrefName = L"PART";
-    stored.handle = roomHandle;
-    stored.selected = true;
-    stored.level = L"old";
-    const AreaEvalData found = AreaEvalLists::fromStored(stored);
+    AreaEvalData found;
+    found.xrefName = file("part.dwg").c_str();
+    found.handle = roomHandle;
+    found.level = L"old";
+    found.initData(0.0);
     EXPECT_FALSE(found.xrefMissing);
-    EXPECT_TRUE(found.objectId.isNull()) << "entries found by name carry no identifier";
-    EXPECT_TRUE(found.selected);
-    EXPECT_EQ(str(found.level), L"EG") << "texts come from the room in the referenced drawing";
+    EXPECT_TRUE(found.objectId.isNull()) << "entries of drawing files carry no identifier";
+    EXPECT_EQ(str(found.level), L"EG") << "texts come from the room in the drawing file";
     EXPECT_EQ(found.area, 80.0);
 
-    stored.xrefName = L"GONE";
-    const AreaEvalData missing = AreaEvalLists::fromStored(stored);
-    EXPECT_TRUE(missing.xrefMissing);
-    EXPECT_EQ(str(missing.level), L"old");
-    EXPECT_EQ(missing.area, 0.0);
+    AreaEvalData e;
+    e.xrefName = file("gone.dwg").c_str();
+    e.number = L"N";
+    e.area = 7.0;
+    e.initData(-1.0);
+    EXPECT_TRUE(e.xrefMissing);
+    EXPECT_EQ(str(e.number), L"N");
+    EXPECT_EQ(e.area, 7.0);
 
     // The room seen through an insertion of the loaded reference is stored with
     // the reference's block, its handle and its path.
@@ -190,15 +262,6 @@ TEST_F(AreaEvalTest, NamedReferenceOpensOrIsMarkedMissingKeepingItsTexts) {
     EXPECT_EQ(through.local[0].xrefId, block);
     EXPECT_EQ(through.local[0].xrefHandle, ref.handle());
     EXPECT_TRUE(AreaEvalLists::isListed(through.local, seen.objectId, ref.handle(), QzArray<KvDbHandle>()));
-
-    AreaEvalData e;
-    e.xrefName = L"GONE";
-    e.number = L"N";
-    e.area = 7.0;
-    e.initData(-1.0);
-    EXPECT_TRUE(e.xrefMissing);
-    EXPECT_EQ(str(e.number), L"N");
-    EXPECT_EQ(e.area, 7.0);
 }
 
 TEST_F(AreaEvalTest, SavingDropsUnselectedOwnEntriesAndKeepsNamedOnes) {
@@ -287,7 +350,7 @@ TEST_F(AreaEvalTest, TheCandidateListHasGroupsFirstThenRoomsOfTheDrawingsEdition
     group->setRoomGroupNumber(L"G1");
     QzArray<JnDbAreaRoomGroupData::SubRoom> members;
     members.SetSize(1);
-    members[0].xrefName = L"PART";
+    members[0].xrefName = file("eval-part.dwg").c_str();
     group->setSubRooms(members);
     add(group);
     {
@@ -297,15 +360,15 @@ TEST_F(AreaEvalTest, TheCandidateListHasGroupsFirstThenRoomsOfTheDrawingsEdition
         picked.objectId = own;
         vars->roomsForAreaEval().Add(picked);
         ZevaDbVarsAreasQuantities::areaEval gone, named, wrongKind;
-        gone.xrefName = L"GONE";
+        gone.xrefName = file("gone.dwg").c_str();
         gone.number = L"G9";
         gone.selected = true;
         vars->extGroupsForAreaEval().Add(gone);
-        named.xrefName = L"PART";
+        named.xrefName = file("eval-part.dwg").c_str();
         named.handle = partRoom;
         named.level = L"stored";
         vars->extRoomsForAreaEval().Add(named);
-        wrongKind.xrefName = L"PART";
+        wrongKind.xrefName = file("eval-part.dwg").c_str();
         wrongKind.handle = partGroup;
         vars->extRoomsForAreaEval().Add(wrongKind);
         vars->close();
@@ -328,8 +391,95 @@ TEST_F(AreaEvalTest, TheCandidateListHasGroupsFirstThenRoomsOfTheDrawingsEdition
     EXPECT_EQ(list[5].xrefHandle, first.handle());
     EXPECT_FALSE(list[5].selected);
     EXPECT_FALSE(list[6].xrefHandle.isNull());
-    EXPECT_EQ(str(list[7].xrefName), L"PART");
+    EXPECT_EQ(str(list[7].xrefName), file("eval-part.dwg"));
     EXPECT_EQ(str(list[7].level), L"EG") << "texts from the object; the group under the room list is dropped";
     EXPECT_TRUE(list[7].objectId.isNull());
     for (int i = 0; i < list.GetSize(); ++i) EXPECT_NE(str(list[i].number), L"R2") << "other edition";
+}
+
+TEST_F(AreaEvalTest, AddingADrawingFileFiltersByStorySortsByNumberAndSkipsRepeats) {
+    JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
+    const std::wstring path = file("storeys.dwg");
+    const std::vector<KvDbHandle> h =
+        writeDrawing(path, {{L"0.2", L"OG", false}, {L"0.10", L"OG", false}, {L"R3", L"EG", false},
+                            {L"R4", L"", false}, {L"R5", L"og", false}, {L"R6", L"OG1", false},
+                            {L"R7", L"OG", false, ZevaDbAreaRoom::kDin277_1987}, {L"G1", L"OG", true},
+                            {L"G2", L"EG", true}});
+    QzArray<AreaEvalData> rooms, groups;
+    ShownTexts shown;
+    ASSERT_EQ(manager.addExternalAreaEvaluation(rooms, groups, path.c_str(), L"OG"), Korv::eOk);
+    EXPECT_EQ(numbers(rooms), (std::vector<std::wstring>{L"0.10", L"0.2"}))
+        << "story OG exactly, the drawing's collection type, by text order";
+    EXPECT_EQ(numbers(groups), std::vector<std::wstring>{L"G1"});
+    ASSERT_EQ(rooms.GetSize(), 2);
+    EXPECT_TRUE(rooms[0].selected);
+    EXPECT_EQ(str(rooms[0].xrefName), path);
+    EXPECT_EQ(rooms[0].handle, h[1]);
+    EXPECT_TRUE(rooms[0].objectId.isNull());
+    EXPECT_EQ(str(rooms[0].level), L"OG");
+    EXPECT_TRUE(shown.texts.empty());
+
+    // Any story text: the OG objects again are repeats; the rest arrive in number order.
+    shown.expect(ui(), 1);
+    ASSERT_EQ(manager.addExternalAreaEvaluation(rooms, groups, path.c_str(), L""), Korv::eOk);
+    EXPECT_EQ(numbers(rooms), (std::vector<std::wstring>{L"0.10", L"0.2", L"R3", L"R5", L"R6"}))
+        << "a room without story text is never taken";
+    EXPECT_EQ(numbers(groups), (std::vector<std::wstring>{L"G1", L"G2"}));
+    EXPECT_TRUE(shown.has(4003));
+
+    // An unreadable file changes nothing; a drawing without rooms or groups says so.
+    EXPECT_EQ(manager.addExternalAreaEvaluation(rooms, groups, file("gone.dwg").c_str(), L""), Korv::eBadInput);
+    EXPECT_EQ(rooms.GetSize(), 5);
+    writeDrawing(file("empty.dwg"), {});
+    shown.texts.clear();
+    shown.expect(ui(), 1);
+    EXPECT_EQ(manager.addExternalAreaEvaluation(rooms, groups, file("empty.dwg").c_str(), L""), Korv::eOk);
+    EXPECT_TRUE(shown.has(4005));
+    EXPECT_EQ(shown.texts.size(), 1u);
+    EXPECT_EQ(rooms.GetSize(), 5);
+}
+
+TEST_F(AreaEvalTest, ASavedChoiceComesBackAndAFileThatIsGoneKeepsItsTexts) {
+    JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
+    const std::wstring path = file("flat.dwg");
+    writeDrawing(path, {{L"1.01", L"DG", false}, {L"1.02", L"DG", false}, {L"W1", L"DG", true}});
+    const KvDbObjectId own = addRoom(db.get());
+    const KvDbObjectId other = addRoom(db.get());
+
+    QzArray<AreaEvalData> list, rooms, groups;
+    int groupCount = 0;
+    ASSERT_EQ(manager.getAreaEvaluation(list, groupCount), Korv::eOk);
+    ASSERT_EQ(list.GetSize(), 2);
+    EXPECT_FALSE(list[0].selected || list[1].selected) << "nothing chosen yet";
+    ASSERT_EQ(manager.addExternalAreaEvaluation(rooms, groups, path.c_str(), L"DG"), Korv::eOk);
+    rooms[1].selected = false;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        list[i].selected = list[i].objectId == own;
+        rooms.Add(list[i]);
+    }
+    ASSERT_EQ(manager.saveRoomsForAreaEval(rooms), Korv::eOk);
+    ASSERT_EQ(manager.saveGroupsForAreaEval(groups), Korv::eOk);
+
+    auto check = [&](bool gone) {
+        QzArray<AreaEvalData> back;
+        int count = 0;
+        ASSERT_EQ(manager.getAreaEvaluation(back, count), Korv::eOk);
+        EXPECT_EQ(count, 1);
+        ASSERT_EQ(back.GetSize(), 1 + 2 + 2);
+        EXPECT_EQ(str(back[0].number), L"W1");
+        EXPECT_EQ(back[0].xrefMissing, gone);
+        EXPECT_EQ(back[1].objectId, own);
+        EXPECT_TRUE(back[1].selected);
+        EXPECT_EQ(back[2].objectId, other);
+        EXPECT_FALSE(back[2].selected) << "unselected own rooms are not stored";
+        EXPECT_EQ(str(back[3].number), L"1.01");
+        EXPECT_EQ(str(back[3].level), L"DG");
+        EXPECT_TRUE(back[3].selected);
+        EXPECT_EQ(back[3].xrefMissing, gone);
+        EXPECT_EQ(str(back[4].number), L"1.02");
+        EXPECT_FALSE(back[4].selected) << "file entries are kept with their check mark";
+    };
+    check(false);
+    ASSERT_EQ(DeleteFileW(path.c_str()), TRUE);
+    check(true);
 }

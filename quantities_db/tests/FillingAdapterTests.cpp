@@ -305,18 +305,23 @@ TEST(RevealAdapter, SweepPathsOverARectangle) {
     RevealProbe probe;
     const QelGeProfile outline = rectangleProfile(0, 0, 1.2, 1.5);
     KvArray<KvGePoint3d> path;
+    QzArray<Volumod::PolygonVertexData*> data;
+    int count = 0;
     probe.setEndcapMode(1);
-    ASSERT_TRUE(probe.getSweepPath(outline, path));
+    ASSERT_TRUE(probe.getSweepPath(outline, path, data, count));
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(data.GetSize(), 4);
     const KvGePoint3d open[] = {{1.2, 0, 0}, {1.2, 1.5, 0}, {0, 1.5, 0}, {0, 0, 0}};
     ASSERT_EQ(path.length(), 4) << "up one side, across the top, down the other; not the sill";
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(path[i].isEqualTo(open[i])) << i;
     probe.setEndcapMode(2);
-    ASSERT_TRUE(probe.getSweepPath(outline, path));
+    ASSERT_TRUE(probe.getSweepPath(outline, path, data, count));
     ASSERT_EQ(path.length(), 5);
     EXPECT_TRUE(path[0].isEqualTo(KvGePoint3d(0.6, 0, 0))) << "closed, from the middle of the first side";
     probe.setEndcapMode(3);
-    EXPECT_FALSE(probe.getSweepPath(outline, path));
+    EXPECT_FALSE(probe.getSweepPath(outline, path, data, count));
     EXPECT_EQ(path.length(), 0);
+    EXPECT_EQ(data.GetSize(), 0);
 }
 
 TEST(RevealAdapter, EndcapOffsetCutsTheStripRightOfTheJambMirrored) {

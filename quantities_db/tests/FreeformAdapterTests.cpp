@@ -15,7 +15,10 @@
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfFreeform.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelprofile/QelGeRing.h"
+#include "kvge/KvGeMatrix3d.h"
 #include "testkit/ServiceDoubles.h"
 
 namespace {
@@ -241,4 +244,155 @@ TEST_F(FreeformTest, CompositeRoofRecordTakesTheServicesThickness) {
     });
     wallObj->close();
     EXPECT_NE(dynamic_cast<QzQntRoofData*>(mass.get()), nullptr);
+}
+
+TEST_F(FreeformTest, BreakThroughStyleNamesNameWhatTheyPassThrough) {
+    const KvDbObjectId w = wall({0.175, 0.125});
+    auto* roofSlab = new QelDbRoofSlab;
+    ASSERT_EQ(roofSlab->setSlabComponents({{L"Sparren", 0.2, 1, L""}, {L"Latten", 0.04, 2, L""}}), Korv::eOk);
+    const KvDbObjectId rs = add(roofSlab);
+    setStyle<QelDbRoofSlab>(rs, style<QelDbRoofSlabStyle>(L"Steildach", [](QelDbRoofSlabStyle&) {}));
+    const KvDbObjectId roof = add(new QelDbRoof);
+    const KvDbObjectId host = box(2.0, 2.0, 2.0);
+    setStyle<QelDbMassElem>(host, style<QelDbMassElemStyle>(L"Block", [](QelDbMassElemStyle&) {}));
+    const KvDbObjectId cut = box(0.8, 0.3, 1.2);
+
+    auto nameOf = [&]() {
+        QelDbMassElem* e = nullptr;
+        EXPECT_EQ(kvdbOpenObject(e, cut, KvDb::kForRead), Korv::eOk);
+        QelRmCString name = L"old";
+        EXPECT_EQ(adapter->getStyleName(e, name), Korv::eOk);
+        e->close();
+        return std::wstring(static_cast<const wchar_t*>(name));
+    };
+    EXPECT_EQ(nameOf(), L"") << "without the refurbishment module a break-through has no name";
+
+    testkit::RefurbishDouble refurbish;
+    testkit::AttachedService<ZevaIfRefurbish> withRefurbish(L"ZevaDbVarsRenovation", &refurbish);
+    refurbish.breakThroughs = {cut};
+    struct Case {
+        testkit::RefurbishDouble::BreakThrough data;
+        const wchar_t* name;
+    } cases[] = {
+        {{w, 0, L"Mauerwerk", 0.0}, L"Wand (Mauerwerk)"},
+        {{w, 1, L"", 0.0}, L"Wand (Schicht2)"},
+        {{rs, 1, L"", 0.0}, L"Steildach (Latten)"},
+        {{rs, -1, L"", 0.0}, L"Steildach"},
+        {{roof, -1, L"", 0.0}, nullptr},  // the roof text and its kind's, in the module's language
+        {{host, 0, L"", 0.0}, L"Block"},
+    };
+    for (const Case& c : cases) {
+        refurbish.breakThroughData[cut] = c.data;
+        const std::wstring name = nameOf();
+        if (c.name != nullptr)
+            EXPECT_EQ(name, c.name);
+        else
+            EXPECT_TRUE(name == L"Roof_Other" || name == L"Dach_Sonstiges") << name;
+    }
+}
+
+TEST_F(FreeformTest, CompositeRoofAreaAboveARoomAndTheGableTest) {
+    // A flat roof body 4 x 3, 0.4 thick at 2.5; the room below takes x 0..2.
+    const KvDbObjectId roof = box(4.0, 3.0, 0.4, KvGePoint3d(0, 0, 2.5));
+    markCompositeRoof(roof);
+    const KvDbObjectId plain = box(1.0, 1.0, 1.0);
+    auto room = [](double x0, double x1) {
+        QelGeProfile p;
+        KvArray<KvGePoint2d> pts;
+        for (const KvGePoint2d& q : {KvGePoint2d(x0, 0), KvGePoint2d(x1, 0), KvGePoint2d(x1, 3), KvGePoint2d(x0, 3)})
+            pts.append(q);
+        EXPECT_EQ(p.appendRing(new QelGeRing(pts)), Korv::eOk);
+        return p;
+    };
+    double area = -1.0;
+    QzArray<Volumod::Plane> noPlanes;
+    EXPECT_EQ(adapter->calcCompositeRoofRoomArea(room(0, 2), 0.0, noPlanes, area, KvGeMatrix3d()), Korv::eNothingThere);
+    auto areaOf = [&](KvDbObjectId id, const QelGeProfile& outline, const QzArray<Volumod::Plane>& planes,
+                      const KvGeMatrix3d& m, Korv::ErrorStatus expected) {
+        measure(id, [&](QzQuantitiesData*&) {
+            EXPECT_EQ(adapter->calcCompositeRoofRoomArea(outline, 0.0, planes, area, m), expected);
+        });
+        return area;
+    };
+    EXPECT_EQ(areaOf(roof, room(0, 2), noPlanes, KvGeMatrix3d(), Korv::eNotInDatabase), 0.0)
+        << "the strict roof test needs the roof service";
+
+    testkit::RoofDouble service;
+    testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &service);
+    EXPECT_EQ(areaOf(plain, room(0, 2), noPlanes, KvGeMatrix3d(), Korv::eNotInDatabase), 0.0);
+    EXPECT_NEAR(areaOf(roof, room(0, 2), noPlanes, KvGeMatrix3d(), Korv::eOk), 6.0, 1e-9);
+    EXPECT_NEAR(areaOf(roof, room(10, 12), noPlanes, KvGeMatrix3d(), Korv::eOk), 0.0, 1e-12) << "outside the roof";
+    QzArray<Volumod::Plane> cutAtOne;
+    cutAtOne.Add(Volumod::Plane(Volumod::Point3d(1, 0, 0), Volumod::Vector3d(1, 0, 0)));
+    EXPECT_NEAR(areaOf(roof, room(0, 2), cutAtOne, KvGeMatrix3d(), Korv::eOk), 3.0, 1e-9);
+    EXPECT_NEAR(areaOf(roof, room(0, 2), noPlanes, KvGeMatrix3d::translation(KvGeVector3d(1, 0, 0)), Korv::eOk), 3.0,
+                1e-9)
+        << "the roof moved with its reference";
+    // A roof window pocket 1 x 1 from the top down to 2.7: its floor looks up but is a cut face.
+    const KvDbObjectId window = box(0.1, 0.1, 0.1, KvGePoint3d(20, 0, 0));
+    service.windowsOfRoof[roof] = {window};
+    service.cutBodies[window] = Volumod::Body::box(Volumod::Point3d(0.5, 1, 2.7), Volumod::Vector3d(1, 1, 1));
+    EXPECT_NEAR(areaOf(roof, room(0, 2), noPlanes, KvGeMatrix3d(), Korv::eOk), 5.0, 1e-9);
+
+    // The gable test: 46 for another class, 3 for a mass element that is no composite roof.
+    bool gable = false;
+    adapter->setObject(nullptr);
+    QelDbWall notAnElement;
+    adapter->setObject(&notAnElement);
+    EXPECT_EQ(adapter->isGableRoof(gable), Korv::eWrongClass);
+    adapter->setObject(nullptr);
+    measure(plain, [&](QzQuantitiesData*&) { EXPECT_EQ(adapter->isGableRoof(gable), Korv::eBadInput); });
+    // A body whose walls stand upright has no part of its section inside just above it.
+    const KvDbObjectId tall = box(4.0, 3.0, 2.0);
+    markCompositeRoof(tall);
+    measure(tall, [&](QzQuantitiesData*&) { EXPECT_EQ(adapter->isGableRoof(gable), Korv::eOk); });
+    EXPECT_TRUE(gable);
+}
+
+TEST_F(FreeformTest, BreakThroughInACurvedWallMeasuresAlongTheArc) {
+    // A quarter-circle wall about the origin, radius 4.15, 0.3 thick; the hole through it
+    // spans 20 degrees between the radii 4.0 and 4.3.
+    auto* w = new QelDbWall;
+    ASSERT_EQ(w->set(KvGePoint3d(4.15, 0, 0), KvGePoint3d(0, 4.15, 0), 0.30, 2.75, std::tan(M_PI / 8.0)), Korv::eOk);
+    const KvDbObjectId wallId = add(w);
+    const double a = 20.0 * M_PI / 180.0;
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    pts.append(KvGePoint2d(4.0, 0));
+    bulges.append(0.0);
+    pts.append(KvGePoint2d(4.3, 0));
+    bulges.append(std::tan(a / 4.0));
+    pts.append(KvGePoint2d(4.3 * std::cos(a), 4.3 * std::sin(a)));
+    bulges.append(0.0);
+    pts.append(KvGePoint2d(4.0 * std::cos(a), 4.0 * std::sin(a)));
+    bulges.append(-std::tan(a / 4.0));
+    QelGeProfile sector;
+    ASSERT_EQ(sector.appendRing(new QelGeRing(pts, bulges)), Korv::eOk);
+    auto* e = new QelDbMassElem;
+    ASSERT_EQ(e->setExtrusion(sector, 1.2), Korv::eOk);
+    const KvDbObjectId hole = add(e);
+
+    testkit::RefurbishDouble refurbish;
+    testkit::AttachedService<ZevaIfRefurbish> withRefurbish(L"ZevaDbVarsRenovation", &refurbish);
+    refurbish.breakThroughs = {hole};
+    refurbish.breakThroughData[hole] = {wallId, 0, L"", 0.0};
+    struct Case {
+        unsigned long long word;
+        bool width, thickness;
+    } cases[] = {{0x80 | 0x200000, true, true}, {0x200000, false, true}, {0x80, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        auto rec = measure(hole, [&](QzQuantitiesData*& out) {
+            EXPECT_EQ(adapter->getBreakThroughQuantities(c.word, 0, out), Korv::eOk);
+        });
+        auto* r = dynamic_cast<QzQntBreakThroughData*>(rec.get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_NEAR(r->thickness, c.thickness ? 0.3 : 0.0, 1e-9) << "the radial depth, not the element's";
+        // The outer faces' length: the outer arc as the body's chords (longer than the inner).
+        if (c.width) {
+            EXPECT_NEAR(r->width, 4.3 * a, 0.01);
+        } else {
+            EXPECT_EQ(r->width, 0.0);
+        }
+    }
 }

@@ -13,6 +13,8 @@
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMaterialDef.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -436,6 +438,82 @@ TEST_F(SelectionTest, RefurbishmentClassesSelectThroughTheService) {
     EXPECT_EQ(ids[0].getId(), a);
     s->setRefurbishClassificationArray(QzArray<JnDbSelectionData::RefurbishClassification>());
     EXPECT_EQ(selectedCount(s.get()), 0) << "an empty class list selects nothing while the service is there";
+}
+
+JnBPProp textCriterion(int property, int comparison, const wchar_t* value) {
+    JnBPProp p;
+    p.property = JnBPProp::BPProperty(property);
+    p.comparison = JnBPProp::BPOperator(comparison);
+    p.valueType = JnBPProp::kString;
+    p.stringValue = value;
+    return p;
+}
+
+TEST_F(SelectionTest, MaterialRoofAndFillingCriteriaReadTheirAdapters) {
+    // A mass element whose style's material is "Stahlbeton", a 1.2 x 1.4 window whose style
+    // is "Fenster" with a frame of "Kiefer", and a roof slab of the style "Steildach".
+    auto styled = [&](KvRxClass* cls, const wchar_t* name, const wchar_t* material) {
+        KvDbObjectId materialId, styleId;
+        EXPECT_EQ(QelDbMaterialDef::create(db.get(), material, L"", materialId), Korv::eOk);
+        EXPECT_EQ(QelDbStyle::create(db.get(), cls, name, styleId), Korv::eOk);
+        QelDbStyle* style = nullptr;
+        EXPECT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+        style->addComponent(L"Teil", materialId);
+        style->close();
+        return styleId;
+    };
+    const KvDbObjectId mass = massElement();
+    const KvDbObjectId massStyle = styled(QelDbMassElemStyle::desc(), L"Block", L"Stahlbeton");
+    auto* window = new QelDbWindow;
+    ASSERT_EQ(window->setSize(1.2, 1.4), Korv::eOk);
+    const KvDbObjectId windowId = add(window);
+    const KvDbObjectId windowStyle = styled(QelDbWindowStyle::desc(), L"Fenster", L"Kiefer");
+    const KvDbObjectId slab = add(new QelDbRoofSlab);
+    const KvDbObjectId slabStyle = styled(QelDbRoofSlabStyle::desc(), L"Steildach", L"Ziegel");
+    for (auto [object, style] : {std::pair{mass, massStyle}, {windowId, windowStyle}, {slab, slabStyle}}) {
+        QelDbGeo* geo = nullptr;
+        ASSERT_EQ(kvdbOpenObject(geo, object, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(geo->setStyleId(style), Korv::eOk);
+        geo->close();
+    }
+    const struct {
+        const char* what;
+        int type;
+        JnBPProp criterion;
+        int selected;
+    } cases[] = {
+        {"material contains a part of the name", 15, textCriterion(4, 0, L"beton"), 1},
+        {"material does not contain", 15, textCriterion(4, 0, L"Holz"), 0},
+        {"material: 'not contained'", 15, textCriterion(4, 1, L"Holz"), 1},
+        {"material contains, case counts", 15, textCriterion(4, 0, L"BETON"), 0},
+        {"a window's material from its style", 3, textCriterion(4, 0, L"Kiefer"), 1},
+        {"a window's style name", 3, textCriterion(1, 0, L"Fenster"), 1},
+        {"a window wider than 1.0", 3, realCriterion(5, 3, 1.0), 1},
+        {"a window lower than 1.0", 3, realCriterion(9, 2, 1.0), 0},
+        {"a window of height 1.4", 3, realCriterion(9, 0, 1.4), 1},
+        {"a roof slab's style name", 13, textCriterion(1, 0, L"Steildach"), 1},
+        {"a roof slab's material", 13, textCriterion(4, 0, L"Ziegel"), 1},
+        {"a roof slab's other style", 13, textCriterion(1, 1, L"Steildach"), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(selectedCount(selection({entry(c.type, {c.criterion})}).get()), c.selected) << c.what;
+}
+
+TEST_F(SelectionTest, BreakThroughStylesListEachNameOnce) {
+    const KvDbObjectId w = wall(0.24);
+    const KvDbObjectId a = massElement(), b = massElement();
+    massElement();  // a plain mass element has no break-through name
+    QzArray<CString> names;
+    manager().getAllBreakThroughStyles(names);
+    EXPECT_EQ(names.GetSize(), 0) << "without the refurbishment service nothing is a break-through";
+
+    testkit::RefurbishDouble service;
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &service);
+    service.breakThroughs = {a, b};
+    service.breakThroughData[a] = {w, 0, L"", 0.0};
+    service.breakThroughData[b] = {w, 0, L"", 0.0};
+    manager().getAllBreakThroughStyles(names);
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_EQ(std::wstring(names[0].GetString()), L"W0.240000 (Mauerwerk)");
 }
 
 } // namespace

@@ -7,6 +7,11 @@
 #include "kvdb/KvDbObjectId.h"
 
 class QelDbPropertySetDef;
+class QzQuantitiesData;
+struct QzPropSetData;
+struct QzQntRoomData;
+class QzQntSubAreaData;
+class QzQntSubEntityData;
 
 class ZEVA_BASEDB_API ZevaIfGaebExport : public KvRxObject {
     ZEVA_IF_DECLARE_MEMBERS(ZevaIfGaebExport);
@@ -39,5 +44,26 @@ public:
         (void)object, (void)propertySetName, (void)entry, (void)plyCount, (void)amounts, (void)quantities;
         return Korv::eNotImplemented;
     }
-    // The 10 further operations of the tender export module follow the two defaults are declared here by that module.
+    /// One work position of a quantity record for the take-off: entry `index` of the record's property sets,
+    /// for the entity type code `type`; index 0 of `quantities` and `amounts` the whole part, index k the ply
+    /// k - 1. Forwards to the interface the tender-export plug-in installs; 3 (bad input) when none is
+    /// installed, which is the default.
+    [[nodiscard]] virtual Korv::ErrorStatus calculateWorkPosition(QzQuantitiesData* record, short type, int index,
+                                                                  QzArray<double>& quantities,
+                                                                  QzArray<double>& amounts) {
+        (void)record, (void)type, (void)index, (void)quantities, (void)amounts;
+        return Korv::eBadInput;
+    }
+    /// The property sets of the materials applied to one room surface (`room` may
+    /// be null: none, `subArea` may be null: the whole surface): the tender-export
+    /// plug-in empties `sets` and fills it. 3 (`sets` untouched) while no plug-in
+    /// is registered with the service, as by default.
+    [[nodiscard]] virtual Korv::ErrorStatus getRoomSurfacePropSets(const QzQntRoomData* room,
+                                                                   const QzQntSubEntityData& subEntity,
+                                                                   const QzQntSubAreaData* subArea,
+                                                                   QzArray<QzPropSetData>& sets) {
+        (void)room, (void)subEntity, (void)subArea, (void)sets;
+        return Korv::eBadInput;
+    }
+    // The further operations of the tender export module follow these defaults; that module declares them.
 };

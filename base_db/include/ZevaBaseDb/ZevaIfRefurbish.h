@@ -50,6 +50,45 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getBreakThroughData(const KvDbObject* element, KvDbObjectId* origin,
                                                                 int flag, int* componentIndex, CString* componentText,
                                                                 double* area);
+
+    // The quantity calculation and its outputs call these. Each default derives its
+    // answer from the operations above, so a module answers them all from one table.
+    /// The refurbishment state of an object by id (0 demolished, 1 and 2 classified,
+    /// other values not classified); -1 when the id does not open.
+    virtual int getRefurbishState(const KvDbObjectId& id, int flag);
+    /// The state of an open object in the same numbering; for a wall, state 1
+    /// means that its components carry states of their own.
+    virtual int getObjectRefurbishState(const KvDbObject* object, int flag);
+    /// The classification of an object's state (state 1 -> 0, 0 -> 1, 2 -> 2, other -> 3).
+    virtual int getRefurbishClassification(const KvDbObjectId& id, int flag);
+    /// The component lists of a wall style; the first holds the components in state 2.
+    [[nodiscard]] virtual Korv::ErrorStatus getComponentStates(const KvDbObject* style, KvArray<int>& first,
+                                                               KvArray<int>& second);
+    /// The refurbished plies of an open wall style (first list used by the outputs).
+    virtual void getWallStyleRefurbishPlies(const KvDbObject* style, KvArray<short>& first, KvArray<short>& second);
+    /// The same for an open slab or roof-slab style.
+    virtual void getStyleRefurbishPlies(const KvDbObject* style, KvArray<short>& first, KvArray<short>& second);
+    /// Whether an open object is marked as reused; false by default.
+    virtual bool isReused(const KvDbObject* object);
+    /// Whether the object of `id` is marked as reused (false when it does not open).
+    virtual bool isReusedObject(const KvDbObjectId& id);
+    /// Whether the element is marked as reused (numbered descriptions mark it).
+    virtual bool isElementReused(const KvDbObjectId& id);
+    /// Whether a mass element marks a profile ring of a slab or roof slab.
+    virtual bool isRingMarker(const KvDbObjectId& id);
+    /// The object and ring a marker mass element marks: 0, else 2 (outputs untouched).
+    [[nodiscard]] virtual Korv::ErrorStatus getRingMarkerTarget(const KvDbObjectId& id, KvDbObjectId& target,
+                                                                int& ring, void* reserved1, void* reserved2,
+                                                                void* reserved3);
+    /// How numbered descriptions show the states 1, 0 and 2 (in this order): whether
+    /// the text goes in front, the prefix texts and the suffix texts. All empty by default.
+    virtual void getRefurbishLabels(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2, CString& prefix1,
+                                    CString& prefix0, CString& prefix2, CString& suffix1, CString& suffix0,
+                                    CString& suffix2, void* reserved);
+    /// The same decoration as the outputs ask for it.
+    virtual void getRefurbishAffixes(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2, CString& prefix1,
+                                     CString& prefix0, CString& prefix2, CString& suffix1, CString& suffix0,
+                                     CString& suffix2, int reserved);
 };
 
 /// The refurbishment service attached to "ZevaDbVarsRenovation"; null when the

@@ -3,6 +3,7 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "kvdb/KvDbObject.h"
 
 unsigned short ZevaIfPriorities::objPriority(const KvDbObjectId&) { return 0; }
 unsigned short ZevaIfPriorities::objPriority(const KvDbObject*) { return 0; }
@@ -50,3 +51,67 @@ Korv::ErrorStatus ZevaIfRefurbish::getBreakThroughData(const KvDbObject*, KvDbOb
 }
 unsigned short ZevaIfRefurbish::getRefurbishState(const KvDbObject*) { return 0; }
 bool ZevaIfRefurbish::excludesObject(const KvDbObject*) { return false; }
+
+// ---- refurbishment: what the quantity calculation asks, derived from the primitives above ----
+
+int ZevaIfRefurbish::getRefurbishState(const KvDbObjectId& id, int flag) {
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return -1;
+    const int state = getObjectRefurbishState(object, flag);
+    object->close();
+    return state;
+}
+int ZevaIfRefurbish::getObjectRefurbishState(const KvDbObject* object, int) {
+    return object == nullptr ? -1 : static_cast<int>(getRefurbishState(object));
+}
+int ZevaIfRefurbish::getRefurbishClassification(const KvDbObjectId& id, int flag) {
+    const int state = getRefurbishState(id, flag);
+    return state == 1 ? 0 : state == 0 ? 1 : state == 2 ? 2 : 3;
+}
+Korv::ErrorStatus ZevaIfRefurbish::getComponentStates(const KvDbObject* style, KvArray<int>& first,
+                                                      KvArray<int>& second) {
+    return getComponentLists(style, first, second);
+}
+namespace {
+void pliesOf(ZevaIfRefurbish& service, const KvDbObject* style, KvArray<short>& first, KvArray<short>& second) {
+    first.setLogicalLength(0);
+    second.setLogicalLength(0);
+    KvArray<int> a, b;
+    if (service.getComponentLists(style, a, b) != Korv::eOk) return;
+    for (int i = 0; i < a.length(); ++i) first.append(static_cast<short>(a[i]));
+    for (int i = 0; i < b.length(); ++i) second.append(static_cast<short>(b[i]));
+}
+} // namespace
+void ZevaIfRefurbish::getWallStyleRefurbishPlies(const KvDbObject* style, KvArray<short>& first,
+                                                 KvArray<short>& second) {
+    pliesOf(*this, style, first, second);
+}
+void ZevaIfRefurbish::getStyleRefurbishPlies(const KvDbObject* style, KvArray<short>& first, KvArray<short>& second) {
+    pliesOf(*this, style, first, second);
+}
+bool ZevaIfRefurbish::isReused(const KvDbObject*) { return false; }
+bool ZevaIfRefurbish::isReusedObject(const KvDbObjectId& id) {
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
+    const bool reused = isReused(object);
+    object->close();
+    return reused;
+}
+bool ZevaIfRefurbish::isElementReused(const KvDbObjectId& id) { return isReusedObject(id); }
+bool ZevaIfRefurbish::isRingMarker(const KvDbObjectId&) { return false; }
+Korv::ErrorStatus ZevaIfRefurbish::getRingMarkerTarget(const KvDbObjectId&, KvDbObjectId&, int&, void*, void*,
+                                                       void*) {
+    return Korv::eNotApplicable;
+}
+void ZevaIfRefurbish::getRefurbishLabels(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2,
+                                         CString& prefix1, CString& prefix0, CString& prefix2, CString& suffix1,
+                                         CString& suffix0, CString& suffix2, void*) {
+    prefixFirst1 = prefixFirst0 = prefixFirst2 = false;
+    prefix1 = prefix0 = prefix2 = suffix1 = suffix0 = suffix2 = CString();
+}
+void ZevaIfRefurbish::getRefurbishAffixes(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2,
+                                          CString& prefix1, CString& prefix0, CString& prefix2, CString& suffix1,
+                                          CString& suffix0, CString& suffix2, int) {
+    getRefurbishLabels(prefixFirst1, prefixFirst0, prefixFirst2, prefix1, prefix0, prefix2, suffix1, suffix0, suffix2,
+                       nullptr);
+}

@@ -138,8 +138,9 @@ _variant_t::_variant_t(float v) {
 }
 _variant_t::_variant_t(const wchar_t* text) {
     VariantInit(this);
-    vt = VT_BSTR;
     bstrVal = SysAllocString(text ? text : L"");
+    if (bstrVal == nullptr) throw _com_error(E_OUTOFMEMORY);
+    vt = VT_BSTR;
 }
 _variant_t::_variant_t(const char* text) : _variant_t(kv::fromUtf8(text ? text : "").c_str()) {}
 _variant_t::_variant_t(const _bstr_t& text) {

@@ -5,6 +5,7 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "QelArchInternal.h"
+#include "qelbase/QelDbVarsFaceting.h"
 #include "qelprofile/QelGeRing.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelStreamSolid, QelStreamKorv, 0, 0, 0, nullptr, nullptr)
@@ -56,15 +57,23 @@ Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double h
     return Volumod::Body::extrusion(p.data(), nullptr, static_cast<int>(p.size()), Volumod::Vector3d(0, 0, height));
 }
 
-[[nodiscard]] Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body) {
+[[nodiscard]] Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body,
+                                               const KvDbDatabase* db) {
     body.init(true);
     if (profile.isEmpty() || !(height > 0.0) || !std::isfinite(height)) return Korv::eBadInput;
+    // The drawing's settings are looked up only when there is an arc to facet.
+    bool hasArc = false;
+    for (int i = 0; i < profile.numRings() && !hasArc; ++i)
+        if (const QelGeRing* r = profile.ringAt(i))
+            for (int k = 0; k < r->numSegments() && !hasArc; ++k)
+                hasArc = r->segmentAt(k) != nullptr && std::fabs(r->segmentAt(k)->bulge()) >= 1e-12;
+    const int chords = hasArc ? qelbase::facetChordsPerTurn(db) : kArcChordsPerTurn;
     try {
         Volumod::Body holes;
         for (int i = 0; i < profile.numRings(); ++i) {
             const QelGeRing* r = profile.ringAt(i);
             if (!r) continue;
-            Volumod::Body b = prism(ringPolygon(*r, kArcChordsPerTurn), 0.0, height);
+            Volumod::Body b = prism(ringPolygon(*r, chords), 0.0, height);
             if (b.isNull()) continue;
             Volumod::Body& target = r->area() >= 0 ? body : holes;
             if (target.isNull()) target = b;

@@ -114,7 +114,7 @@ Korv::ErrorStatus QelDbMassElem::bodyLocal(Volumod::Body& body) const {
                                        kCylinderSides);
         break;
     case kExtrusion:
-        return qelarch::extrudeProfile(mProfile, mH, body);
+        return qelarch::extrudeProfile(mProfile, mH, body, database());
     case kGable: {
         const Volumod::Point3d pts[5] = {Volumod::Point3d(0, 0, 0), Volumod::Point3d(mW, 0, 0),
                                          Volumod::Point3d(mW, 0, mH - mRise), Volumod::Point3d(mW / 2, 0, mH),

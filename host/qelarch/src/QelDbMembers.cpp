@@ -7,6 +7,7 @@
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDbVarsFaceting.h"
 #include "qelbase/QelScaleInfo.h"
 #include "qelprofile/QelGeRing.h"
 #include "QelArchInternal.h"
@@ -233,7 +234,7 @@ Korv::ErrorStatus QelDbGridAssembly::bodyLocal(Volumod::Body& body) const {
     body.init(true);
     QelGeProfile outline;
     if (Korv::ErrorStatus es = planOutlineLocal(outline); es != Korv::eOk) return es;
-    body = qelarch::prism(qelarch::ringPolygon(*outline.ringAt(0), qelarch::kArcChordsPerTurn), 0.0, height());
+    body = qelarch::prism(qelarch::ringPolygon(*outline.ringAt(0), qelbase::facetChordsPerTurn(database())), 0.0, height());
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
 

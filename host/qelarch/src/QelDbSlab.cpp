@@ -62,7 +62,7 @@ Korv::ErrorStatus QelDbSlab::setOutline(const QelGeProfile& outline) {
 Korv::ErrorStatus QelDbSlab::setThickness(double t) { return storeThickness(*this, mThickness, t); }
 
 Korv::ErrorStatus QelDbSlab::bodyLocal(Volumod::Body& body) const {
-    return qelarch::extrudeProfile(mOutline, mThickness, body);
+    return qelarch::extrudeProfile(mOutline, mThickness, body, database());
 }
 
 Korv::ErrorStatus QelDbSlab::dwgOutFields(KvDbDwgFiler* f) const {
@@ -85,7 +85,7 @@ Korv::ErrorStatus QelDbRoofSlab::setOutline(const QelGeProfile& outline) {
 Korv::ErrorStatus QelDbRoofSlab::setThickness(double t) { return storeThickness(*this, mThickness, t); }
 
 Korv::ErrorStatus QelDbRoofSlab::bodyLocal(Volumod::Body& body) const {
-    return qelarch::extrudeProfile(mOutline, mThickness, body);
+    return qelarch::extrudeProfile(mOutline, mThickness, body, database());
 }
 
 Korv::ErrorStatus QelDbRoofSlab::dwgOutFields(KvDbDwgFiler* f) const {

@@ -8,6 +8,7 @@
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "qelbase/QelDbVarsFaceting.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWall, QelDbGeo, 0, 0, 0, nullptr, nullptr)
@@ -129,9 +130,10 @@ Korv::ErrorStatus QelDbWall::grossBodyLocal(Volumod::Body& body) const {
     };
     double ro = r + mWidth / 2.0, ri = r - mWidth / 2.0;
     std::vector<KvGePoint2d> poly;
-    qelarch::sampleSegment(at(mStart, ro), at(mEnd, ro), mBulge, qelarch::kArcChordsPerTurn, poly);
+    const int chords = qelbase::facetChordsPerTurn(database());
+    qelarch::sampleSegment(at(mStart, ro), at(mEnd, ro), mBulge, chords, poly);
     poly.push_back(at(mEnd, ro));
-    qelarch::sampleSegment(at(mEnd, ri), at(mStart, ri), -mBulge, qelarch::kArcChordsPerTurn, poly);
+    qelarch::sampleSegment(at(mEnd, ri), at(mStart, ri), -mBulge, chords, poly);
     poly.push_back(at(mStart, ri));
     Volumod::Body world = qelarch::prism(poly, mStart.z, mHeight);
     if (world.isNull()) return Korv::eModelerFailed;

@@ -85,7 +85,7 @@ Korv::ErrorStatus QelSlabParts::componentBodies(const QelDbGeo* owner, const Qel
             const double t = comps[k].thickness;
             top -= t;
             if (t <= 0.0) continue;
-            if (Korv::ErrorStatus es = qelarch::extrudeProfile(shape, t, out[k]); es != Korv::eOk) return es;
+            if (Korv::ErrorStatus es = qelarch::extrudeProfile(shape, t, out[k], owner->database()); es != Korv::eOk) return es;
             out[k].translate(Volumod::Vector3d(0, 0, top));
         }
         if (applyModifiers) {

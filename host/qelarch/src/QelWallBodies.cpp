@@ -14,6 +14,7 @@
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelWallSection.h"
+#include "qelbase/QelDbVarsFaceting.h"
 #include "QelArchInternal.h"
 
 // ---- shared hooks -------------------------------------------------------------------------------
@@ -88,9 +89,10 @@ Korv::ErrorStatus wallComponentBody(const QelDbWall* wall, const QelWallComponen
         return KvGePoint2d(centre.x + (p.x - centre.x) * rr / r, centre.y + (p.y - centre.y) * rr / r);
     };
     std::vector<KvGePoint2d> poly;
-    sampleSegment(at(s, ro), at(e, ro), wall->bulge(), kArcChordsPerTurn, poly);
+    const int chords = qelbase::facetChordsPerTurn(wall->database());
+    sampleSegment(at(s, ro), at(e, ro), wall->bulge(), chords, poly);
     poly.push_back(at(e, ro));
-    sampleSegment(at(e, ri), at(s, ri), -wall->bulge(), kArcChordsPerTurn, poly);
+    sampleSegment(at(e, ri), at(s, ri), -wall->bulge(), chords, poly);
     poly.push_back(at(s, ri));
     Volumod::Body world = prism(poly, s.z, h);
     if (world.isNull()) return Korv::eModelerFailed;
@@ -116,7 +118,7 @@ bool sweepBody(const QelDbWall* wall, KvDbObjectId profileDef, Volumod::Body& bo
     const QelGeProfile profile = def->profile();
     def->close();
     Volumod::Body b;
-    if (qelarch::extrudeProfile(profile, wall->length(), b) != Korv::eOk) return false;
+    if (qelarch::extrudeProfile(profile, wall->length(), b, wall->database()) != Korv::eOk) return false;
     KvGeMatrix3d m;
     m.setCoordSystem(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 1, 0), KvGeVector3d(0, 0, 1), KvGeVector3d(1, 0, 0));
     b.transform(Volumod::Transf3d(m));

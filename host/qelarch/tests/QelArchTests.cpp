@@ -16,9 +16,11 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbVarsFaceting.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
+#include "testkit/ModelSpace.h"
 #include "testkit/RecordingStream.h"
 #include "testkit/TempDir.h"
 
@@ -114,6 +116,47 @@ TEST(QelArchWall, CurvedWallIsAnAnnularSector) {
     double area = 0.5 * n * std::sin(M_PI / n) * (ro * ro - ri * ri);
     EXPECT_NEAR(b.volume(), area * 3.0, 1e-9);
     EXPECT_NEAR(b.interval().upper().y, 5.2, 1e-9);
+}
+
+TEST(QelArchWall, CurvedBodiesFollowTheDrawingsFaceting) {
+    // The same half circle of radius 5 in a drawing, first under the standard
+    // settings (32 chords per turn), then at the deviation of 20 chords per turn,
+    // then at a negative deviation with at most 12.
+    KvDbDatabase db;
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(5, 0, 0), KvGePoint3d(-5, 0, 0), 0.4, 3.0, 1.0), Korv::eOk);
+    const KvDbObjectId id = testkit::appendToModelSpace(db, wall);
+    ASSERT_FALSE(id.isNull());
+    auto volumeAt = [&](double n) { return 0.5 * n * std::sin(M_PI / n) * (5.2 * 5.2 - 4.8 * 4.8) * 3.0; };
+    auto bodyVolume = [&] {
+        QelDbWall* w = nullptr;
+        EXPECT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+        Volumod::Body b;
+        EXPECT_EQ(w->bodyWorld(b), Korv::eOk);
+        w->close();
+        return b.volume();
+    };
+    EXPECT_NEAR(bodyVolume(), volumeAt(16), 1e-9);
+    QelDbVarsFaceting* vars = nullptr;
+    ASSERT_EQ(QelDbVarsFaceting::open(&db, vars, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(vars->setDeviation(1.0 - std::cos(qelbase::facetAngleConstant() / 20)), Korv::eOk);
+    vars->close();
+    EXPECT_NEAR(bodyVolume(), volumeAt(10), 1e-9);
+    ASSERT_EQ(QelDbVarsFaceting::open(&db, vars, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(vars->setDeviation(-1.0), Korv::eOk);
+    EXPECT_EQ(vars->setMaxSegments(12), Korv::eOk);
+    vars->close();
+    EXPECT_NEAR(bodyVolume(), volumeAt(6), 1e-9);
+    // A profile extrusion of the drawing's objects follows the same settings.
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    for (KvGePoint2d q : {KvGePoint2d(1, 0), KvGePoint2d(-1, 0)}) pts.append(q);
+    for (double b : {1.0, 1.0}) bulges.append(b);
+    QelGeProfile circle;
+    ASSERT_EQ(circle.appendRing(new QelGeRing(pts, bulges)), Korv::eOk);
+    Volumod::Body b;
+    ASSERT_EQ(qelarch::extrudeProfile(circle, 1.0, b, &db), Korv::eOk);
+    EXPECT_NEAR(b.volume(), 0.5 * 12 * std::sin(2 * M_PI / 12), 1e-9);
 }
 
 TEST(QelArchSlabRoofMass, BodiesFollowTheirRules) {

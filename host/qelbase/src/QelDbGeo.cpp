@@ -9,6 +9,7 @@
 #include "qelbase/QelRmCString.h"
 #include "qelbase/QelDbVars.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelDbVarsFaceting.h"
 #include "qelbase/QelStreamGi.h"
 #include "qelbase/QelStreamKorv.h"
 
@@ -232,7 +233,7 @@ void initFrameworkClasses() {
                                QelStreamCollectBodies::className(), QelStreamIntersect::className(),
                                QelStreamOSnap::className(), QelStreamOSnapCache::className(),
                                QelStreamCurves::className(), QelStreamGi::className(),
-                               QelDbVarsDwgSetup::className(),
+                               QelDbVarsDwgSetup::className(), QelDbVarsFaceting::className(),
                                QelDbProject::className(), QelDbOverride::className(),
                                QelDbMaterialOverride::className()});
     }
@@ -250,6 +251,7 @@ void initFrameworkClasses() {
     QelStreamCurves::rxInit();
     QelStreamGi::rxInit();
     QelDbVarsDwgSetup::rxInit();
+    QelDbVarsFaceting::rxInit();
     QelDbProject::rxInit();
     QelDbOverride::rxInit();
     QelDbMaterialOverride::rxInit();

@@ -10,7 +10,6 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbVarsDwgSetup, QelDbVars, 0, 0, 0, nullptr, null
 
 namespace {
 constexpr Korv::Int16 kSetupVersion = 2;  // 2: the wall clean-up option
-constexpr const wchar_t* kVarsKey = L"QEL_VARS";
 constexpr const wchar_t* kSetupKey = L"QEL_VARS_DWG_SETUP";
 
 // Insertion-unit codes of the length units the framework knows.
@@ -26,47 +25,6 @@ int insunitsOf(int unit) {
     }
 }
 
-// The id under "QEL_VARS" → key, making the dictionary and the setup with `create`.
-Korv::ErrorStatus findOrCreate(KvDbDatabase* db, KvDbObjectId& id, bool create) {
-    KvDbDictionary* nod = nullptr;
-    Korv::ErrorStatus es = db->getNamedObjectsDictionary(nod, KvDb::kForRead);
-    if (es != Korv::eOk) return es;
-    KvDbObjectId varsId;
-    if (nod->getAt(kVarsKey, varsId) != Korv::eOk) {
-        if (!create) {
-            nod->close();
-            return Korv::eKeyAbsent;
-        }
-        if ((es = nod->upgradeOpen()) != Korv::eOk) {
-            nod->close();
-            return es;
-        }
-        auto* vars = new KvDbDictionary;
-        es = nod->setAt(kVarsKey, vars, varsId);
-        if (es != Korv::eOk) delete vars;
-        else vars->close();
-    }
-    nod->close();
-    if (es != Korv::eOk) return es;
-    KvDbDictionary* vars = nullptr;
-    if ((es = kvdbOpenObject(vars, varsId, KvDb::kForRead)) != Korv::eOk) return es;
-    if (vars->getAt(kSetupKey, id) == Korv::eOk) {
-        vars->close();
-        return Korv::eOk;
-    }
-    if (!create || (es = vars->upgradeOpen()) != Korv::eOk) {
-        vars->close();
-        return create ? es : Korv::eKeyAbsent;
-    }
-    auto* setup = new QelDbVarsDwgSetup;
-    es = setup->initForDrawing(db);
-    if (es == Korv::eOk) es = setup->setToStandard(db);
-    if (es == Korv::eOk) es = vars->setAt(kSetupKey, setup, id);
-    if (es != Korv::eOk) delete setup;
-    else setup->close();
-    vars->close();
-    return es;
-}
 } // namespace
 
 QelDbVarsDwgSetup::QelDbVarsDwgSetup() = default;
@@ -77,7 +35,10 @@ Korv::ErrorStatus QelDbVarsDwgSetup::open(KvDbDatabase* db, QelDbVarsDwgSetup*& 
     setup = nullptr;
     if (!db) return Korv::eNoDrawing;
     KvDbObjectId id;
-    if (Korv::ErrorStatus es = findOrCreate(db, id, create); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = findOrCreateVars(db, kSetupKey, [] { return static_cast<QelDbVars*>(new QelDbVarsDwgSetup); },
+                                                id, create);
+        es != Korv::eOk)
+        return es;
     return kvdbOpenObject(setup, id, mode);
 }
 

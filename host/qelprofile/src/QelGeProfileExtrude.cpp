@@ -1,5 +1,6 @@
 #include <qelprofile/QelGeProfileExtrude.h>
 
+#include <qelprofile/QelGeFaceting.h>
 #include <qelprofile/QelGeProfile.h>
 #include <qelprofile/QelGeRing.h>
 #include <qelprofile/QelGeSegment2d.h>
@@ -77,6 +78,16 @@ Volumod::Body ringPrism(const QelGeRing& ring, const Volumod::Vector3d& directio
         return Korv::eModelerFailed;
     }
     return body.isNull() ? Korv::eBadInput : Korv::eOk;
+}
+
+Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body, double deviation,
+                                 int maxSegments)
+{
+    if (maxSegments < 1) {
+        body.init(true);
+        return Korv::eBadInput;
+    }
+    return extrudeProfile(profile, height, chordsPerTurn(deviation, maxSegments), body);
 }
 
 Korv::ErrorStatus extrudeRing(const QelGeRing& ring, const KvGeVector3d& direction, int chordsPerTurn,

@@ -189,6 +189,38 @@ bool RefurbishDouble::excludesObject(const KvDbObject* object) {
     return object != nullptr && excluded.count(object->objectId()) != 0;
 }
 
+int RefurbishDouble::getRefurbishState(const KvDbObjectId& id, int flag) {
+    ++stateQueries;
+    return ZevaIfRefurbish::getRefurbishState(id, flag);
+}
+
+bool RefurbishDouble::isReused(const KvDbObject* object) {
+    return object != nullptr && reused.count(object->objectId()) != 0;
+}
+
+Korv::ErrorStatus RefurbishDouble::getRingMarkerTarget(const KvDbObjectId& id, KvDbObjectId& target, int& ring, void*,
+                                                       void*, void*) {
+    const auto it = ringMarkers.find(id);
+    if (it == ringMarkers.end()) return Korv::eNotApplicable;
+    target = it->second.first;
+    ring = it->second.second;
+    return Korv::eOk;
+}
+
+void RefurbishDouble::getRefurbishLabels(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2,
+                                         CString& prefix1, CString& prefix0, CString& prefix2, CString& suffix1,
+                                         CString& suffix0, CString& suffix2, void*) {
+    prefixFirst1 = labels.prefixFirst[0];
+    prefixFirst0 = labels.prefixFirst[1];
+    prefixFirst2 = labels.prefixFirst[2];
+    prefix1 = labels.prefix[0];
+    prefix0 = labels.prefix[1];
+    prefix2 = labels.prefix[2];
+    suffix1 = labels.suffix[0];
+    suffix0 = labels.suffix[1];
+    suffix2 = labels.suffix[2];
+}
+
 Korv::ErrorStatus RefurbishDouble::getBreakThroughData(const KvDbObject* element, KvDbObjectId* origin, int,
                                                        int* componentIndex, CString* componentText, double* area) {
     if (element == nullptr) return Korv::eBadInput;

@@ -21,19 +21,20 @@ struct ZEVA_QNTDB_API AreaEvalData {
     AreaEvalData& operator=(const AreaEvalData&) = default;
     ~AreaEvalData() = default;
 
-    KvDbObjectId objectId;  ///< not used for entries found by reference name
+    KvDbObjectId objectId;  ///< null for objects of other drawing files
     KvDbObjectId xrefId;    ///< the reference a loaded drawing shows the object through
     bool selected = false;
     CString number, description, level;
-    bool hasXrefRooms = false;
-    CString xrefName;       ///< the reference whose drawing holds the object
+    bool hasXrefRooms = false;  ///< a group with a member in another drawing file
+    CString xrefName;       ///< the path of the drawing file holding the object; empty for this drawing
     KvDbHandle handle;      ///< in the drawing that holds the object
     KvDbHandle xrefHandle;
     QzArray<KvDbHandle> refPath;
     double area = 0.0;
-    bool xrefMissing = false;
+    bool xrefMissing = false;  ///< its drawing file cannot be read
 
-    /// Fills number, description, level, area and xrefMissing from the object.
+    /// Fills number, description, level, area and xrefMissing from the object
+    /// (reading its drawing file when it has one).
     /// `reduction` is a percentage taken off a room's contour area; -1 asks for
     /// its living area. A room group ignores it.
     void initData(const double& reduction);
@@ -60,31 +61,33 @@ struct ZEVA_QNTDB_API VolumeEvalData {
 };
 
 /// The conversion between an edited evaluation list and the settings object's
-/// stored entries.
+/// stored entries, and the candidate lists the room-group manager hands out.
 struct ZEVA_QNTDB_API AreaEvalLists {
     using Vars = ZevaDbVarsAreasQuantities;
-    /// Entries with a reference name become named entries (whatever their
+    /// Entries of drawing files become stored file entries (whatever their
     /// check mark); own and loaded-reference entries are kept only when
     /// selected, with their reference looked up again in the map.
     static void toStored(const QzArray<AreaEvalData>& list, QzArray<Vars::localAreaEval>& local,
                          QzArray<Vars::areaEval>& named);
-    /// The same for volume rooms; named entries keep no texts.
+    /// The same for volume rooms; file entries keep no texts.
     static void toStored(const QzArray<VolumeEvalData>& list, QzArray<Vars::localAreaEval>& local,
                          QzArray<Vars::areaEval>& named);
-    /// A stored named entry as a list entry: its drawing is read when it can be
-    /// opened (texts from the object, objectId left null), otherwise the entry
-    /// is rebuilt from the stored texts and marked missing.
+    /// A stored file entry as a list entry with its stored texts and check mark.
     static AreaEvalData fromStored(const Vars::areaEval& stored);
     /// Whether an own or loaded-reference object is in the stored local list.
     static bool isListed(const QzArray<Vars::localAreaEval>& local, const KvDbObjectId& id,
                          const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& refPath);
-    /// The loaded drawing of the reference named `name` in the working drawing
-    /// (owned by its reference); null when there is none.
-    static KvDbDatabase* referencedDrawing(const CString& name);
     /// The candidates of an area evaluation: groups first (own, then seen
-    /// through loaded references, then the stored named ones), then rooms in
-    /// the same order; rooms only of the drawing's area-classification edition.
+    /// through loaded references, then those of stored drawing files), then
+    /// rooms in the same order; rooms only of the drawing's collection type.
     /// Adds one to `groupCount` per group entry. The status of the last open
     /// of an own or referenced object (0 when there is none).
     [[nodiscard]] static Korv::ErrorStatus getAreaEvaluation(QzArray<AreaEvalData>& list, int& groupCount);
+    /// The rooms and groups of the drawing file at `path` added by number;
+    /// see JnDbAreaRoomGroupManager::addExternalAreaEvaluation.
+    [[nodiscard]] static Korv::ErrorStatus addExternal(QzArray<AreaEvalData>& rooms, QzArray<AreaEvalData>& groups,
+                                                       const CString& path, const CString& story);
+    /// Stores an edited room (or group) list in the working drawing's settings
+    /// object and writes the older settings form; 335 without settings object.
+    [[nodiscard]] static Korv::ErrorStatus save(const QzArray<AreaEvalData>& list, bool groups);
 };

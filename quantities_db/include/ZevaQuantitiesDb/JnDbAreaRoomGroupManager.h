@@ -4,11 +4,28 @@
 /// their styles, filters members by attribute and switches group updates.
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint2d.h"
 
+struct AreaEvalData;
 class ZevaDbAreaRoomGroupStyle;
+class ZevaDbAreasGroupingManager;
+class ZevaDbGlobalAreasRecord;
 class ZevaDbRoomGroup;
+class KvDbDatabase;
 class KvDbObject;
-class KvDbObjectId;
+
+/// A member room and the room group through which the group hatching counts
+/// it, with the reference insert and the path it is seen through (null and
+/// empty for rooms of the drawing itself). Equal when all four are.
+struct ZEVA_QNTDB_API roomId_XRefHandle {
+    KvDbObjectId roomId, groupId;
+    KvDbHandle xrefHandle;
+    QzArray<KvDbHandle> refPath;
+    bool operator==(const roomId_XRefHandle& o) const {
+        return roomId == o.roomId && xrefHandle == o.xrefHandle && groupId == o.groupId && refPath == o.refPath;
+    }
+};
 
 /// The data of a room-group style: its name, its extended description and its attributes.
 struct ZEVA_QNTDB_API JnDbAreaRoomGroupStyleData {
@@ -62,6 +79,51 @@ public:
     virtual ZevaDbRoomGroup* newRoomGroup(const JnDbAreaRoomGroupData& data, bool create) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getStyleFreeAttributes(const KvDbObject* object, FreeAttrs& out) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getGroupFreeAttributes(const ZevaDbRoomGroup* group, FreeAttrs& out) = 0;
+
+    // ---- area evaluation lists ----------------------------------------------------------
+    /// The candidates: groups first (own, seen through references, then those
+    /// of other drawing files), then rooms likewise; one added to `groupCount`
+    /// per group. Status of the last open of an own or referenced object.
+    [[nodiscard]] virtual Korv::ErrorStatus getAreaEvaluation(QzArray<AreaEvalData>& list, int& groupCount) = 0;
+    /// Store the user's choice in the drawing's settings object; 335 without one.
+    [[nodiscard]] virtual Korv::ErrorStatus saveRoomsForAreaEval(const QzArray<AreaEvalData>& list) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus saveGroupsForAreaEval(const QzArray<AreaEvalData>& list) = 0;
+    /// Adds the rooms and groups of the drawing file at `path` (of story
+    /// `story`; any story text when empty), ordered by number; 3 when the file
+    /// cannot be read.
+    [[nodiscard]] virtual Korv::ErrorStatus addExternalAreaEvaluation(QzArray<AreaEvalData>& rooms,
+                                                                      QzArray<AreaEvalData>& groups,
+                                                                      const CString& path, const CString& story) = 0;
+
+    // ---- group switches, hatch selection and groupings ----------------------------------
+    /// The record "HATCHING_INFO" of `db` (null: the working drawing) open in
+    /// `mode`: 124 without drawing, 137 without "QZ_GLOBAL_AREAS", 46 for another class.
+    [[nodiscard]] virtual Korv::ErrorStatus openGlobalAreasRecord(ZevaDbGlobalAreasRecord*& out, KvDb::OpenMode mode,
+                                                                  KvDbDatabase* db) = 0;
+    /// The working drawing's "GROUPING_MANAGER", with the same statuses.
+    [[nodiscard]] virtual Korv::ErrorStatus openGroupingManager(ZevaDbAreasGroupingManager*& out,
+                                                                KvDb::OpenMode mode) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus getRoomGroupInfo(bool& out) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus getSelHatchAll(bool& out) = 0;
+    /// 335 (list untouched) while all groups are hatched.
+    [[nodiscard]] virtual Korv::ErrorStatus getSelHatchGroups(QzArray<KvDbObjectId>& ids) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus getSelHatchGroupsXRefPath(QzArray<KvDbHandle>& xrefHandles,
+                                                                      QzArray<QzArray<KvDbHandle>>& paths) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus toggleRoomGroupInfo() = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus setSelHatchAll(bool value) = 0;
+    /// Replaces the five lists of the hatch selection at once.
+    [[nodiscard]] virtual Korv::ErrorStatus setSelHatchGroups(const QzArray<KvDbObjectId>& ids,
+                                                              const QzArray<KvDbObjectId>& xrefIds,
+                                                              const QzArray<KvDbHandle>& handles,
+                                                              const QzArray<KvDbHandle>& xrefHandles,
+                                                              const QzArray<QzArray<KvDbHandle>>& paths) = 0;
+    /// Whether a stored outline under `pick` has its centroid within 1e-5 of `reference` in x and y.
+    virtual bool hasGroupingAtPoint(const KvGePoint2d& pick, const KvGePoint2d& reference) = 0;
+    /// The rooms the group hatching draws, each with the one hatched group holding it.
+    virtual const QzArray<roomId_XRefHandle>& selectedRooms() = 0;
+    virtual void setSelectedRooms(const QzArray<roomId_XRefHandle>& rooms) = 0;
+    /// Recomputes the hatched rooms counting `extra` as members as well.
+    virtual void updateRoomGroups(const QzArray<roomId_XRefHandle>& extra) = 0;
 
     /// How often updateAllRoomGroups ran (for tests of its callers).
     static int updateCount();

@@ -70,6 +70,15 @@ private:
     bool mManual = false;
 };
 
+/// One room of a room take-off: the room, its reduction (a length in drawing
+/// units), its faces (the sub-entities) and the two change flags.
+struct ZEVA_QNTDB_API QzQntRoomData {
+    QzDbObjectId room;
+    double reduction = 0.0;
+    QzArray<QzQntSubEntityData> faces;
+    bool wallAreaChanged = false, slabAreaChanged = false;
+};
+
 /// A room calculation; its setters store unconditionally and mark their bit.
 class ZEVA_QNTDB_API JnDbQntRoomCalculationData : public JnDbQntCalculationData {
 public:
@@ -80,12 +89,8 @@ public:
         CString text1, text2;
         bool selected = false;
     };
-    struct ZEVA_QNTDB_API QzQntRoomData {
-        QzDbObjectId room;
-        double reduction = 0.0;
-        QzArray<QzQntSubEntityData> faces;
-        bool wallAreaChanged = false, slabAreaChanged = false;
-    };
+    /// One room of the take-off (declared outside so that services can name it).
+    using QzQntRoomData = ::QzQntRoomData;
     JnDbQntRoomCalculationData() = default;
 
     const QzArray<QzQntRoomSelectionData>& selection() const { return mSelection; }

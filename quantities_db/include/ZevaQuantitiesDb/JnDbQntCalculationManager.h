@@ -1,10 +1,9 @@
 #pragma once
 /// \file The quantity calculation service as the module core, the areas service
-/// and every other module reach it. The service object is made on first use by a
-/// factory that the output module installs (tests install a double); without one
-/// the module's own stands in: the operations that only touch stored records work,
-/// the calculations answer 1 (not implemented) and leave lists alone, and the
-/// refurbishment filters keep every id.
+/// and every other module reach it. The service object is made on first use: by
+/// an installed factory (tests install a double), else it is the module's output
+/// manager. Operations that are not built yet answer 1 (not implemented) and leave
+/// lists alone, and the refurbishment filters keep every id.
 #include <functional>
 #include <memory>
 
@@ -17,6 +16,7 @@
 #include "mfcx/CString.h"
 
 class JnDbQntRoomCalculationData;
+class QzAttrNode;
 class QzProgressMeter;
 class QzQntEntityData;
 
@@ -42,6 +42,11 @@ public:
     /// Installs the factory and drops the current service object (the next
     /// instance() makes a new one); an empty factory restores the stand-in.
     static void setFactory(Factory factory);
+    /// The classes of the calculation chain install the maker of their concrete
+    /// form when the module loads (depth 1 building parts, 2 rooms, 3 outputs);
+    /// without a factory of setFactory, instance() uses the deepest one installed.
+    /// An empty factory removes that depth's maker.
+    static void installChainFactory(int depth, Factory factory);
 
     /// Empties the record's work-position lists (and its plies') and fills them
     /// again from the tender export, per property-set entry.
@@ -79,6 +84,15 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus filterIdsByRefurbishSettings(int mode, QzArray<QzDbObjectId>& ids);
     [[nodiscard]] virtual Korv::ErrorStatus filterHostIdsAndTypesByRefurbishState(const QzArray<short>& states,
                                                                                   KvDbObjectIdArray& ids);
+
+    // The output into an attribute tree, built by the output managers; here
+    // they write nothing and answer 3 (no writer).
+    [[nodiscard]] virtual Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities, QzAttrNode* node);
+    [[nodiscard]] virtual Korv::ErrorStatus outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
+                                                             QzAttrNode* node);
+    [[nodiscard]] virtual Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
+                                                                   const int* typeCode, QzAttrNode* node,
+                                                                   bool* wpWritten);
 
     /// The meter shown during a run (not owned).
     void setProgressMeter(QzProgressMeter* meter) { mMeter = meter; }

@@ -117,6 +117,13 @@ protected:
     KvDbObjectId wallIdOf(const QelDbOpeningBase* opening) const;
     /// The rise a record takes: the host's rise for the arched shapes 5, 6, 7, 10, else 0.
     double recordRise(KvDbObject* object);
+    /// The outline of a corner window's leg in the owner wall, in the plane of that wall's
+    /// face through the owner location (register "corner windows"): false when the object
+    /// is no corner window, no owner wall is set or a wall of the corner does not open.
+    bool cornerProfile(const KvDbObject* object, QelGeProfile& profile) const;
+    /// Cuts the body (wall coordinates) of a corner window measured in its own wall at the
+    /// plane halving the corner; nothing for other objects.
+    void cutAtCorner(const QelDbOpeningBase* opening, const QelDbWall* wall, Volumod::Body& body) const;
 
 private:
     KvRxObject* mObject = nullptr;

@@ -10,6 +10,7 @@
 #include "ZevaQuantitiesDb/ZevaIfAdapterFrame.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint3d.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelbase/QelRmCString.h"
 
@@ -20,8 +21,14 @@ class QzDbObjectId;
 class QzQuantitiesData;
 class ZevaIfDormex;
 class ZevaIfRefurbish;
+class KvGeMatrix3d;
+class KvGePlane;
+class KvGeTol;
+class KvGeVector3d;
+class QelGeProfile;
 namespace Volumod {
 class Face;
+class Plane;
 }
 
 namespace QelMassElem {
@@ -63,6 +70,19 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getDescription(KvDbObject* object, QelRmCString& text);
     /// A mass group's number of elements (0 first): 3 null, 46 not a group.
     [[nodiscard]] virtual Korv::ErrorStatus getElementsCount(KvDbObject* object, int& count);
+    /// Whether the current composite roof counts as a gable roof: its horizontal section
+    /// 1.0 above its base is taken, and the end points of the section's segments whose
+    /// middle, 0.005 m higher, still lies inside the roof form a ring; gable when that ring
+    /// is no polygon. 46 not a mass element, 3 not a composite roof (strict test) or a
+    /// refused section, 153 no body.
+    [[nodiscard]] virtual Korv::ErrorStatus isGableRoof(bool& gable);
+    /// The area of the current composite roof's top faces above the room outline (at the
+    /// room's base elevation), after the cutting planes and the dormer and roof-window cuts,
+    /// with the roof moved by m (its reference's transformation). 0 first; 15 no object, 34
+    /// not a composite roof (strict test); without the roof service 0 with status 0.
+    [[nodiscard]] virtual Korv::ErrorStatus calcCompositeRoofRoomArea(const QelGeProfile& outline, double elevation,
+                                                                      const QzArray<Volumod::Plane>& planes,
+                                                                      double& area, const KvGeMatrix3d& m);
     /// Break-through sizes (0 first): 3 null or not a break-through, 2 without the
     /// refurbishment service (area, height, thickness). Height and thickness are the
     /// element's height and depth in a wall, its depth and height elsewhere.
@@ -91,6 +111,20 @@ public:
                                                               const unsigned long long& flags1,
                                                               const unsigned long long& flags2,
                                                               QzQuantitiesData*& record, bool drawFaces);
+    /// The width and thickness of a break-through body (world coordinates) in a curved wall
+    /// about `centre`: thickness the spread of its vertices' radii; width the longer of the
+    /// length along its hull's outward faces and the length along the inner arc of the
+    /// cylinder of its smallest radius cut by its chord face. Modeler refusals keep what
+    /// was found; always 0.
+    [[nodiscard]] virtual Korv::ErrorStatus getBreakThroughArcParams(Volumod::Body* body, const KvGePoint3d& centre,
+                                                                     const KvGeVector3d& direction, const int& facets,
+                                                                     const KvGeTol& tol, double& width,
+                                                                     double& thickness, bool drawEdges);
+    /// The summed length of the faces' edges that lie at the lowest level of all their
+    /// edges (0 for none). Edges are not drawn in this system.
+    virtual void getLength(const KvArray<Volumod::Face*>& faces, double& length, bool drawEdges);
+    /// The plane of the face through the middle of its extent: 3 for a null face.
+    [[nodiscard]] virtual Korv::ErrorStatus getPlane(const Volumod::Face* face, KvGePlane& plane);
     /// The name of a mass element's style (emptied first): 15 null, 46 another class.
     [[nodiscard]] virtual Korv::ErrorStatus getStyleNameUnformated(KvDbObject* object, QelRmCString& name);
     /// The formatted style name: a break-through's names the style of what it passes

@@ -6,8 +6,10 @@
 /// cross-sections made from an end-cap profile (x across the jamb, y across the wall).
 #include <memory>
 
+#include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/QzAutoPtr.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvbase/ErrorStatus.h"
 #include "kvbase/KvArray.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGePoint3d.h"
@@ -16,10 +18,41 @@
 
 class KvDbObject;
 class KvRxObject;
+class QelDbOpeningBase;
+class QelGeRing;
+class KvGeVector3d;
+namespace Volumod {
+class Body;
+class PolygonVertexData;
+}
 
 class ZEVA_QNTDB_API ZevaIfReveals {
 public:
     virtual ~ZevaIfReveals();
+
+    // ---- reveal bodies: the opening's solid with its jambs shaped by end caps ----
+    /// Takes the opening's shape code and profile definition (through the filling adapter)
+    /// and its anchor's offset across the wall (negated for reference kind 2, direction 1);
+    /// must run before getRevealBodies. Nothing for null.
+    virtual void getFillingData(const QelDbOpeningBase* opening);
+    /// The opening's solid (drawing coordinates) when its end caps carry reveal data: its
+    /// outline extruded ten wall widths deep and centred on the wall, the swept cut
+    /// cross-sections taken away, the add cross-sections united; the adding pieces also come
+    /// back one by one in `bodies` (new, owned by the caller) with the end-cap ring each
+    /// comes from. With `position` a window or door sits where its frame sits in the wall.
+    /// False (body empty) for another object, no reveal data, no shape or outline, and when
+    /// the window or door style does not open for positioning (body as far as it got).
+    virtual bool getRevealBodies(const KvRxObject* object, const double& w, const KvArray<double>& thicknesses,
+                                 const KvArray<double>& offsets, Volumod::Body& body, KvArray<void*>& bodies,
+                                 KvArray<int>& ringIndexes, bool position);
+    /// Clears the anchor's opening end-cap style (an anchor that does not open is skipped).
+    virtual void resetRevealEndcaps(const QelDbOpeningBase* opening);
+    /// The anchor's opening end-cap style (null first): 0 for a null anchor id, else the
+    /// anchor's open status.
+    [[nodiscard]] virtual Korv::ErrorStatus getEndcapStyleId(const KvDbObjectId& anchorId, KvDbObjectId& id);
+    /// Sets the anchor's opening end-cap style (null clears it), writing only a change: 0 for
+    /// a null anchor id, else the anchor's open status.
+    [[nodiscard]] virtual Korv::ErrorStatus setEndcapStyleId(const KvDbObjectId& anchorId, const KvDbObjectId& id);
     /// The adapter singleton, created on first use.
     static ZevaIfReveals* instance();
     void setObject(KvRxObject* object) { mObject = object; }
@@ -45,9 +78,11 @@ protected:
     void setEndcapMode(int mode) { mEndcapMode = mode; }
     /// The sweep path of the outline's first ring (z 0) by the end-cap mode: 1 an open path
     /// over every side but the first (from the first side's end round to its start), 2 a
-    /// closed path starting in the middle of the first side. Arcs are taken as their
-    /// chords. False for another mode, no ring or a path of fewer than two points.
-    bool getSweepPath(const QelGeProfile& outline, KvArray<KvGePoint3d>& verts) const;
+    /// closed path starting in the middle of the first side; arcs keep their vertex data
+    /// (owned by the caller). False (all empty) for another mode, no ring or a path of
+    /// fewer than two points.
+    bool getSweepPath(const QelGeProfile& outline, KvArray<KvGePoint3d>& verts,
+                      QzArray<Volumod::PolygonVertexData*>& vertData, int& numVerts) const;
     /// A copy of the rings moved to the origin: all together by their lower-left corner for
     /// the shape codes 14, 1, 4, 11 and 12, else each ring by its own start point.
     void moveRingsToOrigin(const QelGeProfile& source, QelGeProfile& result) const;
@@ -64,6 +99,29 @@ protected:
     /// without any end-cap style, or when a style does not open; the mode becomes 1.
     bool getEndcapProfiles(const KvDbObject* opening, const double& w, const KvArray<double>& thicknesses,
                            const KvArray<double>& offsets, QelGeProfile& first, QelGeProfile& second);
+    /// The cross-sections of an end-cap profile P along the sweep path of the opening's
+    /// outline (the shape object's, else the profile definition's fitted to the opening):
+    /// new single-face bodies to cut away, to add, and to add and hand back (with their ring
+    /// indexes), placed at the start of the path perpendicular to it; `verts`/`vertData`
+    /// the path (vertex data owned by the caller). False, nothing added, for an empty P, no
+    /// outline, a mode other than 1 and 2 or a path of fewer than two points.
+    bool getExtrusionData(const QelDbOpeningBase* opening, const QelGeProfile* P, const double& w,
+                          const KvArray<double>& thicknesses, const KvArray<double>& offsets,
+                          KvArray<void*>& cutBodyCut, KvArray<void*>& cutBodyAdd, KvArray<void*>& revealBodyAdd,
+                          KvArray<int>& ringIndexes, KvArray<KvGePoint3d>& verts,
+                          QzArray<Volumod::PolygonVertexData*>& vertData, int& numVerts);
+    /// The adding pieces: per ring (component), the parts of the ring (closed by its chord)
+    /// outside the band between the heights of its first and last point, after the same
+    /// move as the cut profiles; mirrored about the Y axis, counter-clockwise. Empty for a
+    /// source of no width or height. The height ratios are computed and not used further.
+    void getAddingBodyProfile(const QelGeProfile& source, QelGeProfile& result, KvArray<int>& ringIndexes,
+                              KvArray<double>& heightRatios, bool close) const;
+    /// One cross-section ring as a planar face at `start`, perpendicular to `direction`: the
+    /// ring's x across the jamb (against the path's perpendicular), its point (0, w/2) on
+    /// the path. False (body empty) for a zero direction, a ring of no width, not a polygon
+    /// ring or of area below 1e-5, or a face the modeler refuses.
+    bool getExtrusionRing(const QelGeRing& ring, const double& w, const double& ignored, const KvGePoint3d& start,
+                          const KvGeVector3d& direction, Volumod::Body& out) const;
     bool getCutBodyModelingProfiles(QelGeProfile& profile, const double& w, const KvArray<double>& thicknesses,
                                     const KvArray<double>& offsets, std::unique_ptr<QelGeProfile>& cut,
                                     std::unique_ptr<QelGeProfile>& add) const;
@@ -76,6 +134,13 @@ protected:
     }
 
 private:
+    /// Whether the opening's end caps carry reveal data: its anchor's opening end-cap style
+    /// names a wall end-cap style (through the left jamb) with the record "REVEALS_DATA".
+    bool hasReveals(KvDbObject* object) const;
+    /// The outline the body and the path are built from (the shape object's first, else
+    /// the profile definition's); false without either.
+    bool outline(const QelDbOpeningBase* opening, QelGeProfile& profile) const;
+
     std::unique_ptr<QelGeProfile> mEndcapProfile1, mEndcapProfile2;
     std::unique_ptr<QelOpenShape> mShapeObject;
     bool mAnchorFlipped = false;

@@ -4,6 +4,7 @@
 /// under narrow keys, the global areas record of the working drawing,
 /// room-book styles by name and the export defaults of stamp components.
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvdb/KvDbObject.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
@@ -24,11 +25,28 @@ namespace zq {
 ZEVA_QNTDB_API bool findNamedRecord(ZevaIfAreas* service, KvRxClass* dictClass, const wchar_t* name, KvDbObjectId& id);
 /// The registry text under an 8-bit key (ANSI code page), with a default.
 ZEVA_QNTDB_API bool readRegistryText(QzRegistry_& reg, const char* key, CString& text, const CString& defaultText);
-/// The working drawing's global areas record, open in `mode`: 137 without the
-/// dictionary "QZ_GLOBAL_AREAS", 46 when its entry is no global areas record
-/// (then `record` is unchanged), the host's statuses otherwise.
+/// The entry `key` of the dictionary "QZ_GLOBAL_AREAS" of `db` (null: the
+/// working drawing) open in `mode`: 124 without drawing, 137 without the
+/// dictionary, the host's statuses otherwise (then `out` is unchanged).
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus openGlobalAreasEntry(const wchar_t* key, KvDbObject*& out,
+                                                                    KvDb::OpenMode mode, KvDbDatabase* db);
+/// The same entry as an object of class T: 46 (and `out` unchanged) for another class.
+template <class T>
+[[nodiscard]] Korv::ErrorStatus openGlobalAreasEntryAs(const wchar_t* key, T*& out, KvDb::OpenMode mode,
+                                                       KvDbDatabase* db) {
+    KvDbObject* obj = nullptr;
+    if (Korv::ErrorStatus es = openGlobalAreasEntry(key, obj, mode, db); es != Korv::eOk) return es;
+    T* typed = T::cast(obj);
+    if (typed == nullptr) {
+        obj->close();
+        return Korv::eWrongClass;
+    }
+    out = typed;
+    return Korv::eOk;
+}
+/// The global areas record "HATCHING_INFO" of `db` (null: the working drawing), as above.
 [[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus openGlobalAreasRecord(ZevaDbGlobalAreasRecord*& record,
-                                                                     KvDb::OpenMode mode);
+                                                                     KvDb::OpenMode mode, KvDbDatabase* db = nullptr);
 /// The room-book style `name` of the drawing; a missing one is made as a copy
 /// of the standard style. `id` is null when neither exists.
 ZEVA_QNTDB_API void findOrCopyRoomBookStyle(const wchar_t* name, KvDbObjectId& id, KvDbDatabase* database);

@@ -1,6 +1,8 @@
-/// \file The calculation service's single object, its factory hook and the
-/// answers of the module's own stand-in.
+/// \file The calculation service's single object (the most derived class of the chain, or what
+/// an installed factory makes), its factory hook and the interface's default answers.
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+
+#include <map>
 
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
@@ -9,11 +11,13 @@
 
 namespace {
 
-// Stands in until the output module installs the real service.
-struct StandInCalculationManager : JnDbQntCalculationManager {};
-
 JnDbQntCalculationManager::Factory& factory() {
     static JnDbQntCalculationManager::Factory f;
+    return f;
+}
+
+std::map<int, JnDbQntCalculationManager::Factory>& chainFactories() {
+    static std::map<int, JnDbQntCalculationManager::Factory> f;
     return f;
 }
 
@@ -29,12 +33,21 @@ JnDbQntCalculationManager::~JnDbQntCalculationManager() = default;
 JnDbQntCalculationManager& JnDbQntCalculationManager::instance() {
     std::unique_ptr<JnDbQntCalculationManager>& h = holder();
     if (!h && factory()) h = factory()();
+    if (!h && !chainFactories().empty()) h = chainFactories().rbegin()->second();
     if (!h) h = std::make_unique<StandInCalculationManager>();
     return *h;
 }
 
 void JnDbQntCalculationManager::setFactory(Factory f) {
     factory() = std::move(f);
+    holder().reset();
+}
+
+void JnDbQntCalculationManager::installChainFactory(int depth, Factory f) {
+    if (f)
+        chainFactories()[depth] = std::move(f);
+    else
+        chainFactories().erase(depth);
     holder().reset();
 }
 
@@ -59,6 +72,16 @@ Korv::ErrorStatus JnDbQntCalculationManager::getAllRoomsSelected(const KvDbObjec
     return Korv::eOk;
 }
 
+Korv::ErrorStatus JnDbQntCalculationManager::outputPropertySets(const QzQuantitiesData*, QzAttrNode*) {
+    return Korv::eBadInput;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::outputRoomObject(const JnDbQntRoomCalculationData&, int, QzAttrNode*) {
+    return Korv::eBadInput;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::outputEntityQuantities(const QzArray<QzQntEntityData>&, const int*,
+                                                                    QzAttrNode*, bool*) {
+    return Korv::eBadInput;
+}
 Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation1() { return Korv::eNotImplemented; }
 Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation2() { return Korv::eNotImplemented; }
 Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation3() { return Korv::eNotImplemented; }

@@ -9,13 +9,17 @@
 class KvDbDwgFiler;
 
 namespace qelarch {
-/// Chords of a full turn when an arc becomes facets of a body.
+/// Chords of a full turn when an arc becomes facets of a body under the standard
+/// faceting settings; a drawing's own settings (QelDbVarsFaceting) decide for
+/// the bodies of its objects.
 constexpr int kArcChordsPerTurn = 32;
 /// The prism of a profile (its XY plane) from z = 0 to z = height: the union of
-/// the counter-clockwise rings minus the clockwise ones (arcs faceted with
-/// kArcChordsPerTurn chords per full turn). eBadInput for an empty profile or a
-/// height that is not positive and finite; eModelerFailed when the modeler refuses.
-[[nodiscard]] KV_EXPORT Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body);
+/// the counter-clockwise rings minus the clockwise ones (arcs faceted by the
+/// faceting settings of `db`, the standard ones without a drawing). eBadInput for
+/// an empty profile or a height that is not positive and finite; eModelerFailed
+/// when the modeler refuses.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body,
+                                                         const KvDbDatabase* db = nullptr);
 /// Files a profile (rings of start point and bulge per segment) and reads it back.
 KV_EXPORT void writeProfile(KvDbDwgFiler* filer, const QelGeProfile& profile);
 KV_EXPORT void readProfile(KvDbDwgFiler* filer, QelGeProfile& profile);

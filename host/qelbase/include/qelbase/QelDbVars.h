@@ -39,6 +39,14 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
+protected:
+    /// The id of the settings object under `key` of the drawing's "QEL_VARS"
+    /// dictionary. With `create`, a missing dictionary or object is made (`make`
+    /// gives the new object, initialised for the drawing and set to its standard
+    /// values); without, a missing one answers 22 (key absent).
+    [[nodiscard]] static Korv::ErrorStatus findOrCreateVars(KvDbDatabase* db, const wchar_t* key,
+                                                            QelDbVars* (*make)(), KvDbObjectId& id, bool create);
+
 private:
     int mLinearUnit = 0;
     std::wstring mCreatedBy;

@@ -22,6 +22,12 @@ namespace qelprofile {
 /// modeler fails.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, int chordsPerTurn,
                                            Volumod::Body& body);
+/// The same with the faceting given as (deviation, maximum segments), the rule of
+/// QelGeFaceting.h; the standard (−1, 128) takes 128 chords per turn. 3 (body
+/// empty) also for a maximum below 1.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height,
+                                                         Volumod::Body& body, double deviation = -1.0,
+                                                         int maxSegments = 128);
 
 /// The prism of one ring's region (its XY plane, either orientation) swept along
 /// the direction; with bothSides the sweep runs from -direction to +direction.

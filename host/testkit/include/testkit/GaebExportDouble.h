@@ -26,6 +26,9 @@ public:
     /// The property-set definitions (by id) that count as work-position definitions.
     std::set<KvDbObjectId> workPositions;
     int calls = 0;
+    /// Answers of calculateWorkPosition by work-position index, handed out exactly
+    /// as given (amounts as M, quantities as Q); indexes without one fail with 3.
+    std::map<int, Answer> positions;
 
     static Answer amount(double whole, double quantity = 1.0) {
         Answer a;
@@ -41,6 +44,17 @@ public:
 
     bool isWorkPositionDefinition(QelDbPropertySetDef* definition) override {
         return definition != nullptr && workPositions.count(definition->objectId()) != 0;
+    }
+    Korv::ErrorStatus calculateWorkPosition(QzQuantitiesData*, short, int index, QzArray<double>& quantities,
+                                            QzArray<double>& amounts) override {
+        ++calls;
+        quantities.RemoveAll();
+        amounts.RemoveAll();
+        auto it = positions.find(index);
+        if (it == positions.end() || it->second.fails) return Korv::eBadInput;
+        quantities.Append(it->second.quantities);
+        amounts.Append(it->second.amounts);
+        return Korv::eOk;
     }
     Korv::ErrorStatus getWorkPositionValues(const KvDbObjectId&, const wchar_t*, int entry, int plyCount,
                                             QzArray<double>& amounts, QzArray<double>& quantities) override {

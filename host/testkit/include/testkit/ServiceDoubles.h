@@ -225,6 +225,25 @@ public:
     [[nodiscard]] Korv::ErrorStatus getBreakThroughData(const KvDbObject* element, KvDbObjectId* origin, int flag,
                                                         int* componentIndex, CString* componentText,
                                                         double* area) override;
+
+    // What the quantity calculation asks, from the same tables: the state of an id
+    // (`states`, unknown ids 0, ids that do not open -1), the reused marks, the
+    // ring markers with their targets, and the description labels per state 1, 0, 2.
+    std::set<KvDbObjectId> reused;
+    std::map<KvDbObjectId, std::pair<KvDbObjectId, int>> ringMarkers;
+    struct Labels {
+        bool prefixFirst[3] = {false, false, false};
+        CString prefix[3], suffix[3];
+    } labels;
+    int stateQueries = 0;
+    int getRefurbishState(const KvDbObjectId& id, int flag) override;
+    bool isReused(const KvDbObject* object) override;
+    bool isRingMarker(const KvDbObjectId& id) override { return ringMarkers.count(id) != 0; }
+    [[nodiscard]] Korv::ErrorStatus getRingMarkerTarget(const KvDbObjectId& id, KvDbObjectId& target, int& ring,
+                                                        void* reserved1, void* reserved2, void* reserved3) override;
+    void getRefurbishLabels(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2, CString& prefix1,
+                            CString& prefix0, CString& prefix2, CString& suffix1, CString& suffix0, CString& suffix2,
+                            void* reserved) override;
 };
 
 /// The UI framework's drawing manager, installed into ZevaDbApp for the scope

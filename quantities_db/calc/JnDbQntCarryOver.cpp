@@ -1,0 +1,240 @@
+/// \file Carrying the user's stored edits (descriptions, free and polyline sub-areas,
+/// names, subtraction and VOB flags) into the records of a new take-off.
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include "JnDbQntEntityCalc.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
+#include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesDb/ZevaQntFiledObjects.h"
+#include "kvdb/KvDbEntity.h"
+
+namespace zq::calc {
+
+namespace {
+
+// Sets the field to the value at i when the list has one.
+void take(double& field, const QzArray<double>& values, INT_PTR i) {
+    if (i < values.GetSize()) field = values[i];
+}
+
+// The first quantity number a fresh record is matched by (0: none, never matched).
+unsigned int firstNumber(const QzQntEntityData& entity) {
+    const int t = entity.type();
+    const QzQuantitiesData* record = nullptr;
+    if (carriesOwnSubArea(t)) {
+        if (entity.subAreaArray().GetSize() == 0) return 0;
+        record = entity.subAreaArray()[0].quantities();
+    } else if ((t >= 8 && t <= 13) || (t >= 15 && t <= 19) || t == 22 || t == 23) {
+        record = entity.quantities();
+    }
+    return record != nullptr && record->mainIds.GetSize() > 0 ? record->mainIds[0] : 0;
+}
+
+// The flags of a stored list copied onto a sub-area's list of the same kind: the list
+// takes the stored length (a list never becomes empty), then the flags one by one.
+template <class SetLength, class Set>
+void copyFlags(const QzArray<bool>& flags, SetLength setLength, Set set) {
+    if (flags.GetSize() > 0) (void)setLength(static_cast<int>(flags.GetSize()));
+    for (INT_PTR i = 0; i < flags.GetSize(); ++i) set(flags[i], static_cast<int>(i));
+}
+
+void takeEdits(QzQntSubAreaData& sub, const ZevaQntSubArea& stored) {
+    sub.setSubtract(stored.subtract());
+    copyFlags(
+        stored.vobArea(), [&sub](int n) { return sub.setVobAreaLength(n); },
+        [&sub](bool v, int i) { sub.setVobArea(v, i); });
+    copyFlags(
+        stored.flags(), [&sub](int n) { return sub.setVobVolumeLength(n); },
+        [&sub](bool v, int i) { sub.setVobVolume(v, i); });
+    sub.setType(stored.type());
+    sub.setName(stored.name());
+}
+
+// Length of a polyline segment from a to b with the bulge (arcs by their true length).
+double segmentLength(const KvGePoint2d& a, const KvGePoint2d& b, double bulge) {
+    const double chord = std::hypot(b.x - a.x, b.y - a.y);
+    if (std::fabs(bulge) < 1e-12 || chord <= 0.0) return chord;
+    const double angle = 4.0 * std::atan(std::fabs(bulge));
+    const double radius = chord / (2.0 * std::sin(angle / 2.0));
+    return radius * angle;
+}
+
+// Signed area between the chord a-b and its arc (positive for a positive bulge).
+double arcSegmentArea(const KvGePoint2d& a, const KvGePoint2d& b, double bulge) {
+    const double chord = std::hypot(b.x - a.x, b.y - a.y);
+    if (std::fabs(bulge) < 1e-12 || chord <= 0.0) return 0.0;
+    const double angle = 4.0 * std::atan(bulge);
+    const double radius = chord / (2.0 * std::sin(std::fabs(angle) / 2.0));
+    const double segment = 0.5 * radius * radius * (std::fabs(angle) - std::sin(std::fabs(angle)));
+    return angle > 0 ? segment : -segment;
+}
+
+} // namespace
+
+QzQuantitiesData* freeSubAreaQuantities(const QzArray<double>& values, int type) {
+    switch (type) {
+    case 1: {
+        auto* w = new QzQntWallData;
+        take(w->area, values, 0);
+        return w;
+    }
+    case 2: {
+        auto* c = new QzQntColumnData;
+        take(c->area, values, 0);
+        take(c->footingArea, values, 1);
+        return c;
+    }
+    case 3: {
+        auto* b = new QzQntBeamData;
+        take(b->area, values, 0);
+        take(b->frontFaces, values, 1);
+        take(b->freeSurface, values, 2);
+        take(b->upperFace, values, 3);
+        return b;
+    }
+    case 4: {
+        auto* s = new QzQntSlabData;
+        take(s->area, values, 0);
+        return s;
+    }
+    case 6: {
+        auto* r = new QzQntRoofData;
+        take(r->interiorSurface, values, 0);
+        take(r->exteriorSurface, values, 1);
+        return r;
+    }
+    case 21: {
+        auto* r = new QzQntRoofSlabData;
+        take(r->area, values, 0);
+        take(r->interiorSurface, values, 1);
+        take(r->exteriorSurface, values, 2);
+        return r;
+    }
+    default: return nullptr;
+    }
+}
+
+Korv::ErrorStatus polylineSubAreaQuantities(const QzDbObjectId& polyline, QzQntPLineData*& record) {
+    record = nullptr;
+    KvDbPolyline* pline = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(pline, polyline.getId(), KvDb::kForRead); es != Korv::eOk) return es;
+    auto result = std::make_unique<QzQntPLineData>();
+    const unsigned int n = pline->numVerts();
+    const bool closed = pline->isClosed();
+    double length = 0.0, twiceArea = 0.0, arcs = 0.0;
+    for (unsigned int i = 0; i < n; ++i) {
+        const unsigned int j = i + 1 < n ? i + 1 : 0;
+        if (j == 0 && !closed) break;
+        KvGePoint2d a, b;
+        double bulge = 0.0;
+        if (pline->getPointAt(i, a) != Korv::eOk || pline->getPointAt(j, b) != Korv::eOk ||
+            pline->getBulgeAt(i, bulge) != Korv::eOk)
+            continue;
+        length += segmentLength(a, b, bulge);
+        twiceArea += a.x * b.y - b.x * a.y;
+        arcs += arcSegmentArea(a, b, bulge);
+    }
+    result->length = length;
+    if (closed) result->area = std::fabs(twiceArea / 2.0 + arcs);
+    unsigned int number = 0;
+    if (JnDbQuantityIdManager::readQuantityIdXRecord(pline, polyline, number) == Korv::eOk)
+        result->mainIds.Add(number);
+    pline->close();
+    record = result.release();
+    return Korv::eOk;
+}
+
+void restoreStoredSubAreas(const QzArray<ZevaQntSubArea>& stored, int type, QzArray<QzQntSubAreaData>& subAreas) {
+    INT_PTR from = 0;
+    for (INT_PTR s = 0; s < stored.GetSize(); ++s) {
+        const ZevaQntSubArea& P = stored[s];
+        if (P.type() == 3 || P.type() == 4) {
+            // Each stored row gets a fresh sub-area: nothing of the previous row carries over.
+            QzQntSubAreaData W;
+            std::unique_ptr<QzQuantitiesData> record;
+            if (P.type() == 4) {
+                const QzDbObjectId id(P.entityId(), P.entityXRefHandle(), P.entityXRefPath());
+                QzQntPLineData* built = nullptr;
+                (void)polylineSubAreaQuantities(id, built);  // a polyline that cannot be opened: no record
+                record.reset(built);
+                W.setEntityId(id);
+            } else {
+                record.reset(freeSubAreaQuantities(P.values(), type));
+                if (auto* w = dynamic_cast<QzQntWallData*>(record.get())) w->volume = P.volume();
+                else if (auto* st = dynamic_cast<QzQntStructureData*>(record.get())) st->volume = P.volume();
+                else if (auto* r = dynamic_cast<QzQntRoofData*>(record.get())) r->volume = P.volume();
+                W.setSubEntity(0);
+            }
+            if (record) W.setQuantities(record.get());
+            takeEdits(W, P);
+            W.setSurface(P.surface());
+            W.setPly(P.ply());
+            subAreas.Add(W);
+            continue;
+        }
+        // Rows without numbers are matched in their order; a numbered row is looked for in
+        // the whole list, so an earlier row without numbers cannot hide its counterpart.
+        const bool numbered = P.mainIds().GetSize() > 0;
+        for (INT_PTR q = numbered ? 0 : from; q < subAreas.GetSize(); ++q) {
+            QzQntSubAreaData& Q = subAreas[q];
+            if (!sameSubArea(Q, P)) continue;
+            if (!numbered) from = q + 1;
+            takeEdits(Q, P);
+            break;
+        }
+    }
+}
+
+void applyStoredEntityData(const QzArray<ZevaQntEntity>& stored, QzArray<QzQntEntityData>& entities) {
+    std::set<INT_PTR> fed;
+    for (INT_PTR s = 0; s < stored.GetSize(); ++s) {
+        const ZevaQntEntity& S = stored[s];
+        if (S.mainIds().GetSize() == 0 || S.mainIds()[0] == 0) continue;
+        const unsigned int number = S.mainIds()[0];
+        for (INT_PTR r = 0; r < entities.GetSize(); ++r) {
+            QzQntEntityData& R = entities[r];
+            if (firstNumber(R) != number) continue;
+            // The first fresh record with the number takes the first stored entity's edits only.
+            if (fed.insert(r).second) {
+                if (!(R.type() == 6 && !R.description().IsEmpty())) R.setDescription(S.name());
+                if (carriesOwnSubArea(R.type())) {
+                    QzArray<QzQntSubAreaData> subs = R.subAreaArray();
+                    restoreStoredSubAreas(S.subAreaArray(), R.type(), subs);
+                    R.setSubAreaArray(subs);
+                }
+            }
+            break;
+        }
+    }
+}
+
+} // namespace zq::calc
+
+// ---- the manager's operations ----------------------------------------------------------
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::applyStoredEntityData(const QzArray<ZevaQntEntity>& stored,
+                                                                      QzArray<QzQntEntityData>& records) {
+    zq::calc::applyStoredEntityData(stored, records);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::restoreStoredSubAreas(const QzArray<ZevaQntSubArea>& stored,
+                                                                      int typeCode,
+                                                                      QzArray<QzQntSubAreaData>& subAreas) {
+    zq::calc::restoreStoredSubAreas(stored, typeCode, subAreas);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::createFreeSubAreaQuantities(const QzArray<double>& values,
+                                                                            int typeCode, QzQuantitiesData*& record) {
+    record = zq::calc::freeSubAreaQuantities(values, typeCode);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::calculatePolylineSubAreaQuantities(const QzDbObjectId& polylineId,
+                                                                                   QzQntPLineData*& record) {
+    return zq::calc::polylineSubAreaQuantities(polylineId, record);
+}

@@ -1,0 +1,16 @@
+# The building-part calculation engine (see README.md): manager, take-off run,
+# calculators, stored calculations, entity quantities and carry-over.
+target_sources(ZevaQuantitiesDb PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntCalculationManagerImp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntCalculationChain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntTakeOff.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntLaterCalculators.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntBpCalculations.cpp)
+# Wall quantities, entity quantities and carry-over (one line per file group).
+target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntWall.cpp ${CMAKE_CURRENT_LIST_DIR}/JnDbQntWallSides.cpp)
+target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntEntityQuantities.cpp)
+target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntCarryOver.cpp)
+target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/EntityQuantitiesTests.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/../tests/CarryOverTests.cpp)
+target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/CalculationManagerTests.cpp)
+target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/BpCalculationStoreTests.cpp)

@@ -1,0 +1,131 @@
+#pragma once
+/// \file The building-part side of the quantity output: turns the entity records
+/// of a take-off into the attribute tree the quantities plug-in writes to its
+/// spreadsheets. One branch per building-part type ("_Walls", "_CurtainWalls",
+/// ...), below it story, element, ply and sub-area nodes with typed cells;
+/// lengths, areas and volumes are multiplied by the drawing's length factor, its
+/// square and its cube. Equal building parts become one element whose "_Number"
+/// counts them and whose "_ID" lists their quantity numbers.
+///
+/// Services (tender export, refurbishment) are looked up at the start of every
+/// output call, never kept between calls: the module offering one may unload
+/// while this service object lives.
+#include <unordered_map>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/QzAttrNode.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvbase/ErrorStatus.h"
+#include "mfcx/CString.h"
+
+class ZevaIfGaebExport;
+class ZevaIfRefurbish;
+
+/// The class the output managers build on. The room calculation manager is the
+/// base once it exists; until then the service interface stands in.
+using JnDbQntOutputCalcBase = JnDbQntCalculationManager;
+
+/// Results of the output operations.
+namespace qntout {
+constexpr Korv::ErrorStatus kDone = Korv::eOk;
+/// An empty record list.
+constexpr Korv::ErrorStatus kNothingToWrite = Korv::eNotApplicable;
+/// A type without writer, or a null node.
+constexpr Korv::ErrorStatus kNoWriter = Korv::eBadInput;
+/// A leaf could not be allocated.
+constexpr Korv::ErrorStatus kNoMemory = Korv::eNotCreated;
+/// A null record.
+constexpr Korv::ErrorStatus kNullRecord = Korv::eKeyOrClassMissing;
+} // namespace qntout
+
+class ZEVA_QNTDB_API JnDbQntOutputCalcManagerImp : public JnDbQntOutputCalcBase {
+public:
+    /// One story of the type being written, with the style names of its records.
+    struct ZEVA_QNTDB_API JnStoryData {
+        CString name;
+        int sortIndex = 0;
+        QzArray<CString> styleNames;
+    };
+
+    ~JnDbQntOutputCalcManagerImp() override;
+
+    /// Fills `node` with the branch of the building-part type `*typeCode`
+    /// from those of `records` that have that type. `*wpWritten` tells whether
+    /// a work-position value was written. 2 for no records, 3 for a type
+    /// without writer (or a null code or node), else 0.
+    [[nodiscard]] Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
+                                                           const int* typeCode, QzAttrNode* node,
+                                                           bool* wpWritten) override;
+    /// Appends one "_PropertySets" node per property set of the record. 506 for
+    /// a null record, 3 for a null node, else 0.
+    [[nodiscard]] Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities,
+                                                       QzAttrNode* node) override;
+
+    // ---- typed cells: each appends a leaf with a null identifier; 3 without node, 6 without memory
+    [[nodiscard]] static Korv::ErrorStatus addVariantLeaf(const CString& key, const VARIANT& value, QzAttrNode* node);
+    [[nodiscard]] static Korv::ErrorStatus addTextLeaf(const CString& key, const CString& value, QzAttrNode* node);
+    [[nodiscard]] static Korv::ErrorStatus addShortLeaf(const CString& key, short value, QzAttrNode* node);
+    [[nodiscard]] static Korv::ErrorStatus addIntLeaf(const CString& key, int value, QzAttrNode* node);
+    [[nodiscard]] static Korv::ErrorStatus addRealLeaf(const CString& key, double value, QzAttrNode* node);
+    [[nodiscard]] static Korv::ErrorStatus addIdListLeaf(const CString& key, const QzArray<unsigned int>& ids,
+                                                         QzAttrNode* node);
+    [[nodiscard]] static Korv::ErrorStatus addUInt64Leaf(const CString& key, unsigned long long value,
+                                                         QzAttrNode* node);
+    [[nodiscard]] static Korv::ErrorStatus addBoolLeaf(const CString& key, bool value, QzAttrNode* node);
+
+    /// "%u" per number joined by ", ".
+    static CString formatIdList(const QzArray<unsigned int>& ids);
+    /// "%f" per number without trailing zeros and point, joined by ", ".
+    static CString formatRealList(const QzArray<double>& values);
+    /// Half away from zero.
+    static int roundToInt(double x);
+
+    const QzArray<JnStoryData>& stories() const { return mStories; }
+    double lengthFactor() const { return mLengthFactor; }
+
+protected:
+    JnDbQntOutputCalcManagerImp();
+
+    /// Looks the tender-export and refurbishment services up afresh.
+    void lookUpServices();
+    ZevaIfRefurbish* refurbishService() const { return mRefurbish; }
+    ZevaIfGaebExport* gaebExportService() const { return mGaebExport; }
+
+    /// Rebuilds the story list of one type: project-level order, own drawing first.
+    Korv::ErrorStatus collectStories(const QzArray<QzQntEntityData>& records, int typeCode);
+    /// The working drawing's length factor to metres, its square and cube.
+    void initUnitFactors();
+    /// "_RefurbishState" text of an object.
+    CString refurbishStateText(const KvDbObjectId& object) const;
+    /// The element's style text: the style, with the re-use text when it is re-used.
+    CString styleText(const CString& style, const KvDbObjectId& object) const;
+    /// Clones of the type's quantity records, equal ones merged (mainIds joined).
+    /// The caller deletes the clones. 2 for a type that is not merged this way.
+    Korv::ErrorStatus groupEqualRecords(const QzArray<QzQntEntityData>& records, int typeCode,
+                                        QzArray<QzQuantitiesData*>& merged) const;
+    /// Copies of the type's entity records, those with equal sub-areas merged.
+    Korv::ErrorStatus groupEqualSubAreaRecords(const QzArray<QzQntEntityData>& records, int typeCode,
+                                               QzArray<QzQntEntityData>& merged) const;
+    /// Whether the story list holds a story named `story` that lists `style`.
+    bool storyHolds(const JnStoryData& story, const QzQuantitiesData& record) const;
+
+    // ---- writers
+    Korv::ErrorStatus outputWalls(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus outputCurtainWalls(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                         bool* wpWritten);
+    /// The position of the first record of each first quantity number.
+    using RecordIndex = std::unordered_map<unsigned int, INT_PTR>;
+    static RecordIndex indexRecords(const QzArray<QzQntEntityData>& records);
+    /// For each wall identifier after the first, the identifiers of the like
+    /// cutting objects (sub-areas of `subEntity`) of that wall, appended once.
+    static void collectSubAreaIds(const QzArray<QzQntEntityData>& records, const RecordIndex& index,
+                                  const QzArray<unsigned int>& wallIds, int subEntity, QzArray<unsigned int>& ids);
+
+    double mLengthFactor = 1.0, mAreaFactor = 1.0, mVolumeFactor = 1.0;
+
+private:
+    QzArray<JnStoryData> mStories;
+    ZevaIfRefurbish* mRefurbish = nullptr;
+    ZevaIfGaebExport* mGaebExport = nullptr;
+};

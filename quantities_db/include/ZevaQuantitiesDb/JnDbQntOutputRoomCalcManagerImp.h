@@ -1,0 +1,78 @@
+#pragma once
+/// \file The room side of the quantity output and the service object of the
+/// quantity calculation: a room take-off becomes one branch per room-object kind,
+/// with a node per room group ("_RoomGroup", the rooms of no group last under an
+/// empty one), per room ("_Room", identified by the room) and per circumference
+/// part or furnishing object with its cells and cumulated price.
+#include <map>
+
+#include "ZevaQuantitiesDb/JnDbQntOutputCalcManagerImp.h"
+#include "qelbase/QelRmCString.h"
+
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+
+class ZEVA_QNTDB_API JnDbQntOutputRoomCalcManagerImp : public JnDbQntOutputCalcManagerImp {
+public:
+    struct ZEVA_QNTDB_API JnRoomData {
+        QzDbObjectId id;
+        QelRmCString number, name;
+        QzArray<QelRmCString> texts;
+    };
+    struct ZEVA_QNTDB_API JnGroupData {
+        /// Null for the entry of the rooms that belong to no group.
+        QzDbObjectId id;
+        QelRmCString number, name;
+        QzArray<JnRoomData> rooms;
+    };
+    /// Room-object kinds.
+    enum Kind : int { kWallSurfaces = 1, kFloorSurfaces = 2, kSlabSurfaces = 3, kCircumference = 4, kFurnishing = 5 };
+
+    JnDbQntOutputRoomCalcManagerImp();
+    ~JnDbQntOutputRoomCalcManagerImp() override;
+
+    /// Writes the rooms of `data` for one kind under `node`. Kinds 1 to 3 leave
+    /// the node as it is (their writers are not built), as does any other kind.
+    /// 3 for a null node, else 0.
+    [[nodiscard]] Korv::ErrorStatus outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
+                                                     QzAttrNode* node) override;
+
+    /// The groups of the last call.
+    const QzArray<JnGroupData>& groups() const { return mGroups; }
+
+    /// Sum of the price properties (text 1031) of the property sets the tender
+    /// export gives for a room surface; 0 without tender export.
+    double totalPriceCumulated(const JnDbQntRoomCalculationData::QzQntRoomData* calcRoom,
+                               const QzQntSubEntityData& subEntity, const QzQntSubAreaData* subArea) const;
+
+protected:
+    Korv::ErrorStatus collectRoomGroups(const JnDbQntRoomCalculationData& data, int kind);
+    /// The room groups of the drawing by member: each group opened once per output
+    /// call; a room listed by several groups belongs to the first of them.
+    struct GroupOfMember {
+        QzDbObjectId group;
+        QelRmCString number, name;
+    };
+    using MemberIndex = std::map<QzDbObjectId, GroupOfMember>;
+    static MemberIndex indexRoomGroups(const QzArray<QzDbObjectId>& groupIds);
+    /// 0 and the group values when a room group of the drawing lists the room, else 22.
+    static Korv::ErrorStatus findRoomGroupOfRoom(const MemberIndex& groups, const QzDbObjectId& room,
+                                                 QelRmCString& number, QelRmCString& name, QzDbObjectId& group);
+    /// The room's number and name, the story in front where its style asks; 15 when it cannot be opened.
+    Korv::ErrorStatus getRoomNumberAndName(const KvDbObjectId& room, QelRmCString& number, QelRmCString& name) const;
+    static void addRoomToGroup(JnGroupData& group, const QzDbObjectId& room, const QelRmCString& number,
+                               const QelRmCString& name);
+    static bool hasSubEntityOfKind(const QzArray<QzQntSubEntityData>& subEntities, int kind);
+    /// The sub-entities of one kind of one room, like ones merged into the first.
+    Korv::ErrorStatus collectRoomSubEntities(const JnRoomData& room, const JnDbQntRoomCalculationData& data,
+                                             int kind, QzArray<QzQntSubEntityData>& list, double& reduction) const;
+
+    Korv::ErrorStatus outputCircumference(const JnDbQntRoomCalculationData& data, QzAttrNode* node);
+    Korv::ErrorStatus outputFurnishingObjects(const JnDbQntRoomCalculationData& data, QzAttrNode* node);
+
+private:
+    /// Group and room nodes for every room; `items` adds a room's item nodes.
+    template <class Items>
+    void writeRoomTree(const JnDbQntRoomCalculationData& data, QzAttrNode* node, Items items);
+
+    QzArray<JnGroupData> mGroups;
+};

@@ -1,0 +1,312 @@
+/// \file The room output: room groups and rooms of a room take-off, the
+/// circumference parts and furnishing objects of each room with their prices.
+#include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "OutputServices.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/ZevaIfGaebExport.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+
+namespace {
+
+bool samePath(const QzArray<KvDbHandle>& a, const QzArray<KvDbHandle>& b) {
+    if (a.GetSize() != b.GetSize()) return false;
+    for (INT_PTR i = 0; i < a.GetSize(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+bool sameRoom(const QzDbObjectId& a, const QzDbObjectId& b) {
+    return a.getId() == b.getId() && a.getXRefHandle() == b.getXRefHandle() && samePath(a.getRefPath(), b.getRefPath());
+}
+
+bool near(double a, double b) { return std::fabs(a - b) < 1e-6; }
+
+/// Whether two sub-areas of room faces may stand as one (the checks that matter
+/// for circumference parts and furnishing objects).
+bool sameSubArea(const QzQntSubAreaData& a, const QzQntSubAreaData& b) {
+    return a.subtract() == b.subtract() && a.vobArea(0) == b.vobArea(0) && a.type() == b.type() &&
+           a.subEntity() == b.subEntity() && a.surface() == b.surface();
+}
+
+/// Whether two room faces are written as one group: same kind of part,
+/// deduction, description, sub-areas, calculation and surface, the same
+/// refurbishment classification, and records that compare equal for their type.
+bool sameSubEntityGroup(ZevaIfRefurbish* refurbish, const QzQntSubEntityData& a, const QzQntSubEntityData& b) {
+    if (a.type() != b.type() || a.subtract() != b.subtract() || a.description() != b.description() ||
+        a.subAreaArray().GetSize() != b.subAreaArray().GetSize() || a.calculationType() != b.calculationType() ||
+        a.surface() != b.surface())
+        return false;
+    if (qntout::refurbishClassification(refurbish, a.entityId().getId()) !=
+        qntout::refurbishClassification(refurbish, b.entityId().getId()))
+        return false;
+    const QzQuantitiesData* qa = a.quantities();
+    const QzQuantitiesData* qb = b.quantities();
+    switch (a.type()) {
+    case 12: case 13: return true;
+    case 14: {
+        const auto* pa = dynamic_cast<const QzQntPLineData*>(qa);
+        const auto* pb = dynamic_cast<const QzQntPLineData*>(qb);
+        if (pa == nullptr || pb == nullptr || !near(pa->area, pb->area) || !near(pa->length, pb->length) ||
+            pa->description != pb->description || pa->styleName != pb->styleName)
+            return false;
+        break;
+    }
+    case 1: case 4: case 5: case 21:
+        if (qa == nullptr || !qa->isEqual(qb)) return false;
+        break;
+    default: break;
+    }
+    for (const QzQntSubAreaData& sa : a.subAreaArray())
+        for (const QzQntSubAreaData& sb : b.subAreaArray())
+            if (!sameSubArea(sa, sb)) return false;
+    return true;
+}
+
+/// Counts one more like part in `entry` (walls, blocks and polylines keep the identifier).
+void addQuantityId(unsigned int id, QzQntSubEntityData& entry) {
+    const int t = entry.type();
+    if ((t == 1 || t == 12 || t == 13 || t == 14) && entry.quantities() != nullptr) entry.quantities()->mainIds.Add(id);
+}
+
+} // namespace
+
+JnDbQntOutputRoomCalcManagerImp::JnDbQntOutputRoomCalcManagerImp() { lookUpServices(); }
+JnDbQntOutputRoomCalcManagerImp::~JnDbQntOutputRoomCalcManagerImp() = default;
+
+Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
+                                                                    QzAttrNode* node) {
+    if (node == nullptr) return qntout::kNoWriter;
+    lookUpServices();
+    (void)collectRoomGroups(data, kind);
+    // Wall, floor and slab surfaces (kinds 1 to 3) have no writer yet.
+    if (kind == kCircumference) (void)outputCircumference(data, node);
+    if (kind == kFurnishing) (void)outputFurnishingObjects(data, node);
+    return qntout::kDone;
+}
+
+// ---- groups and rooms ----------------------------------------------------------------------
+
+Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomGroups(const JnDbQntRoomCalculationData& data,
+                                                                     int kind) {
+    mGroups.RemoveAll();
+    QzArray<QzDbObjectId> groupIds;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, true, false, groupIds);
+    const MemberIndex members = indexRoomGroups(groupIds);
+    for (const QzQntRoomData& R : data.rooms()) {
+        if (kind != kFurnishing && !hasSubEntityOfKind(R.faces, kind)) continue;
+        QelRmCString groupNumber, groupName, roomNumber, roomName;
+        QzDbObjectId group;
+        (void)findRoomGroupOfRoom(members, R.room, groupNumber, groupName, group);
+        (void)getRoomNumberAndName(R.room.getId(), roomNumber, roomName);
+        INT_PTR at = -1;
+        for (INT_PTR g = 0; g < mGroups.GetSize() && at < 0; ++g)
+            if (mGroups[g].number == groupNumber && mGroups[g].name == groupName && sameRoom(mGroups[g].id, group))
+                at = g;
+        if (at < 0) {
+            JnGroupData entry;
+            entry.id = group;
+            entry.number = groupNumber;
+            entry.name = groupName;
+            at = mGroups.Add(entry);
+        }
+        addRoomToGroup(mGroups[at], R.room, roomNumber, roomName);
+    }
+    return Korv::eOk;
+}
+
+JnDbQntOutputRoomCalcManagerImp::MemberIndex JnDbQntOutputRoomCalcManagerImp::indexRoomGroups(
+    const QzArray<QzDbObjectId>& groupIds) {
+    MemberIndex index;
+    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+    for (const QzDbObjectId& gid : groupIds) {
+        ZevaDbRoomGroup* g = nullptr;
+        if (ZevaDbRoomGroup::open(g, gid.getId(), KvDb::kForRead) != Korv::eOk) continue;
+        const GroupOfMember hit{QzDbObjectId(g->objectId(), gid.getXRefHandle(), gid.getRefPath()),
+                                g->roomGroupNumber(), g->description()};
+        for (const JnDbAreaRoomGroupData::SubRoom& m : g->subRooms()) {
+            // A member kept by handle only is found again in the working drawing.
+            KvDbObjectId id = m.roomId;
+            if (id.isNull() && working != nullptr && !m.handle.isNull())
+                (void)working->getKvDbObjectId(id, false, m.handle);
+            index.emplace(QzDbObjectId(id, m.xrefHandle, m.refPath), hit);
+        }
+        g->close();
+    }
+    return index;
+}
+
+Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::findRoomGroupOfRoom(const MemberIndex& groups,
+                                                                       const QzDbObjectId& room, QelRmCString& number,
+                                                                       QelRmCString& name, QzDbObjectId& group) {
+    const auto found = groups.find(room);
+    if (found == groups.end()) return Korv::eKeyAbsent;
+    group = found->second.group;
+    number = found->second.number;
+    name = found->second.name;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::getRoomNumberAndName(const KvDbObjectId& id, QelRmCString& number,
+                                                                        QelRmCString& name) const {
+    ZevaDbAreaRoom* room = nullptr;
+    if (ZevaDbAreaRoom::open(room, id, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
+    bool toName = false, toNumber = false;
+    (void)JnDbAreaRoomManager::instance().getStoryNaming(room, toName, toNumber);
+    const CString level(room->level().c_str());
+    number = toNumber ? QelRmCString(level + L"-" + room->roomNumber()) : room->roomNumber();
+    name = toName ? QelRmCString(level + L"-" + room->description()) : room->description();
+    room->close();
+    return Korv::eOk;
+}
+
+void JnDbQntOutputRoomCalcManagerImp::addRoomToGroup(JnGroupData& group, const QzDbObjectId& room,
+                                                     const QelRmCString& number, const QelRmCString& name) {
+    for (const JnRoomData& r : group.rooms)
+        if (sameRoom(r.id, room)) return;
+    JnRoomData entry;
+    entry.id = room;
+    entry.number = number;
+    entry.name = name;
+    group.rooms.Add(entry);
+}
+
+bool JnDbQntOutputRoomCalcManagerImp::hasSubEntityOfKind(const QzArray<QzQntSubEntityData>& subEntities, int kind) {
+    for (const QzQntSubEntityData& s : subEntities)
+        if (s.roomObjType() == static_cast<short>(kind)) return true;
+    return false;
+}
+
+Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomSubEntities(const JnRoomData& room,
+                                                                          const JnDbQntRoomCalculationData& data,
+                                                                          int kind,
+                                                                          QzArray<QzQntSubEntityData>& list,
+                                                                          double& reduction) const {
+    list.RemoveAll();
+    reduction = 0.0;
+    for (const QzQntRoomData& R : data.rooms()) {
+        if (!sameRoom(R.room, room.id)) continue;
+        for (const QzQntSubEntityData& S : R.faces) {
+            if (S.roomObjType() != kind) continue;
+            reduction = R.reduction;
+            bool merged = false;
+            if (kind != kFloorSurfaces && kind != kSlabSurfaces && S.quantities() != nullptr) {
+                for (INT_PTR e = 0; e < list.GetSize() && !merged; ++e) {
+                    if (!sameSubEntityGroup(refurbishService(), list[e], S)) continue;
+                    const QzArray<unsigned int>& ids = S.quantities()->mainIds;
+                    addQuantityId(ids.GetSize() != 0 ? ids[0] : 0u, list[e]);
+                    list[e].setNumber(static_cast<short>(list[e].number() + 1));
+                    merged = true;
+                }
+            }
+            if (!merged) list.Add(S);
+        }
+    }
+    return Korv::eOk;
+}
+
+double JnDbQntOutputRoomCalcManagerImp::totalPriceCumulated(const QzQntRoomData* calcRoom,
+                                                            const QzQntSubEntityData& subEntity,
+                                                            const QzQntSubAreaData* subArea) const {
+    // Without the tender export there are no prices (not a missing object to call).
+    ZevaIfGaebExport* gaeb = gaebExportService();
+    if (gaeb == nullptr) return 0.0;
+    QzArray<QzPropSetData> sets;
+    if (gaeb->getRoomSurfacePropSets(calcRoom, subEntity, subArea, sets) != Korv::eOk) return 0.0;
+    const CString priceName = qntout::moduleText(1031);
+    double sum = 0.0;
+    for (const QzPropSetData& set : sets)
+        for (INT_PTR j = 0; j < set.propNames.GetSize(); ++j) {
+            if (set.propNames[j] != priceName) continue;
+            if (j < set.propValues.GetSize()) sum += std::wcstod(set.propValues[j].GetString(), nullptr);
+            break;
+        }
+    return sum;
+}
+
+// ---- writers -------------------------------------------------------------------------------
+
+template <class Items>
+void JnDbQntOutputRoomCalcManagerImp::writeRoomTree(const JnDbQntRoomCalculationData& data, QzAttrNode* node,
+                                                    Items items) {
+    for (const JnGroupData& group : mGroups) {
+        QzAttrNode* groupNode = qntout::newTextNode(L"_RoomGroup", group.name);
+        if (groupNode == nullptr) continue;
+        (void)addTextLeaf(L"_RoomGroupNumber", group.number, groupNode);
+        for (const JnRoomData& room : group.rooms) {
+            QzAttrNode* roomNode = qntout::newTextNode(L"_Room", room.name, &room.id);
+            if (roomNode == nullptr) continue;
+            (void)addTextLeaf(L"_RoomNumber", room.number, roomNode);
+            const QzQntRoomData* calcRoom = nullptr;
+            for (const QzQntRoomData& R : data.rooms())
+                if (R.room.getId() == room.id.getId()) {
+                    calcRoom = &R;
+                    break;
+                }
+            items(room, calcRoom, roomNode);
+            groupNode->addChild(roomNode);
+        }
+        node->addChild(groupNode);
+    }
+}
+
+Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputCircumference(const JnDbQntRoomCalculationData& data,
+                                                                       QzAttrNode* node) {
+    initUnitFactors();
+    const double L = mLengthFactor;
+    qntout::setTypeKey(*node, L"_Circumference");
+    writeRoomTree(data, node, [&](const JnRoomData& room, const QzQntRoomData* calcRoom, QzAttrNode* roomNode) {
+        QzArray<QzQntSubEntityData> list;
+        double reduction = 0.0;
+        (void)collectRoomSubEntities(room, data, kCircumference, list, reduction);
+        for (const QzQntSubEntityData& S : list) {
+            const auto* P = dynamic_cast<const QzQntPLineData*>(S.quantities());
+            if (P == nullptr) continue;
+            QzAttrNode* item = qntout::newTextNode(L"_SubLength", S.description());
+            if (item == nullptr) continue;
+            const INT_PTR count = P->mainIds.GetSize();
+            (void)addShortLeaf(L"_Number", static_cast<short>(count), item);
+            (void)addIdListLeaf(L"_ID", P->mainIds, item);
+            (void)addTextLeaf(L"_Material", S.surface(), item);
+            (void)addBoolLeaf(L"_Operator", S.subtract(), item);
+            (void)addBoolLeaf(L"_VOBLength", true, item);
+            (void)addRealLeaf(L"_TotalPriceCumulated", totalPriceCumulated(calcRoom, S, nullptr), item);
+            (void)addRealLeaf(L"_Length", P->length * L * static_cast<double>(count), item);
+            roomNode->addChild(item);
+        }
+    });
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFurnishingObjects(const JnDbQntRoomCalculationData& data,
+                                                                           QzAttrNode* node) {
+    qntout::setTypeKey(*node, L"_FurnishingObjects");
+    writeRoomTree(data, node, [&](const JnRoomData& room, const QzQntRoomData* calcRoom, QzAttrNode* roomNode) {
+        QzArray<QzQntSubEntityData> list;
+        double reduction = 0.0;
+        (void)collectRoomSubEntities(room, data, kFurnishing, list, reduction);
+        const QzQuantitiesData none;
+        for (const QzQntSubEntityData& S : list) {
+            // A furnishing object without record is written with an empty one.
+            const QzQuantitiesData& Q = S.quantities() != nullptr ? *S.quantities() : none;
+            const CString& description = S.description();
+            const int cut = description.Find(L'_');
+            QzAttrNode* item = qntout::newTextNode(L"_Name", cut >= 0 ? description.Mid(cut + 1) : description);
+            if (item == nullptr) continue;
+            (void)addShortLeaf(L"_Number", static_cast<short>(Q.mainIds.GetSize()), item);
+            (void)addIdListLeaf(L"_ID", Q.mainIds, item);
+            (void)addTextLeaf(L"_Notes", S.notes(), item);
+            (void)addTextLeaf(L"_Description", Q.description, item);
+            (void)addRealLeaf(L"_TotalPriceCumulated", totalPriceCumulated(calcRoom, S, nullptr), item);
+            roomNode->addChild(item);
+        }
+    });
+    return Korv::eOk;
+}

@@ -1,0 +1,305 @@
+/// \file The wall and curtain-wall branches: walls with one node per ply and,
+/// in each ply, one node per sub-area (the wall's own area, its parts and the
+/// objects cutting into it); curtain walls with one element per group.
+#include <cmath>
+#include <unordered_set>
+
+#include "OutputServices.h"
+#include "ZevaQuantitiesDb/JnDbQntOutputCalcManagerImp.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelbase/QelDict.h"
+
+namespace {
+
+using Mgr = JnDbQntOutputCalcManagerImp;
+
+double at(const QzArray<double>& list, INT_PTR i) { return i >= 0 && i < list.GetSize() ? list[i] : 0.0; }
+/// An entry of a work-position list; -1 (not applying) where the list has none.
+double wpAt(const QzArray<double>& list, INT_PTR i) { return i >= 0 && i < list.GetSize() ? list[i] : -1.0; }
+
+CString wpKey(const QzQuantitiesData& record, INT_PTR i, const CString& suffix) {
+    return record.propertySets[i].name + L"|" + suffix;
+}
+
+/// The first refurbished-ply list of the wall style of that name in the working drawing.
+void refurbishedPlies(ZevaIfRefurbish* service, const CString& styleName, QzArray<short>& plies) {
+    plies.RemoveAll();
+    if (service == nullptr) return;
+    QelDict dict(qelarch::styleDictionaryName(QelDbWallStyle::desc()), QelDbWallStyle::desc(),
+                 kvdbHostApplicationServices()->workingDatabase());
+    const KvDbObjectId id = dict.isUsable() ? dict.getAt(styleName.GetString()) : KvDbObjectId();
+    KvDbObject* style = nullptr;
+    if (id.isNull() || kvdbOpenObject(style, id, KvDb::kForRead) != Korv::eOk) return;
+    qntout::wallStyleRefurbishPlies(service, style, plies);
+    style->close();
+}
+
+/// The cells an object cutting into a wall ply writes (fillings, assemblies,
+/// slabs, solids); sizes already in output units.
+struct CutCells {
+    QzArray<unsigned int> ids;
+    double width = 0, length = 0, height = 0, area = 0, volume = 0;
+};
+
+void writeCut(const CutCells& c, const QzQntSubAreaData& sub, int ply, QzAttrNode* node) {
+    (void)Mgr::addIdListLeaf(L"_ID", c.ids, node);
+    (void)Mgr::addBoolLeaf(L"_Operator", sub.subtract(), node);
+    (void)Mgr::addRealLeaf(L"_Width", c.width, node);
+    (void)Mgr::addRealLeaf(L"_Length", c.length, node);
+    (void)Mgr::addRealLeaf(L"_Height", c.height, node);
+    (void)Mgr::addBoolLeaf(L"_VOBArea", sub.vobArea(ply), node);
+    (void)Mgr::addRealLeaf(L"_Area", c.area, node);
+    (void)Mgr::addBoolLeaf(L"_VOBVolume", sub.vobVolume(ply), node);
+    (void)Mgr::addRealLeaf(L"_Volume", c.volume, node);
+    (void)Mgr::addRealLeaf(L"_InnerReveal", 0.0, node);
+    (void)Mgr::addRealLeaf(L"_OuterReveal", 0.0, node);
+}
+
+} // namespace
+
+JnDbQntOutputCalcManagerImp::RecordIndex JnDbQntOutputCalcManagerImp::indexRecords(
+    const QzArray<QzQntEntityData>& records) {
+    RecordIndex index;
+    for (INT_PTR r = 0; r < records.GetSize(); ++r) {
+        const QzQuantitiesData* q = records[r].quantities();
+        if (q != nullptr && q->mainIds.GetSize() != 0) index.emplace(q->mainIds[0], r);
+    }
+    return index;
+}
+
+void JnDbQntOutputCalcManagerImp::collectSubAreaIds(const QzArray<QzQntEntityData>& records, const RecordIndex& index,
+                                                    const QzArray<unsigned int>& wallIds, int subEntity,
+                                                    QzArray<unsigned int>& ids) {
+    // Membership kept aside: a group of many walls lists many cutting objects.
+    std::unordered_set<unsigned int> listed(ids.begin(), ids.end());
+    for (INT_PTR w = 1; w < wallIds.GetSize(); ++w) {
+        const auto found = index.find(wallIds[w]);
+        if (found == index.end()) continue;
+        const QzArray<QzQntSubAreaData>& subs = records[found->second].subAreaArray();
+        for (INT_PTR s = 1; s < subs.GetSize(); ++s) {
+            if (subs[s].subEntity() != subEntity || subs[s].quantities() == nullptr) continue;
+            for (unsigned int id : subs[s].quantities()->mainIds)
+                if (listed.insert(id).second) ids.Add(id);
+        }
+    }
+}
+
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                           bool* wpWritten) {
+    *wpWritten = false;
+    qntout::setTypeKey(*node, L"_Walls");
+    QzArray<QzQntEntityData> groups;
+    (void)groupEqualSubAreaRecords(records, 1, groups);
+    const RecordIndex index = indexRecords(records);
+    const CString t1023 = qntout::moduleText(1023), t1024 = qntout::moduleText(1024),
+                  t1025 = qntout::moduleText(1025), t5075 = qntout::moduleText(5075),
+                  t5077 = qntout::moduleText(5077);
+    const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
+
+    for (const JnStoryData& story : stories()) {
+        QzAttrNode* storyNode = qntout::newTextNode(L"_Story", story.name);
+        if (storyNode == nullptr) continue;
+        for (const QzQntEntityData& group : groups) {
+            const QzArray<QzQntSubAreaData>& subs = group.subAreaArray();
+            // A group whose main area or own record is no wall record is not written.
+            const auto* M = subs.GetSize() != 0 ? dynamic_cast<const QzQntWallData*>(subs[0].quantities()) : nullptr;
+            const auto* E = dynamic_cast<const QzQntWallData*>(group.quantities());
+            if (M == nullptr || E == nullptr || !storyHolds(story, *M)) continue;
+            const double n = static_cast<double>(M->mainIds.GetSize());
+            QzAttrNode* element = qntout::newTextNode(L"_Style", styleText(M->styleName, group.entityId().getId()));
+            if (element == nullptr) continue;
+            QzArray<short> renewedPlies;
+            refurbishedPlies(refurbishService(), M->styleName, renewedPlies);
+
+            for (INT_PTR l = 0; l < M->plies.GetSize(); ++l) {
+                const QzQntWallPlyData& P = M->plies[l];
+                const QzQntWallPlyData* PE = l < E->plies.GetSize() ? &E->plies[l] : nullptr;
+                const int ply = static_cast<int>(l);
+                QzAttrNode* plyNode = qntout::newTextNode(L"_Ply", P.componentName);
+                if (plyNode == nullptr) continue;
+                for (INT_PTR k = 0; k < subs.GetSize(); ++k) {
+                    const QzQntSubAreaData& sub = subs[k];
+                    if (sub.ply() != -1 && sub.ply() != l) continue;
+                    const int type = sub.type();
+                    const int kind = sub.subEntity();
+                    const QzQuantitiesData* q = sub.quantities();
+                    const bool cut = type == 1 || type == 2;
+                    QzAttrNode* subNode = qntout::newTextNode(L"_SubArea", sub.name());
+                    if (subNode == nullptr) continue;
+                    bool keep = true;
+                    const double N = q != nullptr ? static_cast<double>(q->mainIds.GetSize()) * n : 0.0;
+                    CutCells c;
+                    // The cutting object's numbers and those of the like ones in the group's other walls.
+                    const auto completeIds = [&] {
+                        c.ids.Copy(q->mainIds);
+                        collectSubAreaIds(records, index, M->mainIds, kind, c.ids);
+                    };
+                    c.width = P.width * L;
+                    if (k == 0 || type == 3) {
+                        const auto* part = k == 0 ? nullptr : dynamic_cast<const QzQntWallData*>(q);
+                        if (k == 0) {
+                            CString state = refurbishStateText(M->objectId);
+                            if (state == t5077 && renewedPlies.contains(static_cast<short>(P.index))) state = t5075;
+                            (void)addShortLeaf(L"_PlyIndex", static_cast<short>(P.index), subNode);
+                            (void)addTextLeaf(L"_Material", P.material, subNode);
+                            (void)addTextLeaf(L"_RefurbishState", state, subNode);
+                            (void)addIdListLeaf(L"_ID", M->mainIds, subNode);
+                        }
+                        if (k == 0 || part != nullptr) {
+                            // Wall parts carry their own sizes, taken as they are.
+                            (void)addBoolLeaf(L"_Operator", sub.subtract(), subNode);
+                            (void)addRealLeaf(L"_Width", k == 0 ? P.width * L : part->width, subNode);
+                            (void)addRealLeaf(L"_Length", k == 0 ? P.length * L : part->length, subNode);
+                            (void)addRealLeaf(L"_Height", k == 0 ? P.height * L : part->height, subNode);
+                            (void)addBoolLeaf(L"_VOBArea", sub.vobArea(ply), subNode);
+                            (void)addRealLeaf(L"_Area", k == 0 ? n * P.area * A : n * part->area, subNode);
+                            (void)addBoolLeaf(L"_VOBVolume", sub.vobVolume(ply), subNode);
+                            (void)addRealLeaf(L"_Volume", k == 0 ? n * P.volume * V : n * part->volume, subNode);
+                            (void)addRealLeaf(L"_InnerReveal", k == 0 ? n * P.innerReveal * A : 0.0, subNode);
+                            (void)addRealLeaf(L"_OuterReveal", k == 0 ? n * P.outerReveal * A : 0.0, subNode);
+                        }
+                        if (k == 0 && PE != nullptr) {
+                            for (INT_PTR i = 0; i < PE->wpQuantities.GetSize() && i < E->propertySets.GetSize(); ++i) {
+                                if (wpAt(E->wpQuantities, i) == -1.0) continue;
+                                (void)addRealLeaf(wpKey(*E, i, t1023), n * PE->wpQuantities[i], subNode);
+                                *wpWritten = true;
+                            }
+                            for (INT_PTR i = 0; i < PE->wpAmounts.GetSize() && i < E->propertySets.GetSize(); ++i)
+                                if (i < E->wpAmounts.GetSize() && E->wpAmounts[i] == 0.0 &&
+                                    wpAt(E->wpQuantities, i) != -1.0)
+                                    (void)addRealLeaf(wpKey(*E, i, t1025), n * PE->wpAmounts[i], subNode);
+                            if (*wpWritten) (void)addRealLeaf(L"_WPTotalPerPlies", n * PE->wpTotal, subNode);
+                        }
+                    } else if (cut && (kind == 1 || kind == 2 || kind == 3 || kind == 10)) {
+                        const auto* filling = dynamic_cast<const QzQntFilingData*>(q);
+                        const auto* assembly = dynamic_cast<const QzQntWindowAssemblyData*>(q);
+                        keep = kind == 10 ? assembly != nullptr : filling != nullptr;
+                        if (filling != nullptr && kind != 10) {
+                            c.length = filling->width * L;
+                            c.height = filling->height * L;
+                            c.area = N * at(filling->plyAreas, l) * A;
+                            c.volume = N * at(filling->plyVolumes, l) * V;
+                        } else if (assembly != nullptr) {
+                            c.length = assembly->length * L;
+                            c.height = assembly->height * L;
+                            c.area = N * at(assembly->leftAreas, l) * A;
+                            c.volume = N * at(assembly->volumes, l) * V;
+                        }
+                        if (keep) {
+                            completeIds();
+                            writeCut(c, sub, ply, subNode);
+                        }
+                    } else if (cut && kind == 8) {
+                        const auto* slab = dynamic_cast<const QzQntSlabData*>(q);
+                        const QzQntSlabPlyWallPlyData* wp =
+                            slab != nullptr && l < slab->wallPlys.plies.GetSize() ? &slab->wallPlys.plies[l] : nullptr;
+                        keep = wp != nullptr && !(std::fabs(wp->area) < 1e-6 && std::fabs(wp->volume) < 1e-6);
+                        if (keep) {
+                            c.width = wp->width * L;
+                            c.length = wp->length * L;
+                            c.height = (slab->plies.GetSize() != 0 ? slab->plies[0].thickness : 0.0) * L;
+                            c.area = N * wp->area * A;
+                            c.volume = N * wp->volume * V;
+                            completeIds();
+                            writeCut(c, sub, ply, subNode);
+                        }
+                    } else if (cut && kind == 11) {
+                        const auto* solid = dynamic_cast<const QzQnt3dSolidData*>(q);
+                        const auto tiny = [](double v) { return std::fabs(v - 1e-6) <= 1e-6; };
+                        keep = solid != nullptr && !(tiny(at(solid->plyAreas, l)) && tiny(at(solid->plyVolumes, l)));
+                        if (keep) {
+                            c.length = at(solid->plyLengths, l) * L;
+                            c.height = at(solid->plyHeights, l) * L;
+                            c.area = N * at(solid->plyAreas, l) * A;
+                            c.volume = N * at(solid->plyVolumes, l) * V;
+                            completeIds();
+                            writeCut(c, sub, ply, subNode);
+                        }
+                    } else if (type == 4) {
+                        const auto* pline = dynamic_cast<const QzQntPLineData*>(q);
+                        keep = pline != nullptr;
+                        if (keep) {
+                            c.ids.Copy(pline->mainIds);
+                            c.width = 0.0;
+                            c.area = N * pline->area * A;
+                            writeCut(c, sub, 0, subNode);
+                        }
+                    }
+                    if (keep)
+                        plyNode->addChild(subNode);
+                    else
+                        delete subNode;
+                }
+                element->addChild(plyNode);
+            }
+
+            (void)addShortLeaf(L"_Number", static_cast<short>(M->mainIds.GetSize()), element);
+            (void)addTextLeaf(L"_Description", M->description, element);
+            (void)addTextLeaf(L"_Notes", M->notes, element);
+            if (*wpWritten) {
+                (void)addRealLeaf(L"_WPTotalPerEnt", n * E->wpTotal, element);
+                for (INT_PTR i = 0; i < E->wpQuantities.GetSize() && i < E->propertySets.GetSize(); ++i)
+                    if (E->wpQuantities[i] != -1.0) (void)addRealLeaf(wpKey(*E, i, t1024), n * E->wpQuantities[i], element);
+                for (INT_PTR i = 0; i < E->wpAmounts.GetSize() && i < E->propertySets.GetSize(); ++i) {
+                    bool inPly = false;
+                    for (const QzQntWallPlyData& p : E->plies) inPly = inPly || at(p.wpAmounts, i) > 0.0;
+                    if (!inPly && wpAt(E->wpQuantities, i) != -1.0)
+                        (void)addRealLeaf(wpKey(*E, i, t1025), n * E->wpAmounts[i], element);
+                }
+            }
+            (void)outputPropertySets(E, element);
+            storyNode->addChild(element);
+        }
+        qntout::keepIfFilled(*node, storyNode);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputCurtainWalls(const QzArray<QzQntEntityData>& records,
+                                                                  QzAttrNode* node, bool* wpWritten) {
+    *wpWritten = false;
+    qntout::setTypeKey(*node, L"_CurtainWalls");
+    QzArray<QzQuantitiesData*> merged;
+    (void)groupEqualRecords(records, 16, merged);
+    const CString t1024 = qntout::moduleText(1024), t1025 = qntout::moduleText(1025);
+    const double L = mLengthFactor, A = mAreaFactor;
+    for (const JnStoryData& story : stories()) {
+        QzAttrNode* storyNode = qntout::newTextNode(L"_Story", story.name);
+        if (storyNode == nullptr) continue;
+        for (const QzQuantitiesData* record : merged) {
+            const auto* R = dynamic_cast<const QzQntAssemblyData*>(record);
+            if (R == nullptr || !storyHolds(story, *R)) continue;
+            const double n = static_cast<double>(R->mainIds.GetSize());
+            QzAttrNode* element = qntout::newTextNode(L"_Style", styleText(R->styleName, R->objectId));
+            if (element == nullptr) continue;
+            (void)addShortLeaf(L"_Number", static_cast<short>(R->mainIds.GetSize()), element);
+            (void)addTextLeaf(L"_Description", R->description, element);
+            (void)addTextLeaf(L"_Material", R->material, element);
+            (void)addIdListLeaf(L"_ID", R->mainIds, element);
+            (void)addTextLeaf(L"_RefurbishState", refurbishStateText(R->objectId), element);
+            (void)addTextLeaf(L"_Notes", R->notes, element);
+            (void)addRealLeaf(L"_Length", R->length * L, element);
+            (void)addRealLeaf(L"_Height", R->height * L, element);
+            (void)addRealLeaf(L"_Area", n * R->area * A, element);
+            (void)addRealLeaf(L"_Circumference", n * R->circumference * L, element);
+            for (INT_PTR i = 0; i < R->wpQuantities.GetSize() && i < R->propertySets.GetSize(); ++i) {
+                if (R->wpQuantities[i] == -1.0) continue;
+                (void)addRealLeaf(wpKey(*R, i, t1024), n * R->wpQuantities[i], element);
+                *wpWritten = true;
+            }
+            if (*wpWritten) {
+                (void)addRealLeaf(L"_WPTotalPerEnt", n * R->wpTotal, element);
+                for (INT_PTR i = 0; i < R->wpAmounts.GetSize() && i < R->propertySets.GetSize(); ++i)
+                    if (wpAt(R->wpQuantities, i) != -1.0)
+                        (void)addRealLeaf(wpKey(*R, i, t1025), n * R->wpAmounts[i], element);
+            }
+            (void)outputPropertySets(R, element);
+            storyNode->addChild(element);
+        }
+        qntout::keepIfFilled(*node, storyNode);
+    }
+    for (QzQuantitiesData* record : merged) delete record;
+    return Korv::eOk;
+}

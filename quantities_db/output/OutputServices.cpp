@@ -1,0 +1,57 @@
+/// \file The refurbishment questions of the output.
+#include "OutputServices.h"
+
+#include <new>
+
+#include "../src/ZevaQntSupportFiles.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/QzAttrNode.h"
+
+namespace qntout {
+
+int refurbishClassification(ZevaIfRefurbish* service, const KvDbObjectId& object) {
+    if (service == nullptr) return -1;
+    (void)object;
+    return -1;
+}
+
+bool isReusedObject(ZevaIfRefurbish* service, const KvDbObjectId& object) {
+    if (service == nullptr) return false;
+    (void)object;
+    return false;
+}
+
+void wallStyleRefurbishPlies(ZevaIfRefurbish* service, const KvDbObject* style, QzArray<short>& plies) {
+    plies.RemoveAll();
+    if (service == nullptr || style == nullptr) return;
+}
+
+CString moduleText(unsigned id) { return CString(qnt::moduleText(id).c_str()); }
+
+QzAttrNode* newTextNode(const CString& key, const CString& value, const QzDbObjectId* id) {
+    auto* node = new (std::nothrow) QzAttrNode;
+    if (node == nullptr) return nullptr;
+    try {
+        node->set(key, _variant_t(value.GetString()), id != nullptr ? *id : QzDbObjectId());
+    } catch (const _com_error&) {
+        delete node;
+        return nullptr;
+    }
+    return node;
+}
+
+void setTypeKey(QzAttrNode& node, const wchar_t* key) {
+    VARIANT empty;
+    VariantInit(&empty);
+    node.set(key, empty, QzDbObjectId());
+}
+
+void keepIfFilled(QzAttrNode& parent, QzAttrNode* child) {
+    if (child == nullptr) return;
+    if (child->childCount() == 0)
+        delete child;
+    else
+        parent.addChild(child);
+}
+
+} // namespace qntout

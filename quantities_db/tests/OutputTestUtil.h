@@ -1,0 +1,78 @@
+#pragma once
+// Fixture of the quantity-output tests: a millimetre drawing (length factor
+// 0.001) as the working drawing, the output service object, and reading the
+// attribute tree by key.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QntTestUtil.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelUnit.h"
+#include "qelbase/QelResMgr.h"
+
+namespace outtest {
+
+inline std::wstring text(unsigned id) {
+    std::wstring t;
+    QelResMgr::loadString(L"ZevaQuantitiesDb", id, t);
+    return t;
+}
+inline std::wstring key(const QzAttrLeaf* leaf) { return leaf ? leaf->key().GetString() : L"<none>"; }
+/// The children of a node with that key, in order.
+inline std::vector<const QzAttrLeaf*> all(const QzAttrLeaf* node, const wchar_t* k) {
+    std::vector<const QzAttrLeaf*> out;
+    const QzAttrNode* n = node ? node->getNode() : nullptr;
+    for (int i = 0; n && i < n->childCount(); ++i)
+        if (n->child(i)->key() == k) out.push_back(n->child(i));
+    return out;
+}
+/// The first child with that key, or null.
+inline const QzAttrLeaf* at(const QzAttrLeaf* node, const wchar_t* k) {
+    auto list = all(node, k);
+    return list.empty() ? nullptr : list.front();
+}
+inline std::wstring str(const QzAttrLeaf* leaf) {
+    if (!leaf || leaf->value().vt != VT_BSTR) return L"<no text>";
+    return leaf->value().bstrVal;
+}
+inline double real(const QzAttrLeaf* leaf) { return leaf && leaf->value().vt == VT_R8 ? leaf->value().dblVal : -999.0; }
+/// The keys of a node's children, joined by " ".
+inline std::wstring keys(const QzAttrLeaf* node) {
+    std::wstring out;
+    const QzAttrNode* n = node ? node->getNode() : nullptr;
+    for (int i = 0; n && i < n->childCount(); ++i) out += (i ? L" " : L"") + key(n->child(i));
+    return out;
+}
+
+/// The output manager as the service makes it (its constructor is public).
+using Output = JnDbQntOutputRoomCalcManagerImp;
+
+} // namespace outtest
+
+struct OutputTest : QntTest {
+    std::unique_ptr<outtest::Output> out;
+    void SetUp() override {
+        QntTest::SetUp();
+        QelDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(setup->setLinearUnit(QelUnit::kMillimeter), Korv::eOk);
+        setup->close();
+        out = std::make_unique<outtest::Output>();
+    }
+    void TearDown() override {
+        out.reset();
+        ZevaDbApp::setLoadedUiModules(QzArray<CString>());
+        QntTest::TearDown();
+    }
+    /// Marks the tender-export plug-in loaded (or not).
+    static void tenderLoaded(bool loaded) {
+        QzArray<CString> ui;
+        if (loaded) ui.Add(L"ZevaGaebExportUi");
+        ZevaDbApp::setLoadedUiModules(ui);
+    }
+};
