@@ -11,6 +11,9 @@
 
 namespace {
 
+// Answers when nothing of the chain is installed.
+struct StandInCalculationManager : JnDbQntCalculationManager {};
+
 JnDbQntCalculationManager::Factory& factory() {
     static JnDbQntCalculationManager::Factory f;
     return f;
