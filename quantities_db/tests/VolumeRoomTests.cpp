@@ -15,6 +15,7 @@
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 
@@ -346,6 +347,21 @@ TEST_F(VolumeRoomTest, RoofProjectionsFromAPlanLineAndARoofSlab) {
     ASSERT_EQ(manager().buildProjectionBody(fromSlab, slabs, true, true, one), Korv::eOk);
     expectBox(fromSlab.roofProj(), KvGePoint3d(0, 0, -4.3), KvGePoint3d(4, 4, -1.2));
 
+    // Written, the projection becomes the member after the main volume and reads back where it was.
+    ASSERT_EQ(kvdbOpenObject(group, lastRoom, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(manager().setVolumeRoomData(group, fromSlab), Korv::eOk);
+    ASSERT_EQ(group->elementCount(), 2);
+    EXPECT_NEAR(volumeOf(group), 4 * 4 * 5.5 + 4 * 4 * 3.1, 1e-3);
+    Data back;
+    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    expectBox(back.roofProj(), KvGePoint3d(0, 0, -4.3), KvGePoint3d(4, 4, -1.2));
+    EXPECT_TRUE(back.floorProj().isNull());
+    // Asked to remove it, the member goes.
+    back.setProjectionFlag(16);
+    ASSERT_EQ(manager().setVolumeRoomData(group, back), Korv::eOk);
+    EXPECT_EQ(group->elementCount(), 1);
+    group->close();
+
     // A slab beside the room gives its status and no body.
     auto* beside = new QelDbRoofSlab;
     QelGeProfile away;
@@ -462,4 +478,68 @@ TEST_F(VolumeRoomTest, ArcsOfTheContourTakeTheActiveViewportsCircleSides) {
     Volumod::Body preview;
     ASSERT_TRUE(manager().getPreviewBody(copy, &props, preview));
     EXPECT_NEAR(preview.volume(), 2.0 * (8.0 + fan), 1e-6);
+}
+
+TEST_F(VolumeRoomTest, RoomFromTheContourAroundAPointOfAPickedWall) {
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // a metre drawing
+    // Four walls 0.24 thick on the centre lines of a 6 x 4 rectangle: the room
+    // inside is 5.76 x 3.76.
+    KvDbObjectId south;
+    const double corners[5][2] = {{0, 0}, {6, 0}, {6, 4}, {0, 4}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(KvGePoint3d(corners[i][0], corners[i][1], 0), KvGePoint3d(corners[i + 1][0], corners[i + 1][1], 0),
+                         0.24, 2.5),
+                  Korv::eOk);
+        const KvDbObjectId id = add(w);
+        if (i == 0) south = id;
+    }
+    Data data;
+    data.setHeight(2.5);
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(manager().createVolumeRoom(data, group, KvGePoint3d(3, 2, 0), south, KvGeMatrix3d()), Korv::eOk);
+    ASSERT_NE(group, nullptr);
+    EXPECT_NEAR(volumeOf(group), 5.76 * 3.76 * 2.5, 1e-6);
+    Data back;
+    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    EXPECT_DOUBLE_EQ(back.height(), 2.5);
+    group->close();
+
+    // A point outside every room finds no contour.
+    QelDbMassGroup* none = nullptr;
+    EXPECT_EQ(manager().createVolumeRoom(data, none, KvGePoint3d(20, 20, 0), south, KvGeMatrix3d()), Korv::eBadInput);
+    EXPECT_EQ(none, nullptr) << "no empty group is left behind";
+    KvDbObjectIdArray rooms;
+    manager().getVolumeRooms(db.get(), rooms);
+    EXPECT_EQ(rooms.length(), 1);
+}
+
+TEST_F(VolumeRoomTest, MassElementCutterLeavesTheGap) {
+    // A millimetre drawing: the gap of 1e-5 m is 0.01 drawing units. Room
+    // 4000 x 4000 x 5500; a flat mass element [-1000, 5000]^2 x [1000, 1200].
+    // As for the roof slab (all lengths times 1000) the construction is
+    // [-4300, -1200] and [1000, 2400] in the room frame; the gap lowers its
+    // height by 0.01 and lifts it by 0.01, so its bottom is at -4299.99 and its
+    // top stays; the room takes the upper piece.
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk);
+    QelDbMassGroup* group = room(4000, 4000, 5500);
+    ASSERT_NE(group, nullptr);
+    Data data;
+    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+    group->close();
+    auto* element = new QelDbMassElem;
+    ASSERT_EQ(element->setBox(6000, 6000, 200), Korv::eOk);
+    ASSERT_EQ(element->setLocation(KvGePoint3d(-1000, -1000, 1000)), Korv::eOk);
+    KvDbObjectIdArray ids;
+    ids.append(add(element));
+    KvArray<KvGeMatrix3d> one;
+    one.append(KvGeMatrix3d());
+    ASSERT_EQ(manager().buildProjectionBody(data, ids, true, true, one), Korv::eOk);
+    const Volumod::Body roof = data.roofProj();
+    ASSERT_FALSE(roof.isNull());
+    const Volumod::Interval3d box = roof.interval();
+    EXPECT_NEAR(box.lower().z, -4299.99, 1e-4);
+    EXPECT_NEAR(box.upper().z, -1200.0, 0.01);
+    EXPECT_NEAR(box.lower().x, 0.0, 1e-3);
+    EXPECT_NEAR(box.upper().y, 4000.0, 1e-3);
 }

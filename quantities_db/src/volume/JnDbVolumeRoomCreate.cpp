@@ -74,9 +74,23 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::createVolumeRoom(const Data& dat
                                                                  const KvGeMatrix3d& xrefMatrix) {
     KvDbDatabase* db = workingDrawing();
     if (db == nullptr) return Korv::eNothingThere;
-    if (group == nullptr) {
+    const bool made = group == nullptr;
+    if (made) {
         if (Korv::ErrorStatus es = appendNewGroup(db, group); es != Korv::eOk) return es;
     }
+    const Korv::ErrorStatus es = buildFromContour(data, group, pick, picked, xrefMatrix);
+    if (es != Korv::eOk && made && group != nullptr) {
+        // A room that found no contour leaves no empty group behind.
+        (void)group->erase();
+        group->close();
+        group = nullptr;
+    }
+    return es;
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::buildFromContour(const Data& data, QelDbMassGroup*& group,
+                                                                 const KvGePoint3d& pick, const KvDbObjectId& picked,
+                                                                 const KvGeMatrix3d& xrefMatrix) {
     Data copy = markedCopy(data, 0);
     (void)setVolumeRoomData(group, copy);
 
@@ -91,9 +105,11 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::createVolumeRoom(const Data& dat
     QelGeProfile contour;
     Korv::ErrorStatus es = Korv::eOk;
     {
+        // The picked object with the objects connected to it bound the room.
         KvDbObjectIdArray ids;
         ids.append(searched);
-        QzGeContourEng engine(ids, false, true, true, false, false, false, true);
+        QzGeContourEng::setDirty(true);
+        QzGeContourEng engine(ids, true, true, true, false, false, false, true);
         const QelGeProfile* all = QzGeContourEng::contoursProfile();
         if (all != nullptr && all->numRings() == 1) es = Korv::eAmbiguousInput;
         else if (engine.getInsideRoomContour(contour, pick, ZevaGeSegment2d::desc()) != QzGeContourEng::kContourOk ||
@@ -123,6 +139,12 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::createVolumeRoom(const Data& dat
         mLastBaseElevation = at.z;
     }
     zqvol::putOnLayerOfKey(group, L"GROSSROOM", false);
+    // The first write stopped at the main volume's name (there was no main
+    // volume yet), so neither the height nor the property record reached the
+    // room: the record is written again now that the room has its main volume.
+    Data again = markedCopy(data, 0);
+    again.setLayer(group->layer().c_str());
+    (void)setVolumeRoomData(group, again);
     return Korv::eOk;
 }
 

@@ -91,6 +91,10 @@ public:
     double lastBaseElevation() const { return mLastBaseElevation; }
 
 private:
+    /// createVolumeRoom on a group at hand: the contour around the point becomes the main volume.
+    [[nodiscard]] Korv::ErrorStatus buildFromContour(const JnDbVolumeRoomData& data, QelDbMassGroup*& group,
+                                                     const KvGePoint3d& pick, const KvDbObjectId& picked,
+                                                     const KvGeMatrix3d& xrefMatrix);
     /// Anchors the member to the group (closed meanwhile) and reopens the group for write.
     [[nodiscard]] Korv::ErrorStatus anchorToGroup(QelDbMassGroup*& group, const KvDbObjectId& member);
     QelDbMassGroup* mCurrent = nullptr;
