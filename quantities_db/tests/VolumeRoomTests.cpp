@@ -543,3 +543,50 @@ TEST_F(VolumeRoomTest, MassElementCutterLeavesTheGap) {
     EXPECT_NEAR(box.lower().x, 0.0, 1e-3);
     EXPECT_NEAR(box.upper().y, 4000.0, 1e-3);
 }
+
+TEST_F(VolumeRoomTest, DeletingASubVolumeRenumbersTheOnesAfterIt) {
+    QelDbMassGroup* group = room(5.80, 7.70, 2.50);
+    ASSERT_NE(group, nullptr);
+    Data data;
+    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+    QzArray<Sub> subs;
+    const struct {
+        const wchar_t* name;
+        double x, side;
+    } shafts[] = {{L"Chimney", 0.2, 0.6}, {L"Shaft", 3.0, 1.0}, {L"Duct", 5.0, 0.5}};
+    for (const auto& s : shafts) {
+        Sub entry;
+        entry.name = s.name;
+        entry.height = 2.5;
+        entry.profile = squareProfile(s.x, 0.2, s.side);
+        entry.state = Sub::kNew;
+        subs.Add(entry);
+    }
+    data.setSubVolumes(subs);
+    ASSERT_EQ(manager().setVolumeRoomData(group, data), Korv::eOk);
+    EXPECT_NEAR(volumeOf(group), 111.65 - 2.5 * (0.36 + 1.0 + 0.25), 1e-6);
+
+    Data back;
+    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    subs = back.subVolumes();
+    ASSERT_EQ(subs.GetSize(), 3);
+    subs[0].state = Sub::kDelete;
+    back.setSubVolumes(subs);
+    ASSERT_EQ(manager().setVolumeRoomData(group, back), Korv::eOk);
+    EXPECT_NEAR(volumeOf(group), 111.65 - 2.5 * (1.0 + 0.25), 1e-6);
+
+    // The members after the deleted one moved down a tag: they read back in
+    // their order, and a change to the second entry reaches the duct.
+    Data again;
+    ASSERT_EQ(manager().getVolumeRoomData(group, again), Korv::eOk);
+    subs = again.subVolumes();
+    ASSERT_EQ(subs.GetSize(), 2);
+    EXPECT_EQ(subs[0].name, L"Shaft");
+    EXPECT_EQ(subs[1].name, L"Duct");
+    subs[1].operation = '+';
+    subs[1].state = Sub::kChanged;
+    again.setSubVolumes(subs);
+    ASSERT_EQ(manager().setVolumeRoomData(group, again), Korv::eOk);
+    EXPECT_NEAR(volumeOf(group), 111.65 - 2.5 * 1.0, 1e-6);
+    group->close();
+}
