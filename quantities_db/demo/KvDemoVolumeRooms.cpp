@@ -1,7 +1,7 @@
 // Sample command of the main job. VOLUMEROOM makes a volume room of height
 // 2.50 from the contour of the leftmost area room of the drawing (its outline
-// as a polyline in the drawing, taken by the volume-room manager) and prints
-// the room's volume as the manager reads it back.
+// as a polyline in the drawing, taken by the volume-room manager and erased
+// afterwards) and prints the room's volume as the manager reads it back.
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
@@ -65,6 +65,12 @@ void kvDemoVolumeRoom() {
     QelDbMassGroup* group = nullptr;
     JnDbVolumeRoomManager& manager = *JnDbVolumeRoomManager::instance();
     const Korv::ErrorStatus es = manager.createVolumeRoomFromObject(data, group, contour, KvGeMatrix3d());
+    // The contour polyline was only the room's outline handed over: it goes again.
+    KvDbEntity* helper = nullptr;
+    if (!contour.isNull() && kvdbOpenObject(helper, contour, KvDb::kForWrite) == Korv::eOk) {
+        (void)helper->erase();
+        helper->close();
+    }
     if (es != Korv::eOk || group == nullptr) {
         kvutPrintf(L"VOLUMEROOM: not created (status %d).\n", static_cast<int>(es));
         return;
