@@ -590,3 +590,27 @@ TEST_F(VolumeRoomTest, DeletingASubVolumeRenumbersTheOnesAfterIt) {
     EXPECT_NEAR(volumeOf(group), 111.65 - 2.5 * 1.0, 1e-6);
     group->close();
 }
+
+TEST_F(VolumeRoomTest, ALowerBottomLevelLowersTheFloorProjectionOnly) {
+    QelDbMassGroup* group = room(4, 4, 3);
+    ASSERT_NE(group, nullptr);
+    Data data;
+    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+    data.setFloorProj(Volumod::Body::box(Volumod::Point3d(0, 0, -0.3), Volumod::Vector3d(4, 4, 0.3)));
+    ASSERT_EQ(manager().setVolumeRoomData(group, data), Korv::eOk);
+    ASSERT_EQ(group->elementCount(), 2);
+
+    // The room as read is from a modify and no reference-planes plug-in is
+    // there: the group stays where it is; the floor projection follows the
+    // bottom level by the difference (0 - (-0.2)) downwards.
+    Data lower;
+    ASSERT_EQ(manager().getVolumeRoomData(group, lower), Korv::eOk);
+    lower.setBottomLevel(-0.2);
+    ASSERT_EQ(manager().setVolumeRoomData(group, lower), Korv::eOk);
+    Data back;
+    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    EXPECT_DOUBLE_EQ(back.bottomLevel(), -0.2);
+    EXPECT_NEAR(back.location().z, 0.0, 1e-9);
+    expectBox(back.floorProj(), KvGePoint3d(0, 0, -0.5), KvGePoint3d(4, 4, -0.2));
+    group->close();
+}

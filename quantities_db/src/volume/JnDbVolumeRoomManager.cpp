@@ -245,9 +245,9 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::setVolumeRoomData(QelDbMassGroup
                 if (tag >= zqvol::kFirstSubVolume && sameZ(element->height(), h0) && data.takeFromStory())
                     (void)element->setHeight(data.topLevelElevation() + data.topLevel() - at.z);
             }
-            // The members after one that is already there follow by their anchors.
-            if (element->location().isEqualTo(at)) break;
-            (void)element->setLocation(at);
+            // Only the main volume hangs on the group by an anchor; projections
+            // and sub-volumes have none to follow, so every member is placed.
+            if (!element->location().isEqualTo(at)) (void)element->setLocation(at);
         }
         if (mask & Data::kProjection) {
             if (data.projectionFlag() & Data::kBuildRoofProjection) {
