@@ -13,11 +13,13 @@
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/resbuf.h"
+#include "mfcx/gdi.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
+#include "qeldisplay/QelDispRepManager.h"
 
 namespace {
 using Data = JnDbVolumeRoomData;
@@ -613,4 +615,27 @@ TEST_F(VolumeRoomTest, ALowerBottomLevelLowersTheFloorProjectionOnly) {
     EXPECT_NEAR(back.location().z, 0.0, 1e-9);
     expectBox(back.floorProj(), KvGePoint3d(0, 0, -0.5), KvGePoint3d(4, 4, -0.2));
     group->close();
+}
+
+TEST_F(VolumeRoomTest, PreviewOfARoomToBeMadeDrawsItsBodyAndLeavesNoRoom) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    Data data;
+    data.setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(4, 3, 2.5)));
+    QzDbPropsData props;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 80, 60);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    const CRect rect(0, 0, 80, 60);
+    dc.FillSolidRect(rect, RGB(255, 255, 255));
+    EXPECT_TRUE(manager().drawPreview(data, &props, &dc, rect, L"Preview"));
+    int drawn = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) drawn += dc.GetPixel(x, y) != RGB(255, 255, 255) ? 1 : 0;
+    dc.SelectObject(old);
+    EXPECT_GT(drawn, 40) << "the record's body drawn as the main volume";
+    KvDbObjectIdArray rooms;
+    manager().getVolumeRooms(db.get(), rooms);
+    EXPECT_EQ(rooms.length(), 0) << "the temporary room is gone";
 }

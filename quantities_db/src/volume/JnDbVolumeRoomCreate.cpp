@@ -290,6 +290,13 @@ bool JnDbVolumeRoomDataManagerImp::drawPreview(const Data& data, const QzDbProps
     try {
         PreviewRoom room(*this, data, props);
         if (room.group == nullptr) return false;
+        const Volumod::Body body = data.body();
+        if (room.temporary && room.group->elementCount() == 0 && !body.isNull()) {
+            // A room still to be made shows the record's body as its main volume.
+            KvDbObjectId member;
+            (void)addMember(room.group, body, zqvol::bottomCentre(body), KvGeMatrix3d(), zqvol::kMainVolume,
+                            QelDbMassGroup::kAdd, QelRmCString(), member);
+        }
         unsigned long background = 0;
         KvArray<KvDbObject*> objects;
         objects.append(room.group);
