@@ -22,3 +22,5 @@ if(TARGET kvsample)
   target_link_libraries(ZevaQuantitiesDbTests PRIVATE kvsample kvcore)
 endif()
 target_compile_definitions(ZevaQuantitiesDbTests PRIVATE QNT_SAMPLE_SCENES="${PROJECT_SOURCE_DIR}/samples/scenes")
+# The wall calculator's tests build their drawings from the sample scenes.
+target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/WallTakeOffTests.cpp)
