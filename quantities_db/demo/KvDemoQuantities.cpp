@@ -118,6 +118,7 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"AREAEVAL", L"AREAEVAL", KvEd::kModal,
                                                          &kvDemoAreaEvaluation);
+        if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"VOLUMEROOM", L"VOLUMEROOM", KvEd::kModal,
                                                          &kvDemoVolumeRoom);
         if (es == Korv::eOk)
