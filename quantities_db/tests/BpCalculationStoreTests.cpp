@@ -235,3 +235,40 @@ TEST_F(BpStoreTest, ResultsMergedIntoACalculationWithASelectionSurviveReopening)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BpStoreTest, ACalculatedSubAreaUpdatesItsStoredEntryByItsNumbers) {
+    // The stored window deduction (number 21) of wall 5 is switched off by the user.
+    QzArray<ZevaQntEntity> stored;
+    ZevaQntEntity wall = storedEntity({5}, L"Suedwand");
+    ZevaQntSubArea window;
+    window.setType(2);
+    window.setSubtract(true);
+    QzArray<unsigned int> numbers;
+    numbers.Add(21);
+    window.setMainIds(numbers);
+    wall.subAreaArray().Add(window);
+    ZevaQntSubArea vanished = window;  // a deduction the new run no longer has
+    numbers[0] = 22;
+    vanished.setMainIds(numbers);
+    wall.subAreaArray().Add(vanished);
+    stored.Add(wall);
+
+    QzQntEntityData record = wallEntity(5, L"Suedwand");
+    const QzQntWallData windowRecord = wallRecord({21}, 1.56, 0.468);
+    QzQntSubAreaData edited = subArea(2, &windowRecord, false);
+    edited.setName(L"Fenster 1");
+    record.addSubArea(edited);
+    QzArray<QzQntEntityData> records;
+    records.Add(record);
+    manager.mergeEntities(stored, records);
+    ASSERT_EQ(stored.GetSize(), 1);
+    const QzArray<ZevaQntSubArea>& subs = stored[0].subAreaArray();
+    ASSERT_EQ(subs.GetSize(), 1) << "matched once, the vanished one dropped, the unchanged own one not added";
+    EXPECT_EQ(subs[0].mainIds()[0], 21u);
+    EXPECT_FALSE(subs[0].subtract());
+    EXPECT_EQ(subs[0].name(), CString(L"Fenster 1"));
+}
+
+} // namespace
