@@ -19,6 +19,7 @@
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -253,6 +254,12 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::runTakeOff(const RangeWords& wor
         EntityList& list;
         ~CloseAll() { manager.closeEntities(list); }
     } closeAll{*this, opened};
+    // The drawing's story labels serve every record of this run.
+    runStoryLabels = std::make_shared<const zq::takeoff::StoryLabels>();
+    struct ForgetStories {
+        std::shared_ptr<const zq::takeoff::StoryLabels>& labels;
+        ~ForgetStories() { labels.reset(); }
+    } forgetStories{runStoryLabels};
     EntityList entities;
     (void)openEntities(candidates, entities);
     opened.Append(entities);
@@ -363,19 +370,22 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::ensureQuantityNumbers(const QzAr
                                                                       bool explicitParts) {
     (void)JnDbQuantityIdManager::updateAllQuantityIds();
     contourWallId.setNull();
-    // The relations of walls, slabs, roof slabs and roofs met for the first time.
-    // The adapters' relation queries are not built yet: each object gets an empty
-    // entry, so that a series of runs with the caches on asks once per object.
+    // The relations of walls, slabs, roof slabs and roofs met for the first time. The
+    // slab and roof adapters' relation queries are not built yet: those objects get an
+    // empty entry, so that a series of runs with the caches on asks once per object.
+    QzArray<QzDbObjectId> newWalls;
     for (INT_PTR i = 0; i < candidates.GetSize(); ++i) {
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, candidates[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
         const KvRxClass* cls = object->isA();
         object->close();
-        if (cls == QelDbWall::desc()) (void)wallRelations[candidates[i]];
+        if (cls == QelDbWall::desc() && wallRelations.count(candidates[i]) == 0) newWalls.Add(candidates[i]);
         else if (cls == QelDbSlab::desc()) (void)slabColumns[candidates[i]];
         else if (cls == QelDbRoofSlab::desc()) (void)roofSlabMassElements[candidates[i]];
         else if (cls == QelDbRoof::desc()) (void)roofMassElements[candidates[i]];
     }
+    if (wallAdapter != nullptr && newWalls.GetSize() > 0)
+        (void)wallAdapter->getSlabsAndMassElemFor(newWalls, wallRelations);
 
     const bool filter = !explicitParts && refurbishService != nullptr;
     auto selected = [&](const QzDbObjectId& id) {
@@ -491,6 +501,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::fillCommonFields(KvDbEntity* ent
 
 CString JnDbQntCalculationManagerImp::storyTextOf(const QzDbObjectId& id) const {
     std::wstring label;
-    if (!zq::takeoff::StoryLabels().labelOf(id, label)) label = qnt::moduleText(5039);
+    const bool known = runStoryLabels != nullptr ? runStoryLabels->labelOf(id, label)
+                                                 : zq::takeoff::StoryLabels().labelOf(id, label);
+    if (!known) label = qnt::moduleText(5039);
     return CString(label.c_str());
 }

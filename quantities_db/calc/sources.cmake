@@ -6,7 +6,8 @@ target_sources(ZevaQuantitiesDb PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntTakeOff.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntLaterCalculators.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntBpCalculations.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../src/JnDbQuantityIdCounters.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/../src/JnDbQuantityIdCounters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../adapters/ZevaIfWallRelations.cpp)
 # Wall quantities, entity quantities and carry-over (one line per file group).
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntWall.cpp ${CMAKE_CURRENT_LIST_DIR}/JnDbQntWallSides.cpp)
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntEntityQuantities.cpp)

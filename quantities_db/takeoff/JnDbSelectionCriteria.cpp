@@ -47,14 +47,10 @@ void keepMembersOfType(QzArray<QzDbObjectId>& ids, int type) {
     });
 }
 
-Classification classificationOf(unsigned short code) {
-    switch (code) {
-    case 1: return Classification(0);
-    case 0: return Classification(1);
-    case 2: return Classification(2);
-    default: return Classification(3);
-    }
-}
+// The service's classification query answers in the selection's numbering already (it
+// maps the state 1 to 0, 0 to 1, 2 to 2 and any other state to 3); an answer outside
+// 0..3 counts as 3.
+Classification classificationOf(int code) { return Classification(code >= 0 && code <= 3 ? code : 3); }
 
 // For a wall or slab whose style opens: whether the service lists components
 // of the style, and whether it lists all of them.
@@ -217,9 +213,9 @@ bool JnDbSelectionManagerImp::applyRefurbishClassificationSelCriteria(QzArray<Qz
     }
     const bool plySelected = selected.contains(Classification(2));
     (void)filterIds(ids, [&](const QzDbObjectId& id) {
+        const Classification own = classificationOf(service->getRefurbishClassification(id.getId(), 0));
         KvDbObject* object = nullptr;
         const bool opened = kvdbOpenObject(object, id.getId(), KvDb::kForRead) == Korv::eOk;
-        const Classification own = classificationOf(opened ? service->getRefurbishState(object) : 0);
         const StyleComponents comps = opened ? styleComponents(service, object) : StyleComponents();
         if (opened) object->close();
         bool keep = selected.contains(own);

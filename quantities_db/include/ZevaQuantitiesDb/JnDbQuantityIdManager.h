@@ -13,7 +13,7 @@ class ZevaDbSurfaceIdRecord;
 class ZEVA_QNTDB_API JnDbQuantityIdManager {
 public:
     /// Name of the record in the extension dictionary.
-    static const wchar_t* recordName() { return L"QZ_QUANTITY_ID"; }
+    static const wchar_t* recordName() { return L"QUANTITYID_2003"; }
     /// Stores the number for the reference of `id` (its handle and path); the
     /// object is open for write. 15 without object.
     [[nodiscard]] static Korv::ErrorStatus writeQuantityIdXRecord(KvDbObject* object, const QzDbObjectId& id,
