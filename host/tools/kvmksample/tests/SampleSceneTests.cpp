@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "kvbase/strings.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -15,6 +16,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelStreamKorv.h"
@@ -227,6 +229,31 @@ TEST(SampleHouse, StylesMaterialsAndLayerKeyStylesFromScenes) {
     ASSERT_EQ(kvdbOpenObject(wall, ids[0], KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(wall->styleId(), QelDict(L"QEL_WALL_STYLES", nullptr, &db).getAt(L"Tragend"));
     wall->close();
+}
+
+TEST(SampleHouse, WindowsAndDoorsAfterTheirStyleLineTakeIt) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text =
+        "wall 0 0 8 0 0.3 2.5\n"
+        "window 1 0.5 0.9 1.0 1.2\n"
+        "windowstyle Fenster\n"
+        "doorstyle Tuer\n"
+        "window 1 2.5 0.9 1.0 1.2\n"
+        "door 1 5.0 0.0 0.9 2.0\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    EXPECT_EQ(r.styles, 2);
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    std::vector<bool> styled;
+    for (int i = 0; i < ids.length(); ++i) {
+        QelDbOpeningBase* o = nullptr;
+        if (kvdbOpenObject(o, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        styled.push_back(!o->styleId().isNull());
+        o->close();
+    }
+    EXPECT_EQ(styled, (std::vector<bool>{false, true, true}));
+    kvsample::SceneResult bad;
+    EXPECT_EQ(kvsample::buildScene(&db, "windowstyle Fenster extra\n", bad), Korv::eBadInput);
 }
 
 TEST(SampleHouse, WallStyleWidthsGiveTheWallsOfTheirWidthTheirComponents) {
