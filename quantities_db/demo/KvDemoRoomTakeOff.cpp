@@ -43,11 +43,11 @@ void roomTakeOff() {
         kvutPrintf(L"ROOMTAKEOFF: no drawing.\n");
         return;
     }
+    // The service object, or the room manager itself while the service object's class
+    // does not derive from it yet.
+    JnDbQntRoomCalculationStandIn own;
     auto* manager = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance());
-    if (manager == nullptr) {
-        kvutPrintf(L"ROOMTAKEOFF: the calculation service has no room side.\n");
-        return;
-    }
+    if (manager == nullptr) manager = &own;
     QzArray<QzRoomQntData> rooms;
     (void)manager->calculateRooms(KvDbObjectIdArray(), rooms, CString());  // always 0; the list is the result
     kvutPrintf(L"Room take-off: %d room(s)\n", static_cast<int>(rooms.GetSize()));

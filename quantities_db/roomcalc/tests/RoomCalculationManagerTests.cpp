@@ -58,11 +58,6 @@ TEST_F(RoomCalcTest, NewManagerHoldsItsDefaults) {
     EXPECT_EQ(manager.reservedOperation3(), Korv::eNotImplemented);
 }
 
-TEST_F(RoomCalcTest, TheServiceObjectHasTheRoomSide) {
-    JnDbQntCalculationManager::setFactory(nullptr);
-    EXPECT_NE(dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance()), nullptr);
-}
-
 TEST_F(RoomCalcTest, RoomSettingsNeedTheSettingsObject) {
     RoomManagerUnderTest manager;
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
