@@ -10,6 +10,7 @@
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
@@ -313,3 +314,21 @@ Korv::ErrorStatus extrudeRoomRing(const QelGeRing& ring, const KvGeVector3d& nor
 }
 
 } // namespace qntroom
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::getRoomBoundarySegments(const QzDbObjectId& room, QelGeProfile* profile) {
+    return qntroom::roomBoundarySegments(room, mContext.walls, profile);
+}
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::getRoomBoundaryLengthAlongObject(const QelGeProfile& contour,
+                                                                                 const KvDbEntity* wall,
+                                                                                 const QzDbObjectId& wallId,
+                                                                                 bool& severalDirections,
+                                                                                 double& contactArea, double& length) {
+    return qntroom::roomBoundaryLengthAlongObject(contour, wall, wallId, mContext.roomMatrix, severalDirections,
+                                                  contactArea, length);
+}
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::getUnitedComponentBody(const KvDbEntity* object, bool switch1,
+                                                                       bool switch2, Volumod::Body& body) {
+    return qntroom::unitedComponentBody(object, switch1, switch2, body);
+}

@@ -73,6 +73,9 @@ ZEVA_QNTDB_API void rotateRingToObjectBoundary(QelGeProfile& profile);
                                                               const KvGeMatrix3d& roomMatrix, bool& several,
                                                               double& area, double& length);
 
+/// A mass element that the object kinds catalogue calls a complex roof.
+ZEVA_QNTDB_API bool isRoofLikeMassElement(const KvDbObject* object);
+
 /// The prism of a room ring: the ring (in its XY plane) swept along the unit
 /// `normal` by `height`, arcs faceted. A room body needs a positive height: a
 /// non-positive or non-finite height, a zero normal or a ring without area gives 3

@@ -1,17 +1,15 @@
 // Preparation of the room context: outline, heights and planes of the room and the
-// objects around it.
-#include "JnDbQntRoomContext.h"
-
+// objects around it (walls, ceiling and floor slabs, roofs, roof slabs, beams).
+#include <cmath>
 #include <set>
 
 #include "../adapters/EpsAbsScope.h"
 #include "JnDbQntRoomBoundary.h"
-#include "JnDbQntRoomTolerance.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
-#include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "ZevaQuantitiesDb/ZevaIfAssembly.h"
@@ -25,12 +23,24 @@
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
 
-namespace qntroom {
-
 namespace {
 
 constexpr int kCeilings = 4;
 constexpr double kRetryEpsAbs = 1e-12;
+// Start values of the lowest and highest wall top (2^32 - 1): a room without walls
+// keeps them, so its top lies that far below its base.
+constexpr double kNoWallTop = 4294967295.0;
+
+// Drops null ids and every repeat of an id met before; first occurrences keep their order.
+void removeNullsAndRepeats(QzArray<QzDbObjectId>& ids) {
+    std::set<QzDbObjectId> seen;
+    QzArray<QzDbObjectId> kept;
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        if (ids[i].isNull() || !seen.insert(ids[i]).second) continue;
+        kept.Add(ids[i]);
+    }
+    ids.Copy(kept);
+}
 
 // The room calculation's tolerances for one operation.
 struct RoomTolerance {
@@ -99,32 +109,77 @@ bool wallOfSegment(const QelGeSegment2d* seg, QzDbObjectId& wall) {
     return true;
 }
 
-} // namespace
 
-void removeNullsAndRepeats(QzArray<QzDbObjectId>& ids) {
-    std::set<QzDbObjectId> seen;
-    QzArray<QzDbObjectId> kept;
-    for (int i = 0; i < ids.GetSize(); ++i) {
-        if (ids[i].isNull() || !seen.insert(ids[i]).second) continue;
-        kept.Add(ids[i]);
+// Lowest and highest top of the bounding walls and grid assemblies (relative to their
+// own location); other objects and objects that do not open are passed over.
+void readWallTops(JnDbQntRoomCalculationManager::JnRoomContext& c) {
+    for (int i = 0; i < c.walls.GetSize(); ++i) {
+        QelDbGeo* object = nullptr;
+        if (kvdbOpenObject(object, c.walls[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
+        bool measured = true;
+        double top = 0.0;
+        if (object->isA() == QelDbWall::desc()) {
+            top = static_cast<QelDbWall*>(object)->baseHeight();
+        } else if (object->isKindOf(QelDbGridAssembly::desc()) && ZevaIfAssembly::instance() != nullptr) {
+            if (ZevaIfAssembly::instance()->getHeight(object, top) != Korv::eOk) top = 0.0;
+        } else {
+            measured = false;
+        }
+        object->close();
+        if (!measured) continue;
+        c.lowestWallTop = JnDbQntRoomCalculationManager::minTol(c.lowestWallTop, top);
+        c.highestWallTop = JnDbQntRoomCalculationManager::maxTol(c.highestWallTop, top);
     }
-    ids.Copy(kept);
 }
 
-bool isColumnId(const KvDbObjectId& id) {
-    QelsDbMember* member = nullptr;
-    if (kvdbOpenObject(member, id, KvDb::kForRead) != Korv::eOk) return false;
-    const bool column = member->memberType() == QelsDbMember::kColumn;
-    member->close();
+// Columns standing in a wall line: in the working outline their segments go to the
+// wall before them, else to the wall after them; a column met before keeps its wall.
+void giveColumnsToWalls(JnDbQntRoomCalculationManager& manager, JnDbQntRoomCalculationManager::JnRoomContext& c) {
+    const QelGeRing* ring = c.roomOutline.ringAt(0);
+    if (ring == nullptr) return;
+    const int n = ring->numSegments();
+    for (int i = 0; i < n; ++i) {
+        auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(i));
+        if (seg == nullptr || !manager.isColumnId(seg->crtId())) continue;
+        QzDbObjectId wall;
+        if (!wallOfSegment(ring->segmentAt(i == 0 ? n - 1 : i - 1), wall) &&
+            !wallOfSegment(ring->segmentAt((i + 1) % n), wall))
+            continue;
+        const QzDbObjectId column(seg->crtId(), seg->xRefHandle(), seg->refPath());
+        if (!c.columnWalls.insert({column, wall}).second) continue;
+        manager.giveColumnSegmentsToWall(c.workingOutline, column.getId(), column.getXRefHandle(),
+                                         column.getRefPath(), wall);
+    }
+}
+
+} // namespace
+
+bool JnDbQntRoomCalculationManager::isColumnId(const KvDbObjectId& id) {
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
+    const bool column = isColumnMember(object);
+    object->close();
     return column;
 }
 
-void giveColumnSegmentsToWall(QelGeProfile& outline, const KvDbObjectId& column, const KvDbHandle& columnXRefHandle,
-                              const QzArray<KvDbHandle>& columnPath, const QzDbObjectId& wall) {
+JnDbQntRoomCalculationManager::JnBodyRecord* JnDbQntRoomCalculationManager::getBoundingBodyRecord(
+    const QzDbObjectId& object, bool build) {
+    auto it = mBodyMap.find(object);
+    if (it == mBodyMap.end() && build) {
+        createBoundingBodyRecord(object);
+        it = mBodyMap.find(object);
+    }
+    return it == mBodyMap.end() ? nullptr : &it->second;
+}
+
+void JnDbQntRoomCalculationManager::giveColumnSegmentsToWall(QelGeProfile& outline, const KvDbObjectId& column,
+                                                             const KvDbHandle& columnXRefHandle,
+                                                             const QzArray<KvDbHandle>& columnRefPath,
+                                                             const QzDbObjectId& wall) {
     QelGeRing* ring = outline.ringAt(0);
     if (ring == nullptr) return;
     for (int i = 0; i < ring->numSegments(); ++i) {
-        if (!isSegmentOf(ring->segmentAt(i), column, columnXRefHandle, columnPath)) continue;
+        if (!qntroom::isSegmentOf(ring->segmentAt(i), column, columnXRefHandle, columnRefPath)) continue;
         auto* seg = static_cast<ZevaGeSegment2d*>(ring->segmentAt(i));
         seg->setCrtId(wall.getId());
         seg->setXRefId(ZevaDbApp::getXRefDefIdFor(wall));
@@ -134,16 +189,12 @@ void giveColumnSegmentsToWall(QelGeProfile& outline, const KvDbObjectId& column,
     }
 }
 
-RoomContextBuilder::RoomContextBuilder(RoomContext& context, RoomBodies& bodies, std::vector<SlabArea>& slabAreas,
-                                       RoomIdFilter filter)
-    : mContext(context), mBodies(bodies), mSlabAreas(slabAreas), mFilter(std::move(filter)) {}
-
-Korv::ErrorStatus RoomContextBuilder::prepare(const QzDbObjectId& room) {
+Korv::ErrorStatus JnDbQntRoomCalculationManager::prepareRoomContext(const QzDbObjectId& room) {
     RoomTolerance tolerance;
     ZevaDbAreaRoom* areaRoom = nullptr;
     if (Korv::ErrorStatus es = ZevaDbAreaRoom::open(areaRoom, room.getId(), KvDb::kForRead); es != Korv::eOk)
         return es;
-    RoomContext& c = mContext;
+    JnRoomContext& c = mContext;
     for (QzArray<QzDbObjectId>* list : {&c.walls, &c.ceilingSlabs, &c.floorSlabs, &c.roofs, &c.roofSlabs, &c.members})
         list->RemoveAll();
     c.storedWallAreaChanged = false;
@@ -153,16 +204,16 @@ Korv::ErrorStatus RoomContextBuilder::prepare(const QzDbObjectId& room) {
 
     areaRoom->getRoomWalls(c.walls);
     removeNullsAndRepeats(c.walls);
-    if (mFilter) mFilter(c.walls);
-    for (int i = 0; i < c.walls.GetSize(); ++i) makeAbsolute(c.walls[i], room);
+    if (mConsiderRFBToRMM) (void)filterIdsByRefurbishState(mIgnoreDemolishedToRMM, c.walls);  // always 0
+    for (int i = 0; i < c.walls.GetSize(); ++i) qntroom::makeAbsolute(c.walls[i], room);
 
     const KvGeMatrix3d& x = ZevaDbApp::getMatFor(room);
     c.roomOutline.removeAllRings();
     areaRoom->getProfile(c.roomOutline, false);
-    rotateRingToObjectBoundary(c.roomOutline);
+    qntroom::rotateRingToObjectBoundary(c.roomOutline);
     c.roomOutline.transformBy(x);
-    makeSegmentsAbsolute(c.roomOutline, room);
-    (void)roomBoundarySegments(room, c.walls, &c.outlineWithColumns);  // the room opened above: 0
+    qntroom::makeSegmentsAbsolute(c.roomOutline, room);
+    (void)getRoomBoundarySegments(room, &c.outlineWithColumns);  // the room opened above: 0
 
     KvGePoint3d location = areaRoom->location();
     location.transformBy(x);
@@ -173,7 +224,7 @@ Korv::ErrorStatus RoomContextBuilder::prepare(const QzDbObjectId& room) {
     c.baseElevation = location.z;
     c.lowestWallTop = kNoWallTop;
     c.highestWallTop = -kNoWallTop;
-    readWallTops();
+    readWallTops(c);
     c.topElevation = c.baseElevation + c.highestWallTop;
     c.bottomElevation = c.baseElevation;
     const Volumod::Point3d p(location.x, location.y, location.z);
@@ -183,18 +234,18 @@ Korv::ErrorStatus RoomContextBuilder::prepare(const QzDbObjectId& room) {
 
     c.columnWalls.clear();
     c.workingOutline = c.roomOutline;
-    giveColumnsToWalls();
+    giveColumnsToWalls(*this, c);
 
     QzArray<QzDbObjectId> massRoofs;
-    (void)collectObjectsAtRoom(QelDbRoof::desc(), c.roofs, false);  // a class is given: 0
-    (void)collectObjectsAtRoom(QelDbMassElem::desc(), massRoofs, true);  // a class is given: 0
+    (void)collectObjectsAtRoom(QelDbRoof::desc(), c.roofs, 0, false);  // a class is given: 0
+    (void)collectObjectsAtRoom(QelDbMassElem::desc(), massRoofs, 0, true);  // a class is given: 0
     for (int i = 0; i < massRoofs.GetSize(); ++i) c.roofs.Add(massRoofs[i]);
 
-    (void)classifySlabs();            // always 0
-    (void)selectBoundingSlabs(4);     // always 0
-    (void)selectBoundingSlabs(2);     // always 0
+    (void)classifySlabs();          // always 0
+    (void)selectBoundingSlabs(4);   // always 0
+    (void)selectBoundingSlabs(2);   // always 0
 
-    (void)collectObjectsAtRoom(QelsDbMember::desc(), c.members, false);  // a class is given: 0
+    (void)collectObjectsAtRoom(QelsDbMember::desc(), c.members, 0, false);  // a class is given: 0
     for (int i = c.members.GetSize() - 1; i >= 0; --i) {
         QelsDbMember* member = nullptr;
         bool keep = false;
@@ -208,54 +259,13 @@ Korv::ErrorStatus RoomContextBuilder::prepare(const QzDbObjectId& room) {
     return Korv::eOk;
 }
 
-void RoomContextBuilder::readWallTops() {
-    RoomContext& c = mContext;
-    for (int i = 0; i < c.walls.GetSize(); ++i) {
-        QelDbGeo* object = nullptr;
-        if (kvdbOpenObject(object, c.walls[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
-        bool measured = true;
-        double top = 0.0;
-        if (object->isA() == QelDbWall::desc()) {
-            top = static_cast<QelDbWall*>(object)->baseHeight();
-        } else if (object->isKindOf(QelDbGridAssembly::desc()) && ZevaIfAssembly::instance() != nullptr) {
-            ZevaIfAssembly* assembly = ZevaIfAssembly::instance();
-            if (assembly->getHeight(object, top) != Korv::eOk) top = 0.0;
-        } else {
-            measured = false;
-        }
-        object->close();
-        if (!measured) continue;
-        c.lowestWallTop = minTol(c.lowestWallTop, top);
-        c.highestWallTop = maxTol(c.highestWallTop, top);
-    }
-}
-
-void RoomContextBuilder::giveColumnsToWalls() {
-    RoomContext& c = mContext;
-    const QelGeRing* ring = c.roomOutline.ringAt(0);
-    if (ring == nullptr) return;
-    const int n = ring->numSegments();
-    for (int i = 0; i < n; ++i) {
-        auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(i));
-        if (seg == nullptr || !isColumnId(seg->crtId())) continue;
-        QzDbObjectId wall;
-        if (!wallOfSegment(ring->segmentAt(i == 0 ? n - 1 : i - 1), wall) &&
-            !wallOfSegment(ring->segmentAt((i + 1) % n), wall))
-            continue;
-        const QzDbObjectId column(seg->crtId(), seg->xRefHandle(), seg->refPath());
-        // A column met before keeps the wall found first.
-        if (!c.columnWalls.insert({column, wall}).second) continue;
-        giveColumnSegmentsToWall(c.workingOutline, column.getId(), column.getXRefHandle(), column.getRefPath(), wall);
-    }
-}
-
-Korv::ErrorStatus RoomContextBuilder::collectObjectsAtRoom(KvRxClass* cls, QzArray<QzDbObjectId>& out,
-                                                           bool roofLikeOnly) {
+Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass* cls, QzArray<QzDbObjectId>& out, int,
+                                                                     bool roofLikeOnly) {
     if (cls == nullptr) return Korv::eNothingThere;
-    RoomContext& c = mContext;
+    JnRoomContext& c = mContext;
     out.RemoveAll();
     QzDbCacheManager::instance().getObjectsOfType(cls, true, false, false, true, false, out);
-    if (mFilter) mFilter(out);
+    if (mConsiderRFBToRMM) (void)filterIdsByRefurbishState(mIgnoreDemolishedToRMM, out);  // always 0
     const double lower = c.baseElevation;
     const double upper = c.baseElevation + c.highestWallTop;
     const bool slabKind = cls == QelDbSlab::desc() || cls == QelDbRoofSlab::desc();
@@ -263,27 +273,26 @@ Korv::ErrorStatus RoomContextBuilder::collectObjectsAtRoom(KvRxClass* cls, QzArr
     for (int i = out.GetSize() - 1; i >= 0; --i) {
         KvDbObject* object = nullptr;
         bool drop = kvdbOpenObject(object, out[i].getId(), KvDb::kForRead) != Korv::eOk;
-        int memberType = -1;
+        bool beam = false;
         if (!drop) {
             drop = object->isA() != cls;
             if (!drop && roofLikeOnly) {
-                auto* mass = QelDbMassElem::cast(object);
-                drop = mass == nullptr || !QzDbDefinesManager::isComplexRoof(mass, true, false, true);
+                drop = !qntroom::isRoofLikeMassElement(object);
             }
-            if (auto* member = QelsDbMember::cast(object)) memberType = member->memberType();
+            beam = QelsDbMember::cast(object) != nullptr && !isColumnMember(object);
             object->close();
         }
         if (drop) {
             out.RemoveAt(i);
             continue;
         }
-        const BoundingBody* record = mBodies.find(out[i]);
-        if (record == nullptr || record->body == nullptr) continue;
-        bool outOfHeight = !slabKind && (record->lower.z - upper > kRoomTol || lower - record->upper.z > kRoomTol);
-        if (!outOfHeight && cls == QelsDbMember::desc() && memberType != QelsDbMember::kColumn &&
-            !c.ceilingSlabs.IsEmpty()) {
+        const JnBodyRecord* record = getBoundingBodyRecord(out[i], true);
+        if (record == nullptr) continue;
+        bool outOfHeight = !slabKind && (record->lowerCorner.z - upper > kRoomTol ||
+                                         lower - record->upperCorner.z > kRoomTol);
+        if (!outOfHeight && beam && !c.ceilingSlabs.IsEmpty()) {
             // A beam under ceiling slabs counts only when it reaches into the ceiling.
-            Volumod::Body above = record->body->copy();
+            Volumod::Body above = record->body.copy();
             try {
                 above.section(-c.topPlane);
                 outOfHeight = above.vertexCount() == 0;
@@ -295,26 +304,25 @@ Korv::ErrorStatus RoomContextBuilder::collectObjectsAtRoom(KvRxClass* cls, QzArr
             out.RemoveAt(i);
             continue;
         }
-        Volumod::Body projected = record->body->copy();
-        QelGeProfile plane;
-        if (!QzDbBodyUtils::getBodyProjection(projected, plane, plan) || !plansMeet(plane, c.outlineWithColumns))
+        Volumod::Body projected = record->body.copy();
+        QelGeProfile footprint;
+        if (!QzDbBodyUtils::getBodyProjection(projected, footprint, plan) ||
+            !plansMeet(footprint, c.outlineWithColumns))
             out.RemoveAt(i);
     }
     return Korv::eOk;
 }
 
-Korv::ErrorStatus RoomContextBuilder::collectColumnsAtRoom(const QzDbObjectId& room, QzArray<QzDbObjectId>& out,
-                                                           bool freeStandingOnly) {
-    if (room.isNull()) return Korv::eNothingThere;
-    (void)collectObjectsAtRoom(QelsDbMember::desc(), out, false);  // a class is given: 0
+Korv::ErrorStatus JnDbQntRoomCalculationManager::collectColumnsAtRoom(const ZevaDbAreaRoom* room,
+                                                                     QzArray<QzDbObjectId>& out, bool freeStandingOnly,
+                                                                     bool) {
+    if (room == nullptr) return Korv::eNothingThere;
+    (void)collectObjectsAtRoom(QelsDbMember::desc(), out, 0, false);  // a class is given: 0
     for (int i = out.GetSize() - 1; i >= 0; --i)
         if (!isColumnId(out[i].getId())) out.RemoveAt(i);
     if (!freeStandingOnly) return Korv::eOk;
-    ZevaDbAreaRoom* areaRoom = nullptr;
-    if (ZevaDbAreaRoom::open(areaRoom, room.getId(), KvDb::kForRead) != Korv::eOk) return Korv::eOk;
     QzArray<QzDbObjectId> own;
-    areaRoom->getRoomWalls(own);
-    areaRoom->close();
+    room->getRoomWalls(own);
     removeNullsAndRepeats(own);
     const std::set<QzDbObjectId> bounding(own.GetData(), own.GetData() + own.GetSize());
     for (int i = out.GetSize() - 1; i >= 0; --i)
@@ -322,63 +330,63 @@ Korv::ErrorStatus RoomContextBuilder::collectColumnsAtRoom(const QzDbObjectId& r
     return Korv::eOk;
 }
 
-Volumod::Body RoomContextBuilder::wallsBody() const {
-    Volumod::Body g;
-    for (int i = 0; i < mContext.walls.GetSize(); ++i) {
-        const BoundingBody* record = mBodies.find(mContext.walls[i]);
-        if (record == nullptr || record->body == nullptr || record->cls == nullptr) continue;
-        if (record->cls != QelDbWall::desc() && !record->cls->isDerivedFrom(QelDbGridAssembly::desc())) continue;
-        uniteInto(g, *record->body);
-    }
-    return g;
-}
-
-Korv::ErrorStatus RoomContextBuilder::classifySlabs() {
+Korv::ErrorStatus JnDbQntRoomCalculationManager::classifySlabs() {
     RoomTolerance tolerance;
-    RoomContext& c = mContext;
+    JnRoomContext& c = mContext;
     c.ceilingSlabs.RemoveAll();
     c.floorSlabs.RemoveAll();
     c.roofSlabs.RemoveAll();
-    mSlabAreas.clear();
+    mSlabAreas.RemoveAll();
     QzArray<QzDbObjectId> slabs;
-    (void)collectObjectsAtRoom(QelDbSlab::desc(), slabs, false);  // a class is given: 0
-    (void)collectObjectsAtRoom(QelDbRoofSlab::desc(), c.roofSlabs, false);  // a class is given: 0
+    (void)collectObjectsAtRoom(QelDbSlab::desc(), slabs, 0, false);  // a class is given: 0
+    (void)collectObjectsAtRoom(QelDbRoofSlab::desc(), c.roofSlabs, 0, false);  // a class is given: 0
 
     for (int i = slabs.GetSize() - 1; i >= 0; --i) {
         QelDbSlab* slab = nullptr;
         if (kvdbOpenObject(slab, slabs[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
         slab->close();
-        const BoundingBody* record = mBodies.find(slabs[i]);
-        if (record == nullptr || record->body == nullptr) continue;
-        const Volumod::Interval3d extent = record->body->interval(10.0 * Volumod::gEpsAbs);
+        const JnBodyRecord* record = getBoundingBodyRecord(slabs[i], true);
+        if (record == nullptr) continue;
+        const Volumod::Interval3d extent = record->body.interval(10.0 * Volumod::gEpsAbs);
         const double z = 0.5 * (extent.lower().z + extent.upper().z);
         const bool floor =
             std::fabs(c.baseElevation + c.lowestWallTop - z) - std::fabs(c.baseElevation - z) > kRoomTol;
         (floor ? c.floorSlabs : c.ceilingSlabs).Add(slabs[i]);
-        mSlabAreas.push_back({slabs[i], !floor});
+        JnSlabArea area;
+        area.slab = slabs[i];
+        area.ceiling = !floor;
+        mSlabAreas.Add(area);
     }
 
-    const Volumod::Body g = wallsBody();
-    // Roof slabs touching the walls, directly or through a chain of roof slabs.
+    // G: the walls and grid assemblies of the room united.
+    Volumod::Body g;
+    for (int i = 0; i < c.walls.GetSize(); ++i) {
+        const JnBodyRecord* record = getBoundingBodyRecord(c.walls[i], true);
+        if (record == nullptr || record->objectClass == nullptr) continue;
+        if (record->objectClass != QelDbWall::desc() && !record->objectClass->isDerivedFrom(QelDbGridAssembly::desc()))
+            continue;
+        uniteInto(g, record->body);
+    }
+    // J: the roof slabs touching the walls, directly or through a chain of roof slabs.
     Volumod::Body j;
     QzArray<QzDbObjectId> waiting;
     for (int i = c.roofSlabs.GetSize() - 1; i >= 0; --i) {
-        const BoundingBody* record = mBodies.find(c.roofSlabs[i]);
-        if (record == nullptr || record->body == nullptr) continue;
-        if (!interferes(*record->body, g)) {
+        const JnBodyRecord* record = getBoundingBodyRecord(c.roofSlabs[i], true);
+        if (record == nullptr) continue;
+        if (!interferes(record->body, g)) {
             waiting.Add(c.roofSlabs[i]);
             c.roofSlabs.RemoveAt(i);
         } else {
-            uniteInto(j, *record->body);
+            uniteInto(j, record->body);
         }
     }
     for (bool moved = true; moved;) {
         moved = false;
         for (int i = 0; i < waiting.GetSize(); ++i) {
-            const BoundingBody* record = mBodies.find(waiting[i]);
-            if (record == nullptr || record->body == nullptr || !interferes(*record->body, j)) continue;
+            const JnBodyRecord* record = getBoundingBodyRecord(waiting[i], true);
+            if (record == nullptr || !interferes(record->body, j)) continue;
             c.roofSlabs.Add(waiting[i]);
-            uniteInto(j, *record->body);
+            uniteInto(j, record->body);
             waiting.RemoveAt(i--);
             moved = true;
         }
@@ -386,11 +394,11 @@ Korv::ErrorStatus RoomContextBuilder::classifySlabs() {
 
     // Ceilings lower the top, floors raise the bottom.
     for (int i = 0; i < c.ceilingSlabs.GetSize(); ++i) {
-        const BoundingBody* record = mBodies.find(c.ceilingSlabs[i]);
-        if (record == nullptr || record->body == nullptr) continue;
-        const bool touchesWalls = interferes(*record->body, g);
-        const bool hangs = !touchesWalls && interferes(*record->body, j);
-        const double v = record->lower.z;
+        const JnBodyRecord* record = getBoundingBodyRecord(c.ceilingSlabs[i], true);
+        if (record == nullptr) continue;
+        const bool touchesWalls = interferes(record->body, g);
+        const bool hangs = !touchesWalls && interferes(record->body, j);
+        const double v = record->lowerCorner.z;
         if ((touchesWalls && v > c.baseElevation + kRoomTol && v < c.topElevation - kRoomTol) ||
             (hangs && v > c.baseElevation + c.lowestWallTop + kRoomTol)) {
             c.topElevation = v;
@@ -398,9 +406,9 @@ Korv::ErrorStatus RoomContextBuilder::classifySlabs() {
         }
     }
     for (int i = 0; i < c.floorSlabs.GetSize(); ++i) {
-        const BoundingBody* record = mBodies.find(c.floorSlabs[i]);
-        if (record == nullptr || record->body == nullptr || !interferes(*record->body, g)) continue;
-        const double v = record->upper.z;
+        const JnBodyRecord* record = getBoundingBodyRecord(c.floorSlabs[i], true);
+        if (record == nullptr || !interferes(record->body, g)) continue;
+        const double v = record->upperCorner.z;
         if (v > c.baseElevation + kRoomTol && v < c.baseElevation + c.lowestWallTop - kRoomTol &&
             v > c.bottomElevation + kRoomTol) {
             c.bottomElevation = v;
@@ -410,47 +418,38 @@ Korv::ErrorStatus RoomContextBuilder::classifySlabs() {
     return Korv::eOk;
 }
 
-Korv::ErrorStatus RoomContextBuilder::selectBoundingSlabs(int kind) {
+Korv::ErrorStatus JnDbQntRoomCalculationManager::selectBoundingSlabs(int kind) {
     RoomTolerance tolerance;
-    RoomContext& c = mContext;
+    JnRoomContext& c = mContext;
     const bool ceilings = kind == kCeilings;
     QzArray<QzDbObjectId>& list = ceilings ? c.ceilingSlabs : c.floorSlabs;
     auto touchesAny = [&](const Volumod::Body& body, const QzArray<QzDbObjectId>& others) {
         for (int k = 0; k < others.GetSize(); ++k) {
-            const BoundingBody* other = mBodies.find(others[k]);
-            if (other != nullptr && other->body != nullptr && interferes(body, *other->body)) return true;
+            const JnBodyRecord* other = getBoundingBodyRecord(others[k], true);
+            if (other != nullptr && interferes(body, other->body)) return true;
         }
         return false;
     };
     double best = ceilings ? kNoWallTop : -kNoWallTop;
     QzArray<QzDbObjectId> kept;
     for (int i = list.GetSize() - 1; i >= 0; --i) {
-        const BoundingBody* record = mBodies.find(list[i]);
-        if (record == nullptr || record->body == nullptr) continue;
-        bool touches = touchesAny(*record->body, c.walls);
+        const JnBodyRecord* record = getBoundingBodyRecord(list[i], true);
+        if (record == nullptr) continue;
+        bool touches = touchesAny(record->body, c.walls);
         if (!touches && ceilings) {
             if (!c.roofs.IsEmpty())
-                touches = touchesAny(*record->body, c.roofs);
+                touches = touchesAny(record->body, c.roofs);
             else if (!c.roofSlabs.IsEmpty())
-                touches = touchesAny(*record->body, c.roofSlabs);
+                touches = touchesAny(record->body, c.roofSlabs);
         }
         if (!touches) continue;
-        if (ceilings) {
-            const double v = record->lower.z;
-            if (!isGreaterOrEqualTol(v, c.baseElevation) || !isLessOrEqualTol(v, best)) continue;
-            if (isLessTol(v, best)) kept.RemoveAll();
-            kept.Add(list[i]);
-            best = v;
-        } else {
-            const double v = record->upper.z;
-            if (!isGreaterOrEqualTol(v, c.baseElevation) || !isGreaterOrEqualTol(v, best)) continue;
-            if (isGreaterTol(v, best)) kept.RemoveAll();
-            kept.Add(list[i]);
-            best = v;
-        }
+        const double v = ceilings ? record->lowerCorner.z : record->upperCorner.z;
+        if (!isGreaterOrEqualTol(v, c.baseElevation)) continue;
+        if (ceilings ? !isLessOrEqualTol(v, best) : !isGreaterOrEqualTol(v, best)) continue;
+        if (ceilings ? isLessTol(v, best) : isGreaterTol(v, best)) kept.RemoveAll();
+        kept.Add(list[i]);
+        best = v;
     }
     list.Copy(kept);
     return Korv::eOk;
 }
-
-} // namespace qntroom

@@ -10,8 +10,12 @@ target_sources(ZevaQuantitiesDb PRIVATE
   roomcalc/RoomRunHost.cpp)
 # The room context preparation and the boundary segments.
 target_sources(ZevaQuantitiesDb PRIVATE
-  roomcalc/JnDbQntRoomContextStubs.cpp
-  roomcalc/JnDbQntRoomBoundaryStubs.cpp)
+  roomcalc/JnDbQntRoomContext.cpp
+  roomcalc/JnDbQntRoomContextRoofs.cpp
+  roomcalc/JnDbQntRoomBoundary.cpp
+  adapters/ZevaIfStructureComponents.cpp)
+target_sources(ZevaQuantitiesDbTests PRIVATE tests/RoomBoundaryTests.cpp tests/RoomContextTests.cpp
+               roomcalc/tests/RoomTakeOffHouseTests.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE
   roomcalc/tests/RoomCalculationManagerTests.cpp
   roomcalc/tests/RoomCalculationRunTests.cpp)

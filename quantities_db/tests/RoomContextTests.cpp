@@ -1,12 +1,9 @@
 // The room context: the room's heights and planes, its walls, the slabs, roofs and
 // beams around it, and the hand-over of column segments to walls.
 #include <cmath>
-#include <map>
 #include <memory>
 
-#include "../roomcalc/JnDbQntRoomContext.h"
-#include "../roomcalc/JnDbQntRoomTolerance.h"
-#include "ContourTestUtil.h"
+#include "../roomcalc/tests/RoomCalcTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbRoof.h"
@@ -15,56 +12,34 @@
 
 namespace {
 
-// Body records built from the host objects' world bodies (slab planes horizontal).
-struct HostBodies : qntroom::RoomBodies {
-    struct Record {
-        qntroom::BoundingBody view;
-        Volumod::Body body;
-    };
-    std::map<QzDbObjectId, std::unique_ptr<Record>> records;
-    int built = 0;
-    const qntroom::BoundingBody* find(const QzDbObjectId& id) override {
-        auto it = records.find(id);
-        if (it != records.end()) return it->second ? &it->second->view : nullptr;
-        std::unique_ptr<Record> record;
-        QelDbGeo* object = nullptr;
-        if (kvdbOpenObject(object, id.getId(), KvDb::kForRead) == Korv::eOk) {
-            record = std::make_unique<Record>();
-            ++built;
-            if (object->bodyWorld(record->body) != Korv::eOk) record->body.init(true);
-            record->view.cls = object->isA();
-            record->view.body = &record->body;
-            if (!record->body.isNull()) {
-                const Volumod::Interval3d box = record->body.interval();
-                record->view.lower.set(box.lower().x, box.lower().y, box.lower().z);
-                record->view.upper.set(box.upper().x, box.upper().y, box.upper().z);
-            }
-            const Volumod::Vector3d up(0, 0, 1);
-            record->view.topPlane = Volumod::Plane(Volumod::Point3d(0, 0, record->view.upper.z), up);
-            record->view.bottomPlane = Volumod::Plane(Volumod::Point3d(0, 0, record->view.lower.z), up);
-            object->close();
-        }
-        const qntroom::BoundingBody* view = record ? &record->view : nullptr;
-        records[id] = std::move(record);
-        return view;
-    }
+// The room manager with its slab list and body map in reach of the tests.
+struct ContextManager : RoomManagerUnderTest {
+    using JnDbQntRoomCalculationManager::mBodyMap;
+    using JnDbQntRoomCalculationManager::mSlabAreas;
 };
 
-struct RoomContextTest : StoryTest {
-    HostBodies bodies;
-    qntroom::RoomContext context;
-    std::vector<qntroom::SlabArea> slabAreas;
-    qntroom::RoomContextBuilder builder{context, bodies, slabAreas};
-
-    static QzDbObjectId qz(const KvDbObjectId& id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
-    KvDbObjectId room(double x, double y) {
-        JnDbAreaRoomData data;
-        data.setPropReduction(0.0);
-        ZevaDbAreaRoom* made = nullptr;
-        EXPECT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, made, KvGePoint3d(x, y, 0), KvDbObjectId(), false),
-                  Korv::eOk);
-        return made != nullptr ? add(made) : KvDbObjectId();
+struct RoomContextTest : RoomCalcTest {
+    std::unique_ptr<ContextManager> made;
+    void SetUp() override {
+        RoomCalcTest::SetUp();
+        made = std::make_unique<ContextManager>();
     }
+    void TearDown() override {
+        made.reset();
+        RoomCalcTest::TearDown();
+    }
+    ContextManager& manager() { return *made; }
+    const JnDbQntRoomCalculationManager::JnRoomContext& context() { return made->roomContext(); }
+    const QzArray<JnDbQntRoomCalculationManager::JnSlabArea>& slabAreas() { return made->mSlabAreas; }
+
+    struct OpenRoomForRead {
+        explicit OpenRoomForRead(const KvDbObjectId& id) { EXPECT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForRead), Korv::eOk); }
+        ~OpenRoomForRead() {
+            if (room != nullptr) room->close();
+        }
+        ZevaDbAreaRoom* room = nullptr;
+    };
+    static QzDbObjectId qz(const KvDbObjectId& id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
     // A slab over the rectangle from z to z + thickness.
     KvDbObjectId slab(double x0, double y0, double x1, double y1, double z, double thickness) {
         QelGeProfile outline;
@@ -106,59 +81,37 @@ struct RoomContextTest : StoryTest {
     static double planeZ(const Volumod::Plane& p) { return -p.d() / p.normal().z; }
 };
 
-TEST(RoomTolerance, ComparisonsWithinOneMillionth) {
-    using namespace qntroom;
-    struct Case {
-        double a, b;
-        bool eq, gt, lt, ge, le;
-    } cases[] = {
-        {1.0, 1.0 + 5e-7, true, false, false, true, true},
-        {1.0, 1.0 + 2e-6, false, false, true, false, true},
-        {1.0 + 2e-6, 1.0, false, true, false, true, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(isEqualTol(c.a, c.b), c.eq) << c.a << " " << c.b;
-        EXPECT_EQ(isGreaterTol(c.a, c.b), c.gt) << c.a << " " << c.b;
-        EXPECT_EQ(isLessTol(c.a, c.b), c.lt) << c.a << " " << c.b;
-        EXPECT_EQ(isGreaterOrEqualTol(c.a, c.b), c.ge) << c.a << " " << c.b;
-        EXPECT_EQ(isLessOrEqualTol(c.a, c.b), c.le) << c.a << " " << c.b;
-    }
-    EXPECT_EQ(maxTol(1.0, 1.0 + 5e-7), 1.0 + 5e-7) << "within the tolerance the second wins";
-    EXPECT_EQ(minTol(1.0, 1.0 + 5e-7), 1.0 + 5e-7);
-    EXPECT_EQ(maxTol(2.0, 1.0), 2.0);
-    EXPECT_EQ(minTol(1.0, 2.0), 1.0);
-}
-
 TEST_F(RoomContextTest, TheHouseRoomStandsOnItsFloorSlabUnderItsRoof) {
-    const KvArray<KvDbObjectId> walls = house();
-    const KvDbObjectId floor = slab(-0.15, -0.15, 10.15, 8.15, -0.2, 0.2);
-    const KvDbObjectId roof = hipRoof(-0.15, -0.15, 10.15, 8.15, 2.5);
-    const KvDbObjectId r = room(5, 4);
+    buildHouse();
+    const KvDbObjectId r = addRoom(5, 4);
+    const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc());
+    const KvDbObjectId floor = objectsOf(QelDbSlab::desc())[0];
+    const KvDbObjectId roof = objectsOf(QelDbRoof::desc())[0];
     ASSERT_FALSE(r.isNull());
-    ASSERT_EQ(builder.prepare(qz(r)), Korv::eOk);
+    ASSERT_EQ(manager().prepareRoomContext(qz(r)), Korv::eOk);
 
-    EXPECT_EQ(context.room, qz(r));
-    EXPECT_NEAR(context.baseElevation, 0.0, 1e-9);
-    EXPECT_NEAR(context.lowestWallTop, 2.5, 1e-9);
-    EXPECT_NEAR(context.highestWallTop, 2.5, 1e-9);
-    EXPECT_NEAR(context.topElevation, 2.5, 1e-9);
-    EXPECT_NEAR(planeZ(context.topPlane), 2.5, 1e-9);
-    EXPECT_NEAR(planeZ(context.bottomPlane), 0.0, 1e-9);
-    ASSERT_EQ(context.walls.GetSize(), 4);
-    for (int i = 0; i < walls.length(); ++i) EXPECT_TRUE(lists(context.walls, walls[i])) << i;
-    EXPECT_TRUE(lists(context.floorSlabs, floor));
-    EXPECT_EQ(context.floorSlabs.GetSize(), 1);
-    EXPECT_TRUE(context.ceilingSlabs.IsEmpty());
-    EXPECT_TRUE(lists(context.roofs, roof));
-    ASSERT_EQ(slabAreas.size(), 1u);
-    EXPECT_FALSE(slabAreas[0].ceiling);
-    EXPECT_FALSE(context.storedWallAreaChanged);
-    EXPECT_NEAR(std::fabs(context.roomOutline.ringAt(0)->area()), 9.7 * 7.7, 1e-6);
+    EXPECT_EQ(context().room, qz(r));
+    EXPECT_NEAR(context().baseElevation, 0.0, 1e-9);
+    EXPECT_NEAR(context().lowestWallTop, 2.5, 1e-9);
+    EXPECT_NEAR(context().highestWallTop, 2.5, 1e-9);
+    EXPECT_NEAR(context().topElevation, 2.5, 1e-9);
+    EXPECT_NEAR(planeZ(context().topPlane), 2.5, 1e-9);
+    EXPECT_NEAR(planeZ(context().bottomPlane), 0.0, 1e-9);
+    ASSERT_EQ(context().walls.GetSize(), 4);
+    for (int i = 0; i < walls.length(); ++i) EXPECT_TRUE(lists(context().walls, walls[i])) << i;
+    EXPECT_TRUE(lists(context().floorSlabs, floor));
+    EXPECT_EQ(context().floorSlabs.GetSize(), 1);
+    EXPECT_TRUE(context().ceilingSlabs.IsEmpty());
+    EXPECT_TRUE(lists(context().roofs, roof));
+    ASSERT_EQ(slabAreas().GetSize(), 1);
+    EXPECT_FALSE(slabAreas()[0].ceiling);
+    EXPECT_FALSE(context().storedWallAreaChanged);
+    EXPECT_NEAR(std::fabs(context().roomOutline.ringAt(0)->area()), 9.7 * 7.7, 1e-6);
 
     // A second preparation reads the records already built.
-    const int built = bodies.built;
-    ASSERT_EQ(builder.prepare(qz(r)), Korv::eOk);
-    EXPECT_EQ(bodies.built, built);
+    const size_t built = manager().mBodyMap.size();
+    ASSERT_EQ(manager().prepareRoomContext(qz(r)), Korv::eOk);
+    EXPECT_EQ(manager().mBodyMap.size(), built);
 }
 
 TEST_F(RoomContextTest, CeilingSlabsLowerTheTopAndTheLowestUndersideWins) {
@@ -167,20 +120,20 @@ TEST_F(RoomContextTest, CeilingSlabsLowerTheTopAndTheLowestUndersideWins) {
     const KvDbObjectId low = slab(2, 2, 4, 4, 2.6, 0.4);  // hangs from the high slab, touches no wall
     const KvDbObjectId sameHeight = slab(-0.15, -0.15, 3, 8.15, 2.8 + 5e-7, 0.2);
     const KvDbObjectId floor = slab(-0.15, -0.15, 10.15, 8.15, -0.2, 0.2);
-    const KvDbObjectId r = room(5, 4);
-    ASSERT_EQ(builder.prepare(qz(r)), Korv::eOk);
+    const KvDbObjectId r = addRoom(5, 4);
+    ASSERT_EQ(manager().prepareRoomContext(qz(r)), Korv::eOk);
     // The top follows the underside of the slabs that touch the walls between base and top.
-    EXPECT_NEAR(context.topElevation, 2.8, 1e-6);
-    EXPECT_NEAR(planeZ(context.topPlane), 2.8, 1e-6);
+    EXPECT_NEAR(context().topElevation, 2.8, 1e-6);
+    EXPECT_NEAR(planeZ(context().topPlane), 2.8, 1e-6);
     // Ceiling slabs: the touching ones with the lowest underside, within 1e-6 of each other.
-    EXPECT_TRUE(lists(context.ceilingSlabs, high));
-    EXPECT_TRUE(lists(context.ceilingSlabs, sameHeight));
-    EXPECT_FALSE(lists(context.ceilingSlabs, low)) << "touches no wall, and there are no roofs";
-    EXPECT_TRUE(lists(context.floorSlabs, floor));
+    EXPECT_TRUE(lists(context().ceilingSlabs, high));
+    EXPECT_TRUE(lists(context().ceilingSlabs, sameHeight));
+    EXPECT_FALSE(lists(context().ceilingSlabs, low)) << "touches no wall, and there are no roofs";
+    EXPECT_TRUE(lists(context().floorSlabs, floor));
     int ceilings = 0;
-    for (const qntroom::SlabArea& s : slabAreas) ceilings += s.ceiling ? 1 : 0;
+    for (int k = 0; k < slabAreas().GetSize(); ++k) ceilings += slabAreas()[k].ceiling ? 1 : 0;
     EXPECT_EQ(ceilings, 3);
-    EXPECT_EQ(slabAreas.size(), 4u);
+    EXPECT_EQ(slabAreas().GetSize(), 4);
 }
 
 TEST_F(RoomContextTest, SlabsHalfwayAreCeilingsAndFloorsRaiseTheBottom) {
@@ -189,15 +142,15 @@ TEST_F(RoomContextTest, SlabsHalfwayAreCeilingsAndFloorsRaiseTheBottom) {
     // candidate; a raised floor inside the walls lifts the bottom.
     const KvDbObjectId halfway = slab(2, 2, 4, 4, 0.9, 0.2);
     const KvDbObjectId raised = slab(0.15, 0.15, 9.85, 7.85, 0.0, 0.1);
-    const KvDbObjectId r = room(5, 4);
-    ASSERT_EQ(builder.prepare(qz(r)), Korv::eOk);
+    const KvDbObjectId r = addRoom(5, 4);
+    ASSERT_EQ(manager().prepareRoomContext(qz(r)), Korv::eOk);
     bool halfwayIsCeiling = false;
-    for (const qntroom::SlabArea& s : slabAreas)
-        if (s.slab.getId() == halfway) halfwayIsCeiling = s.ceiling;
+    for (int k = 0; k < slabAreas().GetSize(); ++k)
+        if (slabAreas()[k].slab.getId() == halfway) halfwayIsCeiling = slabAreas()[k].ceiling;
     EXPECT_TRUE(halfwayIsCeiling);
-    EXPECT_NEAR(context.bottomElevation, 0.1, 1e-6);
-    EXPECT_NEAR(planeZ(context.bottomPlane), 0.1, 1e-6);
-    EXPECT_TRUE(lists(context.floorSlabs, raised));
+    EXPECT_NEAR(context().bottomElevation, 0.1, 1e-6);
+    EXPECT_NEAR(planeZ(context().bottomPlane), 0.1, 1e-6);
+    EXPECT_TRUE(lists(context().floorSlabs, raised));
 }
 
 TEST_F(RoomContextTest, BeamsUnderTheCeilingAndColumnsAreNotMembersOfTheRoom) {
@@ -207,64 +160,80 @@ TEST_F(RoomContextTest, BeamsUnderTheCeilingAndColumnsAreNotMembersOfTheRoom) {
     const KvDbObjectId into = member(1, 4, 2.45, 9, 4, 2.45, QelsDbMember::kBeam);  // 2.35 to 2.55
     const KvDbObjectId column = member(5, 6, 0.0, 5, 6, 2.5, QelsDbMember::kColumn);
     const KvDbObjectId far = member(20, 2, 2.45, 29, 2, 2.45, QelsDbMember::kBeam);
-    const KvDbObjectId r = room(5, 3);
-    ASSERT_EQ(builder.prepare(qz(r)), Korv::eOk);
-    ASSERT_FALSE(context.ceilingSlabs.IsEmpty());
-    EXPECT_FALSE(lists(context.members, below));
-    EXPECT_TRUE(lists(context.members, into));
-    EXPECT_FALSE(lists(context.members, column));
-    EXPECT_FALSE(lists(context.members, far)) << "its plan misses the room";
+    // Members take their bodies from the model display, which a bare test drawing lacks:
+    // their records hold the members' own solids.
+    for (const KvDbObjectId& id : {below, into, column, far}) {
+        JnDbQntRoomCalculationManager::JnBodyRecord record;
+        QelDbGeo* object = nullptr;
+        ASSERT_EQ(kvdbOpenObject(object, id, KvDb::kForRead), Korv::eOk);
+        record.objectClass = object->isA();
+        ASSERT_EQ(object->bodyWorld(record.body), Korv::eOk);
+        object->close();
+        ASSERT_EQ(manager().getBodyExtents(record.body, record.lowerCorner, record.upperCorner), Korv::eOk);
+        manager().mBodyMap[qz(id)] = record;
+    }
+    const KvDbObjectId r = addRoom(5, 3);
+    ASSERT_EQ(manager().prepareRoomContext(qz(r)), Korv::eOk);
+    ASSERT_FALSE(context().ceilingSlabs.IsEmpty());
+    EXPECT_FALSE(lists(context().members, below));
+    EXPECT_TRUE(lists(context().members, into));
+    EXPECT_FALSE(lists(context().members, column));
+    EXPECT_FALSE(lists(context().members, far)) << "its plan misses the room";
     QzArray<QzDbObjectId> columns;
-    ASSERT_EQ(builder.collectColumnsAtRoom(qz(r), columns, true), Korv::eOk);
+    ASSERT_EQ(manager().collectColumnsAtRoom(OpenRoomForRead(r).room, columns, true, false), Korv::eOk);
     EXPECT_TRUE(lists(columns, column));
-    EXPECT_EQ(builder.collectColumnsAtRoom(QzDbObjectId(), columns, true), Korv::eNothingThere);
+    EXPECT_EQ(manager().collectColumnsAtRoom(nullptr, columns, true, false), Korv::eNothingThere);
     EXPECT_TRUE(lists(columns, column)) << "left as it was";
-    EXPECT_EQ(builder.collectObjectsAtRoom(nullptr, columns, false), Korv::eNothingThere);
+    EXPECT_EQ(manager().collectObjectsAtRoom(nullptr, columns, 0, false), Korv::eNothingThere);
 }
 
 TEST_F(RoomContextTest, ARoomWithoutBoundingObjectsHasItsTopFarBelowItsBase) {
     house();
     slab(-0.15, -0.15, 10.15, 8.15, -0.2, 0.2);
     hipRoof(-0.15, -0.15, 10.15, 8.15, 2.5);
-    const KvDbObjectId r = room(5, 4);
+    const KvDbObjectId r = addRoom(5, 4);
     {
         ZevaDbAreaRoom* room = nullptr;
         ASSERT_EQ(ZevaDbAreaRoom::open(room, r, KvDb::kForWrite), Korv::eOk);
         room->makeMeManual();
         room->close();
     }
-    ASSERT_EQ(builder.prepare(qz(r)), Korv::eOk);
-    EXPECT_TRUE(context.walls.IsEmpty());
-    EXPECT_EQ(context.topElevation, -qntroom::kNoWallTop);
-    EXPECT_TRUE(context.roofs.IsEmpty()) << "out of height";
-    EXPECT_TRUE(context.floorSlabs.IsEmpty()) << "no wall to touch";
-    EXPECT_TRUE(context.ceilingSlabs.IsEmpty());
+    ASSERT_EQ(manager().prepareRoomContext(qz(r)), Korv::eOk);
+    EXPECT_TRUE(context().walls.IsEmpty());
+    EXPECT_EQ(context().topElevation, -4294967295.0);
+    EXPECT_TRUE(context().roofs.IsEmpty()) << "out of height";
+    EXPECT_TRUE(context().floorSlabs.IsEmpty()) << "no wall to touch";
+    EXPECT_TRUE(context().ceilingSlabs.IsEmpty());
 }
 
 TEST_F(RoomContextTest, AnUnopenableRoomLeavesTheContextAsItWas) {
     house();
-    const KvDbObjectId r = room(5, 4);
-    ASSERT_EQ(builder.prepare(qz(r)), Korv::eOk);
+    const KvDbObjectId r = addRoom(5, 4);
+    ASSERT_EQ(manager().prepareRoomContext(qz(r)), Korv::eOk);
     const KvDbObjectId notARoom = wall(20, 0, 24, 0);
-    EXPECT_EQ(builder.prepare(qz(notARoom)), Korv::eWrongClass);
-    EXPECT_EQ(builder.prepare(QzDbObjectId()), Korv::eNullId);
-    EXPECT_EQ(context.room, qz(r));
-    EXPECT_EQ(context.walls.GetSize(), 4);
+    EXPECT_EQ(manager().prepareRoomContext(qz(notARoom)), Korv::eWrongClass);
+    EXPECT_EQ(manager().prepareRoomContext(QzDbObjectId()), Korv::eNullId);
+    EXPECT_EQ(context().room, qz(r));
+    EXPECT_EQ(context().walls.GetSize(), 4);
 }
 
 TEST_F(RoomContextTest, RepeatsAndNullsLeaveTheWallListAndColumnSegmentsGoToTheirWall) {
-    const KvDbObjectId a = wall(0, 0, 4, 0), b = wall(4, 0, 4, 4);
-    QzArray<QzDbObjectId> ids;
-    for (const KvDbObjectId& id : {a, KvDbObjectId(), b, a, b}) ids.Add(qz(id));
-    qntroom::removeNullsAndRepeats(ids);
-    ASSERT_EQ(ids.GetSize(), 2);
-    EXPECT_EQ(ids[0].getId(), a);
-    EXPECT_EQ(ids[1].getId(), b);
+    // The room lists its south wall once more and a null id: the context keeps the
+    // first occurrences in their order.
+    const KvArray<KvDbObjectId> walls = box(4.74, 3.44);
+    const KvDbObjectId r = addRoom(1.0, 1.5);
+    appendOwnWall(r, walls[0]);
+    appendOwnWall(r, KvDbObjectId());
+    ASSERT_EQ(manager().prepareRoomContext(qz(r)), Korv::eOk);
+    ASSERT_EQ(context().walls.GetSize(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(lists(context().walls, walls[i])) << i;
+
+    const KvDbObjectId a = walls[0], b = walls[1];
 
     const KvDbObjectId column = member(2, 0.3, 0, 2, 0.3, 2.5, QelsDbMember::kColumn);
-    EXPECT_TRUE(qntroom::isColumnId(column));
-    EXPECT_FALSE(qntroom::isColumnId(a));
-    EXPECT_FALSE(qntroom::isColumnId(KvDbObjectId()));
+    EXPECT_TRUE(manager().isColumnId(column));
+    EXPECT_FALSE(manager().isColumnId(a));
+    EXPECT_FALSE(manager().isColumnId(KvDbObjectId()));
     QelGeProfile outline;
     auto* ring = new QelGeRing;
     for (const KvDbObjectId& id : {a, column, a, b}) {
@@ -273,7 +242,7 @@ TEST_F(RoomContextTest, RepeatsAndNullsLeaveTheWallListAndColumnSegmentsGoToThei
         ASSERT_EQ(ring->appendSegment(seg), Korv::eOk);
     }
     ASSERT_EQ(outline.appendRing(ring), Korv::eOk);
-    qntroom::giveColumnSegmentsToWall(outline, column, KvDbHandle(), QzArray<KvDbHandle>(), qz(b));
+    manager().giveColumnSegmentsToWall(outline, column, KvDbHandle(), QzArray<KvDbHandle>(), qz(b));
     auto* given = static_cast<const ZevaGeSegment2d*>(outline.ringAt(0)->segmentAt(1));
     EXPECT_EQ(given->crtId(), b);
     EXPECT_EQ(given->handle(), b.handle());
@@ -283,14 +252,14 @@ TEST_F(RoomContextTest, RepeatsAndNullsLeaveTheWallListAndColumnSegmentsGoToThei
 TEST_F(RoomContextTest, AColumnInAWallLineGivesItsSegmentsToTheWallInTheWorkingOutlineOnly) {
     const KvArray<KvDbObjectId> walls = box(4.74, 3.44);
     const KvDbObjectId column = member(2.0, 0.22, 0, 2.0, 0.22, 2.5, QelsDbMember::kColumn);
-    const KvDbObjectId r = room(1.0, 1.5);
-    ASSERT_EQ(builder.prepare(qz(r)), Korv::eOk);
-    ASSERT_EQ(context.columnWalls.size(), 1u);
-    EXPECT_EQ(context.columnWalls.begin()->first.getId(), column);
-    EXPECT_EQ(context.columnWalls.begin()->second.getId(), walls[0]);
-    EXPECT_TRUE(ContourTest::creators(context.roomOutline).count(column) == 1);
-    EXPECT_TRUE(ContourTest::creators(context.workingOutline).count(column) == 0);
-    EXPECT_TRUE(ContourTest::creators(context.outlineWithColumns).count(column) == 0);
+    const KvDbObjectId r = addRoom(1.0, 1.5);
+    ASSERT_EQ(manager().prepareRoomContext(qz(r)), Korv::eOk);
+    ASSERT_EQ(context().columnWalls.size(), 1u);
+    EXPECT_EQ(context().columnWalls.begin()->first.getId(), column);
+    EXPECT_EQ(context().columnWalls.begin()->second.getId(), walls[0]);
+    EXPECT_TRUE(ContourTest::creators(context().roomOutline).count(column) == 1);
+    EXPECT_TRUE(ContourTest::creators(context().workingOutline).count(column) == 0);
+    EXPECT_TRUE(ContourTest::creators(context().outlineWithColumns).count(column) == 0);
 }
 
 } // namespace
