@@ -13,7 +13,7 @@
 #include <unordered_map>
 
 #include "ZevaBaseDb/QzArray.h"
-#include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
+#include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvbase/ErrorStatus.h"
@@ -21,9 +21,8 @@
 
 class ZevaIfRefurbish;
 
-/// The class the output managers build on: the calculation manager, and the room
-/// calculation manager once that is built.
-using JnDbQntOutputCalcBase = JnDbQntCalculationManagerImp;
+/// The class the output managers build on: the room calculation manager.
+using JnDbQntOutputCalcBase = JnDbQntRoomCalculationManager;
 
 /// Results of the output operations.
 namespace qntout {
