@@ -21,8 +21,7 @@
 
 class ZevaIfRefurbish;
 
-/// The class the output managers build on: the calculation manager, and the room
-/// calculation manager once that is built.
+/// The class the output managers build on: the room calculation manager.
 using JnDbQntOutputCalcBase = JnDbQntRoomCalculationManager;
 
 /// Results of the output operations.

@@ -29,6 +29,8 @@ public:
 
     JnDbQntOutputRoomCalcManagerImp();
     ~JnDbQntOutputRoomCalcManagerImp() override;
+    /// The room calculation's collection of a room's records stays reachable beside the output's.
+    using JnDbQntOutputCalcBase::collectRoomSubEntities;
 
     /// Writes the rooms of `data` for one kind under `node`. Kinds 1 to 3 leave
     /// the node as it is (their writers are not built), as does any other kind.
