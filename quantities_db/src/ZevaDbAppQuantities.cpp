@@ -16,6 +16,7 @@
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
+#include "ZevaQntAreaMessages.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelQuery.h"
 #include "ZevaQntXRefPair.h"
@@ -91,6 +92,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::initApp() {
     // Area rooms hear of changes of their bounding objects through the
     // relation graph and queue themselves for recalculation.
     QelObjRelGraph::setRelationMessage(ZevaDbAreaRoom::desc(), &ZevaDbAreaRoom::relationMessage);
+    zq::watchAreaObjectMessages(true);
     zq::watchXRefResolves(true);
     return QelAppMox::initApp();
 }
@@ -98,6 +100,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::initApp() {
 KvRx::AppRetCode ZevaDbAppQuantities::exitApp() {
     zq::watchXRefResolves(false);
     QelObjRelGraph::setRelationMessage(ZevaDbAreaRoom::desc(), nullptr);
+    zq::watchAreaObjectMessages(false);
     if (KvRxClass* vars = ZevaDbVarsAreasQuantities::desc()) {
         KvRxObject* attached = vars->getX(ZevaIfAreas::desc());
         if (attached == mAreasService) (void)vars->delX(ZevaIfAreas::desc());

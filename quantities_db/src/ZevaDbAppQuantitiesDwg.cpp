@@ -3,6 +3,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQntAreaMessages.h"
 #include "ZevaQntGraphBracket.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -73,6 +74,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
         cleanUnusedDispPropsOverrides();
     }
     if (roomAutoUpdate(db)) changeRoomRelations(db, true);
+    zq::changeAreaObjectRelations(db, true);
     return QelAppMox::initDwg();
 }
 
@@ -81,6 +83,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::exitDwg() {
     JnDbAreaRoomGroupManager::instance().updateAllRoomGroups(true);
     KvDbDatabase* db = workingDrawing();
     if (db != nullptr && roomAutoUpdate(db)) changeRoomRelations(db, false);
+    if (db != nullptr) zq::changeAreaObjectRelations(db, false);
     // A drawing that goes is forgotten, so that a new drawing at the same
     // address is migrated again.
     if (ZevaDbVarsAreasQuantities::lastMigratedDrawing() == workingDrawing())

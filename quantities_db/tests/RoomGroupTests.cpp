@@ -4,6 +4,7 @@
 // made by the manager and new groups in the drawing.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include "kvcore/KvEdCommandStack.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
+#include "kvdb/KvDbXref.h"
+#include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "kvge/KvGeVector3d.h"
 #include "kvwin/files.h"
 #include "qelprofile/QelGeRing.h"
@@ -594,4 +597,56 @@ TEST_F(RoomGroupTest, ReadingAGroupLinksItsOwnValueAttributesToTheStyleAgain) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i].index, expected[i]) << i;
     EXPECT_EQ(std::wstring(got[1].value.GetString()), L"2") << "the group keeps its value";
     read->close();
+}
+
+TEST_F(RoomGroupTest, ErasingAMemberOrTheReferenceItIsSeenThroughTakesItOut) {
+    KvDbHandle partRoom;
+    {
+        KvDbDatabase part(true, true);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* r = new ZevaDbAreaRoom;
+        r->setProfile(rect(0, 0, 2, 5));
+        KvDbObjectId id;
+        ASSERT_EQ(ms->appendKvDbEntity(id, r), Korv::eOk);
+        partRoom = id.handle();
+        r->close();
+        ms->close();
+        ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
+    const KvDbObjectId ref = add(new KvDbBlockReference({0, 0, 0}, block));
+    const KvDbObjectId other = add(new KvDbBlockReference({0, 9, 0}, block));
+    const KvDbObjectId local = room(2, 2), kept = room(3, 3);
+    SubRoom seen, seenElsewhere;
+    seen.handle = partRoom;
+    seen.roomId = zq::resolveInXref(block, partRoom);
+    seen.xrefId = block;
+    seen.xrefHandle = ref.handle();
+    seenElsewhere = seen;
+    seenElsewhere.xrefHandle = other.handle();
+    const KvDbObjectId g = group({member(local), seen, seenElsewhere, member(kept)});
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+
+    auto erase = [](const KvDbObjectId& id) {
+        KvDbObject* o = nullptr;
+        ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(o->erase(), Korv::eOk);
+        o->close();
+    };
+    auto members = [&] {
+        ZevaDbRoomGroup* read = nullptr;
+        EXPECT_EQ(ZevaDbRoomGroup::open(read, g, KvDb::kForRead), Korv::eOk);
+        std::vector<KvDbHandle> out;
+        if (read == nullptr) return out;
+        for (INT_PTR i = 0; i < read->subRooms().GetSize(); ++i) out.push_back(read->subRooms()[i].xrefHandle);
+        read->close();
+        return out;
+    };
+    erase(local);
+    EXPECT_EQ(members(), (std::vector<KvDbHandle>{ref.handle(), other.handle(), KvDbHandle()}));
+    erase(ref);
+    EXPECT_EQ(members(), (std::vector<KvDbHandle>{other.handle(), KvDbHandle()}))
+        << "only the member seen through the erased reference goes";
 }

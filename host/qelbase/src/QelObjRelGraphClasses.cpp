@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <map>
 
+#include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbObject.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxObject.h"
 #include "qelbase/QelObjRelGraph.h"
 
@@ -15,6 +17,22 @@ std::map<KvRxClass*, QelObjRelGraph::RelationNotify>& handlers() {
 std::map<KvRxClass*, QelObjRelGraph::RelationMessage>& messages() {
     static std::map<KvRxClass*, QelObjRelGraph::RelationMessage> map;
     return map;
+}
+
+std::map<KvRxClass*, QelObjRelGraph::ObjectMessage>& objectMessages() {
+    static std::map<KvRxClass*, QelObjRelGraph::ObjectMessage> map;
+    return map;
+}
+
+// The block record of an erased block reference that shows an external reference.
+KvDbObjectId erasedXrefBlock(const KvDbObject* changed) {
+    const KvDbBlockReference* ref = KvDbBlockReference::cast(changed);
+    if (ref == nullptr || !changed->isErased()) return KvDbObjectId();
+    KvDbBlockTableRecord* block = nullptr;
+    if (kvdbOpenObject(block, ref->blockTableRecord(), KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    const KvDbObjectId id = block->isFromExternalReference() ? block->objectId() : KvDbObjectId();
+    block->close();
+    return id;
 }
 
 KvRxClass* classOf(const KvDbObjectId& id) {
@@ -69,6 +87,12 @@ void QelObjRelGraph::setRelationMessage(KvRxClass* cls, RelationMessage handler)
     else messages()[cls] = handler;
 }
 
+void QelObjRelGraph::setObjectMessage(KvRxClass* cls, ObjectMessage handler) {
+    if (cls == nullptr) return;
+    if (handler == nullptr) objectMessages().erase(cls);
+    else objectMessages()[cls] = handler;
+}
+
 int QelObjRelGraph::notifyRelated(const KvDbObjectId& changed) const {
     if (isSuspended() || mClassRelations.empty()) return 0;
     KvDbObject* object = nullptr;
@@ -86,6 +110,7 @@ int QelObjRelGraph::notifyRelated(const KvDbObject* changed) const {
     for (const ClassRelation& r : mClassRelations) related = related || changedClass->isDerivedFrom(r.related);
     if (!related) return 0;
     const KvDbObjectId changedId = changed->objectId();
+    const int kind = changed->isErased() ? 2 : 1;
     KvDbObjectIdArray referrers;
     if (getReferrers(changedId, referrers) != Korv::eOk) return 0;
     int told = 0;
@@ -96,9 +121,29 @@ int QelObjRelGraph::notifyRelated(const KvDbObject* changed) const {
                 continue;
             auto m = messages().find(r.cls);
             auto h = handlers().find(r.cls);
-            if (m == messages().end() && h == handlers().end()) continue;
+            auto o = objectMessages().find(r.cls);
+            if (m == messages().end() && h == handlers().end() && o == objectMessages().end()) continue;
             if (m != messages().end()) m->second(referrers[i], changed, r.flags);
             if (h != handlers().end()) h->second(referrers[i], changedId, r.flags);
+            if (o != objectMessages().end()) o->second(referrers[i], changed, kind);
+            ++told;
+            break;
+        }
+    }
+    // Objects that hold what they see through a reference by its block record
+    // hear of the reference's erasure too.
+    const KvDbObjectId block = erasedXrefBlock(changed);
+    KvDbObjectIdArray blockReferrers;
+    if (block.isNull() || getReferrers(block, blockReferrers) != Korv::eOk) return told;
+    for (int i = 0; i < blockReferrers.length(); ++i) {
+        if (referrers.contains(blockReferrers[i])) continue;
+        KvRxClass* listenerClass = classOf(blockReferrers[i]);
+        for (const ClassRelation& r : mClassRelations) {
+            if (listenerClass == nullptr || !listenerClass->isDerivedFrom(r.cls) || !changedClass->isDerivedFrom(r.related))
+                continue;
+            auto o = objectMessages().find(r.cls);
+            if (o == objectMessages().end()) continue;
+            o->second(blockReferrers[i], changed, 2);
             ++told;
             break;
         }

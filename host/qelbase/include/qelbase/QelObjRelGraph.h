@@ -67,7 +67,15 @@ public:
     /// The graph sends it by itself whenever an object of the drawing is modified
     /// (its write open closes) or erased.
     static void setRelationMessage(KvRxClass* cls, RelationMessage handler);
-    /// Tells the listeners of `changed` as notifyRelated does, through both kinds of handler.
+    /// The framework's `message` to a listening object: itself, the changed
+    /// object (readable during the call) and the kind, 1 modified or 2 erased.
+    typedef void (*ObjectMessage)(const KvDbObjectId& listener, const KvDbObject* changed, int kind);
+    /// The message handler of a listening class (null removes it); one per class.
+    /// Sent under the same relations as the other handlers, and when a block
+    /// reference of an external reference is erased, with kind 2 to every
+    /// listener that refers to the reference's block record as well.
+    static void setObjectMessage(KvRxClass* cls, ObjectMessage handler);
+    /// Tells the listeners of `changed` as notifyRelated does, through every kind of handler.
     int notifyRelated(const KvDbObject* changed) const;
 
     explicit QelObjRelGraph(KvDbDatabase* db) : mDb(db) {}
