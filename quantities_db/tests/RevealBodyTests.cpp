@@ -304,3 +304,39 @@ TEST_F(RevealBodyTest, CornerWindowLegInEachOfItsWalls) {
     EXPECT_NEAR(width, 1.2, 1e-9);
     w->close();
 }
+
+TEST_F(RevealBodyTest, AddingPiecesComeBackOneByOneWithTheirComponent) {
+    // The end cap turns back below the height it starts at: one adding piece 0.04 x 0.02.
+    QelDbEndcapStyle* cap = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cap, capId, KvDb::kForWrite), Korv::eOk);
+    cap->removeAllProfiles();
+    ASSERT_EQ(cap->setComponentProfile(
+                  0, chainThrough({{0, 0.02}, {0.04, 0.02}, {0.04, 0}, {0.08, 0}, {0.08, 0.3}, {0, 0.3}}), 0.0),
+              Korv::eOk);
+    cap->close();
+    place(new QelDbOpening);
+    withAnchor([&](QelDbAnchorOpeningToWall& a) { a.setEndcapOverride(openingCapId); });
+    markRevealData();
+    QelDbOpeningBase* o = nullptr;
+    ASSERT_EQ(kvdbOpenObject(o, openingId, KvDb::kForRead), Korv::eOk);
+    reveals->getFillingData(o);
+    KvArray<double> thicknesses, offsets;
+    thicknesses.append(0.30);
+    offsets.append(-0.15);
+    Volumod::Body b;
+    KvArray<void*> pieces;
+    KvArray<int> indexes;
+    ASSERT_TRUE(reveals->getRevealBodies(o, 0.30, thicknesses, offsets, b, pieces, indexes, true));
+    o->close();
+    ASSERT_EQ(indexes.length(), 1);
+    EXPECT_EQ(indexes[0], 0) << "the piece of component 0";
+    ASSERT_EQ(pieces.length(), 1);
+    auto* piece = static_cast<Volumod::Body*>(pieces[0]);
+    // Swept along the jambs and the head (5.0 long) 0 to 0.04 outside the outline, with
+    // mitred corners; the strip the end cap leaves free 0.04 to 0.08 outside is added too.
+    const double piece0 = 0.02 * (5.0 * 0.04 + 2 * 0.04 * 0.04);
+    const double strip = 0.02 * (5.0 * 0.04 + 2 * (0.08 * 0.08 - 0.04 * 0.04));
+    EXPECT_NEAR(piece->volume(), piece0, 1e-9);
+    EXPECT_NEAR(b.volume(), 1.0 * 2.0 * 3.0 + piece0 + strip, 1e-9) << "the piece and the strip united into the body";
+    for (int i = 0; i < pieces.length(); ++i) delete static_cast<Volumod::Body*>(pieces[i]);
+}
