@@ -124,6 +124,13 @@ TEST_F(RevealBodyTest, OnlyEndcapsWithRevealDataShapeTheBody) {
     EXPECT_NEAR(box.upper().y, 1.5, 1e-9);
     EXPECT_NEAR(box.lower().z, 0.9, 1e-9);
     EXPECT_NEAR(box.upper().z, 2.9, 1e-9);
+    // Only the ending style named: the cross-sections come from the second profile.
+    withAnchor([&](QelDbAnchorOpeningToWall& a) { a.setStartEndcapStyle(KvDbObjectId()); });
+    ASSERT_TRUE(body(b));
+    EXPECT_EQ(reveals->endcapProfile1()->numRings(), 0);
+    EXPECT_EQ(reveals->endcapProfile2()->numRings(), 1);
+    EXPECT_NEAR(b.volume(), 1.0 * 2.0 * 3.0 - 0.30 * (1.0 * 2.0 - 0.94 * 1.97), 1e-6);
+    withAnchor([&](QelDbAnchorOpeningToWall& a) { a.setStartEndcapStyle(capId); });
 
     // The end-cap style id: read, cleared (then no reveals), written back.
     KvDbObjectId saved;
