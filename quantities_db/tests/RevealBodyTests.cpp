@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "AdapterTestUtil.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
@@ -85,8 +86,10 @@ struct RevealBodyTest : AdapterTest {
         ASSERT_EQ(QzVoDRecordManager::instance().setXRecord(capId, items, L"REVEALS_DATA"), Korv::eOk);
         kvutRelRb(items);
     }
-    // The reveal body of the filling (the filling data taken first); the pieces are deleted.
-    bool body(Volumod::Body& out, bool position = true) {
+    // The reveal body of the filling (the filling data taken first); the adding pieces'
+    // volumes and ring indexes go to the lists when given (the pieces are deleted).
+    bool body(Volumod::Body& out, bool position = true, std::vector<double>* pieceVolumes = nullptr,
+              KvArray<int>* ringIndexes = nullptr) {
         QelDbOpeningBase* o = nullptr;
         EXPECT_EQ(kvdbOpenObject(o, openingId, KvDb::kForRead), Korv::eOk);
         reveals->getFillingData(o);
@@ -97,7 +100,11 @@ struct RevealBodyTest : AdapterTest {
         KvArray<int> indexes;
         const bool made = reveals->getRevealBodies(o, 0.30, thicknesses, offsets, out, pieces, indexes, position);
         o->close();
-        for (int i = 0; i < pieces.length(); ++i) delete static_cast<Volumod::Body*>(pieces[i]);
+        for (int i = 0; i < pieces.length(); ++i) {
+            if (pieceVolumes != nullptr) pieceVolumes->push_back(static_cast<Volumod::Body*>(pieces[i])->volume());
+            delete static_cast<Volumod::Body*>(pieces[i]);
+        }
+        if (ringIndexes != nullptr) *ringIndexes = indexes;
         return made;
     }
 };
@@ -324,26 +331,17 @@ TEST_F(RevealBodyTest, AddingPiecesComeBackOneByOneWithTheirComponent) {
     place(new QelDbOpening);
     withAnchor([&](QelDbAnchorOpeningToWall& a) { a.setEndcapOverride(openingCapId); });
     markRevealData();
-    QelDbOpeningBase* o = nullptr;
-    ASSERT_EQ(kvdbOpenObject(o, openingId, KvDb::kForRead), Korv::eOk);
-    reveals->getFillingData(o);
-    KvArray<double> thicknesses, offsets;
-    thicknesses.append(0.30);
-    offsets.append(-0.15);
     Volumod::Body b;
-    KvArray<void*> pieces;
+    std::vector<double> pieces;
     KvArray<int> indexes;
-    ASSERT_TRUE(reveals->getRevealBodies(o, 0.30, thicknesses, offsets, b, pieces, indexes, true));
-    o->close();
+    ASSERT_TRUE(body(b, true, &pieces, &indexes));
     ASSERT_EQ(indexes.length(), 1);
     EXPECT_EQ(indexes[0], 0) << "the piece of component 0";
-    ASSERT_EQ(pieces.length(), 1);
-    auto* piece = static_cast<Volumod::Body*>(pieces[0]);
+    ASSERT_EQ(pieces.size(), 1u);
     // Swept along the jambs and the head (5.0 long) 0 to 0.04 outside the outline, with
     // mitred corners; the strip the end cap leaves free 0.04 to 0.08 outside is added too.
     const double piece0 = 0.02 * (5.0 * 0.04 + 2 * 0.04 * 0.04);
     const double strip = 0.02 * (5.0 * 0.04 + 2 * (0.08 * 0.08 - 0.04 * 0.04));
-    EXPECT_NEAR(piece->volume(), piece0, 1e-9);
+    EXPECT_NEAR(pieces[0], piece0, 1e-9);
     EXPECT_NEAR(b.volume(), 1.0 * 2.0 * 3.0 + piece0 + strip, 1e-9) << "the piece and the strip united into the body";
-    for (int i = 0; i < pieces.length(); ++i) delete static_cast<Volumod::Body*>(pieces[i]);
 }
