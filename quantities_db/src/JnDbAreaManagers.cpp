@@ -2,11 +2,3 @@
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
-
-namespace {
-QelDbMassGroup* gCurrentVolumeRoom = nullptr;
-} // namespace
-
-
-QelDbMassGroup* JnDbVolumeRoomManager::currentVolumeRoom() { return gCurrentVolumeRoom; }
-void JnDbVolumeRoomManager::setCurrentVolumeRoom(QelDbMassGroup* volumeRoom) { gCurrentVolumeRoom = volumeRoom; }

@@ -135,28 +135,17 @@ bool JnDbSelectionManagerImp::applyLayerStorySelCriteria(QzArray<QzDbObjectId>& 
         return true;
     }
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
-    const std::wstring path = currentDrawingPath();
-    const QelDbProject* project = qelproject::currentProject();
-    const bool inProject = qelproject::isDrawingOfProject(project, path.c_str());
-    double drawingElevation = 0.0;
-    if (inProject) (void)qelproject::drawingElevation(project, path.c_str(), drawingElevation);
-    const CString ownLabel = inProject ? currentDrawingLabel(project, path) : noStoryText();
-    const double tolerance = KvGeContext::gTol.equalPoint();
-
+    const StoryLabels storyLabels;
     (void)filterIds(ids, [&](const QzDbObjectId& id) {
         KvDbEntity* entity = nullptr;
         if (kvdbOpenObject(entity, id.getId(), KvDb::kForRead) != Korv::eOk) return Verdict::kDrop;
         const std::wstring layer = entity->layer();
         entity->close();
         const bool inReference = id.database() != working;
-        // The reference the object is seen through: its insertion and its block.
-        KvDbObjectId refId, defId;
         std::wstring refName;
         if (inReference) {
-            refId = ZevaDbApp::getXRefIdFor(id);
-            defId = ZevaDbApp::getXRefDefIdFor(id);
             KvDbBlockTableRecord* def = nullptr;
-            if (kvdbOpenObject(def, defId, KvDb::kForRead) == Korv::eOk) {
+            if (kvdbOpenObject(def, ZevaDbApp::getXRefDefIdFor(id), KvDb::kForRead) == Korv::eOk) {
                 (void)def->getName(refName);
                 def->close();
             }
@@ -167,34 +156,48 @@ bool JnDbSelectionManagerImp::applyLayerStorySelCriteria(QzArray<QzDbObjectId>& 
             contains(layers, layer) || (inReference && !refName.empty() && contains(layers, refName + L"|" + layer));
         if (!layerSelected) return Verdict::kDrop;
         std::wstring label;
-        if (!inProject || !inReference) {
-            label = ownLabel.GetString();
-        } else {
-            KvGePoint3d insertion;
-            KvDbBlockReference* ref = nullptr;
-            if (kvdbOpenObject(ref, refId, KvDb::kForRead) == Korv::eOk) {
-                insertion = ref->position();
-                ref->close();
-            }
-            const std::wstring attached = xrefDrawingPath(defId);
-            if (attached.empty()) return Verdict::kKeep;  // a reference without its drawing decides nothing
-            if (!qelproject::isDrawingOfProject(project, attached.c_str())) {
-                label = noStoryText().GetString();
-            } else {
-                std::vector<std::wstring> names;
-                std::vector<double> elevations;
-                if (qelproject::levelsWithElevations(project, attached.c_str(), names, elevations) == Korv::eOk) {
-                    const double z = insertion.z + drawingElevation;
-                    for (size_t k = 0; k < names.size(); ++k)
-                        if (std::fabs(elevations[k] - z) <= tolerance) {
-                            label = names[k];
-                            break;
-                        }
-                }
-            }
-        }
+        if (!storyLabels.labelOf(id, label)) return Verdict::kKeep;  // a reference without its drawing decides nothing
         return contains(stories, label) ? Verdict::kKeep : Verdict::kDrop;
     });
+    return true;
+}
+
+StoryLabels::StoryLabels()
+    : mWorking(kvdbHostApplicationServices()->workingDatabase()), mProject(qelproject::currentProject()) {
+    const std::wstring path = currentDrawingPath();
+    mInProject = qelproject::isDrawingOfProject(mProject, path.c_str());
+    if (mInProject) (void)qelproject::drawingElevation(mProject, path.c_str(), mDrawingElevation);
+    mOwnLabel = (mInProject ? currentDrawingLabel(mProject, path) : JnDbSelectionManagerImp::noStoryText()).GetString();
+}
+
+bool StoryLabels::labelOf(const QzDbObjectId& id, std::wstring& label) const {
+    label.clear();
+    if (!mInProject || id.database() == mWorking) {
+        label = mOwnLabel;
+        return true;
+    }
+    KvGePoint3d insertion;
+    KvDbBlockReference* ref = nullptr;
+    if (kvdbOpenObject(ref, ZevaDbApp::getXRefIdFor(id), KvDb::kForRead) == Korv::eOk) {
+        insertion = ref->position();
+        ref->close();
+    }
+    const std::wstring attached = xrefDrawingPath(ZevaDbApp::getXRefDefIdFor(id));
+    if (attached.empty()) return false;
+    if (!qelproject::isDrawingOfProject(mProject, attached.c_str())) {
+        label = JnDbSelectionManagerImp::noStoryText().GetString();
+        return true;
+    }
+    std::vector<std::wstring> names;
+    std::vector<double> elevations;
+    if (qelproject::levelsWithElevations(mProject, attached.c_str(), names, elevations) != Korv::eOk) return true;
+    const double z = insertion.z + mDrawingElevation;
+    const double tolerance = KvGeContext::gTol.equalPoint();
+    for (size_t k = 0; k < names.size(); ++k)
+        if (std::fabs(elevations[k] - z) <= tolerance) {
+            label = names[k];
+            break;
+        }
     return true;
 }
 

@@ -181,5 +181,5 @@ TEST_F(FloorAreaAccessTest, StoredEntriesCountInTheSumAndTheClassAnswersItsKeys)
     JnDbAreaFloorManager::instance().setCurrentFloorArea(read);
     EXPECT_EQ(JnDbAreaFloorManager::instance().currentFloorArea(), read);
     JnDbAreaFloorManager::instance().setCurrentFloorArea(nullptr);
-    EXPECT_EQ(JnDbVolumeRoomManager::currentVolumeRoom(), nullptr);
+    EXPECT_EQ(JnDbVolumeRoomManager::instance()->currentVolumeRoom(), nullptr);
 }

@@ -291,6 +291,12 @@ KVDB_DEFINE_PLAIN_RECORD(KvDbRegAppTableRecord, L"APPID")
 KVDB_DEFINE_PLAIN_RECORD(KvDbViewTableRecord, L"VIEW")
 KVDB_DEFINE_PLAIN_RECORD(KvDbUCSTableRecord, L"UCS")
 KVDB_DEFINE_PLAIN_RECORD(KvDbViewportTableRecord, L"VPORT")
+Korv::ErrorStatus KvDbViewportTableRecord::setCircleSides(int sides) {
+    if (sides < 1 || sides > 20000) return Korv::eBadInput;
+    assertWriteEnabled();
+    mCircleSides = sides;
+    return Korv::eOk;
+}
 
 // ---- block records -----------------------------------------------------------------------
 KV_DEFINE_MEMBERS_CREATABLE(KvDbBlockTableRecord, KvDbSymbolTableRecord, 0, 0, 0, L"BLOCK_RECORD", nullptr)

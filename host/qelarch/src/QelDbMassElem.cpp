@@ -1,6 +1,7 @@
 // Mass elements and mass groups.
 #include "qelarch/QelDbMassElem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kvdb/KvDbDwgFiler.h"
@@ -11,10 +12,15 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbMassElem, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbMassGroup, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kElemVersion = 3;  // 2: the displacement, 3: the rise
+constexpr Korv::Int16 kElemVersion = 4;  // 2: the displacement, 3: the rise, 4: the description
 constexpr Korv::Int16 kGroupVersion = 2;  // 2: the description
 constexpr int kCylinderSides = 32;
 bool pos(double v) { return std::isfinite(v) && v > 0; }
+double verticalExtent(const Volumod::Body& body) {
+    if (body.isNull()) return 0.0;
+    const Volumod::Interval3d box = body.interval();
+    return box.upper().z - box.lower().z;
+}
 } // namespace
 
 QelDbMassElem::QelDbMassElem() = default;
@@ -78,6 +84,22 @@ Korv::ErrorStatus QelDbMassElem::setBody(const Volumod::Body& body) {
     assertWriteEnabled();
     mShape = kFreeForm;
     mBody = body;
+    mH = verticalExtent(mBody);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbMassElem::setHeight(double h) {
+    if (!pos(h)) return Korv::eBadInput;
+    assertWriteEnabled();
+    if (mShape == kFreeForm && !mBody.isNull() && mH > 0.0) {
+        const double low = mBody.interval().lower().z;
+        KvGeMatrix3d scale;
+        scale.setToIdentity();
+        scale(2, 2) = h / mH;
+        scale(2, 3) = low - low * h / mH;
+        mBody.transform(Volumod::Transf3d(scale));
+    }
+    mH = h;
     return Korv::eOk;
 }
 
@@ -124,6 +146,7 @@ Korv::ErrorStatus QelDbMassElem::dwgOutFields(KvDbDwgFiler* f) const {
     if (mShape == kFreeForm) qelbase::writeBody(f, mBody);
     f->writeDouble(mDisplacement);
     f->writeDouble(mRise);
+    f->writeString(mDescription);
     return f->filerStatus();
 }
 
@@ -144,6 +167,9 @@ Korv::ErrorStatus QelDbMassElem::dwgInFields(KvDbDwgFiler* f) {
     if (version >= 2) f->readDouble(&mDisplacement);
     mRise = 0.0;
     if (version >= 3) f->readDouble(&mRise);
+    mDescription.clear();
+    if (version >= 4) f->readString(mDescription);
+    else if (mShape == kFreeForm) mH = verticalExtent(mBody);  // older files kept 1 for free forms
     return f->filerStatus();
 }
 
@@ -170,6 +196,48 @@ KvDbObjectIdArray QelDbMassGroup::memberIds() const {
     KvDbObjectIdArray ids;
     for (const auto& m : mMembers) ids.append(m.first);
     return ids;
+}
+
+Korv::ErrorStatus QelDbMassGroup::removeMember(KvDbObjectId member) {
+    for (auto it = mMembers.begin(); it != mMembers.end(); ++it)
+        if (it->first == member) {
+            assertWriteEnabled();
+            mMembers.erase(it);
+            return Korv::eOk;
+        }
+    return Korv::eBadInput;
+}
+
+Korv::ErrorStatus QelDbMassGroup::setMemberOperation(KvDbObjectId member, int operation) {
+    for (auto& m : mMembers)
+        if (m.first == member) {
+            assertWriteEnabled();
+            m.second = operation;
+            return Korv::eOk;
+        }
+    return Korv::eBadInput;
+}
+
+Korv::ErrorStatus QelDbMassGroup::moveMemberAfter(KvDbObjectId member, KvDbObjectId reference) {
+    if (member == reference) return Korv::eBadInput;
+    auto it = std::find_if(mMembers.begin(), mMembers.end(), [&](const auto& m) { return m.first == member; });
+    if (it == mMembers.end() || memberOperation(reference) < 0) return Korv::eBadInput;
+    assertWriteEnabled();
+    const auto moved = *it;
+    mMembers.erase(it);
+    auto ref = std::find_if(mMembers.begin(), mMembers.end(), [&](const auto& m) { return m.first == reference; });
+    mMembers.insert(ref + 1, moved);
+    return Korv::eOk;
+}
+
+bool QelDbMassGroup::isValidGroup() const {
+    if (mMembers.empty()) return false;
+    for (const auto& m : mMembers) {
+        QelDbMassElem* e = nullptr;
+        if (m.first.isNull() || kvdbOpenObject(e, m.first, KvDb::kForRead) != Korv::eOk) return false;
+        e->close();
+    }
+    return true;
 }
 
 int QelDbMassGroup::memberOperation(KvDbObjectId member) const {

@@ -7,6 +7,7 @@
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 
 class QelDbMassGroup;
 class ZevaDbAreaFloorStyle;
@@ -22,10 +23,6 @@ class ZevaDbAreaRoomStyle;
 
 // The floor-area manager: JnDbAreaFloorManager.h.
 
-class ZEVA_QNTDB_API JnDbVolumeRoomManager {
-public:
-    static QelDbMassGroup* currentVolumeRoom();
-    static void setCurrentVolumeRoom(QelDbMassGroup* volumeRoom);
-};
+// The volume-room manager: JnDbVolumeRoomManager.h.
 
 // The room-group manager: JnDbAreaRoomGroupManager.h.

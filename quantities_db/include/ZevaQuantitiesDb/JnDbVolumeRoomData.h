@@ -10,7 +10,9 @@
 #include "kvge/KvGePoint3d.h"
 #include "volumod/Body.h"
 
+class QelDbMassGroup;
 class QelGeProfile;
+struct resbuf;
 
 class ZEVA_QNTDB_API JnDbVolumeRoomData : public QzDbData {
 public:
@@ -23,16 +25,29 @@ public:
     enum Projection : short { kBuildRoofProjection = 4, kBuildFloorProjection = 8 };
 
     /// One sub-volume: its name, height, '+' or '-', the outline of a new one
-    /// (borrowed, never freed here) and its edit state.
+    /// and its edit state. The entry owns its outline (copies copy it), so a
+    /// list of entries can outlive the dialog that drew them.
     struct ZEVA_QNTDB_API SubVolumeData {
+        /// Edit states.
+        enum State : int { kNone = 0, kNew = 1, kUnchanged = 2, kDelete = 4, kChanged = 8 };
+        SubVolumeData() = default;
+        SubVolumeData(const SubVolumeData& other);
+        SubVolumeData& operator=(const SubVolumeData& other);
+        ~SubVolumeData();
+
         QelRmCString name = L"SubVolume";
         double height = 0.0;
         char operation = '-';
-        QelGeProfile* profile = nullptr;
-        int state = 0;
+        QelGeProfile* profile = nullptr;  ///< owned; null for entries read from a drawing
+        int state = kNone;
     };
 
     JnDbVolumeRoomData() = default;
+
+    /// The eleven items of the group's property record (sector as a
+    /// one-character text, connected from the base record); the caller writes
+    /// and releases the chain.
+    void buildNewDataList(resbuf*& out) const;
 
     QelRmCString description() const { return mDescription; }
     void setDescription(const QelRmCString& v) { mDescription = v; modifyState(kDescription, true); }
@@ -105,6 +120,12 @@ public:
     JnDbVolumeRoomExtData() = default;
     JnDbVolumeRoomExtData(const JnDbVolumeRoomExtData&) = default;
     JnDbVolumeRoomExtData& operator=(const JnDbVolumeRoomExtData&) = default;
+
+    /// Reads the group's property record and its sub-volume members (tagged
+    /// n >= 3 at index n - 3, untagged ones appended). `layout` 1 for the older
+    /// nine-item record, else 2. 3 null group, missing record or an item of
+    /// another type; the status of a member that does not open.
+    [[nodiscard]] Korv::ErrorStatus initFrom(const QelDbMassGroup* group, int& layout);
 
     double finishing() const { return mFinishing; }
     void setFinishing(double v) { mFinishing = v; mChanged = true; }

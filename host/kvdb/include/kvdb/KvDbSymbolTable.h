@@ -336,4 +336,17 @@ private:
 KVDB_DECLARE_PLAIN_RECORD(KvDbRegAppTableRecord);
 KVDB_DECLARE_PLAIN_RECORD(KvDbViewTableRecord);
 KVDB_DECLARE_PLAIN_RECORD(KvDbUCSTableRecord);
-KVDB_DECLARE_PLAIN_RECORD(KvDbViewportTableRecord);
+/// A viewport: its name and the number of sides with which arcs and circles
+/// are approximated (100 unless set; not filed, as the record files its name only).
+class KV_EXPORT KvDbViewportTableRecord : public KvDbSymbolTableRecord {
+public:
+    KV_DECLARE_MEMBERS(KvDbViewportTableRecord);
+    KvDbViewportTableRecord();
+    ~KvDbViewportTableRecord() override;
+    int circleSides() const { assertReadEnabled(); return mCircleSides; }
+    /// 3 outside 1..20000.
+    [[nodiscard]] Korv::ErrorStatus setCircleSides(int sides);
+
+private:
+    int mCircleSides = 100;
+};

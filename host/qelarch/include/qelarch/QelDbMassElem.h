@@ -32,11 +32,18 @@ public:
     [[nodiscard]] Korv::ErrorStatus setExtrusion(const QelGeProfile& profile, double height);
     /// A gable prism; 3 for sizes that are not positive or a rise outside (0, height].
     [[nodiscard]] Korv::ErrorStatus setGable(double width, double depth, double height, double rise);
-    /// 3 for an empty or invalid body.
+    /// 3 for an empty or invalid body. A free-form element's height is its
+    /// body's vertical extent.
     [[nodiscard]] Korv::ErrorStatus setBody(const Volumod::Body& body);
     double width() const { return mW; }
     double depth() const { return mD; }
     double height() const { return mH; }
+    /// Sets the height; a free-form body is scaled vertically about its lowest
+    /// point. 3 for a height that is not positive.
+    [[nodiscard]] Korv::ErrorStatus setHeight(double height);
+    /// The description the element keeps (filed from version 4).
+    const std::wstring& description() const { assertReadEnabled(); return mDescription; }
+    void setDescription(const std::wstring& text) { assertWriteEnabled(); mDescription = text; }
     /// The rise of a gable prism (0 for other shapes).
     double rise() const { return mShape == kGable ? mRise : 0.0; }
     /// The radius of a cylinder (0 for other shapes).
@@ -58,6 +65,7 @@ private:
     double mW = 1, mD = 1, mH = 1, mDisplacement = 0, mRise = 0;
     QelGeProfile mProfile;
     Volumod::Body mBody;
+    std::wstring mDescription;
 };
 
 class KV_EXPORT QelDbMassGroup : public QelDbGeo {
@@ -70,6 +78,21 @@ public:
     /// Operations of members.
     enum Operation { kAdd = 0, kSubtract = 1, kIntersect = 2 };
     [[nodiscard]] Korv::ErrorStatus addMember(KvDbObjectId member, int operation);
+    /// Takes the member out of the group (the element stays); 3 when it is none.
+    [[nodiscard]] Korv::ErrorStatus removeMember(KvDbObjectId member);
+    /// Changes a member's operation; 3 when it is none.
+    [[nodiscard]] Korv::ErrorStatus setMemberOperation(KvDbObjectId member, int operation);
+    /// Moves a member to just after another in the member order; 3 when either
+    /// is none or they are the same.
+    [[nodiscard]] Korv::ErrorStatus moveMemberAfter(KvDbObjectId member, KvDbObjectId reference);
+    /// The update switch. The stand-in's group body always follows its
+    /// members, so the switch is only kept for its callers (not filed; on
+    /// after reading).
+    bool isUpdateOn() const { assertReadEnabled(); return mUpdate; }
+    void setUpdate(bool on) { assertWriteEnabled(); mUpdate = on; }
+    /// The validity test: at least one member, and every member a mass element
+    /// that opens.
+    bool isValidGroup() const;
     /// The member identifiers in the group's order.
     KvDbObjectIdArray memberIds() const;
     /// The number of members.
@@ -88,6 +111,7 @@ public:
 private:
     std::vector<std::pair<KvDbObjectId, int>> mMembers;
     std::wstring mDescription;
+    bool mUpdate = true;
 };
 
 namespace qelarch {

@@ -1,0 +1,81 @@
+// Mass groups and free-form elements: member order, removal, operations,
+// validity, and the height of a free form that scales its body.
+#include <gtest/gtest.h>
+
+#include "QelArchTestSupport.h"
+#include "qelarch/QelDbMassElem.h"
+#include "testkit/TempDir.h"
+
+namespace {
+using qelarchtest::append;
+
+KvDbObjectId box(KvDbDatabase& db, double h, const wchar_t* name) {
+    auto* e = new QelDbMassElem;
+    EXPECT_EQ(e->setBox(1, 1, h), Korv::eOk);
+    e->setDescription(name);
+    return append(db, e);
+}
+} // namespace
+
+TEST(QelMassGroup, MembersAreReorderedRemovedAndChecked) {
+    KvDbDatabase db;
+    const KvDbObjectId a = box(db, 1, L"a"), b = box(db, 2, L"b"), c = box(db, 3, L"c");
+    auto* group = new QelDbMassGroup;
+    for (const KvDbObjectId& id : {a, b, c}) ASSERT_EQ(group->addMember(id, QelDbMassGroup::kAdd), Korv::eOk);
+    ASSERT_EQ(group->moveMemberAfter(c, a), Korv::eOk);
+    KvDbObjectIdArray order = group->memberIds();
+    ASSERT_EQ(order.length(), 3);
+    EXPECT_EQ(order[1], c);
+    EXPECT_EQ(order[2], b);
+    EXPECT_EQ(group->moveMemberAfter(a, a), Korv::eBadInput);
+    EXPECT_EQ(group->moveMemberAfter(KvDbObjectId(), a), Korv::eBadInput);
+
+    ASSERT_EQ(group->setMemberOperation(b, QelDbMassGroup::kSubtract), Korv::eOk);
+    EXPECT_EQ(group->memberOperation(b), QelDbMassGroup::kSubtract);
+    EXPECT_TRUE(group->isUpdateOn());
+    group->setUpdate(false);
+    EXPECT_FALSE(group->isUpdateOn());
+    const KvDbObjectId groupId = append(db, group);
+    QelDbMassGroup* open = nullptr;
+    ASSERT_EQ(kvdbOpenObject(open, groupId, KvDb::kForWrite), Korv::eOk);
+    EXPECT_TRUE(open->isValidGroup());
+    ASSERT_EQ(open->removeMember(c), Korv::eOk);
+    EXPECT_EQ(open->removeMember(c), Korv::eBadInput);
+    EXPECT_EQ(open->elementCount(), 2);
+    // A member that is no mass element makes the group invalid, as does having none.
+    ASSERT_EQ(open->addMember(groupId, QelDbMassGroup::kAdd), Korv::eOk);
+    EXPECT_FALSE(open->isValidGroup());
+    open->close();
+    QelDbMassGroup empty;
+    EXPECT_FALSE(empty.isValidGroup());
+}
+
+TEST(QelMassGroup, FreeFormHeightScalesTheBodyAndTheDescriptionIsFiled) {
+    testkit::TempDir dir;
+    KvDbHandle handle;
+    {
+        KvDbDatabase db;
+        auto* e = new QelDbMassElem;
+        ASSERT_EQ(e->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 1), Volumod::Vector3d(2, 3, 4))), Korv::eOk);
+        EXPECT_DOUBLE_EQ(e->height(), 4.0) << "a free form is as high as its body";
+        ASSERT_EQ(e->setHeight(2.0), Korv::eOk);
+        EXPECT_EQ(e->setHeight(0.0), Korv::eBadInput);
+        Volumod::Body body;
+        ASSERT_EQ(e->bodyLocal(body), Korv::eOk);
+        EXPECT_NEAR(body.interval().lower().z, 1.0, 1e-12) << "scaled about its lowest point";
+        EXPECT_NEAR(body.interval().upper().z, 3.0, 1e-12);
+        EXPECT_NEAR(body.volume(), 12.0, 1e-9);
+        e->setDescription(L"Main");
+        handle = append(db, e).handle();
+        ASSERT_EQ(db.saveAs(dir.file("mass.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("mass.dwg").c_str()), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(db.getKvDbObjectId(id, false, handle), Korv::eOk);
+    QelDbMassElem* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(e->description(), L"Main");
+    EXPECT_DOUBLE_EQ(e->height(), 2.0);
+    e->close();
+}

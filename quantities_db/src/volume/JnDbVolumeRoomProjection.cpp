@@ -1,0 +1,318 @@
+/// \file Roof and floor projections: the part of a roof or floor construction
+/// over a room's footprint, cut from mass elements, roofs, roof slabs and
+/// roof or floor lines.
+#include <algorithm>
+#include <cmath>
+
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "JnDbVolumeRoomManagerImp.h"
+#include "VolumeRoomSupport.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelprofile/QelGeProfile.h"
+
+namespace {
+using Body = Volumod::Body;
+
+// The height of a body made the way the room's members are: a free-form
+// element scaled about its lowest point.
+Body withHeight(const Body& body, double height) {
+    QelDbMassElem element;
+    if (element.setBody(body) != Korv::eOk || element.setHeight(height) != Korv::eOk) return body;
+    Body out;
+    (void)element.bodyLocal(out);
+    return out;
+}
+
+Body lifted(const Body& source, const KvGeVector3d& direction, double height) {
+    Body out;
+    (void)QzDbBodyUtils::getLiftedBody(source, out, height, direction);  // nothing to lift leaves it empty
+    return out;
+}
+
+void unite(Body& into, const Body& piece) {
+    if (piece.isNull()) return;
+    if (into.isNull()) into = piece;
+    else into = into + piece;
+}
+
+struct Suppressed {
+    Suppressed() { ZevaDbApp::pushSuppressNotification(true); }
+    ~Suppressed() { ZevaDbApp::popSuppressNotification(); }
+    Suppressed(const Suppressed&) = delete;
+    Suppressed& operator=(const Suppressed&) = delete;
+};
+
+// The frame of a vertical plane through `through` with the normal `n`: x
+// horizontal, y up.
+KvGeMatrix3d verticalPlane(const KvGeVector3d& n, const KvGePoint3d& through) {
+    const KvGeVector3d x = KvGeVector3d(0, 0, 1).crossProduct(n).normal();
+    const KvGeVector3d y = n.crossProduct(x);
+    KvGeMatrix3d m;
+    m.setToIdentity();
+    const KvGeVector3d origin = n * (through - KvGePoint3d()).dotProduct(n);
+    for (int r = 0; r < 3; ++r) {
+        m(r, 0) = r == 0 ? x.x : r == 1 ? x.y : x.z;
+        m(r, 1) = r == 0 ? y.x : r == 1 ? y.y : y.z;
+        m(r, 2) = r == 0 ? n.x : r == 1 ? n.y : n.z;
+    }
+    m(0, 3) = origin.x;
+    m(1, 3) = origin.y;
+    m(2, 3) = origin.z;
+    return m;
+}
+} // namespace
+
+bool JnDbVolumeRoomDataManagerImp::getRoofSlabBody(const QelDbRoofSlab* slab, Body& body) {
+    body.init(true);
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr || slab == nullptr) return false;
+    const Suppressed quiet;
+    try {
+        KvDbBlockTable* table = nullptr;
+        if (db->getBlockTable(table, KvDb::kForWrite) != Korv::eOk) return false;
+        auto* block = new KvDbBlockTableRecord;
+        KvDbObjectId blockId;
+        if (block->setName(L"*U") != Korv::eOk || table->add(blockId, block) != Korv::eOk) {
+            table->close();
+            delete block;
+            return false;
+        }
+        table->close();
+        auto* copy = new QelDbRoofSlab;
+        copy->setDatabaseDefaults(db);
+        // The openings of the outline do not count: its first ring only.
+        QelGeProfile outline(slab->outline());
+        while (outline.numRings() > 1) (void)outline.removeRingAt(outline.numRings() - 1);
+        bool ok = copy->setOutline(outline) == Korv::eOk && copy->setThickness(slab->thickness()) == Korv::eOk &&
+                  copy->setEcs(slab->getEcs()) == Korv::eOk;
+        KvDbObjectId copyId;
+        if (ok && block->appendKvDbEntity(copyId, copy) == Korv::eOk) {
+            ok = copy->bodyWorld(body) == Korv::eOk && !body.isNull();
+            (void)copy->erase();
+            copy->close();
+        } else {
+            delete copy;
+            ok = false;
+        }
+        (void)block->erase();
+        block->close();
+        return ok;
+    } catch (...) {
+        body.init(true);
+        return false;
+    }
+}
+
+void JnDbVolumeRoomDataManagerImp::buildProfilePrism(const VolumePlaneLine& source, const Body& roomBody,
+                                                     const KvGePoint3d& roomLocation, bool isRoof, Body& prism,
+                                                     KvGePoint3d& reference, const KvGeMatrix3d& matrix) {
+    prism.init(true);
+    VolumePlaneLine line = source;
+    if (line.points.size() < 2) return;
+    if (line.normal().isParallelTo(KvGeVector3d(0, 0, 1)) && line.normal().z > 0) {
+        // A line drawn in plan stands for a level line: the vertical plane
+        // through its first and last point, at their height.
+        const KvGePoint3d first = source.worldAt(0), last = source.worldAt(source.points.size() - 1);
+        KvGeVector3d n = KvGeVector3d(0, 0, 1).crossProduct(first - last);
+        if (n.isZeroLength()) return;
+        n.normalize();
+        line.planeToWorld = verticalPlane(n, first);
+        const KvGeMatrix3d toPlane = line.planeToWorld.inverse();
+        KvGePoint3d a = first, b = last;
+        a.transformBy(toPlane);
+        b.transformBy(toPlane);
+        line.points = {KvGePoint2d(a.x, a.y), KvGePoint2d(b.x, b.y)};
+        line.bulges = {0.0, 0.0};
+        line.closed = false;
+    }
+    line.planeToWorld = matrix * line.planeToWorld;
+
+    // From left to right in the line's own coordinates.
+    const size_t n = line.points.size();
+    if (line.points.front().x > line.points.back().x) {
+        std::vector<KvGePoint2d> points(line.points.rbegin(), line.points.rend());
+        std::vector<double> bulges(n, 0.0);
+        for (size_t j = 0; j + 1 < n; ++j) bulges[j] = -line.bulges[n - 2 - j];
+        line.points = points;
+        line.bulges = bulges;
+    }
+    size_t low = 0, high = 0;
+    for (size_t i = 1; i < n; ++i) {
+        const double z = line.worldAt(i).z;
+        if (z < line.worldAt(low).z) low = i;
+        if (z > line.worldAt(high).z) high = i;
+    }
+    double yLow = line.points[low].y;
+    const double yHigh = line.points[high].y;
+    // A vertex right of a later one is left behind: x never decreases.
+    std::vector<KvGePoint2d> kept;
+    std::vector<double> keptBulges;
+    double minLater = line.points.back().x;
+    std::vector<bool> keep(n, false);
+    for (size_t i = n; i-- > 0;) {
+        if (line.points[i].x <= minLater) {
+            keep[i] = true;
+            minLater = line.points[i].x;
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!keep[i]) continue;
+        kept.push_back(line.points[i]);
+        const bool nextKept = i + 1 < n && keep[i + 1];
+        keptBulges.push_back(nextKept ? line.bulges[i] : 0.0);
+    }
+    double range = yHigh - yLow;
+    if (range == 0.0) {
+        yLow -= 1.0;
+        range = yHigh - yLow;
+    }
+    const double closing = kept.front().y + (isRoof ? 2.0 : -2.0) * range;
+    line.points.clear();
+    line.bulges.clear();
+    line.points.emplace_back(kept.front().x, closing);
+    line.bulges.push_back(0.0);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        line.points.push_back(kept[i]);
+        line.bulges.push_back(i + 1 < kept.size() ? keptBulges[i] : 0.0);
+    }
+    line.points.emplace_back(kept.back().x, closing);
+    line.bulges.push_back(0.0);
+    line.closed = true;
+
+    VolumePolygon polygon;
+    if (polylineToPolygon(line, polygon) != Korv::eOk) return;
+    const double length = roomBody.isNull() ? 0.0 : zqvol::boxOf(roomBody).length();
+    prism = polygon.extrude(polygon.normal * length);
+    if (prism.isNull()) return;
+
+    // Centred on the room across the line, kept where it is along it.
+    const KvGePoint3d base = zqvol::bottomCentre(prism);
+    const KvGeVector3d across = polygon.normal;
+    const KvGeVector3d along = across.crossProduct(KvGeVector3d(0, 0, 1));
+    // base + s * across = location + t * along, in plan.
+    const double det = across.x * (-along.y) - across.y * (-along.x);
+    if (std::fabs(det) > 1e-12) {
+        const double rx = roomLocation.x - base.x, ry = roomLocation.y - base.y;
+        const double s = (rx * (-along.y) - ry * (-along.x)) / det;
+        zqvol::moveBody(prism, KvGeVector3d(across.x * s, across.y * s, 0.0));
+    }
+    reference = zqvol::bottomCentre(prism);
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::buildProjectionBody(JnDbVolumeRoomData& data, KvDbObjectIdArray ids,
+                                                                    bool isRoof, bool subtractCutter,
+                                                                    KvArray<KvGeMatrix3d> matrices) {
+    // Every picked object needs its transformation.
+    if (ids.isEmpty() || matrices.length() < ids.length()) return Korv::eBadInput;
+    KvDbEntity* first = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(first, ids[0], KvDb::kForWrite); es != Korv::eOk) return es;
+    struct Closer {
+        KvDbEntity*& object;
+        ~Closer() {
+            if (object != nullptr) object->close();
+        }
+    } closer{first};
+    try {
+        KvGeMatrix3d frame;
+        if (mCurrent != nullptr) frame = mCurrent->getEcs();
+        Body room = data.body();
+        zqvol::transformBody(room, frame);
+
+        Body cutter;
+        KvGePoint3d reference;
+        bool gap = false;
+        const KvRxClass* kind = first->isA();
+        if (kind == QelDbMassElem::desc()) {
+            const auto* element = QelDbMassElem::cast(first);
+            (void)element->bodyLocal(cutter);
+            zqvol::transformBody(cutter, matrices[0]);
+            zqvol::transformBody(cutter, element->getEcs());
+            reference = zqvol::bottomCentre(cutter);
+            gap = true;
+        } else if (kind == KvDbPolyline::desc()) {
+            buildProfilePrism(planeLineOf(KvDbPolyline::cast(first)), room, data.location(), isRoof, cutter, reference,
+                              matrices[0]);
+            subtractCutter = !isRoof;
+        } else if (kind == QelDbRoofSlab::desc()) {
+            for (int i = 0; i < ids.length(); ++i) {
+                QelDbRoofSlab* slab = i == 0 ? QelDbRoofSlab::cast(first) : nullptr;
+                if (i > 0) {
+                    if (Korv::ErrorStatus es = kvdbOpenObject(slab, ids[i], KvDb::kForRead); es != Korv::eOk) return es;
+                }
+                Body piece;
+                const bool got = getRoofSlabBody(slab, piece);
+                if (i > 0) slab->close();
+                if (!got) continue;
+                zqvol::transformBody(piece, matrices[i]);
+                unite(cutter, piece);
+            }
+            reference = zqvol::bottomCentre(cutter);
+        } else if (kind == QelDbRoof::desc()) {
+            const auto* roof = QelDbRoof::cast(first);
+            for (int i = 0; i < roof->numRoofFaces(); ++i) {
+                QelRoofFaceGeometry face;
+                Body part;
+                if (roof->getRoofFace(i, face) != Korv::eOk || face.buildBody(part) != 1) continue;
+                zqvol::transformBody(part, matrices[0]);
+                unite(cutter, part);
+            }
+            zqvol::transformBody(cutter, roof->getEcs());
+            reference = zqvol::bottomCentre(cutter);
+            gap = true;
+        } else {
+            return Korv::eBadInput;
+        }
+        if (cutter.isNull() || room.isNull()) return Korv::eNotApplicable;
+
+        // Both into the room's frame: the room's bottom centre at the origin.
+        zqvol::moveBody(room, KvGePoint3d() - zqvol::bottomCentre(room));
+        zqvol::moveBody(cutter, KvGePoint3d() - zqvol::bottomCentre(cutter));
+        zqvol::moveBody(cutter, reference - data.location());
+        if (data.height() > 0.0) room = withHeight(room, data.height());
+        const Body whole = room;
+
+        KvGeVector3d up(0, 0, isRoof ? 1.0 : -1.0);
+        const Volumod::Interval3d c = zqvol::boxOf(cutter), a = zqvol::boxOf(room);
+        const double zC0 = c.lower().z, zC1 = c.upper().z, zA0 = a.lower().z, zA1 = a.upper().z;
+        const double dP = reference.z - data.location().z;
+        const double h1 = isRoof ? dP + 2.0 * (zC1 - zC0) : -dP + (zA1 - zA0) + (zC1 - zC0);
+        Body beyond = lifted(cutter, up, h1);
+        const Body outside = room - (room - beyond);
+        up = -up;
+        const double h2 = isRoof ? dP + (zC1 - zC0) + (zA1 - zA0) : 2.0 * (zA1 - zA0) - dP + (zC1 - zC0);
+        beyond = lifted(outside, up, h2);
+        Body inner = lifted(cutter, up, isRoof ? 2.0 * (zC1 - zA0) : 4.0 * (zA1 - zC0));
+        if (subtractCutter == isRoof) inner = inner - cutter;
+        Body projection = beyond - inner;
+        if (gap && !projection.isNull()) {
+            double d = 1e-5;
+            QzDbUtils::transfFromMetersInDWGUnit(d);
+            if (isRoof) {
+                const Volumod::Interval3d box = zqvol::boxOf(projection);
+                projection = withHeight(projection, box.upper().z - box.lower().z - d);
+                zqvol::moveBody(projection, KvGeVector3d(0, 0, d));
+            } else {
+                zqvol::moveBody(projection, KvGeVector3d(0, 0, -d));
+            }
+        }
+        projection = projection - whole;
+        zqvol::moveBody(projection, data.location() - zqvol::bottomCentre(whole));
+        if (projection.isNull() || projection.volume() == 0.0) return Korv::eNotApplicable;
+        const KvGePoint3d before = zqvol::bottomCentre(projection);
+        zqvol::transformBody(projection, frame.inverse());
+        zqvol::moveBody(projection, before - zqvol::bottomCentre(projection));
+        if (isRoof) data.setRoofProj(projection);
+        else data.setFloorProj(projection);
+        return Korv::eOk;
+    } catch (...) {
+        return Korv::eModelerFailed;
+    }
+}

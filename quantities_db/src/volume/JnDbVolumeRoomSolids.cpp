@@ -1,0 +1,281 @@
+/// \file The members of a volume room: contour polygons, the main volume from
+/// a polyline or a mass element, new sub-volumes and the common way every
+/// member is made and placed.
+#include <cmath>
+
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaQuantitiesDb/ZevaDbAnchors.h"
+#include "JnDbVolumeRoomManagerImp.h"
+#include "VolumeRoomSupport.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+
+namespace {
+KvGeMatrix3d translation(const KvGePoint3d& to) {
+    KvGeMatrix3d m;
+    m.setToTranslation(to - KvGePoint3d());
+    return m;
+}
+
+// The frame's rotation with its origin at `location`.
+KvGeMatrix3d placed(const KvGeMatrix3d& frame, const KvGePoint3d& location) {
+    KvGeMatrix3d m = frame;
+    m(0, 3) = location.x;
+    m(1, 3) = location.y;
+    m(2, 3) = location.z;
+    return m;
+}
+} // namespace
+
+// ---- plane lines and polygons ----------------------------------------------------------------
+
+KvGeVector3d VolumePlaneLine::normal() const {
+    KvGeVector3d z(planeToWorld(0, 2), planeToWorld(1, 2), planeToWorld(2, 2));
+    return z.isZeroLength() ? KvGeVector3d(0, 0, 1) : z.normal();
+}
+
+KvGePoint3d VolumePlaneLine::worldAt(size_t i) const {
+    KvGePoint3d p(points[i].x, points[i].y, 0.0);
+    return p.transformBy(planeToWorld);
+}
+
+VolumePlaneLine planeLineOf(const KvDbPolyline* polyline) {
+    VolumePlaneLine line;
+    if (polyline == nullptr) return line;
+    for (unsigned i = 0; i < polyline->numVerts(); ++i) {
+        KvGePoint2d p;
+        double bulge = 0.0;
+        (void)polyline->getPointAt(i, p);
+        (void)polyline->getBulgeAt(i, bulge);
+        line.points.push_back(p);
+        line.bulges.push_back(bulge);
+    }
+    line.closed = polyline->isClosed();
+    const KvGeVector3d n = polyline->normal();
+    const double e = polyline->elevation();
+    if (n.z < 0) {
+        // The host's plane of a downward normal: x and the elevation turned round.
+        line.planeToWorld.setToIdentity();
+        line.planeToWorld(0, 0) = -1.0;
+        line.planeToWorld(2, 2) = -1.0;
+        line.planeToWorld(2, 3) = -e;
+    } else {
+        line.planeToWorld = translation(KvGePoint3d(0, 0, e));
+    }
+    return line;
+}
+
+VolumePolygon::~VolumePolygon() { QzDbGeometryUtils::cleanUpVertexDataPtrArray(vertexData); }
+
+Volumod::Body VolumePolygon::extrude(const KvGeVector3d& dir) {
+    return Volumod::Body::extrusion(points.data(), vertexData.GetData(), static_cast<int>(points.size()),
+                                    Volumod::Vector3d(dir.x, dir.y, dir.z));
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::polylineToPolygon(const VolumePlaneLine& line, VolumePolygon& polygon) {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return Korv::eNoDrawing;
+    int sides = 0;
+    {
+        KvDbViewportTable* table = nullptr;
+        if (Korv::ErrorStatus es = db->getViewportTable(table, KvDb::kForRead); es != Korv::eOk) return es;
+        KvDbViewportTableRecord* active = nullptr;
+        const Korv::ErrorStatus es = table->getAt(L"*ACTIVE", active, KvDb::kForRead);
+        table->close();
+        if (es != Korv::eOk) return es;
+        sides = active->circleSides();
+        active->close();
+    }
+    polygon.normal = line.normal();
+    const size_t n = line.points.size();
+    if (n == 0) return Korv::eBadInput;
+    for (size_t i = 0; i < n; ++i) polygon.points.emplace_back(line.worldAt(i));
+    const Volumod::Vector3d normal(polygon.normal.x, polygon.normal.y, polygon.normal.z);
+    for (size_t i = 0; i < n; ++i) {
+        const double bulge = line.bulges[i];
+        if (bulge == 0.0 || (!line.closed && i + 1 == n)) {
+            polygon.vertexData.Add(nullptr);
+            continue;
+        }
+        const KvGePoint3d a = line.worldAt(i), b = line.worldAt((i + 1) % n);
+        const double radius = std::fabs(QzDbGeometryUtils::circleRadiusFromBulge(a, b, bulge));
+        const bool side = (bulge > 0 && bulge < 1) || bulge < -1;
+        const Volumod::Circle3d circle(Volumod::Point3d(a), Volumod::Point3d(b), normal, radius, side);
+        auto* arc = new Volumod::PolygonVertexData(Volumod::PolygonVertexData::kArc3d, circle, sides);
+        arc->bulge = bulge;
+        polygon.vertexData.Add(arc);
+    }
+    return Korv::eOk;
+}
+
+// ---- members ---------------------------------------------------------------------------------
+
+void JnDbVolumeRoomDataManagerImp::putOnSolidLayer(KvDbEntity* entity) {
+    zqvol::putOnLayerOfKey(entity, L"GROSSROOMSOLID", true);
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::addMember(QelDbMassGroup* group, const Volumod::Body& worldBody,
+                                                          const KvGePoint3d& location, const KvGeMatrix3d& frame,
+                                                          short tag, int operation, const QelRmCString& description,
+                                                          KvDbObjectId& id) {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return Korv::eNoDrawing;
+    auto* element = new QelDbMassElem;
+    element->setDatabaseDefaults(db);
+    const KvGeMatrix3d ecs = placed(frame, location);
+    Volumod::Body local = worldBody;
+    zqvol::transformBody(local, ecs.inverse());
+    Korv::ErrorStatus es = element->setBody(local);
+    if (es == Korv::eOk) es = element->setEcs(ecs);
+    if (es != Korv::eOk) {
+        delete element;
+        return es;
+    }
+    element->setDescription(static_cast<const wchar_t*>(description));
+    KvDbBlockTableRecord* space = nullptr;
+    if ((es = kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForWrite)) != Korv::eOk) {
+        delete element;
+        return es;
+    }
+    es = space->appendKvDbEntity(id, element);
+    space->close();
+    if (es != Korv::eOk) {
+        delete element;
+        return es;
+    }
+    (void)zqvol::writeTag(element, tag);
+    putOnSolidLayer(element);
+    element->close();
+    return group->addMember(id, operation);
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::anchorToGroup(QelDbMassGroup*& group, const KvDbObjectId& member) {
+    const KvDbObjectId groupId = group->objectId();
+    const KvGePoint3d groupAt = group->location();
+    group->close();
+    group = nullptr;
+    QelDbMassElem* element = nullptr;
+    if (kvdbOpenObject(element, member, KvDb::kForWrite) == Korv::eOk) {
+        auto* anchor = new ZevaDbAnchorEnt(element->location() - groupAt);
+        if (anchor->setReferenceId(groupId) == Korv::eOk && element->setAnchor(anchor) == Korv::eOk) anchor->close();
+        else delete anchor;
+        element->close();
+    }
+    return kvdbOpenObject(group, groupId, KvDb::kForWrite);
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::addMainVolumeFromPolyline(QelDbMassGroup*& group,
+                                                                          KvDbPolyline* polyline,
+                                                                          const KvGeMatrix3d& matrix) {
+    if (polyline == nullptr) return Korv::eInvalidDrawing;
+    VolumePolygon polygon;
+    Korv::ErrorStatus es = polylineToPolygon(planeLineOf(polyline), polygon);
+    Volumod::Body body;
+    if (es == Korv::eOk) {
+        try {
+            body = polygon.extrude(KvGeVector3d(0, 0, 1));
+        } catch (...) {
+            es = Korv::eBadInput;
+        }
+    }
+    KvDbExtents extents;
+    if (es == Korv::eOk && (body.isNull() || kvdbGetGeomExtents(polyline, extents) != Korv::eOk)) es = Korv::eBadInput;
+    polyline->close();
+    if (es != Korv::eOk) return es;
+    group->setDescription(L"Volume Room");
+
+    const KvGePoint3d low = extents.minPoint(), high = extents.maxPoint();
+    const KvGePoint3d own((low.x + high.x) / 2.0, (low.y + high.y) / 2.0, low.z);
+    KvGePoint3d location = own;
+    location.transformBy(matrix);
+    mLastBaseElevation = location.z;
+    // The body keeps its shape about its own bottom centre and stands at the location.
+    zqvol::moveBody(body, location - own);
+
+    (void)group->setLocation(location);
+    group->setUpdate(false);
+    KvDbObjectId member;
+    if ((es = addMember(group, body, location, KvGeMatrix3d(), zqvol::kMainVolume, QelDbMassGroup::kAdd,
+                        QelRmCString(), member)) != Korv::eOk)
+        return es;
+    return anchorToGroup(group, member);
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::addMainVolumeFromMassElement(QelDbMassGroup*& group,
+                                                                             QelDbMassElem* element,
+                                                                             const KvGeMatrix3d& matrix) {
+    Volumod::Body body;
+    Korv::ErrorStatus es = element->bodyLocal(body);
+    if (es == Korv::eOk && !body.isNull()) {
+        QzArray<Volumod::Body*> bodies;
+        bodies.Add(&body);
+        KvArray<int> indices;
+        QzDbBodyUtils::updateDisplayedGeometry(element, bodies, indices, nullptr);
+        zqvol::transformBody(body, element->getEcs());
+        zqvol::transformBody(body, matrix);
+    }
+    element->close();
+    if (es != Korv::eOk || body.isNull()) return es != Korv::eOk ? es : Korv::eBadInput;
+    const KvGePoint3d location = zqvol::bottomCentre(body);
+    mLastBaseElevation = location.z;
+    (void)group->setLocation(location);
+    group->setUpdate(false);
+    KvDbObjectId member;
+    if ((es = addMember(group, body, location, KvGeMatrix3d(), zqvol::kMainVolume, QelDbMassGroup::kAdd,
+                        QelRmCString(), member)) != Korv::eOk)
+        return es;
+    return anchorToGroup(group, member);
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::addMainVolume(QelDbMassGroup*& group, KvDbEntity* object,
+                                                              const KvGeMatrix3d& matrix) {
+    if (object == nullptr) return Korv::eInvalidDrawing;
+    if (object->isA() == KvDbPolyline::desc()) return addMainVolumeFromPolyline(group, KvDbPolyline::cast(object), matrix);
+    if (object->isA() == QelDbMassElem::desc())
+        return addMainVolumeFromMassElement(group, QelDbMassElem::cast(object), matrix);
+    const bool solid = object->isA() == KvDb3dSolid::desc();
+    object->close();
+    return solid ? Korv::eNotImplemented : Korv::eWrongClass;
+}
+
+void JnDbVolumeRoomDataManagerImp::addNewSubVolumes(QelDbMassGroup* group,
+                                                    QzArray<JnDbVolumeRoomData::SubVolumeData>& entries) {
+    using Sub = JnDbVolumeRoomData::SubVolumeData;
+    const double z = group->location().z;
+    for (char operation : {'+', '-'}) {
+        for (INT_PTR k = 0; k < entries.GetSize(); ++k) {
+            Sub& entry = entries[k];
+            if (entry.state != Sub::kNew || entry.operation != operation || entry.profile == nullptr ||
+                entry.profile->numRings() == 0 || !(entry.height > 0.0))
+                continue;
+            KvArray<KvGePoint3d> points;
+            QzArray<Volumod::PolygonVertexData*> arcs;
+            int count = 0;
+            KvGePoint3d lastEnd;
+            QzDbGeometryUtils::ringToVertexData(*entry.profile->ringAt(0), points, arcs, count, lastEnd, 20);
+            std::vector<Volumod::Point3d> at;
+            for (int i = 0; i < points.length(); ++i) at.emplace_back(points[i].x, points[i].y, z);
+            Volumod::Body body;
+            try {
+                body = Volumod::Body::extrusion(at.data(), arcs.GetData(), static_cast<int>(at.size()),
+                                                Volumod::Vector3d(0, 0, entry.height));
+            } catch (...) {
+                body.init(true);
+            }
+            QzDbGeometryUtils::cleanUpVertexDataPtrArray(arcs);
+            if (body.isNull()) continue;
+            KvDbObjectId id;
+            const int op = operation == '+' ? QelDbMassGroup::kAdd : QelDbMassGroup::kSubtract;
+            if (addMember(group, body, zqvol::bottomCentre(body), group->getEcs(),
+                          static_cast<short>(k + zqvol::kFirstSubVolume), op, entry.name, id) == Korv::eOk)
+                entry.state = Sub::kUnchanged;  // built: a second write must not build it again
+        }
+    }
+}

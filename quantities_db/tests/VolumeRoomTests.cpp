@@ -1,0 +1,641 @@
+// Volume rooms: the group's property record and member order, rooms made from
+// polylines with sub-volumes, the write rules, roof projections and the
+// gross-volume evaluation lists.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "QntTestUtil.h"
+#include "ZevaBaseDb/QzDbNodeData.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvbase/transcript.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/resbuf.h"
+#include "mfcx/gdi.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "qeldisplay/QelDispRepManager.h"
+
+namespace {
+using Data = JnDbVolumeRoomData;
+using Sub = Data::SubVolumeData;
+
+JnDbVolumeRoomManager& manager() { return *JnDbVolumeRoomManager::instance(); }
+
+KvDbPolyline* rectangle(double x0, double y0, double x1, double y1, double elevation = 0.0) {
+    auto* p = new KvDbPolyline;
+    const KvGePoint2d corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(p->addVertexAt(i, corners[i]), Korv::eOk);
+    p->setClosed(true);
+    p->setElevation(elevation);
+    return p;
+}
+
+QelGeProfile* squareProfile(double x0, double y0, double side) {
+    auto* profile = new QelGeProfile;
+    EXPECT_EQ(profile->appendRing(qnttest::rectRing(x0, y0, x0 + side, y0 + side)), Korv::eOk);
+    return profile;
+}
+
+double volumeOf(QelDbMassGroup* group) {
+    Volumod::Body body;
+    EXPECT_EQ(group->bodyWorldFromMembers(body), Korv::eOk);
+    return body.isNull() ? 0.0 : body.volume();
+}
+
+void expectBox(const Volumod::Body& body, KvGePoint3d low, KvGePoint3d high) {
+    ASSERT_FALSE(body.isNull());
+    const Volumod::Interval3d box = body.interval();
+    EXPECT_NEAR(box.lower().x, low.x, 1e-3);
+    EXPECT_NEAR(box.lower().y, low.y, 1e-3);
+    EXPECT_NEAR(box.lower().z, low.z, 1e-3);
+    EXPECT_NEAR(box.upper().x, high.x, 1e-3);
+    EXPECT_NEAR(box.upper().y, high.y, 1e-3);
+    EXPECT_NEAR(box.upper().z, high.z, 1e-3);
+    EXPECT_NEAR(body.volume(), (high.x - low.x) * (high.y - low.y) * (high.z - low.z), 1e-3);
+}
+
+struct VolumeRoomTest : QntTest {
+    KvDbObjectId lastRoom;
+    /// A room from a closed rectangle, its group left open for write.
+    QelDbMassGroup* room(double x1, double y1, double height, const wchar_t* story = L"EG") {
+        const KvDbObjectId outline = add(rectangle(0, 0, x1, y1));
+        Data data;
+        data.setHeight(height);
+        data.setStory(story);
+        QelDbMassGroup* group = nullptr;
+        EXPECT_EQ(manager().createVolumeRoomFromObject(data, group, outline, KvGeMatrix3d()), Korv::eOk);
+        if (group != nullptr) lastRoom = group->objectId();
+        return group;
+    }
+    /// A box element in the drawing with a tag record and a description, added to the group.
+    void member(QelDbMassGroup* group, short tag, const wchar_t* name, int operation = QelDbMassGroup::kAdd) {
+        auto* e = new QelDbMassElem;
+        EXPECT_EQ(e->setBox(1, 1, 1), Korv::eOk);
+        e->setDescription(name);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        ASSERT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+        ms->close();
+        if (tag >= 0) {
+            resbuf* chain = kvutBuildList(70, int(tag), 0);
+            KvDbObject* obj = e;
+            EXPECT_EQ(QzVoDRecordManager::instance().setXRecord(obj, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+            kvutRelRb(chain);
+        }
+        e->close();
+        ASSERT_EQ(group->addMember(id, operation), Korv::eOk);
+    }
+    QelDbMassGroup* emptyGroup() {
+        auto* group = new QelDbMassGroup;
+        add(group);
+        QelDbMassGroup* open = nullptr;
+        EXPECT_EQ(kvdbOpenObject(open, group->objectId(), KvDb::kForWrite), Korv::eOk);
+        return open;
+    }
+};
+} // namespace
+
+TEST(VolumeRoomRecords, SubVolumesOwnTheirOutlines) {
+    Sub entry;
+    EXPECT_EQ(entry.name, L"SubVolume");
+    EXPECT_EQ(entry.operation, '-');
+    entry.profile = squareProfile(0, 0, 1);
+    Sub copy(entry);
+    ASSERT_NE(copy.profile, nullptr);
+    EXPECT_NE(copy.profile, entry.profile) << "a copy owns its own outline";
+    {
+        Sub gone(entry);
+        copy = gone;
+    }
+    ASSERT_NE(copy.profile, nullptr);
+    EXPECT_EQ(copy.profile->numRings(), 1) << "the outline outlives the entry it was copied from";
+    Data record;
+    QzArray<Sub> list;
+    list.Add(copy);
+    record.setSubVolumes(list);
+    Data other(record);
+    EXPECT_NE(other.subVolumes()[0].profile, record.subVolumes()[0].profile);
+}
+
+TEST_F(VolumeRoomTest, PropertyRecordReadsBothLayoutsAndRefusesOtherItems) {
+    QelDbMassGroup* group = emptyGroup();
+    KvDbObject* obj = group;
+    Data data;
+    data.setFinishing(0.15);
+    data.setSector(L'S');
+    data.setStory(L"OG1");
+    data.setBottomLevel(-0.2);
+    data.setTopLevel(2.8);
+    data.setFixedFinishing(false);
+    data.setIsDummyStory(true);
+    data.setTakeFromStory(true);
+    resbuf* chain = nullptr;
+    data.buildNewDataList(chain);
+    ASSERT_EQ(kvutRbLength(chain), 11);
+    ASSERT_EQ(QzVoDRecordManager::instance().setXRecord(obj, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
+
+    JnDbVolumeRoomExtData ext;
+    int layout = 0;
+    ASSERT_EQ(ext.initFrom(group, layout), Korv::eOk);
+    EXPECT_EQ(layout, 2);
+    EXPECT_DOUBLE_EQ(ext.finishing(), 0.15);
+    EXPECT_EQ(ext.sector(), L'S');
+    EXPECT_EQ(ext.story(), L"OG1");
+    EXPECT_DOUBLE_EQ(ext.bottomLevel(), -0.2);
+    EXPECT_DOUBLE_EQ(ext.topLevel(), 2.8);
+    EXPECT_FALSE(ext.fixedFinishing());
+    EXPECT_TRUE(ext.isDummyStory());
+    EXPECT_TRUE(ext.takeFromStory());
+    EXPECT_FALSE(ext.changed());
+
+    // The older nine items, a sector of several letters.
+    chain = kvutBuildList(40, 0.0, 290, 1, 1, L"abc", 1, L"EG", 40, 0.0, 40, 0.0, 290, 1, 40, 0.0, 290, 0, 0);
+    ASSERT_EQ(QzVoDRecordManager::instance().setXRecord(obj, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
+    JnDbVolumeRoomExtData older;
+    ASSERT_EQ(older.initFrom(group, layout), Korv::eOk);
+    EXPECT_EQ(layout, 1);
+    EXPECT_EQ(older.sector(), L'a');
+    EXPECT_TRUE(older.connected());
+    EXPECT_FALSE(older.isDummyStory());
+
+    chain = kvutBuildList(40, 0.0, 70, 3, 0);
+    ASSERT_EQ(QzVoDRecordManager::instance().setXRecord(obj, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
+    EXPECT_EQ(JnDbVolumeRoomExtData().initFrom(group, layout), Korv::eBadInput);
+    EXPECT_EQ(JnDbVolumeRoomExtData().initFrom(nullptr, layout), Korv::eBadInput);
+    group->close();
+}
+
+TEST_F(VolumeRoomTest, SubVolumesComeBackInTheOrderOfTheirTags) {
+    QelDbMassGroup* group = emptyGroup();
+    KvDbObject* obj = group;
+    resbuf* chain = nullptr;
+    Data().buildNewDataList(chain);
+    ASSERT_EQ(QzVoDRecordManager::instance().setXRecord(obj, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
+    member(group, 0, L"main");
+    member(group, 4, L"t4");
+    member(group, 2, L"floor");
+    member(group, 6, L"t6", QelDbMassGroup::kSubtract);
+    member(group, 3, L"t3");
+    member(group, -1, L"untagged");
+    member(group, 5, L"t5");
+    member(group, 1, L"roof");
+    // By hand: t4 has no index 1 yet and is appended [t4]; t6 no index 3 [t4 t6];
+    // untagged ones are appended; t3 takes index 0, t4 moves to the end
+    // [t3 t6 t4]; untagged [t3 t6 t4 u]; t5 takes index 2, t4 moves [t3 t6 t5 u t4].
+    JnDbVolumeRoomExtData ext;
+    int layout = 0;
+    ASSERT_EQ(ext.initFrom(group, layout), Korv::eOk);
+    const QzArray<Sub>& subs = ext.subVolumes();
+    const wchar_t* expected[] = {L"t3", L"t6", L"t5", L"untagged", L"t4"};
+    ASSERT_EQ(subs.GetSize(), 5) << "main volume and projections (tags 0, 1, 2) are no sub-volumes";
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(subs[i].name, expected[i]) << i;
+        EXPECT_EQ(subs[i].state, Sub::kUnchanged);
+    }
+    EXPECT_EQ(subs[1].operation, '-');
+    EXPECT_EQ(subs[0].operation, '+');
+    group->close();
+}
+
+TEST_F(VolumeRoomTest, RoomFromPolylineWithChimneyReadsAndWritesBack) {
+    QelDbMassGroup* group = room(5.80, 7.70, 2.50);
+    ASSERT_NE(group, nullptr);
+    EXPECT_NEAR(volumeOf(group), 111.65, 1e-6);
+    EXPECT_EQ(group->description(), L"Main volume") << "the record's description replaces the group's first name";
+
+    Data data;
+    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+    EXPECT_DOUBLE_EQ(data.height(), 2.5);
+    EXPECT_TRUE(data.location().isEqualTo(KvGePoint3d(2.9, 3.85, 0)));
+    EXPECT_EQ(data.story(), L"EG");
+    EXPECT_EQ(data.projectionFlag(), 3);
+    EXPECT_EQ(data.state(), 0u);
+    EXPECT_NEAR(data.body().volume(), 111.65, 1e-6);
+
+    // A "-" chimney over the full height.
+    Sub chimney;
+    chimney.name = L"Chimney";
+    chimney.height = 2.5;
+    chimney.operation = '-';
+    chimney.profile = squareProfile(0.2, 0.2, 0.6);
+    chimney.state = Sub::kNew;
+    QzArray<Sub> subs = data.subVolumes();
+    subs.Add(chimney);
+    data.setSubVolumes(subs);
+    ASSERT_EQ(manager().setVolumeRoomData(group, data), Korv::eOk);
+    EXPECT_NEAR(volumeOf(group), 110.75, 1e-6);
+    EXPECT_EQ(data.state(), 0u) << "writing clears the record's mask";
+
+    Data back;
+    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    ASSERT_EQ(back.subVolumes().GetSize(), 1);
+    EXPECT_EQ(back.subVolumes()[0].name, L"Chimney");
+    EXPECT_EQ(back.subVolumes()[0].operation, '-');
+    EXPECT_DOUBLE_EQ(back.subVolumes()[0].height, 2.5);
+
+    // Made an addition, then removed.
+    subs = back.subVolumes();
+    subs[0].operation = '+';
+    subs[0].state = Sub::kChanged;
+    back.setSubVolumes(subs);
+    ASSERT_EQ(manager().setVolumeRoomData(group, back), Korv::eOk);
+    EXPECT_NEAR(volumeOf(group), 111.65, 1e-6) << "a chimney inside the room adds nothing";
+    subs[0].state = Sub::kDelete;
+    back.setSubVolumes(subs);
+    ASSERT_EQ(manager().setVolumeRoomData(group, back), Korv::eOk);
+    EXPECT_EQ(group->elementCount(), 1);
+    EXPECT_EQ(back.subVolumes().GetSize(), 0);
+    group->close();
+}
+
+TEST_F(VolumeRoomTest, WriteRulesAndRefusals) {
+    QelDbMassGroup* group = room(4, 4, 3);
+    ASSERT_NE(group, nullptr);
+    Data data;
+    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+
+    // A top-level change on its own is kept.
+    data.setTopLevel(3.4);
+    ASSERT_EQ(manager().setVolumeRoomData(group, data), Korv::eOk);
+    Data back;
+    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    EXPECT_DOUBLE_EQ(back.topLevel(), 3.4);
+
+    // Only the body: nothing happens.
+    back.resetModifiedFlag();
+    back.setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1)));
+    ASSERT_EQ(manager().setVolumeRoomData(group, back), Korv::eOk);
+    EXPECT_NEAR(volumeOf(group), 48.0, 1e-6);
+    group->close();
+
+    // No members: reading and a main-volume name give 46, the description is written first.
+    QelDbMassGroup* bare = emptyGroup();
+    Data none;
+    EXPECT_EQ(manager().getVolumeRoomData(bare, none), Korv::eWrongClass);
+    none.setDescription(L"Hall");
+    none.setMainVolName(L"Main");
+    EXPECT_EQ(manager().setVolumeRoomData(bare, none), Korv::eWrongClass);
+    EXPECT_EQ(bare->description(), L"Hall");
+    bare->close();
+
+    // Only polylines, mass elements and 3D solids make rooms.
+    auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    const KvDbObjectId lineId = add(line);
+    QelDbMassGroup* made = nullptr;
+    EXPECT_EQ(manager().createVolumeRoomFromObject(Data(), made, lineId, KvGeMatrix3d()), Korv::eWrongClass);
+    EXPECT_EQ(made, nullptr);
+}
+
+TEST_F(VolumeRoomTest, RoofProjectionsFromAPlanLineAndARoofSlab) {
+    // Room 4 x 4, 5.5 high, location (2, 2, 0). Everything below is in the room
+    // frame (bottom centre at the origin) until the last step.
+    QelDbMassGroup* group = room(4, 4, 5.5);
+    ASSERT_NE(group, nullptr);
+    Data data;
+    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+    group->close();
+
+    // No objects, or fewer matrices than objects.
+    KvArray<KvGeMatrix3d> one;
+    one.append(KvGeMatrix3d());
+    EXPECT_EQ(manager().buildProjectionBody(data, KvDbObjectIdArray(), true, true, one), Korv::eBadInput);
+
+    // A plan line at elevation 0.5 across the room: a level line whose range 0
+    // becomes 1, so the cutter C is [-3, 3] x across x [0.5, 2.5] (closing
+    // height 2.5). The lifted bodies take the faces looking against the
+    // direction: B1 = C's underside swept up 4.5 = [0.5, 5]; D = room ∩ B1 =
+    // [0.5, 5]; B2 = D's top swept down 0.5 + 2 + 5.5 = 8: [-3, 5]; E = C's top
+    // swept down 2 * 2.5: [-2.5, 2.5] (a line keeps the cutter in E); B2 - E
+    // = [-3, -2.5] and [2.5, 5]; less the room: [-3, -2.5] over the footprint.
+    auto* level = new KvDbPolyline;
+    ASSERT_EQ(level->addVertexAt(0, KvGePoint2d(-1, 3)), Korv::eOk);
+    ASSERT_EQ(level->addVertexAt(1, KvGePoint2d(5, 3)), Korv::eOk);
+    level->setElevation(0.5);
+    KvDbObjectIdArray ids;
+    ids.append(add(level));
+    KvArray<KvGeMatrix3d> none;
+    EXPECT_EQ(manager().buildProjectionBody(data, ids, true, true, none), Korv::eBadInput);
+    Data fromLine = data;
+    ASSERT_EQ(manager().buildProjectionBody(fromLine, ids, true, true, one), Korv::eOk);
+    expectBox(fromLine.roofProj(), KvGePoint3d(0, 0, -3), KvGePoint3d(4, 4, -2.5));
+    EXPECT_EQ(fromLine.projectionFlag() & 4, 4);
+
+    // A flat roof slab [-1, 5]^2 from 1.0 to 1.2: C = [-3, 3]^2 x [1, 1.2].
+    // B1 = underside up 1 + 0.4: [1, 2.4]; D = [1, 2.4]; B2 = D's top down
+    // 1 + 0.2 + 5.5: [-4.3, 2.4]; E = C's top down 2.4: [-1.2, 1.2], less C
+    // (roof, cutter subtracted): [-1.2, 1]; B2 - E = [-4.3, -1.2] and [1, 2.4];
+    // less the room: [-4.3, -1.2].
+    auto* slab = new QelDbRoofSlab;
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(qnttest::rectRing(-1, -1, 5, 5)), Korv::eOk);
+    ASSERT_EQ(outline.appendRing(qnttest::rectRing(1, 1, 2, 2, false)), Korv::eOk);  // an opening: cut as if none
+    ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
+    ASSERT_EQ(slab->setThickness(0.2), Korv::eOk);
+    ASSERT_EQ(slab->setLocation(KvGePoint3d(0, 0, 1.0)), Korv::eOk);
+    KvDbObjectIdArray slabs;
+    slabs.append(add(slab));
+    Data fromSlab = data;
+    ASSERT_EQ(manager().buildProjectionBody(fromSlab, slabs, true, true, one), Korv::eOk);
+    expectBox(fromSlab.roofProj(), KvGePoint3d(0, 0, -4.3), KvGePoint3d(4, 4, -1.2));
+
+    // Written, the projection becomes the member after the main volume and reads back where it was.
+    ASSERT_EQ(kvdbOpenObject(group, lastRoom, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(manager().setVolumeRoomData(group, fromSlab), Korv::eOk);
+    ASSERT_EQ(group->elementCount(), 2);
+    EXPECT_NEAR(volumeOf(group), 4 * 4 * 5.5 + 4 * 4 * 3.1, 1e-3);
+    Data back;
+    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    expectBox(back.roofProj(), KvGePoint3d(0, 0, -4.3), KvGePoint3d(4, 4, -1.2));
+    EXPECT_TRUE(back.floorProj().isNull());
+    // Asked to remove it, the member goes.
+    back.setProjectionFlag(16);
+    ASSERT_EQ(manager().setVolumeRoomData(group, back), Korv::eOk);
+    EXPECT_EQ(group->elementCount(), 1);
+    group->close();
+
+    // A slab beside the room gives its status and no body.
+    auto* beside = new QelDbRoofSlab;
+    QelGeProfile away;
+    ASSERT_EQ(away.appendRing(qnttest::rectRing(10, 10, 12, 12)), Korv::eOk);
+    ASSERT_EQ(beside->setOutline(away), Korv::eOk);
+    ASSERT_EQ(beside->setLocation(KvGePoint3d(0, 0, 1.0)), Korv::eOk);
+    KvDbObjectIdArray outside;
+    outside.append(add(beside));
+    Data untouched = data;
+    EXPECT_EQ(manager().buildProjectionBody(untouched, outside, true, true, one), Korv::eNotApplicable);
+    EXPECT_TRUE(untouched.roofProj().isNull());
+    EXPECT_EQ(untouched.projectionFlag(), 3);
+}
+
+TEST_F(VolumeRoomTest, RoomsOfOtherDrawingsAreListedOnce) {
+    QelDbMassGroup* group = room(4, 4, 3, L"EG");
+    ASSERT_NE(group, nullptr);
+    group->close();
+    // Own candidates pass by their sector under the drawing's rules (2016: R and S).
+    QzArray<VolumeEvalData> own, files;
+    ASSERT_EQ(manager().getVolumeEvaluation(own, files, 0), Korv::eOk);
+    ASSERT_EQ(own.GetSize(), 1);
+    EXPECT_EQ(own[0].objectId, lastRoom);
+    EXPECT_EQ(own[0].story, L"EG");
+    Data older;
+    ASSERT_EQ(kvdbOpenObject(group, lastRoom, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(manager().getVolumeRoomData(group, older), Korv::eOk);
+    older.setSector(L'a');
+    ASSERT_EQ(manager().setVolumeRoomData(group, older), Korv::eOk);
+    group->close();
+    ASSERT_EQ(manager().getVolumeEvaluation(own, files, 0), Korv::eOk);
+    EXPECT_EQ(own.GetSize(), 0);
+    older.setSector(L'R');
+    ASSERT_EQ(kvdbOpenObject(group, lastRoom, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(manager().setVolumeRoomData(group, older), Korv::eOk);
+    group->close();
+    const std::wstring withRoom = file("rooms.dwg");
+    ASSERT_EQ(db->saveAs(withRoom.c_str()), Korv::eOk);
+
+    db.reset(new KvDbDatabase());
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    const std::wstring empty = file("empty.dwg");
+    ASSERT_EQ(db->saveAs(empty.c_str()), Korv::eOk);
+
+    const std::wstring noRooms = QelRmCString(L"ZevaQuantitiesDb", 4006).GetString();
+    const std::wstring already = QelRmCString(L"ZevaQuantitiesDb", 4004).GetString();
+    ASSERT_FALSE(noRooms.empty());
+    QzArray<VolumeEvalData> list;
+    kv::Transcript::instance().clear();
+    ui().expectMessageBox(IDOK);
+    ASSERT_EQ(manager().addVolumeRoomsFromDrawing(list, empty.c_str(), L""), Korv::eOk);
+    EXPECT_NE(kv::Transcript::instance().text().find(noRooms), std::wstring::npos);
+    EXPECT_EQ(list.GetSize(), 0);
+
+    ASSERT_EQ(manager().addVolumeRoomsFromDrawing(list, withRoom.c_str(), L"OG"), Korv::eOk);
+    EXPECT_EQ(list.GetSize(), 0) << "another story";
+    ASSERT_EQ(manager().addVolumeRoomsFromDrawing(list, withRoom.c_str(), L""), Korv::eOk);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_TRUE(list[0].selected);
+    EXPECT_EQ(list[0].story, L"EG");
+    EXPECT_EQ(list[0].xrefName, withRoom.c_str());
+    kv::Transcript::instance().clear();
+    ui().expectMessageBox(IDOK);
+    ASSERT_EQ(manager().addVolumeRoomsFromDrawing(list, withRoom.c_str(), L"EG"), Korv::eOk);
+    EXPECT_EQ(list.GetSize(), 1);
+    EXPECT_NE(kv::Transcript::instance().text().find(already), std::wstring::npos);
+    EXPECT_EQ(manager().addVolumeRoomsFromDrawing(list, file("missing.dwg").c_str(), L""), Korv::eBadInput);
+
+    // Saved, the file candidate comes back; a sector of the older rules is
+    // left out under the 2016 rules.
+    ASSERT_EQ(manager().saveVolumesForAreaEval(list, QzArray<VolumeEvalData>()), Korv::eOk);
+    ASSERT_EQ(manager().getVolumeEvaluation(own, files, 0), Korv::eOk);
+    ASSERT_EQ(files.GetSize(), 1);
+    EXPECT_EQ(files[0].story, L"EG");
+    EXPECT_EQ(own.GetSize(), 0);
+}
+
+TEST_F(VolumeRoomTest, ArcsOfTheContourTakeTheActiveViewportsCircleSides) {
+    // A 4 x 2 rectangle whose right side bulges out as a half circle of radius 1.
+    KvDbViewportTable* table = nullptr;
+    ASSERT_EQ(db->getViewportTable(table, KvDb::kForRead), Korv::eOk);
+    KvDbViewportTableRecord* active = nullptr;
+    ASSERT_EQ(table->getAt(L"*ACTIVE", active, KvDb::kForWrite), Korv::eOk);
+    table->close();
+    ASSERT_EQ(active->setCircleSides(8), Korv::eOk);
+    active->close();
+    auto* outline = new KvDbPolyline;
+    const KvGePoint2d corners[4] = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
+    for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i], i == 1 ? 1.0 : 0.0), Korv::eOk);
+    outline->setClosed(true);
+    Data data;
+    data.setHeight(2.0);
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(manager().createVolumeRoomFromObject(data, group, add(outline), KvGeMatrix3d()), Korv::eOk);
+    // 8 sides a turn: the half circle is 4 chords, a fan of 4 triangles of angle pi/4.
+    const double fan = 4 * 0.5 * std::sin(M_PI / 4);
+    EXPECT_NEAR(volumeOf(group), 2.0 * (8.0 + fan), 1e-6);
+    EXPECT_TRUE(manager().isVolumeRoomGroup(group));
+
+    // A new room duplicated from this one: same members, same body; its preview body too.
+    Data copy;
+    ASSERT_EQ(manager().getVolumeRoomData(group, copy), Korv::eOk);
+    copy.setCurrentSelectedId(group->objectId());
+    const int members = group->elementCount();
+    group->close();
+    QzDbPropsData props;
+    QelDbMassGroup* twin = manager().newVolumeRoom(copy, &props);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->elementCount(), members);
+    EXPECT_NEAR(volumeOf(twin), 2.0 * (8.0 + fan), 1e-6);
+    EXPECT_TRUE(manager().isVolumeRoomGroup(twin));
+    twin->close();
+    EXPECT_EQ(manager().newVolumeRoom(copy, nullptr), nullptr) << "no display-properties data";
+    Volumod::Body preview;
+    ASSERT_TRUE(manager().getPreviewBody(copy, &props, preview));
+    EXPECT_NEAR(preview.volume(), 2.0 * (8.0 + fan), 1e-6);
+}
+
+TEST_F(VolumeRoomTest, RoomFromTheContourAroundAPointOfAPickedWall) {
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // a metre drawing
+    // Four walls 0.24 thick on the centre lines of a 6 x 4 rectangle: the room
+    // inside is 5.76 x 3.76.
+    KvDbObjectId south;
+    const double corners[5][2] = {{0, 0}, {6, 0}, {6, 4}, {0, 4}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(KvGePoint3d(corners[i][0], corners[i][1], 0), KvGePoint3d(corners[i + 1][0], corners[i + 1][1], 0),
+                         0.24, 2.5),
+                  Korv::eOk);
+        const KvDbObjectId id = add(w);
+        if (i == 0) south = id;
+    }
+    Data data;
+    data.setHeight(2.5);
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(manager().createVolumeRoom(data, group, KvGePoint3d(3, 2, 0), south, KvGeMatrix3d()), Korv::eOk);
+    ASSERT_NE(group, nullptr);
+    EXPECT_NEAR(volumeOf(group), 5.76 * 3.76 * 2.5, 1e-6);
+    Data back;
+    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    EXPECT_DOUBLE_EQ(back.height(), 2.5);
+    group->close();
+
+    // A point outside every room finds no contour.
+    QelDbMassGroup* none = nullptr;
+    EXPECT_EQ(manager().createVolumeRoom(data, none, KvGePoint3d(20, 20, 0), south, KvGeMatrix3d()), Korv::eBadInput);
+    EXPECT_EQ(none, nullptr) << "no empty group is left behind";
+    KvDbObjectIdArray rooms;
+    manager().getVolumeRooms(db.get(), rooms);
+    EXPECT_EQ(rooms.length(), 1);
+}
+
+TEST_F(VolumeRoomTest, MassElementCutterLeavesTheGap) {
+    // A millimetre drawing: the gap of 1e-5 m is 0.01 drawing units. Room
+    // 4000 x 4000 x 5500; a flat mass element [-1000, 5000]^2 x [1000, 1200].
+    // As for the roof slab (all lengths times 1000) the construction is
+    // [-4300, -1200] and [1000, 2400] in the room frame; the gap lowers its
+    // height by 0.01 and lifts it by 0.01, so its bottom is at -4299.99 and its
+    // top stays; the room takes the upper piece.
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk);
+    QelDbMassGroup* group = room(4000, 4000, 5500);
+    ASSERT_NE(group, nullptr);
+    Data data;
+    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+    group->close();
+    auto* element = new QelDbMassElem;
+    ASSERT_EQ(element->setBox(6000, 6000, 200), Korv::eOk);
+    ASSERT_EQ(element->setLocation(KvGePoint3d(-1000, -1000, 1000)), Korv::eOk);
+    KvDbObjectIdArray ids;
+    ids.append(add(element));
+    KvArray<KvGeMatrix3d> one;
+    one.append(KvGeMatrix3d());
+    ASSERT_EQ(manager().buildProjectionBody(data, ids, true, true, one), Korv::eOk);
+    const Volumod::Body roof = data.roofProj();
+    ASSERT_FALSE(roof.isNull());
+    const Volumod::Interval3d box = roof.interval();
+    EXPECT_NEAR(box.lower().z, -4299.99, 1e-4);
+    EXPECT_NEAR(box.upper().z, -1200.0, 0.01);
+    EXPECT_NEAR(box.lower().x, 0.0, 1e-3);
+    EXPECT_NEAR(box.upper().y, 4000.0, 1e-3);
+}
+
+TEST_F(VolumeRoomTest, DeletingASubVolumeRenumbersTheOnesAfterIt) {
+    QelDbMassGroup* group = room(5.80, 7.70, 2.50);
+    ASSERT_NE(group, nullptr);
+    Data data;
+    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+    QzArray<Sub> subs;
+    const struct {
+        const wchar_t* name;
+        double x, side;
+    } shafts[] = {{L"Chimney", 0.2, 0.6}, {L"Shaft", 3.0, 1.0}, {L"Duct", 5.0, 0.5}};
+    for (const auto& s : shafts) {
+        Sub entry;
+        entry.name = s.name;
+        entry.height = 2.5;
+        entry.profile = squareProfile(s.x, 0.2, s.side);
+        entry.state = Sub::kNew;
+        subs.Add(entry);
+    }
+    data.setSubVolumes(subs);
+    ASSERT_EQ(manager().setVolumeRoomData(group, data), Korv::eOk);
+    EXPECT_NEAR(volumeOf(group), 111.65 - 2.5 * (0.36 + 1.0 + 0.25), 1e-6);
+
+    Data back;
+    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    subs = back.subVolumes();
+    ASSERT_EQ(subs.GetSize(), 3);
+    subs[0].state = Sub::kDelete;
+    back.setSubVolumes(subs);
+    ASSERT_EQ(manager().setVolumeRoomData(group, back), Korv::eOk);
+    EXPECT_NEAR(volumeOf(group), 111.65 - 2.5 * (1.0 + 0.25), 1e-6);
+
+    // The members after the deleted one moved down a tag: they read back in
+    // their order, and a change to the second entry reaches the duct.
+    Data again;
+    ASSERT_EQ(manager().getVolumeRoomData(group, again), Korv::eOk);
+    subs = again.subVolumes();
+    ASSERT_EQ(subs.GetSize(), 2);
+    EXPECT_EQ(subs[0].name, L"Shaft");
+    EXPECT_EQ(subs[1].name, L"Duct");
+    subs[1].operation = '+';
+    subs[1].state = Sub::kChanged;
+    again.setSubVolumes(subs);
+    ASSERT_EQ(manager().setVolumeRoomData(group, again), Korv::eOk);
+    EXPECT_NEAR(volumeOf(group), 111.65 - 2.5 * 1.0, 1e-6);
+    group->close();
+}
+
+TEST_F(VolumeRoomTest, ALowerBottomLevelLowersTheFloorProjectionOnly) {
+    QelDbMassGroup* group = room(4, 4, 3);
+    ASSERT_NE(group, nullptr);
+    Data data;
+    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+    data.setFloorProj(Volumod::Body::box(Volumod::Point3d(0, 0, -0.3), Volumod::Vector3d(4, 4, 0.3)));
+    ASSERT_EQ(manager().setVolumeRoomData(group, data), Korv::eOk);
+    ASSERT_EQ(group->elementCount(), 2);
+
+    // The room as read is from a modify and no reference-planes plug-in is
+    // there: the group stays where it is; the floor projection follows the
+    // bottom level by the difference (0 - (-0.2)) downwards.
+    Data lower;
+    ASSERT_EQ(manager().getVolumeRoomData(group, lower), Korv::eOk);
+    lower.setBottomLevel(-0.2);
+    ASSERT_EQ(manager().setVolumeRoomData(group, lower), Korv::eOk);
+    Data back;
+    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    EXPECT_DOUBLE_EQ(back.bottomLevel(), -0.2);
+    EXPECT_NEAR(back.location().z, 0.0, 1e-9);
+    expectBox(back.floorProj(), KvGePoint3d(0, 0, -0.5), KvGePoint3d(4, 4, -0.2));
+    group->close();
+}
+
+TEST_F(VolumeRoomTest, PreviewOfARoomToBeMadeDrawsItsBodyAndLeavesNoRoom) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    Data data;
+    data.setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(4, 3, 2.5)));
+    QzDbPropsData props;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 80, 60);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    const CRect rect(0, 0, 80, 60);
+    dc.FillSolidRect(rect, RGB(255, 255, 255));
+    EXPECT_TRUE(manager().drawPreview(data, &props, &dc, rect, L"Preview"));
+    int drawn = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) drawn += dc.GetPixel(x, y) != RGB(255, 255, 255) ? 1 : 0;
+    dc.SelectObject(old);
+    EXPECT_GT(drawn, 40) << "the record's body drawn as the main volume";
+    KvDbObjectIdArray rooms;
+    manager().getVolumeRooms(db.get(), rooms);
+    EXPECT_EQ(rooms.length(), 0) << "the temporary room is gone";
+}
