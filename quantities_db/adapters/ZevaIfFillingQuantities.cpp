@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "QzAdapterMeasure.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfFilling.h"
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDoorDisplay.h"
@@ -205,6 +207,67 @@ void freeBodies(KvArray<void*>& bodies) {
     for (int i = 0; i < bodies.length(); ++i) delete static_cast<Volumod::Body*>(bodies[i]);
     bodies.setLogicalLength(0);
 }
+
+// A copy of a filling in the cache's temporary block, anchored in the temporary copy of
+// its wall for the time of a measurement and erased again (also after a failure: a copy
+// that did not reach the drawing is deleted, and the measurement goes on without it).
+class TemporaryFilling {
+public:
+    TemporaryFilling(const QelDbOpeningBase* source, KvDbObjectId block, KvDbObjectId wallCopy) : mWall(wallCopy) {
+        ZevaDbApp::pushSuppressNotification(true);
+        QelDbOpeningBase* copy = nullptr;
+        try {
+            copy = QelDbOpeningBase::cast(static_cast<KvDbObject*>(source->isA()->create()));
+            if (copy == nullptr || copy->copyFrom(source) != Korv::eOk || copy->setAnchorId(KvDbObjectId()) != Korv::eOk)
+                throw Korv::eNotCreated;
+            KvDbBlockTableRecord* tmp = nullptr;
+            if (kvdbOpenObject(tmp, block, KvDb::kForWrite) != Korv::eOk) throw Korv::eNotCreated;
+            const Korv::ErrorStatus appended = tmp->appendKvDbEntity(mCopy, copy);
+            tmp->close();
+            if (appended != Korv::eOk) throw Korv::eNotCreated;
+            QelDbWall* w = nullptr;
+            if (kvdbOpenObject(w, wallCopy, KvDb::kForWrite) != Korv::eOk) throw Korv::eNotCreated;
+            const Korv::ErrorStatus anchored = copy->anchorTo(w, source->offset(), source->sill());
+            w->close();
+            if (anchored != Korv::eOk) throw Korv::eNotCreated;
+            // The copy's anchor takes the source's values (end caps, flips, position).
+            QelDbAnchor *from = nullptr, *to = nullptr;
+            if (source->openAnchor(from, KvDb::kForRead) == Korv::eOk) {
+                if (copy->openAnchor(to, KvDb::kForWrite) == Korv::eOk) {
+                    QelDbAnchorOpeningToWall::cast(to)->copyValuesFrom(QelDbAnchorOpeningToWall::cast(from));
+                    copy->closeAnchor(to);
+                }
+                source->closeAnchor(from);
+            }
+            copy->close();
+        } catch (Korv::ErrorStatus) {
+            if (copy != nullptr && mCopy.isNull()) delete copy;
+            else if (copy != nullptr) copy->close();
+        }
+        ZevaDbApp::popSuppressNotification();
+    }
+    ~TemporaryFilling() {
+        if (mCopy.isNull()) return;
+        ZevaDbApp::pushSuppressNotification(true);
+        QelDbWall* w = nullptr;
+        if (kvdbOpenObject(w, mWall, KvDb::kForWrite) == Korv::eOk) {
+            (void)w->removeOpening(mCopy);
+            w->close();
+        }
+        KvDbObject* copy = nullptr;
+        if (kvdbOpenObject(copy, mCopy, KvDb::kForWrite) == Korv::eOk) {
+            (void)copy->erase(true);
+            copy->close();
+        }
+        ZevaDbApp::popSuppressNotification();
+    }
+    TemporaryFilling(const TemporaryFilling&) = delete;
+    TemporaryFilling& operator=(const TemporaryFilling&) = delete;
+    KvDbObjectId id() const { return mCopy; }
+
+private:
+    KvDbObjectId mWall, mCopy;
+};
 } // namespace
 
 bool ZevaIfFilling::getPlan50DispProps(const KvDbObject* object, KvDbDatabase* db, KvDbObjectId& props) {
@@ -230,13 +293,38 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     const KvDbObjectId wallId = wallIdOf(o);
     if (wallId.isNull()) return Korv::eOk;
     KvDbDatabase* db = o->database() != nullptr ? o->database() : wallId.database();
-    ErasedFillings others(db, wallId, o->objectId());
     KvArray<void*> gross, net;
+    // While a take-off runs, the object is measured as a copy in the cache's temporary copy
+    // of its wall; otherwise the wall's other fillings are erased for the time of the query.
+    QzDbCacheManager& cache = QzDbCacheManager::instance();
+    KvDbObjectId tmpBlock, tmpWall;
+    const bool external = db != kvdbHostApplicationServices()->workingDatabase();
+    const QelDbWindow* window = QelDbWindow::cast(o);
+    const bool corner = window != nullptr && window->isA() == QelDbWindow::desc() && window->isCornerWindow();
+    std::unique_ptr<TemporaryFilling> copy;
+    std::unique_ptr<ErasedFillings> others;
+    if (!external && !corner && cache.isActive() && cache.getTmpBTRec(tmpBlock) == Korv::eOk &&
+        cache.getTmpObjectFor(wallId, tmpWall) == Korv::eOk) {
+        QelDbWall* w = nullptr;
+        if (kvdbOpenObject(w, tmpWall, KvDb::kForRead) == Korv::eOk) {
+            if (ZevaIfWall* wallAdapter = ZevaIfWall::instance())
+                (void)wallAdapter->getIfComponentBodies(w, gross, false, true, true, false, true, true, false);
+            w->close();
+        }
+        copy = std::make_unique<TemporaryFilling>(o, tmpBlock, tmpWall);
+    } else {
+        others = std::make_unique<ErasedFillings>(db, wallId, o->objectId());
+    }
+    const KvDbObjectId measured = copy != nullptr ? tmpWall : wallId;
     QelDbWall* wall = nullptr;
-    if (Korv::ErrorStatus es = kvdbOpenObject(wall, wallId, KvDb::kForRead); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = kvdbOpenObject(wall, measured, KvDb::kForRead); es != Korv::eOk) {
+        freeBodies(gross);
+        return es;
+    }
     try {
         (void)wall->getComponentBodies(net, false, true, true, true, true, true, true);
-        (void)wall->getComponentBodies(gross, false, true, true, false, true, true, false);
+        if (gross.length() == 0)
+            (void)wall->getComponentBodies(gross, false, true, true, false, true, true, false);
     } catch (const Volumod::ErrorCode&) {
         // an unanswered body query leaves its list as far as it came
     }
@@ -263,7 +351,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     }
     freeBodies(gross);
     freeBodies(net);
-    return others.restore();
+    return others != nullptr ? others->restore() : Korv::eOk;
 }
 
 double ZevaIfFilling::recordRise(KvDbObject* object) {

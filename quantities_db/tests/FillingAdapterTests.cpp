@@ -7,6 +7,7 @@
 
 #include "../adapters/QzAdapterMeasure.h"
 #include "AdapterTestUtil.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfFilling.h"
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
@@ -438,4 +439,43 @@ TEST_F(FillingTest, AWindowSeenThroughAReferenceTakesItsStyleFromTheReferencedDr
         EXPECT_NEAR(window->width, 1.0, 1e-9);
         EXPECT_NEAR(window->height, 1.2, 1e-9);
     }
+}
+
+TEST_F(FillingTest, DuringATakeOffTheVolumeIsMeasuredOnACopyInTheTemporaryWall) {
+    const KvDbObjectId w = wall({0.10, 0.20});
+    const KvDbObjectId a = fill(new QelDbOpening, w, 1.0, 1.0, 0.5);
+    const KvDbObjectId b = fill(new QelDbWindow, w, 1.5, 1.0, 3.0);
+    QzDbCacheManager& cache = QzDbCacheManager::instance();
+    cache.setActive(true, true);
+    for (int round = 0; round < 2; ++round) {
+        KvDbObject* o = nullptr;
+        ASSERT_EQ(kvdbOpenObject(o, a, KvDb::kForRead), Korv::eOk);
+        double total = -1.0;
+        QzArray<double> volumes;
+        EXPECT_EQ(adapter->getVMRVolume(o, total, volumes), Korv::eOk);
+        o->close();
+        EXPECT_NEAR(total, 0.30, 1e-6) << "only this opening's hole, round " << round;
+        expectList(volumes, {0.10, 0.20});
+    }
+    // The copy is gone again, the temporary wall lists nothing of it, the real wall keeps
+    // both fillings and the window was never erased.
+    KvDbObjectId tmpWall;
+    ASSERT_EQ(cache.getTmpObjectFor(w, tmpWall), Korv::eOk);
+    QelDbWall* copyWall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(copyWall, tmpWall, KvDb::kForRead), Korv::eOk);
+    for (const KvDbObjectId& id : copyWall->openings()) {
+        QelDbOpeningBase* listed = nullptr;
+        if (kvdbOpenObject(listed, id, KvDb::kForRead) != Korv::eOk) continue;
+        EXPECT_NE(listed->wallId(), tmpWall) << "no filling stays anchored in the temporary wall";
+        listed->close();
+    }
+    copyWall->close();
+    QelDbWall* real = nullptr;
+    ASSERT_EQ(kvdbOpenObject(real, w, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(real->openings().size(), 2u);
+    real->close();
+    KvDbObject* window = nullptr;
+    ASSERT_EQ(kvdbOpenObject(window, b, KvDb::kForRead), Korv::eOk);
+    window->close();
+    cache.setActive(false, true);
 }

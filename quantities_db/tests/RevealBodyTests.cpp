@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "AdapterTestUtil.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
@@ -85,8 +86,10 @@ struct RevealBodyTest : AdapterTest {
         ASSERT_EQ(QzVoDRecordManager::instance().setXRecord(capId, items, L"REVEALS_DATA"), Korv::eOk);
         kvutRelRb(items);
     }
-    // The reveal body of the filling (the filling data taken first); the pieces are deleted.
-    bool body(Volumod::Body& out, bool position = true) {
+    // The reveal body of the filling (the filling data taken first); the adding pieces'
+    // volumes and ring indexes go to the lists when given (the pieces are deleted).
+    bool body(Volumod::Body& out, bool position = true, std::vector<double>* pieceVolumes = nullptr,
+              KvArray<int>* ringIndexes = nullptr) {
         QelDbOpeningBase* o = nullptr;
         EXPECT_EQ(kvdbOpenObject(o, openingId, KvDb::kForRead), Korv::eOk);
         reveals->getFillingData(o);
@@ -97,7 +100,11 @@ struct RevealBodyTest : AdapterTest {
         KvArray<int> indexes;
         const bool made = reveals->getRevealBodies(o, 0.30, thicknesses, offsets, out, pieces, indexes, position);
         o->close();
-        for (int i = 0; i < pieces.length(); ++i) delete static_cast<Volumod::Body*>(pieces[i]);
+        for (int i = 0; i < pieces.length(); ++i) {
+            if (pieceVolumes != nullptr) pieceVolumes->push_back(static_cast<Volumod::Body*>(pieces[i])->volume());
+            delete static_cast<Volumod::Body*>(pieces[i]);
+        }
+        if (ringIndexes != nullptr) *ringIndexes = indexes;
         return made;
     }
 };
@@ -124,6 +131,13 @@ TEST_F(RevealBodyTest, OnlyEndcapsWithRevealDataShapeTheBody) {
     EXPECT_NEAR(box.upper().y, 1.5, 1e-9);
     EXPECT_NEAR(box.lower().z, 0.9, 1e-9);
     EXPECT_NEAR(box.upper().z, 2.9, 1e-9);
+    // Only the ending style named: the cross-sections come from the second profile.
+    withAnchor([&](QelDbAnchorOpeningToWall& a) { a.setStartEndcapStyle(KvDbObjectId()); });
+    ASSERT_TRUE(body(b));
+    EXPECT_EQ(reveals->endcapProfile1()->numRings(), 0);
+    EXPECT_EQ(reveals->endcapProfile2()->numRings(), 1);
+    EXPECT_NEAR(b.volume(), 1.0 * 2.0 * 3.0 - 0.30 * (1.0 * 2.0 - 0.94 * 1.97), 1e-6);
+    withAnchor([&](QelDbAnchorOpeningToWall& a) { a.setStartEndcapStyle(capId); });
 
     // The end-cap style id: read, cleared (then no reveals), written back.
     KvDbObjectId saved;
@@ -303,4 +317,31 @@ TEST_F(RevealBodyTest, CornerWindowLegInEachOfItsWalls) {
     EXPECT_EQ(filling->getWidth(w, width), Korv::eOk);
     EXPECT_NEAR(width, 1.2, 1e-9);
     w->close();
+}
+
+TEST_F(RevealBodyTest, AddingPiecesComeBackOneByOneWithTheirComponent) {
+    // The end cap turns back below the height it starts at: one adding piece 0.04 x 0.02.
+    QelDbEndcapStyle* cap = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cap, capId, KvDb::kForWrite), Korv::eOk);
+    cap->removeAllProfiles();
+    ASSERT_EQ(cap->setComponentProfile(
+                  0, chainThrough({{0, 0.02}, {0.04, 0.02}, {0.04, 0}, {0.08, 0}, {0.08, 0.3}, {0, 0.3}}), 0.0),
+              Korv::eOk);
+    cap->close();
+    place(new QelDbOpening);
+    withAnchor([&](QelDbAnchorOpeningToWall& a) { a.setEndcapOverride(openingCapId); });
+    markRevealData();
+    Volumod::Body b;
+    std::vector<double> pieces;
+    KvArray<int> indexes;
+    ASSERT_TRUE(body(b, true, &pieces, &indexes));
+    ASSERT_EQ(indexes.length(), 1);
+    EXPECT_EQ(indexes[0], 0) << "the piece of component 0";
+    ASSERT_EQ(pieces.size(), 1u);
+    // Swept along the jambs and the head (5.0 long) 0 to 0.04 outside the outline, with
+    // mitred corners; the strip the end cap leaves free 0.04 to 0.08 outside is added too.
+    const double piece0 = 0.02 * (5.0 * 0.04 + 2 * 0.04 * 0.04);
+    const double strip = 0.02 * (5.0 * 0.04 + 2 * (0.08 * 0.08 - 0.04 * 0.04));
+    EXPECT_NEAR(pieces[0], piece0, 1e-9);
+    EXPECT_NEAR(b.volume(), 1.0 * 2.0 * 3.0 + piece0 + strip, 1e-9) << "the piece and the strip united into the body";
 }
