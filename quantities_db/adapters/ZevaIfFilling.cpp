@@ -245,7 +245,13 @@ Korv::ErrorStatus ZevaIfFilling::getProfile(KvDbObject* object, QelGeProfile& pr
     if (object == nullptr) return Korv::eBadInput;
     if (o == nullptr) return Korv::eWrongClass;
     if (cornerProfile(object, profile)) return Korv::eOk;
+    return plainProfile(object, profile);
+}
+
+Korv::ErrorStatus ZevaIfFilling::plainProfile(KvDbObject* object, QelGeProfile& profile) {
     profile.removeAllRings();
+    const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
+    if (o == nullptr) return Korv::eWrongClass;
     KvDbObjectId id;
     (void)getProfileId(object, id);
     std::unique_ptr<QelOpenShape> shape(getShape(object));
@@ -364,22 +370,19 @@ bool ZevaIfFilling::cornerProfile(const KvDbObject* object, QelGeProfile& profil
     return true;
 }
 
-void ZevaIfFilling::cutAtCorner(const QelDbOpeningBase* opening, const QelDbWall* wall, Volumod::Body& body) const {
+void ZevaIfFilling::cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const {
     const QelDbWindow* window = QelDbWindow::cast(opening);
     if (window == nullptr || body.isNull() || !window->isCornerWindow() || mOwnerId.isNull()) return;
     Corner c;
     if (!cornerOf(window, mOwnerId, mOwnerLocation, c)) return;
-    const KvGeMatrix3d toWorld = wall->getEcs();
     const Volumod::Body kept(body);
     try {
-        body.transform(Volumod::Transf3d(toWorld));
         // Measured in the connected wall, the window's body turns round the corner into it.
         if (!c.ownerIsFirst)
             body.rotate(Volumod::Line3d(Volumod::Point3d(c.joint.x, c.joint.y, c.joint.z),
                                         Volumod::Vector3d(c.up.x, c.up.y, c.up.z)),
                         c.d1.angleTo(c.d2, c.up));
         body.section(c.bisector, Volumod::keepInputBodiesWhenBooleanOperationsFail());
-        body.transform(Volumod::Transf3d(toWorld.inverse()));
     } catch (const Volumod::ErrorCode&) {
         body = kept;  // a refused cut keeps the whole body
     }

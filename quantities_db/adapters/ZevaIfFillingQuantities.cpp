@@ -28,15 +28,19 @@ public:
         (void)mReveals->getEndcapStyleId(mAnchor, mSaved);
     }
     ~EndcapStyleRestore() {
-        if (mReveals->setEndcapStyleId(mAnchor, mSaved) != Korv::eOk)
+        if (mArmed && mReveals->setEndcapStyleId(mAnchor, mSaved) != Korv::eOk)
             qzadapters::diagnostic(L"An opening's end-cap style could not be written back after measuring it.");
     }
+    KvDbObjectId saved() const { return mSaved; }
+    /// From now on the anchor may have changed: write the saved id back at the end.
+    void arm() { mArmed = true; }
     EndcapStyleRestore(const EndcapStyleRestore&) = delete;
     EndcapStyleRestore& operator=(const EndcapStyleRestore&) = delete;
 
 private:
     ZevaIfReveals* mReveals;
     KvDbObjectId mAnchor, mSaved;
+    bool mArmed = false;
 };
 
 // The reveal adapter's body of the opening in the wall (drawing coordinates); false when it
@@ -45,16 +49,20 @@ bool revealBody(QelDbOpeningBase* o, const QelDbWall* wall, Volumod::Body& body)
     body.init(true);
     ZevaIfReveals* reveals = ZevaIfReveals::instance();
     KvArray<double> thicknesses, offsets;
-    for (const QelWallComponent& c : wall->components()) {
-        thicknesses.append(c.width);
-        offsets.append(c.edgeOffset);
-    }
     KvArray<void*> pieces;
     KvArray<int> indexes;
     bool made = false;
     try {
-        reveals->getFillingData(o);
         EndcapStyleRestore restore(reveals, o->anchorId());
+        // Without an end-cap style of its own the anchor has no reveals to give: the
+        // sequence below would answer false, so it is not run.
+        if (restore.saved().isNull()) return false;
+        for (const QelWallComponent& c : wall->components()) {
+            thicknesses.append(c.width);
+            offsets.append(c.edgeOffset);
+        }
+        reveals->getFillingData(o);
+        restore.arm();
         reveals->resetRevealEndcaps(o);
         made = reveals->getRevealBodies(o, wall->width(), thicknesses, offsets, body, pieces, indexes, true);
         reveals->resetRevealEndcaps(o);
@@ -75,7 +83,7 @@ Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOu
     double d = 0.0;
     if (Korv::ErrorStatus es = getWallDepth(o, d); es != Korv::eOk) return es;
     QelGeProfile outline;
-    if (getProfile(o, outline) != Korv::eOk || outline.isEmpty()) return Korv::eNotApplicable;
+    if (plainProfile(o, outline) != Korv::eOk || outline.isEmpty()) return Korv::eNotApplicable;
     QelDbAnchor* anchor = nullptr;
     if (kvdbOpenObject(anchor, o->anchorId(), KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
     const bool toWall = QelDbAnchorOpeningToWall::cast(anchor) != nullptr;
@@ -83,14 +91,14 @@ Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOu
     if (!toWall) return Korv::eOk;  // anchored to something else: no body
     QelDbWall* wall = nullptr;
     if (kvdbOpenObject(wall, wallIdOf(o), KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
-    if (revealBody(o, wall, body)) {
-        body.transform(Volumod::Transf3d(wall->getEcs().inverse()));  // into the wall's coordinates
-    } else if (!qzadapters::nearZero(std::fabs(d)) &&
-               qelarch::extrudeElevationProfile(outline, 4.0 * d, body) == Korv::eOk && !body.isNull()) {
+    // Built in drawing coordinates where the object stands, then taken into the wall's.
+    if (!revealBody(o, wall, body) && !qzadapters::nearZero(std::fabs(d)) &&
+        qelarch::extrudeElevationProfile(outline, 4.0 * d, body) == Korv::eOk && !body.isNull()) {
         // The outline four wall thicknesses deep, centred on the wall, where the object stands.
-        body.transform(Volumod::Transf3d::translation(Volumod::Vector3d(o->offset(), 0.0, o->sill())));
+        body.transform(Volumod::Transf3d(o->getEcs()));
     }
-    cutAtCorner(o, wall, body);
+    cutAtCorner(o, body);
+    if (!body.isNull()) body.transform(Volumod::Transf3d(wall->getEcs().inverse()));
     if (wallOut != nullptr)
         *wallOut = wall;
     else

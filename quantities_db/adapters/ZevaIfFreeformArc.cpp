@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "ZevaQuantitiesDb/ZevaIfFreeform.h"
-#include "kvge/KvGeLineSeg3d.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGePlane.h"
 #include "kvge/KvGeTol.h"
 #include "volumod/Body.h"
@@ -38,7 +41,24 @@ bool looksTowards(const Volumod::Vector3d& n, const Volumod::Vector3d& v, const 
 Volumod::Point3d at(const KvGePoint3d& p) { return Volumod::Point3d(p.x, p.y, p.z); }
 } // namespace
 
-void ZevaIfFreeform::getLength(const KvArray<Volumod::Face*>& faces, double& length, bool /*drawEdges*/) {
+namespace {
+// A line of colour 12 in the working drawing's model space (a line it refuses is deleted).
+void drawEdge(const Volumod::Point3d& a, const Volumod::Point3d& b) {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    KvDbBlockTableRecord* ms = nullptr;
+    if (db == nullptr || kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite) != Korv::eOk) return;
+    auto* line = new KvDbLine(KvGePoint3d(a.x, a.y, a.z), KvGePoint3d(b.x, b.y, b.z));
+    (void)line->setColorIndex(12);
+    KvDbObjectId id;
+    if (ms->appendKvDbEntity(id, line) == Korv::eOk)
+        line->close();
+    else
+        delete line;
+    ms->close();
+}
+} // namespace
+
+void ZevaIfFreeform::getLength(const KvArray<Volumod::Face*>& faces, double& length, bool drawEdges) {
     length = 0.0;
     if (faces.length() == 0) return;
     // The edges of a face's loop as start point and the next edge's start point.
@@ -59,6 +79,7 @@ void ZevaIfFreeform::getLength(const KvArray<Volumod::Face*>& faces, double& len
         eachEdge(faces[i], [&](const Volumod::Point3d& a, const Volumod::Point3d& b) {
             if (std::fabs(a.z - lowest) > 1e-6 || std::fabs(b.z - lowest) > 1e-6) return;
             length += a.dist(b);
+            if (drawEdges) drawEdge(a, b);
         });
 }
 

@@ -12,6 +12,9 @@
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGeTol.h"
+#include "qelarch/QelArchGeometry.h"
+#include "qelprofile/QelGeSegment2d.h"
 #include "qelprofile/QelGeProfileExtrude.h"
 #include "qelprofile/QelGeRing.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -273,39 +276,21 @@ Korv::ErrorStatus ZevaIfFreeform::isGableRoof(bool& gable) {
     const KvGeMatrix3d M = element->getEcs();
     B.transform(Volumod::Transf3d(M));
     const KvGePoint3d P = M * KvGePoint3d(0.0, 0.0, 1.0);  // the location raised by 1.0
-    const KvGeVector3d normal = (M * KvGeVector3d(1, 0, 0)).crossProduct(M * KvGeVector3d(0, 1, 0)).normal();
-    // The outline of the horizontal section: the cap the cut leaves in the plane.
-    std::vector<std::vector<Volumod::Point3d>> outline;
-    try {
-        Volumod::Body below(B);
-        below.section(Volumod::Plane(Volumod::Point3d(P.x, P.y, P.z), Volumod::Vector3d(normal.x, normal.y, normal.z)),
-                      Volumod::keepInputBodiesWhenBooleanOperationsFail());
-        for (const Volumod::Face* f = below.faceList(); f != nullptr; f = f->next()) {
-            const Volumod::Vector3d n = f->plane().normal();
-            if (!KvGeVector3d(n.x, n.y, n.z).isCodirectionalTo(normal) || std::fabs(f->plane().dist(Volumod::Point3d(P.x, P.y, P.z))) > 1e-6)
-                continue;
-            std::vector<std::vector<Volumod::Edge*>> loops;
-            (void)f->extractAllLoops(loops);
-            for (const auto& loop : loops) {
-                outline.emplace_back();
-                for (const Volumod::Edge* e : loop) outline.back().push_back(e->point());
-            }
-        }
-    } catch (const Volumod::ErrorCode&) {
-        return Korv::eBadInput;
-    }
+    // The outline where the plane through P cuts the roof (the host's section tool).
+    QelGeProfile outline;
+    if (QelSectionTool::section(B, P.z, outline) != Korv::eOk) return Korv::eBadInput;
     double h = 0.005;
     QzDbUtils::transfFromMetersInDWGUnit(h);
-    std::vector<Volumod::Point3d> kept;
-    auto keep = [&](const Volumod::Point3d& p) {
-        for (const Volumod::Point3d& q : kept)
-            if (q.dist(p) <= 1e-6) return;
+    std::vector<KvGePoint2d> kept;
+    auto keep = [&](const KvGePoint2d& p) {
+        for (const KvGePoint2d& q : kept)
+            if (q.isEqualTo(p, KvGeTol(1e-6, 1e-6))) return;
         kept.push_back(p);
     };
-    for (const auto& ring : outline) {
-        for (size_t i = 0; i < ring.size(); ++i) {
-            const Volumod::Point3d& a = ring[i];
-            const Volumod::Point3d& b = ring[(i + 1) % ring.size()];
+    for (int r = 0; r < outline.numRings(); ++r) {
+        const QelGeRing* ring = outline.ringAt(r);
+        for (int i = 0; i < ring->numSegments(); ++i) {
+            const KvGePoint2d a = ring->segmentAt(i)->startPoint(), b = ring->segmentAt(i)->endPoint();
             const Volumod::Point3d mid((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, P.z + h);
             if (B.contains(mid) != Volumod::kPointInside) continue;
             keep(a);
@@ -313,7 +298,7 @@ Korv::ErrorStatus ZevaIfFreeform::isGableRoof(bool& gable) {
         }
     }
     KvArray<KvGePoint2d> pts;
-    for (const Volumod::Point3d& p : kept) pts.append(KvGePoint2d(p.x, p.y));
+    for (const KvGePoint2d& p : kept) pts.append(p);
     const QelGeRing contour(pts);
     gable = !isPolygonRing(contour);
     return Korv::eOk;

@@ -99,6 +99,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::activateBodyCaches() {
     roofSlabMassElements.clear();
     roofMassElements.clear();
     labelledIds.RemoveAll();
+    labelledSet.clear();
     cachesActive = true;
     return Korv::eOk;
 }
@@ -110,6 +111,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::deactivateBodyCaches() {
     roofSlabMassElements.clear();
     roofMassElements.clear();
     labelledIds.RemoveAll();
+    labelledSet.clear();
     cachesActive = false;
     return Korv::eOk;
 }

@@ -27,13 +27,7 @@ namespace zq::calc {
 bool carriesOwnSubArea(int type);
 
 /// The area values of a quantity record for an entity type code, in the order of
-/// the stored value lists (walls: area; columns: girthed and footing area; beams:
-/// girthed area, front faces, free surface, upper face; slabs: every ply's surface,
-/// else the slab's; roofs: interior and exterior surface; mass elements, windows,
-/// doors and openings: their area lists; window assemblies: their area list, a
-/// plain assembly its area; roof slabs: the plies' surfaces, interior and exterior
-/// surfaces, else the slab's three). 3 (empty) for a null record; a record of
-/// another class or type gives an empty list.
+/// the stored value lists (JnDbQntCalculationManagerImp::getQuantityValueList).
 [[nodiscard]] Korv::ErrorStatus quantityValues(const QzQuantitiesData* record, int type, std::vector<double>& values);
 
 /// The area list A and volume list V of a sub-area for an entity of the type

@@ -243,55 +243,10 @@ bool carriesOwnSubArea(int type) {
 }
 
 Korv::ErrorStatus quantityValues(const QzQuantitiesData* record, int type, std::vector<double>& values) {
-    values.clear();
-    if (record == nullptr) return Korv::eBadInput;
-    switch (type) {
-    case 1:
-        if (auto* w = dynamic_cast<const QzQntWallData*>(record)) values.push_back(w->area);
-        break;
-    case 2:
-        if (auto* c = dynamic_cast<const QzQntColumnData*>(record)) values = {c->area, c->footingArea};
-        break;
-    case 3:
-        if (auto* b = dynamic_cast<const QzQntBeamData*>(record))
-            values = {b->area, b->frontFaces, b->freeSurface, b->upperFace};
-        break;
-    case 4:
-        if (auto* s = dynamic_cast<const QzQntSlabData*>(record)) {
-            for (INT_PTR k = 0; k < s->plies.GetSize(); ++k) values.push_back(s->plies[k].surface);
-            if (s->plies.GetSize() == 0) values.push_back(s->area);
-        }
-        break;
-    case 6:
-        if (auto* r = dynamic_cast<const QzQntRoofData*>(record)) values = {r->interiorSurface, r->exteriorSurface};
-        break;
-    case 8:
-        if (auto* m = dynamic_cast<const QzQnt3dSolidData*>(record)) append(values, m->plyAreas);
-        break;
-    case 9:
-    case 10:
-    case 11:
-        if (auto* f = dynamic_cast<const QzQntFilingData*>(record)) append(values, f->plyAreas);
-        break;
-    case 18:
-        if (auto* wa = dynamic_cast<const QzQntWindowAssemblyData*>(record)) append(values, wa->middleAreas);
-        else if (auto* a = dynamic_cast<const QzQntAssemblyData*>(record)) values.push_back(a->area);
-        break;
-    case 21:
-        if (auto* r = dynamic_cast<const QzQntRoofSlabData*>(record)) {
-            const INT_PTR n = r->plies.GetSize();
-            if (n == 0) {
-                values = {r->area, r->interiorSurface, r->exteriorSurface};
-            } else {
-                for (INT_PTR k = 0; k < n; ++k) values.push_back(r->plies[k].surface);
-                for (INT_PTR k = 0; k < n; ++k) values.push_back(r->plies[k].interiorSurface);
-                for (INT_PTR k = 0; k < n; ++k) values.push_back(r->plies[k].exteriorSurface);
-            }
-        }
-        break;
-    default: break;
-    }
-    return Korv::eOk;
+    QzArray<double> list;
+    const Korv::ErrorStatus es = JnDbQntCalculationManagerImp::getQuantityValueList(record, type, list);
+    values.assign(list.GetData(), list.GetData() + list.GetSize());
+    return es;
 }
 
 Korv::ErrorStatus subAreaQuantityLists(QzQntSubAreaData& sub, int type, std::vector<double>& A,

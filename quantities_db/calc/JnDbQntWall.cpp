@@ -142,6 +142,30 @@ struct WallRun {
     // Appends a deduction unless an equal one is there already: that one then takes the
     // new quantity number (its numbers kept ascending).
     void merge(const QzQntSubAreaData& sub, QzArray<QzQntSubAreaData>& subs) const;
+    // The record `ask` fills for a deduction (an escaping exception counts as 335), with its
+    // common fields; null (the deduction is dropped) when it fails or is of another kind.
+    template <class Record, class Ask>
+    std::unique_ptr<QzQuantitiesData> deductionRecord(KvDbEntity* object, const QzDbObjectId& id, Ask ask,
+                                                      Record*& record) const {
+        QzQuantitiesData* raw = nullptr;
+        const Korv::ErrorStatus es = guarded([&] { return ask(raw); }, raw);
+        std::unique_ptr<QzQuantitiesData> owned(raw);
+        record = es == Korv::eOk ? dynamic_cast<Record*>(raw) : nullptr;
+        if (record != nullptr) (void)manager.fillCommonFields(object, kAllBits, kAllBits, record, id);
+        return owned;
+    }
+    // A deduction's sub-area: subtracting, of kind 2, a copy of the record, VOB flags of its
+    // areas and volumes, refurbishment fields; then merged into the list.
+    void addDeduction(QzQntSubAreaData& sub, const QzQuantitiesData* record, const QzArray<double>& areas,
+                      const QzArray<double>& volumes, const KvDbObject* object, bool withRefType,
+                      QzArray<QzQntSubAreaData>& subs) const {
+        sub.setSubtract(true);
+        sub.setType(2);
+        sub.setQuantities(record);
+        setWallVobFlags(sub, areas, volumes, wallArea, minWallArea, wallVolume, minWallVolume);
+        refurbishFields(object, sub, withRefType);
+        merge(sub, subs);
+    }
 };
 
 void WallRun::measure(QelDbWall* wall, QzQntWallData& record, WallState& state) const {
@@ -225,17 +249,16 @@ void WallRun::addFilling(QelDbWall* wall, const QzDbObjectId& id, const WallStat
         corner.transformBy(window->getEcs());
         fillingAdapter->setOwnerLocation(corner);
     }
-    QzQuantitiesData* raw = nullptr;
-    const Korv::ErrorStatus es = guarded(
-        [&] { return fillingAdapter->getQuantities(kAllBits, kAllBits, raw, KvDbObjectId()); }, raw);
+    QzQntFilingData* record = nullptr;
+    const auto owned = deductionRecord(
+        filling, id,
+        [&](QzQuantitiesData*& raw) { return fillingAdapter->getQuantities(kAllBits, kAllBits, raw, KvDbObjectId()); },
+        record);
     fillingAdapter->setOwnerId(KvDbObjectId());
-    std::unique_ptr<QzQuantitiesData> owned(raw);
-    auto* record = dynamic_cast<QzQntFilingData*>(raw);
-    if (es != Korv::eOk || record == nullptr) {
+    if (record == nullptr) {
         filling->close();
         return;
     }
-    (void)manager.fillCommonFields(filling, kAllBits, kAllBits, record, id);
     if (filtersComponents(state)) {
         filterComponents(record->plyFaceAreasA, state.stateTwoComponents, classifications);
         filterComponents(record->plyFaceAreasB, state.stateTwoComponents, classifications);
@@ -243,12 +266,7 @@ void WallRun::addFilling(QelDbWall* wall, const QzDbObjectId& id, const WallStat
     }
     chooseAreas(record->plyFaceAreasA, record->plyFaceAreasB, manual, state.sideB, isCorner && manual,
                 record->plyAreas);
-    sub.setSubtract(true);
-    sub.setType(2);
-    sub.setQuantities(record);
-    setWallVobFlags(sub, record->plyAreas, record->plyVolumes, wallArea, minWallArea, wallVolume, minWallVolume);
-    refurbishFields(filling, sub, true);
-    merge(sub, subs);
+    addDeduction(sub, record, record->plyAreas, record->plyVolumes, filling, true, subs);
     filling->close();
 }
 
@@ -256,16 +274,14 @@ void WallRun::addAssembly(const QzDbObjectId& id, const WallState& state, QzArra
     QelDbWindowAssembly* assembly = nullptr;
     if (kvdbOpenObject(assembly, id.getId(), KvDb::kForRead) != Korv::eOk) return;
     assemblyAdapter->setObject(assembly);
-    QzQuantitiesData* raw = nullptr;
-    const Korv::ErrorStatus es =
-        guarded([&] { return assemblyAdapter->getQuantities(kAllBits, kAllBits, raw); }, raw);
-    std::unique_ptr<QzQuantitiesData> owned(raw);
-    auto* record = dynamic_cast<QzQntWindowAssemblyData*>(raw);
-    if (es != Korv::eOk || record == nullptr) {
+    QzQntWindowAssemblyData* record = nullptr;
+    const auto owned = deductionRecord(
+        assembly, id, [&](QzQuantitiesData*& raw) { return assemblyAdapter->getQuantities(kAllBits, kAllBits, raw); },
+        record);
+    if (record == nullptr) {
         assembly->close();
         return;
     }
-    (void)manager.fillCommonFields(assembly, kAllBits, kAllBits, record, id);
     if (filtersComponents(state)) {
         filterComponents(record->leftAreas, state.stateTwoComponents, classifications);
         filterComponents(record->rightAreas, state.stateTwoComponents, classifications);
@@ -275,12 +291,7 @@ void WallRun::addAssembly(const QzDbObjectId& id, const WallState& state, QzArra
     QzQntSubAreaData sub;
     sub.setName(text(kAssemblyName));
     sub.setSubEntity(10);
-    sub.setSubtract(true);
-    sub.setType(2);
-    sub.setQuantities(record);
-    setWallVobFlags(sub, record->middleAreas, record->volumes, wallArea, minWallArea, wallVolume, minWallVolume);
-    refurbishFields(assembly, sub, false);
-    merge(sub, subs);
+    addDeduction(sub, record, record->middleAreas, record->volumes, assembly, false, subs);
     assembly->close();
 }
 
@@ -289,16 +300,17 @@ void WallRun::addMassElement(QelDbWall* wall, const QzDbObjectId& wallId, const 
     QelDbMassElem* element = nullptr;
     if (kvdbOpenObject(element, id.getId(), KvDb::kForRead) != Korv::eOk) return;
     freeformAdapter->setObject(element);
-    QzQuantitiesData* raw = nullptr;
-    const Korv::ErrorStatus es = guarded(
-        [&] { return freeformAdapter->getMassQuantities(wall, wallId, id, kAllBits, kAllBits, raw, false); }, raw);
-    std::unique_ptr<QzQuantitiesData> owned(raw);
-    auto* record = dynamic_cast<QzQnt3dSolidData*>(raw);
-    if (es != Korv::eOk || record == nullptr) {
+    QzQnt3dSolidData* record = nullptr;
+    const auto owned = deductionRecord(
+        element, id,
+        [&](QzQuantitiesData*& raw) {
+            return freeformAdapter->getMassQuantities(wall, wallId, id, kAllBits, kAllBits, raw, false);
+        },
+        record);
+    if (record == nullptr) {
         element->close();
         return;
     }
-    (void)manager.fillCommonFields(element, kAllBits, kAllBits, record, id);
     if (filtersComponents(state)) {
         for (QzArray<double>* list : {&record->plyLengthsA, &record->plyLengths, &record->plyLengthsB,
                                       &record->plyHeightsA, &record->plyHeights, &record->plyHeightsB,
@@ -320,12 +332,7 @@ void WallRun::addMassElement(QelDbWall* wall, const QzDbObjectId& wallId, const 
     QzQntSubAreaData sub;
     sub.setName(text(kMassElementName));
     sub.setSubEntity(11);
-    sub.setSubtract(true);
-    sub.setType(2);
-    sub.setQuantities(record);
-    setWallVobFlags(sub, record->plyAreas, record->plyVolumes, wallArea, minWallArea, wallVolume, minWallVolume);
-    refurbishFields(element, sub, true);
-    merge(sub, subs);
+    addDeduction(sub, record, record->plyAreas, record->plyVolumes, element, true, subs);
     element->close();
 }
 
@@ -344,9 +351,24 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
                       minWallVolume, minWallWidth, vob2006,        exteriorContour, explicitParts,
                       classifications};
 
-    for (INT_PTR i = 0; i < entities.GetSize() && i < ids.GetSize(); ++i) {
+    // Every wall taken leaves both lists; the others keep their order. The lists are
+    // compacted as the walk goes (the same result as removing each wall where it stands,
+    // without moving the rest of a long list once per wall).
+    const INT_PTR count = std::min(entities.GetSize(), ids.GetSize());
+    INT_PTR kept = 0;
+    auto keep = [&](INT_PTR i) {
+        if (kept != i) {
+            entities[kept] = entities[i];
+            ids[kept] = ids[i];
+        }
+        ++kept;
+    };
+    for (INT_PTR i = 0; i < count; ++i) {
         KvDbEntity* entity = entities[i];
-        if (entity == nullptr || entity->isA() != wallClass) continue;
+        if (entity == nullptr || entity->isA() != wallClass) {
+            keep(i);
+            continue;
+        }
         QelDbWall* wall = QelDbWall::cast(entity);
         const QzDbObjectId wallId = ids[i];
         if (QzProgressMeter* meter = currentProgressMeter()) meter->step(1);
@@ -375,7 +397,10 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
         wallAdapter->setBCalcFromOwner(true);
         std::unique_ptr<QzQuantitiesData> owned(raw);
         auto* record = dynamic_cast<QzQntWallData*>(raw);
-        if (es != Korv::eOk || record == nullptr) continue;  // the wall stays in both lists
+        if (es != Korv::eOk || record == nullptr) {
+            keep(i);  // the wall stays in both lists
+            continue;
+        }
 
         run.measure(wall, *record, state);
         run.thicknessRule(w1, *record);
@@ -426,9 +451,14 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
 
         entityRecord.setSubAreaArray(subs);
         records.Add(entityRecord);
-        entities.RemoveAt(i);
-        ids.RemoveAt(i);
-        --i;
     }
+    // Entries beyond the shorter list's end (lists that are not parallel) stay as they are.
+    auto closeGap = [count, kept](auto& list) {
+        const INT_PTR size = list.GetSize();
+        for (INT_PTR i = count; i < size; ++i) list[kept + (i - count)] = list[i];
+        list.SetSize(kept + (size - count));
+    };
+    closeGap(entities);
+    closeGap(ids);
     return Korv::eOk;
 }

@@ -5,7 +5,9 @@ target_sources(ZevaQuantitiesDb PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntCalculationChain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntTakeOff.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntLaterCalculators.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntBpCalculations.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntBpCalculations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../src/JnDbQuantityIdCounters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../adapters/ZevaIfWallRelations.cpp)
 # Wall quantities, entity quantities and carry-over (one line per file group).
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntWall.cpp ${CMAKE_CURRENT_LIST_DIR}/JnDbQntWallSides.cpp)
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntEntityQuantities.cpp)
@@ -14,3 +16,11 @@ target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/
                ${CMAKE_CURRENT_LIST_DIR}/../tests/CarryOverTests.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/CalculationManagerTests.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/BpCalculationStoreTests.cpp)
+# The take-off run on the sample house scene.
+target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/TakeOffRunTests.cpp)
+if(TARGET kvsample)
+  target_link_libraries(ZevaQuantitiesDbTests PRIVATE kvsample kvcore)
+endif()
+target_compile_definitions(ZevaQuantitiesDbTests PRIVATE QNT_SAMPLE_SCENES="${PROJECT_SOURCE_DIR}/samples/scenes")
+# The wall calculator's tests build their drawings from the sample scenes.
+target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/WallTakeOffTests.cpp)

@@ -63,6 +63,8 @@ std::unique_ptr<QzQuantitiesData> askRecord(Adapter* adapter, KvDbEntity* entity
 
 /// Registers the sample command QNTOUTPUT (KvDemoQntOutput.cpp) in the same group.
 bool registerQuantityOutput();
+/// Registers PARTTAKEOFF, the take-off of the working drawing by the standard selection.
+bool registerPartTakeOff();
 
 // The kinds' printers.
 extern const PartKind kSlabKind;

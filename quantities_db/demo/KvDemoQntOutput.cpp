@@ -1,7 +1,8 @@
 // The main job's sample command QNTOUTPUT (module KvDemoPartRecords): the quantity
-// output trees of the drawing. Walls and curtain walls get their records from the
-// adapters, as PARTRECORDS asks them (each wall with its main area only), and are
-// written as the "_Walls" and "_CurtainWalls" branches; each area room gets its
+// output trees of the drawing. The building parts' records come from the take-off of
+// every part of the drawing; while the calculation cannot deliver them, walls and
+// curtain walls get theirs from the adapters, as PARTRECORDS asks them (each wall with
+// its main area only). They are written as the "_Walls" and "_CurtainWalls" branches; each area room gets its
 // outline as one circumference part and is written as the room branches of kinds 4
 // (circumference) and 5 (furnishing objects). Every node and cell prints as one line:
 // key, VARIANT type and value, indented by depth.
@@ -128,8 +129,12 @@ void quantityOutput() {
     const KvDbObjectIdArray ids = ms->entityIds();
     ms->close();
     JnDbQntCalculationManager& service = JnDbQntCalculationManager::instance();
+    // The take-off's records when the calculation delivers them, else the adapters'.
     QzArray<QzQntEntityData> records;
-    collectParts(ids, records);
+    const bool takenOff = service.collectEntitiesByStandardSelection(records) == Korv::eOk;
+    if (!takenOff) collectParts(ids, records);
+    kvutPrintf(L"QNTOUTPUT records of the %s: %d\n", takenOff ? L"take-off" : L"adapters",
+               static_cast<int>(records.GetSize()));
     for (int code : {1, 16}) {
         QzAttrNode node;
         bool wpWritten = false;

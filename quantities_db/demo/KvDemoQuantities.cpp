@@ -27,6 +27,7 @@ void kvDemoStoreXRefCalculation();
 void kvDemoWallProps();  // KvDemoPropSets.cpp
 void kvDemoRoomGroup();  // KvDemoRoomGroups.cpp
 void kvDemoFloorArea();  // KvDemoRoomGroups.cpp
+void kvDemoAreaEvaluation();
 void kvDemoVolumeRoom();  // KvDemoVolumeRooms.cpp
 void kvDemoStoreSelection();  // KvDemoTakeOff.cpp
 void kvDemoShowSelection();
@@ -114,6 +115,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"FLOORAREA", L"FLOORAREA", KvEd::kModal,
                                                          &kvDemoFloorArea);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"AREAEVAL", L"AREAEVAL", KvEd::kModal,
+                                                         &kvDemoAreaEvaluation);
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"VOLUMEROOM", L"VOLUMEROOM", KvEd::kModal,
                                                          &kvDemoVolumeRoom);

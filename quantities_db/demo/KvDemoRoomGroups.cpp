@@ -3,8 +3,13 @@
 // living area it shows for each member. FLOORAREA creates the floor area of
 // the story (gross area from the outer walls' contour, construction area from
 // the walls, net area from the rooms), recalculates it and prints the totals
-// with their shares of the gross floor area.
+// with their shares of the gross floor area. AREAEVAL prints the area
+// evaluation list: the groups and rooms of the drawing with their areas, and
+// the rooms and groups of the drawing file named after the command (those with
+// a story text), all chosen and stored in the drawing.
+#include "ZevaQuantitiesDb/AreaEvalData.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
@@ -13,6 +18,7 @@
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbWall.h"
 
@@ -121,4 +127,32 @@ void kvDemoFloorArea() {
                static_cast<int>(floor->getNFA().dwgData.GetSize()), g, c, g > 0 ? c / g * 100.0 : 0.0, n,
                g > 0 ? n / g * 100.0 : 0.0);
     floor->close();
+}
+
+void kvDemoAreaEvaluation() {
+    JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
+    QzArray<AreaEvalData> list;
+    int groups = 0;
+    const Korv::ErrorStatus es = manager.getAreaEvaluation(list, groups);
+    QzArray<AreaEvalData> groupList, roomList;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) (i < groups ? groupList : roomList).Add(list[i]);
+    wchar_t path[512] = {0};
+    if (kvedGetString(1, L"\nDrawing file of further rooms: ", path, 512) == RTNORM && path[0] != 0) {
+        const Korv::ErrorStatus added = manager.addExternalAreaEvaluation(roomList, groupList, path, L"");
+        if (added != Korv::eOk) kvutPrintf(L"AREAEVAL: %s cannot be read (status %d).\n", path, static_cast<int>(added));
+    }
+    kvutPrintf(L"Area evaluation (status %d): %d groups, %d rooms\n", static_cast<int>(es),
+               static_cast<int>(groupList.GetSize()), static_cast<int>(roomList.GetSize()));
+    for (QzArray<AreaEvalData>* part : {&groupList, &roomList}) {
+        for (INT_PTR i = 0; i < part->GetSize(); ++i) {
+            AreaEvalData& e = (*part)[i];
+            e.selected = true;
+            e.initData(-1.0);  // rooms show their living area, groups their area
+            kvutPrintf(L"  %s %s %s [%s]%s: %.2f\n", part == &groupList ? L"group" : L"room", e.number.GetString(),
+                       e.description.GetString(), e.level.GetString(), e.xrefName.IsEmpty() ? L"" : L" from a file",
+                       e.area);
+        }
+    }
+    if (manager.saveGroupsForAreaEval(groupList) != Korv::eOk || manager.saveRoomsForAreaEval(roomList) != Korv::eOk)
+        kvutPrintf(L"AREAEVAL: the choice was not stored.\n");
 }

@@ -11,7 +11,6 @@
 #include "OutputServices.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
-#include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelGeTol.h"
 
@@ -43,10 +42,7 @@ bool isPlyRecord(const QzQuantitiesData* q) {
 JnDbQntOutputCalcManagerImp::JnDbQntOutputCalcManagerImp() = default;
 JnDbQntOutputCalcManagerImp::~JnDbQntOutputCalcManagerImp() = default;
 
-void JnDbQntOutputCalcManagerImp::lookUpServices() {
-    mRefurbish = queryIfRefurbish();
-    mGaebExport = queryIfGaebExport();
-}
+void JnDbQntOutputCalcManagerImp::lookUpServices() { mRefurbish = queryIfRefurbish(); }
 
 // ---- dispatch ------------------------------------------------------------------------------
 

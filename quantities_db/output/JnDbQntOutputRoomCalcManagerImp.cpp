@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvdb/KvDbDatabase.h"
@@ -78,7 +79,7 @@ void addQuantityId(unsigned int id, QzQntSubEntityData& entry) {
 
 } // namespace
 
-JnDbQntOutputRoomCalcManagerImp::JnDbQntOutputRoomCalcManagerImp() { lookUpServices(); }
+JnDbQntOutputRoomCalcManagerImp::JnDbQntOutputRoomCalcManagerImp() = default;
 JnDbQntOutputRoomCalcManagerImp::~JnDbQntOutputRoomCalcManagerImp() = default;
 
 Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
@@ -199,7 +200,7 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomSubEntities(const 
             bool merged = false;
             if (kind != kFloorSurfaces && kind != kSlabSurfaces && S.quantities() != nullptr) {
                 for (INT_PTR e = 0; e < list.GetSize() && !merged; ++e) {
-                    if (!sameSubEntityGroup(refurbishService(), list[e], S)) continue;
+                    if (!sameSubEntityGroup(outputRefurbish(), list[e], S)) continue;
                     const QzArray<unsigned int>& ids = S.quantities()->mainIds;
                     addQuantityId(ids.GetSize() != 0 ? ids[0] : 0u, list[e]);
                     list[e].setNumber(static_cast<short>(list[e].number() + 1));
@@ -215,8 +216,9 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomSubEntities(const 
 double JnDbQntOutputRoomCalcManagerImp::totalPriceCumulated(const QzQntRoomData* calcRoom,
                                                             const QzQntSubEntityData& subEntity,
                                                             const QzQntSubAreaData* subArea) const {
-    // Without the tender export there are no prices (not a missing object to call).
-    ZevaIfGaebExport* gaeb = gaebExportService();
+    // Asked for afresh: the tender-export module may have gone since the last call,
+    // and without it there are no prices.
+    ZevaIfGaebExport* gaeb = queryIfGaebExport();
     if (gaeb == nullptr) return 0.0;
     QzArray<QzPropSetData> sets;
     if (gaeb->getRoomSurfacePropSets(calcRoom, subEntity, subArea, sets) != Korv::eOk) return 0.0;
@@ -310,3 +312,12 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFurnishingObjects(const
     });
     return Korv::eOk;
 }
+
+namespace {
+// The deepest class of the calculation chain: the service object when the module loads.
+[[maybe_unused]] const bool gInstalled = [] {
+    JnDbQntCalculationManager::installChainFactory(
+        3, [] { return std::unique_ptr<JnDbQntCalculationManager>(new JnDbQntOutputRoomCalcManagerImp); });
+    return true;
+}();
+} // namespace

@@ -111,7 +111,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
             QzAttrNode* element = qntout::newTextNode(L"_Style", styleText(M->styleName, group.entityId().getId()));
             if (element == nullptr) continue;
             QzArray<short> renewedPlies;
-            refurbishedPlies(refurbishService(), M->styleName, renewedPlies);
+            refurbishedPlies(outputRefurbish(), M->styleName, renewedPlies);
 
             for (INT_PTR l = 0; l < M->plies.GetSize(); ++l) {
                 const QzQntWallPlyData& P = M->plies[l];

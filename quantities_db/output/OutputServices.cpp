@@ -10,20 +10,19 @@
 namespace qntout {
 
 int refurbishClassification(ZevaIfRefurbish* service, const KvDbObjectId& object) {
-    if (service == nullptr) return -1;
-    (void)object;
-    return -1;
+    return service != nullptr ? service->getRefurbishClassification(object, 0) : -1;
 }
 
 bool isReusedObject(ZevaIfRefurbish* service, const KvDbObjectId& object) {
-    if (service == nullptr) return false;
-    (void)object;
-    return false;
+    return service != nullptr && service->isReusedObject(object);
 }
 
 void wallStyleRefurbishPlies(ZevaIfRefurbish* service, const KvDbObject* style, QzArray<short>& plies) {
     plies.RemoveAll();
     if (service == nullptr || style == nullptr) return;
+    KvArray<short> first, second;
+    service->getWallStyleRefurbishPlies(style, first, second);
+    for (int i = 0; i < first.length(); ++i) plies.Add(first[i]);
 }
 
 CString moduleText(unsigned id) { return CString(qnt::moduleText(id).c_str()); }

@@ -8,8 +8,9 @@
 
 namespace {
 
-// The record: per reference its handle (as text), the path length, the path
-// handles and the number.
+// The record: one entry per reference the object was numbered under, each the
+// number (90), the reference's handle as text (1000), the path length (70) and the
+// path's handles as texts (1000 each).
 struct Entry {
     KvDbHandle xrefHandle;
     QzArray<KvDbHandle> path;
@@ -19,24 +20,31 @@ struct Entry {
 bool readEntries(const KvDbXrecord* rec, QzArray<Entry>& entries) {
     resbuf* chain = nullptr;
     if (rec->rbChain(chain) != Korv::eOk) return false;
-    const resbuf* rb = chain;
+    QzArray<unsigned int> numbers;
+    Entry working;
     bool ok = true;
-    while (rb != nullptr && ok) {
-        Entry e;
-        ok = rb->restype == 1 && rb->rbnext && rb->rbnext->restype == 90;
-        if (!ok) break;
-        e.xrefHandle = KvDbHandle(rb->resval.rstring);
-        const long count = rb->rbnext->resval.rlong;
-        rb = rb->rbnext->rbnext;
-        for (long i = 0; ok && i < count; ++i, rb = rb->rbnext) {
-            ok = rb != nullptr && rb->restype == 1;
-            if (ok) e.path.Add(KvDbHandle(rb->resval.rstring));
+    for (const resbuf* rb = chain; rb != nullptr && ok; rb = rb->rbnext) {
+        if (rb->restype == 90) {
+            numbers.Add(static_cast<unsigned int>(rb->resval.rlong));
+        } else if (rb->restype == 1000) {
+            working.xrefHandle = KvDbHandle(rb->resval.rstring);
+        } else if (rb->restype == 70) {
+            const int count = rb->resval.rint;
+            working.path.RemoveAll();
+            for (int i = 0; ok && i < count; ++i) {
+                rb = rb->rbnext;
+                ok = rb != nullptr && kvdbGroupCodeType(rb->restype) == RTSTR;
+                if (ok) working.path.Add(KvDbHandle(rb->resval.rstring));
+            }
+            // The entry's number is the one at the same position.
+            ok = ok && numbers.GetSize() > entries.GetSize();
+            if (ok) {
+                working.number = numbers[entries.GetSize()];
+                entries.Add(working);
+            }
+        } else {
+            ok = false;
         }
-        ok = ok && rb != nullptr && rb->restype == 91;
-        if (!ok) break;
-        e.number = static_cast<unsigned int>(rb->resval.rlong);
-        entries.Add(e);
-        rb = rb->rbnext;
     }
     kvutRelRb(chain);
     return ok;
@@ -51,9 +59,9 @@ resbuf* chainOf(const QzArray<Entry>& entries) {
     };
     for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
         const Entry& e = entries[i];
-        append(kvutBuildList(1, e.xrefHandle.ascii().c_str(), 90, static_cast<int32_t>(e.path.GetSize()), 0));
-        for (INT_PTR k = 0; k < e.path.GetSize(); ++k) append(kvutBuildList(1, e.path[k].ascii().c_str(), 0));
-        append(kvutBuildList(91, static_cast<int32_t>(e.number), 0));
+        append(kvutBuildList(90, static_cast<int32_t>(e.number), 1000, e.xrefHandle.ascii().c_str(), 70,
+                             static_cast<int>(e.path.GetSize()), 0));
+        for (INT_PTR k = 0; k < e.path.GetSize(); ++k) append(kvutBuildList(1000, e.path[k].ascii().c_str(), 0));
     }
     return head.rbnext;
 }

@@ -509,29 +509,9 @@ Korv::ErrorStatus ZevaDbAreaRoomFiling::read(KvDbDwgFiler* filer, short v, Field
 void ZevaDbAreaRoomFiling::reconcileFreeAttributes(Fields& f) {
     ZevaDbAreaRoomStyle* style = nullptr;
     if (f.styleId.isNull() || kvdbOpenObject(style, f.styleId, KvDb::kForRead) != Korv::eOk) return;
-    QzArray<JnDbAreaRoomData::FreeAttr> styleAttrs = style->freeAttributes();
+    const QzArray<JnDbAreaRoomData::FreeAttr> styleAttrs = style->freeAttributes();
     style->close();
-    auto takeStyleAttr = [&styleAttrs](auto matches) {
-        for (INT_PTR k = 0; k < styleAttrs.GetSize(); ++k)
-            if (styleAttrs[k].kind == 2 && matches(styleAttrs[k])) {
-                JnDbAreaRoomData::FreeAttr found = styleAttrs[k];
-                styleAttrs.RemoveAt(k);
-                return std::make_pair(true, found);
-            }
-        return std::make_pair(false, JnDbAreaRoomData::FreeAttr());
-    };
-    QzArray<INT_PTR> unmatched;
-    for (INT_PTR i = 0; i < f.freeAttributes.GetSize(); ++i) {
-        const JnDbAreaRoomData::FreeAttr& a = f.freeAttributes[i];
-        if (a.kind != 2) continue;
-        if (!takeStyleAttr([&a](const JnDbAreaRoomData::FreeAttr& s) { return s.index == a.index; }).first)
-            unmatched.Add(i);
-    }
-    for (INT_PTR u = 0; u < unmatched.GetSize(); ++u) {
-        JnDbAreaRoomData::FreeAttr& a = f.freeAttributes[unmatched[u]];
-        const auto found = takeStyleAttr([&a](const JnDbAreaRoomData::FreeAttr& s) { return s.name == a.name; });
-        if (found.first) a.index = found.second.index;
-    }
+    zq::relinkStyledAttributes(f.freeAttributes, styleAttrs);
 }
 
 Korv::ErrorStatus ZevaDbAreaRoom::dwgOutFields(KvDbDwgFiler* filer) const {

@@ -3,6 +3,7 @@
 /// is taken over only when it was read whole.
 #include <limits>
 
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
@@ -261,6 +262,7 @@ Korv::ErrorStatus ZevaDbRoomGroup::dwgInFields(KvDbDwgFiler* filer) {
     mDefRotation = rotation;
     mLevel = level;
     if (mLevel.empty()) mLevel = JnDbAreaStoryManager::instance().levelOrOwnStory(this, L"");
+    relinkStyledAttributes();
 
     // Members inside external references get their ids back while the reference is resolved.
     for (INT_PTR i = 0; i < mSubRooms.GetSize(); ++i) {
@@ -272,6 +274,20 @@ Korv::ErrorStatus ZevaDbRoomGroup::dwgInFields(KvDbDwgFiler* filer) {
         JnDbEntityUpdateManager::instance().append(objectId(), d);
     }
     return filer->filerStatus();
+}
+
+// Attributes whose value the group keeps (kind 2) follow their style's
+// definitions again, as the style may have changed since the group was filed.
+void ZevaDbRoomGroup::relinkStyledAttributes() {
+    bool styled = false;
+    for (INT_PTR i = 0; i < mFreeAttributes.GetSize() && !styled; ++i) styled = mFreeAttributes[i].kind == 2;
+    ZevaDbAreaRoomGroupStyle* style = nullptr;
+    if (!styled || mStyleId.isNull() || ZevaDbAreaRoomGroupStyle::open(style, mStyleId, KvDb::kForRead) != Korv::eOk)
+        return;
+    JnDbAreaRoomGroupStyleData data;
+    const Korv::ErrorStatus es = JnDbAreaRoomGroupManager::instance().getStyleData(style, data);
+    style->close();
+    if (es == Korv::eOk) zq::relinkStyledAttributes(mFreeAttributes, data.freeAttributes);
 }
 
 Korv::ErrorStatus ZevaDbRoomGroup::dxfInFields(KvDbDxfFiler* filer) {

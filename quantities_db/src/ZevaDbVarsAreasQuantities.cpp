@@ -1,5 +1,6 @@
 /// \file The settings object: fields, defaults, standard values and access.
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "qelbase/QelUnit.h"
 
 #include <cmath>
 
@@ -109,7 +110,17 @@ Korv::ErrorStatus ZevaDbVarsAreasQuantities::setToStandard(KvDbDatabase* db) {
     const double negligible = 100000.0, wallArea = 2500000.0, wallWidth = 175.0, wallVolume = 500000000.0,
                  slabArea = 100000.0, slabVolume = 500000000.0;
     const bool imperial = db != nullptr && db->measurement() == KvDb::kEnglish;
-    const double u = imperial ? 1.0 / 25.4 : 1.0;
+    double u = imperial ? 1.0 / 25.4 : 1.0;
+    // A drawing in metres, decimetres or centimetres takes the millimetre references in its
+    // own unit (a millimetre drawing and one without a known unit keep them as they are).
+    if (!imperial) {
+        switch (QelUnit::linearUnitOf(db)) {
+        case QelUnit::kMeter: u = 0.001; break;
+        case QelUnit::kDecimeter: u = 0.01; break;
+        case QelUnit::kCentimeter: u = 0.1; break;
+        default: break;
+        }
+    }
 
     QzRegistry_ area(L"Area_Module", KvDb::kForRead, L"AREA_MODULE", false);
     const double negligibleValue = readMinimum(area, L"NegligibleArea", negligible, u, 2);

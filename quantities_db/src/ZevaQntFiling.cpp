@@ -108,4 +108,27 @@ KvDbObjectId resolveInXref(const KvDbObjectId& xrefBlock, const KvDbHandle& hand
     return id.isValid() ? id : KvDbObjectId();
 }
 
+void relinkStyledAttributes(QzArray<JnDbAreaRoomData::FreeAttr>& attrs, QzArray<JnDbAreaRoomData::FreeAttr> styleAttrs) {
+    using FreeAttr = JnDbAreaRoomData::FreeAttr;
+    auto take = [&styleAttrs](auto matches, FreeAttr& found) {
+        for (INT_PTR k = 0; k < styleAttrs.GetSize(); ++k)
+            if (styleAttrs[k].kind == 2 && matches(styleAttrs[k])) {
+                found = styleAttrs[k];
+                styleAttrs.RemoveAt(k);
+                return true;
+            }
+        return false;
+    };
+    QzArray<INT_PTR> unmatched;
+    FreeAttr found;
+    for (INT_PTR i = 0; i < attrs.GetSize(); ++i) {
+        const FreeAttr& a = attrs[i];
+        if (a.kind == 2 && !take([&a](const FreeAttr& s) { return s.index == a.index; }, found)) unmatched.Add(i);
+    }
+    for (INT_PTR u = 0; u < unmatched.GetSize(); ++u) {
+        FreeAttr& a = attrs[unmatched[u]];
+        if (take([&a](const FreeAttr& s) { return s.name == a.name; }, found)) a.index = found.index;
+    }
+}
+
 } // namespace zq

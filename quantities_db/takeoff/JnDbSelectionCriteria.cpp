@@ -47,14 +47,10 @@ void keepMembersOfType(QzArray<QzDbObjectId>& ids, int type) {
     });
 }
 
-Classification classificationOf(unsigned short code) {
-    switch (code) {
-    case 1: return Classification(0);
-    case 0: return Classification(1);
-    case 2: return Classification(2);
-    default: return Classification(3);
-    }
-}
+// The service's classification query answers in the selection's numbering already (it
+// maps the state 1 to 0, 0 to 1, 2 to 2 and any other state to 3); an answer outside
+// 0..3 counts as 3.
+Classification classificationOf(int code) { return Classification(code >= 0 && code <= 3 ? code : 3); }
 
 // For a wall or slab whose style opens: whether the service lists components
 // of the style, and whether it lists all of them.
@@ -139,28 +135,17 @@ bool JnDbSelectionManagerImp::applyLayerStorySelCriteria(QzArray<QzDbObjectId>& 
         return true;
     }
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
-    const std::wstring path = currentDrawingPath();
-    const QelDbProject* project = qelproject::currentProject();
-    const bool inProject = qelproject::isDrawingOfProject(project, path.c_str());
-    double drawingElevation = 0.0;
-    if (inProject) (void)qelproject::drawingElevation(project, path.c_str(), drawingElevation);
-    const CString ownLabel = inProject ? currentDrawingLabel(project, path) : noStoryText();
-    const double tolerance = KvGeContext::gTol.equalPoint();
-
+    const StoryLabels storyLabels;
     (void)filterIds(ids, [&](const QzDbObjectId& id) {
         KvDbEntity* entity = nullptr;
         if (kvdbOpenObject(entity, id.getId(), KvDb::kForRead) != Korv::eOk) return Verdict::kDrop;
         const std::wstring layer = entity->layer();
         entity->close();
         const bool inReference = id.database() != working;
-        // The reference the object is seen through: its insertion and its block.
-        KvDbObjectId refId, defId;
         std::wstring refName;
         if (inReference) {
-            refId = ZevaDbApp::getXRefIdFor(id);
-            defId = ZevaDbApp::getXRefDefIdFor(id);
             KvDbBlockTableRecord* def = nullptr;
-            if (kvdbOpenObject(def, defId, KvDb::kForRead) == Korv::eOk) {
+            if (kvdbOpenObject(def, ZevaDbApp::getXRefDefIdFor(id), KvDb::kForRead) == Korv::eOk) {
                 (void)def->getName(refName);
                 def->close();
             }
@@ -171,34 +156,48 @@ bool JnDbSelectionManagerImp::applyLayerStorySelCriteria(QzArray<QzDbObjectId>& 
             contains(layers, layer) || (inReference && !refName.empty() && contains(layers, refName + L"|" + layer));
         if (!layerSelected) return Verdict::kDrop;
         std::wstring label;
-        if (!inProject || !inReference) {
-            label = ownLabel.GetString();
-        } else {
-            KvGePoint3d insertion;
-            KvDbBlockReference* ref = nullptr;
-            if (kvdbOpenObject(ref, refId, KvDb::kForRead) == Korv::eOk) {
-                insertion = ref->position();
-                ref->close();
-            }
-            const std::wstring attached = xrefDrawingPath(defId);
-            if (attached.empty()) return Verdict::kKeep;  // a reference without its drawing decides nothing
-            if (!qelproject::isDrawingOfProject(project, attached.c_str())) {
-                label = noStoryText().GetString();
-            } else {
-                std::vector<std::wstring> names;
-                std::vector<double> elevations;
-                if (qelproject::levelsWithElevations(project, attached.c_str(), names, elevations) == Korv::eOk) {
-                    const double z = insertion.z + drawingElevation;
-                    for (size_t k = 0; k < names.size(); ++k)
-                        if (std::fabs(elevations[k] - z) <= tolerance) {
-                            label = names[k];
-                            break;
-                        }
-                }
-            }
-        }
+        if (!storyLabels.labelOf(id, label)) return Verdict::kKeep;  // a reference without its drawing decides nothing
         return contains(stories, label) ? Verdict::kKeep : Verdict::kDrop;
     });
+    return true;
+}
+
+StoryLabels::StoryLabels()
+    : mWorking(kvdbHostApplicationServices()->workingDatabase()), mProject(qelproject::currentProject()) {
+    const std::wstring path = currentDrawingPath();
+    mInProject = qelproject::isDrawingOfProject(mProject, path.c_str());
+    if (mInProject) (void)qelproject::drawingElevation(mProject, path.c_str(), mDrawingElevation);
+    mOwnLabel = (mInProject ? currentDrawingLabel(mProject, path) : JnDbSelectionManagerImp::noStoryText()).GetString();
+}
+
+bool StoryLabels::labelOf(const QzDbObjectId& id, std::wstring& label) const {
+    label.clear();
+    if (!mInProject || id.database() == mWorking) {
+        label = mOwnLabel;
+        return true;
+    }
+    KvGePoint3d insertion;
+    KvDbBlockReference* ref = nullptr;
+    if (kvdbOpenObject(ref, ZevaDbApp::getXRefIdFor(id), KvDb::kForRead) == Korv::eOk) {
+        insertion = ref->position();
+        ref->close();
+    }
+    const std::wstring attached = xrefDrawingPath(ZevaDbApp::getXRefDefIdFor(id));
+    if (attached.empty()) return false;
+    if (!qelproject::isDrawingOfProject(mProject, attached.c_str())) {
+        label = JnDbSelectionManagerImp::noStoryText().GetString();
+        return true;
+    }
+    std::vector<std::wstring> names;
+    std::vector<double> elevations;
+    if (qelproject::levelsWithElevations(mProject, attached.c_str(), names, elevations) != Korv::eOk) return true;
+    const double z = insertion.z + mDrawingElevation;
+    const double tolerance = KvGeContext::gTol.equalPoint();
+    for (size_t k = 0; k < names.size(); ++k)
+        if (std::fabs(elevations[k] - z) <= tolerance) {
+            label = names[k];
+            break;
+        }
     return true;
 }
 
@@ -214,9 +213,9 @@ bool JnDbSelectionManagerImp::applyRefurbishClassificationSelCriteria(QzArray<Qz
     }
     const bool plySelected = selected.contains(Classification(2));
     (void)filterIds(ids, [&](const QzDbObjectId& id) {
+        const Classification own = classificationOf(service->getRefurbishClassification(id.getId(), 0));
         KvDbObject* object = nullptr;
         const bool opened = kvdbOpenObject(object, id.getId(), KvDb::kForRead) == Korv::eOk;
-        const Classification own = classificationOf(opened ? service->getRefurbishState(object) : 0);
         const StyleComponents comps = opened ? styleComponents(service, object) : StyleComponents();
         if (opened) object->close();
         bool keep = selected.contains(own);

@@ -11,6 +11,7 @@
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
+class KvDbDatabase;
 class KvDbObject;
 class KvRxClass;
 class QelDbProject;
@@ -25,6 +26,26 @@ std::wstring currentDrawingPath();
 std::wstring xrefDrawingPath(const KvDbObjectId& defId);
 /// The label of the current drawing: its project label and, in brackets, its levels.
 CString currentDrawingLabel(const QelDbProject* project, const std::wstring& path);
+/// The story labels of objects as the take-off names them, for the working drawing
+/// at the time of construction: an object of the drawing itself has the drawing's
+/// label (the "no story" text outside a project); an object seen through a reference
+/// has the project level at the reference's insertion height plus the drawing's
+/// elevation ("no story" when the attached drawing is not in the project, empty when
+/// no level lies there).
+class StoryLabels {
+public:
+    StoryLabels();
+    /// False when the object lies in a reference that names no drawing (nothing known).
+    bool labelOf(const QzDbObjectId& id, std::wstring& label) const;
+
+private:
+    KvDbDatabase* mWorking = nullptr;
+    const QelDbProject* mProject = nullptr;
+    bool mInProject = false;
+    double mDrawingElevation = 0.0;
+    std::wstring mOwnLabel;
+};
+
 /// A story label of the current drawing's project with its sort key.
 struct StoryLabel {
     CString label;

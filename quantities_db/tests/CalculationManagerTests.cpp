@@ -5,6 +5,11 @@
 #include "../calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbXrecord.h"
+#include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
 #include "testkit/DtlCompManagerDouble.h"
 #include "testkit/ServiceDoubles.h"
@@ -79,6 +84,87 @@ TEST_F(CalculationManagerTest, TheDetailComponentManagerIsDeletedOnceWhenHandedN
     manager.adoptHelperObject(nullptr);
     EXPECT_EQ(deletions, 1);
     EXPECT_EQ(manager.getDtlCompManager(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalculationManagerTest, QuantityNumbersComeFromTheDrawingsCountersAndStayWithTheObject) {
+    const KvDbObjectId id = add(new QelDbMassElem);
+    KvDbObject* mass = nullptr;
+    ASSERT_EQ(kvdbOpenObject(mass, id, KvDb::kForRead), Korv::eOk);
+    QzDbObjectId seen;
+    seen.setId(id);
+    ASSERT_EQ(JnDbQuantityIdManager::createQuantityId(mass, seen, false), Korv::eOk);
+    EXPECT_EQ(JnDbQuantityIdManager::createQuantityId(mass, seen, false), JnDbQuantityIdManager::kAlreadyNumbered);
+    unsigned int number = 0;
+    ASSERT_EQ(JnDbQuantityIdManager::readQuantityIdXRecord(mass, seen, number), Korv::eOk);
+    EXPECT_EQ(number, 1u) << "a fresh counter hands out 1";
+    // Seen through a reference the same object gets a number of its own.
+    QzArray<KvDbHandle> path;
+    path.Add(KvDbHandle(L"2A"));
+    const QzDbObjectId throughReference(id, KvDbHandle(L"1F"), path);
+    ASSERT_EQ(JnDbQuantityIdManager::createQuantityId(mass, throughReference, false), Korv::eOk);
+    ASSERT_EQ(JnDbQuantityIdManager::createQuantityId(mass, seen, true), Korv::eOk);
+    ASSERT_EQ(JnDbQuantityIdManager::readQuantityIdXRecord(mass, seen, number), Korv::eOk);
+    EXPECT_EQ(number, 3u);
+    ASSERT_EQ(JnDbQuantityIdManager::readQuantityIdXRecord(mass, throughReference, number), Korv::eOk);
+    EXPECT_EQ(number, 2u);
+    // The record: number (90), reference handle (1000), path length (70), path handles (1000).
+    KvDbDictionary* dict = nullptr;
+    ASSERT_EQ(kvdbOpenObject(dict, mass->extensionDictionary(), KvDb::kForRead), Korv::eOk);
+    KvDbObject* found = nullptr;
+    ASSERT_EQ(dict->getAt(L"QUANTITYID_2003", found, KvDb::kForRead), Korv::eOk);
+    dict->close();
+    resbuf* chain = nullptr;
+    ASSERT_EQ(KvDbXrecord::cast(found)->rbChain(chain), Korv::eOk);
+    found->close();
+    std::vector<int> codes;
+    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) codes.push_back(rb->restype);
+    kvutRelRb(chain);
+    EXPECT_EQ(codes, (std::vector<int>{90, 1000, 70, 90, 1000, 70, 1000}));
+    mass->close();
+    // Computed records count on a counter of their own.
+    unsigned int internal = 0;
+    ASSERT_EQ(JnDbQuantityIdManager::allocateInternalQuantityId(db.get(), internal), Korv::eOk);
+    EXPECT_EQ(internal, 1u);
+    EXPECT_EQ(JnDbQuantityIdManager::allocateQuantityId(nullptr, internal), Korv::eNoDrawing);
+}
+
+TEST_F(CalculationManagerTest, ARunCopiesTheThresholdsAndLabelsFromTheSettings) {
+    struct Probe : JnDbQntBpCalculationManager {
+        using JnDbQntCalculationManagerImp::refurbishPrefix;
+        using JnDbQntCalculationManagerImp::refurbishPrefixFirst;
+        using JnDbQntCalculationManagerImp::refurbishSuffix;
+    } probe;
+    // Before the first run the managers hold the standard limits.
+    EXPECT_DOUBLE_EQ(probe.getMinWallArea(), 2.5);
+    EXPECT_DOUBLE_EQ(probe.getMinWallVolume(), 0.5);
+    EXPECT_DOUBLE_EQ(probe.getMinFloorSlabArea(), 0.1);
+    EXPECT_DOUBLE_EQ(probe.getMinFloorSlabVolume(), 0.5);
+    EXPECT_DOUBLE_EQ(probe.getMinWallWidth(), 0.175);
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setMinWallArea(3.0);
+    vars->setWallVolume(false);
+    vars->setMinWallWidth(0.2);
+    vars->setVOB2006(false);
+    vars->close();
+    testkit::RefurbishDouble refurbish;
+    refurbish.labels.prefixFirst[1] = true;
+    refurbish.labels.prefix[1] = L"Abbruch ";
+    refurbish.labels.suffix[2] = L" (neu)";
+    testkit::AttachedService<ZevaIfRefurbish> withRefurbish(L"ZevaDbVarsRenovation", &refurbish);
+    ASSERT_EQ(probe.bindAdapters(), Korv::eOk);
+    ASSERT_EQ(probe.readSettings(), Korv::eOk);
+    EXPECT_DOUBLE_EQ(probe.getMinWallArea(), 3.0);
+    EXPECT_FALSE(probe.getWallVolume());
+    EXPECT_DOUBLE_EQ(probe.getMinWallWidth(), 0.2);
+    EXPECT_FALSE(probe.getVob2006());
+    EXPECT_TRUE(probe.refurbishPrefixFirst[1]);
+    EXPECT_EQ(probe.refurbishPrefix[1], CString(L"Abbruch "));
+    EXPECT_EQ(probe.refurbishSuffix[2], CString(L" (neu)"));
 }
 
 } // namespace

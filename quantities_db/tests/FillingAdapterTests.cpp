@@ -10,6 +10,7 @@
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfFilling.h"
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
+#include "kvdb/KvDbXref.h"
 #include "kvdump/KvDump.h"
 #include "qelarch/QelDoorDisplay.h"
 #include "qelbase/QelObjRelGraph.h"
@@ -391,4 +392,50 @@ TEST_F(FillingTest, EndcapProfilesOfTheCappedComponents) {
     EXPECT_NEAR(hi.y, 0.3, 1e-9) << "the third component's ring sits at its offset";
     EXPECT_EQ(probe.endcapMode(), 1);
     EXPECT_NEAR(probe.endcapOffset(), -0.02, 1e-12);
+}
+
+TEST_F(FillingTest, AWindowSeenThroughAReferenceTakesItsStyleFromTheReferencedDrawing) {
+    KvDbHandle windowHandle;
+    {
+        KvDbDatabase part(true, true);
+        KvDbObjectId styleId;
+        ASSERT_EQ(QelDbStyle::create(&part, QelDbWindowStyle::desc(), L"Sprossenfenster", styleId), Korv::eOk);
+        auto* w = new QelDbWindow;
+        ASSERT_EQ(w->setSize(1.0, 1.2), Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        ASSERT_EQ(ms->appendKvDbEntity(id, w), Korv::eOk);
+        ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
+        w->close();
+        ms->close();
+        windowHandle = id.handle();
+        ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
+    const KvDbObjectId reference = add(new KvDbBlockReference({0, 0, 0}, block));
+    KvDbBlockTableRecord* def = nullptr;
+    ASSERT_EQ(kvdbOpenObject(def, block, KvDb::kForRead), Korv::eOk);
+    KvDbDatabase* xdb = def->xrefDatabase();
+    def->close();
+    ASSERT_NE(xdb, nullptr);
+    KvDbObjectId windowId;
+    ASSERT_EQ(xdb->getKvDbObjectId(windowId, false, windowHandle), Korv::eOk);
+    // Through the reference, and with an id that is no reference (the window's own drawing).
+    for (const KvDbObjectId& through : {reference, windowId}) {
+        KvDbObject* o = nullptr;
+        ASSERT_EQ(kvdbOpenObject(o, windowId, KvDb::kForRead), Korv::eOk);
+        adapter->setObject(o);
+        QzQuantitiesData* raw = nullptr;
+        EXPECT_EQ(adapter->getQuantities(0x80 | 0x100, 0, raw, through), Korv::eOk);
+        adapter->setObject(nullptr);
+        o->close();
+        std::unique_ptr<QzQuantitiesData> rec(raw);
+        auto* window = dynamic_cast<QzQntWindowData*>(rec.get());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(window->styleName)), L"Sprossenfenster");
+        EXPECT_NEAR(window->width, 1.0, 1e-9);
+        EXPECT_NEAR(window->height, 1.2, 1e-9);
+    }
 }

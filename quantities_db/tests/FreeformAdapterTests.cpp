@@ -18,7 +18,10 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelprofile/QelGeRing.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGePlane.h"
 #include "testkit/ServiceDoubles.h"
 
 namespace {
@@ -347,6 +350,15 @@ TEST_F(FreeformTest, CompositeRoofAreaAboveARoomAndTheGableTest) {
     markCompositeRoof(tall);
     measure(tall, [&](QzQuantitiesData*&) { EXPECT_EQ(adapter->isGableRoof(gable), Korv::eOk); });
     EXPECT_TRUE(gable);
+    // A body that widens upwards: every side of the section still lies inside just above it.
+    const Volumod::Point3d corners[] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0},
+                                        {-0.5, -0.5, 2}, {2.5, -0.5, 2}, {2.5, 2.5, 2}, {-0.5, 2.5, 2}};
+    auto* widening = new QelDbMassElem;
+    ASSERT_EQ(widening->setBody(Volumod::Body::convexHull(corners, 8)), Korv::eOk);
+    const KvDbObjectId wide = add(widening);
+    markCompositeRoof(wide);
+    measure(wide, [&](QzQuantitiesData*&) { EXPECT_EQ(adapter->isGableRoof(gable), Korv::eOk); });
+    EXPECT_FALSE(gable);
 }
 
 TEST_F(FreeformTest, BreakThroughInACurvedWallMeasuresAlongTheArc) {
@@ -395,4 +407,40 @@ TEST_F(FreeformTest, BreakThroughInACurvedWallMeasuresAlongTheArc) {
             EXPECT_EQ(r->width, 0.0);
         }
     }
+}
+
+TEST_F(FreeformTest, FaceLengthCountsTheLowestEdgesAndCanDrawThem) {
+    const Volumod::Body b = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(2, 1, 1));
+    KvArray<Volumod::Face*> sides;
+    for (Volumod::Face* f = b.faceList(); f != nullptr; f = f->next())
+        if (std::fabs(f->plane().normal().z) < 1e-9) sides.append(f);
+    ASSERT_EQ(sides.length(), 4);
+    double length = -1.0;
+    adapter->getLength(KvArray<Volumod::Face*>(), length, true);
+    EXPECT_EQ(length, 0.0);
+    auto lines = [&]() {
+        int n = 0;
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray ids = ms->entityIds();
+        for (int i = 0; i < ids.length(); ++i) {
+            const KvDbObjectId id = ids[i];
+            KvDbLine* line = nullptr;
+            if (kvdbOpenObject(line, id, KvDb::kForRead) != Korv::eOk) continue;
+            n += line->colorIndex() == 12 ? 1 : 0;
+            line->close();
+        }
+        ms->close();
+        return n;
+    };
+    adapter->getLength(sides, length, false);
+    EXPECT_NEAR(length, 6.0, 1e-9) << "the bottom edges of the four sides";
+    EXPECT_EQ(lines(), 0);
+    adapter->getLength(sides, length, true);
+    EXPECT_NEAR(length, 6.0, 1e-9);
+    EXPECT_EQ(lines(), 4) << "one line per counted edge";
+    KvGePlane plane;
+    EXPECT_EQ(adapter->getPlane(nullptr, plane), Korv::eBadInput);
+    ASSERT_EQ(adapter->getPlane(sides[0], plane), Korv::eOk);
+    EXPECT_NEAR(plane.pointOnPlane().z, 0.5, 1e-9) << "through the middle of the face";
 }

@@ -114,6 +114,11 @@ TEST_F(OutputTest, ResultsByTypeCode) {
     EXPECT_EQ(node.childCount(), 0) << "records of other types only: a bare type node";
     EXPECT_FALSE(wp);
     EXPECT_DOUBLE_EQ(out->lengthFactor(), 0.001);
+
+    // The service object the plug-ins reach is this manager.
+    JnDbQntCalculationManager& service = JnDbQntCalculationManager::instance();
+    EXPECT_NE(dynamic_cast<JnDbQntOutputRoomCalcManagerImp*>(&service), nullptr);
+    EXPECT_EQ(service.outputEntityQuantities(records, &curtainWalls, &node, &wp), Korv::eOk);
 }
 
 TEST_F(OutputTest, StoriesOutsideAProjectKeepTheirFirstAppearance) {

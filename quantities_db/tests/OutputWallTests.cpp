@@ -4,6 +4,10 @@
 
 #include "OutputTestUtil.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "testkit/ServiceDoubles.h"
 
 using namespace outtest;
 
@@ -254,4 +258,92 @@ TEST_F(OutputTest, SlabsOnlyInThePliesTheyReachAndWallPartsUnscaled) {
                               L"_OuterReveal");
     EXPECT_DOUBLE_EQ(real(at(subs1[2], L"_Length")), 1.5) << "a wall part keeps its own values";
     EXPECT_DOUBLE_EQ(real(at(subs1[2], L"_Area")), 3.75);
+}
+
+TEST_F(OutputTest, RefurbishmentMarksReusedWallsAndRenewedPlies) {
+    KvDbObjectId styleId;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), L"Außenwand", styleId), Korv::eOk);
+    KvDbObjectId objects[2];
+    for (KvDbObjectId& id : objects) {
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5500, 0, 0), 275, 2500), Korv::eOk);
+        id = add(w);
+    }
+    testkit::RefurbishDouble refurbish;
+    refurbish.states[objects[0]] = 0;  // classification 1
+    refurbish.states[objects[1]] = 1;  // classification 0
+    refurbish.reused.insert(objects[0]);
+    refurbish.componentLists[styleId] = {1};  // the core ply (index 1) is renewed
+    QzArray<QzQntEntityData> records;
+    for (int i = 0; i < 2; ++i) {
+        QzQntEntityData w = wall(41 + i, 51 + i);
+        QzArray<QzQntSubAreaData> subs;
+        subs.Copy(w.subAreaArray());
+        subs[0].quantities()->objectId = objects[i];
+        w.setSubAreaArray(subs);
+        w.quantities()->objectId = objects[i];
+        w.setEntityId(QzDbObjectId(objects[i], KvDbHandle(), QzArray<KvDbHandle>()));
+        records.Add(w);
+    }
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
+    QzAttrNode node;
+    const int walls = 1;
+    ASSERT_EQ(out->outputEntityQuantities(records, &walls, &node, nullptr), Korv::eOk);
+    const auto elements = all(at(&node, L"_Story"), L"_Style");
+    ASSERT_EQ(elements.size(), 2u) << "a re-used wall is not merged with one that is not";
+    EXPECT_EQ(str(elements[0]), L"Außenwand" + text(8252));
+    EXPECT_EQ(str(elements[1]), L"Außenwand");
+    const auto state = [](const QzAttrLeaf* element, int ply) {
+        return str(at(all(all(element, L"_Ply")[static_cast<size_t>(ply)], L"_SubArea")[0], L"_RefurbishState"));
+    };
+    EXPECT_EQ(state(elements[0], 0), text(5075)) << "a renewed ply of a classified wall";
+    EXPECT_EQ(state(elements[0], 1), text(5077));
+    EXPECT_EQ(state(elements[1], 0), text(5076));
+}
+
+TEST_F(OutputTest, WorkPositionsOfPliesAndWallsOnceAnyWasWritten) {
+    QzArray<QzQntEntityData> records;
+    for (int i = 0; i < 2; ++i) {
+        QzQntEntityData w = wall(41 + i, 51 + i);
+        auto* E = dynamic_cast<QzQntWallData*>(w.quantities());
+        QzPropSetData set;
+        set.name = L"LV";
+        E->propertySets.Add(set);
+        E->wpQuantities.Add(i == 0 ? 3.0 : -1.0);  // the second wall's set does not apply
+        E->wpAmounts.Add(0.0);
+        E->wpTotal = 9.0;
+        for (QzQntWallPlyData& p : E->plies) {
+            p.wpQuantities.Add(1.0);
+            p.wpAmounts.Add(5.0);
+            p.wpTotal = 4.0;
+        }
+        if (i == 1) {
+            E->styleName = L"Innenwand";
+            QzArray<QzQntSubAreaData> subs;
+            subs.Copy(w.subAreaArray());
+            subs[0].quantities()->styleName = L"Innenwand";
+            w.setSubAreaArray(subs);
+        }
+        records.Add(w);
+    }
+    QzAttrNode node;
+    bool wp = false;
+    const int walls = 1;
+    ASSERT_EQ(out->outputEntityQuantities(records, &walls, &node, &wp), Korv::eOk);
+    EXPECT_TRUE(wp);
+    const auto elements = all(at(&node, L"_Story"), L"_Style");
+    ASSERT_EQ(elements.size(), 2u);
+    const QzAttrLeaf* main = all(all(elements[0], L"_Ply")[0], L"_SubArea")[0];
+    EXPECT_DOUBLE_EQ(real(at(main, (L"LV|" + text(1023)).c_str())), 1.0);
+    EXPECT_DOUBLE_EQ(real(at(main, (L"LV|" + text(1025)).c_str())), 5.0) << "the wall has no amount of its own";
+    EXPECT_DOUBLE_EQ(real(at(main, L"_WPTotalPerPlies")), 4.0);
+    EXPECT_DOUBLE_EQ(real(at(elements[0], L"_WPTotalPerEnt")), 9.0);
+    EXPECT_DOUBLE_EQ(real(at(elements[0], (L"LV|" + text(1024)).c_str())), 3.0);
+    EXPECT_EQ(at(elements[0], (L"LV|" + text(1025)).c_str()), nullptr) << "the plies carry the amounts";
+    // The second wall's set does not apply, but a work position was written in this call.
+    const QzAttrLeaf* otherMain = all(all(elements[1], L"_Ply")[0], L"_SubArea")[0];
+    EXPECT_EQ(at(otherMain, (L"LV|" + text(1023)).c_str()), nullptr);
+    EXPECT_DOUBLE_EQ(real(at(otherMain, L"_WPTotalPerPlies")), 4.0);
+    EXPECT_DOUBLE_EQ(real(at(elements[1], L"_WPTotalPerEnt")), 9.0);
+    EXPECT_EQ(at(elements[1], (L"LV|" + text(1024)).c_str()), nullptr);
 }

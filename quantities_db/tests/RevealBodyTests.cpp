@@ -267,10 +267,14 @@ TEST_F(RevealBodyTest, CornerWindowLegInEachOfItsWalls) {
 
     ZevaIfFilling* filling = ZevaIfFilling::instance();
     ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+    // The body is 1.2 deep (four wall thicknesses); the plane halving the corner takes the
+    // triangle 0.6 x 0.6 beyond it off the leg, in the connected wall after the turn.
     struct Case {
         KvDbObjectId owner;
-        double width;
-    } cases[] = {{KvDbObjectId(), 1.2}, {wallId, 1.2}, {wallB, 0.9}};
+        double width, volume, bodyStartX;
+    } cases[] = {{KvDbObjectId(), 1.2, 1.2 * 1.2 * 1.5, 4.8},
+                 {wallId, 1.2, (1.2 * 1.2 - 0.18) * 1.5, 4.8},
+                 {wallB, 0.9, (1.2 * 1.2 - 0.18) * 1.5, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         filling->setOwnerId(c.owner);
@@ -280,6 +284,12 @@ TEST_F(RevealBodyTest, CornerWindowLegInEachOfItsWalls) {
         EXPECT_NEAR(width, c.width, 1e-9);
         EXPECT_EQ(filling->getArea(w, area), Korv::eOk);
         EXPECT_NEAR(area, c.width * 1.5, 1e-9);
+        filling->setObject(w);
+        Volumod::Body leg;
+        EXPECT_EQ(filling->getBody(leg), Korv::eOk);
+        filling->setObject(nullptr);
+        EXPECT_NEAR(leg.volume(), c.volume, 1e-9);
+        EXPECT_NEAR(leg.interval().lower().x, c.bodyStartX, 1e-9) << "in the owner wall's coordinates";
     }
     // A wall of the corner that cannot be found: the whole window.
     filling->setOwnerId(wallB);

@@ -17,6 +17,7 @@
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvge/KvGeVector3d.h"
+#include "kvwin/files.h"
 #include "qelprofile/QelGeRing.h"
 
 namespace {
@@ -230,6 +231,18 @@ TEST_F(RoomGroupTest, MembersInFilesMissingFilesAndCyclesEnd) {
     EXPECT_FALSE(read->subRooms()[1].xrefMissing);
     EXPECT_TRUE(read->subRooms()[2].xrefMissing) << "a member file that no longer exists";
     read->close();
+
+    // A member file open for writing elsewhere cannot be read denying writers:
+    // it adds nothing and shows as not found.
+    HANDLE writer = CreateFileW(other.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_NEAR(totals(g).area, 44.66, 1e-9);
+    ASSERT_EQ(ZevaDbRoomGroup::open(read, g, KvDb::kForRead), Korv::eOk);
+    JnDbAreaRoomGroupData data;
+    (void)JnDbAreaRoomGroupManager::instance().getRoomGroupData(read, data);
+    read->close();
+    EXPECT_TRUE(data.subRooms()[1].xrefMissing);
+    EXPECT_TRUE(CloseHandle(writer));
 
     // Two groups holding each other: each room is counted once.
     const KvDbObjectId g1 = group({member(a)});
@@ -545,4 +558,40 @@ TEST_F(RoomGroupTest, CreateStyleOnceAndNewGroupWithIt) {
     EXPECT_TRUE(none.isNull());
     EXPECT_EQ(manager.newRoomGroup(record, true), nullptr);
     kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+}
+
+TEST_F(RoomGroupTest, ReadingAGroupLinksItsOwnValueAttributesToTheStyleAgain) {
+    const KvDbObjectId styleId = ZevaDictAreaRoomGroupStyle::getStandardStyle(db.get());
+    {
+        ZevaDbAreaRoomGroupStyle* style = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoomGroupStyle::open(style, styleId, KvDb::kForWrite), Korv::eOk);
+        JnDbAreaRoomGroupStyleData data;
+        data.freeAttributes.Add(attr(L"Mieter", L"", 2, 5));
+        data.freeAttributes.Add(attr(L"Etage", L"", 2, 7));
+        data.freeAttributes.Add(attr(L"Haus", L"A", 1, 3));
+        ASSERT_EQ(JnDbAreaRoomGroupManager::instance().setStyleData(style, data), Korv::eOk);
+        style->close();
+    }
+    auto* g = new ZevaDbRoomGroup;
+    ASSERT_EQ(g->setStyleId(styleId), Korv::eOk);
+    QzArray<JnDbAreaRoomGroupData::FreeAttr> attrs;
+    attrs.Add(attr(L"Mieter", L"Huber", 2, 5));  // still defined at its index
+    attrs.Add(attr(L"Etage", L"2", 2, 3));       // moved: found by name
+    attrs.Add(attr(L"Lage", L"Süd", 2, 9));      // neither: keeps its index
+    attrs.Add(attr(L"Haus", L"A", 1, 4));        // kind 1 is left alone
+    g->setFreeAttributes(attrs);
+    const KvDbObjectId id = add(g);
+    const KvDbHandle handle = id.handle();
+    saveAndReopen("relink.dwg");
+
+    KvDbObjectId back;
+    ASSERT_EQ(db->getKvDbObjectId(back, false, handle), Korv::eOk);
+    ZevaDbRoomGroup* read = nullptr;
+    ASSERT_EQ(ZevaDbRoomGroup::open(read, back, KvDb::kForRead), Korv::eOk);
+    const QzArray<JnDbAreaRoomGroupData::FreeAttr>& got = read->freeAttributes();
+    ASSERT_EQ(got.GetSize(), 4);
+    const int expected[] = {5, 7, 9, 4};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i].index, expected[i]) << i;
+    EXPECT_EQ(std::wstring(got[1].value.GetString()), L"2") << "the group keeps its value";
+    read->close();
 }

@@ -6,7 +6,16 @@
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbRangeManager.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
+#include <any>
+#include <deque>
+
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvge/KvGePoint2d.h"
+#include "kvge/KvGePoint3d.h"
+#include "kvge/KvGeScale3d.h"
+#include "kvge/KvGeVector2d.h"
+#include "kvge/KvGeVector3d.h"
 
 namespace {
 
@@ -25,6 +34,71 @@ public:
 KV_DEFINE_MEMBERS_CREATABLE(RawRange, ZevaDbBuildPartsRange, 0, 0, 0, nullptr, nullptr)
 
 JnDbRangeManager& manager() { return JnDbRangeManager::instance(); }
+
+// Keeps what is written and hands it back in order, as a filer of the given type: an
+// object filed out and in again as if a drawing file, an undo or a copy carried it.
+class TapeFiler : public KvDbDwgFiler {
+public:
+    explicit TapeFiler(KvDb::FilerType type) : mType(type) {}
+    std::deque<std::any> tape;
+    KvDb::FilerType filerType() const override { return mType; }
+#define KV_TAPE_ITEM(Name, Type)                                                 \
+    Korv::ErrorStatus read##Name(Type* v) override { return take(*v); }          \
+    Korv::ErrorStatus write##Name(const Type& v) override { return keep(v); }
+#define KV_TAPE_VALUE(Name, Type)                                                \
+    Korv::ErrorStatus read##Name(Type* v) override { return take(*v); }          \
+    Korv::ErrorStatus write##Name(Type v) override { return keep(v); }
+    KV_TAPE_VALUE(Bool, bool)
+    KV_TAPE_VALUE(Boolean, Korv::Boolean)
+    KV_TAPE_VALUE(Int8, Korv::Int8)
+    KV_TAPE_VALUE(UInt8, Korv::UInt8)
+    KV_TAPE_VALUE(Int16, Korv::Int16)
+    KV_TAPE_VALUE(UInt16, Korv::UInt16)
+    KV_TAPE_VALUE(Int32, Korv::Int32)
+    KV_TAPE_VALUE(UInt32, Korv::UInt32)
+    KV_TAPE_VALUE(Int64, Korv::Int64)
+    KV_TAPE_VALUE(UInt64, Korv::UInt64)
+    KV_TAPE_VALUE(Double, double)
+    KV_TAPE_ITEM(KvDbHandle, KvDbHandle)
+    KV_TAPE_ITEM(SoftPointerId, KvDbSoftPointerId)
+    KV_TAPE_ITEM(HardPointerId, KvDbHardPointerId)
+    KV_TAPE_ITEM(SoftOwnershipId, KvDbSoftOwnershipId)
+    KV_TAPE_ITEM(HardOwnershipId, KvDbHardOwnershipId)
+    KV_TAPE_ITEM(Point2d, KvGePoint2d)
+    KV_TAPE_ITEM(Point3d, KvGePoint3d)
+    KV_TAPE_ITEM(Vector2d, KvGeVector2d)
+    KV_TAPE_ITEM(Vector3d, KvGeVector3d)
+    KV_TAPE_ITEM(Scale3d, KvGeScale3d)
+#undef KV_TAPE_ITEM
+#undef KV_TAPE_VALUE
+    Korv::ErrorStatus readString(std::wstring& v) override { return take(v); }
+    Korv::ErrorStatus writeString(const wchar_t* v) override { return keep(std::wstring(v != nullptr ? v : L"")); }
+    // Not used by the records filed here.
+    Korv::ErrorStatus readString(wchar_t**) override { return fail(); }
+    Korv::ErrorStatus readBChunk(ads_binary*) override { return fail(); }
+    Korv::ErrorStatus writeBChunk(const ads_binary&) override { return fail(); }
+    Korv::ErrorStatus readBytes(void*, uint64_t) override { return fail(); }
+    Korv::ErrorStatus writeBytes(const void*, uint64_t) override { return fail(); }
+
+private:
+    template <class T>
+    Korv::ErrorStatus keep(const T& v) {
+        tape.emplace_back(v);
+        return Korv::eOk;
+    }
+    template <class T>
+    Korv::ErrorStatus take(T& v) {
+        if (tape.empty() || tape.front().type() != typeid(T)) return fail();
+        v = std::any_cast<T>(tape.front());
+        tape.pop_front();
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus fail() {
+        setFilerStatus(Korv::eEndOfFile);
+        return Korv::eEndOfFile;
+    }
+    KvDb::FilerType mType;
+};
 
 // Column lists with the given columns of one type switched on, all else off.
 JnDbRangeData dataWith(int type, std::initializer_list<int> columns) {
@@ -291,3 +365,50 @@ TEST_F(RangeTest, DamagedRecordsAreRefusedAndLeaveTheRecordAsItWas) {
 }
 
 } // namespace
+
+// Drawings of the settings versions 32-36 (builds below 150) and 37-38 (below 114) kept
+// the refurbishment and the work-position column in each other's bit; reading such a
+// drawing's file exchanges them, an undo or a copy never does.
+TEST_F(RangeTest, OldSettingsExchangeTheRefurbishmentAndWorkPositionBitsOnFileReadsOnly) {
+    // The drawing's settings as a version-37 drawing of build 100 filed them.
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite, db.get());
+    ASSERT_NE(vars, nullptr);
+    QzArray<QzVarsVersionData> history;
+    QzVarsVersionData build;
+    build.symbolicVersion = L"100";
+    history.Add(build);
+    vars->setMigrationData(QzVarsMigrationData(), history);
+    TapeFiler settings(KvDb::kFileFiler);
+    ASSERT_EQ(vars->dwgOutFields(&settings), Korv::eOk);
+    for (size_t i = 0; i + 1 < settings.tape.size(); ++i) {
+        const auto* marker = std::any_cast<Korv::Int16>(&settings.tape[i]);
+        if (marker != nullptr && *marker == 80 && settings.tape[i + 1].type() == typeid(Korv::Int16)) {
+            settings.tape[i + 1] = Korv::Int16(37);
+            break;
+        }
+    }
+    ASSERT_EQ(vars->dwgInFields(&settings), Korv::eOk);
+    EXPECT_EQ(vars->getVersion(), 37);
+    vars->close();
+
+    JnDbRangeData data = dataWith(0, {3, 4});
+    data.setStrRange(L"Alt");
+    KvDbObjectId made;
+    ASSERT_TRUE(manager().createRange(data, made));
+    ZevaDbBuildPartsRange* range = nullptr;
+    ASSERT_EQ(ZevaDbBuildPartsRange::open(range, made, KvDb::kForWrite), Korv::eOk);
+    QzArray<unsigned int> first = range->rangeArray(), second = range->secondRangeArray();
+    first[0] |= 0x40000u;
+    second[0] &= ~0x2u;
+    range->setRangeArray(first);
+    range->setSecondRangeArray(second);
+    for (KvDb::FilerType type : {KvDb::kUndoFiler, KvDb::kCopyFiler, KvDb::kFileFiler}) {
+        TapeFiler tape(type);
+        ASSERT_EQ(range->dwgOutFields(&tape), Korv::eOk);
+        ASSERT_EQ(range->dwgInFields(&tape), Korv::eOk);
+        const bool exchanged = type == KvDb::kFileFiler;
+        EXPECT_EQ((range->rangeArray()[0] & 0x40000u) != 0, !exchanged) << type;
+        EXPECT_EQ((range->secondRangeArray()[0] & 0x2u) != 0, exchanged) << type;
+    }
+    range->close();
+}

@@ -440,6 +440,35 @@ TEST_F(SelectionTest, RefurbishmentClassesSelectThroughTheService) {
     EXPECT_EQ(selectedCount(s.get()), 0) << "an empty class list selects nothing while the service is there";
 }
 
+TEST_F(SelectionTest, RefurbishmentClassesComeFromTheServicesClassificationQuery) {
+    // A service whose classifications do not follow from its states: the selection asks
+    // for the classification, and takes an answer outside 0..3 as 3.
+    struct Classifying : testkit::RefurbishDouble {
+        std::map<KvDbObjectId, int> classes;
+        int getRefurbishClassification(const KvDbObjectId& id, int) override {
+            return classes.count(id) != 0 ? classes[id] : 1;
+        }
+    } service;
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &service);
+    const KvDbObjectId a = wall(0.24), b = wall(0.11), c = wall(0.30);
+    service.states[a] = service.states[b] = service.states[c] = 1;  // state 1 would be class 0
+    service.classes[a] = 2;
+    service.classes[b] = 9;
+    service.classes[c] = 0;
+    const struct {
+        int classification;
+        KvDbObjectId selected;
+    } cases[] = {{0, c}, {2, a}, {3, b}};
+    for (const auto& k : cases) {
+        auto s = selection({entry(0)});
+        s->setRefurbishClassificationArray(arrayOf({JnDbSelectionData::RefurbishClassification(k.classification)}));
+        QzArray<QzDbObjectId> ids;
+        ASSERT_TRUE(manager().doSelectionByCriteria(ids, s.get()));
+        ASSERT_EQ(ids.GetSize(), 1) << k.classification;
+        EXPECT_EQ(ids[0].getId(), k.selected) << k.classification;
+    }
+}
+
 JnBPProp textCriterion(int property, int comparison, const wchar_t* value) {
     JnBPProp p;
     p.property = JnBPProp::BPProperty(property);

@@ -25,6 +25,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbProxy.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvwin/files.h"
 
 namespace {
 
@@ -110,6 +111,34 @@ std::map<std::string, std::vector<Holder>>& holders() {
 }
 bool deniesRead(int share) { return share == _SH_DENYRD || share == _SH_DENYRW; }
 bool deniesWrite(int share) { return share == _SH_DENYWR || share == _SH_DENYRW; }
+
+// A read open of a drawing file in the Windows sharing table, ended when it
+// goes unless kept (a database that read the file keeps it until closeInput).
+class WindowsShare {
+public:
+    WindowsShare(const std::string& native, int shareMode) {
+        DWORD share = 0;
+        if (!deniesRead(shareMode)) share |= FILE_SHARE_READ;
+        if (!deniesWrite(shareMode)) share |= FILE_SHARE_WRITE;
+        DWORD error = 0;
+        const int fd = kvwin::openShared(native, O_RDONLY, true, false, share, mToken, error);
+        if (fd >= 0) ::close(fd);
+        mGranted = fd >= 0 || error != ERROR_SHARING_VIOLATION;  // other failures show when the file is read
+    }
+    ~WindowsShare() { kvwin::shareClose(mToken); }
+    WindowsShare(const WindowsShare&) = delete;
+    WindowsShare& operator=(const WindowsShare&) = delete;
+    bool granted() const { return mGranted; }
+    uint64_t keep() {
+        const uint64_t token = mToken;
+        mToken = 0;
+        return token;
+    }
+
+private:
+    uint64_t mToken = 0;
+    bool mGranted = false;
+};
 
 std::string nativeOf(const wchar_t* fileName) {
     std::string p = kv::WinPath::toNative(fileName);
@@ -494,6 +523,11 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
             if (h.db != this && deniesRead(h.share))
                 return Korv::eAlreadyWriteOpen; // 72: access refused
     }
+    // The read open counts in the process's Windows sharing table as well, so
+    // that a file open for writing refuses a reader that denies writing, and a
+    // reader holding the file refuses writers it denies.
+    WindowsShare windowsShare(native, shareMode);
+    if (!windowsShare.granted()) return Korv::eAlreadyWriteOpen; // 72: sharing violation
     kvdbi::ByteSink file;
     KeptBuffer keptFile(file, KeptBuffer::kRead);
     if (!readWholeFile(native, file)) return Korv::eAlreadyWriteOpen;
@@ -578,6 +612,7 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
         holders()[native].push_back({this, shareMode});
         mImp->heldNative = native;
         mImp->heldShare = shareMode;
+        mImp->heldWindowsShare = windowsShare.keep();
     }
     mImp->modified = false;
     mImp->undoGroups.clear();
@@ -595,6 +630,8 @@ Korv::ErrorStatus KvDbDatabase::closeInput(bool) {
             break;
         }
     mImp->heldNative.clear();
+    kvwin::shareClose(mImp->heldWindowsShare);
+    mImp->heldWindowsShare = 0;
     return Korv::eOk;
 }
 

@@ -350,6 +350,7 @@ struct KvDbDatabaseImp {
     std::wstring filename;
     std::string heldNative;
     int heldShare = 0;
+    uint64_t heldWindowsShare = 0;  // the read open in the Windows sharing table
     KvDb::DwgVersion originalVersion = KvDb::kDHL_Current;
     std::wstring savedByRelease;
     bool modified = false;

@@ -18,6 +18,8 @@
 #include "kvdump/KvDump.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLineSeg2d.h"
+#include "kvwin/files.h"
+#include "kvwin/kernel.h"
 
 // A test object: a number, a text and a reference it follows while it reads
 // (the way room groups open their rooms inside dwgInFields).
@@ -495,6 +497,33 @@ TEST_F(FileTest, SharingModesBetweenDatabases) {
     EXPECT_EQ(writer.saveAs(dir.file("s.dwg").c_str()), Korv::eAlreadyWriteOpen) << "the reader denies writers";
     KvDbDatabase third(false, true);
     EXPECT_EQ(third.readDwgFile(dir.file("s.dwg").c_str(), _SH_DENYNO), Korv::eOk) << "readers share";
+}
+
+TEST_F(FileTest, SharingFollowsTheWindowsTable) {
+    {
+        KvDbDatabase db;
+        ASSERT_EQ(db.saveAs(dir.file("w.dwg").c_str()), Korv::eOk);
+    }
+    const std::wstring path = dir.file("w.dwg");
+    // Readers that deny writing coexist, and keep writers out until they let go.
+    KvDbDatabase first(false, true), second(false, true);
+    ASSERT_EQ(first.readDwgFile(path.c_str(), _SH_DENYWR), Korv::eOk);
+    ASSERT_EQ(second.readDwgFile(path.c_str(), _SH_DENYWR), Korv::eOk);
+    EXPECT_EQ(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(first.closeInput(), Korv::eOk);
+    EXPECT_EQ(second.closeInput(), Korv::eOk);
+
+    // A file open for writing (others may read) refuses a reader that denies
+    // writing; a reader that denies nothing still reads.
+    HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    KvDbDatabase denyWrite(false, true), denyNone(false, true);
+    EXPECT_EQ(denyWrite.readDwgFile(path.c_str(), _SH_DENYWR), Korv::eAlreadyWriteOpen);
+    EXPECT_EQ(denyNone.readDwgFile(path.c_str(), _SH_DENYNO), Korv::eOk);
+    EXPECT_TRUE(CloseHandle(writer));
+    EXPECT_EQ(denyWrite.readDwgFile(path.c_str(), _SH_DENYWR), Korv::eOk) << "the refused read left no entry behind";
 }
 
 TEST_F(FileTest, FileVersionTellsFutureDrawings) {

@@ -539,7 +539,8 @@ double KvGeCircArc2d::paramOf(const KvGePoint2d& p, const KvGeTol&) const {
 KvGePoint2d KvGeCircArc2d::closestPointTo(const KvGePoint2d& p, const KvGeTol& tol) const {
     return evalPoint(paramOf(p, tol));
 }
-double KvGeCircArc2d::length(double from, double to, double) const { return (to - from) * radius_; }
+// Arc lengths count positive whichever way the parameters are given.
+double KvGeCircArc2d::length(double from, double to, double) const { return std::fabs(to - from) * radius_; }
 bool KvGeCircArc2d::isClosed(const KvGeTol&) const { return sweep() >= kTwoPi - 1e-12; }
 KvGeCurve2d& KvGeCircArc2d::reverseParam() {
     cw_ = !cw_;

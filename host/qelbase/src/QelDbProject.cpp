@@ -79,6 +79,26 @@ Korv::ErrorStatus QelDbProject::setElementPlacement(const wchar_t* path, const w
     return Korv::eNotFound;
 }
 
+int QelDbProject::addSection(const wchar_t* name) {
+    mSections.emplace_back(name ? name : L"");
+    return static_cast<int>(mSections.size());
+}
+
+std::wstring QelDbProject::sectionName(int sectionId) const {
+    return sectionId >= 1 && sectionId <= numSections() ? mSections[static_cast<size_t>(sectionId - 1)] : std::wstring();
+}
+
+Korv::ErrorStatus QelDbProject::setElementSections(const wchar_t* path, const std::vector<int>& sectionIds) {
+    for (QelDbProjectElement& e : mElements)
+        if (path && samePath(e.drawingPath, path, false)) {
+            e.sectionIds.clear();
+            for (int id : sectionIds)
+                if (id >= 1 && id <= numSections()) e.sectionIds.push_back(id);
+            return Korv::eOk;
+        }
+    return Korv::eNotFound;
+}
+
 bool QelDbProject::isOnLevel(const QelDbProjectElement* element, int levelId) const {
     return element && std::find(element->levelIds.begin(), element->levelIds.end(), levelId) != element->levelIds.end();
 }

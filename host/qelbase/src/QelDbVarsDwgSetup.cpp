@@ -32,14 +32,7 @@ QelDbVarsDwgSetup::~QelDbVarsDwgSetup() = default;
 
 Korv::ErrorStatus QelDbVarsDwgSetup::open(KvDbDatabase* db, QelDbVarsDwgSetup*& setup, KvDb::OpenMode mode,
                                           bool create) {
-    setup = nullptr;
-    if (!db) return Korv::eNoDrawing;
-    KvDbObjectId id;
-    if (Korv::ErrorStatus es = findOrCreateVars(db, kSetupKey, [] { return static_cast<QelDbVars*>(new QelDbVarsDwgSetup); },
-                                                id, create);
-        es != Korv::eOk)
-        return es;
-    return kvdbOpenObject(setup, id, mode);
+    return openVars(db, kSetupKey, setup, mode, create);
 }
 
 int QelDbVarsDwgSetup::linearUnit() const { return QelUnit::linearUnitOf(database()); }

@@ -20,14 +20,7 @@ short QelDbVarsFaceting::standardMaxSegments() { return static_cast<short>(qelpr
 
 Korv::ErrorStatus QelDbVarsFaceting::open(KvDbDatabase* db, QelDbVarsFaceting*& object, KvDb::OpenMode mode,
                                           bool create) {
-    object = nullptr;
-    if (!db) return Korv::eNoDrawing;
-    KvDbObjectId id;
-    if (Korv::ErrorStatus es = findOrCreateVars(db, kFacetingKey, [] { return static_cast<QelDbVars*>(new QelDbVarsFaceting); },
-                                                id, create);
-        es != Korv::eOk)
-        return es;
-    return kvdbOpenObject(object, id, mode);
+    return openVars(db, kFacetingKey, object, mode, create);
 }
 
 double QelDbVarsFaceting::deviation() const {

@@ -52,6 +52,21 @@ Korv::ErrorStatus drawingLevelNames(const QelDbProject* project, const wchar_t* 
     return Korv::eOk;
 }
 
+Korv::ErrorStatus drawingLevelName(const QelDbProject* project, const wchar_t* path, std::wstring& name) {
+    name.clear();
+    if (Korv::ErrorStatus es = memberCheck(project, path); es != Korv::eOk) return es;
+    if (const int level = project->firstLevelOf(project->findElement(path)); level != 0) name = project->levelName(level);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus drawingSectionNames(const QelDbProject* project, const wchar_t* path, std::vector<std::wstring>& names) {
+    names.clear();
+    if (Korv::ErrorStatus es = memberCheck(project, path); es != Korv::eOk) return es;
+    if (const QelDbProjectElement* element = project->findElement(path))
+        for (int id : element->sectionIds) names.push_back(project->sectionName(id));
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus levelsWithElevations(const QelDbProject* project, const wchar_t* path,
                                        std::vector<std::wstring>& names, std::vector<double>& elevations) {
     names.clear();

@@ -46,6 +46,31 @@ TEST(QelProjectDrawingsTest, LabelsLevelsAndElevationsOfMemberDrawings) {
     QelProjectServices::setCurrentProject(nullptr);
 }
 
+TEST(QelProjectDrawingsTest, LevelNameAndSectionsOfADrawing) {
+    QelDbProject project;
+    const int eg = project.addLevel(L"EG", 0.0);
+    const int og = project.addLevel(L"OG", 3.1);
+    const int a = project.addSection(L"Bauteil A");
+    const int b = project.addSection(L"Bauteil B");
+    ASSERT_EQ(project.addElement(L"C:\\P\\Haus.dwg", L"Haus.dwg", {og, eg}), Korv::eOk);
+    ASSERT_EQ(project.setElementSections(L"C:\\P\\Haus.dwg", {b, 99, a}), Korv::eOk);
+    project.addDrawing(L"C:\\P\\Plan.dwg");
+    EXPECT_EQ(project.setElementSections(L"C:\\P\\Plan.dwg", {a}), Korv::eNotFound) << "no element";
+
+    std::wstring level = L"x";
+    std::vector<std::wstring> sections;
+    ASSERT_EQ(qelproject::drawingLevelName(&project, L"c:\\p\\haus.dwg", level), Korv::eOk);
+    EXPECT_EQ(level, L"EG") << "the first level in project order";
+    ASSERT_EQ(qelproject::drawingSectionNames(&project, L"C:\\P\\Haus.dwg", sections), Korv::eOk);
+    EXPECT_EQ(sections, (std::vector<std::wstring>{L"Bauteil B", L"Bauteil A"})) << "unknown section left out";
+    ASSERT_EQ(qelproject::drawingLevelName(&project, L"C:\\P\\Plan.dwg", level), Korv::eOk);
+    EXPECT_EQ(level, L"");
+    ASSERT_EQ(qelproject::drawingSectionNames(&project, L"C:\\P\\Plan.dwg", sections), Korv::eOk);
+    EXPECT_TRUE(sections.empty());
+    EXPECT_EQ(qelproject::drawingSectionNames(&project, L"C:\\P\\Fremd.dwg", sections), Korv::eNotFound);
+    EXPECT_EQ(qelproject::drawingLevelName(nullptr, L"C:\\P\\Haus.dwg", level), Korv::eBadInput);
+}
+
 TEST(QelProjectDrawingsTest, TheLengthFactorIsTheDrawingsOwnOrOne) {
     testkit::TempDir dir("qelproject");
     KvDbDatabase db(true, true);

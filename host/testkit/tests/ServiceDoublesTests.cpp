@@ -172,3 +172,53 @@ TEST(ServiceDoublesTest, QuantityQuestionsAnswerWhatTheTestScripted) {
     EXPECT_FALSE(refurbish.excludesObject(w));
     w->close();
 }
+
+TEST(ServiceDoublesTest, RefurbishmentAnswersTheCalculationsQuestionsFromTheSameTables) {
+    KvDbDatabase db(true, true);
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set({0, 0, 0}, {4, 0, 0}, 0.2, 3.0), Korv::eOk);
+    const KvDbObjectId wallId = testkit::appendToModelSpace(db, wall);
+    testkit::RefurbishDouble refurbish;
+    refurbish.states[wallId] = 1;
+    refurbish.reused.insert(wallId);
+    refurbish.componentLists[db.modelSpaceId()] = {2};
+    refurbish.ringMarkers[wallId] = {db.modelSpaceId(), 3};
+    refurbish.labels.prefixFirst[0] = true;
+    refurbish.labels.prefix[0] = L"B ";
+    // The state by id and by open object, its classification and the reused marks.
+    EXPECT_EQ(refurbish.getRefurbishState(wallId, 0), 1);
+    EXPECT_EQ(refurbish.getRefurbishClassification(wallId, 0), 0);
+    EXPECT_EQ(refurbish.getRefurbishState(KvDbObjectId(), 0), -1) << "an id that does not open";
+    EXPECT_TRUE(refurbish.isReusedObject(wallId));
+    EXPECT_TRUE(refurbish.isElementReused(wallId));
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(refurbish.getObjectRefurbishState(w, 0), 1);
+    EXPECT_TRUE(refurbish.isReused(w));
+    w->close();
+    // Component states and refurbished plies of a style come from the component lists.
+    KvDbBlockTableRecord* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    KvArray<int> first, second;
+    EXPECT_EQ(refurbish.getComponentStates(style, first, second), Korv::eOk);
+    KvArray<short> plies, others;
+    refurbish.getWallStyleRefurbishPlies(style, plies, others);
+    style->close();
+    ASSERT_EQ(first.length(), 1);
+    EXPECT_EQ(first[0], 2);
+    ASSERT_EQ(plies.length(), 1);
+    EXPECT_EQ(plies[0], 2);
+    // Ring markers and the labels under both names.
+    KvDbObjectId target;
+    int ring = -1;
+    EXPECT_TRUE(refurbish.isRingMarker(wallId));
+    EXPECT_EQ(refurbish.getRingMarkerTarget(wallId, target, ring, nullptr, nullptr, nullptr), Korv::eOk);
+    EXPECT_EQ(target, db.modelSpaceId());
+    EXPECT_EQ(ring, 3);
+    bool f1 = false, f0 = true, f2 = true;
+    CString p1, p0, p2, s1, s0, s2;
+    refurbish.getRefurbishAffixes(f1, f0, f2, p1, p0, p2, s1, s0, s2, 0);
+    EXPECT_TRUE(f1);
+    EXPECT_FALSE(f0);
+    EXPECT_EQ(p1, CString(L"B "));
+}

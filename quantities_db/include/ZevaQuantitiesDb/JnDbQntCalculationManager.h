@@ -10,6 +10,7 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/QzRoomQntKinds.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
@@ -22,11 +23,11 @@ class QzQntEntityData;
 
 /// The quantities of one room as the areas service hands them out: the room,
 /// its number and its description (each with the story in front when the
-/// room's style asks for it). The kinds of quantities join with the room
-/// calculation.
+/// room's style asks for it), and its room object kinds.
 struct ZEVA_QNTDB_API QzRoomQntData {
     KvDbObjectId room;
     CString roomNumber, roomDescription;
+    QzArray<QzRoomQntTypeData> kinds;
 };
 
 class ZEVA_QNTDB_API JnDbQntCalculationManager {

@@ -10,6 +10,8 @@
 /// managers from that; the most derived class installs itself as the service
 /// object (JnDbQntCalculationManager::installChainFactory).
 #include <map>
+#include <memory>
+#include <set>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
@@ -21,6 +23,9 @@
 #include "mfcx/CString.h"
 #include "qelprofile/QelGeProfile.h"
 
+namespace zq::takeoff {
+class StoryLabels;
+}
 class JnDbDtlCompManager;
 class JnDbQntBpCalculationData;
 class KvDbEntity;
@@ -31,6 +36,7 @@ class QelGeRing;
 class QzAttrNode;
 class QzQntPLineData;
 class ZevaDbQntBpCalculation;
+class ZevaDbSelection;
 class ZevaIfAssembly;
 class ZevaIfDormex;
 class ZevaIfFilling;
@@ -54,6 +60,11 @@ public:
     using EntityList = QzArray<KvDbEntity*>;
     /// Selected refurbishment classifications (0 to 3).
     using Classifications = QzArray<uint16_t>;
+
+    /// A calculator's host class is not registered (409).
+    static constexpr Korv::ErrorStatus kHostClassMissing = Korv::eAccessDenied;
+    /// A room-side member has no measurable contact (20033).
+    static constexpr Korv::ErrorStatus kNoContact = Korv::eInternalFailure;
 
     static constexpr int kTypeCount = 22;
     /// Word-1 bit of the wall type that asks for the wall-thickness rule.
@@ -142,19 +153,9 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus reservedB(void* first, void* second);
     [[nodiscard]] Korv::ErrorStatus reservedOperation2() override { return reservedB(nullptr, nullptr); }
 
-    // ---- output (filled by the output managers) ------------------------------------------
-
-    /// Appends the property sets of one record under `node` (506 for a null record).
-    [[nodiscard]] virtual Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities,
-                                                               QzAttrNode* node) = 0;
-    /// Writes the room-side objects of one kind of a room calculation under `node`.
-    [[nodiscard]] virtual Korv::ErrorStatus outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
-                                                             QzAttrNode* node) = 0;
-    /// Writes the records of one building-part code under `node`; `wpWritten` tells
-    /// whether a work-position value was written.
-    [[nodiscard]] virtual Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
-                                                                   const int* typeCode, QzAttrNode* node,
-                                                                   bool* wpWritten) = 0;
+    // ---- output --------------------------------------------------------------------------
+    // outputPropertySets, outputRoomObject and outputEntityQuantities are the
+    // interface's; the output managers, deeper in the chain, fill them.
 
     // ---- collection and type dispatch ----------------------------------------------------
 
@@ -379,6 +380,8 @@ protected:
                              const Classifications& classifications, QzArray<QzQntEntityData>& records);
     /// Traces the exterior contour from `contourWallId` into `exteriorContour`.
     void buildExteriorContour();
+    /// A selection of all stories, layers or classifications takes the drawing's present ones.
+    void refreshAllFlaggedLists(ZevaDbSelection* selection);
 
     // Services of other modules (null when not loaded); looked up again at every run.
     ZevaIfGaebExport* gaebExportService = nullptr;
@@ -421,6 +424,9 @@ protected:
     RelationMap roofSlabMassElements;
     RelationMap roofMassElements;
     QzArray<QzDbObjectId> labelledIds;
+    std::set<QzDbObjectId> labelledSet;  // the same ids, for look-ups
+    // The story labels of the drawing, taken once per run.
+    std::shared_ptr<const zq::takeoff::StoryLabels> runStoryLabels;
     // Refurbishment decoration of numbered descriptions, per state 1, 0 and 2.
     bool refurbishPrefixFirst[3] = {false, false, false};
     CString refurbishPrefix[3];

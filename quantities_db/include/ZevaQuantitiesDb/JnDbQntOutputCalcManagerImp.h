@@ -13,18 +13,17 @@
 #include <unordered_map>
 
 #include "ZevaBaseDb/QzArray.h"
-#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvbase/ErrorStatus.h"
 #include "mfcx/CString.h"
 
-class ZevaIfGaebExport;
 class ZevaIfRefurbish;
 
-/// The class the output managers build on. The room calculation manager is the
-/// base once it exists; until then the service interface stands in.
-using JnDbQntOutputCalcBase = JnDbQntCalculationManager;
+/// The class the output managers build on: the calculation manager, and the room
+/// calculation manager once that is built.
+using JnDbQntOutputCalcBase = JnDbQntCalculationManagerImp;
 
 /// Results of the output operations.
 namespace qntout {
@@ -87,10 +86,9 @@ public:
 protected:
     JnDbQntOutputCalcManagerImp();
 
-    /// Looks the tender-export and refurbishment services up afresh.
+    /// Looks the refurbishment service up afresh (at the start of each output call).
     void lookUpServices();
-    ZevaIfRefurbish* refurbishService() const { return mRefurbish; }
-    ZevaIfGaebExport* gaebExportService() const { return mGaebExport; }
+    ZevaIfRefurbish* outputRefurbish() const { return mRefurbish; }
 
     /// Rebuilds the story list of one type: project-level order, own drawing first.
     Korv::ErrorStatus collectStories(const QzArray<QzQntEntityData>& records, int typeCode);
@@ -127,5 +125,4 @@ protected:
 private:
     QzArray<JnStoryData> mStories;
     ZevaIfRefurbish* mRefurbish = nullptr;
-    ZevaIfGaebExport* mGaebExport = nullptr;
 };

@@ -129,6 +129,8 @@ public:
     };
 
 private:
+    void relinkStyledAttributes();
+
     KvDbObjectId mStyleId;
     std::wstring mLevel;
     QelRmCString mDescription, mNumber;

@@ -90,9 +90,10 @@ public:
     /// The thickness of the wall the opening sits in (0 first): 3 no opening, 335 no anchor
     /// or no wall; a wall with shape modifiers gives the larger |Y| bound of its shrink-wrap body.
     [[nodiscard]] Korv::ErrorStatus getWallDepth(const QelDbOpeningBase* opening, double& depth);
-    /// The solid the adapter's object occupies in its wall, in wall coordinates: its outline
-    /// extruded to four times the wall thickness and centred on the wall (empty for a wall of
-    /// no thickness or an anchor of another kind). 46 not an opening, 335 no anchor or wall,
+    /// The solid the adapter's object occupies in its wall, in wall coordinates: the reveal
+    /// adapter's body when it gives one, else its outline extruded to four times the wall
+    /// thickness and centred on the wall (empty for a wall of no thickness or an anchor of
+    /// another kind); a corner window's leg in the owner wall. 46 not an opening, 335 no anchor or wall,
     /// 2 no outline.
     [[nodiscard]] Korv::ErrorStatus getBody(Volumod::Body& body, QelDbWall** wallOut = nullptr);
     /// Per wall component, the area the object takes on the wall's left and right face.
@@ -121,9 +122,13 @@ protected:
     /// face through the owner location (register "corner windows"): false when the object
     /// is no corner window, no owner wall is set or a wall of the corner does not open.
     bool cornerProfile(const KvDbObject* object, QelGeProfile& profile) const;
-    /// Cuts the body (wall coordinates) of a corner window measured in its own wall at the
-    /// plane halving the corner; nothing for other objects.
-    void cutAtCorner(const QelDbOpeningBase* opening, const QelDbWall* wall, Volumod::Body& body) const;
+    /// The outline of the whole object by its shape or profile definition (corner windows
+    /// too): 46 not an opening, 335 no shape, 2 a profile definition that cannot be fitted.
+    [[nodiscard]] Korv::ErrorStatus plainProfile(KvDbObject* object, QelGeProfile& profile);
+    /// A corner window's body (drawing coordinates) in its owner wall: turned round the
+    /// corner for the connected wall, and cut at the plane halving the corner; nothing for
+    /// other objects or without an owner wall.
+    void cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const;
 
 private:
     KvRxObject* mObject = nullptr;

@@ -121,7 +121,8 @@ public:
                                                                      const KvGeTol& tol, double& width,
                                                                      double& thickness, bool drawEdges);
     /// The summed length of the faces' edges that lie at the lowest level of all their
-    /// edges (0 for none). Edges are not drawn in this system.
+    /// edges (0 for none); with drawEdges each such edge also becomes a line of colour 12
+    /// in the working drawing's model space.
     virtual void getLength(const KvArray<Volumod::Face*>& faces, double& length, bool drawEdges);
     /// The plane of the face through the middle of its extent: 3 for a null face.
     [[nodiscard]] virtual Korv::ErrorStatus getPlane(const Volumod::Face* face, KvGePlane& plane);

@@ -21,6 +21,10 @@ public:
     /// coordinates (the caller deletes it), or null when the member has none (it is not
     /// vertical): 3 for a null member, 2 without outline.
     [[nodiscard]] virtual Korv::ErrorStatus getProfile(const QelsDbMember* member, QelGeProfile*& profile);
+    /// The member's component bodies in world coordinates (the caller owns them; one
+    /// body, component 0); the switches change nothing for members. False without a
+    /// member or body (the lists are then empty).
+    virtual bool components(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR, bool flagS);
     /// Switches the body cache; `clear` deletes what it holds.
     void setBodyCacheActive(bool active, bool clear) { mBodyCache.setActive(active, clear); }
     const QzAdapterBodyCache& bodyCache() const { return mBodyCache; }

@@ -179,6 +179,11 @@ public:
                                                           QzQuantitiesData*& record, bool noRefurbishFilter,
                                                           QzArray<uint16_t> refurbishStates);
 
+    /// Records in `relations` the slabs and mass elements that meet each wall of the
+    /// list (one entry per wall). Their search is not built yet: the entries stay empty.
+    [[nodiscard]] virtual Korv::ErrorStatus getSlabsAndMassElemFor(
+        const QzArray<QzDbObjectId>& walls, std::map<QzDbObjectId, QzArray<QzDbObjectId>>& relations);
+
     /// Whether area and length come from the wall's own side measures (the default).
     virtual void setBCalcFromOwner(bool calc) { mCalcFromOwner = calc; }
     /// Switches body and curve caches; `clear` deletes what they hold.

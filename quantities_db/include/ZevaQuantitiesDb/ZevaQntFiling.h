@@ -29,6 +29,11 @@ constexpr short kFrameworkVersion = 80;
 /// Writes a 16-bit count; a list longer than 65535 fails the write (7) and
 /// sets the filer status, so the record is never written with a wrapped count.
 [[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus writeCount16(KvDbDwgFiler* filer, size_t count);
+/// Gives read attributes of kind 2 the index of their style's definition
+/// again: an index the style still defines stays; the ones left over take the
+/// index of the first unused kind-2 definition of the same name (exact case).
+ZEVA_QNTDB_API void relinkStyledAttributes(QzArray<JnDbAreaRoomData::FreeAttr>& attrs,
+                                           QzArray<JnDbAreaRoomData::FreeAttr> styleAttrs);
 /// Handle lists with a 16-bit count; a handle that does not read is not appended.
 ZEVA_QNTDB_API void writeHandles16(KvDbDwgFiler* filer, const QzArray<KvDbHandle>& handles);
 [[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus readHandles16(KvDbDwgFiler* filer, QzArray<KvDbHandle>& handles);

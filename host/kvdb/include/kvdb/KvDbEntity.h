@@ -16,6 +16,8 @@
 #include "kvge/KvGeVector3d.h"
 
 class KvGeCurve2d;
+class KvGeLineSeg2d;
+class KvGeCircArc2d;
 
 /// The entity list of explode: KvDbEntity* stored as void*.
 typedef KvArray<void*> KvDbVoidPtrArray;
@@ -229,7 +231,26 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
+    /// Kind of segment `index` (from vertex index to the next one; the closing
+    /// segment of a closed polyline has the last vertex's index).
+    enum SegType { kLine = 0, kArc = 1, kCoincident = 2, kPoint = 3, kEmpty = 4 };
+    /// kEmpty without vertices or for an index past the last segment, kPoint for a
+    /// single vertex, kCoincident when both ends meet exactly, kArc for a bulge.
+    SegType segType(unsigned int index) const;
+    /// The segment in the polyline's plane. 7 for an index past the last segment,
+    /// 2 when the segment is of another kind (the output stays unchanged).
+    [[nodiscard]] Korv::ErrorStatus getLineSegAt(unsigned int index, KvGeLineSeg2d& line) const;
+    /// The arc of a bulged segment, running from its start vertex to its end vertex
+    /// (clockwise for a negative bulge). 7 past the last segment, 2 for another kind.
+    [[nodiscard]] Korv::ErrorStatus getArcSegAt(unsigned int index, KvGeCircArc2d& arc) const;
+    /// Length of all segments, arcs along their arc.
+    [[nodiscard]] Korv::ErrorStatus getLength(double& length) const;
+    /// The enclosed area (positive) as if the polyline were closed, arcs with their
+    /// circular segments; 0 for fewer than two vertices.
+    [[nodiscard]] Korv::ErrorStatus getArea(double& area) const;
+
 private:
+    unsigned int numSegs() const;
     struct Vertex {
         KvGePoint2d pt;
         double bulge = 0, startWidth = 0, endWidth = 0;

@@ -21,6 +21,8 @@ struct QelDbProjectElement {
     std::wstring label;
     /// The drawing's elevation in the project.
     double elevation = 0.0;
+    /// Identifiers of the building sections the element belongs to.
+    std::vector<int> sectionIds;
 };
 
 /// A project lives outside drawings (in its project file); it is an object that
@@ -61,7 +63,17 @@ public:
     int firstLevelOf(const QelDbProjectElement* element) const;
     bool isOnLevel(const QelDbProjectElement* element, int levelId) const;
 
+    /// Building sections (a project's divisions of a building, named), in the
+    /// order added: identifiers 1, 2, ... ("" for an unknown identifier).
+    int addSection(const wchar_t* name);
+    int numSections() const { return static_cast<int>(mSections.size()); }
+    std::wstring sectionName(int sectionId) const;
+    /// Puts a drawing's element into the sections (unknown identifiers are left
+    /// out; the list replaces the previous one). 100 when the drawing has no element.
+    [[nodiscard]] Korv::ErrorStatus setElementSections(const wchar_t* path, const std::vector<int>& sectionIds);
+
 private:
+    std::vector<std::wstring> mSections;
     struct Level {
         int id;
         std::wstring name;

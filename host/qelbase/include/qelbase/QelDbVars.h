@@ -46,6 +46,20 @@ protected:
     /// values); without, a missing one answers 22 (key absent).
     [[nodiscard]] static Korv::ErrorStatus findOrCreateVars(KvDbDatabase* db, const wchar_t* key,
                                                             QelDbVars* (*make)(), KvDbObjectId& id, bool create);
+    /// Opens the settings object of class T under `key` (made with `create`): 124 null
+    /// drawing, else the look-up's or the open's status; `object` is null on failure.
+    template <class T>
+    [[nodiscard]] static Korv::ErrorStatus openVars(KvDbDatabase* db, const wchar_t* key, T*& object,
+                                                    KvDb::OpenMode mode, bool create) {
+        object = nullptr;
+        if (!db) return Korv::eNoDrawing;
+        KvDbObjectId id;
+        if (Korv::ErrorStatus es =
+                findOrCreateVars(db, key, [] { return static_cast<QelDbVars*>(new T); }, id, create);
+            es != Korv::eOk)
+            return es;
+        return kvdbOpenObject(object, id, mode);
+    }
 
 private:
     int mLinearUnit = 0;

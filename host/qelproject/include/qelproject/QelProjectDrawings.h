@@ -3,7 +3,7 @@
 /// project, by the drawing's full path (a drawing or an attached reference's
 /// drawing alike): membership, the project's label of the drawing, the levels
 /// its element lies on, the project's levels with their elevations and the
-/// drawing's elevation; and the framework's length-unit factor of a drawing.
+/// drawing's level name, its building sections and elevation; and the framework's length-unit factor of a drawing.
 #include <string>
 #include <vector>
 
@@ -27,6 +27,14 @@ KV_EXPORT bool isDrawingOfProject(const QelDbProject* project, const wchar_t* pa
 /// (none for a drawing without element). 3 null project, 100 not a member.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus drawingLevelNames(const QelDbProject* project, const wchar_t* path,
                                                             std::vector<std::wstring>& names);
+/// The drawing's level name: the first level in project order its element lies
+/// on ("" without element or level). 3 null project, 100 not a member.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus drawingLevelName(const QelDbProject* project, const wchar_t* path,
+                                                           std::wstring& name);
+/// The names of the building sections the drawing's element belongs to, in the
+/// order the element lists them (none without element). 3 null project, 100 not a member.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus drawingSectionNames(const QelDbProject* project, const wchar_t* path,
+                                                              std::vector<std::wstring>& names);
 /// The project's levels for one of its drawings: names and elevations, in
 /// project order. 3 null project, 100 not a member.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus levelsWithElevations(const QelDbProject* project, const wchar_t* path,

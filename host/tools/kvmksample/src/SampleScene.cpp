@@ -14,6 +14,7 @@
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDict.h"
@@ -205,6 +206,7 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
     ModelSpace ms(db);
     KvDbObjectId wallStyle;  // the style of the walls that follow
     KvDbObjectId slabStyle;  // the style of the slabs that follow
+    KvDbObjectId windowStyle, doorStyle;  // the styles of the windows and doors that follow
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -224,6 +226,17 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
         std::istringstream in(line);
         std::string kind;
         if (!(in >> kind)) continue;
+        if (kind == "windowstyle" || kind == "doorstyle") {
+            // A style of the stand-in's defaults; the windows (doors) after it take it.
+            std::string name, extra;
+            if (!(in >> name) || (in >> extra)) return fail(kind + " takes a name only");
+            const bool window = kind == "windowstyle";
+            if (QelDbStyle::create(db, window ? QelDbWindowStyle::desc() : QelDbDoorStyle::desc(),
+                                   kv::fromUtf8(name).c_str(), window ? windowStyle : doorStyle) != Korv::eOk)
+                return fail(kind + " " + name + " cannot be made (taken name?)");
+            ++result.styles;
+            continue;
+        }
         if (kind == "material" || kind == "wallstyle" || kind == "slabstyle" || kind == "keystyle") {
             std::string name;
             std::vector<std::pair<std::wstring, std::wstring>> pairs;
@@ -371,6 +384,11 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
             if (op->setSize(v[3], v[4]) != Korv::eOk) {
                 delete op;
                 return fail("bad " + kind + " size");
+            }
+            const KvDbObjectId& style = kind == "window" ? windowStyle : kind == "door" ? doorStyle : KvDbObjectId();
+            if (!style.isNull() && op->setStyleId(style) != Korv::eOk) {
+                delete op;
+                return fail("the " + kind + " cannot take its style");
             }
             KvDbObjectId id;
             if ((es = ms.append(op, id)) != Korv::eOk) {

@@ -20,6 +20,8 @@
 ///                                                    the slabs after it take it (their thickness
 ///                                                    must be the components' total)
 ///   keystyle <name> KEY=layer ...                    a layer key style
+///   windowstyle <name>, doorstyle <name>             a window (door) style with the standard
+///                                                    values; the windows (doors) after it take it
 #include <string>
 #include <vector>
 

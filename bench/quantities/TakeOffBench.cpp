@@ -1,0 +1,134 @@
+// The building-part take-off by the standard selection over generated houses of about
+// 100, 316, 1,000, 3,162 and 10,000 building parts (houses of four walls 10 x 8, each wall
+// with one window 2.00 x 1.40 that is deducted). The time per part should not grow with N
+// (growth exponent about 1: compare the times of two sizes). BM_ModelerWorkOfTakeOff does
+// only the modeler work a wall record strictly needs: the wall's body with its openings
+// cut and each opening's body; the ratio of the two times per part is the take-off's
+// overhead over that work. Under the test runner (KORVEX_TEST) only the two smallest
+// sizes run.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../quantities_db/calc/JnDbQntCalculationChain.h"
+#include "BenchSetup.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvmksample/SampleScene.h"
+#include "qelarch/QelDbWall.h"
+#include "volumod/Body.h"
+
+namespace {
+
+constexpr int kPartsPerHouse = 8;  // four walls, four windows
+
+struct Houses {
+    std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
+    std::vector<KvDbObjectId> walls, windows;
+    int parts = 0;
+
+    explicit Houses(int n) {
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        std::ostringstream scene;
+        scene << "units metres\nmaterial M\nwallstyle W M=M\nwindowstyle F\n";
+        const int houses = std::max(1, (n + kPartsPerHouse / 2) / kPartsPerHouse);
+        for (int k = 0; k < houses; ++k) {
+            const double x = 15.0 * (k % 40), y = 12.0 * (k / 40);
+            scene << "wall " << x << ' ' << y << ' ' << x + 10 << ' ' << y << " 0.3 2.5\n"
+                  << "wall " << x + 10 << ' ' << y << ' ' << x + 10 << ' ' << y + 8 << " 0.3 2.5\n"
+                  << "wall " << x + 10 << ' ' << y + 8 << ' ' << x << ' ' << y + 8 << " 0.3 2.5\n"
+                  << "wall " << x << ' ' << y + 8 << ' ' << x << ' ' << y << " 0.3 2.5\n";
+            for (int w = 1; w <= 4; ++w) scene << "window " << 4 * k + w << " 3.0 0.9 2.0 1.4\n";
+        }
+        kvsample::SceneResult result;
+        need(kvsample::buildScene(db.get(), scene.str(), result));
+        parts = result.walls + result.windows;
+        KvDbBlockTableRecord* ms = nullptr;
+        need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead));
+        const KvDbObjectIdArray ids = ms->entityIds();
+        ms->close();
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbEntity* e = nullptr;
+            need(kvdbOpenObject(e, ids[i], KvDb::kForRead));
+            if (QelDbWall::cast(e) != nullptr) walls.push_back(ids[i]);
+            else if (QelDbOpeningBase::cast(e) != nullptr) windows.push_back(ids[i]);
+            e->close();
+        }
+    }
+    ~Houses() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
+};
+
+void BM_TakeOffOfHouses(benchmark::State& state) {
+    Houses houses(static_cast<int>(state.range(0)));
+    JnDbQntBpCalculationManager manager;
+    double area = 0.0;
+    for (auto _ : state) {
+        QzArray<QzQntEntityData> records;
+        need(manager.collectEntitiesByStandardSelection(records));
+        area = 0.0;
+        for (INT_PTR r = 0; r < records.GetSize(); ++r)
+            if (auto* wall = dynamic_cast<const QzQntWallData*>(records[r].quantities())) area += wall->area;
+        benchmark::DoNotOptimize(area);
+    }
+    // 78.8 m2 of wall area per house: 90 m2 less four windows of 2.8 m2.
+    if (std::abs(area - 78.8 * static_cast<double>(houses.walls.size()) / 4.0) > 1e-3)
+        state.SkipWithError(("the walls were not measured: " + std::to_string(area)).c_str());
+    state.SetComplexityN(houses.parts);
+    state.counters["parts"] = houses.parts;
+}
+
+void BM_ModelerWorkOfTakeOff(benchmark::State& state) {
+    Houses houses(static_cast<int>(state.range(0)));
+    double volume = 0.0;
+    for (auto _ : state) {
+        volume = 0.0;
+        for (const KvDbObjectId& id : houses.walls) {
+            QelDbWall* wall = nullptr;
+            need(kvdbOpenObject(wall, id, KvDb::kForRead));
+            KvArray<void*> bodies;
+            if (wall->getComponentBodies(bodies, false, true, false, true, false, true, true) == Korv::eOk)
+                for (int k = 0; k < bodies.length(); ++k) {
+                    auto* b = static_cast<Volumod::Body*>(bodies[k]);
+                    if (b != nullptr) volume += b->volume();
+                    delete b;
+                }
+            wall->close();
+        }
+        for (const KvDbObjectId& id : houses.windows) {
+            QelDbOpeningBase* window = nullptr;
+            need(kvdbOpenObject(window, id, KvDb::kForRead));
+            Volumod::Body hole;
+            if (window->holeInWall(0.3, hole) == Korv::eOk) volume += hole.volume();
+            window->close();
+        }
+        benchmark::DoNotOptimize(volume);
+    }
+    state.SetComplexityN(houses.parts);
+    state.counters["parts"] = houses.parts;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The settings class, which the module's start-up registers, makes the settings object.
+    ZevaDbVarsAreasQuantities::rxInit();
+    kvrxBuildClassHierarchy();
+    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
+    for (auto* b : {benchmark::RegisterBenchmark("BM_TakeOffOfHouses", BM_TakeOffOfHouses),
+                    benchmark::RegisterBenchmark("BM_ModelerWorkOfTakeOff", BM_ModelerWorkOfTakeOff)}) {
+        for (int n : {100, 316, 1000, 3162, 10000})
+            if (!smoke || n <= 316) b->Arg(n);
+        b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,147 @@
+// The room take-off of generated houses: n houses in a row, each one room enclosed by
+// four walls 0.30 x 2.50 on a 10 x 8 centre-line rectangle, standing on a slab, the
+// area room between the inner faces. One iteration runs calculateRooms over every room
+// (the room caches as the caller left them: off). The counters: "taken" the rooms
+// listed, "perRoomMs" the time per room, "bodyMs" the modeler work a room strictly needs
+// (the bodies of its four walls and its slab), "overModeler" the ratio of the two, and
+// "exponent" the growth of the whole run against the number of rooms from the previous
+// size (1 linear).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "BenchSetup.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbVB.h"
+#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+
+namespace {
+
+constexpr double kW = 10.0, kH = 8.0, kGap = 4.0;
+
+struct Houses {
+    std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
+    std::vector<KvArray<KvDbObjectId>> walls;
+    std::vector<KvDbObjectId> slabs, rooms;
+
+    explicit Houses(int count) {
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        need(db->setInsunits(6));
+        KvDbBlockTableRecord* ms = nullptr;
+        auto append = [&](KvDbEntity* e) {
+            KvDbObjectId id;
+            need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
+            need(ms->appendKvDbEntity(id, e));
+            e->close();
+            ms->close();
+            return id;
+        };
+        for (int k = 0; k < count; ++k) {
+            const double x = k * (kW + kGap);
+            KvArray<KvDbObjectId> ids;
+            const KvGePoint3d corners[4] = {{x, 0, 0}, {x + kW, 0, 0}, {x + kW, kH, 0}, {x, kH, 0}};
+            for (int c = 0; c < 4; ++c) {
+                auto* w = new QelDbWall;
+                need(w->set(corners[c], corners[(c + 1) % 4], 0.3, 2.5));
+                ids.append(append(w));
+            }
+            walls.push_back(ids);
+            auto* slab = new QelDbSlab;
+            QelGeProfile outline;
+            KvArray<KvGePoint2d> pts;
+            pts.append(KvGePoint2d(x - 0.15, -0.15));
+            pts.append(KvGePoint2d(x + kW + 0.15, -0.15));
+            pts.append(KvGePoint2d(x + kW + 0.15, kH + 0.15));
+            pts.append(KvGePoint2d(x - 0.15, kH + 0.15));
+            need(outline.appendRing(new QelGeRing(pts)));
+            need(slab->setOutline(outline));
+            need(slab->setThickness(0.2));
+            need(slab->setLocation(KvGePoint3d(0, 0, -0.2)));
+            slabs.push_back(append(slab));
+        }
+        for (int k = 0; k < count; ++k) {
+            QelGeProfile contour;
+            QzGeContourEng::setDirty(true);
+            const QzGeContourEng engine(walls[static_cast<size_t>(k)], true, true, true, false, false, false, true);
+            if (engine.isValid() != QzGeContourEng::kContourOk ||
+                engine.getInsideRoomContour(contour, KvGePoint3d(k * (kW + kGap) + kW / 2, kH / 2, 0),
+                                            ZevaGeSegment2d::desc()) != QzGeContourEng::kContourOk)
+                throw std::runtime_error("a house has no room contour");
+            JnDbAreaRoomData data;
+            ZevaDbAreaRoom* room = nullptr;
+            need(JnDbAreaRoomManager::instance().createAreaRoomFromObject(data, room, *contour.ringAt(0)));
+            rooms.push_back(append(room));
+        }
+    }
+    ~Houses() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
+};
+
+std::map<int, double>& secondsPerRun() {
+    static std::map<int, double> m;
+    return m;
+}
+
+void BM_RoomTakeOff(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    ZevaGeSegment2d::rxInit();
+    ZevaDbVB::rxInit();
+    ZevaDbAreaRoom::rxInit();
+    kvrxBuildClassHierarchy();
+    QzGeContourEng::initContourEng(true);
+    Houses houses(n);
+    JnDbQntRoomCalculationStandIn manager;
+    double seconds = 0;
+    INT_PTR taken = 0;
+    for (auto _ : state) {
+        QzArray<QzRoomQntData> out;
+        const auto t0 = std::chrono::steady_clock::now();
+        (void)manager.calculateRooms(KvDbObjectIdArray(), out, CString());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        taken = out.GetSize();
+    }
+    const double perRun = seconds / static_cast<double>(state.iterations());
+    // The modeler work a room needs: the bodies of its walls and its slab.
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const KvDbObjectId& id : houses.walls[0]) {
+        Volumod::Body body;
+        benchmark::DoNotOptimize(QzDbBodyUtils::getBody(id, body, false));
+    }
+    Volumod::Body slab;
+    benchmark::DoNotOptimize(QzDbBodyUtils::getBody(houses.slabs[0], slab, false));
+    const double bodySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["rooms"] = n;
+    // Rooms the take-off listed (every room once its context is prepared).
+    state.counters["taken"] = static_cast<double>(taken);
+    state.counters["perRoomMs"] = 1000.0 * perRun / n;
+    state.counters["bodyMs"] = 1000.0 * bodySeconds;
+    state.counters["overModeler"] = bodySeconds > 0 ? (perRun / n) / bodySeconds : 0.0;
+    state.counters["exponent"] = 0;
+    auto& m = secondsPerRun();
+    auto prev = m.lower_bound(n);
+    if (prev != m.begin()) {
+        --prev;
+        state.counters["exponent"] = std::log(perRun / prev->second) / std::log(static_cast<double>(n) / prev->first);
+    }
+    m[n] = perRun;
+    state.SetComplexityN(n);
+    QzGeContourEng::initContourEng(false);
+}
+BENCHMARK(BM_RoomTakeOff)->Arg(10)->Arg(32)->Arg(100)->Complexity()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

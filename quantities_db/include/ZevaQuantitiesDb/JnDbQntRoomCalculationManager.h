@@ -1,0 +1,329 @@
+#pragma once
+/// \file The room side of the quantity calculation service: for each area room the
+/// building parts that bound it (walls, floor and ceiling slabs, roofs, roof slabs,
+/// members), their bodies, and the room-side records of each of them. The class
+/// derives from the building-part engine and is itself derived from by the output
+/// managers; the calculation service's `instance()` makes the most derived class.
+#include <map>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/QzDbObjectId.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvbase/ErrorStatus.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGePoint3d.h"
+#include "kvge/KvGeVector3d.h"
+#include "mfcx/CString.h"
+#include "qelprofile/QelGeProfile.h"
+#include "volumod/Body.h"
+
+class KvDbEntity;
+class KvDbObject;
+class KvRxClass;
+class QelDbGeo;
+class ZevaDbAreaRoom;
+class ZevaDbQntRoomCalculation;
+class ZevaQntRoom;
+class ZevaQntSubEntity;
+
+class ZEVA_QNTDB_API JnDbQntRoomCalculationManager : public JnDbQntCalculationManagerImp {
+public:
+    using QzQntRoomData = JnDbQntRoomCalculationData::QzQntRoomData;
+
+    // ---- records -----------------------------------------------------------------
+
+    /// A slab met by the current room; `ceiling` is set for a ceiling candidate.
+    struct ZEVA_QNTDB_API JnSlabArea {
+        QzDbObjectId slab;
+        bool ceiling = false;
+    };
+
+    /// Body and geometric values of one bounding object, kept in the body map while
+    /// rooms are calculated. A new record has a null class, empty bodies, zero points
+    /// and vectors, identity matrices, zero reals and default planes.
+    struct ZEVA_QNTDB_API JnBodyRecord {
+        JnBodyRecord();
+        JnBodyRecord(const JnBodyRecord& other);
+        JnBodyRecord& operator=(const JnBodyRecord& other);
+        /// Empties both bodies before they go.
+        ~JnBodyRecord();
+
+        /// Exact run-time class of the object.
+        KvRxClass* objectClass = nullptr;
+        Volumod::Body body;
+        /// Empty when built; the context preparation may fill it.
+        Volumod::Body secondBody;
+        /// Smallest and largest x, y, z over the body's vertices.
+        KvGePoint3d lowerCorner, upperCorner;
+        KvGeMatrix3d objectMatrix, secondMatrix;
+        KvGePoint3d location;
+        KvGeVector3d normal, direction;
+        /// Wall: its base height; slab: its thickness; 0 otherwise.
+        double size = 0.0;
+        /// Slab: its slope angle; 0 otherwise.
+        double slope = 0.0;
+        int shapeClass = 0;
+        /// Slabs and roof slabs: the planes of the top and the bottom face.
+        Volumod::Plane topPlane, bottomPlane;
+    };
+    using BodyMap = std::map<QzDbObjectId, JnBodyRecord>;
+
+    /// The geometry and bounding objects of the room being calculated.
+    struct ZEVA_QNTDB_API JnRoomContext {
+        QzDbObjectId room;
+        /// The room's profile in world coordinates, segments with absolute reference data.
+        QelGeProfile roomOutline;
+        /// The room outline with the segments of columns standing in it.
+        QelGeProfile outlineWithColumns;
+        /// The room outline in which the segments of columns belong to the neighbouring wall.
+        QelGeProfile workingOutline;
+        KvGeMatrix3d roomMatrix;
+        double baseElevation = 0.0;
+        double lowestWallTop = 4294967295.0;
+        double highestWallTop = -4294967295.0;
+        QzArray<QzDbObjectId> walls, ceilingSlabs, floorSlabs, roofs, roofSlabs, members;
+        double topElevation = 0.0;
+        double bottomElevation = 0.0;
+        Volumod::Plane topPlane, bottomPlane;
+        /// The wall to which each column segment was given.
+        std::map<QzDbObjectId, QzDbObjectId> columnWalls;
+        /// Reduction and change flags of the room in the stored calculation (0, true, true for a new room).
+        double storedReduction = 0.0;
+        bool storedWallAreaChanged = true;
+        bool storedSlabAreaChanged = true;
+    };
+
+    // ---- life ------------------------------------------------------------------------
+
+    /// Members at their defaults; the material names read from the materials file
+    /// (resource text 5044 alone when it names none), the first being the default material.
+    JnDbQntRoomCalculationManager();
+    ~JnDbQntRoomCalculationManager() override;
+
+    // ---- operations of the service (room side) ----------------------------------------
+
+    /// Recalculates the rooms of a stored room calculation into `records`: 15 without
+    /// settings, the status of reading the calculation, 3 when the room-calculation
+    /// dictionary or the calculation does not open, else the status of the last step
+    /// that failed. The room caches and the facet deviation are as before on every path.
+    [[nodiscard]] Korv::ErrorStatus collectRoomsOfCalculation(const KvDbObjectId& calculation,
+                                                              JnDbQntRoomCalculationData& records) override;
+    /// The room take-off for the areas service. With `name` the stored calculation of
+    /// that name is read; without, the rooms (all area rooms when `rooms` is empty) are
+    /// measured anew and the entries of the last used stored calculation carried over.
+    /// Always 0; a room, calculation or dictionary that does not open gives a shorter list.
+    [[nodiscard]] Korv::ErrorStatus calculateRooms(const KvDbObjectIdArray& rooms, QzArray<QzRoomQntData>& records,
+                                                   const CString& name) override;
+    /// Switch the priorities' cutting bodies, the object cache and the adapters' body
+    /// caches on (off); switching on empties the body map unless already on, switching
+    /// off always empties it. Always 0.
+    [[nodiscard]] Korv::ErrorStatus activateRoomBodyCaches() override;
+    [[nodiscard]] Korv::ErrorStatus deactivateRoomBodyCaches() override;
+    /// True when the room's refurbishment classification is 1 (`ignoreDemolished` set) or 2 (clear).
+    virtual bool matchesRefurbishClassification(const ZevaDbAreaRoom* room, bool ignoreDemolished);
+    // Kept free; they answer 1 whatever they are given.
+    [[nodiscard]] Korv::ErrorStatus reservedOperation1() override;
+    [[nodiscard]] Korv::ErrorStatus reservedOperation3() override;
+
+    // ---- operations of later steps (answer 2 until they are built) --------------------
+    [[nodiscard]] virtual Korv::ErrorStatus createRoomCalculation(const CString& name, KvDbObjectId& calculation);
+    [[nodiscard]] virtual Korv::ErrorStatus getRoomCalculationData(const KvDbObjectId& calculation,
+                                                                   JnDbQntRoomCalculationData& records);
+    [[nodiscard]] virtual Korv::ErrorStatus applyRoomCalculationData(const KvDbObjectId& calculation,
+                                                                     JnDbQntRoomCalculationData& records);
+    [[nodiscard]] virtual Korv::ErrorStatus saveRoomCalculation(const KvDbObjectId& calculation,
+                                                                JnDbQntRoomCalculationData& records);
+    [[nodiscard]] virtual Korv::ErrorStatus getWallAreaAboveHeight(const QzQntEntityData& record, double height,
+                                                                   double& area);
+    [[nodiscard]] virtual Korv::ErrorStatus createRoomSubEntityData(const QzDbObjectId& room,
+                                                                    const QzDbObjectId& object,
+                                                                    QzQntSubEntityData& record);
+    [[nodiscard]] virtual Korv::ErrorStatus createRoomSubAreaData(const QzDbObjectId& object,
+                                                                  QzQntSubAreaData& record);
+    [[nodiscard]] virtual Korv::ErrorStatus sumSubAreaVobAreas(QzQntSubEntityData& record);
+    [[nodiscard]] virtual Korv::ErrorStatus markRoomsOfRoomGroup(const KvDbObjectId& group,
+                                                                 JnDbQntRoomCalculationData& records);
+    virtual bool roomGroupMatchesRefurbishClassification(const KvDbObjectId& group, bool ignoreDemolished);
+    [[nodiscard]] virtual Korv::ErrorStatus numberRoomSubAreaNames(QzQntSubEntityData& record);
+    /// Names the room objects; `counters` are the running numbers to continue from.
+    [[nodiscard]] virtual Korv::ErrorStatus numberRoomEntityDescriptions(QzArray<QzQntSubEntityData>& records,
+                                                                         QzArray<int>& counters);
+    [[nodiscard]] virtual Korv::ErrorStatus calculateRoomWallContact(const QzDbObjectId& wall, double& area);
+
+    // ---- boundary segments and lengths along objects ------------------------------------
+
+    /// Replaces the profile's rings by the room's boundary segments with absolute
+    /// reference data, columns bridged; 15 with no profile or a room that does not open.
+    [[nodiscard]] virtual Korv::ErrorStatus getRoomBoundarySegments(const QzDbObjectId& room, QelGeProfile* profile);
+    /// Length of a straight wall's boundary segments in `contour`; with several
+    /// directions also the vertical contact area. 2 when the wall made no segment of
+    /// the contour handed to the body step.
+    [[nodiscard]] virtual Korv::ErrorStatus getRoomBoundaryLengthAlongObject(const QelGeProfile& contour,
+                                                                             const KvDbEntity* wall,
+                                                                             const QzDbObjectId& wallId,
+                                                                             bool& severalDirections,
+                                                                             double& contactArea, double& length);
+    /// The component bodies of a wall, member, slab or roof united: 15 null object,
+    /// 335 kind without components, 3 no valid body or a failed union.
+    [[nodiscard]] Korv::ErrorStatus getUnitedComponentBody(const KvDbEntity* object, bool switch1, bool switch2,
+                                                           Volumod::Body& body);
+
+    // ---- settings, meter -------------------------------------------------------------------
+
+    /// Copies the room settings of the working drawing's settings object; 15 (nothing
+    /// changed) when the drawing has none.
+    [[nodiscard]] Korv::ErrorStatus readRoomSettings();
+
+    // ---- room context ---------------------------------------------------------------------
+
+    /// Fills the room context for the room: 0, or the status with which the room did
+    /// not open (the context then keeps its previous content).
+    [[nodiscard]] virtual Korv::ErrorStatus prepareRoomContext(const QzDbObjectId& room);
+    /// The objects of class `cls` near the room (replacing `out`); 15 without a class.
+    [[nodiscard]] Korv::ErrorStatus collectObjectsAtRoom(KvRxClass* cls, QzArray<QzDbObjectId>& out, int unused,
+                                                         bool roofLikeOnly);
+    /// The columns at the room (replacing `out`); 15 without a room.
+    [[nodiscard]] Korv::ErrorStatus collectColumnsAtRoom(const ZevaDbAreaRoom* room, QzArray<QzDbObjectId>& out,
+                                                         bool freeStandingOnly, bool unused);
+    [[nodiscard]] Korv::ErrorStatus classifySlabs();
+    /// Kind 4 works on the ceiling slabs, 2 on the floor slabs.
+    [[nodiscard]] Korv::ErrorStatus selectBoundingSlabs(int kind);
+    void giveColumnSegmentsToWall(QelGeProfile& outline, const KvDbObjectId& column, const KvDbHandle& columnXRefHandle,
+                                  const QzArray<KvDbHandle>& columnRefPath, const QzDbObjectId& wall);
+    /// The body record of the object in the body map, built when asked and missing; null when none.
+    JnBodyRecord* getBoundingBodyRecord(const QzDbObjectId& object, bool build);
+    /// True when the object opens and is a column.
+    bool isColumnId(const KvDbObjectId& id);
+
+    // ---- tolerance comparisons (fixed tolerance 1e-6) ---------------------------------------
+    static constexpr double kRoomTol = 1e-6;
+    static bool isEqualTol(double a, double b) { return (a > b ? a - b : b - a) < kRoomTol; }
+    static bool isGreaterTol(double a, double b) { return a - b > kRoomTol; }
+    static bool isLessTol(double a, double b) { return b - a > kRoomTol; }
+    static bool isGreaterOrEqualTol(double a, double b) { return a > b - kRoomTol; }
+    static bool isLessOrEqualTol(double a, double b) { return a < b + kRoomTol; }
+    static double maxTol(double a, double b) { return isGreaterTol(a, b) ? a : b; }
+    static double minTol(double a, double b) { return isLessTol(a, b) ? a : b; }
+    /// The solid modeler's squared normal tolerance, read at each call.
+    static double normalEpsilonSquared();
+
+    // ---- body records ---------------------------------------------------------------------
+
+    /// Builds the record of the object and stores it in the body map under `object`.
+    /// Objects of external references are measured on a transformed temporary copy,
+    /// erased again before the record is stored. An object that does not open gets no record.
+    void createBoundingBodyRecord(const QzDbObjectId& object);
+    /// The thin body along a free-curve curtain wall's baseline; `body` stays empty
+    /// for any other object.
+    void createCurtainWallBaselineBody(const QelDbGeo* assembly, Volumod::Body& body);
+    /// Extents of the body's vertices; always 0.
+    [[nodiscard]] Korv::ErrorStatus getBodyExtents(const Volumod::Body& body, KvGePoint3d& lower, KvGePoint3d& upper);
+
+    // ---- room calculation run ---------------------------------------------------------------
+
+    /// The sub-entity records of one room for the range word (bit 0 walls, 1 floor side,
+    /// 2 ceiling side, 3 the room's floor); 15 when the room does not open.
+    [[nodiscard]] Korv::ErrorStatus collectRoomSubEntities(const QzDbObjectId& room, unsigned short rangeWord,
+                                                           QzArray<QzQntSubEntityData>& out);
+    /// Appends the record of the room's own floor (type 14, kind 4).
+    void addRoomFloorSubEntity(QzArray<QzQntSubEntityData>& out);
+    /// Measures the rooms anew (range 0xFFFF).
+    void calculateNewRooms(const QzArray<QzDbObjectId>& rooms, QzArray<QzQntRoomData>& out);
+    /// Recalculates the selected rooms of the open stored calculation; 15 when its range does not open.
+    [[nodiscard]] Korv::ErrorStatus recalculateStoredRooms(const ZevaDbQntRoomCalculation* calculation,
+                                                           const QzArray<QzQntRoomData>& stored,
+                                                           QzArray<QzQntRoomData>& out);
+    /// Every stored room of the open calculation as a data record.
+    void readStoredRooms(const ZevaDbQntRoomCalculation* calculation, QzArray<QzQntRoomData>& out);
+    void readStoredRoom(const ZevaQntRoom& stored, QzQntRoomData& out);
+    /// The name of a new room object ("%s%d_%s"): 3 for a null id or a class without a name rule.
+    [[nodiscard]] Korv::ErrorStatus nameBoundingObject(const KvDbObjectId& object, CString& name, int runningNumber);
+    /// Area of a roof under the room, in the plane of a ceiling slab; 15 when the slab is no
+    /// planar object or the roof does not open.
+    [[nodiscard]] Korv::ErrorStatus getRoofAreaInSlabPlane(const KvDbEntity* slab, const QzDbObjectId& slabId,
+                                                           const QzDbObjectId& roofId, double& area);
+    /// Sets the working drawing's facet deviation for `segments` per turn; nothing when
+    /// the faceting settings do not open.
+    void setFacetSegments(int segments);
+    /// Adds to a ceiling slab's entry the roofs under it whose area in the slab's plane
+    /// counts (`onlyNew`: roofs the entry lists already are passed over).
+    void addRoofsUnderSlab(QzRoomQntEntityData& object, const QzDbObjectId& slabId, bool onlyNew);
+    /// Puts the refurbishment label of the object's state in front of or behind the name.
+    void decorateWithRefurbishLabel(const KvDbObject* object, CString& name);
+    /// The area of the roof's top faces above the room, in the slab's plane: composite
+    /// roofs through the freeform adapter; 2 for a roof no adapter measures.
+    [[nodiscard]] Korv::ErrorStatus roofAreaInPlane(QelDbGeo* roof, const QzDbObjectId& roofId,
+                                                    const Volumod::Plane& plane, double& area);
+
+    // ---- calls into later steps (answer 2 until they are built) ------------------------------
+    [[nodiscard]] virtual Korv::ErrorStatus calculateBoundingObject(QzQntSubEntityData& record,
+                                                                    const QelGeProfile& outline,
+                                                                    const QzDbObjectId& room, bool wallSide);
+    [[nodiscard]] virtual Korv::ErrorStatus readSubEntityData(const ZevaQntSubEntity& stored,
+                                                              QzQntSubEntityData& record);
+    /// Copies the stored reduction into `recalculated` and matches its sub-entities with the stored ones.
+    [[nodiscard]] virtual Korv::ErrorStatus mergeStoredRoom(const QzQntRoomData& stored,
+                                                            QzQntRoomData& recalculated);
+
+    // ---- helpers of the room objects ---------------------------------------------------------
+
+    /// Subtract off, calculation type 1.
+    static void setSubEntityDefaults(QzQntSubEntityData& record);
+    /// 1 straight wall, 2 curved wall or arc curtain wall, 3 free-curve curtain wall,
+    /// 4 assembly whose style has a custom grid, 0 anything else (null included).
+    static int getBoundaryShapeClass(const KvDbObject* object);
+    /// True only for a structural member of member type 1.
+    static bool isColumnMember(const KvDbObject* object);
+
+    // ---- state --------------------------------------------------------------------------------
+    const JnRoomContext& roomContext() const { return mContext; }
+    JnRoomContext& roomContext() { return mContext; }
+    const BodyMap& bodyMap() const { return mBodyMap; }
+    bool roomCachesActive() const { return mRoomCachesActive; }
+    const QzArray<CString>& materialNames() const { return mMaterialNames; }
+    const CString& defaultMaterial() const { return mDefaultMaterial; }
+    const QzArray<int>& runningNumbers() const { return mRunningNumbers; }
+    bool recalculating() const { return mRecalculating; }
+
+protected:
+    /// Re-reads the material names and the default material.
+    void readMaterialNames();
+    /// Empties the body map unless the room caches are on.
+    void clearBodyMapUnlessCached();
+
+    BodyMap mBodyMap;
+    JnRoomContext mContext;
+    bool mRecalculating = false;
+    double mRoomLengthPrecision = 0.01;
+    double mRoomAreaPrecision = 0.01;
+    bool mRoomWallArea = true;
+    double mRoomMinWallArea = 2.5;
+    bool mRoomFloorSlabArea = true;
+    double mRoomMinFloorSlabArea = 0.1;
+    QzArray<CString> mMaterialNames;
+    CString mDefaultMaterial;
+    QzArray<JnSlabArea> mSlabAreas;
+    std::map<std::uint32_t, KvDbObjectId> mSubEntityNumbers;
+    std::map<std::uint32_t, KvDbObjectId> mSubAreaNumbers;
+    QzDbObjectId mCurrentBoundingObject;
+    QzArray<int> mRunningNumbers;
+    bool mRoomCachesActive = false;
+    bool mConsiderRFBToRMM = true;
+    bool mIgnoreDemolishedToRMM = true;
+};
+
+/// The room manager as the calculation service makes it while no output module installs
+/// its managers: the output operations write nothing and answer 1. Tests and samples use it too.
+class ZEVA_QNTDB_API JnDbQntRoomCalculationStandIn : public JnDbQntRoomCalculationManager {
+public:
+    JnDbQntRoomCalculationStandIn();
+    ~JnDbQntRoomCalculationStandIn() override;
+    [[nodiscard]] Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities, QzAttrNode* node) override;
+    [[nodiscard]] Korv::ErrorStatus outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
+                                                     QzAttrNode* node) override;
+    [[nodiscard]] Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
+                                                           const int* typeCode, QzAttrNode* node,
+                                                           bool* wpWritten) override;
+};

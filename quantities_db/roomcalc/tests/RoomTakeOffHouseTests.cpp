@@ -1,0 +1,122 @@
+// The room take-off of the sample house from end to end: the room context, the kinds of
+// calculateRooms and the boundary lengths along the walls, in the drawing itself and
+// with the house attached as an external reference.
+#include <cmath>
+
+#include "RoomCalcTestUtil.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "kvdb/KvDbXref.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+
+namespace {
+
+const QzRoomQntTypeData* kindIn(const QzRoomQntData& room, int kind) {
+    for (INT_PTR i = 0; i < room.kinds.GetSize(); ++i)
+        if (room.kinds[i].kind == kind) return &room.kinds[i];
+    return nullptr;
+}
+
+/// The room's kinds as calculateRooms gives them, checked against the sample house, and
+/// the boundary lengths along its walls in kind order.
+void expectHouseRoom(JnDbQntRoomCalculationManager& manager, const QzRoomQntData& room,
+                     const QzDbObjectId& roomId) {
+    ASSERT_EQ(room.kinds.GetSize(), 4);
+    const QzRoomQntTypeData* walls = kindIn(room, 1);
+    ASSERT_NE(walls, nullptr);
+    ASSERT_EQ(walls->objects.GetSize(), 4);
+    for (INT_PTR i = 0; i < 4; ++i) EXPECT_EQ(walls->objects[i].surfaces[0].text, roomtest::moduleText(5375));
+    ASSERT_NE(kindIn(room, 2), nullptr);
+    ASSERT_EQ(kindIn(room, 2)->objects.GetSize(), 1);
+    ASSERT_NE(kindIn(room, 3), nullptr);
+    ASSERT_EQ(kindIn(room, 3)->objects.GetSize(), 1);
+    const QzRoomQntTypeData* floor = kindIn(room, 4);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->objects[0].surfaces[0].text, roomtest::moduleText(5376));
+
+    QelGeProfile contour;
+    ASSERT_EQ(manager.getRoomBoundarySegments(roomId, &contour), Korv::eOk);
+    const double expected[4] = {9.70, 7.70, 9.70, 7.70};
+    for (INT_PTR i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QzDbObjectId& wallId = manager.roomContext().walls[i];
+        KvDbEntity* wall = nullptr;
+        ASSERT_EQ(kvdbOpenObject(wall, wallId.getId(), KvDb::kForRead), Korv::eOk);
+        bool several = true;
+        double area = -1, length = -1;
+        EXPECT_EQ(manager.getRoomBoundaryLengthAlongObject(contour, wall, wallId, several, area, length), Korv::eOk);
+        wall->close();
+        EXPECT_NEAR(length, expected[i], 1e-6);
+        EXPECT_FALSE(several);
+    }
+}
+
+} // namespace
+
+TEST_F(RoomCalcTest, SampleHouseRoomContextAndTakeOff) {
+    buildHouse();
+    const KvDbObjectId room = addRoom(5, 4);
+    const QzDbObjectId roomId(room, KvDbHandle(), QzArray<KvDbHandle>());
+    RoomManagerUnderTest manager;
+    ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
+    const auto& context = manager.roomContext();
+    EXPECT_NEAR(context.baseElevation, 0.0, 1e-9);
+    EXPECT_NEAR(context.topElevation, 2.5, 1e-9);
+    EXPECT_NEAR(static_cast<KvGePlane>(context.topPlane).pointOnPlane().z, 2.5, 1e-9);
+    ASSERT_EQ(context.floorSlabs.GetSize(), 1);
+    EXPECT_EQ(context.floorSlabs[0].getId(), objectsOf(QelDbSlab::desc())[0]);
+    ASSERT_EQ(context.roofs.GetSize(), 1);
+    EXPECT_EQ(context.roofs[0].getId(), objectsOf(QelDbRoof::desc())[0]);
+
+    KvDbObjectIdArray ids;
+    ids.append(room);
+    QzArray<QzRoomQntData> out;
+    ASSERT_EQ(manager.calculateRooms(ids, out, CString()), Korv::eOk);
+    ASSERT_EQ(out.GetSize(), 1);
+    expectHouseRoom(manager, out[0], roomId);
+}
+
+TEST_F(RoomCalcTest, SampleHouseAsExternalReference) {
+    // The house with its room saved on its own, attached to an empty drawing.
+    {
+        KvDbDatabase house(true, true);
+        ASSERT_EQ(house.setInsunits(6), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(&house);
+        buildHouse(&house);
+        JnDbAreaRoomData data;
+        data.setRoomNo(L"0.01");
+        ZevaDbAreaRoom* created = nullptr;
+        ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(5, 4, 0), KvDbObjectId(),
+                                                                 false),
+                  Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, house.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId roomInHouse;
+        ASSERT_EQ(ms->appendKvDbEntity(roomInHouse, created), Korv::eOk);
+        created->close();
+        ms->close();
+        ASSERT_EQ(house.saveAs(file("house.dwg").c_str()), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("house.dwg").c_str(), L"HAUS", block), Korv::eOk);
+    const KvDbObjectId insert = add(new KvDbBlockReference({0, 0, 0}, block));
+    ZevaDbApp::updateXRefsData();
+
+    kvdb::setStrictXrefWrites(true);
+    RoomManagerUnderTest manager;
+    const int before = entityCount();
+    QzArray<QzRoomQntData> out;
+    ASSERT_EQ(manager.calculateRooms(KvDbObjectIdArray(), out, CString()), Korv::eOk);
+    kvdb::setStrictXrefWrites(false);
+    EXPECT_EQ(entityCount(), before) << "no temporary copy is left";
+    ASSERT_EQ(out.GetSize(), 1);
+    // Walls seen through the reference carry the reference's handle (absolute data).
+    const auto& walls = manager.roomContext().walls;
+    ASSERT_EQ(walls.GetSize(), 4);
+    for (INT_PTR i = 0; i < walls.GetSize(); ++i) {
+        EXPECT_EQ(walls[i].getXRefHandle(), insert.handle());
+        EXPECT_NE(walls[i].database(), db.get());
+    }
+    expectHouseRoom(manager, out[0], manager.roomContext().room);
+}

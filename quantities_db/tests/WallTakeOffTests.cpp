@@ -1,0 +1,276 @@
+// The wall calculator on drawings built from scenes: the take-off house (middle mode,
+// VOB limits, merged windows), the wall-thickness rule, contour mode and the side and
+// open-end tests.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "../calc/JnDbQntCalculationChain.h"
+#include "QntTestUtil.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "kvmksample/SampleScene.h"
+#include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeProfile.h"
+
+namespace {
+
+std::string readScene(const char* name) {
+    std::ifstream in(std::string(QNT_SAMPLE_SCENES) + "/" + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct WallTakeOffTest : QntTest {
+    JnDbQntBpCalculationManager manager;
+    JnDbQntCalculationManagerImp::EntityList entities, opened;
+    QzArray<QzDbObjectId> ids;
+    QzArray<QzQntEntityData> records;
+
+    void build(const std::string& scene) {
+        kvsample::SceneResult result;
+        ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+    }
+    // Every object of model space but those anchored in walls, open for read, as the run
+    // hands them to the wall calculator.
+    void openAll() {
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray all = ms->entityIds();
+        ms->close();
+        for (int i = 0; i < all.length(); ++i) {
+            KvDbEntity* e = nullptr;
+            ASSERT_EQ(kvdbOpenObject(e, all[i], KvDb::kForRead), Korv::eOk);
+            if (QelDbOpeningBase::cast(e) != nullptr) {
+                e->close();
+                continue;
+            }
+            entities.Add(e);
+            opened.Add(e);
+            ids.Add(QzDbObjectId(all[i], KvDbHandle(), QzArray<KvDbHandle>()));
+        }
+    }
+    // The calculator over the drawing with all bits of the wall words set but `clear`.
+    Korv::ErrorStatus calculate(unsigned int clear = JnDbQntCalculationManagerImp::kThicknessRuleBit) {
+        EXPECT_EQ(manager.bindAdapters(), Korv::eOk);
+        EXPECT_EQ(manager.readSettings(), Korv::eOk);
+        openAll();
+        JnDbQntCalculationManagerImp::RangeWords w1, w2;
+        for (int t = 0; t < JnDbQntCalculationManagerImp::kTypeCount; ++t) {
+            w1.Add(t == 0 ? ~clear : ~0u);
+            w2.Add(t == 0 ? ~clear : ~0u);
+        }
+        JnDbQntCalculationManagerImp::Classifications all;
+        for (uint16_t c = 0; c < 4; ++c) all.Add(c);
+        const Korv::ErrorStatus es = manager.calculateWallQuantities(entities, ids, w1, w2, records, false, all);
+        for (INT_PTR r = 0; r < records.GetSize(); ++r) (void)manager.calculateEntityQuantities(records[r]);
+        return es;
+    }
+    void TearDown() override {
+        for (INT_PTR i = 0; i < opened.GetSize(); ++i) opened[i]->close();
+        QntTest::TearDown();
+    }
+    const QzQntWallData& net(INT_PTR r) const { return *dynamic_cast<const QzQntWallData*>(records[r].quantities()); }
+};
+
+} // namespace
+
+TEST_F(WallTakeOffTest, TheTakeOffHouseByTheStandardSelection) {
+    build(readScene("house-takeoff.scene"));
+    ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
+    // The four walls, in the order of the drawing.
+    for (INT_PTR r = records.GetSize() - 1; r >= 0; --r)
+        if (records[r].type() != 1) records.RemoveAt(r);
+    ASSERT_EQ(records.GetSize(), 4);
+    struct Expected {
+        double area, volume;
+        int deductions;
+    } expected[] = {{25.00, 7.50, 1}, {17.20, 5.16, 1}, {25.00, 6.966345, 1}, {14.88, 4.464, 1}};
+    double totalArea = 0, totalVolume = 0;
+    for (INT_PTR r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        const QzQntEntityData& e = records[r];
+        EXPECT_EQ(e.type(), 1);
+        EXPECT_EQ(e.description(), CString(L"Wand"));
+        EXPECT_NEAR(net(r).area, expected[r].area, 1e-6);
+        EXPECT_NEAR(net(r).volume, expected[r].volume, 1e-6);
+        ASSERT_EQ(e.subAreaArray().GetSize(), 1 + expected[r].deductions);
+        EXPECT_EQ(e.subAreaArray()[0].subEntity(), 5);
+        totalArea += net(r).area;
+        totalVolume += net(r).volume;
+    }
+    EXPECT_NEAR(totalArea, 82.08, 1e-6);
+    EXPECT_NEAR(totalVolume, 24.090345, 1e-6);
+    // South: the opening is under both limits; north: the door keeps its area, not its volume.
+    const QzQntSubAreaData& opening = records[0].subAreaArray()[1];
+    EXPECT_EQ(opening.subEntity(), 2);
+    EXPECT_FALSE(opening.vobArea(0));
+    EXPECT_FALSE(opening.vobVolume(0));
+    const QzQntSubAreaData& door = records[2].subAreaArray()[1];
+    EXPECT_EQ(door.subEntity(), 1);
+    EXPECT_FALSE(door.vobArea(0));
+    EXPECT_TRUE(door.vobVolume(0));
+    // West: the two equal windows are one sub-area listing both quantity numbers ascending.
+    const QzQntSubAreaData& windows = records[3].subAreaArray()[1];
+    EXPECT_EQ(windows.subEntity(), 3);
+    EXPECT_TRUE(windows.vobArea(0));
+    EXPECT_TRUE(windows.vobVolume(0));
+    const QzArray<unsigned int>& numbers = windows.quantities()->mainIds;
+    ASSERT_EQ(numbers.GetSize(), 2);
+    EXPECT_LT(numbers[0], numbers[1]);
+    EXPECT_EQ(windows.quantities()->story, CString(L"(kein Geschoss)"));
+    EXPECT_EQ(records[0].subAreaArray()[0].quantities()->story, CString(L"(kein Geschoss)"));
+}
+
+TEST_F(WallTakeOffTest, AThreePlyWallLosesTheWindowAreaOnEveryPlyAndVolumeOnlyWhereItCounts) {
+    // 4.50 x 2.75 of plies 0.175, 0.12 and 0.115 with a window 2.01 x 1.51 (3.0351 m2): only
+    // the thick ply's share of the window volume (0.5311425 m3) reaches the VOB limit.
+    build("units metres\nmaterial M\nwallstyle D A=M:0.175 B=M:0.12 C=M:0.115\nwindowstyle F\n"
+          "wall 0 0 4.5 0 0.41 2.75\nwindow 1 1.0 0.9 2.01 1.51\n");
+    ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
+    ASSERT_GE(records.GetSize(), 1);
+    ASSERT_EQ(records[0].type(), 1);
+    const QzQntWallData& wall = net(0);
+    EXPECT_NEAR(wall.area, 9.3399, 1e-6);
+    EXPECT_NEAR(wall.volume, 4.5426075, 1e-6);
+    ASSERT_EQ(wall.plies.GetSize(), 3);
+    const QzQntSubAreaData& window = records[0].subAreaArray()[1];
+    const bool volumeFlags[] = {true, false, false};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(wall.plies[k].area, 12.375 - 3.0351, 1e-6) << k;
+        EXPECT_EQ(window.vobVolume(k), volumeFlags[k]) << k;
+    }
+}
+
+TEST_F(WallTakeOffTest, ThicknessRuleKeepsTheAreaOfThinWallsAndTheVolumeOfThickOnes) {
+    build("units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 4 0 0.115 2.5\nwall 0 3 4 3 0.30 2.5\n");
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setVOB2006(false);
+    vars->close();
+    ASSERT_EQ(calculate(0), Korv::eOk);  // bit 0x400 set
+    ASSERT_EQ(records.GetSize(), 2);
+    EXPECT_NEAR(net(0).area, 10.0, 1e-6);
+    EXPECT_EQ(net(0).volume, 0.0);
+    EXPECT_EQ(net(1).area, 0.0);
+    EXPECT_NEAR(net(1).volume, 3.0, 1e-6);
+}
+
+TEST_F(WallTakeOffTest, ContourModeWithoutAContourTakesNoWall) {
+    build("units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 6 0 0.24 2.75\n");
+    manager.setManual(false);
+    EXPECT_EQ(calculate(), Korv::eNotApplicable);
+    EXPECT_EQ(records.GetSize(), 0);
+    EXPECT_EQ(entities.GetSize(), 1);
+}
+
+namespace {
+
+// A stored calculation of the working drawing named `name`: a range asking for every
+// value (the wall-thickness bit clear), and either a selection of every building part
+// or its own list of building parts.
+KvDbObjectId storeCalculation(JnDbQntCalculationManagerImp& manager, KvDbDatabase* db, const wchar_t* name,
+                              const std::vector<KvDbObjectId>& ownParts, bool manual) {
+    JnDbQntBpCalculationData data;
+    data.setName(name);
+    auto* range = new ZevaDbBuildPartsRange;
+    QzArray<unsigned int> words;
+    for (int t = 0; t < ZevaDbBuildPartsRange::kTypes; ++t)
+        words.Add(t == 0 ? ~JnDbQntCalculationManagerImp::kThicknessRuleBit : ~0u);
+    range->setRangeArray(words);
+    range->setSecondRangeArray(words);
+    KvDbObjectId rangeId;
+    EXPECT_EQ(ZevaDictBuildPartsRange(db).addNewRecord(L"Alle Werte", range, rangeId), Korv::eOk);
+    range->close();
+    data.setRangeId(rangeId);
+    if (ownParts.empty()) {
+        // A stored selection of the standard kind: every building part.
+        auto* selection = new ZevaDbSelection;
+        selection->setToStandard(db);
+        KvDbObjectId selectionId;
+        EXPECT_EQ(ZevaDictSelection(db).addNewRecord(L"Alles", selection, selectionId), Korv::eOk);
+        selection->close();
+        data.setSelectionId(selectionId);
+    } else {
+        KvArray<KvDbObjectId> parts;
+        QzArray<KvDbHandle> handles;
+        QzArray<QzArray<KvDbHandle>> paths;
+        for (const KvDbObjectId& id : ownParts) {
+            parts.append(id);
+            handles.Add(KvDbHandle());
+            paths.Add(QzArray<KvDbHandle>());
+        }
+        data.setBpIdArray(parts);
+        data.setBpXRefHandles(handles);
+        data.setBpRefPathArray(paths);
+    }
+    data.setManual(manual);
+    EXPECT_EQ(manager.saveBpCalculation(data), Korv::eOk);
+    return ZevaDictQntBpCalculation(db).getAt(name);
+}
+
+} // namespace
+
+TEST_F(WallTakeOffTest, ContourModeMeasuresALoneWallOnItsOutsideWithItsOpenEnds) {
+    build("units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 6 0 0.24 2.75\n");
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray all = ms->entityIds();
+    ms->close();
+    ASSERT_EQ(all.length(), 1);
+    const KvDbObjectId calculation = storeCalculation(manager, db.get(), L"Aussen", {all[0]}, false);
+    ASSERT_EQ(manager.collectEntitiesOfCalculation(calculation, records), Korv::eOk);
+    ASSERT_EQ(records.GetSize(), 1);
+    EXPECT_FALSE(manager.isManual());
+    const QzQntWallData& wall = net(0);
+    EXPECT_NEAR(wall.area, 16.50, 1e-6);
+    ASSERT_EQ(wall.plies.GetSize(), 1);
+    // Both ends lie open on the contour: the ply takes their faces and widths.
+    EXPECT_NEAR(wall.plies[0].area, 17.82, 1e-6);
+    EXPECT_NEAR(wall.plies[0].length, 6.48, 1e-6);
+}
+
+TEST_F(WallTakeOffTest, StoredEditsSurviveUpdateSaveReopenAndANewRun) {
+    build(readScene("house-takeoff.scene"));
+    KvDbObjectId calculation = storeCalculation(manager, db.get(), L"Haus", {}, true);
+    ASSERT_EQ(manager.collectEntitiesOfCalculation(calculation, records), Korv::eOk);
+    ASSERT_EQ(records.GetSize(), 4);
+    // The user names the east wall and takes a free 1.20 m2, 0.36 m3 off the north wall.
+    records[1].setDescription(L"Giebelwand Ost");
+    QzQntWallData free;
+    free.area = 1.2;
+    free.volume = 0.36;
+    QzQntSubAreaData freeSub;
+    freeSub.setType(3);
+    freeSub.setSubtract(true);
+    freeSub.setVobArea(true, 0);
+    freeSub.setVobVolume(true, 0);
+    freeSub.setName(L"Abzug");
+    freeSub.setQuantities(&free);
+    records[2].addSubArea(freeSub);
+    (void)manager.calculateEntityQuantities(records[2]);
+    EXPECT_NEAR(net(2).area, 23.80, 1e-6);
+    EXPECT_NEAR(net(2).volume, 6.606345, 1e-6);
+    ASSERT_EQ(manager.updateBpCalculationEntities(calculation, records), Korv::eOk);
+
+    saveAndReopen("stored-edits.dwg");
+    JnDbQntBpCalculationManager again;
+    calculation = ZevaDictQntBpCalculation(db.get()).getAt(L"Haus");
+    QzArray<QzQntEntityData> rerun;
+    ASSERT_EQ(again.collectEntitiesOfCalculation(calculation, rerun), Korv::eOk);
+    ASSERT_EQ(rerun.GetSize(), 4);
+    EXPECT_EQ(rerun[1].description(), CString(L"Giebelwand Ost"));
+    const auto* north = dynamic_cast<const QzQntWallData*>(rerun[2].quantities());
+    ASSERT_NE(north, nullptr);
+    EXPECT_NEAR(north->area, 23.80, 1e-6);
+    EXPECT_NEAR(north->volume, 6.606345, 1e-6);
+    ASSERT_EQ(rerun[2].subAreaArray().GetSize(), 3);
+    EXPECT_EQ(rerun[2].subAreaArray()[2].name(), CString(L"Abzug"));
+    EXPECT_TRUE(rerun[2].subAreaArray()[2].subtract());
+}
