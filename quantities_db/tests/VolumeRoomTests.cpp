@@ -236,6 +236,9 @@ TEST_F(VolumeRoomTest, RoomFromPolylineWithChimneyReadsAndWritesBack) {
     ASSERT_EQ(manager().setVolumeRoomData(group, data), Korv::eOk);
     EXPECT_NEAR(volumeOf(group), 110.75, 1e-6);
     EXPECT_EQ(data.state(), 0u) << "writing clears the record's mask";
+    data.setSubVolumes(data.subVolumes());
+    ASSERT_EQ(manager().setVolumeRoomData(group, data), Korv::eOk);
+    EXPECT_EQ(group->elementCount(), 2) << "a sub-volume built once is not built again by the next write";
 
     Data back;
     ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
