@@ -4,6 +4,7 @@
 
 #include "RoomCalcTestUtil.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbMembers.h"
@@ -56,6 +57,15 @@ TEST_F(RoomCalcTest, NewManagerHoldsItsDefaults) {
     EXPECT_EQ(manager.roomContext().highestWallTop, -4294967295.0);
     EXPECT_EQ(manager.reservedOperation1(), Korv::eNotImplemented);
     EXPECT_EQ(manager.reservedOperation3(), Korv::eNotImplemented);
+}
+
+// The service object is the most derived class of the chain: the output manager,
+// which carries the room side and the building-part side.
+TEST_F(RoomCalcTest, TheServiceObjectHasTheRoomAndOutputSides) {
+    JnDbQntCalculationManager::setFactory(nullptr);
+    JnDbQntCalculationManager& service = JnDbQntCalculationManager::instance();
+    EXPECT_NE(dynamic_cast<JnDbQntRoomCalculationManager*>(&service), nullptr);
+    EXPECT_NE(dynamic_cast<JnDbQntOutputRoomCalcManagerImp*>(&service), nullptr);
 }
 
 TEST_F(RoomCalcTest, RoomSettingsNeedTheSettingsObject) {
