@@ -20,6 +20,7 @@
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbIdMapping.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbTransactionManager.h"
 #include "kvwin/locale.h"
@@ -152,6 +153,17 @@ bool ZevaDbFloorArea::mayDeepClone(int context, KvDbDatabase* target) {
     std::wstring text;
     if (QelResMgr::loadString(ZevaDbAppQuantities::moduleNameText(), 4012, text)) kvutPrintf(L"%s", text.c_str());
     return false;
+}
+
+Korv::ErrorStatus ZevaDbFloorArea::subDeepClone(KvDbObject* owner, KvDbObject*& clone, KvDbIdMapping& mapping,
+                                                bool primary) const {
+    clone = nullptr;
+    KvDbDatabase* target = nullptr;
+    if (mapping.destDb(target) != Korv::eOk) target = nullptr;
+    if (!mayDeepClone(mapping.deepCloneContext(), target)) return Korv::eOk;
+    const Korv::ErrorStatus es = QelDbGeo::subDeepClone(owner, clone, mapping, primary);
+    if (es != Korv::eOk) clone = nullptr;
+    return es;
 }
 
 // ---- rule set -------------------------------------------------------------------------

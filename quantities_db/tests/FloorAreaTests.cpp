@@ -13,6 +13,7 @@
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvbase/transcript.h"
+#include "kvdb/KvDbIdMapping.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDxfFiler.h"
@@ -359,10 +360,32 @@ TEST_F(FloorAreaTest, DxfClonesAndReferences) {
     EXPECT_FALSE(ZevaDbFloorArea::mayDeepClone(8, db.get()));
     EXPECT_TRUE(ZevaDbFloorArea::mayDeepClone(1, db.get())) << "an explode into a drawing without floor area";
     EXPECT_TRUE(ZevaDbFloorArea::mayDeepClone(2, db.get()));
-    add(new ZevaDbFloorArea);
+    const KvDbObjectId first = add(new ZevaDbFloorArea);
     kv::Transcript::instance().clear();
     EXPECT_FALSE(ZevaDbFloorArea::mayDeepClone(1, db.get()));
     EXPECT_FALSE(kv::Transcript::instance().text().empty()) << "the refusal is told on the command line";
+
+    // The host's deep clone asks the floor area: no copy, no explode into a
+    // drawing that has one (told once more), a copy into one that has none.
+    KvDbDatabase empty;
+    const struct {
+        KvDb::DeepCloneType context;
+        KvDbDatabase* into;
+        bool copied;
+    } clones[] = {{KvDb::kDcCopy, db.get(), false},
+                  {KvDb::kDcObjects, db.get(), false},
+                  {KvDb::kDcExplode, db.get(), false},
+                  {KvDb::kDcExplode, &empty, true}};
+    for (const auto& c : clones) {
+        KvDbIdMapping map;
+        map.setContext(c.context);
+        KvDbObjectIdArray ids;
+        ids.append(first);
+        ASSERT_EQ(c.into->deepCloneObjects(ids, c.into->modelSpaceId(), map), Korv::eOk);
+        KvDbIdPair pair;
+        pair.setKey(first);
+        EXPECT_EQ(map.compute(pair) && !pair.value().isNull(), c.copied) << c.context;
+    }
 
     // Style: the standard style stands in; the same id changes nothing; a wrong class is refused.
     auto* styled = new ZevaDbFloorArea;

@@ -136,9 +136,28 @@ struct Cloner {
         return id;
     }
 
+    // Asks the object to copy itself (it may decline); the base comes back to
+    // copyDirect. Write-block clones copy directly.
+    KvDbObject* copyOne(KvDbObject* src, const KvDbObjectId& owner, bool primary) {
+        if (wblock) return copyDirect(src, owner, primary);
+        KvDbObject* clone = nullptr;
+        Cloner* outer = current();
+        current() = this;
+        const Korv::ErrorStatus es = src->subDeepClone(objectOf(owner), clone, map, primary);
+        current() = outer;
+        if (es != Korv::eOk && primary && status == Korv::eOk) status = es;
+        return es == Korv::eOk ? clone : nullptr;
+    }
+
+    // The clone operation running on this thread (the base subDeepClone uses it).
+    static Cloner*& current() {
+        static thread_local Cloner* running = nullptr;
+        return running;
+    }
+
     // Copies one object under an owner of the destination; `primary` for the
     // caller's objects. The copy is appended and registered; its data comes later.
-    KvDbObject* copyOne(KvDbObject* src, const KvDbObjectId& owner, bool primary) {
+    KvDbObject* copyDirect(KvDbObject* src, const KvDbObjectId& owner, bool primary) {
         if (KvDbProxyObject::cast(src) || KvDbProxyEntity::cast(src)) return nullptr;  // proxies are not cloned
         KvRxClass* cls = src->isA();
         KvDbObject* copy = cls ? KvDbObject::cast(cls->create()) : nullptr;
@@ -305,9 +324,21 @@ struct Cloner {
 
 } // namespace
 
+Korv::ErrorStatus KvDbObject::subDeepClone(KvDbObject* owner, KvDbObject*& clone, KvDbIdMapping&, bool primary) const {
+    clone = nullptr;
+    Cloner* cloner = Cloner::current();
+    if (cloner == nullptr || owner == nullptr) return Korv::eNotApplicable;  // only inside a deep clone
+    const Korv::ErrorStatus before = cloner->status;
+    clone = cloner->copyDirect(const_cast<KvDbObject*>(this), owner->objectId(), primary);
+    if (clone != nullptr) return Korv::eOk;
+    return cloner->status != before ? cloner->status : Korv::eOk;
+}
+
+// The mapping's context says what the copy is for (copy, explode, object list);
+// a new mapping says copy.
 Korv::ErrorStatus KvDbDatabase::deepCloneObjects(const KvDbObjectIdArray& ids, const KvDbObjectId& owner,
                                                  KvDbIdMapping& map, bool) {
-    return cloneObjects(this, ids, owner, map, KvDb::kDrcIgnore, KvDb::kDcCopy, false);
+    return cloneObjects(this, ids, owner, map, KvDb::kDrcIgnore, map.deepCloneContext(), false);
 }
 
 Korv::ErrorStatus KvDbDatabase::wblockCloneObjects(const KvDbObjectIdArray& ids, const KvDbObjectId& owner,

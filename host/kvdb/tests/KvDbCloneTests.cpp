@@ -1,5 +1,7 @@
 // Deep clone and write-block clone: every reference among the copies is
 // translated; between drawings the records used are mapped by name or copied.
+#include <vector>
+
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbIdMapping.h"
@@ -173,4 +175,54 @@ TEST(KvDbClone, SameDrawingCopyAndDuplicateRecords) {
     KvDbIdMapping m;
     EXPECT_EQ(other.deepCloneObjects(KvDbObjectIdArray(), other.modelSpaceId(), m), Korv::eBadInput);
     EXPECT_EQ(other.deepCloneObjects(ids, db.modelSpaceId(), m), Korv::eWrongDatabase);
+}
+
+namespace {
+// A line that stays out of plain copies and object-list clones, like the
+// floor areas of the areas module, and notes every context it was asked in.
+class PickyLine : public KvDbLine {
+public:
+    KV_DECLARE_MEMBERS(PickyLine);
+    static std::vector<int> asked;
+    Korv::ErrorStatus subDeepClone(KvDbObject* owner, KvDbObject*& clone, KvDbIdMapping& mapping,
+                                   bool primary) const override {
+        asked.push_back(mapping.deepCloneContext());
+        clone = nullptr;
+        if (mapping.deepCloneContext() == KvDb::kDcCopy || mapping.deepCloneContext() == KvDb::kDcObjects)
+            return Korv::eOk;
+        return KvDbLine::subDeepClone(owner, clone, mapping, primary);
+    }
+};
+KV_DEFINE_MEMBERS_CREATABLE(PickyLine, KvDbLine, 0, 0, 0, nullptr, nullptr)
+std::vector<int> PickyLine::asked;
+} // namespace
+
+TEST(KvDbClone, EveryCopiedObjectIsAskedWithTheMappingsContext) {
+    PickyLine::rxInit();
+    kvrxBuildClassHierarchy();
+    KvDbDatabase db;
+    const KvDbObjectId picky = addEntity(&db, new PickyLine);
+    const KvDbObjectId plain = addEntity(&db, new KvDbLine({0, 0, 0}, {1, 0, 0}));
+    const struct {
+        KvDb::DeepCloneType context;
+        bool copied;
+    } cases[] = {{KvDb::kDcCopy, false}, {KvDb::kDcExplode, true}, {KvDb::kDcObjects, false}};
+    for (const auto& c : cases) {
+        PickyLine::asked.clear();
+        KvDbIdMapping map;
+        map.setContext(c.context);
+        KvDbObjectIdArray ids;
+        ids.append(picky);
+        ids.append(plain);
+        ASSERT_EQ(db.deepCloneObjects(ids, db.modelSpaceId(), map), Korv::eOk) << c.context;
+        EXPECT_EQ(PickyLine::asked, std::vector<int>{c.context});
+        EXPECT_EQ(mappedOf(map, picky).isNull(), !c.copied) << c.context;
+        EXPECT_FALSE(mappedOf(map, plain).isNull()) << "the others are copied all the same";
+    }
+    // Outside a clone the base makes nothing.
+    KvDbObjectPointer<KvDbLine> line(plain, KvDb::kForRead);
+    KvDbObject* clone = line.object();
+    KvDbIdMapping map;
+    EXPECT_EQ(line->subDeepClone(nullptr, clone, map, true), Korv::eNotApplicable);
+    EXPECT_EQ(clone, nullptr);
 }

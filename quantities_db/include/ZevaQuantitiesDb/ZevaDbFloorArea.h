@@ -140,6 +140,9 @@ public:
     /// `target`: plain copies and object lists never; an explode only into a
     /// drawing without a floor area (else text 4012 goes to the command line).
     static bool mayDeepClone(int context, KvDbDatabase* target);
+    /// Copies only where mayDeepClone allows (else `clone` stays null, status 0).
+    [[nodiscard]] Korv::ErrorStatus subDeepClone(KvDbObject* owner, KvDbObject*& clone, KvDbIdMapping& mapping,
+                                                 bool primary) const override;
 
 private:
     void restoreXRefIds();

@@ -182,6 +182,13 @@ public:
     /// `clone` of it, its data complete and the clone closed; `primary` for the
     /// objects the caller named. The base does nothing.
     virtual void subDeepCloned(KvDbObject* clone, const KvDbIdMapping& mapping, bool primary) const;
+    /// Asked by `deepCloneObjects` (not by write-block clones) for every object it is about to copy (the
+    /// caller's and those they own), with the mapping's context (0 copy, 1
+    /// explode, 8 object list: `mapping.deepCloneContext()`): the base makes the
+    /// copy under `owner` and hands it out in `clone`. An override that answers
+    /// with `clone` null leaves the object out of the copy.
+    [[nodiscard]] virtual Korv::ErrorStatus subDeepClone(KvDbObject* owner, KvDbObject*& clone, KvDbIdMapping& mapping,
+                                                         bool primary) const;
     [[nodiscard]] virtual Korv::ErrorStatus subOpen(KvDb::OpenMode mode);
     [[nodiscard]] virtual Korv::ErrorStatus subClose();
     /// The class name written into files (a proxy answers its original class).

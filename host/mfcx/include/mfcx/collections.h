@@ -46,7 +46,9 @@ public:
         if (growBy >= 0) mGrowBy = growBy;
         if (newSize < 0) newSize = 0;
         if (newSize > mCapacity) {
-            INT_PTR grow = mGrowBy > 0 ? mGrowBy : std::min<INT_PTR>(1024, std::max<INT_PTR>(4, mSize / 8));
+            // The growth step is a least step: an array also grows by half its size, so a
+            // list filled one element at a time is copied O(log n) times, not n / step times.
+            INT_PTR grow = std::max<INT_PTR>(mGrowBy > 0 ? mGrowBy : 4, mSize / 2);
             reserve(std::max(newSize, mCapacity + grow));
         }
         for (INT_PTR i = mSize; i < newSize; ++i) new (mData + i) TYPE();
