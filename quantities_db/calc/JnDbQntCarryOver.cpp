@@ -53,25 +53,6 @@ void takeEdits(QzQntSubAreaData& sub, const ZevaQntSubArea& stored) {
     sub.setName(stored.name());
 }
 
-// Length of a polyline segment from a to b with the bulge (arcs by their true length).
-double segmentLength(const KvGePoint2d& a, const KvGePoint2d& b, double bulge) {
-    const double chord = std::hypot(b.x - a.x, b.y - a.y);
-    if (std::fabs(bulge) < 1e-12 || chord <= 0.0) return chord;
-    const double angle = 4.0 * std::atan(std::fabs(bulge));
-    const double radius = chord / (2.0 * std::sin(angle / 2.0));
-    return radius * angle;
-}
-
-// Signed area between the chord a-b and its arc (positive for a positive bulge).
-double arcSegmentArea(const KvGePoint2d& a, const KvGePoint2d& b, double bulge) {
-    const double chord = std::hypot(b.x - a.x, b.y - a.y);
-    if (std::fabs(bulge) < 1e-12 || chord <= 0.0) return 0.0;
-    const double angle = 4.0 * std::atan(bulge);
-    const double radius = chord / (2.0 * std::sin(std::fabs(angle) / 2.0));
-    const double segment = 0.5 * radius * radius * (std::fabs(angle) - std::sin(std::fabs(angle)));
-    return angle > 0 ? segment : -segment;
-}
-
 } // namespace
 
 QzQuantitiesData* freeSubAreaQuantities(const QzArray<double>& values, int type) {
@@ -122,23 +103,10 @@ Korv::ErrorStatus polylineSubAreaQuantities(const QzDbObjectId& polyline, QzQntP
     KvDbPolyline* pline = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(pline, polyline.getId(), KvDb::kForRead); es != Korv::eOk) return es;
     auto result = std::make_unique<QzQntPLineData>();
-    const unsigned int n = pline->numVerts();
-    const bool closed = pline->isClosed();
-    double length = 0.0, twiceArea = 0.0, arcs = 0.0;
-    for (unsigned int i = 0; i < n; ++i) {
-        const unsigned int j = i + 1 < n ? i + 1 : 0;
-        if (j == 0 && !closed) break;
-        KvGePoint2d a, b;
-        double bulge = 0.0;
-        if (pline->getPointAt(i, a) != Korv::eOk || pline->getPointAt(j, b) != Korv::eOk ||
-            pline->getBulgeAt(i, bulge) != Korv::eOk)
-            continue;
-        length += segmentLength(a, b, bulge);
-        twiceArea += a.x * b.y - b.x * a.y;
-        arcs += arcSegmentArea(a, b, bulge);
-    }
-    result->length = length;
-    if (closed) result->area = std::fabs(twiceArea / 2.0 + arcs);
+    // Arcs count along their arc; the area only for a closed outline.
+    double length = 0.0, area = 0.0;
+    if (pline->getLength(length) == Korv::eOk) result->length = length;
+    if (pline->isClosed() && pline->getArea(area) == Korv::eOk) result->area = area;
     unsigned int number = 0;
     if (JnDbQuantityIdManager::readQuantityIdXRecord(pline, polyline, number) == Korv::eOk)
         result->mainIds.Add(number);
