@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
@@ -75,9 +76,12 @@ bool ZevaIfReveals::getSweepPath(const QelGeProfile& outline, KvArray<KvGePoint3
         ++numVerts;
     } else if (mEndcapMode == 2) {
         // Closed, starting in the middle of the first side.
-        QelGeSegment2d* first = ring.segmentAt(0)->clone();
+        // The split hands out two new halves and leaves the segment it was given to us.
+        std::unique_ptr<QelGeSegment2d> whole(ring.segmentAt(0)->clone());
+        QelGeSegment2d* first = whole.get();
         QelGeSegment2d* second = nullptr;
         QzDbGeometryUtils::splitSegment(0.5, first, second);
+        if (first == whole.get()) whole.release();  // not split: `first` still owns it
         if (first != nullptr && second != nullptr) {
             (void)ring.removeSegmentAt(0);
             (void)ring.insertSegmentAt(0, second);
