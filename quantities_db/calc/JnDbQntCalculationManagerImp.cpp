@@ -2,6 +2,8 @@
 /// settings copy, the detail-component manager and the body caches.
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 
+#include "BodyCacheSwitch.h"
+
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -79,10 +81,8 @@ void JnDbQntCalculationManagerImp::adoptHelperObject(JnDbDtlCompManager* manager
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::reservedB(void*, void*) { return Korv::eNotImplemented; }
 
-namespace {
-// Switches every body cache the take-off uses; `on` false switches them off.
-void switchBodyCaches(bool on) {
-    if (ZevaIfPriorities* priorities = queryIfPriorities()) priorities->setCuttingBodyCache(on, true);
+void qntcalc::switchBodyCaches(ZevaIfPriorities* priorities, bool on) {
+    if (priorities != nullptr) priorities->setCuttingBodyCache(on, true);
     QzDbCacheManager::instance().setActive(on, true);
     if (ZevaIfWall* wall = ZevaIfWall::instance()) wall->setBodyCacheActive(on, true);
     if (ZevaIfSlab* slab = ZevaIfSlab::instance()) slab->setBodyCacheActive(on, true);
@@ -90,10 +90,9 @@ void switchBodyCaches(bool on) {
     if (ZevaIfRoof* roof = ZevaIfRoof::instance()) roof->setBodyCacheActive(on, true);
     if (ZevaIfAssembly* assembly = ZevaIfAssembly::instance()) assembly->setDataCacheActive(on, true);
 }
-} // namespace
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::activateBodyCaches() {
-    switchBodyCaches(true);
+    qntcalc::switchBodyCaches(queryIfPriorities(), true);
     wallRelations.clear();
     slabColumns.clear();
     roofSlabMassElements.clear();
@@ -105,7 +104,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::activateBodyCaches() {
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::deactivateBodyCaches() {
-    switchBodyCaches(false);
+    qntcalc::switchBodyCaches(queryIfPriorities(), false);
     wallRelations.clear();
     slabColumns.clear();
     roofSlabMassElements.clear();

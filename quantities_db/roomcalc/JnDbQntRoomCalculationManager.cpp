@@ -3,6 +3,8 @@
 /// refurbishment test of a room.
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 
+#include "../calc/BodyCacheSwitch.h"
+
 #include "../src/ZevaQntSupportFiles.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
@@ -27,17 +29,6 @@ constexpr unsigned kNoMaterialText = 5044;
 ZevaIfPriorities* prioritiesService(ZevaIfPriorities*& kept) {
     if (kept == nullptr) kept = queryIfPriorities();
     return kept;
-}
-
-/// The cache switches the room runs share, in their order.
-void switchRoomCaches(ZevaIfPriorities* priorities, bool on) {
-    if (priorities != nullptr) priorities->setCuttingBodyCache(on, true);
-    QzDbCacheManager::instance().setActive(on, true);
-    if (ZevaIfWall* wall = ZevaIfWall::instance()) wall->setBodyCacheActive(on, true);
-    if (ZevaIfSlab* slab = ZevaIfSlab::instance()) slab->setBodyCacheActive(on, true);
-    if (ZevaIfStructure* structure = ZevaIfStructure::instance()) structure->setBodyCacheActive(on, true);
-    if (ZevaIfRoof* roof = ZevaIfRoof::instance()) roof->setBodyCacheActive(on, true);
-    if (ZevaIfAssembly* assembly = ZevaIfAssembly::instance()) assembly->setDataCacheActive(on, true);
 }
 
 } // namespace
@@ -104,7 +95,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::readRoomSettings() {
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::activateRoomBodyCaches() {
     static ZevaIfPriorities* priorities = nullptr;
-    switchRoomCaches(prioritiesService(priorities), true);
+    qntcalc::switchBodyCaches(prioritiesService(priorities), true);
     if (!mRoomCachesActive) mBodyMap.clear();
     mRoomCachesActive = true;
     return Korv::eOk;
@@ -112,7 +103,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::activateRoomBodyCaches() {
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::deactivateRoomBodyCaches() {
     static ZevaIfPriorities* priorities = nullptr;
-    switchRoomCaches(prioritiesService(priorities), false);
+    qntcalc::switchBodyCaches(prioritiesService(priorities), false);
     mRoomCachesActive = false;
     mBodyMap.clear();
     return Korv::eOk;
