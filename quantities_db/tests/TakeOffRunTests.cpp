@@ -196,7 +196,8 @@ TEST_F(TakeOffRunTest, CallerCachesStayOnAndCarryTheLabelledObjects) {
     ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
     EXPECT_TRUE(manager.areCachesActive());
     EXPECT_EQ(static_cast<size_t>(manager.getLabelledIds().GetSize()), allObjects().size());
-    EXPECT_EQ(manager.getWallRelations().size(), 5u) << "each wall asked once";
+    EXPECT_TRUE(manager.getWallRelations().empty())
+        << "without the priorities module no object lies below a wall, so no wall gets an entry";
     ASSERT_EQ(manager.deactivateBodyCaches(), Korv::eOk);
     EXPECT_EQ(manager.getLabelledIds().GetSize(), 0);
 }
