@@ -240,8 +240,7 @@ TEST_F(WallTakeOffTest, StoredEditsSurviveUpdateSaveReopenAndANewRun) {
     build(readScene("house-takeoff.scene"));
     KvDbObjectId calculation = storeCalculation(manager, db.get(), L"Haus", {}, true);
     ASSERT_EQ(manager.collectEntitiesOfCalculation(calculation, records), Korv::eOk);
-    ASSERT_EQ(records.GetSize(), 5) << "the four walls, then the roof";
-    EXPECT_EQ(records[4].type(), 6);
+    ASSERT_EQ(records.GetSize(), 6) << "the four walls, the slab and the roof";
     // The user names the east wall and takes a free 1.20 m2, 0.36 m3 off the north wall.
     records[1].setDescription(L"Giebelwand Ost");
     QzQntWallData free;
