@@ -96,13 +96,7 @@ ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlanMin, L"QelDbDispRepMassGroup")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomPlanMin, QelDbDispRep)
 ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomModel, L"QelDbDispRepMassGroup")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomModel, QelDbDispRep)
-ZQ_DEFINE_DB(ZevaDbDispPropsAreaRoom, L"QelDbDispProps")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispPropsAreaRoom, QelDbDispProps)
-ZQ_DEFINE_DB(ZevaDbDispPropsRoomGroup, L"QelDbDispProps")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispPropsRoomGroup, QelDbDispProps)
-ZQ_DEFINE_DB(ZevaDbDispPropsAreaFloor, L"QelDbDispProps")
-ZevaDbDispPropsAreaFloor::ZevaDbDispPropsAreaFloor() = default;
-ZevaDbDispPropsAreaFloor::~ZevaDbDispPropsAreaFloor() = default;
+// The display properties: ZevaDbDispPropsAreaRoom.cpp, ZevaDbDispPropsGroupFloor.cpp.
 
 // ---- records ----
 ZQ_DEFINE_DB(ZevaDbAreaRoomStyle, L"QelDbDictRecord")
