@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQntGraphBracket.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
 #include "qelprofile/QelGeSegment2d.h"
 
 namespace zq {
@@ -68,6 +72,39 @@ bool sameOutline(const QelGeRing& a, const QelGeRing& b) {
             return false;
     }
     return true;
+}
+
+bool keepStampOutline(const KvDbObjectId& roomId, const QelGeRing& drawnRing, const KvGeMatrix3d& streamTransform,
+                      KvDbDatabase* db) {
+    if (roomId.isNull()) return false;
+    QelGeRing ring(drawnRing);
+    KvDbObjectId insert;
+    QzArray<KvDbHandle> path;
+    const QzXRefObjMap* xrefs = ZevaDbApp::getObjFromXRefsMap();
+    const auto found = xrefs->find(roomId);
+    if (found != xrefs->end()) {
+        for (INT_PTR i = 0; i < found->second.GetSize(); ++i) {
+            const xref* entry = found->second[i];
+            if (entry == nullptr || !entry->mat.isEqualTo(streamTransform)) continue;
+            ring.transformBy(entry->mat);
+            insert = entry->refId;
+            path = entry->path;
+            break;
+        }
+    }
+    GraphBracket bracket(db);
+    ZevaDbAreasGroupingManager* groupings = nullptr;
+    if (JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead) != Korv::eOk) return false;
+    QelGeRing kept;
+    bool written = false;
+    if (!groupings->findGrouping(roomId, insert, path, kept) || !sameOutline(kept, ring)) {
+        if (groupings->upgradeOpen() == Korv::eOk) {
+            groupings->setGrouping(roomId, insert, path, ring);
+            written = true;
+        }
+    }
+    groupings->close();
+    return written;
 }
 
 double warningMarkRadius(const KvGePoint2d& lo, const KvGePoint2d& hi) {

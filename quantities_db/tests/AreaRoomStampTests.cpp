@@ -1,5 +1,6 @@
 // Stamp texts of area rooms and the geometry of their plan drawing that needs
 // no stream: stamp frames, connection lines, kept outlines, stored label lists.
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/ZevaAreaRoomDrawSupport.h"
 #include "ZevaQuantitiesDb/ZevaAreaRoomStampTexts.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelUnit.h"
@@ -204,6 +208,40 @@ TEST_F(AreaRoomStampTest, ImperialAreasAreSquareFeet) {
     const zq::StampUnits feet = zq::StampUnits::ofDrawing();
     EXPECT_NEAR(feet.areaValue(100.0), 100.0, 1e-9);
     EXPECT_NEAR(feet.lengthValue(10.0), 120.0, 1e-9);
+}
+
+TEST_F(AreaRoomStampTest, StampOutlinesAreKeptInDrawingCoordinatesAndWrittenOnlyWhenChanged) {
+    ASSERT_EQ(JnDbAreaRoomManager::instance().createGlobalAreasRecord(), Korv::eOk);
+    auto* room = new ZevaDbAreaRoom;
+    room->setProfile(rectProfile(0, 0, 4, 3));
+    const KvDbObjectId id = add(room);
+    // The room turned by 90 degrees and moved to (10, 0): its stamp frame is
+    // kept as drawn, where a pick in the drawing finds it.
+    const KvGeMatrix3d toWorld = KvGeMatrix3d::translation(KvGeVector3d(10, 0, 0)) *
+                                 KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d::kZAxis, KvGePoint3d::kOrigin);
+    QelGeRing drawn = zq::stampFrame(2.0, 1.0, KvGePoint2d(2, 1.5), true).ring;
+    drawn.transformBy(toWorld);
+    EXPECT_TRUE(zq::keepStampOutline(id, drawn, KvGeMatrix3d::kIdentity, db.get()));
+
+    ZevaDbAreasGroupingManager* groupings = nullptr;
+    ASSERT_EQ(JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead), Korv::eOk);
+    QzArray<KvDbObjectId> ids, inserts;
+    QzArray<QzArray<KvDbHandle>> paths;
+    EXPECT_TRUE(groupings->getGroupingsOf(KvGePoint2d(8.5, 2.0), ids, inserts, paths));
+    ASSERT_EQ(ids.GetSize(), 1);
+    EXPECT_EQ(ids[0], id);
+    EXPECT_TRUE(inserts[0].isNull());
+    EXPECT_FALSE(groupings->getGroupingsOf(KvGePoint2d(2.0, 1.5), ids, inserts, paths))
+        << "the room's own coordinates are not the drawing's";
+    groupings->close();
+
+    // Drawn again unchanged: nothing is written, the drawing stays unmodified.
+    db->setModified(false);
+    EXPECT_FALSE(zq::keepStampOutline(id, drawn, KvGeMatrix3d::kIdentity, db.get()));
+    EXPECT_FALSE(db->isModified());
+    drawn.transformBy(KvGeMatrix3d::translation(KvGeVector3d(0.5, 0, 0)));
+    EXPECT_TRUE(zq::keepStampOutline(id, drawn, KvGeMatrix3d::kIdentity, db.get()));
+    EXPECT_FALSE(zq::keepStampOutline(KvDbObjectId(), drawn, KvGeMatrix3d::kIdentity, db.get()));
 }
 
 // ---- frames, lines and stored lists ----

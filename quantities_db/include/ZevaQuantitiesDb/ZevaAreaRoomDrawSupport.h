@@ -6,12 +6,14 @@
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvdb/KvDbObjectId.h"
 #include "kvge/KvArray.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePoint2d.h"
 #include "kvge/KvGePoint3d.h"
 #include "qelprofile/QelGeRing.h"
 
+class KvDbDatabase;
 class ZevaDbAreaRoom;
 
 namespace zq {
@@ -47,6 +49,15 @@ ZEVA_QNTDB_API bool connectionLine(const QelGeRing& outer, const QelGeRing& fram
 /// relative to their size): the outline kept for room groups is written only
 /// when it changed.
 ZEVA_QNTDB_API bool sameOutline(const QelGeRing& a, const QelGeRing& b);
+
+/// Keeps the stamp outline of a room for the room groups, which look it up
+/// with points of the drawing: `drawnRing` is the outline as drawn (room
+/// matrix and stamp rotation applied); seen through an external reference
+/// whose transform equals `streamTransform`, it is moved by that transform and
+/// kept under the reference and its path. The grouping manager is written
+/// only when the kept outline differs; true when it was written.
+ZEVA_QNTDB_API bool keepStampOutline(const KvDbObjectId& roomId, const QelGeRing& drawnRing,
+                                     const KvGeMatrix3d& streamTransform, KvDbDatabase* db);
 
 /// The radius of the mark of an area that is not dissected: an eighth of the
 /// mean size of its extents, positive for any extents.
