@@ -19,7 +19,9 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWindow.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaQuantitiesDb/ZevaIfSlab.h"
+#include "ZevaQuantitiesDb/ZevaIfStructure.h"
 #include "kvdump/KvDump.h"
 #include "kvmksample/SampleScene.h"
 #include "qelarch/QelBuildingComponents.h"
@@ -318,6 +320,28 @@ TEST_F(SlabTakeOffTest, EachWallPlyMeetsTheSlabAndTheDrawingStaysAsItWas) {
     }
     EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
 
+    // A body query that throws: a status, the record with the caller, the drawing as it was.
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        QelDbWall* wall = nullptr;
+        ASSERT_EQ(kvdbOpenObject(wall, walls[0], KvDb::kForRead), Korv::eOk);
+        QzQuantitiesData* raw = nullptr;
+        adapter->setObject(slab);
+        qelarch::testing::failNthBodyQuery(n);
+        (void)adapter->getSlabQuantities(wall, plain(walls[0]), plain(slabId), plies, ~0ull, ~0ull, raw, states, 0,
+                                         false);
+        qelarch::testing::failNthBodyQuery(0);
+        delete raw;
+        wall->close();
+    }
+    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+
+    // Faces of missing bodies.
+    QzArray<Volumod::Face*> facesA, facesB;
+    QzArray<QelGeProfile*> overlaps;
+    Volumod::Body box = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1));
+    EXPECT_EQ(adapter->getIntersectionFaces(&box, nullptr, true, facesA, facesB, overlaps), Korv::eBadInput);
+
     // No wall, no wall plies, no current object.
     QzQuantitiesData* raw = nullptr;
     EXPECT_EQ(adapter->getSlabQuantities(nullptr, QzDbObjectId(), plain(slabId), plies, ~0ull, ~0ull, raw, states, 0,
@@ -590,4 +614,35 @@ TEST_F(SlabTakeOffTest, RoofSlabRowsNameWhatPiercesThem) {
         }
     }
     EXPECT_EQ(subs[0].vobAreaArray().GetSize(), 2) << "one flag per roof-slab ply";
+}
+
+TEST_F(SlabTakeOffTest, TheStructureAdapterGivesTheModelBodiesOfSlabsAndMembers) {
+    build();
+    addColumn();
+    ZevaIfStructure* structure = ZevaIfStructure::instance();
+    structure->setBodyCacheActive(true, true);
+    struct Case {
+        KvDbObjectId id;
+        bool answers;
+        double volume;
+    } cases[] = {{slabId, true, 34.196 - 1.144}, {columnId, true, 0.09 * 2.7}, {walls[0], false, 0.0}};
+    for (const Case& c : cases) {
+        KvDbEntity* object = nullptr;
+        ASSERT_EQ(kvdbOpenObject(object, c.id, KvDb::kForRead), Korv::eOk);
+        structure->setObject(object);
+        for (int pass = 0; pass < 2; ++pass) {  // the second from the cache
+            QzArray<Volumod::Body*> bodies;
+            KvArray<int> numbers;
+            EXPECT_EQ(structure->components(bodies, numbers, true, false), c.answers);
+            ASSERT_EQ(bodies.GetSize(), c.answers ? 1 : 0);
+            if (c.answers) {
+                EXPECT_EQ(numbers[0], 0);
+                EXPECT_NEAR(bodies[0]->volume(), c.volume, 1e-9);
+            }
+            QzDbBodyUtils::killBodyArray(bodies);
+        }
+        object->close();
+    }
+    structure->setObject(nullptr);
+    structure->setBodyCacheActive(false, true);
 }
