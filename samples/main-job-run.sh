@@ -61,6 +61,8 @@ for d in house-dxf house-from-dxf; do
 done
 echo "== house.dwg as DXF: $(grep -c '^object ' "$OUT/house-dxf.dump.txt") objects, dump unchanged after saving and reopening =="
 
+# The take-off's rows of fillings and assemblies (FILLINGROWS).
+run main-job-fillings.kvs fillings-transcript.txt
 run markpoints.kvs markpoints-transcript.txt
 run ui-demo.kvs ui-demo-transcript.txt
 run ui-grid.kvs ui-grid-transcript.txt

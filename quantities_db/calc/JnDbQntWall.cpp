@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "../src/ZevaQntSupportFiles.h"
+#include "AdapterAsk.h"
+#include "SubAreaMerge.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -57,18 +59,7 @@ struct WallState {
     bool sideB = false;  // the chosen side
 };
 
-// Asks an adapter for a record; an escaping exception counts as 335.
-template <class Ask>
-Korv::ErrorStatus guarded(Ask ask, QzQuantitiesData*& record) {
-    record = nullptr;
-    try {
-        return ask();
-    } catch (...) {
-        delete record;
-        record = nullptr;
-        return Korv::eDataMissing;
-    }
-}
+using zq::calc::askAdapter;
 
 // Removes, from the last entry to the first, every per-ply entry whose component
 // classification (2 for a component in state 2, else 0) is not selected.
@@ -151,7 +142,7 @@ struct WallRun {
     std::unique_ptr<QzQuantitiesData> deductionRecord(KvDbEntity* object, const QzDbObjectId& id, Ask ask,
                                                       Record*& record) const {
         QzQuantitiesData* raw = nullptr;
-        const Korv::ErrorStatus es = guarded([&] { return ask(raw); }, raw);
+        const Korv::ErrorStatus es = askAdapter([&] { return ask(raw); }, raw);
         std::unique_ptr<QzQuantitiesData> owned(raw);
         record = es == Korv::eOk ? dynamic_cast<Record*>(raw) : nullptr;
         if (record != nullptr) (void)manager.fillCommonFields(object, kAllBits, kAllBits, record, id);
@@ -219,7 +210,7 @@ void WallRun::thicknessRule(uint64_t word1, QzQntWallData& record) const {
 }
 
 void WallRun::merge(const QzQntSubAreaData& sub, QzArray<QzQntSubAreaData>& subs) const {
-    manager.mergeDeduction(sub, subs);
+    (void)qntcalc::mergeSubArea(manager, sub, subs);
 }
 
 void WallRun::addFilling(QelDbWall* wall, const QzDbObjectId& id, const WallState& state,
@@ -276,15 +267,15 @@ void WallRun::addAssembly(const QzDbObjectId& id, const WallState& state, QzArra
         return;
     }
     if (filtersComponents(state)) {
-        filterComponents(record->leftAreas, state.stateTwoComponents, classifications);
-        filterComponents(record->rightAreas, state.stateTwoComponents, classifications);
+        filterComponents(record->intersectionAreasA, state.stateTwoComponents, classifications);
+        filterComponents(record->intersectionAreasB, state.stateTwoComponents, classifications);
         filterComponents(record->volumes, state.stateTwoComponents, classifications);
     }
-    chooseAreas(record->leftAreas, record->rightAreas, manual, state.sideB, false, record->middleAreas);
+    chooseAreas(record->intersectionAreasA, record->intersectionAreasB, manual, state.sideB, false, record->areas);
     QzQntSubAreaData sub;
     sub.setName(text(kAssemblyName));
     sub.setSubEntity(10);
-    addDeduction(sub, record, record->middleAreas, record->volumes, assembly, false, subs);
+    addDeduction(sub, record, record->areas, record->volumes, assembly, false, subs);
     assembly->close();
 }
 
@@ -385,7 +376,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
         QzQuantitiesData* raw = nullptr;
         wallAdapter->setBCalcFromOwner(!manual);
         wallAdapter->setObject(wall);
-        const Korv::ErrorStatus es = guarded(
+        const Korv::ErrorStatus es = askAdapter(
             [&] { return wallAdapter->getQuantities(w1, w2, raw, explicitParts, classifications); }, raw);
         wallAdapter->setBCalcFromOwner(true);
         std::unique_ptr<QzQuantitiesData> owned(raw);
@@ -515,15 +506,5 @@ void JnDbQntCalculationManagerImp::addSlabDeductions(QelDbWall* wall, const QzDb
 }
 
 void JnDbQntCalculationManagerImp::mergeDeduction(const QzQntSubAreaData& sub, QzArray<QzQntSubAreaData>& subs) const {
-    for (INT_PTR k = 0; k < subs.GetSize(); ++k) {
-        if (!(subs[k] == sub)) continue;
-        QzQuantitiesData* found = subs[k].quantities();
-        const QzQuantitiesData* added = sub.quantities();
-        if (found != nullptr && added != nullptr && added->mainIds.GetSize() > 0) {
-            found->mainIds.Add(added->mainIds[0]);
-            sortQuantityIds(found);
-        }
-        return;
-    }
-    subs.Add(sub);
+    (void)qntcalc::mergeSubArea(*this, sub, subs);
 }

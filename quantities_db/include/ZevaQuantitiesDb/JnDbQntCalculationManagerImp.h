@@ -220,6 +220,11 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus calculateWindowAssemblyQuantities(
         EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2, uint64_t& further1,
         uint64_t& further2, QzArray<QzQntEntityData>& records);
+    /// The style name of the window assembly or curtain wall an anchor ties a filling
+    /// to, for the description suffix of doors and windows: 0 with an empty name when
+    /// the anchor refers to no element; 3 null anchor; 335 without the style
+    /// dictionary; else the status of the opens and of the name look-up.
+    [[nodiscard]] Korv::ErrorStatus getAssemblyStyleNameOfAnchor(const KvDbObjectId& anchorId, CString& name);
     [[nodiscard]] virtual Korv::ErrorStatus calculateColumnQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids,
                                                                       uint64_t& word1, uint64_t& word2,
                                                                       QzArray<QzQntEntityData>& records,
