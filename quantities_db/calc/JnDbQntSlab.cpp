@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "../src/ZevaQntSupportFiles.h"
+#include "AdapterAsk.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -225,12 +226,7 @@ public:
             record.setEntityId(id);
             record.setDescription(text(description));
             QzQuantitiesData* raw = nullptr;
-            Korv::ErrorStatus es = Korv::eOk;
-            try {
-                es = own(element, raw);
-            } catch (...) {
-                es = Korv::eDataMissing;
-            }
+            const Korv::ErrorStatus es = zq::calc::askAdapter([&] { return own(element, raw); }, raw);
             std::unique_ptr<QzQuantitiesData> owned(raw);
             if (es != Korv::eOk || raw == nullptr) continue;  // the element stays in both lists
             (void)m.fillCommonFields(element, kAllBits, kAllBits, raw, id);
