@@ -55,18 +55,20 @@ SlabFrame frameOf(const QelDbRoofSlab* slab) {
     f.placement = Volumod::Transf3d(slab->getEcs());
     const double base = slab->thickness();
     f.overall = slab->overallThickness(base);
-    // As many components as the style has; one when it cannot be opened.
-    int n = 1;
+    // As many components as the style has for the base thickness, their thickness and middle
+    // from the style's rules; one component of the slab's own when the style does not open.
     KvDbObjectPointer<QelDbRoofSlabStyle> style(slab->styleId(), KvDb::kForRead);
-    if (style.openStatus() == Korv::eOk) n = std::max<int>(1, static_cast<int>(style->slabComponents().size()));
+    const bool styled = style.openStatus() == Korv::eOk;
+    const int n = styled ? std::max(1, style->numComponentsFor(base)) : 1;
     f.thickness.assign(static_cast<size_t>(n), 0.0);
     f.middle.assign(static_cast<size_t>(n), 0.0);
     for (int k = 0; k < n; ++k) {
-        const double t = slab->componentThickness(k, base);
-        if (t < 0.0) continue;  // a component the slab does not have keeps 0
+        const double t = styled ? style->componentThickness(k, base) : slab->componentThickness(k, base);
+        if (t < 0.0) continue;  // a component that cannot be read keeps 0
+        const double offset = styled ? style->componentOffsetFromLocation(k, base)
+                                     : f.overall - slab->componentOffset(k, base) - t;
         f.thickness[static_cast<size_t>(k)] = t;
-        // Components are layered from the top of the slab.
-        f.middle[static_cast<size_t>(k)] = f.overall - slab->componentOffset(k, base) - t / 2.0;
+        f.middle[static_cast<size_t>(k)] = offset + t / 2.0;
     }
     return f;
 }
@@ -203,16 +205,16 @@ QzQntRoofSlabData* holeRecord(const QelDbRoofSlab* slab, int ring, const SlabFra
                               const QzArray<Volumod::Body*>& whole) {
     std::unique_ptr<QzQntRoofSlabData> record(new (std::nothrow) QzQntRoofSlabData);
     if (!record) return nullptr;
-    std::unique_ptr<KvRxObject> copyObject(slab->clone());
-    QelDbRoofSlab* copy = QelDbRoofSlab::cast(copyObject.get());
+    // The copy outside the drawing keeps only this hole (the drawing's switch is on, so rings
+    // can be removed); it is deleted on every way out.
+    std::unique_ptr<QelDbRoofSlab> copy(slab->copyNotInDrawing());
     if (copy == nullptr) return record.release();
-    QelGeProfile outline(slab->outline());
-    for (int j = outline.numRings() - 1; j >= 1; --j)
-        if (j != ring) (void)outline.removeRingAt(j);
+    for (int j = slab->outline().numRings() - 1; j >= 1; --j)
+        if (j != ring) (void)copy->removeRing(j);
     OwnedList holedBodies;
     KvArray<Volumod::Body*>& holed = holedBodies.list;
-    if (copy->setOutline(outline) != Korv::eOk || copy->updateGeometry() != Korv::eOk ||
-        copy->getComponentBodies(holed, true, true, true, true) != Korv::eOk || holed.length() != f.count())
+    if (copy->updateGeometry() != Korv::eOk || copy->getComponentBodies(holed, true, true, true, true) != Korv::eOk ||
+        holed.length() != f.count())
         return record.release();  // all zero
     // The hole's prism through the whole slab (world), to clean the difference with.
     Volumod::Body holePrism;
