@@ -19,8 +19,8 @@
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGeTol.h"
-#include "kvrx/KvRxObject.h"
 #include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbLayoutGrid.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelprofile/QelGeFaceting.h"
@@ -192,11 +192,9 @@ QzQntRoofSlabPlyData freshPly(const SlabFrame& f, int k) {
     return w;
 }
 
-// The layout-grid class the roof module's dormers derive from; null while not registered.
+// An object of the layout-grid class, from which the roof module's dormers derive.
 bool isLayoutGrid(const KvDbObject* object) {
-    static const wchar_t* const kName = L"QelDbLayoutGrid2d";
-    const KvRxClass* grid = kvrxFindKvRxClass(kName);
-    return grid != nullptr && object != nullptr && object->isKindOf(grid);
+    return object != nullptr && object->isKindOf(QelDbLayoutGrid2d::desc());
 }
 
 // The record of one outline hole: the slab's components without holes less the components

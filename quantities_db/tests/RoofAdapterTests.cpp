@@ -24,6 +24,7 @@
 #include "qelbase/QelRmCString.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
+#include "testkit/RoofModuleClasses.h"
 #include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
@@ -608,6 +609,7 @@ namespace {
 // 1.20 × 0.90, and what cuts through it.
 struct RoofSlabHoleTest : RoofAdapterTest {
     const double kTilt = 35 * kDeg;
+    testkit::RoofModuleClasses roofClasses;  // outlives the drawing (QntTest::TearDown deletes it)
     KvDbObjectId slabId;
     testkit::RoofDouble roofService;
 
@@ -679,17 +681,18 @@ TEST_F(RoofSlabHoleTest, HoleRingsComeFirstThenTheOpeningsOfWhatCutsThrough) {
     // Plan y of the slab at in-plane y: y cos 35°; the boxes stand clear of the hole.
     const KvDbObjectId through = mass(prism(0.5, 1.0, 1.0, 1.5, 0.0, 10.0));
     const KvDbObjectId endsInside = mass(prismToSlabOffset(4.0, 1.0, 4.5, 1.5, 0.12));
-    auto* windowObject = new QelDbWindow;
-    const KvDbObjectId window = add(windowObject);
+    const KvDbObjectId window = add(new testkit::ZevaDbRoofWindow);
     roofService.cutBodies[window] = prism(1.5, 2.0, 2.0, 2.5, 0.0, 10.0);
-    auto* emptyObject = new QelDbWindow;
-    const KvDbObjectId empty = add(emptyObject);
+    const KvDbObjectId empty = add(new testkit::ZevaDbRoofWindow);
     roofService.cutBodies[empty] = Volumod::Body();
+    const KvDbObjectId dormer = add(new testkit::ZevaDbDormer);
+    roofService.cutBodies[dormer] = prism(3.5, 2.0, 3.9, 2.4, 0.0, 10.0);
 
-    Result r = holes({window, empty, through, endsInside});
+    Result r = holes({window, empty, dormer, through, endsInside});
     EXPECT_EQ(r.status, Korv::eOk);
-    ASSERT_EQ(r.records.size(), 4u) << "one hole, two mass elements, one roof window; the empty body gets none";
-    EXPECT_EQ(r.ids, (std::vector<KvDbObjectId>{through, endsInside, window})) << "mass elements first";
+    ASSERT_EQ(r.records.size(), 5u) << "a hole, two mass elements, a dormer, a roof window; the empty body gets none";
+    EXPECT_EQ(r.ids, (std::vector<KvDbObjectId>{through, endsInside, dormer, window}))
+        << "mass elements first, then dormers, then roof windows";
 
     const QzQntRoofSlabData& hole = *r.records[0];
     ASSERT_EQ(hole.plies.GetSize(), 2);
@@ -727,8 +730,10 @@ TEST_F(RoofSlabHoleTest, HoleRingsComeFirstThenTheOpeningsOfWhatCutsThrough) {
     EXPECT_NEAR(inside.plies[0].interiorSurface, slanted, 1e-4);
     EXPECT_NEAR(inside.plies[0].volume, slanted * 0.06, 1e-5);
     EXPECT_NEAR(inside.plies[1].exteriorSurface, slanted, 1e-4);
-    // The roof window's cut counts every face along the normal.
-    EXPECT_NEAR(r.records[3]->plies[0].exteriorSurface, slanted, 1e-4);
+    // The dormer's and the roof window's cuts count every face along the normal.
+    EXPECT_NEAR(r.records[3]->plies[0].exteriorSurface, 0.16 / std::cos(kTilt), 1e-4);
+    EXPECT_NEAR(r.records[4]->plies[0].exteriorSurface, slanted, 1e-4);
+    EXPECT_NEAR(r.records[4]->plies[1].interiorSurface, slanted, 1e-4);
 }
 
 TEST_F(RoofSlabHoleTest, NothingToMeasureAndNoCurrentRoofSlab) {
