@@ -58,12 +58,6 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(Enti
     return Korv::eNotApplicable;
 }
 
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
-                                                                        uint64_t&, QzArray<QzQntEntityData>&, bool,
-                                                                        const Classifications&) {
-    return Korv::eNotApplicable;
-}
-
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCompositeRoofQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
                                                                         uint64_t&, QzArray<QzQntEntityData>&, bool,
                                                                         const Classifications&) {

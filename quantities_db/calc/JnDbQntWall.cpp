@@ -8,6 +8,7 @@
 
 #include "../src/ZevaQntSupportFiles.h"
 #include "AdapterAsk.h"
+#include "SubAreaMerge.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -206,17 +207,7 @@ void WallRun::thicknessRule(uint64_t word1, QzQntWallData& record) const {
 }
 
 void WallRun::merge(const QzQntSubAreaData& sub, QzArray<QzQntSubAreaData>& subs) const {
-    for (INT_PTR k = 0; k < subs.GetSize(); ++k) {
-        if (!(subs[k] == sub)) continue;
-        QzQuantitiesData* found = subs[k].quantities();
-        const QzQuantitiesData* added = sub.quantities();
-        if (found != nullptr && added != nullptr && added->mainIds.GetSize() > 0) {
-            found->mainIds.Add(added->mainIds[0]);
-            manager.sortQuantityIds(found);
-        }
-        return;
-    }
-    subs.Add(sub);
+    (void)qntcalc::mergeSubArea(manager, sub, subs);
 }
 
 void WallRun::addFilling(QelDbWall* wall, const QzDbObjectId& id, const WallState& state,

@@ -24,6 +24,8 @@ endif()
 target_compile_definitions(ZevaQuantitiesDbTests PRIVATE QNT_SAMPLE_SCENES="${PROJECT_SOURCE_DIR}/samples/scenes")
 # The wall calculator's tests build their drawings from the sample scenes.
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/WallTakeOffTests.cpp)
+# The roof calculator.
+target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoof.cpp)
 # Windows, roof windows, doors and openings; curtain walls, units and window assemblies.
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntFillings.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/FillingTakeOffTests.cpp)
