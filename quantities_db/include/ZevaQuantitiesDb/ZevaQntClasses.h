@@ -38,6 +38,7 @@
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepAreaFloor.h"
 
 /// Declares a class with nothing but its run-time members and default constructor.
 #define ZQ_SIMPLE_CLASS(CLASS_NAME, CPP_PARENT)          \
@@ -88,7 +89,7 @@ public:
 ZQ_SIMPLE_CLASS(ZevaDispRepTDataQuantityId, KvRxObject);
 ZQ_SIMPLE_CLASS(ZevaDispRepTDataAreaRoom, KvRxObject);
 ZQ_SIMPLE_CLASS(ZevaDispRepTDataAreaRoomGroup, KvRxObject);
-ZQ_SIMPLE_CLASS(ZevaDispRepTDataAreaFloor, KvRxObject);
+// The floor-area representations and their drawing data: ZevaDbDispRepAreaFloor.h.
 
 // ---- display representations and properties --------------------------------------
 
@@ -100,9 +101,6 @@ ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomSketch, ZevaDbDispRepAreaRoom);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroup, QelDbDispRep);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroupMin, ZevaDbDispRepAreaRoomGroup);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroupSketch, ZevaDbDispRepAreaRoomGroup);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaFloor, QelDbDispRep);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaFloorMin, ZevaDbDispRepAreaFloor);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaFloorSketch, ZevaDbDispRepAreaFloor);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVB, QelDbDispRep);
 // The volume-room representations are registered under the framework's mass-group representation.
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomPlan, QelDbDispRep);
