@@ -216,7 +216,7 @@ void ZevaDbDispPropsAreaRoom::appendExtraComponents(std::vector<std::wstring>& n
 // ---- copies, standards, scaling ----
 
 Korv::ErrorStatus ZevaDbDispPropsAreaRoom::copyFrom(const KvRxObject* other) {
-    (void)KvDbObject::copyFrom(other);
+    (void)QelDbDispProps::copyFrom(other);
     const auto* source = ZevaDbDispPropsAreaRoom::cast(other);
     if (source == nullptr) return Korv::eBadInput;
     if (source == this) return Korv::eOk;
@@ -365,11 +365,11 @@ Korv::ErrorStatus ZevaDbDispPropsAreaRoom::dwgInFields(KvDbDwgFiler* f) {
 }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaRoom::dxfInFields(KvDbDxfFiler* filer) {
-    if (!zqdisp::dxfInAllowed(filer)) return Korv::eWrongDatabase;
+    if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;
     return QelDbDispProps::dxfInFields(filer);
 }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaRoom::dxfOutFields(KvDbDxfFiler* filer) const {
-    if (!zqdisp::dxfOutAllowed(filer)) return Korv::eNotImplemented;
+    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
     return QelDbDispProps::dxfOutFields(filer);
 }
