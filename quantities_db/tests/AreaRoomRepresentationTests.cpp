@@ -202,6 +202,45 @@ TEST_F(AreaRoomRepTest, OpenAndLocationsKnowRoomsFromRepresentations) {
     rep->close();
 }
 
+TEST_F(AreaRoomRepTest, PreDrawFillsThePassDataAndPostDrawClosesIt) {
+    const KvDbObjectId roomId = makeRoom(rectProfile(0, 0, 4.5, 3.2));
+    const KvDbObjectId lineId = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    ZevaDbDispRepAreaRoom* rep = nullptr;
+    ASSERT_EQ(ZevaDbDispRepAreaRoom::open(rep, QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepAreaRoom::desc()),
+                                          KvDb::kForRead),
+              Korv::eOk);
+    KvDbEntity* line = nullptr;
+    ASSERT_EQ(kvdbOpenObject(line, lineId, KvDb::kForRead), Korv::eOk);
+    testkit::RecordingStream stream;
+    ZevaDispRepTDataAreaRoom data;
+    stream.pushObject(line);
+    EXPECT_EQ(rep->preDraw(&stream, data), Korv::eBadInput) << "not an area room";
+    EXPECT_EQ(data.room, nullptr);
+    stream.popObject();
+    line->close();
+
+    withRoom(roomId, KvDb::kForRead, [&](ZevaDbAreaRoom* room) {
+        stream.pushObject(room);
+        ASSERT_EQ(rep->preDraw(&stream, data), Korv::eOk);
+        EXPECT_EQ(data.room, room);
+        EXPECT_EQ(data.stream, &stream);
+        ASSERT_NE(data.style, nullptr);
+        EXPECT_EQ(data.style->objectId(), room->styleId());
+        ASSERT_NE(data.dispProps, nullptr);
+        EXPECT_TRUE(data.dispProps->isKindOf(ZevaDbDispPropsAreaRoom::desc()));
+        const ZevaDispRepTDataAreaRoom copy(data);
+        EXPECT_EQ(copy.dispProps, data.dispProps) << "copies share the open objects";
+        rep->postDraw(&stream, data);
+        EXPECT_EQ(data.dispProps, nullptr);
+        EXPECT_EQ(data.style, nullptr);
+        stream.popObject();
+    });
+    std::unique_ptr<QelDbDispProps> fresh(rep->createNewDispProps());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->isKindOf(ZevaDbDispPropsAreaRoom::desc()));
+    rep->close();
+}
+
 // ---- grips and stretch points ---------------------------------------------------------------
 
 TEST_F(AreaRoomRepTest, ARoomWithoutSubAreasHasItsStampAndVerticesAsGrips) {
