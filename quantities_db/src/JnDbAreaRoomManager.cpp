@@ -7,6 +7,8 @@
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 
@@ -137,9 +139,14 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::getStoryNamingOfObject(const KvDbO
 
 bool JnDbAreaRoomDataManagerImp::isFieldPlottable(QelStreamKorv* stream, const ZevaDbDispField* field,
                                                   const KvDbEntity* entity) {
-    // The stand-in host's streams never draw for plotting, so no layer decides.
-    (void)stream;
-    (void)field;
-    (void)entity;
-    return true;
+    // Only while plotting does the layer decide: a field on a layer that is not
+    // plotted is left out (its own layer, else the layer of the object drawn).
+    if (stream == nullptr || field == nullptr || !stream->isPlotting()) return true;
+    KvDbObjectId layer = field->layerId();
+    if (layer.isNull() && entity != nullptr) layer = entity->layerId();
+    KvDbLayerTableRecord* rec = nullptr;
+    if (kvdbOpenObject(rec, layer, KvDb::kForRead) != Korv::eOk) return true;
+    const bool plottable = rec->isPlottable();
+    rec->close();
+    return plottable;
 }

@@ -569,10 +569,7 @@ Korv::ErrorStatus KvDbLinetypeTableRecord::dwgInFields(KvDbDwgFiler* filer) {
 KV_DEFINE_MEMBERS_CREATABLE(KvDbTextStyleTableRecord, KvDbSymbolTableRecord, 0, 0, 0, L"STYLE", nullptr)
 KvDbTextStyleTableRecord::KvDbTextStyleTableRecord() = default;
 KvDbTextStyleTableRecord::~KvDbTextStyleTableRecord() = default;
-namespace {
-/// The fonts the stand-in host has: its shape fonts and the usual TrueType
-/// fonts of a workstation; any other name must be an existing file.
-bool isKnownFont(const std::wstring& name) {
+bool kvdbIsKnownFont(const std::wstring& name) {
     static const wchar_t* const kFonts[] = {L"txt.shx",   L"simplex.shx", L"romans.shx", L"isocp.shx",
                                             L"gdt.shx",   L"arial.ttf",   L"arialbd.ttf", L"times.ttf",
                                             L"cour.ttf",  L"calibri.ttf", L"verdana.ttf"};
@@ -583,13 +580,12 @@ bool isKnownFont(const std::wstring& name) {
     std::error_code error;
     return name.find(L'\\') != std::wstring::npos && std::filesystem::is_regular_file(kv::WinPath::toNative(name), error);
 }
-} // namespace
 
 Korv::ErrorStatus KvDbTextStyleTableRecord::setFileName(const wchar_t* name) {
     assertWriteEnabled();
     const std::wstring font = name ? name : L"";
     // No font is the default font; a font the host cannot find is refused.
-    if (!font.empty() && !isKnownFont(font)) return Korv::eFileNotFound;
+    if (!font.empty() && !kvdbIsKnownFont(font)) return Korv::eFileNotFound;
     mFileName = font;
     return Korv::eOk;
 }

@@ -122,7 +122,8 @@ void QelStreamKorv::setRepComponentsHook(RepComponentsHook hook) { gComponentsHo
 
 int QelStreamKorv::stackDepth() const {
     return static_cast<int>(mTransforms.size() - 1 + mLayers.size() + mSets.size() + mColors.size() +
-                            mComponents.size() + mObjects.size() + mMarkers.size() + mComponentObjects.size());
+                            mComponents.size() + mObjects.size() + mMarkers.size() + mComponentObjects.size() +
+                            mDispComps.size());
 }
 
 bool QelStreamKorv::isStreamClass(const wchar_t* className) const {

@@ -1,5 +1,7 @@
 #include "testkit/RecordingStream.h"
 
+#include "qelbase/KvGiTextStyle.h"
+
 namespace testkit {
 
 RecordedPrimitive RecordingStream::base(const char* kind) const {
@@ -10,6 +12,9 @@ RecordedPrimitive RecordingStream::base(const char* kind) const {
     p.component = currentDisplayComponent();
     p.marker = currentSelectionMarker();
     p.transform = currentTransform();
+    p.transforms = transformStack();
+    p.dispComp = currentDispComp();
+    p.plotting = isPlotting();
     p.object = currentObject();
     return p;
 }
@@ -43,11 +48,31 @@ void RecordingStream::streamWcsArc(const KvGePoint3d& c, double r, const KvGeVec
 }
 
 void RecordingStream::streamWcsText(const KvGePoint3d& pos, const wchar_t* text, double height,
-                                    const KvGeVector3d&) {
+                                    const KvGeVector3d& direction) {
     RecordedPrimitive p = base("text");
     p.points = {pos};
     p.text = text ? text : L"";
     p.radius = height;
+    p.direction = direction;
+    primitives.push_back(p);
+}
+
+void RecordingStream::streamWcsStyledText(const KvGePoint3d& pos, const KvGeVector3d&, const KvGeVector3d& direction,
+                                          const wchar_t* text, bool raw, const KvGiTextStyle& style) {
+    RecordedPrimitive p = base("text");
+    p.points = {pos};
+    p.text = text ? text : L"";
+    p.radius = style.textSize();
+    p.direction = direction;
+    p.styled = true;
+    p.raw = raw;
+    p.bold = style.isBold();
+    p.italic = style.isItalic();
+    p.font = style.fileName();
+    int charset = 0, family = 0;
+    bool bold = false, italic = false;
+    if (style.font(p.typeface, bold, italic, charset, family) != Korv::eOk) p.typeface.clear();
+    p.xScale = style.xScale();
     primitives.push_back(p);
 }
 
@@ -71,8 +96,10 @@ void RecordingStream::streamWcs(const Volumod::Body& body, QelStreamColorToProps
 }
 
 void RecordingStream::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern,
-                                     double, double) {
+                                     double scale, double angle) {
     RecordedPrimitive p = base("hatch");
+    p.scale = scale;
+    p.angle = angle;
     for (const auto& l : loops) p.points.insert(p.points.end(), l.begin(), l.end());
     p.loops = static_cast<int>(loops.size());
     p.text = pattern ? pattern : L"";

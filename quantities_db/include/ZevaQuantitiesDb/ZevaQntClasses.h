@@ -28,6 +28,7 @@
 #include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -87,7 +88,7 @@ public:
 // ---- temporary drawing data of the representations -------------------------------
 
 ZQ_SIMPLE_CLASS(ZevaDispRepTDataQuantityId, KvRxObject);
-ZQ_SIMPLE_CLASS(ZevaDispRepTDataAreaRoom, KvRxObject);
+// ZevaDispRepTDataAreaRoom: ZevaDbDispRepAreaRoom.h.
 ZQ_SIMPLE_CLASS(ZevaDispRepTDataAreaRoomGroup, KvRxObject);
 // The floor-area representations and their drawing data: ZevaDbDispRepAreaFloor.h.
 
@@ -95,9 +96,7 @@ ZQ_SIMPLE_CLASS(ZevaDispRepTDataAreaRoomGroup, KvRxObject);
 
 ZQ_SIMPLE_CLASS(ZevaDbDispRepQuantityId, QelDbDispRep);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepSurfaceId, ZevaDbDispRepQuantityId);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoom, QelDbDispRep);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomMin, ZevaDbDispRepAreaRoom);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomSketch, ZevaDbDispRepAreaRoom);
+// The area-room representations: ZevaDbDispRepAreaRoom.h.
 ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroup, QelDbDispRep);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroupMin, ZevaDbDispRepAreaRoomGroup);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroupSketch, ZevaDbDispRepAreaRoomGroup);

@@ -271,6 +271,11 @@ private:
     std::vector<double> mDashes;
 };
 
+/// The fonts the stand-in host has: its shape fonts and the usual TrueType
+/// fonts of a workstation (any case); any other name must be a path with a
+/// folder that names an existing file.
+KV_EXPORT bool kvdbIsKnownFont(const std::wstring& name);
+
 class KV_EXPORT KvDbTextStyleTableRecord : public KvDbSymbolTableRecord {
 public:
     KV_DECLARE_MEMBERS(KvDbTextStyleTableRecord);

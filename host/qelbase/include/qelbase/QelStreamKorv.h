@@ -31,6 +31,7 @@
 class KvDbEntity;
 class KvDbObject;
 class KvDbDatabase;
+class KvGiTextStyle;
 class QelGeProfile;
 
 #ifndef KV_GI_VISIBILITY_DEFINED
@@ -55,6 +56,11 @@ public:
     void pushTransform(const KvGeMatrix3d& m);
     void popTransform();
     const KvGeMatrix3d& currentTransform() const { return mTransforms.back(); }
+    /// The pushed transforms, outermost first (each the product so far); the
+    /// identity the stream starts with is left out.
+    std::vector<KvGeMatrix3d> transformStack() const {
+        return std::vector<KvGeMatrix3d>(mTransforms.begin() + 1, mTransforms.end());
+    }
     void pushLayer(KvDbObjectId layer);
     void popLayer();
     KvDbObjectId currentLayer() const;
@@ -67,6 +73,11 @@ public:
     void pushDisplayComponent(int index);
     void popDisplayComponent();
     int currentDisplayComponent() const;
+    /// The display component object that draws (a hatch, a stamp field ...),
+    /// pushed around its geometry; null when none (QelStreamText.cpp).
+    void pushDispComp(const KvRxObject* component);
+    void popDispComp();
+    const KvRxObject* currentDispComp() const;
     void pushObject(const KvDbEntity* object);
     void popObject();
     const KvDbEntity* currentObject() const;
@@ -116,6 +127,9 @@ public:
     bool isStreamClass(const wchar_t* className) const;
     /// A stream that collects geometry instead of drawing it.
     virtual bool isCollectingStream() const { return false; }
+    /// Whether the stream draws for plotting (off unless switched on).
+    virtual bool isPlotting() const { return mPlotting; }
+    void setPlotting(bool plotting) { mPlotting = plotting; }
     /// Creates a registered stream class by name; null when unknown or not a stream.
     static QelStreamKorv* createStream(const wchar_t* className);
 
@@ -129,6 +143,11 @@ public:
     virtual void streamArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, double startAngle,
                            double endAngle);
     virtual void streamText(const KvGePoint3d& position, const wchar_t* text, double height, double rotation);
+    /// A text with a text style in the plane of the normal along the direction
+    /// (both in object coordinates); raw texts keep their control codes.
+    virtual void streamStyledText(const KvGePoint3d& position, const KvGeVector3d& normal,
+                                  const KvGeVector3d& direction, const wchar_t* text, bool raw,
+                                  const KvGiTextStyle& style);
     /// Planar faces: faceList holds per face its point count followed by the point
     /// indexes; a negative count marks a hole of the preceding face.
     virtual void streamShell(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList,
@@ -154,6 +173,11 @@ public:
                               const KvGePoint3d& start, const KvGePoint3d& end);
     virtual void streamWcsText(const KvGePoint3d& position, const wchar_t* text, double height,
                                const KvGeVector3d& direction);
+    /// The styled text in world coordinates; the base hands the drawn
+    /// characters on to the plain world text with the style's size.
+    virtual void streamWcsStyledText(const KvGePoint3d& position, const KvGeVector3d& normal,
+                                     const KvGeVector3d& direction, const wchar_t* text, bool raw,
+                                     const KvGiTextStyle& style);
     virtual void streamWcsShell(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList,
                                 KvGiVisibility edges);
     /// One face of a shell (the outer loop and its holes, same layout as faceList).
@@ -181,11 +205,13 @@ private:
     std::vector<const KvDbEntity*> mObjects;
     std::vector<long> mMarkers;
     std::vector<const KvDbObject*> mComponentObjects;
+    std::vector<const KvRxObject*> mDispComps;
     KvDbObjectId mDispRep;
     const KvDbEntity* mSetupEntity = nullptr;
     bool mFill = true;
     KvDbDatabase* mDb = nullptr;
     bool mPassThrough = false;
+    bool mPlotting = false;
     int mStreamMode = kModeDisplay;
 };
 

@@ -8,6 +8,7 @@
 #include "qelbase/QelDbGeo.h"
 
 class QelDbDispProps;
+class QelDbEntity;
 class QelStreamKorv;
 
 class KV_EXPORT QelDbDispRep : public QelDbObject {
@@ -55,6 +56,18 @@ public:
     virtual bool preDraw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const;
     virtual void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const;
     virtual void postDraw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const;
+
+    /// Grips of the object the representation draws (the editor asks the
+    /// representation in force, see QelDispRepGrips.h). The base has none and
+    /// moves nothing; every answer is eOk.
+    [[nodiscard]] virtual Korv::ErrorStatus getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points,
+                                                          KvArray<int>& osnapModes, KvArray<int>& geomIds) const;
+    [[nodiscard]] virtual Korv::ErrorStatus moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,
+                                                             const KvGeVector3d& offset) const;
+    [[nodiscard]] virtual Korv::ErrorStatus getStretchPoints(const QelDbEntity* entity,
+                                                             KvArray<KvGePoint3d>& points) const;
+    [[nodiscard]] virtual Korv::ErrorStatus moveStretchPointsAt(QelDbEntity* entity, const KvArray<int>& indices,
+                                                                const KvGeVector3d& offset) const;
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

@@ -1,6 +1,8 @@
 #pragma once
 /// \file A graphics stream that records every world primitive it receives, with
-/// the traits in force, so tests can assert on what was drawn.
+/// the traits in force (layer, colour, transform stack, display component,
+/// selection marker), so tests can assert on what was drawn. Switch plotting
+/// on with setPlotting(true).
 #include <string>
 #include <vector>
 
@@ -9,7 +11,8 @@
 namespace testkit {
 
 struct RecordedPrimitive {
-    /// "line", "circle", "arc", "text", "face" (one face of a shell), "body", "hatch".
+    /// "line", "circle", "arc", "text", "face" (one face of a shell), "body",
+    /// "hatch"; styled texts are "text" too, with their style filled in.
     std::string kind;
     /// World points: line ends; circle/arc centre (then arc start, end); text
     /// position; face points; hatch points of all loops; body vertices.
@@ -19,11 +22,22 @@ struct RecordedPrimitive {
     int component = -1;
     long marker = 0;
     KvGeMatrix3d transform;
+    /// The pushed transforms, outermost first.
+    std::vector<KvGeMatrix3d> transforms;
+    /// The display component object pushed (null when none).
+    const KvRxObject* dispComp = nullptr;
+    bool plotting = false;
     const KvDbEntity* object = nullptr;
     double radius = 0.0;
     std::wstring text;     ///< text contents or hatch pattern
     double volume = 0.0;   ///< bodies
     int loops = 0;         ///< hatches: number of loops; faces: holes + 1
+    double scale = 0.0, angle = 0.0;  ///< hatches
+    // Texts: direction, and for styled texts their style.
+    KvGeVector3d direction;
+    bool styled = false, raw = false, bold = false, italic = false;
+    std::wstring font, typeface;
+    double xScale = 1.0;
 };
 
 class RecordingStream : public QelStreamKorv {
@@ -40,6 +54,8 @@ public:
                       const KvGePoint3d& end) override;
     void streamWcsText(const KvGePoint3d& position, const wchar_t* text, double height,
                        const KvGeVector3d& direction) override;
+    void streamWcsStyledText(const KvGePoint3d& position, const KvGeVector3d& normal, const KvGeVector3d& direction,
+                             const wchar_t* text, bool raw, const KvGiTextStyle& style) override;
     void streamWcs(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList, int numFaces) override;
     void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override;
     void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern, double scale,

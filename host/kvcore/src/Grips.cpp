@@ -1,0 +1,48 @@
+#include "kvcore/KvEdGrips.h"
+
+#include "kvdb/KvDbEntity.h"
+
+namespace kvgrips {
+namespace {
+Provider gProvider;
+
+// Opens the entity, runs `fn` and closes it again.
+template <class Fn>
+Korv::ErrorStatus withEntity(KvDbObjectId id, KvDb::OpenMode mode, Fn fn) {
+    KvDbEntity* entity = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(entity, id, mode);
+    if (es != Korv::eOk) return es;
+    es = fn(entity);
+    entity->close();
+    return es;
+}
+} // namespace
+
+void setProvider(const Provider& provider) { gProvider = provider; }
+
+Korv::ErrorStatus gripPoints(KvDbObjectId id, KvArray<KvGePoint3d>& points) {
+    return withEntity(id, KvDb::kForRead, [&](KvDbEntity* e) {
+        KvArray<int> modes, geomIds;
+        return gProvider.getGripPoints ? gProvider.getGripPoints(e, points, modes, geomIds) : Korv::eOk;
+    });
+}
+
+Korv::ErrorStatus moveGripPoints(KvDbObjectId id, const KvArray<int>& indices, const KvGeVector3d& offset) {
+    return withEntity(id, KvDb::kForWrite, [&](KvDbEntity* e) {
+        return gProvider.moveGripPointsAt ? gProvider.moveGripPointsAt(e, indices, offset) : Korv::eOk;
+    });
+}
+
+Korv::ErrorStatus stretchPoints(KvDbObjectId id, KvArray<KvGePoint3d>& points) {
+    return withEntity(id, KvDb::kForRead, [&](KvDbEntity* e) {
+        return gProvider.getStretchPoints ? gProvider.getStretchPoints(e, points) : Korv::eOk;
+    });
+}
+
+Korv::ErrorStatus moveStretchPoints(KvDbObjectId id, const KvArray<int>& indices, const KvGeVector3d& offset) {
+    return withEntity(id, KvDb::kForWrite, [&](KvDbEntity* e) {
+        return gProvider.moveStretchPointsAt ? gProvider.moveStretchPointsAt(e, indices, offset) : Korv::eOk;
+    });
+}
+
+} // namespace kvgrips
