@@ -92,6 +92,7 @@ void partTakeOff() {
 namespace kvdemoparts {
 bool registerPartTakeOff() {
     return KvEdCommandStack::instance().addCommand(L"KVDEMOPARTS", L"PARTTAKEOFF", L"PARTTAKEOFF", KvEd::kModal,
-                                                   &partTakeOff) == Korv::eOk;
+                                                   &partTakeOff) == Korv::eOk &&
+           registerPartPriorities();
 }
 } // namespace kvdemoparts
