@@ -465,7 +465,7 @@ void JnDbQntCalculationManagerImp::addSlabDeductions(QelDbWall* wall, const QzDb
     int plies = 1;
     for (int w = 0; w < plies; ++w) {
         QzQuantitiesData* raw = nullptr;
-        const Korv::ErrorStatus es = guarded(
+        const Korv::ErrorStatus es = askAdapter(
             [&] {
                 return slabAdapter->getSlabQuantities(wall, wallId, slabId, wallRecord.plies, kAllBits, kAllBits, raw,
                                                       states, w, false);
