@@ -67,3 +67,14 @@ run markpoints.kvs markpoints-transcript.txt
 run ui-demo.kvs ui-demo-transcript.txt
 run ui-grid.kvs ui-grid-transcript.txt
 cp "$OUT/c/out/ui-demo.png" "$OUT/ui-demo.png"
+
+# The floor-area step: the table of the sample house's floor area, printed
+# before and after reopening the drawing, must be the same.
+run main-job-floor.kvs floor-transcript.txt
+table() { sed -n "/^== the floor-area table $1/,/^== /p" "$OUT/floor-transcript.txt" | grep '^  '; }
+if [ -z "$(table of)" ] || [ "$(table of)" != "$(table after)" ]; then
+  echo "main job: the floor-area table changed after reopening (or was not drawn)" >&2
+  diff <(table of) <(table after) >&2 || true
+  exit 1
+fi
+echo "== floor-area table: $(table of | grep -c .) lines, unchanged after reopening =="

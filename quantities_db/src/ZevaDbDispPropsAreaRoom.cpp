@@ -63,14 +63,16 @@ bool readBoolean(KvDbDwgFiler* f) {
 } // namespace
 
 namespace zq {
-double registryTextHeight(KvDbDatabase* db) {
+double registryTextHeight(KvDbDatabase* db) { return registryDispLength(db, L"TextHeight", 200.0); }
+
+double registryDispLength(KvDbDatabase* db, const wchar_t* name, double millimetres) {
     QelRegistrySection section(db, ZevaDbAppQuantities::getApp(), L"AreaRoom\\DispProps");
-    double fallback = 200.0;
+    double fallback = millimetres;
     if (section.isImperial() != 0) {
         (void)section.setUnitCode(QelUnit::kInch);
-        fallback = 200.0 / 25.4;
+        fallback = millimetres / 25.4;
     }
-    return section.readReal(L"TextHeight", fallback);
+    return section.readReal(name, fallback);
 }
 } // namespace zq
 
