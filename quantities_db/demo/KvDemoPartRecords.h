@@ -63,7 +63,8 @@ std::unique_ptr<QzQuantitiesData> askRecord(Adapter* adapter, KvDbEntity* entity
 
 /// Registers the sample command QNTOUTPUT (KvDemoQntOutput.cpp) in the same group.
 bool registerQuantityOutput();
-/// Registers PARTTAKEOFF, the take-off of the working drawing by the standard selection.
+/// Registers PARTTAKEOFF, the take-off of the working drawing by the standard selection,
+/// and PARTCALCSTORE / PARTCALCRUN, a stored calculation with edits and its re-run.
 bool registerPartTakeOff();
 
 // The kinds' printers.
