@@ -400,17 +400,10 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
         wall->close();
         for (int k = 0; k < gross.length(); ++k) {
             auto* g = static_cast<Volumod::Body*>(gross[k]);
-            double v = 0.0;
-            try {
-                // What the host's net body lacks of the gross one: the part inside the hole.
-                if (g != nullptr && !g->isNull() && !hole.isNull() && g->interfere(hole) == 2) {
-                    Volumod::Body removed(*g);
-                    removed *= hole;
-                    v = removed.isNull() ? 0.0 : removed.volume();
-                }
-            } catch (const Volumod::ErrorCode&) {
-                v = 0.0;
-            }
+            // What the host's net body lacks of the gross one: the part inside the hole, when
+            // the host cuts it (the bodies overlap with volume).
+            Volumod::Body removed;
+            const double v = g != nullptr && qzadapters::overlappingPart(*g, hole, removed) ? removed.volume() : 0.0;
             total += v;
             volumes.Add(v);
         }
