@@ -34,6 +34,10 @@ run() {
 run main-job.kvs transcript.txt
 cp "$OUT/c/out/house-preview.bmp" "$OUT/house-preview.bmp"
 run main-job-reopen.kvs reopen-transcript.txt
+# A stored calculation of the take-off house with the user's edits, run again in a
+# second process after saving and reopening.
+run stored-calculation.kvs stored-calculation-transcript.txt
+run stored-calculation-reopen.kvs stored-calculation-reopen-transcript.txt
 
 for d in main-job house; do
   "$PRODUCT/Bin/kvdump" "$OUT/c/out/$d.dwg" > "$OUT/$d.dump.txt"
