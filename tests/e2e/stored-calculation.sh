@@ -19,10 +19,12 @@ for t in store run; do
   f="$WORK/$t.txt"
   grep -q '^record 1: type 1 "Giebelwand Ost"' "$f" || fail "$t: the east wall lost its name"
   grep -q '^  sub 2 "Abzug" kind 3 entity [0-9]* subtracted, 1 piece(s)' "$f" || fail "$t: the free deduction is missing"
-  [ "$(grep -c '^  net area' "$f")" -eq 4 ] || fail "$t: not four walls"
+  # The four walls come first; the slab and the roof follow with net values of their own.
+  [ "$(grep -c '^record [0-3]: type 1 ' "$f")" -eq 4 ] || fail "$t: not four walls first"
+  [ "$(grep -c '^  net area' "$f")" -eq 6 ] || fail "$t: not four walls, a slab and a roof"
   [ "$(grep '^  net area' "$f" | sed -n 3p)" = "  net area 23.8000, volume 6.606345" ] \
     || fail "$t: the north wall's net values differ: $(grep '^  net area' "$f" | sed -n 3p)"
 done
-grep -q '^PARTCALCRUN: 4 record(s), net area 80.8800, volume 23.730345$' "$WORK/run.txt" \
+grep -q '^PARTCALCRUN: 11 record(s), net area 265.0853, volume 60.571415$' "$WORK/run.txt" \
   || fail "the totals of the re-run differ: $(grep '^PARTCALCRUN' "$WORK/run.txt")"
 echo "stored calculation: ok"
