@@ -211,9 +211,14 @@ QzQntRoofSlabData* holeRecord(const QelDbRoofSlab* slab, int ring, const SlabFra
         if (j != ring) (void)copy->removeRing(j);
     OwnedList holedBodies;
     KvArray<Volumod::Body*>& holed = holedBodies.list;
-    if (copy->updateGeometry() != Korv::eOk || copy->getComponentBodies(holed, true, true, true, true) != Korv::eOk ||
-        holed.length() != f.count())
-        return record.release();  // all zero
+    bool measured = false;
+    try {
+        measured = copy->updateGeometry() == Korv::eOk &&
+                   copy->getComponentBodies(holed, true, true, true, true) == Korv::eOk && holed.length() == f.count();
+    } catch (...) {
+        measured = false;  // a copy whose body query throws gives no bodies
+    }
+    if (!measured) return record.release();  // all zero
     // The hole's prism through the whole slab (world), to clean the difference with.
     Volumod::Body holePrism;
     if (const QelGeRing* hole = slab->outline().ringAt(ring);

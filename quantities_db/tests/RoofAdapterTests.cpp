@@ -773,18 +773,15 @@ TEST_F(RoofSlabHoleTest, TheDrawingIsLeftAsItWasAlsoWhenABodyQueryThrows) {
     EXPECT_EQ(r.records.size(), 2u);
     EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
     EXPECT_FALSE(qelarch::isDrawingSwitchOn(db.get())) << "switched on for the holes and back off";
-    // The second hole's copy throws in its body query: the exception reaches the caller, the
-    // switch is off again and nothing of the drawing changed.
-    QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(slabId);
-    adapter->setObject(slab);
-    QzArray<QzQuantitiesData*> records;
-    QzArray<QzDbObjectId> ids;
+    // The second hole's copy throws in its body query (the slab's own query is the first):
+    // that hole gets a record of zeros, the switch is off again and nothing changed.
     qelarch::testing::failNthBodyQuery(3);
-    EXPECT_ANY_THROW((void)adapter->getHoleQuantities(records, ids, seen(slabId)));
+    r = holes({});
     qelarch::testing::failNthBodyQuery(0);
-    adapter->setObject(nullptr);
-    slab->close();
-    for (INT_PTR k = 0; k < records.GetSize(); ++k) delete records[k];
+    ASSERT_EQ(r.records.size(), 2u);
+    EXPECT_NEAR(r.records[0]->volume, 1.08 * 0.18, 1e-6);
+    EXPECT_EQ(r.records[1]->volume, 0.0);
+    EXPECT_EQ(r.records[1]->plies.GetSize(), 0);
     EXPECT_FALSE(qelarch::isDrawingSwitchOn(db.get()));
     EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
     qelarch::setDrawingSwitch(db.get(), true);
