@@ -46,18 +46,6 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBeamQuantities(EntityLi
     return Korv::eNotApplicable;
 }
 
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
-                                                                        uint64_t&, QzArray<QzQntEntityData>&, bool,
-                                                                        const Classifications&) {
-    return Korv::eNotApplicable;
-}
-
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
-                                                                        uint64_t&, QzArray<QzQntEntityData>&, bool,
-                                                                        const Classifications&) {
-    return Korv::eNotApplicable;
-}
-
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCompositeRoofQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
                                                                         uint64_t&, QzArray<QzQntEntityData>&, bool,
                                                                         const Classifications&) {

@@ -19,7 +19,9 @@
 #include "ZevaQuantitiesDb/ZevaIfFreeform.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvge/KvGeCircArc3d.h"
+#include "ZevaQuantitiesDb/ZevaIfSlab.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 
@@ -38,6 +40,7 @@ enum WallText : unsigned {
     kOpeningName = 8057,
     kAssemblyName = 8143,
     kMassElementName = 8059,
+    kSlabName = 8028,
 };
 
 CString text(unsigned id) { return CString(qnt::moduleText(id).c_str()); }
@@ -416,8 +419,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
             for (INT_PTR k = 0; k < anchored.GetSize(); ++k)
                 run.addAssembly(anchored[k], state, subs);
 
-        // Slabs and mass elements the wall adapter related to the wall. The slab adapter
-        // has no per-wall slab query yet, so slabs add no deduction here.
+        // Slabs and mass elements the wall adapter related to the wall.
         QzArray<QzDbObjectId> related;
         if (auto it = wallRelations.find(wallId); it != wallRelations.end()) related.Copy(it->second);
         if (!explicitParts && refurbishService != nullptr) {
@@ -426,6 +428,11 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
                 if (!isClassificationSelected(classifications, classificationOfState(s))) related.RemoveAt(k);
             }
         }
+        if (slabAdapter != nullptr)
+            for (INT_PTR k = 0; k < related.GetSize(); ++k) addSlabDeductions(wall, wallId, related[k], *record,
+                                                                             state.refurbishState == 1 && !explicitParts,
+                                                                             state.stateTwoComponents, state.sideB,
+                                                                             classifications, subs);
         if (freeformAdapter != nullptr)
             for (INT_PTR k = 0; k < related.GetSize(); ++k)
                 run.addMassElement(wall, wallId, related[k], state, subs);
@@ -442,4 +449,62 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
     closeGap(entities);
     closeGap(ids);
     return Korv::eOk;
+}
+
+void JnDbQntCalculationManagerImp::addSlabDeductions(QelDbWall* wall, const QzDbObjectId& wallId,
+                                                     const QzDbObjectId& slabId, const QzQntWallData& wallRecord,
+                                                     bool filterPairs, const KvArray<int>& stateTwoComponents,
+                                                     bool sideB, const Classifications& classifications,
+                                                     QzArray<QzQntSubAreaData>& subs) {
+    QelDbSlab* slab = nullptr;
+    if (kvdbOpenObject(slab, slabId.getId(), KvDb::kForRead) != Korv::eOk) return;
+    QzArray<unsigned short> states;
+    for (INT_PTR k = 0; k < classifications.GetSize(); ++k) states.Add(classifications[k]);
+    slabAdapter->setObject(slab);
+    // One deduction per slab ply: the pairs of that ply with the wall's plies.
+    int plies = 1;
+    for (int w = 0; w < plies; ++w) {
+        QzQuantitiesData* raw = nullptr;
+        const Korv::ErrorStatus es = askAdapter(
+            [&] {
+                return slabAdapter->getSlabQuantities(wall, wallId, slabId, wallRecord.plies, kAllBits, kAllBits, raw,
+                                                      states, w, false);
+            },
+            raw);
+        std::unique_ptr<QzQuantitiesData> owned(raw);
+        auto* record = dynamic_cast<QzQntSlabData*>(raw);
+        if (w == 0 && record != nullptr) plies = static_cast<int>(record->plies.GetSize());
+        if (es != Korv::eOk || record == nullptr) continue;
+        (void)fillCommonFields(slab, kAllBits, kAllBits, record, slabId);
+        QzArray<QzQntSlabPlyWallPlyData>& pairs = record->wallPlys.plies;
+        if (filterPairs)
+            for (INT_PTR k = pairs.GetSize() - 1; k >= 0; --k)
+                if (!isClassificationSelected(classifications, stateTwoComponents.contains(static_cast<int>(k)) ? 2 : 0))
+                    pairs.RemoveAt(k);
+        if (!manual)
+            for (INT_PTR k = 0; k < pairs.GetSize(); ++k) {
+                pairs[k].area = sideB ? pairs[k].areaSideB : pairs[k].areaSideA;
+                if (std::fabs(pairs[k].area) <= kThickness) pairs[k].volume = 0;
+            }
+        QzQntSubAreaData sub;
+        sub.setName(text(kSlabName));
+        sub.setSubEntity(8);
+        sub.setSubtract(true);
+        sub.setType(2);
+        sub.setQuantities(record);
+        const int count = static_cast<int>(pairs.GetSize());
+        if (sub.setVobAreaLength(count) && sub.setVobVolumeLength(count))
+            for (int k = 0; k < count; ++k) {
+                // Values within 1e-6 of the minimum count as reaching it.
+                sub.setVobArea(!(wallArea && pairs[k].area < minWallArea - kThickness), k);
+                sub.setVobVolume(!(wallVolume && pairs[k].volume < minWallVolume - kThickness), k);
+            }
+        if (refurbishService != nullptr) sub.setIsReused(refurbishService->isReused(slab));
+        mergeDeduction(sub, subs);
+    }
+    (void)slab->close();
+}
+
+void JnDbQntCalculationManagerImp::mergeDeduction(const QzQntSubAreaData& sub, QzArray<QzQntSubAreaData>& subs) const {
+    (void)qntcalc::mergeSubArea(*this, sub, subs);
 }

@@ -20,12 +20,7 @@
 
 namespace {
 
-std::string readScene(const char* name) {
-    std::ifstream in(std::string(QNT_SAMPLE_SCENES) + "/" + name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string readScene(const char* name) { return qnttest::sceneText(name); }
 
 struct WallTakeOffTest : QntTest {
     JnDbQntBpCalculationManager manager;
@@ -240,9 +235,8 @@ TEST_F(WallTakeOffTest, StoredEditsSurviveUpdateSaveReopenAndANewRun) {
     build(readScene("house-takeoff.scene"));
     KvDbObjectId calculation = storeCalculation(manager, db.get(), L"Haus", {}, true);
     ASSERT_EQ(manager.collectEntitiesOfCalculation(calculation, records), Korv::eOk);
-    // The four walls come first, then the opening, the roof, the three windows and the door.
-    ASSERT_EQ(records.GetSize(), 10);
-    EXPECT_EQ(records[5].type(), 6);
+    // The four walls come first, then the opening, the three windows, the door, the slab and the roof.
+    ASSERT_EQ(records.GetSize(), 11);
     // The user names the east wall and takes a free 1.20 m2, 0.36 m3 off the north wall.
     records[1].setDescription(L"Giebelwand Ost");
     QzQntWallData free;
@@ -266,7 +260,7 @@ TEST_F(WallTakeOffTest, StoredEditsSurviveUpdateSaveReopenAndANewRun) {
     calculation = ZevaDictQntBpCalculation(db.get()).getAt(L"Haus");
     QzArray<QzQntEntityData> rerun;
     ASSERT_EQ(again.collectEntitiesOfCalculation(calculation, rerun), Korv::eOk);
-    ASSERT_EQ(rerun.GetSize(), 10);
+    ASSERT_EQ(rerun.GetSize(), 11);
     EXPECT_EQ(rerun[1].description(), CString(L"Giebelwand Ost"));
     const auto* north = dynamic_cast<const QzQntWallData*>(rerun[2].quantities());
     ASSERT_NE(north, nullptr);
