@@ -167,17 +167,32 @@ const Record& quantitiesOf(const QzQntEntityData& e) {
 
 } // namespace
 
-TEST_F(FillingTakeOffTest, TheOpeningRowAndAWindowOfTheSameSizeByTheStandardSelection) {
-    // The south wall of the sample house with its opening, and a second wall with a
-    // window of the same size at the same place.
-    build("wall 0 0 10 0 0.3 2.5\nopening 1 4.0 0.9 1.2 1.3\nwall 0 -5 10 -5 0.3 2.5\n"
-          "windowstyle F\nwindow 2 4.0 0.9 1.2 1.3\n");
-    ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
-    const QzQntEntityData *opening = nullptr, *window = nullptr;
-    for (INT_PTR r = 0; r < records.GetSize(); ++r) {
-        if (records[r].type() == 11) opening = &records[r];
-        if (records[r].type() == 9) window = &records[r];
-    }
+TEST_F(FillingTakeOffTest, TheOpeningRowOfTheSlabHouseAndAWindowOfTheSameSizeInItsPlace) {
+    // The take-off house of slabs with its opening, then the same house with a window of
+    // the same size at the same place, each by the standard selection.
+    const std::string house = qnttest::sceneText("house-parts.scene");
+    const std::string openingLine = "opening 1  4.0 0.9  1.2 1.3";
+    const size_t at = house.find(openingLine);
+    ASSERT_NE(at, std::string::npos);
+    std::string withWindow = house;
+    withWindow.replace(at, openingLine.size(), "windowstyle F\nwindow 1 4.0 0.9 1.2 1.3");
+
+    auto rowOf = [&](const std::string& scene, int type) -> std::unique_ptr<QzQntEntityData> {
+        db.reset(new KvDbDatabase());
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        kvsample::SceneResult result;
+        EXPECT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+        Manager run;
+        QzArray<QzQntEntityData> rows;
+        EXPECT_EQ(run.collectEntitiesByStandardSelection(rows), Korv::eOk);
+        std::unique_ptr<QzQntEntityData> found;
+        for (INT_PTR r = 0; r < rows.GetSize(); ++r)
+            if (rows[r].type() == type) found = std::make_unique<QzQntEntityData>(rows[r]);
+        EXPECT_TRUE(run.filling()->calcFromOwner()) << "back on after the run";
+        return found;
+    };
+
+    const auto opening = rowOf(house, 11);
     ASSERT_NE(opening, nullptr);
     EXPECT_EQ(opening->description(), text(8057));
     const auto& o = quantitiesOf<QzQntOpeningData>(*opening);
@@ -192,13 +207,14 @@ TEST_F(FillingTakeOffTest, TheOpeningRowAndAWindowOfTheSameSizeByTheStandardSele
         << "no per-ply lists with the calculation from the owner off";
     EXPECT_EQ(o.mainIds.GetSize(), 1);
 
+    const auto window = rowOf(withWindow, 9);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->description(), text(8055)) << "a window in a wall has no suffix";
     const auto& w = quantitiesOf<QzQntWindowData>(*window);
+    EXPECT_NEAR(w.width, 1.20, 1e-9);
     EXPECT_NEAR(w.depth, 0.30, 1e-9);
     EXPECT_EQ(w.volume, 0.0);
     EXPECT_EQ(w.plyVolumes.GetSize() + w.plyFaceAreasA.GetSize() + w.plyFaceAreasB.GetSize(), 0);
-    EXPECT_TRUE(manager.filling()->calcFromOwner()) << "back on after the run";
 }
 
 TEST_F(FillingTakeOffTest, DoorDescriptionsNameTheAssemblyThatHoldsThem) {

@@ -2,7 +2,9 @@
 // Fixture of the module's tests: the module loaded through the host's dynamic
 // linker (so its entry point and registration run) and a fresh drawing as the
 // working drawing, with save-and-reopen.
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -17,6 +19,15 @@
 #include "testkit/HostFixture.h"
 
 namespace qnttest {
+#ifdef QNT_SAMPLE_SCENES
+/// The text of a scene of samples/scenes (empty when it cannot be read).
+inline std::string sceneText(const char* name) {
+    std::ifstream in(std::string(QNT_SAMPLE_SCENES) + "/" + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+#endif
 /// A new axis-parallel rectangle ring from (x0, y0) to (x1, y1); clockwise for a hole.
 inline QelGeRing* rectRing(double x0, double y0, double x1, double y1, bool counterClockwise = true) {
     KvArray<KvGePoint2d> pts;

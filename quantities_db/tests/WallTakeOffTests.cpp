@@ -20,12 +20,7 @@
 
 namespace {
 
-std::string readScene(const char* name) {
-    std::ifstream in(std::string(QNT_SAMPLE_SCENES) + "/" + name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string readScene(const char* name) { return qnttest::sceneText(name); }
 
 struct WallTakeOffTest : QntTest {
     JnDbQntBpCalculationManager manager;
