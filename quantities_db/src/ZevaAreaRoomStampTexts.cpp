@@ -75,6 +75,12 @@ CString stampLabel(const CString& label, unsigned textId) {
     return text;
 }
 
+CString stampSuffix(const CString& raw) {
+    CString text = raw;
+    text.Replace(L'$', L' ');
+    return text;
+}
+
 RoomStampTexts::RoomStampTexts(const RoomStampSettings& settings, const StampUnits& units)
     : mSettings(settings), mUnits(units) {}
 

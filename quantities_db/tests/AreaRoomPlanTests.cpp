@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
+#include "ZevaBaseDb/ZevaDbGDIStream.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaAreaRoomPlan.h"
 #include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
+#include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -255,6 +258,47 @@ TEST_F(AreaRoomPlanTest, DissectedFacesAreNumberedAndTheirEdgesLabelled) {
     ASSERT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(room->disPosArray().GetSize(), 4);
     EXPECT_EQ(room->disRPosArray().GetSize(), 4);
+    room->close();
+}
+
+// Counts the edge-label passes that draw, and measures every text as 1 x 0.2.
+struct CountingText : zq::AreaRoomPlanText {
+    int drawnEdgeLabels = 0, edgeLabelPasses = 0;
+    bool measure(ZevaAreaRoomStampLayout&, int, const CString&, const ZevaDbDispFieldText*) override { return false; }
+    bool drawLine(KvGePoint3d&, double, const CString&, const ZevaDbDispFieldText*) override { return true; }
+    void labelEdges(const QelGeProfile&, const ZevaDbDispFieldText*, const KvGeMatrix3d&, zq::EdgeLabelLists&,
+                    bool&, bool draw, bool) override {
+        ++edgeLabelPasses;
+        if (draw) ++drawnEdgeLabels;
+    }
+    void subtractRing(QelGeProfile&, const QelGeRing&, const KvGeMatrix3d&) override {}
+    bool textExtents(const ZevaDbDispFieldText*, const CString&, double& w, double& h) override {
+        w = 1.0;
+        h = 0.2;
+        return true;
+    }
+    long baseMarker() const override { return 0; }
+};
+
+TEST_F(AreaRoomPlanTest, DialogPreviewsDrawNoEdgeLabels) {
+    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 5.5, 2.5), KvGeVector2d(1, 1));
+    setSwitch(&JnDbAreaRoomManager::getAreasDissection, &JnDbAreaRoomManager::toggleAreasDissection, true);
+    ZevaDbAreaRoom* room = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForRead), Korv::eOk);
+    ZevaDbDispPropsAreaRoom* props = nullptr;
+    const KvDbObjectId rep = QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepAreaRoom::desc());
+    ASSERT_EQ(ZevaDbDispPropsAreaRoom::open(props, QelDispRepManager::dispPropsFor(room, rep), KvDb::kForRead),
+              Korv::eOk);
+    ZevaDbGDIStream preview;
+    testkit::RecordingStream screen;
+    CountingText onPreview, onScreen;
+    EXPECT_TRUE(zq::drawAreaRoomPlan({&preview, room, props}, onPreview));
+    EXPECT_TRUE(zq::drawAreaRoomPlan({&screen, room, props}, onScreen));
+    EXPECT_EQ(onPreview.drawnEdgeLabels, 0);
+    EXPECT_EQ(onScreen.drawnEdgeLabels, 1);
+    // Without display properties nothing is drawn.
+    EXPECT_FALSE(zq::drawAreaRoomPlan({&screen, room, nullptr}, onScreen));
+    props->close();
     room->close();
 }
 

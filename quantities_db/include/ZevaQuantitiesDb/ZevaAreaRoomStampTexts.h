@@ -57,6 +57,8 @@ struct StampFieldText {
 /// A label prefix as stamps show it: "@" becomes the module's text `textId`,
 /// any other label that is not empty is followed by one blank.
 ZEVA_QNTDB_API CString stampLabel(const CString& label, unsigned textId);
+/// A suffix as stamps show it: every "$" becomes a blank.
+ZEVA_QNTDB_API CString stampSuffix(const CString& raw);
 
 /// Builds the stamp texts of the rooms of one drawing pass. The labels and
 /// suffixes are read on first need (only stamps that show areas need them).
