@@ -52,7 +52,7 @@ Labels readLabels(bool rules2016) {
     QzRegistry_ settings(L"Areas_FloorArea", KvDb::kForRead, L"AREAS_FLOORAREA", false);
     if (!settings.getString(L"AreaSuffix", labels.suffix, CString(qnt::moduleText(8222).c_str())))
         labels.suffix = qnt::moduleText(8222).c_str();
-    labels.suffix = stampSuffix(labels.suffix);
+    labels.suffix.Replace(L'$', L' ');
     return labels;
 }
 
