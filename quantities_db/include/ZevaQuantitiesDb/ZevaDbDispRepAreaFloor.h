@@ -15,6 +15,8 @@
 #include "qeldisplay/QelDbDispRep.h"
 
 class KvDbDwgFiler;
+class KvDbDxfFiler;
+class QelDbEntity;
 class KvDbEntity;
 class QelStreamKorv;
 class ZevaDbFloorArea;
@@ -103,15 +105,19 @@ public:
     void postDraw(QelStreamKorv* stream, ZevaDispRepTDataAreaFloor& data) const;
 
     /// A floor area has no grips and no stretch points.
-    [[nodiscard]] virtual Korv::ErrorStatus getGripPoints(const KvDbEntity* entity, KvArray<KvGePoint3d>& points,
-                                                          KvArray<int>& osnapModes, KvArray<int>& geomIds) const;
-    [[nodiscard]] virtual Korv::ErrorStatus getStretchPoints(const KvDbEntity* entity,
-                                                             KvArray<KvGePoint3d>& points) const;
-    [[nodiscard]] virtual Korv::ErrorStatus moveGripPointsAt(KvDbEntity* entity, const KvArray<int>& indices,
-                                                             const KvGeVector3d& offset);
-    [[nodiscard]] virtual Korv::ErrorStatus moveStretchPointsAt(KvDbEntity* entity, const KvArray<int>& indices,
-                                                                const KvGeVector3d& offset);
+    [[nodiscard]] Korv::ErrorStatus getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points,
+                                                  KvArray<int>& osnapModes, KvArray<int>& geomIds) const override;
+    [[nodiscard]] Korv::ErrorStatus getStretchPoints(const QelDbEntity* entity,
+                                                     KvArray<KvGePoint3d>& points) const override;
+    [[nodiscard]] Korv::ErrorStatus moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,
+                                                     const KvGeVector3d& offset) const override;
+    [[nodiscard]] Korv::ErrorStatus moveStretchPointsAt(QelDbEntity* entity, const KvArray<int>& indices,
+                                                        const KvGeVector3d& offset) const override;
 
+    /// No fields of their own in DXF: output only to filers other than files
+    /// (1 otherwise), input only when an existing object is modified (52).
+    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 };

@@ -190,18 +190,19 @@ void ZevaDbDispRepAreaFloor::postDraw(QelStreamKorv*, ZevaDispRepTDataAreaFloor&
 
 // ---- grips: a floor area has none ----
 
-Korv::ErrorStatus ZevaDbDispRepAreaFloor::getGripPoints(const KvDbEntity*, KvArray<KvGePoint3d>&, KvArray<int>&,
+Korv::ErrorStatus ZevaDbDispRepAreaFloor::getGripPoints(const QelDbEntity*, KvArray<KvGePoint3d>&, KvArray<int>&,
                                                         KvArray<int>&) const {
     return Korv::eOk;
 }
-Korv::ErrorStatus ZevaDbDispRepAreaFloor::getStretchPoints(const KvDbEntity*, KvArray<KvGePoint3d>&) const {
+Korv::ErrorStatus ZevaDbDispRepAreaFloor::getStretchPoints(const QelDbEntity*, KvArray<KvGePoint3d>&) const {
     return Korv::eOk;
 }
-Korv::ErrorStatus ZevaDbDispRepAreaFloor::moveGripPointsAt(KvDbEntity*, const KvArray<int>&, const KvGeVector3d&) {
+Korv::ErrorStatus ZevaDbDispRepAreaFloor::moveGripPointsAt(QelDbEntity*, const KvArray<int>&,
+                                                           const KvGeVector3d&) const {
     return Korv::eOk;
 }
-Korv::ErrorStatus ZevaDbDispRepAreaFloor::moveStretchPointsAt(KvDbEntity* entity, const KvArray<int>& indices,
-                                                              const KvGeVector3d& offset) {
+Korv::ErrorStatus ZevaDbDispRepAreaFloor::moveStretchPointsAt(QelDbEntity* entity, const KvArray<int>& indices,
+                                                              const KvGeVector3d& offset) const {
     return moveGripPointsAt(entity, indices, offset);
 }
 
@@ -230,6 +231,16 @@ Korv::ErrorStatus ZevaDbDispRepAreaFloor::dwgInFields(KvDbDwgFiler* filer) {
     const Korv::ErrorStatus es = QelDbDispRep::dwgInFields(filer);
     if (es != Korv::eOk) return es;
     return readVersionWord(filer);
+}
+
+Korv::ErrorStatus ZevaDbDispRepAreaFloor::dxfInFields(KvDbDxfFiler* filer) {
+    if (const Korv::ErrorStatus es = zq::checkDxfIn(filer, isA()); es != Korv::eOk) return es;
+    return QelDbDispRep::dxfInFields(filer);
+}
+
+Korv::ErrorStatus ZevaDbDispRepAreaFloor::dxfOutFields(KvDbDxfFiler* filer) const {
+    if (const Korv::ErrorStatus es = zq::checkDxfOut(filer); es != Korv::eOk) return es;
+    return QelDbDispRep::dxfOutFields(filer);
 }
 
 #define ZQ_FLOOR_REP_FILING(CLASS_NAME)                                             \

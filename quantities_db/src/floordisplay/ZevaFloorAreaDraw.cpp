@@ -20,17 +20,13 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
+#include "qeldisplay/QelDispStream.h"
 #include "qelprofile/QelGeProfile.h"
 
 namespace zq::floordraw {
 namespace {
 // Alignment 5: the label at the left, the value right-aligned in the value column.
 constexpr int kLabelValue = 5;
-
-KvDbDatabase* drawingOf(const KvDbEntity* entity) {
-    KvDbDatabase* db = entity != nullptr ? entity->database() : nullptr;
-    return db != nullptr ? db : kvdbHostApplicationServices()->workingDatabase();
-}
 
 // Lines of alignment 5 are measured as if they ended in "%", so that totals
 // and percentages put their last digits in the same column.
@@ -53,7 +49,7 @@ bool rectifyLayout(double& width, double& height, Recorded& lines, const CString
     if (field == nullptr) return false;
     if (isComponentVisible(field, entity)) {
         FieldTextStyle style;
-        if (!FieldTextStyle::make(field, drawingOf(entity), true, style)) return false;
+        if (!FieldTextStyle::make(field, true, style)) return false;
         const KvGePoint2d extents = style.rawExtents(measured(text, field));
         width = std::max(width, extents.x);
         height += 1.4 * extents.y;
@@ -69,7 +65,7 @@ bool streamField(QelStreamKorv* stream, KvGePoint2d& position, double width, con
                  const ZevaDbDispFieldText* field, const KvDbEntity* entity) {
     if (field == nullptr) return false;
     FieldTextStyle style;
-    if (!FieldTextStyle::make(field, drawingOf(entity), false, style)) return false;
+    if (!FieldTextStyle::make(field, false, style)) return false;
     const double startX = position.x;
     const CString whole = measured(text, field);
     const KvGePoint2d extents = style.rawExtents(whole);
@@ -85,6 +81,7 @@ bool streamField(QelStreamKorv* stream, KvGePoint2d& position, double width, con
         position.y -= 1.2 * extents.y;
         stream->pushLayer(field->layerId());
         stream->pushColor(field->colorIndex());
+        stream->pushDispComp(field);
         style.draw(stream, position, label);
         double last = extents.y;
         if (split) {
@@ -95,6 +92,7 @@ bool streamField(QelStreamKorv* stream, KvGePoint2d& position, double width, con
             style.draw(stream, position, value);
             last = valueExtents.y;
         }
+        stream->popDispComp();
         stream->popColor();
         stream->popLayer();
         position.y -= 0.2 * last;
@@ -170,9 +168,11 @@ bool drawFloorArea(QelStreamKorv* stream, const ZevaDbFloorArea& floor, const Ze
         corners.append(KvGePoint3d(start.x, start.y - height / 2.0, 0.0));
         stream->pushColor(frame->colorIndex());
         stream->pushLayer(frame->layerId());
+        stream->pushDispComp(frame);
         stream->pushTransform(elevation);
         stream->streamPolyline(corners, true);
         stream->popTransform();
+        stream->popDispComp();
         stream->popLayer();
         stream->popColor();
     }
@@ -191,9 +191,9 @@ bool drawFloorArea(QelStreamKorv* stream, const ZevaDbFloorArea& floor, const Ze
                                 stream->pushTransform(transform);
                                 stream->pushLayer(hatch->layerId());
                                 stream->pushColor(hatch->colorIndex());
-                                if (!layerLocked(hatch->layerId()))
-                                    stream->streamHatch(outline, hatch->patternName().c_str(),
-                                                        hatch->patternScale(), hatch->patternAngle());
+                                stream->pushDispComp(hatch);
+                                if (!layerLocked(hatch->layerId())) qeldisplay::streamHatch(stream, outline, *hatch);
+                                stream->popDispComp();
                                 stream->popColor();
                                 stream->popLayer();
                                 stream->popTransform();
