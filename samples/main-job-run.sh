@@ -2,7 +2,7 @@
 # Runs the main job in korvex: main-job-run.sh PRODUCT_DIR OUT_DIR
 # The registry lives in OUT_DIR/registry, drive C: in OUT_DIR/c. The sample house
 # is built from samples/scenes/house.scene into C:\Samples (and the take-off house from
-# house-takeoff.scene); a first korvex process
+# house-takeoff.scene, and the house of the slab take-off from house-parts.scene); a first korvex process
 # loads the framework module and stamps a new drawing and the house (and writes
 # the house's plan preview, out/house-preview.bmp; its last step attaches a
 # property set to two walls and prints the values the take-off reads), a second
@@ -30,6 +30,7 @@ run() {
 }
 "$PRODUCT/Bin/kvmksample" "$HERE/scenes/house.scene" "$OUT/c/Samples/house.dwg"
 "$PRODUCT/Bin/kvmksample" "$HERE/scenes/house-takeoff.scene" "$OUT/c/Samples/house-takeoff.dwg"
+"$PRODUCT/Bin/kvmksample" "$HERE/scenes/house-parts.scene" "$OUT/c/Samples/house-parts.dwg"
 run main-job.kvs transcript.txt
 cp "$OUT/c/out/house-preview.bmp" "$OUT/house-preview.bmp"
 run main-job-reopen.kvs reopen-transcript.txt
@@ -60,6 +61,8 @@ for d in house-dxf house-from-dxf; do
 done
 echo "== house.dwg as DXF: $(grep -c '^object ' "$OUT/house-dxf.dump.txt") objects, dump unchanged after saving and reopening =="
 
+# The take-off's rows of fillings and assemblies (FILLINGROWS).
+run main-job-fillings.kvs fillings-transcript.txt
 run markpoints.kvs markpoints-transcript.txt
 run ui-demo.kvs ui-demo-transcript.txt
 run ui-grid.kvs ui-grid-transcript.txt

@@ -8,6 +8,7 @@ class KvDbObject;
 class KvRxObject;
 namespace Volumod {
 class Body;
+class Plane;
 }
 
 namespace qzroof {
@@ -18,6 +19,11 @@ void freeBodies(KvArray<Volumod::Body*>& bodies);
 KvDbDatabase* drawingOf(const KvDbObject* object);
 // A body that is there and not empty.
 bool present(const Volumod::Body* body);
+// A face lies on the section plane: parallel normals (either way round, the host's default
+// vector tolerance) and, with the face's normal turned to the section's, the same signed
+// plane constant within 1e-6. Comparing only the absolute constants would also accept a
+// face on the plane mirrored through the origin.
+bool onSectionPlane(const Volumod::Plane& facePlane, const Volumod::Plane& section);
 // The union of the present bodies; a union that throws leaves that body out.
 Volumod::Body unite(const QzArray<Volumod::Body*>& bodies);
 

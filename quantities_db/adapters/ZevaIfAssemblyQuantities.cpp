@@ -384,10 +384,10 @@ Korv::ErrorStatus ZevaIfAssembly::getQuantities(const unsigned long long& flags1
     }
     if (flags1 & 0x2000) {
         (void)getArea(object, rec->area);
-        if (window != nullptr && mCalcFromOwner) (void)getArea(windowRec->leftAreas, windowRec->rightAreas);
+        if (window != nullptr && mCalcFromOwner) (void)getArea(windowRec->intersectionAreasA, windowRec->intersectionAreasB);
     }
     if ((flags1 & 0x200 && curtain != nullptr) || (flags1 & 0x80 && curtain == nullptr))
-        (void)getLength(object, rec->length);
+        (void)getLength(object, rec->width);
     if (flags1 & 0x100) (void)getHeight(object, rec->height);
     if (flags1 & 0x1000 && window != nullptr) (void)getRise(object, windowRec->rise);
     if (flags1 & 0x4000) (void)getCircumference(object, rec->circumference);

@@ -21,17 +21,20 @@
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
 
-namespace {
+namespace qzroof {
 
-// A face lies on the section plane: parallel normals (either way round) and, with the face's
-// normal turned to the section's, the same signed plane constant. Comparing only the
-// absolute constants would also accept a face on the plane mirrored through the origin.
 bool onSectionPlane(const Volumod::Plane& facePlane, const Volumod::Plane& section) {
     const Volumod::Vector3d& v = facePlane.normal();
     if (!v.isParallelTo(section.normal(), KvGeContext::gTol.equalVector())) return false;
     const double d = v.dot(section.normal()) < 0.0 ? -facePlane.d() : facePlane.d();
     return std::fabs(d - section.d()) < 1e-6;
 }
+
+} // namespace qzroof
+
+using qzroof::onSectionPlane;
+
+namespace {
 
 bool codirectional(const Volumod::Vector3d& a, const Volumod::Vector3d& b) {
     return KvGeVector3d(a).isCodirectionalTo(KvGeVector3d(b));

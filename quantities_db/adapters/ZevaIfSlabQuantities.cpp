@@ -80,13 +80,17 @@ Korv::ErrorStatus ZevaIfSlab::getPlyQuantities(const uint64_t& word1, QzArray<Qz
     if (mObject == nullptr) return Korv::eDataMissing;
     QelDbSlab* slab = QelDbSlab::cast(mObject);
     if (slab == nullptr) return Korv::eWrongClass;
+    // A slab without a style (or of a style without components) is layered by its own
+    // components, one "Slab" of its thickness when it has none.
     qzslab::OpenedForRead<QelDbSlabStyle> style;
-    if (Korv::ErrorStatus es = style.open(slab->styleId()); es != Korv::eOk) return es;
+    const bool styled = style.open(slab->styleId()) == Korv::eOk;
     try {
         QelRmCStringArray names, materials;
-        if (word1 & kMaterial)
+        if (styled && (word1 & kMaterial))
             (void)QzDbMaterialManager::instance().getStyleMaterials(slab, style.object, names, materials);
-        const std::vector<QelSlabComponent>& comps = style.object->slabComponents();
+        std::vector<QelSlabComponent> comps;
+        if (styled) comps = style.object->slabComponents();
+        if (comps.empty()) comps = qelarch::effectiveSlabComponents(slab->slabComponents(), slab->thickness());
         // The ply tables hold kMaxComponents entries; further components are not measured.
         const int count = std::min(static_cast<int>(comps.size()), kMaxComponents);
         double thickness[kMaxComponents] = {}, circumference[kMaxComponents] = {}, surface[kMaxComponents] = {},

@@ -364,7 +364,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::getQuantityValueList(const QzQua
         break;
     case 18:
         if (const auto* windows = dynamic_cast<const QzQntWindowAssemblyData*>(record))
-            values.Append(windows->middleAreas);
+            values.Append(windows->areas);
         else if (const auto* assembly = dynamic_cast<const QzQntAssemblyData*>(record))
             values.Add(assembly->area);
         break;

@@ -4,31 +4,6 @@
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 
 
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCurtainWallQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
-                                                                        uint64_t&, QzArray<QzQntEntityData>&) {
-    return Korv::eNotApplicable;
-}
-
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCurtainWallUnitQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
-                                                                        uint64_t&, QzArray<QzQntEntityData>&) {
-    return Korv::eNotApplicable;
-}
-
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
-                                                                        uint64_t&, QzArray<QzQntEntityData>&) {
-    return Korv::eNotApplicable;
-}
-
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateDoorQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
-                                                                        uint64_t&, QzArray<QzQntEntityData>&) {
-    return Korv::eNotApplicable;
-}
-
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateOpeningQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
-                                                                        uint64_t&, QzArray<QzQntEntityData>&) {
-    return Korv::eNotApplicable;
-}
-
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMassGroupQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
                                                                         uint64_t&, QzArray<QzQntEntityData>&) {
     return Korv::eNotApplicable;
@@ -71,24 +46,6 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBeamQuantities(EntityLi
     return Korv::eNotApplicable;
 }
 
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
-                                                                        uint64_t&, QzArray<QzQntEntityData>&, bool,
-                                                                        const Classifications&) {
-    return Korv::eNotApplicable;
-}
-
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
-                                                                        uint64_t&, QzArray<QzQntEntityData>&, bool,
-                                                                        const Classifications&) {
-    return Korv::eNotApplicable;
-}
-
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
-                                                                        uint64_t&, QzArray<QzQntEntityData>&, bool,
-                                                                        const Classifications&) {
-    return Korv::eNotApplicable;
-}
-
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCompositeRoofQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
                                                                         uint64_t&, QzArray<QzQntEntityData>&, bool,
                                                                         const Classifications&) {
@@ -104,13 +61,6 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateDormerRoofQuantities(En
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMassElementQuantities(EntityList&, QzArray<QzDbObjectId>&, uint64_t&,
                                                                         uint64_t&, QzArray<QzQntEntityData>&, bool,
                                                                         const Classifications&) {
-    return Korv::eNotApplicable;
-}
-
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowAssemblyQuantities(EntityList&, QzArray<QzDbObjectId>&,
-                                                                                  uint64_t&, uint64_t&, uint64_t&,
-                                                                                  uint64_t&,
-                                                                                  QzArray<QzQntEntityData>&) {
     return Korv::eNotApplicable;
 }
 

@@ -20,6 +20,7 @@
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "ZevaQuantitiesDb/ZevaIfSlab.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -373,19 +374,23 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::ensureQuantityNumbers(const QzAr
     // The relations of walls, slabs, roof slabs and roofs met for the first time. The
     // slab and roof adapters' relation queries are not built yet: those objects get an
     // empty entry, so that a series of runs with the caches on asks once per object.
-    QzArray<QzDbObjectId> newWalls;
+    QzArray<QzDbObjectId> newWalls, newSlabs;
     for (INT_PTR i = 0; i < candidates.GetSize(); ++i) {
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, candidates[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
         const KvRxClass* cls = object->isA();
         object->close();
         if (cls == QelDbWall::desc() && wallRelations.count(candidates[i]) == 0) newWalls.Add(candidates[i]);
-        else if (cls == QelDbSlab::desc()) (void)slabColumns[candidates[i]];
+        else if (cls == QelDbSlab::desc() && slabColumns.count(candidates[i]) == 0) newSlabs.Add(candidates[i]);
         else if (cls == QelDbRoofSlab::desc()) (void)roofSlabMassElements[candidates[i]];
         else if (cls == QelDbRoof::desc()) (void)roofMassElements[candidates[i]];
     }
     if (wallAdapter != nullptr && newWalls.GetSize() > 0)
         (void)wallAdapter->getSlabsAndMassElemFor(newWalls, wallRelations);
+    // The columns through the slabs met for the first time; a slab none passes through
+    // gets an empty entry, so that it is asked once.
+    if (slabAdapter != nullptr && newSlabs.GetSize() > 0) (void)slabAdapter->getColumnsFor(newSlabs, slabColumns);
+    for (INT_PTR i = 0; i < newSlabs.GetSize(); ++i) (void)slabColumns[newSlabs[i]];
 
     const bool filter = !explicitParts && refurbishService != nullptr;
     auto selected = [&](const QzDbObjectId& id) {

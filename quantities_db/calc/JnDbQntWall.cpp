@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "../src/ZevaQntSupportFiles.h"
+#include "AdapterAsk.h"
+#include "SubAreaMerge.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -17,7 +19,9 @@
 #include "ZevaQuantitiesDb/ZevaIfFreeform.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvge/KvGeCircArc3d.h"
+#include "ZevaQuantitiesDb/ZevaIfSlab.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 
@@ -36,6 +40,7 @@ enum WallText : unsigned {
     kOpeningName = 8057,
     kAssemblyName = 8143,
     kMassElementName = 8059,
+    kSlabName = 8028,
 };
 
 CString text(unsigned id) { return CString(qnt::moduleText(id).c_str()); }
@@ -54,18 +59,7 @@ struct WallState {
     bool sideB = false;  // the chosen side
 };
 
-// Asks an adapter for a record; an escaping exception counts as 335.
-template <class Ask>
-Korv::ErrorStatus guarded(Ask ask, QzQuantitiesData*& record) {
-    record = nullptr;
-    try {
-        return ask();
-    } catch (...) {
-        delete record;
-        record = nullptr;
-        return Korv::eDataMissing;
-    }
-}
+using zq::calc::askAdapter;
 
 // Removes, from the last entry to the first, every per-ply entry whose component
 // classification (2 for a component in state 2, else 0) is not selected.
@@ -148,7 +142,7 @@ struct WallRun {
     std::unique_ptr<QzQuantitiesData> deductionRecord(KvDbEntity* object, const QzDbObjectId& id, Ask ask,
                                                       Record*& record) const {
         QzQuantitiesData* raw = nullptr;
-        const Korv::ErrorStatus es = guarded([&] { return ask(raw); }, raw);
+        const Korv::ErrorStatus es = askAdapter([&] { return ask(raw); }, raw);
         std::unique_ptr<QzQuantitiesData> owned(raw);
         record = es == Korv::eOk ? dynamic_cast<Record*>(raw) : nullptr;
         if (record != nullptr) (void)manager.fillCommonFields(object, kAllBits, kAllBits, record, id);
@@ -216,17 +210,7 @@ void WallRun::thicknessRule(uint64_t word1, QzQntWallData& record) const {
 }
 
 void WallRun::merge(const QzQntSubAreaData& sub, QzArray<QzQntSubAreaData>& subs) const {
-    for (INT_PTR k = 0; k < subs.GetSize(); ++k) {
-        if (!(subs[k] == sub)) continue;
-        QzQuantitiesData* found = subs[k].quantities();
-        const QzQuantitiesData* added = sub.quantities();
-        if (found != nullptr && added != nullptr && added->mainIds.GetSize() > 0) {
-            found->mainIds.Add(added->mainIds[0]);
-            manager.sortQuantityIds(found);
-        }
-        return;
-    }
-    subs.Add(sub);
+    (void)qntcalc::mergeSubArea(manager, sub, subs);
 }
 
 void WallRun::addFilling(QelDbWall* wall, const QzDbObjectId& id, const WallState& state,
@@ -283,15 +267,15 @@ void WallRun::addAssembly(const QzDbObjectId& id, const WallState& state, QzArra
         return;
     }
     if (filtersComponents(state)) {
-        filterComponents(record->leftAreas, state.stateTwoComponents, classifications);
-        filterComponents(record->rightAreas, state.stateTwoComponents, classifications);
+        filterComponents(record->intersectionAreasA, state.stateTwoComponents, classifications);
+        filterComponents(record->intersectionAreasB, state.stateTwoComponents, classifications);
         filterComponents(record->volumes, state.stateTwoComponents, classifications);
     }
-    chooseAreas(record->leftAreas, record->rightAreas, manual, state.sideB, false, record->middleAreas);
+    chooseAreas(record->intersectionAreasA, record->intersectionAreasB, manual, state.sideB, false, record->areas);
     QzQntSubAreaData sub;
     sub.setName(text(kAssemblyName));
     sub.setSubEntity(10);
-    addDeduction(sub, record, record->middleAreas, record->volumes, assembly, false, subs);
+    addDeduction(sub, record, record->areas, record->volumes, assembly, false, subs);
     assembly->close();
 }
 
@@ -392,7 +376,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
         QzQuantitiesData* raw = nullptr;
         wallAdapter->setBCalcFromOwner(!manual);
         wallAdapter->setObject(wall);
-        const Korv::ErrorStatus es = guarded(
+        const Korv::ErrorStatus es = askAdapter(
             [&] { return wallAdapter->getQuantities(w1, w2, raw, explicitParts, classifications); }, raw);
         wallAdapter->setBCalcFromOwner(true);
         std::unique_ptr<QzQuantitiesData> owned(raw);
@@ -435,8 +419,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
             for (INT_PTR k = 0; k < anchored.GetSize(); ++k)
                 run.addAssembly(anchored[k], state, subs);
 
-        // Slabs and mass elements the wall adapter related to the wall. The slab adapter
-        // has no per-wall slab query yet, so slabs add no deduction here.
+        // Slabs and mass elements the wall adapter related to the wall.
         QzArray<QzDbObjectId> related;
         if (auto it = wallRelations.find(wallId); it != wallRelations.end()) related.Copy(it->second);
         if (!explicitParts && refurbishService != nullptr) {
@@ -445,6 +428,11 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
                 if (!isClassificationSelected(classifications, classificationOfState(s))) related.RemoveAt(k);
             }
         }
+        if (slabAdapter != nullptr)
+            for (INT_PTR k = 0; k < related.GetSize(); ++k) addSlabDeductions(wall, wallId, related[k], *record,
+                                                                             state.refurbishState == 1 && !explicitParts,
+                                                                             state.stateTwoComponents, state.sideB,
+                                                                             classifications, subs);
         if (freeformAdapter != nullptr)
             for (INT_PTR k = 0; k < related.GetSize(); ++k)
                 run.addMassElement(wall, wallId, related[k], state, subs);
@@ -461,4 +449,62 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
     closeGap(entities);
     closeGap(ids);
     return Korv::eOk;
+}
+
+void JnDbQntCalculationManagerImp::addSlabDeductions(QelDbWall* wall, const QzDbObjectId& wallId,
+                                                     const QzDbObjectId& slabId, const QzQntWallData& wallRecord,
+                                                     bool filterPairs, const KvArray<int>& stateTwoComponents,
+                                                     bool sideB, const Classifications& classifications,
+                                                     QzArray<QzQntSubAreaData>& subs) {
+    QelDbSlab* slab = nullptr;
+    if (kvdbOpenObject(slab, slabId.getId(), KvDb::kForRead) != Korv::eOk) return;
+    QzArray<unsigned short> states;
+    for (INT_PTR k = 0; k < classifications.GetSize(); ++k) states.Add(classifications[k]);
+    slabAdapter->setObject(slab);
+    // One deduction per slab ply: the pairs of that ply with the wall's plies.
+    int plies = 1;
+    for (int w = 0; w < plies; ++w) {
+        QzQuantitiesData* raw = nullptr;
+        const Korv::ErrorStatus es = askAdapter(
+            [&] {
+                return slabAdapter->getSlabQuantities(wall, wallId, slabId, wallRecord.plies, kAllBits, kAllBits, raw,
+                                                      states, w, false);
+            },
+            raw);
+        std::unique_ptr<QzQuantitiesData> owned(raw);
+        auto* record = dynamic_cast<QzQntSlabData*>(raw);
+        if (w == 0 && record != nullptr) plies = static_cast<int>(record->plies.GetSize());
+        if (es != Korv::eOk || record == nullptr) continue;
+        (void)fillCommonFields(slab, kAllBits, kAllBits, record, slabId);
+        QzArray<QzQntSlabPlyWallPlyData>& pairs = record->wallPlys.plies;
+        if (filterPairs)
+            for (INT_PTR k = pairs.GetSize() - 1; k >= 0; --k)
+                if (!isClassificationSelected(classifications, stateTwoComponents.contains(static_cast<int>(k)) ? 2 : 0))
+                    pairs.RemoveAt(k);
+        if (!manual)
+            for (INT_PTR k = 0; k < pairs.GetSize(); ++k) {
+                pairs[k].area = sideB ? pairs[k].areaSideB : pairs[k].areaSideA;
+                if (std::fabs(pairs[k].area) <= kThickness) pairs[k].volume = 0;
+            }
+        QzQntSubAreaData sub;
+        sub.setName(text(kSlabName));
+        sub.setSubEntity(8);
+        sub.setSubtract(true);
+        sub.setType(2);
+        sub.setQuantities(record);
+        const int count = static_cast<int>(pairs.GetSize());
+        if (sub.setVobAreaLength(count) && sub.setVobVolumeLength(count))
+            for (int k = 0; k < count; ++k) {
+                // Values within 1e-6 of the minimum count as reaching it.
+                sub.setVobArea(!(wallArea && pairs[k].area < minWallArea - kThickness), k);
+                sub.setVobVolume(!(wallVolume && pairs[k].volume < minWallVolume - kThickness), k);
+            }
+        if (refurbishService != nullptr) sub.setIsReused(refurbishService->isReused(slab));
+        mergeDeduction(sub, subs);
+    }
+    (void)slab->close();
+}
+
+void JnDbQntCalculationManagerImp::mergeDeduction(const QzQntSubAreaData& sub, QzArray<QzQntSubAreaData>& subs) const {
+    (void)qntcalc::mergeSubArea(*this, sub, subs);
 }

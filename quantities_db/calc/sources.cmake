@@ -11,6 +11,8 @@ target_sources(ZevaQuantitiesDb PRIVATE
 # Wall quantities, entity quantities and carry-over (one line per file group).
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntWall.cpp ${CMAKE_CURRENT_LIST_DIR}/JnDbQntWallSides.cpp)
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntEntityQuantities.cpp)
+# Slab and roof-slab quantities.
+target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntSlab.cpp)
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntCarryOver.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/EntityQuantitiesTests.cpp
                ${CMAKE_CURRENT_LIST_DIR}/../tests/CarryOverTests.cpp)
@@ -24,3 +26,10 @@ endif()
 target_compile_definitions(ZevaQuantitiesDbTests PRIVATE QNT_SAMPLE_SCENES="${PROJECT_SOURCE_DIR}/samples/scenes")
 # The wall calculator's tests build their drawings from the sample scenes.
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/WallTakeOffTests.cpp)
+# The roof calculator.
+target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoof.cpp)
+# Slabs in the take-off: holes, columns, walls standing in a slab, the slab row.
+target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/SlabTakeOffTests.cpp)
+# Windows, roof windows, doors and openings; curtain walls, units and window assemblies.
+target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntFillings.cpp)
+target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/FillingTakeOffTests.cpp)

@@ -15,7 +15,19 @@ namespace {
 void printFilling(KvDbEntity* entity) {
     const QzQntFilingData* record = nullptr;
     const auto owned = kvdemoparts::askRecordWith(ZevaIfFilling::instance(), entity, record, KvDbObjectId());
-    if (record == nullptr) return;
+    if (record != nullptr) kvdemoparts::printFillingRecord(*record);
+}
+
+KvRxClass* openingClass() { return QelDbOpening::desc(); }
+KvRxClass* windowClass() { return QelDbWindow::desc(); }
+KvRxClass* doorClass() { return QelDbDoor::desc(); }
+
+} // namespace
+
+namespace kvdemoparts {
+
+void printFillingRecord(const QzQntFilingData& filling) {
+    const QzQntFilingData* record = &filling;
     kvdemoparts::printReal(L"width", record->width);
     kvdemoparts::printReal(L"height", record->height);
     kvdemoparts::printReal(L"area", record->area, 4);
@@ -36,13 +48,6 @@ void printFilling(KvDbEntity* entity) {
     }
 }
 
-KvRxClass* openingClass() { return QelDbOpening::desc(); }
-KvRxClass* windowClass() { return QelDbWindow::desc(); }
-KvRxClass* doorClass() { return QelDbDoor::desc(); }
-
-} // namespace
-
-namespace kvdemoparts {
 const PartKind kOpeningKind = {L"Opening", &openingClass, &printFilling, nullptr};
 const PartKind kWindowKind = {L"Window", &windowClass, &printFilling, nullptr};
 const PartKind kDoorKind = {L"Door", &doorClass, &printFilling, nullptr};

@@ -87,7 +87,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
     if (msg == KvRx::kInitAppMsg) {
         if (KvEdCommandStack::instance().addCommand(L"KVDEMOPARTS", L"PARTRECORDS", L"PARTRECORDS", KvEd::kModal,
                                                     &partRecords) != Korv::eOk ||
-            !kvdemoparts::registerQuantityOutput() || !kvdemoparts::registerPartTakeOff())
+            !kvdemoparts::registerQuantityOutput() || !kvdemoparts::registerPartTakeOff() ||
+            !kvdemoparts::registerFillingRows())
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOPARTS");  // a group already gone is as good as removed

@@ -65,6 +65,12 @@ std::unique_ptr<QzQuantitiesData> askRecord(Adapter* adapter, KvDbEntity* entity
 bool registerQuantityOutput();
 /// Registers PARTTAKEOFF, the take-off of the working drawing by the standard selection.
 bool registerPartTakeOff();
+/// Registers FILLINGROWS: the take-off's rows of openings, windows, doors and assemblies.
+bool registerFillingRows();
+
+/// The values of a filling record (openings, windows, doors) and of an assembly record.
+void printFillingRecord(const QzQntFilingData& record);
+void printAssemblyRecord(const QzQntAssemblyData& record);
 
 // The kinds' printers.
 extern const PartKind kSlabKind;

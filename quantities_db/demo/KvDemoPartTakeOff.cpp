@@ -45,6 +45,20 @@ void printSubArea(INT_PTR index, const QzQntSubAreaData& sub) {
     printFlags(L"VOB area", sub.vobAreaArray());
     printFlags(L"VOB volume", sub.vobVolumeArray());
     kvutPrintf(L"\n");
+    // What a slab's sub-area stands for: a wall's contact with the slab per wall ply, or the
+    // record of the slab, its hole or the column through it.
+    if (auto* slab = dynamic_cast<const QzQntSlabData*>(q)) {
+        if (slab->wallPlys.plies.GetSize() > 0) {
+            for (INT_PTR k = 0; k < slab->wallPlys.plies.GetSize(); ++k) {
+                const QzQntSlabPlyWallPlyData& p = slab->wallPlys.plies[k];
+                kvutPrintf(L"    wall ply %d: side A %.4f, area %.4f, side B %.4f, volume %.6f, length %.4f, width %.4f\n",
+                           static_cast<int>(k), p.areaSideA, p.area, p.areaSideB, p.volume, p.length, p.width);
+            }
+        } else {
+            kvutPrintf(L"    area %.4f, volume %.6f, side area %.4f, circumference %.4f, thickness %.4f\n", slab->area,
+                       slab->volume, slab->sideArea, slab->circumference, slab->thickness);
+        }
+    }
 }
 
 void partTakeOff() {

@@ -182,9 +182,9 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                             c.area = N * at(filling->plyAreas, l) * A;
                             c.volume = N * at(filling->plyVolumes, l) * V;
                         } else if (assembly != nullptr) {
-                            c.length = assembly->length * L;
+                            c.length = assembly->width * L;
                             c.height = assembly->height * L;
-                            c.area = N * at(assembly->leftAreas, l) * A;
+                            c.area = N * at(assembly->intersectionAreasA, l) * A;
                             c.volume = N * at(assembly->volumes, l) * V;
                         }
                         if (keep) {
@@ -280,7 +280,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputCurtainWalls(const QzArray<
             (void)addIdListLeaf(L"_ID", R->mainIds, element);
             (void)addTextLeaf(L"_RefurbishState", refurbishStateText(R->objectId), element);
             (void)addTextLeaf(L"_Notes", R->notes, element);
-            (void)addRealLeaf(L"_Length", R->length * L, element);
+            (void)addRealLeaf(L"_Length", R->width * L, element);
             (void)addRealLeaf(L"_Height", R->height * L, element);
             (void)addRealLeaf(L"_Area", n * R->area * A, element);
             (void)addRealLeaf(L"_Circumference", n * R->circumference * L, element);

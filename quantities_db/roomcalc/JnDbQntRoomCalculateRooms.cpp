@@ -497,9 +497,14 @@ void JnDbQntRoomCalculationManager::decorateWithRefurbishLabel(const KvDbObject*
 Korv::ErrorStatus JnDbQntRoomCalculationManager::roofAreaInPlane(QelDbGeo* roof, const QzDbObjectId& roofId,
                                                                  const Volumod::Plane& plane, double& area) {
     area = 0.0;
-    // The roof adapter measures no roof area under a room yet; composite roofs (mass
-    // elements) go through the freeform adapter.
-    if (roof->isA() == QelDbRoof::desc()) return Korv::eNotApplicable;
+    // Roofs through the roof adapter; composite roofs (mass elements) through the freeform adapter.
+    if (roof->isA() == QelDbRoof::desc()) {
+        ZevaIfRoof* roofAdapter = ZevaIfRoof::instance();
+        if (roofAdapter == nullptr) return Korv::eNotApplicable;
+        roofAdapter->setObject(roof);
+        return roofAdapter->getRoomArea(roof, plane, &mContext.workingOutline, mContext.baseElevation, area, true,
+                                        ZevaDbApp::getMatFor(roofId));
+    }
     ZevaIfFreeform* freeform = ZevaIfFreeform::instance();
     if (freeform == nullptr) return Korv::eNotApplicable;
     freeform->setObject(roof);

@@ -112,7 +112,11 @@ Korv::ErrorStatus ZevaDbAppQuantities::updateAreas() {
     return result;
 }
 
-void ZevaDbAppQuantities::setNeedUpdateBeforeDraw(bool on) { gNeedUpdateBeforeDraw = on; }
+void ZevaDbAppQuantities::setNeedUpdateBeforeDraw(bool on) {
+    gNeedUpdateBeforeDraw = on;
+    // The area representations refresh the reference data before their next drawing.
+    ZevaDbDispRepAreaFloor::mbNeedUpdateBeforeDraw = on;
+}
 bool ZevaDbAppQuantities::needUpdateBeforeDraw() { return gNeedUpdateBeforeDraw; }
 
 void ZevaDbAppQuantities::readPrefixFromReg() {

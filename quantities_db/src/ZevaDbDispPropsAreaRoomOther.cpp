@@ -1,7 +1,7 @@
 /// \file Further display data of area rooms.
 #include "ZevaQuantitiesDb/ZevaDbDispPropsAreaRoomOther.h"
 
-#include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 
 QzDbAbstractNodeData* ZevaDbDispPropsAreaRoomOther::clone() const {
     auto* copy = new ZevaDbDispPropsAreaRoomOther();
@@ -11,22 +11,30 @@ QzDbAbstractNodeData* ZevaDbDispPropsAreaRoomOther::clone() const {
 
 void ZevaDbDispPropsAreaRoomOther::clear() {
     QzDbAbstractOtherData::clear();
-    mNoHatchBelowText = false;
+    mNoHatchBelowText = mAddStoryToName = mAddStoryToNumber = false;
 }
 
 void ZevaDbDispPropsAreaRoomOther::copyFrom(const QzDbAbstractOtherData* other) {
     QzDbAbstractOtherData::copyFrom(other);
-    if (const auto* o = dynamic_cast<const ZevaDbDispPropsAreaRoomOther*>(other)) mNoHatchBelowText = o->mNoHatchBelowText;
+    if (const auto* o = dynamic_cast<const ZevaDbDispPropsAreaRoomOther*>(other)) {
+        mNoHatchBelowText = o->mNoHatchBelowText;
+        mAddStoryToName = o->mAddStoryToName;
+        mAddStoryToNumber = o->mAddStoryToNumber;
+    }
 }
 
 void ZevaDbDispPropsAreaRoomOther::getData(QelDbDispProps* props) {
     const auto* room = ZevaDbDispPropsAreaRoom::cast(props);
     if (room == nullptr || !(room->isReadEnabled() || room->isWriteEnabled())) return;
     mNoHatchBelowText = room->noHatchBelowText();
+    mAddStoryToName = room->addStoryToName();
+    mAddStoryToNumber = room->addStoryToNumber();
 }
 
 void ZevaDbDispPropsAreaRoomOther::applyData(QelDbDispProps*& props) const {
     auto* room = ZevaDbDispPropsAreaRoom::cast(props);
     if (room == nullptr || !room->isWriteEnabled()) return;
     room->setNoHatchBelowTextFlag(mNoHatchBelowText);
+    room->setAddStoryToName(mAddStoryToName);
+    room->setAddStoryToNumber(mAddStoryToNumber);
 }

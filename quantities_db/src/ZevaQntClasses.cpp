@@ -60,8 +60,6 @@ ZQ_DEFINE_PLAIN(ZevaDispRepTDataQuantityId, L"QelDispRepTData")
 ZQ_SIMPLE_MEMBERS(ZevaDispRepTDataQuantityId, KvRxObject)
 ZQ_DEFINE_PLAIN(ZevaDispRepTDataAreaRoomGroup, L"QelDispRepTData")
 ZQ_SIMPLE_MEMBERS(ZevaDispRepTDataAreaRoomGroup, KvRxObject)
-ZQ_DEFINE_PLAIN(ZevaDispRepTDataAreaFloor, L"QelDispRepTData")
-ZQ_SIMPLE_MEMBERS(ZevaDispRepTDataAreaFloor, KvRxObject)
 
 // ---- representations and properties ----
 ZQ_DEFINE_DB(ZevaDbDispRepQuantityId, L"QelDbDispRep")
@@ -74,12 +72,7 @@ ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroupMin, L"ZevaDbDispRepAreaRoomGroup")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroupMin, ZevaDbDispRepAreaRoomGroup)
 ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroupSketch, L"ZevaDbDispRepAreaRoomGroup")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroupSketch, ZevaDbDispRepAreaRoomGroup)
-ZQ_DEFINE_DB(ZevaDbDispRepAreaFloor, L"QelDbDispRep")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaFloor, QelDbDispRep)
-ZQ_DEFINE_DB(ZevaDbDispRepAreaFloorMin, L"ZevaDbDispRepAreaFloor")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaFloorMin, ZevaDbDispRepAreaFloor)
-ZQ_DEFINE_DB(ZevaDbDispRepAreaFloorSketch, L"ZevaDbDispRepAreaFloor")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaFloorSketch, ZevaDbDispRepAreaFloor)
+// The floor-area representations: floordisplay/ZevaDbDispRepAreaFloor.cpp.
 ZQ_DEFINE_DB(ZevaDbDispRepVB, L"QelDbDispRep")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVB, QelDbDispRep)
 ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlan, L"QelDbDispRepMassGroup")
@@ -88,13 +81,7 @@ ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlanMin, L"QelDbDispRepMassGroup")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomPlanMin, QelDbDispRep)
 ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomModel, L"QelDbDispRepMassGroup")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomModel, QelDbDispRep)
-ZQ_DEFINE_DB(ZevaDbDispPropsAreaRoom, L"QelDbDispProps")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispPropsAreaRoom, QelDbDispProps)
-ZQ_DEFINE_DB(ZevaDbDispPropsRoomGroup, L"QelDbDispProps")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispPropsRoomGroup, QelDbDispProps)
-ZQ_DEFINE_DB(ZevaDbDispPropsAreaFloor, L"QelDbDispProps")
-ZevaDbDispPropsAreaFloor::ZevaDbDispPropsAreaFloor() = default;
-ZevaDbDispPropsAreaFloor::~ZevaDbDispPropsAreaFloor() = default;
+// The display properties: ZevaDbDispPropsAreaRoom.cpp, ZevaDbDispPropsGroupFloor.cpp.
 
 // ---- records ----
 ZQ_DEFINE_DB(ZevaDbAreaRoomStyle, L"QelDbDictRecord")

@@ -82,11 +82,11 @@ TEST_F(AssemblyTest, StraightCurtainWallContourAndRecord) {
     auto* r = dynamic_cast<QzQntCurtainWallData*>(rec.get());
     ASSERT_NE(r, nullptr);
     EXPECT_NEAR(r->area, 11.55, 1e-9);
-    EXPECT_NEAR(r->length, 4.20, 1e-9);
+    EXPECT_NEAR(r->width, 4.20, 1e-9);
     EXPECT_NEAR(r->height, 2.75, 1e-9);
     EXPECT_NEAR(r->circumference, 13.90, 1e-9);
     rec = record(id, 0x80);
-    EXPECT_EQ(dynamic_cast<QzQntCurtainWallData*>(rec.get())->length, 0.0) << "curtain walls take 0x200 only";
+    EXPECT_EQ(dynamic_cast<QzQntCurtainWallData*>(rec.get())->width, 0.0) << "curtain walls take 0x200 only";
 
     // A top cut line replaces the straight top edge.
     ASSERT_EQ(kvdbOpenObject(cw, id, KvDb::kForWrite), Korv::eOk);
@@ -105,10 +105,10 @@ TEST_F(AssemblyTest, WindowAssemblyInItsWallAndWithoutOne) {
     auto* r = dynamic_cast<QzQntWindowAssemblyData*>(rec.get());
     ASSERT_NE(r, nullptr);
     EXPECT_NEAR(r->area, 5.28, 1e-9);
-    EXPECT_NEAR(r->length, 2.40, 1e-9);
-    expectList(r->leftAreas, {5.28, 5.28});
-    expectList(r->rightAreas, {5.28, 5.28});
-    EXPECT_EQ(r->middleAreas.GetSize(), 0);
+    EXPECT_NEAR(r->width, 2.40, 1e-9);
+    expectList(r->intersectionAreasA, {5.28, 5.28});
+    expectList(r->intersectionAreasB, {5.28, 5.28});
+    EXPECT_EQ(r->areas.GetSize(), 0);
     expectList(r->volumes, {0.924, 0.3432});
     EXPECT_NEAR(r->depth, 0.24, 1e-9);
 
@@ -116,8 +116,8 @@ TEST_F(AssemblyTest, WindowAssemblyInItsWallAndWithoutOne) {
     rec = record(alone, word);
     r = dynamic_cast<QzQntWindowAssemblyData*>(rec.get());
     ASSERT_NE(r, nullptr);
-    expectList(r->leftAreas, {5.28});
-    expectList(r->rightAreas, {5.28});
+    expectList(r->intersectionAreasA, {5.28});
+    expectList(r->intersectionAreasB, {5.28});
     EXPECT_EQ(r->depth, 0.0);
     EXPECT_EQ(r->volumes.GetSize(), 0);
 

@@ -55,7 +55,7 @@ TEST_F(CoreClassTest, FurtherRoomDisplayDataReadsWritesCopiesAndClears) {
     ASSERT_EQ(kvdbOpenObject(opened, id, KvDb::kForRead), Korv::eOk);
     other.getData(opened);
     EXPECT_TRUE(other.noHatchBelowText());
-    other.setNoHatchBelowText(false);
+    other.setNoHatchBelowTextFlag(false);
     other.applyData(opened);  // open for read only: nothing written
     EXPECT_TRUE(ZevaDbDispPropsAreaRoom::cast(opened)->noHatchBelowText());
     ASSERT_EQ(opened->upgradeOpen(), Korv::eOk);
@@ -63,7 +63,7 @@ TEST_F(CoreClassTest, FurtherRoomDisplayDataReadsWritesCopiesAndClears) {
     EXPECT_FALSE(ZevaDbDispPropsAreaRoom::cast(opened)->noHatchBelowText());
     opened->close();
 
-    other.setNoHatchBelowText(true);
+    other.setNoHatchBelowTextFlag(true);
     ASSERT_EQ(other.setDisableCustomBlocks(true), Korv::eOk);
     std::unique_ptr<QzDbAbstractNodeData> copy(other.clone());
     auto* typed = dynamic_cast<ZevaDbDispPropsAreaRoomOther*>(copy.get());

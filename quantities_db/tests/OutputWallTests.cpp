@@ -179,7 +179,7 @@ TEST_F(OutputTest, EqualCurtainWallsMultiplyTheirTotalsNotTheirSizes) {
         q.story = L"EG";
         q.styleName = L"Pfosten-Riegel";
         q.material = L"Glas";
-        q.length = 7500;
+        q.width = 7500;
         q.height = 3200;
         q.area = 24000000;
         q.circumference = 21400;

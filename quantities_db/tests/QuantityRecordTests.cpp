@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/QzQntWorkPositions.h"
 #include "testkit/GaebExportDouble.h"
@@ -270,4 +271,81 @@ TEST(QuantityRecords, WorkPositionsPerEntryWithFailuresAsMinusOne) {
     ASSERT_EQ(column.wpAmounts.GetSize(), 1);
     EXPECT_DOUBLE_EQ(column.wpAmounts[0], -1);
     EXPECT_DOUBLE_EQ(column.wpTotal, 0);
+}
+
+TEST(QuantityRecords, AssemblyBlockAndDrawingElementFieldsCompareByTheirOwnRules) {
+    // Each case changes one field of the second of two default records of a class.
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QzQuantitiesData>()> make;
+        std::function<void(QzQuantitiesData&)> change;
+        bool equal;
+    };
+    auto of = [](auto proto) {
+        return [proto]() -> std::unique_ptr<QzQuantitiesData> {
+            return std::make_unique<decltype(proto)>(proto);
+        };
+    };
+    QzQnt2dElementsData element;
+    element.dtlCompName = L"Sockel";
+    element.dtlCompValue = L"Beton";
+    QzQntAssemblyData assembly;
+    assembly.material = L"Glas";
+    QzQntBlockData block;
+    block.attTags = L"NR\nRAUM";
+    QzQntMVBlockData mvBlock;
+    mvBlock.attPrompts = L"Geschoss";
+    const Case cases[] = {
+        {"polyline length", of(QzQntPLineData()), [](QzQuantitiesData& r) { static_cast<QzQntPLineData&>(r).length = 3; },
+         true},
+        {"2D name in other case", of(element),
+         [](QzQuantitiesData& r) { static_cast<QzQnt2dElementsData&>(r).dtlCompName = L"SOCKEL"; }, true},
+        {"2D value in other case", of(element),
+         [](QzQuantitiesData& r) { static_cast<QzQnt2dElementsData&>(r).dtlCompValue = L"BETON"; }, true},
+        {"2D length", of(element), [](QzQuantitiesData& r) { static_cast<QzQnt2dElementsData&>(r).length = 1e-5; },
+         false},
+        {"2D kind", of(element), [](QzQuantitiesData& r) { static_cast<QzQnt2dElementsData&>(r).kind = 0; }, false},
+        {"assembly material in other case", of(assembly),
+         [](QzQuantitiesData& r) { static_cast<QzQntAssemblyData&>(r).material = L"glas"; }, false},
+        {"assembly width within 1e-6", of(assembly),
+         [](QzQuantitiesData& r) { static_cast<QzQntAssemblyData&>(r).width = 1e-7; }, true},
+        {"window assembly: one more volume", of(QzQntWindowAssemblyData()),
+         [](QzQuantitiesData& r) { static_cast<QzQntWindowAssemblyData&>(r).volumes.Add(0.0); }, false},
+        {"window assembly: sub-area areas", of(QzQntWindowAssemblyData()),
+         [](QzQuantitiesData& r) { static_cast<QzQntWindowAssemblyData&>(r).areas.Add(1.0); }, false},
+        {"window assembly: depth", of(QzQntWindowAssemblyData()),
+         [](QzQuantitiesData& r) { static_cast<QzQntWindowAssemblyData&>(r).depth = 0.1; }, false},
+        {"unit: rise", of(QzQntCurtainWallUnitData()),
+         [](QzQuantitiesData& r) { static_cast<QzQntCurtainWallUnitData&>(r).rise = 0.1; }, false},
+        {"block tags in other case", of(block),
+         [](QzQuantitiesData& r) { static_cast<QzQntBlockData&>(r).attTags = L"nr\nraum"; }, true},
+        {"block values", of(block), [](QzQuantitiesData& r) { static_cast<QzQntBlockData&>(r).attValues = L"1"; },
+         false},
+        {"multi-view block prompts in other case", of(mvBlock),
+         [](QzQuantitiesData& r) { static_cast<QzQntMVBlockData&>(r).attPrompts = L"GESCHOSS"; }, true},
+        {"multi-view block values", of(QzQntMVBlockData()),
+         [](QzQuantitiesData& r) { static_cast<QzQntMVBlockData&>(r).attValues = L"EG"; }, false},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<QzQuantitiesData> a = c.make(), b = c.make();
+        c.change(*b);
+        const QzQuantitiesData* other = b.get();
+        EXPECT_EQ(a->isEqual(other), c.equal) << c.name;
+    }
+    EXPECT_EQ(QzQnt2dElementsData().kind, 1u) << "a polyline by default";
+
+    // A curtain wall's record never equals an assembly record of the same values, and the
+    // copy of a unit with lists is a unit with the same lists.
+    QzQntCurtainWallData curtain;
+    const QzQuantitiesData* asCurtain = &curtain;
+    EXPECT_FALSE(QzQntAssemblyData().isEqual(asCurtain));
+    QzQntCurtainWallUnitData unit;
+    unit.width = 1.2;
+    unit.intersectionAreasB.Add(0.5);
+    QzQuantitiesData* copy = nullptr;
+    unit.clone(copy);
+    std::unique_ptr<QzQuantitiesData> owned(copy);
+    ASSERT_NE(dynamic_cast<QzQntCurtainWallUnitData*>(copy), nullptr);
+    EXPECT_TRUE(unit.isEqual(copy));
+    EXPECT_EQ(static_cast<QzQntCurtainWallUnitData*>(copy)->intersectionAreasB.GetSize(), 1);
 }

@@ -216,7 +216,7 @@ TEST_F(SlabAdapterTest, SingleMeasuresAndTheirStatuses) {
     slab->close();
     wall->close();
 
-    // A slab without a style: an empty style name, a record without plies.
+    // A slab without a style: an empty style name, one ply of its own thickness.
     auto* plain = new QelDbSlab;
     QelGeProfile square;
     ASSERT_EQ(square.appendRing(rectRing(0, 0, 2, 2)), Korv::eOk);
@@ -225,7 +225,9 @@ TEST_F(SlabAdapterTest, SingleMeasuresAndTheirStatuses) {
     EXPECT_EQ(adapter->getStyleName(text, slabId), Korv::eOk);
     EXPECT_TRUE(text.IsEmpty());
     const auto bare = record(kAllSlabBits);
-    EXPECT_EQ(bare->plies.GetSize(), 0);
+    ASSERT_EQ(bare->plies.GetSize(), 1);
+    EXPECT_NEAR(bare->plies[0].thickness, 0.2, 1e-12);
+    EXPECT_NEAR(bare->plies[0].volume, 4 * 0.2, 1e-9);
     EXPECT_NEAR(bare->volume, 4 * 0.2, 1e-9);
 }
 

@@ -147,9 +147,9 @@ TEST_F(TakeOffRunTest, StandardSelectionHandsEachObjectToTheFirstCalculatorThatT
     const std::vector<std::string> order = {"opening", "slab",   "mass",       "window",
                                             "window",  "door",   "curtainwall"};
     EXPECT_EQ(manager.taken, order);
-    // The walls come from the wall calculator (their record is sub-area 0); the roof
-    // gives no record yet.
-    ASSERT_EQ(records.GetSize(), static_cast<INT_PTR>(order.size()) + 5);
+    // The walls come from the wall calculator (their record is sub-area 0), the roof from
+    // the roof calculator.
+    ASSERT_EQ(records.GetSize(), static_cast<INT_PTR>(order.size()) + 6);
     std::set<unsigned int> numbers;
     int walls = 0;
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
@@ -165,7 +165,7 @@ TEST_F(TakeOffRunTest, StandardSelectionHandsEachObjectToTheFirstCalculatorThatT
         EXPECT_EQ(records[i].state(), QzDbData::kNothingMod);
     }
     EXPECT_EQ(walls, 5);
-    EXPECT_EQ(numbers.size(), order.size() + 5) << "every object its own number";
+    EXPECT_EQ(numbers.size(), order.size() + 6) << "every object its own number";
     // The meter ran from 0 to twice the candidates and was stopped; the caches are
     // off again and every object is closed.
     const int candidates = static_cast<int>(allObjects().size());
@@ -196,7 +196,8 @@ TEST_F(TakeOffRunTest, CallerCachesStayOnAndCarryTheLabelledObjects) {
     ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
     EXPECT_TRUE(manager.areCachesActive());
     EXPECT_EQ(static_cast<size_t>(manager.getLabelledIds().GetSize()), allObjects().size());
-    EXPECT_EQ(manager.getWallRelations().size(), 5u) << "each wall asked once";
+    EXPECT_TRUE(manager.getWallRelations().empty())
+        << "without the priorities module no object lies below a wall, so no wall gets an entry";
     ASSERT_EQ(manager.deactivateBodyCaches(), Korv::eOk);
     EXPECT_EQ(manager.getLabelledIds().GetSize(), 0);
 }

@@ -240,7 +240,8 @@ TEST_F(WallTakeOffTest, StoredEditsSurviveUpdateSaveReopenAndANewRun) {
     build(readScene("house-takeoff.scene"));
     KvDbObjectId calculation = storeCalculation(manager, db.get(), L"Haus", {}, true);
     ASSERT_EQ(manager.collectEntitiesOfCalculation(calculation, records), Korv::eOk);
-    ASSERT_EQ(records.GetSize(), 4);
+    // The four walls come first, then the opening, the three windows, the door, the slab and the roof.
+    ASSERT_EQ(records.GetSize(), 11);
     // The user names the east wall and takes a free 1.20 m2, 0.36 m3 off the north wall.
     records[1].setDescription(L"Giebelwand Ost");
     QzQntWallData free;
@@ -264,7 +265,7 @@ TEST_F(WallTakeOffTest, StoredEditsSurviveUpdateSaveReopenAndANewRun) {
     calculation = ZevaDictQntBpCalculation(db.get()).getAt(L"Haus");
     QzArray<QzQntEntityData> rerun;
     ASSERT_EQ(again.collectEntitiesOfCalculation(calculation, rerun), Korv::eOk);
-    ASSERT_EQ(rerun.GetSize(), 4);
+    ASSERT_EQ(rerun.GetSize(), 11);
     EXPECT_EQ(rerun[1].description(), CString(L"Giebelwand Ost"));
     const auto* north = dynamic_cast<const QzQntWallData*>(rerun[2].quantities());
     ASSERT_NE(north, nullptr);

@@ -4,6 +4,7 @@
 /// zevaQueryService<ZevaIfDormex>(L"ZevaDbVarsRoof"); null means the feature is not available.
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
+#include "kvbase/ErrorStatus.h"
 #include "kvbase/KvArray.h"
 #include "kvge/KvGePlane.h"
 #include "volumod/Body.h"
@@ -86,6 +87,15 @@ public:
     virtual void getBodyExteriorFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces);
     /// Whether the mass element is the roof of a dormer; false by default.
     virtual bool isRoofOfDormer(const KvDbObject* object);
+
+    // What the building-part take-off asks of roof windows.
+    /// Makes the object the service's current roof window when it is one (and its
+    /// current dormer when it is one); nothing by default.
+    virtual void setCurrentObject(const KvDbObject* object);
+    /// The volume the current roof window cuts out of its master roof, starting
+    /// from 0: 335 when there is no current roof window (always, by default),
+    /// otherwise the status of reading the master roof.
+    [[nodiscard]] virtual Korv::ErrorStatus getRoofWindowCutVolume(double& volume);
 };
 
 /// The roof service attached to "ZevaDbVarsRoof", looked up on every call; null

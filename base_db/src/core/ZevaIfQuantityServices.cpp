@@ -38,6 +38,11 @@ bool ZevaIfDormex::getRoofThickness(const KvDbObject*, double& thickness, const 
 }
 void ZevaIfDormex::getBodyExteriorFaces(const Volumod::Body&, QzArray<Volumod::Face*>& faces) { faces.RemoveAll(); }
 bool ZevaIfDormex::isRoofOfDormer(const KvDbObject*) { return false; }
+void ZevaIfDormex::setCurrentObject(const KvDbObject*) {}
+Korv::ErrorStatus ZevaIfDormex::getRoofWindowCutVolume(double& volume) {
+    volume = 0.0;
+    return Korv::eDataMissing;
+}
 
 Korv::ErrorStatus ZevaIfRefurbish::getComponentLists(const KvDbObject*, KvArray<int>& first, KvArray<int>& second) {
     first.setLogicalLength(0);

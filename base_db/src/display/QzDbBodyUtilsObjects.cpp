@@ -52,8 +52,9 @@ bool streamBody(const KvDbEntity* object, QelDbDispRepSet* set, ZevaIfPriorities
 } // namespace
 
 bool QzDbBodyUtils::getBody(QelDbGeo* object, Volumod::Body& body, bool cutting) {
-    static ZevaIfPriorities* priorities = nullptr;
-    if (priorities == nullptr) priorities = queryIfPriorities();
+    // Looked up at every call: a pointer kept from an earlier call dangles once the
+    // priorities module is unloaded.
+    ZevaIfPriorities* priorities = queryIfPriorities();
     QelDbDispRepSet* set = QzDbEntityUtils::getCurrentModelSet(KvDb::kForRead, nullptr);
     if (set == nullptr) return false;
     streamBody(object, set, priorities, cutting, body, true);
@@ -74,8 +75,9 @@ bool QzDbBodyUtils::getBody(const KvDbObjectId& id, Volumod::Body& body, bool cu
 
 Korv::ErrorStatus QzDbBodyUtils::getBody(Volumod::Body& body, KvDbEntity* entity, KvDbObjectId* id, bool a, bool b,
                                          bool cutting, KvGeMatrix3d* transform, bool) {
-    static ZevaIfPriorities* priorities = nullptr;
-    if (priorities == nullptr) priorities = queryIfPriorities();
+    // Looked up at every call: a pointer kept from an earlier call dangles once the
+    // priorities module is unloaded.
+    ZevaIfPriorities* priorities = queryIfPriorities();
     if ((entity != nullptr && entity->isA() == KvDbBlockReference::desc()) ||
         (entity == nullptr && id != nullptr && QzDbUtils::getClass(*id) == KvDbBlockReference::desc()))
         return getBody(body, KvDbBlockReference::cast(entity), id, KvGeMatrix3d(), a, b, cutting);

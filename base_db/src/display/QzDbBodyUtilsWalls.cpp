@@ -164,15 +164,17 @@ void displayedGeometry(ZevaIfPriorities* service, const QelDbGeo* object, QzArra
 
 void QzDbBodyUtils::updateDisplayedGeometry(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies, KvArray<int>&,
                                             QelStreamKorv*) {
-    static ZevaIfPriorities* priorities = nullptr;
-    if (priorities == nullptr) priorities = queryIfPriorities();
+    // Looked up at every call: a pointer kept from an earlier call dangles once the
+    // priorities module is unloaded.
+    ZevaIfPriorities* priorities = queryIfPriorities();
     if (object == nullptr) return;
     displayedGeometry(priorities, object, bodies, QzArray<KvRxClass*>(), CString());
 }
 
 void QzDbBodyUtils::updateDisplayedGeometry(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies, KvArray<int>&,
                                             QzArray<KvRxClass*> classes, QelStreamKorv*, CString text) {
-    static ZevaIfPriorities* priorities = nullptr;
-    if (priorities == nullptr) priorities = queryIfPriorities();
+    // Looked up at every call: a pointer kept from an earlier call dangles once the
+    // priorities module is unloaded.
+    ZevaIfPriorities* priorities = queryIfPriorities();
     displayedGeometry(priorities, object, bodies, classes, text);
 }

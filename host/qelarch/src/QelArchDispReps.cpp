@@ -7,6 +7,7 @@
 #include "qelarch/QelDbDimensionGroup.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
+#include "qelarch/QelDbLayoutGrid.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbCleanupGroup.h"
@@ -167,6 +168,7 @@ void initArchClasses() {
         init();
     qelarch::initEndcapClasses();
     qelarch::initWindowClasses();
+    qelarch::initLayoutGridClasses();
     QelStreamSolid::rxInit();
     QelDbDispRepGeoModel::rxInit();
     QelDbDispRepGeoPlan::rxInit();

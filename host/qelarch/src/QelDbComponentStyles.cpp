@@ -111,3 +111,17 @@ QELARCH_DEFINE_COMPONENT_STYLE(QelDbWallStyle, QelWallComponent, setWallComponen
 QELARCH_DEFINE_COMPONENT_STYLE(QelDbSlabStyle, QelSlabComponent, setSlabComponents, slabComponents)
 QELARCH_DEFINE_COMPONENT_STYLE(QelDbRoofSlabStyle, QelSlabComponent, setSlabComponents, slabComponents)
 #undef QELARCH_DEFINE_COMPONENT_STYLE
+
+#define QELARCH_DEFINE_SLAB_STYLE_LAYERS(NAME)                                                              \
+    int NAME::numComponentsFor(double baseThickness) const {                                               \
+        return static_cast<int>(qelarch::effectiveSlabComponents(slabComponents(), baseThickness).size());  \
+    }                                                                                                      \
+    double NAME::componentThickness(int index, double baseThickness) const {                               \
+        return qelarch::slabComponentThickness(slabComponents(), index, baseThickness);                    \
+    }                                                                                                      \
+    double NAME::componentOffsetFromLocation(int index, double baseThickness) const {                      \
+        return qelarch::slabComponentOffsetFromLocation(slabComponents(), index, baseThickness);           \
+    }
+QELARCH_DEFINE_SLAB_STYLE_LAYERS(QelDbSlabStyle)
+QELARCH_DEFINE_SLAB_STYLE_LAYERS(QelDbRoofSlabStyle)
+#undef QELARCH_DEFINE_SLAB_STYLE_LAYERS

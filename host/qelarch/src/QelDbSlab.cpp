@@ -12,7 +12,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbSlab, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbRoofSlab, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kSlabVersion = 2;
+constexpr Korv::Int16 kSlabVersion = 3;
 
 bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
 
@@ -22,6 +22,7 @@ bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
     if (!validOutline(outline)) return Korv::eBadInput;
     obj.assertWriteEnabled();
     member = outline;
+    member.renumberRings();  // 0 the outline, then the holes in the order given
     return Korv::eOk;
 }
 [[nodiscard]] Korv::ErrorStatus storeThickness(KvDbObject& obj, double& member, double t) {
@@ -37,6 +38,7 @@ bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
     f->writeDouble(thickness);
     qelarch::writeProfile(f, outline);
     parts.dwgOut(f);
+    for (int i = 0; i < outline.numRings(); ++i) f->writeInt32(outline.ringAt(i)->id());
     return f->filerStatus();
 }
 
@@ -47,9 +49,18 @@ bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
     f->readDouble(&thickness);
     qelarch::readProfile(f, outline);
     parts = QelSlabParts();
-    if (version >= 2 && f->filerStatus() == Korv::eOk) return parts.dwgIn(f);
+    outline.renumberRings();  // drawings of before the ring numbers: numbered in ring order
+    if (version >= 2 && f->filerStatus() == Korv::eOk)
+        if (Korv::ErrorStatus es = parts.dwgIn(f); es != Korv::eOk) return es;
+    if (version >= 3)
+        for (int i = 0; i < outline.numRings() && f->filerStatus() == Korv::eOk; ++i) {
+            Korv::Int32 number = 0;
+            f->readInt32(&number);
+            outline.ringAt(i)->setId(number);
+        }
     return f->filerStatus();
 }
+
 } // namespace
 
 QelDbSlab::QelDbSlab() = default;
@@ -96,6 +107,18 @@ Korv::ErrorStatus QelDbRoofSlab::dwgOutFields(KvDbDwgFiler* f) const {
 Korv::ErrorStatus QelDbRoofSlab::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
     return es != Korv::eOk ? es : inFields(f, mOutline, mThickness, mParts);
+}
+
+QelDbSlab* QelDbSlab::copyNotInDrawing() const {
+    QelDbSlab* copy = QelDbSlab::cast(clone());
+    if (copy != nullptr) copy->mParts.copiedFrom = mParts.rulesDrawing(this);
+    return copy;
+}
+
+QelDbRoofSlab* QelDbRoofSlab::copyNotInDrawing() const {
+    QelDbRoofSlab* copy = QelDbRoofSlab::cast(clone());
+    if (copy != nullptr) copy->mParts.copiedFrom = mParts.rulesDrawing(this);
+    return copy;
 }
 
 bool QelDbSlab::layerKey(std::wstring& key) const {

@@ -16,7 +16,7 @@ KV_DEFINE_MEMBERS(QelDbOpeningBase, QelDbGeo)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbOpening, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kWallVersion = 2;
+constexpr Korv::Int16 kWallVersion = 3;
 constexpr Korv::Int16 kOpeningVersion = 2;  // 2: rise, frame flag, own shape and profile
 
 bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
@@ -115,6 +115,28 @@ Korv::ErrorStatus QelDbWall::removeOpening(KvDbObjectId opening) {
     return Korv::eKeyAbsent;
 }
 
+Korv::ErrorStatus QelDbWall::getAttachedItem(int index, QelWallAttachedItem& item) const {
+    assertReadEnabled();
+    if (index < 0 || index >= static_cast<int>(mItems.size())) return Korv::eInvalidIndex;
+    item = mItems[static_cast<size_t>(index)];
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::addAttachedItem(int kind, KvDbObjectId object) {
+    if (object.isNull()) return Korv::eNullId;
+    if (kind < 0) return Korv::eBadInput;
+    assertWriteEnabled();
+    mItems.push_back({kind, object});
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::removeAttachedItem(int index) {
+    if (index < 0 || index >= static_cast<int>(mItems.size())) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    mItems.erase(mItems.begin() + index);
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbWall::grossBodyLocal(Volumod::Body& body) const {
     body.init(true);
     if (mBulge == 0.0) {
@@ -195,6 +217,11 @@ Korv::ErrorStatus QelDbWall::dwgOutFields(KvDbDwgFiler* f) const {
         f->writeSoftPointerId(KvDbSoftPointerId(m.profileDef));
         if (!m.isSweep()) qelbase::writeBody(f, m.body);
     }
+    f->writeInt32(static_cast<Korv::Int32>(mItems.size()));
+    for (const QelWallAttachedItem& item : mItems) {
+        f->writeInt32(item.kind);
+        f->writeSoftPointerId(KvDbSoftPointerId(item.object));
+    }
     return f->filerStatus();
 }
 
@@ -237,6 +264,7 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
     }
     mConnections.clear();
     mModifiers.clear();
+    mItems.clear();
     mCleanupOff = false;
     mCleanupGroup = KvDbObjectId();
     if (version < 2) return f->filerStatus();
@@ -270,6 +298,18 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
         if (!m.isSweep()) qelbase::readBody(f, m.body);
         if (f->filerStatus() != Korv::eOk) return f->filerStatus();
         mModifiers.push_back(std::move(m));
+    }
+    if (version < 3) return f->filerStatus();
+    f->readInt32(&n);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (n < 0 || n > 100000) return Korv::eFileCorrupt;
+    for (int i = 0; i < n; ++i) {
+        Korv::Int32 kind = 0;
+        KvDbSoftPointerId object;
+        f->readInt32(&kind);
+        f->readSoftPointerId(&object);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        mItems.push_back({kind, object});
     }
     return f->filerStatus();
 }

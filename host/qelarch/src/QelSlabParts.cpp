@@ -32,6 +32,16 @@ QelGeProfile outerRings(const QelGeProfile& outline) {
 } // namespace
 
 namespace qelarch {
+void addNumberedHole(QelGeProfile& outline, const QelGeRing& ring) {
+    int highest = -1;
+    for (int i = 0; i < outline.numRings(); ++i)
+        if (const QelGeRing* r = outline.ringAt(i); r != nullptr && r->id() > highest) highest = r->id();
+    auto* hole = new QelGeRing(ring);
+    hole->setOrientation(false);
+    hole->setId(highest + 1);
+    (void)outline.appendRing(hole);  // not null: cannot be refused
+}
+
 Korv::ErrorStatus setPartsComponents(QelSlabParts& parts, const std::vector<QelSlabComponent>& comps) {
     QelSlabComponentTable table;
     if (Korv::ErrorStatus es = table.set(comps); es != Korv::eOk) return es;
@@ -40,9 +50,33 @@ Korv::ErrorStatus setPartsComponents(QelSlabParts& parts, const std::vector<QelS
 }
 } // namespace qelarch
 
-std::vector<QelSlabComponent> QelSlabParts::effective(double baseThickness) const {
-    if (!components.empty()) return components;
+namespace qelarch {
+std::vector<QelSlabComponent> effectiveSlabComponents(const std::vector<QelSlabComponent>& own, double baseThickness) {
+    if (!own.empty()) return own;
     return {{L"Slab", baseThickness, 0, L""}};
+}
+
+double slabComponentThickness(const std::vector<QelSlabComponent>& own, int index, double baseThickness) {
+    const std::vector<QelSlabComponent> comps = effectiveSlabComponents(own, baseThickness);
+    return index >= 0 && index < static_cast<int>(comps.size()) ? comps[static_cast<size_t>(index)].thickness : -1.0;
+}
+
+double slabComponentOffsetFromLocation(const std::vector<QelSlabComponent>& own, int index, double baseThickness) {
+    const std::vector<QelSlabComponent> comps = effectiveSlabComponents(own, baseThickness);
+    if (index < 0 || index >= static_cast<int>(comps.size())) return -1.0;
+    double below = 0.0;
+    for (size_t k = static_cast<size_t>(index) + 1; k < comps.size(); ++k) below += comps[k].thickness;
+    return below;
+}
+} // namespace qelarch
+
+const KvDbDatabase* QelSlabParts::rulesDrawing(const QelDbGeo* owner) const {
+    const KvDbDatabase* own = owner != nullptr ? owner->database() : nullptr;
+    return own != nullptr ? own : copiedFrom;
+}
+
+std::vector<QelSlabComponent> QelSlabParts::effective(double baseThickness) const {
+    return qelarch::effectiveSlabComponents(components, baseThickness);
 }
 
 double QelSlabParts::overallThickness(double baseThickness) const {
@@ -53,8 +87,7 @@ double QelSlabParts::overallThickness(double baseThickness) const {
 }
 
 double QelSlabParts::componentThickness(int index, double baseThickness) const {
-    const std::vector<QelSlabComponent> comps = effective(baseThickness);
-    return index >= 0 && index < static_cast<int>(comps.size()) ? comps[static_cast<size_t>(index)].thickness : -1.0;
+    return qelarch::slabComponentThickness(components, index, baseThickness);
 }
 
 double QelSlabParts::componentOffset(int index, double baseThickness) const {
@@ -85,7 +118,7 @@ Korv::ErrorStatus QelSlabParts::componentBodies(const QelDbGeo* owner, const Qel
             const double t = comps[k].thickness;
             top -= t;
             if (t <= 0.0) continue;
-            if (Korv::ErrorStatus es = qelarch::extrudeProfile(shape, t, out[k], owner->database()); es != Korv::eOk) return es;
+            if (Korv::ErrorStatus es = qelarch::extrudeProfile(shape, t, out[k], rulesDrawing(owner)); es != Korv::eOk) return es;
             out[k].translate(Volumod::Vector3d(0, 0, top));
         }
         if (applyModifiers) {

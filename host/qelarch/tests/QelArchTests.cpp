@@ -254,6 +254,17 @@ TEST(QelArchFiling, ObjectsSurviveSaveAndReopen) {
         QelDbMassElem* m = new QelDbMassElem();
         EXPECT_EQ(m->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 2, 3))), Korv::eOk);
         massH = append(db, m).handle();
+        // Attached-object items are filed with the wall, kind and object id.
+        QelDbWall* ww = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ww, wallId, KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId slabId, massId;
+        ASSERT_EQ(db.getKvDbObjectId(slabId, false, slabH), Korv::eOk);
+        ASSERT_EQ(db.getKvDbObjectId(massId, false, massH), Korv::eOk);
+        EXPECT_EQ(ww->addAttachedItem(2, slabId), Korv::eOk);
+        EXPECT_EQ(ww->addAttachedItem(1, massId), Korv::eOk);
+        EXPECT_EQ(ww->addAttachedItem(2, KvDbObjectId()), Korv::eNullId);
+        EXPECT_EQ(ww->addAttachedItem(-1, massId), Korv::eBadInput);
+        ww->close();
         KvDbObjectId defId;
         ASSERT_EQ(QelDbProfileDef::create(&db, L"Rect 2x1", rect(0, 0, 2, 1), defId), Korv::eOk);
         defH = defId.handle();
@@ -273,6 +284,16 @@ TEST(QelArchFiling, ObjectsSurviveSaveAndReopen) {
     ASSERT_EQ(w->components().size(), 2u);
     EXPECT_EQ(w->components()[1].name, L"Insulation");
     EXPECT_EQ(w->openings().size(), 1u);
+    ASSERT_EQ(w->numAttachedItems(), 2);
+    QelWallAttachedItem item;
+    ASSERT_EQ(w->getAttachedItem(0, item), Korv::eOk);
+    EXPECT_EQ(item.kind, 2);
+    EXPECT_EQ(item.object.handle(), slabH);
+    ASSERT_EQ(w->getAttachedItem(1, item), Korv::eOk);
+    EXPECT_EQ(item.kind, 1);
+    EXPECT_EQ(item.object.handle(), massH);
+    EXPECT_EQ(w->getAttachedItem(2, item), Korv::eInvalidIndex);
+    EXPECT_EQ(w->getAttachedItem(-1, item), Korv::eInvalidIndex);
     w->close();
     ASSERT_EQ(db.getKvDbObjectId(id, false, slabH), Korv::eOk);
     EXPECT_NEAR(worldVolume(id), 6 * 4 * 0.2, 1e-9);

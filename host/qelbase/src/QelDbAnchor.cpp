@@ -39,6 +39,7 @@ Korv::ErrorStatus QelDbAnchor::removeTiedObject(const KvDbObjectId& object) {
 }
 
 void QelDbAnchor::updateEcs(QelEcsData&) {}
+KvDbObjectId QelDbAnchor::referencedElementId() const { return KvDbObjectId(); }
 
 Korv::ErrorStatus QelDbAnchor::dwgOutFields(KvDbDwgFiler* filer) const {
     if (Korv::ErrorStatus es = QelDbObject::dwgOutFields(filer); es != Korv::eOk) return es;

@@ -358,3 +358,17 @@ void QelDbDispPropsOverride::dwgIn(KvDbDwgFiler* f) {
     mRep = rep;
     mProps = props;
 }
+
+void QelDbDispProps::displayName(QelRmCString& name) const { name = isA() != nullptr ? isA()->name() : L""; }
+
+Korv::ErrorStatus QelDbDispProps::setToStandard(KvDbDatabase* db) {
+    Korv::ErrorStatus result = Korv::eOk;
+    for (int i = 0; i < mComps.length(); ++i) {
+        QelDispComp* comp = mComps.at(i);
+        if (comp == nullptr) continue;
+        if (const Korv::ErrorStatus es = comp->setToStandard(db); es != Korv::eOk) result = es;
+    }
+    return result;
+}
+
+Korv::ErrorStatus QelDbDispProps::subSetDatabaseDefaults(KvDbDatabase*) { return Korv::eOk; }

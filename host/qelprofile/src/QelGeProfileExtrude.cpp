@@ -110,4 +110,14 @@ Korv::ErrorStatus extrudeRing(const QelGeRing& ring, const KvGeVector3d& directi
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
 
+Korv::ErrorStatus extrudeRing(const QelGeRing& ring, const KvGeVector3d& direction, double deviation,
+                              int maxSegments, bool bothSides, Volumod::Body& body)
+{
+    if (maxSegments < 1) {
+        body.init(true);
+        return Korv::eBadInput;
+    }
+    return extrudeRing(ring, direction, chordsPerTurn(deviation, maxSegments), bothSides, body);
+}
+
 } // namespace qelprofile

@@ -137,6 +137,21 @@ bool RoofDouble::isRoofOfDormer(const KvDbObject* object) {
     return object != nullptr && dormerRoofs.count(object->objectId()) != 0;
 }
 
+void RoofDouble::setCurrentObject(const KvDbObject* object) {
+    ++quantityCalls;
+    if (object != nullptr && roofWindows.count(object->objectId()) != 0) currentRoofWindow = object->objectId();
+}
+
+Korv::ErrorStatus RoofDouble::getRoofWindowCutVolume(double& volume) {
+    ++quantityCalls;
+    volume = 0.0;
+    if (currentRoofWindow.isNull()) return Korv::eDataMissing;
+    const auto it = cutVolumes.find(currentRoofWindow);
+    if (it == cutVolumes.end()) return Korv::eOk;
+    if (it->second.status == Korv::eOk) volume = it->second.volume;
+    return it->second.status;
+}
+
 KvDbObjectId RoofDouble::getObjectStyleId(const KvDbObject* object) {
     const QelDbGeo* geo = QelDbGeo::cast(object);
     return geo ? geo->styleId() : KvDbObjectId();

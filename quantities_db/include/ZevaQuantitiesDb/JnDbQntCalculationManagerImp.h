@@ -32,6 +32,7 @@ class KvDbEntity;
 class KvDbObject;
 class KvGeCircArc2d;
 class KvGePoint2d;
+class QelDbWall;
 class QelGeRing;
 class QzAttrNode;
 class QzQntPLineData;
@@ -219,6 +220,11 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus calculateWindowAssemblyQuantities(
         EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2, uint64_t& further1,
         uint64_t& further2, QzArray<QzQntEntityData>& records);
+    /// The style name of the window assembly or curtain wall an anchor ties a filling
+    /// to, for the description suffix of doors and windows: 0 with an empty name when
+    /// the anchor refers to no element; 3 null anchor; 335 without the style
+    /// dictionary; else the status of the opens and of the name look-up.
+    [[nodiscard]] Korv::ErrorStatus getAssemblyStyleNameOfAnchor(const KvDbObjectId& anchorId, CString& name);
     [[nodiscard]] virtual Korv::ErrorStatus calculateColumnQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids,
                                                                       uint64_t& word1, uint64_t& word2,
                                                                       QzArray<QzQntEntityData>& records,
@@ -366,12 +372,23 @@ public:
     /// A new quantity record of a free sub-area from its stored values (null for other types).
     [[nodiscard]] Korv::ErrorStatus createFreeSubAreaQuantities(const QzArray<double>& values, int typeCode,
                                                                 QzQuantitiesData*& record);
+    /// Appends a wall's deduction unless an equal one is there already: that one then takes
+    /// the new record's first quantity number (its numbers kept ascending).
+    void mergeDeduction(const QzQntSubAreaData& sub, QzArray<QzQntSubAreaData>& subs) const;
     /// A new polyline record of a polyline sub-area (length, area, quantity number).
     [[nodiscard]] Korv::ErrorStatus calculatePolylineSubAreaQuantities(const QzDbObjectId& polylineId,
                                                                        QzQntPLineData*& record);
 
 protected:
     JnDbQntCalculationManagerImp();
+    /// The wall's deductions of one slab related to it: one sub-area per slab ply with the
+    /// slab-ply/wall-ply pairs (the chosen side's areas in contour mode).
+    void addSlabDeductions(QelDbWall* wall, const QzDbObjectId& wallId, const QzDbObjectId& slabId,
+                           const QzQntWallData& wallRecord, bool filterPairs, const KvArray<int>& stateTwoComponents,
+                           bool sideB, const Classifications& classifications, QzArray<QzQntSubAreaData>& subs);
+    // The walk, hole naming and merging the slab and roof-slab calculators share.
+    class SlabRun;
+    friend class SlabRun;
 
     /// Runs the calculators in the fixed order over the opened candidates.
     void dispatchCalculators(EntityList& entities, QzArray<QzDbObjectId>& ids, EntityList& opened,

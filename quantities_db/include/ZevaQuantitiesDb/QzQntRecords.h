@@ -201,16 +201,24 @@ class ZEVA_QNTDB_API QzQnt3dSolidData : public QzQuantitiesData {
 /// Polylines: the base comparison only, whatever the area and length.
 class ZEVA_QNTDB_API QzQntPLineData : public QzQuantitiesData {
     ZQ_QNT_RECORD(QzQntPLineData);
+    /// Area enclosed by a closed curve (0 for an open one) and the length along the curve.
     double area = 0, length = 0;
 };
 
+/// 2D elements: area and length within the tolerance, the kind exactly, the
+/// detail-component texts ignoring case.
 class ZEVA_QNTDB_API QzQnt2dElementsData : public QzQntPLineData {
     ZQ_QNT_RECORD(QzQnt2dElementsData);
+    /// 0 line, 1 polyline, 2 arc, 3 spline, 4 circle, 5 ellipse.
+    unsigned int kind = 1;
+    CString dtlCompName, dtlCompValue;
 };
 
+/// Assemblies: the sizes within the tolerance, the material exactly (case counts).
 class ZEVA_QNTDB_API QzQntAssemblyData : public QzQuantitiesData {
     ZQ_QNT_RECORD(QzQntAssemblyData);
-    double length = 0, height = 0, area = 0, circumference = 0;
+    /// The width of a window assembly or unit; the length of a curtain wall.
+    double width = 0, height = 0, area = 0, circumference = 0;
     CString material;
 };
 
@@ -218,18 +226,24 @@ class ZEVA_QNTDB_API QzQntWindowAssemblyData : public QzQntAssemblyData {
     ZQ_QNT_RECORD(QzQntWindowAssemblyData);
     double rise = 0, depth = 0;
     /// One entry per component of the owning wall: the volume the assembly removes, the
-    /// opening areas on the wall's left side, a list kept empty, the right side's areas.
-    QzArray<double> volumes, leftAreas, middleAreas, rightAreas;
+    /// areas where it meets the wall on the first side, the areas a sub-area of the wall
+    /// reads, the second side's areas. The lists compare by count, then element by element.
+    QzArray<double> volumes, intersectionAreasA, areas, intersectionAreasB;
 };
 
 class ZEVA_QNTDB_API QzQntCurtainWallUnitData : public QzQntWindowAssemblyData {
     ZQ_QNT_RECORD(QzQntCurtainWallUnitData);
 };
 
+/// Blocks: the five texts compare ignoring case. The attribute texts hold one
+/// line per attribute, separated by a line feed.
 class ZEVA_QNTDB_API QzQntBlockData : public QzQuantitiesData {
     ZQ_QNT_RECORD(QzQntBlockData);
+    CString dtlCompName, dtlCompValue, attTags, attPrompts, attValues;
 };
 
+/// Multi-view blocks: the three attribute texts compare ignoring case.
 class ZEVA_QNTDB_API QzQntMVBlockData : public QzQuantitiesData {
     ZQ_QNT_RECORD(QzQntMVBlockData);
+    CString attTags, attPrompts, attValues;
 };

@@ -18,6 +18,8 @@
 
 class CString;
 class KvDbObject;
+class KvDbObjectId;
+class KvGeMatrix3d;
 class KvRxObject;
 class QelDbRoof;
 class QelDbRoofSlab;
@@ -29,6 +31,7 @@ class ZevaIfDormex;
 namespace Volumod {
 class Body;
 class Face;
+class Plane;
 }
 
 class ZEVA_QNTDB_API ZevaIfRoof {
@@ -116,6 +119,34 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getQuantities(const uint64_t& word1, const uint64_t& word2,
                                                           QzQuantitiesData*& record, bool noRefurbishFilter,
                                                           QzArray<unsigned short> refurbishStates);
+    // ---- roofs against rooms and mass elements ----------------------------------------------
+    /// The underside area of the roof (current object) inside the first ring of the room
+    /// outline and above `height` along the roof's normal, dormer and roof-window openings
+    /// taken off; with `cutAtPlane` only the part behind `plane`. `toRoom` carries the roof
+    /// into the room's space. 15 null outline or not a roof, 3 null object.
+    [[nodiscard]] virtual Korv::ErrorStatus getRoomArea(const KvDbObject* roof, const Volumod::Plane& plane,
+                                                        const QelGeProfile* roomOutline, double height,
+                                                        double& area, bool cutAtPlane, const KvGeMatrix3d& toRoom);
+    /// The area of the roof's underside (or top) inside the mass element: 3 null object, a
+    /// mass element that does not open or a face body that is not valid; 15 not a roof.
+    [[nodiscard]] virtual Korv::ErrorStatus getMassArea(const KvDbObject* roof, const KvDbObjectId& massElement,
+                                                        bool underside, double& area);
+    /// Underside area, top area and volume of the roof inside the mass element: 15 not a
+    /// roof, 3 a mass element that does not open.
+    [[nodiscard]] virtual Korv::ErrorStatus getMassQnt(const KvDbObject* roof, const QzDbObjectId& roofId,
+                                                       const QzDbObjectId& massElementId, double& undersideArea,
+                                                       double& topArea, double& volume);
+
+    // ---- roof-slab holes -----------------------------------------------------------------------
+    /// One roof-slab record per hole ring of the current roof slab (in ring order; null
+    /// for a missing ring), then one per object of `ids` that cuts it (mass elements,
+    /// dormers, roof windows); `ids` comes back as exactly the objects that got a record,
+    /// in record order. `ownerId` is the roof slab's own id. 335 no current roof slab,
+    /// else the status of the slab's component-body query.
+    [[nodiscard]] virtual Korv::ErrorStatus getHoleQuantities(QzArray<QzQuantitiesData*>& records,
+                                                              QzArray<QzDbObjectId>& ids,
+                                                              const QzDbObjectId& ownerId);
+
     /// Switches the body cache; `clear` deletes what it holds.
     virtual void setBodyCacheActive(bool active, bool clear) { mBodyCache.setActive(active, clear); }
     const QzAdapterBodyCache& bodyCache() const { return mBodyCache; }

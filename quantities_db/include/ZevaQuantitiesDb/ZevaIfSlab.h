@@ -3,13 +3,19 @@
 /// quantity take-off. It never opens, closes or owns the object; the caller keeps it open
 /// for read while it asks. Bodies are cached per object and operation while the cache is on.
 #include <cstdint>
+#include <map>
 
 #include "ZevaQuantitiesDb/ZevaIfAdapterFrame.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
 
 class KvDbObject;
+class KvGeMatrix3d;
+class KvGePoint3d;
 class KvRxObject;
+class QelDbWall;
+class QzDbObjectId;
+class QzQntWallPlyData;
 class QelDbGeo;
 class QelDbSlab;
 class QelGeProfile;
@@ -18,6 +24,8 @@ class QzQntSlabPlyData;
 class QzQuantitiesData;
 namespace Volumod {
 class Body;
+class Face;
+class Plane;
 }
 
 class ZEVA_QNTDB_API ZevaIfSlab {
@@ -81,6 +89,54 @@ public:
     /// The larger of upper and lower totals (the lower when equal) and the edge-face total:
     /// 3 null object or no body, 46 not a slab, 335 no bodies, 153 the union threw.
     [[nodiscard]] virtual Korv::ErrorStatus getArea(KvDbObject* object, double& area, double& sideArea);
+
+    // ---- holes and columns ------------------------------------------------------------------
+    /// Appends one slab record per hole ring of the current slab's outline (ring order; null
+    /// for a ring the outline does not give or a record that cannot be made; all values 0
+    /// when the hole cannot be measured), then one per column of `columns` that still opens
+    /// as a structural member (the others are removed from the list), each with one ply per
+    /// style component holding what the hole or column takes from it. Column records carry
+    /// the column's style name and materials. 335 no current slab or no bodies, else the
+    /// status of the slab's body query for the columns. The drawing is left as it was.
+    [[nodiscard]] virtual Korv::ErrorStatus getHoleQuantities(QzArray<QzQuantitiesData*>& records,
+                                                              QzArray<QzDbObjectId>& columns,
+                                                              const QzDbObjectId& slabId);
+    /// For each slab of the list through which columns of lower display priority pass, an
+    /// entry (slab, columns) in the map (an entry already there stays): the intersecting
+    /// columns, then the columns its kind-1 interference items name. Always 0.
+    [[nodiscard]] virtual Korv::ErrorStatus getColumnsFor(const QzArray<QzDbObjectId>& slabs,
+                                                          std::map<QzDbObjectId, QzArray<QzDbObjectId>>& columnMap);
+
+    // ---- slabs against walls and rooms -------------------------------------------------------
+    /// The current slab's record with, for the slab ply at position `slabPly` of its body
+    /// list, one pair per wall ply: contact areas on both sides of the wall ply, the volume
+    /// of the slab ply inside it and that volume's length and width along the wall. With an
+    /// area bit the ply surfaces are added to the record's `area`, with 0x2000 the ply side
+    /// areas to its `sideArea`. `record` keeps whatever was allocated, also on failure.
+    /// 335 no current slab, no plies or no contact; 3 no wall, no wall plies or a slab ply
+    /// beyond the body list; else the record query's status or that of the last length.
+    [[nodiscard]] virtual Korv::ErrorStatus getSlabQuantities(QelDbWall* wall, const QzDbObjectId& wallId,
+                                                              const QzDbObjectId& slabId,
+                                                              const QzArray<QzQntWallPlyData>& wallPlies,
+                                                              const uint64_t& word1, const uint64_t& word2,
+                                                              QzQuantitiesData*& record,
+                                                              const QzArray<unsigned short>& refurbishStates,
+                                                              int slabPly, bool diagnostics);
+    /// The area of the current slab's upper (or lower) surface inside the room: the slab's
+    /// body in the room's system, sectioned by the planes, with `clipToRoom` cut to the
+    /// prism of the room's outer ring; step faces next to a surface count to it. 335 no
+    /// current slab, 46 not a slab, 153 the modeler failed.
+    [[nodiscard]] virtual Korv::ErrorStatus getAreaRoom(const KvDbObject* object, const QelGeProfile* roomProfile,
+                                                        bool upper, QzArray<Volumod::Plane>& planes, double& area,
+                                                        bool cutBody, bool unused, const KvGeMatrix3d& toRoom,
+                                                        const bool& clipToRoom);
+    /// Pairs the coplanar, overlapping faces of two bodies: faces of a, faces of b and their
+    /// overlap outlines (the caller frees these). 3 for a missing body.
+    [[nodiscard]] Korv::ErrorStatus getIntersectionFaces(Volumod::Body* a, Volumod::Body* b, const bool& sameOrientation,
+                                                         QzArray<Volumod::Face*>& facesA,
+                                                         QzArray<Volumod::Face*>& facesB,
+                                                         QzArray<QelGeProfile*>& overlaps);
+
     /// Switches the body cache; `clear` deletes what it holds.
     virtual void setBodyCacheActive(bool active, bool clear) { mBodyCache.setActive(active, clear); }
     const QzAdapterBodyCache& bodyCache() const { return mBodyCache; }
@@ -95,8 +151,8 @@ public:
 
 protected:
     ZevaIfSlab();
-    /// Fills the ply records of the current slab's style components (up to kMaxComponents):
-    /// 335 no current object, 46 not a slab, the style's open status.
+    /// Fills the ply records of the current slab's style components (up to kMaxComponents; a slab
+    /// without a styled component list by its own components): 335 no current object, 46 not a slab.
     [[nodiscard]] Korv::ErrorStatus getPlyQuantities(const uint64_t& word1, QzArray<QzQntSlabPlyData>& plies,
                                                      bool noRefurbishFilter, QzArray<unsigned short> refurbishStates);
     /// Per-component circumference, surface, side area and volume, indexed by component
@@ -105,6 +161,8 @@ protected:
     [[nodiscard]] Korv::ErrorStatus getPerimeterAreaVolumePerPly(KvDbObject* object, const uint64_t& word1,
                                                                  double* circumference, double* area,
                                                                  double* sideArea, double* volume);
+    /// The diagnostics hook of getSlabQuantities: draws nothing.
+    void addPolyToModelSpace(KvArray<KvGePoint3d>& points, const QelRmCString& name, const unsigned short& number);
     KvRxObject* mObject = nullptr;
     QzAdapterBodyCache mBodyCache;
 

@@ -179,8 +179,13 @@ public:
                                                           QzQuantitiesData*& record, bool noRefurbishFilter,
                                                           QzArray<uint16_t> refurbishStates);
 
-    /// Records in `relations` the slabs and mass elements that meet each wall of the
-    /// list (one entry per wall). Their search is not built yet: the entries stay empty.
+    /// Records in `relations` the slabs and mass elements that meet each wall of the list:
+    /// those of a lower display priority whose united bodies overlap the wall's body, and
+    /// the slabs and mass elements the wall's attached-object items of kind 2 name
+    /// (break-throughs and volume rooms never; composite roofs only through an item). A
+    /// wall gets an entry only when some candidate lies below its priority; an entry that
+    /// is there already stays. Always 0; this adapter and the structure and freeform
+    /// adapters point at the last object handled afterwards.
     [[nodiscard]] virtual Korv::ErrorStatus getSlabsAndMassElemFor(
         const QzArray<QzDbObjectId>& walls, std::map<QzDbObjectId, QzArray<QzDbObjectId>>& relations);
 

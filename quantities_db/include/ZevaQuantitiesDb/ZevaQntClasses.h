@@ -27,6 +27,7 @@
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
+#include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
@@ -38,6 +39,7 @@
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepAreaFloor.h"
 
 /// Declares a class with nothing but its run-time members and default constructor.
 #define ZQ_SIMPLE_CLASS(CLASS_NAME, CPP_PARENT)          \
@@ -88,7 +90,7 @@ public:
 ZQ_SIMPLE_CLASS(ZevaDispRepTDataQuantityId, KvRxObject);
 // ZevaDispRepTDataAreaRoom: ZevaDbDispRepAreaRoom.h.
 ZQ_SIMPLE_CLASS(ZevaDispRepTDataAreaRoomGroup, KvRxObject);
-ZQ_SIMPLE_CLASS(ZevaDispRepTDataAreaFloor, KvRxObject);
+// The floor-area representations and their drawing data: ZevaDbDispRepAreaFloor.h.
 
 // ---- display representations and properties --------------------------------------
 
@@ -98,58 +100,12 @@ ZQ_SIMPLE_CLASS(ZevaDbDispRepSurfaceId, ZevaDbDispRepQuantityId);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroup, QelDbDispRep);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroupMin, ZevaDbDispRepAreaRoomGroup);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroupSketch, ZevaDbDispRepAreaRoomGroup);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaFloor, QelDbDispRep);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaFloorMin, ZevaDbDispRepAreaFloor);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaFloorSketch, ZevaDbDispRepAreaFloor);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVB, QelDbDispRep);
 // The volume-room representations are registered under the framework's mass-group representation.
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomPlan, QelDbDispRep);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomPlanMin, QelDbDispRep);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomModel, QelDbDispRep);
-class ZEVA_QNTDB_API ZevaDbDispPropsAreaRoom : public QelDbDispProps {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbDispPropsAreaRoom);
-    ZevaDbDispPropsAreaRoom();
-    ~ZevaDbDispPropsAreaRoom() override;
-    /// Fixed stamp fields of a room, and of each of its sub-areas.
-    int defaultFieldCount() const { return 13; }
-    int defaultSubAreasFieldCount() const { return 5; }
-    /// Additional stamp fields for free attributes.
-    int freeAttrCount() const { return mFreeAttrCount; }
-    bool noHatchBelowText() const { return mNoHatchBelowText; }
-    void setNoHatchBelowTextFlag(bool v) { mNoHatchBelowText = v; }
-    /// The story goes in front of the room's description / number.
-    bool addStoryToName() const { return mAddStoryToName; }
-    void setAddStoryToName(bool v) { mAddStoryToName = v; }
-    bool addStoryToNumber() const { return mAddStoryToNumber; }
-    void setAddStoryToNumber(bool v) { mAddStoryToNumber = v; }
-
-private:
-    int mFreeAttrCount = 0;
-    bool mNoHatchBelowText = false, mAddStoryToName = false, mAddStoryToNumber = false;
-};
-
-class ZEVA_QNTDB_API ZevaDbDispPropsRoomGroup : public QelDbDispProps {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbDispPropsRoomGroup);
-    ZevaDbDispPropsRoomGroup();
-    ~ZevaDbDispPropsRoomGroup() override;
-    /// Fixed stamp fields of a room group.
-    int defaultFieldCount() const { return 6; }
-    int freeAttrCount() const { return mFreeAttrCount; }
-
-private:
-    int mFreeAttrCount = 0;
-};
-class ZEVA_QNTDB_API ZevaDbDispPropsAreaFloor : public QelDbDispProps {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbDispPropsAreaFloor);
-    ZevaDbDispPropsAreaFloor();
-    ~ZevaDbDispPropsAreaFloor() override;
-    /// The stamp-field and hatch display components of a floor area.
-    static int defaultFieldCount() { return 15; }
-    static int defaultHatchCount() { return 19; }
-};
+// The display properties of area rooms, room groups and floor areas: ZevaDbDispProps.h.
 
 // ---- styles, ranges, selections, calculations and records ---------------------------
 

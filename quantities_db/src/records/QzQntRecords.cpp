@@ -200,16 +200,28 @@ ZQ_QNT_DEFINE(QzQnt3dSolidData, QzQuantitiesData,
                   nearQnt(height, o->height) && nearQnt(rise, o->rise) && nearQnt(radius, o->radius) &&
                   material == o->material && styleName == o->styleName)
 ZQ_QNT_DEFINE(QzQntPLineData, QzQuantitiesData, true)
-ZQ_QNT_DEFINE(QzQnt2dElementsData, QzQntPLineData, true)
+namespace {
+bool sameNoCase(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
+} // namespace
+
+ZQ_QNT_DEFINE(QzQnt2dElementsData, QzQntPLineData,
+              nearQnt(area, o->area) && nearQnt(length, o->length) && kind == o->kind &&
+                  sameNoCase(dtlCompName, o->dtlCompName) && sameNoCase(dtlCompValue, o->dtlCompValue))
 ZQ_QNT_DEFINE(QzQntAssemblyData, QzQuantitiesData,
-              nearQnt(length, o->length) && nearQnt(height, o->height) && nearQnt(area, o->area) &&
+              nearQnt(width, o->width) && nearQnt(height, o->height) && nearQnt(area, o->area) &&
                   nearQnt(circumference, o->circumference) && material == o->material)
 ZQ_QNT_DEFINE(QzQntWindowAssemblyData, QzQntAssemblyData,
-              nearQnt(rise, o->rise) && nearQnt(depth, o->depth) && nearQnt(volumes, o->volumes) &&
-                  nearQnt(leftAreas, o->leftAreas) && nearQnt(rightAreas, o->rightAreas))
+              nearQnt(volumes, o->volumes) && nearQnt(intersectionAreasA, o->intersectionAreasA) &&
+                  nearQnt(areas, o->areas) && nearQnt(intersectionAreasB, o->intersectionAreasB) &&
+                  nearQnt(rise, o->rise) && nearQnt(depth, o->depth))
 ZQ_QNT_DEFINE(QzQntCurtainWallUnitData, QzQntWindowAssemblyData, true)
-ZQ_QNT_DEFINE(QzQntBlockData, QzQuantitiesData, true)
-ZQ_QNT_DEFINE(QzQntMVBlockData, QzQuantitiesData, true)
+ZQ_QNT_DEFINE(QzQntBlockData, QzQuantitiesData,
+              sameNoCase(dtlCompName, o->dtlCompName) && sameNoCase(dtlCompValue, o->dtlCompValue) &&
+                  sameNoCase(attTags, o->attTags) && sameNoCase(attPrompts, o->attPrompts) &&
+                  sameNoCase(attValues, o->attValues))
+ZQ_QNT_DEFINE(QzQntMVBlockData, QzQuantitiesData,
+              sameNoCase(attTags, o->attTags) && sameNoCase(attPrompts, o->attPrompts) &&
+                  sameNoCase(attValues, o->attValues))
 
 // ---- records of doors, curtain walls and break-throughs --------------------------------------
 

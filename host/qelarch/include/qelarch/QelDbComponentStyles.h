@@ -54,6 +54,12 @@ private:
         const std::vector<QelSlabComponent>& slabComponents() const { assertReadEnabled(); return mTable.components(); } \
         [[nodiscard]] Korv::ErrorStatus setSlabComponents(const std::vector<QelSlabComponent>& comps);     \
         int componentIndexOfId(Korv::UInt16 id) const;                                                      \
+        /** The components in effect for a base thickness (one "Slab" of it without own ones). */            \
+        int numComponentsFor(double baseThickness) const;                                                  \
+        /** A component's thickness for a base thickness; -1 for another index. */                         \
+        double componentThickness(int index, double baseThickness) const;                                  \
+        /** Height of a component's underside above the location along the normal; -1 for another index. */ \
+        double componentOffsetFromLocation(int index, double baseThickness) const;                         \
         [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                         \
         [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;                  \
                                                                                                             \
@@ -85,4 +91,14 @@ int componentIndexOfId(const std::vector<Comp>& comps, Korv::UInt16 id) {
         if (comps[i].id == id) return static_cast<int>(i);
     return -1;
 }
+/// Slab and roof-slab layering: the components in effect for a base thickness (the own
+/// ones, or one "Slab" of the base thickness), layered from the top down.
+KV_EXPORT std::vector<QelSlabComponent> effectiveSlabComponents(const std::vector<QelSlabComponent>& own,
+                                                                double baseThickness);
+/// A component's thickness; -1 for another index.
+KV_EXPORT double slabComponentThickness(const std::vector<QelSlabComponent>& own, int index, double baseThickness);
+/// Height of a component's underside above the object's location along its normal: the
+/// thicknesses of the components below it; -1 for another index.
+KV_EXPORT double slabComponentOffsetFromLocation(const std::vector<QelSlabComponent>& own, int index,
+                                                 double baseThickness);
 } // namespace qelarch

@@ -164,6 +164,8 @@ public:
 
     KvDbObjectId wallId() const { assertReadEnabled(); return mWall; }
     void setWallId(KvDbObjectId wall) { assertWriteEnabled(); mWall = wall; }
+    /// The wall that holds the opening.
+    KvDbObjectId referencedElementId() const override { return wallId(); }
     double inWallOffset() const { assertReadEnabled(); return mOffset; }
     void setInWallOffset(double offset) { assertWriteEnabled(); mOffset = offset; }
     int inWallMode() const { assertReadEnabled(); return mMode; }

@@ -29,6 +29,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
     QELARCH_SLAB_PARTS_MEMBERS(QelDbSlabStyle)
+    /// A copy not added to any drawing (the caller deletes it; null when it cannot be
+    /// made): it follows the rules of the original's drawing and answers the body queries.
+    QelDbSlab* copyNotInDrawing() const;
 
 private:
     QelGeProfile mOutline;
@@ -51,6 +54,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
     QELARCH_SLAB_PARTS_MEMBERS(QelDbRoofSlabStyle)
+    /// As QelDbSlab::copyNotInDrawing.
+    QelDbRoofSlab* copyNotInDrawing() const;
     /// The slope: the angle between the slab's normal and world Z, radians.
     double slope() const;
     /// The point the slab's elevation is read at: its location (world).

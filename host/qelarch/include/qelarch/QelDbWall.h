@@ -19,6 +19,14 @@
 
 class QelDbWallStyle;
 
+/// An object the wall is attached to (register "wall attached-object items"): the item's
+/// kind and the attached object's id. Kind 2 ties the wall to a slab or mass element it
+/// stands in or against.
+struct QelWallAttachedItem {
+    int kind = 0;
+    KvDbObjectId object;
+};
+
 class KV_EXPORT QelDbWall : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelDbWall);
@@ -53,6 +61,15 @@ public:
     const std::vector<KvDbObjectId>& openings() const { return mOpenings; }
     [[nodiscard]] Korv::ErrorStatus addOpening(KvDbObjectId opening);
     [[nodiscard]] Korv::ErrorStatus removeOpening(KvDbObjectId opening);
+
+    /// The wall's attached-object items, in the order they were added.
+    int numAttachedItems() const { assertReadEnabled(); return static_cast<int>(mItems.size()); }
+    /// 8 outside the range.
+    [[nodiscard]] Korv::ErrorStatus getAttachedItem(int index, QelWallAttachedItem& item) const;
+    /// Appends an item (needs a write open); 16 for a null object id, 3 for a negative kind.
+    [[nodiscard]] Korv::ErrorStatus addAttachedItem(int kind, KvDbObjectId object);
+    /// 8 outside the range.
+    [[nodiscard]] Korv::ErrorStatus removeAttachedItem(int index);
 
     /// Takes the style's components over (when it has any) and makes it the
     /// wall's style. 3 for a null style or one outside a drawing.
@@ -137,6 +154,7 @@ private:
     std::vector<KvDbObjectId> mOpenings;
     std::vector<QelWallConnection> mConnections;
     std::vector<QelBodyModifier> mModifiers;
+    std::vector<QelWallAttachedItem> mItems;
     bool mCleanupOff = false;
     KvDbObjectId mCleanupGroup;
 };

@@ -8,6 +8,7 @@
 #include "qelarch/QelBuildingComponents.h"
 #include "qelprofile/QelGeProfile.h"
 
+class KvDbDatabase;
 class KvDbDwgFiler;
 class QelDbGeo;
 
@@ -18,6 +19,12 @@ public:
     std::vector<QelBodyModifier> modifiers;
     /// Overhang of each outline edge (missing entries are 0).
     std::vector<double> overhangs;
+    /// Not filed: for a copy outside any drawing, the drawing of its original, whose rules
+    /// (faceting, the framework switch) the copy follows.
+    const KvDbDatabase* copiedFrom = nullptr;
+
+    /// The drawing whose rules the owner follows: its own, else the one it was copied from.
+    const KvDbDatabase* rulesDrawing(const QelDbGeo* owner) const;
 
     /// The components in effect: the own ones, or one "Slab" over the base thickness.
     std::vector<QelSlabComponent> effective(double baseThickness) const;
@@ -70,6 +77,14 @@ public:
     [[nodiscard]] Korv::ErrorStatus addInterferenceItem(int kind, KvDbObjectId object);                          \
     /** 8 outside the range; 2 while the drawing's switch is off. */                                             \
     [[nodiscard]] Korv::ErrorStatus removeInterferenceItem(int index);                                           \
+    /** The number of the outline ring at a position: 0 the outline, then 1, 2 ... the holes in the order they  \
+        were added; numbers stay when other rings are removed. -1 outside the range. */                          \
+    int ringNumber(int index) const;                                                                              \
+    /** Adds a hole (made clockwise) numbered one above the highest number; 3 for an invalid ring. */            \
+    [[nodiscard]] Korv::ErrorStatus addHoleRing(const QelGeRing& ring);                                          \
+    /** Removes the ring at the position, the others keeping their numbers: 8 outside the range, 3 for the       \
+        outline (position 0), 2 while the switch of the drawing (or of the original's drawing) is off. */        \
+    [[nodiscard]] Korv::ErrorStatus removeRing(int index);                                                       \
     /** Brings the geometry up to date after a change (bodies are made on demand: nothing to do). */             \
     [[nodiscard]] Korv::ErrorStatus updateGeometry() { assertWriteEnabled(); return Korv::eOk; }                 \
     int numBodyModifiers() const { assertReadEnabled(); return static_cast<int>(mParts.modifiers.size()); }      \
@@ -112,9 +127,27 @@ public:
         mParts.items.push_back({kind, object});                                                                    \
         return Korv::eOk;                                                                                          \
     }                                                                                                              \
+    int CLASS::ringNumber(int index) const {                                                                      \
+        assertReadEnabled();                                                                                       \
+        const QelGeRing* ring = mOutline.ringAt(index);                                                            \
+        return ring != nullptr ? ring->id() : -1;                                                                  \
+    }                                                                                                              \
+    Korv::ErrorStatus CLASS::addHoleRing(const QelGeRing& ring) {                                                  \
+        if (!ring.isValid()) return Korv::eBadInput;                                                               \
+        assertWriteEnabled();                                                                                      \
+        qelarch::addNumberedHole(mOutline, ring);                                                                  \
+        return Korv::eOk;                                                                                          \
+    }                                                                                                              \
+    Korv::ErrorStatus CLASS::removeRing(int index) {                                                              \
+        if (index < 0 || index >= mOutline.numRings()) return Korv::eInvalidIndex;                                 \
+        if (index == 0) return Korv::eBadInput;                                                                    \
+        if (!qelarch::isDrawingSwitchOn(mParts.rulesDrawing(this))) return Korv::eNotApplicable;                   \
+        assertWriteEnabled();                                                                                      \
+        return mOutline.removeRingAt(index);                                                                       \
+    }                                                                                                              \
     Korv::ErrorStatus CLASS::removeInterferenceItem(int index) {                                                  \
         if (index < 0 || index >= numInterferenceItems()) return Korv::eInvalidIndex;                              \
-        if (!qelarch::isDrawingSwitchOn(database())) return Korv::eNotApplicable;                                 \
+        if (!qelarch::isDrawingSwitchOn(mParts.rulesDrawing(this))) return Korv::eNotApplicable;                   \
         assertWriteEnabled();                                                                                      \
         mParts.items.erase(mParts.items.begin() + index);                                                          \
         return Korv::eOk;                                                                                          \
@@ -155,6 +188,8 @@ public:
     KvGePlane CLASS::plane() const { return KvGePlane(location(), normal()); }
 
 namespace qelarch {
+/// Appends a copy of the ring, made clockwise, numbered one above the profile's highest number.
+KV_EXPORT void addNumberedHole(QelGeProfile& outline, const QelGeRing& ring);
 /// Sets the parts' components (identifiers given out as styles do); 3 when refused.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus setPartsComponents(QelSlabParts& parts,
                                                              const std::vector<QelSlabComponent>& comps);

@@ -29,6 +29,9 @@ public:
     /// Recomputes the coordinate system of the object the anchor places; the
     /// base anchors leave it as it is.
     virtual void updateEcs(QelEcsData& ecs);
+    /// The building element that holds the anchored object (a wall, window
+    /// assembly or curtain wall); the base anchors refer to none (null id).
+    virtual KvDbObjectId referencedElementId() const;
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -48,6 +51,8 @@ public:
     /// The reference's coordinate system when the anchor was made or last set.
     KvGeMatrix3d refEcs() const { assertReadEnabled(); return mRefEcs; }
     [[nodiscard]] Korv::ErrorStatus setRefEcs(const KvGeMatrix3d& ecs);
+    /// The reference: an infill placed in a window assembly or curtain wall refers to it.
+    KvDbObjectId referencedElementId() const override { return referenceId(); }
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

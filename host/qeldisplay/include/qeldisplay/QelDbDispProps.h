@@ -8,6 +8,7 @@
 
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelDbOverride.h"
+#include "qelbase/QelRmCString.h"
 #include "qeldisplay/QelDispComp.h"
 
 class KvDbDictionary;
@@ -67,6 +68,20 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
+    /// The name the display-properties dialogs show: the class name unless a
+    /// kind names itself.
+    virtual void displayName(QelRmCString& name) const;
+    /// Every component of the list to its standard values for the drawing.
+    [[nodiscard]] virtual Korv::ErrorStatus setToStandard(KvDbDatabase* db);
+    /// The values that depend on the drawing a new object joins; the base has none.
+    [[nodiscard]] virtual Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db);
+    /// The framework versions a kind was first filed with and files now (0 unless a kind says).
+    virtual short QelBirthVersion() const { return 0; }
+    virtual short QelCurrentVersion() const { return 0; }
+    /// The framework version read last (kinds that file one store it here).
+    short qelVersion() const { return mQelVersion; }
+    void setQelVersion(short version) { mQelVersion = version; }
+
 protected:
     /// Extra component lists of derived kinds, appended to getDisplayComponents.
     virtual void appendExtraComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const;
@@ -74,6 +89,7 @@ protected:
 private:
     QelDispCompList mComps, mBlocks;
     KvDbObjectId mRep;
+    short mQelVersion = 0;
 };
 
 /// Display properties of openings, doors and windows: custom opening, filler

@@ -36,5 +36,12 @@ namespace qelprofile {
 /// modeler fails.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus extrudeRing(const QelGeRing& ring, const KvGeVector3d& direction,
                                                       int chordsPerTurn, bool bothSides, Volumod::Body& body);
+/// The same with the faceting given as (deviation, maximum segments), the rule of
+/// QelGeFaceting.h (a deviation of 0 or below takes the maximum: (0.0, 128) gives 128
+/// chords per turn); `bothSides` is the host call's flag. 3 (body empty) also for a
+/// maximum below 1.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus extrudeRing(const QelGeRing& ring, const KvGeVector3d& direction,
+                                                      double deviation, int maxSegments, bool bothSides,
+                                                      Volumod::Body& body);
 
 } // namespace qelprofile

@@ -147,6 +147,21 @@ public:
     /// The faces whose normal points up (z of the unit normal at least 1e-5), in face order.
     void getBodyExteriorFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) override;
     bool isRoofOfDormer(const KvDbObject* object) override;
+    /// What reading a roof window's master roof gives: the volume the window cuts
+    /// out of it, or a failing status (then the volume stays 0).
+    struct CutVolume {
+        double volume = 0.0;
+        Korv::ErrorStatus status = Korv::eOk;
+    };
+    /// Per roof window (an object listed in `roofWindows`); one not listed here
+    /// cuts nothing (0, status 0).
+    std::map<KvDbObjectId, CutVolume> cutVolumes;
+    /// The last roof window made current (null: none).
+    KvDbObjectId currentRoofWindow;
+    /// A listed roof window becomes the current one; any other object changes nothing.
+    void setCurrentObject(const KvDbObject* object) override;
+    /// 335 without a current roof window, else its entry of `cutVolumes`.
+    [[nodiscard]] Korv::ErrorStatus getRoofWindowCutVolume(double& volume) override;
 
 private:
     bool listOf(const std::map<KvDbObjectId, std::vector<KvDbObjectId>>& lists, const KvDbObject* object,

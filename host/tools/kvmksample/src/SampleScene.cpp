@@ -206,6 +206,7 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
     ModelSpace ms(db);
     KvDbObjectId wallStyle;  // the style of the walls that follow
     KvDbObjectId slabStyle;  // the style of the slabs that follow
+    KvDbObjectId lastSlab;   // the slab the hole lines after it cut
     KvDbObjectId windowStyle, doorStyle;  // the styles of the windows and doors that follow
     std::istringstream lines(text);
     std::string line;
@@ -295,6 +296,16 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
             std::vector<std::string> words;
             std::string w;
             while (in >> w) words.push_back(w);
+            // An optional "thickness T" at the end.
+            double thickness = 0.0;
+            if (words.size() >= 2 && words[words.size() - 2] == "thickness") {
+                const std::string& t = words.back();
+                char* end = nullptr;
+                thickness = std::strtod(t.c_str(), &end);
+                if (end == t.c_str() || *end != 0 || !(thickness > 0) || !std::isfinite(thickness))
+                    return fail("bad roof thickness " + t);
+                words.resize(words.size() - 2);
+            }
             size_t n = words.size() / 3;
             if (n < 3 || words.size() != 3 * n) return fail("roof needs one slope per corner and the corners");
             std::vector<QelRoofEdge> edges(n);
@@ -319,6 +330,10 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
             if (roof->set(pts, edges, plate) != Korv::eOk) {
                 delete roof;
                 return fail("roof outline must be convex and counter-clockwise with slopes up to 89 degrees");
+            }
+            if (thickness > 0 && roof->setThickness(thickness) != Korv::eOk) {
+                delete roof;
+                return fail("bad roof thickness");
             }
             KvDbObjectId id;
             if ((es = ms.append(roof, id)) != Korv::eOk) {
@@ -448,7 +463,20 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
                 return es;
             }
             slab->close();
+            lastSlab = id;
             ++result.slabs;
+        } else if (kind == "hole") {
+            if (v.size() < 6 || v.size() % 2 != 0) return fail("hole needs at least three corners");
+            if (lastSlab.isNull()) return fail("hole needs a slab line above it");
+            KvArray<KvGePoint2d> pts;
+            for (size_t i = 0; i + 1 < v.size(); i += 2) pts.append(KvGePoint2d(v[i], v[i + 1]));
+            const QelGeRing ring(pts);
+            QelDbSlab* slab = nullptr;
+            if ((es = kvdbOpenObject(slab, lastSlab, KvDb::kForWrite)) != Korv::eOk) return es;
+            // Scene slabs lie flat at their z: plan corners are the slab's own coordinates.
+            es = slab->addHoleRing(ring);
+            slab->close();
+            if (es != Korv::eOk) return fail("bad hole");
         } else {
             return fail("unknown object " + kind);
         }

@@ -320,3 +320,38 @@ TEST(SampleHouse, SlabStylesGiveTheSlabsAfterThemTheirComponents) {
         EXPECT_FALSE(r.error.empty());
     }
 }
+
+TEST(SampleHouse, HoleLinesCutTheSlabAboveThemAndRoofLinesTakeAThickness) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text =
+        "units metres\n"
+        "slab -0.2 0.4  0 0  10 0  10 8  0 8\n"
+        "hole 1 5.5  3.6 5.5  3.6 6.6  1 6.6   # given counter-clockwise, kept clockwise\n"
+        "hole 5 1  5 2  6 2  6 1\n"
+        "roof 2.5  30 30 30 30  0 0  10 0  10 8  0 8  thickness 0.20\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    ASSERT_EQ(ids.length(), 2);
+    QelDbSlab* slab = nullptr;
+    ASSERT_EQ(kvdbOpenObject(slab, ids[0], KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(slab->outline().numRings(), 3);
+    EXPECT_EQ(slab->ringNumber(1), 1);
+    EXPECT_EQ(slab->ringNumber(2), 2);
+    EXPECT_TRUE(slab->outline().ringAt(1)->isClockwise());
+    EXPECT_TRUE(slab->outline().ringAt(2)->isClockwise());
+    EXPECT_NEAR(slab->outline().area(), 80 - 2.6 * 1.1 - 1, 1e-9);
+    slab->close();
+    QelDbRoof* roof = nullptr;
+    ASSERT_EQ(kvdbOpenObject(roof, ids[1], KvDb::kForRead), Korv::eOk);
+    EXPECT_DOUBLE_EQ(roof->thickness(), 0.2);
+    roof->close();
+
+    for (const char* bad : {"hole 0 0 1 0 1 1\n", "slab 0 0.2 0 0 4 0 4 3\nhole 1 1 2 1\n",
+                            "roof 2.5 30 30 30 30 0 0 10 0 10 8 0 8 thickness 0\n",
+                            "roof 2.5 30 30 30 30 0 0 10 0 10 8 0 8 thickness x\n"}) {
+        KvDbDatabase other(true, true);
+        EXPECT_EQ(kvsample::buildScene(&other, bad, r), Korv::eBadInput) << bad;
+        EXPECT_FALSE(r.error.empty());
+    }
+}

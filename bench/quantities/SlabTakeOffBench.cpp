@@ -1,0 +1,198 @@
+// The building-part take-off by the standard selection over generated houses of the slab
+// take-off (house-parts.scene in a grid: four walls standing 0.20 deep in a floor slab with a
+// stair hole, an opening, a hip roof 0.20 thick and a column through the slab; walls 200,
+// slab 100 and columns 50 in display priority) of about 100, 316, 1,000, 3,162 and 10,000
+// building parts. The time per part should not grow with N (growth exponent: compare the
+// times of two sizes). BM_ModelerWorkOfSlabTakeOff does only the modeler work the rows
+// strictly need: per slab its body, one temporary body and one subtraction per hole and one
+// intersection per column; per wall and slab that overlap one interference test and one
+// intersection; per roof its face bodies and sections. The ratio of the two times per part
+// is the take-off's overhead over that work. Under the test runner (KORVEX_TEST) only the
+// two smallest sizes run.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../quantities_db/calc/JnDbQntCalculationChain.h"
+#include "BenchSetup.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvmksample/SampleScene.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "testkit/ServiceDoubles.h"
+#include "volumod/Body.h"
+
+namespace {
+
+constexpr int kPartsPerHouse = 8;  // four walls, an opening, a slab, a roof, a column
+
+// Display priorities by object kind: walls above slabs above columns.
+struct KindPriorities : ZevaIfPriorities {
+    std::map<KvDbObjectId, unsigned short> table;
+    unsigned short objPriority(const KvDbObjectId& id) override {
+        const auto it = table.find(id);
+        return it != table.end() ? it->second : 0;
+    }
+    unsigned short objPriority(const KvDbObject* object) override {
+        return object != nullptr ? objPriority(object->objectId()) : 0;
+    }
+};
+
+struct Houses {
+    std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
+    std::vector<KvDbObjectId> walls, slabs, roofs, columns;
+    KindPriorities priorities;
+    int parts = 0;
+
+    explicit Houses(int n) {
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        std::ostringstream scene;
+        scene << "units metres\nmaterial M\nwallstyle W M=M\n";
+        const int houses = std::max(1, (n + kPartsPerHouse / 2) / kPartsPerHouse);
+        for (int k = 0; k < houses; ++k) {
+            const double x = 15.0 * (k % 40), y = 12.0 * (k / 40);
+            scene << "wall " << x << ' ' << y << ' ' << x + 10 << ' ' << y << " 0.3 2.5\n"
+                  << "wall " << x + 10 << ' ' << y << ' ' << x + 10 << ' ' << y + 8 << " 0.3 2.5\n"
+                  << "wall " << x + 10 << ' ' << y + 8 << ' ' << x << ' ' << y + 8 << " 0.3 2.5\n"
+                  << "wall " << x << ' ' << y + 8 << ' ' << x << ' ' << y << " 0.3 2.5\n"
+                  << "opening " << 4 * k + 1 << " 4.0 0.9 1.2 1.3\n"
+                  << "slab -0.2 0.4 " << x - 0.15 << ' ' << y - 0.15 << ' ' << x + 10.15 << ' ' << y - 0.15 << ' '
+                  << x + 10.15 << ' ' << y + 8.15 << ' ' << x - 0.15 << ' ' << y + 8.15 << '\n'
+                  << "hole " << x + 1 << ' ' << y + 5.5 << ' ' << x + 3.6 << ' ' << y + 5.5 << ' ' << x + 3.6 << ' '
+                  << y + 6.6 << ' ' << x + 1 << ' ' << y + 6.6 << '\n'
+                  << "roof 2.5 30 30 30 30 " << x - 0.15 << ' ' << y - 0.15 << ' ' << x + 10.15 << ' ' << y - 0.15
+                  << ' ' << x + 10.15 << ' ' << y + 8.15 << ' ' << x - 0.15 << ' ' << y + 8.15 << " thickness 0.2\n";
+        }
+        kvsample::SceneResult result;
+        need(kvsample::buildScene(db.get(), scene.str(), result));
+        KvDbBlockTableRecord* ms = nullptr;
+        need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
+        for (int k = 0; k < houses; ++k) {
+            const double x = 15.0 * (k % 40) + 5, y = 12.0 * (k / 40) + 4;
+            auto* column = new QelsDbMember;
+            need(column->set(KvGePoint3d(x, y, -0.2), KvGePoint3d(x, y, 2.5), QelsDbMember::kColumn));
+            KvDbObjectId id;
+            need(ms->appendKvDbEntity(id, column));
+            column->close();
+        }
+        const KvDbObjectIdArray ids = ms->entityIds();
+        ms->close();
+        parts = result.walls + result.openings + result.slabs + result.roofs + houses;
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbEntity* e = nullptr;
+            need(kvdbOpenObject(e, ids[i], KvDb::kForRead));
+            if (QelDbWall::cast(e) != nullptr) walls.push_back(ids[i]), priorities.table[ids[i]] = 200;
+            else if (QelDbSlab::cast(e) != nullptr) slabs.push_back(ids[i]), priorities.table[ids[i]] = 100;
+            else if (QelDbRoof::cast(e) != nullptr) roofs.push_back(ids[i]);
+            else if (QelsDbMember::cast(e) != nullptr) columns.push_back(ids[i]), priorities.table[ids[i]] = 50;
+            e->close();
+        }
+    }
+    ~Houses() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
+};
+
+void BM_SlabTakeOffOfHouses(benchmark::State& state) {
+    Houses houses(static_cast<int>(state.range(0)));
+    testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &houses.priorities);
+    JnDbQntBpCalculationManager manager;
+    double area = 0.0;
+    for (auto _ : state) {
+        QzArray<QzQntEntityData> records;
+        need(manager.collectEntitiesByStandardSelection(records));
+        area = 0.0;
+        for (INT_PTR r = 0; r < records.GetSize(); ++r)
+            if (records[r].type() == 4)
+                if (auto* slab = dynamic_cast<const QzQntSlabData*>(records[r].quantities())) area += slab->area;
+        benchmark::DoNotOptimize(area);
+    }
+    // 82.63 m2 of net slab area per house: 85.49 m2 less the stair hole.
+    if (std::abs(area - 82.63 * static_cast<double>(houses.slabs.size())) > 1e-3)
+        state.SkipWithError(("the slabs were not measured: " + std::to_string(area)).c_str());
+    state.SetComplexityN(houses.parts);
+    state.counters["parts"] = houses.parts;
+}
+
+void BM_ModelerWorkOfSlabTakeOff(benchmark::State& state) {
+    Houses houses(static_cast<int>(state.range(0)));
+    double volume = 0.0;
+    for (auto _ : state) {
+        volume = 0.0;
+        for (size_t s = 0; s < houses.slabs.size(); ++s) {
+            QelDbSlab* slab = nullptr;
+            need(kvdbOpenObject(slab, houses.slabs[s], KvDb::kForRead));
+            Volumod::Body whole;
+            if (slab->getShrinkWrapBody(whole, false, false, false, false, false) == Korv::eOk) {
+                // The hole: a temporary body without it and one subtraction.
+                std::unique_ptr<QelDbSlab> copy(slab->copyNotInDrawing());
+                Volumod::Body withHole;
+                if (copy != nullptr && copy->getShrinkWrapBody(withHole, false, false, false, false, true) == Korv::eOk)
+                    volume += whole.boolOper(withHole, Volumod::kBoolOperSubtract).volume();
+                // The column: one intersection.
+                QelsDbMember* column = nullptr;
+                need(kvdbOpenObject(column, houses.columns[s], KvDb::kForRead));
+                Volumod::Body columnBody;
+                if (column->bodyWorld(columnBody) == Korv::eOk) {
+                    columnBody.transform(Volumod::Transf3d(slab->getEcs().inverse()));
+                    volume += withHole.boolOper(columnBody, Volumod::kBoolOperIntersect).volume();
+                }
+                column->close();
+                // The four walls standing in it: one interference test and one intersection each.
+                Volumod::Body placed(withHole);
+                placed.transform(Volumod::Transf3d(slab->getEcs()));
+                for (size_t w = 4 * s; w < 4 * s + 4 && w < houses.walls.size(); ++w) {
+                    QelDbWall* wall = nullptr;
+                    need(kvdbOpenObject(wall, houses.walls[w], KvDb::kForRead));
+                    Volumod::Body wallBody;
+                    if (wall->bodyWorld(wallBody) == Korv::eOk && wallBody.interfere(placed) == 2)
+                        volume += placed.boolOper(wallBody, Volumod::kBoolOperIntersect).volume();
+                    wall->close();
+                }
+            }
+            slab->close();
+        }
+        for (const KvDbObjectId& id : houses.roofs) {
+            QelDbRoof* roof = nullptr;
+            need(kvdbOpenObject(roof, id, KvDb::kForRead));
+            for (const QelRoofFaceGeometry& face : roof->roofFaces()) {
+                Volumod::Body body;
+                if (face.buildBody(body) == 1) volume += body.volume();
+                for (int k = 0; k < 2; ++k)
+                    if (const QelRoofSection* section = face.section(k)) volume += section->baseHeight();
+            }
+            roof->close();
+        }
+        benchmark::DoNotOptimize(volume);
+    }
+    state.SetComplexityN(houses.parts);
+    state.counters["parts"] = houses.parts;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ZevaDbVarsAreasQuantities::rxInit();
+    kvrxBuildClassHierarchy();
+    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
+    for (auto* b : {benchmark::RegisterBenchmark("BM_SlabTakeOffOfHouses", BM_SlabTakeOffOfHouses),
+                    benchmark::RegisterBenchmark("BM_ModelerWorkOfSlabTakeOff", BM_ModelerWorkOfSlabTakeOff)}) {
+        for (int n : {100, 316, 1000, 3162, 10000})
+            if (!smoke || n <= 316) b->Arg(n);
+        b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

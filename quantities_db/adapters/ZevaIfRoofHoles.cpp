@@ -1,0 +1,378 @@
+// The roof adapter's hole quantities of a roof slab: what each hole ring of its outline and
+// each object cutting through it (mass elements, dormers, roof windows) removes from every
+// component of the slab.
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "AdapterDrawingGuards.h"
+#include "QzAdapterMeasure.h"
+#include "RoofSupport.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGeTol.h"
+#include "kvrx/KvRxObject.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "volumod/Body.h"
+#include "volumod/Epsilon.h"
+
+using qzroof::present;
+
+namespace {
+
+// The roof slab as the hole measures see it: its plane, placement and the thickness and
+// middle height of each component, sized from the slab's style.
+struct SlabFrame {
+    Volumod::Vector3d normal;       // unit normal N
+    Volumod::Point3d location;      // the slab's location point
+    KvGePlane plane;                // the slab plane through the location
+    Volumod::Transf3d placement;    // own coordinates into the world
+    double overall = 0.0;           // overall thickness T
+    std::vector<double> thickness;  // t(k)
+    std::vector<double> middle;     // m(k): the component's middle above the location along N
+    int count() const { return static_cast<int>(thickness.size()); }
+};
+
+SlabFrame frameOf(const QelDbRoofSlab* slab) {
+    SlabFrame f;
+    f.normal = Volumod::Vector3d(slab->normal()).normal();
+    f.location = Volumod::Point3d(slab->location());
+    f.plane = KvGePlane(slab->location(), KvGeVector3d(f.normal));
+    f.placement = Volumod::Transf3d(slab->getEcs());
+    const double base = slab->thickness();
+    f.overall = slab->overallThickness(base);
+    // As many components as the style has; one when it cannot be opened.
+    int n = 1;
+    KvDbObjectPointer<QelDbRoofSlabStyle> style(slab->styleId(), KvDb::kForRead);
+    if (style.openStatus() == Korv::eOk) n = std::max<int>(1, static_cast<int>(style->slabComponents().size()));
+    f.thickness.assign(static_cast<size_t>(n), 0.0);
+    f.middle.assign(static_cast<size_t>(n), 0.0);
+    for (int k = 0; k < n; ++k) {
+        const double t = slab->componentThickness(k, base);
+        if (t < 0.0) continue;  // a component the slab does not have keeps 0
+        f.thickness[static_cast<size_t>(k)] = t;
+        // Components are layered from the top of the slab.
+        f.middle[static_cast<size_t>(k)] = f.overall - slab->componentOffset(k, base) - t / 2.0;
+    }
+    return f;
+}
+
+void freeList(KvArray<Volumod::Body*>& bodies) { qzroof::freeBodies(bodies); }
+
+Volumod::Body* takeAt(KvArray<Volumod::Body*>& bodies, int k) {
+    if (k < 0 || k >= bodies.length()) return nullptr;
+    Volumod::Body* body = bodies[k];
+    bodies[k] = nullptr;
+    return body;
+}
+
+// The longest ring of the body's projection onto the slab plane.
+double longestProjectedRing(const Volumod::Body& body, const KvGePlane& plane) {
+    QelGeProfile projection;
+    Volumod::Body copy(body);
+    double longest = 0.0;
+    if (QzDbBodyUtils::getBodyProjection(copy, projection, plane))
+        for (int r = 0; r < projection.numRings(); ++r)
+            if (const QelGeRing* ring = projection.ringAt(r)) longest = std::max(longest, ring->length());
+    return longest;
+}
+
+// The same plane: parallel normals and, with the face's normal turned to the plane's, the
+// same signed constant.
+bool samePlane(const Volumod::Plane& face, const Volumod::Plane& plane) {
+    const Volumod::Vector3d& v = face.normal();
+    if (!v.isParallelTo(plane.normal(), Volumod::gEpsNor)) return false;
+    const double d = v.dot(plane.normal()) < 0.0 ? -face.d() : face.d();
+    return std::fabs(d - plane.d()) <= Volumod::gEpsAbs;
+}
+
+// The area of the body's section at the component's middle (the part on the underside of
+// the middle plane is kept; its cap faces the slab normal's opposite).
+double middleSection(const Volumod::Body& body, const SlabFrame& f, int k, bool wholePlane, bool& failed) {
+    failed = false;
+    const Volumod::Plane cut(f.location + f.normal * f.middle[static_cast<size_t>(k)], -f.normal);
+    try {
+        Volumod::Body part(body);
+        part.section(cut, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        double area = 0.0;
+        for (const Volumod::Face* face = part.faceList(); face != nullptr; face = face->next()) {
+            const bool counts = wholePlane ? samePlane(face->plane(), cut)
+                                           : face->plane().normal().isEqual(-f.normal, Volumod::gEpsNor);
+            if (counts) area += face->area();
+        }
+        return area;
+    } catch (...) {
+        failed = true;
+        return 0.0;
+    }
+}
+
+// Top and bottom planes of component k (the faces a mass element may only count on).
+struct ComponentPlanes {
+    Volumod::Plane top, bottom;
+};
+
+ComponentPlanes planesOf(const SlabFrame& f, int k) {
+    const double m = f.middle[static_cast<size_t>(k)], half = f.thickness[static_cast<size_t>(k)] / 2.0;
+    return {Volumod::Plane(f.location + f.normal * (m + half), f.normal),
+            Volumod::Plane(f.location + f.normal * (m - half), -f.normal)};
+}
+
+// Volume, top, bottom and side areas, middle section and circumference of a hole body D.
+// `planes` set: top (bottom) faces count only on the component's top (bottom) plane.
+void measurePly(const Volumod::Body& d, const SlabFrame& f, int k, const KvGeTol& tol, const ComponentPlanes* planes,
+                bool wholePlaneSection, QzQntRoofSlabPlyData& w) {
+    w.volume = d.volume();
+    const KvGeVector3d n(f.normal);
+    for (const Volumod::Face* face = d.faceList(); face != nullptr; face = face->next()) {
+        const KvGeVector3d v(face->plane().normal());
+        if (v.isCodirectionalTo(n, tol)) {
+            if (planes == nullptr || samePlane(face->plane(), planes->top)) w.exteriorSurface += face->area();
+        } else if (v.isCodirectionalTo(-n, tol)) {
+            if (planes == nullptr || samePlane(face->plane(), planes->bottom)) w.interiorSurface += face->area();
+        } else {
+            w.sideArea += face->area();
+        }
+    }
+    bool failed = false;
+    w.surface = middleSection(d, f, k, wholePlaneSection, failed);
+    if (failed) w.surface = (w.exteriorSurface + w.interiorSurface) / 2.0;
+    w.circumference = longestProjectedRing(d, f.plane);
+}
+
+// The record's totals from its plies: sums of volume and side area, the largest areas.
+void fillFromPlies(QzQntRoofSlabData& r, double overall) {
+    r.thickness = overall;
+    for (INT_PTR p = 0; p < r.plies.GetSize(); ++p) {
+        const QzQntRoofSlabPlyData& w = r.plies[p];
+        r.volume += w.volume;
+        r.sideArea += w.sideArea;
+        r.area = std::max(r.area, w.surface);
+        r.exteriorSurface = std::max(r.exteriorSurface, w.exteriorSurface);
+        r.interiorSurface = std::max(r.interiorSurface, w.interiorSurface);
+        r.circumference = std::max(r.circumference, w.circumference);
+    }
+}
+
+QzQntRoofSlabPlyData freshPly(const SlabFrame& f, int k) {
+    QzQntRoofSlabPlyData w;
+    w.thickness = f.thickness[static_cast<size_t>(k)];
+    return w;
+}
+
+// The layout-grid class the roof module's dormers derive from; null while not registered.
+bool isLayoutGrid(const KvDbObject* object) {
+    static const wchar_t* const kName = L"QelDbLayoutGrid2d";
+    const KvRxClass* grid = kvrxFindKvRxClass(kName);
+    return grid != nullptr && object != nullptr && object->isKindOf(grid);
+}
+
+// The record of one outline hole: the slab's components without holes less the components
+// of an in-memory copy that keeps only this hole.
+QzQntRoofSlabData* holeRecord(const QelDbRoofSlab* slab, int ring, const SlabFrame& f,
+                              const QzArray<Volumod::Body*>& whole) {
+    std::unique_ptr<QzQntRoofSlabData> record(new (std::nothrow) QzQntRoofSlabData);
+    if (!record) return nullptr;
+    std::unique_ptr<KvRxObject> copyObject(slab->clone());
+    QelDbRoofSlab* copy = QelDbRoofSlab::cast(copyObject.get());
+    if (copy == nullptr) return record.release();
+    QelGeProfile outline(slab->outline());
+    for (int j = outline.numRings() - 1; j >= 1; --j)
+        if (j != ring) (void)outline.removeRingAt(j);
+    KvArray<Volumod::Body*> holed;
+    if (copy->setOutline(outline) != Korv::eOk || copy->updateGeometry() != Korv::eOk ||
+        copy->getComponentBodies(holed, true, true, true, true) != Korv::eOk || holed.length() != f.count()) {
+        freeList(holed);
+        return record.release();  // all zero
+    }
+    for (int k = 0; k < f.count(); ++k) {
+        QzQntRoofSlabPlyData w = freshPly(f, k);
+        std::unique_ptr<Volumod::Body> cut(takeAt(holed, k));
+        const Volumod::Body* solid = k < whole.GetSize() ? whole[k] : nullptr;
+        if (present(solid) && cut != nullptr) {
+            cut->transform(f.placement);
+            try {
+                Volumod::Body d(*solid);
+                d = d.boolOper(*cut, Volumod::kBoolOperSubtract, true, nullptr,
+                               Volumod::keepInputBodiesWhenBooleanOperationsFail());
+                if (!d.isNull()) measurePly(d, f, k, KvGeContext::gTol, nullptr, false, w);
+            } catch (...) {
+                w = freshPly(f, k);
+            }
+        }
+        record->plies.Add(w);
+    }
+    freeList(holed);
+    fillFromPlies(*record, f.overall);
+    return record.release();
+}
+
+// What one opening body takes from each component.
+void openingPlies(const Volumod::Body& opening, const KvArray<Volumod::Body*>& components, const SlabFrame& f,
+                  bool massElement, QzQntRoofSlabData& record) {
+    const KvGeTol tol(KvGeContext::gTol.equalPoint(), 1e-4);
+    for (int k = 0; k < f.count(); ++k) {
+        QzQntRoofSlabPlyData w = freshPly(f, k);
+        const Volumod::Body* component = k < components.length() ? components[k] : nullptr;
+        if (present(component)) {
+            Volumod::Body d;
+            bool done = false;
+            try {
+                Volumod::Body a(*component), b(opening);
+                d = a.boolOper(b, Volumod::kBoolOperIntersect, true, nullptr,
+                               Volumod::keepInputBodiesWhenBooleanOperationsFail());
+                done = true;
+            } catch (...) {
+            }
+            if (!done) try {
+                    // An opening that only touches the surface: once more a hair lower.
+                    Volumod::Body a(*component), b(opening);
+                    b.transform(Volumod::Transf3d::translation(Volumod::Vector3d(0, 0, -1e-6)));
+                    d = a.boolOper(b, Volumod::kBoolOperIntersect, true, nullptr,
+                                   Volumod::keepInputBodiesWhenBooleanOperationsFail());
+                    done = true;
+                } catch (...) {
+                }
+            if (done && !d.isNull()) {
+                const ComponentPlanes planes = planesOf(f, k);
+                measurePly(d, f, k, tol, massElement ? &planes : nullptr, true, w);
+            }
+        }
+        record.plies.Add(w);
+    }
+    fillFromPlies(record, f.overall);
+}
+
+// Style name and detailed material text of the object that cut the opening.
+void styleTexts(const QzDbObjectId& id, ZevaIfDormex* service, QzQntRoofSlabData& record) {
+    KvDbObjectPointer<QelDbGeo> object(id.getId(), KvDb::kForRead);
+    if (object.openStatus() != Korv::eOk) return;
+    KvDbObjectId styleId;
+    if (QelDbMassElem::cast(object.object()) != nullptr)
+        styleId = object->styleId();
+    else if (service != nullptr && !isLayoutGrid(object.object()))
+        styleId = service->getObjectStyleId(object.object());
+    KvDbObjectPointer<QelDbStyle> style(styleId, KvDb::kForRead);
+    if (style.openStatus() != Korv::eOk) return;
+    QelRmCString name;
+    if (qzadapters::entryName(styleId, name) == Korv::eOk) record.styleName = name;
+    CString material;
+    if (QzDbMaterialManager::instance().getMaterialText(object.object(), style.object(), material, true) == Korv::eOk)
+        record.material = material;
+}
+
+} // namespace
+
+Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& records, QzArray<QzDbObjectId>& ids,
+                                                const QzDbObjectId& ownerId) {
+    QelDbRoofSlab* slab = mObject != nullptr ? QelDbRoofSlab::cast(mObject) : nullptr;
+    if (slab == nullptr) return Korv::eDataMissing;
+    const QzTolerance tolerance(qzroof::drawingOf(slab), 1e-5, 1e-6, 1e-5);
+    const SlabFrame frame = frameOf(slab);
+
+    // A. The holes of the outline, in ring order.
+    {
+        QzArray<Volumod::Body*> whole;
+        KvArray<int> numbers;
+        (void)componentsWithoutHoles(whole, numbers, true, true);
+        const int rings = slab->outline().numRings();
+        if (rings >= 2) {
+            const qzadapters::DrawingSwitchOn suspended(qzroof::drawingOf(slab));
+            for (int i = 1; i < rings; ++i) {
+                if (slab->outline().ringAt(i) == nullptr) {
+                    records.Add(nullptr);
+                    continue;
+                }
+                records.Add(holeRecord(slab, i, frame, whole));
+            }
+        }
+        QzDbBodyUtils::killBodyArray(whole);
+    }
+
+    // B. The openings of other objects, in the roof slab's drawing coordinates.
+    KvArray<Volumod::Body*> openings;
+    QzArray<QzDbObjectId> openingIds;
+    const KvGeMatrix3d ownerInverse = ZevaDbApp::getMatFor(ownerId).inverse();
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        KvDbObjectPointer<QelDbMassElem> element(ids[i].getId(), KvDb::kForRead);
+        if (element.openStatus() != Korv::eOk) continue;
+        auto body = std::make_unique<Volumod::Body>();
+        if (element->bodyLocal(*body) != Korv::eOk) body->init(true);
+        if (!body->isNull()) {
+            body->transform(Volumod::Transf3d(element->getEcs()));
+            body->transform(Volumod::Transf3d(ZevaDbApp::getMatFor(ids[i])));
+            body->transform(Volumod::Transf3d(ownerInverse));
+        }
+        openings.append(body.release());
+        openingIds.Add(ids[i]);
+    }
+    const INT_PTR massCount = openingIds.GetSize();
+    ZevaIfDormex* service = queryIfDormex();
+    if (service != nullptr) {
+        KvDbObjectIdArray dormers, windows;
+        for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+            KvDbObjectPointer<KvDbObject> object(ids[i].getId(), KvDb::kForRead);
+            if (object.openStatus() != Korv::eOk || QelDbMassElem::cast(object.object()) != nullptr) continue;
+            if (isLayoutGrid(object.object()))
+                dormers.append(ids[i].getId());
+            else
+                windows.append(ids[i].getId());
+        }
+        // Bodies and ids stay parallel: a body without its object, or an object without its
+        // body, is left out.
+        const auto takeBodies = [&](KvArray<Volumod::Body*>& bodies, const KvDbObjectIdArray& objects) {
+            for (int j = 0; j < bodies.length(); ++j) {
+                if (j >= objects.length()) {
+                    delete bodies[j];
+                    continue;
+                }
+                QzDbObjectId id(ownerId);
+                id.setId(objects[j]);
+                openings.append(bodies[j]);
+                openingIds.Add(id);
+            }
+            bodies.removeAll();
+        };
+        if (dormers.length() > 0) {
+            KvArray<Volumod::Body*> bodies;
+            KvArray<bool> flags;
+            service->getDormerBodiesForObject(slab, dormers, bodies, flags, true, true, false);
+            takeBodies(bodies, dormers);
+        }
+        if (windows.length() > 0) {
+            KvArray<Volumod::Body*> bodies;
+            service->getRoofWindowCutBodies(windows, frame.overall, bodies);
+            takeBodies(bodies, windows);
+        }
+    }
+
+    ids.RemoveAll();
+    KvArray<Volumod::Body*> components;
+    const Korv::ErrorStatus status = getIfComponentBodies(slab, false, true, true, true, components);
+    for (int k = 0; k < components.length(); ++k)
+        if (present(components[k])) components[k]->transform(frame.placement);
+    for (int m = 0; m < openings.length(); ++m) {
+        if (!present(openings[m])) continue;  // an empty opening body gets neither record nor id
+        std::unique_ptr<QzQntRoofSlabData> record(new (std::nothrow) QzQntRoofSlabData);
+        if (!record) continue;
+        openingPlies(*openings[m], components, frame, m < massCount, *record);
+        styleTexts(openingIds[m], service, *record);
+        ids.Add(openingIds[m]);
+        records.Add(record.release());
+    }
+    freeList(components);
+    freeList(openings);
+    return status;
+}

@@ -1,0 +1,219 @@
+// The roof adapter against spaces other parts of the system define: the underside of a roof
+// over a room, and the part of a roof inside a mass element.
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
+
+#include <memory>
+
+#include "RoofSupport.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/ZevaIfFreeform.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGeTol.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeProfileExtrude.h"
+#include "qelprofile/QelGeRing.h"
+#include "volumod/Body.h"
+#include "volumod/Epsilon.h"
+
+using qzroof::present;
+
+namespace {
+
+// The roof face bodies of the roof (world), freed with the scope.
+struct FaceBodies {
+    QzArray<Volumod::Body*> list;
+    KvArray<int> numbers;
+    ~FaceBodies() { QzDbBodyUtils::killBodyArray(list); }
+};
+
+// A plane moved by a transformation.
+Volumod::Plane transformed(const Volumod::Plane& plane, const KvGeMatrix3d& m) {
+    KvGePoint3d p(plane.point());
+    KvGeVector3d n(plane.normal());
+    p.transformBy(m);
+    n.transformBy(m);
+    return Volumod::Plane(Volumod::Point3d(p), Volumod::Vector3d(n).normal());
+}
+
+// The section (0 underside, 1 top) of the roof face with the number; null when missing.
+bool faceSection(const QelDbRoof* roof, int face, int index, Volumod::Plane& plane) {
+    QelRoofFaceGeometry geometry;
+    if (roof->getRoofFace(face, geometry) != Korv::eOk) return false;
+    const QelRoofSection* section = geometry.section(index);
+    if (section == nullptr) return false;
+    plane = section->plane();
+    return true;
+}
+
+// The united component bodies of the mass element (world): 3 when it does not open.
+Korv::ErrorStatus massBody(ZevaIfFreeform* freeform, const KvDbObjectId& id, Volumod::Body& united) {
+    KvDbObjectPointer<KvDbObject> element(id, KvDb::kForRead);
+    if (element.openStatus() != Korv::eOk) return Korv::eBadInput;
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    freeform->setObject(element.object());
+    (void)freeform->components(bodies, numbers, false, false);
+    united = qzroof::unite(bodies);
+    QzDbBodyUtils::killBodyArray(bodies);
+    return Korv::eOk;
+}
+
+} // namespace
+
+Korv::ErrorStatus ZevaIfRoof::getRoomArea(const KvDbObject* object, const Volumod::Plane& plane,
+                                          const QelGeProfile* roomOutline, double height, double& area,
+                                          bool cutAtPlane, const KvGeMatrix3d& toRoom) {
+    area = 0.0;
+    if (roomOutline == nullptr) return Korv::eNothingThere;
+    if (object == nullptr) return Korv::eBadInput;
+    const QelDbRoof* roof = QelDbRoof::cast(object);
+    if (roof == nullptr) return Korv::eNothingThere;
+    qzroof::CurrentObject current(mObject, const_cast<QelDbRoof*>(roof));
+    const QzTolerance tolerance(qzroof::drawingOf(roof), 1e-5, 1e-6, 1e-5);
+    const KvGeMatrix3d ownToRoom = toRoom * roof->getEcs();
+    QzArray<Volumod::Plane> undersides;
+    Volumod::Body united, inside;
+    try {
+        {
+            FaceBodies faces;
+            (void)components(faces.list, faces.numbers, false, false);
+            for (INT_PTR k = 0; k < faces.list.GetSize(); ++k) {
+                if (!present(faces.list[k])) continue;
+                if (united.isNull())
+                    united = *faces.list[k];
+                else
+                    united += *faces.list[k];
+                Volumod::Plane under;
+                if (k < faces.numbers.length() && faceSection(roof, faces.numbers[static_cast<int>(k)], 0, under))
+                    undersides.Add(transformed(under, ownToRoom));
+            }
+        }
+        if (united.isNull()) return Korv::eOk;
+        united.transform(Volumod::Transf3d(toRoom));
+        // Dormer and roof-window openings.
+        KvArray<Volumod::Body*> cuts;
+        collectCutBodies(roof, true, false, false, QzArray<unsigned short>(), true, roof->thickness(), cuts);
+        for (int k = 0; k < cuts.length(); ++k)
+            if (present(cuts[k])) cuts[k]->transform(Volumod::Transf3d(toRoom));
+        subtractInterferingBodies(united, cuts);
+        qzroof::freeBodies(cuts);
+        if (cutAtPlane) united.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        // Only what lies above the height along the roof's normal.
+        KvGeVector3d normal = roof->normal();
+        normal.transformBy(toRoom);
+        const Volumod::Vector3d n = Volumod::Vector3d(normal).normal();
+        united.section(Volumod::Plane(Volumod::Point3d(0, 0, 0) + n * height, -n),
+                       Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        if (united.isNull()) return Korv::eOk;
+
+        const QzTolerance plain(nullptr, 1e-5, 1e-6, 1e-5);
+        const Volumod::Interval3d box = united.interval(10.0 * Volumod::gEpsAbs);
+        const KvGeVector3d sweep = roof->normal() * box.upper().z;
+        const QelGeRing* ring = roomOutline->ringAt(0);
+        Volumod::Body room;
+        if (ring == nullptr || qelprofile::extrudeRing(*ring, sweep, 0.0, 128, false, room) != Korv::eOk)
+            return Korv::eOk;
+        inside = room.boolOper(united, Volumod::kBoolOperIntersect, true, nullptr,
+                               Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    } catch (...) {
+        // what was intersected up to here is measured
+    }
+    for (const Volumod::Face* f = inside.faceList(); f != nullptr; f = f->next()) {
+        const KvGeVector3d outward(f->plane().normal());
+        for (INT_PTR k = 0; k < undersides.GetSize(); ++k) {
+            const KvGeVector3d up(undersides[k].normal());
+            if (up.isParallelTo(outward) && up.isCodirectionalTo(-outward)) {
+                area += f->area();
+                break;
+            }
+        }
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getMassArea(const KvDbObject* object, const KvDbObjectId& massElement, bool underside,
+                                          double& area) {
+    area = 0.0;
+    if (object == nullptr) return Korv::eBadInput;
+    const QelDbRoof* roof = QelDbRoof::cast(object);
+    if (roof == nullptr) return Korv::eNothingThere;
+    ZevaIfFreeform* freeform = ZevaIfFreeform::instance();
+    if (freeform == nullptr) return Korv::eNothingThere;
+    Volumod::Body mass;
+    if (Korv::ErrorStatus es = massBody(freeform, massElement, mass); es != Korv::eOk) return es;
+
+    qzroof::CurrentObject current(mObject, const_cast<QelDbRoof*>(roof));
+    FaceBodies faces;
+    (void)components(faces.list, faces.numbers, false, false);
+    const Volumod::Transf3d toOwn(roof->worldToOwn());
+    const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    for (INT_PTR k = 0; k < faces.list.GetSize(); ++k) {
+        if (faces.list[k] == nullptr) continue;
+        const Volumod::Body face(*faces.list[k]);
+        if (!face.isValid(-1)) return Korv::eBadInput;  // the area found so far stays
+        if (mass.isNull()) continue;
+        int touch = 0;
+        try {
+            touch = face.interfere(mass);
+        } catch (...) {
+        }
+        if (touch != 1 && touch != 2) continue;
+        Volumod::Body part;
+        try {
+            Volumod::Body a(face), b(mass);
+            part = a.boolOper(b, Volumod::kBoolOperIntersect, true, nullptr,
+                              Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        } catch (...) {
+            part = Volumod::Body();
+        }
+        Volumod::Plane section;
+        if (part.isNull() || k >= faces.numbers.length() ||
+            !faceSection(roof, faces.numbers[static_cast<int>(k)], underside ? 0 : 1, section))
+            continue;
+        part.transform(toOwn);
+        for (const Volumod::Face* f = part.faceList(); f != nullptr; f = f->next())
+            if (qzroof::onSectionPlane(f->plane(), section)) area += f->area();
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getMassQnt(const KvDbObject* object, const QzDbObjectId& roofId,
+                                         const QzDbObjectId& massElementId, double& undersideArea, double& topArea,
+                                         double& volume) {
+    (void)getMassArea(object, massElementId.getId(), true, undersideArea);
+    (void)getMassArea(object, massElementId.getId(), false, topArea);
+    volume = 0.0;
+    const QelDbRoof* roof = QelDbRoof::cast(object);
+    if (roof == nullptr) return Korv::eNothingThere;
+    ZevaIfFreeform* freeform = ZevaIfFreeform::instance();
+    if (freeform == nullptr) return Korv::eNothingThere;
+    Volumod::Body mass;
+    if (Korv::ErrorStatus es = massBody(freeform, massElementId.getId(), mass); es != Korv::eOk) return es;
+
+    qzroof::CurrentObject current(mObject, const_cast<QelDbRoof*>(roof));
+    const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    Volumod::Body united;
+    {
+        FaceBodies faces;
+        (void)components(faces.list, faces.numbers, false, false);
+        united = qzroof::unite(faces.list);
+    }
+    if (roofId.database() != massElementId.database()) {
+        united.transform(Volumod::Transf3d(ZevaDbApp::getMatFor(roofId)));
+        mass.transform(Volumod::Transf3d(ZevaDbApp::getMatFor(massElementId)));
+    }
+    if (united.isNull() || mass.isNull()) return Korv::eOk;
+    try {
+        Volumod::Body a(united), b(mass);
+        volume = a.boolOper(b, Volumod::kBoolOperIntersect, true, nullptr,
+                            Volumod::keepInputBodiesWhenBooleanOperationsFail())
+                     .volume();
+    } catch (...) {
+        volume = 0.0;
+    }
+    return Korv::eOk;
+}

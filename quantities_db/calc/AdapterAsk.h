@@ -1,0 +1,24 @@
+#pragma once
+/// \file Asking a building-part adapter for a quantity record with the exception
+/// guard the calculators share.
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "kvbase/ErrorStatus.h"
+
+namespace zq::calc {
+
+/// Runs `ask`, which lets an adapter allocate `record`: its status, or 335 when an
+/// exception escapes the adapter; then whatever record it had handed out is freed
+/// and `record` is null.
+template <class Ask>
+Korv::ErrorStatus askAdapter(Ask ask, QzQuantitiesData*& record) {
+    record = nullptr;
+    try {
+        return ask();
+    } catch (...) {
+        delete record;
+        record = nullptr;
+        return Korv::eDataMissing;
+    }
+}
+
+} // namespace zq::calc

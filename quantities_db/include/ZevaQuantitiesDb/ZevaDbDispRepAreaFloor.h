@@ -1,0 +1,109 @@
+#pragma once
+/// \file The plan representation of a floor area: the DIN 277 table of gross,
+/// construction and net floor areas with its frame, and the solid hatches of
+/// the outlines and rooms. The Min and Sketch classes draw alike and differ
+/// only in class identity, names and their own version word in the drawing.
+#include <string>
+#include <vector>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
+#include "kvbase/KvArray.h"
+#include "kvdb/KvDbObjectId.h"
+#include "mfcx/CString.h"
+#include "qeldisplay/QelDbDispRep.h"
+
+class KvDbDwgFiler;
+class KvDbEntity;
+class QelStreamKorv;
+class ZevaDbFloorArea;
+class ZevaDbAreaFloorStyle;
+class ZevaDbDispFieldText;
+
+/// What one drawing pass of a floor area needs from preparation to clean-up:
+/// the stream, the floor area, its display properties and its style (the last
+/// two opened for read by the preparation and closed by the clean-up). None
+/// of them is owned.
+class ZEVA_QNTDB_API ZevaDispRepTDataAreaFloor : public KvRxObject {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDispRepTDataAreaFloor);
+    ZevaDispRepTDataAreaFloor();
+    ~ZevaDispRepTDataAreaFloor() override;
+
+    QelStreamKorv* stream = nullptr;
+    const ZevaDbFloorArea* floorArea = nullptr;
+    const QelDbDispProps* dispProps = nullptr;
+    const ZevaDbAreaFloorStyle* style = nullptr;
+};
+
+class ZEVA_QNTDB_API ZevaDbDispRepAreaFloor : public QelDbDispRep {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbDispRepAreaFloor);
+    ZevaDbDispRepAreaFloor();
+    ~ZevaDbDispRepAreaFloor() override;
+
+    /// The version word every class of the family files.
+    static constexpr short kVersion = 80;
+    short QelBirthVersion() const { return 20; }
+    short QelCurrentVersion() const { return 80; }
+
+    /// Set while the module is loaded and whenever the module asks for it; the
+    /// next floor area drawn refreshes the external-reference data and clears it.
+    static bool mbNeedUpdateBeforeDraw;
+
+    /// 16 null id, 46 another class (a proxy included); `rep` null on failure.
+    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbDispRepAreaFloor*& rep, const KvDbObjectId& id,
+                                                KvDb::OpenMode mode, bool openErased = false);
+    /// The same through the transaction manager of the id's drawing (3 without one).
+    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbDispRepAreaFloor*& rep, const KvDbObjectId& id,
+                                                     KvDb::OpenMode mode, bool openErased = false);
+
+    /// "Area Room Floor Display Rep" (Min: "Floor Area 2D-", Sketch: "Floor Area sketch").
+    const wchar_t* displayName() const override;
+    /// Texts 8020 (Min 8019, Sketch 8022) of the module.
+    const wchar_t* viewTypeDisplayName() const override;
+    KvRxClass* worksWith() const override;
+    KvRxClass* transientDataType() const;
+    KvRxClass* displayPropsClass() const override;
+
+    /// The objects that may carry display-property overrides for `object`: a
+    /// floor area and then its style, or a floor-area style alone; nothing for
+    /// other objects.
+    virtual void displayPropsLocations(const KvDbObject* object, KvArray<KvDbObjectId>& ids,
+                                       QzArray<CString>& names) const;
+
+    /// A floor area has no grips and no stretch points.
+    [[nodiscard]] virtual Korv::ErrorStatus getGripPoints(const KvDbEntity* entity, KvArray<KvGePoint3d>& points,
+                                                          KvArray<int>& osnapModes, KvArray<int>& geomIds) const;
+    [[nodiscard]] virtual Korv::ErrorStatus getStretchPoints(const KvDbEntity* entity,
+                                                             KvArray<KvGePoint3d>& points) const;
+    [[nodiscard]] virtual Korv::ErrorStatus moveGripPointsAt(KvDbEntity* entity, const KvArray<int>& indices,
+                                                             const KvGeVector3d& offset);
+    [[nodiscard]] virtual Korv::ErrorStatus moveStretchPointsAt(KvDbEntity* entity, const KvArray<int>& indices,
+                                                                const KvGeVector3d& offset);
+
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+};
+
+class ZEVA_QNTDB_API ZevaDbDispRepAreaFloorMin : public ZevaDbDispRepAreaFloor {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbDispRepAreaFloorMin);
+    ZevaDbDispRepAreaFloorMin();
+    ~ZevaDbDispRepAreaFloorMin() override;
+    const wchar_t* displayName() const override;
+    const wchar_t* viewTypeDisplayName() const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+};
+
+class ZEVA_QNTDB_API ZevaDbDispRepAreaFloorSketch : public ZevaDbDispRepAreaFloor {
+public:
+    ZQ_DECLARE_MEMBERS(ZevaDbDispRepAreaFloorSketch);
+    ZevaDbDispRepAreaFloorSketch();
+    ~ZevaDbDispRepAreaFloorSketch() override;
+    const wchar_t* displayName() const override;
+    const wchar_t* viewTypeDisplayName() const override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+};

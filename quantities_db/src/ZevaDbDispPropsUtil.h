@@ -1,0 +1,39 @@
+#pragma once
+/// \file What the three display-properties classes of the area objects share:
+/// component names, list operations, layer re-binding and the DXF checks.
+#include <string>
+#include <vector>
+
+#include "kvbase/ErrorStatus.h"
+#include "qeldisplay/QelDispComp.h"
+
+class KvDbDatabase;
+class KvDbDxfFiler;
+class QelScaleInfo;
+class ZevaDbDispField;
+
+namespace zqdisp {
+/// The module's resource text, followed by the number when `number` is not negative ("%s%d").
+std::wstring componentName(unsigned id, int number = -1);
+/// The drawing's layer "0" for a component without a layer or with one of another drawing.
+void applyDatabaseDefaults(QelDispComp* comp, KvDbDatabase* db);
+/// The component takes the same-named layer (a hatch also the same-named
+/// linetype) of `db` when its own belongs to another drawing; a name that
+/// cannot be read or is missing in `db` keeps it.
+void rebindToDatabase(QelDispComp* comp, KvDbDatabase* db);
+/// Text heights and hatch pattern scales times the factor.
+void scaleComponent(QelDispComp* comp, const QelScaleInfo& scale);
+/// The first failing status of the operation on every element, else 0.
+Korv::ErrorStatus setListToStandard(QelDispCompList& list, KvDbDatabase* db);
+void applyListDatabaseDefaults(QelDispCompList& list, KvDbDatabase* db);
+void scaleList(QelDispCompList& list, const QelScaleInfo& scale);
+void rebindList(QelDispCompList& list, KvDbDatabase* db);
+/// A field whose copy of `source` is owned by the caller (the field stays when source is null).
+void copyComponent(QelDispComp* target, const QelDispComp* source);
+/// DXF input is refused (52 recorded on the filer) unless an existing object is modified.
+bool dxfInAllowed(KvDbDxfFiler* filer);
+/// DXF output only to filers other than the file filer.
+bool dxfOutAllowed(KvDbDxfFiler* filer);
+/// Component names and components side by side.
+void append(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps, std::wstring name, QelDispComp* comp);
+} // namespace zqdisp

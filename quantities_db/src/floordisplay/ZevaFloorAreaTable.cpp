@@ -1,0 +1,92 @@
+// The lines of a floor area's table and their order.
+#include "ZevaFloorAreaTable.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "qelbase/QelUnit.h"
+
+namespace zq::floortable {
+
+double areaFactor(int unitCode, bool metric) {
+    const double perMeter = QelUnit::unitsPerMeter(unitCode);
+    if (perMeter <= 0.0) return 0.0;
+    // Lengths go to metres, or to feet (through inches: square inches are 1/144 of a square foot).
+    const double length = metric ? 1.0 / perMeter : QelUnit::unitsPerMeter(QelUnit::kFoot) / perMeter;
+    return length * length;
+}
+
+CString percentText(double percent, int decimals) {
+    CString text;
+    if (QzDbUtils::round(static_cast<double>(decimals), percent, text, false) != Korv::eOk) text.Empty();
+    return text;
+}
+
+std::vector<Line> composeLines(const Parts& parts, const Format& format, const Labels& labels,
+                               const AreaWriter& writeArea) {
+    const int partCount = format.rules2016 ? 2 : 3;
+    const wchar_t* letters = format.rules2016 ? L"RS" : L"abc";
+    const double* groups[3] = {parts.gross, parts.construction, parts.net};
+    const CString* names[3] = {&labels.gross, &labels.construction, &labels.net};
+
+    // Converted parts and totals; imperial values are rounded to the area
+    // precision (the gross total and every part) before they are written.
+    double converted[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    double totals[3] = {0, 0, 0};
+    for (int g = 0; g < 3; ++g)
+        for (int p = 0; p < partCount; ++p) {
+            converted[g][p] = groups[g][p] * format.areaFactor;
+            totals[g] += converted[g][p];
+        }
+    const bool roundImperial = !format.metric && format.roundingType == 0;
+    auto rounded = [&](double v) {
+        double r = v;
+        if (roundImperial && QzDbUtils::round(static_cast<double>(format.areaPrecision), v, r) != Korv::eOk) r = v;
+        return r;
+    };
+
+    const double gross = totals[0];
+    std::vector<Line> lines;
+    lines.reserve(kFieldCount);
+    int field = 0;
+    for (int g = 0; g < 3; ++g) {
+        const double shown = g == 0 ? rounded(totals[g]) : totals[g];
+        CString text;
+        text.Format(L"%s %s: %s", names[g]->GetString(), labels.suffix.GetString(), writeArea(shown).GetString());
+        lines.push_back({text, field++});
+        double percent = 0.0;
+        if (gross != 0.0) percent = g == 0 ? 100.0 : 100.0 * totals[g] / gross;
+        text.Format(L"%s %%: %s%%", names[g]->GetString(), percentText(percent, format.percentDecimals).GetString());
+        lines.push_back({text, field++});
+    }
+    for (int g = 0; g < 3; ++g) {
+        for (int p = 0; p < partCount; ++p) {
+            CString text;
+            text.Format(format.rules2016 ? L"%s (%c) %s: %s" : L"%s -%c %s: %s", names[g]->GetString(), letters[p],
+                        labels.suffix.GetString(), writeArea(rounded(converted[g][p])).GetString());
+            lines.push_back({text, field++});
+        }
+        // The 2016 rules have two parts: an empty line keeps the field numbering.
+        if (format.rules2016) lines.push_back({CString(), field++});
+    }
+    return lines;
+}
+
+std::vector<int> listingOrder(const std::vector<int>& orders) {
+    std::vector<int> positions(orders.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](int a, int b) { return orders[static_cast<size_t>(a)] < orders[static_cast<size_t>(b)]; });
+    return positions;
+}
+
+bool splitLabelValue(const CString& text, CString& label, CString& value) {
+    const int at = text.FindOneOf(L"0123456789");
+    if (at <= 0) return false;
+    label = text.Left(at);
+    value = text.Mid(at);
+    return true;
+}
+
+} // namespace zq::floortable

@@ -1,0 +1,343 @@
+// The plan representation of floor areas: the lines of the DIN 277 table,
+// their order and columns, the outlines each hatch component gets, and the
+// representation classes' filing and identity.
+#include <cmath>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "../src/floordisplay/ZevaFloorAreaHatches.h"
+#include "../src/floordisplay/ZevaFloorAreaTable.h"
+#include "QntTestUtil.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepAreaFloor.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvdb/KvDbDwgFiler.h"
+#include "qelbase/QelUnit.h"
+#include "qelprofile/QelGeProfile.h"
+
+namespace {
+namespace ft = zq::floortable;
+namespace fh = zq::floorhatch;
+
+CString twoDecimals(double v) {
+    CString text;
+    EXPECT_EQ(QzDbUtils::round(2.0, v, text, false), Korv::eOk);
+    return text;
+}
+
+ft::Labels labels2016() {
+    ft::Labels l;
+    l.gross = L"BGF";
+    l.construction = L"KGF";
+    l.net = L"NRF";
+    l.suffix = L"m²";
+    return l;
+}
+
+std::vector<CString> texts(const std::vector<ft::Line>& lines) {
+    std::vector<CString> out;
+    for (const ft::Line& l : lines) out.push_back(l.text);
+    return out;
+}
+} // namespace
+
+TEST(FloorAreaTable, SampleHouseUnder2016Rules) {
+    // The sample house, rooms without reduction: gross 85.49, construction 11.57, net 73.92 m².
+    ft::Parts parts;
+    parts.gross[0] = 85.49;
+    parts.construction[0] = 11.57;
+    parts.net[0] = 70.0;
+    parts.net[1] = 3.92;
+    const std::vector<ft::Line> lines = ft::composeLines(parts, ft::Format(), labels2016(), twoDecimals);
+    ASSERT_EQ(lines.size(), 15u);
+    const std::vector<CString> expected = {
+        L"BGF m²: 85.49",      L"BGF %: 100.00%",    L"KGF m²: 11.57",     L"KGF %: 13.53%",
+        L"NRF m²: 73.92",      L"NRF %: 86.47%",     L"BGF (R) m²: 85.49", L"BGF (S) m²: 0.00",
+        L"",                   L"KGF (R) m²: 11.57", L"KGF (S) m²: 0.00",  L"",
+        L"NRF (R) m²: 70.00",  L"NRF (S) m²: 3.92",  L""};
+    EXPECT_EQ(texts(lines), expected);
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].field, static_cast<int>(i));
+}
+
+TEST(FloorAreaTable, EarlierRulesZeroGrossAndUnitFactors) {
+    ft::Format format;
+    format.rules2016 = false;
+    format.percentDecimals = 1;
+    ft::Labels labels = labels2016();
+    labels.net = L"NGF";
+    ft::Parts parts;
+    parts.construction[2] = 4.0;  // no gross area at all
+    parts.net[1] = 2.0;
+    const std::vector<CString> got = texts(ft::composeLines(parts, format, labels, twoDecimals));
+    const std::vector<CString> expected = {
+        L"BGF m²: 0.00",     L"BGF %: 0.0%",      L"KGF m²: 4.00",     L"KGF %: 0.0%",     L"NGF m²: 2.00",
+        L"NGF %: 0.0%",      L"BGF -a m²: 0.00",  L"BGF -b m²: 0.00",  L"BGF -c m²: 0.00", L"KGF -a m²: 0.00",
+        L"KGF -b m²: 0.00",  L"KGF -c m²: 4.00",  L"NGF -a m²: 0.00",  L"NGF -b m²: 2.00", L"NGF -c m²: 0.00"};
+    EXPECT_EQ(got, expected);
+
+    // A millimetre drawing: every part times f² = 1e-6 before it is written.
+    format.areaFactor = 1e-6;
+    parts.gross[0] = 8e6;
+    parts.construction[2] = 4e6;
+    const std::vector<CString> mm = texts(ft::composeLines(parts, format, labels, twoDecimals));
+    EXPECT_EQ(mm[0], CString(L"BGF m²: 8.00"));
+    EXPECT_EQ(mm[3], CString(L"KGF %: 50.0%"));
+
+    // An inch drawing: 120 × 120 in reads 100 sq ft (in² to ft² by 144).
+    format.metric = false;
+    format.areaFactor = 1.0 / 144.0;
+    ft::Parts inch;
+    inch.gross[0] = 120.0 * 120.0;
+    const std::vector<CString> ft2 = texts(ft::composeLines(inch, format, labels, twoDecimals));
+    EXPECT_EQ(ft2[0], CString(L"BGF m²: 100.00"));
+}
+
+TEST(FloorAreaTable, AreaFactorsOfDrawingUnits) {
+    struct Case {
+        int unit;
+        bool metric;
+        double factor;
+    } cases[] = {
+        {QelUnit::kMeter, true, 1.0},      {QelUnit::kMillimeter, true, 1e-6}, {QelUnit::kCentimeter, true, 1e-4},
+        {QelUnit::kInch, false, 1.0 / 144}, {QelUnit::kFoot, false, 1.0},       {QelUnit::kNoUnit, true, 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ft::areaFactor(c.unit, c.metric), c.factor, 1e-12 * (1 + c.factor)) << c.unit;
+}
+
+TEST(FloorAreaTable, LinesAreListedByOrderNumberStably) {
+    // The 2016 defaults: positions 8 and 11 get 12 and 13, the rest close up.
+    const std::vector<int> defaults2016 = {0, 1, 2, 3, 4, 5, 6, 7, 12, 8, 9, 13, 10, 11, 14};
+    EXPECT_EQ(ft::listingOrder(defaults2016),
+              (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 13, 8, 11, 14}));
+    // Equal order numbers keep their recorded order; numbers need not fit the lines.
+    EXPECT_EQ(ft::listingOrder({5, 0, 5, 40, 0}), (std::vector<int>{1, 4, 0, 2, 3}));
+    EXPECT_TRUE(ft::listingOrder({}).empty());
+}
+
+TEST(FloorAreaTable, LabelAndValueSplitAtTheFirstDigit) {
+    struct Case {
+        const wchar_t* text;
+        bool split;
+        const wchar_t* label;
+        const wchar_t* value;
+    } cases[] = {
+        {L"BGF m²: 85.49", true, L"BGF m²: ", L"85.49"},
+        {L"KGF %: 13.53%", true, L"KGF %: ", L"13.53%"},
+        {L"NUF 2 m²: 5.00", true, L"NUF ", L"2 m²: 5.00"},  // a digit in the label splits there
+        {L"0.01 Wohnen", false, L"", L""},                   // a leading digit does not split
+        {L"Wohnen", false, L"", L""},
+        {L"", false, L"", L""},
+    };
+    for (const Case& c : cases) {
+        CString label, value;
+        EXPECT_EQ(ft::splitLabelValue(c.text, label, value), c.split) << c.text;
+        EXPECT_EQ(label, CString(c.label)) << c.text;
+        EXPECT_EQ(value, CString(c.value)) << c.text;
+    }
+}
+
+// ---- hatches ----
+
+struct FloorHatchTest : QntTest {
+    void setCollectionType(int type) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(static_cast<ZevaDbVarsAreasQuantities::CollectionType>(type));
+        vars->close();
+    }
+    static QelGeProfile rect(double x0, double y0, double x1, double y1) {
+        QelGeProfile p;
+        EXPECT_EQ(p.appendRing(qnttest::rectRing(x0, y0, x1, y1)), Korv::eOk);
+        return p;
+    }
+    static JnDbAreaRoomData::SubAreaData sub(char sign, unsigned short percent, const QelGeProfile& outline) {
+        JnDbAreaRoomData::SubAreaData s;
+        s.sign = sign;
+        s.accountability = percent;
+        s.profile = outline;
+        return s;
+    }
+    // Every hatch planned: component, area and the transform's translation.
+    struct Hatch {
+        int component;
+        double area;
+        KvGeMatrix3d transform;
+    };
+    static std::vector<Hatch> plan(const ZevaDbFloorArea& floor, bool rules2016,
+                                   const fh::ComponentFilter& used = [](int) { return true; }) {
+        std::vector<Hatch> out;
+        fh::planHatches(floor, rules2016, used, [&](int c, const QelGeProfile& p, const KvGeMatrix3d& m) {
+            out.push_back({c, p.area(), m});
+        });
+        return out;
+    }
+};
+
+TEST_F(FloorHatchTest, RoomsAreHatchedWithFullDeductionsCutOutAndOtherSubAreasOnTop) {
+    for (int type : {2, 0}) {
+        SCOPED_TRACE(type);
+        setCollectionType(type);
+        QzArray<CString> usage, divisions;
+        ZevaDbFloorArea::getStandardUsageType(usage);
+        ZevaDbFloorArea::getStandardNFADivision(divisions);
+        auto* room = new ZevaDbAreaRoom;
+        room->setProfile(rect(0, 0, 4, 5));
+        QzArray<JnDbAreaRoomData::SubAreaData> subs;
+        subs.Add(sub('-', 100, rect(1, 1, 2, 2)));      // a shaft: a hole in the net hatch
+        subs.Add(sub('-', 50, rect(3, 3, 4, 4)));       // hatched again on top
+        subs.Add(sub('+', 100, rect(5, 0, 6, 2)));      // outside the room: hatched with it
+        room->setSubAreas(subs);
+        room->setUsageType(CString(usage[1].Left(usage[1].GetLength() - 3)).GetString());
+        room->setNFADivision(CString(divisions[2].Left(divisions[2].GetLength() - 3)).GetString());
+        KvGeMatrix3d at;
+        at.setToTranslation(KvGeVector3d(10, 20, 0));
+        ASSERT_EQ(room->setEcs(at), Korv::eOk);
+        const KvDbObjectId roomId = add(room);
+
+        auto* floor = new ZevaDbFloorArea;
+        JnDbAreaFloorData::FloorArea gross;
+        JnDbFloorPlanAreaDwgData outer;
+        *outer.profile = rect(0, 0, 10, 8);
+        gross.dwgData.Add(outer);
+        floor->setGFA(gross);
+        JnDbAreaFloorData::FloorAreaNFA net;
+        JnDbFloorPlanAreaDwgDataNFA entry;
+        entry.roomId = roomId;
+        net.dwgData.Add(entry);
+        JnDbFloorPlanAreaDwgDataNFA gone;  // a room that does not open is skipped
+        net.dwgData.Add(gone);
+        floor->setNFA(net);
+        const KvDbObjectId floorId = add(floor);
+        ASSERT_EQ(ZevaDbFloorArea::open(floor, floorId, KvDb::kForRead), Korv::eOk);
+
+        const std::vector<Hatch> all = plan(*floor, type == 2);
+        // Gross outline, then per room component: the room less the shaft, the
+        // half deduction, the addition outside.
+        std::vector<std::pair<int, double>> got;
+        for (const Hatch& h : all) got.push_back({h.component, h.area});
+        std::vector<std::pair<int, double>> expected = {{fh::kGross, 80.0}};
+        for (int component : {int(fh::kNet), fh::kUsageType + 1, fh::kDivision + 2}) {
+            if (component == fh::kDivision + 2 && type == 2) continue;  // no divisions under the 2016 rules
+            expected.insert(expected.end(), {{component, 19.0}, {component, 1.0}, {component, 2.0}});
+        }
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].first, expected[i].first) << i;
+            EXPECT_NEAR(got[i].second, expected[i].second, 1e-9) << i;
+        }
+        for (size_t i = 1; i < all.size(); ++i)
+            EXPECT_TRUE(all[i].transform.isEqualTo(at)) << "room hatches are drawn in the room's coordinates";
+
+        // A component that is not used is never asked for.
+        const std::vector<Hatch> netOnly = plan(*floor, type == 2, [](int c) { return c == fh::kNet; });
+        EXPECT_EQ(netOnly.size(), 3u);
+        floor->close();
+    }
+}
+
+// ---- the representation classes ----
+
+namespace {
+// A Min representation whose record after the base representation a test writes or reads by hand.
+class RawFloorRepMin : public ZevaDbDispRepAreaFloorMin {
+public:
+    KV_DECLARE_MEMBERS(RawFloorRepMin);
+    std::function<void(KvDbDwgFiler*)> rawOut, rawIn;
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
+        if (!rawOut) return ZevaDbDispRepAreaFloorMin::dwgOutFields(f);
+        if (Korv::ErrorStatus es = QelDbDispRep::dwgOutFields(f); es != Korv::eOk) return es;
+        rawOut(f);
+        return f->filerStatus();
+    }
+    Korv::ErrorStatus dwgInFields(KvDbDwgFiler* f) override {
+        if (!rawIn) return ZevaDbDispRepAreaFloorMin::dwgInFields(f);
+        if (Korv::ErrorStatus es = QelDbDispRep::dwgInFields(f); es != Korv::eOk) return es;
+        rawIn(f);
+        return f->filerStatus();
+    }
+};
+KV_DEFINE_MEMBERS_CREATABLE(RawFloorRepMin, ZevaDbDispRepAreaFloorMin, 0, 0, 0, nullptr, nullptr)
+} // namespace
+
+TEST_F(QntTest, FloorAreaRepresentationFilesOneVersionWordPerClassLevel) {
+    RawFloorRepMin::rxInit();
+    {
+        RawFloorRepMin written, read;
+        std::vector<short> words;
+        read.rawIn = [&](KvDbDwgFiler* f) {
+            for (int i = 0; i < 2; ++i) {
+                short w = 0;
+                (void)f->readInt16(&w);
+                words.push_back(w);
+            }
+        };
+        ASSERT_EQ(read.KvDbObject::copyFrom(&written), Korv::eOk);
+        EXPECT_EQ(words, (std::vector<short>{80, 80}));
+    }
+    struct Case {
+        std::vector<short> words;  // a word from 20 to 29 is followed by a boolean
+        Korv::ErrorStatus expected;
+    } cases[] = {
+        {{80, 80}, Korv::eOk},
+        {{25, 80}, Korv::eOk},
+        {{80, 21}, Korv::eOk},
+        {{81, 80}, Korv::eNewerVersion},
+        {{80, 81}, Korv::eNewerVersion},
+    };
+    for (const Case& c : cases) {
+        RawFloorRepMin written, read;
+        written.rawOut = [&](KvDbDwgFiler* f) {
+            for (short w : c.words) {
+                f->writeInt16(w);
+                if (w >= 20 && w <= 29) f->writeBool(true);
+            }
+        };
+        EXPECT_EQ(read.KvDbObject::copyFrom(&written), c.expected) << c.words[0] << " " << c.words[1];
+    }
+}
+
+TEST_F(QntTest, FloorAreaRepresentationNamesLocationsAndGrips) {
+    ZevaDbDispRepAreaFloor plain;
+    ZevaDbDispRepAreaFloorMin min;
+    ZevaDbDispRepAreaFloorSketch sketch;
+    EXPECT_STREQ(plain.displayName(), L"Area Room Floor Display Rep");
+    EXPECT_STREQ(min.displayName(), L"Floor Area 2D-");
+    EXPECT_STREQ(sketch.displayName(), L"Floor Area sketch");
+    EXPECT_STRNE(plain.viewTypeDisplayName(), min.viewTypeDisplayName());
+    EXPECT_STRNE(plain.viewTypeDisplayName(), sketch.viewTypeDisplayName());
+    EXPECT_EQ(plain.worksWith(), ZevaDbFloorArea::desc());
+    EXPECT_EQ(sketch.transientDataType(), ZevaDispRepTDataAreaFloor::desc());
+    EXPECT_EQ(min.displayPropsClass(), ZevaDbDispPropsAreaFloor::desc());
+
+    auto* floor = new ZevaDbFloorArea;
+    const KvDbObjectId floorId = add(floor);
+    ASSERT_EQ(ZevaDbFloorArea::open(floor, floorId, KvDb::kForRead), Korv::eOk);
+    KvArray<KvDbObjectId> ids;
+    QzArray<CString> names;
+    plain.displayPropsLocations(floor, ids, names);
+    ASSERT_EQ(ids.length(), 2);
+    EXPECT_EQ(ids[0], floorId);
+    EXPECT_EQ(ids[1], floor->styleId());
+    EXPECT_EQ(names.GetSize(), 2);
+    ZevaDbAreaFloorStyle* style = nullptr;
+    ASSERT_EQ(ZevaDbAreaFloorStyle::open(style, floor->styleId(), KvDb::kForRead), Korv::eOk);
+    ids.setLogicalLength(0);
+    plain.displayPropsLocations(style, ids, names);
+    ASSERT_EQ(ids.length(), 1);
+    EXPECT_EQ(ids[0], floor->styleId());
+    style->close();
+    ids.setLogicalLength(0);
+    plain.displayPropsLocations(&plain, ids, names);
+    EXPECT_EQ(ids.length(), 0);
+
+    KvArray<KvGePoint3d> points;
+    KvArray<int> modes, geomIds;
+    EXPECT_EQ(plain.getGripPoints(floor, points, modes, geomIds), Korv::eOk);
+    EXPECT_EQ(plain.getStretchPoints(floor, points), Korv::eOk);
+    EXPECT_EQ(points.length(), 0);
+    floor->close();
+}
