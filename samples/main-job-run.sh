@@ -34,6 +34,10 @@ run() {
 run main-job.kvs transcript.txt
 cp "$OUT/c/out/house-preview.bmp" "$OUT/house-preview.bmp"
 run main-job-reopen.kvs reopen-transcript.txt
+# A stored calculation of the take-off house with the user's edits, run again in a
+# second process after saving and reopening.
+run stored-calculation.kvs stored-calculation-transcript.txt
+run stored-calculation-reopen.kvs stored-calculation-reopen-transcript.txt
 
 for d in main-job house; do
   "$PRODUCT/Bin/kvdump" "$OUT/c/out/$d.dwg" > "$OUT/$d.dump.txt"
@@ -67,3 +71,14 @@ run markpoints.kvs markpoints-transcript.txt
 run ui-demo.kvs ui-demo-transcript.txt
 run ui-grid.kvs ui-grid-transcript.txt
 cp "$OUT/c/out/ui-demo.png" "$OUT/ui-demo.png"
+
+# The floor-area step: the table of the sample house's floor area, printed
+# before and after reopening the drawing, must be the same.
+run main-job-floor.kvs floor-transcript.txt
+table() { sed -n "/^== the floor-area table $1/,/^== /p" "$OUT/floor-transcript.txt" | grep '^  '; }
+if [ -z "$(table of)" ] || [ "$(table of)" != "$(table after)" ]; then
+  echo "main job: the floor-area table changed after reopening (or was not drawn)" >&2
+  diff <(table of) <(table after) >&2 || true
+  exit 1
+fi
+echo "== floor-area table: $(table of | grep -c .) lines, unchanged after reopening =="

@@ -22,6 +22,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvmksample/SampleScene.h"
+#include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbWall.h"
 #include "volumod/Body.h"
 
@@ -69,6 +70,7 @@ void BM_TakeOffOfHouses(benchmark::State& state) {
     Houses houses(static_cast<int>(state.range(0)));
     JnDbQntBpCalculationManager manager;
     double area = 0.0;
+    const long long queriesBefore = qelarch::testing::bodyQueryCount();
     for (auto _ : state) {
         QzArray<QzQntEntityData> records;
         need(manager.collectEntitiesByStandardSelection(records));
@@ -82,6 +84,10 @@ void BM_TakeOffOfHouses(benchmark::State& state) {
         state.SkipWithError(("the walls were not measured: " + std::to_string(area)).c_str());
     state.SetComplexityN(houses.parts);
     state.counters["parts"] = houses.parts;
+    // How often a run asks the host for a wall's bodies instead of the adapters' caches.
+    state.counters["wallBodyQueriesPerPart"] =
+        static_cast<double>(qelarch::testing::bodyQueryCount() - queriesBefore) /
+        (static_cast<double>(state.iterations()) * houses.parts);
 }
 
 void BM_ModelerWorkOfTakeOff(benchmark::State& state) {

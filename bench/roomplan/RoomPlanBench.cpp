@@ -16,12 +16,14 @@
 
 #include "BenchSetup.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "korvex/Host.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxDynamicLinker.h"
 #include "qelbase/QelStreamKorv.h"
+#include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -62,6 +64,8 @@ struct Storey {
     explicit Storey(int count) {
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
         need(db->setInsunits(6));
+        // The plan view of rooms in the display system (the module does not enter it yet).
+        qeldisplay::registerDispRepClass(ZevaDbDispRepAreaRoom::desc(), ZevaDbAreaRoom::desc(), qeldisplay::kPlanView);
         need(QelDispRepManager::ensureDefaultDisplaySystem(db.get()));
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
         KvDbBlockTableRecord* ms = nullptr;

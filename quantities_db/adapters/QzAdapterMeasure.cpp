@@ -63,6 +63,20 @@ void sideOf(const Volumod::Body& part, double at, double sign, double& area, dou
 }
 } // namespace
 
+bool overlappingPart(const Volumod::Body& a, const Volumod::Body& b, Volumod::Body& part) {
+    part.init(true);
+    const double eps = Volumod::gEpsAbs;
+    if (a.isNull() || b.isNull() || !a.interval().intersects(b.interval(), eps)) return false;
+    try {
+        part = a;
+        part *= b;
+        if (!part.isNull() && std::fabs(part.volume()) > eps * eps * eps) return true;
+    } catch (const Volumod::ErrorCode&) {
+    }
+    part.init(true);
+    return false;
+}
+
 Korv::ErrorStatus relateToWall(QelDbWall* wall, const Volumod::Body& body, WallRelation& out) {
     out = WallRelation();
     ZevaIfWall* adapter = ZevaIfWall::instance();
@@ -76,20 +90,13 @@ Korv::ErrorStatus relateToWall(QelDbWall* wall, const Volumod::Body& body, WallR
     for (int k = 0; k < bodies.length(); ++k) {
         std::unique_ptr<Volumod::Body> comp(static_cast<Volumod::Body*>(bodies[k]));
         double a1 = 0, a2 = 0, l1 = 0, l2 = 0, h1 = 0, h2 = 0, v = 0;
-        if (comp != nullptr && !comp->isNull() && !body.isNull() && comp->interfere(body) == 2 &&
-            k < static_cast<int>(comps.size())) {
-            try {
-                Volumod::Body part(*comp);
-                part *= body;
-                if (!part.isNull()) {
-                    v = part.volume();
-                    const QelWallComponent& c = comps[static_cast<size_t>(k)];
-                    sideOf(part, c.edgeOffset + c.width, 1.0, a1, l1, h1);
-                    sideOf(part, c.edgeOffset, -1.0, a2, l2, h2);
-                }
-            } catch (const Volumod::ErrorCode&) {
-                a1 = a2 = l1 = l2 = h1 = h2 = v = 0.0;  // a refused intersection costs this component only
-            }
+        Volumod::Body part;
+        // A refused intersection costs this component only.
+        if (comp != nullptr && k < static_cast<int>(comps.size()) && overlappingPart(*comp, body, part)) {
+            v = part.volume();
+            const QelWallComponent& c = comps[static_cast<size_t>(k)];
+            sideOf(part, c.edgeOffset + c.width, 1.0, a1, l1, h1);
+            sideOf(part, c.edgeOffset, -1.0, a2, l2, h2);
         }
         out.left.Add(a1);
         out.right.Add(a2);

@@ -37,6 +37,12 @@ struct WallRelation {
 /// 2 without the wall adapter, the host's status when the wall's bodies fail.
 [[nodiscard]] Korv::ErrorStatus relateToWall(QelDbWall* wall, const Volumod::Body& body, WallRelation& out);
 
+/// The part of `a` inside `b` when the two overlap with volume (what the modeler's
+/// interference test answers with 2), found with one intersection instead of the test's
+/// own intersection followed by another; false (and `part` empty) otherwise, also when the
+/// modeler refuses the intersection.
+bool overlappingPart(const Volumod::Body& a, const Volumod::Body& b, Volumod::Body& part);
+
 /// The depth of a wall for the openings in it: its width, or, when it has shape modifiers,
 /// the larger |Y| bound of its shrink-wrap body (from the wall adapter).
 double wallDepthOf(QelDbWall* wall);

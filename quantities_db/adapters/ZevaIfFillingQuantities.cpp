@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "QzAdapterMeasure.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -19,6 +20,8 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelObjRelGraph.h"
+#include "kvge/KvGeTol.h"
+#include "qelprofile/QelGeProfile.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -125,12 +128,154 @@ Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>&
     QelDbWall* wall = nullptr;
     if (Korv::ErrorStatus es = getBody(body, &wall); es != Korv::eOk) return es;
     if (wall == nullptr) return Korv::eOk;
-    qzadapters::WallRelation relation;
-    const Korv::ErrorStatus es = qzadapters::relateToWall(wall, body, relation);
+    Korv::ErrorStatus es = Korv::eOk;
+    if (wall->baselineKind() == 1) {
+        qzadapters::WallRelation relation;
+        es = qzadapters::relateToWall(wall, body, relation);
+        left = relation.left;
+        right = relation.right;
+    } else {
+        // The sides of a curved wall are no planes across the wall: the wall adapter sorts
+        // the faces the filling shares with each component.
+        es = sideAreasByFaces(wall, body, left, right);
+    }
     wall->close();
-    left = relation.left;
-    right = relation.right;
     return es;
+}
+
+Korv::ErrorStatus ZevaIfFilling::getIntersectionFaces(Volumod::Body* first, Volumod::Body* second,
+                                                      QzArray<Volumod::Face*>& firstFaces,
+                                                      QzArray<Volumod::Face*>& secondFaces,
+                                                      QzArray<QelGeProfile*>& overlaps) {
+    firstFaces.RemoveAll();
+    secondFaces.RemoveAll();
+    overlaps.RemoveAll();
+    if (first == nullptr || second == nullptr) return Korv::eBadInput;
+    const KvGeTol tol(1e-6, 1e-6);
+    std::vector<Volumod::Face*> others;
+    for (Volumod::Face* b = second->faceList(); b != nullptr; b = b->next()) others.push_back(b);
+    // Each face of the second body is drawn as an outline once, in the frame of the first
+    // face it meets (a face lies on one plane only, so that frame serves every later pair).
+    std::vector<std::unique_ptr<QelGeProfile>> outlines(others.size());
+    for (Volumod::Face* a = first->faceList(); a != nullptr; a = a->next()) {
+        const Volumod::Plane& plane = a->plane();
+        if (std::fabs(std::fabs(plane.normal().z) - 1e-6) > 1e-6) continue;  // vertical faces only
+        Volumod::Point3d origin = a->interval().mid();
+        if (std::fabs(std::fabs(plane.dist(origin)) - 1e-6) > 1e-6) origin = plane.project(origin);
+        const KvGePoint3d o(origin);
+        KvGeVector3d normal(plane.normal());
+        std::unique_ptr<QelGeProfile> own;
+        for (size_t j = 0; j < others.size(); ++j) {
+            Volumod::Face* b = others[j];
+            if (!b->plane().isEqual(plane, 1e-6, 1e-6) && !b->plane().isEqual(-plane, 1e-6, 1e-6)) continue;
+            if (!a->interval().intersects(b->interval(), 1e-6)) continue;
+            if (a->edgeLoop() == nullptr || std::fabs(b->plane().absDist(a->edgeLoop()->point()) - 1e-6) > 1e-6)
+                continue;
+            if (own == nullptr) {
+                own = std::make_unique<QelGeProfile>();
+                QzDbBodyUtils::bodyFaceToProfile(a, o, *own, true, false, &normal);
+            }
+            // Both outlines in the first face's frame, so that a face of the other
+            // orientation is not drawn mirrored.
+            outlines[j] = std::make_unique<QelGeProfile>();
+            QzDbBodyUtils::bodyFaceToProfile(b, o, *outlines[j], true, false, &normal);
+            std::unique_ptr<QelGeProfile> overlap;
+            try {
+                overlap.reset(own->intersect(*outlines[j], tol));
+            } catch (...) {
+                overlap.reset();  // a refused intersection: no overlap for this pair
+            }
+            if (overlap == nullptr || overlap->numRings() == 0 || std::fabs(overlap->area() - 1e-6) <= 1e-6) continue;
+            firstFaces.Add(a);
+            secondFaces.Add(b);
+            overlaps.Add(overlap.release());
+            break;
+        }
+    }
+    return Korv::eOk;
+}
+
+namespace {
+// Overlap outlines, deleted with the list.
+struct OwnedProfiles {
+    QzArray<QelGeProfile*> list;
+    OwnedProfiles() = default;
+    ~OwnedProfiles() {
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) delete list[i];
+    }
+    OwnedProfiles(const OwnedProfiles&) = delete;
+    OwnedProfiles& operator=(const OwnedProfiles&) = delete;
+};
+} // namespace
+
+Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod::Body& body, QzArray<double>& left,
+                                                  QzArray<double>& right) {
+    left.RemoveAll();
+    right.RemoveAll();
+    ZevaIfWall* walls = ZevaIfWall::instance();
+    if (walls == nullptr) return Korv::eNotApplicable;
+    KvArray<void*> bodies;
+    KvRxObject* const own = mObject;
+    KvRxObject* const wallsObject = walls->object();
+    Korv::ErrorStatus es = walls->getIfComponentBodies(wall, bodies, false, false, false, false, false, true, false);
+    mObject = own;  // the wall adapter may have measured the wall's fillings with this adapter
+    if (es != Korv::eOk) return es;
+    walls->setObject(wall);
+    // The wall adapter sorts faces in drawing coordinates.
+    const Volumod::Transf3d toWorld(wall->getEcs());
+    Volumod::Body filling(body);
+    if (!filling.isNull()) filling.transform(toWorld);
+    for (int k = 0; k < bodies.length(); ++k) {
+        std::unique_ptr<Volumod::Body> comp(static_cast<Volumod::Body*>(bodies[k]));
+        double a1 = 0.0, a2 = 0.0;
+        if (comp != nullptr && !comp->isNull() && !filling.isNull()) {
+            comp->transform(toWorld);
+            if (comp->interfere(filling) == 2) {
+                try {
+                    Volumod::Body part(*comp);
+                    part *= filling;
+                    QzArray<Volumod::Face*> side1, side2, paired, pairedPart;
+                    OwnedProfiles owned;
+                    QzArray<QelGeProfile*>& overlaps = owned.list;
+                    bool swept = walls->getFacesSweeps(&part, k, side1, side2, true);
+                    if (!swept) {
+                        (void)getIntersectionFaces(comp.get(), &part, paired, pairedPart, overlaps);
+                        (void)walls->getFaces(paired, k, side1, side2);
+                        if (side1.GetSize() == 0 || side2.GetSize() == 0)
+                            swept = walls->getFacesSweeps(&part, k, side1, side2, false);
+                    }
+                    if (swept) {
+                        // Faces of the part on the component's surface, not inside it.
+                        auto onSurface = [&comp](Volumod::Face* f) {
+                            const Volumod::Point3d c = f->plane().project(f->interval().mid());
+                            return comp->contains(c) != Volumod::kPointInside;
+                        };
+                        for (INT_PTR i = 0; i < side1.GetSize(); ++i)
+                            if (onSurface(side1[i])) a1 += side1[i]->area();
+                        for (INT_PTR i = 0; i < side2.GetSize(); ++i)
+                            if (onSurface(side2[i])) a2 += side2[i]->area();
+                    } else {
+                        (void)walls->getFaces(paired, k, side1, side2);
+                        for (INT_PTR i = 0; i < paired.GetSize(); ++i) {
+                            auto among = [&](const QzArray<Volumod::Face*>& list) {
+                                for (INT_PTR j = 0; j < list.GetSize(); ++j)
+                                    if (list[j] == paired[i]) return true;
+                                return false;
+                            };
+                            if (among(side1)) a1 += overlaps[i]->area();
+                            else if (among(side2)) a2 += overlaps[i]->area();
+                        }
+                    }
+                } catch (const Volumod::ErrorCode&) {
+                    a1 = a2 = 0.0;  // a refused intersection costs this component only
+                }
+            }
+        }
+        left.Add(a1);
+        right.Add(a2);
+    }
+    walls->setObject(wallsObject);
+    return Korv::eOk;
 }
 
 namespace {
@@ -208,66 +353,6 @@ void freeBodies(KvArray<void*>& bodies) {
     bodies.setLogicalLength(0);
 }
 
-// A copy of a filling in the cache's temporary block, anchored in the temporary copy of
-// its wall for the time of a measurement and erased again (also after a failure: a copy
-// that did not reach the drawing is deleted, and the measurement goes on without it).
-class TemporaryFilling {
-public:
-    TemporaryFilling(const QelDbOpeningBase* source, KvDbObjectId block, KvDbObjectId wallCopy) : mWall(wallCopy) {
-        ZevaDbApp::pushSuppressNotification(true);
-        QelDbOpeningBase* copy = nullptr;
-        try {
-            copy = QelDbOpeningBase::cast(static_cast<KvDbObject*>(source->isA()->create()));
-            if (copy == nullptr || copy->copyFrom(source) != Korv::eOk || copy->setAnchorId(KvDbObjectId()) != Korv::eOk)
-                throw Korv::eNotCreated;
-            KvDbBlockTableRecord* tmp = nullptr;
-            if (kvdbOpenObject(tmp, block, KvDb::kForWrite) != Korv::eOk) throw Korv::eNotCreated;
-            const Korv::ErrorStatus appended = tmp->appendKvDbEntity(mCopy, copy);
-            tmp->close();
-            if (appended != Korv::eOk) throw Korv::eNotCreated;
-            QelDbWall* w = nullptr;
-            if (kvdbOpenObject(w, wallCopy, KvDb::kForWrite) != Korv::eOk) throw Korv::eNotCreated;
-            const Korv::ErrorStatus anchored = copy->anchorTo(w, source->offset(), source->sill());
-            w->close();
-            if (anchored != Korv::eOk) throw Korv::eNotCreated;
-            // The copy's anchor takes the source's values (end caps, flips, position).
-            QelDbAnchor *from = nullptr, *to = nullptr;
-            if (source->openAnchor(from, KvDb::kForRead) == Korv::eOk) {
-                if (copy->openAnchor(to, KvDb::kForWrite) == Korv::eOk) {
-                    QelDbAnchorOpeningToWall::cast(to)->copyValuesFrom(QelDbAnchorOpeningToWall::cast(from));
-                    copy->closeAnchor(to);
-                }
-                source->closeAnchor(from);
-            }
-            copy->close();
-        } catch (Korv::ErrorStatus) {
-            if (copy != nullptr && mCopy.isNull()) delete copy;
-            else if (copy != nullptr) copy->close();
-        }
-        ZevaDbApp::popSuppressNotification();
-    }
-    ~TemporaryFilling() {
-        if (mCopy.isNull()) return;
-        ZevaDbApp::pushSuppressNotification(true);
-        QelDbWall* w = nullptr;
-        if (kvdbOpenObject(w, mWall, KvDb::kForWrite) == Korv::eOk) {
-            (void)w->removeOpening(mCopy);
-            w->close();
-        }
-        KvDbObject* copy = nullptr;
-        if (kvdbOpenObject(copy, mCopy, KvDb::kForWrite) == Korv::eOk) {
-            (void)copy->erase(true);
-            copy->close();
-        }
-        ZevaDbApp::popSuppressNotification();
-    }
-    TemporaryFilling(const TemporaryFilling&) = delete;
-    TemporaryFilling& operator=(const TemporaryFilling&) = delete;
-    KvDbObjectId id() const { return mCopy; }
-
-private:
-    KvDbObjectId mWall, mCopy;
-};
 } // namespace
 
 bool ZevaIfFilling::getPlan50DispProps(const KvDbObject* object, KvDbDatabase* db, KvDbObjectId& props) {
@@ -294,37 +379,43 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     if (wallId.isNull()) return Korv::eOk;
     KvDbDatabase* db = o->database() != nullptr ? o->database() : wallId.database();
     KvArray<void*> gross, net;
-    // While a take-off runs, the object is measured as a copy in the cache's temporary copy
-    // of its wall; otherwise the wall's other fillings are erased for the time of the query.
-    QzDbCacheManager& cache = QzDbCacheManager::instance();
-    KvDbObjectId tmpBlock, tmpWall;
+    // While a take-off runs, the gross bodies come from the wall adapter's body cache and
+    // the net ones are those bodies less the hole the host cuts for this object alone: the
+    // same bodies the host builds, without building the wall again per filling. Otherwise
+    // the wall's other fillings are erased for the time of the host's body queries.
     const bool external = db != kvdbHostApplicationServices()->workingDatabase();
     const QelDbWindow* window = QelDbWindow::cast(o);
     const bool corner = window != nullptr && window->isA() == QelDbWindow::desc() && window->isCornerWindow();
-    std::unique_ptr<TemporaryFilling> copy;
-    std::unique_ptr<ErasedFillings> others;
-    if (!external && !corner && cache.isActive() && cache.getTmpBTRec(tmpBlock) == Korv::eOk &&
-        cache.getTmpObjectFor(wallId, tmpWall) == Korv::eOk) {
-        QelDbWall* w = nullptr;
-        if (kvdbOpenObject(w, tmpWall, KvDb::kForRead) == Korv::eOk) {
-            if (ZevaIfWall* wallAdapter = ZevaIfWall::instance())
-                (void)wallAdapter->getIfComponentBodies(w, gross, false, true, true, false, true, true, false);
-            w->close();
+    ZevaIfWall* wallAdapter = ZevaIfWall::instance();
+    if (!external && !corner && wallAdapter != nullptr && QzDbCacheManager::instance().isActive()) {
+        Volumod::Body hole;
+        QelDbWall* wall = nullptr;
+        if (Korv::ErrorStatus es = kvdbOpenObject(wall, wallId, KvDb::kForRead); es != Korv::eOk) return es;
+        (void)wallAdapter->getIfComponentBodies(wall, gross, false, true, true, false, true, true, false);
+        try {
+            if (wall->openingCutter(o, hole) != Korv::eOk) hole.init(true);
+        } catch (const Volumod::ErrorCode&) {
+            hole.init(true);
         }
-        copy = std::make_unique<TemporaryFilling>(o, tmpBlock, tmpWall);
-    } else {
-        others = std::make_unique<ErasedFillings>(db, wallId, o->objectId());
-    }
-    const KvDbObjectId measured = copy != nullptr ? tmpWall : wallId;
-    QelDbWall* wall = nullptr;
-    if (Korv::ErrorStatus es = kvdbOpenObject(wall, measured, KvDb::kForRead); es != Korv::eOk) {
+        wall->close();
+        for (int k = 0; k < gross.length(); ++k) {
+            auto* g = static_cast<Volumod::Body*>(gross[k]);
+            // What the host's net body lacks of the gross one: the part inside the hole, when
+            // the host cuts it (the bodies overlap with volume).
+            Volumod::Body removed;
+            const double v = g != nullptr && qzadapters::overlappingPart(*g, hole, removed) ? removed.volume() : 0.0;
+            total += v;
+            volumes.Add(v);
+        }
         freeBodies(gross);
-        return es;
+        return Korv::eOk;
     }
+    ErasedFillings others(db, wallId, o->objectId());
+    QelDbWall* wall = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(wall, wallId, KvDb::kForRead); es != Korv::eOk) return es;
     try {
         (void)wall->getComponentBodies(net, false, true, true, true, true, true, true);
-        if (gross.length() == 0)
-            (void)wall->getComponentBodies(gross, false, true, true, false, true, true, false);
+        (void)wall->getComponentBodies(gross, false, true, true, false, true, true, false);
     } catch (const Volumod::ErrorCode&) {
         // an unanswered body query leaves its list as far as it came
     }
@@ -351,7 +442,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     }
     freeBodies(gross);
     freeBodies(net);
-    return others != nullptr ? others->restore() : Korv::eOk;
+    return others.restore();
 }
 
 double ZevaIfFilling::recordRise(KvDbObject* object) {

@@ -19,11 +19,13 @@
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGeTol.h"
-#include "kvrx/KvRxObject.h"
 #include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbLayoutGrid.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelprofile/QelGeFaceting.h"
 #include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeProfileExtrude.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
@@ -53,23 +55,41 @@ SlabFrame frameOf(const QelDbRoofSlab* slab) {
     f.placement = Volumod::Transf3d(slab->getEcs());
     const double base = slab->thickness();
     f.overall = slab->overallThickness(base);
-    // As many components as the style has; one when it cannot be opened.
-    int n = 1;
+    // As many components as the style has for the base thickness, their thickness and middle
+    // from the style's rules; one component of the slab's own when the style does not open.
     KvDbObjectPointer<QelDbRoofSlabStyle> style(slab->styleId(), KvDb::kForRead);
-    if (style.openStatus() == Korv::eOk) n = std::max<int>(1, static_cast<int>(style->slabComponents().size()));
+    const bool styled = style.openStatus() == Korv::eOk;
+    const int n = styled ? std::max(1, style->numComponentsFor(base)) : 1;
     f.thickness.assign(static_cast<size_t>(n), 0.0);
     f.middle.assign(static_cast<size_t>(n), 0.0);
     for (int k = 0; k < n; ++k) {
-        const double t = slab->componentThickness(k, base);
-        if (t < 0.0) continue;  // a component the slab does not have keeps 0
+        const double t = styled ? style->componentThickness(k, base) : slab->componentThickness(k, base);
+        if (t < 0.0) continue;  // a component that cannot be read keeps 0
+        const double offset = styled ? style->componentOffsetFromLocation(k, base)
+                                     : f.overall - slab->componentOffset(k, base) - t;
         f.thickness[static_cast<size_t>(k)] = t;
-        // Components are layered from the top of the slab.
-        f.middle[static_cast<size_t>(k)] = f.overall - slab->componentOffset(k, base) - t / 2.0;
+        f.middle[static_cast<size_t>(k)] = offset + t / 2.0;
     }
     return f;
 }
 
 void freeList(KvArray<Volumod::Body*>& bodies) { qzroof::freeBodies(bodies); }
+
+// Body lists freed on every way out (an exception of the host's body queries included).
+struct OwnedList {
+    KvArray<Volumod::Body*> list;
+    OwnedList() = default;
+    OwnedList(const OwnedList&) = delete;
+    OwnedList& operator=(const OwnedList&) = delete;
+    ~OwnedList() { freeList(list); }
+};
+struct OwnedArray {
+    QzArray<Volumod::Body*> list;
+    OwnedArray() = default;
+    OwnedArray(const OwnedArray&) = delete;
+    OwnedArray& operator=(const OwnedArray&) = delete;
+    ~OwnedArray() { QzDbBodyUtils::killBodyArray(list); }
+};
 
 Volumod::Body* takeAt(KvArray<Volumod::Body*>& bodies, int k) {
     if (k < 0 || k >= bodies.length()) return nullptr;
@@ -172,11 +192,9 @@ QzQntRoofSlabPlyData freshPly(const SlabFrame& f, int k) {
     return w;
 }
 
-// The layout-grid class the roof module's dormers derive from; null while not registered.
+// An object of the layout-grid class, from which the roof module's dormers derive.
 bool isLayoutGrid(const KvDbObject* object) {
-    static const wchar_t* const kName = L"QelDbLayoutGrid2d";
-    const KvRxClass* grid = kvrxFindKvRxClass(kName);
-    return grid != nullptr && object != nullptr && object->isKindOf(grid);
+    return object != nullptr && object->isKindOf(QelDbLayoutGrid2d::desc());
 }
 
 // The record of one outline hole: the slab's components without holes less the components
@@ -185,28 +203,44 @@ QzQntRoofSlabData* holeRecord(const QelDbRoofSlab* slab, int ring, const SlabFra
                               const QzArray<Volumod::Body*>& whole) {
     std::unique_ptr<QzQntRoofSlabData> record(new (std::nothrow) QzQntRoofSlabData);
     if (!record) return nullptr;
-    std::unique_ptr<KvRxObject> copyObject(slab->clone());
-    QelDbRoofSlab* copy = QelDbRoofSlab::cast(copyObject.get());
+    // The copy outside the drawing keeps only this hole (the drawing's switch is on, so rings
+    // can be removed); it is deleted on every way out.
+    std::unique_ptr<QelDbRoofSlab> copy(slab->copyNotInDrawing());
     if (copy == nullptr) return record.release();
-    QelGeProfile outline(slab->outline());
-    for (int j = outline.numRings() - 1; j >= 1; --j)
-        if (j != ring) (void)outline.removeRingAt(j);
-    KvArray<Volumod::Body*> holed;
-    if (copy->setOutline(outline) != Korv::eOk || copy->updateGeometry() != Korv::eOk ||
-        copy->getComponentBodies(holed, true, true, true, true) != Korv::eOk || holed.length() != f.count()) {
-        freeList(holed);
+    for (int j = slab->outline().numRings() - 1; j >= 1; --j)
+        if (j != ring) (void)copy->removeRing(j);
+    OwnedList holedBodies;
+    KvArray<Volumod::Body*>& holed = holedBodies.list;
+    if (copy->updateGeometry() != Korv::eOk || copy->getComponentBodies(holed, true, true, true, true) != Korv::eOk ||
+        holed.length() != f.count())
         return record.release();  // all zero
-    }
+    // The hole's prism through the whole slab (world), to clean the difference with.
+    Volumod::Body holePrism;
+    if (const QelGeRing* hole = slab->outline().ringAt(ring);
+        hole == nullptr || qelprofile::extrudeRing(*hole, KvGeVector3d(0, 0, f.overall + 2.0), 0.0,
+                                                   qelprofile::kStandardMaxSegments, false, holePrism) != Korv::eOk)
+        holePrism.init(true);
+    holePrism.transform(Volumod::Transf3d::translation(Volumod::Vector3d(0, 0, -1.0)));
+    holePrism.transform(f.placement);
     for (int k = 0; k < f.count(); ++k) {
         QzQntRoofSlabPlyData w = freshPly(f, k);
         std::unique_ptr<Volumod::Body> cut(takeAt(holed, k));
         const Volumod::Body* solid = k < whole.GetSize() ? whole[k] : nullptr;
         if (present(solid) && cut != nullptr) {
-            cut->transform(f.placement);
+            // What the hole takes from the component: the component less the copy's body.
+            // The modeler keeps the two bodies' coincident top and bottom faces as a sheet of
+            // no thickness in that difference, so the hole's material is taken as the part
+            // of the component inside the hole ring's prism, which is the same solid.
             try {
                 Volumod::Body d(*solid);
-                d = d.boolOper(*cut, Volumod::kBoolOperSubtract, true, nullptr,
-                               Volumod::keepInputBodiesWhenBooleanOperationsFail());
+                if (!holePrism.isNull()) {
+                    d = d.boolOper(holePrism, Volumod::kBoolOperIntersect, true, nullptr,
+                                   Volumod::keepInputBodiesWhenBooleanOperationsFail());
+                } else {
+                    cut->transform(f.placement);
+                    d = d.boolOper(*cut, Volumod::kBoolOperSubtract, true, nullptr,
+                                   Volumod::keepInputBodiesWhenBooleanOperationsFail());
+                }
                 if (!d.isNull()) measurePly(d, f, k, KvGeContext::gTol, nullptr, false, w);
             } catch (...) {
                 w = freshPly(f, k);
@@ -214,7 +248,6 @@ QzQntRoofSlabData* holeRecord(const QelDbRoofSlab* slab, int ring, const SlabFra
         }
         record->plies.Add(w);
     }
-    freeList(holed);
     fillFromPlies(*record, f.overall);
     return record.release();
 }
@@ -284,7 +317,8 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
 
     // A. The holes of the outline, in ring order.
     {
-        QzArray<Volumod::Body*> whole;
+        OwnedArray wholeBodies;
+        QzArray<Volumod::Body*>& whole = wholeBodies.list;
         KvArray<int> numbers;
         (void)componentsWithoutHoles(whole, numbers, true, true);
         const int rings = slab->outline().numRings();
@@ -298,11 +332,11 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
                 records.Add(holeRecord(slab, i, frame, whole));
             }
         }
-        QzDbBodyUtils::killBodyArray(whole);
     }
 
     // B. The openings of other objects, in the roof slab's drawing coordinates.
-    KvArray<Volumod::Body*> openings;
+    OwnedList openingBodies;
+    KvArray<Volumod::Body*>& openings = openingBodies.list;
     QzArray<QzDbObjectId> openingIds;
     const KvGeMatrix3d ownerInverse = ZevaDbApp::getMatFor(ownerId).inverse();
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
@@ -346,20 +380,21 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
             bodies.removeAll();
         };
         if (dormers.length() > 0) {
-            KvArray<Volumod::Body*> bodies;
+            OwnedList bodies;
             KvArray<bool> flags;
-            service->getDormerBodiesForObject(slab, dormers, bodies, flags, true, true, false);
-            takeBodies(bodies, dormers);
+            service->getDormerBodiesForObject(slab, dormers, bodies.list, flags, true, true, false);
+            takeBodies(bodies.list, dormers);
         }
         if (windows.length() > 0) {
-            KvArray<Volumod::Body*> bodies;
-            service->getRoofWindowCutBodies(windows, frame.overall, bodies);
-            takeBodies(bodies, windows);
+            OwnedList bodies;
+            service->getRoofWindowCutBodies(windows, frame.overall, bodies.list);
+            takeBodies(bodies.list, windows);
         }
     }
 
     ids.RemoveAll();
-    KvArray<Volumod::Body*> components;
+    OwnedList componentBodies;
+    KvArray<Volumod::Body*>& components = componentBodies.list;
     const Korv::ErrorStatus status = getIfComponentBodies(slab, false, true, true, true, components);
     for (int k = 0; k < components.length(); ++k)
         if (present(components[k])) components[k]->transform(frame.placement);
@@ -372,7 +407,5 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
         ids.Add(openingIds[m]);
         records.Add(record.release());
     }
-    freeList(components);
-    freeList(openings);
     return status;
 }

@@ -91,10 +91,10 @@ Korv::ErrorStatus ZevaIfSlab::getPlyQuantities(const uint64_t& word1, QzArray<Qz
         std::vector<QelSlabComponent> comps;
         if (styled) comps = style.object->slabComponents();
         if (comps.empty()) comps = qelarch::effectiveSlabComponents(slab->slabComponents(), slab->thickness());
-        // The ply tables hold kMaxComponents entries; further components are not measured.
-        const int count = std::min(static_cast<int>(comps.size()), kMaxComponents);
-        double thickness[kMaxComponents] = {}, circumference[kMaxComponents] = {}, surface[kMaxComponents] = {},
-               sideArea[kMaxComponents] = {}, volume[kMaxComponents] = {};
+        // The ply tables are sized from the components: every component is measured.
+        const int count = static_cast<int>(comps.size());
+        std::vector<double> thickness(comps.size()), circumference(comps.size()), surface(comps.size()),
+            sideArea(comps.size()), volume(comps.size());
         for (int i = 0; i < count; ++i) {
             if (materials.GetSize() <= i) materials.Add(QelRmCString());
             if (names.GetSize() <= i)
@@ -103,7 +103,8 @@ Korv::ErrorStatus ZevaIfSlab::getPlyQuantities(const uint64_t& word1, QzArray<Qz
                 names[i] = comps[static_cast<size_t>(i)].name.c_str();
             if (word1 & kThickness) thickness[i] = slab->componentThickness(i, slab->thickness());
         }
-        (void)getPerimeterAreaVolumePerPly(slab, word1, circumference, surface, sideArea, volume);
+        (void)getPerimeterAreaVolumePerPly(slab, word1, count, circumference.data(), surface.data(), sideArea.data(),
+                                           volume.data());
         const QzRefurbishFilter filter(noRefurbishFilter, queryIfRefurbish(), style.object,
                                        slab, refurbishStates);
         for (int i = 0; i < count; ++i) {
@@ -126,7 +127,7 @@ Korv::ErrorStatus ZevaIfSlab::getPlyQuantities(const uint64_t& word1, QzArray<Qz
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaIfSlab::getPerimeterAreaVolumePerPly(KvDbObject* object, const uint64_t& word1,
+Korv::ErrorStatus ZevaIfSlab::getPerimeterAreaVolumePerPly(KvDbObject* object, const uint64_t& word1, int tableSize,
                                                            double* circumference, double* area, double* sideArea,
                                                            double* volume) {
     if (object == nullptr) return Korv::eBadInput;
@@ -145,7 +146,7 @@ Korv::ErrorStatus ZevaIfSlab::getPerimeterAreaVolumePerPly(KvDbObject* object, c
         const int c = numbers[static_cast<int>(k)];
         Volumod::Body* body = bodies[k];
         // Component numbers come from the drawing: one beyond the tables is not measured.
-        if (!qzslab::present(body) || c < 0 || c >= kMaxComponents) continue;
+        if (!qzslab::present(body) || c < 0 || c >= tableSize) continue;
         if (word1 & kVolume) volume[c] = body->volume();
         const qzslab::FaceTotals faces = qzslab::classify(*body, reference);
         if (word1 & kSideArea) sideArea[c] += faces.edges;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "../src/ZevaQntSupportFiles.h"
+#include "AdapterAsk.h"
 #include "SubAreaMerge.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -73,13 +74,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofQuantities(
         entityRecord.setEntityId(roofId);
 
         QzQuantitiesData* raw = nullptr;
-        Korv::ErrorStatus es = Korv::eOk;
-        try {
-            roofAdapter->setObject(entity);
-            es = roofAdapter->getQuantities(word1, word2, raw, explicitParts, states);
-        } catch (...) {
-            es = Korv::eDataMissing;
-        }
+        roofAdapter->setObject(entity);
+        Korv::ErrorStatus es = zq::calc::askAdapter(
+            [&] { return roofAdapter->getQuantities(word1, word2, raw, explicitParts, states); }, raw);
         std::unique_ptr<QzQuantitiesData> record(raw);
         if (es != Korv::eOk || record == nullptr) {
             keep(i);  // the roof stays in both lists

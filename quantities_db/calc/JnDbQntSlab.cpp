@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "../src/ZevaQntSupportFiles.h"
+#include "AdapterAsk.h"
+#include "ParallelLists.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -215,9 +217,15 @@ public:
     template <class Own, class Pierced>
     void walk(KvRxClass* cls, int type, unsigned description, EntityList& entities, QzArray<QzDbObjectId>& ids,
               QzArray<QzQntEntityData>& out, Own own, Pierced pierced) const {
-        for (INT_PTR i = 0; i < entities.GetSize() && i < ids.GetSize(); ++i) {
+        zq::calc::ParallelLists<EntityList, QzArray<QzDbObjectId>> lists(entities, ids);
+        const INT_PTR count = lists.count();
+        auto keep = [&](INT_PTR i) { lists.keep(i); };
+        for (INT_PTR i = 0; i < count; ++i) {
             KvDbEntity* element = entities[i];
-            if (element == nullptr || element->isA() != cls) continue;
+            if (element == nullptr || element->isA() != cls) {
+                keep(i);
+                continue;
+            }
             if (QzProgressMeter* meter = m.currentProgressMeter()) meter->step(1);
             const QzDbObjectId id = ids[i];
             QzQntEntityData record;
@@ -225,23 +233,19 @@ public:
             record.setEntityId(id);
             record.setDescription(text(description));
             QzQuantitiesData* raw = nullptr;
-            Korv::ErrorStatus es = Korv::eOk;
-            try {
-                es = own(element, raw);
-            } catch (...) {
-                es = Korv::eDataMissing;
-            }
+            const Korv::ErrorStatus es = zq::calc::askAdapter([&] { return own(element, raw); }, raw);
             std::unique_ptr<QzQuantitiesData> owned(raw);
-            if (es != Korv::eOk || raw == nullptr) continue;  // the element stays in both lists
+            if (es != Korv::eOk || raw == nullptr) {
+                keep(i);  // the element stays in both lists
+                continue;
+            }
             (void)m.fillCommonFields(element, kAllBits, kAllBits, raw, id);
             QzArray<QzQntSubAreaData> subs;
             pierced(element, id, *raw, subs);
             record.setSubAreaArray(subs);
             out.Add(record);
-            entities.RemoveAt(i);
-            ids.RemoveAt(i);
-            --i;
         }
+        lists.finish();
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "../src/ZevaQntSupportFiles.h"
 #include "AdapterAsk.h"
+#include "ParallelLists.h"
 #include "SubAreaMerge.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
@@ -338,15 +339,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
     // Every wall taken leaves both lists; the others keep their order. The lists are
     // compacted as the walk goes (the same result as removing each wall where it stands,
     // without moving the rest of a long list once per wall).
-    const INT_PTR count = std::min(entities.GetSize(), ids.GetSize());
-    INT_PTR kept = 0;
-    auto keep = [&](INT_PTR i) {
-        if (kept != i) {
-            entities[kept] = entities[i];
-            ids[kept] = ids[i];
-        }
-        ++kept;
-    };
+    zq::calc::ParallelLists<EntityList, QzArray<QzDbObjectId>> lists(entities, ids);
+    const INT_PTR count = lists.count();
+    auto keep = [&](INT_PTR i) { lists.keep(i); };
     for (INT_PTR i = 0; i < count; ++i) {
         KvDbEntity* entity = entities[i];
         if (entity == nullptr || entity->isA() != wallClass) {
@@ -440,14 +435,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
         entityRecord.setSubAreaArray(subs);
         records.Add(entityRecord);
     }
-    // Entries beyond the shorter list's end (lists that are not parallel) stay as they are.
-    auto closeGap = [count, kept](auto& list) {
-        const INT_PTR size = list.GetSize();
-        for (INT_PTR i = count; i < size; ++i) list[kept + (i - count)] = list[i];
-        list.SetSize(kept + (size - count));
-    };
-    closeGap(entities);
-    closeGap(ids);
+    lists.finish();
     return Korv::eOk;
 }
 

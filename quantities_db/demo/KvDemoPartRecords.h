@@ -63,8 +63,12 @@ std::unique_ptr<QzQuantitiesData> askRecord(Adapter* adapter, KvDbEntity* entity
 
 /// Registers the sample command QNTOUTPUT (KvDemoQntOutput.cpp) in the same group.
 bool registerQuantityOutput();
-/// Registers PARTTAKEOFF, the take-off of the working drawing by the standard selection.
+/// Registers PARTTAKEOFF, the take-off of the working drawing by the standard selection
+/// (and PARTPRIORITIES with it), and PARTCALCSTORE / PARTCALCRUN, a stored calculation with
+/// edits and its re-run.
 bool registerPartTakeOff();
+/// Registers PARTPRIORITIES: a stand-in for the priorities module switched on or off.
+bool registerPartPriorities();
 /// Registers FILLINGROWS: the take-off's rows of openings, windows, doors and assemblies.
 bool registerFillingRows();
 

@@ -1,12 +1,20 @@
 // The main job's sample command PARTTAKEOFF (module KvDemoPartRecords): the building-part
 // take-off of the working drawing by the standard selection, every record printed with
 // its sub-areas (kind, sub-entity, subtraction, piece count with the quantity numbers,
-// VOB flags) and the net area and volume, then the totals.
+// VOB flags) and the net area and volume, then the totals. PARTCALCSTORE stores the
+// take-off as the calculation "Haus" with the user's edits of the take-off house (the east
+// wall named "Giebelwand Ost", a free 1.20 m2 / 0.36 m3 taken off the north wall), and
+// PARTCALCRUN runs the stored calculation again (the main job does so in a second process,
+// after the drawing was saved and reopened).
 #include "KvDemoPartRecords.h"
-#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 
 namespace {
 
@@ -61,13 +69,8 @@ void printSubArea(INT_PTR index, const QzQntSubAreaData& sub) {
     }
 }
 
-void partTakeOff() {
-    QzArray<QzQntEntityData> records;
-    const Korv::ErrorStatus es = JnDbQntCalculationManager::instance().collectEntitiesByStandardSelection(records);
-    if (es != Korv::eOk) {
-        kvutPrintf(L"PARTTAKEOFF: the take-off failed (%d)\n", static_cast<int>(es));
-        return;
-    }
+// Every record with its sub-areas and net values, then the totals under `command`.
+void printRecords(const wchar_t* command, const QzArray<QzQntEntityData>& records) {
     double totalArea = 0, totalVolume = 0;
     for (INT_PTR r = 0; r < records.GetSize(); ++r) {
         const QzQntEntityData& e = records[r];
@@ -83,15 +86,121 @@ void partTakeOff() {
             totalVolume += volume;
         }
     }
-    kvutPrintf(L"PARTTAKEOFF: %d record(s), net area %.4f, volume %.6f\n", static_cast<int>(records.GetSize()),
+    kvutPrintf(L"%s: %d record(s), net area %.4f, volume %.6f\n", command, static_cast<int>(records.GetSize()),
                totalArea, totalVolume);
+}
+
+void partTakeOff() {
+    QzArray<QzQntEntityData> records;
+    const Korv::ErrorStatus es = JnDbQntCalculationManager::instance().collectEntitiesByStandardSelection(records);
+    if (es != Korv::eOk) {
+        kvutPrintf(L"PARTTAKEOFF: the take-off failed (%d)\n", static_cast<int>(es));
+        return;
+    }
+    printRecords(L"PARTTAKEOFF", records);
+}
+
+constexpr const wchar_t* kCalculationName = L"Haus";
+
+JnDbQntCalculationManagerImp* calculationManager() {
+    return dynamic_cast<JnDbQntCalculationManagerImp*>(&JnDbQntCalculationManager::instance());
+}
+
+// A calculation over every building part (a stored standard selection) with every value
+// of every part type except the thickness rule, entered by hand.
+Korv::ErrorStatus storeCalculation(JnDbQntCalculationManagerImp& manager, KvDbDatabase* db, KvDbObjectId& id) {
+    JnDbQntBpCalculationData data;
+    data.setName(kCalculationName);
+    auto* range = new ZevaDbBuildPartsRange;
+    QzArray<unsigned int> words;
+    for (int t = 0; t < ZevaDbBuildPartsRange::kTypes; ++t)
+        words.Add(t == 0 ? ~JnDbQntCalculationManagerImp::kThicknessRuleBit : ~0u);
+    range->setRangeArray(words);
+    range->setSecondRangeArray(words);
+    KvDbObjectId rangeId;
+    Korv::ErrorStatus es = ZevaDictBuildPartsRange(db).addNewRecord(L"Alle Werte", range, rangeId);
+    if (es != Korv::eOk) {
+        delete range;  // a refused record stays the caller's
+        return es;
+    }
+    auto* selection = new ZevaDbSelection;
+    selection->setToStandard(db);
+    KvDbObjectId selectionId;
+    es = ZevaDictSelection(db).addNewRecord(L"Alles", selection, selectionId);
+    if (es != Korv::eOk) {
+        delete selection;
+        return es;
+    }
+    data.setRangeId(rangeId);
+    data.setSelectionId(selectionId);
+    data.setManual(true);
+    if ((es = manager.saveBpCalculation(data)) != Korv::eOk) return es;
+    id = ZevaDictQntBpCalculation(db).getAt(kCalculationName);
+    return id.isNull() ? Korv::eKeyAbsent : Korv::eOk;
+}
+
+void storeEditedCalculation() {
+    JnDbQntCalculationManagerImp* manager = calculationManager();
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    KvDbObjectId calculation;
+    Korv::ErrorStatus es = manager == nullptr || db == nullptr ? Korv::eNotApplicable
+                                                               : storeCalculation(*manager, db, calculation);
+    QzArray<QzQntEntityData> records;
+    if (es == Korv::eOk) es = manager->collectEntitiesOfCalculation(calculation, records);
+    if (es == Korv::eOk && records.GetSize() < 3) es = Korv::eDataMissing;
+    if (es != Korv::eOk) {
+        kvutPrintf(L"PARTCALCSTORE: the calculation could not be stored (%d)\n", static_cast<int>(es));
+        return;
+    }
+    // The take-off lists the walls south, east, north, west.
+    records[1].setDescription(L"Giebelwand Ost");
+    QzQntWallData taken;
+    taken.area = 1.2;
+    taken.volume = 0.36;
+    QzQntSubAreaData free;
+    free.setType(3);
+    free.setSubtract(true);
+    free.setVobArea(true, 0);
+    free.setVobVolume(true, 0);
+    free.setName(L"Abzug");
+    free.setQuantities(&taken);
+    records[2].addSubArea(free);
+    (void)manager->calculateEntityQuantities(records[2]);  // a wall has sub-area rules
+    if ((es = manager->updateBpCalculationEntities(calculation, records)) != Korv::eOk) {
+        kvutPrintf(L"PARTCALCSTORE: the edits could not be stored (%d)\n", static_cast<int>(es));
+        return;
+    }
+    printRecords(L"PARTCALCSTORE", records);
+}
+
+void runStoredCalculation() {
+    JnDbQntCalculationManagerImp* manager = calculationManager();
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    const KvDbObjectId calculation =
+        db != nullptr ? ZevaDictQntBpCalculation(db).getAt(kCalculationName) : KvDbObjectId();
+    QzArray<QzQntEntityData> records;
+    const Korv::ErrorStatus es = manager == nullptr  ? Korv::eNotApplicable
+                                 : calculation.isNull() ? Korv::eKeyAbsent
+                                                        : manager->collectEntitiesOfCalculation(calculation, records);
+    if (es != Korv::eOk) {
+        kvutPrintf(L"PARTCALCRUN: the stored calculation \"%s\" did not run (%d)\n", kCalculationName,
+                   static_cast<int>(es));
+        return;
+    }
+    printRecords(L"PARTCALCRUN", records);
 }
 
 } // namespace
 
 namespace kvdemoparts {
 bool registerPartTakeOff() {
-    return KvEdCommandStack::instance().addCommand(L"KVDEMOPARTS", L"PARTTAKEOFF", L"PARTTAKEOFF", KvEd::kModal,
-                                                   &partTakeOff) == Korv::eOk;
+    KvEdCommandStack& commands = KvEdCommandStack::instance();
+    return commands.addCommand(L"KVDEMOPARTS", L"PARTTAKEOFF", L"PARTTAKEOFF", KvEd::kModal, &partTakeOff) ==
+               Korv::eOk &&
+           commands.addCommand(L"KVDEMOPARTS", L"PARTCALCSTORE", L"PARTCALCSTORE", KvEd::kModal,
+                               &storeEditedCalculation) == Korv::eOk &&
+           commands.addCommand(L"KVDEMOPARTS", L"PARTCALCRUN", L"PARTCALCRUN", KvEd::kModal, &runStoredCalculation) ==
+               Korv::eOk &&
+           registerPartPriorities();
 }
 } // namespace kvdemoparts

@@ -7,6 +7,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQntGraphBracket.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
 #include "qelprofile/QelGeSegment2d.h"
@@ -41,10 +42,15 @@ StampFrame stampFrame(double width, double height, const KvGePoint2d& stampPoint
 bool nearestCrossing(const QelGeRing& ring, const KvGePoint2d& from, const KvGePoint2d& to, KvGePoint2d& crossing) {
     if (from.isEqualTo(to)) return false;
     KvArray<KvGePoint2d> points;
-    if (ring.crossings(QelGeSegment2d(from, to), points) <= 0 || points.isEmpty()) return false;
-    int best = 0;
-    for (int i = 1; i < points.length(); ++i)
-        if (points[i].distanceTo(from) < points[best].distanceTo(from)) best = i;
+    if (ring.crossings(QelGeSegment2d(from, to), points) <= 0) return false;
+    // A segment that starts on the ring (a room's start point is its first
+    // vertex) does not cross it there.
+    int best = -1;
+    for (int i = 0; i < points.length(); ++i) {
+        if (points[i].isEqualTo(from)) continue;
+        if (best < 0 || points[i].distanceTo(from) < points[best].distanceTo(from)) best = i;
+    }
+    if (best < 0) return false;
     crossing = points[best];
     return true;
 }
@@ -94,11 +100,17 @@ bool keepStampOutline(const KvDbObjectId& roomId, const QelGeRing& drawnRing, co
     }
     GraphBracket bracket(db);
     ZevaDbAreasGroupingManager* groupings = nullptr;
-    if (JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead) != Korv::eOk) return false;
+    // Read first: an unchanged outline leaves the drawing untouched. A drawing
+    // without the manager gets it on the first write.
+    JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
+    if (manager.openGroupingManager(groupings, KvDb::kForRead) != Korv::eOk &&
+        (JnDbAreaRoomManager::instance().createGlobalAreasRecord() != Korv::eOk ||
+         manager.openGroupingManager(groupings, KvDb::kForWrite) != Korv::eOk))
+        return false;
     QelGeRing kept;
     bool written = false;
     if (!groupings->findGrouping(roomId, insert, path, kept) || !sameOutline(kept, ring)) {
-        if (groupings->upgradeOpen() == Korv::eOk) {
+        if (groupings->isWriteEnabled() || groupings->upgradeOpen() == Korv::eOk) {
             groupings->setGrouping(roomId, insert, path, ring);
             written = true;
         }

@@ -5,16 +5,17 @@
 #include <string>
 
 #include "ZevaBaseDb/QzDbUtils.h"
-#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelResMgr.h"
 #include "qelbase/QelUnit.h"
+#include "qelbase/QelUnitFormat.h"
 #include "qelprofile/QelGeRing.h"
 
 namespace zq {
@@ -45,6 +46,14 @@ StampUnits StampUnits::ofDrawing(KvDbDatabase* db) {
     const double perMetre = QelUnit::unitsPerMeter(unit);
     if (perMetre > 0.0)
         units.lengthFactor = units.imperial ? QelUnit::unitsPerMeter(QelUnit::kInch) / perMetre : 1.0 / perMetre;
+    if (units.imperial) {
+        // The values come as square feet and inches.
+        const int precision = units.imperialPrecision;
+        units.imperialFormatter = [precision](double value, bool area) {
+            return CString(area ? qelbase::formatImperialArea(value, QelUnit::kFoot, precision).c_str()
+                                : qelbase::formatImperialLength(value, QelUnit::kInch, precision).c_str());
+        };
+    }
     return units;
 }
 
@@ -63,12 +72,6 @@ CString stampLabel(const CString& label, unsigned textId) {
                                                                                               : L"";
     }
     if (!text.IsEmpty()) text += L" ";
-    return text;
-}
-
-CString stampSuffix(const CString& raw) {
-    CString text = raw;
-    text.Replace(L'$', L' ');
     return text;
 }
 
@@ -116,16 +119,8 @@ void RoomStampTexts::readLabels() {
         mTluf = stampLabel(app->TLUF(), 8036);
         mFloorFinish = stampLabel(app->floorFinish(), 8038);
     }
-    std::wstring areaDefault, perimeterDefault;
-    (void)QelResMgr::loadString(ZevaDbAppQuantities::moduleNameText(), 8222, areaDefault);
-    (void)QelResMgr::loadString(ZevaDbAppQuantities::moduleNameText(), 8221, perimeterDefault);
-    QzRegistry_ reg(L"Areas_Room", KvDb::kForRead, L"AREAS_ROOM", false);
-    CString value;
-    if (!reg.getString(L"AreaSuffix", value, areaDefault.c_str())) value = areaDefault.c_str();
-    mAreaSuffix = stampSuffix(value);
-    value.Empty();
-    if (!reg.getString(L"PerimeterSuffix", value, perimeterDefault.c_str())) value = perimeterDefault.c_str();
-    mPerimeterSuffix = stampSuffix(value);
+    mAreaSuffix = ZevaDbDispRepAreaRoom::roomSuffix(L"AreaSuffix", 8222);
+    mPerimeterSuffix = ZevaDbDispRepAreaRoom::roomSuffix(L"PerimeterSuffix", 8221);
 }
 
 bool RoomStampTexts::showsValues(const ZevaDbAreaRoom& room) const {

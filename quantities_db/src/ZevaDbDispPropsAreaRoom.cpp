@@ -63,14 +63,16 @@ bool readBoolean(KvDbDwgFiler* f) {
 } // namespace
 
 namespace zq {
-double registryTextHeight(KvDbDatabase* db) {
+double registryTextHeight(KvDbDatabase* db) { return registryDispLength(db, L"TextHeight", 200.0); }
+
+double registryDispLength(KvDbDatabase* db, const wchar_t* name, double millimetres) {
     QelRegistrySection section(db, ZevaDbAppQuantities::getApp(), L"AreaRoom\\DispProps");
-    double fallback = 200.0;
+    double fallback = millimetres;
     if (section.isImperial() != 0) {
         (void)section.setUnitCode(QelUnit::kInch);
-        fallback = 200.0 / 25.4;
+        fallback = millimetres / 25.4;
     }
-    return section.readReal(L"TextHeight", fallback);
+    return section.readReal(name, fallback);
 }
 } // namespace zq
 
@@ -216,7 +218,7 @@ void ZevaDbDispPropsAreaRoom::appendExtraComponents(std::vector<std::wstring>& n
 // ---- copies, standards, scaling ----
 
 Korv::ErrorStatus ZevaDbDispPropsAreaRoom::copyFrom(const KvRxObject* other) {
-    (void)KvDbObject::copyFrom(other);
+    (void)QelDbDispProps::copyFrom(other);
     const auto* source = ZevaDbDispPropsAreaRoom::cast(other);
     if (source == nullptr) return Korv::eBadInput;
     if (source == this) return Korv::eOk;
@@ -365,11 +367,11 @@ Korv::ErrorStatus ZevaDbDispPropsAreaRoom::dwgInFields(KvDbDwgFiler* f) {
 }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaRoom::dxfInFields(KvDbDxfFiler* filer) {
-    if (!zqdisp::dxfInAllowed(filer)) return Korv::eWrongDatabase;
+    if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;
     return QelDbDispProps::dxfInFields(filer);
 }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaRoom::dxfOutFields(KvDbDxfFiler* filer) const {
-    if (!zqdisp::dxfOutAllowed(filer)) return Korv::eNotImplemented;
+    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
     return QelDbDispProps::dxfOutFields(filer);
 }

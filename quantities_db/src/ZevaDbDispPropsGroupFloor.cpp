@@ -86,7 +86,7 @@ void ZevaDbDispPropsRoomGroup::appendExtraComponents(std::vector<std::wstring>& 
 }
 
 Korv::ErrorStatus ZevaDbDispPropsRoomGroup::copyFrom(const KvRxObject* other) {
-    (void)KvDbObject::copyFrom(other);
+    (void)QelDbDispProps::copyFrom(other);
     const auto* source = ZevaDbDispPropsRoomGroup::cast(other);
     if (source == nullptr) return Korv::eBadInput;
     if (source == this) return Korv::eOk;
@@ -190,12 +190,12 @@ Korv::ErrorStatus ZevaDbDispPropsRoomGroup::dwgInFields(KvDbDwgFiler* f) {
 }
 
 Korv::ErrorStatus ZevaDbDispPropsRoomGroup::dxfInFields(KvDbDxfFiler* filer) {
-    if (!zqdisp::dxfInAllowed(filer)) return Korv::eWrongDatabase;
+    if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;
     return QelDbDispProps::dxfInFields(filer);
 }
 
 Korv::ErrorStatus ZevaDbDispPropsRoomGroup::dxfOutFields(KvDbDxfFiler* filer) const {
-    if (!zqdisp::dxfOutAllowed(filer)) return Korv::eNotImplemented;
+    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
     return QelDbDispProps::dxfOutFields(filer);
 }
 
@@ -255,7 +255,7 @@ void ZevaDbDispPropsAreaFloor::appendExtraComponents(std::vector<std::wstring>& 
 }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaFloor::copyFrom(const KvRxObject* other) {
-    (void)KvDbObject::copyFrom(other);
+    (void)QelDbDispProps::copyFrom(other);
     const auto* source = ZevaDbDispPropsAreaFloor::cast(other);
     if (source == nullptr) return Korv::eBadInput;
     if (source == this) return Korv::eOk;
@@ -334,11 +334,11 @@ Korv::ErrorStatus ZevaDbDispPropsAreaFloor::dwgInFields(KvDbDwgFiler* f) {
 }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaFloor::dxfInFields(KvDbDxfFiler* filer) {
-    if (!zqdisp::dxfInAllowed(filer)) return Korv::eWrongDatabase;
+    if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;
     return QelDbDispProps::dxfInFields(filer);
 }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaFloor::dxfOutFields(KvDbDxfFiler* filer) const {
-    if (!zqdisp::dxfOutAllowed(filer)) return Korv::eNotImplemented;
+    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
     return QelDbDispProps::dxfOutFields(filer);
 }

@@ -4,7 +4,6 @@
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
 #include "kvdb/KvDbDatabase.h"
-#include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelResMgr.h"
 #include "qelbase/QelScaleInfo.h"
@@ -97,14 +96,6 @@ void rebindList(QelDispCompList& list, KvDbDatabase* db) {
 void copyComponent(QelDispComp* target, const QelDispComp* source) {
     if (target != nullptr && source != nullptr) (void)target->copyFrom(source);
 }
-
-bool dxfInAllowed(KvDbDxfFiler* filer) {
-    if (filer->isModifyingExistingObject()) return true;
-    filer->setError(Korv::eWrongDatabase, L"This object cannot be created from DXF data.");
-    return false;
-}
-
-bool dxfOutAllowed(KvDbDxfFiler* filer) { return filer->filerType() != KvDb::kFileFiler; }
 
 void append(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps, std::wstring name, QelDispComp* comp) {
     names.push_back(std::move(name));

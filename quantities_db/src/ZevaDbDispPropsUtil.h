@@ -8,7 +8,6 @@
 #include "qeldisplay/QelDispComp.h"
 
 class KvDbDatabase;
-class KvDbDxfFiler;
 class QelScaleInfo;
 class ZevaDbDispField;
 
@@ -30,10 +29,6 @@ void scaleList(QelDispCompList& list, const QelScaleInfo& scale);
 void rebindList(QelDispCompList& list, KvDbDatabase* db);
 /// A field whose copy of `source` is owned by the caller (the field stays when source is null).
 void copyComponent(QelDispComp* target, const QelDispComp* source);
-/// DXF input is refused (52 recorded on the filer) unless an existing object is modified.
-bool dxfInAllowed(KvDbDxfFiler* filer);
-/// DXF output only to filers other than the file filer.
-bool dxfOutAllowed(KvDbDxfFiler* filer);
 /// Component names and components side by side.
 void append(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps, std::wstring name, QelDispComp* comp);
 } // namespace zqdisp

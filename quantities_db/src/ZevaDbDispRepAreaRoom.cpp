@@ -2,7 +2,6 @@
 /// filing, open and the drawing pass.
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 
-#include "ZevaDbDispPropsUtil.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -89,8 +88,9 @@ QelDbDispProps* ZevaDbDispRepAreaRoom::createNewDispProps() const {
         return nullptr;
     }
     KvDbDatabase* db = database() != nullptr ? database() : kvdbHostApplicationServices()->workingDatabase();
-    if (props->subSetDatabaseDefaults(db) != Korv::eOk || props->setToStandard(db) != Korv::eOk ||
-        bindDispProps(props) != Korv::eOk) {
+    (void)props->subSetDatabaseDefaults(db);
+    (void)props->setToStandard(db);
+    if (bindDispProps(props) != Korv::eOk) {
         delete props;
         return nullptr;
     }
@@ -167,11 +167,11 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::dwgOutFields(KvDbDwgFiler* filer) const
     return writeRepVersion(filer);
 }
 Korv::ErrorStatus ZevaDbDispRepAreaRoom::dxfInFields(KvDbDxfFiler* filer) {
-    if (!zqdisp::dxfInAllowed(filer)) return Korv::eWrongDatabase;
+    if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;
     return QelDbDispRep::dxfInFields(filer);
 }
 Korv::ErrorStatus ZevaDbDispRepAreaRoom::dxfOutFields(KvDbDxfFiler* filer) const {
-    if (!zqdisp::dxfOutAllowed(filer)) return Korv::eNotImplemented;
+    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
     return QelDbDispRep::dxfOutFields(filer);
 }
 
@@ -186,11 +186,11 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::dxfOutFields(KvDbDxfFiler* filer) const
         return writeRepVersion(filer);                                                                     \
     }                                                                                                      \
     Korv::ErrorStatus CLASS_NAME::dxfInFields(KvDbDxfFiler* filer) {                                       \
-        if (!zqdisp::dxfInAllowed(filer)) return Korv::eWrongDatabase;              \
+        if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;              \
         return ZevaDbDispRepAreaRoom::dxfInFields(filer);                                                  \
     }                                                                                                      \
     Korv::ErrorStatus CLASS_NAME::dxfOutFields(KvDbDxfFiler* filer) const {                                \
-        if (!zqdisp::dxfOutAllowed(filer)) return Korv::eNotImplemented;                     \
+        if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;                     \
         return ZevaDbDispRepAreaRoom::dxfOutFields(filer);                                                 \
     }
 ZQ_AREA_ROOM_REP_FILING(ZevaDbDispRepAreaRoomMin)

@@ -59,8 +59,12 @@ bool writable(const QzArray<FreeAttr>& attrs, const QzArray<SubRoom>& members) {
     return true;
 }
 
-// A stored file path that names no file: the member is not found.
-bool fileMissing(const CString& path) { return GetFileAttributesW(path.GetString()) == INVALID_FILE_ATTRIBUTES; }
+// A stored file path that names no drawing file (nothing there, or a folder): the member
+// is not found.
+bool fileMissing(const CString& path) {
+    struct _stat64 st;
+    return _wstat64(path.GetString(), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG;
+}
 } // namespace
 
 Korv::ErrorStatus ZevaDbRoomGroup::dwgOutFields(KvDbDwgFiler* filer) const {

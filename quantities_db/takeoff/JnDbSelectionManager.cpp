@@ -4,10 +4,12 @@
 #include "ZevaQuantitiesDb/JnDbSelectionManager.h"
 
 #include <algorithm>
+#include <cwctype>
 
 #include "../src/ZevaQntSupportFiles.h"
 #include "SelectionSupport.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -26,12 +28,15 @@
 namespace zq::takeoff {
 
 std::wstring currentDrawingPath() {
-    const CString managed = ZevaDbApp::getCurDwgPathAndName();
-    if (!managed.IsEmpty()) return managed.GetString();
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    std::wstring path = ZevaDbApp::getCurDwgPathAndName().GetString();
     const wchar_t* file = nullptr;
-    if (db == nullptr || db->getFilename(file) != Korv::eOk || file == nullptr) return std::wstring();
-    return file;
+    if (path.empty() && db != nullptr && db->getFilename(file) == Korv::eOk && file != nullptr) path = file;
+    // A drawing opened from an automatic-save file stands for the drawing it was saved from.
+    std::wstring upper = path;
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
+    if (db != nullptr && upper.find(L".SV$") != std::wstring::npos) path = db->originalFileName();
+    return path;
 }
 
 std::wstring xrefDrawingPath(const KvDbObjectId& defId) {
@@ -136,16 +141,19 @@ void JnDbSelectionManagerImp::getObjectsOfType(KvRxClass* cls, QzArray<QzDbObjec
                 geo->closeAnchor(anchor);
             }
         } else if (keep) {
-            // Block references count unless they insert an external reference or
-            // an anonymous block (the framework's own blocks).
+            auto* reference = static_cast<KvDbBlockReference*>(object);
             KvDbBlockTableRecord* def = nullptr;
-            keep = kvdbOpenObject(def, static_cast<KvDbBlockReference*>(object)->blockTableRecord(), KvDb::kForRead) ==
-                   Korv::eOk;
+            keep = kvdbOpenObject(def, reference->blockTableRecord(), KvDb::kForRead) == Korv::eOk;
             if (keep) {
+                const bool external = def->isFromExternalReference();
+                const bool noPath = def->pathName().empty();
                 std::wstring name;
-                keep = !def->isFromExternalReference() &&
-                       (def->getName(name) != Korv::eOk || name.empty() || name[0] != L'*');
+                const bool named = def->getName(name) == Korv::eOk;
                 def->close();
+                // Left out: references being edited in place, blocks with a path that are no
+                // external references, and the framework's helper blocks.
+                keep = (!external || !QzDbEntityUtils::isRefEdit(reference)) && (external || noPath) &&
+                       (!named || !QzDbEntityUtils::filterBlockName(name.c_str()));
             }
         }
         object->close();

@@ -187,7 +187,6 @@ TEST_F(AreaRoomStampTest, SubAreaStampAndSuffixes) {
     stamp.subAreaFields(room, 1, fields);
     EXPECT_TRUE(fields.empty());
 
-    EXPECT_EQ(zq::stampSuffix(L"$m$²"), CString(L" m ²"));
     EXPECT_EQ(zq::stampLabel(L"", 8032), CString(L""));
     EXPECT_EQ(zq::stampLabel(L"X", 8032), CString(L"X "));
 }
@@ -202,6 +201,10 @@ TEST_F(AreaRoomStampTest, ImperialAreasAreSquareFeet) {
     EXPECT_TRUE(units.imperial);
     EXPECT_DOUBLE_EQ(units.areaValue(120.0 * 120.0), 100.0);
     EXPECT_DOUBLE_EQ(units.lengthValue(120.0), 120.0);
+    zq::RoomStampSettings settings;
+    ASSERT_TRUE(settings.read());
+    const zq::RoomStampTexts stamp(settings, units);
+    EXPECT_EQ(stamp.area(120.0 * 120.0), CString(L"100.00"));
 
     // A foot drawing: 10 x 10 ft are 100 sq ft and 120 in.
     ASSERT_EQ(db->setInsunits(2), Korv::eOk);

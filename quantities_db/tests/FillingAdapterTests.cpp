@@ -3,6 +3,7 @@
 // the exact-class record choice, and the drawing left as it was by the volume measure.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "../adapters/QzAdapterMeasure.h"
@@ -11,9 +12,11 @@
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfFilling.h"
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdb/KvDbXref.h"
 #include "kvdump/KvDump.h"
 #include "qelarch/QelDoorDisplay.h"
+#include "qelarch/QelBuildingComponents.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "qelprofile/QelGeRing.h"
 #include "qelprofile/QelGeSegment2d.h"
@@ -441,13 +444,16 @@ TEST_F(FillingTest, AWindowSeenThroughAReferenceTakesItsStyleFromTheReferencedDr
     }
 }
 
-TEST_F(FillingTest, DuringATakeOffTheVolumeIsMeasuredOnACopyInTheTemporaryWall) {
+TEST_F(FillingTest, DuringATakeOffTheVolumeComesFromTheCachedWallAndTheFillingsOwnHole) {
     const KvDbObjectId w = wall({0.10, 0.20});
     const KvDbObjectId a = fill(new QelDbOpening, w, 1.0, 1.0, 0.5);
     const KvDbObjectId b = fill(new QelDbWindow, w, 1.5, 1.0, 3.0);
     QzDbCacheManager& cache = QzDbCacheManager::instance();
     cache.setActive(true, true);
+    ZevaIfWall::instance()->setBodyCacheActive(true, true);
+    long long queries = 0;
     for (int round = 0; round < 2; ++round) {
+        if (round == 1) queries = qelarch::testing::bodyQueryCount();
         KvDbObject* o = nullptr;
         ASSERT_EQ(kvdbOpenObject(o, a, KvDb::kForRead), Korv::eOk);
         double total = -1.0;
@@ -457,8 +463,9 @@ TEST_F(FillingTest, DuringATakeOffTheVolumeIsMeasuredOnACopyInTheTemporaryWall) 
         EXPECT_NEAR(total, 0.30, 1e-6) << "only this opening's hole, round " << round;
         expectList(volumes, {0.10, 0.20});
     }
-    // The copy is gone again, the temporary wall lists nothing of it, the real wall keeps
-    // both fillings and the window was never erased.
+    EXPECT_EQ(qelarch::testing::bodyQueryCount(), queries) << "measured again, the wall comes from the body cache";
+    // Nothing was copied into the temporary wall, the real wall keeps both fillings and
+    // the window was never erased.
     KvDbObjectId tmpWall;
     ASSERT_EQ(cache.getTmpObjectFor(w, tmpWall), Korv::eOk);
     QelDbWall* copyWall = nullptr;
@@ -477,5 +484,55 @@ TEST_F(FillingTest, DuringATakeOffTheVolumeIsMeasuredOnACopyInTheTemporaryWall) 
     KvDbObject* window = nullptr;
     ASSERT_EQ(kvdbOpenObject(window, b, KvDb::kForRead), Korv::eOk);
     window->close();
+    ZevaIfWall::instance()->setBodyCacheActive(false, true);
     cache.setActive(false, true);
+}
+
+namespace {
+struct FacePairProbe : ZevaIfFilling {
+    using ZevaIfFilling::getIntersectionFaces;
+    using ZevaIfFilling::sideAreasByFaces;
+};
+} // namespace
+
+TEST_F(FillingTest, FacePairsOfTwoBodiesAndTheSideAreasOfAHoleInACurvedWall) {
+    // Two boxes touching on the plane x = 2 (faces of opposite orientation), the second
+    // reaching 1.0 of the first's 3.0 in Y and 0.5 of its 2.0 in Z: one pair, overlap 0.5.
+    Volumod::Body a = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(2, 3, 2));
+    Volumod::Body b = Volumod::Body::box(Volumod::Point3d(2, 2, 1.5), Volumod::Vector3d(1, 4, 4));
+    FacePairProbe probe;
+    QzArray<Volumod::Face*> fa, fb;
+    QzArray<QelGeProfile*> overlaps;
+    ASSERT_EQ(probe.getIntersectionFaces(&a, &b, fa, fb, overlaps), Korv::eOk);
+    ASSERT_EQ(overlaps.GetSize(), 1);
+    EXPECT_NEAR(overlaps[0]->area(), 0.5, 1e-9);
+    EXPECT_NEAR(fa[0]->plane().normal().x, 1.0, 1e-12);
+    EXPECT_NEAR(fb[0]->plane().normal().x, -1.0, 1e-12);
+    delete overlaps[0];
+    // Apart by 0.1 they share no plane; a null body is refused.
+    b.transform(Volumod::Transf3d(KvGeMatrix3d::translation(KvGeVector3d(0.1, 0, 0))));
+    ASSERT_EQ(probe.getIntersectionFaces(&a, &b, fa, fb, overlaps), Korv::eOk);
+    EXPECT_EQ(overlaps.GetSize(), 0);
+    EXPECT_EQ(probe.getIntersectionFaces(&a, nullptr, fa, fb, overlaps), Korv::eBadInput);
+
+    // A hole 1.00 wide and 1.20 high straight through a quarter-circle wall (centre radius
+    // 4.15, 0.30 thick, 32 facets per turn) at 45 degrees, where two facets meet, each
+    // leaning pi/32 against the hole's sides: each side of the wall gives 1.20 / cos(pi/32).
+    auto* w = new QelDbWall;
+    ASSERT_EQ(w->set(KvGePoint3d(4.15, 0, 0), KvGePoint3d(0, 4.15, 0), 0.30, 2.75, std::tan(M_PI / 8.0)), Korv::eOk);
+    const KvDbObjectId curved = add(w);
+    Volumod::Body hole = Volumod::Body::box(Volumod::Point3d(-0.5, -0.5, 0.9), Volumod::Vector3d(1.0, 1.0, 1.2));
+    const double c = std::cos(M_PI / 4.0) * 4.15;
+    KvGeMatrix3d place = KvGeMatrix3d::translation(KvGeVector3d(c, c, 0)) *
+                         KvGeMatrix3d::rotation(M_PI / 4.0, KvGeVector3d(0, 0, 1), KvGePoint3d());
+    QelDbWall* open = nullptr;
+    ASSERT_EQ(kvdbOpenObject(open, curved, KvDb::kForRead), Korv::eOk);
+    hole.transform(Volumod::Transf3d(open->getEcs().inverse() * place));
+    QzArray<double> left, right;
+    EXPECT_EQ(probe.sideAreasByFaces(open, hole, left, right), Korv::eOk);
+    open->close();
+    ASSERT_EQ(left.GetSize(), 1);
+    ASSERT_EQ(right.GetSize(), 1);
+    EXPECT_NEAR(left[0], 1.2 / std::cos(M_PI / 32.0), 1e-6);
+    EXPECT_NEAR(right[0], 1.2 / std::cos(M_PI / 32.0), 1e-6);
 }

@@ -2,7 +2,10 @@
 // their order and columns, the outlines each hatch component gets, and the
 // representation classes' filing and identity.
 #include <cmath>
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -10,11 +13,16 @@
 #include "../src/floordisplay/ZevaFloorAreaTable.h"
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaFloor.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
 #include "qelprofile/QelGeProfile.h"
 
@@ -93,19 +101,6 @@ TEST(FloorAreaTable, EarlierRulesZeroGrossAndUnitFactors) {
     inch.gross[0] = 120.0 * 120.0;
     const std::vector<CString> ft2 = texts(ft::composeLines(inch, format, labels, twoDecimals));
     EXPECT_EQ(ft2[0], CString(L"BGF m²: 100.00"));
-}
-
-TEST(FloorAreaTable, AreaFactorsOfDrawingUnits) {
-    struct Case {
-        int unit;
-        bool metric;
-        double factor;
-    } cases[] = {
-        {QelUnit::kMeter, true, 1.0},      {QelUnit::kMillimeter, true, 1e-6}, {QelUnit::kCentimeter, true, 1e-4},
-        {QelUnit::kInch, false, 1.0 / 144}, {QelUnit::kFoot, false, 1.0},       {QelUnit::kNoUnit, true, 0.0},
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(ft::areaFactor(c.unit, c.metric), c.factor, 1e-12 * (1 + c.factor)) << c.unit;
 }
 
 TEST(FloorAreaTable, LinesAreListedByOrderNumberStably) {
@@ -340,4 +335,243 @@ TEST_F(QntTest, FloorAreaRepresentationNamesLocationsAndGrips) {
     EXPECT_EQ(plain.getStretchPoints(floor, points), Korv::eOk);
     EXPECT_EQ(points.length(), 0);
     floor->close();
+}
+
+// ---- drawing ----
+
+namespace {
+// Keeps the texts and hatches a drawing pass hands over, in world coordinates.
+class RecordingStream : public QelStreamKorv {
+public:
+    struct Text {
+        KvGePoint3d at;
+        CString text;
+        int color;
+    };
+    struct Hatch {
+        std::vector<std::vector<KvGePoint3d>> loops;
+        std::wstring pattern;
+        double scale;
+        int color;
+    };
+    std::vector<Text> texts;
+    std::vector<Hatch> hatches;
+    int polylines = 0;
+    void streamWcsText(const KvGePoint3d& at, const wchar_t* text, double, const KvGeVector3d&) override {
+        texts.push_back({at, text, currentColor()});
+    }
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern, double scale,
+                        double) override {
+        hatches.push_back({loops, pattern, scale, currentColor()});
+    }
+    void streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) override {
+        ++polylines;
+        QelStreamKorv::streamWcsPolyline(points, closed, kind);
+    }
+    using QelStreamKorv::streamWcs;
+};
+
+using Vars = ZevaDbVarsAreasQuantities;
+} // namespace
+
+struct FloorDrawTest : FloorHatchTest {
+    void SetUp() override {
+        FloorHatchTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // a metre drawing
+        Vars* vars = Vars::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setAreaPrecision(2);
+        vars->setLengthPrecision(2);
+        vars->setUseAreaRounding(false);
+        vars->setCollectionType(Vars::kDin277_2016);
+        vars->close();
+    }
+    static JnDbFloorPlanAreaDwgData entry(wchar_t cls, double area, const QelGeProfile& outline) {
+        JnDbFloorPlanAreaDwgData e;
+        e.areaClass = cls;
+        e.sign = '+';
+        e.area = area;
+        *e.profile = outline;
+        return e;
+    }
+    // The sample house's figures: gross 85.49, construction 11.57, net 70.00 (R) and
+    // 3.92 (S), the second room with a shaft taken out in full.
+    KvDbObjectId makeFloor() {
+        auto* shafted = new ZevaDbAreaRoom;
+        shafted->setProfile(rect(0, 0, 4, 5));
+        QzArray<JnDbAreaRoomData::SubAreaData> subs;
+        subs.Add(sub('-', 100, rect(1, 1, 2, 2)));
+        shafted->setSubAreas(subs);
+        QzArray<CString> usage;
+        ZevaDbFloorArea::getStandardUsageType(usage);
+        shafted->setUsageType(CString(usage[2].Left(usage[2].GetLength() - 3)).GetString());
+        const KvDbObjectId roomId = add(shafted);
+        auto* floor = new ZevaDbFloorArea;
+        JnDbAreaFloorData::FloorArea gross, construction;
+        gross.dwgData.Add(entry('R', 85.49, rect(0, 0, 10, 8.549)));
+        construction.dwgData.Add(entry('R', 11.57, rect(0, 0, 1, 11.57)));
+        floor->setGFA(gross);
+        floor->setCFA(construction);
+        JnDbAreaFloorData::FloorAreaNFA net;
+        for (auto [sector, area] : {std::pair{L'R', 70.0}, std::pair{L'S', 3.92}}) {
+            JnDbFloorPlanAreaDwgDataNFA e;
+            e.sector = sector;
+            e.area = area;
+            if (sector == L'S') e.roomId = roomId;
+            net.dwgData.Add(e);
+        }
+        floor->setNFA(net);
+        floor->setStartPoint(KvGePoint2d(20, 10));
+        return add(floor);
+    }
+    RecordingStream draw(const KvDbObjectId& floorId) {
+        RecordingStream stream;
+        ZevaDbFloorArea* floor = nullptr;
+        EXPECT_EQ(ZevaDbFloorArea::open(floor, floorId, KvDb::kForRead), Korv::eOk);
+        if (floor == nullptr) return stream;
+        ZevaDbDispRepAreaFloor rep;
+        EXPECT_TRUE(rep.preDraw(floor, &stream, nullptr));
+        rep.draw(floor, &stream, nullptr);
+        floor->close();
+        EXPECT_EQ(stream.stackDepth(), 0);
+        return stream;
+    }
+    // The lines top down, each as its texts left to right.
+    static std::vector<std::vector<RecordingStream::Text>> lines(const RecordingStream& stream) {
+        std::map<double, std::vector<RecordingStream::Text>, std::greater<double>> byY;
+        for (const auto& t : stream.texts) byY[t.at.y].push_back(t);
+        std::vector<std::vector<RecordingStream::Text>> out;
+        for (auto& [y, row] : byY) {
+            std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.at.x < b.at.x; });
+            out.push_back(row);
+        }
+        return out;
+    }
+};
+
+TEST_F(FloorDrawTest, TableListsTotalsPercentagesAndPartsWithTheValuesInOneColumn) {
+    const RecordingStream stream = draw(makeFloor());
+    const auto rows = lines(stream);
+    // Under the 2016 rules the three empty lines take no room: twelve lines.
+    const std::vector<std::pair<CString, CString>> expected = {
+        {L"BGF  m²: ", L"85.49"},     {L"BGF %: ", L"100.00%"},     {L"KGF  m²: ", L"11.57"},
+        {L"KGF %: ", L"13.53%"},      {L"NRF  m²: ", L"73.92"},     {L"NRF %: ", L"86.47%"},
+        {L"BGF (R)  m²: ", L"85.49"}, {L"BGF (S)  m²: ", L"0.00"},  {L"KGF (R)  m²: ", L"11.57"},
+        {L"KGF (S)  m²: ", L"0.00"},  {L"NRF (R)  m²: ", L"70.00"}, {L"NRF (S)  m²: ", L"3.92"}};
+    ASSERT_EQ(rows.size(), expected.size());
+    const double labelX = rows[0][0].at.x;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 2u) << i;
+        EXPECT_EQ(rows[i][0].text, expected[i].first) << i;
+        EXPECT_EQ(rows[i][1].text, expected[i].second) << i;
+        EXPECT_DOUBLE_EQ(rows[i][0].at.x, labelX) << "labels start at one x";
+    }
+    // Equal digit counts start in the same place: a total leaves the place of the "%" empty.
+    EXPECT_NEAR(rows[2][1].at.x, rows[3][1].at.x, 1e-9);
+    EXPECT_NEAR(rows[0][1].at.x, rows[10][1].at.x, 1e-9);
+    EXPECT_LT(rows[1][1].at.x, rows[0][1].at.x);
+    // The table starts right of the start point and the frame is drawn once.
+    EXPECT_GT(labelX, 20.0);
+    EXPECT_EQ(stream.polylines, 1);
+}
+
+TEST_F(FloorDrawTest, HatchesAreSolidInTheirColoursCutOutShaftsAndFollowTheSwitch) {
+    const KvDbObjectId floorId = makeFloor();
+    JnDbAreaFloorManager& manager = JnDbAreaFloorManager::instance();
+    EXPECT_TRUE(draw(floorId).hatches.empty()) << "a drawing without switches hatches nothing";
+    ASSERT_EQ(ZevaDbGlobalAreasRecord::createIn(db.get()), Korv::eOk);
+    bool on = true;
+    ASSERT_EQ(manager.getFloorAreaHatching(on), Korv::eOk);
+    EXPECT_FALSE(on) << "a new drawing hatches no floor areas";
+    EXPECT_TRUE(draw(floorId).hatches.empty());
+    ASSERT_EQ(manager.toggleFloorAreaHatching(), Korv::eOk);
+
+    RecordingStream stream = draw(floorId);
+    std::map<int, std::vector<const RecordingStream::Hatch*>> byColor;
+    for (const auto& h : stream.hatches) {
+        EXPECT_EQ(h.pattern, L"SOLID");
+        byColor[h.color].push_back(&h);
+    }
+    // Gross (72), construction (52) and the net room (40) with the shaft as its hole.
+    ASSERT_EQ(byColor[72].size(), 1u);
+    ASSERT_EQ(byColor[52].size(), 1u);
+    ASSERT_EQ(byColor[40].size(), 1u);
+    EXPECT_EQ(byColor[40][0]->loops.size(), 2u) << "the shaft is cut out";
+    // The room once more under its usage type (the third: colour 30).
+    ASSERT_EQ(byColor[30].size(), 1u);
+    EXPECT_EQ(byColor[30][0]->loops.size(), 2u);
+    EXPECT_EQ(stream.hatches.size(), 4u);
+
+    ASSERT_EQ(manager.toggleFloorAreaHatching(), Korv::eOk);
+    stream = draw(floorId);
+    EXPECT_TRUE(stream.hatches.empty());
+    EXPECT_EQ(lines(stream).size(), 12u) << "the table stays";
+}
+
+TEST_F(FloorDrawTest, NewPropertiesGetSolidHatchesAtTheRegistryScale) {
+    const int colors[] = {72, 52, 40, 52, 40, 30, 22, 40, 14, 174, 152, 134, 114, 72, 52, 41, 30, 22, 14};
+    struct Case {
+        int insunits;
+        double scale;
+    } cases[] = {{4, 30.0}, {6, 0.03}, {1, 1.1811023622047243}};  // millimetre, metre, inch drawings
+    for (const Case& c : cases) {
+        ASSERT_EQ(db->setInsunits(c.insunits), Korv::eOk);
+        ZevaDbDispRepAreaFloor rep;
+        std::unique_ptr<QelDbDispProps> props(rep.createNewDispProps());
+        auto* floor = ZevaDbDispPropsAreaFloor::cast(props.get());
+        ASSERT_NE(floor, nullptr);
+        ASSERT_EQ(floor->hatchCount(), 19);
+        for (int i = 0; i < 19; ++i) {
+            const QelDispCompHatch* h = floor->hatchPropsAt(i);
+            EXPECT_EQ(h->patternName(), L"SOLID");
+            EXPECT_EQ(h->patternType(), 1);
+            EXPECT_NEAR(h->patternScale(), c.scale, 1e-12) << c.insunits;
+            EXPECT_EQ(h->patternAngle(), 0.0);
+            EXPECT_EQ(h->colorIndex(), colors[i]) << i;
+        }
+    }
+    // Properties of another class keep their components.
+    QelDbDispProps other;
+    ASSERT_EQ(other.appendComponent(new QelDispCompHatch(L"Mine", 3)), Korv::eOk);
+    ZevaDbDispRepAreaFloor rep;
+    EXPECT_EQ(rep.setOverriddenDispPropsDefaults(&other), Korv::eOk);
+    ASSERT_EQ(other.numComponents(), 1);
+    EXPECT_EQ(other.componentAt(0)->colorIndex(), 3);
+}
+
+TEST_F(FloorDrawTest, OnlyFloorAreasAreDrawn) {
+    ZevaDbDispRepAreaFloor rep;
+    RecordingStream stream;
+    auto* room = new ZevaDbAreaRoom;
+    const KvDbObjectId roomId = add(room);
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(rep.preDraw(room, &stream, nullptr));
+    ZevaDispRepTDataAreaFloor data;
+    EXPECT_EQ(rep.preDraw(room, &stream, nullptr, data), Korv::eBadInput);
+    rep.postDraw(&stream, data);
+    room->close();
+    EXPECT_TRUE(stream.texts.empty());
+}
+
+TEST_F(FloorDrawTest, AnInchDrawingReadsSquareFeet) {
+    QelDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(setup->setMeasurement(0), Korv::eOk);
+    ASSERT_EQ(setup->setLinearUnit(QelUnit::kInch), Korv::eOk);
+    setup->close();
+    ft::Format format;
+    ASSERT_TRUE(ft::readFormat(db.get(), format));
+    EXPECT_FALSE(format.metric);
+    EXPECT_DOUBLE_EQ(format.areaFactor, 1.0 / 144.0);
+
+    // A 120 x 120 in gross area reads 100 sq ft.
+    auto* floor = new ZevaDbFloorArea;
+    JnDbAreaFloorData::FloorArea gross;
+    gross.dwgData.Add(entry('R', 120.0 * 120.0, rect(0, 0, 120, 120)));
+    floor->setGFA(gross);
+    const RecordingStream stream = draw(add(floor));
+    const auto rows = lines(stream);
+    ASSERT_FALSE(rows.empty());
+    ASSERT_EQ(rows[0].size(), 2u);
+    EXPECT_EQ(rows[0][1].text, CString(L"100.00"));
 }

@@ -19,6 +19,7 @@
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbXref.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelprofile/QelGeProfileFiling.h"
 #include "qelprofile/QelGeRing.h"
 
@@ -770,4 +771,48 @@ TEST_F(FloorAreaTest, ManagerCreatesReadsWritesAndSwitches) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->objectId(), id);
     first->close();
+}
+
+TEST_F(FloorAreaTest, ConstructionAreaOfEachGridAssemblyKindIsItsPlanSection) {
+    // Each kind 3.00 long, 0.20 deep, 2.50 high; one more of each stands on a storey at
+    // 3.00, above the fallback plane at half its height, and gives no outline.
+    auto make = [&](QelDbGridAssembly* a, double z) {
+        EXPECT_EQ(a->setBaseline(KvGePoint3d(2, 1, z), KvGePoint3d(5, 1, z)), Korv::eOk);
+        EXPECT_EQ(a->setDepth(0.2), Korv::eOk);
+        EXPECT_EQ(a->setHeight(2.5), Korv::eOk);
+        return add(a);
+    };
+    struct Case {
+        const char* kind;
+        KvDbObjectId id;
+        double area;
+    };
+    const Case cases[] = {
+        {"curtain wall", make(new QelDbCurtainWallLayout, 0), 0.6},
+        {"curtain-wall unit", make(new QelDbCurtainWallUnit, 0), 0.6},
+        {"window assembly", make(new QelDbWindowAssembly, 0), 0.6},
+        {"raised curtain wall", make(new QelDbCurtainWallLayout, 3), 0.0},
+        {"raised curtain-wall unit", make(new QelDbCurtainWallUnit, 3), 0.0},
+        {"raised window assembly", make(new QelDbWindowAssembly, 3), 0.0},
+    };
+    auto* floor = new ZevaDbFloorArea;
+    FloorArea cfa;
+    for (const Case& c : cases) {
+        JnDbFloorPlanAreaDwgData e = entry('R', '+', 99);
+        e.objectId = c.id;
+        cfa.dwgData.Add(e);
+    }
+    floor->setCFA(cfa);
+    const KvDbObjectId id = add(floor);
+    ZevaDbFloorArea* f = openFloor(id, KvDb::kForWrite);
+    ASSERT_NE(f, nullptr);
+    f->setProfileCFA();
+    const FloorArea& back = f->getCFA();
+    ASSERT_EQ(back.dwgData.GetSize(), 6);
+    for (INT_PTR i = 0; i < back.dwgData.GetSize(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_NEAR(back.dwgData[i].area, c.area, 1e-9) << c.kind;
+        EXPECT_EQ(back.dwgData[i].profile->numRings() > 0, c.area > 0) << c.kind;
+    }
+    f->close();
 }

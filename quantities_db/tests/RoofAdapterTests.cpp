@@ -8,6 +8,7 @@
 
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfRoof.h"
@@ -15,12 +16,15 @@
 #include "kvdump/KvDump.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelbase/QelRmCString.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
+#include "testkit/RoofModuleClasses.h"
 #include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
@@ -597,4 +601,191 @@ TEST_F(RoofAdapterTest, FirstRidgesValleysAndLineSumsOnGivenSegments) {
     EXPECT_EQ(v, 0.0);
     probe.setObject(nullptr);
     roof->close();
+}
+
+namespace {
+
+// A roof slab of two components (0.12 on 0.06) 5.40 wide, sloped at 35°, with a hole ring
+// 1.20 × 0.90, and what cuts through it.
+struct RoofSlabHoleTest : RoofAdapterTest {
+    const double kTilt = 35 * kDeg;
+    testkit::RoofModuleClasses roofClasses;  // outlives the drawing (QntTest::TearDown deletes it)
+    KvDbObjectId slabId;
+    testkit::RoofDouble roofService;
+
+    void SetUp() override {
+        RoofAdapterTest::SetUp();
+        slabId = addRoofSlab(addStyle({0.12, 0.06}), 0.0, 5.4, kTilt);
+    }
+    void addHole(double x0, double y0, double x1, double y1) {
+        QelDbRoofSlab* slab = nullptr;
+        ASSERT_EQ(kvdbOpenObject(slab, slabId, KvDb::kForWrite), Korv::eOk);
+        QelGeProfile outline(slab->outline());
+        QelGeRing* hole = rect(x0, y0, x1, y1);
+        hole->setOrientation(false);
+        EXPECT_EQ(outline.appendRing(hole), Korv::eOk);
+        EXPECT_EQ(slab->setOutline(outline), Korv::eOk);
+        slab->close();
+    }
+    // A mass element of the given body (world coordinates).
+    KvDbObjectId mass(const Volumod::Body& body) {
+        auto* e = new QelDbMassElem;
+        EXPECT_EQ(e->setBody(body), Korv::eOk);
+        return add(e);
+    }
+    // A vertical prism over the plan rectangle, from z0 up to z1 or, with `slopedTop`, up to
+    // the plane `slopedTop` above the slab plane, measured square to it.
+    Volumod::Body prism(double x0, double y0, double x1, double y1, double z0, double z1) const {
+        const Volumod::Point3d base[4] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}};
+        return Volumod::Body::extrusion(base, nullptr, 4, Volumod::Vector3d(0, 0, z1 - z0));
+    }
+    Volumod::Body prismToSlabOffset(double x0, double y0, double x1, double y1, double offset) const {
+        // The slab plane through (0, 0, 3) rising along Y at the tilt; `offset` square to it.
+        const auto top = [&](double x, double y) {
+            return Volumod::Point3d(x, y, 3 + y * std::tan(kTilt) + offset / std::cos(kTilt));
+        };
+        const Volumod::Point3d corners[4] = {top(x0, y0), top(x0, y1), top(x1, y1), top(x1, y0)};
+        return Volumod::Body::extrusion(corners, nullptr, 4, Volumod::Vector3d(0, 0, -6));
+    }
+    QzDbObjectId seen(KvDbObjectId id) const { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
+    struct Result {
+        Korv::ErrorStatus status;
+        std::vector<std::unique_ptr<QzQntRoofSlabData>> records;
+        std::vector<KvDbObjectId> ids;
+        int nulls = 0;
+    };
+    Result holes(std::vector<KvDbObjectId> given) {
+        QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(slabId);
+        adapter->setObject(slab);
+        QzArray<QzQuantitiesData*> records;
+        QzArray<QzDbObjectId> ids;
+        for (KvDbObjectId id : given) ids.Add(seen(id));
+        Result r;
+        r.status = adapter->getHoleQuantities(records, ids, seen(slabId));
+        adapter->setObject(nullptr);
+        slab->close();
+        for (INT_PTR k = 0; k < records.GetSize(); ++k) {
+            r.nulls += records[k] == nullptr ? 1 : 0;
+            r.records.emplace_back(dynamic_cast<QzQntRoofSlabData*>(records[k]));
+        }
+        for (INT_PTR k = 0; k < ids.GetSize(); ++k) r.ids.push_back(ids[k].getId());
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(RoofSlabHoleTest, HoleRingsComeFirstThenTheOpeningsOfWhatCutsThrough) {
+    testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &roofService);
+    addHole(2.0, 1.0, 3.2, 1.9);
+    // Plan y of the slab at in-plane y: y cos 35°; the boxes stand clear of the hole.
+    const KvDbObjectId through = mass(prism(0.5, 1.0, 1.0, 1.5, 0.0, 10.0));
+    const KvDbObjectId endsInside = mass(prismToSlabOffset(4.0, 1.0, 4.5, 1.5, 0.12));
+    const KvDbObjectId window = add(new testkit::ZevaDbRoofWindow);
+    roofService.cutBodies[window] = prism(1.5, 2.0, 2.0, 2.5, 0.0, 10.0);
+    const KvDbObjectId empty = add(new testkit::ZevaDbRoofWindow);
+    roofService.cutBodies[empty] = Volumod::Body();
+    const KvDbObjectId dormer = add(new testkit::ZevaDbDormer);
+    roofService.cutBodies[dormer] = prism(3.5, 2.0, 3.9, 2.4, 0.0, 10.0);
+
+    Result r = holes({window, empty, dormer, through, endsInside});
+    EXPECT_EQ(r.status, Korv::eOk);
+    ASSERT_EQ(r.records.size(), 5u) << "a hole, two mass elements, a dormer, a roof window; the empty body gets none";
+    EXPECT_EQ(r.ids, (std::vector<KvDbObjectId>{through, endsInside, dormer, window}))
+        << "mass elements first, then dormers, then roof windows";
+
+    const QzQntRoofSlabData& hole = *r.records[0];
+    ASSERT_EQ(hole.plies.GetSize(), 2);
+    const double thick[2] = {0.12, 0.06};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const QzQntRoofSlabPlyData& w = hole.plies[k];
+        EXPECT_NEAR(w.thickness, thick[k], 1e-9);
+        EXPECT_NEAR(w.volume, 1.08 * thick[k], 1e-6);
+        EXPECT_NEAR(w.exteriorSurface, 1.08, 1e-6);
+        EXPECT_NEAR(w.interiorSurface, 1.08, 1e-6);
+        EXPECT_NEAR(w.surface, 1.08, 1e-6);
+        EXPECT_NEAR(w.sideArea, 4.20 * thick[k], 1e-6);
+        EXPECT_NEAR(w.circumference, 4.20, 1e-6);
+    }
+    EXPECT_NEAR(hole.volume, 0.1944, 1e-6);
+    EXPECT_NEAR(hole.sideArea, 0.756, 1e-6);
+    EXPECT_NEAR(hole.area, 1.08, 1e-6);
+    EXPECT_NEAR(hole.circumference, 4.20, 1e-6);
+    EXPECT_NEAR(hole.thickness, 0.18, 1e-9);
+
+    const double slanted = 0.25 / std::cos(kTilt);
+    const QzQntRoofSlabData& box = *r.records[1];
+    ASSERT_EQ(box.plies.GetSize(), 2);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(box.plies[k].volume, slanted * thick[k], 1e-5);
+        EXPECT_NEAR(box.plies[k].exteriorSurface, slanted, 1e-4);
+        EXPECT_NEAR(box.plies[k].interiorSurface, slanted, 1e-4);
+    }
+    // Its top inside the upper component: that face lies on no component plane.
+    const QzQntRoofSlabData& inside = *r.records[2];
+    ASSERT_EQ(inside.plies.GetSize(), 2);
+    EXPECT_NEAR(inside.plies[0].exteriorSurface, 0.0, 1e-9);
+    EXPECT_NEAR(inside.plies[0].interiorSurface, slanted, 1e-4);
+    EXPECT_NEAR(inside.plies[0].volume, slanted * 0.06, 1e-5);
+    EXPECT_NEAR(inside.plies[1].exteriorSurface, slanted, 1e-4);
+    // The dormer's and the roof window's cuts count every face along the normal.
+    EXPECT_NEAR(r.records[3]->plies[0].exteriorSurface, 0.16 / std::cos(kTilt), 1e-4);
+    EXPECT_NEAR(r.records[4]->plies[0].exteriorSurface, slanted, 1e-4);
+    EXPECT_NEAR(r.records[4]->plies[1].interiorSurface, slanted, 1e-4);
+}
+
+TEST_F(RoofSlabHoleTest, NothingToMeasureAndNoCurrentRoofSlab) {
+    Result r = holes({});
+    EXPECT_EQ(r.status, Korv::eOk);
+    EXPECT_TRUE(r.records.empty());
+    EXPECT_TRUE(r.ids.empty());
+    QzArray<QzQuantitiesData*> records;
+    QzArray<QzDbObjectId> ids;
+    adapter->setObject(nullptr);
+    EXPECT_EQ(adapter->getHoleQuantities(records, ids, seen(slabId)), Korv::eDataMissing);
+    QelDbRoof* roof = openRead<QelDbRoof>(addRoof(false));
+    adapter->setObject(roof);
+    EXPECT_EQ(adapter->getHoleQuantities(records, ids, seen(slabId)), Korv::eDataMissing);
+    adapter->setObject(nullptr);
+    roof->close();
+    EXPECT_EQ(records.GetSize(), 0);
+}
+
+TEST_F(RoofSlabHoleTest, EveryComponentOfALargeStyleIsMeasured) {
+    // 25 components of 0.01: more than a fixed table of 20 would hold.
+    slabId = addRoofSlab(addStyle(std::vector<double>(25, 0.01), L"Lagen"), 0.0, 5.4, kTilt);
+    addHole(2.0, 1.0, 3.2, 1.9);
+    Result r = holes({});
+    ASSERT_EQ(r.records.size(), 1u);
+    ASSERT_EQ(r.records[0]->plies.GetSize(), 25);
+    for (INT_PTR k = 0; k < 25; ++k) EXPECT_NEAR(r.records[0]->plies[k].volume, 1.08 * 0.01, 1e-6) << k;
+    EXPECT_NEAR(r.records[0]->volume, 1.08 * 0.25, 1e-6);
+}
+
+TEST_F(RoofSlabHoleTest, TheDrawingIsLeftAsItWasAlsoWhenABodyQueryThrows) {
+    addHole(2.0, 1.0, 3.2, 1.9);
+    addHole(0.5, 2.5, 1.5, 3.5);
+    qelarch::setDrawingSwitch(db.get(), false);
+    const std::wstring before = kvdump::dumpDatabase(db.get());
+    Result r = holes({});
+    EXPECT_EQ(r.records.size(), 2u);
+    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    EXPECT_FALSE(qelarch::isDrawingSwitchOn(db.get())) << "switched on for the holes and back off";
+    // The second hole's copy throws in its body query: the exception reaches the caller, the
+    // switch is off again and nothing of the drawing changed.
+    QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(slabId);
+    adapter->setObject(slab);
+    QzArray<QzQuantitiesData*> records;
+    QzArray<QzDbObjectId> ids;
+    qelarch::testing::failNthBodyQuery(3);
+    EXPECT_ANY_THROW((void)adapter->getHoleQuantities(records, ids, seen(slabId)));
+    qelarch::testing::failNthBodyQuery(0);
+    adapter->setObject(nullptr);
+    slab->close();
+    for (INT_PTR k = 0; k < records.GetSize(); ++k) delete records[k];
+    EXPECT_FALSE(qelarch::isDrawingSwitchOn(db.get()));
+    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    qelarch::setDrawingSwitch(db.get(), true);
 }

@@ -229,3 +229,33 @@ TEST_F(RoofTakeOffTest, DemolishedChimneyIsLeftOutUnlessItsClassificationIsSelec
     }
     roof->close();
 }
+
+TEST_F(RoofTakeOffTest, MassAreaCountsNoFaceOnTheUndersidesMirrorPlane) {
+    // A roof whose south underside passes 0.05 below its origin (square to the face): the
+    // plane parallel to it 0.05 above the origin is its mirror through the origin. A mass
+    // element whose sloped top lies on that mirror plane, inside the roof's thickness,
+    // shares no face with the underside but its bottom.
+    auto* roof = new QelDbRoof;
+    const QelRoofEdge slope{30.0 * M_PI / 180.0, false};
+    ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {slope, slope, slope, slope}, -0.05 / kCos30),
+              Korv::eOk);
+    const KvDbObjectId mirrored = add(roof);
+    const double tan30 = std::tan(30.0 * M_PI / 180.0);
+    // The mirror plane: 0.10 above the underside, square to the face.
+    const auto top = [&](double x, double y) {
+        return Volumod::Point3d(x, y, -0.05 / kCos30 + y * tan30 + 0.10 / kCos30);
+    };
+    const Volumod::Point3d corners[4] = {top(2.0, 1.0), top(2.0, 1.6), top(2.6, 1.6), top(2.6, 1.0)};
+    auto* element = new QelDbMassElem;
+    ASSERT_EQ(element->setBody(Volumod::Body::extrusion(corners, nullptr, 4, Volumod::Vector3d(0, 0, -5))),
+              Korv::eOk);
+    const KvDbObjectId elementId = add(element);
+    KvDbObject* object = nullptr;
+    ASSERT_EQ(kvdbOpenObject(object, mirrored, KvDb::kForRead), Korv::eOk);
+    double under = 0.0, topArea = 0.0;
+    EXPECT_EQ(adapter->getMassArea(object, elementId, true, under), Korv::eOk);
+    EXPECT_NEAR(under, 0.36 / kCos30, 1e-4) << "the top on the mirror plane does not count";
+    EXPECT_EQ(adapter->getMassArea(object, elementId, false, topArea), Korv::eOk);
+    EXPECT_NEAR(topArea, 0.0, 1e-9) << "the element ends inside the roof";
+    object->close();
+}

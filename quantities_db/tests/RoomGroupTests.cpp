@@ -14,7 +14,9 @@
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdUcs.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbXref.h"
@@ -495,6 +497,31 @@ TEST_F(RoomGroupTest, ManagerMergesStyleAttributesFiltersMembersAndKeepsTheRecor
     EXPECT_EQ(style->freeAttributes()[1].kind, 2);
     EXPECT_EQ(std::wstring(style->extDescription().GetString()), L"Wohnungen");
     style->close();
+}
+
+TEST_F(RoomGroupTest, StoredRotationTurnsWithTheUserCoordinateSystem) {
+    KvApDocument* doc = nullptr;
+    ASSERT_EQ(kvDocManagerPtr()->newDocument(doc), Korv::eOk);
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    const KvDbObjectId id = add(new ZevaDbRoomGroup);
+    JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
+    struct Case {
+        double ucsTurn, rotation, stored;
+    };
+    const double sixth = std::atan(1.0) * 4.0 / 6.0;
+    const Case cases[] = {{0.0, 0.25, 0.25}, {sixth, 0.25, 0.25 + sixth}, {-sixth, 0.0, -sixth}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(kvcore::setCurrentUcs(KvGeMatrix3d::rotation(c.ucsTurn, KvGeVector3d(0, 0, 1), KvGePoint3d(3, 4, 0))));
+        ZevaDbRoomGroup* g = nullptr;
+        ASSERT_EQ(ZevaDbRoomGroup::open(g, id, KvDb::kForWrite), Korv::eOk);
+        JnDbAreaRoomGroupData data;
+        data.setRotation(c.rotation);
+        EXPECT_EQ(manager.setRoomGroupData(g, data), Korv::eOk);
+        EXPECT_NEAR(g->defRotation(), c.stored, 1e-12) << "UCS turned by " << c.ucsTurn;
+        g->close();
+    }
+    EXPECT_EQ(kvDocManagerPtr()->closeDocument(doc), Korv::eOk);
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
 }
 
 TEST_F(RoomGroupTest, CreateStyleOnceAndNewGroupWithIt) {

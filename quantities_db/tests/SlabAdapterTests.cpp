@@ -329,11 +329,12 @@ TEST_F(SlabAdapterTest, PliesOfAThreeComponentStyleFilteredByRefurbishment) {
     }
 }
 
-TEST_F(SlabAdapterTest, StylesBeyondTheTablesAreMeasuredUpToTheBound) {
+TEST_F(SlabAdapterTest, StylesOfManyComponentsAreMeasuredInFull) {
     makeSlab(std::vector<double>(22, 0.01));
     const auto data = record(0x40);
     ASSERT_TRUE(data);
-    ASSERT_EQ(data->plies.GetSize(), ZevaIfSlab::kMaxComponents);
+    ASSERT_EQ(data->plies.GetSize(), 22);
     EXPECT_NEAR(data->plies[19].volume, 37.5 * 0.01, 1e-9);
+    EXPECT_NEAR(data->plies[21].volume, 37.5 * 0.01, 1e-9);
     EXPECT_NEAR(data->volume, 37.5 * 0.22, 1e-9) << "the record's volume takes every body";
 }

@@ -13,9 +13,15 @@
 #include "../calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbWindow.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaQuantitiesDb/ZevaIfSlab.h"
+#include "ZevaQuantitiesDb/ZevaIfStructure.h"
 #include "kvdump/KvDump.h"
 #include "kvmksample/SampleScene.h"
 #include "qelarch/QelBuildingComponents.h"
@@ -55,6 +61,9 @@ struct PriorityTable : ZevaIfPriorities {
 // The manager with the relation maps the run fills open to the tests.
 struct Manager : JnDbQntBpCalculationManager {
     using JnDbQntCalculationManagerImp::slabAdapter;
+    using JnDbQntCalculationManagerImp::roofAdapter;
+    using JnDbQntCalculationManagerImp::roofService;
+    using JnDbQntCalculationManagerImp::roofSlabMassElements;
     using JnDbQntCalculationManagerImp::slabColumns;
     using JnDbQntCalculationManagerImp::wallRelations;
 };
@@ -99,6 +108,21 @@ struct SlabTakeOffTest : QntTest {
         ms->close();
         column->close();
     }
+    // One calculator over the one object (numbered first), all bits set; the object is taken.
+    template <class Calculate>
+    void calculateOne(const KvDbObjectId& id, QzArray<QzQntEntityData>& records, Calculate calculate) {
+        KvDbEntity* entity = nullptr;
+        ASSERT_EQ(kvdbOpenObject(entity, id, KvDb::kForRead), Korv::eOk);
+        (void)JnDbQuantityIdManager::createQuantityId(entity, plain(id), false);
+        JnDbQntCalculationManagerImp::EntityList entities;
+        entities.Add(entity);
+        QzArray<QzDbObjectId> ids;
+        ids.Add(plain(id));
+        uint64_t word = ~0ull;
+        EXPECT_EQ(calculate(entities, ids, word, records), Korv::eOk);
+        entity->close();
+        EXPECT_EQ(entities.GetSize(), 0) << "the object is taken";
+    }
     ZevaIfSlab* pointAtSlab(QelDbSlab*& slab) {
         EXPECT_EQ(kvdbOpenObject(slab, slabId, KvDb::kForRead), Korv::eOk);
         ZevaIfSlab* adapter = ZevaIfSlab::instance();
@@ -120,6 +144,33 @@ struct HoleRecordsGoneWrong : ZevaIfSlab {
         }
         for (int k = 0; k < extras; ++k) records.Add(new QzQntSlabData());
         return es;
+    }
+};
+
+// Roof-slab hole records as the roof adapter hands them out: one per hole ring, one per
+// piercing object, and two extras nobody asked for.
+struct RoofSlabHoles : ZevaIfRoof {
+    Korv::ErrorStatus getHoleQuantities(QzArray<QzQuantitiesData*>& records, QzArray<QzDbObjectId>& ids,
+                                        const QzDbObjectId&) override {
+        auto* hole = new QzQntRoofSlabData();
+        hole->area = 1.08;
+        records.Add(hole);
+        for (INT_PTR k = 0; k < ids.GetSize() + 2; ++k) {
+            auto* record = new QzQntRoofSlabData();
+            record->area = 0.25 + static_cast<double>(k);
+            records.Add(record);
+        }
+        return Korv::eOk;
+    }
+};
+
+// The roof module: one roof window in every roof slab.
+struct OneRoofWindow : ZevaIfDormex {
+    KvDbObjectId window;
+    bool getRoofWindowsOfRoof(const KvDbObject*, KvDbObjectIdArray& ids, int, bool, bool, bool,
+                              QzArray<unsigned short>) override {
+        ids.append(window);
+        return true;
     }
 };
 
@@ -268,6 +319,28 @@ TEST_F(SlabTakeOffTest, EachWallPlyMeetsTheSlabAndTheDrawingStaysAsItWas) {
         wall->close();
     }
     EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+
+    // A body query that throws: a status, the record with the caller, the drawing as it was.
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        QelDbWall* wall = nullptr;
+        ASSERT_EQ(kvdbOpenObject(wall, walls[0], KvDb::kForRead), Korv::eOk);
+        QzQuantitiesData* raw = nullptr;
+        adapter->setObject(slab);
+        qelarch::testing::failNthBodyQuery(n);
+        (void)adapter->getSlabQuantities(wall, plain(walls[0]), plain(slabId), plies, ~0ull, ~0ull, raw, states, 0,
+                                         false);
+        qelarch::testing::failNthBodyQuery(0);
+        delete raw;
+        wall->close();
+    }
+    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+
+    // Faces of missing bodies.
+    QzArray<Volumod::Face*> facesA, facesB;
+    QzArray<QelGeProfile*> overlaps;
+    Volumod::Body box = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1));
+    EXPECT_EQ(adapter->getIntersectionFaces(&box, nullptr, true, facesA, facesB, overlaps), Korv::eBadInput);
 
     // No wall, no wall plies, no current object.
     QzQuantitiesData* raw = nullptr;
@@ -452,19 +525,10 @@ TEST_F(SlabTakeOffTest, HoleNamesRunOnAndEqualHolesMerge) {
         adapter.missing = c.missing;
         adapter.extras = c.extras;
         manager.slabAdapter = &adapter;
-        KvDbEntity* slab = nullptr;
-        ASSERT_EQ(kvdbOpenObject(slab, slabId, KvDb::kForRead), Korv::eOk);
-        (void)JnDbQuantityIdManager::createQuantityId(slab, plain(slabId), false);
-        JnDbQntCalculationManagerImp::EntityList entities;
-        entities.Add(slab);
-        QzArray<QzDbObjectId> ids;
-        ids.Add(plain(slabId));
         QzArray<QzQntEntityData> records;
-        uint64_t word = ~0ull;
-        JnDbQntCalculationManagerImp::Classifications all;
-        ASSERT_EQ(manager.calculateSlabQuantities(entities, ids, word, word, records, false, all), Korv::eOk);
-        slab->close();
-        EXPECT_EQ(entities.GetSize(), 0) << "the slab is taken";
+        calculateOne(slabId, records, [&](auto& entities, auto& ids, uint64_t& word, auto& out) {
+            return manager.calculateSlabQuantities(entities, ids, word, word, out, false, {});
+        });
         ASSERT_EQ(records.GetSize(), 1);
         EXPECT_EQ(records[0].type(), 4);
         const QzArray<QzQntSubAreaData>& subs = records[0].subAreaArray();
@@ -478,4 +542,107 @@ TEST_F(SlabTakeOffTest, HoleNamesRunOnAndEqualHolesMerge) {
         EXPECT_EQ(first->mainIds[1], own->mainIds[0]);
         manager.slabAdapter = nullptr;
     }
+}
+
+TEST_F(SlabTakeOffTest, RoofSlabRowsNameWhatPiercesThem) {
+    build("units metres\n");
+    auto* roofSlab = new QelDbRoofSlab;
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(qnttest::rectRing(0, 0, 5.4, 3.6)), Korv::eOk);
+    ASSERT_EQ(outline.appendRing(qnttest::rectRing(1, 1, 2.2, 1.9, false)), Korv::eOk);
+    ASSERT_EQ(roofSlab->setOutline(outline), Korv::eOk);
+    KvDbObjectId styleId;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbRoofSlabStyle::desc(), L"Dach", styleId), Korv::eOk);
+    QelDbRoofSlabStyle* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(style->setSlabComponents({{L"Sparren", 0.12}, {L"Schalung", 0.06}}), Korv::eOk);
+    ASSERT_EQ(roofSlab->applyStyle(style), Korv::eOk);
+    style->close();
+    auto* chimney = new QelDbMassElem;
+    ASSERT_EQ(chimney->setBox(0.5, 0.5, 3.0), Korv::eOk);
+    auto* window = new QelDbWindow;
+    KvDbObjectId roofSlabId, chimneyId;
+    OneRoofWindow roofModule;
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(ms->appendKvDbEntity(roofSlabId, roofSlab), Korv::eOk);
+    ASSERT_EQ(ms->appendKvDbEntity(chimneyId, chimney), Korv::eOk);
+    ASSERT_EQ(ms->appendKvDbEntity(roofModule.window, window), Korv::eOk);
+    ms->close();
+    roofSlab->close();
+    chimney->close();
+    window->close();
+
+    Manager manager;
+    ASSERT_EQ(manager.bindAdapters(), Korv::eOk);
+    ASSERT_EQ(manager.readSettings(), Korv::eOk);
+    RoofSlabHoles adapter;
+    manager.roofAdapter = &adapter;
+    manager.roofService = &roofModule;
+    manager.roofSlabMassElements[plain(roofSlabId)].Add(plain(chimneyId));
+    QzArray<QzQntEntityData> records;
+    calculateOne(roofSlabId, records, [&](auto& entities, auto& ids, uint64_t& word, auto& out) {
+        return manager.calculateRoofSlabQuantities(entities, ids, word, word, out, false, {});
+    });
+    manager.roofAdapter = nullptr;
+    manager.roofService = nullptr;
+    ASSERT_EQ(records.GetSize(), 1);
+    EXPECT_EQ(records[0].type(), 21);
+    EXPECT_EQ(records[0].description(), CString(L"Dachplatte"));
+    const QzArray<QzQntSubAreaData>& subs = records[0].subAreaArray();
+    struct Expected {
+        const wchar_t* name;
+        bool subtract, connected;
+        double area;
+    } expected[] = {{L"Wandfläche", false, true, -1},
+                    {L"Aussparung1", true, true, 1.08},
+                    {L"Massenelement", true, false, 0.25},
+                    {L"Dachfenster", true, true, 1.25}};
+    ASSERT_EQ(subs.GetSize(), 4) << "the extra records are left out";
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(subs[k].name(), CString(expected[k].name));
+        EXPECT_EQ(subs[k].subEntity(), 15);
+        EXPECT_EQ(subs[k].subtract(), expected[k].subtract);
+        EXPECT_EQ(subs[k].connected(), expected[k].connected);
+        EXPECT_TRUE(subs[k].vobArea(0));
+        EXPECT_TRUE(subs[k].vobVolume(0));
+        const auto* record = dynamic_cast<const QzQntRoofSlabData*>(subs[k].quantities());
+        ASSERT_NE(record, nullptr);
+        if (expected[k].area >= 0) {
+            EXPECT_NEAR(record->area, expected[k].area, 1e-12);
+        }
+    }
+    EXPECT_EQ(subs[0].vobAreaArray().GetSize(), 2) << "one flag per roof-slab ply";
+}
+
+TEST_F(SlabTakeOffTest, TheStructureAdapterGivesTheModelBodiesOfSlabsAndMembers) {
+    build();
+    addColumn();
+    ZevaIfStructure* structure = ZevaIfStructure::instance();
+    structure->setBodyCacheActive(true, true);
+    struct Case {
+        KvDbObjectId id;
+        bool answers;
+        double volume;
+    } cases[] = {{slabId, true, 34.196 - 1.144}, {columnId, true, 0.09 * 2.7}, {walls[0], false, 0.0}};
+    for (const Case& c : cases) {
+        KvDbEntity* object = nullptr;
+        ASSERT_EQ(kvdbOpenObject(object, c.id, KvDb::kForRead), Korv::eOk);
+        structure->setObject(object);
+        for (int pass = 0; pass < 2; ++pass) {  // the second from the cache
+            QzArray<Volumod::Body*> bodies;
+            KvArray<int> numbers;
+            EXPECT_EQ(structure->components(bodies, numbers, true, false), c.answers);
+            ASSERT_EQ(bodies.GetSize(), c.answers ? 1 : 0);
+            if (c.answers) {
+                EXPECT_EQ(numbers[0], 0);
+                EXPECT_NEAR(bodies[0]->volume(), c.volume, 1e-9);
+            }
+            QzDbBodyUtils::killBodyArray(bodies);
+        }
+        object->close();
+    }
+    structure->setObject(nullptr);
+    structure->setBodyCacheActive(false, true);
 }

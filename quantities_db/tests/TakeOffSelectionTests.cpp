@@ -421,6 +421,68 @@ TEST_F(SelectionTest, LayersAndStoriesSelectOwnAndReferencedObjects) {
         s->setStoryArray(storyList);
         EXPECT_EQ(selectedCount(s.get()), c.selected) << c.what;
     }
+
+    // Opened from the automatic-save file of the house, the drawing lists the house's
+    // stories; without the record of its source it is no drawing of the project.
+    ASSERT_EQ(db->setOriginalFileName(file("house.dwg").c_str()), Korv::eOk);
+    ASSERT_EQ(db->saveAs(file("house_1_1_4711.sv$").c_str()), Korv::eOk);
+    ASSERT_EQ(db->setOriginalFileName(L""), Korv::eOk);
+    ASSERT_EQ(db->saveAs(file("other.sv$").c_str()), Korv::eOk);
+    for (const auto& [name, count] : {std::pair{"house_1_1_4711.sv$", 2}, std::pair{"other.sv$", 1}}) {
+        reopen(name);
+        ZevaDbApp::updateXRefsData();
+        stories.RemoveAll();
+        manager().getAllDwgStories(stories);
+        ASSERT_EQ(stories.GetSize(), count) << name;
+        EXPECT_EQ(std::wstring(stories[0].GetString()), count == 2 ? L"Haus(EG)" : L"(kein Geschoss)") << name;
+    }
+}
+
+TEST_F(SelectionTest, BlockReferencesLeaveOutHelperBlocksAndReferencesEditedInPlace) {
+    {
+        KvDbDatabase part(true, true);
+        ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
+    }
+    auto block = [&](const wchar_t* name) {
+        KvDbBlockTable* table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+        auto* record = new KvDbBlockTableRecord;
+        EXPECT_EQ(record->setName(name), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Korv::eOk);
+        record->close();
+        table->close();
+        return id;
+    };
+    addLayer(db.get(), L"RefEdit_1");
+    KvDbObjectId xref;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", xref), Korv::eOk);
+    const struct {
+        const char* what;
+        KvDbObjectId block;
+        const wchar_t* layer;
+        bool kept;
+    } cases[] = {
+        {"a plain block", block(L"Tisch"), L"0", true},
+        {"an anonymous block", block(L"*U7"), L"0", true},
+        {"a helper block of the framework", block(L"Achse_Origin"), L"0", false},
+        {"a helper block's name in another case", block(L"Tuer_origin"), L"0", true},
+        {"an external reference", xref, L"0", true},
+        {"an external reference being edited in place", xref, L"RefEdit_1", false},
+    };
+    for (const auto& c : cases) {
+        auto* insert = new KvDbBlockReference({0, 0, 0}, c.block);
+        const KvDbObjectId id = add(insert);
+        KvDbEntity* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(e->setLayer(c.layer), Korv::eOk);
+        e->close();
+        QzArray<QzDbObjectId> ids;
+        ASSERT_TRUE(manager().doSelectionByCriteria(ids, selection({entry(18)}).get()));
+        bool found = false;
+        for (INT_PTR i = 0; i < ids.GetSize(); ++i) found = found || ids[i].getId() == id;
+        EXPECT_EQ(found, c.kept) << c.what;
+    }
 }
 
 TEST_F(SelectionTest, RefurbishmentClassesSelectThroughTheService) {

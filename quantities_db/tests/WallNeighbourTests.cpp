@@ -166,3 +166,24 @@ TEST_F(WallNeighbourTest, AttachedItemsAndTheMassElementsNeverTaken) {
     EXPECT_EQ(listed(r, south), (std::vector<KvDbObjectId>{samePriority, compositeRoof}));
     EXPECT_EQ(listed(r, east), std::vector<KvDbObjectId>{inEast});
 }
+
+TEST_F(WallNeighbourTest, SlabsAreListedWhereTheWallsStandInThemNotWhereTheyOnlyTouch) {
+    // The walls stand on z = 0. A slab from -0.2 to 0 under the south wall only touches it; a
+    // slab from -0.2 to 0.2 under the east wall holds it 0.20 deep.
+    auto slabAt = [&](double x0, double y0, double x1, double y1, double z, double thickness) {
+        auto* s = new QelDbSlab;
+        QelGeProfile outline;
+        EXPECT_EQ(outline.appendRing(qnttest::rectRing(x0, y0, x1, y1)), Korv::eOk);
+        EXPECT_EQ(s->setOutline(outline), Korv::eOk);
+        EXPECT_EQ(s->setThickness(thickness), Korv::eOk);
+        EXPECT_EQ(s->setEcs(KvGeMatrix3d::translation(KvGeVector3d(0, 0, z))), Korv::eOk);
+        const KvDbObjectId id = add(s);
+        priorities().priorities[id] = 100;
+        return id;
+    };
+    (void)slabAt(-0.15, -0.15, 9.0, 1.0, -0.2, 0.2);
+    const KvDbObjectId holding = slabAt(9.5, 2.0, 10.5, 6.0, -0.2, 0.4);
+    const Relations r = run();
+    EXPECT_TRUE(listed(r, south).empty()) << "touching is no overlap";
+    EXPECT_EQ(listed(r, east), std::vector<KvDbObjectId>{holding});
+}

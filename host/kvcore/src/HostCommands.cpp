@@ -1,7 +1,8 @@
 // Built-in host commands: U, UNDO (number, BEgin, End, Mark, Back), ERASE,
-// MOVE, COPY, ROTATE, SCALE, REGEN, REGENALL, ZOOM.
+// MOVE, COPY, ROTATE, MIRROR, SCALE, REGEN, REGENALL, ZOOM.
 #include <cassert>
 #include <cmath>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGePlane.h"
 
 namespace {
 
@@ -128,35 +130,43 @@ void commandMove() {
     transformAll(ids, KvGeMatrix3d::translation(KvGePoint3d(to[0], to[1], to[2]) - base), L"moved");
 }
 
+// Copies of the objects beside them in their owner (ids of the copies, in order); false
+// when the copy was refused.
+bool copyInPlace(const std::vector<KvDbObjectId>& ids, std::vector<KvDbObjectId>& copies) {
+    copies.clear();
+    KvDbDatabase* db = ids.front().database();
+    if (!db) return false;
+    KvDbObjectIdArray list;
+    for (const auto& id : ids) list.append(id);
+    KvDbIdMapping map;
+    KvDbObjectId owner = KvDbObjectId();
+    {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, ids.front(), KvDb::kForRead) != Korv::eOk) return false;
+        owner = e->ownerId();
+        e->close();
+    }
+    if (db->deepCloneObjects(list, owner, map) != Korv::eOk) {
+        out(L"The objects could not be copied.\n");
+        return false;
+    }
+    for (const auto& id : ids) {
+        KvDbIdPair pair(id, KvDbObjectId(), false);
+        if (map.compute(pair) && !pair.value().isNull()) copies.push_back(pair.value());
+    }
+    return true;
+}
+
 void commandCopy() {
     std::vector<KvDbObjectId> ids;
     KvGePoint3d base;
     if (!selectObjects(ids) || !basePoint(base)) return;
-    KvDbDatabase* db = ids.front().database();
-    if (!db) return;
     for (;;) {
         ads_point b = {base.x, base.y, base.z}, to;
         kvedInitGet(0, L"Exit");
         if (kvedGetPoint(b, L"Specify second point or [Exit] <Exit>: ", to) != RTNORM) return;
-        KvDbObjectIdArray list;
-        for (const auto& id : ids) list.append(id);
-        KvDbIdMapping map;
-        KvDbObjectId owner = KvDbObjectId();
-        {
-            KvDbEntity* e = nullptr;
-            if (kvdbOpenObject(e, ids.front(), KvDb::kForRead) != Korv::eOk) return;
-            owner = e->ownerId();
-            e->close();
-        }
-        if (db->deepCloneObjects(list, owner, map) != Korv::eOk) {
-            out(L"The objects could not be copied.\n");
-            return;
-        }
         std::vector<KvDbObjectId> copies;
-        for (const auto& id : ids) {
-            KvDbIdPair pair(id, KvDbObjectId(), false);
-            if (map.compute(pair) && !pair.value().isNull()) copies.push_back(pair.value());
-        }
+        if (!copyInPlace(ids, copies)) return;
         transformAll(copies, KvGeMatrix3d::translation(KvGePoint3d(to[0], to[1], to[2]) - base), L"copied");
     }
 }
@@ -169,6 +179,35 @@ void commandRotate() {
     double angle = 0;
     if (kvedGetAngle(b, L"Specify rotation angle: ", &angle) != RTNORM) return;
     transformAll(ids, KvGeMatrix3d::rotation(angle, KvGeVector3d(0, 0, 1), base), L"rotated");
+}
+
+// Mirrors about a line in the XY plane: the objects themselves when the sources are to be
+// erased, else copies of them (the sources stay as they are).
+void commandMirror() {
+    std::vector<KvDbObjectId> ids;
+    if (!selectObjects(ids)) return;
+    ads_point first, second;
+    if (kvedGetPoint(nullptr, L"Specify first point of mirror line: ", first) != RTNORM) return;
+    if (kvedGetPoint(first, L"Specify second point of mirror line: ", second) != RTNORM) return;
+    const KvGePoint3d a(first[0], first[1], first[2]);
+    const KvGeVector3d along(second[0] - first[0], second[1] - first[1], 0.0);
+    if (along.length() < 1e-10) {
+        out(L"The mirror line needs two different points.\n");
+        return;
+    }
+    kvedInitGet(0, L"Yes No");
+    wchar_t answer[512] = L"No";
+    const int rc = kvedGetKword(L"Erase source objects? [Yes/No] <No>: ", answer);
+    if (rc != RTNORM && rc != RTNONE) return;
+    if (rc == RTNONE) std::wcscpy(answer, L"No");
+    // The plane through the line, upright to XY: its normal lies in XY across the line.
+    const KvGeMatrix3d m = KvGeMatrix3d::mirroring(KvGePlane(a, KvGeVector3d(-along.y, along.x, 0.0)));
+    if (std::wstring(answer) == L"Yes") {
+        transformAll(ids, m, L"mirrored");
+        return;
+    }
+    std::vector<KvDbObjectId> copies;
+    if (copyInPlace(ids, copies)) transformAll(copies, m, L"mirrored");
 }
 
 void commandScale() {
@@ -198,6 +237,7 @@ const bool gRegistered = [] {
     add(L"MOVE", KvEd::kModal | KvEd::kUsePickSet, &commandMove);
     add(L"COPY", KvEd::kModal | KvEd::kUsePickSet, &commandCopy);
     add(L"ROTATE", KvEd::kModal | KvEd::kUsePickSet, &commandRotate);
+    add(L"MIRROR", KvEd::kModal | KvEd::kUsePickSet, &commandMirror);
     add(L"SCALE", KvEd::kModal | KvEd::kUsePickSet, &commandScale);
     add(L"REGEN", KvEd::kNoUndoMarker, &noOp);
     add(L"REGENALL", KvEd::kNoUndoMarker, &noOp);

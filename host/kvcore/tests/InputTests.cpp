@@ -56,6 +56,24 @@ struct InputTest : ::testing::Test {
         ms->close();
         return id;
     }
+    // The later of the drawing's two objects (the copy a command made); null otherwise.
+    KvDbObjectId theCopy() {
+        ads_name all;
+        KvDbObjectId id;
+        if (kvedSSGet(L"_X", nullptr, nullptr, nullptr, all) != RTNORM) {
+            ADD_FAILURE() << "the drawing is empty";
+            return id;
+        }
+        int32_t n = 0;
+        EXPECT_EQ(kvedSSLength(all, &n), RTNORM);
+        EXPECT_EQ(n, 2);
+        ads_name second;
+        if (n == 2 && kvedSSName(all, 1, second) == RTNORM) {
+            EXPECT_EQ(kvdbGetObjectId(id, second), Korv::eOk);
+        }
+        kvedSSFree(all);
+        return id;
+    }
     KvDbObjectId addCircle(double x) {
         KvDbBlockTableRecord* ms = nullptr;
         EXPECT_EQ(kvdbOpenObject(ms, doc->database()->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
@@ -671,15 +689,8 @@ TEST_F(InputTest, EditCommandsFromTokenLists) {
     kvutRelRb(point.rbnext);
     kvutRelRb(tail);
     EXPECT_TRUE(q.empty());
-    ads_name all;
-    ASSERT_EQ(kvedSSGet(L"_X", nullptr, nullptr, nullptr, all), RTNORM);
-    int32_t n = 0;
-    ASSERT_EQ(kvedSSLength(all, &n), RTNORM);
-    ASSERT_EQ(n, 2);
-    ads_name second;
-    ASSERT_EQ(kvedSSName(all, 1, second), RTNORM);
-    KvDbObjectId copyId;
-    EXPECT_EQ(kvdbGetObjectId(copyId, second), Korv::eOk);
+    const KvDbObjectId copyId = theCopy();
+    ASSERT_FALSE(copyId.isNull());
     KvDbLine* l = nullptr;
     ASSERT_EQ(kvdbOpenObject(l, copyId, KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(l->startPoint().x, 5);
@@ -698,8 +709,66 @@ TEST_F(InputTest, EditCommandsFromTokenLists) {
     EXPECT_TRUE(copyId.isErased());
     EXPECT_FALSE(a.isErased());
     kvedSSFree(ss);
-    kvedSSFree(all);
     EXPECT_TRUE(unexpected.empty());
+}
+
+namespace {
+// Notes which command is the innermost active one whenever an object is opened for change.
+class CommandWatch : public KvDbDatabaseReactor {
+public:
+    void objectOpenedForModify(const KvDbDatabase*, const KvDbObject*) override {
+        const auto& active = KvEdCommandStack::instance().activeCommands();
+        seen.push_back(active.empty() ? std::wstring() : active.back());
+    }
+    std::vector<std::wstring> seen;
+};
+} // namespace
+
+TEST_F(InputTest, MirrorCopiesOrMirrorsTheSourcesWithTheCommandVisible) {
+    const KvDbObjectId a = addLine(2);  // (2,0)-(2,1)
+    CommandWatch watch;
+    doc->database()->addReactor(&watch);
+    // Sources kept: a copy mirrored about the Y axis.
+    q.select({a});
+    q.enter();
+    q.type(L"0,0");
+    q.type(L"0,5");
+    q.enter();
+    EXPECT_EQ(KvEdCommandStack::instance().runCommand(L"MIRROR"), Korv::eOk);
+    const KvDbObjectId copyId = theCopy();
+    ASSERT_FALSE(copyId.isNull());
+    KvDbLine* l = nullptr;
+    ASSERT_EQ(kvdbOpenObject(l, copyId, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(l->startPoint().x, -2, 1e-12);
+    EXPECT_NEAR(l->endPoint().y, 1, 1e-12);
+    l->close();
+    ASSERT_EQ(kvdbOpenObject(l, a, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(l->startPoint().x, 2) << "the source stays";
+    l->close();
+    // Sources erased: the line itself mirrored about the slanted line y = x.
+    q.select({a});
+    q.enter();
+    q.type(L"0,0");
+    q.type(L"1,1");
+    q.type(L"Yes");
+    EXPECT_EQ(KvEdCommandStack::instance().runCommand(L"_MIRROR"), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(l, a, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(l->startPoint().x, 0, 1e-12);
+    EXPECT_NEAR(l->startPoint().y, 2, 1e-12);
+    l->close();
+    doc->database()->removeReactor(&watch);
+    ASSERT_FALSE(watch.seen.empty());
+    for (const std::wstring& name : watch.seen) EXPECT_EQ(name.substr(name.size() - 6), L"MIRROR");
+    // Two equal points give no mirror line: nothing changes.
+    q.select({a});
+    q.enter();
+    q.type(L"1,1");
+    q.type(L"1,1");
+    EXPECT_EQ(KvEdCommandStack::instance().runCommand(L"MIRROR"), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(l, a, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(l->startPoint().y, 2, 1e-12);
+    l->close();
+    q.clear();
 }
 
 TEST_F(InputTest, DocumentActivationAndOlderUndoGroupKeyword) {

@@ -318,6 +318,15 @@ Korv::ErrorStatus KvDbDatabase::setTextstyle(KvDbObjectId s) {
 }
 int KvDbDatabase::dwgCodePage() const { return mImp->codepage; }
 
+std::wstring KvDbDatabase::originalFileName() const {
+    std::wstring value;
+    if (getHeaderVar(L"ORIGFILENAME", value) == Korv::eOk && !value.empty()) return value;
+    return filename();
+}
+Korv::ErrorStatus KvDbDatabase::setOriginalFileName(const wchar_t* fileName) {
+    return setHeaderVar(L"ORIGFILENAME", fileName != nullptr ? fileName : L"");
+}
+
 Korv::ErrorStatus KvDbDatabase::getHeaderVar(const wchar_t* name, std::wstring& value) const {
     if (!name) return Korv::eBadInput;
     for (const auto& v : mImp->headerVars)

@@ -533,6 +533,31 @@ int _waccess(const wchar_t* path, int mode) {
     return ::access(native(path).c_str(), m);
 }
 
+int _wstat64(const wchar_t* path, struct _stat64* buffer) {
+    if (path == nullptr || buffer == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    const std::string p = native(path);
+    struct stat st;
+    if (p.empty() || ::stat(p.c_str(), &st) != 0 || (p.back() == '/' && !S_ISDIR(st.st_mode))) {
+        errno = ENOENT;
+        return -1;
+    }
+    *buffer = {};
+    unsigned owner = _S_IREAD;
+    if (st.st_mode & S_IWUSR) owner |= _S_IWRITE;
+    if (S_ISDIR(st.st_mode)) owner |= _S_IEXEC;
+    buffer->st_mode = static_cast<unsigned short>((S_ISDIR(st.st_mode) ? _S_IFDIR : _S_IFREG) | owner | (owner >> 3) |
+                                                  (owner >> 6));
+    buffer->st_nlink = 1;
+    buffer->st_size = S_ISDIR(st.st_mode) ? 0 : static_cast<long long>(st.st_size);
+    buffer->st_atime = st.st_atim.tv_sec;
+    buffer->st_mtime = st.st_mtim.tv_sec;
+    buffer->st_ctime = st.st_ctim.tv_sec;
+    return 0;
+}
+
 namespace kvwin {
 
 int openShared(const std::string& nativePath, int openFlags, bool read, bool write, DWORD shareMode, uint64_t& token,

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -110,6 +111,17 @@ TEST_F(FilesTest, TempNamesAndWfopen) {
     std::fclose(f);
     EXPECT_EQ(readFile(mDir + "/t/w.txt"), "x");
     EXPECT_EQ(_waccess(L"C:\\t\\w.txt", 0), 0);
+    struct _stat64 st;
+    ASSERT_EQ(_wstat64(L"c:\\T\\W.TXT", &st), 0) << "Windows-form, case-blind";
+    EXPECT_EQ(st.st_mode & _S_IFMT, _S_IFREG);
+    EXPECT_EQ(st.st_mode & (_S_IREAD | _S_IWRITE), _S_IREAD | _S_IWRITE);
+    EXPECT_EQ(st.st_size, 1);
+    EXPECT_GT(st.st_mtime, 0);
+    ASSERT_EQ(_wstat64(L"C:\\t", &st), 0);
+    EXPECT_EQ(st.st_mode & _S_IFMT, _S_IFDIR);
+    EXPECT_EQ(_wstat64(L"C:\\t\\w.txt\\", &st), -1) << "a file named as a folder";
+    EXPECT_EQ(_wstat64(L"C:\\t\\none.txt", &st), -1);
+    EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(_wremove(L"C:\\t\\w.txt"), 0);
     EXPECT_EQ(_waccess(L"C:\\t\\w.txt", 0), -1);
 }

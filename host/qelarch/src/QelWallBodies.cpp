@@ -171,18 +171,12 @@ Korv::ErrorStatus QelDbWall::getComponentBodies(KvArray<void*>& bodies, bool /*o
             }
         }
         if (optO) {
-            double reach = mWidth;
-            for (const QelWallComponent& c : mComps)
-                reach = std::max({reach, std::fabs(c.edgeOffset), std::fabs(c.edgeOffset + c.width)});
             for (const KvDbObjectId& id : mOpenings) {
                 QelDbOpeningBase* o = nullptr;
                 if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) continue;
-                if (o->wallId() != objectId()) {  // listed, but anchored in another wall (this is a copy)
-                    o->close();
-                    continue;
-                }
+                // An opening listed but anchored in another wall (this is a copy) gives none.
                 Volumod::Body hole;
-                Korv::ErrorStatus hs = o->holeInWall(reach * 2.0, hole);
+                Korv::ErrorStatus hs = openingCutter(o, hole);
                 o->close();
                 if (hs != Korv::eOk || hole.isNull()) continue;
                 for (Volumod::Body& b : comps)
@@ -194,6 +188,15 @@ Korv::ErrorStatus QelDbWall::getComponentBodies(KvArray<void*>& bodies, bool /*o
     }
     for (Volumod::Body& b : comps) bodies.append(b.isNull() ? nullptr : new Volumod::Body(std::move(b)));
     return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::openingCutter(const QelDbOpeningBase* opening, Volumod::Body& hole) const {
+    hole.init(true);
+    if (opening == nullptr || opening->wallId() != objectId()) return Korv::eBadInput;
+    double reach = width();
+    for (const QelWallComponent& c : components())
+        reach = std::max({reach, std::fabs(c.edgeOffset), std::fabs(c.edgeOffset + c.width)});
+    return opening->holeInWall(reach * 2.0, hole);
 }
 
 Korv::ErrorStatus QelDbWall::getShrinkWrapBody(Volumod::Body& body, bool optC, bool optM, bool optO, bool optI,

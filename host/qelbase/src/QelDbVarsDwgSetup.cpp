@@ -9,7 +9,7 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbVarsDwgSetup, QelDbVars, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kSetupVersion = 2;  // 2: the wall clean-up option
+constexpr Korv::Int16 kSetupVersion = 3;  // 2: the wall clean-up option; 3: area unit and precisions
 constexpr const wchar_t* kSetupKey = L"QEL_VARS_DWG_SETUP";
 
 // Insertion-unit codes of the length units the framework knows.
@@ -22,6 +22,14 @@ int insunitsOf(int unit) {
     case QelUnit::kMeter: return 6;
     case QelUnit::kDecimeter: return 14;
     default: return -1;
+    }
+}
+
+// 0 (the square of the linear unit) or one of the framework's area codes.
+bool isAreaUnit(int code) {
+    switch (code) {
+    case 0: case 55: case 56: case 67: case 69: case 74: case 93: case 178: return true;
+    default: return false;
     }
 }
 
@@ -54,6 +62,32 @@ Korv::ErrorStatus QelDbVarsDwgSetup::setMeasurement(int value) {
     return database()->setMeasurement(static_cast<KvDb::MeasurementValue>(value));
 }
 
+int QelDbVarsDwgSetup::unitSystem() const {
+    const int unit = linearUnit();
+    return unit == QelUnit::kInch || unit == QelUnit::kFoot ? 0 : 1;
+}
+
+Korv::ErrorStatus QelDbVarsDwgSetup::setAreaUnit(int code) {
+    if (!isAreaUnit(code)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mAreaUnit = code;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbVarsDwgSetup::setLengthPrecision(int decimals) {
+    if (decimals < 0 || decimals > 8) return Korv::eBadInput;
+    assertWriteEnabled();
+    mLengthPrecision = decimals;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbVarsDwgSetup::setAreaPrecision(int decimals) {
+    if (decimals < 0 || decimals > 8) return Korv::eBadInput;
+    assertWriteEnabled();
+    mAreaPrecision = decimals;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbVarsDwgSetup::setToStandard(KvDbDatabase* db) {
     if (Korv::ErrorStatus es = QelDbVars::setToStandard(db); es != Korv::eOk) return es;
     assertWriteEnabled();
@@ -80,6 +114,9 @@ Korv::ErrorStatus QelDbVarsDwgSetup::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeString(mLayerKeyStyle);
     f->writeString(mLayerStandards);
     f->writeBool(mNeverCleanupWalls);
+    f->writeInt16(static_cast<Korv::Int16>(mAreaUnit));
+    f->writeInt16(static_cast<Korv::Int16>(mLengthPrecision));
+    f->writeInt16(static_cast<Korv::Int16>(mAreaPrecision));
     return f->filerStatus();
 }
 
@@ -92,6 +129,17 @@ Korv::ErrorStatus QelDbVarsDwgSetup::dwgInFields(KvDbDwgFiler* f) {
     f->readString(mLayerStandards);
     mNeverCleanupWalls = false;
     if (version >= 2) f->readBool(&mNeverCleanupWalls);
+    Korv::Int16 areaUnit = 0, lengthPrecision = 2, areaPrecision = 2;
+    if (version >= 3) {
+        f->readInt16(&areaUnit);
+        f->readInt16(&lengthPrecision);
+        f->readInt16(&areaPrecision);
+    }
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    // Values a setter would refuse read as the defaults.
+    mAreaUnit = isAreaUnit(areaUnit) ? areaUnit : 0;
+    mLengthPrecision = lengthPrecision >= 0 && lengthPrecision <= 8 ? lengthPrecision : 2;
+    mAreaPrecision = areaPrecision >= 0 && areaPrecision <= 8 ? areaPrecision : 2;
     return f->filerStatus();
 }
 

@@ -43,3 +43,14 @@ QelFilingScope::~QelFilingScope() {
 
 const KvRxClass* QelFilingScope::currentClass() { return gCurrent; }
 int QelFilingScope::depth() { return gDepth; }
+
+namespace qelbase {
+bool dxfInAllowed(KvDbDxfFiler* filer) {
+    if (filer == nullptr) return false;
+    if (filer->isModifyingExistingObject()) return true;
+    filer->setError(Korv::eWrongDatabase, L"This object cannot be created from DXF data.");
+    return false;
+}
+
+bool dxfOutAllowed(KvDbDxfFiler* filer) { return filer != nullptr && filer->filerType() != KvDb::kFileFiler; }
+} // namespace qelbase

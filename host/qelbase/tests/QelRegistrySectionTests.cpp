@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "kvdb/KvDbDatabase.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelRegistrySection.h"
 #include "qelbase/QelUnit.h"
 #include "qelbase/QelUnitFormat.h"
@@ -75,4 +76,28 @@ TEST(QelUnitFormatTest, ImperialAreasAreSquareFeetAndLengthsFeetAndInches) {
     EXPECT_EQ(qelbase::formatImperialLength(18.5, QelUnit::kInch, 1), L"1'-6 1/2\"");
     EXPECT_EQ(qelbase::formatImperialLength(1.5, QelUnit::kFoot, 0), L"1'-6\"");
     EXPECT_EQ(qelbase::formatImperialLength(1.0, QelUnit::kMeter, 2), L"");
+}
+
+TEST(QelDwgSetupUnitsTest, UnitSystemAreaUnitAndPrecisionsAreKeptAndFiled) {
+    KvDbDatabase db;
+    QelDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(QelDbVarsDwgSetup::open(&db, setup, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(setup->unitSystem(), 1);
+    ASSERT_EQ(setup->setLinearUnit(QelUnit::kInch), Korv::eOk);
+    EXPECT_EQ(setup->unitSystem(), 0);
+    EXPECT_EQ(setup->unitCode(), QelUnit::kInch);
+    EXPECT_EQ(setup->areaUnit(), 0);
+    EXPECT_EQ(setup->lengthPrecision(), 2);
+    EXPECT_EQ(setup->setAreaUnit(12), Korv::eBadInput);
+    EXPECT_EQ(setup->setAreaPrecision(9), Korv::eBadInput);
+    EXPECT_EQ(setup->setLengthPrecision(-1), Korv::eBadInput);
+    ASSERT_EQ(setup->setAreaUnit(67), Korv::eOk);
+    ASSERT_EQ(setup->setAreaPrecision(3), Korv::eOk);
+    ASSERT_EQ(setup->setLengthPrecision(4), Korv::eOk);
+    QelDbVarsDwgSetup copy;
+    ASSERT_EQ(copy.KvDbObject::copyFrom(setup), Korv::eOk);
+    setup->close();
+    EXPECT_EQ(copy.areaUnit(), 67);
+    EXPECT_EQ(copy.areaPrecision(), 3);
+    EXPECT_EQ(copy.lengthPrecision(), 4);
 }

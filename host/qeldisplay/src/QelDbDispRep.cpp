@@ -2,6 +2,7 @@
 #include "qeldisplay/QelDbDispRep.h"
 
 #include <algorithm>
+#include <new>
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbHostHooks.h"
@@ -13,6 +14,10 @@
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRep, QelDbObject, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepMaterial, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTData, KvRxObject, 0, 0, 0, nullptr, nullptr)
+
+QelDispRepTData::QelDispRepTData() = default;
+QelDispRepTData::~QelDispRepTData() = default;
 
 namespace {
 constexpr Korv::Int16 kRepVersion = 1;
@@ -69,7 +74,8 @@ KvRxClass* QelDbDispRep::worksWith() const {
 KvRxClass* QelDbDispRep::displayPropsClass() const { return QelDbDispProps::desc(); }
 
 QelDbDispProps* QelDbDispRep::createNewDispProps() const {
-    QelDbDispProps* p = new QelDbDispProps();
+    QelDbDispProps* p = new (std::nothrow) QelDbDispProps();
+    if (p == nullptr) return nullptr;  // no memory: no properties
     (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
     return p;
 }
@@ -117,6 +123,29 @@ QelDbDispProps* QelDbDispRepMaterial::createNewDispProps() const {
     QelDbDispProps* p = new QelDbDispPropsMaterial();
     (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
     return p;
+}
+
+KvRxClass* QelDbDispRep::transientDataType() const { return QelDispRepTData::desc(); }
+
+QelDispRepTData* QelDbDispRep::createTransientData() const {
+    KvRxClass* kind = transientDataType();
+    KvRxObject* made = kind != nullptr ? kind->create() : nullptr;
+    if (auto* data = dynamic_cast<QelDispRepTData*>(made)) return data;
+    delete made;  // not transient data: the base kind serves
+    return new QelDispRepTData;
+}
+
+Korv::ErrorStatus QelDbDispRep::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (data == nullptr) return Korv::eBadInput;
+    return preDraw(data->entity(), stream, data->dispProps()) ? Korv::eOk : Korv::eNotApplicable;
+}
+
+void QelDbDispRep::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (data != nullptr) draw(data->entity(), stream, data->dispProps());
+}
+
+void QelDbDispRep::postDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (data != nullptr) postDraw(data->entity(), stream, data->dispProps());
 }
 
 bool QelDbDispRep::preDraw(const KvDbEntity*, QelStreamKorv*, const QelDbDispProps*) const { return true; }
@@ -191,6 +220,7 @@ void initDisplayClasses() {
     }
     QelDbDispRep::rxInit();
     QelDbDispRepMaterial::rxInit();
+    QelDispRepTData::rxInit();
     for (void (*init)() : {&QelDispComp::rxInit, &QelDispCompEnt::rxInit, &QelDispCompHatch::rxInit,
                            &QelCustomOpeningBlock::rxInit, &QelCustomOpenFillerBlock::rxInit,
                            &QelCustomWindowBlock::rxInit, &QelMuntinsBlock::rxInit, &QelWindowMuntinsBlock::rxInit,

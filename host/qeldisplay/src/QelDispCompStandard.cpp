@@ -28,6 +28,30 @@ Korv::ErrorStatus QelDispComp::copyFrom(const KvRxObject* other) {
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDispCompEnt::copyFrom(const KvRxObject* other) {
+    if (Korv::ErrorStatus es = QelDispComp::copyFrom(other); es != Korv::eOk) return es;
+    if (const QelDispCompEnt* source = QelDispCompEnt::cast(other)) {
+        mByMaterialAllowed = source->mByMaterialAllowed;
+        mByMaterial = source->mByMaterial;
+        mHatchByMaterial = source->mHatchByMaterial;
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDispCompHatch::copyFrom(const KvRxObject* other) {
+    if (Korv::ErrorStatus es = QelDispCompEnt::copyFrom(other); es != Korv::eOk) return es;
+    if (const QelDispCompHatch* source = QelDispCompHatch::cast(other)) {
+        mPatternType = source->mPatternType;
+        mPatternName = source->mPatternName;
+        mScale = source->mScale;
+        mSpacing = source->mSpacing;
+        mAngle = source->mAngle;
+        mOrientedToObject = source->mOrientedToObject;
+        mDouble = source->mDouble;
+    }
+    return Korv::eOk;
+}
+
 KvDbObjectId QelDispComp::layerZeroId(KvDbDatabase* db) {
     KvDbObjectId id;
     KvDbLayerTable* table = nullptr;

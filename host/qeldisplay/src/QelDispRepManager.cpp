@@ -1,10 +1,13 @@
 // The display system of a drawing and drawing objects through representations.
 #include "qeldisplay/QelDispRepManager.h"
 
+#include <memory>
+
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbTransactionManager.h"
 #include "qelbase/QelStreamKorv.h"
+#include "qeldisplay/QelDbDispRep.h"
 
 namespace QelDispRepManager {
 
@@ -295,8 +298,19 @@ KvGeVector3d currentViewDirection() { return gViewDir; }
 void setCurrentViewDirection(const KvGeVector3d& dir) { gViewDir = dir; }
 
 KvDbObjectId dispPropsFor(const KvDbObject* object, KvDbObjectId dispRep) {
+    const QelDbGeo* geo = object != nullptr ? QelDbGeo::cast(object) : nullptr;
+    return dispPropsFor(object, geo != nullptr ? geo->styleId() : KvDbObjectId(), dispRep);
+}
+
+KvDbObjectId dispPropsFor(const KvDbObject* object, KvDbObjectId styleId, KvDbObjectId dispRep) {
     KvDbObjectId props;
     if (object && qeldisplay::getOverride(object, dispRep, props) == Korv::eOk) return props;
+    KvDbObject* style = nullptr;
+    if (!styleId.isNull() && kvdbOpenObject(style, styleId, KvDb::kForRead) == Korv::eOk) {
+        const bool found = qeldisplay::getOverride(style, dispRep, props) == Korv::eOk;
+        style->close();
+        if (found) return props;
+    }
     QelDbDispRep* rep = nullptr;
     if (kvdbOpenObject(rep, dispRep, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
     props = rep->defaultDispPropsId();
@@ -341,9 +355,13 @@ bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream) {
     // Without properties the representation draws with its defaults.
     bool closeProps = false;
     QelDbDispProps* props = propsForDraw(db, dispPropsFor(entity, repId), closeProps);
-    if (rep->preDraw(entity, stream, props)) {
-        rep->draw(entity, stream, props);
-        rep->postDraw(entity, stream, props);
+    std::unique_ptr<QelDispRepTData> data(rep->createTransientData());
+    data->setEntity(entity);
+    data->setStream(stream);
+    data->setDispProps(props);
+    if (rep->preDraw(stream, data.get()) == Korv::eOk) {
+        rep->draw(stream, data.get());
+        rep->postDraw(stream, data.get());
     }
     if (props && closeProps) props->close();
     rep->close();

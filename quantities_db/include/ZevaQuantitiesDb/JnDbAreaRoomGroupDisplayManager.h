@@ -1,20 +1,18 @@
 #pragma once
-/// \file The display side of room groups as the room-group manager needs it:
-/// a new group starts without display overrides of its own.
-#include "ZevaQuantitiesDb/ZevaQntRx.h"
-#include "kvbase/ErrorStatus.h"
+/// \file The display manager of room groups (ZevaDbRoomGroup); a new group
+/// starts without display overrides of its own.
+#include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
 
-class KvDbObject;
-
-class ZEVA_QNTDB_API JnDbAreaRoomGroupDisplayManager {
+class ZEVA_QNTDB_API JnDbAreaRoomGroupDisplayManager : public JnDbAreaDisplayOperations {
 public:
     static JnDbAreaRoomGroupDisplayManager& instance();
-    virtual ~JnDbAreaRoomGroupDisplayManager();
+    ~JnDbAreaRoomGroupDisplayManager() override;
     JnDbAreaRoomGroupDisplayManager(const JnDbAreaRoomGroupDisplayManager&) = delete;
     JnDbAreaRoomGroupDisplayManager& operator=(const JnDbAreaRoomGroupDisplayManager&) = delete;
 
-    /// Takes every display override off the object (open for write); the
-    /// display properties they pointed to stay in the drawing. 3 null object.
+    /// Takes every display override off the object (open for write), one
+    /// representation at a time as removeDispProps at the object level, their
+    /// display properties erased. 3 null object; the first failure is returned.
     [[nodiscard]] virtual Korv::ErrorStatus removeOverrides(KvDbObject* object) = 0;
 
 protected:

@@ -34,7 +34,7 @@ ZEVA_QNTDB_API void finishStampLayout(double& width, double& height, KvArray<int
 ZEVA_QNTDB_API StampFrame stampFrame(double width, double height, const KvGePoint2d& stampPoint, bool centred);
 
 /// The point nearest `from` where the segment from `from` to `to` crosses the
-/// ring; false when it does not cross.
+/// ring (a touch at `from` itself does not count); false when it does not cross.
 ZEVA_QNTDB_API bool nearestCrossing(const QelGeRing& ring, const KvGePoint2d& from, const KvGePoint2d& to,
                                     KvGePoint2d& crossing);
 

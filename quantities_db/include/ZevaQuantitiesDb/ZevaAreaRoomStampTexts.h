@@ -33,8 +33,9 @@ struct ZEVA_QNTDB_API StampUnits {
     /// Drawing unit to metres, or to inches in an imperial drawing.
     double lengthFactor = 1.0;
     /// Writes an imperial value: a length in inches (area false) or an area in
-    /// square feet (area true). Without one the value is written with
-    /// `imperialPrecision` decimals.
+    /// square feet (area true); an imperial drawing gets the framework's
+    /// feet-and-inches and square-feet texts. Without one the value is written
+    /// with `imperialPrecision` decimals.
     std::function<CString(double value, bool area)> imperialFormatter;
     int imperialPrecision = 2;
     /// The units of the drawing (null: the working drawing); a metre drawing
@@ -56,8 +57,6 @@ struct StampFieldText {
 /// A label prefix as stamps show it: "@" becomes the module's text `textId`,
 /// any other label that is not empty is followed by one blank.
 ZEVA_QNTDB_API CString stampLabel(const CString& label, unsigned textId);
-/// A suffix as stamps show it: every "$" becomes a blank.
-ZEVA_QNTDB_API CString stampSuffix(const CString& raw);
 
 /// Builds the stamp texts of the rooms of one drawing pass. The labels and
 /// suffixes are read on first need (only stamps that show areas need them).

@@ -30,6 +30,10 @@ constexpr Korv::ErrorStatus eNoDispProps = Korv::eNothingThere;
 /// settings section "AreaRoom\\DispProps" for the drawing, default 200 mm
 /// (7.874015748031496 in imperial drawings), in drawing units.
 ZEVA_QNTDB_API double registryTextHeight(KvDbDatabase* db);
+/// A length of the settings section "AreaRoom\\DispProps" for the drawing:
+/// the value `name` stored in millimetres (inches in imperial drawings), else
+/// `millimetres` (divided by 25.4 in imperial drawings), in drawing units.
+ZEVA_QNTDB_API double registryDispLength(KvDbDatabase* db, const wchar_t* name, double millimetres);
 } // namespace zq
 
 /// Whether a representation draws the component for the object: its own

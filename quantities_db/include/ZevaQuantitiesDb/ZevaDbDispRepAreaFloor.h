@@ -3,6 +3,7 @@
 /// construction and net floor areas with its frame, and the solid hatches of
 /// the outlines and rooms. The Min and Sketch classes draw alike and differ
 /// only in class identity, names and their own version word in the drawing.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class QelStreamKorv;
 class ZevaDbFloorArea;
 class ZevaDbAreaFloorStyle;
 class ZevaDbDispFieldText;
+class ZevaDbDispPropsAreaFloor;
 
 /// What one drawing pass of a floor area needs from preparation to clean-up:
 /// the stream, the floor area, its display properties and its style (the last
@@ -32,8 +34,13 @@ public:
 
     QelStreamKorv* stream = nullptr;
     const ZevaDbFloorArea* floorArea = nullptr;
-    const QelDbDispProps* dispProps = nullptr;
-    const ZevaDbAreaFloorStyle* style = nullptr;
+    const ZevaDbDispPropsAreaFloor* dispProps = nullptr;
+    ZevaDbAreaFloorStyle* style = nullptr;
+    /// The display properties the preparation opened (closed by the clean-up),
+    /// and the new default properties drawn with when the drawing holds none
+    /// (owned).
+    ZevaDbDispPropsAreaFloor* openedDispProps = nullptr;
+    std::unique_ptr<ZevaDbDispPropsAreaFloor> ownDispProps;
 };
 
 class ZEVA_QNTDB_API ZevaDbDispRepAreaFloor : public QelDbDispRep {
@@ -71,6 +78,29 @@ public:
     /// other objects.
     virtual void displayPropsLocations(const KvDbObject* object, KvArray<KvDbObjectId>& ids,
                                        QzArray<CString>& names) const;
+
+    /// New floor-area display properties with the drawing's defaults and the
+    /// default hatches; the caller owns them (null when they cannot be made).
+    QelDbDispProps* createNewDispProps() const override;
+    /// The hatches of new floor-area display properties: "SOLID" at the
+    /// registry's hatch scale, one colour per hatch; other properties stay.
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
+
+    /// Drawing: only floor areas are drawn. `draw` prepares a pass (floor
+    /// area, its style, the display properties of the floor area, else of
+    /// its style, else of the drawing), draws the table, frame and hatches and
+    /// closes what it opened.
+    bool preDraw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+    void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+    /// The preparation of one pass: 3 for an object that is not a floor area
+    /// or whose style does not open (with a message on the command line).
+    [[nodiscard]] Korv::ErrorStatus preDraw(const KvDbEntity* object, QelStreamKorv* stream,
+                                            const QelDbDispProps* props, ZevaDispRepTDataAreaFloor& data) const;
+    /// Draws what the preparation filled in; false when the drawing setup does not open.
+    bool draw(QelStreamKorv* stream, ZevaDispRepTDataAreaFloor& data) const;
+    /// Closes what the preparation opened.
+    using QelDbDispRep::postDraw;
+    void postDraw(QelStreamKorv* stream, ZevaDispRepTDataAreaFloor& data) const;
 
     /// A floor area has no grips and no stretch points.
     [[nodiscard]] virtual Korv::ErrorStatus getGripPoints(const KvDbEntity* entity, KvArray<KvGePoint3d>& points,

@@ -10,9 +10,9 @@
 ///  - ZevaDbDispRepAreaRoomGrips.cpp: grips and stretch points;
 ///  - ZevaDbDispRepAreaRoomText.cpp: rectifyLayout, streamField,
 ///    streamLabels, subtractRing;
-///  - ZevaDbDispRepAreaRoomDraw.cpp: draw and the room graphics;
-///  - ZevaDbDispRepAreaRoomStamp.cpp: stamp fields, formatting and layout;
-///  - ZevaDbDispRepAreaRoomDissection.cpp: the dissection display.
+///  - ZevaDbDispRepAreaRoomDraw.cpp: draw, which hands the pass to the room
+///    plan drawing (ZevaAreaRoomPlan.h; stamp texts in
+///    ZevaAreaRoomStampTexts.h, geometry in ZevaAreaRoomDrawSupport.h).
 #include <map>
 #include <utility>
 
@@ -70,25 +70,6 @@ struct ZEVA_QNTDB_API ZevaAreaRoomStampLayout {
     KvArray<int> orders;
     QelGeRing frame;
     KvGePoint3d origin;
-};
-
-/// The values a room stamp and its sub-area stamps share within one draw call.
-struct ZEVA_QNTDB_API ZevaAreaRoomStampContext {
-    // Settings snapshot.
-    int lengthPrecision = 2;
-    int areaPrecision = 2;
-    int roundingType = 0;
-    double stepOrPrecision = 2.0;
-    int collectionType = 2;
-    // Units: metric F to metres; imperial F to inches and G in^2 -> ft^2.
-    bool metric = true;
-    double unitFactor = 1.0;
-    double imperialAreaFactor = 1.0;
-    QelDbVarsDwgSetup* setup = nullptr;  ///< not owned
-    // Read only when the area fields are shown.
-    bool labelsRead = false;
-    CString areaSuffix, perimeterSuffix;
-    CString livingAreaLabel, areaLabel, unfinishedAreaLabel, perimeterLabel;
 };
 
 class ZEVA_QNTDB_API ZevaDbDispRepAreaRoom : public QelDbDispRep {
@@ -198,36 +179,6 @@ public:
     /// Whether the stream is one of the host's special streams (intersection,
     /// object snap and its cache, curves, body collection): exact class.
     static bool isSpecialStream(const QelStreamKorv* stream);
-    /// Records the unrotated stamp frame in the drawing's grouping manager
-    /// under (room id, reference id, handle path).
-    void registerStampFrame(ZevaDispRepTDataAreaRoom& data, const QelGeRing& frame) const;
-    /// Sub-area j: stamp, hatch, contour, frame, texts and connection line.
-    void drawSubArea(ZevaDispRepTDataAreaRoom& data, ZevaAreaRoomStampContext& ctx, int index, bool hatching,
-                     const KvGeMatrix3d& roomMatrix, const KvGeMatrix3d& inverseRoomMatrix,
-                     const KvGeMatrix3d& elevationShift) const;
-
-    // ---- stamp fields and layout ---------------------------------------------------------------
-    /// Settings snapshot and unit factors; false without the settings object.
-    bool readStampContext(ZevaAreaRoomStampContext& ctx, QelDbVarsDwgSetup* setup) const;
-    /// Suffixes and labels (only when the area fields are shown).
-    void readStampLabels(ZevaAreaRoomStampContext& ctx) const;
-    CString formatStampArea(const ZevaAreaRoomStampContext& ctx, double area) const;
-    CString formatStampLength(const ZevaAreaRoomStampContext& ctx, double length) const;
-    /// Measures the room stamp fields and places frame and origin.
-    void layoutRoomStamp(ZevaDispRepTDataAreaRoom& data, ZevaAreaRoomStampContext& ctx,
-                         ZevaAreaRoomStampLayout& layout) const;
-    /// The same for sub-area `index`; the frame is built in world coordinates.
-    void layoutSubAreaStamp(ZevaDispRepTDataAreaRoom& data, ZevaAreaRoomStampContext& ctx, int index,
-                            const KvGeMatrix3d& roomMatrix, ZevaAreaRoomStampLayout& layout) const;
-    /// Streams the fields of a laid-out stamp from its origin.
-    void streamRoomStamp(ZevaDispRepTDataAreaRoom& data, const ZevaAreaRoomStampLayout& layout) const;
-    void streamSubAreaStamp(ZevaDispRepTDataAreaRoom& data, const ZevaAreaRoomStampLayout& layout,
-                            const KvGePoint3d& origin) const;
-
-    // ---- dissection display -------------------------------------------------------------------
-    /// Warning marks, face labels, face outline and edge length labels.
-    void drawDissection(ZevaDispRepTDataAreaRoom& data, QelDbVarsDwgSetup* setup, const KvGeMatrix3d& roomMatrix,
-                        const KvGeMatrix3d& elevationShift) const;
 };
 
 class ZEVA_QNTDB_API ZevaDbDispRepAreaRoomMin : public ZevaDbDispRepAreaRoom {

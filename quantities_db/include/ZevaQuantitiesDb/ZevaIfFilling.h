@@ -23,6 +23,7 @@ class QzQuantitiesData;
 class QzQntFilingData;
 namespace Volumod {
 class Body;
+class Face;
 }
 
 class ZEVA_QNTDB_API ZevaIfFilling {
@@ -129,6 +130,19 @@ protected:
     /// corner for the connected wall, and cut at the plane halving the corner; nothing for
     /// other objects or without an owner wall.
     void cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const;
+    /// The coplanar, overlapping vertical face pairs of two bodies: for each vertical face
+    /// of `first` (in order) the first face of `second` on its plane (either orientation)
+    /// whose outline overlaps it, and the outline of the overlap in the first face's plane
+    /// (owned by the caller). The three lists are emptied first; 3 for a null body.
+    [[nodiscard]] Korv::ErrorStatus getIntersectionFaces(Volumod::Body* first, Volumod::Body* second,
+                                                         QzArray<Volumod::Face*>& firstFaces,
+                                                         QzArray<Volumod::Face*>& secondFaces,
+                                                         QzArray<QelGeProfile*>& overlaps);
+    /// Per component of a wall that is not straight, the area the body (wall coordinates)
+    /// takes on the component's two sides, sorted by the wall adapter from the faces the
+    /// body shares with the component.
+    [[nodiscard]] Korv::ErrorStatus sideAreasByFaces(QelDbWall* wall, const Volumod::Body& body,
+                                                     QzArray<double>& left, QzArray<double>& right);
 
 private:
     KvRxObject* mObject = nullptr;

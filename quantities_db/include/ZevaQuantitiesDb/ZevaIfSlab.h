@@ -30,8 +30,6 @@ class Plane;
 
 class ZEVA_QNTDB_API ZevaIfSlab {
 public:
-    /// Ply tables hold this many components; components beyond it are not measured.
-    static constexpr int kMaxComponents = 20;
 
     virtual ~ZevaIfSlab();
     /// The adapter singleton, created on first use.
@@ -151,15 +149,15 @@ public:
 
 protected:
     ZevaIfSlab();
-    /// Fills the ply records of the current slab's style components (up to kMaxComponents; a slab
-    /// without a styled component list by its own components): 335 no current object, 46 not a slab.
+    /// Fills one ply record per component of the current slab's style (of the slab's own
+    /// components when the style gives none): 335 no current object, 46 not a slab.
     [[nodiscard]] Korv::ErrorStatus getPlyQuantities(const uint64_t& word1, QzArray<QzQntSlabPlyData>& plies,
                                                      bool noRefurbishFilter, QzArray<unsigned short> refurbishStates);
     /// Per-component circumference, surface, side area and volume, indexed by component
-    /// number (tables of kMaxComponents; higher numbers are skipped): 3 null, 46 not a slab,
-    /// 335 no bodies.
+    /// number in tables of `tableSize` entries (higher numbers are skipped): 3 null, 46 not a
+    /// slab, 335 no bodies.
     [[nodiscard]] Korv::ErrorStatus getPerimeterAreaVolumePerPly(KvDbObject* object, const uint64_t& word1,
-                                                                 double* circumference, double* area,
+                                                                 int tableSize, double* circumference, double* area,
                                                                  double* sideArea, double* volume);
     /// The diagnostics hook of getSlabQuantities: draws nothing.
     void addPolyToModelSpace(KvArray<KvGePoint3d>& points, const QelRmCString& name, const unsigned short& number);

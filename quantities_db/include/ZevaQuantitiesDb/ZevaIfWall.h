@@ -51,6 +51,7 @@ public:
     static ZevaIfWall* instance();
     /// The wall the following calls measure (null: none); kept unchecked.
     void setObject(KvRxObject* object) { mObject = object; }
+    KvRxObject* object() const { return mObject; }
 
     /// The wall style's name from the style dictionary of the wall's drawing: 3 null object,
     /// 46 not a wall; 0 otherwise (the text untouched when the dictionary cannot be read).

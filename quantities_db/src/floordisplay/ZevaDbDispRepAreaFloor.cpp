@@ -1,14 +1,20 @@
-// The floor-area representations: identity, names, filing, opening, grips
-// and the objects that may carry display-property overrides. Drawing:
-// ZevaDbDispRepAreaFloorDraw.cpp.
+// The floor-area representations: identity, names, filing, opening, grips,
+// display-property defaults and look-up, and the frame of a drawing pass.
+// What a pass draws: ZevaFloorAreaDraw.cpp.
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaFloor.h"
 
+#include "ZevaFloorAreaDraw.h"
+#include "ZevaFloorAreaHatches.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
+#include "kvbase/transcript.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelResMgr.h"
+#include "qeldisplay/QelDbDispProps.h"
 
 ZQ_DEFINE_PLAIN(ZevaDispRepTDataAreaFloor, L"QelDispRepTData")
 ZevaDispRepTDataAreaFloor::ZevaDispRepTDataAreaFloor() = default;
@@ -74,6 +80,112 @@ void ZevaDbDispRepAreaFloor::displayPropsLocations(const KvDbObject* object, KvA
         ids.append(style->objectId());
         names.Add(CString(ZevaDbAreaFloorStyle::className()));
     }
+}
+
+// ---- display properties ----
+
+namespace {
+// The colour of each hatch component: gross, construction, net, the six usage
+// types and the ten net-area divisions.
+constexpr int kHatchColors[zq::floorhatch::kComponentCount] = {72,  52,  40,  52,  40, 30, 22, 40, 14, 174,
+                                                                152, 134, 114, 72,  52, 41, 30, 22, 14};
+} // namespace
+
+QelDbDispProps* ZevaDbDispRepAreaFloor::createNewDispProps() const {
+    KvDbDatabase* db = database() != nullptr ? database() : kvdbHostApplicationServices()->workingDatabase();
+    ZevaDbDispPropsAreaFloor* props = nullptr;
+    try {
+        props = new ZevaDbDispPropsAreaFloor();
+    } catch (...) {
+        return nullptr;
+    }
+    // The drawing's defaults only: the standard values of the fields would
+    // undo the table's label-and-value alignment the properties are built with.
+    if (db != nullptr) (void)props->subSetDatabaseDefaults(db);  // a new object is open for write
+    (void)setOverriddenDispPropsDefaults(props);  // floor-area properties: always taken
+    (void)bindDispProps(props);                   // not in a drawing: always taken
+    return props;
+}
+
+Korv::ErrorStatus ZevaDbDispRepAreaFloor::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
+    ZevaDbDispPropsAreaFloor* floor = ZevaDbDispPropsAreaFloor::cast(props);
+    if (floor == nullptr) return Korv::eOk;
+    KvDbDatabase* db = database() != nullptr ? database() : kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return Korv::eOk;
+    const double scale = zq::registryDispLength(db, L"HatchScale", 30.0);
+    for (int i = 0; i < floor->hatchCount() && i < zq::floorhatch::kComponentCount; ++i) {
+        QelDispCompHatch* hatch = floor->hatchPropsAt(i);
+        // Each setter takes these values (a name, type 1, a positive scale, an index up to 257).
+        (void)hatch->setPatternName(L"SOLID");
+        (void)hatch->setPatternType(1);
+        (void)hatch->setIsOrientedToObject(false);
+        if (scale > 0.0) (void)hatch->setPatternScale(scale);
+        (void)hatch->setPatternAngle(0.0);
+        (void)hatch->setColorIndex(kHatchColors[i]);
+    }
+    return Korv::eOk;
+}
+
+// ---- drawing passes ----
+
+bool ZevaDbDispRepAreaFloor::preDraw(const KvDbEntity* object, QelStreamKorv* stream,
+                                     const QelDbDispProps* props) const {
+    return QelDbDispRep::preDraw(object, stream, props) && ZevaDbFloorArea::cast(object) != nullptr;
+}
+
+void ZevaDbDispRepAreaFloor::draw(const KvDbEntity* object, QelStreamKorv* stream,
+                                  const QelDbDispProps* props) const {
+    ZevaDispRepTDataAreaFloor data;
+    if (preDraw(object, stream, props, data) == Korv::eOk) (void)draw(stream, data);
+    postDraw(stream, data);
+}
+
+Korv::ErrorStatus ZevaDbDispRepAreaFloor::preDraw(const KvDbEntity* object, QelStreamKorv* stream,
+                                                  const QelDbDispProps* props,
+                                                  ZevaDispRepTDataAreaFloor& data) const {
+    const ZevaDbFloorArea* floor = ZevaDbFloorArea::cast(object);
+    if (floor == nullptr || stream == nullptr) return Korv::eBadInput;
+    data.floorArea = floor;
+    ZevaDbAreaFloorStyle* style = nullptr;
+    if (ZevaDbAreaFloorStyle::open(style, floor->styleId(), KvDb::kForRead) != Korv::eOk) {
+        kvutPrintf(L"\nERROR: ZevaDbDispRepAreaFloor could not open FloorArea style.");
+        return Korv::eBadInput;
+    }
+    data.style = style;
+    data.stream = stream;
+    data.dispProps = nullptr;
+    // The floor area's own properties (the host hands those in first), else
+    // its style's, else the drawing's default.
+    KvDbObjectId id;
+    if (qeldisplay::getOverride(floor, objectId(), id) != Korv::eOk &&
+        qeldisplay::getOverride(style, objectId(), id) == Korv::eOk) {
+        ZevaDbDispPropsAreaFloor* styleProps = nullptr;
+        if (ZevaDbDispPropsAreaFloor::open(styleProps, id, KvDb::kForRead) == Korv::eOk) {
+            data.dispProps = styleProps;
+            data.openedDispProps = styleProps;
+        }
+    }
+    if (data.dispProps == nullptr) data.dispProps = ZevaDbDispPropsAreaFloor::cast(props);
+    if (data.dispProps == nullptr) {
+        // A drawing without floor-area properties draws with new defaults.
+        data.ownDispProps.reset(ZevaDbDispPropsAreaFloor::cast(createNewDispProps()));
+        data.dispProps = data.ownDispProps.get();
+    }
+    return data.dispProps != nullptr ? Korv::eOk : Korv::eBadInput;
+}
+
+bool ZevaDbDispRepAreaFloor::draw(QelStreamKorv* stream, ZevaDispRepTDataAreaFloor& data) const {
+    if (stream == nullptr || data.floorArea == nullptr || data.dispProps == nullptr) return false;
+    return zq::floordraw::drawFloorArea(stream, *data.floorArea, *data.dispProps);
+}
+
+void ZevaDbDispRepAreaFloor::postDraw(QelStreamKorv*, ZevaDispRepTDataAreaFloor& data) const {
+    if (data.openedDispProps != nullptr) data.openedDispProps->close();
+    data.openedDispProps = nullptr;
+    data.dispProps = nullptr;
+    data.ownDispProps.reset();
+    if (data.style != nullptr) data.style->close();
+    data.style = nullptr;
 }
 
 // ---- grips: a floor area has none ----

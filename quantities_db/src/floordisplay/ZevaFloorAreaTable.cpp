@@ -5,17 +5,8 @@
 #include <numeric>
 
 #include "ZevaBaseDb/QzDbUtils.h"
-#include "qelbase/QelUnit.h"
 
 namespace zq::floortable {
-
-double areaFactor(int unitCode, bool metric) {
-    const double perMeter = QelUnit::unitsPerMeter(unitCode);
-    if (perMeter <= 0.0) return 0.0;
-    // Lengths go to metres, or to feet (through inches: square inches are 1/144 of a square foot).
-    const double length = metric ? 1.0 / perMeter : QelUnit::unitsPerMeter(QelUnit::kFoot) / perMeter;
-    return length * length;
-}
 
 CString percentText(double percent, int decimals) {
     CString text;

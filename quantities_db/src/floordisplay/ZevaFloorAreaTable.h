@@ -77,10 +77,6 @@ ZEVA_QNTDB_API Parts partsOf(const ZevaDbFloorArea& floor, bool rules2016);
 ZEVA_QNTDB_API std::vector<Line> composeLines(const Parts& parts, const Format& format, const Labels& labels,
                                const AreaWriter& writeArea);
 
-/// The factor from the square of a drawing unit (a built-in unit code) to
-/// square metres (metric) or square feet; 0 for a code that is no length unit.
-ZEVA_QNTDB_API double areaFactor(int unitCode, bool metric);
-
 /// The percentage text: the value with `decimals` decimals and "." as separator.
 ZEVA_QNTDB_API CString percentText(double percent, int decimals);
 

@@ -6,6 +6,7 @@
 
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQntSupportFiles.h"
+#include "ZevaQuantitiesDb/ZevaAreaRoomStampTexts.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
@@ -14,19 +15,23 @@ namespace zq::floortable {
 
 bool readFormat(KvDbDatabase* db, Format& format) {
     format = Format();
+    RoomStampSettings settings;
+    if (settings.read(db)) {
+        format.percentDecimals = settings.lengthPrecision;
+        format.roundingType = settings.roundingType;
+        format.precision = settings.stepOrPrecision;
+        format.rules2016 = settings.collectionType == ZevaDbVarsAreasQuantities::kDin277_2016;
+    }
     if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead, db)) {
-        format.percentDecimals = static_cast<int>(vars->lengthPrecision());
-        format.roundingType = vars->useAreaRounding() ? static_cast<int>(vars->areaRoundingType()) : 0;
         format.areaPrecision = static_cast<int>(vars->areaPrecision());
-        format.precision = format.roundingType != 0 ? vars->areaRoundingValue() : vars->areaPrecision();
-        format.rules2016 = vars->collectionType() == ZevaDbVarsAreasQuantities::kDin277_2016;
         vars->close();
     }
     QelDbVarsDwgSetup* setup = nullptr;
     if (QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) != Korv::eOk || setup == nullptr) return false;
-    format.metric = setup->measurement() == 1;
-    format.areaFactor = areaFactor(setup->linearUnit(), format.metric);
     setup->close();
+    const StampUnits units = StampUnits::ofDrawing(db);
+    format.metric = !units.imperial;
+    format.areaFactor = units.areaValue(1.0);
     return true;
 }
 

@@ -96,6 +96,12 @@ public:
     const std::wstring& filename() const;
     /// Host: names a drawing that has no file yet (a new document's drawing).
     void setFilename(const wchar_t* fileName);
+    /// The drawing file this drawing stems from, as its header records it (header variable
+    /// "ORIGFILENAME", which the automatic save writes into its "*.sv$" file); filename()
+    /// when none is recorded.
+    std::wstring originalFileName() const;
+    /// Records the drawing an automatic save is made from (filed with the drawing).
+    [[nodiscard]] Korv::ErrorStatus setOriginalFileName(const wchar_t* fileName);
     /// The save-format code the drawing was read with (kDHL_Current for a new one).
     KvDb::DwgVersion originalFileVersion() const;
     /// The release text of the program that wrote the file ("" for a new drawing).

@@ -1,6 +1,9 @@
 #pragma once
 // Kernel file functions on Windows-form paths (mapped through kv::WinPath).
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -106,3 +109,31 @@ KV_EXPORT int _wremove(const wchar_t* path);
 KV_EXPORT int _wmkdir(const wchar_t* path);
 // mode 0 existence, 2 write, 4 read, 6 both; 0 when allowed, -1 otherwise.
 KV_EXPORT int _waccess(const wchar_t* path, int mode);
+
+#define _S_IFMT 0xF000
+#define _S_IFDIR 0x4000
+#define _S_IFREG 0x8000
+#define _S_IREAD 0x0100
+#define _S_IWRITE 0x0080
+#define _S_IEXEC 0x0040
+// The run-time library's file status: st_mode in the Windows values above (type, and the
+// owner's read/write/execute bits repeated for group and others), st_size in bytes, the
+// times in seconds since 1970.
+struct _stat64 {
+    unsigned int st_dev;
+    unsigned short st_ino;
+    unsigned short st_mode;
+    short st_nlink;
+    short st_uid;
+    short st_gid;
+    unsigned int st_rdev;
+    long long st_size;
+#ifdef st_mtime  // the C library spells st_mtime as a member of a time record of its own
+    struct { time_t tv_sec; long tv_nsec; } st_atim, st_mtim, st_ctim;
+#else
+    time_t st_atime, st_mtime, st_ctime;
+#endif
+};
+// 0 and the status filled, or -1 with errno ENOENT (no such file or folder, also a file
+// named with a trailing backslash) or EINVAL (null arguments).
+KV_EXPORT int _wstat64(const wchar_t* path, struct _stat64* buffer);

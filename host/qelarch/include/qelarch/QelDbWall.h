@@ -17,6 +17,7 @@
 #include "qelarch/QelBuildingComponents.h"
 #include "qelbase/QelDbGeo.h"
 
+class QelDbOpeningBase;
 class QelDbWallStyle;
 
 /// An object the wall is attached to (register "wall attached-object items"): the item's
@@ -84,6 +85,11 @@ public:
     /// and optOe change nothing in the stand-in. 153 when the modeler fails.
     [[nodiscard]] Korv::ErrorStatus getComponentBodies(KvArray<void*>& bodies, bool opt3d, bool optC, bool optM,
                                                        bool optO, bool optI, bool optBm, bool optOe) const;
+    /// The body that optO subtracts from every component it overlaps (the modeler's
+    /// interference value 2) for an opening anchored in this wall, in wall coordinates:
+    /// the opening's hole through the wall's widest reach (the width, or any component
+    /// edge further out), on both sides. 3 for a null opening or one anchored elsewhere.
+    [[nodiscard]] Korv::ErrorStatus openingCutter(const QelDbOpeningBase* opening, Volumod::Body& hole) const;
     /// The union of the component bodies under the same switches.
     [[nodiscard]] Korv::ErrorStatus getShrinkWrapBody(Volumod::Body& body, bool optC, bool optM, bool optO,
                                                       bool optI, bool optBm) const;

@@ -29,6 +29,21 @@ public:
     /// 1 metric, 0 imperial (the drawing's measurement; 1 outside a drawing).
     int measurement() const;
     [[nodiscard]] Korv::ErrorStatus setMeasurement(int value);
+    /// 1 metric, 0 imperial: inches and feet are imperial (1 outside a drawing).
+    int unitSystem() const;
+    /// The linear unit code (QelUnit::BuiltinUnits), as linearUnit.
+    int unitCode() const { return linearUnit(); }
+    /// The unit areas are shown in: 0 the square of the linear unit (the
+    /// default), else one of the framework's area codes 55, 56, 67, 69, 74, 93,
+    /// 178; 3 for any other code.
+    int areaUnit() const { assertReadEnabled(); return mAreaUnit; }
+    [[nodiscard]] Korv::ErrorStatus setAreaUnit(int code);
+    /// Decimals of lengths and areas shown (0 to 8, 2 by default; 3 outside).
+    int lengthPrecision() const { assertReadEnabled(); return mLengthPrecision; }
+    [[nodiscard]] Korv::ErrorStatus setLengthPrecision(int decimals);
+    int areaPrecision() const { assertReadEnabled(); return mAreaPrecision; }
+    [[nodiscard]] Korv::ErrorStatus setAreaPrecision(int decimals);
+
     /// Name of the layer key style new objects take their layers from ("AIA(256)"
     /// by default).
     const std::wstring& layerKeyStyleName() const { return mLayerKeyStyle; }
@@ -51,6 +66,7 @@ private:
     std::wstring mLayerKeyStyle = L"AIA(256)";
     std::wstring mLayerStandards = L"KorvLayerStandards.dwg";
     bool mNeverCleanupWalls = false;
+    int mAreaUnit = 0, mLengthPrecision = 2, mAreaPrecision = 2;
 };
 
 namespace qelbase {

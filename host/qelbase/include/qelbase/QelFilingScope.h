@@ -7,6 +7,7 @@
 #include "kvbase/export.h"
 
 class KvDbDwgFiler;
+class KvDbDxfFiler;
 class KvDbObject;
 class KvRxClass;
 
@@ -28,3 +29,11 @@ private:
     const KvRxClass* mOuter;
     const Korv::ErrorStatus& mResult;
 };
+
+namespace qelbase {
+/// The framework's DXF check for module classes that file nothing of their own
+/// in DXF: input only into an existing object (otherwise 52 with a message is
+/// recorded on the filer), output only to filers other than the file filer.
+[[nodiscard]] KV_EXPORT bool dxfInAllowed(KvDbDxfFiler* filer);
+[[nodiscard]] KV_EXPORT bool dxfOutAllowed(KvDbDxfFiler* filer);
+} // namespace qelbase

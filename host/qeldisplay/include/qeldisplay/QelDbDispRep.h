@@ -7,9 +7,34 @@
 
 #include "qelbase/QelDbGeo.h"
 
+class KvDbEntity;
 class QelDbDispProps;
 class QelDbEntity;
 class QelStreamKorv;
+
+/// The transient data of one drawing of one object: what a representation's
+/// preDraw prepares for draw and postDraw closes again. The host fills the
+/// entity, the stream and the display properties it found (object > style >
+/// representation default, open for read; the host closes them); a
+/// representation may put others in their place (and then closes those
+/// itself). Representations derive their own kinds (transientDataType).
+class KV_EXPORT QelDispRepTData : public KvRxObject {
+public:
+    KV_DECLARE_MEMBERS(QelDispRepTData);
+    QelDispRepTData();
+    ~QelDispRepTData() override;
+    const KvDbEntity* entity() const { return mEntity; }
+    void setEntity(const KvDbEntity* entity) { mEntity = entity; }
+    QelStreamKorv* stream() const { return mStream; }
+    void setStream(QelStreamKorv* stream) { mStream = stream; }
+    const QelDbDispProps* dispProps() const { return mProps; }
+    void setDispProps(const QelDbDispProps* props) { mProps = props; }
+
+private:
+    const KvDbEntity* mEntity = nullptr;
+    QelStreamKorv* mStream = nullptr;
+    const QelDbDispProps* mProps = nullptr;
+};
 
 class KV_EXPORT QelDbDispRep : public QelDbObject {
 public:
@@ -50,6 +75,22 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus attachDispProps(QelDbDispProps* props) const;
     KvDbObjectId defaultDispPropsId() const { return mDefaults; }
     [[nodiscard]] Korv::ErrorStatus setDefaultDispPropsId(KvDbObjectId id);
+
+    /// The kind of transient data the representation draws with (a class derived
+    /// from QelDispRepTData with a creation function); the base's own kind.
+    virtual KvRxClass* transientDataType() const;
+    /// New transient data of that kind (the base kind when it cannot be made); the caller owns it.
+    QelDispRepTData* createTransientData() const;
+    /// The selection marker a representation's first graphics carry; further
+    /// parts count up from it (register).
+    virtual int baseSelectionMarker() const { return 1; }
+
+    /// Drawing with transient data (the host's steps): draw and postDraw run only
+    /// when preDraw answers eOk. The base steps call the three below with the
+    /// data's entity, stream and display properties (preDraw false answers 2).
+    [[nodiscard]] virtual Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const;
+    virtual void draw(QelStreamKorv* stream, QelDispRepTData* data) const;
+    virtual void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const;
 
     /// Drawing: draw runs only when preDraw returns true (register); postDraw runs
     /// after draw. The base draws nothing.

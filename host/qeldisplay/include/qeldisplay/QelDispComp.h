@@ -102,6 +102,8 @@ public:
     QelDispComp* clone() const override { return new QelDispCompEnt(*this); }
     void dwgOut(KvDbDwgFiler* filer) const override;
     void dwgIn(KvDbDwgFiler* filer) override;
+    /// Also the material switches when the other component has them.
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
     QEL_DISP_PROPERTY(bool, isByMaterialAllowed, setIsByMaterialAllowed, mByMaterialAllowed, false)
     QEL_DISP_PROPERTY(bool, isByMaterial, setIsByMaterial, mByMaterial, false)
     QEL_DISP_PROPERTY(bool, isHatchByMaterial, setIsHatchByMaterial, mHatchByMaterial, false)
@@ -119,6 +121,8 @@ public:
     QelDispComp* clone() const override { return new QelDispCompHatch(*this); }
     void dwgOut(KvDbDwgFiler* filer) const override;
     void dwgIn(KvDbDwgFiler* filer) override;
+    /// Also the pattern when the other component is a hatch.
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
     int patternType() const { return mPatternType; }
     /// 0 to 3.
     [[nodiscard]] Korv::ErrorStatus setPatternType(int type);

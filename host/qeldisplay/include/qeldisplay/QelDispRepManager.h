@@ -53,9 +53,12 @@ KV_EXPORT double cutPlaneHeight(KvDbDatabase* db);
 KV_EXPORT KvGeVector3d currentViewDirection();
 KV_EXPORT void setCurrentViewDirection(const KvGeVector3d& dir);
 /// The display properties in force for the object and representation: the
-/// object's override, else the representation's defaults (register: object >
-/// style > drawing default; styles give none yet).
+/// object's override, else its style's override, else the representation's
+/// defaults. The style is the framework object's style (QelDbGeo::styleId).
 KV_EXPORT KvDbObjectId dispPropsFor(const KvDbObject* object, KvDbObjectId dispRep);
+/// The same look-up with the style given (for objects that keep their style
+/// themselves); a null style skips that level.
+KV_EXPORT KvDbObjectId dispPropsFor(const KvDbObject* object, KvDbObjectId styleId, KvDbObjectId dispRep);
 /// Draws a framework object through the representation that the stream's
 /// display set (or else the set for the current view direction) assigns to its
 /// class. False when there is none.

@@ -1,0 +1,143 @@
+// Drawing through representations with transient data, and the look-up of the
+// display properties an object is drawn with (object > style > default).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "testkit/RecordingStream.h"
+
+// A framework object of the tests.
+class TDataGeo : public QelDbGeo {
+public:
+    KV_DECLARE_MEMBERS(TDataGeo);
+    TDataGeo() = default;
+};
+KV_DEFINE_MEMBERS_CREATABLE(TDataGeo, QelDbGeo, 0, 0, 0, nullptr, nullptr)
+
+// Transient data of the test representation: counts the steps it went through.
+class CountingTData : public QelDispRepTData {
+public:
+    KV_DECLARE_MEMBERS(CountingTData);
+    int steps = 0;
+};
+KV_DEFINE_MEMBERS_CREATABLE(CountingTData, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+std::vector<std::wstring> gSteps;
+bool gFailPreDraw = false;
+} // namespace
+
+class TDataRep : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(TDataRep);
+    KvRxClass* transientDataType() const override { return CountingTData::desc(); }
+    Korv::ErrorStatus preDraw(QelStreamKorv*, QelDispRepTData* data) const override {
+        auto* counting = dynamic_cast<CountingTData*>(data);
+        gSteps.push_back(counting != nullptr && data->entity() != nullptr && data->dispProps() != nullptr
+                             ? L"pre"
+                             : L"pre without data");
+        if (counting) ++counting->steps;
+        return gFailPreDraw ? Korv::eBadInput : Korv::eOk;
+    }
+    void draw(QelStreamKorv*, QelDispRepTData*) const override { gSteps.push_back(L"draw"); }
+    void postDraw(QelStreamKorv*, QelDispRepTData*) const override { gSteps.push_back(L"post"); }
+};
+KV_DEFINE_MEMBERS_CREATABLE(TDataRep, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+struct TDataTest : ::testing::Test {
+    KvDbDatabase db{true, true};
+    void SetUp() override {
+        for (void (*init)() : {&TDataGeo::rxInit, &CountingTData::rxInit, &TDataRep::rxInit}) init();
+        kvrxBuildClassHierarchy();
+        qeldisplay::registerDispRepClass(TDataRep::desc(), TDataGeo::desc(), qeldisplay::kPlanView);
+        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+        gSteps.clear();
+        gFailPreDraw = false;
+    }
+    void TearDown() override { qeldisplay::unregisterDispRepClass(TDataRep::desc()); }
+    KvDbObjectId append(KvDbEntity* e) {
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+        e->close();
+        ms->close();
+        return id;
+    }
+    // New display properties stored as an override of the object.
+    KvDbObjectId overrideOn(KvDbObjectId objectId, KvDbObjectId rep) {
+        KvDbObject* object = nullptr;
+        EXPECT_EQ(kvdbOpenObject(object, objectId, KvDb::kForWrite), Korv::eOk);
+        QelDbDispProps props;
+        EXPECT_EQ(qeldisplay::setOverride(object, rep, props), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(qeldisplay::getOverride(object, rep, id), Korv::eOk);
+        object->close();
+        return id;
+    }
+};
+} // namespace
+
+TEST_F(TDataTest, TheRepresentationsStepsRunWithItsOwnTransientDataAndStopAtAFailingPreDraw) {
+    const KvDbObjectId id = append(new TDataGeo);
+    testkit::RecordingStream stream;
+    KvDbEntity* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+    ASSERT_TRUE(QelDispRepManager::drawThroughDispRep(e, &stream));
+    EXPECT_EQ(gSteps, (std::vector<std::wstring>{L"pre", L"draw", L"post"}));
+    gSteps.clear();
+    gFailPreDraw = true;
+    ASSERT_TRUE(QelDispRepManager::drawThroughDispRep(e, &stream));
+    EXPECT_EQ(gSteps, (std::vector<std::wstring>{L"pre"})) << "neither draw nor postDraw";
+    e->close();
+
+    QelDbDispRep plain;
+    std::unique_ptr<QelDispRepTData> data(plain.createTransientData());
+    EXPECT_EQ(data->isA(), QelDispRepTData::desc());
+    EXPECT_EQ(plain.preDraw(nullptr, data.get()), Korv::eOk) << "the base step answers as the older one";
+    EXPECT_EQ(plain.baseSelectionMarker(), 1);
+}
+
+TEST_F(TDataTest, PropertiesComeFromTheObjectThenItsStyleThenTheDefaults) {
+    const KvDbObjectId rep = QelDispRepManager::getDispRep(&db, TDataRep::desc());
+    ASSERT_FALSE(rep.isNull());
+    const KvDbObjectId id = append(new TDataGeo);
+    // A style: any database object that can carry overrides.
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId styleId;
+    auto* style = new QelDbDictRecord;
+    ASSERT_EQ(nod->setAt(L"TDATA_STYLE", style, styleId), Korv::eOk);
+    style->close();
+    nod->close();
+
+    KvDbObject* object = nullptr;
+    ASSERT_EQ(kvdbOpenObject(object, id, KvDb::kForRead), Korv::eOk);
+    QelDbDispRep* r = nullptr;
+    ASSERT_EQ(kvdbOpenObject(r, rep, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId defaults = r->defaultDispPropsId();
+    r->close();
+    EXPECT_EQ(QelDispRepManager::dispPropsFor(object, rep), defaults);
+    object->close();
+
+    const KvDbObjectId styleProps = overrideOn(styleId, rep);
+    TDataGeo* geo = nullptr;
+    ASSERT_EQ(kvdbOpenObject(geo, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(geo->setStyleId(styleId), Korv::eOk);
+    geo->close();
+    ASSERT_EQ(kvdbOpenObject(object, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(QelDispRepManager::dispPropsFor(object, rep), styleProps);
+    EXPECT_EQ(QelDispRepManager::dispPropsFor(object, KvDbObjectId(), rep), defaults) << "style given: none";
+    object->close();
+    const KvDbObjectId own = overrideOn(id, rep);
+    ASSERT_EQ(kvdbOpenObject(object, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(QelDispRepManager::dispPropsFor(object, rep), own);
+    object->close();
+}
