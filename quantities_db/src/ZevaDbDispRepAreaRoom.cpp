@@ -3,12 +3,16 @@
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelFilingScope.h"
+#include "qelbase/QelRegistrySection.h"
+#include "qelbase/QelUnit.h"
 #include "qelbase/QelResMgr.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -83,6 +87,9 @@ QelDbDispProps* ZevaDbDispRepAreaRoom::createNewDispProps() const {
         // The components could not be built (or no memory): no usable object.
         return nullptr;
     }
+    KvDbDatabase* db = database() != nullptr ? database() : kvdbHostApplicationServices()->workingDatabase();
+    (void)props->subSetDatabaseDefaults(db);
+    (void)props->setToStandard(db);
     if (bindDispProps(props) != Korv::eOk) {
         delete props;
         return nullptr;
@@ -90,7 +97,31 @@ QelDbDispProps* ZevaDbDispRepAreaRoom::createNewDispProps() const {
     return props;
 }
 
-Korv::ErrorStatus ZevaDbDispRepAreaRoom::setOverriddenDispPropsDefaults(QelDbDispProps*) const { return Korv::eOk; }
+double ZevaDbDispRepAreaRoom::hatchScale(KvDbDatabase* db) {
+    QelRegistrySection section(db, ZevaDbAppQuantities::getApp(), L"AreaRoom\\DispProps");
+    double fallback = 30.0;  // millimetres
+    if (section.isImperial() != 0 && section.setUnitCode(QelUnit::kInch)) fallback = 30.0 / 25.4;
+    return section.readReal(L"HatchScale", fallback);
+}
+
+Korv::ErrorStatus ZevaDbDispRepAreaRoom::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
+    ZevaDbDispPropsAreaRoom* room = ZevaDbDispPropsAreaRoom::cast(props);
+    KvDbDatabase* db = database() != nullptr ? database() : kvdbHostApplicationServices()->workingDatabase();
+    if (room == nullptr || db == nullptr) return Korv::eOk;
+    const double scale = hatchScale(db);
+    constexpr int kPredefined = 1, kByBlock = 0, kRed = 1;
+    for (QelDispCompHatch* hatch : {room->hatchProps(), room->subAreasHatchProps()}) {
+        if (hatch == nullptr) continue;
+        (void)hatch->setColorIndex(kByBlock);
+        (void)hatch->setPatternType(kPredefined);
+        (void)hatch->setPatternName(L"ANSI31");
+        (void)hatch->setPatternScale(scale);  // a per-user scale not above 0 keeps the component's
+        (void)hatch->setIsPatternDouble(false);
+        (void)hatch->setPatternAngle(0.0);
+    }
+    if (ZevaDbDispField* warning = room->dissectionWarning()) (void)warning->setColorIndex(kRed);
+    return Korv::eOk;
+}
 
 Korv::ErrorStatus ZevaDbDispRepAreaRoom::open(ZevaDbDispRepAreaRoom*& out, const KvDbObjectId& id, KvDb::OpenMode mode,
                                               bool openErased) {
@@ -136,11 +167,11 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::dwgOutFields(KvDbDwgFiler* filer) const
     return writeRepVersion(filer);
 }
 Korv::ErrorStatus ZevaDbDispRepAreaRoom::dxfInFields(KvDbDxfFiler* filer) {
-    if (Korv::ErrorStatus es = zq::checkDxfIn(filer, desc()); es != Korv::eOk) return es;
+    if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;
     return QelDbDispRep::dxfInFields(filer);
 }
 Korv::ErrorStatus ZevaDbDispRepAreaRoom::dxfOutFields(KvDbDxfFiler* filer) const {
-    if (Korv::ErrorStatus es = zq::checkDxfOut(filer); es != Korv::eOk) return es;
+    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
     return QelDbDispRep::dxfOutFields(filer);
 }
 
@@ -155,11 +186,11 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::dxfOutFields(KvDbDxfFiler* filer) const
         return writeRepVersion(filer);                                                                     \
     }                                                                                                      \
     Korv::ErrorStatus CLASS_NAME::dxfInFields(KvDbDxfFiler* filer) {                                       \
-        if (Korv::ErrorStatus es = zq::checkDxfIn(filer, desc()); es != Korv::eOk) return es;              \
+        if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;              \
         return ZevaDbDispRepAreaRoom::dxfInFields(filer);                                                  \
     }                                                                                                      \
     Korv::ErrorStatus CLASS_NAME::dxfOutFields(KvDbDxfFiler* filer) const {                                \
-        if (Korv::ErrorStatus es = zq::checkDxfOut(filer); es != Korv::eOk) return es;                     \
+        if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;                     \
         return ZevaDbDispRepAreaRoom::dxfOutFields(filer);                                                 \
     }
 ZQ_AREA_ROOM_REP_FILING(ZevaDbDispRepAreaRoomMin)

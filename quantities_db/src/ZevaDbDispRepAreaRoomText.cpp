@@ -7,6 +7,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
+#include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaRoomTextStyle.h"
@@ -19,6 +20,7 @@
 #include "qelbase/QelResMgr.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
+#include "qelbase/QelUnitFormat.h"
 
 namespace {
 
@@ -46,14 +48,6 @@ CString withPlaceholder(const CString& text, const ZevaDbDispFieldText* field) {
 
 KvGePoint2d measure(const KvGiTextStyle& style, const CString& text) {
     return style.extents(text.GetString(), true, true);
-}
-
-bool layerHidden(KvDbObjectId layer) {
-    KvDbLayerTableRecord* rec = nullptr;
-    if (kvdbOpenObject(rec, layer, KvDb::kForRead) != Korv::eOk) return false;
-    const bool hidden = rec->isOff() || rec->isFrozen();
-    rec->close();
-    return hidden;
 }
 
 bool fieldPlottable(const QelStreamKorv* stream, const ZevaDbDispField* field, const KvDbEntity* room) {
@@ -102,14 +96,6 @@ void removeAt(QzArray<T>& list, int i) {
 
 } // namespace
 
-bool ZevaDbDispRepAreaRoom::isFieldVisible(const ZevaDbDispField* field) {
-    if (field == nullptr || !field->isVisible()) return false;
-    if (!ZevaDbDispField::globalLayerVisibility()) return true;
-    const KvDbObjectId layer = field->layerId();
-    if (layer.isNull() || layer == QelDispComp::layerZeroId(layer.database())) return true;
-    return !layerHidden(layer);
-}
-
 bool ZevaDbDispRepAreaRoom::fieldTextStyle(const ZevaDbDispFieldText* field, KvGiTextStyle& style) {
     if (field == nullptr) return false;
     style.setFileName(field->font().GetString());
@@ -140,7 +126,7 @@ bool ZevaDbDispRepAreaRoom::rectifyLayout(double& maxWidth, double& totalHeight,
                                           ZevaStampFieldMap& fields, KvArray<int>& orders, CString text,
                                           const ZevaDbDispFieldText* field, const KvDbEntity* room,
                                           const QelStreamKorv* stream) const {
-    if (field == nullptr || !isFieldVisible(field)) return false;
+    if (field == nullptr || !isComponentVisible(field, room)) return false;
     // A field on a non-plottable layer keeps its room in a plotted stamp.
     if (stream != nullptr && !stream->isPlotting() && !fieldPlottable(stream, field, room)) return false;
     KvGiTextStyle style;
@@ -197,7 +183,7 @@ bool ZevaDbDispRepAreaRoom::streamField(QelStreamKorv* stream, KvGePoint3d& anch
     if (text.FindOneOf(L"jpgyq") >= 0) anchor.y += kDescenderLift * style.textSize();
 
     const KvDbEntity* room = stream != nullptr ? stream->currentObject() : nullptr;
-    if (stream != nullptr && isFieldVisible(field) && fieldPlottable(stream, field, room)) {
+    if (stream != nullptr && isComponentVisible(field, room) && fieldPlottable(stream, field, room)) {
         CString label = text, value;
         if (field->alignment() == kAlignValueColumn) {
             const int split = text.FindOneOf(L"-0123456789");
@@ -264,8 +250,12 @@ void ZevaDbDispRepAreaRoom::streamLabels(ZevaDispRepTDataAreaRoom data, QelDbVar
             const KvGeMatrix3d R = KvGeMatrix3d::rotation(k, KvGeVector3d(0, 0, 1));
 
             CString text;
-            if (QzDbUtils::round(static_cast<double>(precision), seg->length() * factor, text, false) != Korv::eOk)
-                text.Empty();
+            if (metric) {
+                if (QzDbUtils::round(static_cast<double>(precision), seg->length() * factor, text, false) != Korv::eOk)
+                    text.Empty();
+            } else {
+                text = qelbase::formatImperialLength(seg->length(), setup->linearUnit(), precision).c_str();
+            }
 
             // The stored entries come from the drawing: the five lists may
             // differ in length, so only entries all of them have take part.

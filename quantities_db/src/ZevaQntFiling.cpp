@@ -3,7 +3,6 @@
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbDwgFiler.h"
-#include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXref.h"
 #include "kvdb/KvDbXrefObjectId.h"
@@ -24,18 +23,6 @@ Korv::ErrorStatus readFrameworkVersion(KvDbDwgFiler* filer, short& frameworkVers
         filer->readBool(&dropped);
     }
     return filer->filerStatus();
-}
-
-Korv::ErrorStatus checkDxfIn(KvDbDxfFiler* filer, const KvRxClass* cls) {
-    if (filer->isModifyingExistingObject()) return Korv::eOk;
-    std::wstring message = L"This object cannot be created from DXF data: ";
-    message += cls != nullptr ? cls->name() : L"";
-    filer->setError(Korv::eWrongDatabase, message.c_str());
-    return Korv::eWrongDatabase;
-}
-
-Korv::ErrorStatus checkDxfOut(KvDbDxfFiler* filer) {
-    return filer->filerType() == KvDb::kFileFiler ? Korv::eNotImplemented : Korv::eOk;
 }
 
 Korv::ErrorStatus readVersions(KvDbDwgFiler* filer, short& frameworkVersion, short& objectVersion,

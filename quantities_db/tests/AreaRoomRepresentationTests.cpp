@@ -10,6 +10,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
+#include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "kvcore/KvEdGrips.h"
@@ -241,6 +242,30 @@ TEST_F(AreaRoomRepTest, PreDrawFillsThePassDataAndPostDrawClosesIt) {
     rep->close();
 }
 
+TEST_F(AreaRoomRepTest, NewOverridesGetTheRoomHatchesAtThePerUserScale) {
+    struct Case {
+        int insunits;  // 4 mm, 6 m, 1 inch
+        double scale;
+    };
+    for (const Case& c : {Case{4, 30.0}, Case{6, 0.03}, Case{1, 1.1811023622047243}}) {
+        ASSERT_EQ(db->setInsunits(c.insunits), Korv::eOk);
+        ZevaDbDispPropsAreaRoom props;
+        ZevaDbDispRepAreaRoom rep;
+        ASSERT_EQ(rep.setOverriddenDispPropsDefaults(&props), Korv::eOk);
+        for (const QelDispCompHatch* hatch : {props.hatchProps(), props.subAreasHatchProps()}) {
+            ASSERT_NE(hatch, nullptr);
+            EXPECT_EQ(hatch->patternType(), 1);
+            EXPECT_EQ(hatch->patternName(), L"ANSI31");
+            EXPECT_NEAR(hatch->patternScale(), c.scale, 1e-12) << c.insunits;
+            EXPECT_EQ(hatch->colorIndex(), 0);
+            EXPECT_EQ(hatch->patternAngle(), 0.0);
+        }
+        EXPECT_EQ(props.dissectionWarning()->colorIndex(), 1);
+    }
+    ZevaDbDispRepAreaRoom rep;
+    EXPECT_EQ(rep.setOverriddenDispPropsDefaults(nullptr), Korv::eOk) << "another class is left alone";
+}
+
 // ---- grips and stretch points ---------------------------------------------------------------
 
 TEST_F(AreaRoomRepTest, ARoomWithoutSubAreasHasItsStampAndVerticesAsGrips) {
@@ -465,22 +490,27 @@ TEST_F(StampLineTest, FrozenAndNonPlottingLayersHideFields) {
         bool frozen, plottable, plotting;
         bool measured, drawn;
     };
-    for (const Case& c : {Case{L"FROZEN", true, true, false, false, false},
-                          Case{L"NOPLOT", false, false, true, true, false},
-                          Case{L"NOPLOT2", false, false, false, true, true}}) {
-        ASSERT_EQ(field->setLayerId(newLayer(c.layer, c.frozen, c.plottable)), Korv::eOk);
-        stream.clear();
-        stream.setPlotting(c.plotting);
-        double w = 0.0, h = 0.0;
-        ZevaStampFieldMap fields;
-        KvArray<int> orders;
-        EXPECT_EQ(rep.rectifyLayout(w, h, 1, fields, orders, L"Bad", field.get(), nullptr, &stream), c.measured)
-            << c.layer;
-        KvGePoint3d anchor;
-        EXPECT_TRUE(rep.streamField(&stream, anchor, 1.0, L"Bad", field.get()));
-        EXPECT_EQ(texts().empty(), !c.drawn) << c.layer;
-        EXPECT_LT(anchor.y, 0.0) << c.layer << ": the line keeps its space";
-    }
+    const KvDbObjectId roomId = makeRoom(rectProfile(0, 0, 4, 3));
+    withRoom(roomId, KvDb::kForRead, [&](ZevaDbAreaRoom* room) {
+        stream.pushObject(room);
+        for (const Case& c : {Case{L"FROZEN", true, true, false, false, false},
+                              Case{L"NOPLOT", false, false, true, true, false},
+                              Case{L"NOPLOT2", false, false, false, true, true}}) {
+            ASSERT_EQ(field->setLayerId(newLayer(c.layer, c.frozen, c.plottable)), Korv::eOk);
+            stream.clear();
+            stream.setPlotting(c.plotting);
+            double w = 0.0, h = 0.0;
+            ZevaStampFieldMap fields;
+            KvArray<int> orders;
+            EXPECT_EQ(rep.rectifyLayout(w, h, 1, fields, orders, L"Bad", field.get(), room, &stream), c.measured)
+                << c.layer;
+            KvGePoint3d anchor;
+            EXPECT_TRUE(rep.streamField(&stream, anchor, 1.0, L"Bad", field.get()));
+            EXPECT_EQ(texts().empty(), !c.drawn) << c.layer;
+            EXPECT_LT(anchor.y, 0.0) << c.layer << ": the line keeps its space";
+        }
+        stream.popObject();
+    });
     ZevaDbDispField::setGlobalLayerVisibility(before);
 }
 

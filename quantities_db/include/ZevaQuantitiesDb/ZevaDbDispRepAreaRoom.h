@@ -38,7 +38,6 @@ class QelStreamKorv;
 class ZevaDbAreaRoom;
 class ZevaDbAreaRoomStyle;
 class ZevaDbDispPropsAreaRoom;
-class ZevaDbDispField;
 class ZevaDbDispFieldText;
 
 /// What one drawing pass of an area room works with. It neither opens nor
@@ -109,6 +108,9 @@ public:
     QelDbDispProps* createNewDispProps() const override;
     /// Room and sub-area hatch "ANSI31" at the per-user hatch scale, red
     /// dissection warning; other property classes are left alone.
+    /// The per-user hatch scale ("AreaRoom\\DispProps", "HatchScale") in units
+    /// of the drawing: 30 mm, or 30/25.4 inches in an imperial drawing.
+    static double hatchScale(KvDbDatabase* db);
     [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
 
     // ---- filing -----------------------------------------------------------------------
@@ -169,10 +171,6 @@ public:
     /// style, else the drawing's current one; size and x scale of the field.
     /// False when none loads.
     static bool fieldTextStyle(const ZevaDbDispFieldText* field, KvGiTextStyle& style);
-    /// Whether a stamp field shows for the room: its own switch and, while
-    /// the global layer switch is on, a layer (other than "0") neither off nor
-    /// frozen.
-    static bool isFieldVisible(const ZevaDbDispField* field);
     /// A suffix of the per-user section "Areas_Room" (defaults "AREAS_ROOM"),
     /// else the module text `defaultText`; every "$" becomes a blank.
     static CString roomSuffix(const wchar_t* valueName, int defaultText);

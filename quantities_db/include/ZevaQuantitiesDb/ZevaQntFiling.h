@@ -8,8 +8,6 @@
 #include "kvdb/KvDbTransactionManager.h"
 
 class KvDbDwgFiler;
-class KvDbDxfFiler;
-class KvRxClass;
 
 namespace zq {
 /// The framework version every persistent object of the module files.
@@ -59,13 +57,6 @@ ZEVA_QNTDB_API KvDbObjectId resolveInXref(const KvDbObjectId& xrefBlock, const K
 [[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus readAreaStyleFields(KvDbDwgFiler* filer, KvDbDatabase* db,
                                                                    QelRmCString& description,
                                                                    QzArray<JnDbAreaRoomData::FreeAttr>& attributes);
-
-/// DXF input of a class that files nothing of its own: allowed only when the
-/// filer modifies an existing object; otherwise 52 is recorded as the filer's
-/// error, naming the class, and returned.
-[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus checkDxfIn(KvDbDxfFiler* filer, const KvRxClass* cls);
-/// DXF output: 1 (nothing written) for a file filer, else eOk.
-[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus checkDxfOut(KvDbDxfFiler* filer);
 
 /// Opens `id` as an object of class T through `opener` (direct or through a
 /// transaction): 16 for a null identifier, 46 (object closed again) when it
