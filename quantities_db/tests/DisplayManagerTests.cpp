@@ -19,6 +19,8 @@ namespace {
 class TestRoomRep : public ZevaDbDispRepAreaRoom {
 public:
     KV_DECLARE_MEMBERS(TestRoomRep);
+    // Its own view name, so that the test finds its nodes apart from the module's representation.
+    const wchar_t* displayName() const override { return L"TestRoomRep"; }
     KvRxClass* displayPropsClass() const override { return ZevaDbDispPropsAreaRoom::desc(); }
     QelDbDispProps* createNewDispProps() const override {
         if (failNew) throw Korv::eNothingThere;

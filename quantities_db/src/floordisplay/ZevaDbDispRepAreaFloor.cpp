@@ -1,6 +1,7 @@
 // The floor-area representations: identity, names, filing, opening, grips,
 // display-property defaults and look-up, and the frame of a drawing pass.
 // What a pass draws: ZevaFloorAreaDraw.cpp.
+#include "qelbase/QelFilingScope.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaFloor.h"
 
 #include "ZevaFloorAreaDraw.h"
@@ -234,12 +235,12 @@ Korv::ErrorStatus ZevaDbDispRepAreaFloor::dwgInFields(KvDbDwgFiler* filer) {
 }
 
 Korv::ErrorStatus ZevaDbDispRepAreaFloor::dxfInFields(KvDbDxfFiler* filer) {
-    if (const Korv::ErrorStatus es = zq::checkDxfIn(filer, isA()); es != Korv::eOk) return es;
+    if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;
     return QelDbDispRep::dxfInFields(filer);
 }
 
 Korv::ErrorStatus ZevaDbDispRepAreaFloor::dxfOutFields(KvDbDxfFiler* filer) const {
-    if (const Korv::ErrorStatus es = zq::checkDxfOut(filer); es != Korv::eOk) return es;
+    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
     return QelDbDispRep::dxfOutFields(filer);
 }
 
