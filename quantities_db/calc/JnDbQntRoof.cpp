@@ -6,6 +6,7 @@
 
 #include "../src/ZevaQntSupportFiles.h"
 #include "AdapterAsk.h"
+#include "ParallelLists.h"
 #include "SubAreaMerge.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -50,16 +51,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofQuantities(
     KvRxClass* roofClass = QelDbRoof::desc();
 
     // Every roof taken leaves both lists; the others keep their order.
-    const INT_PTR count = std::min(entities.GetSize(), ids.GetSize());
-    INT_PTR kept = 0;
-    auto keep = [&](INT_PTR i) {
-        if (kept != i) {
-            entities[kept] = entities[i];
-            ids[kept] = ids[i];
-        }
-        ++kept;
-    };
-    for (INT_PTR i = 0; i < count; ++i) {
+    zq::calc::ParallelLists<EntityList, QzArray<QzDbObjectId>> lists(entities, ids);
+    const auto keep = [&lists](INT_PTR i) { lists.keep(i); };
+    for (INT_PTR i = 0; i < lists.count(); ++i) {
         KvDbEntity* entity = entities[i];
         if (entity == nullptr || roofClass == nullptr || entity->isA() != roofClass) {
             keep(i);
@@ -132,13 +126,6 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofQuantities(
         entityRecord.setSubAreaArray(subs);
         records.Add(entityRecord);
     }
-    // Entries beyond the shorter list's end (lists that are not parallel) stay as they are.
-    const auto closeGap = [count, kept](auto& list) {
-        const INT_PTR size = list.GetSize();
-        for (INT_PTR i = count; i < size; ++i) list[kept + (i - count)] = list[i];
-        list.SetSize(kept + (size - count));
-    };
-    closeGap(entities);
-    closeGap(ids);
+    lists.finish();
     return Korv::eOk;
 }
