@@ -1,11 +1,27 @@
 #pragma once
 /// \file The benchmarks' check of their set-up steps.
+#include <cstdlib>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "kvbase/ErrorStatus.h"
 
 /// A set-up step that fails leaves nothing worth measuring: stop loudly.
 inline void need(Korv::ErrorStatus es) {
     if (es != Korv::eOk) throw std::runtime_error("set-up failed with status " + std::to_string(es));
+}
+
+/// Registers each benchmark over the building-part counts 100, 316, 1,000, 3,162 and 10,000
+/// with a linear growth fit, in milliseconds; the test run (KORVEX_TEST set) is a smoke test
+/// and takes the counts up to 316 only.
+inline void registerPartCountSeries(std::initializer_list<benchmark::internal::Benchmark*> benchmarks) {
+    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
+    for (auto* b : benchmarks) {
+        for (int n : {100, 316, 1000, 3162, 10000})
+            if (!smoke || n <= 316) b->Arg(n);
+        b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    }
 }

@@ -184,13 +184,8 @@ void BM_ModelerWorkOfSlabTakeOff(benchmark::State& state) {
 int main(int argc, char** argv) {
     ZevaDbVarsAreasQuantities::rxInit();
     kvrxBuildClassHierarchy();
-    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
-    for (auto* b : {benchmark::RegisterBenchmark("BM_SlabTakeOffOfHouses", BM_SlabTakeOffOfHouses),
-                    benchmark::RegisterBenchmark("BM_ModelerWorkOfSlabTakeOff", BM_ModelerWorkOfSlabTakeOff)}) {
-        for (int n : {100, 316, 1000, 3162, 10000})
-            if (!smoke || n <= 316) b->Arg(n);
-        b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-    }
+    registerPartCountSeries({benchmark::RegisterBenchmark("BM_SlabTakeOffOfHouses", BM_SlabTakeOffOfHouses),
+                             benchmark::RegisterBenchmark("BM_ModelerWorkOfSlabTakeOff", BM_ModelerWorkOfSlabTakeOff)});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -126,13 +126,8 @@ int main(int argc, char** argv) {
     // The settings class, which the module's start-up registers, makes the settings object.
     ZevaDbVarsAreasQuantities::rxInit();
     kvrxBuildClassHierarchy();
-    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
-    for (auto* b : {benchmark::RegisterBenchmark("BM_TakeOffOfHouses", BM_TakeOffOfHouses),
-                    benchmark::RegisterBenchmark("BM_ModelerWorkOfTakeOff", BM_ModelerWorkOfTakeOff)}) {
-        for (int n : {100, 316, 1000, 3162, 10000})
-            if (!smoke || n <= 316) b->Arg(n);
-        b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-    }
+    registerPartCountSeries({benchmark::RegisterBenchmark("BM_TakeOffOfHouses", BM_TakeOffOfHouses),
+                             benchmark::RegisterBenchmark("BM_ModelerWorkOfTakeOff", BM_ModelerWorkOfTakeOff)});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
