@@ -82,11 +82,9 @@ TEST_F(RoomCalcTest, RoomSettingsNeedTheSettingsObject) {
 }
 
 TEST_F(RoomCalcTest, RoomCachesKeepTheBodiesUntilSwitchedOff) {
-    // The cache switches keep the priorities service they found for the whole process,
-    // so the double lives as long as the process; bodies are built while it is not
-    // attached, so that the framework's body functions never keep it.
-    static testkit::PrioritiesDouble& priorities = *new testkit::PrioritiesDouble;
-    priorities.cacheSwitches.clear();
+    // Two lifetimes of the priorities service: each switch goes to the service attached
+    // at that moment, none to one that was detached since.
+    testkit::PrioritiesDouble priorities, later;
     buildHouse();
     RoomManagerUnderTest manager;
     const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc());
@@ -98,7 +96,7 @@ TEST_F(RoomCalcTest, RoomCachesKeepTheBodiesUntilSwitchedOff) {
     }
     manager.createBoundingBodyRecord(wall);
     {
-        testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
+        testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &later);
         EXPECT_EQ(manager.activateRoomBodyCaches(), Korv::eOk);
         EXPECT_EQ(manager.bodyMap().size(), 1u) << "a second switch-on keeps the bodies";
         EXPECT_TRUE(manager.roomCachesActive());
@@ -106,9 +104,10 @@ TEST_F(RoomCalcTest, RoomCachesKeepTheBodiesUntilSwitchedOff) {
     }
     EXPECT_TRUE(manager.bodyMap().empty());
     EXPECT_FALSE(manager.roomCachesActive());
-    ASSERT_EQ(priorities.cacheSwitches.size(), 3u);
+    ASSERT_EQ(priorities.cacheSwitches.size(), 1u);
     EXPECT_EQ(priorities.cacheSwitches[0], std::make_pair(true, true));
-    EXPECT_EQ(priorities.cacheSwitches[2], std::make_pair(false, true));
+    ASSERT_EQ(later.cacheSwitches.size(), 2u);
+    EXPECT_EQ(later.cacheSwitches[1], std::make_pair(false, true));
 }
 
 TEST_F(RoomCalcTest, RefurbishmentClassificationOfARoom) {
