@@ -1,6 +1,6 @@
 // The rules that decide what a slab row deducts: the drawing's slab volume rule on the hole
-// and the column of the take-off house, and the refurbishment states of the holes, where a
-// marker mass element names a ring by its number.
+// and the column of the take-off house, the refurbishment states of the holes, where a
+// marker mass element names a ring by its number, and those of the columns.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -151,5 +151,51 @@ TEST_F(SlabSubAreaRulesTest, MarkedRingsAndTheSlabsStateDecideEachHolesState) {
             EXPECT_EQ(hole->number, c.holes[k].ring) << "the hole record carries its ring's number";
             EXPECT_EQ(hole->mainIds.GetSize(), c.holes[k].numbers);
         }
+    }
+}
+
+TEST_F(SlabSubAreaRulesTest, AColumnCarriesItsOwnStateAndLeavesWhenItIsNotSelected) {
+    build();
+    addColumn();
+    testkit::RefurbishDouble refurbish;
+    refurbish.states[slabId] = 1;
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
+    struct Case {
+        const char* what;
+        unsigned short state;
+        bool reused, explicitParts, listed;
+    } cases[] = {
+        {"new and reused", 2, true, false, true},
+        {"demolished, not selected", 0, false, false, false},
+        {"demolished, explicit parts", 0, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        refurbish.states[columnId] = c.state;
+        refurbish.reused.clear();
+        if (c.reused) refurbish.reused.insert(columnId);
+        Manager manager;
+        ASSERT_EQ(manager.bindAdapters(), Korv::eOk);
+        ASSERT_EQ(manager.readSettings(), Korv::eOk);
+        manager.slabColumns[plain(slabId)].Add(plain(columnId));
+        JnDbQntCalculationManagerImp::Classifications classifications;
+        classifications.Add(0);  // state 1
+        classifications.Add(2);  // state 2
+        QzArray<QzQntEntityData> records;
+        calculateOne(slabId, records, [&](auto& entities, auto& ids, uint64_t& word, auto& out) {
+            return manager.calculateSlabQuantities(entities, ids, word, word, out, c.explicitParts, classifications);
+        });
+        ASSERT_EQ(records.GetSize(), 1);
+        const QzArray<QzQntSubAreaData>& subs = records[0].subAreaArray();
+        ASSERT_EQ(subs.GetSize(), c.listed ? 3 : 2);
+        EXPECT_EQ(subs[1].refType(), 1) << "the hole takes the slab's state";
+        if (!c.listed) continue;
+        EXPECT_EQ(subs[2].name(), CString(L"Stütze"));
+        EXPECT_EQ(subs[2].refType(), c.state);
+        EXPECT_EQ(subs[2].isReused(), c.reused);
+        EXPECT_FALSE(subs[1].isReused());
+        const auto* column = dynamic_cast<const QzQntSlabData*>(subs[2].quantities());
+        ASSERT_NE(column, nullptr);
+        EXPECT_NEAR(column->volume, 0.036, 1e-9);
     }
 }

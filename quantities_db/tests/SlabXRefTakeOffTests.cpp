@@ -1,7 +1,8 @@
 // The take-off house with its column seen through an external reference, inserted away from
 // the origin: the slab row, its hole and its column come out as in the drawing itself, with
-// the reference's handle and numbers, without a temporary object left in either drawing, and
-// a second run writes nothing to the referenced drawing; ring markers count only when seen
+// the reference's handle and numbers, without a temporary object left in either drawing; a
+// second run writes nothing to the referenced drawing. Each hole of a referenced slab is
+// measured alone also with that drawing's switch off, and ring markers count only when seen
 // through the same reference as the slab.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "kvdb/KvDbXref.h"
+#include "qelarch/QelBuildingComponents.h"
 #include "testkit/ServiceDoubles.h"
 
 using namespace slabtest;
@@ -152,7 +154,7 @@ TEST_F(SlabXRefTakeOffTest, TheSlabRowOfAReferencedHouseWithItsHoleAndColumn) {
     }
 }
 
-TEST_F(SlabXRefTakeOffTest, AMarkerCountsOnlyThroughTheSameReferenceAsTheSlab) {
+TEST_F(SlabXRefTakeOffTest, HolesAndTheirMarkersThroughTheSlabsOwnReference) {
     // Two holes; a marker inside the referenced drawing names ring 1, one in the drawing
     // itself names ring 2 of the same slab, which it cannot see that way.
     ASSERT_NO_FATAL_FAILURE(attach("units metres\nslab 0 0.2  0 0  10 0  10 8  0 8\n"
@@ -168,12 +170,17 @@ TEST_F(SlabXRefTakeOffTest, AMarkerCountsOnlyThroughTheSameReferenceAsTheSlab) {
     refurbish.ringMarkers[ownMarker] = {slabId, 2};
     testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
 
+    // With the referenced drawing's switch off each hole is still measured alone; the
+    // switch is put back.
+    qelarch::setDrawingSwitch(referenced, false);
     Manager manager;
     QzArray<QzQntEntityData> records;
     {
         StrictXrefWrites strict;
-        ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
+        EXPECT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
     }
+    EXPECT_FALSE(qelarch::isDrawingSwitchOn(referenced));
+    qelarch::setDrawingSwitch(referenced, true);
     const QzQntEntityData* row = slabRowOf(records);
     ASSERT_NE(row, nullptr);
     const QzArray<QzQntSubAreaData>& subs = row->subAreaArray();
@@ -182,4 +189,11 @@ TEST_F(SlabXRefTakeOffTest, AMarkerCountsOnlyThroughTheSameReferenceAsTheSlab) {
     EXPECT_EQ(subs[1].refType(), 2) << "marked through the slab's own reference";
     EXPECT_EQ(subs[2].name(), CString(L"Aussparung2"));
     EXPECT_EQ(subs[2].refType(), 1) << "a marker seen another way names nothing";
+    const double areas[] = {1.0, 2.0};
+    for (int k = 1; k <= 2; ++k) {
+        const auto* hole = dynamic_cast<const QzQntSlabData*>(subs[k].quantities());
+        ASSERT_NE(hole, nullptr);
+        EXPECT_NEAR(hole->area, areas[k - 1], 1e-9);
+        EXPECT_NEAR(hole->volume, areas[k - 1] * 0.2, 1e-9);
+    }
 }
