@@ -103,8 +103,8 @@ struct SlabTakeOffTest : QntTest {
     }
     // The column 0.30 x 0.30 from -0.2 to 2.50 at (4.85-5.15, 3.85-4.15), of a member style
     // "Stuetze" with one component of the material "Beton", into `target` (the working
-    // drawing when null).
-    void addColumn(KvDbDatabase* target = nullptr) {
+    // drawing when null), moved by `offset`.
+    void addColumn(KvDbDatabase* target = nullptr, const KvGeVector3d& offset = KvGeVector3d(0, 0, 0)) {
         KvDbDatabase* into = target ? target : db.get();
         KvDbObjectId material, style;
         ASSERT_EQ(QelDbMaterialDef::create(into, L"Beton", L"", material), Korv::eOk);
@@ -114,7 +114,7 @@ struct SlabTakeOffTest : QntTest {
         s->addComponent(L"Kern", material);
         s->close();
         auto* column = new QelsDbMember;
-        ASSERT_EQ(column->set(KvGePoint3d(5, 4, -0.2), KvGePoint3d(5, 4, 2.5), QelsDbMember::kColumn), Korv::eOk);
+        ASSERT_EQ(column->set(KvGePoint3d(5, 4, -0.2) + offset, KvGePoint3d(5, 4, 2.5) + offset, QelsDbMember::kColumn), Korv::eOk);
         ASSERT_EQ(column->setSection(0.3, 0.3), Korv::eOk);
         ASSERT_EQ(column->setStyleId(style), Korv::eOk);
         KvDbBlockTableRecord* ms = nullptr;

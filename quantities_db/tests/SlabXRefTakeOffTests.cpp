@@ -2,8 +2,9 @@
 // the origin: the slab row, its hole and its column come out as in the drawing itself, with
 // the reference's handle and numbers, without a temporary object left in either drawing; a
 // second run writes nothing to the referenced drawing. Each hole of a referenced slab is
-// measured alone also with that drawing's switch off, and ring markers count only when seen
-// through the same reference as the slab.
+// measured alone also with that drawing's switch off, ring markers count only when seen
+// through the same reference as the slab, and walls and a column of the drawing itself meet
+// a referenced slab where the insertion puts it.
 #include <gtest/gtest.h>
 
 #include "SlabTakeOffFixture.h"
@@ -196,4 +197,65 @@ TEST_F(SlabXRefTakeOffTest, HolesAndTheirMarkersThroughTheSlabsOwnReference) {
         EXPECT_NEAR(hole->area, areas[k - 1], 1e-9);
         EXPECT_NEAR(hole->volume, areas[k - 1] * 0.2, 1e-9);
     }
+}
+
+TEST_F(SlabXRefTakeOffTest, AReferencedSlabUnderTheDrawingsOwnWallsAndColumn) {
+    // The slab of the take-off house in the reference; its walls and its column drawn in the
+    // drawing itself where the insertion puts the slab.
+    ASSERT_NO_FATAL_FAILURE(attach("units metres\n"
+                                   "slab -0.2 0.4  -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15\n"
+                                   "hole 1.0 5.5  3.6 5.5  3.6 6.6  1.0 6.6\n",
+                                   false));
+    const KvDbObjectId referencedSlab = slabId;
+    ASSERT_NO_FATAL_FAILURE(build("units metres\nmaterial Mauerwerk\nwallstyle Mauerwerk Mauerwerk=Mauerwerk\n"
+                                  "wall 20 5  30 5  0.3 2.5\nwall 30 5  30 13  0.3 2.5\n"
+                                  "wall 30 13  20 13  0.3 2.5\nwall 20 13  20 5  0.3 2.5\n"));
+    ASSERT_EQ(walls.size(), 4u);
+    addColumn(nullptr, KvGeVector3d(20, 5, 0));
+    PriorityTable priorities;
+    priorities.byClass = {{QelDbWall::desc(), 200}, {QelDbSlab::desc(), 100}, {QelsDbMember::desc(), 50}};
+    testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
+
+    Manager manager;
+    QzArray<QzQntEntityData> records;
+    {
+        StrictXrefWrites strict;
+        ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
+    }
+    const QzQntEntityData* row = slabRowOf(records);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->entityId().getId(), referencedSlab);
+    EXPECT_EQ(row->entityId().getXRefHandle(), insert.handle());
+    const QzArray<QzQntSubAreaData>& subs = row->subAreaArray();
+    ASSERT_EQ(subs.GetSize(), 3);
+    EXPECT_EQ(subs[1].name(), CString(L"Aussparung1"));
+    EXPECT_EQ(subs[2].name(), CString(L"Stütze"));
+    const auto* column = dynamic_cast<const QzQntSlabData*>(subs[2].quantities());
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->objectId, columnId);
+    EXPECT_NEAR(column->volume, 0.036, 1e-6);
+    EXPECT_NEAR(column->area, 0.09, 1e-6);
+    const auto* net = dynamic_cast<const QzQntSlabData*>(row->quantities());
+    ASSERT_NE(net, nullptr);
+    EXPECT_NEAR(net->area, 82.63, 1e-6);
+    EXPECT_NEAR(net->volume, 33.016, 1e-6);
+
+    // Each wall loses the slab volume it stands in, as when the slab is its own.
+    double wallArea = 0, wallVolume = 0;
+    int wallRows = 0;
+    for (INT_PTR r = 0; r < records.GetSize(); ++r) {
+        const auto* wall = dynamic_cast<const QzQntWallData*>(records[r].quantities());
+        if (wall == nullptr) continue;
+        SCOPED_TRACE(r);
+        ++wallRows;
+        wallArea += wall->area;
+        wallVolume += wall->volume;
+        int slabSubAreas = 0;
+        for (INT_PTR s = 0; s < records[r].subAreaArray().GetSize(); ++s)
+            if (records[r].subAreaArray()[s].subEntity() == 8) ++slabSubAreas;
+        EXPECT_EQ(slabSubAreas, 1);
+    }
+    EXPECT_EQ(wallRows, 4);
+    EXPECT_NEAR(wallArea, 90.00, 1e-6);
+    EXPECT_NEAR(wallVolume, 25.80, 1e-6);
 }
