@@ -3,6 +3,7 @@
 // marker mass element names a ring by its number, and those of the columns.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "SlabTakeOffFixture.h"
@@ -198,4 +199,57 @@ TEST_F(SlabSubAreaRulesTest, AColumnCarriesItsOwnStateAndLeavesWhenItIsNotSelect
         ASSERT_NE(column, nullptr);
         EXPECT_NEAR(column->volume, 0.036, 1e-9);
     }
+}
+
+TEST_F(SlabSubAreaRulesTest, AWallMeetsTheSlabPlyTheRefurbishmentFilterKept) {
+    // A two-layer slab from -0.2 to 0.2 (screed on top, concrete below) under a wall standing
+    // on 0: the wall stands 0.20 deep in the screed only. The refurbishment module lists the
+    // screed as the component of state 2.
+    build("units metres\nmaterial Mauerwerk\nmaterial Estrich\nmaterial Beton\n"
+          "wallstyle Mauerwerk Mauerwerk=Mauerwerk\nslabstyle Decke Estrich=Estrich:0.2 Beton=Beton:0.2\n"
+          "wall 0 0  10 0  0.3 2.5\nslab -0.2 0.4  -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15\n");
+    ASSERT_EQ(walls.size(), 1u);
+    QelDbSlab* slab = nullptr;
+    ZevaIfSlab* adapter = pointAtSlab(slab);
+    testkit::RefurbishDouble refurbish;
+    refurbish.componentLists[slab->styleId()] = {0};
+    refurbish.modes[slabId] = 1;
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, walls[0], KvDb::kForRead), Korv::eOk);
+    QzArray<QzQntWallPlyData> wallPlies;
+    wallPlies.Add(QzQntWallPlyData());
+    // Each slab ply the wall calculator asks for is a ply of the record, whichever
+    // components the filter left out before it.
+    struct Case {
+        std::vector<unsigned short> states;
+        int slabPly;
+        int component;  // of the record's ply
+        Korv::ErrorStatus status;
+        double volume;
+    } cases[] = {
+        {{2}, 0, 0, Korv::eOk, 0.6},
+        {{0}, 0, 1, Korv::eDataMissing, 0.0},  // the concrete alone: no contact
+        {{0, 2}, 0, 0, Korv::eOk, 0.6},
+        {{0, 2}, 1, 1, Korv::eDataMissing, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.states.size() << " states, ply " << c.slabPly);
+        QzArray<unsigned short> states;
+        for (unsigned short s : c.states) states.Add(s);
+        QzQuantitiesData* raw = nullptr;
+        adapter->setObject(slab);
+        EXPECT_EQ(adapter->getSlabQuantities(wall, plain(walls[0]), plain(slabId), wallPlies, ~0ull, ~0ull, raw,
+                                             states, c.slabPly, false),
+                  c.status);
+        std::unique_ptr<QzQuantitiesData> owned(raw);
+        auto* record = dynamic_cast<QzQntSlabData*>(raw);
+        ASSERT_NE(record, nullptr);
+        ASSERT_GT(record->plies.GetSize(), c.slabPly);
+        EXPECT_EQ(record->plies[c.slabPly].index, c.component);
+        ASSERT_EQ(record->wallPlys.plies.GetSize(), 1);
+        EXPECT_NEAR(record->wallPlys.plies[0].volume, c.volume, 1e-6);
+    }
+    wall->close();
+    slab->close();
 }
