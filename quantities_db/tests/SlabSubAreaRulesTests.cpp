@@ -1,6 +1,7 @@
 // The rules that decide what a slab row deducts: the drawing's slab volume rule on the hole
 // and the column of the take-off house, the refurbishment states of the holes, where a
-// marker mass element names a ring by its number, and those of the columns.
+// marker mass element names a ring by its number, and those of the columns; and the slab
+// layer a wall meets when the refurbishment filter leaves layers out of the slab's record.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -50,7 +51,7 @@ TEST_F(SlabSubAreaRulesTest, TheVolumeRuleKeepsSmallDeductionsInTheSlab) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rule " << c.rule << ", limit " << c.minimum);
-        setVolumeRule(c.rule, c.minimum);
+        ASSERT_NO_FATAL_FAILURE(setVolumeRule(c.rule, c.minimum));
         Manager manager;
         QzArray<QzQntEntityData> records;
         ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
