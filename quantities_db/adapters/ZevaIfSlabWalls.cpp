@@ -94,6 +94,17 @@ double profileArea(const QelGeProfile& profile) {
     return area;
 }
 
+// The body-list position of the record's slab ply: the position of its component's number,
+// since the refurbishment filter may have left components out of the record before it. -1
+// for a ply the record or the body list does not reach.
+int bodyOfPly(const QzQntSlabData& data, int slabPly, const KvArray<int>& numbers) {
+    if (slabPly < 0 || slabPly >= data.plies.GetSize()) return -1;
+    const int component = data.plies[slabPly].index;
+    for (int k = 0; k < numbers.length(); ++k)
+        if (numbers[k] == component) return k;
+    return -1;
+}
+
 // The wall's baseline in its own coordinates.
 std::unique_ptr<KvGeCurve3d> baselineInWall(const QelDbWall& wall) {
     if (wall.baselineKind() == 2) return std::unique_ptr<KvGeCurve3d>(wall.getArc(true));
@@ -135,8 +146,9 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
     const bool wallOk = wallAdapter->componentsWithoutOpenings(wallBodies.list, wallBodies.numbers, true, false, true);
     mObject = slabObject;
     if (!wallOk || !components(slabBodies.list, slabBodies.numbers, true, false)) return Korv::eDataMissing;
-    // A slab ply the body list does not reach is a missing part of the slab.
-    if (slabPly < 0 || slabPly >= slabBodies.list.GetSize()) return Korv::eBadInput;
+    // A slab ply whose component the body list does not reach is a missing part of the slab.
+    const int slabBodyAt = bodyOfPly(*data, slabPly, slabBodies.numbers);
+    if (slabBodyAt < 0 || slabBodyAt >= slabBodies.list.GetSize()) return Korv::eBadInput;
 
     // One body position per wall ply: plies the wall gives no body for get a missing one.
     if (wallBodies.list.GetSize() != wallPlies.GetSize()) {
@@ -167,7 +179,7 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
     data->wallPlys.plies.RemoveAll();
     data->wallPlys.plies.SetSize(wallBodies.list.GetSize());
     data->wallPlys.index = slabPly;
-    const Volumod::Body* slabBody = slabBodies.list[slabPly];
+    const Volumod::Body* slabBody = slabBodies.list[slabBodyAt];
     if (!qzslab::present(slabBody)) return Korv::eDataMissing;
 
     int contacts = 0;
