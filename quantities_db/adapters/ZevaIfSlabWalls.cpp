@@ -115,6 +115,10 @@ std::unique_ptr<KvGeCurve3d> baselineInWall(const QelDbWall& wall) {
     return std::make_unique<KvGeLineSeg3d>(start, end);
 }
 
+Korv::ErrorStatus pairFaces(Volumod::Body* a, Volumod::Body* b, bool sameOrientation, bool touching,
+                            QzArray<Volumod::Face*>& facesA, QzArray<Volumod::Face*>& facesB,
+                            QzArray<QelGeProfile*>& overlaps);
+
 } // namespace
 
 void ZevaIfSlab::addPolyToModelSpace(KvArray<KvGePoint3d>&, const QelRmCString&, const unsigned short&) {}
@@ -187,8 +191,10 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
     try {
         for (INT_PTR i = 0; i < wallBodies.list.GetSize(); ++i) {
             Volumod::Body* wallBody = wallBodies.list[i];
-            if (!qzslab::present(wallBody) || !boxesMeet(*wallBody, *slabBody) || wallBody->interfere(*slabBody) != 2)
-                continue;
+            if (!qzslab::present(wallBody) || !boxesMeet(*wallBody, *slabBody)) continue;
+            // The modeler answers its interference test with this very intersection: bodies that
+            // only touch, or whose boolean fails, leave no volume, so the intersection alone
+            // decides whether the two overlap.
             Volumod::Body contact(*slabBody);
             const bool cut = QzDbBodyUtils::safeBodyBoolOperation(contact, *wallBody, Volumod::kBoolOperIntersect);
             const double volume = cut && contact.isValid() ? contact.volume() : 0.0;
@@ -202,7 +208,9 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
             bool swept = wallAdapter->getFacesSweeps(&sweptCopy, component, first, second, true);
             Volumod::Body faceCopy(contact);
             if (!swept) {
-                (void)getIntersectionFaces(wallBody, &faceCopy, true, wallFaces, contactFaces, overlaps.list);
+                // The contact lies inside the wall body with a volume: the two overlap, never
+                // merely touch.
+                (void)pairFaces(wallBody, &faceCopy, true, false, wallFaces, contactFaces, overlaps.list);
                 first.RemoveAll();
                 second.RemoveAll();
                 (void)wallAdapter->getFaces(wallFaces, component, first, second);
@@ -260,8 +268,20 @@ Korv::ErrorStatus ZevaIfSlab::getIntersectionFaces(Volumod::Body* a, Volumod::Bo
     facesB.RemoveAll();
     overlaps.RemoveAll();
     if (a == nullptr || b == nullptr) return Korv::eBadInput;
+    return pairFaces(a, b, sameOrientation, a->interfere(*b) == 1, facesA, facesB, overlaps);
+}
+
+namespace {
+
+// The coplanar, overlapping faces of a and b, with the interference answer already known:
+// bodies that only touch pair faces of either orientation.
+Korv::ErrorStatus pairFaces(Volumod::Body* a, Volumod::Body* b, bool sameOrientation, bool touching,
+                            QzArray<Volumod::Face*>& facesA, QzArray<Volumod::Face*>& facesB,
+                            QzArray<QelGeProfile*>& overlaps) {
+    facesA.RemoveAll();
+    facesB.RemoveAll();
+    overlaps.RemoveAll();
     const KvGeTol tol(1e-6, 1e-6);
-    const bool touching = a->interfere(*b) == 1;
     std::vector<Volumod::Face*> bFaces;
     for (Volumod::Face* f = b->faceList(); f != nullptr; f = f->next()) bFaces.push_back(f);
     std::vector<std::unique_ptr<QelGeProfile>> bOutlines(bFaces.size());
@@ -305,6 +325,8 @@ Korv::ErrorStatus ZevaIfSlab::getIntersectionFaces(Volumod::Body* a, Volumod::Bo
     }
     return Korv::eOk;
 }
+
+} // namespace
 
 Korv::ErrorStatus ZevaIfSlab::getAreaRoom(const KvDbObject*, const QelGeProfile* roomProfile, bool upper,
                                           QzArray<Volumod::Plane>& planes, double& area, bool cutBody, bool,

@@ -18,6 +18,8 @@
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelbase/QelDict.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 #include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
 
@@ -253,6 +255,43 @@ TEST_F(SlabTakeOffTest, EachWallPlyMeetsTheSlabAndTheDrawingStaysAsItWas) {
     EXPECT_EQ(raw, nullptr);
     wall->close();
     slab->close();
+}
+
+// Coplanar overlapping faces of two unit boxes: bodies that only touch pair faces of either
+// orientation, overlapping ones only faces of the orientation asked for.
+TEST_F(SlabTakeOffTest, IntersectionFacesPairEitherOrientationOnlyWhenTheBodiesTouch) {
+    struct Case {
+        const char* name;
+        double shift;  // of the second box along x
+        bool sameOrientation;
+        INT_PTR pairs;
+        double overlapEach;
+    };
+    const Case cases[] = {
+        {"touching, same orientation: the shared face pairs across", 1.0, true, 1, 1.0},
+        {"touching, reversed orientation", 1.0, false, 1, 1.0},
+        {"overlapping by half, same orientation: the four side faces", 0.5, true, 4, 0.5},
+        {"overlapping by half, reversed orientation: none", 0.5, false, 0, 0.0},
+        {"apart", 2.5, true, 0, 0.0},
+    };
+    ZevaIfSlab* adapter = ZevaIfSlab::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Volumod::Body a = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1));
+        Volumod::Body b = Volumod::Body::box(Volumod::Point3d(c.shift, 0, 0), Volumod::Vector3d(1, 1, 1));
+        QzArray<Volumod::Face*> facesA, facesB;
+        QzArray<QelGeProfile*> overlaps;
+        ASSERT_EQ(adapter->getIntersectionFaces(&a, &b, c.sameOrientation, facesA, facesB, overlaps), Korv::eOk);
+        EXPECT_EQ(facesA.GetSize(), c.pairs);
+        EXPECT_EQ(facesB.GetSize(), c.pairs);
+        ASSERT_EQ(overlaps.GetSize(), c.pairs);
+        for (INT_PTR k = 0; k < overlaps.GetSize(); ++k) {
+            double area = 0.0;
+            for (int r = 0; r < overlaps[k]->numRings(); ++r) area += std::fabs(overlaps[k]->ringAt(r)->area());
+            EXPECT_NEAR(area, c.overlapEach, 1e-9);
+            delete overlaps[k];
+        }
+    }
 }
 
 TEST_F(SlabTakeOffTest, UpperSurfaceInsideTheRoom) {
