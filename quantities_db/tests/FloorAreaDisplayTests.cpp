@@ -25,6 +25,7 @@
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
 #include "qelprofile/QelGeProfile.h"
+#include "testkit/RecordingStream.h"
 
 namespace {
 namespace ft = zq::floortable;
@@ -506,6 +507,58 @@ TEST_F(FloorDrawTest, HatchesAreSolidInTheirColoursCutOutShaftsAndFollowTheSwitc
     stream = draw(floorId);
     EXPECT_TRUE(stream.hatches.empty());
     EXPECT_EQ(lines(stream).size(), 12u) << "the table stays";
+}
+
+TEST_F(FloorDrawTest, HatchLayersThatAreFrozenNotPlottedOrLockedLeaveTheirHatchOut) {
+    const KvDbObjectId floorId = makeFloor();
+    ASSERT_EQ(ZevaDbGlobalAreasRecord::createIn(db.get()), Korv::eOk);
+    ASSERT_EQ(JnDbAreaFloorManager::instance().toggleFloorAreaHatching(), Korv::eOk);
+    const bool before = ZevaDbDispField::globalLayerVisibility();
+    ZevaDbDispField::setGlobalLayerVisibility(true);
+    ZevaDbDispRepAreaFloor rep;
+    std::unique_ptr<QelDbDispProps> owned(rep.createNewDispProps());
+    auto* props = ZevaDbDispPropsAreaFloor::cast(owned.get());
+    ASSERT_NE(props, nullptr);
+    QelDispCompHatch* gross = props->hatchPropsAt(fh::kGross);
+
+    struct Case {
+        const wchar_t* layer;
+        bool frozen, plotted, locked, plotting;
+        bool grossHatched;
+    } cases[] = {
+        {L"G-PLAIN", false, true, false, true, true},
+        {L"G-FROZEN", true, true, false, false, false},
+        {L"G-NOPLOT", false, false, false, true, false},   // left out of a plot
+        {L"G-NOPLOT2", false, false, false, false, true},  // but shown on screen
+        {L"G-LOCKED", false, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        const KvDbObjectId layerId = addLayer(db.get(), c.layer, c.frozen, c.plotted, c.locked);
+        ASSERT_EQ(gross->setLayerId(layerId), Korv::eOk);
+
+        testkit::RecordingStream stream;
+        stream.setPlotting(c.plotting);
+        ZevaDbFloorArea* floor = nullptr;
+        ASSERT_EQ(ZevaDbFloorArea::open(floor, floorId, KvDb::kForRead), Korv::eOk);
+        ASSERT_TRUE(rep.preDraw(floor, &stream, props));
+        rep.draw(floor, &stream, props);
+        floor->close();
+        EXPECT_EQ(stream.stackDepth(), 0) << kv::toUtf8(c.layer);
+        int grossHatches = 0, others = 0;
+        for (const auto& h : stream.ofKind("hatch")) {
+            EXPECT_EQ(h.plotting, c.plotting);
+            if (h.dispComp != gross) {
+                ++others;
+                continue;
+            }
+            ++grossHatches;
+            EXPECT_EQ(h.layer, layerId);
+        }
+        EXPECT_EQ(grossHatches, c.grossHatched ? 1 : 0) << kv::toUtf8(c.layer);
+        EXPECT_EQ(others, 3) << kv::toUtf8(c.layer) << ": the other components are hatched as ever";
+        EXPECT_EQ(stream.ofKind("text").size(), 24u) << "the table stays";
+    }
+    ZevaDbDispField::setGlobalLayerVisibility(before);
 }
 
 TEST_F(FloorDrawTest, NewPropertiesGetSolidHatchesAtTheRegistryScale) {
