@@ -13,6 +13,7 @@
 #include "../src/floordisplay/ZevaFloorAreaTable.h"
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
@@ -21,6 +22,7 @@
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbXref.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
@@ -233,6 +235,80 @@ TEST_F(FloorHatchTest, RoomsAreHatchedWithFullDeductionsCutOutAndOtherSubAreasOn
         EXPECT_EQ(netOnly.size(), 3u);
         floor->close();
     }
+}
+
+TEST_F(FloorHatchTest, RoomsOfAnAttachedDrawingAreHatchedAtTheirPlacement) {
+    // rooms.dwg: a room with a shaft and a floor area of its own that lists it.
+    KvDbHandle roomHandle, floorHandle;
+    {
+        KvDbDatabase part(true, true);
+        kvdbHostApplicationServices()->setWorkingDatabase(&part);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* room = new ZevaDbAreaRoom;
+        room->setProfile(rect(0, 0, 4, 5));
+        QzArray<JnDbAreaRoomData::SubAreaData> subs;
+        subs.Add(sub('-', 100, rect(1, 1, 2, 2)));
+        room->setSubAreas(subs);
+        KvDbObjectId roomId, floorId;
+        ASSERT_EQ(ms->appendKvDbEntity(roomId, room), Korv::eOk);
+        room->close();
+        auto* floor = new ZevaDbFloorArea;
+        JnDbAreaFloorData::FloorAreaNFA net;
+        JnDbFloorPlanAreaDwgDataNFA entry;
+        entry.roomId = roomId;
+        net.dwgData.Add(entry);
+        floor->setNFA(net);
+        ASSERT_EQ(ms->appendKvDbEntity(floorId, floor), Korv::eOk);
+        floor->close();
+        ms->close();
+        roomHandle = roomId.handle();
+        floorHandle = floorId.handle();
+        ASSERT_EQ(part.saveAs(file("rooms.dwg").c_str()), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("rooms.dwg").c_str(), L"ROOMS", block), Korv::eOk);
+    auto* ref = new KvDbBlockReference({20, 10, 0}, block);
+    ASSERT_EQ(ref->setRotation(M_PI / 2), Korv::eOk);
+    const KvGeMatrix3d placement = ref->blockTransform();
+    const KvDbObjectId insert = add(ref);
+    ZevaDbApp::updateXRefsData();
+    KvDbBlockTableRecord* def = nullptr;
+    ASSERT_EQ(kvdbOpenObject(def, block, KvDb::kForRead), Korv::eOk);
+    KvDbDatabase* attached = def->xrefDatabase();
+    def->close();
+    ASSERT_NE(attached, nullptr);
+    KvDbObjectId attachedRoom, attachedFloor;
+    ASSERT_EQ(attached->getKvDbObjectId(attachedRoom, false, roomHandle), Korv::eOk);
+    ASSERT_EQ(attached->getKvDbObjectId(attachedFloor, false, floorHandle), Korv::eOk);
+    auto netOnly = [](int c) { return c == fh::kNet; };
+
+    // A floor area of this drawing that lists the room seen through the reference.
+    auto* floor = new ZevaDbFloorArea;
+    JnDbAreaFloorData::FloorAreaNFA net;
+    JnDbFloorPlanAreaDwgDataNFA entry;
+    entry.roomId = attachedRoom;
+    entry.xrefHandle = insert.handle();
+    net.dwgData.Add(entry);
+    floor->setNFA(net);
+    const KvDbObjectId floorId = add(floor);
+    ASSERT_EQ(ZevaDbFloorArea::open(floor, floorId, KvDb::kForRead), Korv::eOk);
+    std::vector<Hatch> seen = plan(*floor, true, netOnly);
+    floor->close();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NEAR(seen[0].area, 19.0, 1e-9) << "the shaft cut out";
+    EXPECT_TRUE(seen[0].transform.isEqualTo(placement)) << "at the reference's placement";
+
+    // The floor area of the attached drawing itself: seen through the reference
+    // as a whole, its outlines keep the identity placement.
+    ZevaDbFloorArea* inPart = nullptr;
+    ASSERT_EQ(ZevaDbFloorArea::open(inPart, attachedFloor, KvDb::kForRead), Korv::eOk);
+    seen = plan(*inPart, true, netOnly);
+    inPart->close();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NEAR(seen[0].area, 19.0, 1e-9);
+    EXPECT_TRUE(seen[0].transform.isEqualTo(KvGeMatrix3d::kIdentity));
 }
 
 // ---- the representation classes ----
