@@ -307,8 +307,9 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
         // Room groups find the stamp outline by points of the drawing; neither a
         // plot nor a preview nor a collecting stream changes what they find.
         if (!special && !isPreviewStream(stream) && !stream->isPlotting())
+            // The working drawing keeps the outline, also for a room of an attached drawing.
             (void)keepStampOutline(room->objectId(), transformed(frame.ring, stampRotation),
-                                   stream->currentTransform(), db);
+                                   stream->currentTransform(), kvdbHostApplicationServices()->workingDatabase());
 
         {
             PushedTransform roomTransform(stream, pass.roomMatrix);
