@@ -3,6 +3,7 @@
 // adapter's body.
 #include <cmath>
 
+#include "../../tests/TapeFiler.h"
 #include "RoomCalcTestUtil.h"
 #include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbMembers.h"
@@ -141,4 +142,32 @@ TEST_F(CurtainWallBaselineTest, OtherAssembliesKeepTheAdaptersBody) {
         }
         EXPECT_TRUE(baselineBodyOf(c.id).isNull()) << "no free curve, no strip";
     }
+}
+
+// A curtain wall filed before free curves (without the curve) reads back on its chord.
+TEST_F(CurtainWallBaselineTest, ACurtainWallFiledWithoutACurveReadsBackOnItsChord) {
+    QelDbCurtainWallLayout* cw = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cw, curtainWall(add(sCurve(0.0))), KvDb::kForRead), Korv::eOk);
+    TapeFiler tape(KvDb::kFileFiler);
+    ASSERT_EQ(cw->dwgOutFields(&tape), Korv::eOk);
+    cw->close();
+    // The older form: version word 2 before height and chord, no curve at the end.
+    ASSERT_EQ(tape.tape.back().type(), typeid(KvDbSoftPointerId));
+    tape.tape.pop_back();
+    bool found = false;
+    for (size_t i = 0; i + 2 < tape.tape.size() && !found; ++i) {
+        if (tape.tape[i].type() != typeid(Korv::Int16) || tape.tape[i + 1].type() != typeid(double) ||
+            std::any_cast<double>(tape.tape[i + 1]) != 2.5 || std::any_cast<double>(tape.tape[i + 2]) != 4.0)
+            continue;
+        ASSERT_EQ(std::any_cast<Korv::Int16>(tape.tape[i]), 3);
+        tape.tape[i] = Korv::Int16(2);
+        found = true;
+    }
+    ASSERT_TRUE(found);
+    QelDbCurtainWallLayout back;
+    ASSERT_EQ(back.dwgInFields(&tape), Korv::eOk);
+    EXPECT_TRUE(tape.tape.empty());
+    EXPECT_EQ(back.baselineType(), 0);
+    EXPECT_EQ(back.height(), 2.5);
+    EXPECT_TRUE(back.endPoint().isEqualTo(KvGePoint3d(4, 0, 0)));
 }
