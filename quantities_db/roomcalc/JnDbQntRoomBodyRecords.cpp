@@ -101,9 +101,11 @@ void JnDbQntRoomCalculationManager::createBoundingBodyRecord(const QzDbObjectId&
     TemporaryCopies temporary;
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     KvDbObjectId id = object.getId();
+    KvGeMatrix3d referenceMatrix;
     if (object.database() != nullptr && object.database() != working) {
+        referenceMatrix = ZevaDbApp::getMatFor(object);
         KvDbObjectId copy;
-        JnDbAreaRoomManager::instance().createTemporaryXRefCopy(id, ZevaDbApp::getMatFor(object), copy);
+        JnDbAreaRoomManager::instance().createTemporaryXRefCopy(id, referenceMatrix, copy);
         if (copy.isNull()) return;  // nothing to measure the object on
         temporary.copies[copy] = xrefIds{id, ZevaDbApp::getXRefDefIdFor(object), object.getRefPath()};
         id = copy;
@@ -117,6 +119,11 @@ void JnDbQntRoomCalculationManager::createBoundingBodyRecord(const QzDbObjectId&
     if (QelDbGridAssembly::cast(geo) != nullptr) {
         if (record.shapeClass == 3) {
             createCurtainWallBaselineBody(geo, record.body);
+            // The copy of a referenced curtain wall still names its curve in the
+            // reference's drawing: the strip comes out in that drawing's coordinates.
+            const KvDbObjectId curve = static_cast<const QelDbGridAssembly*>(geo)->baselineCurveId();
+            if (!temporary.copies.empty() && curve.database() != geo->database())
+                record.body.transform(Volumod::Transf3d(referenceMatrix));
         } else if (ZevaIfAssembly* assembly = ZevaIfAssembly::instance()) {
             assembly->setObject(geo);
             if (assembly->getBodyWithoutHoles(record.body) != Korv::eOk) record.body.init();

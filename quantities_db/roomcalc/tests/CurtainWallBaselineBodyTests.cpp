@@ -5,7 +5,9 @@
 
 #include "../../tests/TapeFiler.h"
 #include "RoomCalcTestUtil.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWindow.h"
@@ -170,4 +172,53 @@ TEST_F(CurtainWallBaselineTest, ACurtainWallFiledWithoutACurveReadsBackOnItsChor
     EXPECT_EQ(back.baselineType(), 0);
     EXPECT_EQ(back.height(), 2.5);
     EXPECT_TRUE(back.endPoint().isEqualTo(KvGePoint3d(4, 0, 0)));
+}
+
+// A referenced curtain wall is measured on a copy whose curve stays in the reference's
+// drawing: the strip is placed with the reference.
+TEST_F(CurtainWallBaselineTest, AReferencedFreeCurveCurtainWallIsPlacedWithTheReference) {
+    KvDbHandle handle;
+    {
+        KvDbDatabase part(true, true);
+        ASSERT_EQ(part.setInsunits(6), Korv::eOk);
+        KvDbObjectId partStyle;
+        ASSERT_EQ(QelDbStyle::create(&part, QelDbCurtainWallLayoutStyle::desc(), L"Fassade", partStyle), Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId curve, wall;
+        KvDbPolyline* s = sCurve(0.0);
+        ASSERT_EQ(ms->appendKvDbEntity(curve, s), Korv::eOk);
+        s->close();
+        auto* cw = new QelDbCurtainWallLayout;
+        ASSERT_EQ(cw->setBaselineCurve(curve), Korv::eOk);
+        ASSERT_EQ(cw->setHeight(2.5), Korv::eOk);
+        ASSERT_EQ(cw->setStyleId(partStyle), Korv::eOk);
+        ASSERT_EQ(ms->appendKvDbEntity(wall, cw), Korv::eOk);
+        cw->close();
+        ms->close();
+        handle = wall.handle();
+        ASSERT_EQ(part.saveAs(file("facade.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("facade.dwg").c_str(), L"FACADE", block), Korv::eOk);
+    const KvDbObjectId insert = add(new KvDbBlockReference({20, 10, 0}, block));
+    ZevaDbApp::updateXRefsData();
+    KvDbBlockTableRecord* definition = nullptr;
+    ASSERT_EQ(kvdbOpenObject(definition, block, KvDb::kForRead), Korv::eOk);
+    KvDbDatabase* facade = definition->xrefDatabase();
+    definition->close();
+    ASSERT_NE(facade, nullptr);
+    KvDbObjectId wall;
+    ASSERT_EQ(facade->getKvDbObjectId(wall, false, handle), Korv::eOk);
+
+    RoomManagerUnderTest manager;
+    const QzDbObjectId id(wall, insert.handle(), QzArray<KvDbHandle>());
+    manager.createBoundingBodyRecord(id);
+    ASSERT_EQ(manager.bodyMap().count(id), 1u);
+    const Manager::JnBodyRecord& record = manager.bodyMap().at(id);
+    EXPECT_EQ(record.shapeClass, 3);
+    EXPECT_NEAR(record.body.volume(), sampledLength() * 2.0 * kHalf * 2.5, 1e-4);
+    EXPECT_NEAR(record.lowerCorner.x, 20.0 - kHalf, 1e-4);
+    EXPECT_NEAR(record.upperCorner.x, 24.0 + kHalf, 1e-4);
+    EXPECT_NEAR(record.lowerCorner.z, 0.0, 1e-9);
 }
