@@ -121,6 +121,11 @@ TEST_F(CurtainWallBaselineTest, OtherAssembliesKeepTheAdaptersBody) {
         ASSERT_EQ(e->erase(), Korv::eOk);
         e->close();
     }
+    auto* arc = new QelDbCurtainWallLayout;
+    ASSERT_EQ(arc->setBaseline({0, 30, 0}, {4, 30, 0}, 0.3), Korv::eOk);
+    ASSERT_EQ(arc->setDepth(0.1), Korv::eOk);
+    ASSERT_EQ(arc->setStyleId(style), Korv::eOk);
+    const KvDbObjectId arcWall = add(arc);
     struct Case {
         const char* name;
         KvDbObjectId id;
@@ -128,6 +133,7 @@ TEST_F(CurtainWallBaselineTest, OtherAssembliesKeepTheAdaptersBody) {
         double volume;  // of the record's body; < 0: not empty, any volume
     } cases[] = {
         {"straight curtain wall", curtainWall(KvDbObjectId()), 1, 4.0 * 0.1 * 2.5},
+        {"arc curtain wall", arcWall, 2, -1.0},
         {"window assembly", window, 0, -1.0},
         {"curtain wall whose curve was erased", orphan, 3, 0.0},
     };
