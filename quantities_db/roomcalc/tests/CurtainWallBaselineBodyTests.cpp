@@ -108,6 +108,20 @@ TEST_F(CurtainWallBaselineTest, AFreeCurveCurtainWallIsAThinStripAlongItsCurve) 
     EXPECT_NEAR(recordOf(reopened).body.volume(), record.body.volume(), 1e-12);
 }
 
+// A closed curve: the strip is a frame around a hole (the corners' overlaps counted once).
+TEST_F(CurtainWallBaselineTest, AClosedCurveGivesAFrameAroundAHole) {
+    auto* rectangle = new KvDbPolyline;
+    unsigned int i = 0;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 2), KvGePoint2d(0, 2)})
+        ASSERT_EQ(rectangle->addVertexAt(i++, p), Korv::eOk);
+    rectangle->setClosed(true);
+    const Manager::JnBodyRecord record = recordOf(curtainWall(add(rectangle)));
+    const double area = 12.0 * 2.0 * kHalf - 4.0 * kHalf * kHalf;
+    EXPECT_NEAR(record.body.volume(), area * 2.5, area * 2.5 * 1e-4) << "within the modeler's hole subtraction";
+    EXPECT_NEAR(record.lowerCorner.x, -kHalf, 1e-9);
+    EXPECT_NEAR(record.upperCorner.y, 2.0 + kHalf, 1e-9);
+}
+
 TEST_F(CurtainWallBaselineTest, OtherAssembliesKeepTheAdaptersBody) {
     auto* assembly = new QelDbWindowAssembly;
     ASSERT_EQ(assembly->setBaseline({0, 20, 0}, {2, 20, 0}), Korv::eOk);
