@@ -6,6 +6,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbOpeningStyles.h"
@@ -146,6 +147,12 @@ TEST_F(RoomCalcTest, ShapeClassesAndColumns) {
     auto* arcCurtain = new QelDbCurtainWallLayout;
     ASSERT_EQ(arcCurtain->setBaseline({10, 5, 0}, {14, 5, 0}, 0.3), Korv::eOk);
     ASSERT_EQ(arcCurtain->setStyleId(curtainStyle), Korv::eOk);
+    auto* baseline = new KvDbPolyline;
+    ASSERT_EQ(baseline->addVertexAt(0, KvGePoint2d(10, 7), 0.5), Korv::eOk);
+    ASSERT_EQ(baseline->addVertexAt(1, KvGePoint2d(14, 7)), Korv::eOk);
+    auto* freeCurtain = new QelDbCurtainWallLayout;
+    ASSERT_EQ(freeCurtain->setBaselineCurve(add(baseline)), Korv::eOk);
+    ASSERT_EQ(freeCurtain->setStyleId(curtainStyle), Korv::eOk);
     auto* unstyled = new QelDbCurtainWallLayout;
     ASSERT_EQ(unstyled->setBaseline({10, 9, 0}, {14, 9, 0}), Korv::eOk);
     KvDbObjectId gridStyle, plainStyle;
@@ -174,6 +181,7 @@ TEST_F(RoomCalcTest, ShapeClassesAndColumns) {
         {"straight wall", straight, 1, false},      {"curved wall", curved, 2, false},
         {"column", column, 0, true},                {"beam", beam, 0, false},
         {"curtain wall", curtain, 1, false},        {"arc curtain wall", arcCurtain, 2, false},
+        {"free-curve curtain wall", freeCurtain, 3, false},
         {"curtain wall without style", unstyled, 0, false},
         {"custom-grid assembly", gridAssembly, 4, false},
         {"window assembly", plainAssembly, 0, false}, {"slab", slab, 0, false},
