@@ -19,6 +19,7 @@ target_sources(ZevaQuantitiesDbTests PRIVATE tests/RoomBoundaryTests.cpp tests/R
 target_sources(ZevaQuantitiesDbTests PRIVATE
   roomcalc/tests/RoomCalculationManagerTests.cpp
   roomcalc/tests/RoomCalculationRunTests.cpp)
+target_sources(ZevaQuantitiesDbTests PRIVATE roomcalc/tests/RoomRunNeighboursTests.cpp)
 if(TARGET kvsample)
   target_link_libraries(ZevaQuantitiesDbTests PRIVATE kvsample)
 endif()
