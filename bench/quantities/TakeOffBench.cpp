@@ -4,10 +4,12 @@
 // (growth exponent about 1: compare the times of two sizes). BM_ModelerWorkOfTakeOff does
 // only the modeler work a wall record strictly needs: the wall's body with its openings
 // cut and each opening's body; the ratio of the two times per part is the take-off's
-// overhead over that work. Under the test runner (KORVEX_TEST) only the two smallest
-// sizes run.
+// overhead over that work ("msPerPart" of each; the take-off's first run on the fresh
+// drawing, which also numbers the parts, is "firstRunMsPerPart"). Under the test runner
+// (KORVEX_TEST) only the two smallest sizes run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -70,20 +72,29 @@ void BM_TakeOffOfHouses(benchmark::State& state) {
     Houses houses(static_cast<int>(state.range(0)));
     JnDbQntBpCalculationManager manager;
     double area = 0.0;
-    const long long queriesBefore = qelarch::testing::bodyQueryCount();
-    for (auto _ : state) {
+    auto run = [&]() {
         QzArray<QzQntEntityData> records;
         need(manager.collectEntitiesByStandardSelection(records));
         area = 0.0;
         for (INT_PTR r = 0; r < records.GetSize(); ++r)
             if (auto* wall = dynamic_cast<const QzQntWallData*>(records[r].quantities())) area += wall->area;
         benchmark::DoNotOptimize(area);
-    }
+    };
+    // The first run on a fresh drawing also numbers every part; it is timed on its own, so
+    // that every size measures the same repeated run (large sizes get a single iteration).
+    const auto t0 = std::chrono::steady_clock::now();
+    run();
+    const double firstSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const long long queriesBefore = qelarch::testing::bodyQueryCount();
+    for (auto _ : state) run();
     // 78.8 m2 of wall area per house: 90 m2 less four windows of 2.8 m2.
     if (std::abs(area - 78.8 * static_cast<double>(houses.walls.size()) / 4.0) > 1e-3)
         state.SkipWithError(("the walls were not measured: " + std::to_string(area)).c_str());
     state.SetComplexityN(houses.parts);
     state.counters["parts"] = houses.parts;
+    state.counters["firstRunMsPerPart"] = 1000.0 * firstSeconds / houses.parts;
+    state.counters["msPerPart"] = benchmark::Counter(houses.parts * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
+                                                                             benchmark::Counter::kInvert);
     // How often a run asks the host for a wall's bodies instead of the adapters' caches.
     state.counters["wallBodyQueriesPerPart"] =
         static_cast<double>(qelarch::testing::bodyQueryCount() - queriesBefore) /
@@ -118,6 +129,8 @@ void BM_ModelerWorkOfTakeOff(benchmark::State& state) {
     }
     state.SetComplexityN(houses.parts);
     state.counters["parts"] = houses.parts;
+    state.counters["msPerPart"] = benchmark::Counter(houses.parts * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
+                                                                             benchmark::Counter::kInvert);
 }
 
 } // namespace

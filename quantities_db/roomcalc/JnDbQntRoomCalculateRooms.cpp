@@ -283,6 +283,16 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
     }
     roomcalc::ClosedOnExit<ZevaDbQntRoomCalculation> closeCalculation(calculation);
 
+    // The rooms of one run read the drawing only: the objects each class offers and their
+    // plan extents are looked up once for all of them, and forgotten however the run ends.
+    struct RunMemo {
+        JnDbQntRoomCalculationManager& manager;
+        explicit RunMemo(JnDbQntRoomCalculationManager& m) : manager(m) { manager.setRunMemoActive(true); }
+        ~RunMemo() { manager.setRunMemoActive(false); }
+        RunMemo(const RunMemo&) = delete;
+        RunMemo& operator=(const RunMemo&) = delete;
+    } runMemo(*this);
+
     for (INT_PTR r = 0; r < roomIds.GetSize(); ++r) {
         const ZevaQntRoom* storedRoom = nullptr;
         if (calculation != nullptr) {

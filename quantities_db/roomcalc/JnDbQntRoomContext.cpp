@@ -1,7 +1,9 @@
 // Preparation of the room context: outline, heights and planes of the room and the
 // objects around it (walls, ceiling and floor slabs, roofs, roof slabs, beams).
+#include <array>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "../adapters/EpsAbsScope.h"
 #include "JnDbQntRoomBoundary.h"
@@ -259,38 +261,80 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::prepareRoomContext(const QzDbOb
     return Korv::eOk;
 }
 
+void JnDbQntRoomCalculationManager::setRunMemoActive(bool active) {
+    mRunMemoActive = active;
+    mRunCandidates.clear();
+    mRunPlanExtents.clear();
+}
+
+const std::vector<JnDbQntRoomCalculationManager::JnRoomCandidate>& JnDbQntRoomCalculationManager::roomCandidates(
+    KvRxClass* cls, bool roofLikeOnly) {
+    const std::pair<KvRxClass*, bool> key(cls, roofLikeOnly);
+    if (mRunMemoActive) {
+        auto known = mRunCandidates.find(key);
+        if (known != mRunCandidates.end()) return known->second;
+    } else {
+        mRunCandidates.erase(key);
+    }
+    std::vector<JnRoomCandidate>& candidates = mRunCandidates[key];
+    QzArray<QzDbObjectId> ids;
+    QzDbCacheManager::instance().getObjectsOfType(cls, true, false, false, true, false, ids);
+    if (mConsiderRFBToRMM) (void)filterIdsByRefurbishState(mIgnoreDemolishedToRMM, ids);  // always 0
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        KvDbObject* object = nullptr;
+        if (kvdbOpenObject(object, ids[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
+        bool drop = object->isA() != cls;
+        if (!drop && roofLikeOnly) drop = !qntroom::isRoofLikeMassElement(object);
+        const bool beam = QelsDbMember::cast(object) != nullptr && !isColumnMember(object);
+        object->close();
+        if (!drop) candidates.push_back(JnRoomCandidate{ids[i], beam});
+    }
+    return candidates;
+}
+
 Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass* cls, QzArray<QzDbObjectId>& out, int,
                                                                      bool roofLikeOnly) {
     if (cls == nullptr) return Korv::eNothingThere;
     JnRoomContext& c = mContext;
     out.RemoveAll();
-    QzDbCacheManager::instance().getObjectsOfType(cls, true, false, false, true, false, out);
-    if (mConsiderRFBToRMM) (void)filterIdsByRefurbishState(mIgnoreDemolishedToRMM, out);  // always 0
     const double lower = c.baseElevation;
     const double upper = c.baseElevation + c.highestWallTop;
     const bool slabKind = cls == QelDbSlab::desc() || cls == QelDbRoofSlab::desc();
     const KvGePlane plan(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1));
-    for (int i = out.GetSize() - 1; i >= 0; --i) {
-        KvDbObject* object = nullptr;
-        bool drop = kvdbOpenObject(object, out[i].getId(), KvDb::kForRead) != Korv::eOk;
-        bool beam = false;
-        if (!drop) {
-            drop = object->isA() != cls;
-            if (!drop && roofLikeOnly) {
-                drop = !qntroom::isRoofLikeMassElement(object);
-            }
-            beam = QelsDbMember::cast(object) != nullptr && !isColumnMember(object);
-            object->close();
+    // An object whose plan extents miss the outline's cannot meet it: such objects (all but
+    // the room's neighbours in a large drawing) are dropped before their footprint is made,
+    // and within one run before their body record is built again.
+    KvGePoint2d roomLow, roomHigh;
+    c.outlineWithColumns.getExtents(roomLow, roomHigh);
+    const bool roomHasExtents = c.outlineWithColumns.numRings() > 0;
+    auto missesRoom = [&](const std::array<double, 4>& box) {
+        constexpr double kMargin = 1e-3;
+        return roomHasExtents && (box[0] > roomHigh.x + kMargin || box[2] < roomLow.x - kMargin ||
+                                  box[1] > roomHigh.y + kMargin || box[3] < roomLow.y - kMargin);
+    };
+    const std::vector<JnRoomCandidate>& candidates = roomCandidates(cls, roofLikeOnly);
+    // Walked from the last, as the kept objects are reported in the drawing's order.
+    std::vector<QzDbObjectId> kept;
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        const QzDbObjectId& id = it->id;
+        if (mRunMemoActive) {
+            auto known = mRunPlanExtents.find(id);
+            if (known != mRunPlanExtents.end() && missesRoom(known->second)) continue;
         }
-        if (drop) {
-            out.RemoveAt(i);
+        const JnBodyRecord* record = getBoundingBodyRecord(id, true);
+        if (record == nullptr) {
+            kept.push_back(id);
             continue;
         }
-        const JnBodyRecord* record = getBoundingBodyRecord(out[i], true);
-        if (record == nullptr) continue;
+        if (!record->body.isNull()) {
+            const std::array<double, 4> box{record->lowerCorner.x, record->lowerCorner.y, record->upperCorner.x,
+                                            record->upperCorner.y};
+            if (mRunMemoActive) mRunPlanExtents[id] = box;
+            if (missesRoom(box)) continue;
+        }
         bool outOfHeight = !slabKind && (record->lowerCorner.z - upper > kRoomTol ||
                                          lower - record->upperCorner.z > kRoomTol);
-        if (!outOfHeight && beam && !c.ceilingSlabs.IsEmpty()) {
+        if (!outOfHeight && it->beam && !c.ceilingSlabs.IsEmpty()) {
             // A beam under ceiling slabs counts only when it reaches into the ceiling.
             Volumod::Body above = record->body.copy();
             try {
@@ -300,16 +344,13 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass*
                 outOfHeight = true;
             }
         }
-        if (outOfHeight) {
-            out.RemoveAt(i);
-            continue;
-        }
+        if (outOfHeight) continue;
         Volumod::Body projected = record->body.copy();
         QelGeProfile footprint;
-        if (!QzDbBodyUtils::getBodyProjection(projected, footprint, plan) ||
-            !plansMeet(footprint, c.outlineWithColumns))
-            out.RemoveAt(i);
+        if (QzDbBodyUtils::getBodyProjection(projected, footprint, plan) && plansMeet(footprint, c.outlineWithColumns))
+            kept.push_back(id);
     }
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) out.Add(*it);
     return Korv::eOk;
 }
 

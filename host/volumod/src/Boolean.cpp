@@ -533,6 +533,11 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
         if (type == kBoolOperSubtract) return Body(a);
         return Body();
     }
+    if (type == kBoolOperIntersect && isConvexShell(a, eps) && isConvexShell(b, eps)) {
+        Body result;
+        intersectConvex(a, b, eps, result);
+        return result;
+    }
     TriMesh ma, mb;
     bodyToMesh(a, 0, ma);
     bodyToMesh(b, a.faceCount(), mb);
@@ -637,6 +642,14 @@ Body& Body::section(const Plane& plane, bool keepInputs)
     if (!isValid()) {
         if (!keepInputs) init(true);
         throw eInvalidInput;
+    }
+    if (isConvexShell(*this, eps)) {
+        Body r;
+        sectionConvex(*this, plane, eps, r);
+        Body* nx = mNextBody;
+        *this = std::move(r);
+        mNextBody = nx;
+        return *this;
     }
     // Intersect with a half-space box whose face in the plane becomes the cap.
     Interval3d iv = interval();

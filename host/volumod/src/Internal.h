@@ -104,6 +104,17 @@ void meshToBody(const TriMesh& m, const std::vector<Plane>& planes, const std::v
 
 double polygonSignedArea(const std::vector<Point3d>& pts, const Vector3d& n);
 
+// Convex bodies are cut by clipping at planes instead of through the library: one closed
+// shell of genus 0 (not chained), single-loop faces on distinct planes, every vertex within
+// eps behind every face's plane, and small enough that testing this stays cheap.
+bool isConvexShell(const Body& b, double eps);
+// The section of a convex shell (part opposite the normal kept; the cap last, in the plane,
+// colour 0, no attribute); empty when nothing is left.
+void sectionConvex(const Body& b, const Plane& plane, double eps, Body& out);
+// The common part of two convex shells: `a` clipped at each face plane of `b` in turn, each
+// cap taking that face's plane and appearance; empty when nothing is left.
+void intersectConvex(const Body& a, const Body& b, double eps, Body& out);
+
 namespace detail {
 enum class BoolOp { Union = 0, Difference = 1, Intersection = 2 };
 // The library's corefinement. False when the library refuses (result not

@@ -4,7 +4,10 @@
 /// members), their bodies, and the room-side records of each of them. The class
 /// derives from the building-part engine and is itself derived from by the output
 /// managers; the calculation service's `instance()` makes the most derived class.
+#include <array>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
@@ -312,6 +315,24 @@ protected:
     bool mRoomCachesActive = false;
     bool mConsiderRFBToRMM = true;
     bool mIgnoreDemolishedToRMM = true;
+
+    /// An object collectObjectsAtRoom looks at before it looks at the room: it opens, is of
+    /// the class asked for and passed the refurbishment and roof-like filters.
+    struct JnRoomCandidate {
+        QzDbObjectId id;
+        bool beam = false;
+    };
+    /// The objects of a class to look at; kept per class while a room run lasts.
+    const std::vector<JnRoomCandidate>& roomCandidates(KvRxClass* cls, bool roofLikeOnly);
+    /// What does not change from one room to the next of one run (the drawing is only read):
+    /// the candidates per class and roof-like switch, and the plan extents (lower x, lower y,
+    /// upper x, upper y) of each object whose body record was built. Used while
+    /// `mRunMemoActive`; emptied when a run starts and when it ends.
+    bool mRunMemoActive = false;
+    std::map<std::pair<KvRxClass*, bool>, std::vector<JnRoomCandidate>> mRunCandidates;
+    std::map<QzDbObjectId, std::array<double, 4>> mRunPlanExtents;
+    /// Empties both and switches their use.
+    void setRunMemoActive(bool active);
 };
 
 /// The room manager as the calculation service makes it while no output module installs

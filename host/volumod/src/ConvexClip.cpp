@@ -1,0 +1,197 @@
+// Sections and intersections of convex bodies by clipping at planes: the faces keep their
+// order, each cut adds one cap last. Much cheaper than a corefinement, and exact where the
+// corefinement would be: every new point lies on an input edge and on the cutting plane.
+#include "Internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+namespace Volumod {
+
+namespace {
+
+// Bodies beyond these sizes take the general path: the convexity test costs faces × vertices.
+constexpr int kMaxConvexFaces = 256;
+constexpr long kMaxConvexWork = 65536;
+
+// A convex body as points and one loop per face, with the faces' planes and appearance.
+struct Shell {
+    std::vector<Point3d> points;
+    std::vector<IndexedFace> faces;
+};
+
+void shellOf(const Body& b, Shell& s)
+{
+    std::unordered_map<const Vertex*, int> index;
+    for (const Vertex* v = b.vertexList(); v != nullptr; v = v->next()) {
+        index.emplace(v, static_cast<int>(s.points.size()));
+        s.points.push_back(v->point());
+    }
+    for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
+        IndexedFace face;
+        face.plane = f->plane();
+        face.hasPlane = true;
+        face.attrs = FaceAttrs{f->color(), f->attribute(), f->flags()};
+        std::vector<int> loop;
+        const Edge* first = f->edgeLoop();
+        for (const Edge* e = first; e != nullptr;) {
+            loop.push_back(index.at(e->vertex()));
+            e = e->next();
+            if (e == first) break;
+        }
+        face.loops.push_back(std::move(loop));
+        s.faces.push_back(std::move(face));
+    }
+}
+
+// Cuts the shell at the plane, keeping what lies behind it; the cap gets the plane and `cap`'s
+// appearance. False when nothing is left.
+bool clip(Shell& s, const Plane& plane, const FaceAttrs& cap, double eps)
+{
+    const size_t n = s.points.size();
+    std::vector<double> d(n);
+    double lo = 1e300, hi = -1e300;
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = plane.dist(s.points[i]);
+        lo = std::min(lo, d[i]);
+        hi = std::max(hi, d[i]);
+    }
+    if (hi <= eps) return true;  // wholly on the kept side (or grazing it)
+    if (lo >= -eps) return false;
+    // Kept input points, then one new point per edge crossing the plane strictly.
+    std::vector<int> remap(n, -1);
+    Shell out;
+    std::vector<char> onPlane;
+    for (size_t i = 0; i < n; ++i)
+        if (d[i] <= eps) {
+            remap[i] = static_cast<int>(out.points.size());
+            out.points.push_back(s.points[i]);
+            onPlane.push_back(d[i] >= -eps);
+        }
+    std::map<std::pair<int, int>, int> crossings;
+    auto crossing = [&](int a, int b) {
+        const std::pair<int, int> key(std::min(a, b), std::max(a, b));
+        auto it = crossings.find(key);
+        if (it != crossings.end()) return it->second;
+        // Computed from the lower index so both faces of the edge get the same point.
+        const Point3d& p = s.points[static_cast<size_t>(key.first)];
+        const Point3d& q = s.points[static_cast<size_t>(key.second)];
+        const double dp = d[static_cast<size_t>(key.first)], dq = d[static_cast<size_t>(key.second)];
+        const int k = static_cast<int>(out.points.size());
+        out.points.push_back(p + (q - p) * (dp / (dp - dq)));
+        onPlane.push_back(1);
+        crossings.emplace(key, k);
+        return k;
+    };
+    for (IndexedFace& f : s.faces) {
+        const std::vector<int>& loop = f.loops[0];
+        std::vector<int> kept;
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const int a = loop[i], b = loop[(i + 1) % loop.size()];
+            const double da = d[static_cast<size_t>(a)], db = d[static_cast<size_t>(b)];
+            if (da <= eps) kept.push_back(remap[static_cast<size_t>(a)]);
+            if ((da < -eps && db > eps) || (da > eps && db < -eps)) kept.push_back(crossing(a, b));
+        }
+        if (kept.size() < 3) continue;
+        IndexedFace g;
+        g.plane = f.plane;
+        g.hasPlane = true;
+        g.attrs = f.attrs;
+        g.loops.push_back(std::move(kept));
+        out.faces.push_back(std::move(g));
+    }
+    // The cap: the points in the plane of the kept faces, counter-clockwise about the normal.
+    std::vector<char> used(out.points.size(), 0);
+    for (const IndexedFace& f : out.faces)
+        for (int v : f.loops[0]) used[static_cast<size_t>(v)] = 1;
+    std::vector<int> ring;
+    Point3d centre(0, 0, 0);
+    for (size_t i = 0; i < out.points.size(); ++i)
+        if (used[i] && onPlane[i]) {
+            ring.push_back(static_cast<int>(i));
+            centre = centre + out.points[i].asVector();
+        }
+    if (ring.size() >= 3) {
+        centre = Point3d(centre.x / ring.size(), centre.y / ring.size(), centre.z / ring.size());
+        const Vector3d u = plane.normal().perpVector().normal(), v = plane.normal().cross(u);
+        std::vector<std::pair<double, int>> byAngle;
+        for (int i : ring) {
+            const Vector3d r = out.points[static_cast<size_t>(i)] - centre;
+            byAngle.emplace_back(std::atan2(r.dot(v), r.dot(u)), i);
+        }
+        std::sort(byAngle.begin(), byAngle.end());
+        IndexedFace c;
+        c.plane = plane;
+        c.hasPlane = true;
+        c.attrs = cap;
+        c.loops.emplace_back();
+        for (const auto& a : byAngle) c.loops[0].push_back(a.second);
+        out.faces.push_back(std::move(c));
+    }
+    s = std::move(out);
+    return !s.faces.empty();
+}
+
+void build(Shell& s, Body& out, double eps)
+{
+    out.init(true);
+    BodyBuilder::build(out, s.points, std::move(s.faces), true, eps);
+}
+
+} // namespace
+
+bool isConvexShell(const Body& b, double eps)
+{
+    const int nf = b.faceCount(), nv = b.vertexCount();
+    if (nf < 4 || nf > kMaxConvexFaces || static_cast<long>(nf) * nv > kMaxConvexWork) return false;
+    if (b.next() != nullptr) return false;
+    int halfEdges = 0;
+    for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
+        const Edge* first = f->edgeLoop();
+        for (const Edge* e = first; e != nullptr;) {
+            if (e->isBridge()) return false;  // a face with holes
+            ++halfEdges;
+            e = e->next();
+            if (e == first) break;
+        }
+    }
+    // One closed shell of genus 0 (two shells, a hollow body among them, give 4).
+    if (halfEdges % 2 != 0 || nv - halfEdges / 2 + nf != 2) return false;
+    for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
+        const Plane& p = f->plane();
+        for (const Vertex* v = b.vertexList(); v != nullptr; v = v->next())
+            if (p.dist(v->point()) > eps) return false;
+        // Two faces in one plane would be one face of a boolean's result: leave them to it.
+        for (const Face* g = f->next(); g != nullptr; g = g->next())
+            if (g->plane().isEqual(p, eps)) return false;
+    }
+    return true;
+}
+
+void sectionConvex(const Body& b, const Plane& plane, double eps, Body& out)
+{
+    Shell s;
+    shellOf(b, s);
+    if (!clip(s, plane, FaceAttrs{}, eps)) {
+        out.init(true);
+        return;
+    }
+    build(s, out, eps);
+}
+
+void intersectConvex(const Body& a, const Body& b, double eps, Body& out)
+{
+    Shell s;
+    shellOf(a, s);
+    for (const Face* f = b.faceList(); f != nullptr; f = f->next())
+        if (!clip(s, f->plane(), FaceAttrs{f->color(), f->attribute(), f->flags()}, eps)) {
+            out.init(true);
+            return;
+        }
+    build(s, out, eps);
+}
+
+} // namespace Volumod

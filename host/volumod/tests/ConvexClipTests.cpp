@@ -1,0 +1,184 @@
+// Sections and intersections of convex bodies (cut by clipping at planes) against the same
+// operations through the library's subtraction, and bodies that only look convex.
+#include <gtest/gtest.h>
+
+#include <volumod/Body.h>
+
+#include <cmath>
+
+using namespace Volumod;
+
+namespace {
+
+struct ConvexClipTest : ::testing::Test {
+    void SetUp() override { resetEpsilons(); }
+    void TearDown() override { resetEpsilons(); }
+};
+
+Body box(double x, double y, double z, double dx, double dy, double dz)
+{
+    return Body::box(Point3d(x, y, z), Vector3d(dx, dy, dz));
+}
+
+Body turned(Body b, double angle)
+{
+    b.rotate(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 1)), angle);
+    return b;
+}
+
+// A box far beyond the plane on its normal side, holding everything of `b` there.
+Body beyond(const Body& b, const Plane& plane)
+{
+    const double size = 4.0 * (b.interval().length() + 1.0);
+    const Vector3d n = plane.normal(), u = n.perpVector().normal(), v = n.cross(u);
+    const Point3d c = plane.project(b.interval().mid());
+    Point3d corners[4] = {c + (u + v) * size, c + (v - u) * size, c - (u + v) * size, c + (u - v) * size};
+    return Body::extrusion(corners, nullptr, 4, n * size);
+}
+
+void expectClosed(const Body& b)
+{
+    EXPECT_TRUE(b.isValid());
+    for (Face* f = b.faceList(); f; f = f->next()) {
+        Edge* e = f->edgeLoop();
+        do {
+            ASSERT_NE(e->partner(), nullptr);
+            EXPECT_EQ(e->partner()->partner(), e);
+            e = e->next();
+        } while (e != f->edgeLoop());
+    }
+}
+
+double surface(const Body& b)
+{
+    double area = 0;
+    for (Face* f = b.faceList(); f; f = f->next()) area += f->area();
+    return area;
+}
+
+} // namespace
+
+TEST_F(ConvexClipTest, SectionsMatchTheLibrarysSubtraction)
+{
+    Point3d corners[4] = {Point3d(0, 0, 0), Point3d(2, 0, 0), Point3d(0, 2, 0), Point3d(0, 0, 2)};
+    struct Case {
+        const char* name;
+        Body body;
+        Plane plane;
+        int faces;
+    } cases[] = {
+        {"box across", box(0, 0, 0, 2, 3, 4), Plane(Point3d(0.5, 0, 0), Vector3d(1, 0, 0)), 6},
+        {"box through two opposite edges", box(0, 0, 0, 2, 2, 1), Plane(Point3d(2, 0, 0), Vector3d(1, 1, 0)), 5},
+        {"box through three corners", box(0, 0, 0, 1, 1, 1), Plane(Point3d(1, 0, 0), Vector3d(1, 1, 1)), 4},
+        {"box keeping a corner off", box(0, 0, 0, 1, 1, 1), Plane(Point3d(1, 1, 0.5), Vector3d(1, 1, 1)), 7},
+        {"turned box, oblique", turned(box(-1, -1, 0, 2, 2, 3), 0.3), Plane(Point3d(0, 0, 1), Vector3d(0.2, 0.1, 1)), 6},
+        {"prism of 12 sides", Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 3)), 1.0, 12),
+         Plane(Point3d(0, 0, 1.5), Vector3d(0.3, 0, 1)), 14},
+        {"tetrahedron", Body::convexHull(corners, 4), Plane(Point3d(0.5, 0, 0), Vector3d(1, 0, 0)), 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body cut = c.body;
+        ASSERT_NO_THROW(cut.section(c.plane, true));
+        expectClosed(cut);
+        EXPECT_EQ(cut.faceCount(), c.faces);
+        const Body reference = c.body - beyond(c.body, c.plane);
+        EXPECT_NEAR(cut.volume(), reference.volume(), 1e-9);
+        EXPECT_NEAR(surface(cut), surface(reference), 1e-9);
+        EXPECT_FALSE(cut.planeIntersectsBody(c.plane)) << "a part on the normal side is left";
+        // The cap: in the plane, with its normal, colour 0 and no attribute.
+        int caps = 0;
+        for (Face* f = cut.faceList(); f; f = f->next())
+            if (f->plane().isEqual(c.plane)) {
+                ++caps;
+                EXPECT_EQ(f->color(), kNoColor);
+                EXPECT_EQ(f->attribute(), nullptr);
+            }
+        EXPECT_EQ(caps, 1);
+    }
+}
+
+TEST_F(ConvexClipTest, FacesKeepTheirAppearanceAndIntersectionCapsTakeTheToolsFace)
+{
+    Body a = box(0, 0, 0, 2, 2, 2), b = box(1, 1, 1, 2, 2, 2);
+    auto* rb = reinterpret_cast<resbuf*>(0x42);
+    for (Face* f = a.faceList(); f; f = f->next()) {
+        f->setColor(1);
+        f->setAttribute(rb);
+    }
+    for (Face* f = b.faceList(); f; f = f->next()) f->setColor(2);
+    const Body r = a * b;
+    EXPECT_NEAR(r.volume(), 1, 1e-12);
+    int fromA = 0, fromB = 0;
+    for (Face* f = r.faceList(); f; f = f->next()) {
+        if (f->color() == 1) {
+            ++fromA;
+            EXPECT_EQ(f->attribute(), rb);
+        } else {
+            EXPECT_EQ(f->color(), 2);
+            EXPECT_EQ(f->attribute(), nullptr);
+            ++fromB;
+        }
+    }
+    EXPECT_EQ(fromA, 3);
+    EXPECT_EQ(fromB, 3);
+    Body cut = a;
+    cut.section(Plane(Point3d(1, 0, 0), Vector3d(1, 0, 0)), true);
+    int coloured = 0;
+    for (Face* f = cut.faceList(); f; f = f->next()) coloured += f->color() == 1 ? 1 : 0;
+    EXPECT_EQ(coloured, 5);
+}
+
+TEST_F(ConvexClipTest, IntersectionsMatchTheLibrarysSubtraction)
+{
+    struct Case {
+        const char* name;
+        Body a, b;
+        double volume;  // < 0: the library's figure
+    } cases[] = {
+        {"overlapping boxes", box(0, 0, 0, 2, 2, 2), box(1, 0.5, -1, 2, 1, 2), 1},
+        {"box inside box", box(0, 0, 0, 4, 4, 4), box(1, 1, 1, 1, 1, 1), 1},
+        {"touching faces", box(0, 0, 0, 1, 1, 1), box(1, 0, 0, 1, 1, 1), 0},
+        {"sharing a face plane", box(0, 0, 0, 2, 1, 1), box(1, 0, 0, 2, 1, 1), 1},
+        {"turned square on square", box(-1, -1, 0, 2, 2, 1), turned(box(-1, -1, -1, 2, 2, 3), 0.7853981633974483), -1},
+        {"prism and box", Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 3)), 1.0, 12),
+         box(0, -2, 1, 2, 4, 4), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Body r = c.a * c.b;
+        const double expected = c.volume >= 0 ? c.volume : c.a.volume() - (c.a - c.b).volume();
+        EXPECT_NEAR(r.volume(), expected, 1e-9);
+        if (expected == 0) {
+            EXPECT_TRUE(r.isNull());
+            EXPECT_EQ(c.a.interfere(c.b), 1);
+            continue;
+        }
+        expectClosed(r);
+        EXPECT_EQ(c.a.interfere(c.b), 2);
+    }
+}
+
+TEST_F(ConvexClipTest, BodiesThatAreNotOneConvexShellAreStillCutRight)
+{
+    // A hollow cube passes every face-plane test; an L-shape does not.
+    const Body hollow = box(0, 0, 0, 3, 3, 3) - box(1, 1, 1, 1, 1, 1);
+    const Body ell = box(0, 0, 0, 2, 1, 1) + box(0, 0, 0, 1, 2, 1);
+    struct Case {
+        const char* name;
+        Body body;
+        Plane plane;
+        double volume;
+    } cases[] = {
+        {"hollow cube in half", hollow, Plane(Point3d(1.5, 0, 0), Vector3d(1, 0, 0)), 13},
+        {"L-shape", ell, Plane(Point3d(0.5, 0, 0), Vector3d(1, 0, 0)), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body cut = c.body;
+        ASSERT_NO_THROW(cut.section(c.plane, true));
+        EXPECT_NEAR(cut.volume(), c.volume, 1e-9);
+        expectClosed(cut);
+    }
+    EXPECT_NEAR((hollow * box(0.5, 0.5, 0.5, 2, 2, 2)).volume(), 7, 1e-9);
+}

@@ -1,0 +1,87 @@
+// The room take-off over several houses in one drawing: each room gets only the objects
+// around it, and the next run sees what was added to the drawing after the last one.
+#include <set>
+#include <string>
+
+#include "RoomCalcTestUtil.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeRing.h"
+
+namespace {
+
+const QzRoomQntTypeData* kindIn(const QzRoomQntData& room, int kind) {
+    for (INT_PTR i = 0; i < room.kinds.GetSize(); ++i)
+        if (room.kinds[i].kind == kind) return &room.kinds[i];
+    return nullptr;
+}
+
+std::set<KvDbObjectId> objectsOfKind(const QzRoomQntData& room, int kind) {
+    std::set<KvDbObjectId> ids;
+    if (const QzRoomQntTypeData* type = kindIn(room, kind))
+        for (INT_PTR i = 0; i < type->objects.GetSize(); ++i) ids.insert(type->objects[i].object);
+    return ids;
+}
+
+// The second house, 20 m east of the first, without its floor slab.
+std::string secondHouseWithoutSlab() {
+    return "units metres\n"
+           "wall 0 0 10 0 0.3 2.5\n"
+           "wall 10 0 10 8 0.3 2.5\n"
+           "wall 10 8 0 8 0.3 2.5\n"
+           "wall 0 8 0 0 0.3 2.5\n"
+           "slab -0.2 0.2 -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15\n"
+           "roof 2.5 30 30 30 30 -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15\n"
+           "wall 20 0 30 0 0.3 2.5\n"
+           "wall 30 0 30 8 0.3 2.5\n"
+           "wall 30 8 20 8 0.3 2.5\n"
+           "wall 20 8 20 0 0.3 2.5\n"
+           "roof 2.5 30 30 30 30 19.85 -0.15 30.15 -0.15 30.15 8.15 19.85 8.15\n";
+}
+
+} // namespace
+
+TEST_F(RoomCalcTest, EachRoomOfARunGetsItsOwnNeighboursAndTheNextRunSeesNewObjects) {
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(), secondHouseWithoutSlab(), result), Korv::eOk) << result.error;
+    const KvDbObjectId west = addRoom(5, 4, L"0.01"), east = addRoom(25, 4, L"0.02");
+    const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc()), roofs = objectsOf(QelDbRoof::desc());
+    const KvArray<KvDbObjectId> slabs = objectsOf(QelDbSlab::desc());
+    ASSERT_EQ(walls.length(), 8);
+    ASSERT_EQ(roofs.length(), 2);
+    ASSERT_EQ(slabs.length(), 1);
+    const std::set<KvDbObjectId> westWalls{walls[0], walls[1], walls[2], walls[3]};
+    const std::set<KvDbObjectId> eastWalls{walls[4], walls[5], walls[6], walls[7]};
+
+    RoomManagerUnderTest manager;
+    KvDbObjectIdArray ids;
+    ids.append(west);
+    ids.append(east);
+    QzArray<QzRoomQntData> out;
+    ASSERT_EQ(manager.calculateRooms(ids, out, CString()), Korv::eOk);
+    ASSERT_EQ(out.GetSize(), 2);
+    EXPECT_EQ(objectsOfKind(out[0], 1), westWalls);
+    EXPECT_EQ(objectsOfKind(out[0], 2), std::set<KvDbObjectId>{slabs[0]});
+    EXPECT_EQ(objectsOfKind(out[0], 3), std::set<KvDbObjectId>{roofs[0]});
+    EXPECT_EQ(objectsOfKind(out[1], 1), eastWalls);
+    EXPECT_EQ(kindIn(out[1], 2), nullptr) << "the west house's slab lies beyond the east room";
+    EXPECT_EQ(objectsOfKind(out[1], 3), std::set<KvDbObjectId>{roofs[1]});
+
+    // The east house gets its slab; the next run finds it.
+    auto* slab = new QelDbSlab;
+    QelGeProfile outline;
+    KvArray<KvGePoint2d> corners;
+    for (const KvGePoint2d& p : {KvGePoint2d(19.85, -0.15), KvGePoint2d(30.15, -0.15), KvGePoint2d(30.15, 8.15),
+                                 KvGePoint2d(19.85, 8.15)})
+        corners.append(p);
+    ASSERT_EQ(outline.appendRing(new QelGeRing(corners)), Korv::eOk);
+    ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
+    ASSERT_EQ(slab->setThickness(0.2), Korv::eOk);
+    ASSERT_EQ(slab->setLocation(KvGePoint3d(0, 0, -0.2)), Korv::eOk);
+    const KvDbObjectId eastSlab = add(slab);
+    ASSERT_EQ(manager.calculateRooms(ids, out, CString()), Korv::eOk);
+    ASSERT_EQ(out.GetSize(), 2);
+    EXPECT_EQ(objectsOfKind(out[1], 2), std::set<KvDbObjectId>{eastSlab});
+    EXPECT_EQ(objectsOfKind(out[0], 2), std::set<KvDbObjectId>{slabs[0]});
+}
