@@ -20,7 +20,6 @@ target_sources(ZevaQuantitiesDbTests PRIVATE
   roomcalc/tests/RoomCalculationManagerTests.cpp
   roomcalc/tests/RoomCalculationRunTests.cpp
   roomcalc/tests/CurtainWallBaselineBodyTests.cpp)
-  roomcalc/tests/RoomCalculationRunTests.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE roomcalc/tests/RoomRunNeighboursTests.cpp)
 if(TARGET kvsample)
   target_link_libraries(ZevaQuantitiesDbTests PRIVATE kvsample)
