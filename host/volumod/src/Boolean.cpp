@@ -535,8 +535,7 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
     }
     if (type == kBoolOperIntersect && isConvexShell(a, eps) && isConvexShell(b, eps)) {
         Body result;
-        intersectConvex(a, b, eps, result);
-        return result;
+        if (intersectConvex(a, b, eps, result)) return result;
     }
     TriMesh ma, mb;
     bodyToMesh(a, 0, ma);
@@ -643,9 +642,7 @@ Body& Body::section(const Plane& plane, bool keepInputs)
         if (!keepInputs) init(true);
         throw eInvalidInput;
     }
-    if (isConvexShell(*this, eps)) {
-        Body r;
-        sectionConvex(*this, plane, eps, r);
+    if (Body r; isConvexShell(*this, eps) && sectionConvex(*this, plane, eps, r)) {
         Body* nx = mNextBody;
         *this = std::move(r);
         mNextBody = nx;
