@@ -3,12 +3,19 @@
 // stair hole, an opening, a hip roof 0.20 thick and a column through the slab; walls 200,
 // slab 100 and columns 50 in display priority) of about 100, 316, 1,000, 3,162 and 10,000
 // building parts. The time per part should not grow with N (growth exponent: compare the
-// times of two sizes). BM_ModelerWorkOfSlabTakeOff does only the modeler work the rows
-// strictly need: per slab its body, one temporary body and one subtraction per hole and one
-// intersection per column; per wall and slab that overlap one interference test and one
-// intersection; per roof its face bodies and sections. The ratio of the two times per part
-// is the take-off's overhead over that work. Under the test runner (KORVEX_TEST) only the
-// two smallest sizes run.
+// times of two sizes).
+//
+// BM_ModelerWorkOfSlabTakeOff does only the modeler work the take-off's rows strictly need,
+// and nothing else:
+// - slab rows: per slab its body, one temporary body and one subtraction per hole, and one
+//   intersection per column;
+// - per wall and slab that overlap: one interference test and one intersection (with the
+//   wall's body to test against);
+// - roof rows: per roof its face bodies and sections;
+// - wall rows (the take-off lists the walls too): per wall its body with the openings cut,
+//   and per opening its body, as the wall take-off's own benchmark counts them.
+// The ratio of the two times per part is the take-off's overhead over that work. Under the
+// test runner (KORVEX_TEST) only the two smallest sizes run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -52,7 +59,7 @@ struct KindPriorities : ZevaIfPriorities {
 
 struct Houses {
     std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
-    std::vector<KvDbObjectId> walls, slabs, roofs, columns;
+    std::vector<KvDbObjectId> walls, slabs, roofs, columns, openings;
     KindPriorities priorities;
     int parts = 0;
 
@@ -97,6 +104,7 @@ struct Houses {
             else if (QelDbSlab::cast(e) != nullptr) slabs.push_back(ids[i]), priorities.table[ids[i]] = 100;
             else if (QelDbRoof::cast(e) != nullptr) roofs.push_back(ids[i]);
             else if (QelsDbMember::cast(e) != nullptr) columns.push_back(ids[i]), priorities.table[ids[i]] = 50;
+            else if (QelDbOpeningBase::cast(e) != nullptr) openings.push_back(ids[i]);
             e->close();
         }
     }
@@ -161,6 +169,26 @@ void BM_ModelerWorkOfSlabTakeOff(benchmark::State& state) {
                 }
             }
             slab->close();
+        }
+        // The wall rows: each wall's body with its openings cut, and each opening's body.
+        for (const KvDbObjectId& id : houses.walls) {
+            QelDbWall* wall = nullptr;
+            need(kvdbOpenObject(wall, id, KvDb::kForRead));
+            KvArray<void*> bodies;
+            if (wall->getComponentBodies(bodies, false, true, false, true, false, true, true) == Korv::eOk)
+                for (int k = 0; k < bodies.length(); ++k) {
+                    auto* b = static_cast<Volumod::Body*>(bodies[k]);
+                    if (b != nullptr) volume += b->volume();
+                    delete b;
+                }
+            wall->close();
+        }
+        for (const KvDbObjectId& id : houses.openings) {
+            QelDbOpeningBase* opening = nullptr;
+            need(kvdbOpenObject(opening, id, KvDb::kForRead));
+            Volumod::Body hole;
+            if (opening->holeInWall(0.3, hole) == Korv::eOk) volume += hole.volume();
+            opening->close();
         }
         for (const KvDbObjectId& id : houses.roofs) {
             QelDbRoof* roof = nullptr;

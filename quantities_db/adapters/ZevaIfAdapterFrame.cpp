@@ -64,10 +64,3 @@ bool QzRefurbishFilter::keeps(int component) const {
     if (!mApplies) return true;
     return mFirst.contains(component) ? mKeepListed : mKeepOthers;
 }
-
-namespace qzadapters {
-ZevaIfRefurbish* refurbishService(ZevaIfRefurbish*& cached) {
-    if (cached == nullptr) cached = queryIfRefurbish();
-    return cached;
-}
-} // namespace qzadapters

@@ -38,7 +38,9 @@ ZevaIfFreeform* ZevaIfFreeform::instance() {
     return mInstance.get();
 }
 
-ZevaIfRefurbish* ZevaIfFreeform::refurbish() { return qzadapters::refurbishService(mRefurbish); }
+// Services are looked up on every call: the adapter lives as long as the module,
+// a service only as long as the module that attached it.
+ZevaIfRefurbish* ZevaIfFreeform::refurbish() { return queryIfRefurbish(); }
 
 bool ZevaIfFreeform::components(QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers, bool updateDisplay,
                                 bool variant) {

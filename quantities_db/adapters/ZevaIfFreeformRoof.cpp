@@ -203,10 +203,7 @@ Korv::ErrorStatus ZevaIfFreeform::getRidgeHeight(const Volumod::Body& body, doub
     return Korv::eOk;
 }
 
-ZevaIfDormex* ZevaIfFreeform::roofService() {
-    if (mDormex == nullptr) mDormex = queryIfDormex();
-    return mDormex;
-}
+ZevaIfDormex* ZevaIfFreeform::roofService() { return queryIfDormex(); }
 
 Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& flags1, const unsigned long long& /*flags2*/,
                                                     QzQuantitiesData*& record, bool drawFaces, bool stateFilter,

@@ -3,6 +3,7 @@
 // read from the host roof's face sections and outline.
 #include "ZevaQuantitiesDb/ZevaIfRoof.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -513,9 +514,18 @@ Korv::ErrorStatus ZevaIfRoof::getRidge(const QelDbRoof* roof, double& height) {
     QzArray<Volumod::Body*> bodies;
     KvArray<int> numbers;
     getComponentsModel(roof, bodies, numbers, false, false);
-    const Volumod::Body all = qzroof::unite(bodies);
-    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) delete bodies[k];
-    height = roof->location().z + computeMaxRidge(all);
+    // The highest vertex of a union is the highest vertex of its parts (a union adds no point
+    // above them), so the parts are measured without uniting them.
+    bool any = false;
+    double top = 0.0;
+    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+        if (qzroof::present(bodies[k])) {
+            top = any ? std::max(top, computeMaxRidge(*bodies[k])) : computeMaxRidge(*bodies[k]);
+            any = true;
+        }
+        delete bodies[k];
+    }
+    height = roof->location().z + top;
     return Korv::eOk;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <set>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
@@ -267,6 +268,7 @@ Korv::ErrorStatus ZevaIfSlab::getColumnsFor(const QzArray<QzDbObjectId>& slabs,
     struct Column {
         QzDbObjectId id;
         std::unique_ptr<Volumod::Body> body;
+        Volumod::Interval3d extents;
         unsigned short priority = 0;
     };
     std::vector<Column> kept;
@@ -285,15 +287,21 @@ Korv::ErrorStatus ZevaIfSlab::getColumnsFor(const QzArray<QzDbObjectId>& slabs,
         }
         if (body->isNull()) continue;
         body->transform(Volumod::Transf3d(ZevaDbApp::getMatFor(members[m])));
-        kept.push_back({members[m], std::move(body), priority});
+        const Volumod::Interval3d extents = body->interval();
+        kept.push_back({members[m], std::move(body), extents, priority});
     }
     if (kept.empty()) return Korv::eOk;
+    // Looked up per slab: the lowest kept priority and the kept columns by object id.
+    unsigned short lowestColumn = kept.front().priority;
+    std::set<KvDbObjectId> keptIds;
+    for (const Column& c : kept) {
+        lowestColumn = std::min(lowestColumn, c.priority);
+        keptIds.insert(c.id.getId());
+    }
 
     for (INT_PTR s = 0; s < slabs.GetSize(); ++s) {
         const unsigned short priority = slabPriority[static_cast<size_t>(s)];
-        const bool anyBelow =
-            std::any_of(kept.begin(), kept.end(), [&](const Column& c) { return c.priority < priority; });
-        if (!anyBelow) continue;
+        if (lowestColumn >= priority) continue;  // no column below this slab
         qzslab::OpenedForRead<QelDbSlab> slab;
         if (slab.open(slabs[s].getId()) != Korv::eOk) continue;
         Volumod::Body body;
@@ -306,8 +314,12 @@ Korv::ErrorStatus ZevaIfSlab::getColumnsFor(const QzArray<QzDbObjectId>& slabs,
         body.transform(Volumod::Transf3d(ZevaDbApp::getMatFor(slabs[s]) * slab.object->getEcs()));
 
         QzArray<QzDbObjectId> through;
+        const Volumod::Interval3d slabExtents = body.interval();
         for (const Column& column : kept) {
-            if (column.priority >= priority || !boxesMeet(body, *column.body)) continue;
+            // Bodies whose extents do not meet cannot overlap; the modeler is not asked.
+            if (column.priority >= priority || slabExtents.isEmpty() || column.extents.isEmpty() ||
+                !slabExtents.intersects(column.extents))
+                continue;
             try {
                 if (body.interfere(*column.body) == 2) through.Add(column.id);
             } catch (...) {
@@ -317,9 +329,7 @@ Korv::ErrorStatus ZevaIfSlab::getColumnsFor(const QzArray<QzDbObjectId>& slabs,
         for (int k = 0; k < slab.object->numInterferenceItems(); ++k) {
             const QelInterferenceItem* item = slab.object->interferenceItem(k);
             if (item == nullptr || item->kind != 1) continue;
-            const bool known = std::any_of(kept.begin(), kept.end(),
-                                           [&](const Column& c) { return c.id.getId() == item->object; });
-            if (known) continue;
+            if (keptIds.count(item->object) != 0) continue;  // the overlap test decided about it
             qzslab::OpenedForRead<QelsDbMember> member;
             if (member.open(item->object) != Korv::eOk || member.object->memberType() != QelsDbMember::kColumn)
                 continue;

@@ -94,6 +94,17 @@ double profileArea(const QelGeProfile& profile) {
     return area;
 }
 
+// The body-list position of the record's slab ply: the position of its component's number,
+// since the refurbishment filter may have left components out of the record before it. -1
+// for a ply the record or the body list does not reach.
+int bodyOfPly(const QzQntSlabData& data, int slabPly, const KvArray<int>& numbers) {
+    if (slabPly < 0 || slabPly >= data.plies.GetSize()) return -1;
+    const int component = data.plies[slabPly].index;
+    for (int k = 0; k < numbers.length(); ++k)
+        if (numbers[k] == component) return k;
+    return -1;
+}
+
 // The wall's baseline in its own coordinates.
 std::unique_ptr<KvGeCurve3d> baselineInWall(const QelDbWall& wall) {
     if (wall.baselineKind() == 2) return std::unique_ptr<KvGeCurve3d>(wall.getArc(true));
@@ -103,6 +114,10 @@ std::unique_ptr<KvGeCurve3d> baselineInWall(const QelDbWall& wall) {
     end.transformBy(toWall);
     return std::make_unique<KvGeLineSeg3d>(start, end);
 }
+
+Korv::ErrorStatus pairFaces(Volumod::Body* a, Volumod::Body* b, bool sameOrientation, bool touching,
+                            QzArray<Volumod::Face*>& facesA, QzArray<Volumod::Face*>& facesB,
+                            QzArray<QelGeProfile*>& overlaps);
 
 } // namespace
 
@@ -135,8 +150,9 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
     const bool wallOk = wallAdapter->componentsWithoutOpenings(wallBodies.list, wallBodies.numbers, true, false, true);
     mObject = slabObject;
     if (!wallOk || !components(slabBodies.list, slabBodies.numbers, true, false)) return Korv::eDataMissing;
-    // A slab ply the body list does not reach is a missing part of the slab.
-    if (slabPly < 0 || slabPly >= slabBodies.list.GetSize()) return Korv::eBadInput;
+    // A slab ply whose component the body list does not reach is a missing part of the slab.
+    const int slabBodyAt = bodyOfPly(*data, slabPly, slabBodies.numbers);
+    if (slabBodyAt < 0 || slabBodyAt >= slabBodies.list.GetSize()) return Korv::eBadInput;
 
     // One body position per wall ply: plies the wall gives no body for get a missing one.
     if (wallBodies.list.GetSize() != wallPlies.GetSize()) {
@@ -167,7 +183,7 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
     data->wallPlys.plies.RemoveAll();
     data->wallPlys.plies.SetSize(wallBodies.list.GetSize());
     data->wallPlys.index = slabPly;
-    const Volumod::Body* slabBody = slabBodies.list[slabPly];
+    const Volumod::Body* slabBody = slabBodies.list[slabBodyAt];
     if (!qzslab::present(slabBody)) return Korv::eDataMissing;
 
     int contacts = 0;
@@ -175,8 +191,10 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
     try {
         for (INT_PTR i = 0; i < wallBodies.list.GetSize(); ++i) {
             Volumod::Body* wallBody = wallBodies.list[i];
-            if (!qzslab::present(wallBody) || !boxesMeet(*wallBody, *slabBody) || wallBody->interfere(*slabBody) != 2)
-                continue;
+            if (!qzslab::present(wallBody) || !boxesMeet(*wallBody, *slabBody)) continue;
+            // The modeler answers its interference test with this very intersection: bodies that
+            // only touch, or whose boolean fails, leave no volume, so the intersection alone
+            // decides whether the two overlap.
             Volumod::Body contact(*slabBody);
             const bool cut = QzDbBodyUtils::safeBodyBoolOperation(contact, *wallBody, Volumod::kBoolOperIntersect);
             const double volume = cut && contact.isValid() ? contact.volume() : 0.0;
@@ -190,7 +208,9 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
             bool swept = wallAdapter->getFacesSweeps(&sweptCopy, component, first, second, true);
             Volumod::Body faceCopy(contact);
             if (!swept) {
-                (void)getIntersectionFaces(wallBody, &faceCopy, true, wallFaces, contactFaces, overlaps.list);
+                // The contact lies inside the wall body with a volume: the two overlap, never
+                // merely touch.
+                (void)pairFaces(wallBody, &faceCopy, true, false, wallFaces, contactFaces, overlaps.list);
                 first.RemoveAll();
                 second.RemoveAll();
                 (void)wallAdapter->getFaces(wallFaces, component, first, second);
@@ -248,8 +268,20 @@ Korv::ErrorStatus ZevaIfSlab::getIntersectionFaces(Volumod::Body* a, Volumod::Bo
     facesB.RemoveAll();
     overlaps.RemoveAll();
     if (a == nullptr || b == nullptr) return Korv::eBadInput;
+    return pairFaces(a, b, sameOrientation, a->interfere(*b) == 1, facesA, facesB, overlaps);
+}
+
+namespace {
+
+// The coplanar, overlapping faces of a and b, with the interference answer already known:
+// bodies that only touch pair faces of either orientation.
+Korv::ErrorStatus pairFaces(Volumod::Body* a, Volumod::Body* b, bool sameOrientation, bool touching,
+                            QzArray<Volumod::Face*>& facesA, QzArray<Volumod::Face*>& facesB,
+                            QzArray<QelGeProfile*>& overlaps) {
+    facesA.RemoveAll();
+    facesB.RemoveAll();
+    overlaps.RemoveAll();
     const KvGeTol tol(1e-6, 1e-6);
-    const bool touching = a->interfere(*b) == 1;
     std::vector<Volumod::Face*> bFaces;
     for (Volumod::Face* f = b->faceList(); f != nullptr; f = f->next()) bFaces.push_back(f);
     std::vector<std::unique_ptr<QelGeProfile>> bOutlines(bFaces.size());
@@ -293,6 +325,8 @@ Korv::ErrorStatus ZevaIfSlab::getIntersectionFaces(Volumod::Body* a, Volumod::Bo
     }
     return Korv::eOk;
 }
+
+} // namespace
 
 Korv::ErrorStatus ZevaIfSlab::getAreaRoom(const KvDbObject*, const QelGeProfile* roomProfile, bool upper,
                                           QzArray<Volumod::Plane>& planes, double& area, bool cutBody, bool,

@@ -4,7 +4,9 @@
 /// (columns through slabs; mass elements, dormers and roof windows through roof slabs), with
 /// the VOB flags the net calculation applies.
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "../src/ZevaQntSupportFiles.h"
 #include "AdapterAsk.h"
@@ -182,23 +184,31 @@ public:
         }
     }
 
-    // The numbers of the rings of the element that marker mass elements name.
+    // The numbers of the rings of the element that marker mass elements name. The markers
+    // of the drawing are read once per run, not once per element.
     void collectMarkedRings(const QzDbObjectId& elementId, std::vector<int>& marked) const {
         if (m.refurbishService == nullptr) return;
-        QzArray<QzDbObjectId> masses;
-        QzDbCacheManager::instance().getObjectsOfType(QelDbMassElem::desc(), true, false, false, true, false, masses);
-        for (INT_PTR k = 0; k < masses.GetSize(); ++k) {
-            const KvDbObjectId& id = masses[k].getId();
-            if (!m.refurbishService->isRingMarker(id)) continue;
-            KvDbObjectId target;
-            int ring = 0;
-            if (m.refurbishService->getRingMarkerTarget(id, target, ring, nullptr, nullptr, nullptr) != Korv::eOk)
-                continue;
-            if (target == elementId.getId() && masses[k].getXRefHandle() == elementId.getXRefHandle() &&
-                masses[k].getRefPath() == elementId.getRefPath())
-                marked.push_back(ring);
+        if (!markersRead) {
+            markersRead = true;
+            QzArray<QzDbObjectId> masses;
+            QzDbCacheManager::instance().getObjectsOfType(QelDbMassElem::desc(), true, false, false, true, false,
+                                                          masses);
+            for (INT_PTR k = 0; k < masses.GetSize(); ++k) {
+                const KvDbObjectId& id = masses[k].getId();
+                if (!m.refurbishService->isRingMarker(id)) continue;
+                KvDbObjectId target;
+                int ring = 0;
+                if (m.refurbishService->getRingMarkerTarget(id, target, ring, nullptr, nullptr, nullptr) != Korv::eOk)
+                    continue;
+                // The target is seen through the marker's reference.
+                markers[QzDbObjectId(target, masses[k].getXRefHandle(), masses[k].getRefPath())].push_back(ring);
+            }
         }
+        if (const auto it = markers.find(elementId); it != markers.end())
+            marked.insert(marked.end(), it->second.begin(), it->second.end());
     }
+    mutable bool markersRead = false;
+    mutable std::map<QzDbObjectId, std::vector<int>> markers;
 
     static int ringNumberOf(const KvDbEntity* element, int ring) {
         if (const QelDbSlab* slab = QelDbSlab::cast(element)) return slab->ringNumber(ring);

@@ -30,6 +30,9 @@ target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoof.cpp)
 # Slabs in the take-off: holes, columns, walls standing in a slab, the slab row.
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/SlabTakeOffTests.cpp)
+# The slab's volume rule and the refurbishment states of its holes; the slab row through a reference.
+target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/SlabSubAreaRulesTests.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/../tests/SlabXRefTakeOffTests.cpp)
 # Windows, roof windows, doors and openings; curtain walls, units and window assemblies.
 target_sources(ZevaQuantitiesDb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/JnDbQntFillings.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/FillingTakeOffTests.cpp)

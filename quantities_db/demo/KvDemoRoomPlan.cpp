@@ -7,7 +7,6 @@
 
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
-#include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvdb/KvDbDatabase.h"
@@ -15,7 +14,6 @@
 #include "kvrx/KvRxApp.h"
 #include "kvrx/KvRxObject.h"
 #include "qelbase/QelStreamKorv.h"
-#include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispRepManager.h"
 
 namespace {
@@ -35,13 +33,8 @@ void kvDemoRoomStamps() {
         kvutPrintf(L"ROOMSTAMPS: no drawing.\n");
         return;
     }
-    // The module does not enter its plan representation of rooms into the
-    // display system yet: the plan view of rooms is registered here.
-    qeldisplay::registerDispRepClass(ZevaDbDispRepAreaRoom::desc(), ZevaDbAreaRoom::desc(), qeldisplay::kPlanView);
-    if (QelDispRepManager::ensureDefaultDisplaySystem(db) != Korv::eOk) {
-        kvutPrintf(L"ROOMSTAMPS: the drawing has no display system.\n");
-        return;
-    }
+    // The module enters its plan representation of rooms into the drawing's
+    // display system when the drawing opens.
     KvArray<KvDbObjectId> rooms;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
     for (int i = 0; i < rooms.length(); ++i) {

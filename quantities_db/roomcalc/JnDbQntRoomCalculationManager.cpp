@@ -25,12 +25,6 @@ namespace {
 
 constexpr unsigned kNoMaterialText = 5044;
 
-/// The priorities service, looked up until found; each cache switch keeps its own.
-ZevaIfPriorities* prioritiesService(ZevaIfPriorities*& kept) {
-    if (kept == nullptr) kept = queryIfPriorities();
-    return kept;
-}
-
 } // namespace
 
 // ---- body records ------------------------------------------------------------------
@@ -94,16 +88,14 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::readRoomSettings() {
 // ---- caches ----------------------------------------------------------------------------
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::activateRoomBodyCaches() {
-    static ZevaIfPriorities* priorities = nullptr;
-    qntcalc::switchBodyCaches(prioritiesService(priorities), true);
+    qntcalc::switchBodyCaches(queryIfPriorities(), true);
     if (!mRoomCachesActive) mBodyMap.clear();
     mRoomCachesActive = true;
     return Korv::eOk;
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::deactivateRoomBodyCaches() {
-    static ZevaIfPriorities* priorities = nullptr;
-    qntcalc::switchBodyCaches(prioritiesService(priorities), false);
+    qntcalc::switchBodyCaches(queryIfPriorities(), false);
     mRoomCachesActive = false;
     mBodyMap.clear();
     return Korv::eOk;

@@ -18,7 +18,8 @@ target_sources(ZevaQuantitiesDbTests PRIVATE tests/RoomBoundaryTests.cpp tests/R
                roomcalc/tests/RoomTakeOffHouseTests.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE
   roomcalc/tests/RoomCalculationManagerTests.cpp
-  roomcalc/tests/RoomCalculationRunTests.cpp)
+  roomcalc/tests/RoomCalculationRunTests.cpp
+  roomcalc/tests/CurtainWallBaselineBodyTests.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE roomcalc/tests/RoomRunNeighboursTests.cpp)
 if(TARGET kvsample)
   target_link_libraries(ZevaQuantitiesDbTests PRIVATE kvsample)

@@ -2,6 +2,8 @@
 /// operations, and the story naming of rooms.
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 
+#include "ZevaComponentDrawing.h"
+
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -141,12 +143,5 @@ bool JnDbAreaRoomDataManagerImp::isFieldPlottable(QelStreamKorv* stream, const Z
                                                   const KvDbEntity* entity) {
     // Only while plotting does the layer decide: a field on a layer that is not
     // plotted is left out (its own layer, else the layer of the object drawn).
-    if (stream == nullptr || field == nullptr || !stream->isPlotting()) return true;
-    KvDbObjectId layer = field->layerId();
-    if (layer.isNull() && entity != nullptr) layer = entity->layerId();
-    KvDbLayerTableRecord* rec = nullptr;
-    if (kvdbOpenObject(rec, layer, KvDb::kForRead) != Korv::eOk) return true;
-    const bool plottable = rec->isPlottable();
-    rec->close();
-    return plottable;
+    return zq::isComponentPlottable(stream, field, entity);
 }

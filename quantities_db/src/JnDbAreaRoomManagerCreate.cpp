@@ -131,8 +131,6 @@ using namespace JnDbRoomSearch;
 
 namespace {
 JnDbTempCopyMap gRememberedCopies;
-ZevaIfRefurbish* gRefurbish = nullptr;
-bool gRefurbishLookedUp = false;
 
 bool notAffecting(ZevaIfRefurbish* service, const KvDbObjectId& id) {
     KvDbObject* object = nullptr;
@@ -143,12 +141,9 @@ bool notAffecting(ZevaIfRefurbish* service, const KvDbObjectId& id) {
 }
 
 void setRefurbishClass(ZevaDbAreaRoom* room, const KvDbObjectId& objectId) {
-    if (!gRefurbishLookedUp) {
-        gRefurbish = ::queryIfRefurbish();
-        gRefurbishLookedUp = true;
-    }
+    ZevaIfRefurbish* const refurbish = ::queryIfRefurbish();
     bool considerRfb = false, ignoreDemolished = false;
-    if (gRefurbish != nullptr) {
+    if (refurbish != nullptr) {
         if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
             considerRfb = vars->considerRFBToContour();
             ignoreDemolished = vars->ignoreDemolishedToContour();
@@ -157,14 +152,14 @@ void setRefurbishClass(ZevaDbAreaRoom* room, const KvDbObjectId& objectId) {
     }
     bool unclassified = false;
     if (!objectId.isNull()) {
-        unclassified = gRefurbish != nullptr && notAffecting(gRefurbish, objectId);
+        unclassified = refurbish != nullptr && notAffecting(refurbish, objectId);
     } else {
         KvArray<KvDbObjectId> walls;
         room->getRoomWalls(walls);
         unclassified = walls.length() == 0;
-        if (!unclassified && gRefurbish != nullptr) {
+        if (!unclassified && refurbish != nullptr) {
             unclassified = true;
-            for (int i = 0; i < walls.length() && unclassified; ++i) unclassified = notAffecting(gRefurbish, walls[i]);
+            for (int i = 0; i < walls.length() && unclassified; ++i) unclassified = notAffecting(refurbish, walls[i]);
         }
     }
     ZevaDbAreaRoom::RefurbishClassification cls = ZevaDbAreaRoom::kUnclassified;

@@ -59,11 +59,6 @@ void eraseId(const KvDbObjectId& id) {
     object->close();
 }
 
-ZevaIfDormex* dormerService(ZevaIfDormex*& kept) {
-    if (kept == nullptr) kept = ::queryIfDormex();
-    return kept;
-}
-
 bool isDormerWall(ZevaIfDormex* service, const KvDbObjectId& id) {
     QelDbWall* wall = nullptr;
     if (kvdbOpenObject(wall, id, KvDb::kForRead) != Korv::eOk) return false;
@@ -73,8 +68,6 @@ bool isDormerWall(ZevaIfDormex* service, const KvDbObjectId& id) {
 }
 
 JnDbTempCopyMap gTempCopyMap;
-ZevaIfDormex* gDormexForIds = nullptr;
-ZevaIfDormex* gDormexForMap = nullptr;
 } // namespace
 
 void JnDbAreaRoomDataManagerImp::createTemporaryXRefCopy(const KvDbObjectId& sourceId,
@@ -146,14 +139,14 @@ void JnDbAreaRoomDataManagerImp::setTempCopyMap(JnDbTempCopyMap copies) { gTempC
 JnDbTempCopyMap JnDbAreaRoomDataManagerImp::tempCopyMap() { return gTempCopyMap; }
 
 void JnDbAreaRoomDataManagerImp::removeRoofObjects(KvArray<KvDbObjectId>& ids) {
-    ZevaIfDormex* service = dormerService(gDormexForIds);
+    ZevaIfDormex* service = ::queryIfDormex();
     if (service == nullptr) return;
     for (int i = ids.length() - 1; i >= 0; --i)
         if (isDormerWall(service, ids[i])) ids.removeAt(i);
 }
 
 void JnDbAreaRoomDataManagerImp::removeRoofObjectsByMap(KvArray<KvDbObjectId>& ids, const JnDbTempCopyMap& copies) {
-    ZevaIfDormex* service = dormerService(gDormexForMap);
+    ZevaIfDormex* service = ::queryIfDormex();
     if (service == nullptr) return;
     for (int i = ids.length() - 1; i >= 0; --i) {
         const auto found = copies.find(ids[i]);

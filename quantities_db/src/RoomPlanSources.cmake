@@ -1,7 +1,7 @@
 # The plan drawing of area rooms: stamp texts and layout, the drawing's
 # geometry and bookkeeping, and their tests.
 target_sources(ZevaQuantitiesDb PRIVATE src/ZevaAreaRoomStampTexts.cpp src/ZevaAreaRoomDrawSupport.cpp
-               src/ZevaAreaRoomPlan.cpp)
+               src/ZevaAreaRoomPlan.cpp src/ZevaComponentDrawing.cpp)
 target_sources(ZevaQuantitiesDbTests PRIVATE tests/AreaRoomStampTests.cpp tests/AreaRoomPlanTests.cpp)
 
 # The main job's sample command ROOMSTAMPS.

@@ -1,6 +1,8 @@
 /// \file The plan drawing of one area room and its sub-areas.
 #include "ZevaQuantitiesDb/ZevaAreaRoomPlan.h"
 
+#include "ZevaComponentDrawing.h"
+
 #include <cmath>
 #include <vector>
 
@@ -17,7 +19,6 @@
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
 #include "qeldisplay/QelDispComp.h"
-#include "qeldisplay/QelDispStream.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 
@@ -118,15 +119,6 @@ private:
     bool mOk = false, mUpgraded = false;
 };
 
-bool layerLocked(const KvDbObjectId& layer) {
-    if (layer.isNull()) return false;
-    KvDbLayerTableRecord* record = nullptr;
-    if (kvdbOpenObject(record, layer, KvDb::kForRead) != Korv::eOk) return false;
-    const bool locked = record->isLocked();
-    record->close();
-    return locked;
-}
-
 // Everything one drawing pass shares.
 struct Pass {
     QelStreamKorv* stream;
@@ -141,24 +133,11 @@ struct Pass {
                JnDbAreaRoomManager::instance().isFieldPlottable(stream, comp, room);
     }
     bool hatchShown(const QelDispCompHatch* comp) const {
-        return hatching && comp != nullptr && isComponentVisible(comp, room) && plottable(comp->layerId());
-    }
-    // While plotting, a layer that is not plotted leaves its hatch out (the
-    // component's layer, else the room's).
-    bool plottable(KvDbObjectId layer) const {
-        if (!stream->isPlotting()) return true;
-        if (layer.isNull()) layer = room->layerId();
-        KvDbLayerTableRecord* record = nullptr;
-        if (kvdbOpenObject(record, layer, KvDb::kForRead) != Korv::eOk) return true;
-        const bool plotted = record->isPlottable();
-        record->close();
-        return plotted;
+        return hatching && comp != nullptr && isComponentVisible(comp, room) &&
+               isComponentPlottable(stream, comp, room);
     }
     void hatch(const QelGeProfile& profile, const QelDispCompHatch* comp) const {
-        ComponentPen pen(stream, comp);
-        stream->pushDispComp(comp);
-        if (!layerLocked(comp->layerId())) qeldisplay::streamHatch(stream, profile, *comp);
-        stream->popDispComp();
+        streamComponentHatch(stream, profile, *comp);
     }
     void line(const ZevaDbDispField* comp, const KvGePoint3d& from, const KvGePoint3d& to) const {
         ComponentPen pen(stream, comp);
@@ -328,8 +307,9 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
         // Room groups find the stamp outline by points of the drawing; neither a
         // plot nor a preview nor a collecting stream changes what they find.
         if (!special && !isPreviewStream(stream) && !stream->isPlotting())
+            // The working drawing keeps the outline, also for a room of an attached drawing.
             (void)keepStampOutline(room->objectId(), transformed(frame.ring, stampRotation),
-                                   stream->currentTransform(), db);
+                                   stream->currentTransform(), kvdbHostApplicationServices()->workingDatabase());
 
         {
             PushedTransform roomTransform(stream, pass.roomMatrix);

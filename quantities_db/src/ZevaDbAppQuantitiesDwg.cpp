@@ -11,6 +11,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelDrawingInfo.h"
 #include "qelbase/QelObjRelGraph.h"
+#include "qeldisplay/QelDispRepRegistration.h"
 
 namespace {
 KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
@@ -62,6 +63,9 @@ KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
         (void)ZevaDbGlobalAreasRecord::createIn(db);
         convertObjects();
         updateXRefIds();
+        // A drawing that has its display system gets the module's plan
+        // representations (one without gets them with it).
+        (void)QelDispRepManager::addRegisteredDispReps(db);
         KvDbObjectIdArray configs;
         (void)getAllDispConfigs(configs);
         (void)activateJnPlanInDispConfigs(configs);

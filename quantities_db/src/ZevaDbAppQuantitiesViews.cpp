@@ -15,6 +15,7 @@
 #include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qeldisplay/QelDispRepRegistration.h"
 
 namespace {
 KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
@@ -92,7 +93,35 @@ void viewLists(QzArray<KvRxClass*>& model, QzArray<KvRxClass*>& plan, QzArray<Kv
 }
 } // namespace
 
+namespace {
+// The plan representations the module draws, with the host's display system:
+// the plain class of each object kind shows in the drawings' default plan set;
+// the Min and Sketch classes are held by every drawing for the configurations
+// that name them.
+void registerPlanDrawing(bool on) {
+    const struct {
+        KvRxClass* rep;
+        KvRxClass* object;
+        bool inDefaultSet;
+    } reps[] = {
+        {ZevaDbDispRepAreaRoom::desc(), ZevaDbAreaRoom::desc(), true},
+        {ZevaDbDispRepAreaRoomMin::desc(), ZevaDbAreaRoom::desc(), false},
+        {ZevaDbDispRepAreaRoomSketch::desc(), ZevaDbAreaRoom::desc(), false},
+        {ZevaDbDispRepAreaFloor::desc(), ZevaDbFloorArea::desc(), true},
+        {ZevaDbDispRepAreaFloorMin::desc(), ZevaDbFloorArea::desc(), false},
+        {ZevaDbDispRepAreaFloorSketch::desc(), ZevaDbFloorArea::desc(), false},
+    };
+    for (const auto& r : reps) {
+        if (r.rep == nullptr || r.object == nullptr) continue;
+        if (!on) qeldisplay::unregisterDispRepClass(r.rep);
+        else if (r.inDefaultSet) qeldisplay::registerDispRepClass(r.rep, r.object, qeldisplay::kPlanView);
+        else qeldisplay::registerDispRepClassOutsideSets(r.rep, r.object, qeldisplay::kPlanView);
+    }
+}
+} // namespace
+
 void ZevaDbAppQuantities::registerViews() {
+    registerPlanDrawing(true);
     // Registered without a display-set name; the answers are not examined.
     for (KvRxClass* cls :
          {ZevaDbDispRepQuantityId::desc(), ZevaDbDispRepAreaRoom::desc(), ZevaDbDispRepAreaRoomGroup::desc(),
@@ -108,6 +137,7 @@ void ZevaDbAppQuantities::registerViews() {
 }
 
 void ZevaDbAppQuantities::unRegisterViews() {
+    registerPlanDrawing(false);
     for (KvRxClass* cls :
          {ZevaDbDispRepVolumeRoomModel::desc(), ZevaDbDispRepAreaFloorSketch::desc(),
           ZevaDbDispRepAreaRoomGroupSketch::desc(), ZevaDbDispRepAreaRoomSketch::desc(),

@@ -109,7 +109,7 @@ ZevaDbDispPropsAreaRoom::ZevaDbDispPropsAreaRoom() {
     mFields.setOwner(this);
     mSubFields.setOwner(this);
     try {
-        const bool rules2016 = ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType() == 2;
+        const bool rules2016 = zqdisp::usesRules2016(db);
         const double height = zq::registryTextHeight(db);
         const int count = defaultFieldCount() + mFreeAttrCount;
         for (int i = 0; i < count; ++i) {

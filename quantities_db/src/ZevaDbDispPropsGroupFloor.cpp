@@ -204,9 +204,9 @@ Korv::ErrorStatus ZevaDbDispPropsRoomGroup::dxfOutFields(KvDbDxfFiler* filer) co
 ZevaDbDispPropsAreaFloor::ZevaDbDispPropsAreaFloor() {
     mFields.setOwner(this);
     mHatches.setOwner(this);
-    const bool rules2016 = ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType() == 2;
     KvDbDatabase* db = drawingOf(this);
     if (db == nullptr) return;
+    const bool rules2016 = zqdisp::usesRules2016(db);
     try {
         const double height = zq::registryTextHeight(db);
         for (int i = 0; i < defaultFieldCount(); ++i) {

@@ -3,6 +3,8 @@
 
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelResMgr.h"
@@ -100,6 +102,15 @@ void copyComponent(QelDispComp* target, const QelDispComp* source) {
 void append(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps, std::wstring name, QelDispComp* comp) {
     names.push_back(std::move(name));
     comps.push_back(comp);
+}
+
+bool usesRules2016(KvDbDatabase* db) {
+    KvDbObject* found = nullptr;
+    if (db == nullptr || ZevaDbApp::isVarsAProxy(ZevaDbVarsAreasQuantities::key(), db, found)) return true;
+    const auto* vars = ZevaDbVarsAreasQuantities::cast(found);
+    const bool rules2016 = vars == nullptr || vars->collectionType() == ZevaDbVarsAreasQuantities::kDin277_2016;
+    if (found != nullptr) found->close();
+    return rules2016;
 }
 
 } // namespace zqdisp

@@ -29,6 +29,11 @@ void scaleList(QelDispCompList& list, const QelScaleInfo& scale);
 void rebindList(QelDispCompList& list, KvDbDatabase* db);
 /// A field whose copy of `source` is owned by the caller (the field stays when source is null).
 void copyComponent(QelDispComp* target, const QelDispComp* source);
+/// Whether the drawing keeps the 2016 rules (collection type 2), read without
+/// making its settings object: new display properties are also made while a
+/// drawing's display system is built, which must not create the settings. A
+/// drawing without settings (or with foreign ones) counts as 2016.
+bool usesRules2016(KvDbDatabase* db);
 /// Component names and components side by side.
 void append(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps, std::wstring name, QelDispComp* comp);
 } // namespace zqdisp

@@ -168,12 +168,6 @@ TEST_F(AdapterFrameTest, RefurbishmentFilterKeepsComponentsByListAndAskedStates)
     }
     style->close();
     object->close();
-
-    ZevaIfRefurbish* cached = nullptr;
-    EXPECT_EQ(qzadapters::refurbishService(cached), nullptr) << "no module: looked up again next time";
-    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
-    EXPECT_EQ(qzadapters::refurbishService(cached), &refurbish);
-    EXPECT_EQ(cached, &refurbish);
 }
 
 TEST_F(AdapterFrameTest, WallStyleTextsComeFromTheWallsStyle) {

@@ -3,12 +3,15 @@
 // the stamp outline kept for room groups and the dissection labels.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaDbGDIStream.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
@@ -19,6 +22,7 @@
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvdb/KvDbXref.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -48,7 +52,6 @@ struct AreaRoomPlanTest : QntTest {
     void SetUp() override {
         QntTest::SetUp();
         ASSERT_EQ(db->setInsunits(6), Korv::eOk);
-        qeldisplay::registerDispRepClass(ZevaDbDispRepAreaRoom::desc(), ZevaDbAreaRoom::desc(), qeldisplay::kPlanView);
         ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
         QelDispRepManager::setCurrentViewDirection(KvGeVector3d(0, 0, 1));
         ASSERT_EQ(ZevaDbGlobalAreasRecord::createIn(db.get()), Korv::eOk);
@@ -63,7 +66,6 @@ struct AreaRoomPlanTest : QntTest {
     }
     void TearDown() override {
         setSwitch(&JnDbAreaRoomManager::getAreasDissection, &JnDbAreaRoomManager::toggleAreasDissection, false);
-        qeldisplay::unregisterDispRepClass(ZevaDbDispRepAreaRoom::desc());
         QntTest::TearDown();
     }
     template <class Get, class Toggle>
@@ -78,6 +80,11 @@ struct AreaRoomPlanTest : QntTest {
     KvDbObjectId makeRoom(const QelGeProfile& outline, const KvGeVector2d& stampOffset,
                           const QzArray<SubArea>& subs = QzArray<SubArea>(),
                           const KvGeMatrix3d& ecs = KvGeMatrix3d()) {
+        return add(newRoom(outline, stampOffset, subs, ecs));
+    }
+    static ZevaDbAreaRoom* newRoom(const QelGeProfile& outline, const KvGeVector2d& stampOffset,
+                                   const QzArray<SubArea>& subs = QzArray<SubArea>(),
+                                   const KvGeMatrix3d& ecs = KvGeMatrix3d()) {
         auto* room = new ZevaDbAreaRoom;
         room->setProfile(outline);
         room->setStartPoint(outline.startPoint());
@@ -90,7 +97,7 @@ struct AreaRoomPlanTest : QntTest {
         room->setSector(L'R');
         if (subs.GetSize() > 0) room->setSubAreas(subs);
         EXPECT_EQ(room->setEcs(ecs), Korv::eOk);
-        return add(room);
+        return room;
     }
     bool draw(KvDbObjectId id, QelStreamKorv& stream) {
         ZevaDbAreaRoom* room = nullptr;
@@ -100,6 +107,16 @@ struct AreaRoomPlanTest : QntTest {
         room->close();
         EXPECT_EQ(stream.stackDepth(), 0) << "every push is popped";
         return drawn;
+    }
+    // The display properties the room is drawn with.
+    KvDbObjectId propsOf(KvDbObjectId id) {
+        ZevaDbAreaRoom* room = nullptr;
+        EXPECT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForRead), Korv::eOk);
+        if (room == nullptr) return KvDbObjectId();
+        const KvDbObjectId rep = QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepAreaRoom::desc());
+        const KvDbObjectId props = QelDispRepManager::dispPropsFor(room, rep);
+        room->close();
+        return props;
     }
     static std::vector<std::wstring> texts(const testkit::RecordingStream& s, long marker) {
         std::vector<std::wstring> out;
@@ -186,6 +203,82 @@ TEST_F(AreaRoomPlanTest, SubAreaStampsCarryTheirMarkersAndAFullDeductionIsNotHat
     EXPECT_FALSE(plain.ofKind("line").empty()) << "contours and frames still drawn";
 }
 
+TEST_F(AreaRoomPlanTest, RoomHatchesOnLockedOrUnplottedLayersAreLeftOut) {
+    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 5.8, 7.7), KvGeVector2d(2.9, 3.85));
+    const KvDbObjectId propsId = propsOf(id);
+    struct Case {
+        const wchar_t* layer;
+        bool plotted, locked, plotting;
+        bool hatched;
+    } cases[] = {
+        {L"R-NOPLOT", false, false, true, false},
+        {L"R-NOPLOT2", false, false, false, true},
+        {L"R-LOCKED", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        const KvDbObjectId layer = addLayer(db.get(), c.layer, false, c.plotted, c.locked);
+        ZevaDbDispPropsAreaRoom* props = nullptr;
+        ASSERT_EQ(ZevaDbDispPropsAreaRoom::open(props, propsId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(props->hatchProps()->setLayerId(layer), Korv::eOk);
+        props->close();
+        testkit::RecordingStream stream;
+        stream.setPlotting(c.plotting);
+        ASSERT_TRUE(draw(id, stream));
+        EXPECT_EQ(stream.ofKind("hatch").size(), c.hatched ? 1u : 0u) << kv::toUtf8(c.layer);
+        EXPECT_EQ(texts(stream, 0).front(), L"0.01") << "the stamp stays";
+    }
+}
+
+TEST_F(AreaRoomPlanTest, UnknownFontsFallBackToTheRoomTextStyleAndZeroHeightsStillDraw) {
+    // The stamp lies outside the room: the connection line meets its frame.
+    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 5.8, 7.7), KvGeVector2d(8.8, 3.85));
+    const KvDbObjectId propsId = propsOf(id);
+    auto setFields = [&](const std::function<void(ZevaDbDispFieldText*, int)>& change) {
+        ZevaDbDispPropsAreaRoom* props = nullptr;
+        ASSERT_EQ(ZevaDbDispPropsAreaRoom::open(props, propsId, KvDb::kForWrite), Korv::eOk);
+        for (int i = 0; i < ZevaDbDispPropsAreaRoom::defaultFieldCount(); ++i) change(props->fieldPropsAt(i), i);
+        props->close();
+    };
+    // The number keeps a font the host knows; every other field names one it does not.
+    setFields([](ZevaDbDispFieldText* f, int i) {
+        ASSERT_EQ(f->setFont(i == 0 ? L"romans.shx" : L"NoSuchFont.shx"), Korv::eOk);
+    });
+    testkit::RecordingStream stream;
+    ASSERT_TRUE(draw(id, stream));
+    std::map<std::wstring, std::wstring> fontOf;
+    for (const auto& t : stream.ofKind("text"))
+        if (t.marker == 0) fontOf[t.text] = t.font;
+    ASSERT_EQ(fontOf.count(L"0.01"), 1u);
+    EXPECT_EQ(fontOf[L"0.01"], L"romans.shx");
+    ASSERT_EQ(fontOf.count(L"Wohnen"), 1u);
+    EXPECT_EQ(fontOf[L"Wohnen"], L"Arial.ttf") << "the room stamp text style's font";
+    KvDbTextStyleTable* styles = nullptr;
+    ASSERT_EQ(db->getTextStyleTable(styles, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(styles->has(L"TrelvoAR")) << "made for the fallback";
+    styles->close();
+
+    // Zero heights: texts of no size in a stamp without extent; hatch, outline
+    // and connection line as before.
+    setFields([](ZevaDbDispFieldText* f, int) { ASSERT_EQ(f->setHeight(0.0), Korv::eOk); });
+    testkit::RecordingStream flat;
+    ASSERT_TRUE(draw(id, flat));
+    const std::vector<std::wstring> stamp = texts(flat, 0);
+    ASSERT_GE(stamp.size(), 2u);
+    EXPECT_EQ(stamp[0], L"0.01");
+    for (const auto& t : flat.ofKind("text")) {
+        if (t.marker == 0) {
+            EXPECT_EQ(t.radius, 0.0);
+        }
+    }
+    EXPECT_EQ(flat.ofKind("hatch").size(), 1u);
+    int connection = 0;
+    for (const auto& l : flat.ofKind("line")) {
+        EXPECT_TRUE(std::isfinite(l.points[0].x) && std::isfinite(l.points[0].y));
+        if (l.points[1].isEqualTo(KvGePoint3d(0, 0, 0)) && l.points[0].x > 5.8) ++connection;
+    }
+    EXPECT_EQ(connection, 1);
+}
+
 TEST_F(AreaRoomPlanTest, TheStampFrameIsKeptWhereRoomGroupsPickItAndWrittenOnce) {
     // A room turned by 90 degrees about the origin.
     const KvGeMatrix3d turn = KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d::kZAxis, KvGePoint3d::kOrigin);
@@ -216,6 +309,89 @@ TEST_F(AreaRoomPlanTest, TheStampFrameIsKeptWhereRoomGroupsPickItAndWrittenOnce)
     ASSERT_TRUE(draw(id, plot));
     ASSERT_EQ(JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead), Korv::eOk);
     EXPECT_FALSE(groupings->findGrouping(id, KvDbObjectId(), QzArray<KvDbHandle>(), kept));
+    groupings->close();
+}
+
+TEST_F(AreaRoomPlanTest, ARoomOfAnAttachedDrawingIsDrawnAndKeptAtTheReferencesPlacement) {
+    // The same room in a drawing of its own, attached turned by 90 degrees at
+    // (20, 10), and in the working drawing as it stands.
+    const QelGeProfile outline = rectProfile(0, 0, 5.8, 7.7);
+    QzArray<SubArea> subs;
+    subs.Add(subArea(rectProfile(3, 3, 4, 4), '+', 50));
+    KvDbHandle roomHandle;
+    {
+        KvDbDatabase part(true, true);
+        ASSERT_EQ(part.setInsunits(6), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(&part);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        ZevaDbAreaRoom* room = newRoom(outline, KvGeVector2d(2.9, 3.85), subs);
+        ASSERT_EQ(ms->appendKvDbEntity(id, room), Korv::eOk);
+        roomHandle = id.handle();
+        room->close();
+        ms->close();
+        ASSERT_EQ(part.saveAs(file("rooms.dwg").c_str()), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    }
+    const KvDbObjectId local = makeRoom(outline, KvGeVector2d(2.9, 3.85), subs);
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("rooms.dwg").c_str(), L"ROOMS", block), Korv::eOk);
+    auto* ref = new KvDbBlockReference({20, 10, 0}, block);
+    ASSERT_EQ(ref->setRotation(M_PI / 2), Korv::eOk);
+    const KvGeMatrix3d placement = ref->blockTransform();
+    const KvDbObjectId insert = add(ref);
+    ZevaDbApp::updateXRefsData();
+
+    testkit::RecordingStream direct, referenced;
+    ASSERT_TRUE(draw(local, direct));
+    KvDbEntity* reference = nullptr;
+    ASSERT_EQ(kvdbOpenObject(reference, insert, KvDb::kForRead), Korv::eOk);
+    referenced.stream(reference);
+    reference->close();
+    EXPECT_EQ(referenced.stackDepth(), 0);
+
+    // Stamp texts, hatches and outlines: what the room draws in its own drawing,
+    // carried by the reference's placement.
+    for (const char* kind : {"text", "hatch", "line"}) {
+        const auto mine = direct.ofKind(kind), seen = referenced.ofKind(kind);
+        ASSERT_FALSE(mine.empty()) << kind;
+        ASSERT_EQ(seen.size(), mine.size()) << kind;
+        for (size_t i = 0; i < mine.size(); ++i) {
+            EXPECT_EQ(seen[i].text, mine[i].text) << kind << " " << i;
+            EXPECT_EQ(seen[i].marker, mine[i].marker) << kind << " " << i;
+            ASSERT_EQ(seen[i].points.size(), mine[i].points.size()) << kind << " " << i;
+            for (size_t k = 0; k < mine[i].points.size(); ++k)
+                EXPECT_TRUE(seen[i].points[k].isEqualTo(placement * mine[i].points[k])) << kind << " " << i;
+            if (std::string(kind) == "text") {
+                EXPECT_TRUE(seen[i].direction.isEqualTo(placement * mine[i].direction)) << "reads along the reference";
+            }
+        }
+    }
+
+    // Room groups find the stamp outline under the reference, at its place in this drawing.
+    KvDbBlockTableRecord* def = nullptr;
+    ASSERT_EQ(kvdbOpenObject(def, block, KvDb::kForRead), Korv::eOk);
+    KvDbDatabase* attached = def->xrefDatabase();
+    def->close();
+    ASSERT_NE(attached, nullptr);
+    KvDbObjectId attachedRoom;
+    ASSERT_EQ(attached->getKvDbObjectId(attachedRoom, false, roomHandle), Korv::eOk);
+    ZevaDbAreasGroupingManager* groupings = nullptr;
+    ASSERT_EQ(JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead), Korv::eOk);
+    QelGeRing here, there;
+    EXPECT_TRUE(groupings->findGrouping(local, KvDbObjectId(), QzArray<KvDbHandle>(), here));
+    EXPECT_TRUE(groupings->findGrouping(attachedRoom, insert, QzArray<KvDbHandle>(), there));
+    EXPECT_FALSE(groupings->findGrouping(attachedRoom, KvDbObjectId(), QzArray<KvDbHandle>(), there));
+    const KvGePoint3d centre = placement * KvGePoint3d(here.centroid().x, here.centroid().y, 0);
+    EXPECT_NEAR(there.centroid().x, centre.x, 1e-9);
+    EXPECT_NEAR(there.centroid().y, centre.y, 1e-9);
+    QzArray<KvDbObjectId> ids, inserts;
+    QzArray<QzArray<KvDbHandle>> paths;
+    ASSERT_TRUE(groupings->getGroupingsOf(KvGePoint2d(centre.x, centre.y), ids, inserts, paths));
+    ASSERT_EQ(ids.GetSize(), 1);
+    EXPECT_EQ(ids[0], attachedRoom);
+    EXPECT_EQ(inserts[0], insert);
     groupings->close();
 }
 

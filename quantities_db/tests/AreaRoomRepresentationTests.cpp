@@ -33,14 +33,12 @@ QelGeProfile rectProfile(double x0, double y0, double x1, double y1) {
 struct AreaRoomRepTest : QntTest {
     void SetUp() override {
         QntTest::SetUp();
-        qeldisplay::registerDispRepClass(ZevaDbDispRepAreaRoom::desc(), ZevaDbAreaRoom::desc(), qeldisplay::kPlanView);
         ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
         QelDispRepManager::setCurrentViewDirection(KvGeVector3d(0, 0, 1));
         ASSERT_EQ(ZevaDbGlobalAreasRecord::createIn(db.get()), Korv::eOk);
     }
     void TearDown() override {
         setDissectionShown(false);
-        qeldisplay::unregisterDispRepClass(ZevaDbDispRepAreaRoom::desc());
         QntTest::TearDown();
     }
     void setDissectionShown(bool on) {
@@ -79,17 +77,7 @@ struct AreaRoomRepTest : QntTest {
         EXPECT_EQ(kvgrips::moveGripPoints(id, list, offset), Korv::eOk);
     }
     KvDbObjectId newLayer(const wchar_t* name, bool frozen, bool plottable) {
-        KvDbLayerTable* table = nullptr;
-        EXPECT_EQ(db->getLayerTable(table, KvDb::kForWrite), Korv::eOk);
-        auto* layer = new KvDbLayerTableRecord;
-        EXPECT_EQ(layer->setName(name), Korv::eOk);
-        EXPECT_EQ(layer->setIsFrozen(frozen), Korv::eOk);
-        EXPECT_EQ(layer->setIsPlottable(plottable), Korv::eOk);
-        KvDbObjectId id;
-        EXPECT_EQ(table->add(id, layer), Korv::eOk);
-        layer->close();
-        table->close();
-        return id;
+        return addLayer(db.get(), name, frozen, plottable);
     }
 };
 

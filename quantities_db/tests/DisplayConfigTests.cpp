@@ -20,12 +20,7 @@ std::wstring text(unsigned id) {
 struct DisplayConfigTest : QntTest {
     void SetUp() override {
         QntTest::SetUp();
-        qeldisplay::registerDispRepClass(ZevaDbDispRepAreaRoom::desc(), ZevaDbAreaRoom::desc(), qeldisplay::kPlanView);
         ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
-    }
-    void TearDown() override {
-        qeldisplay::unregisterDispRepClass(ZevaDbDispRepAreaRoom::desc());
-        QntTest::TearDown();
     }
     KvDbObjectId copyRep(const KvDbObjectId& source, const std::wstring& name) {
         KvDbObjectId rep, props;
@@ -190,10 +185,67 @@ TEST_F(DisplayConfigTest, TheModulesRepresentationsJoinTheFrameworksViewsWhileLo
     EXPECT_TRUE(has(plan, L"ZevaDbDispRepVB"));
     EXPECT_FALSE(has(plan, L"ZevaDbDispRepAreaRoomMin")) << "only the six plan classes";
     EXPECT_TRUE(has(model, L"ZevaDbDispRepVolumeRoomModel"));
-    qeldisplay::unregisterDispRepClass(ZevaDbDispRepAreaRoom::desc());
     ASSERT_TRUE(unloadModule(L"ZevaQuantitiesDb"));
     EXPECT_FALSE(has(plan, L"ZevaDbDispRepAreaRoom"));
     EXPECT_FALSE(has(model, L"ZevaDbDispRepVolumeRoomModel"));
     ASSERT_TRUE(loadModule(L"ZevaQuantitiesDb"));
-    qeldisplay::registerDispRepClass(ZevaDbDispRepAreaRoom::desc(), ZevaDbAreaRoom::desc(), qeldisplay::kPlanView);
+}
+
+TEST_F(DisplayConfigTest, DrawingsShowTheModulesPlanRepresentationsOfRoomsAndFloorAreas) {
+    auto registered = [](const wchar_t* name) {
+        for (const auto& e : qeldisplay::registeredDispRepClasses())
+            if (std::wstring(e.repClass->name()) == name) return true;
+        return false;
+    };
+    // What a drawing made while the module is loaded shows in its plan set.
+    auto expectShown = [&](KvDbDatabase* drawing) {
+        const KvDbObjectId plan = QelDispRepManager::getDisplaySet(drawing, L"Plan");
+        for (const wchar_t* shown : {L"ZevaDbDispRepAreaRoom", L"ZevaDbDispRepAreaFloor"}) {
+            const KvDbObjectId rep = QelDispRepManager::getDispRep(drawing, shown);
+            ASSERT_FALSE(rep.isNull()) << kv::toUtf8(shown);
+            EXPECT_TRUE(holds(plan, rep)) << kv::toUtf8(shown);
+        }
+        for (const wchar_t* held : {L"ZevaDbDispRepAreaRoomMin", L"ZevaDbDispRepAreaRoomSketch",
+                                    L"ZevaDbDispRepAreaFloorMin", L"ZevaDbDispRepAreaFloorSketch"}) {
+            const KvDbObjectId rep = QelDispRepManager::getDispRep(drawing, held);
+            ASSERT_FALSE(rep.isNull()) << kv::toUtf8(held) << ": held for configurations that name it";
+            EXPECT_FALSE(holds(plan, rep)) << kv::toUtf8(held);
+        }
+    };
+    expectShown(db.get());
+
+    // A drawing whose display system was made without the module gets them
+    // when the module sets it up; with the module gone they are not registered.
+    ASSERT_TRUE(unloadModule(L"ZevaQuantitiesDb"));
+    EXPECT_FALSE(registered(L"ZevaDbDispRepAreaRoom"));
+    EXPECT_FALSE(registered(L"ZevaDbDispRepAreaFloorMin"));
+    std::unique_ptr<KvDbDatabase> older(new KvDbDatabase());
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(older.get()), Korv::eOk);
+    EXPECT_TRUE(QelDispRepManager::getDispRep(older.get(), L"ZevaDbDispRepAreaRoom").isNull());
+    ASSERT_TRUE(loadModule(L"ZevaQuantitiesDb"));
+    kvdbHostApplicationServices()->setWorkingDatabase(older.get());
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    expectShown(older.get());
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+}
+
+TEST_F(DisplayConfigTest, DisplayPropertiesOfTheModuleLoadFromADrawingReadWithoutAWorkingDrawing) {
+    ASSERT_EQ(db->saveAs(file("plan.dwg").c_str()), Korv::eOk);
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    std::unique_ptr<KvDbDatabase> back(new KvDbDatabase(false));
+    ASSERT_EQ(back->readDwgFile(file("plan.dwg").c_str(), _SH_DENYNO), Korv::eOk);
+    EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), nullptr) << "none again after reading";
+    for (const wchar_t* name : {L"ZevaDbDispRepAreaRoom", L"ZevaDbDispRepAreaFloor"}) {
+        QelDbDispRep* rep = nullptr;
+        ASSERT_EQ(kvdbOpenObject(rep, QelDispRepManager::getDispRep(back.get(), name), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectId propsId = rep->defaultDispPropsId();
+        rep->close();
+        // Read as the module's own class, not kept as a proxy.
+        KvDbObject* props = nullptr;
+        ASSERT_EQ(kvdbOpenObject(props, propsId, KvDb::kForRead), Korv::eOk) << kv::toUtf8(name);
+        EXPECT_TRUE(ZevaDbDispPropsAreaRoom::cast(props) != nullptr || ZevaDbDispPropsAreaFloor::cast(props) != nullptr)
+            << kv::toUtf8(name) << " read as " << kv::toUtf8(props->isA()->name());
+        props->close();
+    }
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
 }

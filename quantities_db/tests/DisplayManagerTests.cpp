@@ -109,7 +109,9 @@ TEST_F(DisplayManagerTest, LoadingGivesEveryRoomPlanLevelItsFurtherData) {
     int64_t index = -1;
     QzDbTree* classView = nullptr;
     QzArray<QzDbTree*> nodes;
-    ASSERT_EQ(base().getViewNodes(ZevaDbAreaRoom::desc(), ZevaDbDispRepAreaRoom::desc(), nodes, true), 1);
+    // The module's own three room plans and the test's.
+    ASSERT_EQ(base().getViewNodes(ZevaDbAreaRoom::desc(), ZevaDbDispRepAreaRoom::desc(), nodes, true), 4);
+    ASSERT_EQ(base().getViewNodes(ZevaDbAreaRoom::desc(), TestRoomRep::desc(), nodes, false), 1);
     classView = nodes[0];
     const auto [levels, withData] = levelsWithData(classView);
     EXPECT_GT(levels, 0);

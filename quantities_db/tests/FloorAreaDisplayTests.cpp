@@ -13,6 +13,7 @@
 #include "../src/floordisplay/ZevaFloorAreaTable.h"
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
@@ -21,10 +22,12 @@
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbXref.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
 #include "qelprofile/QelGeProfile.h"
+#include "testkit/RecordingStream.h"
 
 namespace {
 namespace ft = zq::floortable;
@@ -232,6 +235,80 @@ TEST_F(FloorHatchTest, RoomsAreHatchedWithFullDeductionsCutOutAndOtherSubAreasOn
         EXPECT_EQ(netOnly.size(), 3u);
         floor->close();
     }
+}
+
+TEST_F(FloorHatchTest, RoomsOfAnAttachedDrawingAreHatchedAtTheirPlacement) {
+    // rooms.dwg: a room with a shaft and a floor area of its own that lists it.
+    KvDbHandle roomHandle, floorHandle;
+    {
+        KvDbDatabase part(true, true);
+        kvdbHostApplicationServices()->setWorkingDatabase(&part);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* room = new ZevaDbAreaRoom;
+        room->setProfile(rect(0, 0, 4, 5));
+        QzArray<JnDbAreaRoomData::SubAreaData> subs;
+        subs.Add(sub('-', 100, rect(1, 1, 2, 2)));
+        room->setSubAreas(subs);
+        KvDbObjectId roomId, floorId;
+        ASSERT_EQ(ms->appendKvDbEntity(roomId, room), Korv::eOk);
+        room->close();
+        auto* floor = new ZevaDbFloorArea;
+        JnDbAreaFloorData::FloorAreaNFA net;
+        JnDbFloorPlanAreaDwgDataNFA entry;
+        entry.roomId = roomId;
+        net.dwgData.Add(entry);
+        floor->setNFA(net);
+        ASSERT_EQ(ms->appendKvDbEntity(floorId, floor), Korv::eOk);
+        floor->close();
+        ms->close();
+        roomHandle = roomId.handle();
+        floorHandle = floorId.handle();
+        ASSERT_EQ(part.saveAs(file("rooms.dwg").c_str()), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("rooms.dwg").c_str(), L"ROOMS", block), Korv::eOk);
+    auto* ref = new KvDbBlockReference({20, 10, 0}, block);
+    ASSERT_EQ(ref->setRotation(M_PI / 2), Korv::eOk);
+    const KvGeMatrix3d placement = ref->blockTransform();
+    const KvDbObjectId insert = add(ref);
+    ZevaDbApp::updateXRefsData();
+    KvDbBlockTableRecord* def = nullptr;
+    ASSERT_EQ(kvdbOpenObject(def, block, KvDb::kForRead), Korv::eOk);
+    KvDbDatabase* attached = def->xrefDatabase();
+    def->close();
+    ASSERT_NE(attached, nullptr);
+    KvDbObjectId attachedRoom, attachedFloor;
+    ASSERT_EQ(attached->getKvDbObjectId(attachedRoom, false, roomHandle), Korv::eOk);
+    ASSERT_EQ(attached->getKvDbObjectId(attachedFloor, false, floorHandle), Korv::eOk);
+    auto netOnly = [](int c) { return c == fh::kNet; };
+
+    // A floor area of this drawing that lists the room seen through the reference.
+    auto* floor = new ZevaDbFloorArea;
+    JnDbAreaFloorData::FloorAreaNFA net;
+    JnDbFloorPlanAreaDwgDataNFA entry;
+    entry.roomId = attachedRoom;
+    entry.xrefHandle = insert.handle();
+    net.dwgData.Add(entry);
+    floor->setNFA(net);
+    const KvDbObjectId floorId = add(floor);
+    ASSERT_EQ(ZevaDbFloorArea::open(floor, floorId, KvDb::kForRead), Korv::eOk);
+    std::vector<Hatch> seen = plan(*floor, true, netOnly);
+    floor->close();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NEAR(seen[0].area, 19.0, 1e-9) << "the shaft cut out";
+    EXPECT_TRUE(seen[0].transform.isEqualTo(placement)) << "at the reference's placement";
+
+    // The floor area of the attached drawing itself: seen through the reference
+    // as a whole, its outlines keep the identity placement.
+    ZevaDbFloorArea* inPart = nullptr;
+    ASSERT_EQ(ZevaDbFloorArea::open(inPart, attachedFloor, KvDb::kForRead), Korv::eOk);
+    seen = plan(*inPart, true, netOnly);
+    inPart->close();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NEAR(seen[0].area, 19.0, 1e-9);
+    EXPECT_TRUE(seen[0].transform.isEqualTo(KvGeMatrix3d::kIdentity));
 }
 
 // ---- the representation classes ----
@@ -506,6 +583,58 @@ TEST_F(FloorDrawTest, HatchesAreSolidInTheirColoursCutOutShaftsAndFollowTheSwitc
     stream = draw(floorId);
     EXPECT_TRUE(stream.hatches.empty());
     EXPECT_EQ(lines(stream).size(), 12u) << "the table stays";
+}
+
+TEST_F(FloorDrawTest, HatchLayersThatAreFrozenNotPlottedOrLockedLeaveTheirHatchOut) {
+    const KvDbObjectId floorId = makeFloor();
+    ASSERT_EQ(ZevaDbGlobalAreasRecord::createIn(db.get()), Korv::eOk);
+    ASSERT_EQ(JnDbAreaFloorManager::instance().toggleFloorAreaHatching(), Korv::eOk);
+    const bool before = ZevaDbDispField::globalLayerVisibility();
+    ZevaDbDispField::setGlobalLayerVisibility(true);
+    ZevaDbDispRepAreaFloor rep;
+    std::unique_ptr<QelDbDispProps> owned(rep.createNewDispProps());
+    auto* props = ZevaDbDispPropsAreaFloor::cast(owned.get());
+    ASSERT_NE(props, nullptr);
+    QelDispCompHatch* gross = props->hatchPropsAt(fh::kGross);
+
+    struct Case {
+        const wchar_t* layer;
+        bool frozen, plotted, locked, plotting;
+        bool grossHatched;
+    } cases[] = {
+        {L"G-PLAIN", false, true, false, true, true},
+        {L"G-FROZEN", true, true, false, false, false},
+        {L"G-NOPLOT", false, false, false, true, false},   // left out of a plot
+        {L"G-NOPLOT2", false, false, false, false, true},  // but shown on screen
+        {L"G-LOCKED", false, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        const KvDbObjectId layerId = addLayer(db.get(), c.layer, c.frozen, c.plotted, c.locked);
+        ASSERT_EQ(gross->setLayerId(layerId), Korv::eOk);
+
+        testkit::RecordingStream stream;
+        stream.setPlotting(c.plotting);
+        ZevaDbFloorArea* floor = nullptr;
+        ASSERT_EQ(ZevaDbFloorArea::open(floor, floorId, KvDb::kForRead), Korv::eOk);
+        ASSERT_TRUE(rep.preDraw(floor, &stream, props));
+        rep.draw(floor, &stream, props);
+        floor->close();
+        EXPECT_EQ(stream.stackDepth(), 0) << kv::toUtf8(c.layer);
+        int grossHatches = 0, others = 0;
+        for (const auto& h : stream.ofKind("hatch")) {
+            EXPECT_EQ(h.plotting, c.plotting);
+            if (h.dispComp != gross) {
+                ++others;
+                continue;
+            }
+            ++grossHatches;
+            EXPECT_EQ(h.layer, layerId);
+        }
+        EXPECT_EQ(grossHatches, c.grossHatched ? 1 : 0) << kv::toUtf8(c.layer);
+        EXPECT_EQ(others, 3) << kv::toUtf8(c.layer) << ": the other components are hatched as ever";
+        EXPECT_EQ(stream.ofKind("text").size(), 24u) << "the table stays";
+    }
+    ZevaDbDispField::setGlobalLayerVisibility(before);
 }
 
 TEST_F(FloorDrawTest, NewPropertiesGetSolidHatchesAtTheRegistryScale) {

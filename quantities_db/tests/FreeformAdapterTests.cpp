@@ -294,6 +294,34 @@ TEST_F(FreeformTest, BreakThroughStyleNamesNameWhatTheyPassThrough) {
     }
 }
 
+// The adapter lives as long as the module, the refurbishment service only as long as its
+// own module: a name is asked of the service attached at that moment.
+TEST_F(FreeformTest, BreakThroughNamesComeFromTheServiceAttachedNow) {
+    const KvDbObjectId w = wall({0.175, 0.125});
+    const KvDbObjectId cut = box(0.8, 0.3, 1.2);
+    auto nameOf = [&]() {
+        QelDbMassElem* e = nullptr;
+        EXPECT_EQ(kvdbOpenObject(e, cut, KvDb::kForRead), Korv::eOk);
+        QelRmCString name;
+        EXPECT_EQ(adapter->getStyleName(e, name), Korv::eOk);
+        e->close();
+        return std::wstring(static_cast<const wchar_t*>(name));
+    };
+    testkit::RefurbishDouble first, second;
+    first.breakThroughs = second.breakThroughs = {cut};
+    first.breakThroughData[cut] = {w, 0, L"Mauerwerk", 0.0};
+    second.breakThroughData[cut] = {w, 1, L"", 0.0};
+    {
+        testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &first);
+        EXPECT_EQ(nameOf(), L"Wand (Mauerwerk)");
+    }
+    EXPECT_EQ(nameOf(), L"") << "the first service is gone";
+    {
+        testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &second);
+        EXPECT_EQ(nameOf(), L"Wand (Schicht2)");
+    }
+}
+
 TEST_F(FreeformTest, CompositeRoofAreaAboveARoomAndTheGableTest) {
     // A flat roof body 4 x 3, 0.4 thick at 2.5; the room below takes x 0..2.
     const KvDbObjectId roof = box(4.0, 3.0, 0.4, KvGePoint3d(0, 0, 2.5));

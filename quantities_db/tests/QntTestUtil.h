@@ -107,12 +107,16 @@ struct QntTest : testkit::HostFixture {
     }
 };
 
-/// Adds a layer of that name to the drawing.
-inline KvDbObjectId addLayer(KvDbDatabase* db, const wchar_t* name) {
+/// Adds a layer of that name to the drawing, in the given states.
+inline KvDbObjectId addLayer(KvDbDatabase* db, const wchar_t* name, bool frozen = false, bool plotted = true,
+                             bool locked = false) {
     KvDbLayerTable* layers = nullptr;
     EXPECT_EQ(db->getLayerTable(layers, KvDb::kForWrite), Korv::eOk);
     auto* layer = new KvDbLayerTableRecord;
     EXPECT_EQ(layer->setName(name), Korv::eOk);
+    EXPECT_EQ(layer->setIsFrozen(frozen), Korv::eOk);
+    EXPECT_EQ(layer->setIsPlottable(plotted), Korv::eOk);
+    layer->setIsLocked(locked);
     KvDbObjectId id;
     EXPECT_EQ(layers->add(id, layer), Korv::eOk);
     layer->close();

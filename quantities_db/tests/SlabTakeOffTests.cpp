@@ -5,131 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <sstream>
 
-#include "../calc/JnDbQntCalculationChain.h"
-#include "QntTestUtil.h"
-#include "ZevaBaseDb/QzDbObjectId.h"
+#include "SlabTakeOffFixture.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
-#include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaQuantitiesDb/ZevaIfRoof.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWindow.h"
-#include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
-#include "ZevaQuantitiesDb/ZevaIfSlab.h"
 #include "ZevaQuantitiesDb/ZevaIfStructure.h"
 #include "kvdump/KvDump.h"
-#include "kvmksample/SampleScene.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbComponentStyles.h"
-#include "qelarch/QelDbMaterialDef.h"
-#include "qelarch/QelDbMembers.h"
-#include "qelarch/QelDbSlab.h"
-#include "qelarch/QelDbStyles.h"
-#include "qelarch/QelDbWall.h"
 #include "qelbase/QelDict.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 #include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
 
+using namespace slabtest;
+
 namespace {
-
-std::string readScene(const char* name) {
-    std::ifstream in(std::string(QNT_SAMPLE_SCENES) + "/" + name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-QzDbObjectId plain(const KvDbObjectId& id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
-
-// Display priorities by object id; 0 for the others.
-struct PriorityTable : ZevaIfPriorities {
-    std::map<KvDbObjectId, unsigned short> table;
-    unsigned short objPriority(const KvDbObjectId& id) override {
-        const auto it = table.find(id);
-        return it != table.end() ? it->second : 0;
-    }
-    unsigned short objPriority(const KvDbObject* object) override {
-        return object != nullptr ? objPriority(object->objectId()) : 0;
-    }
-};
-
-// The manager with the relation maps the run fills open to the tests.
-struct Manager : JnDbQntBpCalculationManager {
-    using JnDbQntCalculationManagerImp::slabAdapter;
-    using JnDbQntCalculationManagerImp::roofAdapter;
-    using JnDbQntCalculationManagerImp::roofService;
-    using JnDbQntCalculationManagerImp::roofSlabMassElements;
-    using JnDbQntCalculationManagerImp::slabColumns;
-    using JnDbQntCalculationManagerImp::wallRelations;
-};
-
-struct SlabTakeOffTest : QntTest {
-    KvDbObjectId slabId;
-    std::vector<KvDbObjectId> walls;
-    KvDbObjectId columnId;
-
-    void build(const std::string& scene = readScene("house-parts.scene")) {
-        kvsample::SceneResult result;
-        ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
-        KvDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
-        const KvDbObjectIdArray all = ms->entityIds();
-        ms->close();
-        for (int i = 0; i < all.length(); ++i) {
-            KvDbObject* o = nullptr;
-            ASSERT_EQ(kvdbOpenObject(o, all[i], KvDb::kForRead), Korv::eOk);
-            if (QelDbSlab::cast(o) != nullptr) slabId = all[i];
-            if (QelDbWall::cast(o) != nullptr) walls.push_back(all[i]);
-            o->close();
-        }
-    }
-    // The column 0.30 x 0.30 from -0.2 to 2.50 at (4.85-5.15, 3.85-4.15), of a member style
-    // "Stuetze" with one component of the material "Beton".
-    void addColumn() {
-        KvDbObjectId material, style;
-        ASSERT_EQ(QelDbMaterialDef::create(db.get(), L"Beton", L"", material), Korv::eOk);
-        ASSERT_EQ(QelDbStyle::create(db.get(), QelsDbMemberStyle::desc(), L"Stuetze", style), Korv::eOk);
-        QelsDbMemberStyle* s = nullptr;
-        ASSERT_EQ(kvdbOpenObject(s, style, KvDb::kForWrite), Korv::eOk);
-        s->addComponent(L"Kern", material);
-        s->close();
-        auto* column = new QelsDbMember;
-        ASSERT_EQ(column->set(KvGePoint3d(5, 4, -0.2), KvGePoint3d(5, 4, 2.5), QelsDbMember::kColumn), Korv::eOk);
-        ASSERT_EQ(column->setSection(0.3, 0.3), Korv::eOk);
-        ASSERT_EQ(column->setStyleId(style), Korv::eOk);
-        KvDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-        ASSERT_EQ(ms->appendKvDbEntity(columnId, column), Korv::eOk);
-        ms->close();
-        column->close();
-    }
-    // One calculator over the one object (numbered first), all bits set; the object is taken.
-    template <class Calculate>
-    void calculateOne(const KvDbObjectId& id, QzArray<QzQntEntityData>& records, Calculate calculate) {
-        KvDbEntity* entity = nullptr;
-        ASSERT_EQ(kvdbOpenObject(entity, id, KvDb::kForRead), Korv::eOk);
-        (void)JnDbQuantityIdManager::createQuantityId(entity, plain(id), false);
-        JnDbQntCalculationManagerImp::EntityList entities;
-        entities.Add(entity);
-        QzArray<QzDbObjectId> ids;
-        ids.Add(plain(id));
-        uint64_t word = ~0ull;
-        EXPECT_EQ(calculate(entities, ids, word, records), Korv::eOk);
-        entity->close();
-        EXPECT_EQ(entities.GetSize(), 0) << "the object is taken";
-    }
-    ZevaIfSlab* pointAtSlab(QelDbSlab*& slab) {
-        EXPECT_EQ(kvdbOpenObject(slab, slabId, KvDb::kForRead), Korv::eOk);
-        ZevaIfSlab* adapter = ZevaIfSlab::instance();
-        adapter->setObject(slab);
-        return adapter;
-    }
-};
 
 // The slab adapter with hole records that go wrong: one missing, extras at the end.
 struct HoleRecordsGoneWrong : ZevaIfSlab {
@@ -361,6 +257,43 @@ TEST_F(SlabTakeOffTest, EachWallPlyMeetsTheSlabAndTheDrawingStaysAsItWas) {
     slab->close();
 }
 
+// Coplanar overlapping faces of two unit boxes: bodies that only touch pair faces of either
+// orientation, overlapping ones only faces of the orientation asked for.
+TEST_F(SlabTakeOffTest, IntersectionFacesPairEitherOrientationOnlyWhenTheBodiesTouch) {
+    struct Case {
+        const char* name;
+        double shift;  // of the second box along x
+        bool sameOrientation;
+        INT_PTR pairs;
+        double overlapEach;
+    };
+    const Case cases[] = {
+        {"touching, same orientation: the shared face pairs across", 1.0, true, 1, 1.0},
+        {"touching, reversed orientation", 1.0, false, 1, 1.0},
+        {"overlapping by half, same orientation: the four side faces", 0.5, true, 4, 0.5},
+        {"overlapping by half, reversed orientation: none", 0.5, false, 0, 0.0},
+        {"apart", 2.5, true, 0, 0.0},
+    };
+    ZevaIfSlab* adapter = ZevaIfSlab::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Volumod::Body a = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1));
+        Volumod::Body b = Volumod::Body::box(Volumod::Point3d(c.shift, 0, 0), Volumod::Vector3d(1, 1, 1));
+        QzArray<Volumod::Face*> facesA, facesB;
+        QzArray<QelGeProfile*> overlaps;
+        ASSERT_EQ(adapter->getIntersectionFaces(&a, &b, c.sameOrientation, facesA, facesB, overlaps), Korv::eOk);
+        EXPECT_EQ(facesA.GetSize(), c.pairs);
+        EXPECT_EQ(facesB.GetSize(), c.pairs);
+        ASSERT_EQ(overlaps.GetSize(), c.pairs);
+        for (INT_PTR k = 0; k < overlaps.GetSize(); ++k) {
+            double area = 0.0;
+            for (int r = 0; r < overlaps[k]->numRings(); ++r) area += std::fabs(overlaps[k]->ringAt(r)->area());
+            EXPECT_NEAR(area, c.overlapEach, 1e-9);
+            delete overlaps[k];
+        }
+    }
+}
+
 TEST_F(SlabTakeOffTest, UpperSurfaceInsideTheRoom) {
     build();
     QelDbSlab* slab = nullptr;
@@ -386,16 +319,12 @@ TEST_F(SlabTakeOffTest, TheSlabRowWithItsHoleColumnAndTheWallsStandingInIt) {
     build();
     addColumn();
     PriorityTable priorities;
-    for (const KvDbObjectId& w : walls) priorities.table[w] = 200;
-    priorities.table[slabId] = 100;
-    priorities.table[columnId] = 50;
+    rankHouse(priorities);
     testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
     Manager manager;
     QzArray<QzQntEntityData> records;
     ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
-    const QzQntEntityData* slabRow = nullptr;
-    for (INT_PTR r = 0; r < records.GetSize(); ++r)
-        if (records[r].type() == 4) slabRow = &records[r];
+    const QzQntEntityData* slabRow = slabRowOf(records);
     ASSERT_NE(slabRow, nullptr);
     EXPECT_EQ(slabRow->description(), CString(L"Decke"));
     const QzArray<QzQntSubAreaData>& subs = slabRow->subAreaArray();

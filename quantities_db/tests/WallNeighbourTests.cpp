@@ -22,13 +22,6 @@ namespace {
 
 QzDbObjectId seen(KvDbObjectId id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
 
-// Framework body functions keep the priorities service they found for the process, so the
-// double lives as long as the process.
-testkit::PrioritiesDouble& priorities() {
-    static testkit::PrioritiesDouble& service = *new testkit::PrioritiesDouble;
-    return service;
-}
-
 void writeProps(KvDbObjectId id, resbuf* chain) {
     EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
     kvutRelRb(chain);
@@ -37,12 +30,13 @@ void writeProps(KvDbObjectId id, resbuf* chain) {
 struct WallNeighbourTest : AdapterTest {
     using Relations = std::map<QzDbObjectId, QzArray<QzDbObjectId>>;
     ZevaIfWall* adapter = ZevaIfWall::instance();
-    testkit::AttachedService<ZevaIfPriorities> attached{L"ZevaDbVarsPriorities", &priorities()};
+    testkit::PrioritiesDouble service;
+    testkit::AttachedService<ZevaIfPriorities> attached{L"ZevaDbVarsPriorities", &service};
+    testkit::PrioritiesDouble& priorities() { return service; }
     KvDbObjectId south, east;
 
     void SetUp() override {
         AdapterTest::SetUp();
-        priorities().priorities.clear();
         // Two walls 0.30 × 2.50 of a corner: south along X from the origin, east up Y at x = 10.
         south = wallAt(KvGePoint3d(0, 0, 0), KvGePoint3d(10, 0, 0));
         east = wallAt(KvGePoint3d(10, 0, 0), KvGePoint3d(10, 8, 0));

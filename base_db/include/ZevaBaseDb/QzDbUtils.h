@@ -122,7 +122,8 @@ ZEVA_BASEDB_API void getObjectsOfType(KvRxClass* cls, KvArray<KvDbObjectId>& ids
 /// The same for a curved wall: 3 for a null wall, 2 for a straight one.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus isClockwise(QelDbWall* wall, bool& clockwise);
 
-/// The roof module's service; null while that module is not loaded. Kept once found.
+/// The roof module's service, looked up on every call (a kept pointer would outlive the
+/// module); null while that module is not loaded.
 ZEVA_BASEDB_API ZevaIfDormex* queryIfDormex();
 
 } // namespace QzDbUtils

@@ -131,9 +131,7 @@ double QzDbBodyUtils::height(const Volumod::Body& body) {
 }
 
 void QzDbBodyUtils::getGRVBody(const QelDbMassGroup* group, Volumod::Body& body) {
-    static ZevaIfAreas* areas = nullptr;
-    if (areas == nullptr) areas = queryIfAreas();
-    QzDbAreasBodyOps* ops = areasBodyOps(areas);
+    QzDbAreasBodyOps* ops = areasBodyOps(queryIfAreas());
     combineMembers(group, body, [ops](const QelDbMassElem* member) {
         return (ops ? ops->getLegacyProps(member) : -1) == 0;
     });

@@ -5,6 +5,7 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "kvdb/KvDbObject.h"
@@ -145,19 +146,6 @@ KvRxClass* classNamed(const wchar_t* name) {
 
 // The rows of the table with their classes and display names completed.
 QzDbObjectKindData gRows[QzDbDefinesManager::kObjectKindCount];
-
-// A service kept once found; looked for again while none was found.
-ZevaIfRefurbish* refurbishService() {
-    static ZevaIfRefurbish* service = nullptr;
-    if (!service) service = queryIfRefurbish();
-    return service;
-}
-
-ZevaIfAreas* areasService() {
-    static ZevaIfAreas* service = nullptr;
-    if (!service) service = zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities");
-    return service;
-}
 
 bool isExactly(const KvDbObject* object, const wchar_t* className) {
     return object && object->isA() && object->isA() == classNamed(className);
@@ -312,19 +300,19 @@ QzDbDefinesManager::Object QzDbDefinesManager::objectFromKvDbObject(const KvDbOb
 
 bool QzDbDefinesManager::isBreakThrough(const KvDbObject* object) {
     if (!isExactly(object, L"QelDbMassElem")) return false;
-    ZevaIfRefurbish* service = refurbishService();
+    ZevaIfRefurbish* service = queryIfRefurbish();
     return service && service->isBreakThrough(object);
 }
 
 bool QzDbDefinesManager::isNewBreakThrough(const KvDbObject* object) {
     if (!isExactly(object, L"QelDbMassElem")) return false;
-    ZevaIfRefurbish* service = refurbishService();
+    ZevaIfRefurbish* service = queryIfRefurbish();
     return service && service->isNewBreakThrough(object);
 }
 
 bool QzDbDefinesManager::isClosedBreakThrough(const KvDbObject* object) {
     if (!isExactly(object, L"QelDbMassElem")) return false;
-    ZevaIfRefurbish* service = refurbishService();
+    ZevaIfRefurbish* service = queryIfRefurbish();
     return service && service->isClosedBreakThrough(object);
 }
 
@@ -361,7 +349,7 @@ bool QzDbDefinesManager::isComplexRoof(const QelDbMassElem* element, bool strict
 
 bool QzDbDefinesManager::isVolumeRoom(const QelDbGeo* object, bool requireAreasService) {
     if (!object) return false;
-    if (requireAreasService && !areasService()) return false;
+    if (requireAreasService && !queryIfAreas()) return false;
     if (isExactly(object, L"QelDbMassElem")) {
         resbuf* chain = propsRecord(object);
         bool result = chain && !chain->rbnext && chain->restype == 70;

@@ -23,12 +23,6 @@ CString repName(const QelDbDispRep* rep) {
     return CString(rep->isUserDefined() ? rep->userName().c_str() : rep->displayName());
 }
 
-ZevaIfRefurbish* refurbishService() {
-    static ZevaIfRefurbish* service = nullptr;
-    if (!service) service = queryIfRefurbish();
-    return service;
-}
-
 Korv::ErrorStatus entryName(const KvDbObjectId& id, const wchar_t* dictName, KvRxClass* cls, QelRmCString& name) {
     name.Empty();
     if (!QzDbUtils::checkId(id)) return Korv::eBadInput;
@@ -184,7 +178,7 @@ bool QzDbDispPropsManagerImp::isOwnDispRepSet(const KvDbObjectId& id) {
         own = n.size() >= 2 && n.compare(0, 2, L"qz") == 0;
     }
     if (!own) {
-        ZevaIfRefurbish* service = refurbishService();
+        ZevaIfRefurbish* service = queryIfRefurbish();
         own = service && service->findObjectIndex(obj, 0) != -1;
     }
     obj->close();

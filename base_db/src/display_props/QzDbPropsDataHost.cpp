@@ -5,19 +5,12 @@
 
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseDb/QzDbOtherData.h"
+#include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
 
 namespace {
-
-// One areas-service pointer per direction, kept once found.
-ZevaIfAreas* areasService(ZevaIfAreas*& cached) {
-    if (!cached) cached = zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities");
-    return cached;
-}
-ZevaIfAreas* gReadingAreas = nullptr;
-ZevaIfAreas* gApplyingAreas = nullptr;
 
 template <class Record, class Host>
 Record* readAs(const std::wstring& name, const QelDispComp* comp) {
@@ -70,7 +63,7 @@ Korv::ErrorStatus QzDbPropsData::getData(QelDbDispProps* props) {
         else {
             if (cls == QelCustomMemberBlock::desc())
                 addCustomBlockData(readAs<QzDispCompCustomMemberBlockData, QelCustomMemberBlock>(name, c));
-            if (ZevaIfAreas* areas = areasService(gReadingAreas))
+            if (ZevaIfAreas* areas = queryIfAreas())
                 if (QzDispCompData* field = areas->getFieldCompData(c, name.c_str())) mComps.Add(field);
         }
     }
@@ -157,7 +150,7 @@ Korv::ErrorStatus QzDbPropsData::applyData(QelDbDispProps* props) const {
         } else if (cls == QelDispCompHatch::desc()) {
             if (auto* r = dynamic_cast<QzDispCompHatchData*>(copy))
                 (void)r->setDispComp(*static_cast<QelDispCompHatch*>(c));
-        } else if (ZevaIfAreas* areas = areasService(gApplyingAreas)) {
+        } else if (ZevaIfAreas* areas = queryIfAreas()) {
             areas->setDispCompData(c, copy);
         }
         delete copy;

@@ -4,11 +4,7 @@
 #include "ZevaBaseDb/ZevaIfPlanes.h"
 
 namespace {
-// The planes service, looked up until found and kept afterwards.
-ZevaIfPlanes* planesService(ZevaIfPlanes*& cache) {
-    if (!cache) cache = zevaQueryService<ZevaIfPlanes>(L"ZevaDbVarsPlanes");
-    return cache;
-}
+ZevaIfPlanes* planesService() { return zevaQueryService<ZevaIfPlanes>(L"ZevaDbVarsPlanes"); }
 } // namespace
 
 QzDbData::QzDbData() = default;
@@ -62,13 +58,11 @@ void QzDbData::setStoryConnectionInfo(const double& bottomElev, const QelRmCStri
 // its interface; until they exist a found service cannot be asked and the
 // record stays as it is, as without the module.
 void QzDbData::setStoryConnectionInfo(const QelDbGeo* entity) {
-    static ZevaIfPlanes* cache = nullptr;
-    if (!entity || !planesService(cache)) return;
+    if (!entity || !planesService()) return;
 }
 
 bool QzDbData::applyStoryConectionData(QelDbGeo* entity) {
-    static ZevaIfPlanes* cache = nullptr;
-    if (!entity || !planesService(cache)) return false;
+    if (!entity || !planesService()) return false;
     return false;
 }
 

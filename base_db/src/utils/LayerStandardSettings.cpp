@@ -30,12 +30,6 @@ bool fileExists(const std::wstring& path) {
     return !path.empty() && ::stat(kv::WinPath::toNative(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-ZevaIfPriorities* prioritiesService() {
-    static ZevaIfPriorities* service = nullptr;
-    if (!service) service = queryIfPriorities();
-    return service;
-}
-
 // The framework module's folder, ending in a backslash ("" when unknown).
 std::wstring moduleFolder() {
     wchar_t buf[1024] = {0};
@@ -60,7 +54,7 @@ std::wstring registryString(HKEY root, const std::wstring& subKey, const wchar_t
 } // namespace
 
 std::wstring QzDbLayerStandard::styleCatalogPath() {
-    if (ZevaIfPriorities* priorities = prioritiesService()) {
+    if (ZevaIfPriorities* priorities = queryIfPriorities()) {
         if (priorities->isStyleCatalogFromDrawing()) {
             std::wstring name;
             priorities->getStyleCatalogName(name);

@@ -31,12 +31,6 @@ bool walkLevels(const QelDbProject* project, const QelRmCString& file, Visit vis
     return true;
 }
 
-ZevaIfPriorities* prioritiesService() {
-    static ZevaIfPriorities* service = nullptr;
-    if (!service) service = queryIfPriorities();
-    return service;
-}
-
 bool fileExists(const QelRmCString& path, bool* readOnly = nullptr) {
     struct stat st;
     std::string native = kv::WinPath::toNative(path.GetString());
@@ -125,7 +119,7 @@ bool QzDbEntityUtils::readDrawingFromFile(const QelRmCString& path, KvDbDatabase
         if (!manager->readDrawing(path, db, mode)) db = nullptr;
     }
     if (db && updateLegacyEntries) {
-        if (ZevaIfPriorities* priorities = prioritiesService()) {
+        if (ZevaIfPriorities* priorities = queryIfPriorities()) {
             // Entries that keep their old names are still readable; the rename is best effort.
             (void)priorities->renameDictEntries(db);
         }

@@ -30,13 +30,6 @@ namespace {
 
 KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
 
-// The priorities service, kept once found.
-ZevaIfPriorities* prioritiesService() {
-    static ZevaIfPriorities* service = nullptr;
-    if (!service) service = queryIfPriorities();
-    return service;
-}
-
 // Every record of a symbol table, in table order, erased ones left out.
 template <class Table>
 Korv::ErrorStatus records(Table* table, KvArray<KvDbObjectId>& ids) {
@@ -660,7 +653,7 @@ bool QzDbLayerManagerImp_::useSystemLayerKeyStyle() {
     bool current = false;
     reg.getBool(L"Layer SetQZStyleCurrent", current, L"0");
     if (!current) return false;
-    ZevaIfPriorities* priorities = prioritiesService();
+    ZevaIfPriorities* priorities = queryIfPriorities();
     if (!priorities) return false;
     // Drawings whose priorities settings predate version 28 (or have none) take the standard.
     if (priorities->getVarsVersion() <= 27) return true;

@@ -306,11 +306,7 @@ Korv::ErrorStatus QzDbUtils::isClockwise(QelDbWall* wall, bool& clockwise) {
     return es;
 }
 
-ZevaIfDormex* QzDbUtils::queryIfDormex() {
-    static ZevaIfDormex* service = nullptr;
-    if (!service) service = ::queryIfDormex();
-    return service;
-}
+ZevaIfDormex* QzDbUtils::queryIfDormex() { return ::queryIfDormex(); }
 
 // ---- linetypes and layer keys (through the layer standard) ---------------------------
 

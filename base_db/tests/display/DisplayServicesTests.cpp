@@ -11,6 +11,7 @@
 #include "mfcx/CString.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
+#include "testkit/ServiceDoubles.h"
 
 namespace {
 
@@ -34,20 +35,13 @@ struct FakeAreas : ZevaIfAreas, QzDbAreasBodyOps {
     short getLegacyProps(const KvDbObject* o) override { return marked.count(o->objectId()) ? 0 : -1; }
 };
 
-template <class Service, class Fake>
-void attach(const wchar_t* settingsClass, Fake* fake) {
-    Service::rxInit();
-    KvRxClass* settings = newKvRxClass(settingsClass, L"KvRxObject");
-    settings->addX(Service::desc(), fake);
-}
-
 struct DisplayServices : DisplayDrawing {};
 
 } // namespace
 
 TEST_F(DisplayServices, PrioritiesCutDisplayedBodiesAndSwitchCutting) {
-    static FakePriorities fake;  // lives as long as the cached service pointer
-    attach<ZevaIfPriorities>(L"ZevaDbVarsPriorities", &fake);
+    FakePriorities fake;
+    testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &fake);
     ASSERT_EQ(prioritiesBodyOps(queryIfPriorities()), &fake);
     QelDbWall* wall = new QelDbWall();
     EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
@@ -81,8 +75,8 @@ TEST_F(DisplayServices, PrioritiesCutDisplayedBodiesAndSwitchCutting) {
 }
 
 TEST_F(DisplayServices, AreasServiceMarksMassGroupMembers) {
-    static FakeAreas fake;
-    attach<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities", &fake);
+    FakeAreas fake;
+    testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &fake);
     auto box = [&](double x, double w) {
         QelDbMassElem* e = new QelDbMassElem();
         EXPECT_EQ(e->setBox(w, 2, 2), Korv::eOk);

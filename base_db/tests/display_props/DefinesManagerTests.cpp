@@ -12,6 +12,7 @@
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
+#include "testkit/ServiceDoubles.h"
 
 namespace {
 
@@ -124,10 +125,8 @@ TEST(QzDbDefinesManager, RefinedMassElements) {
     EXPECT_EQ(kinds().objectFromKvDbObject(roof, false), 54);
     EXPECT_EQ(kinds().objectFromKvDbObject(roof, true), 63) << "no roof service";
 
-    ZevaIfDormex::rxInit();
-    KvRxClass* roofSettings = newKvRxClass(L"ZevaDbVarsRoof", L"KvRxObject");
-    static RoofDouble roofService;  // kept by the look-up once found: it must outlive the process's tests
-    roofSettings->addX(ZevaIfDormex::desc(), &roofService);
+    RoofDouble roofService;
+    testkit::AttachedService<ZevaIfDormex> withRoof(L"ZevaDbVarsRoof", &roofService);
     EXPECT_EQ(kinds().objectFromKvDbObject(roof, true), 71);
     EXPECT_EQ(kinds().objectFromKvDbObject(plain, true), 63) << "no refurbishment service";
 
@@ -140,10 +139,8 @@ TEST(QzDbDefinesManager, RefinedMassElements) {
     EXPECT_FALSE(QzDbDefinesManager::isComplexRoof(fl.object(), true, false, false));
     EXPECT_FALSE(QzDbDefinesManager::isComplexRoof(nullptr, false, false, false));
 
-    ZevaIfRefurbish::rxInit();
-    KvRxClass* renovation = newKvRxClass(L"ZevaDbVarsRenovation", L"KvRxObject");
-    static RefurbishDouble refurbish;
-    renovation->addX(ZevaIfRefurbish::desc(), &refurbish);
+    RefurbishDouble refurbish;
+    testkit::AttachedService<ZevaIfRefurbish> withRefurbish(L"ZevaDbVarsRenovation", &refurbish);
     EXPECT_EQ(kinds().objectFromKvDbObject(plain, true), 72);
     refurbish.newOnes = false;
     EXPECT_EQ(kinds().objectFromKvDbObject(plain, true), 73);

@@ -245,9 +245,8 @@ TEST_F(FreeMuntins, RoofWindowBodyComesFromTheRoofServicesHostWindow) {
     EXPECT_EQ(jnwindow::getWindowBodyInProjection(roofWindow, KvGePoint3d(), body), Korv::eDataMissing)
         << "no roof module";
 
-    // The look-up keeps the service once found: it lives as long as the process.
-    static testkit::RoofDouble roof;
-    static testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roof);
+    testkit::RoofDouble roof;
+    testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roof);
     EXPECT_EQ(jnwindow::getWindowBodyInProjection(roofWindow, KvGePoint3d(), body), Korv::eNotCreated)
         << "the service knows no host window for it";
     roof.roofWindows[roofWindow] = {styleId, 100, 150, 0, false};
@@ -328,8 +327,8 @@ TEST_F(FreeMuntins, ProjectRoofWindowThroughTheRoofService) {
     const size_t before = modelSpace().size();
     EXPECT_EQ(project(roofWindow, 3), Korv::eDataMissing) << "no roof module";
     EXPECT_EQ(modelSpace().size(), before) << "the drawing is unchanged";
-    static testkit::RoofDouble roof;  // kept by the look-up once found
-    static testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roof);
+    testkit::RoofDouble roof;
+    testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roof);
     EXPECT_EQ(project(roofWindow, 3), Korv::eNotCreated) << "no host window for it";
     roof.roofWindows[roofWindow] = {styleId, 100, 150, 0, false};
     ASSERT_EQ(project(roofWindow, 3), Korv::eOk);

@@ -155,8 +155,8 @@ TEST_F(WindowDisplay, MuntinBlockTakesTheMuntinsMaterialOfTheWindowItsStyleOrThe
         ms->close();
     }
     EXPECT_EQ(blockMaterial(), standard) << "no roof module";
-    static testkit::RoofDouble roof;  // kept by the look-up once found
-    static testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roof);
+    testkit::RoofDouble roof;
+    testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roof);
     roof.roofWindows[windowId] = {styleId, 100, 100, 0, false};
     EXPECT_EQ(blockMaterial(), ofStyle);
     windowId = host;

@@ -501,6 +501,18 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
 
 } // namespace
 
+kvdbi::ReadingAsWorking::ReadingAsWorking(KvDbDatabase* db) {
+    KvDbHostApplicationServices* services = kvdbHostApplicationServices();
+    if (services->workingDatabase() != nullptr) return;
+    mDb = db;
+    services->setWorkingDatabase(db);
+}
+
+kvdbi::ReadingAsWorking::~ReadingAsWorking() {
+    KvDbHostApplicationServices* services = kvdbHostApplicationServices();
+    if (mDb != nullptr && services->workingDatabase() == mDb) services->setWorkingDatabase(nullptr);
+}
+
 Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, KvDb::OpenFileMode mode, bool cp,
                                             const wchar_t* password) {
     int share = _SH_DENYWR;
@@ -543,6 +555,7 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
 
     HeadData head;
     if (!readHead(sections["HEAD"].first, sections["HEAD"].second, head)) return Korv::eFileCorrupt;
+    kvdbi::ReadingAsWorking reading(this);
     LoadContext ctx;
     ctx.db = this;
     // The records' array is lent like the file's bytes (fresh memory costs its

@@ -1311,6 +1311,7 @@ const std::vector<std::wstring>& KvDbDatabase::dxfInMessages() const { return mI
 
 Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* logFileName) {
     kvdbi::HostReadScope hostReads;  // names of records are looked up without opening them
+    kvdbi::ReadingAsWorking reading(this);
     mImp->dxfMessages.clear();
     if (!fileName || !*fileName) return Korv::eBadInput;
     if (!mImp->byHandle.empty()) return Korv::eInvalidDrawing;

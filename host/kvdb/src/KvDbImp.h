@@ -304,6 +304,18 @@ struct HostReadScope {
     HostReadScope(const HostReadScope&) = delete;
     HostReadScope& operator=(const HostReadScope&) = delete;
 };
+/// While a drawing is read without a working drawing, the drawing being read
+/// stands in as the working one (objects made for its records may ask for a
+/// drawing); the working drawing is null again afterwards.
+struct ReadingAsWorking {
+    explicit ReadingAsWorking(KvDbDatabase* db);
+    ~ReadingAsWorking();
+    ReadingAsWorking(const ReadingAsWorking&) = delete;
+    ReadingAsWorking& operator=(const ReadingAsWorking&) = delete;
+
+private:
+    KvDbDatabase* mDb = nullptr;
+};
 /// Reads the fields of an object just created for a stored record and attached to
 /// its stub. When reading fails or throws, the object is taken off the stub and
 /// deleted (obj becomes null); the status is returned.

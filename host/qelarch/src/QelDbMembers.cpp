@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbEntity.h"
 #include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelCurveSampling.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDbVarsFaceting.h"
 #include "qelbase/QelScaleInfo.h"
@@ -19,7 +21,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallUnit, QelDbGridAssembly, 0, 0, 0, nu
 
 namespace {
 constexpr Korv::Int16 kMemberVersion = 1;
-constexpr Korv::Int16 kGridAssemblyVersion = 2;  // 2: the cut lines
+constexpr Korv::Int16 kGridAssemblyVersion = 3;  // 2: the cut lines, 3: the baseline curve
 
 bool finite(const KvGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
@@ -184,6 +186,30 @@ Korv::ErrorStatus QelDbGridAssembly::setBaseline(const KvGePoint3d& start, const
     if (Korv::ErrorStatus es = setEcs(m); es != Korv::eOk) return es;
     mLength = length;
     mBulge = bulge;
+    mCurve = KvDbObjectId();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGridAssembly::setBaselineCurve(const KvDbObjectId& curveId) {
+    if (!isKindOf(QelDbCurtainWallLayout::desc())) return Korv::eBadInput;
+    assertWriteEnabled();
+    if (curveId.isNull()) {
+        mCurve = KvDbObjectId();
+        mBulge = 0.0;
+        return Korv::eOk;
+    }
+    KvDbCurve* curve = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(curve, curveId, KvDb::kForRead); es != Korv::eOk) return es;
+    KvArray<KvGePoint3d> points;
+    const Korv::ErrorStatus es = qelarch::sampleCurve(curve, 1, points);
+    curve->close();
+    if (es != Korv::eOk) return es;
+    const KvGePoint3d start = points.first(), end = points.last();
+    if (std::hypot(end.x - start.x, end.y - start.y) >= 1e-9) {
+        if (Korv::ErrorStatus placed = setBaseline(start, end); placed != Korv::eOk) return placed;
+    }
+    mBulge = 0.0;
+    mCurve = curveId;
     return Korv::eOk;
 }
 
@@ -258,6 +284,7 @@ Korv::ErrorStatus QelDbGridAssembly::dwgOutFields(KvDbDwgFiler* filer) const {
     filer->writeDouble(mBulge);
     qelarch::writeCutLine(filer, mHasTop ? &mTop : nullptr);
     qelarch::writeCutLine(filer, mHasBottom ? &mBottom : nullptr);
+    filer->writeSoftPointerId(KvDbSoftPointerId(mCurve));
     return filer->filerStatus();
 }
 
@@ -281,6 +308,11 @@ Korv::ErrorStatus QelDbGridAssembly::dwgInFields(KvDbDwgFiler* filer) {
         if (Korv::ErrorStatus es = qelarch::readCutLine(filer, top, hasTop); es != Korv::eOk) return es;
         if (Korv::ErrorStatus es = qelarch::readCutLine(filer, bottom, hasBottom); es != Korv::eOk) return es;
     }
+    KvDbSoftPointerId curve;
+    if (version >= 3) {
+        filer->readSoftPointerId(&curve);
+        if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
+    }
     mTop = top;
     mBottom = bottom;
     mHasTop = hasTop;
@@ -290,6 +322,7 @@ Korv::ErrorStatus QelDbGridAssembly::dwgInFields(KvDbDwgFiler* filer) {
     mDepth = depth;
     mFrameWidth = frame;
     mBulge = bulge;
+    mCurve = curve;
     return Korv::eOk;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <set>
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbHostHooks.h"
@@ -11,6 +12,7 @@
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qeldisplay/QelDispRepRegistration.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRep, QelDbObject, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepMaterial, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
@@ -25,6 +27,12 @@ constexpr Korv::Int16 kRepVersion = 1;
 std::vector<qeldisplay::DispRepClassEntry>& table() {
     static std::vector<qeldisplay::DispRepClassEntry> t;
     return t;
+}
+
+// Registered classes the default sets leave out.
+std::set<const KvRxClass*>& outsideSets() {
+    static std::set<const KvRxClass*> s;
+    return s;
 }
 
 const qeldisplay::DispRepClassEntry* entryOf(const KvRxClass* repClass) {
@@ -183,6 +191,7 @@ namespace qeldisplay {
 
 void registerDispRepClass(KvRxClass* repClass, KvRxClass* objectClass, ViewType view) {
     if (repClass == nullptr || objectClass == nullptr) return;
+    outsideSets().erase(repClass);
     for (auto& e : table())
         if (e.repClass == repClass) {
             e.objectClass = objectClass;
@@ -192,7 +201,16 @@ void registerDispRepClass(KvRxClass* repClass, KvRxClass* objectClass, ViewType 
     table().push_back({repClass, objectClass, view});
 }
 
+void registerDispRepClassOutsideSets(KvRxClass* repClass, KvRxClass* objectClass, ViewType view) {
+    if (repClass == nullptr || objectClass == nullptr) return;
+    registerDispRepClass(repClass, objectClass, view);
+    outsideSets().insert(repClass);
+}
+
+bool isOutsideDefaultSets(const KvRxClass* repClass) { return outsideSets().count(repClass) > 0; }
+
 void unregisterDispRepClass(KvRxClass* repClass) {
+    outsideSets().erase(repClass);
     auto& t = table();
     t.erase(std::remove_if(t.begin(), t.end(), [&](const DispRepClassEntry& e) { return e.repClass == repClass; }),
             t.end());

@@ -8,6 +8,7 @@
 #include "kvdb/KvDbTransactionManager.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispRep.h"
+#include "qeldisplay/QelDispRepRegistration.h"
 
 namespace QelDispRepManager {
 
@@ -87,17 +88,16 @@ std::vector<KvDbObjectId> copiesOf(KvDbDatabase* db, const wchar_t* repClassName
     return ids;
 }
 
-} // namespace
-
-[[nodiscard]] Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db) {
-    if (db == nullptr) return Korv::eNoDrawing;
-    // Representations and their default properties, for every registered class
-    // that the drawing does not have yet.
-    std::vector<KvDbObjectId> planReps, modelReps;
+// The representations (with default properties) of the registered classes the
+// drawing lacks. `planReps`/`modelReps` get those meant for the default sets of
+// their view: every such one, or with `onlyNew` the ones made now.
+[[nodiscard]] Korv::ErrorStatus makeMissingReps(KvDbDatabase* db, bool onlyNew, std::vector<KvDbObjectId>& planReps,
+                                                std::vector<KvDbObjectId>& modelReps) {
     for (const auto& e : qeldisplay::registeredDispRepClasses()) {
         const wchar_t* name = e.repClass->name();
         KvDbObjectId repId = entryOf(db, kReps, name);
-        if (repId.isNull()) {
+        const bool made = repId.isNull();
+        if (made) {
             QelDbDispRep* rep = QelDbDispRep::cast(e.repClass->create());
             if (rep == nullptr) continue;
             Korv::ErrorStatus es = fileInto(db, kReps, name, rep, repId);
@@ -118,30 +118,54 @@ std::vector<KvDbObjectId> copiesOf(KvDbDatabase* db, const wchar_t* repClassName
             rep->close();
             if (es != Korv::eOk) return es;
         }
-        (e.view == qeldisplay::kPlanView ? planReps : modelReps).push_back(repId);
+        if ((made || !onlyNew) && !qeldisplay::isOutsideDefaultSets(e.repClass))
+            (e.view == qeldisplay::kPlanView ? planReps : modelReps).push_back(repId);
     }
+    return Korv::eOk;
+}
+
+void addToSet(const KvDbObjectId& setId, const std::vector<KvDbObjectId>& reps) {
+    QelDbDispRepSet* set = nullptr;
+    if (reps.empty() || kvdbOpenObject(set, setId, KvDb::kForWrite) != Korv::eOk) return;
+    for (const KvDbObjectId& r : reps)
+        if (!set->isDisplayed(r)) (void)set->addDispRep(r);  // not in the set yet: cannot fail
+    set->close();
+}
+} // namespace
+
+[[nodiscard]] Korv::ErrorStatus addRegisteredDispReps(KvDbDatabase* db) {
+    if (db == nullptr) return Korv::eNoDrawing;
+    if (namedDict(db, kConfigs, false).isNull()) return Korv::eOk;
+    std::vector<KvDbObjectId> planReps, modelReps;
+    if (Korv::ErrorStatus es = makeMissingReps(db, true, planReps, modelReps); es != Korv::eOk) return es;
+    addToSet(entryOf(db, kSets, L"Plan"), planReps);
+    addToSet(entryOf(db, kSets, L"Model"), modelReps);
+    return Korv::eOk;
+}
+
+[[nodiscard]] Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db) {
+    if (db == nullptr) return Korv::eNoDrawing;
+    // Representations and their default properties, for every registered class
+    // that the drawing does not have yet.
+    std::vector<KvDbObjectId> planReps, modelReps;
+    if (Korv::ErrorStatus es = makeMissingReps(db, false, planReps, modelReps); es != Korv::eOk) return es;
     // Sets: new representations join the set of their view type.
     KvDbObjectId planSet = entryOf(db, kSets, L"Plan"), modelSet = entryOf(db, kSets, L"Model");
     for (int k = 0; k < 2; ++k) {
         const wchar_t* setName = k == 0 ? L"Plan" : L"Model";
         KvDbObjectId& setId = k == 0 ? planSet : modelSet;
-        const std::vector<KvDbObjectId>& reps = k == 0 ? planReps : modelReps;
-        QelDbDispRepSet* set = nullptr;
-        if (setId.isNull()) {
-            set = new QelDbDispRepSet();
-            (void)set->setName(setName);  // a fixed, valid name on a new set
-            Korv::ErrorStatus es = fileInto(db, kSets, setName, set, setId);
-            if (es != Korv::eOk) {
-                delete set;
-                return es;
-            }
-        } else if (kvdbOpenObject(set, setId, KvDb::kForWrite) != Korv::eOk) {
-            continue;
+        if (!setId.isNull()) continue;
+        auto* set = new QelDbDispRepSet();
+        (void)set->setName(setName);  // a fixed, valid name on a new set
+        Korv::ErrorStatus es = fileInto(db, kSets, setName, set, setId);
+        if (es != Korv::eOk) {
+            delete set;
+            return es;
         }
-        for (const KvDbObjectId& r : reps)
-            if (!set->isDisplayed(r)) (void)set->addDispRep(r);  // not in the set yet: cannot fail
         set->close();
     }
+    addToSet(planSet, planReps);
+    addToSet(modelSet, modelReps);
     // Configurations.
     struct Cfg {
         const wchar_t* name;

@@ -11,6 +11,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qeldisplay/QelDispRepRegistration.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/RecordingStream.h"
@@ -22,6 +23,12 @@ public:
     KV_DECLARE_MEMBERS(TestRepLine);
 };
 KV_DEFINE_MEMBERS_CREATABLE(TestRepLine, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+// A second one, for a smaller plan view of the same objects.
+class TestRepLineSmall : public TestRepLine {
+public:
+    KV_DECLARE_MEMBERS(TestRepLineSmall);
+};
+KV_DEFINE_MEMBERS_CREATABLE(TestRepLineSmall, TestRepLine, 0, 0, 0, nullptr, nullptr)
 
 namespace {
 
@@ -283,4 +290,58 @@ TEST(QelStream, ProfileShellsAndHatchesAndBlockReferences) {
         EXPECT_TRUE(special->isStreamClass(name));
         EXPECT_TRUE(special->isCollectingStream());
     }
+}
+
+TEST(QelDisplaySystem, ClassesRegisteredLaterJoinADrawingThatHasItsDisplaySystem) {
+    TestRepLine::rxInit();
+    TestRepLineSmall::rxInit();
+    kvrxBuildClassHierarchy();
+    KvDbDatabase made(true, true), bare(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&made), Korv::eOk);
+    KvDbObjectId plan = QelDispRepManager::getDisplaySet(&made, L"Plan");
+    QelDbDispRepSet* set = nullptr;
+    ASSERT_EQ(kvdbOpenObject(set, plan, KvDb::kForWrite), Korv::eOk);
+    const int before = set->numDispReps();
+    set->close();
+
+    qeldisplay::registerDispRepClass(TestRepLine::desc(), KvDbEntity::desc(), qeldisplay::kPlanView);
+    qeldisplay::registerDispRepClassOutsideSets(TestRepLineSmall::desc(), KvDbEntity::desc(), qeldisplay::kPlanView);
+    EXPECT_TRUE(qeldisplay::isOutsideDefaultSets(TestRepLineSmall::desc()));
+    EXPECT_FALSE(qeldisplay::isOutsideDefaultSets(TestRepLine::desc()));
+    ASSERT_EQ(QelDispRepManager::addRegisteredDispReps(&made), Korv::eOk);
+    const KvDbObjectId line = QelDispRepManager::getDispRep(&made, L"TestRepLine");
+    const KvDbObjectId small = QelDispRepManager::getDispRep(&made, L"TestRepLineSmall");
+    ASSERT_FALSE(line.isNull());
+    ASSERT_FALSE(small.isNull()) << "held for the configurations that name it";
+    ASSERT_EQ(kvdbOpenObject(set, plan, KvDb::kForWrite), Korv::eOk);
+    EXPECT_TRUE(set->isDisplayed(line));
+    EXPECT_FALSE(set->isDisplayed(small));
+    EXPECT_EQ(set->numDispReps(), before + 1);
+    // A representation taken out of the set stays out on the next call.
+    ASSERT_EQ(set->removeDispRep(line), Korv::eOk);
+    set->close();
+    ASSERT_EQ(QelDispRepManager::addRegisteredDispReps(&made), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(set, plan, KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(set->isDisplayed(line));
+    set->close();
+
+    // A drawing without a display system is left alone; a new display system
+    // holds both, the set shows the ordinary one only.
+    ASSERT_EQ(QelDispRepManager::addRegisteredDispReps(&bare), Korv::eOk);
+    EXPECT_TRUE(QelDispRepManager::getDispRep(&bare, L"TestRepLine").isNull());
+    EXPECT_TRUE(QelDispRepManager::getDisplaySet(&bare, L"Plan").isNull());
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&bare), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(set, QelDispRepManager::getDisplaySet(&bare, L"Plan"), KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(set->isDisplayed(QelDispRepManager::getDispRep(&bare, L"TestRepLine")));
+    EXPECT_FALSE(set->isDisplayed(QelDispRepManager::getDispRep(&bare, L"TestRepLineSmall")));
+    set->close();
+    EXPECT_EQ(QelDispRepManager::addRegisteredDispReps(nullptr), Korv::eNoDrawing);
+
+    // Registered again as an ordinary class; unregistered, no longer kept out.
+    qeldisplay::registerDispRepClass(TestRepLineSmall::desc(), KvDbEntity::desc(), qeldisplay::kPlanView);
+    EXPECT_FALSE(qeldisplay::isOutsideDefaultSets(TestRepLineSmall::desc()));
+    qeldisplay::registerDispRepClassOutsideSets(TestRepLineSmall::desc(), KvDbEntity::desc(), qeldisplay::kPlanView);
+    qeldisplay::unregisterDispRepClass(TestRepLineSmall::desc());
+    EXPECT_FALSE(qeldisplay::isOutsideDefaultSets(TestRepLineSmall::desc()));
+    qeldisplay::unregisterDispRepClass(TestRepLine::desc());
 }

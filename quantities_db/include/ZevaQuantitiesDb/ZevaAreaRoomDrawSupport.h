@@ -55,7 +55,8 @@ ZEVA_QNTDB_API bool sameOutline(const QelGeRing& a, const QelGeRing& b);
 /// matrix and stamp rotation applied); seen through an external reference
 /// whose transform equals `streamTransform`, it is moved by that transform and
 /// kept under the reference and its path. The grouping manager is written
-/// only when the kept outline differs; true when it was written.
+/// only when the kept outline differs, with the object relation graph of `db`
+/// (the drawing that keeps it) on hold; true when it was written.
 ZEVA_QNTDB_API bool keepStampOutline(const KvDbObjectId& roomId, const QelGeRing& drawnRing,
                                      const KvGeMatrix3d& streamTransform, KvDbDatabase* db);
 

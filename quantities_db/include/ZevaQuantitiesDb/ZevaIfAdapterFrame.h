@@ -61,8 +61,3 @@ private:
     bool mKeepOthers = false;
     KvArray<int> mFirst;
 };
-
-namespace qzadapters {
-/// The refurbishment service, looked up while `cached` is null and kept once found.
-ZEVA_QNTDB_API ZevaIfRefurbish* refurbishService(ZevaIfRefurbish*& cached);
-} // namespace qzadapters

@@ -140,9 +140,9 @@ public:
 
 protected:
     ZevaIfFreeform();
-    /// The refurbishment service, looked up while unknown.
+    /// The refurbishment service, looked up on every call; null without the module.
     ZevaIfRefurbish* refurbish();
-    /// The roof service, looked up while unknown.
+    /// The roof service, looked up on every call; null without the module.
     ZevaIfDormex* roofService();
 
     // ---- roofs built from mass elements (register of the adapter: "composite roofs") ----
@@ -174,7 +174,5 @@ protected:
 private:
     KvRxObject* mObject = nullptr;
     QzAdapterBodyCache mBodyCache;
-    ZevaIfRefurbish* mRefurbish = nullptr;
-    ZevaIfDormex* mDormex = nullptr;
     static QzAutoPtr<ZevaIfFreeform> mInstance;
 };

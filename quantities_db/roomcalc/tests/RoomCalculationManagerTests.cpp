@@ -6,6 +6,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbOpeningStyles.h"
@@ -82,11 +83,9 @@ TEST_F(RoomCalcTest, RoomSettingsNeedTheSettingsObject) {
 }
 
 TEST_F(RoomCalcTest, RoomCachesKeepTheBodiesUntilSwitchedOff) {
-    // The cache switches keep the priorities service they found for the whole process,
-    // so the double lives as long as the process; bodies are built while it is not
-    // attached, so that the framework's body functions never keep it.
-    static testkit::PrioritiesDouble& priorities = *new testkit::PrioritiesDouble;
-    priorities.cacheSwitches.clear();
+    // Two lifetimes of the priorities service: each switch goes to the service attached
+    // at that moment, none to one that was detached since.
+    testkit::PrioritiesDouble priorities, later;
     buildHouse();
     RoomManagerUnderTest manager;
     const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc());
@@ -98,7 +97,7 @@ TEST_F(RoomCalcTest, RoomCachesKeepTheBodiesUntilSwitchedOff) {
     }
     manager.createBoundingBodyRecord(wall);
     {
-        testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
+        testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &later);
         EXPECT_EQ(manager.activateRoomBodyCaches(), Korv::eOk);
         EXPECT_EQ(manager.bodyMap().size(), 1u) << "a second switch-on keeps the bodies";
         EXPECT_TRUE(manager.roomCachesActive());
@@ -106,9 +105,10 @@ TEST_F(RoomCalcTest, RoomCachesKeepTheBodiesUntilSwitchedOff) {
     }
     EXPECT_TRUE(manager.bodyMap().empty());
     EXPECT_FALSE(manager.roomCachesActive());
-    ASSERT_EQ(priorities.cacheSwitches.size(), 3u);
+    ASSERT_EQ(priorities.cacheSwitches.size(), 1u);
     EXPECT_EQ(priorities.cacheSwitches[0], std::make_pair(true, true));
-    EXPECT_EQ(priorities.cacheSwitches[2], std::make_pair(false, true));
+    ASSERT_EQ(later.cacheSwitches.size(), 2u);
+    EXPECT_EQ(later.cacheSwitches[1], std::make_pair(false, true));
 }
 
 TEST_F(RoomCalcTest, RefurbishmentClassificationOfARoom) {
@@ -147,6 +147,12 @@ TEST_F(RoomCalcTest, ShapeClassesAndColumns) {
     auto* arcCurtain = new QelDbCurtainWallLayout;
     ASSERT_EQ(arcCurtain->setBaseline({10, 5, 0}, {14, 5, 0}, 0.3), Korv::eOk);
     ASSERT_EQ(arcCurtain->setStyleId(curtainStyle), Korv::eOk);
+    auto* baseline = new KvDbPolyline;
+    ASSERT_EQ(baseline->addVertexAt(0, KvGePoint2d(10, 7), 0.5), Korv::eOk);
+    ASSERT_EQ(baseline->addVertexAt(1, KvGePoint2d(14, 7)), Korv::eOk);
+    auto* freeCurtain = new QelDbCurtainWallLayout;
+    ASSERT_EQ(freeCurtain->setBaselineCurve(add(baseline)), Korv::eOk);
+    ASSERT_EQ(freeCurtain->setStyleId(curtainStyle), Korv::eOk);
     auto* unstyled = new QelDbCurtainWallLayout;
     ASSERT_EQ(unstyled->setBaseline({10, 9, 0}, {14, 9, 0}), Korv::eOk);
     KvDbObjectId gridStyle, plainStyle;
@@ -175,6 +181,7 @@ TEST_F(RoomCalcTest, ShapeClassesAndColumns) {
         {"straight wall", straight, 1, false},      {"curved wall", curved, 2, false},
         {"column", column, 0, true},                {"beam", beam, 0, false},
         {"curtain wall", curtain, 1, false},        {"arc curtain wall", arcCurtain, 2, false},
+        {"free-curve curtain wall", freeCurtain, 3, false},
         {"curtain wall without style", unstyled, 0, false},
         {"custom-grid assembly", gridAssembly, 4, false},
         {"window assembly", plainAssembly, 0, false}, {"slab", slab, 0, false},

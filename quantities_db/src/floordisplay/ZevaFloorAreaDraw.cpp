@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ZevaFieldTextStyle.h"
+#include "../ZevaComponentDrawing.h"
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -20,7 +21,6 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
-#include "qeldisplay/QelDispStream.h"
 #include "qelprofile/QelGeProfile.h"
 
 namespace zq::floordraw {
@@ -33,14 +33,6 @@ constexpr int kLabelValue = 5;
 CString measured(const CString& text, const ZevaDbDispFieldText* field) {
     if (field->alignment() == kLabelValue && text.Right(1) != L"%") return text + L"%";
     return text;
-}
-
-bool layerLocked(const KvDbObjectId& layer) {
-    KvDbLayerTableRecord* record = nullptr;
-    if (layer.isNull() || kvdbOpenObject(record, layer, KvDb::kForRead) != Korv::eOk) return false;
-    const bool locked = record->isLocked();
-    record->close();
-    return locked;
 }
 } // namespace
 
@@ -181,21 +173,12 @@ bool drawFloorArea(QelStreamKorv* stream, const ZevaDbFloorArea& floor, const Ze
     if (JnDbAreaFloorManager::instance().getFloorAreaHatching(hatching) != Korv::eOk || !hatching) return true;
     auto used = [&](int component) {
         const QelDispCompHatch* hatch = props.hatchPropsAt(component);
-        // The plotting test of the room manager knows stamp fields only; the
-        // stand-in host's streams never plot, so a visible hatch is drawn.
-        return hatch != nullptr && isComponentVisible(hatch, &floor);
+        return hatch != nullptr && isComponentVisible(hatch, &floor) && isComponentPlottable(stream, hatch, &floor);
     };
     floorhatch::planHatches(floor, format.rules2016, used,
                             [&](int component, const QelGeProfile& outline, const KvGeMatrix3d& transform) {
-                                const QelDispCompHatch* hatch = props.hatchPropsAt(component);
                                 stream->pushTransform(transform);
-                                stream->pushLayer(hatch->layerId());
-                                stream->pushColor(hatch->colorIndex());
-                                stream->pushDispComp(hatch);
-                                if (!layerLocked(hatch->layerId())) qeldisplay::streamHatch(stream, outline, *hatch);
-                                stream->popDispComp();
-                                stream->popColor();
-                                stream->popLayer();
+                                streamComponentHatch(stream, outline, *props.hatchPropsAt(component));
                                 stream->popTransform();
                             });
     return true;

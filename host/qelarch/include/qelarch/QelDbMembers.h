@@ -70,8 +70,11 @@ public:
     /// 3 for a height that is not positive.
     [[nodiscard]] Korv::ErrorStatus setHeight(double height);
 
-    /// Baseline: 0 straight, 1 arc (curtain-wall layouts only).
-    int baselineType() const { assertReadEnabled(); return mBulge == 0.0 ? 0 : 1; }
+    /// Baseline: 0 straight, 1 arc, 2 free curve (arcs and free curves: curtain-wall layouts only).
+    int baselineType() const { assertReadEnabled(); return !mCurve.isNull() ? 2 : mBulge == 0.0 ? 0 : 1; }
+    /// The curve of a free-curve baseline (a separate drawing entity the assembly refers
+    /// to; null for a straight or arc baseline).
+    KvDbObjectId baselineCurveId() const { assertReadEnabled(); return mCurve; }
     KvGePoint3d startPoint() const { return location(); }
     KvGePoint3d endPoint() const;
     /// Bulge of an arc baseline (tangent of a quarter of the included angle), 0 when straight.
@@ -83,7 +86,14 @@ public:
     /// Places the baseline from start to end (the location becomes the start, z up).
     /// 3 for points less than 1e-9 apart in plan, non-finite values, or a non-zero bulge
     /// on a class other than the curtain-wall layout.
+    /// A straight or arc baseline replaces a free curve.
     [[nodiscard]] Korv::ErrorStatus setBaseline(const KvGePoint3d& start, const KvGePoint3d& end, double bulge = 0.0);
+    /// Runs the curtain-wall layout along the curve (a line, lightweight polyline or
+    /// spline that opens for read and samples into two or more points, see
+    /// QelCurveSampling.h); the chord is placed from the curve's start to its end point
+    /// when they lie apart in plan. A null id goes back to the chord as a straight
+    /// baseline. 3 for another assembly class, else the curve's open or sampling status.
+    [[nodiscard]] Korv::ErrorStatus setBaselineCurve(const KvDbObjectId& curve);
     /// 3 for a depth that is not positive or a frame width that is negative (both finite).
     [[nodiscard]] Korv::ErrorStatus setDepth(double depth);
     [[nodiscard]] Korv::ErrorStatus setFrameWidth(double width);
@@ -107,6 +117,7 @@ protected:
 
 private:
     double mHeight = 2500.0, mLength = 1000.0, mDepth = 100.0, mFrameWidth = 50.0, mBulge = 0.0;
+    KvDbObjectId mCurve;
     QelWallCutLine mTop, mBottom;
     bool mHasTop = false, mHasBottom = false;
 };

@@ -1,0 +1,85 @@
+// Points along drawing curves at a resolution and the curves' planes.
+#include "qelarch/QelCurveSampling.h"
+
+#include <cmath>
+
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGePlane.h"
+
+namespace {
+
+void samplePolyline(const KvDbPolyline& polyline, int resolution, KvArray<KvGePoint3d>& points) {
+    const unsigned int n = polyline.numVerts();
+    if (n == 0) return;
+    const double z = polyline.elevation();
+    auto lift = [z](const KvGePoint2d& p) { return KvGePoint3d(p.x, p.y, z); };
+    KvGePoint2d first;
+    (void)polyline.getPointAt(0u, first);
+    points.append(lift(first));
+    const unsigned int segments = polyline.isClosed() ? n : n - 1;
+    for (unsigned int i = 0; i < segments; ++i) {
+        KvGeCircArc2d arc;
+        if (polyline.segType(i) == KvDbPolyline::kArc && polyline.getArcSegAt(i, arc) == Korv::eOk) {
+            KvArray<KvGePoint2d> chords;
+            arc.getSamplePoints(resolution + 1, chords);
+            for (int k = 1; k < chords.length(); ++k) points.append(lift(chords[k]));
+            continue;
+        }
+        KvGePoint2d end;
+        (void)polyline.getPointAt((i + 1) % n, end);
+        points.append(lift(end));
+    }
+}
+
+} // namespace
+
+namespace qelarch {
+
+Korv::ErrorStatus sampleCurve(const KvDbCurve* curve, int resolution, KvArray<KvGePoint3d>& points) {
+    points.removeAll();
+    if (curve == nullptr || resolution < 1) return Korv::eBadInput;
+    if (const KvDbLine* line = KvDbLine::cast(curve)) {
+        points.append(line->startPoint());
+        points.append(line->endPoint());
+    } else if (const KvDbPolyline* polyline = KvDbPolyline::cast(curve)) {
+        samplePolyline(*polyline, resolution, points);
+    } else if (const KvDbSpline* spline = KvDbSpline::cast(curve)) {
+        spline->samplePoints(points, resolution);
+    } else {
+        return Korv::eWrongClass;
+    }
+    return points.length() < 2 ? Korv::eNotApplicable : Korv::eOk;
+}
+
+Korv::ErrorStatus curveCoordinateSystem(const KvDbCurve* curve, KvGeMatrix3d& ecs) {
+    ecs.setToIdentity();
+    KvArray<KvGePoint3d> points;
+    if (Korv::ErrorStatus es = sampleCurve(curve, 1, points); es != Korv::eOk) return es;
+    if (const KvDbPolyline* polyline = KvDbPolyline::cast(curve)) {
+        ecs = KvGeMatrix3d::translation(KvGeVector3d(0, 0, polyline->elevation()));
+        return Korv::eOk;
+    }
+    // Newell's normal of the samples as a closed polygon; collinear samples give none.
+    KvGeVector3d normal;
+    const int n = points.length();
+    for (int i = 0; i < n; ++i) {
+        const KvGePoint3d& a = points[i];
+        const KvGePoint3d& b = points[(i + 1) % n];
+        normal += KvGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+    }
+    const KvGeVector3d chord = points[n - 1] - points[0];
+    if (normal.length() <= 1e-12 * (1.0 + chord.lengthSqrd())) {
+        // Collinear: the plane through the samples closest to a horizontal one.
+        const KvGeVector3d along = chord.length() > 1e-12 ? chord / chord.length() : KvGeVector3d::kXAxis;
+        normal = KvGeVector3d::kZAxis - along * along.z;
+        if (normal.length() <= 1e-12) normal = along.perpVector();
+    }
+    normal.normalize();
+    if (normal.z < 0.0) normal = -normal;
+    ecs = KvGeMatrix3d::planeToWorld(KvGePlane(points[0], normal));
+    return Korv::eOk;
+}
+
+} // namespace qelarch
