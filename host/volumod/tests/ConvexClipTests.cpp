@@ -4,7 +4,9 @@
 
 #include <volumod/Body.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Volumod;
 
@@ -127,6 +129,17 @@ TEST_F(ConvexClipTest, FacesKeepTheirAppearanceAndIntersectionCapsTakeTheToolsFa
     int coloured = 0;
     for (Face* f = cut.faceList(); f; f = f->next()) coloured += f->color() == 1 ? 1 : 0;
     EXPECT_EQ(coloured, 5);
+
+    // The faces keep their order and the cap comes last.
+    Body numbered = box(0, 0, 0, 2, 2, 2);
+    int colour = 1;
+    for (Face* f = numbered.faceList(); f; f = f->next()) f->setColor(colour++);
+    numbered.section(Plane(Point3d(0, 0, 1), Vector3d(0, 0, 1)), true);
+    std::vector<int> order;
+    for (Face* f = numbered.faceList(); f; f = f->next()) order.push_back(f->color());
+    ASSERT_EQ(order.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end() - 1)) << "input order kept";
+    EXPECT_EQ(order.back(), kNoColor) << "the cap last";
 }
 
 TEST_F(ConvexClipTest, IntersectionsMatchTheLibrarysSubtraction)
