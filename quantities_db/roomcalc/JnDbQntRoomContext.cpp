@@ -23,6 +23,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
+#include "volumod/Contact.h"
 #include "volumod/Epsilon.h"
 
 namespace {
@@ -49,11 +50,11 @@ struct RoomTolerance {
     QzTolerance scope{nullptr, 1e-5, 1e-6, 1e-5};
 };
 
-// "Interferes": touching or overlapping; a failing test counts as touching.
+// "Interferes": touching or overlapping (the modeler's interference answer 1 or 2, asked
+// without measuring the common volume); a failing test counts as touching.
 bool interferes(const Volumod::Body& a, const Volumod::Body& b) {
     try {
-        const int answer = a.interfere(b);
-        return answer == 1 || answer == 2;
+        return Volumod::meets(a, b);
     } catch (const Volumod::ErrorCode&) {
         return true;
     }
