@@ -5,7 +5,6 @@
 #include <set>
 #include <vector>
 
-#include "../adapters/EpsAbsScope.h"
 #include "JnDbQntRoomBoundary.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
@@ -29,7 +28,6 @@
 namespace {
 
 constexpr int kCeilings = 4;
-constexpr double kRetryEpsAbs = 1e-12;
 // Start values of the lowest and highest wall top (2^32 - 1): a room without walls
 // keeps them, so its top lies that far below its base.
 constexpr double kNoWallTop = 4294967295.0;
@@ -60,26 +58,23 @@ bool interferes(const Volumod::Body& a, const Volumod::Body& b) {
     }
 }
 
-// Unites b into a; a failed union is retried once at the tight modeler epsilon and
-// otherwise leaves a as it was.
-void uniteInto(Volumod::Body& a, const Volumod::Body& b) {
-    if (b.isNull()) return;
-    if (a.isNull()) {
-        a = b.copy();
-        return;
+// Bodies that stand for their union in the "interferes" test: a body touches or overlaps
+// the union exactly when it touches or overlaps one of them, so the union is never built
+// (and a union the modeler refuses loses no part). The bodies stay the body map's.
+class BodyUnion {
+public:
+    void add(const Volumod::Body& body) {
+        if (!body.isNull()) mParts.push_back(&body);
     }
-    try {
-        Volumod::Body sum = a + b;
-        a = std::move(sum);
-    } catch (const Volumod::ErrorCode&) {
-        EpsAbsScope tight(kRetryEpsAbs);
-        try {
-            Volumod::Body sum = a + b;
-            a = std::move(sum);
-        } catch (const Volumod::ErrorCode&) {
-        }
+    bool interferesWith(const Volumod::Body& body) const {
+        for (const Volumod::Body* part : mParts)
+            if (interferes(body, *part)) return true;
+        return false;
     }
-}
+
+private:
+    std::vector<const Volumod::Body*> mParts;
+};
 
 bool ringsMeet(const QelGeRing& object, const QelGeRing& room) {
     KvArray<KvGePoint2d> points;
@@ -401,34 +396,34 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::classifySlabs() {
     }
 
     // G: the walls and grid assemblies of the room united.
-    Volumod::Body g;
+    BodyUnion g;
     for (int i = 0; i < c.walls.GetSize(); ++i) {
         const JnBodyRecord* record = getBoundingBodyRecord(c.walls[i], true);
         if (record == nullptr || record->objectClass == nullptr) continue;
         if (record->objectClass != QelDbWall::desc() && !record->objectClass->isDerivedFrom(QelDbGridAssembly::desc()))
             continue;
-        uniteInto(g, record->body);
+        g.add(record->body);
     }
     // J: the roof slabs touching the walls, directly or through a chain of roof slabs.
-    Volumod::Body j;
+    BodyUnion j;
     QzArray<QzDbObjectId> waiting;
     for (int i = c.roofSlabs.GetSize() - 1; i >= 0; --i) {
         const JnBodyRecord* record = getBoundingBodyRecord(c.roofSlabs[i], true);
         if (record == nullptr) continue;
-        if (!interferes(record->body, g)) {
+        if (!g.interferesWith(record->body)) {
             waiting.Add(c.roofSlabs[i]);
             c.roofSlabs.RemoveAt(i);
         } else {
-            uniteInto(j, record->body);
+            j.add(record->body);
         }
     }
     for (bool moved = true; moved;) {
         moved = false;
         for (int i = 0; i < waiting.GetSize(); ++i) {
             const JnBodyRecord* record = getBoundingBodyRecord(waiting[i], true);
-            if (record == nullptr || !interferes(record->body, j)) continue;
+            if (record == nullptr || !j.interferesWith(record->body)) continue;
             c.roofSlabs.Add(waiting[i]);
-            uniteInto(j, record->body);
+            j.add(record->body);
             waiting.RemoveAt(i--);
             moved = true;
         }
@@ -438,8 +433,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::classifySlabs() {
     for (int i = 0; i < c.ceilingSlabs.GetSize(); ++i) {
         const JnBodyRecord* record = getBoundingBodyRecord(c.ceilingSlabs[i], true);
         if (record == nullptr) continue;
-        const bool touchesWalls = interferes(record->body, g);
-        const bool hangs = !touchesWalls && interferes(record->body, j);
+        const bool touchesWalls = g.interferesWith(record->body);
+        const bool hangs = !touchesWalls && j.interferesWith(record->body);
         const double v = record->lowerCorner.z;
         if ((touchesWalls && v > c.baseElevation + kRoomTol && v < c.topElevation - kRoomTol) ||
             (hangs && v > c.baseElevation + c.lowestWallTop + kRoomTol)) {
@@ -449,7 +444,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::classifySlabs() {
     }
     for (int i = 0; i < c.floorSlabs.GetSize(); ++i) {
         const JnBodyRecord* record = getBoundingBodyRecord(c.floorSlabs[i], true);
-        if (record == nullptr || !interferes(record->body, g)) continue;
+        if (record == nullptr || !g.interferesWith(record->body)) continue;
         const double v = record->upperCorner.z;
         if (v > c.baseElevation + kRoomTol && v < c.baseElevation + c.lowestWallTop - kRoomTol &&
             v > c.bottomElevation + kRoomTol) {
