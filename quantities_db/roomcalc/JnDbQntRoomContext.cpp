@@ -260,10 +260,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::prepareRoomContext(const QzDbOb
 void JnDbQntRoomCalculationManager::setRunMemoActive(bool active) {
     mRunMemoActive = active;
     mRunCandidates.clear();
-    mRunPlanExtents.clear();
 }
 
-const std::vector<JnDbQntRoomCalculationManager::JnRoomCandidate>& JnDbQntRoomCalculationManager::roomCandidates(
+std::vector<JnDbQntRoomCalculationManager::JnRoomCandidate>& JnDbQntRoomCalculationManager::roomCandidates(
     KvRxClass* cls, bool roofLikeOnly) {
     const std::pair<KvRxClass*, bool> key(cls, roofLikeOnly);
     if (mRunMemoActive) {
@@ -283,7 +282,11 @@ const std::vector<JnDbQntRoomCalculationManager::JnRoomCandidate>& JnDbQntRoomCa
         if (!drop && roofLikeOnly) drop = !qntroom::isRoofLikeMassElement(object);
         const bool beam = QelsDbMember::cast(object) != nullptr && !isColumnMember(object);
         object->close();
-        if (!drop) candidates.push_back(JnRoomCandidate{ids[i], beam});
+        if (drop) continue;
+        JnRoomCandidate candidate;
+        candidate.id = ids[i];
+        candidate.beam = beam;
+        candidates.push_back(candidate);
     }
     return candidates;
 }
@@ -308,25 +311,21 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass*
         return roomHasExtents && (box[0] > roomHigh.x + kMargin || box[2] < roomLow.x - kMargin ||
                                   box[1] > roomHigh.y + kMargin || box[3] < roomLow.y - kMargin);
     };
-    const std::vector<JnRoomCandidate>& candidates = roomCandidates(cls, roofLikeOnly);
+    std::vector<JnRoomCandidate>& candidates = roomCandidates(cls, roofLikeOnly);
     // Walked from the last, as the kept objects are reported in the drawing's order.
     std::vector<QzDbObjectId> kept;
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         const QzDbObjectId& id = it->id;
-        if (mRunMemoActive) {
-            auto known = mRunPlanExtents.find(id);
-            if (known != mRunPlanExtents.end() && missesRoom(known->second)) continue;
-        }
+        if (it->planKnown && missesRoom(it->plan)) continue;
         const JnBodyRecord* record = getBoundingBodyRecord(id, true);
         if (record == nullptr) {
             kept.push_back(id);
             continue;
         }
         if (!record->body.isNull()) {
-            const std::array<double, 4> box{record->lowerCorner.x, record->lowerCorner.y, record->upperCorner.x,
-                                            record->upperCorner.y};
-            if (mRunMemoActive) mRunPlanExtents[id] = box;
-            if (missesRoom(box)) continue;
+            it->plan = {record->lowerCorner.x, record->lowerCorner.y, record->upperCorner.x, record->upperCorner.y};
+            it->planKnown = mRunMemoActive;
+            if (missesRoom(it->plan)) continue;
         }
         bool outOfHeight = !slabKind && (record->lowerCorner.z - upper > kRoomTol ||
                                          lower - record->upperCorner.z > kRoomTol);
