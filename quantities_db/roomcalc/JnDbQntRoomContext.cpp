@@ -80,6 +80,12 @@ bool ringsMeet(const QelGeRing& object, const QelGeRing& room) {
     KvArray<KvGePoint2d> points;
     for (int i = 0; i < object.numSegments(); ++i)
         if (room.crossings(*object.segmentAt(i), points) > 0) return true;
+    // The boundaries do not meet: a vertex of one ring strictly inside the other puts that
+    // whole ring inside (the usual case of a slab under the room, told without a ring boolean).
+    auto firstPointInside = [](const QelGeRing& ring, const QelGeRing& region) {
+        return ring.numSegments() > 0 && region.pointLocation(ring.segmentAt(0)->startPoint()) == QelGeRing::kInside;
+    };
+    if (firstPointInside(room, object) || firstPointInside(object, room)) return true;
     return object.isInside(room) || room.isInside(object);
 }
 
