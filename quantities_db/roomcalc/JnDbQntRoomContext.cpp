@@ -60,20 +60,24 @@ bool interferes(const Volumod::Body& a, const Volumod::Body& b) {
 
 // Bodies that stand for their union in the "interferes" test: a body touches or overlaps
 // the union exactly when it touches or overlaps one of them, so the union is never built
-// (and a union the modeler refuses loses no part). The bodies stay the body map's.
+// (and a union the modeler refuses loses no part). The bodies stay the body map's; the
+// caller's touch test answers each pair.
+template <typename TouchTest>
 class BodyUnion {
 public:
-    void add(const Volumod::Body& body) {
-        if (!body.isNull()) mParts.push_back(&body);
+    explicit BodyUnion(const TouchTest& touch) : mTouch(touch) {}
+    void add(const QzDbObjectId& id, const Volumod::Body& body) {
+        if (!body.isNull()) mParts.emplace_back(id, &body);
     }
-    bool interferesWith(const Volumod::Body& body) const {
-        for (const Volumod::Body* part : mParts)
-            if (interferes(body, *part)) return true;
+    bool interferesWith(const QzDbObjectId& id, const Volumod::Body& body) const {
+        for (const auto& part : mParts)
+            if (mTouch(id, body, part.first, *part.second)) return true;
         return false;
     }
 
 private:
-    std::vector<const Volumod::Body*> mParts;
+    const TouchTest& mTouch;
+    std::vector<std::pair<QzDbObjectId, const Volumod::Body*>> mParts;
 };
 
 bool ringsMeet(const QelGeRing& object, const QelGeRing& room) {
@@ -266,6 +270,16 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::prepareRoomContext(const QzDbOb
 void JnDbQntRoomCalculationManager::setRunMemoActive(bool active) {
     mRunMemoActive = active;
     mRunCandidates.clear();
+    mRunTouches.clear();
+}
+
+bool JnDbQntRoomCalculationManager::recordsTouch(const QzDbObjectId& a, const Volumod::Body& bodyA,
+                                                 const QzDbObjectId& b, const Volumod::Body& bodyB) {
+    if (!mRunMemoActive) return interferes(bodyA, bodyB);
+    const auto key = std::make_pair(a, b);
+    auto known = mRunTouches.find(key);
+    if (known == mRunTouches.end()) known = mRunTouches.emplace(key, interferes(bodyA, bodyB)).first;
+    return known->second;
 }
 
 std::vector<JnDbQntRoomCalculationManager::JnRoomCandidate>& JnDbQntRoomCalculationManager::roomCandidates(
@@ -401,34 +415,36 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::classifySlabs() {
     }
 
     // G: the walls and grid assemblies of the room united.
-    BodyUnion g;
+    auto touch = [this](const QzDbObjectId& a, const Volumod::Body& bodyA, const QzDbObjectId& b,
+                        const Volumod::Body& bodyB) { return recordsTouch(a, bodyA, b, bodyB); };
+    BodyUnion g(touch);
     for (int i = 0; i < c.walls.GetSize(); ++i) {
         const JnBodyRecord* record = getBoundingBodyRecord(c.walls[i], true);
         if (record == nullptr || record->objectClass == nullptr) continue;
         if (record->objectClass != QelDbWall::desc() && !record->objectClass->isDerivedFrom(QelDbGridAssembly::desc()))
             continue;
-        g.add(record->body);
+        g.add(c.walls[i], record->body);
     }
     // J: the roof slabs touching the walls, directly or through a chain of roof slabs.
-    BodyUnion j;
+    BodyUnion j(touch);
     QzArray<QzDbObjectId> waiting;
     for (int i = c.roofSlabs.GetSize() - 1; i >= 0; --i) {
         const JnBodyRecord* record = getBoundingBodyRecord(c.roofSlabs[i], true);
         if (record == nullptr) continue;
-        if (!g.interferesWith(record->body)) {
+        if (!g.interferesWith(c.roofSlabs[i], record->body)) {
             waiting.Add(c.roofSlabs[i]);
             c.roofSlabs.RemoveAt(i);
         } else {
-            j.add(record->body);
+            j.add(c.roofSlabs[i], record->body);
         }
     }
     for (bool moved = true; moved;) {
         moved = false;
         for (int i = 0; i < waiting.GetSize(); ++i) {
             const JnBodyRecord* record = getBoundingBodyRecord(waiting[i], true);
-            if (record == nullptr || !j.interferesWith(record->body)) continue;
+            if (record == nullptr || !j.interferesWith(waiting[i], record->body)) continue;
             c.roofSlabs.Add(waiting[i]);
-            j.add(record->body);
+            j.add(waiting[i], record->body);
             waiting.RemoveAt(i--);
             moved = true;
         }
@@ -438,8 +454,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::classifySlabs() {
     for (int i = 0; i < c.ceilingSlabs.GetSize(); ++i) {
         const JnBodyRecord* record = getBoundingBodyRecord(c.ceilingSlabs[i], true);
         if (record == nullptr) continue;
-        const bool touchesWalls = g.interferesWith(record->body);
-        const bool hangs = !touchesWalls && j.interferesWith(record->body);
+        const bool touchesWalls = g.interferesWith(c.ceilingSlabs[i], record->body);
+        const bool hangs = !touchesWalls && j.interferesWith(c.ceilingSlabs[i], record->body);
         const double v = record->lowerCorner.z;
         if ((touchesWalls && v > c.baseElevation + kRoomTol && v < c.topElevation - kRoomTol) ||
             (hangs && v > c.baseElevation + c.lowestWallTop + kRoomTol)) {
@@ -449,7 +465,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::classifySlabs() {
     }
     for (int i = 0; i < c.floorSlabs.GetSize(); ++i) {
         const JnBodyRecord* record = getBoundingBodyRecord(c.floorSlabs[i], true);
-        if (record == nullptr || !g.interferesWith(record->body)) continue;
+        if (record == nullptr || !g.interferesWith(c.floorSlabs[i], record->body)) continue;
         const double v = record->upperCorner.z;
         if (v > c.baseElevation + kRoomTol && v < c.baseElevation + c.lowestWallTop - kRoomTol &&
             v > c.bottomElevation + kRoomTol) {
@@ -465,10 +481,10 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::selectBoundingSlabs(int kind) {
     JnRoomContext& c = mContext;
     const bool ceilings = kind == kCeilings;
     QzArray<QzDbObjectId>& list = ceilings ? c.ceilingSlabs : c.floorSlabs;
-    auto touchesAny = [&](const Volumod::Body& body, const QzArray<QzDbObjectId>& others) {
+    auto touchesAny = [&](const QzDbObjectId& id, const Volumod::Body& body, const QzArray<QzDbObjectId>& others) {
         for (int k = 0; k < others.GetSize(); ++k) {
             const JnBodyRecord* other = getBoundingBodyRecord(others[k], true);
-            if (other != nullptr && interferes(body, other->body)) return true;
+            if (other != nullptr && recordsTouch(id, body, others[k], other->body)) return true;
         }
         return false;
     };
@@ -477,12 +493,12 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::selectBoundingSlabs(int kind) {
     for (int i = list.GetSize() - 1; i >= 0; --i) {
         const JnBodyRecord* record = getBoundingBodyRecord(list[i], true);
         if (record == nullptr) continue;
-        bool touches = touchesAny(record->body, c.walls);
+        bool touches = touchesAny(list[i], record->body, c.walls);
         if (!touches && ceilings) {
             if (!c.roofs.IsEmpty())
-                touches = touchesAny(record->body, c.roofs);
+                touches = touchesAny(list[i], record->body, c.roofs);
             else if (!c.roofSlabs.IsEmpty())
-                touches = touchesAny(record->body, c.roofSlabs);
+                touches = touchesAny(list[i], record->body, c.roofSlabs);
         }
         if (!touches) continue;
         const double v = ceilings ? record->lowerCorner.z : record->upperCorner.z;

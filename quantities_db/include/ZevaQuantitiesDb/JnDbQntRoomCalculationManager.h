@@ -329,12 +329,19 @@ protected:
     /// The objects of a class to look at; kept per class while a room run lasts.
     std::vector<JnRoomCandidate>& roomCandidates(KvRxClass* cls, bool roofLikeOnly);
     /// What does not change from one room to the next of one run (the drawing is only read):
-    /// the candidates per class and roof-like switch with their plan extents. Used while
-    /// `mRunMemoActive`; emptied when a run starts and when it ends.
+    /// the candidates per class and roof-like switch with their plan extents, and the answers
+    /// of the touch tests between two objects' body records (first object's body tested
+    /// against the second's). Used while `mRunMemoActive`; emptied when a run starts and
+    /// when it ends.
     bool mRunMemoActive = false;
     std::map<std::pair<KvRxClass*, bool>, std::vector<JnRoomCandidate>> mRunCandidates;
-    /// Empties the candidates and switches their use.
+    std::map<std::pair<QzDbObjectId, QzDbObjectId>, bool> mRunTouches;
+    /// Empties the candidates and touch answers and switches their use.
     void setRunMemoActive(bool active);
+    /// Whether the body of `a` touches or overlaps the body of `b` (both the objects' body
+    /// records); within a run each ordered pair is tested once.
+    bool recordsTouch(const QzDbObjectId& a, const Volumod::Body& bodyA, const QzDbObjectId& b,
+                      const Volumod::Body& bodyB);
 };
 
 /// The room manager as the calculation service makes it while no output module installs
