@@ -5,6 +5,7 @@
 /// wall on a free curve is a thin strip along its curve over the height of its contour.
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 
@@ -168,7 +169,7 @@ void JnDbQntRoomCalculationManager::createBoundingBodyRecord(const QzDbObjectId&
     // The copies go before the record is stored.
     JnDbAreaRoomManager::instance().eraseObjects(temporary.copies);
     temporary.copies.clear();
-    mBodyMap[object] = record;
+    mBodyMap[object] = std::move(record);
 }
 
 void JnDbQntRoomCalculationManager::createCurtainWallBaselineBody(const QelDbGeo* object, Volumod::Body& body) {

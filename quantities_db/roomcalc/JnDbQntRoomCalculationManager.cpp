@@ -33,6 +33,9 @@ JnDbQntRoomCalculationManager::JnBodyRecord::JnBodyRecord() = default;
 JnDbQntRoomCalculationManager::JnBodyRecord::JnBodyRecord(const JnBodyRecord& other) = default;
 JnDbQntRoomCalculationManager::JnBodyRecord&
 JnDbQntRoomCalculationManager::JnBodyRecord::operator=(const JnBodyRecord& other) = default;
+JnDbQntRoomCalculationManager::JnBodyRecord::JnBodyRecord(JnBodyRecord&& other) noexcept = default;
+JnDbQntRoomCalculationManager::JnBodyRecord&
+JnDbQntRoomCalculationManager::JnBodyRecord::operator=(JnBodyRecord&& other) noexcept = default;
 JnDbQntRoomCalculationManager::JnBodyRecord::~JnBodyRecord() {
     body.init();
     secondBody.init();

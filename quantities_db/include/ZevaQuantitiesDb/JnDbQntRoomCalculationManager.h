@@ -49,7 +49,9 @@ public:
     struct ZEVA_QNTDB_API JnBodyRecord {
         JnBodyRecord();
         JnBodyRecord(const JnBodyRecord& other);
+        JnBodyRecord(JnBodyRecord&& other) noexcept;
         JnBodyRecord& operator=(const JnBodyRecord& other);
+        JnBodyRecord& operator=(JnBodyRecord&& other) noexcept;
         /// Empties both bodies before they go.
         ~JnBodyRecord();
 
