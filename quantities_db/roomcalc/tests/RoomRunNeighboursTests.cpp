@@ -85,3 +85,35 @@ TEST_F(RoomCalcTest, EachRoomOfARunGetsItsOwnNeighboursAndTheNextRunSeesNewObjec
     EXPECT_EQ(objectsOfKind(out[1], 2), std::set<KvDbObjectId>{eastSlab});
     EXPECT_EQ(objectsOfKind(out[0], 2), std::set<KvDbObjectId>{slabs[0]});
 }
+
+// Whether a slab touches the walls is answered once per run, not once per session: a slab
+// shrunk away from the walls between two runs is no longer the room's floor slab.
+TEST_F(RoomCalcTest, ASlabShrunkAwayFromTheWallsLeavesTheRoomInTheNextRun) {
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(), secondHouseWithoutSlab(), result), Korv::eOk) << result.error;
+    const KvDbObjectId west = addRoom(5, 4, L"0.01");
+    const KvArray<KvDbObjectId> slabs = objectsOf(QelDbSlab::desc());
+    ASSERT_EQ(slabs.length(), 1);
+
+    RoomManagerUnderTest manager;
+    KvDbObjectIdArray ids;
+    ids.append(west);
+    QzArray<QzRoomQntData> out;
+    ASSERT_EQ(manager.calculateRooms(ids, out, CString()), Korv::eOk);
+    ASSERT_EQ(out.GetSize(), 1);
+    EXPECT_EQ(objectsOfKind(out[0], 2), std::set<KvDbObjectId>{slabs[0]});
+
+    QelDbSlab* slab = nullptr;
+    ASSERT_EQ(kvdbOpenObject(slab, slabs[0], KvDb::kForWrite), Korv::eOk);
+    QelGeProfile inside;
+    KvArray<KvGePoint2d> corners;
+    for (const KvGePoint2d& p : {KvGePoint2d(3, 3), KvGePoint2d(7, 3), KvGePoint2d(7, 5), KvGePoint2d(3, 5)})
+        corners.append(p);
+    ASSERT_EQ(inside.appendRing(new QelGeRing(corners)), Korv::eOk);
+    const Korv::ErrorStatus shrunk = slab->setOutline(inside);
+    slab->close();
+    ASSERT_EQ(shrunk, Korv::eOk);
+    ASSERT_EQ(manager.calculateRooms(ids, out, CString()), Korv::eOk);
+    ASSERT_EQ(out.GetSize(), 1);
+    EXPECT_EQ(kindIn(out[0], 2), nullptr) << "the shrunk slab no longer touches the walls";
+}
