@@ -62,7 +62,13 @@ void JnDbQntRoomCalculationManager::readMaterialNames() {
 }
 
 void JnDbQntRoomCalculationManager::clearBodyMapUnlessCached() {
-    if (!mRoomCachesActive) mBodyMap.clear();
+    if (mRoomCachesActive) return;
+    for (const QzDbObjectId& id : mRunMissed) {
+        auto it = mBodyMap.find(id);
+        if (it != mBodyMap.end()) mRunSpareRecords.emplace(id, std::move(it->second));
+    }
+    mRunMissed.clear();
+    mBodyMap.clear();
 }
 
 double JnDbQntRoomCalculationManager::normalEpsilonSquared() { return Volumod::gEpsNorSqrd; }

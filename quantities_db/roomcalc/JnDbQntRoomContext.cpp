@@ -174,6 +174,12 @@ JnDbQntRoomCalculationManager::JnBodyRecord* JnDbQntRoomCalculationManager::getB
     const QzDbObjectId& object, bool build) {
     auto it = mBodyMap.find(object);
     if (it == mBodyMap.end() && build) {
+        auto spare = mRunSpareRecords.find(object);
+        if (spare != mRunSpareRecords.end()) {
+            it = mBodyMap.emplace(object, std::move(spare->second)).first;
+            mRunSpareRecords.erase(spare);
+            return &it->second;
+        }
         createBoundingBodyRecord(object);
         it = mBodyMap.find(object);
     }
@@ -271,6 +277,8 @@ void JnDbQntRoomCalculationManager::setRunMemoActive(bool active) {
     mRunMemoActive = active;
     mRunCandidates.clear();
     mRunTouches.clear();
+    mRunMissed.clear();
+    mRunSpareRecords.clear();
 }
 
 bool JnDbQntRoomCalculationManager::recordsTouch(const QzDbObjectId& a, const Volumod::Body& bodyA,
@@ -345,7 +353,10 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass*
         if (!record->body.isNull()) {
             it->plan = {record->lowerCorner.x, record->lowerCorner.y, record->upperCorner.x, record->upperCorner.y};
             it->planKnown = mRunMemoActive;
-            if (missesRoom(it->plan)) continue;
+            if (missesRoom(it->plan)) {
+                if (mRunMemoActive) mRunMissed.insert(id);
+                continue;
+            }
         }
         bool outOfHeight = !slabKind && (record->lowerCorner.z - upper > kRoomTol ||
                                          lower - record->upperCorner.z > kRoomTol);

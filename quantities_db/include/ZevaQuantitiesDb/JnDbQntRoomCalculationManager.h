@@ -6,6 +6,7 @@
 /// managers; the calculation service's `instance()` makes the most derived class.
 #include <array>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -338,7 +339,12 @@ protected:
     bool mRunMemoActive = false;
     std::map<std::pair<KvRxClass*, bool>, std::vector<JnRoomCandidate>> mRunCandidates;
     std::map<std::pair<QzDbObjectId, QzDbObjectId>, bool> mRunTouches;
-    /// Empties the candidates and touch answers and switches their use.
+    /// Records built in a room only to learn that the object lies beyond it (their ids in
+    /// `mRunMissed` until the room ends): kept for the room they do meet, where they are used
+    /// once instead of built again. Never more than the first room of a run held anyway.
+    std::set<QzDbObjectId> mRunMissed;
+    BodyMap mRunSpareRecords;
+    /// Empties the candidates, touch answers and spare records and switches their use.
     void setRunMemoActive(bool active);
     /// Whether the body of `a` touches or overlaps the body of `b` (both the objects' body
     /// records); within a run each ordered pair is tested once.
