@@ -247,6 +247,15 @@ void release(KvModuleRecord* r, std::vector<void*>& handles) {
     }
 }
 
+// Gives the loader references of freed libraries back. With KORVEX_KEEP_MODULES=1 they
+// are kept: the libraries stay mapped after their detach, so a leak checker running at
+// exit still finds the symbols of code that is gone from the module list.
+void closeLibraries(const std::vector<void*>& handles) {
+    const char* keep = std::getenv("KORVEX_KEEP_MODULES");
+    if (keep != nullptr && std::strcmp(keep, "1") == 0) return;
+    for (void* h : handles) ::dlclose(h);
+}
+
 // Drops records whose library is no longer mapped.
 void prune() {
     auto mapped = mappedProductLibraries();
@@ -317,7 +326,7 @@ bool revive(KvModuleRecord* r) {
         gLastError = L"DllMain of " + r->fileName + L" answered FALSE.";
         std::vector<void*> handles;
         release(r, handles);
-        for (void* h : handles) ::dlclose(h);
+        closeLibraries(handles);
         return false;
     }
     return true;
@@ -494,7 +503,7 @@ HMODULE loadModule(const wchar_t* nameOrPath, const void* callerAddress, std::ws
                 if (r->dlHandle) handles.push_back(r->dlHandle);
                 r->dlHandle = nullptr;
             }
-            for (void* h : handles) ::dlclose(h);
+            closeLibraries(handles);
             // Records of libraries the loader keeps mapped stay as freed records.
             prune();
             return fail(ERROR_DLL_INIT_FAILED,
@@ -518,7 +527,7 @@ bool freeModule(HMODULE module) {
     if (module->loadCount > 0) --module->loadCount;
     std::vector<void*> handles;
     release(module, handles);
-    for (void* h : handles) ::dlclose(h);
+    closeLibraries(handles);
     if (!handles.empty()) prune();
     return true;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,28 @@ TEST_F(ModuleTest, ExitDetachesTheModulesStillLoadedInReverseOrder) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(seen, "leaf 1\ntop 1 constructed 1\ntop 0 constructed 1\nleaf 0\n");
+}
+
+// With KORVEX_KEEP_MODULES=1 a freed module is detached as usual but stays mapped (a
+// leak checker at exit can still name its frames); loading it again attaches it again.
+TEST_F(ModuleTest, KeepModulesLeavesAFreedModuleMappedAndAttachesItAgain) {
+    ::setenv("KORVEX_KEEP_MODULES", "1", 1);
+    HMODULE top = LoadLibraryW(L"KvwinTestTop.mox");
+    ASSERT_NE(top, nullptr);
+    kv::Transcript::instance().clear();
+    EXPECT_TRUE(FreeLibrary(top));
+    EXPECT_EQ(log(), L"top 0 constructed 1\nleaf 0\n");
+    EXPECT_EQ(GetModuleHandleW(L"KvwinTestTop.mox"), nullptr);
+    const std::string path = std::string(KVWIN_TEST_MODULE_DIR) + "/KvwinTestTop.mox";
+    void* mapped = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(mapped, nullptr) << "still mapped";
+    if (mapped) ::dlclose(mapped);
+    kv::Transcript::instance().clear();
+    top = LoadLibraryW(L"KvwinTestTop.mox");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(log(), L"leaf 1\ntop 1 constructed 1\n") << "attached again, not constructed again";
+    ::unsetenv("KORVEX_KEEP_MODULES");
+    EXPECT_TRUE(FreeLibrary(top));
 }
 
 TEST_F(ModuleTest, ADependencyLoadedOnItsOwnStaysWhileNeeded) {
