@@ -9,15 +9,19 @@
 // and nothing else:
 // - slab rows: per slab its body, one temporary body and one subtraction per hole, and one
 //   intersection per column;
-// - per wall and slab that overlap: one interference test and one intersection (with the
-//   wall's body to test against);
+// - per wall and slab that overlap: one interference test (the wall's body against the slab
+//   with its hole, as the search for each wall's slabs tests them) and one intersection (with
+//   the slab's body without holes, the ply body the contact is measured on);
 // - roof rows: per roof its face bodies and sections;
 // - wall rows (the take-off lists the walls too): per wall its body with the openings cut,
 //   and per opening its body, as the wall take-off's own benchmark counts them.
-// The ratio of the two times per part is the take-off's overhead over that work. Under the
+// The ratio of the two times per part ("msPerPart") is the take-off's overhead over that
+// work; the take-off's first run on the fresh drawing ("firstRunMsPerPart") builds every
+// body, while its repeated runs find them in the caches of the unchanged drawing. Under the
 // test runner (KORVEX_TEST) only the two smallest sizes run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -115,21 +119,34 @@ void BM_SlabTakeOffOfHouses(benchmark::State& state) {
     Houses houses(static_cast<int>(state.range(0)));
     testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &houses.priorities);
     JnDbQntBpCalculationManager manager;
-    double area = 0.0;
-    for (auto _ : state) {
+    auto run = [&]() {
         QzArray<QzQntEntityData> records;
         need(manager.collectEntitiesByStandardSelection(records));
-        area = 0.0;
+        double area = 0.0;
         for (INT_PTR r = 0; r < records.GetSize(); ++r)
             if (records[r].type() == 4)
                 if (auto* slab = dynamic_cast<const QzQntSlabData*>(records[r].quantities())) area += slab->area;
         benchmark::DoNotOptimize(area);
-    }
+        return area;
+    };
     // 82.63 m2 of net slab area per house: 85.49 m2 less the stair hole.
-    if (std::abs(area - 82.63 * static_cast<double>(houses.slabs.size())) > 1e-3)
+    const double expected = 82.63 * static_cast<double>(houses.slabs.size());
+    // The first run on the fresh drawing builds every body and numbers every part; later runs
+    // find the bodies of the unchanged drawing in the caches. It is timed on its own and is
+    // the run to hold against the modeler work.
+    const auto t0 = std::chrono::steady_clock::now();
+    double area = run();
+    const double firstSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (std::abs(area - expected) > 1e-3)
+        state.SkipWithError(("the first run did not measure the slabs: " + std::to_string(area)).c_str());
+    for (auto _ : state) area = run();
+    if (std::abs(area - expected) > 1e-3)
         state.SkipWithError(("the slabs were not measured: " + std::to_string(area)).c_str());
     state.SetComplexityN(houses.parts);
     state.counters["parts"] = houses.parts;
+    state.counters["firstRunMsPerPart"] = 1000.0 * firstSeconds / houses.parts;
+    state.counters["msPerPart"] = benchmark::Counter(houses.parts * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
+                                                                             benchmark::Counter::kInvert);
 }
 
 void BM_ModelerWorkOfSlabTakeOff(benchmark::State& state) {
@@ -156,15 +173,18 @@ void BM_ModelerWorkOfSlabTakeOff(benchmark::State& state) {
                     volume += withHole.boolOper(columnBody, Volumod::kBoolOperIntersect).volume();
                 }
                 column->close();
-                // The four walls standing in it: one interference test and one intersection each.
-                Volumod::Body placed(withHole);
+                // The four walls standing in it: one interference test (against the slab as it
+                // is, hole and all) and one intersection each (with the slab's ply body, which
+                // the contact is measured on without the holes).
+                Volumod::Body placed(withHole), placedWhole(whole);
                 placed.transform(Volumod::Transf3d(slab->getEcs()));
+                placedWhole.transform(Volumod::Transf3d(slab->getEcs()));
                 for (size_t w = 4 * s; w < 4 * s + 4 && w < houses.walls.size(); ++w) {
                     QelDbWall* wall = nullptr;
                     need(kvdbOpenObject(wall, houses.walls[w], KvDb::kForRead));
                     Volumod::Body wallBody;
                     if (wall->bodyWorld(wallBody) == Korv::eOk && wallBody.interfere(placed) == 2)
-                        volume += placed.boolOper(wallBody, Volumod::kBoolOperIntersect).volume();
+                        volume += placedWhole.boolOper(wallBody, Volumod::kBoolOperIntersect).volume();
                     wall->close();
                 }
             }
@@ -205,6 +225,8 @@ void BM_ModelerWorkOfSlabTakeOff(benchmark::State& state) {
     }
     state.SetComplexityN(houses.parts);
     state.counters["parts"] = houses.parts;
+    state.counters["msPerPart"] = benchmark::Counter(houses.parts * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
+                                                                             benchmark::Counter::kInvert);
 }
 
 } // namespace

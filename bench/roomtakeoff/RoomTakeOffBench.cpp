@@ -1,15 +1,17 @@
-// The room take-off of generated houses: n houses in a row, each one room enclosed by
-// four walls 0.30 x 2.50 on a 10 x 8 centre-line rectangle, standing on a slab, the
-// area room between the inner faces. One iteration runs calculateRooms over every room
-// (the room caches as the caller left them: off). The counters: "taken" the rooms
+// The room take-off of generated houses (10 to 1,000 rooms): n houses in a row, each one
+// room enclosed by four walls 0.30 x 2.50 on a 10 x 8 centre-line rectangle, standing on a
+// slab, the area room between the inner faces. One iteration runs calculateRooms over every
+// room (the room caches as the caller left them: off). The counters: "taken" the rooms
 // listed, "perRoomMs" the time per room, "bodyMs" the modeler work a room strictly needs
-// (the bodies of its four walls and its slab), "overModeler" the ratio of the two, and
-// "exponent" the growth of the whole run against the number of rooms from the previous
-// size (1 linear).
+// (the bodies of its four walls and its slab, a mean over repeated builds), "overModeler"
+// the ratio of the two, and "exponent" the growth of the whole run against the number of
+// rooms from the previous size (1 linear).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -114,15 +116,22 @@ void BM_RoomTakeOff(benchmark::State& state) {
         taken = out.GetSize();
     }
     const double perRun = seconds / static_cast<double>(state.iterations());
-    // The modeler work a room needs: the bodies of its walls and its slab.
+    // The modeler work a room needs: the bodies of its walls and its slab, averaged over the
+    // first ten houses built ten times each (one cold build is too short to time).
+    constexpr int kRepeats = 10;
+    const int sampled = std::min(n, 10);
     const auto t0 = std::chrono::steady_clock::now();
-    for (const KvDbObjectId& id : houses.walls[0]) {
-        Volumod::Body body;
-        benchmark::DoNotOptimize(QzDbBodyUtils::getBody(id, body, false));
-    }
-    Volumod::Body slab;
-    benchmark::DoNotOptimize(QzDbBodyUtils::getBody(houses.slabs[0], slab, false));
-    const double bodySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    for (int r = 0; r < kRepeats; ++r)
+        for (int k = 0; k < sampled; ++k) {
+            for (const KvDbObjectId& id : houses.walls[static_cast<size_t>(k)]) {
+                Volumod::Body body;
+                benchmark::DoNotOptimize(QzDbBodyUtils::getBody(id, body, false));
+            }
+            Volumod::Body slab;
+            benchmark::DoNotOptimize(QzDbBodyUtils::getBody(houses.slabs[static_cast<size_t>(k)], slab, false));
+        }
+    const double bodySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                               (kRepeats * sampled);
     state.counters["rooms"] = n;
     // Rooms the take-off listed (every room once its context is prepared).
     state.counters["taken"] = static_cast<double>(taken);
@@ -140,7 +149,14 @@ void BM_RoomTakeOff(benchmark::State& state) {
     state.SetComplexityN(n);
     QzGeContourEng::initContourEng(false);
 }
-BENCHMARK(BM_RoomTakeOff)->Arg(10)->Arg(32)->Arg(100)->Complexity()->Unit(benchmark::kMillisecond);
+// 10 to 1,000 rooms; the test run (KORVEX_TEST set) is a smoke test and takes up to 100.
+const bool registered = [] {
+    auto* b = benchmark::RegisterBenchmark("BM_RoomTakeOff", BM_RoomTakeOff);
+    for (int n : {10, 32, 100, 316, 1000})
+        if (std::getenv("KORVEX_TEST") == nullptr || n <= 100) b->Arg(n);
+    b->Complexity()->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace
 

@@ -5,7 +5,6 @@
 #include <set>
 #include <vector>
 
-#include "../adapters/EpsAbsScope.h"
 #include "JnDbQntRoomBoundary.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
@@ -23,12 +22,12 @@
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
+#include "volumod/Contact.h"
 #include "volumod/Epsilon.h"
 
 namespace {
 
 constexpr int kCeilings = 4;
-constexpr double kRetryEpsAbs = 1e-12;
 // Start values of the lowest and highest wall top (2^32 - 1): a room without walls
 // keeps them, so its top lies that far below its base.
 constexpr double kNoWallTop = 4294967295.0;
@@ -49,41 +48,44 @@ struct RoomTolerance {
     QzTolerance scope{nullptr, 1e-5, 1e-6, 1e-5};
 };
 
-// "Interferes": touching or overlapping; a failing test counts as touching.
+// "Interferes": touching or overlapping (the modeler's interference answer 1 or 2, asked
+// without measuring the common volume); a failing test counts as touching.
 bool interferes(const Volumod::Body& a, const Volumod::Body& b) {
     try {
-        const int answer = a.interfere(b);
-        return answer == 1 || answer == 2;
+        return Volumod::meets(a, b);
     } catch (const Volumod::ErrorCode&) {
         return true;
     }
 }
 
-// Unites b into a; a failed union is retried once at the tight modeler epsilon and
-// otherwise leaves a as it was.
-void uniteInto(Volumod::Body& a, const Volumod::Body& b) {
-    if (b.isNull()) return;
-    if (a.isNull()) {
-        a = b.copy();
-        return;
+// Bodies that stand for their union in the "interferes" test: a body touches or overlaps
+// the union exactly when it touches or overlaps one of them, so the union is never built
+// (and a union the modeler refuses loses no part). The bodies stay the body map's.
+class BodyUnion {
+public:
+    void add(const Volumod::Body& body) {
+        if (!body.isNull()) mParts.push_back(&body);
     }
-    try {
-        Volumod::Body sum = a + b;
-        a = std::move(sum);
-    } catch (const Volumod::ErrorCode&) {
-        EpsAbsScope tight(kRetryEpsAbs);
-        try {
-            Volumod::Body sum = a + b;
-            a = std::move(sum);
-        } catch (const Volumod::ErrorCode&) {
-        }
+    bool interferesWith(const Volumod::Body& body) const {
+        for (const Volumod::Body* part : mParts)
+            if (interferes(body, *part)) return true;
+        return false;
     }
-}
+
+private:
+    std::vector<const Volumod::Body*> mParts;
+};
 
 bool ringsMeet(const QelGeRing& object, const QelGeRing& room) {
     KvArray<KvGePoint2d> points;
     for (int i = 0; i < object.numSegments(); ++i)
         if (room.crossings(*object.segmentAt(i), points) > 0) return true;
+    // The boundaries do not meet: a vertex of one ring strictly inside the other puts that
+    // whole ring inside (the usual case of a slab under the room, told without a ring boolean).
+    auto firstPointInside = [](const QelGeRing& ring, const QelGeRing& region) {
+        return ring.numSegments() > 0 && region.pointLocation(ring.segmentAt(0)->startPoint()) == QelGeRing::kInside;
+    };
+    if (firstPointInside(room, object) || firstPointInside(object, room)) return true;
     return object.isInside(room) || room.isInside(object);
 }
 
@@ -264,10 +266,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::prepareRoomContext(const QzDbOb
 void JnDbQntRoomCalculationManager::setRunMemoActive(bool active) {
     mRunMemoActive = active;
     mRunCandidates.clear();
-    mRunPlanExtents.clear();
 }
 
-const std::vector<JnDbQntRoomCalculationManager::JnRoomCandidate>& JnDbQntRoomCalculationManager::roomCandidates(
+std::vector<JnDbQntRoomCalculationManager::JnRoomCandidate>& JnDbQntRoomCalculationManager::roomCandidates(
     KvRxClass* cls, bool roofLikeOnly) {
     const std::pair<KvRxClass*, bool> key(cls, roofLikeOnly);
     if (mRunMemoActive) {
@@ -287,7 +288,11 @@ const std::vector<JnDbQntRoomCalculationManager::JnRoomCandidate>& JnDbQntRoomCa
         if (!drop && roofLikeOnly) drop = !qntroom::isRoofLikeMassElement(object);
         const bool beam = QelsDbMember::cast(object) != nullptr && !isColumnMember(object);
         object->close();
-        if (!drop) candidates.push_back(JnRoomCandidate{ids[i], beam});
+        if (drop) continue;
+        JnRoomCandidate candidate;
+        candidate.id = ids[i];
+        candidate.beam = beam;
+        candidates.push_back(candidate);
     }
     return candidates;
 }
@@ -312,25 +317,21 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass*
         return roomHasExtents && (box[0] > roomHigh.x + kMargin || box[2] < roomLow.x - kMargin ||
                                   box[1] > roomHigh.y + kMargin || box[3] < roomLow.y - kMargin);
     };
-    const std::vector<JnRoomCandidate>& candidates = roomCandidates(cls, roofLikeOnly);
+    std::vector<JnRoomCandidate>& candidates = roomCandidates(cls, roofLikeOnly);
     // Walked from the last, as the kept objects are reported in the drawing's order.
     std::vector<QzDbObjectId> kept;
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         const QzDbObjectId& id = it->id;
-        if (mRunMemoActive) {
-            auto known = mRunPlanExtents.find(id);
-            if (known != mRunPlanExtents.end() && missesRoom(known->second)) continue;
-        }
+        if (it->planKnown && missesRoom(it->plan)) continue;
         const JnBodyRecord* record = getBoundingBodyRecord(id, true);
         if (record == nullptr) {
             kept.push_back(id);
             continue;
         }
         if (!record->body.isNull()) {
-            const std::array<double, 4> box{record->lowerCorner.x, record->lowerCorner.y, record->upperCorner.x,
-                                            record->upperCorner.y};
-            if (mRunMemoActive) mRunPlanExtents[id] = box;
-            if (missesRoom(box)) continue;
+            it->plan = {record->lowerCorner.x, record->lowerCorner.y, record->upperCorner.x, record->upperCorner.y};
+            it->planKnown = mRunMemoActive;
+            if (missesRoom(it->plan)) continue;
         }
         bool outOfHeight = !slabKind && (record->lowerCorner.z - upper > kRoomTol ||
                                          lower - record->upperCorner.z > kRoomTol);
@@ -400,34 +401,34 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::classifySlabs() {
     }
 
     // G: the walls and grid assemblies of the room united.
-    Volumod::Body g;
+    BodyUnion g;
     for (int i = 0; i < c.walls.GetSize(); ++i) {
         const JnBodyRecord* record = getBoundingBodyRecord(c.walls[i], true);
         if (record == nullptr || record->objectClass == nullptr) continue;
         if (record->objectClass != QelDbWall::desc() && !record->objectClass->isDerivedFrom(QelDbGridAssembly::desc()))
             continue;
-        uniteInto(g, record->body);
+        g.add(record->body);
     }
     // J: the roof slabs touching the walls, directly or through a chain of roof slabs.
-    Volumod::Body j;
+    BodyUnion j;
     QzArray<QzDbObjectId> waiting;
     for (int i = c.roofSlabs.GetSize() - 1; i >= 0; --i) {
         const JnBodyRecord* record = getBoundingBodyRecord(c.roofSlabs[i], true);
         if (record == nullptr) continue;
-        if (!interferes(record->body, g)) {
+        if (!g.interferesWith(record->body)) {
             waiting.Add(c.roofSlabs[i]);
             c.roofSlabs.RemoveAt(i);
         } else {
-            uniteInto(j, record->body);
+            j.add(record->body);
         }
     }
     for (bool moved = true; moved;) {
         moved = false;
         for (int i = 0; i < waiting.GetSize(); ++i) {
             const JnBodyRecord* record = getBoundingBodyRecord(waiting[i], true);
-            if (record == nullptr || !interferes(record->body, j)) continue;
+            if (record == nullptr || !j.interferesWith(record->body)) continue;
             c.roofSlabs.Add(waiting[i]);
-            uniteInto(j, record->body);
+            j.add(record->body);
             waiting.RemoveAt(i--);
             moved = true;
         }
@@ -437,8 +438,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::classifySlabs() {
     for (int i = 0; i < c.ceilingSlabs.GetSize(); ++i) {
         const JnBodyRecord* record = getBoundingBodyRecord(c.ceilingSlabs[i], true);
         if (record == nullptr) continue;
-        const bool touchesWalls = interferes(record->body, g);
-        const bool hangs = !touchesWalls && interferes(record->body, j);
+        const bool touchesWalls = g.interferesWith(record->body);
+        const bool hangs = !touchesWalls && j.interferesWith(record->body);
         const double v = record->lowerCorner.z;
         if ((touchesWalls && v > c.baseElevation + kRoomTol && v < c.topElevation - kRoomTol) ||
             (hangs && v > c.baseElevation + c.lowestWallTop + kRoomTol)) {
@@ -448,7 +449,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::classifySlabs() {
     }
     for (int i = 0; i < c.floorSlabs.GetSize(); ++i) {
         const JnBodyRecord* record = getBoundingBodyRecord(c.floorSlabs[i], true);
-        if (record == nullptr || !interferes(record->body, g)) continue;
+        if (record == nullptr || !g.interferesWith(record->body)) continue;
         const double v = record->upperCorner.z;
         if (v > c.baseElevation + kRoomTol && v < c.baseElevation + c.lowestWallTop - kRoomTol &&
             v > c.bottomElevation + kRoomTol) {

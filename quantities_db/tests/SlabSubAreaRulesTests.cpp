@@ -1,7 +1,8 @@
 // The rules that decide what a slab row deducts: the drawing's slab volume rule on the hole
 // and the column of the take-off house, the refurbishment states of the holes, where a
-// marker mass element names a ring by its number, and those of the columns; and the slab
-// layer a wall meets when the refurbishment filter leaves layers out of the slab's record.
+// marker mass element names a ring by its number (of a roof slab too), and those of the
+// columns; and the slab layer a wall meets when the refurbishment filter leaves layers out
+// of the slab's record.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbSlab.h"
 #include "testkit/ServiceDoubles.h"
 
 using namespace slabtest;
@@ -253,4 +255,53 @@ TEST_F(SlabSubAreaRulesTest, AWallMeetsTheSlabPlyTheRefurbishmentFilterKept) {
     }
     wall->close();
     slab->close();
+}
+
+TEST_F(SlabSubAreaRulesTest, ARoofSlabsMarkedRingIsFoundByItsNumber) {
+    build("units metres\n");
+    auto* roofSlab = new QelDbRoofSlab;
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(qnttest::rectRing(0, 0, 5.4, 3.6)), Korv::eOk);
+    ASSERT_EQ(roofSlab->setOutline(outline), Korv::eOk);
+    for (double x : {0.5, 2.0, 3.5}) {
+        std::unique_ptr<QelGeRing> ring(qnttest::rectRing(x, 1, x + 1.0, 2, false));
+        ASSERT_EQ(roofSlab->addHoleRing(*ring), Korv::eOk);
+    }
+    ASSERT_NO_FATAL_FAILURE(applyRoofSlabStyle(roofSlab));
+    const KvDbObjectId roofSlabId = add(roofSlab);
+    {
+        // The first hole goes: the rings left are numbered 2 and 3.
+        QelDbRoofSlab* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, roofSlabId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(open->removeRing(1), Korv::eOk);
+        open->close();
+    }
+    auto* mass = new QelDbMassElem;
+    ASSERT_EQ(mass->setBox(0.2, 0.2, 0.2), Korv::eOk);
+    const KvDbObjectId marker = add(mass);
+    testkit::RefurbishDouble refurbish;
+    refurbish.states[roofSlabId] = 1;
+    refurbish.ringMarkers[marker] = {roofSlabId, 3};
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
+
+    Manager manager;
+    ASSERT_EQ(manager.bindAdapters(), Korv::eOk);
+    ASSERT_EQ(manager.readSettings(), Korv::eOk);
+    JnDbQntCalculationManagerImp::Classifications classifications;
+    classifications.Add(0);
+    classifications.Add(2);
+    QzArray<QzQntEntityData> records;
+    calculateOne(roofSlabId, records, [&](auto& entities, auto& ids, uint64_t& word, auto& out) {
+        return manager.calculateRoofSlabQuantities(entities, ids, word, word, out, false, classifications);
+    });
+    ASSERT_EQ(records.GetSize(), 1);
+    const QzArray<QzQntSubAreaData>& subs = records[0].subAreaArray();
+    ASSERT_EQ(subs.GetSize(), 3);
+    EXPECT_EQ(subs[1].name(), CString(L"Aussparung1"));
+    EXPECT_EQ(subs[1].refType(), 1);
+    EXPECT_EQ(subs[2].name(), CString(L"Aussparung2"));
+    EXPECT_EQ(subs[2].refType(), 2) << "ring number 3 is the second ring left";
+    const auto* hole = dynamic_cast<const QzQntRoofSlabData*>(subs[2].quantities());
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(hole->number, 3);
 }

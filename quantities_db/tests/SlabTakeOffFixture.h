@@ -16,6 +16,7 @@
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 #include "ZevaQuantitiesDb/ZevaIfSlab.h"
 #include "kvmksample/SampleScene.h"
+#include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbMembers.h"
@@ -128,6 +129,16 @@ struct SlabTakeOffTest : QntTest {
         for (const KvDbObjectId& w : walls) priorities.table[w] = 200;
         priorities.table[slabId] = 100;
         priorities.table[columnId] = 50;
+    }
+    // A roof-slab style "Dach" of two components (0.12 and 0.06), given to the roof slab.
+    void applyRoofSlabStyle(QelDbRoofSlab* roofSlab) {
+        KvDbObjectId styleId;
+        ASSERT_EQ(QelDbStyle::create(db.get(), QelDbRoofSlabStyle::desc(), L"Dach", styleId), Korv::eOk);
+        QelDbRoofSlabStyle* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(style->setSlabComponents({{L"Sparren", 0.12}, {L"Schalung", 0.06}}), Korv::eOk);
+        ASSERT_EQ(roofSlab->applyStyle(style), Korv::eOk);
+        style->close();
     }
     // One calculator over the one object (numbered first), all bits set; the object is taken.
     template <class Calculate>

@@ -480,13 +480,7 @@ TEST_F(SlabTakeOffTest, RoofSlabRowsNameWhatPiercesThem) {
     ASSERT_EQ(outline.appendRing(qnttest::rectRing(0, 0, 5.4, 3.6)), Korv::eOk);
     ASSERT_EQ(outline.appendRing(qnttest::rectRing(1, 1, 2.2, 1.9, false)), Korv::eOk);
     ASSERT_EQ(roofSlab->setOutline(outline), Korv::eOk);
-    KvDbObjectId styleId;
-    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbRoofSlabStyle::desc(), L"Dach", styleId), Korv::eOk);
-    QelDbRoofSlabStyle* style = nullptr;
-    ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
-    ASSERT_EQ(style->setSlabComponents({{L"Sparren", 0.12}, {L"Schalung", 0.06}}), Korv::eOk);
-    ASSERT_EQ(roofSlab->applyStyle(style), Korv::eOk);
-    style->close();
+    ASSERT_NO_FATAL_FAILURE(applyRoofSlabStyle(roofSlab));
     auto* chimney = new QelDbMassElem;
     ASSERT_EQ(chimney->setBox(0.5, 0.5, 3.0), Korv::eOk);
     auto* window = new QelDbWindow;

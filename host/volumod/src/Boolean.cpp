@@ -2,6 +2,8 @@
 // reached only through the detail:: functions of Internal.h.
 #include "Internal.h"
 
+#include <volumod/Contact.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -535,8 +537,7 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
     }
     if (type == kBoolOperIntersect && isConvexShell(a, eps) && isConvexShell(b, eps)) {
         Body result;
-        intersectConvex(a, b, eps, result);
-        return result;
+        if (intersectConvex(a, b, eps, result)) return result;
     }
     TriMesh ma, mb;
     bodyToMesh(a, 0, ma);
@@ -643,9 +644,7 @@ Body& Body::section(const Plane& plane, bool keepInputs)
         if (!keepInputs) init(true);
         throw eInvalidInput;
     }
-    if (isConvexShell(*this, eps)) {
-        Body r;
-        sectionConvex(*this, plane, eps, r);
+    if (Body r; isConvexShell(*this, eps) && sectionConvex(*this, plane, eps, r)) {
         Body* nx = mNextBody;
         *this = std::move(r);
         mNextBody = nx;
@@ -740,28 +739,41 @@ bool Body::planeIntersectsBody(const Plane& plane) const
     return below && above;
 }
 
-int Body::interfere(const Body& other) const
+namespace {
+
+// 0 apart, 1 the surfaces meet, 2 the surfaces apart and one body inside the other.
+int contactOf(const Body& a, const Body& b)
 {
     const double eps = gEpsAbs;
-    if (isNull() || other.isNull()) return 0;
-    if (!interval().intersects(other.interval(), eps)) return 0;
+    if (a.isNull() || b.isNull()) return 0;
+    if (!a.interval().intersects(b.interval(), eps)) return 0;
     TriMesh ma, mb;
-    bodyToMesh(*this, 0, ma);
-    bodyToMesh(other, 0, mb);
-    if (detail::surfacesIntersect(ma, mb)) {
-        try {
-            Body a(*this), b(other);
-            Body r = a.boolOper(b, kBoolOperIntersect, true, nullptr, true);
-            return std::fabs(r.volume()) > eps * eps * eps ? 2 : 1;
-        } catch (...) {
-            return 1;
-        }
-    }
-    // Surfaces apart: overlapping only when one lies inside the other.
-    if (Vertex* v = other.vertexList(); v && contains(v->point()) == kPointInside) return 2;
-    if (Vertex* v = vertexList(); v && other.contains(v->point()) == kPointInside) return 2;
+    bodyToMesh(a, 0, ma);
+    bodyToMesh(b, 0, mb);
+    if (detail::surfacesIntersect(ma, mb)) return 1;
+    if (Vertex* v = b.vertexList(); v && a.contains(v->point()) == kPointInside) return 2;
+    if (Vertex* v = a.vertexList(); v && b.contains(v->point()) == kPointInside) return 2;
     return 0;
 }
+
+} // namespace
+
+int Body::interfere(const Body& other) const
+{
+    const int contact = contactOf(*this, other);
+    if (contact != 1) return contact;
+    // The surfaces meet: touching or overlapping by the common volume.
+    const double eps = gEpsAbs;
+    try {
+        Body a(*this), b(other);
+        Body r = a.boolOper(b, kBoolOperIntersect, true, nullptr, true);
+        return std::fabs(r.volume()) > eps * eps * eps ? 2 : 1;
+    } catch (...) {
+        return 1;
+    }
+}
+
+bool meets(const Body& a, const Body& b) { return contactOf(a, b) != 0; }
 
 // ---------------------------------------------------------------- hull, lumps
 

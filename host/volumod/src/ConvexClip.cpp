@@ -47,9 +47,12 @@ void shellOf(const Body& b, Shell& s)
     }
 }
 
+enum class Clip { kKept, kEmpty, kRefused };
+
 // Cuts the shell at the plane, keeping what lies behind it; the cap gets the plane and `cap`'s
-// appearance. False when nothing is left.
-bool clip(Shell& s, const Plane& plane, const FaceAttrs& cap, double eps)
+// appearance. kEmpty when nothing is left, kRefused (shell untouched) when the cut leaves no
+// cap of three points, which only a degenerate sliver gives: the library decides those.
+Clip clip(Shell& s, const Plane& plane, const FaceAttrs& cap, double eps)
 {
     const size_t n = s.points.size();
     std::vector<double> d(n);
@@ -59,8 +62,8 @@ bool clip(Shell& s, const Plane& plane, const FaceAttrs& cap, double eps)
         lo = std::min(lo, d[i]);
         hi = std::max(hi, d[i]);
     }
-    if (hi <= eps) return true;  // wholly on the kept side (or grazing it)
-    if (lo >= -eps) return false;
+    if (hi <= eps) return Clip::kKept;  // wholly on the kept side (or grazing it)
+    if (lo >= -eps) return Clip::kEmpty;
     // Kept input points, then one new point per edge crossing the plane strictly.
     std::vector<int> remap(n, -1);
     Shell out;
@@ -114,31 +117,33 @@ bool clip(Shell& s, const Plane& plane, const FaceAttrs& cap, double eps)
             ring.push_back(static_cast<int>(i));
             centre = centre + out.points[i].asVector();
         }
-    if (ring.size() >= 3) {
-        centre = Point3d(centre.x / ring.size(), centre.y / ring.size(), centre.z / ring.size());
-        const Vector3d u = plane.normal().perpVector().normal(), v = plane.normal().cross(u);
-        std::vector<std::pair<double, int>> byAngle;
-        for (int i : ring) {
-            const Vector3d r = out.points[static_cast<size_t>(i)] - centre;
-            byAngle.emplace_back(std::atan2(r.dot(v), r.dot(u)), i);
-        }
-        std::sort(byAngle.begin(), byAngle.end());
-        IndexedFace c;
-        c.plane = plane;
-        c.hasPlane = true;
-        c.attrs = cap;
-        c.loops.emplace_back();
-        for (const auto& a : byAngle) c.loops[0].push_back(a.second);
-        out.faces.push_back(std::move(c));
+    if (ring.size() < 3) return Clip::kRefused;
+    const double count = static_cast<double>(ring.size());
+    centre = Point3d(centre.x / count, centre.y / count, centre.z / count);
+    const Vector3d u = plane.normal().perpVector().normal(), v = plane.normal().cross(u);
+    std::vector<std::pair<double, int>> byAngle;
+    for (int i : ring) {
+        const Vector3d r = out.points[static_cast<size_t>(i)] - centre;
+        byAngle.emplace_back(std::atan2(r.dot(v), r.dot(u)), i);
     }
+    std::sort(byAngle.begin(), byAngle.end());
+    IndexedFace c;
+    c.plane = plane;
+    c.hasPlane = true;
+    c.attrs = cap;
+    c.loops.emplace_back();
+    for (const auto& a : byAngle) c.loops[0].push_back(a.second);
+    out.faces.push_back(std::move(c));
     s = std::move(out);
-    return !s.faces.empty();
+    return Clip::kKept;
 }
 
-void build(Shell& s, Body& out, double eps)
+// False when the faces do not close (the library then takes the operation over).
+bool build(Shell& s, Body& out, double eps)
 {
     out.init(true);
     BodyBuilder::build(out, s.points, std::move(s.faces), true, eps);
+    return out.isValid();
 }
 
 } // namespace
@@ -171,27 +176,29 @@ bool isConvexShell(const Body& b, double eps)
     return true;
 }
 
-void sectionConvex(const Body& b, const Plane& plane, double eps, Body& out)
+bool sectionConvex(const Body& b, const Plane& plane, double eps, Body& out)
 {
     Shell s;
     shellOf(b, s);
-    if (!clip(s, plane, FaceAttrs{}, eps)) {
-        out.init(true);
-        return;
+    switch (clip(s, plane, FaceAttrs{}, eps)) {
+    case Clip::kEmpty: out.init(true); return true;
+    case Clip::kRefused: return false;
+    case Clip::kKept: break;
     }
-    build(s, out, eps);
+    return build(s, out, eps);
 }
 
-void intersectConvex(const Body& a, const Body& b, double eps, Body& out)
+bool intersectConvex(const Body& a, const Body& b, double eps, Body& out)
 {
     Shell s;
     shellOf(a, s);
     for (const Face* f = b.faceList(); f != nullptr; f = f->next())
-        if (!clip(s, f->plane(), FaceAttrs{f->color(), f->attribute(), f->flags()}, eps)) {
-            out.init(true);
-            return;
+        switch (clip(s, f->plane(), FaceAttrs{f->color(), f->attribute(), f->flags()}, eps)) {
+        case Clip::kEmpty: out.init(true); return true;
+        case Clip::kRefused: return false;
+        case Clip::kKept: break;
         }
-    build(s, out, eps);
+    return build(s, out, eps);
 }
 
 } // namespace Volumod

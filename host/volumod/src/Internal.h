@@ -109,11 +109,12 @@ double polygonSignedArea(const std::vector<Point3d>& pts, const Vector3d& n);
 // eps behind every face's plane, and small enough that testing this stays cheap.
 bool isConvexShell(const Body& b, double eps);
 // The section of a convex shell (part opposite the normal kept; the cap last, in the plane,
-// colour 0, no attribute); empty when nothing is left.
-void sectionConvex(const Body& b, const Plane& plane, double eps, Body& out);
+// colour 0, no attribute); empty when nothing is left. False when a degenerate cut is left to
+// the library (`out` then means nothing).
+bool sectionConvex(const Body& b, const Plane& plane, double eps, Body& out);
 // The common part of two convex shells: `a` clipped at each face plane of `b` in turn, each
-// cap taking that face's plane and appearance; empty when nothing is left.
-void intersectConvex(const Body& a, const Body& b, double eps, Body& out);
+// cap taking that face's plane and appearance; empty when nothing is left. False as above.
+bool intersectConvex(const Body& a, const Body& b, double eps, Body& out);
 
 namespace detail {
 enum class BoolOp { Union = 0, Difference = 1, Intersection = 2 };

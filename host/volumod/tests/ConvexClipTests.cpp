@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <volumod/Body.h>
+#include <volumod/Contact.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Volumod;
 
@@ -127,6 +130,17 @@ TEST_F(ConvexClipTest, FacesKeepTheirAppearanceAndIntersectionCapsTakeTheToolsFa
     int coloured = 0;
     for (Face* f = cut.faceList(); f; f = f->next()) coloured += f->color() == 1 ? 1 : 0;
     EXPECT_EQ(coloured, 5);
+
+    // The faces keep their order and the cap comes last.
+    Body numbered = box(0, 0, 0, 2, 2, 2);
+    int colour = 1;
+    for (Face* f = numbered.faceList(); f; f = f->next()) f->setColor(colour++);
+    numbered.section(Plane(Point3d(0, 0, 1), Vector3d(0, 0, 1)), true);
+    std::vector<int> order;
+    for (Face* f = numbered.faceList(); f; f = f->next()) order.push_back(f->color());
+    ASSERT_EQ(order.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end() - 1)) << "input order kept";
+    EXPECT_EQ(order.back(), kNoColor) << "the cap last";
 }
 
 TEST_F(ConvexClipTest, IntersectionsMatchTheLibrarysSubtraction)
@@ -181,4 +195,35 @@ TEST_F(ConvexClipTest, BodiesThatAreNotOneConvexShellAreStillCutRight)
         expectClosed(cut);
     }
     EXPECT_NEAR((hollow * box(0.5, 0.5, 0.5, 2, 2, 2)).volume(), 7, 1e-9);
+}
+
+TEST_F(ConvexClipTest, MeetsAnswersWhetherInterferenceIsOneOrTwo)
+{
+    const Body ell = box(0, 0, 0, 2, 1, 1) + box(0, 0, 0, 1, 2, 1);
+    struct Case {
+        const char* name;
+        Body a, b;
+        int interference;
+    } cases[] = {
+        {"apart", box(0, 0, 0, 1, 1, 1), box(5, 0, 0, 1, 1, 1), 0},
+        {"a gap between", box(0, 0, 0, 1, 1, 1), box(1.5, 0, 0, 1, 1, 1), 0},
+        {"touching faces", box(0, 0, 0, 1, 1, 1), box(1, 0, 0, 1, 1, 1), 1},
+        {"overlapping", box(0, 0, 0, 1, 1, 1), box(0.5, 0, 0, 1, 1, 1), 2},
+        {"one inside the other", box(0, 0, 0, 4, 4, 4), box(1, 1, 1, 1, 1, 1), 2},
+        {"the other inside the one", box(1, 1, 1, 1, 1, 1), box(0, 0, 0, 4, 4, 4), 2},
+        {"in the notch of an L, apart", ell, box(1.5, 1.5, 0, 0.4, 0.4, 1), 0},
+        {"standing on an L", ell, box(0, 0, 1, 2, 2, 1), 1},
+        {"empty", box(0, 0, 0, 1, 1, 1), Body(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.a.interfere(c.b), c.interference);
+        EXPECT_EQ(meets(c.a, c.b), c.interference != 0);
+        EXPECT_EQ(meets(c.b, c.a), c.interference != 0);
+    }
+    // No boolean is run: failures injected into booleans do not reach it.
+    Volumod::testing::failNextBooleans(1);
+    EXPECT_TRUE(meets(box(0, 0, 0, 1, 1, 1), box(0.5, 0, 0, 1, 1, 1)));
+    EXPECT_EQ(Volumod::testing::pendingBooleanFailures(), 1);
+    Volumod::testing::failNextBooleans(0);
 }

@@ -317,21 +317,23 @@ protected:
     bool mIgnoreDemolishedToRMM = true;
 
     /// An object collectObjectsAtRoom looks at before it looks at the room: it opens, is of
-    /// the class asked for and passed the refurbishment and roof-like filters.
+    /// the class asked for and passed the refurbishment and roof-like filters. Once its body
+    /// record was built in a run, `plan` holds the record's plan extents (lower x, lower y,
+    /// upper x, upper y).
     struct JnRoomCandidate {
         QzDbObjectId id;
         bool beam = false;
+        bool planKnown = false;
+        std::array<double, 4> plan{};
     };
     /// The objects of a class to look at; kept per class while a room run lasts.
-    const std::vector<JnRoomCandidate>& roomCandidates(KvRxClass* cls, bool roofLikeOnly);
+    std::vector<JnRoomCandidate>& roomCandidates(KvRxClass* cls, bool roofLikeOnly);
     /// What does not change from one room to the next of one run (the drawing is only read):
-    /// the candidates per class and roof-like switch, and the plan extents (lower x, lower y,
-    /// upper x, upper y) of each object whose body record was built. Used while
+    /// the candidates per class and roof-like switch with their plan extents. Used while
     /// `mRunMemoActive`; emptied when a run starts and when it ends.
     bool mRunMemoActive = false;
     std::map<std::pair<KvRxClass*, bool>, std::vector<JnRoomCandidate>> mRunCandidates;
-    std::map<QzDbObjectId, std::array<double, 4>> mRunPlanExtents;
-    /// Empties both and switches their use.
+    /// Empties the candidates and switches their use.
     void setRunMemoActive(bool active);
 };
 
