@@ -30,4 +30,5 @@ if(TARGET kvcore)
   kv_add_module(NAME KvDemoRoomTakeOff KIND db SOURCES demo/KvDemoRoomTakeOff.cpp
     LINKS ZevaQuantitiesDb kvcore kvdb kvrx kvbase qelprofile)
 endif()
-target_sources(ZevaQuantitiesDbTests PRIVATE roomcalc/tests/RoomRunThrowTests.cpp)
+target_sources(ZevaQuantitiesDbTests PRIVATE roomcalc/tests/RoomRunThrowTests.cpp
+               roomcalc/tests/RoomTakeOffLoneRoomTests.cpp)

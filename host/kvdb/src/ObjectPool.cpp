@@ -27,11 +27,13 @@ struct Pool {
     size_t left = 0;
 };
 
+#if !defined(__SANITIZE_ADDRESS__)
 // Never destroyed: objects may be freed during static destruction.
 Pool& pool() {
     static Pool* p = new Pool();
     return *p;
 }
+#endif
 
 } // namespace
 

@@ -24,13 +24,22 @@ class SwitchDropper : public KvDbDatabaseReactor {
 public:
     void goodbye(const KvDbDatabase* db) override;
 };
+// Lives as long as the library. A drawing drops its entry when it goes; one still
+// switched off when the library unloads (or the process ends) forgets the reactor, so
+// no drawing calls into a library that is gone.
 struct SwitchRegistry {
     std::map<const KvDbDatabase*, bool> off;
     SwitchDropper dropper;
+    SwitchRegistry() = default;
+    SwitchRegistry(const SwitchRegistry&) = delete;
+    SwitchRegistry& operator=(const SwitchRegistry&) = delete;
+    ~SwitchRegistry() {
+        for (const auto& entry : off) entry.first->removeReactor(&dropper);
+    }
 };
 SwitchRegistry& switches() {
-    static SwitchRegistry* r = new SwitchRegistry;  // outlives every drawing
-    return *r;
+    static SwitchRegistry r;
+    return r;
 }
 void SwitchDropper::goodbye(const KvDbDatabase* db) { switches().off.erase(db); }
 
