@@ -31,6 +31,7 @@
 
 #include "../../quantities_db/calc/JnDbQntCalculationChain.h"
 #include "BenchSetup.h"
+#include "WallRowsModelerWork.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -191,25 +192,7 @@ void BM_ModelerWorkOfSlabTakeOff(benchmark::State& state) {
             slab->close();
         }
         // The wall rows: each wall's body with its openings cut, and each opening's body.
-        for (const KvDbObjectId& id : houses.walls) {
-            QelDbWall* wall = nullptr;
-            need(kvdbOpenObject(wall, id, KvDb::kForRead));
-            KvArray<void*> bodies;
-            if (wall->getComponentBodies(bodies, false, true, false, true, false, true, true) == Korv::eOk)
-                for (int k = 0; k < bodies.length(); ++k) {
-                    auto* b = static_cast<Volumod::Body*>(bodies[k]);
-                    if (b != nullptr) volume += b->volume();
-                    delete b;
-                }
-            wall->close();
-        }
-        for (const KvDbObjectId& id : houses.openings) {
-            QelDbOpeningBase* opening = nullptr;
-            need(kvdbOpenObject(opening, id, KvDb::kForRead));
-            Volumod::Body hole;
-            if (opening->holeInWall(0.3, hole) == Korv::eOk) volume += hole.volume();
-            opening->close();
-        }
+        volume += wallRowsModelerWork(houses.walls, houses.openings);
         for (const KvDbObjectId& id : houses.roofs) {
             QelDbRoof* roof = nullptr;
             need(kvdbOpenObject(roof, id, KvDb::kForRead));

@@ -18,6 +18,7 @@
 
 #include "../../quantities_db/calc/JnDbQntCalculationChain.h"
 #include "BenchSetup.h"
+#include "WallRowsModelerWork.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbDatabase.h"
@@ -105,26 +106,7 @@ void BM_ModelerWorkOfTakeOff(benchmark::State& state) {
     Houses houses(static_cast<int>(state.range(0)));
     double volume = 0.0;
     for (auto _ : state) {
-        volume = 0.0;
-        for (const KvDbObjectId& id : houses.walls) {
-            QelDbWall* wall = nullptr;
-            need(kvdbOpenObject(wall, id, KvDb::kForRead));
-            KvArray<void*> bodies;
-            if (wall->getComponentBodies(bodies, false, true, false, true, false, true, true) == Korv::eOk)
-                for (int k = 0; k < bodies.length(); ++k) {
-                    auto* b = static_cast<Volumod::Body*>(bodies[k]);
-                    if (b != nullptr) volume += b->volume();
-                    delete b;
-                }
-            wall->close();
-        }
-        for (const KvDbObjectId& id : houses.windows) {
-            QelDbOpeningBase* window = nullptr;
-            need(kvdbOpenObject(window, id, KvDb::kForRead));
-            Volumod::Body hole;
-            if (window->holeInWall(0.3, hole) == Korv::eOk) volume += hole.volume();
-            window->close();
-        }
+        volume = wallRowsModelerWork(houses.walls, houses.windows);
         benchmark::DoNotOptimize(volume);
     }
     state.SetComplexityN(houses.parts);
