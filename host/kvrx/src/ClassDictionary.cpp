@@ -43,9 +43,10 @@ KvRxClass* ClassDictionary::find(const wchar_t* name) const {
 
 KvRxClass* ClassDictionary::findByDxfName(const wchar_t* dxfName) const {
     if (dxfName == nullptr || *dxfName == 0) return nullptr;
-    for (KvRxClass* c : mOrder)
-        if (_wcsicmp(c->dxfName(), dxfName) == 0) return c;
-    return nullptr;
+    // The first of the equal keys is the first registered (find may answer any of them).
+    const std::wstring key(dxfName);
+    auto it = mByDxfName.lower_bound(key);
+    return it != mByDxfName.end() && !mByDxfName.key_comp()(key, it->first) ? it->second : nullptr;
 }
 
 void ClassDictionary::add(KvRxClass* cls) {
@@ -54,6 +55,7 @@ void ClassDictionary::add(KvRxClass* cls) {
     }
     mByName[cls->name()] = cls;
     mOrder.push_back(cls);
+    if (*cls->dxfName()) mByDxfName.emplace(cls->dxfName(), cls);
     if (*cls->parentName()) {
         if (KvRxClass* p = find(cls->parentName())) cls->setParent(p);
     }
@@ -66,6 +68,12 @@ void ClassDictionary::remove(KvRxClass* cls) {
     auto it = mByName.find(cls->name());
     if (it != mByName.end() && it->second == cls) mByName.erase(it);
     mOrder.erase(std::remove(mOrder.begin(), mOrder.end(), cls), mOrder.end());
+    auto range = mByDxfName.equal_range(cls->dxfName());
+    for (auto d = range.first; d != range.second; ++d)
+        if (d->second == cls) {
+            mByDxfName.erase(d);
+            break;
+        }
     for (KvRxClass* c : mOrder)
         if (c->myParent() == cls) c->setParent(nullptr);
     if (cls == mRoot) mRoot = nullptr;

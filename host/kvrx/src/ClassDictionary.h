@@ -26,7 +26,10 @@ public:
 private:
     // Class names are case-sensitive in the host; insertion order is kept for
     // deterministic listings.
-    std::map<std::wstring, KvRxClass*> mByName;
+    std::map<std::wstring, KvRxClass*, std::less<>> mByName;
+    // DXF names are matched ignoring case; classes sharing one keep their insertion order,
+    // so the first registered still answers (a miss no longer walks every class).
+    std::multimap<std::wstring, KvRxClass*, CaseInsensitiveLess> mByDxfName;
     std::vector<KvRxClass*> mOrder;
     KvRxClass* mRoot = nullptr;
     KvRxClass* mClassClass = nullptr;

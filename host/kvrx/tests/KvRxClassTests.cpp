@@ -59,3 +59,16 @@ TEST(KvRxClass, SecondClassObjectUnderSameNameAborts) {
     TestBase::rxInit();
     EXPECT_NE(kvrxFindKvRxClass(L"TestBase"), nullptr);
 }
+
+TEST(KvRxClass, DxfNamesMatchIgnoringCaseAndTheFirstRegisteredAnswers) {
+    KvRxClass* first = newKvRxClass(L"DxfFirst", L"KvRxObject", 0, nullptr, L"SHARED_DXF", L"Tests");
+    KvRxClass* second = newKvRxClass(L"DxfSecond", L"KvRxObject", 0, nullptr, L"shared_dxf", L"Tests");
+    EXPECT_EQ(kvrxFindKvRxClass(L"Shared_Dxf"), first);
+    EXPECT_EQ(kvrxFindKvRxClass(L"DxfSecond"), second) << "a class name still wins over DXF names";
+    EXPECT_EQ(kvrxFindKvRxClass(L"SHARED_DX"), nullptr);
+    EXPECT_EQ(kvrxFindKvRxClass(L"dxfsecond"), nullptr) << "class names are case-sensitive";
+    deleteKvRxClass(first);
+    EXPECT_EQ(kvrxFindKvRxClass(L"SHARED_DXF"), second);
+    deleteKvRxClass(second);
+    EXPECT_EQ(kvrxFindKvRxClass(L"shared_dxf"), nullptr);
+}
