@@ -3,6 +3,8 @@
 
 #include <volumod/Body.h>
 
+#include "ModelerTestSupport.h"
+
 #include <cmath>
 #include <string>
 #include <thread>
@@ -12,20 +14,8 @@ using namespace Volumod;
 
 namespace {
 
-struct BooleanTest : ::testing::Test {
-    void SetUp() override { resetEpsilons(); }
-    void TearDown() override
-    {
-        resetEpsilons();
-        Volumod::testing::failNextBooleans(0);
-        Volumod::testing::failNextSections(0);
-    }
-};
-
-Body box(double x, double y, double z, double dx, double dy, double dz)
-{
-    return Body::box(Point3d(x, y, z), Vector3d(dx, dy, dz));
-}
+struct BooleanTest : volumodtest::ModelerTest {};
+using volumodtest::box;
 
 void expectClosed(const Body& b)
 {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <volumod/Body.h>
+
+#include "ModelerTestSupport.h"
 #include <volumod/Contact.h>
 
 #include <algorithm>
@@ -13,15 +15,8 @@ using namespace Volumod;
 
 namespace {
 
-struct ConvexClipTest : ::testing::Test {
-    void SetUp() override { resetEpsilons(); }
-    void TearDown() override { resetEpsilons(); }
-};
-
-Body box(double x, double y, double z, double dx, double dy, double dz)
-{
-    return Body::box(Point3d(x, y, z), Vector3d(dx, dy, dz));
-}
+struct ConvexClipTest : volumodtest::ModelerTest {};
+using volumodtest::box;
 
 Body turned(Body b, double angle)
 {

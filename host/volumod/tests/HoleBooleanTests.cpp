@@ -4,6 +4,8 @@
 
 #include <volumod/Body.h>
 
+#include "ModelerTestSupport.h"
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -12,15 +14,8 @@ using namespace Volumod;
 
 namespace {
 
-struct HoleBooleanTest : ::testing::Test {
-    void SetUp() override { resetEpsilons(); }
-    void TearDown() override { resetEpsilons(); }
-};
-
-Body box(double x, double y, double z, double dx, double dy, double dz)
-{
-    return Body::box(Point3d(x, y, z), Vector3d(dx, dy, dz));
-}
+struct HoleBooleanTest : volumodtest::ModelerTest {};
+using volumodtest::box;
 
 // The mesh a boolean hands to the library: every directed edge once and
 // paired with its reverse, and the triangles cover exactly the faces.
