@@ -18,6 +18,13 @@ struct Lists {
     QzArray<double> areas, volumes;
 };
 
+// The wall rows of a take-off by the standard selection.
+void collectWallRows(JnDbQntBpCalculationManager& manager, QzArray<QzQntEntityData>& records) {
+    ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
+    for (INT_PTR r = records.GetSize() - 1; r >= 0; --r)
+        if (records[r].type() != 1) records.RemoveAt(r);
+}
+
 } // namespace
 
 TEST_F(QntTest, TakeOffHouseDeductionsCarryTheirOwnFiguresAndOnlyFlaggedOnesCount) {
@@ -26,9 +33,7 @@ TEST_F(QntTest, TakeOffHouseDeductionsCarryTheirOwnFiguresAndOnlyFlaggedOnesCoun
         << built.error;
     JnDbQntBpCalculationManager manager;
     QzArray<QzQntEntityData> records;
-    ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
-    for (INT_PTR r = records.GetSize() - 1; r >= 0; --r)
-        if (records[r].type() != 1) records.RemoveAt(r);
+    collectWallRows(manager, records);
     ASSERT_EQ(records.GetSize(), 4);
 
     // South opening 1.20 x 1.30, east window 2.00 x 1.40, north door 0.885 x 2.01, two west
@@ -80,9 +85,7 @@ TEST_F(QntTest, VobLimitsCountAFillingFromTheLimitOn) {
         << built.error;
     JnDbQntBpCalculationManager manager;
     QzArray<QzQntEntityData> records;
-    ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
-    for (INT_PTR r = records.GetSize() - 1; r >= 0; --r)
-        if (records[r].type() != 1) records.RemoveAt(r);
+    collectWallRows(manager, records);
     ASSERT_EQ(records.GetSize(), 2);
 
     const struct {

@@ -11,21 +11,14 @@
 #include "qelarch/QelCurveSampling.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWindow.h"
+#include "testkit/ModelSpace.h"
 #include "testkit/TempDir.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e) {
-    KvDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-    ms->close();
-    e->close();
-    return id;
-}
+using testkit::appendToModelSpace;
 
 /// An S of two half circles of radius 1 from (0, 0) over (2, 0) to (4, 0) at the elevation.
 KvDbPolyline* sCurve(double elevation) {
@@ -99,7 +92,7 @@ TEST(QelDbGridAssembly, ACurtainWallRunsAlongAFreeCurveAndReopensWithIt) {
     KvDbHandle curveH, cwH;
     {
         KvDbDatabase db(true, true);
-        const KvDbObjectId curve = append(db, sCurve(0.5));
+        const KvDbObjectId curve = appendToModelSpace(db, sCurve(0.5));
         curveH = curve.handle();
         auto* cw = new QelDbCurtainWallLayout;
         ASSERT_EQ(cw->setBaseline(KvGePoint3d(9, 9, 0), KvGePoint3d(9, 12, 0), 0.4), Korv::eOk);
@@ -119,13 +112,13 @@ TEST(QelDbGridAssembly, ACurtainWallRunsAlongAFreeCurveAndReopensWithIt) {
         ASSERT_EQ(cw->setBaselineCurve(curve), Korv::eOk);
 
         // Refused: another assembly class, a curve that does not sample; nothing changes.
-        const KvDbObjectId circle = append(db, new KvDbCircle(KvGePoint3d(), KvGeVector3d::kZAxis, 1.0));
+        const KvDbObjectId circle = appendToModelSpace(db, new KvDbCircle(KvGePoint3d(), KvGeVector3d::kZAxis, 1.0));
         EXPECT_EQ(cw->setBaselineCurve(circle), Korv::eWrongClass);
         EXPECT_EQ(cw->baselineCurveId(), curve);
         QelDbWindowAssembly assembly;
         EXPECT_EQ(assembly.setBaselineCurve(curve), Korv::eBadInput);
         EXPECT_EQ(assembly.baselineType(), 0);
-        cwH = append(db, cw).handle();
+        cwH = appendToModelSpace(db, cw).handle();
         ASSERT_EQ(db.saveAs(dir.file("curve.dwg").c_str()), Korv::eOk);
     }
     KvDbDatabase db(false, true);
