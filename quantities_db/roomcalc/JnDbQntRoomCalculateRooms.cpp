@@ -5,10 +5,14 @@
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "../src/ZevaQntSupportFiles.h"
 #include "RoomRunGuards.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -43,7 +47,25 @@ constexpr unsigned kMassElementShapeText = 8158;
 /// Roof shape s + 1 → text.
 constexpr unsigned kRoofShapeTexts[] = {0, 8157, 8153, 8156, 8152, 8154};
 
-CString text(unsigned id) { return CString(qnt::moduleText(id).c_str()); }
+/// Resource texts of the running room run: the same few texts name every room's entries,
+/// so a run reads each from the resource module once (null outside a run).
+std::map<unsigned, CString>* gRunTexts = nullptr;
+
+CString text(unsigned id) {
+    if (gRunTexts == nullptr) return CString(qnt::moduleText(id).c_str());
+    auto known = gRunTexts->find(id);
+    if (known == gRunTexts->end()) known = gRunTexts->emplace(id, CString(qnt::moduleText(id).c_str())).first;
+    return known->second;
+}
+
+/// "<type><number>_<style>", the name of a new bounding object.
+CString numberedName(const CString& type, int number, const CString& style) {
+    CString name(type);
+    name += std::to_wstring(number).c_str();
+    name += L"_";
+    name += style;
+    return name;
+}
 
 bool contains(const QzArray<QzDbObjectId>& list, const QzDbObjectId& id) {
     for (INT_PTR i = 0; i < list.GetSize(); ++i)
@@ -283,12 +305,22 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
     }
     roomcalc::ClosedOnExit<ZevaDbQntRoomCalculation> closeCalculation(calculation);
 
-    // The rooms of one run read the drawing only: the objects each class offers and their
-    // plan extents are looked up once for all of them, and forgotten however the run ends.
+    // The rooms of one run read the drawing only: the objects each class offers, their
+    // plan extents, the model set their bodies are streamed in and the entries' texts are
+    // looked up once for all of them, and forgotten however the run ends.
     struct RunMemo {
         JnDbQntRoomCalculationManager& manager;
-        explicit RunMemo(JnDbQntRoomCalculationManager& m) : manager(m) { manager.setRunMemoActive(true); }
-        ~RunMemo() { manager.setRunMemoActive(false); }
+        QzDbEntityUtils::ModelSetScope modelSets;
+        std::map<unsigned, CString> texts;
+        std::map<unsigned, CString>* outerTexts = gRunTexts;
+        explicit RunMemo(JnDbQntRoomCalculationManager& m) : manager(m) {
+            manager.setRunMemoActive(true);
+            gRunTexts = &texts;
+        }
+        ~RunMemo() {
+            gRunTexts = outerTexts;
+            manager.setRunMemoActive(false);
+        }
         RunMemo(const RunMemo&) = delete;
         RunMemo& operator=(const RunMemo&) = delete;
     } runMemo(*this);
@@ -391,7 +423,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
             }
         }
         dropKinds(entry, nullptr);
-        out.Add(entry);
+        out.SetSize(out.GetSize() + 1);
+        out[out.GetUpperBound()] = std::move(entry);
     }
     return Korv::eOk;
 }
@@ -445,7 +478,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::nameBoundingObject(const KvDbOb
     else if (cls == QelDbSlab::desc()) typeText = kSlabTypeText;
     else if (cls == QelDbRoofSlab::desc()) typeText = kRoofSlabTypeText;
     if (typeText != 0) {
-        name.Format(L"%s%d_%s", text(typeText).GetString(), runningNumber, styleText.GetString());
+        name = numberedName(text(typeText), runningNumber, styleText);
         object->close();
         return Korv::eOk;
     }
@@ -460,7 +493,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::nameBoundingObject(const KvDbOb
         styleText = text(kRoofShapeTexts[shape + 1]);
     else if (cls == QelDbMassElem::desc())
         styleText = text(kMassElementShapeText);
-    name.Format(L"%s%d_%s", text(kRoofTypeText).GetString(), runningNumber, styleText.GetString());
+    name = numberedName(text(kRoofTypeText), runningNumber, styleText);
     decorateWithRefurbishLabel(object, name);
     object->close();
     return Korv::eOk;

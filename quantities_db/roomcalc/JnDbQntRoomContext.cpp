@@ -371,9 +371,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass*
             }
         }
         if (outOfHeight) continue;
-        Volumod::Body projected = record->body.copy();
         QelGeProfile footprint;
-        if (QzDbBodyUtils::getBodyProjection(projected, footprint, plan) && plansMeet(footprint, c.outlineWithColumns))
+        if (QzDbBodyUtils::getBodyProjection(record->body, footprint, plan) && plansMeet(footprint, c.outlineWithColumns))
             kept.push_back(id);
     }
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) out.Add(*it);

@@ -16,6 +16,11 @@ public:
         if (this != &other) this->Copy(other);
         return *this;
     }
+    QzArray(QzArray&& other) noexcept : CArray<T, const T&>(std::move(other)) {}
+    QzArray& operator=(QzArray&& other) noexcept {
+        CArray<T, const T&>::operator=(std::move(other));
+        return *this;
+    }
 
     /// Index of the first element equal to `value` at or after `start`; -1 when
     /// there is none (also for a start outside the array).

@@ -145,7 +145,8 @@ public:
                                                  QelGeProfile*& outline);
     [[nodiscard]] static Korv::ErrorStatus getBodyTouchLength(const Volumod::Body& a, const Volumod::Body& b, KvGeCurve3d* path,
                                                 double& length);
-    static bool getBodyProjection(Volumod::Body& body, QelGeProfile& profile, KvGePlane plane);
+    /// The plan of every face of the body, projected to the plane (the body is left as it is).
+    static bool getBodyProjection(const Volumod::Body& body, QelGeProfile& profile, KvGePlane plane);
     static bool getBodyProjection2(Volumod::Body& body, QelGeProfile& profile, KvGePlane plane);
 
     /// First hit of the ray: eOk; 2 crossed edge and ray do not meet; 3 the

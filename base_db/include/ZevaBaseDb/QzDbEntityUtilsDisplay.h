@@ -4,7 +4,8 @@
 /// default display properties; display-property overrides of objects and
 /// styles (add, copy, test, read, remove, clean a drawing); the same-named
 /// records of another drawing that copied display properties are pointed to.
-/// Free functions of QzDbEntityUtils; no state between calls.
+/// Free functions of QzDbEntityUtils; no state between calls, but for the model sets a
+/// `ModelSetScope` keeps while it lives.
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 #include "kvbase/ErrorStatus.h"
@@ -39,6 +40,18 @@ namespace QzDbEntityUtils {
 ZEVA_BASEDB_API QelDbDispRepSet* getCurrentPlanSet(KvDb::OpenMode mode, KvDbDatabase* db);
 /// The set for the direction (1, 1, 1); a null drawing is the working drawing.
 ZEVA_BASEDB_API QelDbDispRepSet* getCurrentModelSet(KvDb::OpenMode mode, KvDbDatabase* db = nullptr);
+/// While one lives, `getCurrentModelSet` finds each drawing's set once and then opens it by
+/// its id: a run that streams many bodies from drawings it only reads need not walk the
+/// configurations for each. Scopes nest; the outermost forgets the sets when it ends.
+class ZEVA_BASEDB_API ModelSetScope {
+public:
+    ModelSetScope();
+    ~ModelSetScope();
+    ModelSetScope(const ModelSetScope&) = delete;
+    ModelSetScope& operator=(const ModelSetScope&) = delete;
+private:
+    bool mOuter = false;
+};
 ZEVA_BASEDB_API QelDbDispRepSet* getViewSetByDirection(const KvGeVector3d& dir, KvDb::OpenMode mode,
                                                        KvDbDatabase* db = nullptr);
 /// The set of the current view's direction, open for read.

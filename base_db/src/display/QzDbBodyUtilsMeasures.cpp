@@ -257,7 +257,7 @@ Korv::ErrorStatus QzDbBodyUtils::getBodyTouchLength(const Volumod::Body& a, cons
     return es;
 }
 
-bool QzDbBodyUtils::getBodyProjection(Volumod::Body& body, QelGeProfile& profile, KvGePlane plane) {
+bool QzDbBodyUtils::getBodyProjection(const Volumod::Body& body, QelGeProfile& profile, KvGePlane plane) {
     if (body.isNull()) return false;
     profile.removeAllRings();
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();

@@ -12,6 +12,8 @@
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 
+#include <map>
+
 namespace QzDbEntityUtils {
 
 namespace {
@@ -80,8 +82,31 @@ QelDbDispRepSet* getCurrentPlanSet(KvDb::OpenMode mode, KvDbDatabase* db) {
     return db ? setFor(db, KvGeVector3d(0, 0, 1), KvGeVector3d(0, 0, 0), mode) : nullptr;
 }
 
+namespace {
+// The model sets found under the living scopes, per drawing (null outside every scope).
+std::map<const KvDbDatabase*, KvDbObjectId>* gScopedModelSets = nullptr;
+} // namespace
+
+ModelSetScope::ModelSetScope() : mOuter(gScopedModelSets == nullptr) {
+    if (mOuter) gScopedModelSets = new std::map<const KvDbDatabase*, KvDbObjectId>;
+}
+
+ModelSetScope::~ModelSetScope() {
+    if (!mOuter) return;
+    delete gScopedModelSets;
+    gScopedModelSets = nullptr;
+}
+
 QelDbDispRepSet* getCurrentModelSet(KvDb::OpenMode mode, KvDbDatabase* db) {
-    return setFor(orWorking(db), KvGeVector3d(1, 1, 1), KvGeVector3d(0, 0, 0), mode);
+    db = orWorking(db);
+    if (gScopedModelSets != nullptr && db != nullptr) {
+        auto known = gScopedModelSets->find(db);
+        QelDbDispRepSet* set = nullptr;
+        if (known != gScopedModelSets->end() && kvdbOpenObject(set, known->second, mode) == Korv::eOk) return set;
+    }
+    QelDbDispRepSet* set = setFor(db, KvGeVector3d(1, 1, 1), KvGeVector3d(0, 0, 0), mode);
+    if (set != nullptr && gScopedModelSets != nullptr) (*gScopedModelSets)[db] = set->objectId();
+    return set;
 }
 
 QelDbDispRepSet* getViewSetByDirection(const KvGeVector3d& dir, KvDb::OpenMode mode, KvDbDatabase* db) {

@@ -35,6 +35,26 @@ KvDbObjectId idAndClose(QelDbDispRepSet* s) {
 
 } // namespace
 
+TEST_F(DisplayViewsTest, AModelSetScopeKeepsEachDrawingsSetUntilItEnds) {
+    const KvDbObjectId plan = QelDispRepManager::getConfiguration(db.get(), L"Plan");
+    ASSERT_FALSE(plan.isNull());
+    std::unique_ptr<KvDbDatabase> other{new KvDbDatabase()};
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(other.get()), Korv::eOk);
+    const KvDbObjectId otherModel = QelDispRepManager::getDisplaySet(other.get(), L"Model");
+    {
+        QzDbEntityUtils::ModelSetScope scope;
+        EXPECT_EQ(idAndClose(QzDbEntityUtils::getCurrentModelSet(KvDb::kForRead)), set(L"Model"));
+        ASSERT_EQ(QelDispRepManager::setCurrentConfiguration(db.get(), plan), Korv::eOk);
+        {
+            QzDbEntityUtils::ModelSetScope inner;
+        }
+        // Found once per drawing while the outer scope lives, each drawing its own.
+        EXPECT_EQ(idAndClose(QzDbEntityUtils::getCurrentModelSet(KvDb::kForRead)), set(L"Model"));
+        EXPECT_EQ(idAndClose(QzDbEntityUtils::getCurrentModelSet(KvDb::kForRead, other.get())), otherModel);
+    }
+    EXPECT_EQ(idAndClose(QzDbEntityUtils::getCurrentModelSet(KvDb::kForRead)), set(L"Plan"));
+}
+
 TEST_F(DisplayViewsTest, SetsOfTheCurrentConfigurationByDirection) {
     EXPECT_EQ(idAndClose(QzDbEntityUtils::getCurrentPlanSet(KvDb::kForRead, db.get())), set(L"Plan"));
     EXPECT_EQ(idAndClose(QzDbEntityUtils::getCurrentModelSet(KvDb::kForRead)), set(L"Model"));

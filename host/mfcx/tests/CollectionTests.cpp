@@ -30,6 +30,23 @@ TEST(CArrayTest, SizeGrowthInsertRemove) {
     EXPECT_TRUE(a.IsEmpty());
 }
 
+TEST(CArrayTest, AMovedArrayHandsItsElementsOverAndStaysUsable) {
+    CArray<CStringArray, const CStringArray&> outer;
+    outer.SetSize(1);
+    outer[0].Add(L"a");
+    const CString* first = &outer[0][0];
+    for (int i = 1; i < 40; ++i) outer.SetAtGrow(i, outer[0]);  // growing moves, never drops
+    EXPECT_EQ(outer[39][0], L"a");
+    CArray<CStringArray, const CStringArray&> taken(std::move(outer));
+    EXPECT_EQ(taken.GetSize(), 40);
+    EXPECT_EQ(&taken[0][0], first) << "the inner arrays' elements are not copied";
+    EXPECT_TRUE(outer.IsEmpty());
+    outer.Add(taken[1]);  // a moved-from array takes elements again
+    taken = std::move(outer);
+    EXPECT_EQ(taken.GetSize(), 1);
+    EXPECT_EQ(taken[0][0], L"a");
+}
+
 TEST(CArrayTest, ObjectsAndTypedArrays) {
     CStringArray s;
     s.Add(L"eins");

@@ -741,12 +741,16 @@ bool Body::planeIntersectsBody(const Plane& plane) const
 
 namespace {
 
-// 0 apart, 1 the surfaces meet, 2 the surfaces apart and one body inside the other.
+// 0 apart, 1 the surfaces meet, 2 the surfaces apart and one body inside the other. Two
+// convex bodies that are not apart answer 1 either way: the caller that tells touching from
+// overlapping measures the common part, which is then cheap.
 int contactOf(const Body& a, const Body& b)
 {
     const double eps = gEpsAbs;
     if (a.isNull() || b.isNull()) return 0;
     if (!a.interval().intersects(b.interval(), eps)) return 0;
+    if (bool apart = false; isConvexShell(a, eps) && isConvexShell(b, eps) && convexShellsApart(a, b, eps, apart))
+        return apart ? 0 : 1;
     TriMesh ma, mb;
     bodyToMesh(a, 0, ma);
     bodyToMesh(b, 0, mb);

@@ -201,4 +201,75 @@ bool intersectConvex(const Body& a, const Body& b, double eps, Body& out)
     return build(s, out, eps);
 }
 
+namespace {
+
+// Edge directions beyond this many pairs take the general path.
+constexpr size_t kMaxAxisPairs = 4096;
+
+// The shell's edge directions, one per set of parallel edges.
+void edgeDirections(const Body& b, std::vector<Vector3d>& dirs)
+{
+    for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
+        const Edge* first = f->edgeLoop();
+        for (const Edge* e = first; e != nullptr;) {
+            Vector3d d = e->endPoint() - e->point();
+            if (d.length() > 0.0) {
+                d.normalize();
+                bool known = false;
+                for (const Vector3d& q : dirs)
+                    if (d.cross(q).length() <= 1e-12) {
+                        known = true;
+                        break;
+                    }
+                if (!known) dirs.push_back(d);
+            }
+            e = e->next();
+            if (e == first) break;
+        }
+    }
+}
+
+void extentAlong(const Body& b, const Vector3d& axis, double& lo, double& hi)
+{
+    lo = 1e300;
+    hi = -1e300;
+    for (const Vertex* v = b.vertexList(); v != nullptr; v = v->next()) {
+        const double t = axis.dot(v->point().asVector());
+        lo = std::min(lo, t);
+        hi = std::max(hi, t);
+    }
+}
+
+} // namespace
+
+bool convexShellsApart(const Body& a, const Body& b, double eps, bool& apart)
+{
+    // Any unit direction along which the two shadows keep a gap proves the bodies apart; for
+    // convex shells the face normals and the edge-pair cross products are the only
+    // directions that need trying (parallel edges add none).
+    auto separates = [&](Vector3d axis) {
+        const double len = axis.length();
+        if (len <= 1e-12) return false;
+        axis = axis / len;
+        double loA = 0, hiA = 0, loB = 0, hiB = 0;
+        extentAlong(a, axis, loA, hiA);
+        extentAlong(b, axis, loB, hiB);
+        return hiA < loB - eps || hiB < loA - eps;
+    };
+    apart = true;
+    for (const Face* f = a.faceList(); f != nullptr; f = f->next())
+        if (separates(f->plane().normal())) return true;
+    for (const Face* f = b.faceList(); f != nullptr; f = f->next())
+        if (separates(f->plane().normal())) return true;
+    std::vector<Vector3d> da, db;
+    edgeDirections(a, da);
+    edgeDirections(b, db);
+    if (da.size() * db.size() > kMaxAxisPairs) return false;
+    for (const Vector3d& u : da)
+        for (const Vector3d& v : db)
+            if (separates(u.cross(v))) return true;
+    apart = false;
+    return true;
+}
+
 } // namespace Volumod

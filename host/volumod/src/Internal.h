@@ -115,6 +115,10 @@ bool sectionConvex(const Body& b, const Plane& plane, double eps, Body& out);
 // The common part of two convex shells: `a` clipped at each face plane of `b` in turn, each
 // cap taking that face's plane and appearance; empty when nothing is left. False as above.
 bool intersectConvex(const Body& a, const Body& b, double eps, Body& out);
+// Whether two convex shells lie more than eps apart along some direction (the face normals
+// of both and the cross products of their edge directions). False when the pairs of edge
+// directions are too many to test cheaply (`apart` then means nothing).
+bool convexShellsApart(const Body& a, const Body& b, double eps, bool& apart);
 
 namespace detail {
 enum class BoolOp { Union = 0, Difference = 1, Intersection = 2 };

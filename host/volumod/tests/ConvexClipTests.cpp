@@ -24,6 +24,12 @@ Body turned(Body b, double angle)
     return b;
 }
 
+Body moved(Body b, const Vector3d& v)
+{
+    b.translate(v);
+    return b;
+}
+
 // A box far beyond the plane on its normal side, holding everything of `b` there.
 Body beyond(const Body& b, const Plane& plane)
 {
@@ -192,6 +198,20 @@ TEST_F(ConvexClipTest, BodiesThatAreNotOneConvexShellAreStillCutRight)
     EXPECT_NEAR((hollow * box(0.5, 0.5, 0.5, 2, 2, 2)).volume(), 7, 1e-9);
 }
 
+// Two tetrahedra whose nearest features are crossing edges: A's top edge runs along x at
+// z = 0, B's bottom edge along y at z = gap. Only the cross product of the two edges (z)
+// separates them; no face normal does.
+Body tetraA()
+{
+    const Point3d p[4] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, -1}, {0, 1, -1}};
+    return Body::convexHull(p, 4);
+}
+Body tetraB(double gap)
+{
+    const Point3d p[4] = {{0, -1, gap}, {0, 1, gap}, {-1, 0, gap + 1}, {1, 0, gap + 1}};
+    return Body::convexHull(p, 4);
+}
+
 TEST_F(ConvexClipTest, MeetsAnswersWhetherInterferenceIsOneOrTwo)
 {
     const Body ell = box(0, 0, 0, 2, 1, 1) + box(0, 0, 0, 1, 2, 1);
@@ -209,6 +229,12 @@ TEST_F(ConvexClipTest, MeetsAnswersWhetherInterferenceIsOneOrTwo)
         {"in the notch of an L, apart", ell, box(1.5, 1.5, 0, 0.4, 0.4, 1), 0},
         {"standing on an L", ell, box(0, 0, 1, 2, 2, 1), 1},
         {"empty", box(0, 0, 0, 1, 1, 1), Body(), 0},
+        {"crossing edges, apart", tetraA(), tetraB(0.1), 0},
+        {"crossing edges, within the tolerance", tetraA(), tetraB(1e-8), 1},
+        {"crossing edges touching", tetraA(), tetraB(0), 1},
+        {"crossing edges overlapping", tetraA(), tetraB(-0.1), 2},
+        {"turned box at a corner, apart", box(0, 0, 0, 1, 1, 1), moved(turned(box(0, 0, 0, 1, 1, 1), M_PI / 4), Vector3d(1.807, -0.207, 0)), 0},
+        {"turned box at a corner, overlapping", box(0, 0, 0, 1, 1, 1), moved(turned(box(0, 0, 0, 1, 1, 1), M_PI / 4), Vector3d(1.607, -0.207, 0)), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,6 +34,16 @@ public:
     CArray() = default;
     CArray(const CArray& o) : CObject() { Copy(o); }
     CArray& operator=(const CArray& o) { if (this != &o) Copy(o); return *this; }
+    // A moved array hands its elements over and is left empty (growth step kept): arrays of
+    // arrays then grow without copying every element's contents.
+    CArray(CArray&& o) noexcept : CObject() { take(o); }
+    CArray& operator=(CArray&& o) noexcept {
+        if (this != &o) {
+            destroyAll();
+            take(o);
+        }
+        return *this;
+    }
     ~CArray() override { destroyAll(); }
 
     INT_PTR GetSize() const { return mSize; }
@@ -144,6 +154,14 @@ private:
         ::operator delete(mData);
         mData = fresh;
         mCapacity = cap;
+    }
+    void take(CArray& o) noexcept {
+        mData = o.mData;
+        mSize = o.mSize;
+        mCapacity = o.mCapacity;
+        mGrowBy = o.mGrowBy;
+        o.mData = nullptr;
+        o.mSize = o.mCapacity = 0;
     }
     void destroyAll() {
         for (INT_PTR i = 0; i < mSize; ++i) mData[i].~TYPE();
