@@ -375,7 +375,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
                 }
                 QzRoomQntEntityData object = storedEntry(sub, kind, entry, rules);
                 if (kind == 3) addRoofsUnderSlab(object, subId, true);
-                type->objects.Add(object);
+                type->objects.Add(std::move(object));
             }
         }
 
@@ -389,8 +389,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
             surface.object = entry.room;
             surface.text = text(kRoomFloorSurfaceText);
             surface.wholeObject = true;
-            own.surfaces.Add(surface);
-            floor->objects.Add(own);
+            own.surfaces.Add(std::move(surface));
+            floor->objects.Add(std::move(own));
         }
 
         // New objects, named with running numbers per class group.
@@ -417,14 +417,13 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
                 surface.object = id.getId();
                 surface.text = text(nk.surfaceText);
                 surface.wholeObject = true;
-                object.surfaces.Add(surface);
+                object.surfaces.Add(std::move(surface));
                 if (nk.kind == 3) addRoofsUnderSlab(object, id, false);
-                type->objects.Add(object);
+                type->objects.Add(std::move(object));
             }
         }
         dropKinds(entry, nullptr);
-        out.SetSize(out.GetSize() + 1);
-        out[out.GetUpperBound()] = std::move(entry);
+        out.Add(std::move(entry));
     }
     return Korv::eOk;
 }

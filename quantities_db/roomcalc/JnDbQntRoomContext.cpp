@@ -279,6 +279,23 @@ void JnDbQntRoomCalculationManager::setRunMemoActive(bool active) {
     mRunTouches.clear();
     mRunMissed.clear();
     mRunSpareRecords.clear();
+    mRunClassObjects.clear();
+}
+
+void JnDbQntRoomCalculationManager::objectsOfClass(KvRxClass* cls, QzArray<QzDbObjectId>& ids) {
+    QzDbCacheManager& cache = QzDbCacheManager::instance();
+    if (mRunMemoActive && mRunClassObjects.empty()) {
+        QzArray<KvRxClass*> classes;
+        for (KvRxClass* c : {QelDbRoof::desc(), QelDbMassElem::desc(), QelsDbMember::desc(), QelDbSlab::desc(),
+                             QelDbRoofSlab::desc()})
+            if (c != nullptr) classes.Add(c);
+        QzArray<QzArray<QzDbObjectId>*> lists;
+        for (INT_PTR i = 0; i < classes.GetSize(); ++i) lists.Add(&mRunClassObjects[classes[i]]);
+        cache.getObjectsOfType(classes, true, false, false, true, false, lists);
+    }
+    auto known = mRunMemoActive ? mRunClassObjects.find(cls) : mRunClassObjects.end();
+    if (known != mRunClassObjects.end()) ids = known->second;
+    else cache.getObjectsOfType(cls, true, false, false, true, false, ids);
 }
 
 bool JnDbQntRoomCalculationManager::recordsTouch(const QzDbObjectId& a, const Volumod::Body& bodyA,
@@ -301,7 +318,7 @@ std::vector<JnDbQntRoomCalculationManager::JnRoomCandidate>& JnDbQntRoomCalculat
     }
     std::vector<JnRoomCandidate>& candidates = mRunCandidates[key];
     QzArray<QzDbObjectId> ids;
-    QzDbCacheManager::instance().getObjectsOfType(cls, true, false, false, true, false, ids);
+    objectsOfClass(cls, ids);
     if (mConsiderRFBToRMM) (void)filterIdsByRefurbishState(mIgnoreDemolishedToRMM, ids);  // always 0
     for (int i = 0; i < ids.GetSize(); ++i) {
         KvDbObject* object = nullptr;

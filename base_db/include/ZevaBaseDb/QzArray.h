@@ -16,6 +16,17 @@ public:
         if (this != &other) this->Copy(other);
         return *this;
     }
+    using CArray<T, const T&>::Add;
+    /// Appends by moving: an element that holds arrays or texts is not copied. (The value
+    /// is taken first, so it may be an element of this array.)
+    INT_PTR Add(T&& value) {
+        T taken(std::move(value));
+        const INT_PTR i = this->GetSize();
+        this->SetSize(i + 1);
+        this->ElementAt(i) = std::move(taken);
+        return i;
+    }
+
     QzArray(QzArray&& other) noexcept : CArray<T, const T&>(std::move(other)) {}
     QzArray& operator=(QzArray&& other) noexcept {
         CArray<T, const T&>::operator=(std::move(other));

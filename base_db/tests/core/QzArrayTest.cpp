@@ -56,3 +56,25 @@ TEST(QzArray, CopiesAreIndependent) {
     EXPECT_EQ(b.GetAt(0), 1);
     EXPECT_EQ(c.GetSize(), 3);
 }
+
+TEST(QzArray, AddingByMoveHandsTheElementOverEvenFromTheArrayItself) {
+    QzArray<QzArray<int>> lists;
+    QzArray<int> first = make({1, 2, 3});
+    const int* data = first.GetData();
+    EXPECT_EQ(lists.Add(std::move(first)), 0);
+    EXPECT_EQ(lists[0].GetData(), data) << "moved, not copied";
+    EXPECT_TRUE(first.IsEmpty());
+    // Moving an element of the array into it while it grows (8 elements fill its first step).
+    for (int i = 1; i < 9; ++i) lists.Add(make({i}));
+    EXPECT_EQ(lists.Add(std::move(lists[0])), 9);
+    EXPECT_EQ(lists[9], make({1, 2, 3}));
+    EXPECT_TRUE(lists[0].IsEmpty());
+    QzArray<int> copied = make({7});
+    lists.Add(copied);  // an lvalue is still copied
+    EXPECT_EQ(copied.GetSize(), 1);
+    // Move-assigned arrays keep growing in steps of 8.
+    QzArray<int> target;
+    target = std::move(lists[9]);
+    for (int i = 0; i < 20; ++i) target.Add(i);
+    EXPECT_EQ(target.GetSize(), 23);
+}

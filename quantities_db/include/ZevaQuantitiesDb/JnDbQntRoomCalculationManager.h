@@ -344,6 +344,12 @@ protected:
     /// once instead of built again. Never more than the first room of a run held anyway.
     std::set<QzDbObjectId> mRunMissed;
     BodyMap mRunSpareRecords;
+    /// The objects of the classes a room's context looks at, found in one walk of the
+    /// drawing when a run first asks for one of them.
+    std::map<KvRxClass*, QzArray<QzDbObjectId>> mRunClassObjects;
+    /// The objects of exactly the class as the cache manager lists them (model space and
+    /// references); within a run from `mRunClassObjects`.
+    void objectsOfClass(KvRxClass* cls, QzArray<QzDbObjectId>& ids);
     /// Empties the candidates, touch answers and spare records and switches their use.
     void setRunMemoActive(bool active);
     /// Whether the body of `a` touches or overlaps the body of `b` (both the objects' body
