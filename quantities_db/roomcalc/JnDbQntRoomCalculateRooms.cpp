@@ -117,10 +117,13 @@ QzRoomQntData roomEntry(const ZevaDbAreaRoom* room) {
     entry.roomDescription = room->description();
     if (toNumber) entry.roomNumber = level + L"-" + entry.roomNumber;
     if (toName) entry.roomDescription = level + L"-" + entry.roomDescription;
+    // A run's entries stay in memory together: the arrays take what they hold (five kinds,
+    // mostly one surface per object) instead of the usual eight places.
+    entry.kinds.SetSize(0, 5);
     for (int kind = 1; kind <= 5; ++kind) {
         QzRoomQntTypeData type;
         type.kind = kind;
-        entry.kinds.Add(type);
+        entry.kinds.Add(std::move(type));
     }
     return entry;
 }
@@ -383,6 +386,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
         QzRoomQntTypeData* floor = kindOf(entry, 4);
         if (floor->objects.GetSize() == 0 || !(floor->objects[0].object == entry.room)) {
             QzRoomQntEntityData own;
+            own.surfaces.SetSize(0, 1);
             own.object = entry.room;
             own.name = entry.roomNumber;
             QzRoomQntSubAreaData surface;
@@ -410,6 +414,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
             for (INT_PTR i = 0; i < nk.list->GetSize(); ++i) {
                 const QzDbObjectId& id = (*nk.list)[i];
                 QzRoomQntEntityData object;
+                object.surfaces.SetSize(0, 1);
                 object.object = id.getId();
                 const int group = classGroup(nk.kind, classOf(id.getId()));
                 (void)nameBoundingObject(id.getId(), object.name, ++counters[group]);
