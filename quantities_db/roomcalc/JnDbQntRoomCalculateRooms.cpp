@@ -4,6 +4,7 @@
 /// of the last used stored calculation carried over; the names of new room objects.
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -118,11 +119,12 @@ QzRoomQntData roomEntry(const ZevaDbAreaRoom* room) {
     if (toNumber) entry.roomNumber = level + L"-" + entry.roomNumber;
     if (toName) entry.roomDescription = level + L"-" + entry.roomDescription;
     // A run's entries stay in memory together: the arrays take what they hold (five kinds,
-    // mostly one surface per object) instead of the usual eight places.
+    // the objects found, mostly one surface per object) instead of the usual eight places.
     entry.kinds.SetSize(0, 5);
     for (int kind = 1; kind <= 5; ++kind) {
         QzRoomQntTypeData type;
         type.kind = kind;
+        type.objects.SetSize(0, 1);
         entry.kinds.Add(std::move(type));
     }
     return entry;
@@ -405,6 +407,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
         } newKinds[] = {{1, &W, kWallSurfaceText}, {2, &F, kFloorOrCeilingSurfaceText}, {3, &C, kFloorOrCeilingSurfaceText}};
         for (const NewKind& nk : newKinds) {
             QzRoomQntTypeData* type = kindOf(entry, nk.kind);
+            type->objects.SetSize(type->objects.GetSize(), std::max<INT_PTR>(1, nk.list->GetSize()));
             int counters[3] = {0, 0, 0};
             for (INT_PTR o = 0; o < type->objects.GetSize(); ++o) {
                 const QzRoomQntEntityData& existing = type->objects[o];
