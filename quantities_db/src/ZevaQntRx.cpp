@@ -49,4 +49,14 @@ KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached) {
     return current;
 }
 
+KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached, unsigned long& checked) {
+    // Every desc() and isA() comes here: while no class came or went, the class found last
+    // time is still the one registered, and the look-up by name is spared.
+    const unsigned long revision = kvrxClassDictionaryRevision();
+    if (cached != nullptr && checked == revision) return cached;
+    KvRxClass* current = validDesc(name, cached);
+    checked = cached != nullptr ? revision : 0;
+    return current;
+}
+
 } // namespace zq

@@ -122,9 +122,12 @@ TEST_F(RegistrationTest, RegisteringTwiceIsANoOpAndAForeignClassAborts) {
     } catch (const kv::HostAbort& abort) {
         EXPECT_EQ(abort.message, L"Class mismatch");
     }
+    EXPECT_EQ(ZevaDictRoomRange::desc(), foreign) << "the class registered under the name answers";
     deleteKvRxClass(foreign);
+    EXPECT_EQ(ZevaDictRoomRange::desc(), nullptr) << "a class that went is not handed out";
     ZevaDictRoomRange::rxInit();
     EXPECT_NE(ZevaDictRoomRange::desc(), nullptr);
+    EXPECT_EQ(ZevaDictRoomRange::desc(), kvrxFindKvRxClass(L"ZevaDictRoomRange"));
 }
 
 TEST_F(RegistrationTest, AnObjectFiledUnderItsLegacyNameLoadsAsTheCurrentClassAndIsSavedUnderIt) {

@@ -53,6 +53,7 @@ void ClassDictionary::add(KvRxClass* cls) {
     if (cls == mRoot || cls == mClassClass) {
         // the root classes are created lazily; make sure they are in the order list once
     }
+    if (++mRevision == 0) mRevision = 1;
     mByName[cls->name()] = cls;
     mOrder.push_back(cls);
     if (*cls->dxfName()) mByDxfName.emplace(cls->dxfName(), cls);
@@ -65,6 +66,7 @@ void ClassDictionary::add(KvRxClass* cls) {
 }
 
 void ClassDictionary::remove(KvRxClass* cls) {
+    if (++mRevision == 0) mRevision = 1;
     auto it = mByName.find(cls->name());
     if (it != mByName.end() && it->second == cls) mByName.erase(it);
     mOrder.erase(std::remove(mOrder.begin(), mOrder.end(), cls), mOrder.end());

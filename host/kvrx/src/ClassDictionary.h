@@ -19,6 +19,7 @@ public:
     void add(KvRxClass* cls);
     void remove(KvRxClass* cls);
     void buildHierarchy();
+    unsigned long revision() const { return mRevision; }
     std::vector<KvRxClass*> all() const;
     KvRxClass* rootObjectClass();
     KvRxClass* rootClassClass();
@@ -33,6 +34,7 @@ private:
     std::vector<KvRxClass*> mOrder;
     KvRxClass* mRoot = nullptr;
     KvRxClass* mClassClass = nullptr;
+    unsigned long mRevision = 1;
 };
 
 KV_EXPORT ClassDictionary& classDictionary();

@@ -115,6 +115,8 @@ KvRxClass* kvrxFindKvRxClass(const wchar_t* name) {
     return dict.findByDxfName(name);
 }
 
+unsigned long kvrxClassDictionaryRevision() { return kvrx::classDictionary().revision(); }
+
 std::vector<KvRxClass*> kvrxAllClasses() { return kvrx::classDictionary().all(); }
 
 // ---- abort ------------------------------------------------------------------

@@ -72,3 +72,18 @@ TEST(KvRxClass, DxfNamesMatchIgnoringCaseAndTheFirstRegisteredAnswers) {
     deleteKvRxClass(second);
     EXPECT_EQ(kvrxFindKvRxClass(L"shared_dxf"), nullptr);
 }
+
+TEST(KvRxClass, TheDictionaryRevisionChangesExactlyWhenAClassComesOrGoes) {
+    kvrxBuildClassHierarchy();  // the root classes come into being on first use
+    const unsigned long start = kvrxClassDictionaryRevision();
+    EXPECT_NE(start, 0UL);
+    (void)kvrxFindKvRxClass(L"KvRxObject");
+    kvrxBuildClassHierarchy();
+    EXPECT_EQ(kvrxClassDictionaryRevision(), start) << "look-ups leave it";
+    KvRxClass* cls = newKvRxClass(L"RevisionProbe", L"KvRxObject", 0, nullptr, nullptr, L"Tests");
+    const unsigned long added = kvrxClassDictionaryRevision();
+    EXPECT_NE(added, start);
+    deleteKvRxClass(cls);
+    EXPECT_NE(kvrxClassDictionaryRevision(), added);
+    EXPECT_NE(kvrxClassDictionaryRevision(), 0UL);
+}

@@ -31,6 +31,9 @@ ZEVA_QNTDB_API bool alreadyRegistered(const wchar_t* name, KvRxClass* cached);
 /// The cached class when the class dictionary still holds it under `name`;
 /// else the cache is cleared and the dictionary's class (or null) returned.
 ZEVA_QNTDB_API KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached);
+/// The same, looking the name up only when the class dictionary changed since `checked`
+/// (the dictionary's revision at which `cached` was last found registered, 0 never).
+ZEVA_QNTDB_API KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached, unsigned long& checked);
 } // namespace zq
 
 /// In the class body: the host's members plus the class's one creation
@@ -43,7 +46,8 @@ public:                                \
 
 #define ZQ_DEFINE_RX(CLASS_NAME, REGISTER_EXPR)                                                              \
     KvRxClass* CLASS_NAME::gpDesc = nullptr;                                                                 \
-    KvRxClass* CLASS_NAME::desc() { return zq::validDesc(L## #CLASS_NAME, gpDesc); }                        \
+    static unsigned long gDescChecked##CLASS_NAME = 0;                                                       \
+    KvRxClass* CLASS_NAME::desc() { return zq::validDesc(L## #CLASS_NAME, gpDesc, gDescChecked##CLASS_NAME); } \
     KvRxClass* CLASS_NAME::isA() const { return CLASS_NAME::desc(); }                                        \
     const wchar_t* CLASS_NAME::className() { return L## #CLASS_NAME; }                                       \
     void CLASS_NAME::rxInit() {                                                                              \

@@ -103,6 +103,9 @@ KV_EXPORT void deleteKvRxClass(KvRxClass* cls);
 KV_EXPORT void kvrxBuildClassHierarchy();
 // By class name, then by DXF name (legacy drawings name classes by DXF name).
 KV_EXPORT KvRxClass* kvrxFindKvRxClass(const wchar_t* name);
+/// A number that changes whenever a class enters or leaves the class dictionary (never 0):
+/// a class pointer checked at one revision stays the registered class while it lasts.
+KV_EXPORT unsigned long kvrxClassDictionaryRevision();
 KV_EXPORT std::vector<KvRxClass*> kvrxAllClasses();
 
 // Stops the host. In korvex the process aborts with the message on stderr; in test
