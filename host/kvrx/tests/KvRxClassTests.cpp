@@ -74,7 +74,8 @@ TEST(KvRxClass, DxfNamesMatchIgnoringCaseAndTheFirstRegisteredAnswers) {
 }
 
 TEST(KvRxClass, TheDictionaryRevisionChangesExactlyWhenAClassComesOrGoes) {
-    kvrxBuildClassHierarchy();  // the root classes come into being on first use
+    (void)kvrxFindKvRxClass(L"KvRxObject");  // the root classes come into being on first use
+    kvrxBuildClassHierarchy();
     const unsigned long start = kvrxClassDictionaryRevision();
     EXPECT_NE(start, 0UL);
     (void)kvrxFindKvRxClass(L"KvRxObject");
