@@ -1,6 +1,8 @@
 // Preparation of the room context: outline, heights and planes of the room and the
 // objects around it (walls, ceiling and floor slabs, roofs, roof slabs, beams).
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -280,6 +282,7 @@ void JnDbQntRoomCalculationManager::setRunMemoActive(bool active) {
     mRunMissed.clear();
     mRunSpareRecords.clear();
     mRunClassObjects.clear();
+    mRunPlanIndex.clear();
 }
 
 void JnDbQntRoomCalculationManager::objectsOfClass(KvRxClass* cls, QzArray<QzDbObjectId>& ids) {
@@ -351,15 +354,46 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass*
     KvGePoint2d roomLow, roomHigh;
     c.outlineWithColumns.getExtents(roomLow, roomHigh);
     const bool roomHasExtents = c.outlineWithColumns.numRings() > 0;
+    constexpr double kMargin = 1e-3;
     auto missesRoom = [&](const std::array<double, 4>& box) {
-        constexpr double kMargin = 1e-3;
         return roomHasExtents && (box[0] > roomHigh.x + kMargin || box[2] < roomLow.x - kMargin ||
                                   box[1] > roomHigh.y + kMargin || box[3] < roomLow.y - kMargin);
     };
     std::vector<JnRoomCandidate>& candidates = roomCandidates(cls, roofLikeOnly);
-    // Walked from the last, as the kept objects are reported in the drawing's order.
+    // The candidates to look at, walked from the last, as the kept objects are reported in
+    // the drawing's order. Within a run, those whose known extents lie beside the room's in
+    // x are not even visited.
+    std::vector<size_t> visit;
+    JnPlanIndex* index = mRunMemoActive ? &mRunPlanIndex[{cls, roofLikeOnly}] : nullptr;
+    if (index != nullptr && roomHasExtents) {
+        if (index->stale) {
+            index->byLowX.clear();
+            index->unknown.clear();
+            index->widest = 0.0;
+            for (size_t i = 0; i < candidates.size(); ++i) {
+                if (!candidates[i].planKnown) {
+                    index->unknown.push_back(i);
+                    continue;
+                }
+                index->byLowX.emplace_back(candidates[i].plan[0], i);
+                index->widest = std::max(index->widest, candidates[i].plan[2] - candidates[i].plan[0]);
+            }
+            std::sort(index->byLowX.begin(), index->byLowX.end());
+            index->stale = false;
+        }
+        visit = index->unknown;
+        const double from = roomLow.x - 2.0 * kMargin - index->widest;
+        auto first = std::lower_bound(index->byLowX.begin(), index->byLowX.end(),
+                                      std::make_pair(from, size_t{0}));
+        for (auto it = first; it != index->byLowX.end() && it->first <= roomHigh.x + kMargin; ++it)
+            visit.push_back(it->second);
+        std::sort(visit.begin(), visit.end(), std::greater<size_t>());
+    } else {
+        for (size_t i = candidates.size(); i-- > 0;) visit.push_back(i);
+    }
     std::vector<QzDbObjectId> kept;
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+    for (size_t at : visit) {
+        JnRoomCandidate* it = &candidates[at];
         const QzDbObjectId& id = it->id;
         if (it->planKnown && missesRoom(it->plan)) continue;
         const JnBodyRecord* record = getBoundingBodyRecord(id, true);
@@ -369,6 +403,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass*
         }
         if (!record->body.isNull()) {
             it->plan = {record->lowerCorner.x, record->lowerCorner.y, record->upperCorner.x, record->upperCorner.y};
+            if (!it->planKnown && index != nullptr) index->stale = true;
             it->planKnown = mRunMemoActive;
             if (missesRoom(it->plan)) {
                 if (mRunMemoActive) mRunMissed.insert(id);

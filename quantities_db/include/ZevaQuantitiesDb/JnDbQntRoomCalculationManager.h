@@ -347,6 +347,17 @@ protected:
     /// The objects of the classes a room's context looks at, found in one walk of the
     /// drawing when a run first asks for one of them.
     std::map<KvRxClass*, QzArray<QzDbObjectId>> mRunClassObjects;
+    /// Within a run, the candidates of a class whose plan extents are known, by their lowest
+    /// x, with the widest extent among them: a room looks only at those whose extents can
+    /// reach its own, and at the candidates without known extents. Rebuilt after a room
+    /// learnt new extents.
+    struct JnPlanIndex {
+        bool stale = true;
+        double widest = 0.0;
+        std::vector<std::pair<double, size_t>> byLowX;
+        std::vector<size_t> unknown;
+    };
+    std::map<std::pair<KvRxClass*, bool>, JnPlanIndex> mRunPlanIndex;
     /// The objects of exactly the class as the cache manager lists them (model space and
     /// references); within a run from `mRunClassObjects`.
     void objectsOfClass(KvRxClass* cls, QzArray<QzDbObjectId>& ids);

@@ -117,3 +117,34 @@ TEST_F(RoomCalcTest, ASlabShrunkAwayFromTheWallsLeavesTheRoomInTheNextRun) {
     ASSERT_EQ(out.GetSize(), 1);
     EXPECT_EQ(kindIn(out[0], 2), nullptr) << "the shrunk slab no longer touches the walls";
 }
+
+// Within a run a room looks only at objects whose plan extents can reach its own: a slab
+// under every house still reaches the last room, a slab over one house only that one.
+TEST_F(RoomCalcTest, AWideSlabReachesEveryRoomOfARunAndANarrowOneOnlyItsOwn) {
+    std::string scene = "units metres\n";
+    for (int k = 0; k < 3; ++k) {
+        const std::string x0 = std::to_string(20 * k), x1 = std::to_string(20 * k + 10);
+        scene += "wall " + x0 + " 0 " + x1 + " 0 0.3 2.5\n";
+        scene += "wall " + x1 + " 0 " + x1 + " 8 0.3 2.5\n";
+        scene += "wall " + x1 + " 8 " + x0 + " 8 0.3 2.5\n";
+        scene += "wall " + x0 + " 8 " + x0 + " 0 0.3 2.5\n";
+    }
+    scene += "slab -0.2 0.2 -0.15 -0.15 50.15 -0.15 50.15 8.15 -0.15 8.15\n";  // under all three
+    scene += "slab 2.5 0.2 19.85 -0.15 30.15 -0.15 30.15 8.15 19.85 8.15\n";   // over the middle one
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+    KvDbObjectIdArray ids;
+    for (int k = 0; k < 3; ++k) ids.append(addRoom(20 * k + 5, 4, (L"0.0" + std::to_wstring(k + 1)).c_str()));
+    const KvArray<KvDbObjectId> slabs = objectsOf(QelDbSlab::desc());
+    ASSERT_EQ(slabs.length(), 2);
+
+    RoomManagerUnderTest manager;
+    QzArray<QzRoomQntData> out;
+    ASSERT_EQ(manager.calculateRooms(ids, out, CString()), Korv::eOk);
+    ASSERT_EQ(out.GetSize(), 3);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(objectsOfKind(out[k], 2), std::set<KvDbObjectId>{slabs[0]});
+        EXPECT_EQ(objectsOfKind(out[k], 3).count(slabs[1]), k == 1 ? 1u : 0u);
+    }
+}
