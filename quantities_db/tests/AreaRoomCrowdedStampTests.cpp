@@ -24,10 +24,7 @@ struct CrowdedStampTest : QntTest {
     KvDbObjectId room;
     void SetUp() override {
         QntTest::SetUp();
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
-        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
-        QelDispRepManager::setCurrentViewDirection(KvGeVector3d(0, 0, 1));
-        ASSERT_EQ(ZevaDbGlobalAreasRecord::createIn(db.get()), Korv::eOk);
+        ASSERT_NO_FATAL_FAILURE(setUpPlanDrawing());
         auto* r = new ZevaDbAreaRoom;
         QelGeProfile outline;
         ASSERT_EQ(outline.appendRing(qnttest::rectRing(0, 0, 5.8, 7.7)), Korv::eOk);
@@ -40,15 +37,7 @@ struct CrowdedStampTest : QntTest {
         r->setCollectionType(ZevaDbAreaRoom::kDin277_2016);
         room = add(r);
     }
-    KvDbObjectId propsId() {
-        ZevaDbAreaRoom* r = nullptr;
-        EXPECT_EQ(ZevaDbAreaRoom::open(r, room, KvDb::kForRead), Korv::eOk);
-        if (r == nullptr) return KvDbObjectId();
-        const KvDbObjectId rep = QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepAreaRoom::desc());
-        const KvDbObjectId props = QelDispRepManager::dispPropsFor(r, rep);
-        r->close();
-        return props;
-    }
+    KvDbObjectId propsId() { return qnttest::roomDispProps(db.get(), room); }
     std::vector<std::wstring> stampTexts() {
         ZevaDbAreaRoom* r = nullptr;
         EXPECT_EQ(ZevaDbAreaRoom::open(r, room, KvDb::kForRead), Korv::eOk);

@@ -51,10 +51,7 @@ SubArea subArea(const QelGeProfile& outline, char sign, unsigned short accountab
 struct AreaRoomPlanTest : QntTest {
     void SetUp() override {
         QntTest::SetUp();
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
-        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
-        QelDispRepManager::setCurrentViewDirection(KvGeVector3d(0, 0, 1));
-        ASSERT_EQ(ZevaDbGlobalAreasRecord::createIn(db.get()), Korv::eOk);
+        ASSERT_NO_FATAL_FAILURE(setUpPlanDrawing());
         Vars* vars = Vars::get(KvDb::kForWrite);
         ASSERT_NE(vars, nullptr);
         vars->setAreaPrecision(2);
@@ -109,15 +106,7 @@ struct AreaRoomPlanTest : QntTest {
         return drawn;
     }
     // The display properties the room is drawn with.
-    KvDbObjectId propsOf(KvDbObjectId id) {
-        ZevaDbAreaRoom* room = nullptr;
-        EXPECT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForRead), Korv::eOk);
-        if (room == nullptr) return KvDbObjectId();
-        const KvDbObjectId rep = QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepAreaRoom::desc());
-        const KvDbObjectId props = QelDispRepManager::dispPropsFor(room, rep);
-        room->close();
-        return props;
-    }
+    KvDbObjectId propsOf(KvDbObjectId id) { return qnttest::roomDispProps(db.get(), id); }
     static std::vector<std::wstring> texts(const testkit::RecordingStream& s, long marker) {
         std::vector<std::wstring> out;
         for (const auto& p : s.ofKind("text"))
@@ -335,13 +324,9 @@ TEST_F(AreaRoomPlanTest, ARoomOfAnAttachedDrawingIsDrawnAndKeptAtTheReferencesPl
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
     }
     const KvDbObjectId local = makeRoom(outline, KvGeVector2d(2.9, 3.85), subs);
-    KvDbObjectId block;
-    ASSERT_EQ(kvdbAttachXref(db.get(), file("rooms.dwg").c_str(), L"ROOMS", block), Korv::eOk);
-    auto* ref = new KvDbBlockReference({20, 10, 0}, block);
-    ASSERT_EQ(ref->setRotation(M_PI / 2), Korv::eOk);
-    const KvGeMatrix3d placement = ref->blockTransform();
-    const KvDbObjectId insert = add(ref);
-    ZevaDbApp::updateXRefsData();
+    KvDbObjectId block, insert;
+    KvGeMatrix3d placement;
+    attachTurnedRooms(block, placement, insert);
 
     testkit::RecordingStream direct, referenced;
     ASSERT_TRUE(draw(local, direct));

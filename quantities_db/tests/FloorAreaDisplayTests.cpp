@@ -267,13 +267,9 @@ TEST_F(FloorHatchTest, RoomsOfAnAttachedDrawingAreHatchedAtTheirPlacement) {
         ASSERT_EQ(part.saveAs(file("rooms.dwg").c_str()), Korv::eOk);
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
     }
-    KvDbObjectId block;
-    ASSERT_EQ(kvdbAttachXref(db.get(), file("rooms.dwg").c_str(), L"ROOMS", block), Korv::eOk);
-    auto* ref = new KvDbBlockReference({20, 10, 0}, block);
-    ASSERT_EQ(ref->setRotation(M_PI / 2), Korv::eOk);
-    const KvGeMatrix3d placement = ref->blockTransform();
-    const KvDbObjectId insert = add(ref);
-    ZevaDbApp::updateXRefsData();
+    KvDbObjectId block, insert;
+    KvGeMatrix3d placement;
+    attachTurnedRooms(block, placement, insert);
     KvDbBlockTableRecord* def = nullptr;
     ASSERT_EQ(kvdbOpenObject(def, block, KvDb::kForRead), Korv::eOk);
     KvDbDatabase* attached = def->xrefDatabase();

@@ -2,19 +2,26 @@
 // Fixture of the module's tests: the module loaded through the host's dynamic
 // linker (so its entry point and registration run) and a fresh drawing as the
 // working drawing, with save-and-reopen.
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvbase/strings.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXref.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/HostFixture.h"
 
@@ -38,6 +45,17 @@ inline QelGeRing* rectRing(double x0, double y0, double x1, double y1, bool coun
     auto* ring = new QelGeRing(pts);
     ring->setOrientation(counterClockwise);
     return ring;
+}
+/// The display properties the room is drawn with in the drawing's plan representation
+/// (null when the room does not open).
+inline KvDbObjectId roomDispProps(KvDbDatabase* db, const KvDbObjectId& roomId) {
+    ZevaDbAreaRoom* room = nullptr;
+    EXPECT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);
+    if (room == nullptr) return KvDbObjectId();
+    const KvDbObjectId rep = QelDispRepManager::getDispRep(db, ZevaDbDispRepAreaRoom::desc());
+    const KvDbObjectId props = QelDispRepManager::dispPropsFor(room, rep);
+    room->close();
+    return props;
 }
 } // namespace qnttest
 
@@ -78,6 +96,25 @@ struct QntTest : testkit::HostFixture {
         e->close();
         ms->close();
         return id;
+    }
+    /// A metre drawing with the default display system, seen from above, with the areas
+    /// record: what the room and floor-area plans are drawn in.
+    void setUpPlanDrawing() {
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+        QelDispRepManager::setCurrentViewDirection(KvGeVector3d(0, 0, 1));
+        ASSERT_EQ(ZevaDbGlobalAreasRecord::createIn(db.get()), Korv::eOk);
+    }
+    /// Attaches the saved "rooms.dwg" as an external reference inserted at (20, 10) turned by
+    /// a right angle and brings the references' data up to date: its block, the insert's
+    /// placement and the insert.
+    void attachTurnedRooms(KvDbObjectId& block, KvGeMatrix3d& placement, KvDbObjectId& insert) {
+        ASSERT_EQ(kvdbAttachXref(db.get(), file("rooms.dwg").c_str(), L"ROOMS", block), Korv::eOk);
+        auto* ref = new KvDbBlockReference({20, 10, 0}, block);
+        ASSERT_EQ(ref->setRotation(M_PI / 2), Korv::eOk);
+        placement = ref->blockTransform();
+        insert = add(ref);
+        ZevaDbApp::updateXRefsData();
     }
     /// Whether the room shows its story before name and number: room display
     /// properties attached to the room as its override.

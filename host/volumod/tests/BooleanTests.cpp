@@ -19,18 +19,10 @@ using volumodtest::box;
 
 void expectClosed(const Body& b)
 {
-    EXPECT_TRUE(b.isValid());
+    volumodtest::expectClosed(b);
     // No two vertices at one position.
     for (Vertex* v = b.vertexList(); v; v = v->next())
         for (Vertex* w = v->next(); w; w = w->next()) EXPECT_FALSE(v->point().isEqual(w->point(), 1e-9));
-    for (Face* f = b.faceList(); f; f = f->next()) {
-        Edge* e = f->edgeLoop();
-        do {
-            ASSERT_NE(e->partner(), nullptr);
-            EXPECT_EQ(e->partner()->partner(), e);
-            e = e->next();
-        } while (e != f->edgeLoop());
-    }
 }
 
 } // namespace
@@ -109,23 +101,10 @@ TEST_F(BooleanTest, FaceColoursAndAttributesSurvive)
 {
     Body a = box(0, 0, 0, 2, 2, 2), b = box(1, 1, 1, 2, 2, 2);
     auto* rb = reinterpret_cast<resbuf*>(0x42);
-    for (Face* f = a.faceList(); f; f = f->next()) {
-        f->setColor(1);
-        f->setAttribute(rb);
-    }
-    for (Face* f = b.faceList(); f; f = f->next()) f->setColor(2);
+    volumodtest::markOrigins(a, b, rb);
     Body r = a - b;
     int fromA = 0, fromB = 0;
-    for (Face* f = r.faceList(); f; f = f->next()) {
-        if (f->color() == 1) {
-            ++fromA;
-            EXPECT_EQ(f->attribute(), rb);
-        } else {
-            EXPECT_EQ(f->color(), 2);
-            EXPECT_EQ(f->attribute(), nullptr);
-            ++fromB;
-        }
-    }
+    volumodtest::countOrigins(r, rb, fromA, fromB);
     EXPECT_EQ(fromA, 6);
     EXPECT_EQ(fromB, 3);
 }

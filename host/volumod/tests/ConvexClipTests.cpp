@@ -17,6 +17,7 @@ namespace {
 
 struct ConvexClipTest : volumodtest::ModelerTest {};
 using volumodtest::box;
+using volumodtest::expectClosed;
 
 Body turned(Body b, double angle)
 {
@@ -40,18 +41,6 @@ Body beyond(const Body& b, const Plane& plane)
     return Body::extrusion(corners, nullptr, 4, n * size);
 }
 
-void expectClosed(const Body& b)
-{
-    EXPECT_TRUE(b.isValid());
-    for (Face* f = b.faceList(); f; f = f->next()) {
-        Edge* e = f->edgeLoop();
-        do {
-            ASSERT_NE(e->partner(), nullptr);
-            EXPECT_EQ(e->partner()->partner(), e);
-            e = e->next();
-        } while (e != f->edgeLoop());
-    }
-}
 
 double surface(const Body& b)
 {
@@ -106,24 +95,11 @@ TEST_F(ConvexClipTest, FacesKeepTheirAppearanceAndIntersectionCapsTakeTheToolsFa
 {
     Body a = box(0, 0, 0, 2, 2, 2), b = box(1, 1, 1, 2, 2, 2);
     auto* rb = reinterpret_cast<resbuf*>(0x42);
-    for (Face* f = a.faceList(); f; f = f->next()) {
-        f->setColor(1);
-        f->setAttribute(rb);
-    }
-    for (Face* f = b.faceList(); f; f = f->next()) f->setColor(2);
+    volumodtest::markOrigins(a, b, rb);
     const Body r = a * b;
     EXPECT_NEAR(r.volume(), 1, 1e-12);
     int fromA = 0, fromB = 0;
-    for (Face* f = r.faceList(); f; f = f->next()) {
-        if (f->color() == 1) {
-            ++fromA;
-            EXPECT_EQ(f->attribute(), rb);
-        } else {
-            EXPECT_EQ(f->color(), 2);
-            EXPECT_EQ(f->attribute(), nullptr);
-            ++fromB;
-        }
-    }
+    volumodtest::countOrigins(r, rb, fromA, fromB);
     EXPECT_EQ(fromA, 3);
     EXPECT_EQ(fromB, 3);
     Body cut = a;

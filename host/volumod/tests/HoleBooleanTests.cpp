@@ -16,6 +16,7 @@ namespace {
 
 struct HoleBooleanTest : volumodtest::ModelerTest {};
 using volumodtest::box;
+using volumodtest::expectClosed;
 
 // The mesh a boolean hands to the library: every directed edge once and
 // paired with its reverse, and the triangles cover exactly the faces.
@@ -41,18 +42,6 @@ void expectSoundMesh(const Body& b)
     EXPECT_NEAR(area, faceArea, 1e-9);
 }
 
-void expectClosed(const Body& b)
-{
-    EXPECT_TRUE(b.isValid());
-    for (Face* f = b.faceList(); f; f = f->next()) {
-        Edge* e = f->edgeLoop();
-        do {
-            ASSERT_NE(e->partner(), nullptr);
-            EXPECT_EQ(e->partner()->partner(), e);
-            e = e->next();
-        } while (e != f->edgeLoop());
-    }
-}
 
 } // namespace
 

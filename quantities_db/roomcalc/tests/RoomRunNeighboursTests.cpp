@@ -24,15 +24,9 @@ std::set<KvDbObjectId> objectsOfKind(const QzRoomQntData& room, int kind) {
     return ids;
 }
 
-// The second house, 20 m east of the first, without its floor slab.
+// The sample house and a second one 20 m east of it, without a floor slab.
 std::string secondHouseWithoutSlab() {
-    return "units metres\n"
-           "wall 0 0 10 0 0.3 2.5\n"
-           "wall 10 0 10 8 0.3 2.5\n"
-           "wall 10 8 0 8 0.3 2.5\n"
-           "wall 0 8 0 0 0.3 2.5\n"
-           "slab -0.2 0.2 -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15\n"
-           "roof 2.5 30 30 30 30 -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15\n"
+    return std::string(roomtest::houseScene()) +
            "wall 20 0 30 0 0.3 2.5\n"
            "wall 30 0 30 8 0.3 2.5\n"
            "wall 30 8 20 8 0.3 2.5\n"
