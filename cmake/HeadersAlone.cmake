@@ -40,6 +40,8 @@ function(kv_add_headers_alone)
   endforeach()
 
   add_library(kvHeadersAlone OBJECT ${sources})
+  # Batched, a header would see what the headers before it included.
+  set_target_properties(kvHeadersAlone PROPERTIES UNITY_BUILD OFF)
   target_compile_options(kvHeadersAlone PRIVATE ${KV_WARNINGS})
   # Every library's include folders and usage requirements; the objects are
   # never linked.
