@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Prints how long a cold build of the whole tree takes: a new build folder, no
+# compiler cache, the flags of run-tests.sh, on a given number of cores (2 by
+# default, what CI has). The build folder is removed afterwards unless --keep.
+#
+#   scripts/build-time.sh [--cores N] [--keep] [-- extra cmake -D options]
+#
+# With --cores N the build runs N jobs, pinned to N cores where taskset exists,
+# so the figure means the same on a bigger machine.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+CORES=2
+KEEP=0
+EXTRA=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --cores) CORES="$2"; shift 2 ;;
+    --keep) KEEP=1; shift ;;
+    --) shift; EXTRA=("$@"); break ;;
+    *) echo "build-time: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+
+BUILD="$(mktemp -d "${TMPDIR:-/tmp}/kv-build-time.XXXXXX")"
+if [ "$KEEP" -eq 0 ]; then
+  trap 'rm -rf "$BUILD"' EXIT
+fi
+
+PIN=()
+if command -v taskset >/dev/null 2>&1 && [ "$(nproc)" -gt "$CORES" ]; then
+  PIN=(taskset -c "0-$((CORES - 1))")
+fi
+
+export CCACHE_DISABLE=1
+start=$(date +%s)
+"${PIN[@]}" cmake -S "$ROOT" -B "$BUILD" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  "${EXTRA[@]}" >"$BUILD.configure.log"
+configured=$(date +%s)
+if ! "${PIN[@]}" cmake --build "$BUILD" -j "$CORES" >"$BUILD.build.log" 2>&1; then
+  tail -n 30 "$BUILD.build.log" >&2
+  echo "build-time: the build failed (log $BUILD.build.log)" >&2
+  exit 1
+fi
+end=$(date +%s)
+rm -f "$BUILD.configure.log"
+
+total=$((end - start))
+echo "cold build on $CORES cores: $((total / 60)) min $((total % 60)) s" \
+     "(configure $((configured - start)) s, build $((end - configured)) s)"
+if [ "$KEEP" -eq 1 ]; then
+  echo "build folder kept: $BUILD (log $BUILD.build.log)"
+else
+  rm -f "$BUILD.build.log"
+fi
