@@ -72,7 +72,7 @@ ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroupMin, L"ZevaDbDispRepAreaRoomGroup")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroupMin, ZevaDbDispRepAreaRoomGroup)
 ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroupSketch, L"ZevaDbDispRepAreaRoomGroup")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroupSketch, ZevaDbDispRepAreaRoomGroup)
-// The floor-area representations: floordisplay/ZevaDbDispRepAreaFloor.cpp.
+// The floor-area representations: display/ZevaDbDispRepAreaFloor.cpp.
 ZQ_DEFINE_DB(ZevaDbDispRepVB, L"QelDbDispRep")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVB, QelDbDispRep)
 ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlan, L"QelDbDispRepMassGroup")
