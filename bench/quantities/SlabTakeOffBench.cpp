@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "../../quantities_db/calc/JnDbQntCalculationChain.h"
+#include "../../quantities_db/src/calc/JnDbQntCalculationChain.h"
 #include "BenchSetup.h"
 #include "WallRowsModelerWork.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"

@@ -2,7 +2,7 @@
 // reading the calculation record, and merging new results into its entities.
 #include <gtest/gtest.h>
 
-#include "../calc/JnDbQntCalculationChain.h"
+#include "../src/calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"

@@ -2,7 +2,7 @@
 // refurbishment filters, the detail-component manager's ownership.
 #include <gtest/gtest.h>
 
-#include "../calc/JnDbQntCalculationChain.h"
+#include "../src/calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"

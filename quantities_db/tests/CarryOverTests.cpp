@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../calc/JnDbQntCalculationChain.h"
+#include "../src/calc/JnDbQntCalculationChain.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaQntFiledObjects.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "../calc/JnDbQntCalculationChain.h"
+#include "../src/calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"

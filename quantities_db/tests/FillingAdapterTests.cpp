@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../adapters/QzAdapterMeasure.h"
+#include "../src/adapters/QzAdapterMeasure.h"
 #include "AdapterTestUtil.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"

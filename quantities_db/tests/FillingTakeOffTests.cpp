@@ -8,7 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "../calc/JnDbQntCalculationChain.h"
+#include "../src/calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfAssembly.h"

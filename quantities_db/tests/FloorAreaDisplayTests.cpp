@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../src/floordisplay/ZevaFloorAreaHatches.h"
-#include "../src/floordisplay/ZevaFloorAreaTable.h"
+#include "../src/display/ZevaFloorAreaHatches.h"
+#include "../src/display/ZevaFloorAreaTable.h"
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"

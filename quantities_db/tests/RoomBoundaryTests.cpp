@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../roomcalc/JnDbQntRoomBoundary.h"
+#include "../src/roomcalc/JnDbQntRoomBoundary.h"
 #include "ContourTestUtil.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../roomcalc/tests/RoomCalcTestUtil.h"
+#include "RoomCalcTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbRoof.h"

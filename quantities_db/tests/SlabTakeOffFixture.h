@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../calc/JnDbQntCalculationChain.h"
+#include "../src/calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../calc/JnDbQntCalculationChain.h"
+#include "../src/calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../calc/JnDbQntCalculationChain.h"
+#include "../src/calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"

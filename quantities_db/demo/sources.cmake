@@ -1,0 +1,47 @@
+# The main job's sample modules of the areas and quantities module (included from the
+# module's CMakeLists.txt after the module itself).
+if(TARGET kvcore)
+  # QNTSETTINGS and the room contours, property sets, area rooms, calculations,
+  # take-off, room groups and volume rooms of the main job.
+  kv_add_module(NAME KvDemoQuantities KIND db SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoQuantities.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoomContour.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoPropSets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoomContour2d.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoAreaRooms.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoQntCalculation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoTakeOff.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoomGroups.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoVolumeRooms.cpp
+    LINKS ZevaQuantitiesDb kvcore kvdb kvrx kvbase
+    PRIVATE_LINKS qelprofile qelarch)
+
+  # PARTRECORDS: the quantity records of the sample house's building parts, one printer
+  # file per kind; the take-off's rows of fillings and assemblies (FILLINGROWS); and
+  # QNTOUTPUT, beside PARTRECORDS whose records it writes.
+  kv_add_module(NAME KvDemoPartRecords KIND db SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoPartRecords.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoSlabRecords.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoWallRecords.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoPartTakeOff.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoPartPriorities.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoFillingRows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoofRecords.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoFillingRecords.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoAssemblyRecords.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoMassRecords.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoQntOutput.cpp
+    LINKS ZevaQuantitiesDb qelarch kvcore kvdb kvrx kvbase)
+
+  # ROOMSTAMPS: the plan drawing of area rooms.
+  kv_add_module(NAME KvDemoRoomPlan KIND db SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoomPlan.cpp
+    LINKS ZevaQuantitiesDb kvcore qeldisplay qelbase kvdb kvrx kvbase)
+
+  # ROOMTAKEOFF: the room take-off of the drawing's rooms.
+  kv_add_module(NAME KvDemoRoomTakeOff KIND db SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoomTakeOff.cpp
+    LINKS ZevaQuantitiesDb kvcore kvdb kvrx kvbase qelprofile)
+
+  # ROOMREDUCTION and FLOORTABLE: the floor-area table as drawn.
+  kv_add_module(NAME KvDemoFloorTable KIND db SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoFloorTable.cpp
+    LINKS ZevaQuantitiesDb ZevaBaseDb qelbase kvcore kvdb kvrx kvbase)
+endif()

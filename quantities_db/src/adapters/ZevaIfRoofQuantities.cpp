@@ -1,0 +1,336 @@
+// The roof adapter's quantity records: a roof record from the roof's areas, face volumes,
+// lines and slopes; a roof-slab record with one ply record per style component, measured
+// component by component without the cuts of interfering columns.
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "AdapterDrawingGuards.h"
+#include "RoofSupport.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "kvbase/transcript.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbTransactionManager.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelbase/QelRmCString.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "volumod/Body.h"
+#include "core/ZevaQntSupportFiles.h"
+
+namespace {
+
+// Word 1 bits of the roof and roof-slab records.
+constexpr uint64_t kHighBits = ~uint64_t{0x7FFFFFFF}; // 0x80000000 and every higher bit
+constexpr uint64_t kInterior = 0x10, kExterior = 0x20, kVolume = 0x40, kDescription = 0x8, kRidgeHeight = 0x100,
+                   kRidgeLength = 0x200, kGableLength = 0x400, kMaterial = 0x800, kSideArea = 0x2000,
+                   kCircumference = 0x4000, kThickness = 0x200000, kRoofInterior = 0x400000,
+                   kExtension = 0x800000, kGableExtension = 0x1000000, kEaveLength = 0x2000000,
+                   kValleyLength = 0x4000000, kHipLength = 0x8000000, kAngle = 0x10000000,
+                   kElevation = 0x40000000;
+
+// Module text: a roof whose shape cannot be told.
+constexpr unsigned kShapeUndetermined = 5310;
+
+bool has(uint64_t word, uint64_t bits) { return (word & bits) != 0; }
+
+// The roof slab's host component bodies with its kind-1 interference items removed, inside
+// an aborted transaction (the drawing is the same afterwards). False when it has no such
+// item or the slab cannot be written; the list is then empty.
+bool bodiesWithoutInterference(QelDbRoofSlab* slab, KvArray<Volumod::Body*>& bodies) {
+    KvArray<int> items;
+    for (int i = 0; i < slab->numInterferenceItems(); ++i) {
+        const QelInterferenceItem* item = slab->interferenceItem(i);
+        if (item == nullptr || item->kind != 1) continue;
+        KvDbObject* referenced = nullptr;
+        if (kvdbOpenObject(referenced, item->object, KvDb::kForRead) != Korv::eOk) continue;
+        referenced->close();
+        items.append(i);
+    }
+    KvDbDatabase* db = slab->database();
+    if (items.length() == 0 || db == nullptr || db->transactionManager() == nullptr) return false;
+    try {
+        qzadapters::DrawingSwitchOn switchOn(db);
+        qzadapters::AbortedTransaction transaction(db->transactionManager());
+        QelDbRoofSlab* writable = transaction.openForWrite<QelDbRoofSlab>(slab->objectId());
+        if (writable == nullptr) return false;
+        for (int k = items.length() - 1; k >= 0; --k) (void)writable->removeInterferenceItem(items[k]);
+        (void)writable->updateGeometry();
+        if (writable->getComponentBodies(bodies, true, true, true, false) == Korv::eOk) return true;
+    } catch (...) {
+    }
+    qzroof::freeBodies(bodies);
+    return false;
+}
+
+} // namespace
+
+Korv::ErrorStatus ZevaIfRoof::getQuantities(const uint64_t& word1, const uint64_t& /*word2*/,
+                                            QzQuantitiesData*& record, bool noRefurbishFilter,
+                                            QzArray<unsigned short> refurbishStates) {
+    record = nullptr;
+    if (mObject == nullptr) return Korv::eDataMissing;
+    if (QelDbRoof* roof = QelDbRoof::cast(mObject)) {
+        record = new (std::nothrow) QzQntRoofData();
+        if (record == nullptr) return Korv::eNotCreated;
+        return roofQuantities(roof, word1, record, noRefurbishFilter, refurbishStates);
+    }
+    if (QelDbRoofSlab* slab = QelDbRoofSlab::cast(mObject)) {
+        record = new (std::nothrow) QzQntRoofSlabData();
+        if (record == nullptr) return Korv::eNotCreated;
+        return roofSlabQuantities(slab, word1, record, noRefurbishFilter, refurbishStates);
+    }
+    return Korv::eWrongClass;
+}
+
+Korv::ErrorStatus ZevaIfRoof::roofQuantities(const QelDbRoof* roof, const uint64_t& word1, QzQuantitiesData* out,
+                                             bool noRefurbishFilter, const QzArray<unsigned short>& refurbishStates) {
+    auto* rec = static_cast<QzQntRoofData*>(out);
+    KvDbObject* object = const_cast<QelDbRoof*>(roof);
+    double middle = 0.0, side = 0.0;
+    (void)getArea(object, rec->interiorSurface, rec->exteriorSurface, middle, side, noRefurbishFilter,
+                  refurbishStates, false);
+    // One volume per face: the table grows with the roof, so no face is left out.
+    std::vector<double> perFace(static_cast<size_t>(std::max(roof->numRoofFaces(), 0)), 0.0);
+    rec->volume = 0.0;
+    (void)getVolume(object, perFace.data(), static_cast<int>(perFace.size()), noRefurbishFilter, refurbishStates);
+    for (double v : perFace) rec->volume += v;
+
+    if (!has(word1, kHighBits)) rec->exteriorSurface = 0.0;
+    if (!has(word1, kRoofInterior)) rec->interiorSurface = 0.0;
+    if (has(word1, kMaterial)) {
+        QelRmCString material;
+        (void)getMaterial(object, material, false);
+        rec->material = material;
+    }
+    if (has(word1, kExtension)) (void)getExtension(object, rec->extension);
+    if (has(word1, kGableExtension)) (void)getGableExtension(object, rec->gableExtension);
+    if (has(word1, kAngle)) {
+        (void)getAngles(object, rec->angles);
+        if (rec->angles.GetSize() > 0) rec->angle = rec->angles[0];
+    }
+    if (has(word1, kThickness)) rec->thickness = roof->thickness();
+    if (has(word1, kElevation)) rec->elevation = roof->location().z;
+    if (has(word1, kRidgeHeight)) (void)getRidge(roof, rec->ridgeHeight);
+    if (has(word1, kEaveLength)) (void)getEaveLength(rec->eaveLength);
+    if (has(word1, kGableLength)) (void)getGableLength(rec->gableLength);
+    if (has(word1, kValleyLength | kRidgeLength | kHipLength)) // the lines are kept only under their bits
+        (void)getRidgesLength(rec->valleyLength, rec->ridgeLength, rec->hipRafterLength);
+    if (!has(word1, kValleyLength)) rec->valleyLength = 0.0;
+    if (!has(word1, kRidgeLength)) rec->ridgeLength = 0.0;
+    if (!has(word1, kHipLength)) rec->hipRafterLength = 0.0;
+
+    short shape = -1;
+    if (getShape(object, shape) == Korv::eOk) {
+        switch (shape) {
+        case 0:
+            rec->shape = 9;
+            break;
+        case 1:
+            rec->shape = 8;
+            rec->angle = 0.0;
+            break;
+        case 2:
+        case 3:
+        case 4:
+            rec->shape = 8;
+            break;
+        default:
+            rec->shape = 0;
+            break;
+        }
+    }
+    if (shape == -1) {
+        // The record keeps shape 0 and zero lengths; the command line says why.
+        const std::wstring format = qnt::moduleText(kShapeUndetermined);
+        if (!format.empty()) kvutPrintf(format.c_str());
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::roofSlabQuantities(QelDbRoofSlab* slab, const uint64_t& word1, QzQuantitiesData* out,
+                                                 bool noRefurbishFilter,
+                                                 const QzArray<unsigned short>& refurbishStates) {
+    auto* rec = static_cast<QzQntRoofSlabData*>(out);
+    (void)getArea(slab, rec->interiorSurface, rec->exteriorSurface, rec->area, rec->sideArea, noRefurbishFilter,
+                  refurbishStates, true);
+    if (!has(word1, kHighBits)) rec->area = 0.0;
+    if (!has(word1, kInterior)) rec->interiorSurface = 0.0;
+    if (!has(word1, kExterior)) rec->exteriorSurface = 0.0;
+    if (!has(word1, kSideArea)) rec->sideArea = 0.0;
+    if (has(word1, kVolume)) (void)getVolume(slab, rec->volume);
+    if (has(word1, kExtension)) (void)getExtension(slab, rec->extension);
+    if (has(word1, kRidgeHeight)) (void)getRidgeHeight(slab, rec->ridgeHeight);
+    if (has(word1, kAngle)) (void)getAngle(slab, rec->angle);
+    if (has(word1, kElevation)) (void)getElevation(slab, rec->elevation);
+    if (has(word1, kThickness)) (void)getThickness(slab, rec->thickness);
+    (void)getStyle(slab, rec->styleName);
+    if (has(word1, kMaterial | kDescription)) {
+        QelDbRoofSlabStyle* style = nullptr;
+        if (kvdbOpenObject(style, slab->styleId(), KvDb::kForRead) == Korv::eOk) {
+            if (has(word1, kDescription)) rec->description = style->description().c_str();
+            if (has(word1, kMaterial)) {
+                QelRmCStringArray names, materials;
+                if (QzDbMaterialManager::instance().getComponentMaterials(slab, style, names, materials) == Korv::eOk &&
+                    materials.GetSize() > 0)
+                    rec->material = materials[0];
+            }
+            style->close();
+        }
+    }
+    (void)getPlyQuantities(word1, rec->plies, noRefurbishFilter, refurbishStates);
+    for (INT_PTR k = 0; k < rec->plies.GetSize(); ++k) {
+        QzQntRoofSlabPlyData& ply = rec->plies[k];
+        if (has(word1, kHighBits) && std::fabs(rec->area) < 1e-10 && ply.surface > rec->area) rec->area = ply.surface;
+        if (has(word1, kCircumference) && ply.circumference > rec->circumference)
+            rec->circumference = ply.circumference;
+    }
+    for (INT_PTR k = 0; k < rec->plies.GetSize(); ++k) {
+        QzQntRoofSlabPlyData& ply = rec->plies[k];
+        if (has(word1, kAngle)) ply.angle = rec->angle;
+        if (has(word1, kExtension)) ply.extension = rec->extension;
+        if (has(word1, kRidgeHeight)) ply.ridgeHeight = rec->ridgeHeight;
+        if (has(word1, kElevation)) ply.elevation = rec->elevation;
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getPlyQuantities(const uint64_t& word1, QzArray<QzQntRoofSlabPlyData>& plies,
+                                               bool noRefurbishFilter, QzArray<unsigned short> refurbishStates) {
+    plies.RemoveAll();
+    if (mObject == nullptr) return Korv::eDataMissing;
+    QelDbRoofSlab* slab = QelDbRoofSlab::cast(mObject);
+    if (slab == nullptr) return Korv::eWrongClass;
+    QelDbRoofSlabStyle* style = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(style, slab->styleId(), KvDb::kForRead); es != Korv::eOk) return es;
+    try {
+        QelRmCStringArray componentNames, materialNames;
+        if (has(word1, kMaterial))
+            (void)QzDbMaterialManager::instance().getComponentMaterials(slab, style, componentNames, materialNames);
+        const std::vector<QelSlabComponent>& components = style->slabComponents();
+        const int n = static_cast<int>(components.size());
+        // The working tables are as long as the style has components.
+        std::vector<double> thickness(n, 0.0), volume(n, 0.0), perimeter(n, 0.0), interior(n, 0.0),
+            exterior(n, 0.0), middle(n, 0.0), side(n, 0.0);
+        for (int i = 0; i < n; ++i) {
+            if (i >= materialNames.GetSize()) materialNames.Add(QelRmCString(L""));
+            const QelRmCString name(components[static_cast<size_t>(i)].name.c_str());
+            if (i < componentNames.GetSize())
+                componentNames[i] = name;
+            else
+                componentNames.Add(name);
+            if (has(word1, kThickness)) thickness[i] = slab->componentThickness(i, slab->thickness());
+        }
+        (void)getPerimeterAreaVolumePerPly(slab, word1, perimeter.data(), interior.data(), exterior.data(),
+                                           middle.data(), side.data(), volume.data(), n);
+        const QzRefurbishFilter filter(noRefurbishFilter, queryIfRefurbish(), style, slab, refurbishStates);
+        for (int i = 0; i < n; ++i) {
+            if (!filter.keeps(i)) continue;
+            QzQntRoofSlabPlyData ply;
+            ply.material = materialNames[i];
+            ply.componentName = componentNames[i];
+            ply.index = i;
+            ply.thickness = thickness[i];
+            ply.volume = volume[i];
+            ply.surface = middle[i];
+            ply.interiorSurface = interior[i];
+            ply.exteriorSurface = exterior[i];
+            ply.sideArea = side[i];
+            ply.circumference = perimeter[i];
+            plies.Add(ply);
+        }
+    } catch (...) {
+        // the plies made so far stay
+    }
+    style->close();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfRoof::getPerimeterAreaVolumePerPly(KvDbObject* object, const uint64_t& word1,
+                                                           double* perimeter, double* interior, double* exterior,
+                                                           double* middle, double* side, double* volume,
+                                                           int tableSize) {
+    if (object == nullptr) return Korv::eBadInput;
+    QelDbRoofSlab* slab = QelDbRoofSlab::cast(object);
+    if (slab == nullptr) return Korv::eWrongClass;
+    const double base = slab->thickness();
+
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    KvArray<Volumod::Body*> uncut;
+    if (bodiesWithoutInterference(slab, uncut)) {
+        const Volumod::Transf3d ecs(slab->getEcs());
+        for (int k = 0; k < uncut.length(); ++k) {
+            if (qzroof::present(uncut[k])) uncut[k]->transform(ecs);
+            bodies.Add(uncut[k]);
+            numbers.append(k);
+        }
+        QzArray<KvRxClass*> classes;
+        classes.Add(QelDbMassElem::desc());
+        QzDbBodyUtils::updateDisplayedGeometry(slab, bodies, numbers, classes, nullptr, CString());
+    } else {
+        qzroof::CurrentObject current(mObject, slab);
+        (void)componentsWithoutHoles(bodies, numbers, true, false);
+    }
+
+    const Volumod::Vector3d n = Volumod::Vector3d(slab->normal()).normal();
+    const KvGePlane reference(slab->location(), KvGeVector3d(n));
+    const double overall = slab->overallThickness(base);
+    for (INT_PTR k = 0; k < bodies.GetSize() && k < numbers.length(); ++k) {
+        Volumod::Body* body = bodies[k];
+        const int c = numbers[static_cast<int>(k)];
+        if (!qzroof::present(body) || c < 0 || c >= tableSize) continue; // nothing past the tables
+        if (has(word1, kVolume) && volume != nullptr) volume[c] = body->volume();
+        QzArray<Volumod::Face*> sideFaces;
+        for (Volumod::Face* f = body->faceList(); f != nullptr; f = f->next()) {
+            const KvGeVector3d normal(f->plane().normal());
+            if (normal.isCodirectionalTo(KvGeVector3d(n))) {
+                if (has(word1, kExterior) && exterior != nullptr) exterior[c] += f->area();
+            } else if (normal.isCodirectionalTo(-KvGeVector3d(n))) {
+                if (has(word1, kInterior) && interior != nullptr) interior[c] += f->area();
+            } else if (has(word1, kSideArea) && side != nullptr) {
+                side[c] += f->area();
+                sideFaces.Add(f);
+            }
+        }
+        if (has(word1, kSideArea) && side != nullptr) side[c] -= getSideAreaOfTouchingRoofSlabs(slab, sideFaces);
+        if (has(word1, kHighBits) && middle != nullptr) {
+            const double thick = slab->componentThickness(c, base);
+            bool measured = false;
+            if (thick >= 0.0) try {
+                // Components are layered from the top: the component's middle lies this far
+                // above the slab's plane.
+                const double h = overall - slab->componentOffset(c, base) - thick / 2.0;
+                Volumod::Body cut(*body);
+                const Volumod::Point3d at = Volumod::Point3d(slab->location()) + n * h;
+                cut.section(Volumod::Plane(at, -n), Volumod::keepInputBodiesWhenBooleanOperationsFail());
+                double area = 0.0;
+                for (const Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next())
+                    if (f->plane().normal().isEqual(-n, Volumod::gEpsNor)) area += f->area();
+                middle[c] += area;
+                measured = true;
+            } catch (...) {
+            }
+            if (!measured) // no such component, or the section failed
+                middle[c] = ((exterior != nullptr ? exterior[c] : 0.0) + (interior != nullptr ? interior[c] : 0.0)) / 2.0;
+        }
+        if (has(word1, kCircumference) && perimeter != nullptr) {
+            QelGeProfile projection;
+            Volumod::Body copy(*body);
+            if (QzDbBodyUtils::getBodyProjection(copy, projection, reference))
+                for (int r = 0; r < projection.numRings(); ++r)
+                    perimeter[c] = std::max(perimeter[c], projection.ringAt(r)->length());
+        }
+    }
+    QzDbBodyUtils::killBodyArray(bodies);
+    return Korv::eOk;
+}

@@ -1,0 +1,303 @@
+/// \file The calculators of windows (with the roof module's roof windows), doors and
+/// openings, measured by the filling adapter, and of curtain walls, curtain-wall units
+/// and window assemblies, measured by the assembly adapter. Each takes the objects of
+/// exactly its host class, appends one record per object measured and removes it from
+/// the run's lists; an object the adapter cannot measure stays for a later calculator.
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "core/ZevaQntSupportFiles.h"
+#include "AdapterAsk.h"
+#include "ZevaBaseDb/QzProgressMeter.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
+#include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfAssembly.h"
+#include "ZevaQuantitiesDb/ZevaIfFilling.h"
+#include "qelarch/QelAssemblyStyleDicts.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDbAnchor.h"
+
+using zq::calc::askAdapter;
+
+namespace {
+
+constexpr unsigned kWindowText = 8055, kDoorText = 8056, kOpeningText = 8057, kRoofWindowText = 8300;
+constexpr unsigned kUnitText = 8140, kCurtainWallText = 8142, kWindowAssemblyText = 8143;
+constexpr const wchar_t* kRoofWindowClass = L"ZevaDbRoofWindow";
+
+CString text(unsigned id) { return CString(qnt::moduleText(id).c_str()); }
+
+// Switches an adapter's calculation from the owner off for the scope and on again
+// however the scope is left.
+template <class Adapter>
+class OwnerCalculationOff {
+public:
+    explicit OwnerCalculationOff(Adapter* adapter) : mAdapter(adapter) {
+        if (mAdapter != nullptr) mAdapter->setBCalcFromOwner(false);
+    }
+    ~OwnerCalculationOff() {
+        if (mAdapter != nullptr) mAdapter->setBCalcFromOwner(true);
+    }
+    OwnerCalculationOff(const OwnerCalculationOff&) = delete;
+    OwnerCalculationOff& operator=(const OwnerCalculationOff&) = delete;
+
+private:
+    Adapter* mAdapter;
+};
+
+// How one kind of object is measured: its entity type code, its description and the
+// adapter's record (status 0 with a record, or a failing status and none).
+struct PartRule {
+    short typeCode = 0;
+    std::function<CString(KvDbEntity*)> describe;
+    std::function<Korv::ErrorStatus(KvDbEntity*, const QzDbObjectId&, QzQuantitiesData*&)> measure;
+};
+
+// The loop the calculators share. `ruleFor` picks the rule of an object (null: not
+// this calculator's); every object measured leaves both lists, the others keep their
+// order. The lists are compacted as the walk goes: the same result as removing each
+// object where it stands, without moving the rest of a long list once per object.
+void takeObjects(JnDbQntCalculationManagerImp& manager, JnDbQntCalculationManagerImp::EntityList& entities,
+                 QzArray<QzDbObjectId>& ids, const uint64_t& word1, const uint64_t& word2,
+                 QzArray<QzQntEntityData>& records, const std::function<const PartRule*(KvDbEntity*)>& ruleFor) {
+    const INT_PTR count = std::min(entities.GetSize(), ids.GetSize());
+    INT_PTR kept = 0;
+    QzQntEntityData entityRecord;
+    for (INT_PTR i = 0; i < count; ++i) {
+        KvDbEntity* entity = entities[i];
+        const PartRule* rule = entity != nullptr ? ruleFor(entity) : nullptr;
+        bool taken = false;
+        if (rule != nullptr) {
+            if (QzProgressMeter* meter = manager.currentProgressMeter()) meter->step(1);
+            entityRecord.setType(rule->typeCode);
+            entityRecord.setDescription(rule->describe(entity));
+            entityRecord.setEntityId(ids[i]);
+            QzQuantitiesData* raw = nullptr;
+            const Korv::ErrorStatus es = rule->measure(entity, ids[i], raw);
+            std::unique_ptr<QzQuantitiesData> record(raw);
+            if (es == Korv::eOk && record != nullptr) {
+                (void)manager.fillCommonFields(entity, word1, word2, record.get(), ids[i]);
+                (void)manager.calculatePlyQuantities(rule->typeCode, record.get());
+                entityRecord.setQuantities(record.get());
+                records.Add(entityRecord);
+                taken = true;
+            }
+        }
+        if (!taken) {
+            if (kept != i) {
+                entities[kept] = entities[i];
+                ids[kept] = ids[i];
+            }
+            ++kept;
+        }
+    }
+    // Entries beyond the shorter list's end (lists that are not parallel) stay as they are.
+    auto closeGap = [count, kept](auto& list) {
+        const INT_PTR size = list.GetSize();
+        for (INT_PTR i = count; i < size; ++i) list[kept + (i - count)] = list[i];
+        list.SetSize(kept + (size - count));
+    };
+    closeGap(entities);
+    closeGap(ids);
+}
+
+// The description of a door or window: the text, with "_[style]" when the object's
+// anchor leads to a window assembly or curtain wall (a failing look-up drops it).
+CString fillingDescription(JnDbQntCalculationManagerImp& manager, KvDbEntity* entity, unsigned textId) {
+    CString description = text(textId);
+    const QelDbGeo* geo = QelDbGeo::cast(entity);
+    CString style;
+    if (geo != nullptr && manager.getAssemblyStyleNameOfAnchor(geo->anchorId(), style) == Korv::eOk)
+        description += CString(L"_[") + style + CString(L"]");
+    return description;
+}
+
+} // namespace
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::getAssemblyStyleNameOfAnchor(const KvDbObjectId& anchorId,
+                                                                             CString& name) {
+    name = CString();
+    if (anchorId.isNull()) return Korv::eBadInput;
+    QelDictWindowAssemblyStyle assemblyStyles;
+    QelDictCurtainWallLayoutStyle curtainWallStyles;
+    if (!assemblyStyles.isUsable()) return Korv::eDataMissing;
+
+    QelDbAnchor* anchor = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(anchor, anchorId, KvDb::kForRead); es != Korv::eOk) return es;
+    const KvDbObjectId elementId = anchor->referencedElementId();
+    anchor->close();
+    if (elementId.isNull()) return Korv::eOk;
+
+    std::wstring styleName;
+    Korv::ErrorStatus es = Korv::eOk;
+    QelDbWindowAssembly* assembly = nullptr;
+    if (kvdbOpenObject(assembly, elementId, KvDb::kForRead) == Korv::eOk) {
+        es = assemblyStyles.nameOf(assembly->styleId(), styleName);
+        assembly->close();
+    } else {
+        QelDbCurtainWallLayout* curtainWall = nullptr;
+        if (es = kvdbOpenObject(curtainWall, elementId, KvDb::kForRead); es != Korv::eOk) return es;
+        if (!curtainWallStyles.isUsable()) {
+            curtainWall->close();
+            return Korv::eDataMissing;
+        }
+        es = curtainWallStyles.nameOf(curtainWall->styleId(), styleName);
+        curtainWall->close();
+    }
+    if (es == Korv::eOk) name = CString(styleName.c_str());
+    return es;
+}
+
+// ---- fillings ------------------------------------------------------------------------
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowQuantities(EntityList& entities,
+                                                                        QzArray<QzDbObjectId>& ids, uint64_t& word1,
+                                                                        uint64_t& word2,
+                                                                        QzArray<QzQntEntityData>& records) {
+    KvRxClass* windowClass = QelDbWindow::desc();
+    if (fillingAdapter == nullptr || windowClass == nullptr) return Korv::eNotApplicable;
+    // Looked up at every call: the roof module may have been loaded or unloaded since.
+    KvRxClass* roofWindowClass = kvrxFindKvRxClass(kRoofWindowClass);
+    OwnerCalculationOff<ZevaIfFilling> ownerOff(fillingAdapter);
+
+    PartRule window;
+    window.typeCode = 9;
+    window.describe = [this](KvDbEntity* e) { return fillingDescription(*this, e, kWindowText); };
+    window.measure = [this, &word1, &word2](KvDbEntity* e, const QzDbObjectId&, QzQuantitiesData*& record) {
+        fillingAdapter->setObject(e);
+        return askAdapter([&] { return fillingAdapter->getQuantities(word1, word2, record, KvDbObjectId()); },
+                          record);
+    };
+
+    // A roof window is measured through the host window it wraps; the opening volume is
+    // the volume the roof window cuts out of its roof.
+    PartRule roofWindow;
+    roofWindow.typeCode = 9;
+    roofWindow.describe = [](KvDbEntity*) { return text(kRoofWindowText); };
+    roofWindow.measure = [this, &word1, &word2](KvDbEntity* e, const QzDbObjectId& id, QzQuantitiesData*& record) {
+        record = nullptr;
+        std::unique_ptr<QelDbWindow> hostWindow(roofService->getHostWindow(e));
+        if (hostWindow == nullptr) return Korv::eNotApplicable;
+        const KvDbObjectId hostId = ZevaDbApp::getXRefIdFor(e->objectId(), id.getXRefHandle(), id.getRefPath());
+        fillingAdapter->setObject(hostWindow.get());
+        Korv::ErrorStatus es =
+            askAdapter([&] { return fillingAdapter->getQuantities(word1, word2, record, hostId); }, record);
+        fillingAdapter->setObject(nullptr);
+        hostWindow.reset();
+        if (es != Korv::eOk) return es;
+        if (auto* windowRecord = dynamic_cast<QzQntWindowData*>(record)) {
+            roofService->setCurrentObject(e);
+            es = roofService->getRoofWindowCutVolume(windowRecord->volume);
+        }
+        return es;
+    };
+    const bool withRoofWindows = roofWindowClass != nullptr && roofService != nullptr;
+
+    takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
+        if (e->isA() == windowClass) return &window;
+        if (withRoofWindows && e->isA() == roofWindowClass) return &roofWindow;
+        return nullptr;
+    });
+    return Korv::eOk;
+}
+
+namespace {
+// The rule of doors and openings: the filling adapter with a null host id.
+PartRule fillingRule(ZevaIfFilling* adapter, short typeCode, std::function<CString(KvDbEntity*)> describe,
+                     const uint64_t& word1, const uint64_t& word2) {
+    PartRule rule;
+    rule.typeCode = typeCode;
+    rule.describe = std::move(describe);
+    rule.measure = [adapter, &word1, &word2](KvDbEntity* e, const QzDbObjectId&, QzQuantitiesData*& record) {
+        adapter->setObject(e);
+        return askAdapter([&] { return adapter->getQuantities(word1, word2, record, KvDbObjectId()); }, record);
+    };
+    return rule;
+}
+} // namespace
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateDoorQuantities(EntityList& entities,
+                                                                      QzArray<QzDbObjectId>& ids, uint64_t& word1,
+                                                                      uint64_t& word2,
+                                                                      QzArray<QzQntEntityData>& records) {
+    KvRxClass* doorClass = QelDbDoor::desc();
+    if (fillingAdapter == nullptr || doorClass == nullptr) return Korv::eNotApplicable;
+    OwnerCalculationOff<ZevaIfFilling> ownerOff(fillingAdapter);
+    const PartRule door = fillingRule(
+        fillingAdapter, 10, [this](KvDbEntity* e) { return fillingDescription(*this, e, kDoorText); }, word1, word2);
+    takeObjects(*this, entities, ids, word1, word2, records,
+                [&](KvDbEntity* e) { return e->isA() == doorClass ? &door : nullptr; });
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateOpeningQuantities(EntityList& entities,
+                                                                         QzArray<QzDbObjectId>& ids, uint64_t& word1,
+                                                                         uint64_t& word2,
+                                                                         QzArray<QzQntEntityData>& records) {
+    KvRxClass* openingClass = QelDbOpening::desc();
+    if (fillingAdapter == nullptr || openingClass == nullptr) return Korv::eNotApplicable;
+    OwnerCalculationOff<ZevaIfFilling> ownerOff(fillingAdapter);
+    // Openings keep their text, also in an assembly.
+    const CString description = text(kOpeningText);
+    const PartRule opening = fillingRule(
+        fillingAdapter, 11, [&description](KvDbEntity*) { return description; }, word1, word2);
+    takeObjects(*this, entities, ids, word1, word2, records,
+                [&](KvDbEntity* e) { return e->isA() == openingClass ? &opening : nullptr; });
+    return Korv::eOk;
+}
+
+// ---- assemblies ----------------------------------------------------------------------
+
+namespace {
+// The assembly calculators: the objects of exactly `cls`, each with the same text.
+Korv::ErrorStatus takeAssemblies(JnDbQntCalculationManagerImp& manager, ZevaIfAssembly* adapter, KvRxClass* cls,
+                                 short typeCode, unsigned textId, JnDbQntCalculationManagerImp::EntityList& entities,
+                                 QzArray<QzDbObjectId>& ids, const uint64_t& word1, const uint64_t& word2,
+                                 QzArray<QzQntEntityData>& records) {
+    if (adapter == nullptr || cls == nullptr) return Korv::eNotApplicable;
+    const CString description = text(textId);
+    PartRule rule;
+    rule.typeCode = typeCode;
+    rule.describe = [&description](KvDbEntity*) { return description; };
+    rule.measure = [adapter, &word1, &word2](KvDbEntity* e, const QzDbObjectId&, QzQuantitiesData*& record) {
+        adapter->setObject(e);
+        return askAdapter([&] { return adapter->getQuantities(word1, word2, record); }, record);
+    };
+    takeObjects(manager, entities, ids, word1, word2, records,
+                [&](KvDbEntity* e) { return e->isA() == cls ? &rule : nullptr; });
+    return Korv::eOk;
+}
+} // namespace
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCurtainWallQuantities(EntityList& entities,
+                                                                             QzArray<QzDbObjectId>& ids,
+                                                                             uint64_t& word1, uint64_t& word2,
+                                                                             QzArray<QzQntEntityData>& records) {
+    return takeAssemblies(*this, assemblyAdapter, QelDbCurtainWallLayout::desc(), 16, kCurtainWallText, entities,
+                          ids, word1, word2, records);
+}
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCurtainWallUnitQuantities(EntityList& entities,
+                                                                                 QzArray<QzDbObjectId>& ids,
+                                                                                 uint64_t& word1, uint64_t& word2,
+                                                                                 QzArray<QzQntEntityData>& records) {
+    return takeAssemblies(*this, assemblyAdapter, QelDbCurtainWallUnit::desc(), 17, kUnitText, entities, ids, word1,
+                          word2, records);
+}
+
+Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowAssemblyQuantities(
+    EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2, uint64_t& /*further1*/,
+    uint64_t& /*further2*/, QzArray<QzQntEntityData>& records) {
+    if (assemblyAdapter == nullptr || QelDbWindowAssembly::desc() == nullptr) return Korv::eNotApplicable;
+    // The take-off measures assemblies alone: without the wall that holds them, their
+    // volume and intersection lists stay empty. Both switches are back on afterwards.
+    OwnerCalculationOff<ZevaIfAssembly> assemblyOff(assemblyAdapter);
+    OwnerCalculationOff<ZevaIfFilling> fillingOff(fillingAdapter);
+    return takeAssemblies(*this, assemblyAdapter, QelDbWindowAssembly::desc(), 18, kWindowAssemblyText, entities,
+                          ids, word1, word2, records);
+}

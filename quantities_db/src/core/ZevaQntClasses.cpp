@@ -1,0 +1,112 @@
+/// \file Run-time members and constructors of the neighbouring classes.
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
+
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaQntFiling.h"
+#include "kvdb/KvDbTransactionManager.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDwgFiler.h"
+
+#include <stdexcept>
+
+#define ZQ_SIMPLE_MEMBERS(CLASS_NAME, CPP_PARENT) \
+    CLASS_NAME::CLASS_NAME() = default;           \
+    CLASS_NAME::~CLASS_NAME() = default;
+
+// ---- class list entities ----
+
+ZQ_DEFINE_DB(ZevaDbAreaRoom, L"QelDbGeo")
+// The room's members: ZevaDbAreaRoom*.cpp.
+
+// The room group: ZevaDbRoomGroup.cpp.
+
+// The floor area: ZevaDbFloorArea.cpp.
+
+ZQ_DEFINE_DB(ZevaDbQntMText, L"KvDbMText")
+ZQ_SIMPLE_MEMBERS(ZevaDbQntMText, KvDbMText)
+
+ZQ_DEFINE_DB(ZevaDbQuantityId, L"QelDbGeo")
+ZQ_SIMPLE_MEMBERS(ZevaDbQuantityId, QelDbGeo)
+const wchar_t* ZevaDbQuantityId::getLayerKey(QelRmCString& key) const {
+    key = L"QID_BPART";
+    return key.GetString();
+}
+bool ZevaDbQuantityId::layerKey(std::wstring& key) const {
+    QelRmCString text;
+    key = getLayerKey(text);
+    return true;
+}
+
+ZQ_DEFINE_DB(ZevaDbSurfaceId, L"ZevaDbQuantityId")
+ZQ_SIMPLE_MEMBERS(ZevaDbSurfaceId, ZevaDbQuantityId)
+const wchar_t* ZevaDbSurfaceId::getLayerKey(QelRmCString& key) const {
+    key = L"QID_ROOM";
+    return key.GetString();
+}
+
+ZQ_DEFINE_PLAIN(ZevaDbAreaRoomQuery, L"QelQuery")
+// The room query's members: ZevaDbAreaRoomQuery.cpp.
+ZQ_DEFINE_PLAIN(ZevaDbRoomGroupQuery, L"QelQuery")
+// The room-group query's members: ZevaDbRoomGroupQuery.cpp.
+
+// ---- anchors ----
+ZQ_DEFINE_DB(ZevaDbAnchorQuantityIdToGeo, L"QelDbAnchorEntToCurve")
+ZQ_DEFINE_DB(ZevaDbAnchorQuantityIdToBlock, L"QelDbAnchorToRef")
+ZQ_DEFINE_DB(ZevaDbAnchorSurfaceIdToRoom, L"QelDbAnchorEntToCurve")
+ZQ_DEFINE_DB(ZevaDbAnchorEnt, L"QelDbAnchorToRef")
+
+// ---- temporary drawing data ----
+ZQ_DEFINE_PLAIN(ZevaDispRepTDataQuantityId, L"QelDispRepTData")
+ZQ_SIMPLE_MEMBERS(ZevaDispRepTDataQuantityId, KvRxObject)
+ZQ_DEFINE_PLAIN(ZevaDispRepTDataAreaRoomGroup, L"QelDispRepTData")
+ZQ_SIMPLE_MEMBERS(ZevaDispRepTDataAreaRoomGroup, KvRxObject)
+
+// ---- representations and properties ----
+ZQ_DEFINE_DB(ZevaDbDispRepQuantityId, L"QelDbDispRep")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepQuantityId, QelDbDispRep)
+ZQ_DEFINE_DB(ZevaDbDispRepSurfaceId, L"ZevaDbDispRepQuantityId")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepSurfaceId, ZevaDbDispRepQuantityId)
+ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroup, L"QelDbDispRep")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroup, QelDbDispRep)
+ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroupMin, L"ZevaDbDispRepAreaRoomGroup")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroupMin, ZevaDbDispRepAreaRoomGroup)
+ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroupSketch, L"ZevaDbDispRepAreaRoomGroup")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroupSketch, ZevaDbDispRepAreaRoomGroup)
+// The floor-area representations: display/ZevaDbDispRepAreaFloor.cpp.
+ZQ_DEFINE_DB(ZevaDbDispRepVB, L"QelDbDispRep")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVB, QelDbDispRep)
+ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlan, L"QelDbDispRepMassGroup")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomPlan, QelDbDispRep)
+ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlanMin, L"QelDbDispRepMassGroup")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomPlanMin, QelDbDispRep)
+ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomModel, L"QelDbDispRepMassGroup")
+ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomModel, QelDbDispRep)
+// The display properties: ZevaDbDispPropsAreaRoom.cpp, ZevaDbDispPropsGroupFloor.cpp.
+
+// ---- records ----
+ZQ_DEFINE_DB(ZevaDbAreaRoomStyle, L"QelDbDictRecord")
+// The style's members: ZevaDbAreaRoomStyleFiling.cpp.
+ZQ_DEFINE_DB(ZevaDbAreaRoomGroupStyle, L"QelDbDictRecord")
+// Its members: JnDbAreaRoomGroupManager.cpp.
+ZQ_DEFINE_DB(ZevaDbAreaFloorStyle, L"QelDbDictRecord")
+// Its members: JnDbAreaFloorManager.cpp.
+ZQ_DEFINE_DB(ZevaDbSelection, L"QelDbDictRecord")
+ZQ_DEFINE_DB(ZevaDbBuildPartsRange, L"QelDbDictRecord")
+ZQ_DEFINE_DB(ZevaDbRoomRange, L"QelDbDictRecord")
+ZQ_SIMPLE_MEMBERS(ZevaDbRoomRange, QelDbDictRecord)
+ZQ_DEFINE_DB(ZevaDbQntCalculation, L"QelDbDictRecord")
+ZQ_DEFINE_DB(ZevaDbQntBpCalculation, L"ZevaDbQntCalculation")
+ZQ_DEFINE_DB(ZevaDbQntRoomCalculation, L"ZevaDbQntCalculation")
+ZQ_DEFINE_DB(ZevaDbSurfaceIdRecord, L"QelDbDictRecord")
+ZQ_SIMPLE_MEMBERS(ZevaDbSurfaceIdRecord, QelDbDictRecord)
+
+// ---- quantity sub-records ----
+ZQ_DEFINE_PLAIN(ZevaQntObject, L"KvRxObject")
+ZQ_DEFINE_PLAIN(ZevaQntEntity, L"ZevaQntObject")
+ZQ_DEFINE_PLAIN(ZevaQntSubArea, L"ZevaQntObject")
+ZQ_DEFINE_PLAIN(ZevaQntSubEntity, L"ZevaQntEntity")
+ZQ_DEFINE_PLAIN(ZevaQntRoom, L"ZevaQntObject")
+ZQ_DEFINE_PLAIN(ZevaQntRoomSelection, L"KvRxObject")
+
+// ---- stamp fields and segments ----
+// ZevaDbDispField(.h/.cpp), ZevaGeSegment2d(.h/.cpp) and ZevaDbVB(.h/.cpp) have files of their own.

@@ -1,0 +1,173 @@
+/// \file The totals of a room group: area, living area, unfinished area and
+/// perimeter of its members, found in the drawing, its external references or
+/// other drawing files, with the group's global reduction. Every object is
+/// counted once per computation, so groups that contain themselves (directly,
+/// through other groups or through drawing files) end.
+#include <set>
+#include <string>
+#include <utility>
+
+#include "core/ZevaQntSideDrawing.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXref.h"
+
+using SubRoom = JnDbAreaRoomGroupData::SubRoom;
+using Totals = ZevaDbRoomGroup::Totals;
+
+namespace {
+
+long long gFileReads = 0;
+
+// The objects already counted in one computation: (drawing key, handle).
+using Seen = std::set<std::pair<std::wstring, unsigned long long>>;
+
+struct Context {
+    Seen seen;
+};
+
+bool firstTime(Context& ctx, const std::wstring& drawing, const KvDbHandle& handle) {
+    return ctx.seen.insert({zq::FollowedFile::keyOf(drawing), static_cast<unsigned long long>(handle)}).second;
+}
+
+std::unique_ptr<zq::SideDrawing> readFile(const std::wstring& path, int shareMode) {
+    ++gFileReads;
+    return std::make_unique<zq::SideDrawing>(path.c_str(), shareMode);
+}
+
+void computeTotals(Context& ctx, const ZevaDbRoomGroup* group, const std::wstring& drawingPath, Totals& t,
+                   QzArray<SubRoom>* members);
+
+// Adds one object: a group with its totals computed anew (its own reduction),
+// a room with this group's reduction.
+void addObject(Context& ctx, const KvDbObjectId& id, const std::wstring& drawing, const ZevaDbRoomGroup* owner,
+               const std::wstring& memberPath, Totals& t) {
+    if (id.isNull()) return;
+    ZevaDbRoomGroup* group = nullptr;
+    if (ZevaDbRoomGroup::open(group, id, KvDb::kForRead) == Korv::eOk) {
+        if (firstTime(ctx, drawing, group->handle())) {
+            Totals sub;
+            computeTotals(ctx, group, memberPath, sub, nullptr);
+            t.area += sub.area;
+            t.livingArea += sub.livingArea;
+            t.unfinishedArea += sub.unfinishedArea;
+            t.perimeter += sub.perimeter;
+        }
+        group->close();
+        return;
+    }
+    ZevaDbAreaRoom* room = nullptr;
+    if (ZevaDbAreaRoom::open(room, id, KvDb::kForRead) != Korv::eOk) return;
+    if (firstTime(ctx, drawing, room->handle())) {
+        if (owner->isGlobalReduction()) {
+            t.area += room->areaByGlobalReduction(owner->globalReduction());
+            t.livingArea += room->livingAreaByGlobalReduction(owner->globalReduction());
+        } else {
+            t.area += room->area();
+            t.livingArea += room->livingArea();
+        }
+        t.unfinishedArea += room->unfinishedArea();
+        t.perimeter += room->perimeter();
+    }
+    room->close();
+}
+
+void addFromXRef(Context& ctx, const SubRoom& m, const ZevaDbRoomGroup* owner, Totals& t) {
+    const std::wstring path = zq::xrefDrawingPath(m.xrefId);
+    if (path.empty()) return;
+    auto side = readFile(path, _SH_DENYNO);
+    if (side->status() != Korv::eOk) return;
+    // Each insertion of a reference shows its own rooms.
+    const std::wstring drawing = path + L"|" + std::to_wstring(static_cast<unsigned long long>(m.xrefHandle));
+    addObject(ctx, side->idOf(m.handle), drawing, owner, path, t);
+}
+
+// The totals of a group's members. With `members` each member's not-found
+// flag is written there (the group's own list).
+void computeTotals(Context& ctx, const ZevaDbRoomGroup* group, const std::wstring& drawingPath, Totals& t,
+                   QzArray<SubRoom>* members) {
+    const QzArray<SubRoom>& list = group->subRooms();
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        const SubRoom& m = list[i];
+        if (members != nullptr) (*members)[i].xrefMissing = false;
+        std::unique_ptr<zq::SideDrawing> side;
+        KvDbObjectId id;
+        std::wstring drawing, memberPath;
+        if (!m.xrefName.IsEmpty()) {
+            side = readFile(m.xrefName.GetString(), _SH_DENYWR);
+            if (side->status() != Korv::eOk) {
+                if (members != nullptr) (*members)[i].xrefMissing = true;
+                continue;
+            }
+            drawing = memberPath = m.xrefName.GetString();
+            id = side->idOf(m.handle);
+        } else if (drawingPath.empty()) {
+            if (!m.xrefId.isNull()) {
+                addFromXRef(ctx, m, group, t);
+                continue;
+            }
+            id = m.roomId;
+        } else {
+            side = readFile(drawingPath, _SH_DENYWR);
+            if (side->status() != Korv::eOk) {
+                if (members != nullptr) (*members)[i].xrefMissing = true;
+                continue;
+            }
+            if (!m.xrefId.isNull()) {
+                addFromXRef(ctx, m, group, t);
+                continue;
+            }
+            drawing = memberPath = drawingPath;
+            id = side->idOf(m.handle);
+        }
+        addObject(ctx, id, drawing, group, memberPath, t);
+    }
+}
+
+} // namespace
+
+long long ZevaDbRoomGroup::fileReads() { return gFileReads; }
+
+bool ZevaDbRoomGroup::updateData() {
+    assertWriteEnabled();
+    std::wstring story;
+    if (JnDbAreaStoryManager::instance().getEntityStoryName(this, story) != Korv::eOk) story.clear();
+    mLevel = JnDbAreaStoryManager::instance().levelOrOwnStory(this, story.c_str());
+
+    Context ctx;
+    (void)firstTime(ctx, std::wstring(), handle());
+    Totals t;
+    computeTotals(ctx, this, std::wstring(), t, &mSubRooms);
+    mArea = t.area;
+    mLivingArea = t.livingArea;
+    mUnfinishedArea = t.unfinishedArea;
+    mPerimeter = t.perimeter;
+
+    for (INT_PTR i = 0; i < mSubRooms.GetSize(); ++i) {
+        SubRoom& m = mSubRooms[i];
+        m.xrefMissing = false;
+        std::unique_ptr<zq::SideDrawing> side;
+        KvDbObjectId id = m.roomId;
+        if (!m.xrefName.IsEmpty()) {
+            side = readFile(m.xrefName.GetString(), _SH_DENYWR);
+            if (side->status() != Korv::eOk) {
+                m.xrefMissing = true;
+                continue;
+            }
+            id = side->idOf(m.handle);
+        }
+        ZevaDbRoomGroup* group = nullptr;
+        if (open(group, id, KvDb::kForRead) == Korv::eOk) {
+            m.area = group->livingArea();
+            group->close();
+            continue;
+        }
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, id, KvDb::kForRead) != Korv::eOk) continue;
+        m.area = mIsGlobalReduction ? room->livingAreaByGlobalReduction(mGlobalReduction) : room->livingArea();
+        room->close();
+    }
+    return true;
+}

@@ -1,0 +1,52 @@
+/// \file The story list of one building-part type, in the order of the project's levels.
+#include "takeoff/SelectionSupport.h"
+#include "ZevaQuantitiesDb/JnDbQntOutputCalcManagerImp.h"
+
+namespace {
+
+bool registersStyles(int code) {
+    switch (code) {
+    case 1: case 2: case 3: case 4: case 8: case 9: case 10: case 12: case 16: case 18: case 21: case 22: case 23:
+    case 24: case 25: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::collectStories(const QzArray<QzQntEntityData>& records, int typeCode) {
+    mStories.RemoveAll();
+    const std::vector<zq::takeoff::StoryLabel> labels = zq::takeoff::projectStoryLabels();
+    const bool withStyles = registersStyles(typeCode);
+    if (!withStyles && typeCode != 11) return Korv::eOk;
+    for (INT_PTR r = 0; r < records.GetSize(); ++r) {
+        const QzQuantitiesData* q = records[r].quantities();
+        if (records[r].type() != typeCode || q == nullptr) continue;
+        INT_PTR at = -1;
+        for (INT_PTR s = 0; s < mStories.GetSize() && at < 0; ++s)
+            if (mStories[s].name == q->story) at = s;
+        if (at >= 0) {
+            if (withStyles && !mStories[at].styleNames.contains(q->styleName)) mStories[at].styleNames.Add(q->styleName);
+            continue;
+        }
+        JnStoryData story;
+        story.name = q->story;
+        story.sortIndex = mStories.GetSize() == 0 ? 0 : mStories[mStories.GetSize() - 1].sortIndex;
+        for (const zq::takeoff::StoryLabel& l : labels)
+            if (l.label == q->story) {
+                story.sortIndex = l.key;
+                break;
+            }
+        if (withStyles) story.styleNames.Add(q->styleName);
+        mStories.Add(story);
+    }
+    // The exchange sort the plug-in's story order has always come from (not stable).
+    for (INT_PTR l = 0; l + 1 < mStories.GetSize(); ++l)
+        for (INT_PTR m = l + 1; m < mStories.GetSize(); ++m)
+            if (mStories[m].sortIndex < mStories[l].sortIndex) {
+                const JnStoryData keep = mStories[l];
+                mStories[l] = mStories[m];
+                mStories[m] = keep;
+            }
+    return Korv::eOk;
+}

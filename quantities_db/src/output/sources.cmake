@@ -1,0 +1,9 @@
+# The quantity output (see README.md): the attribute tree and the building-part and
+# room output managers.
+list(APPEND QNTDB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzAttrNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntOutputCalcManagerImp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntOutputStories.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntOutputWalls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntOutputRoomCalcManagerImp.cpp)

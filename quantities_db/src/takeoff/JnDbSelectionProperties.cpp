@@ -1,0 +1,352 @@
+/// \file The property criteria of a selection's building-part entry: each
+/// object's property is read through the building-part adapters and compared.
+#include <cmath>
+#include <string>
+
+#include "core/ZevaQntSupportFiles.h"
+#include "SelectionSupport.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaQuantitiesDb/JnDbSelectionManager.h"
+#include "ZevaQuantitiesDb/ZevaIfAssembly.h"
+#include "ZevaQuantitiesDb/ZevaIfFilling.h"
+#include "ZevaQuantitiesDb/ZevaIfFreeform.h"
+#include "ZevaQuantitiesDb/ZevaIfMvBlock.h"
+#include "ZevaQuantitiesDb/ZevaIfRailing.h"
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
+#include "ZevaQuantitiesDb/ZevaIfSlab.h"
+#include "ZevaQuantitiesDb/ZevaIfStair.h"
+#include "ZevaQuantitiesDb/ZevaIfStructure.h"
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "kvbase/transcript.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelproject/QelProjectDrawings.h"
+
+using namespace zq::takeoff;
+
+namespace {
+enum class Kind { kNone, kBool, kInteger, kReal, kString };
+
+Kind kindOf(int property) {
+    switch (property) {
+    case 1: case 2: case 3: case 4: case 11: case 18: case 23: case 25: return Kind::kString;
+    case 10: case 12: case 16: case 17: case 24: case 26: return Kind::kInteger;
+    case 14: case 15: return Kind::kBool;
+    default: return property >= 5 && property <= 31 ? Kind::kReal : Kind::kNone;
+    }
+}
+
+// The value of one property of one object; empty (0, false, "") when no adapter supplies it.
+struct Value {
+    std::wstring text;
+    int integer = 0;
+    double real = 0.0;
+    bool flag = false;
+};
+
+// The host class through which a type's objects are opened (null for 2D elements).
+const wchar_t* openClass(int type) {
+    switch (type) {
+    case 0: return L"QelDbWall";
+    case 1: return L"QelDbCurtainWallLayout";
+    case 2: return L"QelDbCurtainWallUnit";
+    case 3: return L"QelDbWindow";
+    case 4: return L"QelDbDoor";
+    case 5: return L"QelDbOpening";
+    case 6: return L"QelDbWindowAssembly";
+    case 7: case 8: return L"QelsDbMember";
+    case 9: return L"QelDbSlab";
+    case 10: return L"QelDbStair";
+    case 11: return L"QelDbRailing";
+    case 12: return L"QelDbRoof";
+    case 13: return L"QelDbRoofSlab";
+    case 14: case 15: case 20: case 21: return L"QelDbMassElem";
+    case 16: return L"QelDbMassGroup";
+    case 17: return L"QelDbMvBlockRef";
+    case 18: return L"KvDbBlockReference";
+    default: return nullptr;
+    }
+}
+
+bool isMassType(int type) { return type == 14 || type == 15 || type == 20 || type == 21; }
+
+void text(Korv::ErrorStatus es, const QelRmCString& from, Value& v) {
+    if (es == Korv::eOk) v.text = from.GetString();
+}
+// The getter's output is taken by reference: it is read only after the getter
+// (another argument of the same call) has run.
+void real(Korv::ErrorStatus es, const double& from, Value& v) {
+    if (es == Korv::eOk) v.real = from;
+}
+template <class T>
+void integer(Korv::ErrorStatus es, const T& from, Value& v) {
+    if (es == Korv::eOk) v.integer = static_cast<int>(from);
+}
+
+enum class Family { kWall, kAssembly, kFilling, kMember, kSlab, kStair, kRailing, kRoof, kMass, kGroup, kMvBlock, kBlock, kNone };
+
+Family familyOf(int type) {
+    switch (type) {
+    case 0: return Family::kWall;
+    case 1: case 2: case 6: return Family::kAssembly;
+    case 3: case 4: case 5: return Family::kFilling;
+    case 7: case 8: return Family::kMember;
+    case 9: return Family::kSlab;
+    case 10: return Family::kStair;
+    case 11: return Family::kRailing;
+    case 12: case 13: return Family::kRoof;
+    case 14: case 15: case 20: case 21: return Family::kMass;
+    case 16: return Family::kGroup;
+    case 17: return Family::kMvBlock;
+    case 18: return Family::kBlock;
+    default: return Family::kNone;
+    }
+}
+
+// The name of a block reference's block, without the reference prefix before a "|".
+void blockName(KvDbObject* object, Value& v) {
+    const auto* ref = KvDbBlockReference::cast(object);
+    KvDbBlockTableRecord* def = nullptr;
+    if (ref == nullptr || kvdbOpenObject(def, ref->blockTableRecord(), KvDb::kForRead) != Korv::eOk) return;
+    std::wstring name;
+    if (def->getName(name) == Korv::eOk) {
+        const size_t bar = name.find(L'|');
+        v.text = bar == std::wstring::npos ? name : name.substr(bar + 1);
+    }
+    def->close();
+}
+
+void assemblyStyle(KvDbObject* object, bool description, Value& v) {
+    QelRmCString name, text;
+    if (ZevaIfAssembly::instance()->getStyle(object, name, text) == Korv::eOk)
+        v.text = (description ? text : name).GetString();
+}
+
+// The value of one property of one object through the adapter of its kind.
+// Kinds and properties no adapter supplies keep the empty value, as do the
+// getters of adapters that are missing (null instance, reported before).
+void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& id, Value& v) {
+    const Family f = familyOf(type);
+    QelRmCString s;
+    double d = 0.0;
+    ZevaIfWall* wall = ZevaIfWall::instance();
+    ZevaIfFilling* filling = ZevaIfFilling::instance();
+    ZevaIfAssembly* assembly = ZevaIfAssembly::instance();
+    ZevaIfSlab* slab = ZevaIfSlab::instance();
+    ZevaIfRoof* roof = ZevaIfRoof::instance();
+    ZevaIfFreeform* freeform = ZevaIfFreeform::instance();
+    const bool windowOrDoor = type == 3 || type == 4;
+    auto* element = QelDbMassElem::cast(object);
+    switch (property) {
+    case 1:  // style name
+        if (f == Family::kWall && wall) text(wall->getStyleName(object, s), s, v);
+        else if (windowOrDoor && filling) text(filling->getStyleName(object, s), s, v);
+        else if (f == Family::kSlab && slab) text(slab->getStyleName(s, id), s, v);
+        else if (f == Family::kAssembly && assembly) assemblyStyle(object, false, v);
+        else if (f == Family::kMass && freeform) text(freeform->getStyleName(object, s), s, v);
+        else if (type == 13 && roof) {
+            CString name;
+            if (roof->getStyle(object, name) == Korv::eOk) v.text = name.GetString();
+        }
+        break;
+    case 2:  // style description
+        if (f == Family::kWall && wall) text(wall->getStyleDescription(object, s), s, v);
+        else if (windowOrDoor && filling) text(filling->getDescription(object, s), s, v);
+        else if (f == Family::kSlab && slab) text(slab->getStyleDescription(s, id), s, v);
+        else if (f == Family::kAssembly && assembly) assemblyStyle(object, true, v);
+        else if (type == 13 && roof) {
+            CString description;
+            if (roof->getStyleDescription(object, description) == Korv::eOk) v.text = description.GetString();
+        }
+        break;
+    case 3:  // notes
+        if (f == Family::kWall && wall) text(wall->getNotes(object, s), s, v);
+        else if (f == Family::kFilling && filling) text(filling->getNotes(object, s), s, v);
+        else if (f == Family::kSlab && slab) text(slab->getNotes(s, id), s, v);
+        else if (f == Family::kRoof && roof) text(roof->getNotes(object, s), s, v);
+        else if (f == Family::kAssembly && assembly) text(assembly->getNotes(object, s), s, v);
+        else if ((f == Family::kMass || f == Family::kGroup) && freeform) text(freeform->getNotes(object, s), s, v);
+        break;
+    case 4:  // material
+        if (f == Family::kWall && wall) text(wall->getMaterial(object, s), s, v);
+        else if (windowOrDoor && filling) text(filling->getMaterial(object, s, false), s, v);
+        else if (f == Family::kSlab && slab) text(slab->getMaterial(s, id, false), s, v);
+        else if (f == Family::kRoof && roof) text(roof->getMaterial(object, s, false), s, v);
+        else if (f == Family::kAssembly && assembly) text(assembly->getMaterial(object, s, false), s, v);
+        else if ((f == Family::kMass || f == Family::kGroup) && freeform)
+            text(freeform->getMaterial(object, s, false), s, v);
+        break;
+    case 5:  // width
+        if (f == Family::kWall && wall) real(wall->getWidth(object, d), d, v);
+        else if (f == Family::kFilling && filling) real(filling->getWidth(object, d), d, v);
+        else if (f == Family::kMass && freeform) real(freeform->getWidth(object, d), d, v);
+        else if ((type == 2 || type == 6) && assembly) real(assembly->getLength(object, d), d, v);
+        break;
+    case 6:  // depth
+        if (f == Family::kMass && freeform) real(freeform->getDepth(object, d), d, v);
+        break;
+    case 7:  // thickness
+        if (f == Family::kSlab && slab) real(slab->getThickness(d, id), d, v);
+        else if (f == Family::kMass && freeform) real(freeform->getDepth(object, d), d, v);
+        else if (type == 13 && roof) real(roof->getThickness(object, d), d, v);
+        break;
+    case 8:  // length
+        if (type == 1 && assembly) real(assembly->getLength(object, d), d, v);
+        break;
+    case 9:  // height
+        if (f == Family::kFilling && filling) real(filling->getHeight(object, d), d, v);
+        else if (f == Family::kMass && freeform) real(freeform->getHeight(object, d), d, v);
+        else if (f == Family::kAssembly && assembly) real(assembly->getHeight(object, d), d, v);
+        break;
+    case 10: {  // shape
+        if (f == Family::kFilling && filling) {
+            QelOpenShape::ShapeType shape{};
+            integer(filling->getShape(object, shape), shape, v);
+        } else if (type == 6 && assembly) {
+            QelOpenShape::ShapeType shape{};
+            integer(assembly->getShape(object, shape), shape, v);
+        } else if (type == 12 && roof) {
+            short shape = 0;
+            integer(roof->getShape(object, shape), shape, v);
+        } else if (f == Family::kMass && freeform) {
+            QelMassElem::ShapeType shape{};
+            integer(freeform->getShape(object, shape), shape, v);
+        }
+        break;
+    }
+    case 11:  // profile
+        if (f == Family::kFilling && filling) text(filling->getProfile(object, s), s, v);
+        else if (type == 6 && assembly) text(assembly->getProfile(object, s), s, v);
+        break;
+    case 12:  // type
+        if (type == 3 && filling) {
+            QelArch::WindowType t{};
+            integer(filling->getWindowType(object, t), t, v);
+        } else if (type == 4 && filling) {
+            QelArch::DoorType t{};
+            integer(filling->getDoorType(object, t), t, v);
+        }
+        break;
+    case 13:  // rise
+        if (f == Family::kFilling && filling) real(filling->getRise(object, d), d, v);
+        else if (f == Family::kMass && freeform) real(freeform->getRise(object, d), d, v);
+        else if (type == 6 && assembly) real(assembly->getRise(object, d), d, v);
+        break;
+    case 19:
+        if (f == Family::kRoof && roof) real(roof->getElevation(object, d), d, v);
+        break;
+    case 20:
+        if (f == Family::kRoof && roof) real(roof->getAngle(object, d), d, v);
+        break;
+    case 21:
+        if (f == Family::kRoof && roof) real(roof->getExtension(object, d), d, v);
+        break;
+    case 22:
+        if (f == Family::kMass && freeform) real(freeform->getRadius(object, d), d, v);
+        break;
+    case 23:
+        if (f == Family::kBlock) blockName(object, v);
+        break;
+    case 24:
+        if (f == Family::kGroup && freeform) {
+            int count = 0;
+            integer(freeform->getElementsCount(object, count), count, v);
+        }
+        break;
+    case 25:
+        if (f == Family::kGroup && freeform) text(freeform->getDescription(object, s), s, v);
+        break;
+    case 29:
+        if (type == 4 && filling) real(filling->getDepth(object, d), d, v);
+        break;
+    case 30:
+        if (element != nullptr && freeform) real(freeform->getBreakThroughArea(element, d), d, v);
+        break;
+    case 31:
+        if (element != nullptr && freeform) real(freeform->getBreakThroughVolume(element, d), d, v);
+        break;
+    default: break;
+    }
+}
+
+bool compare(const JnBPProp& c, Kind kind, const Value& v, double lengthFactor) {
+    const int op = c.comparison;
+    switch (kind) {
+    case Kind::kBool: return c.value.boolValue == v.flag;
+    case Kind::kInteger: {
+        const int criterion = c.valueType == JnBPProp::kInt32 ? c.value.longValue : c.value.intValue;
+        const int value = static_cast<short>(v.integer);
+        return op == 0 ? value == criterion : op == 1 ? value != criterion : op == 2 ? value < criterion
+                                                        : op == 3 ? value > criterion : false;
+    }
+    case Kind::kReal: {
+        const double value = c.property == 20 ? v.real : v.real * lengthFactor;
+        const double criterion = c.value.doubleValue;
+        const double delta = std::fabs(criterion - value);
+        return op == 0 ? delta <= 1e-6 : op == 1 ? delta > 1e-6 : op == 2 ? value < criterion
+                                        : op == 3 ? value > criterion : false;
+    }
+    case Kind::kString: {
+        const std::wstring criterion = c.stringValue.GetString();
+        if (c.property == 4) {
+            const bool found = v.text.find(criterion) != std::wstring::npos;
+            return op == 0 ? found : op == 1 ? !found : false;
+        }
+        return op == 0 ? v.text == criterion : op == 1 ? v.text != criterion : false;
+    }
+    default: return true;
+    }
+}
+
+// Whether every adapter the criteria read through is there. A missing one is
+// reported; its getters then answer the empty value.
+void checkAdapters() {
+    const bool all = ZevaIfWall::instance() != nullptr && ZevaIfSlab::instance() != nullptr &&
+                     ZevaIfFilling::instance() != nullptr && ZevaIfFreeform::instance() != nullptr &&
+                     ZevaIfRoof::instance() != nullptr && ZevaIfStructure::instance() != nullptr &&
+                     ZevaIfStair::instance() != nullptr && ZevaIfRailing::instance() != nullptr &&
+                     ZevaIfMvBlock::instance() != nullptr && ZevaIfAssembly::instance() != nullptr;
+    if (all) return;
+    const std::wstring message = qnt::moduleText(5241);
+    if (!message.empty()) kvutPrintf(L"%s", message.c_str());
+}
+} // namespace
+
+bool JnDbSelectionManagerImp::applyPropertiesSelCriteria(QzArray<QzDbObjectId>& ids, const JnBPSelection& entry) {
+    if (ids.GetSize() == 0) return true;
+    checkAdapters();
+    ZevaIfDormex* roofService = queryIfDormex();
+    const double lengthFactor = qelproject::lengthUnitFactor(kvdbHostApplicationServices()->workingDatabase());
+    const int type = entry.bpType;
+    KvRxClass* cls = openClass(type) != nullptr ? hostClass(openClass(type)) : nullptr;
+
+    return filterIds(ids, [&](const QzDbObjectId& id) {
+        KvDbObject* object = nullptr;
+        QelDbWindow* hostWindow = nullptr;  // a roof window's host window, owned here
+        if (cls != nullptr) {
+            if (kvdbOpenObject(object, id.getId(), KvDb::kForRead) != Korv::eOk) return Verdict::kAbort;
+            if (!object->isKindOf(cls)) {
+                if (type == 3 && roofService != nullptr) hostWindow = roofService->getHostWindow(object);
+                object->close();
+                object = hostWindow;
+                if (object == nullptr) return Verdict::kAbort;
+            }
+        }
+        bool match = true;
+        for (INT_PTR k = 0; k < entry.propArray.GetSize() && match; ++k) {
+            const JnBPProp& criterion = entry.propArray[k];
+            Value value;
+            if (object != nullptr) readValue(criterion.property, type, object, id.getId(), value);
+            match = compare(criterion, kindOf(criterion.property), value, lengthFactor);
+        }
+        if (match && object != nullptr && (isMassType(type) || type == 16)) match = massKindMatches(object, type);
+        if (hostWindow != nullptr) delete hostWindow;
+        else if (object != nullptr) object->close();
+        return match ? Verdict::kKeep : Verdict::kDrop;
+    });
+}

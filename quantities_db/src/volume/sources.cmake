@@ -1,0 +1,10 @@
+# Volume rooms: records, manager, member solids, projections, evaluation lists and
+# the volume-room display manager.
+list(APPEND QNTDB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbVolumeRoomRecords.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbVolumeRoomManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbVolumeRoomCreate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbVolumeRoomSolids.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbVolumeRoomProjection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbVolumeRoomEvaluation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbVolumeRoomDisplayManager.cpp)
