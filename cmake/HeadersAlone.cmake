@@ -1,7 +1,8 @@
 # kvHeadersAlone: every public header (the include/ folders of the host
-# libraries, the tools, the outside stand-ins and the modules) compiled on its
-# own, twice in one file, so a header that needs something it does not include,
-# or lacks its include guard, breaks the build.
+# libraries, the tools, the outside stand-ins, the modules and the modules' test
+# libraries in <module>/testing/) compiled on its own, twice in one file, so a
+# header that needs something it does not include, or lacks its include guard,
+# breaks the build.
 include_guard(GLOBAL)
 
 function(kv_add_headers_alone)
@@ -17,6 +18,9 @@ function(kv_add_headers_alone)
   foreach(d IN LISTS modules)
     if(IS_DIRECTORY ${d}/include AND EXISTS ${d}/CMakeLists.txt)
       list(APPEND folders ${d}/include)
+    endif()
+    if(IS_DIRECTORY ${d}/testing/include AND EXISTS ${d}/testing/CMakeLists.txt)
+      list(APPEND folders ${d}/testing/include)
     endif()
   endforeach()
 
@@ -46,7 +50,7 @@ function(kv_add_headers_alone)
   # Every library's include folders and usage requirements; the objects are
   # never linked.
   foreach(t kvbase kvwin mfcx kvrx kvge volumod kvdb kvcore qelprofile qelbase qeldisplay qelarch
-          testkit testkitTemp kvhost kvdumplib kvsample ZevaMigratorDb ZevaBaseDb)
+          testkit testkitTemp kvhost kvdumplib kvsample ZevaMigratorDb ZevaBaseDb ZevaBaseDbTesting)
     if(TARGET ${t})
       target_include_directories(kvHeadersAlone PRIVATE $<TARGET_PROPERTY:${t},INTERFACE_INCLUDE_DIRECTORIES>)
       target_compile_definitions(kvHeadersAlone PRIVATE $<TARGET_PROPERTY:${t},INTERFACE_COMPILE_DEFINITIONS>)

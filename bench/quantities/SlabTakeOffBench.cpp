@@ -33,6 +33,7 @@
 #include "BenchSetup.h"
 #include "WallRowsModelerWork.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbDatabase.h"
@@ -43,7 +44,6 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
-#include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/ZevaIfMvBlock.h"
 #include "ZevaQuantitiesDb/ZevaIfRailing.h"
 #include "ZevaQuantitiesDb/ZevaIfRoof.h"
@@ -14,13 +15,12 @@
 #include "ZevaQuantitiesDb/ZevaIfStructure.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdb/KvDbEntity.h"
+#include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelRmCString.h"
-#include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
-#include "qelarch/QelBuildingComponents.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Dormer-wall sub-areas of a new area room: the contours the dormer walls enclose
 // become "-" sub-areas, numbered from 1 and clipped to the room.
 #include "ContourTestUtil.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 struct AreaRoomDormerTest : ContourTest {

@@ -4,13 +4,13 @@
 
 #include "ContourTestUtil.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbXref.h"
-#include "testkit/ServiceDoubles.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelbase/QelObjRelGraph.h"
 

@@ -4,6 +4,7 @@
 
 #include "ContourTestUtil.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
@@ -12,7 +13,6 @@
 #include "kvcore/KvEdEditorServices.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbIdMapping.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 struct AreaRoomRecalcTest : StoryTest {

@@ -9,6 +9,7 @@
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -16,7 +17,6 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbTransactionManager.h"
 #include "qelprofile/QelGeRing.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 

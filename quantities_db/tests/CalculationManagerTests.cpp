@@ -5,14 +5,14 @@
 #include "../src/calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/DtlCompManagerDouble.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbXrecord.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
-#include "testkit/DtlCompManagerDouble.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <set>
 
 #include "QntTestUtil.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
-#include "testkit/ServiceDoubles.h"
 
 struct ContourTest : QntTest {
     void SetUp() override {

@@ -8,11 +8,11 @@
 #include "../src/calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
+#include "ZevaBaseDbTesting/GaebExportDouble.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaQntFiledObjects.h"
-#include "testkit/GaebExportDouble.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 

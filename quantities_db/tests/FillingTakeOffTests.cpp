@@ -10,6 +10,8 @@
 
 #include "../src/calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
+#include "ZevaBaseDbTesting/RoofModuleClasses.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfAssembly.h"
 #include "ZevaQuantitiesDb/ZevaIfFilling.h"
@@ -20,8 +22,6 @@
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDbAnchor.h"
 #include "testkit/ModelSpace.h"
-#include "testkit/RoofModuleClasses.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "OutputTestUtil.h"
+#include "RoomPricesDouble.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
-#include "testkit/RoomPricesDouble.h"
-#include "testkit/ServiceDoubles.h"
 
 using namespace outtest;
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "OutputTestUtil.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
-#include "testkit/ServiceDoubles.h"
 
 using namespace outtest;
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
+#include "ZevaBaseDbTesting/GaebExportDouble.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbXref.h"
@@ -12,8 +14,6 @@
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelproject/QelPropertySets.h"
-#include "testkit/GaebExportDouble.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ZevaBaseDbTesting/GaebExportDouble.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/QzQntWorkPositions.h"
-#include "testkit/GaebExportDouble.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "../src/calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfRoof.h"
@@ -19,7 +20,6 @@
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelResMgr.h"
 #include "qelprofile/QelGeProfile.h"
-#include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "RoomCalcTestUtil.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbEntity.h"
@@ -14,7 +15,6 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDrawingState.h"
-#include "testkit/ServiceDoubles.h"
 
 using Manager = JnDbQntRoomCalculationManager;
 

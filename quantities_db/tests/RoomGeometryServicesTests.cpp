@@ -3,17 +3,17 @@
 #include <memory>
 
 #include "ContourTestUtil.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnBoundaryDetector.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "mfcx/gdi.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDispRepManager.h"
-#include "ZevaBaseDb/ZevaDbApp.h"
-#include "mfcx/gdi.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 struct RoomGeometryTest : StoryTest {

@@ -7,6 +7,7 @@
 
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfSlab.h"
 #include "kvdb/KvDbEntity.h"
@@ -17,7 +18,6 @@
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelRmCString.h"
 #include "qelprofile/QelGeRing.h"
-#include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
 

@@ -10,10 +10,10 @@
 
 #include "SlabTakeOffFixture.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
-#include "testkit/ServiceDoubles.h"
 
 using namespace slabtest;
 

@@ -8,19 +8,19 @@
 #include <memory>
 
 #include "SlabTakeOffFixture.h"
-#include "ZevaBaseDb/ZevaIfDormex.h"
-#include "ZevaQuantitiesDb/ZevaIfRoof.h"
-#include "qelarch/QelDbMassElem.h"
-#include "qelarch/QelDbWindow.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
 #include "ZevaQuantitiesDb/ZevaIfStructure.h"
 #include "kvdump/KvDump.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDict.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
-#include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
 
 using namespace slabtest;

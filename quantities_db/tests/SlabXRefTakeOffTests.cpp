@@ -10,9 +10,9 @@
 #include "SlabTakeOffFixture.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "kvdb/KvDbXref.h"
 #include "qelarch/QelBuildingComponents.h"
-#include "testkit/ServiceDoubles.h"
 
 using namespace slabtest;
 

@@ -2,18 +2,18 @@
 #include <fstream>
 
 #include "QntTestUtil.h"
-#include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvbase/transcript.h"
-#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelBoundSpace.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbProject.h"
 #include "qelbase/QelResMgr.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 

@@ -7,20 +7,20 @@
 
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbSelectionManager.h"
-#include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMaterialDef.h"
-#include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDbProject.h"
 #include "qelproject/QelProjectDrawings.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdump/KvDump.h"
@@ -19,10 +20,9 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelRmCString.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGePolyline2d.h"
 #include "qelprofile/QelGeSegment2d.h"
-#include "qeldisplay/QelDispRepManager.h"
-#include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdb/resbuf.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 

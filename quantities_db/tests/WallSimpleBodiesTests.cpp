@@ -6,17 +6,17 @@
 
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdump/KvDump.h"
+#include "kvge/KvGePlane.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbWall.h"
-#include "testkit/ServiceDoubles.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
-#include "kvge/KvGePlane.h"
-#include "ZevaBaseDb/ZevaIfDormex.h"
 
 namespace {
 

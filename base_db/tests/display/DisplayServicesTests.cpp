@@ -7,11 +7,11 @@
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "kvdb/KvDbDictionary.h"
 #include "mfcx/CString.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 

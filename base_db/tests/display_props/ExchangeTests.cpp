@@ -5,10 +5,10 @@
 
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseDb/QzDbOtherData.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "kvdb/kvdb.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
-#include "testkit/ServiceDoubles.h"
 #include "testkit/TempDir.h"
 
 namespace {

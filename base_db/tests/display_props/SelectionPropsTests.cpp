@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "../display/DisplayTestUtil.h"
-#include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbStyles.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 QzDbDefinesManager& kinds() { return QzDbDefinesManager::instance(); }

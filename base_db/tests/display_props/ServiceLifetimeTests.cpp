@@ -12,12 +12,12 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "kvdb/kvdb.h"
 #include "kvdb/resbuf.h"
 #include "kvwin/registry.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qeldisplay/QelDispRepManager.h"
-#include "testkit/ServiceDoubles.h"
 #include "testkit/TempDir.h"
 
 namespace {

@@ -12,5 +12,5 @@ if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND T
     ${CMAKE_CURRENT_LIST_DIR}/FillingRevealDataTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SelectionPropsTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServiceLifetimeTests.cpp)
-  list(APPEND BASEDB_TEST_LINKS kvdb qelarch qeldisplay testkitTemp testkitServices)
+  list(APPEND BASEDB_TEST_LINKS kvdb qelarch qeldisplay testkitTemp ZevaBaseDbTesting)
 endif()

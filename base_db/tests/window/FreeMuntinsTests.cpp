@@ -6,16 +6,16 @@
 #include <memory>
 #include <vector>
 
+#include "ZevaBaseDb/JnDbFreeMuntins.h"
+#include "ZevaBaseDb/JnDbWindowManager.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDict.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeProfile.h"
 #include "volumod/Body.h"
-#include "ZevaBaseDb/JnDbFreeMuntins.h"
-#include "ZevaBaseDb/JnDbWindowManager.h"
-#include "testkit/ServiceDoubles.h"
-#include "ZevaBaseDb/ZevaDbApp.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 
 #include <memory>
 
+#include "ZevaBaseDb/JnDbWindowDisplay.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMaterialDef.h"
-#include "qelbase/QelDbOverride.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDbOverride.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "volumod/Body.h"
-#include "ZevaBaseDb/JnDbWindowDisplay.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 

@@ -5,5 +5,5 @@ if(TARGET kvdb AND TARGET qelarch AND TARGET qelprofile AND TARGET qelbase)
     ${CMAKE_CURRENT_LIST_DIR}/RevealApplyTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowDisplayTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FreeMuntinsTests.cpp)
-  list(APPEND BASEDB_TEST_LINKS kvdb qelarch qelprofile testkitTemp testkitServices)
+  list(APPEND BASEDB_TEST_LINKS kvdb qelarch qelprofile testkitTemp ZevaBaseDbTesting)
 endif()

@@ -4,6 +4,7 @@
 
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaBaseUi/ZevaUiAppBase.h"
 #include "kvdb/KvDbDatabase.h"
@@ -14,7 +15,6 @@
 #include "qelbase/QelDict.h"
 #include "qelbase/QelScaleInfo.h"
 #include "testkit/HostFixture.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace {
 

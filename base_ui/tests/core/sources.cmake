@@ -13,4 +13,4 @@ list(APPEND BASEUI_TEST_SOURCES
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaUiAppBaseTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaUiCatalogImportTest.cpp)
-list(APPEND BASEUI_TEST_LINKS kvrx kvcore testkitServices)
+list(APPEND BASEUI_TEST_LINKS kvrx kvcore ZevaBaseDbTesting)

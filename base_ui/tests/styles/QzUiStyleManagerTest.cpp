@@ -10,6 +10,7 @@
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfShadow.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "kvbase/strings.h"
 #include "kvdb/kvdb.h"
@@ -18,7 +19,6 @@
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDict.h"
-#include "testkit/ServiceDoubles.h"
 #include "testkit/TempDir.h"
 #include "testkit/UiFixture.h"
 

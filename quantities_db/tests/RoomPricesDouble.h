@@ -2,8 +2,8 @@
 /// \file Double of the tender-export service for the room output: answers the
 /// property sets of a room surface from a scripted list (none for a null room)
 /// and counts the questions. Header-only; for tests that link ZevaQuantitiesDb.
+#include "ZevaBaseDbTesting/GaebExportDouble.h"
 #include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
-#include "testkit/GaebExportDouble.h"
 
 namespace testkit {
 

@@ -1,8 +1,9 @@
 // What the service doubles answer to the quantity adapters' questions.
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelprofile/QelGeProfile.h"
-#include "testkit/ServiceDoubles.h"
 
 namespace testkit {
 

@@ -1,5 +1,5 @@
 // Doubles of the feature modules' services and of the drawing manager.
-#include "testkit/ServiceDoubles.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 
 #include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseDb/ZevaDbApp.h"

@@ -2,7 +2,7 @@
 /// \file Doubles of the services that feature modules attach to their settings
 /// classes (areas, roof, priorities, refurbishment) and of the UI framework's
 /// drawing manager, for the framework module's tests. Each answers what the test
-/// scripts and records what it is asked. Built as `testkitServices` (it links
+/// scripts and records what it is asked. Built as `ZevaBaseDbTesting` (it links
 /// ZevaBaseDb, whose interfaces it implements).
 #include <functional>
 #include <map>

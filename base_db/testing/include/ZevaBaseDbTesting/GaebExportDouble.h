@@ -4,7 +4,7 @@
 /// each ply, or a failure; and which property-set definitions carry work-
 /// position data. Attach it with AttachedService<ZevaIfGaebExport> on
 /// "ZevaDbVarsGaebExport", or hand it to the code under test directly.
-/// Header-only, so any test that links ZevaBaseDb can use it.
+/// Header-only.
 #include <map>
 #include <set>
 

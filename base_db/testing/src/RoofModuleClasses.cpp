@@ -1,5 +1,5 @@
 // The roof module's object classes as test stand-ins.
-#include "testkit/RoofModuleClasses.h"
+#include "ZevaBaseDbTesting/RoofModuleClasses.h"
 
 #include "qelarch/QelArchDispReps.h"
 

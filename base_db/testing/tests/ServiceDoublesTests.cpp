@@ -4,13 +4,13 @@
 
 #include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDispComp.h"
 #include "testkit/ModelSpace.h"
-#include "testkit/ServiceDoubles.h"
 #include "testkit/TempDir.h"
 
 TEST(ServiceDoublesTest, ServicesAreFoundOnlyWhileAttached) {
