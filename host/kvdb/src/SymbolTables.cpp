@@ -20,15 +20,17 @@ struct KvDbSymbolTableImp {
     bool indexDirty = false;
 };
 
-static const std::wstring& recordName(KvDbObjectId id) {
+namespace kvdbi {
+const std::wstring& tableRecordName(KvDbObjectId id) {
     static const std::wstring empty;
     KvDbStub* s = id.stub();
     if (!s) return empty;
-    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+    if (s->flags & KvDbStub::kPendingRead) loadPending(s);
     KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
-    kvdbi::HostReadScope reads;  // a table reads its records' names as they are
+    HostReadScope reads;  // an open entity or a table reads the names of its records as they are
     return r ? r->name() : empty;
 }
+} // namespace kvdbi
 
 // Rebuilds the name index after the table was read (records may be read later
 // than their table).
@@ -38,7 +40,7 @@ static void index(KvDbSymbolTableImp* imp) {
     imp->byName.clear();
     for (const KvDbObjectId& id : imp->order) {
         if (id.isErased()) continue;
-        const std::wstring& n = recordName(id);
+        const std::wstring& n = kvdbi::tableRecordName(id);
         if (!n.empty()) imp->byName[n] = id;
     }
 }
@@ -57,7 +59,7 @@ Korv::ErrorStatus KvDbSymbolTable::getAt(const wchar_t* name, KvDbObjectId& id, 
     }
     if (getErased) {
         for (auto r = mImp->order.rbegin(); r != mImp->order.rend(); ++r)
-            if (r->isErased() && kvdbi::compareNoCase(recordName(*r), name) == 0) {
+            if (r->isErased() && kvdbi::compareNoCase(kvdbi::tableRecordName(*r), name) == 0) {
                 id = *r;
                 return Korv::eOk;
             }
