@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EditorOutput.h"
+#include "EditorShared.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdEditorServices.h"

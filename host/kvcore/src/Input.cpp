@@ -7,7 +7,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "EditorOutput.h"
+#include "EditorShared.h"
 #include "kvbase/compat.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvApDocManager.h"
@@ -345,7 +345,7 @@ std::wstring matchKeyword(const std::wstring& list, const std::wstring& typed) {
 
 namespace {
 
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+using kvcore::detail::workingDb;
 
 std::vector<KvDbObjectId> currentSpaceEntities() {
     std::vector<KvDbObjectId> ids;

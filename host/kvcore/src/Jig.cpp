@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdarg>
 
-#include "EditorOutput.h"
+#include "EditorShared.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdInputPointManager.h"
 #include "kvcore/KvEdJig.h"

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "EditorShared.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/compat.h"
 #include "kvcore/KvApDocManager.h"
@@ -42,7 +43,7 @@ std::map<std::wstring, Var, NoCase>& table() {
     }();
     return t;
 }
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+using kvcore::detail::workingDb;
 } // namespace
 
 namespace kvcore {
