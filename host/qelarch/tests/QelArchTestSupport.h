@@ -1,13 +1,15 @@
 #pragma once
 // Fixtures the building-object tests share: appending to model space, a plain
-// wall and rectangular rings.
+// wall, the volume of an object's body and rectangular rings.
 #include <gtest/gtest.h>
 
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbGeo.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/ModelSpace.h"
+#include "volumod/Body.h"
 
 namespace qelarchtest {
 
@@ -33,6 +35,22 @@ inline KvDbObjectId addWall(KvDbDatabase& db, double x0, double y0, double x1, d
     auto* w = new QelDbWall;
     EXPECT_EQ(w->set(KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y1, 0), width, 2.5), Korv::eOk);
     return append(db, w);
+}
+
+/// The volume of the object's body in world coordinates.
+inline double worldVolume(const QelDbGeo* g) {
+    Volumod::Body b;
+    EXPECT_EQ(g->bodyWorld(b), Korv::eOk);
+    return b.volume();
+}
+
+/// The same for an object of a drawing; -1 when it cannot be opened.
+inline double worldVolume(KvDbObjectId id) {
+    QelDbGeo* g = nullptr;
+    if (kvdbOpenObject(g, id, KvDb::kForRead) != Korv::eOk) return -1;
+    const double volume = worldVolume(g);
+    g->close();
+    return volume;
 }
 
 /// A rectangle's ring, counter-clockwise (clockwise for a hole).

@@ -44,14 +44,7 @@ QelGeProfile rect(double x0, double y0, double x1, double y1) {
     return prof;
 }
 
-double worldVolume(KvDbObjectId id) {
-    QelDbGeo* g = nullptr;
-    if (kvdbOpenObject(g, id, KvDb::kForRead) != Korv::eOk) return -1;
-    Volumod::Body b;
-    EXPECT_EQ(g->bodyWorld(b), Korv::eOk);
-    g->close();
-    return b.volume();
-}
+using qelarchtest::worldVolume;
 
 } // namespace
 

@@ -23,12 +23,7 @@ namespace {
 using KvGe::kPi;
 using qelarchtest::addWall;
 using qelarchtest::append;
-
-double worldVolume(const QelDbGeo* g) {
-    Volumod::Body b;
-    EXPECT_EQ(g->bodyWorld(b), Korv::eOk);
-    return b.volume();
-}
+using qelarchtest::worldVolume;
 
 // Areas of the rings of the wall's single component.
 std::vector<double> sectionAreas(KvDbObjectId id, const QelWallSectionOptions& options = {}) {
