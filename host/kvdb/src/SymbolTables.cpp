@@ -264,6 +264,7 @@ KVDB_DEFINE_TABLE(KvDbRegAppTable, KvDbRegAppTableRecord, L"APPID_TABLE")
 KVDB_DEFINE_TABLE(KvDbViewTable, KvDbViewTableRecord, L"VIEW_TABLE")
 KVDB_DEFINE_TABLE(KvDbUCSTable, KvDbUCSTableRecord, L"UCS_TABLE")
 KVDB_DEFINE_TABLE(KvDbViewportTable, KvDbViewportTableRecord, L"VPORT_TABLE")
+#undef KVDB_DEFINE_TABLE
 
 #define KVDB_DEFINE_PLAIN_RECORD(RECORD, DXF)                                           \
     KV_DEFINE_MEMBERS_CREATABLE(RECORD, KvDbSymbolTableRecord, 0, 0, 0, DXF, nullptr)   \
@@ -293,6 +294,7 @@ KVDB_DEFINE_PLAIN_RECORD(KvDbRegAppTableRecord, L"APPID")
 KVDB_DEFINE_PLAIN_RECORD(KvDbViewTableRecord, L"VIEW")
 KVDB_DEFINE_PLAIN_RECORD(KvDbUCSTableRecord, L"UCS")
 KVDB_DEFINE_PLAIN_RECORD(KvDbViewportTableRecord, L"VPORT")
+#undef KVDB_DEFINE_PLAIN_RECORD
 Korv::ErrorStatus KvDbViewportTableRecord::setCircleSides(int sides) {
     if (sides < 1 || sides > 20000) return Korv::eBadInput;
     assertWriteEnabled();

@@ -331,6 +331,7 @@ Korv::ErrorStatus QelDbGridAssembly::dwgInFields(KvDbDwgFiler* filer) {
     CLASS_NAME::~CLASS_NAME() = default;
 QELARCH_GRID_ASSEMBLY_MEMBERS(QelDbCurtainWallLayout)
 QELARCH_GRID_ASSEMBLY_MEMBERS(QelDbCurtainWallUnit)
+#undef QELARCH_GRID_ASSEMBLY_MEMBERS
 
 namespace qelarch {
 void initMemberClasses() {
