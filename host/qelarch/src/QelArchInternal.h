@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kvbase/ErrorStatus.h"
+#include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGePoint2d.h"
 #include "kvge/KvGePoint3d.h"
 #include "volumod/Body.h"
