@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kvbase/transcript.h"
+#include "EditorShared.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdEditorServices.h"
@@ -19,15 +19,15 @@
 
 namespace {
 
-void out(const std::wstring& text) { kv::Transcript::instance().write(text); }
+using kvcore::detail::out;
 
-KvDbDatabase* curDb() {
+KvDbDatabase* documentDb() {
     KvApDocument* doc = kvDocManagerPtr()->curDocument();
     return doc ? doc->database() : nullptr;
 }
 
 void undoGroups(int count) {
-    KvDbDatabase* db = curDb();
+    KvDbDatabase* db = documentDb();
     if (!db) return;
     for (int i = 0; i < count; ++i) {
         if (db->numUndoGroups() == 0) {
@@ -47,7 +47,7 @@ void undoGroups(int count) {
 void commandU() { undoGroups(1); }
 
 void commandUndo() {
-    KvDbDatabase* db = curDb();
+    KvDbDatabase* db = documentDb();
     if (!db) return;
     // "Group" is the older name of BEgin; it is accepted but not shown.
     kvedInitGet(RSG_NOZERO | RSG_NONEG, L"BEgin End Mark Back Group");

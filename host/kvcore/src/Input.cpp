@@ -7,9 +7,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "EditorShared.h"
 #include "kvbase/compat.h"
 #include "kvbase/strings.h"
-#include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
@@ -345,7 +345,7 @@ std::wstring matchKeyword(const std::wstring& list, const std::wstring& typed) {
 
 namespace {
 
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+using kvcore::detail::workingDb;
 
 std::vector<KvDbObjectId> currentSpaceEntities() {
     std::vector<KvDbObjectId> ids;
@@ -422,7 +422,7 @@ InitGet takeInit() {
     return s;
 }
 
-void out(const std::wstring& text) { kv::Transcript::instance().write(text); }
+using kvcore::detail::out;
 
 // Writes the prompt, takes the next item and echoes it. False: no input (the
 // prompt was unexpected and counts as cancelled).

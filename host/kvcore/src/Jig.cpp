@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdarg>
 
-#include "kvbase/transcript.h"
+#include "EditorShared.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdInputPointManager.h"
 #include "kvcore/KvEdJig.h"
@@ -17,7 +17,7 @@ using kvcore::InputItem;
 using kvcore::InputQueue;
 
 namespace {
-void out(const std::wstring& text) { kv::Transcript::instance().write(text); }
+using kvcore::detail::out;
 } // namespace
 
 KvEdJig::KvEdJig() = default;

@@ -48,6 +48,8 @@ I* queryOn(IUnknown* p, const IID& iid) {
     return static_cast<I*>(out);
 }
 
+} // namespace
+
 // What the palette hands a property as "the object": the identifier of an
 // object of a drawing, or an object held in memory.
 class PaletteObject final : public IKvBaseObject, public IKvBaseObject2, private kvcom::RefCount {
@@ -99,6 +101,8 @@ private:
     KvDbObjectId mId;
     KvDbObject* mMemory;
 };
+
+namespace {
 
 bool sameValue(const VARIANT& a, const VARIANT& b) {
     if (a.vt == b.vt) return _variant_t(a) == b;

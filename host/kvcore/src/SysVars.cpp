@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "EditorShared.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/compat.h"
 #include "kvcore/KvApDocManager.h"
@@ -42,7 +43,7 @@ std::map<std::wstring, Var, NoCase>& table() {
     }();
     return t;
 }
-KvDbDatabase* curDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+using kvcore::detail::workingDb;
 } // namespace
 
 namespace kvcore {
@@ -64,7 +65,7 @@ void defineSysVar(const wchar_t* name, int type, const resbuf* initial, bool rea
 int kvedGetVar(const wchar_t* name, resbuf* result) {
     if (!name || !result) return RTERROR;
     std::wstring n(name);
-    KvDbDatabase* db = curDb();
+    KvDbDatabase* db = workingDb();
     auto setStr = [&](const std::wstring& s) {
         result->restype = RTSTR;
         result->resval.rstring = kvutNewString(s.c_str());
@@ -121,7 +122,7 @@ int kvedSetVar(const wchar_t* name, const resbuf* value) {
 
 static int setVar(const wchar_t* name, const resbuf* value) {
     if (_wcsicmp(name, L"DWGPREFIX") == 0 || _wcsicmp(name, L"DWGNAME") == 0) return RTERROR;
-    KvDbDatabase* db = curDb();
+    KvDbDatabase* db = workingDb();
     auto asInt = [&](int& out) {
         if (value->restype == RTSHORT) out = value->resval.rint;
         else if (value->restype == RTLONG) out = value->resval.rlong;

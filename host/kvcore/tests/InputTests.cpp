@@ -22,8 +22,6 @@
 
 using kvcore::InputQueue;
 
-namespace {
-
 struct InputTest : ::testing::Test {
     KvApDocument* doc = nullptr;
     InputQueue& q = InputQueue::instance();
@@ -88,8 +86,6 @@ struct InputTest : ::testing::Test {
     }
     std::wstring transcript() const { return kv::Transcript::instance().text(); }
 };
-
-} // namespace
 
 TEST_F(InputTest, PromptsAnswerTypedInput) {
     // Each case queues the input, runs one prompt and checks code and value;

@@ -11,16 +11,6 @@
 #include "testkit/TempDir.h"
 
 namespace {
-struct DocTest : ::testing::Test {
-    testkit::TempDir tmp{"kvcoretest"};
-    const std::string& folder = tmp.path;
-    void TearDown() override {
-        kvDocManagerPtr()->setLockChecking(false);
-        kvDocManagerPtr()->closeAll();
-    }
-    std::wstring file(const char* n) const { return tmp.file(n); }
-};
-
 struct Events : KvApDocManagerReactor {
     std::vector<std::string> seen;
     void documentCreated(KvApDocument*) override { seen.push_back("created"); }
@@ -30,6 +20,16 @@ struct Events : KvApDocManagerReactor {
     void documentToBeSaved(KvApDocument*) override { seen.push_back("save"); }
 };
 } // namespace
+
+struct DocTest : ::testing::Test {
+    testkit::TempDir tmp{"kvcoretest"};
+    const std::string& folder = tmp.path;
+    void TearDown() override {
+        kvDocManagerPtr()->setLockChecking(false);
+        kvDocManagerPtr()->closeAll();
+    }
+    std::wstring file(const char* n) const { return tmp.file(n); }
+};
 
 TEST_F(DocTest, NewSaveOpenClose) {
     Events ev;

@@ -46,12 +46,7 @@ Korv::ErrorStatus KvDbIdMapping::origDb(KvDbDatabase*& db) const {
 
 namespace {
 
-KvDbObject* objectOf(const KvDbObjectId& id) {
-    KvDbStub* s = id.stub();
-    if (!s || (s->flags & KvDbStub::kDbGone)) return nullptr;
-    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
-    return s->object;
-}
+using kvdbi::objectOf;
 
 struct Cloner {
     KvDbDatabase* dest;

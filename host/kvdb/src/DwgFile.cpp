@@ -225,6 +225,13 @@ void loadPending(KvDbStub* stub) {
     else stub->flags &= ~KvDbStub::kPendingRead;
 }
 
+KvDbObject* objectOf(KvDbObjectId id) {
+    KvDbStub* s = id.stub();
+    if (!s || (s->flags & KvDbStub::kDbGone)) return nullptr;
+    if (s->flags & KvDbStub::kPendingRead) loadPending(s);
+    return s->object;
+}
+
 } // namespace kvdbi
 
 namespace {

@@ -1184,11 +1184,6 @@ const TableKind kTables[] = {
 
 KvDbObject* live(KvDbObjectId id) { return kvdbi::liveObject(id); }
 
-std::wstring upper(std::wstring s) {
-    for (wchar_t& c : s) c = static_cast<wchar_t>(towupper(c));
-    return s;
-}
-
 // The records of a table that are still there, in table order.
 std::vector<KvDbSymbolTableRecord*> liveRecords(KvDbSymbolTable* t) {
     std::vector<KvDbSymbolTableRecord*> recs;
@@ -1254,7 +1249,7 @@ struct DxfWriter {
             return proxy->dxfName;
         }
         std::wstring cname = o->filedClassName();
-        std::wstring type = L"KVDB_" + upper(cname);
+        std::wstring type = L"KVDB_" + kvdbi::upperCase(cname);
         CustomClass c;
         c.className = cname;
         c.entity = KvDbEntity::cast(o) != nullptr;

@@ -34,6 +34,8 @@ struct DxfCodec {
     /// Text to bytes of the file.
     std::string encode(const std::wstring& text) const;
 };
+/// The text in capitals (names that compare without regard to case).
+std::wstring upperCase(std::wstring s);
 /// The code page number of a $DWGCODEPAGE value ("ANSI_1252", "DOS850" ...); 0 if unknown.
 unsigned codePageOfName(const std::wstring& name);
 /// The $DWGCODEPAGE value of a code page.

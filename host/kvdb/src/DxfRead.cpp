@@ -318,11 +318,6 @@ struct ClassInfo {
     bool entity = false;
 };
 
-std::wstring upper(std::wstring s) {
-    for (wchar_t& c : s) c = static_cast<wchar_t>(towupper(c));
-    return s;
-}
-
 } // namespace
 
 namespace kvdbi {
@@ -564,7 +559,7 @@ struct Importer {
                            const std::wstring& name, const std::function<void(Record*)>& setup = nullptr) {
         auto exact = cache.find(name);
         if (exact != cache.end()) return exact->second;
-        std::wstring key = upper(name);
+        std::wstring key = kvdbi::upperCase(name);
         auto it = cache.find(key);
         if (it != cache.end()) {
             KvDbObjectId found = it->second;
@@ -625,7 +620,7 @@ struct Importer {
                 });
             } else if (type == L"LAYER") {
                 if (!recordByName(m->layerTable, name).isNull()) {
-                    layers.emplace(upper(name), recordByName(m->layerTable, name));
+                    layers.emplace(kvdbi::upperCase(name), recordByName(m->layerTable, name));
                     continue;
                 }
                 std::wstring lt;

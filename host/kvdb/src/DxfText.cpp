@@ -62,10 +62,14 @@ const std::vector<SummaryVar>& summaryVars() {
 }
 const wchar_t* const kHeaderVarPrefix = L"$KV_";
 
+std::wstring upperCase(std::wstring s) {
+    for (wchar_t& c : s) c = static_cast<wchar_t>(towupper(c));
+    return s;
+}
+
 // ---- code pages ------------------------------------------------------------------------------
 unsigned codePageOfName(const std::wstring& name) {
-    std::wstring n;
-    for (wchar_t c : name) n += static_cast<wchar_t>(towupper(c));
+    const std::wstring n = upperCase(name);
     unsigned cp = 0;
     if (n.rfind(L"ANSI_", 0) == 0) cp = static_cast<unsigned>(std::wcstoul(n.c_str() + 5, nullptr, 10));
     else if (n.rfind(L"DOS", 0) == 0) cp = static_cast<unsigned>(std::wcstoul(n.c_str() + 3, nullptr, 10));

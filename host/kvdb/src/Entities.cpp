@@ -24,19 +24,10 @@ KV_DEFINE_MEMBERS(KvDbProxyObject, KvDbObject)
 KvDbEntity::KvDbEntity() = default;
 KvDbEntity::~KvDbEntity() = default;
 
-// Name of the symbol-table record an entity refers to; empty when there is none.
-static std::wstring recordName(KvDbObjectId id) {
-    KvDbStub* s = id.stub();
-    if (!s) return L"";
-    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
-    KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
-    kvdbi::HostReadScope reads;  // the entity is open; its record need not be
-    return r ? r->name() : L"";
-}
 
-std::wstring KvDbEntity::layer() const { return recordName(mLayer); }
+std::wstring KvDbEntity::layer() const { return kvdbi::tableRecordName(mLayer); }
 
-std::wstring KvDbEntity::linetype() const { return recordName(mLinetype); }
+std::wstring KvDbEntity::linetype() const { return kvdbi::tableRecordName(mLinetype); }
 
 [[nodiscard]] static Korv::ErrorStatus lookUp(KvDbDatabase* db, KvDbObjectId tableId, const wchar_t* name, KvDbObjectId& id) {
     KvDbStub* s = tableId.stub();

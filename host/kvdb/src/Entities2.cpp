@@ -1257,6 +1257,7 @@ Korv::ErrorStatus KvDbDimension::dwgInFields(KvDbDwgFiler* f) {
 
 KVDB_LINEAR_DIMENSION_IMPL(KvDbRotatedDimension)
 KVDB_LINEAR_DIMENSION_IMPL(KvDbAlignedDimension)
+#undef KVDB_LINEAR_DIMENSION_IMPL
 
 KvDbRotatedDimension::KvDbRotatedDimension() = default;
 KvDbRotatedDimension::KvDbRotatedDimension(double rotation, const KvGePoint3d& p1, const KvGePoint3d& p2,

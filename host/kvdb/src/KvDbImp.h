@@ -290,6 +290,12 @@ void undoNoteErase(KvDbObject* obj);
 [[nodiscard]] Korv::ErrorStatus appendObject(KvDbDatabase* db, KvDbObject* obj, KvDbObjectId owner, KvDbObjectId& id);
 /// Reads an object whose record was not read yet (identifiers opened during a load).
 void loadPending(KvDbStub* stub);
+/// The object of an identifier, its record read first if it was pending; null
+/// when its drawing is gone or it has none.
+KvDbObject* objectOf(KvDbObjectId id);
+/// The name of the symbol-table record an identifier refers to, read as the host
+/// (the record need not be open); empty when there is none.
+const std::wstring& tableRecordName(KvDbObjectId id);
 /// Erases or un-erases an owned object without looking at its open state.
 [[nodiscard]] Korv::ErrorStatus eraseOwned(KvDbObjectId id, bool erasing);
 /// True while objects read their fields (no write-open checks).

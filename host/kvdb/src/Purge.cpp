@@ -14,13 +14,6 @@
 
 namespace {
 
-std::wstring trim(const std::wstring& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::iswspace(s[a])) ++a;
-    while (b > a && std::iswspace(s[b - 1])) --b;
-    return s.substr(a, b - a);
-}
-
 struct LinetypeDef {
     std::wstring name, description;
     std::vector<double> dashes;
@@ -32,7 +25,7 @@ Korv::ErrorStatus findDefinition(std::istream& in, const std::wstring& wanted, L
     std::string raw;
     bool found = false;
     while (std::getline(in, raw)) {
-        std::wstring line = trim(kv::fromUtf8(raw));
+        std::wstring line = kv::trimmed(kv::fromUtf8(raw));
         if (line.empty() || line.rfind(L";;", 0) == 0) continue;
         if (found) {
             // The pattern: "A,dash,dash,..." with elements in brackets left out.
@@ -47,7 +40,7 @@ Korv::ErrorStatus findDefinition(std::istream& in, const std::wstring& wanted, L
             std::wstringstream fields(cleaned);
             std::wstring field;
             while (std::getline(fields, field, L',')) {
-                field = trim(field);
+                field = kv::trimmed(field);
                 if (field.empty()) continue;
                 wchar_t* end = nullptr;
                 const double v = std::wcstod(field.c_str(), &end);
@@ -58,10 +51,10 @@ Korv::ErrorStatus findDefinition(std::istream& in, const std::wstring& wanted, L
         }
         if (line[0] != L'*') continue;
         const size_t comma = line.find(L',');
-        std::wstring name = trim(line.substr(1, comma == std::wstring::npos ? std::wstring::npos : comma - 1));
+        std::wstring name = kv::trimmed(line.substr(1, comma == std::wstring::npos ? std::wstring::npos : comma - 1));
         if (kvdbi::compareNoCase(name, wanted) != 0) continue;
         def.name = name;
-        def.description = comma == std::wstring::npos ? L"" : trim(line.substr(comma + 1));
+        def.description = comma == std::wstring::npos ? L"" : kv::trimmed(line.substr(comma + 1));
         found = true;
     }
     return found ? Korv::eInvalidFormat : Korv::eUndefinedLinetype;

@@ -20,15 +20,17 @@ struct KvDbSymbolTableImp {
     bool indexDirty = false;
 };
 
-static const std::wstring& recordName(KvDbObjectId id) {
+namespace kvdbi {
+const std::wstring& tableRecordName(KvDbObjectId id) {
     static const std::wstring empty;
     KvDbStub* s = id.stub();
     if (!s) return empty;
-    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+    if (s->flags & KvDbStub::kPendingRead) loadPending(s);
     KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
-    kvdbi::HostReadScope reads;  // a table reads its records' names as they are
+    HostReadScope reads;  // an open entity or a table reads the names of its records as they are
     return r ? r->name() : empty;
 }
+} // namespace kvdbi
 
 // Rebuilds the name index after the table was read (records may be read later
 // than their table).
@@ -38,7 +40,7 @@ static void index(KvDbSymbolTableImp* imp) {
     imp->byName.clear();
     for (const KvDbObjectId& id : imp->order) {
         if (id.isErased()) continue;
-        const std::wstring& n = recordName(id);
+        const std::wstring& n = kvdbi::tableRecordName(id);
         if (!n.empty()) imp->byName[n] = id;
     }
 }
@@ -57,7 +59,7 @@ Korv::ErrorStatus KvDbSymbolTable::getAt(const wchar_t* name, KvDbObjectId& id, 
     }
     if (getErased) {
         for (auto r = mImp->order.rbegin(); r != mImp->order.rend(); ++r)
-            if (r->isErased() && kvdbi::compareNoCase(recordName(*r), name) == 0) {
+            if (r->isErased() && kvdbi::compareNoCase(kvdbi::tableRecordName(*r), name) == 0) {
                 id = *r;
                 return Korv::eOk;
             }
@@ -262,6 +264,7 @@ KVDB_DEFINE_TABLE(KvDbRegAppTable, KvDbRegAppTableRecord, L"APPID_TABLE")
 KVDB_DEFINE_TABLE(KvDbViewTable, KvDbViewTableRecord, L"VIEW_TABLE")
 KVDB_DEFINE_TABLE(KvDbUCSTable, KvDbUCSTableRecord, L"UCS_TABLE")
 KVDB_DEFINE_TABLE(KvDbViewportTable, KvDbViewportTableRecord, L"VPORT_TABLE")
+#undef KVDB_DEFINE_TABLE
 
 #define KVDB_DEFINE_PLAIN_RECORD(RECORD, DXF)                                           \
     KV_DEFINE_MEMBERS_CREATABLE(RECORD, KvDbSymbolTableRecord, 0, 0, 0, DXF, nullptr)   \
@@ -291,6 +294,7 @@ KVDB_DEFINE_PLAIN_RECORD(KvDbRegAppTableRecord, L"APPID")
 KVDB_DEFINE_PLAIN_RECORD(KvDbViewTableRecord, L"VIEW")
 KVDB_DEFINE_PLAIN_RECORD(KvDbUCSTableRecord, L"UCS")
 KVDB_DEFINE_PLAIN_RECORD(KvDbViewportTableRecord, L"VPORT")
+#undef KVDB_DEFINE_PLAIN_RECORD
 Korv::ErrorStatus KvDbViewportTableRecord::setCircleSides(int sides) {
     if (sides < 1 || sides > 20000) return Korv::eBadInput;
     assertWriteEnabled();

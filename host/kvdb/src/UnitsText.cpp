@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <string>
 
+#include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbUnitsText.h"
@@ -94,14 +95,6 @@ bool copyOut(const std::wstring& text, wchar_t* out, size_t size) {
     }
     std::wmemcpy(out, text.c_str(), text.size() + 1);
     return true;
-}
-
-std::wstring trimmed(const wchar_t* text) {
-    std::wstring s(text);
-    size_t a = 0, b = s.size();
-    while (a < b && std::iswspace(static_cast<wint_t>(s[a]))) ++a;
-    while (b > a && std::iswspace(static_cast<wint_t>(s[b - 1]))) --b;
-    return s.substr(a, b - a);
 }
 
 // A plain number using the whole text.
@@ -246,7 +239,7 @@ int kvdbDisToF(const wchar_t* text, int unit, double* value) {
     if (!text || !value) return RTERROR;
     unit = linearUnit(unit);
     if (unit < 1 || unit > 5) return RTERROR;
-    const std::wstring s = trimmed(text);
+    const std::wstring s = kv::trimmed(text);
     double result = 0.0;
     if (wholeNumber(s, result) || feetInchText(s, result)) {
         *value = result;
@@ -279,7 +272,7 @@ int kvdbAngToF(const wchar_t* text, int unit, double* value) {
     if (!text || !value) return RTERROR;
     if (unit == -1) unit = headerInt(L"AUNITS", 0);
     if (unit < 0 || unit > 3) return RTERROR;
-    std::wstring s = trimmed(text);
+    std::wstring s = kv::trimmed(text);
     bool negative = false;
     if (!s.empty() && s[0] == L'-') {
         negative = true;

@@ -18,12 +18,7 @@ namespace {
 thread_local std::vector<std::string> gResolving;
 bool gStrict = false;
 
-KvDbObject* objectOf(KvDbObjectId id) {
-    KvDbStub* s = id.stub();
-    if (!s || (s->flags & KvDbStub::kDbGone)) return nullptr;
-    if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
-    return s->object;
-}
+using kvdbi::objectOf;
 
 std::string realNative(const std::wstring& winPath) {
     std::string p = kv::WinPath::toNative(winPath);

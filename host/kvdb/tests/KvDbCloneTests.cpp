@@ -8,13 +8,6 @@
 #include "kvdb/KvDbXrecord.h"
 
 namespace {
-KvDbObjectId addEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId block = KvDbObjectId()) {
-    KvDbObjectPointer<KvDbBlockTableRecord> ms(block.isNull() ? db->modelSpaceId() : block, KvDb::kForWrite);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-    e->close();
-    return id;
-}
 KvDbObjectId addLayer(KvDbDatabase* db, const wchar_t* name, int colour) {
     KvDbObjectPointer<KvDbLayerTable> t(db->layerTableId(), KvDb::kForWrite);
     auto* r = new KvDbLayerTableRecord();

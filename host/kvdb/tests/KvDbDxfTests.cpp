@@ -11,14 +11,6 @@
 #include "kvbase/WinPath.h"
 
 namespace {
-KvDbObjectId addEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId block = KvDbObjectId()) {
-    KvDbObjectPointer<KvDbBlockTableRecord> ms(block.isNull() ? db->modelSpaceId() : block, KvDb::kForWrite);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-    e->close();
-    return id;
-}
-
 /// A drawing with one object of most kinds.
 void fill(KvDbDatabase& db) {
     registerApp(&db, L"KVTEST");

@@ -5,14 +5,6 @@
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbEntities.h"
 
-static KvDbObjectId addEntity(KvDbDatabase* db, KvDbEntity* e) {
-    KvDbObjectPointer<KvDbBlockTableRecord> ms(db->modelSpaceId(), KvDb::kForWrite);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-    e->close();
-    return id;
-}
-
 static void deleteAll(KvArray<void*>& parts) {
     for (void* p : parts) delete static_cast<KvDbEntity*>(p);
     parts.removeAll();

@@ -62,8 +62,6 @@ int KvTestThing::inResult = 0;
 bool KvTestThing::outFails = false;
 KV_DEFINE_MEMBERS_CREATABLE(KvTestThing, KvDbObject, 0, 0, 895, L"KVTESTTHING", L"KvDbTests")
 
-namespace {
-
 struct FileTest : ::testing::Test {
     TempDir dir;
     void SetUp() override {
@@ -74,15 +72,7 @@ struct FileTest : ::testing::Test {
     }
 };
 
-KvDbObjectId appendEntity(KvDbDatabase* db, KvDbEntity* e) {
-    KvDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-    e->close();
-    ms->close();
-    return id;
-}
+namespace {
 
 // A drawing with at least one of everything the database files.
 void buildRichDrawing(KvDbDatabase& db) {
@@ -122,16 +112,16 @@ void buildRichDrawing(KvDbDatabase& db) {
     auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(4.25, 1e-7, -3));
     EXPECT_EQ(line->setLayer(layerId), Korv::eOk);
     EXPECT_EQ(line->setColorIndex(1), Korv::eOk);
-    KvDbObjectId lineId = appendEntity(&db, line);
-    appendEntity(&db, new KvDbArc(KvGePoint3d(1, 2, 0), 3, 0.25, 2.5));
+    KvDbObjectId lineId = addEntity(&db, line);
+    addEntity(&db, new KvDbArc(KvGePoint3d(1, 2, 0), 3, 0.25, 2.5));
     auto* pl = new KvDbPolyline();
     EXPECT_EQ(pl->addVertexAt(0, KvGePoint2d(0, 0), 0.5), Korv::eOk);
     EXPECT_EQ(pl->addVertexAt(1, KvGePoint2d(5, 0), 0, 0.1, 0.2), Korv::eOk);
     EXPECT_EQ(pl->addVertexAt(2, KvGePoint2d(5, 4), -1), Korv::eOk);
     pl->setClosed(true);
     pl->setElevation(2.8);
-    appendEntity(&db, pl);
-    appendEntity(&db, new KvDbText(KvGePoint3d(1, 1, 0), L"Küche 12,5 m²", styleId, 0.25, 0.5));
+    addEntity(&db, pl);
+    addEntity(&db, new KvDbText(KvGePoint3d(1, 1, 0), L"Küche 12,5 m²", styleId, 0.25, 0.5));
     auto* hatch = new KvDbHatch();
     EXPECT_EQ(hatch->setPattern(KvDbHatchDefs::kPreDefined, L"ANSI31"), Korv::eOk);
     EXPECT_EQ(hatch->setPatternScale(2), Korv::eOk);
@@ -153,11 +143,11 @@ void buildRichDrawing(KvDbDatabase& db) {
     types.append(KvDbHatchDefs::kLine);
     types.append(KvDbHatchDefs::kCirArc);
     EXPECT_EQ(hatch->appendLoop(KvDbHatchDefs::kDefault, edges, types), Korv::eOk);
-    appendEntity(&db, hatch);
+    addEntity(&db, hatch);
     auto* ref = new KvDbBlockReference(KvGePoint3d(3, 3, 0), blockId);
     EXPECT_EQ(ref->setScaleFactors(KvGeScale3d(2, 2, 1)), Korv::eOk);
     EXPECT_EQ(ref->setRotation(M_PI / 2), Korv::eOk);
-    appendEntity(&db, ref);
+    addEntity(&db, ref);
 
     // Extended data and an extension dictionary with an xrecord on the line.
     KvDbObject* o = nullptr;

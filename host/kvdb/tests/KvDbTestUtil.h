@@ -1,9 +1,11 @@
 #pragma once
-// Small helpers for the database tests: a temporary folder and shortcuts.
+// Small helpers for the database tests: a temporary folder, shortcuts and a
+// recorder of notifications.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "kvbase/strings.h"
 #include "kvdb/kvdb.h"
@@ -41,3 +43,25 @@ inline KvDbObjectId addToNod(KvDbDatabase* db, const wchar_t* key, KvDbObject* o
     nod->close();
     return id;
 }
+
+/// Appends an entity to the model space (or to the given block) and closes it; returns its id.
+inline KvDbObjectId addEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId block = KvDbObjectId()) {
+    KvDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(kvdbOpenObject(ms, block.isNull() ? db->modelSpaceId() : block, KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+    e->close();
+    ms->close();
+    return id;
+}
+
+/// The notifications a database sends, as "appended:<handle>", "modified:<handle>",
+/// "erased:<handle>", "unerased:<handle>" and "goodbye".
+struct Recorder : KvDbDatabaseReactor {
+    std::vector<std::string> events;
+    void objectAppended(const KvDbDatabase*, const KvDbObject* o) override { add("appended", o); }
+    void objectModified(const KvDbDatabase*, const KvDbObject* o) override { add("modified", o); }
+    void objectErased(const KvDbDatabase*, const KvDbObject* o, bool e) override { add(e ? "erased" : "unerased", o); }
+    void goodbye(const KvDbDatabase*) override { events.push_back("goodbye"); }
+    void add(const char* what, const KvDbObject* o) { events.push_back(std::string(what) + ":" + std::to_string(o->handle().value())); }
+};

@@ -4,29 +4,8 @@
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbEntity.h"
 
-namespace {
-struct Recorder : KvDbDatabaseReactor {
-    std::vector<std::string> events;
-    void objectAppended(const KvDbDatabase*, const KvDbObject* o) override { add("appended", o); }
-    void objectModified(const KvDbDatabase*, const KvDbObject* o) override { add("modified", o); }
-    void objectErased(const KvDbDatabase*, const KvDbObject* o, bool e) override {
-        add(e ? "erased" : "unerased", o);
-    }
-    void add(const char* what, const KvDbObject* o) {
-        events.push_back(std::string(what) + ":" + std::to_string(o->handle().value()));
-    }
-};
-} // namespace
-
 static KvDbObjectId addLine(KvDbDatabase* db, const KvGePoint3d& a, const KvGePoint3d& b) {
-    KvDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    KvDbLine* l = new KvDbLine(a, b);
-    EXPECT_EQ(ms->appendKvDbEntity(id, l), Korv::eOk);
-    l->close();
-    ms->close();
-    return id;
+    return addEntity(db, new KvDbLine(a, b));
 }
 
 static KvGePoint3d startOf(KvDbObjectId id) {

@@ -7,16 +7,7 @@
 #include "kvdb/KvDbXrecord.h"
 
 namespace {
-KvDbObjectId addLine(KvDbDatabase* db) {
-    KvDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    auto* line = new KvDbLine({0, 0, 0}, {1, 0, 0});
-    EXPECT_EQ(ms->appendKvDbEntity(id, line), Korv::eOk);
-    line->close();
-    ms->close();
-    return id;
-}
+KvDbObjectId addLine(KvDbDatabase* db) { return addEntity(db, new KvDbLine({0, 0, 0}, {1, 0, 0})); }
 } // namespace
 
 TEST(KvDbXrefObjectIdTest, ResolvesHandleInAttachedDrawingAndNotifies) {

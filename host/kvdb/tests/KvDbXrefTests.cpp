@@ -5,16 +5,6 @@
 #include "kvdb/KvDbXref.h"
 #include "kvbase/WinPath.h"
 
-static KvDbObjectId addEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId block = KvDbObjectId()) {
-    KvDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(kvdbOpenObject(ms, block.isNull() ? db->modelSpaceId() : block, KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-    e->close();
-    ms->close();
-    return id;
-}
-
 /// A drawing with one line from (0,0,0) to (x,0,0), attaching `attach` when given.
 static void makeDrawing(const std::wstring& file, double x, const wchar_t* attach = nullptr) {
     KvDbDatabase db(true, true);

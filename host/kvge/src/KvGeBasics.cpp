@@ -11,16 +11,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "KvGeAngle.h"
+
 KvGeTol::KvGeTol() : point_(KvGe::kDefaultEqualPoint), vector_(KvGe::kDefaultEqualVector) {}
 KvGeTol KvGeContext::gTol;
 
 namespace {
-double wrapTwoPi(double a) {
-    double r = std::fmod(a, KvGe::kTwoPi);
-    if (r < 0) r += KvGe::kTwoPi;
-    if (r >= KvGe::kTwoPi) r = 0.0;
-    return r;
-}
+using kvge::detail::wrapTwoPi;
 
 // The first axis of the coordinate system of a normal by the arbitrary-axis rule.
 KvGeVector3d arbitraryXAxis(const KvGeVector3d& n) {

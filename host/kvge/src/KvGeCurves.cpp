@@ -13,15 +13,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "KvGeAngle.h"
+
 namespace {
 using KvGe::kTwoPi;
-
-double wrapTwoPi(double a) {
-    double r = std::fmod(a, kTwoPi);
-    if (r < 0) r += kTwoPi;
-    if (r >= kTwoPi) r = 0.0;
-    return r;
-}
+using kvge::detail::wrapTwoPi;
 
 // 8-point Gauss-Legendre nodes and weights on [-1, 1].
 const double kGaussX[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,

@@ -11,6 +11,7 @@
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvwin/modules.h"
+#include "textutil.h"
 #include "user_internal.h"
 
 namespace kvwin::detail {
@@ -44,13 +45,6 @@ std::vector<HelpCall>& helpLog() {
 DWORD& commDlgError() {
     static DWORD e = 0;
     return e;
-}
-
-std::wstring trim(const std::wstring& s) {
-    size_t a = s.find_first_not_of(L" \t\r");
-    if (a == std::wstring::npos) return L"";
-    size_t b = s.find_last_not_of(L" \t\r");
-    return s.substr(a, b - a + 1);
 }
 
 const std::map<std::wstring, DWORD>& styleNames() {

@@ -21,8 +21,11 @@
 
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
+#include "textutil.h"
 
 namespace {
+
+using kvwin::detail::lowerW;
 
 struct FileHandle {
     int fd;
@@ -49,7 +52,7 @@ struct FindHandle {
     size_t next = 0;
 };
 
-std::mutex gMutex;
+std::mutex gHandleMutex;
 std::set<void*> gFiles;
 std::set<void*> gFinds;
 
@@ -129,11 +132,6 @@ void fill(const FindEntry& e, LPWIN32_FIND_DATAW d) {
     std::wmemcpy(d->cFileName, n.c_str(), n.size() + 1);
 }
 
-std::wstring lowerW(std::wstring s) {
-    for (auto& c : s) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return s;
-}
-
 bool copyOut(const std::wstring& s, LPWSTR buf, DWORD n, DWORD& result) {
     if (!buf || n < s.size() + 1) {
         result = static_cast<DWORD>(s.size() + 1);
@@ -178,7 +176,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     }
     auto* h = new FileHandle{fd, token};
     {
-        std::lock_guard<std::mutex> g(gMutex);
+        std::lock_guard<std::mutex> g(gHandleMutex);
         gFiles.insert(h);
     }
     SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
@@ -188,7 +186,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
 
 namespace {
 FileHandle* fileOf(HANDLE h) {
-    std::lock_guard<std::mutex> g(gMutex);
+    std::lock_guard<std::mutex> g(gHandleMutex);
     return gFiles.count(h) ? static_cast<FileHandle*>(h) : nullptr;
 }
 } // namespace
@@ -252,7 +250,7 @@ BOOL FlushFileBuffers(HANDLE hFile) {
 }
 
 BOOL CloseHandle(HANDLE hObject) {
-    std::lock_guard<std::mutex> g(gMutex);
+    std::lock_guard<std::mutex> g(gHandleMutex);
     if (gFiles.erase(hObject)) {
         auto* f = static_cast<FileHandle*>(hObject);
         kvwin::shareClose(f->shareToken);
@@ -426,7 +424,7 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW data) {
     fill(h->entries[0], data);
     h->next = 1;
     {
-        std::lock_guard<std::mutex> g(gMutex);
+        std::lock_guard<std::mutex> g(gHandleMutex);
         gFinds.insert(h);
     }
     SetLastError(ERROR_SUCCESS);
@@ -436,7 +434,7 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW data) {
 BOOL FindNextFileW(HANDLE hFind, LPWIN32_FIND_DATAW data) {
     FindHandle* h;
     {
-        std::lock_guard<std::mutex> g(gMutex);
+        std::lock_guard<std::mutex> g(gHandleMutex);
         if (!gFinds.count(hFind)) return failWith(ERROR_INVALID_HANDLE);
         h = static_cast<FindHandle*>(hFind);
     }
@@ -446,7 +444,7 @@ BOOL FindNextFileW(HANDLE hFind, LPWIN32_FIND_DATAW data) {
 }
 
 BOOL FindClose(HANDLE hFind) {
-    std::lock_guard<std::mutex> g(gMutex);
+    std::lock_guard<std::mutex> g(gHandleMutex);
     if (!gFinds.erase(hFind)) return failWith(ERROR_INVALID_HANDLE);
     delete static_cast<FindHandle*>(hFind);
     return TRUE;

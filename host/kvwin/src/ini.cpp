@@ -19,8 +19,11 @@
 #include "kvbase/codepage.h"
 #include "kvbase/strings.h"
 #include "kvwin/files.h"
+#include "textutil.h"
 
 namespace {
+
+using kvwin::detail::trim;
 
 enum class Encoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
@@ -31,15 +34,8 @@ struct IniFile {
     std::vector<std::string> problems;
 };
 
-std::mutex gMutex;
+std::mutex gIniMutex;
 std::set<std::string> gReported;  // path + stamp of files whose problems were shown
-
-std::wstring trim(const std::wstring& s) {
-    size_t a = s.find_first_not_of(L" \t\r");
-    if (a == std::wstring::npos) return std::wstring();
-    size_t b = s.find_last_not_of(L" \t\r");
-    return s.substr(a, b - a + 1);
-}
 
 bool sameName(const std::wstring& a, const std::wstring& b) {
     return a.size() == b.size() && _wcsicmp(a.c_str(), b.c_str()) == 0;
@@ -230,7 +226,7 @@ bool save(const std::string& path, const IniFile& ini) {
 DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpDefault, LPWSTR lpReturnedString,
                                DWORD nSize, LPCWSTR lpFileName) {
     if (!lpReturnedString || nSize == 0) return 0;
-    std::lock_guard<std::mutex> g(gMutex);
+    std::lock_guard<std::mutex> g(gIniMutex);
     std::string path = nativeOf(lpFileName);
     IniFile ini = load(path);
     std::wstring def = lpDefault ? lpDefault : L"";
@@ -289,7 +285,7 @@ UINT GetPrivateProfileIntW(LPCWSTR lpAppName, LPCWSTR lpKeyName, INT nDefault, L
 
 BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpString, LPCWSTR lpFileName) {
     if (!lpAppName) return lpKeyName || lpString ? (SetLastError(ERROR_INVALID_PARAMETER), FALSE) : TRUE;
-    std::lock_guard<std::mutex> g(gMutex);
+    std::lock_guard<std::mutex> g(gIniMutex);
     std::string path = nativeOf(lpFileName);
     IniFile ini = load(path);
     int header = findSection(ini, lpAppName);

@@ -34,7 +34,7 @@ bool fixedClock() {
     return f && *f;
 }
 
-BOOL copyName(const std::wstring& name, LPWSTR buffer, LPDWORD size) {
+BOOL copyUserName(const std::wstring& name, LPWSTR buffer, LPDWORD size) {
     if (!size) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -170,7 +170,7 @@ void Sleep(DWORD ms) {
     else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-BOOL GetUserNameW(LPWSTR buffer, LPDWORD size) { return copyName(envName("KORVEX_USER", L"user"), buffer, size); }
+BOOL GetUserNameW(LPWSTR buffer, LPDWORD size) { return copyUserName(envName("KORVEX_USER", L"user"), buffer, size); }
 
 BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size) {
     std::wstring n = envName("KORVEX_COMPUTER", L"KORVEX");

@@ -20,10 +20,13 @@
 
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
+#include "textutil.h"
 
 namespace {
 
-std::recursive_mutex gMutex;
+using kvwin::detail::lowerW;
+
+std::recursive_mutex gModuleMutex;
 std::vector<std::unique_ptr<KvModuleRecord>> gRecords;
 KvModuleRecord* gExe = nullptr;
 std::wstring gLastError;
@@ -36,11 +39,6 @@ struct Mapped {
     uintptr_t mapStart = 0;
     std::vector<std::string> needed;  // DT_NEEDED file names
 };
-
-std::wstring lowerW(std::wstring s) {
-    for (auto& c : s) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return s;
-}
 
 std::string lowerA(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -213,7 +211,7 @@ void detach(KvModuleRecord* r, LPVOID reserved = nullptr) {
 // first, as Windows does; DllMain sees a non-null reserved argument, the mark
 // of a process that ends.
 void detachAllAtExit() {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gModuleMutex);
     while (!gAttachOrder.empty()) detach(gAttachOrder.back(), reinterpret_cast<LPVOID>(1));
 }
 
@@ -405,13 +403,13 @@ std::string productBinFolder() {
 }
 
 std::wstring lastModuleError() {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gModuleMutex);
     return gLastError;
 }
 
 HMODULE loadModule(const wchar_t* nameOrPath, const void* callerAddress, std::wstring* error,
                    std::vector<HMODULE>* newlyMapped) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gModuleMutex);
     if (newlyMapped) newlyMapped->clear();
     if (!nameOrPath || !*nameOrPath) return fail(ERROR_INVALID_PARAMETER, L"no module name given", error);
     discoverLinked();
@@ -518,7 +516,7 @@ HMODULE loadModule(const wchar_t* nameOrPath, const void* callerAddress, std::ws
 }
 
 bool freeModule(HMODULE module) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gModuleMutex);
     if (!module || !isRecord(module)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return false;
@@ -533,7 +531,7 @@ bool freeModule(HMODULE module) {
 }
 
 HMODULE registerPseudoModule(const wchar_t* fileName, const std::map<std::string, FARPROC>& exports) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gModuleMutex);
     ensureExe();
     std::wstring name = fileName ? fileName : L"";
     for (auto& r : gRecords) {
@@ -555,12 +553,12 @@ HMODULE registerPseudoModule(const wchar_t* fileName, const std::map<std::string
 }
 
 void attachLinkedModules() {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gModuleMutex);
     discoverLinked();
 }
 
 std::vector<HMODULE> moduleRecords() {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gModuleMutex);
     discoverLinked();
     std::vector<HMODULE> out;
     for (auto& r : gRecords) out.push_back(r.get());
@@ -568,7 +566,7 @@ std::vector<HMODULE> moduleRecords() {
 }
 
 HMODULE moduleOfAddress(const void* address) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gModuleMutex);
     Dl_info di;
     if (!address || !::dladdr(address, &di)) return nullptr;
     uintptr_t fb = reinterpret_cast<uintptr_t>(di.dli_fbase);
@@ -583,21 +581,21 @@ HMODULE moduleOfAddress(const void* address) {
 }
 
 bool setModuleFileName(HMODULE module, const wchar_t* windowsPath) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gModuleMutex);
     if (!module || !isRecord(module) || !windowsPath) return false;
     module->fileName = windowsPath;
     return true;
 }
 
 int addModuleObserver(std::function<void(HMODULE, bool)> observer) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gModuleMutex);
     int id = gNextObserver++;
     gObservers[id] = std::move(observer);
     return id;
 }
 
 void removeModuleObserver(int id) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gModuleMutex);
     gObservers.erase(id);
 }
 
@@ -614,7 +612,7 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE, DWORD) {
 BOOL FreeLibrary(HMODULE hLibModule) { return kvwin::freeModule(hLibModule) ? TRUE : FALSE; }
 
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gModuleMutex);
     if (!hModule || !isRecord(hModule) || !lpProcName) {
         SetLastError(hModule ? ERROR_PROC_NOT_FOUND : ERROR_INVALID_HANDLE);
         return nullptr;
@@ -642,7 +640,7 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
 }
 
 HMODULE GetModuleHandleW(LPCWSTR lpModuleName) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gModuleMutex);
     discoverLinked();
     if (!lpModuleName) return gExe;
     std::wstring name = kv::WinPath::fileNameOf(lpModuleName);
@@ -652,7 +650,7 @@ HMODULE GetModuleHandleW(LPCWSTR lpModuleName) {
 }
 
 DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gModuleMutex);
     ensureExe();
     if (!hModule) hModule = gExe;
     if (!isRecord(hModule)) {

@@ -85,7 +85,7 @@ struct Hive {
 Hive gHives[2] = {{L"HKEY_CURRENT_USER", "HKCU.reg", {}, false, {}},
                   {L"HKEY_LOCAL_MACHINE", "HKLM.reg", {}, false, {}}};
 
-std::recursive_mutex gMutex;
+std::recursive_mutex gRegistryMutex;
 std::string gExplicitFolder;   // set by registrySetFolder
 std::string gLoadedFolder;     // folder the loaded hives came from
 bool gMachineReadOnly = false;
@@ -587,7 +587,7 @@ HKEY newHandle(int hive, const std::vector<std::wstring>& path, REGSAM access) {
 LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult) {
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     syncFolder();
     Target t;
     if (LSTATUS st = resolve(hKey, t)) return st;
@@ -604,7 +604,7 @@ LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSA
                         const SECURITY_ATTRIBUTES*, PHKEY phkResult, LPDWORD lpdwDisposition) {
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     syncFolder();
     Target t;
     if (LSTATUS st = resolve(hKey, t)) return st;
@@ -634,7 +634,7 @@ LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSA
 }
 
 LSTATUS RegCloseKey(HKEY hKey) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     uintptr_t v = reinterpret_cast<uintptr_t>(hKey);
     if (v >= 0x80000000u && v <= 0x80000003u) return ERROR_SUCCESS;
     if (!hKey || !gHandles.erase(hKey)) return ERROR_INVALID_HANDLE;
@@ -675,7 +675,7 @@ LSTATUS keyForReading(HKEY hKey, REGSAM need, LSTATUS argStatus, Key*& k) {
 
 LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
                          LPDWORD lpcbData) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     Key* k = nullptr;
     LSTATUS args = lpData && !lpcbData ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
     if (LSTATUS st = keyForReading(hKey, KEY_QUERY_VALUE, args, k)) return st;
@@ -685,7 +685,7 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType
 }
 
 LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     syncFolder();
     Target t;
     if (LSTATUS st = resolve(hKey, t)) return st;
@@ -714,7 +714,7 @@ LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, cons
 
 LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
     if (!lpSubKey) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     syncFolder();
     Target t;
     if (LSTATUS st = resolve(hKey, t)) return st;
@@ -734,7 +734,7 @@ LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
 }
 
 LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     syncFolder();
     Target t;
     if (LSTATUS st = resolve(hKey, t)) return st;
@@ -756,7 +756,7 @@ LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
 
 namespace {
 
-LSTATUS copyName(const std::wstring& name, LPWSTR buf, LPDWORD cch) {
+LSTATUS copyRegistryName(const std::wstring& name, LPWSTR buf, LPDWORD cch) {
     if (!buf || !cch) return ERROR_INVALID_PARAMETER;
     if (name.size() + 1 > *cch) return ERROR_MORE_DATA;
     std::wmemcpy(buf, name.c_str(), name.size() + 1);
@@ -768,13 +768,13 @@ LSTATUS copyName(const std::wstring& name, LPWSTR buf, LPDWORD cch) {
 
 LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD, LPWSTR lpClass,
                       LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     Key* k = nullptr;
     if (LSTATUS st = keyForReading(hKey, KEY_ENUMERATE_SUB_KEYS, ERROR_SUCCESS, k)) return st;
     if (dwIndex >= k->subkeys.size()) return ERROR_NO_MORE_ITEMS;
     auto it = k->subkeys.begin();
     std::advance(it, dwIndex);
-    if (LSTATUS st = copyName(it->second->name, lpName, lpcchName)) return st;
+    if (LSTATUS st = copyRegistryName(it->second->name, lpName, lpcchName)) return st;
     if (lpClass && lpcchClass && *lpcchClass) lpClass[0] = 0;
     if (lpcchClass) *lpcchClass = 0;
     if (lpftLastWriteTime) *lpftLastWriteTime = FILETIME{0, 0};
@@ -783,13 +783,13 @@ LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName
 
 LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD,
                       LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     Key* k = nullptr;
     LSTATUS args = lpData && !lpcbData ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
     if (LSTATUS st = keyForReading(hKey, KEY_QUERY_VALUE, args, k)) return st;
     if (dwIndex >= k->values.size()) return ERROR_NO_MORE_ITEMS;
     const Value& v = k->values[dwIndex];
-    if (LSTATUS st = copyName(v.name, lpValueName, lpcchValueName)) return st;
+    if (LSTATUS st = copyRegistryName(v.name, lpValueName, lpcchValueName)) return st;
     return copyValue(v, lpType, lpData, lpcbData);
 }
 
@@ -797,7 +797,7 @@ LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD,
                          LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
                          LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
                          PFILETIME lpftLastWriteTime) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     Key* k = nullptr;
     if (LSTATUS st = keyForReading(hKey, KEY_QUERY_VALUE, ERROR_SUCCESS, k)) return st;
     DWORD maxSub = 0, maxName = 0, maxData = 0;
@@ -822,7 +822,7 @@ LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD,
 namespace kvwin {
 
 void registrySetFolder(const std::string& nativeFolder) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     gExplicitFolder = nativeFolder;
     dropHives();
     gLoadedFolder = currentFolder();
@@ -830,29 +830,29 @@ void registrySetFolder(const std::string& nativeFolder) {
 }
 
 std::string registryFolder() {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     return currentFolder();
 }
 
 void registryFlush() {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     syncFolder();
     for (auto& h : gHives)
         if (h.loaded) refresh(h, false);
 }
 
 void registrySetMachineReadOnly(bool readOnly) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     gMachineReadOnly = readOnly;
 }
 
 void registryFailWrites(int count) {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     gFailWrites = count;
 }
 
 std::wstring registryLastProblem() {
-    std::lock_guard<std::recursive_mutex> g(gMutex);
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     return gLastProblem;
 }
 

@@ -44,6 +44,8 @@ LRESULT parentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcW(h, m, w, l);
 }
 
+} // namespace
+
 class Controls : public ::testing::Test {
 protected:
     HWND parent = nullptr;
@@ -77,8 +79,6 @@ protected:
         return false;
     }
 };
-
-} // namespace
 
 TEST_F(Controls, CheckBoxTogglesOnMouseUpInsideAndOnTheSpaceKey) {
     HWND c = make(WC_BUTTONW, BS_AUTOCHECKBOX, 1002);

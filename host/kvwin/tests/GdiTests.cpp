@@ -12,19 +12,11 @@ using namespace kvwintest;
 
 namespace {
 
-struct MemDc {
-    HDC dc;
-    HBITMAP bmp;
-    HGDIOBJ old;
-    MemDc(int w, int h) : dc(CreateCompatibleDC(nullptr)), bmp(CreateCompatibleBitmap(nullptr, w, h)) {
-        old = SelectObject(dc, bmp);
+// A memory device context on white paper, whose pixels a test reads back.
+struct PaperDc : MemDc {
+    PaperDc(int w, int h) : MemDc(w, h) {
         RECT r{0, 0, w, h};
         FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~MemDc() {
-        SelectObject(dc, old);
-        DeleteObject(bmp);
-        DeleteDC(dc);
     }
     kvwin::Image image() const {
         kvwin::Image i;
@@ -51,7 +43,7 @@ INT_PTR ownerDrawProc(HWND h, UINT m, WPARAM, LPARAM l) {
 } // namespace
 
 TEST(KvwinGdi, StrokeFontMeasuresSixTenthsOfTheHeight) {
-    MemDc m(100, 50);
+    PaperDc m(100, 50);
     HFONT f = fontOfHeight(10);
     HGDIOBJ old = SelectObject(m.dc, f);
     SIZE s{};
@@ -79,7 +71,7 @@ TEST(KvwinGdi, StrokeFontMeasuresSixTenthsOfTheHeight) {
 }
 
 TEST(KvwinGdi, EveryLatin1GlyphStaysInsideItsCell) {
-    MemDc m(60, 60);
+    PaperDc m(60, 60);
     HFONT f = fontOfHeight(20);
     HGDIOBJ old = SelectObject(m.dc, f);
     SetTextColor(m.dc, RGB(255, 0, 0));
@@ -99,7 +91,7 @@ TEST(KvwinGdi, EveryLatin1GlyphStaysInsideItsCell) {
 }
 
 TEST(KvwinGdi, ShapesFillAndFrameDeterministically) {
-    MemDc m(40, 40);
+    PaperDc m(40, 40);
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     HGDIOBJ op = SelectObject(m.dc, pen), ob = SelectObject(m.dc, red);
@@ -183,7 +175,7 @@ TEST(KvwinGdi, BadImageFilesFailCleanly) {
 }
 
 TEST(KvwinGdi, BlitsAndMetafilesReproduceDrawing) {
-    MemDc src(10, 10), dst(20, 20);
+    PaperDc src(10, 10), dst(20, 20);
     RECT r{2, 2, 6, 6};
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     FillRect(src.dc, &r, blue);
@@ -191,7 +183,7 @@ TEST(KvwinGdi, BlitsAndMetafilesReproduceDrawing) {
     EXPECT_EQ(dst.image().colorAt(7, 7), RGB(0, 0, 255));
     EXPECT_EQ(dst.image().countColor(RECT{0, 0, 20, 20}, RGB(0, 0, 255)), 16);
     // TransparentBlt skips the white of the source.
-    MemDc dst2(10, 10);
+    PaperDc dst2(10, 10);
     HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
     RECT all{0, 0, 10, 10};
     FillRect(dst2.dc, &all, green);
@@ -215,7 +207,7 @@ TEST(KvwinGdi, BlitsAndMetafilesReproduceDrawing) {
     DeleteEnhMetaFile(mf);
     HENHMETAFILE back = GetEnhMetaFileW(file.c_str());
     ASSERT_TRUE(back);
-    MemDc play(20, 20);
+    PaperDc play(20, 20);
     RECT target{0, 0, 20, 20};
     ASSERT_TRUE(PlayEnhMetaFile(play.dc, back, &target));
     EXPECT_EQ(play.image().countColor(target, RGB(0, 0, 255)), 64) << "scaled by two";

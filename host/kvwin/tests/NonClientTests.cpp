@@ -22,7 +22,7 @@ std::vector<MSG>& received() {
     return r;
 }
 
-LRESULT recordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+LRESULT recordingFramedProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_NCLBUTTONDOWN || m == WM_NCMOUSEMOVE || m == WM_NCMOUSELEAVE || m == WM_MOUSELEAVE ||
         m == WM_LBUTTONDOWN || m == WM_HELP || m == WM_SIZING || m == WM_CLOSE)
         received().push_back(MSG{h, m, w, l, 0, {}});
@@ -35,7 +35,7 @@ HWND framedWindow(DWORD style, DWORD exStyle = 0, RECT r = RECT{100, 100, 500, 4
     if (!registered) {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = recordingProc;
+        wc.lpfnWndProc = recordingFramedProc;
         wc.lpszClassName = L"KvTestFramed";
         RegisterClassExW(&wc);
         registered = true;
@@ -62,22 +62,6 @@ COLORREF windowPixel(HWND h, int x, int y) {
     ReleaseDC(h, dc);
     return c;
 }
-
-struct MemDc {
-    HDC dc;
-    HBITMAP bmp;
-    HGDIOBJ old;
-    MemDc(int w, int h, bool mono = false)
-        : dc(CreateCompatibleDC(nullptr)),
-          bmp(mono ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(nullptr, w, h)) {
-        old = SelectObject(dc, bmp);
-    }
-    ~MemDc() {
-        SelectObject(dc, old);
-        DeleteObject(bmp);
-        DeleteDC(dc);
-    }
-};
 
 } // namespace
 

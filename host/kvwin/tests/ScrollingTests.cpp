@@ -13,7 +13,7 @@ using namespace kvwintest;
 namespace {
 std::vector<UINT>* gSeen = nullptr;
 WNDPROC gBefore = nullptr;
-LRESULT recordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+LRESULT recordingSubclassProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (gSeen && (m == WM_SIZE || m == WM_CONTEXTMENU)) gSeen->push_back(m);
     return CallWindowProcW(gBefore, h, m, w, l);
 }
@@ -23,7 +23,7 @@ TEST(KvwinScrolling, ShowingABarTakesItsRoomFromTheClientArea) {
     HWND window = plainWindow(300, 200);
     std::vector<UINT> seen;
     gSeen = &seen;
-    gBefore = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingProc)));
+    gBefore = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingSubclassProc)));
     RECT before{}, after{};
     GetClientRect(window, &before);
     ASSERT_TRUE(ShowScrollBar(window, SB_BOTH, TRUE));

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for the window tests: a driver that answers with a function,
-// a resource finder over in-memory sections, and a plain top-level window.
+// a resource finder over in-memory sections, a memory device context and a
+// plain top-level window.
 #include <functional>
 #include <map>
 #include <string>
@@ -35,6 +36,26 @@ public:
         });
     }
     ~MemoryResources() { kvwin::setResourceFinder(nullptr); }
+};
+
+// A memory device context with a bitmap of its own selected: a colour one, or
+// one bit per pixel.
+struct MemDc {
+    HDC dc;
+    HBITMAP bmp;
+    HGDIOBJ old;
+    MemDc(int w, int h, bool mono = false)
+        : dc(CreateCompatibleDC(nullptr)),
+          bmp(mono ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(nullptr, w, h)) {
+        old = SelectObject(dc, bmp);
+    }
+    ~MemDc() {
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+    MemDc(const MemDc&) = delete;
+    MemDc& operator=(const MemDc&) = delete;
 };
 
 inline LRESULT plainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }

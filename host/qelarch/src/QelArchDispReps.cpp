@@ -44,6 +44,7 @@ QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassGroup, QelDbDispRepGeoModel)
+#undef QEL_ARCH_DISP_REP_DEFINE
 
 namespace {
 bool visible(const QelDbDispProps* props, int i) {

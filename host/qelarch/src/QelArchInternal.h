@@ -1,10 +1,13 @@
 #pragma once
 #include "qelarch/QelWallCutLine.h"
 // Helpers shared by the building objects' sources.
+#include <cmath>
 #include <vector>
 
 #include "kvbase/ErrorStatus.h"
+#include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGePoint2d.h"
+#include "kvge/KvGePoint3d.h"
 #include "volumod/Body.h"
 
 class KvDbDwgFiler;
@@ -14,6 +17,10 @@ struct QelWallComponent;
 struct QelBodyModifier;
 
 namespace qelarch {
+/// A length a shape can be built with: finite and above zero.
+inline bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
+/// The point scaled about the world origin.
+inline KvGePoint3d scaled(const KvGePoint3d& p, double f) { return KvGePoint3d(p.x * f, p.y * f, p.z * f); }
 /// The points of a segment from its start (end excluded), arcs sampled.
 void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, int chordsPerTurn,
                    std::vector<KvGePoint2d>& out);

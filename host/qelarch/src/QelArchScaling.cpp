@@ -3,10 +3,9 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelScaleInfo.h"
+#include "QelArchInternal.h"
 
-namespace {
-KvGePoint3d scaled(const KvGePoint3d& p, double f) { return KvGePoint3d(p.x * f, p.y * f, p.z * f); }
-} // namespace
+using qelarch::scaled;
 
 Korv::ErrorStatus QelDbWall::scaleBy(const QelScaleInfo& scale) {
     assertWriteEnabled();

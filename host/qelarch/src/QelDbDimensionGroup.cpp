@@ -41,7 +41,7 @@ void measuredPoints(const KvDbObjectId& id, std::vector<KvGePoint3d>& out) {
     (void)obj->close();
 }
 
-KvGePoint3d scaled(const KvGePoint3d& p, double f) { return KvGePoint3d(p.x * f, p.y * f, p.z * f); }
+using qelarch::scaled;
 } // namespace
 
 QelDbDimensionGroup::QelDbDimensionGroup() = default;

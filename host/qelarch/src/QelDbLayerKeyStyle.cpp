@@ -9,7 +9,7 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbLayerKeyStyle, QelDbDictRecord, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kStyleVersion = 1;
+constexpr Korv::Int16 kLayerKeyStyleVersion = 1;
 // Upper bound on a filed key count (a damaged count is refused, not allocated).
 constexpr Korv::Int32 kMaxKeys = 100000;
 
@@ -136,7 +136,7 @@ Korv::ErrorStatus QelDbLayerKeyStyle::removeKeyAt(int index) {
 
 Korv::ErrorStatus QelDbLayerKeyStyle::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(f); es != Korv::eOk) return es;
-    f->writeInt16(kStyleVersion);
+    f->writeInt16(kLayerKeyStyleVersion);
     f->writeInt32(numKeys());
     for (const auto& k : mKeys) k->dwgOut(f);
     return f->filerStatus();
@@ -144,7 +144,7 @@ Korv::ErrorStatus QelDbLayerKeyStyle::dwgOutFields(KvDbDwgFiler* f) const {
 
 Korv::ErrorStatus QelDbLayerKeyStyle::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = qelarch::readVersion(f, kStyleVersion); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kLayerKeyStyleVersion); es != Korv::eOk) return es;
     Korv::Int32 n = 0;
     f->readInt32(&n);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();

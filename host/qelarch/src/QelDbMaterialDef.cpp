@@ -8,7 +8,7 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbMaterialDef, QelDbDictRecord, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kDefVersion = 1;
+constexpr Korv::Int16 kMaterialDefVersion = 1;
 } // namespace
 
 QelDbMaterialDef::QelDbMaterialDef() = default;
@@ -35,14 +35,14 @@ Korv::ErrorStatus QelDbMaterialDef::create(KvDbDatabase* db, const wchar_t* name
 
 Korv::ErrorStatus QelDbMaterialDef::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(f); es != Korv::eOk) return es;
-    f->writeInt16(kDefVersion);
+    f->writeInt16(kMaterialDefVersion);
     f->writeHardPointerId(KvDbHardPointerId(mDispProps));
     return f->filerStatus();
 }
 
 Korv::ErrorStatus QelDbMaterialDef::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = qelarch::readVersion(f, kDefVersion); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kMaterialDefVersion); es != Korv::eOk) return es;
     KvDbHardPointerId props;
     f->readHardPointerId(&props);
     mDispProps = props;

@@ -24,8 +24,8 @@ constexpr Korv::Int16 kMemberVersion = 1;
 constexpr Korv::Int16 kGridAssemblyVersion = 3;  // 2: the cut lines, 3: the baseline curve
 
 bool finite(const KvGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
-KvGePoint3d scaled(const KvGePoint3d& p, double f) { return KvGePoint3d(p.x * f, p.y * f, p.z * f); }
+using qelarch::finitePositive;
+using qelarch::scaled;
 
 // A closed ring of the points (bulge per segment), counter-clockwise, in a new profile.
 Korv::ErrorStatus ringProfile(const KvArray<KvGePoint2d>& pts, const KvArray<double>& bulges, QelGeProfile& out) {
@@ -331,6 +331,7 @@ Korv::ErrorStatus QelDbGridAssembly::dwgInFields(KvDbDwgFiler* filer) {
     CLASS_NAME::~CLASS_NAME() = default;
 QELARCH_GRID_ASSEMBLY_MEMBERS(QelDbCurtainWallLayout)
 QELARCH_GRID_ASSEMBLY_MEMBERS(QelDbCurtainWallUnit)
+#undef QELARCH_GRID_ASSEMBLY_MEMBERS
 
 namespace qelarch {
 void initMemberClasses() {

@@ -10,7 +10,7 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbProfileDef, QelDbDictRecord, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kDefVersion = 2;  // 2: the insertion point
+constexpr Korv::Int16 kProfileDefVersion = 2;  // 2: the insertion point
 }
 
 QelDbProfileDef::QelDbProfileDef() = default;
@@ -45,7 +45,7 @@ Korv::ErrorStatus QelDbProfileDef::subSetDatabaseDefaults(KvDbDatabase* db) {
 Korv::ErrorStatus QelDbProfileDef::dwgOutFields(KvDbDwgFiler* f) const {
     Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(f);
     if (es != Korv::eOk) return es;
-    f->writeInt16(kDefVersion);
+    f->writeInt16(kProfileDefVersion);
     qelarch::writeProfile(f, mProfile);
     f->writePoint2d(mInsertion);
     return f->filerStatus();
@@ -55,7 +55,7 @@ Korv::ErrorStatus QelDbProfileDef::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(f);
     if (es != Korv::eOk) return es;
     Korv::Int16 version = 0;
-    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kDefVersion, version); ves != Korv::eOk) return ves;
+    if (Korv::ErrorStatus ves = qelarch::readVersion(f, kProfileDefVersion, version); ves != Korv::eOk) return ves;
     qelarch::readProfile(f, mProfile);
     mInsertion = KvGePoint2d();
     if (version >= 2) f->readPoint2d(&mInsertion);

@@ -19,7 +19,7 @@ namespace {
 constexpr Korv::Int16 kWallVersion = 3;
 constexpr Korv::Int16 kOpeningVersion = 2;  // 2: rise, frame flag, own shape and profile
 
-bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
+using qelarch::finitePositive;
 
 // Centre and radius of the arc start -> end with the bulge.
 void arcCentre(const KvGePoint3d& a, const KvGePoint3d& b, double bulge, KvGePoint3d& c, double& r) {

@@ -8,11 +8,12 @@
 #include "qelarch/QelArchGeometry.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
+#include "QelArchInternal.h"
 
 namespace {
 constexpr int kOvalChords = 64;
 
-bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
+using qelarch::finitePositive;
 
 Korv::ErrorStatus addRing(QelGeProfile& profile, const KvArray<KvGePoint2d>& points, const KvArray<double>& bulges) {
     return profile.appendRing(new QelGeRing(points, bulges));

@@ -24,19 +24,14 @@
 #include "testkit/RecordingStream.h"
 #include "testkit/TempDir.h"
 
+#include "QelArchTestSupport.h"
+
 namespace {
 
 using testkit::TempDir;
 
-KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e, bool close = true) {
-    KvDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-    ms->close();
-    if (close) e->close();
-    return id;
-}
+using qelarchtest::append;
+using qelarchtest::appendOpen;
 
 QelGeProfile rect(double x0, double y0, double x1, double y1) {
     KvArray<KvGePoint2d> p;
@@ -49,14 +44,7 @@ QelGeProfile rect(double x0, double y0, double x1, double y1) {
     return prof;
 }
 
-double worldVolume(KvDbObjectId id) {
-    QelDbGeo* g = nullptr;
-    if (kvdbOpenObject(g, id, KvDb::kForRead) != Korv::eOk) return -1;
-    Volumod::Body b;
-    EXPECT_EQ(g->bodyWorld(b), Korv::eOk);
-    g->close();
-    return b.volume();
-}
+using qelarchtest::worldVolume;
 
 } // namespace
 
@@ -64,10 +52,10 @@ TEST(QelArchWall, StraightWallWithOpening) {
     KvDbDatabase db(true, true);
     QelDbWall* wall = new QelDbWall();
     ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 5, 0), 0.3, 2.5), Korv::eOk);
-    KvDbObjectId wallId = append(db, wall, false);
+    KvDbObjectId wallId = appendOpen(db, wall);
     QelDbOpening* op = new QelDbOpening();
     ASSERT_EQ(op->setSize(1.0, 1.2), Korv::eOk);
-    KvDbObjectId opId = append(db, op, false);
+    KvDbObjectId opId = appendOpen(db, op);
     ASSERT_EQ(op->anchorTo(wall, 2.0, 0.9), Korv::eOk);
     op->close();
     wall->close();
@@ -235,10 +223,10 @@ TEST(QelArchFiling, ObjectsSurviveSaveAndReopen) {
         QelDbWall* wall = new QelDbWall();
         EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 1), KvGePoint3d(6, 0, 1), 0.24, 2.75), Korv::eOk);
         EXPECT_EQ(wall->setComponents({{L"Brick", 0.175, -0.12}, {L"Insulation", 0.065, 0.055}}), Korv::eOk);
-        KvDbObjectId wallId = append(db, wall, false);
+        KvDbObjectId wallId = appendOpen(db, wall);
         QelDbOpening* op = new QelDbOpening();
         EXPECT_EQ(op->setSize(0.9, 2.0), Korv::eOk);
-        append(db, op, false);
+        appendOpen(db, op);
         EXPECT_EQ(op->anchorTo(wall, 1.0, 0.0), Korv::eOk);
         op->close();
         wall->close();

@@ -8,6 +8,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeTol.h"
 #include "qelarch/QelCurveSampling.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWindow.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using KvGe::kPi;
 
 using testkit::appendToModelSpace;
 

@@ -9,37 +9,21 @@
 
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeTol.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelWallSection.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
 
+#include "QelArchTestSupport.h"
+
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e) {
-    KvDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-    ms->close();
-    e->close();
-    return id;
-}
-
-double worldVolume(const QelDbGeo* g) {
-    Volumod::Body b;
-    EXPECT_EQ(g->bodyWorld(b), Korv::eOk);
-    return b.volume();
-}
-
-KvDbObjectId addWall(KvDbDatabase& db, double x0, double y0, double x1, double y1, double width) {
-    auto* w = new QelDbWall;
-    EXPECT_EQ(w->set(KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y1, 0), width, 2.5), Korv::eOk);
-    return append(db, w);
-}
+using KvGe::kPi;
+using qelarchtest::addWall;
+using qelarchtest::append;
+using qelarchtest::worldVolume;
 
 // Areas of the rings of the wall's single component.
 std::vector<double> sectionAreas(KvDbObjectId id, const QelWallSectionOptions& options = {}) {

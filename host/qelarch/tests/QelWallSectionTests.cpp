@@ -10,19 +10,11 @@
 #include "qelarch/QelWallSection.h"
 #include "qelprofile/QelGeRing.h"
 
+#include "QelArchTestSupport.h"
+
 namespace {
 
-KvDbObjectId addWall(KvDbDatabase& db, double x0, double y0, double x1, double y1, double width) {
-    auto* w = new QelDbWall;
-    EXPECT_EQ(w->set(KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y1, 0), width, 2.5), Korv::eOk);
-    KvDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, w), Korv::eOk);
-    ms->close();
-    w->close();
-    return id;
-}
+using qelarchtest::addWall;
 
 // The section's single ring in wall coordinates, with its extents.
 struct Outline {

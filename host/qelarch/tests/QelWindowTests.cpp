@@ -11,17 +11,12 @@
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/TempDir.h"
 
+#include "QelArchTestSupport.h"
+
 namespace {
 
-KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e, bool close = true) {
-    KvDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-    ms->close();
-    if (close) e->close();
-    return id;
-}
+using qelarchtest::append;
+using qelarchtest::appendOpen;
 
 KvDbObjectId windowStyle(KvDbDatabase& db, double fw, double fd, double sw, bool follows) {
     KvDbObjectId id;
@@ -51,7 +46,7 @@ TEST(QelWindow, BodyIsBuiltFromTheVisibleParts) {
     QelDbWindow* w = new QelDbWindow();
     ASSERT_EQ(w->setSize(1.0, 1.5), Korv::eOk);
     ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
-    const KvDbObjectId id = append(db, w, false);
+    const KvDbObjectId id = appendOpen(db, w);
 
     const double frame = (1.0 * 1.5 - 0.8 * 1.3) * 0.2;   // ring of width 0.1, 0.2 deep
     const double sash = (0.8 * 1.3 - 0.7 * 1.2) * 0.1;    // ring of width 0.05, half as deep
@@ -91,11 +86,11 @@ TEST(QelWindow, FrameDepthFollowsTheWallAndTemporaryWindowsAnswerOutsideADrawing
     const KvDbObjectId styleId = windowStyle(db, 0.06, 0.08, 0.0, true);
     QelDbWall* wall = new QelDbWall();
     ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.365, 2.5), Korv::eOk);
-    append(db, wall, false);
+    appendOpen(db, wall);
     QelDbWindow* w = new QelDbWindow();
     ASSERT_EQ(w->setSize(1.0, 1.0), Korv::eOk);
     ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
-    append(db, w, false);
+    appendOpen(db, w);
     ASSERT_EQ(w->anchorTo(wall, 1.0, 0.8), Korv::eOk);
     double depth = 0;
     QelOpeningFrame f = w->frameData(&depth);

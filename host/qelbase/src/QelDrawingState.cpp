@@ -15,26 +15,26 @@ public:
     void goodbye(const KvDbDatabase* db) override;
 };
 
-struct Registry {
+struct StateRegistry {
     std::map<const KvDbDatabase*, std::unique_ptr<QelDrawingState>> states;
     StateDropper dropper;
     bool runSwitch = false;
     std::vector<bool> history;
 };
 
-Registry& registry() {
-    static Registry* r = new Registry;  // outlives every drawing, never destroyed
+StateRegistry& stateRegistry() {
+    static StateRegistry* r = new StateRegistry;  // outlives every drawing, never destroyed
     return *r;
 }
 
-void StateDropper::goodbye(const KvDbDatabase* db) { registry().states.erase(db); }
+void StateDropper::goodbye(const KvDbDatabase* db) { stateRegistry().states.erase(db); }
 
 } // namespace
 
 QelDrawingState* QelDrawingState::of(KvDbDatabase* db) {
     if (!db) db = kvdbHostApplicationServices()->workingDatabase();
     if (!db) return nullptr;
-    Registry& r = registry();
+    StateRegistry& r = stateRegistry();
     auto it = r.states.find(db);
     if (it != r.states.end()) return it->second.get();
     db->addReactor(&r.dropper);
@@ -50,10 +50,10 @@ Korv::ErrorStatus QelDrawingState::markModified(KvDbObject* object) {
 }
 
 void QelDrawingState::setRunSwitch(bool on) {
-    registry().runSwitch = on;
-    registry().history.push_back(on);
+    stateRegistry().runSwitch = on;
+    stateRegistry().history.push_back(on);
 }
 
-bool QelDrawingState::runSwitch() { return registry().runSwitch; }
-const std::vector<bool>& QelDrawingState::runSwitchHistory() { return registry().history; }
-void QelDrawingState::clearRunSwitchHistory() { registry().history.clear(); }
+bool QelDrawingState::runSwitch() { return stateRegistry().runSwitch; }
+const std::vector<bool>& QelDrawingState::runSwitchHistory() { return stateRegistry().history; }
+void QelDrawingState::clearRunSwitchHistory() { stateRegistry().history.clear(); }

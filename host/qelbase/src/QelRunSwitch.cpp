@@ -2,22 +2,22 @@
 #include "qelbase/QelRunSwitch.h"
 
 namespace {
-struct State {
+struct RunSwitchState {
     int value = 0;
     std::vector<int> history;
 };
-State& state() {
-    static State s;
+RunSwitchState& runSwitchState() {
+    static RunSwitchState s;
     return s;
 }
 } // namespace
 
 namespace QelRunSwitch {
 void set(int value) {
-    state().value = value;
-    state().history.push_back(value);
+    runSwitchState().value = value;
+    runSwitchState().history.push_back(value);
 }
-int value() { return state().value; }
-std::vector<int> history() { return state().history; }
-void clearHistory() { state().history.clear(); }
+int value() { return runSwitchState().value; }
+std::vector<int> history() { return runSwitchState().history; }
+void clearHistory() { runSwitchState().history.clear(); }
 } // namespace QelRunSwitch

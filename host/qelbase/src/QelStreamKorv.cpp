@@ -20,6 +20,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelStreamCollectBodies, QelStreamKorv, 0, 0, 0, null
 QEL_SPECIAL_STREAM_DEFINE(QelStreamIntersect)
 QEL_SPECIAL_STREAM_DEFINE(QelStreamOSnap)
 QEL_SPECIAL_STREAM_DEFINE(QelStreamOSnapCache)
+#undef QEL_SPECIAL_STREAM_DEFINE
 KV_DEFINE_MEMBERS_CREATABLE(QelStreamCurves, QelStreamKorv, 0, 0, 0, nullptr, nullptr)
 
 QelStreamColorToPropsMap::~QelStreamColorToPropsMap() = default;

@@ -68,6 +68,8 @@ public:
     }
 };
 
+} // namespace
+
 class QelAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,8 +83,6 @@ protected:
     }
     testkit::TempDir reg{"qelapp-reg"};
 };
-
-} // namespace
 
 TEST_F(QelAppTest, DispatcherRunsTheStartAndStopOrder) {
     int documents = 2;

@@ -12,15 +12,15 @@
 #include "testkit/TempDir.h"
 
 namespace {
+void setUnit(KvDbDatabase& db, int insunits) { ASSERT_EQ(db.setInsunits(insunits), Korv::eOk); }
+} // namespace
+
 // A registry of the test's own, in a temporary folder.
 struct QelRegistrySectionTest : ::testing::Test {
     testkit::TempDir dir{"qelreg"};
     void SetUp() override { ::setenv("KORVEX_REGISTRY_DIR", dir.path.c_str(), 1); }
     void TearDown() override { ::unsetenv("KORVEX_REGISTRY_DIR"); }
 };
-
-void setUnit(KvDbDatabase& db, int insunits) { ASSERT_EQ(db.setInsunits(insunits), Korv::eOk); }
-} // namespace
 
 TEST_F(QelRegistrySectionTest, StoredMillimetresAndInchesComeBackInDrawingUnits) {
     KvDbDatabase db;

@@ -50,7 +50,6 @@ public:
 };
 KV_DEFINE_MEMBERS_CREATABLE(TDataRep, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
 
-namespace {
 struct TDataTest : ::testing::Test {
     KvDbDatabase db{true, true};
     void SetUp() override {
@@ -83,7 +82,6 @@ struct TDataTest : ::testing::Test {
         return id;
     }
 };
-} // namespace
 
 TEST_F(TDataTest, TheRepresentationsStepsRunWithItsOwnTransientDataAndStopAtAFailingPreDraw) {
     const KvDbObjectId id = append(new TDataGeo);

@@ -25,7 +25,7 @@ using ClipperLib::cInt;
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
-constexpr double kTwoPi = KvGe::kTwoPi;
+using KvGe::kTwoPi;
 
 struct Source {
     bool arc = false;

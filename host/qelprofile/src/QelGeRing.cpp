@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace {
-constexpr double kTwoPi = KvGe::kTwoPi;
+using KvGe::kTwoPi;
 
 // Angle subtended at p by the segment, the arc correction included.
 double subtendedAngle(const QelGeSegment2d& s, const KvGePoint2d& p) {

@@ -10,19 +10,13 @@
 #include <string>
 #include <vector>
 
-namespace {
-const double kPi = KvGe::kPi;
+#include "ProfileTestSupport.h"
 
-QelGeRing* ring(std::vector<KvGePoint2d> pts, std::vector<double> bulges = {}) {
-    KvArray<KvGePoint2d> p;
-    KvArray<double> b;
-    for (auto& q : pts) p.append(q);
-    for (auto v : bulges) b.append(v);
-    return new QelGeRing(p, b);
-}
-// A circle of two half-circle arcs (bulge 1).
-QelGeRing* circle(double cx, double cy, double r) { return ring({{cx + r, cy}, {cx - r, cy}}, {1.0, 1.0}); }
-QelGeRing* rect(double x0, double y0, double x1, double y1) { return ring({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}); }
+using namespace qelprofiletest;
+
+namespace {
+using KvGe::kPi;
+
 std::unique_ptr<QelGeProfile> single(QelGeRing* r) {
     auto p = std::make_unique<QelGeProfile>();
     EXPECT_EQ(p->appendRing(r), Korv::eOk);

@@ -8,18 +8,11 @@
 
 #include <cmath>
 
+#include "ProfileTestSupport.h"
+
+using qelprofiletest::ring;
 
 namespace {
-
-// A ring from points and bulges (one bulge per segment from that point).
-QelGeRing* ring(std::initializer_list<KvGePoint2d> pts, std::initializer_list<double> bulges)
-{
-    KvArray<KvGePoint2d> p;
-    KvArray<double> b;
-    for (const auto& q : pts) p.append(q);
-    for (double x : bulges) b.append(x);
-    return new QelGeRing(p, b);
-}
 
 // Area of the polygon inscribed in a half circle of radius r with n chords.
 double halfCircle(double r, int n) { return 0.5 * r * r * n * std::sin(M_PI / n); }

@@ -10,24 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "ProfileTestSupport.h"
+
+using namespace qelprofiletest;
+
 namespace {
-const double kPi = KvGe::kPi;
+using KvGe::kPi;
 const KvGeTol kTol(1e-5, 1e-6);
 
-// Ring from points with one bulge per point (closing segment from the last point).
-QelGeRing* ring(std::vector<KvGePoint2d> pts, std::vector<double> bulges = {}) {
-    KvArray<KvGePoint2d> p;
-    KvArray<double> b;
-    for (auto& q : pts) p.append(q);
-    for (auto v : bulges) b.append(v);
-    return new QelGeRing(p, b);
-}
-QelGeRing* circle(double cx, double cy, double r) {
-    return ring({{cx + r, cy}, {cx - r, cy}}, {1.0, 1.0});
-}
-QelGeRing* rect(double x0, double y0, double x1, double y1) {
-    return ring({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-}
 std::unique_ptr<QelGeProfile> profile(std::vector<QelGeRing*> rings) {
     auto p = std::make_unique<QelGeProfile>();
     for (auto* r : rings) { EXPECT_EQ(p->appendRing(r), Korv::eOk); }

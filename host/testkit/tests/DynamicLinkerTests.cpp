@@ -31,9 +31,9 @@ std::vector<std::wstring> classNames() {
     return out;
 }
 
-class DynamicLinker : public testkit::HostFixture {};
-
 } // namespace
+
+class DynamicLinker : public testkit::HostFixture {};
 
 TEST_F(DynamicLinker, RequiredModuleStartsFirstAndServiceIsFoundByClassName) {
     const auto classesBefore = classNames();

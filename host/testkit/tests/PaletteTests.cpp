@@ -21,6 +21,16 @@ KvDbObjectId wallOf(KvDbDatabase& db, double width) {
     return id;
 }
 
+double widthOf(KvDbObjectId id) {
+    QelDbWall* w = nullptr;
+    if (kvdbOpenObject(w, id, KvDb::kForRead) != Korv::eOk) return -1;
+    double width = w->width();
+    w->close();
+    return width;
+}
+
+} // namespace
+
 // A wall property as a plug-in writes one: it finds the wall through the
 // palette object's identifier interface.
 class WallProperty final : public IDynamicProperty2 {
@@ -124,14 +134,6 @@ private:
     Kind mKind;
 };
 
-double widthOf(KvDbObjectId id) {
-    QelDbWall* w = nullptr;
-    if (kvdbOpenObject(w, id, KvDb::kForRead) != Korv::eOk) return -1;
-    double width = w->width();
-    w->close();
-    return width;
-}
-
 class PaletteTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -143,8 +145,6 @@ protected:
     WallProperty width{WallProperty::kWidth}, length{WallProperty::kLength};
     KvDbDatabase db{true, true};
 };
-
-} // namespace
 
 TEST_F(PaletteTest, TwoWallsShowVaryingWidthAndOneValueSetsBoth) {
     KvDbObjectId a = wallOf(db, 0.24), b = wallOf(db, 0.30);

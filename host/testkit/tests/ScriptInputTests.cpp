@@ -9,7 +9,6 @@
 #include "kvdb/kvdb.h"
 #include "testkit/HostFixture.h"
 
-namespace {
 struct ScriptInput : testkit::HostFixture {
     void SetUp() override {
         HostFixture::SetUp();
@@ -17,7 +16,6 @@ struct ScriptInput : testkit::HostFixture {
     }
     std::string text() const { return kv::toUtf8(transcript()); }
 };
-} // namespace
 
 TEST_F(ScriptInput, CommandPromptsReadTheFollowingLines) {
     // Handles are handed out in order: the first line of a new drawing is 15.

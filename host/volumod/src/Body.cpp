@@ -424,14 +424,6 @@ static bool pointInLoop2d(const std::vector<Point3d>& poly, const Point3d& p, in
     return in;
 }
 
-static double segDist(const Point3d& p, const Point3d& a, const Point3d& b)
-{
-    Vector3d d = b - a;
-    double l2 = d.lengthSqrd();
-    double t = l2 > 0 ? std::clamp((p - a).dot(d) / l2, 0.0, 1.0) : 0.0;
-    return p.dist(a + d * t);
-}
-
 bool Face::isPointInside(const Point3d& p, bool boundaryCounts) const
 {
     double eps = gEpsAbs;
@@ -439,7 +431,7 @@ bool Face::isPointInside(const Point3d& p, bool boundaryCounts) const
     auto loops = faceLoops(this);
     for (auto& l : loops)
         for (Edge* e : l)
-            if (segDist(p, e->point(), e->endPoint()) <= eps) return boundaryCounts;
+            if (distanceToSegment(p, e->point(), e->endPoint()) <= eps) return boundaryCounts;
     const Vector3d& n = mPlane.normal();
     int drop = (std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z)) ? 0 : (std::fabs(n.y) >= std::fabs(n.z) ? 1 : 2);
     int ax = (drop + 1) % 3, ay = (drop + 2) % 3;

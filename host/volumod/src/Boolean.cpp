@@ -21,14 +21,6 @@ std::atomic<int> gFailBooleans{0};
 std::atomic<int> gFailSections{0};
 std::atomic<int> gDelayMs{0};
 
-bool consume(std::atomic<int>& counter)
-{
-    int n = counter.load();
-    while (n > 0)
-        if (counter.compare_exchange_weak(n, n - 1)) return true;
-    return false;
-}
-
 struct UnionFind {
     std::vector<int> p;
     explicit UnionFind(size_t n) : p(n) { std::iota(p.begin(), p.end(), 0); }
@@ -521,7 +513,7 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
 {
     const double eps = gEpsAbs;
     if (int ms = gDelayMs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    if (consume(gFailBooleans)) throw eInjectedFailure;
+    if (consumeOne(gFailBooleans)) throw eInjectedFailure;
     if (type < kBoolOperUnite || type > kBoolOperIntersect) throw eInvalidInput;
     if (a.isNull() || b.isNull()) {
         if (type == kBoolOperUnite) return a.isNull() ? Body(b) : Body(a);
@@ -622,7 +614,7 @@ Body& Body::operator*=(const Body& other)
 Body& Body::section(const Plane& plane, bool keepInputs)
 {
     const double eps = gEpsAbs;
-    if (consume(gFailSections)) {
+    if (consumeOne(gFailSections)) {
         if (!keepInputs) init(true);
         throw eInjectedFailure;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Private helpers shared by the modeler's translation units.
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -101,6 +103,24 @@ void bodyToMesh(const Body& b, int srcOffset, TriMesh& m);
 // appearance become one face.
 void meshToBody(const TriMesh& m, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs,
                 Body& out, double eps);
+
+// The distance of p from the segment a–b.
+inline double distanceToSegment(const Point3d& p, const Point3d& a, const Point3d& b)
+{
+    Vector3d d = b - a;
+    double l2 = d.lengthSqrd();
+    double t = l2 > 0 ? std::clamp((p - a).dot(d) / l2, 0.0, 1.0) : 0.0;
+    return p.dist(a + d * t);
+}
+
+// Takes one off a test hook's pending count; false when none was left.
+inline bool consumeOne(std::atomic<int>& counter)
+{
+    int n = counter.load();
+    while (n > 0)
+        if (counter.compare_exchange_weak(n, n - 1)) return true;
+    return false;
+}
 
 double polygonSignedArea(const std::vector<Point3d>& pts, const Vector3d& n);
 

@@ -13,19 +13,11 @@ namespace {
 std::atomic<int> gPassQueries{0};
 std::atomic<int> gFailQueries{0};
 
-bool consume(std::atomic<int>& counter)
-{
-    int n = counter.load();
-    while (n > 0)
-        if (counter.compare_exchange_weak(n, n - 1)) return true;
-    return false;
-}
-
 // Test hook: lets `after` queries pass, then throws while failures are pending.
 void maybeFailQuery()
 {
-    if (gFailQueries.load() <= 0 || consume(gPassQueries)) return;
-    if (consume(gFailQueries)) throw eInjectedFailure;
+    if (gFailQueries.load() <= 0 || consumeOne(gPassQueries)) return;
+    if (consumeOne(gFailQueries)) throw eInjectedFailure;
 }
 
 struct Tri {
@@ -68,16 +60,6 @@ double rayTri(const Point3d& o, const Vector3d& d, const Tri& t, double& u, doub
     return e2.dot(q) * inv;
 }
 
-double segDist(const Point3d& p, const Point3d& a, const Point3d& b, Point3d* foot = nullptr)
-{
-    Vector3d d = b - a;
-    double l2 = d.lengthSqrd();
-    double t = l2 > 0 ? std::clamp((p - a).dot(d) / l2, 0.0, 1.0) : 0.0;
-    Point3d f = a + d * t;
-    if (foot) *foot = f;
-    return p.dist(f);
-}
-
 Point3d closestOnTri(const Point3d& p, const Tri& t)
 {
     Vector3d ab = t.b - t.a, ac = t.c - t.a, ap = p - t.a;
@@ -117,7 +99,7 @@ PointInBodyLocation boundaryLocation(const Body& body, const Point3d& p, double 
         if (!e0) continue;
         Edge* e = e0;
         do {
-            if (!e->isBridge() && segDist(p, e->point(), e->endPoint()) <= eps) { entity = e; return kPointOnEdge; }
+            if (!e->isBridge() && distanceToSegment(p, e->point(), e->endPoint()) <= eps) { entity = e; return kPointOnEdge; }
             e = e->next();
         } while (e != e0);
     }

@@ -3,19 +3,16 @@
 
 #include <volumod/Body.h>
 
+#include "ModelerTestSupport.h"
+
 #include <cmath>
 #include <memory>
 
 using namespace Volumod;
 
+struct BodyTest : volumodtest::ModelerTest {};
+
 namespace {
-
-struct EpsReset : ::testing::Test {
-    void SetUp() override { resetEpsilons(); }
-    void TearDown() override { resetEpsilons(); Volumod::testing::failNextBooleans(0); Volumod::testing::failNextSections(0); }
-};
-
-using BodyTest = EpsReset;
 
 // Every edge's partner pairs back, runs the other way and lies on another face
 // (bridges: on the same face).

@@ -12,15 +12,16 @@
 
 using namespace Volumod;
 
+struct BooleanTest : volumodtest::ModelerTest {};
+
 namespace {
 
-struct BooleanTest : volumodtest::ModelerTest {};
 using volumodtest::box;
 
-void expectClosed(const Body& b)
+// Closed, and no two vertices at one position.
+void expectClosedWithDistinctVertices(const Body& b)
 {
     volumodtest::expectClosed(b);
-    // No two vertices at one position.
     for (Vertex* v = b.vertexList(); v; v = v->next())
         for (Vertex* w = v->next(); w; w = w->next()) EXPECT_FALSE(v->point().isEqual(w->point(), 1e-9));
 }
@@ -66,7 +67,7 @@ TEST_F(BooleanTest, VolumesAndFaceCounts)
         if (c.faces >= 0) {
             EXPECT_EQ(r.faceCount(), c.faces);
         }
-        if (!r.isNull()) expectClosed(r);
+        if (!r.isNull()) expectClosedWithDistinctVertices(r);
         // The operands survive a successful boolean.
         EXPECT_NEAR(c.a.volume(), a0.volume(), 1e-12);
         EXPECT_NEAR(c.b.volume(), b0.volume(), 1e-12);
@@ -190,7 +191,7 @@ TEST_F(BooleanTest, SectionKeepsTheSideOppositeTheNormal)
             EXPECT_TRUE(b.isNull());
             continue;
         }
-        expectClosed(b);
+        expectClosedWithDistinctVertices(b);
         EXPECT_NEAR(b.interval().lower().z, c.zmin, 1e-9);
         EXPECT_NEAR(b.interval().upper().z, c.zmax, 1e-9);
         // The cap lies in the plane with the plane's normal.
@@ -350,7 +351,7 @@ TEST_F(BooleanTest, FinelyFacetedSolidsSplitWithoutLoss)
     Body b = facetedSphere(Point3d(0.6, 0.3, 0.2), 0.9, 900);
     ASSERT_GT(a.faceCount(), 1900);
     Body d = a - b, i = a * b, u = a + b;
-    for (const Body* r : {&d, &i, &u}) expectClosed(*r);
+    for (const Body* r : {&d, &i, &u}) expectClosedWithDistinctVertices(*r);
     const double va = a.volume(), vb = b.volume();
     EXPECT_NEAR(d.volume() + i.volume(), va, 1e-9 * va);
     EXPECT_NEAR(u.volume() + i.volume(), va + vb, 1e-9 * va);

@@ -13,9 +13,10 @@
 
 using namespace Volumod;
 
+struct ConvexClipTest : volumodtest::ModelerTest {};
+
 namespace {
 
-struct ConvexClipTest : volumodtest::ModelerTest {};
 using volumodtest::box;
 using volumodtest::expectClosed;
 

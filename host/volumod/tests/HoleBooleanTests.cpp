@@ -12,9 +12,10 @@
 
 using namespace Volumod;
 
+struct HoleBooleanTest : volumodtest::ModelerTest {};
+
 namespace {
 
-struct HoleBooleanTest : volumodtest::ModelerTest {};
 using volumodtest::box;
 using volumodtest::expectClosed;
 

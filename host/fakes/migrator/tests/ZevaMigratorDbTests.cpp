@@ -21,6 +21,8 @@ T proc(const char* name) {
     return h ? reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(h, name))) : nullptr;
 }
 
+} // namespace
+
 class ZevaMigratorDbTest : public testkit::HostFixture {
 protected:
     void script(const std::string& json) {
@@ -33,8 +35,6 @@ protected:
         testkit::HostFixture::TearDown();
     }
 };
-
-} // namespace
 
 TEST_F(ZevaMigratorDbTest, NoMigrationUnlessScripted) {
     ASSERT_TRUE(loadModule(L"ZevaMigratorDb"));
