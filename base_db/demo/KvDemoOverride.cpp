@@ -20,7 +20,7 @@
 
 namespace {
 
-const wchar_t* const kCopy = L"C:\\out\\house-override.dwg";
+const wchar_t* const kOverrideCopy = L"C:\\out\\house-override.dwg";
 
 
 // The name of the wall's plan view: the representation of walls in the current plan set.
@@ -78,16 +78,8 @@ void houseOverride() {
         return;
     }
     kvutPrintf(L"HOUSEOVERRIDE: the first wall overrides its plan view %ls.\n", view.GetString());
-    if (!QzDbEntityUtils::saveDrawingToFile(kCopy, db)) {
-        kvutPrintf(L"HOUSEOVERRIDE: %ls could not be written.\n", kCopy);
-        return;
-    }
-    KvDbDatabase* again = nullptr;
-    if (!QzDbEntityUtils::readDrawingFromFile(kCopy, again, false, 0) || again == nullptr) {
-        kvutPrintf(L"HOUSEOVERRIDE: %ls could not be read back.\n", kCopy);
-        return;
-    }
-    std::unique_ptr<KvDbDatabase> reopened(again);
+    const std::unique_ptr<KvDbDatabase> reopened = kvdemo::saveAndReopen(L"HOUSEOVERRIDE", kOverrideCopy, db);
+    if (!reopened) return;
     const KvDbObjectId reread = kvdemo::firstOfClass(reopened.get(), QelDbWall::desc());
     KvDbObject* w = nullptr;
     if (reread.isNull() || kvdbOpenObject(w, reread, KvDb::kForRead) != Korv::eOk) {
@@ -117,4 +109,17 @@ KvDbObjectId kvdemo::firstOfClass(KvDbDatabase* db, const KvRxClass* cls) {
     for (const KvDbObjectId& id : ids)
         if (QzDbEntityUtils::getClassType(id) == cls) return id;
     return KvDbObjectId();
+}
+
+std::unique_ptr<KvDbDatabase> kvdemo::saveAndReopen(const wchar_t* command, const wchar_t* path, KvDbDatabase* db) {
+    if (!QzDbEntityUtils::saveDrawingToFile(path, db)) {
+        kvutPrintf(L"%ls: %ls could not be written.\n", command, path);
+        return nullptr;
+    }
+    KvDbDatabase* again = nullptr;
+    if (!QzDbEntityUtils::readDrawingFromFile(path, again, false, 0) || again == nullptr) {
+        kvutPrintf(L"%ls: %ls could not be read back.\n", command, path);
+        return nullptr;
+    }
+    return std::unique_ptr<KvDbDatabase>(again);
 }

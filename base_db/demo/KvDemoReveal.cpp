@@ -18,7 +18,7 @@
 
 namespace {
 
-const wchar_t* const kCopy = L"C:\\out\\house-reveal.dwg";
+const wchar_t* const kRevealCopy = L"C:\\out\\house-reveal.dwg";
 
 // The opening's in-wall offset and its own opening end-cap style with the wall end-cap style it uses.
 bool revealChain(KvDbObjectId openingId, double& offset, KvDbObjectId& openingCap, KvDbObjectId& wallCap) {
@@ -72,16 +72,8 @@ void houseReveal() {
                nameIn(qelarch::openingEndcapStylesDictionary(), openingCap, db).c_str(),
                nameIn(qelarch::endcapStylesDictionary(), wallCap, db).c_str());
     kvutPrintf(L"HOUSEREVEAL: the opening's offset in the wall is %.4f.\n", offset);
-    if (!QzDbEntityUtils::saveDrawingToFile(kCopy, db)) {
-        kvutPrintf(L"HOUSEREVEAL: %ls could not be written.\n", kCopy);
-        return;
-    }
-    KvDbDatabase* again = nullptr;
-    if (!QzDbEntityUtils::readDrawingFromFile(kCopy, again, false, 0) || again == nullptr) {
-        kvutPrintf(L"HOUSEREVEAL: %ls could not be read back.\n", kCopy);
-        return;
-    }
-    std::unique_ptr<KvDbDatabase> reopened(again);
+    const std::unique_ptr<KvDbDatabase> reopened = kvdemo::saveAndReopen(L"HOUSEREVEAL", kRevealCopy, db);
+    if (!reopened) return;
     const KvDbObjectId reread = kvdemo::firstOfClass(reopened.get(), QelDbOpening::desc());
     KvDbObject* cap = nullptr;
     JnDbRevealsData back;
