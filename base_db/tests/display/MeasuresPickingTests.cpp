@@ -17,12 +17,6 @@ namespace {
 
 struct Measures : DisplayDrawing {};
 
-Volumod::Face* faceWithNormal(const Volumod::Body& b, const Volumod::Vector3d& n) {
-    for (Volumod::Face* f = b.faceList(); f; f = f->next())
-        if (f->plane().normal().isEqual(n, 1e-9)) return f;
-    return nullptr;
-}
-
 // Mono-pitch roof over x 0..10, y 0..4: z 5 at y 0 falling to z 3 at y 4.
 Volumod::Body monoPitchRoof() {
     QelDbRoof roof;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../display/DisplayTestUtil.h"
+#include "DisplayPropsTestSupport.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -13,7 +14,6 @@
 #include "testkit/ServiceDoubles.h"
 
 namespace {
-QzDbDefinesManager& kinds() { return QzDbDefinesManager::instance(); }
 
 // Stands in for an area room: a line whose run-time class is named "ZevaDbAreaRoom".
 class RoomStub : public KvDbLine {

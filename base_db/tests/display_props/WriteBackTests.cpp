@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "DisplayPropsTestSupport.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "kvdb/kvdb.h"
@@ -19,8 +20,6 @@
 #include "testkit/TempDir.h"
 
 namespace {
-QzDbDispPropsManager& manager() { return QzDbDispPropsManager::instance(); }
-const CString kPlan(L"QelDbDispRepWallPlan");
 
 KvDbObjectId addWall(KvDbDatabase* db) {
     auto* w = new QelDbWall();
