@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "../UiTestSupport.h"
 #include "ZevaBaseUi/QzUiCaptionBitmapButton.h"
 #include "kvbase/strings.h"
 #include "kvwin/modules.h"
@@ -355,10 +356,7 @@ struct Drawn {
 std::vector<Drawn> gDrawn;
 bool gEmptyGlyphFrame = false;
 
-template <class F>
-FARPROC proc(F f) {
-    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(f));
-}
+using uitest::proc;
 bool gStyleActive = true;
 BOOL styleActive() { return gStyleActive ? TRUE : FALSE; }
 HTHEME styleOpen(HWND, LPCWSTR) { return reinterpret_cast<HTHEME>(static_cast<uintptr_t>(0x900)); }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "../UiTestSupport.h"
 #include "ZevaBaseUi/QzUiMRUButton.h"
 #include "kvwin/controls.h"
 #include "kvwin/windows.h"
@@ -17,10 +18,8 @@ constexpr unsigned kFirstId = 12091;
 constexpr int kButtons = 9;
 
 // The dialog: root of the bound tree, records what its children report.
-class Root : public CWnd, public QzUiCompositeProperty {
+class MruRoot : public uitest::BoundRoot {
 public:
-    Root() : QzUiCompositeProperty(0) {}
-    void DoDataExchange(CDataExchange* dx) override { exchangeData(dx); }
     void childWasChanged(QzUiAbstractProperty* child, unsigned int) override { changed.push_back(child); }
     std::vector<QzUiAbstractProperty*> changed;
 };
@@ -61,7 +60,7 @@ protected:
         return n;
     }
 
-    Root mRoot;
+    MruRoot mRoot;
     QzUiMRUButtonCollection* mRow = nullptr;
     std::vector<QzUiMRUButton*> mButtons;
 };
