@@ -37,7 +37,6 @@ bool sameBody(const Body& a, const Body& b)
     return true;
 }
 
-}  // namespace
 
 TEST_F(BodyUtilsBoolean, SafeBooleanResultsAndRestores)
 {
@@ -163,3 +162,5 @@ TEST_F(BodyUtilsBoolean, MakeBodyAndLists)
     QzDbBodyUtils::killBodyArray(list);
     EXPECT_EQ(list.GetSize(), 0);
 }
+
+} // namespace

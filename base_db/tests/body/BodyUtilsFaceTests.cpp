@@ -29,7 +29,6 @@ Body gable()
     return Body::extrusion(outline, nullptr, 3, Vector3d(0, 2, 0));
 }
 
-}  // namespace
 
 TEST_F(BodyUtilsFaces, FacesFaceToFace)
 {
@@ -314,3 +313,5 @@ TEST_F(BodyUtilsFaces, LiftedBodies)
     EXPECT_FALSE(QzDbBodyUtils::getLiftedBody(up, r, 1));
     EXPECT_TRUE(r.isNull());
 }
+
+} // namespace

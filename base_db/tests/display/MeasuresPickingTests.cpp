@@ -37,7 +37,6 @@ Volumod::Face* roofFace(const Volumod::Body& b) {
     return nullptr;
 }
 
-} // namespace
 
 TEST_F(Measures, LengthAndWidthAlongAStraightPath) {
     Volumod::Body box = boxBody(5, 1, 0, 10, 2, 3);
@@ -413,3 +412,5 @@ TEST_F(Measures, EmptyBodiesGiveStatusesNotCrashes) {
     EXPECT_EQ(QzDbBodyUtils::getPickedEdge(KvGePoint3d(0, 0, 0), KvGeMatrix3d(), 1.0, empty, bi, fi, ei, s, e),
               Korv::eBadInput);
 }
+
+} // namespace

@@ -42,7 +42,6 @@ struct SelectionLists : DisplayDrawing {
         return n;
     }
 };
-} // namespace
 
 TEST(SelectionProperties, RecordsOperatorsAndPropertyLists) {
     const JnDbBPPropData& none = kinds().propertyData(static_cast<JnBPPropCodes::BPProperty>(40));
@@ -131,3 +130,5 @@ TEST_F(SelectionLists, BreakthroughStylesOncePerElementAndRoomDescriptionsOnce) 
         EXPECT_EQ(count(17, L"Kueche"), 1);
     }
 }
+
+} // namespace

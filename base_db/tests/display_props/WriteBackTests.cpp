@@ -100,7 +100,6 @@ struct WriteBackTest : ::testing::Test {
     }
 };
 
-} // namespace
 
 TEST_F(WriteBackTest, AnObjectLevelBecomesAnOverrideAndGoesAgainAlsoAfterSaveAndReopen) {
     const KvDbObjectId wallId = addWall(db.get());
@@ -283,3 +282,5 @@ TEST_F(WriteBackTest, OverrideAndDefaultsPrimitives) {
                                       QelDbDispRepWallPlan::desc(), kPlan, none, nullptr),
               Korv::eBadInput);
 }
+
+} // namespace

@@ -111,7 +111,6 @@ protected:
     BOOL mGradientWas = TRUE;
 };
 
-} // namespace
 
 TEST_F(CaptionButtonTest, AttachesOnlyToOwnersWithACaptionAndOnce) {
     createOwner(WS_POPUP);
@@ -348,7 +347,6 @@ TEST(CaptionBitmaps, TheFrameworkBitmapsLoadWithMappedColours) {
 
 // ---------------------------------------------------------------- with a visual style
 
-namespace {
 
 struct Drawn {
     int part, state;
@@ -468,7 +466,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(ThemedCaptionTest, ButtonsTakeTheStylesFramesAndGlyphColoursAndFollowTheActivation) {
     createOwner();
@@ -519,3 +516,5 @@ TEST_F(ThemedCaptionTest, NarrowButtonsGetNoBackgroundOrOnlyTheSidePieces) {
     for (int x = side.left; x < side.right; ++x) EXPECT_EQ(pixel(x, side.top + 8), RGB(10, 100, 100)) << x;
     ASSERT_TRUE(manager.detachFromWindow());
 }
+
+} // namespace

@@ -65,7 +65,6 @@ protected:
     std::vector<QzUiMRUButton*> mButtons;
 };
 
-} // namespace
 
 TEST_F(MRUButtonTest, NamesFillTheFreePlacesInOrderAndTheLastAddedIsPressed) {
     EXPECT_EQ(mRow->add(L"Wand A"), mButtons[0]);
@@ -181,14 +180,12 @@ TEST_F(MRUButtonTest, PressedButtonsDrawSunkenAndReleasedOnesRaised) {
     ::DeleteDC(dc);
 }
 
-namespace {
 // A plug-in's button draws a picture whose grey pixels take the button's background.
 class PictureButton : public QzUiMRUButton {
 public:
     using QzUiMRUButton::QzUiMRUButton;
     void drawPicture(CBitmap* bitmap) { drawTransparentBmp(2, 3, bitmap, RGB(192, 192, 192)); }
 };
-} // namespace
 
 TEST_F(MRUButtonTest, TransparentPicturesShowTheBackgroundForTheKeyColour) {
     createWindows();
@@ -216,3 +213,5 @@ TEST_F(MRUButtonTest, TransparentPicturesShowTheBackgroundForTheKeyColour) {
         ::ReleaseDC(picture->m_hWnd, window);
     }
 }
+
+} // namespace

@@ -109,7 +109,6 @@ protected:
     RoomGrid* mGrid = nullptr;
 };
 
-} // namespace
 
 TEST_F(GridPropertyTest, TheContainerHearsEachKindOfChange) {
     mGrid->setCurrentCell(QzCellID(2, 1));
@@ -174,3 +173,5 @@ TEST(QzUiLeafPropertyTest, DisplayPropertyPointersAreNeverOwnedAndTextsRestore) 
     text.restore();
     EXPECT_EQ(text.getVal(), CString(L"alt"));
 }
+
+} // namespace
