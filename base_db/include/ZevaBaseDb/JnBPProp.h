@@ -3,10 +3,11 @@
 /// their value types and comparison operators, the properties of each object
 /// kind with the text lists that offer their values, and the resource texts
 /// those lists stand for. The numbers are shared with the take-off selection
-/// of the quantities module.
+/// of the quantities module, whose criterion record is `JnBPProp`; the codes
+/// therefore have a name of their own.
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 
-namespace JnBPProp {
+namespace JnBPPropCodes {
 /// Properties a selection can test, 0 (none) to 31.
 enum BPProperty : int {
     kNoProperty = 0,
@@ -46,7 +47,7 @@ enum BPProperty : int {
 enum BPOperator : int { kEqual = 0, kNotEqual = 1, kLess = 2, kGreater = 3 };
 /// Value types of properties.
 enum ValueType : int { kNoValue = 0, kYesNo = 1, kInteger = 2, kReal = 4, kText = 5 };
-} // namespace JnBPProp
+} // namespace JnBPPropCodes
 
 /// A resource text and the value it stands for.
 struct ZEVA_BASEDB_API JnDbResourceData {
@@ -61,7 +62,7 @@ struct ZEVA_BASEDB_API JnDbResourceData_Array {
 /// One property's record: its number, operator set (-1 none), value type and
 /// the string list of its operators' texts (-1 none).
 struct ZEVA_BASEDB_API JnDbBPPropData {
-    JnBPProp::BPProperty property;
+    JnBPPropCodes::BPProperty property;
     int operatorSet;
     int valueType;
     int operatorList;
@@ -69,7 +70,7 @@ struct ZEVA_BASEDB_API JnDbBPPropData {
 
 /// A property of an object kind and the string list that offers its values (-1: free input).
 struct ZEVA_BASEDB_API JnDbObjectBPPropData {
-    JnBPProp::BPProperty property;
+    JnBPPropCodes::BPProperty property;
     int valueList;
 };
 struct ZEVA_BASEDB_API JnDbObjectBPPropData_Array {

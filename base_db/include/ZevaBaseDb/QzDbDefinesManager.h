@@ -134,7 +134,7 @@ public:
     /// The properties a selection can test on the kind; null outside 0..105 or without a list.
     const JnDbObjectBPPropData_Array* objectProperties(Object kind) const;
     /// The property's record; property 0's for a number outside 0..31.
-    const JnDbBPPropData& propertyData(JnBPProp::BPProperty property) const;
+    const JnDbBPPropData& propertyData(JnBPPropCodes::BPProperty property) const;
     /// The record's operators; null for a set outside 0..2.
     const JnDbResourceData_Array* propertyDataOperators(const JnDbBPPropData& data) const;
     /// The list; list 0 for a number outside 0..31.

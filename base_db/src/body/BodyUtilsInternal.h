@@ -21,5 +21,6 @@ ZEVA_BASEDB_API std::vector<Volumod::Edge*> loopEdges(const Volumod::Face* face)
 
 inline KvGePoint3d toKv(const Volumod::Point3d& p) { return KvGePoint3d(p.x, p.y, p.z); }
 inline KvGeVector3d toKv(const Volumod::Vector3d& v) { return KvGeVector3d(v.x, v.y, v.z); }
+inline Volumod::Point3d toVm(const KvGePoint3d& p) { return Volumod::Point3d(p.x, p.y, p.z); }
 
 }  // namespace QzBodyInternal

@@ -91,7 +91,11 @@ void linearFacesBySide(const Body* body, const KvGeVector3d& s1, const KvGeVecto
 
 }  // namespace QzBodyInternal
 
-using namespace QzBodyInternal;
+using QzBodyInternal::concavFacesBySide;
+using QzBodyInternal::faceCentrePlane;
+using QzBodyInternal::linearFacesBySide;
+using QzBodyInternal::loopEdges;
+using QzBodyInternal::toKv;
 
 // ---------------------------------------------------------------- face matching
 

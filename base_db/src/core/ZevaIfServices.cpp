@@ -118,6 +118,11 @@ ZEVA_IF_DEFINE_MEMBERS(ZevaIfWindow)
 ZEVA_IF_SPECIAL_MEMBERS(ZevaIfWindow)
 ZEVA_IF_COPY_FROM_STYLE(ZevaIfWindow)
 
+// The member makers above are this file's own.
+#undef ZEVA_IF_SPECIAL_MEMBERS
+#undef ZEVA_IF_CREATE_DICT_STYLE
+#undef ZEVA_IF_COPY_FROM_STYLE
+
 ZevaIfRefurbish* queryIfRefurbish() { return zevaQueryService<ZevaIfRefurbish>(L"ZevaDbVarsRenovation"); }
 
 // Without a refurbishment module nothing is a breakthrough.

@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 
+#include "../body/BodyUtilsInternal.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "kvdb/KvDbEntity.h"
@@ -30,7 +31,7 @@ struct ValueRange {
     }
 };
 
-KvGePoint3d toKv(const Volumod::Point3d& p) { return KvGePoint3d(p.x, p.y, p.z); }
+using QzBodyInternal::toKv;
 
 // World to the plane's own coordinates (origin and axes of the plane, its normal as z).
 KvGeMatrix3d worldToPlane(const KvGePlane& plane) {

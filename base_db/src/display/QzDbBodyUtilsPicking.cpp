@@ -1,6 +1,7 @@
 // Edge picking and points on bodies.
 #include <cmath>
 
+#include "../body/BodyUtilsInternal.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -9,8 +10,8 @@
 
 namespace {
 
-KvGePoint3d toKv(const Volumod::Point3d& p) { return KvGePoint3d(p.x, p.y, p.z); }
-Volumod::Point3d toVm(const KvGePoint3d& p) { return Volumod::Point3d(p.x, p.y, p.z); }
+using QzBodyInternal::toKv;
+using QzBodyInternal::toVm;
 
 // The point where two lines meet; false when they are parallel or pass each
 // other farther apart than tol.

@@ -1,6 +1,7 @@
 // Height point search on sloped bodies (roofs).
 #include <cmath>
 
+#include "../body/BodyUtilsInternal.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -12,9 +13,8 @@ namespace {
 using Volumod::Point3d;
 using Volumod::Vector3d;
 
-KvGePoint3d toKv(const Point3d& p) { return KvGePoint3d(p.x, p.y, p.z); }
-Point3d toVm(const KvGePoint3d& p) { return Point3d(p.x, p.y, p.z); }
-KvGeVector3d toKv(const Vector3d& v) { return KvGeVector3d(v.x, v.y, v.z); }
+using QzBodyInternal::toKv;
+using QzBodyInternal::toVm;
 
 bool sameReal(double a, double b) { return QzDbGeometryUtils::compareDouble(a, b, 0) == 0; }
 

@@ -1,6 +1,7 @@
 // The object-kind catalogue: the static table of the 106 kinds, its indexes by
 // code, class and style class, the object lists, and the mass-element tests.
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "DisplayPropsHelpers.h"
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
@@ -138,16 +139,12 @@ const int kCurveKinds[] = {12, 13, 10, 8, 9, 23};
 // The per-object record the areas and roof modules keep on mass elements.
 const wchar_t* const kPropsRecord = L"ZINTARELX2000_PROPS";
 
-KvRxClass* classNamed(const wchar_t* name) {
-    if (!name || !*name) return nullptr;
-    KvRxDictionary* classes = kvrxClassDictionary();
-    return classes ? dynamic_cast<KvRxClass*>(classes->at(name)) : nullptr;
-}
+using zeva::display_props::classNamed;
 
 // The rows of the table with their classes and display names completed.
 QzDbObjectKindData gRows[QzDbDefinesManager::kObjectKindCount];
 
-bool isExactly(const KvDbObject* object, const wchar_t* className) {
+bool isExactlyNamed(const KvDbObject* object, const wchar_t* className) {
     return object && object->isA() && object->isA() == classNamed(className);
 }
 
@@ -299,19 +296,19 @@ QzDbDefinesManager::Object QzDbDefinesManager::objectFromKvDbObject(const KvDbOb
 }
 
 bool QzDbDefinesManager::isBreakThrough(const KvDbObject* object) {
-    if (!isExactly(object, L"QelDbMassElem")) return false;
+    if (!isExactlyNamed(object, L"QelDbMassElem")) return false;
     ZevaIfRefurbish* service = queryIfRefurbish();
     return service && service->isBreakThrough(object);
 }
 
 bool QzDbDefinesManager::isNewBreakThrough(const KvDbObject* object) {
-    if (!isExactly(object, L"QelDbMassElem")) return false;
+    if (!isExactlyNamed(object, L"QelDbMassElem")) return false;
     ZevaIfRefurbish* service = queryIfRefurbish();
     return service && service->isNewBreakThrough(object);
 }
 
 bool QzDbDefinesManager::isClosedBreakThrough(const KvDbObject* object) {
-    if (!isExactly(object, L"QelDbMassElem")) return false;
+    if (!isExactlyNamed(object, L"QelDbMassElem")) return false;
     ZevaIfRefurbish* service = queryIfRefurbish();
     return service && service->isClosedBreakThrough(object);
 }
@@ -350,13 +347,13 @@ bool QzDbDefinesManager::isComplexRoof(const QelDbMassElem* element, bool strict
 bool QzDbDefinesManager::isVolumeRoom(const QelDbGeo* object, bool requireAreasService) {
     if (!object) return false;
     if (requireAreasService && !queryIfAreas()) return false;
-    if (isExactly(object, L"QelDbMassElem")) {
+    if (isExactlyNamed(object, L"QelDbMassElem")) {
         resbuf* chain = propsRecord(object);
         bool result = chain && !chain->rbnext && chain->restype == 70;
         if (chain) kvutRelRb(chain);
         return result;
     }
-    if (!isExactly(object, L"QelDbMassGroup")) return false;
+    if (!isExactlyNamed(object, L"QelDbMassGroup")) return false;
     resbuf* chain = propsRecord(object);
     if (chain) {
         // The layout of the areas module's volume-room record, item by item.

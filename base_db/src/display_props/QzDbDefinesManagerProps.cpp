@@ -16,14 +16,14 @@
 #include "qelbase/QelRmCString.h"
 
 namespace {
-using namespace JnBPProp;
 
 #define ARRAY_OF(A) {A, static_cast<int>(sizeof(A) / sizeof((A)[0]))}
 
 // ---- operators -----------------------------------------------------------------------------
-const JnDbResourceData kOps0[] = {{5006, kEqual}, {5171, kNotEqual}, {5170, kLess}, {5168, kGreater}};
-const JnDbResourceData kOps1[] = {{5006, kEqual}, {5171, kNotEqual}};
-const JnDbResourceData kOps2[] = {{5006, kEqual}};
+const JnDbResourceData kOps0[] = {{5006, JnBPPropCodes::kEqual}, {5171, JnBPPropCodes::kNotEqual},
+                                  {5170, JnBPPropCodes::kLess}, {5168, JnBPPropCodes::kGreater}};
+const JnDbResourceData kOps1[] = {{5006, JnBPPropCodes::kEqual}, {5171, JnBPPropCodes::kNotEqual}};
+const JnDbResourceData kOps2[] = {{5006, JnBPPropCodes::kEqual}};
 const JnDbResourceData_Array kOperatorSets[] = {ARRAY_OF(kOps0), ARRAY_OF(kOps1), ARRAY_OF(kOps2)};
 
 // ---- the 32 properties: number, operator set, value type, operator list, name text ----------------
@@ -31,7 +31,8 @@ struct PropertyRow {
     JnDbBPPropData data;
     int nameId;
 };
-#define PROP(N, SET, TYPE, NAME) {{static_cast<BPProperty>(N), SET, TYPE, (SET) < 0 ? -1 : 28 + (SET)}, NAME}
+#define PROP(N, SET, TYPE, NAME) \
+    {{static_cast<JnBPPropCodes::BPProperty>(N), SET, JnBPPropCodes::TYPE, (SET) < 0 ? -1 : 28 + (SET)}, NAME}
 const PropertyRow kProperties[] = {
     PROP(0, -1, kNoValue, 5192), PROP(1, 1, kText, 5192),    PROP(2, 1, kText, 5191),    PROP(3, 1, kText, 5183),
     PROP(4, 1, kText, 5181),     PROP(5, 0, kReal, 5203),    PROP(6, 0, kReal, 5174),    PROP(7, 0, kReal, 5193),
@@ -46,8 +47,8 @@ const PropertyRow kProperties[] = {
 constexpr int kPropertyCount = 32;
 
 // ---- the 21 property lists of the object kinds --------------------------------------------------
-#define P(N) {static_cast<BPProperty>(N), -1}
-#define PL(N, L) {static_cast<BPProperty>(N), L}
+#define P(N) {static_cast<JnBPPropCodes::BPProperty>(N), -1}
+#define PL(N, L) {static_cast<JnBPPropCodes::BPProperty>(N), L}
 const JnDbObjectBPPropData kList0[] = {PL(23, 0)};
 const JnDbObjectBPPropData kList1[] = {PL(1, 1), P(2), P(3), P(5), P(4)};
 const JnDbObjectBPPropData kList2[] = {PL(1, 6), P(2),  P(3),  PL(10, 19), PL(11, 16), PL(12, 24), P(4),  P(5),
@@ -147,7 +148,7 @@ const JnDbObjectBPPropData_Array* QzDbDefinesManager::objectProperties(Object ki
     return nullptr;
 }
 
-const JnDbBPPropData& QzDbDefinesManager::propertyData(JnBPProp::BPProperty property) const {
+const JnDbBPPropData& QzDbDefinesManager::propertyData(JnBPPropCodes::BPProperty property) const {
     const int p = static_cast<int>(property);
     return kProperties[p >= 0 && p < kPropertyCount ? p : 0].data;
 }

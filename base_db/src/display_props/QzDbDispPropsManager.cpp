@@ -1,6 +1,7 @@
 // The display-properties manager: the tree, the working copy a page edits,
 // sources of views and the view operations of user-defined views.
 #include "QzDbDispPropsManagerImp.h"
+#include "DisplayPropsHelpers.h"
 
 #include <cwchar>
 #include <memory>
@@ -22,9 +23,7 @@ QzDbDispPropsManager& QzDbDispPropsManager::instance() {
 
 namespace {
 
-constexpr int16_t kRootType = 0, kClassType = 2, kViewType = 3;
-
-bool sameText(const wchar_t* a, const wchar_t* b) { return a && b && std::wcscmp(a, b) == 0; }
+using zeva::display_props::sameText;
 
 QzDbViewData* viewDataOf(QzDbAbstractTree* node) {
     auto* t = dynamic_cast<QzDbTree*>(node);

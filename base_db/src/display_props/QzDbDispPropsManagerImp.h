@@ -96,6 +96,9 @@ public:
     virtual void setCurrentClass(const KvRxClass* cls);
     virtual QzDbTree* getClassNode(const KvRxClass* cls);
 
+    /// Types of the tree's nodes: the root, a class and a view (a level's type is levelType).
+    static constexpr int16_t kRootType = 0, kClassType = 2, kViewType = 3;
+
     // Node makers (new detached nodes the caller owns) and conversions.
     static QzDbTree* newClassNode(const KvRxClass* cls);
     static QzDbTree* newLevelNode(Source source);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "../utils/WorkingDrawing.h"
+#include "DisplayPropsHelpers.h"
 #include "QzDbDispPropsManagerImp.h"
 #include "ZevaBaseDb/QzDbOtherData.h"
 #include "kvdb/KvDbDatabase.h"
@@ -17,12 +19,9 @@
 
 namespace {
 
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+using zevadb::workingDb;
 
-KvRxClass* classNamed(const wchar_t* name) {
-    KvRxDictionary* classes = kvrxClassDictionary();
-    return classes ? dynamic_cast<KvRxClass*>(classes->at(name)) : nullptr;
-}
+using zeva::display_props::classNamed;
 
 // The representations the current configuration uses (every set it assigns).
 KvDbObjectIdArray activeReps(KvDbDatabase* db) {

@@ -1,6 +1,8 @@
 // Look-ups of display representations, configurations and sets.
 #include <cwctype>
 
+#include "../utils/DictionaryEntries.h"
+#include "../utils/WorkingDrawing.h"
 #include "QzDbDispPropsManagerImp.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -13,10 +15,9 @@
 
 namespace {
 
-KvDbDatabase* drawingOr(KvDbDatabase* db) { return db ? db : kvdbHostApplicationServices()->workingDatabase(); }
-
-const wchar_t* const kConfigurations = L"QEL_DISP_REP_CONFIGURATIONS";
-const wchar_t* const kSets = L"QEL_DISP_REP_SETS";
+using zevadb::dbOrWorking;
+using zevadb::kDispRepConfigsDict;
+using zevadb::kDispRepSetsDict;
 
 // The name a look-up knows a representation by.
 CString repName(const QelDbDispRep* rep) {
@@ -43,7 +44,7 @@ Korv::ErrorStatus entryName(const KvDbObjectId& id, const wchar_t* dictName, KvR
 Korv::ErrorStatus QzDbDispPropsManagerImp::findDispRepId(const CString& name, const KvRxClass* objectClass,
                                                          KvDbObjectId& id) {
     if (name.IsEmpty() || !objectClass) return Korv::eBadInput;
-    KvDbDatabase* db = drawingOr(nullptr);
+    KvDbDatabase* db = dbOrWorking(nullptr);
     if (!db) return Korv::eNoDrawing;
     KvDbObjectIdArray reps;
     Korv::ErrorStatus es = QelDispRepManager::getDispReps(db, objectClass, reps);
@@ -78,7 +79,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::openDispRep(KvDbDatabase* db, const K
                                                        QelDbDispRep*& out, KvDb::OpenMode mode) {
     out = nullptr;
     if (!objectClass || !viewClass || name.IsEmpty()) return Korv::eBadInput;
-    db = drawingOr(db);
+    db = dbOrWorking(db);
     if (!db) return Korv::eNothingThere;
     KvDbObjectIdArray reps;
     Korv::ErrorStatus es = QelDispRepManager::getDispReps(db, objectClass, reps);
@@ -97,7 +98,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::openDispRep(KvDbDatabase* db, const K
 
 QelDbDispRepConfig* QzDbDispPropsManagerImp::openDispRepConfig(const wchar_t* name, KvDb::OpenMode mode,
                                                                 KvDbDatabase* db) {
-    QelDict dict(kConfigurations, QelDbDispRepConfig::desc(), drawingOr(db));
+    QelDict dict(kDispRepConfigsDict, QelDbDispRepConfig::desc(), dbOrWorking(db));
     if (!dict.isUsable() || !name) return nullptr;
     KvDbObjectId id = dict.getAt(name);
     QelDbDispRepConfig* config = nullptr;
@@ -106,16 +107,16 @@ QelDbDispRepConfig* QzDbDispPropsManagerImp::openDispRepConfig(const wchar_t* na
 }
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::getDispRepConfigName(const KvDbObjectId& id, QelRmCString& name) {
-    return entryName(id, kConfigurations, QelDbDispRepConfig::desc(), name);
+    return entryName(id, kDispRepConfigsDict, QelDbDispRepConfig::desc(), name);
 }
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::getDispRepSetName(const KvDbObjectId& id, QelRmCString& name) {
-    return entryName(id, kSets, QelDbDispRepSet::desc(), name);
+    return entryName(id, kDispRepSetsDict, QelDbDispRepSet::desc(), name);
 }
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::getSystemDefaultDispConfig(const KvDbObjectId&, KvDbObjectId& config,
                                                                       QelRmCString& name, KvDbDatabase* db) {
-    db = drawingOr(db);
+    db = dbOrWorking(db);
     if (!db) return Korv::eNothingThere;
     // The stand-in assigns every object the drawing's current configuration.
     config = QelDispRepManager::currentConfiguration(db);
@@ -147,9 +148,9 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::getDispRepSetOfConfig(const wchar_t* 
 }
 
 QelDbDispRepSet* QzDbDispPropsManagerImp::openDispRepSet(const wchar_t* name, KvDb::OpenMode mode, KvDbDatabase* db) {
-    db = drawingOr(db);
+    db = dbOrWorking(db);
     if (!db || !name) return nullptr;
-    QelDict dict(kSets, QelDbDispRepSet::desc(), db);
+    QelDict dict(kDispRepSetsDict, QelDbDispRepSet::desc(), db);
     if (!dict.isUsable()) return nullptr;
     KvDbObjectId id = dict.getAt(name);
     QelDbDispRepSet* set = nullptr;

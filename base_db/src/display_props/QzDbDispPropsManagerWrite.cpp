@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "../utils/DictionaryEntries.h"
+#include "../utils/WorkingDrawing.h"
+#include "DisplayPropsHelpers.h"
 #include "QzDbDispPropsManagerImp.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
@@ -29,23 +31,21 @@
 
 namespace {
 
-constexpr int16_t kClassType = 2, kViewType = 3;
+using zevadb::dbOrWorking;
+using zevadb::workingDb;
 
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
-
-KvRxClass* classNamed(const wchar_t* name) {
-    KvRxDictionary* classes = kvrxClassDictionary();
-    return classes ? dynamic_cast<KvRxClass*>(classes->at(name)) : nullptr;
-}
+using zeva::display_props::classNamed;
 
 // The name the reader gives a representation's view.
 CString viewNameOf(const QelDbDispRep* rep) {
     return CString(rep->isUserDefined() && !rep->userName().empty() ? rep->userName().c_str() : rep->displayName());
 }
 
-QzDbViewData* viewDataOf(QzDbAbstractTree* node) {
+// The view data of a view node; null for any other node.
+QzDbViewData* viewNodeData(QzDbAbstractTree* node) {
     auto* t = dynamic_cast<QzDbTree*>(node);
-    return t && t->type() == kViewType ? dynamic_cast<QzDbViewData*>(t->nodeData()) : nullptr;
+    if (!t || t->type() != QzDbDispPropsManagerImp::kViewType) return nullptr;
+    return dynamic_cast<QzDbViewData*>(t->nodeData());
 }
 
 // The level data of a source below a view node; null when the level or its data is missing.
@@ -139,10 +139,10 @@ bool QzDbDispPropsManagerImp::hasViewsOfLevel(int16_t type, QzDbTree* node) {
     const int16_t mask = type == 5 ? 2 : (type == 6 ? 4 : 1);
     if (node->type() == kClassType) {
         for (INT_PTR i = 0; i < node->children().GetSize(); ++i)
-            if (QzDbViewData* d = viewDataOf(node->children()[i]); d && (d->controlled() & mask)) return true;
+            if (QzDbViewData* d = viewNodeData(node->children()[i]); d && (d->controlled() & mask)) return true;
         return false;
     }
-    QzDbViewData* d = viewDataOf(node);
+    QzDbViewData* d = viewNodeData(node);
     return d && (d->controlled() & mask);
 }
 
@@ -156,7 +156,7 @@ int QzDbDispPropsManagerImp::collectViewsOfLevel(int16_t type, QzDbTree* node, Q
     if (node->type() == kClassType) {
         classNode = node;
         for (INT_PTR i = 0; i < node->children().GetSize(); ++i)
-            if (viewDataOf(node->children()[i])) views.Add(static_cast<QzDbTree*>(node->children()[i]));
+            if (viewNodeData(node->children()[i])) views.Add(static_cast<QzDbTree*>(node->children()[i]));
     } else if (node->type() == kViewType) {
         classNode = dynamic_cast<QzDbTree*>(node->owner());
         views.Add(node);
@@ -168,7 +168,7 @@ int QzDbDispPropsManagerImp::collectViewsOfLevel(int16_t type, QzDbTree* node, Q
     auto* objFor = classNode ? dynamic_cast<QzDbObjForData*>(classNode->nodeData()) : nullptr;
     if (objFor == nullptr || objFor->object() == nullptr) return 0;
     for (INT_PTR i = 0; i < views.GetSize(); ++i) {
-        const int16_t bits = viewDataOf(views[i])->controlled();
+        const int16_t bits = viewNodeData(views[i])->controlled();
         const bool taken = type == 4 ? bits == 1 : (type == 5 ? (bits & 2) && !(bits & 4) : (bits & 4) != 0);
         if (!taken) continue;
         KvDbObjectId id;
@@ -198,7 +198,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::applySystemDefaults(bool ownOnly) {
         QzArray<QzDbTree*> missing;
         for (INT_PTR v = 0; v < classNode->children().GetSize(); ++v) {
             auto* view = dynamic_cast<QzDbTree*>(classNode->children()[v]);
-            QzDbViewData* d = viewDataOf(view);
+            QzDbViewData* d = viewNodeData(view);
             if (d == nullptr || d->viewClass() == nullptr) continue;
             bool found = false;
             for (int r = 0; r < reps.length() && !found; ++r) {
@@ -221,7 +221,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::applySystemDefaults(bool ownOnly) {
         if (QzDbDispPropsManager::instance().allowDispRepDeletion())
             for (int r = 0; r < toDelete.length(); ++r) (void)deleteDispRep(toDelete[r]);  // the rest go on
         for (INT_PTR m = 0; m < missing.GetSize(); ++m) {
-            QzDbViewData* d = viewDataOf(missing[m]);
+            QzDbViewData* d = viewNodeData(missing[m]);
             QzArray<QzDbTree*> siblings;
             (void)getViewNodes(cls, d->viewClass(), siblings, false);
             KvDbObjectId templ;
@@ -343,7 +343,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::applyToObject(const KvRxClass* cls, K
                 if (name == CString(views[v]->name())) view = views[v];
             const QzDbPropsData* data = nullptr;
             if (view) {
-                QzDbViewData* d = viewDataOf(view);
+                QzDbViewData* d = viewNodeData(view);
                 data = d && (d->controlled() & bit) ? levelData(view, source) : nullptr;
                 if (data == nullptr) {
                     toRemove.push_back(i);
@@ -369,7 +369,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::applyToObject(const KvRxClass* cls, K
             delete removed;
         }
         for (INT_PTR v = 0; v < views.GetSize(); ++v) {
-            QzDbViewData* d = viewDataOf(views[v]);
+            QzDbViewData* d = viewNodeData(views[v]);
             const QzDbPropsData* data = levelData(views[v], source);
             if (views[v]->status() == QzDbAbstractTree::kSaved || !d || !(d->controlled() & bit) || !data) continue;
             KvDbObjectId repId;
@@ -391,7 +391,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::applyToObject(const KvRxClass* cls, K
         QelDbDispRep* rep = nullptr;
         if (qeldisplay::openDispRep(ids[i], rep, KvDb::kForRead) != Korv::eOk) continue;
         QzDbTree* view = viewBelow(classNode, viewNameOf(rep));
-        QzDbViewData* d = viewDataOf(view);
+        QzDbViewData* d = viewNodeData(view);
         const QzDbPropsData* data = d && (d->controlled() & bit) ? levelData(view, source) : nullptr;
         if (data) addNewOverride(object, rep, data);
         rep->close();
@@ -558,7 +558,7 @@ void QzDbDispPropsManagerImp::transformOverrides(const KvGeMatrix3d& xform, KvDb
 Korv::ErrorStatus QzDbDispPropsManagerImp::addDefaultDispProps(QelDbDispProps*& props, KvDbDatabase* db) {
     if (props == nullptr) return Korv::eBadInput;
     KvDbDictionary* dict = nullptr;
-    Korv::ErrorStatus es = openDefaults(db ? db : workingDb(), dict, KvDb::kForRead);
+    Korv::ErrorStatus es = openDefaults(dbOrWorking(db), dict, KvDb::kForRead);
     if (es != Korv::eOk) return es;
     if (!props->objectId().isNull() && dict->has(props->objectId())) {
         dict->close();
@@ -578,7 +578,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::removeDefaultDispProps(const KvRxClas
                                                                  KvDbDatabase* db) {
     if (viewClass == nullptr || view.IsEmpty()) return Korv::eBadInput;
     KvDbDictionary* dict = nullptr;
-    Korv::ErrorStatus es = openDefaults(db ? db : workingDb(), dict, KvDb::kForWrite);
+    Korv::ErrorStatus es = openDefaults(dbOrWorking(db), dict, KvDb::kForWrite);
     if (es != Korv::eOk) return es;
     KvDbObjectIdArray gone;
     KvDbDictionaryIterator* it = dict->newIterator();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "../utils/WorkingDrawing.h"
+#include "MaterialDictionary.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbMaterialDisplayManager.h"
@@ -22,14 +24,10 @@
 
 namespace {
 
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+using zevadb::workingDb;
 
-QelDict materialDict(KvDbDatabase* db) { return QelDict(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db); }
-
-bool dictionaryThere(const QelDict& dict) {
-    KvDbObjectId id;
-    return dict.isUsable() && dict.dictionaryId(id) == Korv::eOk;
-}
+using zeva::display_props::dictionaryThere;
+using zeva::display_props::materialDict;
 
 void eraseById(const KvDbObjectId& id) {
     KvDbObject* obj = nullptr;

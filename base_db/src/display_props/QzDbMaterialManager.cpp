@@ -1,6 +1,7 @@
 // The material manager: materials of objects and styles as names, texts,
 // identifiers and material data.
 #include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "MaterialDictionary.h"
 
 #include "kvdb/KvDbDatabase.h"
 #include "qelarch/QelDbMaterialDef.h"
@@ -60,12 +61,8 @@ void QzDbMaterialData::setComponent(int i, const QzDbMaterialCompData& comp) {
 
 namespace {
 
-QelDict materialDefs(KvDbDatabase* db) { return QelDict(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db); }
-
-bool dictionaryThere(const QelDict& dict) {
-    KvDbObjectId id;
-    return dict.isUsable() && dict.dictionaryId(id, false) == Korv::eOk;
-}
+using zeva::display_props::dictionaryThere;
+using zeva::display_props::materialDict;
 
 // The material overrides of an object, in its order.
 template <class Visit>
@@ -251,7 +248,7 @@ public:
     Korv::ErrorStatus getMaterialIds(KvDbDatabase* db, const QelRmCStringArray& names,
                                      KvArray<KvDbObjectId>& ids) override {
         ids.removeAll();
-        QelDict dict = materialDefs(db);
+        QelDict dict = materialDict(db);
         if (!db || !dictionaryThere(dict)) return Korv::eDataMissing;
         for (INT_PTR i = 0; i < names.GetSize(); ++i) ids.append(dict.getAt(names[i].GetString()));
         return Korv::eOk;
@@ -271,7 +268,7 @@ private:
     static Korv::ErrorStatus getMaterialNames(KvDbDatabase* db, const KvDbObjectIdArray& ids,
                                               QelRmCStringArray& names) {
         names.RemoveAll();
-        QelDict dict = materialDefs(db);
+        QelDict dict = materialDict(db);
         if (!db || !dictionaryThere(dict)) return Korv::eDataMissing;
         for (int i = 0; i < ids.length(); ++i) {
             std::wstring name;

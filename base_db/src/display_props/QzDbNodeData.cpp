@@ -7,6 +7,7 @@
 
 #include "ZevaBaseDb/QzDbOtherData.h"
 
+#include "DisplayPropsHelpers.h"
 #include "OwnedText.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using zeva::display_props::copyText;
 using zeva::display_props::replaceText;
 
-bool sameText(const wchar_t* a, const wchar_t* b) { return a && b && std::wcscmp(a, b) == 0; }
+using zeva::display_props::sameText;
 
 void deleteAll(QzArray<QzDispCompData*>& list) {
     for (INT_PTR i = 0; i < list.GetSize(); ++i) delete list[i];

@@ -18,7 +18,7 @@ namespace {
 // The framework's anchor class for objects placed as infills (of layout cells).
 const wchar_t* const kInfillAnchorClass = L"QelDbAnchorEntToLayoutCell";
 
-bool isExactly(const KvDbEntity* e, KvRxClass* cls) { return e && cls && e->isA() == cls; }
+bool hasExactClass(const KvDbEntity* e, KvRxClass* cls) { return e && cls && e->isA() == cls; }
 
 void deleteUnlessResident(KvDbEntity* e) {
     if (e && e->objectId().isNull()) delete e;
@@ -67,8 +67,8 @@ KvArray<void*> explodeBody(const KvDbBody* body, bool dropNamedBlocks) {
 KvArray<void*> QzDbGeometryUtils::explodeEnt(KvDbEntity* entity, bool dropNamedBlocks) {
     KvArray<void*> L;
     if (!entity) return L;
-    if (isExactly(entity, KvDbPolyline::desc()) && static_cast<KvDbPolyline*>(entity)->numVerts() == 0) return L;
-    if (dropNamedBlocks && isExactly(entity, KvDbBlockReference::desc())) {
+    if (hasExactClass(entity, KvDbPolyline::desc()) && static_cast<KvDbPolyline*>(entity)->numVerts() == 0) return L;
+    if (dropNamedBlocks && hasExactClass(entity, KvDbBlockReference::desc())) {
         KvDbBlockTableRecord* btr = nullptr;
         if (kvdbOpenObject(btr, static_cast<KvDbBlockReference*>(entity)->blockTableRecord(), KvDb::kForRead) ==
             Korv::eOk) {
@@ -77,7 +77,7 @@ KvArray<void*> QzDbGeometryUtils::explodeEnt(KvDbEntity* entity, bool dropNamedB
             if (named) return L;
         }
     }
-    if (isExactly(entity, KvDbFace::desc())) {
+    if (hasExactClass(entity, KvDbFace::desc())) {
         KvGePoint3d A, B, C, D;
         auto* f = static_cast<KvDbFace*>(entity);
         (void)f->getVertexAt(0, A);  // an index below the count: cannot fail
@@ -101,20 +101,22 @@ KvArray<void*> QzDbGeometryUtils::explodeEnt(KvDbEntity* entity, bool dropNamedB
     // explode with its display system).
     Korv::ErrorStatus es = entity->explode(L);
     if (es == Korv::eNotApplicable) {
-        if (isExactly(entity, KvDbBody::desc())) return explodeBody(static_cast<KvDbBody*>(entity), dropNamedBlocks);
+        if (hasExactClass(entity, KvDbBody::desc()))
+            return explodeBody(static_cast<KvDbBody*>(entity), dropNamedBlocks);
         if (KvDbCurve::cast(entity)) L.append(entity);
         return L;
     }
     if (es != Korv::eOk) return L;
     for (int g = 0; g < L.length();) {
         KvDbEntity* e = static_cast<KvDbEntity*>(L[g]);
-        if (isExactly(e, KvDbArc::desc())) {
+        if (hasExactClass(e, KvDbArc::desc())) {
             L.removeAt(g);
             appendChords(*static_cast<KvDbArc*>(e), L);
             deleteUnlessResident(e);
             continue;
         }
-        if (isExactly(e, KvDbLine::desc()) || isExactly(e, KvDbCircle::desc()) || isExactly(e, KvDbEllipse::desc())) {
+        if (hasExactClass(e, KvDbLine::desc()) || hasExactClass(e, KvDbCircle::desc()) ||
+            hasExactClass(e, KvDbEllipse::desc())) {
             ++g;
             continue;
         }

@@ -18,7 +18,7 @@ REGSAM accessOf(KvDb::OpenMode mode) {
                                    : static_cast<REGSAM>(KEY_READ);
 }
 
-bool exists(const CString& windowsPath) {
+bool foundOnDisk(const CString& windowsPath) {
     WIN32_FIND_DATAW data;
     HANDLE h = FindFirstFileW(windowsPath, &data);
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -131,8 +131,8 @@ const CString& QzRegistry_::get_current_language_abreviation() {
     if (!mLanguageAbrev.IsEmpty()) return mLanguageAbrev;
     mLanguageAbrev = L"Neu";
     CString folder = CString(zeva::settings::frameworkModuleFolder().c_str()) + L"\\";
-    if (exists(folder + L"de-DE")) mLanguageAbrev = L"Deu";
-    else if (exists(folder + L"en-US")) mLanguageAbrev = L"Eng";
+    if (foundOnDisk(folder + L"de-DE")) mLanguageAbrev = L"Deu";
+    else if (foundOnDisk(folder + L"en-US")) mLanguageAbrev = L"Eng";
     return mLanguageAbrev;
 }
 

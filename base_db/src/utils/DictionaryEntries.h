@@ -6,6 +6,11 @@
 
 namespace zevadb {
 
+/// The named-objects dictionary's entries of the display representations' sets
+/// and configurations.
+constexpr const wchar_t* kDispRepSetsDict = L"QEL_DISP_REP_SETS";
+constexpr const wchar_t* kDispRepConfigsDict = L"QEL_DISP_REP_CONFIGURATIONS";
+
 /// The ids of the entries of the named-objects dictionary's entry `key`, in the
 /// dictionary's order; empty when the drawing, the entry or its open is missing.
 inline KvDbObjectIdArray namedDictionaryEntries(KvDbDatabase* db, const wchar_t* key) {

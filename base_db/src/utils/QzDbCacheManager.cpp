@@ -1,6 +1,7 @@
 // The object cache: class lists per drawing and part, filled lazily while the
 // cache is on, a plain drawing walk while it is off, and temporary wall copies.
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "WorkingDrawing.h"
 
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -17,7 +18,7 @@ std::unique_ptr<QzDbCacheManager> QzDbCacheManager::mInstance;
 
 namespace {
 
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+using zevadb::workingDb;
 
 // Only entities (host or framework) are collected.
 bool isEntityClass(const KvRxClass* cls) {

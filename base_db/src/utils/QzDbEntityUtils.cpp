@@ -1,6 +1,7 @@
 // Entity and block functions: reactors, erasing, cloning, blocks and their
 // entities, filters, block comparison, explode, drawn curves, hatches, curve tests.
 #include "ZevaBaseDb/QzDbEntityUtils.h"
+#include "WorkingDrawing.h"
 
 #include <cmath>
 #include <memory>
@@ -25,7 +26,7 @@
 
 namespace {
 
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+using zevadb::workingDb;
 
 constexpr double kEps = 0.000001;
 

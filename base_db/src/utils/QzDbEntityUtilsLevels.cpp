@@ -31,7 +31,8 @@ bool walkLevels(const QelDbProject* project, const QelRmCString& file, Visit vis
     return true;
 }
 
-bool fileExists(const QelRmCString& path, bool* readOnly = nullptr) {
+// Whether the file is there; `readOnly` tells whether it may not be written.
+bool probeFile(const QelRmCString& path, bool* readOnly = nullptr) {
     struct stat st;
     std::string native = kv::WinPath::toNative(path.GetString());
     if (::stat(native.c_str(), &st) != 0) return false;
@@ -132,7 +133,7 @@ bool QzDbEntityUtils::saveDrawingToFile(const QelRmCString& path, KvDbDatabase* 
     if (QelAppServices::available()) {
         if (QelAppServices::saveDrawing(db, path.GetString()) == Korv::eOk) return true;
         bool readOnly = false;
-        if (!fileExists(path, &readOnly) || readOnly) return false;
+        if (!probeFile(path, &readOnly) || readOnly) return false;
     }
     JnDbDwgManager* manager = ZevaDbApp::getDwgManager();
     return manager && manager->saveDrawingAs(path, db);

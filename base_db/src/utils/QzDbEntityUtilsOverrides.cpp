@@ -390,7 +390,7 @@ Korv::ErrorStatus getDispPropOverride(QelDbObject* object, const KvDbObjectId& r
 }
 
 namespace {
-Korv::ErrorStatus openDefaults(QelDbDispRep* rep, QelDbDispProps*& props) {
+Korv::ErrorStatus openRepDefaults(QelDbDispRep* rep, QelDbDispProps*& props) {
     return kvdbOpenObject(props, rep->defaultDispPropsId(), KvDb::kForRead);
 }
 } // namespace
@@ -399,7 +399,7 @@ Korv::ErrorStatus getDispProp(QelDbDictRecord* style, QelDbDispRep* rep, QelDbDi
     props = nullptr;
     if (style == nullptr || rep == nullptr) return Korv::eNothingThere;
     Korv::ErrorStatus es = getDispPropOverride(style, rep->objectId(), props, KvDb::kForRead);
-    return es == Korv::eNotApplicable ? openDefaults(rep, props) : es;
+    return es == Korv::eNotApplicable ? openRepDefaults(rep, props) : es;
 }
 
 Korv::ErrorStatus getDispProp(QelDbGeo* object, QelDbDispRep* rep, QelDbDispProps*& props) {
@@ -413,7 +413,7 @@ Korv::ErrorStatus getDispProp(QelDbGeo* object, QelDbDispRep* rep, QelDbDispProp
         style->close();
         if (es != Korv::eNotApplicable) return es;
     }
-    return openDefaults(rep, props);
+    return openRepDefaults(rep, props);
 }
 
 Korv::ErrorStatus getDispProp(QelDbGeo* object, QelDbDispProps*& props, const wchar_t* setName) {

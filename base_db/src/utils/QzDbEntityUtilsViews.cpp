@@ -1,6 +1,7 @@
 // The representation sets and configurations in force, the representations of
 // a class or an object, and the dictionary of default display properties.
 #include "DictionaryEntries.h"
+#include "WorkingDrawing.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "ZevaBaseDb/QzDbTree.h"
@@ -18,10 +19,10 @@ namespace QzDbEntityUtils {
 
 namespace {
 
-const wchar_t* const kConfigs = L"QEL_DISP_REP_CONFIGURATIONS";
-const wchar_t* const kSets = L"QEL_DISP_REP_SETS";
+using zevadb::kDispRepConfigsDict;
+using zevadb::kDispRepSetsDict;
 
-KvDbDatabase* orWorking(KvDbDatabase* db) { return db ? db : kvdbHostApplicationServices()->workingDatabase(); }
+using zevadb::dbOrWorking;
 
 QelDbDispRepConfig* openCurrentConfig(KvDbDatabase* db) {
     if (db == nullptr) return nullptr;
@@ -98,7 +99,7 @@ ModelSetScope::~ModelSetScope() {
 }
 
 QelDbDispRepSet* getCurrentModelSet(KvDb::OpenMode mode, KvDbDatabase* db) {
-    db = orWorking(db);
+    db = dbOrWorking(db);
     if (gScopedModelSets != nullptr && db != nullptr) {
         auto known = gScopedModelSets->find(db);
         QelDbDispRepSet* set = nullptr;
@@ -110,11 +111,11 @@ QelDbDispRepSet* getCurrentModelSet(KvDb::OpenMode mode, KvDbDatabase* db) {
 }
 
 QelDbDispRepSet* getViewSetByDirection(const KvGeVector3d& dir, KvDb::OpenMode mode, KvDbDatabase* db) {
-    return setFor(orWorking(db), dir, dir, mode);
+    return setFor(dbOrWorking(db), dir, dir, mode);
 }
 
 QelDbDispRepSet* getViewSetCurrent() {
-    return setFor(orWorking(nullptr), QelDispRepManager::currentViewDirection(), KvGeVector3d(0, 0, 0),
+    return setFor(dbOrWorking(nullptr), QelDispRepManager::currentViewDirection(), KvGeVector3d(0, 0, 0),
                   KvDb::kForRead);
 }
 
@@ -126,7 +127,7 @@ CString getViewSetCurrentName() {
     return name;
 }
 
-QelDbDispRepConfig* getViewConfigurationCurrent() { return openCurrentConfig(orWorking(nullptr)); }
+QelDbDispRepConfig* getViewConfigurationCurrent() { return openCurrentConfig(dbOrWorking(nullptr)); }
 
 CString getViewConfigurationCurrentName() {
     QelDbDispRepConfig* cfg = getViewConfigurationCurrent();
@@ -138,12 +139,12 @@ CString getViewConfigurationCurrentName() {
 
 QzArray<CString> getViewConfigurations() {
     QzArray<CString> names;
-    KvDbDatabase* db = orWorking(nullptr);
+    KvDbDatabase* db = dbOrWorking(nullptr);
     if (db == nullptr) return names;
     KvDbDictionary* nod = nullptr;
     if (db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return names;
     KvDbObjectId id;
-    const bool has = nod->getAt(kConfigs, id) == Korv::eOk;
+    const bool has = nod->getAt(kDispRepConfigsDict, id) == Korv::eOk;
     nod->close();
     KvDbDictionary* dict = nullptr;
     if (!has || kvdbOpenObject(dict, id, KvDb::kForRead) != Korv::eOk) return names;
@@ -186,17 +187,17 @@ Korv::ErrorStatus getDefaultDispRepSet(QelRmCString config, KvDbObjectId& set, Q
     set = cfg->defaultSet();
     cfg->close();
     if (!QzDbUtils::checkId(set)) return Korv::eBadInput;
-    return nameInDictionary(kSets, set, setName);
+    return nameInDictionary(kDispRepSetsDict, set, setName);
 }
 
 Korv::ErrorStatus getSystemDefaultDispConfig(KvDbObjectId object, KvDbObjectId& config, QelRmCString& name) {
-    KvDbDatabase* db = orWorking(nullptr);
+    KvDbDatabase* db = dbOrWorking(nullptr);
     if (db == nullptr) return Korv::eNothingThere;
     // The stand-in assigns every object the drawing's current configuration.
     (void)object;
     config = QelDispRepManager::currentConfiguration(db);
     if (config.isNull()) return Korv::eNothingThere;
-    return nameInDictionary(kConfigs, config, name);
+    return nameInDictionary(kDispRepConfigsDict, config, name);
 }
 
 double getConfigCutPlaneElevation() {
@@ -217,7 +218,7 @@ Korv::ErrorStatus getView(KvRxClass* cls, QelDbDispRep*& rep, const wchar_t* set
     if (setName)
         set = QzDbDispPropsManager::instance().openDispRepSet(setName, KvDb::kForRead, nullptr);
     else if (cls == kvrxFindKvRxClass(L"QelDbDimensionGroup"))
-        set = getCurrentPlanSet(KvDb::kForRead, orWorking(nullptr));
+        set = getCurrentPlanSet(KvDb::kForRead, dbOrWorking(nullptr));
     else
         set = getViewSetCurrent();
     if (set == nullptr) return Korv::eNothingThere;
@@ -260,7 +261,7 @@ Korv::ErrorStatus getViewsCurrent(KvRxClass* cls, KvArray<KvDbObjectId>& ids) { 
 
 Korv::ErrorStatus getViewsForEnt(KvRxClass* cls, KvArray<KvDbObjectId>& ids, QzArray<CString>& names,
                                  bool displayNames, bool clear) {
-    KvDbDatabase* db = orWorking(nullptr);
+    KvDbDatabase* db = dbOrWorking(nullptr);
     if (cls == nullptr || db == nullptr) return Korv::eNothingThere;
     if (clear) {
         ids.removeAll();
@@ -291,7 +292,7 @@ Korv::ErrorStatus getViewsForEnt(const KvDbObjectId& objectId, KvArray<KvDbObjec
 }
 
 Korv::ErrorStatus getPlanDispRep(KvRxClass* cls, const KvDbObjectId& setId, KvDbObjectId& rep, KvDbDatabase* db) {
-    db = orWorking(db);
+    db = dbOrWorking(db);
     if (db == nullptr || cls == nullptr) return Korv::eNothingThere;
     KvDbObjectIdArray reps;
     Korv::ErrorStatus es = QelDispRepManager::getDispReps(db, cls, reps);
@@ -310,7 +311,7 @@ Korv::ErrorStatus getPlanDispRep(KvRxClass* cls, const KvDbObjectId& setId, KvDb
 }
 
 bool getDispProps(KvRxClass* cls, KvDbObject* object, KvDbObjectId& props, KvDbDatabase* db) {
-    db = orWorking(db);
+    db = dbOrWorking(db);
     QelDbDispRepSet* set = getCurrentPlanSet(KvDb::kForRead, db);
     if (set == nullptr) return false;
     const KvDbObjectId setId = set->objectId();
@@ -362,7 +363,7 @@ int64_t getDispRepSetsFor(const QelRmCString& view, QzArray<CString>& names, KvD
         return 0;
     const KvDbObjectId repId = rep->objectId();
     rep->close();
-    const KvDbObjectIdArray setIds = zevadb::namedDictionaryEntries(orWorking(nullptr), kSets);
+    const KvDbObjectIdArray setIds = zevadb::namedDictionaryEntries(dbOrWorking(nullptr), kDispRepSetsDict);
     for (int i = 0; i < setIds.length(); ++i) {
         if (ownSetsOnly && !manager.isOwnDispRepSet(setIds[i])) continue;
         QelDbDispRepSet* set = nullptr;
@@ -378,7 +379,7 @@ int64_t getDispRepSetsFor(const QelRmCString& view, QzArray<CString>& names, KvD
 }
 
 Korv::ErrorStatus createDefaultDispPropDictionary(KvDbObjectId& id, KvDbDatabase* db) {
-    db = orWorking(db);
+    db = dbOrWorking(db);
     if (db == nullptr) return Korv::eNoDrawing;
     id = KvDbObjectId();
     KvDbDictionary* nod = nullptr;

@@ -1,6 +1,7 @@
 // The layer manager of the working drawing.
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "LayerStandardSettings.h"
+#include "WorkingDrawing.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -28,7 +29,7 @@ QzDbLayerManager_::~QzDbLayerManager_() = default;
 
 namespace {
 
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+using zevadb::workingDb;
 
 // Every record of a symbol table, in table order, erased ones left out.
 template <class Table>

@@ -1,6 +1,7 @@
 // The layer standard entry: the layer a layer key stands for in the drawing's
 // layer key style, and the copy of the system's standard keys into a style.
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "WorkingDrawing.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+using zevadb::workingDb;
 
 QelDict keyStyles(KvDbDatabase* db) { return QelDict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db); }
 

@@ -11,7 +11,8 @@ std::unique_ptr<QzDbTmpFileManager> QzDbTmpFileManager::mInstance;
 namespace {
 constexpr DWORD kPathBuffer = 200;
 
-bool exists(const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+// Whether a file or folder already has the name.
+bool nameTaken(const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 } // namespace
 
 QzDbTmpFileManager& QzDbTmpFileManager::instance() {
@@ -52,7 +53,7 @@ bool QzDbTmpFileManager::getNewFileName(QelRmCString& extension, QelRmCString& f
         ++mCounter;
         name.Format(L"%s\\%s%06ld.%s", mTrashDirPath.GetString(), mPrefix.GetString(), static_cast<long>(mCounter),
                     extension.GetString());
-    } while (exists(name));
+    } while (nameTaken(name));
     fileName = name;
     return true;
 }

@@ -1,6 +1,7 @@
 // Identifier, class, rounding, unit, transaction, application-name, text-style,
 // layer, view-set and arc utilities.
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "WorkingDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@
 
 namespace {
 
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+using zevadb::workingDb;
 
 // More decimals than a double carries are refused rather than printed as noise.
 constexpr int kMaxDecimals = 16;

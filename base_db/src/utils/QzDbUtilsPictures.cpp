@@ -1,6 +1,7 @@
 // Bitmaps of device contexts and windows, as memory blocks, files and
 // clipboard content.
 #include "ZevaBaseDb/QzDbUtilsPictures.h"
+#include "WorkingDrawing.h"
 
 #include <cstring>
 #include <vector>
@@ -56,7 +57,7 @@ bool writeSourceToDIB(const wchar_t* path, CDC* source, int width, int height) {
     return written;
 }
 
-KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
+using zevadb::workingDb;
 
 // Draws one entity or the entities of a block record; false for anything else.
 bool drawObject(ZevaDbGDIStream& stream, const KvDbObject* object, bool withOwnColour) {
@@ -89,7 +90,7 @@ void popIfEntity(ZevaDbGDIStream& stream, const KvDbObject* o) {
 
 // The set of a one-object preview (see the header), opened for read.
 QelDbDispRepSet* previewSet(const QelRmCString& viewName, bool useCurrentPlanSet, bool ownOnly) {
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = workingDb();
     if (useCurrentPlanSet) return QzDbEntityUtils::getCurrentPlanSet(KvDb::kForRead, db);
     QzArray<CString> names;
     KvArray<KvDbObjectId> ids;
@@ -127,7 +128,7 @@ void drawById(ZevaDbGDIStream& stream, const KvDbObjectId& id) {
 namespace QzDbUtils {
 
 bool drawPreview(QelRmCString, unsigned long& background, CDC* dc, CRect rect, KvArray<KvDbObject*>& objects) {
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = workingDb();
     QelDbDispRepSet* set = QzDbEntityUtils::getCurrentPlanSet(KvDb::kForRead, db);
     if (set == nullptr) return false;
     ZevaDbGDIStream stream(db, dc, &rect);
@@ -146,7 +147,7 @@ bool drawPreview(QelRmCString viewName, unsigned long& background, CDC* dc, CRec
     if (dc == nullptr || object == nullptr) return false;
     QelDbDispRepSet* set = previewSet(viewName, useCurrentPlanSet, ownOnly);
     if (set == nullptr) return false;
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = workingDb();
     ZevaDbGDIStream stream(db, dc, &rect);
     pushIfEntity(stream, object);
     const bool fitted = KvDbEntity::cast(object) != nullptr

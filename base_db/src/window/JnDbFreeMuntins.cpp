@@ -1,6 +1,7 @@
 // Free muntins: projection contours, temporary muntin walls, the muntin body,
 // pane picking and the ring order of window projections.
 #include "ZevaBaseDb/JnDbFreeMuntins.h"
+#include "../utils/WorkingDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,7 @@ const wchar_t* const kTempStyle = L"temp_style";
 const wchar_t* const kWallStyles = L"QEL_WALL_STYLES";
 constexpr double kMinMuntinLength = 0.001;
 
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+using zevadb::workingDb;
 
 double round9(double v) { return std::round(v * 1e9) / 1e9; }
 

@@ -11,6 +11,7 @@
 #include "qelbase/QelDict.h"
 #include "qelbase/QelResMgr.h"
 #include "WindowInternal.h"
+#include "../utils/WorkingDrawing.h"
 
 namespace {
 
@@ -37,15 +38,13 @@ std::wstring trim(const std::wstring& s) {
     return s.substr(b, e - b);
 }
 
-KvDbDatabase* orWorking(KvDbDatabase* db) {
-    return db ? db : kvdbHostApplicationServices()->workingDatabase();
-}
+using zevadb::dbOrWorking;
 
 // Appends one more than the greatest number behind `name` among the entries of the dictionary.
 void appendNextNumber(const wchar_t* dictName, std::wstring& name, KvDbDatabase* db) {
     std::vector<std::wstring> names;
     KvDbObjectIdArray ids;
-    db = orWorking(db);
+    db = dbOrWorking(db);
     if (!db || QelDict(dictName, nullptr, db).getNameList(names, ids) != Korv::eOk || names.empty()) return;
     long n = 0;
     for (const std::wstring& entry : names) {
@@ -110,7 +109,7 @@ bool createWallEndcapStyle(KvDbObjectId owner, KvRxClass* cls, KvDbObjectId& out
 
 bool createOpeningEndcapStyle(const std::wstring& name, KvDbObjectId& out, KvDbDatabase* db) {
     out = KvDbObjectId();
-    return QelDbOpeningEndcapStyle::create(orWorking(db), name.c_str(), out) == Korv::eOk && !out.isNull();
+    return QelDbOpeningEndcapStyle::create(dbOrWorking(db), name.c_str(), out) == Korv::eOk && !out.isNull();
 }
 
 Korv::ErrorStatus setOpeningEndcapComponents(KvDbObjectId openingCap, KvDbObjectId wallCap, int side) {

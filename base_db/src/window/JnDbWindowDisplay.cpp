@@ -1,6 +1,7 @@
 // Window display properties for free muntins: display properties that apply,
 // overrides, muntin blocks and custom window blocks.
 #include "ZevaBaseDb/JnDbWindowDisplay.h"
+#include "../utils/WorkingDrawing.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -27,7 +28,7 @@
 
 namespace {
 
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+using zevadb::workingDb;
 
 bool isClassNamed(const KvRxClass* cls, const wchar_t* name) {
     const KvRxClass* named = kvrxFindKvRxClass(name);
@@ -35,13 +36,13 @@ bool isClassNamed(const KvRxClass* cls, const wchar_t* name) {
 }
 
 // Closes an open object when the pointer goes.
-struct Closer {
+struct CloseDeleter {
     void operator()(KvDbObject* o) const {
         if (o) o->close();
     }
 };
 template <class T>
-using Opened = std::unique_ptr<T, Closer>;
+using Opened = std::unique_ptr<T, CloseDeleter>;
 
 template <class T>
 Opened<T> openAs(KvDbObjectId id, KvDb::OpenMode mode) {

@@ -1,6 +1,7 @@
 // Guarded booleans and sections, prisms and body lists.
 #include <gtest/gtest.h>
 
+#include "BodyTestSupport.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 
@@ -18,15 +19,10 @@ struct BodyUtilsBoolean : ::testing::Test {
     }
 };
 
-Body box(double x, double y, double z, double dx, double dy, double dz)
-{
-    return Body::box(Volumod::Point3d(x, y, z), Volumod::Vector3d(dx, dy, dz));
-}
-
 // A box with a stray triangle: not closed, which the modeler refuses.
 Body openBody()
 {
-    Body b = box(1, 0, 0, 2, 1, 1);
+    Body b = boxBody(1, 0, 0, 2, 1, 1);
     Volumod::Point3d tri[3] = {Volumod::Point3d(5, 5, 5), Volumod::Point3d(6, 5, 5), Volumod::Point3d(5, 6, 5)};
     new Volumod::Face(tri, 3, 0, true, &b);
     return b;
@@ -41,7 +37,6 @@ bool sameBody(const Body& a, const Body& b)
     return true;
 }
 
-}  // namespace
 
 TEST_F(BodyUtilsBoolean, SafeBooleanResultsAndRestores)
 {
@@ -54,20 +49,20 @@ TEST_F(BodyUtilsBoolean, SafeBooleanResultsAndRestores)
         double volume;
         bool restored;     // body exactly as before
     } cases[] = {
-        {"subtract overlapping", box(1, 0, 0, 2, 1, 1), Volumod::kBoolOperSubtract, 0, true, 1, false},
-        {"subtract outside", box(5, 0, 0, 1, 1, 1), Volumod::kBoolOperSubtract, 0, true, 2, true},
-        {"subtract almost nothing", box(1.999999, 0, 0, 1, 1e-6, 1), Volumod::kBoolOperSubtract, 0, true, 2, true},
-        {"unite tool inside", box(0.5, 0.25, 0.25, 0.5, 0.5, 0.5), Volumod::kBoolOperUnite, 0, true, 2, false},
-        {"intersect", box(1, 0, 0, 2, 1, 1), Volumod::kBoolOperIntersect, 0, true, 1, false},
+        {"subtract overlapping", boxBody(1, 0, 0, 2, 1, 1), Volumod::kBoolOperSubtract, 0, true, 1, false},
+        {"subtract outside", boxBody(5, 0, 0, 1, 1, 1), Volumod::kBoolOperSubtract, 0, true, 2, true},
+        {"subtract almost nothing", boxBody(1.999999, 0, 0, 1, 1e-6, 1), Volumod::kBoolOperSubtract, 0, true, 2, true},
+        {"unite tool inside", boxBody(0.5, 0.25, 0.25, 0.5, 0.5, 0.5), Volumod::kBoolOperUnite, 0, true, 2, false},
+        {"intersect", boxBody(1, 0, 0, 2, 1, 1), Volumod::kBoolOperIntersect, 0, true, 1, false},
         // body - tool is 1, tool - body would be 2.
-        {"first attempt fails", box(1, 0, 0, 3, 1, 1), Volumod::kBoolOperSubtract, 1, true, 1, false},
-        {"both attempts fail", box(1, 0, 0, 2, 1, 1), Volumod::kBoolOperSubtract, 2, false, 2, true},
+        {"first attempt fails", boxBody(1, 0, 0, 3, 1, 1), Volumod::kBoolOperSubtract, 1, true, 1, false},
+        {"both attempts fail", boxBody(1, 0, 0, 2, 1, 1), Volumod::kBoolOperSubtract, 2, false, 2, true},
         {"invalid tool", openBody(), Volumod::kBoolOperUnite, 0, false, 2, true},
         {"empty tool", Body(), Volumod::kBoolOperSubtract, 0, true, 2, true},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Body body = box(0, 0, 0, 2, 1, 1);
+        Body body = boxBody(0, 0, 0, 2, 1, 1);
         Body before = body.copy();
         Body toolBefore = c.tool.copy();
         Volumod::testing::failNextBooleans(c.failures);
@@ -82,7 +77,7 @@ TEST_F(BodyUtilsBoolean, SafeBooleanResultsAndRestores)
 
 TEST_F(BodyUtilsBoolean, SafeBooleanOnNewBody)
 {
-    Body first = box(0, 0, 0, 2, 1, 1), tool = box(1, 0, 0, 2, 1, 1);
+    Body first = boxBody(0, 0, 0, 2, 1, 1), tool = boxBody(1, 0, 0, 2, 1, 1);
     Body* r = QzDbBodyUtils::safeBodyBoolOperation1(first, tool, Volumod::kBoolOperUnite);
     ASSERT_NE(r, nullptr);
     EXPECT_NEAR(r->volume(), 3, 1e-9);
@@ -102,31 +97,31 @@ TEST_F(BodyUtilsBoolean, SafeBooleanOnNewBody)
 TEST_F(BodyUtilsBoolean, SectionBodyExterior)
 {
     // Both planes: the part below z = 0.5 and left of x = 1.
-    Body b = box(0, 0, 0, 2, 1, 1);
+    Body b = boxBody(0, 0, 0, 2, 1, 1);
     QzDbBodyUtils::sectionBodyExterior(&b, KvGePoint3d(0, 0, 0.5), KvGeVector3d(0, 0, 1), KvGePoint3d(1, 0, 0),
                                        KvGeVector3d(1, 0, 0), true);
     EXPECT_NEAR(b.volume(), 0.5, 1e-9);
 
     // A failing cut leaves the body whole and does not escape.
-    Body c = box(0, 0, 0, 2, 1, 1);
+    Body c = boxBody(0, 0, 0, 2, 1, 1);
     Volumod::testing::failNextSections(2);
     EXPECT_NO_THROW(QzDbBodyUtils::sectionBodyExterior(&c, KvGePoint3d(0, 0, 0.5), KvGeVector3d(0, 0, 1),
                                                        KvGePoint3d(1, 0, 0), KvGeVector3d(1, 0, 0), true));
     EXPECT_NEAR(c.volume(), 2, 1e-12);
     Volumod::testing::failNextSections(0);
-    c = box(0, 0, 0, 2, 1, 1);
+    c = boxBody(0, 0, 0, 2, 1, 1);
     Volumod::testing::failNextSections(1);
     QzDbBodyUtils::sectionBodyExterior(&c, KvGePoint3d(0, 0, 0.5), KvGeVector3d(0, 0, 1), KvGePoint3d(1, 0, 0),
                                        KvGeVector3d(1, 0, 0), true);
     EXPECT_NEAR(c.volume(), 2, 1e-12);
 
     // Exterior form: below z = 0.5, plus the upper part left of x = 1.
-    Body d = box(0, 0, 0, 2, 1, 1);
+    Body d = boxBody(0, 0, 0, 2, 1, 1);
     QzDbBodyUtils::sectionBodyExterior(&d, KvGePoint3d(0, 0, 0.5), KvGeVector3d(0, 0, 1), KvGePoint3d(1, 0, 0),
                                        KvGeVector3d(1, 0, 0), false);
     EXPECT_NEAR(d.volume(), 1.5, 1e-9);
     // First plane misses the body: only the part cut by the reversed plane and P2.
-    Body e = box(0, 0, 0, 2, 1, 1);
+    Body e = boxBody(0, 0, 0, 2, 1, 1);
     QzDbBodyUtils::sectionBodyExterior(&e, KvGePoint3d(0, 0, 5), KvGeVector3d(0, 0, 1), KvGePoint3d(1, 0, 0),
                                        KvGeVector3d(1, 0, 0), false);
     EXPECT_NEAR(e.volume(), 1, 1e-9);
@@ -147,8 +142,8 @@ TEST_F(BodyUtilsBoolean, MakeBodyAndLists)
 
     // Lists of chains: transformBy moves first bodies only, translateBy whole chains.
     QzArray<Body*> list;
-    Body* head = new Body(box(0, 0, 0, 1, 1, 1));
-    Body* tail = new Body(box(0, 0, 0, 1, 1, 1));
+    Body* head = new Body(boxBody(0, 0, 0, 1, 1, 1));
+    Body* tail = new Body(boxBody(0, 0, 0, 1, 1, 1));
     head->setNext(tail);
     list.Add(head);
     list.Add(nullptr);
@@ -167,3 +162,5 @@ TEST_F(BodyUtilsBoolean, MakeBodyAndLists)
     QzDbBodyUtils::killBodyArray(list);
     EXPECT_EQ(list.GetSize(), 0);
 }
+
+} // namespace

@@ -12,7 +12,8 @@ using Volumod::Vector3d;
 
 namespace {
 
-Body box(double x)
+// The unit box with its lowest corner at (x, 0, 0).
+Body unitBoxAt(double x)
 {
     return Body::box(Point3d(x, 0, 0), Vector3d(1, 1, 1));
 }
@@ -22,7 +23,7 @@ Body* chain(int n)
 {
     Body* first = nullptr;
     for (int i = n - 1; i >= 0; --i) {
-        Body* b = new Body(box(2.0 * i));
+        Body* b = new Body(unitBoxAt(2.0 * i));
         b->setNext(first);
         first = b;
     }
@@ -46,7 +47,7 @@ TEST(BodyUtilsChains, CountAddressCopyDelete)
     EXPECT_EQ(QzDbBodyUtils::getBodyAt(c, 4), nullptr);
     EXPECT_EQ(QzDbBodyUtils::getBodyAt(c, 0), nullptr);
 
-    Body dest(box(10));
+    Body dest(unitBoxAt(10));
     dest.setNext(chain(2));
     EXPECT_EQ(QzDbBodyUtils::copyBody(*c, dest), 3);
     EXPECT_EQ(QzDbBodyUtils::countBodies(dest), 3);
@@ -63,7 +64,7 @@ TEST(BodyUtilsChains, CountAddressCopyDelete)
     EXPECT_EQ(QzDbBodyUtils::copyNumBodies(0, *c, two), 0);
     EXPECT_FALSE(two.isNull());
 
-    Body empty, target(box(0));
+    Body empty, target(unitBoxAt(0));
     EXPECT_EQ(QzDbBodyUtils::copyBody(empty, target), 0);
     EXPECT_TRUE(target.isNull());
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "../../src/body/BodyUtilsInternal.h"
+#include "BodyTestSupport.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "qelprofile/QelGeRing.h"
 
@@ -20,18 +21,6 @@ struct BodyUtilsFaces : ::testing::Test {
     void TearDown() override { Volumod::resetEpsilons(); }
 };
 
-Body box(double x, double y, double z, double dx, double dy, double dz)
-{
-    return Body::box(Point3d(x, y, z), Vector3d(dx, dy, dz));
-}
-
-Face* faceWithNormal(const Body& b, const Vector3d& n)
-{
-    for (Face* f = b.faceList(); f; f = f->next())
-        if (f->plane().normal().isEqual(n.normal(), 1e-9)) return f;
-    return nullptr;
-}
-
 // A gable prism along y, 2 long: base 0..4 in x, ridge at x = 9/8 so that the
 // slopes are 3 and 4 long and the sloped faces have areas 6 and 8.
 Body gable()
@@ -40,11 +29,10 @@ Body gable()
     return Body::extrusion(outline, nullptr, 3, Vector3d(0, 2, 0));
 }
 
-}  // namespace
 
 TEST_F(BodyUtilsFaces, FacesFaceToFace)
 {
-    Body a = box(0, 0, 0, 1, 1, 1), b = box(1, 0, 0, 1, 1, 1), c = box(1, 0.5, 0, 1, 1, 1);
+    Body a = boxBody(0, 0, 0, 1, 1, 1), b = boxBody(1, 0, 0, 1, 1, 1), c = boxBody(1, 0.5, 0, 1, 1, 1);
     KvArray<void*> freeFaces, contact;
     ASSERT_TRUE(QzDbBodyUtils::getFaces(&a, &b, freeFaces, contact));
     ASSERT_EQ(contact.length(), 1);
@@ -69,7 +57,7 @@ TEST_F(BodyUtilsFaces, FacesFaceToFace)
 TEST_F(BodyUtilsFaces, InteriorFacesOfAFlatBox)
 {
     // Exterior = the top: the four sides touch it, only the bottom is interior.
-    Body b = box(0, 0, 0, 2, 2, 1);
+    Body b = boxBody(0, 0, 0, 2, 2, 1);
     KvArray<void*> ext, interior;
     ext.append(faceWithNormal(b, Vector3d(0, 0, 1)));
     EXPECT_EQ(QzDbBodyUtils::getInteriorFaces(b, ext, interior), Korv::eOk);
@@ -84,7 +72,7 @@ TEST_F(BodyUtilsFaces, AdjacentFacesWithinTwoMillionths)
     // Exterior: the top of a 2 x 2 x 1 box. A separate triangle with an edge whose
     // line passes d from the top's corners counts as adjacent for d up to 2e-6.
     for (double d : {1.5e-6, 3e-6}) {
-        Body b = box(0, 0, 0, 2, 2, 1);
+        Body b = boxBody(0, 0, 0, 2, 2, 1);
         Point3d tri[3] = {Point3d(-1, -d, 1), Point3d(0.5, -1, 0.5), Point3d(3, -d, 1)};
         Face* extra = new Face(tri, 3, 0, true, &b);
         KvArray<void*> ext, interior;
@@ -108,7 +96,7 @@ TEST_F(BodyUtilsFaces, ExteriorFaces)
 
     // Flat box: the top; a normal of exactly +Z counts as level, so keeping level
     // faces lists it as level face and as candidate.
-    Body flat = box(0, 0, 0, 3, 3, 1);
+    Body flat = boxBody(0, 0, 0, 3, 3, 1);
     ASSERT_EQ(QzDbBodyUtils::getExteriorFaces(flat, faces, false), Korv::eOk);
     ASSERT_EQ(faces.length(), 1);
     EXPECT_EQ(faces[0], faceWithNormal(flat, Vector3d(0, 0, 1)));
@@ -119,18 +107,18 @@ TEST_F(BodyUtilsFaces, ExteriorFaces)
     // Invalid and empty bodies.
     EXPECT_EQ(QzDbBodyUtils::getExteriorFaces(Body(), faces, false), Korv::eBadInput);
     EXPECT_TRUE(faces.isEmpty());
-    Body open = box(0, 0, 0, 1, 1, 1);
+    Body open = boxBody(0, 0, 0, 1, 1, 1);
     Point3d tri[3] = {Point3d(5, 5, 5), Point3d(6, 5, 5), Point3d(5, 6, 5)};
     new Face(tri, 3, 0, true, &open);
     EXPECT_EQ(QzDbBodyUtils::getExteriorFaces(open, faces, false), Korv::eBadInput);
-    EXPECT_EQ(QzDbBodyUtils::getExteriorFaces(box(0, 0, 0, 1e-3, 1e-3, 1e-3), faces, false), Korv::eBadInput);
+    EXPECT_EQ(QzDbBodyUtils::getExteriorFaces(boxBody(0, 0, 0, 1e-3, 1e-3, 1e-3), faces, false), Korv::eBadInput);
 }
 
 TEST_F(BodyUtilsFaces, WallSides)
 {
     // A straight wall along +x: S1 = perp(+x) = (0, 1, 0).
     KvGeVector3d s1 = KvGeVector3d(1, 0, 0).perpVector(), s2 = -s1;
-    Body wall = box(0, 0, 0, 6, 0.3, 2.5);
+    Body wall = boxBody(0, 0, 0, 6, 0.3, 2.5);
     KvArray<void*> side1, side2;
     QzBodyInternal::linearFacesBySide(&wall, s1, s2, side1, side2);
     EXPECT_EQ(side1.length(), 1);
@@ -138,7 +126,7 @@ TEST_F(BodyUtilsFaces, WallSides)
 
     // A notch in side 1 (y = 0.3 side), full height: the two side-1 pieces and
     // the three faces lining the notch go to side 1.
-    Body notched = wall - box(2, 0.1, -1, 1, 1, 5);
+    Body notched = wall - boxBody(2, 0.1, -1, 1, 1, 5);
     side1.removeAll();
     side2.removeAll();
     ASSERT_EQ(QzBodyInternal::concavFacesBySide(&notched, s1, s2, side1, side2), Korv::eOk);
@@ -189,7 +177,7 @@ TEST_F(BodyUtilsFaces, FaceContoursAndBridges)
     EXPECT_TRUE(contours.back()[0].isEqualTo(KvGePoint3d(0, 0, 0)));
 
     // Two holes reached from the loop's start vertex (the modeler's layout).
-    Body frame = box(0, 0, 0, 6, 3, 1) - box(1, 1, -1, 1, 1, 3) - box(4, 1, -1, 1, 1, 3);
+    Body frame = boxBody(0, 0, 0, 6, 3, 1) - boxBody(1, 1, -1, 1, 1, 3) - boxBody(4, 1, -1, 1, 1, 3);
     Face* top = faceWithNormal(frame, Vector3d(0, 0, 1));
     ASSERT_NE(top, nullptr);
     contours.clear();
@@ -210,7 +198,7 @@ TEST_F(BodyUtilsFaces, IntersectionPointsOfFaceAndPlane)
     ASSERT_EQ(pts.length(), 2);
     EXPECT_NEAR(pts[0].x, -1, 1e-12);
     EXPECT_NEAR(pts[1].x, -1, 1e-12);
-    Body w = box(0, 0, 0, 1, 1, 1);
+    Body w = boxBody(0, 0, 0, 1, 1, 1);
     Face* side = faceWithNormal(w, Vector3d(1, 0, 0));
     EXPECT_FALSE(QzDbGeometryUtils::getIntersectionPnts(side, KvGePlane(KvGePoint3d(0, 0, 0.5), KvGeVector3d(0, 0, 1)), tol, pts));
     EXPECT_FALSE(QzDbGeometryUtils::getIntersectionPnts(faceWithNormal(w, Vector3d(0, 0, 1)),
@@ -267,7 +255,7 @@ TEST_F(BodyUtilsFaces, RingToVertexData)
 
 TEST_F(BodyUtilsFaces, LiftedBodies)
 {
-    Body cube = box(0, 0, 0, 1, 1, 1);
+    Body cube = boxBody(0, 0, 0, 1, 1, 1);
     Body r;
     ASSERT_TRUE(QzDbBodyUtils::getLiftedBody(cube, r, 2));
     EXPECT_TRUE(r.isValid());
@@ -288,13 +276,13 @@ TEST_F(BodyUtilsFaces, LiftedBodies)
     EXPECT_NEAR(r.volume(), 12, 1e-9);
 
     // A face with a hole: the walls follow the hole too.
-    Body frame = box(0, 0, 0, 4, 4, 1) - box(1, 1, -1, 2, 2, 3);
+    Body frame = boxBody(0, 0, 0, 4, 4, 1) - boxBody(1, 1, -1, 2, 2, 3);
     ASSERT_TRUE(QzDbBodyUtils::getLiftedBody(frame, r, 2));
     EXPECT_TRUE(r.isValid());
     EXPECT_NEAR(r.volume(), 24, 1e-9);
 
     // Two holes in one face.
-    Body twoHoles = box(0, 0, 0, 6, 3, 1) - box(1, 1, -1, 1, 1, 3) - box(4, 1, -1, 1, 1, 3);
+    Body twoHoles = boxBody(0, 0, 0, 6, 3, 1) - boxBody(1, 1, -1, 1, 1, 3) - boxBody(4, 1, -1, 1, 1, 3);
     ASSERT_TRUE(QzDbBodyUtils::getLiftedBody(twoHoles, r, 2));
     EXPECT_TRUE(r.isValid());
     EXPECT_NEAR(r.volume(), 32, 1e-9);
@@ -309,7 +297,7 @@ TEST_F(BodyUtilsFaces, LiftedBodies)
     EXPECT_NEAR(r.interval().upper().z, 3, 1e-12);
 
     // Two separate downward faces: the union of two prisms.
-    Body two = box(0, 0, 0, 1, 1, 1) + box(3, 0, 0, 1, 1, 1);
+    Body two = boxBody(0, 0, 0, 1, 1, 1) + boxBody(3, 0, 0, 1, 1, 1);
     ASSERT_TRUE(QzDbBodyUtils::getLiftedBody(two, r, 1));
     EXPECT_NEAR(r.volume(), 2, 1e-9);
     Volumod::testing::failNextBooleans(1);
@@ -325,3 +313,5 @@ TEST_F(BodyUtilsFaces, LiftedBodies)
     EXPECT_FALSE(QzDbBodyUtils::getLiftedBody(up, r, 1));
     EXPECT_TRUE(r.isNull());
 }
+
+} // namespace

@@ -46,7 +46,6 @@ void setString(HKEY hive, const wchar_t* keyPath, const wchar_t* name, const wch
 
 class ZevaDbAppBaseTest : public testkit::HostFixture {};
 
-} // namespace
 
 TEST_F(ZevaDbAppBaseTest, StartRegistersPrintsAndWritesTheClassTableOnce) {
     ASSERT_TRUE(loadModule(L"ZevaBaseDb"));
@@ -167,3 +166,5 @@ TEST_F(ZevaDbAppBaseTest, DbApplicationInstancesGrowInParallel) {
     ASSERT_EQ(app->dbModuleNames().GetSize(), before + 1);
     EXPECT_STREQ(app->dbModuleNames().GetAt(before).GetString(), L"ZevaTestDb");
 }
+
+} // namespace

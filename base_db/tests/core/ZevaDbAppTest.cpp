@@ -20,7 +20,6 @@ QzArray<CString> names(std::initializer_list<const wchar_t*> list) {
     return a;
 }
 
-} // namespace
 
 TEST_F(ZevaDbAppTest, LoadedUiModuleTestsCompareWholeNamesExactly) {
     using Test = bool (*)();
@@ -174,3 +173,5 @@ TEST_F(ZevaDbAppTest, ScheduleServiceExclusionsBecomeEmptySubKeys) {
     EXPECT_EQ(subKeys, 2u);
     EXPECT_EQ(values, 0u);
 }
+
+} // namespace

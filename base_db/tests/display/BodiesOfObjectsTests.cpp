@@ -52,7 +52,6 @@ struct BodiesOfObjects : DisplayDrawing {
 };
 
 
-} // namespace
 
 TEST_F(BodiesOfObjects, WallWithOpeningSideAreaAndHeight) {
     KvDbObjectId wallId = wallWithOpening();
@@ -224,3 +223,5 @@ TEST_F(BodiesOfObjects, DisplayedGeometryWithoutPrioritiesLeavesBodies) {
     QzDbBodyUtils::killBodyArray(bodies);
     wall->close();
 }
+
+} // namespace

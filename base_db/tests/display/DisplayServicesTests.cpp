@@ -37,7 +37,6 @@ struct FakeAreas : ZevaIfAreas, QzDbAreasBodyOps {
 
 struct DisplayServices : DisplayDrawing {};
 
-} // namespace
 
 TEST_F(DisplayServices, PrioritiesCutDisplayedBodiesAndSwitchCutting) {
     FakePriorities fake;
@@ -123,3 +122,5 @@ TEST_F(DisplayServices, OverridesDictionaryOfAnObject) {
     EXPECT_EQ(set->name(), L"Model");
     set->close();
 }
+
+} // namespace

@@ -1,8 +1,9 @@
 #pragma once
-// A drawing with the default display system as the working drawing, and
-// shortcuts for the body tests.
+// A drawing with the default display system as the working drawing, and (from
+// the body tests) the shortcuts for bodies and faces.
 #include <gtest/gtest.h>
 
+#include "../body/BodyTestSupport.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -41,7 +42,3 @@ struct DisplayDrawing : ::testing::Test {
         return id;
     }
 };
-
-inline Volumod::Body boxBody(double x, double y, double z, double dx, double dy, double dz) {
-    return Volumod::Body::box(Volumod::Point3d(x, y, z), Volumod::Vector3d(dx, dy, dz));
-}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DisplayTestUtil.h"
+#include "TestCanvas.h"
 #include "ZevaBaseDb/ZevaDbGDIStream.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -12,26 +13,6 @@
 #include "qeldisplay/QelDbDispRepConfig.h"
 
 namespace {
-
-// A memory context over a bitmap of its own.
-struct Canvas {
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap* old = nullptr;
-    CRect rect;
-    Canvas(int w, int h) : rect(0, 0, w, h) {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateCompatibleBitmap(&dc, w, h);
-        old = dc.SelectObject(&bitmap);
-    }
-    ~Canvas() { dc.SelectObject(old); }
-    bool samePixels(Canvas& other) {
-        for (int y = 0; y < rect.Height(); ++y)
-            for (int x = 0; x < rect.Width(); ++x)
-                if (dc.GetPixel(x, y) != other.dc.GetPixel(x, y)) return false;
-        return true;
-    }
-};
 
 using GDIStream = DisplayDrawing;
 

@@ -17,12 +17,6 @@ namespace {
 
 struct Measures : DisplayDrawing {};
 
-Volumod::Face* faceWithNormal(const Volumod::Body& b, const Volumod::Vector3d& n) {
-    for (Volumod::Face* f = b.faceList(); f; f = f->next())
-        if (f->plane().normal().isEqual(n, 1e-9)) return f;
-    return nullptr;
-}
-
 // Mono-pitch roof over x 0..10, y 0..4: z 5 at y 0 falling to z 3 at y 4.
 Volumod::Body monoPitchRoof() {
     QelDbRoof roof;
@@ -43,7 +37,6 @@ Volumod::Face* roofFace(const Volumod::Body& b) {
     return nullptr;
 }
 
-} // namespace
 
 TEST_F(Measures, LengthAndWidthAlongAStraightPath) {
     Volumod::Body box = boxBody(5, 1, 0, 10, 2, 3);
@@ -419,3 +412,5 @@ TEST_F(Measures, EmptyBodiesGiveStatusesNotCrashes) {
     EXPECT_EQ(QzDbBodyUtils::getPickedEdge(KvGePoint3d(0, 0, 0), KvGeMatrix3d(), 1.0, empty, bi, fi, ei, s, e),
               Korv::eBadInput);
 }
+
+} // namespace

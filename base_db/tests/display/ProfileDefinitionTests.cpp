@@ -27,7 +27,6 @@ QelGeProfile rect(double x0, double y0, double x1, double y1, bool ccw = true) {
 
 struct ProfileDefinitions : DisplayDrawing {};
 
-} // namespace
 
 TEST_F(ProfileDefinitions, CustomProfileScaledToTheRequestedSize) {
     KvDbObjectId def, flat;
@@ -154,3 +153,5 @@ TEST_F(ProfileDefinitions, SectionProfilesOfObjectBodies) {
     EXPECT_EQ(profile, nullptr);
     elem->close();
 }
+
+} // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <list>
 
+#include "DisplayPropsTestSupport.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -15,8 +16,6 @@
 #include "qelarch/QelDbWall.h"
 
 namespace {
-
-QzDbDefinesManager& kinds() { return QzDbDefinesManager::instance(); }
 
 class RoofDouble : public ZevaIfDormex {};
 class RefurbishDouble : public ZevaIfRefurbish {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "DisplayPropsTestSupport.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
 #include "kvdb/kvdb.h"
@@ -14,12 +15,6 @@
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
-
-namespace {
-QzDbDispPropsManager& manager() { return QzDbDispPropsManager::instance(); }
-const CString kPlan(L"QelDbDispRepWallPlan");
-const CString kModel(L"QelDbDispRepWallModel");
-} // namespace
 
 struct DispPropsManagerTest : ::testing::Test {
     std::unique_ptr<KvDbDatabase> db{new KvDbDatabase()};

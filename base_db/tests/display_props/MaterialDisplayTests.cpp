@@ -57,7 +57,6 @@ CString materialView() {
     return CString(QelDbDispRepMaterial::desc()->name());
 }
 
-} // namespace
 
 TEST_F(MaterialDisplayTest, TheDefinitionsOwnLevelWritesSidesMaterialsAndSwitches) {
     const KvDbObjectId brick = material(L"Ziegel"), render = material(L"Render");
@@ -155,3 +154,5 @@ TEST_F(MaterialDisplayTest, PreviewsLeaveNoAnonymousDefinitionAndNeverTakeAUsers
     EXPECT_TRUE(oldBlock.isErased());
     EXPECT_EQ(manager.removePreviewBlock(L""), Korv::eBadInput);
 }
+
+} // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../display/DisplayTestUtil.h"
+#include "DisplayPropsTestSupport.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -13,7 +14,6 @@
 #include "qelarch/QelDbStyles.h"
 
 namespace {
-QzDbDefinesManager& kinds() { return QzDbDefinesManager::instance(); }
 
 // Stands in for an area room: a line whose run-time class is named "ZevaDbAreaRoom".
 class RoomStub : public KvDbLine {
@@ -42,31 +42,30 @@ struct SelectionLists : DisplayDrawing {
         return n;
     }
 };
-} // namespace
 
 TEST(SelectionProperties, RecordsOperatorsAndPropertyLists) {
-    const JnDbBPPropData& none = kinds().propertyData(static_cast<JnBPProp::BPProperty>(40));
-    EXPECT_EQ(none.property, JnBPProp::kNoProperty) << "out of range: property 0";
+    const JnDbBPPropData& none = kinds().propertyData(static_cast<JnBPPropCodes::BPProperty>(40));
+    EXPECT_EQ(none.property, JnBPPropCodes::kNoProperty) << "out of range: property 0";
     EXPECT_EQ(kinds().propertyDataOperators(none), nullptr);
-    const JnDbResourceData_Array* width = kinds().propertyDataOperators(kinds().propertyData(JnBPProp::kWidth));
+    const JnDbResourceData_Array* width = kinds().propertyDataOperators(kinds().propertyData(JnBPPropCodes::kWidth));
     ASSERT_NE(width, nullptr);
     EXPECT_EQ(width->count, 4);
-    EXPECT_EQ(width->data[3].value, JnBPProp::kGreater);
+    EXPECT_EQ(width->data[3].value, JnBPPropCodes::kGreater);
     EXPECT_EQ(width->data[3].resourceId, 5168);
-    EXPECT_EQ(kinds().propertyDataOperators(kinds().propertyData(JnBPProp::kOpeningSwitch))->count, 1);
-    EXPECT_EQ(kinds().propertyData(JnBPProp::kStyleName).operatorList, 29);
-    EXPECT_EQ(kinds().propertyData(JnBPProp::kDoorDepth).valueType, JnBPProp::kReal);
+    EXPECT_EQ(kinds().propertyDataOperators(kinds().propertyData(JnBPPropCodes::kOpeningSwitch))->count, 1);
+    EXPECT_EQ(kinds().propertyData(JnBPPropCodes::kStyleName).operatorList, 29);
+    EXPECT_EQ(kinds().propertyData(JnBPPropCodes::kDoorDepth).valueType, JnBPPropCodes::kReal);
 
     const JnDbObjectBPPropData_Array* blocks = kinds().objectProperties(37);
     ASSERT_NE(blocks, nullptr);
     ASSERT_EQ(blocks->count, 1);
-    EXPECT_EQ(blocks->data[0].property, JnBPProp::kBlockName);
+    EXPECT_EQ(blocks->data[0].property, JnBPPropCodes::kBlockName);
     EXPECT_EQ(blocks->data[0].valueList, 0);
     EXPECT_EQ(kinds().objectProperties(55), nullptr);
     EXPECT_EQ(kinds().objectProperties(200), nullptr);
     EXPECT_EQ(kinds().objectProperties(43), kinds().objectProperties(64));
     EXPECT_EQ(kinds().objectProperties(42)->count, 15);
-    EXPECT_EQ(kinds().objectProperties(52)->data[9].property, JnBPProp::kStairTreadDepth);
+    EXPECT_EQ(kinds().objectProperties(52)->data[9].property, JnBPPropCodes::kStairTreadDepth);
 }
 
 TEST(SelectionProperties, FixedListsAndTheirValues) {
@@ -131,3 +130,5 @@ TEST_F(SelectionLists, BreakthroughStylesOncePerElementAndRoomDescriptionsOnce) 
         EXPECT_EQ(count(17, L"Kueche"), 1);
     }
 }
+
+} // namespace

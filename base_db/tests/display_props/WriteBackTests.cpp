@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "DisplayPropsTestSupport.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "kvdb/kvdb.h"
@@ -19,8 +20,6 @@
 #include "testkit/TempDir.h"
 
 namespace {
-QzDbDispPropsManager& manager() { return QzDbDispPropsManager::instance(); }
-const CString kPlan(L"QelDbDispRepWallPlan");
 
 KvDbObjectId addWall(KvDbDatabase* db) {
     auto* w = new QelDbWall();
@@ -101,7 +100,6 @@ struct WriteBackTest : ::testing::Test {
     }
 };
 
-} // namespace
 
 TEST_F(WriteBackTest, AnObjectLevelBecomesAnOverrideAndGoesAgainAlsoAfterSaveAndReopen) {
     const KvDbObjectId wallId = addWall(db.get());
@@ -284,3 +282,5 @@ TEST_F(WriteBackTest, OverrideAndDefaultsPrimitives) {
                                       QelDbDispRepWallPlan::desc(), kPlan, none, nullptr),
               Korv::eBadInput);
 }
+
+} // namespace

@@ -23,7 +23,6 @@ struct MigratorTest : StorageTest {
     }
     void answer(const std::string& json) { std::ofstream(script) << json; }
 };
-} // namespace
 
 TEST_F(MigratorTest, HistoryRecordAndFetchFunction) {
     answer(R"({"needMigration": {"Roof": true},
@@ -68,3 +67,5 @@ TEST_F(MigratorTest, ListsOfDifferentLengthsChangeNothing) {
     EXPECT_TRUE(m.migrated);
     EXPECT_TRUE(m.lastVersion == QzVarsVersionData::current()) << "an empty history leaves lastVersion";
 }
+
+} // namespace

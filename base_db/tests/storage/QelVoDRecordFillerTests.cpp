@@ -24,7 +24,6 @@ struct FillerTest : StorageTest {
         return es;
     }
 };
-} // namespace
 
 TEST_F(FillerTest, VersionItemThenValues) {
     QelVoDRecordFiller w(L"GERMAN_ROOF_REP_DATA_EX", true, 1);
@@ -128,3 +127,5 @@ TEST_F(FillerTest, BadUse) {
     store(make);
     EXPECT_EQ(load(missing), Korv::eKeyAbsent) << "the status of the failed look-up";
 }
+
+} // namespace

@@ -32,7 +32,6 @@ struct XrecTest : StorageTest {
         return v;
     }
 };
-} // namespace
 
 TEST_F(XrecTest, PositionsOfSetAndGet) {
     EXPECT_FALSE(m.hasXRecord(target, L"K"));
@@ -205,3 +204,5 @@ TEST_F(XrecTest, SetXRecordByIdentifierUsesTheActiveTransaction) {
     EXPECT_EQ(tm->abortTransaction(), Korv::eOk);
     EXPECT_TRUE(m.hasXRecord(target, L"T")) << "the abort brings the removed xrecord back";
 }
+
+} // namespace

@@ -29,7 +29,6 @@ struct RecordTest : StorageTest {
         return v;
     }
 };
-} // namespace
 
 TEST_F(RecordTest, ValuesComeBackInWritingOrder) {
     {
@@ -171,3 +170,5 @@ TEST_F(RecordTest, ArraysLongerThanTheCountAllowRaise) {
     EXPECT_EQ(kinds.objectFromDbCode(4000), -1);
     for (int k = 0; k < QzDbDefinesManager::kObjectKindCount; ++k) EXPECT_EQ(kinds.objectFromDbCode(kinds.objectDbCode(k)), k);
 }
+
+} // namespace

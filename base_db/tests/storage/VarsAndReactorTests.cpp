@@ -54,7 +54,6 @@ struct VarsTest : StorageTest {
         kvrxBuildClassHierarchy();
     }
 };
-} // namespace
 
 TEST_F(VarsTest, CreatedReplacedWhenErasedAndClassChecked) {
     KvDbObject* o = nullptr;
@@ -200,10 +199,8 @@ TEST(ZevaDbSuppression, TopOfTheStackDecides) {
     EXPECT_FALSE(ZevaDbApp::isNotificationSuppressed());
 }
 
-namespace {
 int gErasedCalls = 0;
 void onErased() { ++gErasedCalls; }
-} // namespace
 
 TEST_F(StorageTest, ReactorRecordsAppendsChangesAndErasures) {
     ZevaDbReactorInstance holder;
@@ -267,3 +264,5 @@ TEST_F(StorageTest, ReactorHolderAndDatabaseGoInEitherOrder) {
     EXPECT_EQ(holder.eraseDatabaseReactor(), Korv::eOk);
     EXPECT_EQ(holder.createDatabaseReactor(db.get()), Korv::eOk);
 }
+
+} // namespace

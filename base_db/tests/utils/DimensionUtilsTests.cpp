@@ -97,7 +97,6 @@ struct DimensionTest : DisplayDrawing {
         dim->close();
     }
 };
-} // namespace
 
 TEST_F(DimensionTest, CoincidingPointsGiveAManualDimensionOfDistinctPoints) {
     const KvDbObjectId dim = dimension({{0.0, 3.0, 3.0, 7.5}});
@@ -272,3 +271,5 @@ TEST_F(DimensionTest, AManualDimensionMeasuresOnlyPoints) {
     KvDbLine line;
     EXPECT_FALSE(QzDbEntityUtils::isQelDimensionManual(&line));
 }
+
+} // namespace

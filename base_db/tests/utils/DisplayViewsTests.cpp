@@ -33,7 +33,6 @@ KvDbObjectId idAndClose(QelDbDispRepSet* s) {
     return id;
 }
 
-} // namespace
 
 TEST_F(DisplayViewsTest, AModelSetScopeKeepsEachDrawingsSetUntilItEnds) {
     const KvDbObjectId plan = QelDispRepManager::getConfiguration(db.get(), L"Plan");
@@ -147,3 +146,5 @@ TEST_F(DisplayViewsTest, SetsHoldingTheRepresentationOfAView) {
     EXPECT_EQ(ids.length(), 0);
     manager.createDisplayPropsTree();
 }
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../display/DisplayTestUtil.h"
+#include "../geometry/GeometryTestSupport.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "kvdb/KvCmColor.h"
 #include "kvdb/kvdb.h"
@@ -13,11 +14,6 @@
 using namespace QzDbEntityUtils;
 
 namespace {
-KvArray<KvGePoint2d> points(std::initializer_list<KvGePoint2d> list) {
-    KvArray<KvGePoint2d> a;
-    for (const KvGePoint2d& p : list) a.append(p);
-    return a;
-}
 KvArray<double> zeros(int n) {
     KvArray<double> a;
     for (int i = 0; i < n; ++i) a.append(0.0);
@@ -131,15 +127,16 @@ TEST(EntityUtils, HatchesFromLoops) {
     KvCmColor color;
     KvDbHatch* h1 = nullptr;
     KvDbHatch* h2 = nullptr;
+    using geomtest::arr;
     auto make = [&](const KvArray<KvGePoint2d>& v, const KvArray<double>& b) {
         return createHatch(h1, h2, 1, v, b, KvGeVector3d(0, 0, 1), 0.0, 1, L"SOLID", 0, color, KvDbObjectId());
     };
-    ASSERT_EQ(make(points({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}), zeros(5)), Korv::eOk);
+    ASSERT_EQ(make(arr<KvGePoint2d>({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}), zeros(5)), Korv::eOk);
     ASSERT_NE(h1, nullptr);
     EXPECT_EQ(h1->numLoops(), 1);
     EXPECT_EQ(h2, nullptr);
     delete h1;
-    ASSERT_EQ(make(points({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}), zeros(5)), Korv::eOk) << "a bow-tie";
+    ASSERT_EQ(make(arr<KvGePoint2d>({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}), zeros(5)), Korv::eOk) << "a bow-tie";
     ASSERT_NE(h1, nullptr);
     ASSERT_NE(h2, nullptr);
     KvArray<KvGePoint2d> v;
@@ -150,7 +147,7 @@ TEST(EntityUtils, HatchesFromLoops) {
     delete h1;
     delete h2;
     h1 = reinterpret_cast<KvDbHatch*>(&color);
-    EXPECT_EQ(make(points({{0, 0}, {1, 0}}), zeros(3)), Korv::eBadInput);
+    EXPECT_EQ(make(arr<KvGePoint2d>({{0, 0}, {1, 0}}), zeros(3)), Korv::eBadInput);
     EXPECT_EQ(h1, nullptr);
 }
 

@@ -6,24 +6,13 @@
 #include <iterator>
 #include <vector>
 
+#include "../display/TestCanvas.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "kvwin/files.h"
 #include "mfcx/CFile.h"
 #include "testkit/TempDir.h"
 
 namespace {
-
-struct Canvas {
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap* old = nullptr;
-    Canvas(int w, int h) {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateCompatibleBitmap(&dc, w, h);
-        old = dc.SelectObject(&bitmap);
-    }
-    ~Canvas() { dc.SelectObject(old); }
-};
 
 std::vector<unsigned char> readAll(const std::string& file) {
     std::ifstream in(file, std::ios::binary);

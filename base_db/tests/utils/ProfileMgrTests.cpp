@@ -10,7 +10,7 @@
 #include "qelprofile/QelGeRing.h"
 
 namespace {
-QelGeProfile square(double size) {
+QelGeProfile squareOfSide(double size) {
     KvArray<KvGePoint2d> p;
     p.append(KvGePoint2d(0, 0));
     p.append(KvGePoint2d(size, 0));
@@ -27,7 +27,7 @@ struct ProfileMgrTest : DisplayDrawing {
 };
 
 TEST_F(ProfileMgrTest, CreatingTwiceOverwritesTheDefinitionOfThatName) {
-    const QelGeProfile small = square(1.0), large = square(2.0);
+    const QelGeProfile small = squareOfSide(1.0), large = squareOfSide(2.0);
     KvDbObjectId first, second;
     ASSERT_EQ(mgr().createProfileDefinition(&small, L"Gaube", KvGePoint2d(0.5, 0), first), Korv::eOk);
     ASSERT_FALSE(first.isNull());
@@ -53,7 +53,7 @@ TEST_F(ProfileMgrTest, CreatingTwiceOverwritesTheDefinitionOfThatName) {
 }
 
 TEST_F(ProfileMgrTest, ARecordWithoutProfileSetsOnlyTheInsertionPoint) {
-    const QelGeProfile shape = square(3.0);
+    const QelGeProfile shape = squareOfSide(3.0);
     KvDbObjectId id;
     ASSERT_EQ(mgr().createProfileDefinition(&shape, L"Rahmen", KvGePoint2d(), id), Korv::eOk);
     QelDbProfileDef* def = nullptr;
@@ -67,7 +67,7 @@ TEST_F(ProfileMgrTest, ARecordWithoutProfileSetsOnlyTheInsertionPoint) {
 }
 
 TEST_F(ProfileMgrTest, ARecordKeepsOneProfileThatCopiesShare) {
-    const QelGeProfile a = square(1.0), b = square(2.0);
+    const QelGeProfile a = squareOfSide(1.0), b = squareOfSide(2.0);
     QzDbProfileDefData data;
     data.dataSetProfile(&a);
     QelGeProfile* kept = data.profile;

@@ -46,7 +46,6 @@ bool endsWith(const std::wstring& s, const std::wstring& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-} // namespace
 
 TEST_F(TmpFiles, NamesCountUpInTheSystemsFolderAndSkipTakenNames) {
     QzDbTmpFileManager m;
@@ -97,3 +96,5 @@ TEST_F(TmpFiles, AFolderDeletedFromOutsideComesBackAndAnImpossibleOneFails) {
     QzDbTmpFileManager tooLong;
     EXPECT_EQ(text(tooLong.trashDirPath()), L"C:\\Zeva 2020 temp files");
 }
+
+} // namespace

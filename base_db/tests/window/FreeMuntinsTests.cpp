@@ -100,7 +100,6 @@ struct FreeMuntins : ::testing::Test {
     }
 };
 
-} // namespace
 
 TEST_F(FreeMuntins, WallsTakeTheSegmentWidthAndTheTemporaryStyleComesAndGoes) {
     KvDbObjectIdArray lines, walls;
@@ -254,14 +253,12 @@ TEST_F(FreeMuntins, RoofWindowBodyComesFromTheRoofServicesHostWindow) {
     EXPECT_NEAR(body.volume(), (100 * 150 - 80 * 130) * 60.0 + 80 * 130 * 6.0, 1e-6) << "frame and glass";
 }
 
-namespace {
 struct ProjectedRing {
     KvDbObjectId id;
     bool visible;
     JnDbFreeMuntinsData tag;
     KvGePoint2d lo, hi;
 };
-} // namespace
 
 TEST_F(FreeMuntins, ProjectWindowLeavesOnlyTaggedOutlinesAndPanes) {
     const KvDbObjectId id = window(10, 5);
@@ -338,3 +335,5 @@ TEST_F(FreeMuntins, ProjectRoofWindowThroughTheRoofService) {
     EXPECT_EQ(panes.length(), 2);
     EXPECT_FALSE(ZevaDbApp::isNotificationSuppressed());
 }
+
+} // namespace

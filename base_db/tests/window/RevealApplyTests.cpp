@@ -53,7 +53,6 @@ struct RevealApply : WindowDrawing {
     }
 };
 
-} // namespace
 
 TEST_F(RevealApply, PerWallStyleOnePairPerWallAndClass) {
     const KvDbObjectId w1 = wall(300, {200, 100}, L"S1");
@@ -155,3 +154,5 @@ TEST_F(RevealApply, BadInputGivesItsStatus) {
     EXPECT_FALSE(JnDbWindowManager::instance().getRevealsDataOfSelection(KvDbObjectIdArray(), back));
     EXPECT_TRUE(back == JnDbRevealsData());
 }
+
+} // namespace

@@ -6,7 +6,6 @@ using namespace windowtest;
 
 namespace {
 struct RevealPosition : WindowDrawing {};
-} // namespace
 
 TEST_F(RevealPosition, FramesTouchTheQuoinPlane) {
     const KvDbObjectId one = wall(300, {0}, L"One");
@@ -106,3 +105,5 @@ TEST_F(RevealPosition, OpeningsWithoutFrameOrAnchorStay) {
     EXPECT_EQ(placement(plainId).mode, 2) << "an opening without frame is never moved";
     EXPECT_NEAR(placement(styled).offset, -100.0, 1e-9);
 }
+
+} // namespace

@@ -70,7 +70,6 @@ struct WindowDisplay : ::testing::Test {
     }
 };
 
-} // namespace
 
 TEST_F(WindowDisplay, UniqueBlockNamesCountOnFromTheGreatestNumber) {
     std::wstring name;
@@ -243,3 +242,5 @@ TEST_F(WindowDisplay, AttachingToTheStyleRemovesTheWindowsOwnOverrideFirst) {
                                            jnwindow::viewDirections()[0]));
     EXPECT_FALSE(found.isNull());
 }
+
+} // namespace

@@ -1,6 +1,7 @@
 /// \file Static UI functions: locale numbers, drawing-unit texts, names,
 /// ordering, help and the status bar.
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "LocaleText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -26,13 +27,7 @@ namespace {
 
 constexpr int kHostBufferSize = 500;
 
-CString localeText(LCTYPE type) {
-    const int size = ::GetLocaleInfoW(LOCALE_USER_DEFAULT, type, nullptr, 0);
-    if (size <= 0) return CString();
-    std::vector<wchar_t> buffer(static_cast<size_t>(size) + 1, L'\0');
-    if (::GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer.data(), size) <= 0) return CString();
-    return CString(buffer.data());
-}
+using zeva::ui::detail::localeText;
 
 UINT localeNumber(LCTYPE type) { return static_cast<UINT>(_wtoi(localeText(type).GetString())); }
 

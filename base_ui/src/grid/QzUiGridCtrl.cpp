@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "../core/LocaleText.h"
 #include "QzUiGridInternal.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/QzUiResources.h"
@@ -27,11 +28,7 @@ constexpr int kImageWidth = 16;
 // Lines per wheel notch beyond which the setting is taken as a mistake.
 constexpr int kMaxWheelLines = 100;
 
-CString localeText(LCTYPE type) {
-    wchar_t buffer[16] = {};
-    GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 16);
-    return CString(buffer);
-}
+using zeva::ui::detail::localeText;
 
 // The grid's default font: the message font of the system's metrics.
 LOGFONTW messageFont() {

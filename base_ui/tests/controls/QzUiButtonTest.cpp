@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "../UiTestSupport.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "kvwin/controls.h"
 #include "kvwin/windows.h"
@@ -19,10 +20,8 @@
 namespace {
 
 // A window that is the root of the bound tree and records the changes its children report.
-class Root : public CWnd, public QzUiCompositeProperty {
+class ButtonRoot : public uitest::BoundRoot {
 public:
-    Root() : QzUiCompositeProperty(0) {}
-    void DoDataExchange(CDataExchange* dx) override { exchangeData(dx); }
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override {
         auto* button = dynamic_cast<CButton*>(child);
         changes.push_back(button ? button->GetCheck() : -1);
@@ -62,7 +61,7 @@ protected:
         SendMessageW(h, WM_KEYDOWN, VK_SPACE, 0);
         SendMessageW(h, WM_KEYUP, VK_SPACE, 0);
     }
-    Root mRoot;
+    ButtonRoot mRoot;
 };
 
 TEST_F(ButtonTest, AVaryingCheckBoxShowsIndeterminateUntilClicked) {
@@ -141,7 +140,7 @@ TEST(BitmapButton, CentresItsBitmapAndShowsItsValue) {
     QelResMgr::setResourceRoot(temp.path);
     QelResMgr::flush();
     {
-        Root root;
+        ButtonRoot root;
         root.SubclassWindow(CreateWindowExW(0, L"STATIC", L"Dialog", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
                                             nullptr, nullptr, nullptr));
         CreateWindowExW(0, L"BUTTON", L"PIC", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 24, 22, root.GetSafeHwnd(),

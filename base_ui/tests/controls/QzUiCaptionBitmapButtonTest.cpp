@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "../UiTestSupport.h"
 #include "ZevaBaseUi/QzUiCaptionBitmapButton.h"
 #include "kvbase/strings.h"
 #include "kvwin/modules.h"
@@ -110,7 +111,6 @@ protected:
     BOOL mGradientWas = TRUE;
 };
 
-} // namespace
 
 TEST_F(CaptionButtonTest, AttachesOnlyToOwnersWithACaptionAndOnce) {
     createOwner(WS_POPUP);
@@ -347,7 +347,6 @@ TEST(CaptionBitmaps, TheFrameworkBitmapsLoadWithMappedColours) {
 
 // ---------------------------------------------------------------- with a visual style
 
-namespace {
 
 struct Drawn {
     int part, state;
@@ -355,10 +354,7 @@ struct Drawn {
 std::vector<Drawn> gDrawn;
 bool gEmptyGlyphFrame = false;
 
-template <class F>
-FARPROC proc(F f) {
-    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(f));
-}
+using uitest::proc;
 bool gStyleActive = true;
 BOOL styleActive() { return gStyleActive ? TRUE : FALSE; }
 HTHEME styleOpen(HWND, LPCWSTR) { return reinterpret_cast<HTHEME>(static_cast<uintptr_t>(0x900)); }
@@ -470,7 +466,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(ThemedCaptionTest, ButtonsTakeTheStylesFramesAndGlyphColoursAndFollowTheActivation) {
     createOwner();
@@ -521,3 +516,5 @@ TEST_F(ThemedCaptionTest, NarrowButtonsGetNoBackgroundOrOnlyTheSidePieces) {
     for (int x = side.left; x < side.right; ++x) EXPECT_EQ(pixel(x, side.top + 8), RGB(10, 100, 100)) << x;
     ASSERT_TRUE(manager.detachFromWindow());
 }
+
+} // namespace

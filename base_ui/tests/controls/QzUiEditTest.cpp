@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../UiTestSupport.h"
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiResources.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -21,10 +22,8 @@
 namespace {
 
 // A window that is the root of the bound tree and records what its children report.
-class Root : public CWnd, public QzUiCompositeProperty {
+class EditRoot : public uitest::BoundRoot {
 public:
-    Root() : QzUiCompositeProperty(0) {}
-    void DoDataExchange(CDataExchange* dx) override { exchangeData(dx); }
     void childWasChanged(QzUiAbstractProperty* child, unsigned int) override { changed.push_back(child->getId()); }
     std::vector<unsigned> changed;
 };
@@ -84,7 +83,7 @@ protected:
     }
 
     std::unique_ptr<KvDbDatabase> mDb;
-    Root mRoot;
+    EditRoot mRoot;
     HWND mOther = nullptr;
 };
 

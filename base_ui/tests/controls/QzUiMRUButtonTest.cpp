@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "../UiTestSupport.h"
 #include "ZevaBaseUi/QzUiMRUButton.h"
 #include "kvwin/controls.h"
 #include "kvwin/windows.h"
@@ -17,10 +18,8 @@ constexpr unsigned kFirstId = 12091;
 constexpr int kButtons = 9;
 
 // The dialog: root of the bound tree, records what its children report.
-class Root : public CWnd, public QzUiCompositeProperty {
+class MruRoot : public uitest::BoundRoot {
 public:
-    Root() : QzUiCompositeProperty(0) {}
-    void DoDataExchange(CDataExchange* dx) override { exchangeData(dx); }
     void childWasChanged(QzUiAbstractProperty* child, unsigned int) override { changed.push_back(child); }
     std::vector<QzUiAbstractProperty*> changed;
 };
@@ -61,12 +60,11 @@ protected:
         return n;
     }
 
-    Root mRoot;
+    MruRoot mRoot;
     QzUiMRUButtonCollection* mRow = nullptr;
     std::vector<QzUiMRUButton*> mButtons;
 };
 
-} // namespace
 
 TEST_F(MRUButtonTest, NamesFillTheFreePlacesInOrderAndTheLastAddedIsPressed) {
     EXPECT_EQ(mRow->add(L"Wand A"), mButtons[0]);
@@ -182,14 +180,12 @@ TEST_F(MRUButtonTest, PressedButtonsDrawSunkenAndReleasedOnesRaised) {
     ::DeleteDC(dc);
 }
 
-namespace {
 // A plug-in's button draws a picture whose grey pixels take the button's background.
 class PictureButton : public QzUiMRUButton {
 public:
     using QzUiMRUButton::QzUiMRUButton;
     void drawPicture(CBitmap* bitmap) { drawTransparentBmp(2, 3, bitmap, RGB(192, 192, 192)); }
 };
-} // namespace
 
 TEST_F(MRUButtonTest, TransparentPicturesShowTheBackgroundForTheKeyColour) {
     createWindows();
@@ -217,3 +213,5 @@ TEST_F(MRUButtonTest, TransparentPicturesShowTheBackgroundForTheKeyColour) {
         ::ReleaseDC(picture->m_hWnd, window);
     }
 }
+
+} // namespace

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "../UiTestSupport.h"
 #include "ZevaBaseUi/QzUiProperty.h"
 #include "kvwin/windows.h"
 #include "mfcx/CDialog.h"
@@ -20,13 +21,6 @@ public:
     using QzUiLeafProperty<int>::initVal;
 };
 
-template <class T>
-class Value : public QzUiLeafProperty<T> {
-public:
-    explicit Value(unsigned id) : QzUiLeafProperty<T>(id) {}
-    void exchangeData(CDataExchange*) override {}
-};
-
 class Group : public QzUiCompositeProperty {
 public:
     explicit Group(unsigned id, bool secondPass = true) : QzUiCompositeProperty(id), mSecondPass(secondPass) {}
@@ -40,9 +34,9 @@ private:
 };
 
 // A bound control: a window and a leaf at once.
-class BoundButton : public CWnd, public Value<int> {
+class BoundButton : public CWnd, public uitest::PlainLeaf<int> {
 public:
-    explicit BoundButton(unsigned id) : Value<int>(id) {}
+    explicit BoundButton(unsigned id) : uitest::PlainLeaf<int>(id) {}
 };
 
 class PropertyTest : public ::testing::Test {
@@ -177,9 +171,9 @@ TEST_F(PropertyTest, LeafKeepsTheOldValue) {
     EXPECT_EQ(leaf.getVal(), 8);
     EXPECT_EQ(leaf.getOldVal(), 8);
 
-    Value<CString> text(2);
+    uitest::PlainLeaf<CString> text(2);
     EXPECT_TRUE(text.getVal().IsEmpty());
-    Value<double> dist(3);
+    uitest::PlainLeaf<double> dist(3);
     EXPECT_FALSE(dist.isRangeEnabled());
     dist.setRangeLimits(1.0, 2.0);
     EXPECT_TRUE(dist.isRangeEnabled());

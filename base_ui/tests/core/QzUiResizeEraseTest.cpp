@@ -56,7 +56,6 @@ protected:
     CDC mDc;
 };
 
-} // namespace
 
 TEST_F(ResizeEraseTest, EraseFillsTheClientAroundControlsWithoutLowStyleBits) {
     ::IntersectClipRect(mDc.m_hDC, 0, 0, 5, 5);  // a clip of the caller is removed first
@@ -85,3 +84,5 @@ TEST_F(ResizeEraseTest, AWindowThatClipsItsChildrenNeedsNothing) {
     EXPECT_EQ(mManager.RM_OnEraseBkgnd(&mDc, QzUiResizeManager::kEraseBackground), 1);
     EXPECT_EQ(at(150, 80), RGB(0, 0, 0));
 }
+
+} // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "../UiTestSupport.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvcore/KvEdSysVars.h"
@@ -17,21 +18,7 @@
 
 namespace {
 
-// The user locale of the stand-in host is read at every call from KORVEX_LOCALE.
-class Locale {
-public:
-    explicit Locale(const char* name) {
-        if (const char* old = std::getenv("KORVEX_LOCALE")) mOld = old;
-        setenv("KORVEX_LOCALE", name, 1);
-    }
-    ~Locale() {
-        if (mOld.empty()) unsetenv("KORVEX_LOCALE");
-        else setenv("KORVEX_LOCALE", mOld.c_str(), 1);
-    }
-
-private:
-    std::string mOld;
-};
+using uitest::Locale;
 
 TEST(UiUtilsLocale, NumbersFollowTheUserLocale) {
     {

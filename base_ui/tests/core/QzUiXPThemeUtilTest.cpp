@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "../UiTestSupport.h"
 #include "ZevaBaseUi/QzUiXPThemeUtil.h"
 #include "kvwin/modules.h"
 #include "kvwin/windows.h"
@@ -33,10 +34,7 @@ HRESULT fakeGetThemeColor(HTHEME, int, int, int, COLORREF* color) {
 }
 BOOL fakePartiallyTransparent(HTHEME, int, int) { return FALSE; }
 
-template <class F>
-FARPROC proc(F f) {
-    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(f));
-}
+using uitest::proc;
 
 void installFakeThemeLibrary() {
     kvwin::registerPseudoModule(L"FakeStyle.msstyles");

@@ -62,7 +62,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(ZevaUiAppBaseTest, StartPrintsRegistersAndInstallsServices) {
     ASSERT_TRUE(loadModule(L"ZevaBaseUi"));
@@ -219,3 +218,5 @@ TEST(JnUiDwgManager, OperationsNotOfferedYetReportNotDone) {
     EXPECT_EQ(manager.messageBox(CString(L"t"), CString(L"c"), 0), IDCANCEL);
     EXPECT_EQ(manager.taskDialog(nullptr, L"", L"", L"", L"", L"", 0, 0, true), unsigned(IDCANCEL));
 }
+
+} // namespace

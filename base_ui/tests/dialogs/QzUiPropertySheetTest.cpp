@@ -27,16 +27,16 @@
 
 namespace {
 
-constexpr const wchar_t* kModule = L"KvTestSheet";
+constexpr const wchar_t* kSheetModule = L"KvTestSheet";
 constexpr const wchar_t* kSection = L"Areas\\Dialog";
 constexpr const wchar_t* kValueName = L"KvTestSheet Position";
 constexpr UINT kFirstPage = 200;
-constexpr int kEdit = 1001;
+constexpr int kPageEdit = 1001;
 
 class TestPage : public QzUiPropertyPage {
 public:
-    explicit TestPage(UINT templateId) : QzUiPropertyPage(kModule, templateId) {
-        addProperty(edit = new QzUiIntEdit(kEdit));
+    explicit TestPage(UINT templateId) : QzUiPropertyPage(kSheetModule, templateId) {
+        addProperty(edit = new QzUiIntEdit(kPageEdit));
     }
     unsigned getHelpId() override { return getId() + 12000; }
     void childWasChanged(QzUiAbstractProperty*, unsigned int) override {}
@@ -75,13 +75,13 @@ protected:
                      "control = 1001, Edit, WS_TABSTOP | WS_BORDER, 7, 7, 50, 14, \"\"\n";
         }
         pages += "[dialog 12026]\ncaption = Material\nsize = 180, 100\nstyle = WS_CHILD\n";
-        addResourceModule(kModule, pages);
+        addResourceModule(kSheetModule, pages);
     }
     static void store(const wchar_t* name, const wchar_t* text) { FrameworkDialogFixture::store(kSection, name, text); }
     static CString stored(const wchar_t* name) { return FrameworkDialogFixture::stored(kSection, name); }
     // Runs the sheet; `handler` answers it.
     void run(TestSheet& sheet, INT_PTR expected, std::function<void(kvui::DialogDriver&)> handler) {
-        ui().expectDialog({kModule, static_cast<int>(kFirstPage)}, std::move(handler));
+        ui().expectDialog({kSheetModule, static_cast<int>(kFirstPage)}, std::move(handler));
         EXPECT_EQ(sheet.DoModal(), expected);
     }
     static int fieldCount(const CString& text) {
@@ -178,7 +178,7 @@ TEST_F(SheetTest, ASheetWithoutItsPanelTemplateKeepsItsButtons) {
         }
         void childWasChanged(QzUiAbstractProperty*, unsigned int) override {}
     } sheet;
-    ui().expectDialog({kModule, static_cast<int>(kFirstPage)}, [&](kvui::DialogDriver& d) {
+    ui().expectDialog({kSheetModule, static_cast<int>(kFirstPage)}, [&](kvui::DialogDriver& d) {
         for (int id : {IDOK, IDCANCEL, IDHELP}) EXPECT_NE(::GetDlgItem(d.window(), id), nullptr) << id;
         d.cancel();
     });
@@ -190,7 +190,7 @@ TEST_F(SheetTest, PagesOfACancelledSheetKeepTheirControls) {
     sheet.page(0)->edit->setVal(7);
     run(sheet, IDCANCEL, [&](kvui::DialogDriver& d) {
         TestPage* page = sheet.page(0);
-        d.type(kEdit, L"abc");
+        d.type(kPageEdit, L"abc");
         MSG press{::GetDlgItem(d.window(), IDCANCEL), WM_LBUTTONDOWN, 0, 0, 0, {0, 0}};
         (void)sheet.PreTranslateMessage(&press);
         ASSERT_TRUE(sheet.isCancelled());
@@ -272,10 +272,10 @@ TEST_F(SheetTest, EnablePageSwitchesOnlyBoundControlsAndAResizableSheetGetsASizi
         HWND unbound = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE, 70, 7, 40, 14, page->GetSafeHwnd(),
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(1500)), nullptr, nullptr);
         page->enablePage(false);
-        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page->GetSafeHwnd(), kEdit)));
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page->GetSafeHwnd(), kPageEdit)));
         EXPECT_TRUE(::IsWindowEnabled(unbound));
         page->enablePage(true);
-        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page->GetSafeHwnd(), kEdit)));
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page->GetSafeHwnd(), kPageEdit)));
         EXPECT_EQ(::GetWindowLongW(d.window(), GWL_STYLE) & WS_THICKFRAME, 0);
         ::GetClientRect(d.window(), &fixedClient);
         d.cancel();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../UiTestSupport.h"
 #include "ZevaBaseUi/QzUiGridCtrl.h"
 #include "kvwin/headless.h"
 #include "kvwin/registry.h"
@@ -15,23 +16,7 @@
 
 namespace gridtest {
 
-// The user locale of the stand-in host is read at every call from KORVEX_LOCALE.
-class Locale {
-public:
-    explicit Locale(const char* name) {
-        if (const char* old = std::getenv("KORVEX_LOCALE")) mOld = old;
-        setenv("KORVEX_LOCALE", name, 1);
-    }
-    ~Locale() {
-        if (mOld.empty())
-            unsetenv("KORVEX_LOCALE");
-        else
-            setenv("KORVEX_LOCALE", mOld.c_str(), 1);
-    }
-
-private:
-    std::string mOld;
-};
+using uitest::Locale;
 
 // A top-level window that records the grid notification codes it gets.
 class Parent : public CWnd {

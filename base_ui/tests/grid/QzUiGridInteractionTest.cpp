@@ -65,7 +65,6 @@ protected:
     std::unique_ptr<CountingGrid> mGrid;
 };
 
-} // namespace
 
 TEST_F(InteractionTest, TitleTipShowsForATextOnePixelTooWideAndAKeyHidesIt) {
     const QzCellID cell(1, 1);
@@ -499,3 +498,5 @@ TEST_F(InteractionTest, AnEditGoesIntoItsOwnCellEvenWhenTheCurrentCellMoved) {
     EXPECT_EQ(mGrid->itemText(QzCellID(1, 1)), CString(L"abcd"));
     EXPECT_EQ(mGrid->itemText(QzCellID(2, 2)), CString(L"abc"));
 }
+
+} // namespace

@@ -109,7 +109,6 @@ protected:
     RoomGrid* mGrid = nullptr;
 };
 
-} // namespace
 
 TEST_F(GridPropertyTest, TheContainerHearsEachKindOfChange) {
     mGrid->setCurrentCell(QzCellID(2, 1));
@@ -157,19 +156,10 @@ TEST_F(GridPropertyTest, WithTheDataChangedFlagAnUneditedGridLeavesTheValue) {
     EXPECT_EQ(mGrid->getVal()[0].name, CString(L"R1"));
 }
 
-namespace {
-template <class T>
-class Leaf : public QzUiLeafProperty<T> {
-public:
-    explicit Leaf(unsigned id) : QzUiLeafProperty<T>(id) {}
-    void exchangeData(CDataExchange*) override {}
-};
-} // namespace
-
 TEST(QzUiLeafPropertyTest, DisplayPropertyPointersAreNeverOwnedAndTextsRestore) {
     QzDbPropsData first, second;
     {
-        Leaf<QzDbPropsDataPtr> leaf(7);
+        uitest::PlainLeaf<QzDbPropsDataPtr> leaf(7);
         leaf.setVal(QzDbPropsDataPtr(&first));
         leaf.setVal(QzDbPropsDataPtr(&second));
         EXPECT_EQ(leaf.getVal().get(), &second);
@@ -177,9 +167,11 @@ TEST(QzUiLeafPropertyTest, DisplayPropertyPointersAreNeverOwnedAndTextsRestore) 
     }
     // Both records outlive the leaf; deleting them here would fail twice otherwise.
 
-    Leaf<CString> text(8);
+    uitest::PlainLeaf<CString> text(8);
     text.setVal(L"alt");
     text.setVal(L"neu");
     text.restore();
     EXPECT_EQ(text.getVal(), CString(L"alt"));
 }
+
+} // namespace

@@ -15,7 +15,7 @@ std::string pos(const QzUiTPosition& a, const QzUiTPosition& b) {
            std::to_string(b.gety()) + ")";
 }
 
-std::string text(const VARIANT& v) {
+std::string variantText(const VARIANT& v) {
     if (v.vt == VT_BSTR) return kv::toUtf8(v.bstrVal ? v.bstrVal : L"");
     if (v.vt == VT_R8) return std::to_string(v.dblVal);
     if (v.vt == VT_BOOL) return v.boolVal ? "true" : "false";
@@ -29,13 +29,14 @@ public:
                     bool bold) override {
         _variant_t owned;
         owned.Attach(value);
-        calls.push_back("value " + pos(a, b) + " " + text(owned) + " p" + std::to_string(static_cast<int>(precision)) +
-                        (border ? " border" : "") + (bold ? " bold" : ""));
+        calls.push_back("value " + pos(a, b) + " " + variantText(owned) + " p" +
+                        std::to_string(static_cast<int>(precision)) + (border ? " border" : "") +
+                        (bold ? " bold" : ""));
         return true;
     }
     bool writeCell(const QzUiTPosition& a, const QzUiTPosition& b, QzUiTCell& cell) override {
         const _variant_t v = cell.getValue();
-        calls.push_back("cell " + pos(a, b) + " " + text(v) + " p" +
+        calls.push_back("cell " + pos(a, b) + " " + variantText(v) + " p" +
                         std::to_string(static_cast<int>(cell.getStyle().getPrecision())) +
                         (cell.getStyle().getBorder() ? " border" : "") + (cell.getStyle().getBold() ? " bold" : ""));
         return true;
