@@ -282,6 +282,13 @@ void digest(const Parsed& p, DxfRecord& r, std::vector<std::wstring>& messages) 
     }
 }
 
+// The name a TABLE record gives (group 2).
+std::wstring tableName(const Parsed& p, const DxfRecord& r) {
+    for (size_t i = r.first; i < r.last; ++i)
+        if (p.groups[i].code == 2) return wide(trimmed(p.groups[i].value));
+    return std::wstring();
+}
+
 KvRxClass* nativeClass(const Parsed& p, const DxfRecord& r) {
     std::wstring type = wide(r.type);
     if (const kvdbi::DxfForm* f = kvdbi::formOf(type)) return f->cls();
@@ -299,13 +306,7 @@ KvRxClass* nativeClass(const Parsed& p, const DxfRecord& r) {
         {L"APPID", &KvDbRegAppTable::desc}, {L"DIMSTYLE", &KvDbDimStyleTable::desc},
         {L"BLOCK_RECORD", &KvDbBlockTable::desc}};
     if (type == L"TABLE") {
-        std::wstring name;
-        for (size_t i = r.first; i < r.last; ++i)
-            if (p.groups[i].code == 2) {
-                name = wide(trimmed(p.groups[i].value));
-                break;
-            }
-        auto t = tables.find(name);
+        auto t = tables.find(tableName(p, r));
         return t == tables.end() ? nullptr : t->second();
     }
     auto it = map.find(type);
@@ -1271,6 +1272,11 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
         KvDbObjectId id = idOf(r.handle);
         if (r.type == "TABLE") {
             KvDbObject* o = kvdbi::liveObject(id);
+            // A table lists only the records the file holds.
+            if (auto* t = KvDbSymbolTable::cast(o))
+                if (int n = kvdbi::dropMissingRecords(t))
+                    p.damage(r.line, L"table " + tableName(p, r) + L" lists " + std::to_wstring(n) +
+                                         L" records the file lacks; they were taken off");
             if (KvDbBlockTable::cast(o)) m->blockTable = id;
             else if (KvDbLayerTable::cast(o)) m->layerTable = id;
             else if (KvDbLinetypeTable::cast(o)) m->linetypeTable = id;
@@ -1284,6 +1290,11 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
             m->nod = id;
         }
     }
+    KvDbObjectId tables[] = {m->blockTable, m->layerTable, m->linetypeTable, m->textStyleTable, m->dimStyleTable,
+                             m->regAppTable, m->viewTable, m->ucsTable, m->viewportTable, m->nod};
+    if (std::any_of(std::begin(tables), std::end(tables), [](const KvDbObjectId& id) { return id.isNull(); }))
+        p.damage(p.groups.empty() ? 0 : p.groups.back().line,
+                 L"the drawing's tables or named-objects dictionary are missing");
     // A damaged file: the blocks list only the entities that were read.
     if (p.damaged) {
         for (auto& e : m->byHandle) {
@@ -1295,14 +1306,15 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
                         owned.end());
         }
     }
-    // A file cut off before its OBJECTS section: a new named-objects dictionary.
-    if (p.damaged && m->nod.isNull() && !m->blockTable.isNull()) {
-        auto* nod = new KvDbDictionary();
-        if (kvdbi::appendObject(db, nod, KvDbObjectId(), m->nod) == Korv::eOk) nod->close();
-        else delete nod;
+    // A damaged drawing gets what a new one has and it lacks, as an audit gives
+    // it, so that what it saves is sound. Without its block table it does not open.
+    if (p.damaged && !m->blockTable.isNull()) {
+        std::vector<std::wstring> made;
+        kvdbi::completeDrawing(db, &made);
+        std::wstring list;
+        for (const std::wstring& what : made) list += (list.empty() ? L"" : L", ") + what;
+        if (!made.empty()) msg.push_back(L"repaired: made " + list);
     }
-    if (m->blockTable.isNull() || m->nod.isNull() || m->layerTable.isNull())
-        msg.push_back(L"the drawing's tables or named-objects dictionary are missing");
 }
 
 } // namespace

@@ -164,6 +164,19 @@ Korv::ErrorStatus KvDbSymbolTable::dwgInFields(KvDbDwgFiler* filer) {
     return filer->filerStatus();
 }
 
+int kvdbi::dropMissingRecords(KvDbSymbolTable* table) {
+    auto& order = table->imp()->order;
+    auto missing = [](const KvDbObjectId& id) {
+        KvDbStub* s = id.stub();
+        return !s || (!s->object && !(s->flags & KvDbStub::kPendingRead));
+    };
+    auto from = std::remove_if(order.begin(), order.end(), missing);
+    int dropped = static_cast<int>(order.end() - from);
+    order.erase(from, order.end());
+    if (dropped) table->imp()->indexDirty = true;
+    return dropped;
+}
+
 // ---- iterators ---------------------------------------------------------------------
 KvDbSymbolTableIterator::KvDbSymbolTableIterator(std::vector<KvDbObjectId> ids, bool skipDeleted)
     : mIds(std::move(ids)), mSkipDeleted(skipDeleted) {}

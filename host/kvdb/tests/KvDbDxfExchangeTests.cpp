@@ -289,3 +289,34 @@ TEST(KvDbDxfExchange, AHatchIsTheHostsOwnOnlyWhenItHoldsNothingElse) {
         }
     }
 }
+
+// A file of our own form with a block table that lists records not in the file
+// and no other table opens repaired: the drawing gets what a new one has, and
+// what it saves, as DXF and as a drawing file, reads back sound.
+TEST(KvDbDxfExchange, AFileWithoutTablesOpensRepairedAndSavesSound) {
+    TempDir dir;
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(win(kDxfTests + "/hand/damaged-block-table.dxf").c_str()), Korv::eFileCorrupt);
+    std::string all = report(db);
+    EXPECT_NE(all.find("damaged file: the drawing's tables or named-objects dictionary are missing"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("repaired"), std::string::npos) << all;
+    for (KvDbObjectId id : {db.blockTableId(), db.layerTableId(), db.linetypeTableId(), db.textStyleTableId(),
+                            db.dimStyleTableId(), db.regAppTableId(), db.viewTableId(), db.UCSTableId(),
+                            db.viewportTableId(), db.namedObjectsDictionaryId(), db.modelSpaceId(), db.paperSpaceId()})
+        EXPECT_FALSE(id.isNull());
+    {
+        KvDbObjectPointer<KvDbBlockTable> blocks(db.blockTableId(), KvDb::kForRead);
+        EXPECT_EQ(blocks->numRecords(), 2) << "the records the file lacks are no longer listed";
+        KvDbObjectPointer<KvDbLayerTable> layers(db.layerTableId(), KvDb::kForRead);
+        EXPECT_TRUE(layers->has(L"0"));
+    }
+    ASSERT_EQ(db.dxfOut(dir.file("saved.dxf").c_str()), Korv::eOk);
+    ASSERT_EQ(db.saveAs(dir.file("saved.dwg").c_str()), Korv::eOk);
+    KvDbDatabase fromDxf(false, true);
+    EXPECT_EQ(fromDxf.dxfIn(dir.file("saved.dxf").c_str()), Korv::eOk) << report(fromDxf);
+    EXPECT_EQ(report(fromDxf), "");
+    KvDbDatabase fromDwg(false, true);
+    EXPECT_EQ(fromDwg.readDwgFile(dir.file("saved.dwg").c_str()), Korv::eOk);
+    EXPECT_FALSE(fromDwg.modelSpaceId().isNull());
+}
