@@ -668,6 +668,8 @@ struct Importer {
                 });
             } else if (type == L"APPID") {
                 regApp(name);
+            } else if (type == L"DIMSTYLE") {
+                dimStyle(r, name);
             }
         }
         // Pointers of kept groups to the records name ours.
@@ -686,6 +688,36 @@ struct Importer {
                                  : type == L"BLOCK_RECORD" ? m->blockTable
                                                        : KvDbObjectId();
             if (!table.isNull()) recordHandles.push_back({h, table, name});
+        }
+    }
+    // Every dimension style of the file, the standard one too: the lengths the
+    // host models and the groups of the other settings (the first record of a name).
+    std::unordered_map<std::wstring, KvDbObjectId> dimStyles;
+    std::vector<KvDbObjectId> dimStylesRead;
+    void dimStyle(const DxfRecord& r, const std::wstring& name) {
+        if (dimStyles.count(upper(name))) return;
+        KvDbObjectId id = recordFor<KvDbDimStyleTable, KvDbDimStyleTableRecord>(dimStyles, m->dimStyleTable, name);
+        KvDbDimStyleTableRecord* style = nullptr;
+        if (id.isNull() || kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk) {
+            msg.push_back(dxfMessageAt(r.line, L"dimension style \"" + name + L"\" could not be added"));
+            return;
+        }
+        std::vector<KvDbDxfFiler::Item> refused;
+        kvdbi::dimStyleIn(style, &f, refused);
+        for (const auto& g : refused)
+            msg.push_back(dxfMessageAt(r.line, L"dimension style \"" + name + L"\": group " + std::to_wstring(g.first) +
+                                                   L" \"" + g.second + L"\" is no length; the default stays"));
+        extras(style, r);
+        style->close();
+        dimStylesRead.push_back(id);
+    }
+    void translateDimStylePointers() {
+        for (const KvDbObjectId& id : dimStylesRead) {
+            KvDbDimStyleTableRecord* style = nullptr;
+            if (kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk) continue;
+            std::vector<KvDbDxfFiler::Item> groups = style->dxfGroups();
+            if (translatePointers(groups)) style->setDxfGroups(std::move(groups));
+            style->close();
         }
     }
     struct RecordHandle {
@@ -787,9 +819,23 @@ struct Importer {
         return pe;
     }
 
-    // Pointers among the kept groups name objects of the file: they now name
-    // the objects made of them, or none.
-    void translatePointers() {
+    // Pointers among kept groups name objects of the file: they now name the
+    // objects made of them, or none. True when a group changed.
+    bool translatePointers(std::vector<KvDbDxfFiler::Item>& groups) {
+        bool changed = false;
+        for (auto& g : groups) {
+            uint64_t h = 0;
+            if (!kvdbi::isPointerCode(g.first) || !parseHex(kv::toUtf8(g.second), h) || h == 0) continue;
+            KvDbObjectId target = foreign(h);
+            std::wstring now = target.isNull() ? std::wstring(L"0") : kv::fromUtf8(hexOf(target.handle().value()));
+            if (now != g.second) {
+                g.second = now;
+                changed = true;
+            }
+        }
+        return changed;
+    }
+    void translateProxyPointers() {
         for (const KvDbObjectId& id : proxies) {
             KvDbObject* o = kvdbi::liveObject(id);
             KvDbProxyData* d = nullptr;
@@ -797,20 +843,7 @@ struct Importer {
             else if (auto* po = KvDbProxyObject::cast(o)) d = &po->proxyData();
             std::vector<KvDbDxfFiler::Item> groups;
             if (!d || !kvdbi::groupsFromBytes(d->data, groups)) continue;
-            bool changed = false;
-            for (auto& g : groups) {
-                int c = g.first;
-                bool pointer = (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || (c >= 480 && c <= 481) || c == 1005;
-                uint64_t h = 0;
-                if (!pointer || !parseHex(kv::toUtf8(g.second), h) || h == 0) continue;
-                KvDbObjectId target = foreign(h);
-                std::wstring now = target.isNull() ? std::wstring(L"0") : kv::fromUtf8(hexOf(target.handle().value()));
-                if (now != g.second) {
-                    g.second = now;
-                    changed = true;
-                }
-            }
-            if (changed) d->data = kvdbi::groupsToBytes(groups);
+            if (translatePointers(groups)) d->data = kvdbi::groupsToBytes(groups);
         }
     }
 
@@ -907,18 +940,9 @@ struct Importer {
                 fill(r);
                 e = proxy(dxfType, std::move(groups));
             }
+            const size_t first = ti;
             ti = end;
-            if (f.find(8, layerName)) {
-                KvDbObjectId l = layer(layerName);
-                if (!l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
-            }
-            KvDbObjectId ltId = byLayer;
-            if (f.find(6, lt)) {
-                ltId = recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, lt);
-                if (ltId.isNull()) ltId = byLayer;
-            }
-            if (!ltId.isNull()) (void)e->setLinetype(ltId, false);  // refused: the default stays, as for a missing group
-            kvdbi::entityCommonIn(e, &f);
+            commonIn(e);
             if (f.filerStatus() != Korv::eOk) {
                 msg.push_back(dxfMessageAt(r.line, type + L" with damaged values; left out"));
                 delete e;
@@ -942,9 +966,41 @@ struct Importer {
                 uint64_t sh = 0;
                 if (f.find(340, style) && parseHex(kv::toUtf8(style), sh)) mlineStyles.push_back({id, sh});
             }
+            if (auto* heavy = KvDbHeavyPolyline::cast(e)) vertexProperties(heavy, list, first, end);
             e->close();
         }
         closeBlock();
+    }
+
+    // Layer, linetype, colour ... of the record the filer holds.
+    void commonIn(KvDbEntity* e) {
+        if (f.find(8, layerName)) {
+            KvDbObjectId l = layer(layerName);
+            if (!l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
+        }
+        KvDbObjectId ltId = byLayer;
+        if (f.find(6, lt)) {
+            ltId = recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, lt);
+            if (ltId.isNull()) ltId = byLayer;
+        }
+        if (!ltId.isNull()) (void)e->setLinetype(ltId, false);  // refused: the default stays, as for a missing group
+        kvdbi::entityCommonIn(e, &f);
+    }
+    // Vertices joined the drawing with their polyline's properties; each takes
+    // those of its own VERTEX record (a value that is no number keeps the default).
+    void vertexProperties(KvDbHeavyPolyline* polyline, const std::vector<std::pair<KvDbObjectId, const DxfRecord*>>& list,
+                          size_t from, size_t to) {
+        std::unique_ptr<KvDbObjectIterator> it(polyline->vertexIterator());
+        for (size_t k = from + 1; k <= to && !it->done(); ++k) {
+            if (list[k].second->type != "VERTEX") continue;
+            KvDbEntity* v = nullptr;
+            if (kvdbOpenObject(v, it->objectId(), KvDb::kForWrite) == Korv::eOk) {
+                fill(*list[k].second);
+                commonIn(v);
+                v->close();
+            }
+            it->step();
+        }
     }
 
     // POLYLINE with its VERTEX records: 3D polylines (flag 8) and 2D ones with
@@ -1111,7 +1167,8 @@ struct Importer {
         entities();
         mapRecordHandles();
         objects();
-        translatePointers();
+        translateProxyPointers();
+        translateDimStylePointers();
         setMlineStyles();
         for (auto& k : kept)
             msg.push_back(L"kept as proxy with all its groups: " + k.first + L" (" + std::to_wstring(k.second) + L")");
