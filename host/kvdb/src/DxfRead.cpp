@@ -13,6 +13,7 @@
 #include <cwchar>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 #include "DxfImp.h"
@@ -693,9 +694,10 @@ struct Importer {
     // Every dimension style of the file, the standard one too: the lengths the
     // host models and the groups of the other settings (the first record of a name).
     std::unordered_map<std::wstring, KvDbObjectId> dimStyles;
+    std::set<std::wstring, kvdbi::NoCaseLess> dimStyleNames;
     std::vector<KvDbObjectId> dimStylesRead;
     void dimStyle(const DxfRecord& r, const std::wstring& name) {
-        if (dimStyles.count(upper(name))) return;
+        if (!dimStyleNames.insert(name).second) return;
         KvDbObjectId id = recordFor<KvDbDimStyleTable, KvDbDimStyleTableRecord>(dimStyles, m->dimStyleTable, name);
         KvDbDimStyleTableRecord* style = nullptr;
         if (id.isNull() || kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk) {
