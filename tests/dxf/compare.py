@@ -262,6 +262,12 @@ def main():
         def dashes(t):
             return [(x.code, x.value) for x in t.pattern_tags.tags if x.code != 5 and not (x.code == 74 and x.value == 0)]
         compare_tags(dashes(lt), dashes(other), f"linetype {lt.dxf.name}")
+    for style in original.dimstyles:
+        other = ours.dimstyles.get(style.dxf.name) if style.dxf.name in ours.dimstyles else None
+        if other is None:
+            problems.append(f"dimension style {style.dxf.name} missing")
+            continue
+        compare_attribs(style, other, f"dimension style {style.dxf.name}")
     for layer in original.layers:
         other = ours.layers.get(layer.dxf.name)
         if other is None:

@@ -5,6 +5,7 @@ keep.  Usage: make_fixtures.py FOLDER"""
 import sys
 
 import ezdxf
+from ezdxf.tools.standards import setup_dimstyles
 
 VERSIONS = ["R12", "R2000", "R2010", "R2018"]
 SAT = ["400 0 1 0", "16 ASM-BODY 1.0 t ;", "body $-1 -1 $-1 $1 $-1 $2 #", "End-of-ACIS-data"]
@@ -14,6 +15,8 @@ def build(version):
     doc = ezdxf.new(version)
     modern = version != "R12"
     msp = doc.modelspace()
+    # The library's own dimension styles (EZDXF, EZ_RADIUS ...), named by the dimensions below.
+    setup_dimstyles(doc, domain="radius")
     # Linetypes with dash patterns, layers frozen and locked.
     doc.linetypes.new("STRICHPUNKT", dxfattribs={"description": "Strich Punkt _ . _",
                                                  "pattern": [1.5, 1.0, -0.25, 0.0, -0.25]})
@@ -63,7 +66,7 @@ def build(version):
     msp.add_point((1, 2, 3))
     msp.add_trace([(0, 0), (1, 0), (0, 1), (1, 1)])
     msp.add_solid([(2, 0), (3, 0), (2, 1), (3, 1)])
-    dim = msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0))
+    dim = msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0), dimstyle="EZDXF")
     dim.render()
     if modern:
         msp.add_lwpolyline([(0, 0, 0.5, 1.0, 0), (5, 0, 1.0, 0.5, 0.3), (5, 5, 0, 0, 0)], format="xyseb",
@@ -75,7 +78,7 @@ def build(version):
         edges.add_arc((4, 3), 1, -90, 90)
         edges.add_line((4, 4), (2, 2))
         # A radius dimension has no place in the host: kept with its groups.
-        msp.add_radius_dim(center=(50, 0), radius=3, angle=45).render()
+        msp.add_radius_dim(center=(50, 0), radius=3, angle=45, dimstyle="EZ_RADIUS").render()
         # A bulged polyline loop; a pattern with its definition lines stays a kept entity.
         h = msp.add_hatch(color=4)
         h.paths.add_polyline_path([(20, 0, 0), (25, 0, 0.5), (25, 5, 0), (20, 5, -0.25)], is_closed=True)

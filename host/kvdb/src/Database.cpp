@@ -58,30 +58,40 @@ bool isRegisteredApp(KvDbDatabase* db, const std::wstring& app) {
 
 } // namespace kvdbi
 
-// Adds a record to a table during the build of a new drawing.
+// Adds a record to a table during the build of a new drawing or its repair;
+// a record of that name already there stays and answers.
 template <class R>
-static KvDbObjectId addRecord(KvDbObjectId tableId, const wchar_t* name, R* rec = nullptr) {
+static KvDbObjectId addRecord(KvDbObjectId tableId, const wchar_t* name, std::vector<std::wstring>* made,
+                              const wchar_t* kind, R* rec = nullptr) {
+    KvDbSymbolTable* t = KvDbSymbolTable::cast(tableId.stub()->object);
+    KvDbObjectId id;
+    if (t->getAt(name, id) == Korv::eOk) {
+        delete rec;
+        return id;
+    }
     if (!rec) rec = new R();
     kvdbi::gFiling++;
     (void)rec->setName(name);  // a name taken from a valid record: accepted
     kvdbi::gFiling--;
-    KvDbSymbolTable* t = KvDbSymbolTable::cast(tableId.stub()->object);
     t->state()->writeOpen = true;
-    KvDbObjectId id;
-    (void)t->add(id, rec);  // the new drawing's own tables: cannot fail
+    (void)t->add(id, rec);  // a free name in the drawing's own table: cannot fail
     t->state()->writeOpen = false;
     t->state()->modified = false;
     rec->close();
+    if (made) made->push_back(std::wstring(kind) + L" " + name);
     return id;
 }
 
+// A table of the drawing, made when the drawing has none.
 template <class T>
-static KvDbObjectId addTable(KvDbDatabase* db) {
+static void addTable(KvDbDatabase* db, KvDbObjectId& id, const wchar_t* name, std::vector<std::wstring>* made) {
+    KvDbStub* s = id.stub();
+    if (s && (s->flags & KvDbStub::kPendingRead)) kvdbi::loadPending(s);
+    if (s && T::cast(s->object) && !(s->flags & KvDbStub::kErased)) return;
     T* t = new T();
-    KvDbObjectId id;
-    (void)kvdbi::appendObject(db, t, KvDbObjectId(), id);  // the new drawing's own tables: cannot fail
+    (void)kvdbi::appendObject(db, t, KvDbObjectId(), id);  // a new object of the drawing: cannot fail
     t->close();
-    return id;
+    if (made) made->push_back(std::wstring(L"table ") + name);
 }
 
 KvDbDatabase::KvDbDatabase(bool buildDefaultDrawing, bool noDocument) : mImp(new KvDbDatabaseImp) {
@@ -95,40 +105,49 @@ KvDbDatabase::KvDbDatabase(bool buildDefaultDrawing, bool noDocument) : mImp(new
 
 // The tables, layouts and standard records of a new drawing.
 void kvdbi::buildDefaultDrawing(KvDbDatabase* self) {
-    KvDbDatabase* db = self;
-    KvDbDatabaseImp* m = db->imp();
-    m->blockTable = addTable<KvDbBlockTable>(db);
-    m->layerTable = addTable<KvDbLayerTable>(db);
-    m->linetypeTable = addTable<KvDbLinetypeTable>(db);
-    m->textStyleTable = addTable<KvDbTextStyleTable>(db);
-    m->dimStyleTable = addTable<KvDbDimStyleTable>(db);
-    m->regAppTable = addTable<KvDbRegAppTable>(db);
-    m->viewTable = addTable<KvDbViewTable>(db);
-    m->ucsTable = addTable<KvDbUCSTable>(db);
-    m->viewportTable = addTable<KvDbViewportTable>(db);
-    KvDbDictionary* nod = new KvDbDictionary();
-    (void)kvdbi::appendObject(db, nod, KvDbObjectId(), m->nod);  // the new drawing's own tables: cannot fail
-    nod->close();
+    completeDrawing(self, nullptr);
+    self->imp()->modified = false;
+}
 
-    addRecord<KvDbBlockTableRecord>(m->blockTable, KVDB_MODEL_SPACE);
-    addRecord<KvDbBlockTableRecord>(m->blockTable, KVDB_PAPER_SPACE);
-    addRecord<KvDbLinetypeTableRecord>(m->linetypeTable, L"ByBlock");
-    addRecord<KvDbLinetypeTableRecord>(m->linetypeTable, L"ByLayer");
+void kvdbi::completeDrawing(KvDbDatabase* db, std::vector<std::wstring>* made) {
+    KvDbDatabaseImp* m = db->imp();
+    addTable<KvDbBlockTable>(db, m->blockTable, L"BLOCK_RECORD", made);
+    addTable<KvDbLayerTable>(db, m->layerTable, L"LAYER", made);
+    addTable<KvDbLinetypeTable>(db, m->linetypeTable, L"LTYPE", made);
+    addTable<KvDbTextStyleTable>(db, m->textStyleTable, L"STYLE", made);
+    addTable<KvDbDimStyleTable>(db, m->dimStyleTable, L"DIMSTYLE", made);
+    addTable<KvDbRegAppTable>(db, m->regAppTable, L"APPID", made);
+    addTable<KvDbViewTable>(db, m->viewTable, L"VIEW", made);
+    addTable<KvDbUCSTable>(db, m->ucsTable, L"UCS", made);
+    addTable<KvDbViewportTable>(db, m->viewportTable, L"VPORT", made);
+    KvDbStub* nodStub = m->nod.stub();
+    if (!nodStub || !KvDbDictionary::cast(nodStub->object) || (nodStub->flags & KvDbStub::kErased)) {
+        KvDbDictionary* nod = new KvDbDictionary();
+        (void)kvdbi::appendObject(db, nod, KvDbObjectId(), m->nod);  // a new object of the drawing: cannot fail
+        nod->close();
+        if (made) made->push_back(L"named-objects dictionary");
+    }
+
+    addRecord<KvDbBlockTableRecord>(m->blockTable, KVDB_MODEL_SPACE, made, L"block");
+    addRecord<KvDbBlockTableRecord>(m->blockTable, KVDB_PAPER_SPACE, made, L"block");
+    addRecord<KvDbLinetypeTableRecord>(m->linetypeTable, L"ByBlock", made, L"linetype");
+    addRecord<KvDbLinetypeTableRecord>(m->linetypeTable, L"ByLayer", made, L"linetype");
     KvDbLinetypeTableRecord* cont = new KvDbLinetypeTableRecord();
     kvdbi::gFiling++;
     (void)cont->setComments(L"Solid line");  // cannot fail
     kvdbi::gFiling--;
-    KvDbObjectId contId = addRecord<KvDbLinetypeTableRecord>(m->linetypeTable, L"Continuous", cont);
+    KvDbObjectId contId = addRecord<KvDbLinetypeTableRecord>(m->linetypeTable, L"Continuous", made, L"linetype", cont);
     KvDbLayerTableRecord* zero = new KvDbLayerTableRecord();
     kvdbi::gFiling++;
     zero->setLinetypeObjectId(contId);
     kvdbi::gFiling--;
-    m->clayer = addRecord<KvDbLayerTableRecord>(m->layerTable, L"0", zero);
-    m->textstyle = addRecord<KvDbTextStyleTableRecord>(m->textStyleTable, L"Standard");
-    addRecord<KvDbDimStyleTableRecord>(m->dimStyleTable, L"Standard");
-    addRecord<KvDbRegAppTableRecord>(m->regAppTable, L"KORV");
-    addRecord<KvDbViewportTableRecord>(m->viewportTable, L"*Active");
-    m->modified = false;
+    KvDbObjectId layer0 = addRecord<KvDbLayerTableRecord>(m->layerTable, L"0", made, L"layer", zero);
+    if (m->clayer.isNull()) m->clayer = layer0;
+    KvDbObjectId standard = addRecord<KvDbTextStyleTableRecord>(m->textStyleTable, L"Standard", made, L"text style");
+    if (m->textstyle.isNull()) m->textstyle = standard;
+    addRecord<KvDbDimStyleTableRecord>(m->dimStyleTable, L"Standard", made, L"dimension style");
+    addRecord<KvDbRegAppTableRecord>(m->regAppTable, L"KORV", made, L"application");
+    addRecord<KvDbViewportTableRecord>(m->viewportTable, L"*Active", made, L"viewport");
 }
 
 KvDbDatabase::~KvDbDatabase() {

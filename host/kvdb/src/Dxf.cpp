@@ -190,6 +190,57 @@ KvDbObjectId recordByName(KvDbObjectId table, const std::wstring& name) {
     if (t) (void)t->getAt(name.c_str(), id);  // a missing entry answers null
     return id;
 }
+// The lengths a dimension style models and their group codes.
+namespace {
+using DimStyle = KvDbDimStyleTableRecord;
+struct DimLength {
+    int code;
+    double (DimStyle::*get)() const;
+    Korv::ErrorStatus (DimStyle::*set)(double);
+};
+const DimLength kDimLengths[] = {
+    {41, &DimStyle::dimasz, &DimStyle::setDimasz}, {141, &DimStyle::dimcen, &DimStyle::setDimcen},
+    {43, &DimStyle::dimdli, &DimStyle::setDimdli}, {44, &DimStyle::dimexe, &DimStyle::setDimexe},
+    {42, &DimStyle::dimexo, &DimStyle::setDimexo}, {147, &DimStyle::dimgap, &DimStyle::setDimgap},
+    {140, &DimStyle::dimtxt, &DimStyle::setDimtxt}};
+} // namespace
+
+void dimStyleOut(const KvDbDimStyleTableRecord* style, KvDbDxfFiler* f) {
+    for (const DimLength& l : kDimLengths) f->writeDouble(l.code, (style->*l.get)());
+    for (const auto& g : style->dxfGroups()) f->writeItem(g.first, g.second);
+}
+
+void dimStyleIn(KvDbDimStyleTableRecord* style, const KvDbDxfFiler* f, std::vector<KvDbDxfFiler::Item>& refused) {
+    // Handle, owner, reactors and subclass markers come before the name; the
+    // record's extended data (from the first 1001) is the object's own.
+    std::vector<KvDbDxfFiler::Item> kept;
+    bool named = false, flags = false, bracket = false;
+    for (const KvDbDxfFiler::Item& g : f->items()) {
+        const int c = g.first;
+        if (!named) {
+            named = c == 2;
+            continue;
+        }
+        if (c >= 1000) break;
+        if (c == 102) bracket = g.second != L"}";
+        if (c == 102 || bracket || c == 100) continue;
+        if (c == 70 && !flags) {
+            flags = true;
+            continue;
+        }
+        const DimLength* length = nullptr;
+        for (const DimLength& l : kDimLengths)
+            if (l.code == c) length = &l;
+        if (!length) {
+            kept.push_back(g);
+            continue;
+        }
+        double v = 0;
+        if (!parseDouble(g.second, v) || (style->*length->set)(v) != Korv::eOk) refused.push_back(g);
+    }
+    style->setDxfGroups(std::move(kept));
+}
+
 KvDbObject* liveObject(KvDbObjectId id) {
     KvDbStub* s = id.stub();
     if (!s || (s->flags & KvDbStub::kDbGone)) return nullptr;
@@ -1472,6 +1523,8 @@ struct DxfWriter {
             f.writeInt(370, layer->lineWeight());
         } else if (auto* lt = KvDbLinetypeTableRecord::cast(r)) {
             linetypeGroups(lt, &f, true);
+        } else if (auto* ds = KvDbDimStyleTableRecord::cast(r)) {
+            kvdbi::dimStyleOut(ds, &f);
         } else if (KvDbTextStyleTableRecord::cast(r)) {
             f.writeDouble(40, 0.0);
             f.writeDouble(41, 1.0);

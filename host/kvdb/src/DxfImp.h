@@ -12,6 +12,7 @@
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbSummaryInfo.h"
 
+class KvDbDimStyleTableRecord;
 class KvDbEntity;
 
 namespace kvdbi {
@@ -92,6 +93,18 @@ std::vector<MlineFrame> mlineFrames(const std::vector<KvGePoint3d>& vertices, bo
 std::vector<double> mlineFileOffsets(const KvDbDxfFiler* f);
 /// The elements' offsets from the reference line the justification puts them on, scaled.
 std::vector<double> mlineElementOffsets(const std::vector<double>& styleOffsets, int justification, double scale);
+
+/// Dimension styles: after the name and flags, the seven lengths the host
+/// models, then the groups it keeps as they came.
+void dimStyleOut(const KvDbDimStyleTableRecord* style, KvDbDxfFiler* f);
+/// Takes the lengths and keeps the other settings of a DIMSTYLE record (the
+/// filer holds its groups); the groups of lengths the style refuses (no number,
+/// negative) go to `refused`, the style keeps its value for them.
+void dimStyleIn(KvDbDimStyleTableRecord* style, const KvDbDxfFiler* f, std::vector<KvDbDxfFiler::Item>& refused);
+/// Group codes whose values are handles of objects (pointers, owners).
+inline bool isPointerCode(int c) {
+    return (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || (c >= 480 && c <= 481) || c == 1005;
+}
 
 std::wstring recordName(KvDbObjectId id);
 KvDbObjectId recordByName(KvDbObjectId table, const std::wstring& name);

@@ -13,6 +13,7 @@
 #include <cwchar>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 #include "DxfImp.h"
@@ -282,6 +283,13 @@ void digest(const Parsed& p, DxfRecord& r, std::vector<std::wstring>& messages) 
     }
 }
 
+// The name a TABLE record gives (group 2).
+std::wstring tableName(const Parsed& p, const DxfRecord& r) {
+    for (size_t i = r.first; i < r.last; ++i)
+        if (p.groups[i].code == 2) return wide(trimmed(p.groups[i].value));
+    return std::wstring();
+}
+
 KvRxClass* nativeClass(const Parsed& p, const DxfRecord& r) {
     std::wstring type = wide(r.type);
     if (const kvdbi::DxfForm* f = kvdbi::formOf(type)) return f->cls();
@@ -299,13 +307,7 @@ KvRxClass* nativeClass(const Parsed& p, const DxfRecord& r) {
         {L"APPID", &KvDbRegAppTable::desc}, {L"DIMSTYLE", &KvDbDimStyleTable::desc},
         {L"BLOCK_RECORD", &KvDbBlockTable::desc}};
     if (type == L"TABLE") {
-        std::wstring name;
-        for (size_t i = r.first; i < r.last; ++i)
-            if (p.groups[i].code == 2) {
-                name = wide(trimmed(p.groups[i].value));
-                break;
-            }
-        auto t = tables.find(name);
+        auto t = tables.find(tableName(p, r));
         return t == tables.end() ? nullptr : t->second();
     }
     auto it = map.find(type);
@@ -662,6 +664,8 @@ struct Importer {
                 });
             } else if (type == L"APPID") {
                 regApp(name);
+            } else if (type == L"DIMSTYLE") {
+                dimStyle(r, name);
             }
         }
         // Pointers of kept groups to the records name ours.
@@ -680,6 +684,37 @@ struct Importer {
                                  : type == L"BLOCK_RECORD" ? m->blockTable
                                                        : KvDbObjectId();
             if (!table.isNull()) recordHandles.push_back({h, table, name});
+        }
+    }
+    // Every dimension style of the file, the standard one too: the lengths the
+    // host models and the groups of the other settings (the first record of a name).
+    std::unordered_map<std::wstring, KvDbObjectId> dimStyles;
+    std::set<std::wstring, kvdbi::NoCaseLess> dimStyleNames;
+    std::vector<KvDbObjectId> dimStylesRead;
+    void dimStyle(const DxfRecord& r, const std::wstring& name) {
+        if (!dimStyleNames.insert(name).second) return;
+        KvDbObjectId id = recordFor<KvDbDimStyleTable, KvDbDimStyleTableRecord>(dimStyles, m->dimStyleTable, name);
+        KvDbDimStyleTableRecord* style = nullptr;
+        if (id.isNull() || kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk) {
+            msg.push_back(dxfMessageAt(r.line, L"dimension style \"" + name + L"\" could not be added"));
+            return;
+        }
+        std::vector<KvDbDxfFiler::Item> refused;
+        kvdbi::dimStyleIn(style, &f, refused);
+        for (const auto& g : refused)
+            msg.push_back(dxfMessageAt(r.line, L"dimension style \"" + name + L"\": group " + std::to_wstring(g.first) +
+                                                   L" \"" + g.second + L"\" is no length; the default stays"));
+        extras(style, r);
+        style->close();
+        dimStylesRead.push_back(id);
+    }
+    void translateDimStylePointers() {
+        for (const KvDbObjectId& id : dimStylesRead) {
+            KvDbDimStyleTableRecord* style = nullptr;
+            if (kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk) continue;
+            std::vector<KvDbDxfFiler::Item> groups = style->dxfGroups();
+            if (translatePointers(groups)) style->setDxfGroups(std::move(groups));
+            style->close();
         }
     }
     struct RecordHandle {
@@ -781,9 +816,23 @@ struct Importer {
         return pe;
     }
 
-    // Pointers among the kept groups name objects of the file: they now name
-    // the objects made of them, or none.
-    void translatePointers() {
+    // Pointers among kept groups name objects of the file: they now name the
+    // objects made of them, or none. True when a group changed.
+    bool translatePointers(std::vector<KvDbDxfFiler::Item>& groups) {
+        bool changed = false;
+        for (auto& g : groups) {
+            uint64_t h = 0;
+            if (!kvdbi::isPointerCode(g.first) || !parseHex(kv::toUtf8(g.second), h) || h == 0) continue;
+            KvDbObjectId target = foreign(h);
+            std::wstring now = target.isNull() ? std::wstring(L"0") : kv::fromUtf8(hexOf(target.handle().value()));
+            if (now != g.second) {
+                g.second = now;
+                changed = true;
+            }
+        }
+        return changed;
+    }
+    void translateProxyPointers() {
         for (const KvDbObjectId& id : proxies) {
             KvDbObject* o = kvdbi::liveObject(id);
             KvDbProxyData* d = nullptr;
@@ -791,20 +840,7 @@ struct Importer {
             else if (auto* po = KvDbProxyObject::cast(o)) d = &po->proxyData();
             std::vector<KvDbDxfFiler::Item> groups;
             if (!d || !kvdbi::groupsFromBytes(d->data, groups)) continue;
-            bool changed = false;
-            for (auto& g : groups) {
-                int c = g.first;
-                bool pointer = (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || (c >= 480 && c <= 481) || c == 1005;
-                uint64_t h = 0;
-                if (!pointer || !parseHex(kv::toUtf8(g.second), h) || h == 0) continue;
-                KvDbObjectId target = foreign(h);
-                std::wstring now = target.isNull() ? std::wstring(L"0") : kv::fromUtf8(hexOf(target.handle().value()));
-                if (now != g.second) {
-                    g.second = now;
-                    changed = true;
-                }
-            }
-            if (changed) d->data = kvdbi::groupsToBytes(groups);
+            if (translatePointers(groups)) d->data = kvdbi::groupsToBytes(groups);
         }
     }
 
@@ -901,18 +937,9 @@ struct Importer {
                 fill(r);
                 e = proxy(dxfType, std::move(groups));
             }
+            const size_t first = ti;
             ti = end;
-            if (f.find(8, layerName)) {
-                KvDbObjectId l = layer(layerName);
-                if (!l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
-            }
-            KvDbObjectId ltId = byLayer;
-            if (f.find(6, lt)) {
-                ltId = recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, lt);
-                if (ltId.isNull()) ltId = byLayer;
-            }
-            if (!ltId.isNull()) (void)e->setLinetype(ltId, false);  // refused: the default stays, as for a missing group
-            kvdbi::entityCommonIn(e, &f);
+            commonIn(e);
             if (f.filerStatus() != Korv::eOk) {
                 msg.push_back(dxfMessageAt(r.line, type + L" with damaged values; left out"));
                 delete e;
@@ -936,9 +963,41 @@ struct Importer {
                 uint64_t sh = 0;
                 if (f.find(340, style) && parseHex(kv::toUtf8(style), sh)) mlineStyles.push_back({id, sh});
             }
+            if (auto* heavy = KvDbHeavyPolyline::cast(e)) vertexProperties(heavy, list, first, end);
             e->close();
         }
         closeBlock();
+    }
+
+    // Layer, linetype, colour ... of the record the filer holds.
+    void commonIn(KvDbEntity* e) {
+        if (f.find(8, layerName)) {
+            KvDbObjectId l = layer(layerName);
+            if (!l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
+        }
+        KvDbObjectId ltId = byLayer;
+        if (f.find(6, lt)) {
+            ltId = recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, lt);
+            if (ltId.isNull()) ltId = byLayer;
+        }
+        if (!ltId.isNull()) (void)e->setLinetype(ltId, false);  // refused: the default stays, as for a missing group
+        kvdbi::entityCommonIn(e, &f);
+    }
+    // Vertices joined the drawing with their polyline's properties; each takes
+    // those of its own VERTEX record (a value that is no number keeps the default).
+    void vertexProperties(KvDbHeavyPolyline* polyline, const std::vector<std::pair<KvDbObjectId, const DxfRecord*>>& list,
+                          size_t from, size_t to) {
+        std::unique_ptr<KvDbObjectIterator> it(polyline->vertexIterator());
+        for (size_t k = from + 1; k <= to && !it->done(); ++k) {
+            if (list[k].second->type != "VERTEX") continue;
+            KvDbEntity* v = nullptr;
+            if (kvdbOpenObject(v, it->objectId(), KvDb::kForWrite) == Korv::eOk) {
+                fill(*list[k].second);
+                commonIn(v);
+                v->close();
+            }
+            it->step();
+        }
     }
 
     // POLYLINE with its VERTEX records: 3D polylines (flag 8) and 2D ones with
@@ -1105,7 +1164,8 @@ struct Importer {
         entities();
         mapRecordHandles();
         objects();
-        translatePointers();
+        translateProxyPointers();
+        translateDimStylePointers();
         setMlineStyles();
         for (auto& k : kept)
             msg.push_back(L"kept as proxy with all its groups: " + k.first + L" (" + std::to_wstring(k.second) + L")");
@@ -1266,6 +1326,11 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
         KvDbObjectId id = idOf(r.handle);
         if (r.type == "TABLE") {
             KvDbObject* o = kvdbi::liveObject(id);
+            // A table lists only the records the file holds.
+            if (auto* t = KvDbSymbolTable::cast(o))
+                if (int n = kvdbi::dropMissingRecords(t))
+                    p.damage(r.line, L"table " + tableName(p, r) + L" lists " + std::to_wstring(n) +
+                                         L" records the file lacks; they were taken off");
             if (KvDbBlockTable::cast(o)) m->blockTable = id;
             else if (KvDbLayerTable::cast(o)) m->layerTable = id;
             else if (KvDbLinetypeTable::cast(o)) m->linetypeTable = id;
@@ -1279,6 +1344,11 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
             m->nod = id;
         }
     }
+    KvDbObjectId tables[] = {m->blockTable, m->layerTable, m->linetypeTable, m->textStyleTable, m->dimStyleTable,
+                             m->regAppTable, m->viewTable, m->ucsTable, m->viewportTable, m->nod};
+    if (std::any_of(std::begin(tables), std::end(tables), [](const KvDbObjectId& id) { return id.isNull(); }))
+        p.damage(p.groups.empty() ? 0 : p.groups.back().line,
+                 L"the drawing's tables or named-objects dictionary are missing");
     // A damaged file: the blocks list only the entities that were read.
     if (p.damaged) {
         for (auto& e : m->byHandle) {
@@ -1290,14 +1360,15 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
                         owned.end());
         }
     }
-    // A file cut off before its OBJECTS section: a new named-objects dictionary.
-    if (p.damaged && m->nod.isNull() && !m->blockTable.isNull()) {
-        auto* nod = new KvDbDictionary();
-        if (kvdbi::appendObject(db, nod, KvDbObjectId(), m->nod) == Korv::eOk) nod->close();
-        else delete nod;
+    // A damaged drawing gets what a new one has and it lacks, as an audit gives
+    // it, so that what it saves is sound. Without its block table it does not open.
+    if (p.damaged && !m->blockTable.isNull()) {
+        std::vector<std::wstring> made;
+        kvdbi::completeDrawing(db, &made);
+        std::wstring list;
+        for (const std::wstring& what : made) list += (list.empty() ? L"" : L", ") + what;
+        if (!made.empty()) msg.push_back(L"repaired: made " + list);
     }
-    if (m->blockTable.isNull() || m->nod.isNull() || m->layerTable.isNull())
-        msg.push_back(L"the drawing's tables or named-objects dictionary are missing");
 }
 
 } // namespace

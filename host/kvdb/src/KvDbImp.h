@@ -21,6 +21,7 @@
 #include "kvdb/KvDbHostHooks.h"
 
 class KvDbEntity;
+class KvDbSymbolTable;
 
 namespace kvdbi {
 /// Blocks of up to about kPooledLargest bytes come from free lists of their
@@ -337,6 +338,13 @@ struct NoCaseLess {
 [[nodiscard]] Korv::ErrorStatus writeOpenGuard(KvDbDatabase* db);
 /// Builds the tables, layouts and standard records of a new drawing.
 void buildDefaultDrawing(KvDbDatabase* db);
+/// Adds what a new drawing has and `db` lacks: tables, the named-objects
+/// dictionary, the layouts and standard records (what is there stays); names
+/// each addition in `made` when given.
+void completeDrawing(KvDbDatabase* db, std::vector<std::wstring>* made);
+/// Takes the entries that name no object (records a damaged file lacked) off a
+/// table; answers how many.
+int dropMissingRecords(KvDbSymbolTable* table);
 /// Resolves the references of a database just read (nested reads included).
 void resolveAfterRead(KvDbDatabase* db);
 

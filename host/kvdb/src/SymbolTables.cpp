@@ -166,6 +166,19 @@ Korv::ErrorStatus KvDbSymbolTable::dwgInFields(KvDbDwgFiler* filer) {
     return filer->filerStatus();
 }
 
+int kvdbi::dropMissingRecords(KvDbSymbolTable* table) {
+    auto& order = table->imp()->order;
+    auto missing = [](const KvDbObjectId& id) {
+        KvDbStub* s = id.stub();
+        return !s || (!s->object && !(s->flags & KvDbStub::kPendingRead));
+    };
+    auto from = std::remove_if(order.begin(), order.end(), missing);
+    int dropped = static_cast<int>(order.end() - from);
+    order.erase(from, order.end());
+    if (dropped) table->imp()->indexDirty = true;
+    return dropped;
+}
+
 // ---- iterators ---------------------------------------------------------------------
 KvDbSymbolTableIterator::KvDbSymbolTableIterator(std::vector<KvDbObjectId> ids, bool skipDeleted)
     : mIds(std::move(ids)), mSkipDeleted(skipDeleted) {}
@@ -280,14 +293,34 @@ Korv::ErrorStatus KvDbDimStyleTableRecord::setLength(int index, double v) {
     mLengths[index] = v;
     return Korv::eOk;
 }
+void KvDbDimStyleTableRecord::setDxfGroups(std::vector<std::pair<int, std::wstring>> groups) {
+    assertWriteEnabled();
+    mDxfGroups = std::move(groups);
+}
 Korv::ErrorStatus KvDbDimStyleTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
     if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgOutFields(filer); es != Korv::eOk) return es;
     for (double v : mLengths) filer->writeDouble(v);
+    filer->writeUInt32(static_cast<Korv::UInt32>(mDxfGroups.size()));
+    for (const auto& g : mDxfGroups) {
+        filer->writeInt16(static_cast<Korv::Int16>(g.first));
+        filer->writeString(g.second);
+    }
     return filer->filerStatus();
 }
 Korv::ErrorStatus KvDbDimStyleTableRecord::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgInFields(filer); es != Korv::eOk) return es;
     for (double& v : mLengths) filer->readDouble(&v);
+    mDxfGroups.clear();
+    // Styles filed before they kept DXF groups end after their lengths.
+    if (filer->filerStatus() != Korv::eOk || filer->bytesLeft() == 0) return filer->filerStatus();
+    Korv::UInt32 n = 0;
+    if (filer->readUInt32(&n) != Korv::eOk) return filer->filerStatus();
+    for (Korv::UInt32 i = 0; i < n; ++i) {
+        Korv::Int16 code = 0;
+        std::wstring value;
+        if (filer->readInt16(&code) != Korv::eOk || filer->readString(value) != Korv::eOk) return filer->filerStatus();
+        mDxfGroups.emplace_back(code, std::move(value));
+    }
     return filer->filerStatus();
 }
 KVDB_DEFINE_PLAIN_RECORD(KvDbRegAppTableRecord, L"APPID")

@@ -30,6 +30,13 @@ int runTo(const std::string& command, const std::string& out, std::string& text)
     return rc;
 }
 std::wstring win(const std::string& native) { return kv::WinPath::toWindows(native); }
+// The name of a symbol record.
+std::string nameOf(KvDbObjectId id) {
+    KvDbObjectPointer<KvDbSymbolTableRecord> r(id, KvDb::kForRead);
+    std::wstring name;
+    if (r.openStatus() == Korv::eOk) (void)r->getName(name);  // an open record always has a name
+    return kv::toUtf8(name);
+}
 
 // DXF in, our drawing file out and in again, DXF out.
 void throughTheHost(const std::string& in, const std::string& dwg, const std::string& out) {
@@ -72,6 +79,17 @@ TEST(KvDbDxfExchange, WhatAnOutsideWriterMadeComesBackWithTheSameValues) {
             EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbHatch"), modern ? 2 : 0);
             EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbRotatedDimension"), 1);
             EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbMline"), modern ? 2 : 0);
+            // The dimension styles the dimensions name are there, and the linear one has its own.
+            KvDbObjectPointer<KvDbDimStyleTable> styles(db.dimStyleTableId(), KvDb::kForRead);
+            EXPECT_TRUE(styles->has(L"EZDXF"));
+            EXPECT_TRUE(styles->has(L"EZ_RADIUS"));
+            KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
+            std::vector<std::string> dimStyles;
+            for (const KvDbObjectId& id : ms->entityIds()) {
+                KvDbObjectPointer<KvDbRotatedDimension> dim(id, KvDb::kForRead);
+                if (dim.openStatus() == Korv::eOk) dimStyles.push_back(nameOf(dim->dimensionStyle()));
+            }
+            EXPECT_EQ(dimStyles, std::vector<std::string>{"EZDXF"});
             std::string kept = report(db);
             if (modern) {
                 EXPECT_NE(kept.find("kept as proxy with all its groups: HATCH (1)"), std::string::npos) << kept;
@@ -288,4 +306,128 @@ TEST(KvDbDxfExchange, AHatchIsTheHostsOwnOnlyWhenItHoldsNothingElse) {
             EXPECT_NEAR(static_cast<const KvGeCircArc2d*>(edges[1])->endAng(), 3.14159265358979, 1e-12);
         }
     }
+}
+
+// A file of our own form with a block table that lists records not in the file
+// and no other table opens repaired: the drawing gets what a new one has, and
+// what it saves, as DXF and as a drawing file, reads back sound.
+TEST(KvDbDxfExchange, AFileWithoutTablesOpensRepairedAndSavesSound) {
+    TempDir dir;
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(win(kDxfTests + "/hand/damaged-block-table.dxf").c_str()), Korv::eFileCorrupt);
+    std::string all = report(db);
+    EXPECT_NE(all.find("damaged file: the drawing's tables or named-objects dictionary are missing"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("repaired"), std::string::npos) << all;
+    for (KvDbObjectId id : {db.blockTableId(), db.layerTableId(), db.linetypeTableId(), db.textStyleTableId(),
+                            db.dimStyleTableId(), db.regAppTableId(), db.viewTableId(), db.UCSTableId(),
+                            db.viewportTableId(), db.namedObjectsDictionaryId(), db.modelSpaceId(), db.paperSpaceId()})
+        EXPECT_FALSE(id.isNull());
+    {
+        KvDbObjectPointer<KvDbBlockTable> blocks(db.blockTableId(), KvDb::kForRead);
+        EXPECT_EQ(blocks->numRecords(), 2) << "the records the file lacks are no longer listed";
+        KvDbObjectPointer<KvDbLayerTable> layers(db.layerTableId(), KvDb::kForRead);
+        EXPECT_TRUE(layers->has(L"0"));
+    }
+    ASSERT_EQ(db.dxfOut(dir.file("saved.dxf").c_str()), Korv::eOk);
+    ASSERT_EQ(db.saveAs(dir.file("saved.dwg").c_str()), Korv::eOk);
+    KvDbDatabase fromDxf(false, true);
+    EXPECT_EQ(fromDxf.dxfIn(dir.file("saved.dxf").c_str()), Korv::eOk) << report(fromDxf);
+    EXPECT_EQ(report(fromDxf), "");
+    KvDbDatabase fromDwg(false, true);
+    EXPECT_EQ(fromDwg.readDwgFile(dir.file("saved.dwg").c_str()), Korv::eOk);
+    EXPECT_FALSE(fromDwg.modelSpaceId().isNull());
+}
+
+// A dimension style of another program keeps the lengths the host models and,
+// group for group, the settings it does not, through our drawing file and back
+// to DXF; its pointers name the drawing's own records. A length that is no
+// length is reported and the style keeps its default for it.
+TEST(KvDbDxfExchange, ADimensionStyleKeepsItsValuesAndOtherSettings) {
+    const std::string record = "100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n";
+    const std::string file =
+        "  0\nSECTION\n  2\nTABLES\n"
+        "  0\nTABLE\n  2\nSTYLE\n  5\n3\n 70\n1\n"
+        "  0\nSTYLE\n  5\n30\n330\n3\n100\nAcDbSymbolTableRecord\n100\nAcDbTextStyleTableRecord\n  2\nNorm\n 70\n0\n"
+        " 40\n0.0\n 41\n1.0\n  3\ntxt\n  0\nENDTAB\n"
+        "  0\nTABLE\n  2\nDIMSTYLE\n  5\nA\n 70\n2\n"
+        "  0\nDIMSTYLE\n105\n31\n330\nA\n" + record +
+        "  2\nPlan\n 70\n0\n  3\nmm\n 41\n0.5\n 42\n-1.0\n 77\n1\n140\n3.5\n147\nabc\n340\n30\n341\n99\n"
+        "  0\nDIMSTYLE\n105\n32\n330\nA\n" + record + "  2\nStandard\n 70\n0\n140\n2.5\n"
+        "  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
+    TempDir dir;
+    const std::string in = dir.path + "/styles.dxf";
+    std::ofstream(in, std::ios::binary) << file;
+    {
+        KvDbDatabase db(false, true);
+        ASSERT_EQ(db.dxfIn(win(in).c_str()), Korv::eOk) << report(db);
+        std::string all = report(db);
+        EXPECT_NE(all.find("dimension style \"Plan\": group 42 \"-1.0\" is no length; the default stays"), std::string::npos)
+            << all;
+        EXPECT_NE(all.find("dimension style \"Plan\": group 147 \"abc\" is no length"), std::string::npos) << all;
+    }
+    throughTheHost(in, dir.path + "/styles.dwg", dir.path + "/back.dxf");
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(win(dir.path + "/styles.dwg").c_str()), Korv::eOk);
+    KvDbObjectPointer<KvDbDimStyleTable> styles(db.dimStyleTableId(), KvDb::kForRead);
+    EXPECT_EQ(styles->numRecords(), 2) << "the file's standard style is the drawing's";
+    KvDbDimStyleTableRecord* plan = nullptr;
+    ASSERT_EQ(styles->getAt(L"Plan", plan, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(plan->dimasz(), 0.5);
+    EXPECT_EQ(plan->dimtxt(), 3.5);
+    EXPECT_EQ(plan->dimexo(), 0.0625);
+    EXPECT_EQ(plan->dimgap(), 0.09);
+    plan->close();
+    KvDbDimStyleTableRecord* standard = nullptr;
+    ASSERT_EQ(styles->getAt(L"Standard", standard, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(standard->dimtxt(), 2.5);
+    standard->close();
+    KvDbObjectPointer<KvDbTextStyleTable> texts(db.textStyleTableId(), KvDb::kForRead);
+    KvDbObjectId norm;
+    ASSERT_EQ(texts->getAt(L"Norm", norm), Korv::eOk);
+
+    // Name, flags, the lengths, then the other groups as they came; the pointer to
+    // the text style names ours, one to an object the file lacks names none.
+    const std::string out = readAll(dir.path + "/back.dxf");
+    const std::string plan_ = record + "  2\nPlan\n 70\n0\n 41\n0.5\n141\n0.09\n 43\n0.38\n 44\n0.18\n 42\n0.0625\n"
+                              "147\n0.09\n140\n3.5\n  3\nmm\n 77\n1\n340\n" +
+                              kv::toUtf8(norm.handle().ascii()) + "\n341\n0\n100\nKvDbFiledData\n";
+    EXPECT_NE(out.find(plan_), std::string::npos) << out;
+}
+
+// A dimension style filed before styles kept other settings ends after its
+// lengths: our DXF file of that time reads back with its lengths.
+TEST(KvDbDxfExchange, ADimensionStyleFiledWithoutOtherSettingsReads) {
+    TempDir dir;
+    {
+        KvDbDatabase db;
+        KvDbObjectPointer<KvDbDimStyleTable> styles(db.dimStyleTableId(), KvDb::kForRead);
+        KvDbDimStyleTableRecord* standard = nullptr;
+        ASSERT_EQ(styles->getAt(L"Standard", standard, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(standard->setDimtxt(2.5), Korv::eOk);
+        standard->close();
+        ASSERT_EQ(db.dxfOut(dir.file("new.dxf").c_str()), Korv::eOk);
+    }
+    // The filed data of the style ends with the count of its other groups (none).
+    std::string text = readAll(dir.path + "/new.dxf");
+    const std::string head = "301\nKvDbDimStyleTableRecord\n 90\n";
+    size_t at = text.find(head);
+    ASSERT_NE(at, std::string::npos);
+    size_t lenAt = at + head.size(), lenEnd = text.find('\n', lenAt);
+    size_t dataAt = lenEnd + std::string("\n310\n").size(), dataEnd = text.find('\n', dataAt);
+    const std::string noGroups = "0800000000";
+    ASSERT_EQ(text.compare(dataEnd - noGroups.size(), noGroups.size(), noGroups), 0);
+    int length = std::stoi(text.substr(lenAt, lenEnd - lenAt));
+    text.erase(dataEnd - noGroups.size(), noGroups.size());
+    text.replace(lenAt, lenEnd - lenAt, std::to_string(length - 5));
+    std::ofstream(dir.path + "/old.dxf", std::ios::binary) << text;
+
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(dir.file("old.dxf").c_str()), Korv::eOk) << report(db);
+    KvDbObjectPointer<KvDbDimStyleTable> styles(db.dimStyleTableId(), KvDb::kForRead);
+    KvDbDimStyleTableRecord* standard = nullptr;
+    ASSERT_EQ(styles->getAt(L"Standard", standard, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(standard->dimtxt(), 2.5);
+    EXPECT_TRUE(standard->dxfGroups().empty());
+    standard->close();
 }

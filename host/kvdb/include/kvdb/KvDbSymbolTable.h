@@ -6,6 +6,7 @@
 /// erased record counts as missing unless erased records are asked for.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kvdb/KvCmColor.h"
@@ -310,8 +311,9 @@ private:
 
 /// A dimension style: its name and the seven lengths a unit change scales
 /// (arrow size, centre mark, dimension-line increment, extension beyond the
-/// dimension line, extension-line offset, text gap, text height). Filed in the
-/// drawing file; DXF carries the name only.
+/// dimension line, extension-line offset, text gap, text height), filed in the
+/// drawing file and in DXF. A style read from another program's DXF file also
+/// keeps the groups of its other settings, written back as they came.
 class KV_EXPORT KvDbDimStyleTableRecord : public KvDbSymbolTableRecord {
 public:
     KV_DECLARE_MEMBERS(KvDbDimStyleTableRecord);
@@ -334,9 +336,15 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
+    // Host internals: the DXF groups (code, value) of the settings the style
+    // does not model; pointers among them name objects by their handles.
+    const std::vector<std::pair<int, std::wstring>>& dxfGroups() const { assertReadEnabled(); return mDxfGroups; }
+    void setDxfGroups(std::vector<std::pair<int, std::wstring>> groups);
+
 private:
     Korv::ErrorStatus setLength(int index, double v);
     double mLengths[7] = {0.18, 0.09, 0.38, 0.18, 0.0625, 0.09, 0.18};
+    std::vector<std::pair<int, std::wstring>> mDxfGroups;
 };
 KVDB_DECLARE_PLAIN_RECORD(KvDbRegAppTableRecord);
 KVDB_DECLARE_PLAIN_RECORD(KvDbViewTableRecord);
