@@ -1,7 +1,9 @@
 // Sample command HOUSEPREVIEW: draws the walls and slabs of the current drawing
 // through the framework's device-context stream into a 320 x 200 memory context
-// in the current plan set, writes the picture as C:\out\house-preview.bmp and
-// prints the box of pixels the line work covered.
+// in the current plan set, north up, writes the picture as C:\out\house-preview.bmp
+// and prints the box of pixels the line work covered.
+#include <cmath>
+
 #include "KvDemoCommands.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
@@ -67,6 +69,16 @@ void housePreview() {
         for (KvDbObject* o : objects) stream.pushObject(KvDbEntity::cast(o));
         drawn = set != nullptr && stream.init(RGB(255, 255, 255), set, objects, nullptr);
         for (int i = objects.length() - 1; i >= 0; --i) stream.popObject();
+        // The stream takes drawing coordinates as device coordinates, and the device
+        // context counts y downwards: the plan is turned over about the rectangle's middle
+        // row (device y becomes height - y), so that north is up and the south wall lies
+        // at the bottom.
+        if (drawn) {
+            const KvGeMatrix3d toDevice = stream.currentTransform();
+            const KvGeMatrix3d turn =
+                KvGeMatrix3d::rotation(M_PI, KvGeVector3d::kXAxis, KvGePoint3d(0, kHeight / 2.0, 0));
+            stream.pushTransform(toDevice.inverse() * turn * toDevice);
+        }
         for (int i = 0; drawn && i < objects.length(); ++i) {
             const KvDbEntity* e = KvDbEntity::cast(objects[i]);
             stream.pushObject(e);
@@ -74,6 +86,7 @@ void housePreview() {
             stream.popObject();
         }
         stream.getDrawnBox(left, top, right, bottom);
+        if (drawn) stream.popTransform();
     }
     if (set) set->close();
     for (KvDbObject* o : objects) o->close();

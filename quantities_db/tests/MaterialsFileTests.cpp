@@ -8,6 +8,7 @@
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "kvbase/strings.h"
 #include "qelbase/QelResMgr.h"
 
 namespace {
@@ -137,19 +138,35 @@ TEST_F(MaterialsFileTest, DamagedFileIsReadWithBoundedLinesAndAMessage) {
     EXPECT_NE(transcript().find(L"(line 2)"), std::wstring::npos);
 }
 
-TEST_F(MaterialsFileTest, MissingFileFailsWithTheDefaultNameAndTheSupportPathIsRemembered) {
+TEST_F(MaterialsFileTest, TheShippedFileIsFoundInTheSupportFolderAndRemembered) {
     {
         QzRegistry_ general(L"General", KvDb::kForWrite, L"", false);
         ASSERT_TRUE(general.setString(L"Materials file", L""));
     }
     CString path;
-    EXPECT_FALSE(mgr().getMaterialsFile(path));
+    ASSERT_TRUE(mgr().getMaterialsFile(path)) << "the product ships it: " << kv::toUtf8(path.GetString());
     EXPECT_NE(path.Find(L"\\support\\Trelvo_Materia"), -1) << path.GetString();
-    EXPECT_NE(transcript().find(L"Trelvo_Materia"), std::wstring::npos);
     CString stored;
-    QzRegistry_ general(L"General", KvDb::kForWrite, L"", false);
-    ASSERT_TRUE(general.getString(L"Materials file", stored));
+    {
+        QzRegistry_ general(L"General", KvDb::kForWrite, L"", false);
+        ASSERT_TRUE(general.getString(L"Materials file", stored));
+    }
     EXPECT_EQ(stored, path);
+    // The style every new room has gets materials for all four kinds of surface.
+    Groups standard;
+    ASSERT_TRUE(material(L"Standard", standard));
+    for (const CString& g : standard.g) EXPECT_FALSE(g.IsEmpty());
+    EXPECT_EQ(transcript().find(L"Trelvo_Materia"), std::wstring::npos) << "no message";
+}
+
+TEST_F(MaterialsFileTest, MissingFileFailsWithTheDefaultName) {
+    {
+        QzRegistry_ general(L"General", KvDb::kForWrite, L"", false);
+        ASSERT_TRUE(general.setString(L"Materials file", file("gone.txt").c_str()));
+    }
+    CString path;
+    EXPECT_FALSE(mgr().getMaterialsFile(path));
+    EXPECT_NE(transcript().find(L"Trelvo_Materia"), std::wstring::npos);
     QzArray<CString> names;
     EXPECT_FALSE(mgr().readMaterials(names, false));
     EXPECT_EQ(static_cast<int>(names.GetSize()), 1);  // the placeholder stays

@@ -3,7 +3,7 @@
 # banner, the demand-load registration and the class-defining-module table, that
 # the second run changes none of the registered values, and that the new drawing
 # and the sample house carry the stamp and the extended-data application once,
-# and that the house's plan preview is written with its drawn box
+# and that the house's plan preview is written with its drawn box, north up
 # (the job itself fails when reopening and saving changes a drawing).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
@@ -31,6 +31,22 @@ for n in 1 2; do
   groups=$(awk '/^\[HKLM\\Software\\Korvex\\R24\\Korvex\\RedirectedAppnames\\ZevaBaseDb\]/{on=1;next} /^\[/{on=0} /^==/{on=0} on && / = "/{print $3}' "$t" | sort -u | wc -l)
   [ "$groups" -eq 8 ] || fail "run $n: $groups defining modules instead of 8"
 done
+# The preview is a plan with north up: the column through the south wall's opening (x 150)
+# crosses nothing just above the bottom edge and the north wall's inner face near the top.
+# The file's rows go bottom-up; pixel (x, y) counts y from the top.
+bmp="$WORK/house-preview.bmp"
+dark_rows() {  # dark_rows X FROM TO: the dark pixels of column X in rows FROM to TO
+  local off n=0 y b g r
+  off=$(od -An -tu4 -j10 -N4 "$bmp" | tr -d ' ')
+  for y in $(seq "$2" "$3"); do
+    read -r b g r < <(od -An -tu1 -j $((off + ((199 - y) * 320 + $1) * 4)) -N3 "$bmp")
+    [ $((b + g + r)) -lt 384 ] && n=$((n + 1))
+  done
+  echo "$n"
+}
+[ "$(dark_rows 150 180 194)" -eq 0 ] || fail "the house preview has no opening at the bottom: south is not down"
+[ "$(dark_rows 150 6 17)" -gt 0 ] || fail "the house preview has no north wall at the top"
+
 for d in main-job house; do
   grep -q "== $d.dwg: stamp lines after reopening: 1; ZintarelXData registered: 1 line(s) ==" "$WORK/run2.txt" \
     || fail "$d.dwg: the stamp or the extended-data application is not there exactly once after reopening"

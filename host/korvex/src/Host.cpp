@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwctype>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 
+#include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvrx/KorvAppInfo.h"
@@ -153,6 +155,17 @@ void installBuiltInCommands() {
     };
 }
 
+// A drawing named on the command line. A drive path ("C:\\x.dwg", "C:/x.dwg") or one rooted
+// with a backslash is taken as it stands; any other is a path of this machine, absolute or
+// relative to the current folder, and is handed on under the drive whose folder holds it
+// (Z:, the root folder, when no other does). Without this "/home/me/x.dwg" would be read
+// as a rooted path of drive C:. Called once the drives are set up.
+std::wstring drawingToOpenAtStart(const std::wstring& path) {
+    const bool drivePath = path.size() >= 2 && path[1] == L':' && std::iswalpha(static_cast<wint_t>(path[0]));
+    if (drivePath || (!path.empty() && path[0] == L'\\')) return path;
+    return kv::WinPath::toWindows(kv::toUtf8(path));
+}
+
 } // namespace
 
 void registerScriptCommand(const std::wstring& name, ScriptCommand handler, bool duringPrompt) {
@@ -231,7 +244,7 @@ bool Host::start() {
         }
     }
     for (const std::wstring& f : mOptions.opens)
-        if (!runLine(L"@open " + f)) return false;
+        if (!runLine(L"@open " + drawingToOpenAtStart(f))) return false;
     return true;
 }
 
@@ -418,6 +431,23 @@ const char* kUsage =
     "              [--open FILE]... [--script FILE.kvs] [--transcript FILE] [--strict-modules]\n"
     "              [--ui-policy fail|cancel]\n";
 
+// What each option does; --help prints it after the usage.
+const char* kOptionHelp =
+    "\n"
+    "  --product DIR       the product tree, Bin/ and Support/ (default: the folder above korvex's Bin/)\n"
+    "  --registry DIR      the folder of the registry hives (default: $KORVEX_HOME/registry)\n"
+    "  --drive C=DIR       the folder drive C: (or another letter) stands for (default: $KORVEX_HOME/c)\n"
+    "  --load MODULE       loads a module of Bin/ at start (ZevaBaseDb, ZevaQuantitiesDb, ...)\n"
+    "  --open FILE         opens a drawing at start: a path of this machine, or a drive path (C:\\x.dwg)\n"
+    "  --script FILE.kvs   runs a script after start (the language: host/docs/script-language.md)\n"
+    "  --transcript FILE   also writes what korvex prints into FILE at the end\n"
+    "  --strict-modules    a module fails to load when a module it requires is missing\n"
+    "  --ui-policy P       a dialog no script answers fails the run (fail, the default) or is cancelled\n"
+    "  --help, -h          prints this text\n"
+    "\n"
+    "$KORVEX_HOME is ~/.korvex unless set; $KORVEX_PRODUCT_DIR, $KORVEX_REGISTRY_DIR and\n"
+    "$KORVEX_DRIVE_C (any letter) stand in for the options. Drive Z: is the root folder /.\n";
+
 } // namespace
 
 int runMain(int argc, char** argv) {
@@ -432,6 +462,7 @@ int runMain(int argc, char** argv) {
         std::string v;
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(kOptionHelp, stdout);
             return 0;
         } else if (a == "--product" && value(v)) {
             o.productDir = v;

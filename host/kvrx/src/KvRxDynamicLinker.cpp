@@ -66,6 +66,17 @@ std::wstring resolve(const std::wstring& name, const std::vector<std::string>& e
 
 bool sameName(const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) == 0; }
 
+// Whether the file of a module is there to load: a bare name in the product's Bin folder
+// or a search folder (where resolve finds it), a name with folder or extension as given.
+bool moduleFileFound(const std::wstring& nameOrPath, const std::vector<std::string>& extraFolders) {
+    const std::wstring file = resolve(nameOrPath, extraFolders);
+    const std::string native = file.find_first_of(L"\\/") != std::wstring::npos
+                                   ? kv::WinPath::toNative(file)
+                                   : kvwin::productBinFolder() + "/" + kv::toUtf8(file);
+    std::error_code ec;
+    return std::filesystem::exists(native, ec);
+}
+
 } // namespace
 
 KvRxDynamicLinker::KvRxDynamicLinker() {
@@ -193,7 +204,10 @@ bool KvRxDynamicLinker::load(const std::wstring& nameOrPath, bool explicitLoad, 
             bool inProgress = false;
             for (const auto& l : loading) inProgress = inProgress || sameName(l, baseName(req));
             if (inProgress) continue;
-            if (!load(req, false, printit, loading)) {
+            // An absent module is reported here, once per process, not as a failed load each time;
+            // one that is there but does not load says why itself.
+            const bool installed = moduleFileFound(req, mSearchFolders);
+            if (!load(req, false, printit && installed, loading)) {
                 std::wstring why = mLastError;
                 if (mStrict) {
                     rollback();
@@ -201,8 +215,15 @@ bool KvRxDynamicLinker::load(const std::wstring& nameOrPath, bool explicitLoad, 
                          printit);
                     return false;
                 }
-                kvutPrintf(L"\nWarning: module %s requires %s, which is not installed; skipped.\n", name.c_str(),
-                           req.c_str());
+                if (installed) {
+                    kvutPrintf(L"\nWarning: module %s requires %s, which could not be loaded; skipped.\n",
+                               name.c_str(), req.c_str());
+                } else if (std::none_of(mAbsentReported.begin(), mAbsentReported.end(),
+                                        [&](const std::wstring& r) { return sameName(r, baseName(req)); })) {
+                    mAbsentReported.push_back(baseName(req));
+                    kvutPrintf(L"\nModule %s is not installed; %s goes on without it.\n", baseName(req).c_str(),
+                               name.c_str());
+                }
                 mLastError.clear();
                 continue;
             }

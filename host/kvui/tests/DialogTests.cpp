@@ -164,12 +164,13 @@ TEST_F(DialogTest, OwnerDrawnButtonPaintsIntoPixels) {
     std::string png = tempDir() + "/button.png";
     ui().expectDialog({L"KvUiDemo", 100}, [&](kvui::DialogDriver& d) {
         ASSERT_TRUE(field.SubclassWindow(d.control(1007)));
+        // 27 x 13 units at (7, 100): 40.5 x 19.5 px, 41 x 20 (its corners would make it 40 wide).
         kvwin::Image img = kvwin::snapshot(d.control(1007));
-        ASSERT_EQ(img.width, 40);
+        ASSERT_EQ(img.width, 41);
         ASSERT_EQ(img.height, 20);
-        RECT all{0, 0, 40, 20};
-        EXPECT_EQ(testkit::countColor(img, all, RGB(0, 128, 255)), 684);
-        EXPECT_EQ(testkit::countColor(img, all, RGB(0, 0, 0)), 116);
+        RECT all{0, 0, 41, 20};
+        EXPECT_EQ(testkit::countColor(img, all, RGB(0, 128, 255)), 39 * 18);
+        EXPECT_EQ(testkit::countColor(img, all, RGB(0, 0, 0)), 41 * 20 - 39 * 18);
         EXPECT_EQ(testkit::colorAt(img, 20, 10), RGB(0, 128, 255));
         EXPECT_EQ(testkit::colorAt(img, 0, 0), RGB(0, 0, 0));
         ASSERT_EQ(kvwin::savePng(img, png), kvwin::ImageStatus::Ok);

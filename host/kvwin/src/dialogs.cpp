@@ -427,9 +427,13 @@ HWND createDialogFromTemplate(const DialogTemplate& tpl, HINSTANCE instance, HWN
                              L"MS Shell Dlg");
     SendMessageW(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     for (const auto& c : tpl.controls) {
+        // Place and size are converted each on their own: converting the corners would let
+        // the size round with the place (41 units wide at x 7 would come out 61 px, not 62).
         RECT px = dialogUnitsToPixels(c.units, tpl.fontSize);
+        RECT size = dialogUnitsToPixels(RECT{0, 0, c.units.right - c.units.left, c.units.bottom - c.units.top},
+                                        tpl.fontSize);
         HWND ctl = CreateWindowExW(c.exStyle, c.className.c_str(), c.text.c_str(), c.style | WS_CHILD | WS_VISIBLE,
-                                   px.left, px.top, px.right - px.left, px.bottom - px.top, dlg,
+                                   px.left, px.top, size.right, size.bottom, dlg,
                                    reinterpret_cast<HMENU>(static_cast<intptr_t>(c.id)), instance, nullptr);
         if (!ctl) {
             transcriptLine(L"[dialog] " + ident + L": control " + std::to_wstring(c.id) + L" of class " +

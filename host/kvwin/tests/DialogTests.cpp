@@ -75,6 +75,34 @@ TEST(KvwinDialogTemplate, ParsesTheGrammarAndConvertsDialogUnitsWithMulDiv) {
     EXPECT_EQ(base.cy, 12);
 }
 
+TEST(KvwinDialogTemplate, AControlGetsItsExactSizeWhereverItStands) {
+    // 41 x 13 units are 61.5 x 19.5 px: 62 x 20. At (7, 7) the corners round to 11 and 72 (61
+    // apart), at (8, 8) to 12 and 74 (62 apart); the size must not depend on the place.
+    MemoryResources res;
+    res.sections[L"|dialog 100"] = {L"size = 120, 60", L"control = 1001, Edit, 0, 7, 7, 41, 13, \"\"",
+                                    L"control = 1002, Edit, 0, 60, 30, 41, 13, \"\""};
+    kvwin::DialogTemplate t;
+    ASSERT_TRUE(kvwin::findDialogTemplate(L"", 100, t));
+    HWND dlg = kvwin::createDialogFromTemplate(
+        t, nullptr, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    ASSERT_TRUE(dlg);
+    POINT o{0, 0};
+    ClientToScreen(dlg, &o);
+    const struct {
+        int id;
+        POINT at;
+    } cases[] = {{1001, {11, 11}}, {1002, {90, 45}}};
+    for (const auto& c : cases) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dlg, c.id), &r);
+        EXPECT_EQ(r.left - o.x, c.at.x) << c.id;
+        EXPECT_EQ(r.top - o.y, c.at.y) << c.id;
+        EXPECT_EQ(r.right - r.left, 62) << c.id;
+        EXPECT_EQ(r.bottom - r.top, 20) << c.id;
+    }
+    DestroyWindow(dlg);
+}
+
 TEST(KvwinDialogTemplate, ReportsEachFaultWithItsLine) {
     struct Case {
         std::wstring line;

@@ -1,5 +1,6 @@
 // Loading and unloading through the dynamic linker with the real entry points
 // of small test modules.
+#include <algorithm>
 #include <cstdlib>
 
 #include "KvTestIf.h"
@@ -102,11 +103,30 @@ TEST_F(DynamicLinker, FailuresGiveAMessageAndAStatus) {
 }
 
 TEST_F(DynamicLinker, MissingRequiredModuleIsSkippedOrFailsWhenStrict) {
+    // An absent module is information, given once per process however often it is
+    // asked for, and no failed load; one that is there but fails says why each time.
+    const std::wstring absent = L"Module KvTestNotInstalled is not installed; KvTestClient goes on without it.";
     setenv("KVTEST_EXTRA_REQUIRED", "KvTestNotInstalled", 1);
-    ASSERT_TRUE(loadModule(L"KvTestClient"));
-    EXPECT_NE(transcript().find(L"Warning: module KvTestClient requires KvTestNotInstalled"), std::wstring::npos);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(linker()->loadModule(L"KvTestClient", true)) << kv::toUtf8(linker()->lastError());
+        ASSERT_TRUE(unloadModule(L"KvTestClient"));
+    }
+    const auto printed = lines(transcript());
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), absent), 1);
+    EXPECT_EQ(transcript().find(L"Cannot load module"), std::wstring::npos);
+    EXPECT_EQ(transcript().find(L"Warning"), std::wstring::npos);
+
+    kv::Transcript::instance().clear();
+    setenv("KVTEST_EXTRA_REQUIRED", "KvTestFailInit", 1);
+    ASSERT_TRUE(linker()->loadModule(L"KvTestClient", true)) << kv::toUtf8(linker()->lastError());
+    EXPECT_NE(transcript().find(L"Module KvTestFailInit failed to start"), std::wstring::npos);
+    EXPECT_NE(transcript().find(L"Warning: module KvTestClient requires KvTestFailInit, which could not be loaded; "
+                                L"skipped."),
+              std::wstring::npos);
+    EXPECT_FALSE(linker()->isModuleLoaded(L"KvTestFailInit"));
     ASSERT_TRUE(unloadModule(L"KvTestClient"));
 
+    setenv("KVTEST_EXTRA_REQUIRED", "KvTestNotInstalled", 1);
     setStrictRequiredModules(true);
     EXPECT_FALSE(linker()->loadModule(L"KvTestClient", false));
     EXPECT_NE(linker()->lastError().find(L"required module KvTestNotInstalled is missing"), std::wstring::npos);

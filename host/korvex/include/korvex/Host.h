@@ -16,7 +16,7 @@ struct KV_EXPORT Options {
     std::string registryDir;  // native; empty: the registry's own default
     std::vector<std::pair<wchar_t, std::string>> drives;  // letter -> native folder
     std::vector<std::wstring> loads;                      // modules loaded at start, in order
-    std::vector<std::wstring> opens;                      // drawings opened at start
+    std::vector<std::wstring> opens;                      // drawings opened at start (drive or native paths)
     std::string script;                                   // .kvs file run after start
     std::string transcript;                               // file receiving the transcript at the end
     bool echo = true;                                     // echo the transcript to stdout

@@ -85,5 +85,6 @@ private:
     std::vector<Entry*> mEntries;
     std::wstring mLastError;
     bool mStrict = false;
+    std::vector<std::wstring> mAbsentReported;  // absent required modules reported so far
     std::vector<std::string> mSearchFolders;
 };
