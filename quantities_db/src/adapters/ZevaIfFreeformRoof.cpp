@@ -35,12 +35,6 @@ std::vector<Volumod::Point3d> verticesOf(const Volumod::Face* face) {
     return pts;
 }
 
-bool contains(const QzArray<Volumod::Face*>& faces, const Volumod::Face* f) {
-    for (INT_PTR i = 0; i < faces.GetSize(); ++i)
-        if (faces[i] == f) return true;
-    return false;
-}
-
 // Whether a vertex of one of the faces lies within 2e-6 of the line of an edge of `face`.
 bool touchesAlongAnEdge(const Volumod::Face* face, const QzArray<Volumod::Face*>& faces) {
     const std::vector<Volumod::Point3d> own = verticesOf(face);
@@ -157,7 +151,7 @@ Korv::ErrorStatus ZevaIfFreeform::getInteriorFaces(Volumod::Face* first, const Q
     faces.RemoveAll();
     if (first == nullptr || exterior.GetSize() == 0) return Korv::eBadInput;
     for (Volumod::Face* f = first; f != nullptr; f = f->next())
-        if (!contains(exterior, f) && !touchesAlongAnEdge(f, exterior)) faces.Add(f);
+        if (!exterior.contains(f) && !touchesAlongAnEdge(f, exterior)) faces.Add(f);
     return Korv::eOk;
 }
 
@@ -242,7 +236,7 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
         QzArray<Volumod::Face*> top, side, bottom;
         topFaces(service, cut, cutPlanes, top);
         for (Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next()) {
-            if (contains(top, f)) continue;
+            if (top.contains(f)) continue;
             (touchesAlongAnEdge(f, top) ? side : bottom).Add(f);
         }
         if (flags1 & 0x400000) rec->interiorSurface = areaOf(bottom);

@@ -3,6 +3,7 @@
 // the face areas, volume, perimeter, thickness, outline and the style texts.
 #include "ZevaQuantitiesDb/ZevaIfSlab.h"
 
+#include "core/ZevaQntDrawing.h"
 #include "AdapterDrawingGuards.h"
 #include "AdapterHostQuery.h"
 #include "QzAdapterMeasure.h"
@@ -32,14 +33,9 @@ using qzadapters::cacheText;
 
 namespace {
 
-KvDbDatabase* drawingOf(const KvDbObject* object) {
-    KvDbDatabase* db = object != nullptr ? object->database() : nullptr;
-    return db != nullptr ? db : kvdbHostApplicationServices()->workingDatabase();
-}
-
 // The tolerances every slab body and measure runs under (metres, scaled to the drawing).
 struct SlabTolerance : QzTolerance {
-    explicit SlabTolerance(const KvDbObject* slab) : QzTolerance(drawingOf(slab), 1e-5, 1e-6, 1e-5) {}
+    explicit SlabTolerance(const KvDbObject* slab) : QzTolerance(zq::drawingOf(slab), 1e-5, 1e-6, 1e-5) {}
 };
 
 // The indices of the slab's interference items that name a column.
@@ -303,7 +299,7 @@ Korv::ErrorStatus ZevaIfSlab::getStyleName(QelRmCString& text, KvDbObjectId id) 
     {
         qzslab::OpenedForRead<QelDbGeo> object;
         if (Korv::ErrorStatus es = object.open(id); es != Korv::eOk) return es;
-        db = drawingOf(object.object);
+        db = zq::drawingOf(object.object);
         if (db == nullptr) return Korv::eNoDrawing;
         styleId = object.object->styleId();
     }

@@ -72,12 +72,6 @@ Volumod::Point3d faceCentre(const Volumod::Face& face) {
     return Volumod::Point3d(mid.x - n.x * d, mid.y - n.y * d, mid.z - n.z * d);
 }
 
-bool contains(const QzArray<Volumod::Face*>& faces, const Volumod::Face* face) {
-    for (INT_PTR k = 0; k < faces.GetSize(); ++k)
-        if (faces[k] == face) return true;
-    return false;
-}
-
 // The faces of the list whose centre does not lie inside the wall body.
 double areaOutside(const QzArray<Volumod::Face*>& faces, const Volumod::Body& wall) {
     double area = 0.0;
@@ -230,8 +224,8 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
                 (void)wallAdapter->getFaces(wallFaces, component, first, second);
                 for (INT_PTR j = 0; j < wallFaces.GetSize() && j < overlaps.list.GetSize(); ++j) {
                     const double area = overlaps.list[j] != nullptr ? profileArea(*overlaps.list[j]) : 0.0;
-                    const bool onFirst = contains(first, wallFaces[j]);
-                    if (!onFirst && !contains(second, wallFaces[j])) continue;
+                    const bool onFirst = first.contains(wallFaces[j]);
+                    if (!onFirst && !second.contains(wallFaces[j])) continue;
                     (onFirst ? firstArea : secondArea) += area;
                     if (diagnostics && j < contactFaces.GetSize() && contactFaces[j] != nullptr) {
                         KvArray<KvGePoint3d> corners;

@@ -3,6 +3,7 @@
 // with the front areas, one side of the whole wall, and the wall's middle area.
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 
+#include "core/ZevaQntLists.h"
 #include "WallAdapterSupport.h"
 
 #include <algorithm>
@@ -26,12 +27,6 @@ using wallsupport::StyleRead;
 namespace {
 
 constexpr double kFacetAngle = Volumod::kPi / 18.0;  // 10 degrees
-
-void addOnce(QzArray<Volumod::Face*>& list, Volumod::Face* face) {
-    for (INT_PTR i = 0; i < list.GetSize(); ++i)
-        if (list[i] == face) return;
-    list.Add(face);
-}
 
 double areaOf(const QzArray<Volumod::Face*>& faces) {
     double a = 0.0;
@@ -151,7 +146,7 @@ Korv::ErrorStatus ZevaIfWall::getLinearArea(QelDbWall* wall, Volumod::Body* body
         part = *body;
         if (!reaches || !sectionBody(part, plane)) return;
         for (Volumod::Face* f = part.faceList(); f != nullptr; f = f->next())
-            if (faces(f->plane().normal(), Volumod::Vector3d(side))) addOnce(list, f);
+            if (faces(f->plane().normal(), Volumod::Vector3d(side))) zq::addOnce(list, f);
     };
     beyond(mR, nL, nR, beyondRight, right);
     beyond(mL, nR, nL, beyondLeft, left);
@@ -350,7 +345,7 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
                 Volumod::Face* other = e->partner() != nullptr ? e->partner()->face() : nullptr;
                 bool own = false;
                 for (INT_PTR k = 0; k < sides[s].GetSize() && !own; ++k) own = sides[s][k] == other;
-                if (other != nullptr && !own) addOnce(neighbours[s], other);
+                if (other != nullptr && !own) zq::addOnce(neighbours[s], other);
                 e = e->next();
                 if (e == first) break;
             }

@@ -29,12 +29,10 @@ enum RoofText : unsigned {
 constexpr int kRoofType = 6;
 constexpr int kRoofSubEntity = 9;
 
-CString text(unsigned id) { return CString(qnt::moduleText(id).c_str()); }
-
 // A fresh sub-area of the roof's entity record.
 QzQntSubAreaData roofSubArea(unsigned name, bool subtract) {
     QzQntSubAreaData sub;
-    sub.setName(text(name));
+    sub.setName(qnt::moduleCString(name));
     sub.setSubEntity(kRoofSubEntity);
     sub.setSubtract(subtract);
     sub.setType(2);
@@ -63,7 +61,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofQuantities(
         if (QzProgressMeter* meter = currentProgressMeter()) meter->step(1);
 
         QzQntEntityData entityRecord;
-        entityRecord.setDescription(text(kRoofDescription));
+        entityRecord.setDescription(qnt::moduleCString(kRoofDescription));
         entityRecord.setType(kRoofType);
         entityRecord.setEntityId(roofId);
 

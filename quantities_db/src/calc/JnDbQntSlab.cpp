@@ -39,8 +39,6 @@ enum SlabText : unsigned {
     kDormerName = 8301,
 };
 
-CString text(unsigned id) { return CString(qnt::moduleText(id).c_str()); }
-
 // Frees the records an adapter handed out, whatever happens to the walk.
 struct OwnedRecords {
     QzArray<QzQuantitiesData*> list;
@@ -137,7 +135,7 @@ public:
         int running = 1;
         for (int ring = 1; ring < rings; ++ring) {
             const int number = ringNumberOf(element, ring);
-            CString name = text(kHoleName);
+            CString name = qnt::moduleCString(kHoleName);
             name.AppendFormat(L"%d", running++);
             auto* hole = dynamic_cast<Record*>(records.at(ring - 1));
             if (hole == nullptr) continue;  // the number stays used
@@ -241,7 +239,7 @@ public:
             QzQntEntityData record;
             record.setType(type);
             record.setEntityId(id);
-            record.setDescription(text(description));
+            record.setDescription(qnt::moduleCString(description));
             QzQuantitiesData* raw = nullptr;
             const Korv::ErrorStatus es = zq::calc::askAdapter([&] { return own(element, raw); }, raw);
             std::unique_ptr<QzQuantitiesData> owned(raw);
@@ -292,7 +290,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityLi
         [&](KvDbEntity* element, const QzDbObjectId& slabId, QzQuantitiesData& raw, QzArray<QzQntSubAreaData>& subs) {
             auto* own = dynamic_cast<QzQntSlabData*>(&raw);
             const int plies = own != nullptr ? static_cast<int>(own->plies.GetSize()) : 0;
-            QzQntSubAreaData first = subArea(text(kOwnSubArea), 8, false);
+            QzQntSubAreaData first = subArea(qnt::moduleCString(kOwnSubArea), 8, false);
             first.setQuantities(&raw);
             if (own != nullptr) slabFlags(first, *own, plies, 0.0);
             subs.Add(first);
@@ -319,7 +317,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityLi
                 Opened<QelsDbMember> column(columns[c].getId());
                 if (column.object == nullptr) continue;
                 (void)fillCommonFields(column.object, kAllBits, kAllBits, record, columns[c]);
-                QzQntSubAreaData sub = subArea(text(kColumnName), 8, true);
+                QzQntSubAreaData sub = subArea(qnt::moduleCString(kColumnName), 8, true);
                 sub.setConnected(false);
                 sub.setQuantities(record);
                 slabFlags(sub, *record, plies, 0.0);
@@ -354,7 +352,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(Enti
             QzArray<QzQntSubAreaData>& subs) {
             auto* own = dynamic_cast<QzQntRoofSlabData*>(&raw);
             const int plies = own != nullptr ? static_cast<int>(own->plies.GetSize()) : 0;
-            QzQntSubAreaData first = subArea(text(kOwnSubArea), 15, false);
+            QzQntSubAreaData first = subArea(qnt::moduleCString(kOwnSubArea), 15, false);
             first.setConnected(true);
             first.setQuantities(&raw);
             if (first.setVobAreaLength(plies) && first.setVobVolumeLength(plies))
@@ -392,7 +390,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(Enti
                 const bool mass = QelDbMassElem::cast(object.object) != nullptr;
                 const bool dormer = !mass && layoutGrid != nullptr && object.object->isKindOf(layoutGrid);
                 QzQntSubAreaData sub =
-                    subArea(text(mass ? kMassElementName : dormer ? kDormerName : kRoofWindowName), 15, true);
+                    subArea(qnt::moduleCString(mass ? kMassElementName : dormer ? kDormerName : kRoofWindowName), 15, true);
                 sub.setConnected(!mass);
                 sub.setQuantities(record);
                 firstFlagsTrue(sub);

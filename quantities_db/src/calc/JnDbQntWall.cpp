@@ -44,8 +44,6 @@ enum WallText : unsigned {
     kSlabName = 8028,
 };
 
-CString text(unsigned id) { return CString(qnt::moduleText(id).c_str()); }
-
 // A value of 1e-6 within 1e-6 counts as nothing.
 bool isNothing(double v) { return std::fabs(v - 1e-6) <= 1e-6; }
 
@@ -223,9 +221,9 @@ void WallRun::addFilling(QelDbWall* wall, const QzDbObjectId& id, const WallStat
     QzQntSubAreaData sub;
     KvRxClass* kind = filling->isA();
     auto* window = QelDbWindow::cast(filling);
-    if (kind == QelDbDoor::desc()) sub.setName(text(kDoorName)), sub.setSubEntity(1);
-    else if (kind == QelDbOpening::desc()) sub.setName(text(kOpeningName)), sub.setSubEntity(2);
-    else if (kind == QelDbWindow::desc()) sub.setName(text(kWindowName)), sub.setSubEntity(3);
+    if (kind == QelDbDoor::desc()) sub.setName(qnt::moduleCString(kDoorName)), sub.setSubEntity(1);
+    else if (kind == QelDbOpening::desc()) sub.setName(qnt::moduleCString(kOpeningName)), sub.setSubEntity(2);
+    else if (kind == QelDbWindow::desc()) sub.setName(qnt::moduleCString(kWindowName)), sub.setSubEntity(3);
     fillingAdapter->setObject(filling);
     const bool isCorner = window != nullptr && kind == QelDbWindow::desc() && window->isCornerWindow();
     if (isCorner) {
@@ -274,7 +272,7 @@ void WallRun::addAssembly(const QzDbObjectId& id, const WallState& state, QzArra
     }
     chooseAreas(record->intersectionAreasA, record->intersectionAreasB, manual, state.sideB, false, record->areas);
     QzQntSubAreaData sub;
-    sub.setName(text(kAssemblyName));
+    sub.setName(qnt::moduleCString(kAssemblyName));
     sub.setSubEntity(10);
     addDeduction(sub, record, record->areas, record->volumes, assembly, false, subs);
     assembly->close();
@@ -315,7 +313,7 @@ void WallRun::addMassElement(QelDbWall* wall, const QzDbObjectId& wallId, const 
             if (isNothing(record->plyAreas[k])) record->plyVolumes[k] = 0;
     }
     QzQntSubAreaData sub;
-    sub.setName(text(kMassElementName));
+    sub.setName(qnt::moduleCString(kMassElementName));
     sub.setSubEntity(11);
     addDeduction(sub, record, record->plyAreas, record->plyVolumes, element, true, subs);
     element->close();
@@ -366,7 +364,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
         QzQntEntityData entityRecord;
         entityRecord.setType(1);
         entityRecord.setEntityId(wallId);
-        entityRecord.setDescription(text(kWallDescription));
+        entityRecord.setDescription(qnt::moduleCString(kWallDescription));
 
         QzQuantitiesData* raw = nullptr;
         wallAdapter->setBCalcFromOwner(!manual);
@@ -388,7 +386,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
         // Sub-area 0: the wall itself, flags per ply.
         QzArray<QzQntSubAreaData> subs;
         QzQntSubAreaData own;
-        own.setName(text(kWallSubArea));
+        own.setName(qnt::moduleCString(kWallSubArea));
         own.setSubEntity(5);
         own.setSubtract(false);
         own.setType(2);
@@ -475,7 +473,7 @@ void JnDbQntCalculationManagerImp::addSlabDeductions(QelDbWall* wall, const QzDb
                 if (std::fabs(pairs[k].area) <= kThickness) pairs[k].volume = 0;
             }
         QzQntSubAreaData sub;
-        sub.setName(text(kSlabName));
+        sub.setName(qnt::moduleCString(kSlabName));
         sub.setSubEntity(8);
         sub.setSubtract(true);
         sub.setType(2);

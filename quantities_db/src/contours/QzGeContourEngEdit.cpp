@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "core/ZevaQntDrawing.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -18,13 +19,6 @@ namespace {
 constexpr double kEqualPoint = 0.00001;
 constexpr double kEqualVector = 0.000001;
 constexpr double kNearlyParallel = 3.14159265358979323846 / 36.0;  // 5 degrees
-
-bool samePath(const QzArray<KvDbHandle>& a, const QzArray<KvDbHandle>& b) {
-    if (a.GetSize() != b.GetSize()) return false;
-    for (INT_PTR i = 0; i < a.GetSize(); ++i)
-        if (!(a.GetAt(i) == b.GetAt(i))) return false;
-    return true;
-}
 
 KvDbObjectId creator(const QelGeSegment2d* seg) {
     const auto* z = dynamic_cast<const ZevaGeSegment2d*>(seg);
@@ -101,7 +95,7 @@ void QzGeContourEng::extractEntitySegments(QelGeProfile& profile, KvDbObjectId i
     QelGeRing* ring = profile.ringAt(0);
     for (int i = ring->numSegments() - 1; i >= 0; --i) {
         const auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(i));
-        if (seg != nullptr && seg->crtId() == id && seg->xRefHandle() == xrefHandle && samePath(seg->refPath(), path))
+        if (seg != nullptr && seg->crtId() == id && seg->xRefHandle() == xrefHandle && zq::samePath(seg->refPath(), path))
             (void)ring->removeSegmentAt(i);
     }
     int n = ring->numSegments();

@@ -2,6 +2,7 @@
 /// stamp component.
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 
+#include "core/ZevaQntDrawing.h"
 #include "ZevaDbDispPropsUtil.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -25,8 +26,6 @@ enum : unsigned {
 };
 constexpr unsigned short kDissectLabelOrder = 0xFFFF;
 constexpr int kNormalAlignment = 5;  // label left, value right
-
-KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
 
 // A new text field of the given order.
 ZevaDbDispFieldText* newField(double height, unsigned short order) {
@@ -144,7 +143,7 @@ ZevaDbDispPropsAreaRoom::~ZevaDbDispPropsAreaRoom() {
     mFields.removeAll();
 }
 
-KvDbDatabase* ZevaDbDispPropsAreaRoom::targetDatabase() const { return database() != nullptr ? database() : workingDrawing(); }
+KvDbDatabase* ZevaDbDispPropsAreaRoom::targetDatabase() const { return database() != nullptr ? database() : zq::workingDrawing(); }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaRoom::open(ZevaDbDispPropsAreaRoom*& props, const KvDbObjectId& id,
                                                 KvDb::OpenMode mode, bool openErased) {

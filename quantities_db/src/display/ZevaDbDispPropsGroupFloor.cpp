@@ -1,6 +1,7 @@
 /// \file The display properties of room groups and floor areas.
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 
+#include "core/ZevaQntDrawing.h"
 #include "ZevaDbDispPropsUtil.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
@@ -16,10 +17,6 @@ namespace {
 enum : unsigned { kHatchName = 8086, kFieldName = 8098, kFrameName = 8099, kConnectionName = 8134 };
 constexpr int kGroupFields = 26;  // 6 fixed and 20 free-attribute fields
 constexpr int kNormalAlignment = 5;
-
-KvDbDatabase* drawingOf(const KvDbObject* object) {
-    return object->database() != nullptr ? object->database() : kvdbHostApplicationServices()->workingDatabase();
-}
 
 ZevaDbDispFieldText* textAt(const QelDispCompList& list, int i) {
     return i >= 0 && i < list.length() ? ZevaDbDispFieldText::cast(list.at(i)) : nullptr;
@@ -39,7 +36,7 @@ constexpr int kFloorOrders2016[15] = {0, 1, 2, 3, 4, 5, 6, 7, 12, 8, 9, 13, 10, 
 
 ZevaDbDispPropsRoomGroup::ZevaDbDispPropsRoomGroup() {
     mFields.setOwner(this);
-    KvDbDatabase* db = drawingOf(this);
+    KvDbDatabase* db = zq::drawingOf(this);
     if (db == nullptr) return;  // no drawing: no components
     try {
         const double height = zq::registryTextHeight(db);
@@ -157,7 +154,7 @@ Korv::ErrorStatus ZevaDbDispPropsRoomGroup::dwgInFields(KvDbDwgFiler* f) {
     if ((result = zq::readVersions(f, framework, version, kVersion)) != Korv::eOk) return result;
     setQelVersion(framework);
     ZevaDbVarsAreasQuantities::migrateVars(database());
-    KvDbDatabase* db = drawingOf(this);
+    KvDbDatabase* db = zq::drawingOf(this);
     if (mFrame == nullptr) {
         if (db == nullptr) return result = zq::eNoFieldDrawing;
         mFrame.reset(new ZevaDbDispField);
@@ -204,7 +201,7 @@ Korv::ErrorStatus ZevaDbDispPropsRoomGroup::dxfOutFields(KvDbDxfFiler* filer) co
 ZevaDbDispPropsAreaFloor::ZevaDbDispPropsAreaFloor() {
     mFields.setOwner(this);
     mHatches.setOwner(this);
-    KvDbDatabase* db = drawingOf(this);
+    KvDbDatabase* db = zq::drawingOf(this);
     if (db == nullptr) return;
     const bool rules2016 = zqdisp::usesRules2016(db);
     try {

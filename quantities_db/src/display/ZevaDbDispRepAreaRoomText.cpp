@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "core/ZevaQntDrawing.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -54,8 +55,6 @@ bool fieldPlottable(const QelStreamKorv* stream, const ZevaDbDispField* field, c
     return JnDbAreaRoomManager::instance().isFieldPlottable(const_cast<QelStreamKorv*>(stream), field, room);
 }
 
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
-
 // The length factor of the dissection labels: drawing units to metres in a
 // metric drawing, to inches otherwise.
 double lengthFactor(const QelDbVarsDwgSetup* setup, bool& metric) {
@@ -64,14 +63,6 @@ double lengthFactor(const QelDbVarsDwgSetup* setup, bool& metric) {
     const double perMeter = QelUnit::unitsPerMeter(unit);
     if (perMeter <= 0.0) return 1.0;
     return metric ? 1.0 / perMeter : QelUnit::unitsPerMeter(QelUnit::kInch) / perMeter;
-}
-
-int lengthPrecision() {
-    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
-    if (vars == nullptr) return 2;
-    const int precision = static_cast<int>(vars->lengthPrecision());
-    vars->close();
-    return precision;
 }
 
 KvGeVector3d at(const KvGeVector2d& v) { return KvGeVector3d(v.x, v.y, 0.0); }
@@ -103,7 +94,7 @@ bool ZevaDbDispRepAreaRoom::fieldTextStyle(const ZevaDbDispFieldText* field, KvG
         KvDbObjectId roomStyle;
         ensureRoomTextStyle(roomStyle);
         if (kvgiFromTextStyle(style, roomStyle) != Korv::eOk) {
-            KvDbDatabase* db = workingDb();
+            KvDbDatabase* db = zq::workingDrawing();
             if (db == nullptr || kvgiFromTextStyle(style, db->textstyle()) != Korv::eOk) return false;
         }
     }
@@ -218,7 +209,7 @@ void ZevaDbDispRepAreaRoom::streamLabels(ZevaDispRepTDataAreaRoom data, QelDbVar
                                          bool drawTexts, bool mirrored) const {
     bool metric = true;
     const double factor = lengthFactor(setup, metric);
-    const int precision = lengthPrecision();
+    const int precision = zq::lengthPrecision();
     const CString suffix = roomSuffix(L"PerimeterSuffix", 8221);
     const double h = field != nullptr ? field->height() : 0.0;
 
@@ -320,7 +311,7 @@ void ZevaDbDispRepAreaRoom::subtractRing(QelGeProfile& profile, const QelGeRing&
     copy.transformBy(xform);
     QelGeProfile cut;
     if (cut.appendRing(copy) != Korv::eOk) return;
-    const QelGeTol tol(1e-4, 1e-4, workingDb());
+    const QelGeTol tol(1e-4, 1e-4, zq::workingDrawing());
     QelGeProfile* result = profile.subtract(cut, tol);
     if (result == nullptr) return;
     profile.removeAllRings();

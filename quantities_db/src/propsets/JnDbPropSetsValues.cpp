@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "JnDbPropSetsManagerImp.h"
+#include "core/ZevaQntDrawing.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -98,15 +99,6 @@ void matchSets(const KvDbObject* object, const QzArray<QzPropSetData>& stored, K
                 break;
             }
     }
-}
-
-// The drawing's length precision; 2 (the value of a new drawing) without settings.
-int lengthPrecision() {
-    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
-    if (!vars) return 2;
-    const int precision = static_cast<int>(vars->lengthPrecision());
-    vars->close();
-    return precision;
 }
 
 // Two backslashes in a row become one, unless a run of three occurs anywhere.
@@ -237,7 +229,7 @@ Korv::ErrorStatus JnDbPropSetsManagerImp::getEntityPropValues(KvDbEntity* entity
     }
     if (static_cast<INT_PTR>(groups.size()) != n) return Korv::eBadInput;
 
-    const int precision = lengthPrecision();
+    const int precision = zq::lengthPrecision();
     for (INT_PTR j = 0; j < n; ++j) {
         const std::vector<int>& group = groups[static_cast<size_t>(j)];
         if (group.empty() || entries[static_cast<int>(j)].isNull()) continue;
