@@ -69,7 +69,7 @@ bool ZevaIfFreeform::components(QzArray<Volumod::Body*>& bodies, KvArray<int>& n
 
 namespace {
 template <class Measure>
-Korv::ErrorStatus measure(ZevaIfFreeform& adapter, KvRxObject*& current, KvDbObject* object, double& result,
+Korv::ErrorStatus measureFreeform(ZevaIfFreeform& adapter, KvRxObject*& current, KvDbObject* object, double& result,
                           Measure of) {
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     result = 0.0;
@@ -116,11 +116,11 @@ Korv::ErrorStatus elementValue(KvDbObject* object, double& value, Read read) {
 } // namespace
 
 Korv::ErrorStatus ZevaIfFreeform::getArea(KvDbObject* object, double& area) {
-    return measure(*this, mObject, object, area, surfaceOf);
+    return measureFreeform(*this, mObject, object, area, surfaceOf);
 }
 
 Korv::ErrorStatus ZevaIfFreeform::getVolume(KvDbObject* object, double& volume) {
-    return measure(*this, mObject, object, volume, [](const Volumod::Body& b) { return b.volume(); });
+    return measureFreeform(*this, mObject, object, volume, [](const Volumod::Body& b) { return b.volume(); });
 }
 
 Korv::ErrorStatus ZevaIfFreeform::getShape(KvDbObject* object, QelMassElem::ShapeType& shape) {

@@ -50,7 +50,7 @@ bool touchesAlongAnEdge(const Volumod::Face* face, const QzArray<Volumod::Face*>
     return false;
 }
 
-double areaOf(const QzArray<Volumod::Face*>& faces) {
+double roofFacesArea(const QzArray<Volumod::Face*>& faces) {
     double sum = 0.0;
     for (INT_PTR i = faces.GetSize() - 1; i >= 0; --i) sum += faces[i]->area();  // from the last to the first
     return sum;
@@ -223,8 +223,8 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
     rec->shape = dormerRoof ? 10 : 6;
     const bool upFromBit31 = (flags1 & 0xFFFFFFFF80000000ull) != 0;
     if (dormerRoof || !QzDbDefinesManager::isComplexRoof(element, false, true, true)) {
-        if (flags1 & 0x400000) rec->interiorSurface = areaOf(interior);
-        if (upFromBit31) rec->exteriorSurface = areaOf(exterior);
+        if (flags1 & 0x400000) rec->interiorSurface = roofFacesArea(interior);
+        if (upFromBit31) rec->exteriorSurface = roofFacesArea(exterior);
         if (flags1 & 0x200000) (void)getThickness(exterior, interior, rec->thickness, drawFaces);
     } else if (service != nullptr) {
         QzArray<unsigned short> wanted;
@@ -239,8 +239,8 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
             if (top.contains(f)) continue;
             (touchesAlongAnEdge(f, top) ? side : bottom).Add(f);
         }
-        if (flags1 & 0x400000) rec->interiorSurface = areaOf(bottom);
-        if (upFromBit31) rec->exteriorSurface = areaOf(top);
+        if (flags1 & 0x400000) rec->interiorSurface = roofFacesArea(bottom);
+        if (upFromBit31) rec->exteriorSurface = roofFacesArea(top);
         if (flags1 & 0x200000) rec->thickness = T;
     }
     if (flags1 & 0x100) (void)getRidgeHeight(*roof, rec->ridgeHeight);
@@ -336,6 +336,6 @@ Korv::ErrorStatus ZevaIfFreeform::calcCompositeRoofRoomArea(const QelGeProfile& 
     cutOpenings(service, element, false, false, QzArray<unsigned short>(), &m, R, cutPlanes, T);
     QzArray<Volumod::Face*> top;
     topFaces(service, R, cutPlanes, top);
-    area = areaOf(top);
+    area = roofFacesArea(top);
     return Korv::eOk;
 }

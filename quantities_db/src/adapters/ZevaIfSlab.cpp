@@ -65,9 +65,9 @@ bool bodiesWithoutColumns(QelDbSlab* slab, KvArray<Volumod::Body*>& bodies) {
     for (auto k = items.rbegin(); k != items.rend(); ++k) (void)changed->removeInterferenceItem(*k);
     (void)changed->updateGeometry();
     try {
-        if (changed->getComponentBodies(bodies, true, true, true, false) != Korv::eOk) qzslab::freeBodies(bodies);
+        if (changed->getComponentBodies(bodies, true, true, true, false) != Korv::eOk) qzadapters::freeBodies(bodies);
     } catch (...) {
-        qzslab::freeBodies(bodies);  // no bodies: the measures see an empty slab, never a wrong one
+        qzadapters::freeBodies(bodies);  // no bodies: the measures see an empty slab, never a wrong one
     }
     return true;
 }
@@ -75,13 +75,6 @@ bool bodiesWithoutColumns(QelDbSlab* slab, KvArray<Volumod::Body*>& bodies) {
 } // namespace
 
 namespace qzslab {
-
-void freeBodies(KvArray<Volumod::Body*>& bodies) {
-    for (int i = 0; i < bodies.length(); ++i) delete bodies[i];
-    bodies.removeAll();
-}
-
-bool present(const Volumod::Body* body) { return body != nullptr && !body->isNull(); }
 
 FaceTotals classify(const Volumod::Body& body, const KvGeVector3d& reference) {
     FaceTotals totals;
@@ -142,7 +135,7 @@ bool ZevaIfSlab::componentBodies(QzArray<Volumod::Body*>& bodies, KvArray<int>& 
     KvArray<int> numbers;
     const Volumod::Transf3d placement(slab->getEcs());
     for (int k = 0; k < host.length(); ++k) {
-        if (qzslab::present(host[k])) host[k]->transform(placement);
+        if (qzadapters::present(host[k])) host[k]->transform(placement);
         mine.Add(host[k]);
         numbers.append(k);
     }
@@ -151,7 +144,7 @@ bool ZevaIfSlab::componentBodies(QzArray<Volumod::Body*>& bodies, KvArray<int>& 
     QzArray<KvRxClass*> classes;
     classes.Add(QelsDbMember::desc());
     if (s) QzDbBodyUtils::updateDisplayedGeometry(slab, mine, numbers, classes, nullptr, CString(L"Column"));
-    const bool firstPresent = mine.GetSize() > 0 && qzslab::present(mine[0]);
+    const bool firstPresent = mine.GetSize() > 0 && qzadapters::present(mine[0]);
     if (firstPresent && !s)
         QzDbBodyUtils::updateDisplayedGeometry(slab, mine, numbers, classes, nullptr, CString(L"Column"));
     if (withoutHoles ? mine.GetSize() > 0 : firstPresent) mBodyCache.store(key, mine, numbers);
@@ -171,7 +164,7 @@ Korv::ErrorStatus ZevaIfSlab::classifiedFaces(double& upper, double& lower, doub
     Volumod::Body united;
     try {
         for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
-            if (qzslab::present(bodies[k])) united += *bodies[k];
+            if (qzadapters::present(bodies[k])) united += *bodies[k];
     } catch (...) {
         QzDbBodyUtils::killBodyArray(bodies);
         return Korv::eModelerFailed;
@@ -234,7 +227,7 @@ Korv::ErrorStatus ZevaIfSlab::getVolume(KvDbObject* object, double& volume) {
     KvArray<int> numbers;
     if (!componentsWithoutHoles(bodies, numbers, false, true) || bodies.GetSize() == 0) return Korv::eDataMissing;
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
-        if (qzslab::present(bodies[k])) volume += bodies[k]->volume();
+        if (qzadapters::present(bodies[k])) volume += bodies[k]->volume();
     QzDbBodyUtils::killBodyArray(bodies);
     return Korv::eOk;
 }

@@ -26,9 +26,7 @@ using wallsupport::StyleRead;
 
 namespace {
 
-constexpr double kFacetAngle = Volumod::kPi / 18.0;  // 10 degrees
-
-double areaOf(const QzArray<Volumod::Face*>& faces) {
+double facesArea(const QzArray<Volumod::Face*>& faces) {
     double a = 0.0;
     for (INT_PTR i = 0; i < faces.GetSize(); ++i) a += faces[i]->area();
     return a;
@@ -42,7 +40,7 @@ void measureSets(const QzArray<Volumod::Face*>& left, const QzArray<Volumod::Fac
     double* areas[3] = {&leftArea, &middleArea, &rightArea};
     double* heights[3] = {&leftHeight, &middleHeight, &rightHeight};
     for (int i = 0; i < 3; ++i) {
-        *areas[i] = areaOf(*sets[i]);
+        *areas[i] = facesArea(*sets[i]);
         (void)ZevaIfWall::getMaximumHeight(*sets[i], *heights[i]);
     }
 }
@@ -61,7 +59,7 @@ double heightOf(const Volumod::Body& body) {
 }
 
 // Unites the bodies (a failing union throws); the list is left as it is.
-Volumod::Body unite(const QzArray<Volumod::Body*>& bodies, const KvArray<int>* numbers = nullptr, int only = -1) {
+Volumod::Body unitedBodies(const QzArray<Volumod::Body*>& bodies, const KvArray<int>* numbers = nullptr, int only = -1) {
     Volumod::Body all;
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
         if (bodies[k] == nullptr || bodies[k]->isNull()) continue;
@@ -190,9 +188,9 @@ Korv::ErrorStatus ZevaIfWall::getArcArea(QelDbWall* wall, Volumod::Body* body, c
         const KvGePoint3d c = plane.pointOnPlane();
         const KvGeVector3d a = radial(c);
         const double phi = a.angleTo(b), distance = centre.distanceTo(c);
-        if (b.isEqualTo(a, tol) || (rightEdge && phi < kFacetAngle))
+        if (b.isEqualTo(a, tol) || (rightEdge && phi < wallsupport::kFacetAngle))
             left.Add(f);
-        else if ((-b).isEqualTo(a, tol) || (leftEdge && a.angleTo(-b) < kFacetAngle))
+        else if ((-b).isEqualTo(a, tol) || (leftEdge && a.angleTo(-b) < wallsupport::kFacetAngle))
             right.Add(f);
         else if (std::fabs(b.angleTo(a) - 1e-10) > Volumod::kHalfPi && distance < meanRadius)
             right.Add(f);
@@ -211,7 +209,7 @@ Korv::ErrorStatus ZevaIfWall::getArcArea(QelDbWall* wall, Volumod::Body* body, c
         const KvGeVector3d n = plane.normal().normal(tol);
         if (!wallsupport::isVertical(n)) continue;
         const KvGeVector3d out = radial(plane.pointOnPlane());
-        if (n.isEqualTo(out, tol) || n.angleTo(out) < kFacetAngle) middle.Add(f);
+        if (n.isEqualTo(out, tol) || n.angleTo(out) < wallsupport::kFacetAngle) middle.Add(f);
     }
     measureSets(left, middle, right, leftArea, middleArea, rightArea, leftHeight, middleHeight, rightHeight);
     return Korv::eOk;
@@ -299,7 +297,7 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
     const int kind = wall->baselineKind();
     Volumod::Body all;
     try {
-        all = anySwept(wall) ? unite(bodies) : unite(bodies, &numbers, chosen);
+        all = anySwept(wall) ? unitedBodies(bodies) : unitedBodies(bodies, &numbers, chosen);
     } catch (...) {
         return Korv::eModelerFailed;
     }
@@ -471,7 +469,7 @@ Korv::ErrorStatus ZevaIfWall::getMiddleArea(const KvDbObject* object, double& ar
     QzTolerance fine(working, 1e-6, 1e-6, 1e-10);
     Volumod::Body all;
     try {
-        all = unite(bodies);
+        all = unitedBodies(bodies);
     } catch (...) {
         return Korv::eModelerFailed;
     }

@@ -45,7 +45,7 @@ KvGePoint2d centreOf(const QelGeProfile& profile) {
     return c;
 }
 
-QelGeRing transformed(const QelGeRing& ring, const KvGeMatrix3d& m) {
+QelGeRing transformedRing(const QelGeRing& ring, const KvGeMatrix3d& m) {
     QelGeRing copy(ring);
     copy.transformBy(m);
     return copy;
@@ -205,7 +205,7 @@ void drawSubArea(const Pass& pass, RoomStampTexts& texts, int j) {
     const KvGePoint3d stampWorld = pass.roomMatrix * at(centre + sub.positionOffset);
     StampFrame frame = stampFrame(layout.width, layout.height, flat(stampWorld), false);
     frame.ring.setOrientation(true);
-    const QelGeRing ringInRoom = transformed(frame.ring, pass.inverse);
+    const QelGeRing ringInRoom = transformedRing(frame.ring, pass.inverse);
 
     PushedMarker marker(stream, pass.text.baseMarker() + 101 + j);
     const double angle = axisAngle(pass.roomMatrix);
@@ -233,7 +233,7 @@ void drawSubArea(const Pass& pass, RoomStampTexts& texts, int j) {
     // The texts are placed in the drawing's coordinates, at the room's elevation.
     StampFrame placed = frame;
     placed.origin.z = pass.elevation.translation().z;
-    const QelGeRing ringWorld = transformed(ringInRoom, pass.roomMatrix);
+    const QelGeRing ringWorld = transformedRing(ringInRoom, pass.roomMatrix);
     const KvGePoint3d cw = at(ringWorld.centroid());
     const KvGeMatrix3d rotation = KvGeMatrix3d::rotation(room->defRotation(), KvGeVector3d::kZAxis, cw) *
                                   KvGeMatrix3d::rotation(angle, KvGeVector3d::kZAxis, cw);
@@ -258,7 +258,7 @@ void drawSubArea(const Pass& pass, RoomStampTexts& texts, int j) {
     if (!wanted) return;
     KvGePoint2d end = flat(stampPoint);
     KvGePoint2d atFrame;
-    if (nearestCrossing(transformed(ringWorld, rotation), flat(anchor), flat(stampPoint), atFrame)) end = atFrame;
+    if (nearestCrossing(transformedRing(ringWorld, rotation), flat(anchor), flat(stampPoint), atFrame)) end = atFrame;
     pass.line(pass.props->subAreaConnectionLineProps(), at(end, placed.origin.z), anchor);
 }
 
@@ -308,7 +308,7 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
         // plot nor a preview nor a collecting stream changes what they find.
         if (!special && !isPreviewStream(stream) && !stream->isPlotting())
             // The working drawing keeps the outline, also for a room of an attached drawing.
-            (void)keepStampOutline(room->objectId(), transformed(frame.ring, stampRotation),
+            (void)keepStampOutline(room->objectId(), transformedRing(frame.ring, stampRotation),
                                    stream->currentTransform(), kvdbHostApplicationServices()->workingDatabase());
 
         {
@@ -335,11 +335,11 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
             streamStamp(pass, layout, frame, true, false);
         }
         if (pass.shown(input.props->connectionLineProps()) && room->profile().numRings() > 0) {
-            const QelGeRing outer = transformed(*room->profile().ringAt(0), pass.roomMatrix);
+            const QelGeRing outer = transformedRing(*room->profile().ringAt(0), pass.roomMatrix);
             const KvGePoint3d start = pass.roomMatrix * at(room->startPoint());
             const KvGePoint3d stamp = pass.roomMatrix * at(stampPoint);
             KvGePoint2d end;
-            if (connectionLine(outer, transformed(frame.ring, stampRotation), flat(start), flat(stamp), end))
+            if (connectionLine(outer, transformedRing(frame.ring, stampRotation), flat(start), flat(stamp), end))
                 pass.line(input.props->connectionLineProps(), at(end, pass.elevation.translation().z), start);
         }
         if (pass.shown(input.props->frameProps())) {

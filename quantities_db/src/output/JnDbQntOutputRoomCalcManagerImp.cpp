@@ -23,7 +23,7 @@ bool sameRoom(const QzDbObjectId& a, const QzDbObjectId& b) {
     return a.getId() == b.getId() && a.getXRefHandle() == b.getXRefHandle() && zq::samePath(a.getRefPath(), b.getRefPath());
 }
 
-bool near(double a, double b) { return std::fabs(a - b) < 1e-6; }
+bool sameAmount(double a, double b) { return std::fabs(a - b) < 1e-6; }
 
 /// Whether two sub-areas of room faces may stand as one (the checks that matter
 /// for circumference parts and furnishing objects).
@@ -50,7 +50,7 @@ bool sameSubEntityGroup(ZevaIfRefurbish* refurbish, const QzQntSubEntityData& a,
     case 14: {
         const auto* pa = dynamic_cast<const QzQntPLineData*>(qa);
         const auto* pb = dynamic_cast<const QzQntPLineData*>(qb);
-        if (pa == nullptr || pb == nullptr || !near(pa->area, pb->area) || !near(pa->length, pb->length) ||
+        if (pa == nullptr || pb == nullptr || !sameAmount(pa->area, pb->area) || !sameAmount(pa->length, pb->length) ||
             pa->description != pb->description || pa->styleName != pb->styleName)
             return false;
         break;

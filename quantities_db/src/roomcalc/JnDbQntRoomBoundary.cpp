@@ -55,7 +55,7 @@ void cutOutObject(QelGeProfile& profile, const KvDbObjectId& id, const KvDbHandl
                                  false);
 }
 
-KvGeVector3d toKv(const Volumod::Vector3d& v) { return KvGeVector3d(v.x, v.y, v.z); }
+KvGeVector3d toKvVector(const Volumod::Vector3d& v) { return KvGeVector3d(v.x, v.y, v.z); }
 
 // a boolean of the modeler, retried once at the tight epsilon on the copies when
 // it throws; an empty body when the retry fails too.
@@ -285,7 +285,7 @@ Korv::ErrorStatus roomBoundaryLengthAlongObject(const QelGeProfile& contour, con
             if (met.count(g) != 0 || !g->plane().isEqual(turned)) continue;
             met.insert(g);
             // The wall's end faces do not touch the room along its length.
-            if (toKv(g->plane().normal()).isParallelTo(direction)) continue;
+            if (toKvVector(g->plane().normal()).isParallelTo(direction)) continue;
             area += g->area();
         }
     }
