@@ -18,13 +18,13 @@
 
 namespace {
 
-constexpr uint64_t kAllBits = ~uint64_t(0);
+using zq::calc::kAllBits;
 
 // Resource texts of the roof's records.
 enum RoofText : unsigned {
     kRoofDescription = 8058,
     kRoofSubArea = 2003,
-    kMassElementName = 8059,
+    kRoofMassElementName = 8059,
 };
 constexpr int kRoofType = 6;
 constexpr int kRoofSubEntity = 9;
@@ -107,7 +107,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofQuantities(
             cut.interiorSurface = interior;
             cut.exteriorSurface = exterior;
             cut.volume = volume;
-            QzQntSubAreaData sub = roofSubArea(kMassElementName, true);
+            QzQntSubAreaData sub = roofSubArea(kRoofMassElementName, true);
             sub.setQuantities(&cut);
             if (sub.setVobAreaLength(1) && sub.setVobVolumeLength(1)) {
                 sub.setVobArea(true, 0);

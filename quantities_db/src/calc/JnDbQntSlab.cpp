@@ -26,14 +26,14 @@
 
 namespace {
 
-constexpr uint64_t kAllBits = ~uint64_t(0);
+using zq::calc::kAllBits;
 
 enum SlabText : unsigned {
     kSlabDescription = 8028,
     kRoofSlabDescription = 8141,
     kOwnSubArea = 2003,
     kColumnName = 8026,
-    kMassElementName = 8059,
+    kSlabMassElementName = 8059,
     kHoleName = 8150,
     kRoofWindowName = 8300,
     kDormerName = 8301,
@@ -53,14 +53,14 @@ struct OwnedRecords {
 
 // Closes an object opened for one step on every path.
 template <class T>
-struct Opened {
+struct StepOpened {
     T* object = nullptr;
-    explicit Opened(const KvDbObjectId& id) {
+    explicit StepOpened(const KvDbObjectId& id) {
         if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) object = nullptr;
     }
-    Opened(const Opened&) = delete;
-    Opened& operator=(const Opened&) = delete;
-    ~Opened() {
+    StepOpened(const StepOpened&) = delete;
+    StepOpened& operator=(const StepOpened&) = delete;
+    ~StepOpened() {
         if (object != nullptr) (void)object->close();
     }
 };
@@ -314,7 +314,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityLi
                 if (c >= columns.GetSize()) break;
                 auto* record = dynamic_cast<QzQntSlabData*>(holes.at(j));
                 if (record == nullptr) continue;
-                Opened<QelsDbMember> column(columns[c].getId());
+                StepOpened<QelsDbMember> column(columns[c].getId());
                 if (column.object == nullptr) continue;
                 (void)fillCommonFields(column.object, kAllBits, kAllBits, record, columns[c]);
                 QzQntSubAreaData sub = subArea(qnt::moduleCString(kColumnName), 8, true);
@@ -384,13 +384,13 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(Enti
                 if (p >= piercing.GetSize()) break;
                 auto* record = dynamic_cast<QzQntRoofSlabData*>(holes.at(j));
                 if (record == nullptr) continue;
-                Opened<KvDbEntity> object(piercing[p].getId());
+                StepOpened<KvDbEntity> object(piercing[p].getId());
                 if (object.object == nullptr) continue;
                 (void)fillCommonFields(object.object, kAllBits, kAllBits, record, piercing[p]);
                 const bool mass = QelDbMassElem::cast(object.object) != nullptr;
                 const bool dormer = !mass && layoutGrid != nullptr && object.object->isKindOf(layoutGrid);
                 QzQntSubAreaData sub =
-                    subArea(qnt::moduleCString(mass ? kMassElementName : dormer ? kDormerName : kRoofWindowName), 15, true);
+                    subArea(qnt::moduleCString(mass ? kSlabMassElementName : dormer ? kDormerName : kRoofWindowName), 15, true);
                 sub.setConnected(!mass);
                 sub.setQuantities(record);
                 firstFlagsTrue(sub);

@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr uint64_t kAllBits = ~uint64_t(0);
+using zq::calc::kAllBits;
 constexpr double kZeroMiddleArea = 1e-10;
-constexpr double kThickness = 1e-6;
+constexpr double kNothingTol = 1e-6;
 
 // Resource texts of the wall's records.
 enum WallText : unsigned {
@@ -40,7 +40,7 @@ enum WallText : unsigned {
     kDoorName = 8056,
     kOpeningName = 8057,
     kAssemblyName = 8143,
-    kMassElementName = 8059,
+    kWallMassElementName = 8059,
     kSlabName = 8028,
 };
 
@@ -198,7 +198,7 @@ void WallRun::measure(QelDbWall* wall, QzQntWallData& record, WallState& state) 
 void WallRun::thicknessRule(uint64_t word1, QzQntWallData& record) const {
     if ((word1 & JnDbQntCalculationManagerImp::kThicknessRuleBit) == 0 || vob2006) return;
     // A part no thicker than the minimum width counts by area, a thicker one by volume.
-    auto thin = [this](double width) { return minWallWidth > width || std::fabs(width - minWallWidth) <= kThickness; };
+    auto thin = [this](double width) { return minWallWidth > width || std::fabs(width - minWallWidth) <= kNothingTol; };
     if (thin(record.width)) record.volume = 0;
     else record.area = 0;
     for (INT_PTR k = 0; k < record.plies.GetSize(); ++k) {
@@ -313,7 +313,7 @@ void WallRun::addMassElement(QelDbWall* wall, const QzDbObjectId& wallId, const 
             if (isNothing(record->plyAreas[k])) record->plyVolumes[k] = 0;
     }
     QzQntSubAreaData sub;
-    sub.setName(qnt::moduleCString(kMassElementName));
+    sub.setName(qnt::moduleCString(kWallMassElementName));
     sub.setSubEntity(11);
     addDeduction(sub, record, record->plyAreas, record->plyVolumes, element, true, subs);
     element->close();
@@ -470,7 +470,7 @@ void JnDbQntCalculationManagerImp::addSlabDeductions(QelDbWall* wall, const QzDb
         if (!manual)
             for (INT_PTR k = 0; k < pairs.GetSize(); ++k) {
                 pairs[k].area = sideB ? pairs[k].areaSideB : pairs[k].areaSideA;
-                if (std::fabs(pairs[k].area) <= kThickness) pairs[k].volume = 0;
+                if (std::fabs(pairs[k].area) <= kNothingTol) pairs[k].volume = 0;
             }
         QzQntSubAreaData sub;
         sub.setName(qnt::moduleCString(kSlabName));
@@ -482,8 +482,8 @@ void JnDbQntCalculationManagerImp::addSlabDeductions(QelDbWall* wall, const QzDb
         if (sub.setVobAreaLength(count) && sub.setVobVolumeLength(count))
             for (int k = 0; k < count; ++k) {
                 // Values within 1e-6 of the minimum count as reaching it.
-                sub.setVobArea(!(wallArea && pairs[k].area < minWallArea - kThickness), k);
-                sub.setVobVolume(!(wallVolume && pairs[k].volume < minWallVolume - kThickness), k);
+                sub.setVobArea(!(wallArea && pairs[k].area < minWallArea - kNothingTol), k);
+                sub.setVobVolume(!(wallVolume && pairs[k].volume < minWallVolume - kNothingTol), k);
             }
         if (refurbishService != nullptr) sub.setIsReused(refurbishService->isReused(slab));
         mergeDeduction(sub, subs);

@@ -77,11 +77,11 @@ bool fillOrigin(KvGePoint2d& stored, const KvGePoint2d& edgeEnd, bool edgeAtOrig
 }
 
 template <class List>
-void removeAt(List& list, int i) {
+void removeEntryAt(List& list, int i) {
     list.removeAt(i);
 }
 template <class T>
-void removeAt(QzArray<T>& list, int i) {
+void removeEntryAt(QzArray<T>& list, int i) {
     list.RemoveAt(i);
 }
 
@@ -273,11 +273,11 @@ void ZevaDbDispRepAreaRoom::streamLabels(ZevaDispRepTDataAreaRoom data, QelDbVar
                 outRots.Add(rotMats[match]);
                 outStarts.append(starts[match]);
                 outEnds.append(ends[match]);
-                removeAt(positions, match);
-                removeAt(labelMats, match);
-                removeAt(rotMats, match);
-                removeAt(starts, match);
-                removeAt(ends, match);
+                removeEntryAt(positions, match);
+                removeEntryAt(labelMats, match);
+                removeEntryAt(rotMats, match);
+                removeEntryAt(starts, match);
+                removeEntryAt(ends, match);
             } else {
                 outPositions.append(labelPos);
                 outMats.Add(P);

@@ -350,7 +350,7 @@ void ZevaDbFloorArea::setProfileGFA() {
 // ---- categories --------------------------------------------------------------------------
 
 namespace {
-CString keyOf(const CString& text, bool whole, const wchar_t* suffix) {
+CString categoryKey(const CString& text, bool whole, const wchar_t* suffix) {
     std::wstring t = text.GetString();
     if (!whole) {
         t = t.substr(0, 5);
@@ -364,7 +364,7 @@ void loadKeys(std::initializer_list<int> ids, const wchar_t* suffix, QzArray<CSt
     for (int id : ids) {
         std::wstring text;
         if (!QelResMgr::loadString(ZevaDbAppQuantities::moduleNameText(), id, text)) text.clear();
-        out.Add(keyOf(CString(text.c_str()), id == last, suffix));
+        out.Add(categoryKey(CString(text.c_str()), id == last, suffix));
     }
 }
 

@@ -77,15 +77,15 @@ void refreshExternal(ExtData& e, int type, Compute compute) {
 }
 
 template <class A>
-void removeAt(A& a, int i) {
+void removeIfPresentAt(A& a, int i) {
     if (i < static_cast<int>(a.GetSize())) a.RemoveAt(i);
 }
 void removePart(DwgData& e, int p) {
     if (p < e.partIds.length()) e.partIds.removeAt(p);
     if (p < e.partXrefIds.length()) e.partXrefIds.removeAt(p);
-    removeAt(e.partHandles, p);
-    removeAt(e.partXrefHandles, p);
-    removeAt(e.partXrefPaths, p);
+    removeIfPresentAt(e.partHandles, p);
+    removeIfPresentAt(e.partXrefHandles, p);
+    removeIfPresentAt(e.partXrefPaths, p);
 }
 
 // The state of the object behind a reference id: resolved, gone from a

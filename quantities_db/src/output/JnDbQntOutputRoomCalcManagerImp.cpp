@@ -310,7 +310,7 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFurnishingObjects(const
 
 namespace {
 // The deepest class of the calculation chain: the service object when the module loads.
-[[maybe_unused]] const bool gInstalled = [] {
+[[maybe_unused]] const bool gRoomOutputChainInstalled = [] {
     JnDbQntCalculationManager::installChainFactory(
         3, [] { return std::unique_ptr<JnDbQntCalculationManager>(new JnDbQntOutputRoomCalcManagerImp); });
     return true;
