@@ -1,6 +1,7 @@
 /// \file The contour engine: runs, module-wide results and ring selection.
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 
+#include "QzGeContourTols.h"
 #include "core/ZevaQntDrawing.h"
 #include "ZevaQuantitiesDb/QzGeContour2dEng.h"
 
@@ -31,8 +32,6 @@ std::set<KvDbObjectId> QzGeContourEng::mRoomIds;
 
 namespace {
 constexpr double kMergeTol = 0.000001;
-constexpr double kFineTol = 0.0000000001;
-constexpr double kMinSegmentMetres = 0.0001;
 
 // Removes out-and-back spikes (two segments returning along the same path) from a ring
 // that intersects itself at the merge tolerance.
@@ -116,7 +115,7 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
     if (!mContoursProfile || !mContoursProfileForRoom || !mContoursProfileForRoomObjects) return kInternalError;
     const bool removeDegenerate = collectConnected && mCleanup && !forRoom;
     const QelGeTol tol(kMergeTol, kMergeTol, zq::workingDrawing());
-    const KvGeTol fine(kFineTol, kFineTol);
+    const KvGeTol fine(qzcontour::kFineTol, qzcontour::kFineTol);
     QelGeProfile& target = forRoom ? *mContoursProfileForRoom : *mContoursProfile;
     std::set<KvDbObjectId> processedWalls;
     QelGeProfile profile;
@@ -195,7 +194,7 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
 
     if (mCleanup) target.mergeCollinear();
     target.cleanUp();
-    double minLength = kMinSegmentMetres;
+    double minLength = qzcontour::kMinSegmentMetres;
     QzDbUtils::transfFromMetersInDWGUnit(minLength);
     QzDbGeometryUtils::killZeroLengthSegments(target, minLength);
     if (target.numRings() == 0) return kInvalidContour;
