@@ -32,7 +32,7 @@
 
 namespace {
 
-std::unique_ptr<JnDbAreaStoryManager> gInstance;
+std::unique_ptr<JnDbAreaStoryManager> gStoryManager;
 
 std::wstring resourceText(unsigned id) { return qnt::moduleText(id); }
 
@@ -112,11 +112,11 @@ double snapped(double v) { return std::fabs(v) < 1e-6 ? 0.0 : v; }
 JnDbAreaStoryManager::~JnDbAreaStoryManager() = default;
 
 JnDbAreaStoryManager& JnDbAreaStoryManager::instance() {
-    if (!gInstance) gInstance.reset(new JnDbAreaStoryManager);
-    return *gInstance;
+    if (!gStoryManager) gStoryManager.reset(new JnDbAreaStoryManager);
+    return *gStoryManager;
 }
 
-void JnDbAreaStoryManager::killInstance() { gInstance.reset(); }
+void JnDbAreaStoryManager::killInstance() { gStoryManager.reset(); }
 
 bool JnDbAreaStoryManager::getUseVmrStory() const {
     bool use = false;

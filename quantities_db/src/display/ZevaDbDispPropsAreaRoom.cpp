@@ -36,7 +36,7 @@ void insertShiftedField(QelDispCompList& list, KvDbDatabase* db, int position, u
 }
 
 // Booleans read as true only when the value read is 1.
-bool readBoolean(KvDbDwgFiler* f) {
+bool readBooleanIsOne(KvDbDwgFiler* f) {
     Korv::Boolean value = 0;
     f->readBoolean(&value);
     return value == 1;
@@ -323,10 +323,10 @@ Korv::ErrorStatus ZevaDbDispPropsAreaRoom::dwgInFields(KvDbDwgFiler* f) {
     else {
         (void)mDissection->setToStandard(db);
     }
-    mNoHatchBelowText = readBoolean(f);
+    mNoHatchBelowText = readBooleanIsOne(f);
     if (version >= 6) {
-        mAddStoryToName = readBoolean(f);
-        mAddStoryToNumber = readBoolean(f);
+        mAddStoryToName = readBooleanIsOne(f);
+        mAddStoryToNumber = readBooleanIsOne(f);
     }
     mSubContour->dwgIn(f);
     mSubFrame->dwgIn(f);

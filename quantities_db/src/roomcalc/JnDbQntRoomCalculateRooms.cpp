@@ -197,7 +197,7 @@ QzRoomQntEntityData storedEntry(const ZevaQntSubEntity& stored, int kind, const 
     return entry;
 }
 
-QzRoomQntTypeData* kindOf(QzRoomQntData& room, int kind) {
+QzRoomQntTypeData* roomKindEntry(QzRoomQntData& room, int kind) {
     for (INT_PTR i = 0; i < room.kinds.GetSize(); ++i)
         if (room.kinds[i].kind == kind) return &room.kinds[i];
     return nullptr;
@@ -262,7 +262,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
                 if (sub.type() == 2 && id.database() != working) continue;
                 if (isSkippedBoundary(classOf(id))) continue;
                 const int kind = sub.roomObjType();
-                QzRoomQntTypeData* type = kindOf(entry, kind);
+                QzRoomQntTypeData* type = roomKindEntry(entry, kind);
                 if (type == nullptr) continue;
                 QzRoomQntEntityData object = storedEntry(sub, kind, entry, rules);
                 if (kind == 1) {
@@ -365,7 +365,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
                 const ZevaQntSubEntity& sub = subEntities[s];
                 if (!sub.entityId().isValid() || sub.entityId().database() != roomDb) continue;
                 const int kind = sub.roomObjType();
-                QzRoomQntTypeData* type = kindOf(entry, kind);
+                QzRoomQntTypeData* type = roomKindEntry(entry, kind);
                 if (type == nullptr) continue;
                 const QzDbObjectId subId(sub.entityId(), sub.entityXRefHandle(), sub.entityXRefPath());
                 if (sub.type() == 1 && kind >= 1 && kind <= 3) {
@@ -379,7 +379,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
         }
 
         // The room's own floor.
-        QzRoomQntTypeData* floor = kindOf(entry, 4);
+        QzRoomQntTypeData* floor = roomKindEntry(entry, 4);
         if (floor->objects.GetSize() == 0 || !(floor->objects[0].object == entry.room)) {
             QzRoomQntEntityData own;
             own.surfaces.SetSize(0, 1);
@@ -400,7 +400,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
             unsigned surfaceText;
         } newKinds[] = {{1, &W, kWallSurfaceText}, {2, &F, kFloorOrCeilingSurfaceText}, {3, &C, kFloorOrCeilingSurfaceText}};
         for (const NewKind& nk : newKinds) {
-            QzRoomQntTypeData* type = kindOf(entry, nk.kind);
+            QzRoomQntTypeData* type = roomKindEntry(entry, nk.kind);
             type->objects.SetSize(type->objects.GetSize(), std::max<INT_PTR>(1, nk.list->GetSize()));
             int counters[3] = {0, 0, 0};
             for (INT_PTR o = 0; o < type->objects.GetSize(); ++o) {

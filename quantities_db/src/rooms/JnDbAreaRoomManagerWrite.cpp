@@ -19,7 +19,7 @@
 namespace {
 using FreeAttrs = QzArray<JnDbAreaRoomData::FreeAttr>;
 
-bool sameOutline(const QelGeProfile& a, const QelGeProfile& b) {
+bool sameVertices(const QelGeProfile& a, const QelGeProfile& b) {
     KvArray<KvGePoint2d> pa, pb;
     KvArray<double> ba, bb;
     for (int r = 0; r < a.numRings(); ++r) a.ringAt(r)->getVertices(pa, ba);
@@ -118,7 +118,7 @@ void writeSubAreas(ZevaDbAreaRoom* room, const JnDbAreaRoomData& data) {
             cutTo(k);
             break;
         }
-        if (!sameOutline(newList[k - 1].profile, oldList[i].profile)) {
+        if (!sameVertices(newList[k - 1].profile, oldList[i].profile)) {
             removeGroup(k);
             --k;
         }

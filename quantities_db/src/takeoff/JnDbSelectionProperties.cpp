@@ -32,7 +32,7 @@ using namespace zq::takeoff;
 namespace {
 enum class Kind { kNone, kBool, kInteger, kReal, kString };
 
-Kind kindOf(int property) {
+Kind propertyKind(int property) {
     switch (property) {
     case 1: case 2: case 3: case 4: case 11: case 18: case 23: case 25: return Kind::kString;
     case 10: case 12: case 16: case 17: case 24: case 26: return Kind::kInteger;
@@ -342,7 +342,7 @@ bool JnDbSelectionManagerImp::applyPropertiesSelCriteria(QzArray<QzDbObjectId>& 
             const JnBPProp& criterion = entry.propArray[k];
             Value value;
             if (object != nullptr) readValue(criterion.property, type, object, id.getId(), value);
-            match = compare(criterion, kindOf(criterion.property), value, lengthFactor);
+            match = compare(criterion, propertyKind(criterion.property), value, lengthFactor);
         }
         if (match && object != nullptr && (isMassType(type) || type == 16)) match = massKindMatches(object, type);
         if (hostWindow != nullptr) delete hostWindow;
