@@ -7,7 +7,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbTransactionManager.h"
-#include "qelbase/QelDict.h"
+#include "qelbase/QelDbGeo.h"
 #include "qelbase/QelRmCString.h"
 
 namespace zq::takeoff {
