@@ -25,11 +25,6 @@
 #include "testkit/ServiceDoubles.h"
 
 namespace {
-QzDbObjectId seen(KvDbObjectId id) {
-    QzDbObjectId q;
-    q.setId(id);
-    return q;
-}
 
 struct FreeformTest : AdapterTest {
     ZevaIfFreeform* adapter = ZevaIfFreeform::instance();
@@ -99,7 +94,7 @@ TEST_F(FreeformTest, MassElementAgainstTheComponentsOfAWall) {
     QelDbWall* wallObj = nullptr;
     ASSERT_EQ(kvdbOpenObject(wallObj, w, KvDb::kForRead), Korv::eOk);
     auto rec = measure(e, [&](QzQuantitiesData*& out) {
-        EXPECT_EQ(adapter->getMassQuantities(wallObj, seen(w), seen(e), 0x40, 0, out, false), Korv::eOk);
+        EXPECT_EQ(adapter->getMassQuantities(wallObj, adaptertest::seen(w), adaptertest::seen(e), 0x40, 0, out, false), Korv::eOk);
     });
     wallObj->close();
     auto* r = dynamic_cast<QzQnt3dSolidData*>(rec.get());
@@ -165,7 +160,7 @@ TEST_F(FreeformTest, BreakThroughsInWallsAndSlabs) {
 
 namespace {
 // Opens the roof measurement to the tests.
-struct RoofProbe : ZevaIfFreeform {
+struct FreeformProbe : ZevaIfFreeform {
     using ZevaIfFreeform::getAngles;
     using ZevaIfFreeform::getExteriorFaces;
     using ZevaIfFreeform::getInteriorFaces;
@@ -188,7 +183,7 @@ void markCompositeRoof(KvDbObjectId id) {
 } // namespace
 
 TEST_F(FreeformTest, CompositeRoofFacesThicknessAndAngles) {
-    RoofProbe probe;
+    FreeformProbe probe;
     const Volumod::Body box = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(4, 3, 0.4));
     QzArray<Volumod::Face*> exterior, interior;
     ASSERT_EQ(probe.getExteriorFaces(box, exterior), Korv::eOk);
@@ -243,7 +238,7 @@ TEST_F(FreeformTest, CompositeRoofRecordTakesTheServicesThickness) {
     QelDbWall* wallObj = nullptr;
     ASSERT_EQ(kvdbOpenObject(wallObj, w, KvDb::kForRead), Korv::eOk);
     auto mass = measure(roof, [&](QzQuantitiesData*& out) {
-        EXPECT_EQ(adapter->getMassQuantities(wallObj, seen(w), seen(roof), word, 0, out, false), Korv::eNotInDatabase);
+        EXPECT_EQ(adapter->getMassQuantities(wallObj, adaptertest::seen(w), adaptertest::seen(roof), word, 0, out, false), Korv::eNotInDatabase);
     });
     wallObj->close();
     EXPECT_NE(dynamic_cast<QzQntRoofData*>(mass.get()), nullptr);

@@ -8,6 +8,8 @@
 #include "testkit/RoomPricesDouble.h"
 #include "testkit/ServiceDoubles.h"
 
+// The shared helpers are used unqualified within this file only.
+namespace outputroomtest {
 using namespace outtest;
 
 namespace {
@@ -189,3 +191,5 @@ TEST_F(OutputRoomTest, RoomsThatCannotBeOpenedOrRepeatAreListedOnce) {
         EXPECT_EQ(untouched.childCount(), 0) << kind;
     }
 }
+
+} // namespace outputroomtest

@@ -19,7 +19,7 @@
 
 namespace {
 // Opens the protected reveal work to the tests.
-struct RevealProbe : ZevaIfReveals {
+struct RevealBodyProbe : ZevaIfReveals {
     using ZevaIfReveals::getAddingBodyProfile;
     using ZevaIfReveals::getExtrusionRing;
     using ZevaIfReveals::setEndcapOffset;
@@ -211,7 +211,7 @@ TEST_F(RevealBodyTest, WindowsSitWhereTheirFrameSitsAcrossTheWall) {
 }
 
 TEST(RevealCrossSections, AddingPiecesKeepTheirComponentAndTinyRingsGiveNoFace) {
-    RevealProbe probe;
+    RevealBodyProbe probe;
     // Component 0 stays between the heights of its first and last point; component 1 turns
     // back below its first point by 0.02 over 0.04.
     QelGeProfile endcaps;

@@ -24,7 +24,7 @@
 
 namespace {
 
-CString resource(unsigned id) {
+CString loadedText(unsigned id) {
     std::wstring text;
     EXPECT_TRUE(QelResMgr::loadString(L"ZevaQuantitiesDb", id, text));
     return CString(text.c_str());
@@ -165,7 +165,7 @@ TEST_F(RoofTakeOffTest, RoofRowLosesWhatItsChimneysTake) {
     QzArray<QzQntEntityData> plain = takeOff();
     ASSERT_EQ(plain.GetSize(), 1);
     EXPECT_EQ(plain[0].type(), 6);
-    EXPECT_EQ(plain[0].description(), resource(8058));
+    EXPECT_EQ(plain[0].description(), loadedText(8058));
     ASSERT_EQ(plain[0].subAreaArray().GetSize(), 1);
     const QzQntSubAreaData& own = plain[0].subAreaArray()[0];
     EXPECT_EQ(own.subEntity(), 9);
@@ -183,7 +183,7 @@ TEST_F(RoofTakeOffTest, RoofRowLosesWhatItsChimneysTake) {
     ASSERT_EQ(one.GetSize(), 1);
     ASSERT_EQ(one[0].subAreaArray().GetSize(), 2);
     const QzQntSubAreaData& cut = one[0].subAreaArray()[1];
-    EXPECT_EQ(cut.name(), resource(8059));
+    EXPECT_EQ(cut.name(), loadedText(8059));
     EXPECT_EQ(cut.subEntity(), 9);
     EXPECT_TRUE(cut.subtract());
     EXPECT_TRUE(cut.vobArea(0));

@@ -21,7 +21,7 @@
 namespace {
 
 // Opens the protected query to the tests.
-struct WallProbe : ZevaIfWall {
+struct WallBodiesProbe : ZevaIfWall {
     using ZevaIfWall::getSimpleBodies;
 };
 
@@ -69,7 +69,7 @@ void freeAll(KvArray<void*>& bodies) {
 TEST_F(WallSimpleBodiesTest, SimpleBodiesIgnoreOpeningsAndLeaveTheDrawingAsItWas) {
     makeWall();
     ASSERT_FALSE(QzDbCacheManager::instance().isActive()) << "the drawing itself is changed and restored";
-    WallProbe probe;
+    WallBodiesProbe probe;
     KvArray<void*> bodies;
     EXPECT_EQ(probe.getSimpleBodies(nullptr, bodies), Korv::eBadInput);
 
