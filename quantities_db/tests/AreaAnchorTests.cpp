@@ -176,8 +176,6 @@ TEST_F(AreaAnchorTest, VirtualBoundaryLabelAtItsMidpointAndAnchorsSurviveReopeni
     a->close();
 }
 
-} // namespace
-
 TEST_F(AreaAnchorTest, VolumeRoomGroupTurnsItsOtherMembersWithTheFirst) {
     auto element = [this](double x) {
         auto* m = new QelDbMassElem();
@@ -258,3 +256,5 @@ TEST_F(AreaAnchorTest, MemberAndSlabLabelsSitAtTheirReferencePoints) {
         EXPECT_TRUE(p.isEqualTo(c.at)) << p.x << "," << p.y << "," << p.z;
     }
 }
+
+} // namespace

@@ -250,8 +250,6 @@ void writeOldRoom(KvDbDwgFiler* f, short v, const KvDbObjectId& wall, short fram
     if (v >= 22) f->writeUInt16(1);
 }
 
-} // namespace
-
 TEST_F(RoomFilingTest, CurrentFormatRoundTripsFieldByField) {
     const KvDbObjectId wall = line(0), subWall = line(5);
     KvDbDatabase other;  // an attached drawing: its objects are filed as null ids
@@ -648,3 +646,5 @@ TEST_F(RoomFilingTest, StyleAttributesTakeTheirIndexFromTheStyle) {
         EXPECT_EQ(target.freeAttributes()[0].index, c.index) << "kind " << int(c.kind);
     }
 }
+
+} // namespace

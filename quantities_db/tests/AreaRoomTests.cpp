@@ -78,8 +78,6 @@ void addSubArea(ZevaDbAreaRoom& room, const SubArea& s) {
     room.setSubAreas(subs);
 }
 
-} // namespace
-
 // ---- the room data record ----
 
 TEST_F(AreaRoomTest, NewRecordHasTheDefaultsOfItsDrawing) {
@@ -447,3 +445,5 @@ TEST_F(AreaRoomTest, OutlinesAreDissectedIntoFiguresThatCoverThem) {
         EXPECT_FALSE(room.isMirroredArray()[0]);
     }
 }
+
+} // namespace

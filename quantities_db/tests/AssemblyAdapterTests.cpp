@@ -55,8 +55,6 @@ struct AssemblyTest : AdapterTest {
     }
 };
 
-} // namespace
-
 TEST_F(AssemblyTest, StraightCurtainWallContourAndRecord) {
     const KvDbObjectId id = curtainWall(4.20, 2.75);
     QelDbCurtainWallLayout* cw = nullptr;
@@ -186,3 +184,5 @@ TEST_F(AssemblyTest, CustomGridGivesLengthAndHeight) {
         EXPECT_NEAR(height, c.custom ? c.height : 2.20, 1e-9);
     }
 }
+
+} // namespace

@@ -40,8 +40,6 @@ struct BoundaryObjectsTest : ContourTest {
     }
 };
 
-} // namespace
-
 TEST_F(BoundaryObjectsTest, FreeColumnLeavesTheRoomAndBeamsAreNoBoundaries) {
     KvArray<KvDbObjectId> ids = box(4.74, 3.44);
     const KvDbObjectId column = member(3.0, 2.0, 0, 2.5);
@@ -208,3 +206,5 @@ TEST_F(BoundaryObjectsTest, ObjectsOfAnExternalReferenceJoinAsTemporaryCopies) {
     EXPECT_TRUE(placed->location().isEqualTo(KvGePoint3d(0, 3, 0))) << "moved by the insert";
     placed->close();
 }
+
+} // namespace

@@ -62,7 +62,6 @@ struct DisplayConfigTest : QntTest {
         s->close();
     }
 };
-} // namespace
 
 TEST_F(DisplayConfigTest, PlanSetsAtScaleGetTheRoomRepresentationOfTheirScale) {
     const KvDbObjectId own = firstRepOf(ZevaDbAreaRoom::desc());
@@ -249,3 +248,5 @@ TEST_F(DisplayConfigTest, DisplayPropertiesOfTheModuleLoadFromADrawingReadWithou
     }
     kvdbHostApplicationServices()->setWorkingDatabase(db.get());
 }
+
+} // namespace

@@ -100,7 +100,6 @@ std::pair<int, int> levelsWithData(QzDbTree* view) {
     }
     return {levels, withData};
 }
-} // namespace
 
 TEST_F(DisplayManagerTest, LoadingGivesEveryRoomPlanLevelItsFurtherData) {
     QzDbTree* tree = nullptr;
@@ -263,3 +262,5 @@ TEST_F(DisplayManagerTest, RemovingARoomGroupsOverridesErasesTheirProperties) {
     EXPECT_NE(kvdbOpenObject(gone, propsId, KvDb::kForRead), Korv::eOk) << "erased with its override";
     EXPECT_EQ(JnDbAreaRoomGroupDisplayManager::instance().removeOverrides(nullptr), Korv::eBadInput);
 }
+
+} // namespace

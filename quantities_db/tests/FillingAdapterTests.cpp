@@ -44,8 +44,6 @@ struct FillingTest : AdapterTest {
     }
 };
 
-} // namespace
-
 TEST_F(FillingTest, OpeningRecordInOneAndInThreeComponentWalls) {
     const unsigned long long word = 0x40 | 0x80 | 0x100 | 0x200 | 0x2000 | 0x4000;
     const KvDbObjectId one = fill(new QelDbOpening, wall({0.30}), 1.26, 1.51);
@@ -279,7 +277,6 @@ TEST(RevealAdapter, StartsWithoutStateAndKeepsItsOwnerAndObject) {
     reveals->setObject(nullptr);
 }
 
-namespace {
 // Opens the reveal cross-section work to the tests.
 struct FillingRevealProbe : ZevaIfReveals {
     using ZevaIfReveals::getCutBodyModelingProfiles;
@@ -299,7 +296,6 @@ QelGeProfile rectangleProfile(double x0, double y0, double x1, double y1) {
     EXPECT_EQ(p.appendRing(new QelGeRing(pts)), Korv::eOk);
     return p;
 }
-} // namespace
 
 TEST(RevealAdapter, SweepPathsOverARectangle) {
     FillingRevealProbe probe;
@@ -483,12 +479,10 @@ TEST_F(FillingTest, DuringATakeOffTheVolumeComesFromTheCachedWallAndTheFillingsO
     cache.setActive(false, true);
 }
 
-namespace {
 struct FacePairProbe : ZevaIfFilling {
     using ZevaIfFilling::getIntersectionFaces;
     using ZevaIfFilling::sideAreasByFaces;
 };
-} // namespace
 
 TEST_F(FillingTest, FacePairsOfTwoBodiesAndTheSideAreasOfAHoleInACurvedWall) {
     // Two boxes touching on the plane x = 2 (faces of opposite orientation), the second
@@ -531,3 +525,5 @@ TEST_F(FillingTest, FacePairsOfTwoBodiesAndTheSideAreasOfAHoleInACurvedWall) {
     EXPECT_NEAR(left[0], 1.2 / std::cos(M_PI / 32.0), 1e-6);
     EXPECT_NEAR(right[0], 1.2 / std::cos(M_PI / 32.0), 1e-6);
 }
+
+} // namespace

@@ -165,8 +165,6 @@ const Record& quantitiesOf(const QzQntEntityData& e) {
     return *r;
 }
 
-} // namespace
-
 TEST_F(FillingTakeOffTest, TheOpeningRowOfTheSlabHouseAndAWindowOfTheSameSizeInItsPlace) {
     // The take-off house of slabs with its opening, then the same house with a window of
     // the same size at the same place, each by the standard selection.
@@ -388,3 +386,5 @@ TEST_F(FillingTakeOffTest, AssembliesAndCurtainWallsOfExactlyTheirClasses) {
 
     EXPECT_EQ(left(), std::vector<KvDbObjectId>{derivedId}) << "a derived window is not taken";
 }
+
+} // namespace

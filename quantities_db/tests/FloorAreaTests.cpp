@@ -122,8 +122,6 @@ void expectAbc(const Abc& got, const Abc& want, const char* what) {
     EXPECT_NEAR(got.c, want.c, 1e-9) << what;
 }
 
-} // namespace
-
 TEST_F(FloorAreaTest, StoredTotalsFollowClassesSignsAndDifferences) {
     struct Case {
         const char* name;
@@ -806,3 +804,5 @@ TEST_F(FloorAreaTest, ConstructionAreaOfEachGridAssemblyKindIsItsPlanSection) {
     }
     f->close();
 }
+
+} // namespace

@@ -55,7 +55,6 @@ struct FreeformTest : AdapterTest {
         });
     }
 };
-} // namespace
 
 TEST_F(FreeformTest, MassElementAndGroupRecords) {
     const KvDbObjectId e = box(1.50, 2.50, 3.00);
@@ -158,7 +157,6 @@ TEST_F(FreeformTest, BreakThroughsInWallsAndSlabs) {
     EXPECT_FALSE(a.isEqual(pb));
 }
 
-namespace {
 // Opens the roof measurement to the tests.
 struct FreeformProbe : ZevaIfFreeform {
     using ZevaIfFreeform::getAngles;
@@ -180,7 +178,6 @@ void markCompositeRoof(KvDbObjectId id) {
     EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
     kvutRelRb(chain);
 }
-} // namespace
 
 TEST_F(FreeformTest, CompositeRoofFacesThicknessAndAngles) {
     FreeformProbe probe;
@@ -467,3 +464,5 @@ TEST_F(FreeformTest, FaceLengthCountsTheLowestEdgesAndCanDrawThem) {
     ASSERT_EQ(adapter->getPlane(sides[0], plane), Korv::eOk);
     EXPECT_NEAR(plane.pointOnPlane().z, 0.5, 1e-9) << "through the middle of the face";
 }
+
+} // namespace

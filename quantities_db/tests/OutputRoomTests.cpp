@@ -87,8 +87,6 @@ struct OutputRoomTest : OutputTest {
     }
 };
 
-} // namespace
-
 TEST_F(OutputRoomTest, FurnishingListsEveryRoomByGroupWithTheUngroupedLast) {
     setStoryNaming(living, false, true);
     QzAttrNode node;
@@ -191,5 +189,7 @@ TEST_F(OutputRoomTest, RoomsThatCannotBeOpenedOrRepeatAreListedOnce) {
         EXPECT_EQ(untouched.childCount(), 0) << kind;
     }
 }
+
+} // namespace
 
 } // namespace outputroomtest

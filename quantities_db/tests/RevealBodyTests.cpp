@@ -108,7 +108,6 @@ struct RevealBodyTest : AdapterTest {
         return made;
     }
 };
-} // namespace
 
 TEST_F(RevealBodyTest, OnlyEndcapsWithRevealDataShapeTheBody) {
     place(new QelDbOpening);
@@ -345,3 +344,5 @@ TEST_F(RevealBodyTest, AddingPiecesComeBackOneByOneWithTheirComponent) {
     EXPECT_NEAR(pieces[0], piece0, 1e-9);
     EXPECT_NEAR(b.volume(), 1.0 * 2.0 * 3.0 + piece0 + strip, 1e-9) << "the piece and the strip united into the body";
 }
+
+} // namespace

@@ -127,8 +127,6 @@ struct RoofAdapterTest : QntTest {
     }
 };
 
-} // namespace
-
 TEST_F(RoofAdapterTest, GableAndHipRoofRecordsTakeLinesAreasAndVolumeFromTheFaces) {
     struct Case {
         const char* name;
@@ -603,8 +601,6 @@ TEST_F(RoofAdapterTest, FirstRidgesValleysAndLineSumsOnGivenSegments) {
     roof->close();
 }
 
-namespace {
-
 // A roof slab of two components (0.12 on 0.06) 5.40 wide, sloped at 35°, with a hole ring
 // 1.20 × 0.90, and what cuts through it.
 struct RoofSlabHoleTest : RoofAdapterTest {
@@ -672,8 +668,6 @@ struct RoofSlabHoleTest : RoofAdapterTest {
         return r;
     }
 };
-
-} // namespace
 
 TEST_F(RoofSlabHoleTest, HoleRingsComeFirstThenTheOpeningsOfWhatCutsThrough) {
     testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &roofService);
@@ -786,3 +780,5 @@ TEST_F(RoofSlabHoleTest, TheDrawingIsLeftAsItWasAlsoWhenABodyQueryThrows) {
     EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
     qelarch::setDrawingSwitch(db.get(), true);
 }
+
+} // namespace

@@ -143,8 +143,6 @@ struct RoomRunTest : RoomCalcTest {
     }
 };
 
-} // namespace
-
 TEST_F(RoomRunTest, StoredCalculationRunPutsEverythingBackOnEveryPath) {
     const KvDbObjectId stored = storeCalculation(L"Aufmass", 0xF, {}, {});
     struct Case {
@@ -387,3 +385,5 @@ TEST_F(RoomRunTest, RoomTakeOffReadFromAStoredCalculationKeepsTheRangesKinds) {
     ASSERT_EQ(manager.calculateRooms(KvDbObjectIdArray(), none, CString(L"Gibt es nicht")), Korv::eOk);
     EXPECT_EQ(none.GetSize(), 0);
 }
+
+} // namespace

@@ -130,8 +130,6 @@ struct RoomGroupTest : QntTest {
     }
 };
 
-} // namespace
-
 TEST_F(RoomGroupTest, TotalsWithAndWithoutTheGlobalReduction) {
     const KvDbObjectId a = room(7.7, 5.8), b = room(7.7, 3.8);
     const auto off = totals(group({member(a), member(b)}));
@@ -394,7 +392,6 @@ TEST_F(RoomGroupTest, MembersRefreshTransformsAndErasedMembers) {
     }
 }
 
-namespace {
 JnDbAreaRoomGroupData::FreeAttr attr(const wchar_t* name, const wchar_t* value, int kind, int index) {
     JnDbAreaRoomGroupData::FreeAttr a;
     a.name = name;
@@ -403,7 +400,6 @@ JnDbAreaRoomGroupData::FreeAttr attr(const wchar_t* name, const wchar_t* value, 
     a.index = index;
     return a;
 }
-} // namespace
 
 TEST_F(RoomGroupTest, ManagerMergesStyleAttributesFiltersMembersAndKeepsTheRecord) {
     JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
@@ -667,3 +663,5 @@ TEST_F(RoomGroupTest, ErasingAMemberOrTheReferenceItIsSeenThroughTakesItOut) {
     EXPECT_EQ(members(), (std::vector<KvDbHandle>{other.handle(), KvDbHandle()}))
         << "only the member seen through the erased reference goes";
 }
+
+} // namespace

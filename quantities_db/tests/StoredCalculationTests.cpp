@@ -132,8 +132,6 @@ KvDbObjectId attachedWallOf(KvDbHandle wallHandle) {
     return KvDbObjectId();
 }
 
-} // namespace
-
 TEST_F(CalcTest, BuildingPartCalculationSurvivesSaveAndReopen) {
     auto* wall1 = new QelDbWall;
     ASSERT_EQ(wall1->set({0, 0, 0}, {4000, 0, 0}, 240, 2750), Korv::eOk);
@@ -387,7 +385,6 @@ TEST_F(CalcTest, NewerAndDamagedStreamsAreRefused) {
         EXPECT_FALSE(roomCalc.allRoomsSelected()) << c.name << ": nothing is taken over";
     }
 }
-
 
 TEST_F(CalcTest, CopiesAndTheManualList) {
     ZevaDbQntRoomCalculation room;
@@ -659,3 +656,5 @@ TEST_F(CalcTest, ADxfFileKeepsTheStoredCalculation) {
     EXPECT_EQ(back->entityArray().GetSize(), 3);
     back->close();
 }
+
+} // namespace

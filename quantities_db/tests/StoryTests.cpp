@@ -15,6 +15,8 @@
 #include "qelbase/QelResMgr.h"
 #include "testkit/ServiceDoubles.h"
 
+// The contour tests' story fixture has the same name; this file keeps its own.
+namespace storyfile {
 namespace {
 
 struct StoryTest : QntTest {
@@ -46,8 +48,6 @@ struct StoryTest : QntTest {
 
 const std::string kAnsiText = "EG\n1. OG\n; comment\n* another comment\n   \nEG\nDach\xE4";
 const std::string kCrLfText = "EG\r\n1. OG\r\n; comment\r\n* another comment\r\n   \r\nEG\r\nDach\xE4";
-
-} // namespace
 
 TEST_F(StoryTest, Utf16WithMarkAndCrLfEqualsItsAnsiTwin) {
     std::vector<std::wstring> ansi, utf16;
@@ -214,3 +214,7 @@ TEST_F(StoryTest, TheStoryBand) {
     ASSERT_EQ(ids.length(), 1);
     EXPECT_EQ(ids[0], free);
 }
+
+} // namespace
+
+} // namespace storyfile

@@ -36,7 +36,6 @@ KV_DEFINE_MEMBERS_CREATABLE(RawRange, ZevaDbBuildPartsRange, 0, 0, 0, nullptr, n
 
 JnDbRangeManager& rangeManager() { return JnDbRangeManager::instance(); }
 
-
 // Column lists with the given columns of one type switched on, all else off.
 JnDbRangeData dataWith(int type, std::initializer_list<int> columns) {
     JnDbRangeData data;
@@ -301,8 +300,6 @@ TEST_F(RangeTest, DamagedRecordsAreRefusedAndLeaveTheRecordAsItWas) {
     }
 }
 
-} // namespace
-
 // Drawings of the settings versions 32-36 (builds below 150) and 37-38 (below 114) kept
 // the refurbishment and the work-position column in each other's bit; reading such a
 // drawing's file exchanges them, an undo or a copy never does.
@@ -349,3 +346,5 @@ TEST_F(RangeTest, OldSettingsExchangeTheRefurbishmentAndWorkPositionBitsOnFileRe
     }
     range->close();
 }
+
+} // namespace

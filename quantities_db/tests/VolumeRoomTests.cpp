@@ -100,7 +100,6 @@ struct VolumeRoomTest : QntTest {
         return open;
     }
 };
-} // namespace
 
 TEST(VolumeRoomRecords, SubVolumesOwnTheirOutlines) {
     Sub entry;
@@ -642,3 +641,5 @@ TEST_F(VolumeRoomTest, PreviewOfARoomToBeMadeDrawsItsBodyAndLeavesNoRoom) {
     volumeManager().getVolumeRooms(db.get(), rooms);
     EXPECT_EQ(rooms.length(), 0) << "the temporary room is gone";
 }
+
+} // namespace

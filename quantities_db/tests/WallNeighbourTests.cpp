@@ -90,8 +90,6 @@ struct WallNeighbourTest : AdapterTest {
     }
 };
 
-} // namespace
-
 TEST_F(WallNeighbourTest, OverlappingObjectsOfLowerPriorityAreListedOnce) {
     // Standing 0.10 into the south wall; touching the east wall's outer face only; apart.
     const KvDbObjectId inSouth = box(3.0, 0.05, 0.0, 1.0, 1.0, 3.0, 50);
@@ -179,3 +177,5 @@ TEST_F(WallNeighbourTest, SlabsAreListedWhereTheWallsStandInThemNotWhereTheyOnly
     EXPECT_TRUE(listed(r, south).empty()) << "touching is no overlap";
     EXPECT_EQ(listed(r, east), std::vector<KvDbObjectId>{holding});
 }
+
+} // namespace

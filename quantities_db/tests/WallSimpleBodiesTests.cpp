@@ -64,8 +64,6 @@ void freeAll(KvArray<void*>& bodies) {
     bodies.removeAll();
 }
 
-} // namespace
-
 TEST_F(WallSimpleBodiesTest, SimpleBodiesIgnoreOpeningsAndLeaveTheDrawingAsItWas) {
     makeWall();
     ASSERT_FALSE(QzDbCacheManager::instance().isActive()) << "the drawing itself is changed and restored";
@@ -192,3 +190,5 @@ TEST_F(WallSimpleBodiesTest, RoofCutTakesDormerPlanesOnlyForAnAnchoredWallAndKee
         wall->close();
     }
 }
+
+} // namespace

@@ -7,7 +7,7 @@
 
 #include "EpsAbsScope.h"
 #include "QzAdapterMeasure.h"
-#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "core/ZevaQntObjectKinds.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -228,7 +228,7 @@ Korv::ErrorStatus ZevaIfFreeform::getStyleName(KvDbObject* object, QelRmCString&
     if (object == nullptr) return Korv::eBadInput;
     QelDbMassElem* e = QelDbMassElem::cast(object);
     if (e == nullptr) return Korv::eWrongClass;
-    if (!QzDbDefinesManager::isBreakThrough(e)) {
+    if (!zq::isBreakThrough(e)) {
         (void)getStyleNameUnformated(e, name);
         return Korv::eOk;
     }
@@ -282,7 +282,7 @@ Korv::ErrorStatus ZevaIfFreeform::getQuantities(const unsigned long long& flags1
     QelDbMassElem* element = QelDbMassElem::cast(mObject);
     QelDbMassGroup* group = element == nullptr ? QelDbMassGroup::cast(mObject) : nullptr;
     if (element == nullptr && group == nullptr) return Korv::eWrongClass;
-    if (element != nullptr && QzDbDefinesManager::isComplexRoof(element, false, true, true)) {
+    if (element != nullptr && zq::isComplexRoof(element, false, true, true)) {
         (void)getRoofQuantities(flags1, 0, record, false, stateFilter, stateFilterOff, refurbishStates);
         return record != nullptr ? Korv::eOk : Korv::eNotCreated;
     }
@@ -377,13 +377,13 @@ Korv::ErrorStatus ZevaIfFreeform::getBreakThroughArea(QelDbMassElem* element, do
 
 Korv::ErrorStatus ZevaIfFreeform::getBreakThroughVolume(QelDbMassElem* element, double& volume) {
     volume = 0.0;
-    if (element == nullptr || !QzDbDefinesManager::isBreakThrough(element)) return Korv::eBadInput;
+    if (element == nullptr || !zq::isBreakThrough(element)) return Korv::eBadInput;
     return getVolume(element, volume);
 }
 
 Korv::ErrorStatus ZevaIfFreeform::getBreakThroughWidth(QelDbMassElem* element, double& width) {
     width = 0.0;
-    if (element == nullptr || !QzDbDefinesManager::isBreakThrough(element)) return Korv::eBadInput;
+    if (element == nullptr || !zq::isBreakThrough(element)) return Korv::eBadInput;
     width = element->width();
     return Korv::eOk;
 }

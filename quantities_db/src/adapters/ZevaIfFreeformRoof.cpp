@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "QzAdapterMeasure.h"
-#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "core/ZevaQntObjectKinds.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
@@ -222,7 +222,7 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
     const bool dormerRoof = service != nullptr && service->isRoofOfDormer(element);
     rec->shape = dormerRoof ? 10 : 6;
     const bool upFromBit31 = (flags1 & 0xFFFFFFFF80000000ull) != 0;
-    if (dormerRoof || !QzDbDefinesManager::isComplexRoof(element, false, true, true)) {
+    if (dormerRoof || !zq::isComplexRoof(element, false, true, true)) {
         if (flags1 & 0x400000) rec->interiorSurface = roofFacesArea(interior);
         if (upFromBit31) rec->exteriorSurface = roofFacesArea(exterior);
         if (flags1 & 0x200000) (void)getThickness(exterior, interior, rec->thickness, drawFaces);
@@ -249,7 +249,7 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
         if (rec->angles.GetSize() > 0) rec->angle = rec->angles[0];
     }
     if (flags1 & 0x40000000)
-        rec->elevation = QzDbDefinesManager::isComplexRoof(element, true, false, true)
+        rec->elevation = zq::isComplexRoof(element, true, false, true)
                              ? element->location().z
                              : roof->interval(10.0 * Volumod::gEpsAbs).lower().z;
     if (flags1 & 0x40) rec->volume = roof->volume();
@@ -260,7 +260,7 @@ Korv::ErrorStatus ZevaIfFreeform::isGableRoof(bool& gable) {
     gable = false;
     QelDbMassElem* element = QelDbMassElem::cast(mObject);
     if (element == nullptr) return Korv::eWrongClass;
-    if (!QzDbDefinesManager::isComplexRoof(element, true, false, true)) return Korv::eBadInput;
+    if (!zq::isComplexRoof(element, true, false, true)) return Korv::eBadInput;
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     Volumod::Body B;
     if (element->bodyLocal(B) != Korv::eOk || B.isNull()) return Korv::eModelerFailed;
@@ -302,7 +302,7 @@ Korv::ErrorStatus ZevaIfFreeform::calcCompositeRoofRoomArea(const QelGeProfile& 
     ZevaIfDormex* service = roofService();
     if (mObject == nullptr) return Korv::eNothingThere;
     QelDbMassElem* element = QelDbMassElem::cast(mObject);
-    if (element == nullptr || !QzDbDefinesManager::isComplexRoof(element, true, false, true))
+    if (element == nullptr || !zq::isComplexRoof(element, true, false, true))
         return Korv::eNotInDatabase;
     QzArray<Volumod::Body*> bodies;
     KvArray<int> numbers;

@@ -4,7 +4,7 @@
 
 #include "JnDbPropSetsManagerImp.h"
 #include "core/ZevaQntDrawing.h"
-#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "core/ZevaQntObjectKinds.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -61,9 +61,9 @@ int classify(KvDbEntity* entity) {
         QelsDbMember::cast(entity)->memberType() != QelsDbMember::kColumn)
         type = 8;
     if (const QelDbMassElem* mass = QelDbMassElem::cast(entity)) {
-        if (!QzDbDefinesManager::isComplexRoof(mass, false, true, true)) type = 15;
-        if (QzDbDefinesManager::isNewBreakThrough(entity)) type = 20;
-        if (QzDbDefinesManager::isClosedBreakThrough(entity)) type = 21;
+        if (!zq::isComplexRoof(mass, false, true, true)) type = 15;
+        if (zq::isNewBreakThrough(entity)) type = 20;
+        if (zq::isClosedBreakThrough(entity)) type = 21;
     }
     return type;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbCacheManager.h"
-#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "core/ZevaQntObjectKinds.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "core/ZevaQntSideDrawing.h"
@@ -37,7 +37,7 @@ struct VolumeCandidate {
 QelDbMassGroup* openRoom(const KvDbObjectId& id) {
     QelDbMassGroup* group = nullptr;
     if (id.isNull() || kvdbOpenObject(group, id, KvDb::kForRead) != Korv::eOk) return nullptr;
-    if (QzDbDefinesManager::isVolumeRoom(group, false)) return group;
+    if (zq::isVolumeRoom(group, false)) return group;
     group->close();
     return nullptr;
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "core/ZevaQntObjectKinds.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -321,7 +321,7 @@ bool JnDbVolumeRoomDataManagerImp::isVolumeRoomGroup(QelDbMassGroup* group) {
         if (es == Korv::eWasErased) continue;
         if (es != Korv::eOk) return false;
         const auto* element = QelDbMassElem::cast(member.object);
-        if (element == nullptr || !QzDbDefinesManager::isVolumeRoom(element, false)) return false;
+        if (element == nullptr || !zq::isVolumeRoom(element, false)) return false;
     }
     return true;
 }
@@ -339,7 +339,7 @@ void JnDbVolumeRoomDataManagerImp::getVolumeRooms(KvDbDatabase* database, KvDbOb
         ScopedOpen<KvDbObject> object;
         if (object.open(id, KvDb::kForRead) != Korv::eOk || object.object->isA() != QelDbMassGroup::desc()) continue;
         const auto* group = QelDbMassGroup::cast(object.object);
-        if (QzDbDefinesManager::isVolumeRoom(group, false) && group->isValidGroup()) ids.append(id);
+        if (zq::isVolumeRoom(group, false) && group->isValidGroup()) ids.append(id);
     }
     delete it;
 }
