@@ -3,13 +3,26 @@
 // and fillings anchored in them.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "QntTestUtil.h"
+#include "ZevaBaseDb/QzDbObjectId.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+
+namespace adaptertest {
+/// The object seen in its own drawing (no reference).
+inline QzDbObjectId seen(KvDbObjectId id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
+/// Expects the list to hold the values, each within 1e-6.
+inline void expectList(const QzArray<double>& list, std::initializer_list<double> expected) {
+    ASSERT_EQ(list.GetSize(), static_cast<INT_PTR>(expected.size()));
+    INT_PTR i = 0;
+    for (double v : expected) EXPECT_NEAR(list[i++], v, 1e-6) << "entry " << i - 1;
+}
+} // namespace adaptertest
 
 struct AdapterTest : QntTest {
     void SetUp() override {

@@ -17,17 +17,6 @@
 
 namespace {
 
-QelGeProfile rect(double w, double h) {
-    KvArray<KvGePoint2d> pts;
-    pts.append(KvGePoint2d(0, 0));
-    pts.append(KvGePoint2d(w, 0));
-    pts.append(KvGePoint2d(w, h));
-    pts.append(KvGePoint2d(0, h));
-    QelGeProfile p;
-    EXPECT_EQ(p.appendRing(QelGeRing(pts)), Korv::eOk);
-    return p;
-}
-
 KvGeMatrix3d moved(double x, double y) {
     KvGeMatrix3d m;
     m.setToTranslation(KvGeVector3d(x, y, 0));
@@ -39,7 +28,7 @@ struct AreaAnchorTest : QntTest {
     void SetUp() override {
         QntTest::SetUp();
         auto* room = new ZevaDbAreaRoom();
-        room->setProfile(rect(4, 2));
+        room->setProfile(qnttest::boxProfile(0, 0, 4, 2));
         roomId = add(room);
     }
     /// A label in the drawing, anchored by `anchor` (taken over).
@@ -187,8 +176,6 @@ TEST_F(AreaAnchorTest, VirtualBoundaryLabelAtItsMidpointAndAnchorsSurviveReopeni
     a->close();
 }
 
-} // namespace
-
 TEST_F(AreaAnchorTest, VolumeRoomGroupTurnsItsOtherMembersWithTheFirst) {
     auto element = [this](double x) {
         auto* m = new QelDbMassElem();
@@ -253,7 +240,7 @@ TEST_F(AreaAnchorTest, MemberAndSlabLabelsSitAtTheirReferencePoints) {
     ASSERT_EQ(member->set(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), 0), Korv::eOk);
     const KvDbObjectId memberId = add(member);
     auto* slab = new QelDbSlab();
-    ASSERT_EQ(slab->setOutline(rect(4, 2)), Korv::eOk);
+    ASSERT_EQ(slab->setOutline(qnttest::boxProfile(0, 0, 4, 2)), Korv::eOk);
     const KvDbObjectId slabId = add(slab);
     setEcs(slabId, moved(10, 0));
     const struct {
@@ -269,3 +256,5 @@ TEST_F(AreaAnchorTest, MemberAndSlabLabelsSitAtTheirReferencePoints) {
         EXPECT_TRUE(p.isEqualTo(c.at)) << p.x << "," << p.y << "," << p.z;
     }
 }
+
+} // namespace

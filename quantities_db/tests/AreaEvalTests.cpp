@@ -120,7 +120,6 @@ Stored storedOf(const QzArray<Entry>& list) {
     AreaEvalLists::toStored(list, out.local, out.keyed);
     return out;
 }
-} // namespace
 
 TEST(AreaEvalRecords, DefaultsAndCopiesAreDeepAndMovesKeepTheSource) {
     AreaEvalData a;
@@ -483,3 +482,5 @@ TEST_F(AreaEvalTest, ASavedChoiceComesBackAndAFileThatIsGoneKeepsItsTexts) {
     ASSERT_EQ(DeleteFileW(path.c_str()), TRUE);
     check(true);
 }
+
+} // namespace

@@ -16,17 +16,6 @@ namespace {
 
 using Vars = ZevaDbVarsAreasQuantities;
 
-QelGeProfile rectProfile(double w, double h) {
-    KvArray<KvGePoint2d> pts;
-    pts.append(KvGePoint2d(0, 0));
-    pts.append(KvGePoint2d(w, 0));
-    pts.append(KvGePoint2d(w, h));
-    pts.append(KvGePoint2d(0, h));
-    QelGeProfile p;
-    EXPECT_EQ(p.appendRing(QelGeRing(pts)), Korv::eOk);
-    return p;
-}
-
 struct AreaRoomComputeTest : QntTest {
     JnDbAreaRoomManager& mgr() { return JnDbAreaRoomManager::instance(); }
     void setAreaPrecision(double precision) {
@@ -100,12 +89,12 @@ TEST_F(AreaRoomComputeTest, RoomDataFromProportionalReduction) {
     JnDbAreaRoomData data;
     data.setIsFixedReduction(false);
     data.setPropReduction(3);
-    data.setMainAreaProfile(rectProfile(4.5, 3.2));
+    data.setMainAreaProfile(qnttest::boxProfile(0, 0, 4.5, 3.2));
     JnDbAreaRoomData::SubAreaData main, minus;
     main.accountability = 50;
     minus.sign = '-';
     minus.accountability = 100;
-    minus.profile = rectProfile(1, 1);
+    minus.profile = qnttest::boxProfile(0, 0, 1, 1);
     QzArray<JnDbAreaRoomData::SubAreaData> rows;
     rows.Add(main);
     rows.Add(minus);
@@ -128,7 +117,7 @@ TEST_F(AreaRoomComputeTest, RoomDataFromFixedReductions) {
     rows.Add(main);
 
     JnDbAreaRoomData global;
-    global.setMainAreaProfile(rectProfile(4, 3));
+    global.setMainAreaProfile(qnttest::boxProfile(0, 0, 4, 3));
     global.setIsFixedReduction(true);
     global.setIsGlobalFixedReduction(true);
     global.setFixedReduction(0.5);
@@ -140,7 +129,7 @@ TEST_F(AreaRoomComputeTest, RoomDataFromFixedReductions) {
 
     // By edges: only the bottom edge moves in; a short list leaves the other edges alone.
     JnDbAreaRoomData byEdges;
-    byEdges.setMainAreaProfile(rectProfile(4, 3));
+    byEdges.setMainAreaProfile(qnttest::boxProfile(0, 0, 4, 3));
     byEdges.setIsFixedReduction(true);
     byEdges.setIsGlobalFixedReduction(false);
     byEdges.setArea(12);
@@ -171,7 +160,7 @@ struct DissectionLayoutTest : AreaRoomComputeTest {
     void SetUp() override {
         AreaRoomComputeTest::SetUp();
         auto* room = new ZevaDbAreaRoom();
-        room->setProfile(rectProfile(4, 3));
+        room->setProfile(qnttest::boxProfile(0, 0, 4, 3));
         // Two groups; the matrix lists are shorter than the position lists and
         // the second group has no rotation list at all.
         QzArray<KvArray<KvGePoint3d>> pos;

@@ -56,8 +56,6 @@ struct CrowdedStampTest : QntTest {
     }
 };
 
-} // namespace
-
 TEST_F(CrowdedStampTest, MoreFreeAttributesThanFieldsAndSharedOrdersStillDraw) {
     const KvDbObjectId props = propsId();
     ASSERT_FALSE(props.isNull());
@@ -102,3 +100,5 @@ TEST_F(CrowdedStampTest, MoreFreeAttributesThanFieldsAndSharedOrdersStillDraw) {
     EXPECT_GE(count(texts, L"Wohnen"), 1);
     EXPECT_EQ(count(texts, L"A0 x"), 1) << "the other fields keep their places";
 }
+
+} // namespace

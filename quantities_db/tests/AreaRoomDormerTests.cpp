@@ -49,7 +49,6 @@ struct AreaRoomDormerTest : ContourTest {
     }
     void update() { JnDbAreaRoomManager::instance().updateAreaRoom(room.get()); }
 };
-} // namespace
 
 TEST_F(AreaRoomDormerTest, TwoDormersGiveTwoNumberedSubAreas) {
     const KvArray<KvDbObjectId> first = dormer(1, 1, 2, 2);
@@ -132,12 +131,10 @@ TEST_F(AreaRoomDormerTest, TheRoomsWallsAmongTheDormerWallsAreLeftOut) {
     EXPECT_EQ(room->subAreas().GetSize(), 1) << "a new room's dormer sub-areas are replaced, not added";
 }
 
-namespace {
 // The recalculation's own step, reached as the recalculation reaches it.
 struct RecalculatedRoom : ZevaDbAreaRoom {
     using ZevaDbAreaRoom::updateDormerWallsSubArea;
 };
-} // namespace
 
 TEST_F(AreaRoomDormerTest, RecalculationAddsOnlyNewDormersAndNumbersOn) {
     auto* recalculated = new RecalculatedRoom;
@@ -171,3 +168,5 @@ TEST_F(AreaRoomDormerTest, RecalculationAddsOnlyNewDormersAndNumbersOn) {
     for (int k = 0; k < room->subAreas()[2].ids.length(); ++k)
         EXPECT_FALSE(first.contains(room->subAreas()[2].ids[k]));
 }
+
+} // namespace

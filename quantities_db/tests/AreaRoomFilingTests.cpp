@@ -101,14 +101,8 @@ QelGeRing polygon(std::initializer_list<KvGePoint2d> points, std::initializer_li
     return QelGeRing(pts, b);
 }
 
-QelGeProfile profileOf(std::initializer_list<QelGeRing> rings) {
-    QelGeProfile p;
-    for (const QelGeRing& r : rings) EXPECT_EQ(p.appendRing(r), Korv::eOk);
-    return p;
-}
-
-QelGeProfile rect(double w, double h) {
-    return profileOf({polygon({{0, 0}, {w, 0}, {w, h}, {0, h}})});
+QelGeProfile rectOutline(double w, double h) {
+    return qnttest::profileOf({polygon({{0, 0}, {w, 0}, {w, h}, {0, h}})});
 }
 
 void expectSameProfile(const QelGeProfile& a, const QelGeProfile& b, const char* what) {
@@ -169,7 +163,7 @@ void writeOldRoom(KvDbDwgFiler* f, short v, const KvDbObjectId& wall, short fram
     f->writeInt16(framework);
     if (framework >= 20 && framework <= 29) f->writeBool(true);
     f->writeInt16(v);
-    (void)qelDwgOutProfile(f, rect(4, 3));
+    (void)qelDwgOutProfile(f, rectOutline(4, 3));
     (void)qelDwgOutProfile(f, QelGeProfile());
     f->writeHardPointerId(extras.style);
     f->writePoint2d(KvGePoint2d(1, 1));
@@ -219,7 +213,7 @@ void writeOldRoom(KvDbDwgFiler* f, short v, const KvDbObjectId& wall, short fram
     f->writeUInt16(100);
     f->writeInt8('-');
     f->writeUInt16(0);
-    if (v >= 2) (void)qelDwgOutProfile(f, rect(1, 1));
+    if (v >= 2) (void)qelDwgOutProfile(f, rectOutline(1, 1));
     if (v >= 3) f->writePoint2d(KvGePoint2d(0.5, 0.5));
     (void)qelDwgOutProfile(f, QelGeProfile());
     const Korv::UInt16 subIds = extras.subWallHandle.isNull() ? 0 : 1;
@@ -256,8 +250,6 @@ void writeOldRoom(KvDbDwgFiler* f, short v, const KvDbObjectId& wall, short fram
     if (v >= 22) f->writeUInt16(1);
 }
 
-} // namespace
-
 TEST_F(RoomFilingTest, CurrentFormatRoundTripsFieldByField) {
     const KvDbObjectId wall = line(0), subWall = line(5);
     KvDbDatabase other;  // an attached drawing: its objects are filed as null ids
@@ -273,7 +265,7 @@ TEST_F(RoomFilingTest, CurrentFormatRoundTripsFieldByField) {
     const KvDbHandle foreignHandle = foreign.handle();
 
     auto* room = new ZevaDbAreaRoom;
-    const QelGeProfile outline = profileOf({polygon({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {0.0, 0.5, 0.0, -0.25}),
+    const QelGeProfile outline = qnttest::profileOf({polygon({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {0.0, 0.5, 0.0, -0.25}),
                                             polygon({{1, 1}, {1, 2}, {2, 2}, {2, 1}})});
     room->setProfile(outline);
     room->setRoomNumber(L"1.01");
@@ -318,7 +310,7 @@ TEST_F(RoomFilingTest, CurrentFormatRoundTripsFieldByField) {
     sub.sign = '+';
     sub.accountability = 25;
     sub.heightLimit = SubArea::kAbove150;
-    sub.profile = rect(1, 2);
+    sub.profile = rectOutline(1, 2);
     sub.insPoint = KvGePoint2d(0.5, 0.5);
     sub.ids = kvList({subWall, foreign});
     sub.setHandles();
@@ -406,7 +398,7 @@ TEST_F(RoomFilingTest, CurrentFormatRoundTripsFieldByField) {
     EXPECT_EQ(s.sign, '+');
     EXPECT_EQ(s.accountability, 25);
     EXPECT_EQ(s.heightLimit, SubArea::kAbove150);
-    expectSameProfile(s.profile, rect(1, 2), "sub-area");
+    expectSameProfile(s.profile, rectOutline(1, 2), "sub-area");
     EXPECT_EQ(s.insPoint, KvGePoint2d(0.5, 0.5));
     ASSERT_EQ(s.ids.length(), 2);
     EXPECT_EQ(s.ids[0].handle(), subWallHandle);
@@ -547,7 +539,7 @@ TEST_F(RoomFilingTest, NewerOrDamagedStreamsAreRefusedAndLeaveTheRoomAsItWas) {
         {"truncated after the sub-areas", [](KvDbDwgFiler* f) {
              f->writeInt16(80);
              f->writeInt16(24);
-             (void)qelDwgOutProfile(f, rect(4, 3));
+             (void)qelDwgOutProfile(f, rectOutline(4, 3));
              (void)qelDwgOutProfile(f, QelGeProfile());
              f->writeHardPointerId(KvDbObjectId());
              f->writePoint2d(KvGePoint2d(1, 1));
@@ -556,7 +548,7 @@ TEST_F(RoomFilingTest, NewerOrDamagedStreamsAreRefusedAndLeaveTheRoomAsItWas) {
     for (const Case& c : cases) {
         RawRoom source, target;
         target.setRoomNumber(L"kept");
-        target.setProfile(rect(2, 2));
+        target.setProfile(rectOutline(2, 2));
         source.raw = c.write;
         const Korv::ErrorStatus es = target.KvDbObject::copyFrom(&source);
         if (c.expected != Korv::eOk) {
@@ -654,3 +646,5 @@ TEST_F(RoomFilingTest, StyleAttributesTakeTheirIndexFromTheStyle) {
         EXPECT_EQ(target.freeAttributes()[0].index, c.index) << "kind " << int(c.kind);
     }
 }
+
+} // namespace

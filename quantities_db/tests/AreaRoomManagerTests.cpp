@@ -40,7 +40,6 @@ struct AreaRoomManagerTest : StoryTest {
         return add(pl);
     }
 };
-} // namespace
 
 TEST_F(AreaRoomManagerTest, InstanceIsOneObjectWithTheCurrentRoom) {
     EXPECT_EQ(&JnDbAreaRoomManager::instance(), &manager());
@@ -416,3 +415,5 @@ TEST_F(AreaRoomManagerTest, TemporaryCopiesOfReferencedObjects) {
     EXPECT_EQ(entityCount(), before);
     EXPECT_EQ(ZevaDbApp::mSupressNotificationStack.GetSize(), depth);
 }
+
+} // namespace

@@ -33,12 +33,6 @@ namespace {
 using Vars = ZevaDbVarsAreasQuantities;
 using SubArea = ZevaDbAreaRoom::SubAreaData;
 
-QelGeProfile rectProfile(double x0, double y0, double x1, double y1) {
-    QelGeProfile p;
-    EXPECT_EQ(p.appendRing(qnttest::rectRing(x0, y0, x1, y1)), Korv::eOk);
-    return p;
-}
-
 SubArea subArea(const QelGeProfile& outline, char sign, unsigned short accountability) {
     SubArea s;
     s.name = L"Teil";
@@ -119,7 +113,7 @@ struct AreaRoomPlanTest : QntTest {
 };
 
 TEST_F(AreaRoomPlanTest, TheStampShowsTheRoomsTextsInDisplayOrder) {
-    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 5.8, 7.7), KvGeVector2d(2.9, 3.85));
+    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 5.8, 7.7), KvGeVector2d(2.9, 3.85));
     testkit::RecordingStream stream;
     ASSERT_TRUE(draw(id, stream));
     const std::vector<std::wstring> stamp = texts(stream, 0);
@@ -147,7 +141,7 @@ TEST_F(AreaRoomPlanTest, AStampDraggedOutsideGetsOneConnectionLineToItsFrame) {
         bool outside;
     };
     for (const Case& c : {Case{KvGeVector2d(8.8, 3.85), true}, Case{KvGeVector2d(2.9, 3.85), false}}) {
-        const KvDbObjectId id = makeRoom(rectProfile(0, 0, 5.8, 7.7), c.offset);
+        const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 5.8, 7.7), c.offset);
         testkit::RecordingStream stream;
         ASSERT_TRUE(draw(id, stream));
         std::vector<testkit::RecordedPrimitive> lines;
@@ -167,9 +161,9 @@ TEST_F(AreaRoomPlanTest, AStampDraggedOutsideGetsOneConnectionLineToItsFrame) {
 
 TEST_F(AreaRoomPlanTest, SubAreaStampsCarryTheirMarkersAndAFullDeductionIsNotHatched) {
     QzArray<SubArea> subs;
-    subs.Add(subArea(rectProfile(0.5, 0.5, 1.1, 1.1), '-', 100));  // a shaft
-    subs.Add(subArea(rectProfile(3, 3, 4, 4), '+', 50));
-    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 5.8, 7.7), KvGeVector2d(2.9, 5), subs);
+    subs.Add(subArea(qnttest::rectProfile(0.5, 0.5, 1.1, 1.1), '-', 100));  // a shaft
+    subs.Add(subArea(qnttest::rectProfile(3, 3, 4, 4), '+', 50));
+    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 5.8, 7.7), KvGeVector2d(2.9, 5), subs);
     testkit::RecordingStream stream;
     ASSERT_TRUE(draw(id, stream));
     EXPECT_EQ(texts(stream, 101).front(), L"Teil");
@@ -193,7 +187,7 @@ TEST_F(AreaRoomPlanTest, SubAreaStampsCarryTheirMarkersAndAFullDeductionIsNotHat
 }
 
 TEST_F(AreaRoomPlanTest, RoomHatchesOnLockedOrUnplottedLayersAreLeftOut) {
-    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 5.8, 7.7), KvGeVector2d(2.9, 3.85));
+    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 5.8, 7.7), KvGeVector2d(2.9, 3.85));
     const KvDbObjectId propsId = propsOf(id);
     struct Case {
         const wchar_t* layer;
@@ -220,7 +214,7 @@ TEST_F(AreaRoomPlanTest, RoomHatchesOnLockedOrUnplottedLayersAreLeftOut) {
 
 TEST_F(AreaRoomPlanTest, UnknownFontsFallBackToTheRoomTextStyleAndZeroHeightsStillDraw) {
     // The stamp lies outside the room: the connection line meets its frame.
-    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 5.8, 7.7), KvGeVector2d(8.8, 3.85));
+    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 5.8, 7.7), KvGeVector2d(8.8, 3.85));
     const KvDbObjectId propsId = propsOf(id);
     auto setFields = [&](const std::function<void(ZevaDbDispFieldText*, int)>& change) {
         ZevaDbDispPropsAreaRoom* props = nullptr;
@@ -271,7 +265,7 @@ TEST_F(AreaRoomPlanTest, UnknownFontsFallBackToTheRoomTextStyleAndZeroHeightsSti
 TEST_F(AreaRoomPlanTest, TheStampFrameIsKeptWhereRoomGroupsPickItAndWrittenOnce) {
     // A room turned by 90 degrees about the origin.
     const KvGeMatrix3d turn = KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d::kZAxis, KvGePoint3d::kOrigin);
-    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 5.8, 7.7), KvGeVector2d(2.9, 3.85), {}, turn);
+    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 5.8, 7.7), KvGeVector2d(2.9, 3.85), {}, turn);
     testkit::RecordingStream stream;
     ASSERT_TRUE(draw(id, stream));
     ZevaDbAreasGroupingManager* groupings = nullptr;
@@ -304,9 +298,9 @@ TEST_F(AreaRoomPlanTest, TheStampFrameIsKeptWhereRoomGroupsPickItAndWrittenOnce)
 TEST_F(AreaRoomPlanTest, ARoomOfAnAttachedDrawingIsDrawnAndKeptAtTheReferencesPlacement) {
     // The same room in a drawing of its own, attached turned by 90 degrees at
     // (20, 10), and in the working drawing as it stands.
-    const QelGeProfile outline = rectProfile(0, 0, 5.8, 7.7);
+    const QelGeProfile outline = qnttest::rectProfile(0, 0, 5.8, 7.7);
     QzArray<SubArea> subs;
-    subs.Add(subArea(rectProfile(3, 3, 4, 4), '+', 50));
+    subs.Add(subArea(qnttest::rectProfile(3, 3, 4, 4), '+', 50));
     KvDbHandle roomHandle;
     {
         KvDbDatabase part(true, true);
@@ -388,9 +382,9 @@ TEST_F(AreaRoomPlanTest, DissectedFacesAreNumberedAndTheirEdgesLabelled) {
     QelGeProfile lShape;
     ASSERT_EQ(lShape.appendRing(new QelGeRing(pts)), Korv::eOk);
     QzArray<SubArea> subs;
-    subs.Add(subArea(rectProfile(0.2, 0.2, 1.0, 1.0), '+', 100));
-    subs.Add(subArea(rectProfile(3.0, 0.2, 4.0, 1.0), '+', 100));
-    subs.Add(subArea(rectProfile(0.2, 3.0, 1.0, 3.8), '+', 100));
+    subs.Add(subArea(qnttest::rectProfile(0.2, 0.2, 1.0, 1.0), '+', 100));
+    subs.Add(subArea(qnttest::rectProfile(3.0, 0.2, 4.0, 1.0), '+', 100));
+    subs.Add(subArea(qnttest::rectProfile(0.2, 3.0, 1.0, 3.8), '+', 100));
     const KvDbObjectId id = makeRoom(lShape, KvGeVector2d(1, 1), subs);
     {
         // The room and its sub-areas are dissected into their pieces.
@@ -442,7 +436,7 @@ struct CountingText : zq::AreaRoomPlanText {
 };
 
 TEST_F(AreaRoomPlanTest, DialogPreviewsDrawNoEdgeLabels) {
-    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 5.5, 2.5), KvGeVector2d(1, 1));
+    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 5.5, 2.5), KvGeVector2d(1, 1));
     setSwitch(&JnDbAreaRoomManager::getAreasDissection, &JnDbAreaRoomManager::toggleAreasDissection, true);
     ZevaDbAreaRoom* room = nullptr;
     ASSERT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForRead), Korv::eOk);

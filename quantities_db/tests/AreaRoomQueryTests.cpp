@@ -22,12 +22,6 @@ struct Value {
     std::wstring text() const { return v.vt == VT_BSTR ? std::wstring(v.bstrVal) : L"<not a text>"; }
 };
 
-std::wstring resource(unsigned id) {
-    std::wstring text;
-    QelResMgr::loadString(L"ZevaQuantitiesDb", id, text);
-    return text;
-}
-
 struct AreaRoomQueryTest : QntTest {
     KvDbObjectId roomId;
     void SetUp() override {
@@ -121,7 +115,7 @@ TEST_F(AreaRoomQueryTest, ReductionAndItsKind) {
     EXPECT_EQ(v.v.dblVal, 10.0);
     EXPECT_EQ(unit, QelUnitDesc(0, 1));
     ASSERT_EQ(ask(539, v, unit), Korv::eOk);
-    EXPECT_EQ(v.text(), resource(5221));
+    EXPECT_EQ(v.text(), qnttest::moduleText(5221));
 
     withRoom(KvDb::kForWrite, [](ZevaDbAreaRoom* r) {
         r->setIsFixedReduction(true);
@@ -132,19 +126,19 @@ TEST_F(AreaRoomQueryTest, ReductionAndItsKind) {
     EXPECT_NEAR(v.v.dblVal, 0.02, 1e-12);
     EXPECT_EQ(unit, QelUnitDesc(2, 1));
     ASSERT_EQ(ask(539, v, unit), Korv::eOk);
-    EXPECT_EQ(v.text(), resource(5222) + L" " + resource(8221));
+    EXPECT_EQ(v.text(), qnttest::moduleText(5222) + L" " + qnttest::moduleText(8221));
 
     withRoom(KvDb::kForWrite, [](ZevaDbAreaRoom* r) { r->setIsGlobalFixedReduction(false); });
     ASSERT_EQ(ask(538, v, unit), Korv::eOk);
-    EXPECT_EQ(v.text(), resource(5223));
+    EXPECT_EQ(v.text(), qnttest::moduleText(5223));
 }
 
 TEST_F(AreaRoomQueryTest, RegistrationNamesAndRefusals) {
     ZevaDbAreaRoomQuery query;
     ASSERT_EQ(query.initProperties(), Korv::eOk);
     EXPECT_EQ(query.properties().size(), 40u);
-    EXPECT_EQ(query.properties().at(500), resource(9002));
-    EXPECT_EQ(query.properties().at(514), resource(9014) + L" 2");
+    EXPECT_EQ(query.properties().at(500), qnttest::moduleText(9002));
+    EXPECT_EQ(query.properties().at(514), qnttest::moduleText(9014) + L" 2");
 
     Value v;
     QelUnitDesc unit;
@@ -210,12 +204,12 @@ TEST_F(AreaRoomQueryTest, RoomGroupValuesAndNames) {
     int own = 0;
     for (const auto& [number, name] : query.properties()) own += number >= 600 && number <= 626 ? 1 : 0;
     EXPECT_EQ(own, 27);
-    EXPECT_EQ(query.properties().at(600), resource(9015));
-    EXPECT_EQ(query.properties().at(605), resource(9020));
-    EXPECT_EQ(query.properties().at(606), resource(9021) + L" 1");
-    EXPECT_EQ(query.properties().at(625), resource(9021) + L" 20");
-    EXPECT_EQ(query.properties().at(626), resource(9023));
-    EXPECT_FALSE(resource(9023).empty());
+    EXPECT_EQ(query.properties().at(600), qnttest::moduleText(9015));
+    EXPECT_EQ(query.properties().at(605), qnttest::moduleText(9020));
+    EXPECT_EQ(query.properties().at(606), qnttest::moduleText(9021) + L" 1");
+    EXPECT_EQ(query.properties().at(625), qnttest::moduleText(9021) + L" 20");
+    EXPECT_EQ(query.properties().at(626), qnttest::moduleText(9023));
+    EXPECT_FALSE(qnttest::moduleText(9023).empty());
 
     // A malformed attribute position, a number outside the range, another object.
     Value v;

@@ -87,7 +87,6 @@ struct OpenRoom {
     ZevaDbAreaRoom* room = nullptr;
     Korv::ErrorStatus status;
 };
-} // namespace
 
 TEST_F(AreaRoomRecalcTest, MovedWallsGiveTheNewOutlineAndTheirEdgesKeepTheirReductions) {
     const KvArray<KvDbObjectId> walls = box(4.74, 3.44);  // south, east, north, west
@@ -447,3 +446,5 @@ TEST_F(AreaRoomRecalcTest, ForgettingTheObjectsOfAReference) {
     r.resetRoofCuttingLinesProfile();
     EXPECT_TRUE(r.roofCuttingLines().empty());
 }
+
+} // namespace

@@ -24,12 +24,6 @@ namespace {
 
 using SubArea = JnDbAreaRoomData::SubAreaData;
 
-QelGeProfile rectProfile(double x0, double y0, double x1, double y1) {
-    QelGeProfile p;
-    EXPECT_EQ(p.appendRing(qnttest::rectRing(x0, y0, x1, y1)), Korv::eOk);
-    return p;
-}
-
 struct AreaRoomRepTest : QntTest {
     void SetUp() override {
         QntTest::SetUp();
@@ -154,7 +148,7 @@ TEST_F(AreaRoomRepTest, FilingWritesOneVersionPerClassLevelAndRefusesNewerOnes) 
 }
 
 TEST_F(AreaRoomRepTest, OpenAndLocationsKnowRoomsFromRepresentations) {
-    const KvDbObjectId roomId = makeRoom(rectProfile(0, 0, 4.5, 3.2));
+    const KvDbObjectId roomId = makeRoom(qnttest::rectProfile(0, 0, 4.5, 3.2));
     const KvDbObjectId repId = QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepAreaRoom::desc());
     ASSERT_FALSE(repId.isNull());
     ZevaDbDispRepAreaRoom* rep = nullptr;
@@ -192,7 +186,7 @@ TEST_F(AreaRoomRepTest, OpenAndLocationsKnowRoomsFromRepresentations) {
 }
 
 TEST_F(AreaRoomRepTest, PreDrawFillsThePassDataAndPostDrawClosesIt) {
-    const KvDbObjectId roomId = makeRoom(rectProfile(0, 0, 4.5, 3.2));
+    const KvDbObjectId roomId = makeRoom(qnttest::rectProfile(0, 0, 4.5, 3.2));
     const KvDbObjectId lineId = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
     ZevaDbDispRepAreaRoom* rep = nullptr;
     ASSERT_EQ(ZevaDbDispRepAreaRoom::open(rep, QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepAreaRoom::desc()),
@@ -257,7 +251,7 @@ TEST_F(AreaRoomRepTest, NewOverridesGetTheRoomHatchesAtThePerUserScale) {
 // ---- grips and stretch points ---------------------------------------------------------------
 
 TEST_F(AreaRoomRepTest, ARoomWithoutSubAreasHasItsStampAndVerticesAsGrips) {
-    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 4.5, 3.2));
+    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 4.5, 3.2));
     const KvArray<KvGePoint3d> points = grips(id);
     ASSERT_EQ(points.length(), 5);
     expectNear(points[0], KvGePoint3d(1, 1, 0), "stamp");
@@ -273,7 +267,7 @@ TEST_F(AreaRoomRepTest, MovingTheStartVertexCarriesTheStamp) {
     for (const Case& c : {Case{1, KvGeVector3d(0.5, 0, 0), KvGePoint3d(1.5, 1, 0)},
                           Case{3, KvGeVector3d(0.5, 0, 0), KvGePoint3d(1, 1, 0)},
                           Case{1, KvGeVector3d(0, 0, 0), KvGePoint3d(1, 1, 0)}}) {
-        const KvDbObjectId id = makeRoom(rectProfile(0, 0, 4.5, 3.2));
+        const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 4.5, 3.2));
         move(id, {c.grip}, c.offset);
         const KvArray<KvGePoint3d> after = grips(id);
         expectNear(after[0], c.stamp, "stamp");
@@ -282,7 +276,7 @@ TEST_F(AreaRoomRepTest, MovingTheStartVertexCarriesTheStamp) {
 }
 
 TEST_F(AreaRoomRepTest, DragsAreTakenInThePlanOfARotatedRoom) {
-    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 4.5, 3.2), KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d(0, 0, 1)));
+    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 4.5, 3.2), KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d(0, 0, 1)));
     const KvGePoint3d before = grips(id)[0];
     move(id, {0}, KvGeVector3d(1, 0, 0));
     expectNear(grips(id)[0], before + KvGeVector3d(1, 0, 0), "stamp follows the drag as seen in the plan");
@@ -291,12 +285,12 @@ TEST_F(AreaRoomRepTest, DragsAreTakenInThePlanOfARotatedRoom) {
 TEST_F(AreaRoomRepTest, SubAreaGripsCloseUpAndIndicesStopAtTheFirstEdit) {
     QzArray<SubArea> subs;
     SubArea a, b;
-    a.profile = rectProfile(0.5, 0.5, 1.5, 1.5);  // no insertion point
-    b.profile = rectProfile(2, 0.5, 3, 1.5);
+    a.profile = qnttest::rectProfile(0.5, 0.5, 1.5, 1.5);  // no insertion point
+    b.profile = qnttest::rectProfile(2, 0.5, 3, 1.5);
     b.insPoint = KvGePoint2d(2.5, 1);
     subs.Add(a);
     subs.Add(b);
-    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 4.5, 3.2), KvGeMatrix3d(), subs);
+    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 4.5, 3.2), KvGeMatrix3d(), subs);
     const KvArray<KvGePoint3d> points = grips(id);
     // stamp, 4 vertices, per sub-area label + 4 vertices, one insertion point
     ASSERT_EQ(points.length(), 1 + 4 + 5 + 5 + 1);
@@ -319,7 +313,7 @@ TEST_F(AreaRoomRepTest, SubAreaGripsCloseUpAndIndicesStopAtTheFirstEdit) {
 
 TEST_F(AreaRoomRepTest, DissectionLinesFollowVerticesAndFlipTheirLabels) {
     setDissectionShown(true);
-    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 4.5, 3.2));
+    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 4.5, 3.2));
     withRoom(id, KvDb::kForWrite, [](ZevaDbAreaRoom* room) {
         QzArray<KvArray<KvGePoint2d>> starts, ends;
         QzArray<KvArray<KvGePoint3d>> pos;
@@ -359,7 +353,7 @@ TEST_F(AreaRoomRepTest, DissectionLinesFollowVerticesAndFlipTheirLabels) {
 
 TEST_F(AreaRoomRepTest, PieceLabelsOfMissingRingsAreSkipped) {
     setDissectionShown(true);
-    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 4.5, 3.2));
+    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 4.5, 3.2));
     int pieces = 0;
     withRoom(id, KvDb::kForWrite, [&pieces](ZevaDbAreaRoom* room) {
         pieces = room->dissectProfile().numRings();
@@ -380,7 +374,7 @@ TEST_F(AreaRoomRepTest, PieceLabelsOfMissingRingsAreSkipped) {
 }
 
 TEST_F(AreaRoomRepTest, StretchingMovesMainVerticesOnly) {
-    const KvDbObjectId id = makeRoom(rectProfile(0, 0, 4.5, 3.2));
+    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 4.5, 3.2));
     KvArray<KvGePoint3d> points;
     ASSERT_EQ(kvgrips::stretchPoints(id, points), Korv::eOk);
     ASSERT_EQ(points.length(), 4);
@@ -478,7 +472,7 @@ TEST_F(StampLineTest, FrozenAndNonPlottingLayersHideFields) {
         bool frozen, plottable, plotting;
         bool measured, drawn;
     };
-    const KvDbObjectId roomId = makeRoom(rectProfile(0, 0, 4, 3));
+    const KvDbObjectId roomId = makeRoom(qnttest::rectProfile(0, 0, 4, 3));
     withRoom(roomId, KvDb::kForRead, [&](ZevaDbAreaRoom* room) {
         stream.pushObject(room);
         for (const Case& c : {Case{L"FROZEN", true, true, false, false, false},
@@ -518,7 +512,7 @@ struct EdgeLabelTest : StampLineTest {
 };
 
 TEST_F(EdgeLabelTest, EdgesPointingLeftAreLabelledFartherOutReadingRight) {
-    label(rectProfile(0, 0, 4, 3));
+    label(qnttest::rectProfile(0, 0, 4, 3));
     EXPECT_TRUE(changed);
     ASSERT_EQ(positions.length(), 4);
     const auto t = texts();
@@ -534,7 +528,7 @@ TEST_F(EdgeLabelTest, EdgesPointingLeftAreLabelledFartherOutReadingRight) {
 }
 
 TEST_F(EdgeLabelTest, ADraggedLabelStaysWhileItsEdgeKeepsItsEnds) {
-    label(rectProfile(1, 1, 5, 4), false);
+    label(qnttest::rectProfile(1, 1, 5, 4), false);
     ASSERT_EQ(positions.length(), 4);
     const QzArray<KvGeMatrix3d> placed = mats;
 
@@ -544,7 +538,7 @@ TEST_F(EdgeLabelTest, ADraggedLabelStaysWhileItsEdgeKeepsItsEnds) {
         auto m = mats, r = rots;
         auto s0 = starts, e0 = ends;
         ZevaDispRepTDataAreaRoom data;
-        rep.streamLabels(data, nullptr, rectProfile(1, 1, 5, 4), field.get(), KvGeMatrix3d(), p, m, r, s0, e0,
+        rep.streamLabels(data, nullptr, qnttest::rectProfile(1, 1, 5, 4), field.get(), KvGeMatrix3d(), p, m, r, s0, e0,
                          changed, false, false);
         EXPECT_FALSE(changed);
         EXPECT_EQ(p.length(), 0) << "only unmatched entries are left";
@@ -557,7 +551,7 @@ TEST_F(EdgeLabelTest, ADraggedLabelStaysWhileItsEdgeKeepsItsEnds) {
     mats[1] = KvGeMatrix3d();
     positions[3] = KvGePoint3d(0.7, 0, 0);
     starts[3] = KvGePoint2d(0, 0);
-    label(rectProfile(1, 1, 5, 4), false);
+    label(qnttest::rectProfile(1, 1, 5, 4), false);
     EXPECT_TRUE(changed);
     ASSERT_EQ(positions.length(), 4);
     EXPECT_TRUE(positions[1].isEqualTo(KvGePoint3d(0.5, 0.5, 0)));
@@ -566,7 +560,7 @@ TEST_F(EdgeLabelTest, ADraggedLabelStaysWhileItsEdgeKeepsItsEnds) {
     EXPECT_TRUE(starts[3].isEqualTo(KvGePoint2d(1, 4)));
 
     // The room grows to the right: only the left edge keeps its label.
-    label(rectProfile(1, 1, 6, 4), false);
+    label(qnttest::rectProfile(1, 1, 6, 4), false);
     EXPECT_TRUE(changed);
     ASSERT_EQ(positions.length(), 4) << "the vanished edges lost their entries";
     EXPECT_TRUE(positions[1].isEqualTo(KvGePoint3d(0, 0, 0))) << "a new edge starts at the origin";
@@ -580,14 +574,14 @@ TEST_F(EdgeLabelTest, ShortStoredListsAreSkipped) {
     positions.append(KvGePoint3d(2, 2, 0));
     starts.append(KvGePoint2d(0, 0));
     ends.append(KvGePoint2d(4, 0));
-    label(rectProfile(0, 0, 4, 3), false);
+    label(qnttest::rectProfile(0, 0, 4, 3), false);
     EXPECT_TRUE(changed);
     EXPECT_EQ(positions.length(), 4);
     EXPECT_EQ(static_cast<int>(mats.GetSize()), 4);
 }
 
 TEST_F(StampLineTest, SubtractRingCutsOnlyWhatItMeets) {
-    QelGeProfile profile = rectProfile(0, 0, 4, 3);
+    QelGeProfile profile = qnttest::rectProfile(0, 0, 4, 3);
     rep.subtractRing(profile, *std::unique_ptr<QelGeRing>(qnttest::rectRing(10, 10, 11, 11)), KvGeMatrix3d());
     EXPECT_EQ(profile.numRings(), 1);
     EXPECT_NEAR(profile.area(), 12.0, 1e-9);

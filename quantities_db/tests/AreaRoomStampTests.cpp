@@ -22,12 +22,6 @@ namespace {
 
 using Vars = ZevaDbVarsAreasQuantities;
 
-QelGeProfile rectProfile(double x0, double y0, double x1, double y1) {
-    QelGeProfile p;
-    EXPECT_EQ(p.appendRing(qnttest::rectRing(x0, y0, x1, y1)), Korv::eOk);
-    return p;
-}
-
 std::vector<CString> texts(const std::vector<zq::StampFieldText>& fields) {
     std::vector<CString> out;
     for (const auto& f : fields) out.push_back(f.text);
@@ -63,7 +57,7 @@ struct AreaRoomStampTest : QntTest {
     }
     // "0.01 Wohnen", 5.80 x 7.70 m in drawing units of `unit` metres.
     void makeLivingRoom(ZevaDbAreaRoom& room, double unit = 1.0) {
-        room.setProfile(rectProfile(0, 0, 5.8 / unit, 7.7 / unit));
+        room.setProfile(qnttest::rectProfile(0, 0, 5.8 / unit, 7.7 / unit));
         room.setRoomNumber(L"0.01");
         room.setDescription(L"Wohnen");
         room.setAccountability(100);
@@ -172,7 +166,7 @@ TEST_F(AreaRoomStampTest, SubAreaStampAndSuffixes) {
     chimney.name = L"Kamin";
     chimney.sign = '-';
     chimney.accountability = 100;
-    chimney.profile = rectProfile(0, 0, 0.6, 0.6);
+    chimney.profile = qnttest::rectProfile(0, 0, 0.6, 0.6);
     QzArray<ZevaDbAreaRoom::SubAreaData> subs;
     subs.Add(chimney);
     room.setSubAreas(subs);
@@ -216,7 +210,7 @@ TEST_F(AreaRoomStampTest, ImperialAreasAreSquareFeet) {
 TEST_F(AreaRoomStampTest, StampOutlinesAreKeptInDrawingCoordinatesAndWrittenOnlyWhenChanged) {
     ASSERT_EQ(JnDbAreaRoomManager::instance().createGlobalAreasRecord(), Korv::eOk);
     auto* room = new ZevaDbAreaRoom;
-    room->setProfile(rectProfile(0, 0, 4, 3));
+    room->setProfile(qnttest::rectProfile(0, 0, 4, 3));
     const KvDbObjectId id = add(room);
     // The room turned by 90 degrees and moved to (10, 0): its stamp frame is
     // kept as drawn, where a pick in the drawing finds it.

@@ -23,7 +23,7 @@ namespace {
 using SubArea = JnDbAreaRoomData::SubAreaData;
 using Vars = ZevaDbVarsAreasQuantities;
 
-QelGeRing rect(double x0, double y0, double x1, double y1, bool counterClockwise = true) {
+QelGeRing rectRingOf(double x0, double y0, double x1, double y1, bool counterClockwise = true) {
     KvArray<KvGePoint2d> pts;
     pts.append(KvGePoint2d(x0, y0));
     pts.append(KvGePoint2d(x1, y0));
@@ -32,12 +32,6 @@ QelGeRing rect(double x0, double y0, double x1, double y1, bool counterClockwise
     QelGeRing ring(pts);
     ring.setOrientation(counterClockwise);
     return ring;
-}
-
-QelGeProfile profileOf(std::initializer_list<QelGeRing> rings) {
-    QelGeProfile p;
-    for (const QelGeRing& r : rings) EXPECT_EQ(p.appendRing(r), Korv::eOk);
-    return p;
 }
 
 SubArea subArea(char sign, unsigned short accountability, const QelGeProfile& profile) {
@@ -69,12 +63,12 @@ struct AreaRoomTest : QntTest {
 // The attic room of 4.50 x 3.20 m: the zone under 1 m taken away entirely, the
 // zone from 1 to 2 m at half.
 void makeAttic(ZevaDbAreaRoom& room, double propReduction) {
-    room.setProfile(profileOf({rect(0, 0, 4.5, 3.2)}));
+    room.setProfile(qnttest::profileOf({rectRingOf(0, 0, 4.5, 3.2)}));
     room.setAccountability(100);
     room.setPropReduction(propReduction);
     QzArray<SubArea> subs;
-    subs.Add(subArea('-', 0, profileOf({rect(0, 0, 4.5, 0.4)})));
-    subs.Add(subArea('-', 50, profileOf({rect(0, 0.4, 4.5, 1.2)})));
+    subs.Add(subArea('-', 0, qnttest::profileOf({rectRingOf(0, 0, 4.5, 0.4)})));
+    subs.Add(subArea('-', 50, qnttest::profileOf({rectRingOf(0, 0.4, 4.5, 1.2)})));
     room.setSubAreas(subs);
 }
 
@@ -83,8 +77,6 @@ void addSubArea(ZevaDbAreaRoom& room, const SubArea& s) {
     subs.Add(s);
     room.setSubAreas(subs);
 }
-
-} // namespace
 
 // ---- the room data record ----
 
@@ -208,7 +200,7 @@ TEST_F(AreaRoomTest, TooManyStepsRetriesOnAFreshMirroredCopyAndKeepsFigureSigns)
         pts.append(p);
     KvArray<double> bulges;
     for (double b : {0.0, 1.0, 0.0, 0.0}) bulges.append(b);
-    const QelGeProfile outline = profileOf({QelGeRing(pts, bulges)});
+    const QelGeProfile outline = qnttest::profileOf({QelGeRing(pts, bulges)});
     ASSERT_GT(outline.area(), 12.0);
 
     std::vector<QelGeProfile> seen;
@@ -252,7 +244,7 @@ TEST_F(AreaRoomTest, FailedDissectionLeavesNoFiguresAndLabelPositionsFollowTheCo
             return c.answers[std::min(call++, c.answers.size() - 1)];
         };
         ZevaDbAreaRoom room;
-        room.setProfile(profileOf({rect(0, 0, 4, 3)}));
+        room.setProfile(qnttest::profileOf({rectRingOf(0, 0, 4, 3)}));
         EXPECT_TRUE(room.dissectProfile().isEmpty()) << c.name;
         EXPECT_EQ(room.isMirroredArray()[0], c.mirrored) << c.name;
     }
@@ -262,7 +254,7 @@ TEST_F(AreaRoomTest, FailedDissectionLeavesNoFiguresAndLabelPositionsFollowTheCo
         return ZevaDbAreaRoom::kDissectOk;
     };
     ZevaDbAreaRoom room;
-    room.setProfile(profileOf({rect(0, 0, 4, 3)}));
+    room.setProfile(qnttest::profileOf({rectRingOf(0, 0, 4, 3)}));
     QzArray<KvArray<KvGePoint3d>> labels;
     for (int g = 0; g < 2; ++g) {
         KvArray<KvGePoint3d> group;
@@ -270,9 +262,9 @@ TEST_F(AreaRoomTest, FailedDissectionLeavesNoFiguresAndLabelPositionsFollowTheCo
         labels.Add(group);
     }
     room.setDisRPosArray(labels);
-    room.setProfile(profileOf({rect(0, 0, 5, 3)}));
+    room.setProfile(qnttest::profileOf({rectRingOf(0, 0, 5, 3)}));
     EXPECT_EQ(room.disRPosArray()[0].length(), 1) << "as many figures as before: positions kept";
-    room.setProfile(profileOf({rect(0, 0, 5, 3), rect(6, 0, 7, 1)}));
+    room.setProfile(qnttest::profileOf({rectRingOf(0, 0, 5, 3), rectRingOf(6, 0, 7, 1)}));
     EXPECT_EQ(room.disRPosArray()[0].length(), 0) << "another count: laid out afresh";
     EXPECT_EQ(room.disRPosArray()[1].length(), 1) << "other groups untouched";
 }
@@ -284,8 +276,8 @@ TEST_F(AreaRoomTest, SubAreaOperationsDissectAndIgnoreBadInput) {
     };
     ZevaDbAreaRoom room;
     QzArray<SubArea> subs;
-    subs.Add(subArea('-', 50, profileOf({rect(0, 0, 1, 1)})));
-    subs.Add(subArea('+', 25, profileOf({rect(0, 0, 2, 1)})));
+    subs.Add(subArea('-', 50, qnttest::profileOf({rectRingOf(0, 0, 1, 1)})));
+    subs.Add(subArea('+', 25, qnttest::profileOf({rectRingOf(0, 0, 2, 1)})));
     room.setSubAreas(subs);
     ASSERT_EQ(room.subAreas().GetSize(), 2);
     EXPECT_TRUE(room.subAreas()[0].isStored && room.subAreas()[1].isStored);
@@ -294,7 +286,7 @@ TEST_F(AreaRoomTest, SubAreaOperationsDissectAndIgnoreBadInput) {
 
     room.setSubAreaProfile(QelGeProfile(), 0);
     EXPECT_NEAR(room.subAreas()[0].profile.area(), 1.0, 1e-12) << "an empty outline is ignored";
-    room.setSubAreaProfile(profileOf({rect(0, 0, 3, 1)}), 0);
+    room.setSubAreaProfile(qnttest::profileOf({rectRingOf(0, 0, 3, 1)}), 0);
     EXPECT_NEAR(room.subAreas()[0].dissectProfile.area(), 3.0, 1e-12);
     room.setPositionOffsetAt(5, KvGeVector2d(1, 1));
     room.setSubAreaInsPointAt(KvGePoint2d(9, 9), -1);
@@ -325,7 +317,7 @@ TEST_F(AreaRoomTest, AtticRoomValuesWithAndWithoutProportionalReduction) {
 TEST_F(AreaRoomTest, ChimneyBalconyAndTheNegligibleArea) {
     ZevaDbAreaRoom room;
     makeAttic(room, 0.0);
-    addSubArea(room, subArea('-', 100, profileOf({rect(0, 0, 0.5, 0.4)})));
+    addSubArea(room, subArea('-', 100, qnttest::profileOf({rectRingOf(0, 0, 0.5, 0.4)})));
     EXPECT_NEAR(room.area(), 14.20, 1e-9) << "a chimney at 100 % lowers the area";
     EXPECT_NEAR(room.unfinishedArea(), 14.20, 1e-9);
 
@@ -347,14 +339,14 @@ TEST_F(AreaRoomTest, ChimneyBalconyAndTheNegligibleArea) {
     ZevaDbAreaRoom balcony;
     makeAttic(balcony, 0.0);
     const double area = balcony.area(), living = balcony.livingArea();
-    addSubArea(balcony, subArea('+', 25, profileOf({rect(0, 3.2, 1.2, 6.2)})));
+    addSubArea(balcony, subArea('+', 25, qnttest::profileOf({rectRingOf(0, 3.2, 1.2, 6.2)})));
     EXPECT_NEAR(balcony.area() - area, 3.60, 1e-9);
     EXPECT_NEAR(balcony.livingArea() - living, 0.90, 1e-9);
 }
 
 TEST_F(AreaRoomTest, FixedReductionsOnAllEdgesAndPerEdgeWithAHole) {
     ZevaDbAreaRoom room;
-    room.setProfile(profileOf({rect(0, 0, 4.5, 3.2)}));
+    room.setProfile(qnttest::profileOf({rectRingOf(0, 0, 4.5, 3.2)}));
     room.setAccountability(100);
     room.setIsFixedReduction(true);
     room.setIsGlobalFixedReduction(true);
@@ -368,7 +360,7 @@ TEST_F(AreaRoomTest, FixedReductionsOnAllEdgesAndPerEdgeWithAHole) {
     room.setFixedReductionByEdgesArray(edges);
     EXPECT_NEAR(room.area(), 4.50 * 3.17, 1e-9) << "the first edge runs along 4.50";
 
-    room.setProfile(profileOf({rect(0, 0, 4.5, 3.2), rect(1, 1, 1.5, 1.4, false)}));
+    room.setProfile(qnttest::profileOf({rectRingOf(0, 0, 4.5, 3.2), rectRingOf(1, 1, 1.5, 1.4, false)}));
     EXPECT_NEAR(room.area(), 4.50 * 3.17 - 0.20, 1e-9) << "the hole still takes its area away";
     EXPECT_NEAR(room.perimeter(), 17.20, 1e-9) << "outline and hole";
 }
@@ -376,7 +368,7 @@ TEST_F(AreaRoomTest, FixedReductionsOnAllEdgesAndPerEdgeWithAHole) {
 TEST_F(AreaRoomTest, RefurbishedSubAreasAreLeftOutOnlyWithTheService) {
     ZevaDbAreaRoom room;
     makeAttic(room, 0.0);
-    SubArea demolished = subArea('-', 100, profileOf({rect(2, 2, 2.5, 2.4)}));
+    SubArea demolished = subArea('-', 100, qnttest::profileOf({rectRingOf(2, 2, 2.5, 2.4)}));
     demolished.refurbishClassification = 1;
     addSubArea(room, demolished);
     setVars([](Vars* v) {
@@ -444,7 +436,7 @@ TEST_F(AreaRoomTest, OutlinesAreDissectedIntoFiguresThatCoverThem) {
     for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(5.5, 0), KvGePoint2d(5.5, 2.5), KvGePoint2d(2.5, 2.5),
                                  KvGePoint2d(2.5, 4), KvGePoint2d(0, 4)})
         ell.append(p);
-    const QelGeProfile outlines[] = {profileOf({QelGeRing(ell)}), profileOf({QelGeRing(bay, bulges)})};
+    const QelGeProfile outlines[] = {qnttest::profileOf({QelGeRing(ell)}), qnttest::profileOf({QelGeRing(bay, bulges)})};
     for (const QelGeProfile& outline : outlines) {
         ZevaDbAreaRoom room;
         room.setProfile(outline);
@@ -453,3 +445,5 @@ TEST_F(AreaRoomTest, OutlinesAreDissectedIntoFiguresThatCoverThem) {
         EXPECT_FALSE(room.isMirroredArray()[0]);
     }
 }
+
+} // namespace

@@ -91,8 +91,6 @@ struct AreaRoomXRefTest : StoryTest {
     }
 };
 
-} // namespace
-
 TEST_F(AreaRoomXRefTest, ReloadingFindsTheSameWallsUnderNewIds) {
     roomThroughReference();
     const Seen before = seen();
@@ -228,3 +226,5 @@ TEST_F(AreaRoomXRefTest, ARecordThatNoLongerOpensIsFoundAgainByItsInsert) {
     EXPECT_EQ(openable(sub.ids), 1);
     room->close();
 }
+
+} // namespace

@@ -55,13 +55,6 @@ struct AssemblyTest : AdapterTest {
     }
 };
 
-void expectList(const QzArray<double>& list, std::initializer_list<double> expected) {
-    ASSERT_EQ(list.GetSize(), static_cast<INT_PTR>(expected.size()));
-    INT_PTR i = 0;
-    for (double v : expected) EXPECT_NEAR(list[i++], v, 1e-6) << "entry " << i - 1;
-}
-} // namespace
-
 TEST_F(AssemblyTest, StraightCurtainWallContourAndRecord) {
     const KvDbObjectId id = curtainWall(4.20, 2.75);
     QelDbCurtainWallLayout* cw = nullptr;
@@ -106,18 +99,18 @@ TEST_F(AssemblyTest, WindowAssemblyInItsWallAndWithoutOne) {
     ASSERT_NE(r, nullptr);
     EXPECT_NEAR(r->area, 5.28, 1e-9);
     EXPECT_NEAR(r->width, 2.40, 1e-9);
-    expectList(r->intersectionAreasA, {5.28, 5.28});
-    expectList(r->intersectionAreasB, {5.28, 5.28});
+    adaptertest::expectList(r->intersectionAreasA, {5.28, 5.28});
+    adaptertest::expectList(r->intersectionAreasB, {5.28, 5.28});
     EXPECT_EQ(r->areas.GetSize(), 0);
-    expectList(r->volumes, {0.924, 0.3432});
+    adaptertest::expectList(r->volumes, {0.924, 0.3432});
     EXPECT_NEAR(r->depth, 0.24, 1e-9);
 
     const KvDbObjectId alone = windowAssembly(KvDbObjectId(), 2.40, 2.20);
     rec = record(alone, word);
     r = dynamic_cast<QzQntWindowAssemblyData*>(rec.get());
     ASSERT_NE(r, nullptr);
-    expectList(r->intersectionAreasA, {5.28});
-    expectList(r->intersectionAreasB, {5.28});
+    adaptertest::expectList(r->intersectionAreasA, {5.28});
+    adaptertest::expectList(r->intersectionAreasB, {5.28});
     EXPECT_EQ(r->depth, 0.0);
     EXPECT_EQ(r->volumes.GetSize(), 0);
 
@@ -191,3 +184,5 @@ TEST_F(AssemblyTest, CustomGridGivesLengthAndHeight) {
         EXPECT_NEAR(height, c.custom ? c.height : 2.20, 1e-9);
     }
 }
+
+} // namespace

@@ -234,10 +234,6 @@ TEST_F(BpStoreTest, ResultsMergedIntoACalculationWithASelectionSurviveReopening)
     calc->close();
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(BpStoreTest, ACalculatedSubAreaUpdatesItsStoredEntryByItsNumbers) {
     // The stored window deduction (number 21) of wall 5 is switched off by the user.
     QzArray<ZevaQntEntity> stored;

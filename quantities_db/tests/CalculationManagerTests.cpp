@@ -86,10 +86,6 @@ TEST_F(CalculationManagerTest, TheDetailComponentManagerIsDeletedOnceWhenHandedN
     EXPECT_EQ(manager.getDtlCompManager(), nullptr);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(CalculationManagerTest, QuantityNumbersComeFromTheDrawingsCountersAndStayWithTheObject) {
     const KvDbObjectId id = add(new QelDbMassElem);
     KvDbObject* mass = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ContourTestUtil.h"
+#include "kvge/KvGeTol.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaIfAssembly.h"
 #include "ZevaQuantitiesDb/ZevaIfStructure.h"
@@ -13,8 +14,6 @@
 #include "volumod/Body.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct BoundaryObjectsTest : ContourTest {
     KvDbObjectId member(double x, double y, double z0, double z1, int type = QelsDbMember::kColumn, double dx = 0) {
@@ -40,8 +39,6 @@ struct BoundaryObjectsTest : ContourTest {
         return creators(*QzGeContourEng::contoursProfile());
     }
 };
-
-} // namespace
 
 TEST_F(BoundaryObjectsTest, FreeColumnLeavesTheRoomAndBeamsAreNoBoundaries) {
     KvArray<KvDbObjectId> ids = box(4.74, 3.44);
@@ -73,7 +70,7 @@ TEST_F(BoundaryObjectsTest, CurtainWallsCloseARoom) {
     } cases[] = {
         {"straight", 0.0, 4.50 * 3.20},
         // Half circle bulging out: radius 1.72, inner face 1.60; the room reaches x = 0.
-        {"half circle", -1.0, 4.62 * 3.20 + kPi * 1.60 * 1.60 / 2},
+        {"half circle", -1.0, 4.62 * 3.20 + KvGe::kPi * 1.60 * 1.60 / 2},
     };
     for (const Case& c : cases) {
         db.reset(new KvDbDatabase());
@@ -209,3 +206,5 @@ TEST_F(BoundaryObjectsTest, ObjectsOfAnExternalReferenceJoinAsTemporaryCopies) {
     EXPECT_TRUE(placed->location().isEqualTo(KvGePoint3d(0, 3, 0))) << "moved by the insert";
     placed->close();
 }
+
+} // namespace

@@ -47,8 +47,6 @@ std::set<KvDbObjectId> asSet(const KvArray<KvDbObjectId>& ids) {
     return s;
 }
 
-} // namespace
-
 TEST_F(Contour2dTest, RoomBetweenFourWalls) {
     const KvArray<KvDbObjectId> ids = box(4.74, 3.44);
     QelGeProfile room;
@@ -398,3 +396,5 @@ TEST_F(Contour2dTest, SameRoomAsTheBodyEngine) {
         EXPECT_EQ(creators(*flat.ringAt(0)), creators(*body.ringAt(0))) << k.name;
     }
 }
+
+} // namespace

@@ -47,8 +47,6 @@ struct ContourEditTest : ContourTest {
 
 enum { A, B, C, D, X };
 
-} // namespace
-
 TEST_F(ContourEditTest, ExtractingAWallClosesTheRoomWithTheReplacement) {
     const KvArray<KvDbObjectId> ids = box(4.74, 3.44);
     QelGeProfile room;
@@ -166,3 +164,5 @@ TEST_F(ContourEditTest, SplicingRingsAndComparingProfiles) {
     EXPECT_FALSE(QzGeContourEng::equalProfiles(one, moved, tol));
     EXPECT_FALSE(QzGeContourEng::equalProfiles(one, two, tol)) << "another number of rings";
 }
+
+} // namespace

@@ -104,8 +104,6 @@ void writeOldSegment(KvDbDwgFiler* f, short version, KvDbObjectId crt, KvDbObjec
     }
 }
 
-} // namespace
-
 TEST(ContourRingHelpers, ClassifyRings) {
     const KvGePoint2d a(0, 0), b(4, 0), c(4, 3), d(0, 3);
     struct Case {
@@ -278,3 +276,5 @@ TEST_F(SegmentTest, NewerOrDamagedStreamsAreRefusedAndLeaveNothing) {
         ProfileRecord::raw = nullptr;
     }
 }
+
+} // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "TapeFiler.h"
+#include "kvge/KvGeTol.h"
 #include "RoomCalcTestUtil.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbEntity.h"
@@ -17,7 +18,6 @@ using Manager = JnDbQntRoomCalculationManager;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kHalf = 0.001;  // the strip's half width
 
 /// An S of two half circles of radius 1 from (0, 0) over (2, 0) to (4, 0) at the
@@ -36,7 +36,7 @@ KvDbPolyline* sCurve(double elevation, bool doubled = false) {
 }
 
 /// The length of the S as the baseline samples it: 2 x 25 chords of a half circle.
-double sampledLength() { return 2.0 * 25.0 * 2.0 * std::sin(kPi / 50.0); }
+double sampledLength() { return 2.0 * 25.0 * 2.0 * std::sin(KvGe::kPi / 50.0); }
 
 } // namespace
 
@@ -88,7 +88,7 @@ TEST_F(CurtainWallBaselineTest, AFreeCurveCurtainWallIsAThinStripAlongItsCurve) 
     EXPECT_NEAR(record.body.volume(), expected, expected * 0.002) << "0.001 on each side over the full height";
     // The curve's extents grown by the half width (the chords cut inside the arcs by
     // at most 1 - cos(pi / 50) at the turning points), from the curve's plane up.
-    const double chordSag = 1.0 - std::cos(kPi / 50.0);
+    const double chordSag = 1.0 - std::cos(KvGe::kPi / 50.0);
     EXPECT_NEAR(record.lowerCorner.x, -kHalf, 1e-4);
     EXPECT_NEAR(record.upperCorner.x, 4.0 + kHalf, 1e-4);
     EXPECT_NEAR(record.lowerCorner.y, -1.0 - kHalf, chordSag + 1e-6);

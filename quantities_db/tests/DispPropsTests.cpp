@@ -130,7 +130,6 @@ void writeVersion2Room(KvDbDwgFiler* f, const ZevaDbDispPropsAreaRoom& p) {
     p.hatchProps()->dwgOut(f);
     p.subAreasHatchProps()->dwgOut(f);
 }
-} // namespace
 
 TEST_F(DispPropsFixture, NewAreaRoomPropertiesByUnitAndRuleSet) {
     struct Case {
@@ -478,3 +477,5 @@ TEST_F(DispPropsFixture, OlderRoomGroupAndFloorAreaFiles) {
     };
     EXPECT_EQ(floorTarget.KvDbObject::copyFrom(&floorSource), Korv::eNewerVersion);
 }
+
+} // namespace

@@ -11,7 +11,7 @@
 #include "qeldisplay/QelDispRepManager.h"
 
 namespace {
-std::wstring text(unsigned id) {
+std::wstring loadedText(unsigned id) {
     std::wstring t;
     EXPECT_TRUE(QelResMgr::loadString(L"ZevaQuantitiesDb", id, t));
     return t;
@@ -62,13 +62,12 @@ struct DisplayConfigTest : QntTest {
         s->close();
     }
 };
-} // namespace
 
 TEST_F(DisplayConfigTest, PlanSetsAtScaleGetTheRoomRepresentationOfTheirScale) {
     const KvDbObjectId own = firstRepOf(ZevaDbAreaRoom::desc());
     ASSERT_FALSE(own.isNull());
-    const KvDbObjectId at100 = copyRep(own, text(8019));
-    const KvDbObjectId plain = copyRep(own, text(8020));
+    const KvDbObjectId at100 = copyRep(own, loadedText(8019));
+    const KvDbObjectId plain = copyRep(own, loadedText(8020));
     const KvDbObjectId planSet = QelDispRepManager::getDisplaySet(db.get(), L"Plan");
     ASSERT_TRUE(holds(planSet, own)) << "the default plan set shows rooms";
 
@@ -104,8 +103,8 @@ TEST_F(DisplayConfigTest, PlanSetsAtScaleGetTheRoomRepresentationOfTheirScale) {
 TEST_F(DisplayConfigTest, DetailedPlanSetsGetAVolumeRoomPlanNamedLikeTheSet) {
     const KvDbObjectId massPlan = firstRepOf(QelDbMassGroup::desc());
     ASSERT_FALSE(massPlan.isNull());
-    const KvDbObjectId volumePlan = copyRep(massPlan, text(8224));
-    const std::wstring detailName = text(8238) + L" 1-50";
+    const KvDbObjectId volumePlan = copyRep(massPlan, loadedText(8224));
+    const std::wstring detailName = loadedText(8238) + L" 1-50";
     const KvDbObjectId detail = newSet(detailName), left = newSet(L"Left"), top = newSet(L"");
     auto* config = new QelDbDispRepConfig;
     ASSERT_EQ(config->setName(L"Detail"), Korv::eOk);
@@ -249,3 +248,5 @@ TEST_F(DisplayConfigTest, DisplayPropertiesOfTheModuleLoadFromADrawingReadWithou
     }
     kvdbHostApplicationServices()->setWorkingDatabase(db.get());
 }
+
+} // namespace

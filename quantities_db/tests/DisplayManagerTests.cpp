@@ -35,7 +35,7 @@ KV_DEFINE_MEMBERS_CREATABLE(TestRoomRep, ZevaDbDispRepAreaRoom, 0, 0, 0, nullptr
 const CString kView(L"TestRoomRep");
 
 QzDbDispPropsManager& base() { return JnDbAreaDisplayOperations::baseInstance(); }
-JnDbAreaRoomDisplayManager& rooms() { return JnDbAreaRoomDisplayManager::instance(); }
+JnDbAreaRoomDisplayManager& roomDisplays() { return JnDbAreaRoomDisplayManager::instance(); }
 
 struct DisplayManagerTest : QntTest {
     void SetUp() override {
@@ -100,11 +100,10 @@ std::pair<int, int> levelsWithData(QzDbTree* view) {
     }
     return {levels, withData};
 }
-} // namespace
 
 TEST_F(DisplayManagerTest, LoadingGivesEveryRoomPlanLevelItsFurtherData) {
     QzDbTree* tree = nullptr;
-    ASSERT_EQ(rooms().buildDispPropsTree(tree), Korv::eOk);
+    ASSERT_EQ(roomDisplays().buildDispPropsTree(tree), Korv::eOk);
     ASSERT_NE(tree, nullptr);
     int64_t index = -1;
     QzDbTree* classView = nullptr;
@@ -131,31 +130,31 @@ TEST_F(DisplayManagerTest, LoadingGivesEveryRoomPlanLevelItsFurtherData) {
     EXPECT_TRUE(roomData->noHatchBelowText());
 
     // addOtherData: only the area-room manager, only for room plan data.
-    EXPECT_TRUE(rooms().addOtherData(sys));
+    EXPECT_TRUE(roomDisplays().addOtherData(sys));
     EXPECT_FALSE(JnDbAreaFloorDisplayManager::instance().addOtherData(sys));
     EXPECT_FALSE(JnDbAreaRoomGroupDisplayManager::instance().addOtherData(sys));
     EXPECT_FALSE(JnDbAreaRoomGroupDisplayManager::instance().addOtherDataToView(kView.GetString()));
     (void)base().getCurrentContent(ZevaDbAreaRoom::desc(), true);
-    EXPECT_TRUE(rooms().addOtherDataToView(kView.GetString()));
-    EXPECT_FALSE(rooms().addOtherDataToView(L"NoSuchView"));
-    EXPECT_FALSE(rooms().addOtherDataToView(nullptr));
+    EXPECT_TRUE(roomDisplays().addOtherDataToView(kView.GetString()));
+    EXPECT_FALSE(roomDisplays().addOtherDataToView(L"NoSuchView"));
+    EXPECT_FALSE(roomDisplays().addOtherDataToView(nullptr));
     (void)index;
 
     // loadDispProps with a null object only builds the tree.
-    EXPECT_EQ(rooms().loadDispProps(nullptr), Korv::eOk);
+    EXPECT_EQ(roomDisplays().loadDispProps(nullptr), Korv::eOk);
 }
 
 TEST_F(DisplayManagerTest, LevelsOneTwoAndFourAndAnObjectChangeLeavesTheOtherRoom) {
     const KvDbObjectId first = newRoom(), second = newRoom();
     QzDbTree* tree = nullptr;
-    ASSERT_EQ(rooms().buildDispPropsTree(tree), Korv::eOk);
+    ASSERT_EQ(roomDisplays().buildDispPropsTree(tree), Korv::eOk);
 
     // Level 4: the first room only.
     QzDbPropsData* entity = levelWith(QzDispPropSourceData::kEntity, false, true, true);
     ASSERT_NE(entity, nullptr);
     {
         KvDbObjectPointer<ZevaDbAreaRoom> room(first, KvDb::kForWrite);
-        ASSERT_EQ(rooms().applyDispProps(room.object(), entity), Korv::eOk);
+        ASSERT_EQ(roomDisplays().applyDispProps(room.object(), entity), Korv::eOk);
     }
     EXPECT_EQ(storyNaming(first), std::make_pair(false, true));
     EXPECT_EQ(storyNaming(second), std::make_pair(false, false)) << "the other room keeps the default";
@@ -165,7 +164,7 @@ TEST_F(DisplayManagerTest, LevelsOneTwoAndFourAndAnObjectChangeLeavesTheOtherRoo
     ASSERT_NE(style, nullptr);
     {
         KvDbObjectPointer<ZevaDbAreaRoom> room(second, KvDb::kForWrite);
-        ASSERT_EQ(rooms().applyDispProps(room.object(), style), Korv::eOk);
+        ASSERT_EQ(roomDisplays().applyDispProps(room.object(), style), Korv::eOk);
     }
     EXPECT_EQ(storyNaming(second), std::make_pair(true, false));
     EXPECT_EQ(storyNaming(first), std::make_pair(false, true));
@@ -175,7 +174,7 @@ TEST_F(DisplayManagerTest, LevelsOneTwoAndFourAndAnObjectChangeLeavesTheOtherRoo
     ASSERT_NE(sys, nullptr);
     {
         KvDbObjectPointer<ZevaDbAreaRoom> room(second, KvDb::kForWrite);
-        ASSERT_EQ(rooms().applyDispProps(room.object(), sys), Korv::eOk);
+        ASSERT_EQ(roomDisplays().applyDispProps(room.object(), sys), Korv::eOk);
     }
     ZevaDbDispPropsAreaRoom* props = defaults(KvDb::kForRead);
     ASSERT_NE(props, nullptr);
@@ -184,33 +183,33 @@ TEST_F(DisplayManagerTest, LevelsOneTwoAndFourAndAnObjectChangeLeavesTheOtherRoo
 
     // Removing: another level 3, a read-open object 100, then the object level goes.
     KvDbObjectPointer<ZevaDbAreaRoom> room(first, KvDb::kForRead);
-    EXPECT_EQ(rooms().removeDispProps(4, TestRoomRep::desc(), kView, room.object()), zq::eNotOpenForWrite);
+    EXPECT_EQ(roomDisplays().removeDispProps(4, TestRoomRep::desc(), kView, room.object()), zq::eNotOpenForWrite);
     ASSERT_EQ(room->upgradeOpen(), Korv::eOk);
-    EXPECT_EQ(rooms().removeDispProps(3, TestRoomRep::desc(), kView, room.object()), Korv::eBadInput);
-    EXPECT_EQ(rooms().removeDispProps(4, nullptr, kView, room.object()), Korv::eBadInput);
-    EXPECT_EQ(rooms().removeDispProps(4, TestRoomRep::desc(), kView, room.object()), Korv::eOk);
+    EXPECT_EQ(roomDisplays().removeDispProps(3, TestRoomRep::desc(), kView, room.object()), Korv::eBadInput);
+    EXPECT_EQ(roomDisplays().removeDispProps(4, nullptr, kView, room.object()), Korv::eBadInput);
+    EXPECT_EQ(roomDisplays().removeDispProps(4, TestRoomRep::desc(), kView, room.object()), Korv::eOk);
     EXPECT_EQ(qeldisplay::numDispPropsOverrides(room.object()), 0);
     room->close();
     EXPECT_EQ(storyNaming(first), std::make_pair(true, false)) << "now the style's";
-    EXPECT_EQ(rooms().applyDispProps(nullptr, entity), Korv::eBadInput);
+    EXPECT_EQ(roomDisplays().applyDispProps(nullptr, entity), Korv::eBadInput);
 }
 
 TEST_F(DisplayManagerTest, PropsDataReadAndWrite) {
     QzDbTree* tree = nullptr;
-    ASSERT_EQ(rooms().buildDispPropsTree(tree), Korv::eOk);
+    ASSERT_EQ(roomDisplays().buildDispPropsTree(tree), Korv::eOk);
     ZevaDbDispPropsAreaRoom props;
     props.setAddStoryToName(true);
     QzDbPropsData data(QzDispPropSourceData::kEntity);
     ZevaDbDispPropsAreaRoomOther stale;
     stale.setAddStoryToNumber(true);
     data.setOtherData(stale);
-    ASSERT_EQ(rooms().getPropsData(&props, &data), Korv::eOk);
+    ASSERT_EQ(roomDisplays().getPropsData(&props, &data), Korv::eOk);
     std::unique_ptr<QzDbAbstractOtherData> read(data.otherData());
     auto* other = dynamic_cast<ZevaDbDispPropsAreaRoomOther*>(read.get());
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(other->addStoryToName());
     EXPECT_FALSE(other->addStoryToNumber()) << "a fresh record replaced the old one";
-    EXPECT_EQ(rooms().getPropsData(nullptr, &data), Korv::eBadInput);
+    EXPECT_EQ(roomDisplays().getPropsData(nullptr, &data), Korv::eBadInput);
 
     // Without further data the components are written, the result is 15.
     QzDbPropsData bare(QzDispPropSourceData::kEntity);
@@ -219,25 +218,25 @@ TEST_F(DisplayManagerTest, PropsDataReadAndWrite) {
     ASSERT_EQ(JnDbAreaFloorDisplayManager::instance().getPropsData(&source, &bare), Korv::eOk);
     EXPECT_FALSE(bare.hasOtherData());
     QelDbDispProps* target = &props;
-    EXPECT_EQ(rooms().applyPropsData(&bare, target), zq::eNoDispProps);
+    EXPECT_EQ(roomDisplays().applyPropsData(&bare, target), zq::eNoDispProps);
     QelDbDispProps* none = nullptr;
-    EXPECT_EQ(rooms().applyPropsData(&data, none), zq::eNoDispProps);
+    EXPECT_EQ(roomDisplays().applyPropsData(&data, none), zq::eNoDispProps);
 }
 
 TEST_F(DisplayManagerTest, AttachMakesNewPropertiesOnceAndFailedMakingGives15) {
     const KvDbObjectId id = newRoom();
     QzDbTree* tree = nullptr;
-    ASSERT_EQ(rooms().buildDispPropsTree(tree), Korv::eOk);
+    ASSERT_EQ(roomDisplays().buildDispPropsTree(tree), Korv::eOk);
     QzDbPropsData* entity = levelWith(QzDispPropSourceData::kEntity, false, true, true);
     ASSERT_NE(entity, nullptr);
     KvDbObjectPointer<ZevaDbAreaRoom> room(id, KvDb::kForWrite);
     TestRoomRep::failNew = true;
-    EXPECT_EQ(rooms().attachDispProps(entity, room.object()), zq::eNoDispProps);
+    EXPECT_EQ(roomDisplays().attachDispProps(entity, room.object()), zq::eNoDispProps);
     EXPECT_EQ(qeldisplay::numDispPropsOverrides(room.object()), 0);
     TestRoomRep::failNew = false;
-    EXPECT_EQ(rooms().attachDispProps(entity, room.object()), Korv::eOk);
+    EXPECT_EQ(roomDisplays().attachDispProps(entity, room.object()), Korv::eOk);
     EXPECT_EQ(qeldisplay::numDispPropsOverrides(room.object()), 1);
-    EXPECT_EQ(rooms().attachDispProps(entity, room.object()), Korv::eNullPointer) << "26: updated, not added";
+    EXPECT_EQ(roomDisplays().attachDispProps(entity, room.object()), Korv::eNullPointer) << "26: updated, not added";
     EXPECT_EQ(qeldisplay::numDispPropsOverrides(room.object()), 1);
     EXPECT_EQ(JnDbAreaFloorDisplayManager::instance().attachDispProps(entity, room.object()), zq::eNoDispProps)
         << "no floor-area representation of that name";
@@ -263,3 +262,5 @@ TEST_F(DisplayManagerTest, RemovingARoomGroupsOverridesErasesTheirProperties) {
     EXPECT_NE(kvdbOpenObject(gone, propsId, KvDb::kForRead), Korv::eOk) << "erased with its override";
     EXPECT_EQ(JnDbAreaRoomGroupDisplayManager::instance().removeOverrides(nullptr), Korv::eBadInput);
 }
+
+} // namespace

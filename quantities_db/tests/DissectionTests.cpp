@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
+#include "kvge/KvGeTol.h"
 #include "ZevaQuantitiesDb/JnDbAreaDissection.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "qelprofile/QelGeProfile.h"
@@ -16,8 +17,6 @@
 namespace ad = JnDbAreaDissection;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct Pt {
     double x, y, bulge;
@@ -39,7 +38,7 @@ QelGeProfile profile(const std::vector<std::vector<Pt>>& rings) {
     return prof;
 }
 
-std::vector<Pt> rect(double x0, double y0, double x1, double y1) {
+std::vector<Pt> rectPoints(double x0, double y0, double x1, double y1) {
     return {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
 }
 
@@ -114,7 +113,7 @@ double sum(const std::vector<DissectionTest::Figure>& figs) {
 }
 
 TEST_F(DissectionTest, OutlinesAreCutIntoFiguresWhoseAreasAddUp) {
-    const double quarter = std::tan(kPi / 8);  // the bulge of a 90° arc
+    const double quarter = std::tan(KvGe::kPi / 8);  // the bulge of a 90° arc
     struct Case {
         const char* name;
         QelGeProfile outline;
@@ -128,10 +127,10 @@ TEST_F(DissectionTest, OutlinesAreCutIntoFiguresWhoseAreasAddUp) {
         {"trapezoid", profile({{{0, 0, 0}, {5, 0, 0}, {4, 2.5, 0}, {1, 2.5, 0}}}), 10.0, {10.0},
          L"(5,00 + 3,00) * 2,50 / 2"},
         {"right triangle", profile({{{0, 0, 0}, {3.6, 0, 0}, {0, 2.5, 0}}}), 4.5, {4.5}, L"(3,60 * 2,50) / 2"},
-        {"bay outwards", profile({bayRoom(1)}), 15.12 + 0.72 * kPi, {0.72 * kPi, 15.12}, L""},
-        {"bay inwards", profile({bayRoom(-1)}), 15.12 - 0.72 * kPi, {-0.72 * kPi, 15.12}, L""},
-        {"90° segment", profile({{{1.5, 0, quarter}, {0, 1.5, 0}}}), 2.25 * (kPi / 2 - 1) / 2,
-         {2.25 * (kPi / 2 - 1) / 2}, L"1,50 * 1,50 * (2,36/1,50 - sin(2,36/1,50)) / 2"},
+        {"bay outwards", profile({bayRoom(1)}), 15.12 + 0.72 * KvGe::kPi, {0.72 * KvGe::kPi, 15.12}, L""},
+        {"bay inwards", profile({bayRoom(-1)}), 15.12 - 0.72 * KvGe::kPi, {-0.72 * KvGe::kPi, 15.12}, L""},
+        {"90° segment", profile({{{1.5, 0, quarter}, {0, 1.5, 0}}}), 2.25 * (KvGe::kPi / 2 - 1) / 2,
+         {2.25 * (KvGe::kPi / 2 - 1) / 2}, L"1,50 * 1,50 * (2,36/1,50 - sin(2,36/1,50)) / 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,10 +156,10 @@ TEST_F(DissectionTest, RoomsWithHolesAddUp) {
         int circleSegments;
     };
     const Case cases[] = {
-        {"free column", profile({rect(0, 0, 4.5, 3.2), reversed(rect(2, 1, 2.3, 1.3))}), 0},
-        {"column against a wall", profile({rect(0, 0, 4.5, 3.2), reversed(rect(2, 0, 2.3, 0.3))}), 0},
-        {"column touching a corner", profile({rect(0, 0, 4.5, 3.2), reversed(rect(4.2, 2.9, 4.5, 3.2))}), 0},
-        {"column in the bay", profile({bayRoom(1), reversed(rect(2.0, 3.65, 2.2, 3.85))}), 2},
+        {"free column", profile({rectPoints(0, 0, 4.5, 3.2), reversed(rectPoints(2, 1, 2.3, 1.3))}), 0},
+        {"column against a wall", profile({rectPoints(0, 0, 4.5, 3.2), reversed(rectPoints(2, 0, 2.3, 0.3))}), 0},
+        {"column touching a corner", profile({rectPoints(0, 0, 4.5, 3.2), reversed(rectPoints(4.2, 2.9, 4.5, 3.2))}), 0},
+        {"column in the bay", profile({bayRoom(1), reversed(rectPoints(2.0, 3.65, 2.2, 3.85))}), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +174,7 @@ TEST_F(DissectionTest, RoomsWithHolesAddUp) {
 }
 
 TEST_F(DissectionTest, RectangleAndItsTriangulation) {
-    const QelGeProfile room = profile({rect(0, 0, 4, 3)});
+    const QelGeProfile room = profile({rectPoints(0, 0, 4, 3)});
     QelGeProfile dissection;
     ASSERT_EQ(ad::dissectCopy(room, dissection, false), ad::kDissectOk);
     ASSERT_EQ(dissection.numRings(), 1);
@@ -194,8 +193,8 @@ TEST_F(DissectionTest, RectangleAndItsTriangulation) {
 // The failures: nothing is dissected, the caller's tolerance comes back on every path.
 TEST_F(DissectionTest, FailuresLeaveTheCallersToleranceAndNoFigures) {
     const double nan = std::nan("");
-    QelGeProfile radiusZero = profile({rect(0, 0, 4, 3)});
-    radiusZero.ringAt(0)->segmentAt(2)->setCurve(new KvGeCircArc2d(KvGePoint2d(2, 3), 0.0, 0.0, kPi));
+    QelGeProfile radiusZero = profile({rectPoints(0, 0, 4, 3)});
+    radiusZero.ringAt(0)->segmentAt(2)->setCurve(new KvGeCircArc2d(KvGePoint2d(2, 3), 0.0, 0.0, KvGe::kPi));
     struct Case {
         const char* name;
         QelGeProfile outline;
@@ -211,14 +210,14 @@ TEST_F(DissectionTest, FailuresLeaveTheCallersToleranceAndNoFigures) {
         {"too many steps", profile({stairs(300)}), ad::kDissectTooManySteps},
         // Figures that miss or overshoot the profile's area: an outline running clockwise
         // gives no figure; a hole outside its outline is no part of any figure.
-        {"clockwise outline", profile({reversed(rect(0, 0, 4, 4))}), ad::kDissectAreaMismatch},
-        {"hole outside", profile({rect(0, 0, 4, 4), reversed(rect(5, 0, 6, 1))}), ad::kDissectAreaMismatch},
+        {"clockwise outline", profile({reversed(rectPoints(0, 0, 4, 4))}), ad::kDissectAreaMismatch},
+        {"hole outside", profile({rectPoints(0, 0, 4, 4), reversed(rectPoints(5, 0, 6, 1))}), ad::kDissectAreaMismatch},
     };
     const KvGeTol saved = KvGeContext::gTol;
     KvGeContext::gTol = KvGeTol(2.5e-10, 3.5e-12);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QelGeProfile dissection = profile({rect(10, 10, 11, 11)});  // the caller's earlier content
+        QelGeProfile dissection = profile({rectPoints(10, 10, 11, 11)});  // the caller's earlier content
         QelGeProfile work(c.outline);
         EXPECT_EQ(ad::dissect(work, dissection, false), c.expected);
         EXPECT_EQ(KvGeContext::gTol.equalPoint(), 2.5e-10);
@@ -253,8 +252,8 @@ TEST_F(DissectionTest, FiguresAndTheirFormulas) {
         double area;
     };
     const Case cases[] = {
-        {"square", rect(0, 0, 4, 4), ad::kShapeSquare, L"4,00 * 4,00", 16},
-        {"rectangle", rect(0, 0, 5, 2), ad::kShapeRectangle, L"5,00 * 2,00", 10},
+        {"square", rectPoints(0, 0, 4, 4), ad::kShapeSquare, L"4,00 * 4,00", 16},
+        {"rectangle", rectPoints(0, 0, 5, 2), ad::kShapeRectangle, L"5,00 * 2,00", 10},
         {"right triangle, legs first", {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}}, ad::kShapeRightTriangle,
          L"(3,00 * 4,00) / 2", 6},
         {"right triangle, legs second", {{3, 4, 0}, {0, 0, 0}, {3, 0, 0}}, ad::kShapeRightTriangle,
@@ -273,9 +272,9 @@ TEST_F(DissectionTest, FiguresAndTheirFormulas) {
         {"skewed parallelogram", {{0, 0, 0}, {10, 0, 0}, {13, 1, 0}, {3, 1, 0}}, ad::kShapeParallelogram,
          L"10,00 * 1,00", 10},
         {"half disc", {{2, 0, 1}, {-2, 0, 0}}, ad::kShapeCircleSegment,
-         L"2,00 * 2,00 * (6,28/2,00 - sin(6,28/2,00)) / 2", 2 * kPi},
+         L"2,00 * 2,00 * (6,28/2,00 - sin(6,28/2,00)) / 2", 2 * KvGe::kPi},
         {"half disc, clockwise", {{-2, 0, -1}, {2, 0, 0}}, ad::kShapeCircleSegment,
-         L"2,00 * 2,00 * (6,28/2,00 - sin(6,28/2,00)) / 2", -2 * kPi},
+         L"2,00 * 2,00 * (6,28/2,00 - sin(6,28/2,00)) / 2", -2 * KvGe::kPi},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,13 +312,13 @@ TEST_F(DissectionTest, FormulaInAConvertedDrawing) {
     ASSERT_EQ(db->setInsunits(4), Korv::eOk);
     CString formula;
     double area = 0;
-    ASSERT_TRUE(ad::getShapeFormula(db.get(), ring(rect(0, 0, 4000, 3000)), formula, area));
+    ASSERT_TRUE(ad::getShapeFormula(db.get(), ring(rectPoints(0, 0, 4000, 3000)), formula, area));
     EXPECT_EQ(std::wstring(formula.GetString()), L"4,00 * 3,00");
     EXPECT_NEAR(area, 12.0, 1e-12);
 }
 
 TEST_F(DissectionTest, SplittingByALine) {
-    const QelGeProfile square = profile({rect(0, 0, 10, 10)});
+    const QelGeProfile square = profile({rectPoints(0, 0, 10, 10)});
     QelGeProfile left, right;
     ad::splitProfile(square, KvGeLine2d(KvGePoint2d(4, 0), KvGePoint2d(4, 1)), left, right, false);
     ASSERT_EQ(left.numRings(), 1);
@@ -354,7 +353,7 @@ TEST_F(DissectionTest, SplittingByALine) {
 TEST_F(DissectionTest, RingRepairs) {
     // A hole touching the outline at a vertex becomes part of the outline, which runs
     // round the hole and back to the touching point.
-    QelGeProfile touching = profile({rect(0, 0, 4, 4), std::vector<Pt>{{1, 0, 0}, {2, 1, 0}, {3, 0.5, 0}}});
+    QelGeProfile touching = profile({rectPoints(0, 0, 4, 4), std::vector<Pt>{{1, 0, 0}, {2, 1, 0}, {3, 0.5, 0}}});
     ad::joinIntersectingRings(touching);
     ASSERT_EQ(touching.numRings(), 1);
     EXPECT_EQ(touching.ringAt(0)->numSegments(), 8);
@@ -370,11 +369,11 @@ TEST_F(DissectionTest, RingRepairs) {
     EXPECT_NEAR(pinched.ringAt(1)->area(), 4, 1e-12);
 
     // Overlapping holes are merged and taken from the outline.
-    QelGeProfile overlapping = profile({rect(0, 0, 4, 4), reversed(rect(1, 1, 2, 2)), reversed(rect(1.5, 1, 2.5, 2))});
+    QelGeProfile overlapping = profile({rectPoints(0, 0, 4, 4), reversed(rectPoints(1, 1, 2, 2)), reversed(rectPoints(1.5, 1, 2.5, 2))});
     ad::joinHoles(overlapping);
     EXPECT_NEAR(overlapping.area(), 16 - 1.5, 1e-9);
     QelGeProfile dissection;
-    QelGeProfile again = profile({rect(0, 0, 4, 4), reversed(rect(1, 1, 2, 2)), reversed(rect(1.5, 1, 2.5, 2))});
+    QelGeProfile again = profile({rectPoints(0, 0, 4, 4), reversed(rectPoints(1, 1, 2, 2)), reversed(rectPoints(1.5, 1, 2.5, 2))});
     ASSERT_EQ(ad::dissect(again, dissection, false), ad::kDissectOk);
     EXPECT_NEAR(sum(figures(dissection)), 14.5, 1e-9);
 }

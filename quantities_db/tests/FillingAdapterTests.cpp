@@ -44,13 +44,6 @@ struct FillingTest : AdapterTest {
     }
 };
 
-void expectList(const QzArray<double>& list, std::initializer_list<double> expected) {
-    ASSERT_EQ(list.GetSize(), static_cast<INT_PTR>(expected.size()));
-    INT_PTR i = 0;
-    for (double v : expected) EXPECT_NEAR(list[i++], v, 1e-6) << "entry " << i - 1;
-}
-} // namespace
-
 TEST_F(FillingTest, OpeningRecordInOneAndInThreeComponentWalls) {
     const unsigned long long word = 0x40 | 0x80 | 0x100 | 0x200 | 0x2000 | 0x4000;
     const KvDbObjectId one = fill(new QelDbOpening, wall({0.30}), 1.26, 1.51);
@@ -63,17 +56,17 @@ TEST_F(FillingTest, OpeningRecordInOneAndInThreeComponentWalls) {
     EXPECT_NEAR(o->circumference, 5.54, 1e-9);
     EXPECT_NEAR(o->wallDepth, 0.30, 1e-9);
     EXPECT_NEAR(o->volume, 0.57078, 1e-6);
-    expectList(o->plyVolumes, {0.57078});
-    expectList(o->plyFaceAreasA, {1.9026});
-    expectList(o->plyFaceAreasB, {1.9026});
+    adaptertest::expectList(o->plyVolumes, {0.57078});
+    adaptertest::expectList(o->plyFaceAreasA, {1.9026});
+    adaptertest::expectList(o->plyFaceAreasB, {1.9026});
     EXPECT_EQ(o->shape, 0);
 
     const KvDbObjectId three = fill(new QelDbOpening, wall({0.115, 0.06, 0.175}), 1.26, 1.51);
     rec = record(three, word);
     o = dynamic_cast<QzQntOpeningData*>(rec.get());
     ASSERT_NE(o, nullptr);
-    expectList(o->plyVolumes, {0.218799, 0.114156, 0.332955});
-    expectList(o->plyFaceAreasA, {1.9026, 1.9026, 1.9026});
+    adaptertest::expectList(o->plyVolumes, {0.218799, 0.114156, 0.332955});
+    adaptertest::expectList(o->plyFaceAreasA, {1.9026, 1.9026, 1.9026});
     EXPECT_NEAR(o->volume, 1.9026 * 0.35, 1e-6);
 
     // Without the wall-depth bit the depth is reset; without calculate-from-owner the
@@ -284,9 +277,8 @@ TEST(RevealAdapter, StartsWithoutStateAndKeepsItsOwnerAndObject) {
     reveals->setObject(nullptr);
 }
 
-namespace {
 // Opens the reveal cross-section work to the tests.
-struct RevealProbe : ZevaIfReveals {
+struct FillingRevealProbe : ZevaIfReveals {
     using ZevaIfReveals::getCutBodyModelingProfiles;
     using ZevaIfReveals::getEndcapProfiles;
     using ZevaIfReveals::getSweepPath;
@@ -304,10 +296,9 @@ QelGeProfile rectangleProfile(double x0, double y0, double x1, double y1) {
     EXPECT_EQ(p.appendRing(new QelGeRing(pts)), Korv::eOk);
     return p;
 }
-} // namespace
 
 TEST(RevealAdapter, SweepPathsOverARectangle) {
-    RevealProbe probe;
+    FillingRevealProbe probe;
     const QelGeProfile outline = rectangleProfile(0, 0, 1.2, 1.5);
     KvArray<KvGePoint3d> path;
     QzArray<Volumod::PolygonVertexData*> data;
@@ -330,7 +321,7 @@ TEST(RevealAdapter, SweepPathsOverARectangle) {
 }
 
 TEST(RevealAdapter, EndcapOffsetCutsTheStripRightOfTheJambMirrored) {
-    RevealProbe probe;
+    FillingRevealProbe probe;
     KvArray<double> thicknesses, offsets;
     std::unique_ptr<QelGeProfile> cut, add;
     QelGeProfile profile = rectangleProfile(-0.10, 0.0, 0.0, 0.30);
@@ -356,7 +347,7 @@ TEST(RevealAdapter, EndcapOffsetCutsTheStripRightOfTheJambMirrored) {
 
 TEST_F(FillingTest, EndcapProfilesOfTheCappedComponents) {
     const KvDbObjectId id = fill(new QelDbOpening, wall({0.1, 0.1, 0.1}), 1.0, 1.0);
-    RevealProbe probe;
+    FillingRevealProbe probe;
     KvArray<double> thicknesses, offsets;
     for (int i = 0; i < 3; ++i) {
         thicknesses.append(0.1);
@@ -461,7 +452,7 @@ TEST_F(FillingTest, DuringATakeOffTheVolumeComesFromTheCachedWallAndTheFillingsO
         EXPECT_EQ(adapter->getVMRVolume(o, total, volumes), Korv::eOk);
         o->close();
         EXPECT_NEAR(total, 0.30, 1e-6) << "only this opening's hole, round " << round;
-        expectList(volumes, {0.10, 0.20});
+        adaptertest::expectList(volumes, {0.10, 0.20});
     }
     EXPECT_EQ(qelarch::testing::bodyQueryCount(), queries) << "measured again, the wall comes from the body cache";
     // Nothing was copied into the temporary wall, the real wall keeps both fillings and
@@ -488,12 +479,10 @@ TEST_F(FillingTest, DuringATakeOffTheVolumeComesFromTheCachedWallAndTheFillingsO
     cache.setActive(false, true);
 }
 
-namespace {
 struct FacePairProbe : ZevaIfFilling {
     using ZevaIfFilling::getIntersectionFaces;
     using ZevaIfFilling::sideAreasByFaces;
 };
-} // namespace
 
 TEST_F(FillingTest, FacePairsOfTwoBodiesAndTheSideAreasOfAHoleInACurvedWall) {
     // Two boxes touching on the plane x = 2 (faces of opposite orientation), the second
@@ -536,3 +525,5 @@ TEST_F(FillingTest, FacePairsOfTwoBodiesAndTheSideAreasOfAHoleInACurvedWall) {
     EXPECT_NEAR(left[0], 1.2 / std::cos(M_PI / 32.0), 1e-6);
     EXPECT_NEAR(right[0], 1.2 / std::cos(M_PI / 32.0), 1e-6);
 }
+
+} // namespace

@@ -26,7 +26,7 @@
 namespace {
 
 // The module's texts of the descriptions (the tests run with the German resources).
-CString text(unsigned id) {
+CString stubText(unsigned id) {
     switch (id) {
     case 8055: return L"Fenster";
     case 8056: return L"Tür";
@@ -63,7 +63,7 @@ struct FaultyAssembly : ZevaIfAssembly {
 };
 
 // The take-off manager whose adapters a test may replace after binding.
-struct Manager : JnDbQntBpCalculationManager {
+struct CalcManagerProbe : JnDbQntBpCalculationManager {
     ZevaIfFilling* filling() const { return fillingAdapter; }
     ZevaIfAssembly* assembly() const { return assemblyAdapter; }
     void useFilling(ZevaIfFilling* adapter) { fillingAdapter = adapter; }
@@ -74,7 +74,7 @@ struct FillingTakeOffTest : QntTest {
     // The roof module's classes, when a test registers them: they go after the drawing.
     std::optional<testkit::RoofModuleClasses> roofModule;
     bool derivedWindowClass = false;
-    Manager manager;
+    CalcManagerProbe manager;
     JnDbQntCalculationManagerImp::EntityList entities, opened;
     QzArray<QzDbObjectId> ids;
     QzArray<QzQntEntityData> records;
@@ -165,8 +165,6 @@ const Record& quantitiesOf(const QzQntEntityData& e) {
     return *r;
 }
 
-} // namespace
-
 TEST_F(FillingTakeOffTest, TheOpeningRowOfTheSlabHouseAndAWindowOfTheSameSizeInItsPlace) {
     // The take-off house of slabs with its opening, then the same house with a window of
     // the same size at the same place, each by the standard selection.
@@ -182,7 +180,7 @@ TEST_F(FillingTakeOffTest, TheOpeningRowOfTheSlabHouseAndAWindowOfTheSameSizeInI
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
         kvsample::SceneResult result;
         EXPECT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
-        Manager run;
+        CalcManagerProbe run;
         QzArray<QzQntEntityData> rows;
         EXPECT_EQ(run.collectEntitiesByStandardSelection(rows), Korv::eOk);
         std::unique_ptr<QzQntEntityData> found;
@@ -194,7 +192,7 @@ TEST_F(FillingTakeOffTest, TheOpeningRowOfTheSlabHouseAndAWindowOfTheSameSizeInI
 
     const auto opening = rowOf(house, 11);
     ASSERT_NE(opening, nullptr);
-    EXPECT_EQ(opening->description(), text(8057));
+    EXPECT_EQ(opening->description(), stubText(8057));
     const auto& o = quantitiesOf<QzQntOpeningData>(*opening);
     EXPECT_NEAR(o.width, 1.20, 1e-9);
     EXPECT_NEAR(o.height, 1.30, 1e-9);
@@ -209,7 +207,7 @@ TEST_F(FillingTakeOffTest, TheOpeningRowOfTheSlabHouseAndAWindowOfTheSameSizeInI
 
     const auto window = rowOf(withWindow, 9);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->description(), text(8055)) << "a window in a wall has no suffix";
+    EXPECT_EQ(window->description(), stubText(8055)) << "a window in a wall has no suffix";
     const auto& w = quantitiesOf<QzQntWindowData>(*window);
     EXPECT_NEAR(w.width, 1.20, 1e-9);
     EXPECT_NEAR(w.depth, 0.30, 1e-9);
@@ -236,11 +234,11 @@ TEST_F(FillingTakeOffTest, DoorDescriptionsNameTheAssemblyThatHoldsThem) {
         CString description;
     };
     const Case cases[] = {
-        {"in a window assembly", freeDoor(true, windowAssembly), text(8056) + CString(L"_[WA-Süd]")},
-        {"in a curtain wall", freeDoor(true, curtainWall), text(8056) + CString(L"_[PR-Fassade]")},
-        {"anchored to nothing", freeDoor(true, KvDbObjectId()), text(8056) + CString(L"_[]")},
-        {"referring to a wall", freeDoor(true, wall), text(8056)},
-        {"without anchor", freeDoor(false, KvDbObjectId()), text(8056)},
+        {"in a window assembly", freeDoor(true, windowAssembly), stubText(8056) + CString(L"_[WA-Süd]")},
+        {"in a curtain wall", freeDoor(true, curtainWall), stubText(8056) + CString(L"_[PR-Fassade]")},
+        {"anchored to nothing", freeDoor(true, KvDbObjectId()), stubText(8056) + CString(L"_[]")},
+        {"referring to a wall", freeDoor(true, wall), stubText(8056)},
+        {"without anchor", freeDoor(false, KvDbObjectId()), stubText(8056)},
     };
     bindAndOpen();
     ASSERT_EQ(manager.calculateDoorQuantities(entities, ids, all, all, records), Korv::eOk);
@@ -252,7 +250,7 @@ TEST_F(FillingTakeOffTest, DoorDescriptionsNameTheAssemblyThatHoldsThem) {
     }
     // The door of the wall (its anchor's element is the wall) has no suffix either.
     ASSERT_EQ(records.GetSize(), 6);
-    EXPECT_EQ(records[0].description(), text(8056));
+    EXPECT_EQ(records[0].description(), stubText(8056));
 
     CString name = L"x";
     EXPECT_EQ(manager.getAssemblyStyleNameOfAnchor(KvDbObjectId(), name), Korv::eBadInput) << "a null anchor";
@@ -279,7 +277,7 @@ TEST_F(FillingTakeOffTest, RoofWindowsTakeTheVolumeTheyCutOutOfTheirRoof) {
     ASSERT_EQ(records.GetSize(), 1);
     EXPECT_EQ(records[0].entityId().getId(), measured);
     EXPECT_EQ(records[0].type(), 9);
-    EXPECT_EQ(records[0].description(), text(8300));
+    EXPECT_EQ(records[0].description(), stubText(8300));
     const auto& w = quantitiesOf<QzQntWindowData>(records[0]);
     EXPECT_NEAR(w.width, 0.66, 1e-9);
     EXPECT_NEAR(w.height, 1.18, 1e-9);
@@ -362,7 +360,7 @@ TEST_F(FillingTakeOffTest, AssembliesAndCurtainWallsOfExactlyTheirClasses) {
     const QzQntEntityData* c = recordOf(curtainWall);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->type(), 16);
-    EXPECT_EQ(c->description(), text(8142));
+    EXPECT_EQ(c->description(), stubText(8142));
     const auto& cw = quantitiesOf<QzQntCurtainWallData>(*c);
     EXPECT_NEAR(cw.width, 6.30, 1e-9);
     EXPECT_EQ(cw.area + cw.height + cw.circumference, 0.0);
@@ -371,7 +369,7 @@ TEST_F(FillingTakeOffTest, AssembliesAndCurtainWallsOfExactlyTheirClasses) {
     const QzQntEntityData* a = recordOf(windowAssembly);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->type(), 18);
-    EXPECT_EQ(a->description(), text(8143));
+    EXPECT_EQ(a->description(), stubText(8143));
     const auto& wa = quantitiesOf<QzQntWindowAssemblyData>(*a);
     EXPECT_NEAR(wa.width, 2.4, 1e-9);
     EXPECT_GT(wa.area, 0.0);
@@ -383,8 +381,10 @@ TEST_F(FillingTakeOffTest, AssembliesAndCurtainWallsOfExactlyTheirClasses) {
     const QzQntEntityData* u = recordOf(unit);
     ASSERT_NE(u, nullptr);
     EXPECT_EQ(u->type(), 17);
-    EXPECT_EQ(u->description(), text(8140));
+    EXPECT_EQ(u->description(), stubText(8140));
     EXPECT_NE(dynamic_cast<const QzQntCurtainWallUnitData*>(u->quantities()), nullptr);
 
     EXPECT_EQ(left(), std::vector<KvDbObjectId>{derivedId}) << "a derived window is not taken";
 }
+
+} // namespace

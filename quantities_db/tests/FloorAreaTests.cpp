@@ -28,16 +28,6 @@ namespace {
 using FloorArea = JnDbAreaFloorData::FloorArea;
 using FloorAreaNFA = JnDbAreaFloorData::FloorAreaNFA;
 
-QelGeProfile rect(double x, double y, double w, double h) {
-    KvArray<KvGePoint2d> pts;
-    for (const KvGePoint2d& p : {KvGePoint2d(x, y), KvGePoint2d(x + w, y), KvGePoint2d(x + w, y + h),
-                                 KvGePoint2d(x, y + h)})
-        pts.append(p);
-    QelGeProfile profile;
-    EXPECT_EQ(profile.appendRing(QelGeRing(pts, KvArray<double>())), Korv::eOk);
-    return profile;
-}
-
 JnDbFloorPlanAreaDwgData entry(wchar_t cls, char sign, double area) {
     JnDbFloorPlanAreaDwgData e;
     e.areaClass = cls;
@@ -132,8 +122,6 @@ void expectAbc(const Abc& got, const Abc& want, const char* what) {
     EXPECT_NEAR(got.c, want.c, 1e-9) << what;
 }
 
-} // namespace
-
 TEST_F(FloorAreaTest, StoredTotalsFollowClassesSignsAndDifferences) {
     struct Case {
         const char* name;
@@ -194,7 +182,7 @@ TEST_F(FloorAreaTest, EntriesRoundTripThroughADrawingAndKeepTheirRuleSet) {
     FloorArea gfa = list({entry('a', '-', 12.5)});
     gfa.dwgData[0].name = L"BGF 1";
     gfa.dwgData[0].story = L"EG";
-    *gfa.dwgData[0].profile = rect(0, 0, 5, 2.5);
+    *gfa.dwgData[0].profile = qnttest::boxProfile(0, 0, 5, 2.5);
     gfa.dwgData[0].partIds.append(db->modelSpaceId());
     gfa.dwgData[0].partXrefIds.append(KvDbObjectId());
     gfa.dwgData[0].partHandles.Add(KvDbHandle(0x10));
@@ -563,7 +551,7 @@ TEST_F(FloorAreaTest, RecordEntriesTakeClassAreaAndStoriesFromTheDrawing) {
         setCollectionType(type);
         JnDbFloorPlanAreaDwgData e = entry('S', '+', 5);
         e.story = L"EG";
-        *e.profile = rect(0, 0, 10.3, 8.3);
+        *e.profile = qnttest::boxProfile(0, 0, 10.3, 8.3);
         e.initData(kGFA);
         EXPECT_EQ(e.areaClass, type == 2 ? L'R' : L'a');
         EXPECT_NEAR(e.area, 85.49, 1e-9);
@@ -579,7 +567,7 @@ TEST_F(FloorAreaTest, UpdateFollowsRoomsOutlinesAndTheRuleSet) {
     setCollectionType(2);
     auto makeRoom = [&](double w, double h, int type, const wchar_t* usage) {
         auto* r = new ZevaDbAreaRoom;
-        r->setProfile(rect(0, 0, w, h));
+        r->setProfile(qnttest::boxProfile(0, 0, w, h));
         r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(type));
         r->setUsageType(usage);
         return add(r);
@@ -597,7 +585,7 @@ TEST_F(FloorAreaTest, UpdateFollowsRoomsOutlinesAndTheRuleSet) {
 
     auto* floor = new ZevaDbFloorArea;
     FloorArea g = list({entry('a', '+', 5), entry('R', '+', 0)});
-    *g.dwgData[1].profile = rect(0, 0, 10.3, 8.3);
+    *g.dwgData[1].profile = qnttest::boxProfile(0, 0, 10.3, 8.3);
     floor->setGFA(g);
     floor->setCFA(list({entry('R', '+', 0)}, 1));
     FloorAreaNFA n;
@@ -668,7 +656,7 @@ TEST_F(FloorAreaTest, EntriesOfAnUnloadedReferenceWaitUntilItResolves) {
         KvDbBlockTableRecord* ms = nullptr;
         ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
         auto* room = new ZevaDbAreaRoom;
-        room->setProfile(rect(0, 0, 4, 5));
+        room->setProfile(qnttest::boxProfile(0, 0, 4, 5));
         KvDbObjectId rid;
         ASSERT_EQ(ms->appendKvDbEntity(rid, room), Korv::eOk);
         roomHandle = rid.handle();
@@ -717,7 +705,7 @@ TEST_F(FloorAreaTest, ManagerCreatesReadsWritesAndSwitches) {
     other->setCollectionType(ZevaDbAreaRoom::kDin277_1987);
     add(other);
     auto* own = new ZevaDbAreaRoom;
-    own->setProfile(rect(0, 0, 4, 5));
+    own->setProfile(qnttest::boxProfile(0, 0, 4, 5));
     own->setRoomNumber(L"0.01");
     const KvDbObjectId ownId = add(own);
     QzArray<JnDbFloorPlanAreaDwgDataNFA> rooms;
@@ -816,3 +804,5 @@ TEST_F(FloorAreaTest, ConstructionAreaOfEachGridAssemblyKindIsItsPlanSection) {
     }
     f->close();
 }
+
+} // namespace

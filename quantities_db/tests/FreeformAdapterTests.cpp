@@ -25,11 +25,6 @@
 #include "volumod/Body.h"
 
 namespace {
-QzDbObjectId seen(KvDbObjectId id) {
-    QzDbObjectId q;
-    q.setId(id);
-    return q;
-}
 
 struct FreeformTest : AdapterTest {
     ZevaIfFreeform* adapter = ZevaIfFreeform::instance();
@@ -60,7 +55,6 @@ struct FreeformTest : AdapterTest {
         });
     }
 };
-} // namespace
 
 TEST_F(FreeformTest, MassElementAndGroupRecords) {
     const KvDbObjectId e = box(1.50, 2.50, 3.00);
@@ -99,7 +93,7 @@ TEST_F(FreeformTest, MassElementAgainstTheComponentsOfAWall) {
     QelDbWall* wallObj = nullptr;
     ASSERT_EQ(kvdbOpenObject(wallObj, w, KvDb::kForRead), Korv::eOk);
     auto rec = measure(e, [&](QzQuantitiesData*& out) {
-        EXPECT_EQ(adapter->getMassQuantities(wallObj, seen(w), seen(e), 0x40, 0, out, false), Korv::eOk);
+        EXPECT_EQ(adapter->getMassQuantities(wallObj, adaptertest::seen(w), adaptertest::seen(e), 0x40, 0, out, false), Korv::eOk);
     });
     wallObj->close();
     auto* r = dynamic_cast<QzQnt3dSolidData*>(rec.get());
@@ -163,9 +157,8 @@ TEST_F(FreeformTest, BreakThroughsInWallsAndSlabs) {
     EXPECT_FALSE(a.isEqual(pb));
 }
 
-namespace {
 // Opens the roof measurement to the tests.
-struct RoofProbe : ZevaIfFreeform {
+struct FreeformProbe : ZevaIfFreeform {
     using ZevaIfFreeform::getAngles;
     using ZevaIfFreeform::getExteriorFaces;
     using ZevaIfFreeform::getInteriorFaces;
@@ -185,10 +178,9 @@ void markCompositeRoof(KvDbObjectId id) {
     EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
     kvutRelRb(chain);
 }
-} // namespace
 
 TEST_F(FreeformTest, CompositeRoofFacesThicknessAndAngles) {
-    RoofProbe probe;
+    FreeformProbe probe;
     const Volumod::Body box = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(4, 3, 0.4));
     QzArray<Volumod::Face*> exterior, interior;
     ASSERT_EQ(probe.getExteriorFaces(box, exterior), Korv::eOk);
@@ -243,7 +235,7 @@ TEST_F(FreeformTest, CompositeRoofRecordTakesTheServicesThickness) {
     QelDbWall* wallObj = nullptr;
     ASSERT_EQ(kvdbOpenObject(wallObj, w, KvDb::kForRead), Korv::eOk);
     auto mass = measure(roof, [&](QzQuantitiesData*& out) {
-        EXPECT_EQ(adapter->getMassQuantities(wallObj, seen(w), seen(roof), word, 0, out, false), Korv::eNotInDatabase);
+        EXPECT_EQ(adapter->getMassQuantities(wallObj, adaptertest::seen(w), adaptertest::seen(roof), word, 0, out, false), Korv::eNotInDatabase);
     });
     wallObj->close();
     EXPECT_NE(dynamic_cast<QzQntRoofData*>(mass.get()), nullptr);
@@ -472,3 +464,5 @@ TEST_F(FreeformTest, FaceLengthCountsTheLowestEdgesAndCanDrawThem) {
     ASSERT_EQ(adapter->getPlane(sides[0], plane), Korv::eOk);
     EXPECT_NEAR(plane.pointOnPlane().z, 0.5, 1e-9) << "through the middle of the face";
 }
+
+} // namespace

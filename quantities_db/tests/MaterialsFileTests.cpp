@@ -47,12 +47,6 @@ std::string utf16le(const std::string& cp1252) {
     return out;
 }
 
-std::wstring resource(unsigned id) {
-    std::wstring text;
-    QelResMgr::loadString(L"ZevaQuantitiesDb", id, text);
-    return text;
-}
-
 struct MaterialsFileTest : QntTest {
     JnDbAreaRoomManager& mgr() { return JnDbAreaRoomManager::instance(); }
     void useFile(const std::string& name, const std::string& bytes) {
@@ -97,7 +91,7 @@ TEST_F(MaterialsFileTest, EveryEncodingGivesTheSameGroups) {
 
 TEST_F(MaterialsFileTest, ReadsAllNamesOnceWithThePlaceholderFirst) {
     useFile("m.txt", kMaterials);
-    const std::wstring none = resource(5044);
+    const std::wstring none = qnttest::moduleText(5044);
     ASSERT_FALSE(none.empty());
     QzArray<CString> names;
     ASSERT_TRUE(mgr().readMaterials(names, false));
@@ -120,7 +114,7 @@ TEST_F(MaterialsFileTest, UnknownKeyKeepsThePlaceholderAndSaysSo) {
     out.g[0] = L"before ";
     EXPECT_FALSE(material(L"Empty", out));  // nothing after the comma
     EXPECT_FALSE(material(L"Missing", out));
-    EXPECT_EQ(out.g[0], CString((L"before " + resource(5044) + resource(5044)).c_str()));
+    EXPECT_EQ(out.g[0], CString((L"before " + qnttest::moduleText(5044) + qnttest::moduleText(5044)).c_str()));
     EXPECT_NE(transcript().find(L"Missing"), std::wstring::npos);
 }
 

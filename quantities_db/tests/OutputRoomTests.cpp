@@ -8,6 +8,8 @@
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 
+// The shared helpers are used unqualified within this file only.
+namespace outputroomtest {
 using namespace outtest;
 
 namespace {
@@ -84,8 +86,6 @@ struct OutputRoomTest : OutputTest {
         return data;
     }
 };
-
-} // namespace
 
 TEST_F(OutputRoomTest, FurnishingListsEveryRoomByGroupWithTheUngroupedLast) {
     setStoryNaming(living, false, true);
@@ -189,3 +189,7 @@ TEST_F(OutputRoomTest, RoomsThatCannotBeOpenedOrRepeatAreListedOnce) {
         EXPECT_EQ(untouched.childCount(), 0) << kind;
     }
 }
+
+} // namespace
+
+} // namespace outputroomtest

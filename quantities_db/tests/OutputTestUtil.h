@@ -17,11 +17,7 @@
 
 namespace outtest {
 
-inline std::wstring text(unsigned id) {
-    std::wstring t;
-    QelResMgr::loadString(L"ZevaQuantitiesDb", id, t);
-    return t;
-}
+inline std::wstring text(unsigned id) { return qnttest::moduleText(id); }
 inline std::wstring key(const QzAttrLeaf* leaf) { return leaf ? leaf->key().GetString() : L"<none>"; }
 /// The children of a node with that key, in order.
 inline std::vector<const QzAttrLeaf*> all(const QzAttrLeaf* node, const wchar_t* k) {

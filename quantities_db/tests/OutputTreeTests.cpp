@@ -6,6 +6,8 @@
 #include "qelbase/QelDbProject.h"
 #include "qelproject/QelProjectDrawings.h"
 
+// The shared helpers are used unqualified within this file only.
+namespace outputtreetest {
 using namespace outtest;
 
 namespace {
@@ -209,3 +211,5 @@ TEST_F(OutputTest, PropertySetsGetTheTenderRowsOnlyWhileTheTenderPlugInIsLoaded)
     EXPECT_EQ(out->outputPropertySets(nullptr, &node), Korv::eKeyOrClassMissing);
     EXPECT_EQ(node.childCount(), 0);
 }
+
+} // namespace outputtreetest

@@ -9,6 +9,8 @@
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 
+// The shared helpers are used unqualified within this file only.
+namespace outputwalltest {
 using namespace outtest;
 
 namespace {
@@ -28,7 +30,7 @@ QzQntWallPlyData ply(const wchar_t* name, int index, double width) {
 
 /// A 2-ply wall (175 and 100 wide, 5500 long, 2500 high) with quantity number
 /// `id` and a door 885 x 2010 (number `doorId`) through all plies.
-QzQntEntityData wall(unsigned id, unsigned doorId) {
+QzQntEntityData outputWall(unsigned id, unsigned doorId) {
     QzQntWallData q;
     q.mainIds.Add(id);
     q.story = L"EG";
@@ -69,8 +71,8 @@ QzQntEntityData wall(unsigned id, unsigned doorId) {
 
 TEST_F(OutputTest, TwoEqualWallsBecomeOneElementWithBothTheirDoors) {
     QzArray<QzQntEntityData> records;
-    records.Add(wall(41, 51));
-    records.Add(wall(42, 52));
+    records.Add(outputWall(41, 51));
+    records.Add(outputWall(42, 52));
     QzAttrNode node;
     bool wp = true;
     const int walls = 1;
@@ -122,7 +124,7 @@ TEST_F(OutputTest, TwoEqualWallsBecomeOneElementWithBothTheirDoors) {
 TEST_F(OutputTest, WallRecordsThatBreakTheirShapeWriteNoWrongCells) {
     QzArray<QzQntEntityData> records;
     // A wall whose main area carries a slab record: not written.
-    QzQntEntityData wrong = wall(41, 51);
+    QzQntEntityData wrong = outputWall(41, 51);
     QzArray<QzQntSubAreaData> subs;
     subs.Copy(wrong.subAreaArray());
     QzQntSlabData slab;
@@ -133,7 +135,7 @@ TEST_F(OutputTest, WallRecordsThatBreakTheirShapeWriteNoWrongCells) {
     wrong.setSubAreaArray(subs);
     records.Add(wrong);
     // A wall whose door record lists one ply only and whose own record lost a ply.
-    QzQntEntityData shortLists = wall(43, 53);
+    QzQntEntityData shortLists = outputWall(43, 53);
     subs.Copy(shortLists.subAreaArray());
     auto* door = dynamic_cast<QzQntFilingData*>(subs[1].quantities());
     door->plyAreas.SetSize(1);
@@ -142,7 +144,7 @@ TEST_F(OutputTest, WallRecordsThatBreakTheirShapeWriteNoWrongCells) {
     dynamic_cast<QzQntWallData*>(shortLists.quantities())->plies.SetSize(1);
     records.Add(shortLists);
     // A sub-area of a kind without cells and one claiming a door without a filling record.
-    QzQntEntityData odd = wall(44, 54);
+    QzQntEntityData odd = outputWall(44, 54);
     subs.Copy(odd.subAreaArray());
     subs[1].setSubEntity(9);
     dynamic_cast<QzQntWallData*>(subs[0].quantities())->styleName = L"Innenwand";
@@ -207,7 +209,7 @@ TEST_F(OutputTest, EqualCurtainWallsMultiplyTheirTotalsNotTheirSizes) {
 }
 
 TEST_F(OutputTest, SlabsOnlyInThePliesTheyReachAndWallPartsUnscaled) {
-    QzQntEntityData w = wall(41, 51);
+    QzQntEntityData w = outputWall(41, 51);
     QzQntSlabData slab;
     slab.mainIds.Add(61);
     QzQntSlabPlyData slabPly;
@@ -276,7 +278,7 @@ TEST_F(OutputTest, RefurbishmentMarksReusedWallsAndRenewedPlies) {
     refurbish.componentLists[styleId] = {1};  // the core ply (index 1) is renewed
     QzArray<QzQntEntityData> records;
     for (int i = 0; i < 2; ++i) {
-        QzQntEntityData w = wall(41 + i, 51 + i);
+        QzQntEntityData w = outputWall(41 + i, 51 + i);
         QzArray<QzQntSubAreaData> subs;
         subs.Copy(w.subAreaArray());
         subs[0].quantities()->objectId = objects[i];
@@ -304,7 +306,7 @@ TEST_F(OutputTest, RefurbishmentMarksReusedWallsAndRenewedPlies) {
 TEST_F(OutputTest, WorkPositionsOfPliesAndWallsOnceAnyWasWritten) {
     QzArray<QzQntEntityData> records;
     for (int i = 0; i < 2; ++i) {
-        QzQntEntityData w = wall(41 + i, 51 + i);
+        QzQntEntityData w = outputWall(41 + i, 51 + i);
         auto* E = dynamic_cast<QzQntWallData*>(w.quantities());
         QzPropSetData set;
         set.name = L"LV";
@@ -347,3 +349,5 @@ TEST_F(OutputTest, WorkPositionsOfPliesAndWallsOnceAnyWasWritten) {
     EXPECT_DOUBLE_EQ(real(at(elements[1], L"_WPTotalPerEnt")), 9.0);
     EXPECT_EQ(at(elements[1], (L"LV|" + text(1024)).c_str()), nullptr);
 }
+
+} // namespace outputwalltest

@@ -133,8 +133,6 @@ QzDbPropSetsRange rangeOf(std::vector<QzPropSetData> sets, std::vector<int> sele
     return r;
 }
 
-} // namespace
-
 TEST_F(PropSetsTest, CommonRangesNumberAllPropertiesConsecutively) {
     const struct {
         std::vector<std::vector<const wchar_t*>> sets;
@@ -376,3 +374,5 @@ TEST_F(PropSetsTest, ObjectsAndSelectionsThatDoNotFitAreRefused) {
     QzArray<QzPropSetData> values;
     EXPECT_EQ(service().getEntityPropValues(nullptr, values), Korv::eBadInput);
 }
+
+} // namespace

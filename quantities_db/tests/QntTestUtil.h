@@ -4,6 +4,7 @@
 // working drawing, with save-and-reopen.
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,8 +21,10 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXref.h"
+#include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/HostFixture.h"
 
@@ -35,6 +38,12 @@ inline std::string sceneText(const char* name) {
     return s.str();
 }
 #endif
+/// The module's resource text `id` (empty when the resource module lacks it).
+inline std::wstring moduleText(unsigned id) {
+    std::wstring text;
+    QelResMgr::loadString(L"ZevaQuantitiesDb", id, text);
+    return text;
+}
 /// A new axis-parallel rectangle ring from (x0, y0) to (x1, y1); clockwise for a hole.
 inline QelGeRing* rectRing(double x0, double y0, double x1, double y1, bool counterClockwise = true) {
     KvArray<KvGePoint2d> pts;
@@ -45,6 +54,28 @@ inline QelGeRing* rectRing(double x0, double y0, double x1, double y1, bool coun
     auto* ring = new QelGeRing(pts);
     ring->setOrientation(counterClockwise);
     return ring;
+}
+/// A profile of the rectangle from (x0, y0) to (x1, y1), counter-clockwise.
+inline QelGeProfile rectProfile(double x0, double y0, double x1, double y1) {
+    QelGeProfile p;
+    EXPECT_EQ(p.appendRing(rectRing(x0, y0, x1, y1)), Korv::eOk);
+    return p;
+}
+/// A profile of the axis-parallel w x h rectangle with its first corner at (x, y).
+inline QelGeProfile boxProfile(double x, double y, double w, double h) {
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& p : {KvGePoint2d(x, y), KvGePoint2d(x + w, y), KvGePoint2d(x + w, y + h),
+                                 KvGePoint2d(x, y + h)})
+        pts.append(p);
+    QelGeProfile profile;
+    EXPECT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);
+    return profile;
+}
+/// A profile of the rings.
+inline QelGeProfile profileOf(std::initializer_list<QelGeRing> rings) {
+    QelGeProfile p;
+    for (const QelGeRing& r : rings) EXPECT_EQ(p.appendRing(r), Korv::eOk);
+    return p;
 }
 /// The display properties the room is drawn with in the drawing's plan representation
 /// (null when the room does not open).

@@ -41,7 +41,6 @@ struct QueueTest : QntTest {
         app()->popCommand();
     }
 };
-} // namespace
 
 TEST_F(QueueTest, NestedCommandsRecalculateOnceAtTheOuterEndInOneTransaction) {
     KvDbObjectId room = add(new ZevaDbAreaRoom), other = add(new ZevaDbAreaRoom), floor = add(new ZevaDbFloorArea);
@@ -183,3 +182,5 @@ TEST_F(QueueTest, DrawingSetUpRebuildsTheIndexListsAndDropsRepeatedFreeAttribute
     EXPECT_EQ(index, 1);
     ASSERT_EQ(app()->exitDwg(), KvRx::kRetOK);
 }
+
+} // namespace

@@ -19,7 +19,7 @@
 
 namespace {
 // Opens the protected reveal work to the tests.
-struct RevealProbe : ZevaIfReveals {
+struct RevealBodyProbe : ZevaIfReveals {
     using ZevaIfReveals::getAddingBodyProfile;
     using ZevaIfReveals::getExtrusionRing;
     using ZevaIfReveals::setEndcapOffset;
@@ -108,7 +108,6 @@ struct RevealBodyTest : AdapterTest {
         return made;
     }
 };
-} // namespace
 
 TEST_F(RevealBodyTest, OnlyEndcapsWithRevealDataShapeTheBody) {
     place(new QelDbOpening);
@@ -211,7 +210,7 @@ TEST_F(RevealBodyTest, WindowsSitWhereTheirFrameSitsAcrossTheWall) {
 }
 
 TEST(RevealCrossSections, AddingPiecesKeepTheirComponentAndTinyRingsGiveNoFace) {
-    RevealProbe probe;
+    RevealBodyProbe probe;
     // Component 0 stays between the heights of its first and last point; component 1 turns
     // back below its first point by 0.02 over 0.04.
     QelGeProfile endcaps;
@@ -345,3 +344,5 @@ TEST_F(RevealBodyTest, AddingPiecesComeBackOneByOneWithTheirComponent) {
     EXPECT_NEAR(pieces[0], piece0, 1e-9);
     EXPECT_NEAR(b.volume(), 1.0 * 2.0 * 3.0 + piece0 + strip, 1e-9) << "the piece and the strip united into the body";
 }
+
+} // namespace

@@ -42,7 +42,7 @@ struct RoofProbe : ZevaIfRoof {
     using ZevaIfRoof::getValleyRidgesFromPnts;
 };
 
-std::unique_ptr<QzQuantitiesData> quantities(ZevaIfRoof* adapter, KvDbObject* object, uint64_t word1,
+std::unique_ptr<QzQuantitiesData> roofQuantities(ZevaIfRoof* adapter, KvDbObject* object, uint64_t word1,
                                              Korv::ErrorStatus& es, bool noFilter = true,
                                              QzArray<unsigned short> states = QzArray<unsigned short>()) {
     adapter->setObject(object);
@@ -52,7 +52,7 @@ std::unique_ptr<QzQuantitiesData> quantities(ZevaIfRoof* adapter, KvDbObject* ob
     return std::unique_ptr<QzQuantitiesData>(record);
 }
 
-QelGeRing* rect(double x0, double y0, double x1, double y1) {
+QelGeRing* newRectRing(double x0, double y0, double x1, double y1) {
     KvArray<KvGePoint2d> p;
     p.append(KvGePoint2d(x0, y0));
     p.append(KvGePoint2d(x1, y0));
@@ -105,7 +105,7 @@ struct RoofAdapterTest : QntTest {
     KvDbObjectId addRoofSlab(KvDbObjectId styleId, double x0 = 0, double x1 = 5, double tilt = 0.0) {
         auto* rs = new QelDbRoofSlab;
         QelGeProfile outline;
-        EXPECT_EQ(outline.appendRing(rect(x0, 0, x1, 4)), Korv::eOk);
+        EXPECT_EQ(outline.appendRing(newRectRing(x0, 0, x1, 4)), Korv::eOk);
         EXPECT_EQ(rs->setOutline(outline), Korv::eOk);
         EXPECT_EQ(rs->setThickness(0.24), Korv::eOk);
         QelDbRoofSlabStyle* style = nullptr;
@@ -127,8 +127,6 @@ struct RoofAdapterTest : QntTest {
     }
 };
 
-} // namespace
-
 TEST_F(RoofAdapterTest, GableAndHipRoofRecordsTakeLinesAreasAndVolumeFromTheFaces) {
     struct Case {
         const char* name;
@@ -146,7 +144,7 @@ TEST_F(RoofAdapterTest, GableAndHipRoofRecordsTakeLinesAreasAndVolumeFromTheFace
         EXPECT_EQ(adapter->getShape(roof, shape), Korv::eOk);
         EXPECT_EQ(shape, c.hostShape);
         Korv::ErrorStatus es;
-        const auto record = quantities(adapter, roof, kAllBits, es);
+        const auto record = roofQuantities(adapter, roof, kAllBits, es);
         ASSERT_EQ(es, Korv::eOk);
         const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
         ASSERT_NE(r, nullptr);
@@ -166,7 +164,7 @@ TEST_F(RoofAdapterTest, GableAndHipRoofRecordsTakeLinesAreasAndVolumeFromTheFace
         EXPECT_NEAR(r->elevation, 0.0, 1e-12);
 
         // Only the interior bit: the interior area, volume and shape; no exterior area or lines.
-        const auto interiorOnly = quantities(adapter, roof, 0x400000, es);
+        const auto interiorOnly = roofQuantities(adapter, roof, 0x400000, es);
         const auto* ri = dynamic_cast<const QzQntRoofData*>(interiorOnly.get());
         ASSERT_NE(ri, nullptr);
         EXPECT_NEAR(ri->interiorSurface, 84.0 / std::cos(kSlope), 1e-6);
@@ -202,7 +200,7 @@ TEST_F(RoofAdapterTest, StatusesOfRoofsWithoutAShapeAndOfWrongObjects) {
     EXPECT_EQ(shape, -1);
     kv::Transcript::instance().clear();
     Korv::ErrorStatus es;
-    const auto record = quantities(adapter, roof, kAllBits, es);
+    const auto record = roofQuantities(adapter, roof, kAllBits, es);
     EXPECT_EQ(es, Korv::eOk);
     const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
     ASSERT_NE(r, nullptr);
@@ -227,7 +225,7 @@ TEST_F(RoofAdapterTest, StatusesOfRoofsWithoutAShapeAndOfWrongObjects) {
     EXPECT_EQ(nothing, nullptr);
     const KvDbObjectId lineId = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
     KvDbLine* line = openRead<KvDbLine>(lineId);
-    const auto wrong = quantities(adapter, line, kAllBits, es);
+    const auto wrong = roofQuantities(adapter, line, kAllBits, es);
     EXPECT_EQ(es, Korv::eWrongClass);
     EXPECT_EQ(wrong, nullptr);
     double value = 0;
@@ -240,7 +238,7 @@ TEST_F(RoofAdapterTest, RoofSlabRecordWithOnePlyPerStyleComponent) {
     const KvDbObjectId styleId = addStyle({0.18, 0.06});
     QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(addRoofSlab(styleId, 0, 5, 45.000008 * kDeg));
     Korv::ErrorStatus es;
-    const auto record = quantities(adapter, slab, kAllBits, es);
+    const auto record = roofQuantities(adapter, slab, kAllBits, es);
     ASSERT_EQ(es, Korv::eOk);
     const auto* r = dynamic_cast<const QzQntRoofSlabData*>(record.get());
     ASSERT_NE(r, nullptr);
@@ -286,7 +284,7 @@ TEST_F(RoofAdapterTest, RoofSlabRecordWithOnePlyPerStyleComponent) {
 
     // More components than the working tables of old held: every one is measured.
     QelDbRoofSlab* many = openRead<QelDbRoofSlab>(addRoofSlab(addStyle(std::vector<double>(22, 0.01), L"Many")));
-    const auto manyRecord = quantities(adapter, many, 0x40, es);
+    const auto manyRecord = roofQuantities(adapter, many, 0x40, es);
     const auto* m = dynamic_cast<const QzQntRoofSlabData*>(manyRecord.get());
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->plies.GetSize(), 22);
@@ -311,7 +309,7 @@ TEST_F(RoofAdapterTest, PliesFollowTheRefurbishmentStatesAsked) {
         QzArray<unsigned short> states;
         for (unsigned short s : c.states) states.Add(s);
         Korv::ErrorStatus es;
-        const auto record = quantities(adapter, slab, 0x40, es, false, states);
+        const auto record = roofQuantities(adapter, slab, 0x40, es, false, states);
         const auto* r = dynamic_cast<const QzQntRoofSlabData*>(record.get());
         ASSERT_NE(r, nullptr);
         std::vector<int> got;
@@ -327,7 +325,7 @@ TEST_F(RoofAdapterTest, TouchingRoofSlabsOfOneBlockShareNoSideArea) {
     addRoofSlab(styleId, 5, 8);  // meets the first along x = 5
     QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(left);
     Korv::ErrorStatus es;
-    const auto record = quantities(adapter, slab, 0x2000, es);
+    const auto record = roofQuantities(adapter, slab, 0x2000, es);
     const auto* r = dynamic_cast<const QzQntRoofSlabData*>(record.get());
     ASSERT_NE(r, nullptr);
     EXPECT_NEAR(r->sideArea, 4.32 - 4 * 0.24, 1e-6);
@@ -449,7 +447,7 @@ TEST_F(RoofAdapterTest, ShapeFollowsGablesEdgeKindsAndTheNumberOfFaces) {
         EXPECT_EQ(adapter->getShape(roof, shape), Korv::eOk);
         EXPECT_EQ(shape, c.shape);
         Korv::ErrorStatus es;
-        const auto record = quantities(adapter, roof, 0x10000000, es);
+        const auto record = roofQuantities(adapter, roof, 0x10000000, es);
         const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->shape, c.recordShape);
@@ -486,7 +484,7 @@ TEST_F(RoofAdapterTest, DormerAndRoofWindowOpeningsAreCutOutOfRoofs) {
         for (unsigned short s : c.states) states.Add(s);
         const double eps = Volumod::gEpsAbs;
         Korv::ErrorStatus es;
-        const auto record = quantities(adapter, roof, kAllBits, es, c.noFilter, states);
+        const auto record = roofQuantities(adapter, roof, kAllBits, es, c.noFilter, states);
         EXPECT_EQ(Volumod::gEpsAbs, eps) << "the subtraction's epsilon is put back";
         const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
         ASSERT_NE(r, nullptr);
@@ -542,7 +540,7 @@ TEST_F(RoofAdapterTest, RoofsOfMoreFacesThanTheOldVolumeTableHeldAreMeasuredWhol
     QelDbRoof* roof = openRead<QelDbRoof>(add(made));
     ASSERT_EQ(roof->numRoofFaces(), n);
     Korv::ErrorStatus es;
-    const auto record = quantities(adapter, roof, 0, es);
+    const auto record = roofQuantities(adapter, roof, 0, es);
     const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
     ASSERT_NE(r, nullptr);
     const double plan = 0.5 * n * 100 * std::sin(2 * M_PI / n);
@@ -603,8 +601,6 @@ TEST_F(RoofAdapterTest, FirstRidgesValleysAndLineSumsOnGivenSegments) {
     roof->close();
 }
 
-namespace {
-
 // A roof slab of two components (0.12 on 0.06) 5.40 wide, sloped at 35°, with a hole ring
 // 1.20 × 0.90, and what cuts through it.
 struct RoofSlabHoleTest : RoofAdapterTest {
@@ -621,7 +617,7 @@ struct RoofSlabHoleTest : RoofAdapterTest {
         QelDbRoofSlab* slab = nullptr;
         ASSERT_EQ(kvdbOpenObject(slab, slabId, KvDb::kForWrite), Korv::eOk);
         QelGeProfile outline(slab->outline());
-        QelGeRing* hole = rect(x0, y0, x1, y1);
+        QelGeRing* hole = newRectRing(x0, y0, x1, y1);
         hole->setOrientation(false);
         EXPECT_EQ(outline.appendRing(hole), Korv::eOk);
         EXPECT_EQ(slab->setOutline(outline), Korv::eOk);
@@ -672,8 +668,6 @@ struct RoofSlabHoleTest : RoofAdapterTest {
         return r;
     }
 };
-
-} // namespace
 
 TEST_F(RoofSlabHoleTest, HoleRingsComeFirstThenTheOpeningsOfWhatCutsThrough) {
     testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &roofService);
@@ -786,3 +780,5 @@ TEST_F(RoofSlabHoleTest, TheDrawingIsLeftAsItWasAlsoWhenABodyQueryThrows) {
     EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
     qelarch::setDrawingSwitch(db.get(), true);
 }
+
+} // namespace

@@ -24,7 +24,7 @@
 
 namespace {
 
-CString resource(unsigned id) {
+CString loadedCText(unsigned id) {
     std::wstring text;
     EXPECT_TRUE(QelResMgr::loadString(L"ZevaQuantitiesDb", id, text));
     return CString(text.c_str());
@@ -102,8 +102,6 @@ struct RoofTakeOffTest : QntTest {
 
 const QzQntRoofData& roofData(const QzQuantitiesData* record) { return *dynamic_cast<const QzQntRoofData*>(record); }
 
-} // namespace
-
 TEST_F(RoofTakeOffTest, RoomAreaIsTheUndersideOverTheRoomAboveTheHeight) {
     const auto outline = room();
     KvDbObject* roof = nullptr;
@@ -165,7 +163,7 @@ TEST_F(RoofTakeOffTest, RoofRowLosesWhatItsChimneysTake) {
     QzArray<QzQntEntityData> plain = takeOff();
     ASSERT_EQ(plain.GetSize(), 1);
     EXPECT_EQ(plain[0].type(), 6);
-    EXPECT_EQ(plain[0].description(), resource(8058));
+    EXPECT_EQ(plain[0].description(), loadedCText(8058));
     ASSERT_EQ(plain[0].subAreaArray().GetSize(), 1);
     const QzQntSubAreaData& own = plain[0].subAreaArray()[0];
     EXPECT_EQ(own.subEntity(), 9);
@@ -183,7 +181,7 @@ TEST_F(RoofTakeOffTest, RoofRowLosesWhatItsChimneysTake) {
     ASSERT_EQ(one.GetSize(), 1);
     ASSERT_EQ(one[0].subAreaArray().GetSize(), 2);
     const QzQntSubAreaData& cut = one[0].subAreaArray()[1];
-    EXPECT_EQ(cut.name(), resource(8059));
+    EXPECT_EQ(cut.name(), loadedCText(8059));
     EXPECT_EQ(cut.subEntity(), 9);
     EXPECT_TRUE(cut.subtract());
     EXPECT_TRUE(cut.vobArea(0));
@@ -259,3 +257,5 @@ TEST_F(RoofTakeOffTest, MassAreaCountsNoFaceOnTheUndersidesMirrorPlane) {
     EXPECT_NEAR(topArea, 0.0, 1e-9) << "the element ends inside the roof";
     object->close();
 }
+
+} // namespace

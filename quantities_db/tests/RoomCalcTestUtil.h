@@ -8,6 +8,7 @@
 
 #include "ContourTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "kvmksample/SampleScene.h"
@@ -56,6 +57,13 @@ private:
     double mDeviation = 0.0;
     short mMaxSegments = 0;
 };
+
+/// The entry of the kind in the room's record; null when it has none.
+inline const QzRoomQntTypeData* kindIn(const QzRoomQntData& room, int kind) {
+    for (INT_PTR i = 0; i < room.kinds.GetSize(); ++i)
+        if (room.kinds[i].kind == kind) return &room.kinds[i];
+    return nullptr;
+}
 
 } // namespace roomtest
 

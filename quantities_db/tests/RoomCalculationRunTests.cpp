@@ -143,14 +143,6 @@ struct RoomRunTest : RoomCalcTest {
     }
 };
 
-const QzRoomQntTypeData* kindIn(const QzRoomQntData& room, int kind) {
-    for (INT_PTR i = 0; i < room.kinds.GetSize(); ++i)
-        if (room.kinds[i].kind == kind) return &room.kinds[i];
-    return nullptr;
-}
-
-} // namespace
-
 TEST_F(RoomRunTest, StoredCalculationRunPutsEverythingBackOnEveryPath) {
     const KvDbObjectId stored = storeCalculation(L"Aufmass", 0xF, {}, {});
     struct Case {
@@ -273,7 +265,7 @@ TEST_F(RoomRunTest, RoomTakeOffMeasuresKindsTextsAndNames) {
     EXPECT_EQ(room.room, room1);
     EXPECT_EQ(room.roomNumber, CString(L"0.01"));
     ASSERT_EQ(room.kinds.GetSize(), 4);
-    const QzRoomQntTypeData* walls = kindIn(room, 1);
+    const QzRoomQntTypeData* walls = roomtest::kindIn(room, 1);
     ASSERT_NE(walls, nullptr);
     ASSERT_EQ(walls->objects.GetSize(), 4);
     for (INT_PTR i = 0; i < 4; ++i) {
@@ -286,24 +278,24 @@ TEST_F(RoomRunTest, RoomTakeOffMeasuresKindsTextsAndNames) {
         name.Format(L"%s%d_", roomtest::moduleText(8054).GetString(), static_cast<int>(i + 1));
         EXPECT_EQ(w.name.Left(name.GetLength()), name) << "running numbers per class";
     }
-    const QzRoomQntTypeData* floorSide = kindIn(room, 2);
+    const QzRoomQntTypeData* floorSide = roomtest::kindIn(room, 2);
     ASSERT_NE(floorSide, nullptr);
     ASSERT_EQ(floorSide->objects.GetSize(), 1);
     EXPECT_EQ(floorSide->objects[0].object, slab);
     EXPECT_EQ(floorSide->objects[0].surfaces[0].text, roomtest::moduleText(5374));
-    const QzRoomQntTypeData* ceilingSide = kindIn(room, 3);
+    const QzRoomQntTypeData* ceilingSide = roomtest::kindIn(room, 3);
     ASSERT_NE(ceilingSide, nullptr);
     ASSERT_EQ(ceilingSide->objects.GetSize(), 1);
     EXPECT_EQ(ceilingSide->objects[0].object, roof);
     EXPECT_EQ(ceilingSide->objects[0].name.Left(roomtest::moduleText(8058).GetLength() + 1),
               roomtest::moduleText(8058) + L"1");
-    const QzRoomQntTypeData* own4 = kindIn(room, 4);
+    const QzRoomQntTypeData* own4 = roomtest::kindIn(room, 4);
     ASSERT_NE(own4, nullptr);
     ASSERT_EQ(own4->objects.GetSize(), 1);
     EXPECT_EQ(own4->objects[0].object, room1);
     EXPECT_EQ(own4->objects[0].name, CString(L"0.01"));
     EXPECT_EQ(own4->objects[0].surfaces[0].text, roomtest::moduleText(5376));
-    EXPECT_EQ(kindIn(room, 5), nullptr) << "empty kinds are dropped";
+    EXPECT_EQ(roomtest::kindIn(room, 5), nullptr) << "empty kinds are dropped";
 
     // Without rooms in the list every area room of the drawing is taken; a drawing
     // without rooms gives none.
@@ -351,7 +343,7 @@ TEST_F(RoomRunTest, RoomTakeOffCarriesTheLastUsedCalculationOver) {
     QzArray<QzRoomQntData> out;
     ASSERT_EQ(manager.calculateRooms(ids, out, CString()), Korv::eOk);
     ASSERT_EQ(out.GetSize(), 1);
-    const QzRoomQntTypeData* kind1 = kindIn(out[0], 1);
+    const QzRoomQntTypeData* kind1 = roomtest::kindIn(out[0], 1);
     ASSERT_NE(kind1, nullptr);
     ASSERT_EQ(kind1->objects.GetSize(), 4) << "the stored wall is not listed twice";
     const QzRoomQntEntityData& carried = kind1->objects[0];
@@ -393,3 +385,5 @@ TEST_F(RoomRunTest, RoomTakeOffReadFromAStoredCalculationKeepsTheRangesKinds) {
     ASSERT_EQ(manager.calculateRooms(KvDbObjectIdArray(), none, CString(L"Gibt es nicht")), Korv::eOk);
     EXPECT_EQ(none.GetSize(), 0);
 }
+
+} // namespace

@@ -68,9 +68,7 @@ TEST_F(RoomGeometryTest, ClipsTheProfileToTheRoomAroundThePoint) {
     }
     EXPECT_EQ(walls.length(), 4);
 }
-} // namespace
 
-namespace {
 // A column against the south wall notches the room when rooms take columns, never here.
 TEST_F(RoomGeometryTest, ColumnsNeverBoundTheContour) {
     (void)box(4.74, 3.44);
@@ -94,9 +92,7 @@ TEST_F(RoomGeometryTest, ColumnsNeverBoundTheContour) {
     JnDbAreaRoomManager::instance().getRoomContourAtPoint(KvGePoint2d(2.37, 1.72), profile, &consider);
     EXPECT_NEAR(area(profile), 14.40, 1e-6);
 }
-} // namespace
 
-namespace {
 // A memory context over a bitmap of its own.
 struct Canvas {
     CDC dc;
@@ -281,4 +277,5 @@ TEST_F(RoomRoofTest, SpaceUnderTheRoofsBecomesAFreeFormMassElement) {
     EXPECT_LE(body.interval().upper().z, 4.5 + 1e-3) << "the roofs' height, with the modeler's margin";
     EXPECT_GE(body.interval().lower().z, 2.5 + 0.7 - 1e-6) << "cut 0.7 above the lowest roof";
 }
+
 } // namespace

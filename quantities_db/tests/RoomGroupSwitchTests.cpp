@@ -59,7 +59,6 @@ struct RoomGroupSwitchTest : QntTest {
     }
 };
 using Pairs = std::vector<std::pair<KvDbObjectId, KvDbObjectId>>;
-} // namespace
 
 TEST_F(RoomGroupSwitchTest, WithoutTheGlobalAreasDictionaryEverySwitchGives137AndAllGroupsAreHatched) {
     bool flag = true;
@@ -163,3 +162,5 @@ TEST_F(RoomGroupSwitchTest, AGroupingIsFoundAtAPointOnlyNearItsCentroid) {
         EXPECT_EQ(manager.hasGroupingAtPoint(c.pick, c.reference), c.found)
             << c.reference.x << ", " << c.reference.y << " picked at " << c.pick.x;
 }
+
+} // namespace

@@ -30,21 +30,11 @@ namespace {
 using SubRoom = JnDbAreaRoomGroupData::SubRoom;
 using SubArea = JnDbAreaRoomData::SubAreaData;
 
-QelGeProfile rect(double x, double y, double w, double h) {
-    KvArray<KvGePoint2d> pts;
-    for (const KvGePoint2d& p : {KvGePoint2d(x, y), KvGePoint2d(x + w, y), KvGePoint2d(x + w, y + h),
-                                 KvGePoint2d(x, y + h)})
-        pts.append(p);
-    QelGeProfile profile;
-    EXPECT_EQ(profile.appendRing(QelGeRing(pts, KvArray<double>())), Korv::eOk);
-    return profile;
-}
-
 SubArea subArea(char sign, unsigned short percent, double w, double h) {
     SubArea s;
     s.sign = sign;
     s.accountability = percent;
-    s.profile = rect(1, 1, w, h);
+    s.profile = qnttest::boxProfile(1, 1, w, h);
     return s;
 }
 
@@ -83,7 +73,7 @@ struct RoomGroupTest : QntTest {
     }
     KvDbObjectId room(double w, double h, unsigned short accountability = 100, QzArray<SubArea> subs = {}) {
         auto* r = new ZevaDbAreaRoom;
-        r->setProfile(rect(0, 0, w, h));
+        r->setProfile(qnttest::boxProfile(0, 0, w, h));
         r->setAccountability(accountability);
         r->setSubAreas(subs);
         return add(r);
@@ -139,8 +129,6 @@ struct RoomGroupTest : QntTest {
         vars->close();
     }
 };
-
-} // namespace
 
 TEST_F(RoomGroupTest, TotalsWithAndWithoutTheGlobalReduction) {
     const KvDbObjectId a = room(7.7, 5.8), b = room(7.7, 3.8);
@@ -210,7 +198,7 @@ TEST_F(RoomGroupTest, MembersInFilesMissingFilesAndCyclesEnd) {
         KvDbBlockTableRecord* ms = nullptr;
         ASSERT_EQ(kvdbOpenObject(ms, side.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
         auto* r = new ZevaDbAreaRoom;
-        r->setProfile(rect(0, 0, 2, 5));
+        r->setProfile(qnttest::boxProfile(0, 0, 2, 5));
         KvDbObjectId rid, gid;
         ASSERT_EQ(ms->appendKvDbEntity(rid, r), Korv::eOk);
         otherRoom = r->handle();
@@ -404,7 +392,6 @@ TEST_F(RoomGroupTest, MembersRefreshTransformsAndErasedMembers) {
     }
 }
 
-namespace {
 JnDbAreaRoomGroupData::FreeAttr attr(const wchar_t* name, const wchar_t* value, int kind, int index) {
     JnDbAreaRoomGroupData::FreeAttr a;
     a.name = name;
@@ -413,7 +400,6 @@ JnDbAreaRoomGroupData::FreeAttr attr(const wchar_t* name, const wchar_t* value, 
     a.index = index;
     return a;
 }
-} // namespace
 
 TEST_F(RoomGroupTest, ManagerMergesStyleAttributesFiltersMembersAndKeepsTheRecord) {
     JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
@@ -633,7 +619,7 @@ TEST_F(RoomGroupTest, ErasingAMemberOrTheReferenceItIsSeenThroughTakesItOut) {
         KvDbBlockTableRecord* ms = nullptr;
         ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
         auto* r = new ZevaDbAreaRoom;
-        r->setProfile(rect(0, 0, 2, 5));
+        r->setProfile(qnttest::boxProfile(0, 0, 2, 5));
         KvDbObjectId id;
         ASSERT_EQ(ms->appendKvDbEntity(id, r), Korv::eOk);
         partRoom = id.handle();
@@ -677,3 +663,5 @@ TEST_F(RoomGroupTest, ErasingAMemberOrTheReferenceItIsSeenThroughTakesItOut) {
     EXPECT_EQ(members(), (std::vector<KvDbHandle>{other.handle(), KvDbHandle()}))
         << "only the member seen through the erased reference goes";
 }
+
+} // namespace

@@ -38,8 +38,6 @@ struct RoomOpeningTest : StoryTest {
     static QzDbObjectId own(const KvDbObjectId& id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
 };
 
-} // namespace
-
 TEST_F(RoomOpeningTest, DoorsOpenOntoTheRoomOnTheirSideWithinItsStretch) {
     // The south wall runs on 3 m west of the room.
     const KvDbObjectId south = wall(-3, 0, 4.74, 0);
@@ -321,3 +319,5 @@ TEST_F(RoomOpeningTest, CornerWindowIsPlacedByItsLegInTheCurrentWall) {
     room->close();
     w->close();
 }
+
+} // namespace

@@ -11,15 +11,9 @@
 
 namespace {
 
-const QzRoomQntTypeData* kindIn(const QzRoomQntData& room, int kind) {
-    for (INT_PTR i = 0; i < room.kinds.GetSize(); ++i)
-        if (room.kinds[i].kind == kind) return &room.kinds[i];
-    return nullptr;
-}
-
 std::set<KvDbObjectId> objectsOfKind(const QzRoomQntData& room, int kind) {
     std::set<KvDbObjectId> ids;
-    if (const QzRoomQntTypeData* type = kindIn(room, kind))
+    if (const QzRoomQntTypeData* type = roomtest::kindIn(room, kind))
         for (INT_PTR i = 0; i < type->objects.GetSize(); ++i) ids.insert(type->objects[i].object);
     return ids;
 }
@@ -59,7 +53,7 @@ TEST_F(RoomCalcTest, EachRoomOfARunGetsItsOwnNeighboursAndTheNextRunSeesNewObjec
     EXPECT_EQ(objectsOfKind(out[0], 2), std::set<KvDbObjectId>{slabs[0]});
     EXPECT_EQ(objectsOfKind(out[0], 3), std::set<KvDbObjectId>{roofs[0]});
     EXPECT_EQ(objectsOfKind(out[1], 1), eastWalls);
-    EXPECT_EQ(kindIn(out[1], 2), nullptr) << "the west house's slab lies beyond the east room";
+    EXPECT_EQ(roomtest::kindIn(out[1], 2), nullptr) << "the west house's slab lies beyond the east room";
     EXPECT_EQ(objectsOfKind(out[1], 3), std::set<KvDbObjectId>{roofs[1]});
 
     // The east house gets its slab; the next run finds it.
@@ -109,7 +103,7 @@ TEST_F(RoomCalcTest, ASlabShrunkAwayFromTheWallsLeavesTheRoomInTheNextRun) {
     ASSERT_EQ(shrunk, Korv::eOk);
     ASSERT_EQ(manager.calculateRooms(ids, out, CString()), Korv::eOk);
     ASSERT_EQ(out.GetSize(), 1);
-    EXPECT_EQ(kindIn(out[0], 2), nullptr) << "the shrunk slab no longer touches the walls";
+    EXPECT_EQ(roomtest::kindIn(out[0], 2), nullptr) << "the shrunk slab no longer touches the walls";
 }
 
 // Within a run a room looks only at objects whose plan extents can reach its own: a slab

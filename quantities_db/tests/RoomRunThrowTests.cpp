@@ -77,8 +77,6 @@ struct RoomRunThrowTest : RoomCalcTest {
     }
 };
 
-} // namespace
-
 TEST_F(RoomRunThrowTest, AnExceptionWhileMeasuringLeavesNothingSwitchedOrOpen) {
     struct Case {
         const char* name;
@@ -122,3 +120,5 @@ TEST_F(RoomRunThrowTest, AnExceptionWhileMeasuringLeavesNothingSwitchedOrOpen) {
         expectOpenable(calculation);
     }
 }
+
+} // namespace

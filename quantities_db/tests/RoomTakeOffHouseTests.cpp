@@ -11,26 +11,20 @@
 
 namespace {
 
-const QzRoomQntTypeData* kindIn(const QzRoomQntData& room, int kind) {
-    for (INT_PTR i = 0; i < room.kinds.GetSize(); ++i)
-        if (room.kinds[i].kind == kind) return &room.kinds[i];
-    return nullptr;
-}
-
 /// The room's kinds as calculateRooms gives them, checked against the sample house, and
 /// the boundary lengths along its walls in kind order.
 void expectHouseRoom(JnDbQntRoomCalculationManager& manager, const QzRoomQntData& room,
                      const QzDbObjectId& roomId) {
     ASSERT_EQ(room.kinds.GetSize(), 4);
-    const QzRoomQntTypeData* walls = kindIn(room, 1);
+    const QzRoomQntTypeData* walls = roomtest::kindIn(room, 1);
     ASSERT_NE(walls, nullptr);
     ASSERT_EQ(walls->objects.GetSize(), 4);
     for (INT_PTR i = 0; i < 4; ++i) EXPECT_EQ(walls->objects[i].surfaces[0].text, roomtest::moduleText(5375));
-    ASSERT_NE(kindIn(room, 2), nullptr);
-    ASSERT_EQ(kindIn(room, 2)->objects.GetSize(), 1);
-    ASSERT_NE(kindIn(room, 3), nullptr);
-    ASSERT_EQ(kindIn(room, 3)->objects.GetSize(), 1);
-    const QzRoomQntTypeData* floor = kindIn(room, 4);
+    ASSERT_NE(roomtest::kindIn(room, 2), nullptr);
+    ASSERT_EQ(roomtest::kindIn(room, 2)->objects.GetSize(), 1);
+    ASSERT_NE(roomtest::kindIn(room, 3), nullptr);
+    ASSERT_EQ(roomtest::kindIn(room, 3)->objects.GetSize(), 1);
+    const QzRoomQntTypeData* floor = roomtest::kindIn(room, 4);
     ASSERT_NE(floor, nullptr);
     EXPECT_EQ(floor->objects[0].surfaces[0].text, roomtest::moduleText(5376));
 

@@ -81,7 +81,6 @@ struct ServiceSlotTest : QntTest {
         return obj;
     }
 };
-} // namespace
 
 TEST_F(ServiceSlotTest, StylesAndRecordsCopyOntoTheirOwnKindOnly) {
     ZevaIfAreas* areas = service();
@@ -526,3 +525,5 @@ TEST_F(ServiceSlotTest, RefurbishmentFiltersRemoveByTheServicesState) {
     EXPECT_EQ(ids[0], existing);
     EXPECT_EQ(ids[1], added);
 }
+
+} // namespace

@@ -18,7 +18,6 @@ struct ServiceTest : QntTest {
         QntTest::TearDown();
     }
 };
-} // namespace
 
 TEST_F(ServiceTest, DescriptionsAndNumbersWithTheStoryWhereTheStyleAsks) {
     auto* room = new ZevaDbAreaRoom;
@@ -138,3 +137,5 @@ TEST_F(ServiceTest, StampFieldDataAndScaling) {
     vars->close();
     EXPECT_FALSE(areas->getUseVmrStory());
 }
+
+} // namespace

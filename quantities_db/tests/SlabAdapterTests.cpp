@@ -91,8 +91,6 @@ struct SlabAdapterTest : QntTest {
     }
 };
 
-} // namespace
-
 TEST_F(SlabAdapterTest, RecordAndPliesFollowTheFlagWord) {
     makeSlab();
     // Every bit, with the body cache on as in a calculation run.
@@ -338,3 +336,5 @@ TEST_F(SlabAdapterTest, StylesOfManyComponentsAreMeasuredInFull) {
     EXPECT_NEAR(data->plies[21].volume, 37.5 * 0.01, 1e-9);
     EXPECT_NEAR(data->volume, 37.5 * 0.22, 1e-9) << "the record's volume takes every body";
 }
+
+} // namespace

@@ -15,6 +15,8 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
 
+// The shared helpers are used unqualified within this file only.
+namespace slabsubareatest {
 using namespace slabtest;
 
 namespace {
@@ -305,3 +307,5 @@ TEST_F(SlabSubAreaRulesTest, ARoofSlabsMarkedRingIsFoundByItsNumber) {
     ASSERT_NE(hole, nullptr);
     EXPECT_EQ(hole->number, 3);
 }
+
+} // namespace slabsubareatest

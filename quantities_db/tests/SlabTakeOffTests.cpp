@@ -23,6 +23,8 @@
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
 
+// The shared helpers are used unqualified within this file only.
+namespace slabtakeofftest {
 using namespace slabtest;
 
 namespace {
@@ -569,3 +571,5 @@ TEST_F(SlabTakeOffTest, TheStructureAdapterGivesTheModelBodiesOfSlabsAndMembers)
     structure->setObject(nullptr);
     structure->setBodyCacheActive(false, true);
 }
+
+} // namespace slabtakeofftest

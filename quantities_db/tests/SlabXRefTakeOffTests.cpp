@@ -14,6 +14,8 @@
 #include "kvdb/KvDbXref.h"
 #include "qelarch/QelBuildingComponents.h"
 
+// The shared helpers are used unqualified within this file only.
+namespace slabxreftest {
 using namespace slabtest;
 
 namespace {
@@ -259,3 +261,5 @@ TEST_F(SlabXRefTakeOffTest, AReferencedSlabUnderTheDrawingsOwnWallsAndColumn) {
     EXPECT_NEAR(wallArea, 90.00, 1e-6);
     EXPECT_NEAR(wallVolume, 25.80, 1e-6);
 }
+
+} // namespace slabxreftest

@@ -119,7 +119,7 @@ ZevaQntSubArea subAreaOn(const KvDbObjectId& id, const KvDbObjectId& xref, const
 }
 
 // The wall of the attached drawing as the host drawing sees it.
-KvDbObjectId attachedWall(KvDbHandle wallHandle) {
+KvDbObjectId attachedWallOf(KvDbHandle wallHandle) {
     const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
     for (INT_PTR i = 0; i < refs.GetSize(); ++i) {
         KvDbBlockTableRecord* def = nullptr;
@@ -131,8 +131,6 @@ KvDbObjectId attachedWall(KvDbHandle wallHandle) {
     }
     return KvDbObjectId();
 }
-
-} // namespace
 
 TEST_F(CalcTest, BuildingPartCalculationSurvivesSaveAndReopen) {
     auto* wall1 = new QelDbWall;
@@ -204,7 +202,7 @@ TEST_F(CalcTest, AWallInAnAttachedReferenceIsWrittenNullAndResolvedAgain) {
     ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
     const KvDbObjectId insert = add(new KvDbBlockReference({0, 0, 0}, block));
     ZevaDbApp::updateXRefsData();
-    const KvDbObjectId wall = attachedWall(wallHandle);
+    const KvDbObjectId wall = attachedWallOf(wallHandle);
     ASSERT_FALSE(wall.isNull());
 
     auto* calc = new ZevaDbQntBpCalculation;
@@ -238,7 +236,7 @@ TEST_F(CalcTest, AWallInAnAttachedReferenceIsWrittenNullAndResolvedAgain) {
     // drawing's initialisation finds the wall again by the reference's block
     // and the wall's handle.
     ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
-    const KvDbObjectId wallAgain = attachedWall(wallHandle);
+    const KvDbObjectId wallAgain = attachedWallOf(wallHandle);
     ASSERT_FALSE(wallAgain.isNull());
     ZevaDbQntBpCalculation* back = nullptr;
     ASSERT_EQ(ZevaDbQntBpCalculation::open(back, ZevaDictQntBpCalculation(db.get()).getAt(L"Waende"), KvDb::kForWrite),
@@ -387,7 +385,6 @@ TEST_F(CalcTest, NewerAndDamagedStreamsAreRefused) {
         EXPECT_FALSE(roomCalc.allRoomsSelected()) << c.name << ": nothing is taken over";
     }
 }
-
 
 TEST_F(CalcTest, CopiesAndTheManualList) {
     ZevaDbQntRoomCalculation room;
@@ -659,3 +656,5 @@ TEST_F(CalcTest, ADxfFileKeepsTheStoredCalculation) {
     EXPECT_EQ(back->entityArray().GetSize(), 3);
     back->close();
 }
+
+} // namespace

@@ -15,6 +15,8 @@
 #include "qelbase/QelDbProject.h"
 #include "qelbase/QelResMgr.h"
 
+// The contour tests' story fixture has the same name; this file keeps its own.
+namespace storyfile {
 namespace {
 
 struct StoryTest : QntTest {
@@ -47,14 +49,6 @@ struct StoryTest : QntTest {
 const std::string kAnsiText = "EG\n1. OG\n; comment\n* another comment\n   \nEG\nDach\xE4";
 const std::string kCrLfText = "EG\r\n1. OG\r\n; comment\r\n* another comment\r\n   \r\nEG\r\nDach\xE4";
 
-std::wstring resource(unsigned id) {
-    std::wstring text;
-    QelResMgr::loadString(L"ZevaQuantitiesDb", id, text);
-    return text;
-}
-
-} // namespace
-
 TEST_F(StoryTest, Utf16WithMarkAndCrLfEqualsItsAnsiTwin) {
     std::vector<std::wstring> ansi, utf16;
     ASSERT_EQ(JnDbAreaStoryManager::readDummyStoriesFile(writeBytes("ansi.txt", kAnsiText).c_str(), ansi), Korv::eOk);
@@ -78,12 +72,12 @@ TEST_F(StoryTest, MissingEmptyAndBrokenFiles) {
     useStoriesFile(file("missing.txt"));
     std::vector<std::wstring> names;
     EXPECT_TRUE(stories().getStories(names, true));
-    EXPECT_EQ(names, std::vector<std::wstring>{resource(8200)});
+    EXPECT_EQ(names, std::vector<std::wstring>{qnttest::moduleText(8200)});
     EXPECT_NE(transcript().find(L"Trelvo_"), std::wstring::npos) << kv::toUtf8(transcript());
 
     useStoriesFile(writeBytes("comments.txt", "; only a comment\n\n"));
     EXPECT_FALSE(stories().getStories(names, true));
-    EXPECT_EQ(names, std::vector<std::wstring>{resource(5001)});
+    EXPECT_EQ(names, std::vector<std::wstring>{qnttest::moduleText(5001)});
 
     std::vector<std::wstring> broken;
     const Korv::ErrorStatus es = JnDbAreaStoryManager::readDummyStoriesFile(
@@ -220,3 +214,7 @@ TEST_F(StoryTest, TheStoryBand) {
     ASSERT_EQ(ids.length(), 1);
     EXPECT_EQ(ids[0], free);
 }
+
+} // namespace
+
+} // namespace storyfile

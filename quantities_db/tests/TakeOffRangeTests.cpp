@@ -34,8 +34,7 @@ public:
 };
 KV_DEFINE_MEMBERS_CREATABLE(RawRange, ZevaDbBuildPartsRange, 0, 0, 0, nullptr, nullptr)
 
-JnDbRangeManager& manager() { return JnDbRangeManager::instance(); }
-
+JnDbRangeManager& rangeManager() { return JnDbRangeManager::instance(); }
 
 // Column lists with the given columns of one type switched on, all else off.
 JnDbRangeData dataWith(int type, std::initializer_list<int> columns) {
@@ -94,7 +93,7 @@ TEST_F(RangeTest, ColumnsTurnIntoTheTypesFlagWordsAndBack) {
     for (const auto& c : cases) {
         ZevaDbBuildPartsRange record;
         JnDbRangeData data = dataWith(c.type, c.columns);
-        ASSERT_EQ(manager().applyRangeData(&record, data), Korv::eOk);
+        ASSERT_EQ(rangeManager().applyRangeData(&record, data), Korv::eOk);
         EXPECT_EQ(data.state(), 0u) << "applying clears the mask";
         EXPECT_EQ(record.rangeArray()[c.type], c.first) << "type " << c.type;
         EXPECT_EQ(record.secondRangeArray()[c.type], c.second) << "type " << c.type;
@@ -104,7 +103,7 @@ TEST_F(RangeTest, ColumnsTurnIntoTheTypesFlagWordsAndBack) {
         }
 
         JnDbRangeData back;
-        ASSERT_EQ(manager().getRangeData(&record, back), Korv::eOk);
+        ASSERT_EQ(rangeManager().getRangeData(&record, back), Korv::eOk);
         EXPECT_TRUE(back.rangeArray() == data.rangeArray()) << "type " << c.type;
         EXPECT_EQ(back.rangeArray()[c.type].GetSize(), JnDbRangeColumns::columnCount(c.type));
     }
@@ -115,10 +114,10 @@ TEST_F(RangeTest, AllBitsSwitchEveryColumnAndApplyingKeepsOnlyTheColumnsBits) {
     record.setToStandard(db.get());
     for (int t = 0; t < 22; ++t) ASSERT_TRUE(record.rangeArray()[t] == 0xFFFFFFFFu && record.entityCheckAllWorkPositions()[t]);
     JnDbRangeData data;
-    ASSERT_EQ(manager().getRangeData(&record, data), Korv::eOk);
+    ASSERT_EQ(rangeManager().getRangeData(&record, data), Korv::eOk);
     for (int t = 0; t < 22; ++t)
         for (int k = 0; k < data.rangeArray()[t].GetSize(); ++k) ASSERT_TRUE(data.rangeArray()[t][k]);
-    ASSERT_EQ(manager().applyRangeData(&record, data), Korv::eOk);
+    ASSERT_EQ(rangeManager().applyRangeData(&record, data), Korv::eOk);
     EXPECT_EQ(record.rangeArray()[18], 0x2000000u | 0x4000000u | 0x2u | 0x1u | 0x40000u);
     EXPECT_EQ(record.secondRangeArray()[18], 0x2u);
 }
@@ -129,35 +128,35 @@ TEST_F(RangeTest, ApplyWritesOnlyWhatTheMaskNamesAndRefusesShortOrClosedInput) {
     JnDbRangeData data = dataWith(0, {});
     data.setDescription(L"Rohbau");
     data.setState(JnDbRangeData::kDescription);
-    ASSERT_EQ(manager().applyRangeData(&record, data), Korv::eOk);
+    ASSERT_EQ(rangeManager().applyRangeData(&record, data), Korv::eOk);
     EXPECT_EQ(record.description(), L"Rohbau");
     EXPECT_EQ(record.rangeArray()[0], 0xFFFFFFFFu) << "the column lists were not marked";
     data.setState(0);
-    EXPECT_EQ(manager().applyRangeData(&record, data), Korv::eOk);
+    EXPECT_EQ(rangeManager().applyRangeData(&record, data), Korv::eOk);
     EXPECT_EQ(record.rangeArray()[0], 0xFFFFFFFFu);
 
     JnDbRangeData fresh;  // 22 empty lists: applying them would read past their end
     fresh.setRangeArray(fresh.rangeArray());
-    EXPECT_EQ(manager().applyRangeData(&record, fresh), Korv::eBadInput);
+    EXPECT_EQ(rangeManager().applyRangeData(&record, fresh), Korv::eBadInput);
     EXPECT_EQ(record.rangeArray()[5], 0xFFFFFFFFu) << "nothing written";
-    EXPECT_EQ(manager().applyRangeData(nullptr, data), Korv::eBadInput);
-    EXPECT_EQ(manager().getRangeData(nullptr, data), Korv::eBadInput);
+    EXPECT_EQ(rangeManager().applyRangeData(nullptr, data), Korv::eBadInput);
+    EXPECT_EQ(rangeManager().getRangeData(nullptr, data), Korv::eBadInput);
 
     const KvDbObjectId id = ZevaDictBuildPartsRange::getStandardStyle(db.get());
     ZevaDbBuildPartsRange* closed = nullptr;
     ASSERT_EQ(ZevaDbBuildPartsRange::open(closed, id, KvDb::kForRead), Korv::eOk);
     closed->close();
-    EXPECT_EQ(manager().getRangeData(closed, data), Korv::eNeedsReadOpen);
-    EXPECT_EQ(manager().applyRangeData(closed, data), Korv::eNeedsWriteOpen);
+    EXPECT_EQ(rangeManager().getRangeData(closed, data), Korv::eNeedsReadOpen);
+    EXPECT_EQ(rangeManager().applyRangeData(closed, data), Korv::eNeedsWriteOpen);
 }
 
 TEST_F(RangeTest, SavingByNameMakesOneRecordAndChangesItAfterwards) {
     JnDbRangeData data = dataWith(0, {3, 4, 13});
     data.setStrRange(L"Mauerwerk");
-    EXPECT_TRUE(manager().saveRange(data));
+    EXPECT_TRUE(rangeManager().saveRange(data));
     JnDbRangeData second = dataWith(0, {0});
     second.setStrRange(L"Mauerwerk");
-    EXPECT_TRUE(manager().saveRange(second));
+    EXPECT_TRUE(rangeManager().saveRange(second));
     std::vector<std::wstring> names;
     KvDbObjectIdArray ids;
     ASSERT_EQ(ZevaDictBuildPartsRange(db.get()).getNameList(names, ids), Korv::eOk);
@@ -165,19 +164,19 @@ TEST_F(RangeTest, SavingByNameMakesOneRecordAndChangesItAfterwards) {
 
     JnDbRangeData read;
     read.setStrRange(L"Mauerwerk");
-    ASSERT_TRUE(manager().getRangeData(read));
+    ASSERT_TRUE(rangeManager().getRangeData(read));
     EXPECT_TRUE(read.rangeArray()[0][0] && !read.rangeArray()[0][3]) << "the second save changed the record";
     EXPECT_FALSE(read.rangeArray()[1][0]) << "a new record starts from the standard and takes the data";
 
     JnDbRangeData unnamed = dataWith(0, {0});
-    EXPECT_FALSE(manager().saveRange(unnamed));
-    EXPECT_FALSE(manager().getRangeData(unnamed));
+    EXPECT_FALSE(rangeManager().saveRange(unnamed));
+    EXPECT_FALSE(rangeManager().getRangeData(unnamed));
 
     KvDbObjectId made;
     JnDbRangeData created = dataWith(9, {0});
     created.setStrRange(L"Decken");
     created.setDescription(L"nur Decken");
-    ASSERT_TRUE(manager().createRange(created, made));
+    ASSERT_TRUE(rangeManager().createRange(created, made));
     ZevaDbBuildPartsRange* record = nullptr;
     ASSERT_EQ(ZevaDbBuildPartsRange::open(record, made, KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(record->rangeArray()[9], 0x8u);
@@ -301,8 +300,6 @@ TEST_F(RangeTest, DamagedRecordsAreRefusedAndLeaveTheRecordAsItWas) {
     }
 }
 
-} // namespace
-
 // Drawings of the settings versions 32-36 (builds below 150) and 37-38 (below 114) kept
 // the refurbishment and the work-position column in each other's bit; reading such a
 // drawing's file exchanges them, an undo or a copy never does.
@@ -331,7 +328,7 @@ TEST_F(RangeTest, OldSettingsExchangeTheRefurbishmentAndWorkPositionBitsOnFileRe
     JnDbRangeData data = dataWith(0, {3, 4});
     data.setStrRange(L"Alt");
     KvDbObjectId made;
-    ASSERT_TRUE(manager().createRange(data, made));
+    ASSERT_TRUE(rangeManager().createRange(data, made));
     ZevaDbBuildPartsRange* range = nullptr;
     ASSERT_EQ(ZevaDbBuildPartsRange::open(range, made, KvDb::kForWrite), Korv::eOk);
     QzArray<unsigned int> first = range->rangeArray(), second = range->secondRangeArray();
@@ -349,3 +346,5 @@ TEST_F(RangeTest, OldSettingsExchangeTheRefurbishmentAndWorkPositionBitsOnFileRe
     }
     range->close();
 }
+
+} // namespace

@@ -37,7 +37,7 @@ public:
 };
 KV_DEFINE_MEMBERS_CREATABLE(RawSelection, ZevaDbSelection, 0, 0, 0, nullptr, nullptr)
 
-JnDbSelectionManagerImp& manager() { return static_cast<JnDbSelectionManagerImp&>(JnDbSelectionManager::instance()); }
+JnDbSelectionManagerImp& selectionManager() { return static_cast<JnDbSelectionManagerImp&>(JnDbSelectionManager::instance()); }
 
 JnBPProp realCriterion(int property, int comparison, double value) {
     JnBPProp p;
@@ -48,7 +48,7 @@ JnBPProp realCriterion(int property, int comparison, double value) {
     return p;
 }
 
-JnBPSelection entry(int type, std::initializer_list<JnBPProp> criteria = {}) {
+JnBPSelection selectionEntry(int type, std::initializer_list<JnBPProp> criteria = {}) {
     JnBPSelection e;
     e.bpType = type;
     for (const JnBPProp& p : criteria) e.propArray.Add(p);
@@ -123,7 +123,7 @@ struct SelectionTest : QntTest {
     }
     int selectedCount(const ZevaDbSelection* s) {
         QzArray<QzDbObjectId> ids;
-        EXPECT_TRUE(manager().doSelectionByCriteria(ids, s));
+        EXPECT_TRUE(selectionManager().doSelectionByCriteria(ids, s));
         return static_cast<int>(ids.GetSize());
     }
 };
@@ -155,9 +155,9 @@ TEST_F(SelectionTest, DataRecordsCompareStoriesAsSetsAndClassificationsByCount) 
     a.setStrSel(L"A");
     a.setDescription(L"one");
     EXPECT_TRUE(a == b);
-    b.setBuildPartsArray(arrayOf({entry(0, {realCriterion(5, 3, 0.2)})}));
+    b.setBuildPartsArray(arrayOf({selectionEntry(0, {realCriterion(5, 3, 0.2)})}));
     EXPECT_FALSE(a == b);
-    a.setBuildPartsArray(arrayOf({entry(0, {realCriterion(5, 3, 0.2)})}));
+    a.setBuildPartsArray(arrayOf({selectionEntry(0, {realCriterion(5, 3, 0.2)})}));
     EXPECT_TRUE(a == b);
     const JnDbSelectionData copy(a);
     EXPECT_TRUE(copy.strSel().IsEmpty() && copy.description().IsEmpty()) << "a copy starts without name";
@@ -176,7 +176,7 @@ TEST_F(SelectionTest, StoredSelectionsReadBackAndOlderOnesAreRenumbered) {
     JnBPProp none;
     none.property = JnBPProp::BPProperty(3);
     none.valueType = 9;
-    s->setBuildPartsArray(arrayOf({entry(0, {text, realCriterion(5, 3, 0.2)}), entry(15, {flag, none})}));
+    s->setBuildPartsArray(arrayOf({selectionEntry(0, {text, realCriterion(5, 3, 0.2)}), selectionEntry(15, {flag, none})}));
     s->setStoryArray(arrayOf<QelRmCString>({L"EG"}));
     s->setLayerAll(true);
     KvDbObjectId id;
@@ -187,7 +187,7 @@ TEST_F(SelectionTest, StoredSelectionsReadBackAndOlderOnesAreRenumbered) {
     ZevaDbSelection* back = nullptr;
     ASSERT_EQ(ZevaDbSelection::open(back, id, KvDb::kForRead), Korv::eOk);
     JnDbSelectionData expected, read;
-    expected.setBuildPartsArray(arrayOf({entry(0, {text, realCriterion(5, 3, 0.2)}), entry(15, {flag, none})}));
+    expected.setBuildPartsArray(arrayOf({selectionEntry(0, {text, realCriterion(5, 3, 0.2)}), selectionEntry(15, {flag, none})}));
     read.setBuildPartsArray(back->buildPartsArray());
     EXPECT_TRUE(read == expected);
     EXPECT_TRUE(back->layerAll() && !back->storyAll());
@@ -271,21 +271,21 @@ TEST_F(SelectionTest, TheStandardEntryOfOlderReleasesGainsClassesAndBreakThrough
 TEST_F(SelectionTest, SelectionsByNameExpandAllFlagsAndConvertOnlyOnce) {
     JnDbSelectionData data;
     data.setStrSel(L"Roofs");
-    data.setBuildPartsArray(arrayOf({entry(9), entry(12)}));
-    ASSERT_TRUE(manager().saveSelection(data));
+    data.setBuildPartsArray(arrayOf({selectionEntry(9), selectionEntry(12)}));
+    ASSERT_TRUE(selectionManager().saveSelection(data));
     JnDbSelectionData unnamed;
-    EXPECT_FALSE(manager().saveSelection(unnamed));
+    EXPECT_FALSE(selectionManager().saveSelection(unnamed));
 
     JnDbSelectionData read;
     read.setStrSel(L"Roofs");
-    ASSERT_TRUE(manager().getSelectionData(read));
+    ASSERT_TRUE(selectionManager().getSelectionData(read));
     EXPECT_EQ(read.buildPartsArray().GetSize(), 2);
     EXPECT_EQ(read.storyArray().GetSize(), 1) << "all stories of the drawing, expanded";
     EXPECT_EQ(read.refurbishClassificationArray().GetSize(), 4);
 
-    ASSERT_TRUE(manager().convertBPData());
-    ASSERT_TRUE(manager().convertBPData()) << "a second run changes nothing";
-    ASSERT_TRUE(manager().getSelectionData(read));
+    ASSERT_TRUE(selectionManager().convertBPData());
+    ASSERT_TRUE(selectionManager().convertBPData()) << "a second run changes nothing";
+    ASSERT_TRUE(selectionManager().getSelectionData(read));
     EXPECT_EQ(read.buildPartsArray()[0].bpType, 9);
     EXPECT_EQ(read.buildPartsArray()[1].bpType, 14) << "12 becomes 14 once, never 16";
 }
@@ -307,7 +307,7 @@ TEST_F(SelectionTest, PropertyCriteriaCompareThroughTheAdaptersWithTheLengthFact
     };
     for (const auto& c : cases) {
         ASSERT_EQ(qelproject::setLengthUnitFactor(db.get(), c.factor), Korv::eOk);
-        EXPECT_EQ(selectedCount(selection({entry(0, {c.criterion})}).get()), c.selected) << c.what;
+        EXPECT_EQ(selectedCount(selection({selectionEntry(0, {c.criterion})}).get()), c.selected) << c.what;
     }
     ASSERT_EQ(qelproject::setLengthUnitFactor(db.get(), 1.0), Korv::eOk);
 
@@ -317,7 +317,7 @@ TEST_F(SelectionTest, PropertyCriteriaCompareThroughTheAdaptersWithTheLengthFact
     QelRmCString actual;
     {
         QzArray<QzDbObjectId> ids;
-        ASSERT_TRUE(manager().doSelectionByCriteria(ids, selection({entry(0)}).get()));
+        ASSERT_TRUE(selectionManager().doSelectionByCriteria(ids, selection({selectionEntry(0)}).get()));
         ASSERT_EQ(ids.GetSize(), 1);
         KvDbObject* w = nullptr;
         ASSERT_EQ(kvdbOpenObject(w, ids[0].getId(), KvDb::kForRead), Korv::eOk);
@@ -325,23 +325,23 @@ TEST_F(SelectionTest, PropertyCriteriaCompareThroughTheAdaptersWithTheLengthFact
         w->close();
     }
     styleName.stringValue = actual;
-    EXPECT_EQ(selectedCount(selection({entry(0, {styleName})}).get()), 1);
+    EXPECT_EQ(selectedCount(selection({selectionEntry(0, {styleName})}).get()), 1);
     CString other = actual.GetString();
     other.MakeUpper();
     if (other != CString(actual.GetString())) {
         styleName.stringValue = other.GetString();
-        EXPECT_EQ(selectedCount(selection({entry(0, {styleName})}).get()), 0) << "style names compare by case";
+        EXPECT_EQ(selectedCount(selection({selectionEntry(0, {styleName})}).get()), 0) << "style names compare by case";
     }
 
     JnBPProp noSource;
     noSource.property = JnBPProp::BPProperty(14);
     noSource.valueType = JnBPProp::kBool;
     noSource.value.boolValue = true;
-    EXPECT_EQ(selectedCount(selection({entry(0, {noSource})}).get()), 0);
+    EXPECT_EQ(selectedCount(selection({selectionEntry(0, {noSource})}).get()), 0);
     noSource.value.boolValue = false;
-    EXPECT_EQ(selectedCount(selection({entry(0, {noSource})}).get()), 1);
-    EXPECT_EQ(selectedCount(selection({entry(19), entry(25)}).get()), 0) << "2D elements and unknown types";
-    EXPECT_EQ(selectedCount(selection({entry(0), entry(0)}).get()), 2) << "a doubled entry counts twice";
+    EXPECT_EQ(selectedCount(selection({selectionEntry(0, {noSource})}).get()), 1);
+    EXPECT_EQ(selectedCount(selection({selectionEntry(19), selectionEntry(25)}).get()), 0) << "2D elements and unknown types";
+    EXPECT_EQ(selectedCount(selection({selectionEntry(0), selectionEntry(0)}).get()), 2) << "a doubled entry counts twice";
 }
 
 TEST_F(SelectionTest, TheStandardSelectionCollectsWallsAndPlainMassElements) {
@@ -349,13 +349,13 @@ TEST_F(SelectionTest, TheStandardSelectionCollectsWallsAndPlainMassElements) {
     wall(0.11);
     massElement();
     QzArray<QzDbObjectId> ids;
-    ASSERT_EQ(manager().getAllEntities(ids), Korv::eOk);
+    ASSERT_EQ(selectionManager().getAllEntities(ids), Korv::eOk);
     EXPECT_EQ(ids.GetSize(), 3);
 
     ZevaDbSelection empty;
-    EXPECT_FALSE(manager().doSelectionByCriteria(ids, &empty)) << "no building-part entries";
+    EXPECT_FALSE(selectionManager().doSelectionByCriteria(ids, &empty)) << "no building-part entries";
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    EXPECT_EQ(manager().getAllEntities(ids), Korv::eNoDrawing);
+    EXPECT_EQ(selectionManager().getAllEntities(ids), Korv::eNoDrawing);
     kvdbHostApplicationServices()->setWorkingDatabase(db.get());
 }
 
@@ -363,7 +363,7 @@ TEST_F(SelectionTest, AnObjectThatDoesNotOpenAsItsTypeFailsTheSelectionAndErases
     const KvDbObjectId w = wall(0.24);
     QzArray<QzDbObjectId> ids;
     ids.Add(QzDbObjectId(w, KvDbHandle(), QzArray<KvDbHandle>()));
-    EXPECT_FALSE(manager().applyPropertiesSelCriteria(ids, entry(9, {realCriterion(7, 3, 0.1)})));
+    EXPECT_FALSE(selectionManager().applyPropertiesSelCriteria(ids, selectionEntry(9, {realCriterion(7, 3, 0.1)})));
     KvDbObject* still = nullptr;
     ASSERT_EQ(kvdbOpenObject(still, w, KvDb::kForRead), Korv::eOk);
     EXPECT_FALSE(still->isErased());
@@ -394,7 +394,7 @@ TEST_F(SelectionTest, LayersAndStoriesSelectOwnAndReferencedObjects) {
     QelProjectServices::setCurrentProject(&project);
 
     QzArray<CString> stories;
-    manager().getAllDwgStories(stories);
+    selectionManager().getAllDwgStories(stories);
     ASSERT_EQ(stories.GetSize(), 2);
     EXPECT_EQ(std::wstring(stories[0].GetString()), L"Haus(EG)");
     EXPECT_EQ(std::wstring(stories[1].GetString()), L"OG");
@@ -413,7 +413,7 @@ TEST_F(SelectionTest, LayersAndStoriesSelectOwnAndReferencedObjects) {
         {"neither", {}, {}, 0},
     };
     for (const auto& c : cases) {
-        auto s = selection({entry(0)});
+        auto s = selection({selectionEntry(0)});
         QzArray<QelRmCString> layers, storyList;
         for (const wchar_t* l : c.layers) layers.Add(l);
         for (const wchar_t* st : c.stories) storyList.Add(st);
@@ -432,7 +432,7 @@ TEST_F(SelectionTest, LayersAndStoriesSelectOwnAndReferencedObjects) {
         reopen(name);
         ZevaDbApp::updateXRefsData();
         stories.RemoveAll();
-        manager().getAllDwgStories(stories);
+        selectionManager().getAllDwgStories(stories);
         ASSERT_EQ(stories.GetSize(), count) << name;
         EXPECT_EQ(std::wstring(stories[0].GetString()), count == 2 ? L"Haus(EG)" : L"(kein Geschoss)") << name;
     }
@@ -478,7 +478,7 @@ TEST_F(SelectionTest, BlockReferencesLeaveOutHelperBlocksAndReferencesEditedInPl
         ASSERT_EQ(e->setLayer(c.layer), Korv::eOk);
         e->close();
         QzArray<QzDbObjectId> ids;
-        ASSERT_TRUE(manager().doSelectionByCriteria(ids, selection({entry(18)}).get()));
+        ASSERT_TRUE(selectionManager().doSelectionByCriteria(ids, selection({selectionEntry(18)}).get()));
         bool found = false;
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) found = found || ids[i].getId() == id;
         EXPECT_EQ(found, c.kept) << c.what;
@@ -487,7 +487,7 @@ TEST_F(SelectionTest, BlockReferencesLeaveOutHelperBlocksAndReferencesEditedInPl
 
 TEST_F(SelectionTest, RefurbishmentClassesSelectThroughTheService) {
     const KvDbObjectId a = wall(0.24), b = wall(0.11);
-    auto s = selection({entry(0)});
+    auto s = selection({selectionEntry(0)});
     EXPECT_EQ(selectedCount(s.get()), 2) << "without the service the classes do not filter";
     testkit::RefurbishDouble service;
     testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &service);
@@ -495,7 +495,7 @@ TEST_F(SelectionTest, RefurbishmentClassesSelectThroughTheService) {
     service.states[b] = 1;  // class 0
     s->setRefurbishClassificationArray(arrayOf({JnDbSelectionData::RefurbishClassification(3)}));
     QzArray<QzDbObjectId> ids;
-    ASSERT_TRUE(manager().doSelectionByCriteria(ids, s.get()));
+    ASSERT_TRUE(selectionManager().doSelectionByCriteria(ids, s.get()));
     ASSERT_EQ(ids.GetSize(), 1);
     EXPECT_EQ(ids[0].getId(), a);
     s->setRefurbishClassificationArray(QzArray<JnDbSelectionData::RefurbishClassification>());
@@ -522,10 +522,10 @@ TEST_F(SelectionTest, RefurbishmentClassesComeFromTheServicesClassificationQuery
         KvDbObjectId selected;
     } cases[] = {{0, c}, {2, a}, {3, b}};
     for (const auto& k : cases) {
-        auto s = selection({entry(0)});
+        auto s = selection({selectionEntry(0)});
         s->setRefurbishClassificationArray(arrayOf({JnDbSelectionData::RefurbishClassification(k.classification)}));
         QzArray<QzDbObjectId> ids;
-        ASSERT_TRUE(manager().doSelectionByCriteria(ids, s.get()));
+        ASSERT_TRUE(selectionManager().doSelectionByCriteria(ids, s.get()));
         ASSERT_EQ(ids.GetSize(), 1) << k.classification;
         EXPECT_EQ(ids[0].getId(), k.selected) << k.classification;
     }
@@ -586,7 +586,7 @@ TEST_F(SelectionTest, MaterialRoofAndFillingCriteriaReadTheirAdapters) {
         {"a roof slab's material", 13, textCriterion(4, 0, L"Ziegel"), 1},
         {"a roof slab's other style", 13, textCriterion(1, 1, L"Steildach"), 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(selectedCount(selection({entry(c.type, {c.criterion})}).get()), c.selected) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(selectedCount(selection({selectionEntry(c.type, {c.criterion})}).get()), c.selected) << c.what;
 }
 
 TEST_F(SelectionTest, BreakThroughStylesListEachNameOnce) {
@@ -594,7 +594,7 @@ TEST_F(SelectionTest, BreakThroughStylesListEachNameOnce) {
     const KvDbObjectId a = massElement(), b = massElement();
     massElement();  // a plain mass element has no break-through name
     QzArray<CString> names;
-    manager().getAllBreakThroughStyles(names);
+    selectionManager().getAllBreakThroughStyles(names);
     EXPECT_EQ(names.GetSize(), 0) << "without the refurbishment service nothing is a break-through";
 
     testkit::RefurbishDouble service;
@@ -602,7 +602,7 @@ TEST_F(SelectionTest, BreakThroughStylesListEachNameOnce) {
     service.breakThroughs = {a, b};
     service.breakThroughData[a] = {w, 0, L"", 0.0};
     service.breakThroughData[b] = {w, 0, L"", 0.0};
-    manager().getAllBreakThroughStyles(names);
+    selectionManager().getAllBreakThroughStyles(names);
     ASSERT_EQ(names.GetSize(), 1);
     EXPECT_EQ(std::wstring(names[0].GetString()), L"W0.240000 (Mauerwerk)");
 }

@@ -25,7 +25,7 @@ namespace {
 using Data = JnDbVolumeRoomData;
 using Sub = Data::SubVolumeData;
 
-JnDbVolumeRoomManager& manager() { return *JnDbVolumeRoomManager::instance(); }
+JnDbVolumeRoomManager& volumeManager() { return *JnDbVolumeRoomManager::instance(); }
 
 KvDbPolyline* rectangle(double x0, double y0, double x1, double y1, double elevation = 0.0) {
     auto* p = new KvDbPolyline;
@@ -69,7 +69,7 @@ struct VolumeRoomTest : QntTest {
         data.setHeight(height);
         data.setStory(story);
         QelDbMassGroup* group = nullptr;
-        EXPECT_EQ(manager().createVolumeRoomFromObject(data, group, outline, KvGeMatrix3d()), Korv::eOk);
+        EXPECT_EQ(volumeManager().createVolumeRoomFromObject(data, group, outline, KvGeMatrix3d()), Korv::eOk);
         if (group != nullptr) lastRoom = group->objectId();
         return group;
     }
@@ -100,7 +100,6 @@ struct VolumeRoomTest : QntTest {
         return open;
     }
 };
-} // namespace
 
 TEST(VolumeRoomRecords, SubVolumesOwnTheirOutlines) {
     Sub entry;
@@ -215,7 +214,7 @@ TEST_F(VolumeRoomTest, RoomFromPolylineWithChimneyReadsAndWritesBack) {
     EXPECT_EQ(group->description(), L"Main volume") << "the record's description replaces the group's first name";
 
     Data data;
-    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, data), Korv::eOk);
     EXPECT_DOUBLE_EQ(data.height(), 2.5);
     EXPECT_TRUE(data.location().isEqualTo(KvGePoint3d(2.9, 3.85, 0)));
     EXPECT_EQ(data.story(), L"EG");
@@ -233,15 +232,15 @@ TEST_F(VolumeRoomTest, RoomFromPolylineWithChimneyReadsAndWritesBack) {
     QzArray<Sub> subs = data.subVolumes();
     subs.Add(chimney);
     data.setSubVolumes(subs);
-    ASSERT_EQ(manager().setVolumeRoomData(group, data), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, data), Korv::eOk);
     EXPECT_NEAR(volumeOf(group), 110.75, 1e-6);
     EXPECT_EQ(data.state(), 0u) << "writing clears the record's mask";
     data.setSubVolumes(data.subVolumes());
-    ASSERT_EQ(manager().setVolumeRoomData(group, data), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, data), Korv::eOk);
     EXPECT_EQ(group->elementCount(), 2) << "a sub-volume built once is not built again by the next write";
 
     Data back;
-    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, back), Korv::eOk);
     ASSERT_EQ(back.subVolumes().GetSize(), 1);
     EXPECT_EQ(back.subVolumes()[0].name, L"Chimney");
     EXPECT_EQ(back.subVolumes()[0].operation, '-');
@@ -252,11 +251,11 @@ TEST_F(VolumeRoomTest, RoomFromPolylineWithChimneyReadsAndWritesBack) {
     subs[0].operation = '+';
     subs[0].state = Sub::kChanged;
     back.setSubVolumes(subs);
-    ASSERT_EQ(manager().setVolumeRoomData(group, back), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, back), Korv::eOk);
     EXPECT_NEAR(volumeOf(group), 111.65, 1e-6) << "a chimney inside the room adds nothing";
     subs[0].state = Sub::kDelete;
     back.setSubVolumes(subs);
-    ASSERT_EQ(manager().setVolumeRoomData(group, back), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, back), Korv::eOk);
     EXPECT_EQ(group->elementCount(), 1);
     EXPECT_EQ(back.subVolumes().GetSize(), 0);
     group->close();
@@ -266,29 +265,29 @@ TEST_F(VolumeRoomTest, WriteRulesAndRefusals) {
     QelDbMassGroup* group = room(4, 4, 3);
     ASSERT_NE(group, nullptr);
     Data data;
-    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, data), Korv::eOk);
 
     // A top-level change on its own is kept.
     data.setTopLevel(3.4);
-    ASSERT_EQ(manager().setVolumeRoomData(group, data), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, data), Korv::eOk);
     Data back;
-    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, back), Korv::eOk);
     EXPECT_DOUBLE_EQ(back.topLevel(), 3.4);
 
     // Only the body: nothing happens.
     back.resetModifiedFlag();
     back.setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1)));
-    ASSERT_EQ(manager().setVolumeRoomData(group, back), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, back), Korv::eOk);
     EXPECT_NEAR(volumeOf(group), 48.0, 1e-6);
     group->close();
 
     // No members: reading and a main-volume name give 46, the description is written first.
     QelDbMassGroup* bare = emptyGroup();
     Data none;
-    EXPECT_EQ(manager().getVolumeRoomData(bare, none), Korv::eWrongClass);
+    EXPECT_EQ(volumeManager().getVolumeRoomData(bare, none), Korv::eWrongClass);
     none.setDescription(L"Hall");
     none.setMainVolName(L"Main");
-    EXPECT_EQ(manager().setVolumeRoomData(bare, none), Korv::eWrongClass);
+    EXPECT_EQ(volumeManager().setVolumeRoomData(bare, none), Korv::eWrongClass);
     EXPECT_EQ(bare->description(), L"Hall");
     bare->close();
 
@@ -296,7 +295,7 @@ TEST_F(VolumeRoomTest, WriteRulesAndRefusals) {
     auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
     const KvDbObjectId lineId = add(line);
     QelDbMassGroup* made = nullptr;
-    EXPECT_EQ(manager().createVolumeRoomFromObject(Data(), made, lineId, KvGeMatrix3d()), Korv::eWrongClass);
+    EXPECT_EQ(volumeManager().createVolumeRoomFromObject(Data(), made, lineId, KvGeMatrix3d()), Korv::eWrongClass);
     EXPECT_EQ(made, nullptr);
 }
 
@@ -306,13 +305,13 @@ TEST_F(VolumeRoomTest, RoofProjectionsFromAPlanLineAndARoofSlab) {
     QelDbMassGroup* group = room(4, 4, 5.5);
     ASSERT_NE(group, nullptr);
     Data data;
-    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, data), Korv::eOk);
     group->close();
 
     // No objects, or fewer matrices than objects.
     KvArray<KvGeMatrix3d> one;
     one.append(KvGeMatrix3d());
-    EXPECT_EQ(manager().buildProjectionBody(data, KvDbObjectIdArray(), true, true, one), Korv::eBadInput);
+    EXPECT_EQ(volumeManager().buildProjectionBody(data, KvDbObjectIdArray(), true, true, one), Korv::eBadInput);
 
     // A plan line at elevation 0.5 across the room: a level line whose range 0
     // becomes 1, so the cutter C is [-3, 3] x across x [0.5, 2.5] (closing
@@ -328,9 +327,9 @@ TEST_F(VolumeRoomTest, RoofProjectionsFromAPlanLineAndARoofSlab) {
     KvDbObjectIdArray ids;
     ids.append(add(level));
     KvArray<KvGeMatrix3d> none;
-    EXPECT_EQ(manager().buildProjectionBody(data, ids, true, true, none), Korv::eBadInput);
+    EXPECT_EQ(volumeManager().buildProjectionBody(data, ids, true, true, none), Korv::eBadInput);
     Data fromLine = data;
-    ASSERT_EQ(manager().buildProjectionBody(fromLine, ids, true, true, one), Korv::eOk);
+    ASSERT_EQ(volumeManager().buildProjectionBody(fromLine, ids, true, true, one), Korv::eOk);
     expectBox(fromLine.roofProj(), KvGePoint3d(0, 0, -3), KvGePoint3d(4, 4, -2.5));
     EXPECT_EQ(fromLine.projectionFlag() & 4, 4);
 
@@ -349,21 +348,21 @@ TEST_F(VolumeRoomTest, RoofProjectionsFromAPlanLineAndARoofSlab) {
     KvDbObjectIdArray slabs;
     slabs.append(add(slab));
     Data fromSlab = data;
-    ASSERT_EQ(manager().buildProjectionBody(fromSlab, slabs, true, true, one), Korv::eOk);
+    ASSERT_EQ(volumeManager().buildProjectionBody(fromSlab, slabs, true, true, one), Korv::eOk);
     expectBox(fromSlab.roofProj(), KvGePoint3d(0, 0, -4.3), KvGePoint3d(4, 4, -1.2));
 
     // Written, the projection becomes the member after the main volume and reads back where it was.
     ASSERT_EQ(kvdbOpenObject(group, lastRoom, KvDb::kForWrite), Korv::eOk);
-    ASSERT_EQ(manager().setVolumeRoomData(group, fromSlab), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, fromSlab), Korv::eOk);
     ASSERT_EQ(group->elementCount(), 2);
     EXPECT_NEAR(volumeOf(group), 4 * 4 * 5.5 + 4 * 4 * 3.1, 1e-3);
     Data back;
-    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, back), Korv::eOk);
     expectBox(back.roofProj(), KvGePoint3d(0, 0, -4.3), KvGePoint3d(4, 4, -1.2));
     EXPECT_TRUE(back.floorProj().isNull());
     // Asked to remove it, the member goes.
     back.setProjectionFlag(16);
-    ASSERT_EQ(manager().setVolumeRoomData(group, back), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, back), Korv::eOk);
     EXPECT_EQ(group->elementCount(), 1);
     group->close();
 
@@ -376,7 +375,7 @@ TEST_F(VolumeRoomTest, RoofProjectionsFromAPlanLineAndARoofSlab) {
     KvDbObjectIdArray outside;
     outside.append(add(beside));
     Data untouched = data;
-    EXPECT_EQ(manager().buildProjectionBody(untouched, outside, true, true, one), Korv::eNotApplicable);
+    EXPECT_EQ(volumeManager().buildProjectionBody(untouched, outside, true, true, one), Korv::eNotApplicable);
     EXPECT_TRUE(untouched.roofProj().isNull());
     EXPECT_EQ(untouched.projectionFlag(), 3);
 }
@@ -387,21 +386,21 @@ TEST_F(VolumeRoomTest, RoomsOfOtherDrawingsAreListedOnce) {
     group->close();
     // Own candidates pass by their sector under the drawing's rules (2016: R and S).
     QzArray<VolumeEvalData> own, files;
-    ASSERT_EQ(manager().getVolumeEvaluation(own, files, 0), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeEvaluation(own, files, 0), Korv::eOk);
     ASSERT_EQ(own.GetSize(), 1);
     EXPECT_EQ(own[0].objectId, lastRoom);
     EXPECT_EQ(own[0].story, L"EG");
     Data older;
     ASSERT_EQ(kvdbOpenObject(group, lastRoom, KvDb::kForWrite), Korv::eOk);
-    ASSERT_EQ(manager().getVolumeRoomData(group, older), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, older), Korv::eOk);
     older.setSector(L'a');
-    ASSERT_EQ(manager().setVolumeRoomData(group, older), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, older), Korv::eOk);
     group->close();
-    ASSERT_EQ(manager().getVolumeEvaluation(own, files, 0), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeEvaluation(own, files, 0), Korv::eOk);
     EXPECT_EQ(own.GetSize(), 0);
     older.setSector(L'R');
     ASSERT_EQ(kvdbOpenObject(group, lastRoom, KvDb::kForWrite), Korv::eOk);
-    ASSERT_EQ(manager().setVolumeRoomData(group, older), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, older), Korv::eOk);
     group->close();
     const std::wstring withRoom = file("rooms.dwg");
     ASSERT_EQ(db->saveAs(withRoom.c_str()), Korv::eOk);
@@ -417,28 +416,28 @@ TEST_F(VolumeRoomTest, RoomsOfOtherDrawingsAreListedOnce) {
     QzArray<VolumeEvalData> list;
     kv::Transcript::instance().clear();
     ui().expectMessageBox(IDOK);
-    ASSERT_EQ(manager().addVolumeRoomsFromDrawing(list, empty.c_str(), L""), Korv::eOk);
+    ASSERT_EQ(volumeManager().addVolumeRoomsFromDrawing(list, empty.c_str(), L""), Korv::eOk);
     EXPECT_NE(kv::Transcript::instance().text().find(noRooms), std::wstring::npos);
     EXPECT_EQ(list.GetSize(), 0);
 
-    ASSERT_EQ(manager().addVolumeRoomsFromDrawing(list, withRoom.c_str(), L"OG"), Korv::eOk);
+    ASSERT_EQ(volumeManager().addVolumeRoomsFromDrawing(list, withRoom.c_str(), L"OG"), Korv::eOk);
     EXPECT_EQ(list.GetSize(), 0) << "another story";
-    ASSERT_EQ(manager().addVolumeRoomsFromDrawing(list, withRoom.c_str(), L""), Korv::eOk);
+    ASSERT_EQ(volumeManager().addVolumeRoomsFromDrawing(list, withRoom.c_str(), L""), Korv::eOk);
     ASSERT_EQ(list.GetSize(), 1);
     EXPECT_TRUE(list[0].selected);
     EXPECT_EQ(list[0].story, L"EG");
     EXPECT_EQ(list[0].xrefName, withRoom.c_str());
     kv::Transcript::instance().clear();
     ui().expectMessageBox(IDOK);
-    ASSERT_EQ(manager().addVolumeRoomsFromDrawing(list, withRoom.c_str(), L"EG"), Korv::eOk);
+    ASSERT_EQ(volumeManager().addVolumeRoomsFromDrawing(list, withRoom.c_str(), L"EG"), Korv::eOk);
     EXPECT_EQ(list.GetSize(), 1);
     EXPECT_NE(kv::Transcript::instance().text().find(already), std::wstring::npos);
-    EXPECT_EQ(manager().addVolumeRoomsFromDrawing(list, file("missing.dwg").c_str(), L""), Korv::eBadInput);
+    EXPECT_EQ(volumeManager().addVolumeRoomsFromDrawing(list, file("missing.dwg").c_str(), L""), Korv::eBadInput);
 
     // Saved, the file candidate comes back; a sector of the older rules is
     // left out under the 2016 rules.
-    ASSERT_EQ(manager().saveVolumesForAreaEval(list, QzArray<VolumeEvalData>()), Korv::eOk);
-    ASSERT_EQ(manager().getVolumeEvaluation(own, files, 0), Korv::eOk);
+    ASSERT_EQ(volumeManager().saveVolumesForAreaEval(list, QzArray<VolumeEvalData>()), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeEvaluation(own, files, 0), Korv::eOk);
     ASSERT_EQ(files.GetSize(), 1);
     EXPECT_EQ(files[0].story, L"EG");
     EXPECT_EQ(own.GetSize(), 0);
@@ -460,28 +459,28 @@ TEST_F(VolumeRoomTest, ArcsOfTheContourTakeTheActiveViewportsCircleSides) {
     Data data;
     data.setHeight(2.0);
     QelDbMassGroup* group = nullptr;
-    ASSERT_EQ(manager().createVolumeRoomFromObject(data, group, add(outline), KvGeMatrix3d()), Korv::eOk);
+    ASSERT_EQ(volumeManager().createVolumeRoomFromObject(data, group, add(outline), KvGeMatrix3d()), Korv::eOk);
     // 8 sides a turn: the half circle is 4 chords, a fan of 4 triangles of angle pi/4.
     const double fan = 4 * 0.5 * std::sin(M_PI / 4);
     EXPECT_NEAR(volumeOf(group), 2.0 * (8.0 + fan), 1e-6);
-    EXPECT_TRUE(manager().isVolumeRoomGroup(group));
+    EXPECT_TRUE(volumeManager().isVolumeRoomGroup(group));
 
     // A new room duplicated from this one: same members, same body; its preview body too.
     Data copy;
-    ASSERT_EQ(manager().getVolumeRoomData(group, copy), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, copy), Korv::eOk);
     copy.setCurrentSelectedId(group->objectId());
     const int members = group->elementCount();
     group->close();
     QzDbPropsData props;
-    QelDbMassGroup* twin = manager().newVolumeRoom(copy, &props);
+    QelDbMassGroup* twin = volumeManager().newVolumeRoom(copy, &props);
     ASSERT_NE(twin, nullptr);
     EXPECT_EQ(twin->elementCount(), members);
     EXPECT_NEAR(volumeOf(twin), 2.0 * (8.0 + fan), 1e-6);
-    EXPECT_TRUE(manager().isVolumeRoomGroup(twin));
+    EXPECT_TRUE(volumeManager().isVolumeRoomGroup(twin));
     twin->close();
-    EXPECT_EQ(manager().newVolumeRoom(copy, nullptr), nullptr) << "no display-properties data";
+    EXPECT_EQ(volumeManager().newVolumeRoom(copy, nullptr), nullptr) << "no display-properties data";
     Volumod::Body preview;
-    ASSERT_TRUE(manager().getPreviewBody(copy, &props, preview));
+    ASSERT_TRUE(volumeManager().getPreviewBody(copy, &props, preview));
     EXPECT_NEAR(preview.volume(), 2.0 * (8.0 + fan), 1e-6);
 }
 
@@ -502,20 +501,20 @@ TEST_F(VolumeRoomTest, RoomFromTheContourAroundAPointOfAPickedWall) {
     Data data;
     data.setHeight(2.5);
     QelDbMassGroup* group = nullptr;
-    ASSERT_EQ(manager().createVolumeRoom(data, group, KvGePoint3d(3, 2, 0), south, KvGeMatrix3d()), Korv::eOk);
+    ASSERT_EQ(volumeManager().createVolumeRoom(data, group, KvGePoint3d(3, 2, 0), south, KvGeMatrix3d()), Korv::eOk);
     ASSERT_NE(group, nullptr);
     EXPECT_NEAR(volumeOf(group), 5.76 * 3.76 * 2.5, 1e-6);
     Data back;
-    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, back), Korv::eOk);
     EXPECT_DOUBLE_EQ(back.height(), 2.5);
     group->close();
 
     // A point outside every room finds no contour.
     QelDbMassGroup* none = nullptr;
-    EXPECT_EQ(manager().createVolumeRoom(data, none, KvGePoint3d(20, 20, 0), south, KvGeMatrix3d()), Korv::eBadInput);
+    EXPECT_EQ(volumeManager().createVolumeRoom(data, none, KvGePoint3d(20, 20, 0), south, KvGeMatrix3d()), Korv::eBadInput);
     EXPECT_EQ(none, nullptr) << "no empty group is left behind";
     KvDbObjectIdArray rooms;
-    manager().getVolumeRooms(db.get(), rooms);
+    volumeManager().getVolumeRooms(db.get(), rooms);
     EXPECT_EQ(rooms.length(), 1);
 }
 
@@ -530,7 +529,7 @@ TEST_F(VolumeRoomTest, MassElementCutterLeavesTheGap) {
     QelDbMassGroup* group = room(4000, 4000, 5500);
     ASSERT_NE(group, nullptr);
     Data data;
-    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, data), Korv::eOk);
     group->close();
     auto* element = new QelDbMassElem;
     ASSERT_EQ(element->setBox(6000, 6000, 200), Korv::eOk);
@@ -539,7 +538,7 @@ TEST_F(VolumeRoomTest, MassElementCutterLeavesTheGap) {
     ids.append(add(element));
     KvArray<KvGeMatrix3d> one;
     one.append(KvGeMatrix3d());
-    ASSERT_EQ(manager().buildProjectionBody(data, ids, true, true, one), Korv::eOk);
+    ASSERT_EQ(volumeManager().buildProjectionBody(data, ids, true, true, one), Korv::eOk);
     const Volumod::Body roof = data.roofProj();
     ASSERT_FALSE(roof.isNull());
     const Volumod::Interval3d box = roof.interval();
@@ -553,7 +552,7 @@ TEST_F(VolumeRoomTest, DeletingASubVolumeRenumbersTheOnesAfterIt) {
     QelDbMassGroup* group = room(5.80, 7.70, 2.50);
     ASSERT_NE(group, nullptr);
     Data data;
-    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, data), Korv::eOk);
     QzArray<Sub> subs;
     const struct {
         const wchar_t* name;
@@ -568,22 +567,22 @@ TEST_F(VolumeRoomTest, DeletingASubVolumeRenumbersTheOnesAfterIt) {
         subs.Add(entry);
     }
     data.setSubVolumes(subs);
-    ASSERT_EQ(manager().setVolumeRoomData(group, data), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, data), Korv::eOk);
     EXPECT_NEAR(volumeOf(group), 111.65 - 2.5 * (0.36 + 1.0 + 0.25), 1e-6);
 
     Data back;
-    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, back), Korv::eOk);
     subs = back.subVolumes();
     ASSERT_EQ(subs.GetSize(), 3);
     subs[0].state = Sub::kDelete;
     back.setSubVolumes(subs);
-    ASSERT_EQ(manager().setVolumeRoomData(group, back), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, back), Korv::eOk);
     EXPECT_NEAR(volumeOf(group), 111.65 - 2.5 * (1.0 + 0.25), 1e-6);
 
     // The members after the deleted one moved down a tag: they read back in
     // their order, and a change to the second entry reaches the duct.
     Data again;
-    ASSERT_EQ(manager().getVolumeRoomData(group, again), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, again), Korv::eOk);
     subs = again.subVolumes();
     ASSERT_EQ(subs.GetSize(), 2);
     EXPECT_EQ(subs[0].name, L"Shaft");
@@ -591,7 +590,7 @@ TEST_F(VolumeRoomTest, DeletingASubVolumeRenumbersTheOnesAfterIt) {
     subs[1].operation = '+';
     subs[1].state = Sub::kChanged;
     again.setSubVolumes(subs);
-    ASSERT_EQ(manager().setVolumeRoomData(group, again), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, again), Korv::eOk);
     EXPECT_NEAR(volumeOf(group), 111.65 - 2.5 * 1.0, 1e-6);
     group->close();
 }
@@ -600,20 +599,20 @@ TEST_F(VolumeRoomTest, ALowerBottomLevelLowersTheFloorProjectionOnly) {
     QelDbMassGroup* group = room(4, 4, 3);
     ASSERT_NE(group, nullptr);
     Data data;
-    ASSERT_EQ(manager().getVolumeRoomData(group, data), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, data), Korv::eOk);
     data.setFloorProj(Volumod::Body::box(Volumod::Point3d(0, 0, -0.3), Volumod::Vector3d(4, 4, 0.3)));
-    ASSERT_EQ(manager().setVolumeRoomData(group, data), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, data), Korv::eOk);
     ASSERT_EQ(group->elementCount(), 2);
 
     // The room as read is from a modify and no reference-planes plug-in is
     // there: the group stays where it is; the floor projection follows the
     // bottom level by the difference (0 - (-0.2)) downwards.
     Data lower;
-    ASSERT_EQ(manager().getVolumeRoomData(group, lower), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, lower), Korv::eOk);
     lower.setBottomLevel(-0.2);
-    ASSERT_EQ(manager().setVolumeRoomData(group, lower), Korv::eOk);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, lower), Korv::eOk);
     Data back;
-    ASSERT_EQ(manager().getVolumeRoomData(group, back), Korv::eOk);
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, back), Korv::eOk);
     EXPECT_DOUBLE_EQ(back.bottomLevel(), -0.2);
     EXPECT_NEAR(back.location().z, 0.0, 1e-9);
     expectBox(back.floorProj(), KvGePoint3d(0, 0, -0.5), KvGePoint3d(4, 4, -0.2));
@@ -632,13 +631,15 @@ TEST_F(VolumeRoomTest, PreviewOfARoomToBeMadeDrawsItsBodyAndLeavesNoRoom) {
     CBitmap* old = dc.SelectObject(&bitmap);
     const CRect rect(0, 0, 80, 60);
     dc.FillSolidRect(rect, RGB(255, 255, 255));
-    EXPECT_TRUE(manager().drawPreview(data, &props, &dc, rect, L"Preview"));
+    EXPECT_TRUE(volumeManager().drawPreview(data, &props, &dc, rect, L"Preview"));
     int drawn = 0;
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 80; ++x) drawn += dc.GetPixel(x, y) != RGB(255, 255, 255) ? 1 : 0;
     dc.SelectObject(old);
     EXPECT_GT(drawn, 40) << "the record's body drawn as the main volume";
     KvDbObjectIdArray rooms;
-    manager().getVolumeRooms(db.get(), rooms);
+    volumeManager().getVolumeRooms(db.get(), rooms);
     EXPECT_EQ(rooms.length(), 0) << "the temporary room is gone";
 }
+
+} // namespace

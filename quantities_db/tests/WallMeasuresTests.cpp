@@ -28,7 +28,7 @@
 namespace {
 
 // Opens the protected measures to the tests.
-struct WallProbe : ZevaIfWall {
+struct WallMeasuresProbe : ZevaIfWall {
     using ZevaIfWall::getComponentPoints;
     using ZevaIfWall::getDirection;
     using ZevaIfWall::getPlyWidth;
@@ -169,7 +169,7 @@ TEST_F(WallMeasuresTest, ComponentsRefuseAnAnchoredObjectThatIsNoOpeningAndHandB
 }
 
 TEST_F(WallMeasuresTest, TwoPlyWallWidthHeightVolumeMaterialsAndPlies) {
-    WallProbe probe;
+    WallMeasuresProbe probe;
     const KvDbObjectId s = twoPlyStyle();
     QelDbWall* w = point(wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, s));
     double width = 0, height = 0, volume = 0;
@@ -213,7 +213,7 @@ TEST_F(WallMeasuresTest, TwoPlyWallWidthHeightVolumeMaterialsAndPlies) {
 }
 
 TEST_F(WallMeasuresTest, ReplacingBodyModifierGivesThePlyItsWidth) {
-    WallProbe probe;
+    WallMeasuresProbe probe;
     const KvDbObjectId s = twoPlyStyle();
     const KvDbObjectId id = wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, s);
     {
@@ -327,13 +327,13 @@ TEST_F(WallMeasuresTest, CurvedWallSidesMiddleAndOuterCurve) {
     // Both ends of a half circle point down, away from the arc.
     KvGeCircArc3d half(KvGePoint3d(1, 0, 0), KvGePoint3d(0, 1, 0), KvGePoint3d(-1, 0, 0));
     KvGeVector3d atStart, atEnd;
-    ASSERT_EQ(WallProbe::getDirection(half, atStart, atEnd), Korv::eOk);
+    ASSERT_EQ(WallMeasuresProbe::getDirection(half, atStart, atEnd), Korv::eOk);
     EXPECT_TRUE(atStart.isEqualTo(KvGeVector3d(0, -1, 0), KvGeTol(0.02, 0.02))) << "half a sample step off";
     EXPECT_TRUE(atEnd.isEqualTo(KvGeVector3d(0, -1, 0), KvGeTol(0.02, 0.02)));
 }
 
 TEST_F(WallMeasuresTest, WallCurveAndComponentPointsAreCachedAndStatusesSayWhy) {
-    WallProbe probe;
+    WallMeasuresProbe probe;
     const KvDbObjectId s = twoPlyStyle();
     KvGeLineSeg3d line;
     EXPECT_EQ(adapter->getWallCurve(true, line), Korv::eDataMissing) << "no object";
@@ -423,7 +423,7 @@ TEST_F(WallMeasuresTest, PerComponentTablesFollowComponentNumbersAndStopAtTheirS
 }
 
 namespace {
-std::unique_ptr<QzQuantitiesData> quantities(ZevaIfWall* adapter, uint64_t word1, Korv::ErrorStatus& es,
+std::unique_ptr<QzQuantitiesData> wallQuantities(ZevaIfWall* adapter, uint64_t word1, Korv::ErrorStatus& es,
                                              bool noFilter = false, std::vector<uint16_t> states = {}) {
     QzQuantitiesData* record = nullptr;
     QzArray<uint16_t> list;
@@ -437,7 +437,7 @@ TEST_F(WallMeasuresTest, TwoPlyWallRecordUnderTheFlagWords) {
     const KvDbObjectId s = twoPlyStyle();
     point(wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, s));
     Korv::ErrorStatus es = Korv::eOk;
-    auto record = quantities(adapter, 0x2000 | 0x40 | 0x8, es);
+    auto record = wallQuantities(adapter, 0x2000 | 0x40 | 0x8, es);
     ASSERT_EQ(es, Korv::eOk);
     auto* w = dynamic_cast<QzQntWallData*>(record.get());
     ASSERT_NE(w, nullptr);
@@ -468,7 +468,7 @@ TEST_F(WallMeasuresTest, TwoPlyWallRecordUnderTheFlagWords) {
     EXPECT_EQ(w->plies[1].material, CString(L"Kalkputz"));
 
     // Word 1 = 0: no area and no volume; the rest is filled all the same.
-    record = quantities(adapter, 0, es);
+    record = wallQuantities(adapter, 0, es);
     w = dynamic_cast<QzQntWallData*>(record.get());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->area, 0.0);
@@ -482,7 +482,7 @@ TEST_F(WallMeasuresTest, TwoPlyWallRecordUnderTheFlagWords) {
 
     // Without measuring from the wall itself, area and length are the calculation's.
     adapter->setBCalcFromOwner(false);
-    record = quantities(adapter, 0x2000, es);
+    record = wallQuantities(adapter, 0x2000, es);
     adapter->setBCalcFromOwner(true);
     EXPECT_EQ(static_cast<QzQntWallData*>(record.get())->area, 0.0);
     EXPECT_EQ(static_cast<QzQntWallData*>(record.get())->length, 0.0);
@@ -493,7 +493,7 @@ TEST_F(WallMeasuresTest, TwoPlyWallRecordUnderTheFlagWords) {
 
     // No wall: a record the caller deletes, and status 46; the whole-wall side area: 335.
     adapter->setObject(nullptr);
-    record = quantities(adapter, 0x2000, es);
+    record = wallQuantities(adapter, 0x2000, es);
     EXPECT_EQ(es, Korv::eWrongClass);
     EXPECT_NE(record, nullptr);
     double area = 0, height = 0;
@@ -514,7 +514,7 @@ TEST_F(WallMeasuresTest, PlyRecordsFollowTheRefurbishmentFilter) {
     };
     Korv::ErrorStatus es = Korv::eOk;
     auto plies = [&](bool noFilter, const std::vector<uint16_t>& states) {
-        auto record = quantities(adapter, 0, es, noFilter, states);
+        auto record = wallQuantities(adapter, 0, es, noFilter, states);
         std::vector<int> v;
         for (INT_PTR i = 0; i < static_cast<QzQntWallData*>(record.get())->plies.GetSize(); ++i)
             v.push_back(static_cast<QzQntWallData*>(record.get())->plies[i].index);
@@ -581,7 +581,7 @@ TEST_F(WallMeasuresTest, CurvedWallOfAnotherDrawingGetsItsCleanUpBack) {
     const std::wstring before = kvdump::dumpDatabase(other.get());
     QelDbWall* w = point(wallId);
     Korv::ErrorStatus es = Korv::eOk;
-    auto record = quantities(adapter, 0x40, es);
+    auto record = wallQuantities(adapter, 0x40, es);
     EXPECT_EQ(es, Korv::eOk);
     EXPECT_NEAR(static_cast<QzQntWallData*>(record.get())->volume, 0.3 * 2.5 * 4 * Volumod::kPi / 2, 0.05);
     EXPECT_FALSE(w->isCleanupOff());
@@ -597,12 +597,12 @@ TEST(WallCurves, PolylineSegmentsBecomeLinesAndArcsAtZeroHeight) {
     QzArray<KvGeLineSeg3d> lines;
     QzArray<KvGeCircArc3d> arcs;
     arcs.Add(KvGeCircArc3d());
-    WallProbe::intoKvGeCurves(&polyline, lines, arcs);
+    WallMeasuresProbe::intoKvGeCurves(&polyline, lines, arcs);
     ASSERT_EQ(lines.GetSize(), 1);
     ASSERT_EQ(arcs.GetSize(), 1) << "the lists are emptied first";
     EXPECT_TRUE(lines[0].endPoint().isEqualTo(KvGePoint3d(2, 0, 0)));
     EXPECT_NEAR(arcs[0].radius(), 1.0, 1e-9);
     EXPECT_TRUE(arcs[0].endPoint().isEqualTo(KvGePoint3d(2, 2, 0)) || arcs[0].startPoint().isEqualTo(KvGePoint3d(2, 2, 0)));
-    WallProbe::intoKvGeCurves(nullptr, lines, arcs);
+    WallMeasuresProbe::intoKvGeCurves(nullptr, lines, arcs);
     EXPECT_EQ(lines.GetSize() + arcs.GetSize(), 0);
 }

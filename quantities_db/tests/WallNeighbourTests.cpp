@@ -20,8 +20,6 @@
 
 namespace {
 
-QzDbObjectId seen(KvDbObjectId id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
-
 void writeProps(KvDbObjectId id, resbuf* chain) {
     EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
     kvutRelRb(chain);
@@ -78,21 +76,19 @@ struct WallNeighbourTest : AdapterTest {
     }
     Relations run(Relations relations = {}) {
         QzArray<QzDbObjectId> walls;
-        walls.Add(seen(south));
-        walls.Add(seen(east));
+        walls.Add(adaptertest::seen(south));
+        walls.Add(adaptertest::seen(east));
         EXPECT_EQ(adapter->getSlabsAndMassElemFor(walls, relations), Korv::eOk);
         return relations;
     }
     static std::vector<KvDbObjectId> listed(const Relations& r, KvDbObjectId wall) {
         std::vector<KvDbObjectId> out;
-        const auto it = r.find(seen(wall));
+        const auto it = r.find(adaptertest::seen(wall));
         if (it != r.end())
             for (INT_PTR i = 0; i < it->second.GetSize(); ++i) out.push_back(it->second[i].getId());
         return out;
     }
 };
-
-} // namespace
 
 TEST_F(WallNeighbourTest, OverlappingObjectsOfLowerPriorityAreListedOnce) {
     // Standing 0.10 into the south wall; touching the east wall's outer face only; apart.
@@ -181,3 +177,5 @@ TEST_F(WallNeighbourTest, SlabsAreListedWhereTheWallsStandInThemNotWhereTheyOnly
     EXPECT_TRUE(listed(r, south).empty()) << "touching is no overlap";
     EXPECT_EQ(listed(r, east), std::vector<KvDbObjectId>{holding});
 }
+
+} // namespace

@@ -21,7 +21,7 @@
 namespace {
 
 // Opens the protected query to the tests.
-struct WallProbe : ZevaIfWall {
+struct WallBodiesProbe : ZevaIfWall {
     using ZevaIfWall::getSimpleBodies;
 };
 
@@ -64,12 +64,10 @@ void freeAll(KvArray<void*>& bodies) {
     bodies.removeAll();
 }
 
-} // namespace
-
 TEST_F(WallSimpleBodiesTest, SimpleBodiesIgnoreOpeningsAndLeaveTheDrawingAsItWas) {
     makeWall();
     ASSERT_FALSE(QzDbCacheManager::instance().isActive()) << "the drawing itself is changed and restored";
-    WallProbe probe;
+    WallBodiesProbe probe;
     KvArray<void*> bodies;
     EXPECT_EQ(probe.getSimpleBodies(nullptr, bodies), Korv::eBadInput);
 
@@ -192,3 +190,5 @@ TEST_F(WallSimpleBodiesTest, RoofCutTakesDormerPlanesOnlyForAnAnchoredWallAndKee
         wall->close();
     }
 }
+
+} // namespace

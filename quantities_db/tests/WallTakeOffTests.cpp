@@ -74,8 +74,6 @@ struct WallTakeOffTest : QntTest {
     const QzQntWallData& net(INT_PTR r) const { return *dynamic_cast<const QzQntWallData*>(records[r].quantities()); }
 };
 
-} // namespace
-
 TEST_F(WallTakeOffTest, TheTakeOffHouseByTheStandardSelection) {
     build(readScene("house-takeoff.scene"));
     ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
@@ -165,8 +163,6 @@ TEST_F(WallTakeOffTest, ContourModeWithoutAContourTakesNoWall) {
     EXPECT_EQ(entities.GetSize(), 1);
 }
 
-namespace {
-
 // A stored calculation of the working drawing named `name`: a range asking for every
 // value (the wall-thickness bit clear), and either a selection of every building part
 // or its own list of building parts.
@@ -209,8 +205,6 @@ KvDbObjectId storeCalculation(JnDbQntCalculationManagerImp& manager, KvDbDatabas
     EXPECT_EQ(manager.saveBpCalculation(data), Korv::eOk);
     return ZevaDictQntBpCalculation(db).getAt(name);
 }
-
-} // namespace
 
 TEST_F(WallTakeOffTest, ContourModeMeasuresALoneWallOnItsOutsideWithItsOpenEnds) {
     build("units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 6 0 0.24 2.75\n");
@@ -270,3 +264,5 @@ TEST_F(WallTakeOffTest, StoredEditsSurviveUpdateSaveReopenAndANewRun) {
     EXPECT_EQ(rerun[2].subAreaArray()[2].name(), CString(L"Abzug"));
     EXPECT_TRUE(rerun[2].subAreaArray()[2].subtract());
 }
+
+} // namespace

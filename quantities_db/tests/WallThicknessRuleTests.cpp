@@ -56,8 +56,6 @@ struct WallThicknessRuleTest : QntTest {
     }
 };
 
-} // namespace
-
 TEST_F(WallThicknessRuleTest, WallsAtTheMinimumWidthCountByAreaThickerOnesByVolume) {
     // Walls 4.00 x 2.50, one apart; the minimum wall width is 0.175.
     const struct {
@@ -95,3 +93,5 @@ TEST_F(WallThicknessRuleTest, EachPlyFollowsTheRuleByItsOwnWidth) {
     EXPECT_NEAR(w.plies[1].area, 10.0, 1e-6);
     EXPECT_EQ(w.plies[1].volume, 0.0);
 }
+
+} // namespace

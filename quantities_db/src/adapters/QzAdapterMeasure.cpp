@@ -16,6 +16,23 @@
 
 namespace qzadapters {
 
+void freeBodies(KvArray<Volumod::Body*>& bodies) {
+    for (int i = 0; i < bodies.length(); ++i) delete bodies[i];
+    bodies.removeAll();
+}
+
+void freeBodies(KvArray<void*>& bodies) {
+    for (int i = 0; i < bodies.length(); ++i) delete static_cast<Volumod::Body*>(bodies[i]);
+    bodies.removeAll();
+}
+
+bool present(const Volumod::Body* body) { return body != nullptr && !body->isNull(); }
+
+bool boxesMeet(const Volumod::Body& a, const Volumod::Body& b) {
+    const Volumod::Interval3d ia = a.interval(), ib = b.interval();
+    return !ia.isEmpty() && !ib.isEmpty() && ia.intersects(ib);
+}
+
 Korv::ErrorStatus styleNameOf(KvDbDatabase* db, KvRxClass* styleClass, KvDbObjectId styleId, QelRmCString& name) {
     KvDbDictionary* nod = nullptr;
     if (db == nullptr || db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;

@@ -6,6 +6,7 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/ErrorStatus.h"
+#include "kvbase/KvArray.h"
 #include "kvdb/KvDbObjectId.h"
 #include "qelbase/QelRmCString.h"
 
@@ -51,6 +52,15 @@ double wallDepthOf(QelDbWall* wall);
 /// (written to the error stream; the last one is kept for tests).
 ZEVA_QNTDB_API void diagnostic(const std::wstring& text);
 ZEVA_QNTDB_API const std::wstring& lastDiagnostic();
+
+/// Deletes the bodies and empties the list.
+void freeBodies(KvArray<Volumod::Body*>& bodies);
+/// The same for a list that holds the bodies untyped.
+void freeBodies(KvArray<void*>& bodies);
+/// A body that is there and not empty.
+bool present(const Volumod::Body* body);
+/// Whether the bounding boxes of two bodies overlap (neither of them empty).
+bool boxesMeet(const Volumod::Body& a, const Volumod::Body& b);
 
 /// Whether a length, area or volume is zero by the adapters' near-zero test.
 inline bool nearZero(double x) { return (x - 1e-6 < 0 ? 1e-6 - x : x - 1e-6) <= 1e-6; }

@@ -1,10 +1,7 @@
 #pragma once
 // Helpers the roof adapter's sources share.
 #include "ZevaBaseDb/QzArray.h"
-#include "kvbase/KvArray.h"
 
-class KvDbDatabase;
-class KvDbObject;
 class KvRxObject;
 namespace Volumod {
 class Body;
@@ -13,12 +10,6 @@ class Plane;
 
 namespace qzroof {
 
-// Deletes the bodies and empties the list.
-void freeBodies(KvArray<Volumod::Body*>& bodies);
-// The object's drawing, else the working drawing.
-KvDbDatabase* drawingOf(const KvDbObject* object);
-// A body that is there and not empty.
-bool present(const Volumod::Body* body);
 // A face lies on the section plane: parallel normals (either way round, the host's default
 // vector tolerance) and, with the face's normal turned to the section's, the same signed
 // plane constant within 1e-6. Comparing only the absolute constants would also accept a

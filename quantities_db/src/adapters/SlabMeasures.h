@@ -1,7 +1,6 @@
 #pragma once
 // What the slab adapter's bodies, measures and quantity records share.
 #include "kvbase/ErrorStatus.h"
-#include "kvbase/KvArray.h"
 #include "kvdb/KvDbObject.h"
 #include "kvge/KvGeVector3d.h"
 
@@ -47,10 +46,6 @@ struct FaceTotals {
 };
 FaceTotals classify(const Volumod::Body& body, const KvGeVector3d& reference);
 
-// Deletes the bodies and empties the list.
-void freeBodies(KvArray<Volumod::Body*>& bodies);
-// A body that is there and not empty.
-bool present(const Volumod::Body* body);
 // The length of the profile's longest ring (0 without rings).
 double longestRing(const QelGeProfile& profile);
 

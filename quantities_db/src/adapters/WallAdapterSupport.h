@@ -20,6 +20,10 @@
 
 namespace wallsupport {
 
+// How far a face of a curved wall's faceted body may turn off the radial direction and
+// still count as a face of the wall's side (10 degrees).
+constexpr double kFacetAngle = Volumod::kPi / 18.0;
+
 // The operation's name followed by the letters of each set switch, in parameter order.
 inline CString cacheText(const wchar_t* name, std::initializer_list<std::pair<bool, const wchar_t*>> switches) {
     CString text(name);

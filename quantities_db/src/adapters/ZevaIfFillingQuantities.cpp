@@ -348,11 +348,6 @@ private:
     std::vector<KvDbObjectId> mErased;
 };
 
-void freeBodies(KvArray<void*>& bodies) {
-    for (int i = 0; i < bodies.length(); ++i) delete static_cast<Volumod::Body*>(bodies[i]);
-    bodies.setLogicalLength(0);
-}
-
 } // namespace
 
 bool ZevaIfFilling::getPlan50DispProps(const KvDbObject* object, KvDbDatabase* db, KvDbObjectId& props) {
@@ -407,7 +402,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
             total += v;
             volumes.Add(v);
         }
-        freeBodies(gross);
+        qzadapters::freeBodies(gross);
         return Korv::eOk;
     }
     ErasedFillings others(db, wallId, o->objectId());
@@ -421,8 +416,8 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     }
     wall->close();
     if (gross.length() != net.length()) {
-        freeBodies(gross);
-        freeBodies(net);
+        qzadapters::freeBodies(gross);
+        qzadapters::freeBodies(net);
     }
     for (int k = 0; k < gross.length(); ++k) {
         auto* g = static_cast<Volumod::Body*>(gross[k]);
@@ -440,8 +435,8 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
         total += v;
         volumes.Add(v);
     }
-    freeBodies(gross);
-    freeBodies(net);
+    qzadapters::freeBodies(gross);
+    qzadapters::freeBodies(net);
     return others.restore();
 }
 

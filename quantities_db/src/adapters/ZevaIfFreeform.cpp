@@ -7,7 +7,7 @@
 
 #include "EpsAbsScope.h"
 #include "QzAdapterMeasure.h"
-#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "core/ZevaQntObjectKinds.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -69,7 +69,7 @@ bool ZevaIfFreeform::components(QzArray<Volumod::Body*>& bodies, KvArray<int>& n
 
 namespace {
 template <class Measure>
-Korv::ErrorStatus measure(ZevaIfFreeform& adapter, KvRxObject*& current, KvDbObject* object, double& result,
+Korv::ErrorStatus measureFreeform(ZevaIfFreeform& adapter, KvRxObject*& current, KvDbObject* object, double& result,
                           Measure of) {
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     result = 0.0;
@@ -116,11 +116,11 @@ Korv::ErrorStatus elementValue(KvDbObject* object, double& value, Read read) {
 } // namespace
 
 Korv::ErrorStatus ZevaIfFreeform::getArea(KvDbObject* object, double& area) {
-    return measure(*this, mObject, object, area, surfaceOf);
+    return measureFreeform(*this, mObject, object, area, surfaceOf);
 }
 
 Korv::ErrorStatus ZevaIfFreeform::getVolume(KvDbObject* object, double& volume) {
-    return measure(*this, mObject, object, volume, [](const Volumod::Body& b) { return b.volume(); });
+    return measureFreeform(*this, mObject, object, volume, [](const Volumod::Body& b) { return b.volume(); });
 }
 
 Korv::ErrorStatus ZevaIfFreeform::getShape(KvDbObject* object, QelMassElem::ShapeType& shape) {
@@ -228,7 +228,7 @@ Korv::ErrorStatus ZevaIfFreeform::getStyleName(KvDbObject* object, QelRmCString&
     if (object == nullptr) return Korv::eBadInput;
     QelDbMassElem* e = QelDbMassElem::cast(object);
     if (e == nullptr) return Korv::eWrongClass;
-    if (!QzDbDefinesManager::isBreakThrough(e)) {
+    if (!zq::isBreakThrough(e)) {
         (void)getStyleNameUnformated(e, name);
         return Korv::eOk;
     }
@@ -282,7 +282,7 @@ Korv::ErrorStatus ZevaIfFreeform::getQuantities(const unsigned long long& flags1
     QelDbMassElem* element = QelDbMassElem::cast(mObject);
     QelDbMassGroup* group = element == nullptr ? QelDbMassGroup::cast(mObject) : nullptr;
     if (element == nullptr && group == nullptr) return Korv::eWrongClass;
-    if (element != nullptr && QzDbDefinesManager::isComplexRoof(element, false, true, true)) {
+    if (element != nullptr && zq::isComplexRoof(element, false, true, true)) {
         (void)getRoofQuantities(flags1, 0, record, false, stateFilter, stateFilterOff, refurbishStates);
         return record != nullptr ? Korv::eOk : Korv::eNotCreated;
     }
@@ -377,13 +377,13 @@ Korv::ErrorStatus ZevaIfFreeform::getBreakThroughArea(QelDbMassElem* element, do
 
 Korv::ErrorStatus ZevaIfFreeform::getBreakThroughVolume(QelDbMassElem* element, double& volume) {
     volume = 0.0;
-    if (element == nullptr || !QzDbDefinesManager::isBreakThrough(element)) return Korv::eBadInput;
+    if (element == nullptr || !zq::isBreakThrough(element)) return Korv::eBadInput;
     return getVolume(element, volume);
 }
 
 Korv::ErrorStatus ZevaIfFreeform::getBreakThroughWidth(QelDbMassElem* element, double& width) {
     width = 0.0;
-    if (element == nullptr || !QzDbDefinesManager::isBreakThrough(element)) return Korv::eBadInput;
+    if (element == nullptr || !zq::isBreakThrough(element)) return Korv::eBadInput;
     width = element->width();
     return Korv::eOk;
 }

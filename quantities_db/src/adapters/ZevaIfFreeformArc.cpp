@@ -17,7 +17,7 @@
 #include "volumod/Epsilon.h"
 
 namespace {
-Volumod::Vector3d horizontal(const Volumod::Vector3d& v) {
+Volumod::Vector3d horizontalUnit(const Volumod::Vector3d& v) {
     Volumod::Vector3d h(v.x, v.y, 0.0);
     const double len = h.length();
     return len > 0.0 ? h * (1.0 / len) : h;
@@ -30,7 +30,7 @@ Volumod::Vector3d unitNormal(const Volumod::Face* f) {
 }
 
 // A face normal that lies level: 0 <= z <= 2e-6.
-bool level(const Volumod::Vector3d& n) { return std::fabs(n.z - 1e-6) <= 1e-6; }
+bool isLevel(const Volumod::Vector3d& n) { return std::fabs(n.z - 1e-6) <= 1e-6; }
 
 // The unit normal equals v within the vector tolerance, or lies less than 10 degrees off it.
 bool looksTowards(const Volumod::Vector3d& n, const Volumod::Vector3d& v, const KvGeTol& tol) {
@@ -38,7 +38,7 @@ bool looksTowards(const Volumod::Vector3d& n, const Volumod::Vector3d& v, const 
     return n.angle(v) < M_PI / 18.0;
 }
 
-Volumod::Point3d at(const KvGePoint3d& p) { return Volumod::Point3d(p.x, p.y, p.z); }
+Volumod::Point3d modelerPoint(const KvGePoint3d& p) { return Volumod::Point3d(p.x, p.y, p.z); }
 } // namespace
 
 namespace {
@@ -103,12 +103,12 @@ Korv::ErrorStatus ZevaIfFreeform::getBreakThroughArcParams(Volumod::Body* body, 
     KvArray<Volumod::Face*> insideFaces;
     Volumod::Body inside;
     if (body == nullptr || body->isNull()) return Korv::eOk;
-    const Volumod::Point3d c = at(centre);
+    const Volumod::Point3d c = modelerPoint(centre);
     // The plane point of a hull face (through the middle of its extent).
     auto planePoint = [&](const Volumod::Face* f) {
         KvGePlane p;
         (void)getPlane(f, p);
-        return at(p.pointOnPlane());
+        return modelerPoint(p.pointOnPlane());
     };
     try {
         Volumod::Body hull = body->convexHull();
@@ -116,7 +116,7 @@ Korv::ErrorStatus ZevaIfFreeform::getBreakThroughArcParams(Volumod::Body* body, 
         KvArray<Volumod::Face*> outside;
         for (Volumod::Face* f = hull.faceList(); f != nullptr; f = f->next()) {
             const Volumod::Vector3d n = unitNormal(f);
-            if (level(n) && looksTowards(n, horizontal(planePoint(f) - c), tol)) outside.append(f);
+            if (isLevel(n) && looksTowards(n, horizontalUnit(planePoint(f) - c), tol)) outside.append(f);
         }
         getLength(outside, outsideLength, drawEdges);
 
@@ -137,12 +137,12 @@ Korv::ErrorStatus ZevaIfFreeform::getBreakThroughArcParams(Volumod::Body* body, 
             const Volumod::Point3d P = planePoint(f);
             if (inside.contains(P) != Volumod::kPointInside) continue;
             const Volumod::Vector3d n = unitNormal(f);
-            if (!level(n)) continue;
-            if (looksTowards(n, horizontal(c - P), tol)) {
+            if (!isLevel(n)) continue;
+            if (looksTowards(n, horizontalUnit(c - P), tol)) {
                 inside.section(f->plane(), keep);  // the segment between the chord face and the inner arc
                 break;
             }
-            const Volumod::Vector3d away = horizontal(P - c);
+            const Volumod::Vector3d away = horizontalUnit(P - c);
             if (!looksTowards(n, away, tol)) continue;
             Volumod::Body outer = Volumod::Body::cylinder(axis, r2, facets);
             outer.section(f->plane(), keep);
@@ -179,7 +179,7 @@ Korv::ErrorStatus ZevaIfFreeform::getBreakThroughArcParams(Volumod::Body* body, 
                 if ((n - dir).length() <= vt || (n - Volumod::Vector3d(0, 0, 1)).length() <= vt ||
                     (n - Volumod::Vector3d(0, 0, -1)).length() <= vt)
                     continue;
-                if (looksTowards(n, horizontal(c - planePoint(h)), tol)) continue;
+                if (looksTowards(n, horizontalUnit(c - planePoint(h)), tol)) continue;
                 insideFaces.append(h);
             }
         }

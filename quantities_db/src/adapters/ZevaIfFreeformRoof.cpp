@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "QzAdapterMeasure.h"
-#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "core/ZevaQntObjectKinds.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
@@ -35,12 +35,6 @@ std::vector<Volumod::Point3d> verticesOf(const Volumod::Face* face) {
     return pts;
 }
 
-bool contains(const QzArray<Volumod::Face*>& faces, const Volumod::Face* f) {
-    for (INT_PTR i = 0; i < faces.GetSize(); ++i)
-        if (faces[i] == f) return true;
-    return false;
-}
-
 // Whether a vertex of one of the faces lies within 2e-6 of the line of an edge of `face`.
 bool touchesAlongAnEdge(const Volumod::Face* face, const QzArray<Volumod::Face*>& faces) {
     const std::vector<Volumod::Point3d> own = verticesOf(face);
@@ -56,7 +50,7 @@ bool touchesAlongAnEdge(const Volumod::Face* face, const QzArray<Volumod::Face*>
     return false;
 }
 
-double areaOf(const QzArray<Volumod::Face*>& faces) {
+double roofFacesArea(const QzArray<Volumod::Face*>& faces) {
     double sum = 0.0;
     for (INT_PTR i = faces.GetSize() - 1; i >= 0; --i) sum += faces[i]->area();  // from the last to the first
     return sum;
@@ -157,7 +151,7 @@ Korv::ErrorStatus ZevaIfFreeform::getInteriorFaces(Volumod::Face* first, const Q
     faces.RemoveAll();
     if (first == nullptr || exterior.GetSize() == 0) return Korv::eBadInput;
     for (Volumod::Face* f = first; f != nullptr; f = f->next())
-        if (!contains(exterior, f) && !touchesAlongAnEdge(f, exterior)) faces.Add(f);
+        if (!exterior.contains(f) && !touchesAlongAnEdge(f, exterior)) faces.Add(f);
     return Korv::eOk;
 }
 
@@ -228,9 +222,9 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
     const bool dormerRoof = service != nullptr && service->isRoofOfDormer(element);
     rec->shape = dormerRoof ? 10 : 6;
     const bool upFromBit31 = (flags1 & 0xFFFFFFFF80000000ull) != 0;
-    if (dormerRoof || !QzDbDefinesManager::isComplexRoof(element, false, true, true)) {
-        if (flags1 & 0x400000) rec->interiorSurface = areaOf(interior);
-        if (upFromBit31) rec->exteriorSurface = areaOf(exterior);
+    if (dormerRoof || !zq::isComplexRoof(element, false, true, true)) {
+        if (flags1 & 0x400000) rec->interiorSurface = roofFacesArea(interior);
+        if (upFromBit31) rec->exteriorSurface = roofFacesArea(exterior);
         if (flags1 & 0x200000) (void)getThickness(exterior, interior, rec->thickness, drawFaces);
     } else if (service != nullptr) {
         QzArray<unsigned short> wanted;
@@ -242,11 +236,11 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
         QzArray<Volumod::Face*> top, side, bottom;
         topFaces(service, cut, cutPlanes, top);
         for (Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next()) {
-            if (contains(top, f)) continue;
+            if (top.contains(f)) continue;
             (touchesAlongAnEdge(f, top) ? side : bottom).Add(f);
         }
-        if (flags1 & 0x400000) rec->interiorSurface = areaOf(bottom);
-        if (upFromBit31) rec->exteriorSurface = areaOf(top);
+        if (flags1 & 0x400000) rec->interiorSurface = roofFacesArea(bottom);
+        if (upFromBit31) rec->exteriorSurface = roofFacesArea(top);
         if (flags1 & 0x200000) rec->thickness = T;
     }
     if (flags1 & 0x100) (void)getRidgeHeight(*roof, rec->ridgeHeight);
@@ -255,7 +249,7 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
         if (rec->angles.GetSize() > 0) rec->angle = rec->angles[0];
     }
     if (flags1 & 0x40000000)
-        rec->elevation = QzDbDefinesManager::isComplexRoof(element, true, false, true)
+        rec->elevation = zq::isComplexRoof(element, true, false, true)
                              ? element->location().z
                              : roof->interval(10.0 * Volumod::gEpsAbs).lower().z;
     if (flags1 & 0x40) rec->volume = roof->volume();
@@ -266,7 +260,7 @@ Korv::ErrorStatus ZevaIfFreeform::isGableRoof(bool& gable) {
     gable = false;
     QelDbMassElem* element = QelDbMassElem::cast(mObject);
     if (element == nullptr) return Korv::eWrongClass;
-    if (!QzDbDefinesManager::isComplexRoof(element, true, false, true)) return Korv::eBadInput;
+    if (!zq::isComplexRoof(element, true, false, true)) return Korv::eBadInput;
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     Volumod::Body B;
     if (element->bodyLocal(B) != Korv::eOk || B.isNull()) return Korv::eModelerFailed;
@@ -308,7 +302,7 @@ Korv::ErrorStatus ZevaIfFreeform::calcCompositeRoofRoomArea(const QelGeProfile& 
     ZevaIfDormex* service = roofService();
     if (mObject == nullptr) return Korv::eNothingThere;
     QelDbMassElem* element = QelDbMassElem::cast(mObject);
-    if (element == nullptr || !QzDbDefinesManager::isComplexRoof(element, true, false, true))
+    if (element == nullptr || !zq::isComplexRoof(element, true, false, true))
         return Korv::eNotInDatabase;
     QzArray<Volumod::Body*> bodies;
     KvArray<int> numbers;
@@ -342,6 +336,6 @@ Korv::ErrorStatus ZevaIfFreeform::calcCompositeRoofRoomArea(const QelGeProfile& 
     cutOpenings(service, element, false, false, QzArray<unsigned short>(), &m, R, cutPlanes, T);
     QzArray<Volumod::Face*> top;
     topFaces(service, R, cutPlanes, top);
-    area = areaOf(top);
+    area = roofFacesArea(top);
     return Korv::eOk;
 }

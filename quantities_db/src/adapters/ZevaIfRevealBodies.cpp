@@ -36,7 +36,7 @@ void deleteBodies(KvArray<void*>& list) {
 
 // Frame width, frame depth and the frame-follows-wall setting of a window or door; false
 // for a plain opening.
-bool frameOf(const QelDbOpeningBase* opening, QelOpeningFrame& frame, double& depth) {
+bool openingFrame(const QelDbOpeningBase* opening, QelOpeningFrame& frame, double& depth) {
     if (const QelDbWindow* w = QelDbWindow::cast(opening)) {
         frame = w->frameData(&depth);
         depth = frame.frameDepth;
@@ -133,7 +133,7 @@ bool ZevaIfReveals::getRevealBodies(const KvRxObject* object, const double& w, c
     if (opening == nullptr || !hasReveals(opening)) return false;
     QelOpeningFrame frame;
     double frameDepth = 0.0;
-    const bool framed = frameOf(opening, frame, frameDepth);
+    const bool framed = openingFrame(opening, frame, frameDepth);
     const double frameWidth = framed ? frame.frameWidth : 0.0;
     if (!framed) frameDepth = 0.0;
     mShapeObject = std::make_unique<QelOpenShape>(mShape, opening->width(), opening->height(), opening->rise(),

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/ZevaQntDrawing.h"
 #include "AdapterHostQuery.h"
 #include "QzAdapterMeasure.h"
 #include "RoofSupport.h"
@@ -30,22 +31,10 @@ using qzadapters::cacheText;
 
 namespace qzroof {
 
-void freeBodies(KvArray<Volumod::Body*>& bodies) {
-    for (int i = 0; i < bodies.length(); ++i) delete bodies[i];
-    bodies.removeAll();
-}
-
-KvDbDatabase* drawingOf(const KvDbObject* object) {
-    KvDbDatabase* db = object != nullptr ? object->database() : nullptr;
-    return db != nullptr ? db : kvdbHostApplicationServices()->workingDatabase();
-}
-
-bool present(const Volumod::Body* body) { return body != nullptr && !body->isNull(); }
-
 Volumod::Body unite(const QzArray<Volumod::Body*>& bodies) {
     Volumod::Body all;
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
-        if (!present(bodies[k])) continue;
+        if (!qzadapters::present(bodies[k])) continue;
         if (all.isNull()) {
             all = *bodies[k];
             continue;
@@ -60,9 +49,6 @@ Volumod::Body unite(const QzArray<Volumod::Body*>& bodies) {
 }
 
 } // namespace qzroof
-
-using qzroof::freeBodies;
-using qzroof::present;
 
 namespace {
 
@@ -108,7 +94,7 @@ bool ZevaIfRoof::components(QzArray<Volumod::Body*>& bodies, KvArray<int>& numbe
     if (roof == nullptr) return false;
     const JnCacheData key(roof->objectId(), cacheText(L"components", {{updateDisplay, L"_r"}, {s, L"_s"}}));
     if (mBodyCache.lookup(key, bodies, numbers)) return true;
-    QzTolerance tolerance(qzroof::drawingOf(roof), 1e-5, 1e-6, 1e-5);
+    QzTolerance tolerance(zq::drawingOf(roof), 1e-5, 1e-6, 1e-5);
     QzArray<Volumod::Body*> made;
     KvArray<int> madeNumbers;
     getComponentsModel(roof, made, madeNumbers, updateDisplay, true);
@@ -123,7 +109,7 @@ bool ZevaIfRoof::componentsWithoutHoles(QzArray<Volumod::Body*>& bodies, KvArray
     if (slab == nullptr) return false;
     const JnCacheData key(slab->objectId(), cacheText(L"componentsWithoutHoles", {{r, L"_r"}, {s, L"_s"}}));
     if (mBodyCache.lookup(key, bodies, numbers)) return true;
-    QzTolerance tolerance(qzroof::drawingOf(slab), 1e-5, 1e-6, 1e-5);
+    QzTolerance tolerance(zq::drawingOf(slab), 1e-5, 1e-6, 1e-5);
     KvArray<Volumod::Body*> list;
     (void)getIfComponentBodies(slab, true, true, true, !r, list); // a failed query leaves the list empty
     const Volumod::Transf3d ecs(slab->getEcs());
@@ -131,7 +117,7 @@ bool ZevaIfRoof::componentsWithoutHoles(QzArray<Volumod::Body*>& bodies, KvArray
     KvArray<int> madeNumbers;
     for (int k = 0; k < list.length(); ++k) {
         Volumod::Body* body = list[k];
-        if (present(body)) body->transform(ecs);
+        if (qzadapters::present(body)) body->transform(ecs);
         made.Add(body);
         madeNumbers.append(k);
     }
@@ -155,7 +141,7 @@ Korv::ErrorStatus ZevaIfRoof::getIfShrinkWrapBody(QelDbRoofSlab* slab, bool i, b
 void ZevaIfRoof::subtractInterferingBodies(Volumod::Body& target, const KvArray<Volumod::Body*>& tools) {
     EpsAbsScope fine(1e-10);
     for (int k = 0; k < tools.length(); ++k) {
-        if (!present(tools[k])) continue;
+        if (!qzadapters::present(tools[k])) continue;
         const Volumod::Body kept(target);
         try {
             if (target.interfere(*tools[k]) != 2) continue; // touching or apart: nothing to take off
@@ -191,12 +177,12 @@ Korv::ErrorStatus ZevaIfRoof::getVolume(KvDbObject* object, double& volume) {
     if (object == nullptr) return Korv::eBadInput;
     if (QelDbRoofSlab::cast(object) == nullptr) return Korv::eWrongClass;
     qzroof::CurrentObject current(mObject, object);
-    QzTolerance tolerance(qzroof::drawingOf(object), 1e-5, 1e-6, 1e-5);
+    QzTolerance tolerance(zq::drawingOf(object), 1e-5, 1e-6, 1e-5);
     QzArray<Volumod::Body*> bodies;
     KvArray<int> numbers;
     (void)componentsWithoutHoles(bodies, numbers, true, false);
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
-        if (present(bodies[k])) volume += bodies[k]->volume();
+        if (qzadapters::present(bodies[k])) volume += bodies[k]->volume();
     QzDbBodyUtils::killBodyArray(bodies);
     return Korv::eOk;
 }
@@ -219,7 +205,7 @@ Korv::ErrorStatus ZevaIfRoof::getVolume(KvDbObject* object, double* const perFac
         perFace[k] = bodies[k]->volume();
     }
     QzDbBodyUtils::killBodyArray(bodies);
-    freeBodies(cuts);
+    qzadapters::freeBodies(cuts);
     return Korv::eOk;
 }
 
@@ -260,7 +246,7 @@ Korv::ErrorStatus ZevaIfRoof::getStyle(KvDbObject* object, CString& name) {
     const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object);
     if (slab == nullptr) return Korv::eWrongClass;
     QelRmCString entry;
-    if (qzadapters::styleNameOf(qzroof::drawingOf(slab), QelDbRoofSlabStyle::desc(), slab->styleId(), entry) !=
+    if (qzadapters::styleNameOf(zq::drawingOf(slab), QelDbRoofSlabStyle::desc(), slab->styleId(), entry) !=
         Korv::eOk)
         return Korv::eDataMissing;
     name = entry;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "QzAdapterMeasure.h"
+#include "core/ZevaQntDrawing.h"
 #include "RoofSupport.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
@@ -85,7 +87,7 @@ Korv::ErrorStatus ZevaIfRoof::getArea(KvDbObject* object, double& interior, doub
 
 Korv::ErrorStatus ZevaIfRoof::roofArea(const QelDbRoof* roof, double& interior, double& exterior,
                                        bool noRefurbishFilter, const QzArray<unsigned short>& refurbishStates) {
-    QzTolerance tolerance(qzroof::drawingOf(roof), 1e-5, 1e-6, 1e-5);
+    QzTolerance tolerance(zq::drawingOf(roof), 1e-5, 1e-6, 1e-5);
     QzArray<Volumod::Body*> bodies;
     KvArray<int> numbers;
     getComponentsModel(roof, bodies, numbers, false, false);
@@ -155,7 +157,7 @@ Korv::ErrorStatus ZevaIfRoof::roofSlabArea(QelDbRoofSlab* slab, double& interior
             middle = (interior + exterior) / 2.0;
         }
     }
-    qzroof::freeBodies(cuts);
+    qzadapters::freeBodies(cuts);
     side -= getSideAreaOfTouchingRoofSlabs(slab, sideFaces);
     return Korv::eOk;
 }

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "core/ZevaQntDrawing.h"
 #include "AdapterDrawingGuards.h"
 #include "QzAdapterMeasure.h"
 #include "RoofSupport.h"
@@ -30,7 +31,6 @@
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
 
-using qzroof::present;
 
 namespace {
 
@@ -47,7 +47,7 @@ struct SlabFrame {
     int count() const { return static_cast<int>(thickness.size()); }
 };
 
-SlabFrame frameOf(const QelDbRoofSlab* slab) {
+SlabFrame slabFrame(const QelDbRoofSlab* slab) {
     SlabFrame f;
     f.normal = Volumod::Vector3d(slab->normal()).normal();
     f.location = Volumod::Point3d(slab->location());
@@ -73,7 +73,7 @@ SlabFrame frameOf(const QelDbRoofSlab* slab) {
     return f;
 }
 
-void freeList(KvArray<Volumod::Body*>& bodies) { qzroof::freeBodies(bodies); }
+void freeList(KvArray<Volumod::Body*>& bodies) { qzadapters::freeBodies(bodies); }
 
 // Body lists freed on every way out (an exception of the host's body queries included).
 struct OwnedList {
@@ -231,7 +231,7 @@ QzQntRoofSlabData* holeRecord(const QelDbRoofSlab* slab, int ring, const SlabFra
         QzQntRoofSlabPlyData w = freshPly(f, k);
         std::unique_ptr<Volumod::Body> cut(takeAt(holed, k));
         const Volumod::Body* solid = k < whole.GetSize() ? whole[k] : nullptr;
-        if (present(solid) && cut != nullptr) {
+        if (qzadapters::present(solid) && cut != nullptr) {
             // What the hole takes from the component: the component less the copy's body.
             // The modeler keeps the two bodies' coincident top and bottom faces as a sheet of
             // no thickness in that difference, so the hole's material is taken as the part
@@ -264,7 +264,7 @@ void openingPlies(const Volumod::Body& opening, const KvArray<Volumod::Body*>& c
     for (int k = 0; k < f.count(); ++k) {
         QzQntRoofSlabPlyData w = freshPly(f, k);
         const Volumod::Body* component = k < components.length() ? components[k] : nullptr;
-        if (present(component)) {
+        if (qzadapters::present(component)) {
             Volumod::Body d;
             bool done = false;
             try {
@@ -317,8 +317,8 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
                                                 const QzDbObjectId& ownerId) {
     QelDbRoofSlab* slab = mObject != nullptr ? QelDbRoofSlab::cast(mObject) : nullptr;
     if (slab == nullptr) return Korv::eDataMissing;
-    const QzTolerance tolerance(qzroof::drawingOf(slab), 1e-5, 1e-6, 1e-5);
-    const SlabFrame frame = frameOf(slab);
+    const QzTolerance tolerance(zq::drawingOf(slab), 1e-5, 1e-6, 1e-5);
+    const SlabFrame frame = slabFrame(slab);
 
     // A. The holes of the outline, in ring order.
     {
@@ -328,7 +328,7 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
         (void)componentsWithoutHoles(whole, numbers, true, true);
         const int rings = slab->outline().numRings();
         if (rings >= 2) {
-            const qzadapters::DrawingSwitchOn suspended(qzroof::drawingOf(slab));
+            const qzadapters::DrawingSwitchOn suspended(zq::drawingOf(slab));
             for (int i = 1; i < rings; ++i) {
                 if (slab->outline().ringAt(i) == nullptr) {
                     records.Add(nullptr);
@@ -402,9 +402,9 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
     KvArray<Volumod::Body*>& components = componentBodies.list;
     const Korv::ErrorStatus status = getIfComponentBodies(slab, false, true, true, true, components);
     for (int k = 0; k < components.length(); ++k)
-        if (present(components[k])) components[k]->transform(frame.placement);
+        if (qzadapters::present(components[k])) components[k]->transform(frame.placement);
     for (int m = 0; m < openings.length(); ++m) {
-        if (!present(openings[m])) continue;  // an empty opening body gets neither record nor id
+        if (!qzadapters::present(openings[m])) continue;  // an empty opening body gets neither record nor id
         std::unique_ptr<QzQntRoofSlabData> record(new (std::nothrow) QzQntRoofSlabData);
         if (!record) continue;
         openingPlies(*openings[m], components, frame, m < massCount, *record);

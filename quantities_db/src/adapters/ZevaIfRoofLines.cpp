@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "QzAdapterMeasure.h"
 #include "RoofSupport.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr double kDegPerRad = 180.0 / 3.14159265358979323846;
 
-bool horizontal(const KvGeLineSeg3d& seg) { return std::fabs(seg.startPoint().z - seg.endPoint().z) <= 1e-6; }
+bool isHorizontal(const KvGeLineSeg3d& seg) { return std::fabs(seg.startPoint().z - seg.endPoint().z) <= 1e-6; }
 
 double totalLength(const QzArray<KvGeLineSeg3d>& segments) {
     double sum = 0.0;
@@ -308,7 +309,7 @@ Korv::ErrorStatus ZevaIfRoof::getGableSegments(const QelDbRoof* roof, const doub
         appendEdgeLines(*top, found);
     }
     for (INT_PTR k = 0; k < found.GetSize(); ++k)
-        if (besideAnyPlane(found[k], planes, extension) && !horizontal(found[k])) segments.Add(found[k]);
+        if (besideAnyPlane(found[k], planes, extension) && !isHorizontal(found[k])) segments.Add(found[k]);
     return Korv::eOk;
 }
 
@@ -403,7 +404,7 @@ Korv::ErrorStatus ZevaIfRoof::getFirstRidges(const bool& filter, QzArray<KvGeLin
     INT_PTR original = 0;
     for (INT_PTR k = 0; k < ridges.GetSize(); ++original) {
         const KvGeLineSeg3d ridge = ridges[k];
-        if (!horizontal(ridge)) {
+        if (!isHorizontal(ridge)) {
             ++k;
             continue;
         }
@@ -519,7 +520,7 @@ Korv::ErrorStatus ZevaIfRoof::getRidge(const QelDbRoof* roof, double& height) {
     bool any = false;
     double top = 0.0;
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
-        if (qzroof::present(bodies[k])) {
+        if (qzadapters::present(bodies[k])) {
             top = any ? std::max(top, computeMaxRidge(*bodies[k])) : computeMaxRidge(*bodies[k]);
             any = true;
         }
@@ -545,12 +546,12 @@ Korv::ErrorStatus ZevaIfRoof::getRidgeHeight(KvDbObject* object, double& height)
     const Volumod::Transf3d ecs(slab->getEcs());
     bool any = false;
     for (int k = 0; k < bodies.length(); ++k) {
-        if (!qzroof::present(bodies[k])) continue;
+        if (!qzadapters::present(bodies[k])) continue;
         bodies[k]->transform(ecs);
         height = std::max(height, bodies[k]->interval().upper().z);
         any = true;
     }
-    qzroof::freeBodies(bodies);
+    qzadapters::freeBodies(bodies);
     if (!any) height = slab->location().z;
     return Korv::eOk;
 }

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "QzAdapterMeasure.h"
+#include "core/ZevaQntDrawing.h"
 #include "RoofSupport.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -19,7 +21,6 @@
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
 
-using qzroof::present;
 
 namespace {
 
@@ -31,7 +32,7 @@ struct FaceBodies {
 };
 
 // A plane moved by a transformation.
-Volumod::Plane transformed(const Volumod::Plane& plane, const KvGeMatrix3d& m) {
+Volumod::Plane transformedPlane(const Volumod::Plane& plane, const KvGeMatrix3d& m) {
     KvGePoint3d p(plane.point());
     KvGeVector3d n(plane.normal());
     p.transformBy(m);
@@ -73,7 +74,7 @@ Korv::ErrorStatus ZevaIfRoof::getRoomArea(const KvDbObject* object, const Volumo
     const QelDbRoof* roof = QelDbRoof::cast(object);
     if (roof == nullptr) return Korv::eNothingThere;
     qzroof::CurrentObject current(mObject, const_cast<QelDbRoof*>(roof));
-    const QzTolerance tolerance(qzroof::drawingOf(roof), 1e-5, 1e-6, 1e-5);
+    const QzTolerance tolerance(zq::drawingOf(roof), 1e-5, 1e-6, 1e-5);
     const KvGeMatrix3d ownToRoom = toRoom * roof->getEcs();
     QzArray<Volumod::Plane> undersides;
     Volumod::Body united, inside;
@@ -82,14 +83,14 @@ Korv::ErrorStatus ZevaIfRoof::getRoomArea(const KvDbObject* object, const Volumo
             FaceBodies faces;
             (void)components(faces.list, faces.numbers, false, false);
             for (INT_PTR k = 0; k < faces.list.GetSize(); ++k) {
-                if (!present(faces.list[k])) continue;
+                if (!qzadapters::present(faces.list[k])) continue;
                 if (united.isNull())
                     united = *faces.list[k];
                 else
                     united += *faces.list[k];
                 Volumod::Plane under;
                 if (k < faces.numbers.length() && faceSection(roof, faces.numbers[static_cast<int>(k)], 0, under))
-                    undersides.Add(transformed(under, ownToRoom));
+                    undersides.Add(transformedPlane(under, ownToRoom));
             }
         }
         if (united.isNull()) return Korv::eOk;
@@ -98,9 +99,9 @@ Korv::ErrorStatus ZevaIfRoof::getRoomArea(const KvDbObject* object, const Volumo
         KvArray<Volumod::Body*> cuts;
         collectCutBodies(roof, true, false, false, QzArray<unsigned short>(), true, roof->thickness(), cuts);
         for (int k = 0; k < cuts.length(); ++k)
-            if (present(cuts[k])) cuts[k]->transform(Volumod::Transf3d(toRoom));
+            if (qzadapters::present(cuts[k])) cuts[k]->transform(Volumod::Transf3d(toRoom));
         subtractInterferingBodies(united, cuts);
-        qzroof::freeBodies(cuts);
+        qzadapters::freeBodies(cuts);
         if (cutAtPlane) united.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
         // Only what lies above the height along the roof's normal.
         KvGeVector3d normal = roof->normal();

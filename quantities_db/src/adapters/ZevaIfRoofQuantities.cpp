@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "QuantityRequestBits.h"
+#include "QzAdapterMeasure.h"
 #include "AdapterDrawingGuards.h"
 #include "RoofSupport.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
@@ -29,14 +31,13 @@
 
 namespace {
 
-// Word 1 bits of the roof and roof-slab records.
+// Word 1 bits of the roof and roof-slab records
 constexpr uint64_t kHighBits = ~uint64_t{0x7FFFFFFF}; // 0x80000000 and every higher bit
-constexpr uint64_t kInterior = 0x10, kExterior = 0x20, kVolume = 0x40, kDescription = 0x8, kRidgeHeight = 0x100,
-                   kRidgeLength = 0x200, kGableLength = 0x400, kMaterial = 0x800, kSideArea = 0x2000,
-                   kCircumference = 0x4000, kThickness = 0x200000, kRoofInterior = 0x400000,
-                   kExtension = 0x800000, kGableExtension = 0x1000000, kEaveLength = 0x2000000,
-                   kValleyLength = 0x4000000, kHipLength = 0x8000000, kAngle = 0x10000000,
-                   kElevation = 0x40000000;
+// (besides the ones all adapters read alike)
+constexpr uint64_t kInterior = 0x10, kExterior = 0x20, kRidgeHeight = 0x100, kRidgeLength = 0x200,
+                   kGableLength = 0x400, kRoofInterior = 0x400000, kExtension = 0x800000,
+                   kGableExtension = 0x1000000, kEaveLength = 0x2000000, kValleyLength = 0x4000000,
+                   kHipLength = 0x8000000, kAngle = 0x10000000, kElevation = 0x40000000;
 
 // Module text: a roof whose shape cannot be told.
 constexpr unsigned kShapeUndetermined = 5310;
@@ -68,7 +69,7 @@ bool bodiesWithoutInterference(QelDbRoofSlab* slab, KvArray<Volumod::Body*>& bod
         if (writable->getComponentBodies(bodies, true, true, true, false) == Korv::eOk) return true;
     } catch (...) {
     }
-    qzroof::freeBodies(bodies);
+    qzadapters::freeBodies(bodies);
     return false;
 }
 
@@ -107,7 +108,7 @@ Korv::ErrorStatus ZevaIfRoof::roofQuantities(const QelDbRoof* roof, const uint64
 
     if (!has(word1, kHighBits)) rec->exteriorSurface = 0.0;
     if (!has(word1, kRoofInterior)) rec->interiorSurface = 0.0;
-    if (has(word1, kMaterial)) {
+    if (has(word1, qzadapters::kMaterial)) {
         QelRmCString material;
         (void)getMaterial(object, material, false);
         rec->material = material;
@@ -118,7 +119,7 @@ Korv::ErrorStatus ZevaIfRoof::roofQuantities(const QelDbRoof* roof, const uint64
         (void)getAngles(object, rec->angles);
         if (rec->angles.GetSize() > 0) rec->angle = rec->angles[0];
     }
-    if (has(word1, kThickness)) rec->thickness = roof->thickness();
+    if (has(word1, qzadapters::kThickness)) rec->thickness = roof->thickness();
     if (has(word1, kElevation)) rec->elevation = roof->location().z;
     if (has(word1, kRidgeHeight)) (void)getRidge(roof, rec->ridgeHeight);
     if (has(word1, kEaveLength)) (void)getEaveLength(rec->eaveLength);
@@ -166,19 +167,19 @@ Korv::ErrorStatus ZevaIfRoof::roofSlabQuantities(QelDbRoofSlab* slab, const uint
     if (!has(word1, kHighBits)) rec->area = 0.0;
     if (!has(word1, kInterior)) rec->interiorSurface = 0.0;
     if (!has(word1, kExterior)) rec->exteriorSurface = 0.0;
-    if (!has(word1, kSideArea)) rec->sideArea = 0.0;
-    if (has(word1, kVolume)) (void)getVolume(slab, rec->volume);
+    if (!has(word1, qzadapters::kSideArea)) rec->sideArea = 0.0;
+    if (has(word1, qzadapters::kVolume)) (void)getVolume(slab, rec->volume);
     if (has(word1, kExtension)) (void)getExtension(slab, rec->extension);
     if (has(word1, kRidgeHeight)) (void)getRidgeHeight(slab, rec->ridgeHeight);
     if (has(word1, kAngle)) (void)getAngle(slab, rec->angle);
     if (has(word1, kElevation)) (void)getElevation(slab, rec->elevation);
-    if (has(word1, kThickness)) (void)getThickness(slab, rec->thickness);
+    if (has(word1, qzadapters::kThickness)) (void)getThickness(slab, rec->thickness);
     (void)getStyle(slab, rec->styleName);
-    if (has(word1, kMaterial | kDescription)) {
+    if (has(word1, qzadapters::kMaterial | qzadapters::kDescription)) {
         QelDbRoofSlabStyle* style = nullptr;
         if (kvdbOpenObject(style, slab->styleId(), KvDb::kForRead) == Korv::eOk) {
-            if (has(word1, kDescription)) rec->description = style->description().c_str();
-            if (has(word1, kMaterial)) {
+            if (has(word1, qzadapters::kDescription)) rec->description = style->description().c_str();
+            if (has(word1, qzadapters::kMaterial)) {
                 QelRmCStringArray names, materials;
                 if (QzDbMaterialManager::instance().getComponentMaterials(slab, style, names, materials) == Korv::eOk &&
                     materials.GetSize() > 0)
@@ -191,7 +192,7 @@ Korv::ErrorStatus ZevaIfRoof::roofSlabQuantities(QelDbRoofSlab* slab, const uint
     for (INT_PTR k = 0; k < rec->plies.GetSize(); ++k) {
         QzQntRoofSlabPlyData& ply = rec->plies[k];
         if (has(word1, kHighBits) && std::fabs(rec->area) < 1e-10 && ply.surface > rec->area) rec->area = ply.surface;
-        if (has(word1, kCircumference) && ply.circumference > rec->circumference)
+        if (has(word1, qzadapters::kCircumference) && ply.circumference > rec->circumference)
             rec->circumference = ply.circumference;
     }
     for (INT_PTR k = 0; k < rec->plies.GetSize(); ++k) {
@@ -214,7 +215,7 @@ Korv::ErrorStatus ZevaIfRoof::getPlyQuantities(const uint64_t& word1, QzArray<Qz
     if (Korv::ErrorStatus es = kvdbOpenObject(style, slab->styleId(), KvDb::kForRead); es != Korv::eOk) return es;
     try {
         QelRmCStringArray componentNames, materialNames;
-        if (has(word1, kMaterial))
+        if (has(word1, qzadapters::kMaterial))
             (void)QzDbMaterialManager::instance().getComponentMaterials(slab, style, componentNames, materialNames);
         const std::vector<QelSlabComponent>& components = style->slabComponents();
         const int n = static_cast<int>(components.size());
@@ -228,7 +229,7 @@ Korv::ErrorStatus ZevaIfRoof::getPlyQuantities(const uint64_t& word1, QzArray<Qz
                 componentNames[i] = name;
             else
                 componentNames.Add(name);
-            if (has(word1, kThickness)) thickness[i] = slab->componentThickness(i, slab->thickness());
+            if (has(word1, qzadapters::kThickness)) thickness[i] = slab->componentThickness(i, slab->thickness());
         }
         (void)getPerimeterAreaVolumePerPly(slab, word1, perimeter.data(), interior.data(), exterior.data(),
                                            middle.data(), side.data(), volume.data(), n);
@@ -270,7 +271,7 @@ Korv::ErrorStatus ZevaIfRoof::getPerimeterAreaVolumePerPly(KvDbObject* object, c
     if (bodiesWithoutInterference(slab, uncut)) {
         const Volumod::Transf3d ecs(slab->getEcs());
         for (int k = 0; k < uncut.length(); ++k) {
-            if (qzroof::present(uncut[k])) uncut[k]->transform(ecs);
+            if (qzadapters::present(uncut[k])) uncut[k]->transform(ecs);
             bodies.Add(uncut[k]);
             numbers.append(k);
         }
@@ -288,8 +289,8 @@ Korv::ErrorStatus ZevaIfRoof::getPerimeterAreaVolumePerPly(KvDbObject* object, c
     for (INT_PTR k = 0; k < bodies.GetSize() && k < numbers.length(); ++k) {
         Volumod::Body* body = bodies[k];
         const int c = numbers[static_cast<int>(k)];
-        if (!qzroof::present(body) || c < 0 || c >= tableSize) continue; // nothing past the tables
-        if (has(word1, kVolume) && volume != nullptr) volume[c] = body->volume();
+        if (!qzadapters::present(body) || c < 0 || c >= tableSize) continue; // nothing past the tables
+        if (has(word1, qzadapters::kVolume) && volume != nullptr) volume[c] = body->volume();
         QzArray<Volumod::Face*> sideFaces;
         for (Volumod::Face* f = body->faceList(); f != nullptr; f = f->next()) {
             const KvGeVector3d normal(f->plane().normal());
@@ -297,12 +298,12 @@ Korv::ErrorStatus ZevaIfRoof::getPerimeterAreaVolumePerPly(KvDbObject* object, c
                 if (has(word1, kExterior) && exterior != nullptr) exterior[c] += f->area();
             } else if (normal.isCodirectionalTo(-KvGeVector3d(n))) {
                 if (has(word1, kInterior) && interior != nullptr) interior[c] += f->area();
-            } else if (has(word1, kSideArea) && side != nullptr) {
+            } else if (has(word1, qzadapters::kSideArea) && side != nullptr) {
                 side[c] += f->area();
                 sideFaces.Add(f);
             }
         }
-        if (has(word1, kSideArea) && side != nullptr) side[c] -= getSideAreaOfTouchingRoofSlabs(slab, sideFaces);
+        if (has(word1, qzadapters::kSideArea) && side != nullptr) side[c] -= getSideAreaOfTouchingRoofSlabs(slab, sideFaces);
         if (has(word1, kHighBits) && middle != nullptr) {
             const double thick = slab->componentThickness(c, base);
             bool measured = false;
@@ -323,7 +324,7 @@ Korv::ErrorStatus ZevaIfRoof::getPerimeterAreaVolumePerPly(KvDbObject* object, c
             if (!measured) // no such component, or the section failed
                 middle[c] = ((exterior != nullptr ? exterior[c] : 0.0) + (interior != nullptr ? interior[c] : 0.0)) / 2.0;
         }
-        if (has(word1, kCircumference) && perimeter != nullptr) {
+        if (has(word1, qzadapters::kCircumference) && perimeter != nullptr) {
             QelGeProfile projection;
             Volumod::Body copy(*body);
             if (QzDbBodyUtils::getBodyProjection(copy, projection, reference))

@@ -3,6 +3,7 @@
 // the face areas, volume, perimeter, thickness, outline and the style texts.
 #include "ZevaQuantitiesDb/ZevaIfSlab.h"
 
+#include "core/ZevaQntDrawing.h"
 #include "AdapterDrawingGuards.h"
 #include "AdapterHostQuery.h"
 #include "QzAdapterMeasure.h"
@@ -32,14 +33,9 @@ using qzadapters::cacheText;
 
 namespace {
 
-KvDbDatabase* drawingOf(const KvDbObject* object) {
-    KvDbDatabase* db = object != nullptr ? object->database() : nullptr;
-    return db != nullptr ? db : kvdbHostApplicationServices()->workingDatabase();
-}
-
 // The tolerances every slab body and measure runs under (metres, scaled to the drawing).
 struct SlabTolerance : QzTolerance {
-    explicit SlabTolerance(const KvDbObject* slab) : QzTolerance(drawingOf(slab), 1e-5, 1e-6, 1e-5) {}
+    explicit SlabTolerance(const KvDbObject* slab) : QzTolerance(zq::drawingOf(slab), 1e-5, 1e-6, 1e-5) {}
 };
 
 // The indices of the slab's interference items that name a column.
@@ -69,9 +65,9 @@ bool bodiesWithoutColumns(QelDbSlab* slab, KvArray<Volumod::Body*>& bodies) {
     for (auto k = items.rbegin(); k != items.rend(); ++k) (void)changed->removeInterferenceItem(*k);
     (void)changed->updateGeometry();
     try {
-        if (changed->getComponentBodies(bodies, true, true, true, false) != Korv::eOk) qzslab::freeBodies(bodies);
+        if (changed->getComponentBodies(bodies, true, true, true, false) != Korv::eOk) qzadapters::freeBodies(bodies);
     } catch (...) {
-        qzslab::freeBodies(bodies);  // no bodies: the measures see an empty slab, never a wrong one
+        qzadapters::freeBodies(bodies);  // no bodies: the measures see an empty slab, never a wrong one
     }
     return true;
 }
@@ -79,13 +75,6 @@ bool bodiesWithoutColumns(QelDbSlab* slab, KvArray<Volumod::Body*>& bodies) {
 } // namespace
 
 namespace qzslab {
-
-void freeBodies(KvArray<Volumod::Body*>& bodies) {
-    for (int i = 0; i < bodies.length(); ++i) delete bodies[i];
-    bodies.removeAll();
-}
-
-bool present(const Volumod::Body* body) { return body != nullptr && !body->isNull(); }
 
 FaceTotals classify(const Volumod::Body& body, const KvGeVector3d& reference) {
     FaceTotals totals;
@@ -146,7 +135,7 @@ bool ZevaIfSlab::componentBodies(QzArray<Volumod::Body*>& bodies, KvArray<int>& 
     KvArray<int> numbers;
     const Volumod::Transf3d placement(slab->getEcs());
     for (int k = 0; k < host.length(); ++k) {
-        if (qzslab::present(host[k])) host[k]->transform(placement);
+        if (qzadapters::present(host[k])) host[k]->transform(placement);
         mine.Add(host[k]);
         numbers.append(k);
     }
@@ -155,7 +144,7 @@ bool ZevaIfSlab::componentBodies(QzArray<Volumod::Body*>& bodies, KvArray<int>& 
     QzArray<KvRxClass*> classes;
     classes.Add(QelsDbMember::desc());
     if (s) QzDbBodyUtils::updateDisplayedGeometry(slab, mine, numbers, classes, nullptr, CString(L"Column"));
-    const bool firstPresent = mine.GetSize() > 0 && qzslab::present(mine[0]);
+    const bool firstPresent = mine.GetSize() > 0 && qzadapters::present(mine[0]);
     if (firstPresent && !s)
         QzDbBodyUtils::updateDisplayedGeometry(slab, mine, numbers, classes, nullptr, CString(L"Column"));
     if (withoutHoles ? mine.GetSize() > 0 : firstPresent) mBodyCache.store(key, mine, numbers);
@@ -175,7 +164,7 @@ Korv::ErrorStatus ZevaIfSlab::classifiedFaces(double& upper, double& lower, doub
     Volumod::Body united;
     try {
         for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
-            if (qzslab::present(bodies[k])) united += *bodies[k];
+            if (qzadapters::present(bodies[k])) united += *bodies[k];
     } catch (...) {
         QzDbBodyUtils::killBodyArray(bodies);
         return Korv::eModelerFailed;
@@ -238,7 +227,7 @@ Korv::ErrorStatus ZevaIfSlab::getVolume(KvDbObject* object, double& volume) {
     KvArray<int> numbers;
     if (!componentsWithoutHoles(bodies, numbers, false, true) || bodies.GetSize() == 0) return Korv::eDataMissing;
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
-        if (qzslab::present(bodies[k])) volume += bodies[k]->volume();
+        if (qzadapters::present(bodies[k])) volume += bodies[k]->volume();
     QzDbBodyUtils::killBodyArray(bodies);
     return Korv::eOk;
 }
@@ -303,7 +292,7 @@ Korv::ErrorStatus ZevaIfSlab::getStyleName(QelRmCString& text, KvDbObjectId id) 
     {
         qzslab::OpenedForRead<QelDbGeo> object;
         if (Korv::ErrorStatus es = object.open(id); es != Korv::eOk) return es;
-        db = drawingOf(object.object);
+        db = zq::drawingOf(object.object);
         if (db == nullptr) return Korv::eNoDrawing;
         styleId = object.object->styleId();
     }

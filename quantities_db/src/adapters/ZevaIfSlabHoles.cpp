@@ -35,7 +35,7 @@ namespace {
 QzQntSlabPlyData plyOf(const Volumod::Body* removed, double thickness, const KvGePlane& plane) {
     QzQntSlabPlyData ply;
     ply.thickness = thickness;
-    if (!qzslab::present(removed)) return ply;
+    if (!qzadapters::present(removed)) return ply;
     ply.volume = removed->volume();
     const qzslab::FaceTotals faces = qzslab::classify(*removed, plane.normal());
     ply.surface = std::max(faces.upper, faces.lower);
@@ -65,7 +65,7 @@ struct OwnedBodies {
     OwnedBodies() = default;
     OwnedBodies(const OwnedBodies&) = delete;
     OwnedBodies& operator=(const OwnedBodies&) = delete;
-    ~OwnedBodies() { qzslab::freeBodies(list); }
+    ~OwnedBodies() { qzadapters::freeBodies(list); }
     const Volumod::Body* at(INT_PTR k) const { return k < list.length() ? list[static_cast<int>(k)] : nullptr; }
 };
 
@@ -86,12 +86,6 @@ std::unique_ptr<Volumod::Body> booleanOf(const Volumod::Body& a, const Volumod::
     } catch (...) {
         return nullptr;
     }
-}
-
-// Boxes apart by more than the modeler's tolerance cannot interfere.
-bool boxesMeet(const Volumod::Body& a, const Volumod::Body& b) {
-    const Volumod::Interval3d ia = a.interval(), ib = b.interval();
-    return !ia.isEmpty() && !ib.isEmpty() && ia.intersects(ib);
 }
 
 } // namespace
@@ -160,7 +154,7 @@ Korv::ErrorStatus ZevaIfSlab::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
                 for (INT_PTR c = 0; c < components; ++c) {
                     const Volumod::Body* whole = slabBodies.at(c);
                     const Volumod::Body* withHole = holeless.at(c);
-                    if (!qzslab::present(whole) || !qzslab::present(withHole)) {
+                    if (!qzadapters::present(whole) || !qzadapters::present(withHole)) {
                         record->plies.Add(plyOf(nullptr, thickness[static_cast<size_t>(c)], plane));
                         continue;
                     }
@@ -204,7 +198,7 @@ Korv::ErrorStatus ZevaIfSlab::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
         es = Korv::eModelerFailed;
     }
     for (int c = 0; c < withHoles.list.length(); ++c)
-        if (qzslab::present(withHoles.list[c])) withHoles.list[c]->transform(placement);
+        if (qzadapters::present(withHoles.list[c])) withHoles.list[c]->transform(placement);
 
     for (INT_PTR k = 0; k < columns.GetSize() && k < static_cast<INT_PTR>(columnBodies.size()); ++k) {
         const Volumod::Body* column = columnBodies[static_cast<size_t>(k)].get();
@@ -213,7 +207,7 @@ Korv::ErrorStatus ZevaIfSlab::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
         if (record == nullptr) continue;
         for (INT_PTR c = 0; c < components; ++c) {
             const Volumod::Body* part = withHoles.at(c);
-            if (!qzslab::present(part) || !boxesMeet(*part, *column)) {
+            if (!qzadapters::present(part) || !qzadapters::boxesMeet(*part, *column)) {
                 record->plies.Add(plyOf(nullptr, thickness[static_cast<size_t>(c)], plane));
                 continue;
             }

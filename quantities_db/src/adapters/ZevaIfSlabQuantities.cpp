@@ -3,6 +3,8 @@
 // without column holes.
 #include "ZevaQuantitiesDb/ZevaIfSlab.h"
 
+#include "QuantityRequestBits.h"
+#include "QzAdapterMeasure.h"
 #include "SlabMeasures.h"
 
 #include <algorithm>
@@ -23,12 +25,6 @@
 
 namespace {
 
-constexpr uint64_t kDescription = 0x8;
-constexpr uint64_t kVolume = 0x40;
-constexpr uint64_t kMaterial = 0x800;
-constexpr uint64_t kSideArea = 0x2000;
-constexpr uint64_t kCircumference = 0x4000;
-constexpr uint64_t kThickness = 0x200000;
 
 // Bit 0x80000000 stands for itself and every higher bit.
 bool asksArea(uint64_t word1) { return word1 >= 0x80000000ull; }
@@ -45,30 +41,30 @@ Korv::ErrorStatus ZevaIfSlab::getQuantities(const uint64_t& word1, const uint64_
     record = data;
 
     // Statuses of the single measures are not passed on: a failed one leaves its value at 0.
-    if (word1 & kThickness) data->thickness = slab->overallThickness(slab->thickness());
-    if (word1 & kVolume) (void)getVolume(slab, data->volume);
+    if (word1 & qzadapters::kThickness) data->thickness = slab->overallThickness(slab->thickness());
+    if (word1 & qzadapters::kVolume) (void)getVolume(slab, data->volume);
     QelRmCString text;
-    if (word1 & kMaterial) {
+    if (word1 & qzadapters::kMaterial) {
         (void)getMaterial(text, slab->objectId(), false);
         data->material = text;
     }
     (void)getStyleName(text, slab->objectId());
     data->styleName = text;
-    if (word1 & kDescription) {
+    if (word1 & qzadapters::kDescription) {
         (void)getStyleDescription(text);
         data->description = text;
     }
-    if (asksArea(word1) || (word1 & kSideArea)) {
+    if (asksArea(word1) || (word1 & qzadapters::kSideArea)) {
         (void)getArea(slab, data->area, data->sideArea);
         if (!asksArea(word1)) data->area = 0.0;
-        if (!(word1 & kSideArea)) data->sideArea = 0.0;
+        if (!(word1 & qzadapters::kSideArea)) data->sideArea = 0.0;
     }
     (void)getPlyQuantities(word1, data->plies, noRefurbishFilter, refurbishStates);
     for (INT_PTR k = 0; k < data->plies.GetSize(); ++k) {
         const QzQntSlabPlyData& ply = data->plies[k];
         // A slab without upper and lower faces takes its largest ply surface.
         if (asksArea(word1) && std::fabs(data->area) < 1e-10 && ply.surface > data->area) data->area = ply.surface;
-        if ((word1 & kCircumference) && ply.circumference > data->circumference)
+        if ((word1 & qzadapters::kCircumference) && ply.circumference > data->circumference)
             data->circumference = ply.circumference;
     }
     return Korv::eOk;
@@ -86,7 +82,7 @@ Korv::ErrorStatus ZevaIfSlab::getPlyQuantities(const uint64_t& word1, QzArray<Qz
     const bool styled = style.open(slab->styleId()) == Korv::eOk;
     try {
         QelRmCStringArray names, materials;
-        if (styled && (word1 & kMaterial))
+        if (styled && (word1 & qzadapters::kMaterial))
             (void)QzDbMaterialManager::instance().getStyleMaterials(slab, style.object, names, materials);
         std::vector<QelSlabComponent> comps;
         if (styled) comps = style.object->slabComponents();
@@ -101,7 +97,7 @@ Korv::ErrorStatus ZevaIfSlab::getPlyQuantities(const uint64_t& word1, QzArray<Qz
                 names.Add(QelRmCString(comps[static_cast<size_t>(i)].name.c_str()));
             else
                 names[i] = comps[static_cast<size_t>(i)].name.c_str();
-            if (word1 & kThickness) thickness[i] = slab->componentThickness(i, slab->thickness());
+            if (word1 & qzadapters::kThickness) thickness[i] = slab->componentThickness(i, slab->thickness());
         }
         (void)getPerimeterAreaVolumePerPly(slab, word1, count, circumference.data(), surface.data(), sideArea.data(),
                                            volume.data());
@@ -146,12 +142,12 @@ Korv::ErrorStatus ZevaIfSlab::getPerimeterAreaVolumePerPly(KvDbObject* object, c
         const int c = numbers[static_cast<int>(k)];
         Volumod::Body* body = bodies[k];
         // Component numbers come from the drawing: one beyond the tables is not measured.
-        if (!qzslab::present(body) || c < 0 || c >= tableSize) continue;
-        if (word1 & kVolume) volume[c] = body->volume();
+        if (!qzadapters::present(body) || c < 0 || c >= tableSize) continue;
+        if (word1 & qzadapters::kVolume) volume[c] = body->volume();
         const qzslab::FaceTotals faces = qzslab::classify(*body, reference);
-        if (word1 & kSideArea) sideArea[c] += faces.edges;
+        if (word1 & qzadapters::kSideArea) sideArea[c] += faces.edges;
         if (asksArea(word1)) area[c] = std::max(faces.upper, faces.lower);
-        if (word1 & kCircumference) {
+        if (word1 & qzadapters::kCircumference) {
             QelGeProfile projection;
             if (QzDbBodyUtils::getBodyProjection(*body, projection, plane))
                 circumference[c] = std::max(circumference[c], qzslab::longestRing(projection));

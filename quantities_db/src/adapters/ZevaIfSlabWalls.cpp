@@ -3,6 +3,8 @@
 // overlapping faces of two bodies, and the part of a slab's surface inside a room.
 #include "ZevaQuantitiesDb/ZevaIfSlab.h"
 
+#include "QuantityRequestBits.h"
+#include "QzAdapterMeasure.h"
 #include "SlabMeasures.h"
 
 #include <algorithm>
@@ -31,9 +33,8 @@
 
 namespace {
 
-constexpr uint64_t kSideArea = 0x2000;
 
-bool near(double a, double b, double eps = 1e-6) { return std::fabs(a - b) < eps; }
+bool nearlyEqual(double a, double b, double eps = 1e-6) { return std::fabs(a - b) < eps; }
 
 // Bodies owned by a list that frees them on every path.
 struct BodyList {
@@ -57,12 +58,7 @@ struct Outlines {
     }
 };
 
-bool boxesMeet(const Volumod::Body& a, const Volumod::Body& b) {
-    const Volumod::Interval3d ia = a.interval(), ib = b.interval();
-    return !ia.isEmpty() && !ib.isEmpty() && ia.intersects(ib);
-}
-
-KvGePoint3d toKv(const Volumod::Point3d& p) { return KvGePoint3d(p.x, p.y, p.z); }
+KvGePoint3d toKvPoint(const Volumod::Point3d& p) { return KvGePoint3d(p.x, p.y, p.z); }
 
 // The middle of the face's box, projected onto its plane.
 Volumod::Point3d faceCentre(const Volumod::Face& face) {
@@ -70,12 +66,6 @@ Volumod::Point3d faceCentre(const Volumod::Face& face) {
     const Volumod::Vector3d& n = face.plane().normal();
     const double d = face.plane().dist(mid);
     return Volumod::Point3d(mid.x - n.x * d, mid.y - n.y * d, mid.z - n.z * d);
-}
-
-bool contains(const QzArray<Volumod::Face*>& faces, const Volumod::Face* face) {
-    for (INT_PTR k = 0; k < faces.GetSize(); ++k)
-        if (faces[k] == face) return true;
-    return false;
 }
 
 // The faces of the list whose centre does not lie inside the wall body.
@@ -87,7 +77,7 @@ double areaOutside(const QzArray<Volumod::Face*>& faces, const Volumod::Body& wa
     return area;
 }
 
-double profileArea(const QelGeProfile& profile) {
+double ringsArea(const QelGeProfile& profile) {
     double area = 0.0;
     for (int r = 0; r < profile.numRings(); ++r)
         if (const QelGeRing* ring = profile.ringAt(r)) area += std::fabs(ring->area());
@@ -141,7 +131,7 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
     for (INT_PTR k = 0; k < data->plies.GetSize(); ++k) {
         // The record keeps the whole slab's values and gets the ply sums added.
         if (word1 >= 0x80000000ull) data->area += data->plies[k].surface;
-        if (word1 & kSideArea) data->sideArea += data->plies[k].sideArea;
+        if (word1 & qzadapters::kSideArea) data->sideArea += data->plies[k].sideArea;
     }
 
     BodyList wallBodies, slabBodies;
@@ -175,30 +165,30 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
         wallToDrawing = ZevaDbApp::getMatFor(wallId);
         const Volumod::Transf3d toWorldWall(wallToDrawing), toWorldSlab(ZevaDbApp::getMatFor(slabId));
         for (INT_PTR k = 0; k < wallBodies.list.GetSize(); ++k)
-            if (qzslab::present(wallBodies.list[k])) wallBodies.list[k]->transform(toWorldWall);
+            if (qzadapters::present(wallBodies.list[k])) wallBodies.list[k]->transform(toWorldWall);
         for (INT_PTR k = 0; k < slabBodies.list.GetSize(); ++k)
-            if (qzslab::present(slabBodies.list[k])) slabBodies.list[k]->transform(toWorldSlab);
+            if (qzadapters::present(slabBodies.list[k])) slabBodies.list[k]->transform(toWorldSlab);
     }
 
     data->wallPlys.plies.RemoveAll();
     data->wallPlys.plies.SetSize(wallBodies.list.GetSize());
     data->wallPlys.index = slabPly;
     const Volumod::Body* slabBody = slabBodies.list[slabBodyAt];
-    if (!qzslab::present(slabBody)) return Korv::eDataMissing;
+    if (!qzadapters::present(slabBody)) return Korv::eDataMissing;
 
     int contacts = 0;
     Korv::ErrorStatus status = Korv::eOk;
     try {
         for (INT_PTR i = 0; i < wallBodies.list.GetSize(); ++i) {
             Volumod::Body* wallBody = wallBodies.list[i];
-            if (!qzslab::present(wallBody) || !boxesMeet(*wallBody, *slabBody)) continue;
+            if (!qzadapters::present(wallBody) || !qzadapters::boxesMeet(*wallBody, *slabBody)) continue;
             // The modeler answers its interference test with this very intersection: bodies that
             // only touch, or whose boolean fails, leave no volume, so the intersection alone
             // decides whether the two overlap.
             Volumod::Body contact(*slabBody);
             const bool cut = QzDbBodyUtils::safeBodyBoolOperation(contact, *wallBody, Volumod::kBoolOperIntersect);
             const double volume = cut && contact.isValid() ? contact.volume() : 0.0;
-            if (near(volume, 0.0)) continue;
+            if (nearlyEqual(volume, 0.0)) continue;
             ++contacts;
 
             const int component = static_cast<int>(i);
@@ -229,15 +219,15 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
                 second.RemoveAll();
                 (void)wallAdapter->getFaces(wallFaces, component, first, second);
                 for (INT_PTR j = 0; j < wallFaces.GetSize() && j < overlaps.list.GetSize(); ++j) {
-                    const double area = overlaps.list[j] != nullptr ? profileArea(*overlaps.list[j]) : 0.0;
-                    const bool onFirst = contains(first, wallFaces[j]);
-                    if (!onFirst && !contains(second, wallFaces[j])) continue;
+                    const double area = overlaps.list[j] != nullptr ? ringsArea(*overlaps.list[j]) : 0.0;
+                    const bool onFirst = first.contains(wallFaces[j]);
+                    if (!onFirst && !second.contains(wallFaces[j])) continue;
                     (onFirst ? firstArea : secondArea) += area;
                     if (diagnostics && j < contactFaces.GetSize() && contactFaces[j] != nullptr) {
                         KvArray<KvGePoint3d> corners;
                         const Volumod::Edge* e = contactFaces[j]->edgeLoop();
                         for (int n = 0; e != nullptr && n < contactFaces[j]->edgeCount(); ++n, e = e->next())
-                            corners.append(toKv(e->point()));
+                            corners.append(toKvPoint(e->point()));
                         addPolyToModelSpace(corners, QelRmCString(L"MaxEFace"), 6);
                     }
                 }
@@ -298,7 +288,7 @@ Korv::ErrorStatus pairFaces(Volumod::Body* a, Volumod::Body* b, bool sameOrienta
             if (!boxA.intersects(fb->interval())) continue;
             if (fb->plane().absDist(centre) > 2e-6) continue;
             KvGeVector3d normal(fa->plane().normal().x, fa->plane().normal().y, fa->plane().normal().z);
-            const KvGePoint3d origin = toKv(centre);
+            const KvGePoint3d origin = toKvPoint(centre);
             if (aOutline == nullptr) {
                 aOutline = std::make_unique<QelGeProfile>();
                 QzDbBodyUtils::bodyFaceToProfile(fa, origin, *aOutline, true, true, &normal);

@@ -3,6 +3,7 @@
 // with the front areas, one side of the whole wall, and the wall's middle area.
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 
+#include "core/ZevaQntLists.h"
 #include "WallAdapterSupport.h"
 
 #include <algorithm>
@@ -25,15 +26,7 @@ using wallsupport::StyleRead;
 
 namespace {
 
-constexpr double kFacetAngle = Volumod::kPi / 18.0;  // 10 degrees
-
-void addOnce(QzArray<Volumod::Face*>& list, Volumod::Face* face) {
-    for (INT_PTR i = 0; i < list.GetSize(); ++i)
-        if (list[i] == face) return;
-    list.Add(face);
-}
-
-double areaOf(const QzArray<Volumod::Face*>& faces) {
+double facesArea(const QzArray<Volumod::Face*>& faces) {
     double a = 0.0;
     for (INT_PTR i = 0; i < faces.GetSize(); ++i) a += faces[i]->area();
     return a;
@@ -47,7 +40,7 @@ void measureSets(const QzArray<Volumod::Face*>& left, const QzArray<Volumod::Fac
     double* areas[3] = {&leftArea, &middleArea, &rightArea};
     double* heights[3] = {&leftHeight, &middleHeight, &rightHeight};
     for (int i = 0; i < 3; ++i) {
-        *areas[i] = areaOf(*sets[i]);
+        *areas[i] = facesArea(*sets[i]);
         (void)ZevaIfWall::getMaximumHeight(*sets[i], *heights[i]);
     }
 }
@@ -66,7 +59,7 @@ double heightOf(const Volumod::Body& body) {
 }
 
 // Unites the bodies (a failing union throws); the list is left as it is.
-Volumod::Body unite(const QzArray<Volumod::Body*>& bodies, const KvArray<int>* numbers = nullptr, int only = -1) {
+Volumod::Body unitedBodies(const QzArray<Volumod::Body*>& bodies, const KvArray<int>* numbers = nullptr, int only = -1) {
     Volumod::Body all;
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
         if (bodies[k] == nullptr || bodies[k]->isNull()) continue;
@@ -151,7 +144,7 @@ Korv::ErrorStatus ZevaIfWall::getLinearArea(QelDbWall* wall, Volumod::Body* body
         part = *body;
         if (!reaches || !sectionBody(part, plane)) return;
         for (Volumod::Face* f = part.faceList(); f != nullptr; f = f->next())
-            if (faces(f->plane().normal(), Volumod::Vector3d(side))) addOnce(list, f);
+            if (faces(f->plane().normal(), Volumod::Vector3d(side))) zq::addOnce(list, f);
     };
     beyond(mR, nL, nR, beyondRight, right);
     beyond(mL, nR, nL, beyondLeft, left);
@@ -195,9 +188,9 @@ Korv::ErrorStatus ZevaIfWall::getArcArea(QelDbWall* wall, Volumod::Body* body, c
         const KvGePoint3d c = plane.pointOnPlane();
         const KvGeVector3d a = radial(c);
         const double phi = a.angleTo(b), distance = centre.distanceTo(c);
-        if (b.isEqualTo(a, tol) || (rightEdge && phi < kFacetAngle))
+        if (b.isEqualTo(a, tol) || (rightEdge && phi < wallsupport::kFacetAngle))
             left.Add(f);
-        else if ((-b).isEqualTo(a, tol) || (leftEdge && a.angleTo(-b) < kFacetAngle))
+        else if ((-b).isEqualTo(a, tol) || (leftEdge && a.angleTo(-b) < wallsupport::kFacetAngle))
             right.Add(f);
         else if (std::fabs(b.angleTo(a) - 1e-10) > Volumod::kHalfPi && distance < meanRadius)
             right.Add(f);
@@ -216,7 +209,7 @@ Korv::ErrorStatus ZevaIfWall::getArcArea(QelDbWall* wall, Volumod::Body* body, c
         const KvGeVector3d n = plane.normal().normal(tol);
         if (!wallsupport::isVertical(n)) continue;
         const KvGeVector3d out = radial(plane.pointOnPlane());
-        if (n.isEqualTo(out, tol) || n.angleTo(out) < kFacetAngle) middle.Add(f);
+        if (n.isEqualTo(out, tol) || n.angleTo(out) < wallsupport::kFacetAngle) middle.Add(f);
     }
     measureSets(left, middle, right, leftArea, middleArea, rightArea, leftHeight, middleHeight, rightHeight);
     return Korv::eOk;
@@ -304,7 +297,7 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
     const int kind = wall->baselineKind();
     Volumod::Body all;
     try {
-        all = anySwept(wall) ? unite(bodies) : unite(bodies, &numbers, chosen);
+        all = anySwept(wall) ? unitedBodies(bodies) : unitedBodies(bodies, &numbers, chosen);
     } catch (...) {
         return Korv::eModelerFailed;
     }
@@ -350,7 +343,7 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
                 Volumod::Face* other = e->partner() != nullptr ? e->partner()->face() : nullptr;
                 bool own = false;
                 for (INT_PTR k = 0; k < sides[s].GetSize() && !own; ++k) own = sides[s][k] == other;
-                if (other != nullptr && !own) addOnce(neighbours[s], other);
+                if (other != nullptr && !own) zq::addOnce(neighbours[s], other);
                 e = e->next();
                 if (e == first) break;
             }
@@ -476,7 +469,7 @@ Korv::ErrorStatus ZevaIfWall::getMiddleArea(const KvDbObject* object, double& ar
     QzTolerance fine(working, 1e-6, 1e-6, 1e-10);
     Volumod::Body all;
     try {
-        all = unite(bodies);
+        all = unitedBodies(bodies);
     } catch (...) {
         return Korv::eModelerFailed;
     }

@@ -2,6 +2,7 @@
 // finer modeler epsilon; and the plane cut every wall measure uses.
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 
+#include "QzAdapterMeasure.h"
 #include "AdapterHostQuery.h"
 #include "EpsAbsScope.h"
 
@@ -10,11 +11,6 @@
 #include "volumod/Epsilon.h"
 
 namespace {
-
-void freeBodies(KvArray<void*>& bodies) {
-    for (int i = 0; i < bodies.length(); ++i) delete static_cast<Volumod::Body*>(bodies[i]);
-    bodies.removeAll();
-}
 
 } // namespace
 
@@ -36,7 +32,7 @@ Korv::ErrorStatus ZevaIfWall::getIfComponentBodies(QelDbWall* wall, KvArray<void
     }
     const Korv::ErrorStatus es = qzadapters::queryWithRetry(
         [&]() { return wall->getComponentBodies(bodies, opt3d, optC, optM, optO, optI, optBm, optOe); },
-        [&]() { freeBodies(bodies); });
+        [&]() { qzadapters::freeBodies(bodies); });
     if (es == Korv::eOk) storeBodies(key, bodies, KvArray<int>());
     return es;
 }

@@ -17,10 +17,6 @@
 
 using wallsupport::StyleRead;
 
-namespace {
-constexpr double kFacetAngle = Volumod::kPi / 18.0;  // 10 degrees
-}
-
 namespace wallsupport {
 
 KvGePlane facePlane(Volumod::Face* face) {
@@ -45,8 +41,8 @@ int radialSide(Volumod::Face* face, const KvGePoint3d& centre, bool convexRelaxe
     if (!isVertical(n)) return 0;
     const KvGePoint3d c = plane.pointOnPlane();
     const KvGeVector3d r = KvGeVector3d(c.x - centre.x, c.y - centre.y, 0.0).normal(tol);
-    if (n.isEqualTo(r, tol) || (convexRelaxed && r.angleTo(n) < kFacetAngle)) return 1;
-    if (n.isEqualTo(-r, tol) || (concaveRelaxed && r.angleTo(-n) < kFacetAngle)) return 2;
+    if (n.isEqualTo(r, tol) || (convexRelaxed && r.angleTo(n) < wallsupport::kFacetAngle)) return 1;
+    if (n.isEqualTo(-r, tol) || (concaveRelaxed && r.angleTo(-n) < wallsupport::kFacetAngle)) return 2;
     return 0;
 }
 

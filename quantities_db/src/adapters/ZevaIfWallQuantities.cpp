@@ -2,6 +2,7 @@
 // first word and one ply record per component that passes the refurbishment filter.
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 
+#include "QuantityRequestBits.h"
 #include "WallAdapterSupport.h"
 #include "WallDrawingGuards.h"
 
@@ -18,7 +19,7 @@
 using wallsupport::StyleRead;
 
 namespace {
-constexpr uint64_t kStyleTexts = 0x8, kVolume = 0x40, kArea = 0x2000;
+constexpr uint64_t kStyleTexts = 0x8, kArea = 0x2000;
 }
 
 Korv::ErrorStatus ZevaIfWall::getPlyQuantities(QzArray<QzQntWallPlyData>& plies, bool noRefurbishFilter,
@@ -82,7 +83,7 @@ Korv::ErrorStatus ZevaIfWall::getQuantities(const uint64_t& word1, const uint64_
     auto* wall = QelDbWall::cast(mObject);
     if (wall == nullptr) return Korv::eWrongClass;
 
-    if ((word1 & kVolume) != 0) (void)getVolume(data->volume);
+    if ((word1 & qzadapters::kVolume) != 0) (void)getVolume(data->volume);
     if ((word1 & kArea) != 0 && mCalcFromOwner) {
         double a = 0, b = 0, h = 0;
         (void)getArea(a, h, true, false);

@@ -6,7 +6,7 @@
 
 #include "WallAdapterSupport.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
-#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "core/ZevaQntObjectKinds.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -51,7 +51,7 @@ Volumod::Body uniteBodies(const QzArray<Volumod::Body*>& bodies) {
 
 // A mass element the neighbour search never takes from a wall's items.
 bool isBreakThroughOrVolumeRoom(const QelDbMassElem* element) {
-    return QzDbDefinesManager::isBreakThrough(element) || QzDbDefinesManager::isVolumeRoom(element, true);
+    return zq::isBreakThrough(element) || zq::isVolumeRoom(element, true);
 }
 
 // The united component bodies of a candidate in drawing coordinates; empty when it gives none.
@@ -104,7 +104,7 @@ Korv::ErrorStatus ZevaIfWall::getSlabsAndMassElemFor(const QzArray<QzDbObjectId>
         if (!isSlab) {
             const QelDbMassElem* element = QelDbMassElem::cast(object.object());
             if (element == nullptr || isBreakThroughOrVolumeRoom(element) ||
-                QzDbDefinesManager::isComplexRoof(element, false, false, true))
+                zq::isComplexRoof(element, false, false, true))
                 return;
         }
         const unsigned short priority = priorities != nullptr ? priorities->objPriority(object.object()) : 0;

@@ -1,6 +1,7 @@
 /// \file Stored building-part calculations: reading, saving and merging new
 /// results into their entity lists.
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "core/ZevaQntDrawing.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
@@ -9,8 +10,6 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 
 namespace {
-
-KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
 
 // The key of a stored entity: its only quantity number, else 0.
 unsigned int keyOf(const ZevaQntEntity& entity) { return entity.singleMainId(); }
@@ -74,7 +73,7 @@ void setReference(ZevaQntSubArea& stored, const QzDbObjectId& id) {
 } // namespace
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::getBpCalculationData(JnDbQntBpCalculationData& data) {
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     if (db == nullptr) return Korv::eNoDrawing;
     ZevaDictQntBpCalculation dict(db);
     KvDbObjectId dictId;
@@ -96,7 +95,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::readBpCalculationData(const Zeva
                                                                       JnDbQntBpCalculationData& data) {
     if (calculation == nullptr) return Korv::eBadInput;
     if (!calculation->isReadEnabled()) return Korv::eNeedsReadOpen;
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     if (db == nullptr) return Korv::eNoDrawing;
     ZevaDictQntBpCalculation dict(db);
     KvDbObjectId dictId;
@@ -118,7 +117,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::readBpCalculationData(const Zeva
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::saveBpCalculation(JnDbQntBpCalculationData& data) {
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     ZevaDictQntBpCalculation dict(db);
     KvDbObjectId dictId;
     if (db == nullptr || dict.dictionaryId(dictId, true) != Korv::eOk) return Korv::eNotApplicable;

@@ -3,7 +3,7 @@
 #include "JnDbQntCalculationChain.h"
 
 namespace {
-[[maybe_unused]] const bool gInstalled = [] {
+[[maybe_unused]] const bool gBpChainInstalled = [] {
     JnDbQntCalculationManager::installChainFactory(
         1, [] { return std::unique_ptr<JnDbQntCalculationManager>(new JnDbQntBpCalculationManager); });
     return true;

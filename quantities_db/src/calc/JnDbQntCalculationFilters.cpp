@@ -9,8 +9,8 @@
 namespace {
 const KvDbObjectId& hostIdOf(const KvDbObjectId& id) { return id; }
 const KvDbObjectId& hostIdOf(const QzDbObjectId& id) { return id.getId(); }
-void removeAt(KvDbObjectIdArray& ids, int i) { ids.removeAt(i); }
-void removeAt(QzArray<QzDbObjectId>& ids, int i) { ids.RemoveAt(i); }
+void removeIdAt(KvDbObjectIdArray& ids, int i) { ids.removeAt(i); }
+void removeIdAt(QzArray<QzDbObjectId>& ids, int i) { ids.RemoveAt(i); }
 int lengthOf(const KvDbObjectIdArray& ids) { return ids.length(); }
 int lengthOf(const QzArray<QzDbObjectId>& ids) { return static_cast<int>(ids.GetSize()); }
 
@@ -21,7 +21,7 @@ Korv::ErrorStatus filterByState(Ids& ids, const Drop& drop) {
     if (service == nullptr) return Korv::eOk;
     for (int i = lengthOf(ids) - 1; i >= 0; --i) {
         const int state = service->getRefurbishState(hostIdOf(ids[i]), 0);
-        if (state >= 0 && drop(state)) removeAt(ids, i);
+        if (state >= 0 && drop(state)) removeIdAt(ids, i);
     }
     return Korv::eOk;
 }

@@ -30,8 +30,6 @@ constexpr unsigned kWindowText = 8055, kDoorText = 8056, kOpeningText = 8057, kR
 constexpr unsigned kUnitText = 8140, kCurtainWallText = 8142, kWindowAssemblyText = 8143;
 constexpr const wchar_t* kRoofWindowClass = L"ZevaDbRoofWindow";
 
-CString text(unsigned id) { return CString(qnt::moduleText(id).c_str()); }
-
 // Switches an adapter's calculation from the owner off for the scope and on again
 // however the scope is left.
 template <class Adapter>
@@ -109,7 +107,7 @@ void takeObjects(JnDbQntCalculationManagerImp& manager, JnDbQntCalculationManage
 // The description of a door or window: the text, with "_[style]" when the object's
 // anchor leads to a window assembly or curtain wall (a failing look-up drops it).
 CString fillingDescription(JnDbQntCalculationManagerImp& manager, KvDbEntity* entity, unsigned textId) {
-    CString description = text(textId);
+    CString description = qnt::moduleCString(textId);
     const QelDbGeo* geo = QelDbGeo::cast(entity);
     CString style;
     if (geo != nullptr && manager.getAssemblyStyleNameOfAnchor(geo->anchorId(), style) == Korv::eOk)
@@ -178,7 +176,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowQuantities(Entity
     // the volume the roof window cuts out of its roof.
     PartRule roofWindow;
     roofWindow.typeCode = 9;
-    roofWindow.describe = [](KvDbEntity*) { return text(kRoofWindowText); };
+    roofWindow.describe = [](KvDbEntity*) { return qnt::moduleCString(kRoofWindowText); };
     roofWindow.measure = [this, &word1, &word2](KvDbEntity* e, const QzDbObjectId& id, QzQuantitiesData*& record) {
         record = nullptr;
         std::unique_ptr<QelDbWindow> hostWindow(roofService->getHostWindow(e));
@@ -243,7 +241,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateOpeningQuantities(Entit
     if (fillingAdapter == nullptr || openingClass == nullptr) return Korv::eNotApplicable;
     OwnerCalculationOff<ZevaIfFilling> ownerOff(fillingAdapter);
     // Openings keep their text, also in an assembly.
-    const CString description = text(kOpeningText);
+    const CString description = qnt::moduleCString(kOpeningText);
     const PartRule opening = fillingRule(
         fillingAdapter, 11, [&description](KvDbEntity*) { return description; }, word1, word2);
     takeObjects(*this, entities, ids, word1, word2, records,
@@ -260,7 +258,7 @@ Korv::ErrorStatus takeAssemblies(JnDbQntCalculationManagerImp& manager, ZevaIfAs
                                  QzArray<QzDbObjectId>& ids, const uint64_t& word1, const uint64_t& word2,
                                  QzArray<QzQntEntityData>& records) {
     if (adapter == nullptr || cls == nullptr) return Korv::eNotApplicable;
-    const CString description = text(textId);
+    const CString description = qnt::moduleCString(textId);
     PartRule rule;
     rule.typeCode = typeCode;
     rule.describe = [&description](KvDbEntity*) { return description; };

@@ -18,23 +18,21 @@
 
 namespace {
 
-constexpr uint64_t kAllBits = ~uint64_t(0);
+using zq::calc::kAllBits;
 
 // Resource texts of the roof's records.
 enum RoofText : unsigned {
     kRoofDescription = 8058,
     kRoofSubArea = 2003,
-    kMassElementName = 8059,
+    kRoofMassElementName = 8059,
 };
 constexpr int kRoofType = 6;
 constexpr int kRoofSubEntity = 9;
 
-CString text(unsigned id) { return CString(qnt::moduleText(id).c_str()); }
-
 // A fresh sub-area of the roof's entity record.
 QzQntSubAreaData roofSubArea(unsigned name, bool subtract) {
     QzQntSubAreaData sub;
-    sub.setName(text(name));
+    sub.setName(qnt::moduleCString(name));
     sub.setSubEntity(kRoofSubEntity);
     sub.setSubtract(subtract);
     sub.setType(2);
@@ -63,7 +61,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofQuantities(
         if (QzProgressMeter* meter = currentProgressMeter()) meter->step(1);
 
         QzQntEntityData entityRecord;
-        entityRecord.setDescription(text(kRoofDescription));
+        entityRecord.setDescription(qnt::moduleCString(kRoofDescription));
         entityRecord.setType(kRoofType);
         entityRecord.setEntityId(roofId);
 
@@ -109,7 +107,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofQuantities(
             cut.interiorSurface = interior;
             cut.exteriorSurface = exterior;
             cut.volume = volume;
-            QzQntSubAreaData sub = roofSubArea(kMassElementName, true);
+            QzQntSubAreaData sub = roofSubArea(kRoofMassElementName, true);
             sub.setQuantities(&cut);
             if (sub.setVobAreaLength(1) && sub.setVobVolumeLength(1)) {
                 sub.setVobArea(true, 0);

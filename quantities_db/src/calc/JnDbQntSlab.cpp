@@ -26,20 +26,18 @@
 
 namespace {
 
-constexpr uint64_t kAllBits = ~uint64_t(0);
+using zq::calc::kAllBits;
 
 enum SlabText : unsigned {
     kSlabDescription = 8028,
     kRoofSlabDescription = 8141,
     kOwnSubArea = 2003,
     kColumnName = 8026,
-    kMassElementName = 8059,
+    kSlabMassElementName = 8059,
     kHoleName = 8150,
     kRoofWindowName = 8300,
     kDormerName = 8301,
 };
-
-CString text(unsigned id) { return CString(qnt::moduleText(id).c_str()); }
 
 // Frees the records an adapter handed out, whatever happens to the walk.
 struct OwnedRecords {
@@ -55,14 +53,14 @@ struct OwnedRecords {
 
 // Closes an object opened for one step on every path.
 template <class T>
-struct Opened {
+struct StepOpened {
     T* object = nullptr;
-    explicit Opened(const KvDbObjectId& id) {
+    explicit StepOpened(const KvDbObjectId& id) {
         if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) object = nullptr;
     }
-    Opened(const Opened&) = delete;
-    Opened& operator=(const Opened&) = delete;
-    ~Opened() {
+    StepOpened(const StepOpened&) = delete;
+    StepOpened& operator=(const StepOpened&) = delete;
+    ~StepOpened() {
         if (object != nullptr) (void)object->close();
     }
 };
@@ -137,7 +135,7 @@ public:
         int running = 1;
         for (int ring = 1; ring < rings; ++ring) {
             const int number = ringNumberOf(element, ring);
-            CString name = text(kHoleName);
+            CString name = qnt::moduleCString(kHoleName);
             name.AppendFormat(L"%d", running++);
             auto* hole = dynamic_cast<Record*>(records.at(ring - 1));
             if (hole == nullptr) continue;  // the number stays used
@@ -241,7 +239,7 @@ public:
             QzQntEntityData record;
             record.setType(type);
             record.setEntityId(id);
-            record.setDescription(text(description));
+            record.setDescription(qnt::moduleCString(description));
             QzQuantitiesData* raw = nullptr;
             const Korv::ErrorStatus es = zq::calc::askAdapter([&] { return own(element, raw); }, raw);
             std::unique_ptr<QzQuantitiesData> owned(raw);
@@ -292,7 +290,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityLi
         [&](KvDbEntity* element, const QzDbObjectId& slabId, QzQuantitiesData& raw, QzArray<QzQntSubAreaData>& subs) {
             auto* own = dynamic_cast<QzQntSlabData*>(&raw);
             const int plies = own != nullptr ? static_cast<int>(own->plies.GetSize()) : 0;
-            QzQntSubAreaData first = subArea(text(kOwnSubArea), 8, false);
+            QzQntSubAreaData first = subArea(qnt::moduleCString(kOwnSubArea), 8, false);
             first.setQuantities(&raw);
             if (own != nullptr) slabFlags(first, *own, plies, 0.0);
             subs.Add(first);
@@ -316,10 +314,10 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityLi
                 if (c >= columns.GetSize()) break;
                 auto* record = dynamic_cast<QzQntSlabData*>(holes.at(j));
                 if (record == nullptr) continue;
-                Opened<QelsDbMember> column(columns[c].getId());
+                StepOpened<QelsDbMember> column(columns[c].getId());
                 if (column.object == nullptr) continue;
                 (void)fillCommonFields(column.object, kAllBits, kAllBits, record, columns[c]);
-                QzQntSubAreaData sub = subArea(text(kColumnName), 8, true);
+                QzQntSubAreaData sub = subArea(qnt::moduleCString(kColumnName), 8, true);
                 sub.setConnected(false);
                 sub.setQuantities(record);
                 slabFlags(sub, *record, plies, 0.0);
@@ -354,7 +352,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(Enti
             QzArray<QzQntSubAreaData>& subs) {
             auto* own = dynamic_cast<QzQntRoofSlabData*>(&raw);
             const int plies = own != nullptr ? static_cast<int>(own->plies.GetSize()) : 0;
-            QzQntSubAreaData first = subArea(text(kOwnSubArea), 15, false);
+            QzQntSubAreaData first = subArea(qnt::moduleCString(kOwnSubArea), 15, false);
             first.setConnected(true);
             first.setQuantities(&raw);
             if (first.setVobAreaLength(plies) && first.setVobVolumeLength(plies))
@@ -386,13 +384,13 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(Enti
                 if (p >= piercing.GetSize()) break;
                 auto* record = dynamic_cast<QzQntRoofSlabData*>(holes.at(j));
                 if (record == nullptr) continue;
-                Opened<KvDbEntity> object(piercing[p].getId());
+                StepOpened<KvDbEntity> object(piercing[p].getId());
                 if (object.object == nullptr) continue;
                 (void)fillCommonFields(object.object, kAllBits, kAllBits, record, piercing[p]);
                 const bool mass = QelDbMassElem::cast(object.object) != nullptr;
                 const bool dormer = !mass && layoutGrid != nullptr && object.object->isKindOf(layoutGrid);
                 QzQntSubAreaData sub =
-                    subArea(text(mass ? kMassElementName : dormer ? kDormerName : kRoofWindowName), 15, true);
+                    subArea(qnt::moduleCString(mass ? kSlabMassElementName : dormer ? kDormerName : kRoofWindowName), 15, true);
                 sub.setConnected(!mass);
                 sub.setQuantities(record);
                 firstFlagsTrue(sub);

@@ -34,7 +34,7 @@ namespace {
 using Classifications = JnDbQntCalculationManagerImp::Classifications;
 using RangeWords = JnDbQntCalculationManagerImp::RangeWords;
 
-constexpr unsigned int kAllBits = 0xFFFFFFFFu;
+constexpr unsigned int kAllWordBits = 0xFFFFFFFFu;
 
 // Switches the body caches on for a run when the caller has not, and back off on
 // every way out of it.
@@ -71,9 +71,9 @@ struct Closer {
 };
 
 // Stops the meter of a run on every way out.
-struct MeterScope {
+struct StoppedMeter {
     QzProgressMeter* meter = nullptr;
-    ~MeterScope() {
+    ~StoppedMeter() {
         if (meter != nullptr) meter->stop();
     }
 };
@@ -106,8 +106,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::collectEntitiesByStandardSelecti
     const Classifications classifications = classificationsOf(selection.refurbishClassificationArray());
     RangeWords word1, word2;
     for (int k = 0; k < kTypeCount; ++k) {
-        word1.Add(k == 0 ? kAllBits & ~kThicknessRuleBit : kAllBits);
-        word2.Add(k == 0 ? kAllBits & ~kThicknessRuleBit : kAllBits);
+        word1.Add(k == 0 ? kAllWordBits & ~kThicknessRuleBit : kAllWordBits);
+        word2.Add(k == 0 ? kAllWordBits & ~kThicknessRuleBit : kAllWordBits);
     }
     JnDbPropSetsManager::instance().setPropSetsData(QzDbPropSetsRange());
     return runTakeOff(word1, word2, candidates, QzArray<ZevaQntEntity>(), false, classifications, records);
@@ -213,7 +213,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::runTakeOff(const RangeWords& wor
                                                            QzArray<QzQntEntityData>& records) {
     records.RemoveAll();
     if (input.GetSize() == 0) return Korv::eOk;
-    MeterScope meter;
+    StoppedMeter meter;
     meter.meter = currentProgressMeter();
     if (meter.meter != nullptr)
         meter.meter->start(CString(qnt::moduleText(2006).c_str()), 0, static_cast<int>(2 * input.GetSize()));

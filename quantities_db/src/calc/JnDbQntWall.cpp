@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr uint64_t kAllBits = ~uint64_t(0);
+using zq::calc::kAllBits;
 constexpr double kZeroMiddleArea = 1e-10;
-constexpr double kThickness = 1e-6;
+constexpr double kNothingTol = 1e-6;
 
 // Resource texts of the wall's records.
 enum WallText : unsigned {
@@ -40,11 +40,9 @@ enum WallText : unsigned {
     kDoorName = 8056,
     kOpeningName = 8057,
     kAssemblyName = 8143,
-    kMassElementName = 8059,
+    kWallMassElementName = 8059,
     kSlabName = 8028,
 };
-
-CString text(unsigned id) { return CString(qnt::moduleText(id).c_str()); }
 
 // A value of 1e-6 within 1e-6 counts as nothing.
 bool isNothing(double v) { return std::fabs(v - 1e-6) <= 1e-6; }
@@ -200,7 +198,7 @@ void WallRun::measure(QelDbWall* wall, QzQntWallData& record, WallState& state) 
 void WallRun::thicknessRule(uint64_t word1, QzQntWallData& record) const {
     if ((word1 & JnDbQntCalculationManagerImp::kThicknessRuleBit) == 0 || vob2006) return;
     // A part no thicker than the minimum width counts by area, a thicker one by volume.
-    auto thin = [this](double width) { return minWallWidth > width || std::fabs(width - minWallWidth) <= kThickness; };
+    auto thin = [this](double width) { return minWallWidth > width || std::fabs(width - minWallWidth) <= kNothingTol; };
     if (thin(record.width)) record.volume = 0;
     else record.area = 0;
     for (INT_PTR k = 0; k < record.plies.GetSize(); ++k) {
@@ -223,9 +221,9 @@ void WallRun::addFilling(QelDbWall* wall, const QzDbObjectId& id, const WallStat
     QzQntSubAreaData sub;
     KvRxClass* kind = filling->isA();
     auto* window = QelDbWindow::cast(filling);
-    if (kind == QelDbDoor::desc()) sub.setName(text(kDoorName)), sub.setSubEntity(1);
-    else if (kind == QelDbOpening::desc()) sub.setName(text(kOpeningName)), sub.setSubEntity(2);
-    else if (kind == QelDbWindow::desc()) sub.setName(text(kWindowName)), sub.setSubEntity(3);
+    if (kind == QelDbDoor::desc()) sub.setName(qnt::moduleCString(kDoorName)), sub.setSubEntity(1);
+    else if (kind == QelDbOpening::desc()) sub.setName(qnt::moduleCString(kOpeningName)), sub.setSubEntity(2);
+    else if (kind == QelDbWindow::desc()) sub.setName(qnt::moduleCString(kWindowName)), sub.setSubEntity(3);
     fillingAdapter->setObject(filling);
     const bool isCorner = window != nullptr && kind == QelDbWindow::desc() && window->isCornerWindow();
     if (isCorner) {
@@ -274,7 +272,7 @@ void WallRun::addAssembly(const QzDbObjectId& id, const WallState& state, QzArra
     }
     chooseAreas(record->intersectionAreasA, record->intersectionAreasB, manual, state.sideB, false, record->areas);
     QzQntSubAreaData sub;
-    sub.setName(text(kAssemblyName));
+    sub.setName(qnt::moduleCString(kAssemblyName));
     sub.setSubEntity(10);
     addDeduction(sub, record, record->areas, record->volumes, assembly, false, subs);
     assembly->close();
@@ -315,7 +313,7 @@ void WallRun::addMassElement(QelDbWall* wall, const QzDbObjectId& wallId, const 
             if (isNothing(record->plyAreas[k])) record->plyVolumes[k] = 0;
     }
     QzQntSubAreaData sub;
-    sub.setName(text(kMassElementName));
+    sub.setName(qnt::moduleCString(kWallMassElementName));
     sub.setSubEntity(11);
     addDeduction(sub, record, record->plyAreas, record->plyVolumes, element, true, subs);
     element->close();
@@ -366,7 +364,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
         QzQntEntityData entityRecord;
         entityRecord.setType(1);
         entityRecord.setEntityId(wallId);
-        entityRecord.setDescription(text(kWallDescription));
+        entityRecord.setDescription(qnt::moduleCString(kWallDescription));
 
         QzQuantitiesData* raw = nullptr;
         wallAdapter->setBCalcFromOwner(!manual);
@@ -388,7 +386,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
         // Sub-area 0: the wall itself, flags per ply.
         QzArray<QzQntSubAreaData> subs;
         QzQntSubAreaData own;
-        own.setName(text(kWallSubArea));
+        own.setName(qnt::moduleCString(kWallSubArea));
         own.setSubEntity(5);
         own.setSubtract(false);
         own.setType(2);
@@ -472,10 +470,10 @@ void JnDbQntCalculationManagerImp::addSlabDeductions(QelDbWall* wall, const QzDb
         if (!manual)
             for (INT_PTR k = 0; k < pairs.GetSize(); ++k) {
                 pairs[k].area = sideB ? pairs[k].areaSideB : pairs[k].areaSideA;
-                if (std::fabs(pairs[k].area) <= kThickness) pairs[k].volume = 0;
+                if (std::fabs(pairs[k].area) <= kNothingTol) pairs[k].volume = 0;
             }
         QzQntSubAreaData sub;
-        sub.setName(text(kSlabName));
+        sub.setName(qnt::moduleCString(kSlabName));
         sub.setSubEntity(8);
         sub.setSubtract(true);
         sub.setType(2);
@@ -484,8 +482,8 @@ void JnDbQntCalculationManagerImp::addSlabDeductions(QelDbWall* wall, const QzDb
         if (sub.setVobAreaLength(count) && sub.setVobVolumeLength(count))
             for (int k = 0; k < count; ++k) {
                 // Values within 1e-6 of the minimum count as reaching it.
-                sub.setVobArea(!(wallArea && pairs[k].area < minWallArea - kThickness), k);
-                sub.setVobVolume(!(wallVolume && pairs[k].volume < minWallVolume - kThickness), k);
+                sub.setVobArea(!(wallArea && pairs[k].area < minWallArea - kNothingTol), k);
+                sub.setVobVolume(!(wallVolume && pairs[k].volume < minWallVolume - kNothingTol), k);
             }
         if (refurbishService != nullptr) sub.setIsReused(refurbishService->isReused(slab));
         mergeDeduction(sub, subs);

@@ -19,7 +19,6 @@ namespace {
 constexpr double kSideTolerance = 1e-6;  // points and directions of the side tests
 constexpr double kEndTolerance = 0.0001;  // points of the end tests
 
-KvGePoint2d flat(const KvGePoint3d& p) { return KvGePoint2d(p.x, p.y); }
 
 KvGeTol tolerance(double point) {
     KvGeTol t;
@@ -39,7 +38,7 @@ struct SideCurves {
 // A plan arc through the same centre, radius and end points as the 3D arc (taken
 // counter-clockwise from whichever end that makes it).
 KvGeCircArc2d planArc(const KvGeCircArc3d& arc) {
-    const KvGePoint2d c = flat(arc.center()), s = flat(arc.startPoint()), e = flat(arc.endPoint());
+    const KvGePoint2d c = arc.center().convert2d(), s = arc.startPoint().convert2d(), e = arc.endPoint().convert2d();
     KvGePoint2d from = s, to = e;
     if (arc.normal().z < 0) std::swap(from, to);
     const double a0 = std::atan2(from.y - c.y, from.x - c.x);
@@ -58,15 +57,15 @@ Korv::ErrorStatus sideCurves(ZevaIfWall* adapter, QelDbWall* wall, SideCurves& o
         if (es != Korv::eOk) return es;
         out.arcA = planArc(a);
         out.arcB = planArc(b);
-        out.a0 = flat(a.startPoint()), out.a1 = flat(a.endPoint());
-        out.b0 = flat(b.startPoint()), out.b1 = flat(b.endPoint());
+        out.a0 = a.startPoint().convert2d(), out.a1 = a.endPoint().convert2d();
+        out.b0 = b.startPoint().convert2d(), out.b1 = b.endPoint().convert2d();
     } else {
         KvGeLineSeg3d a, b;
         Korv::ErrorStatus es = adapter->getWallCurve(true, a);
         if (es == Korv::eOk) es = adapter->getWallCurve(false, b);
         if (es != Korv::eOk) return es;
-        out.a0 = flat(a.startPoint()), out.a1 = flat(a.endPoint());
-        out.b0 = flat(b.startPoint()), out.b1 = flat(b.endPoint());
+        out.a0 = a.startPoint().convert2d(), out.a1 = a.endPoint().convert2d();
+        out.b0 = b.startPoint().convert2d(), out.b1 = b.endPoint().convert2d();
         out.lineA.set(out.a0, out.a1);
         out.lineB.set(out.b0, out.b1);
     }

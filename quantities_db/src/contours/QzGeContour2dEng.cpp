@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "QzGeContourTols.h"
 #include "QzGeContour2dGraph.h"
 #include "QzGeTolScope.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
@@ -35,7 +36,6 @@ namespace {
 
 constexpr double kGraphTol = 1e-10;
 constexpr double kRingTol = 1e-6;
-constexpr double kMinSegmentMetres = 0.0001;
 constexpr double kMinOverlapArea = 0.00001;
 constexpr double kProbeDistance = 0.001;
 
@@ -92,7 +92,7 @@ KvGeVector3d curveNormal(const KvDbCurve* c) {
 bool hasUsableRing(const QelGeProfile& p) { return p.numRings() > 0 && p.ringAt(0)->numSegments() > 0; }
 
 double minSegmentLength() {
-    double len = kMinSegmentMetres;
+    double len = qzcontour::kMinSegmentMetres;
     QzDbUtils::transfFromMetersInDWGUnit(len);
     return len;
 }

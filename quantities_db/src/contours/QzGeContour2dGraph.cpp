@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "QzGeContourTols.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLineSeg2d.h"
@@ -16,10 +17,6 @@
 
 namespace qz2d {
 namespace {
-
-constexpr double kMinBulge = 0.00001;
-
-bool samePoint(const KvGePoint2d& a, const KvGePoint2d& b) { return a.isEqualTo(b, KvGeContext::gTol); }
 
 bool boxesOverlap(const sTree* a, const sTree* b) {
     const double t = KvGeContext::gTol.equalPoint();
@@ -30,7 +27,7 @@ bool boxesOverlap(const sTree* a, const sTree* b) {
 void setNodePoints(sTree* n) {
     n->ptS = n->seg->startPoint();
     n->ptE = n->seg->endPoint();
-    n->kind = std::fabs(n->seg->bulge()) < kMinBulge ? 0 : 1;
+    n->kind = std::fabs(n->seg->bulge()) < qzcontour::kMinBulge ? 0 : 1;
     n->setBox();
 }
 
@@ -453,8 +450,8 @@ void connectTreeNodes(sTree* root) {
             const bool ss = samePoint(T->ptS, C->ptS), ee = samePoint(T->ptE, C->ptE);
             const bool se = samePoint(T->ptS, C->ptE), es = samePoint(T->ptE, C->ptS);
             const double bt = T->seg->bulge(), bc = C->seg->bulge();
-            const bool sameCurve = (T->kind == 0 && C->kind == 0) || (ss && ee && std::fabs(bt - bc) < kMinBulge) ||
-                                   (se && es && std::fabs(bt + bc) < kMinBulge);
+            const bool sameCurve = (T->kind == 0 && C->kind == 0) || (ss && ee && std::fabs(bt - bc) < qzcontour::kMinBulge) ||
+                                   (se && es && std::fabs(bt + bc) < qzcontour::kMinBulge);
             if (((ss && ee) || (se && es)) && sameCurve) {
                 dead[k] = 1;
                 continue;

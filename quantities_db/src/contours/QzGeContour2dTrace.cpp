@@ -22,14 +22,12 @@ constexpr double kLoopTol = 1e-6;
 
 // Counter-clockwise angle from one direction to another in [0, 2π); a value just below
 // 2π counts as 0.
-double angleBetween(const KvGeVector2d& from, const KvGeVector2d& to) {
+double turnAngle(const KvGeVector2d& from, const KvGeVector2d& to) {
     double a = std::atan2(from.crossProduct(to), from.dotProduct(to));
     if (a < 0) a += KvGe::kTwoPi;
     if (a > KvGe::kTwoPi - kAngleTie) a = 0;
     return a;
 }
-
-bool samePoint(const KvGePoint2d& a, const KvGePoint2d& b) { return a.isEqualTo(b, KvGeContext::gTol); }
 
 // The first meeting point of a segment with a circle (false when there is none).
 bool intersectSegmentWithCircle(const QelGeSegment2d& seg, const KvGeCircArc2d& circle, KvGePoint2d& p) {
@@ -54,8 +52,8 @@ int breakTangentTie(const sTree* T, const KvGePoint2d& at, const sTree* d, const
     if (!intersectSegmentWithCircle(*T->seg, circle, pt) || !intersectSegmentWithCircle(*d->seg, circle, pd) ||
         !intersectSegmentWithCircle(*m->seg, circle, pm))
         return 3;
-    a = angleBetween(pt - at, pd - at);
-    b = angleBetween(pt - at, pm - at);
+    a = turnAngle(pt - at, pd - at);
+    b = turnAngle(pt - at, pm - at);
     return 1;
 }
 
@@ -87,8 +85,8 @@ void chooseAtEnd(sTree* T, bool atEnd) {
                 nb.erase(nb.begin() + i);
                 continue;
             }
-            N->angle = angleBetween(ref, end == 0 ? N->dirS : N->dirE);
-            N->angle2 = angleBetween(ref2, end == 0 ? N->dir2S : N->dir2E);
+            N->angle = turnAngle(ref, end == 0 ? N->dirS : N->dirE);
+            N->angle2 = turnAngle(ref2, end == 0 ? N->dir2S : N->dir2E);
         }
     }
     sTree*& first = atEnd ? T->firstE : T->firstS;

@@ -1,6 +1,8 @@
 /// \file The contour engine: runs, module-wide results and ring selection.
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 
+#include "QzGeContourTols.h"
+#include "core/ZevaQntDrawing.h"
 #include "ZevaQuantitiesDb/QzGeContour2dEng.h"
 
 #include <cmath>
@@ -30,12 +32,6 @@ std::set<KvDbObjectId> QzGeContourEng::mRoomIds;
 
 namespace {
 constexpr double kMergeTol = 0.000001;
-constexpr double kFineTol = 0.0000000001;
-constexpr double kMinSegmentMetres = 0.0001;
-
-KvDbDatabase* workingDb() {
-    return kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
-}
 
 // Removes out-and-back spikes (two segments returning along the same path) from a ring
 // that intersects itself at the merge tolerance.
@@ -118,8 +114,8 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
                                                       KvDbObjectId xrefSourceId, bool forRoom) {
     if (!mContoursProfile || !mContoursProfileForRoom || !mContoursProfileForRoomObjects) return kInternalError;
     const bool removeDegenerate = collectConnected && mCleanup && !forRoom;
-    const QelGeTol tol(kMergeTol, kMergeTol, workingDb());
-    const KvGeTol fine(kFineTol, kFineTol);
+    const QelGeTol tol(kMergeTol, kMergeTol, zq::workingDrawing());
+    const KvGeTol fine(qzcontour::kFineTol, qzcontour::kFineTol);
     QelGeProfile& target = forRoom ? *mContoursProfileForRoom : *mContoursProfile;
     std::set<KvDbObjectId> processedWalls;
     QelGeProfile profile;
@@ -198,7 +194,7 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
 
     if (mCleanup) target.mergeCollinear();
     target.cleanUp();
-    double minLength = kMinSegmentMetres;
+    double minLength = qzcontour::kMinSegmentMetres;
     QzDbUtils::transfFromMetersInDWGUnit(minLength);
     QzDbGeometryUtils::killZeroLengthSegments(target, minLength);
     if (target.numRings() == 0) return kInvalidContour;

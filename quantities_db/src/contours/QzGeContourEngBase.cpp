@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "QzGeContourTols.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
@@ -23,9 +24,7 @@ namespace {
 
 constexpr double kSectionTol = 0.00001;
 constexpr double kVectorTol = 0.000001;
-constexpr double kFineTol = 0.0000000001;
 constexpr double kStripHalfWidthMetres = 0.00001;
-constexpr double kMinBulge = 0.00001;
 
 // Walls that may not bound rooms are erased inside a transaction while the section is
 // made; the transaction is aborted (bringing them back) on every path.
@@ -78,7 +77,7 @@ QzGeContourEng::Error QzGeContourEng::getWallBaseContour(const QelDbWall* wall, 
                                                           bool considerBoundSpaces) {
     if (wall == nullptr) return kEmptyContour;
     const QelGeTol tol(kSectionTol, kVectorTol, wall->database());
-    const KvGeTol fine(kFineTol, kFineTol);
+    const KvGeTol fine(qzcontour::kFineTol, qzcontour::kFineTol);
     QelWallSection section;
     Korv::ErrorStatus es = Korv::eOk;
     {
@@ -195,7 +194,7 @@ QzGeContourEng::Error QzGeContourEng::convertToQzSegments(QelGeProfile& profile,
         for (int i = 0; i < ring->numSegments(); ++i) {
             const QelGeSegment2d* src = ring->segmentAt(i);
             auto* seg = new ZevaGeSegment2d(0.0, id);
-            if (std::fabs(src->bulge()) < kMinBulge) seg->setCurve(new KvGeLineSeg2d(src->startPoint(), src->endPoint()));
+            if (std::fabs(src->bulge()) < qzcontour::kMinBulge) seg->setCurve(new KvGeLineSeg2d(src->startPoint(), src->endPoint()));
             else seg->QelGeSegment2d::copyFrom(*src);
             if (converted.appendSegment(seg) != Korv::eOk) return kInternalError;
         }

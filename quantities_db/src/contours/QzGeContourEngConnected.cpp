@@ -6,6 +6,7 @@
 #include <map>
 
 #include "QzGeBodies.h"
+#include "core/ZevaQntTolerances.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr double kEqualPoint = 0.00001;
 constexpr double kStandingOn = 0.00001;
 
 bool isCopyableClass(const KvRxClass* cls) {
@@ -56,7 +56,7 @@ bool baselinesApart(const QelDbWall* a, const QelDbWall* b) {
         double grow = std::fabs(w->width());
         for (const QelWallComponent& c : w->components())
             grow = std::max({grow, std::fabs(c.edgeOffset), std::fabs(c.edgeOffset + c.width)});
-        grow += kEqualPoint;
+        grow += zq::kEqualPoint;
         x0 = std::min(w->startPoint().x, w->endPoint().x) - grow;
         x1 = std::max(w->startPoint().x, w->endPoint().x) + grow;
         y0 = std::min(w->startPoint().y, w->endPoint().y) - grow;
@@ -94,7 +94,7 @@ bool extentsOf(QelDbWall* wall, Volumod::Interval3d& box) {
     KvDbExtents ext;
     if (kvdbGetGeomExtents(wall, ext) != Korv::eOk) return false;
     const KvGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
-    if (lo.isEqualTo(hi, KvGeTol(kEqualPoint, 0.000001))) return false;
+    if (lo.isEqualTo(hi, KvGeTol(zq::kEqualPoint, 0.000001))) return false;
     box = Volumod::Interval3d(Volumod::Point3d(lo.x, lo.y, lo.z), Volumod::Point3d(hi.x, hi.y, hi.z));
     return true;
 }

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "core/ZevaQntTolerances.h"
+#include "core/ZevaQntDrawing.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -15,16 +17,7 @@
 
 namespace {
 
-constexpr double kEqualPoint = 0.00001;
-constexpr double kEqualVector = 0.000001;
 constexpr double kNearlyParallel = 3.14159265358979323846 / 36.0;  // 5 degrees
-
-bool samePath(const QzArray<KvDbHandle>& a, const QzArray<KvDbHandle>& b) {
-    if (a.GetSize() != b.GetSize()) return false;
-    for (INT_PTR i = 0; i < a.GetSize(); ++i)
-        if (!(a.GetAt(i) == b.GetAt(i))) return false;
-    return true;
-}
 
 KvDbObjectId creator(const QelGeSegment2d* seg) {
     const auto* z = dynamic_cast<const ZevaGeSegment2d*>(seg);
@@ -32,7 +25,7 @@ KvDbObjectId creator(const QelGeSegment2d* seg) {
 }
 
 // 1 when p lies left of the directed line a -> b, -1 right of it, 0 on it.
-int sideOf(const KvGePoint2d& p, const KvGePoint2d& a, const KvGePoint2d& b, const KvGeTol& tol) {
+int sideOfLine(const KvGePoint2d& p, const KvGePoint2d& a, const KvGePoint2d& b, const KvGeTol& tol) {
     const KvGeVector2d d = b - a;
     const double len = d.length();
     if (len <= 0) return 0;
@@ -40,7 +33,7 @@ int sideOf(const KvGePoint2d& p, const KvGePoint2d& a, const KvGePoint2d& b, con
     return dist > tol.equalPoint() ? 1 : (dist < -tol.equalPoint() ? -1 : 0);
 }
 
-double angleBetween(const KvGeVector2d& u, const KvGeVector2d& v) {
+double angleApart(const KvGeVector2d& u, const KvGeVector2d& v) {
     return std::fabs(std::atan2(u.crossProduct(v), u.dotProduct(v)));
 }
 
@@ -96,12 +89,12 @@ void QzGeContourEng::extractEntitySegments(QelGeProfile& profile, KvDbObjectId i
                                            const QzArray<KvDbHandle>& replacementPath, bool keepGaps) const {
     if (profile.numRings() == 0) return;
     KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
-    const QelGeTol tol(kEqualPoint, kEqualVector, db);
+    const QelGeTol tol(zq::kEqualPoint, zq::kEqualVector, db);
     const Replacement replacement{replacementId, replacementXrefHandle, replacementPath};
     QelGeRing* ring = profile.ringAt(0);
     for (int i = ring->numSegments() - 1; i >= 0; --i) {
         const auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(i));
-        if (seg != nullptr && seg->crtId() == id && seg->xRefHandle() == xrefHandle && samePath(seg->refPath(), path))
+        if (seg != nullptr && seg->crtId() == id && seg->xRefHandle() == xrefHandle && zq::samePath(seg->refPath(), path))
             (void)ring->removeSegmentAt(i);
     }
     int n = ring->numSegments();
@@ -121,9 +114,9 @@ void QzGeContourEng::extractEntitySegments(QelGeProfile& profile, KvDbObjectId i
         const KvGeLineSeg2d l1(s1->startPoint(), s1->endPoint()), l2(s2->startPoint(), s2->endPoint());
         const bool collinear = l1.isColinearTo(l2, tol);
         const KvGeVector2d d1 = l1.startPoint() - l1.endPoint(), d2 = l2.startPoint() - l2.endPoint();
-        const bool parallel = l1.isParallelTo(l2, tol) || angleBetween(d1, d2) < kNearlyParallel ||
-                              angleBetween(d1, -d2) < kNearlyParallel;
-        const bool side = sideOf(l2.startPoint(), l1.startPoint(), l1.endPoint(), tol) == 1;
+        const bool parallel = l1.isParallelTo(l2, tol) || angleApart(d1, d2) < kNearlyParallel ||
+                              angleApart(d1, -d2) < kNearlyParallel;
+        const bool side = sideOfLine(l2.startPoint(), l1.startPoint(), l1.endPoint(), tol) == 1;
         const bool nearer = l1.distanceTo(l2.endPoint()) < l1.distanceTo(l2.startPoint());
         const bool needsBridge = keepGaps || (!collinear && parallel) || (!parallel && nearer) || (!side && !collinear) ||
                                  (collinear && creator(s1) != creator(s2));

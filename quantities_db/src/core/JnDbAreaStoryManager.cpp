@@ -1,5 +1,6 @@
 /// \file The story manager.
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "core/ZevaQntDrawing.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 
@@ -31,11 +32,9 @@
 
 namespace {
 
-std::unique_ptr<JnDbAreaStoryManager> gInstance;
+std::unique_ptr<JnDbAreaStoryManager> gStoryManager;
 
 std::wstring resourceText(unsigned id) { return qnt::moduleText(id); }
-
-KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
 
 bool lessNoCase(const std::wstring& a, const std::wstring& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
@@ -49,7 +48,7 @@ bool lessNoCase(const std::wstring& a, const std::wstring& b) {
 class DrawingForRead {
 public:
     explicit DrawingForRead(const wchar_t* path) {
-        KvDbDatabase* working = workingDrawing();
+        KvDbDatabase* working = zq::workingDrawing();
         if (path == nullptr || *path == 0 || ZevaDbApp::getCurDwgPathAndName() == path) {
             mDb = working;
             mStatus = mDb ? Korv::eOk : Korv::eBadInput;
@@ -73,7 +72,7 @@ private:
 // goes out of scope (before the drawing itself is deleted).
 class WorkingDrawingScope {
 public:
-    explicit WorkingDrawingScope(KvDbDatabase* db) : mPrevious(workingDrawing()) {
+    explicit WorkingDrawingScope(KvDbDatabase* db) : mPrevious(zq::workingDrawing()) {
         kvdbHostApplicationServices()->setWorkingDatabase(db);
     }
     ~WorkingDrawingScope() { kvdbHostApplicationServices()->setWorkingDatabase(mPrevious); }
@@ -113,11 +112,11 @@ double snapped(double v) { return std::fabs(v) < 1e-6 ? 0.0 : v; }
 JnDbAreaStoryManager::~JnDbAreaStoryManager() = default;
 
 JnDbAreaStoryManager& JnDbAreaStoryManager::instance() {
-    if (!gInstance) gInstance.reset(new JnDbAreaStoryManager);
-    return *gInstance;
+    if (!gStoryManager) gStoryManager.reset(new JnDbAreaStoryManager);
+    return *gStoryManager;
 }
 
-void JnDbAreaStoryManager::killInstance() { gInstance.reset(); }
+void JnDbAreaStoryManager::killInstance() { gStoryManager.reset(); }
 
 bool JnDbAreaStoryManager::getUseVmrStory() const {
     bool use = false;
@@ -125,7 +124,7 @@ bool JnDbAreaStoryManager::getUseVmrStory() const {
         use = vars->useVmrStory();
         vars->close();
     }
-    return use && qel::projectOfDrawing(workingDrawing()) == Korv::eOk;
+    return use && qel::projectOfDrawing(zq::workingDrawing()) == Korv::eOk;
 }
 
 void JnDbAreaStoryManager::parseDummyStories(const std::wstring& text, std::vector<std::wstring>& names) {
@@ -167,7 +166,7 @@ bool JnDbAreaStoryManager::getStories(std::vector<std::wstring>& names, bool sor
         useHost = vars->useVmrStory();
         vars->close();
     }
-    if (useHost && qel::getProjectStories(workingDrawing(), names) == Korv::eOk) return true;
+    if (useHost && qel::getProjectStories(zq::workingDrawing(), names) == Korv::eOk) return true;
     std::wstring defaultName;
     const std::wstring path = dummyStoriesFile(defaultName);
     std::vector<std::wstring> read;

@@ -10,19 +10,19 @@
 #include "kvdb/KvDbSymbolTable.h"
 
 namespace {
-std::unique_ptr<JnDbEntityUpdateManager> gInstance;
+std::unique_ptr<JnDbEntityUpdateManager> gUpdateManager;
 bool gActive = false;
 } // namespace
 
 JnDbEntityUpdateManager::~JnDbEntityUpdateManager() = default;
 
 JnDbEntityUpdateManager& JnDbEntityUpdateManager::instance() {
-    if (!gInstance) gInstance.reset(new JnDbEntityUpdateManager);
-    return *gInstance;
+    if (!gUpdateManager) gUpdateManager.reset(new JnDbEntityUpdateManager);
+    return *gUpdateManager;
 }
 
 void JnDbEntityUpdateManager::killInstance() {
-    gInstance.reset();
+    gUpdateManager.reset();
     gActive = false;
 }
 

@@ -1,5 +1,6 @@
 /// \file Per-drawing set-up, saving and conversion of old drawings.
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "core/ZevaQntDrawing.h"
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -14,8 +15,6 @@
 #include "qeldisplay/QelDispRepRegistration.h"
 
 namespace {
-KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
-
 // The classes whose objects bound area rooms, with the relation flags used
 // when the relation is registered and when it is removed.
 struct RoomRelation {
@@ -52,11 +51,11 @@ void ZevaDbAppQuantities::changeRoomRelations(KvDbDatabase* db, bool add) {
 
 KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
     if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) vars->close();
-    ZevaDbVarsAreasQuantities::migrateFromOldVars(workingDrawing());
+    ZevaDbVarsAreasQuantities::migrateFromOldVars(zq::workingDrawing());
     // A drawing of a newer release is left as it is.
     if (ZevaDbVarsAreasQuantities::getIsAProxy()) return QelAppMox::initDwg();
     readPrefixFromReg();
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     if (db == nullptr) return static_cast<KvRx::AppRetCode>(Korv::eBadInput);
     {
         zq::GraphBracket bracket(db);
@@ -85,18 +84,18 @@ KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
 KvRx::AppRetCode ZevaDbAppQuantities::exitDwg() {
     if (ZevaDbVarsAreasQuantities::getIsAProxy()) return QelAppMox::exitDwg();
     JnDbAreaRoomGroupManager::instance().updateAllRoomGroups(true);
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     if (db != nullptr && roomAutoUpdate(db)) changeRoomRelations(db, false);
     if (db != nullptr) zq::changeAreaObjectRelations(db, false);
     // A drawing that goes is forgotten, so that a new drawing at the same
     // address is migrated again.
-    if (ZevaDbVarsAreasQuantities::lastMigratedDrawing() == workingDrawing())
+    if (ZevaDbVarsAreasQuantities::lastMigratedDrawing() == zq::workingDrawing())
         ZevaDbVarsAreasQuantities::migrateVars(nullptr);
     return QelAppMox::exitDwg();
 }
 
 KvRx::AppRetCode ZevaDbAppQuantities::saveDwg() {
-    if (workingDrawing() != nullptr) {
+    if (zq::workingDrawing() != nullptr) {
         try {
             if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite)) {
                 try {
@@ -116,12 +115,12 @@ KvRx::AppRetCode ZevaDbAppQuantities::saveDwg() {
 bool ZevaDbAppQuantities::convertObjects() {
     // The conversions of old quantity labels, ranges and selections belong to
     // the quantity records; what is decided here is which of them a drawing needs.
-    (void)qel::frameworkVersionOf(workingDrawing(), 8);
+    (void)qel::frameworkVersionOf(zq::workingDrawing(), 8);
     return true;
 }
 
 void ZevaDbAppQuantities::updateRoomCollectionType() {
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     if (db == nullptr) return;
     ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead, db);
     if (vars == nullptr) return;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "core/ZevaQntSupportFiles.h"
+#include "core/ZevaQntDrawing.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -18,14 +20,6 @@
 #include "qeldisplay/QelDispRepRegistration.h"
 
 namespace {
-KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
-
-std::wstring text(unsigned id) {
-    std::wstring t;
-    if (!QelResMgr::loadString(ZevaDbAppQuantities::moduleNameText(), id, t)) t.clear();
-    return t;
-}
-
 // Whether `part` occurs in `name` after its first character.
 bool containsAfterFirst(const std::wstring& name, const wchar_t* part) {
     return name.size() > 1 && name.find(part, 1) != std::wstring::npos;
@@ -152,7 +146,7 @@ void ZevaDbAppQuantities::unRegisterViews() {
 }
 
 Korv::ErrorStatus ZevaDbAppQuantities::getAllDispConfigs(KvDbObjectIdArray& configs) {
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     if (db == nullptr) return Korv::eNoDrawing;
     KvDbDictionary* nod = nullptr;
     if (db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return Korv::eBadInput;
@@ -175,7 +169,7 @@ Korv::ErrorStatus ZevaDbAppQuantities::getAllDispConfigs(KvDbObjectIdArray& conf
 Korv::ErrorStatus ZevaDbAppQuantities::getAllViewsOnForObj(const KvRxClass* objectClass, const KvDbObjectId& set,
                                                            KvDbObjectIdArray& reps) {
     reps.setLogicalLength(0);
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     if (db == nullptr) return Korv::eNothingThere;
     KvDbObjectIdArray all;
     if (Korv::ErrorStatus es = QelDispRepManager::getDispReps(db, objectClass, all); es != Korv::eOk) return es;
@@ -189,7 +183,7 @@ Korv::ErrorStatus ZevaDbAppQuantities::getAllViewsOnForObj(const KvRxClass* obje
 
 Korv::ErrorStatus ZevaDbAppQuantities::getJnPlanDispRepForObj(const KvRxClass* objectClass, KvDbObjectId& rep,
                                                               const wchar_t* name) {
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     if (db == nullptr) return Korv::eNothingThere;
     KvDbObjectIdArray all;
     if (Korv::ErrorStatus es = QelDispRepManager::getDispReps(db, objectClass, all); es != Korv::eOk) return es;
@@ -213,7 +207,7 @@ Korv::ErrorStatus ZevaDbAppQuantities::getJnPlanDispRepForObj(const KvRxClass* o
 }
 
 Korv::ErrorStatus ZevaDbAppQuantities::activateJnPlanInDispConfigs(const KvDbObjectIdArray& configs) {
-    const std::wstring plan100 = text(8019), plan = text(8020), plan200 = text(8022);
+    const std::wstring plan100 = qnt::moduleText(8019), plan = qnt::moduleText(8020), plan200 = qnt::moduleText(8022);
     for (int c = 0; c < configs.length(); ++c) {
         QelDbDispRepConfig* config = nullptr;
         if (kvdbOpenObject(config, configs[c], KvDb::kForRead) != Korv::eOk) continue;
@@ -246,8 +240,8 @@ Korv::ErrorStatus ZevaDbAppQuantities::activateJnPlanInDispConfigs(const KvDbObj
     // The detailed plan sets (their names begin with text 8238) show volume
     // rooms through a plan representation of their own name.
     Korv::ErrorStatus last = Korv::eOk;
-    KvDbDatabase* db = workingDrawing();
-    const std::wstring detailPrefix = text(8238), volumePlan = text(8224);
+    KvDbDatabase* db = zq::workingDrawing();
+    const std::wstring detailPrefix = qnt::moduleText(8238), volumePlan = qnt::moduleText(8224);
     KvRxClass* massGroup = QelDbMassGroup::desc();
     for (int c = 0; db != nullptr && massGroup != nullptr && c < configs.length(); ++c) {
         QelDbDispRepConfig* config = nullptr;
@@ -285,7 +279,7 @@ Korv::ErrorStatus ZevaDbAppQuantities::activateJnPlanInDispConfigs(const KvDbObj
 }
 
 void ZevaDbAppQuantities::cleanUnusedDispPropsOverrides() {
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     if (db == nullptr) return;
     KvDbObjectIdArray styles;
     {

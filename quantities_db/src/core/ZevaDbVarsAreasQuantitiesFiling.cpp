@@ -498,7 +498,7 @@ void Vars::migrateToOldVars(KvDbDatabase* database) {
 // ---- external references ----
 
 namespace {
-bool samePath(const QzArray<KvDbHandle>& a, const QzArray<KvDbHandle>& b) { return a == b; }
+bool sameHandleSet(const QzArray<KvDbHandle>& a, const QzArray<KvDbHandle>& b) { return a == b; }
 
 void updateList(QzArray<Vars::localAreaEval>& list) {
     for (INT_PTR i = list.GetSize() - 1; i >= 0; --i) {
@@ -529,8 +529,8 @@ void Vars::deleteRefToErasedXRef(const QzArray<KvDbObjectId>& erased) {
 void Vars::deleteRefToErasedXRefReference(const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path) {
     for (QzArray<localAreaEval>* list : {&mRoomsForAreaEval, &mGroupsForAreaEval, &mGRVForAreaEval})
         for (INT_PTR i = list->GetSize() - 1; i >= 0; --i)
-            if ((*list)[i].xrefHandle == xrefHandle && samePath((*list)[i].refPath, path)) list->RemoveAt(i);
+            if ((*list)[i].xrefHandle == xrefHandle && sameHandleSet((*list)[i].refPath, path)) list->RemoveAt(i);
     for (INT_PTR i = mXRefQntIds.GetSize() - 1; i >= 0; --i)
-        if (mXRefQntIds[i].objectHandle == xrefHandle && samePath(mXRefQntIds[i].refPath, path))
+        if (mXRefQntIds[i].objectHandle == xrefHandle && sameHandleSet(mXRefQntIds[i].refPath, path))
             mXRefQntIds.RemoveAt(i);
 }

@@ -38,3 +38,5 @@ ZQ_DICT_DEFINE(ZevaDictRoomCalculation, L"QZ_QUANTITIES_ROOM_CALCULATION", ZevaD
                getStandardStyle)
 ZQ_DICT_DEFINE(ZevaDictRoomRange, L"QZ_QUANTITIES_ROOM_RANGE", ZevaDbRoomRange::desc(), getStandardStyle)
 ZQ_DICT_DEFINE(ZevaDictSelection, L"QZ_QUANTITIES_SELECTION", ZevaDbSelection::desc(), getStandardStyle)
+#undef ZQ_DICT_DEFINE
+#undef ZQ_DICT_DEFINE_HOOK

@@ -99,6 +99,7 @@ ZQ_DEFINE_DB(ZevaDbQntBpCalculation, L"ZevaDbQntCalculation")
 ZQ_DEFINE_DB(ZevaDbQntRoomCalculation, L"ZevaDbQntCalculation")
 ZQ_DEFINE_DB(ZevaDbSurfaceIdRecord, L"QelDbDictRecord")
 ZQ_SIMPLE_MEMBERS(ZevaDbSurfaceIdRecord, QelDbDictRecord)
+#undef ZQ_SIMPLE_MEMBERS
 
 // ---- quantity sub-records ----
 ZQ_DEFINE_PLAIN(ZevaQntObject, L"KvRxObject")

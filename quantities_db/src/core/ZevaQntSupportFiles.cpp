@@ -16,6 +16,8 @@ std::wstring moduleText(unsigned id) {
     return text;
 }
 
+CString moduleCString(unsigned id) { return CString(moduleText(id).c_str()); }
+
 std::wstring supportFilePath(const wchar_t* registryValue, const std::wstring& defaultName) {
     QzRegistry_ general(L"General", KvDb::kForWrite, L"", false);
     CString path;

@@ -7,11 +7,14 @@
 #include <string>
 
 #include "kvbase/ErrorStatus.h"
+#include "mfcx/CString.h"
 
 namespace qnt {
 
 /// The module's localized text `id` (empty when the resource module lacks it).
 std::wstring moduleText(unsigned id);
+/// The same text as the framework's string class.
+CString moduleCString(unsigned id);
 
 /// The full path stored as `registryValue` in the section "General" of the
 /// user's settings; without one, the file named under the same key in the

@@ -5,7 +5,8 @@
 # the settings object and the global areas record, the style and record
 # dictionaries, the story and entity update managers, the areas service with its
 # support routines, the module's support files, other drawing files read for a
-# moment, and the room and group manager operations the core calls.
+# moment, the working drawing and list helpers and the catalogue's kind tests the whole
+# module shares, and the room and group manager operations the core calls.
 list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaQuantitiesDbEntry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaQntRx.cpp
@@ -28,4 +29,10 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnDbAreaManagers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaQntSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaQntSupportFiles.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ZevaQntSideDrawing.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaQntSideDrawing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaQntDrawing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaQntObjectKinds.cpp)
+# The object-kind catalogue's header declares criterion names that clash with the
+# module's selection records: the one source that includes it is compiled alone.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ZevaQntObjectKinds.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

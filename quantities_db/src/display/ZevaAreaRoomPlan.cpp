@@ -2,6 +2,7 @@
 #include "ZevaQuantitiesDb/ZevaAreaRoomPlan.h"
 
 #include "ZevaComponentDrawing.h"
+#include "ZevaPlanGeometry.h"
 
 #include <cmath>
 #include <vector>
@@ -28,16 +29,8 @@ AreaRoomPlanText::~AreaRoomPlanText() = default;
 
 namespace {
 
-bool isExactly(const QelStreamKorv* stream, const wchar_t* className) {
-    const KvRxClass* cls = kvrxFindKvRxClass(className);
-    return cls != nullptr && stream->isA() == cls;
-}
-
 // The dialog previews draw through the system's device-context stream.
-bool isPreviewStream(const QelStreamKorv* stream) { return isExactly(stream, L"ZevaDbGDIStream"); }
-
-KvGePoint3d at(const KvGePoint2d& p, double z = 0.0) { return KvGePoint3d(p.x, p.y, z); }
-KvGePoint2d flat(const KvGePoint3d& p) { return KvGePoint2d(p.x, p.y); }
+bool isPreviewStream(const QelStreamKorv* stream) { return zq::isExactly(stream, L"ZevaDbGDIStream"); }
 
 KvGePoint2d centreOf(const QelGeProfile& profile) {
     KvGePoint2d c;
@@ -45,7 +38,7 @@ KvGePoint2d centreOf(const QelGeProfile& profile) {
     return c;
 }
 
-QelGeRing transformed(const QelGeRing& ring, const KvGeMatrix3d& m) {
+QelGeRing transformedRing(const QelGeRing& ring, const KvGeMatrix3d& m) {
     QelGeRing copy(ring);
     copy.transformBy(m);
     return copy;
@@ -172,7 +165,7 @@ void streamStamp(const Pass& pass, const ZevaAreaRoomStampLayout& layout, const 
     }
 }
 
-void measure(const Pass& pass, const std::vector<StampFieldText>& fields, ZevaAreaRoomStampLayout& layout, bool subArea) {
+void measureFields(const Pass& pass, const std::vector<StampFieldText>& fields, ZevaAreaRoomStampLayout& layout, bool subArea) {
     for (const StampFieldText& f : fields) {
         const ZevaDbDispFieldText* field =
             subArea ? pass.props->subAreasPropsAt(f.index) : pass.props->fieldPropsAt(f.index);
@@ -200,18 +193,18 @@ void drawSubArea(const Pass& pass, RoomStampTexts& texts, int j) {
     std::vector<StampFieldText> fields;
     texts.subAreaFields(*room, j, fields);
     ZevaAreaRoomStampLayout layout;
-    measure(pass, fields, layout, true);
+    measureFields(pass, fields, layout, true);
     const KvGePoint2d centre = centreOf(sub.profile);
-    const KvGePoint3d stampWorld = pass.roomMatrix * at(centre + sub.positionOffset);
-    StampFrame frame = stampFrame(layout.width, layout.height, flat(stampWorld), false);
+    const KvGePoint3d stampWorld = pass.roomMatrix * zq::to3d(centre + sub.positionOffset);
+    StampFrame frame = stampFrame(layout.width, layout.height, stampWorld.convert2d(), false);
     frame.ring.setOrientation(true);
-    const QelGeRing ringInRoom = transformed(frame.ring, pass.inverse);
+    const QelGeRing ringInRoom = transformedRing(frame.ring, pass.inverse);
 
     PushedMarker marker(stream, pass.text.baseMarker() + 101 + j);
     const double angle = axisAngle(pass.roomMatrix);
     {
         PushedTransform roomTransform(stream, pass.roomMatrix);
-        const KvGePoint3d c = at(ringInRoom.centroid());
+        const KvGePoint3d c = zq::to3d(ringInRoom.centroid());
         const KvGeMatrix3d rotation = KvGeMatrix3d::rotation(room->defRotation(), KvGeVector3d::kZAxis, c) *
                                       KvGeMatrix3d::rotation(angle, KvGeVector3d::kZAxis, c);
         // A sub-area that takes its whole area away is neither hatched nor cut.
@@ -233,8 +226,8 @@ void drawSubArea(const Pass& pass, RoomStampTexts& texts, int j) {
     // The texts are placed in the drawing's coordinates, at the room's elevation.
     StampFrame placed = frame;
     placed.origin.z = pass.elevation.translation().z;
-    const QelGeRing ringWorld = transformed(ringInRoom, pass.roomMatrix);
-    const KvGePoint3d cw = at(ringWorld.centroid());
+    const QelGeRing ringWorld = transformedRing(ringInRoom, pass.roomMatrix);
+    const KvGePoint3d cw = zq::to3d(ringWorld.centroid());
     const KvGeMatrix3d rotation = KvGeMatrix3d::rotation(room->defRotation(), KvGeVector3d::kZAxis, cw) *
                                   KvGeMatrix3d::rotation(angle, KvGeVector3d::kZAxis, cw);
     {
@@ -243,23 +236,23 @@ void drawSubArea(const Pass& pass, RoomStampTexts& texts, int j) {
     }
 
     if (!pass.shown(pass.props->subAreaConnectionLineProps())) return;
-    const KvGePoint3d anchor = pass.roomMatrix * at(centre);
-    const KvGePoint3d stampPoint = pass.roomMatrix * at(centre + sub.positionOffset);
+    const KvGePoint3d anchor = pass.roomMatrix * zq::to3d(centre);
+    const KvGePoint3d stampPoint = pass.roomMatrix * zq::to3d(centre + sub.positionOffset);
     QelGeProfile world = sub.profile;
     world.transformBy(pass.roomMatrix);
     if (world.numRings() < 1) return;
     KvGePoint2d unused;
-    bool wanted = nearestCrossing(*world.ringAt(0), flat(anchor), flat(stampPoint), unused);
+    bool wanted = nearestCrossing(*world.ringAt(0), anchor.convert2d(), stampPoint.convert2d(), unused);
     if (!wanted && !(world.numRings() == 1 && world.ringAt(0)->numSegments() < 6)) {
-        wanted = world.pointLocation(flat(anchor)) == QelGeProfile::kOutside;
+        wanted = world.pointLocation(anchor.convert2d()) == QelGeProfile::kOutside;
         for (int r = 1; r < world.numRings() && !wanted; ++r)
-            wanted = nearestCrossing(*world.ringAt(r), flat(anchor), flat(stampPoint), unused);
+            wanted = nearestCrossing(*world.ringAt(r), anchor.convert2d(), stampPoint.convert2d(), unused);
     }
     if (!wanted) return;
-    KvGePoint2d end = flat(stampPoint);
+    KvGePoint2d end = stampPoint.convert2d();
     KvGePoint2d atFrame;
-    if (nearestCrossing(transformed(ringWorld, rotation), flat(anchor), flat(stampPoint), atFrame)) end = atFrame;
-    pass.line(pass.props->subAreaConnectionLineProps(), at(end, placed.origin.z), anchor);
+    if (nearestCrossing(transformedRing(ringWorld, rotation), anchor.convert2d(), stampPoint.convert2d(), atFrame)) end = atFrame;
+    pass.line(pass.props->subAreaConnectionLineProps(), zq::to3d(end, placed.origin.z), anchor);
 }
 
 void drawDissection(const Pass& pass);
@@ -293,7 +286,7 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
     texts.roomFields(*room, input.props->addStoryToNumber(), input.props->addStoryToName(),
                      input.props->freeAttrCount(), fields);
     ZevaAreaRoomStampLayout layout;
-    measure(pass, fields, layout, false);
+    measureFields(pass, fields, layout, false);
     const KvGePoint2d stampPoint = room->startPoint() + room->positionOffset();
     StampFrame frame = stampFrame(layout.width, layout.height, stampPoint, true);
     frame.ring.setOrientation(false);
@@ -303,12 +296,12 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
         // The stamp turns about its frame's centre in the room's plane.
         const KvGeMatrix3d stampRotation =
             pass.roomMatrix *
-            KvGeMatrix3d::rotation(room->defRotation(), KvGeVector3d::kZAxis, at(frame.ring.centroid()));
+            KvGeMatrix3d::rotation(room->defRotation(), KvGeVector3d::kZAxis, zq::to3d(frame.ring.centroid()));
         // Room groups find the stamp outline by points of the drawing; neither a
         // plot nor a preview nor a collecting stream changes what they find.
         if (!special && !isPreviewStream(stream) && !stream->isPlotting())
             // The working drawing keeps the outline, also for a room of an attached drawing.
-            (void)keepStampOutline(room->objectId(), transformed(frame.ring, stampRotation),
+            (void)keepStampOutline(room->objectId(), transformedRing(frame.ring, stampRotation),
                                    stream->currentTransform(), kvdbHostApplicationServices()->workingDatabase());
 
         {
@@ -335,12 +328,12 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
             streamStamp(pass, layout, frame, true, false);
         }
         if (pass.shown(input.props->connectionLineProps()) && room->profile().numRings() > 0) {
-            const QelGeRing outer = transformed(*room->profile().ringAt(0), pass.roomMatrix);
-            const KvGePoint3d start = pass.roomMatrix * at(room->startPoint());
-            const KvGePoint3d stamp = pass.roomMatrix * at(stampPoint);
+            const QelGeRing outer = transformedRing(*room->profile().ringAt(0), pass.roomMatrix);
+            const KvGePoint3d start = pass.roomMatrix * zq::to3d(room->startPoint());
+            const KvGePoint3d stamp = pass.roomMatrix * zq::to3d(stampPoint);
             KvGePoint2d end;
-            if (connectionLine(outer, transformed(frame.ring, stampRotation), flat(start), flat(stamp), end))
-                pass.line(input.props->connectionLineProps(), at(end, pass.elevation.translation().z), start);
+            if (connectionLine(outer, transformedRing(frame.ring, stampRotation), start.convert2d(), stamp.convert2d(), end))
+                pass.line(input.props->connectionLineProps(), zq::to3d(end, pass.elevation.translation().z), start);
         }
         if (pass.shown(input.props->frameProps())) {
             ComponentPen pen(stream, input.props->frameProps());
@@ -371,7 +364,7 @@ void drawDissection(const Pass& pass) {
         for (int p = 0; p < positions; ++p) {
             notDissected.push_back(pieces(p).numRings() == 0);
             if (!notDissected.back()) continue;
-            KvGePoint3d c = pass.roomMatrix * at(centreOf(area(p)));
+            KvGePoint3d c = pass.roomMatrix * zq::to3d(centreOf(area(p)));
             c.z = 0.0;
             KvGePoint2d lo, hi;
             area(p).getExtents(lo, hi);
@@ -399,7 +392,7 @@ void drawDissection(const Pass& pass) {
             for (int f = 0; f < profile.numRings(); ++f, ++number) {
                 CString name;
                 name.Format(L"TF%d", number);
-                KvGePoint3d point = pass.roomMatrix * at(profile.ringAt(f)->centroid());
+                KvGePoint3d point = pass.roomMatrix * zq::to3d(profile.ringAt(f)->centroid());
                 double w = 0.0, h = 0.0;
                 if (!pass.text.textExtents(label, name, w, h)) continue;
                 point.x -= w / 2.0;

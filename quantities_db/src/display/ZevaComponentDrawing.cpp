@@ -39,4 +39,9 @@ void streamComponentHatch(QelStreamKorv* stream, const QelGeProfile& outline, co
     stream->popColor();
     stream->popLayer();
 }
+bool isExactly(const QelStreamKorv* stream, const wchar_t* className) {
+    const KvRxClass* cls = kvrxFindKvRxClass(className);
+    return cls != nullptr && stream->isA() == cls;
+}
+
 } // namespace zq

@@ -17,4 +17,6 @@ bool isComponentPlottable(const QelStreamKorv* stream, const QelDispComp* compon
 /// component object; on a locked layer the traits are set and restored but
 /// nothing is hatched.
 void streamComponentHatch(QelStreamKorv* stream, const QelGeProfile& outline, const QelDispCompHatch& hatch);
+/// Whether the stream is of exactly the named class (not of one derived from it).
+bool isExactly(const QelStreamKorv* stream, const wchar_t* className);
 } // namespace zq

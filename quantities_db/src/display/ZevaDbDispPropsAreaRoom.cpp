@@ -2,6 +2,7 @@
 /// stamp component.
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 
+#include "core/ZevaQntDrawing.h"
 #include "ZevaDbDispPropsUtil.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -17,27 +18,7 @@
 ZQ_DEFINE_DB(ZevaDbDispPropsAreaRoom, L"QelDbDispProps")
 
 namespace {
-// Resource texts of the component names.
-enum : unsigned {
-    kHatchName = 8086, kFieldName = 8098, kFrameName = 8099, kContourName = 8100, kDissectionName = 8101,
-    kSubFieldName = 8102, kSubHatchName = 8103, kSubContourName = 8104, kSubFrameName = 8105,
-    kDissectLabelName = 8129, kConnectionName = 8134, kSubConnectionName = 8135, kWarningName = 8151
-};
 constexpr unsigned short kDissectLabelOrder = 0xFFFF;
-constexpr int kNormalAlignment = 5;  // label left, value right
-
-KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
-
-// A new text field of the given order.
-ZevaDbDispFieldText* newField(double height, unsigned short order) {
-    auto* field = new ZevaDbDispFieldText(height);
-    (void)field->setOrder(order);
-    return field;
-}
-
-ZevaDbDispFieldText* textAt(const QelDispCompList& list, int i) {
-    return i >= 0 && i < list.length() ? ZevaDbDispFieldText::cast(list.at(i)) : nullptr;
-}
 
 // A field of the registry text height, set to standard for the drawing, put
 // at `position` with `order`; every other field of an order at or above it moves one up.
@@ -55,7 +36,7 @@ void insertShiftedField(QelDispCompList& list, KvDbDatabase* db, int position, u
 }
 
 // Booleans read as true only when the value read is 1.
-bool readBoolean(KvDbDwgFiler* f) {
+bool readBooleanIsOne(KvDbDwgFiler* f) {
     Korv::Boolean value = 0;
     f->readBoolean(&value);
     return value == 1;
@@ -117,12 +98,12 @@ ZevaDbDispPropsAreaRoom::ZevaDbDispPropsAreaRoom() {
             int order = i;
             if (rules2016 && i == 8) order = count - 1;
             else if (rules2016 && i > 8) order = i - 1;
-            mFields.insertAt(-1, newField(height, static_cast<unsigned short>(order)));
+            mFields.insertAt(-1, zqdisp::newField(height, static_cast<unsigned short>(order)));
         }
-        for (int i = 2; i <= 5; ++i) (void)fieldPropsAt(i)->setAlignment(kNormalAlignment);
-        mFields.insertAt(-1, newField(height, kDissectLabelOrder));
+        for (int i = 2; i <= 5; ++i) (void)fieldPropsAt(i)->setAlignment(zqdisp::kNormalAlignment);
+        mFields.insertAt(-1, zqdisp::newField(height, kDissectLabelOrder));
         for (int j = 0; j < defaultSubAreasFieldCount(); ++j)
-            mSubFields.insertAt(-1, newField(height, static_cast<unsigned short>(j)));
+            mSubFields.insertAt(-1, zqdisp::newField(height, static_cast<unsigned short>(j)));
         for (auto* line : {&mContour, &mFrame, &mConnection, &mDissection, &mDissectionWarning, &mSubContour,
                            &mSubFrame, &mSubConnection})
             line->reset(new ZevaDbDispField);
@@ -144,7 +125,7 @@ ZevaDbDispPropsAreaRoom::~ZevaDbDispPropsAreaRoom() {
     mFields.removeAll();
 }
 
-KvDbDatabase* ZevaDbDispPropsAreaRoom::targetDatabase() const { return database() != nullptr ? database() : workingDrawing(); }
+KvDbDatabase* ZevaDbDispPropsAreaRoom::targetDatabase() const { return database() != nullptr ? database() : zq::workingDrawing(); }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaRoom::open(ZevaDbDispPropsAreaRoom*& props, const KvDbObjectId& id,
                                                 KvDb::OpenMode mode, bool openErased) {
@@ -158,15 +139,15 @@ Korv::ErrorStatus ZevaDbDispPropsAreaRoom::openTrans(ZevaDbDispPropsAreaRoom*& p
 
 // ---- components ----
 
-ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::fieldPropsAt(int i) const { return textAt(mFields, i); }
-ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::dissectLabelProps() const { return textAt(mFields, mFields.length() - 1); }
-ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::subAreasPropsAt(int i) const { return textAt(mSubFields, i); }
+ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::fieldPropsAt(int i) const { return zqdisp::textAt(mFields, i); }
+ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::dissectLabelProps() const { return zqdisp::textAt(mFields, mFields.length() - 1); }
+ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::subAreasPropsAt(int i) const { return zqdisp::textAt(mSubFields, i); }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaRoom::appendFreeProps() {
     KvDbDatabase* db = targetDatabase();
     if (db == nullptr) return zq::eNoFieldDrawing;
     const int position = defaultFieldCount() + mFreeAttrCount;
-    mFields.insertAt(position, newField(zq::registryTextHeight(db), static_cast<unsigned short>(position)));
+    mFields.insertAt(position, zqdisp::newField(zq::registryTextHeight(db), static_cast<unsigned short>(position)));
     ++mFreeAttrCount;
     return Korv::eOk;
 }
@@ -200,19 +181,19 @@ void ZevaDbDispPropsAreaRoom::appendExtraComponents(std::vector<std::wstring>& n
     using zqdisp::componentName;
     // Fixed and free fields only: the dissection label follows under its own name.
     const int count = defaultFieldCount() + mFreeAttrCount;
-    for (int i = 0; i < count && i < mFields.length(); ++i) append(names, comps, componentName(kFieldName, i + 1), mFields.at(i));
-    append(names, comps, componentName(kDissectionName), mDissection.get());
-    append(names, comps, componentName(kDissectLabelName), dissectLabelProps());
-    append(names, comps, componentName(kWarningName), mDissectionWarning.get());
-    append(names, comps, componentName(kContourName), mContour.get());
-    append(names, comps, componentName(kFrameName), mFrame.get());
-    append(names, comps, componentName(kConnectionName), mConnection.get());
-    append(names, comps, componentName(kHatchName), mHatch.get());
-    for (int j = 0; j < mSubFields.length(); ++j) append(names, comps, componentName(kSubFieldName, j + 1), mSubFields.at(j));
-    append(names, comps, componentName(kSubContourName), mSubContour.get());
-    append(names, comps, componentName(kSubFrameName), mSubFrame.get());
-    append(names, comps, componentName(kSubConnectionName), mSubConnection.get());
-    append(names, comps, componentName(kSubHatchName), mSubHatch.get());
+    for (int i = 0; i < count && i < mFields.length(); ++i) append(names, comps, componentName(zqdisp::kFieldName, i + 1), mFields.at(i));
+    append(names, comps, componentName(zqdisp::kDissectionName), mDissection.get());
+    append(names, comps, componentName(zqdisp::kDissectLabelName), dissectLabelProps());
+    append(names, comps, componentName(zqdisp::kWarningName), mDissectionWarning.get());
+    append(names, comps, componentName(zqdisp::kContourName), mContour.get());
+    append(names, comps, componentName(zqdisp::kFrameName), mFrame.get());
+    append(names, comps, componentName(zqdisp::kConnectionName), mConnection.get());
+    append(names, comps, componentName(zqdisp::kHatchName), mHatch.get());
+    for (int j = 0; j < mSubFields.length(); ++j) append(names, comps, componentName(zqdisp::kSubFieldName, j + 1), mSubFields.at(j));
+    append(names, comps, componentName(zqdisp::kSubContourName), mSubContour.get());
+    append(names, comps, componentName(zqdisp::kSubFrameName), mSubFrame.get());
+    append(names, comps, componentName(zqdisp::kSubConnectionName), mSubConnection.get());
+    append(names, comps, componentName(zqdisp::kSubHatchName), mSubHatch.get());
 }
 
 // ---- copies, standards, scaling ----
@@ -342,10 +323,10 @@ Korv::ErrorStatus ZevaDbDispPropsAreaRoom::dwgInFields(KvDbDwgFiler* f) {
     else {
         (void)mDissection->setToStandard(db);
     }
-    mNoHatchBelowText = readBoolean(f);
+    mNoHatchBelowText = readBooleanIsOne(f);
     if (version >= 6) {
-        mAddStoryToName = readBoolean(f);
-        mAddStoryToNumber = readBoolean(f);
+        mAddStoryToName = readBooleanIsOne(f);
+        mAddStoryToNumber = readBooleanIsOne(f);
     }
     mSubContour->dwgIn(f);
     mSubFrame->dwgIn(f);

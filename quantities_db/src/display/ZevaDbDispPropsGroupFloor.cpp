@@ -1,6 +1,7 @@
 /// \file The display properties of room groups and floor areas.
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 
+#include "core/ZevaQntDrawing.h"
 #include "ZevaDbDispPropsUtil.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
@@ -13,23 +14,7 @@ ZQ_DEFINE_DB(ZevaDbDispPropsRoomGroup, L"QelDbDispProps")
 ZQ_DEFINE_DB(ZevaDbDispPropsAreaFloor, L"QelDbDispProps")
 
 namespace {
-enum : unsigned { kHatchName = 8086, kFieldName = 8098, kFrameName = 8099, kConnectionName = 8134 };
 constexpr int kGroupFields = 26;  // 6 fixed and 20 free-attribute fields
-constexpr int kNormalAlignment = 5;
-
-KvDbDatabase* drawingOf(const KvDbObject* object) {
-    return object->database() != nullptr ? object->database() : kvdbHostApplicationServices()->workingDatabase();
-}
-
-ZevaDbDispFieldText* textAt(const QelDispCompList& list, int i) {
-    return i >= 0 && i < list.length() ? ZevaDbDispFieldText::cast(list.at(i)) : nullptr;
-}
-
-ZevaDbDispFieldText* newField(double height, int order) {
-    auto* field = new ZevaDbDispFieldText(height);
-    (void)field->setOrder(static_cast<unsigned short>(order));
-    return field;
-}
 
 // Floor-area field orders under the 2016 rules: positions 8 and 11 move to 12 and 13.
 constexpr int kFloorOrders2016[15] = {0, 1, 2, 3, 4, 5, 6, 7, 12, 8, 9, 13, 10, 11, 14};
@@ -39,11 +24,11 @@ constexpr int kFloorOrders2016[15] = {0, 1, 2, 3, 4, 5, 6, 7, 12, 8, 9, 13, 10, 
 
 ZevaDbDispPropsRoomGroup::ZevaDbDispPropsRoomGroup() {
     mFields.setOwner(this);
-    KvDbDatabase* db = drawingOf(this);
+    KvDbDatabase* db = zq::drawingOf(this);
     if (db == nullptr) return;  // no drawing: no components
     try {
         const double height = zq::registryTextHeight(db);
-        for (int i = 0; i < kGroupFields; ++i) mFields.insertAt(-1, newField(height, i));
+        for (int i = 0; i < kGroupFields; ++i) mFields.insertAt(-1, zqdisp::newField(height, static_cast<unsigned short>(i)));
         mFrame.reset(new ZevaDbDispField);
         mConnection.reset(new ZevaDbDispField);
         mHatch.reset(new QelDispCompHatch);
@@ -69,7 +54,7 @@ Korv::ErrorStatus ZevaDbDispPropsRoomGroup::openTrans(ZevaDbDispPropsRoomGroup*&
     return zq::openTransAs(props, id, mode, openErased);
 }
 
-ZevaDbDispFieldText* ZevaDbDispPropsRoomGroup::fieldPropsAt(int i) const { return textAt(mFields, i); }
+ZevaDbDispFieldText* ZevaDbDispPropsRoomGroup::fieldPropsAt(int i) const { return zqdisp::textAt(mFields, i); }
 
 void ZevaDbDispPropsRoomGroup::displayName(QelRmCString& name) const { name = L"Room Group Disp Props"; }
 
@@ -78,11 +63,11 @@ void ZevaDbDispPropsRoomGroup::appendExtraComponents(std::vector<std::wstring>& 
     using zqdisp::append;
     using zqdisp::componentName;
     for (int i = 0; i < kGroupFields && i < mFields.length(); ++i)
-        append(names, comps, componentName(kFieldName, i + 1), mFields.at(i));
+        append(names, comps, componentName(zqdisp::kFieldName, i + 1), mFields.at(i));
     if (mFrame == nullptr) return;
-    append(names, comps, componentName(kFrameName), mFrame.get());
-    append(names, comps, componentName(kConnectionName), mConnection.get());
-    append(names, comps, componentName(kHatchName), mHatch.get());
+    append(names, comps, componentName(zqdisp::kFrameName), mFrame.get());
+    append(names, comps, componentName(zqdisp::kConnectionName), mConnection.get());
+    append(names, comps, componentName(zqdisp::kHatchName), mHatch.get());
 }
 
 Korv::ErrorStatus ZevaDbDispPropsRoomGroup::copyFrom(const KvRxObject* other) {
@@ -157,7 +142,7 @@ Korv::ErrorStatus ZevaDbDispPropsRoomGroup::dwgInFields(KvDbDwgFiler* f) {
     if ((result = zq::readVersions(f, framework, version, kVersion)) != Korv::eOk) return result;
     setQelVersion(framework);
     ZevaDbVarsAreasQuantities::migrateVars(database());
-    KvDbDatabase* db = drawingOf(this);
+    KvDbDatabase* db = zq::drawingOf(this);
     if (mFrame == nullptr) {
         if (db == nullptr) return result = zq::eNoFieldDrawing;
         mFrame.reset(new ZevaDbDispField);
@@ -204,14 +189,14 @@ Korv::ErrorStatus ZevaDbDispPropsRoomGroup::dxfOutFields(KvDbDxfFiler* filer) co
 ZevaDbDispPropsAreaFloor::ZevaDbDispPropsAreaFloor() {
     mFields.setOwner(this);
     mHatches.setOwner(this);
-    KvDbDatabase* db = drawingOf(this);
+    KvDbDatabase* db = zq::drawingOf(this);
     if (db == nullptr) return;
     const bool rules2016 = zqdisp::usesRules2016(db);
     try {
         const double height = zq::registryTextHeight(db);
         for (int i = 0; i < defaultFieldCount(); ++i) {
-            ZevaDbDispFieldText* field = newField(height, rules2016 ? kFloorOrders2016[i] : i);
-            (void)field->setAlignment(kNormalAlignment);
+            ZevaDbDispFieldText* field = zqdisp::newField(height, static_cast<unsigned short>(rules2016 ? kFloorOrders2016[i] : i));
+            (void)field->setAlignment(zqdisp::kNormalAlignment);
             mFields.insertAt(-1, field);
         }
         for (int i = 0; i < defaultHatchCount(); ++i) mHatches.insertAt(-1, new QelDispCompHatch);
@@ -237,7 +222,7 @@ Korv::ErrorStatus ZevaDbDispPropsAreaFloor::openTrans(ZevaDbDispPropsAreaFloor*&
     return zq::openTransAs(props, id, mode, openErased);
 }
 
-ZevaDbDispFieldText* ZevaDbDispPropsAreaFloor::fieldPropsAt(int i) const { return textAt(mFields, i); }
+ZevaDbDispFieldText* ZevaDbDispPropsAreaFloor::fieldPropsAt(int i) const { return zqdisp::textAt(mFields, i); }
 
 QelDispCompHatch* ZevaDbDispPropsAreaFloor::hatchPropsAt(int i) const {
     return i >= 0 && i < mHatches.length() ? QelDispCompHatch::cast(mHatches.at(i)) : nullptr;
@@ -249,9 +234,9 @@ void ZevaDbDispPropsAreaFloor::appendExtraComponents(std::vector<std::wstring>& 
                                                      std::vector<QelDispComp*>& comps) const {
     using zqdisp::append;
     using zqdisp::componentName;
-    for (int i = 0; i < mFields.length(); ++i) append(names, comps, componentName(kFieldName, i + 1), mFields.at(i));
-    if (mFrame != nullptr) append(names, comps, componentName(kFrameName), mFrame.get());
-    for (int i = 0; i < mHatches.length(); ++i) append(names, comps, componentName(kHatchName, i + 1), mHatches.at(i));
+    for (int i = 0; i < mFields.length(); ++i) append(names, comps, componentName(zqdisp::kFieldName, i + 1), mFields.at(i));
+    if (mFrame != nullptr) append(names, comps, componentName(zqdisp::kFrameName), mFrame.get());
+    for (int i = 0; i < mHatches.length(); ++i) append(names, comps, componentName(zqdisp::kHatchName, i + 1), mHatches.at(i));
 }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaFloor::copyFrom(const KvRxObject* other) {

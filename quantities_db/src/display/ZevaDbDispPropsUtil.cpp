@@ -11,6 +11,16 @@
 #include "qelbase/QelScaleInfo.h"
 
 namespace zqdisp {
+ZevaDbDispFieldText* newField(double height, unsigned short order) {
+    auto* field = new ZevaDbDispFieldText(height);
+    (void)field->setOrder(order);
+    return field;
+}
+
+ZevaDbDispFieldText* textAt(const QelDispCompList& list, int i) {
+    return i >= 0 && i < list.length() ? ZevaDbDispFieldText::cast(list.at(i)) : nullptr;
+}
+
 
 std::wstring componentName(unsigned id, int number) {
     std::wstring text;

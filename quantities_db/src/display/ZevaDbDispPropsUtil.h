@@ -10,8 +10,21 @@
 class KvDbDatabase;
 class QelScaleInfo;
 class ZevaDbDispField;
+class ZevaDbDispFieldText;
 
 namespace zqdisp {
+/// Resource texts of the component names.
+enum ComponentNameText : unsigned {
+    kHatchName = 8086, kFieldName = 8098, kFrameName = 8099, kContourName = 8100, kDissectionName = 8101,
+    kSubFieldName = 8102, kSubHatchName = 8103, kSubContourName = 8104, kSubFrameName = 8105,
+    kDissectLabelName = 8129, kConnectionName = 8134, kSubConnectionName = 8135, kWarningName = 8151
+};
+/// The alignment of a text field with its label left and its value right.
+constexpr int kNormalAlignment = 5;
+/// A new text field of the height with the order.
+ZevaDbDispFieldText* newField(double height, unsigned short order);
+/// The text field at `i` of the list; null past its end or for another component.
+ZevaDbDispFieldText* textAt(const QelDispCompList& list, int i);
 /// The module's resource text, followed by the number when `number` is not negative ("%s%d").
 std::wstring componentName(unsigned id, int number = -1);
 /// The drawing's layer "0" for a component without a layer or with one of another drawing.

@@ -3,6 +3,7 @@
 /// operations.
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 
+#include "ZevaComponentDrawing.h"
 #include "ZevaBaseDb/QzDbArchUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaAreaRoomPlan.h"
@@ -16,11 +17,6 @@
 #include "qelbase/QelStreamKorv.h"
 
 namespace {
-
-bool isExactly(const QelStreamKorv* stream, const wchar_t* className) {
-    const KvRxClass* cls = kvrxFindKvRxClass(className);
-    return cls != nullptr && stream->isA() == cls;
-}
 
 // The representation's text operations for one pass.
 class RepresentationText : public zq::AreaRoomPlanText {
@@ -72,7 +68,7 @@ bool ZevaDbDispRepAreaRoom::isSpecialStream(const QelStreamKorv* stream) {
     if (stream == nullptr) return false;
     for (const wchar_t* name : {L"QelStreamIntersect", L"QelStreamOSnapCache", L"QelStreamOSnap", L"QelStreamCurves",
                                 L"QelStreamCollectBodies"})
-        if (isExactly(stream, name)) return true;
+        if (zq::isExactly(stream, name)) return true;
     return false;
 }
 

@@ -6,18 +6,14 @@
 #include <cmath>
 
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaPlanGeometry.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "kvge/KvGeVector2d.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kAngleTol = 1e-6;
-
 typedef JnDbAreaRoomData::SubAreaData SubArea;
-
-KvGePoint3d at(const KvGePoint2d& p) { return KvGePoint3d(p.x, p.y, 0.0); }
 
 int vertexCount(const QelGeProfile& profile) {
     int n = 0;
@@ -29,7 +25,7 @@ int vertexCount(const QelGeProfile& profile) {
 void appendVertices(const QelGeProfile& profile, const KvGeMatrix3d& xform, KvArray<KvGePoint3d>& points) {
     for (int r = 0; r < profile.numRings(); ++r) {
         const QelGeRing* ring = profile.ringAt(r);
-        for (int s = 0; s < ring->numSegments(); ++s) points.append(xform * at(ring->segmentAt(s)->startPoint()));
+        for (int s = 0; s < ring->numSegments(); ++s) points.append(xform * zq::to3d(ring->segmentAt(s)->startPoint()));
     }
 }
 
@@ -127,10 +123,10 @@ int pieceLabelCount(const ZevaDbAreaRoom* room, const QzArray<KvArray<KvGePoint3
 // in the left half.
 bool readsReversed(const KvGeVector2d& dir, const KvGeVector3d& w) {
     const double a = KvGeVector3d(dir.x, dir.y, 0.0).angleTo(KvGeVector3d(1, 0, 0), w);
-    return a > kPi / 2 + kAngleTol && a < 3 * kPi / 2 - kAngleTol;
+    return zq::readsUpsideDown(a);
 }
 
-KvGeVector2d unit(const KvGePoint2d& from, const KvGePoint2d& to) { return (to - from).normal(); }
+KvGeVector2d directionFrom(const KvGePoint2d& from, const KvGePoint2d& to) { return (to - from).normal(); }
 
 // After a vertex move of area entry e: dissection lines ending on a vertex of
 // the old rings follow it to the new place, their label matrices become the
@@ -159,9 +155,9 @@ void followDissection(ZevaDbAreaRoom* room, int e, const QelGeProfile& oldProfil
                 if (haveMats && j < static_cast<int>(mats[e].GetSize())) mats[e][j] = KvGeMatrix3d();
                 // The test runs at each end that is updated, before and after that update.
                 auto update = [&](KvGePoint2d& end) {
-                    const bool before = readsReversed(unit(S[j], E[j]), w);
+                    const bool before = readsReversed(directionFrom(S[j], E[j]), w);
                     end = n;
-                    const bool after = readsReversed(unit(S[j], E[j]), w);
+                    const bool after = readsReversed(directionFrom(S[j], E[j]), w);
                     if (before != after && havePos && j < positions[e].length()) {
                         KvGePoint3d& p = positions[e][j];
                         p = KvGePoint3d(-p.x, -p.y, p.z);
@@ -191,16 +187,16 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::getGripPoints(const QelDbEntity* entity
     const ZevaDbAreaRoom* room = ZevaDbAreaRoom::cast(entity);
     if (room == nullptr) return Korv::eOk;
     const KvGeMatrix3d toWorld = room->getEcs();
-    const KvGePoint3d stamp = toWorld * at(room->startPoint() + room->positionOffset());
+    const KvGePoint3d stamp = toWorld * zq::to3d(room->startPoint() + room->positionOffset());
     points.append(stamp);
     appendVertices(room->profile(), toWorld, points);
     const QzArray<SubArea>& subs = room->subAreas();
     for (int i = 0; i < static_cast<int>(subs.GetSize()); ++i) {
-        points.append(toWorld * at(subs[i].profile.startPoint() + subs[i].positionOffset));
+        points.append(toWorld * zq::to3d(subs[i].profile.startPoint() + subs[i].positionOffset));
         appendVertices(subs[i].profile, toWorld, points);
     }
     const KvArray<int> inserts = subAreasWithInsertPoint(subs);
-    for (int k = 0; k < inserts.length(); ++k) points.append(toWorld * at(subs[inserts[k]].insPoint));
+    for (int k = 0; k < inserts.length(); ++k) points.append(toWorld * zq::to3d(subs[inserts[k]].insPoint));
     if (!dissectionShown()) return Korv::eOk;
 
     const QzArray<KvArray<KvGePoint3d>>& pos = room->disPosArray();
@@ -215,7 +211,7 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::getGripPoints(const QelDbEntity* entity
     for (int j = 0; j < static_cast<int>(offsets.GetSize()); ++j) {
         const QelGeProfile* pieces = dissectionOf(room, j);
         for (int m = 0; m < pieceLabelCount(room, offsets, j); ++m) {
-            KvGePoint3d p = toWorld * at(pieces->ringAt(m)->centroid());
+            KvGePoint3d p = toWorld * zq::to3d(pieces->ringAt(m)->centroid());
             p += offsets[j][m].asVector();
             p.z = stamp.z;
             points.append(p);

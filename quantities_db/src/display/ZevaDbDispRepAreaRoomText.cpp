@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaPlanGeometry.h"
+#include "core/ZevaQntDrawing.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -24,8 +26,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kAngleTol = 1e-6;
 const wchar_t kSquared[] = L"\u00B2";
 // Field font types and alignments.
 constexpr int kBold = 2, kBoldItalic = 3, kItalic = 1;
@@ -46,15 +46,13 @@ CString withPlaceholder(const CString& text, const ZevaDbDispFieldText* field) {
     return text + kSquared;
 }
 
-KvGePoint2d measure(const KvGiTextStyle& style, const CString& text) {
+KvGePoint2d textExtents(const KvGiTextStyle& style, const CString& text) {
     return style.extents(text.GetString(), true, true);
 }
 
 bool fieldPlottable(const QelStreamKorv* stream, const ZevaDbDispField* field, const KvDbEntity* room) {
     return JnDbAreaRoomManager::instance().isFieldPlottable(const_cast<QelStreamKorv*>(stream), field, room);
 }
-
-KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
 
 // The length factor of the dissection labels: drawing units to metres in a
 // metric drawing, to inches otherwise.
@@ -66,17 +64,6 @@ double lengthFactor(const QelDbVarsDwgSetup* setup, bool& metric) {
     return metric ? 1.0 / perMeter : QelUnit::unitsPerMeter(QelUnit::kInch) / perMeter;
 }
 
-int lengthPrecision() {
-    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
-    if (vars == nullptr) return 2;
-    const int precision = static_cast<int>(vars->lengthPrecision());
-    vars->close();
-    return precision;
-}
-
-KvGeVector3d at(const KvGeVector2d& v) { return KvGeVector3d(v.x, v.y, 0.0); }
-KvGePoint3d at(const KvGePoint2d& p) { return KvGePoint3d(p.x, p.y, 0.0); }
-
 // A stored end point at the origin stands for "not yet known": it takes the
 // edge's end, unless the edge itself touches the origin.
 bool fillOrigin(KvGePoint2d& stored, const KvGePoint2d& edgeEnd, bool edgeAtOrigin) {
@@ -86,11 +73,11 @@ bool fillOrigin(KvGePoint2d& stored, const KvGePoint2d& edgeEnd, bool edgeAtOrig
 }
 
 template <class List>
-void removeAt(List& list, int i) {
+void removeEntryAt(List& list, int i) {
     list.removeAt(i);
 }
 template <class T>
-void removeAt(QzArray<T>& list, int i) {
+void removeEntryAt(QzArray<T>& list, int i) {
     list.RemoveAt(i);
 }
 
@@ -103,7 +90,7 @@ bool ZevaDbDispRepAreaRoom::fieldTextStyle(const ZevaDbDispFieldText* field, KvG
         KvDbObjectId roomStyle;
         ensureRoomTextStyle(roomStyle);
         if (kvgiFromTextStyle(style, roomStyle) != Korv::eOk) {
-            KvDbDatabase* db = workingDb();
+            KvDbDatabase* db = zq::workingDrawing();
             if (db == nullptr || kvgiFromTextStyle(style, db->textstyle()) != Korv::eOk) return false;
         }
     }
@@ -146,7 +133,7 @@ bool ZevaDbDispRepAreaRoom::rectifyLayout(double& maxWidth, double& totalHeight,
         lines.append(measured);
     }
     for (int i = 0; i < lines.length(); ++i) {
-        const KvGePoint2d size = measure(style, lines[i]);
+        const KvGePoint2d size = textExtents(style, lines[i]);
         maxWidth = std::max(maxWidth, size.x);
         totalHeight += kMeasuredLine * size.y;
     }
@@ -159,7 +146,7 @@ bool ZevaDbDispRepAreaRoom::streamField(QelStreamKorv* stream, KvGePoint3d& anch
                                         const ZevaDbDispFieldText* field) const {
     KvGiTextStyle style;
     if (!fieldTextStyle(field, style)) return false;
-    KvGePoint2d size = measure(style, withPlaceholder(text, field));
+    KvGePoint2d size = textExtents(style, withPlaceholder(text, field));
     anchor.y -= kLineBefore * size.y;
 
     std::wstring typeface;
@@ -197,7 +184,7 @@ bool ZevaDbDispRepAreaRoom::streamField(QelStreamKorv* stream, KvGePoint3d& anch
         stream->pushColor(field->colorIndex());
         stream->streamStyledText(anchor, normal, direction, label.GetString(), true, style);
         if (!value.IsEmpty()) {
-            const KvGePoint2d valueSize = measure(style, withPlaceholder(value, field));
+            const KvGePoint2d valueSize = textExtents(style, withPlaceholder(value, field));
             const KvGePoint3d at(anchor.x + column - valueSize.x, anchor.y, anchor.z);
             stream->streamStyledText(at, normal, direction, value.GetString(), true, style);
             size = valueSize;
@@ -218,7 +205,7 @@ void ZevaDbDispRepAreaRoom::streamLabels(ZevaDispRepTDataAreaRoom data, QelDbVar
                                          bool drawTexts, bool mirrored) const {
     bool metric = true;
     const double factor = lengthFactor(setup, metric);
-    const int precision = lengthPrecision();
+    const int precision = zq::lengthPrecision();
     const CString suffix = roomSuffix(L"PerimeterSuffix", 8221);
     const double h = field != nullptr ? field->height() : 0.0;
 
@@ -234,19 +221,19 @@ void ZevaDbDispRepAreaRoom::streamLabels(ZevaDispRepTDataAreaRoom data, QelDbVar
         for (int s = 0; s < ring->numSegments(); ++s) {
             const QelGeSegment2d* seg = ring->segmentAt(s);
             const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
-            KvGeVector3d d = at(b - a).normal();
+            KvGeVector3d d = zq::to3d(b - a).normal();
             KvGeVector3d dn = d.crossProduct(n);
-            KvGePoint3d anchor = at(seg->midPoint()) - h * dn;
+            KvGePoint3d anchor = zq::to3d(seg->midPoint()) - h * dn;
             if (mirrored) d.x = -d.x;
-            if ((xform * d).x < -kAngleTol) {
+            if ((xform * d).x < -zq::kLabelAngleTol) {
                 anchor -= h * dn;
                 d = -d;
                 dn = -dn;
             }
             const KvGeMatrix3d P = KvGeMatrix3d::translation(anchor.asVector());
             double k = d.angleTo(KvGeVector3d(1, 0, 0), n);
-            if (k > kPi / 2 + kAngleTol && k < 3 * kPi / 2 - kAngleTol) k += kPi;
-            if (k > 2 * kPi + kAngleTol) k -= 2 * kPi;
+            if (zq::readsUpsideDown(k)) k += KvGe::kPi;
+            if (k > 2 * KvGe::kPi + zq::kLabelAngleTol) k -= 2 * KvGe::kPi;
             const KvGeMatrix3d R = KvGeMatrix3d::rotation(k, KvGeVector3d(0, 0, 1));
 
             CString text;
@@ -282,11 +269,11 @@ void ZevaDbDispRepAreaRoom::streamLabels(ZevaDispRepTDataAreaRoom data, QelDbVar
                 outRots.Add(rotMats[match]);
                 outStarts.append(starts[match]);
                 outEnds.append(ends[match]);
-                removeAt(positions, match);
-                removeAt(labelMats, match);
-                removeAt(rotMats, match);
-                removeAt(starts, match);
-                removeAt(ends, match);
+                removeEntryAt(positions, match);
+                removeEntryAt(labelMats, match);
+                removeEntryAt(rotMats, match);
+                removeEntryAt(starts, match);
+                removeEntryAt(ends, match);
             } else {
                 outPositions.append(labelPos);
                 outMats.Add(P);
@@ -320,7 +307,7 @@ void ZevaDbDispRepAreaRoom::subtractRing(QelGeProfile& profile, const QelGeRing&
     copy.transformBy(xform);
     QelGeProfile cut;
     if (cut.appendRing(copy) != Korv::eOk) return;
-    const QelGeTol tol(1e-4, 1e-4, workingDb());
+    const QelGeTol tol(1e-4, 1e-4, zq::workingDrawing());
     QelGeProfile* result = profile.subtract(cut, tol);
     if (result == nullptr) return;
     profile.removeAllRings();

@@ -28,7 +28,7 @@ constexpr int kMaxRefinementPasses = 64;
 /// Counts the steps of one dissection (module-wide; reset by dissect).
 int gStepCounter = 0;
 
-bool finite(const KvGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finitePoint(const KvGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 /// Every segment has a curve with finite points; every arc a finite, positive radius.
 /// A ring needs at least two segments (a one-vertex outline has one).
@@ -38,9 +38,9 @@ bool isWellFormed(const QelGeProfile& profile) {
         if (ring.numSegments() < 2) return false;
         for (int i = 0; i < ring.numSegments(); ++i) {
             const QelGeSegment2d& s = *ring.segmentAt(i);
-            if (s.isEmpty() || !finite(s.startPoint()) || !finite(s.endPoint())) return false;
+            if (s.isEmpty() || !finitePoint(s.startPoint()) || !finitePoint(s.endPoint())) return false;
             if (const KvGeCircArc2d* arc = s.arc())
-                if (!(arc->radius() > 0.0) || !std::isfinite(arc->radius()) || !finite(arc->center())) return false;
+                if (!(arc->radius() > 0.0) || !std::isfinite(arc->radius()) || !finitePoint(arc->center())) return false;
         }
     }
     return true;

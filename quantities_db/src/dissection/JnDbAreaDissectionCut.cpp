@@ -27,7 +27,7 @@ bool onLine(const KvGePoint2d& p, const KvGeLine2d& line) {
     return d <= KvGeContext::gTol.equalPoint() && d <= kOnLineDistance;
 }
 
-KvGeVector2d unit(const KvGeVector2d& v) {
+KvGeVector2d unitOf(const KvGeVector2d& v) {
     double len = v.length();
     return len > 0.0 ? v / len : v;
 }
@@ -46,7 +46,7 @@ void halveBox(const KvGePoint2d& lo, const KvGePoint2d& hi, const KvGeLine2d& li
               std::vector<KvGePoint2d>& a, std::vector<KvGePoint2d>& b) {
     const KvGePoint2d corners[4] = {KvGePoint2d(hi.x, hi.y), KvGePoint2d(lo.x, hi.y), KvGePoint2d(lo.x, lo.y),
                                     KvGePoint2d(hi.x, lo.y)};
-    const KvGeVector2d dir = unit(line.direction());
+    const KvGeVector2d dir = unitOf(line.direction());
     const KvGePoint2d base = line.pointOnLine();
     double s[4];
     for (int k = 0; k < 4; ++k) s[k] = dir.crossProduct(corners[k] - base);
@@ -94,7 +94,7 @@ bool isSpike(const KvGePoint2d& prev, const KvGePoint2d& cur, const KvGePoint2d&
 }
 
 /// Drops repeated points and the tips of spikes until none is left.
-void removeSpikes(std::vector<KvGePoint2d>& p) {
+void removeSpikePoints(std::vector<KvGePoint2d>& p) {
     std::vector<KvGePoint2d> s;
     s.reserve(p.size());
     for (const KvGePoint2d& q : p) {
@@ -146,10 +146,10 @@ std::vector<KvGePoint2d> withTouchingVertices(const std::vector<KvGePoint2d>& p)
 /// into simple rings, appended to `out` as point lists: a loop closed by a repeated vertex
 /// is cut off as soon as the walk comes back to that vertex.
 void simpleRings(std::vector<KvGePoint2d> p, std::vector<std::vector<KvGePoint2d>>& out) {
-    removeSpikes(p);
+    removeSpikePoints(p);
     if (p.size() < 3) return;
     const auto keep = [&out](std::vector<KvGePoint2d> loop) {
-        removeSpikes(loop);
+        removeSpikePoints(loop);
         if (loop.size() >= 3) out.push_back(std::move(loop));
     };
     std::vector<KvGePoint2d> walk;
@@ -221,7 +221,7 @@ bool touchesItself(const QelGeRing& ring) {
 
 bool pointOnLeftSide(const KvGePoint2d& point, const KvGeLine2d& line) {
     const KvGePoint2d s0 = line.pointOnLine();
-    return unit(line.direction()).crossProduct(unit(point - s0)) > kLeftSideSine;
+    return unitOf(line.direction()).crossProduct(unitOf(point - s0)) > kLeftSideSine;
 }
 
 unsigned short profileLocation(const QelGeProfile& profile, const KvGeLine2d& line) {

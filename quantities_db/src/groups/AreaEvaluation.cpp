@@ -21,7 +21,7 @@ namespace {
 using Vars = ZevaDbVarsAreasQuantities;
 
 // An object of the drawing or seen through one occurrence of a reference.
-struct Candidate {
+struct AreaCandidate {
     KvDbObjectId id, xrefId;
     KvDbHandle xrefHandle;
     QzArray<KvDbHandle> refPath;
@@ -37,7 +37,7 @@ bool isOfClass(const KvDbObjectId& id) {
 }
 
 template <class T>
-void modelSpaceObjects(KvDbDatabase* db, std::vector<Candidate>& out) {
+void modelSpaceObjects(KvDbDatabase* db, std::vector<AreaCandidate>& out) {
     KvDbBlockTableRecord* ms = nullptr;
     if (db == nullptr || kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return;
     KvDbBlockTableRecordIterator* it = nullptr;
@@ -52,7 +52,7 @@ void modelSpaceObjects(KvDbDatabase* db, std::vector<Candidate>& out) {
 }
 
 template <class T>
-void referencedObjects(std::vector<Candidate>& out) {
+void referencedObjects(std::vector<AreaCandidate>& out) {
     const QzXRefObjMap* objects = ZevaDbApp::getObjFromXRefsMap();
     if (objects == nullptr) return;
     for (const auto& entry : *objects) {
@@ -72,7 +72,7 @@ bool hasMembersElsewhere(const ZevaDbRoomGroup* group) {
 
 int collectionTypeOf(const ZevaDbAreaRoom* room) { return static_cast<int>(room->collectionType()); }
 
-AreaEvalData entryOf(const Candidate& c, const QzArray<Vars::localAreaEval>& local) {
+AreaEvalData entryOf(const AreaCandidate& c, const QzArray<Vars::localAreaEval>& local) {
     AreaEvalData e;
     e.objectId = c.id;
     e.handle = c.id.handle();
@@ -157,10 +157,10 @@ Korv::ErrorStatus AreaEvalLists::getAreaEvaluation(QzArray<AreaEvalData>& list, 
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     Korv::ErrorStatus last = Korv::eOk;
 
-    std::vector<Candidate> groups;
+    std::vector<AreaCandidate> groups;
     modelSpaceObjects<ZevaDbRoomGroup>(db, groups);
     referencedObjects<ZevaDbRoomGroup>(groups);
-    for (const Candidate& c : groups) {
+    for (const AreaCandidate& c : groups) {
         ZevaDbRoomGroup* group = nullptr;
         if ((last = kvdbOpenObject(group, c.id, KvDb::kForRead)) != Korv::eOk) continue;
         AreaEvalData e = entryOf(c, localGroups);
@@ -179,10 +179,10 @@ Korv::ErrorStatus AreaEvalLists::getAreaEvaluation(QzArray<AreaEvalData>& list, 
         ++groupCount;
     }
 
-    std::vector<Candidate> rooms;
+    std::vector<AreaCandidate> rooms;
     modelSpaceObjects<ZevaDbAreaRoom>(db, rooms);
     referencedObjects<ZevaDbAreaRoom>(rooms);
-    for (const Candidate& c : rooms) {
+    for (const AreaCandidate& c : rooms) {
         ZevaDbAreaRoom* room = nullptr;
         if ((last = kvdbOpenObject(room, c.id, KvDb::kForRead)) != Korv::eOk) continue;
         const bool matches = collectionTypeOf(room) == drawingType;

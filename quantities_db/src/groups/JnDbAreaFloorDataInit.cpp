@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "core/ZevaQntLists.h"
 #include "core/ZevaQntSideDrawing.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
@@ -17,12 +18,6 @@ void exteriorContour(const KvDbObjectId& id, bool collectConnected, QelGeProfile
 } // namespace zq
 
 namespace {
-void addOnce(QzArray<CString>& stories, const CString& story) {
-    for (INT_PTR i = 0; i < stories.GetSize(); ++i)
-        if (stories[i] == story) return;
-    stories.Add(story);
-}
-
 // Area precision and collection type of the working drawing (2 without settings).
 void drawingRules(double& precision, int& collectionType) {
     precision = 2.0;
@@ -43,8 +38,8 @@ double rounded(double precision, double value) {
 
 void JnDbAreaFloorData::getStories(QzArray<CString>& stories) const {
     for (const FloorArea* list : {&mGFA, &mCFA})
-        for (INT_PTR i = 0; i < list->dwgData.GetSize(); ++i) addOnce(stories, list->dwgData[i].story);
-    for (INT_PTR i = 0; i < mNFA.dwgData.GetSize(); ++i) addOnce(stories, mNFA.dwgData[i].level);
+        for (INT_PTR i = 0; i < list->dwgData.GetSize(); ++i) zq::addOnce(stories, list->dwgData[i].story);
+    for (INT_PTR i = 0; i < mNFA.dwgData.GetSize(); ++i) zq::addOnce(stories, mNFA.dwgData[i].level);
 }
 
 void JnDbFloorPlanAreaDwgData::initData(areaType type) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/ZevaQntDrawing.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -81,8 +82,6 @@ Korv::ErrorStatus ZevaDbAreaFloorStyle::dwgInFields(KvDbDwgFiler* filer) {
 
 namespace {
 
-int currentCollectionType() { return static_cast<int>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType()); }
-
 // At most one list is derived from the others: the first one set wins.
 void onlyFirstDifference(JnDbAreaFloorData& data) {
     FloorArea& g = data.getGFA();
@@ -122,7 +121,7 @@ public:
             for (INT_PTR i = 0; i < to->dwgData.GetSize(); ++i) to->dwgData[i].isSummed = to->byDifference == 0;
         }
         JnDbAreaFloorData::FloorAreaNFA nfa = area->getNFA();
-        const int type = currentCollectionType();
+        const int type = zq::currentCollectionType();
         for (int i = 0; i < static_cast<int>(nfa.dwgData.GetSize());) {
             NfaData& e = nfa.dwgData[i];
             bool keep = true;
@@ -193,7 +192,7 @@ public:
 
     Korv::ErrorStatus collectRoomData(QzArray<NfaData>& out) override {
         out.RemoveAll();
-        const int type = currentCollectionType();
+        const int type = zq::currentCollectionType();
         KvArray<KvDbObjectId> rooms;
         QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
         for (int i = 0; i < rooms.length(); ++i) {

@@ -12,16 +12,10 @@
 namespace zq {
 namespace {
 
-bool contains(const QzArray<roomId_XRefHandle>& list, const roomId_XRefHandle& e) {
-    for (INT_PTR i = 0; i < list.GetSize(); ++i)
-        if (list[i] == e) return true;
-    return false;
-}
-
 void addOccurrence(QzArray<roomId_XRefHandle>& occurrences, QzArray<roomId_XRefHandle>& pairs,
                    const roomId_XRefHandle& e) {
     occurrences.Add(e);
-    if (!contains(pairs, e)) pairs.Add(e);
+    if (!pairs.contains(e)) pairs.Add(e);
 }
 
 // The groups whose members are hatched; unreadable switches count as "hatch all".

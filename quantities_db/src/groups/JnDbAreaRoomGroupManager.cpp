@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+#include "core/ZevaQntLists.h"
+#include "core/ZevaQntDrawing.h"
 #include "JnDbAreaRoomGroupHatching.h"
 #include "ZevaAreaMemberTexts.h"
 #include "ZevaQuantitiesDb/AreaEvalData.h"
@@ -91,25 +93,6 @@ CString attributeText(const JnDbAreaRoomGroupData::FreeAttr& a) {
     return CString(a.name.GetString()) + L" " + a.value.GetString();
 }
 
-void addOnce(QzArray<CString>& texts, const CString& text) {
-    for (INT_PTR i = 0; i < texts.GetSize(); ++i)
-        if (texts[i] == text) return;
-    texts.Add(text);
-}
-
-bool contains(const QzArray<CString>& texts, const CString& text) {
-    for (INT_PTR i = 0; i < texts.GetSize(); ++i)
-        if (texts[i] == text) return true;
-    return false;
-}
-
-double ucsAngle() {
-    KvGePoint3d origin;
-    KvGeVector3d x, y, z;
-    kvcore::currentUcs().getCoordSystem(origin, x, y, z);
-    return std::atan2(x.y, x.x);
-}
-
 class JnDbAreaRoomGroupDataManagerImp : public JnDbAreaRoomGroupManager {
 public:
     Korv::ErrorStatus createRoomGroup(const JnDbAreaRoomGroupData& data, ZevaDbRoomGroup*& group) override {
@@ -174,7 +157,7 @@ public:
         if (take(D::kStyleId) && !data.styleId().isNull()) (void)group->setStyleId(data.styleId());
         if (take(QzDbData::kLayerMod) && !data.layer().IsEmpty()) (void)group->setLayer(data.layer().GetString());
         if (take(QzDbData::kNotesMod)) (void)qelarch::setNotes(group, data.notes().GetString());
-        if (take(D::kRotation)) group->setDefRotation(data.rotation() + ucsAngle());
+        if (take(D::kRotation)) group->setDefRotation(data.rotation() + zq::ucsAngle());
         if (take(D::kLevel)) (void)group->setLevel(data.level().GetString());
         return result;
     }
@@ -277,7 +260,7 @@ public:
             FreeAttrs attrs;
             (void)getGroupFreeAttributes(group, attrs);
             group->close();
-            for (INT_PTR i = 0; i < attrs.GetSize(); ++i) addOnce(texts, attributeText(attrs[i]));
+            for (INT_PTR i = 0; i < attrs.GetSize(); ++i) zq::addOnce(texts, attributeText(attrs[i]));
         }
         for (const KvDbObjectId& id : objectsOf(ZevaDbAreaRoom::desc())) {
             ZevaDbAreaRoom* room = nullptr;
@@ -285,7 +268,7 @@ public:
             FreeAttrs attrs;
             (void)JnDbAreaRoomManager::instance().getRoomFreeAttributes(room, attrs);
             room->close();
-            for (INT_PTR i = 0; i < attrs.GetSize(); ++i) addOnce(texts, attributeText(attrs[i]));
+            for (INT_PTR i = 0; i < attrs.GetSize(); ++i) zq::addOnce(texts, attributeText(attrs[i]));
         }
     }
 
@@ -405,7 +388,7 @@ private:
                     return;
                 }
                 for (INT_PTR k = 0; k < attrs.GetSize(); ++k) texts.Add(attributeText(attrs[k]));
-                keep = contains(texts, data.attribute());
+                keep = texts.contains(data.attribute());
             });
             if (!read || keep)
                 ++i;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "core/ZevaQntFilingSupport.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -184,26 +185,21 @@ bool ZevaDbFloorArea::uses2016Rules() const {
 
 namespace {
 
-constexpr size_t kMax16 = std::numeric_limits<Korv::UInt16>::max();
-template <class A>
-bool fits(const A& a) { return static_cast<size_t>(a.GetSize()) <= kMax16; }
-bool fits(const KvArray<KvDbObjectId>& a) { return static_cast<size_t>(a.length()) <= kMax16; }
-
-bool writable(const DwgData& e, bool gross) {
-    if (!fits(e.xrefPath)) return false;
+bool floorAreaWritable(const DwgData& e, bool gross) {
+    if (!zq::fits16(e.xrefPath)) return false;
     if (!gross) return true;
-    if (!fits(e.partIds) || !fits(e.partXrefIds) || !fits(e.partHandles) || !fits(e.partXrefHandles) ||
-        !fits(e.partXrefPaths))
+    if (!zq::fits16(e.partIds) || !zq::fits16(e.partXrefIds) || !zq::fits16(e.partHandles) || !zq::fits16(e.partXrefHandles) ||
+        !zq::fits16(e.partXrefPaths))
         return false;
     for (INT_PTR i = 0; i < e.partXrefPaths.GetSize(); ++i)
-        if (!fits(e.partXrefPaths[i])) return false;
+        if (!zq::fits16(e.partXrefPaths[i])) return false;
     return true;
 }
 
-bool writable(const FloorArea& list, bool gross) {
-    if (!fits(list.dwgData) || !fits(list.extData)) return false;
+bool floorAreaWritable(const FloorArea& list, bool gross) {
+    if (!zq::fits16(list.dwgData) || !zq::fits16(list.extData)) return false;
     for (INT_PTR i = 0; i < list.dwgData.GetSize(); ++i)
-        if (!writable(list.dwgData[i], gross)) return false;
+        if (!floorAreaWritable(list.dwgData[i], gross)) return false;
     return true;
 }
 
@@ -220,7 +216,7 @@ wchar_t fromOemByte(Korv::Int8 b) {
     return c;
 }
 
-void writeIds16(KvDbDwgFiler* filer, const KvArray<KvDbObjectId>& ids, const KvDbDatabase* own) {
+void writeFloorIds16(KvDbDwgFiler* filer, const KvArray<KvDbObjectId>& ids, const KvDbDatabase* own) {
     filer->writeUInt16(static_cast<Korv::UInt16>(ids.length()));
     for (int i = 0; i < ids.length(); ++i) {
         if (own != nullptr)
@@ -428,10 +424,10 @@ bool readRoom(Reader& r, NfaData& e) {
 Korv::ErrorStatus ZevaDbFloorArea::dwgOutFields(KvDbDwgFiler* filer) const {
     assertReadEnabled();
     // A list longer than a 16-bit count refuses the whole record before any byte.
-    bool ok = writable(mGFA, true) && writable(mCFA, false) && fits(mNFA.dwgData) && fits(mNFA.extData) &&
-              fits(mHideHatches);
-    for (INT_PTR i = 0; ok && i < mNFA.dwgData.GetSize(); ++i) ok = fits(mNFA.dwgData[i].xrefPath);
-    for (const auto& [key, ids] : mRoomsOnCategory) ok = ok && fits(ids);
+    bool ok = floorAreaWritable(mGFA, true) && floorAreaWritable(mCFA, false) && zq::fits16(mNFA.dwgData) && zq::fits16(mNFA.extData) &&
+              zq::fits16(mHideHatches);
+    for (INT_PTR i = 0; ok && i < mNFA.dwgData.GetSize(); ++i) ok = zq::fits16(mNFA.dwgData[i].xrefPath);
+    for (const auto& [key, ids] : mRoomsOnCategory) ok = ok && zq::fits16(ids);
     if (!ok) {
         filer->setFilerStatus(Korv::eOutOfRange);
         return Korv::eOutOfRange;
@@ -472,8 +468,8 @@ Korv::ErrorStatus ZevaDbFloorArea::dwgOutFields(KvDbDwgFiler* filer) const {
         filer->writeKvDbHandle(e.xrefHandle);
         zq::writeHandles16(filer, e.xrefPath);
         filer->writeString(e.story.GetString());
-        writeIds16(filer, e.partIds, own);
-        writeIds16(filer, e.partXrefIds, nullptr);
+        writeFloorIds16(filer, e.partIds, own);
+        writeFloorIds16(filer, e.partXrefIds, nullptr);
         zq::writeHandles16(filer, e.partHandles);
         zq::writeHandles16(filer, e.partXrefHandles);
         filer->writeUInt16(static_cast<Korv::UInt16>(e.partXrefPaths.GetSize()));
@@ -503,9 +499,9 @@ Korv::ErrorStatus ZevaDbFloorArea::dwgOutFields(KvDbDwgFiler* filer) const {
     filer->writeUInt32(static_cast<Korv::UInt32>(mRoomsOnCategory.size()));
     for (const auto& [key, ids] : mRoomsOnCategory) {
         filer->writeString(key.c_str());
-        writeIds16(filer, ids, own);
+        writeFloorIds16(filer, ids, own);
     }
-    writeIds16(filer, mHideHatches, nullptr);
+    writeFloorIds16(filer, mHideHatches, nullptr);
     return filer->filerStatus();
 }
 

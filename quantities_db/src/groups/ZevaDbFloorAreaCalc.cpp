@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "core/ZevaQntDrawing.h"
 #include "core/ZevaQntSideDrawing.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
@@ -109,12 +110,10 @@ Sums totals(int which, const FloorArea& gfa, const FloorArea& cfa, const JnDbAre
     return out;
 }
 
-int currentCollectionType() { return static_cast<int>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType()); }
-
 // The room's living area without accountability, added by its sector, when
 // the room belongs to the drawing's rule set.
 void addRoom(const ZevaDbAreaRoom* room, Sums& s, bool rules2016) {
-    if (static_cast<int>(room->collectionType()) != currentCollectionType()) return;
+    if (static_cast<int>(room->collectionType()) != zq::currentCollectionType()) return;
     add(s, room->sector(), room->livingAreaWithoutAccountability(), rules2016);
 }
 
@@ -351,7 +350,7 @@ void ZevaDbFloorArea::setProfileGFA() {
 // ---- categories --------------------------------------------------------------------------
 
 namespace {
-CString keyOf(const CString& text, bool whole, const wchar_t* suffix) {
+CString categoryKey(const CString& text, bool whole, const wchar_t* suffix) {
     std::wstring t = text.GetString();
     if (!whole) {
         t = t.substr(0, 5);
@@ -365,15 +364,10 @@ void loadKeys(std::initializer_list<int> ids, const wchar_t* suffix, QzArray<CSt
     for (int id : ids) {
         std::wstring text;
         if (!QelResMgr::loadString(ZevaDbAppQuantities::moduleNameText(), id, text)) text.clear();
-        out.Add(keyOf(CString(text.c_str()), id == last, suffix));
+        out.Add(categoryKey(CString(text.c_str()), id == last, suffix));
     }
 }
 
-bool contains(const QzArray<CString>& keys, const CString& key) {
-    for (INT_PTR i = 0; i < keys.GetSize(); ++i)
-        if (keys[i] == key) return true;
-    return false;
-}
 } // namespace
 
 void ZevaDbFloorArea::getStandardUsageType(QzArray<CString>& keys) {
@@ -390,7 +384,7 @@ void ZevaDbFloorArea::getStandardNFADivision(QzArray<CString>& keys) {
 void ZevaDbFloorArea::setNFA(const JnDbAreaFloorData::FloorAreaNFA& list) {
     assertWriteEnabled();
     mRoomsOnCategory.clear();
-    const bool rules2016 = currentCollectionType() == 2;
+    const bool rules2016 = zq::currentCollectionType() == 2;
     QzArray<CString> usage, division;
     getStandardUsageType(usage);
     if (!rules2016) getStandardNFADivision(division);
@@ -398,10 +392,10 @@ void ZevaDbFloorArea::setNFA(const JnDbAreaFloorData::FloorAreaNFA& list) {
         ZevaDbAreaRoom* room = nullptr;
         if (ZevaDbAreaRoom::open(room, list.dwgData[i].roomId, KvDb::kForRead) != Korv::eOk) continue;
         const CString ut = CString(room->usageType().GetString()) + L"_UT";
-        mRoomsOnCategory[contains(usage, ut) ? ut.GetString() : L"CUSTOM_UT"].append(room->objectId());
+        mRoomsOnCategory[usage.contains(ut) ? ut.GetString() : L"CUSTOM_UT"].append(room->objectId());
         if (!rules2016) {
             const CString dv = CString(room->NFADivision().GetString()) + L"_DV";
-            mRoomsOnCategory[contains(division, dv) ? dv.GetString() : L"CUSTOM_DV"].append(room->objectId());
+            mRoomsOnCategory[division.contains(dv) ? dv.GetString() : L"CUSTOM_DV"].append(room->objectId());
         }
         room->close();
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "core/ZevaQntDrawing.h"
 #include "core/ZevaQntSideDrawing.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -76,15 +77,15 @@ void refreshExternal(ExtData& e, int type, Compute compute) {
 }
 
 template <class A>
-void removeAt(A& a, int i) {
+void removeIfPresentAt(A& a, int i) {
     if (i < static_cast<int>(a.GetSize())) a.RemoveAt(i);
 }
 void removePart(DwgData& e, int p) {
     if (p < e.partIds.length()) e.partIds.removeAt(p);
     if (p < e.partXrefIds.length()) e.partXrefIds.removeAt(p);
-    removeAt(e.partHandles, p);
-    removeAt(e.partXrefHandles, p);
-    removeAt(e.partXrefPaths, p);
+    removeIfPresentAt(e.partHandles, p);
+    removeIfPresentAt(e.partXrefHandles, p);
+    removeIfPresentAt(e.partXrefPaths, p);
 }
 
 // The state of the object behind a reference id: resolved, gone from a
@@ -124,13 +125,6 @@ void repairList(FloorArea& list) {
             if (resolve(e.partXrefIds[p], refHandle, own, e.partIds[p]) == Resolution::kGone) removePart(e, p);
         }
     }
-}
-
-bool samePath(const QzArray<KvDbHandle>& a, const QzArray<KvDbHandle>& b) {
-    if (a.GetSize() != b.GetSize()) return false;
-    for (INT_PTR i = 0; i < a.GetSize(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
 }
 
 // Removes entries and parts matching `entryMatches` / `partMatches`.
@@ -355,14 +349,14 @@ void ZevaDbFloorArea::deleteRefToErasedXRefReference(const KvDbHandle& xrefHandl
     FloorArea gfa = mGFA, cfa = mCFA;
     for (FloorArea* list : {&gfa, &cfa})
         removeMatching(
-            *list, [&](const DwgData& e) { return e.xrefHandle == xrefHandle && samePath(e.xrefPath, path); },
+            *list, [&](const DwgData& e) { return e.xrefHandle == xrefHandle && zq::samePath(e.xrefPath, path); },
             [&](const DwgData& e, int p) {
                 return p < e.partXrefHandles.GetSize() && p < e.partXrefPaths.GetSize() &&
-                       e.partXrefHandles[p] == xrefHandle && samePath(e.partXrefPaths[p], path);
+                       e.partXrefHandles[p] == xrefHandle && zq::samePath(e.partXrefPaths[p], path);
             });
     FloorAreaNFA nfa = mNFA;
     for (int i = static_cast<int>(nfa.dwgData.GetSize()) - 1; i >= 0; --i)
-        if (nfa.dwgData[i].xrefHandle == xrefHandle && samePath(nfa.dwgData[i].xrefPath, path))
+        if (nfa.dwgData[i].xrefHandle == xrefHandle && zq::samePath(nfa.dwgData[i].xrefPath, path))
             nfa.dwgData.RemoveAt(i);
     setGFA(gfa);
     setCFA(cfa);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
+#include "core/ZevaQntFilingSupport.h"
 #include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
@@ -48,14 +49,13 @@ Korv::ErrorStatus ZevaDbRoomGroup::copyFrom(const KvRxObject* other) {
 }
 
 namespace {
-constexpr size_t kMax16 = std::numeric_limits<Korv::UInt16>::max();
 
-bool writable(const QzArray<FreeAttr>& attrs, const QzArray<SubRoom>& members) {
-    if (static_cast<size_t>(attrs.GetSize()) > kMax16 || static_cast<size_t>(members.GetSize()) > kMax16) return false;
+bool groupWritable(const QzArray<FreeAttr>& attrs, const QzArray<SubRoom>& members) {
+    if (static_cast<size_t>(attrs.GetSize()) > zq::kMax16 || static_cast<size_t>(members.GetSize()) > zq::kMax16) return false;
     for (INT_PTR i = 0; i < attrs.GetSize(); ++i)
         if (attrs[i].kind < 0 || attrs[i].kind > 0xFF || attrs[i].index < 0 || attrs[i].index > 0xFFFF) return false;
     for (INT_PTR i = 0; i < members.GetSize(); ++i)
-        if (static_cast<size_t>(members[i].refPath.GetSize()) > kMax16) return false;
+        if (static_cast<size_t>(members[i].refPath.GetSize()) > zq::kMax16) return false;
     return true;
 }
 
@@ -69,7 +69,7 @@ bool fileMissing(const CString& path) {
 
 Korv::ErrorStatus ZevaDbRoomGroup::dwgOutFields(KvDbDwgFiler* filer) const {
     assertReadEnabled();
-    if (!writable(mFreeAttributes, mSubRooms)) {
+    if (!groupWritable(mFreeAttributes, mSubRooms)) {
         filer->setFilerStatus(Korv::eOutOfRange);
         return Korv::eOutOfRange;
     }

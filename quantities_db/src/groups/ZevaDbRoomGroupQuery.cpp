@@ -8,10 +8,10 @@
 
 namespace {
 
-using Fn = ZevaDbRoomGroupQuery::ValueFunction;
+using GroupValueFn = ZevaDbRoomGroupQuery::ValueFunction;
 
-constexpr int kFreeFirst = 606;
-constexpr int kFreeLast = 625;
+constexpr int kGroupFreeFirst = 606;
+constexpr int kGroupFreeLast = 625;
 
 #define GROUP_TEXT(EXPR)                                                                     \
     [](const ZevaDbRoomGroup* group, VARIANT& value, QelUnitDesc& unit) -> Korv::ErrorStatus { \
@@ -26,13 +26,13 @@ constexpr int kFreeLast = 625;
         return zq::setQueryMeasure(value, unit, (EXPR), POWER);                               \
     }
 
-Korv::ErrorStatus freeAttribute(const ZevaDbRoomGroup* group, VARIANT& value, QelUnitDesc& unit) {
+Korv::ErrorStatus groupFreeAttribute(const ZevaDbRoomGroup* group, VARIANT& value, QelUnitDesc& unit) {
     if (group == nullptr) return Korv::eNothingThere;
     return zq::setQueryFreeAttribute(value, unit, group->freeAttributes());
 }
 
 /// Display-name texts of 600–605 and 626 (0: none).
-int nameText(int number) {
+int groupNameText(int number) {
     if (number >= 600 && number <= 605) return 9015 + (number - 600);
     if (number == 626) return 9023;
     return 0;
@@ -41,16 +41,18 @@ int nameText(int number) {
 } // namespace
 
 ZevaDbRoomGroupQuery::ZevaDbRoomGroupQuery() {
-    auto at = [this](int number) -> Fn& { return mValues[static_cast<size_t>(number - kFirstProperty)]; };
+    auto at = [this](int number) -> GroupValueFn& { return mValues[static_cast<size_t>(number - kFirstProperty)]; };
     at(600) = GROUP_TEXT(group->roomGroupNumber().GetString());
     at(601) = GROUP_TEXT(group->description().GetString());
     at(602) = GROUP_MEASURE(group->livingArea(), 2);
     at(603) = GROUP_MEASURE(group->area(), 2);
     at(604) = GROUP_MEASURE(group->unfinishedArea(), 2);
     at(605) = GROUP_MEASURE(group->perimeter(), 1);
-    for (int n = kFreeFirst; n <= kFreeLast; ++n) at(n) = &freeAttribute;
+    for (int n = kGroupFreeFirst; n <= kGroupFreeLast; ++n) at(n) = &groupFreeAttribute;
     at(626) = GROUP_TEXT(group->level());
 }
+#undef GROUP_TEXT
+#undef GROUP_MEASURE
 
 ZevaDbRoomGroupQuery::~ZevaDbRoomGroupQuery() = default;
 
@@ -59,7 +61,7 @@ KvRxClass* ZevaDbRoomGroupQuery::appliesTo() const { return ZevaDbRoomGroup::des
 Korv::ErrorStatus ZevaDbRoomGroupQuery::initProperties() {
     const Korv::ErrorStatus es = QelQuery::initProperties();
     if (es != Korv::eOk) return es;
-    return zq::nameQueryProperties(kFirstProperty, kLastProperty, kFreeFirst, kFreeLast, 9021, &nameText,
+    return zq::nameQueryProperties(kFirstProperty, kLastProperty, kGroupFreeFirst, kGroupFreeLast, 9021, &groupNameText,
                                    [this](int n, const wchar_t* name) { return registerProperty(n, name); });
 }
 
@@ -67,6 +69,6 @@ Korv::ErrorStatus ZevaDbRoomGroupQuery::getValue(const KvDbObject* object, int n
                                                  QelUnitDesc& unit) {
     unit = QelUnitDesc(0, 1);
     if (number < kFirstProperty || number > kLastProperty) return QelQuery::getValue(object, number, value, unit);
-    return zq::queryValue(ZevaDbRoomGroup::cast(object), mValues, kFirstProperty, kFreeFirst, kFreeLast, number,
+    return zq::queryValue(ZevaDbRoomGroup::cast(object), mValues, kFirstProperty, kGroupFreeFirst, kGroupFreeLast, number,
                           value, unit);
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-CString text(unsigned id) { return qntout::moduleText(id); }
-
 CString fixed(double v) {
     CString s;
     s.Format(L"%f", v);
@@ -182,18 +180,18 @@ int JnDbQntOutputCalcManagerImp::roundToInt(double x) {
 // ---- refurbishment -----------------------------------------------------------------------
 
 CString JnDbQntOutputCalcManagerImp::refurbishStateText(const KvDbObjectId& object) const {
-    if (mRefurbish == nullptr) return text(5078);
+    if (mRefurbish == nullptr) return qnt::moduleCString(5078);
     switch (qntout::refurbishClassification(mRefurbish, object)) {
-    case 2: return text(5075);
-    case 0: return text(5076);
-    case 1: return text(5077);
-    default: return text(5078);
+    case 2: return qnt::moduleCString(5075);
+    case 0: return qnt::moduleCString(5076);
+    case 1: return qnt::moduleCString(5077);
+    default: return qnt::moduleCString(5078);
     }
 }
 
 CString JnDbQntOutputCalcManagerImp::styleText(const CString& style, const KvDbObjectId& object) const {
     CString out = style;
-    if (mRefurbish != nullptr && qntout::isReusedObject(mRefurbish, object)) out += text(8252);
+    if (mRefurbish != nullptr && qntout::isReusedObject(mRefurbish, object)) out += qnt::moduleCString(8252);
     return out;
 }
 
@@ -204,8 +202,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputPropertySets(const QzQuanti
     if (quantities == nullptr) return qntout::kNullRecord;
     if (node == nullptr) return qntout::kNoWriter;
     struct Texts {
-        CString t1010 = text(1010), t1011 = text(1011), t1012 = text(1012), t1014 = text(1014), t1015 = text(1015),
-                t1023 = text(1023), t1024 = text(1024), t1025 = text(1025), t1030 = text(1030);
+        CString t1010 = qnt::moduleCString(1010), t1011 = qnt::moduleCString(1011), t1012 = qnt::moduleCString(1012), t1014 = qnt::moduleCString(1014), t1015 = qnt::moduleCString(1015),
+                t1023 = qnt::moduleCString(1023), t1024 = qnt::moduleCString(1024), t1025 = qnt::moduleCString(1025), t1030 = qnt::moduleCString(1030);
     };
     static const Texts t;
     const bool tender = ZevaDbApp::isLoadedGaebExportUi();

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cwchar>
 
+#include "core/ZevaQntSupportFiles.h"
+#include "core/ZevaQntDrawing.h"
 #include "OutputServices.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
@@ -17,18 +19,11 @@
 
 namespace {
 
-bool samePath(const QzArray<KvDbHandle>& a, const QzArray<KvDbHandle>& b) {
-    if (a.GetSize() != b.GetSize()) return false;
-    for (INT_PTR i = 0; i < a.GetSize(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 bool sameRoom(const QzDbObjectId& a, const QzDbObjectId& b) {
-    return a.getId() == b.getId() && a.getXRefHandle() == b.getXRefHandle() && samePath(a.getRefPath(), b.getRefPath());
+    return a.getId() == b.getId() && a.getXRefHandle() == b.getXRefHandle() && zq::samePath(a.getRefPath(), b.getRefPath());
 }
 
-bool near(double a, double b) { return std::fabs(a - b) < 1e-6; }
+bool sameAmount(double a, double b) { return std::fabs(a - b) < 1e-6; }
 
 /// Whether two sub-areas of room faces may stand as one (the checks that matter
 /// for circumference parts and furnishing objects).
@@ -55,7 +50,7 @@ bool sameSubEntityGroup(ZevaIfRefurbish* refurbish, const QzQntSubEntityData& a,
     case 14: {
         const auto* pa = dynamic_cast<const QzQntPLineData*>(qa);
         const auto* pb = dynamic_cast<const QzQntPLineData*>(qb);
-        if (pa == nullptr || pb == nullptr || !near(pa->area, pb->area) || !near(pa->length, pb->length) ||
+        if (pa == nullptr || pb == nullptr || !sameAmount(pa->area, pb->area) || !sameAmount(pa->length, pb->length) ||
             pa->description != pb->description || pa->styleName != pb->styleName)
             return false;
         break;
@@ -222,7 +217,7 @@ double JnDbQntOutputRoomCalcManagerImp::totalPriceCumulated(const QzQntRoomData*
     if (gaeb == nullptr) return 0.0;
     QzArray<QzPropSetData> sets;
     if (gaeb->getRoomSurfacePropSets(calcRoom, subEntity, subArea, sets) != Korv::eOk) return 0.0;
-    const CString priceName = qntout::moduleText(1031);
+    const CString priceName = qnt::moduleCString(1031);
     double sum = 0.0;
     for (const QzPropSetData& set : sets)
         for (INT_PTR j = 0; j < set.propNames.GetSize(); ++j) {
@@ -315,7 +310,7 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFurnishingObjects(const
 
 namespace {
 // The deepest class of the calculation chain: the service object when the module loads.
-[[maybe_unused]] const bool gInstalled = [] {
+[[maybe_unused]] const bool gRoomOutputChainInstalled = [] {
     JnDbQntCalculationManager::installChainFactory(
         3, [] { return std::unique_ptr<JnDbQntCalculationManager>(new JnDbQntOutputRoomCalcManagerImp); });
     return true;

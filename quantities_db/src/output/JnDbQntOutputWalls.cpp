@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "OutputServices.h"
+#include "core/ZevaQntSupportFiles.h"
 #include "ZevaQuantitiesDb/JnDbQntOutputCalcManagerImp.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbComponentStyles.h"
@@ -93,9 +94,9 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
     QzArray<QzQntEntityData> groups;
     (void)groupEqualSubAreaRecords(records, 1, groups);
     const RecordIndex index = indexRecords(records);
-    const CString t1023 = qntout::moduleText(1023), t1024 = qntout::moduleText(1024),
-                  t1025 = qntout::moduleText(1025), t5075 = qntout::moduleText(5075),
-                  t5077 = qntout::moduleText(5077);
+    const CString t1023 = qnt::moduleCString(1023), t1024 = qnt::moduleCString(1024),
+                  t1025 = qnt::moduleCString(1025), t5075 = qnt::moduleCString(5075),
+                  t5077 = qnt::moduleCString(5077);
     const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
 
     for (const JnStoryData& story : stories()) {
@@ -263,7 +264,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputCurtainWalls(const QzArray<
     qntout::setTypeKey(*node, L"_CurtainWalls");
     QzArray<QzQuantitiesData*> merged;
     (void)groupEqualRecords(records, 16, merged);
-    const CString t1024 = qntout::moduleText(1024), t1025 = qntout::moduleText(1025);
+    const CString t1024 = qnt::moduleCString(1024), t1025 = qnt::moduleCString(1025);
     const double L = mLengthFactor, A = mAreaFactor;
     for (const JnStoryData& story : stories()) {
         QzAttrNode* storyNode = qntout::newTextNode(L"_Story", story.name);

@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "core/ZevaQntSupportFiles.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 
@@ -24,8 +23,6 @@ void wallStyleRefurbishPlies(ZevaIfRefurbish* service, const KvDbObject* style, 
     service->getWallStyleRefurbishPlies(style, first, second);
     for (int i = 0; i < first.length(); ++i) plies.Add(first[i]);
 }
-
-CString moduleText(unsigned id) { return CString(qnt::moduleText(id).c_str()); }
 
 QzAttrNode* newTextNode(const CString& key, const CString& value, const QzDbObjectId* id) {
     auto* node = new (std::nothrow) QzAttrNode;

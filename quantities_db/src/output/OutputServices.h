@@ -19,8 +19,6 @@ bool isReusedObject(ZevaIfRefurbish* service, const KvDbObjectId& object);
 /// The first refurbished-ply list of an open wall style; empty without service.
 void wallStyleRefurbishPlies(ZevaIfRefurbish* service, const KvDbObject* style, QzArray<short>& plies);
 
-/// The module's text `id`.
-CString moduleText(unsigned id);
 /// A new node with a text value (`id` may be null: a null identifier); null without memory.
 QzAttrNode* newTextNode(const CString& key, const CString& value, const QzDbObjectId* id = nullptr);
 /// Gives the caller's type node its key, an empty value and a null identifier.

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "JnDbPropSetsManagerImp.h"
-#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "core/ZevaQntDrawing.h"
+#include "core/ZevaQntObjectKinds.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -60,9 +61,9 @@ int classify(KvDbEntity* entity) {
         QelsDbMember::cast(entity)->memberType() != QelsDbMember::kColumn)
         type = 8;
     if (const QelDbMassElem* mass = QelDbMassElem::cast(entity)) {
-        if (!QzDbDefinesManager::isComplexRoof(mass, false, true, true)) type = 15;
-        if (QzDbDefinesManager::isNewBreakThrough(entity)) type = 20;
-        if (QzDbDefinesManager::isClosedBreakThrough(entity)) type = 21;
+        if (!zq::isComplexRoof(mass, false, true, true)) type = 15;
+        if (zq::isNewBreakThrough(entity)) type = 20;
+        if (zq::isClosedBreakThrough(entity)) type = 21;
     }
     return type;
 }
@@ -98,15 +99,6 @@ void matchSets(const KvDbObject* object, const QzArray<QzPropSetData>& stored, K
                 break;
             }
     }
-}
-
-// The drawing's length precision; 2 (the value of a new drawing) without settings.
-int lengthPrecision() {
-    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
-    if (!vars) return 2;
-    const int precision = static_cast<int>(vars->lengthPrecision());
-    vars->close();
-    return precision;
 }
 
 // Two backslashes in a row become one, unless a run of three occurs anywhere.
@@ -237,7 +229,7 @@ Korv::ErrorStatus JnDbPropSetsManagerImp::getEntityPropValues(KvDbEntity* entity
     }
     if (static_cast<INT_PTR>(groups.size()) != n) return Korv::eBadInput;
 
-    const int precision = lengthPrecision();
+    const int precision = zq::lengthPrecision();
     for (INT_PTR j = 0; j < n; ++j) {
         const std::vector<int>& group = groups[static_cast<size_t>(j)];
         if (group.empty() || entries[static_cast<int>(j)].isNull()) continue;

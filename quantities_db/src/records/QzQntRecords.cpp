@@ -232,3 +232,4 @@ ZQ_QNT_DEFINE(QzQntBreakThroughData, QzQuantitiesData,
               nearQnt(area, o->area) && nearQnt(volume, o->volume) && nearQnt(thickness, o->thickness) &&
                   nearQnt(width, o->width) && nearQnt(height, o->height) && nearQnt(rise, o->rise) &&
                   material == o->material && styleName == o->styleName)
+#undef ZQ_QNT_DEFINE

@@ -225,6 +225,7 @@ ZQ_CALC_FIELD(ZevaDbQntBpCalculation, QzArray<KvDbHandle>, bpHandles, setBpHandl
 ZQ_CALC_FIELD(ZevaDbQntRoomCalculation, QzArray<ZevaQntRoom>, roomsArray, setRoomsArray, mRooms, )
 ZQ_CALC_FIELD(ZevaDbQntRoomCalculation, QzArray<ZevaQntRoomSelection>, selectionArray, setSelectionArray,
               mSelections, )
+#undef ZQ_CALC_FIELD
 
 const bool& ZevaDbQntBpCalculation::selection() const {
     assertReadEnabled();

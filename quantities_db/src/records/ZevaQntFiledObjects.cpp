@@ -428,6 +428,7 @@ Korv::ErrorStatus ZevaQntSubEntity::dwgInFields(KvDbDwgFiler* filer) {
 ZevaQntRoom::ZevaQntRoom() = default;
 ZevaQntRoom::~ZevaQntRoom() = default;
 ZQ_FILED_DXF(ZevaQntRoom, ZevaQntObject)
+#undef ZQ_FILED_DXF
 
 void ZevaQntRoom::updateXRefIds() {
     mRef.updateXRefIds();

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "core/ZevaQntDrawing.h"
 #include "adapters/EpsAbsScope.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -43,13 +44,6 @@ constexpr double kRetryEpsAbs = 1e-12;
 // Member type of a column.
 constexpr int kColumnMember = 1;
 
-bool samePath(const QzArray<KvDbHandle>& a, const QzArray<KvDbHandle>& b) {
-    if (a.GetSize() != b.GetSize()) return false;
-    for (int i = 0; i < a.GetSize(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 const ZevaGeSegment2d* systemSegment(const QelGeSegment2d* seg) { return dynamic_cast<const ZevaGeSegment2d*>(seg); }
 
 // Cuts an object's segments out of the first ring and closes the gaps with
@@ -61,7 +55,7 @@ void cutOutObject(QelGeProfile& profile, const KvDbObjectId& id, const KvDbHandl
                                  false);
 }
 
-KvGeVector3d toKv(const Volumod::Vector3d& v) { return KvGeVector3d(v.x, v.y, v.z); }
+KvGeVector3d toKvVector(const Volumod::Vector3d& v) { return KvGeVector3d(v.x, v.y, v.z); }
 
 // a boolean of the modeler, retried once at the tight epsilon on the copies when
 // it throws; an empty body when the retry fails too.
@@ -85,7 +79,7 @@ Volumod::Body guardedBoolean(Volumod::Body& a, Volumod::Body& b, const Volumod::
 bool isSegmentOf(const QelGeSegment2d* seg, const KvDbObjectId& id, const KvDbHandle& xrefHandle,
                  const QzArray<KvDbHandle>& path) {
     const ZevaGeSegment2d* own = systemSegment(seg);
-    return own != nullptr && own->crtId() == id && own->xRefHandle() == xrefHandle && samePath(own->refPath(), path);
+    return own != nullptr && own->crtId() == id && own->xRefHandle() == xrefHandle && zq::samePath(own->refPath(), path);
 }
 
 QzArray<KvDbHandle> absolutePath(const KvDbHandle& roomXRefHandle, const QzArray<KvDbHandle>& roomPath,
@@ -291,7 +285,7 @@ Korv::ErrorStatus roomBoundaryLengthAlongObject(const QelGeProfile& contour, con
             if (met.count(g) != 0 || !g->plane().isEqual(turned)) continue;
             met.insert(g);
             // The wall's end faces do not touch the room along its length.
-            if (toKv(g->plane().normal()).isParallelTo(direction)) continue;
+            if (toKvVector(g->plane().normal()).isParallelTo(direction)) continue;
             area += g->area();
         }
     }

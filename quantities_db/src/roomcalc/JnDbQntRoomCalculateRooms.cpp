@@ -52,7 +52,7 @@ constexpr unsigned kRoofShapeTexts[] = {0, 8157, 8153, 8156, 8152, 8154};
 /// so a run reads each from the resource module once (null outside a run).
 std::map<unsigned, CString>* gRunTexts = nullptr;
 
-CString text(unsigned id) {
+CString runText(unsigned id) {
     if (gRunTexts == nullptr) return CString(qnt::moduleText(id).c_str());
     auto known = gRunTexts->find(id);
     if (known == gRunTexts->end()) known = gRunTexts->emplace(id, CString(qnt::moduleText(id).c_str())).first;
@@ -66,12 +66,6 @@ CString numberedName(const CString& type, int number, const CString& style) {
     name += L"_";
     name += style;
     return name;
-}
-
-bool contains(const QzArray<QzDbObjectId>& list, const QzDbObjectId& id) {
-    for (INT_PTR i = 0; i < list.GetSize(); ++i)
-        if (list[i] == id) return true;
-    return false;
 }
 
 bool removeFrom(QzArray<QzDbObjectId>& list, const QzDbObjectId& id) {
@@ -134,8 +128,8 @@ QzRoomQntData roomEntry(const ZevaDbAreaRoom* room) {
 QzRoomQntSubAreaData firstSurface(const ZevaQntSubEntity& stored, int kind) {
     QzRoomQntSubAreaData surface;
     surface.object = stored.entityId();
-    if (kind == 1) surface.text = text(kWallSurfaceText);
-    else if (kind == 2 || kind == 3) surface.text = text(kFloorOrCeilingSurfaceText);
+    if (kind == 1) surface.text = runText(kWallSurfaceText);
+    else if (kind == 2 || kind == 3) surface.text = runText(kFloorOrCeilingSurfaceText);
     else surface.text = stored.name();
     surface.wholeObject = stored.type() == 1;
     surface.number = stored.type() == 1 ? 0 : storedNumber(stored);
@@ -203,7 +197,7 @@ QzRoomQntEntityData storedEntry(const ZevaQntSubEntity& stored, int kind, const 
     return entry;
 }
 
-QzRoomQntTypeData* kindOf(QzRoomQntData& room, int kind) {
+QzRoomQntTypeData* roomKindEntry(QzRoomQntData& room, int kind) {
     for (INT_PTR i = 0; i < room.kinds.GetSize(); ++i)
         if (room.kinds[i].kind == kind) return &room.kinds[i];
     return nullptr;
@@ -268,7 +262,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
                 if (sub.type() == 2 && id.database() != working) continue;
                 if (isSkippedBoundary(classOf(id))) continue;
                 const int kind = sub.roomObjType();
-                QzRoomQntTypeData* type = kindOf(entry, kind);
+                QzRoomQntTypeData* type = roomKindEntry(entry, kind);
                 if (type == nullptr) continue;
                 QzRoomQntEntityData object = storedEntry(sub, kind, entry, rules);
                 if (kind == 1) {
@@ -349,7 +343,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
         QzArray<QzDbObjectId> W, F, C;
         for (INT_PTR i = 0; i < mContext.walls.GetSize(); ++i) {
             const QzDbObjectId& wall = mContext.walls[i];
-            if (wall.database() != roomDb || isSkippedBoundary(classOf(wall.getId())) || contains(W, wall)) continue;
+            if (wall.database() != roomDb || isSkippedBoundary(classOf(wall.getId())) || W.contains(wall)) continue;
             W.Add(wall);
         }
         for (INT_PTR i = 0; i < mContext.floorSlabs.GetSize(); ++i)
@@ -371,7 +365,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
                 const ZevaQntSubEntity& sub = subEntities[s];
                 if (!sub.entityId().isValid() || sub.entityId().database() != roomDb) continue;
                 const int kind = sub.roomObjType();
-                QzRoomQntTypeData* type = kindOf(entry, kind);
+                QzRoomQntTypeData* type = roomKindEntry(entry, kind);
                 if (type == nullptr) continue;
                 const QzDbObjectId subId(sub.entityId(), sub.entityXRefHandle(), sub.entityXRefPath());
                 if (sub.type() == 1 && kind >= 1 && kind <= 3) {
@@ -385,7 +379,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
         }
 
         // The room's own floor.
-        QzRoomQntTypeData* floor = kindOf(entry, 4);
+        QzRoomQntTypeData* floor = roomKindEntry(entry, 4);
         if (floor->objects.GetSize() == 0 || !(floor->objects[0].object == entry.room)) {
             QzRoomQntEntityData own;
             own.surfaces.SetSize(0, 1);
@@ -393,7 +387,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
             own.name = entry.roomNumber;
             QzRoomQntSubAreaData surface;
             surface.object = entry.room;
-            surface.text = text(kRoomFloorSurfaceText);
+            surface.text = runText(kRoomFloorSurfaceText);
             surface.wholeObject = true;
             own.surfaces.Add(std::move(surface));
             floor->objects.Add(std::move(own));
@@ -406,7 +400,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
             unsigned surfaceText;
         } newKinds[] = {{1, &W, kWallSurfaceText}, {2, &F, kFloorOrCeilingSurfaceText}, {3, &C, kFloorOrCeilingSurfaceText}};
         for (const NewKind& nk : newKinds) {
-            QzRoomQntTypeData* type = kindOf(entry, nk.kind);
+            QzRoomQntTypeData* type = roomKindEntry(entry, nk.kind);
             type->objects.SetSize(type->objects.GetSize(), std::max<INT_PTR>(1, nk.list->GetSize()));
             int counters[3] = {0, 0, 0};
             for (INT_PTR o = 0; o < type->objects.GetSize(); ++o) {
@@ -423,7 +417,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
                 (void)nameBoundingObject(id.getId(), object.name, ++counters[group]);
                 QzRoomQntSubAreaData surface;
                 surface.object = id.getId();
-                surface.text = text(nk.surfaceText);
+                surface.text = runText(nk.surfaceText);
                 surface.wholeObject = true;
                 object.surfaces.Add(std::move(surface));
                 if (nk.kind == 3) addRoofsUnderSlab(object, id, false);
@@ -458,7 +452,7 @@ void JnDbQntRoomCalculationManager::addRoofsUnderSlab(QzRoomQntEntityData& objec
         if (mRoomFloorSlabArea && !(area > mRoomMinFloorSlabArea)) continue;
         QzRoomQntSubAreaData surface;
         surface.object = roof.getId();
-        surface.text = text(kRoofUnderSlabText);
+        surface.text = runText(kRoofUnderSlabText);
         surface.wholeObject = true;
         surface.number = lowHandleBits(slabId.getId());
         object.surfaces.Add(surface);
@@ -485,7 +479,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::nameBoundingObject(const KvDbOb
     else if (cls == QelDbSlab::desc()) typeText = kSlabTypeText;
     else if (cls == QelDbRoofSlab::desc()) typeText = kRoofSlabTypeText;
     if (typeText != 0) {
-        name = numberedName(text(typeText), runningNumber, styleText);
+        name = numberedName(runText(typeText), runningNumber, styleText);
         object->close();
         return Korv::eOk;
     }
@@ -497,10 +491,10 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::nameBoundingObject(const KvDbOb
     short shape = -1;
     if (cls == QelDbRoof::desc() && roofAdapter != nullptr && roofAdapter->getShape(object, shape) == Korv::eOk &&
         shape + 1 >= 1 && shape + 1 <= 5)
-        styleText = text(kRoofShapeTexts[shape + 1]);
+        styleText = runText(kRoofShapeTexts[shape + 1]);
     else if (cls == QelDbMassElem::desc())
-        styleText = text(kMassElementShapeText);
-    name = numberedName(text(kRoofTypeText), runningNumber, styleText);
+        styleText = runText(kMassElementShapeText);
+    name = numberedName(runText(kRoofTypeText), runningNumber, styleText);
     decorateWithRefurbishLabel(object, name);
     object->close();
     return Korv::eOk;

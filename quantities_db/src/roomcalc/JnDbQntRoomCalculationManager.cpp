@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr unsigned kNoMaterialText = 5044;
+constexpr unsigned kNoMaterialName = 5044;
 
 } // namespace
 
@@ -57,7 +57,7 @@ JnDbQntRoomCalculationManager::~JnDbQntRoomCalculationManager() = default;
 void JnDbQntRoomCalculationManager::readMaterialNames() {
     mMaterialNames.RemoveAll();
     (void)JnDbAreaRoomManager::instance().readMaterials(mMaterialNames, false);
-    if (mMaterialNames.GetSize() == 0) mMaterialNames.InsertAt(0, CString(qnt::moduleText(kNoMaterialText).c_str()));
+    if (mMaterialNames.GetSize() == 0) mMaterialNames.InsertAt(0, CString(qnt::moduleText(kNoMaterialName).c_str()));
     mDefaultMaterial = mMaterialNames[0];
 }
 

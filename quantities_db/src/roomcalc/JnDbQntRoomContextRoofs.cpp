@@ -3,14 +3,14 @@
 // record).
 #include "JnDbQntRoomBoundary.h"
 
-#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "core/ZevaQntObjectKinds.h"
 #include "qelarch/QelDbMassElem.h"
 
 namespace qntroom {
 
 bool isRoofLikeMassElement(const KvDbObject* object) {
     const QelDbMassElem* mass = QelDbMassElem::cast(object);
-    return mass != nullptr && QzDbDefinesManager::isComplexRoof(mass, true, false, true);
+    return mass != nullptr && zq::isComplexRoof(mass, true, false, true);
 }
 
 } // namespace qntroom

@@ -28,12 +28,6 @@ constexpr unsigned kFloorDescriptionText = 2005;
 constexpr unsigned kNoMaterialText = 5044;
 constexpr int kStepsPerRoom = 20;
 
-bool contains(const QzArray<QzDbObjectId>& list, const QzDbObjectId& id) {
-    for (INT_PTR i = 0; i < list.GetSize(); ++i)
-        if (list[i] == id) return true;
-    return false;
-}
-
 } // namespace
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomsOfCalculation(const KvDbObjectId& calculationId,
@@ -146,7 +140,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::recalculateStoredRooms(const Ze
             mContext.storedSlabAreaChanged = stored[s].slabAreaChanged;
             for (INT_PTR f = 0; f < stored[s].faces.GetSize(); ++f) {
                 const QzQntSubEntityData& face = stored[s].faces[f];
-                if (face.roomObjType() == 1 && !contains(mContext.walls, face.entityId()))
+                if (face.roomObjType() == 1 && !mContext.walls.contains(face.entityId()))
                     mContext.walls.Add(face.entityId());
             }
             if (mConsiderRFBToRMM) (void)filterIdsByRefurbishState(mIgnoreDemolishedToRMM, mContext.walls);
@@ -201,7 +195,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomSubEntities(const Qz
     QzArray<QzDbObjectId> roomWalls, found;
     room->getRoomWalls(found);
     for (INT_PTR i = 0; i < found.GetSize(); ++i)
-        if (!contains(roomWalls, found[i])) roomWalls.Add(found[i]);
+        if (!roomWalls.contains(found[i])) roomWalls.Add(found[i]);
 
     QzArray<QzDbObjectId> candidates, floorList, ceilingList;
     if (word & 0x1)
@@ -231,16 +225,16 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomSubEntities(const Qz
         QzQntSubEntityData record;
         record.setEntityId(candidates[i]);
         bool wallSide = false;
-        if (contains(ceilingList, candidates[i])) {
+        if (ceilingList.contains(candidates[i])) {
             record.setType(4);
             record.setRoomObjType(3);
-        } else if (contains(floorList, candidates[i])) {
+        } else if (floorList.contains(candidates[i])) {
             record.setType(5);
             record.setRoomObjType(2);
         } else {
             wallSide = true;
         }
-        const bool measured = !mRecalculating || !wallSide || contains(roomWalls, candidates[i]);
+        const bool measured = !mRecalculating || !wallSide || roomWalls.contains(candidates[i]);
         Korv::ErrorStatus es;
         if (measured) {
             es = calculateBoundingObject(record, mContext.roomOutline, roomId, wallSide);

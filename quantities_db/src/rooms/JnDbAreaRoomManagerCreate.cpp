@@ -46,13 +46,13 @@ QzArray<KvRxClass*> planClasses() {
     return classes;
 }
 
-bool listed(const KvRxClass* cls, const QzArray<KvRxClass*>& classes) {
+bool isListedClass(const KvRxClass* cls, const QzArray<KvRxClass*>& classes) {
     for (INT_PTR i = 0; i < classes.GetSize(); ++i)
         if (classes[i] == cls) return true;
     return false;
 }
 
-// Every object of the listed classes seen through an external reference, once
+// Every object of the isListedClass classes seen through an external reference, once
 // per occurrence, as a temporary copy recorded in the manager's map.
 void addXRefCopies(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*>& classes, KvDbObjectIdArray& ids) {
     const QzXRefObjMap* seen = ZevaDbApp::getObjFromXRefsMap();
@@ -61,7 +61,7 @@ void addXRefCopies(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*>& clas
     for (const auto& entry : *seen) {
         KvDbObject* source = nullptr;
         if (kvdbOpenObject(source, entry.first, KvDb::kForRead) != Korv::eOk) continue;
-        const bool wanted = listed(source->isA(), classes);
+        const bool wanted = isListedClass(source->isA(), classes);
         source->close();
         if (!wanted) continue;
         for (INT_PTR k = 0; k < entry.second.GetSize(); ++k) {

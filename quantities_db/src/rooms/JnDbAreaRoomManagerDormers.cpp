@@ -18,7 +18,6 @@
 #include "qelprofile/QelGeRing.h"
 
 namespace {
-constexpr unsigned kDormerSubAreaName = 8305;
 
 // The call's temporary copies are erased however it ends.
 class DormerCopiesEraser {
@@ -149,7 +148,7 @@ void makeDormerSubAreas(JnDbAreaRoomManager& manager, ZevaDbAreaRoom* room, bool
     double reduction = room->fixedReduction();
     (void)QzDbUtils::round(3, room->fixedReduction(), reduction);
     const KvGeTol tol(1e-6, 1e-6);
-    const CString baseName(qnt::moduleText(kDormerSubAreaName).c_str());
+    const CString baseName(qnt::moduleText(JnDbRoomSearch::kDormerSubAreaName).c_str());
 
     QzArray<JnDbAreaRoomData::SubAreaData> subAreas;
     int number = 1;

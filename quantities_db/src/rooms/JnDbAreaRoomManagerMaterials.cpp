@@ -33,7 +33,7 @@ void printText(unsigned id, const wchar_t* a = nullptr, const wchar_t* b = nullp
     if (!format.empty()) kvutPrintf(format.c_str(), a ? a : L"", b ? b : L"");
 }
 
-bool addOnce(std::vector<std::wstring>& list, const std::wstring& name) {
+bool addNameOnce(std::vector<std::wstring>& list, const std::wstring& name) {
     if (name.empty() || std::find(list.begin(), list.end(), name) != list.end()) return false;
     list.push_back(name);
     return true;
@@ -128,7 +128,7 @@ bool JnDbAreaRoomDataManagerImp::getMaterial(const CString& key, CString& group1
             if (!equalNoCase(lineKey, wanted)) return;
             found = true;
             for (int g = 0; g < kMaxGroups; ++g)
-                for (const std::wstring& name : groups[g]) addOnce(lists[g], name);
+                for (const std::wstring& name : groups[g]) addNameOnce(lists[g], name);
         }))
         return false;
     if (!found) {

@@ -71,11 +71,6 @@ private:
     KvArray<KvDbEntity*> mOpen;
 };
 
-bool listed(const QzArray<int>& values, int value) {
-    for (INT_PTR i = 0; i < values.GetSize(); ++i)
-        if (values[i] == value) return true;
-    return false;
-}
 } // namespace
 
 bool JnDbAreaRoomDataManagerImp::drawPreview(const QelGeProfile& profile, QzArray<int> highlighted,
@@ -87,7 +82,7 @@ bool JnDbAreaRoomDataManagerImp::drawPreview(const QelGeProfile& profile, QzArra
         for (int r = 0; r < profile.numRings(); ++r) {
             const QelGeRing* ring = profile.ringAt(r);
             for (int j = 0; j < ring->numSegments(); ++j)
-                if (!entities.add(db, *ring->segmentAt(j), listed(highlighted, j + 1))) return false;
+                if (!entities.add(db, *ring->segmentAt(j), highlighted.contains(j + 1))) return false;
         }
         if (entities.empty()) return true;
         KvArray<KvDbObject*> objects = entities.objects();

@@ -16,7 +16,7 @@ using FreeAttrs = QzArray<JnDbAreaRoomData::FreeAttr>;
 
 // The style named by `styleId`, open for read: an open failure as it comes,
 // 15 when nothing opened.
-Korv::ErrorStatus openStyle(const KvDbObjectId& styleId, ZevaDbAreaRoomStyle*& style) {
+Korv::ErrorStatus openRoomStyle(const KvDbObjectId& styleId, ZevaDbAreaRoomStyle*& style) {
     style = nullptr;
     KvDbObject* object = nullptr;
     const Korv::ErrorStatus es = kvdbOpenObject(object, styleId, KvDb::kForRead);
@@ -31,7 +31,7 @@ Korv::ErrorStatus openStyle(const KvDbObjectId& styleId, ZevaDbAreaRoomStyle*& s
 
 Korv::ErrorStatus styleAttributes(JnDbAreaRoomManager& manager, const KvDbObjectId& styleId, FreeAttrs& out) {
     ZevaDbAreaRoomStyle* style = nullptr;
-    const Korv::ErrorStatus es = openStyle(styleId, style);
+    const Korv::ErrorStatus es = openRoomStyle(styleId, style);
     if (es != Korv::eOk) return es;
     out.RemoveAll();
     JnDbAreaRoomStyleData data;

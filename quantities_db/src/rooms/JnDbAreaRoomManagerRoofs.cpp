@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "core/ZevaQntTolerances.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-constexpr double kEqualPoint = 1e-5;
-constexpr double kEqualVector = 1e-6;
 // Arcs of roof outlines become chords for the prism.
 constexpr int kChordsPerTurn = 32;
 // How far above the lowest roof's reference point the space under the roofs is cut.
@@ -220,7 +219,7 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::getEnclosingBody(const void* enabl
     if (enable == nullptr) return Korv::eNothingThere;
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return Korv::eNothingThere;
-    const QelGeTol tol(kEqualPoint, kEqualVector, db);
+    const QelGeTol tol(zq::kEqualPoint, zq::kEqualVector, db);
     RoofsUnder roofs;
     collectRoofs(db, tol, roofs);
 

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <memory>
 
+#include "core/ZevaQntDrawing.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "kvdb/KvDbDatabase.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr const wchar_t* kTextSection = L"AreaRoom\\Text";
 constexpr const wchar_t* kStylesSection = L"AreaRoom\\TextStyles\\";
 constexpr const wchar_t* kFallbackFont = L"txt.shx";
-
-KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
 
 /// Switches undo recording off for its lifetime when the drawing records undo.
 class UndoPause {
@@ -50,7 +49,7 @@ CString formatHeight(double h) {
 } // namespace
 
 void ensureRoomTextStyle(KvDbObjectId& styleId) {
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     if (db == nullptr) return;
     CString name;
     {
@@ -71,7 +70,7 @@ void ensureRoomTextStyle(KvDbObjectId& styleId) {
 
 void makeRoomTextStyle(const CString& name, double height, const CString& font) {
     if (name.IsEmpty()) return;
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     if (db == nullptr) return;
     const CString section = CString(kStylesSection) + name;
     const int unit = QelUnit::linearUnitOf(db);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "core/ZevaQntDrawing.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -18,7 +19,7 @@
 namespace {
 using FreeAttrs = QzArray<JnDbAreaRoomData::FreeAttr>;
 
-bool sameOutline(const QelGeProfile& a, const QelGeProfile& b) {
+bool sameVertices(const QelGeProfile& a, const QelGeProfile& b) {
     KvArray<KvGePoint2d> pa, pb;
     KvArray<double> ba, bb;
     for (int r = 0; r < a.numRings(); ++r) a.ringAt(r)->getVertices(pa, ba);
@@ -117,7 +118,7 @@ void writeSubAreas(ZevaDbAreaRoom* room, const JnDbAreaRoomData& data) {
             cutTo(k);
             break;
         }
-        if (!sameOutline(newList[k - 1].profile, oldList[i].profile)) {
+        if (!sameVertices(newList[k - 1].profile, oldList[i].profile)) {
             removeGroup(k);
             --k;
         }
@@ -134,13 +135,6 @@ void writeSubAreas(ZevaDbAreaRoom* room, const JnDbAreaRoomData& data) {
     room->recordGraphicsModified(true);
 }
 
-// The angle from the world X axis to the X axis of the working drawing's current UCS.
-double ucsAngle() {
-    KvGePoint3d origin;
-    KvGeVector3d x, y, z;
-    kvcore::currentUcs().getCoordSystem(origin, x, y, z);
-    return std::atan2(x.y, x.x);
-}
 } // namespace
 
 Korv::ErrorStatus JnDbAreaRoomDataManagerImp::writeRoomData(ZevaDbAreaRoom* room, JnDbAreaRoomData& data) {
@@ -182,7 +176,7 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::writeRoomData(ZevaDbAreaRoom* room
         room->setLayer(data.layer().GetString()) == Korv::eOk)
         mask &= ~QzDbData::kLayerMod;
     if (take(QzDbData::kConnectedMod) && !room->isNewObject()) (void)data.applyStoryConectionData(room);
-    if (take(D::kRotation)) room->setDefRotation(data.rotation() + ucsAngle());
+    if (take(D::kRotation)) room->setDefRotation(data.rotation() + zq::ucsAngle());
     if (take(D::kLevel)) (void)room->setLevel(data.level().GetString());
     if (take(D::kSurfMaterialStyle)) room->setSurfMaterialStyle(data.surfMaterialStyle());
     if (take(D::kIsAutomatic)) room->setIsAutomatic(data.isAutomatic());

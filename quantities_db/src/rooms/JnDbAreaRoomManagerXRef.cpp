@@ -46,7 +46,7 @@ const CopyKind kCopyKinds[] = {
     {&QelDbRoofSlab::desc, Prep::kDefaults},
 };
 
-const CopyKind* kindOf(const KvRxClass* cls) {
+const CopyKind* copyKindOf(const KvRxClass* cls) {
     for (const CopyKind& k : kCopyKinds)
         if (k.cls() == cls) return &k;
     return nullptr;
@@ -76,7 +76,7 @@ void JnDbAreaRoomDataManagerImp::createTemporaryXRefCopy(const KvDbObjectId& sou
     const SuppressionScope suppressed;
     KvDbEntity* source = nullptr;
     if (kvdbOpenObject(source, sourceId, KvDb::kForRead) != Korv::eOk) return;
-    const CopyKind* kind = kindOf(source->isA());
+    const CopyKind* kind = copyKindOf(source->isA());
     KvDbEntity* made = kind != nullptr ? KvDbEntity::cast(source->isA()->create()) : nullptr;
     if (made != nullptr) {
         if (kind->prep == Prep::kDefaults) made->setDatabaseDefaults(source->database());

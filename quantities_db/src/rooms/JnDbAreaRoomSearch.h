@@ -2,13 +2,16 @@
 /// \file What room creation and the contour search at a point share: collecting
 /// the objects of the current story (with temporary copies of objects seen
 /// through external references), the scopes that undo the copies and the
-/// engines' consider-bounding-spaces switch, and tracing a contour segment found
-/// on a copy back to the referenced object.
+/// engines' consider-bounding-spaces switch, tracing a contour segment found on a
+/// copy back to the referenced object, and the name of dormer sub-areas.
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 
 namespace JnDbRoomSearch {
+
+// The resource text that names the dormer sub-areas of a room (before their number).
+constexpr unsigned kDormerSubAreaName = 8305;
 
 // The search's temporary copies are erased however the search ends.
 class TempCopiesEraser {

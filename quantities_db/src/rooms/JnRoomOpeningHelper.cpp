@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/ZevaQntTolerances.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr double kEqualPoint = 0.00001;
-constexpr double kEqualVector = 0.000001;
 // Openings cut the plan section with reveals where their hole spans this height.
 constexpr double kRevealCutHeightMetres = 1.0;
 
@@ -286,7 +285,7 @@ double JnRoomOpeningHelper::openingArea(const QelDbOpeningBase* opening) const {
     if (getWallOutline(wall, wallProfile, false) != Korv::eOk ||
         qelarch::openingPlanSection(opening, wallThickness(wall), door) != Korv::eOk)
         return 0.0;
-    const QelGeTol tol(kEqualPoint, kEqualVector, wall->database());
+    const QelGeTol tol(zq::kEqualPoint, zq::kEqualVector, wall->database());
     const std::unique_ptr<QelGeProfile> e(wallProfile.intersect(door, tol));
     if (!e) return 0.0;
     double area = profileArea(e.get());
@@ -318,7 +317,7 @@ int JnRoomOpeningHelper::getWallOutline(const QelDbWall* wall, QelGeProfile& out
     }
     QelWallSection section;
     if (const Korv::ErrorStatus es = qelWallPlanSection(wall, options, section); es != Korv::eOk) return es;
-    const QelGeTol tol(kEqualPoint, kEqualVector, wall->database());
+    const QelGeTol tol(zq::kEqualPoint, zq::kEqualVector, wall->database());
     QelGeProfile united;
     for (const QelWallSectionComponent& comp : section.components) {
         if (united.numRings() == 0) {

@@ -1,7 +1,7 @@
 /// \file Anchors of area objects: their coordinate-system updates and filing.
 #include "ZevaQuantitiesDb/ZevaDbAnchors.h"
 
-#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "core/ZevaQntObjectKinds.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
@@ -90,7 +90,7 @@ void ZevaDbAnchorEnt::updateEcs(QelEcsData& ecs) {
     if (kvdbOpenObject(reference, referenceId(), KvDb::kForRead) != Korv::eOk) return;
     // Only the reference's origin counts: its rotation does not turn the offset.
     const KvGePoint3d origin = reference->location() + mOffset;
-    if (const auto* group = QelDbMassGroup::cast(reference); group && QzDbDefinesManager::isVolumeRoom(group, true))
+    if (const auto* group = QelDbMassGroup::cast(reference); group && zq::isVolumeRoom(group, true))
         alignVolumeRoomMembers(group, reference->getEcs(), ecs);
     reference->close();
     ecs.setOrigin(origin);

@@ -85,6 +85,7 @@ ZQ_ROOM_REF(QzArray<KvArray<KvGePoint2d>>, disEndArray, setDisEndArray, mF.disEn
 ZQ_ROOM_REF(QzArray<QzArray<KvGeMatrix3d>>, disLabelMatArray, setDisLabelMatArray, mF.disLabelMat)
 ZQ_ROOM_REF(QzArray<QzArray<KvGeMatrix3d>>, disLabelRotArray, setDisLabelRotArray, mF.disLabelRot)
 ZQ_ROOM_REF(QzArray<KvArray<KvGePoint3d>>, disRPosArray, setDisRPosArray, mF.disRPos)
+#undef ZQ_ROOM_REF
 ZQ_ROOM_VALUE(unsigned short, accountability, setAccountability, mF.accountability)
 ZQ_ROOM_VALUE(wchar_t, sector, setSector, mF.sector)
 ZQ_ROOM_VALUE(bool, isFixedReduction, setIsFixedReduction, mF.isFixedReduction)
@@ -100,6 +101,7 @@ ZQ_ROOM_VALUE(double, defRotation, setDefRotation, mF.defRotation)
 ZQ_ROOM_VALUE(ZevaDbAreaRoom::CollectionType, collectionType, setCollectionType, mF.collectionType)
 ZQ_ROOM_VALUE(ZevaDbAreaRoom::RefurbishClassification, refurbishClassification, setRefurbishClassification,
               mF.refurbishClassification)
+#undef ZQ_ROOM_VALUE
 
 QzArray<double> ZevaDbAreaRoom::fixedReductionByEdgesArray() const {
     assertReadEnabled();
@@ -264,6 +266,7 @@ void ZevaDbAreaRoom::setRoomWallsHandles() {
 ZQ_ROOM_COPY(KvArray<KvDbObjectId>, getWallsXRefs, setWallsXRefs, mF.wallXRefs)
 ZQ_ROOM_COPY(QzArray<KvDbHandle>, getWallsXRefHandles, setWallsXRefHandles, mF.wallXRefHandles)
 ZQ_ROOM_COPY(QzArray<QzArray<KvDbHandle>>, getWallsRefPathArray, setWallsRefPathArray, mF.wallPaths)
+#undef ZQ_ROOM_COPY
 
 KvDbObjectId ZevaDbAreaRoom::styleId() const {
     assertReadEnabled();

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
+#include "core/ZevaQntFilingSupport.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -21,29 +22,25 @@ using Fields = ZevaDbAreaRoom::Fields;
 
 namespace {
 
-constexpr size_t kMaxUInt16 = std::numeric_limits<Korv::UInt16>::max();
 constexpr size_t kMaxInt16 = static_cast<size_t>(std::numeric_limits<Korv::Int16>::max());
 // The least a filed element takes, for the plausibility test of read counts.
 constexpr unsigned kMinItemBytes = 1;
 
-bool fitsUInt16(long long v) { return v >= 0 && v <= static_cast<long long>(kMaxUInt16); }
+bool fitsUInt16(long long v) { return v >= 0 && v <= static_cast<long long>(zq::kMax16); }
 bool fitsInt16(long long v) {
     return v >= std::numeric_limits<Korv::Int16>::min() && v <= std::numeric_limits<Korv::Int16>::max();
 }
-template <class A>
-bool count16(const A& a) { return static_cast<size_t>(a.GetSize()) <= kMaxUInt16; }
-bool count16(const KvArray<KvDbObjectId>& a) { return static_cast<size_t>(a.length()) <= kMaxUInt16; }
 
 bool subAreaWritable(const SubAreaData& s) {
-    return fitsUInt16(s.heightLimit) && count16(s.ids) && count16(s.xRefIds) && count16(s.xRefHandles) &&
-           fitsInt16(s.index) && count16(s.fixedReductionByEdgesArray) && fitsUInt16(s.refurbishClassification);
+    return fitsUInt16(s.heightLimit) && zq::fits16(s.ids) && zq::fits16(s.xRefIds) && zq::fits16(s.xRefHandles) &&
+           fitsInt16(s.index) && zq::fits16(s.fixedReductionByEdgesArray) && fitsUInt16(s.refurbishClassification);
 }
 
 // Every count and every number filed narrower than it is held must fit, or
 // nothing at all is written (a wrapped count would corrupt the drawing).
-bool writable(const Fields& f) {
-    if (!count16(f.walls) || !count16(f.wallXRefs) || !count16(f.wallXRefHandles) || !count16(f.freeAttributes) ||
-        !count16(f.subAreas) || !count16(f.disPos) || !fitsUInt16(f.height) || !fitsUInt16(f.refurbishClassification) ||
+bool roomWritable(const Fields& f) {
+    if (!zq::fits16(f.walls) || !zq::fits16(f.wallXRefs) || !zq::fits16(f.wallXRefHandles) || !zq::fits16(f.freeAttributes) ||
+        !zq::fits16(f.subAreas) || !zq::fits16(f.disPos) || !fitsUInt16(f.height) || !fitsUInt16(f.refurbishClassification) ||
         !fitsUInt16(f.collectionType) || static_cast<size_t>(f.fixedReductionByEdges.GetSize()) > kMaxInt16)
         return false;
     for (INT_PTR i = 0; i < f.freeAttributes.GetSize(); ++i) {
@@ -59,7 +56,7 @@ bool writable(const Fields& f) {
     return true;
 }
 
-void writeIds16(KvDbDwgFiler* filer, const KvArray<KvDbObjectId>& ids, const KvDbDatabase* owner) {
+void writeRoomIds16(KvDbDwgFiler* filer, const KvArray<KvDbObjectId>& ids, const KvDbDatabase* owner) {
     filer->writeUInt16(static_cast<Korv::UInt16>(ids.length()));
     for (int i = 0; i < ids.length(); ++i) zq::writeOwnSoftPointer(filer, ids[i], owner);
 }
@@ -85,8 +82,8 @@ void writePaths32(KvDbDwgFiler* filer, const QzArray<QzArray<KvDbHandle>>& paths
 void writeBoundingLists(KvDbDwgFiler* filer, const KvArray<KvDbObjectId>& ids, const KvArray<KvDbObjectId>& xrefs,
                         const QzArray<KvDbHandle>& handles, const QzArray<KvDbHandle>& xrefHandles,
                         const QzArray<QzArray<KvDbHandle>>& paths, const KvDbDatabase* db) {
-    writeIds16(filer, ids, db);
-    writeIds16(filer, xrefs, db);
+    writeRoomIds16(filer, ids, db);
+    writeRoomIds16(filer, xrefs, db);
     writeIdHandles16(filer, ids, handles);
     zq::writeHandles16(filer, xrefHandles);
     writePaths32(filer, paths);
@@ -205,12 +202,6 @@ bool readFlag(KvDbDwgFiler* filer) {
     return b != 0;
 }
 
-QelRmCString readText(KvDbDwgFiler* filer) {
-    std::wstring text;
-    filer->readString(text);
-    return QelRmCString(text.c_str());
-}
-
 Korv::UInt16 readU16(KvDbDwgFiler* filer) {
     Korv::UInt16 v = 0;
     filer->readUInt16(&v);
@@ -295,7 +286,7 @@ void resolveXRefObjects(KvArray<KvDbObjectId>& ids, const KvArray<KvDbObjectId>&
 }
 
 Korv::ErrorStatus readSubArea(KvDbDwgFiler* filer, short v, SubAreaData& s, Fields& f) {
-    s.name = readText(filer);
+    s.name = zq::readRmText(filer);
     s.accountability = readU16(filer);
     Korv::Int8 sign = 0;
     filer->readInt8(&sign);
@@ -406,9 +397,9 @@ Korv::ErrorStatus ZevaDbAreaRoomFiling::read(KvDbDwgFiler* filer, short v, Field
     if (f.styleId.isNull() || !f.styleId.isValid() || f.styleId.isErased()) f.styleId = KvDbObjectId();
     filer->readPoint2d(&f.startPoint);
     if (v >= 2) filer->readPoint2d(&f.insertPoint);
-    f.level = readText(filer).GetString();
+    f.level = zq::readRmText(filer).GetString();
     if (v >= 7) {
-        f.creationLevel = readText(filer);
+        f.creationLevel = zq::readRmText(filer);
     } else {
         f.creationLevel = f.level.c_str();
     }
@@ -430,15 +421,15 @@ Korv::ErrorStatus ZevaDbAreaRoomFiling::read(KvDbDwgFiler* filer, short v, Field
     Korv::Int8 sector = 0;
     filer->readInt8(&sector);
     f.sector = sectorChar(sector);
-    f.roomNumber = readText(filer);
-    f.description = readText(filer);
-    f.roomType = withoutAsterisk(readText(filer), L"Wohnen/Schlafen");
-    f.usageType = withoutAsterisk(readText(filer), L"NF");
-    f.detailedUsage = withoutAsterisk(readText(filer), L"1-Wohnen und Aufenthalt");
-    f.NFADivision = withoutAsterisk(readText(filer), L"NF");
-    f.floorFinish = readText(filer);
-    f.tluf = readText(filer);
-    f.tlff = readText(filer);
+    f.roomNumber = zq::readRmText(filer);
+    f.description = zq::readRmText(filer);
+    f.roomType = withoutAsterisk(zq::readRmText(filer), L"Wohnen/Schlafen");
+    f.usageType = withoutAsterisk(zq::readRmText(filer), L"NF");
+    f.detailedUsage = withoutAsterisk(zq::readRmText(filer), L"1-Wohnen und Aufenthalt");
+    f.NFADivision = withoutAsterisk(zq::readRmText(filer), L"NF");
+    f.floorFinish = zq::readRmText(filer);
+    f.tluf = zq::readRmText(filer);
+    f.tlff = zq::readRmText(filer);
     f.isFixedReduction = readFlag(filer);
     if (v >= 5) {
         filer->readDouble(&f.propReduction);
@@ -446,7 +437,7 @@ Korv::ErrorStatus ZevaDbAreaRoomFiling::read(KvDbDwgFiler* filer, short v, Field
         f.propReduction = readU16(filer);
     }
     filer->readDouble(&f.fixedReduction);
-    f.mainAreaName = readText(filer);
+    f.mainAreaName = zq::readRmText(filer);
     f.height = static_cast<ZevaDbAreaRoom::HeightLimit>(readU16(filer));
     if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
 
@@ -455,8 +446,8 @@ Korv::ErrorStatus ZevaDbAreaRoomFiling::read(KvDbDwgFiler* filer, short v, Field
     bool styleAttributes = false;
     for (unsigned i = 0; i < n; ++i) {
         JnDbAreaRoomData::FreeAttr a;
-        a.name = readText(filer);
-        a.value = readText(filer);
+        a.name = zq::readRmText(filer);
+        a.value = zq::readRmText(filer);
         if (v >= 6) {
             Korv::UInt8 kind = 0;
             filer->readUInt8(&kind);
@@ -477,7 +468,7 @@ Korv::ErrorStatus ZevaDbAreaRoomFiling::read(KvDbDwgFiler* filer, short v, Field
     f.isDirty = readFlag(filer);
     if (v >= 4) f.skipColumns = readFlag(filer);
     if (v >= 8) filer->readDouble(&f.defRotation);
-    if (v >= 12) f.surfMaterialStyle = withoutAsterisk(readText(filer), L"Standard");
+    if (v >= 12) f.surfMaterialStyle = withoutAsterisk(zq::readRmText(filer), L"Standard");
     if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
     if (v >= 14) {
         if (Korv::ErrorStatus es = readLayout(filer, f); es != Korv::eOk) return es;
@@ -515,7 +506,7 @@ void ZevaDbAreaRoomFiling::reconcileFreeAttributes(Fields& f) {
 }
 
 Korv::ErrorStatus ZevaDbAreaRoom::dwgOutFields(KvDbDwgFiler* filer) const {
-    if (!writable(mF)) {
+    if (!roomWritable(mF)) {
         filer->setFilerStatus(Korv::eOutOfRange);
         return Korv::eOutOfRange;
     }

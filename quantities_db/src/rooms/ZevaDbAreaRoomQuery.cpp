@@ -224,6 +224,8 @@ ZevaDbAreaRoomQuery::ZevaDbAreaRoomQuery() {
     at(538) = &reduction;
     at(539) = &reductionKind;
 }
+#undef ROOM_TEXT
+#undef ROOM_MEASURE
 
 ZevaDbAreaRoomQuery::~ZevaDbAreaRoomQuery() = default;
 

@@ -62,7 +62,7 @@ KvGePoint2d transformed2d(const KvGePoint2d& p, const KvGeMatrix3d& m) {
 }
 
 // The plan part of a matrix: its XY block and translation.
-KvGeMatrix2d planMatrix(const KvGeMatrix3d& m) {
+KvGeMatrix2d planTransform(const KvGeMatrix3d& m) {
     KvGeMatrix2d r;
     r(0, 0) = m(0, 0);
     r(0, 1) = m(0, 1);
@@ -131,7 +131,7 @@ Korv::ErrorStatus ZevaDbAreaRoom::subTransformBy(const KvGeMatrix3d& xform) {
         QelGeProfile outline = mF.profile;
         transformProfile(outline, xform);
         setProfile(outline);
-        const KvGeMatrix2d plan = planMatrix(xform);
+        const KvGeMatrix2d plan = planTransform(xform);
         for (INT_PTR g = 0; g < mF.disStart.GetSize(); ++g)
             for (int k = 0; k < mF.disStart[g].length(); ++k) mF.disStart[g][k].transformBy(plan);
         for (INT_PTR g = 0; g < mF.disEnd.GetSize(); ++g)

@@ -38,7 +38,6 @@ using namespace JnDbRoomSearch;
 using SubAreaData = JnDbAreaRoomData::SubAreaData;
 
 namespace {
-constexpr unsigned kDormerSubAreaName = 8305;
 
 // What one recalculation reads once: the refurbishment service with its two
 // switches and the reduction every new edge gets.
@@ -342,7 +341,7 @@ void resetDimensionLines(ZevaDbAreaRoom* room) {
     room->setDisLabelMatArray(mats);
 }
 
-bool sameOutline(const QelGeProfile& a, const QelGeProfile& b) { return QzDbGeometryUtils::equalProfiles(a, b); }
+bool sameProfile(const QelGeProfile& a, const QelGeProfile& b) { return QzDbGeometryUtils::equalProfiles(a, b); }
 
 // The automatic room's candidates: the objects of its story (with temporary
 // copies of objects seen through references, recorded in `copies`), or, on no
@@ -437,7 +436,7 @@ Korv::ErrorStatus recalculateOutline(ZevaDbAreaRoom* room, const RecalcSettings&
         while (remapped.GetSize() > newFirst->numSegments()) remapped.RemoveAt(remapped.GetSize() - 1);
         room->setFixedReductionByEdgesArray(remapped);
     }
-    if (!sameOutline(oldOutline, room->profile())) resetLabelPositions(room, 0);
+    if (!sameProfile(oldOutline, room->profile())) resetLabelPositions(room, 0);
     resetDimensionLines(room);
     room->setStartPoint(room->profile().startPoint());
     room->setRefurbishClassification(roomClass(s, lists.walls));
@@ -557,7 +556,7 @@ void recalculateSubAreas(ZevaDbAreaRoom* room, const RecalcSettings& s) {
             taken = singleObjectOutline(room, sub, a[0], outline);
         }
         if (!taken || outline.numRings() == 0) continue;
-        if (!sameOutline(sub.profile, outline)) changedGroups.Add(static_cast<int>(i) + 1);
+        if (!sameProfile(sub.profile, outline)) changedGroups.Add(static_cast<int>(i) + 1);
         if (sub.fixedReductionByEdgesArray.GetSize() != outline.ringAt(0)->numSegments())
             sub.fixedReductionByEdgesArray = subAreaReductions(sub, outline, s.newEdgeReduction);
         sub.profile = outline;

@@ -1,18 +1,13 @@
 /// \file The area room style's own fields: the extended description and the
 /// free attributes its rooms carry, their copy and their DWG filing.
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "core/ZevaQntFilingSupport.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "kvdb/KvDbDwgFiler.h"
 
 namespace {
 constexpr short kStyleVersion = 4;
-
-QelRmCString readText(KvDbDwgFiler* filer) {
-    std::wstring text;
-    filer->readString(text);
-    return QelRmCString(text.c_str());
-}
 } // namespace
 
 ZevaDbAreaRoomStyle::ZevaDbAreaRoomStyle() = default;
@@ -52,7 +47,7 @@ Korv::ErrorStatus readAreaStyleFields(KvDbDwgFiler* filer, KvDbDatabase* db, Qel
     if (Korv::ErrorStatus es = zq::readVersions(filer, framework, v, kStyleVersion); es != Korv::eOk) return es;
     ZevaDbVarsAreasQuantities::migrateVars(db);
     // Read into copies: a damaged record changes nothing.
-    const QelRmCString description = readText(filer);
+    const QelRmCString description = zq::readRmText(filer);
     QzArray<JnDbAreaRoomData::FreeAttr> attributes = attributesOut;
     if (v >= 2) {
         attributes.RemoveAll();
@@ -61,8 +56,8 @@ Korv::ErrorStatus readAreaStyleFields(KvDbDwgFiler* filer, KvDbDatabase* db, Qel
         for (unsigned i = 0; i < n; ++i) {
             JnDbAreaRoomData::FreeAttr a;
             a.kind = 1;
-            a.name = readText(filer);
-            a.value = readText(filer);
+            a.name = zq::readRmText(filer);
+            a.value = zq::readRmText(filer);
             if (v >= 3) {
                 Korv::UInt16 index = 0;
                 filer->readUInt16(&index);

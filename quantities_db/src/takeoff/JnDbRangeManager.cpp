@@ -69,7 +69,6 @@ void encodeType(int type, const QzArray<bool>& columns, unsigned int& first, uns
     }
 }
 
-QelRmCString descriptionOf(const QelDbDictRecord* record) { return QelRmCString(record->description().c_str()); }
 } // namespace
 
 namespace JnDbRangeColumns {
@@ -95,7 +94,7 @@ JnDbRangeManager& JnDbRangeManager::instance() {
 Korv::ErrorStatus JnDbRangeManagerImp::getRangeData(const ZevaDbBuildPartsRange* record, JnDbRangeData& data) {
     if (record == nullptr) return Korv::eBadInput;
     if (!record->isReadEnabled()) return Korv::eNeedsReadOpen;
-    data.setDescription(descriptionOf(record));
+    data.setDescription(zq::takeoff::descriptionOf(record));
     const QzArray<unsigned int>& first = record->rangeArray();
     const QzArray<unsigned int>& second = record->secondRangeArray();
     QzArray<QzArray<bool>> lists;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "core/ZevaQntObjectKinds.h"
 #include "core/ZevaQntSupportFiles.h"
 #include "SelectionSupport.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
@@ -180,7 +181,7 @@ void JnDbSelectionManagerImp::getAllBreakThroughStyles(QzArray<CString>& names) 
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, ids[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
         QelRmCString text;
-        if (isBreakThrough(object)) (void)freeform->getStyleName(object, text);
+        if (zq::isBreakThrough(object)) (void)freeform->getStyleName(object, text);
         object->close();
         const CString name(text.GetString());
         if (!name.IsEmpty() && !names.contains(name)) names.Add(name);

@@ -32,7 +32,7 @@ using namespace zq::takeoff;
 namespace {
 enum class Kind { kNone, kBool, kInteger, kReal, kString };
 
-Kind kindOf(int property) {
+Kind propertyKind(int property) {
     switch (property) {
     case 1: case 2: case 3: case 4: case 11: case 18: case 23: case 25: return Kind::kString;
     case 10: case 12: case 16: case 17: case 24: case 26: return Kind::kInteger;
@@ -75,16 +75,16 @@ const wchar_t* openClass(int type) {
 
 bool isMassType(int type) { return type == 14 || type == 15 || type == 20 || type == 21; }
 
-void text(Korv::ErrorStatus es, const QelRmCString& from, Value& v) {
+void takeText(Korv::ErrorStatus es, const QelRmCString& from, Value& v) {
     if (es == Korv::eOk) v.text = from.GetString();
 }
 // The getter's output is taken by reference: it is read only after the getter
 // (another argument of the same call) has run.
-void real(Korv::ErrorStatus es, const double& from, Value& v) {
+void takeReal(Korv::ErrorStatus es, const double& from, Value& v) {
     if (es == Korv::eOk) v.real = from;
 }
 template <class T>
-void integer(Korv::ErrorStatus es, const T& from, Value& v) {
+void takeInteger(Korv::ErrorStatus es, const T& from, Value& v) {
     if (es == Korv::eOk) v.integer = static_cast<int>(from);
 }
 
@@ -144,20 +144,20 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
     auto* element = QelDbMassElem::cast(object);
     switch (property) {
     case 1:  // style name
-        if (f == Family::kWall && wall) text(wall->getStyleName(object, s), s, v);
-        else if (windowOrDoor && filling) text(filling->getStyleName(object, s), s, v);
-        else if (f == Family::kSlab && slab) text(slab->getStyleName(s, id), s, v);
+        if (f == Family::kWall && wall) takeText(wall->getStyleName(object, s), s, v);
+        else if (windowOrDoor && filling) takeText(filling->getStyleName(object, s), s, v);
+        else if (f == Family::kSlab && slab) takeText(slab->getStyleName(s, id), s, v);
         else if (f == Family::kAssembly && assembly) assemblyStyle(object, false, v);
-        else if (f == Family::kMass && freeform) text(freeform->getStyleName(object, s), s, v);
+        else if (f == Family::kMass && freeform) takeText(freeform->getStyleName(object, s), s, v);
         else if (type == 13 && roof) {
             CString name;
             if (roof->getStyle(object, name) == Korv::eOk) v.text = name.GetString();
         }
         break;
     case 2:  // style description
-        if (f == Family::kWall && wall) text(wall->getStyleDescription(object, s), s, v);
-        else if (windowOrDoor && filling) text(filling->getDescription(object, s), s, v);
-        else if (f == Family::kSlab && slab) text(slab->getStyleDescription(s, id), s, v);
+        if (f == Family::kWall && wall) takeText(wall->getStyleDescription(object, s), s, v);
+        else if (windowOrDoor && filling) takeText(filling->getDescription(object, s), s, v);
+        else if (f == Family::kSlab && slab) takeText(slab->getStyleDescription(s, id), s, v);
         else if (f == Family::kAssembly && assembly) assemblyStyle(object, true, v);
         else if (type == 13 && roof) {
             CString description;
@@ -165,89 +165,89 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
         }
         break;
     case 3:  // notes
-        if (f == Family::kWall && wall) text(wall->getNotes(object, s), s, v);
-        else if (f == Family::kFilling && filling) text(filling->getNotes(object, s), s, v);
-        else if (f == Family::kSlab && slab) text(slab->getNotes(s, id), s, v);
-        else if (f == Family::kRoof && roof) text(roof->getNotes(object, s), s, v);
-        else if (f == Family::kAssembly && assembly) text(assembly->getNotes(object, s), s, v);
-        else if ((f == Family::kMass || f == Family::kGroup) && freeform) text(freeform->getNotes(object, s), s, v);
+        if (f == Family::kWall && wall) takeText(wall->getNotes(object, s), s, v);
+        else if (f == Family::kFilling && filling) takeText(filling->getNotes(object, s), s, v);
+        else if (f == Family::kSlab && slab) takeText(slab->getNotes(s, id), s, v);
+        else if (f == Family::kRoof && roof) takeText(roof->getNotes(object, s), s, v);
+        else if (f == Family::kAssembly && assembly) takeText(assembly->getNotes(object, s), s, v);
+        else if ((f == Family::kMass || f == Family::kGroup) && freeform) takeText(freeform->getNotes(object, s), s, v);
         break;
     case 4:  // material
-        if (f == Family::kWall && wall) text(wall->getMaterial(object, s), s, v);
-        else if (windowOrDoor && filling) text(filling->getMaterial(object, s, false), s, v);
-        else if (f == Family::kSlab && slab) text(slab->getMaterial(s, id, false), s, v);
-        else if (f == Family::kRoof && roof) text(roof->getMaterial(object, s, false), s, v);
-        else if (f == Family::kAssembly && assembly) text(assembly->getMaterial(object, s, false), s, v);
+        if (f == Family::kWall && wall) takeText(wall->getMaterial(object, s), s, v);
+        else if (windowOrDoor && filling) takeText(filling->getMaterial(object, s, false), s, v);
+        else if (f == Family::kSlab && slab) takeText(slab->getMaterial(s, id, false), s, v);
+        else if (f == Family::kRoof && roof) takeText(roof->getMaterial(object, s, false), s, v);
+        else if (f == Family::kAssembly && assembly) takeText(assembly->getMaterial(object, s, false), s, v);
         else if ((f == Family::kMass || f == Family::kGroup) && freeform)
-            text(freeform->getMaterial(object, s, false), s, v);
+            takeText(freeform->getMaterial(object, s, false), s, v);
         break;
     case 5:  // width
-        if (f == Family::kWall && wall) real(wall->getWidth(object, d), d, v);
-        else if (f == Family::kFilling && filling) real(filling->getWidth(object, d), d, v);
-        else if (f == Family::kMass && freeform) real(freeform->getWidth(object, d), d, v);
-        else if ((type == 2 || type == 6) && assembly) real(assembly->getLength(object, d), d, v);
+        if (f == Family::kWall && wall) takeReal(wall->getWidth(object, d), d, v);
+        else if (f == Family::kFilling && filling) takeReal(filling->getWidth(object, d), d, v);
+        else if (f == Family::kMass && freeform) takeReal(freeform->getWidth(object, d), d, v);
+        else if ((type == 2 || type == 6) && assembly) takeReal(assembly->getLength(object, d), d, v);
         break;
     case 6:  // depth
-        if (f == Family::kMass && freeform) real(freeform->getDepth(object, d), d, v);
+        if (f == Family::kMass && freeform) takeReal(freeform->getDepth(object, d), d, v);
         break;
     case 7:  // thickness
-        if (f == Family::kSlab && slab) real(slab->getThickness(d, id), d, v);
-        else if (f == Family::kMass && freeform) real(freeform->getDepth(object, d), d, v);
-        else if (type == 13 && roof) real(roof->getThickness(object, d), d, v);
+        if (f == Family::kSlab && slab) takeReal(slab->getThickness(d, id), d, v);
+        else if (f == Family::kMass && freeform) takeReal(freeform->getDepth(object, d), d, v);
+        else if (type == 13 && roof) takeReal(roof->getThickness(object, d), d, v);
         break;
     case 8:  // length
-        if (type == 1 && assembly) real(assembly->getLength(object, d), d, v);
+        if (type == 1 && assembly) takeReal(assembly->getLength(object, d), d, v);
         break;
     case 9:  // height
-        if (f == Family::kFilling && filling) real(filling->getHeight(object, d), d, v);
-        else if (f == Family::kMass && freeform) real(freeform->getHeight(object, d), d, v);
-        else if (f == Family::kAssembly && assembly) real(assembly->getHeight(object, d), d, v);
+        if (f == Family::kFilling && filling) takeReal(filling->getHeight(object, d), d, v);
+        else if (f == Family::kMass && freeform) takeReal(freeform->getHeight(object, d), d, v);
+        else if (f == Family::kAssembly && assembly) takeReal(assembly->getHeight(object, d), d, v);
         break;
     case 10: {  // shape
         if (f == Family::kFilling && filling) {
             QelOpenShape::ShapeType shape{};
-            integer(filling->getShape(object, shape), shape, v);
+            takeInteger(filling->getShape(object, shape), shape, v);
         } else if (type == 6 && assembly) {
             QelOpenShape::ShapeType shape{};
-            integer(assembly->getShape(object, shape), shape, v);
+            takeInteger(assembly->getShape(object, shape), shape, v);
         } else if (type == 12 && roof) {
             short shape = 0;
-            integer(roof->getShape(object, shape), shape, v);
+            takeInteger(roof->getShape(object, shape), shape, v);
         } else if (f == Family::kMass && freeform) {
             QelMassElem::ShapeType shape{};
-            integer(freeform->getShape(object, shape), shape, v);
+            takeInteger(freeform->getShape(object, shape), shape, v);
         }
         break;
     }
     case 11:  // profile
-        if (f == Family::kFilling && filling) text(filling->getProfile(object, s), s, v);
-        else if (type == 6 && assembly) text(assembly->getProfile(object, s), s, v);
+        if (f == Family::kFilling && filling) takeText(filling->getProfile(object, s), s, v);
+        else if (type == 6 && assembly) takeText(assembly->getProfile(object, s), s, v);
         break;
     case 12:  // type
         if (type == 3 && filling) {
             QelArch::WindowType t{};
-            integer(filling->getWindowType(object, t), t, v);
+            takeInteger(filling->getWindowType(object, t), t, v);
         } else if (type == 4 && filling) {
             QelArch::DoorType t{};
-            integer(filling->getDoorType(object, t), t, v);
+            takeInteger(filling->getDoorType(object, t), t, v);
         }
         break;
     case 13:  // rise
-        if (f == Family::kFilling && filling) real(filling->getRise(object, d), d, v);
-        else if (f == Family::kMass && freeform) real(freeform->getRise(object, d), d, v);
-        else if (type == 6 && assembly) real(assembly->getRise(object, d), d, v);
+        if (f == Family::kFilling && filling) takeReal(filling->getRise(object, d), d, v);
+        else if (f == Family::kMass && freeform) takeReal(freeform->getRise(object, d), d, v);
+        else if (type == 6 && assembly) takeReal(assembly->getRise(object, d), d, v);
         break;
     case 19:
-        if (f == Family::kRoof && roof) real(roof->getElevation(object, d), d, v);
+        if (f == Family::kRoof && roof) takeReal(roof->getElevation(object, d), d, v);
         break;
     case 20:
-        if (f == Family::kRoof && roof) real(roof->getAngle(object, d), d, v);
+        if (f == Family::kRoof && roof) takeReal(roof->getAngle(object, d), d, v);
         break;
     case 21:
-        if (f == Family::kRoof && roof) real(roof->getExtension(object, d), d, v);
+        if (f == Family::kRoof && roof) takeReal(roof->getExtension(object, d), d, v);
         break;
     case 22:
-        if (f == Family::kMass && freeform) real(freeform->getRadius(object, d), d, v);
+        if (f == Family::kMass && freeform) takeReal(freeform->getRadius(object, d), d, v);
         break;
     case 23:
         if (f == Family::kBlock) blockName(object, v);
@@ -255,20 +255,20 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
     case 24:
         if (f == Family::kGroup && freeform) {
             int count = 0;
-            integer(freeform->getElementsCount(object, count), count, v);
+            takeInteger(freeform->getElementsCount(object, count), count, v);
         }
         break;
     case 25:
-        if (f == Family::kGroup && freeform) text(freeform->getDescription(object, s), s, v);
+        if (f == Family::kGroup && freeform) takeText(freeform->getDescription(object, s), s, v);
         break;
     case 29:
-        if (type == 4 && filling) real(filling->getDepth(object, d), d, v);
+        if (type == 4 && filling) takeReal(filling->getDepth(object, d), d, v);
         break;
     case 30:
-        if (element != nullptr && freeform) real(freeform->getBreakThroughArea(element, d), d, v);
+        if (element != nullptr && freeform) takeReal(freeform->getBreakThroughArea(element, d), d, v);
         break;
     case 31:
-        if (element != nullptr && freeform) real(freeform->getBreakThroughVolume(element, d), d, v);
+        if (element != nullptr && freeform) takeReal(freeform->getBreakThroughVolume(element, d), d, v);
         break;
     default: break;
     }
@@ -342,7 +342,7 @@ bool JnDbSelectionManagerImp::applyPropertiesSelCriteria(QzArray<QzDbObjectId>& 
             const JnBPProp& criterion = entry.propArray[k];
             Value value;
             if (object != nullptr) readValue(criterion.property, type, object, id.getId(), value);
-            match = compare(criterion, kindOf(criterion.property), value, lengthFactor);
+            match = compare(criterion, propertyKind(criterion.property), value, lengthFactor);
         }
         if (match && object != nullptr && (isMassType(type) || type == 16)) match = massKindMatches(object, type);
         if (hostWindow != nullptr) delete hostWindow;

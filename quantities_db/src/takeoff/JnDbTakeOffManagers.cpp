@@ -1,6 +1,7 @@
 /// \file Stored selections and ranges to and from their data records.
 #include "ZevaQuantitiesDb/JnDbTakeOffManagers.h"
 
+#include "TakeOffByName.h"
 #include "ZevaQuantitiesDb/JnDbRangeManager.h"
 #include "ZevaQuantitiesDb/JnDbSelectionManager.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -25,7 +26,6 @@ unsigned int wordOf(const QzArray<bool>& switches, int from) {
     return word;
 }
 
-QelRmCString descriptionOf(const QelDbDictRecord* record) { return QelRmCString(record->description().c_str()); }
 } // namespace
 
 Korv::ErrorStatus JnDbSelectionCopy::getSelectionData(const ZevaDbSelection* record, JnDbSelectionData& data) {
@@ -55,7 +55,7 @@ Korv::ErrorStatus JnDbRangeCopy::getRoomRangeData(const ZevaDbRoomRange* record,
     if (record == nullptr) return Korv::eBadInput;
     QzArray<bool> switches = switchesOf(record->range(), 0u);
     switches.SetSize(16);
-    data.setDescription(descriptionOf(record));
+    data.setDescription(zq::takeoff::descriptionOf(record));
     data.setRoomRange(switches);
     return Korv::eOk;
 }

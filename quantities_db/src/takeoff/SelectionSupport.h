@@ -1,8 +1,7 @@
 #pragma once
 /// \file What the selection's parts share: the current drawing's path and
 /// project, the drawing path of an attached reference, host classes by name,
-/// and the kind tests of mass elements and groups (SelectionKinds.cpp, kept
-/// apart because the object-kind catalogue declares its own criterion names).
+/// and the kind test of mass elements and groups (SelectionKinds.cpp).
 #include <string>
 #include <vector>
 
@@ -85,7 +84,5 @@ bool filterIds(QzArray<QzDbObjectId>& ids, Decide decide) {
 /// Whether an object opened as a mass element (types 14, 15, 20, 21) or a mass
 /// group (16) is of the kind the building-part type takes.
 bool massKindMatches(const KvDbObject* object, int bpType);
-/// Whether the mass element is a break-through.
-bool isBreakThrough(const KvDbObject* object);
 
 } // namespace zq::takeoff

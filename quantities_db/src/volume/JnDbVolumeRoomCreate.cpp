@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "core/ZevaQntDrawing.h"
 #include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseDb/QzDbUtilsPictures.h"
@@ -25,8 +26,6 @@
 
 namespace {
 using Data = JnDbVolumeRoomData;
-
-KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
 
 // A new group with the drawing's defaults in the model space, open for write.
 Korv::ErrorStatus appendNewGroup(KvDbDatabase* db, QelDbMassGroup*& group) {
@@ -72,7 +71,7 @@ Data markedCopy(const Data& data, uint64_t keepOut) {
 Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::createVolumeRoom(const Data& data, QelDbMassGroup*& group,
                                                                  const KvGePoint3d& pick, const KvDbObjectId& picked,
                                                                  const KvGeMatrix3d& xrefMatrix) {
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     if (db == nullptr) return Korv::eNothingThere;
     const bool made = group == nullptr;
     if (made) {
@@ -151,7 +150,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::buildFromContour(const Data& dat
 Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::createVolumeRoomFromObject(const Data& data, QelDbMassGroup*& group,
                                                                            const KvDbObjectId& objectId,
                                                                            const KvGeMatrix3d& matrix) {
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     if (db == nullptr) return Korv::eNothingThere;
     KvDbEntity* object = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(object, objectId, KvDb::kForWrite); es != Korv::eOk) return es;
@@ -182,7 +181,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::createVolumeRoomFromObject(const
 }
 
 QelDbMassGroup* JnDbVolumeRoomDataManagerImp::newVolumeRoom(const Data& data, const QzDbPropsData* props) {
-    KvDbDatabase* db = workingDrawing();
+    KvDbDatabase* db = zq::workingDrawing();
     if (props == nullptr || db == nullptr) return nullptr;
     QelDbMassGroup* group = nullptr;
     if (!data.currentSelectedId().isNull()) {

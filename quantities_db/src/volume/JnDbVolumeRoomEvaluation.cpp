@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbCacheManager.h"
-#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "core/ZevaQntObjectKinds.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "core/ZevaQntSideDrawing.h"
@@ -27,7 +27,7 @@ bool passesSector(wchar_t sector, int collectionType) {
     return !newLetter;
 }
 
-struct Candidate {
+struct VolumeCandidate {
     KvDbObjectId id, xrefId;
     KvDbHandle xrefHandle;
     QzArray<KvDbHandle> refPath;
@@ -37,7 +37,7 @@ struct Candidate {
 QelDbMassGroup* openRoom(const KvDbObjectId& id) {
     QelDbMassGroup* group = nullptr;
     if (id.isNull() || kvdbOpenObject(group, id, KvDb::kForRead) != Korv::eOk) return nullptr;
-    if (QzDbDefinesManager::isVolumeRoom(group, false)) return group;
+    if (zq::isVolumeRoom(group, false)) return group;
     group->close();
     return nullptr;
 }
@@ -58,7 +58,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::getVolumeEvaluation(QzArray<Volu
         type = vars->collectionType();
         vars->close();
     }
-    std::vector<Candidate> candidates;
+    std::vector<VolumeCandidate> candidates;
     KvDbObjectIdArray groups;
     QzDbCacheManager::instance().getObjectsOfType(QelDbMassGroup::desc(), true, false, false, false, false, groups);
     for (int i = 0; i < groups.length(); ++i) candidates.push_back({groups[i], {}, {}, {}});
@@ -72,7 +72,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::getVolumeEvaluation(QzArray<Volu
                     candidates.push_back({entry.first, occurrence->refId, occurrence->refHandle, occurrence->path});
         }
     }
-    for (const Candidate& c : candidates) {
+    for (const VolumeCandidate& c : candidates) {
         QelDbMassGroup* group = openRoom(c.id);
         if (group == nullptr) continue;
         JnDbVolumeRoomData data;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "core/ZevaQntObjectKinds.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -27,12 +27,12 @@ constexpr uint64_t kLevelBits = 0x80 | Data::kTopLevel | Data::kBottomLevel;
 
 // Closes an object when it goes out of scope.
 template <class T>
-struct Opened {
+struct ScopedOpen {
     T* object = nullptr;
-    Opened() = default;
-    Opened(const Opened&) = delete;
-    Opened& operator=(const Opened&) = delete;
-    ~Opened() {
+    ScopedOpen() = default;
+    ScopedOpen(const ScopedOpen&) = delete;
+    ScopedOpen& operator=(const ScopedOpen&) = delete;
+    ~ScopedOpen() {
         if (object != nullptr) object->close();
     }
     Korv::ErrorStatus open(const KvDbObjectId& id, KvDb::OpenMode mode) { return kvdbOpenObject(object, id, mode); }
@@ -48,7 +48,7 @@ Korv::ErrorStatus writeRecord(QelDbMassGroup* group, const Data& data) {
 }
 
 // The first member as a mass element open in `mode` (46 when it is none or missing).
-Korv::ErrorStatus openMainVolume(const QelDbMassGroup* group, KvDb::OpenMode mode, Opened<KvDbObject>& member) {
+Korv::ErrorStatus openMainVolume(const QelDbMassGroup* group, KvDb::OpenMode mode, ScopedOpen<KvDbObject>& member) {
     const KvDbObjectIdArray members = zqvol::membersOf(group);
     if (members.isEmpty()) return Korv::eWrongClass;
     if (Korv::ErrorStatus es = member.open(members[0], mode); es != Korv::eOk) return es;
@@ -59,7 +59,7 @@ Korv::ErrorStatus openMainVolume(const QelDbMassGroup* group, KvDb::OpenMode mod
 void renumberAbove(const QelDbMassGroup* group, short removed) {
     const KvDbObjectIdArray members = zqvol::membersOf(group);
     for (int i = 0; i < members.length(); ++i) {
-        Opened<KvDbObject> member;
+        ScopedOpen<KvDbObject> member;
         short tag = -1;
         if (member.open(members[i], KvDb::kForWrite) != Korv::eOk || !zqvol::readTag(member.object, tag)) continue;
         if (tag > removed) (void)zqvol::writeTag(member.object, static_cast<short>(tag - 1));
@@ -73,7 +73,7 @@ void syncSubVolumes(QelDbMassGroup* group, QzArray<Sub>& entries) {
     for (int i = 0; i < members.length(); ++i) {
         short tag = -1;
         {
-            Opened<KvDbObject> member;
+            ScopedOpen<KvDbObject> member;
             if (member.open(members[i], KvDb::kForRead) != Korv::eOk || !zqvol::readTag(member.object, tag)) continue;
         }
         const INT_PTR at = tag - zqvol::kFirstSubVolume;
@@ -81,12 +81,12 @@ void syncSubVolumes(QelDbMassGroup* group, QzArray<Sub>& entries) {
         const Sub& entry = entries[at];
         if (entry.state == Sub::kDelete) {
             (void)group->removeMember(members[i]);
-            Opened<KvDbObject> member;
+            ScopedOpen<KvDbObject> member;
             if (member.open(members[i], KvDb::kForWrite) == Korv::eOk) (void)member.object->erase();
             entries.RemoveAt(at);
             renumberAbove(group, tag);
         } else if (entry.state == Sub::kChanged) {
-            Opened<KvDbObject> member;
+            ScopedOpen<KvDbObject> member;
             if (member.open(members[i], KvDb::kForWrite) != Korv::eOk) break;
             auto* element = QelDbMassElem::cast(member.object);
             if (element == nullptr) break;
@@ -121,7 +121,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::getVolumeRoomData(QelDbMassGroup
     (void)group->bodyLocal(body);  // a group without members has no body
     data.setBody(body);
     {
-        Opened<KvDbObject> main;
+        ScopedOpen<KvDbObject> main;
         if (Korv::ErrorStatus es = openMainVolume(group, KvDb::kForRead, main); es != Korv::eOk) return es;
         const auto* element = QelDbMassElem::cast(main.object);
         data.setHeight(element->height());
@@ -157,7 +157,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::getVolumeRoomData(QelDbMassGroup
     data.setFloorProj(Volumod::Body());
     const KvDbObjectIdArray members = zqvol::membersOf(group);
     for (int i = 0; i < members.length(); ++i) {
-        Opened<KvDbObject> member;
+        ScopedOpen<KvDbObject> member;
         if (member.open(members[i], KvDb::kForRead) != Korv::eOk) continue;
         const auto* element = QelDbMassElem::cast(member.object);
         short tag = -1;
@@ -193,7 +193,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::setVolumeRoomData(QelDbMassGroup
     Korv::ErrorStatus result = Korv::eOk;
     if (mask & Data::kDescription) group->setDescription(static_cast<const wchar_t*>(data.description()));
     if (mask & Data::kMainVolName) {
-        Opened<KvDbObject> main;
+        ScopedOpen<KvDbObject> main;
         if (Korv::ErrorStatus es = openMainVolume(group, KvDb::kForWrite, main); es != Korv::eOk) return es;
         QelDbMassElem::cast(main.object)->setDescription(static_cast<const wchar_t*>(data.mainVolName()));
     }
@@ -225,7 +225,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::setVolumeRoomData(QelDbMassGroup
         double h0 = 0.0;
         const KvDbObjectIdArray members = zqvol::membersOf(group);
         for (int i = 0; i < members.length(); ++i) {
-            Opened<KvDbObject> member;
+            ScopedOpen<KvDbObject> member;
             short tag = -1;
             if (member.open(members[i], KvDb::kForWrite) != Korv::eOk || !zqvol::readTag(member.object, tag)) continue;
             auto* element = QelDbMassElem::cast(member.object);
@@ -263,7 +263,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::setVolumeRoomData(QelDbMassGroup
         }
     }
     if (mask & Data::kHeight) {
-        Opened<KvDbObject> main;
+        ScopedOpen<KvDbObject> main;
         if (Korv::ErrorStatus es = openMainVolume(group, KvDb::kForWrite, main); es != Korv::eOk) return es;
         auto* element = QelDbMassElem::cast(main.object);
         if (data.height() > 0.0) {
@@ -281,7 +281,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::setVolumeRoomData(QelDbMassGroup
             const KvDbObjectId previous = zqvol::memberWithTag(group, tag, 1);
             if (!previous.isNull()) {
                 (void)group->removeMember(previous);
-                Opened<KvDbObject> gone;
+                ScopedOpen<KvDbObject> gone;
                 if (gone.open(previous, KvDb::kForWrite) == Korv::eOk) (void)gone.object->erase();
             }
             if (!(flag & (roof ? 4 : 8)) || members.isEmpty()) continue;
@@ -316,12 +316,12 @@ bool JnDbVolumeRoomDataManagerImp::isVolumeRoomGroup(QelDbMassGroup* group) {
     if (group == nullptr) return false;
     const KvDbObjectIdArray members = zqvol::membersOf(group);
     for (int i = 0; i < members.length(); ++i) {
-        Opened<KvDbObject> member;
+        ScopedOpen<KvDbObject> member;
         const Korv::ErrorStatus es = member.open(members[i], KvDb::kForRead);
         if (es == Korv::eWasErased) continue;
         if (es != Korv::eOk) return false;
         const auto* element = QelDbMassElem::cast(member.object);
-        if (element == nullptr || !QzDbDefinesManager::isVolumeRoom(element, false)) return false;
+        if (element == nullptr || !zq::isVolumeRoom(element, false)) return false;
     }
     return true;
 }
@@ -329,17 +329,17 @@ bool JnDbVolumeRoomDataManagerImp::isVolumeRoomGroup(QelDbMassGroup* group) {
 void JnDbVolumeRoomDataManagerImp::getVolumeRooms(KvDbDatabase* database, KvDbObjectIdArray& ids) {
     ids.setLogicalLength(0);
     if (database == nullptr) return;
-    Opened<KvDbBlockTableRecord> space;
+    ScopedOpen<KvDbBlockTableRecord> space;
     if (space.open(database->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return;
     KvDbBlockTableRecordIterator* it = nullptr;
     if (space.object->newIterator(it) != Korv::eOk) return;
     for (; !it->done(); it->step()) {
         KvDbObjectId id;
         if (it->getEntityId(id) != Korv::eOk) continue;
-        Opened<KvDbObject> object;
+        ScopedOpen<KvDbObject> object;
         if (object.open(id, KvDb::kForRead) != Korv::eOk || object.object->isA() != QelDbMassGroup::desc()) continue;
         const auto* group = QelDbMassGroup::cast(object.object);
-        if (QzDbDefinesManager::isVolumeRoom(group, false) && group->isValidGroup()) ids.append(id);
+        if (zq::isVolumeRoom(group, false) && group->isValidGroup()) ids.append(id);
     }
     delete it;
 }

@@ -37,7 +37,7 @@ Body lifted(const Body& source, const KvGeVector3d& direction, double height) {
     return out;
 }
 
-void unite(Body& into, const Body& piece) {
+void uniteInto(Body& into, const Body& piece) {
     if (piece.isNull()) return;
     if (into.isNull()) into = piece;
     else into = into + piece;
@@ -252,7 +252,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::buildProjectionBody(JnDbVolumeRo
                 if (i > 0) slab->close();
                 if (!got) continue;
                 zqvol::transformBody(piece, matrices[i]);
-                unite(cutter, piece);
+                uniteInto(cutter, piece);
             }
             reference = zqvol::bottomCentre(cutter);
         } else if (kind == QelDbRoof::desc()) {
@@ -262,7 +262,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::buildProjectionBody(JnDbVolumeRo
                 Body part;
                 if (roof->getRoofFace(i, face) != Korv::eOk || face.buildBody(part) != 1) continue;
                 zqvol::transformBody(part, matrices[0]);
-                unite(cutter, part);
+                uniteInto(cutter, part);
             }
             zqvol::transformBody(cutter, roof->getEcs());
             reference = zqvol::bottomCentre(cutter);
