@@ -81,8 +81,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(DialogTest, TemplateUnitsBecomePixels) {
     ui().expectDialog({L"KvUiDemo", 100}, [](kvui::DialogDriver& d) {
         RECT r{};
@@ -185,7 +183,6 @@ TEST_F(DialogTest, OwnerDrawnButtonPaintsIntoPixels) {
 
 // ---- property sheets ---------------------------------------------------------------
 
-namespace {
 
 const char* kSheetModule = R"(
 [dialog 200]
@@ -222,8 +219,6 @@ protected:
 private:
     int m_control;
 };
-
-} // namespace
 
 TEST_F(DialogTest, SheetCreatesPagesWhenShownAndExchangesOnlyTheirData) {
     addResourceModule(L"KvUiSheet", kSheetModule);
@@ -385,3 +380,5 @@ TEST_F(DialogTest, CheckClicksOnlyWhenTheStateDiffersAndBoxesWithoutHandlerFail)
     mfcx::setMessageBoxAnswer(0);
     EXPECT_TRUE(takeUiFailures().empty());
 }
+
+} // namespace

@@ -61,8 +61,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(HostClassesTest, NumericEditKindsReadAndDropKeys) {
     struct Case {
         const wchar_t* text;
@@ -206,3 +204,5 @@ TEST_F(HostClassesTest, ColourCombosListIndexesAndTrueColoursAndAskForOthers) {
     EXPECT_FALSE(kvedSetColorDialogTrueColor(c, true, 7));
     EXPECT_EQ(c.red(), 10) << "a cancelled dialog leaves the colour";
 }
+
+} // namespace
