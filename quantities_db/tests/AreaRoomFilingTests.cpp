@@ -265,8 +265,9 @@ TEST_F(RoomFilingTest, CurrentFormatRoundTripsFieldByField) {
     const KvDbHandle foreignHandle = foreign.handle();
 
     auto* room = new ZevaDbAreaRoom;
-    const QelGeProfile outline = qnttest::profileOf({polygon({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {0.0, 0.5, 0.0, -0.25}),
-                                            polygon({{1, 1}, {1, 2}, {2, 2}, {2, 1}})});
+    const QelGeProfile outline =
+        qnttest::profileOf({polygon({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {0.0, 0.5, 0.0, -0.25}),
+                            polygon({{1, 1}, {1, 2}, {2, 2}, {2, 1}})});
     room->setProfile(outline);
     room->setRoomNumber(L"1.01");
     room->setDescription(L"Wohnen");

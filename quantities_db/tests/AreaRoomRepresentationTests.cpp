@@ -276,7 +276,8 @@ TEST_F(AreaRoomRepTest, MovingTheStartVertexCarriesTheStamp) {
 }
 
 TEST_F(AreaRoomRepTest, DragsAreTakenInThePlanOfARotatedRoom) {
-    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 4.5, 3.2), KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d(0, 0, 1)));
+    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 4.5, 3.2),
+                                     KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d(0, 0, 1)));
     const KvGePoint3d before = grips(id)[0];
     move(id, {0}, KvGeVector3d(1, 0, 0));
     expectNear(grips(id)[0], before + KvGeVector3d(1, 0, 0), "stamp follows the drag as seen in the plan");
@@ -538,8 +539,8 @@ TEST_F(EdgeLabelTest, ADraggedLabelStaysWhileItsEdgeKeepsItsEnds) {
         auto m = mats, r = rots;
         auto s0 = starts, e0 = ends;
         ZevaDispRepTDataAreaRoom data;
-        rep.streamLabels(data, nullptr, qnttest::rectProfile(1, 1, 5, 4), field.get(), KvGeMatrix3d(), p, m, r, s0, e0,
-                         changed, false, false);
+        rep.streamLabels(data, nullptr, qnttest::rectProfile(1, 1, 5, 4), field.get(), KvGeMatrix3d(), p, m,
+                         r, s0, e0, changed, false, false);
         EXPECT_FALSE(changed);
         EXPECT_EQ(p.length(), 0) << "only unmatched entries are left";
     }

@@ -436,7 +436,8 @@ TEST_F(AreaRoomTest, OutlinesAreDissectedIntoFiguresThatCoverThem) {
     for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(5.5, 0), KvGePoint2d(5.5, 2.5), KvGePoint2d(2.5, 2.5),
                                  KvGePoint2d(2.5, 4), KvGePoint2d(0, 4)})
         ell.append(p);
-    const QelGeProfile outlines[] = {qnttest::profileOf({QelGeRing(ell)}), qnttest::profileOf({QelGeRing(bay, bulges)})};
+    const QelGeProfile outlines[] = {qnttest::profileOf({QelGeRing(ell)}),
+                                     qnttest::profileOf({QelGeRing(bay, bulges)})};
     for (const QelGeProfile& outline : outlines) {
         ZevaDbAreaRoom room;
         room.setProfile(outline);

@@ -14,8 +14,6 @@
 #include "qelarch/QelDbWindow.h"
 #include "volumod/Body.h"
 
-using Manager = JnDbQntRoomCalculationManager;
-
 namespace {
 
 constexpr double kHalf = 0.001;  // the strip's half width
@@ -59,12 +57,13 @@ struct CurtainWallBaselineTest : RoomCalcTest {
         return add(cw);
     }
     /// The body record of the object, built by a fresh manager.
-    Manager::JnBodyRecord recordOf(const KvDbObjectId& id) {
+    RoomCalcManager::JnBodyRecord recordOf(const KvDbObjectId& id) {
         RoomManagerUnderTest manager;
         const QzDbObjectId object(id, KvDbHandle(), QzArray<KvDbHandle>());
         manager.createBoundingBodyRecord(object);
         EXPECT_EQ(manager.bodyMap().count(object), 1u);
-        return manager.bodyMap().count(object) != 0 ? manager.bodyMap().at(object) : Manager::JnBodyRecord();
+        return manager.bodyMap().count(object) != 0 ? manager.bodyMap().at(object)
+                                                    : RoomCalcManager::JnBodyRecord();
     }
     /// The free-curve body of the object, asked directly.
     Volumod::Body baselineBodyOf(const KvDbObjectId& id) {
@@ -81,7 +80,7 @@ struct CurtainWallBaselineTest : RoomCalcTest {
 
 TEST_F(CurtainWallBaselineTest, AFreeCurveCurtainWallIsAThinStripAlongItsCurve) {
     const KvDbObjectId cw = curtainWall(add(sCurve(0.5)));
-    const Manager::JnBodyRecord record = recordOf(cw);
+    const RoomCalcManager::JnBodyRecord record = recordOf(cw);
     EXPECT_EQ(record.shapeClass, 3);
     ASSERT_FALSE(record.body.isNull());
     const double expected = sampledLength() * 2.0 * kHalf * 2.5;
@@ -97,7 +96,7 @@ TEST_F(CurtainWallBaselineTest, AFreeCurveCurtainWallIsAThinStripAlongItsCurve) 
     EXPECT_NEAR(record.upperCorner.z, 3.0, 1e-9);
 
     // A segment without length (a repeated vertex) adds nothing and loses nothing.
-    const Manager::JnBodyRecord doubled = recordOf(curtainWall(add(sCurve(0.5, true))));
+    const RoomCalcManager::JnBodyRecord doubled = recordOf(curtainWall(add(sCurve(0.5, true))));
     EXPECT_NEAR(doubled.body.volume(), record.body.volume(), 1e-12);
 
     // The drawing saved and reopened: the curtain wall still runs along its curve.
@@ -115,7 +114,7 @@ TEST_F(CurtainWallBaselineTest, AClosedCurveGivesAFrameAroundAHole) {
     for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 2), KvGePoint2d(0, 2)})
         ASSERT_EQ(rectangle->addVertexAt(i++, p), Korv::eOk);
     rectangle->setClosed(true);
-    const Manager::JnBodyRecord record = recordOf(curtainWall(add(rectangle)));
+    const RoomCalcManager::JnBodyRecord record = recordOf(curtainWall(add(rectangle)));
     const double area = 12.0 * 2.0 * kHalf - 4.0 * kHalf * kHalf;
     EXPECT_NEAR(record.body.volume(), area * 2.5, area * 2.5 * 1e-4) << "within the modeler's hole subtraction";
     EXPECT_NEAR(record.lowerCorner.x, -kHalf, 1e-9);
@@ -153,7 +152,7 @@ TEST_F(CurtainWallBaselineTest, OtherAssembliesKeepTheAdaptersBody) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Manager::JnBodyRecord record = recordOf(c.id);
+        const RoomCalcManager::JnBodyRecord record = recordOf(c.id);
         EXPECT_EQ(record.shapeClass, c.shapeClass);
         if (c.volume < 0.0) {
             EXPECT_FALSE(record.body.isNull());
@@ -235,7 +234,7 @@ TEST_F(CurtainWallBaselineTest, AReferencedFreeCurveCurtainWallIsPlacedWithTheRe
     const QzDbObjectId id(wall, insert.handle(), QzArray<KvDbHandle>());
     manager.createBoundingBodyRecord(id);
     ASSERT_EQ(manager.bodyMap().count(id), 1u);
-    const Manager::JnBodyRecord& record = manager.bodyMap().at(id);
+    const RoomCalcManager::JnBodyRecord& record = manager.bodyMap().at(id);
     EXPECT_EQ(record.shapeClass, 3);
     EXPECT_NEAR(record.body.volume(), sampledLength() * 2.0 * kHalf * 2.5, 1e-4);
     EXPECT_NEAR(record.lowerCorner.x, 20.0 - kHalf, 1e-4);

@@ -183,7 +183,8 @@ TEST_F(DisplayManagerTest, LevelsOneTwoAndFourAndAnObjectChangeLeavesTheOtherRoo
 
     // Removing: another level 3, a read-open object 100, then the object level goes.
     KvDbObjectPointer<ZevaDbAreaRoom> room(first, KvDb::kForRead);
-    EXPECT_EQ(roomDisplays().removeDispProps(4, TestRoomRep::desc(), kView, room.object()), zq::eNotOpenForWrite);
+    EXPECT_EQ(roomDisplays().removeDispProps(4, TestRoomRep::desc(), kView, room.object()),
+              zq::eNotOpenForWrite);
     ASSERT_EQ(room->upgradeOpen(), Korv::eOk);
     EXPECT_EQ(roomDisplays().removeDispProps(3, TestRoomRep::desc(), kView, room.object()), Korv::eBadInput);
     EXPECT_EQ(roomDisplays().removeDispProps(4, nullptr, kView, room.object()), Korv::eBadInput);
@@ -236,7 +237,8 @@ TEST_F(DisplayManagerTest, AttachMakesNewPropertiesOnceAndFailedMakingGives15) {
     TestRoomRep::failNew = false;
     EXPECT_EQ(roomDisplays().attachDispProps(entity, room.object()), Korv::eOk);
     EXPECT_EQ(qeldisplay::numDispPropsOverrides(room.object()), 1);
-    EXPECT_EQ(roomDisplays().attachDispProps(entity, room.object()), Korv::eNullPointer) << "26: updated, not added";
+    EXPECT_EQ(roomDisplays().attachDispProps(entity, room.object()), Korv::eNullPointer)
+        << "26: updated, not added";
     EXPECT_EQ(qeldisplay::numDispPropsOverrides(room.object()), 1);
     EXPECT_EQ(JnDbAreaFloorDisplayManager::instance().attachDispProps(entity, room.object()), zq::eNoDispProps)
         << "no floor-area representation of that name";

@@ -157,8 +157,10 @@ TEST_F(DissectionTest, RoomsWithHolesAddUp) {
     };
     const Case cases[] = {
         {"free column", profile({rectPoints(0, 0, 4.5, 3.2), reversed(rectPoints(2, 1, 2.3, 1.3))}), 0},
-        {"column against a wall", profile({rectPoints(0, 0, 4.5, 3.2), reversed(rectPoints(2, 0, 2.3, 0.3))}), 0},
-        {"column touching a corner", profile({rectPoints(0, 0, 4.5, 3.2), reversed(rectPoints(4.2, 2.9, 4.5, 3.2))}), 0},
+        {"column against a wall", profile({rectPoints(0, 0, 4.5, 3.2), reversed(rectPoints(2, 0, 2.3, 0.3))}),
+         0},
+        {"column touching a corner",
+         profile({rectPoints(0, 0, 4.5, 3.2), reversed(rectPoints(4.2, 2.9, 4.5, 3.2))}), 0},
         {"column in the bay", profile({bayRoom(1), reversed(rectPoints(2.0, 3.65, 2.2, 3.85))}), 2},
     };
     for (const Case& c : cases) {
@@ -201,17 +203,20 @@ TEST_F(DissectionTest, FailuresLeaveTheCallersToleranceAndNoFigures) {
         ad::JnDissectRet expected;
     };
     const Case cases[] = {
-        {"crossing outline", profile({{{0, 0, 0}, {4, 3, 0}, {4, 0, 0}, {0, 3, 0}}}), ad::kDissectSelfIntersecting},
+        {"crossing outline", profile({{{0, 0, 0}, {4, 3, 0}, {4, 0, 0}, {0, 3, 0}}}),
+         ad::kDissectSelfIntersecting},
         {"outline touching itself", profile({{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {2, 0, 0}, {0, 3, 0}}}),
          ad::kDissectSelfIntersecting},
         {"one vertex", profile({{{1, 1, 0}}}), ad::kDissectInvalidInput},
         {"arc of radius 0", radiusZero, ad::kDissectInvalidInput},
-        {"NaN coordinate", profile({{{0, 0, 0}, {4, 0, 0}, {4, nan, 0}, {0, 3, 0}}}), ad::kDissectInvalidInput},
+        {"NaN coordinate", profile({{{0, 0, 0}, {4, 0, 0}, {4, nan, 0}, {0, 3, 0}}}),
+         ad::kDissectInvalidInput},
         {"too many steps", profile({stairs(300)}), ad::kDissectTooManySteps},
         // Figures that miss or overshoot the profile's area: an outline running clockwise
         // gives no figure; a hole outside its outline is no part of any figure.
         {"clockwise outline", profile({reversed(rectPoints(0, 0, 4, 4))}), ad::kDissectAreaMismatch},
-        {"hole outside", profile({rectPoints(0, 0, 4, 4), reversed(rectPoints(5, 0, 6, 1))}), ad::kDissectAreaMismatch},
+        {"hole outside", profile({rectPoints(0, 0, 4, 4), reversed(rectPoints(5, 0, 6, 1))}),
+         ad::kDissectAreaMismatch},
     };
     const KvGeTol saved = KvGeContext::gTol;
     KvGeContext::gTol = KvGeTol(2.5e-10, 3.5e-12);
@@ -353,7 +358,8 @@ TEST_F(DissectionTest, SplittingByALine) {
 TEST_F(DissectionTest, RingRepairs) {
     // A hole touching the outline at a vertex becomes part of the outline, which runs
     // round the hole and back to the touching point.
-    QelGeProfile touching = profile({rectPoints(0, 0, 4, 4), std::vector<Pt>{{1, 0, 0}, {2, 1, 0}, {3, 0.5, 0}}});
+    QelGeProfile touching =
+        profile({rectPoints(0, 0, 4, 4), std::vector<Pt>{{1, 0, 0}, {2, 1, 0}, {3, 0.5, 0}}});
     ad::joinIntersectingRings(touching);
     ASSERT_EQ(touching.numRings(), 1);
     EXPECT_EQ(touching.ringAt(0)->numSegments(), 8);
@@ -369,11 +375,13 @@ TEST_F(DissectionTest, RingRepairs) {
     EXPECT_NEAR(pinched.ringAt(1)->area(), 4, 1e-12);
 
     // Overlapping holes are merged and taken from the outline.
-    QelGeProfile overlapping = profile({rectPoints(0, 0, 4, 4), reversed(rectPoints(1, 1, 2, 2)), reversed(rectPoints(1.5, 1, 2.5, 2))});
+    QelGeProfile overlapping = profile(
+        {rectPoints(0, 0, 4, 4), reversed(rectPoints(1, 1, 2, 2)), reversed(rectPoints(1.5, 1, 2.5, 2))});
     ad::joinHoles(overlapping);
     EXPECT_NEAR(overlapping.area(), 16 - 1.5, 1e-9);
     QelGeProfile dissection;
-    QelGeProfile again = profile({rectPoints(0, 0, 4, 4), reversed(rectPoints(1, 1, 2, 2)), reversed(rectPoints(1.5, 1, 2.5, 2))});
+    QelGeProfile again = profile(
+        {rectPoints(0, 0, 4, 4), reversed(rectPoints(1, 1, 2, 2)), reversed(rectPoints(1.5, 1, 2.5, 2))});
     ASSERT_EQ(ad::dissect(again, dissection, false), ad::kDissectOk);
     EXPECT_NEAR(sum(figures(dissection)), 14.5, 1e-9);
 }

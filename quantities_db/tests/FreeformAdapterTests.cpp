@@ -93,7 +93,9 @@ TEST_F(FreeformTest, MassElementAgainstTheComponentsOfAWall) {
     QelDbWall* wallObj = nullptr;
     ASSERT_EQ(kvdbOpenObject(wallObj, w, KvDb::kForRead), Korv::eOk);
     auto rec = measure(e, [&](QzQuantitiesData*& out) {
-        EXPECT_EQ(adapter->getMassQuantities(wallObj, adaptertest::seen(w), adaptertest::seen(e), 0x40, 0, out, false), Korv::eOk);
+        EXPECT_EQ(adapter->getMassQuantities(wallObj, adaptertest::seen(w), adaptertest::seen(e), 0x40, 0,
+                                             out, false),
+                  Korv::eOk);
     });
     wallObj->close();
     auto* r = dynamic_cast<QzQnt3dSolidData*>(rec.get());
@@ -235,7 +237,9 @@ TEST_F(FreeformTest, CompositeRoofRecordTakesTheServicesThickness) {
     QelDbWall* wallObj = nullptr;
     ASSERT_EQ(kvdbOpenObject(wallObj, w, KvDb::kForRead), Korv::eOk);
     auto mass = measure(roof, [&](QzQuantitiesData*& out) {
-        EXPECT_EQ(adapter->getMassQuantities(wallObj, adaptertest::seen(w), adaptertest::seen(roof), word, 0, out, false), Korv::eNotInDatabase);
+        EXPECT_EQ(adapter->getMassQuantities(wallObj, adaptertest::seen(w), adaptertest::seen(roof), word, 0,
+                                             out, false),
+                  Korv::eNotInDatabase);
     });
     wallObj->close();
     EXPECT_NE(dynamic_cast<QzQntRoofData*>(mass.get()), nullptr);

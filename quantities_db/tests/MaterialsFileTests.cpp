@@ -114,7 +114,8 @@ TEST_F(MaterialsFileTest, UnknownKeyKeepsThePlaceholderAndSaysSo) {
     out.g[0] = L"before ";
     EXPECT_FALSE(material(L"Empty", out));  // nothing after the comma
     EXPECT_FALSE(material(L"Missing", out));
-    EXPECT_EQ(out.g[0], CString((L"before " + qnttest::moduleText(5044) + qnttest::moduleText(5044)).c_str()));
+    EXPECT_EQ(out.g[0],
+              CString((L"before " + qnttest::moduleText(5044) + qnttest::moduleText(5044)).c_str()));
     EXPECT_NE(transcript().find(L"Missing"), std::wstring::npos);
 }
 

@@ -77,6 +77,20 @@ inline QelGeProfile profileOf(std::initializer_list<QelGeRing> rings) {
     for (const QelGeRing& r : rings) EXPECT_EQ(p.appendRing(r), Korv::eOk);
     return p;
 }
+/// The object of the handle in the drawing of the first attached reference that has it
+/// (null when none has).
+inline KvDbObjectId attachedObject(KvDbHandle handle) {
+    const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
+    for (INT_PTR i = 0; i < refs.GetSize(); ++i) {
+        KvDbBlockTableRecord* def = nullptr;
+        if (kvdbOpenObject(def, refs[i].defId, KvDb::kForRead) != Korv::eOk) continue;
+        KvDbDatabase* part = def->xrefDatabase();
+        def->close();
+        KvDbObjectId id;
+        if (part != nullptr && part->getKvDbObjectId(id, false, handle) == Korv::eOk) return id;
+    }
+    return KvDbObjectId();
+}
 /// The display properties the room is drawn with in the drawing's plan representation
 /// (null when the room does not open).
 inline KvDbObjectId roomDispProps(KvDbDatabase* db, const KvDbObjectId& roomId) {

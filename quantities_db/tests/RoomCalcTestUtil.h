@@ -18,6 +18,8 @@
 
 /// The room manager whose output operations output nothing.
 using RoomManagerUnderTest = JnDbQntRoomCalculationStandIn;
+/// The room calculation's manager, whose class operations the tests call.
+using RoomCalcManager = JnDbQntRoomCalculationManager;
 
 namespace roomtest {
 

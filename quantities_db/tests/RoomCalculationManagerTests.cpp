@@ -16,8 +16,6 @@
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDrawingState.h"
 
-using Manager = JnDbQntRoomCalculationManager;
-
 TEST(RoomToleranceTest, ComparisonsUseTheFixedTolerance) {
     const double t = 1e-6;
     struct Case {
@@ -33,17 +31,17 @@ TEST(RoomToleranceTest, ComparisonsUseTheFixedTolerance) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Manager::isEqualTol(c.a, c.b), c.equal);
-        EXPECT_EQ(Manager::isGreaterTol(c.a, c.b), c.greater);
-        EXPECT_EQ(Manager::isLessTol(c.a, c.b), c.less);
-        EXPECT_EQ(Manager::isGreaterOrEqualTol(c.a, c.b), c.greaterOrEqual);
-        EXPECT_EQ(Manager::isLessOrEqualTol(c.a, c.b), c.lessOrEqual);
+        EXPECT_EQ(RoomCalcManager::isEqualTol(c.a, c.b), c.equal);
+        EXPECT_EQ(RoomCalcManager::isGreaterTol(c.a, c.b), c.greater);
+        EXPECT_EQ(RoomCalcManager::isLessTol(c.a, c.b), c.less);
+        EXPECT_EQ(RoomCalcManager::isGreaterOrEqualTol(c.a, c.b), c.greaterOrEqual);
+        EXPECT_EQ(RoomCalcManager::isLessOrEqualTol(c.a, c.b), c.lessOrEqual);
     }
     // Within the tolerance the second value wins.
-    EXPECT_EQ(Manager::maxTol(1.0 + 0.5 * t, 1.0), 1.0);
-    EXPECT_EQ(Manager::maxTol(1.0 + 2 * t, 1.0), 1.0 + 2 * t);
-    EXPECT_EQ(Manager::minTol(1.0 - 0.5 * t, 1.0), 1.0);
-    EXPECT_EQ(Manager::minTol(1.0 - 2 * t, 1.0), 1.0 - 2 * t);
+    EXPECT_EQ(RoomCalcManager::maxTol(1.0 + 0.5 * t, 1.0), 1.0);
+    EXPECT_EQ(RoomCalcManager::maxTol(1.0 + 2 * t, 1.0), 1.0 + 2 * t);
+    EXPECT_EQ(RoomCalcManager::minTol(1.0 - 0.5 * t, 1.0), 1.0);
+    EXPECT_EQ(RoomCalcManager::minTol(1.0 - 2 * t, 1.0), 1.0 - 2 * t);
 }
 
 TEST_F(RoomCalcTest, NewManagerHoldsItsDefaults) {
@@ -191,17 +189,17 @@ TEST_F(RoomCalcTest, ShapeClassesAndColumns) {
         const KvDbObjectId id = add(c.object);
         KvDbObject* object = nullptr;
         ASSERT_EQ(kvdbOpenObject(object, id, KvDb::kForRead), Korv::eOk);
-        EXPECT_EQ(Manager::getBoundaryShapeClass(object), c.shapeClass);
-        EXPECT_EQ(Manager::isColumnMember(object), c.column);
+        EXPECT_EQ(RoomCalcManager::getBoundaryShapeClass(object), c.shapeClass);
+        EXPECT_EQ(RoomCalcManager::isColumnMember(object), c.column);
         object->close();
     }
-    EXPECT_EQ(Manager::getBoundaryShapeClass(nullptr), 0);
-    EXPECT_FALSE(Manager::isColumnMember(nullptr));
+    EXPECT_EQ(RoomCalcManager::getBoundaryShapeClass(nullptr), 0);
+    EXPECT_FALSE(RoomCalcManager::isColumnMember(nullptr));
 
     QzQntSubEntityData record;
     record.setSubtract(true);
     record.setCalculationType(2);
-    Manager::setSubEntityDefaults(record);
+    RoomCalcManager::setSubEntityDefaults(record);
     EXPECT_FALSE(record.subtract());
     EXPECT_EQ(record.calculationType(), 1);
 }
@@ -218,7 +216,7 @@ TEST_F(RoomCalcTest, BodyRecordsOfWallsSlabsAndRoofs) {
     manager.createBoundingBodyRecord(roof);
     ASSERT_EQ(manager.bodyMap().size(), 3u);
 
-    const Manager::JnBodyRecord& w = manager.bodyMap().at(wall);
+    const RoomCalcManager::JnBodyRecord& w = manager.bodyMap().at(wall);
     EXPECT_EQ(w.objectClass, QelDbWall::desc());
     EXPECT_EQ(w.shapeClass, 1);
     EXPECT_NEAR(w.size, 2.5, 1e-9) << "a wall's base height";
@@ -228,7 +226,7 @@ TEST_F(RoomCalcTest, BodyRecordsOfWallsSlabsAndRoofs) {
     EXPECT_FALSE(w.body.isNull());
     EXPECT_TRUE(w.secondBody.isNull());
 
-    const Manager::JnBodyRecord& s = manager.bodyMap().at(slab);
+    const RoomCalcManager::JnBodyRecord& s = manager.bodyMap().at(slab);
     EXPECT_NEAR(s.size, 0.2, 1e-9) << "a slab's thickness";
     EXPECT_NEAR(s.slope, 0.0, 1e-9);
     EXPECT_NEAR(s.upperCorner.z, 0.0, 1e-9);
@@ -237,7 +235,7 @@ TEST_F(RoomCalcTest, BodyRecordsOfWallsSlabsAndRoofs) {
     EXPECT_NEAR(static_cast<KvGePlane>(s.topPlane).pointOnPlane().z, 0.0, 1e-9);
     EXPECT_NEAR(static_cast<KvGePlane>(s.bottomPlane).pointOnPlane().z, -0.2, 1e-9);
 
-    const Manager::JnBodyRecord& r = manager.bodyMap().at(roof);
+    const RoomCalcManager::JnBodyRecord& r = manager.bodyMap().at(roof);
     EXPECT_EQ(r.objectClass, QelDbRoof::desc());
     EXPECT_EQ(r.size, 0.0);
     EXPECT_FALSE(r.body.isNull());
@@ -267,7 +265,7 @@ TEST_F(RoomCalcTest, BodyRecordOfAReferencedObjectIsMeasuredOnATemporaryCopy) {
     manager.createBoundingBodyRecord(id);
     EXPECT_EQ(entityCount(), before) << "the temporary copy is erased";
     ASSERT_EQ(manager.bodyMap().count(id), 1u) << "stored under the referenced object";
-    const Manager::JnBodyRecord& record = manager.bodyMap().at(id);
+    const RoomCalcManager::JnBodyRecord& record = manager.bodyMap().at(id);
     EXPECT_NEAR(record.lowerCorner.y, 10 - 0.12, 1e-6) << "moved with the reference";
     EXPECT_NEAR(record.lowerCorner.x, 20, 0.13);
 }

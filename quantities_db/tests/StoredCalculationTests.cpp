@@ -118,20 +118,6 @@ ZevaQntSubArea subAreaOn(const KvDbObjectId& id, const KvDbObjectId& xref, const
     return s;
 }
 
-// The wall of the attached drawing as the host drawing sees it.
-KvDbObjectId attachedWallOf(KvDbHandle wallHandle) {
-    const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
-    for (INT_PTR i = 0; i < refs.GetSize(); ++i) {
-        KvDbBlockTableRecord* def = nullptr;
-        if (kvdbOpenObject(def, refs[i].defId, KvDb::kForRead) != Korv::eOk) continue;
-        KvDbDatabase* part = def->xrefDatabase();
-        def->close();
-        KvDbObjectId id;
-        if (part != nullptr && part->getKvDbObjectId(id, false, wallHandle) == Korv::eOk) return id;
-    }
-    return KvDbObjectId();
-}
-
 TEST_F(CalcTest, BuildingPartCalculationSurvivesSaveAndReopen) {
     auto* wall1 = new QelDbWall;
     ASSERT_EQ(wall1->set({0, 0, 0}, {4000, 0, 0}, 240, 2750), Korv::eOk);
@@ -202,7 +188,7 @@ TEST_F(CalcTest, AWallInAnAttachedReferenceIsWrittenNullAndResolvedAgain) {
     ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
     const KvDbObjectId insert = add(new KvDbBlockReference({0, 0, 0}, block));
     ZevaDbApp::updateXRefsData();
-    const KvDbObjectId wall = attachedWallOf(wallHandle);
+    const KvDbObjectId wall = qnttest::attachedObject(wallHandle);
     ASSERT_FALSE(wall.isNull());
 
     auto* calc = new ZevaDbQntBpCalculation;
@@ -236,7 +222,7 @@ TEST_F(CalcTest, AWallInAnAttachedReferenceIsWrittenNullAndResolvedAgain) {
     // drawing's initialisation finds the wall again by the reference's block
     // and the wall's handle.
     ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
-    const KvDbObjectId wallAgain = attachedWallOf(wallHandle);
+    const KvDbObjectId wallAgain = qnttest::attachedObject(wallHandle);
     ASSERT_FALSE(wallAgain.isNull());
     ZevaDbQntBpCalculation* back = nullptr;
     ASSERT_EQ(ZevaDbQntBpCalculation::open(back, ZevaDictQntBpCalculation(db.get()).getAt(L"Waende"), KvDb::kForWrite),

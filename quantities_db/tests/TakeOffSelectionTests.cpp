@@ -37,7 +37,9 @@ public:
 };
 KV_DEFINE_MEMBERS_CREATABLE(RawSelection, ZevaDbSelection, 0, 0, 0, nullptr, nullptr)
 
-JnDbSelectionManagerImp& selectionManager() { return static_cast<JnDbSelectionManagerImp&>(JnDbSelectionManager::instance()); }
+JnDbSelectionManagerImp& selectionManager() {
+    return static_cast<JnDbSelectionManagerImp&>(JnDbSelectionManager::instance());
+}
 
 JnBPProp realCriterion(int property, int comparison, double value) {
     JnBPProp p;
@@ -176,7 +178,8 @@ TEST_F(SelectionTest, StoredSelectionsReadBackAndOlderOnesAreRenumbered) {
     JnBPProp none;
     none.property = JnBPProp::BPProperty(3);
     none.valueType = 9;
-    s->setBuildPartsArray(arrayOf({selectionEntry(0, {text, realCriterion(5, 3, 0.2)}), selectionEntry(15, {flag, none})}));
+    s->setBuildPartsArray(
+        arrayOf({selectionEntry(0, {text, realCriterion(5, 3, 0.2)}), selectionEntry(15, {flag, none})}));
     s->setStoryArray(arrayOf<QelRmCString>({L"EG"}));
     s->setLayerAll(true);
     KvDbObjectId id;
@@ -187,7 +190,8 @@ TEST_F(SelectionTest, StoredSelectionsReadBackAndOlderOnesAreRenumbered) {
     ZevaDbSelection* back = nullptr;
     ASSERT_EQ(ZevaDbSelection::open(back, id, KvDb::kForRead), Korv::eOk);
     JnDbSelectionData expected, read;
-    expected.setBuildPartsArray(arrayOf({selectionEntry(0, {text, realCriterion(5, 3, 0.2)}), selectionEntry(15, {flag, none})}));
+    expected.setBuildPartsArray(
+        arrayOf({selectionEntry(0, {text, realCriterion(5, 3, 0.2)}), selectionEntry(15, {flag, none})}));
     read.setBuildPartsArray(back->buildPartsArray());
     EXPECT_TRUE(read == expected);
     EXPECT_TRUE(back->layerAll() && !back->storyAll());
@@ -330,7 +334,8 @@ TEST_F(SelectionTest, PropertyCriteriaCompareThroughTheAdaptersWithTheLengthFact
     other.MakeUpper();
     if (other != CString(actual.GetString())) {
         styleName.stringValue = other.GetString();
-        EXPECT_EQ(selectedCount(selection({selectionEntry(0, {styleName})}).get()), 0) << "style names compare by case";
+        EXPECT_EQ(selectedCount(selection({selectionEntry(0, {styleName})}).get()), 0)
+            << "style names compare by case";
     }
 
     JnBPProp noSource;
@@ -340,8 +345,10 @@ TEST_F(SelectionTest, PropertyCriteriaCompareThroughTheAdaptersWithTheLengthFact
     EXPECT_EQ(selectedCount(selection({selectionEntry(0, {noSource})}).get()), 0);
     noSource.value.boolValue = false;
     EXPECT_EQ(selectedCount(selection({selectionEntry(0, {noSource})}).get()), 1);
-    EXPECT_EQ(selectedCount(selection({selectionEntry(19), selectionEntry(25)}).get()), 0) << "2D elements and unknown types";
-    EXPECT_EQ(selectedCount(selection({selectionEntry(0), selectionEntry(0)}).get()), 2) << "a doubled entry counts twice";
+    EXPECT_EQ(selectedCount(selection({selectionEntry(19), selectionEntry(25)}).get()), 0)
+        << "2D elements and unknown types";
+    EXPECT_EQ(selectedCount(selection({selectionEntry(0), selectionEntry(0)}).get()), 2)
+        << "a doubled entry counts twice";
 }
 
 TEST_F(SelectionTest, TheStandardSelectionCollectsWallsAndPlainMassElements) {
@@ -363,7 +370,8 @@ TEST_F(SelectionTest, AnObjectThatDoesNotOpenAsItsTypeFailsTheSelectionAndErases
     const KvDbObjectId w = wall(0.24);
     QzArray<QzDbObjectId> ids;
     ids.Add(QzDbObjectId(w, KvDbHandle(), QzArray<KvDbHandle>()));
-    EXPECT_FALSE(selectionManager().applyPropertiesSelCriteria(ids, selectionEntry(9, {realCriterion(7, 3, 0.1)})));
+    EXPECT_FALSE(
+        selectionManager().applyPropertiesSelCriteria(ids, selectionEntry(9, {realCriterion(7, 3, 0.1)})));
     KvDbObject* still = nullptr;
     ASSERT_EQ(kvdbOpenObject(still, w, KvDb::kForRead), Korv::eOk);
     EXPECT_FALSE(still->isErased());
@@ -586,7 +594,9 @@ TEST_F(SelectionTest, MaterialRoofAndFillingCriteriaReadTheirAdapters) {
         {"a roof slab's material", 13, textCriterion(4, 0, L"Ziegel"), 1},
         {"a roof slab's other style", 13, textCriterion(1, 1, L"Steildach"), 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(selectedCount(selection({selectionEntry(c.type, {c.criterion})}).get()), c.selected) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(selectedCount(selection({selectionEntry(c.type, {c.criterion})}).get()), c.selected)
+            << c.what;
 }
 
 TEST_F(SelectionTest, BreakThroughStylesListEachNameOnce) {

@@ -69,7 +69,8 @@ struct VolumeRoomTest : QntTest {
         data.setHeight(height);
         data.setStory(story);
         QelDbMassGroup* group = nullptr;
-        EXPECT_EQ(volumeManager().createVolumeRoomFromObject(data, group, outline, KvGeMatrix3d()), Korv::eOk);
+        EXPECT_EQ(volumeManager().createVolumeRoomFromObject(data, group, outline, KvGeMatrix3d()),
+                  Korv::eOk);
         if (group != nullptr) lastRoom = group->objectId();
         return group;
     }
@@ -295,7 +296,8 @@ TEST_F(VolumeRoomTest, WriteRulesAndRefusals) {
     auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
     const KvDbObjectId lineId = add(line);
     QelDbMassGroup* made = nullptr;
-    EXPECT_EQ(volumeManager().createVolumeRoomFromObject(Data(), made, lineId, KvGeMatrix3d()), Korv::eWrongClass);
+    EXPECT_EQ(volumeManager().createVolumeRoomFromObject(Data(), made, lineId, KvGeMatrix3d()),
+              Korv::eWrongClass);
     EXPECT_EQ(made, nullptr);
 }
 
@@ -311,7 +313,8 @@ TEST_F(VolumeRoomTest, RoofProjectionsFromAPlanLineAndARoofSlab) {
     // No objects, or fewer matrices than objects.
     KvArray<KvGeMatrix3d> one;
     one.append(KvGeMatrix3d());
-    EXPECT_EQ(volumeManager().buildProjectionBody(data, KvDbObjectIdArray(), true, true, one), Korv::eBadInput);
+    EXPECT_EQ(volumeManager().buildProjectionBody(data, KvDbObjectIdArray(), true, true, one),
+              Korv::eBadInput);
 
     // A plan line at elevation 0.5 across the room: a level line whose range 0
     // becomes 1, so the cutter C is [-3, 3] x across x [0.5, 2.5] (closing
@@ -432,7 +435,8 @@ TEST_F(VolumeRoomTest, RoomsOfOtherDrawingsAreListedOnce) {
     ASSERT_EQ(volumeManager().addVolumeRoomsFromDrawing(list, withRoom.c_str(), L"EG"), Korv::eOk);
     EXPECT_EQ(list.GetSize(), 1);
     EXPECT_NE(kv::Transcript::instance().text().find(already), std::wstring::npos);
-    EXPECT_EQ(volumeManager().addVolumeRoomsFromDrawing(list, file("missing.dwg").c_str(), L""), Korv::eBadInput);
+    EXPECT_EQ(volumeManager().addVolumeRoomsFromDrawing(list, file("missing.dwg").c_str(), L""),
+              Korv::eBadInput);
 
     // Saved, the file candidate comes back; a sector of the older rules is
     // left out under the 2016 rules.
@@ -459,7 +463,8 @@ TEST_F(VolumeRoomTest, ArcsOfTheContourTakeTheActiveViewportsCircleSides) {
     Data data;
     data.setHeight(2.0);
     QelDbMassGroup* group = nullptr;
-    ASSERT_EQ(volumeManager().createVolumeRoomFromObject(data, group, add(outline), KvGeMatrix3d()), Korv::eOk);
+    ASSERT_EQ(volumeManager().createVolumeRoomFromObject(data, group, add(outline), KvGeMatrix3d()),
+              Korv::eOk);
     // 8 sides a turn: the half circle is 4 chords, a fan of 4 triangles of angle pi/4.
     const double fan = 4 * 0.5 * std::sin(M_PI / 4);
     EXPECT_NEAR(volumeOf(group), 2.0 * (8.0 + fan), 1e-6);
@@ -501,7 +506,8 @@ TEST_F(VolumeRoomTest, RoomFromTheContourAroundAPointOfAPickedWall) {
     Data data;
     data.setHeight(2.5);
     QelDbMassGroup* group = nullptr;
-    ASSERT_EQ(volumeManager().createVolumeRoom(data, group, KvGePoint3d(3, 2, 0), south, KvGeMatrix3d()), Korv::eOk);
+    ASSERT_EQ(volumeManager().createVolumeRoom(data, group, KvGePoint3d(3, 2, 0), south, KvGeMatrix3d()),
+              Korv::eOk);
     ASSERT_NE(group, nullptr);
     EXPECT_NEAR(volumeOf(group), 5.76 * 3.76 * 2.5, 1e-6);
     Data back;
@@ -511,7 +517,8 @@ TEST_F(VolumeRoomTest, RoomFromTheContourAroundAPointOfAPickedWall) {
 
     // A point outside every room finds no contour.
     QelDbMassGroup* none = nullptr;
-    EXPECT_EQ(volumeManager().createVolumeRoom(data, none, KvGePoint3d(20, 20, 0), south, KvGeMatrix3d()), Korv::eBadInput);
+    EXPECT_EQ(volumeManager().createVolumeRoom(data, none, KvGePoint3d(20, 20, 0), south, KvGeMatrix3d()),
+              Korv::eBadInput);
     EXPECT_EQ(none, nullptr) << "no empty group is left behind";
     KvDbObjectIdArray rooms;
     volumeManager().getVolumeRooms(db.get(), rooms);

@@ -11,21 +11,6 @@
 namespace {
 using XRefTest = QntTest;
 
-// The object (by handle) of the attached drawing as the host drawing sees it.
-KvDbObjectId attachedWall(KvDbDatabase* host, KvDbHandle wallHandle) {
-    const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
-    for (INT_PTR i = 0; i < refs.GetSize(); ++i) {
-        KvDbBlockTableRecord* def = nullptr;
-        if (kvdbOpenObject(def, refs[i].defId, KvDb::kForRead) != Korv::eOk) continue;
-        KvDbDatabase* part = def->xrefDatabase();
-        def->close();
-        KvDbObjectId id;
-        if (part != nullptr && part->getKvDbObjectId(id, false, wallHandle) == Korv::eOk) return id;
-    }
-    (void)host;
-    return KvDbObjectId();
-}
-
 unsigned int numberOf(const KvDbObjectId& wall, const KvDbHandle& refHandle) {
     KvDbObject* obj = nullptr;
     if (kvdbOpenObject(obj, wall, KvDb::kForRead) != Korv::eOk) return 0;
@@ -61,7 +46,7 @@ TEST_F(XRefTest, AWallsNumberThroughEachInsertionSurvivesCloseAndReopen) {
     ZevaDbApp::updateXRefsData();
 
     // The quantity command numbered the wall once per insertion.
-    KvDbObjectId wall = attachedWall(db.get(), wallHandle);
+    KvDbObjectId wall = qnttest::attachedObject(wallHandle);
     ASSERT_FALSE(wall.isNull());
     {
         KvDbObject* obj = nullptr;
@@ -83,11 +68,11 @@ TEST_F(XRefTest, AWallsNumberThroughEachInsertionSurvivesCloseAndReopen) {
     // Close and reopen: the attached drawing is read afresh, without the numbers.
     saveAndReopen("host-again.dwg");
     ZevaDbApp::updateXRefsData();
-    wall = attachedWall(db.get(), wallHandle);
+    wall = qnttest::attachedObject(wallHandle);
     ASSERT_FALSE(wall.isNull());
     EXPECT_EQ(numberOf(wall, first.handle()), 0u);
     ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
-    wall = attachedWall(db.get(), wallHandle);
+    wall = qnttest::attachedObject(wallHandle);
     EXPECT_EQ(numberOf(wall, first.handle()), 11u);
     EXPECT_EQ(numberOf(wall, second.handle()), 12u);
 
@@ -128,7 +113,7 @@ TEST_F(XRefTest, SurfaceNumbersOfARoomSeenThroughOneInsertionOnly) {
     ZevaDbApp::updateXRefsData();
 
     // The room calculation numbered the room's edges as seen through the first insertion.
-    KvDbObjectId room = attachedWall(db.get(), roomHandle);
+    KvDbObjectId room = qnttest::attachedObject(roomHandle);
     ASSERT_FALSE(room.isNull());
     {
         KvDbObject* obj = nullptr;
@@ -157,7 +142,7 @@ TEST_F(XRefTest, SurfaceNumbersOfARoomSeenThroughOneInsertionOnly) {
     saveAndReopen("host-rooms-again.dwg");
     ZevaDbApp::updateXRefsData();
     ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
-    room = attachedWall(db.get(), roomHandle);
+    room = qnttest::attachedObject(roomHandle);
     KvDbObject* obj = nullptr;
     ASSERT_EQ(kvdbOpenObject(obj, room, KvDb::kForRead), Korv::eOk);
     ZevaDbSurfaceIdRecord* record = nullptr;
@@ -214,5 +199,5 @@ TEST_F(XRefTest, StoredIdentifiersWithoutANumberOrOfAnUnknownKindAreSkipped) {
     saveAndReopen("damaged-host.dwg");
     ZevaDbApp::updateXRefsData();
     ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
-    EXPECT_EQ(numberOf(attachedWall(db.get(), wallHandle), insertion.handle()), 11u);
+    EXPECT_EQ(numberOf(qnttest::attachedObject(wallHandle), insertion.handle()), 11u);
 }

@@ -69,8 +69,8 @@ bool ZevaIfFreeform::components(QzArray<Volumod::Body*>& bodies, KvArray<int>& n
 
 namespace {
 template <class Measure>
-Korv::ErrorStatus measureFreeform(ZevaIfFreeform& adapter, KvRxObject*& current, KvDbObject* object, double& result,
-                          Measure of) {
+Korv::ErrorStatus measureFreeform(ZevaIfFreeform& adapter, KvRxObject*& current, KvDbObject* object,
+                                  double& result, Measure of) {
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     result = 0.0;
     if (object == nullptr) return Korv::eBadInput;

@@ -26,7 +26,9 @@ namespace {
 
 constexpr double kDegPerRad = 180.0 / 3.14159265358979323846;
 
-bool isHorizontal(const KvGeLineSeg3d& seg) { return std::fabs(seg.startPoint().z - seg.endPoint().z) <= 1e-6; }
+bool isHorizontal(const KvGeLineSeg3d& seg) {
+    return std::fabs(seg.startPoint().z - seg.endPoint().z) <= 1e-6;
+}
 
 double totalLength(const QzArray<KvGeLineSeg3d>& segments) {
     double sum = 0.0;

@@ -229,7 +229,8 @@ Korv::ErrorStatus ZevaIfRoof::getPlyQuantities(const uint64_t& word1, QzArray<Qz
                 componentNames[i] = name;
             else
                 componentNames.Add(name);
-            if (has(word1, qzadapters::kThickness)) thickness[i] = slab->componentThickness(i, slab->thickness());
+            if (has(word1, qzadapters::kThickness))
+                thickness[i] = slab->componentThickness(i, slab->thickness());
         }
         (void)getPerimeterAreaVolumePerPly(slab, word1, perimeter.data(), interior.data(), exterior.data(),
                                            middle.data(), side.data(), volume.data(), n);
@@ -303,7 +304,8 @@ Korv::ErrorStatus ZevaIfRoof::getPerimeterAreaVolumePerPly(KvDbObject* object, c
                 sideFaces.Add(f);
             }
         }
-        if (has(word1, qzadapters::kSideArea) && side != nullptr) side[c] -= getSideAreaOfTouchingRoofSlabs(slab, sideFaces);
+        if (has(word1, qzadapters::kSideArea) && side != nullptr)
+            side[c] -= getSideAreaOfTouchingRoofSlabs(slab, sideFaces);
         if (has(word1, kHighBits) && middle != nullptr) {
             const double thick = slab->componentThickness(c, base);
             bool measured = false;

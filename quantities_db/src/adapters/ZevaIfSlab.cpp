@@ -65,7 +65,8 @@ bool bodiesWithoutColumns(QelDbSlab* slab, KvArray<Volumod::Body*>& bodies) {
     for (auto k = items.rbegin(); k != items.rend(); ++k) (void)changed->removeInterferenceItem(*k);
     (void)changed->updateGeometry();
     try {
-        if (changed->getComponentBodies(bodies, true, true, true, false) != Korv::eOk) qzadapters::freeBodies(bodies);
+        if (changed->getComponentBodies(bodies, true, true, true, false) != Korv::eOk)
+            qzadapters::freeBodies(bodies);
     } catch (...) {
         qzadapters::freeBodies(bodies);  // no bodies: the measures see an empty slab, never a wrong one
     }

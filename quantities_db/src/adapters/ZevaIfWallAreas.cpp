@@ -59,7 +59,8 @@ double heightOf(const Volumod::Body& body) {
 }
 
 // Unites the bodies (a failing union throws); the list is left as it is.
-Volumod::Body unitedBodies(const QzArray<Volumod::Body*>& bodies, const KvArray<int>* numbers = nullptr, int only = -1) {
+Volumod::Body unitedBodies(const QzArray<Volumod::Body*>& bodies, const KvArray<int>* numbers = nullptr,
+                           int only = -1) {
     Volumod::Body all;
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
         if (bodies[k] == nullptr || bodies[k]->isNull()) continue;

@@ -389,8 +389,10 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(Enti
                 (void)fillCommonFields(object.object, kAllBits, kAllBits, record, piercing[p]);
                 const bool mass = QelDbMassElem::cast(object.object) != nullptr;
                 const bool dormer = !mass && layoutGrid != nullptr && object.object->isKindOf(layoutGrid);
-                QzQntSubAreaData sub =
-                    subArea(qnt::moduleCString(mass ? kSlabMassElementName : dormer ? kDormerName : kRoofWindowName), 15, true);
+                QzQntSubAreaData sub = subArea(qnt::moduleCString(mass     ? kSlabMassElementName
+                                                                  : dormer ? kDormerName
+                                                                           : kRoofWindowName),
+                                               15, true);
                 sub.setConnected(!mass);
                 sub.setQuantities(record);
                 firstFlagsTrue(sub);

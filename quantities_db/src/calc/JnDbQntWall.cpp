@@ -198,7 +198,9 @@ void WallRun::measure(QelDbWall* wall, QzQntWallData& record, WallState& state) 
 void WallRun::thicknessRule(uint64_t word1, QzQntWallData& record) const {
     if ((word1 & JnDbQntCalculationManagerImp::kThicknessRuleBit) == 0 || vob2006) return;
     // A part no thicker than the minimum width counts by area, a thicker one by volume.
-    auto thin = [this](double width) { return minWallWidth > width || std::fabs(width - minWallWidth) <= kNothingTol; };
+    auto thin = [this](double width) {
+        return minWallWidth > width || std::fabs(width - minWallWidth) <= kNothingTol;
+    };
     if (thin(record.width)) record.volume = 0;
     else record.area = 0;
     for (INT_PTR k = 0; k < record.plies.GetSize(); ++k) {

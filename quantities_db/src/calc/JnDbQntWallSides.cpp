@@ -38,7 +38,8 @@ struct SideCurves {
 // A plan arc through the same centre, radius and end points as the 3D arc (taken
 // counter-clockwise from whichever end that makes it).
 KvGeCircArc2d planArc(const KvGeCircArc3d& arc) {
-    const KvGePoint2d c = arc.center().convert2d(), s = arc.startPoint().convert2d(), e = arc.endPoint().convert2d();
+    const KvGePoint2d c = arc.center().convert2d(), s = arc.startPoint().convert2d(),
+                      e = arc.endPoint().convert2d();
     KvGePoint2d from = s, to = e;
     if (arc.normal().z < 0) std::swap(from, to);
     const double a0 = std::atan2(from.y - c.y, from.x - c.x);

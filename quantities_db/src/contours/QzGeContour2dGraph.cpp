@@ -450,7 +450,8 @@ void connectTreeNodes(sTree* root) {
             const bool ss = samePoint(T->ptS, C->ptS), ee = samePoint(T->ptE, C->ptE);
             const bool se = samePoint(T->ptS, C->ptE), es = samePoint(T->ptE, C->ptS);
             const double bt = T->seg->bulge(), bc = C->seg->bulge();
-            const bool sameCurve = (T->kind == 0 && C->kind == 0) || (ss && ee && std::fabs(bt - bc) < qzcontour::kMinBulge) ||
+            const bool sameCurve = (T->kind == 0 && C->kind == 0) ||
+                                   (ss && ee && std::fabs(bt - bc) < qzcontour::kMinBulge) ||
                                    (se && es && std::fabs(bt + bc) < qzcontour::kMinBulge);
             if (((ss && ee) || (se && es)) && sameCurve) {
                 dead[k] = 1;

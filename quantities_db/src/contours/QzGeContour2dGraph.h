@@ -72,6 +72,8 @@ bool isOnSegment(const QelGeSegment2d& seg, const KvGePoint2d& p, const KvGeTol&
 bool isOverlapping(const QelGeSegment2d& a, const QelGeSegment2d& b, const KvGeTol& tol, bool straightOnly);
 
 /// Whether the points are the same by the host's current tolerance.
-inline bool samePoint(const KvGePoint2d& a, const KvGePoint2d& b) { return a.isEqualTo(b, KvGeContext::gTol); }
+inline bool samePoint(const KvGePoint2d& a, const KvGePoint2d& b) {
+    return a.isEqualTo(b, KvGeContext::gTol);
+}
 
 } // namespace qz2d

@@ -194,7 +194,8 @@ QzGeContourEng::Error QzGeContourEng::convertToQzSegments(QelGeProfile& profile,
         for (int i = 0; i < ring->numSegments(); ++i) {
             const QelGeSegment2d* src = ring->segmentAt(i);
             auto* seg = new ZevaGeSegment2d(0.0, id);
-            if (std::fabs(src->bulge()) < qzcontour::kMinBulge) seg->setCurve(new KvGeLineSeg2d(src->startPoint(), src->endPoint()));
+            if (std::fabs(src->bulge()) < qzcontour::kMinBulge)
+                seg->setCurve(new KvGeLineSeg2d(src->startPoint(), src->endPoint()));
             else seg->QelGeSegment2d::copyFrom(*src);
             if (converted.appendSegment(seg) != Korv::eOk) return kInternalError;
         }

@@ -94,7 +94,8 @@ void QzGeContourEng::extractEntitySegments(QelGeProfile& profile, KvDbObjectId i
     QelGeRing* ring = profile.ringAt(0);
     for (int i = ring->numSegments() - 1; i >= 0; --i) {
         const auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(i));
-        if (seg != nullptr && seg->crtId() == id && seg->xRefHandle() == xrefHandle && zq::samePath(seg->refPath(), path))
+        if (seg != nullptr && seg->crtId() == id && seg->xRefHandle() == xrefHandle &&
+            zq::samePath(seg->refPath(), path))
             (void)ring->removeSegmentAt(i);
     }
     int n = ring->numSegments();

@@ -207,7 +207,8 @@ Korv::ErrorStatus ZevaDbAppQuantities::getJnPlanDispRepForObj(const KvRxClass* o
 }
 
 Korv::ErrorStatus ZevaDbAppQuantities::activateJnPlanInDispConfigs(const KvDbObjectIdArray& configs) {
-    const std::wstring plan100 = qnt::moduleText(8019), plan = qnt::moduleText(8020), plan200 = qnt::moduleText(8022);
+    const std::wstring plan100 = qnt::moduleText(8019), plan = qnt::moduleText(8020),
+                       plan200 = qnt::moduleText(8022);
     for (int c = 0; c < configs.length(); ++c) {
         QelDbDispRepConfig* config = nullptr;
         if (kvdbOpenObject(config, configs[c], KvDb::kForRead) != Korv::eOk) continue;

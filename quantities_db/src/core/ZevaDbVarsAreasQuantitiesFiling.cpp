@@ -529,7 +529,8 @@ void Vars::deleteRefToErasedXRef(const QzArray<KvDbObjectId>& erased) {
 void Vars::deleteRefToErasedXRefReference(const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path) {
     for (QzArray<localAreaEval>* list : {&mRoomsForAreaEval, &mGroupsForAreaEval, &mGRVForAreaEval})
         for (INT_PTR i = list->GetSize() - 1; i >= 0; --i)
-            if ((*list)[i].xrefHandle == xrefHandle && sameHandleSet((*list)[i].refPath, path)) list->RemoveAt(i);
+            if ((*list)[i].xrefHandle == xrefHandle && sameHandleSet((*list)[i].refPath, path))
+                list->RemoveAt(i);
     for (INT_PTR i = mXRefQntIds.GetSize() - 1; i >= 0; --i)
         if (mXRefQntIds[i].objectHandle == xrefHandle && sameHandleSet(mXRefQntIds[i].refPath, path))
             mXRefQntIds.RemoveAt(i);

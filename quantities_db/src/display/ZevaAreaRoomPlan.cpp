@@ -165,7 +165,8 @@ void streamStamp(const Pass& pass, const ZevaAreaRoomStampLayout& layout, const 
     }
 }
 
-void measureFields(const Pass& pass, const std::vector<StampFieldText>& fields, ZevaAreaRoomStampLayout& layout, bool subArea) {
+void measureFields(const Pass& pass, const std::vector<StampFieldText>& fields,
+                   ZevaAreaRoomStampLayout& layout, bool subArea) {
     for (const StampFieldText& f : fields) {
         const ZevaDbDispFieldText* field =
             subArea ? pass.props->subAreasPropsAt(f.index) : pass.props->fieldPropsAt(f.index);
@@ -251,7 +252,9 @@ void drawSubArea(const Pass& pass, RoomStampTexts& texts, int j) {
     if (!wanted) return;
     KvGePoint2d end = stampPoint.convert2d();
     KvGePoint2d atFrame;
-    if (nearestCrossing(transformedRing(ringWorld, rotation), anchor.convert2d(), stampPoint.convert2d(), atFrame)) end = atFrame;
+    if (nearestCrossing(transformedRing(ringWorld, rotation), anchor.convert2d(), stampPoint.convert2d(),
+                        atFrame))
+        end = atFrame;
     pass.line(pass.props->subAreaConnectionLineProps(), zq::to3d(end, placed.origin.z), anchor);
 }
 
@@ -295,8 +298,8 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
         PushedMarker marker(stream, text.baseMarker());
         // The stamp turns about its frame's centre in the room's plane.
         const KvGeMatrix3d stampRotation =
-            pass.roomMatrix *
-            KvGeMatrix3d::rotation(room->defRotation(), KvGeVector3d::kZAxis, zq::to3d(frame.ring.centroid()));
+            pass.roomMatrix * KvGeMatrix3d::rotation(room->defRotation(), KvGeVector3d::kZAxis,
+                                                     zq::to3d(frame.ring.centroid()));
         // Room groups find the stamp outline by points of the drawing; neither a
         // plot nor a preview nor a collecting stream changes what they find.
         if (!special && !isPreviewStream(stream) && !stream->isPlotting())
@@ -332,8 +335,10 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
             const KvGePoint3d start = pass.roomMatrix * zq::to3d(room->startPoint());
             const KvGePoint3d stamp = pass.roomMatrix * zq::to3d(stampPoint);
             KvGePoint2d end;
-            if (connectionLine(outer, transformedRing(frame.ring, stampRotation), start.convert2d(), stamp.convert2d(), end))
-                pass.line(input.props->connectionLineProps(), zq::to3d(end, pass.elevation.translation().z), start);
+            if (connectionLine(outer, transformedRing(frame.ring, stampRotation), start.convert2d(),
+                               stamp.convert2d(), end))
+                pass.line(input.props->connectionLineProps(), zq::to3d(end, pass.elevation.translation().z),
+                          start);
         }
         if (pass.shown(input.props->frameProps())) {
             ComponentPen pen(stream, input.props->frameProps());

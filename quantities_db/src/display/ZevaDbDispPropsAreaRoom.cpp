@@ -125,7 +125,9 @@ ZevaDbDispPropsAreaRoom::~ZevaDbDispPropsAreaRoom() {
     mFields.removeAll();
 }
 
-KvDbDatabase* ZevaDbDispPropsAreaRoom::targetDatabase() const { return database() != nullptr ? database() : zq::workingDrawing(); }
+KvDbDatabase* ZevaDbDispPropsAreaRoom::targetDatabase() const {
+    return database() != nullptr ? database() : zq::workingDrawing();
+}
 
 Korv::ErrorStatus ZevaDbDispPropsAreaRoom::open(ZevaDbDispPropsAreaRoom*& props, const KvDbObjectId& id,
                                                 KvDb::OpenMode mode, bool openErased) {
@@ -140,14 +142,19 @@ Korv::ErrorStatus ZevaDbDispPropsAreaRoom::openTrans(ZevaDbDispPropsAreaRoom*& p
 // ---- components ----
 
 ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::fieldPropsAt(int i) const { return zqdisp::textAt(mFields, i); }
-ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::dissectLabelProps() const { return zqdisp::textAt(mFields, mFields.length() - 1); }
-ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::subAreasPropsAt(int i) const { return zqdisp::textAt(mSubFields, i); }
+ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::dissectLabelProps() const {
+    return zqdisp::textAt(mFields, mFields.length() - 1);
+}
+ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::subAreasPropsAt(int i) const {
+    return zqdisp::textAt(mSubFields, i);
+}
 
 Korv::ErrorStatus ZevaDbDispPropsAreaRoom::appendFreeProps() {
     KvDbDatabase* db = targetDatabase();
     if (db == nullptr) return zq::eNoFieldDrawing;
     const int position = defaultFieldCount() + mFreeAttrCount;
-    mFields.insertAt(position, zqdisp::newField(zq::registryTextHeight(db), static_cast<unsigned short>(position)));
+    mFields.insertAt(position,
+                     zqdisp::newField(zq::registryTextHeight(db), static_cast<unsigned short>(position)));
     ++mFreeAttrCount;
     return Korv::eOk;
 }
@@ -181,7 +188,8 @@ void ZevaDbDispPropsAreaRoom::appendExtraComponents(std::vector<std::wstring>& n
     using zqdisp::componentName;
     // Fixed and free fields only: the dissection label follows under its own name.
     const int count = defaultFieldCount() + mFreeAttrCount;
-    for (int i = 0; i < count && i < mFields.length(); ++i) append(names, comps, componentName(zqdisp::kFieldName, i + 1), mFields.at(i));
+    for (int i = 0; i < count && i < mFields.length(); ++i)
+        append(names, comps, componentName(zqdisp::kFieldName, i + 1), mFields.at(i));
     append(names, comps, componentName(zqdisp::kDissectionName), mDissection.get());
     append(names, comps, componentName(zqdisp::kDissectLabelName), dissectLabelProps());
     append(names, comps, componentName(zqdisp::kWarningName), mDissectionWarning.get());
@@ -189,7 +197,8 @@ void ZevaDbDispPropsAreaRoom::appendExtraComponents(std::vector<std::wstring>& n
     append(names, comps, componentName(zqdisp::kFrameName), mFrame.get());
     append(names, comps, componentName(zqdisp::kConnectionName), mConnection.get());
     append(names, comps, componentName(zqdisp::kHatchName), mHatch.get());
-    for (int j = 0; j < mSubFields.length(); ++j) append(names, comps, componentName(zqdisp::kSubFieldName, j + 1), mSubFields.at(j));
+    for (int j = 0; j < mSubFields.length(); ++j)
+        append(names, comps, componentName(zqdisp::kSubFieldName, j + 1), mSubFields.at(j));
     append(names, comps, componentName(zqdisp::kSubContourName), mSubContour.get());
     append(names, comps, componentName(zqdisp::kSubFrameName), mSubFrame.get());
     append(names, comps, componentName(zqdisp::kSubConnectionName), mSubConnection.get());

@@ -28,7 +28,8 @@ ZevaDbDispPropsRoomGroup::ZevaDbDispPropsRoomGroup() {
     if (db == nullptr) return;  // no drawing: no components
     try {
         const double height = zq::registryTextHeight(db);
-        for (int i = 0; i < kGroupFields; ++i) mFields.insertAt(-1, zqdisp::newField(height, static_cast<unsigned short>(i)));
+        for (int i = 0; i < kGroupFields; ++i)
+            mFields.insertAt(-1, zqdisp::newField(height, static_cast<unsigned short>(i)));
         mFrame.reset(new ZevaDbDispField);
         mConnection.reset(new ZevaDbDispField);
         mHatch.reset(new QelDispCompHatch);
@@ -54,7 +55,9 @@ Korv::ErrorStatus ZevaDbDispPropsRoomGroup::openTrans(ZevaDbDispPropsRoomGroup*&
     return zq::openTransAs(props, id, mode, openErased);
 }
 
-ZevaDbDispFieldText* ZevaDbDispPropsRoomGroup::fieldPropsAt(int i) const { return zqdisp::textAt(mFields, i); }
+ZevaDbDispFieldText* ZevaDbDispPropsRoomGroup::fieldPropsAt(int i) const {
+    return zqdisp::textAt(mFields, i);
+}
 
 void ZevaDbDispPropsRoomGroup::displayName(QelRmCString& name) const { name = L"Room Group Disp Props"; }
 
@@ -195,7 +198,8 @@ ZevaDbDispPropsAreaFloor::ZevaDbDispPropsAreaFloor() {
     try {
         const double height = zq::registryTextHeight(db);
         for (int i = 0; i < defaultFieldCount(); ++i) {
-            ZevaDbDispFieldText* field = zqdisp::newField(height, static_cast<unsigned short>(rules2016 ? kFloorOrders2016[i] : i));
+            ZevaDbDispFieldText* field =
+                zqdisp::newField(height, static_cast<unsigned short>(rules2016 ? kFloorOrders2016[i] : i));
             (void)field->setAlignment(zqdisp::kNormalAlignment);
             mFields.insertAt(-1, field);
         }
@@ -222,7 +226,9 @@ Korv::ErrorStatus ZevaDbDispPropsAreaFloor::openTrans(ZevaDbDispPropsAreaFloor*&
     return zq::openTransAs(props, id, mode, openErased);
 }
 
-ZevaDbDispFieldText* ZevaDbDispPropsAreaFloor::fieldPropsAt(int i) const { return zqdisp::textAt(mFields, i); }
+ZevaDbDispFieldText* ZevaDbDispPropsAreaFloor::fieldPropsAt(int i) const {
+    return zqdisp::textAt(mFields, i);
+}
 
 QelDispCompHatch* ZevaDbDispPropsAreaFloor::hatchPropsAt(int i) const {
     return i >= 0 && i < mHatches.length() ? QelDispCompHatch::cast(mHatches.at(i)) : nullptr;
@@ -234,9 +240,11 @@ void ZevaDbDispPropsAreaFloor::appendExtraComponents(std::vector<std::wstring>& 
                                                      std::vector<QelDispComp*>& comps) const {
     using zqdisp::append;
     using zqdisp::componentName;
-    for (int i = 0; i < mFields.length(); ++i) append(names, comps, componentName(zqdisp::kFieldName, i + 1), mFields.at(i));
+    for (int i = 0; i < mFields.length(); ++i)
+        append(names, comps, componentName(zqdisp::kFieldName, i + 1), mFields.at(i));
     if (mFrame != nullptr) append(names, comps, componentName(zqdisp::kFrameName), mFrame.get());
-    for (int i = 0; i < mHatches.length(); ++i) append(names, comps, componentName(zqdisp::kHatchName, i + 1), mHatches.at(i));
+    for (int i = 0; i < mHatches.length(); ++i)
+        append(names, comps, componentName(zqdisp::kHatchName, i + 1), mHatches.at(i));
 }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaFloor::copyFrom(const KvRxObject* other) {

@@ -25,7 +25,8 @@ int vertexCount(const QelGeProfile& profile) {
 void appendVertices(const QelGeProfile& profile, const KvGeMatrix3d& xform, KvArray<KvGePoint3d>& points) {
     for (int r = 0; r < profile.numRings(); ++r) {
         const QelGeRing* ring = profile.ringAt(r);
-        for (int s = 0; s < ring->numSegments(); ++s) points.append(xform * zq::to3d(ring->segmentAt(s)->startPoint()));
+        for (int s = 0; s < ring->numSegments(); ++s)
+            points.append(xform * zq::to3d(ring->segmentAt(s)->startPoint()));
     }
 }
 

@@ -40,7 +40,8 @@ bool isWellFormed(const QelGeProfile& profile) {
             const QelGeSegment2d& s = *ring.segmentAt(i);
             if (s.isEmpty() || !finitePoint(s.startPoint()) || !finitePoint(s.endPoint())) return false;
             if (const KvGeCircArc2d* arc = s.arc())
-                if (!(arc->radius() > 0.0) || !std::isfinite(arc->radius()) || !finitePoint(arc->center())) return false;
+                if (!(arc->radius() > 0.0) || !std::isfinite(arc->radius()) || !finitePoint(arc->center()))
+                    return false;
         }
     }
     return true;

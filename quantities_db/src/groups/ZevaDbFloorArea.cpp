@@ -188,8 +188,8 @@ namespace {
 bool floorAreaWritable(const DwgData& e, bool gross) {
     if (!zq::fits16(e.xrefPath)) return false;
     if (!gross) return true;
-    if (!zq::fits16(e.partIds) || !zq::fits16(e.partXrefIds) || !zq::fits16(e.partHandles) || !zq::fits16(e.partXrefHandles) ||
-        !zq::fits16(e.partXrefPaths))
+    if (!zq::fits16(e.partIds) || !zq::fits16(e.partXrefIds) || !zq::fits16(e.partHandles) ||
+        !zq::fits16(e.partXrefHandles) || !zq::fits16(e.partXrefPaths))
         return false;
     for (INT_PTR i = 0; i < e.partXrefPaths.GetSize(); ++i)
         if (!zq::fits16(e.partXrefPaths[i])) return false;
@@ -424,8 +424,8 @@ bool readRoom(Reader& r, NfaData& e) {
 Korv::ErrorStatus ZevaDbFloorArea::dwgOutFields(KvDbDwgFiler* filer) const {
     assertReadEnabled();
     // A list longer than a 16-bit count refuses the whole record before any byte.
-    bool ok = floorAreaWritable(mGFA, true) && floorAreaWritable(mCFA, false) && zq::fits16(mNFA.dwgData) && zq::fits16(mNFA.extData) &&
-              zq::fits16(mHideHatches);
+    bool ok = floorAreaWritable(mGFA, true) && floorAreaWritable(mCFA, false) && zq::fits16(mNFA.dwgData) &&
+              zq::fits16(mNFA.extData) && zq::fits16(mHideHatches);
     for (INT_PTR i = 0; ok && i < mNFA.dwgData.GetSize(); ++i) ok = zq::fits16(mNFA.dwgData[i].xrefPath);
     for (const auto& [key, ids] : mRoomsOnCategory) ok = ok && zq::fits16(ids);
     if (!ok) {

@@ -349,7 +349,8 @@ void ZevaDbFloorArea::deleteRefToErasedXRefReference(const KvDbHandle& xrefHandl
     FloorArea gfa = mGFA, cfa = mCFA;
     for (FloorArea* list : {&gfa, &cfa})
         removeMatching(
-            *list, [&](const DwgData& e) { return e.xrefHandle == xrefHandle && zq::samePath(e.xrefPath, path); },
+            *list,
+            [&](const DwgData& e) { return e.xrefHandle == xrefHandle && zq::samePath(e.xrefPath, path); },
             [&](const DwgData& e, int p) {
                 return p < e.partXrefHandles.GetSize() && p < e.partXrefPaths.GetSize() &&
                        e.partXrefHandles[p] == xrefHandle && zq::samePath(e.partXrefPaths[p], path);

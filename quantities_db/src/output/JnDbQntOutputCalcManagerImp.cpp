@@ -202,8 +202,11 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputPropertySets(const QzQuanti
     if (quantities == nullptr) return qntout::kNullRecord;
     if (node == nullptr) return qntout::kNoWriter;
     struct Texts {
-        CString t1010 = qnt::moduleCString(1010), t1011 = qnt::moduleCString(1011), t1012 = qnt::moduleCString(1012), t1014 = qnt::moduleCString(1014), t1015 = qnt::moduleCString(1015),
-                t1023 = qnt::moduleCString(1023), t1024 = qnt::moduleCString(1024), t1025 = qnt::moduleCString(1025), t1030 = qnt::moduleCString(1030);
+        CString t1010 = qnt::moduleCString(1010), t1011 = qnt::moduleCString(1011),
+                t1012 = qnt::moduleCString(1012), t1014 = qnt::moduleCString(1014),
+                t1015 = qnt::moduleCString(1015), t1023 = qnt::moduleCString(1023),
+                t1024 = qnt::moduleCString(1024), t1025 = qnt::moduleCString(1025),
+                t1030 = qnt::moduleCString(1030);
     };
     static const Texts t;
     const bool tender = ZevaDbApp::isLoadedGaebExportUi();

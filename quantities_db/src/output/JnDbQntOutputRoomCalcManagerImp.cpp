@@ -20,7 +20,8 @@
 namespace {
 
 bool sameRoom(const QzDbObjectId& a, const QzDbObjectId& b) {
-    return a.getId() == b.getId() && a.getXRefHandle() == b.getXRefHandle() && zq::samePath(a.getRefPath(), b.getRefPath());
+    return a.getId() == b.getId() && a.getXRefHandle() == b.getXRefHandle() &&
+           zq::samePath(a.getRefPath(), b.getRefPath());
 }
 
 bool sameAmount(double a, double b) { return std::fabs(a - b) < 1e-6; }
@@ -50,8 +51,9 @@ bool sameSubEntityGroup(ZevaIfRefurbish* refurbish, const QzQntSubEntityData& a,
     case 14: {
         const auto* pa = dynamic_cast<const QzQntPLineData*>(qa);
         const auto* pb = dynamic_cast<const QzQntPLineData*>(qb);
-        if (pa == nullptr || pb == nullptr || !sameAmount(pa->area, pb->area) || !sameAmount(pa->length, pb->length) ||
-            pa->description != pb->description || pa->styleName != pb->styleName)
+        if (pa == nullptr || pb == nullptr || !sameAmount(pa->area, pb->area) ||
+            !sameAmount(pa->length, pb->length) || pa->description != pb->description ||
+            pa->styleName != pb->styleName)
             return false;
         break;
     }

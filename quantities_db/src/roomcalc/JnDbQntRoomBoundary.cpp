@@ -79,7 +79,8 @@ Volumod::Body guardedBoolean(Volumod::Body& a, Volumod::Body& b, const Volumod::
 bool isSegmentOf(const QelGeSegment2d* seg, const KvDbObjectId& id, const KvDbHandle& xrefHandle,
                  const QzArray<KvDbHandle>& path) {
     const ZevaGeSegment2d* own = systemSegment(seg);
-    return own != nullptr && own->crtId() == id && own->xRefHandle() == xrefHandle && zq::samePath(own->refPath(), path);
+    return own != nullptr && own->crtId() == id && own->xRefHandle() == xrefHandle &&
+           zq::samePath(own->refPath(), path);
 }
 
 QzArray<KvDbHandle> absolutePath(const KvDbHandle& roomXRefHandle, const QzArray<KvDbHandle>& roomPath,

@@ -343,7 +343,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
         QzArray<QzDbObjectId> W, F, C;
         for (INT_PTR i = 0; i < mContext.walls.GetSize(); ++i) {
             const QzDbObjectId& wall = mContext.walls[i];
-            if (wall.database() != roomDb || isSkippedBoundary(classOf(wall.getId())) || W.contains(wall)) continue;
+            if (wall.database() != roomDb || isSkippedBoundary(classOf(wall.getId())) || W.contains(wall))
+                continue;
             W.Add(wall);
         }
         for (INT_PTR i = 0; i < mContext.floorSlabs.GetSize(); ++i)

@@ -57,7 +57,8 @@ JnDbQntRoomCalculationManager::~JnDbQntRoomCalculationManager() = default;
 void JnDbQntRoomCalculationManager::readMaterialNames() {
     mMaterialNames.RemoveAll();
     (void)JnDbAreaRoomManager::instance().readMaterials(mMaterialNames, false);
-    if (mMaterialNames.GetSize() == 0) mMaterialNames.InsertAt(0, CString(qnt::moduleText(kNoMaterialName).c_str()));
+    if (mMaterialNames.GetSize() == 0)
+        mMaterialNames.InsertAt(0, CString(qnt::moduleText(kNoMaterialName).c_str()));
     mDefaultMaterial = mMaterialNames[0];
 }
 

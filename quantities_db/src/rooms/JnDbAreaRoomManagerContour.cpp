@@ -16,8 +16,6 @@
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 
-using namespace JnDbRoomSearch;
-
 namespace {
 // Structural members never bound this contour, whatever a room's skipColumns says.
 QzArray<KvRxClass*> searchedClasses() {
@@ -56,16 +54,17 @@ void JnDbAreaRoomDataManagerImp::getRoomContourAtPoint(const KvGePoint2d& point,
     QzGeContourEng::Error result = QzGeContourEng::kNoContour;
     JnDbTempCopyMap copies;
     {
-        const TempCopiesEraser eraser(*this);
+        const JnDbRoomSearch::TempCopiesEraser eraser(*this);
         setTempCopyMap(JnDbTempCopyMap());
         KvDbObjectIdArray ids;
-        (void)collect(*this, searchedClasses(), 0.0, consider, ids);
+        (void)JnDbRoomSearch::collect(*this, searchedClasses(), 0.0, consider, ids);
         copies = tempCopyMap();
         removeRoofObjects(ids);
         removeRoofObjectsByMap(ids, copies);
         std::unique_ptr<QzGeContourEng> engine;
         {
-            const ConsiderBoundSpacesScope scope(&QzGeContourEng::setConsiderBSflag, consider);
+            const JnDbRoomSearch::ConsiderBoundSpacesScope scope(&QzGeContourEng::setConsiderBSflag,
+                                                                 consider);
             engine = std::make_unique<QzGeContourEng>(ids, false, true, true, false, false, false, true);
         }
         result = engine->isValid();
@@ -75,12 +74,12 @@ void JnDbAreaRoomDataManagerImp::getRoomContourAtPoint(const KvGePoint2d& point,
     if (result != QzGeContourEng::kContourOk || contour.numRings() == 0) return;
 
     contour.ringAt(0)->setOrientation(true);
-    BoundingLists unused;
+    JnDbRoomSearch::BoundingLists unused;
     for (int r = 0; r < contour.numRings(); ++r) {
         QelGeRing* ring = contour.ringAt(r);
         for (int i = 0; i < ring->numSegments(); ++i)
             if (auto* seg = dynamic_cast<ZevaGeSegment2d*>(ring->segmentAt(i)))
-                traceToSource(*seg, copies, nullptr, unused);
+                JnDbRoomSearch::traceToSource(*seg, copies, nullptr, unused);
     }
 
     const bool holes = hasHole(profile);

@@ -127,8 +127,6 @@ void traceToSource(ZevaGeSegment2d& seg, const JnDbTempCopyMap& copies, const Jn
 
 } // namespace JnDbRoomSearch
 
-using namespace JnDbRoomSearch;
-
 namespace {
 JnDbTempCopyMap gRememberedCopies;
 
@@ -208,7 +206,7 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomD
     QelGeProfile profile;
     QzGeContourEng::Error result = QzGeContourEng::kContourOk;
     {
-        const TempCopiesEraser eraser(*this);
+        const JnDbRoomSearch::TempCopiesEraser eraser(*this);
         if (!objectId.isNull()) {
             const QzGeContour2dEng engine(KvDbObjectIdArray(), true);
             result = engine.get2dElementClosedContour(objectId, profile);
@@ -221,9 +219,11 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomD
             setTempCopyMap(JnDbTempCopyMap());
             KvDbObjectIdArray building, plan;
             if (withBuilding)
-                (void)collect(*this, buildingClasses(data.skipColumns()), elevation, data.considerBoundSpaces(), building);
+                (void)JnDbRoomSearch::collect(*this, buildingClasses(data.skipColumns()), elevation,
+                                              data.considerBoundSpaces(), building);
             if (with2d) {
-                (void)collect(*this, planClasses(), elevation, data.considerBoundSpaces(), plan);
+                (void)JnDbRoomSearch::collect(*this, planClasses(), elevation, data.considerBoundSpaces(),
+                                              plan);
                 plan.append(building);
             }
             const JnDbTempCopyMap copies = tempCopyMap();
@@ -233,11 +233,13 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomD
             std::unique_ptr<QzGeContour2dEng> engine2d;
             std::unique_ptr<QzGeContourEng> engine;
             if (with2d) {
-                const ConsiderBoundSpacesScope scope(&QzGeContour2dEng::setConsiderBSflag, data.considerBoundSpaces());
+                const JnDbRoomSearch::ConsiderBoundSpacesScope scope(&QzGeContour2dEng::setConsiderBSflag,
+                                                                     data.considerBoundSpaces());
                 engine2d = std::make_unique<QzGeContour2dEng>(plan, true);
             }
             if (withBuilding) {
-                const ConsiderBoundSpacesScope scope(&QzGeContourEng::setConsiderBSflag, data.considerBoundSpaces());
+                const JnDbRoomSearch::ConsiderBoundSpacesScope scope(&QzGeContourEng::setConsiderBSflag,
+                                                                     data.considerBoundSpaces());
                 engine = std::make_unique<QzGeContourEng>(building, false, true, true, false, false, false, true);
             }
             bool searchBuilding = !with2d;
@@ -257,12 +259,13 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomD
                 if (result == QzGeContourEng::kContourOk && profile.numRings() == 0) result = QzGeContourEng::kNoContour;
                 if (result == QzGeContourEng::kContourOk) {
                     profile.ringAt(0)->setOrientation(true);
-                    BoundingLists lists;
+                    JnDbRoomSearch::BoundingLists lists;
                     for (int r = 0; r < profile.numRings(); ++r) {
                         QelGeRing* ring = profile.ringAt(r);
                         for (int i = 0; i < ring->numSegments(); ++i)
                             if (auto* seg = dynamic_cast<ZevaGeSegment2d*>(ring->segmentAt(i)))
-                                traceToSource(*seg, copies, rememberCopies ? nullptr : &gRememberedCopies, lists);
+                                JnDbRoomSearch::traceToSource(
+                                    *seg, copies, rememberCopies ? nullptr : &gRememberedCopies, lists);
                     }
                     room->setIsAutomatic(true);
                     lists.storeIn(room);
@@ -279,7 +282,7 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomD
 Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoomFromObject(const JnDbAreaRoomData& data,
                                                                        ZevaDbAreaRoom*& room, const QelGeRing& ring) {
     if (Korv::ErrorStatus es = startRoom(*this, data, room); es != Korv::eOk) return es;
-    BoundingLists lists;
+    JnDbRoomSearch::BoundingLists lists;
     for (int i = 0; i < ring.numSegments(); ++i) {
         const auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring.segmentAt(i));
         if (seg != nullptr && !seg->crtId().isNull())

@@ -32,16 +32,18 @@ bool fitsInt16(long long v) {
 }
 
 bool subAreaWritable(const SubAreaData& s) {
-    return fitsUInt16(s.heightLimit) && zq::fits16(s.ids) && zq::fits16(s.xRefIds) && zq::fits16(s.xRefHandles) &&
-           fitsInt16(s.index) && zq::fits16(s.fixedReductionByEdgesArray) && fitsUInt16(s.refurbishClassification);
+    return fitsUInt16(s.heightLimit) && zq::fits16(s.ids) && zq::fits16(s.xRefIds) &&
+           zq::fits16(s.xRefHandles) && fitsInt16(s.index) && zq::fits16(s.fixedReductionByEdgesArray) &&
+           fitsUInt16(s.refurbishClassification);
 }
 
 // Every count and every number filed narrower than it is held must fit, or
 // nothing at all is written (a wrapped count would corrupt the drawing).
 bool roomWritable(const Fields& f) {
-    if (!zq::fits16(f.walls) || !zq::fits16(f.wallXRefs) || !zq::fits16(f.wallXRefHandles) || !zq::fits16(f.freeAttributes) ||
-        !zq::fits16(f.subAreas) || !zq::fits16(f.disPos) || !fitsUInt16(f.height) || !fitsUInt16(f.refurbishClassification) ||
-        !fitsUInt16(f.collectionType) || static_cast<size_t>(f.fixedReductionByEdges.GetSize()) > kMaxInt16)
+    if (!zq::fits16(f.walls) || !zq::fits16(f.wallXRefs) || !zq::fits16(f.wallXRefHandles) ||
+        !zq::fits16(f.freeAttributes) || !zq::fits16(f.subAreas) || !zq::fits16(f.disPos) ||
+        !fitsUInt16(f.height) || !fitsUInt16(f.refurbishClassification) || !fitsUInt16(f.collectionType) ||
+        static_cast<size_t>(f.fixedReductionByEdges.GetSize()) > kMaxInt16)
         return false;
     for (INT_PTR i = 0; i < f.freeAttributes.GetSize(); ++i) {
         const JnDbAreaRoomData::FreeAttr& a = f.freeAttributes[i];

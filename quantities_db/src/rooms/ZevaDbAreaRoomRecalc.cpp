@@ -34,7 +34,6 @@
 #include "qelbase/QelGeTol.h"
 #include "qelprofile/QelGeRing.h"
 
-using namespace JnDbRoomSearch;
 using SubAreaData = JnDbAreaRoomData::SubAreaData;
 
 namespace {
@@ -341,7 +340,9 @@ void resetDimensionLines(ZevaDbAreaRoom* room) {
     room->setDisLabelMatArray(mats);
 }
 
-bool sameProfile(const QelGeProfile& a, const QelGeProfile& b) { return QzDbGeometryUtils::equalProfiles(a, b); }
+bool sameProfile(const QelGeProfile& a, const QelGeProfile& b) {
+    return QzDbGeometryUtils::equalProfiles(a, b);
+}
 
 // The automatic room's candidates: the objects of its story (with temporary
 // copies of objects seen through references, recorded in `copies`), or, on no
@@ -355,7 +356,8 @@ bool collectCandidates(ZevaDbAreaRoom* room, const RecalcSettings& s, JnDbAreaRo
         connection.setConnected(true);
         (void)connection.applyStoryConnectionData(room, KvDbObjectId());
         manager.setTempCopyMap(JnDbTempCopyMap());
-        (void)collect(manager, classes, room->creationElevation(), room->considerBoundSpaces(), candidates);
+        (void)JnDbRoomSearch::collect(manager, classes, room->creationElevation(),
+                                      room->considerBoundSpaces(), candidates);
         copies = manager.tempCopyMap();
         manager.setTempCopyMap(JnDbTempCopyMap());
         collectConnected = false;
@@ -395,7 +397,8 @@ Korv::ErrorStatus recalculateOutline(ZevaDbAreaRoom* room, const RecalcSettings&
     std::unique_ptr<QzGeContourEng> engine;
     {
         const FreshEngineRun fresh;
-        const ConsiderBoundSpacesScope scope(&QzGeContourEng::setConsiderBSflag, room->considerBoundSpaces());
+        const JnDbRoomSearch::ConsiderBoundSpacesScope scope(&QzGeContourEng::setConsiderBSflag,
+                                                             room->considerBoundSpaces());
         engine = std::make_unique<QzGeContourEng>(candidates, collectConnected, true, true, false, false, false, true);
     }
     eraser.eraseNow();
@@ -412,11 +415,12 @@ Korv::ErrorStatus recalculateOutline(ZevaDbAreaRoom* room, const RecalcSettings&
     }
 
     found.ringAt(0)->setOrientation(true);
-    BoundingLists lists;
+    JnDbRoomSearch::BoundingLists lists;
     for (int r = 0; r < found.numRings(); ++r) {
         QelGeRing* ring = found.ringAt(r);
         for (int i = 0; i < ring->numSegments(); ++i)
-            if (auto* seg = dynamic_cast<ZevaGeSegment2d*>(ring->segmentAt(i))) traceToSource(*seg, copies, nullptr, lists);
+            if (auto* seg = dynamic_cast<ZevaGeSegment2d*>(ring->segmentAt(i)))
+                JnDbRoomSearch::traceToSource(*seg, copies, nullptr, lists);
     }
     if (lists.walls.length() == 0) return Korv::eOk;  // nothing names its objects: the outline stays
     lists.storeIn(room);
@@ -428,9 +432,10 @@ Korv::ErrorStatus recalculateOutline(ZevaDbAreaRoom* room, const RecalcSettings&
     const QelGeRing* oldFirst = oldOutline.ringAt(0);
     const QzArray<double> reductions = room->fixedReductionByEdgesArray();
     if (newFirst != nullptr && reductions.GetSize() != newFirst->numSegments()) {
-        QzArray<double> remapped = oldFirst != nullptr
-                                       ? remapEdgeReductions(reductions, *oldFirst, *newFirst, s.newEdgeReduction)
-                                       : QzArray<double>();
+        QzArray<double> remapped =
+            oldFirst != nullptr
+                ? JnDbRoomSearch::remapEdgeReductions(reductions, *oldFirst, *newFirst, s.newEdgeReduction)
+                : QzArray<double>();
         // Whatever the old list held, the room keeps one value per edge.
         while (remapped.GetSize() < newFirst->numSegments()) remapped.Add(s.newEdgeReduction);
         while (remapped.GetSize() > newFirst->numSegments()) remapped.RemoveAt(remapped.GetSize() - 1);
@@ -516,7 +521,7 @@ bool singleObjectOutline(ZevaDbAreaRoom* room, const SubAreaData& sub, const KvD
 // its bounding objects allow.
 void recalculateSubAreas(ZevaDbAreaRoom* room, const RecalcSettings& s) {
     JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
-    const CString dormerName(qnt::moduleText(kDormerSubAreaName).c_str());
+    const CString dormerName(qnt::moduleText(JnDbRoomSearch::kDormerSubAreaName).c_str());
     const KvGeTol clipTol(1e-6, 1e-6);
     QzArray<SubAreaData> subs = room->subAreas();
     QzArray<int> changedGroups;
@@ -548,7 +553,7 @@ void recalculateSubAreas(ZevaDbAreaRoom* room, const RecalcSettings& s) {
                 contour.numRings() > 0) {
                 contour.ringAt(0)->setOrientation(true);
                 outline = !dormerName.IsEmpty() && sub.name.Find(dormerName.GetString()) == 0
-                              ? clippedTo(contour, room->profile(), clipTol)
+                              ? JnDbRoomSearch::clippedTo(contour, room->profile(), clipTol)
                               : contour;
                 taken = true;
             }

@@ -18,8 +18,6 @@
 #include "qelarch/QelDbWall.h"
 #include "qelproject/QelProjectDrawings.h"
 
-using namespace zq::takeoff;
-
 namespace {
 using Classification = JnDbSelectionData::RefurbishClassification;
 
@@ -38,12 +36,13 @@ const wchar_t* collectedClass(int type) {
 // Columns (type 7) are members of member type 1, beams (type 8) of the others;
 // a member that does not open stays.
 void keepMembersOfType(QzArray<QzDbObjectId>& ids, int type) {
-    (void)filterIds(ids, [type](const QzDbObjectId& id) {
+    (void)zq::takeoff::filterIds(ids, [type](const QzDbObjectId& id) {
         QelsDbMember* member = nullptr;
-        if (kvdbOpenObject(member, id.getId(), KvDb::kForRead) != Korv::eOk) return Verdict::kKeep;
+        if (kvdbOpenObject(member, id.getId(), KvDb::kForRead) != Korv::eOk)
+            return zq::takeoff::Verdict::kKeep;
         const bool column = member->memberType() == QelsDbMember::kColumn;
         member->close();
-        return column == (type == 7) ? Verdict::kKeep : Verdict::kDrop;
+        return column == (type == 7) ? zq::takeoff::Verdict::kKeep : zq::takeoff::Verdict::kDrop;
     });
 }
 
@@ -90,7 +89,7 @@ bool contains(const QzArray<QelRmCString>& list, const std::wstring& text) {
 
 bool JnDbSelectionManagerImp::doSelectionByCriteria(QzArray<QzDbObjectId>& ids, const ZevaDbSelection* record) {
     if (record == nullptr) return false;
-    KvRxClass* roofWindow = hostClass(L"ZevaDbRoofWindow");
+    KvRxClass* roofWindow = zq::takeoff::hostClass(L"ZevaDbRoofWindow");
     const QzArray<JnBPSelection> parts = record->buildPartsArray();
     if (parts.GetSize() == 0) return false;
     for (INT_PTR e = 0; e < parts.GetSize(); ++e) {
@@ -98,7 +97,7 @@ bool JnDbSelectionManagerImp::doSelectionByCriteria(QzArray<QzDbObjectId>& ids, 
         const wchar_t* className = collectedClass(type);
         if (className == nullptr) continue;
         QzArray<QzDbObjectId> work;
-        getObjectsOfType(hostClass(className), work);
+        getObjectsOfType(zq::takeoff::hostClass(className), work);
         if (type == 3 && roofWindow != nullptr) {
             QzArray<QzDbObjectId> more;
             getObjectsOfType(roofWindow, more);
@@ -135,10 +134,11 @@ bool JnDbSelectionManagerImp::applyLayerStorySelCriteria(QzArray<QzDbObjectId>& 
         return true;
     }
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
-    const StoryLabels storyLabels;
-    (void)filterIds(ids, [&](const QzDbObjectId& id) {
+    const zq::takeoff::StoryLabels storyLabels;
+    (void)zq::takeoff::filterIds(ids, [&](const QzDbObjectId& id) {
         KvDbEntity* entity = nullptr;
-        if (kvdbOpenObject(entity, id.getId(), KvDb::kForRead) != Korv::eOk) return Verdict::kDrop;
+        if (kvdbOpenObject(entity, id.getId(), KvDb::kForRead) != Korv::eOk)
+            return zq::takeoff::Verdict::kDrop;
         const std::wstring layer = entity->layer();
         entity->close();
         const bool inReference = id.database() != working;
@@ -154,23 +154,26 @@ bool JnDbSelectionManagerImp::applyLayerStorySelCriteria(QzArray<QzDbObjectId>& 
         // them as "reference|layer", so either form selects them.
         const bool layerSelected =
             contains(layers, layer) || (inReference && !refName.empty() && contains(layers, refName + L"|" + layer));
-        if (!layerSelected) return Verdict::kDrop;
+        if (!layerSelected) return zq::takeoff::Verdict::kDrop;
         std::wstring label;
-        if (!storyLabels.labelOf(id, label)) return Verdict::kKeep;  // a reference without its drawing decides nothing
-        return contains(stories, label) ? Verdict::kKeep : Verdict::kDrop;
+        if (!storyLabels.labelOf(id, label))
+            return zq::takeoff::Verdict::kKeep; // a reference without its drawing decides nothing
+        return contains(stories, label) ? zq::takeoff::Verdict::kKeep : zq::takeoff::Verdict::kDrop;
     });
     return true;
 }
 
-StoryLabels::StoryLabels()
+zq::takeoff::StoryLabels::StoryLabels()
     : mWorking(kvdbHostApplicationServices()->workingDatabase()), mProject(qelproject::currentProject()) {
-    const std::wstring path = currentDrawingPath();
+    const std::wstring path = zq::takeoff::currentDrawingPath();
     mInProject = qelproject::isDrawingOfProject(mProject, path.c_str());
     if (mInProject) (void)qelproject::drawingElevation(mProject, path.c_str(), mDrawingElevation);
-    mOwnLabel = (mInProject ? currentDrawingLabel(mProject, path) : JnDbSelectionManagerImp::noStoryText()).GetString();
+    mOwnLabel = (mInProject ? zq::takeoff::currentDrawingLabel(mProject, path)
+                            : JnDbSelectionManagerImp::noStoryText())
+                    .GetString();
 }
 
-bool StoryLabels::labelOf(const QzDbObjectId& id, std::wstring& label) const {
+bool zq::takeoff::StoryLabels::labelOf(const QzDbObjectId& id, std::wstring& label) const {
     label.clear();
     if (!mInProject || id.database() == mWorking) {
         label = mOwnLabel;
@@ -182,7 +185,7 @@ bool StoryLabels::labelOf(const QzDbObjectId& id, std::wstring& label) const {
         insertion = ref->position();
         ref->close();
     }
-    const std::wstring attached = xrefDrawingPath(ZevaDbApp::getXRefDefIdFor(id));
+    const std::wstring attached = zq::takeoff::xrefDrawingPath(ZevaDbApp::getXRefDefIdFor(id));
     if (attached.empty()) return false;
     if (!qelproject::isDrawingOfProject(mProject, attached.c_str())) {
         label = JnDbSelectionManagerImp::noStoryText().GetString();
@@ -212,7 +215,7 @@ bool JnDbSelectionManagerImp::applyRefurbishClassificationSelCriteria(QzArray<Qz
         return true;
     }
     const bool plySelected = selected.contains(Classification(2));
-    (void)filterIds(ids, [&](const QzDbObjectId& id) {
+    (void)zq::takeoff::filterIds(ids, [&](const QzDbObjectId& id) {
         const Classification own = classificationOf(service->getRefurbishClassification(id.getId(), 0));
         KvDbObject* object = nullptr;
         const bool opened = kvdbOpenObject(object, id.getId(), KvDb::kForRead) == Korv::eOk;
@@ -222,7 +225,7 @@ bool JnDbSelectionManagerImp::applyRefurbishClassificationSelCriteria(QzArray<Qz
         // Walls and slabs also count by the classification of their components.
         if (keep && comps.known && !plySelected && comps.all) keep = false;
         if (!keep && comps.known && plySelected && comps.any) keep = true;
-        return keep ? Verdict::kKeep : Verdict::kDrop;
+        return keep ? zq::takeoff::Verdict::kKeep : zq::takeoff::Verdict::kDrop;
     });
     return true;
 }

@@ -94,8 +94,6 @@ std::vector<StoryLabel> projectStoryLabels() {
 
 } // namespace zq::takeoff
 
-using namespace zq::takeoff;
-
 namespace {
 constexpr INT_PTR kCollectStep = 4096;
 } // namespace
@@ -120,7 +118,7 @@ void JnDbSelectionManagerImp::getObjectsOfType(KvRxClass* cls, QzArray<QzDbObjec
     // every identifier with its reference path.
     ids.SetSize(0, kCollectStep);
     if (cls == nullptr) return;
-    KvRxClass* mvBlock = hostClass(L"QelDbMvBlockRef");
+    KvRxClass* mvBlock = zq::takeoff::hostClass(L"QelDbMvBlockRef");
     const bool filtered = cls == KvDbBlockReference::desc() || (mvBlock != nullptr && cls == mvBlock);
     if (!filtered) {
         QzDbCacheManager::instance().getObjectsOfType(cls, true, false, false, true, false, ids);
@@ -173,7 +171,7 @@ void JnDbSelectionManagerImp::getAllRefurbishClassifications(QzArray<JnDbSelecti
 
 void JnDbSelectionManagerImp::getAllBreakThroughStyles(QzArray<CString>& names) {
     ZevaIfFreeform* freeform = ZevaIfFreeform::instance();
-    KvRxClass* massElem = hostClass(L"QelDbMassElem");
+    KvRxClass* massElem = zq::takeoff::hostClass(L"QelDbMassElem");
     if (freeform == nullptr || massElem == nullptr) return;
     QzArray<QzDbObjectId> ids;
     getObjectsOfType(massElem, ids);
@@ -189,9 +187,9 @@ void JnDbSelectionManagerImp::getAllBreakThroughStyles(QzArray<CString>& names) 
 }
 
 void JnDbSelectionManagerImp::getAllDwgStories(QzArray<CString>& labels) {
-    std::vector<StoryLabel> list = projectStoryLabels();
+    std::vector<zq::takeoff::StoryLabel> list = zq::takeoff::projectStoryLabels();
     for (size_t i = 0; i < list.size(); ++i)
         for (size_t j = i + 1; j < list.size(); ++j)
             if (list[j].key < list[i].key) std::swap(list[i], list[j]);
-    for (const StoryLabel& k : list) labels.Add(k.label);
+    for (const zq::takeoff::StoryLabel& k : list) labels.Add(k.label);
 }

@@ -9,8 +9,6 @@
 #include "kvdb/KvDbXrecord.h"
 #include "ZevaQuantitiesDb/JnDbSelectionManager.h"
 
-using namespace zq::takeoff;
-
 namespace {
 QzArray<QelRmCString> labelsOf(const QzArray<CString>& texts) {
     QzArray<QelRmCString> out;
@@ -106,13 +104,13 @@ Korv::ErrorStatus JnDbSelectionManagerImp::applySelectionData(ZevaDbSelection* r
 }
 
 bool JnDbSelectionManagerImp::getSelectionData(JnDbSelectionData& data) {
-    return readByName<ZevaDictSelection, ZevaDbSelection>(
+    return zq::takeoff::readByName<ZevaDictSelection, ZevaDbSelection>(
         data.strSel().GetString(), [&](ZevaDbSelection* r) { return getSelectionData(r, data); });
 }
 
 Korv::ErrorStatus JnDbSelectionManagerImp::createSelection(JnDbSelectionData& data, ZevaDbSelection*& record) {
     record = new ZevaDbSelection;
-    record->setToStandard(currentDrawing());
+    record->setToStandard(zq::takeoff::currentDrawing());
     return applySelectionData(record, data);
 }
 
@@ -127,19 +125,19 @@ auto makeSelection(JnDbSelectionManagerImp* manager, JnDbSelectionData& data) {
 } // namespace
 
 bool JnDbSelectionManagerImp::saveSelection(JnDbSelectionData& data) {
-    return writeByName<ZevaDictSelection, ZevaDbSelection>(
+    return zq::takeoff::writeByName<ZevaDictSelection, ZevaDbSelection>(
         data.strSel().GetString(), [&](ZevaDbSelection* r) { return applySelectionData(r, data); },
         makeSelection(this, data), true, nullptr);
 }
 
 bool JnDbSelectionManagerImp::createSelection(JnDbSelectionData& data, KvDbObjectId& id) {
-    return writeByName<ZevaDictSelection, ZevaDbSelection>(
+    return zq::takeoff::writeByName<ZevaDictSelection, ZevaDbSelection>(
         data.strSel().GetString(), [&](ZevaDbSelection* r) { return applySelectionData(r, data); },
         makeSelection(this, data), false, &id);
 }
 
 bool JnDbSelectionManagerImp::convertBPData() {
-    KvDbDatabase* db = currentDrawing();
+    KvDbDatabase* db = zq::takeoff::currentDrawing();
     ZevaIfAreas* areas = zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities");
     if (db == nullptr || areas == nullptr) return false;
     // Raising the types is not idempotent: a drawing is converted once.

@@ -27,8 +27,6 @@
 #include "qelarch/QelDbWindow.h"
 #include "qelproject/QelProjectDrawings.h"
 
-using namespace zq::takeoff;
-
 namespace {
 enum class Kind { kNone, kBool, kInteger, kReal, kString };
 
@@ -170,7 +168,8 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
         else if (f == Family::kSlab && slab) takeText(slab->getNotes(s, id), s, v);
         else if (f == Family::kRoof && roof) takeText(roof->getNotes(object, s), s, v);
         else if (f == Family::kAssembly && assembly) takeText(assembly->getNotes(object, s), s, v);
-        else if ((f == Family::kMass || f == Family::kGroup) && freeform) takeText(freeform->getNotes(object, s), s, v);
+        else if ((f == Family::kMass || f == Family::kGroup) && freeform)
+            takeText(freeform->getNotes(object, s), s, v);
         break;
     case 4:  // material
         if (f == Family::kWall && wall) takeText(wall->getMaterial(object, s), s, v);
@@ -323,18 +322,19 @@ bool JnDbSelectionManagerImp::applyPropertiesSelCriteria(QzArray<QzDbObjectId>& 
     ZevaIfDormex* roofService = queryIfDormex();
     const double lengthFactor = qelproject::lengthUnitFactor(kvdbHostApplicationServices()->workingDatabase());
     const int type = entry.bpType;
-    KvRxClass* cls = openClass(type) != nullptr ? hostClass(openClass(type)) : nullptr;
+    KvRxClass* cls = openClass(type) != nullptr ? zq::takeoff::hostClass(openClass(type)) : nullptr;
 
-    return filterIds(ids, [&](const QzDbObjectId& id) {
+    return zq::takeoff::filterIds(ids, [&](const QzDbObjectId& id) {
         KvDbObject* object = nullptr;
         QelDbWindow* hostWindow = nullptr;  // a roof window's host window, owned here
         if (cls != nullptr) {
-            if (kvdbOpenObject(object, id.getId(), KvDb::kForRead) != Korv::eOk) return Verdict::kAbort;
+            if (kvdbOpenObject(object, id.getId(), KvDb::kForRead) != Korv::eOk)
+                return zq::takeoff::Verdict::kAbort;
             if (!object->isKindOf(cls)) {
                 if (type == 3 && roofService != nullptr) hostWindow = roofService->getHostWindow(object);
                 object->close();
                 object = hostWindow;
-                if (object == nullptr) return Verdict::kAbort;
+                if (object == nullptr) return zq::takeoff::Verdict::kAbort;
             }
         }
         bool match = true;
@@ -344,9 +344,10 @@ bool JnDbSelectionManagerImp::applyPropertiesSelCriteria(QzArray<QzDbObjectId>& 
             if (object != nullptr) readValue(criterion.property, type, object, id.getId(), value);
             match = compare(criterion, propertyKind(criterion.property), value, lengthFactor);
         }
-        if (match && object != nullptr && (isMassType(type) || type == 16)) match = massKindMatches(object, type);
+        if (match && object != nullptr && (isMassType(type) || type == 16))
+            match = zq::takeoff::massKindMatches(object, type);
         if (hostWindow != nullptr) delete hostWindow;
         else if (object != nullptr) object->close();
-        return match ? Verdict::kKeep : Verdict::kDrop;
+        return match ? zq::takeoff::Verdict::kKeep : zq::takeoff::Verdict::kDrop;
     });
 }

@@ -48,7 +48,8 @@ Korv::ErrorStatus writeRecord(QelDbMassGroup* group, const Data& data) {
 }
 
 // The first member as a mass element open in `mode` (46 when it is none or missing).
-Korv::ErrorStatus openMainVolume(const QelDbMassGroup* group, KvDb::OpenMode mode, ScopedOpen<KvDbObject>& member) {
+Korv::ErrorStatus openMainVolume(const QelDbMassGroup* group, KvDb::OpenMode mode,
+                                 ScopedOpen<KvDbObject>& member) {
     const KvDbObjectIdArray members = zqvol::membersOf(group);
     if (members.isEmpty()) return Korv::eWrongClass;
     if (Korv::ErrorStatus es = member.open(members[0], mode); es != Korv::eOk) return es;
