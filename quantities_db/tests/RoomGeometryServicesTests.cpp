@@ -14,6 +14,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "testkit/Canvas.h"
 
 namespace {
 struct RoomGeometryTest : StoryTest {
@@ -93,26 +94,7 @@ TEST_F(RoomGeometryTest, ColumnsNeverBoundTheContour) {
     EXPECT_NEAR(area(profile), 14.40, 1e-6);
 }
 
-// A memory context over a bitmap of its own.
-struct Canvas {
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap* old = nullptr;
-    CRect rect;
-    Canvas(int w, int h) : rect(0, 0, w, h) {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateCompatibleBitmap(&dc, w, h);
-        old = dc.SelectObject(&bitmap);
-    }
-    ~Canvas() { dc.SelectObject(old); }
-    int count(COLORREF colour) {
-        int n = 0;
-        for (int y = 0; y < rect.Height(); ++y)
-            for (int x = 0; x < rect.Width(); ++x)
-                if (dc.GetPixel(x, y) == colour) ++n;
-        return n;
-    }
-};
+using testkit::Canvas;
 
 TEST_F(RoomGeometryTest, PreviewDrawsEverySegmentAndLeavesNothingBehind) {
     ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);

@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "DisplayTestUtil.h"
-#include "TestCanvas.h"
-#include "ZevaBaseDb/ZevaDbGDIStream.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
-#include "kvdb/KvDbEntity.h"
+#include "ZevaBaseDb/ZevaDbGDIStream.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
+#include "testkit/Canvas.h"
 
 namespace {
+
+using testkit::Canvas;
 
 using GDIStream = DisplayDrawing;
 

@@ -6,13 +6,15 @@
 #include <iterator>
 #include <vector>
 
-#include "../display/TestCanvas.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "kvwin/files.h"
 #include "mfcx/CFile.h"
+#include "testkit/Canvas.h"
 #include "testkit/TempDir.h"
 
 namespace {
+
+using testkit::Canvas;
 
 std::vector<unsigned char> readAll(const std::string& file) {
     std::ifstream in(file, std::ios::binary);

@@ -32,7 +32,3 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaQntSideDrawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaQntDrawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaQntObjectKinds.cpp)
-# The object-kind catalogue's header declares criterion names that clash with the
-# module's selection records: the one source that includes it is compiled alone.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ZevaQntObjectKinds.cpp
-  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -2,6 +2,8 @@
 // A memory device context over a bitmap of its own, for the tests that draw.
 #include "mfcx/gdi.h"
 
+namespace testkit {
+
 struct Canvas {
     CDC dc;
     CBitmap bitmap;
@@ -19,4 +21,14 @@ struct Canvas {
                 if (dc.GetPixel(x, y) != other.dc.GetPixel(x, y)) return false;
         return true;
     }
+    /// How many pixels have exactly this colour.
+    int count(COLORREF colour) {
+        int n = 0;
+        for (int y = 0; y < rect.Height(); ++y)
+            for (int x = 0; x < rect.Width(); ++x)
+                if (dc.GetPixel(x, y) == colour) ++n;
+        return n;
+    }
 };
+
+} // namespace testkit
