@@ -6,6 +6,7 @@
 // opening should not grow with N (exponent about 1): a record touches its own wall only.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -77,18 +78,36 @@ void freeBodies(KvArray<void*>& bodies) {
 }
 
 // What one record strictly needs of the host per opening: the component bodies of its wall
-// without openings, the opening's hole and one intersection (its volume and faces give the
-// removed volume and the face areas).
+// without openings (face areas) and with and without them (removed volume), the opening's
+// hole and one intersection (its volume and faces give the removed volume and the face areas).
+// The host cuts every opening anchored in the wall, so the body with this opening alone
+// needs the wall's other openings erased for the time of the query.
 void BM_HostQueriesPerRecord(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
+    auto setErased = [&](size_t keep, bool erased) {
+        const size_t first = keep / kPerWall * kPerWall;
+        for (size_t j = first; j < first + kPerWall && j < scene.openings.size(); ++j) {
+            if (j == keep) continue;
+            KvDbObject* other = nullptr;
+            need(kvdbOpenObject(other, scene.openings[j], KvDb::kForWrite, true));
+            need(other->erase(erased));
+            other->close();
+        }
+    };
     for (auto _ : state) {
         for (size_t i = 0; i < scene.openings.size(); ++i) {
             QelDbWall* wall = nullptr;
             need(kvdbOpenObject(wall, scene.walls[i / kPerWall], KvDb::kForRead));
-            KvArray<void*> plain;
+            KvArray<void*> plain, gross, net;
             need(wall->getComponentBodies(plain, false, false, false, false, false, true, false));
+            need(wall->getComponentBodies(gross, false, false, false, false, false, true, false));
             const double width = wall->width();
             wall->close();
+            setErased(i, true);
+            need(kvdbOpenObject(wall, scene.walls[i / kPerWall], KvDb::kForRead));
+            need(wall->getComponentBodies(net, false, false, false, true, false, true, false));
+            wall->close();
+            setErased(i, false);
             QelDbOpening* o = nullptr;
             need(kvdbOpenObject(o, scene.openings[i], KvDb::kForRead));
             Volumod::Body hole;
@@ -96,8 +115,12 @@ void BM_HostQueriesPerRecord(benchmark::State& state) {
             o->close();
             Volumod::Body part(*static_cast<Volumod::Body*>(plain[0]));
             part *= hole;
-            benchmark::DoNotOptimize(part.volume());
+            const double removed = static_cast<Volumod::Body*>(gross[0])->volume() -
+                                   static_cast<Volumod::Body*>(net[0])->volume();
+            if (std::fabs(removed - part.volume()) > 1e-6) state.SkipWithError("the body cut more than its opening");
             freeBodies(plain);
+            freeBodies(gross);
+            freeBodies(net);
         }
     }
     state.SetComplexityN(state.range(0));

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -136,9 +137,17 @@ void BM_RecalculateStoreyRooms(benchmark::State& state) {
     state.SetComplexityN(n);
     QzGeContourEng::initContourEng(false);
 }
-BENCHMARK(BM_RecalculateStoreyRooms)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Complexity()
-    ->Unit(benchmark::kMillisecond);
-
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The test run (KORVEX_TEST set) is a smoke test: up to 100 rooms (400 walls) only.
+    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
+    auto* b = benchmark::RegisterBenchmark("BM_RecalculateStoreyRooms", BM_RecalculateStoreyRooms);
+    for (int n : {10, 30, 100, 300, 1000})
+        if (!smoke || n <= 100) b->Arg(n);
+    b->Complexity()->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
