@@ -21,7 +21,10 @@
 // test runner (KORVEX_TEST) only the two smallest sizes run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -116,7 +119,31 @@ struct Houses {
     ~Houses() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
 };
 
+// The sizes whose take-off measured wrongly, with the first message of each; main then fails
+// the program.
+std::map<long, std::string> slabRunFailures;
+
+// Reports a run whose take-off measured wrongly. State::SkipWithError is no way out here: the
+// benchmark library (1.7) crashes when it fits the growth of a family one of whose runs was
+// skipped. So the run is labelled, the message goes to stderr once and main fails the program.
+void noteSlabRunFailure(benchmark::State& state, const std::string& message) {
+    const long n = static_cast<long>(state.range(0));
+    const auto inserted = slabRunFailures.emplace(n, message);
+    if (inserted.second) std::fprintf(stderr, "BM_SlabTakeOffOfHouses/%ld: %s\n", n, message.c_str());
+    state.SetLabel("FAILED: " + inserted.first->second);
+}
+
 void BM_SlabTakeOffOfHouses(benchmark::State& state) {
+    // The library calls a run again with more iterations while it is too short to time; a size
+    // that failed once is not built and measured again.
+    const auto failed = slabRunFailures.find(static_cast<long>(state.range(0)));
+    if (failed != slabRunFailures.end()) {
+        noteSlabRunFailure(state, failed->second);
+        state.SetComplexityN(state.range(0));
+        for (auto _ : state) {
+        }
+        return;
+    }
     Houses houses(static_cast<int>(state.range(0)));
     testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &houses.priorities);
     JnDbQntBpCalculationManager manager;
@@ -138,12 +165,19 @@ void BM_SlabTakeOffOfHouses(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     double area = run();
     const double firstSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (std::abs(area - expected) > 1e-3)
-        state.SkipWithError(("the first run did not measure the slabs: " + std::to_string(area)).c_str());
-    for (auto _ : state) area = run();
-    if (std::abs(area - expected) > 1e-3)
-        state.SkipWithError(("the slabs were not measured: " + std::to_string(area)).c_str());
     state.SetComplexityN(houses.parts);
+    if (std::abs(area - expected) > 1e-3) {
+        // Nothing worth timing, but the library requires the timed loop to be passed through.
+        noteSlabRunFailure(state, "the first run did not measure the slabs: " + std::to_string(area));
+        for (auto _ : state) {
+        }
+        return;
+    }
+    for (auto _ : state) area = run();
+    if (std::abs(area - expected) > 1e-3) {
+        noteSlabRunFailure(state, "the slabs were not measured: " + std::to_string(area));
+        return;
+    }
     state.counters["parts"] = houses.parts;
     state.counters["firstRunMsPerPart"] = 1000.0 * firstSeconds / houses.parts;
     state.counters["msPerPart"] = benchmark::Counter(houses.parts * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
@@ -222,5 +256,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    if (!slabRunFailures.empty()) {
+        std::fprintf(stderr, "the slab take-off measured wrongly in %zu of its sizes\n", slabRunFailures.size());
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
 }
