@@ -10,6 +10,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbWall.h"
+#include "testkit/ModelSpace.h"
 #include "testkit/TempDir.h"
 #include "volumod/Body.h"
 
@@ -21,15 +22,7 @@ QelDbWall* newWall(double x) {
     return w;
 }
 
-KvDbObjectId appendTo(KvDbDatabase* db, KvDbObjectId block, KvDbEntity* e) {
-    KvDbBlockTableRecord* btr = nullptr;
-    EXPECT_EQ(kvdbOpenObject(btr, block.isNull() ? db->modelSpaceId() : block, KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(btr->appendKvDbEntity(id, e), Korv::eOk);
-    e->close();
-    btr->close();
-    return id;
-}
+using testkit::addEntity;
 
 bool hasAnonymousBlock(KvDbDatabase* db) {
     KvDbBlockTable* bt = nullptr;
@@ -62,9 +55,9 @@ struct CacheTest : ::testing::Test {
         db->setFilename(folder.file("host.dwg").c_str());
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
         cache.setActive(false, true);
-        wallMs1 = appendTo(db.get(), {}, newWall(0));
-        wallMs2 = appendTo(db.get(), {}, newWall(10));
-        opening = appendTo(db.get(), {}, new QelDbOpening());
+        wallMs1 = addEntity(db.get(), newWall(0));
+        wallMs2 = addEntity(db.get(), newWall(10));
+        opening = addEntity(db.get(), new QelDbOpening());
         KvDbBlockTable* bt = nullptr;
         ASSERT_EQ(db->getBlockTable(bt, KvDb::kForWrite), Korv::eOk);
         auto* blk = new KvDbBlockTableRecord();
@@ -73,8 +66,8 @@ struct CacheTest : ::testing::Test {
         ASSERT_EQ(bt->add(blkId, blk), Korv::eOk);
         blk->close();
         bt->close();
-        wallBlock = appendTo(db.get(), blkId, newWall(20));
-        wallLayout = appendTo(db.get(), db->paperSpaceId(), newWall(30));
+        wallBlock = addEntity(db.get(), newWall(20), blkId);
+        wallLayout = addEntity(db.get(), newWall(30), db->paperSpaceId());
     }
     void TearDown() override {
         cache.setActive(false, true);
@@ -87,13 +80,13 @@ struct CacheTest : ::testing::Test {
     void attachTwice() {
         {
             KvDbDatabase ext(true, true);
-            xrefWall = appendTo(&ext, {}, newWall(0)).handle();
+            xrefWall = addEntity(&ext, newWall(0)).handle();
             ASSERT_EQ(ext.saveAs(folder.file("ext.dwg").c_str()), Korv::eOk);
         }
         KvDbObjectId blk;
         ASSERT_EQ(kvdbAttachXref(db.get(), folder.file("ext.dwg").c_str(), L"EXT", blk), Korv::eOk);
-        appendTo(db.get(), {}, new KvDbBlockReference({100, 0, 0}, blk));
-        appendTo(db.get(), {}, new KvDbBlockReference({200, 0, 0}, blk));
+        addEntity(db.get(), new KvDbBlockReference({100, 0, 0}, blk));
+        addEntity(db.get(), new KvDbBlockReference({200, 0, 0}, blk));
         ZevaDbApp::updateXRefsData();
     }
     KvArray<KvDbObjectId> ids(bool ms, bool lo, bool bl, bool xr, bool er, KvRxClass* cls = QelDbWall::desc()) {
@@ -134,7 +127,7 @@ TEST_F(CacheTest, ErasedObjectsOnlyOnRequestAndNewObjectsThroughAdd) {
     e->close();
     EXPECT_EQ(ids(true, false, false, false, false).length(), 1);
     EXPECT_EQ(ids(true, false, false, false, true).length(), 2);
-    KvDbObjectId added = appendTo(db.get(), {}, newWall(50));
+    KvDbObjectId added = addEntity(db.get(), newWall(50));
     EXPECT_EQ(ids(true, false, false, false, false).length(), 1) << "the cache is not refreshed by itself";
     cache.addObjectIdToCache(added);
     EXPECT_EQ(ids(true, false, false, false, false).length(), 2);
@@ -202,7 +195,7 @@ TEST_F(CacheTest, TemporaryWallCopies) {
     EXPECT_EQ(cache.getTmpObjectFor(KvDbObjectId(), copy), Korv::eNullId);
     {
         KvDbDatabase other(true, true);
-        KvDbObjectId foreign = appendTo(&other, {}, newWall(0));
+        KvDbObjectId foreign = addEntity(&other, newWall(0));
         EXPECT_EQ(cache.getTmpObjectFor(foreign, copy), Korv::eNullId);
     }
     ASSERT_EQ(cache.getTmpObjectFor(wallMs1, copy), Korv::eOk);
@@ -227,7 +220,7 @@ TEST_F(CacheTest, KeptPerDrawing) {
     cache.setActive(true, true);
     ASSERT_EQ(ids(true, false, false, false, false).length(), 2);
     KvDbDatabase other(true, true);
-    appendTo(&other, {}, newWall(0));
+    addEntity(&other, newWall(0));
     kvdbHostApplicationServices()->setWorkingDatabase(&other);
     EXPECT_EQ(ids(true, false, false, false, false).length(), 1);
     KvDbObjectId otherBlock;

@@ -11,19 +11,12 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvbase/strings.h"
 #include "kvdb/kvdb.h"
+#include "testkit/ModelSpace.h"
 #include "testkit/TempDir.h"
 
 namespace {
 
-KvDbObjectId addEntity(KvDbDatabase* db, KvDbEntity* e) {
-    KvDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-    e->close();
-    ms->close();
-    return id;
-}
+using testkit::addEntity;
 
 KvDbObjectId addRef(KvDbDatabase* db, KvDbObjectId blk, const KvGePoint3d& at, double rotation = 0) {
     auto* r = new KvDbBlockReference(at, blk);

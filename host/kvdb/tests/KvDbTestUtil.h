@@ -11,6 +11,7 @@
 #include "kvdb/kvdb.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "testkit/ModelSpace.h"
 #include "testkit/TempDir.h"
 
 using testkit::TempDir;
@@ -44,16 +45,7 @@ inline KvDbObjectId addToNod(KvDbDatabase* db, const wchar_t* key, KvDbObject* o
     return id;
 }
 
-/// Appends an entity to the model space (or to the given block) and closes it; returns its id.
-inline KvDbObjectId addEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId block = KvDbObjectId()) {
-    KvDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(kvdbOpenObject(ms, block.isNull() ? db->modelSpaceId() : block, KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-    e->close();
-    ms->close();
-    return id;
-}
+using testkit::addEntity;
 
 /// The notifications a database sends, as "appended:<handle>", "modified:<handle>",
 /// "erased:<handle>", "unerased:<handle>" and "goodbye".

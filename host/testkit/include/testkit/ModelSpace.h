@@ -1,5 +1,7 @@
 #pragma once
 /// \file Appending test entities to a drawing's model space.
+#include <gtest/gtest.h>
+
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -17,6 +19,18 @@ inline KvDbObjectId appendToModelSpace(KvDbDatabase& db, KvDbEntity* entity) {
     ms->close();
     if (es != Korv::eOk) return KvDbObjectId();
     entity->close();
+    return id;
+}
+
+/// Appends the entity to the model space (or to the given block) and closes it;
+/// a failure to open the block or to append is a test failure. Returns the id.
+inline KvDbObjectId addEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId block = KvDbObjectId()) {
+    KvDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(kvdbOpenObject(ms, block.isNull() ? db->modelSpaceId() : block, KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+    e->close();
+    ms->close();
     return id;
 }
 
