@@ -32,7 +32,8 @@ int compareNoCase(const std::wstring& a, const std::wstring& b) {
     KvDbDatabaseImp* imp = db->imp();
     uint64_t h = imp->handseed++;
     KvDbStub* stub = newStub(db, h);
-    imp->byHandle[h] = stub;
+    // A new handle is above every handle in use: it goes in at the end.
+    imp->byHandle.emplace_hint(imp->byHandle.end(), h, nullptr)->second = stub;
     stub->object = obj;
     KvDbObjectState* st = obj->state();
     st->stub = stub;

@@ -48,7 +48,7 @@ KvDbDxfFiler::KvDbDxfFiler(KvDbDatabase* db, int precision) : mDb(db), mPrecisio
 KvDbDxfFiler::~KvDbDxfFiler() = default;
 Korv::ErrorStatus KvDbDxfFiler::writeItem(int code, const wchar_t* value) {
     // Filers other than file filers hand their items back to a reader.
-    if (mType != KvDb::kFileFiler) mItems.emplace_back(code, value ? value : L"");
+    if (mType != KvDb::kFileFiler) mutableItems().emplace_back(code, value ? value : L"");
     char b[16];
     std::snprintf(b, sizeof b, "%3d\n", code);
     mOut += b;
@@ -80,6 +80,14 @@ Korv::ErrorStatus KvDbDxfFiler::writeObjectId(int code, KvDbObjectId id) {
     return writeItem(code, kv::fromUtf8(hexOf(h)));
 }
 bool KvDbDxfFiler::find(int code, std::wstring& value, size_t from) const {
+    if (mRaw) {
+        for (size_t i = from; i < mRawCount; ++i)
+            if (mRaw[i].code == code) {
+                mDecode(mDecodeContext, mRaw[i].value, value);
+                return true;
+            }
+        return false;
+    }
     for (size_t i = from; i < mItems.size(); ++i)
         if (mItems[i].first == code) {
             value = mItems[i].second;
@@ -108,7 +116,57 @@ bool wideInt(const std::wstring& w, long long& v) {
     std::string_view s;
     return narrow(w, buf, s) && parseInt(s, v);
 }
+// Whether the file's text of a value reads as its wide text does: short,
+// plain ASCII and no escapes (a number is read from it directly then).
+bool plainText(std::string_view s) {
+    if (s.size() >= 80) return false;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') return false;
+    return true;
+}
 } // namespace
+void KvDbDxfFiler::setRawItems(const RawItem* items, size_t count, Decoder decode, const void* context) {
+    mRaw = items;
+    mRawCount = count;
+    mDecode = decode;
+    mDecodeContext = context;
+    mPos = 0;
+    mCanPushBack = false;
+}
+void KvDbDxfFiler::decodeAll() const {
+    mItems.resize(mRawCount);
+    for (size_t i = 0; i < mRawCount; ++i) {
+        mItems[i].first = mRaw[i].code;
+        mDecode(mDecodeContext, mRaw[i].value, mItems[i].second);
+    }
+    mRaw = nullptr;
+}
+std::vector<KvDbDxfFiler::Item>& KvDbDxfFiler::mutableItems() {
+    if (mRaw) decodeAll();
+    return mItems;
+}
+void KvDbDxfFiler::valueAt(size_t i, std::wstring& out) const {
+    if (mRaw) mDecode(mDecodeContext, mRaw[i].value, out);
+    else out = mItems[i].second;
+}
+bool KvDbDxfFiler::rawDouble(size_t i, double& v) const {
+    if (plainText(mRaw[i].value)) return parseDouble(mRaw[i].value, v);
+    std::wstring w;
+    mDecode(mDecodeContext, mRaw[i].value, w);
+    return wideDouble(w, v);
+}
+bool KvDbDxfFiler::rawInt(size_t i, long long& v) const {
+    if (plainText(mRaw[i].value)) return parseInt(mRaw[i].value, v);
+    std::wstring w;
+    mDecode(mDecodeContext, mRaw[i].value, w);
+    return wideInt(w, v);
+}
+double KvDbDxfFiler::doubleAt(size_t i) {
+    if (!mRaw) return toDouble(mItems[i].second);
+    double v = 0;
+    if (!rawDouble(i, v)) setFilerStatus(Korv::eBadInput);
+    return v;
+}
 double KvDbDxfFiler::toDouble(const std::wstring& value) {
     double v = 0;
     if (!wideDouble(value, v)) setFilerStatus(Korv::eBadInput);
@@ -120,6 +178,16 @@ long long KvDbDxfFiler::toInt(const std::wstring& value) {
     return v;
 }
 double KvDbDxfFiler::getDouble(int code, double fallback) const {
+    if (mRaw) {
+        for (size_t i = 0; i < mRawCount; ++i) {
+            if (mRaw[i].code != code) continue;
+            double d = 0;
+            if (rawDouble(i, d)) return d;
+            if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
+            return fallback;
+        }
+        return fallback;
+    }
     for (const Item& it : mItems) {
         if (it.first != code) continue;
         double d = 0;
@@ -130,6 +198,16 @@ double KvDbDxfFiler::getDouble(int code, double fallback) const {
     return fallback;
 }
 long long KvDbDxfFiler::getInt(int code, long long fallback) const {
+    if (mRaw) {
+        for (size_t i = 0; i < mRawCount; ++i) {
+            if (mRaw[i].code != code) continue;
+            long long d = 0;
+            if (rawInt(i, d)) return d;
+            if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
+            return fallback;
+        }
+        return fallback;
+    }
     for (const Item& it : mItems) {
         if (it.first != code) continue;
         long long d = 0;
@@ -146,12 +224,14 @@ KvGeVector3d KvDbDxfFiler::getVector3d(int code, const KvGeVector3d& f) const {
     return KvGeVector3d(getDouble(code, f.x), getDouble(code + 10, f.y), getDouble(code + 20, f.z));
 }
 bool KvDbDxfFiler::atSubclassData(const wchar_t* name) {
+    if (mRaw) decodeAll();
     if (mPos >= mItems.size() || mItems[mPos].first != 100 || mItems[mPos].second != name) return false;
     ++mPos;
     mCanPushBack = false;
     return true;
 }
 Korv::ErrorStatus KvDbDxfFiler::readItem(Item& item) {
+    if (mRaw) decodeAll();
     if (mPos >= mItems.size()) return Korv::eEndOfFile;
     item = mItems[mPos++];
     mCanPushBack = true;
@@ -825,19 +905,20 @@ const std::vector<DxfForm>& dxfForms() {
              unsigned n = 0;
              bool haveX = false;
              double x = 0;
-             for (const auto& it : f->items()) {
-                 if (it.first == 10) {
-                     x = f->toDouble(it.second);
+             for (size_t i = 0; i < f->itemCount(); ++i) {
+                 const int c = f->codeAt(i);
+                 if (c == 10) {
+                     x = f->doubleAt(i);
                      haveX = true;
-                 } else if (it.first == 20 && haveX) {
-                     (void)p->addVertexAt(n++, KvGePoint2d(x, f->toDouble(it.second)));  // refused: the default stays, as for a missing group
+                 } else if (c == 20 && haveX) {
+                     (void)p->addVertexAt(n++, KvGePoint2d(x, f->doubleAt(i)));  // refused: the default stays, as for a missing group
                      haveX = false;
-                 } else if (it.first == 42 && n > 0) {
-                     (void)p->setBulgeAt(n - 1, f->toDouble(it.second));  // refused: the default stays, as for a missing group
-                 } else if ((it.first == 40 || it.first == 41) && n > 0) {
+                 } else if (c == 42 && n > 0) {
+                     (void)p->setBulgeAt(n - 1, f->doubleAt(i));  // refused: the default stays, as for a missing group
+                 } else if ((c == 40 || c == 41) && n > 0) {
                      double sw = 0, ew = 0;
                      (void)p->getWidthsAt(n - 1, sw, ew);  // an index below the count: cannot fail
-                     (it.first == 40 ? sw : ew) = f->toDouble(it.second);
+                     (c == 40 ? sw : ew) = f->doubleAt(i);
                      (void)p->setWidthsAt(n - 1, sw, ew);  // refused: the default stays, as for a missing group
                  }
              }

@@ -3,11 +3,14 @@
 // data) come back object by object, files written elsewhere build a new drawing
 // from the DXF forms of the classes. Entities the host does not model are kept
 // as proxies with all their groups, so they are written back unchanged.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -34,35 +37,36 @@ using kvdbi::recordByName;
 
 namespace {
 
-enum Section { kSecNone, kSecHeader, kSecClasses, kSecTables, kSecBlocks, kSecEntities, kSecObjects, kSecOther };
+enum Section : uint8_t { kSecNone, kSecHeader, kSecClasses, kSecTables, kSecBlocks, kSecEntities, kSecObjects, kSecOther };
 
-struct Group {
-    int code;
-    int line;
-    std::string_view value;
-};
+// A group of the file: its code and the value's text.
+using Group = KvDbDxfFiler::RawItem;
 
-// What our own files add to a record: owner, reactors, extension dictionary
-// and the filed data (made only for our files).
+// What our own files add to a record: handle, owner, reactors, extension
+// dictionary and the filed data (made only for our files).
 struct OwnData {
-    uint64_t owner = 0, xdict = 0;
+    uint64_t handle = 0, owner = 0, xdict = 0;
     std::vector<uint64_t> reactors;
     std::wstring filedClass;
     std::vector<uint8_t> data, xdata;
+    // An entity kept with its groups: the last record of its sequence.
+    size_t rawEnd = 0;
 };
 
+// A record keeps where its groups (after the type) are in the text; they are
+// read from there when the record is worked on, so that a file of many
+// entities needs no list of all its groups (and a record stays small).
 struct DxfRecord {
-    std::string_view type;
-    size_t first = 0, last = 0;  // its groups (after the type) in Parsed::groups
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    uint32_t typeBack = 0, typeSize = 0;  // the type: typeSize bytes from typeBack before begin
     int line = 0;
     Section section = kSecNone;
-    // What digest() finds (our own files).
-    uint64_t handle = 0;
-    bool hasFiled = false;
-    // An entity kept with its groups (no filed data), with the records of its sequence up to rawEnd.
-    bool raw = false;
-    size_t rawEnd = 0;
+    bool hasFiled = false;  // what digest() finds (our own files)
+    bool raw = false;  // an entity kept with its groups (no filed data), with the records of its sequence
     std::unique_ptr<OwnData> own;
+    std::string_view type() const { return std::string_view(begin - typeBack, typeSize); }
+    uint64_t handle() const { return own ? own->handle : 0; }
     OwnData& o() {
         if (!own) own.reset(new OwnData());
         return *own;
@@ -74,10 +78,10 @@ struct HeaderVar {
 };
 
 struct Parsed {
-    std::vector<Group> groups;
     std::vector<HeaderVar> header;  // $NAME, first value
     std::vector<DxfRecord> records;
     std::vector<std::wstring> messages;
+    int lastGroupLine = 0;  // the code line of the last group read
     bool sawSection = false;
     bool damaged = false;
     void damage(int line, const std::wstring& text) {
@@ -103,80 +107,161 @@ Section sectionOf(std::string_view name) {
     return kSecOther;
 }
 
-// Splits the text into group items, then into sections and records. A record
-// is complete when the next group 0 begins; one that the end of the file cuts
-// off is left out and the file is reported damaged.
-void scan(const std::string& text, Parsed& p) {
-    const char* pos = text.data();
-    const char* end = pos + text.size();
-    int line = 0;
-    auto nextLine = [&](std::string_view& out) {
-        if (pos >= end) return false;
-        const char* e = static_cast<const char*>(std::memchr(pos, '\n', static_cast<size_t>(end - pos)));
-        const char* le = e ? e : end;
-        out = std::string_view(pos, static_cast<size_t>(le - pos));
+// A line's group code (0 to 1071). The usual form (blanks, up to four digits)
+// is read here; any other goes through the general number rule.
+bool groupCode(std::string_view s, int& code) {
+    const char* q = s.data();
+    const char* e = q + s.size();
+    while (q < e && *q == ' ') ++q;
+    const char* digits = q;
+    int v = 0;
+    while (q < e && q - digits < 5 && static_cast<unsigned>(*q - '0') < 10) v = v * 10 + (*q++ - '0');
+    if (q > digits && q - digits < 5) {
+        while (q < e && (*q == ' ' || *q == '\t' || *q == '\r')) ++q;
+        if (q == e) {
+            code = v;
+            return v <= 1071;
+        }
+    }
+    long long c = 0;
+    if (!parseInt(s, c) || c < 0 || c > 1071) return false;
+    code = static_cast<int>(c);
+    return true;
+}
+
+// Group after group of a stretch of the text. A line that is no group code is
+// skipped (reading resynchronises line by line).
+class GroupReader {
+public:
+    enum Step { kGroup, kBadLine, kCut, kEnd };
+    GroupReader(const char* begin, const char* end) : mPos(begin), mEnd(end) {}
+    // kBadLine: codeText() is the line; kCut: the file ends after the code line.
+    Step next(Group& g) {
+        mCodeStart = mPos;
+        if (!nextLine(mCodeText)) return kEnd;
+        mCodeLine = mLine;
+        if (!groupCode(mCodeText, g.code)) {
+            if (trimmed(mCodeText).empty() && mPos >= mEnd) return kEnd;  // a blank last line
+            return kBadLine;
+        }
+        if (!nextLine(g.value)) return kCut;
+        return kGroup;
+    }
+    int codeLine() const { return mCodeLine; }
+    int line() const { return mLine; }
+    const char* codeStart() const { return mCodeStart; }
+    const char* position() const { return mPos; }
+    std::string_view codeText() const { return mCodeText; }
+
+private:
+    // DXF lines are short: a plain loop finds their ends sooner than memchr.
+    bool nextLine(std::string_view& out) {
+        if (mPos >= mEnd) return false;
+        const char* e = mPos;
+        while (e < mEnd && *e != '\n') ++e;
+        out = std::string_view(mPos, static_cast<size_t>(e - mPos));
         if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
-        pos = e ? e + 1 : end;
-        ++line;
+        mPos = e < mEnd ? e + 1 : mEnd;
+        ++mLine;
         return true;
-    };
-    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    p.groups.reserve(lines / 2 + 1);
-    p.records.reserve(lines / 16 + 1);
+    }
+    const char* mPos;
+    const char* mEnd;
+    const char* mCodeStart = nullptr;
+    int mLine = 0, mCodeLine = 0;
+    std::string_view mCodeText;
+};
+
+// The groups of a record (at most `most`).
+void readGroups(const DxfRecord& r, std::vector<Group>& out, size_t most = SIZE_MAX) {
+    out.clear();
+    GroupReader rd(r.begin, r.end);
+    Group g{};
+    while (out.size() < most) {
+        GroupReader::Step s = rd.next(g);
+        if (s == GroupReader::kGroup) out.push_back(g);
+        else if (s != GroupReader::kBadLine) break;
+    }
+}
+
+// Splits the text into sections and records (with their header variables). A
+// record is complete when the next group 0 begins; one that the end of the
+// file cuts off is left out and the file is reported damaged.
+void scan(std::string_view text, Parsed& p) {
+    p.records.reserve(text.size() / 48 + 16);
+    GroupReader rd(text.data(), text.data() + text.size());
+    // The lines that are no group codes are reported first.
+    std::vector<std::wstring> badLines;
     int bad = 0;
     int cutCodeLine = 0;
     bool cutIsZero = false;
-    std::string_view codeText, value;
-    while (nextLine(codeText)) {
-        int codeLine = line;
-        long long code = 0;
-        if (!parseInt(codeText, code) || code < 0 || code > 1071) {
-            if (trimmed(codeText).empty() && pos >= end) break;  // a blank last line
-            if (bad++ < 20)
-                p.messages.push_back(dxfMessageAt(codeLine, L"\"" + wide(codeText) + L"\" is no group code; skipped"));
-            continue;  // resynchronise line by line
+    const char* cutAt = nullptr;
+    // The next group (bad lines reported and skipped); false at the end or a cut.
+    Group g{};
+    int gLine = 0;
+    const char* gStart = nullptr;
+    bool pending = false;
+    auto next = [&]() {
+        if (pending) {
+            pending = false;
+            return true;
         }
-        if (!nextLine(value)) {
-            cutCodeLine = codeLine;
-            cutIsZero = code == 0;
-            break;
+        if (cutAt) return false;
+        for (;;) {
+            GroupReader::Step s = rd.next(g);
+            if (s == GroupReader::kBadLine) {
+                if (bad++ < 20)
+                    badLines.push_back(dxfMessageAt(rd.codeLine(), L"\"" + wide(rd.codeText()) + L"\" is no group code; skipped"));
+                continue;
+            }
+            if (s == GroupReader::kCut) {
+                cutCodeLine = rd.codeLine();
+                cutIsZero = g.code == 0;
+                cutAt = rd.codeStart();
+            }
+            if (s != GroupReader::kGroup) return false;
+            gLine = rd.codeLine();
+            gStart = rd.codeStart();
+            p.lastGroupLine = gLine;
+            return true;
         }
-        p.groups.push_back({static_cast<int>(code), codeLine, value});
-    }
-    if (bad > 20) p.messages.push_back(L"... " + std::to_wstring(bad - 20) + L" more lines that are no group codes");
+    };
 
     Section section = kSecNone;
     std::string_view sectionName;
     DxfRecord* cur = nullptr;
     std::string_view headerVar;
     bool sawEof = false;
-    auto closeRecord = [&](size_t i) {
-        if (cur) cur->last = i;
+    auto closeRecord = [&](const char* at) {
+        if (cur) cur->end = at;
         cur = nullptr;
     };
-    for (size_t i = 0; i < p.groups.size(); ++i) {
-        const Group& g = p.groups[i];
+    while (next()) {
         if (g.code == 0) {
             std::string_view v = trimmed(g.value);
             if (v == "SECTION") {
-                closeRecord(i);
+                closeRecord(gStart);
                 if (section != kSecNone)
-                    p.messages.push_back(dxfMessageAt(g.line, L"section " + wide(sectionName) + L" has no end"));
+                    p.messages.push_back(dxfMessageAt(gLine, L"section " + wide(sectionName) + L" has no end"));
                 p.sawSection = true;
                 section = kSecOther;
                 sectionName = "?";
-                if (i + 1 < p.groups.size() && p.groups[i + 1].code == 2) {
-                    sectionName = trimmed(p.groups[++i].value);
-                    section = sectionOf(sectionName);
-                } else {
-                    p.messages.push_back(dxfMessageAt(g.line, L"section without a name"));
+                const int line = gLine;
+                if (next()) {
+                    if (g.code == 2) {
+                        sectionName = trimmed(g.value);
+                        section = sectionOf(sectionName);
+                        continue;
+                    }
+                    pending = true;
                 }
+                p.messages.push_back(dxfMessageAt(line, L"section without a name"));
                 continue;
             }
             if (v == "ENDSEC" || v == "EOF") {
-                closeRecord(i);
+                closeRecord(gStart);
                 if (v == "EOF" && section != kSecNone)
-                    p.messages.push_back(dxfMessageAt(g.line, L"section " + wide(sectionName) + L" has no end"));
+                    p.messages.push_back(dxfMessageAt(gLine, L"section " + wide(sectionName) + L" has no end"));
                 section = kSecNone;
                 if (v == "EOF") {
                     sawEof = true;
@@ -186,7 +271,7 @@ void scan(const std::string& text, Parsed& p) {
             }
         }
         if (section == kSecNone) {
-            if (g.code != 999) p.messages.push_back(dxfMessageAt(g.line, L"group outside a section; skipped"));
+            if (g.code != 999) p.messages.push_back(dxfMessageAt(gLine, L"group outside a section; skipped"));
             continue;
         }
         if (section == kSecHeader) {
@@ -198,25 +283,31 @@ void scan(const std::string& text, Parsed& p) {
             continue;
         }
         if (g.code == 0) {
-            closeRecord(i);
+            closeRecord(gStart);
             p.records.emplace_back();
             cur = &p.records.back();
-            cur->type = trimmed(g.value);
-            cur->line = g.line;
+            const std::string_view type = trimmed(g.value);
+            cur->begin = rd.position();
+            cur->typeBack = static_cast<uint32_t>(cur->begin - type.data());
+            cur->typeSize = static_cast<uint32_t>(type.size());
+            cur->line = gLine;
             cur->section = section;
-            cur->first = i + 1;
             continue;
         }
-        if (!cur) p.messages.push_back(dxfMessageAt(g.line, L"group before the first record of " + wide(sectionName) + L"; skipped"));
+        if (!cur) p.messages.push_back(dxfMessageAt(gLine, L"group before the first record of " + wide(sectionName) + L"; skipped"));
     }
-    int lastLine = line;
+    while (next()) {
+    }  // what follows EOF: its bad lines and a cut are reported too
+    if (bad > 20) badLines.push_back(L"... " + std::to_wstring(bad - 20) + L" more lines that are no group codes");
+    p.messages.insert(p.messages.begin(), badLines.begin(), badLines.end());
+    int lastLine = rd.line();
     if (cutCodeLine) p.damage(cutCodeLine, L"the group code has no value");
     if (section != kSecNone) {
         if (cur && !cutIsZero) {
-            p.damage(cur->line, wide(cur->type) + L" is cut off by the end of the file and was left out");
+            p.damage(cur->line, wide(cur->type()) + L" is cut off by the end of the file and was left out");
             p.records.pop_back();
         } else {
-            closeRecord(p.groups.size());
+            closeRecord(cutAt ? cutAt : text.data() + text.size());
         }
         p.damage(lastLine, L"the file ends inside section " + wide(sectionName));
     }
@@ -241,14 +332,15 @@ bool hexBytes(std::string_view s, std::vector<uint8_t>& out) {
 }
 
 // Handle, owner, reactors, extension dictionary and our own subclass.
-void digest(const Parsed& p, DxfRecord& r, std::vector<std::wstring>& messages) {
+void digest(DxfRecord& r, std::vector<Group>& groups, std::vector<std::wstring>& messages) {
     bool inReactors = false, inXdict = false, inFiled = false;
     std::vector<uint8_t> data, xdata;
     long long dataLen = -1, xdataLen = -1;
     bool ownerSeen = false;
-    for (size_t i = r.first; i < r.last; ++i) {
-        int c = p.groups[i].code;
-        std::string_view v = p.groups[i].value;
+    readGroups(r, groups);
+    for (const Group& g : groups) {
+        int c = g.code;
+        std::string_view v = g.value;
         uint64_t h = 0;
         if (c == 102) {
             inReactors = trimmed(v) == "{ACAD_REACTORS";
@@ -260,7 +352,7 @@ void digest(const Parsed& p, DxfRecord& r, std::vector<std::wstring>& messages) 
             if (inFiled) r.hasFiled = true;
             continue;
         }
-        if ((c == 5 || c == 105) && r.handle == 0 && parseHex(v, h)) r.handle = h;
+        if ((c == 5 || c == 105) && r.handle() == 0 && parseHex(v, h)) r.o().handle = h;
         else if (c == 330 && inReactors && parseHex(v, h)) r.o().reactors.push_back(h);
         else if (c == 360 && inXdict && parseHex(v, h)) r.o().xdict = h;
         else if (c == 330 && !ownerSeen && parseHex(v, h)) {
@@ -274,7 +366,7 @@ void digest(const Parsed& p, DxfRecord& r, std::vector<std::wstring>& messages) 
     }
     if (r.hasFiled && (dataLen != static_cast<long long>(data.size()) ||
                        (xdataLen >= 0 && xdataLen != static_cast<long long>(xdata.size())))) {
-        messages.push_back(dxfMessageAt(r.line, L"the filed data of " + wide(r.type) + L" is damaged"));
+        messages.push_back(dxfMessageAt(r.line, L"the filed data of " + wide(r.type()) + L" is damaged"));
         r.hasFiled = false;
     }
     if (!data.empty() || !xdata.empty()) {
@@ -284,14 +376,16 @@ void digest(const Parsed& p, DxfRecord& r, std::vector<std::wstring>& messages) 
 }
 
 // The name a TABLE record gives (group 2).
-std::wstring tableName(const Parsed& p, const DxfRecord& r) {
-    for (size_t i = r.first; i < r.last; ++i)
-        if (p.groups[i].code == 2) return wide(trimmed(p.groups[i].value));
+std::wstring tableName(const DxfRecord& r) {
+    std::vector<Group> groups;
+    readGroups(r, groups);
+    for (const Group& g : groups)
+        if (g.code == 2) return wide(trimmed(g.value));
     return std::wstring();
 }
 
-KvRxClass* nativeClass(const Parsed& p, const DxfRecord& r) {
-    std::wstring type = wide(r.type);
+KvRxClass* nativeClass(const DxfRecord& r) {
+    std::wstring type = wide(r.type());
     if (const kvdbi::DxfForm* f = kvdbi::formOf(type)) return f->cls();
     static const std::map<std::wstring, KvRxClass* (*)()> map = {
         {L"DICTIONARY", &KvDbDictionary::desc}, {L"XRECORD", &KvDbXrecord::desc},
@@ -307,7 +401,7 @@ KvRxClass* nativeClass(const Parsed& p, const DxfRecord& r) {
         {L"APPID", &KvDbRegAppTable::desc}, {L"DIMSTYLE", &KvDbDimStyleTable::desc},
         {L"BLOCK_RECORD", &KvDbBlockTable::desc}};
     if (type == L"TABLE") {
-        auto t = tables.find(tableName(p, r));
+        auto t = tables.find(tableName(r));
         return t == tables.end() ? nullptr : t->second();
     }
     auto it = map.find(type);
@@ -415,18 +509,19 @@ void addSubclassMarkers(const std::wstring& type, std::vector<KvDbDxfFiler::Item
 
 // The groups of a record as a proxy keeps them: without handle, owner,
 // reactors and extension dictionary (the drawing's own when it is written).
-void keptGroups(const Parsed& p, const kvdbi::DxfCodec& codec, const DxfRecord& r, bool withType,
-                std::vector<KvDbDxfFiler::Item>& out) {
+void keptGroups(const kvdbi::DxfCodec& codec, const DxfRecord& r, bool withType, std::vector<KvDbDxfFiler::Item>& out) {
     std::wstring type;
-    codec.decode(r.type, type);
+    codec.decode(r.type(), type);
     size_t start = out.size();
     if (withType) out.emplace_back(0, type);
     size_t from = out.size();
     bool ownerSeen = false, handleSeen = false, skipping = false;
     std::wstring v;
-    for (size_t i = r.first; i < r.last; ++i) {
-        int c = p.groups[i].code;
-        codec.decode(p.groups[i].value, v);
+    std::vector<Group> groups;
+    readGroups(r, groups);
+    for (const Group& g : groups) {
+        int c = g.code;
+        codec.decode(g.value, v);
         if (skipping) {
             if (c == 102 && v == L"}") skipping = false;
             continue;
@@ -487,7 +582,7 @@ struct Importer {
     std::unordered_map<uint64_t, std::vector<double>> mlineStyleOffsets;  // by the style's handle
     void readMlineStyles() {
         for (const DxfRecord& r : p.records) {
-            if (r.section != kSecObjects || r.type != "MLINESTYLE") continue;
+            if (r.section != kSecObjects || r.type() != "MLINESTYLE") continue;
             fill(r);
             std::vector<double> offsets;
             for (const auto& it : f.items())
@@ -525,31 +620,25 @@ struct Importer {
              const std::map<std::wstring, ClassInfo>& cls)
         : db(d), m(d->imp()), p(parsed), codec(c), msg(messages), f(d), classes(cls) {}
 
-    // The filer holds the record's groups (strings keep their capacity).
-    std::vector<std::wstring> spare;  // texts of items no longer used, with their buffers
+    // The filer holds the record's groups as the file's text; they become
+    // wide text only where a value is asked for.
+    static void decodeWith(const void* codec, std::string_view bytes, std::wstring& out) {
+        static_cast<const kvdbi::DxfCodec*>(codec)->decode(bytes, out);
+    }
+    std::vector<Group> groups;  // the filer's, read from the record
     void fill(const DxfRecord& r) {
-        auto& items = f.mutableItems();
-        const size_t n = r.last - r.first;
-        while (items.size() > n) {
-            spare.push_back(std::move(items.back().second));
-            items.pop_back();
-        }
-        while (items.size() < n) {
-            items.emplace_back(0, spare.empty() ? std::wstring() : std::move(spare.back()));
-            if (!spare.empty()) spare.pop_back();
-        }
-        for (size_t i = r.first; i < r.last; ++i) {
-            items[i - r.first].first = p.groups[i].code;
-            codec.decode(p.groups[i].value, items[i - r.first].second);
-        }
-        codec.decode(r.type, type);
+        readGroups(r, groups);
+        f.setRawItems(groups.data(), groups.size(), &decodeWith, &codec);
+        codec.decode(r.type(), type);
         f.clearStatus();
     }
-    uint64_t handleOf(const DxfRecord& r) const {
+    std::vector<Group> head;  // the first groups of a record (not the filer's)
+    uint64_t handleOf(const DxfRecord& r) {
         uint64_t h = 0;
-        for (size_t i = r.first; i < r.last && i < r.first + 3; ++i)
-            if (p.groups[i].code == 5 || p.groups[i].code == 105) {
-                (void)parseHex(p.groups[i].value, h);  // no number: the record has no handle
+        readGroups(r, head, 3);
+        for (const Group& g : head)
+            if (g.code == 5 || g.code == 105) {
+                (void)parseHex(g.value, h);  // no number: the record has no handle
                 break;
             }
         return h;
@@ -738,7 +827,7 @@ struct Importer {
         KvDbObjectId block;
         for (const DxfRecord& r : p.records) {
             if (r.section == kSecBlocks) {
-                if (r.type == "BLOCK") {
+                if (r.type() == "BLOCK") {
                     fill(r);
                     std::wstring name;
                     f.find(2, name);
@@ -763,7 +852,7 @@ struct Importer {
                     }
                     // Entities of the layouts are taken from the ENTITIES section only.
                     if (!block.isNull() && (block == modelSpace || block == paperSpace)) block.setNull();
-                } else if (r.type == "ENDBLK") {
+                } else if (r.type() == "ENDBLK") {
                     block.setNull();
                 } else if (!block.isNull()) {
                     list.push_back({block, &r});
@@ -856,25 +945,33 @@ struct Importer {
             it = takenCodes.emplace(&form, taken).first;
         }
         bool inGroup = false;
-        for (const auto& item : f.items()) {
-            int c = item.first;
-            if (c == 102) inGroup = item.second != L"}";
+        for (size_t i = 0; i < f.itemCount(); ++i) {
+            const int c = f.codeAt(i);
+            if (c == 102) {
+                f.valueAt(i, value);
+                inGroup = value != L"}";
+            }
             if (c >= 1000 || inGroup || it->second.test(static_cast<size_t>(c))) continue;
             ++leftGroups[form.type][c];
         }
     }
 
     // Extended data (from the first 1001 group) and the extension dictionary.
+    std::wstring value;  // a value asked for, kept with its buffer
     void extras(KvDbObject* o, const DxfRecord& r) {
-        auto& items = f.items();
-        for (size_t i = 0; i + 1 < items.size(); ++i)
-            if (items[i].first == 102 && items[i].second == L"{ACAD_XDICTIONARY" && items[i + 1].first == 360) {
-                uint64_t h = 0;
-                if (parseHex(kv::toUtf8(items[i + 1].second), h)) xdicts.push_back({o->objectId(), h});
-            }
+        const size_t n = f.itemCount();
+        for (size_t i = 0; i + 1 < n; ++i) {
+            if (f.codeAt(i) != 102 || f.codeAt(i + 1) != 360) continue;
+            f.valueAt(i, value);
+            if (value != L"{ACAD_XDICTIONARY") continue;
+            f.valueAt(i + 1, value);
+            uint64_t h = 0;
+            if (parseHex(kv::toUtf8(value), h)) xdicts.push_back({o->objectId(), h});
+        }
         size_t x = 0;
-        while (x < items.size() && items[x].first != 1001) ++x;
-        if (x == items.size()) return;
+        while (x < n && f.codeAt(x) != 1001) ++x;
+        if (x == n) return;
+        auto& items = f.items();
         std::vector<KvDbItem> xdata;
         kvdbi::itemsFromGroups(items, x, items.size(), xdata, [this](uint64_t h) { return foreign(h); });
         for (const KvDbItem& it : xdata)
@@ -892,6 +989,17 @@ struct Importer {
         return it == byForeignHandle.end() ? KvDbObjectId() : it->second;
     }
 
+    // The DXF form of a type, remembered for the few types a file has.
+    std::vector<std::pair<std::wstring, const kvdbi::DxfForm*>> formsByType;
+    const kvdbi::DxfForm* formFor(std::wstring_view kind) {
+        for (const auto& known : formsByType)
+            if (known.first == kind) return known.second;
+        const std::wstring name(kind);
+        const kvdbi::DxfForm* form = kvdbi::formOf(name);
+        if (formsByType.size() < 64) formsByType.emplace_back(name, form);
+        return form;
+    }
+
     void entities() {
         auto list = targets();
         entityHandles.reserve(list.size());
@@ -902,12 +1010,14 @@ struct Importer {
             fill(r);
             // The records that belong to this one: vertices up to SEQEND, attributes.
             size_t end = ti;
-            bool sequence = (type == L"POLYLINE") || (type == L"INSERT" && f.getInt(66) == 1);
+            const std::wstring_view kind(type);
+            const bool insert = kind == L"INSERT";
+            bool sequence = kind == L"POLYLINE" || (insert && f.getInt(66) == 1);
             if (sequence) {
-                while (end + 1 < list.size() && list[end + 1].second->type != "SEQEND" &&
-                       (list[end + 1].second->type == "VERTEX" || list[end + 1].second->type == "ATTRIB"))
+                while (end + 1 < list.size() && list[end + 1].second->type() != "SEQEND" &&
+                       (list[end + 1].second->type() == "VERTEX" || list[end + 1].second->type() == "ATTRIB"))
                     ++end;
-                if (end + 1 < list.size() && list[end + 1].second->type == "SEQEND") {
+                if (end + 1 < list.size() && list[end + 1].second->type() == "SEQEND") {
                     ++end;
                 } else {
                     msg.push_back(dxfMessageAt(r.line, type + L" without SEQEND: left out with its " +
@@ -919,13 +1029,13 @@ struct Importer {
             }
             if (block == modelSpace && f.getInt(67) == 1) block = paperSpace;
             KvDbEntity* e = nullptr;
-            const kvdbi::DxfForm* form = kvdbi::formOf(type);
+            const kvdbi::DxfForm* form = formFor(kind);
             long long flags = f.getInt(70);
-            bool minsert = type == L"INSERT" && (f.getInt(70, 1) > 1 || f.getInt(71, 1) > 1);
-            if (type == L"POLYLINE" && !(flags & (16 | 64))) {
+            bool minsert = insert && (f.getInt(70, 1) > 1 || f.getInt(71, 1) > 1);
+            if (kind == L"POLYLINE" && !(flags & (16 | 64))) {
                 e = heavyPolyline(list, ti, end);
             } else if (form && !sequence && !minsert && (!form->fits || form->fits(&f)) &&
-                       (type != L"MLINE" || mlineHolds())) {
+                       (kind != L"MLINE" || mlineHolds())) {
                 e = KvDbEntity::cast((form->pick ? form->pick(&f) : form->cls())->create());
                 if (!e) continue;
                 form->in(e, &f);
@@ -933,7 +1043,7 @@ struct Importer {
             } else {
                 std::wstring dxfType = type;
                 std::vector<KvDbDxfFiler::Item> groups;
-                for (size_t k = ti; k <= end; ++k) keptGroups(p, codec, *list[k].second, k != ti, groups);
+                for (size_t k = ti; k <= end; ++k) keptGroups(codec, *list[k].second, k != ti, groups);
                 fill(r);
                 e = proxy(dxfType, std::move(groups));
             }
@@ -989,7 +1099,7 @@ struct Importer {
                           size_t from, size_t to) {
         std::unique_ptr<KvDbObjectIterator> it(polyline->vertexIterator());
         for (size_t k = from + 1; k <= to && !it->done(); ++k) {
-            if (list[k].second->type != "VERTEX") continue;
+            if (list[k].second->type() != "VERTEX") continue;
             KvDbEntity* v = nullptr;
             if (kvdbOpenObject(v, it->objectId(), KvDb::kForWrite) == Korv::eOk) {
                 fill(*list[k].second);
@@ -1017,7 +1127,7 @@ struct Importer {
         std::vector<V> verts;
         Korv::ErrorStatus status = f.filerStatus();
         for (size_t k = from + 1; k <= to; ++k) {
-            if (list[k].second->type != "VERTEX") continue;
+            if (list[k].second->type() != "VERTEX") continue;
             fill(*list[k].second);
             verts.push_back({f.getPoint3d(10), f.getDouble(42), f.getDouble(40, sw0), f.getDouble(41, ew0)});
             if (f.filerStatus() != Korv::eOk) status = f.filerStatus();
@@ -1057,7 +1167,7 @@ struct Importer {
         for (const DxfRecord& r : p.records) {
             if (r.section != kSecObjects) continue;
             if (uint64_t h = handleOf(r)) byHandle[h] = &r;
-            if (!root && r.type == "DICTIONARY") root = &r;
+            if (!root && r.type() == "DICTIONARY") root = &r;
         }
         std::function<void(KvDbDictionary*, const DxfRecord&, int, bool)> entries =
             [&](KvDbDictionary* dict, const DxfRecord& r, int depth, bool top) {
@@ -1082,7 +1192,7 @@ struct Importer {
                     const DxfRecord& child = *it->second;
                     KvDbObjectId existing;
                     if (dict->getAt(e.first.c_str(), existing) == Korv::eOk) continue;
-                    if (child.type == "XRECORD") {
+                    if (child.type() == "XRECORD") {
                         fill(child);
                         size_t from = 0;
                         auto& items = f.items();
@@ -1104,7 +1214,7 @@ struct Importer {
                         }
                         byForeignHandle[e.second] = id;
                         x->close();
-                    } else if (child.type == "DICTIONARY" && depth < 16) {
+                    } else if (child.type() == "DICTIONARY" && depth < 16) {
                         auto* d = new KvDbDictionary();
                         KvDbObjectId id;
                         if (dict->setAt(e.first.c_str(), d, id) != Korv::eOk) {
@@ -1116,13 +1226,13 @@ struct Importer {
                         d->close();
                     } else {
                         std::vector<KvDbDxfFiler::Item> groups;
-                        keptGroups(p, codec, child, false, groups);
+                        keptGroups(codec, child, false, groups);
                         auto* po = new KvDbProxyObject();
-                        setupProxy(po->proxyData(), wide(child.type), std::move(groups));
+                        setupProxy(po->proxyData(), wide(child.type()), std::move(groups));
                         KvDbObjectId id;
                         if (dict->setAt(e.first.c_str(), po, id) != Korv::eOk) {
                             delete po;
-                            ++left[wide(child.type)];
+                            ++left[wide(child.type())];
                             continue;
                         }
                         byForeignHandle[e.second] = id;
@@ -1185,17 +1295,17 @@ namespace {
 
 // Entities that we wrote with their groups only: proxies again.
 void markKeptGroups(Parsed& p) {
-    auto member = [](const DxfRecord& r) { return r.type == "VERTEX" || r.type == "ATTRIB" || r.type == "SEQEND"; };
+    auto member = [](const DxfRecord& r) { return r.type() == "VERTEX" || r.type() == "ATTRIB" || r.type() == "SEQEND"; };
     for (size_t i = 0; i < p.records.size(); ++i) {
         DxfRecord& r = p.records[i];
-        if (r.hasFiled || !r.handle || (r.section != kSecEntities && r.section != kSecBlocks && r.section != kSecObjects))
+        if (r.hasFiled || !r.handle() || (r.section != kSecEntities && r.section != kSecBlocks && r.section != kSecObjects))
             continue;
-        if (r.type == "BLOCK" || r.type == "ENDBLK" || member(r)) continue;
+        if (r.type() == "BLOCK" || r.type() == "ENDBLK" || member(r)) continue;
         r.raw = true;
-        r.rawEnd = i;
-        while (r.rawEnd + 1 < p.records.size() && member(p.records[r.rawEnd + 1]) && !p.records[r.rawEnd + 1].hasFiled) {
-            ++r.rawEnd;
-            if (p.records[r.rawEnd].type == "SEQEND") break;
+        r.o().rawEnd = i;
+        while (r.o().rawEnd + 1 < p.records.size() && member(p.records[r.o().rawEnd + 1]) && !p.records[r.o().rawEnd + 1].hasFiled) {
+            ++r.o().rawEnd;
+            if (p.records[r.o().rawEnd].type() == "SEQEND") break;
         }
     }
 }
@@ -1206,12 +1316,12 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
     markKeptGroups(p);
     std::unordered_map<uint64_t, DxfRecord*> byHandle;
     for (DxfRecord& r : p.records) {
-        if ((!r.hasFiled && !r.raw) || r.handle == 0) continue;
-        if (!byHandle.emplace(r.handle, &r).second) {
+        if ((!r.hasFiled && !r.raw) || r.handle() == 0) continue;
+        if (!byHandle.emplace(r.handle(), &r).second) {
             msg.push_back(dxfMessageAt(r.line, L"handle used twice; the object was left out"));
             continue;
         }
-        seed = std::max(seed, r.handle + 1);
+        seed = std::max(seed, r.handle() + 1);
     }
     m->handseed = std::max<uint64_t>(seed, 1);
     for (auto& e : byHandle) {
@@ -1230,10 +1340,10 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
         if (it == byHandle.end()) return;
         DxfRecord& r = *it->second;
         byHandle.erase(it);
-        std::wstring type = wide(r.type);
+        std::wstring type = wide(r.type());
         // The class the record names; older files name it by the type alone.
         OwnData& od = r.o();
-        KvRxClass* cls = od.filedClass.empty() ? nativeClass(p, r) : kvrxFindKvRxClass(od.filedClass.c_str());
+        KvRxClass* cls = od.filedClass.empty() ? nativeClass(r) : kvrxFindKvRxClass(od.filedClass.c_str());
         ClassInfo info;
         auto ci = classes.find(type);
         if (!cls && ci != classes.end()) {
@@ -1265,7 +1375,7 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
         if (r.raw) {
             std::vector<KvDbDxfFiler::Item> groups;
             size_t index = static_cast<size_t>(&r - p.records.data());
-            for (size_t k = index; k <= r.rawEnd; ++k) keptGroups(p, codec, p.records[k], k != index, groups);
+            for (size_t k = index; k <= r.o().rawEnd; ++k) keptGroups(codec, p.records[k], k != index, groups);
             info.name = kvdbi::kDxfGroupsPrefix + type;
             info.app = L"DXF";
             info.entity = r.section != kSecObjects;
@@ -1307,7 +1417,7 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
             attachTo(obj);
             m->proxies++;
             if (!kvdbi::isDxfGroupsProxy(d))
-                msg.push_back(dxfMessageAt(r.line, L"object " + kv::fromUtf8(hexOf(r.handle)) + L" of class " +
+                msg.push_back(dxfMessageAt(r.line, L"object " + kv::fromUtf8(hexOf(r.handle())) + L" of class " +
                                                        d->className + L" kept as a proxy"));
         }
     };
@@ -1321,15 +1431,15 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
     m->loader = nullptr;
     // The tables and the named-objects dictionary.
     for (const DxfRecord& r : p.records) {
-        if (!r.hasFiled || !r.handle) continue;
-        KvRxClass* c = nativeClass(p, r);
-        KvDbObjectId id = idOf(r.handle);
-        if (r.type == "TABLE") {
+        if (!r.hasFiled || !r.handle()) continue;
+        KvRxClass* c = nativeClass(r);
+        KvDbObjectId id = idOf(r.handle());
+        if (r.type() == "TABLE") {
             KvDbObject* o = kvdbi::liveObject(id);
             // A table lists only the records the file holds.
             if (auto* t = KvDbSymbolTable::cast(o))
                 if (int n = kvdbi::dropMissingRecords(t))
-                    p.damage(r.line, L"table " + tableName(p, r) + L" lists " + std::to_wstring(n) +
+                    p.damage(r.line, L"table " + tableName(r) + L" lists " + std::to_wstring(n) +
                                          L" records the file lacks; they were taken off");
             if (KvDbBlockTable::cast(o)) m->blockTable = id;
             else if (KvDbLayerTable::cast(o)) m->layerTable = id;
@@ -1347,7 +1457,7 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
     KvDbObjectId tables[] = {m->blockTable, m->layerTable, m->linetypeTable, m->textStyleTable, m->dimStyleTable,
                              m->regAppTable, m->viewTable, m->ucsTable, m->viewportTable, m->nod};
     if (std::any_of(std::begin(tables), std::end(tables), [](const KvDbObjectId& id) { return id.isNull(); }))
-        p.damage(p.groups.empty() ? 0 : p.groups.back().line,
+        p.damage(p.lastGroupLine,
                  L"the drawing's tables or named-objects dictionary are missing");
     // A damaged file: the blocks list only the entities that were read.
     if (p.damaged) {
@@ -1386,17 +1496,30 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
     if (stat(native.c_str(), &sb) != 0) return Korv::eAlreadyOpen;  // 76: not found
     if (S_ISDIR(sb.st_mode)) return Korv::eIsDirectory;
     if (!S_ISREG(sb.st_mode)) return Korv::eAlreadyOpen;
-    std::string text;
+    // The whole file in one buffer, read without filling it first (its pages
+    // are touched once, by the read).
+    std::unique_ptr<char[]> buffer;
+    size_t size = 0;
     {
-        FILE* in = std::fopen(native.c_str(), "rb");
-        if (!in) return Korv::eFileAccess;
-        text.resize(static_cast<size_t>(sb.st_size));
-        size_t got = std::fread(text.data(), 1, text.size(), in);
-        text.resize(got);
-        char buf[65536];
-        while ((got = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, got);
-        std::fclose(in);
+        const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return Korv::eFileAccess;
+        size_t capacity = static_cast<size_t>(sb.st_size) + 1;
+        buffer.reset(new char[capacity]);
+        for (;;) {
+            if (size == capacity) {  // the file grew since it was measured
+                std::unique_ptr<char[]> larger(new char[capacity * 2]);
+                std::memcpy(larger.get(), buffer.get(), size);
+                buffer.swap(larger);
+                capacity *= 2;
+            }
+            const ssize_t got = ::read(fd, buffer.get() + size, capacity - size);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            size += static_cast<size_t>(got);
+        }
+        ::close(fd);
     }
+    const std::string_view text(buffer.get(), size);
     if (std::memchr(text.data(), '\0', text.size())) {
         mImp->dxfMessages.push_back(L"binary data: not an ASCII DXF file");
         return Korv::eWrongFileFormat;
@@ -1441,24 +1564,26 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
 
     // Our own file: every table and object carries its filed data.
     bool own = false;
+    std::vector<Group> groups;
     for (DxfRecord& r : p.records) {
-        if (r.type != "TABLE") continue;
-        digest(p, r, msg);
-        if (r.hasFiled && nativeClass(p, r) == KvDbBlockTable::desc()) own = true;
+        if (r.type() != "TABLE") continue;
+        digest(r, groups, msg);
+        if (r.hasFiled && nativeClass(r) == KvDbBlockTable::desc()) own = true;
     }
     if (own)
         for (DxfRecord& r : p.records)
-            if (r.type != "TABLE") digest(p, r, msg);
+            if (r.type() != "TABLE") digest(r, groups, msg);
 
     std::map<std::wstring, ClassInfo> classes;
     KvDbDxfFiler cf(this);
     for (const DxfRecord& r : p.records) {
-        if (r.section != kSecClasses || r.type != "CLASS") continue;
+        if (r.section != kSecClasses || r.type() != "CLASS") continue;
         auto& items = cf.mutableItems();
         items.clear();
-        for (size_t i = r.first; i < r.last; ++i) {
-            items.emplace_back(p.groups[i].code, std::wstring());
-            codec.decode(p.groups[i].value, items.back().second);
+        readGroups(r, groups);
+        for (const Group& g : groups) {
+            items.emplace_back(g.code, std::wstring());
+            codec.decode(g.value, items.back().second);
         }
         std::wstring dxf, name, app;
         cf.find(1, dxf);

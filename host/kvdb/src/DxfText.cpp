@@ -27,10 +27,44 @@ std::string_view trim(std::string_view s) {
 }
 } // namespace
 
+namespace {
+// A decimal of up to 15 digits and 22 places ("-12.375") exactly as the general
+// rule reads it: the digits and the power of ten are exact doubles, so their
+// quotient is the correctly rounded value. False for any other form.
+bool shortDecimal(std::string_view s, double& v) {
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = s.data();
+    const char* e = p + s.size();
+    const bool negative = p < e && *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    int count = 0, places = 0;
+    bool point = false, any = false;
+    for (; p < e; ++p) {
+        if (*p == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (static_cast<unsigned>(*p - '0') >= 10) return false;
+        any = true;
+        if (digits == 0 && *p == '0' && !point) continue;  // leading zeros
+        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+        if (++count > 15) return false;
+        if (point) ++places;
+    }
+    if (!any || places > 22) return false;
+    v = static_cast<double>(digits) / kPowers[places];
+    if (negative) v = -v;
+    return true;
+}
+} // namespace
+
 bool parseDouble(std::string_view s, double& v) {
     s = trim(s);
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
+    if (shortDecimal(s, v)) return true;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }

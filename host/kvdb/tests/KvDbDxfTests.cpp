@@ -3,6 +3,8 @@
 // they are sound.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "KvDbTestUtil.h"
@@ -255,4 +257,45 @@ TEST(KvDbDxf, ForeignFilesAreReadAsFarAsTheyAreSound) {
     EXPECT_EQ(none.dxfIn(dir.file("missing.dxf").c_str()), Korv::eAlreadyOpen);
     KvDbDatabase folder(false, true);
     EXPECT_EQ(folder.dxfIn(kv::WinPath::toWindows(dir.path).c_str()), Korv::eIsDirectory);
+}
+
+// Numbers and group codes are read from the file's text in every form a writer
+// may give them, each number to the same double as the general rule reads it.
+TEST(KvDbDxf, NumbersAndGroupCodesReadInEveryForm) {
+    TempDir dir;
+    struct Case {
+        const char* code;
+        const char* value;
+    };
+    const Case cases[] = {
+        {" 10", "0.1"}, {" 10", "-12.375"}, {" 10", "1234567.891"}, {" 10", "0.000000000000000000001"},
+        {" 10", "123456789012345.6"}, {" 10", "123456789012345678"}, {" 10", ".5"}, {" 10", "5."},
+        {" 10", "-0.0"}, {" 10", "1e3"}, {" 10", "  2.50  "}, {" 10", "+7.25"}, {" 10", "0.30000000000000004"},
+        {" 10", "9007199254740993"}, {" 10", "-.25"}, {" 10", "0.0000000000000000000001234"},
+        {"10", "3.5"}, {"010", "3.5"}, {"+10", "3.5"}, {"10 ", "3.5"}, {"\t10", "3.5"}, {" 10\r", "3.5\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.value);
+        std::ofstream(dir.path + "/n.dxf", std::ios::binary)
+            << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n" << c.code << "\n" << c.value
+            << "\n 20\n1.0\n 11\n4.0\n 21\n3.0\n  0\nENDSEC\n  0\nEOF\n";
+        KvDbDatabase db(false, true);
+        ASSERT_EQ(db.dxfIn(dir.file("n.dxf").c_str()), Korv::eOk);
+        KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
+        ASSERT_EQ(ms->entityIds().length(), 1);
+        KvDbObjectPointer<KvDbLine> l(ms->entityIds()[0], KvDb::kForRead);
+        ASSERT_TRUE(l.object());
+        const double want = std::strtod(c.value, nullptr), got = l->startPoint().x;
+        EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << got << " " << want;
+        EXPECT_EQ(l->startPoint().y, 1.0);
+    }
+    // Texts that are no numbers and codes out of range are reported, as before.
+    std::ofstream(dir.path + "/bad.dxf", std::ios::binary)
+        << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1.5x\n  0\nLINE\n1072\n1\n 10\n2.0\n  0\nENDSEC\n  0\nEOF\n";
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(dir.file("bad.dxf").c_str()), Korv::eOk);
+    std::string all;
+    for (const std::wstring& m : db.dxfInMessages()) all += kv::toUtf8(m) + "\n";
+    EXPECT_NE(all.find("line 5: LINE with damaged values; left out"), std::string::npos) << all;
+    EXPECT_NE(all.find("line 11: \"1072\" is no group code; skipped"), std::string::npos) << all;
 }

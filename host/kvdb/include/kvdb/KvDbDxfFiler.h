@@ -4,6 +4,7 @@
 /// dxfInFields; objects without one travel with their filed data only.
 #include <cwctype>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -66,7 +67,10 @@ public:
 
     // ---- reading -------------------------------------------------------------------
     /// The items of the object being read, in file order.
-    const std::vector<Item>& items() const { return mItems; }
+    const std::vector<Item>& items() const {
+        if (mRaw) decodeAll();
+        return mItems;
+    }
     /// The first value of a group code after `from` (index), or false. The typed
     /// getters answer the fallback for a missing group and set the status 3 (bad
     /// input) for a value that is no number.
@@ -89,15 +93,40 @@ public:
     long long toInt(const std::wstring& value);
 
     // Host internals.
-    std::vector<Item>& mutableItems() { return mItems; }
+    std::vector<Item>& mutableItems();
     void clearStatus() { mStatus = Korv::eOk; }
     std::string& out() { return mOut; }
+    /// A reader hands over the groups of one record as the file's text (which
+    /// outlives the filer's use of it): values become wide text through
+    /// `decode` only when asked for (items(), find), numbers are read from the
+    /// text itself.
+    struct RawItem {
+        int code;
+        int line;
+        std::string_view value;
+    };
+    typedef void (*Decoder)(const void* context, std::string_view bytes, std::wstring& out);
+    void setRawItems(const RawItem* items, size_t count, Decoder decode, const void* context);
+    /// The items by index without making wide text of them all.
+    size_t itemCount() const { return mRaw ? mRawCount : mItems.size(); }
+    int codeAt(size_t i) const { return mRaw ? mRaw[i].code : mItems[i].first; }
+    void valueAt(size_t i, std::wstring& out) const;
+    /// The value of item `i` as a number, as toDouble.
+    double doubleAt(size_t i);
 
 private:
+    void decodeAll() const;
+    bool rawDouble(size_t i, double& v) const;
+    bool rawInt(size_t i, long long& v) const;
     KvDbDatabase* mDb;
     int mPrecision;
     mutable Korv::ErrorStatus mStatus = Korv::eOk;
-    std::vector<Item> mItems;
+    mutable std::vector<Item> mItems;
+    // The record's groups as text while they are not decoded (null otherwise).
+    mutable const RawItem* mRaw = nullptr;
+    size_t mRawCount = 0;
+    Decoder mDecode = nullptr;
+    const void* mDecodeContext = nullptr;
     std::string mOut;
     KvDb::FilerType mType = KvDb::kFileFiler;
     bool mModifiesExisting = false;
