@@ -27,8 +27,11 @@ for drawing in my-house.dwg "$WORK/try/my-house.dwg"; do
   "$PRODUCT/Bin/kvdump" c/out/my-house.dwg | grep -q ZevaDbAreaRoom || fail "--open $drawing: the saved drawing has no room"
 done
 
-run "$WORK/try/nothere.dwg" && fail "a missing drawing opened"
-grep -q 'nothere.dwg.*drawing file not found' err.txt || fail "the missing drawing is not named: $(cat err.txt)"
+# A missing drawing is named as it was given (the plain path, not the drive path it maps to).
+for missing in "$WORK/try/nothere.dwg" nothere.dwg C:/nothere.dwg; do
+  run "$missing" && fail "a missing drawing opened: $missing"
+  grep -qF "opening $missing answered status 76 (drawing file not found)" err.txt || fail "the missing drawing is not named as given: $(cat err.txt)"
+done
 
 "$PRODUCT/Bin/korvex" --help > help.txt
 for option in --product --registry --drive --load --open --script --transcript --strict-modules --ui-policy; do

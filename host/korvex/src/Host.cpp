@@ -243,8 +243,15 @@ bool Host::start() {
             return false;
         }
     }
-    for (const std::wstring& f : mOptions.opens)
-        if (!runLine(L"@open " + drawingToOpenAtStart(f))) return false;
+    for (const std::wstring& f : mOptions.opens) {
+        const std::wstring drive = drawingToOpenAtStart(f);
+        if (runLine(L"@open " + drive)) continue;
+        // The error names the drawing as it was given, not the drive path it was opened under.
+        if (drive != f)
+            for (size_t at = mError.find(drive); at != std::wstring::npos; at = mError.find(drive, at + f.size()))
+                mError.replace(at, drive.size(), f);
+        return false;
+    }
     return true;
 }
 
