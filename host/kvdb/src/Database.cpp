@@ -110,7 +110,7 @@ void kvdbi::buildDefaultDrawing(KvDbDatabase* self) {
     self->imp()->modified = false;
 }
 
-void kvdbi::completeDrawing(KvDbDatabase* db, std::vector<std::wstring>* made) {
+void kvdbi::completeDrawing(KvDbDatabase* db, std::vector<std::wstring>* made, std::vector<std::wstring>* moved) {
     KvDbDatabaseImp* m = db->imp();
     addTable<KvDbBlockTable>(db, m->blockTable, L"BLOCK_RECORD", made);
     addTable<KvDbLayerTable>(db, m->layerTable, L"LAYER", made);
@@ -128,6 +128,9 @@ void kvdbi::completeDrawing(KvDbDatabase* db, std::vector<std::wstring>* made) {
         nod->close();
         if (made) made->push_back(L"named-objects dictionary");
     }
+    // Records that lost their table join the one made for them before the
+    // standard records are looked for.
+    adoptUnlistedRecords(db, moved);
 
     addRecord<KvDbBlockTableRecord>(m->blockTable, KVDB_MODEL_SPACE, made, L"block");
     addRecord<KvDbBlockTableRecord>(m->blockTable, KVDB_PAPER_SPACE, made, L"block");

@@ -1454,6 +1454,9 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
             m->nod = id;
         }
     }
+    // Records that no table lists would be lost with the next save.
+    if (const size_t unlisted = kvdbi::unlistedRecords(db).size())
+        p.damage(p.lastGroupLine, std::to_wstring(unlisted) + L" symbol records are listed by no table");
     KvDbObjectId tables[] = {m->blockTable, m->layerTable, m->linetypeTable, m->textStyleTable, m->dimStyleTable,
                              m->regAppTable, m->viewTable, m->ucsTable, m->viewportTable, m->nod};
     if (std::any_of(std::begin(tables), std::end(tables), [](const KvDbObjectId& id) { return id.isNull(); }))
@@ -1473,11 +1476,15 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
     // A damaged drawing gets what a new one has and it lacks, as an audit gives
     // it, so that what it saves is sound. Without its block table it does not open.
     if (p.damaged && !m->blockTable.isNull()) {
-        std::vector<std::wstring> made;
-        kvdbi::completeDrawing(db, &made);
-        std::wstring list;
-        for (const std::wstring& what : made) list += (list.empty() ? L"" : L", ") + what;
-        if (!made.empty()) msg.push_back(L"repaired: made " + list);
+        std::vector<std::wstring> made, moved;
+        kvdbi::completeDrawing(db, &made, &moved);
+        auto listOf = [](const std::vector<std::wstring>& items) {
+            std::wstring list;
+            for (const std::wstring& what : items) list += (list.empty() ? L"" : L", ") + what;
+            return list;
+        };
+        if (!made.empty()) msg.push_back(L"repaired: made " + listOf(made));
+        if (!moved.empty()) msg.push_back(L"repaired: put into their tables: " + listOf(moved));
     }
 }
 

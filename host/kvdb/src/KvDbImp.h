@@ -340,8 +340,15 @@ struct NoCaseLess {
 void buildDefaultDrawing(KvDbDatabase* db);
 /// Adds what a new drawing has and `db` lacks: tables, the named-objects
 /// dictionary, the layouts and standard records (what is there stays); names
-/// each addition in `made` when given.
-void completeDrawing(KvDbDatabase* db, std::vector<std::wstring>* made);
+/// each addition in `made` when given. Records no table lists go into the
+/// drawing's table of their kind first (see adoptUnlistedRecords).
+void completeDrawing(KvDbDatabase* db, std::vector<std::wstring>* made, std::vector<std::wstring>* moved = nullptr);
+/// The symbol records of the drawing that no table lists (a damaged file lacked
+/// their table, or their table did not list them).
+std::vector<KvDbObjectId> unlistedRecords(KvDbDatabase* db);
+/// Puts each of them into the drawing's table of its kind; one whose name that
+/// table has already stays out. Names each ("layer Wand") in `moved` when given.
+void adoptUnlistedRecords(KvDbDatabase* db, std::vector<std::wstring>* moved);
 /// Takes the entries that name no object (records a damaged file lacked) off a
 /// table; answers how many.
 int dropMissingRecords(KvDbSymbolTable* table);

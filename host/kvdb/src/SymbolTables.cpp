@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <filesystem>
 #include <optional>
+#include <unordered_set>
 
 #include "KvDbImp.h"
 #include "kvbase/WinPath.h"
@@ -177,6 +178,68 @@ int kvdbi::dropMissingRecords(KvDbSymbolTable* table) {
     order.erase(from, order.end());
     if (dropped) table->imp()->indexDirty = true;
     return dropped;
+}
+
+namespace {
+// The records every table of the drawing lists.
+std::unordered_set<const KvDbStub*> listedRecords(KvDbDatabase* db) {
+    std::unordered_set<const KvDbStub*> listed;
+    for (const auto& e : db->imp()->byHandle) {
+        const KvDbStub* s = e.second;
+        if (s->flags & (KvDbStub::kErased | KvDbStub::kPendingRead)) continue;
+        if (const auto* t = KvDbSymbolTable::cast(s->object))
+            for (const KvDbObjectId& id : t->imp()->order) listed.insert(id.stub());
+    }
+    return listed;
+}
+} // namespace
+
+std::vector<KvDbObjectId> kvdbi::unlistedRecords(KvDbDatabase* db) {
+    const std::unordered_set<const KvDbStub*> listed = listedRecords(db);
+    std::vector<KvDbObjectId> ids;
+    for (const auto& e : db->imp()->byHandle) {
+        KvDbStub* s = e.second;
+        if (s->flags & (KvDbStub::kErased | KvDbStub::kPendingRead)) continue;
+        if (KvDbSymbolTableRecord::cast(s->object) && !listed.count(s)) ids.push_back(KvDbObjectId(s));
+    }
+    return ids;
+}
+
+void kvdbi::adoptUnlistedRecords(KvDbDatabase* db, std::vector<std::wstring>* moved) {
+    const std::vector<KvDbObjectId> ids = unlistedRecords(db);
+    if (ids.empty()) return;
+    KvDbDatabaseImp* m = db->imp();
+    struct Kind {
+        KvDbObjectId table;
+        const wchar_t* name;
+    };
+    const Kind kinds[] = {{m->blockTable, L"block"},          {m->layerTable, L"layer"},
+                          {m->linetypeTable, L"linetype"},    {m->textStyleTable, L"text style"},
+                          {m->dimStyleTable, L"dimension style"}, {m->regAppTable, L"application"},
+                          {m->viewTable, L"view"},            {m->ucsTable, L"UCS"},
+                          {m->viewportTable, L"viewport"}};
+    for (const KvDbObjectId& id : ids) {
+        KvDbSymbolTableRecord* rec = KvDbSymbolTableRecord::cast(id.stub()->object);
+        const Kind* kind = nullptr;
+        KvDbSymbolTable* table = nullptr;
+        for (const Kind& k : kinds) {
+            auto* t = k.table.stub() ? KvDbSymbolTable::cast(k.table.stub()->object) : nullptr;
+            if (t && rec->isA() == t->recordClass()) {
+                kind = &k;
+                table = t;
+            }
+        }
+        if (!table) continue;
+        const std::wstring& name = rec->name();
+        if (table->has(name.c_str())) {
+            if (moved) moved->push_back(std::wstring(kind->name) + L" " + name + L" left out (its table has the name)");
+            continue;
+        }
+        table->imp()->order.push_back(id);
+        table->imp()->indexDirty = true;
+        rec->state()->owner = kind->table;
+        if (moved) moved->push_back(std::wstring(kind->name) + L" " + name);
+    }
 }
 
 // ---- iterators ---------------------------------------------------------------------

@@ -339,6 +339,36 @@ TEST(KvDbDxfExchange, AFileWithoutTablesOpensRepairedAndSavesSound) {
     EXPECT_FALSE(fromDwg.modelSpaceId().isNull());
 }
 
+// Records of our own form that no table lists (their layer table is missing, or
+// the block table does not list them) go into the drawing's table of their kind
+// on repair, so that they are still there after a save, as DXF and as a drawing.
+TEST(KvDbDxfExchange, RecordsWithoutTheirTableJoinTheRepairedTable) {
+    TempDir dir;
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(win(kDxfTests + "/hand/damaged-unlisted-records.dxf").c_str()), Korv::eFileCorrupt);
+    std::string all = report(db);
+    EXPECT_NE(all.find("damaged file: 2 symbol records are listed by no table"), std::string::npos) << all;
+    EXPECT_NE(all.find("repaired: put into their tables: layer Wand, block Fenster"), std::string::npos) << all;
+    ASSERT_EQ(db.dxfOut(dir.file("saved.dxf").c_str()), Korv::eOk);
+    ASSERT_EQ(db.saveAs(dir.file("saved.dwg").c_str()), Korv::eOk);
+    KvDbDatabase fromDxf(false, true);
+    EXPECT_EQ(fromDxf.dxfIn(dir.file("saved.dxf").c_str()), Korv::eOk) << report(fromDxf);
+    KvDbDatabase fromDwg(false, true);
+    ASSERT_EQ(fromDwg.readDwgFile(dir.file("saved.dwg").c_str()), Korv::eOk);
+    for (KvDbDatabase* back : {&db, &fromDxf, &fromDwg}) {
+        KvDbObjectPointer<KvDbLayerTable> layers(back->layerTableId(), KvDb::kForRead);
+        KvDbObjectId wand;
+        ASSERT_EQ(layers->getAt(L"Wand", wand), Korv::eOk);
+        KvDbObjectPointer<KvDbLayerTableRecord> layer(wand, KvDb::kForRead);
+        EXPECT_EQ(layer->colorIndex(), 3);
+        EXPECT_EQ(layer->ownerId(), back->layerTableId());
+        EXPECT_TRUE(layers->has(L"0"));
+        KvDbObjectPointer<KvDbBlockTable> blocks(back->blockTableId(), KvDb::kForRead);
+        EXPECT_TRUE(blocks->has(L"Fenster"));
+        EXPECT_EQ(blocks->numRecords(), 3);
+    }
+}
+
 // A dimension style of another program keeps the lengths the host models and,
 // group for group, the settings it does not, through our drawing file and back
 // to DXF; its pointers name the drawing's own records. A length that is no
