@@ -81,12 +81,11 @@ Korv::ErrorStatus KvDbDxfFiler::writeObjectId(int code, KvDbObjectId id) {
 }
 bool KvDbDxfFiler::find(int code, std::wstring& value, size_t from) const {
     if (mRaw) {
-        for (size_t i = from; i < mRawCount; ++i)
-            if (mRaw[i].code == code) {
-                mDecode(mDecodeContext, mRaw[i].value, value);
-                return true;
-            }
-        return false;
+        size_t i = from == 0 ? firstRaw(code) : from;
+        while (i < mRawCount && mRaw[i].code != code) ++i;
+        if (i >= mRawCount) return false;
+        mDecode(mDecodeContext, mRaw[i].value, value);
+        return true;
     }
     for (size_t i = from; i < mItems.size(); ++i)
         if (mItems[i].first == code) {
@@ -125,6 +124,9 @@ bool plainText(std::string_view s) {
     return true;
 }
 } // namespace
+namespace {
+constexpr int kGroupCodes = 1072;
+}
 void KvDbDxfFiler::setRawItems(const RawItem* items, size_t count, Decoder decode, const void* context) {
     mRaw = items;
     mRawCount = count;
@@ -132,6 +134,26 @@ void KvDbDxfFiler::setRawItems(const RawItem* items, size_t count, Decoder decod
     mDecodeContext = context;
     mPos = 0;
     mCanPushBack = false;
+    if (!mFirstOf) mFirstOf.reset(new uint64_t[kGroupCodes]());
+    if (++mRecord == 0) {  // the numbers came round: no entry may pass for this record's
+        std::fill(mFirstOf.get(), mFirstOf.get() + kGroupCodes, uint64_t(0));
+        mRecord = 1;
+    }
+    const uint64_t record = uint64_t(mRecord) << 32;
+    for (size_t i = 0; i < count && i < 0xFFFFFFFFu; ++i) {
+        const int c = items[i].code;
+        if (c >= 0 && c < kGroupCodes && (mFirstOf[c] & ~uint64_t(0xFFFFFFFFu)) != record) mFirstOf[c] = record | i;
+    }
+}
+// The index of the first group of a code, or mRawCount.
+size_t KvDbDxfFiler::firstRaw(int code) const {
+    if (code >= 0 && code < kGroupCodes && mRawCount < 0xFFFFFFFFu) {
+        const uint64_t e = mFirstOf[code];
+        return (e >> 32) == mRecord ? static_cast<size_t>(e & 0xFFFFFFFFu) : mRawCount;
+    }
+    size_t i = 0;
+    while (i < mRawCount && mRaw[i].code != code) ++i;
+    return i;
 }
 void KvDbDxfFiler::decodeAll() const {
     mItems.resize(mRawCount);
@@ -150,6 +172,8 @@ void KvDbDxfFiler::valueAt(size_t i, std::wstring& out) const {
     else out = mItems[i].second;
 }
 bool KvDbDxfFiler::rawDouble(size_t i, double& v) const {
+    // A short decimal is plain text: it reads as its wide text does.
+    if (mRaw[i].value.size() < 80 && kvdbi::parseShortDecimal(mRaw[i].value, v)) return true;
     if (plainText(mRaw[i].value)) return parseDouble(mRaw[i].value, v);
     std::wstring w;
     mDecode(mDecodeContext, mRaw[i].value, w);
@@ -179,13 +203,11 @@ long long KvDbDxfFiler::toInt(const std::wstring& value) {
 }
 double KvDbDxfFiler::getDouble(int code, double fallback) const {
     if (mRaw) {
-        for (size_t i = 0; i < mRawCount; ++i) {
-            if (mRaw[i].code != code) continue;
-            double d = 0;
-            if (rawDouble(i, d)) return d;
-            if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
-            return fallback;
-        }
+        const size_t i = firstRaw(code);
+        if (i >= mRawCount) return fallback;
+        double d = 0;
+        if (rawDouble(i, d)) return d;
+        if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
         return fallback;
     }
     for (const Item& it : mItems) {
@@ -199,13 +221,11 @@ double KvDbDxfFiler::getDouble(int code, double fallback) const {
 }
 long long KvDbDxfFiler::getInt(int code, long long fallback) const {
     if (mRaw) {
-        for (size_t i = 0; i < mRawCount; ++i) {
-            if (mRaw[i].code != code) continue;
-            long long d = 0;
-            if (rawInt(i, d)) return d;
-            if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
-            return fallback;
-        }
+        const size_t i = firstRaw(code);
+        if (i >= mRawCount) return fallback;
+        long long d = 0;
+        if (rawInt(i, d)) return d;
+        if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
         return fallback;
     }
     for (const Item& it : mItems) {

@@ -20,6 +20,9 @@ namespace kvdbi {
 // ---- numbers and handles as text ---------------------------------------------------------
 std::string hexOf(uint64_t v);
 bool parseDouble(std::string_view s, double& v);
+/// parseDouble for the usual form only (a decimal of up to 15 digits and 22
+/// places); false for any other text, which parseDouble may still read.
+bool parseShortDecimal(std::string_view s, double& v);
 bool parseInt(std::string_view s, long long& v);
 bool parseHex(std::string_view s, uint64_t& v);
 inline bool parseDouble(const std::wstring& s, double& v) { return parseDouble(std::string(s.begin(), s.end()), v); }

@@ -154,11 +154,26 @@ public:
     std::string_view codeText() const { return mCodeText; }
 
 private:
-    // DXF lines are short: a plain loop finds their ends sooner than memchr.
+    // DXF lines are short: looking at eight bytes at a time finds their ends
+    // sooner than memchr, whose start-up costs more than such a line.
+    static const char* lineEnd(const char* p, const char* end) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const uint64_t x = word ^ (kOnes * '\n');  // a zero byte where a newline is
+            const uint64_t found = (x - kOnes) & ~x & kHighs;  // the lowest flag marks the first one
+            if (found) return p + (__builtin_ctzll(found) >> 3);
+            p += 8;
+        }
+#endif
+        while (p < end && *p != '\n') ++p;
+        return p;
+    }
     bool nextLine(std::string_view& out) {
         if (mPos >= mEnd) return false;
-        const char* e = mPos;
-        while (e < mEnd && *e != '\n') ++e;
+        const char* e = lineEnd(mPos, mEnd);
         out = std::string_view(mPos, static_cast<size_t>(e - mPos));
         if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
         mPos = e < mEnd ? e + 1 : mEnd;
@@ -626,8 +641,10 @@ struct Importer {
         static_cast<const kvdbi::DxfCodec*>(codec)->decode(bytes, out);
     }
     std::vector<Group> groups;  // the filer's, read from the record
+    const DxfRecord* filled = nullptr;  // whose they are
     void fill(const DxfRecord& r) {
         readGroups(r, groups);
+        filled = &r;
         f.setRawItems(groups.data(), groups.size(), &decodeWith, &codec);
         codec.decode(r.type(), type);
         f.clearStatus();
@@ -635,12 +652,15 @@ struct Importer {
     std::vector<Group> head;  // the first groups of a record (not the filer's)
     uint64_t handleOf(const DxfRecord& r) {
         uint64_t h = 0;
-        readGroups(r, head, 3);
-        for (const Group& g : head)
+        if (&r != filled) readGroups(r, head, 3);
+        const std::vector<Group>& first = &r == filled ? groups : head;
+        for (size_t i = 0; i < first.size() && i < 3; ++i) {
+            const Group& g = first[i];
             if (g.code == 5 || g.code == 105) {
                 (void)parseHex(g.value, h);  // no number: the record has no handle
                 break;
             }
+        }
         return h;
     }
 

@@ -60,6 +60,12 @@ bool shortDecimal(std::string_view s, double& v) {
 }
 } // namespace
 
+bool parseShortDecimal(std::string_view s, double& v) {
+    s = trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    return shortDecimal(s, v);
+}
+
 bool parseDouble(std::string_view s, double& v) {
     s = trim(s);
     if (s.empty()) return false;

@@ -2,7 +2,9 @@
 /// \file The DXF filer: group code and value items of one object. Classes that
 /// have a DXF form of their own write it in dxfOutFields and read it in
 /// dxfInFields; objects without one travel with their filed data only.
+#include <cstdint>
 #include <cwctype>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -116,6 +118,7 @@ public:
 
 private:
     void decodeAll() const;
+    size_t firstRaw(int code) const;
     bool rawDouble(size_t i, double& v) const;
     bool rawInt(size_t i, long long& v) const;
     KvDbDatabase* mDb;
@@ -127,6 +130,10 @@ private:
     size_t mRawCount = 0;
     Decoder mDecode = nullptr;
     const void* mDecodeContext = nullptr;
+    // Where each group code first comes in those groups: the record's number
+    // (high half) and the index, valid for the record whose number it carries.
+    std::unique_ptr<uint64_t[]> mFirstOf;
+    uint32_t mRecord = 0;
     std::string mOut;
     KvDb::FilerType mType = KvDb::kFileFiler;
     bool mModifiesExisting = false;
