@@ -1,7 +1,9 @@
 // Reading DXF files written elsewhere of 5,000, 50,000 and 200,000 entities:
 // the time per entity at each size (reading is linear when the figures agree)
-// and the ratio to a plain scan of the same file's group-code pairs. Under the
-// test runner (KORVEX_TEST) only the smallest size runs.
+// and the ratio to a plain scan of the same file's group-code pairs. For scale,
+// the same entities made directly in a drawing (no file), against the same
+// scan: what reading costs beyond the file. Under the test runner
+// (KORVEX_TEST) only the smallest size runs.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -19,6 +21,8 @@
 
 #include "BenchSetup.h"
 #include "kvbase/WinPath.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/kvdb.h"
 #include "testkit/TempDir.h"
 
@@ -134,6 +138,12 @@ void BM_DxfReadForeign(benchmark::State& state) {
     const int entities = static_cast<int>(state.range(0));
     const std::string& path = fixture(entities);
     std::wstring win = kv::WinPath::toWindows(path);
+    {
+        // Once untimed: the first drawing of a process also pays for memory
+        // the process has never touched.
+        KvDbDatabase db(false, true);
+        need(db.dxfIn(win.c_str()));
+    }
     double readSeconds = 0;
     for (auto _ : state) {
         double t0 = cpuSeconds();
@@ -145,6 +155,86 @@ void BM_DxfReadForeign(benchmark::State& state) {
     state.counters["entities"] = entities;
     state.counters["us_per_entity"] = perRead * 1e6 / entities;
     state.counters["ratio_to_scan"] = perRead / scanSeconds(path, entities);
+}
+
+// The entities of the file made through the drawing's interface: layers, points,
+// vertices and texts as the file has them, appended to model space.
+double makeEntities(int entities) {
+    const double t0 = cpuSeconds();
+    double seconds = 0;
+    {
+        KvDbDatabase db(true, true);
+        KvDbObjectId layers[5];
+        {
+            KvDbLayerTable* table = nullptr;
+            need(kvdbOpenObject(table, db.layerTableId(), KvDb::kForWrite));
+            for (int l = 0; l < 5; ++l) {
+                auto* layer = new KvDbLayerTableRecord();
+                need(layer->setName((L"EBENE" + std::to_wstring(l)).c_str()));
+                layer->setColorIndex(l + 1);
+                need(table->add(layers[l], layer));
+                layer->close();
+            }
+            table->close();
+        }
+        KvDbBlockTableRecord* ms = nullptr;
+        need(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite));
+        for (int n = 0; n < entities; ++n) {
+            KvDbEntity* e = nullptr;
+            const double x = n;
+            switch (n % 4) {
+            case 0: {
+                auto* l = new KvDbLine();
+                need(l->setStartPoint(KvGePoint3d(x + 0.5, 1.25, 0)));
+                need(l->setEndPoint(KvGePoint3d(x + 1.5, 3.75, 0)));
+                e = l;
+                break;
+            }
+            case 1: {
+                auto* c = new KvDbCircle();
+                need(c->setCenter(KvGePoint3d(x, 2, 0)));
+                need(c->setRadius(0.75));
+                e = c;
+                break;
+            }
+            case 2: {
+                auto* p = new KvDbPolyline();
+                need(p->addVertexAt(0, KvGePoint2d(x, 0)));
+                need(p->addVertexAt(1, KvGePoint2d(x + 1, 1), 0.5));
+                need(p->addVertexAt(2, KvGePoint2d(x, 2)));
+                p->setClosed(true);
+                e = p;
+                break;
+            }
+            default: {
+                auto* t = new KvDbText();
+                need(t->setPosition(KvGePoint3d(x, 5, 0)));
+                need(t->setHeight(2.5));
+                need(t->setTextString((L"Raum " + std::to_wstring(n)).c_str()));
+                e = t;
+                break;
+            }
+            }
+            need(e->setLayer(layers[n % 5], false));
+            KvDbObjectId id;
+            need(ms->appendKvDbEntity(id, e));
+            e->close();
+        }
+        ms->close();
+        seconds = cpuSeconds() - t0;  // the drawing's end is not timed, as for reading
+    }
+    return seconds;
+}
+void BM_SameEntitiesMade(benchmark::State& state) {
+    const int entities = static_cast<int>(state.range(0));
+    const std::string& path = fixture(entities);
+    makeEntities(entities);  // once untimed, as for reading
+    double seconds = 0;
+    for (auto _ : state) seconds += makeEntities(entities);
+    const double perMake = seconds / static_cast<double>(state.iterations());
+    state.counters["entities"] = entities;
+    state.counters["us_per_entity"] = perMake * 1e6 / entities;
+    state.counters["ratio_to_scan"] = perMake / scanSeconds(path, entities);
 }
 
 void BM_DxfPlainScan(benchmark::State& state) {
@@ -163,6 +253,7 @@ void BM_DxfPlainScan(benchmark::State& state) {
 void registerSizes() {
     const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
     for (auto* b : {benchmark::RegisterBenchmark("BM_DxfReadForeign", BM_DxfReadForeign),
+                    benchmark::RegisterBenchmark("BM_SameEntitiesMade", BM_SameEntitiesMade),
                     benchmark::RegisterBenchmark("BM_DxfPlainScan", BM_DxfPlainScan)}) {
         b->ArgName("entities");
         for (int n : {5000, 50000, 200000})
