@@ -303,8 +303,10 @@ void scan(std::string_view text, Parsed& p) {
             cur = &p.records.back();
             const std::string_view type = trimmed(g.value);
             cur->begin = rd.position();
-            cur->typeBack = static_cast<uint32_t>(cur->begin - type.data());
-            cur->typeSize = static_cast<uint32_t>(type.size());
+            if (cur->begin - type.data() <= static_cast<std::ptrdiff_t>(UINT32_MAX)) {  // else no type at all
+                cur->typeBack = static_cast<uint32_t>(cur->begin - type.data());
+                cur->typeSize = static_cast<uint32_t>(type.size());
+            }
             cur->line = gLine;
             cur->section = section;
             continue;
