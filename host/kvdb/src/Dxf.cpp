@@ -123,10 +123,8 @@ bool plainText(std::string_view s) {
         if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') return false;
     return true;
 }
+constexpr int kGroupCodes = 1072;  // 0 to 1071
 } // namespace
-namespace {
-constexpr int kGroupCodes = 1072;
-}
 void KvDbDxfFiler::setRawItems(const RawItem* items, size_t count, Decoder decode, const void* context) {
     mRaw = items;
     mRawCount = count;
