@@ -379,6 +379,26 @@ bool collectCandidates(ZevaDbAreaRoom* room, const RecalcSettings& s, JnDbAreaRo
     return collectConnected;
 }
 
+// The two rings run through the same vertices with the same bulges, one maybe starting
+// at another vertex.
+bool sameCycle(const QelGeRing& a, const QelGeRing& b) {
+    const int n = a.numSegments();
+    if (n == 0 || n != b.numSegments()) return false;
+    const KvGeTol tol(1e-9, 1e-9);
+    for (int shift = 0; shift < n; ++shift) {
+        if (!a.segmentAt(shift)->startPoint().isEqualTo(b.segmentAt(0)->startPoint(), tol)) continue;
+        bool same = true;
+        for (int k = 0; k < n && same; ++k) {
+            const QelGeSegment2d* x = a.segmentAt((shift + k) % n);
+            const QelGeSegment2d* y = b.segmentAt(k);
+            same = x->startPoint().isEqualTo(y->startPoint(), tol) && x->endPoint().isEqualTo(y->endPoint(), tol) &&
+                   std::fabs(x->bulge() - y->bulge()) <= 1e-9;
+        }
+        return same;
+    }
+    return false;
+}
+
 // The contour around a room's insert point (or centroid) among the bounding objects near
 // its outline only, for a room that would search among every bounding object of the drawing. The
 // region searched holds the outline and the insert point with half the outline's size
@@ -467,6 +487,13 @@ bool searchNearOutline(ZevaDbAreaRoom* room, const RecalcSettings& s, JnDbAreaRo
     if (flo.x > region.x0 + margin && flo.y > region.y0 + margin && fhi.x < region.x1 - margin &&
         fhi.y < region.y1 - margin) {
         if (atCentroid) room->setInsertPoint(at);
+        // Which vertex a ring of the union starts at depends on every object united; an
+        // outline found unchanged keeps its first vertex.
+        QelGeRing* ring = found.ringAt(0);
+        ring->setOrientation(true);
+        QelGeRing before(*outline.ringAt(0));
+        before.setOrientation(true);
+        if (sameCycle(*ring, before)) (void)ring->restartAt(before.segmentAt(0)->startPoint(), KvGeTol(1e-9, 1e-9));
         return true;
     }
     found.removeAllRings();
