@@ -18,30 +18,30 @@
 
 namespace {
 
-struct Placed {
+struct PlacedEntity {
     std::uint64_t seq = 0;
     KvDbObjectId owner;
 };
 
-struct BlockWalls {
+struct BlockWallIndex {
     KvGePlanGrid grid;  // keyed by sequence number
     std::size_t entities = 0;
     KvDbObjectId lastEntity;
 };
 
-struct DrawingWalls {
+struct DrawingWallIndex {
     bool built = false;
     std::uint64_t nextSeq = 1;
-    std::unordered_map<KvDbObjectId, Placed> placed;
+    std::unordered_map<KvDbObjectId, PlacedEntity> placed;
     std::unordered_map<std::uint64_t, KvDbObjectId> bySeq;
-    std::map<KvDbObjectId, BlockWalls> blocks;
+    std::map<KvDbObjectId, BlockWallIndex> blocks;
     std::unordered_set<KvDbObjectId> pending;  // to be looked at again before the next scan
 
     void place(const KvDbObjectId& id, const KvDbObjectId& owner) {
         const std::uint64_t seq = nextSeq++;
-        placed[id] = Placed{seq, owner};
+        placed[id] = PlacedEntity{seq, owner};
         bySeq[seq] = id;
-        BlockWalls& b = blocks[owner];
+        BlockWallIndex& b = blocks[owner];
         ++b.entities;
         b.lastEntity = id;
     }
@@ -57,60 +57,60 @@ public:
     void goodbye(const KvDbDatabase* db) override;
 };
 
-struct Registry {
-    std::map<const KvDbDatabase*, DrawingWalls> drawings;
+struct WallIndexRegistry {
+    std::map<const KvDbDatabase*, DrawingWallIndex> drawings;
     WallIndexKeeper keeper;
 };
 
-Registry& registry() {
-    static Registry* r = new Registry;  // outlives every drawing, never destroyed
+WallIndexRegistry& wallIndexes() {
+    static WallIndexRegistry* r = new WallIndexRegistry;  // outlives every drawing, never destroyed
     return *r;
 }
 
-DrawingWalls* drawingOf(const KvDbDatabase* db) {
-    auto it = registry().drawings.find(db);
-    return it == registry().drawings.end() || !it->second.built ? nullptr : &it->second;
+DrawingWallIndex* wallIndexOf(const KvDbDatabase* db) {
+    auto it = wallIndexes().drawings.find(db);
+    return it == wallIndexes().drawings.end() || !it->second.built ? nullptr : &it->second;
 }
 
 void WallIndexKeeper::objectAppended(const KvDbDatabase* db, const KvDbObject* obj) {
-    DrawingWalls* d = drawingOf(db);
+    DrawingWallIndex* d = wallIndexOf(db);
     if (d == nullptr || obj == nullptr || KvDbEntity::cast(obj) == nullptr) return;
     // The entity goes to the end of its owner's list once the reactor returns.
     d->place(obj->objectId(), obj->ownerId());
     d->pending.insert(obj->objectId());
 }
 void WallIndexKeeper::objectUnAppended(const KvDbDatabase* db, const KvDbObject*) {
-    if (DrawingWalls* d = drawingOf(db)) d->built = false;
+    if (DrawingWallIndex* d = wallIndexOf(db)) d->built = false;
 }
 void WallIndexKeeper::objectReAppended(const KvDbDatabase* db, const KvDbObject*) {
-    if (DrawingWalls* d = drawingOf(db)) d->built = false;
+    if (DrawingWallIndex* d = wallIndexOf(db)) d->built = false;
 }
 void WallIndexKeeper::objectModified(const KvDbDatabase* db, const KvDbObject* obj) {
-    DrawingWalls* d = drawingOf(db);
+    DrawingWallIndex* d = wallIndexOf(db);
     if (d != nullptr && obj != nullptr && QelDbWall::cast(obj) != nullptr) d->pending.insert(obj->objectId());
 }
 void WallIndexKeeper::objectErased(const KvDbDatabase* db, const KvDbObject* obj, bool) {
-    DrawingWalls* d = drawingOf(db);
+    DrawingWallIndex* d = wallIndexOf(db);
     if (d != nullptr && obj != nullptr && QelDbWall::cast(obj) != nullptr) d->pending.insert(obj->objectId());
 }
-void WallIndexKeeper::goodbye(const KvDbDatabase* db) { registry().drawings.erase(db); }
+void WallIndexKeeper::goodbye(const KvDbDatabase* db) { wallIndexes().drawings.erase(db); }
 
-KvGePlanGrid::Box baselineBox(const QelDbWall* w) {
+KvGePlanGrid::Box wallBaselineBox(const QelDbWall* w) {
     const KvGePoint3d a = w->startPoint(), b = w->endPoint();
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 // Takes a wall's present state in: its box where it can be read, out of the index
 // where it is erased, and looked at again next time where it is open for write.
-void refresh(DrawingWalls& d, const KvDbObjectId& id) {
+void refreshWall(DrawingWallIndex& d, const KvDbObjectId& id) {
     auto at = d.placed.find(id);
     if (at == d.placed.end()) return;
-    const Placed& p = at->second;
-    BlockWalls& block = d.blocks[p.owner];
+    const PlacedEntity& p = at->second;
+    BlockWallIndex& block = d.blocks[p.owner];
     QelDbWall* w = nullptr;
     const Korv::ErrorStatus es = id.isErased() ? Korv::eWasErased : kvdbOpenObject(w, id, KvDb::kForRead);
     if (es == Korv::eOk) {
-        block.grid.insert(p.seq, baselineBox(w));
+        block.grid.insert(p.seq, wallBaselineBox(w));
         w->close();
         return;
     }
@@ -118,8 +118,8 @@ void refresh(DrawingWalls& d, const KvDbObjectId& id) {
     if (es != Korv::eWasErased && es != Korv::eWrongClass) d.pending.insert(id);
 }
 
-void build(KvDbDatabase* db, DrawingWalls& d) {
-    d = DrawingWalls();
+void buildWallIndex(KvDbDatabase* db, DrawingWallIndex& d) {
+    d = DrawingWallIndex();
     d.built = true;
     KvDbBlockTable* table = nullptr;
     if (db->getBlockTable(table, KvDb::kForRead) != Korv::eOk) return;
@@ -143,30 +143,30 @@ void build(KvDbDatabase* db, DrawingWalls& d) {
         }
         block->close();
     }
-    for (const KvDbObjectId& id : walls) refresh(d, id);
+    for (const KvDbObjectId& id : walls) refreshWall(d, id);
 }
 
 // The drawing's index with every change taken in; null when the block of the wall is
 // not as the index knows it and cannot be read.
-DrawingWalls* upToDate(KvDbDatabase* db, const KvDbObjectId& blockId) {
-    Registry& r = registry();
+DrawingWallIndex* wallIndexUpToDate(KvDbDatabase* db, const KvDbObjectId& blockId) {
+    WallIndexRegistry& r = wallIndexes();
     auto found = r.drawings.find(db);
     if (found == r.drawings.end()) {
         db->addReactor(&r.keeper);
-        found = r.drawings.emplace(db, DrawingWalls()).first;
+        found = r.drawings.emplace(db, DrawingWallIndex()).first;
     }
-    DrawingWalls& d = found->second;
+    DrawingWallIndex& d = found->second;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!d.built) build(db, d);
+        if (!d.built) buildWallIndex(db, d);
         std::unordered_set<KvDbObjectId> pending;
         pending.swap(d.pending);
-        for (const KvDbObjectId& id : pending) refresh(d, id);
+        for (const KvDbObjectId& id : pending) refreshWall(d, id);
         // The block's list must be the one the numbers were given for (an undo or a
         // read can replace it); otherwise the index is made again.
         KvDbBlockTableRecord* block = nullptr;
         if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return nullptr;
         const std::vector<KvDbObjectId>& ids = block->ownedEntities();
-        const BlockWalls& known = d.blocks[blockId];
+        const BlockWallIndex& known = d.blocks[blockId];
         const bool same = ids.size() == known.entities && (ids.empty() || ids.back() == known.lastEntity);
         block->close();
         if (same) return &d;
@@ -184,12 +184,12 @@ std::vector<KvDbObjectId> wallsNear(const QelDbWall* wall, double margin, bool o
     KvDbDatabase* db = wall != nullptr ? wall->database() : nullptr;
     if (db == nullptr) return out;
     const KvDbObjectId self = wall->objectId(), blockId = wall->ownerId();
-    DrawingWalls* d = upToDate(db, blockId);
+    DrawingWallIndex* d = wallIndexUpToDate(db, blockId);
     if (d == nullptr) return out;
     auto own = d->placed.find(self);
     // An erased wall is in no list of its block: every wall stands before it.
     const std::uint64_t selfSeq = own != d->placed.end() && !wall->isErased() ? own->second.seq : 0;
-    std::vector<std::uint64_t> keys = d->blocks[blockId].grid.query(baselineBox(wall).grownBy(margin));
+    std::vector<std::uint64_t> keys = d->blocks[blockId].grid.query(wallBaselineBox(wall).grownBy(margin));
     std::sort(keys.begin(), keys.end());
     for (std::uint64_t k : keys) {
         if (onlyBefore && selfSeq != 0 && k >= selfSeq) break;

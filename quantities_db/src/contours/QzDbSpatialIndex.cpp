@@ -27,7 +27,7 @@ QzDbSpatialIndex::Box grownForIndex(const QzDbSpatialIndex::Box& b) {
     return b.grownBy(kIndexMargin + far * 1e-9);
 }
 
-void addPoint(QzDbSpatialIndex::Box& b, double x, double y, bool& empty) {
+void addIndexPoint(QzDbSpatialIndex::Box& b, double x, double y, bool& empty) {
     if (empty) {
         b = {x, y, x, y};
         empty = false;
@@ -51,7 +51,7 @@ QzDbSpatialIndex::Box grownBaselineBox(const QelDbWall* w) {
     return box.grownBy(grow);
 }
 
-class IndexKeeper : public KvDbDatabaseReactor {
+class SpatialIndexKeeper : public KvDbDatabaseReactor {
 public:
     void objectAppended(const KvDbDatabase* db, const KvDbObject* obj) override { note(db, obj); }
     void objectUnAppended(const KvDbDatabase* db, const KvDbObject* obj) override { note(db, obj); }
@@ -64,14 +64,20 @@ private:
     static void note(const KvDbDatabase* db, const KvDbObject* obj);
 };
 
+// A drawing drops its index when it goes. When the module unloads first, every drawing
+// still indexed forgets the reactor, so that none calls into a library that is gone.
 struct SpatialIndexRegistry {
     std::map<const KvDbDatabase*, std::pair<QzDbSpatialIndex*, QzDbSpatialIndex::Imp*>> indexes;
-    IndexKeeper keeper;
+    SpatialIndexKeeper keeper;
+    SpatialIndexRegistry() = default;
+    SpatialIndexRegistry(const SpatialIndexRegistry&) = delete;
+    SpatialIndexRegistry& operator=(const SpatialIndexRegistry&) = delete;
+    ~SpatialIndexRegistry();
 };
 
 SpatialIndexRegistry& spatialIndexes() {
-    static SpatialIndexRegistry* r = new SpatialIndexRegistry;  // outlives every drawing, never destroyed
-    return *r;
+    static SpatialIndexRegistry r;
+    return r;
 }
 
 } // namespace
@@ -179,7 +185,7 @@ struct QzDbSpatialIndex::Imp {
     }
 };
 
-void IndexKeeper::note(const KvDbDatabase* db, const KvDbObject* obj) {
+void SpatialIndexKeeper::note(const KvDbDatabase* db, const KvDbObject* obj) {
     auto it = spatialIndexes().indexes.find(db);
     if (it == spatialIndexes().indexes.end() || obj == nullptr) return;
     const KvRxClass* cls = obj->isA();
@@ -187,11 +193,18 @@ void IndexKeeper::note(const KvDbDatabase* db, const KvDbObject* obj) {
         it->second.second->pending.insert(obj->objectId());
 }
 
-void IndexKeeper::goodbye(const KvDbDatabase* db) {
+void SpatialIndexKeeper::goodbye(const KvDbDatabase* db) {
     auto it = spatialIndexes().indexes.find(db);
     if (it == spatialIndexes().indexes.end()) return;
     delete it->second.first;
     spatialIndexes().indexes.erase(it);
+}
+
+SpatialIndexRegistry::~SpatialIndexRegistry() {
+    for (auto& entry : indexes) {
+        entry.first->removeReactor(&keeper);
+        delete entry.second.first;
+    }
 }
 
 QzDbSpatialIndex::QzDbSpatialIndex(KvDbDatabase* db) : mImp(new Imp) { mImp->db = db; }
@@ -235,8 +248,8 @@ bool QzDbSpatialIndex::planBox(const KvDbEntity* entity, Box& box) {
         outline.numRings() > 0) {
         KvGePoint2d lo, hi;
         outline.getExtents(lo, hi);
-        addPoint(b, lo.x, lo.y, empty);
-        addPoint(b, hi.x, hi.y, empty);
+        addIndexPoint(b, lo.x, lo.y, empty);
+        addIndexPoint(b, hi.x, hi.y, empty);
     }
     box = grownForIndex(b);
     return true;
