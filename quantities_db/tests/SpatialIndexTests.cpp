@@ -16,7 +16,7 @@
 
 namespace {
 
-using Box = QzDbSpatialIndex::Box;
+using IndexBox = QzDbSpatialIndex::Box;
 
 struct SpatialIndexTest : ContourTest {
     QzDbSpatialIndex& index() {
@@ -24,7 +24,7 @@ struct SpatialIndexTest : ContourTest {
         EXPECT_NE(i, nullptr);
         return *i;
     }
-    bool finds(const Box& box, const KvDbObjectId& id) {
+    bool finds(const IndexBox& box, const KvDbObjectId& id) {
         const std::vector<KvDbObjectId> near = index().near(box);
         return std::find(near.begin(), near.end(), id) != near.end();
     }
@@ -56,26 +56,26 @@ struct SpatialIndexTest : ContourTest {
 
 TEST_F(SpatialIndexTest, FindsWallsNearABoxAfterTheyAreAddedMovedErasedAndRestored) {
     const KvDbObjectId a = wall(0, 0, 4, 0);
-    EXPECT_TRUE(finds(Box{1, -0.05, 1, -0.05}, a));  // inside the wall's width
-    EXPECT_FALSE(finds(Box{1, 1, 2, 2}, a));
+    EXPECT_TRUE(finds(IndexBox{1, -0.05, 1, -0.05}, a));  // inside the wall's width
+    EXPECT_FALSE(finds(IndexBox{1, 1, 2, 2}, a));
     // Appended after the index was made.
     const KvDbObjectId b = wall(10, 10, 10, 14);
-    EXPECT_TRUE(finds(Box{9.9, 11, 9.9, 11}, b));
+    EXPECT_TRUE(finds(IndexBox{9.9, 11, 9.9, 11}, b));
     EXPECT_EQ(index().size(), 2u);
     // Moved: found where it is, no longer where it was.
     setWall(a, 20, 0, 24, 0);
-    EXPECT_FALSE(finds(Box{0, -1, 4, 1}, a));
-    EXPECT_TRUE(finds(Box{22, 0, 22, 0}, a));
-    Box box;
+    EXPECT_FALSE(finds(IndexBox{0, -1, 4, 1}, a));
+    EXPECT_TRUE(finds(IndexBox{22, 0, 22, 0}, a));
+    IndexBox box;
     ASSERT_TRUE(index().boxOf(a, box));
     EXPECT_LT(box.x0, 20 - 0.12);
     EXPECT_GT(box.x1, 24 + 0.12);
     // Erased, then restored.
     erase(b);
-    EXPECT_FALSE(finds(Box{9, 9, 11, 15}, b));
+    EXPECT_FALSE(finds(IndexBox{9, 9, 11, 15}, b));
     EXPECT_FALSE(index().boxOf(b, box));
     erase(b, false);
-    EXPECT_TRUE(finds(Box{9, 9, 11, 15}, b));
+    EXPECT_TRUE(finds(IndexBox{9, 9, 11, 15}, b));
 }
 
 TEST_F(SpatialIndexTest, ALongWallAndWallsOnTheBordersOfTheIndexCellsAreFoundFromEitherSide) {
@@ -84,21 +84,21 @@ TEST_F(SpatialIndexTest, ALongWallAndWallsOnTheBordersOfTheIndexCellsAreFoundFro
     std::vector<KvDbObjectId> border;
     for (double x : {-8.0, 0.0, 8.0, 16.0, 64.0}) border.push_back(wall(x, -4, x, 4));
     for (double x : {-400.0, -7.9, 0.1, 300.0, 511.0})
-        EXPECT_TRUE(finds(Box{x, 3, x + 0.01, 3}, longWall)) << x;
-    EXPECT_FALSE(finds(Box{0, 4, 1, 5}, longWall));
+        EXPECT_TRUE(finds(IndexBox{x, 3, x + 0.01, 3}, longWall)) << x;
+    EXPECT_FALSE(finds(IndexBox{0, 4, 1, 5}, longWall));
     // A wall's box: its baseline grown by its width (0.24) at least.
     const double sides[] = {-0.3, 0.3};
     for (size_t i = 0; i < border.size(); ++i) {
         const double x = std::vector<double>{-8.0, 0.0, 8.0, 16.0, 64.0}[i];
-        for (double d : sides) EXPECT_EQ(finds(Box{x + d, -1, x + d, 1}, border[i]), false) << x << " " << d;
-        for (double d : {-0.2, 0.2}) EXPECT_TRUE(finds(Box{x + d, -1, x + d, 1}, border[i])) << x << " " << d;
-        EXPECT_TRUE(finds(Box{x + 0.2, 4.1, x + 1, 4.5}, border[i])) << x;  // meeting its box's corner only
+        for (double d : sides) EXPECT_EQ(finds(IndexBox{x + d, -1, x + d, 1}, border[i]), false) << x << " " << d;
+        for (double d : {-0.2, 0.2}) EXPECT_TRUE(finds(IndexBox{x + d, -1, x + d, 1}, border[i])) << x << " " << d;
+        EXPECT_TRUE(finds(IndexBox{x + 0.2, 4.1, x + 1, 4.5}, border[i])) << x;  // meeting its box's corner only
     }
     // Every wall found is one whose box meets the query, and every such wall is found.
-    const Box q{-10, -5, 10, 5};
+    const IndexBox q{-10, -5, 10, 5};
     std::vector<KvDbObjectId> expected;
     for (const KvDbObjectId& id : {longWall, border[0], border[1], border[2], border[3], border[4]}) {
-        Box b;
+        IndexBox b;
         ASSERT_TRUE(index().boxOf(id, b));
         if (b.meets(q)) expected.push_back(id);
     }
@@ -123,7 +123,7 @@ TEST_F(SpatialIndexTest, AWallJoinedLaterHoldsItsNewOutlineAndOtherBoundingObjec
     KvGePoint2d lo, hi;
     outline.getExtents(lo, hi);
     ASSERT_GT(hi.x, 10.5);
-    Box box;
+    IndexBox box;
     ASSERT_TRUE(index().boxOf(a, box));
     EXPECT_LE(box.x0, lo.x);
     EXPECT_LE(box.y0, lo.y);
@@ -133,7 +133,7 @@ TEST_F(SpatialIndexTest, AWallJoinedLaterHoldsItsNewOutlineAndOtherBoundingObjec
     EXPECT_EQ(index().countedObjects(), 0u);
     const KvDbObjectId m = beam(50, 50);
     EXPECT_EQ(index().countedObjects(), 1u);
-    EXPECT_FALSE(finds(Box{49, 49, 55, 51}, m));  // counted, not placed
+    EXPECT_FALSE(finds(IndexBox{49, 49, 55, 51}, m));  // counted, not placed
     erase(m);
     EXPECT_EQ(index().countedObjects(), 0u);
 }

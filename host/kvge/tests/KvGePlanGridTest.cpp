@@ -12,9 +12,9 @@
 #include <vector>
 
 namespace {
-using Box = KvGePlanGrid::Box;
+using GridBox = KvGePlanGrid::Box;
 
-std::vector<std::uint64_t> everyBoxMeeting(const std::map<std::uint64_t, Box>& boxes, const Box& q) {
+std::vector<std::uint64_t> everyBoxMeeting(const std::map<std::uint64_t, GridBox>& boxes, const GridBox& q) {
     std::vector<std::uint64_t> out;
     for (const auto& e : boxes)
         if (e.second.meets(q)) out.push_back(e.first);
@@ -32,10 +32,10 @@ TEST(KvGePlanGrid, FindsWhatALookAtEveryBoxFindsAfterAddsMovesAndErasures) {
     auto randomBox = [&] {
         const double x = pos(rng), y = pos(rng);
         // From micrometres to a kilometre, so that boxes span one cell or thousands.
-        return Box{x, y, x + std::pow(10.0, exponent(rng)), y + std::pow(10.0, exponent(rng))};
+        return GridBox{x, y, x + std::pow(10.0, exponent(rng)), y + std::pow(10.0, exponent(rng))};
     };
     KvGePlanGrid grid;
-    std::map<std::uint64_t, Box> boxes;
+    std::map<std::uint64_t, GridBox> boxes;
     for (std::uint64_t k = 0; k < 2000; ++k) {
         boxes[k] = randomBox();
         grid.insert(k, boxes[k]);
@@ -51,31 +51,31 @@ TEST(KvGePlanGrid, FindsWhatALookAtEveryBoxFindsAfterAddsMovesAndErasures) {
     EXPECT_FALSE(grid.erase(1));
     EXPECT_EQ(grid.size(), boxes.size());
     for (int i = 0; i < 300; ++i) {
-        const Box q = randomBox();
+        const GridBox q = randomBox();
         EXPECT_EQ(sorted(grid.query(q)), everyBoxMeeting(boxes, q)) << "query " << i;
     }
     grid.clear();
-    EXPECT_TRUE(grid.query(Box{-1e9, -1e9, 1e9, 1e9}).empty());
+    EXPECT_TRUE(grid.query(GridBox{-1e9, -1e9, 1e9, 1e9}).empty());
 }
 
 TEST(KvGePlanGrid, BoxesAtCellBordersAndBoxesSpanningManyCellsAreFound) {
     KvGePlanGrid grid;
     // Unit boxes on the borders of the unit cells, and one long thin box crossing
     // thousands of them.
-    grid.insert(1, Box{4.0, 4.0, 5.0, 5.0});
-    grid.insert(2, Box{3.0, 4.0, 4.0, 5.0});
-    grid.insert(3, Box{-1.0, -1.0, 0.0, 0.0});
-    grid.insert(4, Box{-5000.0, 2.5, 5000.0, 2.5});
+    grid.insert(1, GridBox{4.0, 4.0, 5.0, 5.0});
+    grid.insert(2, GridBox{3.0, 4.0, 4.0, 5.0});
+    grid.insert(3, GridBox{-1.0, -1.0, 0.0, 0.0});
+    grid.insert(4, GridBox{-5000.0, 2.5, 5000.0, 2.5});
     // Touching counts, on either side of a border.
-    EXPECT_EQ(sorted(grid.query(Box{4.0, 4.0, 4.0, 4.0})), (std::vector<std::uint64_t>{1, 2}));
-    EXPECT_EQ(sorted(grid.query(Box{0.0, 0.0, 0.0, 0.0})), (std::vector<std::uint64_t>{3}));
-    EXPECT_EQ(sorted(grid.query(Box{5.0 + 1e-12, 5.0 + 1e-12, 6.0, 6.0})), (std::vector<std::uint64_t>{}));
-    EXPECT_EQ(sorted(grid.query(Box{4999.0, 2.0, 4999.5, 3.0})), (std::vector<std::uint64_t>{4}));
-    EXPECT_EQ(sorted(grid.query(Box{-3.0, -3.0, 10.0, 10.0})), (std::vector<std::uint64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(sorted(grid.query(GridBox{4.0, 4.0, 4.0, 4.0})), (std::vector<std::uint64_t>{1, 2}));
+    EXPECT_EQ(sorted(grid.query(GridBox{0.0, 0.0, 0.0, 0.0})), (std::vector<std::uint64_t>{3}));
+    EXPECT_EQ(sorted(grid.query(GridBox{5.0 + 1e-12, 5.0 + 1e-12, 6.0, 6.0})), (std::vector<std::uint64_t>{}));
+    EXPECT_EQ(sorted(grid.query(GridBox{4999.0, 2.0, 4999.5, 3.0})), (std::vector<std::uint64_t>{4}));
+    EXPECT_EQ(sorted(grid.query(GridBox{-3.0, -3.0, 10.0, 10.0})), (std::vector<std::uint64_t>{1, 2, 3, 4}));
     // Moved off the border: found only where it is now.
-    grid.insert(1, Box{40.0, 40.0, 41.0, 41.0});
-    EXPECT_EQ(sorted(grid.query(Box{4.0, 4.0, 4.5, 4.5})), (std::vector<std::uint64_t>{2}));
-    EXPECT_EQ(sorted(grid.query(Box{40.5, 40.5, 40.5, 40.5})), (std::vector<std::uint64_t>{1}));
+    grid.insert(1, GridBox{40.0, 40.0, 41.0, 41.0});
+    EXPECT_EQ(sorted(grid.query(GridBox{4.0, 4.0, 4.5, 4.5})), (std::vector<std::uint64_t>{2}));
+    EXPECT_EQ(sorted(grid.query(GridBox{40.5, 40.5, 40.5, 40.5})), (std::vector<std::uint64_t>{1}));
     ASSERT_NE(grid.boxOf(1), nullptr);
     EXPECT_EQ(grid.boxOf(1)->x0, 40.0);
     EXPECT_EQ(grid.boxOf(9), nullptr);
@@ -85,15 +85,15 @@ TEST(KvGePlanGrid, BoxesThatAreNotFiniteLeaveTheDecisionToTheCaller) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     KvGePlanGrid grid;
-    grid.insert(1, Box{0, 0, 1, 1});
-    grid.insert(2, Box{nan, 0, 1, 1});
-    grid.insert(3, Box{0, 0, inf, 1});
-    grid.insert(4, Box{1e300, 1e300, 1e300, 1e300});  // far out: still placed
-    EXPECT_EQ(sorted(grid.query(Box{5, 5, 6, 6})), (std::vector<std::uint64_t>{2, 3}));
-    EXPECT_EQ(sorted(grid.query(Box{0.5, 0.5, 0.5, 0.5})), (std::vector<std::uint64_t>{1, 2, 3}));
-    EXPECT_EQ(sorted(grid.query(Box{1e300, 1e300, 1e300, 1e300})), (std::vector<std::uint64_t>{2, 3, 4}));
-    EXPECT_EQ(sorted(grid.query(Box{nan, 0, 1, 1})), (std::vector<std::uint64_t>{1, 2, 3, 4}));
+    grid.insert(1, GridBox{0, 0, 1, 1});
+    grid.insert(2, GridBox{nan, 0, 1, 1});
+    grid.insert(3, GridBox{0, 0, inf, 1});
+    grid.insert(4, GridBox{1e300, 1e300, 1e300, 1e300});  // far out: still placed
+    EXPECT_EQ(sorted(grid.query(GridBox{5, 5, 6, 6})), (std::vector<std::uint64_t>{2, 3}));
+    EXPECT_EQ(sorted(grid.query(GridBox{0.5, 0.5, 0.5, 0.5})), (std::vector<std::uint64_t>{1, 2, 3}));
+    EXPECT_EQ(sorted(grid.query(GridBox{1e300, 1e300, 1e300, 1e300})), (std::vector<std::uint64_t>{2, 3, 4}));
+    EXPECT_EQ(sorted(grid.query(GridBox{nan, 0, 1, 1})), (std::vector<std::uint64_t>{1, 2, 3, 4}));
     EXPECT_TRUE(grid.erase(2));
-    EXPECT_EQ(sorted(grid.query(Box{5, 5, 6, 6})), (std::vector<std::uint64_t>{3}));
+    EXPECT_EQ(sorted(grid.query(GridBox{5, 5, 6, 6})), (std::vector<std::uint64_t>{3}));
 }
 }  // namespace

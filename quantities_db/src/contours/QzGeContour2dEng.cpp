@@ -51,11 +51,11 @@ struct Box {
 std::vector<Box> gObjectBoxes;
 KvGePlanGrid gObjectGrid;
 
-KvGePlanGrid::Box gridBox(const Box& b) { return {b.lo.x, b.lo.y, b.hi.x, b.hi.y}; }
+KvGePlanGrid::Box planGridBox(const Box& b) { return {b.lo.x, b.lo.y, b.hi.x, b.hi.y}; }
 
 // The positions whose boxes the index finds near the box, in ascending order.
 std::vector<std::uint64_t> nearInOrder(const KvGePlanGrid& grid, const Box& b, double t) {
-    std::vector<std::uint64_t> found = grid.query(gridBox(b).grownBy(t));
+    std::vector<std::uint64_t> found = grid.query(planGridBox(b).grownBy(t));
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -242,7 +242,7 @@ QzGeContourEng::Error QzGeContour2dEng::processContours(std::set<KvDbObjectId>& 
     KvGePlanGrid closedGrid;
     for (int i = 0; i < closed2d; ++i) {
         closedBoxes.push_back(boxOf(*mContoursProfile->ringAt(i)));
-        closedGrid.insert(static_cast<std::uint64_t>(i), gridBox(closedBoxes.back()));
+        closedGrid.insert(static_cast<std::uint64_t>(i), planGridBox(closedBoxes.back()));
     }
     {
         QzGeTolScope graphTol(kGraphTol);
@@ -259,7 +259,7 @@ QzGeContourEng::Error QzGeContour2dEng::processContours(std::set<KvDbObjectId>& 
     gObjectBoxes.clear();
     gObjectGrid.clear();
     for (const QelGeProfile* p : mContoursProfileObjects) {
-        gObjectGrid.insert(gObjectBoxes.size(), gridBox(boxOf(*p)));
+        gObjectGrid.insert(gObjectBoxes.size(), planGridBox(boxOf(*p)));
         gObjectBoxes.push_back(boxOf(*p));
     }
     qz2d::traceFaces(root, true, [&](QelGeRing* ring) {
