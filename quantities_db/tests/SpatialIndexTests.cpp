@@ -25,8 +25,8 @@ struct SpatialIndexTest : ContourTest {
         return *i;
     }
     bool finds(const IndexBox& box, const KvDbObjectId& id) {
-        const std::vector<KvDbObjectId> near = index().near(box);
-        return std::find(near.begin(), near.end(), id) != near.end();
+        const std::vector<KvDbObjectId> viaIndex = index().objectsNear(box);
+        return std::find(viaIndex.begin(), viaIndex.end(), id) != viaIndex.end();
     }
     void setWall(const KvDbObjectId& id, double x0, double y0, double x1, double y1) {
         QelDbWall* w = nullptr;
@@ -103,7 +103,7 @@ TEST_F(SpatialIndexTest, ALongWallAndWallsOnTheBordersOfTheIndexCellsAreFoundFro
         if (b.meets(q)) expected.push_back(id);
     }
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(index().near(q), expected);
+    EXPECT_EQ(index().objectsNear(q), expected);
     EXPECT_EQ(expected.size(), 4u);
 }
 
@@ -223,23 +223,23 @@ std::vector<RoomResult> recalculatedStorey(SpatialIndexTest& t, bool withBeam) {
 }
 
 TEST_F(SpatialIndexTest, AStoreyRecalculatedThroughTheIndexGivesWhatASearchAmongAllObjectsGives) {
-    const std::vector<RoomResult> near = recalculatedStorey(*this, false);
+    const std::vector<RoomResult> viaIndex = recalculatedStorey(*this, false);
     freshDrawing();
     const std::vector<RoomResult> all = recalculatedStorey(*this, true);
-    ASSERT_EQ(near.size(), all.size());
-    for (size_t i = 0; i < near.size(); ++i) {
-        EXPECT_EQ(near[i].area, all[i].area) << "room " << i;
-        EXPECT_EQ(near[i].outline, all[i].outline) << "room " << i;
-        EXPECT_EQ(near[i].walls, all[i].walls) << "room " << i;
+    ASSERT_EQ(viaIndex.size(), all.size());
+    for (size_t i = 0; i < viaIndex.size(); ++i) {
+        EXPECT_EQ(viaIndex[i].area, all[i].area) << "room " << i;
+        EXPECT_EQ(viaIndex[i].outline, all[i].outline) << "room " << i;
+        EXPECT_EQ(viaIndex[i].walls, all[i].walls) << "room " << i;
     }
     // The areas themselves: inner faces 0.12 inside the centre lines.
-    EXPECT_NEAR(near[0].area, 3.76 * 2.76, 1e-9);
-    EXPECT_NEAR(near[1].area, 3.76 * 2.76, 1e-9);
-    EXPECT_NEAR(near[2].area, 3.76 * 2.76, 1e-9);
-    EXPECT_GT(near[3].area, 7.76 * 2.76 + 3.76 * 3.0 - 0.5);  // the L, a free-standing wall in it
-    EXPECT_LT(near[3].area, 7.76 * 2.76 + 3.76 * 3.0 + 1e-9);
-    EXPECT_NEAR(near[4].area, 6.76 * 2.76, 1e-9);
-    EXPECT_NEAR(near[5].area, 2.76 * 2.76, 1e-9);
+    EXPECT_NEAR(viaIndex[0].area, 3.76 * 2.76, 1e-9);
+    EXPECT_NEAR(viaIndex[1].area, 3.76 * 2.76, 1e-9);
+    EXPECT_NEAR(viaIndex[2].area, 3.76 * 2.76, 1e-9);
+    EXPECT_GT(viaIndex[3].area, 7.76 * 2.76 + 3.76 * 3.0 - 0.5);  // the L, a free-standing wall in it
+    EXPECT_LT(viaIndex[3].area, 7.76 * 2.76 + 3.76 * 3.0 + 1e-9);
+    EXPECT_NEAR(viaIndex[4].area, 6.76 * 2.76, 1e-9);
+    EXPECT_NEAR(viaIndex[5].area, 2.76 * 2.76, 1e-9);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ public:
     static bool planBox(const KvDbEntity* entity, Box& box);
 
     /// The indexed objects, erased ones left out, whose boxes meet the box, in identifier order.
-    std::vector<KvDbObjectId> near(const Box& box);
+    std::vector<KvDbObjectId> objectsNear(const Box& box);
     /// The box the object is kept with; false when it is not in the index.
     bool boxOf(const KvDbObjectId& id, Box& box);
     /// The walls whose baselines are arcs (their connections are decided by their bodies).

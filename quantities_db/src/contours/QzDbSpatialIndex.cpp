@@ -255,7 +255,7 @@ bool QzDbSpatialIndex::planBox(const KvDbEntity* entity, Box& box) {
     return true;
 }
 
-std::vector<KvDbObjectId> QzDbSpatialIndex::near(const Box& box) {
+std::vector<KvDbObjectId> QzDbSpatialIndex::objectsNear(const Box& box) {
     mImp->takeChangesIn();
     std::vector<KvDbObjectId> out;
     for (std::uint64_t k : mImp->grid.query(box)) {

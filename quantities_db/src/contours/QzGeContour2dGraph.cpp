@@ -377,9 +377,9 @@ void buildSegmentTree(const QelGeProfile* profile, sTree* root, sTree*& last) {
     }
     const double tol = KvGeContext::gTol.equalPoint();
     for (size_t l = 0; l < chains.size(); ++l) {
-        std::vector<std::uint64_t> near = chainGrid.query(chains[l].gridBox().grownBy(tol));
-        std::sort(near.begin(), near.end());
-        for (const std::uint64_t j : near) {
+        std::vector<std::uint64_t> crossable = chainGrid.query(chains[l].gridBox().grownBy(tol));
+        std::sort(crossable.begin(), crossable.end());
+        for (const std::uint64_t j : crossable) {
             if (l == j || !chains[l].overlaps(chains[j])) continue;
             for (sTree* s = chains[l].first; s != nullptr; s = s->next) {
                 if (s->removed()) continue;

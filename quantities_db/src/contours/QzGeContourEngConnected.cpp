@@ -119,7 +119,7 @@ public:
             out.append(mAll);
             return out;
         }
-        for (const KvDbObjectId& id : mIndex->near(box))
+        for (const KvDbObjectId& id : mIndex->objectsNear(box))
             if (isPlainWall(id)) out.append(id);
         for (const KvDbObjectId& id : mIndex->curvedWalls())
             if (isPlainWall(id) && !out.contains(id)) out.append(id);

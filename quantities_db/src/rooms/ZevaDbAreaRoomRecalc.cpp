@@ -440,7 +440,7 @@ bool searchNearOutline(ZevaDbAreaRoom* room, const RecalcSettings& s, JnDbAreaRo
     // and virtual boundaries of model space, layouts and ordinary blocks.
     KvDbObjectIdArray candidates;
     std::map<KvDbObjectId, bool> plainOwners;
-    for (const KvDbObjectId& id : index->near(region)) {
+    for (const KvDbObjectId& id : index->objectsNear(region)) {
         KvDbEntity* ent = nullptr;
         if (kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk) {
             candidates.append(id);  // the engine skips what it cannot open, as among all
@@ -464,14 +464,14 @@ bool searchNearOutline(ZevaDbAreaRoom* room, const RecalcSettings& s, JnDbAreaRo
     // The filters of the search among all, applied to these. An object one of them leaves
     // out may come back into that search as connected to the objects taken: then it is
     // not known here whether it takes part, and all objects are searched.
-    const int near = candidates.length();
+    const int nearCount = candidates.length();
     if (s.considerRfb)
         (void)JnDbQntCalculationManager::instance().filterHostIdsByRefurbishState(s.ignoreDemolished, candidates);
     if (room->considerBoundSpaces())
         for (int i = candidates.length() - 1; i >= 0; --i)
             if (!QzGeContourEng::canBoundSpaces(candidates[i])) candidates.removeAt(i);
     manager.removeRoofObjects(candidates);
-    if (candidates.length() != near) return false;
+    if (candidates.length() != nearCount) return false;
     std::unique_ptr<QzGeContourEng> engine;
     {
         const FreshEngineRun fresh;
