@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -113,9 +114,21 @@ void searchGrid(benchmark::State& state, bool polylines) {
 }
 void BM_Contour2dRoomGrid(benchmark::State& state) { searchGrid(state, false); }
 void BM_Contour2dPolylineGrid(benchmark::State& state) { searchGrid(state, true); }
-BENCHMARK(BM_Contour2dRoomGrid)->Arg(3)->Arg(6)->Arg(12)->Arg(20)->Arg(30)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Contour2dPolylineGrid)->Arg(3)->Arg(6)->Arg(12)->Arg(20)->Arg(30)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Grids of 5 x 5 to 50 x 50 rooms: 100 to 10,000 walls (or polyline edges). The test
+    // run (KORVEX_TEST set) is a smoke test: up to 8 x 8 rooms (256 walls) only.
+    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
+    for (auto* b : {benchmark::RegisterBenchmark("BM_Contour2dRoomGrid", BM_Contour2dRoomGrid),
+                    benchmark::RegisterBenchmark("BM_Contour2dPolylineGrid", BM_Contour2dPolylineGrid)}) {
+        for (int n : {5, 8, 16, 28, 50})
+            if (!smoke || n <= 8) b->Arg(n);
+        b->Complexity()->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

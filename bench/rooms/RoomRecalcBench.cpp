@@ -1,5 +1,5 @@
-// Recalculating the area rooms of a storey grid: n rooms, each enclosed by four
-// walls of its own, all recalculated as the room update queue does at the end of
+// Recalculating the area rooms of a storey grid: n rooms (10 to 10,000), each enclosed
+// by four walls of its own, all recalculated as the room update queue does at the end of
 // a command (the object cache active). One iteration recalculates every room. The
 // counters: "perRoomMs" the time per room, "searchMs" one contour search over
 // one room's walls (engine run and pick), "exponent" the growth of the whole pass
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     // The test run (KORVEX_TEST set) is a smoke test: up to 100 rooms (400 walls) only.
     const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
     auto* b = benchmark::RegisterBenchmark("BM_RecalculateStoreyRooms", BM_RecalculateStoreyRooms);
-    for (int n : {10, 30, 100, 300, 1000})
+    for (int n : {10, 30, 100, 316, 1000, 3162, 10000})
         if (!smoke || n <= 100) b->Arg(n);
     b->Complexity()->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);

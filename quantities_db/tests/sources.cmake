@@ -55,6 +55,7 @@ list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AdapterFrameTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WallSimpleBodiesTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AreaRoomRecalcTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpatialIndexTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AreaRoomXRefTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomOpeningTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WallMeasuresTests.cpp

@@ -160,12 +160,9 @@ bool qelWallsTouch(const QelDbWall* wall, const QelDbWall* other) {
 Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& connected) {
     connected.setLogicalLength(0);
     if (wall == nullptr) return Korv::eBadInput;
-    KvDbBlockTableRecord* owner = nullptr;
-    if (kvdbOpenObject(owner, wall->ownerId(), KvDb::kForRead) != Korv::eOk) return Korv::eOk;
-    const KvDbObjectIdArray ids = owner->entityIds();
-    owner->close();
-    for (int i = 0; i < ids.length(); ++i) {
-        if (ids[i] == wall->objectId()) continue;
+    // Only walls whose baselines come near can touch: the block's plan index names them.
+    const std::vector<KvDbObjectId> ids = qelarch::wallsNear(wall, 1e-5, false);
+    for (size_t i = 0; i < ids.size(); ++i) {
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, ids[i], KvDb::kForRead) != Korv::eOk) continue;
         // Walls standing on one another (heights that only meet or miss) are not joined.

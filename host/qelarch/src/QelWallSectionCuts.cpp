@@ -73,11 +73,10 @@ Korv::ErrorStatus cutWallSection(const QelDbWall* wall, const QelWallSectionOpti
     const StraightWall a = describeStraightWall(wall);
     QelGeProfile cutters;
     // Crossing walls earlier in the block run through this one.
-    KvDbBlockTableRecord* owner = nullptr;
-    if (kvdbOpenObject(owner, wall->ownerId(), KvDb::kForRead) == Korv::eOk) {
-        const KvDbObjectIdArray ids = owner->entityIds();
-        owner->close();
-        for (int i = 0; i < ids.length() && ids[i] != wall->objectId(); ++i) {
+    {
+        // Only walls whose baselines come near can cross it: the block's plan index names them.
+        const std::vector<KvDbObjectId> ids = wallsNear(wall, 4 * kTol, true);
+        for (size_t i = 0; i < ids.size(); ++i) {
             QelDbWall* other = nullptr;
             if (kvdbOpenObject(other, ids[i], KvDb::kForRead) != Korv::eOk) continue;
             // The crossing depends on the baselines alone: test it before walking the

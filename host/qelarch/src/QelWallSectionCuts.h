@@ -1,6 +1,9 @@
 #pragma once
 // Interruptions of a straight wall's plan section: crossing walls and openings.
 #include "kvbase/ErrorStatus.h"
+#include <vector>
+
+#include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGePoint2d.h"
 #include "qelarch/QelWallSection.h"
 
@@ -25,4 +28,14 @@ bool boxesApart(const KvGePoint2d& as, const KvGePoint2d& ae, const KvGePoint2d&
 /// hole of each opening spanning the cut height. 153 when a subtraction fails.
 [[nodiscard]] Korv::ErrorStatus cutWallSection(const QelDbWall* wall, const QelWallSectionOptions& options,
                                                QelWallSection& section);
+} // namespace qelarch
+
+namespace qelarch {
+/// The other walls of the wall's block whose baseline boxes (the box of the two end
+/// points, as `boxesApart` compares them) come within `margin` of the wall's own, in the
+/// order of the block; with `onlyBefore` just those standing before the wall in it. The
+/// walls come from a plan index of every drawing's walls, kept with the drawing's
+/// appends, modifications and erasures, so that the wall scans cost what the walls near
+/// the wall cost. Walls that cannot be opened for read are left out, as the scans skip them.
+std::vector<KvDbObjectId> wallsNear(const QelDbWall* wall, double margin, bool onlyBefore);
 } // namespace qelarch

@@ -67,3 +67,66 @@ TEST(QelWallSection, JoinsWithoutOverlapOrGap) {
     QelWallSection none;
     EXPECT_EQ(qelWallPlanSection(nullptr, none), Korv::eBadInput);
 }
+
+namespace {
+KvDbObjectIdArray connectionsOf(KvDbObjectId id) {
+    KvDbObjectIdArray touching;
+    QelDbWall* w = nullptr;
+    EXPECT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(qelWallConnections(w, touching), Korv::eOk);
+    w->close();
+    return touching;
+}
+void moveWall(KvDbObjectId id, double x0, double y0, double x1, double y1) {
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(w->set(KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y1, 0), 0.2, 2.5), Korv::eOk);
+    w->close();
+}
+void eraseWall(KvDbObjectId id, bool erasing) {
+    KvDbObject* o = nullptr;
+    ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite, true), Korv::eOk);
+    EXPECT_EQ(o->erase(erasing), Korv::eOk);
+    o->close();
+}
+} // namespace
+
+// The walls' plan index follows the drawing: connections after walls are appended, moved
+// away and back, erased and restored come in block order, as a walk of the block gives them.
+TEST(QelWallSection, ConnectionsFollowMovedErasedAndRestoredWallsInBlockOrder) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId far = addWall(db, 100, 100, 104, 100, 0.2);
+    const KvDbObjectId a = addWall(db, 0, 0, 4, 0, 0.2);
+    EXPECT_EQ(connectionsOf(a).length(), 0);
+    const KvDbObjectId d = addWall(db, 4, 0, 4, 3, 0.2);  // appended after the index was made
+    const KvDbObjectId c = addWall(db, 0, 0, 0, 3, 0.2);
+    KvDbObjectIdArray got = connectionsOf(a);
+    ASSERT_EQ(got.length(), 2);
+    EXPECT_EQ(got[0], d);
+    EXPECT_EQ(got[1], c);
+    // The far wall moved onto A's middle (a T), then away again.
+    moveWall(far, 2, 0, 2, 3);
+    got = connectionsOf(a);
+    ASSERT_EQ(got.length(), 3);
+    EXPECT_EQ(got[0], far) << "first in the block";
+    moveWall(far, 100, 100, 104, 100);
+    EXPECT_EQ(connectionsOf(a).length(), 2);
+    eraseWall(d, true);
+    got = connectionsOf(a);
+    ASSERT_EQ(got.length(), 1);
+    EXPECT_EQ(got[0], c);
+    eraseWall(d, false);
+    got = connectionsOf(a);
+    ASSERT_EQ(got.length(), 2);
+    EXPECT_EQ(got[0], d);
+    // A crossing wall earlier in the block cuts the later one; the later one does not cut it.
+    const KvDbObjectId x = addWall(db, 1, -1, 1, 1, 0.2);
+    EXPECT_NEAR(outlineOf(x).area, 0.9 * 0.2, 1e-12) << "one of two pieces either side of A";
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, a, KvDb::kForRead), Korv::eOk);
+    QelWallSection section;
+    EXPECT_EQ(qelWallPlanSection(w, section), Korv::eOk);
+    w->close();
+    ASSERT_EQ(section.components.size(), 1u);
+    EXPECT_EQ(section.components[0].profile.numRings(), 1);
+}

@@ -18,6 +18,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvge/KvGeInterval.h"
 #include "kvge/KvGeLineSeg2d.h"
+#include "kvge/KvGePlanGrid.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
@@ -45,8 +46,19 @@ struct Box {
         return !(o.lo.x - t > hi.x || lo.x > o.hi.x + t || o.lo.y - t > hi.y || lo.y > o.hi.y + t);
     }
 };
-// Extents of the cached object profiles of the running computation (a prefilter).
+// Extents of the cached object profiles of the running computation (a prefilter), and
+// an index of them by their positions in the list.
 std::vector<Box> gObjectBoxes;
+KvGePlanGrid gObjectGrid;
+
+KvGePlanGrid::Box planGridBox(const Box& b) { return {b.lo.x, b.lo.y, b.hi.x, b.hi.y}; }
+
+// The positions whose boxes the index finds near the box, in ascending order.
+std::vector<std::uint64_t> nearInOrder(const KvGePlanGrid& grid, const Box& b, double t) {
+    std::vector<std::uint64_t> found = grid.query(planGridBox(b).grownBy(t));
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 bool sameBox(const Box& a, const Box& b, double t) {
     return std::fabs(a.lo.x - b.lo.x) <= t && std::fabs(a.lo.y - b.lo.y) <= t && std::fabs(a.hi.x - b.hi.x) <= t &&
@@ -227,7 +239,11 @@ QzGeContourEng::Error QzGeContour2dEng::processContours(std::set<KvDbObjectId>& 
 
     const int closed2d = mContoursProfile->numRings();
     std::vector<Box> closedBoxes;
-    for (int i = 0; i < closed2d; ++i) closedBoxes.push_back(boxOf(*mContoursProfile->ringAt(i)));
+    KvGePlanGrid closedGrid;
+    for (int i = 0; i < closed2d; ++i) {
+        closedBoxes.push_back(boxOf(*mContoursProfile->ringAt(i)));
+        closedGrid.insert(static_cast<std::uint64_t>(i), planGridBox(closedBoxes.back()));
+    }
     {
         QzGeTolScope graphTol(kGraphTol);
         QelGeProfile working;
@@ -241,7 +257,11 @@ QzGeContourEng::Error QzGeContour2dEng::processContours(std::set<KvDbObjectId>& 
     }
 
     gObjectBoxes.clear();
-    for (const QelGeProfile* p : mContoursProfileObjects) gObjectBoxes.push_back(boxOf(*p));
+    gObjectGrid.clear();
+    for (const QelGeProfile* p : mContoursProfileObjects) {
+        gObjectGrid.insert(gObjectBoxes.size(), planGridBox(boxOf(*p)));
+        gObjectBoxes.push_back(boxOf(*p));
+    }
     qz2d::traceFaces(root, true, [&](QelGeRing* ring) {
         std::unique_ptr<QelGeRing> owned(ring);
         bool accepted = false;
@@ -250,16 +270,18 @@ QzGeContourEng::Error QzGeContour2dEng::processContours(std::set<KvDbObjectId>& 
             accepted = roomContours ? ring->isClockwise() && !inObjectsContour(*ring) : !ring->isClockwise();
             // The face inside a closed 2D element repeats the element's own contour.
             const Box faceBox = boxOf(*ring);
-            for (int i = 0; accepted && roomContours && i < closed2d; ++i) {
-                const Box& b = closedBoxes[static_cast<size_t>(i)];
-                if (!sameBox(b, faceBox, kRingTol)) continue;
-                const QelGeRing::Relation rel = ring->relationTo(*mContoursProfile->ringAt(i));
-                accepted = rel != QelGeRing::kRelCoincident && rel != QelGeRing::kRelCoincidentReversed;
-            }
+            if (accepted && roomContours)
+                for (const std::uint64_t i : nearInOrder(closedGrid, faceBox, kRingTol)) {
+                    if (!sameBox(closedBoxes[i], faceBox, kRingTol)) continue;
+                    const QelGeRing::Relation rel = ring->relationTo(*mContoursProfile->ringAt(static_cast<int>(i)));
+                    accepted = rel != QelGeRing::kRelCoincident && rel != QelGeRing::kRelCoincidentReversed;
+                    if (!accepted) break;
+                }
         }
         if (accepted && mContoursProfile->appendRing(owned.get()) == Korv::eOk) (void)owned.release();
     });
     gObjectBoxes.clear();
+    gObjectGrid.clear();
 
     cleanResult(*mContoursProfile);
     return mContoursProfile->numRings() == 0 ? E::kInvalidContour : E::kContourOk;
@@ -331,7 +353,15 @@ bool QzGeContour2dEng::inObjectsContour(const QelGeRing& ring) {
     const double t = KvGeContext::gTol.equalPoint();
     std::vector<KvGePoint2d> mids;
     for (int i = 0; i < ring.numSegments(); ++i) mids.push_back(qz2d::segmentMidPoint(*ring.segmentAt(i)));
-    for (size_t k = 0; k < mContoursProfileObjects.size(); ++k) {
+    // During a computation the index names the objects near the ring; otherwise every
+    // object is looked at.
+    std::vector<std::uint64_t> candidates;
+    if (gObjectBoxes.size() == mContoursProfileObjects.size()) {
+        candidates = nearInOrder(gObjectGrid, rb, t);
+    } else {
+        for (size_t k = 0; k < mContoursProfileObjects.size(); ++k) candidates.push_back(k);
+    }
+    for (const std::uint64_t k : candidates) {
         if (k < gObjectBoxes.size() && !gObjectBoxes[k].overlaps(rb, t)) continue;
         const QelGeProfile& P = *mContoursProfileObjects[k];
         bool onBoundary = false;

@@ -12,6 +12,7 @@
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLineSeg2d.h"
+#include "kvge/KvGePlanGrid.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 
@@ -228,6 +229,7 @@ struct Chain {
             if (n == last) break;
         }
     }
+    KvGePlanGrid::Box gridBox() const { return {box[0], box[1], box[2], box[3]}; }
     bool overlaps(const Chain& o) const {
         const double t = KvGeContext::gTol.equalPoint();
         return !(o.box[0] - t > box[2] || box[0] > o.box[2] + t || o.box[1] - t > box[3] || box[1] > o.box[3] + t);
@@ -366,9 +368,18 @@ void buildSegmentTree(const QelGeProfile* profile, sTree* root, sTree*& last) {
         auto pos = std::find_if(chains.begin(), chains.end(), [](const Chain& c) { return c.first->seg->crtId().isNull(); });
         chains.insert(pos, loose);
     }
-    for (Chain& c : chains) c.setBox();
+    // The chains' boxes do not change while they are split: an index of them names, for
+    // each chain, the chains it can cross, taken in list order.
+    KvGePlanGrid chainGrid;
     for (size_t l = 0; l < chains.size(); ++l) {
-        for (size_t j = 0; j < chains.size(); ++j) {
+        chains[l].setBox();
+        chainGrid.insert(l, chains[l].gridBox());
+    }
+    const double tol = KvGeContext::gTol.equalPoint();
+    for (size_t l = 0; l < chains.size(); ++l) {
+        std::vector<std::uint64_t> crossable = chainGrid.query(chains[l].gridBox().grownBy(tol));
+        std::sort(crossable.begin(), crossable.end());
+        for (const std::uint64_t j : crossable) {
             if (l == j || !chains[l].overlaps(chains[j])) continue;
             for (sTree* s = chains[l].first; s != nullptr; s = s->next) {
                 if (s->removed()) continue;

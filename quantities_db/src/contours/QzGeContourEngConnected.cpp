@@ -10,6 +10,7 @@
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/QzDbSpatialIndex.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaIfAssembly.h"
 #include "kvdb/KvDbDatabase.h"
@@ -99,6 +100,61 @@ bool extentsOf(QelDbWall* wall, Volumod::Interval3d& box) {
     return true;
 }
 
+// The walls of model space and the layouts a connection search looks at: for a straight
+// wall those its plan index finds near it (connected straight walls have baselines whose
+// boxes, grown by the walls' widths, meet) and the curved ones, for other objects all.
+class WallsOfDrawing {
+public:
+    WallsOfDrawing(QzDbSpatialIndex* index, KvDbDatabase* db) : mIndex(index), mDb(db) {}
+
+    // The other candidates with the walls for the object appended.
+    KvArray<KvDbObjectId> candidatesFor(const QelDbGeo* object, const KvArray<KvDbObjectId>& others) {
+        if (mIndex == nullptr) return others;
+        KvArray<KvDbObjectId> out(others);
+        const auto* wall = object->isA() == QelDbWall::desc() ? static_cast<const QelDbWall*>(object) : nullptr;
+        QzDbSpatialIndex::Box box;
+        if (wall == nullptr || wall->bulge() != 0.0 || !mIndex->boxOf(object->objectId(), box)) {
+            if (mAll.length() == 0)
+                QzDbCacheManager::instance().getObjectsOfType(QelDbWall::desc(), true, true, false, false, false, mAll);
+            out.append(mAll);
+            return out;
+        }
+        for (const KvDbObjectId& id : mIndex->objectsNear(box))
+            if (isPlainWall(id)) out.append(id);
+        for (const KvDbObjectId& id : mIndex->curvedWalls())
+            if (isPlainWall(id) && !out.contains(id)) out.append(id);
+        return out;
+    }
+
+private:
+    // A wall of model space or of a layout (not of a block, an external reference or a
+    // dependent record), as the lists give them.
+    bool isPlainWall(const KvDbObjectId& id) {
+        KvDbEntity* ent = nullptr;
+        if (kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk) return true;  // the connection test skips it
+        const bool wall = ent->isA() == QelDbWall::desc();
+        const KvDbObjectId owner = ent->ownerId();
+        ent->close();
+        if (!wall) return false;
+        auto known = mOwners.find(owner);
+        if (known != mOwners.end()) return known->second;
+        bool plain = false;
+        KvDbBlockTableRecord* block = nullptr;
+        if (kvdbOpenObject(block, owner, KvDb::kForRead) == Korv::eOk) {
+            plain = owner == mDb->modelSpaceId() ||
+                    (block->isLayout() && !block->isFromExternalReference() && !block->isDependent());
+            block->close();
+        }
+        mOwners[owner] = plain;
+        return plain;
+    }
+
+    QzDbSpatialIndex* mIndex;
+    KvDbDatabase* mDb;
+    KvArray<KvDbObjectId> mAll;
+    std::map<KvDbObjectId, bool> mOwners;
+};
+
 // Notifications stay suppressed while temporary copies are made, on every path.
 class SuppressedNotifications {
 public:
@@ -167,7 +223,27 @@ bool QzGeContourEng::getConnectedObjects(const QelDbGeo* object, std::set<KvDbOb
     }
     const bool useXRefObjects = considerXRefs && xrefSourceId.isNull();
     KvArray<KvDbObjectId> candidates;
-    QzDbCacheManager::instance().getObjectsOfType(classes, true, true, false, useXRefObjects, false, candidates);
+    // The drawing's walls come from its plan index, near each straight wall looked at;
+    // every other candidate (and every wall, for an object that is no straight wall) from
+    // the lists of the drawing, as before.
+    KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+    QzDbSpatialIndex* index = db != nullptr && object->database() == db ? QzDbSpatialIndex::of(db) : nullptr;
+    if (index != nullptr) {
+        // The other classes' objects of the drawing itself are counted by the index: none
+        // there, no walk of the drawing for them.
+        classes.RemoveAt(0);  // the walls
+        const bool others = classes.GetSize() > 0 && index->countedObjects() > 0;
+        if (others || (classes.GetSize() > 0 && useXRefObjects))
+            QzDbCacheManager::instance().getObjectsOfType(classes, others, others, false, useXRefObjects, false,
+                                                          candidates);
+        if (useXRefObjects) {
+            KvArray<KvDbObjectId> xrefWalls;
+            QzDbCacheManager::instance().getObjectsOfType(QelDbWall::desc(), false, false, false, true, false, xrefWalls);
+            candidates.append(xrefWalls);
+        }
+    } else {
+        QzDbCacheManager::instance().getObjectsOfType(classes, true, true, false, useXRefObjects, false, candidates);
+    }
 
     std::map<KvDbObjectId, xrefIds> tempIds;
     {
@@ -194,10 +270,11 @@ bool QzGeContourEng::getConnectedObjects(const QelDbGeo* object, std::set<KvDbOb
         ZevaDbApp::setIdToTempIdMap(tempIds);
     }
 
+    WallsOfDrawing walls(index, db);
     const KvDbObjectId self = object->objectId();
     ids.insert(self);
     std::set<KvDbObjectId> found;
-    if (!getConnectedObjects(object, found, candidates, ids, noAssemblyConnections)) {
+    if (!getConnectedObjects(object, found, walls.candidatesFor(object, candidates), ids, noAssemblyConnections)) {
         ids.erase(self);
         return false;
     }
@@ -205,7 +282,8 @@ bool QzGeContourEng::getConnectedObjects(const QelDbGeo* object, std::set<KvDbOb
         const KvDbObjectId id = *found.begin();
         QelDbGeo* next = nullptr;
         if (kvdbOpenObject(next, id, KvDb::kForRead) == Korv::eOk) {
-            const bool ok = getConnectedObjects(next, found, candidates, ids, noAssemblyConnections);
+            const bool ok =
+                getConnectedObjects(next, found, walls.candidatesFor(next, candidates), ids, noAssemblyConnections);
             next->close();
             if (!ok) {
                 ids.erase(self);

@@ -1,6 +1,7 @@
 # Contours: the contour segments, the virtual room boundary with its record and
 # manager, the contour engine (runs and ring selection, base contours, the bounding
-# rule; columns and grid assemblies, connected objects, contour editing) and the
+# rule; columns and grid assemblies, connected objects, contour editing), the plan
+# index of the room-bounding objects and the
 # 2D contour engine (object pass, plan outlines, the planar segment graph, face tracing).
 list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaGeSegment2d.cpp
@@ -11,6 +12,7 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzGeContourEngBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzGeContourEngAssembly.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzGeContourEngConnected.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzDbSpatialIndex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzGeContourEngEdit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzGeContour2dEng.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzGeContour2dEngBase.cpp

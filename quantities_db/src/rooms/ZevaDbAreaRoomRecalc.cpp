@@ -4,6 +4,8 @@
 /// refurbishment class that depend on it, every sub-area's class and outline,
 /// and last the dormer-wall sub-areas. Temporary copies of objects seen through
 /// external references and the engine's switches are undone on every path.
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -18,6 +20,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/QzDbSpatialIndex.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
@@ -26,6 +29,7 @@
 #include "ZevaQuantitiesDb/ZevaIfStructure.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbTransactionManager.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbRoof.h"
@@ -375,43 +379,170 @@ bool collectCandidates(ZevaDbAreaRoom* room, const RecalcSettings& s, JnDbAreaRo
     return collectConnected;
 }
 
-// Steps of an automatic room; 335 when its contour is lost.
-Korv::ErrorStatus recalculateOutline(ZevaDbAreaRoom* room, const RecalcSettings& s, bool ignoreOldWalls,
-                                     bool eraseIfLost, bool fromInsertPointOnly) {
-    JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
-    KvDbObjectIdArray candidates;
-    CopiesEraser eraser(manager, JnDbTempCopyMap());
-    const bool collectConnected = collectCandidates(room, s, manager, candidates, eraser.copies());
-    const JnDbTempCopyMap copies = eraser.copies();
-    if (room->level().empty() && !ignoreOldWalls) {
-        KvArray<KvDbObjectId> old;
-        room->getRoomWalls(old);
-        for (int i = candidates.length() - 1; i >= 0; --i) {
-            const auto copy = copies.find(candidates[i]);
-            const KvDbObjectId source = copy != copies.end() ? copy->second.id : candidates[i];
-            if (!old.contains(source)) candidates.removeAt(i);
+// The two rings run through the same vertices with the same bulges, one maybe starting
+// at another vertex.
+bool sameCycle(const QelGeRing& a, const QelGeRing& b) {
+    const int n = a.numSegments();
+    if (n == 0 || n != b.numSegments()) return false;
+    const KvGeTol tol(1e-9, 1e-9);
+    for (int shift = 0; shift < n; ++shift) {
+        if (!a.segmentAt(shift)->startPoint().isEqualTo(b.segmentAt(0)->startPoint(), tol)) continue;
+        bool same = true;
+        for (int k = 0; k < n && same; ++k) {
+            const QelGeSegment2d* x = a.segmentAt((shift + k) % n);
+            const QelGeSegment2d* y = b.segmentAt(k);
+            same = x->startPoint().isEqualTo(y->startPoint(), tol) && x->endPoint().isEqualTo(y->endPoint(), tol) &&
+                   std::fabs(x->bulge() - y->bulge()) <= 1e-9;
         }
+        return same;
     }
+    return false;
+}
+
+// The contour around a room's insert point (or centroid) among the bounding objects near
+// its outline only, for a room that would search among every bounding object of the drawing. The
+// region searched holds the outline and the insert point with half the outline's size
+// around them; the ring found there is the one a search among all objects finds when it
+// lies well inside the region: objects outside the region cannot touch the face around
+// the point, and a ring of theirs around the point would be larger. False (nothing
+// decided) where that does not hold, where the filters of refurbishment, bounding spaces
+// or dormers leave out an object near the room, or where the drawing holds bounding
+// objects the plan index does not keep (columns, curtain walls, window assemblies): then
+// all objects are searched.
+bool searchNearOutline(ZevaDbAreaRoom* room, const RecalcSettings& s, JnDbAreaRoomManager& manager,
+                       bool fromInsertPointOnly, QelGeProfile& found) {
+    // The first point the search among all would try: the insert point, else the
+    // outline's centroid (which then becomes the insert point). Only a success there can
+    // be decided here.
+    const QelGeRing* first = room->profile().ringAt(0);
+    if (first == nullptr) return false;
+    KvGePoint2d at = room->insertPoint();
+    bool atCentroid = false;
+    if (!fromInsertPointOnly && first->pointLocation(at) != QelGeRing::kInside) {
+        at = first->centroid();
+        if (first->pointLocation(at) != QelGeRing::kInside) return false;
+        atCentroid = true;
+    }
+    KvDbDatabase* db = room->database();
+    QzDbSpatialIndex* index = QzDbSpatialIndex::of(db);
+    if (index == nullptr || index->countedObjects() > 0) return false;
+
+    QelGeProfile outline = room->profile();
+    outline.transformBy(room->getEcs());
+    KvGePoint2d lo, hi;
+    outline.getExtents(lo, hi);
+    QzDbSpatialIndex::Box region{std::min(lo.x, at.x), std::min(lo.y, at.y), std::max(hi.x, at.x), std::max(hi.y, at.y)};
+    const double size = std::max(region.x1 - region.x0, region.y1 - region.y0);
+    if (!(size > 0) || !std::isfinite(size)) return false;
+    region = region.grownBy(size / 2);
+
+    // The candidates a search among all would take, near the region: the drawing's walls
+    // and virtual boundaries of model space, layouts and ordinary blocks.
+    KvDbObjectIdArray candidates;
+    std::map<KvDbObjectId, bool> plainOwners;
+    for (const KvDbObjectId& id : index->objectsNear(region)) {
+        KvDbEntity* ent = nullptr;
+        if (kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk) {
+            candidates.append(id);  // the engine skips what it cannot open, as among all
+            continue;
+        }
+        const KvDbObjectId owner = ent->ownerId();
+        ent->close();
+        auto known = plainOwners.find(owner);
+        if (known == plainOwners.end()) {
+            bool plain = false;
+            KvDbBlockTableRecord* block = nullptr;
+            if (kvdbOpenObject(block, owner, KvDb::kForRead) == Korv::eOk) {
+                plain = owner == db->modelSpaceId() ||
+                        (!block->isFromExternalReference() && !block->isDependent() && !block->isAnonymous());
+                block->close();
+            }
+            known = plainOwners.emplace(owner, plain).first;
+        }
+        if (known->second) candidates.append(id);
+    }
+    // The filters of the search among all, applied to these. An object one of them leaves
+    // out may come back into that search as connected to the objects taken: then it is
+    // not known here whether it takes part, and all objects are searched.
+    const int nearCount = candidates.length();
+    if (s.considerRfb)
+        (void)JnDbQntCalculationManager::instance().filterHostIdsByRefurbishState(s.ignoreDemolished, candidates);
+    if (room->considerBoundSpaces())
+        for (int i = candidates.length() - 1; i >= 0; --i)
+            if (!QzGeContourEng::canBoundSpaces(candidates[i])) candidates.removeAt(i);
     manager.removeRoofObjects(candidates);
-    manager.removeRoofObjectsByMap(candidates, copies);
+    if (candidates.length() != nearCount) return false;
     std::unique_ptr<QzGeContourEng> engine;
     {
         const FreshEngineRun fresh;
         const JnDbRoomSearch::ConsiderBoundSpacesScope scope(&QzGeContourEng::setConsiderBSflag,
                                                              room->considerBoundSpaces());
-        engine = std::make_unique<QzGeContourEng>(candidates, collectConnected, true, true, false, false, false, true);
+        engine = std::make_unique<QzGeContourEng>(candidates, false, true, true, false, false, false, true);
     }
-    eraser.eraseNow();
+    if (engine->isValid() != QzGeContourEng::kContourOk || searchAt(*engine, at, found) != QzGeContourEng::kContourOk)
+        return false;
+    KvGePoint2d flo, fhi;
+    found.getExtents(flo, fhi);
+    const double margin = size * 1e-3;
+    if (flo.x > region.x0 + margin && flo.y > region.y0 + margin && fhi.x < region.x1 - margin &&
+        fhi.y < region.y1 - margin) {
+        if (atCentroid) room->setInsertPoint(at);
+        // Which vertex a ring of the union starts at depends on every object united; an
+        // outline found unchanged keeps its first vertex.
+        QelGeRing* ring = found.ringAt(0);
+        ring->setOrientation(true);
+        QelGeRing before(*outline.ringAt(0));
+        before.setOrientation(true);
+        if (sameCycle(*ring, before)) (void)ring->restartAt(before.segmentAt(0)->startPoint(), KvGeTol(1e-9, 1e-9));
+        return true;
+    }
+    found.removeAllRings();
+    return false;
+}
 
+// Steps of an automatic room; 335 when its contour is lost.
+Korv::ErrorStatus recalculateOutline(ZevaDbAreaRoom* room, const RecalcSettings& s, bool ignoreOldWalls,
+                                     bool eraseIfLost, bool fromInsertPointOnly) {
+    JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
+    CopiesEraser eraser(manager, JnDbTempCopyMap());
+    JnDbTempCopyMap copies;
     QelGeProfile found;
-    if (!searchContour(room, *engine, fromInsertPointOnly, found)) {
-        if (eraseIfLost) {
-            (void)room->erase(true);  // open for write here: an erased room stays erased
-            room->setRefurbishClassification(roomClass(s, KvArray<KvDbObjectId>()));
-        } else {
-            room->setIsAutomatic(false);
+    // A room on no story that would search among every bounding object of the drawing
+    // first searches among those near its outline.
+    const bool wholeDrawing = room->creationLevel().IsEmpty() && (!room->level().empty() || ignoreOldWalls);
+    if (!wholeDrawing || !searchNearOutline(room, s, manager, fromInsertPointOnly, found)) {
+        KvDbObjectIdArray candidates;
+        const bool collectConnected = collectCandidates(room, s, manager, candidates, eraser.copies());
+        copies = eraser.copies();
+        if (room->level().empty() && !ignoreOldWalls) {
+            KvArray<KvDbObjectId> old;
+            room->getRoomWalls(old);
+            for (int i = candidates.length() - 1; i >= 0; --i) {
+                const auto copy = copies.find(candidates[i]);
+                const KvDbObjectId source = copy != copies.end() ? copy->second.id : candidates[i];
+                if (!old.contains(source)) candidates.removeAt(i);
+            }
         }
-        return Korv::eDataMissing;
+        manager.removeRoofObjects(candidates);
+        manager.removeRoofObjectsByMap(candidates, copies);
+        std::unique_ptr<QzGeContourEng> engine;
+        {
+            const FreshEngineRun fresh;
+            const JnDbRoomSearch::ConsiderBoundSpacesScope scope(&QzGeContourEng::setConsiderBSflag,
+                                                                 room->considerBoundSpaces());
+            engine = std::make_unique<QzGeContourEng>(candidates, collectConnected, true, true, false, false, false, true);
+        }
+        eraser.eraseNow();
+
+        if (!searchContour(room, *engine, fromInsertPointOnly, found)) {
+            if (eraseIfLost) {
+                (void)room->erase(true);  // open for write here: an erased room stays erased
+                room->setRefurbishClassification(roomClass(s, KvArray<KvDbObjectId>()));
+            } else {
+                room->setIsAutomatic(false);
+            }
+            return Korv::eDataMissing;
+        }
     }
 
     found.ringAt(0)->setOrientation(true);
