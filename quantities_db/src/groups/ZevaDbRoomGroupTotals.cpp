@@ -5,8 +5,10 @@
 /// through other groups or through drawing files) end. A drawing file is read
 /// once per computation, however many members it holds, and read afresh by the
 /// next one.
-#include <set>
+#include <functional>
+#include <map>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "core/ZevaQntSideDrawing.h"
@@ -23,17 +25,31 @@ namespace {
 
 long long gFileReads = 0;
 
-// The objects already counted in one computation: (drawing key, handle).
-using Seen = std::set<std::pair<std::wstring, unsigned long long>>;
-
 struct Context {
-    Seen seen;
+    // The objects already counted in one computation: (drawing, handle), the
+    // drawing numbered by its key (FollowedFile::keyOf), so that a member does
+    // not compare paths.
+    struct Hash {
+        size_t operator()(const std::pair<int, unsigned long long>& k) const {
+            return std::hash<unsigned long long>()(k.second * 31u + static_cast<unsigned long long>(k.first));
+        }
+    };
+    std::unordered_set<std::pair<int, unsigned long long>, Hash> seen;
+    std::map<std::wstring, int> drawingByText, drawingByKey;
     zq::SideDrawings files;  // the drawing files read in this computation
     ~Context() { gFileReads += files.reads(); }
+
+    int drawingNumber(const std::wstring& drawing) {
+        auto known = drawingByText.find(drawing);
+        if (known != drawingByText.end()) return known->second;
+        const int number = drawingByKey.emplace(zq::FollowedFile::keyOf(drawing), int(drawingByKey.size())).first->second;
+        drawingByText.emplace(drawing, number);
+        return number;
+    }
 };
 
 bool firstTime(Context& ctx, const std::wstring& drawing, const KvDbHandle& handle) {
-    return ctx.seen.insert({zq::FollowedFile::keyOf(drawing), static_cast<unsigned long long>(handle)}).second;
+    return ctx.seen.insert({ctx.drawingNumber(drawing), static_cast<unsigned long long>(handle)}).second;
 }
 
 void computeTotals(Context& ctx, const ZevaDbRoomGroup* group, const std::wstring& drawingPath, Totals& t,
