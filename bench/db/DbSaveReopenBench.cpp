@@ -1,8 +1,17 @@
 // Save and reopen of a drawing of 100,000 small objects (lines in model
 // space), in objects per second and as a ratio to the disk path: writing,
-// syncing and reading the same bytes with plain file I/O. Each repetition
-// saves and reopens five times, so no figure rests on a single run; run it with
+// syncing and reading the same bytes with plain file I/O.
+//
+// BM_SaveAndReopen100k is the steady state: each repetition saves and reopens
+// five times in this process, so no figure rests on a single run; run it with
 // --benchmark_repetitions=5 and read the medians.
+//
+// BM_FirstSaveAndReopen100kFreshProcess is the first save and reopen of a
+// process: every run is a child process (this program started again with
+// --fresh-save-child), which builds the drawing, then times the plain path of
+// the same bytes and the drawing's save and reopen once each, nothing before
+// them having used the memory or the file code. The test run (KORVEX_TEST set)
+// starts one child, the full run three per repetition.
 //
 // ratio_to_plain_io compares with the plain path of a durable replacement
 // (write a temporary file, sync it, rename it over the target, sync the
@@ -11,12 +20,18 @@
 // and reading back, which gives up the atomic switch.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -32,7 +47,14 @@ namespace {
 const int kObjects = 100000;
 const int kSavesPerRepetition = 5;
 
+// The folder of this process's files; a child works in its parent's.
+std::string& childFolder() {
+    static std::string folder;
+    return folder;
+}
+
 std::string tempFolder() {
+    if (!childFolder().empty()) return childFolder();
     static testkit::TempDir folder("kvdbbench");
     return folder.path;
 }
@@ -78,16 +100,20 @@ bool readBack(const std::string& path, std::vector<char>& into) {
     return ok;
 }
 
-// The plain path of a durable replacement of `path` by `data`, then reading it.
-double plainReplace(const std::string& path, const std::vector<char>& data, std::vector<char>& back) {
-    auto t0 = std::chrono::steady_clock::now();
+// A durable replacement of `path` by `data` (temporary file, sync, rename, folder sync).
+bool replaceSynced(const std::string& path, const std::vector<char>& data) {
     std::string tmp = path + ".tmp";
     bool ok = writeSynced(tmp, data) && ::rename(tmp.c_str(), path.c_str()) == 0;
     int dir = ::open(tempFolder().c_str(), O_RDONLY | O_DIRECTORY);
     ok = ok && dir >= 0 && ::fsync(dir) == 0;
     if (dir >= 0) ::close(dir);
-    ok = ok && readBack(path, back);
-    if (!ok) throw std::runtime_error("plain file I/O failed");
+    return ok;
+}
+
+// The plain path of a durable replacement of `path` by `data`, then reading it.
+double plainReplace(const std::string& path, const std::vector<char>& data, std::vector<char>& back) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (!replaceSynced(path, data) || !readBack(path, back)) throw std::runtime_error("plain file I/O failed");
     return seconds(t0, std::chrono::steady_clock::now());
 }
 
@@ -152,6 +178,155 @@ void BM_SaveAndReopen100k(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAndReopen100k)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// ---- the first save and reopen of a fresh process ----------------------------------------
+
+const char kChildFlag[] = "--fresh-save-child";
+
+// Reading a file of known size into memory mapped for it. A fresh process has
+// no memory lying about: the first touch of every page counts, as for the
+// drawing, whose reader asks for large pages; so is this memory, advised as
+// large pages on a large-page boundary, as fast as plain reading gets.
+bool readFresh(const std::string& path, size_t size) {
+    const size_t large = size_t(2) << 20, mapped = size + 2 * large;
+    void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return false;
+    char* into = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + large - 1) & ~(uintptr_t(large) - 1));
+    (void)::madvise(into, size, MADV_HUGEPAGE);
+    int fd = ::open(path.c_str(), O_RDONLY);
+    size_t got = 0;
+    while (fd >= 0 && got < size) {
+        ssize_t n = ::read(fd, into + got, size - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (fd >= 0) ::close(fd);
+    benchmark::DoNotOptimize(into);
+    ::munmap(raw, mapped);
+    return got == size;
+}
+
+// What a child measured, in seconds: the drawing's save and reopen, the plain
+// paths, and the processor time of the save, the reopen and the atomic plain path.
+struct ChildTimes {
+    double save = 0, reopen = 0, plain = 0, inPlace = 0, saveCpu = 0, reopenCpu = 0, plainCpu = 0;
+};
+
+// The child: builds the drawing, then times the plain paths of the bytes the
+// parent saved and the drawing's first save and reopen. Prints the ChildTimes;
+// exit status 1 when something failed.
+int freshChild() {
+    std::unique_ptr<KvDbDatabase> db = buildDrawing();
+    std::vector<char> bytes;
+    {
+        const std::string reference = tempFolder() + "/reference.dwg";
+        struct stat sb;
+        if (stat(reference.c_str(), &sb) != 0) return 1;
+        bytes.resize(static_cast<size_t>(sb.st_size));
+        if (!readBack(reference, bytes)) return 1;
+    }
+    ChildTimes t;
+    auto t0 = std::chrono::steady_clock::now();
+    double c0 = cpuSeconds();
+    const std::string plain = tempFolder() + "/plain.bin";
+    if (!replaceSynced(plain, bytes) || !readFresh(plain, bytes.size())) return 1;
+    auto t1 = std::chrono::steady_clock::now();
+    t.plainCpu = cpuSeconds() - c0;
+    const std::string inPlace = tempFolder() + "/inplace.bin";
+    if (!writeSynced(inPlace, bytes) || !readFresh(inPlace, bytes.size())) return 1;
+    auto t2 = std::chrono::steady_clock::now();
+    double c2 = cpuSeconds();
+    const std::wstring win = L"Z:" + kv::fromUtf8(tempFolder() + "/bench.dwg");
+    if (db->saveAs(win.c_str()) != Korv::eOk) return 1;
+    auto t3 = std::chrono::steady_clock::now();
+    double c3 = cpuSeconds();
+    {
+        KvDbDatabase reopened(false, true);
+        if (reopened.readDwgFile(win.c_str(), _SH_DENYNO) != Korv::eOk) return 1;
+        auto t4 = std::chrono::steady_clock::now();
+        t.reopenCpu = cpuSeconds() - c3;
+        t.saveCpu = c3 - c2;
+        t.plain = seconds(t0, t1);
+        t.inPlace = seconds(t1, t2);
+        t.save = seconds(t2, t3);
+        t.reopen = seconds(t3, t4);
+        std::printf("%.9f %.9f %.9f %.9f %.9f %.9f %.9f\n", t.save, t.reopen, t.plain, t.inPlace, t.saveCpu,
+                    t.reopenCpu, t.plainCpu);
+    }
+    return 0;
+}
+
+// Runs one child in `folder`; false when it could not be run or failed.
+bool runChild(const std::string& folder, ChildTimes& t) {
+    int out[2];
+    if (::pipe(out) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string self = "/proc/self/exe", flag = kChildFlag, where = folder;
+    char* argv[] = {self.data(), flag.data(), where.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    ::close(out[0]);
+    if (spawned != 0) return false;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &t.save, &t.reopen, &t.plain, &t.inPlace,
+                       &t.saveCpu, &t.reopenCpu, &t.plainCpu) == 7;
+}
+
+void BM_FirstSaveAndReopen100kFreshProcess(benchmark::State& state) {
+    {
+        // The bytes of the plain paths: the drawing each child saves.
+        std::unique_ptr<KvDbDatabase> db = buildDrawing();
+        const std::wstring win = L"Z:" + kv::fromUtf8(tempFolder() + "/reference.dwg");
+        need(db->saveAs(win.c_str()));
+    }
+    ChildTimes sum;
+    for (auto _ : state) {
+        ChildTimes t;
+        if (!runChild(tempFolder(), t)) {
+            state.SkipWithError("the child process failed");
+            break;
+        }
+        state.SetIterationTime(t.save + t.reopen);
+        for (auto [to, from] : {std::pair{&sum.save, t.save}, {&sum.reopen, t.reopen}, {&sum.plain, t.plain},
+                                {&sum.inPlace, t.inPlace}, {&sum.saveCpu, t.saveCpu}, {&sum.reopenCpu, t.reopenCpu},
+                                {&sum.plainCpu, t.plainCpu}})
+            *to += from;
+    }
+    const double db = sum.save + sum.reopen, runs = static_cast<double>(state.iterations());
+    if (sum.plain > 0) state.counters["ratio_to_plain_io"] = db / sum.plain;
+    if (sum.inPlace > 0) state.counters["ratio_to_write_sync_read"] = db / sum.inPlace;
+    if (runs > 0) {
+        state.counters["save_ms"] = sum.save * 1e3 / runs;
+        state.counters["reopen_ms"] = sum.reopen * 1e3 / runs;
+        state.counters["plain_io_ms"] = sum.plain * 1e3 / runs;
+        state.counters["save_cpu_ms"] = sum.saveCpu * 1e3 / runs;
+        state.counters["reopen_cpu_ms"] = sum.reopenCpu * 1e3 / runs;
+        state.counters["plain_io_cpu_ms"] = sum.plainCpu * 1e3 / runs;
+    }
+}
+BENCHMARK(BM_FirstSaveAndReopen100kFreshProcess)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(std::getenv("KORVEX_TEST") != nullptr ? 1 : 3);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], kChildFlag) == 0) {
+        childFolder() = argv[2];
+        return freshChild();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

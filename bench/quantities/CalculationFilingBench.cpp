@@ -1,7 +1,7 @@
 // Filing round trip of a stored building-part calculation: N building parts,
 // each with one filed entity and one sub-area, written to the host's memory
-// filer and read back into a second record. The work per part should not
-// grow with N (exponent about 1).
+// filer and read back into a second record, N from 100 to 10,000 (the test
+// run stops at 316). The work per part should not grow with N (exponent about 1).
 #include <benchmark/benchmark.h>
 
 #include "BenchSetup.h"
@@ -64,11 +64,9 @@ void BM_BpCalculationFilingRoundTrip(benchmark::State& state) {
         state.SkipWithError("parts were lost");
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_BpCalculationFilingRoundTrip)
-    ->RangeMultiplier(10)
-    ->Range(100, 10000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BpCalculationFilingRoundTrip)->Apply([](benchmark::internal::Benchmark* b) {
+    registerPartCountSeries({b});
+});
 
 } // namespace
 

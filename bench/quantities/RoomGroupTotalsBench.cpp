@@ -1,14 +1,18 @@
 // Totals of a room group whose N members lie in F other drawing files (N / F
-// rooms per file): every member reads its file afresh, as the totals are meant
-// to follow the files without a cache. Counters: "exponent" is the growth of
-// the time against N from the previous size (1 linear), "readsPerFile" the
-// file reads per distinct file (N / F, one per member).
+// rooms per file), N from 100 to 10,000 (the test run, KORVEX_TEST set, stops at
+// 316): each file is read once per computation, however many members it holds.
+// Counters: "exponent" is the growth of the time against N from the next
+// smaller size with the same number of files (1 linear), "readsPerFile" the
+// file reads per distinct file (1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "BenchSetup.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -82,8 +86,9 @@ struct Scene {
     ~Scene() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
 };
 
-std::map<int, double>& secondsPerRun() {
-    static std::map<int, double> seconds;
+// The seconds of one computation by (files, members).
+std::map<std::pair<int, int>, double>& secondsPerRun() {
+    static std::map<std::pair<int, int>, double> seconds;
     return seconds;
 }
 
@@ -108,16 +113,22 @@ void BM_RoomGroupTotals(benchmark::State& state) {
     if (std::fabs(area - 12.0 * n) > 1e-6) state.SkipWithError("wrong total");
     state.counters["readsPerFile"] = static_cast<double>(reads) / files;
     auto& all = secondsPerRun();
-    const int key = n * 100 + files;
-    all[key] = seconds;
-    // Growth against the previous member count with the same number of files.
-    const int previous = (n / 10) * 100 + files;
-    if (all.count(previous) != 0) state.counters["exponent"] = std::log(seconds / all[previous]) / std::log(10.0);
+    all[{files, n}] = seconds;
+    // Growth against the next smaller member count with the same number of files.
+    const auto previous = all.lower_bound({files, n});
+    if (previous != all.begin() && std::prev(previous)->first.first == files) {
+        const auto& [key, before] = *std::prev(previous);
+        state.counters["exponent"] = std::log(seconds / before) / std::log(double(n) / key.second);
+    }
 }
-BENCHMARK(BM_RoomGroupTotals)
-    ->ArgsProduct({{10, 100, 1000}, {1, 10}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+
+void memberCounts(benchmark::internal::Benchmark* b) {
+    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
+    for (int files : {1, 10})
+        for (int n : {100, 316, 1000, 3162, 10000})
+            if (!smoke || n <= 316) b->Args({n, files});
+}
+BENCHMARK(BM_RoomGroupTotals)->Apply(memberCounts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // updateXRefIds of the settings object: N evaluated rooms that all lie in one
 // attached drawing are found again through the reference's block and their
-// handles. The per-record work should not grow with N (exponent about 1).
+// handles, N from 100 to 10,000 (the test run stops at 316). The per-record
+// work should not grow with N (exponent about 1).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -64,7 +65,7 @@ void BM_UpdateXRefIds(benchmark::State& state) {
     if (vars.roomsForAreaEval().GetSize() != n) state.SkipWithError("records were lost");
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_UpdateXRefIds)->RangeMultiplier(10)->Range(100, 10000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateXRefIds)->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); });
 
 } // namespace
 

@@ -218,7 +218,11 @@ TEST_F(RoomGroupTest, MembersInFilesMissingFilesAndCyclesEnd) {
     const KvDbObjectId g = group({member(a), fileMember(other, otherGroup), fileMember(file("gone.dwg"), otherRoom)});
     const auto t = totals(g);
     EXPECT_NEAR(t.area, 44.66 + 10.0, 1e-9) << "the file's room once, the group's way back to itself cut";
-    EXPECT_GT(ZevaDbRoomGroup::fileReads(), readsBefore);
+    // The file and its group naming it again, and the missing file: each read
+    // (or tried) once in the computation, however often members name it.
+    EXPECT_EQ(ZevaDbRoomGroup::fileReads(), readsBefore + 2);
+    (void)totals(g);
+    EXPECT_EQ(ZevaDbRoomGroup::fileReads(), readsBefore + 4) << "the next computation reads the files afresh";
     ZevaDbRoomGroup* read = nullptr;
     ASSERT_EQ(ZevaDbRoomGroup::open(read, g, KvDb::kForRead), Korv::eOk);
     EXPECT_FALSE(read->subRooms()[1].xrefMissing);

@@ -33,6 +33,14 @@ public:
         return *this;
     }
 
+    /// Sets the size to `n`, growing to room for exactly `n` elements (a list read or
+    /// built whole, whose length is known, takes no room for elements it never gets);
+    /// later growth keeps the step of 8.
+    void resizeExactly(INT_PTR n) {
+        this->SetSize(n, 1);
+        this->SetSize(n, 8);
+    }
+
     /// Index of the first element equal to `value` at or after `start`; -1 when
     /// there is none (also for a start outside the array).
     INT_PTR find(const T& value, INT_PTR start = 0) const {

@@ -147,30 +147,6 @@ std::string nativeOf(const wchar_t* fileName) {
     return p;
 }
 
-// Memory a thread's previous save or read used, lent to the next one: fresh
-// memory for every file costs the faults of its first touch, which take longer
-// than copying the bytes. A nested use (a reference read while its host drawing
-// is read) finds the loan taken and uses fresh memory.
-class KeptBuffer {
-public:
-    enum Use { kSave, kRead };
-    KeptBuffer(kvdbi::ByteSink& b, Use use) : mIn(b), mUse(use) { mIn.swap(kept(mUse)); }
-    ~KeptBuffer() {
-        mIn.clear();
-        if (mIn.capacity() <= (size_t(256) << 20)) mIn.swap(kept(mUse));  // a huge one goes
-    }
-    KeptBuffer(const KeptBuffer&) = delete;
-    KeptBuffer& operator=(const KeptBuffer&) = delete;
-
-private:
-    static kvdbi::ByteSink& kept(Use use) {
-        static thread_local kvdbi::ByteSink buffers[2];
-        return buffers[use];
-    }
-    kvdbi::ByteSink& mIn;
-    Use mUse;
-};
-
 // The whole file, read without first zero-filling the buffer.
 bool readWholeFile(const std::string& path, kvdbi::ByteSink& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -243,7 +219,7 @@ struct LoadContext {
     std::vector<ClassEntry> classes;
     std::vector<KvRxClass*> resolved; // per class index, looked up once
     std::vector<bool> lookedUp;
-    std::vector<PendingRecord> records;  // ascending handles
+    std::vector<PendingRecord, kvdbi::LargeAllocator<PendingRecord>> records;  // ascending handles
     // One filer for the fields of every record, and one for extended data.
     std::unique_ptr<kvdbi::ItemFiler> fields, xdata;
     // The owner last translated: most records share a few owners.
@@ -342,7 +318,7 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
 // The record of a handle; null when the file has none. Handles are mostly
 // given out one after the other, so the record's place is tried first.
 const PendingRecord* findRecord(const LoadContext& ctx, uint64_t h) {
-    const std::vector<PendingRecord>& rs = ctx.records;
+    const auto& rs = ctx.records;
     if (rs.empty() || h < rs.front().handle) return nullptr;
     uint64_t guess = h - rs.front().handle;
     if (guess < rs.size() && rs[static_cast<size_t>(guess)].handle == h) return &rs[static_cast<size_t>(guess)];
@@ -548,7 +524,7 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     WindowsShare windowsShare(native, shareMode);
     if (!windowsShare.granted()) return Korv::eAlreadyWriteOpen; // 72: sharing violation
     kvdbi::ByteSink file;
-    KeptBuffer keptFile(file, KeptBuffer::kRead);
+    kvdbi::KeptBuffer keptFile(file, kvdbi::KeptBuffer::kFile);
     if (!readWholeFile(native, file)) return Korv::eAlreadyWriteOpen;
     // A temporary file beside it is what a killed save of this drawing left.
     (void)kvdb::removeStaleTemporary(native);
@@ -568,14 +544,15 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     // The records' array is lent like the file's bytes (fresh memory costs its
     // first touch); a nested read finds it taken and makes its own.
     struct KeptRecords {
-        std::vector<PendingRecord>& in;
-        explicit KeptRecords(std::vector<PendingRecord>& r) : in(r) { in.swap(kept()); }
+        using Records = decltype(LoadContext::records);
+        Records& in;
+        explicit KeptRecords(Records& r) : in(r) { in.swap(kept()); }
         ~KeptRecords() {
             in.clear();
             in.swap(kept());
         }
-        static std::vector<PendingRecord>& kept() {
-            static thread_local std::vector<PendingRecord> records;
+        static Records& kept() {
+            static thread_local Records records;
             return records;
         }
     } keptRecords(ctx.records);
@@ -850,7 +827,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     if (stat(native.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) return Korv::eIsDirectory;
 
     FileImage image;
-    KeptBuffer keptObjects(image.objs.b, KeptBuffer::kSave);
+    kvdbi::KeptBuffer keptObjects(image.objs.b, kvdbi::KeptBuffer::kFile);
     ClassTable classes;
     XrefPaths xrefs;
     // A small drawing's records take about 180 bytes each.

@@ -112,12 +112,56 @@ void writeItems(KvDbDwgFiler* filer, const std::vector<KvDbItem>& items);
 [[nodiscard]] Korv::ErrorStatus readItems(KvDbDwgFiler* filer, std::vector<KvDbItem>& items);
 
 // ---- filers ------------------------------------------------------------------
+/// Memory of `bytes` (a multiple of kLargePage) on large-page boundaries, which
+/// the system is asked to back with large pages: a fresh process touching tens
+/// of megabytes then takes a page fault per 2 MB, not per 4 KB. Null when the
+/// system gives none. (Under AddressSanitizer plain heap memory.)
+constexpr size_t kLargePage = size_t(2) << 20;
+void* mapLarge(size_t bytes);
+void unmapLarge(void* p, size_t bytes);
+
+/// A standard allocator that takes arrays of kLargePage bytes and more from
+/// mapLarge (the records of a drawing being read), smaller ones from the heap.
+template <class T>
+struct LargeAllocator {
+    using value_type = T;
+    LargeAllocator() = default;
+    template <class U>
+    LargeAllocator(const LargeAllocator<U>&) {}
+    static size_t mapped(size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+        (void)n;
+        return 0;
+#else
+        const size_t bytes = n * sizeof(T);
+        return bytes < kLargePage ? 0 : (bytes + kLargePage - 1) / kLargePage * kLargePage;
+#endif
+    }
+    T* allocate(size_t n) {
+        if (const size_t bytes = mapped(n)) {
+            void* p = mapLarge(bytes);
+            if (!p) throw std::bad_alloc();
+            return static_cast<T*>(p);
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) {
+        if (const size_t bytes = mapped(n)) unmapLarge(p, bytes);
+        else ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const LargeAllocator<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const LargeAllocator<U>&) const { return false; }
+};
+
 /// Bytes of a file being written: grows without zero-filling what it is about
-/// to overwrite (a drawing's object section is written item by item).
+/// to overwrite (a drawing's object section is written item by item). From
+/// kLargePage on it lives in mapLarge memory.
 class ByteSink {
 public:
     ByteSink() = default;
-    ~ByteSink() { std::free(mData); }
+    ~ByteSink() { release(); }
     ByteSink(const ByteSink&) = delete;
     ByteSink& operator=(const ByteSink&) = delete;
     const uint8_t* data() const { return mData; }
@@ -125,6 +169,10 @@ public:
     size_t size() const { return mSize; }
     void reserve(size_t capacity) {
         if (capacity <= mCapacity) return;
+        if (capacity >= kLargePage || mMapped) {
+            reserveLarge(capacity);
+            return;
+        }
         void* p = std::realloc(mData, capacity);
         if (!p) throw std::bad_alloc();
         mData = static_cast<uint8_t*>(p);
@@ -147,11 +195,42 @@ public:
         std::swap(mData, other.mData);
         std::swap(mSize, other.mSize);
         std::swap(mCapacity, other.mCapacity);
+        std::swap(mMapped, other.mMapped);
     }
 
 private:
+    void reserveLarge(size_t capacity);
+    void release();
     uint8_t* mData = nullptr;
     size_t mSize = 0, mCapacity = 0;
+    bool mMapped = false;  // mData is mapLarge memory
+};
+
+// Memory a thread's previous file (a save or a read) or object copy used, lent
+// to the next one: fresh memory for every file costs the faults of its first
+// touch, which take longer than copying the bytes (a drawing saved and read
+// again uses the memory once), and a large block taken and given back for
+// every copy makes the allocator sweep its small free blocks each time. A
+// nested use (a reference read while its host drawing is read, a copy inside
+// a copy) finds the loan taken and uses fresh memory.
+class KeptBuffer {
+public:
+    enum Use { kFile, kCopy };
+    KeptBuffer(ByteSink& b, Use use) : mIn(b), mUse(use) { mIn.swap(kept(mUse)); }
+    ~KeptBuffer() {
+        mIn.clear();
+        if (mIn.capacity() <= (size_t(256) << 20)) mIn.swap(kept(mUse));  // a huge one goes
+    }
+    KeptBuffer(const KeptBuffer&) = delete;
+    KeptBuffer& operator=(const KeptBuffer&) = delete;
+
+private:
+    static ByteSink& kept(Use use) {
+        static thread_local ByteSink buffers[2];
+        return buffers[use];
+    }
+    ByteSink& mIn;
+    Use mUse;
 };
 
 /// A filer over tagged items in memory. File mode files identifiers as handles

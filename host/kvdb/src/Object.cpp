@@ -506,10 +506,13 @@ Korv::ErrorStatus KvDbObject::copyFrom(const KvRxObject* other) {
     const KvDbObject* o = KvDbObject::cast(other);
     if (!o || o->isA() != isA()) return Korv::eWrongClass;
     kvdbi::FilingScope scope;
+    kvdbi::ByteSink bytes;
+    kvdbi::KeptBuffer kept(bytes, kvdbi::KeptBuffer::kCopy);
     kvdbi::ItemFiler out(KvDb::kCopyFiler, kvdbi::ItemFiler::kMemory, o->database());
+    out.setSink(&bytes);
     if (Korv::ErrorStatus written = o->dwgOutFields(&out); written != Korv::eOk) return written;
     kvdbi::ItemFiler in(KvDb::kCopyFiler, kvdbi::ItemFiler::kMemory, database());
-    in.setInput(out.output().data(), out.output().size());
+    in.setInput(bytes.data(), bytes.size());
     Korv::ErrorStatus es = dwgInFields(&in);
     return es != Korv::eOk ? es : in.filerStatus();
 }

@@ -2,6 +2,11 @@
 // of a few sizes, recycled through free lists. A drawing of many small objects
 // allocates and frees them by the hundred thousand; the general heap spends
 // more time on that than reading the file takes.
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -13,7 +18,7 @@ namespace kvdbi {
 namespace {
 
 constexpr size_t kGranule = 16;
-constexpr size_t kSlabBytes = size_t(1) << 20;
+constexpr size_t kSlabBytes = kLargePage;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -65,7 +70,8 @@ void* poolAllocate(size_t n) {
             h = reinterpret_cast<char*>(b);
         } else {
             if (p.left < size) {
-                p.next = static_cast<char*>(::operator new(kSlabBytes));
+                p.next = static_cast<char*>(mapLarge(kSlabBytes));
+                if (!p.next) p.next = static_cast<char*>(::operator new(kSlabBytes));
                 p.slabs.push_back(p.next);
                 p.left = kSlabBytes;
             }
@@ -93,6 +99,60 @@ void poolFree(void* block) {
     p.free[cls] = b;
 }
 #endif
+
+#if defined(__SANITIZE_ADDRESS__)
+void* mapLarge(size_t) { return nullptr; }
+void unmapLarge(void*, size_t) {}
+#else
+void* mapLarge(size_t bytes) {
+    // Mapped with a large page's room to spare, then cut to a boundary.
+    const size_t spare = bytes + kLargePage;
+    void* raw = ::mmap(nullptr, spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kLargePage - 1) & ~(uintptr_t(kLargePage) - 1);
+    if (aligned > start) ::munmap(raw, aligned - start);
+    if (const size_t tail = start + spare - (aligned + bytes)) ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+    void* p = reinterpret_cast<void*>(aligned);
+    (void)::madvise(p, bytes, MADV_HUGEPAGE);  // advice only: small pages serve as well
+    return p;
+}
+void unmapLarge(void* p, size_t bytes) {
+    if (p) ::munmap(p, bytes);
+}
+#endif
+
+void ByteSink::reserveLarge(size_t capacity) {
+    const size_t rounded = (capacity + kLargePage - 1) / kLargePage * kLargePage;
+    auto* fresh = static_cast<uint8_t*>(mapLarge(rounded));
+    if (!fresh) {
+        // No mapping to be had: the heap's realloc as for small sinks (kept as
+        // such; a sink that held mapped memory copies into the heap block).
+        void* p = mMapped ? std::malloc(capacity) : std::realloc(mData, capacity);
+        if (!p) throw std::bad_alloc();
+        if (mMapped) {
+            if (mSize) std::memcpy(p, mData, mSize);
+            unmapLarge(mData, mCapacity);
+            mMapped = false;
+        }
+        mData = static_cast<uint8_t*>(p);
+        mCapacity = capacity;
+        return;
+    }
+    if (mSize) std::memcpy(fresh, mData, mSize);
+    release();
+    mData = fresh;
+    mCapacity = rounded;
+    mMapped = true;
+}
+
+void ByteSink::release() {
+    if (mMapped) unmapLarge(mData, mCapacity);
+    else std::free(mData);
+    mData = nullptr;
+    mCapacity = 0;
+    mMapped = false;
+}
 
 } // namespace kvdbi
 

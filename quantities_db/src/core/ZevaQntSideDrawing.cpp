@@ -36,6 +36,12 @@ KvDbObjectId SideDrawing::idOf(const KvDbHandle& handle) const {
 
 long long SideDrawing::reads() { return gReads; }
 
+const SideDrawing& SideDrawings::get(const std::wstring& path, int shareMode) {
+    std::unique_ptr<SideDrawing>& side = mFiles[{path, shareMode}];
+    if (!side) side = std::make_unique<SideDrawing>(path.c_str(), shareMode);
+    return *side;
+}
+
 std::wstring xrefDrawingPath(const KvDbObjectId& blockId) {
     KvDbBlockTableRecord* block = nullptr;
     if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return std::wstring();

@@ -1,11 +1,14 @@
 #pragma once
 /// \file Other drawing files read for a moment: a file is read into a side
 /// database (others may read it meanwhile, never write), looked into and the
-/// database deleted at once; nothing is cached. A file that is being followed
+/// database deleted at once, or at the end of one evaluation that looks into
+/// many of its objects; nothing is kept beyond that. A file that is being followed
 /// already further up the call chain is not followed again, so drawings that
 /// name each other end instead of reading without end.
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbObjectId.h"
@@ -31,6 +34,19 @@ public:
 private:
     std::unique_ptr<KvDbDatabase> mDb;
     Korv::ErrorStatus mStatus = Korv::eBadInput;
+};
+
+/// The drawing files of one evaluation: each is read the first time it is asked
+/// for (with that share mode) and kept until the set goes, so that the members
+/// of a list that lie in one file read it once.
+class SideDrawings {
+public:
+    const SideDrawing& get(const std::wstring& path, int shareMode = _SH_DENYNO);
+    /// How many files this set read.
+    long long reads() const { return static_cast<long long>(mFiles.size()); }
+
+private:
+    std::map<std::pair<std::wstring, int>, std::unique_ptr<SideDrawing>> mFiles;
 };
 
 /// The full path from which the external reference of `block` was attached,

@@ -91,11 +91,12 @@ void storyTexts(const ZevaDbAreaRoom* room, AreaEvalData& e) {
 
 // A stored entry of a drawing file: a file that cannot be read gives the
 // stored texts and the not-found mark; an object of another kind (or none), or
-// a room of another collection type, drops it.
+// a room of another collection type, drops it. The file is read once in
+// `files` for all the entries of a list.
 template <class T>
-bool fileEntry(const Vars::areaEval& stored, int drawingType, AreaEvalData& e) {
+bool fileEntry(const Vars::areaEval& stored, int drawingType, zq::SideDrawings& files, AreaEvalData& e) {
     e = AreaEvalLists::fromStored(stored);
-    const zq::SideDrawing side(stored.xrefName.GetString(), _SH_DENYWR);
+    const zq::SideDrawing& side = files.get(stored.xrefName.GetString(), _SH_DENYWR);
     if (side.status() != Korv::eOk) {
         e.xrefMissing = true;
         return true;
@@ -172,9 +173,10 @@ Korv::ErrorStatus AreaEvalLists::getAreaEvaluation(QzArray<AreaEvalData>& list, 
         list.Add(e);
         ++groupCount;
     }
+    zq::SideDrawings files;
     for (INT_PTR i = 0; i < namedGroups.GetSize(); ++i) {
         AreaEvalData e;
-        if (!fileEntry<ZevaDbRoomGroup>(namedGroups[i], drawingType, e)) continue;
+        if (!fileEntry<ZevaDbRoomGroup>(namedGroups[i], drawingType, files, e)) continue;
         list.Add(e);
         ++groupCount;
     }
@@ -195,7 +197,7 @@ Korv::ErrorStatus AreaEvalLists::getAreaEvaluation(QzArray<AreaEvalData>& list, 
     }
     for (INT_PTR i = 0; i < namedRooms.GetSize(); ++i) {
         AreaEvalData e;
-        if (fileEntry<ZevaDbAreaRoom>(namedRooms[i], drawingType, e)) list.Add(e);
+        if (fileEntry<ZevaDbAreaRoom>(namedRooms[i], drawingType, files, e)) list.Add(e);
     }
     return last;
 }

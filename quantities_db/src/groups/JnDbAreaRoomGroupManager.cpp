@@ -119,7 +119,8 @@ public:
         const Korv::ErrorStatus result = getGroupFreeAttributes(group, attrs);
         data.setFreeAttributes(attrs);
         QzArray<SubRoom> members = group->subRooms();
-        for (INT_PTR i = 0; i < members.GetSize(); ++i) refreshTexts(members[i]);
+        zq::SideDrawings files;  // each member file read once for the whole list
+        for (INT_PTR i = 0; i < members.GetSize(); ++i) refreshTexts(members[i], files);
         data.setSubRooms(members);
         data.setStyleId(group->styleId());
         data.setLayer(group->layer().c_str());
@@ -336,22 +337,22 @@ private:
     }
 
     // Runs `use` on the member's object (a group or a room), reading its file
-    // when it lies in another drawing; false when that file cannot be read.
+    // (once in `files`) when it lies in another drawing; false when that file
+    // cannot be read.
     template <class Use>
-    static bool withMember(const SubRoom& m, Use use) {
-        std::unique_ptr<zq::SideDrawing> side;
+    static bool withMember(const SubRoom& m, zq::SideDrawings& files, Use use) {
         KvDbObjectId id = m.roomId;
         if (!m.xrefName.IsEmpty()) {
-            side = std::make_unique<zq::SideDrawing>(m.xrefName.GetString(), _SH_DENYWR);
-            if (side->status() != Korv::eOk) return false;
-            id = side->idOf(m.handle);
+            const zq::SideDrawing& side = files.get(m.xrefName.GetString(), _SH_DENYWR);
+            if (side.status() != Korv::eOk) return false;
+            id = side.idOf(m.handle);
         }
         use(id);
         return true;
     }
 
-    static void refreshTexts(SubRoom& m) {
-        const bool read = withMember(m, [&m](const KvDbObjectId& id) {
+    static void refreshTexts(SubRoom& m, zq::SideDrawings& files) {
+        const bool read = withMember(m, files, [&m](const KvDbObjectId& id) {
             CString number = m.number, description = m.description, level = m.level;
             double area = m.area;
             if (zq::memberTexts(id, -1.0, true, number, description, level, area)) {
@@ -370,9 +371,10 @@ private:
     void filterMembers(JnDbAreaRoomGroupData& data) {
         if (data.filter() == 0 || data.subRooms().GetSize() == 0 || data.attribute().IsEmpty()) return;
         QzArray<SubRoom> members = data.subRooms();
+        zq::SideDrawings files;
         for (INT_PTR i = 0; i < members.GetSize();) {
             bool keep = true;
-            const bool read = withMember(members[i], [&](const KvDbObjectId& id) {
+            const bool read = withMember(members[i], files, [&](const KvDbObjectId& id) {
                 QzArray<CString> texts;
                 FreeAttrs attrs;
                 ZevaDbRoomGroup* group = nullptr;

@@ -2,9 +2,13 @@
 /// perimeter of its members, found in the drawing, its external references or
 /// other drawing files, with the group's global reduction. Every object is
 /// counted once per computation, so groups that contain themselves (directly,
-/// through other groups or through drawing files) end.
-#include <set>
+/// through other groups or through drawing files) end. A drawing file is read
+/// once per computation, however many members it holds, and read afresh by the
+/// next one.
+#include <functional>
+#include <map>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "core/ZevaQntSideDrawing.h"
@@ -21,20 +25,31 @@ namespace {
 
 long long gFileReads = 0;
 
-// The objects already counted in one computation: (drawing key, handle).
-using Seen = std::set<std::pair<std::wstring, unsigned long long>>;
-
 struct Context {
-    Seen seen;
+    // The objects already counted in one computation: (drawing, handle), the
+    // drawing numbered by its key (FollowedFile::keyOf), so that a member does
+    // not compare paths.
+    struct Hash {
+        size_t operator()(const std::pair<int, unsigned long long>& k) const {
+            return std::hash<unsigned long long>()(k.second * 31u + static_cast<unsigned long long>(k.first));
+        }
+    };
+    std::unordered_set<std::pair<int, unsigned long long>, Hash> seen;
+    std::map<std::wstring, int> drawingByText, drawingByKey;
+    zq::SideDrawings files;  // the drawing files read in this computation
+    ~Context() { gFileReads += files.reads(); }
+
+    int drawingNumber(const std::wstring& drawing) {
+        auto known = drawingByText.find(drawing);
+        if (known != drawingByText.end()) return known->second;
+        const int number = drawingByKey.emplace(zq::FollowedFile::keyOf(drawing), int(drawingByKey.size())).first->second;
+        drawingByText.emplace(drawing, number);
+        return number;
+    }
 };
 
 bool firstTime(Context& ctx, const std::wstring& drawing, const KvDbHandle& handle) {
-    return ctx.seen.insert({zq::FollowedFile::keyOf(drawing), static_cast<unsigned long long>(handle)}).second;
-}
-
-std::unique_ptr<zq::SideDrawing> readFile(const std::wstring& path, int shareMode) {
-    ++gFileReads;
-    return std::make_unique<zq::SideDrawing>(path.c_str(), shareMode);
+    return ctx.seen.insert({ctx.drawingNumber(drawing), static_cast<unsigned long long>(handle)}).second;
 }
 
 void computeTotals(Context& ctx, const ZevaDbRoomGroup* group, const std::wstring& drawingPath, Totals& t,
@@ -77,11 +92,11 @@ void addObject(Context& ctx, const KvDbObjectId& id, const std::wstring& drawing
 void addFromXRef(Context& ctx, const SubRoom& m, const ZevaDbRoomGroup* owner, Totals& t) {
     const std::wstring path = zq::xrefDrawingPath(m.xrefId);
     if (path.empty()) return;
-    auto side = readFile(path, _SH_DENYNO);
-    if (side->status() != Korv::eOk) return;
+    const zq::SideDrawing& side = ctx.files.get(path, _SH_DENYNO);
+    if (side.status() != Korv::eOk) return;
     // Each insertion of a reference shows its own rooms.
     const std::wstring drawing = path + L"|" + std::to_wstring(static_cast<unsigned long long>(m.xrefHandle));
-    addObject(ctx, side->idOf(m.handle), drawing, owner, path, t);
+    addObject(ctx, side.idOf(m.handle), drawing, owner, path, t);
 }
 
 // The totals of a group's members. With `members` each member's not-found
@@ -92,17 +107,16 @@ void computeTotals(Context& ctx, const ZevaDbRoomGroup* group, const std::wstrin
     for (INT_PTR i = 0; i < list.GetSize(); ++i) {
         const SubRoom& m = list[i];
         if (members != nullptr) (*members)[i].xrefMissing = false;
-        std::unique_ptr<zq::SideDrawing> side;
         KvDbObjectId id;
         std::wstring drawing, memberPath;
         if (!m.xrefName.IsEmpty()) {
-            side = readFile(m.xrefName.GetString(), _SH_DENYWR);
-            if (side->status() != Korv::eOk) {
+            const zq::SideDrawing& side = ctx.files.get(m.xrefName.GetString(), _SH_DENYWR);
+            if (side.status() != Korv::eOk) {
                 if (members != nullptr) (*members)[i].xrefMissing = true;
                 continue;
             }
             drawing = memberPath = m.xrefName.GetString();
-            id = side->idOf(m.handle);
+            id = side.idOf(m.handle);
         } else if (drawingPath.empty()) {
             if (!m.xrefId.isNull()) {
                 addFromXRef(ctx, m, group, t);
@@ -110,8 +124,8 @@ void computeTotals(Context& ctx, const ZevaDbRoomGroup* group, const std::wstrin
             }
             id = m.roomId;
         } else {
-            side = readFile(drawingPath, _SH_DENYWR);
-            if (side->status() != Korv::eOk) {
+            const zq::SideDrawing& side = ctx.files.get(drawingPath, _SH_DENYWR);
+            if (side.status() != Korv::eOk) {
                 if (members != nullptr) (*members)[i].xrefMissing = true;
                 continue;
             }
@@ -120,7 +134,7 @@ void computeTotals(Context& ctx, const ZevaDbRoomGroup* group, const std::wstrin
                 continue;
             }
             drawing = memberPath = drawingPath;
-            id = side->idOf(m.handle);
+            id = side.idOf(m.handle);
         }
         addObject(ctx, id, drawing, group, memberPath, t);
     }
@@ -148,15 +162,14 @@ bool ZevaDbRoomGroup::updateData() {
     for (INT_PTR i = 0; i < mSubRooms.GetSize(); ++i) {
         SubRoom& m = mSubRooms[i];
         m.xrefMissing = false;
-        std::unique_ptr<zq::SideDrawing> side;
         KvDbObjectId id = m.roomId;
         if (!m.xrefName.IsEmpty()) {
-            side = readFile(m.xrefName.GetString(), _SH_DENYWR);
-            if (side->status() != Korv::eOk) {
+            const zq::SideDrawing& side = ctx.files.get(m.xrefName.GetString(), _SH_DENYWR);
+            if (side.status() != Korv::eOk) {
                 m.xrefMissing = true;
                 continue;
             }
-            id = side->idOf(m.handle);
+            id = side.idOf(m.handle);
         }
         ZevaDbRoomGroup* group = nullptr;
         if (open(group, id, KvDb::kForRead) == Korv::eOk) {

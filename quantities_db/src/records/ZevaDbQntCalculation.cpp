@@ -367,22 +367,15 @@ Korv::ErrorStatus ZevaDbQntBpCalculation::dwgInFields(KvDbDwgFiler* filer) {
     short version = 0;
     if ((es = readLevelVersions(filer, kVersion, version)) != Korv::eOk) return es;
 
-    // The entities are read in place (no copy of the whole list); every failure
-    // below puts the old ones back.
-    struct Restore {
-        QzArray<ZevaQntEntity>& list;
-        const QzArray<ZevaQntEntity> before;
-        bool done = false;
-        ~Restore() {
-            if (!done) list = before;
-        }
-    } restore{mEntities, mEntities};
+    // The entities are read into a list of their own, sized once, that replaces
+    // the old one only when everything below was read: every failure leaves the
+    // old ones, and nothing is copied.
     unsigned n = 0;
     if ((es = zq::readCountInt32(filer, n, 16)) != Korv::eOk) return es;
-    mEntities.RemoveAll();
-    mEntities.SetSize(static_cast<INT_PTR>(n));  // once: growing element by element copies the list each time
+    QzArray<ZevaQntEntity> entities;
+    entities.resizeExactly(static_cast<INT_PTR>(n));
     for (unsigned i = 0; i < n; ++i)
-        if ((es = mEntities[static_cast<INT_PTR>(i)].dwgInFields(filer)) != Korv::eOk) return es;
+        if ((es = entities[static_cast<INT_PTR>(i)].dwgInFields(filer)) != Korv::eOk) return es;
     KvArray<KvDbObjectId> ids, xrefIds;
     QzArray<KvDbHandle> handles, xrefHandles;
     QzArray<QzArray<KvDbHandle>> paths;
@@ -407,7 +400,7 @@ Korv::ErrorStatus ZevaDbQntBpCalculation::dwgInFields(KvDbDwgFiler* filer) {
                 if (filer->readKvDbHandle(&h) != Korv::eOk) return filer->filerStatus();
                 path.Add(h);
             }
-            paths.Add(path);
+            paths.Add(std::move(path));
         }
     }
     bool selection = true;
@@ -435,12 +428,12 @@ Korv::ErrorStatus ZevaDbQntBpCalculation::dwgInFields(KvDbDwgFiler* filer) {
     if (version <= 3)
         for (INT_PTR i = 0; i < parts; ++i) paths.Add(QzArray<KvDbHandle>());
 
-    restore.done = true;
-    mBpIds = ids;
-    mBpXRefIds = xrefIds;
-    mBpHandles = handles;
-    mBpXRefHandles = xrefHandles;
-    mBpRefPaths = paths;
+    mEntities = std::move(entities);
+    mBpIds = std::move(ids);
+    mBpXRefIds = std::move(xrefIds);
+    mBpHandles = std::move(handles);
+    mBpXRefHandles = std::move(xrefHandles);
+    mBpRefPaths = std::move(paths);
     mSelection = selection;
     if (mBpIds.length() == mBpXRefIds.length() && static_cast<INT_PTR>(mBpIds.length()) == mBpHandles.GetSize())
         for (INT_PTR i = 0; i < parts; ++i)

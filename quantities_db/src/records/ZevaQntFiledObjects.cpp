@@ -141,15 +141,13 @@ template <class T, class ReadOne>
 Korv::ErrorStatus readList(KvDbDwgFiler* filer, QzArray<T>& list, unsigned minBytes, ReadOne readOne) {
     unsigned n = 0;
     if (Korv::ErrorStatus es = readCountInt32(filer, n, minBytes); es != Korv::eOk) return es;
-    // Read in place (no copy of the whole list); a failure puts the old list back.
-    const QzArray<T> before = list;
-    list.RemoveAll();
-    list.SetSize(static_cast<INT_PTR>(n));  // once: growing element by element copies the list each time
+    // Read into a list of its own, sized once, that replaces the old one only when
+    // every element was read: a failure leaves the old list, and nothing is copied.
+    QzArray<T> read;
+    read.resizeExactly(static_cast<INT_PTR>(n));
     for (unsigned i = 0; i < n; ++i)
-        if (Korv::ErrorStatus es = readOne(list[static_cast<INT_PTR>(i)]); es != Korv::eOk) {
-            list = before;
-            return es;
-        }
+        if (Korv::ErrorStatus es = readOne(read[static_cast<INT_PTR>(i)]); es != Korv::eOk) return es;
+    list = std::move(read);
     return filer->filerStatus();
 }
 
