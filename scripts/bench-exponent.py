@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 """Growth exponents from Google Benchmark JSON output.
 
-Fits log(time) against log(size) by least squares for every benchmark family
-(the name before the first "/"): 1 is linear growth, 2 quadratic. With
+Fits log(time) against log(size) by least squares for every series of a
+benchmark: 1 is linear growth, 2 quadratic. With
 repetitions the medians are fitted (run the benchmark with
 --benchmark_repetitions=N --benchmark_out=FILE --benchmark_out_format=json);
 without them every single run is.
 
-    scripts/bench-exponent.py FILE.json [--size-counter walls] [--min-size 100]
-        [--time cpu_time|real_time|COUNTER]
+    scripts/bench-exponent.py FILE.json [--size-counter walls | --size-arg K]
+        [--min-size 100] [--time cpu_time|real_time|COUNTER]
 
-The size is the benchmark's first argument unless --size-counter names a
-counter that holds it (e.g. the number of walls of a grid). --time takes the
-time from a counter instead (e.g. a time per pass the benchmark measures itself).
+The size is the benchmark's numeric argument K (--size-arg, 0 the first); the
+other numeric arguments name a series of their own, so "BM_X/1000/10" and
+"BM_X/1000/1" are fitted apart. --size-counter names a counter that holds the
+size instead (e.g. the number of walls of a grid). --time takes the time from a
+counter instead (e.g. a time per pass the benchmark measures itself).
 """
 import argparse
 import json
@@ -35,6 +37,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("json")
     ap.add_argument("--size-counter", default=None)
+    ap.add_argument("--size-arg", type=int, default=0)
     ap.add_argument("--time", default="real_time")
     ap.add_argument("--min-size", type=float, default=0)
     args = ap.parse_args()
@@ -51,14 +54,21 @@ def main():
             continue
         name = r.get("run_name", r["name"])
         parts = name.split("/")
+        series = parts[0]
         if args.size_counter:
             size = r.get(args.size_counter)
         else:
-            size = next((float(p) for p in parts[1:] if p.replace(".", "", 1).isdigit()), None)
+            nums = [p for p in parts[1:] if p.replace(".", "", 1).isdigit()]
+            if len(nums) <= args.size_arg:
+                continue
+            size = float(nums[args.size_arg])
+            rest = nums[:args.size_arg] + nums[args.size_arg + 1:]
+            if rest:
+                series += "/*/" + "/".join(rest)
         t = r.get(args.time)
         if size is None or t is None or size < args.min_size or t <= 0:
             continue
-        families[parts[0]].append((float(size), float(t)))
+        families[series].append((float(size), float(t)))
     if not families:
         print("no runs with a size and a time", file=sys.stderr)
         return 1
