@@ -16,6 +16,9 @@
 #include "qelarch/QelDbRailing.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbSpace.h"
+#include "qelarch/QelSpaceQueries.h"
+#include "qelarch/QelDbZone.h"
 #include "qelarch/QelDbStyles.h"
 #include "volumod/Epsilon.h"
 #include "qelarch/QelDbWall.h"
@@ -140,6 +143,7 @@ void initArchClasses() {
              QelDbDispRepMassGroup::className(), QelDbLayerKeyStyle::className(), QelDbMaterialDef::className(),
              QelDbStyle::className(), QelDbRailing::className(), QelDbDimensionGroup::className(),
              QelDbDimensionGroupOverride::className()});
+        qelbase::supersedePlaceholders({QelDbSpace::className(), QelDbZone::className()});
         for (const qelarch::StyleDictionary& d : qelarch::styleDictionaries())
             qelbase::supersedePlaceholders({d.recordClassName});
     }
@@ -156,6 +160,9 @@ void initArchClasses() {
     QelDbRailing::rxInit();
     QelDbDimensionGroup::rxInit();
     QelDbDimensionGroupOverride::rxInit();
+    QelDbSpace::rxInit();
+    QelDbZone::rxInit();
+    qelarch::registerSpaceQueries();
     QelDbLayerKeyStyle::rxInit();
     QelDbMaterialDef::rxInit();
     QelDbStyle::rxInit();
