@@ -21,6 +21,7 @@
 #include "kvbase/WinPath.h"
 #include "kvdb/resbuf.h"
 #include "kvwin/files.h"
+#include "kvwin/modules.h"
 #include "qelarch/QelDbSpace.h"
 #include "qelarch/QelDbZone.h"
 #include "qelproject/QelPropertySets.h"
@@ -53,10 +54,28 @@ struct ExportTest : QntTest {
         QntTest::SetUp();
         setUpPlanDrawing();
         exporter = JnDbExportManager::instance();
-        // Each test logs under its own drawing name.
+        // Each test logs under its own drawing name, and starts without a log.
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        manager.currentDrawing = (std::wstring(L"C:\\plans\\export_") + kv::fromUtf8(info->name()) + L".dwg").c_str();
+        drawingName = L"export_" + kv::fromUtf8(info->name());
+        manager.currentDrawing = (L"C:\\plans\\" + drawingName + L".dwg").c_str();
+        removeLogs();
     }
+    void TearDown() override {
+        removeLogs();
+        QntTest::TearDown();
+    }
+    // The logs of this drawing name in the product's "Projects\Log" folder.
+    void removeLogs() const {
+        wchar_t module[1024] = {0};
+        ASSERT_GT(GetModuleFileNameW(app()->moduleInstance(), module, 1024), 0u);
+        std::wstring folder(module);
+        folder.resize(folder.find_last_of(L'\\'));
+        folder.resize(folder.find_last_of(L'\\'));
+        const std::wstring base = folder + L"\\Projects\\Log\\REX_" + drawingName;
+        _wremove((base + L".log").c_str());
+        for (int n = 1; n <= 11; ++n) _wremove((base + L"_" + std::to_wstring(n) + L".log").c_str());
+    }
+    std::wstring drawingName;
     JnDbExportManagerImp* imp() const { return static_cast<JnDbExportManagerImp*>(exporter); }
 
     KvDbObjectId room(double x, double y, double w, double h, const wchar_t* number, double z = 0.0,
@@ -228,6 +247,8 @@ TEST_F(ExportTest, RemovalErasesMarkedObjectsAndTheLogFallsBackWhileItsFileIsHel
     EXPECT_EQ(std::wstring(next.logFile.GetString()), held);
 
     // Without the log: no file name and no file.
+    removeLogs();
+    drawingName = L"export_nolog";
     manager.currentDrawing = L"C:\\plans\\export_nolog.dwg";
     JnDbExportOptions quiet = houseOptions();
     quiet.log = 0;
@@ -282,6 +303,8 @@ TEST_F(ExportTest, WithoutDrawingManagerTheBatchRunGoesOn) {
     EXPECT_EQ(objects(QelDbSpace::desc()).length(), 2);
     exporter->showMissingMaterials(0);  // nothing to show, and no manager to show it with
     ZevaDbApp::setDwgManager(&manager);
+    drawingName.clear();  // the unsaved drawing's log
+    removeLogs();
 }
 
 TEST_F(ExportTest, ZoneOfAGroupWithAFailedMemberHoldsOneSpaceTooFew) {
