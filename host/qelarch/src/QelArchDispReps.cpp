@@ -169,6 +169,7 @@ void initArchClasses() {
         init();
     qelarch::initEndcapClasses();
     qelarch::initWindowClasses();
+    qelarch::initMvBlockClasses();
     qelarch::initLayoutGridClasses();
     QelStreamSolid::rxInit();
     QelDbDispRepGeoModel::rxInit();
