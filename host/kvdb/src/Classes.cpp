@@ -10,6 +10,7 @@
 
 namespace kvdbi {
 void initEntityClasses2();
+void initAttributeClasses();
 void initClasses() {
     static bool done = false;
     if (done) return;
@@ -57,6 +58,7 @@ void initClasses() {
     KvDbBlockReference::rxInit();
     KvDbProxyEntity::rxInit();
     initEntityClasses2();
+    initAttributeClasses();
 }
 } // namespace kvdbi
 

@@ -176,6 +176,7 @@ void initArchClasses() {
         init();
     qelarch::initEndcapClasses();
     qelarch::initWindowClasses();
+    qelarch::initMvBlockClasses();
     qelarch::initLayoutGridClasses();
     QelStreamSolid::rxInit();
     QelDbDispRepGeoModel::rxInit();
