@@ -11,6 +11,7 @@
 namespace kvdbi {
 void initEntityClasses2();
 void initAttributeClasses();
+void initLeaderClasses();
 void initClasses() {
     static bool done = false;
     if (done) return;
@@ -59,6 +60,7 @@ void initClasses() {
     KvDbProxyEntity::rxInit();
     initEntityClasses2();
     initAttributeClasses();
+    initLeaderClasses();
 }
 } // namespace kvdbi
 

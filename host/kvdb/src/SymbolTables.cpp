@@ -614,6 +614,10 @@ bool kvdbIsKnownFont(const std::wstring& name) {
     for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
     for (const wchar_t* font : kFonts)
         if (lower == font) return true;
+    // A known font named without its extension ("Arial") is that font.
+    if (lower.find(L'.') == std::wstring::npos && lower.find(L'\\') == std::wstring::npos)
+        for (const wchar_t* font : kFonts)
+            if (lower + L".ttf" == font || lower + L".shx" == font) return true;
     std::error_code error;
     return name.find(L'\\') != std::wstring::npos && std::filesystem::is_regular_file(kv::WinPath::toNative(name), error);
 }

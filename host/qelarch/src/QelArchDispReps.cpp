@@ -18,6 +18,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbSpace.h"
 #include "qelarch/QelSpaceQueries.h"
+#include "qelarch/QelSpaceDisplay.h"
 #include "qelarch/QelDbZone.h"
 #include "qelarch/QelDbStyles.h"
 #include "volumod/Epsilon.h"
@@ -163,6 +164,7 @@ void initArchClasses() {
     QelDbSpace::rxInit();
     QelDbZone::rxInit();
     qelarch::registerSpaceQueries();
+    qelarch::initSpaceDisplayClasses();
     QelDbLayerKeyStyle::rxInit();
     QelDbMaterialDef::rxInit();
     QelDbStyle::rxInit();

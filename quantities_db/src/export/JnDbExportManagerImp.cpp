@@ -164,6 +164,7 @@ void JnDbExportManagerImp::clearRunState() {
     mZoneLayerId = KvDbObjectId();
     mBoundingObjects.clear();
     mOverlapping.setLogicalLength(0);
+    mStampFrames.clear();
 }
 
 int32_t JnDbExportManagerImp::exportAreas(JnDbExportOptions* options) {
@@ -196,6 +197,7 @@ int32_t JnDbExportManagerImp::exportAreas(JnDbExportOptions* options) {
     if (mOptions.display == 0) mapDisplayRepresentations();
     JnDbExportState before;
     prepareExport(&before);
+    collectStampFrames(rooms, groups);
     options->startLog(true);
     mOptions.logFile = options->logFile;
     mOptions.logFailed = options->logFailed;

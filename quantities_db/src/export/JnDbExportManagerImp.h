@@ -12,9 +12,12 @@
 #include "ZevaQuantitiesDb/JnDbExportManager.h"
 #include "kvbase/KvArray.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint3d.h"
 #include "mfcx/CString.h"
 
+class KvDbAttribute;
 class KvDbDatabase;
+class ZevaDbDispFieldText;
 class KvDbEntity;
 class KvDbObject;
 class KvRxClass;
@@ -49,8 +52,8 @@ std::wstring text(unsigned id);
 /// The objects of exactly the class in model space, layouts and blocks of the working drawing.
 ZEVA_QNTDB_API KvArray<KvDbObjectId> objectsOf(KvRxClass* cls);
 /// The material names of one run (emptied when the log starts).
-std::set<std::wstring>& generatedMaterials();
-std::set<std::wstring>& missingMaterials();
+ZEVA_QNTDB_API std::set<std::wstring>& generatedMaterials();
+ZEVA_QNTDB_API std::set<std::wstring>& missingMaterials();
 /// "\n" and the local date and time as the log writes them.
 std::wstring logDateTimeLine();
 /// Sets the working drawing's export status (nothing without settings).
@@ -60,6 +63,15 @@ void eraseObject(KvDbObjectId id);
 /// The classes that can carry the marker and that the removal erases.
 const std::vector<KvRxClass*>& markedClasses();
 bool isLinework(const KvRxClass* cls);
+/// The room hatching switch of the global areas record (true without it) and the
+/// group hatching switch (false without it).
+ZEVA_QNTDB_API bool isRoomHatchingOn();
+ZEVA_QNTDB_API bool isGroupHatchingOn();
+/// The text style "<font without extension>_<n>" of the font, type, height and width
+/// factor: the first of n = 1, 2, ... that matches, else a new one with the first free
+/// n; null when none can be made.
+ZEVA_QNTDB_API KvDbObjectId getTextStyle(KvDbDatabase* db, const wchar_t* font, int type, double height,
+                                         double widthFactor);
 /// The turn about Z of an object's coordinate system.
 double rotationOf(const KvDbObject* object);
 } // namespace jnexport
@@ -132,6 +144,16 @@ public:
     void copyDisplayProperties(KvDbObjectId source, KvDbObjectId target);
     void getPlanDisplayProps(const KvRxObject* object, QelDbDispProps*& props);
 
+    // ---- stamps ----
+    struct Frame {
+        KvGePoint3d lo, hi;
+    };
+    void collectStampFrames(const KvArray<KvDbObjectId>& rooms, const KvArray<KvDbObjectId>& groups);
+    void createStamp(KvDbObjectId source, KvDbObjectId target);
+    KvDbObjectId createStampDefinition(bool forSpaces);
+    KvDbAttribute* createStampAttribute(const ZevaDbDispFieldText* field, const std::wstring& property);
+    const std::map<KvDbObjectId, Frame>& stampFrames() const { return mStampFrames; }
+
     // ---- visibility and layers ----
     void mapLayer(KvRxClass* sourceClass, KvRxClass* targetClass, KvDbObjectId& layer);
 
@@ -159,6 +181,7 @@ private:
     KvDbObjectId mSpaceLayerId, mZoneLayerId;
     std::map<KvDbObjectId, KvArray<KvDbObjectId>> mBoundingObjects;
     KvArray<KvDbObjectId> mOverlapping;
+    std::map<KvDbObjectId, Frame> mStampFrames;
     // Layers to lock again, per drawing.
     std::map<KvDbDatabase*, KvArray<KvDbObjectId>> mRelockLayers;
     QzProgressMeter* mMeter = nullptr;

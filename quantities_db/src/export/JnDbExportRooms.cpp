@@ -127,6 +127,7 @@ int JnDbExportManagerImp::exportAreaRoom(KvDbObjectId roomId) {
             space->close();
             space = nullptr;
             (void)exportProperties(spaceId, number, name);
+            if (mOptions.stampRoom == 0) createStamp(roomId, spaceId);
         }
         if (room != nullptr) {
             room->close();
@@ -263,6 +264,7 @@ int JnDbExportManagerImp::exportRoomGroup(KvDbObjectId groupId) {
             zone->close();
             zone = nullptr;
             (void)exportProperties(zoneId, number, name);
+            if (mOptions.stampGroup == 0) createStamp(groupId, zoneId);
             const int held = [&] {
                 QelDbZone* z = nullptr;
                 if (kvdbOpenObject(z, zoneId, KvDb::kForRead) != Korv::eOk) return -1;

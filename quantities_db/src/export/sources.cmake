@@ -10,4 +10,5 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnDbExportPropSets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbExportMaterials.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbExportDisplay.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnDbExportLayers.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbExportLayers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbExportStamps.cpp)
