@@ -105,8 +105,16 @@ void printSpaces() {
     for (int i = 0; i < stamps.length(); ++i) {
         QelDbMvBlockRef* stamp = nullptr;
         if (kvdbOpenObject(stamp, stamps[i], KvDb::kForRead) != Korv::eOk) continue;
-        kvutPrintf(L"stamp %s of definition \"%s\"\n", stamps[i].handle().ascii().c_str(),
-                   styleName(stamp->styleId()).c_str());
+        std::wstring attributes;
+        for (int c = 0; c < stamp->numAttributeContainers(); ++c)
+            for (int k = 0; k < stamp->numAttributes(c); ++k) {
+                std::wstring tag, prompt;
+                const KvDbAttribute* attribute = nullptr;
+                if (stamp->getAttribute(c, k, tag, prompt, attribute) == Korv::eOk && attribute != nullptr)
+                    attributes += L" " + tag + L"=\"" + attribute->textStringConst() + L"\"";
+            }
+        kvutPrintf(L"stamp %s of definition \"%s\":%s\n", stamps[i].handle().ascii().c_str(),
+                   styleName(stamp->styleId()).c_str(), attributes.c_str());
         stamp->close();
     }
     const KvArray<KvDbObjectId> zones = objectsOf(QelDbZone::desc());

@@ -126,7 +126,7 @@ TEST_F(ExportStampTest, StampTakesTheFrameSizeAndLaysItsAttributesOutInIt) {
     std::wstring tag, prompt;
     const KvDbAttribute* number = nullptr;
     ASSERT_EQ(stamp->getAttribute(0, 2, tag, prompt, number), Korv::eOk);
-    EXPECT_EQ(std::wstring(number->textString()), L"1.05");
+    EXPECT_EQ(std::wstring(number->textStringConst()), L"1.05");
     stamp->close();
 }
 

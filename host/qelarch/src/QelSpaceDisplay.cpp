@@ -254,9 +254,13 @@ void qelarch::initSpaceDisplayClasses() {
     QelDbDispRepZone::rxInit();
     QelDbDispRepZonePlan100::rxInit();
     kvrxBuildClassHierarchy();
-    // Drawings hold them; the display sets show them where a configuration (or the
-    // room export) puts them.
+}
+
+void qelarch::registerSpaceDisplayReps() {
+    // Drawings hold them from now on; display sets show them where a configuration
+    // (or the room export) puts them.
     using qeldisplay::registerDispRepClassOutsideSets;
+    if (qeldisplay::isOutsideDefaultSets(QelDbDispRepSpacePlan::desc())) return;
     registerDispRepClassOutsideSets(QelDbDispRepSpacePlan::desc(), QelDbSpace::desc(), qeldisplay::kPlanView);
     registerDispRepClassOutsideSets(QelDbDispRepSpacePlan100::desc(), QelDbSpace::desc(), qeldisplay::kPlanView);
     registerDispRepClassOutsideSets(QelDbDispRepSpaceDecomposed::desc(), QelDbSpace::desc(), qeldisplay::kPlanView);

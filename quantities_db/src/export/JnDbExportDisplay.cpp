@@ -29,6 +29,7 @@
 #include "qeldisplay/QelDispComp.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qeldisplay/QelDispRepRegistration.h"
 
 namespace {
 struct RepPair {
@@ -218,6 +219,9 @@ void JnDbExportManagerImp::getPlanDisplayProps(const KvRxObject* object, QelDbDi
 void JnDbExportManagerImp::mapDisplayRepresentations() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return;
+    // The space and zone representations join the drawing's display system.
+    qelarch::registerSpaceDisplayReps();
+    (void)QelDispRepManager::addRegisteredDispReps(db);
     KvDbDictionary* named = nullptr;
     if (db->getNamedObjectsDictionary(named, KvDb::kForRead) != Korv::eOk) return;
     KvDbObjectId setsId;

@@ -109,6 +109,10 @@ QEL_SPACE_DISP_REP(QelDbDispRepZonePlan100)
 #undef QEL_SPACE_DISP_REP
 
 namespace qelarch {
-/// Registers the classes and the representations of spaces and zones (idempotent).
+/// Registers the classes of the representations of spaces and zones (idempotent).
 KV_EXPORT void initSpaceDisplayClasses();
+/// Registers the representations with the display system, outside the default sets
+/// (idempotent): drawings made or brought up to date afterwards hold them. Not done
+/// at load, so that drawings without spaces keep their objects.
+KV_EXPORT void registerSpaceDisplayReps();
 } // namespace qelarch
