@@ -22,8 +22,11 @@
 #include "kvdb/resbuf.h"
 #include "kvwin/files.h"
 #include "kvwin/modules.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbSpace.h"
 #include "qelarch/QelDbZone.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelDict.h"
 #include "qelproject/QelPropertySets.h"
 #include "testkit/TempDir.h"
 
@@ -546,6 +549,90 @@ TEST_F(ExportTest, LockedLayersAreUnlockedRememberedAndLockedAgain) {
     layer->close();
     exporter->unlockLayers(&off);  // the list was emptied
     EXPECT_FALSE(locked(a));
+}
+
+TEST_F(ExportTest, ALockedRoomLayerLeavesTheSpaceLayerLockedAfterTheDialog) {
+    // A layer standard with the keys of rooms and spaces; the room layer is locked.
+    const KvDbObjectId roomLayer = addLayer(db.get(), L"A-Raum", false, true, true);
+    {
+        QelDict dict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db.get());
+        auto* style = new QelDbLayerKeyStyle;
+        for (const auto& [key, layer] : {std::pair<const wchar_t*, const wchar_t*>{L"ROOM", L"A-Raum"},
+                                         std::pair<const wchar_t*, const wchar_t*>{L"SPACE", L"A-Space"}}) {
+            QelLayerKey k;
+            ASSERT_EQ(k.setName(key), Korv::eOk);
+            ASSERT_EQ(k.setLayerName(layer), Korv::eOk);
+            ASSERT_EQ(style->addKey(k), Korv::eOk);
+        }
+        KvDbObjectId styleId;
+        ASSERT_EQ(dict.addNewRecord(L"Keys", style, styleId), Korv::eOk);
+        QelDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(setup->setLayerKeyStyleName(L"Keys"), Korv::eOk);
+        setup->close();
+    }
+    room(0, 0, 4, 4, L"1");
+    const uint8_t on = 1, off = 0;
+    exporter->unlockLayers(&on);
+    JnDbExportOptions options = houseOptions();
+    ASSERT_EQ(exporter->exportAreas(&options), 0);
+    exporter->unlockLayers(&off);
+    KvDbLayerTable* table = nullptr;
+    ASSERT_EQ(db->getLayerTable(table, KvDb::kForRead), Korv::eOk);
+    KvDbObjectId spaceLayer;
+    ASSERT_EQ(table->getAt(L"A-Space", spaceLayer), Korv::eOk);
+    table->close();
+    for (const KvDbObjectId& id : {roomLayer, spaceLayer}) {
+        KvDbLayerTableRecord* layer = nullptr;
+        ASSERT_EQ(kvdbOpenObject(layer, id, KvDb::kForRead), Korv::eOk);
+        EXPECT_TRUE(layer->isLocked());
+        layer->close();
+    }
+    QelDbSpace* space = nullptr;
+    ASSERT_EQ(kvdbOpenObject(space, objects(QelDbSpace::desc())[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(space->layerId(), spaceLayer);
+    space->close();
+}
+
+TEST_F(ExportTest, AGroupRoomInAnAttachedDrawingWithoutSpaceIsListedInTheZoneMarker) {
+    // rooms.dwg holds one room; the host drawing attaches it and groups that room.
+    const KvDbHandle attachedRoom = room(0, 0, 4, 3, L"X1").handle();
+    ASSERT_EQ(db->saveAs(file("rooms.dwg").c_str()), Korv::eOk);
+    db.reset(new KvDbDatabase());
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    setUpPlanDrawing();
+    KvDbObjectId block, insert;
+    KvGeMatrix3d placement;
+    attachTurnedRooms(block, placement, insert);
+    const KvDbObjectId foreign = qnttest::attachedObject(attachedRoom);
+    ASSERT_FALSE(foreign.isNull());
+    auto* g = new ZevaDbRoomGroup;
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    JnDbAreaRoomGroupData::SubRoom m;
+    m.roomId = foreign;
+    m.handle = attachedRoom;
+    m.xrefHandle = insert.handle();
+    members.Add(m);
+    g->setSubRooms(members);
+    add(g);
+    JnDbExportOptions options = houseOptions();
+    ASSERT_EQ(exporter->exportAreas(&options), 0);
+    EXPECT_EQ(options.areaMismatch, 1) << "the zone holds nothing of its one member";
+    const KvArray<KvDbObjectId> zones = objects(QelDbZone::desc());
+    ASSERT_EQ(zones.length(), 1);
+    KvDbObject* zone = nullptr;
+    ASSERT_EQ(kvdbOpenObject(zone, zones[0], KvDb::kForRead), Korv::eOk);
+    std::vector<jnexport::XrefKey> sources;
+    EXPECT_TRUE(imp()->readExportXrefSources(zone, sources));
+    zone->close();
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(sources[0].id, foreign);
+    ASSERT_EQ(sources[0].path.size(), 1u);
+    EXPECT_EQ(sources[0].path[0], insert);
+    JnDbExportState state;
+    exporter->prepareExport(&state);
+    EXPECT_EQ(state.xrefZoneSources, 1);
+    EXPECT_EQ(state.xrefAreaObjects, 1);
 }
 
 } // namespace

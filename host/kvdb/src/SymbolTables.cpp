@@ -614,10 +614,6 @@ bool kvdbIsKnownFont(const std::wstring& name) {
     for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
     for (const wchar_t* font : kFonts)
         if (lower == font) return true;
-    // A known font named without its extension ("Arial") is that font.
-    if (lower.find(L'.') == std::wstring::npos && lower.find(L'\\') == std::wstring::npos)
-        for (const wchar_t* font : kFonts)
-            if (lower + L".ttf" == font || lower + L".shx" == font) return true;
     std::error_code error;
     return name.find(L'\\') != std::wstring::npos && std::filesystem::is_regular_file(kv::WinPath::toNative(name), error);
 }
@@ -625,8 +621,12 @@ bool kvdbIsKnownFont(const std::wstring& name) {
 Korv::ErrorStatus KvDbTextStyleTableRecord::setFileName(const wchar_t* name) {
     assertWriteEnabled();
     const std::wstring font = name ? name : L"";
-    // No font is the default font; a font the host cannot find is refused.
-    if (!font.empty() && !kvdbIsKnownFont(font)) return Korv::eFileNotFound;
+    // No font is the default font; a font the host cannot find is refused. A known
+    // font named without its extension ("Arial") is that font, as for text styles.
+    const bool bare = font.find(L'.') == std::wstring::npos && font.find(L'\\') == std::wstring::npos;
+    if (!font.empty() && !kvdbIsKnownFont(font) &&
+        !(bare && (kvdbIsKnownFont(font + L".ttf") || kvdbIsKnownFont(font + L".shx"))))
+        return Korv::eFileNotFound;
     mFileName = font;
     return Korv::eOk;
 }

@@ -191,3 +191,41 @@ TEST(QelSpaceZone, SpaceBoundingSettingByValue) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(QelSpaceZone, NestedReferencesOfABlockFollowTheDirectOnes) {
+    KvDbDatabase db(true, true);
+    auto block = [&](const wchar_t* name) {
+        KvDbBlockTable* table = nullptr;
+        EXPECT_EQ(db.getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+        auto* rec = new KvDbBlockTableRecord;
+        EXPECT_EQ(rec->setName(name), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(table->add(id, rec), Korv::eOk);
+        rec->close();
+        table->close();
+        return id;
+    };
+    const KvDbObjectId inner = block(L"INNER"), outer = block(L"OUTER");
+    KvDbBlockTableRecord* rec = nullptr;
+    ASSERT_EQ(kvdbOpenObject(rec, outer, KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId nested;
+    auto* innerRef = new KvDbBlockReference(KvGePoint3d(0, 0, 0), inner);
+    ASSERT_EQ(rec->appendKvDbEntity(nested, innerRef), Korv::eOk);
+    innerRef->close();
+    rec->close();
+    const KvDbObjectId direct = append(db, new KvDbBlockReference(KvGePoint3d(1, 0, 0), inner));
+    const KvDbObjectId outerRef = append(db, new KvDbBlockReference(KvGePoint3d(2, 0, 0), outer));
+    ASSERT_EQ(kvdbOpenObject(rec, inner, KvDb::kForRead), Korv::eOk);
+    KvDbObjectIdArray ids;
+    ASSERT_EQ(rec->getBlockReferenceIds(ids, true), Korv::eOk);
+    EXPECT_EQ(ids.length(), 2);
+    ASSERT_EQ(rec->getBlockReferenceIds(ids, false), Korv::eOk);
+    rec->close();
+    ASSERT_EQ(ids.length(), 3);
+    EXPECT_TRUE(ids.contains(nested) && ids.contains(direct));
+    EXPECT_EQ(ids[2], outerRef) << "the references of the holding block follow";
+}
+
+} // namespace

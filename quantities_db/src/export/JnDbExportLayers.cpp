@@ -76,17 +76,20 @@ void JnDbExportManagerImp::unlockLayers(const uint8_t* unlock) {
     if (unlock == nullptr) return;
     KvDbDatabase* db = exportDrawing();
     if (db == nullptr) return;
-    KvArray<KvDbObjectId>& relock = mRelockLayers[db];
     if (*unlock == 0) {
+        auto found = mRelockLayers.find(db);
+        if (found == mRelockLayers.end()) return;
+        KvArray<KvDbObjectId>& relock = found->second;
         for (int i = 0; i < relock.length(); ++i) {
             KvDbLayerTableRecord* layer = nullptr;
             if (kvdbOpenObject(layer, relock[i], KvDb::kForWrite) != Korv::eOk) continue;
             layer->setIsLocked(true);
             layer->close();
         }
-        mRelockLayers.erase(db);
+        relock.setLogicalLength(0);
         return;
     }
+    KvArray<KvDbObjectId>& relock = relockList(db);
     KvDbLayerTable* table = nullptr;
     if (db->getLayerTable(table, KvDb::kForRead) != Korv::eOk) return;
     KvDbSymbolTableIterator* it = nullptr;
@@ -107,7 +110,29 @@ void JnDbExportManagerImp::unlockLayers(const uint8_t* unlock) {
     delete it;
 }
 
-void JnDbExportManagerImp::closeDrawing(KvDbDatabase* db) { mRelockLayers.erase(db); }
+// Drops a drawing's layers to lock again when the drawing goes.
+class JnDbExportDrawingWatch : public KvDbDatabaseReactor {
+public:
+    explicit JnDbExportDrawingWatch(JnDbExportManagerImp* owner) : mOwner(owner) {}
+    void goodbye(const KvDbDatabase* db) override { mOwner->closeDrawing(db); }
+
+private:
+    JnDbExportManagerImp* mOwner;
+};
+
+JnDbExportManagerImp::~JnDbExportManagerImp() {
+    for (auto& entry : mRelockLayers) entry.first->removeReactor(mDrawingWatch.get());
+}
+
+void JnDbExportManagerImp::closeDrawing(const KvDbDatabase* db) {
+    mRelockLayers.erase(const_cast<KvDbDatabase*>(db));
+}
+
+KvArray<KvDbObjectId>& JnDbExportManagerImp::relockList(KvDbDatabase* db) {
+    if (!mDrawingWatch) mDrawingWatch.reset(new JnDbExportDrawingWatch(this));
+    if (mRelockLayers.count(db) == 0) db->addReactor(mDrawingWatch.get());
+    return mRelockLayers[db];
+}
 
 void JnDbExportManagerImp::mapLayer(KvRxClass* sourceClass, KvRxClass* targetClass, KvDbObjectId& layer) {
     layer = KvDbObjectId();
@@ -117,7 +142,7 @@ void JnDbExportManagerImp::mapLayer(KvRxClass* sourceClass, KvRxClass* targetCla
     if (qelarch::layerForKey(db, sourceKey.empty() ? nullptr : sourceKey.c_str(), sourceLayer) != Korv::eOk) return;
     if (qelarch::layerForKey(db, targetKey.empty() ? nullptr : targetKey.c_str(), layer) != Korv::eOk) return;
     if (sourceLayer == layer) return;
-    KvArray<KvDbObjectId>& relock = mRelockLayers[db];
+    KvArray<KvDbObjectId>& relock = relockList(db);
     if (relock.contains(sourceLayer) && !relock.contains(layer)) relock.append(layer);
     KvDbLayerTableRecord *from = nullptr, *to = nullptr;
     if (kvdbOpenObject(from, sourceLayer, KvDb::kForRead) != Korv::eOk) return;

@@ -73,7 +73,6 @@ JnDbExportManagerImp::JnDbExportManagerImp() {
     (void)readSpaceExConfig();
 }
 
-JnDbExportManagerImp::~JnDbExportManagerImp() = default;
 
 void JnDbExportManagerImp::prepareExport(JnDbExportState* state) {
     if (state == nullptr) return;

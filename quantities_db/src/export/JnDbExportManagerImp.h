@@ -5,6 +5,7 @@
 // (JnDbExportPropSets.cpp), materials (JnDbExportMaterials.cpp), display
 // (JnDbExportDisplay.cpp) and visibility and layers (JnDbExportLayers.cpp).
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 
 class KvDbAttribute;
 class KvDbDatabase;
+class KvDbDatabaseReactor;
 class ZevaDbDispFieldText;
 class KvDbEntity;
 class KvDbObject;
@@ -192,6 +194,9 @@ private:
     // The bounding object of an edge (key K) for the room.
     void boundingObjectOf(KvDbObjectId roomId, KvDbDatabase* roomDb, XrefKey& key, const ZevaGeSegment2d* segment,
                           bool useBoundingList);
-    void closeDrawing(KvDbDatabase* db);
-    friend struct JnDbExportDrawingWatch;
+    // The list of layers to lock again of a drawing, watched so that it goes with the drawing.
+    KvArray<KvDbObjectId>& relockList(KvDbDatabase* db);
+    void closeDrawing(const KvDbDatabase* db);
+    std::unique_ptr<KvDbDatabaseReactor> mDrawingWatch;
+    friend class JnDbExportDrawingWatch;
 };
