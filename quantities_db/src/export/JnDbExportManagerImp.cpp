@@ -138,19 +138,28 @@ void JnDbExportManagerImp::collectOverlappingRooms(const KvArray<KvDbObjectId>& 
         room->close();
     }
     const double tol = KvGeContext::gTol.equalPoint();
-    for (size_t i = 0; i < items.size(); ++i)
-        for (size_t j = i + 1; j < items.size(); ++j) {
-            const Item &a = items[i], &b = items[j];
+    // Pairs are taken in order of their plan extents along x: a room is compared only with
+    // the rooms whose extents can meet its own (the outcome is that of comparing all pairs).
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return items[a].lo.x < items[b].lo.x; });
+    std::vector<bool> listed(items.size(), false);
+    for (size_t oi = 0; oi < order.size(); ++oi) {
+        const Item& a = items[order[oi]];
+        for (size_t oj = oi + 1; oj < order.size(); ++oj) {
+            const Item& b = items[order[oj]];
+            if (b.lo.x > a.hi.x + tol) break;
             if (std::fabs(a.z - b.z) <= 1e-6) continue;  // rooms of one elevation are never compared
-            if (mOverlapping.contains(a.id) && mOverlapping.contains(b.id)) continue;
-            // Outlines whose plan extents do not meet cannot overlap.
-            if (a.hi.x < b.lo.x - tol || b.hi.x < a.lo.x - tol || a.hi.y < b.lo.y - tol || b.hi.y < a.lo.y - tol)
-                continue;
+            if (listed[order[oi]] && listed[order[oj]]) continue;
+            if (a.hi.y < b.lo.y - tol || b.hi.y < a.lo.y - tol) continue;
             std::unique_ptr<QelGeProfile> common(a.outline.intersect(b.outline));
             if (!common) continue;
-            if (!mOverlapping.contains(a.id)) mOverlapping.append(a.id);
-            if (!mOverlapping.contains(b.id)) mOverlapping.append(b.id);
+            listed[order[oi]] = listed[order[oj]] = true;
         }
+    }
+    // Listed in collection order.
+    for (size_t i = 0; i < items.size(); ++i)
+        if (listed[i]) mOverlapping.append(items[i].id);
 }
 
 void JnDbExportManagerImp::clearRunState() {
