@@ -635,4 +635,23 @@ TEST_F(ExportTest, AGroupRoomInAnAttachedDrawingWithoutSpaceIsListedInTheZoneMar
     EXPECT_EQ(state.xrefAreaObjects, 1);
 }
 
+TEST_F(ExportTest, AnIslandWhoseSpaceCannotBeAddedStaysInTheGivenSpace) {
+    const KvDbObjectId roomId = room(0, 0, 4, 4, L"1");
+    auto* space = new QelDbSpace;
+    QelGeProfile boundary = qnttest::profileOf({*std::unique_ptr<QelGeRing>(qnttest::rectRing(0, 0, 10, 10)),
+                                                *std::unique_ptr<QelGeRing>(qnttest::rectRing(20, 0, 24, 4)),
+                                                *std::unique_ptr<QelGeRing>(qnttest::rectRing(21, 1, 22, 2, false))});
+    ASSERT_EQ(space->setBaseBoundary(boundary), Korv::eOk);
+    const KvDbObjectId spaceId = add(space);
+    // The block that owns the space is busy: the island's new space cannot be added.
+    KvDbBlockTableRecord* busy = nullptr;
+    ASSERT_EQ(kvdbOpenObject(busy, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvArray<KvDbObjectId> extra;
+    imp()->splitSpace(roomId, spaceId, extra);
+    busy->close();
+    EXPECT_TRUE(extra.isEmpty());
+    EXPECT_NEAR(area6(spaceId), 100.0 + 16.0 - 1.0, 1e-9) << "no part of the room is lost";
+    EXPECT_EQ(objects(QelDbSpace::desc()).length(), 1);
+}
+
 } // namespace
