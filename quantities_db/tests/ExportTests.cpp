@@ -654,4 +654,26 @@ TEST_F(ExportTest, AnIslandWhoseSpaceCannotBeAddedStaysInTheGivenSpace) {
     EXPECT_EQ(objects(QelDbSpace::desc()).length(), 1);
 }
 
+TEST_F(ExportTest, EraseDeletesTheExportedSourcesAndKeepsTheSpaces) {
+    houseFixture();
+    const KvDbObjectId untouched = add(new KvDbLine(KvGePoint3d(0, 10, 0), KvGePoint3d(5, 10, 0)));
+    JnDbExportOptions options = houseOptions();
+    options.erase = 1;
+    QzProgressMeter meter;
+    exporter->setProgressMeter(&meter);
+    ASSERT_EQ(exporter->exportAreas(&options), 0);
+    exporter->setProgressMeter(nullptr);
+    EXPECT_EQ(meter.upper(), 5) << "one more for the deletion";
+    EXPECT_EQ(meter.position(), 6);
+    JnDbExportState state;
+    exporter->prepareExport(&state);
+    EXPECT_EQ(state.areaRooms + state.roomGroups + state.virtualBoundaries, 0);
+    EXPECT_EQ(state.spaces, 3);
+    EXPECT_EQ(state.zones, 1);
+    EXPECT_EQ(state.lines, 1);
+    KvDbObject* line = nullptr;
+    ASSERT_EQ(kvdbOpenObject(line, untouched, KvDb::kForRead), Korv::eOk);
+    line->close();
+}
+
 } // namespace

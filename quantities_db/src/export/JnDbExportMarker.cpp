@@ -12,6 +12,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaIfAreasImp.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
@@ -310,7 +311,7 @@ void JnDbExportManagerImp::deleteSourceObjects() {
             if (mExportedBySource.count(ids[i]) != 0) jnexport::eraseObject(ids[i]);
     }
     ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp();
-    ZevaIfAreas* service = app != nullptr ? reinterpret_cast<ZevaIfAreas*>(app->areasService()) : nullptr;
+    ZevaIfAreas* service = app != nullptr ? app->areasService() : nullptr;
     if (service == nullptr) return;
     for (KvRxClass* cls : {ZevaDbAreaRoomStyle::desc(), ZevaDbAreaRoomGroupStyle::desc()}) {
         std::unique_ptr<QelDict> dict(service->createDictStyle(cls, working()));
