@@ -233,4 +233,44 @@ TEST_F(ExportDisplayTest, TextStylesAreFoundByFontHeightAndWidthOrMadeWithTheNex
     EXPECT_TRUE(jnexport::getTextStyle(db.get(), L"nofont.xyz", 0, 1.0, 1.0).isNull()) << "a font the host lacks";
 }
 
+TEST_F(ExportDisplayTest, DisplayTwoRemovesTheOverridesOfExportedSpacesAndStyles) {
+    const KvDbObjectId a = room(0, L"1");
+    const KvDbObjectId roomRep = QelDispRepManager::getDispRep(db.get(), L"ZevaDbDispRepAreaRoom");
+    QelDbDispRep* rep = nullptr;
+    ASSERT_EQ(qeldisplay::openDispRep(roomRep, rep, KvDb::kForRead), Korv::eOk);
+    QelDbDispProps* defaults = nullptr;
+    ASSERT_EQ(kvdbOpenObject(defaults, rep->defaultDispPropsId(), KvDb::kForRead), Korv::eOk);
+    rep->close();
+    std::unique_ptr<QelDbDispProps> own(QelDbDispProps::cast(defaults->clone()));
+    defaults->close();
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(kvdbOpenObject(obj, a, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(qeldisplay::setOverride(obj, roomRep, *own), Korv::eOk);
+    obj->close();
+    exportWith();
+    auto overrides = [&](KvDbObjectId id) {
+        KvDbObject* o = nullptr;
+        EXPECT_EQ(kvdbOpenObject(o, id, KvDb::kForRead), Korv::eOk);
+        const int n = o ? qeldisplay::numDispPropsOverrides(o) : -1;
+        if (o) o->close();
+        return n;
+    };
+    const KvDbObjectId space = jnexport::objectsOf(QelDbSpace::desc())[0];
+    ASSERT_GT(overrides(space), 0);
+    JnDbExportOptions o;
+    o.material = 2;
+    o.nonAssociative = 1;
+    o.display = 2;
+    o.stampRoom = 1;
+    o.stampGroup = 1;
+    ASSERT_EQ(exporter()->exportAreas(&o), 0);
+    EXPECT_EQ(overrides(space), 0);
+    QelDbSpace* s = nullptr;
+    ASSERT_EQ(kvdbOpenObject(s, space, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId style = s->styleId();
+    s->close();
+    ASSERT_FALSE(style.isNull());
+    EXPECT_EQ(overrides(style), 0);
+}
+
 } // namespace
