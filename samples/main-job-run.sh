@@ -82,3 +82,11 @@ if [ -z "$(table of)" ] || [ "$(table of)" != "$(table after)" ]; then
   exit 1
 fi
 echo "== floor-area table: $(table of | grep -c .) lines, unchanged after reopening =="
+
+# The room export: the sample house's rooms, group and virtual boundary exported into
+# spaces, a zone and a line and saved; a second session reopens the spaces drawing and
+# removes what the export made. The export log is copied beside the transcripts.
+run main-job-export.kvs export-transcript.txt
+run main-job-export-remove.kvs export-remove-transcript.txt
+cp "$PRODUCT/Projects/Log/REX_house-rooms-groups.log" "$OUT/REX_house-rooms-groups.log"
+echo "== room export: $(grep -c '^space ' "$OUT/export-transcript.txt") space(s), $(grep -c '^zone ' "$OUT/export-transcript.txt") zone(s); after removal: $(grep '^ROOMEXPORTREMOVE after' "$OUT/export-remove-transcript.txt" | sed 's/.*export status/export status/'); log out/REX_house-rooms-groups.log =="

@@ -45,3 +45,9 @@ if(TARGET kvcore)
   kv_add_module(NAME KvDemoFloorTable KIND db SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoFloorTable.cpp
     LINKS ZevaQuantitiesDb ZevaBaseDb qelbase kvcore kvdb kvrx kvbase)
 endif()
+
+if(TARGET kvcore)
+  # ROOMEXPORT and ROOMEXPORTREMOVE: the room export into spaces and zones and its removal.
+  kv_add_module(NAME KvDemoRoomExport KIND db SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoomExport.cpp
+    LINKS ZevaQuantitiesDb qelproject qelarch qelbase kvcore kvdb kvrx kvbase)
+endif()

@@ -6,6 +6,7 @@
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "ZevaQuantitiesDb/JnDbExportManager.h"
 #include "ZevaQuantitiesDb/ZevaQntSupport.h"
 #include "kvdb/KvDbDictionary.h"
 #include "qelarch/QelDbRoomBookStyle.h"

@@ -15,6 +15,10 @@ list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ServiceTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XRefTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SupportTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportDisplayTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportMaterialsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportStampTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContourSegmentTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VirtualBoundaryTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContourEngineTests.cpp

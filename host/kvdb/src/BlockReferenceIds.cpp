@@ -3,7 +3,30 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 
-Korv::ErrorStatus KvDbBlockTableRecord::getBlockReferenceIds(KvDbObjectIdArray& ids, bool, bool) const {
+namespace {
+// The references of a block that lie in the blocks that hold references of it, and so
+// on outwards (each block walked once, so cycles end).
+void appendNestedReferences(KvDbObjectIdArray& ids) {
+    KvDbObjectIdArray walked;
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbBlockReference* ref = nullptr;
+        if (kvdbOpenObject(ref, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        const KvDbObjectId holder = ref->ownerId();
+        ref->close();
+        if (walked.contains(holder)) continue;
+        walked.append(holder);
+        KvDbBlockTableRecord* block = nullptr;
+        if (kvdbOpenObject(block, holder, KvDb::kForRead) != Korv::eOk) continue;
+        KvDbObjectIdArray outer;
+        if (!block->isLayout() && block->getBlockReferenceIds(outer, true) == Korv::eOk)
+            for (int k = 0; k < outer.length(); ++k)
+                if (!ids.contains(outer[k])) ids.append(outer[k]);
+        block->close();
+    }
+}
+} // namespace
+
+Korv::ErrorStatus KvDbBlockTableRecord::getBlockReferenceIds(KvDbObjectIdArray& ids, bool directOnly, bool) const {
     assertReadEnabled();
     ids.setLogicalLength(0);
     KvDbDatabase* db = database();
@@ -32,5 +55,6 @@ Korv::ErrorStatus KvDbBlockTableRecord::getBlockReferenceIds(KvDbObjectIdArray& 
         }
     }
     delete it;
+    if (!directOnly) appendNestedReferences(ids);
     return Korv::eOk;
 }

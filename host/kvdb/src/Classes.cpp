@@ -10,6 +10,8 @@
 
 namespace kvdbi {
 void initEntityClasses2();
+void initAttributeClasses();
+void initLeaderClasses();
 void initClasses() {
     static bool done = false;
     if (done) return;
@@ -57,6 +59,8 @@ void initClasses() {
     KvDbBlockReference::rxInit();
     KvDbProxyEntity::rxInit();
     initEntityClasses2();
+    initAttributeClasses();
+    initLeaderClasses();
 }
 } // namespace kvdbi
 

@@ -46,6 +46,8 @@ int compareNoCase(const std::wstring& a, const std::wstring& b) {
     undoNoteAppended(obj);
     // Vertices appended while the polyline was in memory join with it.
     if (KvDbHeavyPolyline* hp = KvDbHeavyPolyline::cast(obj)) hp->joinDatabase();
+    // So do attributes appended to a block reference in memory.
+    if (KvDbBlockReference* br = KvDbBlockReference::cast(obj)) br->joinDatabase();
     return Korv::eOk;
 }
 

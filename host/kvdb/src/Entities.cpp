@@ -641,7 +641,7 @@ Korv::ErrorStatus KvDbHatch::dwgInFields(KvDbDwgFiler* f) {
 // ---- block reference ---------------------------------------------------------------------------
 KvDbBlockReference::KvDbBlockReference() = default;
 KvDbBlockReference::KvDbBlockReference(const KvGePoint3d& p, KvDbObjectId b) : mBlock(b), mPosition(p) {}
-KvDbBlockReference::~KvDbBlockReference() = default;
+KvDbBlockReference::~KvDbBlockReference() { deleteLocalAttributes(); }
 Korv::ErrorStatus KvDbBlockReference::setBlockTableRecord(KvDbObjectId id) { KV_SET(mBlock, id); }
 Korv::ErrorStatus KvDbBlockReference::setPosition(const KvGePoint3d& p) { KV_SET(mPosition, p); }
 Korv::ErrorStatus KvDbBlockReference::setScaleFactors(const KvGeScale3d& s) { KV_SET(mScale, s); }
@@ -666,6 +666,7 @@ Korv::ErrorStatus KvDbBlockReference::transformBy(const KvGeMatrix3d& m) {
     mPosition.transformBy(m);
     dir.transformBy(m);
     mRotation = std::atan2(dir.y - mPosition.y, dir.x - mPosition.x);
+    transformAttributes(m);
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbBlockReference::dwgOutFields(KvDbDwgFiler* f) const {
@@ -675,6 +676,7 @@ Korv::ErrorStatus KvDbBlockReference::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeScale3d(mScale);
     f->writeDouble(mRotation);
     f->writeVector3d(mNormal);
+    attributesOut(f);
     return f->filerStatus();
 }
 Korv::ErrorStatus KvDbBlockReference::dwgInFields(KvDbDwgFiler* f) {
@@ -686,7 +688,7 @@ Korv::ErrorStatus KvDbBlockReference::dwgInFields(KvDbDwgFiler* f) {
     f->readScale3d(&mScale);
     f->readDouble(&mRotation);
     f->readVector3d(&mNormal);
-    return f->filerStatus();
+    return attributesIn(f);
 }
 
 // ---- proxies --------------------------------------------------------------------------------

@@ -684,8 +684,12 @@ bool kvdbIsKnownFont(const std::wstring& name) {
 Korv::ErrorStatus KvDbTextStyleTableRecord::setFileName(const wchar_t* name) {
     assertWriteEnabled();
     const std::wstring font = name ? name : L"";
-    // No font is the default font; a font the host cannot find is refused.
-    if (!font.empty() && !kvdbIsKnownFont(font)) return Korv::eFileNotFound;
+    // No font is the default font; a font the host cannot find is refused. A known
+    // font named without its extension ("Arial") is that font, as for text styles.
+    const bool bare = font.find(L'.') == std::wstring::npos && font.find(L'\\') == std::wstring::npos;
+    if (!font.empty() && !kvdbIsKnownFont(font) &&
+        !(bare && (kvdbIsKnownFont(font + L".ttf") || kvdbIsKnownFont(font + L".shx"))))
+        return Korv::eFileNotFound;
     mFileName = font;
     return Korv::eOk;
 }

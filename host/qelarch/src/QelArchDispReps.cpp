@@ -16,6 +16,10 @@
 #include "qelarch/QelDbRailing.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbSpace.h"
+#include "qelarch/QelSpaceQueries.h"
+#include "qelarch/QelSpaceDisplay.h"
+#include "qelarch/QelDbZone.h"
 #include "qelarch/QelDbStyles.h"
 #include "volumod/Epsilon.h"
 #include "qelarch/QelDbWall.h"
@@ -140,6 +144,9 @@ void initArchClasses() {
              QelDbDispRepMassGroup::className(), QelDbLayerKeyStyle::className(), QelDbMaterialDef::className(),
              QelDbStyle::className(), QelDbRailing::className(), QelDbDimensionGroup::className(),
              QelDbDimensionGroupOverride::className()});
+        qelbase::supersedePlaceholders({QelDbSpace::className(), QelDbZone::className()});
+        // The host's class catalogue names the multi-view block reference too.
+        qelbase::supersedePlaceholders({L"QelDbMvBlockRef"});
         for (const qelarch::StyleDictionary& d : qelarch::styleDictionaries())
             qelbase::supersedePlaceholders({d.recordClassName});
     }
@@ -156,6 +163,10 @@ void initArchClasses() {
     QelDbRailing::rxInit();
     QelDbDimensionGroup::rxInit();
     QelDbDimensionGroupOverride::rxInit();
+    QelDbSpace::rxInit();
+    QelDbZone::rxInit();
+    qelarch::registerSpaceQueries();
+    qelarch::initSpaceDisplayClasses();
     QelDbLayerKeyStyle::rxInit();
     QelDbMaterialDef::rxInit();
     QelDbStyle::rxInit();
@@ -169,6 +180,7 @@ void initArchClasses() {
         init();
     qelarch::initEndcapClasses();
     qelarch::initWindowClasses();
+    qelarch::initMvBlockClasses();
     qelarch::initLayoutGridClasses();
     QelStreamSolid::rxInit();
     QelDbDispRepGeoModel::rxInit();

@@ -67,3 +67,8 @@ Korv::ErrorStatus qelSetBoundSpaces(KvDbObject* obj, bool canBound) {
     kvutRelRb(data);
     return es;
 }
+
+Korv::ErrorStatus qelSetSpaceBoundingSetting(KvDbObject* obj, int setting) {
+    if (setting != 0 && setting != 1) return Korv::eBadInput;
+    return qelSetBoundSpaces(obj, setting == 0);
+}

@@ -160,3 +160,62 @@ Korv::ErrorStatus QelDbLayerKeyStyle::dwgInFields(KvDbDwgFiler* f) {
     mKeys = std::move(keys);
     return Korv::eOk;
 }
+
+// ---- keys to layers ------------------------------------------------------------------------
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelDict.h"
+
+namespace {
+// The key of the drawing setup's style; false when there is none.
+bool setupKey(KvDbDatabase* db, const wchar_t* name, QelLayerKey& out) {
+    QelDbVarsDwgSetup* setup = nullptr;
+    if (QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead, false) != Korv::eOk) return false;
+    const std::wstring styleName = setup->layerKeyStyleName();
+    setup->close();
+    QelDict dict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db);
+    QelDbLayerKeyStyle* style = nullptr;
+    if (kvdbOpenObject(style, dict.getAt(styleName.c_str()), KvDb::kForRead) != Korv::eOk) return false;
+    const QelLayerKey* key = style->getKey(name);
+    const bool found = key != nullptr && !key->layerName().empty();
+    if (found) out = *key;
+    style->close();
+    return found;
+}
+} // namespace
+
+Korv::ErrorStatus qelarch::layerForKey(KvDbDatabase* db, const wchar_t* key, KvDbObjectId& layer) {
+    layer = KvDbObjectId();
+    if (db == nullptr) return Korv::eNoDrawing;
+    QelLayerKey found;
+    const bool keyed = key != nullptr && setupKey(db, key, found);
+    const std::wstring name = keyed ? found.layerName() : std::wstring(L"0");
+    KvDbLayerTable* table = nullptr;
+    Korv::ErrorStatus es = db->getLayerTable(table, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    if (table->getAt(name.c_str(), layer) == Korv::eOk) {
+        table->close();
+        return Korv::eOk;
+    }
+    es = table->upgradeOpen();
+    if (es == Korv::eOk) {
+        auto* rec = new KvDbLayerTableRecord();
+        es = rec->setName(name.c_str());
+        if (es == Korv::eOk && found.color().isByColor()) es = rec->setColor(found.color());
+        if (es == Korv::eOk) es = rec->setLineWeight(found.lineweight());
+        if (es == Korv::eOk) es = rec->setPlotStyleName(found.plotStyle().c_str());
+        if (es == Korv::eOk) es = rec->setIsPlottable(found.plottable());
+        KvDbLinetypeTable* lts = nullptr;
+        if (es == Korv::eOk && db->getLinetypeTable(lts, KvDb::kForRead) == Korv::eOk) {
+            KvDbObjectId lt;
+            if (lts->getAt(found.linetype().c_str(), lt) == Korv::eOk) rec->setLinetypeObjectId(lt);
+            lts->close();
+        }
+        if (es == Korv::eOk) es = table->add(layer, rec);
+        if (es == Korv::eOk) rec->close();
+        else delete rec;
+    }
+    table->close();
+    return es;
+}

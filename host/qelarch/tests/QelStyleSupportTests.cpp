@@ -9,6 +9,8 @@
 #include "qelarch/QelStyleSupport.h"
 #include "qelbase/QelDict.h"
 
+#include "QelArchTestSupport.h"
+
 namespace {
 
 KvDbObjectId addStyle(KvDbDatabase& db, const wchar_t* name) {
@@ -17,15 +19,7 @@ KvDbObjectId addStyle(KvDbDatabase& db, const wchar_t* name) {
     return id;
 }
 
-KvDbObjectId addBlock(KvDbDatabase& db, const wchar_t* name) {
-    KvDbObjectPointer<KvDbBlockTable> table(db.blockTableId(), KvDb::kForWrite);
-    auto* block = new KvDbBlockTableRecord();
-    EXPECT_EQ(block->setName(name), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(table->add(id, block), Korv::eOk);
-    block->close();
-    return id;
-}
+using qelarchtest::addBlock;
 
 QelDict wallStyles(KvDbDatabase& db) {
     return QelDict(qelarch::styleDictionaryName(QelDbWallStyle::desc()), QelDbWallStyle::desc(), &db);

@@ -47,7 +47,12 @@ QelGeSegment2d::QelGeSegment2d(const KvGePoint2d& s, const KvGePoint2d& e, doubl
     curve_ = new KvGeLineSeg2d(s, e);
 }
 QelGeSegment2d::QelGeSegment2d(const QelGeSegment2d& o)
-    : curve_(o.curve_ ? static_cast<KvGeCurve2d*>(o.curve_->copy()) : nullptr) {}
+    : curve_(o.curve_ ? static_cast<KvGeCurve2d*>(o.curve_->copy()) : nullptr) {
+    setSourceReference(o.sourceReference());
+}
+void QelGeSegment2d::setSourceReference(const QelGeSegmentSource* source) {
+    source_.reset(source ? new QelGeSegmentSource(*source) : nullptr);
+}
 QelGeSegment2d& QelGeSegment2d::operator=(const QelGeSegment2d& o) {
     if (this != &o) copyFrom(o);
     return *this;
@@ -56,6 +61,7 @@ QelGeSegment2d::~QelGeSegment2d() { delete curve_; }
 void QelGeSegment2d::copyFrom(const QelGeSegment2d& o) {
     if (this == &o) return;
     setCurve(o.curve_ ? static_cast<KvGeCurve2d*>(o.curve_->copy()) : nullptr);
+    setSourceReference(o.sourceReference());
 }
 void QelGeSegment2d::setCurve(KvGeCurve2d* c) {
     if (c == curve_) return;

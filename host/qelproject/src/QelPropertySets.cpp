@@ -1,6 +1,8 @@
 // Property-set definitions, data formats and property sets.
 #include "qelproject/QelPropertySets.h"
 
+#include "qelbase/QelQuery.h"
+
 #include <cwchar>
 #include <cwctype>
 
@@ -16,7 +18,7 @@ KV_DEFINE_MEMBERS(QelDictPropertySetDef, QelDict)
 
 namespace {
 constexpr Korv::Int16 kFormatVersion = 1;
-constexpr Korv::Int16 kDefVersion = 1;
+constexpr Korv::Int16 kDefVersion = 2;
 constexpr Korv::Int16 kSetVersion = 1;
 
 bool knownDataType(QelPropertyDataType t) {
@@ -170,6 +172,12 @@ bool QelDbPropertySetDef::appliesToClassName(const wchar_t* className) const {
     return false;
 }
 
+Korv::ErrorStatus QelDbPropertySetDef::setAppliesToObjects(bool on) {
+    assertWriteEnabled();
+    mAppliesToObjects = on;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbPropertySetDef::setIsStyleBased(bool styleBased) {
     assertWriteEnabled();
     mStyleBased = styleBased;
@@ -209,13 +217,24 @@ Korv::ErrorStatus QelDbPropertySetDef::renamePropertyDef(int index, const wchar_
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbPropertySetDef::getValue(const wchar_t* propertyName, KvDbObjectId, const KvDbObjectIdArray&,
-                                                const QelPropertyEvalContext*, _variant_t& value,
-                                                QelPropertyDataType& dataType) const {
+Korv::ErrorStatus QelDbPropertySetDef::getValue(const wchar_t* propertyName, KvDbObjectId objectId,
+                                                const KvDbObjectIdArray&, const QelPropertyEvalContext*,
+                                                _variant_t& value, QelPropertyDataType& dataType) const {
     const QelPropertyDef* def = propertyDef(propertyName);
     if (!def) return Korv::eKeyAbsent;
     value = def->defaultValue;
     dataType = def->dataType;
+    const QelQueryRegistry* registry = QelQueryRegistry::instance();
+    if (!def->automatic || registry == nullptr) return Korv::eOk;
+    KvDbObject* obj = nullptr;
+    if (kvdbOpenObject(obj, objectId, KvDb::kForRead) != Korv::eOk) return Korv::eOk;
+    _variant_t answer;
+    QelUnitDesc unit;
+    if (registry->getValue(obj, def->autoSourceId, answer, unit) == Korv::eOk) {
+        value = answer;
+        dataType = QelPropertyDataType::kReal;
+    }
+    obj->close();
     return Korv::eOk;
 }
 
@@ -233,12 +252,26 @@ Korv::ErrorStatus QelDbPropertySetDef::dwgOutFields(KvDbDwgFiler* f) const {
         qelproject::writeVariant(f, p.defaultValue);
         f->writeHardPointerId(KvDbHardPointerId(p.dataFormat));
     }
+    // Version 2: the applies-to-objects switch and the automatic and list settings.
+    f->writeBool(mAppliesToObjects);
+    for (const QelPropertyDef& p : mProps) {
+        f->writeBool(p.automatic);
+        f->writeString(p.autoSourceClass);
+        f->writeString(p.autoQueryClass);
+        f->writeInt32(p.autoSourceId);
+        f->writeInt32(p.displayOrder);
+        f->writeBool(p.readOnly);
+        f->writeBool(p.visible);
+    }
     return f->filerStatus();
 }
 
 Korv::ErrorStatus QelDbPropertySetDef::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = qelproject::readVersion(f, kDefVersion); es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (version < 1 || version > kDefVersion) return Korv::eNewerVersion;
     Korv::Int32 n = 0;
     if (Korv::ErrorStatus es = qelproject::readCount(f, n, 2); es != Korv::eOk) return es;
     std::vector<std::wstring> appliesTo(static_cast<size_t>(n));
@@ -260,8 +293,25 @@ Korv::ErrorStatus QelDbPropertySetDef::dwgInFields(KvDbDwgFiler* f) {
         if (!knownDataType(p.dataType)) f->setFilerStatus(Korv::eFileCorrupt);
         p.dataFormat = format;
     }
+    bool appliesToObjects = false;
+    if (version >= 2 && f->filerStatus() == Korv::eOk) {
+        f->readBool(&appliesToObjects);
+        for (QelPropertyDef& p : props) {
+            Korv::Int32 source = 0, order = 0;
+            f->readBool(&p.automatic);
+            f->readString(p.autoSourceClass);
+            f->readString(p.autoQueryClass);
+            f->readInt32(&source);
+            f->readInt32(&order);
+            f->readBool(&p.readOnly);
+            f->readBool(&p.visible);
+            p.autoSourceId = source;
+            p.displayOrder = order;
+        }
+    }
     if (Korv::ErrorStatus es = f->filerStatus(); es != Korv::eOk) return es;
     mAppliesTo = std::move(appliesTo);
+    mAppliesToObjects = appliesToObjects;
     mStyleBased = styleBased;
     mProps = std::move(props);
     return Korv::eOk;
@@ -492,3 +542,12 @@ struct PropertySetClassesAtLoad {
     PropertySetClassesAtLoad() { qelproject::initPropertySetClasses(); }
 } gPropertySetClassesAtLoad;
 } // namespace
+
+Korv::ErrorStatus qelproject::standardDataFormat(KvDbDatabase* db, KvDbObjectId& id) {
+    id = KvDbObjectId();
+    if (db == nullptr) return Korv::eNoDrawing;
+    QelDict dict(QelDbPropertyDataFormat::dictionaryName(), QelDbPropertyDataFormat::desc(), db);
+    id = dict.getAt(QelDict::standardEntryName());
+    if (!id.isNull()) return Korv::eOk;
+    return QelDbPropertyDataFormat::create(db, QelDict::standardEntryName(), id);
+}

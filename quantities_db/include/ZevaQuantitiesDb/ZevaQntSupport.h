@@ -68,14 +68,3 @@ ZEVA_QNTDB_API void setPropertiesFrom(KvDbEntity* target, const KvDbEntity* sour
 /// 15 for properties in no drawing.
 [[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus updateDataToRealDatabase(QelDbDispProps* props);
 } // namespace zq
-
-/// The room export to host spaces; its operations belong to the export part.
-class ZEVA_QNTDB_API JnDbExportManager {
-public:
-    virtual ~JnDbExportManager();
-    /// The module's export service, made on the first call and deleted when the module unloads.
-    static JnDbExportManager* instance();
-
-protected:
-    JnDbExportManager() = default;
-};

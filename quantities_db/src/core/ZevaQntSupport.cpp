@@ -90,15 +90,3 @@ void setStampExportComponentDefaults(QelDispComp* comp, KvDbDatabase* database) 
 
 } // namespace zq
 
-namespace {
-// The export of the areas side; its operations come with the export part.
-class JnDbExportManagerImp : public JnDbExportManager {};
-std::unique_ptr<JnDbExportManager> gExportManager;
-} // namespace
-
-JnDbExportManager::~JnDbExportManager() = default;
-
-JnDbExportManager* JnDbExportManager::instance() {
-    if (!gExportManager) gExportManager.reset(new JnDbExportManagerImp);
-    return gExportManager.get();
-}

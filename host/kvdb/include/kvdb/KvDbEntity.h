@@ -374,6 +374,9 @@ private:
     KvGeVector3d mNormal{0, 0, 1};
 };
 
+class KvDbAttribute;
+class KvDbObjectIterator;
+
 class KV_EXPORT KvDbBlockReference : public KvDbEntity {
 public:
     KV_DECLARE_MEMBERS(KvDbBlockReference);
@@ -399,7 +402,31 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
+    // Attributes (kvdb/KvDbAttribute.h), owned by the reference: appended while
+    // the reference is in memory they join its drawing with it.
+    /// Appends a new attribute (not in a drawing) to a reference open for write;
+    /// `id` is null while the reference is in memory. 3 for a null attribute or
+    /// one already in a drawing (the caller keeps it), 45 reference not open for write.
+    [[nodiscard]] Korv::ErrorStatus appendAttribute(KvDbObjectId& id, KvDbAttribute* attribute);
+    [[nodiscard]] Korv::ErrorStatus appendAttribute(KvDbAttribute* attribute);
+    /// A new iterator over the attributes in order (not erased ones); the caller
+    /// deletes it. Attributes of a reference in memory: attributeCount/attributeAt.
+    KvDbObjectIterator* attributeIterator() const;
+    int attributeCount() const;
+    /// An attribute of a reference in memory; null outside the range and for a
+    /// reference in a drawing (open the ids of attributeIterator there).
+    KvDbAttribute* attributeAt(int index) const;
+    [[nodiscard]] Korv::ErrorStatus subErase(bool erasing) override;
+    // Host internal: attributes appended in memory join the reference's drawing.
+    void joinDatabase();
+
 private:
+    void transformAttributes(const KvGeMatrix3d& m);
+    void deleteLocalAttributes();
+    void attributesOut(KvDbDwgFiler* filer) const;
+    [[nodiscard]] Korv::ErrorStatus attributesIn(KvDbDwgFiler* filer);
+    std::vector<KvDbObjectId> mAttributeIds;
+    std::vector<KvDbAttribute*> mLocalAttributes;
     KvDbObjectId mBlock;
     KvGePoint3d mPosition;
     KvGeScale3d mScale;

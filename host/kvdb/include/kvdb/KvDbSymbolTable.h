@@ -154,7 +154,8 @@ public:
     /// The attached database of a resolved reference, null otherwise.
     KvDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
     /// The block references of this block in its drawing, in block-table and
-    /// entity order (erased ones left out). Only direct references are listed;
+    /// entity order (erased ones left out). Without `directOnly` the references of
+    /// the blocks that hold them follow, outwards (nested references; each once);
     /// `forceValidity` is accepted for callers that pass it and changes nothing.
     [[nodiscard]] Korv::ErrorStatus getBlockReferenceIds(KvDbObjectIdArray& ids, bool directOnly = true,
                                                          bool forceValidity = false) const;

@@ -20,3 +20,6 @@ KV_EXPORT bool qelCanBoundSpaces(const KvDbObject* obj, const KvArray<KvDbObject
 /// Sets the property (the object open for write and in a drawing, whose application
 /// table receives the name when missing). 3 for null, 34 outside a drawing.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus qelSetBoundSpaces(KvDbObject* obj, bool canBound);
+/// The space-bounding setting by its value, as the room export sets it: 0 "bounds
+/// spaces", 1 "does not bound spaces"; 3 for another value, else as qelSetBoundSpaces.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus qelSetSpaceBoundingSetting(KvDbObject* obj, int setting);

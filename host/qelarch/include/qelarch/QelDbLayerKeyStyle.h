@@ -78,3 +78,11 @@ public:
 private:
     std::vector<std::unique_ptr<QelLayerKey>> mKeys;
 };
+
+namespace qelarch {
+/// The layer a key stands for in `db`: the layer named by the key of the drawing
+/// setup's layer key style (made with the key's colour, linetype, lineweight and
+/// plot settings when missing); layer "0" when the style or the key is missing.
+/// 124 null drawing; the layer table's statuses otherwise.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus layerForKey(KvDbDatabase* db, const wchar_t* key, KvDbObjectId& layer);
+} // namespace qelarch

@@ -6,9 +6,23 @@
 #include <kvge/KvGeLinearEnt2d.h>
 #include <kvge/KvGeMatrix3d.h>
 
+#include <memory>
+
 #include "kvbase/ErrorStatus.h"
+#include "kvbase/KvArray.h"
+#include "kvdb/KvDbObjectId.h"
 
 class KvDbDwgFiler;
+class KvDbDatabase;
+
+/// The object a boundary segment stands for (a space's edge bounded by a wall, a
+/// line ...): its id, the block references through which it is reached (outermost
+/// first, empty for an object of the segment's own drawing) and its drawing.
+struct KV_EXPORT QelGeSegmentSource {
+    KvDbObjectId objectId;
+    KvArray<KvDbObjectId> path;
+    KvDbDatabase* database = nullptr;
+};
 
 class KV_EXPORT QelGeSegment2d {
 public:
@@ -73,6 +87,13 @@ public:
                       const KvGeTol& tol = KvGeContext::gTol) const;
     void getExtents(KvGePoint2d& lo, KvGePoint2d& hi) const;
 
+    /// The segment's source reference (null when it has none); copied with the
+    /// segment, not filed with it (the objects that keep such segments file it).
+    const QelGeSegmentSource* sourceReference() const { return source_.get(); }
+    /// Replaces the source reference with a copy (null removes it).
+    void setSourceReference(const QelGeSegmentSource* source);
+
 private:
     KvGeCurve2d* curve_ = nullptr;
+    std::unique_ptr<QelGeSegmentSource> source_;
 };

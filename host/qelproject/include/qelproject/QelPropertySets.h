@@ -51,6 +51,17 @@ struct KV_EXPORT QelPropertyDef {
     _variant_t defaultValue;
     /// A QelDbPropertyDataFormat, or null for the plain text of the value.
     KvDbObjectId dataFormat;
+    /// An automatic property takes its value from the query registry: the query
+    /// class (`autoQueryClass`, "QelQuery" + the source class name) answers the
+    /// property number `autoSourceId` for objects of `autoSourceClass`.
+    bool automatic = false;
+    std::wstring autoSourceClass, autoQueryClass;
+    int autoSourceId = 0;
+    /// The place of the property in lists of the set.
+    int displayOrder = 0;
+    /// The two switches of a property: read-only, and shown in lists.
+    bool readOnly = false;
+    bool visible = true;
 };
 
 /// A data format: numbers with a fixed number of decimals, optional zero
@@ -109,6 +120,13 @@ public:
     /// A definition for styles (and block definitions) rather than objects.
     bool isStyleBased() const { assertReadEnabled(); return mStyleBased; }
     [[nodiscard]] Korv::ErrorStatus setIsStyleBased(bool styleBased);
+    /// The definition applies to objects of the filter's classes (not only to styles).
+    bool appliesToObjects() const { assertReadEnabled(); return mAppliesToObjects; }
+    [[nodiscard]] Korv::ErrorStatus setAppliesToObjects(bool on);
+    /// Announces that properties were added: the sets of the definition learn the
+    /// new names when next opened. Counts the announcements (not filed).
+    void announcePropertyAdded() { ++mAnnounced; }
+    int announcements() const { return mAnnounced; }
 
     int numPropertyDefs() const { assertReadEnabled(); return static_cast<int>(mProps.size()); }
     /// Null outside the range.
@@ -122,9 +140,10 @@ public:
     /// 8 outside the range, 24 empty name, 23 a name another property has.
     [[nodiscard]] Korv::ErrorStatus renamePropertyDef(int index, const wchar_t* newName);
     /// The value of a property for an object when its set holds none: the
-    /// default, with the data-type code. 22 for an unknown property. `objectPath`
-    /// (block references leading to the object) and `context` are accepted for
-    /// automatic properties, which the definitions here do not have.
+    /// default, with the data-type code; for an automatic property the query
+    /// registry's answer for the object (real numbers), or the default when no
+    /// query answers. 22 for an unknown property. `objectPath` and `context` are
+    /// accepted and not needed here.
     [[nodiscard]] Korv::ErrorStatus getValue(const wchar_t* propertyName, KvDbObjectId objectId,
                                              const KvDbObjectIdArray& objectPath,
                                              const QelPropertyEvalContext* context, _variant_t& value,
@@ -136,6 +155,8 @@ public:
 private:
     std::vector<std::wstring> mAppliesTo;
     bool mStyleBased = false;
+    bool mAppliesToObjects = false;
+    int mAnnounced = 0;
     std::vector<QelPropertyDef> mProps;
 };
 
@@ -199,6 +220,8 @@ namespace qelproject {
                                                             KvDbObjectId& setId);
 /// The sets attached to an object (open for read), in key order; empty when it has none.
 KV_EXPORT KvDbObjectIdArray propertySetsOf(const KvDbObject* object);
+/// The drawing's standard property data format "Standard", made on demand. 124 null drawing.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus standardDataFormat(KvDbDatabase* db, KvDbObjectId& id);
 /// Registers the classes (idempotent; runs when the library is loaded).
 KV_EXPORT void initPropertySetClasses();
 } // namespace qelproject
