@@ -38,6 +38,7 @@
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaFloor.h"
 
@@ -58,26 +59,7 @@
 
 // The floor area: ZevaDbFloorArea.h.
 
-ZQ_SIMPLE_CLASS(ZevaDbQntMText, KvDbMText);
-
-class ZEVA_QNTDB_API ZevaDbQuantityId : public QelDbGeo {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbQuantityId);
-    ZevaDbQuantityId();
-    ~ZevaDbQuantityId() override;
-    /// Stores "QID_BPART" and returns its text.
-    virtual const wchar_t* getLayerKey(QelRmCString& key) const;
-    bool layerKey(std::wstring& key) const override;
-};
-
-class ZEVA_QNTDB_API ZevaDbSurfaceId : public ZevaDbQuantityId {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbSurfaceId);
-    ZevaDbSurfaceId();
-    ~ZevaDbSurfaceId() override;
-    /// Stores "QID_ROOM" and returns its text.
-    const wchar_t* getLayerKey(QelRmCString& key) const override;
-};
+// The labels, their text and the surface record: ZevaDbQuantityId.h.
 
 // The room-group query: ZevaDbRoomGroupQuery.h.
 
@@ -188,35 +170,6 @@ private:
     unsigned short mRange = 0;
 };
 // The stored calculations: ZevaDbQntCalculation.h.
-/// The surface numbers of an area room under one identity (the room in its
-/// own drawing: null handle and empty path; else the reference's handle and
-/// path): one number per edge (0: none) and one label flag per edge.
-struct ZEVA_QNTDB_API QzDbSurfIdData {
-    KvDbHandle xrefHandle;
-    QzArray<KvDbHandle> refPath;
-    QzArray<int> numbers;
-    QzArray<unsigned char> flags;
-};
-
-/// The surface-identifier record of an area room (in the room's extension
-/// dictionary); its filing comes with the surface labels.
-class ZEVA_QNTDB_API ZevaDbSurfaceIdRecord : public QelDbDictRecord {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbSurfaceIdRecord);
-    ZevaDbSurfaceIdRecord();
-    ~ZevaDbSurfaceIdRecord() override;
-    /// A copy of the first element of that identity; false when there is none.
-    bool getSurfaceIdRec(QzDbSurfIdData& data, const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path) const;
-    /// Replaces the first element of that identity (nothing when there is none).
-    void setSurfaceIdRec(const QzDbSurfIdData& data, const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path);
-    void appendSurfaceIdRec(const QzDbSurfIdData& data);
-    int numSurfaceIdRecs() const { assertReadEnabled(); return static_cast<int>(mData.GetSize()); }
-
-private:
-    int find(const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path) const;
-    QzArray<QzDbSurfIdData> mData;
-};
-
 // ---- filed quantity sub-records -----------------------------------------------------
 
 // ZevaQntObject, ZevaQntEntity, ZevaQntSubArea, ZevaQntSubEntity, ZevaQntRoom and

@@ -22,27 +22,7 @@ ZQ_DEFINE_DB(ZevaDbAreaRoom, L"QelDbGeo")
 
 // The floor area: ZevaDbFloorArea.cpp.
 
-ZQ_DEFINE_DB(ZevaDbQntMText, L"KvDbMText")
-ZQ_SIMPLE_MEMBERS(ZevaDbQntMText, KvDbMText)
-
-ZQ_DEFINE_DB(ZevaDbQuantityId, L"QelDbGeo")
-ZQ_SIMPLE_MEMBERS(ZevaDbQuantityId, QelDbGeo)
-const wchar_t* ZevaDbQuantityId::getLayerKey(QelRmCString& key) const {
-    key = L"QID_BPART";
-    return key.GetString();
-}
-bool ZevaDbQuantityId::layerKey(std::wstring& key) const {
-    QelRmCString text;
-    key = getLayerKey(text);
-    return true;
-}
-
-ZQ_DEFINE_DB(ZevaDbSurfaceId, L"ZevaDbQuantityId")
-ZQ_SIMPLE_MEMBERS(ZevaDbSurfaceId, ZevaDbQuantityId)
-const wchar_t* ZevaDbSurfaceId::getLayerKey(QelRmCString& key) const {
-    key = L"QID_ROOM";
-    return key.GetString();
-}
+// The labels and their text: qntids/ZevaDbQuantityId.cpp, qntids/ZevaDbSurfaceIdRecord.cpp.
 
 ZQ_DEFINE_PLAIN(ZevaDbAreaRoomQuery, L"QelQuery")
 // The room query's members: ZevaDbAreaRoomQuery.cpp.
@@ -97,8 +77,6 @@ ZQ_SIMPLE_MEMBERS(ZevaDbRoomRange, QelDbDictRecord)
 ZQ_DEFINE_DB(ZevaDbQntCalculation, L"QelDbDictRecord")
 ZQ_DEFINE_DB(ZevaDbQntBpCalculation, L"ZevaDbQntCalculation")
 ZQ_DEFINE_DB(ZevaDbQntRoomCalculation, L"ZevaDbQntCalculation")
-ZQ_DEFINE_DB(ZevaDbSurfaceIdRecord, L"QelDbDictRecord")
-ZQ_SIMPLE_MEMBERS(ZevaDbSurfaceIdRecord, QelDbDictRecord)
 #undef ZQ_SIMPLE_MEMBERS
 
 // ---- quantity sub-records ----
