@@ -180,8 +180,10 @@ Korv::ErrorStatus JnDbQuantityIdManagerImp::getSurfaceIdsAlongObject(const QzDbO
         }
     }
     ZevaDbSurfaceIdRecord* record = nullptr;
-    if (Korv::ErrorStatus es = getSurfaceIdXRecordById(room.getId(), record, KvDb::kForRead); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = getSurfaceIdXRecordById(room.getId(), record, KvDb::kForRead); es != Korv::eOk) {
+        // A room never numbered has no record (nor, maybe, a dictionary): no surface data.
+        return es == Korv::eNullId || es == Korv::eKeyAbsent ? Korv::eBadInput : es;
+    }
     QzDbSurfIdData data;
     const bool found = record->getSurfaceIdRec(data, room.getXRefHandle(), room.getRefPath());
     record->close();

@@ -162,9 +162,24 @@ void ZevaDbQuantityId::message(const KvDbObject* sender, int kind) {
     }
 }
 
-void ZevaDbQuantityId::modified(const KvDbObject* sender) { message(sender, 1); }
+namespace {
+// The host hands persistent-reactor events to the closed label about a sender
+// that has just been closed: both are opened for read for the message.
+void deliver(ZevaDbQuantityId* label, const KvDbObject* sender, int kind) {
+    KvDbObject* from = nullptr;
+    const bool senderOpened = kvdbOpenObject(from, sender->objectId(), KvDb::kForRead) == Korv::eOk;
+    KvDbObject* self = nullptr;
+    const bool selfOpened = !label->isReadEnabled() && !label->isWriteEnabled() &&
+                            kvdbOpenObject(self, label->objectId(), KvDb::kForRead) == Korv::eOk;
+    if (label->isReadEnabled() || label->isWriteEnabled()) label->message(senderOpened ? from : sender, kind);
+    if (selfOpened) self->close();
+    if (senderOpened) from->close();
+}
+} // namespace
+
+void ZevaDbQuantityId::modified(const KvDbObject* sender) { deliver(this, sender, 1); }
 void ZevaDbQuantityId::erased(const KvDbObject* sender, bool erasing) {
-    if (erasing) message(sender, 2);
+    if (erasing) deliver(this, sender, 2);
 }
 
 Korv::ErrorStatus ZevaDbQuantityId::subErase(bool erasing) {
