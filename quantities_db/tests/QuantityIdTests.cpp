@@ -8,6 +8,7 @@
 
 #include "QntTestUtil.h"
 #include "TapeFiler.h"
+#include "testkit/RecordingStream.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
@@ -573,6 +574,110 @@ TEST_F(QuantityIdTest, OldNumbersRaiseTheCounterAndOldLabelRecordsGetAnIdentity)
     EXPECT_EQ(chain->rbnext->rbnext->restype, 70);
     EXPECT_EQ(chain->rbnext->rbnext->resval.rint, 0);
     kvutRelRb(chain);
+}
+
+} // namespace
+
+namespace {
+
+struct LabelDisplayTest : QuantityIdTest {
+    KvDbObjectId wallId, labelId;
+    void SetUp() override {
+        QuantityIdTest::SetUp();
+        setUpPlanDrawing();
+        ASSERT_EQ(ids().ensureTextStyle(), Korv::eOk);
+        wallId = wall();
+        write(wallId, 7);
+        auto* label = new ZevaDbQuantityId;
+        label->setEntityId(wallId);
+        label->setLabelOffset(KvGeVector2d(1, 0));
+        labelId = add(label);
+    }
+    void setOffset(const KvGeVector2d& v) {
+        ZevaDbQuantityId* l = nullptr;
+        ASSERT_EQ(ZevaDbQuantityId::open(l, labelId, KvDb::kForWrite), Korv::eOk);
+        l->setLabelOffset(v);
+        l->close();
+    }
+    testkit::RecordingStream drawn() {
+        testkit::RecordingStream stream;
+        ZevaDbQuantityId* l = nullptr;
+        EXPECT_EQ(ZevaDbQuantityId::open(l, labelId, KvDb::kForRead), Korv::eOk);
+        if (l != nullptr) {
+            EXPECT_TRUE(QelDispRepManager::drawThroughDispRep(l, &stream));
+            l->close();
+        }
+        return stream;
+    }
+    // The frame's extremes: min x, min y, max x, max y.
+    static std::vector<double> frameBox(const testkit::RecordingStream& s) {
+        std::vector<double> box{1e9, 1e9, -1e9, -1e9};
+        const auto lines = s.ofKind("line");
+        for (size_t i = 1; i < lines.size(); ++i)
+            for (const KvGePoint3d& p : lines[i].points) {
+                box[0] = std::min(box[0], p.x);
+                box[1] = std::min(box[1], p.y);
+                box[2] = std::max(box[2], p.x);
+                box[3] = std::max(box[3], p.y);
+            }
+        return box;
+    }
+};
+
+TEST_F(LabelDisplayTest, LeaderNumberAndFrameBeyondTheLeadersEnd) {
+    testkit::RecordingStream s = drawn();
+    const auto lines = s.ofKind("line");
+    ASSERT_EQ(lines.size(), 5u) << "the leader and four frame sides";
+    EXPECT_TRUE(lines[0].points[0].isEqualTo(KvGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(lines[0].points[1].isEqualTo(KvGePoint3d(1, 0, 0)));
+    const auto texts = s.ofKind("text");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, L"7");
+    EXPECT_TRUE(texts[0].points[0].isEqualTo(KvGePoint3d(1.05, 0, 0)));
+    std::vector<double> box = frameBox(s);
+    EXPECT_NEAR(box[0], 1.00, 1e-9);
+    EXPECT_NEAR(box[1], -0.15, 1e-9);
+    EXPECT_NEAR(box[2], 1.22, 1e-9);
+    EXPECT_NEAR(box[3], 0.15, 1e-9);
+    // The text lies beyond the leader's end whichever way it points.
+    setOffset(KvGeVector2d(-1, 0));
+    EXPECT_NEAR(frameBox(drawn())[2], -1.00, 1e-9) << "middle right";
+    setOffset(KvGeVector2d(0, 1));
+    EXPECT_NEAR(frameBox(drawn())[1], 1.00, 1e-9) << "bottom centre";
+    setOffset(KvGeVector2d(0, -1));
+    EXPECT_NEAR(frameBox(drawn())[3], -1.00, 1e-9) << "top centre";
+    setOffset(KvGeVector2d(1, 1));
+    box = frameBox(drawn());
+    EXPECT_NEAR(box[1], 1.0 + 0.05 / std::sqrt(2.0) - 0.05, 1e-9) << "45 degrees: bottom centre";
+}
+
+TEST_F(LabelDisplayTest, TheGripMovesTheOffsetInTheObjectsCoordinates) {
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
+    KvGeMatrix3d turned;
+    turned.setToRotation(M_PI / 2, KvGeVector3d(0, 0, 1));
+    ASSERT_EQ(w->setEcs(turned), Korv::eOk);
+    w->close();
+    ZevaDbQuantityId* l = nullptr;
+    ASSERT_EQ(ZevaDbQuantityId::open(l, labelId, KvDb::kForWrite), Korv::eOk);
+    const KvDbObjectId rep = QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepQuantityId::desc());
+    ZevaDbDispRepQuantityId* r = nullptr;
+    ASSERT_EQ(kvdbOpenObject(r, rep, KvDb::kForRead), Korv::eOk);
+    KvArray<int> one, two;
+    one.append(0);
+    two.append(0);
+    two.append(1);
+    ASSERT_EQ(r->moveGripPointsAt(l, two, KvGeVector3d(2, 0, 0)), Korv::eOk);
+    EXPECT_TRUE(l->labelOffset().isEqualTo(KvGeVector2d(1, 0))) << "two grips move nothing";
+    ASSERT_EQ(r->moveGripPointsAt(l, one, KvGeVector3d(2, 0, 0)), Korv::eOk);
+    EXPECT_TRUE(l->labelOffset().isEqualTo(KvGeVector2d(1, -2)));
+    KvArray<KvGePoint3d> grips;
+    KvArray<int> modes, geom;
+    ASSERT_EQ(r->getGripPoints(l, grips, modes, geom), Korv::eOk);
+    ASSERT_EQ(grips.length(), 1);
+    EXPECT_TRUE(grips[0].isEqualTo(KvGePoint3d(2, 1, 0)));
+    r->close();
+    l->close();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGePlane.h"
 #include "qelprofile/QelGeProfile.h"
@@ -293,6 +294,9 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
         streamPolyline(w, p->isClosed(), 0);
     } else if (const KvDbText* t = KvDbText::cast(entity)) {
         streamText(t->position(), t->textStringConst(), t->height(), t->rotation());
+    } else if (const KvDbMText* m = KvDbMText::cast(entity)) {
+        // A multiline text draws its contents at its location; an invisible one nothing.
+        if (m->visibility() == 0) streamText(m->location(), m->contents().c_str(), m->textHeight(), m->rotation());
     } else if (const KvDbHatch* h = KvDbHatch::cast(entity)) {
         std::vector<std::vector<KvGePoint3d>> loops;
         for (int i = 0; i < h->numLoops(); ++i) {

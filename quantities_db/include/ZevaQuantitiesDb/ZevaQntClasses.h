@@ -39,6 +39,7 @@
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepQuantityId.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaFloor.h"
 
@@ -69,15 +70,14 @@
 
 // ---- temporary drawing data of the representations -------------------------------
 
-ZQ_SIMPLE_CLASS(ZevaDispRepTDataQuantityId, KvRxObject);
+// ZevaDispRepTDataQuantityId: ZevaDbDispRepQuantityId.h.
 // ZevaDispRepTDataAreaRoom: ZevaDbDispRepAreaRoom.h.
 ZQ_SIMPLE_CLASS(ZevaDispRepTDataAreaRoomGroup, KvRxObject);
 // The floor-area representations and their drawing data: ZevaDbDispRepAreaFloor.h.
 
 // ---- display representations and properties --------------------------------------
 
-ZQ_SIMPLE_CLASS(ZevaDbDispRepQuantityId, QelDbDispRep);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepSurfaceId, ZevaDbDispRepQuantityId);
+// The label representations: ZevaDbDispRepQuantityId.h.
 // The area-room representations: ZevaDbDispRepAreaRoom.h.
 ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroup, QelDbDispRep);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroupMin, ZevaDbDispRepAreaRoomGroup);

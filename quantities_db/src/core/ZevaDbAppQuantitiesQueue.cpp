@@ -116,6 +116,7 @@ void ZevaDbAppQuantities::setNeedUpdateBeforeDraw(bool on) {
     gNeedUpdateBeforeDraw = on;
     // The area representations refresh the reference data before their next drawing.
     ZevaDbDispRepAreaFloor::mbNeedUpdateBeforeDraw = on;
+    ZevaDbDispRepQuantityId::mbNeedUpdateBeforeDraw = on;
 }
 bool ZevaDbAppQuantities::needUpdateBeforeDraw() { return gNeedUpdateBeforeDraw; }
 

@@ -104,6 +104,8 @@ void registerPlanDrawing(bool on) {
         {ZevaDbDispRepAreaFloor::desc(), ZevaDbFloorArea::desc(), true},
         {ZevaDbDispRepAreaFloorMin::desc(), ZevaDbFloorArea::desc(), false},
         {ZevaDbDispRepAreaFloorSketch::desc(), ZevaDbFloorArea::desc(), false},
+        {ZevaDbDispRepQuantityId::desc(), ZevaDbQuantityId::desc(), true},
+        {ZevaDbDispRepSurfaceId::desc(), ZevaDbSurfaceId::desc(), true},
     };
     for (const auto& r : reps) {
         if (r.rep == nullptr || r.object == nullptr) continue;

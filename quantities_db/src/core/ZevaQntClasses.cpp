@@ -36,16 +36,11 @@ ZQ_DEFINE_DB(ZevaDbAnchorSurfaceIdToRoom, L"QelDbAnchorEntToCurve")
 ZQ_DEFINE_DB(ZevaDbAnchorEnt, L"QelDbAnchorToRef")
 
 // ---- temporary drawing data ----
-ZQ_DEFINE_PLAIN(ZevaDispRepTDataQuantityId, L"QelDispRepTData")
-ZQ_SIMPLE_MEMBERS(ZevaDispRepTDataQuantityId, KvRxObject)
 ZQ_DEFINE_PLAIN(ZevaDispRepTDataAreaRoomGroup, L"QelDispRepTData")
 ZQ_SIMPLE_MEMBERS(ZevaDispRepTDataAreaRoomGroup, KvRxObject)
 
 // ---- representations and properties ----
-ZQ_DEFINE_DB(ZevaDbDispRepQuantityId, L"QelDbDispRep")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepQuantityId, QelDbDispRep)
-ZQ_DEFINE_DB(ZevaDbDispRepSurfaceId, L"ZevaDbDispRepQuantityId")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepSurfaceId, ZevaDbDispRepQuantityId)
+// The label representations: qntids/ZevaDbDispRepQuantityId.cpp.
 ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroup, L"QelDbDispRep")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroup, QelDbDispRep)
 ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroupMin, L"ZevaDbDispRepAreaRoomGroup")

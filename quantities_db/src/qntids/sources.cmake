@@ -9,5 +9,6 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnDbSurfaceIds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbSurfaceIdsAlong.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaDbQuantityId.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ZevaDbSurfaceIdRecord.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaDbSurfaceIdRecord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaDbDispRepQuantityId.cpp)
 list(APPEND QNTDB_PRIVATE_LINKS kvcore)
