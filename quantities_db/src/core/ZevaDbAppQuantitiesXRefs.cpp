@@ -1,5 +1,6 @@
 /// \file Refreshing the module's records after the external references of the
 /// current drawing changed.
+#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -55,6 +56,16 @@ void ZevaDbAppQuantities::updateXRefIds() {
     const QzArray<KvDbDatabase*> attached = attachedDrawings();
     for (INT_PTR i = 0; i < attached.GetSize(); ++i) zq::updateCalculationXRefIds(attached[i]);
     updateGlobalAreaRecordXRefIds();
+    // Quantity labels find their objects again (surface labels included).
+    KvArray<KvDbObjectId> labels;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbQuantityId::desc(), true, true, true, false, false, labels);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbSurfaceId::desc(), true, true, true, false, false, labels);
+    for (int i = 0; i < labels.length(); ++i) {
+        ZevaDbQuantityId* label = nullptr;
+        if (ZevaDbQuantityId::open(label, labels[i], KvDb::kForWrite) != Korv::eOk) continue;
+        label->updateXRefIds();
+        label->close();
+    }
     // The insertions show what changed inside their drawings.
     const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
     for (INT_PTR i = 0; i < refs.GetSize(); ++i) {
