@@ -40,6 +40,7 @@
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepQuantityId.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaFloor.h"
 
@@ -72,16 +73,14 @@
 
 // ZevaDispRepTDataQuantityId: ZevaDbDispRepQuantityId.h.
 // ZevaDispRepTDataAreaRoom: ZevaDbDispRepAreaRoom.h.
-ZQ_SIMPLE_CLASS(ZevaDispRepTDataAreaRoomGroup, KvRxObject);
+// ZevaDispRepTDataAreaRoomGroup: ZevaDbDispRepAreaRoomGroup.h.
 // The floor-area representations and their drawing data: ZevaDbDispRepAreaFloor.h.
 
 // ---- display representations and properties --------------------------------------
 
 // The label representations: ZevaDbDispRepQuantityId.h.
 // The area-room representations: ZevaDbDispRepAreaRoom.h.
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroup, QelDbDispRep);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroupMin, ZevaDbDispRepAreaRoomGroup);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroupSketch, ZevaDbDispRepAreaRoomGroup);
+// The room-group representations: ZevaDbDispRepAreaRoomGroup.h.
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVB, QelDbDispRep);
 // The volume-room representations are registered under the framework's mass-group representation.
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomPlan, QelDbDispRep);

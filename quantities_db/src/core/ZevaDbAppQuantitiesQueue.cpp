@@ -117,6 +117,7 @@ void ZevaDbAppQuantities::setNeedUpdateBeforeDraw(bool on) {
     // The area representations refresh the reference data before their next drawing.
     ZevaDbDispRepAreaFloor::mbNeedUpdateBeforeDraw = on;
     ZevaDbDispRepQuantityId::mbNeedUpdateBeforeDraw = on;
+    ZevaDbDispRepAreaRoomGroup::mbNeedUpdateBeforeDraw = on;
 }
 bool ZevaDbAppQuantities::needUpdateBeforeDraw() { return gNeedUpdateBeforeDraw; }
 

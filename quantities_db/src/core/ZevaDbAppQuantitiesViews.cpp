@@ -104,6 +104,9 @@ void registerPlanDrawing(bool on) {
         {ZevaDbDispRepAreaFloor::desc(), ZevaDbFloorArea::desc(), true},
         {ZevaDbDispRepAreaFloorMin::desc(), ZevaDbFloorArea::desc(), false},
         {ZevaDbDispRepAreaFloorSketch::desc(), ZevaDbFloorArea::desc(), false},
+        {ZevaDbDispRepAreaRoomGroup::desc(), ZevaDbRoomGroup::desc(), true},
+        {ZevaDbDispRepAreaRoomGroupMin::desc(), ZevaDbRoomGroup::desc(), false},
+        {ZevaDbDispRepAreaRoomGroupSketch::desc(), ZevaDbRoomGroup::desc(), false},
         {ZevaDbDispRepQuantityId::desc(), ZevaDbQuantityId::desc(), true},
         {ZevaDbDispRepSurfaceId::desc(), ZevaDbSurfaceId::desc(), true},
     };

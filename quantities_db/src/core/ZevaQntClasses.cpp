@@ -36,17 +36,10 @@ ZQ_DEFINE_DB(ZevaDbAnchorSurfaceIdToRoom, L"QelDbAnchorEntToCurve")
 ZQ_DEFINE_DB(ZevaDbAnchorEnt, L"QelDbAnchorToRef")
 
 // ---- temporary drawing data ----
-ZQ_DEFINE_PLAIN(ZevaDispRepTDataAreaRoomGroup, L"QelDispRepTData")
-ZQ_SIMPLE_MEMBERS(ZevaDispRepTDataAreaRoomGroup, KvRxObject)
 
 // ---- representations and properties ----
 // The label representations: qntids/ZevaDbDispRepQuantityId.cpp.
-ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroup, L"QelDbDispRep")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroup, QelDbDispRep)
-ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroupMin, L"ZevaDbDispRepAreaRoomGroup")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroupMin, ZevaDbDispRepAreaRoomGroup)
-ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroupSketch, L"ZevaDbDispRepAreaRoomGroup")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroupSketch, ZevaDbDispRepAreaRoomGroup)
+// The room-group representations: groupdisplay/ZevaDbDispRepAreaRoomGroup.cpp.
 // The floor-area representations: display/ZevaDbDispRepAreaFloor.cpp.
 ZQ_DEFINE_DB(ZevaDbDispRepVB, L"QelDbDispRep")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVB, QelDbDispRep)
