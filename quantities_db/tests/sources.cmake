@@ -123,3 +123,5 @@ list(APPEND QNTDB_TEST_SOURCES
 # Quantity and surface numbers with their labels.
 list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuantityIdTests.cpp)
+list(APPEND QNTDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoomGroupPlanTests.cpp)
