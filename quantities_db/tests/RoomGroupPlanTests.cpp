@@ -210,4 +210,54 @@ TEST_F(RoomGroupPlanTest, GripsMoveTheStampAndChangeTheMembers) {
     r->close();
 }
 
+// The area of a recorded hatch: outer loop less the loops inside it.
+double hatchArea(const testkit::RecordedPrimitive& hatch) {
+    double sum = 0.0;
+    const auto& p = hatch.points;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const KvGePoint3d& a = p[i];
+        const KvGePoint3d& b = p[(i + 1) % p.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(sum) / 2.0;
+}
+
+TEST_F(RoomGroupPlanTest, MemberRoomsAreHatchedWithoutTheirDeductions) {
+    auto* room = new ZevaDbAreaRoom;
+    room->setProfile(qnttest::boxProfile(0, 0, 4, 3));
+    QzArray<JnDbAreaRoomData::SubAreaData> subs;
+    JnDbAreaRoomData::SubAreaData sub;
+    sub.sign = '-';
+    sub.accountability = 100;
+    sub.profile = qnttest::boxProfile(1, 1, 1, 1);
+    subs.Add(sub);
+    room->setSubAreas(subs);
+    const KvDbObjectId roomId = add(room);
+    addMember(roomId);
+    ZevaDbGlobalAreasRecord* record = nullptr;
+    ASSERT_EQ(JnDbAreaRoomGroupManager::instance().openGlobalAreasRecord(record, KvDb::kForWrite, db.get()), Korv::eOk);
+    record->setGroupHatching(true);
+    record->setSelHatchAll(true);
+    record->close();
+    // No hatch entries: nothing.
+    EXPECT_TRUE(drawn().ofKind("hatch").empty());
+    QzArray<roomId_XRefHandle> entries;
+    roomId_XRefHandle e;
+    e.roomId = roomId;
+    e.groupId = groupId;
+    entries.Add(e);
+    JnDbAreaRoomGroupManager::instance().setSelectedRooms(entries);
+    auto hatches = drawn().ofKind("hatch");
+    ASSERT_EQ(hatches.size(), 1u) << "a full deduction is only cut out";
+    EXPECT_EQ(hatches[0].loops, 2) << "the 4 x 3 outline with the 1 x 1 hole: 11";
+    ZevaDbAreaRoom* r = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(r, roomId, KvDb::kForWrite), Korv::eOk);
+    subs[0].accountability = 50;
+    r->setSubAreas(subs);
+    r->close();
+    hatches = drawn().ofKind("hatch");
+    ASSERT_EQ(hatches.size(), 2u);
+    EXPECT_NEAR(hatchArea(hatches[1]), 1.0, 1e-9);
+}
+
 } // namespace

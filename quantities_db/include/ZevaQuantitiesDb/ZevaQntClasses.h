@@ -41,6 +41,7 @@
 #include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepQuantityId.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepVB.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaFloor.h"
 
@@ -81,7 +82,7 @@
 // The label representations: ZevaDbDispRepQuantityId.h.
 // The area-room representations: ZevaDbDispRepAreaRoom.h.
 // The room-group representations: ZevaDbDispRepAreaRoomGroup.h.
-ZQ_SIMPLE_CLASS(ZevaDbDispRepVB, QelDbDispRep);
+// ZevaDbDispRepVB: ZevaDbDispRepVB.h.
 // The volume-room representations are registered under the framework's mass-group representation.
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomPlan, QelDbDispRep);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomPlanMin, QelDbDispRep);

@@ -108,6 +108,7 @@ void registerPlanDrawing(bool on) {
         {ZevaDbDispRepAreaRoomGroupMin::desc(), ZevaDbRoomGroup::desc(), false},
         {ZevaDbDispRepAreaRoomGroupSketch::desc(), ZevaDbRoomGroup::desc(), false},
         {ZevaDbDispRepQuantityId::desc(), ZevaDbQuantityId::desc(), true},
+        {ZevaDbDispRepVB::desc(), ZevaDbVB::desc(), true},
         {ZevaDbDispRepSurfaceId::desc(), ZevaDbSurfaceId::desc(), true},
     };
     for (const auto& r : reps) {

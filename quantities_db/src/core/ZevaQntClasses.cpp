@@ -41,8 +41,7 @@ ZQ_DEFINE_DB(ZevaDbAnchorEnt, L"QelDbAnchorToRef")
 // The label representations: qntids/ZevaDbDispRepQuantityId.cpp.
 // The room-group representations: groupdisplay/ZevaDbDispRepAreaRoomGroup.cpp.
 // The floor-area representations: display/ZevaDbDispRepAreaFloor.cpp.
-ZQ_DEFINE_DB(ZevaDbDispRepVB, L"QelDbDispRep")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVB, QelDbDispRep)
+// ZevaDbDispRepVB: contours/ZevaDbDispRepVB.cpp.
 ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlan, L"QelDbDispRepMassGroup")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomPlan, QelDbDispRep)
 ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlanMin, L"QelDbDispRepMassGroup")
