@@ -1,4 +1,5 @@
 /// \file The drawing's two number counters, the label text style and the label scale.
+#include "core/UndoPause.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 
 #include <set>
@@ -27,23 +28,6 @@ Korv::ErrorStatus takeNumber(KvDbDatabase* database, unsigned& number, unsigned 
     ZevaDbVarsAreasQuantities::migrateToOldVars(database);
     return Korv::eOk;
 }
-
-// Switches undo recording off for its life when it was on.
-class UndoPause {
-public:
-    explicit UndoPause(KvDbDatabase* db) : mDb(db), mWasOn(db->undoRecording()) {
-        if (mWasOn) mDb->setUndoRecording(false);
-    }
-    ~UndoPause() {
-        if (mWasOn) mDb->setUndoRecording(true);
-    }
-    UndoPause(const UndoPause&) = delete;
-    UndoPause& operator=(const UndoPause&) = delete;
-
-private:
-    KvDbDatabase* mDb;
-    bool mWasOn;
-};
 
 } // namespace
 
@@ -78,7 +62,7 @@ Korv::ErrorStatus JnDbQuantityIdManagerImp::releaseQuantityId(KvDbDatabase* data
 Korv::ErrorStatus JnDbQuantityIdManagerImp::ensureTextStyle() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return Korv::eNoDrawing;
-    const UndoPause pause(db);
+    const zq::UndoPause pause(db);
     KvDbTextStyleTable* table = nullptr;
     Korv::ErrorStatus es = db->getTextStyleTable(table, KvDb::kForRead);
     if (es != Korv::eOk) return es;
