@@ -461,6 +461,35 @@ TEST_F(SurfaceIdTest, EveryEdgeIsNumberedAndLabelledOneMetreToItsLeft) {
     EXPECT_EQ(number, 6u);
 }
 
+TEST_F(SurfaceIdTest, LabelsTurnWithTheirEdgeAndGoWithIt) {
+    makeRoom();
+    ASSERT_EQ(ids().createSurfaceIds(own(roomId)), Korv::eOk);
+    // The room loses its last edge and its first one turns: a triangle.
+    ZevaDbAreaRoom* room = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForWrite), Korv::eOk);
+    KvArray<KvGePoint2d> pts;
+    pts.append(KvGePoint2d(0, 0));
+    pts.append(KvGePoint2d(0, -5000));
+    pts.append(KvGePoint2d(5000, 4000));
+    QelGeProfile triangle;
+    ASSERT_EQ(triangle.appendRing(QelGeRing(pts)), Korv::eOk);
+    room->setProfile(triangle);
+    room->close();
+    int alive = 0;
+    for (const KvDbObjectId& id : labels()) {
+        ZevaDbSurfaceId* l = nullptr;
+        ASSERT_EQ(ZevaDbSurfaceId::open(l, id, KvDb::kForRead), Korv::eOk);
+        ++alive;
+        if (l->edgeIndex() == 0) {
+            EXPECT_TRUE(l->labelOffset().isEqualTo(KvGeVector2d(1000, 0))) << "left of (0,-1)";
+        }
+        EXPECT_LT(l->edgeIndex(), 3);
+        l->close();
+    }
+    EXPECT_EQ(alive, 3) << "the label of the edge that went is erased";
+    EXPECT_FALSE(data().ownerArray[3]);
+}
+
 TEST_F(SurfaceIdTest, AGridAssemblyEdgeHasNoNumberAndNoLabel) {
     makeRoom(true);
     ASSERT_EQ(ids().createSurfaceIds(own(roomId)), Korv::eOk);
