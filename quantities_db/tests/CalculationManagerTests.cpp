@@ -88,26 +88,28 @@ TEST_F(CalculationManagerTest, TheDetailComponentManagerIsDeletedOnceWhenHandedN
 
 TEST_F(CalculationManagerTest, QuantityNumbersComeFromTheDrawingsCountersAndStayWithTheObject) {
     const KvDbObjectId id = add(new QelDbMassElem);
-    KvDbObject* mass = nullptr;
+    KvDbEntity* mass = nullptr;
     ASSERT_EQ(kvdbOpenObject(mass, id, KvDb::kForRead), Korv::eOk);
     QzDbObjectId seen;
     seen.setId(id);
-    ASSERT_EQ(JnDbQuantityIdManager::createQuantityId(mass, seen, false), Korv::eOk);
-    EXPECT_EQ(JnDbQuantityIdManager::createQuantityId(mass, seen, false), JnDbQuantityIdManager::kAlreadyNumbered);
+    ASSERT_EQ(JnDbQuantityIdManager::instance().createQuantityId(mass, seen, false), Korv::eOk);
+    EXPECT_EQ(JnDbQuantityIdManager::instance().createQuantityId(mass, seen, false), Korv::eNullPointer);
     unsigned int number = 0;
-    ASSERT_EQ(JnDbQuantityIdManager::readQuantityIdXRecord(mass, seen, number), Korv::eOk);
+    ASSERT_EQ(JnDbQuantityIdManager::instance().readQuantityIdXRecord(mass, seen, number), Korv::eOk);
     EXPECT_EQ(number, 1u) << "a fresh counter hands out 1";
     // Seen through a reference the same object gets a number of its own.
     QzArray<KvDbHandle> path;
     path.Add(KvDbHandle(L"2A"));
     const QzDbObjectId throughReference(id, KvDbHandle(L"1F"), path);
-    ASSERT_EQ(JnDbQuantityIdManager::createQuantityId(mass, throughReference, false), Korv::eOk);
-    ASSERT_EQ(JnDbQuantityIdManager::createQuantityId(mass, seen, true), Korv::eOk);
-    ASSERT_EQ(JnDbQuantityIdManager::readQuantityIdXRecord(mass, seen, number), Korv::eOk);
+    ASSERT_EQ(JnDbQuantityIdManager::instance().createQuantityId(mass, throughReference, false), Korv::eOk);
+    // A new number for a labelled object: appended, the label stays (26).
+    ASSERT_EQ(JnDbQuantityIdManager::instance().createQuantityId(mass, seen, true), Korv::eNullPointer);
+    ASSERT_EQ(JnDbQuantityIdManager::instance().readQuantityIdXRecord(mass, seen, number), Korv::eOk);
     EXPECT_EQ(number, 3u);
-    ASSERT_EQ(JnDbQuantityIdManager::readQuantityIdXRecord(mass, throughReference, number), Korv::eOk);
+    ASSERT_EQ(JnDbQuantityIdManager::instance().readQuantityIdXRecord(mass, throughReference, number), Korv::eOk);
     EXPECT_EQ(number, 2u);
-    // The record: number (90), reference handle (1000), path length (70), path handles (1000).
+    // The record: number (90), reference handle (1000), path length (70), path handles (1000),
+    // one entry per numbering, appended.
     KvDbDictionary* dict = nullptr;
     ASSERT_EQ(kvdbOpenObject(dict, mass->extensionDictionary(), KvDb::kForRead), Korv::eOk);
     KvDbObject* found = nullptr;
@@ -119,13 +121,13 @@ TEST_F(CalculationManagerTest, QuantityNumbersComeFromTheDrawingsCountersAndStay
     std::vector<int> codes;
     for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) codes.push_back(rb->restype);
     kvutRelRb(chain);
-    EXPECT_EQ(codes, (std::vector<int>{90, 1000, 70, 90, 1000, 70, 1000}));
+    EXPECT_EQ(codes, (std::vector<int>{90, 1000, 70, 90, 1000, 70, 1000, 90, 1000, 70}));
     mass->close();
     // Computed records count on a counter of their own.
     unsigned int internal = 0;
-    ASSERT_EQ(JnDbQuantityIdManager::allocateInternalQuantityId(db.get(), internal), Korv::eOk);
+    ASSERT_EQ(JnDbQuantityIdManager::instance().allocateInternalQuantityId(db.get(), internal), Korv::eOk);
     EXPECT_EQ(internal, 1u);
-    EXPECT_EQ(JnDbQuantityIdManager::allocateQuantityId(nullptr, internal), Korv::eNoDrawing);
+    EXPECT_EQ(JnDbQuantityIdManager::instance().allocateQuantityId(nullptr, internal), Korv::eNoDrawing);
 }
 
 TEST_F(CalculationManagerTest, ARunCopiesTheThresholdsAndLabelsFromTheSettings) {

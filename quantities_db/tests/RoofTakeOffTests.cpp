@@ -66,9 +66,9 @@ struct RoofTakeOffTest : QntTest {
         EXPECT_EQ(e->setEcs(KvGeMatrix3d::translation(KvGeVector3d(x, y, 0))), Korv::eOk);
         const KvDbObjectId id = add(e);
         // The run numbers the objects it relates to a roof before it measures them.
-        KvDbObject* object = nullptr;
+        KvDbEntity* object = nullptr;
         EXPECT_EQ(kvdbOpenObject(object, id, KvDb::kForRead), Korv::eOk);
-        EXPECT_EQ(JnDbQuantityIdManager::createQuantityId(object, seen(id), false), Korv::eOk);
+        EXPECT_EQ(JnDbQuantityIdManager::instance().createQuantityId(object, seen(id), false), Korv::eOk);
         object->close();
         return id;
     }

@@ -145,7 +145,7 @@ struct SlabTakeOffTest : QntTest {
     void calculateOne(const KvDbObjectId& id, QzArray<QzQntEntityData>& records, Calculate calculate) {
         KvDbEntity* entity = nullptr;
         ASSERT_EQ(kvdbOpenObject(entity, id, KvDb::kForRead), Korv::eOk);
-        (void)JnDbQuantityIdManager::createQuantityId(entity, plain(id), false);
+        (void)JnDbQuantityIdManager::instance().createQuantityId(entity, plain(id), false);
         JnDbQntCalculationManagerImp::EntityList entities;
         entities.Add(entity);
         QzArray<QzDbObjectId> ids;

@@ -7,6 +7,7 @@
 // a referenced slab where the insertion puts it.
 #include <gtest/gtest.h>
 
+#include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
 #include "SlabTakeOffFixture.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -21,12 +22,21 @@ using namespace slabtest;
 namespace {
 
 
+// The entities of model space other than quantity labels and their texts (the
+// numbering labels every part it numbers).
 int entityCount(KvDbDatabase* in) {
     KvDbBlockTableRecord* ms = nullptr;
     EXPECT_EQ(kvdbOpenObject(ms, in->modelSpaceId(), KvDb::kForRead), Korv::eOk);
     if (ms == nullptr) return -1;
-    const int n = ms->entityIds().length();
+    const KvDbObjectIdArray ids = ms->entityIds();
     ms->close();
+    int n = 0;
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbObject* obj = nullptr;
+        if (kvdbOpenObject(obj, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        if (ZevaDbQuantityId::cast(obj) == nullptr && ZevaDbQntMText::cast(obj) == nullptr) ++n;
+        obj->close();
+    }
     return n;
 }
 

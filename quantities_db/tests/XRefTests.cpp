@@ -15,7 +15,7 @@ unsigned int numberOf(const KvDbObjectId& wall, const KvDbHandle& refHandle) {
     KvDbObject* obj = nullptr;
     if (kvdbOpenObject(obj, wall, KvDb::kForRead) != Korv::eOk) return 0;
     unsigned int number = 0;
-    if (JnDbQuantityIdManager::readQuantityIdXRecord(obj, QzDbObjectId(wall, refHandle, QzArray<KvDbHandle>()),
+    if (JnDbQuantityIdManager::instance().readQuantityIdXRecord(obj, QzDbObjectId(wall, refHandle, QzArray<KvDbHandle>()),
                                                      number) != Korv::eOk)
         number = 0;
     obj->close();
@@ -51,10 +51,10 @@ TEST_F(XRefTest, AWallsNumberThroughEachInsertionSurvivesCloseAndReopen) {
     {
         KvDbObject* obj = nullptr;
         ASSERT_EQ(kvdbOpenObject(obj, wall, KvDb::kForWrite), Korv::eOk);
-        ASSERT_EQ(JnDbQuantityIdManager::writeQuantityIdXRecord(
+        ASSERT_EQ(JnDbQuantityIdManager::instance().writeQuantityIdXRecord(
                       obj, QzDbObjectId(wall, first.handle(), QzArray<KvDbHandle>()), 11),
                   Korv::eOk);
-        ASSERT_EQ(JnDbQuantityIdManager::writeQuantityIdXRecord(
+        ASSERT_EQ(JnDbQuantityIdManager::instance().writeQuantityIdXRecord(
                       obj, QzDbObjectId(wall, second.handle(), QzArray<KvDbHandle>()), 12),
                   Korv::eOk);
         obj->close();
@@ -118,16 +118,16 @@ TEST_F(XRefTest, SurfaceNumbersOfARoomSeenThroughOneInsertionOnly) {
     {
         KvDbObject* obj = nullptr;
         ASSERT_EQ(kvdbOpenObject(obj, room, KvDb::kForWrite), Korv::eOk);
-        ASSERT_EQ(JnDbQuantityIdManager::ensureSurfaceIdRecord(obj), Korv::eOk);
-        EXPECT_EQ(JnDbQuantityIdManager::ensureSurfaceIdRecord(obj), Korv::eNullPointer) << "26: exists";
+        ASSERT_EQ(JnDbQuantityIdManager::instance().ensureSurfaceIdRecord(obj), Korv::eOk);
+        EXPECT_EQ(JnDbQuantityIdManager::instance().ensureSurfaceIdRecord(obj), Korv::eNullPointer) << "26: exists";
         ZevaDbSurfaceIdRecord* record = nullptr;
-        ASSERT_EQ(JnDbQuantityIdManager::getSurfaceIdXRecord(obj, record, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(JnDbQuantityIdManager::instance().getSurfaceIdXRecord(obj, record, KvDb::kForWrite), Korv::eOk);
         QzDbSurfIdData data;
         data.xrefHandle = numbered.handle();
-        data.numbers.Add(7);
-        data.numbers.Add(0);
-        data.flags.Add(1);
-        data.flags.Add(0);
+        data.idArray.Add(7);
+        data.idArray.Add(0);
+        data.ownerArray.Add(true);
+        data.ownerArray.Add(false);
         record->appendSurfaceIdRec(data);
         record->close();
         obj->close();
@@ -146,15 +146,15 @@ TEST_F(XRefTest, SurfaceNumbersOfARoomSeenThroughOneInsertionOnly) {
     KvDbObject* obj = nullptr;
     ASSERT_EQ(kvdbOpenObject(obj, room, KvDb::kForRead), Korv::eOk);
     ZevaDbSurfaceIdRecord* record = nullptr;
-    ASSERT_EQ(JnDbQuantityIdManager::getSurfaceIdXRecord(obj, record, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(JnDbQuantityIdManager::instance().getSurfaceIdXRecord(obj, record, KvDb::kForRead), Korv::eOk);
     QzDbSurfIdData back;
     ASSERT_TRUE(record->getSurfaceIdRec(back, numbered.handle(), QzArray<KvDbHandle>()));
-    ASSERT_EQ(back.numbers.GetSize(), 2);
-    EXPECT_EQ(back.numbers[0], 7);
-    EXPECT_EQ(back.flags[0], 1);
+    ASSERT_EQ(back.idArray.GetSize(), 2);
+    EXPECT_EQ(back.idArray[0], 7u);
+    EXPECT_TRUE(back.ownerArray[0]);
     EXPECT_FALSE(record->getSurfaceIdRec(back, plain.handle(), QzArray<KvDbHandle>()));
     record->close();
-    EXPECT_EQ(JnDbQuantityIdManager::getSurfaceIdXRecord(nullptr, record, KvDb::kForRead), Korv::eBadInput);
+    EXPECT_EQ(JnDbQuantityIdManager::instance().getSurfaceIdXRecord(nullptr, record, KvDb::kForRead), Korv::eBadInput);
     obj->close();
 }
 

@@ -125,3 +125,10 @@ list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AreaRoomCrowdedStampTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WallDeductionFiguresTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WallThicknessRuleTests.cpp)
+# Quantity and surface numbers with their labels.
+list(APPEND QNTDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QuantityIdTests.cpp)
+list(APPEND QNTDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoomGroupPlanTests.cpp)
+list(APPEND QNTDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/VirtualBoundaryDisplayTests.cpp)

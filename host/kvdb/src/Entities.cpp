@@ -67,7 +67,9 @@ Korv::ErrorStatus KvDbEntity::setLinetype(const wchar_t* name, bool) {
 }
 Korv::ErrorStatus KvDbEntity::setLinetypeScale(double scale, bool) { KV_SET(mLinetypeScale, scale); }
 Korv::ErrorStatus KvDbEntity::setLineWeight(int weight, bool) { KV_SET(mLineWeight, weight); }
-Korv::ErrorStatus KvDbEntity::setVisibility(int v, bool) { KV_SET(mVisibility, v); }
+Korv::ErrorStatus KvDbEntity::setVisibility(int v, bool doSubents) { return subSetVisibility(v, doSubents); }
+
+Korv::ErrorStatus KvDbEntity::subSetVisibility(int v, bool) { KV_SET(mVisibility, v); }
 
 void KvDbEntity::setDatabaseDefaults(KvDbDatabase* db) {
     if (!db) db = database();

@@ -937,6 +937,30 @@ Korv::ErrorStatus KvDbMText::setAttachment(int a) {
     KV_SET(mAttachment, a);
 }
 Korv::ErrorStatus KvDbMText::setFlowDirection(int d) { KV_SET(mFlow, d); }
+
+void KvDbMText::getBoundingPoints(KvArray<KvGePoint3d>& points) const {
+    // The stand-in's one metric font: advances of 0.6 heights ("²" 0.4), letters
+    // from the baseline to one height, descenders 0.3 below it.
+    double width = 0.0;
+    bool descender = false;
+    for (wchar_t c : mContents) {
+        width += (c == L'\u00B2' ? 0.4 : 0.6) * mHeight;
+        if (std::wstring(L"gjpqy,;").find(c) != std::wstring::npos) descender = true;
+    }
+    const double height = mHeight * (descender ? 1.3 : 1.0);
+    const int column = (mAttachment - 1) % 3, row = (mAttachment - 1) / 3;
+    const double left = -width * 0.5 * column;
+    const double top = row == 0 ? 0.0 : (row == 1 ? height * 0.5 : height);
+    const double angle = mDirection.isZeroLength() ? mRotation : std::atan2(mDirection.y, mDirection.x);
+    const double c = std::cos(angle), s = std::sin(angle);
+    auto at = [&](double x, double y) {
+        return KvGePoint3d(mLocation.x + x * c - y * s, mLocation.y + x * s + y * c, mLocation.z);
+    };
+    points.append(at(left, top));
+    points.append(at(left + width, top));
+    points.append(at(left, top - height));
+    points.append(at(left + width, top - height));
+}
 Korv::ErrorStatus KvDbMText::setLineSpacing(int style, double factor) {
     assertWriteEnabled();
     mSpacingStyle = style;

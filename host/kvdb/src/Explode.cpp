@@ -48,7 +48,9 @@ void setExplodeHook(ExplodeHook hook) { gExplodeHook = hook; }
 ExplodeHook explodeHook() { return gExplodeHook; }
 } // namespace kvdb
 
-Korv::ErrorStatus KvDbEntity::explode(KvArray<void*>& out) const {
+Korv::ErrorStatus KvDbEntity::explode(KvArray<void*>& out) const { return subExplode(out); }
+
+Korv::ErrorStatus KvDbEntity::subExplode(KvArray<void*>& out) const {
     if (!gExplodeHook) return Korv::eNotApplicable;
     return gExplodeHook(this, out);
 }

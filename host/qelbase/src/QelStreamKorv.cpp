@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGePlane.h"
 #include "qelprofile/QelGeProfile.h"
@@ -83,6 +84,16 @@ void QelStreamKorv::popColor() {
     if (!mColors.empty()) mColors.pop_back();
 }
 int QelStreamKorv::currentColor() const { return mColors.empty() ? 256 : mColors.back(); }
+void QelStreamKorv::pushLinetype(KvDbObjectId linetype) { mLinetypes.push_back(linetype); }
+void QelStreamKorv::popLinetype() {
+    if (!mLinetypes.empty()) mLinetypes.pop_back();
+}
+KvDbObjectId QelStreamKorv::currentLinetype() const { return mLinetypes.empty() ? KvDbObjectId() : mLinetypes.back(); }
+void QelStreamKorv::pushLineweight(int weight) { mLineweights.push_back(weight); }
+void QelStreamKorv::popLineweight() {
+    if (!mLineweights.empty()) mLineweights.pop_back();
+}
+int QelStreamKorv::currentLineweight() const { return mLineweights.empty() ? -1 : mLineweights.back(); }
 void QelStreamKorv::pushDisplayComponent(int i) { mComponents.push_back(i); }
 void QelStreamKorv::popDisplayComponent() {
     if (!mComponents.empty()) mComponents.pop_back();
@@ -124,7 +135,7 @@ void QelStreamKorv::setRepComponentsHook(RepComponentsHook hook) { gComponentsHo
 int QelStreamKorv::stackDepth() const {
     return static_cast<int>(mTransforms.size() - 1 + mLayers.size() + mSets.size() + mColors.size() +
                             mComponents.size() + mObjects.size() + mMarkers.size() + mComponentObjects.size() +
-                            mDispComps.size());
+                            mDispComps.size() + mLinetypes.size() + mLineweights.size());
 }
 
 bool QelStreamKorv::isStreamClass(const wchar_t* className) const {
@@ -293,6 +304,9 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
         streamPolyline(w, p->isClosed(), 0);
     } else if (const KvDbText* t = KvDbText::cast(entity)) {
         streamText(t->position(), t->textStringConst(), t->height(), t->rotation());
+    } else if (const KvDbMText* m = KvDbMText::cast(entity)) {
+        // A multiline text draws its contents at its location; an invisible one nothing.
+        if (m->visibility() == 0) streamText(m->location(), m->contents().c_str(), m->textHeight(), m->rotation());
     } else if (const KvDbHatch* h = KvDbHatch::cast(entity)) {
         std::vector<std::vector<KvGePoint3d>> loops;
         for (int i = 0; i < h->numLoops(); ++i) {

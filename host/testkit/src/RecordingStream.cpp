@@ -9,6 +9,8 @@ RecordedPrimitive RecordingStream::base(const char* kind) const {
     p.kind = kind;
     p.layer = currentLayer();
     p.color = currentColor();
+    p.linetype = currentLinetype();
+    p.lineweight = currentLineweight();
     p.component = currentDisplayComponent();
     p.marker = currentSelectionMarker();
     p.transform = currentTransform();

@@ -38,6 +38,10 @@
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepQuantityId.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepVB.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaFloor.h"
 
@@ -58,26 +62,7 @@
 
 // The floor area: ZevaDbFloorArea.h.
 
-ZQ_SIMPLE_CLASS(ZevaDbQntMText, KvDbMText);
-
-class ZEVA_QNTDB_API ZevaDbQuantityId : public QelDbGeo {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbQuantityId);
-    ZevaDbQuantityId();
-    ~ZevaDbQuantityId() override;
-    /// Stores "QID_BPART" and returns its text.
-    virtual const wchar_t* getLayerKey(QelRmCString& key) const;
-    bool layerKey(std::wstring& key) const override;
-};
-
-class ZEVA_QNTDB_API ZevaDbSurfaceId : public ZevaDbQuantityId {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbSurfaceId);
-    ZevaDbSurfaceId();
-    ~ZevaDbSurfaceId() override;
-    /// Stores "QID_ROOM" and returns its text.
-    const wchar_t* getLayerKey(QelRmCString& key) const override;
-};
+// The labels, their text and the surface record: ZevaDbQuantityId.h.
 
 // The room-group query: ZevaDbRoomGroupQuery.h.
 
@@ -87,20 +72,17 @@ public:
 
 // ---- temporary drawing data of the representations -------------------------------
 
-ZQ_SIMPLE_CLASS(ZevaDispRepTDataQuantityId, KvRxObject);
+// ZevaDispRepTDataQuantityId: ZevaDbDispRepQuantityId.h.
 // ZevaDispRepTDataAreaRoom: ZevaDbDispRepAreaRoom.h.
-ZQ_SIMPLE_CLASS(ZevaDispRepTDataAreaRoomGroup, KvRxObject);
+// ZevaDispRepTDataAreaRoomGroup: ZevaDbDispRepAreaRoomGroup.h.
 // The floor-area representations and their drawing data: ZevaDbDispRepAreaFloor.h.
 
 // ---- display representations and properties --------------------------------------
 
-ZQ_SIMPLE_CLASS(ZevaDbDispRepQuantityId, QelDbDispRep);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepSurfaceId, ZevaDbDispRepQuantityId);
+// The label representations: ZevaDbDispRepQuantityId.h.
 // The area-room representations: ZevaDbDispRepAreaRoom.h.
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroup, QelDbDispRep);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroupMin, ZevaDbDispRepAreaRoomGroup);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepAreaRoomGroupSketch, ZevaDbDispRepAreaRoomGroup);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepVB, QelDbDispRep);
+// The room-group representations: ZevaDbDispRepAreaRoomGroup.h.
+// ZevaDbDispRepVB: ZevaDbDispRepVB.h.
 // The volume-room representations are registered under the framework's mass-group representation.
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomPlan, QelDbDispRep);
 ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomPlanMin, QelDbDispRep);
@@ -188,35 +170,6 @@ private:
     unsigned short mRange = 0;
 };
 // The stored calculations: ZevaDbQntCalculation.h.
-/// The surface numbers of an area room under one identity (the room in its
-/// own drawing: null handle and empty path; else the reference's handle and
-/// path): one number per edge (0: none) and one label flag per edge.
-struct ZEVA_QNTDB_API QzDbSurfIdData {
-    KvDbHandle xrefHandle;
-    QzArray<KvDbHandle> refPath;
-    QzArray<int> numbers;
-    QzArray<unsigned char> flags;
-};
-
-/// The surface-identifier record of an area room (in the room's extension
-/// dictionary); its filing comes with the surface labels.
-class ZEVA_QNTDB_API ZevaDbSurfaceIdRecord : public QelDbDictRecord {
-public:
-    ZQ_DECLARE_MEMBERS(ZevaDbSurfaceIdRecord);
-    ZevaDbSurfaceIdRecord();
-    ~ZevaDbSurfaceIdRecord() override;
-    /// A copy of the first element of that identity; false when there is none.
-    bool getSurfaceIdRec(QzDbSurfIdData& data, const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path) const;
-    /// Replaces the first element of that identity (nothing when there is none).
-    void setSurfaceIdRec(const QzDbSurfIdData& data, const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path);
-    void appendSurfaceIdRec(const QzDbSurfIdData& data);
-    int numSurfaceIdRecs() const { assertReadEnabled(); return static_cast<int>(mData.GetSize()); }
-
-private:
-    int find(const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path) const;
-    QzArray<QzDbSurfIdData> mData;
-};
-
 // ---- filed quantity sub-records -----------------------------------------------------
 
 // ZevaQntObject, ZevaQntEntity, ZevaQntSubArea, ZevaQntSubEntity, ZevaQntRoom and

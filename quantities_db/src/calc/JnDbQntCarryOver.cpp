@@ -108,7 +108,7 @@ Korv::ErrorStatus polylineSubAreaQuantities(const QzDbObjectId& polyline, QzQntP
     if (pline->getLength(length) == Korv::eOk) result->length = length;
     if (pline->isClosed() && pline->getArea(area) == Korv::eOk) result->area = area;
     unsigned int number = 0;
-    if (JnDbQuantityIdManager::readQuantityIdXRecord(pline, polyline, number) == Korv::eOk)
+    if (JnDbQuantityIdManager::instance().readQuantityIdXRecord(pline, polyline, number) == Korv::eOk)
         result->mainIds.Add(number);
     pline->close();
     record = result.release();

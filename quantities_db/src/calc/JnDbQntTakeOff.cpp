@@ -369,7 +369,7 @@ void JnDbQntCalculationManagerImp::buildExteriorContour() {
 Korv::ErrorStatus JnDbQntCalculationManagerImp::ensureQuantityNumbers(const QzArray<QzDbObjectId>& candidates,
                                                                       Classifications classifications,
                                                                       bool explicitParts) {
-    (void)JnDbQuantityIdManager::updateAllQuantityIds();
+    (void)JnDbQuantityIdManager::instance().makeQuantityIdsUnique();
     contourWallId.setNull();
     // The relations of walls, slabs, roof slabs and roofs met for the first time. The
     // slab and roof adapters' relation queries are not built yet: those objects get an
@@ -404,7 +404,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::ensureQuantityNumbers(const QzAr
         KvDbEntity* entity = nullptr;
         if (kvdbOpenObject(entity, id.getId(), KvDb::kForRead) != Korv::eOk) continue;
         if (labelledSet.insert(id).second) {
-            (void)JnDbQuantityIdManager::createQuantityId(entity, id, false);
+            (void)JnDbQuantityIdManager::instance().createQuantityId(entity, id, false);
             labelledIds.Add(id);
         }
         QzArray<QzDbObjectId> toNumber;
@@ -448,7 +448,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::ensureQuantityNumbers(const QzAr
         for (INT_PTR k = 0; k < toNumber.GetSize(); ++k) {
             KvDbEntity* related = nullptr;
             if (kvdbOpenObject(related, toNumber[k].getId(), KvDb::kForRead) != Korv::eOk) continue;
-            (void)JnDbQuantityIdManager::createQuantityId(related, toNumber[k], false);
+            (void)JnDbQuantityIdManager::instance().createQuantityId(related, toNumber[k], false);
             related->close();
         }
     }
@@ -488,7 +488,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::fillCommonFields(KvDbEntity* ent
                                                                  const QzDbObjectId& id) {
     if (entity == nullptr || record == nullptr) return Korv::eBadInput;
     unsigned int number = 0;
-    if (JnDbQuantityIdManager::readQuantityIdXRecord(entity, id, number) != Korv::eOk) number = 0;
+    if (JnDbQuantityIdManager::instance().readQuantityIdXRecord(entity, id, number) != Korv::eOk) number = 0;
     record->mainIds.Add(number);
     if ((word1 & kNotesBit) != 0) {
         std::wstring notes;

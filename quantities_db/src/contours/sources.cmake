@@ -18,5 +18,7 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzGeContour2dEngBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzGeContour2dGraph.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzGeContour2dTrace.cpp)
+# The display of virtual boundaries.
+list(APPEND QNTDB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZevaDbDispRepVB.cpp)
 # The 2D contour engine reads the ellipse resolution from the host's system variables.
 list(APPEND QNTDB_PRIVATE_LINKS kvcore)

@@ -1,4 +1,6 @@
 /// \file Per-drawing set-up, saving and conversion of old drawings.
+#include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
+#include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "core/ZevaQntDrawing.h"
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
@@ -113,9 +115,23 @@ KvRx::AppRetCode ZevaDbAppQuantities::saveDwg() {
 }
 
 bool ZevaDbAppQuantities::convertObjects() {
-    // The conversions of old quantity labels, ranges and selections belong to
-    // the quantity records; what is decided here is which of them a drawing needs.
-    (void)qel::frameworkVersionOf(zq::workingDrawing(), 8);
+    // The label text style first, so that no label of the drawing lacks it.
+    JnDbQuantityIdManager& ids = JnDbQuantityIdManager::instance();
+    (void)ids.ensureTextStyle();
+    // Drawings of settings versions before 31 may keep numbers under the old
+    // record names; the conversions change nothing where there are none.
+    bool older = true;
+    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
+        older = vars->getVersion() < 31;
+        vars->close();
+    }
+    if (older) {
+        const bool unlocked = QzDbLayerManager_::instance().unlockAllLayers(true) == Korv::eOk;
+        ids.convertOldQuantityIds();
+        ids.convertOldSurfaceIds();
+        if (unlocked) (void)QzDbLayerManager_::instance().unlockAllLayers(false);
+    }
+    ids.repairQuantityIdsOfOldBuilds();
     return true;
 }
 

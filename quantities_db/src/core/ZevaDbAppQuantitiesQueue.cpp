@@ -116,6 +116,8 @@ void ZevaDbAppQuantities::setNeedUpdateBeforeDraw(bool on) {
     gNeedUpdateBeforeDraw = on;
     // The area representations refresh the reference data before their next drawing.
     ZevaDbDispRepAreaFloor::mbNeedUpdateBeforeDraw = on;
+    ZevaDbDispRepQuantityId::mbNeedUpdateBeforeDraw = on;
+    ZevaDbDispRepAreaRoomGroup::mbNeedUpdateBeforeDraw = on;
 }
 bool ZevaDbAppQuantities::needUpdateBeforeDraw() { return gNeedUpdateBeforeDraw; }
 

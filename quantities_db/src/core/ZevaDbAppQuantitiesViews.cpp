@@ -104,6 +104,12 @@ void registerPlanDrawing(bool on) {
         {ZevaDbDispRepAreaFloor::desc(), ZevaDbFloorArea::desc(), true},
         {ZevaDbDispRepAreaFloorMin::desc(), ZevaDbFloorArea::desc(), false},
         {ZevaDbDispRepAreaFloorSketch::desc(), ZevaDbFloorArea::desc(), false},
+        {ZevaDbDispRepAreaRoomGroup::desc(), ZevaDbRoomGroup::desc(), true},
+        {ZevaDbDispRepAreaRoomGroupMin::desc(), ZevaDbRoomGroup::desc(), false},
+        {ZevaDbDispRepAreaRoomGroupSketch::desc(), ZevaDbRoomGroup::desc(), false},
+        {ZevaDbDispRepQuantityId::desc(), ZevaDbQuantityId::desc(), true},
+        {ZevaDbDispRepVB::desc(), ZevaDbVB::desc(), true},
+        {ZevaDbDispRepSurfaceId::desc(), ZevaDbSurfaceId::desc(), true},
     };
     for (const auto& r : reps) {
         if (r.rep == nullptr || r.object == nullptr) continue;

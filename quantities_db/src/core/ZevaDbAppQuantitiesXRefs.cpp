@@ -1,5 +1,6 @@
 /// \file Refreshing the module's records after the external references of the
 /// current drawing changed.
+#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -55,6 +56,16 @@ void ZevaDbAppQuantities::updateXRefIds() {
     const QzArray<KvDbDatabase*> attached = attachedDrawings();
     for (INT_PTR i = 0; i < attached.GetSize(); ++i) zq::updateCalculationXRefIds(attached[i]);
     updateGlobalAreaRecordXRefIds();
+    // Quantity labels find their objects again (surface labels included).
+    KvArray<KvDbObjectId> labels;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbQuantityId::desc(), true, true, true, false, false, labels);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbSurfaceId::desc(), true, true, true, false, false, labels);
+    for (int i = 0; i < labels.length(); ++i) {
+        ZevaDbQuantityId* label = nullptr;
+        if (ZevaDbQuantityId::open(label, labels[i], KvDb::kForWrite) != Korv::eOk) continue;
+        label->updateXRefIds();
+        label->close();
+    }
     // The insertions show what changed inside their drawings.
     const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
     for (INT_PTR i = 0; i < refs.GetSize(); ++i) {
@@ -81,15 +92,15 @@ void writeSurfaceNumbers(const KvDbObjectId& object, const ZevaDbVarsAreasQuanti
                          const ZevaDbVarsAreasQuantities::qntId& id) {
     ZevaDbAreaRoom* room = nullptr;
     if (kvdbOpenObject(room, object, KvDb::kForWrite) != Korv::eOk) return;
-    (void)JnDbQuantityIdManager::ensureSurfaceIdRecord(room);
+    (void)JnDbQuantityIdManager::instance().ensureSurfaceIdRecord(room);
     ZevaDbSurfaceIdRecord* record = nullptr;
-    if (JnDbQuantityIdManager::getSurfaceIdXRecord(room, record, KvDb::kForWrite) == Korv::eOk) {
+    if (JnDbQuantityIdManager::instance().getSurfaceIdXRecord(room, record, KvDb::kForWrite) == Korv::eOk) {
         QzDbSurfIdData data;
         const bool found = record->getSurfaceIdRec(data, element.xrefHandle, element.refPath);
-        data.numbers.RemoveAll();
-        data.flags.RemoveAll();
-        for (INT_PTR i = 0; i < id.ids.GetSize(); ++i) data.numbers.Add(static_cast<int>(id.ids[i]));
-        for (INT_PTR i = 0; i < id.flags.GetSize(); ++i) data.flags.Add(id.flags[i] ? 1 : 0);
+        data.idArray.RemoveAll();
+        data.ownerArray.RemoveAll();
+        for (INT_PTR i = 0; i < id.ids.GetSize(); ++i) data.idArray.Add(id.ids[i]);
+        for (INT_PTR i = 0; i < id.flags.GetSize(); ++i) data.ownerArray.Add(id.flags[i]);
         if (found) {
             record->setSurfaceIdRec(data, element.xrefHandle, element.refPath);
         } else {
@@ -106,14 +117,14 @@ void writeSurfaceNumbers(const KvDbObjectId& object, const ZevaDbVarsAreasQuanti
 bool surfaceNumbersOf(KvDbObject* obj, const xref& occurrence, ZevaDbVarsAreasQuantities::qntId& id) {
     if (ZevaDbAreaRoom::cast(obj) == nullptr || obj->extensionDictionary().isNull()) return false;
     ZevaDbSurfaceIdRecord* record = nullptr;
-    if (JnDbQuantityIdManager::getSurfaceIdXRecord(obj, record, KvDb::kForRead) != Korv::eOk) return false;
+    if (JnDbQuantityIdManager::instance().getSurfaceIdXRecord(obj, record, KvDb::kForRead) != Korv::eOk) return false;
     QzDbSurfIdData data;
     const bool found = record->getSurfaceIdRec(data, occurrence.refHandle, occurrence.path);
     record->close();
     if (!found) return false;
     id.kind = 1;
-    for (INT_PTR i = 0; i < data.numbers.GetSize(); ++i) id.ids.Add(static_cast<unsigned int>(data.numbers[i]));
-    for (INT_PTR i = 0; i < data.flags.GetSize(); ++i) id.flags.Add(data.flags[i] != 0);
+    for (INT_PTR i = 0; i < data.idArray.GetSize(); ++i) id.ids.Add(data.idArray[i]);
+    for (INT_PTR i = 0; i < data.ownerArray.GetSize(); ++i) id.flags.Add(data.ownerArray[i]);
     return true;
 }
 } // namespace
@@ -138,7 +149,7 @@ void ZevaDbAppQuantities::initXRefQntIds() {
             if (id.kind != 0 || id.ids.GetSize() == 0) continue;
             KvDbObject* obj = nullptr;
             if (kvdbOpenObject(obj, object, KvDb::kForWrite) != Korv::eOk) continue;
-            (void)JnDbQuantityIdManager::writeQuantityIdXRecord(obj, QzDbObjectId(object, e.xrefHandle, e.refPath),
+            (void)JnDbQuantityIdManager::instance().writeQuantityIdXRecord(obj, QzDbObjectId(object, e.xrefHandle, e.refPath),
                                                                 id.ids[0]);
             obj->close();
         }
@@ -156,7 +167,7 @@ void ZevaDbAppQuantities::saveXRefQntIds() {
             if (kvdbOpenObject(obj, entry.first, KvDb::kForRead) != Korv::eOk) continue;
             unsigned int number = 0;
             ZevaDbVarsAreasQuantities::xrefQntId element;
-            if (JnDbQuantityIdManager::readQuantityIdXRecord(
+            if (JnDbQuantityIdManager::instance().readQuantityIdXRecord(
                     obj, QzDbObjectId(entry.first, occurrence->refHandle, occurrence->path), number) == Korv::eOk) {
                 ZevaDbVarsAreasQuantities::qntId id;
                 id.kind = 0;

@@ -22,27 +22,7 @@ ZQ_DEFINE_DB(ZevaDbAreaRoom, L"QelDbGeo")
 
 // The floor area: ZevaDbFloorArea.cpp.
 
-ZQ_DEFINE_DB(ZevaDbQntMText, L"KvDbMText")
-ZQ_SIMPLE_MEMBERS(ZevaDbQntMText, KvDbMText)
-
-ZQ_DEFINE_DB(ZevaDbQuantityId, L"QelDbGeo")
-ZQ_SIMPLE_MEMBERS(ZevaDbQuantityId, QelDbGeo)
-const wchar_t* ZevaDbQuantityId::getLayerKey(QelRmCString& key) const {
-    key = L"QID_BPART";
-    return key.GetString();
-}
-bool ZevaDbQuantityId::layerKey(std::wstring& key) const {
-    QelRmCString text;
-    key = getLayerKey(text);
-    return true;
-}
-
-ZQ_DEFINE_DB(ZevaDbSurfaceId, L"ZevaDbQuantityId")
-ZQ_SIMPLE_MEMBERS(ZevaDbSurfaceId, ZevaDbQuantityId)
-const wchar_t* ZevaDbSurfaceId::getLayerKey(QelRmCString& key) const {
-    key = L"QID_ROOM";
-    return key.GetString();
-}
+// The labels and their text: qntids/ZevaDbQuantityId.cpp, qntids/ZevaDbSurfaceIdRecord.cpp.
 
 ZQ_DEFINE_PLAIN(ZevaDbAreaRoomQuery, L"QelQuery")
 // The room query's members: ZevaDbAreaRoomQuery.cpp.
@@ -56,25 +36,12 @@ ZQ_DEFINE_DB(ZevaDbAnchorSurfaceIdToRoom, L"QelDbAnchorEntToCurve")
 ZQ_DEFINE_DB(ZevaDbAnchorEnt, L"QelDbAnchorToRef")
 
 // ---- temporary drawing data ----
-ZQ_DEFINE_PLAIN(ZevaDispRepTDataQuantityId, L"QelDispRepTData")
-ZQ_SIMPLE_MEMBERS(ZevaDispRepTDataQuantityId, KvRxObject)
-ZQ_DEFINE_PLAIN(ZevaDispRepTDataAreaRoomGroup, L"QelDispRepTData")
-ZQ_SIMPLE_MEMBERS(ZevaDispRepTDataAreaRoomGroup, KvRxObject)
 
 // ---- representations and properties ----
-ZQ_DEFINE_DB(ZevaDbDispRepQuantityId, L"QelDbDispRep")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepQuantityId, QelDbDispRep)
-ZQ_DEFINE_DB(ZevaDbDispRepSurfaceId, L"ZevaDbDispRepQuantityId")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepSurfaceId, ZevaDbDispRepQuantityId)
-ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroup, L"QelDbDispRep")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroup, QelDbDispRep)
-ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroupMin, L"ZevaDbDispRepAreaRoomGroup")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroupMin, ZevaDbDispRepAreaRoomGroup)
-ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroupSketch, L"ZevaDbDispRepAreaRoomGroup")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepAreaRoomGroupSketch, ZevaDbDispRepAreaRoomGroup)
+// The label representations: qntids/ZevaDbDispRepQuantityId.cpp.
+// The room-group representations: groupdisplay/ZevaDbDispRepAreaRoomGroup.cpp.
 // The floor-area representations: display/ZevaDbDispRepAreaFloor.cpp.
-ZQ_DEFINE_DB(ZevaDbDispRepVB, L"QelDbDispRep")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVB, QelDbDispRep)
+// ZevaDbDispRepVB: contours/ZevaDbDispRepVB.cpp.
 ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlan, L"QelDbDispRepMassGroup")
 ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomPlan, QelDbDispRep)
 ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlanMin, L"QelDbDispRepMassGroup")
@@ -97,8 +64,6 @@ ZQ_SIMPLE_MEMBERS(ZevaDbRoomRange, QelDbDictRecord)
 ZQ_DEFINE_DB(ZevaDbQntCalculation, L"QelDbDictRecord")
 ZQ_DEFINE_DB(ZevaDbQntBpCalculation, L"ZevaDbQntCalculation")
 ZQ_DEFINE_DB(ZevaDbQntRoomCalculation, L"ZevaDbQntCalculation")
-ZQ_DEFINE_DB(ZevaDbSurfaceIdRecord, L"QelDbDictRecord")
-ZQ_SIMPLE_MEMBERS(ZevaDbSurfaceIdRecord, QelDbDictRecord)
 #undef ZQ_SIMPLE_MEMBERS
 
 // ---- quantity sub-records ----

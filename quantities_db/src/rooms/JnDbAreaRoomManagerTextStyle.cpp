@@ -1,5 +1,6 @@
 /// \file Where area rooms sit in a drawing: the text style of their stamps
 /// and their place at the bottom of their block's draw order.
+#include "core/UndoPause.h"
 #include "ZevaQuantitiesDb/ZevaRoomTextStyle.h"
 
 #include <cwchar>
@@ -22,23 +23,6 @@ namespace {
 constexpr const wchar_t* kTextSection = L"AreaRoom\\Text";
 constexpr const wchar_t* kStylesSection = L"AreaRoom\\TextStyles\\";
 constexpr const wchar_t* kFallbackFont = L"txt.shx";
-
-/// Switches undo recording off for its lifetime when the drawing records undo.
-class UndoPause {
-public:
-    explicit UndoPause(KvDbDatabase* db) : mDb(db), mWasOn(db->undoRecording()) {
-        if (mWasOn) mDb->setUndoRecording(false);
-    }
-    ~UndoPause() {
-        if (mWasOn) mDb->setUndoRecording(true);
-    }
-    UndoPause(const UndoPause&) = delete;
-    UndoPause& operator=(const UndoPause&) = delete;
-
-private:
-    KvDbDatabase* mDb;
-    bool mWasOn;
-};
 
 CString formatHeight(double h) {
     CString text;
@@ -80,7 +64,7 @@ void makeRoomTextStyle(const CString& name, double height, const CString& font) 
         QzRegistry_ defaults(section, KvDb::kForRead, L"", false);
         (void)defaults.getDouble(L"Height", h, formatHeight(h));
     }
-    UndoPause undo(db);
+    zq::UndoPause undo(db);
     KvDbTextStyleTable* table = nullptr;
     if (db->getTextStyleTable(table, KvDb::kForWrite) != Korv::eOk) return;
     QzRegistry_ settings(section, KvDb::kForWrite, L"", false);

@@ -423,6 +423,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus setContents(const wchar_t* text);
     KvDbObjectId textStyle() const { return mStyle; }
     [[nodiscard]] Korv::ErrorStatus setTextStyle(KvDbObjectId style);
+    /// The corners of the text's box, in the order top left, top right, bottom
+    /// left, bottom right (register: the metric font, 0.6 heights per character,
+    /// "²" 0.4; one height high, 1.3 with a descender; placed by the attachment
+    /// and turned by the rotation about the location).
+    void getBoundingPoints(KvArray<KvGePoint3d>& points) const;
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

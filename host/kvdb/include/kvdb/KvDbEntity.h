@@ -54,6 +54,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus setLineWeight(int weight, bool doSubents = true);
     /// 0 visible, 1 invisible.
     int visibility() const { assertReadEnabled(); return mVisibility; }
+    /// Goes through subSetVisibility, so a class can refuse or change the request.
     [[nodiscard]] Korv::ErrorStatus setVisibility(int v, bool doSubents = true);
     /// Layer, colour, linetype of the database's current settings.
     void setDatabaseDefaults(KvDbDatabase* db = nullptr);
@@ -69,6 +70,8 @@ public:
     /// that cannot be broken down (lines, arcs, circles, ellipses, splines, points,
     /// bodies ...), with `entitySet` unchanged. What each class yields is in the
     /// behaviour register.
+    /// The base's explode goes through subExplode; classes with an explode of
+    /// their own override explode itself.
     [[nodiscard]] virtual Korv::ErrorStatus explode(KvArray<void*>& entitySet) const;
     /// A write open (or upgrade) of an entity on a locked layer answers 87.
     [[nodiscard]] Korv::ErrorStatus subOpen(KvDb::OpenMode mode) override;
@@ -78,6 +81,11 @@ public:
 
 protected:
     KvDbEntity();
+    /// Sets the visibility (needs a write open); the step setVisibility takes.
+    [[nodiscard]] virtual Korv::ErrorStatus subSetVisibility(int v, bool doSubents);
+    /// What the base explode yields: the host's explode of the entity's graphics
+    /// (2 when it has none).
+    [[nodiscard]] virtual Korv::ErrorStatus subExplode(KvArray<void*>& entitySet) const;
 
 private:
     KvDbObjectId mLayer, mLinetype;

@@ -69,6 +69,17 @@ public:
     /// 256 (by layer) when nothing is pushed.
     int currentColor() const;
     bool hasPushedColor() const { return !mColors.empty(); }
+    /// The linetype in force (null: by layer) and the lineweight (-1: by layer).
+    void pushLinetype(KvDbObjectId linetype);
+    void popLinetype();
+    KvDbObjectId currentLinetype() const;
+    void pushLineweight(int weight);
+    void popLineweight();
+    int currentLineweight() const;
+    /// A text that tells the stream what the following graphics are (a
+    /// representation's context); the base only keeps the last one.
+    virtual void streamContextText(const wchar_t* text) { mContextText = text != nullptr ? text : L""; }
+    const std::wstring& contextText() const { return mContextText; }
     /// Display component index of the representation that draws (-1 none).
     void pushDisplayComponent(int index);
     void popDisplayComponent();
@@ -200,8 +211,9 @@ public:
 
 private:
     std::vector<KvGeMatrix3d> mTransforms;
-    std::vector<KvDbObjectId> mLayers, mSets;
-    std::vector<int> mColors, mComponents;
+    std::vector<KvDbObjectId> mLayers, mSets, mLinetypes;
+    std::vector<int> mColors, mComponents, mLineweights;
+    std::wstring mContextText;
     std::vector<const KvDbEntity*> mObjects;
     std::vector<long> mMarkers;
     std::vector<const KvDbObject*> mComponentObjects;

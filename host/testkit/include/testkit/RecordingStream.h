@@ -17,8 +17,8 @@ struct RecordedPrimitive {
     /// World points: line ends; circle/arc centre (then arc start, end); text
     /// position; face points; hatch points of all loops; body vertices.
     std::vector<KvGePoint3d> points;
-    KvDbObjectId layer;
-    int color = 256;
+    KvDbObjectId layer, linetype;
+    int color = 256, lineweight = -1;
     int component = -1;
     long marker = 0;
     KvGeMatrix3d transform;
