@@ -16,7 +16,9 @@
 #include "qelarch/QelDbRailing.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbMvBlock.h"
 #include "volumod/Epsilon.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
@@ -170,6 +172,8 @@ void initArchClasses() {
     qelarch::initEndcapClasses();
     qelarch::initWindowClasses();
     qelarch::initMvBlockClasses();
+    qelarch::initStairClasses();
+    qelarch::initRailingClasses();
     qelarch::initLayoutGridClasses();
     QelStreamSolid::rxInit();
     QelDbDispRepGeoModel::rxInit();
@@ -194,6 +198,7 @@ void initArchClasses() {
         REP(QelDbDispRepMassElemModel, QelDbMassElem, kModelView),
         REP(QelDbDispRepMassGroupPlan50, QelDbMassGroup, kPlanView),
         REP(QelDbDispRepMassGroup, QelDbMassGroup, kModelView),
+        REP(QelDbDispRepRailingModel, QelDbRailing, kModelView),
     };
 #undef REP
     for (const Rep& r : reps) r.init();

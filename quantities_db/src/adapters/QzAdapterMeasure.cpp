@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "qelarch/QelObjectNotes.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "qelarch/QelDbStyles.h"
@@ -45,6 +47,32 @@ Korv::ErrorStatus styleNameOf(KvDbDatabase* db, KvRxClass* styleClass, KvDbObjec
     const Korv::ErrorStatus es = dict->nameAt(styleId, text);
     dict->close();
     if (es == Korv::eOk) name = text.c_str();
+    return es;
+}
+
+Korv::ErrorStatus notesOf(const KvDbObject* object, QelRmCString& text) {
+    text = L"";
+    std::wstring notes;
+    const Korv::ErrorStatus es = qelarch::getNotes(object, notes);
+    text = notes.c_str();
+    return es;
+}
+
+Korv::ErrorStatus styleDescriptionOf(KvDbObjectId styleId, QelRmCString& text) {
+    text = L"";
+    KvDbObjectPointer<QelDbDictRecord> style(styleId, KvDb::kForRead);
+    if (style.openStatus() != Korv::eOk) return style.openStatus();
+    text = style->description().c_str();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus materialTextOf(QelDbGeo* object, KvDbObjectId styleId, QelRmCString& text, bool withComponents) {
+    text = L"";
+    KvDbObjectPointer<QelDbStyle> style(styleId, KvDb::kForRead);
+    if (style.openStatus() != Korv::eOk) return style.openStatus();
+    CString material;
+    const Korv::ErrorStatus es = QzDbMaterialManager::instance().getMaterialText(object, style, material, withComponents);
+    text = static_cast<const wchar_t*>(material);
     return es;
 }
 

@@ -11,6 +11,8 @@
 #include "qelbase/QelRmCString.h"
 
 class KvDbDatabase;
+class KvDbObject;
+class QelDbGeo;
 class KvRxClass;
 class QelDbWall;
 namespace Volumod {
@@ -23,6 +25,15 @@ namespace qzadapters {
 /// drawing: 335 when the dictionary is not usable, the lookup's status when it fails.
 [[nodiscard]] Korv::ErrorStatus styleNameOf(KvDbDatabase* db, KvRxClass* styleClass, KvDbObjectId styleId,
                                             QelRmCString& name);
+
+/// The object's notes (any object; empty first): the host's status.
+[[nodiscard]] Korv::ErrorStatus notesOf(const KvDbObject* object, QelRmCString& text);
+/// The description of the style (any framework style record; empty first): the open status.
+[[nodiscard]] Korv::ErrorStatus styleDescriptionOf(KvDbObjectId styleId, QelRmCString& text);
+/// The material text of an object and its style (empty first): the style's open status, else
+/// the material manager's.
+[[nodiscard]] Korv::ErrorStatus materialTextOf(QelDbGeo* object, KvDbObjectId styleId, QelRmCString& text,
+                                               bool withComponents);
 
 /// The key under which the object stands in the dictionary that owns it (styles, profile
 /// definitions): 3 for a null id or an object outside a dictionary, the open status.

@@ -1,5 +1,6 @@
 // Scene files: parsing and building the objects they describe.
 #include "kvmksample/SampleScene.h"
+#include "SceneParts.h"
 
 #include <cctype>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbMvBlock.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbRoof.h"
@@ -227,6 +229,27 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
         std::istringstream in(line);
         std::string kind;
         if (!(in >> kind)) continue;
+        if (isPartLine(kind)) {
+            std::string name;
+            if (kind == "mvblock" && !(in >> name)) return fail("mvblock needs NAME x y");
+            std::vector<double> v;
+            if (!readNumbers(in, v)) return fail("not a number");
+            std::string why;
+            const auto append = [&](KvDbEntity* e) {
+                KvDbObjectId id;
+                Korv::ErrorStatus appended = ms.append(e, id);
+                if (appended != Korv::eOk) {
+                    delete e;
+                    return appended;
+                }
+                if (auto* ref = QelDbMvBlockRef::cast(e)) (void)ref->createAttributes();  // a block without attributes has none
+                return e->close();
+            };
+            ms.close();
+            es = buildPart(db, kind, name, v, append, why, result);
+            if (es != Korv::eOk) return why.empty() ? es : fail(why);
+            continue;
+        }
         if (kind == "windowstyle" || kind == "doorstyle") {
             // A style of the stand-in's defaults; the windows (doors) after it take it.
             std::string name, extra;
