@@ -135,3 +135,6 @@ list(APPEND QNTDB_TEST_SOURCES
 # The passes over the stored ranges.
 list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RangeConversionTests.cpp)
+# The reveal areas of openings.
+list(APPEND QNTDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RevealQuantityTests.cpp)

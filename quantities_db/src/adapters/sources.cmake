@@ -50,6 +50,7 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFreeformRoof.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfReveals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfRevealBodies.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfRevealQuantities.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFreeformArc.cpp)
 # The multi-view block, stair and railing adapters.
 list(APPEND QNTDB_SOURCES

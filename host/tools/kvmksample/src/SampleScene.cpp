@@ -12,6 +12,8 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbMvBlock.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "qelbase/QelDbAnchor.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbRoof.h"
@@ -210,6 +212,7 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
     KvDbObjectId slabStyle;  // the style of the slabs that follow
     KvDbObjectId lastSlab;   // the slab the hole lines after it cut
     KvDbObjectId windowStyle, doorStyle;  // the styles of the windows and doors that follow
+    KvDbObjectId revealStyle;             // the opening end-cap style of the openings that follow
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -229,6 +232,14 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
         std::istringstream in(line);
         std::string kind;
         if (!(in >> kind)) continue;
+        if (kind == "revealstyle") {
+            std::string name;
+            if (!(in >> name)) return fail("revealstyle needs a name");
+            ms.close();
+            if ((es = QelDbOpeningEndcapStyle::create(db, kv::fromUtf8(name).c_str(), revealStyle)) != Korv::eOk)
+                return fail("the reveal style cannot be made");
+            continue;
+        }
         if (isPartLine(kind)) {
             std::string name;
             if (kind == "mvblock" && !(in >> name)) return fail("mvblock needs NAME x y");
@@ -439,6 +450,13 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
             if (es == Korv::eOk) {
                 es = op->anchorTo(wall, v[1], v[2]);
                 wall->close();
+            }
+            if (es == Korv::eOk && !revealStyle.isNull()) {
+                QelDbAnchor* anchor = nullptr;
+                if ((es = op->openAnchor(anchor, KvDb::kForWrite)) == Korv::eOk) {
+                    if (auto* toWall = QelDbAnchorOpeningToWall::cast(anchor)) toWall->setEndcapOverride(revealStyle);
+                    op->closeAnchor(anchor);
+                }
             }
             if (es != Korv::eOk) (void)op->erase();  // clean-up of the failure reported below
             op->close();
