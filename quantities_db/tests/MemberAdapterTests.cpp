@@ -12,6 +12,7 @@
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelbase/QelRmCString.h"
 #include "testkit/ModelSpace.h"
 #include "volumod/Body.h"
 
@@ -156,6 +157,14 @@ TEST_F(MemberTest, OtherObjectsAndEndFaces) {
     ASSERT_EQ(ends.GetSize(), 1);
     EXPECT_NEAR(starts[0]->plane().normal().x, -1.0, 1e-12);
     EXPECT_NEAR(ends[0]->plane().normal().x, 1.0, 1e-12);
+
+    // Without a member-style dictionary the style name is 292 with an empty text.
+    auto* bare = new QelsDbMember;
+    ASSERT_EQ(bare->set(KvGePoint3d(9, 9, 0), KvGePoint3d(9, 9, 2), QelsDbMember::kColumn), Korv::eOk);
+    const KvDbObjectId bareId = add(bare);
+    QelRmCString name;
+    EXPECT_EQ(adapter->getStyleName(name, bareId), Korv::eInvalidExtents);
+    EXPECT_STREQ(name, L"");
 
     // A column has no top that slabs rest on: -1, which a beam record never stores.
     adapter->setObject(nullptr);

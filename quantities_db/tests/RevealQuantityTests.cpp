@@ -11,6 +11,7 @@
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdump/KvDump.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "volumod/Body.h"
 
 namespace {
 
@@ -65,6 +66,16 @@ TEST_F(RevealTest, PlainOpeningSplitAtTheWallsMiddlePerComponent) {
     expectList(inner, {0.45, 0.30});
     expectList(outer, {0.75, 0.00});
     EXPECT_EQ(kvdump::dumpDatabase(db.get()), before) << "measuring leaves the drawing as it was";
+
+    // A modeler that fails on the way gives no reveals and still leaves the drawing as it was.
+    for (int n : {1, 2, 3}) {
+        Volumod::testing::failNextBooleans(n);
+        QzArray<double> in, out;
+        measure(opening, in, out);
+        Volumod::testing::failNextBooleans(0);
+        EXPECT_EQ(in.GetSize(), out.GetSize()) << n;
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before) << "after a failure at boolean " << n;
+    }
 
     // The wall record: totals and plies.
     KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
