@@ -118,6 +118,37 @@ TEST_F(RevealTest, AWindowsRevealsLeaveItsFrameOut) {
     EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
 }
 
+TEST_F(RevealTest, ShapeBodiesOfADoorWithoutTheFrameFlagAndOfAPlainOpening) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId frame = style<QelDbDoorStyle>(L"Tuer", [](QelDbDoorStyle& st) {
+        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
+        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
+    });
+    auto* d = new QelDbDoor;
+    ASSERT_EQ(d->setStyleId(frame), Korv::eOk);
+    const KvDbObjectId door = fill(d, wallId, 0.885, 2.01);
+    const KvDbObjectId plain = fill(new QelDbOpening, wallId, 1.20, 1.30, 3.0);
+    auto size = [&](KvDbObjectId id, bool withPosition) {
+        Volumod::Body body;
+        EXPECT_EQ(reveals->getShapeBody(id, body, wallId, withPosition), Korv::eOk);
+        const Volumod::Interval3d box = body.interval();
+        return std::pair<double, double>(box.upper().x - box.lower().x, box.upper().z - box.lower().z);
+    };
+    auto [cw, ch] = size(door, false);
+    EXPECT_NEAR(cw, 0.885, 1e-9);
+    EXPECT_NEAR(ch, 1.96, 1e-9) << "the clear door loses one frame width of height";
+    auto [ow, oh] = size(door, true);
+    EXPECT_NEAR(ow, 0.985, 1e-9);
+    EXPECT_NEAR(oh, 2.06, 1e-9);
+    for (bool withPosition : {false, true}) {
+        auto [pw, ph] = size(plain, withPosition);
+        EXPECT_NEAR(pw, 1.20, 1e-9);
+        EXPECT_NEAR(ph, 1.30, 1e-9);
+    }
+    Volumod::Body none;
+    EXPECT_EQ(reveals->getShapeBody(KvDbObjectId(), none, wallId, false), Korv::eNullId);
+}
+
 TEST_F(RevealTest, NoEndcapStyleDifferentJambsOrNoOpeningGiveNoReveals) {
     const KvDbObjectId wallId = twoPlyWall();
     const KvDbObjectId bare = fill(new QelDbOpening, wallId, 1.0, 1.0, 0.5);

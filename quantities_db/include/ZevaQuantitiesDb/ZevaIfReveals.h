@@ -66,6 +66,14 @@ public:
     /// The number of reveal sides of an opening end-cap style: 4 all sides alike, 3 the
     /// jambs and head alike, 2 the jambs alike; 335 otherwise, else the style's open status.
     [[nodiscard]] Korv::ErrorStatus getRevealSides(unsigned& sides, const KvDbObjectId& endcapStyleId);
+    /// The opening's shape through twice its wall's width, in drawing coordinates: without
+    /// position the clear opening (a window's or door's nominal size less its frame: two
+    /// frame widths across and, for a window or a door with the frame flag, two up, for a
+    /// door without it one), with position the frame's outside outline (the nominal size
+    /// with the frame flag, else grown by the frame) centred where the clear shape stands.
+    /// The open statuses of the opening and the wall, else the shape factory's.
+    [[nodiscard]] Korv::ErrorStatus getShapeBody(const KvDbObjectId& opening, Volumod::Body& body,
+                                                 const KvDbObjectId& wall, bool withPosition);
     /// The area the body shares with the wall body's faces (faces of either orientation,
     /// overlapping outlines), without the body's faces in the cut plane (when given).
     double area(Volumod::Body* wallBody, Volumod::Body* body, const Volumod::Plane* cutPlane);

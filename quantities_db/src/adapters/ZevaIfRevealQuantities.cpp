@@ -76,14 +76,6 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
     return Korv::eOk;
 }
 
-// The opening's clear shape through twice the wall's width (world coordinates).
-Korv::ErrorStatus shapeBody(const QelDbOpeningBase* opening, double wallWidth, Volumod::Body& body) {
-    QelOpenShape shape(opening->shapeCode(), opening->width(), opening->height(), opening->rise(), 0.0, 0.0);
-    if (Korv::ErrorStatus es = shape.body(2.0 * wallWidth, body); es != Korv::eOk) return es;
-    body.transform(Volumod::Transf3d(opening->getEcs()));
-    return Korv::eOk;
-}
-
 // The half of a copy of the body that lies against the normal of the plane through `mid`.
 Volumod::Body half(const Volumod::Body& body, const KvGePoint3d& mid, const KvGeVector3d& normal, Volumod::Plane& plane) {
     plane = Volumod::Plane(Volumod::Point3d(mid.x, mid.y, mid.z), Volumod::Vector3d(normal.x, normal.y, normal.z));
@@ -97,6 +89,67 @@ Volumod::Body half(const Volumod::Body& body, const KvGePoint3d& mid, const KvGe
 }
 
 } // namespace
+
+Korv::ErrorStatus ZevaIfReveals::getShapeBody(const KvDbObjectId& openingId, Volumod::Body& body,
+                                              const KvDbObjectId& wallId, bool withPosition) {
+    body.init(true);
+    KvDbObjectPointer<QelDbOpeningBase> opening(openingId, KvDb::kForRead);
+    if (opening.openStatus() != Korv::eOk) return opening.openStatus();
+    const double width = opening->width(), height = opening->height(), rise = opening->rise();
+    const bool flag = opening->measuredToFrameOutside();
+    const auto* window = QelDbWindow::cast(opening.object());
+    const auto* door = QelDbDoor::cast(opening.object());
+    double fw = 0, fd = 0;
+    if (window != nullptr) fw = window->frameData(&fd).frameWidth;
+    if (door != nullptr) fw = door->frameData(&fd).frameWidth;
+    const int code = opening->shapeCode();
+    const KvGeMatrix3d ecs = opening->getEcs();
+    opening.close();
+    KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+    if (wall.openStatus() != Korv::eOk) return wall.openStatus();
+    const double depth = 2.0 * wall->width();
+    wall.close();
+
+    // The clear opening.
+    double w = width, h = height;
+    if (window != nullptr || door != nullptr) {
+        if (flag) {
+            w = width - 2 * fw;
+            h = height - 2 * fw;
+            if (door != nullptr) h = height - fw;
+        } else if (door != nullptr) {
+            h = height - fw;
+        }
+    }
+    if (Korv::ErrorStatus es = QelOpenShape(code, w, h, rise, fw, fd).body(depth, body); es != Korv::eOk) return es;
+    if (withPosition) {
+        // The frame's outside outline, centred where the clear shape stands.
+        double ow = width, oh = height;
+        if (!flag && door != nullptr) {
+            ow = width + 2 * fw;
+            oh = height + fw;
+        } else if (!flag && window != nullptr) {
+            ow = width + 2 * fw;
+            oh = height + 2 * fw;
+        }
+        double area = 0, volume = 0;
+        Volumod::Point3d clear, outline;
+        body.massProperties(area, clear, &volume);
+        Volumod::Body outer;
+        if (Korv::ErrorStatus es = QelOpenShape(code, ow, oh, rise, fw, fd).body(depth, outer); es != Korv::eOk)
+            return es;
+        outer.massProperties(area, outline, &volume);
+        outer.translate(clear - outline);
+        body = outer;
+    }
+    // Centred across the wall, then placed as the opening.
+    double area = 0, volume = 0;
+    Volumod::Point3d centroid;
+    body.massProperties(area, centroid, &volume);
+    body.translate(Volumod::Vector3d(0, -centroid.y, 0));
+    body.transform(Volumod::Transf3d(ecs));
+    return Korv::eOk;
+}
 
 Korv::ErrorStatus ZevaIfReveals::getRevealSides(unsigned& sides, const KvDbObjectId& endcapStyleId) {
     sides = 0;
@@ -170,7 +223,7 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         Volumod::Body measured;
         if (opening->isA() == QelDbOpening::desc()) {
             // A plain opening: its clear shape, halved at the wall's middle.
-            if (shapeBody(opening, wall->width(), measured) != Korv::eOk) return;
+            if (getShapeBody(opening->objectId(), measured, wallId, false) != Korv::eOk) return;
         } else {
             // A window or door: the hole without the frame, halved at the wall's middle.
             measured = side.opening;
