@@ -3,6 +3,7 @@
 // faces of a box, and a top that cannot be measured counted as none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "AdapterTestUtil.h"
@@ -195,6 +196,32 @@ TEST_F(MemberTest, ATopThatCannotBeMeasuredCountsAsNone) {
     EXPECT_EQ(b->upperFace, 0.0) << "never a negative top";
     EXPECT_NEAR(b->area, 6.0, 1e-9);
     EXPECT_NEAR(b->freeSurface, 6.0, 1e-9) << "a missing top neither adds to nor takes from the free surface";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MemberTest, SectionProfileOfAColumnAtItsPlace) {
+    const KvDbObjectId column = member(KvGePoint3d(2, 3, 0), KvGePoint3d(2, 3, 2.5), QelsDbMember::kColumn, 0.24, 0.24);
+    const KvDbObjectId beam = member(KvGePoint3d(0, 0, 2), KvGePoint3d(4, 0, 2), QelsDbMember::kBeam, 0.2, 0.4);
+    KvDbObjectPointer<KvDbObject> c(column, KvDb::kForRead);
+    QelGeProfile* profile = nullptr;
+    ASSERT_EQ(adapter->getProfile(c.object(), profile), Korv::eOk);
+    std::unique_ptr<QelGeProfile> owned(profile);
+    ASSERT_EQ(profile->numRings(), 1);
+    KvGePoint2d lo, hi;
+    profile->getExtents(lo, hi);
+    EXPECT_NEAR(lo.x, 1.88, 1e-9);
+    EXPECT_NEAR(hi.x, 2.12, 1e-9);
+    EXPECT_NEAR(std::min(lo.y, hi.y), 2.88, 1e-9);
+    EXPECT_NEAR(std::max(lo.y, hi.y), 3.12, 1e-9);
+
+    KvDbObjectPointer<KvDbObject> b(beam, KvDb::kForRead);
+    QelGeProfile* none = nullptr;
+    EXPECT_EQ(adapter->getProfile(b.object(), none), Korv::eModelerFailed) << "no horizontal section of a beam";
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(adapter->getProfile(static_cast<KvDbObject*>(nullptr), none), Korv::eDataMissing);
 }
 
 } // namespace

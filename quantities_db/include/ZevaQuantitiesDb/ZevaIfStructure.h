@@ -39,6 +39,11 @@ public:
     /// coordinates (the caller deletes it), or null when the member has none (it is not
     /// vertical): 3 for a null member, 2 without outline.
     [[nodiscard]] virtual Korv::ErrorStatus getProfile(const QelsDbMember* member, QelGeProfile*& profile);
+    /// The member's section profile for the contour engines (a new profile the caller
+    /// deletes): a column's cross-section at its foot, moved by the x and y of the member's
+    /// placement; a section of two equal rings keeps one. 335 null, 46 not a member, 153
+    /// no section (a beam or brace: the stand-in has no horizontal sections).
+    [[nodiscard]] virtual Korv::ErrorStatus getProfile(KvDbObject* member, QelGeProfile*& profile);
     /// The bodies of the current member or slab, appended (the caller owns them and frees
     /// them with QzDbBodyUtils::killBodyArray): its model body as component 0, with `cut`
     /// cut by the objects of higher display priority, with `displayed` adjusted to the

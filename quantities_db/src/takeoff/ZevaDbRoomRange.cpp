@@ -1,7 +1,7 @@
 /// \file The stored room range: standard contents, copies and filing.
 #include <string>
 
-#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "TakeOffByName.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "kvdb/KvDbDwgFiler.h"
@@ -58,14 +58,8 @@ Korv::ErrorStatus ZevaDbRoomRange::dwgInFields(KvDbDwgFiler* filer) {
 }
 
 Korv::ErrorStatus ZevaDbRoomRange::readFields(KvDbDwgFiler* filer) {
-    short framework = 0;
-    if (Korv::ErrorStatus es = zq::readFrameworkVersion(filer, framework); es != Korv::eOk) return es;
-    setQelVersion(framework);
     short version = 0;
-    if (Korv::ErrorStatus es = filer->readInt16(&version); es != Korv::eOk) return es;
-    if (version > kVersion) return Korv::eNewerVersion;
-    KvDbDatabase* db = database() != nullptr ? database() : filer->database();
-    ZevaDbVarsAreasQuantities::migrateVars(db);
+    if (Korv::ErrorStatus es = zq::takeoff::readRangeHead(this, filer, kVersion, version); es != Korv::eOk) return es;
     Korv::UInt16 value = 0;
     if (Korv::ErrorStatus es = filer->readUInt16(&value); es != Korv::eOk) return es;
     if (version == 1) value = static_cast<Korv::UInt16>(value ^ kInvertedInVersion1);
