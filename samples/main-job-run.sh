@@ -67,6 +67,13 @@ echo "== house.dwg as DXF: $(grep -c '^object ' "$OUT/house-dxf.dump.txt") objec
 
 # The take-off's rows of fillings and assemblies (FILLINGROWS).
 run main-job-fillings.kvs fillings-transcript.txt
+# The records of a column, a beam under the ceiling slab, a stair, a railing and a
+# multi-view block, and the walls' reveal areas (house-members.scene).
+"$PRODUCT/Bin/kvmksample" "$HERE/scenes/house-members.scene" "$OUT/c/Samples/house-members.dwg"
+run main-job-members.kvs members-transcript.txt
+echo "== members: $(grep -A12 '^Member ' "$OUT/members-transcript.txt" | grep -E '^  (kind|area|upperFaceArea|footingArea) ' | tr -s ' ' | paste -sd' ') =="
+echo "== stair and railing: $(grep -A12 -E '^(Stair|Railing) ' "$OUT/members-transcript.txt" | grep -E '^  (height|steps|area) ' | tr -s ' ' | paste -sd' ') =="
+echo "== reveals of the south wall's plain opening: $(grep -m1 -A12 '^Wall ' "$OUT/members-transcript.txt" | grep -E '^  (inner|outer)RevealArea ' | tr -s ' ' | paste -sd' ') =="
 run markpoints.kvs markpoints-transcript.txt
 run ui-demo.kvs ui-demo-transcript.txt
 run ui-grid.kvs ui-grid-transcript.txt

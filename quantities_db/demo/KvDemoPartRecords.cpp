@@ -1,6 +1,7 @@
 // The main job's sample command PARTRECORDS (module KvDemoPartRecords): every wall, slab,
-// roof, roof slab, opening, window, door, curtain wall or window assembly, mass element and
-// mass group of the sample house gets its quantity record printed,
+// roof, roof slab, opening, window, door, curtain wall or window assembly, mass element,
+// mass group, structural member, stair and railing of the sample house gets its quantity
+// record printed (a multi-view block its texts),
 // with every bit of the flag word set and no refurbishment filter. A new kind is one
 // more entry of kPartKinds and a printer in a file of its own.
 #include "KvDemoPartRecords.h"
@@ -46,7 +47,8 @@ const PartKind* const kPartKinds[] = {
     &kvdemoparts::kWallKind,    &kvdemoparts::kSlabKind,     &kvdemoparts::kRoofKind,
     &kvdemoparts::kRoofSlabKind, &kvdemoparts::kOpeningKind,  &kvdemoparts::kWindowKind,
     &kvdemoparts::kDoorKind,    &kvdemoparts::kAssemblyKind, &kvdemoparts::kMassElementKind,
-    &kvdemoparts::kMassGroupKind};
+    &kvdemoparts::kMassGroupKind, &kvdemoparts::kMemberKind,    &kvdemoparts::kStairKind,
+    &kvdemoparts::kRailingKind,  &kvdemoparts::kMvBlockKind};
 
 void setBodyCaches(bool active) {
     for (const PartKind* kind : kPartKinds)

@@ -87,5 +87,9 @@ extern const PartKind kDoorKind;
 extern const PartKind kAssemblyKind;
 extern const PartKind kMassElementKind;
 extern const PartKind kMassGroupKind;
+extern const PartKind kMemberKind;
+extern const PartKind kStairKind;
+extern const PartKind kRailingKind;
+extern const PartKind kMvBlockKind;
 
 } // namespace kvdemoparts

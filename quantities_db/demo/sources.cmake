@@ -28,6 +28,7 @@ if(TARGET kvcore)
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoFillingRows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoofRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoFillingRecords.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoMemberRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoAssemblyRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoMassRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoQntOutput.cpp

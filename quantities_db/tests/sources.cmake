@@ -132,3 +132,21 @@ list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoomGroupPlanTests.cpp)
 list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/VirtualBoundaryDisplayTests.cpp)
+# The stair and multi-view block adapters, the stair and railing records.
+list(APPEND QNTDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/StairBlockAdapterTests.cpp)
+# Room ranges.
+list(APPEND QNTDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoomRangeTests.cpp)
+# The structural-member adapter's record.
+list(APPEND QNTDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/MemberAdapterTests.cpp)
+# The mass elements that belong to roofs.
+list(APPEND QNTDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoofMassElemTests.cpp)
+# The passes over the stored ranges.
+list(APPEND QNTDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RangeConversionTests.cpp)
+# The reveal areas of openings.
+list(APPEND QNTDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RevealQuantityTests.cpp)

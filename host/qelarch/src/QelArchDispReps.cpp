@@ -20,7 +20,9 @@
 #include "qelarch/QelSpaceQueries.h"
 #include "qelarch/QelSpaceDisplay.h"
 #include "qelarch/QelDbZone.h"
+#include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbMvBlock.h"
 #include "volumod/Epsilon.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
@@ -181,6 +183,8 @@ void initArchClasses() {
     qelarch::initEndcapClasses();
     qelarch::initWindowClasses();
     qelarch::initMvBlockClasses();
+    qelarch::initStairClasses();
+    qelarch::initRailingClasses();
     qelarch::initLayoutGridClasses();
     QelStreamSolid::rxInit();
     QelDbDispRepGeoModel::rxInit();
@@ -205,6 +209,7 @@ void initArchClasses() {
         REP(QelDbDispRepMassElemModel, QelDbMassElem, kModelView),
         REP(QelDbDispRepMassGroupPlan50, QelDbMassGroup, kPlanView),
         REP(QelDbDispRepMassGroup, QelDbMassGroup, kModelView),
+        REP(QelDbDispRepRailingModel, QelDbRailing, kModelView),
     };
 #undef REP
     for (const Rep& r : reps) r.init();

@@ -1,6 +1,10 @@
 // Structural members and grid assemblies.
 #include "qelarch/QelDbMembers.h"
 
+#include <algorithm>
+
+#include "kvge/KvGeLinearEnt3d.h"
+
 #include <cmath>
 #include <memory>
 
@@ -92,6 +96,45 @@ Korv::ErrorStatus QelsDbMember::planOutline(QelGeProfile& profile) const {
     crossSection(profile);
     profile.transformBy(getEcs());
     for (int i = 0; i < profile.numRings(); ++i) profile.ringAt(i)->setOrientation(true);
+    return Korv::eOk;
+}
+
+double QelsDbMember::height() const {
+    assertReadEnabled();
+    // The corners of the box at both ends, in world coordinates.
+    const KvGeMatrix3d m = getEcs();
+    double lo = 0, hi = 0;
+    bool first = true;
+    for (double z : {0.0, length()})
+        for (double x : {-mWidth / 2.0, mWidth / 2.0})
+            for (double y : {-mDepth / 2.0, mDepth / 2.0}) {
+                const double h = (m * KvGePoint3d(x, y, z)).z;
+                lo = first ? h : std::min(lo, h);
+                hi = first ? h : std::max(hi, h);
+                first = false;
+            }
+    return hi - lo;
+}
+
+Korv::ErrorStatus QelsDbMember::getPathCurves(double startOffset, double endOffset, int, std::vector<KvGeCurve3d*>& curves) const {
+    assertReadEnabled();
+    curves.clear();
+    const double len = length();
+    if (!(startOffset >= 0) || !(endOffset >= 0) || startOffset + endOffset >= len - 1e-9) return Korv::eBadInput;
+    const KvGeVector3d z = axis();
+    curves.push_back(new KvGeLineSeg3d(mStart + z * startOffset, mEnd - z * endOffset));
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::section(const KvGePoint3d& point, const KvGeVector3d& normal, QelGeProfile*& profile) const {
+    assertReadEnabled();
+    profile = nullptr;
+    const KvGeVector3d z = axis();
+    if (normal.length() < 1e-12 || !normal.isParallelTo(z)) return Korv::eNotApplicable;
+    const double along = (point - mStart).dotProduct(z);
+    if (along < -1e-9 || along > length() + 1e-9) return Korv::eNotApplicable;
+    profile = new QelGeProfile;
+    crossSection(*profile);
     return Korv::eOk;
 }
 

@@ -29,6 +29,12 @@ bool sameTag(const std::wstring& a, const wchar_t* b) {
 
 namespace qelarch {
 void initMvBlockClasses() {
+    // The class catalogue may have named the reference before this library loaded.
+    static bool first = true;
+    if (first) {
+        first = false;
+        qelbase::supersedePlaceholders({QelDbMvBlockRef::className()});
+    }
     QelDbMvBlockDef::rxInit();
     QelDbMvBlockRef::rxInit();
 }

@@ -6,6 +6,7 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelScaleInfo.h"
+#include "qelbase/QelStreamKorv.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbRailing, QelDbGeo, 0, 0, 0, nullptr, nullptr)
@@ -164,4 +165,135 @@ Korv::ErrorStatus QelDbRailing::dwgInFields(KvDbDwgFiler* f) {
         (void)mPath.appendSegment(QelGeSegment2d(a, b, bulge));
     }
     return f->filerStatus();
+}
+
+// ---- railing styles ------------------------------------------------------------------------
+KV_DEFINE_MEMBERS_CREATABLE(QelDbRailingStyle, QelDbStyle, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepRailingModel, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+constexpr Korv::Int16 kRailingStyleVersion = 1;
+bool validLength(double v) { return v >= 0.0 && std::isfinite(v); }
+} // namespace
+
+namespace qelarch {
+void initRailingClasses() {
+    // The class catalogue may have named the representation before this library loaded.
+    static bool first = true;
+    if (first) {
+        first = false;
+        qelbase::supersedePlaceholders({QelDbDispRepRailingModel::className()});
+    }
+    QelDbRailingStyle::rxInit();
+    QelDbDispRepRailingModel::rxInit();
+}
+} // namespace qelarch
+
+QelDbRailingStyle::QelDbRailingStyle() = default;
+QelDbRailingStyle::~QelDbRailingStyle() = default;
+
+Korv::ErrorStatus QelDbRailingStyle::setPart(int part, bool on, double width, double height) {
+    if (part < 0 || part >= kNumParts) return Korv::eInvalidIndex;
+    if (!validLength(width) || !validLength(height)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mParts[part] = {true, on, width, height};
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRailingStyle::removePart(int part) {
+    if (part < 0 || part >= kNumParts) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    mParts[part] = PartData();
+    return Korv::eOk;
+}
+
+bool QelDbRailingStyle::hasPart(int part) const {
+    assertReadEnabled();
+    return part >= 0 && part < kNumParts && mParts[part].present;
+}
+
+bool QelDbRailingStyle::isPartOn(int part) const { return hasPart(part) && mParts[part].on; }
+
+Korv::ErrorStatus QelDbRailingStyle::railWidth(int rail, double& width) const {
+    width = 0.0;
+    if (rail < kTopRail || rail > kBottomRail) return Korv::eInvalidIndex;
+    if (!hasPart(rail)) return Korv::eNothingThere;
+    width = mParts[rail].width;
+    return Korv::eOk;
+}
+
+double QelDbRailingStyle::partWidth(int part) const {
+    if (part < kPost || part > kBaluster || !hasPart(part)) return 0.0;
+    return mParts[part].width;
+}
+
+double QelDbRailingStyle::drawnHeight() const {
+    assertReadEnabled();
+    double h = 0.0;
+    for (const PartData& p : mParts)
+        if (p.present && p.on) h = std::max(h, p.height);
+    return h;
+}
+
+QelDbRailing* QelDbRailingStyle::newRailingEntity() const {
+    auto* r = new QelDbRailing;
+    QelGePolyline2d path;
+    (void)path.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(1, 0)));  // two points apart
+    (void)r->setPath(path);  // a path of one line
+    const double h = drawnHeight();
+    if (h > 0.0) (void)r->setHeight(h);  // a positive height
+    if (database()) (void)r->setStyleId(objectId());  // a style in a drawing names itself
+    return r;
+}
+
+Korv::ErrorStatus QelDbRailingStyle::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbStyle::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(kRailingStyleVersion);
+    for (const PartData& p : mParts) {
+        f->writeBool(p.present);
+        f->writeBool(p.on);
+        f->writeDouble(p.width);
+        f->writeDouble(p.height);
+    }
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbRailingStyle::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbStyle::dwgInFields(f); es != Korv::eOk) return es;
+    for (PartData& p : mParts) p = PartData();
+    // Styles filed before they had parts end after the style's fields.
+    if (f->filerStatus() != Korv::eOk || f->bytesLeft() == 0) return f->filerStatus();
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kRailingStyleVersion); es != Korv::eOk) return es;
+    PartData read[kNumParts];
+    for (PartData& p : read) {
+        f->readBool(&p.present);
+        f->readBool(&p.on);
+        f->readDouble(&p.width);
+        f->readDouble(&p.height);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        if (!validLength(p.width) || !validLength(p.height)) return Korv::eFileCorrupt;
+    }
+    for (int i = 0; i < kNumParts; ++i) mParts[i] = read[i];
+    return Korv::eOk;
+}
+
+// ---- the model representation ------------------------------------------------------------------
+QelDbDispRepRailingModel::QelDbDispRepRailingModel() = default;
+QelDbDispRepRailingModel::~QelDbDispRepRailingModel() = default;
+
+void QelDbDispRepRailingModel::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps*) const {
+    const QelDbRailing* r = QelDbRailing::cast(object);
+    if (r == nullptr || stream == nullptr) return;
+    const KvGeMatrix3d ecs = r->getEcs();
+    const double h = r->height();
+    const QelGePolyline2d& path = r->pathPolyline();
+    auto world = [&](const KvGePoint2d& p, double z) { return ecs * KvGePoint3d(p.x, p.y, z); };
+    for (int i = 0; i < path.numSegments(); ++i) {
+        const QelGeSegment2d* seg = path.segmentAt(i);
+        const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
+        stream->streamWcs(world(a, 0), world(b, 0));
+        stream->streamWcs(world(a, h), world(b, h));
+        stream->streamWcs(world(a, 0), world(a, h));
+        if (i + 1 == path.numSegments()) stream->streamWcs(world(b, 0), world(b, h));
+    }
 }

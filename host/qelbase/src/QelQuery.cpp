@@ -77,6 +77,22 @@ Korv::ErrorStatus QelQueryRegistry::getValue(const KvDbObject* object, int numbe
     return Korv::eNothingThere;
 }
 
+Korv::ErrorStatus QelQueryRegistry::getQuery(const KvRxClass* queryClass, QelQuery*& query) const {
+    query = nullptr;
+    if (queryClass == nullptr) return Korv::eNothingThere;
+    for (auto it = mQueries.rbegin(); it != mQueries.rend(); ++it) {
+        if (!(*it)->isDerivedFrom(queryClass)) continue;
+        std::unique_ptr<KvRxObject> made((*it)->create());
+        auto* q = dynamic_cast<QelQuery*>(made.get());
+        if (q == nullptr) continue;
+        if (Korv::ErrorStatus es = q->initProperties(); es != Korv::eOk) return es;
+        made.release();
+        query = q;
+        return Korv::eOk;
+    }
+    return Korv::eNothingThere;
+}
+
 bool QelQueryRegistry::isRegistered(const KvRxClass* queryClass) const {
     return std::find(mQueries.begin(), mQueries.end(), queryClass) != mQueries.end();
 }

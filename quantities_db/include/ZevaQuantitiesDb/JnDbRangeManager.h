@@ -36,7 +36,9 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getRangeData(const ZevaDbBuildPartsRange* record, JnDbRangeData& data) = 0;
     /// Decodes the record of the data's name in the current drawing.
     virtual bool getRangeData(JnDbRangeData& data) = 0;
+    /// Writes the data into the room range of its name, made when new.
     virtual bool saveRoomRange(JnDbRangeData& data) = 0;
+    /// The description and six switches (switch i: bit i): 3 null, 44 not open for read.
     [[nodiscard]] virtual Korv::ErrorStatus getRoomRangeData(const ZevaDbRoomRange* record, JnDbRangeData& data) = 0;
     virtual bool getRoomRangeData(JnDbRangeData& data) = 0;
     /// Makes sure a record of the data's name exists and carries the data; `id`
@@ -48,7 +50,28 @@ public:
     /// clears the data's mask: 3 null record or a column list shorter than its
     /// type's columns (nothing written), 45 not open for write.
     [[nodiscard]] virtual Korv::ErrorStatus applyRangeData(ZevaDbBuildPartsRange* record, JnDbRangeData& data) = 0;
+    /// Writes the modified parts (description 0x2, switches 0x8) into a room range
+    /// open for write and clears the data's mask: 3 null record or fewer than six
+    /// switches under 0x8 (nothing written), 45 not open for write.
     [[nodiscard]] virtual Korv::ErrorStatus applyRoomRangeData(ZevaDbRoomRange* record, JnDbRangeData& data) = 0;
+    /// A new room range (in no drawing, owned by the caller) at the standard value with the data applied.
+    [[nodiscard]] virtual Korv::ErrorStatus createRoomRange(JnDbRangeData& data, ZevaDbRoomRange*& record) = 0;
+    /// Makes sure a room range of the data's name exists and carries the data; `id`
+    /// receives a newly made record's id.
+    virtual bool createRoomRange(JnDbRangeData& data, KvDbObjectId& id) = 0;
+
+    // Passes over every range of the current drawing (false, or 335, without its dictionary).
+    /// Ranges of settings before version 26 whose largest build lies in 81..121 get their
+    /// wall columns of the older layout; the last build decides the two newest wall columns.
+    virtual bool convertB122RangeData() = 0;
+    /// Ranges of the framework's versions 2 and 3 get the current column layout; every
+    /// second word becomes 0.
+    virtual bool convertRangeData() = 0;
+    /// Switches on the columns every range keeps on (first words only).
+    virtual bool ensurePermanentRangeDataIsChecked() = 0;
+    /// Refreshes every range's property sets; the types whose check is on get the
+    /// work-position set's properties selected. 335 when a range does not decode or save.
+    [[nodiscard]] virtual Korv::ErrorStatus updateRanges() = 0;
 
 private:
     static QzAutoPtr<JnDbRangeManager> mInstance;
@@ -66,4 +89,13 @@ public:
     [[nodiscard]] Korv::ErrorStatus createRange(JnDbRangeData& data, ZevaDbBuildPartsRange*& record) override;
     [[nodiscard]] Korv::ErrorStatus applyRangeData(ZevaDbBuildPartsRange* record, JnDbRangeData& data) override;
     [[nodiscard]] Korv::ErrorStatus applyRoomRangeData(ZevaDbRoomRange* record, JnDbRangeData& data) override;
+    [[nodiscard]] Korv::ErrorStatus createRoomRange(JnDbRangeData& data, ZevaDbRoomRange*& record) override;
+    bool createRoomRange(JnDbRangeData& data, KvDbObjectId& id) override;
+    bool convertB122RangeData() override;
+    /// The same for the given settings version and build history (the drawing's own
+    /// settings are not read).
+    bool convertB122RangeData(int settingsVersion, const QzArray<CString>& buildHistory);
+    bool convertRangeData() override;
+    bool ensurePermanentRangeDataIsChecked() override;
+    [[nodiscard]] Korv::ErrorStatus updateRanges() override;
 };

@@ -23,6 +23,7 @@ class QelGeRing;
 class KvGeVector3d;
 namespace Volumod {
 class Body;
+class Plane;
 class PolygonVertexData;
 }
 
@@ -53,6 +54,30 @@ public:
     /// Sets the anchor's opening end-cap style (null clears it), writing only a change: 0 for
     /// a null anchor id, else the anchor's open status.
     [[nodiscard]] virtual Korv::ErrorStatus setEndcapStyleId(const KvDbObjectId& anchorId, const KvDbObjectId& id);
+    // ---- reveal quantities ----------------------------------------------------------------
+    /// The reveal areas of the opening in its wall, one entry per component with a body (in
+    /// component order) on the wall's inner half and on its outer half (the outer half lies
+    /// towards the wall's outer direction). Both lists are emptied first and stay empty for
+    /// a null opening, no filling adapter, a shape that cannot be had or the custom shape
+    /// 13, no wall or wall bodies, no opening end-cap style, or a style whose first two end
+    /// caps differ. The drawing is left as it was.
+    virtual void getReveals(const QelDbOpeningBase* opening, QzArray<double>& innerReveals,
+                            QzArray<double>& outerReveals);
+    /// The number of reveal sides of an opening end-cap style: 4 all sides alike, 3 the
+    /// jambs and head alike, 2 the jambs alike; 335 otherwise, else the style's open status.
+    [[nodiscard]] Korv::ErrorStatus getRevealSides(unsigned& sides, const KvDbObjectId& endcapStyleId);
+    /// The opening's shape through twice its wall's width, in drawing coordinates: without
+    /// position the clear opening (a window's or door's nominal size less its frame: two
+    /// frame widths across and, for a window or a door with the frame flag, two up, for a
+    /// door without it one), with position the frame's outside outline (the nominal size
+    /// with the frame flag, else grown by the frame) centred where the clear shape stands.
+    /// The open statuses of the opening and the wall, else the shape factory's.
+    [[nodiscard]] Korv::ErrorStatus getShapeBody(const KvDbObjectId& opening, Volumod::Body& body,
+                                                 const KvDbObjectId& wall, bool withPosition);
+    /// The area the body shares with the wall body's faces (faces of either orientation,
+    /// overlapping outlines), without the body's faces in the cut plane (when given).
+    double area(Volumod::Body* wallBody, Volumod::Body* body, const Volumod::Plane* cutPlane);
+
     /// The adapter singleton, created on first use.
     static ZevaIfReveals* instance();
     void setObject(KvRxObject* object) { mObject = object; }

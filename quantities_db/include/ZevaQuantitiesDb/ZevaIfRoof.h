@@ -11,15 +11,16 @@
 #include <cstdint>
 
 #include "ZevaQuantitiesDb/ZevaIfAdapterFrame.h"
+#include "ZevaBaseDb/QzDbObjectId.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvge/KvGeLineSeg3d.h"
+#include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePlane.h"
 #include "kvge/KvGePoint2d.h"
 
 class CString;
 class KvDbObject;
 class KvDbObjectId;
-class KvGeMatrix3d;
 class KvRxObject;
 class QelDbRoof;
 class QelDbRoofSlab;
@@ -136,6 +137,23 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getMassQnt(const KvDbObject* roof, const QzDbObjectId& roofId,
                                                        const QzDbObjectId& massElementId, double& undersideArea,
                                                        double& topArea, double& volume);
+
+    // ---- mass elements that belong to roofs ----------------------------------------------------
+    /// For each roof or roof slab of the list, the mass elements of lower display priority
+    /// that overlap it (interference 2) and, for a roof slab, the mass elements its
+    /// interference items of kind 1 name; openings, volume rooms and dormer roofs never
+    /// count. An entry already in `result` stays. Always 0; without the priorities service
+    /// every priority is 0 and nothing is listed.
+    [[nodiscard]] virtual Korv::ErrorStatus getMassElemFor(const QzArray<QzDbObjectId>& roofs,
+                                                           std::map<QzDbObjectId, QzArray<QzDbObjectId>>& result);
+    /// The mass elements that touch or overlap one roof (the current object) or, in slab
+    /// mode, roof slab, its body moved by `transformation`; for a roof slab only its own
+    /// modifiers and mass elements of lower priority. 15 null object, another kind, or a
+    /// roof slab outside slab mode; 153 when its body throws; 335 without the mass-element
+    /// adapter. `massElements` is cleared once the body is built.
+    [[nodiscard]] virtual Korv::ErrorStatus getMassElemFor(const KvDbObject* object, QzArray<QzDbObjectId>& massElements,
+                                                           KvGeMatrix3d transformation, bool slabMode,
+                                                           bool noRefurbishFilter, QzArray<unsigned short> refurbishStates);
 
     // ---- roof-slab holes -----------------------------------------------------------------------
     /// One roof-slab record per hole ring of the current roof slab (in ring order; null

@@ -1,12 +1,29 @@
 #pragma once
 /// \file The structural-member adapter: pointed at one host member with setObject, it
-/// answers the member's plan outline. The adapter refers to the object; it never opens,
+/// answers the member's plan outline, its measures and its quantity record (columns get
+/// column records, beams and braces beam records). The adapter refers to the object; it never opens,
 /// closes or owns it.
 #include "ZevaQuantitiesDb/ZevaIfAdapterFrame.h"
 #include "kvbase/ErrorStatus.h"
 
+#include <cstdint>
+
+class KvDbObject;
+class KvDbObjectId;
 class KvRxObject;
 class QelDbGeo;
+class QelRmCString;
+class QzDbObjectId;
+class QzQuantitiesData;
+#include <map>
+
+#include "kvdb/KvDbObjectId.h"
+#include "volumod/Geometry.h"
+
+namespace Volumod {
+class Face;
+class Plane;
+}
 class QelsDbMember;
 class QelGeProfile;
 
@@ -22,14 +39,37 @@ public:
     /// coordinates (the caller deletes it), or null when the member has none (it is not
     /// vertical): 3 for a null member, 2 without outline.
     [[nodiscard]] virtual Korv::ErrorStatus getProfile(const QelsDbMember* member, QelGeProfile*& profile);
+    /// The member's section profile for the contour engines (a new profile the caller
+    /// deletes): a column's cross-section at its foot, moved by the x and y of the member's
+    /// placement; a section of two equal rings keeps one. 335 null, 46 not a member, 153
+    /// no section (a beam or brace: the stand-in has no horizontal sections).
+    [[nodiscard]] virtual Korv::ErrorStatus getProfile(KvDbObject* member, QelGeProfile*& profile);
     /// The bodies of the current member or slab, appended (the caller owns them and frees
     /// them with QzDbBodyUtils::killBodyArray): its model body as component 0, with `cut`
     /// cut by the objects of higher display priority, with `displayed` adjusted to the
     /// displayed geometry. Cached per object and switch set while the cache is on. False
     /// without a member or slab, or when the model body cannot be had (nothing appended).
     bool components(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool cut, bool displayed);
-    /// Switches the body cache; `clear` deletes what it holds.
-    void setBodyCacheActive(bool active, bool clear) { mBodyCache.setActive(active, clear); }
+    // Measures of a member by id (opened for read and closed again; the open status on failure).
+    /// The style's name: 292 without the member-style dictionary, else the look-up's status.
+    [[nodiscard]] virtual Korv::ErrorStatus getStyleName(QelRmCString& text, const KvDbObjectId& member);
+    [[nodiscard]] virtual Korv::ErrorStatus getStyleDescription(QelRmCString& text, const KvDbObjectId& member);
+    [[nodiscard]] virtual Korv::ErrorStatus getMaterial(QelRmCString& text, const KvDbObjectId& member, bool detailed);
+    [[nodiscard]] virtual Korv::ErrorStatus getNotes(QelRmCString& text, const KvDbObjectId& member);
+    /// The member's vertical extent as the host reports it.
+    [[nodiscard]] virtual Korv::ErrorStatus getHeight(double& height, const KvDbObjectId& member);
+    /// A new column record (member type 1) or beam record (0, 2) of the member set, the
+    /// caller owns it; filled under word 1 (word 2 is not read). 15 without object, 34
+    /// for an object that is not exactly a member, 6 for another member type (no record).
+    /// `id`, the switches and the refurbishment states reach only the wall search,
+    /// which finds no walls.
+    [[nodiscard]] virtual Korv::ErrorStatus getQuantities(const uint64_t& word1, const uint64_t& word2,
+                                                          QzQuantitiesData*& record, const QzDbObjectId& id, bool,
+                                                          bool, QzArray<uint16_t> refurbishStates);
+
+    /// Switches the body cache; `clear` deletes what it holds (and the slabs' extents
+    /// kept for the tops of beams).
+    void setBodyCacheActive(bool active, bool clear);
     const QzAdapterBodyCache& bodyCache() const { return mBodyCache; }
 
 protected:
@@ -40,8 +80,38 @@ protected:
     /// that empty body). False for a null object, when the host answers false or throws
     /// (then nothing is cached).
     bool getModelBody(QelDbGeo* geo, Volumod::Body& body, bool cut);
+
+    /// The column's foot: the areas of the model body's start faces. 335 no object,
+    /// 46 not a member, 34 not a column, 3 without body.
+    [[nodiscard]] virtual Korv::ErrorStatus getFooting(double& area);
+    /// A beam's or brace's two ends: the areas of its start and end faces (34 for a column).
+    [[nodiscard]] virtual Korv::ErrorStatus getFrontFaces(double& area);
+    /// The surface without end faces less the top slabs rest on (a top that cannot be
+    /// measured counts as none).
+    [[nodiscard]] virtual Korv::ErrorStatus getBeamSurface(double& area);
+    /// The body's surface without its end faces: 3 null or without body, 34 not a member.
+    [[nodiscard]] Korv::ErrorStatus getArea(KvDbObject* member, double& area);
+    /// The model body's volume: 3 null or without body, 34 not a member.
+    [[nodiscard]] Korv::ErrorStatus getVolume(KvDbObject* member, double& volume);
+    /// The longest ring of the cross-section at the start: 3 null, 34 not a member, 2 no section.
+    [[nodiscard]] Korv::ErrorStatus getPerimeter(KvDbObject* member, double& length);
+    /// The area of a beam's top on which slabs of its own block rest (touching, not
+    /// overlapping); -1 for a column, another kind or a member without body.
+    double upperFace();
+    /// The member body's faces in the planes of the slab's downward faces: 2 for an empty body.
+    [[nodiscard]] Korv::ErrorStatus getIntersection(const Volumod::Body& member, const Volumod::Body& slab, const bool&,
+                                                    double& area);
+    /// The end faces of a member body at its start and end (faces within 60 degrees of
+    /// the end's outward direction that lie nearest its end plane); false without path.
+    bool getFrontFaces(QelsDbMember* member, const Volumod::Body& body, QzArray<Volumod::Face*>& startFaces,
+                       QzArray<Volumod::Face*>& endFaces);
+    /// The faces of the body that face the plane's side and lie nearest to it.
+    void getFaces(const Volumod::Body& body, const Volumod::Plane& plane, QzArray<Volumod::Face*>& faces);
     KvRxObject* mObject = nullptr;
     QzAdapterBodyCache mBodyCache;
+    /// While the body cache is on: the extents of each slab's model body, so that the
+    /// tops of many beams test only the slabs near them.
+    std::map<KvDbObjectId, Volumod::Interval3d> mSlabExtents;
 
 private:
     static QzAutoPtr<ZevaIfStructure> mInstance;

@@ -23,6 +23,7 @@ class QelDbWall;
 class QelGePolyline2d;
 class QelDbWallStyle;
 class QelRmCString;
+class QzQntWallData;
 class QzQntWallPlyData;
 class QzQuantitiesData;
 namespace Volumod {
@@ -263,6 +264,10 @@ protected:
     /// 46 not a wall, else the style's open status.
     [[nodiscard]] Korv::ErrorStatus getPlyQuantities(QzArray<QzQntWallPlyData>& plies, bool noRefurbishFilter,
                                                      QzArray<uint16_t> refurbishStates);
+    /// Adds the reveal areas of the wall's anchored openings (the reveal adapter's) to the
+    /// record: totals under flags 0x10 (inner) and 0x20 (outer), per ply when an opening
+    /// gives lists of equal length.
+    void addRevealAreas(QelDbWall* wall, uint64_t word1, QzQntWallData& data);
     /// The faces with normal n of the body cut through `at` (normal n, the part opposite n
     /// kept): the cut surface half-way through a component. The cut body is kept in `cut`.
     void middleFaces(const Volumod::Body& body, const KvGePoint3d& at, const KvGeVector3d& n, Volumod::Body& cut,

@@ -163,10 +163,34 @@ public:
     ZQ_DECLARE_MEMBERS(ZevaDbRoomRange);
     ZevaDbRoomRange();
     ~ZevaDbRoomRange() override;
+    /// Bit i (0 to 5) on: room group i is retained.
     unsigned short range() const;
     void setRange(unsigned short v);
 
+    /// All six groups retained (0x3F), whatever the record held.
+    virtual void setToStandard(KvDbDatabase* db);
+    /// 3 unless `other` is a room range; else its description (same drawing) and value.
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    virtual void displayName(QelRmCString& name) const;
+    short QelBirthVersion() const override { return 20; }
+    short QelCurrentVersion() const override { return 80; }
+    /// Record version 2; version 1 kept bit 0x20 inverted. 301 for a framework
+    /// version above 80 or a record version of 3 or above.
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
+    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbRoomRange*& out, KvDbObjectId id, KvDb::OpenMode mode,
+                                                bool openErased = false);
+    /// Through the drawing's top transaction (the object stays with it).
+    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbRoomRange*& out, KvDbObjectId id, KvDb::OpenMode mode,
+                                                     bool openErased = false);
+    static constexpr short kVersion = 2;
+    /// The six room groups.
+    static constexpr int kGroups = 6;
+
 private:
+    [[nodiscard]] Korv::ErrorStatus readFields(KvDbDwgFiler* filer);
     unsigned short mRange = 0;
 };
 // The stored calculations: ZevaDbQntCalculation.h.

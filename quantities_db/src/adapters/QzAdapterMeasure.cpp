@@ -1,12 +1,18 @@
 // Measuring bodies against a wall's components, style names and diagnostics of the adapters.
 #include "QzAdapterMeasure.h"
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "kvge/KvGeTol.h"
+#include "qelprofile/QelGeProfile.h"
+#include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "qelarch/QelObjectNotes.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "qelarch/QelDbStyles.h"
@@ -45,6 +51,83 @@ Korv::ErrorStatus styleNameOf(KvDbDatabase* db, KvRxClass* styleClass, KvDbObjec
     const Korv::ErrorStatus es = dict->nameAt(styleId, text);
     dict->close();
     if (es == Korv::eOk) name = text.c_str();
+    return es;
+}
+
+Korv::ErrorStatus coplanarOverlaps(Volumod::Body* first, Volumod::Body* second, bool verticalOnly,
+                                   QzArray<Volumod::Face*>& firstFaces, QzArray<Volumod::Face*>& secondFaces,
+                                   QzArray<QelGeProfile*>& overlaps) {
+    firstFaces.RemoveAll();
+    secondFaces.RemoveAll();
+    overlaps.RemoveAll();
+    if (first == nullptr || second == nullptr) return Korv::eBadInput;
+    const KvGeTol tol(1e-6, 1e-6);
+    std::vector<Volumod::Face*> others;
+    for (Volumod::Face* b = second->faceList(); b != nullptr; b = b->next()) others.push_back(b);
+    // Each face of the second body is drawn as an outline once, in the frame of the first
+    // face it meets (a face lies on one plane only, so that frame serves every later pair).
+    std::vector<std::unique_ptr<QelGeProfile>> outlines(others.size());
+    for (Volumod::Face* a = first->faceList(); a != nullptr; a = a->next()) {
+        const Volumod::Plane& plane = a->plane();
+        if (verticalOnly && std::fabs(std::fabs(plane.normal().z) - 1e-6) > 1e-6) continue;
+        Volumod::Point3d origin = a->interval().mid();
+        if (std::fabs(std::fabs(plane.dist(origin)) - 1e-6) > 1e-6) origin = plane.project(origin);
+        const KvGePoint3d o(origin);
+        KvGeVector3d normal(plane.normal());
+        std::unique_ptr<QelGeProfile> own;
+        for (size_t j = 0; j < others.size(); ++j) {
+            Volumod::Face* b = others[j];
+            if (!b->plane().isEqual(plane, 1e-6, 1e-6) && !b->plane().isEqual(-plane, 1e-6, 1e-6)) continue;
+            if (!a->interval().intersects(b->interval(), 1e-6)) continue;
+            if (a->edgeLoop() == nullptr || std::fabs(b->plane().absDist(a->edgeLoop()->point()) - 1e-6) > 1e-6)
+                continue;
+            if (own == nullptr) {
+                own = std::make_unique<QelGeProfile>();
+                QzDbBodyUtils::bodyFaceToProfile(a, o, *own, true, false, &normal);
+            }
+            // Both outlines in the first face's frame, so that a face of the other
+            // orientation is not drawn mirrored.
+            outlines[j] = std::make_unique<QelGeProfile>();
+            QzDbBodyUtils::bodyFaceToProfile(b, o, *outlines[j], true, false, &normal);
+            std::unique_ptr<QelGeProfile> overlap;
+            try {
+                overlap.reset(own->intersect(*outlines[j], tol));
+            } catch (...) {
+                overlap.reset();  // a refused intersection: no overlap for this pair
+            }
+            if (overlap == nullptr || overlap->numRings() == 0 || std::fabs(overlap->area() - 1e-6) <= 1e-6) continue;
+            firstFaces.Add(a);
+            secondFaces.Add(b);
+            overlaps.Add(overlap.release());
+            break;
+        }
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus notesOf(const KvDbObject* object, QelRmCString& text) {
+    text = L"";
+    std::wstring notes;
+    const Korv::ErrorStatus es = qelarch::getNotes(object, notes);
+    text = notes.c_str();
+    return es;
+}
+
+Korv::ErrorStatus styleDescriptionOf(KvDbObjectId styleId, QelRmCString& text) {
+    text = L"";
+    KvDbObjectPointer<QelDbDictRecord> style(styleId, KvDb::kForRead);
+    if (style.openStatus() != Korv::eOk) return style.openStatus();
+    text = style->description().c_str();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus materialTextOf(QelDbGeo* object, KvDbObjectId styleId, QelRmCString& text, bool withComponents) {
+    text = L"";
+    KvDbObjectPointer<QelDbStyle> style(styleId, KvDb::kForRead);
+    if (style.openStatus() != Korv::eOk) return style.openStatus();
+    CString material;
+    const Korv::ErrorStatus es = QzDbMaterialManager::instance().getMaterialText(object, style, material, withComponents);
+    text = static_cast<const wchar_t*>(material);
     return es;
 }
 

@@ -11,11 +11,15 @@
 #include "qelbase/QelRmCString.h"
 
 class KvDbDatabase;
+class KvDbObject;
+class QelDbGeo;
 class KvRxClass;
 class QelDbWall;
 namespace Volumod {
 class Body;
+class Face;
 }
+class QelGeProfile;
 
 namespace qzadapters {
 
@@ -23,6 +27,24 @@ namespace qzadapters {
 /// drawing: 335 when the dictionary is not usable, the lookup's status when it fails.
 [[nodiscard]] Korv::ErrorStatus styleNameOf(KvDbDatabase* db, KvRxClass* styleClass, KvDbObjectId styleId,
                                             QelRmCString& name);
+
+/// The coplanar, overlapping face pairs of two bodies: for each face of `first` (only the
+/// vertical ones with `verticalOnly`), in order, the first face of `second` on its plane
+/// (either orientation) whose outline overlaps it, and the outline of the overlap in the
+/// first face's plane (owned by the caller). The lists are emptied first; 3 for a null body.
+[[nodiscard]] Korv::ErrorStatus coplanarOverlaps(Volumod::Body* first, Volumod::Body* second, bool verticalOnly,
+                                                 QzArray<Volumod::Face*>& firstFaces,
+                                                 QzArray<Volumod::Face*>& secondFaces,
+                                                 QzArray<QelGeProfile*>& overlaps);
+
+/// The object's notes (any object; empty first): the host's status.
+[[nodiscard]] Korv::ErrorStatus notesOf(const KvDbObject* object, QelRmCString& text);
+/// The description of the style (any framework style record; empty first): the open status.
+[[nodiscard]] Korv::ErrorStatus styleDescriptionOf(KvDbObjectId styleId, QelRmCString& text);
+/// The material text of an object and its style (empty first): the style's open status, else
+/// the material manager's.
+[[nodiscard]] Korv::ErrorStatus materialTextOf(QelDbGeo* object, KvDbObjectId styleId, QelRmCString& text,
+                                               bool withComponents);
 
 /// The key under which the object stands in the dictionary that owns it (styles, profile
 /// definitions): 3 for a null id or an object outside a dictionary, the open status.

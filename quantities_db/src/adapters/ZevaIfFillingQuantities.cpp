@@ -147,52 +147,7 @@ Korv::ErrorStatus ZevaIfFilling::getIntersectionFaces(Volumod::Body* first, Volu
                                                       QzArray<Volumod::Face*>& firstFaces,
                                                       QzArray<Volumod::Face*>& secondFaces,
                                                       QzArray<QelGeProfile*>& overlaps) {
-    firstFaces.RemoveAll();
-    secondFaces.RemoveAll();
-    overlaps.RemoveAll();
-    if (first == nullptr || second == nullptr) return Korv::eBadInput;
-    const KvGeTol tol(1e-6, 1e-6);
-    std::vector<Volumod::Face*> others;
-    for (Volumod::Face* b = second->faceList(); b != nullptr; b = b->next()) others.push_back(b);
-    // Each face of the second body is drawn as an outline once, in the frame of the first
-    // face it meets (a face lies on one plane only, so that frame serves every later pair).
-    std::vector<std::unique_ptr<QelGeProfile>> outlines(others.size());
-    for (Volumod::Face* a = first->faceList(); a != nullptr; a = a->next()) {
-        const Volumod::Plane& plane = a->plane();
-        if (std::fabs(std::fabs(plane.normal().z) - 1e-6) > 1e-6) continue;  // vertical faces only
-        Volumod::Point3d origin = a->interval().mid();
-        if (std::fabs(std::fabs(plane.dist(origin)) - 1e-6) > 1e-6) origin = plane.project(origin);
-        const KvGePoint3d o(origin);
-        KvGeVector3d normal(plane.normal());
-        std::unique_ptr<QelGeProfile> own;
-        for (size_t j = 0; j < others.size(); ++j) {
-            Volumod::Face* b = others[j];
-            if (!b->plane().isEqual(plane, 1e-6, 1e-6) && !b->plane().isEqual(-plane, 1e-6, 1e-6)) continue;
-            if (!a->interval().intersects(b->interval(), 1e-6)) continue;
-            if (a->edgeLoop() == nullptr || std::fabs(b->plane().absDist(a->edgeLoop()->point()) - 1e-6) > 1e-6)
-                continue;
-            if (own == nullptr) {
-                own = std::make_unique<QelGeProfile>();
-                QzDbBodyUtils::bodyFaceToProfile(a, o, *own, true, false, &normal);
-            }
-            // Both outlines in the first face's frame, so that a face of the other
-            // orientation is not drawn mirrored.
-            outlines[j] = std::make_unique<QelGeProfile>();
-            QzDbBodyUtils::bodyFaceToProfile(b, o, *outlines[j], true, false, &normal);
-            std::unique_ptr<QelGeProfile> overlap;
-            try {
-                overlap.reset(own->intersect(*outlines[j], tol));
-            } catch (...) {
-                overlap.reset();  // a refused intersection: no overlap for this pair
-            }
-            if (overlap == nullptr || overlap->numRings() == 0 || std::fabs(overlap->area() - 1e-6) <= 1e-6) continue;
-            firstFaces.Add(a);
-            secondFaces.Add(b);
-            overlaps.Add(overlap.release());
-            break;
-        }
-    }
-    return Korv::eOk;
+    return qzadapters::coplanarOverlaps(first, second, true, firstFaces, secondFaces, overlaps);
 }
 
 namespace {

@@ -3,6 +3,10 @@
 
 #include <memory>
 
+#include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "qelprofile/QelGeRing.h"
+
 #include "qelarch/QelDbMembers.h"
 #include "qelprofile/QelGeProfile.h"
 
@@ -25,5 +29,30 @@ Korv::ErrorStatus ZevaIfStructure::getProfile(const QelsDbMember* member, QelGeP
     if (Korv::ErrorStatus es = member->planOutline(*outline); es != Korv::eOk) return es;
     if (outline->numRings() == 0) return Korv::eNotApplicable;
     profile = outline.release();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfStructure::getProfile(KvDbObject* object, QelGeProfile*& profile) {
+    profile = nullptr;
+    if (object == nullptr) return Korv::eDataMissing;
+    const auto* member = QelsDbMember::cast(object);
+    if (member == nullptr) return Korv::eWrongClass;
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    // A column's cross-section at its foot; any other member's horizontal section at its start.
+    const KvGeVector3d normal = member->memberType() == QelsDbMember::kColumn ? member->axis() : KvGeVector3d(0, 0, 1);
+    QelGeProfile* section = nullptr;
+    if (member->section(member->startPoint(), normal, section) != Korv::eOk || section == nullptr)
+        return Korv::eModelerFailed;
+    std::unique_ptr<QelGeProfile> owned(section);
+    // A section that came out with its outline twice keeps one.
+    if (section->numRings() == 2) {
+        QelGeProfile first, second;
+        if (first.appendRing(*section->ringAt(0)) == Korv::eOk && second.appendRing(*section->ringAt(1)) == Korv::eOk &&
+            QzDbGeometryUtils::equalProfiles(first, second))
+            (void)section->removeRingAt(0);  // a ring that is there
+    }
+    const KvGeMatrix3d ecs = member->getEcs();
+    section->translateBy(KvGeVector2d(ecs(0, 3), ecs(1, 3)));
+    profile = owned.release();
     return Korv::eOk;
 }

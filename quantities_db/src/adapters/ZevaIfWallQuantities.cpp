@@ -1,6 +1,8 @@
 // The wall adapter's quantity record: the wall's totals under the flags of the take-off's
 // first word and one ply record per component that passes the refurbishment filter.
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "ZevaQuantitiesDb/ZevaIfReveals.h"
+#include "qelarch/QelDbWall.h"
 
 #include "QuantityRequestBits.h"
 #include "WallAdapterSupport.h"
@@ -19,7 +21,7 @@
 using wallsupport::StyleRead;
 
 namespace {
-constexpr uint64_t kStyleTexts = 0x8, kArea = 0x2000;
+constexpr uint64_t kStyleTexts = 0x8, kArea = 0x2000, kInnerReveals = 0x10, kOuterReveals = 0x20;
 }
 
 Korv::ErrorStatus ZevaIfWall::getPlyQuantities(QzArray<QzQntWallPlyData>& plies, bool noRefurbishFilter,
@@ -73,6 +75,37 @@ Korv::ErrorStatus ZevaIfWall::getPlyQuantities(QzArray<QzQntWallPlyData>& plies,
     return Korv::eOk;
 }
 
+// The reveal areas of the openings anchored in the wall: totals under their flags and, when
+// an opening gives one entry per component for both halves, per ply.
+void ZevaIfWall::addRevealAreas(QelDbWall* wall, uint64_t word1, QzQntWallData& data) {
+    ZevaIfReveals* reveals = ZevaIfReveals::instance();
+    if (reveals == nullptr) return;
+    for (const KvDbObjectId& id : wall->openings()) {
+        QzArray<double> inner, outer;
+        {
+            KvDbObjectPointer<QelDbOpeningBase> opening(id, KvDb::kForRead);
+            if (opening.openStatus() != Korv::eOk) continue;
+            reveals->setOwnerId(wall->objectId());
+            try {
+                reveals->getReveals(opening, inner, outer);
+            } catch (...) {
+                // A measurement that throws leaves the lists as far as they got.
+            }
+            reveals->setOwnerId(KvDbObjectId());
+        }
+        double innerSum = 0, outerSum = 0;
+        for (INT_PTR k = 0; k < inner.GetSize(); ++k) innerSum += inner[k];
+        for (INT_PTR k = 0; k < outer.GetSize(); ++k) outerSum += outer[k];
+        if (word1 & kInnerReveals) data.innerReveals += innerSum;
+        if (word1 & kOuterReveals) data.outerReveals += outerSum;
+        if (inner.GetSize() != outer.GetSize()) continue;
+        for (INT_PTR k = 0; k < inner.GetSize() && k < data.plies.GetSize(); ++k) {
+            data.plies[k].innerReveal += inner[k];
+            data.plies[k].outerReveal += outer[k];
+        }
+    }
+}
+
 Korv::ErrorStatus ZevaIfWall::getQuantities(const uint64_t& word1, const uint64_t& /*word2*/,
                                             QzQuantitiesData*& record, bool noRefurbishFilter,
                                             QzArray<uint16_t> refurbishStates) {
@@ -115,8 +148,7 @@ Korv::ErrorStatus ZevaIfWall::getQuantities(const uint64_t& word1, const uint64_
         wallsupport::UpdateSuspension suspended(foreign ? wall->database() : nullptr);
         wallsupport::CleanupSwitchedOff cleanup(wall);
         if (foreign) cleanup.switchOff();
-        // The reveal areas of anchored openings and assemblies are measured by the reveal
-        // adapters; until they are there, both stay 0.
+        addRevealAreas(wall, word1, *data);
         if ((word1 & kStyleTexts) != 0) {
             data->description = style.style()->description().c_str();
             data->styleName.Format(L"%s", name.GetString());  // the name the style is filed under

@@ -6,7 +6,8 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFrames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAssembly.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructure.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructureComponents.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructureComponents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructureQuantities.cpp)
 # The wall adapter: bodies, curves, components, plies, faces, lengths, areas, the wall
 # record, and the slabs and mass elements next to a wall.
 list(APPEND QNTDB_SOURCES
@@ -36,7 +37,8 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfRoofAreas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfRoofQuantities.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfRoofMass.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfRoofHoles.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfRoofHoles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfRoofMassElems.cpp)
 # The filling, assembly-quantity and freeform adapters, the reveals, and the records of
 # doors, curtain walls and break-throughs.
 list(APPEND QNTDB_SOURCES
@@ -48,4 +50,10 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFreeformRoof.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfReveals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfRevealBodies.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfRevealQuantities.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFreeformArc.cpp)
+# The multi-view block, stair and railing adapters.
+list(APPEND QNTDB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfMvBlock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStair.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfRailing.cpp)

@@ -3,6 +3,7 @@
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "core/ZevaQntDrawing.h"
+#include "ZevaQuantitiesDb/JnDbRangeManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -132,6 +133,13 @@ bool ZevaDbAppQuantities::convertObjects() {
         if (unlocked) (void)QzDbLayerManager_::instance().unlockAllLayers(false);
     }
     ids.repairQuantityIdsOfOldBuilds();
+    // The conversions of old quantity labels, ranges and selections belong to
+    // the quantity records; what is decided here is which of them a drawing needs.
+    JnDbRangeManager& ranges = JnDbRangeManager::instance();
+    (void)ranges.convertB122RangeData();  // a drawing without such ranges has nothing to convert
+    const int framework = qel::frameworkVersionOf(zq::workingDrawing(), 8);
+    if (framework == 2 || framework == 3) (void)ranges.convertRangeData();  // nothing to convert without ranges
+    if (framework <= 6) (void)ranges.ensurePermanentRangeDataIsChecked();  // nothing to check without ranges
     return true;
 }
 

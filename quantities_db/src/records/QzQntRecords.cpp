@@ -232,4 +232,14 @@ ZQ_QNT_DEFINE(QzQntBreakThroughData, QzQuantitiesData,
               nearQnt(area, o->area) && nearQnt(volume, o->volume) && nearQnt(thickness, o->thickness) &&
                   nearQnt(width, o->width) && nearQnt(height, o->height) && nearQnt(rise, o->rise) &&
                   material == o->material && styleName == o->styleName)
+
+// ---- records of stairs and railings ------------------------------------------------------------
+
+ZQ_QNT_DEFINE(QzQntStairData, QzQuantitiesData,
+              nearQnt(length, o->length) && nearQnt(width, o->width) && nearQnt(height, o->height) &&
+                  nearQnt(floorArea, o->floorArea) && steps == o->steps && nearQnt(riserHeight, o->riserHeight) &&
+                  nearQnt(treadDepth, o->treadDepth) && material == o->material)
+ZQ_QNT_DEFINE(QzQntRailingData, QzQuantitiesData,
+              nearQnt(length, o->length) && nearQnt(width, o->width) && nearQnt(height, o->height) &&
+                  nearQnt(area, o->area) && material == o->material)
 #undef ZQ_QNT_DEFINE

@@ -167,6 +167,14 @@ auto makeRange(Manager* manager, JnDbRangeData& data) {
         return record;
     };
 }
+template <class Manager>
+auto makeRoomRange(Manager* manager, JnDbRangeData& data) {
+    return [manager, &data]() {
+        ZevaDbRoomRange* record = nullptr;
+        (void)manager->createRoomRange(data, record);
+        return record;
+    };
+}
 } // namespace
 
 bool JnDbRangeManagerImp::saveRange(JnDbRangeData& data) {
@@ -181,15 +189,49 @@ bool JnDbRangeManagerImp::createRange(JnDbRangeData& data, KvDbObjectId& id) {
         makeRange(this, data), false, &id);
 }
 
-// Room ranges keep their sixteen switches bit by bit.
+// Room ranges keep their six switches as the six low bits of one value.
 Korv::ErrorStatus JnDbRangeManagerImp::getRoomRangeData(const ZevaDbRoomRange* record, JnDbRangeData& data) {
-    return JnDbRangeCopy::getRoomRangeData(record, data);
+    if (record == nullptr) return Korv::eBadInput;
+    if (!record->isReadEnabled()) return Korv::eNeedsReadOpen;
+    data.setDescription(zq::takeoff::descriptionOf(record));
+    QzArray<bool> switches;
+    for (int i = 0; i < ZevaDbRoomRange::kGroups; ++i) switches.Add(((record->range() >> i) & 1u) != 0);
+    data.setRoomRange(switches);
+    return Korv::eOk;
 }
 
 Korv::ErrorStatus JnDbRangeManagerImp::applyRoomRangeData(ZevaDbRoomRange* record, JnDbRangeData& data) {
-    const Korv::ErrorStatus es = JnDbRangeCopy::applyRoomRangeData(record, data);
+    if (record == nullptr) return Korv::eBadInput;
+    if (!record->isWriteEnabled()) return Korv::eNeedsWriteOpen;
+    uint64_t mask = data.state();
+    // A list of fewer than six switches is refused before anything is written.
+    if ((mask & JnDbRangeData::kRoomRange) != 0 && data.roomRange().GetSize() < ZevaDbRoomRange::kGroups)
+        return Korv::eBadInput;
     data.setState(QzDbData::nothingMod());
-    return es;
+    if ((mask & JnDbRangeData::kDescription) != 0) {
+        if (Korv::ErrorStatus es = record->setDescription(data.description().GetString()); es != Korv::eOk) return es;
+        mask &= ~uint64_t(JnDbRangeData::kDescription);
+        if (mask == 0) return Korv::eOk;
+    }
+    if ((mask & JnDbRangeData::kRoomRange) != 0) {
+        unsigned short value = 0;
+        for (int i = 0; i < ZevaDbRoomRange::kGroups; ++i)
+            if (data.roomRange()[i]) value = static_cast<unsigned short>(value | (1u << i));
+        record->setRange(value);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbRangeManagerImp::createRoomRange(JnDbRangeData& data, ZevaDbRoomRange*& record) {
+    record = new ZevaDbRoomRange;
+    record->setToStandard(zq::takeoff::currentDrawing());
+    return applyRoomRangeData(record, data);
+}
+
+bool JnDbRangeManagerImp::createRoomRange(JnDbRangeData& data, KvDbObjectId& id) {
+    return zq::takeoff::writeByName<ZevaDictRoomRange, ZevaDbRoomRange>(
+        data.strRange().GetString(), [&](ZevaDbRoomRange* r) { return applyRoomRangeData(r, data); },
+        makeRoomRange(this, data), false, &id);
 }
 
 bool JnDbRangeManagerImp::getRoomRangeData(JnDbRangeData& data) {
@@ -200,10 +242,5 @@ bool JnDbRangeManagerImp::getRoomRangeData(JnDbRangeData& data) {
 bool JnDbRangeManagerImp::saveRoomRange(JnDbRangeData& data) {
     return zq::takeoff::writeByName<ZevaDictRoomRange, ZevaDbRoomRange>(
         data.strRange().GetString(), [&](ZevaDbRoomRange* r) { return applyRoomRangeData(r, data); },
-        [&]() {
-            auto* record = new ZevaDbRoomRange;
-            (void)applyRoomRangeData(record, data);
-            return record;
-        },
-        true, nullptr);
+        makeRoomRange(this, data), true, nullptr);
 }

@@ -138,6 +138,10 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
     ZevaIfSlab* slab = ZevaIfSlab::instance();
     ZevaIfRoof* roof = ZevaIfRoof::instance();
     ZevaIfFreeform* freeform = ZevaIfFreeform::instance();
+    ZevaIfStair* stair = ZevaIfStair::instance();
+    ZevaIfRailing* railing = ZevaIfRailing::instance();
+    ZevaIfMvBlock* mvBlock = ZevaIfMvBlock::instance();
+    ZevaIfStructure* member = ZevaIfStructure::instance();
     const bool windowOrDoor = type == 3 || type == 4;
     auto* element = QelDbMassElem::cast(object);
     switch (property) {
@@ -147,6 +151,10 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
         else if (f == Family::kSlab && slab) takeText(slab->getStyleName(s, id), s, v);
         else if (f == Family::kAssembly && assembly) assemblyStyle(object, false, v);
         else if (f == Family::kMass && freeform) takeText(freeform->getStyleName(object, s), s, v);
+        else if (f == Family::kStair && stair) takeText(stair->getStyleName(object, s), s, v);
+        else if (f == Family::kRailing && railing) takeText(railing->getStyleName(object, s), s, v);
+        else if (f == Family::kMvBlock && mvBlock) takeText(mvBlock->getStyleName(object, s), s, v);
+        else if (f == Family::kMember && member) takeText(member->getStyleName(s, id), s, v);
         else if (type == 13 && roof) {
             CString name;
             if (roof->getStyle(object, name) == Korv::eOk) v.text = name.GetString();
@@ -157,6 +165,10 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
         else if (windowOrDoor && filling) takeText(filling->getDescription(object, s), s, v);
         else if (f == Family::kSlab && slab) takeText(slab->getStyleDescription(s, id), s, v);
         else if (f == Family::kAssembly && assembly) assemblyStyle(object, true, v);
+        else if (f == Family::kStair && stair) takeText(stair->getStyleDescription(object, s), s, v);
+        else if (f == Family::kRailing && railing) takeText(railing->getStyleDescription(object, s), s, v);
+        else if (f == Family::kMvBlock && mvBlock) takeText(mvBlock->getStyleDescription(object, s), s, v);
+        else if (f == Family::kMember && member) takeText(member->getStyleDescription(s, id), s, v);
         else if (type == 13 && roof) {
             CString description;
             if (roof->getStyleDescription(object, description) == Korv::eOk) v.text = description.GetString();
@@ -170,6 +182,10 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
         else if (f == Family::kAssembly && assembly) takeText(assembly->getNotes(object, s), s, v);
         else if ((f == Family::kMass || f == Family::kGroup) && freeform)
             takeText(freeform->getNotes(object, s), s, v);
+        else if (f == Family::kStair && stair) takeText(stair->getNotes(object, s), s, v);
+        else if (f == Family::kRailing && railing) takeText(railing->getNotes(object, s), s, v);
+        else if (f == Family::kMvBlock && mvBlock) takeText(mvBlock->getNotes(object, s), s, v);
+        else if (f == Family::kMember && member) takeText(member->getNotes(s, id), s, v);
         break;
     case 4:  // material
         if (f == Family::kWall && wall) takeText(wall->getMaterial(object, s), s, v);
@@ -179,12 +195,16 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
         else if (f == Family::kAssembly && assembly) takeText(assembly->getMaterial(object, s, false), s, v);
         else if ((f == Family::kMass || f == Family::kGroup) && freeform)
             takeText(freeform->getMaterial(object, s, false), s, v);
+        else if (f == Family::kStair && stair) takeText(stair->getMaterial(object, s, false), s, v);
+        else if (f == Family::kRailing && railing) takeText(railing->getMaterial(object, s, false), s, v);
+        else if (f == Family::kMember && member) takeText(member->getMaterial(s, id, false), s, v);
         break;
     case 5:  // width
         if (f == Family::kWall && wall) takeReal(wall->getWidth(object, d), d, v);
         else if (f == Family::kFilling && filling) takeReal(filling->getWidth(object, d), d, v);
         else if (f == Family::kMass && freeform) takeReal(freeform->getWidth(object, d), d, v);
         else if ((type == 2 || type == 6) && assembly) takeReal(assembly->getLength(object, d), d, v);
+        else if (f == Family::kStair && stair) takeReal(stair->getWidth(object, d), d, v);
         break;
     case 6:  // depth
         if (f == Family::kMass && freeform) takeReal(freeform->getDepth(object, d), d, v);
@@ -196,11 +216,14 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
         break;
     case 8:  // length
         if (type == 1 && assembly) takeReal(assembly->getLength(object, d), d, v);
+        else if (f == Family::kStair && stair) takeReal(stair->getLength(object, d), d, v);
         break;
     case 9:  // height
         if (f == Family::kFilling && filling) takeReal(filling->getHeight(object, d), d, v);
         else if (f == Family::kMass && freeform) takeReal(freeform->getHeight(object, d), d, v);
         else if (f == Family::kAssembly && assembly) takeReal(assembly->getHeight(object, d), d, v);
+        else if (f == Family::kStair && stair) takeReal(stair->getHeight(object, d), d, v);
+        else if (f == Family::kMember && member) takeReal(member->getHeight(d, id), d, v);
         break;
     case 10: {  // shape
         if (f == Family::kFilling && filling) {

@@ -14,6 +14,11 @@ namespace zq::takeoff {
 
 inline KvDbDatabase* currentDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
 
+/// The head of a stored range's fields: the framework version (kept as the record's), the
+/// record version (newer than `current`: 301) and the settings migration of the record's
+/// drawing, which a range read needs first.
+Korv::ErrorStatus readRangeHead(QelDbDictRecord* record, KvDbDwgFiler* filer, short current, short& version);
+
 /// The description of a range or selection record.
 inline QelRmCString descriptionOf(const QelDbDictRecord* record) {
     return QelRmCString(record->description().c_str());

@@ -167,15 +167,22 @@ Korv::ErrorStatus ZevaDbBuildPartsRange::dwgInFields(KvDbDwgFiler* filer) {
     return es;
 }
 
-Korv::ErrorStatus ZevaDbBuildPartsRange::readFields(KvDbDwgFiler* filer) {
+Korv::ErrorStatus zq::takeoff::readRangeHead(QelDbDictRecord* record, KvDbDwgFiler* filer, short current,
+                                             short& version) {
     short framework = 0;
+    version = 0;
     if (Korv::ErrorStatus es = zq::readFrameworkVersion(filer, framework); es != Korv::eOk) return es;
-    setQelVersion(framework);
-    short version = 0;
+    record->setQelVersion(framework);
     if (Korv::ErrorStatus es = filer->readInt16(&version); es != Korv::eOk) return es;
-    if (version > kVersion) return Korv::eNewerVersion;
+    if (version > current) return Korv::eNewerVersion;
+    ZevaDbVarsAreasQuantities::migrateVars(record->database() != nullptr ? record->database() : filer->database());
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbBuildPartsRange::readFields(KvDbDwgFiler* filer) {
+    short version = 0;
+    if (Korv::ErrorStatus es = zq::takeoff::readRangeHead(this, filer, kVersion, version); es != Korv::eOk) return es;
     KvDbDatabase* db = database() != nullptr ? database() : filer->database();
-    ZevaDbVarsAreasQuantities::migrateVars(db);
 
     RangeFields f{mRange, mSecondRange, mPSRange, mCheckAllWorkPositions};
     if (version <= 1) {

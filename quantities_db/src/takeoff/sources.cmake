@@ -4,6 +4,8 @@
 list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnDbRangeManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaDbBuildPartsRange.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaDbRoomRange.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbRangeConversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaDbSelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbTakeOffData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbSelectionManager.cpp

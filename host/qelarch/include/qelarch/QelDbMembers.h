@@ -11,6 +11,9 @@
 /// origin at the baseline's start, x along the chord, z up; its body is the prism
 /// of its plan outline (the band of its depth centred on the baseline; an arc
 /// baseline gives an annular sector) from its base up by its height.
+#include <vector>
+
+#include "kvge/KvGeCurve3d.h"
 #include "kvge/KvGePoint3d.h"
 #include "qelarch/QelWallCutLine.h"
 #include "qelbase/QelDbGeo.h"
@@ -45,6 +48,24 @@ public:
     /// The plan outline in world XY: the cross-section at the start point for a
     /// vertical member; 2 (not applicable) and an empty profile for any other.
     [[nodiscard]] Korv::ErrorStatus planOutline(QelGeProfile& profile) const;
+
+    /// The vertical extent of the member's body (a column's length, a level beam's depth).
+    double height() const;
+    /// The start and end offsets: how far the measured path stays off the member's ends
+    /// (the stand-in's members run their whole length: 0).
+    double startOffset() const { return 0.0; }
+    double endOffset() const { return 0.0; }
+    /// New curves of the member's path between the offsets (the caller deletes them):
+    /// one line segment from start to end; `setting` is not used by the stand-in.
+    /// 3 when the offsets leave no path.
+    [[nodiscard]] Korv::ErrorStatus getPathCurves(double startOffset, double endOffset, int setting,
+                                                  std::vector<KvGeCurve3d*>& curves) const;
+    /// A new profile of the member's section in the plane through `point` with
+    /// `normal`, in the member's x/y (its coordinate system's translation not
+    /// applied): the cross-section for a plane across the axis within the member.
+    /// 2 (none) for any other plane.
+    [[nodiscard]] Korv::ErrorStatus section(const KvGePoint3d& point, const KvGeVector3d& normal,
+                                            QelGeProfile*& profile) const;
 
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     /// Moves start and end point (and so the coordinate system).

@@ -11,6 +11,7 @@
 #include "kvge/KvGePoint3d.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelprofile/QelGePolyline2d.h"
+#include "qeldisplay/QelDbDispRep.h"
 
 class KV_EXPORT QelDbRailing : public QelDbGeo {
 public:
@@ -45,3 +46,64 @@ private:
     QelGePolyline2d mPath;
     double mHeight = 1.0;
 };
+
+#include "qelarch/QelDbStyles.h"
+
+/// A railing style: six optional parts, each switched on or off. The first three
+/// are rails (top rail, handrail, bottom rail) whose width is asked with a status;
+/// the other three (posts, dynamic posts, balusters) give their width as a value.
+/// Every part has a height above the path; the style draws as high as its highest
+/// part that is on. A style filed before it had parts reads with none.
+class KV_EXPORT QelDbRailingStyle : public QelDbStyle {
+public:
+    KV_DECLARE_MEMBERS(QelDbRailingStyle);
+    enum Part { kTopRail = 0, kHandrail = 1, kBottomRail = 2, kPost = 3, kDynamicPost = 4, kBaluster = 5 };
+    static constexpr int kNumParts = 6;
+    QelDbRailingStyle();
+    ~QelDbRailingStyle() override;
+
+    /// Gives the style the part (present from now on): its switch, width and height.
+    /// 8 for another part number, 3 for a width or height that is negative or not finite.
+    [[nodiscard]] Korv::ErrorStatus setPart(int part, bool on, double width, double height);
+    /// Takes the part away. 8 for another part number.
+    [[nodiscard]] Korv::ErrorStatus removePart(int part);
+    bool hasPart(int part) const;
+    /// Whether the part is switched on (false for a part the style does not have).
+    bool isPartOn(int part) const;
+    /// The width of rail 0, 1 or 2: 8 for another number, 15 when the style lacks it.
+    [[nodiscard]] Korv::ErrorStatus railWidth(int rail, double& width) const;
+    /// The width of part 3, 4 or 5; 0 for another number or a part the style lacks.
+    double partWidth(int part) const;
+    /// The height the style draws: the highest part that is on (0 without any).
+    double drawnHeight() const;
+    /// A new railing (in no drawing, the caller owns it) that shows what the style
+    /// draws: a straight path of one drawing unit along X, as high as the style draws
+    /// (the railing's least height when it draws nothing), of this style.
+    QelDbRailing* newRailingEntity() const;
+
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    struct PartData {
+        bool present = false, on = false;
+        double width = 0, height = 0;
+    };
+    PartData mParts[kNumParts];
+};
+
+/// The railing's model representation: per path segment its bottom line (on the
+/// path), its top line (at the railing's height) and the uprights at the path's
+/// vertices, in world coordinates.
+class KV_EXPORT QelDbDispRepRailingModel : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepRailingModel);
+    QelDbDispRepRailingModel();
+    ~QelDbDispRepRailingModel() override;
+    void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+};
+
+namespace qelarch {
+/// Registers the railing style and the railing's model representation (idempotent).
+KV_EXPORT void initRailingClasses();
+} // namespace qelarch

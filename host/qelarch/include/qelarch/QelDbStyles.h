@@ -57,7 +57,6 @@ QELARCH_DECLARE_STYLE(QelDbCurtainWallUnitStyle)
 QELARCH_DECLARE_STYLE(QelDbMassElemStyle)
 QELARCH_DECLARE_STYLE(QelsDbMemberStyle)
 QELARCH_DECLARE_STYLE(QelDbStairStyle)
-QELARCH_DECLARE_STYLE(QelDbRailingStyle)
 QELARCH_DECLARE_STYLE(QelDbSpaceStyle)
 QELARCH_DECLARE_STYLE(QelDb2dSectionStyle)
 QELARCH_DECLARE_STYLE(QelDbZoneStyle)
@@ -68,6 +67,7 @@ QELARCH_DECLARE_STYLE(QelDbScheduleTableStyle)
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbMvBlock.h"
+#include "qelarch/QelDbRailing.h"
 
 /// A style of architecture dimensions. Its count property (1 by default) is the
 /// number of dimension chains the style lays out; filed with the style.

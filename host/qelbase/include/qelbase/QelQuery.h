@@ -62,6 +62,10 @@ public:
     /// 22 when the class is not registered.
     [[nodiscard]] Korv::ErrorStatus unregisterQuery(KvRxClass* queryClass);
     bool isRegistered(const KvRxClass* queryClass) const;
+    /// A new query object (the caller deletes it, properties initialised) of the
+    /// registered class that is `queryClass` or derives from it, the one registered
+    /// last winning; 15 when none is registered, else the status of initProperties.
+    [[nodiscard]] Korv::ErrorStatus getQuery(const KvRxClass* queryClass, QelQuery*& query) const;
     const std::vector<KvRxClass*>& queries() const { return mQueries; }
     /// Asks the first registered query whose class applies to the object's
     /// class (or a parent of it) for a property value; 15 when none applies.

@@ -1,5 +1,6 @@
 // Scene files: parsing and building the objects they describe.
 #include "kvmksample/SampleScene.h"
+#include "SceneParts.h"
 
 #include <cctype>
 #include <cmath>
@@ -10,6 +11,9 @@
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbMvBlock.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "qelbase/QelDbAnchor.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbRoof.h"
@@ -208,6 +212,7 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
     KvDbObjectId slabStyle;  // the style of the slabs that follow
     KvDbObjectId lastSlab;   // the slab the hole lines after it cut
     KvDbObjectId windowStyle, doorStyle;  // the styles of the windows and doors that follow
+    KvDbObjectId revealStyle;             // the opening end-cap style of the openings that follow
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -227,6 +232,35 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
         std::istringstream in(line);
         std::string kind;
         if (!(in >> kind)) continue;
+        if (kind == "revealstyle") {
+            std::string name;
+            if (!(in >> name)) return fail("revealstyle needs a name");
+            ms.close();
+            if ((es = QelDbOpeningEndcapStyle::create(db, kv::fromUtf8(name).c_str(), revealStyle)) != Korv::eOk)
+                return fail("the reveal style cannot be made");
+            continue;
+        }
+        if (isPartLine(kind)) {
+            std::string name;
+            if (kind == "mvblock" && !(in >> name)) return fail("mvblock needs NAME x y");
+            std::vector<double> v;
+            if (!readNumbers(in, v)) return fail("not a number");
+            std::string why;
+            const auto append = [&](KvDbEntity* e) {
+                KvDbObjectId id;
+                Korv::ErrorStatus appended = ms.append(e, id);
+                if (appended != Korv::eOk) {
+                    delete e;
+                    return appended;
+                }
+                if (auto* ref = QelDbMvBlockRef::cast(e)) (void)ref->createAttributes();  // a block without attributes has none
+                return e->close();
+            };
+            ms.close();
+            es = buildPart(db, kind, name, v, append, why, result);
+            if (es != Korv::eOk) return why.empty() ? es : fail(why);
+            continue;
+        }
         if (kind == "windowstyle" || kind == "doorstyle") {
             // A style of the stand-in's defaults; the windows (doors) after it take it.
             std::string name, extra;
@@ -416,6 +450,13 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
             if (es == Korv::eOk) {
                 es = op->anchorTo(wall, v[1], v[2]);
                 wall->close();
+            }
+            if (es == Korv::eOk && !revealStyle.isNull()) {
+                QelDbAnchor* anchor = nullptr;
+                if ((es = op->openAnchor(anchor, KvDb::kForWrite)) == Korv::eOk) {
+                    if (auto* toWall = QelDbAnchorOpeningToWall::cast(anchor)) toWall->setEndcapOverride(revealStyle);
+                    op->closeAnchor(anchor);
+                }
             }
             if (es != Korv::eOk) (void)op->erase();  // clean-up of the failure reported below
             op->close();

@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: %d walls, %d openings, %d slabs, %d roofs, %d mass elements, %d styles\n", argv[2], result.walls,
                 result.openings, result.slabs, result.roofs, result.masses, result.styles);
+    if (result.members + result.stairs + result.railings + result.mvblocks > 0)
+        std::printf("%s: %d members, %d stairs, %d railings, %d multi-view blocks\n", argv[2], result.members,
+                    result.stairs, result.railings, result.mvblocks);
     if (result.windows + result.doors + result.assemblies > 0)
         std::printf("%s: %d windows, %d doors, %d curtain walls\n", argv[2], result.windows, result.doors,
                     result.assemblies);

@@ -13,6 +13,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvmksample/SampleScene.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
+#include "qelarch/QelDbMvBlock.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
@@ -355,3 +356,32 @@ TEST(SampleHouse, HoleLinesCutTheSlabAboveThemAndRoofLinesTakeAThickness) {
         EXPECT_FALSE(r.error.empty());
     }
 }
+
+namespace {
+
+TEST(SampleHouse, MembersStairsRailingsAndMultiViewBlocksFromTheirLines) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    ASSERT_EQ(kvsample::buildScene(&db, readScene("house-members.scene"), r), Korv::eOk) << r.error;
+    EXPECT_EQ(r.members, 2);
+    EXPECT_EQ(r.stairs, 1);
+    EXPECT_EQ(r.railings, 1);
+    EXPECT_EQ(r.mvblocks, 1);
+    // The multi-view block got the attribute of its plan view block.
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    int attributes = -1;
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbObjectPointer<QelDbMvBlockRef> ref(ids[i], KvDb::kForRead);
+        if (ref.openStatus() == Korv::eOk) attributes = ref->numAttributes(0);
+    }
+    EXPECT_EQ(attributes, 1);
+    // Malformed part lines are refused with their line number.
+    for (const char* bad : {"column 0 0 0\n", "beam 0 0 5 0 2 0.2\n", "stair 0 0 0 4 1 2.5 0.17\n",
+                            "railing 0 0 5 0 0\n", "mvblock\n", "mvblock Tisch 1\n"}) {
+        kvsample::SceneResult refused;
+        EXPECT_EQ(kvsample::buildScene(&db, bad, refused), Korv::eBadInput) << bad;
+        EXPECT_EQ(refused.error.rfind("line 1: ", 0), 0u) << bad;
+    }
+}
+
+} // namespace

@@ -38,6 +38,8 @@ struct SceneResult {
     int walls = 0, openings = 0, slabs = 0, roofs = 0, masses = 0;
     /// Windows and doors (counted apart from plain openings) and curtain walls.
     int windows = 0, doors = 0, assemblies = 0;
+    /// Structural members, stairs, railings and multi-view blocks.
+    int members = 0, stairs = 0, railings = 0, mvblocks = 0;
     /// Materials, wall and slab styles and layer key styles.
     int styles = 0;
     /// The first error: "line N: ..." (empty when the scene was built).

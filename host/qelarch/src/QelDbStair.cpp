@@ -1,0 +1,253 @@
+// Stairs: a straight path with its flight, the plan outline, filing; the stair query.
+#include "qelarch/QelDbStair.h"
+
+#include <cmath>
+
+#include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbXrefObjectId.h"
+#include "qelbase/QelScaleInfo.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "QelArchInternal.h"
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDbStair, QelDbGeo, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelQueryQelDbStair, QelQuery, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+constexpr Korv::Int16 kStairVersion = 1;
+
+void writeCurve(KvDbDwgFiler* f, const QelGePolyline2d& c) {
+    f->writeInt32(c.numSegments());
+    for (int i = 0; i < c.numSegments(); ++i) {
+        const QelGeSegment2d* seg = c.segmentAt(i);
+        f->writePoint2d(seg->startPoint());
+        f->writePoint2d(seg->endPoint());
+        f->writeDouble(seg->bulge());
+    }
+}
+
+Korv::ErrorStatus readCurve(KvDbDwgFiler* f, QelGePolyline2d& c) {
+    c.removeAllSegments();
+    Korv::Int32 n = 0;
+    if (f->readInt32(&n) != Korv::eOk) return f->filerStatus();
+    if (n < 0) return Korv::eFileCorrupt;
+    if (Korv::ErrorStatus es = kvdbCheckCount(f, static_cast<uint64_t>(n), 40); es != Korv::eOk) return es;
+    for (Korv::Int32 i = 0; i < n; ++i) {
+        KvGePoint2d a, b;
+        double bulge = 0.0;
+        f->readPoint2d(&a);
+        f->readPoint2d(&b);
+        if (f->readDouble(&bulge) != Korv::eOk) return f->filerStatus();
+        (void)c.appendSegment(QelGeSegment2d(a, b, bulge));  // a filed segment has its curve
+    }
+    return f->filerStatus();
+}
+} // namespace
+
+namespace qelarch {
+void initStairClasses() {
+    // The class catalogue may have named the stair before this library loaded.
+    static bool first = true;
+    if (first) {
+        first = false;
+        qelbase::supersedePlaceholders({QelDbStair::className(), QelQueryQelDbStair::className()});
+    }
+    QelDbStair::rxInit();
+    QelQueryQelDbStair::rxInit();
+    if (QelQueryRegistry* registry = QelQueryRegistry::instance())
+        if (!registry->isRegistered(QelQueryQelDbStair::desc())) (void)registry->registerQuery(QelQueryQelDbStair::desc());
+}
+} // namespace qelarch
+
+QelDbStair::QelDbStair() = default;
+QelDbStair::~QelDbStair() = default;
+
+bool QelDbStair::layerKey(std::wstring& key) const {
+    key = L"STAIR";
+    return true;
+}
+
+Korv::ErrorStatus QelDbStair::setStraight(const KvGePoint3d& start, const KvGePoint3d& end, double width, int risers,
+                                          double riserHeight) {
+    const double dx = end.x - start.x, dy = end.y - start.y, len = std::hypot(dx, dy);
+    if (!std::isfinite(len) || len < 1e-9 || !(width > 0) || !std::isfinite(width) || risers < 1 ||
+        !(riserHeight > 0) || !std::isfinite(riserHeight) || !std::isfinite(start.z))
+        return Korv::eBadInput;
+    assertWriteEnabled();
+    KvGeMatrix3d ecs;
+    ecs(0, 3) = start.x;
+    ecs(1, 3) = start.y;
+    ecs(2, 3) = start.z;
+    (void)QelDbGeo::setEcs(ecs);  // a translation is a valid coordinate system
+    const KvGePoint2d a(start.x, start.y), b(end.x, end.y);
+    const double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    mPath.removeAllSegments();
+    (void)mPath.appendSegment(QelGeSegment2d(a, b));  // two points apart
+    // The flight's boundaries are its first and last edge across the path.
+    Flight f;
+    for (int s = 0; s < 2; ++s) {
+        const KvGePoint2d& at = s == 0 ? a : b;
+        QelGePolyline2d edge;
+        (void)edge.appendSegment(QelGeSegment2d(KvGePoint2d(at.x + nx, at.y + ny),
+                                               KvGePoint2d(at.x - nx, at.y - ny)));  // two points apart
+        f.side[s] = edge;
+    }
+    mFlights.assign(1, f);
+    mWidth = width;
+    mRisers = risers;
+    mRiserHeight = riserHeight;
+    mTreadDepth = risers > 1 ? len / (risers - 1) : len;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbStair::setWidth(double width) {
+    if (!(width >= 0) || !std::isfinite(width)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mWidth = width;
+    return Korv::eOk;
+}
+
+QelStairPath QelDbStair::path() const {
+    assertReadEnabled();
+    return QelStairPath(mPath.isEmpty() ? nullptr : &mPath);
+}
+
+const QelGePolyline2d* QelDbStair::flightBoundary(int flight, int which) const {
+    assertReadEnabled();
+    if (flight < 0 || flight >= static_cast<int>(mFlights.size()) || which < 0 || which > 1) return nullptr;
+    const auto& side = mFlights[static_cast<size_t>(flight)].side[which];
+    return side ? &*side : nullptr;
+}
+
+Korv::ErrorStatus QelDbStair::setFlightBoundary(int flight, int which, const QelGePolyline2d* curve) {
+    if (flight < 0 || flight >= static_cast<int>(mFlights.size()) || which < 0 || which > 1) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    auto& side = mFlights[static_cast<size_t>(flight)].side[which];
+    if (curve) side = *curve;
+    else side.reset();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbStair::planOutline(QelGeProfile& profile) const {
+    assertReadEnabled();
+    profile = QelGeProfile();
+    for (const Flight& f : mFlights) {
+        if (!f.side[0] || !f.side[1]) continue;
+        KvArray<KvGePoint2d> pts, second;
+        KvArray<double> bulges, bulges2;
+        f.side[0]->getVertices(pts, bulges);
+        f.side[1]->getVertices(second, bulges2);
+        for (int i = second.length() - 1; i >= 0; --i) pts.append(second[i]);
+        QelGeRing ring(pts);
+        if (ring.area() < 0) ring.reverse();
+        (void)profile.appendRing(ring);  // a ring of a flight's corners
+    }
+    return profile.numRings() > 0 ? Korv::eOk : Korv::eBadInput;
+}
+
+Korv::ErrorStatus QelDbStair::transformBy(const KvGeMatrix3d& xform) {
+    if (Korv::ErrorStatus es = QelDbGeo::transformBy(xform); es != Korv::eOk) return es;
+    mPath.transformBy(xform);
+    for (Flight& f : mFlights)
+        for (auto& side : f.side)
+            if (side) side->transformBy(xform);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbStair::scaleBy(const QelScaleInfo& scale) {
+    if (Korv::ErrorStatus es = QelDbGeo::scaleBy(scale); es != Korv::eOk) return es;
+    mPath.transformBy(scale.matrix());
+    for (Flight& f : mFlights)
+        for (auto& side : f.side)
+            if (side) side->transformBy(scale.matrix());
+    const double k = scale.scaleFactor();
+    mWidth *= k;
+    mRiserHeight *= k;
+    mTreadDepth *= k;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbStair::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbGeo::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(kStairVersion);
+    f->writeDouble(mWidth);
+    f->writeInt32(mRisers);
+    f->writeDouble(mRiserHeight);
+    f->writeDouble(mTreadDepth);
+    writeCurve(f, mPath);
+    f->writeInt32(static_cast<Korv::Int32>(mFlights.size()));
+    for (const Flight& fl : mFlights)
+        for (const auto& side : fl.side) {
+            f->writeBool(side.has_value());
+            if (side) writeCurve(f, *side);
+        }
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbStair::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbGeo::dwgInFields(f); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kStairVersion); es != Korv::eOk) return es;
+    f->readDouble(&mWidth);
+    f->readInt32(&mRisers);
+    f->readDouble(&mRiserHeight);
+    f->readDouble(&mTreadDepth);
+    if (Korv::ErrorStatus es = readCurve(f, mPath); es != Korv::eOk) return es;
+    Korv::Int32 n = 0;
+    if (f->readInt32(&n) != Korv::eOk) return f->filerStatus();
+    if (n < 0) return Korv::eFileCorrupt;
+    if (Korv::ErrorStatus es = kvdbCheckCount(f, static_cast<uint64_t>(n), 2); es != Korv::eOk) return es;
+    std::vector<Flight> flights(static_cast<size_t>(n));
+    for (Flight& fl : flights)
+        for (auto& side : fl.side) {
+            bool has = false;
+            if (f->readBool(&has) != Korv::eOk) return f->filerStatus();
+            if (!has) continue;
+            QelGePolyline2d c;
+            if (Korv::ErrorStatus es = readCurve(f, c); es != Korv::eOk) return es;
+            side = c;
+        }
+    mFlights = std::move(flights);
+    return f->filerStatus();
+}
+
+// ---- the stair query ---------------------------------------------------------------------------
+QelQueryQelDbStair::QelQueryQelDbStair() = default;
+QelQueryQelDbStair::~QelQueryQelDbStair() = default;
+KvRxClass* QelQueryQelDbStair::appliesTo() const { return QelDbStair::desc(); }
+
+Korv::ErrorStatus QelQueryQelDbStair::initProperties() {
+    if (Korv::ErrorStatus es = QelQuery::initProperties(); es != Korv::eOk) return es;
+    for (const auto& p : {std::pair<int, const wchar_t*>{500, L"Width"}, {505, L"RiserHeight"}, {506, L"TreadDepth"},
+                          {507, L"Risers"}})
+        if (Korv::ErrorStatus es = registerProperty(p.first, p.second); es != Korv::eOk) return es;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelQueryQelDbStair::getValue(const KvDbObject* object, int number, VARIANT& value, QelUnitDesc& unit) {
+    VariantClear(&value);
+    unit = QelUnitDesc();
+    const QelDbStair* stair = QelDbStair::cast(object);
+    if (stair == nullptr) return Korv::eDataMissing;
+    switch (number) {
+    case 500:
+        if (stair->width() <= 0) return Korv::eOk;  // left to the flights: no value
+        V_VT(&value) = VT_R8;
+        V_R8(&value) = stair->width();
+        break;
+    case 505:
+        V_VT(&value) = VT_R8;
+        V_R8(&value) = stair->riserHeight();
+        break;
+    case 506:
+        V_VT(&value) = VT_R8;
+        V_R8(&value) = stair->treadDepth();
+        break;
+    case 507:
+        V_VT(&value) = VT_I4;
+        V_I4(&value) = stair->risers();
+        return Korv::eOk;
+    default: return Korv::eDataMissing;
+    }
+    unit = QelUnitDesc(2, 1);
+    return Korv::eOk;
+}

@@ -1,0 +1,183 @@
+// Scene lines of structural members, stairs, railings and multi-view blocks.
+#include "SceneParts.h"
+
+#include <cmath>
+
+#include "kvbase/strings.h"
+#include "kvdb/KvDbAttribute.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbMvBlock.h"
+#include "qelarch/QelDbRailing.h"
+#include "qelarch/QelDbStair.h"
+#include "qelbase/QelDict.h"
+
+namespace kvsample {
+
+namespace {
+
+// The style of that class and name, made when the drawing has none yet.
+Korv::ErrorStatus styleNamed(KvDbDatabase* db, KvRxClass* cls, const wchar_t* name, KvDbObjectId& id, bool& made) {
+    made = false;
+    QelDict dict(qelarch::styleDictionaryName(cls), cls, db);
+    id = dict.getAt(name);
+    if (!id.isNull()) return Korv::eOk;
+    made = true;
+    return QelDbStyle::create(db, cls, name, id);
+}
+
+Korv::ErrorStatus appendTo(KvDbDatabase* db, KvDbObjectId block, KvDbEntity* e) {
+    KvDbObjectPointer<KvDbBlockTableRecord> b(block, KvDb::kForWrite);
+    if (b.openStatus() != Korv::eOk) {
+        delete e;
+        return b.openStatus();
+    }
+    Korv::ErrorStatus es = b->appendKvDbEntity(e);
+    if (es != Korv::eOk) {
+        delete e;
+        return es;
+    }
+    (void)db;
+    return e->close();
+}
+
+// A multi-view block definition of that name: one plan view block (a 1 x 1 square and an
+// attribute "NR" with the default "1"), described by its name.
+Korv::ErrorStatus mvBlockDefinition(KvDbDatabase* db, const std::wstring& name, KvDbObjectId& def) {
+    bool made = false;
+    Korv::ErrorStatus es = styleNamed(db, QelDbMvBlockDef::desc(), name.c_str(), def, made);
+    if (es != Korv::eOk || !made) return es;
+    KvDbObjectId block;
+    {
+        KvDbObjectPointer<KvDbBlockTable> bt(db->blockTableId(), KvDb::kForWrite);
+        if (bt.openStatus() != Korv::eOk) return bt.openStatus();
+        auto* b = new KvDbBlockTableRecord();
+        if ((es = b->setName((name + L"_PLAN").c_str())) != Korv::eOk || (es = bt->add(block, b)) != Korv::eOk) {
+            delete b;
+            return es;
+        }
+        b->close();
+    }
+    const KvGePoint3d c[] = {{-0.5, -0.5, 0}, {0.5, -0.5, 0}, {0.5, 0.5, 0}, {-0.5, 0.5, 0}};
+    for (int i = 0; i < 4; ++i)
+        if ((es = appendTo(db, block, new KvDbLine(c[i], c[(i + 1) % 4]))) != Korv::eOk) return es;
+    if ((es = appendTo(db, block, new KvDbAttributeDefinition(KvGePoint3d(0, 0, 0), L"1", L"NR", L"Nummer"))) !=
+        Korv::eOk)
+        return es;
+    KvDbObjectPointer<QelDbMvBlockDef> d(def, KvDb::kForWrite);
+    if (d.openStatus() != Korv::eOk) return d.openStatus();
+    if ((es = d->setDescription(name.c_str())) != Korv::eOk) return es;
+    return d->addViewBlock(L"Plan", block);
+}
+
+} // namespace
+
+bool isPartLine(const std::string& kind) {
+    return kind == "column" || kind == "beam" || kind == "stair" || kind == "railing" || kind == "mvblock";
+}
+
+Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std::string& name,
+                            const std::vector<double>& v, PartAppend append, std::string& why, SceneResult& result) {
+    Korv::ErrorStatus es = Korv::eOk;
+    bool made = false;
+    if (kind == "column" || kind == "beam") {
+        const bool column = kind == "column";
+        if (v.size() != (column ? 6u : 7u)) {
+            why = column ? "column needs x y z0 z1 width depth" : "beam needs x0 y0 x1 y1 z width depth";
+            return Korv::eBadInput;
+        }
+        auto* m = new QelsDbMember;
+        const KvGePoint3d a = column ? KvGePoint3d(v[0], v[1], v[2]) : KvGePoint3d(v[0], v[1], v[4]);
+        const KvGePoint3d b = column ? KvGePoint3d(v[0], v[1], v[3]) : KvGePoint3d(v[2], v[3], v[4]);
+        const double w = column ? v[4] : v[5], d = column ? v[5] : v[6];
+        KvDbObjectId style;
+        if (m->set(a, b, column ? QelsDbMember::kColumn : QelsDbMember::kBeam) != Korv::eOk ||
+            m->setSection(w, d) != Korv::eOk) {
+            delete m;
+            why = "bad " + kind;
+            return Korv::eBadInput;
+        }
+        if ((es = styleNamed(db, QelsDbMemberStyle::desc(), column ? L"Stuetze" : L"Traeger", style, made)) !=
+                Korv::eOk ||
+            (es = m->setStyleId(style)) != Korv::eOk) {
+            delete m;
+            return es;
+        }
+        ++result.members;
+        return append(m);
+    }
+    if (kind == "stair") {
+        if (v.size() != 7) {
+            why = "stair needs x0 y0 x1 y1 width risers riserheight";
+            return Korv::eBadInput;
+        }
+        auto* s = new QelDbStair;
+        KvDbObjectId style;
+        if (v[5] != std::floor(v[5]) ||
+            s->setStraight(KvGePoint3d(v[0], v[1], 0), KvGePoint3d(v[2], v[3], 0), v[4], static_cast<int>(v[5]), v[6]) !=
+                Korv::eOk) {
+            delete s;
+            why = "bad stair";
+            return Korv::eBadInput;
+        }
+        if ((es = styleNamed(db, QelDbStairStyle::desc(), L"Treppe", style, made)) != Korv::eOk ||
+            (es = s->setStyleId(style)) != Korv::eOk) {
+            delete s;
+            return es;
+        }
+        ++result.stairs;
+        return append(s);
+    }
+    if (kind == "railing") {
+        if (v.size() != 5 || !(v[4] > 0)) {
+            why = "railing needs x0 y0 x1 y1 height";
+            return Korv::eBadInput;
+        }
+        auto* r = new QelDbRailing;
+        QelGePolyline2d path;
+        KvDbObjectId style;
+        if (path.appendSegment(QelGeSegment2d(KvGePoint2d(v[0], v[1]), KvGePoint2d(v[2], v[3]))) != Korv::eOk ||
+            r->setPath(path) != Korv::eOk || r->setHeight(v[4]) != Korv::eOk) {
+            delete r;
+            why = "bad railing";
+            return Korv::eBadInput;
+        }
+        // One style per height: a top rail 0.05 wide at the height and posts 0.06 wide.
+        const std::wstring styleName = L"Gelaender " + kv::fromUtf8(std::to_string(static_cast<int>(std::lround(v[4] * 100))));
+        if ((es = styleNamed(db, QelDbRailingStyle::desc(), styleName.c_str(), style, made)) != Korv::eOk) {
+            delete r;
+            return es;
+        }
+        if (made) {
+            KvDbObjectPointer<QelDbRailingStyle> st(style, KvDb::kForWrite);
+            if ((es = st.openStatus()) != Korv::eOk ||
+                (es = st->setPart(QelDbRailingStyle::kTopRail, true, 0.05, v[4])) != Korv::eOk ||
+                (es = st->setPart(QelDbRailingStyle::kPost, true, 0.06, v[4] - 0.05)) != Korv::eOk) {
+                delete r;
+                return es;
+            }
+        }
+        if ((es = r->setStyleId(style)) != Korv::eOk) {
+            delete r;
+            return es;
+        }
+        ++result.railings;
+        return append(r);
+    }
+    // mvblock NAME x y
+    if (name.empty() || v.size() != 2) {
+        why = "mvblock needs NAME x y";
+        return Korv::eBadInput;
+    }
+    KvDbObjectId def;
+    if ((es = mvBlockDefinition(db, kv::fromUtf8(name), def)) != Korv::eOk) return es;
+    auto* ref = new QelDbMvBlockRef;
+    if ((es = ref->setDefinitionId(def)) != Korv::eOk || (es = ref->setLocation(KvGePoint3d(v[0], v[1], 0))) != Korv::eOk) {
+        delete ref;
+        return es;
+    }
+    ++result.mvblocks;
+    return append(ref);
+}
+
+} // namespace kvsample

@@ -1,0 +1,253 @@
+// The reveal adapter's quantities: per component of the opening's wall the area of the
+// surfaces that line the opening's hole, split at the wall's middle into an inner and an
+// outer half. The wall's component bodies come with this opening's hole cut alone (the
+// other openings stay where they are: nothing in the drawing changes while measuring).
+#include "ZevaQuantitiesDb/ZevaIfReveals.h"
+
+#include <memory>
+#include <vector>
+
+#include "QzAdapterMeasure.h"
+#include "ZevaQuantitiesDb/ZevaIfFilling.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDbAnchor.h"
+#include "qelprofile/QelGeProfile.h"
+#include "volumod/Body.h"
+
+namespace {
+
+// Bodies of a list, deleted with it.
+struct BodyList {
+    std::vector<std::unique_ptr<Volumod::Body>> bodies;
+    std::vector<Volumod::Body*> present() const {
+        std::vector<Volumod::Body*> out;
+        for (const auto& b : bodies)
+            if (b != nullptr && !b->isNull()) out.push_back(b.get());
+        return out;
+    }
+};
+
+// Overlap outlines, deleted with the list.
+struct Overlaps {
+    QzArray<Volumod::Face*> wallFaces, bodyFaces;
+    QzArray<QelGeProfile*> outlines;
+    ~Overlaps() {
+        for (INT_PTR i = 0; i < outlines.GetSize(); ++i) delete outlines[i];
+    }
+};
+
+// What a measurement of one opening needs of its wall, in world coordinates.
+struct WallSide {
+    BodyList components;        // with this opening's hole cut
+    Volumod::Body opening;      // the hole through the wall (its ends outside the wall's faces)
+    KvGeVector3d outer;         // towards the wall's outer side
+    KvGePoint3d mid;            // on the wall's middle at the opening
+};
+
+Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wall, WallSide& out) {
+    KvArray<void*> raw;
+    if (Korv::ErrorStatus es = wall->getComponentBodies(raw, true, false, false, false, false, false, false);
+        es != Korv::eOk)
+        return es;
+    Volumod::Body cutter;
+    const Korv::ErrorStatus cut = wall->openingCutter(opening, cutter);
+    const Volumod::Transf3d toWorld(wall->getEcs());
+    for (int i = 0; i < raw.length(); ++i) {
+        std::unique_ptr<Volumod::Body> body(static_cast<Volumod::Body*>(raw[i]));
+        if (body != nullptr && !body->isNull()) {
+            if (cut == Korv::eOk && body->interfere(cutter) == 2) *body -= cutter;
+            body->transform(toWorld);
+        }
+        out.components.bodies.push_back(std::move(body));
+    }
+    if (cut != Korv::eOk) return cut;
+    // The cutter reaches beyond the wall's faces, so that no end of it lies on a wall face.
+    out.opening = cutter;
+    out.opening.transform(toWorld);
+    // The plan line of the opening is its width on the wall's middle line.
+    const KvGeMatrix3d ecs = opening->getEcs();
+    const KvGePoint3d a = ecs * KvGePoint3d(0, 0, 0), b = ecs * KvGePoint3d(opening->width(), 0, 0);
+    out.mid = a + (b - a) * 0.5;
+    out.outer = wall->direction().perpVector();
+    out.outer.z = 0;
+    return Korv::eOk;
+}
+
+// The half of a copy of the body that lies against the normal of the plane through `mid`.
+Volumod::Body half(const Volumod::Body& body, const KvGePoint3d& mid, const KvGeVector3d& normal, Volumod::Plane& plane) {
+    plane = Volumod::Plane(Volumod::Point3d(mid.x, mid.y, mid.z), Volumod::Vector3d(normal.x, normal.y, normal.z));
+    Volumod::Body part(body);
+    try {
+        part.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    } catch (...) {
+        part = body;  // a failed section measures the whole body
+    }
+    return part;
+}
+
+} // namespace
+
+Korv::ErrorStatus ZevaIfReveals::getShapeBody(const KvDbObjectId& openingId, Volumod::Body& body,
+                                              const KvDbObjectId& wallId, bool withPosition) {
+    body.init(true);
+    KvDbObjectPointer<QelDbOpeningBase> opening(openingId, KvDb::kForRead);
+    if (opening.openStatus() != Korv::eOk) return opening.openStatus();
+    const double width = opening->width(), height = opening->height(), rise = opening->rise();
+    const bool flag = opening->measuredToFrameOutside();
+    const auto* window = QelDbWindow::cast(opening.object());
+    const auto* door = QelDbDoor::cast(opening.object());
+    double fw = 0, fd = 0;
+    if (window != nullptr) fw = window->frameData(&fd).frameWidth;
+    if (door != nullptr) fw = door->frameData(&fd).frameWidth;
+    const int code = opening->shapeCode();
+    const KvGeMatrix3d ecs = opening->getEcs();
+    opening.close();
+    KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+    if (wall.openStatus() != Korv::eOk) return wall.openStatus();
+    const double depth = 2.0 * wall->width();
+    wall.close();
+
+    // The clear opening.
+    double w = width, h = height;
+    if (window != nullptr || door != nullptr) {
+        if (flag) {
+            w = width - 2 * fw;
+            h = height - 2 * fw;
+            if (door != nullptr) h = height - fw;
+        } else if (door != nullptr) {
+            h = height - fw;
+        }
+    }
+    if (Korv::ErrorStatus es = QelOpenShape(code, w, h, rise, fw, fd).body(depth, body); es != Korv::eOk) return es;
+    if (withPosition) {
+        // The frame's outside outline, centred where the clear shape stands.
+        double ow = width, oh = height;
+        if (!flag && door != nullptr) {
+            ow = width + 2 * fw;
+            oh = height + fw;
+        } else if (!flag && window != nullptr) {
+            ow = width + 2 * fw;
+            oh = height + 2 * fw;
+        }
+        double area = 0, volume = 0;
+        Volumod::Point3d clear, outline;
+        body.massProperties(area, clear, &volume);
+        Volumod::Body outer;
+        if (Korv::ErrorStatus es = QelOpenShape(code, ow, oh, rise, fw, fd).body(depth, outer); es != Korv::eOk)
+            return es;
+        outer.massProperties(area, outline, &volume);
+        outer.translate(clear - outline);
+        body = outer;
+    }
+    // Centred across the wall, then placed as the opening.
+    double area = 0, volume = 0;
+    Volumod::Point3d centroid;
+    body.massProperties(area, centroid, &volume);
+    body.translate(Volumod::Vector3d(0, -centroid.y, 0));
+    body.transform(Volumod::Transf3d(ecs));
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfReveals::getRevealSides(unsigned& sides, const KvDbObjectId& endcapStyleId) {
+    sides = 0;
+    KvDbObjectPointer<QelDbOpeningEndcapStyle> style(endcapStyleId, KvDb::kForRead);
+    if (style.openStatus() != Korv::eOk) return style.openStatus();
+    const KvDbObjectId e0 = style->sideStyle(QelDbOpeningEndcapStyle::kLeftJamb),
+                       e1 = style->sideStyle(QelDbOpeningEndcapStyle::kRightJamb),
+                       e2 = style->sideStyle(QelDbOpeningEndcapStyle::kHead),
+                       e3 = style->sideStyle(QelDbOpeningEndcapStyle::kSill);
+    if (e0 == e1 && e1 == e2 && e2 == e3) sides = 4;
+    else if (e0 == e1 && e1 == e3) sides = 3;
+    else if (e0 == e1) sides = 2;
+    else return Korv::eDataMissing;
+    return Korv::eOk;
+}
+
+double ZevaIfReveals::area(Volumod::Body* wallBody, Volumod::Body* body, const Volumod::Plane* cutPlane) {
+    Overlaps pairs;
+    if (qzadapters::coplanarOverlaps(wallBody, body, false, pairs.wallFaces, pairs.bodyFaces, pairs.outlines) !=
+        Korv::eOk)
+        return 0.0;
+    double sum = 0.0;
+    for (INT_PTR i = 0; i < pairs.outlines.GetSize(); ++i) {
+        const Volumod::Plane& plane = pairs.bodyFaces[i]->plane();
+        // The faces the cut made lie inside the hole, not on the wall.
+        if (cutPlane != nullptr && (plane.isEqual(*cutPlane) || plane.isEqual(-*cutPlane))) continue;
+        const double a = pairs.outlines[i]->area();
+        if (a > 0) sum += a;
+    }
+    return sum;
+}
+
+void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>& innerReveals,
+                               QzArray<double>& outerReveals) {
+    innerReveals.RemoveAll();
+    outerReveals.RemoveAll();
+    if (opening == nullptr) return;
+    ZevaIfFilling* filling = ZevaIfFilling::instance();
+    if (filling == nullptr) return;
+    QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
+    if (filling->getShape(const_cast<QelDbOpeningBase*>(opening), shape) != Korv::eOk ||
+        shape == QelOpenShape::kCustom)
+        return;
+
+    // The wall through the anchor, and the anchor's end-cap style or the wall style's.
+    KvDbObjectId wallId, endcapId;
+    QelDbAnchor* anchor = nullptr;
+    if (opening->openAnchor(anchor, KvDb::kForRead) == Korv::eOk) {
+        wallId = anchor->referencedElementId();
+        if (const auto* toWall = QelDbAnchorOpeningToWall::cast(anchor)) endcapId = toWall->endcapOverride();
+        opening->closeAnchor(anchor);
+    }
+    KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+    if (wall.openStatus() != Korv::eOk) return;
+    if (endcapId.isNull()) {
+        KvDbObjectPointer<QelDbLayeredWallStyle> style(wall->styleId(), KvDb::kForRead);
+        if (style.openStatus() == Korv::eOk) {
+            const KvRxClass* cls = opening->isA();
+            endcapId = style->openingEndcapStyle(cls == QelDbWindow::desc()   ? QelDbLayeredWallStyle::kWindow
+                                                 : cls == QelDbDoor::desc()   ? QelDbLayeredWallStyle::kDoor
+                                                                              : QelDbLayeredWallStyle::kOpening);
+        }
+    }
+    unsigned sides = 0;
+    if (getRevealSides(sides, endcapId) != Korv::eOk) return;
+
+    WallSide side;
+    try {
+        if (wallSide(opening, wall, side) != Korv::eOk) return;
+        const std::vector<Volumod::Body*> components = side.components.present();
+        Volumod::Body measured;
+        if (opening->isA() == QelDbOpening::desc()) {
+            // A plain opening: its clear shape, halved at the wall's middle.
+            if (getShapeBody(opening->objectId(), measured, wallId, false) != Korv::eOk) return;
+        } else {
+            // A window or door: the hole without the frame, halved at the wall's middle.
+            measured = side.opening;
+            Volumod::Body frame;
+            if (const auto* window = QelDbWindow::cast(opening)) {
+                QelWindowParts parts;
+                parts.sash = false;
+                if (window->partsBody(parts, frame) == Korv::eOk && !frame.isNull()) {
+                    frame.transform(Volumod::Transf3d(window->getEcs()));
+                    measured -= frame;
+                }
+            }
+        }
+        const bool plain = opening->isA() == QelDbOpening::desc();
+        Volumod::Plane plane;
+        const Volumod::Body inner = half(measured, side.mid, side.outer, plane);
+        for (Volumod::Body* c : components)
+            innerReveals.Add(area(c, const_cast<Volumod::Body*>(&inner), plain ? nullptr : &plane));
+        const Volumod::Body outer = half(measured, side.mid, -side.outer, plane);
+        for (Volumod::Body* c : components)
+            outerReveals.Add(area(c, const_cast<Volumod::Body*>(&outer), plain ? nullptr : &plane));
+    } catch (...) {
+        qzadapters::diagnostic(L"reveals: the modeler failed while measuring an opening; its reveals are left out");
+        innerReveals.RemoveAll();
+        outerReveals.RemoveAll();
+    }
+}

@@ -1,0 +1,330 @@
+// The structural-member adapter's measures and record: style texts, height, volume,
+// circumference, the surface without end faces, a column's foot, a beam's ends and the
+// top of a beam that slabs rest on.
+#include "ZevaQuantitiesDb/ZevaIfStructure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "QzAdapterMeasure.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzDbObjectId.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvge/KvGeLinearEnt3d.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelbase/QelRmCString.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "volumod/Body.h"
+
+namespace {
+constexpr uint64_t kWholeBodyMask = 0xFFFFFFFF80000000ull;
+
+// The tolerances every whole member measure runs under.
+struct MemberTolerance {
+    QzTolerance tolerance{nullptr, 1e-5, 1e-6, 1e-5};
+};
+
+// The member of an id opened for read, closed when it goes.
+struct OpenMember {
+    KvDbObjectPointer<QelsDbMember> member;
+    explicit OpenMember(const KvDbObjectId& id) : member(id, KvDb::kForRead) {}
+};
+
+double faceAreas(const QzArray<Volumod::Face*>& faces) {
+    double sum = 0;
+    for (INT_PTR i = 0; i < faces.GetSize(); ++i)
+        if (faces[i] != nullptr) sum += faces[i]->area();
+    return sum;
+}
+
+Volumod::Vector3d toVector(const KvGeVector3d& v) { return Volumod::Vector3d(v.x, v.y, v.z); }
+Volumod::Point3d toPoint(const KvGePoint3d& p) { return Volumod::Point3d(p.x, p.y, p.z); }
+} // namespace
+
+void ZevaIfStructure::setBodyCacheActive(bool active, bool clear) {
+    mBodyCache.setActive(active, clear);
+    if (clear) mSlabExtents.clear();
+}
+
+// ---- texts and the height --------------------------------------------------------------------
+
+Korv::ErrorStatus ZevaIfStructure::getStyleName(QelRmCString& text, const KvDbObjectId& member) {
+    text = L"";
+    OpenMember m(member);
+    if (m.member.openStatus() != Korv::eOk) return m.member.openStatus();
+    const KvDbObjectId style = m.member->styleId();
+    m.member.close();
+    const Korv::ErrorStatus es = qzadapters::styleNameOf(style.database(), QelsDbMemberStyle::desc(), style, text);
+    return es == Korv::eDataMissing ? Korv::eInvalidExtents : es;
+}
+
+Korv::ErrorStatus ZevaIfStructure::getStyleDescription(QelRmCString& text, const KvDbObjectId& member) {
+    text = L"";
+    OpenMember m(member);
+    if (m.member.openStatus() != Korv::eOk) return m.member.openStatus();
+    return qzadapters::styleDescriptionOf(m.member->styleId(), text);
+}
+
+Korv::ErrorStatus ZevaIfStructure::getMaterial(QelRmCString& text, const KvDbObjectId& member, bool detailed) {
+    text = L"";
+    OpenMember m(member);
+    if (m.member.openStatus() != Korv::eOk) return m.member.openStatus();
+    return qzadapters::materialTextOf(m.member, m.member->styleId(), text, detailed);
+}
+
+Korv::ErrorStatus ZevaIfStructure::getNotes(QelRmCString& text, const KvDbObjectId& member) {
+    text = L"";
+    OpenMember m(member);
+    if (m.member.openStatus() != Korv::eOk) return m.member.openStatus();
+    return qzadapters::notesOf(m.member, text);
+}
+
+Korv::ErrorStatus ZevaIfStructure::getHeight(double& height, const KvDbObjectId& member) {
+    height = 0;
+    OpenMember m(member);
+    if (m.member.openStatus() != Korv::eOk) return m.member.openStatus();
+    height = m.member->height();
+    return Korv::eOk;
+}
+
+// ---- end faces ---------------------------------------------------------------------------------
+
+void ZevaIfStructure::getFaces(const Volumod::Body& body, const Volumod::Plane& plane, QzArray<Volumod::Face*>& faces) {
+    faces.RemoveAll();
+    if (body.isNull() || !body.isValid(-1)) return;
+    double best = 1e111;
+    const double maxAngle = M_PI / 3.0;
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const double c = std::clamp(f->plane().normal().dot(plane.normal()), -1.0, 1.0);
+        if (std::acos(c) > maxAngle) continue;
+        Volumod::Edge* first = f->edgeLoop();
+        if (first == nullptr) continue;
+        Volumod::Edge* e = first;
+        do {
+            const double d = std::fabs(plane.dist(e->point()));
+            if (d < best) {
+                faces.RemoveAll();
+                faces.Add(f);
+                best = d;
+            }
+            bool listed = false;
+            for (INT_PTR i = 0; i < faces.GetSize(); ++i) listed = listed || faces[i] == f;
+            if (std::fabs(d - best) <= 1e-6 && !listed) faces.Add(f);
+            e = e->next();
+        } while (e != nullptr && e != first);
+    }
+}
+
+bool ZevaIfStructure::getFrontFaces(QelsDbMember* member, const Volumod::Body& body,
+                                    QzArray<Volumod::Face*>& startFaces, QzArray<Volumod::Face*>& endFaces) {
+    startFaces.RemoveAll();
+    endFaces.RemoveAll();
+    if (member == nullptr) return false;
+    std::vector<KvGeCurve3d*> curves;
+    if (member->getPathCurves(member->startOffset(), member->endOffset(), 0, curves) != Korv::eOk || curves.empty())
+        return false;
+    std::vector<std::unique_ptr<KvGeCurve3d>> owned(curves.begin(), curves.end());
+    const auto* first = dynamic_cast<const KvGeLineSeg3d*>(owned.front().get());
+    const auto* last = dynamic_cast<const KvGeLineSeg3d*>(owned.back().get());
+    // Ends of other curve kinds have no end faces to count.
+    if (first == nullptr || last == nullptr || first->length() <= 0 || last->length() <= 0) return true;
+    const KvGeVector3d startOut = (first->startPoint() - first->endPoint()) / first->length();
+    const KvGeVector3d endOut = (last->endPoint() - last->startPoint()) / last->length();
+    getFaces(body, Volumod::Plane(toPoint(first->startPoint()), toVector(startOut)), startFaces);
+    getFaces(body, Volumod::Plane(toPoint(last->endPoint()), toVector(endOut)), endFaces);
+    return true;
+}
+
+// ---- measures ----------------------------------------------------------------------------------
+
+Korv::ErrorStatus ZevaIfStructure::getVolume(KvDbObject* object, double& volume) {
+    volume = 0;
+    if (object == nullptr) return Korv::eBadInput;
+    auto* member = QelsDbMember::cast(object);
+    if (member == nullptr) return Korv::eNotInDatabase;
+    Volumod::Body body;
+    if (!getModelBody(member, body, true) || body.isNull()) return Korv::eBadInput;
+    volume = body.volume();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfStructure::getPerimeter(KvDbObject* object, double& length) {
+    length = 0;
+    if (object == nullptr) return Korv::eBadInput;
+    auto* member = QelsDbMember::cast(object);
+    if (member == nullptr) return Korv::eNotInDatabase;
+    QelGeProfile* section = nullptr;
+    if (member->section(member->startPoint(), member->axis(), section) != Korv::eOk || section == nullptr)
+        return Korv::eNotApplicable;
+    std::unique_ptr<QelGeProfile> owned(section);
+    for (int i = 0; i < section->numRings(); ++i) length = std::max(length, section->ringAt(i)->length());
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfStructure::getArea(KvDbObject* object, double& area) {
+    area = 0;
+    MemberTolerance tolerance;
+    if (object == nullptr) return Korv::eBadInput;
+    auto* member = QelsDbMember::cast(object);
+    if (member == nullptr) return Korv::eNotInDatabase;
+    Volumod::Body body;
+    if (!getModelBody(member, body, true) || body.isNull()) return Korv::eBadInput;
+    QzArray<Volumod::Face*> starts, ends;
+    (void)getFrontFaces(member, body, starts, ends);  // without ends nothing is left out
+    double sum = 0;
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) sum += f->area();
+    area = sum - faceAreas(starts) - faceAreas(ends);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfStructure::getFooting(double& area) {
+    area = 0;
+    MemberTolerance tolerance;
+    if (mObject == nullptr) return Korv::eDataMissing;
+    auto* member = QelsDbMember::cast(mObject);
+    if (member == nullptr) return Korv::eWrongClass;
+    if (member->memberType() != QelsDbMember::kColumn) return Korv::eNotInDatabase;
+    Volumod::Body body;
+    if (!getModelBody(member, body, false) || body.isNull()) return Korv::eBadInput;
+    QzArray<Volumod::Face*> starts, ends;
+    (void)getFrontFaces(member, body, starts, ends);  // without ends the foot is 0
+    area = faceAreas(starts);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfStructure::getFrontFaces(double& area) {
+    area = 0;
+    MemberTolerance tolerance;
+    if (mObject == nullptr) return Korv::eDataMissing;
+    auto* member = QelsDbMember::cast(mObject);
+    if (member == nullptr) return Korv::eWrongClass;
+    if (member->memberType() != QelsDbMember::kBeam && member->memberType() != QelsDbMember::kBrace)
+        return Korv::eNotInDatabase;
+    Volumod::Body body;
+    if (!getModelBody(member, body, false) || body.isNull()) return Korv::eBadInput;
+    QzArray<Volumod::Face*> starts, ends;
+    (void)getFrontFaces(member, body, starts, ends);  // without ends there is nothing to count
+    area = faceAreas(starts) + faceAreas(ends);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfStructure::getIntersection(const Volumod::Body& member, const Volumod::Body& slab, const bool&,
+                                                   double& area) {
+    QzTolerance tolerance(kvdbHostApplicationServices()->workingDatabase(), 1e-5, 1e-6, 1e-5);
+    area = 0;
+    if (member.isNull() || slab.isNull()) return Korv::eNotApplicable;
+    const Volumod::Vector3d down(0, 0, -1);
+    for (Volumod::Face* f = slab.faceList(); f != nullptr; f = f->next()) {
+        const Volumod::Vector3d& n = f->plane().normal();
+        if (n.dot(down) < 1.0 - Volumod::gEpsNor) continue;  // only faces facing down
+        const Volumod::Plane up = -f->plane();
+        for (Volumod::Face* g = member.faceList(); g != nullptr; g = g->next())
+            if (g->plane().isEqual(up)) area += g->area();
+    }
+    return Korv::eOk;
+}
+
+double ZevaIfStructure::upperFace() {
+    auto* member = QelsDbMember::cast(mObject);
+    if (member == nullptr || (member->memberType() != QelsDbMember::kBeam && member->memberType() != QelsDbMember::kBrace))
+        return -1;
+    const KvDbObjectId owner = member->ownerId();
+    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+    const bool throughReference = member->database() != working;
+    KvArray<KvDbObjectId> slabs;
+    QzDbCacheManager::instance().getObjectsOfType(QelDbSlab::desc(), !throughReference, false, false, throughReference,
+                                                  false, slabs);
+    if (slabs.isEmpty()) return 0;
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    if (!components(bodies, numbers, true, false) || bodies.GetSize() == 0) {
+        QzDbBodyUtils::killBodyArray(bodies);
+        return -1;
+    }
+    const Volumod::Body& beam = *bodies[0];
+    const Volumod::Interval3d beamExtents = beam.interval();
+    const bool cached = mBodyCache.isActive();
+    double total = 0;
+    for (int i = 0; i < slabs.length(); ++i) {
+        // While a run keeps the bodies, a slab whose extents miss the beam's is passed over.
+        const auto known = cached ? mSlabExtents.find(slabs[i]) : mSlabExtents.end();
+        if (known != mSlabExtents.end() && !known->second.intersects(beamExtents, 1e-6)) continue;
+        KvDbObjectPointer<QelDbSlab> slab(slabs[i], KvDb::kForRead);
+        if (slab.openStatus() != Korv::eOk || slab->ownerId() != owner) continue;
+        Volumod::Body body;
+        if (!getModelBody(slab, body, true)) continue;
+        slab.close();
+        if (cached && known == mSlabExtents.end()) {
+            mSlabExtents[slabs[i]] = body.interval();
+            if (!body.interval().intersects(beamExtents, 1e-6)) continue;
+        }
+        // Only a slab that touches the beam carries it; an overlapping one does not.
+        if (beam.interfere(body) != 1) continue;
+        double area = 0;
+        if (getIntersection(beam, body, true, area) == Korv::eOk) total += area;
+    }
+    QzDbBodyUtils::killBodyArray(bodies);
+    return total;
+}
+
+Korv::ErrorStatus ZevaIfStructure::getBeamSurface(double& area) {
+    area = 0;
+    auto* member = QelsDbMember::cast(mObject);
+    if (member == nullptr) return Korv::eNotInDatabase;
+    if (Korv::ErrorStatus es = getArea(member, area); es != Korv::eOk) return es;
+    // A top that cannot be measured (-1) counts as none, not as a negative area.
+    area -= std::max(0.0, upperFace());
+    return Korv::eOk;
+}
+
+// ---- the record --------------------------------------------------------------------------------
+
+Korv::ErrorStatus ZevaIfStructure::getQuantities(const uint64_t& word1, const uint64_t&, QzQuantitiesData*& record,
+                                                 const QzDbObjectId&, bool, bool, QzArray<uint16_t>) {
+    record = nullptr;
+    QelRmCString text;
+    if (mObject == nullptr) return Korv::eNothingThere;
+    if (mObject->isA() != QelsDbMember::desc()) return Korv::eNotInDatabase;
+    auto* member = static_cast<QelsDbMember*>(mObject);
+    const int type = member->memberType();
+    QzQntColumnData* column = nullptr;
+    QzQntBeamData* beam = nullptr;
+    if (type == QelsDbMember::kColumn)
+        column = new (std::nothrow) QzQntColumnData();
+    else if (type == QelsDbMember::kBeam || type == QelsDbMember::kBrace)
+        column = beam = new (std::nothrow) QzQntBeamData();
+    if (column == nullptr) return Korv::eNotCreated;
+    record = column;
+    const KvDbObjectId id = member->objectId();
+    // The statuses of the single measures are not looked at: a failed one leaves its field.
+    if ((word1 & 0x4) && getNotes(text, id) == Korv::eOk) column->notes = static_cast<const wchar_t*>(text);
+    if (getStyleName(text, id) == Korv::eOk) column->styleName = static_cast<const wchar_t*>(text);
+    if ((word1 & 0x8) && getStyleDescription(text, id) == Korv::eOk) column->description = static_cast<const wchar_t*>(text);
+    if (word1 & 0x40) (void)getVolume(member, column->volume);
+    if (word1 & 0x2000) (void)getArea(member, column->area);
+    if ((word1 & 0x800) && getMaterial(text, id, true) == Korv::eOk) column->material = static_cast<const wchar_t*>(text);
+    if (word1 & 0x4000) (void)getPerimeter(member, column->circumference);
+    if (word1 & 0x100) (void)getHeight(column->height, id);
+    if (beam == nullptr) {
+        if (word1 & kWholeBodyMask) (void)getFooting(column->footingArea);
+        return Korv::eOk;
+    }
+    if (word1 & 0x80000) (void)getFrontFaces(beam->frontFaces);
+    // The wall-contact area: the member's wall search finds no walls.
+    const double wallArea = 0.0;
+    if (word1 & 0x100000) beam->upperFace = std::max(0.0, upperFace()) + wallArea;
+    if (word1 & kWholeBodyMask) {
+        (void)getBeamSurface(beam->freeSurface);
+        if (beam->freeSurface - wallArea > 0) beam->freeSurface -= wallArea;
+    }
+    return Korv::eOk;
+}

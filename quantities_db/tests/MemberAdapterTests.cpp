@@ -1,0 +1,227 @@
+// The structural-member adapter's record: a beam under a slab (surface, top, free surface,
+// ends), a column (foot, surface, circumference, volume), word 0, another class, the end
+// faces of a box, and a top that cannot be measured counted as none.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "AdapterTestUtil.h"
+#include "ZevaBaseDb/QzDbObjectId.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfStructure.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelbase/QelRmCString.h"
+#include "testkit/ModelSpace.h"
+#include "volumod/Body.h"
+
+namespace {
+
+// A member class of another module, derived from the host's.
+class DerivedMember : public QelsDbMember {
+public:
+    KV_DECLARE_MEMBERS(DerivedMember);
+};
+KV_DEFINE_MEMBERS_CREATABLE(DerivedMember, QelsDbMember, 0, 0, 0, nullptr, nullptr)
+
+// Gives the adapter its protected measures.
+struct StructureProbe : ZevaIfStructure {
+    using ZevaIfStructure::getFaces;
+    using ZevaIfStructure::getFrontFaces;
+    using ZevaIfStructure::upperFace;
+    using ZevaIfStructure::getArea;
+    // Remembers the member's bodies as none: its top can then not be measured.
+    void forgetBodies(KvDbObjectId id) {
+        mBodyCache.store(JnCacheData(id, CString(L"components_r")), QzArray<Volumod::Body*>(), KvArray<int>());
+    }
+};
+
+struct MemberTest : AdapterTest {
+    ZevaIfStructure* adapter = ZevaIfStructure::instance();
+    KvDbObjectId style;
+    void SetUp() override {
+        AdapterTest::SetUp();
+        ASSERT_EQ(QelDbStyle::create(db.get(), QelsDbMemberStyle::desc(), L"Stahlbeton", style), Korv::eOk);
+    }
+    void TearDown() override {
+        adapter->setObject(nullptr);
+        AdapterTest::TearDown();
+    }
+    KvDbObjectId member(const KvGePoint3d& a, const KvGePoint3d& b, int type, double w, double d,
+                        KvDbObjectId block = KvDbObjectId()) {
+        auto* m = new QelsDbMember;
+        EXPECT_EQ(m->set(a, b, type), Korv::eOk);
+        EXPECT_EQ(m->setSection(w, d), Korv::eOk);
+        EXPECT_EQ(m->setStyleId(style), Korv::eOk);
+        if (block.isNull()) return add(m);
+        return testkit::addEntity(db.get(), m, block);
+    }
+    // A slab 0.2 thick whose underside lies at z over the rectangle.
+    KvDbObjectId slab(double z, KvDbObjectId block = KvDbObjectId()) {
+        auto* s = new QelDbSlab;
+        EXPECT_EQ(s->setOutline(qnttest::rectProfile(-1, -1, 6, 3)), Korv::eOk);
+        EXPECT_EQ(s->setThickness(0.2), Korv::eOk);
+        EXPECT_EQ(s->setLocation(KvGePoint3d(0, 0, z)), Korv::eOk);
+        if (block.isNull()) return add(s);
+        return testkit::addEntity(db.get(), s, block);
+    }
+    std::unique_ptr<QzQuantitiesData> record(KvDbObjectId id, uint64_t word1, Korv::ErrorStatus expected = Korv::eOk) {
+        KvDbObjectPointer<KvDbObject> o(id, KvDb::kForRead);
+        adapter->setObject(o.object());
+        QzQuantitiesData* rec = nullptr;
+        EXPECT_EQ(adapter->getQuantities(word1, 0, rec, QzDbObjectId(), true, false, QzArray<uint16_t>()), expected);
+        adapter->setObject(nullptr);
+        return std::unique_ptr<QzQuantitiesData>(rec);
+    }
+};
+
+constexpr uint64_t kAll = 0xFFFFFFFFFFFFFFFFull;
+
+TEST_F(MemberTest, BeamUnderASlab) {
+    const KvDbObjectId beam = member(KvGePoint3d(0, 1, 2.3), KvGePoint3d(5, 1, 2.3), QelsDbMember::kBeam, 0.2, 0.4);
+    slab(2.5);
+    auto rec = record(beam, kAll);
+    auto* b = dynamic_cast<QzQntBeamData*>(rec.get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_NEAR(b->area, 6.0, 1e-9);
+    EXPECT_NEAR(b->upperFace, 1.0, 1e-9);
+    EXPECT_NEAR(b->freeSurface, 5.0, 1e-9);
+    EXPECT_NEAR(b->frontFaces, 0.16, 1e-9);
+    EXPECT_NEAR(b->volume, 0.4, 1e-9);
+    EXPECT_NEAR(b->circumference, 1.2, 1e-9);
+    EXPECT_NEAR(b->height, 0.4, 1e-9);
+    EXPECT_STREQ(b->styleName, L"Stahlbeton");
+}
+
+TEST_F(MemberTest, SlabsInAnotherBlockOrOverlappingCarryNothing) {
+    KvDbObjectId block;
+    {
+        KvDbObjectPointer<KvDbBlockTable> bt(db->blockTableId(), KvDb::kForWrite);
+        auto* b = new KvDbBlockTableRecord();
+        ASSERT_EQ(b->setName(L"DECKE"), Korv::eOk);
+        ASSERT_EQ(bt->add(block, b), Korv::eOk);
+        b->close();
+    }
+    const KvDbObjectId beam = member(KvGePoint3d(0, 1, 2.3), KvGePoint3d(5, 1, 2.3), QelsDbMember::kBeam, 0.2, 0.4);
+    slab(2.5, block);
+    slab(2.4);  // overlaps the beam: not resting on it
+    auto rec = record(beam, 0x100000 | 0x80000000ull);
+    auto* b = dynamic_cast<QzQntBeamData*>(rec.get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_NEAR(b->upperFace, 0.0, 1e-9);
+    EXPECT_NEAR(b->freeSurface, 6.0, 1e-9);
+}
+
+TEST_F(MemberTest, ColumnAndWordZero) {
+    const KvDbObjectId column = member(KvGePoint3d(2, 3, 0), KvGePoint3d(2, 3, 2.5), QelsDbMember::kColumn, 0.24, 0.24);
+    auto rec = record(column, kAll);
+    auto* c = dynamic_cast<QzQntColumnData*>(rec.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(dynamic_cast<QzQntBeamData*>(rec.get()), nullptr) << "a column record";
+    EXPECT_NEAR(c->footingArea, 0.0576, 1e-9);
+    EXPECT_NEAR(c->area, 2.4, 1e-9);
+    EXPECT_NEAR(c->circumference, 0.96, 1e-9);
+    EXPECT_NEAR(c->volume, 0.144, 1e-9);
+    EXPECT_NEAR(c->height, 2.5, 1e-9);
+
+    auto none = record(column, 0);
+    auto* n = dynamic_cast<QzQntColumnData*>(none.get());
+    ASSERT_NE(n, nullptr);
+    EXPECT_STREQ(n->styleName, L"Stahlbeton");
+    EXPECT_EQ(n->area, 0.0);
+    EXPECT_EQ(n->footingArea, 0.0);
+    EXPECT_EQ(n->height, 0.0);
+}
+
+TEST_F(MemberTest, OtherObjectsAndEndFaces) {
+    DerivedMember::rxInit();
+    auto* derived = new DerivedMember;
+    ASSERT_EQ(derived->set(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 0, 2), QelsDbMember::kColumn), Korv::eOk);
+    const KvDbObjectId d = add(derived);
+    EXPECT_EQ(record(d, kAll, Korv::eNotInDatabase), nullptr) << "a derived class is not a member here";
+    QzQuantitiesData* rec = nullptr;
+    adapter->setObject(nullptr);
+    EXPECT_EQ(adapter->getQuantities(kAll, 0, rec, QzDbObjectId(), true, false, QzArray<uint16_t>()), Korv::eNothingThere);
+    EXPECT_EQ(rec, nullptr);
+
+    // A box beam's end faces are its two ends only.
+    const KvDbObjectId beam = member(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), QelsDbMember::kBeam, 0.2, 0.4);
+    KvDbObjectPointer<QelsDbMember> m(beam, KvDb::kForRead);
+    Volumod::Body body;
+    ASSERT_EQ(m->bodyWorld(body), Korv::eOk);
+    QzArray<Volumod::Face*> starts, ends;
+    auto* probe = static_cast<StructureProbe*>(adapter);
+    ASSERT_TRUE(probe->getFrontFaces(m, body, starts, ends));
+    ASSERT_EQ(starts.GetSize(), 1);
+    ASSERT_EQ(ends.GetSize(), 1);
+    EXPECT_NEAR(starts[0]->plane().normal().x, -1.0, 1e-12);
+    EXPECT_NEAR(ends[0]->plane().normal().x, 1.0, 1e-12);
+
+    // Without a member-style dictionary the style name is 292 with an empty text.
+    auto* bare = new QelsDbMember;
+    ASSERT_EQ(bare->set(KvGePoint3d(9, 9, 0), KvGePoint3d(9, 9, 2), QelsDbMember::kColumn), Korv::eOk);
+    const KvDbObjectId bareId = add(bare);
+    QelRmCString name;
+    EXPECT_EQ(adapter->getStyleName(name, bareId), Korv::eInvalidExtents);
+    EXPECT_STREQ(name, L"");
+
+    // A column has no top that slabs rest on: -1, which a beam record never stores.
+    adapter->setObject(nullptr);
+    EXPECT_EQ(probe->upperFace(), -1.0);
+    double area = 7;
+    EXPECT_EQ(probe->getArea(nullptr, area), Korv::eBadInput);
+    EXPECT_EQ(area, 0.0);
+}
+
+TEST_F(MemberTest, ATopThatCannotBeMeasuredCountsAsNone) {
+    const KvDbObjectId beam = member(KvGePoint3d(0, 1, 2.3), KvGePoint3d(5, 1, 2.3), QelsDbMember::kBeam, 0.2, 0.4);
+    slab(2.5);
+    // The beam's bodies are remembered as none while the cache is on: the top answers -1.
+    adapter->setBodyCacheActive(true, true);
+    struct CacheOff {
+        ~CacheOff() { ZevaIfStructure::instance()->setBodyCacheActive(false, true); }
+    } off;
+    static_cast<StructureProbe*>(adapter)->forgetBodies(beam);
+    {
+        KvDbObjectPointer<KvDbObject> o(beam, KvDb::kForRead);
+        adapter->setObject(o.object());
+        EXPECT_EQ(static_cast<StructureProbe*>(adapter)->upperFace(), -1.0);
+        adapter->setObject(nullptr);
+    }
+    auto rec = record(beam, 0x100000 | 0x80000000ull | 0x2000);
+    auto* b = dynamic_cast<QzQntBeamData*>(rec.get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->upperFace, 0.0) << "never a negative top";
+    EXPECT_NEAR(b->area, 6.0, 1e-9);
+    EXPECT_NEAR(b->freeSurface, 6.0, 1e-9) << "a missing top neither adds to nor takes from the free surface";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MemberTest, SectionProfileOfAColumnAtItsPlace) {
+    const KvDbObjectId column = member(KvGePoint3d(2, 3, 0), KvGePoint3d(2, 3, 2.5), QelsDbMember::kColumn, 0.24, 0.24);
+    const KvDbObjectId beam = member(KvGePoint3d(0, 0, 2), KvGePoint3d(4, 0, 2), QelsDbMember::kBeam, 0.2, 0.4);
+    KvDbObjectPointer<KvDbObject> c(column, KvDb::kForRead);
+    QelGeProfile* profile = nullptr;
+    ASSERT_EQ(adapter->getProfile(c.object(), profile), Korv::eOk);
+    std::unique_ptr<QelGeProfile> owned(profile);
+    ASSERT_EQ(profile->numRings(), 1);
+    KvGePoint2d lo, hi;
+    profile->getExtents(lo, hi);
+    EXPECT_NEAR(lo.x, 1.88, 1e-9);
+    EXPECT_NEAR(hi.x, 2.12, 1e-9);
+    EXPECT_NEAR(std::min(lo.y, hi.y), 2.88, 1e-9);
+    EXPECT_NEAR(std::max(lo.y, hi.y), 3.12, 1e-9);
+
+    KvDbObjectPointer<KvDbObject> b(beam, KvDb::kForRead);
+    QelGeProfile* none = nullptr;
+    EXPECT_EQ(adapter->getProfile(b.object(), none), Korv::eModelerFailed) << "no horizontal section of a beam";
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(adapter->getProfile(static_cast<KvDbObject*>(nullptr), none), Korv::eDataMissing);
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// The reveal areas of openings: a plain opening in a wall of two components (split at the
+// wall's middle, per component), the wall record's totals and plies, the cases that give
+// no reveals, and the drawing left as it was.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "AdapterTestUtil.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfReveals.h"
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "kvdump/KvDump.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "volumod/Body.h"
+
+namespace {
+
+using adaptertest::expectList;
+
+struct RevealTest : AdapterTest {
+    ZevaIfReveals* reveals = ZevaIfReveals::instance();
+    // A wall 0.30 wide along X, centred: component 0 of 0.24 on the left (+Y), component 1 of 0.06.
+    KvDbObjectId twoPlyWall() {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(6, 0, 0), 0.30, 2.75), Korv::eOk);
+        QelWallComponent left, right;
+        left.name = L"Mauerwerk";
+        left.width = 0.24;
+        left.edgeOffset = -0.09;
+        left.id = 1;
+        right.name = L"Putz";
+        right.width = 0.06;
+        right.edgeOffset = -0.15;
+        right.id = 2;
+        EXPECT_EQ(w->setComponents({left, right}), Korv::eOk);
+        KvDbObjectId style;
+        EXPECT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), L"Zweischalig", style), Korv::eOk);
+        EXPECT_EQ(w->setStyleId(style), Korv::eOk);
+        return add(w);
+    }
+    // Gives the opening's anchor an opening end-cap style whose sides are as given.
+    void endcaps(KvDbObjectId opening, KvDbObjectId firstSide = KvDbObjectId()) {
+        KvDbObjectId style;
+        ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), L"Leibung", style), Korv::eOk);
+        if (!firstSide.isNull()) {
+            KvDbObjectPointer<QelDbOpeningEndcapStyle> s(style, KvDb::kForWrite);
+            ASSERT_EQ(s->setSideStyle(QelDbOpeningEndcapStyle::kLeftJamb, firstSide), Korv::eOk);
+        }
+        KvDbObjectPointer<QelDbOpeningBase> o(opening, KvDb::kForRead);
+        ASSERT_EQ(reveals->setEndcapStyleId(o->anchorId(), style), Korv::eOk);
+    }
+    void measure(KvDbObjectId opening, QzArray<double>& inner, QzArray<double>& outer) {
+        KvDbObjectPointer<QelDbOpeningBase> o(opening, KvDb::kForRead);
+        ASSERT_EQ(o.openStatus(), Korv::eOk);
+        reveals->getReveals(o, inner, outer);
+    }
+};
+
+TEST_F(RevealTest, PlainOpeningSplitAtTheWallsMiddlePerComponent) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId opening = fill(new QelDbOpening, wallId, 1.20, 1.30);
+    endcaps(opening);
+    const std::wstring before = kvdump::dumpDatabase(db.get());
+    QzArray<double> inner, outer;
+    measure(opening, inner, outer);
+    expectList(inner, {0.45, 0.30});
+    expectList(outer, {0.75, 0.00});
+    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before) << "measuring leaves the drawing as it was";
+
+    // A modeler that fails on the way gives no reveals and still leaves the drawing as it was.
+    for (int n : {1, 2, 3}) {
+        Volumod::testing::failNextBooleans(n);
+        QzArray<double> in, out;
+        measure(opening, in, out);
+        Volumod::testing::failNextBooleans(0);
+        EXPECT_EQ(in.GetSize(), out.GetSize()) << n;
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before) << "after a failure at boolean " << n;
+    }
+
+    // The wall record: totals and plies.
+    KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+    ZevaIfWall* adapter = ZevaIfWall::instance();
+    adapter->setObject(wall.object());
+    QzQuantitiesData* data = nullptr;
+    ASSERT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, true, QzArray<uint16_t>()), Korv::eOk);
+    adapter->setObject(nullptr);
+    std::unique_ptr<QzQuantitiesData> owned(data);
+    auto* record = dynamic_cast<QzQntWallData*>(data);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NEAR(record->innerReveals, 0.75, 1e-6);
+    EXPECT_NEAR(record->outerReveals, 0.75, 1e-6);
+    ASSERT_EQ(record->plies.GetSize(), 2);
+    EXPECT_NEAR(record->plies[0].innerReveal, 0.45, 1e-6);
+    EXPECT_NEAR(record->plies[0].outerReveal, 0.75, 1e-6);
+    EXPECT_NEAR(record->plies[1].innerReveal, 0.30, 1e-6);
+    EXPECT_NEAR(record->plies[1].outerReveal, 0.00, 1e-6);
+}
+
+TEST_F(RevealTest, AWindowsRevealsLeaveItsFrameOut) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId frame = style<QelDbWindowStyle>(L"Fenster", [](QelDbWindowStyle& st) {
+        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
+        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
+        ASSERT_EQ(st.setSashWidth(0.05), Korv::eOk);
+    });
+    auto* w = new QelDbWindow;
+    ASSERT_EQ(w->setStyleId(frame), Korv::eOk);
+    const KvDbObjectId window = fill(w, wallId, 1.20, 1.30);
+    endcaps(window);
+    const std::wstring before = kvdump::dumpDatabase(db.get());
+    QzArray<double> inner, outer;
+    measure(window, inner, outer);
+    ASSERT_EQ(inner.GetSize(), 2);
+    ASSERT_EQ(outer.GetSize(), 2);
+    const double all = inner[0] + inner[1] + outer[0] + outer[1];
+    EXPECT_GT(all, 0.0);
+    EXPECT_NEAR(all, 5.0 * (0.30 - 0.10), 1e-6) << "the lining less the 0.10 deep frame";
+    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+}
+
+TEST_F(RevealTest, ShapeBodiesOfADoorWithoutTheFrameFlagAndOfAPlainOpening) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId frame = style<QelDbDoorStyle>(L"Tuer", [](QelDbDoorStyle& st) {
+        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
+        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
+    });
+    auto* d = new QelDbDoor;
+    ASSERT_EQ(d->setStyleId(frame), Korv::eOk);
+    const KvDbObjectId door = fill(d, wallId, 0.885, 2.01);
+    const KvDbObjectId plain = fill(new QelDbOpening, wallId, 1.20, 1.30, 3.0);
+    auto size = [&](KvDbObjectId id, bool withPosition) {
+        Volumod::Body body;
+        EXPECT_EQ(reveals->getShapeBody(id, body, wallId, withPosition), Korv::eOk);
+        const Volumod::Interval3d box = body.interval();
+        return std::pair<double, double>(box.upper().x - box.lower().x, box.upper().z - box.lower().z);
+    };
+    auto [cw, ch] = size(door, false);
+    EXPECT_NEAR(cw, 0.885, 1e-9);
+    EXPECT_NEAR(ch, 1.96, 1e-9) << "the clear door loses one frame width of height";
+    auto [ow, oh] = size(door, true);
+    EXPECT_NEAR(ow, 0.985, 1e-9);
+    EXPECT_NEAR(oh, 2.06, 1e-9);
+    for (bool withPosition : {false, true}) {
+        auto [pw, ph] = size(plain, withPosition);
+        EXPECT_NEAR(pw, 1.20, 1e-9);
+        EXPECT_NEAR(ph, 1.30, 1e-9);
+    }
+    Volumod::Body none;
+    EXPECT_EQ(reveals->getShapeBody(KvDbObjectId(), none, wallId, false), Korv::eNullId);
+}
+
+TEST_F(RevealTest, NoEndcapStyleDifferentJambsOrNoOpeningGiveNoReveals) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId bare = fill(new QelDbOpening, wallId, 1.0, 1.0, 0.5);
+    QzArray<double> inner, outer;
+    measure(bare, inner, outer);
+    EXPECT_EQ(inner.GetSize(), 0) << "no opening end-cap style";
+    EXPECT_EQ(outer.GetSize(), 0);
+
+    KvDbObjectId wallCap;
+    ASSERT_EQ(QelDbEndcapStyle::create(db.get(), L"Anschlag", wallCap), Korv::eOk);
+    const KvDbObjectId odd = fill(new QelDbOpening, wallId, 1.0, 1.0, 3.0);
+    endcaps(odd, wallCap);
+    measure(odd, inner, outer);
+    EXPECT_EQ(inner.GetSize(), 0) << "the first two end caps differ";
+    unsigned sides = 9;
+    EXPECT_EQ(reveals->getRevealSides(sides, KvDbObjectId()), Korv::eNullId);
+    EXPECT_EQ(sides, 0u);
+
+    inner.Add(1.0);
+    reveals->getReveals(nullptr, inner, outer);
+    EXPECT_EQ(inner.GetSize(), 0) << "a null opening empties the lists";
+}
+
+} // namespace
