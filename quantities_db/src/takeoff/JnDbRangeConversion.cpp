@@ -12,7 +12,7 @@
 #include "kvbase/strings.h"
 
 namespace {
-constexpr int kTypes = ZevaDbBuildPartsRange::kTypes;
+constexpr int kRangeTypes = ZevaDbBuildPartsRange::kTypes;
 
 // The names of the current drawing's ranges in the dictionary's order; false without a
 // usable dictionary.
@@ -49,7 +49,7 @@ using R = Rule;
 const std::vector<Rule>& rulesOf(int type) {
     static const std::vector<Rule> none;
     static const std::vector<std::vector<Rule>> table = [] {
-        std::vector<std::vector<Rule>> t(kTypes);
+        std::vector<std::vector<Rule>> t(kRangeTypes);
         t[1] = {{1, R::kFrom, 0x4}, {2, R::kFrom, 0x2000}, {3, R::kFrom, 0x4000}, {4, R::kFrom, 0x2},
                 {5, R::kFrom, 0x1}, {6, R::kFrom, 0x200},  {7, R::kFrom, 0x100},  {8, R::kOff}};
         t[4] = {{5, R::kOn}};
@@ -69,11 +69,11 @@ const std::vector<Rule>& rulesOf(int type) {
         t[21] = t[20];
         return t;
     }();
-    return type >= 0 && type < kTypes ? table[static_cast<size_t>(type)] : none;
+    return type >= 0 && type < kRangeTypes ? table[static_cast<size_t>(type)] : none;
 }
 
 // The always-on first-word bits of each type.
-constexpr unsigned int kAlwaysOn[kTypes] = {
+constexpr unsigned int kAlwaysOn[kRangeTypes] = {
     0x1 | 0x2 | 0x80 | 0x100 | 0x200,  0x1 | 0x2 | 0x100 | 0x200, 0x1 | 0x2, 0x2 | 0x20000000, 0x2 | 0x20000000,
     0x1 | 0x2 | 0x20000000,            0x1 | 0x2,                  0x1 | 0x2 | 0x80 | 0x100 | 0x200 | 0x200000,
     0x1 | 0x2 | 0x80 | 0x100 | 0x200 | 0x200000,                   0x1 | 0x2, 0x1 | 0x2, 0x1 | 0x2, 0x1,
@@ -87,7 +87,7 @@ bool rewrite(JnDbRangeManager& manager, const std::wstring& name, Change change)
     data.setStrRange(name.c_str());
     if (!manager.getRangeData(data)) return false;
     QzArray<QzArray<bool>> lists = data.rangeArray();
-    if (lists.GetSize() < kTypes) return false;
+    if (lists.GetSize() < kRangeTypes) return false;
     change(lists, data);
     data.setRangeArray(lists);
     return manager.saveRange(data);
@@ -135,7 +135,7 @@ bool JnDbRangeManagerImp::convertRangeData() {
     if (!rangeNames(names)) return false;
     for (const std::wstring& name : names)
         (void)rewrite(*this, name, [](QzArray<QzArray<bool>>& lists, JnDbRangeData&) {
-            for (int t = 0; t < kTypes; ++t) {
+            for (int t = 0; t < kRangeTypes; ++t) {
                 // Every stored bit is read before any column is written.
                 const unsigned int w = firstWordOf(t, lists[t]);
                 QzArray<bool> rebuilt;
@@ -161,8 +161,8 @@ bool JnDbRangeManagerImp::ensurePermanentRangeDataIsChecked() {
         ZevaDbBuildPartsRange* record = nullptr;
         if (ZevaDbBuildPartsRange::open(record, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
         QzArray<unsigned int> words = record->rangeArray();
-        if (words.GetSize() < kTypes) words.SetSize(kTypes);
-        for (int t = 0; t < kTypes; ++t) words[t] |= kAlwaysOn[t];
+        if (words.GetSize() < kRangeTypes) words.SetSize(kRangeTypes);
+        for (int t = 0; t < kRangeTypes; ++t) words[t] |= kAlwaysOn[t];
         record->setRangeArray(words);
         record->close();
     }
@@ -185,7 +185,7 @@ Korv::ErrorStatus JnDbRangeManagerImp::updateRanges() {
         QzDbPropSetsRange range = data.psRange();
         props.getProps(range, true);
         const QzArray<bool>& checks = data.entityCheckAllWorkPositions();
-        for (int t = 0; t < kTypes && t < checks.GetSize() && t < range.typeSelections.GetSize(); ++t) {
+        for (int t = 0; t < kRangeTypes && t < checks.GetSize() && t < range.typeSelections.GetSize(); ++t) {
             if (!checks[t]) continue;
             const QzArray<int> old = range.typeSelections[t];
             QzArray<int> rebuilt;
