@@ -140,7 +140,8 @@ list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoomRangeTests.cpp)
 # The structural-member adapter's record.
 list(APPEND QNTDB_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/MemberAdapterTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/MemberAdapterTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MemberStyleTests.cpp)
 # The mass elements that belong to roofs.
 list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofMassElemTests.cpp)

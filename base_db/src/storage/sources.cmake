@@ -7,6 +7,7 @@ if(TARGET kvdb AND TARGET kvcore AND TARGET mfcx AND TARGET qelbase AND TARGET k
     ${CMAKE_CURRENT_LIST_DIR}/QzDbXdata.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzVoDRecordManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzVoDRecord.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbStrStyleData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QelVoDRecordFiller.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzDbObjectId.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JnDbBitFlag.cpp

@@ -5,6 +5,7 @@ if(TARGET kvdb AND TARGET kvcore AND TARGET mfcx AND TARGET qelbase AND TARGET k
     ${CMAKE_CURRENT_LIST_DIR}/QzDbXdataTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzVoDRecordManagerTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzVoDRecordTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QzDbStrStyleDataTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QelVoDRecordFillerTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecordsTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VarsAndReactorTests.cpp

@@ -1,5 +1,8 @@
 // Structural members and grid assemblies.
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelprofile/QelGeProfileExtrude.h"
+#include "kvdb/KvDbObject.h"
 
 #include <algorithm>
 
@@ -81,8 +84,15 @@ Korv::ErrorStatus QelsDbMember::setSection(double width, double depth) {
     return Korv::eOk;
 }
 
-void QelsDbMember::crossSection(QelGeProfile& profile) const {
+bool QelsDbMember::styleSection(QelGeProfile& profile) const {
     profile.removeAllRings();
+    if (styleId().isNull()) return false;
+    KvDbObjectPointer<QelsDbMemberStyle> style(styleId(), KvDb::kForRead);
+    return style.openStatus() == Korv::eOk && style->crossSection(profile);
+}
+
+void QelsDbMember::crossSection(QelGeProfile& profile) const {
+    if (styleSection(profile)) return;
     const double w = mWidth / 2.0, d = mDepth / 2.0;
     KvArray<KvGePoint2d> pts;
     for (const KvGePoint2d& p : {KvGePoint2d(-w, -d), KvGePoint2d(w, -d), KvGePoint2d(w, d), KvGePoint2d(-w, d)})
@@ -103,11 +113,15 @@ double QelsDbMember::height() const {
     assertReadEnabled();
     // The corners of the box at both ends, in world coordinates.
     const KvGeMatrix3d m = getEcs();
+    QelGeProfile section;
+    crossSection(section);
+    KvGePoint2d low, high;
+    section.getExtents(low, high);
     double lo = 0, hi = 0;
     bool first = true;
     for (double z : {0.0, length()})
-        for (double x : {-mWidth / 2.0, mWidth / 2.0})
-            for (double y : {-mDepth / 2.0, mDepth / 2.0}) {
+        for (double x : {low.x, high.x})
+            for (double y : {low.y, high.y}) {
                 const double h = (m * KvGePoint3d(x, y, z)).z;
                 lo = first ? h : std::min(lo, h);
                 hi = first ? h : std::max(hi, h);
@@ -139,6 +153,11 @@ Korv::ErrorStatus QelsDbMember::section(const KvGePoint3d& point, const KvGeVect
 }
 
 Korv::ErrorStatus QelsDbMember::bodyLocal(Volumod::Body& body) const {
+    // The style's cross-section swept along the (straight) axis.
+    if (QelGeProfile section; styleSection(section)) {
+        const Korv::ErrorStatus es = qelprofile::extrudeProfile(section, length(), body);
+        return es == Korv::eOk ? es : Korv::eModelerFailed;
+    }
     body = Volumod::Body::box(Volumod::Point3d(-mWidth / 2.0, -mDepth / 2.0, 0),
                               Volumod::Vector3d(mWidth, mDepth, length()));
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;

@@ -16,6 +16,16 @@ constexpr Korv::Int16 kProfileDefVersion = 2;  // 2: the insertion point
 QelDbProfileDef::QelDbProfileDef() = default;
 QelDbProfileDef::~QelDbProfileDef() = default;
 
+Korv::ErrorStatus QelDbProfileDef::getProfile(int detailIndex, QelGeProfile& profile) const {
+    assertReadEnabled();
+    if (detailIndex != kPlanDetail) {
+        profile.removeAllRings();
+        return Korv::eBadInput;
+    }
+    profile = mProfile;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbProfileDef::setProfile(const QelGeProfile& profile) {
     assertWriteEnabled();
     mProfile = profile;

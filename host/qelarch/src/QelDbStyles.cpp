@@ -7,6 +7,8 @@
 #include "qelbase/QelDict.h"
 #include "qelbase/QelRmCString.h"
 #include "QelArchInternal.h"
+#include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbProfileDef.h"
 
 KV_DEFINE_MEMBERS(QelDbStyle, QelDbDictRecord)
 
@@ -17,7 +19,6 @@ KV_DEFINE_MEMBERS(QelDbStyle, QelDbDictRecord)
 QELARCH_DEFINE_STYLE(QelDbCurtainWallLayoutStyle)
 QELARCH_DEFINE_STYLE(QelDbCurtainWallUnitStyle)
 QELARCH_DEFINE_STYLE(QelDbMassElemStyle)
-QELARCH_DEFINE_STYLE(QelsDbMemberStyle)
 QELARCH_DEFINE_STYLE(QelDbStairStyle)
 QELARCH_DEFINE_STYLE(QelDbSpaceStyle)
 QELARCH_DEFINE_STYLE(QelDb2dSectionStyle)
@@ -160,3 +161,76 @@ const wchar_t* styleDictionaryName(const KvRxClass* recordClass) {
 }
 
 } // namespace qelarch
+
+// ---- member styles ---------------------------------------------------------------
+
+namespace {
+constexpr Korv::Int16 kMemberStyleVersion = 1;
+} // namespace
+
+KV_DEFINE_MEMBERS_CREATABLE(QelsDbMemberStyle, QelDbStyle, 0, 0, 0, nullptr, nullptr)
+QelsDbMemberStyle::QelsDbMemberStyle() = default;
+QelsDbMemberStyle::~QelsDbMemberStyle() = default;
+
+int QelsDbMemberStyle::addMemberComponent(const wchar_t* name, KvDbObjectId firstShape, KvDbObjectId secondShape,
+                                          KvDbObjectId material) {
+    assertWriteEnabled();
+    QelsMemberComponent component;
+    component.index = addComponent(name, material);
+    component.shapes[0] = firstShape;
+    component.shapes[1] = secondShape;
+    mMemberComps.push_back(component);
+    return component.index;
+}
+
+const QelsMemberComponent* QelsDbMemberStyle::memberComponent(int position) const {
+    assertReadEnabled();
+    return position >= 0 && position < static_cast<int>(mMemberComps.size()) ? &mMemberComps[position] : nullptr;
+}
+
+bool QelsDbMemberStyle::crossSection(QelGeProfile& profile) const {
+    profile.removeAllRings();
+    const QelsMemberComponent* component = memberComponent(0);
+    if (!component || component->shapeEntry(0).isNull()) return false;
+    KvDbObjectPointer<QelDbProfileDef> shape(component->shapeEntry(0), KvDb::kForRead);
+    if (shape.openStatus() != Korv::eOk) return false;
+    return shape->getProfile(QelDbProfileDef::kPlanDetail, profile) == Korv::eOk && profile.numRings() > 0;
+}
+
+Korv::ErrorStatus QelsDbMemberStyle::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbStyle::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(kMemberStyleVersion);
+    f->writeInt32(static_cast<Korv::Int32>(mMemberComps.size()));
+    for (const QelsMemberComponent& c : mMemberComps) {
+        f->writeInt32(c.index);
+        f->writeHardPointerId(c.shapes[0]);
+        f->writeHardPointerId(c.shapes[1]);
+    }
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelsDbMemberStyle::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbStyle::dwgInFields(f); es != Korv::eOk) return es;
+    mMemberComps.clear();
+    // Styles filed before they had shape entries end after the style's fields.
+    if (f->filerStatus() != Korv::eOk || f->bytesLeft() == 0) return f->filerStatus();
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kMemberStyleVersion); es != Korv::eOk) return es;
+    Korv::Int32 count = 0;
+    f->readInt32(&count);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (count < 0 || count > numComponents()) return Korv::eFileCorrupt;
+    std::vector<QelsMemberComponent> read(static_cast<size_t>(count));
+    for (QelsMemberComponent& c : read) {
+        Korv::Int32 index = 0;
+        KvDbHardPointerId first, second;
+        f->readInt32(&index);
+        f->readHardPointerId(&first);
+        f->readHardPointerId(&second);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        c.index = index;
+        c.shapes[0] = first;
+        c.shapes[1] = second;
+    }
+    mMemberComps = std::move(read);
+    return Korv::eOk;
+}

@@ -25,6 +25,7 @@ class Face;
 class Plane;
 }
 class QelsDbMember;
+struct QelsMemberComponent;
 class QelGeProfile;
 
 class ZEVA_QNTDB_API ZevaIfStructure {
@@ -56,6 +57,22 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getStyleDescription(QelRmCString& text, const KvDbObjectId& member);
     [[nodiscard]] virtual Korv::ErrorStatus getMaterial(QelRmCString& text, const KvDbObjectId& member, bool detailed);
     [[nodiscard]] virtual Korv::ErrorStatus getNotes(QelRmCString& text, const KvDbObjectId& member);
+    /// The extent along x (width) or y (depth) of the style's first component profile
+    /// (the first shape entry's plan detail); a style without components measures an
+    /// empty profile (0). 3 for a null id, else the open or shape statuses.
+    [[nodiscard]] virtual Korv::ErrorStatus getWidth(double& width, const KvDbObjectId& member);
+    [[nodiscard]] virtual Korv::ErrorStatus getDepth(double& depth, const KvDbObjectId& member);
+    /// The third regular value of a regular I-beam style, 0 for any other style data or
+    /// a style without extension dictionary. 44 not open for read, 46 not a member.
+    [[nodiscard]] virtual Korv::ErrorStatus getThickness(double& thickness, QelDbGeo* member);
+    [[nodiscard]] virtual Korv::ErrorStatus getThickness(double& thickness, const KvDbObjectId& member);
+    /// The name of the style data's profile definition (empty without one): 3 null id,
+    /// 335 when its dictionary cannot be opened.
+    [[nodiscard]] virtual Korv::ErrorStatus getProfile(QelRmCString& name, const KvDbObjectId& member);
+    /// The style data's cross-section kind and member type: 5 (status 0) for a style
+    /// without extension dictionary; a missing record's look-up status, output untouched.
+    [[nodiscard]] virtual Korv::ErrorStatus getShape(short& shape, const KvDbObjectId& member);
+    [[nodiscard]] virtual Korv::ErrorStatus getType(short& type, const KvDbObjectId& member);
     /// The member's vertical extent as the host reports it.
     [[nodiscard]] virtual Korv::ErrorStatus getHeight(double& height, const KvDbObjectId& member);
     /// A new column record (member type 1) or beam record (0, 2) of the member set, the
@@ -89,6 +106,9 @@ protected:
     /// The surface without end faces less the top slabs rest on (a top that cannot be
     /// measured counts as none).
     [[nodiscard]] virtual Korv::ErrorStatus getBeamSurface(double& area);
+    /// One shape of a member-style component for the plan detail: the first or second
+    /// entry. 3 null component, 335 an absent entry, else the definition's status.
+    [[nodiscard]] Korv::ErrorStatus getProfile(const QelsMemberComponent* component, QelGeProfile& profile, bool first);
     /// The body's surface without its end faces: 3 null or without body, 34 not a member.
     [[nodiscard]] Korv::ErrorStatus getArea(KvDbObject* member, double& area);
     /// The model body's volume: 3 null or without body, 34 not a member.
@@ -114,5 +134,9 @@ protected:
     std::map<KvDbObjectId, Volumod::Interval3d> mSlabExtents;
 
 private:
+    Korv::ErrorStatus measureStyleProfile(double& extent, const KvDbObjectId& member, bool width);
+    /// A circular style's section becomes two exact half arcs of the style's radius, an
+    /// elliptical one gets its cocircular segments joined.
+    static void repairSection(const QelsDbMember& member, QelGeProfile& section);
     static QzAutoPtr<ZevaIfStructure> mInstance;
 };

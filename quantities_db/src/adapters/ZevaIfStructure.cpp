@@ -52,7 +52,10 @@ Korv::ErrorStatus ZevaIfStructure::getProfile(KvDbObject* object, QelGeProfile*&
             (void)section->removeRingAt(0);  // a ring that is there
     }
     const KvGeMatrix3d ecs = member->getEcs();
+    const bool valid = section->ringAt(0) != nullptr && section->ringAt(0)->isValid();
+    // An invalid section is still handed out (moved) with its status.
+    if (valid) repairSection(*member, *section);
     section->translateBy(KvGeVector2d(ecs(0, 3), ecs(1, 3)));
     profile = owned.release();
-    return Korv::eOk;
+    return valid ? Korv::eOk : Korv::eModelerFailed;
 }

@@ -313,6 +313,9 @@ Korv::ErrorStatus ZevaIfStructure::getQuantities(const uint64_t& word1, const ui
     if (word1 & 0x2000) (void)getArea(member, column->area);
     if ((word1 & 0x800) && getMaterial(text, id, true) == Korv::eOk) column->material = static_cast<const wchar_t*>(text);
     if (word1 & 0x4000) (void)getPerimeter(member, column->circumference);
+    if (word1 & 0x200000) (void)getThickness(column->thickness, id);
+    if (word1 & 0x80) (void)getWidth(column->width, id);
+    if (word1 & 0x200) (void)getDepth(column->depth, id);
     if (word1 & 0x100) (void)getHeight(column->height, id);
     if (beam == nullptr) {
         if (word1 & kWholeBodyMask) (void)getFooting(column->footingArea);

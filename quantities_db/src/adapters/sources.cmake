@@ -7,7 +7,8 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAssembly.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructureComponents.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructureQuantities.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructureQuantities.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructureStyle.cpp)
 # The wall adapter: bodies, curves, components, plies, faces, lengths, areas, the wall
 # record, and the slabs and mass elements next to a wall.
 list(APPEND QNTDB_SOURCES

@@ -13,6 +13,7 @@
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDb/ZevaQntSupport.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbSpace.h"

@@ -5,9 +5,10 @@
 ///
 /// Geometry rules (register): a member's coordinate system has its origin at the
 /// start point and z along the axis; x is the horizontal perpendicular (world Z x
-/// axis) or world X for a vertical member, y = z x x. Its body is the box of the
-/// rectangular cross-section (width along x, depth along y, centred on the axis)
-/// from the start to the end point. A grid assembly's coordinate system has its
+/// axis) or world X for a vertical member, y = z x x. Its body is its style's first
+/// component profile (the first shape entry's plan detail) swept from the start to
+/// the end point; without such a profile, the box of the rectangular cross-section
+/// (width along x, depth along y, centred on the axis). A grid assembly's coordinate system has its
 /// origin at the baseline's start, x along the chord, z up; its body is the prism
 /// of its plan outline (the band of its depth centred on the baseline; an arc
 /// baseline gives an annular sector) from its base up by its height.
@@ -43,7 +44,8 @@ public:
                                         int shape = kStraight);
     /// 3 for a width or depth that is not positive and finite.
     [[nodiscard]] Korv::ErrorStatus setSection(double width, double depth);
-    /// The cross-section rectangle, counter-clockwise, in the member's x/y.
+    /// The cross-section in the member's x/y: its style's first component profile, else
+    /// the rectangle of the section width and depth, counter-clockwise.
     void crossSection(QelGeProfile& profile) const;
     /// The plan outline in world XY: the cross-section at the start point for a
     /// vertical member; 2 (not applicable) and an empty profile for any other.
@@ -76,6 +78,8 @@ public:
 
 private:
     void updateEcs();
+    /// The cross-section of the member's style (its first component's first shape); false without.
+    bool styleSection(QelGeProfile& profile) const;
     KvGePoint3d mStart, mEnd{0, 0, 1};
     int mType = kColumn, mShape = kStraight;
     double mWidth = 0.3, mDepth = 0.3;

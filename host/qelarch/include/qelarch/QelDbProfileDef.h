@@ -10,6 +10,11 @@ public:
     QelDbProfileDef();
     ~QelDbProfileDef() override;
     const QelGeProfile& profile() const { return mProfile; }
+    /// The detail index of the plan detail, the one shape the stand-in's definitions hold.
+    static constexpr int kPlanDetail = 2;
+    /// Fills `profile` with the definition's profile for the detail index: its profile
+    /// for the plan detail; 3 (profile emptied) for any other index.
+    [[nodiscard]] Korv::ErrorStatus getProfile(int detailIndex, QelGeProfile& profile) const;
     [[nodiscard]] Korv::ErrorStatus setProfile(const QelGeProfile& profile);
     /// Sets the profile and, with `withInsertionPoint`, the insertion point too
     /// (otherwise the insertion point stays).

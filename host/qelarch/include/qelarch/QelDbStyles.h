@@ -11,6 +11,7 @@
 
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelMaterialComponents.h"
+#include "qelprofile/QelGeProfile.h"
 
 class QelRmCStringArray;
 
@@ -55,7 +56,6 @@ private:
 QELARCH_DECLARE_STYLE(QelDbCurtainWallLayoutStyle)
 QELARCH_DECLARE_STYLE(QelDbCurtainWallUnitStyle)
 QELARCH_DECLARE_STYLE(QelDbMassElemStyle)
-QELARCH_DECLARE_STYLE(QelsDbMemberStyle)
 QELARCH_DECLARE_STYLE(QelDbStairStyle)
 QELARCH_DECLARE_STYLE(QelDbSpaceStyle)
 QELARCH_DECLARE_STYLE(QelDb2dSectionStyle)
@@ -63,6 +63,39 @@ QELARCH_DECLARE_STYLE(QelDbZoneStyle)
 QELARCH_DECLARE_STYLE(QelDbPolygonStyle)
 QELARCH_DECLARE_STYLE(QelDbScheduleTableStyle)
 #undef QELARCH_DECLARE_STYLE
+
+/// One component of a member style: two shape entries, each naming a shape
+/// definition (a profile definition) or absent (a null id). The first gives the
+/// component's cross-section.
+struct KV_EXPORT QelsMemberComponent {
+    int index = 0;
+    KvDbObjectId shapes[2];
+    /// The entry's shape definition; null when absent or `which` is not 0 or 1.
+    KvDbObjectId shapeEntry(int which) const { return which == 0 || which == 1 ? shapes[which] : KvDbObjectId(); }
+};
+
+/// A structural-member style: its components, each with its material (as every
+/// style) and two shape entries.
+class KV_EXPORT QelsDbMemberStyle : public QelDbStyle {
+public:
+    KV_DECLARE_MEMBERS(QelsDbMemberStyle);
+    QelsDbMemberStyle();
+    ~QelsDbMemberStyle() override;
+    /// Appends a component with its two shape entries (either may be null); its index.
+    int addMemberComponent(const wchar_t* name, KvDbObjectId firstShape, KvDbObjectId secondShape,
+                           KvDbObjectId material = KvDbObjectId());
+    int numMemberComponents() const { assertReadEnabled(); return static_cast<int>(mMemberComps.size()); }
+    /// The component at the position, null beyond the list.
+    const QelsMemberComponent* memberComponent(int position) const;
+    /// The first component's cross-section: the profile of its first shape entry for
+    /// the plan detail, in the member's x/y. False without one.
+    bool crossSection(QelGeProfile& profile) const;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    std::vector<QelsMemberComponent> mMemberComps;
+};
 
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbComponentStyles.h"
