@@ -8,15 +8,12 @@
 // openings their quantity numbers with labels and numbers the surfaces of every
 // area room; QNTNUMBERLIST prints every label's number, object and place.
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
+#include "KvDemoPlanPicture.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
-#include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
-#include "ZevaBaseDb/QzDbUtils.h"
-#include "ZevaBaseDb/ZevaDbGDIStream.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
@@ -31,7 +28,6 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
-#include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
 
 namespace {
@@ -151,50 +147,18 @@ void groupPicture() {
         KvDbEntity* e = nullptr;
         if (kvdbOpenObject(e, ids[i], KvDb::kForRead) == Korv::eOk) objects.append(e);
     }
-    QelDbDispRepSet* set = QzDbEntityUtils::getCurrentPlanSet(KvDb::kForRead, db);
-    CDC dc;
-    CBitmap bitmap;
-    CRect rect(0, 0, kGroupPictureWidth, kGroupPictureHeight);
-    dc.CreateCompatibleDC(nullptr);
-    bitmap.CreateCompatibleBitmap(&dc, kGroupPictureWidth, kGroupPictureHeight);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    bool drawn = false;
-    int left = 0, top = 0, right = 0, bottom = 0;
-    {
-        ZevaDbGDIStream stream(db, &dc, &rect);
-        stream.setWriteOnDC(true);  // records the box the lines cover
-        for (KvDbObject* o : objects) stream.pushObject(KvDbEntity::cast(o));
-        drawn = set != nullptr && stream.init(RGB(255, 255, 255), set, objects, nullptr);
-        for (int i = objects.length() - 1; i >= 0; --i) stream.popObject();
-        // Device y counts downwards: the plan is turned over about the picture's
-        // middle row, so that north is up.
-        if (drawn) {
-            const KvGeMatrix3d toDevice = stream.currentTransform();
-            const KvGeMatrix3d turn =
-                KvGeMatrix3d::rotation(M_PI, KvGeVector3d::kXAxis, KvGePoint3d(0, kGroupPictureHeight / 2.0, 0));
-            stream.pushTransform(toDevice.inverse() * turn * toDevice);
-        }
-        for (int i = 0; drawn && i < objects.length(); ++i) {
-            const KvDbEntity* e = KvDbEntity::cast(objects[i]);
-            stream.pushObject(e);
-            stream.stream(e);
-            stream.popObject();
-        }
-        stream.getDrawnBox(left, top, right, bottom);
-        if (drawn) stream.popTransform();
-    }
-    if (set != nullptr) set->close();
+    const kvdemo::PlanPicture picture =
+        kvdemo::writePlanPicture(db, objects, kGroupPictureWidth, kGroupPictureHeight, kGroupPicture);
     for (KvDbObject* o : objects) o->close();
     kvutPrintf(L"Group picture: %d room(s) and group(s) in %d x %d pixels\n", objects.length(), kGroupPictureWidth,
                kGroupPictureHeight);
-    if (!drawn) {
+    if (!picture.drawn) {
         kvutPrintf(L"Group picture: nothing to draw.\n");
     } else {
-        kvutPrintf(L"Drawn box: left %d, top %d, right %d, bottom %d\n", left, top, right, bottom);
-        const bool written = QzDbUtils::writeDCToDIB(kGroupPicture, &dc, rect);
-        kvutPrintf(written ? L"Written: %s\n" : L"Not written: %s\n", kGroupPicture);
+        kvutPrintf(L"Drawn box: left %d, top %d, right %d, bottom %d\n", picture.left, picture.top, picture.right,
+                   picture.bottom);
+        kvutPrintf(picture.written ? L"Written: %s\n" : L"Not written: %s\n", kGroupPicture);
     }
-    dc.SelectObject(old);
 }
 
 bool isNumberedBuildingObject(const KvDbEntity* e) {
