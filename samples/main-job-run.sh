@@ -13,7 +13,9 @@
 # driver, prints its values and writes out/ui-demo.png; the grid sample (ui-grid.kvs)
 # edits, appends and deletes rows of the framework's bound grid and flushes a
 # report table of the rooms. The DXF step saves the
-# house as DXF, reopens it and shows that its dump is unchanged.
+# house as DXF, reopens it and shows that its dump is unchanged. The room-group step
+# prints the group's plan, writes out/house-groups.bmp and numbers the house, listing
+# the numbers again from a second process.
 # Transcripts go to stdout and OUT_DIR/*.txt.
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -97,3 +99,18 @@ run main-job-export.kvs export-transcript.txt
 run main-job-export-remove.kvs export-remove-transcript.txt
 cp "$PRODUCT/Projects/Log/REX_house-rooms-groups.log" "$OUT/REX_house-rooms-groups.log"
 echo "== room export: $(grep -c '^space ' "$OUT/export-transcript.txt") space(s), $(grep -c '^zone ' "$OUT/export-transcript.txt") zone(s); after removal: $(grep '^ROOMEXPORTREMOVE after' "$OUT/export-remove-transcript.txt" | sed 's/.*export status/export status/'); log out/REX_house-rooms-groups.log =="
+
+# The room-group step: the group's plan (stamp lines, frame, connection lines), its
+# picture out/house-groups.bmp, and the quantity and surface numbers with their labels,
+# saved and listed again by a second process; both lists must be the same.
+run main-job-groups.kvs groups-transcript.txt
+run main-job-numbers-reopen.kvs numbers-reopen-transcript.txt
+cp "$OUT/c/out/house-groups.bmp" "$OUT/house-groups.bmp"
+numbers() { sed -n '/^QNTNUMBERLIST/,/^\(==\|Command\)/p' "$OUT/$1" | grep '^  '; }
+if [ -z "$(numbers groups-transcript.txt)" ] || [ "$(numbers groups-transcript.txt)" != "$(numbers numbers-reopen-transcript.txt)" ]; then
+  echo "main job: the quantity numbers changed after reopening (or none were made)" >&2
+  diff <(numbers groups-transcript.txt) <(numbers numbers-reopen-transcript.txt) >&2 || true
+  exit 1
+fi
+echo "== room group plan: $(grep -c '^  stamp line ' "$OUT/groups-transcript.txt") stamp line(s), $(grep -c '^  frame ' "$OUT/groups-transcript.txt") frame(s), $(grep -c '^  connection line ' "$OUT/groups-transcript.txt") connection line(s); picture out/house-groups.bmp =="
+echo "== quantity numbers: $(numbers groups-transcript.txt | grep -c '^  quantity ') object label(s), $(numbers groups-transcript.txt | grep -c '^  surface ') surface label(s), unchanged after reopening =="

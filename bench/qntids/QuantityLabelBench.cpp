@@ -2,9 +2,9 @@
 // active): every object gets its number and one label with its text. One
 // iteration labels a fresh drawing. The counters: "perObjectMs" the time per
 // object, "exponent" the growth against the previous size (1 linear, 2 quadratic).
-// The labels are looked up through an index by identity for the run; what still
-// grows with the drawing is the stand-in host's copy of the model-space block that
-// every write open of it takes (one per label appended).
+// The labels are looked up through an index by identity for the run, and a write
+// open of the model-space block (one per label appended) keeps only its list's
+// length, so the run grows linearly.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -42,6 +42,14 @@ if(TARGET kvcore)
   kv_add_module(NAME KvDemoRoomTakeOff KIND db SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoomTakeOff.cpp
     LINKS ZevaQuantitiesDb kvcore kvdb kvrx kvbase qelprofile)
 
+  # GROUPPLAN, GROUPPICTURE, QNTNUMBERS and QNTNUMBERLIST: the plan of the room groups,
+  # its picture, and the quantity and surface numbers with their labels.
+  # The plan picture is drawn by the framework's sample code shared with HOUSEPREVIEW.
+  kv_add_module(NAME KvDemoGroupPlan KIND db SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoGroupPlan.cpp
+    ${CMAKE_SOURCE_DIR}/base_db/demo/KvDemoPlanPicture.cpp
+    LINKS ZevaQuantitiesDb ZevaBaseDb qelarch qeldisplay qelbase mfcx kvwin kvcore kvdb kvrx kvbase)
+  target_include_directories(KvDemoGroupPlan PRIVATE ${CMAKE_SOURCE_DIR}/base_db/demo)
+
   # ROOMREDUCTION and FLOORTABLE: the floor-area table as drawn.
   kv_add_module(NAME KvDemoFloorTable KIND db SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoFloorTable.cpp
     LINKS ZevaQuantitiesDb ZevaBaseDb qelbase kvcore kvdb kvrx kvbase)

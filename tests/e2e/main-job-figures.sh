@@ -3,7 +3,8 @@
 # deductions with their VOB flags and piece counts, the two west windows as one sub-area
 # listing both quantity numbers ascending), the room take-off of the two rooms (kinds 1 to
 # 4, one boundary length per wall), both room stamps and the floor-area table before and
-# after reopening, and the volume room made from the left room's contour.
+# after reopening, the volume room made from the left room's contour, the room group's plan
+# and the quantity and surface numbers before and after reopening.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 RUN="${2:?main-job-run.sh}"
@@ -71,4 +72,42 @@ done
 # The volume room of the left room: 6.30 x 7.70 x 2.50.
 grep -q '^Volume room 0.01 Wohnen: 6.30 x 7.70 x 2.50 m, volume 121.275 m3$' "$OUT" \
   || fail "the volume room differs: $(grep '^Volume room' "$OUT" || echo none)"
+# The room group's plan: its stamp lines inside its frame, and one connection line per
+# member room, each leaving the frame.
+group="$(section "the room group's plan of the sample house")"
+grep -q '^Room group 1 "Wohnung EG":$' <<< "$group" || fail "the room group was not drawn: $group"
+awk '
+  function num(s) { gsub(/[(),]/, "", s); return s + 0 }
+  /^  frame / { n = 0; for (i = 2; i <= NF; i += 3) { x[n] = num($i); y[n] = num($(i + 1)); n++ }
+                lo = x[0]; hi = x[0]; bo = y[0]; to = y[0]
+                for (i = 1; i < n; i++) { if (x[i] < lo) lo = x[i]; if (x[i] > hi) hi = x[i]; if (y[i] < bo) bo = y[i]; if (y[i] > to) to = y[i] }
+                frames++ }
+  /^  stamp line / { match($0, /at \([^)]*\)/); split(substr($0, RSTART + 4, RLENGTH - 5), p, ", "); sx[++texts] = p[1]; sy[texts] = p[2] }
+  /^  connection line / { split($0, a, /[(),]+/); cx[++lines] = a[2] + 0; cy[lines] = a[3] + 0 }
+  END {
+    if (frames != 1 || n != 4) { print "not one frame of four corners"; exit 1 }
+    if (texts < 2) { print "fewer than two stamp lines"; exit 1 }
+    for (i = 1; i <= texts; i++) if (sx[i] < lo || sx[i] > hi || sy[i] < bo || sy[i] > to) { print "stamp line " i " outside the frame"; exit 1 }
+    if (lines != 2) { print lines " connection lines instead of one per room"; exit 1 }
+    e = 1e-4
+    for (i = 1; i <= lines; i++) {
+      onX = (cx[i] > lo - e && cx[i] < hi + e) && (cy[i] < bo + e || cy[i] > to - e)
+      onY = (cy[i] > bo - e && cy[i] < to + e) && (cx[i] < lo + e || cx[i] > hi - e)
+      if (!onX && !onY) { print "connection line " i " does not leave the frame"; exit 1 }
+    }
+  }' <<< "$group" || fail "the room group's plan is wrong"
+
+# Quantity numbers: every building object one number, 1 up without gaps, then four
+# surface numbers per room with their texts one metre from the label point.
+numbers="$(section "quantity and surface numbers of the sample house")"
+[ "$(grep -c '^  quantity ' <<< "$numbers")" -eq 10 ] || fail "not ten building objects numbered: $numbers"
+[ "$(grep -c '^  surface .* ZevaDbAreaRoom ' <<< "$numbers")" -eq 8 ] || fail "not four surfaces per room numbered"
+[ "$(grep -oE '^  (quantity|surface) [0-9]+' <<< "$numbers" | awk '{ print $2 }' | paste -sd' ')" = \
+  "$(seq -s' ' 1 18)" ] || fail "the numbers are not 1 to 18 in turn"
+awk '/^  surface / { split($0, a, /[(),]+/); dx = a[6] - a[2]; dy = a[7] - a[3]
+     d = sqrt(dx * dx + dy * dy); if (d < 0.9999 || d > 1.0001) { print; bad = 1 } } END { exit bad }' \
+  <<< "$numbers" || fail "a surface text is not one metre from its label point"
+after="$(section "quantity and surface numbers after reopening")"
+[ "$(grep '^  ' <<< "$numbers")" = "$(grep '^  ' <<< "$after")" ] || fail "the numbers changed after reopening"
+
 echo "main job figures: ok"

@@ -47,4 +47,9 @@ public:
     virtual void subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volumod::Body*>& bodies);
     /// Switches the module's cache of cutting bodies (with `clear` emptied); nothing by default.
     virtual void setCuttingBodyCache(bool active, bool clear);
+
+    // The volume-room display asks this.
+    /// The settings switch that hides the host framework's own representations;
+    /// false by default and when the settings object cannot be opened.
+    virtual bool getHideQELReps();
 };

@@ -1,4 +1,4 @@
-// The defaults of the service operations the quantity adapters call: each
+// The defaults of the service operations the quantity adapters and displays call: each
 // answers as if its module were not loaded.
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
@@ -10,6 +10,7 @@ unsigned short ZevaIfPriorities::objPriority(const KvDbObject*) { return 0; }
 bool ZevaIfPriorities::isWallMassElemRelationOff() { return false; }
 void ZevaIfPriorities::subtractRoofsCuttingBody(QelDbWall*, QzArray<Volumod::Body*>&) {}
 void ZevaIfPriorities::setCuttingBodyCache(bool, bool) {}
+bool ZevaIfPriorities::getHideQELReps() { return false; }
 
 bool ZevaIfDormex::getDormerWallCuttingPlanes(KvDbObject*, QzArray<KvGePlane>& planes) {
     planes.RemoveAll();

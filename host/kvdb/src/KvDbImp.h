@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <unordered_map>
 #include <vector>
 
@@ -483,11 +484,14 @@ struct KvDbDatabaseImp {
     struct UndoGroup {
         std::wstring name;
         std::vector<UndoEntry> entries;
+        // The objects the group holds an entry of: asking costs the same however
+        // long the group is.
+        std::unordered_set<KvDbStub*> recorded;
         bool mark = false;
-        bool has(KvDbStub* s) const {
-            for (const UndoEntry& e : entries)
-                if (e.stub == s) return true;
-            return false;
+        bool has(KvDbStub* s) const { return recorded.count(s) != 0; }
+        void add(UndoEntry e) {
+            recorded.insert(e.stub);
+            entries.push_back(std::move(e));
         }
     };
     // External references: the attached databases by block record, and for an

@@ -493,6 +493,14 @@ Korv::ErrorStatus KvDbBlockTableRecord::dwgOutFields(KvDbDwgFiler* filer) const 
     if (!mPathName.empty()) filer->writeBool(mUnloaded);
     filer->writeString(mComments.c_str());
     for (double d : mOrigin) filer->writeDouble(d);
+    // A state kept for cancel, transactions and undo holds only the number of
+    // entities: while the record is open the list only grows at its end, so
+    // cutting it back restores it. Opening a large block for write therefore
+    // costs no copy of its list.
+    if (filer->filerType() == KvDb::kUndoFiler) {
+        filer->writeUInt32(static_cast<uint32_t>(mEntities.size()));
+        return filer->filerStatus();
+    }
     bool file = filer->filerType() == KvDb::kFileFiler;
     uint32_t n = 0;
     for (const KvDbObjectId& id : mEntities)
@@ -510,6 +518,12 @@ Korv::ErrorStatus KvDbBlockTableRecord::dwgInFields(KvDbDwgFiler* filer) {
     if (!mPathName.empty()) filer->readBool(&mUnloaded);
     filer->readString(mComments);
     for (double& d : mOrigin) filer->readDouble(&d);
+    if (filer->filerType() == KvDb::kUndoFiler) {
+        uint32_t kept = 0;
+        if (filer->readUInt32(&kept) != Korv::eOk) return filer->filerStatus();
+        if (kept < mEntities.size()) mEntities.resize(kept);
+        return filer->filerStatus();
+    }
     mEntities.clear();
     uint32_t n = 0;
     if (filer->readUInt32(&n) != Korv::eOk) return filer->filerStatus();

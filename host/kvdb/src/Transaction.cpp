@@ -12,11 +12,12 @@ struct KvDbTransactionImp {
     KvDbDatabase* db = nullptr;
     std::vector<KvDbObject*> opened;
     std::vector<std::pair<KvDbObject*, std::vector<uint8_t>>> snapshots;
+    std::unordered_set<KvDbObject*> snapshotted;  // the objects of snapshots, asked once per write open
     std::vector<KvDbObjectId> appended;
-    bool hasSnapshot(KvDbObject* o) const {
-        for (const auto& s : snapshots)
-            if (s.first == o) return true;
-        return false;
+    bool hasSnapshot(KvDbObject* o) const { return snapshotted.count(o) != 0; }
+    void addSnapshot(KvDbObject* o, std::vector<uint8_t> state) {
+        snapshotted.insert(o);
+        snapshots.emplace_back(o, std::move(state));
     }
 };
 
@@ -98,7 +99,7 @@ void KvDbTransactionManager::noteAppended(KvDbObject* obj) {
 void KvDbTransactionManager::noteWriteOpen(KvDbObject* obj) {
     if (mStack.empty()) return;
     KvDbTransactionImp* t = mStack.back()->imp();
-    if (!t->hasSnapshot(obj)) t->snapshots.emplace_back(obj, obj->state()->cancelSnapshot);
+    if (!t->hasSnapshot(obj)) t->addSnapshot(obj, obj->state()->cancelSnapshot);
 }
 
 void KvDbTransactionManager::noteErased(KvDbObject* obj, bool erasing) {
@@ -110,7 +111,7 @@ void KvDbTransactionManager::noteErased(KvDbObject* obj, bool erasing) {
     std::vector<uint8_t> snap = kvdbi::snapshot(obj);
     const size_t erasedByte = 1 + 8 + 1 + 8 + 1;
     if (snap.size() > erasedByte) snap[erasedByte] = erasing ? 0 : 1;
-    t->snapshots.emplace_back(obj, std::move(snap));
+    t->addSnapshot(obj, std::move(snap));
 }
 
 static void closeQuietly(KvDbObject* o) {
@@ -140,7 +141,7 @@ Korv::ErrorStatus KvDbTransactionManager::endTransaction() {
     KvDbTransactionImp* outer = mStack.back()->imp();
     for (KvDbObject* o : imp->opened) outer->opened.push_back(o);
     for (auto& s : imp->snapshots)
-        if (!outer->hasSnapshot(s.first)) outer->snapshots.push_back(std::move(s));
+        if (!outer->hasSnapshot(s.first)) outer->addSnapshot(s.first, std::move(s.second));
     for (const KvDbObjectId& id : imp->appended) outer->appended.push_back(id);
     return Korv::eOk;
 }

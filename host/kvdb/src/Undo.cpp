@@ -27,7 +27,7 @@ static void noteStateBeforeChange(KvDbObject* obj) {
     KvDbDatabaseImp::UndoEntry e;
     e.stub = s;
     e.state = obj->state()->hasCancelSnapshot ? obj->state()->cancelSnapshot : snapshot(obj);
-    m->undoOpen.entries.push_back(std::move(e));
+    m->undoOpen.add(std::move(e));
 }
 
 void undoNoteWriteOpen(KvDbObject* obj) { noteStateBeforeChange(obj); }
@@ -38,7 +38,7 @@ void undoNoteAppended(KvDbObject* obj) {
     KvDbDatabaseImp::UndoEntry e;
     e.stub = obj->state()->stub;
     e.appended = true;
-    m->undoOpen.entries.push_back(std::move(e));
+    m->undoOpen.add(std::move(e));
 }
 
 void undoNoteErase(KvDbObject* obj) { noteStateBeforeChange(obj); }
@@ -59,7 +59,10 @@ Korv::ErrorStatus KvDbDatabase::beginUndoGroup(const wchar_t* name) {
 Korv::ErrorStatus KvDbDatabase::endUndoGroup() {
     if (mImp->undoDepth == 0) return Korv::eNotOpen;
     if (--mImp->undoDepth > 0) return Korv::eOk;
-    if (!mImp->undoOpen.entries.empty()) mImp->undoGroups.push_back(std::move(mImp->undoOpen));
+    if (!mImp->undoOpen.entries.empty()) {
+        mImp->undoGroups.push_back(std::move(mImp->undoOpen));
+        mImp->undoGroups.back().recorded = {};  // asked only while the group is open
+    }
     mImp->undoOpen = KvDbDatabaseImp::UndoGroup();
     return Korv::eOk;
 }

@@ -3,6 +3,7 @@
 
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbTransactionManager.h"
 
 static KvDbObjectId addLine(KvDbDatabase* db, const KvGePoint3d& a, const KvGePoint3d& b) {
     return addEntity(db, new KvDbLine(a, b));
@@ -52,6 +53,65 @@ TEST(KvDbUndo, RestoresAppendedModifiedAndErasedObjectsWithNotifications) {
     ms.close();
     EXPECT_EQ(db.undo(), Korv::eNothingThere);
     db.removeReactor(&rec);
+}
+
+// A block record's kept state holds only the length of its entity list: undo,
+// cancel and an aborted transaction cut the list back to it, and restore the
+// record's other fields in full.
+TEST(KvDbUndo, BlockListIsCutBackByUndoCancelAndAbort) {
+    KvDbDatabase db;
+    KvDbObjectId first = addLine(&db, {0, 0, 0}, {1, 0, 0});
+    auto listed = [&] {
+        KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
+        return ms->ownedEntities();
+    };
+    ASSERT_EQ(db.beginUndoGroup(L"ONE"), Korv::eOk);
+    {
+        KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForWrite);
+        ASSERT_EQ(ms->setComments(L"changed"), Korv::eOk);
+        auto* line = new KvDbLine({0, 1, 0}, {1, 1, 0});
+        ASSERT_EQ(ms->appendKvDbEntity(line), Korv::eOk);
+        line->close();
+    }
+    ASSERT_EQ(db.endUndoGroup(), Korv::eOk);
+    const std::vector<KvDbObjectId> afterOne = listed();
+    ASSERT_EQ(db.beginUndoGroup(L"TWO"), Korv::eOk);
+    (void)addLine(&db, {0, 2, 0}, {1, 2, 0});
+    (void)addLine(&db, {0, 3, 0}, {1, 3, 0});
+    ASSERT_EQ(db.endUndoGroup(), Korv::eOk);
+    ASSERT_EQ(listed().size(), 4u);
+
+    ASSERT_EQ(db.undo(), Korv::eOk);
+    EXPECT_EQ(listed(), afterOne);
+    ASSERT_EQ(db.undo(), Korv::eOk);
+    EXPECT_EQ(listed(), std::vector<KvDbObjectId>{first});
+    {
+        KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
+        std::wstring comments;
+        ASSERT_EQ(ms->getComments(comments), Korv::eOk);
+        EXPECT_EQ(comments, L"");
+    }
+
+    // Cancel of the write open.
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    auto* line = new KvDbLine({0, 4, 0}, {1, 4, 0});
+    ASSERT_EQ(ms->appendKvDbEntity(line), Korv::eOk);
+    line->close();
+    ASSERT_EQ(ms->cancel(), Korv::eOk);
+    EXPECT_EQ(listed(), std::vector<KvDbObjectId>{first});
+
+    // An aborted transaction.
+    KvDbTransactionManager* tm = db.transactionManager();
+    ASSERT_NE(tm, nullptr);
+    tm->startTransaction();
+    KvDbObject* o = nullptr;
+    ASSERT_EQ(tm->getObject(o, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    auto* more = new KvDbLine({0, 5, 0}, {1, 5, 0});
+    ASSERT_EQ(KvDbBlockTableRecord::cast(o)->appendKvDbEntity(more), Korv::eOk);
+    more->close();
+    ASSERT_EQ(tm->abortTransaction(), Korv::eOk);
+    EXPECT_EQ(listed(), std::vector<KvDbObjectId>{first});
 }
 
 TEST(KvDbUndo, GroupsNestMarksAndStatuses) {

@@ -192,6 +192,9 @@ public:
     /// A present body that overlaps the wall's cutting body loses it.
     void subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) override;
     void setCuttingBodyCache(bool active, bool clear) override { cacheSwitches.emplace_back(active, clear); }
+    /// The switch that hides the host framework's own representations (the volume-room display asks it).
+    bool hideQELReps = false;
+    bool getHideQELReps() override { return hideQELReps; }
 
     int getVarsVersion() override { return version; }
     void getVarsVersionHistory(QzArray<QzVarsVersionData>& out) override;
