@@ -1525,30 +1525,30 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
     if (stat(native.c_str(), &sb) != 0) return Korv::eAlreadyOpen;  // 76: not found
     if (S_ISDIR(sb.st_mode)) return Korv::eIsDirectory;
     if (!S_ISREG(sb.st_mode)) return Korv::eAlreadyOpen;
-    // The whole file in one buffer, read without filling it first (its pages
-    // are touched once, by the read).
-    std::unique_ptr<char[]> buffer;
+    // The whole file in one buffer, read without filling it first, in the
+    // memory the thread's previous file used (its pages are touched once).
+    kvdbi::ByteSink buffer;
+    kvdbi::KeptBuffer keptFile(buffer, kvdbi::KeptBuffer::kFile);
     size_t size = 0;
     {
         const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return Korv::eFileAccess;
         size_t capacity = static_cast<size_t>(sb.st_size) + 1;
-        buffer.reset(new char[capacity]);
+        buffer.clear();
+        buffer.grow(capacity);
         for (;;) {
             if (size == capacity) {  // the file grew since it was measured
-                std::unique_ptr<char[]> larger(new char[capacity * 2]);
-                std::memcpy(larger.get(), buffer.get(), size);
-                buffer.swap(larger);
+                buffer.grow(capacity);
                 capacity *= 2;
             }
-            const ssize_t got = ::read(fd, buffer.get() + size, capacity - size);
+            const ssize_t got = ::read(fd, buffer.data() + size, capacity - size);
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
             size += static_cast<size_t>(got);
         }
         ::close(fd);
     }
-    const std::string_view text(buffer.get(), size);
+    const std::string_view text(reinterpret_cast<const char*>(buffer.data()), size);
     if (std::memchr(text.data(), '\0', text.size())) {
         mImp->dxfMessages.push_back(L"binary data: not an ASCII DXF file");
         return Korv::eWrongFileFormat;

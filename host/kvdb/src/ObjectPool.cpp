@@ -67,6 +67,10 @@ void* poolAllocate(size_t n) {
         std::lock_guard<std::mutex> lock(p.mutex);
         if (FreeBlock* b = p.free[cls]) {
             p.free[cls] = b->next;
+            // Freed blocks come back in the order a drawing let them go, far
+            // apart in memory: the next block of this size is fetched now so
+            // the next allocation does not wait for it.
+            if (b->next) __builtin_prefetch(b->next, 1);
             h = reinterpret_cast<char*>(b);
         } else {
             if (p.left < size) {
