@@ -15,6 +15,7 @@
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePoint3d.h"
@@ -273,6 +274,75 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus mergeStoredRoom(const QzQntRoomData& stored,
                                                             QzQntRoomData& recalculated);
 
+    // ---- carrying the user's settings of a stored calculation over to a fresh run ---------------
+
+    /// Empties the object cache unless it is to be kept.
+    void resetObjectCache();
+    /// Whether the two sub-areas may be combined into one: equal flags, kinds, surface
+    /// and refurbishment key, then equal quantities for the kinds that have them
+    /// (area rooms never combine).
+    bool isSameQntSubArea(const QzQntSubAreaData& a, const QzQntSubAreaData& b) const;
+    /// Whether the two room objects are written as one group; every sub-area of the
+    /// one must match every sub-area of the other.
+    bool isSameQntSubEntityGroup(const QzQntSubEntityData& a, const QzQntSubEntityData& b) const;
+    /// Per-kind comparisons of two quantity records; false when either is null.
+    static bool isSameBeamGroup(const QzQntBeamData* a, const QzQntBeamData* b);
+    static bool isSameColumnGroup(const QzQntColumnData* a, const QzQntColumnData* b);
+    static bool isSameFilingGroup(const QzQntFilingData* a, const QzQntFilingData* b);
+    static bool isSamePLineGroup(const QzQntPLineData* a, const QzQntPLineData* b);
+    static bool isSameSlabGroup(const QzQntSlabData* a, const QzQntSlabData* b);
+    static bool isSameWallGroup(const QzQntWallData* a, const QzQntWallData* b);
+    /// Gives the fresh sub-areas the stored ones' user settings and adds the stored ones
+    /// the run no longer found (recalculated; those the user fixed, type 3, as they were).
+    /// `keepVobArea` is dropped once a matched piece changed its area. Always 0.
+    [[nodiscard]] Korv::ErrorStatus mergeStoredSubAreas(const QzArray<QzQntSubAreaData>& stored,
+                                                        QzArray<QzQntSubAreaData>& fresh, bool keepVobArea);
+    /// The same for the room objects of one room; stored objects the run no longer found
+    /// are measured again with `profile` and `room`. Always 0.
+    [[nodiscard]] Korv::ErrorStatus mergeStoredSubEntities(const QzArray<QzQntSubEntityData>& stored,
+                                                           QzArray<QzQntSubEntityData>& fresh,
+                                                           const QelGeProfile& profile, const QzDbObjectId& room);
+    /// Carries the stored room's reduction and settings into the fresh room and groups
+    /// its objects; 15 (only the reduction copied) when the area room does not open.
+    [[nodiscard]] Korv::ErrorStatus updateRoomFromStored(const QzQntRoomData& stored, QzQntRoomData& fresh);
+    /// Turns the profile's first ring so that it starts where one building part's run of
+    /// segments starts; a ring of one building part stays as it is.
+    static void rotateRingToPartBoundary(QelGeProfile& profile);
+    /// The refurbishment state of the building part, or -1 without a refurbishment service.
+    int refurbishKeyOf(const QzDbObjectId& part) const;
+    /// Whether the room refurbishment filter leaves a piece of this reference type out.
+    bool refurbishFilterExcludes(short refType) const;
+
+    void setRoomRefurbishFilter(bool on, bool ignoreDemolished) {
+        mConsiderRFBToRMM = on;
+        mIgnoreDemolishedToRMM = ignoreDemolished;
+    }
+    /// The VOB switches: the first for wall-like room objects, the second for floor and ceiling sides.
+    void setRoomVobSwitches(bool walls, bool slabs) {
+        mRoomVobWalls = walls;
+        mRoomVobSlabs = slabs;
+    }
+    QzArray<QzDbObjectId>& partsLeftOut() { return mPartsLeftOut; }
+    std::map<QzDbObjectId, QzDbObjectId>& objectCache() { return mObjectCache; }
+    void setKeepObjectCache(bool keep) { mKeepObjectCache = keep; }
+    QzArray<int>& runningNumbers() { return mRunningNumbers; }
+
+    // ---- calls into the room take-off (answer 2, change nothing, until they are built) ---------
+    /// The quantities of one sub-area from its building part.
+    [[nodiscard]] virtual Korv::ErrorStatus calculateSubArea(QzQntSubAreaData& record, const CString& text,
+                                                             bool switch1, bool switch2);
+    /// Prepares a room object's sub-areas before the stored ones are merged in.
+    [[nodiscard]] virtual Korv::ErrorStatus prepareSubEntitySubAreas(QzQntSubEntityData& record);
+    /// Combines the room object's equal sub-areas (by `isSameQntSubArea`).
+    [[nodiscard]] virtual Korv::ErrorStatus combineEqualSubAreas(QzQntSubEntityData& record);
+    /// Completes a merged or re-added room object.
+    virtual void completeSubEntity(QzQntSubEntityData& record);
+    /// Completes a polyline room object (type 14) after its sub-areas were computed.
+    [[nodiscard]] virtual Korv::ErrorStatus completePolylineSubEntity(QzQntSubEntityData& record);
+    /// Groups a room's objects (by `isSameQntSubEntityGroup`) into `groups`.
+    [[nodiscard]] virtual Korv::ErrorStatus groupSubEntities(const QzArray<QzQntSubEntityData>& records,
+                                                             QzArray<QzQntSubEntityData>& groups);
+
     // ---- helpers of the room objects ---------------------------------------------------------
 
     /// Subtract off, calculation type 1.
@@ -318,6 +388,13 @@ protected:
     bool mRoomCachesActive = false;
     bool mConsiderRFBToRMM = true;
     bool mIgnoreDemolishedToRMM = true;
+    bool mRoomVobWalls = false;
+    bool mRoomVobSlabs = false;
+    /// Building parts a recalculation does not add again.
+    QzArray<QzDbObjectId> mPartsLeftOut;
+    /// Temporary copies of objects by the object they stand for, kept across runs on request.
+    std::map<QzDbObjectId, QzDbObjectId> mObjectCache;
+    bool mKeepObjectCache = false;
 
     /// An object collectObjectsAtRoom looks at before it looks at the room: it opens, is of
     /// the class asked for and passed the refurbishment and roof-like filters. Once its body

@@ -56,6 +56,3 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateBoundingObject(QzQntSu
 Korv::ErrorStatus JnDbQntRoomCalculationManager::readSubEntityData(const ZevaQntSubEntity&, QzQntSubEntityData&) {
     return Korv::eNotApplicable;
 }
-Korv::ErrorStatus JnDbQntRoomCalculationManager::mergeStoredRoom(const QzQntRoomData&, QzQntRoomData&) {
-    return Korv::eNotApplicable;
-}

@@ -7,6 +7,7 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomCalculateRooms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomLaterSteps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomReconcile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomRunHost.cpp)
 # The room context preparation and the boundary segments.
 list(APPEND QNTDB_SOURCES
