@@ -62,7 +62,7 @@ public:
 QzDbObjectId reconcileOwn(const KvDbObjectId& id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
 
 /// A filling sub-area (kind 1 door, 3 window) of the part with its area and one VOB flag.
-QzQntSubAreaData filling(int kind, double area, const QzDbObjectId& part = QzDbObjectId()) {
+QzQntSubAreaData reconcileFilling(int kind, double area, const QzDbObjectId& part = QzDbObjectId()) {
     QzQntSubAreaData sub;
     sub.setSubEntity(kind);
     sub.setType(2);
@@ -75,7 +75,7 @@ QzQntSubAreaData filling(int kind, double area, const QzDbObjectId& part = QzDbO
     return sub;
 }
 
-QzQntSubEntityData roomObject(int type, const QzArray<QzQntSubAreaData>& subs, const QzDbObjectId& part = {}) {
+QzQntSubEntityData reconcileRoomObject(int type, const QzArray<QzQntSubAreaData>& subs, const QzDbObjectId& part = {}) {
     QzQntSubEntityData record;
     record.setType(type);
     record.setEntityId(part);
@@ -83,12 +83,12 @@ QzQntSubEntityData roomObject(int type, const QzArray<QzQntSubAreaData>& subs, c
     return record;
 }
 
-QzQntSubEntityData wallObject(const CString& subSurface) {
+QzQntSubEntityData reconcileWall(const CString& subSurface) {
     QzQntSubAreaData sub;
     sub.setSurface(subSurface);
     QzArray<QzQntSubAreaData> subs;
     subs.Add(sub);
-    QzQntSubEntityData record = roomObject(1, subs);
+    QzQntSubEntityData record = reconcileRoomObject(1, subs);
     QzQntWallData q;
     q.area = 12.5;
     q.height = 2.5;
@@ -99,34 +99,34 @@ QzQntSubEntityData wallObject(const CString& subSurface) {
 TEST(RoomReconcile, GroupsFollowEveryPieceOfBothObjects) {
     ReconcileManager m;
     // Walls whose only sub-areas differ in their surface are two groups.
-    EXPECT_FALSE(m.isSameQntSubEntityGroup(wallObject(L"Putz"), wallObject(L"Fliesen")));
-    EXPECT_TRUE(m.isSameQntSubEntityGroup(wallObject(L"Putz"), wallObject(L"Putz")));
+    EXPECT_FALSE(m.isSameQntSubEntityGroup(reconcileWall(L"Putz"), reconcileWall(L"Fliesen")));
+    EXPECT_TRUE(m.isSameQntSubEntityGroup(reconcileWall(L"Putz"), reconcileWall(L"Putz")));
 
     // A window and a door on each side: the window does not match the door, so every
     // pair, not index by index, decides.
     QzArray<QzQntSubAreaData> mixed;
-    mixed.Add(filling(3, 2.0));
-    mixed.Add(filling(1, 2.0));
-    EXPECT_FALSE(m.isSameQntSubEntityGroup(roomObject(0, mixed), roomObject(0, mixed)));
+    mixed.Add(reconcileFilling(3, 2.0));
+    mixed.Add(reconcileFilling(1, 2.0));
+    EXPECT_FALSE(m.isSameQntSubEntityGroup(reconcileRoomObject(0, mixed), reconcileRoomObject(0, mixed)));
     QzArray<QzQntSubAreaData> windows;
-    windows.Add(filling(3, 2.0));
-    windows.Add(filling(3, 2.0));
-    EXPECT_TRUE(m.isSameQntSubEntityGroup(roomObject(0, windows), roomObject(0, windows)));
+    windows.Add(reconcileFilling(3, 2.0));
+    windows.Add(reconcileFilling(3, 2.0));
+    EXPECT_TRUE(m.isSameQntSubEntityGroup(reconcileRoomObject(0, windows), reconcileRoomObject(0, windows)));
 
     // Multi-view blocks group whatever their sub-areas; the counts must still agree.
-    EXPECT_TRUE(m.isSameQntSubEntityGroup(roomObject(12, mixed), roomObject(12, windows)));
+    EXPECT_TRUE(m.isSameQntSubEntityGroup(reconcileRoomObject(12, mixed), reconcileRoomObject(12, windows)));
     QzArray<QzQntSubAreaData> one;
-    one.Add(filling(3, 2.0));
-    EXPECT_FALSE(m.isSameQntSubEntityGroup(roomObject(12, mixed), roomObject(12, one)));
+    one.Add(reconcileFilling(3, 2.0));
+    EXPECT_FALSE(m.isSameQntSubEntityGroup(reconcileRoomObject(12, mixed), reconcileRoomObject(12, one)));
 }
 
 TEST(RoomReconcile, SubAreasCombineByKindAndRecord) {
     ReconcileManager m;
-    EXPECT_TRUE(m.isSameQntSubArea(filling(3, 2.0), filling(3, 2.0)));
-    EXPECT_FALSE(m.isSameQntSubArea(filling(3, 2.0), filling(3, 2.0 + 2e-6)));
-    EXPECT_TRUE(m.isSameQntSubArea(filling(3, 2.0), filling(3, 2.0 + 5e-7)));
+    EXPECT_TRUE(m.isSameQntSubArea(reconcileFilling(3, 2.0), reconcileFilling(3, 2.0)));
+    EXPECT_FALSE(m.isSameQntSubArea(reconcileFilling(3, 2.0), reconcileFilling(3, 2.0 + 2e-6)));
+    EXPECT_TRUE(m.isSameQntSubArea(reconcileFilling(3, 2.0), reconcileFilling(3, 2.0 + 5e-7)));
     // Area rooms never combine, even with themselves (kept as the rule reads).
-    QzQntSubAreaData room = filling(12, 2.0);
+    QzQntSubAreaData room = reconcileFilling(12, 2.0);
     EXPECT_FALSE(m.isSameQntSubArea(room, room));
     // Kinds with a record comparison but no record (or a foreign one) do not combine.
     QzQntSubAreaData bare;
@@ -134,9 +134,9 @@ TEST(RoomReconcile, SubAreasCombineByKindAndRecord) {
     EXPECT_FALSE(m.isSameQntSubArea(bare, bare));
     bare.setSubEntity(0);
     EXPECT_TRUE(m.isSameQntSubArea(bare, bare));
-    QzQntSubAreaData flagged = filling(3, 2.0);
+    QzQntSubAreaData flagged = reconcileFilling(3, 2.0);
     flagged.setVobArea(true, 0);
-    EXPECT_FALSE(m.isSameQntSubArea(flagged, filling(3, 2.0)));
+    EXPECT_FALSE(m.isSameQntSubArea(flagged, reconcileFilling(3, 2.0)));
     // An empty VOB list reads as an unset flag rather than failing.
     QzQntSubAreaData empty;
     EXPECT_TRUE(m.isSameQntSubArea(empty, bare));
@@ -218,16 +218,16 @@ struct RoomReconcileMerge : RoomCalcTest {
 
 TEST_F(RoomReconcileMerge, StoredPiecesOfErasedPartsOnlyWhenFixed) {
     QzArray<QzQntSubAreaData> stored, fresh;
-    QzQntSubAreaData fixed = filling(3, 2.0, gone);
+    QzQntSubAreaData fixed = reconcileFilling(3, 2.0, gone);
     fixed.setType(3);
     fixed.setName(L"fixed");
-    QzQntSubAreaData calculated = filling(3, 2.0, gone);
+    QzQntSubAreaData calculated = reconcileFilling(3, 2.0, gone);
     stored.Add(fixed);
     stored.Add(calculated);
-    QzQntSubAreaData freshFixed = filling(3, 1.0, wallA);
+    QzQntSubAreaData freshFixed = reconcileFilling(3, 1.0, wallA);
     freshFixed.setType(3);
     fresh.Add(freshFixed);  // fixed pieces of the run itself are dropped
-    fresh.Add(filling(3, 1.0, wallA));
+    fresh.Add(reconcileFilling(3, 1.0, wallA));
     EXPECT_EQ(m.mergeStoredSubAreas(stored, fresh, true), Korv::eOk);
     ASSERT_EQ(fresh.GetSize(), 2);
     EXPECT_EQ(fresh[0].entityId(), wallA);
@@ -236,7 +236,7 @@ TEST_F(RoomReconcileMerge, StoredPiecesOfErasedPartsOnlyWhenFixed) {
 }
 
 TEST_F(RoomReconcileMerge, RenamedWindowKeepsUserSettings) {
-    QzQntSubAreaData stored = filling(3, 2.0, wallA);
+    QzQntSubAreaData stored = reconcileFilling(3, 2.0, wallA);
     stored.setName(L"Fenster Bad");
     stored.setSubtract(true);
     stored.setSurface(L"Putz");
@@ -251,7 +251,7 @@ TEST_F(RoomReconcileMerge, RenamedWindowKeepsUserSettings) {
     };
     for (const Case& c : {Case{2.0, true}, Case{2.5, false}, Case{0.0, true}}) {
         QzArray<QzQntSubAreaData> fresh;
-        fresh.Add(filling(3, c.freshArea, wallA));
+        fresh.Add(reconcileFilling(3, c.freshArea, wallA));
         EXPECT_EQ(m.mergeStoredSubAreas(storedList, fresh, true), Korv::eOk);
         ASSERT_EQ(fresh.GetSize(), 1);
         EXPECT_EQ(fresh[0].name(), CString(L"Fenster Bad"));
@@ -262,13 +262,13 @@ TEST_F(RoomReconcileMerge, RenamedWindowKeepsUserSettings) {
     }
     // With the switch already off the flag stays as the run set it.
     QzArray<QzQntSubAreaData> fresh;
-    fresh.Add(filling(3, 2.0, wallA));
+    fresh.Add(reconcileFilling(3, 2.0, wallA));
     EXPECT_EQ(m.mergeStoredSubAreas(storedList, fresh, false), Korv::eOk);
     EXPECT_FALSE(fresh[0].vobArea(0));
 }
 
 TEST_F(RoomReconcileMerge, UserChangedVobFlagsBeyondTheFreshListAreSkipped) {
-    QzQntSubAreaData stored = filling(3, 2.0, wallA);
+    QzQntSubAreaData stored = reconcileFilling(3, 2.0, wallA);
     ASSERT_TRUE(stored.setVobAreaUCLength(3));
     stored.setVobAreaUC(true, 0);
     stored.setVobAreaUC(true, 2);
@@ -279,7 +279,7 @@ TEST_F(RoomReconcileMerge, UserChangedVobFlagsBeyondTheFreshListAreSkipped) {
     bare.setSubEntity(3);
     bare.setEntityId(wallA);
     fresh.Add(bare);
-    fresh.Add(filling(3, 2.5, wallA));
+    fresh.Add(reconcileFilling(3, 2.5, wallA));
     EXPECT_EQ(m.mergeStoredSubAreas(storedList, fresh, true), Korv::eOk);
     ASSERT_EQ(fresh.GetSize(), 2);
     EXPECT_EQ(fresh[1].vobAreaUCArray().GetSize(), 3);
@@ -288,14 +288,14 @@ TEST_F(RoomReconcileMerge, UserChangedVobFlagsBeyondTheFreshListAreSkipped) {
 }
 
 TEST_F(RoomReconcileMerge, MissingStoredPiecesAreRecalculatedOrSkipped) {
-    QzQntSubAreaData stored = filling(3, 2.0, wallB);
+    QzQntSubAreaData stored = reconcileFilling(3, 2.0, wallB);
     stored.setIntQntId(9);
     stored.setRefType(0);
     QzArray<QzQntSubAreaData> storedList;
     storedList.Add(stored);
 
     QzArray<QzQntSubAreaData> fresh;
-    fresh.Add(filling(3, 1.0, wallA));
+    fresh.Add(reconcileFilling(3, 1.0, wallA));
     EXPECT_EQ(m.mergeStoredSubAreas(storedList, fresh, true), Korv::eOk);
     ASSERT_EQ(fresh.GetSize(), 2);
     EXPECT_EQ(fresh[1].type(), 2);
@@ -335,23 +335,23 @@ TEST_F(RoomReconcileMerge, HoleSubAreasAreKeyedByTheirReferenceType) {
 
 TEST_F(RoomReconcileMerge, RoomObjectsMergeAndMissingOnesAreMeasuredAgain) {
     QzArray<QzQntSubEntityData> stored, fresh;
-    QzQntSubEntityData matched = roomObject(4, {}, wallA);
+    QzQntSubEntityData matched = reconcileRoomObject(4, {}, wallA);
     matched.setSurface(L"Estrich");
     matched.setDescription(L"Boden Bad");
     matched.setDescriptionState(1);
     matched.setSubtract(true);
-    QzQntSubEntityData missing = roomObject(5, {}, wallB);
+    QzQntSubEntityData missing = reconcileRoomObject(5, {}, wallB);
     missing.setCalculationType(2);
-    QzQntSubEntityData erased = roomObject(5, {}, gone);
+    QzQntSubEntityData erased = reconcileRoomObject(5, {}, gone);
     erased.setCalculationType(2);
     stored.Add(matched);
     stored.Add(missing);
     stored.Add(erased);
-    QzQntSubAreaData freshSub = filling(3, 1.0, wallA);
+    QzQntSubAreaData freshSub = reconcileFilling(3, 1.0, wallA);
     QzArray<QzQntSubAreaData> freshSubs;
     freshSubs.Add(freshSub);
-    fresh.Add(roomObject(5, freshSubs, wallA));
-    fresh.Add(roomObject(1, {}, reconcileOwn(KvDbObjectId())));
+    fresh.Add(reconcileRoomObject(5, freshSubs, wallA));
+    fresh.Add(reconcileRoomObject(1, {}, reconcileOwn(KvDbObjectId())));
     m.runningNumbers().RemoveAll();
     for (int i = 0; i < 3; ++i) m.runningNumbers().Add(1);
 
@@ -388,9 +388,9 @@ TEST_F(RoomReconcileMerge, RoomTakesOverAndGroups) {
     stored.room = reconcileOwn(roomId);
     stored.reduction = 3.5;
     fresh.room = stored.room;
-    fresh.faces.Add(wallObject(L"Putz"));
-    fresh.faces.Add(wallObject(L"Putz"));
-    fresh.faces.Add(wallObject(L"Fliesen"));
+    fresh.faces.Add(reconcileWall(L"Putz"));
+    fresh.faces.Add(reconcileWall(L"Putz"));
+    fresh.faces.Add(reconcileWall(L"Fliesen"));
     EXPECT_EQ(m.updateRoomFromStored(stored, fresh), Korv::eOk);
     EXPECT_DOUBLE_EQ(fresh.reduction, 3.5);
     EXPECT_EQ(fresh.faces.GetSize(), 2);
@@ -400,8 +400,8 @@ TEST_F(RoomReconcileMerge, RoomTakesOverAndGroups) {
     lost.room = gone;
     lost.reduction = 1.5;
     QzQntRoomData target;
-    target.faces.Add(wallObject(L"Putz"));
-    target.faces.Add(wallObject(L"Putz"));
+    target.faces.Add(reconcileWall(L"Putz"));
+    target.faces.Add(reconcileWall(L"Putz"));
     EXPECT_EQ(m.updateRoomFromStored(lost, target), Korv::eNothingThere);
     EXPECT_DOUBLE_EQ(target.reduction, 1.5);
     EXPECT_EQ(target.faces.GetSize(), 2);
@@ -409,7 +409,7 @@ TEST_F(RoomReconcileMerge, RoomTakesOverAndGroups) {
     // Without a grouping step the merged list stays.
     RoomManagerUnderTest plain;
     QzQntRoomData kept = fresh;
-    kept.faces.Add(wallObject(L"Putz"));
+    kept.faces.Add(reconcileWall(L"Putz"));
     EXPECT_EQ(plain.updateRoomFromStored(stored, kept), Korv::eOk);
     EXPECT_EQ(kept.faces.GetSize(), 3);
 }

@@ -1,13 +1,11 @@
 /// \file Carrying the user's settings of a stored room calculation over to a fresh run:
 /// which pieces may be combined or grouped, the merge of stored sub-areas and room
 /// objects into the fresh ones, the ring rotation and the object cache reset.
-#include <set>
-
+#include "JnDbQntRoomBoundary.h"
 #include "core/ZevaQntSupportFiles.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
-#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbMassElem.h"
@@ -333,7 +331,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::mergeStoredSubEntities(const Qz
         if (leftOut(s.entityId()) || s.calculationType() == 1 || refurbishFilterExcludes(s.refType())) continue;
         QzQntSubEntityData copy(s);
         copy.setState(QzDbData::kNothingMod);
-        if (calculateBoundingObject(copy, profile, room, false) != Korv::eOk) continue;
+        // Wall-side objects are measured against the room outline as in the run itself.
+        if (calculateBoundingObject(copy, profile, room, s.roomObjType() == 1) != Korv::eOk) continue;
         QzArray<QzQntSubAreaData> subs = copy.subAreaArray();
         if (copy.type() != 14) {
             const QzArray<QzQntSubAreaData> snapshot = subs;
@@ -375,27 +374,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::mergeStoredRoom(const QzQntRoom
 // ---- ring rotation ---------------------------------------------------------------------------------
 
 void JnDbQntRoomCalculationManager::rotateRingToPartBoundary(QelGeProfile& profile) {
-    QelGeRing* ring = profile.ringAt(0);
-    if (ring == nullptr) return;
-    auto creatorAt = [ring](int i, KvDbObjectId& creator) {
-        const auto* segment = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(i));
-        if (segment == nullptr) return false;
-        creator = segment->crtId();
-        return true;
-    };
-    std::set<KvDbObjectId> creators;
-    for (int i = 0; i < ring->numSegments(); ++i) {
-        KvDbObjectId creator;
-        if (creatorAt(i, creator)) creators.insert(creator);
-    }
-    if (creators.size() < 2) return;
-    // At most one full turn: with two creators the ring always ends at a change.
-    for (int turns = ring->numSegments(); turns > 0; --turns) {
-        KvDbObjectId first, last;
-        if (!creatorAt(0, first) || !creatorAt(ring->numSegments() - 1, last) || !(first == last)) break;
-        QelGeSegment2d* moved = ring->detachSegmentAt(0);
-        if (moved == nullptr || ring->appendSegment(moved) != Korv::eOk) break;
-    }
+    qntroom::rotateRingToObjectBoundary(profile);
 }
 
 // ---- calls into the room take-off -------------------------------------------------------------------
