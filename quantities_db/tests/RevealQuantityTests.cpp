@@ -10,6 +10,7 @@
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdump/KvDump.h"
+#include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "volumod/Body.h"
 
@@ -75,6 +76,16 @@ TEST_F(RevealTest, PlainOpeningSplitAtTheWallsMiddlePerComponent) {
         Volumod::testing::failNextBooleans(0);
         EXPECT_EQ(in.GetSize(), out.GetSize()) << n;
         EXPECT_EQ(kvdump::dumpDatabase(db.get()), before) << "after a failure at boolean " << n;
+    }
+    // A wall body query that throws gives no reveals and leaves the drawing as it was.
+    {
+        qelarch::testing::failNthBodyQuery(1);
+        QzArray<double> in, out;
+        measure(opening, in, out);
+        qelarch::testing::failNthBodyQuery(0);
+        EXPECT_EQ(in.GetSize(), 0);
+        EXPECT_EQ(out.GetSize(), 0);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before) << "after a failed wall body query";
     }
 
     // The wall record: totals and plies.

@@ -9,6 +9,7 @@
 
 #include "QzAdapterMeasure.h"
 #include "ZevaQuantitiesDb/ZevaIfFilling.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -67,9 +68,8 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
     // The cutter reaches beyond the wall's faces, so that no end of it lies on a wall face.
     out.opening = cutter;
     out.opening.transform(toWorld);
-    // The plan line of the opening is its width on the wall's middle line.
-    const KvGeMatrix3d ecs = opening->getEcs();
-    const KvGePoint3d a = ecs * KvGePoint3d(0, 0, 0), b = ecs * KvGePoint3d(opening->width(), 0, 0);
+    const std::unique_ptr<KvDbLine> line(opening->planLine());
+    const KvGePoint3d a = line->startPoint(), b = line->endPoint();
     out.mid = a + (b - a) * 0.5;
     out.outer = wall->direction().perpVector();
     out.outer.z = 0;
