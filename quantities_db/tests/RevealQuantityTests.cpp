@@ -3,6 +3,7 @@
 // no reveals, and the drawing left as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "AdapterTestUtil.h"
@@ -10,6 +11,7 @@
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdump/KvDump.h"
+#include "kvge/KvGeVector2d.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "volumod/Body.h"
@@ -158,6 +160,47 @@ TEST_F(RevealTest, ShapeBodiesOfADoorWithoutTheFrameFlagAndOfAPlainOpening) {
     }
     Volumod::Body none;
     EXPECT_EQ(reveals->getShapeBody(KvDbObjectId(), none, wallId, false), Korv::eNullId);
+}
+
+// A wall 0.30 thick (y from -0.15 to 0.15) and 1.50 high whose hole, 1.00 wide and reaching the
+// wall's top from 0.50, is straight on the -y half and splays to 1.20 wide on the +y half: the
+// splayed zone's area goes to the splay's side. (The hole is a notch so that no wall face has
+// an inner loop.)
+TEST_F(RevealTest, SplayedOpeningGivesItsSplayToItsSide) {
+    using Volumod::Point3d;
+    const Volumod::Body straightPart = Volumod::Body::box(Point3d(0.5, -0.15, 0.5), Volumod::Vector3d(1.0, 0.15, 1.0));
+    const Point3d splayCorners[] = {{0.5, 0, 0.5},    {1.5, 0, 0.5},    {1.5, 0, 1.5},    {0.5, 0, 1.5},
+                                    {0.4, 0.15, 0.5}, {1.6, 0.15, 0.5}, {1.6, 0.15, 1.5}, {0.4, 0.15, 1.5}};
+    Volumod::Body hole = Volumod::Body::convexHull(splayCorners, 8);
+    hole += straightPart;
+    Volumod::Body wall = Volumod::Body::box(Point3d(0, -0.15, 0), Volumod::Vector3d(2.0, 0.30, 1.5));
+    wall -= hole;
+    const double splay = 0.15 * (1.0 + 1.2) / 2 + 2 * std::hypot(0.1, 0.15);  // sill and two jambs
+    const double straight = 3 * 0.15;
+    struct Case {
+        double outerY;
+        double inner, outer;
+    };
+    for (const Case& c : {Case{1.0, straight, splay}, Case{-1.0, splay, straight}}) {
+        SCOPED_TRACE(c.outerY);
+        Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
+        QzArray<double> inner, outer;
+        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, shape, KvGeVector2d(0, c.outerY), KvGePoint3d(1, 0, 1), inner,
+                                            outer),
+                  Korv::eOk);
+        expectList(inner, {c.inner});
+        expectList(outer, {c.outer});
+    }
+    // The straight prism as the hole: split at the middle, half on each side.
+    Volumod::Body prism = Volumod::Body::box(Point3d(0.5, -0.15, 0.5), Volumod::Vector3d(1.0, 0.30, 1.0));
+    Volumod::Body plain = Volumod::Body::box(Point3d(0, -0.15, 0), Volumod::Vector3d(2.0, 0.30, 1.5));
+    plain -= prism;
+    Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
+    QzArray<double> inner, outer;
+    ASSERT_EQ(reveals->getOpeningReveal({&plain}, prism, shape, KvGeVector2d(0, 1), KvGePoint3d(1, 0, 1), inner, outer),
+              Korv::eOk);
+    expectList(inner, {0.45});
+    expectList(outer, {0.45});
 }
 
 TEST_F(RevealTest, NoEndcapStyleDifferentJambsOrNoOpeningGiveNoReveals) {

@@ -44,6 +44,7 @@ struct Overlaps {
 struct WallSide {
     BodyList components;        // with this opening's hole cut
     Volumod::Body opening;      // the hole through the wall (its ends outside the wall's faces)
+    Volumod::Body hole;         // the same within the wall's components (wall coordinates until placed)
     KvGeVector3d outer;         // towards the wall's outer side
     KvGePoint3d mid;            // on the wall's middle at the opening
 };
@@ -59,7 +60,14 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
     for (int i = 0; i < raw.length(); ++i) {
         std::unique_ptr<Volumod::Body> body(static_cast<Volumod::Body*>(raw[i]));
         if (body != nullptr && !body->isNull()) {
-            if (cut == Korv::eOk && body->interfere(cutter) == 2) *body -= cutter;
+            if (cut == Korv::eOk && body->interfere(cutter) == 2) {
+                // The hole is what the opening takes out of the wall's components.
+                Volumod::Body piece(*body);
+                piece *= cutter;
+                if (out.hole.isNull()) out.hole = piece;
+                else out.hole += piece;
+                *body -= cutter;
+            }
             body->transform(toWorld);
         }
         out.components.bodies.push_back(std::move(body));
@@ -68,6 +76,7 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
     // The cutter reaches beyond the wall's faces, so that no end of it lies on a wall face.
     out.opening = cutter;
     out.opening.transform(toWorld);
+    if (!out.hole.isNull()) out.hole.transform(toWorld);
     const std::unique_ptr<KvDbLine> line(opening->planLine());
     const KvGePoint3d a = line->startPoint(), b = line->endPoint();
     out.mid = a + (b - a) * 0.5;
@@ -182,6 +191,94 @@ double ZevaIfReveals::area(Volumod::Body* wallBody, Volumod::Body* body, const V
     return sum;
 }
 
+double ZevaIfReveals::angleArea(Volumod::Body* wallBody, Volumod::Body* body) {
+    Overlaps pairs;
+    if (qzadapters::coplanarOverlaps(wallBody, body, false, pairs.wallFaces, pairs.bodyFaces, pairs.outlines) !=
+        Korv::eOk)
+        return 0.0;
+    double sum = 0.0;
+    for (INT_PTR i = 0; i < pairs.outlines.GetSize(); ++i) sum += pairs.outlines[i]->area();
+    return sum;
+}
+
+namespace {
+// The plan direction of a face's outward normal; false for a horizontal face.
+bool planNormalOfFace(const Volumod::Face* face, KvGeVector2d& n) {
+    const Volumod::Vector3d& v = face->plane().normal();
+    n = KvGeVector2d(v.x, v.y);
+    if (n.length() <= 1e-6) return false;
+    n.normalize();
+    return true;
+}
+
+// Whether the plan direction lies within 18 degrees of the direction.
+bool nearDirection(const KvGeVector2d& n, const KvGeVector2d& direction) {
+    return n.angleTo(direction) < Volumod::kPi / 10 || qzadapters::nearZero(n.angleTo(direction));
+}
+
+// Whether some face of the body looks (in plan) towards the direction.
+bool facesTowards(const Volumod::Body& body, const KvGeVector2d& direction) {
+    KvGeVector2d n;
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+        if (planNormalOfFace(f, n) && nearDirection(n, direction)) return true;
+    return false;
+}
+} // namespace
+
+Korv::ErrorStatus ZevaIfReveals::getOpeningReveal(const std::vector<Volumod::Body*>& wallBodies,
+                                                  const Volumod::Body& openingBody, Volumod::Body& shapeBody,
+                                                  const KvGeVector2d& outer, const KvGePoint3d& midPoint,
+                                                  QzArray<double>& innerReveals, QzArray<double>& outerReveals) {
+    KvGeVector2d outward = outer;
+    if (outward.length() > 1e-6) outward.normalize();
+    // The splay: what the hole holds beyond the straight prism of its shape.
+    Volumod::Body angleBody;
+    bool hasAngle = false;
+    try {
+        angleBody = openingBody;
+        angleBody -= shapeBody;
+        hasAngle = !angleBody.isNull() && !qzadapters::nearZero(angleBody.volume());
+    } catch (...) {
+        hasAngle = false;
+    }
+    if (!hasAngle) {
+        const KvGeVector3d across(outward.x, outward.y, 0.0);
+        Volumod::Plane plane;
+        const Volumod::Body inner = half(shapeBody, midPoint, across, plane);
+        for (Volumod::Body* w : wallBodies) innerReveals.Add(area(w, const_cast<Volumod::Body*>(&inner), nullptr));
+        const Volumod::Body outerHalf = half(shapeBody, midPoint, -across, plane);
+        for (Volumod::Body* w : wallBodies)
+            outerReveals.Add(area(w, const_cast<Volumod::Body*>(&outerHalf), nullptr));
+        return Korv::eOk;
+    }
+    // The splayed zone of the hole: the hole cut by the planes of its splay's hull that
+    // face along or against the outer direction; the straight prism loses that zone.
+    Volumod::Body angleHull;
+    try {
+        Volumod::Body cut(openingBody);
+        const Volumod::Body hull = angleBody.convexHull();
+        KvGeVector2d n;
+        for (const Volumod::Face* f = hull.faceList(); f != nullptr; f = f->next())
+            if (planNormalOfFace(f, n) && (nearDirection(n, outward) || nearDirection(n, -outward)))
+                cut.section(f->plane(), Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        angleHull = cut;
+        shapeBody -= angleHull;
+    } catch (...) {
+        angleHull = Volumod::Body();
+    }
+    std::vector<double> angled, straight;
+    for (Volumod::Body* w : wallBodies) {
+        angled.push_back(angleHull.isNull() ? 0.0 : angleArea(w, &angleHull));
+        straight.push_back(area(w, &shapeBody, nullptr));
+    }
+    const bool splayOutside = facesTowards(angleBody, outward);
+    for (size_t i = 0; i < angled.size(); ++i) {
+        innerReveals.Add(splayOutside ? straight[i] : angled[i]);
+        outerReveals.Add(splayOutside ? angled[i] : straight[i]);
+    }
+    return Korv::eOk;
+}
+
 void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>& innerReveals,
                                QzArray<double>& outerReveals) {
     innerReveals.RemoveAll();
@@ -238,6 +335,11 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             }
         }
         const bool plain = opening->isA() == QelDbOpening::desc();
+        if (plain) {
+            (void)getOpeningReveal(components, side.hole, measured, KvGeVector2d(side.outer.x, side.outer.y), side.mid,
+                                   innerReveals, outerReveals);
+            return;
+        }
         Volumod::Plane plane;
         const Volumod::Body inner = half(measured, side.mid, side.outer, plane);
         for (Volumod::Body* c : components)
