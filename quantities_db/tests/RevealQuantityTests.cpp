@@ -185,7 +185,7 @@ TEST_F(RevealTest, SplayedOpeningGivesItsSplayToItsSide) {
         SCOPED_TRACE(c.outerY);
         Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
         QzArray<double> inner, outer;
-        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, shape, KvGeVector2d(0, c.outerY), KvGePoint3d(1, 0, 1), inner,
+        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, shape, 4, KvGeVector2d(0, c.outerY), KvGePoint3d(1, 0, 1), inner,
                                             outer),
                   Korv::eOk);
         expectList(inner, {c.inner});
@@ -197,10 +197,39 @@ TEST_F(RevealTest, SplayedOpeningGivesItsSplayToItsSide) {
     plain -= prism;
     Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
     QzArray<double> inner, outer;
-    ASSERT_EQ(reveals->getOpeningReveal({&plain}, prism, shape, KvGeVector2d(0, 1), KvGePoint3d(1, 0, 1), inner, outer),
+    ASSERT_EQ(reveals->getOpeningReveal({&plain}, prism, shape, 4, KvGeVector2d(0, 1), KvGePoint3d(1, 0, 1), inner, outer),
               Korv::eOk);
     expectList(inner, {0.45});
     expectList(outer, {0.45});
+}
+
+// The same wall with a rebated hole: 1.20 wide on the -y half, 1.00 on the +y half, its shape
+// the 1.20 prism. The rebate's surfaces (two jambs of 0.15 and two steps of 0.10) go to the side
+// the rebate stands on; with fewer than 4 reveal sides the sill in front of the rebate joins them.
+TEST_F(RevealTest, RebatedOpeningGivesItsQuoinToItsSide) {
+    using Volumod::Point3d;
+    Volumod::Body hole = Volumod::Body::box(Point3d(0.4, -0.15, 0.5), Volumod::Vector3d(1.2, 0.15, 1.0));
+    hole += Volumod::Body::box(Point3d(0.5, 0, 0.5), Volumod::Vector3d(1.0, 0.15, 1.0));
+    Volumod::Body wall = Volumod::Body::box(Point3d(0, -0.15, 0), Volumod::Vector3d(2.0, 0.30, 1.5));
+    wall -= hole;
+    const double quoin = 2 * 0.15 + 2 * 0.10, straight = 2 * 0.15 + 0.33, sill = 1.0 * 0.15;
+    struct Case {
+        double outerY;
+        unsigned sides;
+        double inner, outer;
+    };
+    for (const Case& c : {Case{1.0, 4, straight, quoin}, Case{-1.0, 4, quoin, straight},
+                          Case{1.0, 2, straight - sill, quoin + sill}}) {
+        SCOPED_TRACE(testing::Message() << c.outerY << " " << c.sides);
+        // The prism reaches above the wall, so that the rebate's tops are no wall surface it touches.
+        Volumod::Body shape = Volumod::Body::box(Point3d(0.4, -0.3, 0.5), Volumod::Vector3d(1.2, 0.6, 1.1));
+        QzArray<double> inner, outer;
+        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, shape, c.sides, KvGeVector2d(0, c.outerY),
+                                            KvGePoint3d(1, 0, 1), inner, outer),
+                  Korv::eOk);
+        expectList(inner, {c.inner});
+        expectList(outer, {c.outer});
+    }
 }
 
 TEST_F(RevealTest, NoEndcapStyleDifferentJambsOrNoOpeningGiveNoReveals) {

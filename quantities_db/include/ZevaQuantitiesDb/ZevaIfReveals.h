@@ -83,14 +83,21 @@ public:
     double angleArea(Volumod::Body* wallBody, Volumod::Body* body);
     /// The reveals of a plain opening per wall body (in order), from the hole `openingBody`
     /// and the straight prism of its shape `shapeBody` (changed): a hole that is the prism
-    /// is split at the plane through `midPoint` across `outer`; a hole that widens beyond
-    /// the prism (a splay) gives the splayed zone's area on its side of the wall and the
-    /// straight rest on the other. A hole narrower than the prism (a rebate) is not told
-    /// apart yet and is measured as straight. eOk; modeler exceptions leave it.
+    /// is split at the plane through `midPoint` across `outer`. A hole that widens beyond
+    /// the prism (a splay) gives the splayed zone's area on its side and the straight rest
+    /// on the other; wall material inside the prism (a rebate, the quoin) gives the rebate's
+    /// surfaces on the side they stand on, and with fewer than 4 reveal `sides` also the
+    /// straight part in front of the rebate. eOk; modeler exceptions leave it.
     [[nodiscard]] Korv::ErrorStatus getOpeningReveal(const std::vector<Volumod::Body*>& wallBodies,
                                                      const Volumod::Body& openingBody, Volumod::Body& shapeBody,
-                                                     const KvGeVector2d& outer, const KvGePoint3d& midPoint,
-                                                     QzArray<double>& innerReveals, QzArray<double>& outerReveals);
+                                                     unsigned sides, const KvGeVector2d& outer,
+                                                     const KvGePoint3d& midPoint, QzArray<double>& innerReveals,
+                                                     QzArray<double>& outerReveals);
+    /// The quoin's area on the wall body: the hole's faces that stand against the quoin,
+    /// and with fewer than 4 sides the straight part of the hole in front of the rebate
+    /// (`quoinHull`), which is also handed back as `parallelPart`.
+    void quoinArea(Volumod::Body* wallBody, Volumod::Body* openingBody, const Volumod::Body& quoinBody,
+                   const Volumod::Body& quoinHull, unsigned sides, double& quoin, double& parallelPart);
 
     /// The adapter singleton, created on first use.
     static ZevaIfReveals* instance();

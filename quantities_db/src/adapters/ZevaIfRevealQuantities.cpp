@@ -223,12 +223,67 @@ bool facesTowards(const Volumod::Body& body, const KvGeVector2d& direction) {
         if (planNormalOfFace(f, n) && nearDirection(n, direction)) return true;
     return false;
 }
+
+// Whether some face of the body lies in the plane turned round (the other side of a shared face).
+bool hasOppositeFace(const Volumod::Body& body, const Volumod::Plane& plane) {
+    const Volumod::Plane opposite = -plane;
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+        if (f->plane().isEqual(opposite)) return true;
+    return false;
+}
+
+// The hole cut by the planes of the hull's faces that look (in plan) along or against the
+// outer direction: the zone of the hole the hull spans across the wall.
+Volumod::Body zoneOfHole(const Volumod::Body& openingBody, const Volumod::Body& zone, const KvGeVector2d& outward) {
+    Volumod::Body cut(openingBody);
+    const Volumod::Body hull = zone.convexHull();
+    KvGeVector2d n;
+    for (const Volumod::Face* f = hull.faceList(); f != nullptr; f = f->next())
+        if (planNormalOfFace(f, n) && (nearDirection(n, outward) || nearDirection(n, -outward)))
+            cut.section(f->plane(), Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    return cut;
+}
+
+// The body's volume is not zero.
+bool hasVolume(const Volumod::Body& body) { return !body.isNull() && !qzadapters::nearZero(body.volume()); }
 } // namespace
+
+void ZevaIfReveals::quoinArea(Volumod::Body* wallBody, Volumod::Body* openingBody, const Volumod::Body& quoinBody,
+                              const Volumod::Body& quoinHull, unsigned sides, double& quoin, double& parallelPart) {
+    quoin = 0.0;
+    parallelPart = 0.0;
+    {
+        // The hole's faces that stand against the quoin: the rebate's own surfaces.
+        Overlaps pairs;
+        if (qzadapters::coplanarOverlaps(wallBody, openingBody, false, pairs.wallFaces, pairs.bodyFaces,
+                                         pairs.outlines) == Korv::eOk)
+            for (INT_PTR i = 0; i < pairs.outlines.GetSize(); ++i)
+                if (hasOppositeFace(quoinBody, pairs.bodyFaces[i]->plane())) quoin += pairs.outlines[i]->area();
+    }
+    if (sides == 4 || quoinHull.isNull()) return;
+    try {
+        // Without reveals on every side the straight part in front of the rebate counts to it.
+        Volumod::Body hull(quoinHull);
+        Overlaps pairs;
+        if (qzadapters::coplanarOverlaps(wallBody, &hull, false, pairs.wallFaces, pairs.bodyFaces, pairs.outlines) !=
+            Korv::eOk)
+            return;
+        for (INT_PTR i = 0; i < pairs.outlines.GetSize(); ++i) {
+            if (hasOppositeFace(quoinBody, pairs.bodyFaces[i]->plane())) continue;
+            const double a = pairs.outlines[i]->area();
+            quoin += a;
+            parallelPart += a;
+        }
+    } catch (...) {
+        // what was added stays
+    }
+}
 
 Korv::ErrorStatus ZevaIfReveals::getOpeningReveal(const std::vector<Volumod::Body*>& wallBodies,
                                                   const Volumod::Body& openingBody, Volumod::Body& shapeBody,
-                                                  const KvGeVector2d& outer, const KvGePoint3d& midPoint,
-                                                  QzArray<double>& innerReveals, QzArray<double>& outerReveals) {
+                                                  unsigned sides, const KvGeVector2d& outer,
+                                                  const KvGePoint3d& midPoint, QzArray<double>& innerReveals,
+                                                  QzArray<double>& outerReveals) {
     KvGeVector2d outward = outer;
     if (outward.length() > 1e-6) outward.normalize();
     // The splay: what the hole holds beyond the straight prism of its shape.
@@ -237,11 +292,31 @@ Korv::ErrorStatus ZevaIfReveals::getOpeningReveal(const std::vector<Volumod::Bod
     try {
         angleBody = openingBody;
         angleBody -= shapeBody;
-        hasAngle = !angleBody.isNull() && !qzadapters::nearZero(angleBody.volume());
+        hasAngle = hasVolume(angleBody);
     } catch (...) {
         hasAngle = false;
     }
-    if (!hasAngle) {
+    // The quoin: the part of the prism that wall material still fills (a rebate).
+    Volumod::Body quoinBody;
+    bool hasQuoin = false;
+    {
+        Volumod::Body rest(shapeBody);
+        for (Volumod::Body* w : wallBodies) {
+            try {
+                rest -= *w;
+            } catch (...) {
+                // this wall body is passed over
+            }
+        }
+        try {
+            quoinBody = shapeBody;
+            quoinBody -= rest;
+            hasQuoin = hasVolume(quoinBody);
+        } catch (...) {
+            hasQuoin = false;
+        }
+    }
+    if (!hasAngle && !hasQuoin) {
         const KvGeVector3d across(outward.x, outward.y, 0.0);
         Volumod::Plane plane;
         const Volumod::Body inner = half(shapeBody, midPoint, across, plane);
@@ -251,30 +326,57 @@ Korv::ErrorStatus ZevaIfReveals::getOpeningReveal(const std::vector<Volumod::Bod
             outerReveals.Add(area(w, const_cast<Volumod::Body*>(&outerHalf), nullptr));
         return Korv::eOk;
     }
-    // The splayed zone of the hole: the hole cut by the planes of its splay's hull that
-    // face along or against the outer direction; the straight prism loses that zone.
-    Volumod::Body angleHull;
-    try {
-        Volumod::Body cut(openingBody);
-        const Volumod::Body hull = angleBody.convexHull();
-        KvGeVector2d n;
-        for (const Volumod::Face* f = hull.faceList(); f != nullptr; f = f->next())
-            if (planNormalOfFace(f, n) && (nearDirection(n, outward) || nearDirection(n, -outward)))
-                cut.section(f->plane(), Volumod::keepInputBodiesWhenBooleanOperationsFail());
-        angleHull = cut;
-        shapeBody -= angleHull;
-    } catch (...) {
-        angleHull = Volumod::Body();
+    // The splayed zone of the hole; the straight prism loses it.
+    Volumod::Body angleHull, quoinHull;
+    if (hasAngle) {
+        try {
+            angleHull = zoneOfHole(openingBody, angleBody, outward);
+            shapeBody -= angleHull;
+        } catch (...) {
+            angleHull = Volumod::Body();
+        }
     }
-    std::vector<double> angled, straight;
+    if (hasQuoin) {
+        try {
+            quoinHull = zoneOfHole(openingBody, quoinBody, outward);
+        } catch (...) {
+            quoinHull = Volumod::Body();
+        }
+    }
+    std::vector<double> angled, quoins, straight;
     for (Volumod::Body* w : wallBodies) {
-        angled.push_back(angleHull.isNull() ? 0.0 : angleArea(w, &angleHull));
-        straight.push_back(area(w, &shapeBody, nullptr));
+        double parallelPart = 0.0;
+        if (hasAngle) angled.push_back(angleHull.isNull() ? 0.0 : angleArea(w, &angleHull));
+        if (hasQuoin) {
+            double q = 0.0;
+            quoinArea(w, const_cast<Volumod::Body*>(&openingBody), quoinBody, quoinHull, sides, q, parallelPart);
+            quoins.push_back(q);
+        }
+        straight.push_back(area(w, &shapeBody, nullptr) - parallelPart);
     }
-    const bool splayOutside = facesTowards(angleBody, outward);
-    for (size_t i = 0; i < angled.size(); ++i) {
-        innerReveals.Add(splayOutside ? straight[i] : angled[i]);
-        outerReveals.Add(splayOutside ? angled[i] : straight[i]);
+    // Which side the special reveal lies on.
+    const bool splayOutside = hasAngle && facesTowards(angleBody, outward);
+    bool quoinFacesOut = false;
+    if (!hasAngle) {
+        KvGeVector2d n;
+        for (const Volumod::Face* f = quoinBody.faceList(); f != nullptr && !quoinFacesOut; f = f->next())
+            if (hasOppositeFace(openingBody, f->plane()) && planNormalOfFace(f, n) && nearDirection(n, outward))
+                quoinFacesOut = true;
+    }
+    for (size_t i = 0; i < straight.size(); ++i) {
+        double in = 0.0, out = 0.0;
+        if (hasAngle && hasQuoin) {
+            in = splayOutside ? quoins[i] : straight[i] + angled[i];
+            out = splayOutside ? straight[i] + angled[i] : quoins[i];
+        } else if (hasAngle) {
+            in = splayOutside ? straight[i] : angled[i];
+            out = splayOutside ? angled[i] : straight[i];
+        } else {
+            in = quoinFacesOut ? quoins[i] : straight[i];
+            out = quoinFacesOut ? straight[i] : quoins[i];
+        }
+        innerReveals.Add(in);
+        outerReveals.Add(out);
     }
     return Korv::eOk;
 }
@@ -336,8 +438,8 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         }
         const bool plain = opening->isA() == QelDbOpening::desc();
         if (plain) {
-            (void)getOpeningReveal(components, side.hole, measured, KvGeVector2d(side.outer.x, side.outer.y), side.mid,
-                                   innerReveals, outerReveals);
+            (void)getOpeningReveal(components, side.hole, measured, sides, KvGeVector2d(side.outer.x, side.outer.y),
+                                   side.mid, innerReveals, outerReveals);
             return;
         }
         Volumod::Plane plane;
