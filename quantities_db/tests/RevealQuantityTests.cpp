@@ -3,6 +3,7 @@
 // no reveals, and the drawing left as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "AdapterTestUtil.h"
@@ -10,6 +11,8 @@
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdump/KvDump.h"
+#include "kvge/KvGeVector2d.h"
+#include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "volumod/Body.h"
 
@@ -75,6 +78,16 @@ TEST_F(RevealTest, PlainOpeningSplitAtTheWallsMiddlePerComponent) {
         Volumod::testing::failNextBooleans(0);
         EXPECT_EQ(in.GetSize(), out.GetSize()) << n;
         EXPECT_EQ(kvdump::dumpDatabase(db.get()), before) << "after a failure at boolean " << n;
+    }
+    // A wall body query that throws gives no reveals and leaves the drawing as it was.
+    {
+        qelarch::testing::failNthBodyQuery(1);
+        QzArray<double> in, out;
+        measure(opening, in, out);
+        qelarch::testing::failNthBodyQuery(0);
+        EXPECT_EQ(in.GetSize(), 0);
+        EXPECT_EQ(out.GetSize(), 0);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before) << "after a failed wall body query";
     }
 
     // The wall record: totals and plies.
@@ -147,6 +160,76 @@ TEST_F(RevealTest, ShapeBodiesOfADoorWithoutTheFrameFlagAndOfAPlainOpening) {
     }
     Volumod::Body none;
     EXPECT_EQ(reveals->getShapeBody(KvDbObjectId(), none, wallId, false), Korv::eNullId);
+}
+
+// A wall 0.30 thick (y from -0.15 to 0.15) and 1.50 high whose hole, 1.00 wide and reaching the
+// wall's top from 0.50, is straight on the -y half and splays to 1.20 wide on the +y half: the
+// splayed zone's area goes to the splay's side. (The hole is a notch so that no wall face has
+// an inner loop.)
+TEST_F(RevealTest, SplayedOpeningGivesItsSplayToItsSide) {
+    using Volumod::Point3d;
+    const Volumod::Body straightPart = Volumod::Body::box(Point3d(0.5, -0.15, 0.5), Volumod::Vector3d(1.0, 0.15, 1.0));
+    const Point3d splayCorners[] = {{0.5, 0, 0.5},    {1.5, 0, 0.5},    {1.5, 0, 1.5},    {0.5, 0, 1.5},
+                                    {0.4, 0.15, 0.5}, {1.6, 0.15, 0.5}, {1.6, 0.15, 1.5}, {0.4, 0.15, 1.5}};
+    Volumod::Body hole = Volumod::Body::convexHull(splayCorners, 8);
+    hole += straightPart;
+    Volumod::Body wall = Volumod::Body::box(Point3d(0, -0.15, 0), Volumod::Vector3d(2.0, 0.30, 1.5));
+    wall -= hole;
+    const double splay = 0.15 * (1.0 + 1.2) / 2 + 2 * std::hypot(0.1, 0.15);  // sill and two jambs
+    const double straight = 3 * 0.15;
+    struct Case {
+        double outerY;
+        double inner, outer;
+    };
+    for (const Case& c : {Case{1.0, straight, splay}, Case{-1.0, splay, straight}}) {
+        SCOPED_TRACE(c.outerY);
+        Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
+        QzArray<double> inner, outer;
+        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, shape, 4, KvGeVector2d(0, c.outerY), KvGePoint3d(1, 0, 1), inner,
+                                            outer),
+                  Korv::eOk);
+        expectList(inner, {c.inner});
+        expectList(outer, {c.outer});
+    }
+    // The straight prism as the hole: split at the middle, half on each side.
+    Volumod::Body prism = Volumod::Body::box(Point3d(0.5, -0.15, 0.5), Volumod::Vector3d(1.0, 0.30, 1.0));
+    Volumod::Body plain = Volumod::Body::box(Point3d(0, -0.15, 0), Volumod::Vector3d(2.0, 0.30, 1.5));
+    plain -= prism;
+    Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
+    QzArray<double> inner, outer;
+    ASSERT_EQ(reveals->getOpeningReveal({&plain}, prism, shape, 4, KvGeVector2d(0, 1), KvGePoint3d(1, 0, 1), inner, outer),
+              Korv::eOk);
+    expectList(inner, {0.45});
+    expectList(outer, {0.45});
+}
+
+// The same wall with a rebated hole: 1.20 wide on the -y half, 1.00 on the +y half, its shape
+// the 1.20 prism. The rebate's surfaces (two jambs of 0.15 and two steps of 0.10) go to the side
+// the rebate stands on; with fewer than 4 reveal sides the sill in front of the rebate joins them.
+TEST_F(RevealTest, RebatedOpeningGivesItsQuoinToItsSide) {
+    using Volumod::Point3d;
+    Volumod::Body hole = Volumod::Body::box(Point3d(0.4, -0.15, 0.5), Volumod::Vector3d(1.2, 0.15, 1.0));
+    hole += Volumod::Body::box(Point3d(0.5, 0, 0.5), Volumod::Vector3d(1.0, 0.15, 1.0));
+    Volumod::Body wall = Volumod::Body::box(Point3d(0, -0.15, 0), Volumod::Vector3d(2.0, 0.30, 1.5));
+    wall -= hole;
+    const double quoin = 2 * 0.15 + 2 * 0.10, straight = 2 * 0.15 + 0.33, sill = 1.0 * 0.15;
+    struct Case {
+        double outerY;
+        unsigned sides;
+        double inner, outer;
+    };
+    for (const Case& c : {Case{1.0, 4, straight, quoin}, Case{-1.0, 4, quoin, straight},
+                          Case{1.0, 2, straight - sill, quoin + sill}}) {
+        SCOPED_TRACE(testing::Message() << c.outerY << " " << c.sides);
+        // The prism reaches above the wall, so that the rebate's tops are no wall surface it touches.
+        Volumod::Body shape = Volumod::Body::box(Point3d(0.4, -0.3, 0.5), Volumod::Vector3d(1.2, 0.6, 1.1));
+        QzArray<double> inner, outer;
+        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, shape, c.sides, KvGeVector2d(0, c.outerY),
+                                            KvGePoint3d(1, 0, 1), inner, outer),
+                  Korv::eOk);
+        expectList(inner, {c.inner});
+        expectList(outer, {c.outer});
+    }
 }
 
 TEST_F(RevealTest, NoEndcapStyleDifferentJambsOrNoOpeningGiveNoReveals) {

@@ -462,6 +462,7 @@ Korv::ErrorStatus QzDbCacheManager::createTmpObjectFor(DrawingCache& cache, cons
         es = dup->copyFrom(wall);
         // The copy stands free: it must not move with, or act on, the source's anchor.
         if (es == Korv::eOk && !dup->anchorId().isNull()) es = dup->setAnchorId(KvDbObjectId());
+        if (es == Korv::eOk) dup->setTemporaryCopy(true);
         wall->close();
     }
     if (es == Korv::eOk) {

@@ -207,6 +207,12 @@ TEST_F(CacheTest, TemporaryWallCopies) {
         KvDbObjectPointer<QelDbWall> w(copy, KvDb::kForRead);
         ASSERT_EQ(w.openStatus(), Korv::eOk);
         EXPECT_DOUBLE_EQ(w->length(), 4.0);
+        EXPECT_TRUE(w->isTemporaryCopy()) << "the cache marks its wall copies";
+    }
+    {
+        KvDbObjectPointer<QelDbWall> w(wallMs1, KvDb::kForRead);
+        ASSERT_EQ(w.openStatus(), Korv::eOk);
+        EXPECT_FALSE(w->isTemporaryCopy()) << "the source stays unmarked";
     }
     EXPECT_TRUE(hasAnonymousBlock(db.get()));
     EXPECT_EQ(ids(true, false, false, false, false).length(), 2) << "copies are not model-space objects";

@@ -19,8 +19,22 @@ Korv::ErrorStatus QelDbCleanupGroupDef::create(KvDbDatabase* db, const wchar_t* 
     id = KvDbObjectId();
     if (db == nullptr) return Korv::eNoDrawing;
     auto* group = new QelDbCleanupGroupDef;
-    QelDict dict(L"QEL_CLEANUP_GROUP_DEFS", desc(), db);
-    const Korv::ErrorStatus es = dict.addNewRecord(name, group, id);
+    const Korv::ErrorStatus es = add(db, name, group, id);
     if (es != Korv::eOk) delete group;
     return es;
+}
+
+Korv::ErrorStatus QelDbCleanupGroupDef::add(KvDbDatabase* db, const wchar_t* name, QelDbCleanupGroupDef* group,
+                                            KvDbObjectId& id) {
+    id = KvDbObjectId();
+    if (db == nullptr) return Korv::eNoDrawing;
+    if (group == nullptr) return Korv::eBadInput;
+    QelDict dict(dictionaryKey(), desc(), db);
+    return dict.addNewRecord(name, group, id);
+}
+
+KvDbObjectId QelDbCleanupGroupDef::defaultGroupId(KvDbDatabase* db) {
+    if (db == nullptr) return KvDbObjectId();
+    const QelDict dict(dictionaryKey(), desc(), db);
+    return dict.getAt(QelDict::standardEntryName());
 }

@@ -2,9 +2,11 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelOpenShape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbEntity.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbEndcapStyles.h"
@@ -113,6 +115,14 @@ Korv::ErrorStatus QelDbWall::removeOpening(KvDbObjectId opening) {
             return Korv::eOk;
         }
     return Korv::eKeyAbsent;
+}
+
+std::vector<KvDbObjectId> QelDbWall::anchoredOpenings() const {
+    assertReadEnabled();
+    std::vector<KvDbObjectId> ids;
+    for (const KvDbObjectId& o : mOpenings)
+        if (!o.isNull() && std::find(ids.begin(), ids.end(), o) == ids.end()) ids.push_back(o);
+    return ids;
 }
 
 Korv::ErrorStatus QelDbWall::getAttachedItem(int index, QelWallAttachedItem& item) const {
@@ -357,6 +367,12 @@ Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, Volumod::Body& 
     }
     body = Volumod::Body::box(Volumod::Point3d(mOffset, -wallWidth, mSill), Volumod::Vector3d(mWidth, 2 * wallWidth, mHeight));
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+}
+
+KvDbLine* QelDbOpeningBase::planLine() const {
+    assertReadEnabled();
+    const KvGeMatrix3d ecs = getEcs();
+    return new KvDbLine(KvGePoint3d(0, 0, 0).transformBy(ecs), KvGePoint3d(mWidth, 0, 0).transformBy(ecs));
 }
 
 Korv::ErrorStatus QelDbOpeningBase::setRise(double rise) {

@@ -5,6 +5,7 @@
 /// reveal bodies: the sweep path along an opening's outline and the cut and add
 /// cross-sections made from an end-cap profile (x across the jamb, y across the wall).
 #include <memory>
+#include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/QzAutoPtr.h"
@@ -20,6 +21,7 @@ class KvDbObject;
 class KvRxObject;
 class QelDbOpeningBase;
 class QelGeRing;
+class KvGeVector2d;
 class KvGeVector3d;
 namespace Volumod {
 class Body;
@@ -77,6 +79,25 @@ public:
     /// The area the body shares with the wall body's faces (faces of either orientation,
     /// overlapping outlines), without the body's faces in the cut plane (when given).
     double area(Volumod::Body* wallBody, Volumod::Body* body, const Volumod::Plane* cutPlane);
+    /// The area the body shares with the wall body's faces, every overlap counted.
+    double angleArea(Volumod::Body* wallBody, Volumod::Body* body);
+    /// The reveals of a plain opening per wall body (in order), from the hole `openingBody`
+    /// and the straight prism of its shape `shapeBody` (changed): a hole that is the prism
+    /// is split at the plane through `midPoint` across `outer`. A hole that widens beyond
+    /// the prism (a splay) gives the splayed zone's area on its side and the straight rest
+    /// on the other; wall material inside the prism (a rebate, the quoin) gives the rebate's
+    /// surfaces on the side they stand on, and with fewer than 4 reveal `sides` also the
+    /// straight part in front of the rebate. eOk; modeler exceptions leave it.
+    [[nodiscard]] Korv::ErrorStatus getOpeningReveal(const std::vector<Volumod::Body*>& wallBodies,
+                                                     const Volumod::Body& openingBody, Volumod::Body& shapeBody,
+                                                     unsigned sides, const KvGeVector2d& outer,
+                                                     const KvGePoint3d& midPoint, QzArray<double>& innerReveals,
+                                                     QzArray<double>& outerReveals);
+    /// The quoin's area on the wall body: the hole's faces that stand against the quoin,
+    /// and with fewer than 4 sides the straight part of the hole in front of the rebate
+    /// (`quoinHull`), which is also handed back as `parallelPart`.
+    void quoinArea(Volumod::Body* wallBody, Volumod::Body* openingBody, const Volumod::Body& quoinBody,
+                   const Volumod::Body& quoinHull, unsigned sides, double& quoin, double& parallelPart);
 
     /// The adapter singleton, created on first use.
     static ZevaIfReveals* instance();

@@ -9,6 +9,7 @@
 
 #include "QzAdapterMeasure.h"
 #include "ZevaQuantitiesDb/ZevaIfFilling.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -43,6 +44,7 @@ struct Overlaps {
 struct WallSide {
     BodyList components;        // with this opening's hole cut
     Volumod::Body opening;      // the hole through the wall (its ends outside the wall's faces)
+    Volumod::Body hole;         // the same within the wall's components (wall coordinates until placed)
     KvGeVector3d outer;         // towards the wall's outer side
     KvGePoint3d mid;            // on the wall's middle at the opening
 };
@@ -58,7 +60,14 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
     for (int i = 0; i < raw.length(); ++i) {
         std::unique_ptr<Volumod::Body> body(static_cast<Volumod::Body*>(raw[i]));
         if (body != nullptr && !body->isNull()) {
-            if (cut == Korv::eOk && body->interfere(cutter) == 2) *body -= cutter;
+            if (cut == Korv::eOk && body->interfere(cutter) == 2) {
+                // The hole is what the opening takes out of the wall's components.
+                Volumod::Body piece(*body);
+                piece *= cutter;
+                if (out.hole.isNull()) out.hole = piece;
+                else out.hole += piece;
+                *body -= cutter;
+            }
             body->transform(toWorld);
         }
         out.components.bodies.push_back(std::move(body));
@@ -67,9 +76,9 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
     // The cutter reaches beyond the wall's faces, so that no end of it lies on a wall face.
     out.opening = cutter;
     out.opening.transform(toWorld);
-    // The plan line of the opening is its width on the wall's middle line.
-    const KvGeMatrix3d ecs = opening->getEcs();
-    const KvGePoint3d a = ecs * KvGePoint3d(0, 0, 0), b = ecs * KvGePoint3d(opening->width(), 0, 0);
+    if (!out.hole.isNull()) out.hole.transform(toWorld);
+    const std::unique_ptr<KvDbLine> line(opening->planLine());
+    const KvGePoint3d a = line->startPoint(), b = line->endPoint();
     out.mid = a + (b - a) * 0.5;
     out.outer = wall->direction().perpVector();
     out.outer.z = 0;
@@ -182,6 +191,196 @@ double ZevaIfReveals::area(Volumod::Body* wallBody, Volumod::Body* body, const V
     return sum;
 }
 
+double ZevaIfReveals::angleArea(Volumod::Body* wallBody, Volumod::Body* body) {
+    Overlaps pairs;
+    if (qzadapters::coplanarOverlaps(wallBody, body, false, pairs.wallFaces, pairs.bodyFaces, pairs.outlines) !=
+        Korv::eOk)
+        return 0.0;
+    double sum = 0.0;
+    for (INT_PTR i = 0; i < pairs.outlines.GetSize(); ++i) sum += pairs.outlines[i]->area();
+    return sum;
+}
+
+namespace {
+// The plan direction of a face's outward normal; false for a horizontal face.
+bool planNormalOfFace(const Volumod::Face* face, KvGeVector2d& n) {
+    const Volumod::Vector3d& v = face->plane().normal();
+    n = KvGeVector2d(v.x, v.y);
+    if (n.length() <= 1e-6) return false;
+    n.normalize();
+    return true;
+}
+
+// Whether the plan direction lies within 18 degrees of the direction.
+bool nearDirection(const KvGeVector2d& n, const KvGeVector2d& direction) {
+    return n.angleTo(direction) < Volumod::kPi / 10 || qzadapters::nearZero(n.angleTo(direction));
+}
+
+// Whether some face of the body looks (in plan) towards the direction.
+bool facesTowards(const Volumod::Body& body, const KvGeVector2d& direction) {
+    KvGeVector2d n;
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+        if (planNormalOfFace(f, n) && nearDirection(n, direction)) return true;
+    return false;
+}
+
+// Whether some face of the body lies in the plane turned round (the other side of a shared face).
+bool hasOppositeFace(const Volumod::Body& body, const Volumod::Plane& plane) {
+    const Volumod::Plane opposite = -plane;
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+        if (f->plane().isEqual(opposite)) return true;
+    return false;
+}
+
+// The hole cut by the planes of the hull's faces that look (in plan) along or against the
+// outer direction: the zone of the hole the hull spans across the wall.
+Volumod::Body zoneOfHole(const Volumod::Body& openingBody, const Volumod::Body& zone, const KvGeVector2d& outward) {
+    Volumod::Body cut(openingBody);
+    const Volumod::Body hull = zone.convexHull();
+    KvGeVector2d n;
+    for (const Volumod::Face* f = hull.faceList(); f != nullptr; f = f->next())
+        if (planNormalOfFace(f, n) && (nearDirection(n, outward) || nearDirection(n, -outward)))
+            cut.section(f->plane(), Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    return cut;
+}
+
+// The body's volume is not zero.
+bool hasVolume(const Volumod::Body& body) { return !body.isNull() && !qzadapters::nearZero(body.volume()); }
+} // namespace
+
+void ZevaIfReveals::quoinArea(Volumod::Body* wallBody, Volumod::Body* openingBody, const Volumod::Body& quoinBody,
+                              const Volumod::Body& quoinHull, unsigned sides, double& quoin, double& parallelPart) {
+    quoin = 0.0;
+    parallelPart = 0.0;
+    {
+        // The hole's faces that stand against the quoin: the rebate's own surfaces.
+        Overlaps pairs;
+        if (qzadapters::coplanarOverlaps(wallBody, openingBody, false, pairs.wallFaces, pairs.bodyFaces,
+                                         pairs.outlines) == Korv::eOk)
+            for (INT_PTR i = 0; i < pairs.outlines.GetSize(); ++i)
+                if (hasOppositeFace(quoinBody, pairs.bodyFaces[i]->plane())) quoin += pairs.outlines[i]->area();
+    }
+    if (sides == 4 || quoinHull.isNull()) return;
+    try {
+        // Without reveals on every side the straight part in front of the rebate counts to it.
+        Volumod::Body hull(quoinHull);
+        Overlaps pairs;
+        if (qzadapters::coplanarOverlaps(wallBody, &hull, false, pairs.wallFaces, pairs.bodyFaces, pairs.outlines) !=
+            Korv::eOk)
+            return;
+        for (INT_PTR i = 0; i < pairs.outlines.GetSize(); ++i) {
+            if (hasOppositeFace(quoinBody, pairs.bodyFaces[i]->plane())) continue;
+            const double a = pairs.outlines[i]->area();
+            quoin += a;
+            parallelPart += a;
+        }
+    } catch (...) {
+        // what was added stays
+    }
+}
+
+Korv::ErrorStatus ZevaIfReveals::getOpeningReveal(const std::vector<Volumod::Body*>& wallBodies,
+                                                  const Volumod::Body& openingBody, Volumod::Body& shapeBody,
+                                                  unsigned sides, const KvGeVector2d& outer,
+                                                  const KvGePoint3d& midPoint, QzArray<double>& innerReveals,
+                                                  QzArray<double>& outerReveals) {
+    KvGeVector2d outward = outer;
+    if (outward.length() > 1e-6) outward.normalize();
+    // The splay: what the hole holds beyond the straight prism of its shape.
+    Volumod::Body angleBody;
+    bool hasAngle = false;
+    try {
+        angleBody = openingBody;
+        angleBody -= shapeBody;
+        hasAngle = hasVolume(angleBody);
+    } catch (...) {
+        hasAngle = false;
+    }
+    // The quoin: the part of the prism that wall material still fills (a rebate).
+    Volumod::Body quoinBody;
+    bool hasQuoin = false;
+    {
+        Volumod::Body rest(shapeBody);
+        for (Volumod::Body* w : wallBodies) {
+            try {
+                rest -= *w;
+            } catch (...) {
+                // this wall body is passed over
+            }
+        }
+        try {
+            quoinBody = shapeBody;
+            quoinBody -= rest;
+            hasQuoin = hasVolume(quoinBody);
+        } catch (...) {
+            hasQuoin = false;
+        }
+    }
+    if (!hasAngle && !hasQuoin) {
+        const KvGeVector3d across(outward.x, outward.y, 0.0);
+        Volumod::Plane plane;
+        const Volumod::Body inner = half(shapeBody, midPoint, across, plane);
+        for (Volumod::Body* w : wallBodies) innerReveals.Add(area(w, const_cast<Volumod::Body*>(&inner), nullptr));
+        const Volumod::Body outerHalf = half(shapeBody, midPoint, -across, plane);
+        for (Volumod::Body* w : wallBodies)
+            outerReveals.Add(area(w, const_cast<Volumod::Body*>(&outerHalf), nullptr));
+        return Korv::eOk;
+    }
+    // The splayed zone of the hole; the straight prism loses it.
+    Volumod::Body angleHull, quoinHull;
+    if (hasAngle) {
+        try {
+            angleHull = zoneOfHole(openingBody, angleBody, outward);
+            shapeBody -= angleHull;
+        } catch (...) {
+            angleHull = Volumod::Body();
+        }
+    }
+    if (hasQuoin) {
+        try {
+            quoinHull = zoneOfHole(openingBody, quoinBody, outward);
+        } catch (...) {
+            quoinHull = Volumod::Body();
+        }
+    }
+    std::vector<double> angled, quoins, straight;
+    for (Volumod::Body* w : wallBodies) {
+        double parallelPart = 0.0;
+        if (hasAngle) angled.push_back(angleHull.isNull() ? 0.0 : angleArea(w, &angleHull));
+        if (hasQuoin) {
+            double q = 0.0;
+            quoinArea(w, const_cast<Volumod::Body*>(&openingBody), quoinBody, quoinHull, sides, q, parallelPart);
+            quoins.push_back(q);
+        }
+        straight.push_back(area(w, &shapeBody, nullptr) - parallelPart);
+    }
+    // Which side the special reveal lies on.
+    const bool splayOutside = hasAngle && facesTowards(angleBody, outward);
+    bool quoinFacesOut = false;
+    if (!hasAngle) {
+        KvGeVector2d n;
+        for (const Volumod::Face* f = quoinBody.faceList(); f != nullptr && !quoinFacesOut; f = f->next())
+            if (hasOppositeFace(openingBody, f->plane()) && planNormalOfFace(f, n) && nearDirection(n, outward))
+                quoinFacesOut = true;
+    }
+    for (size_t i = 0; i < straight.size(); ++i) {
+        double in = 0.0, out = 0.0;
+        if (hasAngle && hasQuoin) {
+            in = splayOutside ? quoins[i] : straight[i] + angled[i];
+            out = splayOutside ? straight[i] + angled[i] : quoins[i];
+        } else if (hasAngle) {
+            in = splayOutside ? straight[i] : angled[i];
+            out = splayOutside ? angled[i] : straight[i];
+        } else {
+            in = quoinFacesOut ? quoins[i] : straight[i];
+            out = quoinFacesOut ? straight[i] : quoins[i];
+        }
+        innerReveals.Add(in);
+        outerReveals.Add(out);
+    }
+    return Korv::eOk;
+}
+
 void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>& innerReveals,
                                QzArray<double>& outerReveals) {
     innerReveals.RemoveAll();
@@ -238,6 +437,11 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             }
         }
         const bool plain = opening->isA() == QelDbOpening::desc();
+        if (plain) {
+            (void)getOpeningReveal(components, side.hole, measured, sides, KvGeVector2d(side.outer.x, side.outer.y),
+                                   side.mid, innerReveals, outerReveals);
+            return;
+        }
         Volumod::Plane plane;
         const Volumod::Body inner = half(measured, side.mid, side.outer, plane);
         for (Volumod::Body* c : components)

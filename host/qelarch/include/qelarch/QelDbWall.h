@@ -17,6 +17,7 @@
 #include "qelarch/QelBuildingComponents.h"
 #include "qelbase/QelDbGeo.h"
 
+class KvDbLine;
 class QelDbOpeningBase;
 class QelDbWallStyle;
 
@@ -62,6 +63,16 @@ public:
     const std::vector<KvDbObjectId>& openings() const { return mOpenings; }
     [[nodiscard]] Korv::ErrorStatus addOpening(KvDbObjectId opening);
     [[nodiscard]] Korv::ErrorStatus removeOpening(KvDbObjectId opening);
+    /// Every opening anchored in the wall, each once in anchoring order, erased ones
+    /// included: the wall's own list, then what is anchored in those openings (nothing
+    /// anchors in an opening yet, so today this is the wall's own list).
+    std::vector<KvDbObjectId> anchoredOpenings() const;
+
+    /// Set by the object cache on the wall copies it makes for measuring; a copy that
+    /// is measured together with another wall clears it for the time. Kept in memory
+    /// only (not filed, not copied): a copy of a copy is a wall of its own.
+    bool isTemporaryCopy() const { assertReadEnabled(); return mTemporaryCopy; }
+    void setTemporaryCopy(bool temporary) { assertWriteEnabled(); mTemporaryCopy = temporary; }
 
     /// The wall's attached-object items, in the order they were added.
     int numAttachedItems() const { assertReadEnabled(); return static_cast<int>(mItems.size()); }
@@ -162,6 +173,7 @@ private:
     std::vector<QelBodyModifier> mModifiers;
     std::vector<QelWallAttachedItem> mItems;
     bool mCleanupOff = false;
+    bool mTemporaryCopy = false;
     KvDbObjectId mCleanupGroup;
 };
 
@@ -188,6 +200,10 @@ public:
     /// The hole in the wall's coordinates: the outline of shapeCode() (QelOpenShape) through
     /// the whole wall thickness; the rectangle when the shape gives no outline.
     [[nodiscard]] Korv::ErrorStatus holeInWall(double wallWidth, Volumod::Body& body) const;
+    /// The opening's plan line: a new line entity (outside any drawing, the caller
+    /// deletes it) along its width on the wall's middle line, in world coordinates,
+    /// from its left edge to its right edge at the sill.
+    KvDbLine* planLine() const;
     /// Height of the arch above the rectangle of an arched shape (0 none).
     double rise() const { assertReadEnabled(); return mRise; }
     /// 3 for a negative or non-finite rise.
