@@ -1,7 +1,9 @@
 #pragma once
 /// \file The benchmarks' check of their set-up steps.
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -24,4 +26,18 @@ inline void registerPartCountSeries(std::initializer_list<benchmark::internal::B
             if (!smoke || n <= 316) b->Arg(n);
         b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
     }
+}
+
+/// Sets the counter "exponent" to the growth from the next smaller size this run measured of
+/// the same series (log of the time ratio over log of the size ratio; 0 for the first size) and
+/// remembers this size's time. `seen` maps size to seconds, one map per series.
+inline void countStepExponent(benchmark::State& state, std::map<double, double>& seen, double size,
+                              double seconds) {
+    state.counters["exponent"] = 0;
+    auto prev = seen.lower_bound(size);
+    if (prev != seen.begin()) {
+        --prev;
+        state.counters["exponent"] = std::log(seconds / prev->second) / std::log(size / prev->first);
+    }
+    seen[size] = seconds;
 }

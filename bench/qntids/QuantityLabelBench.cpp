@@ -35,8 +35,8 @@ void registerClasses() {
     kvrxBuildClassHierarchy();
 }
 
-std::map<int, double>& secondsPerRun() {
-    static std::map<int, double> m;
+std::map<double, double>& secondsPerRun() {
+    static std::map<double, double> m;
     return m;
 }
 
@@ -83,14 +83,7 @@ void BM_NumberAndLabel(benchmark::State& state) {
     const double perRun = seconds / static_cast<double>(state.iterations());
     state.counters["objects"] = n;
     state.counters["perObjectMs"] = 1000.0 * perRun / n;
-    state.counters["exponent"] = 0;
-    auto& m = secondsPerRun();
-    auto prev = m.lower_bound(n);
-    if (prev != m.begin()) {
-        --prev;
-        state.counters["exponent"] = std::log(perRun / prev->second) / std::log(static_cast<double>(n) / prev->first);
-    }
-    m[n] = perRun;
+    countStepExponent(state, secondsPerRun(), n, perRun);
     state.SetComplexityN(n);
 }
 

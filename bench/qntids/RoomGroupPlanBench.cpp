@@ -46,8 +46,8 @@ QelGeRing box(double x0, double y0, double x1, double y1) {
     return QelGeRing(p);
 }
 
-std::map<int, double>& secondsPerPass() {
-    static std::map<int, double> m;
+std::map<double, double>& secondsPerPass() {
+    static std::map<double, double> m;
     return m;
 }
 
@@ -116,14 +116,7 @@ void BM_RegenerateGroups(benchmark::State& state) {
     const double perPass = seconds / static_cast<double>(state.iterations());
     state.counters["groups"] = n;
     state.counters["perGroupMs"] = 1000.0 * perPass / n;
-    state.counters["exponent"] = 0;
-    auto& m = secondsPerPass();
-    auto prev = m.lower_bound(n);
-    if (prev != m.begin()) {
-        --prev;
-        state.counters["exponent"] = std::log(perPass / prev->second) / std::log(static_cast<double>(n) / prev->first);
-    }
-    m[n] = perPass;
+    countStepExponent(state, secondsPerPass(), n, perPass);
     state.SetComplexityN(n);
 }
 

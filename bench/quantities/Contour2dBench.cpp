@@ -73,8 +73,8 @@ struct Grid {
     ~Grid() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
 };
 
-std::map<int, double>& secondsPerSearch(bool polylines) {
-    static std::map<int, double> m[2];
+std::map<double, double>& secondsPerSearch(bool polylines) {
+    static std::map<double, double> m[2];
     return m[polylines ? 1 : 0];
 }
 
@@ -99,16 +99,8 @@ void searchGrid(benchmark::State& state, bool polylines) {
     }
     const double walls = polylines ? 4.0 * grid.ids.length() : grid.ids.length();
     const double perSearch = seconds / static_cast<double>(state.iterations());
-    auto& m = secondsPerSearch(polylines);
-    auto prev = m.lower_bound(n);
     state.counters[polylines ? "edges" : "walls"] = walls;
-    state.counters["exponent"] = 0;
-    if (prev != m.begin()) {
-        --prev;
-        const double prevWalls = 4.0 * prev->first * prev->first;
-        state.counters["exponent"] = std::log(perSearch / prev->second) / std::log(walls / prevWalls);
-    }
-    m[n] = perSearch;
+    countStepExponent(state, secondsPerSearch(polylines), walls, perSearch);
     state.SetComplexityN(static_cast<benchmark::IterationCount>(walls));
     QzGeContour2dEng::initContour2dEng(false);
 }

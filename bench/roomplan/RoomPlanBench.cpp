@@ -90,8 +90,8 @@ struct Storey {
     ~Storey() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
 };
 
-std::map<int, double>& secondsPerPass() {
-    static std::map<int, double> m;
+std::map<double, double>& secondsPerPass() {
+    static std::map<double, double> m;
     return m;
 }
 
@@ -132,14 +132,7 @@ void BM_RegenerateRoomPlans(benchmark::State& state) {
     state.counters["perRoomMs"] = 1000.0 * perPass / n;
     state.counters["subtractMs"] = 1000.0 * perSubtraction;
     state.counters["perRoomInSubtractions"] = perPass / n / perSubtraction;
-    state.counters["exponent"] = 0;
-    auto& m = secondsPerPass();
-    auto prev = m.lower_bound(n);
-    if (prev != m.begin()) {
-        --prev;
-        state.counters["exponent"] = std::log(perPass / prev->second) / std::log(static_cast<double>(n) / prev->first);
-    }
-    m[n] = perPass;
+    countStepExponent(state, secondsPerPass(), n, perPass);
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_RegenerateRoomPlans)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)

@@ -86,8 +86,8 @@ struct Storey {
     }
 };
 
-std::map<int, double>& secondsPerPass() {
-    static std::map<int, double> m;
+std::map<double, double>& secondsPerPass() {
+    static std::map<double, double> m;
     return m;
 }
 
@@ -126,14 +126,7 @@ void BM_RecalculateStoreyRooms(benchmark::State& state) {
     state.counters["rooms"] = n;
     state.counters["perRoomMs"] = 1000.0 * perPass / n;
     state.counters["searchMs"] = 1000.0 * perSearch;
-    state.counters["exponent"] = 0;
-    auto& m = secondsPerPass();
-    auto prev = m.lower_bound(n);
-    if (prev != m.begin()) {
-        --prev;
-        state.counters["exponent"] = std::log(perPass / prev->second) / std::log(static_cast<double>(n) / prev->first);
-    }
-    m[n] = perPass;
+    countStepExponent(state, secondsPerPass(), n, perPass);
     state.SetComplexityN(n);
     QzGeContourEng::initContourEng(false);
 }

@@ -92,8 +92,8 @@ struct Houses {
     ~Houses() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
 };
 
-std::map<int, double>& secondsPerRun() {
-    static std::map<int, double> m;
+std::map<double, double>& secondsPerRun() {
+    static std::map<double, double> m;
     return m;
 }
 
@@ -138,14 +138,7 @@ void BM_RoomTakeOff(benchmark::State& state) {
     state.counters["perRoomMs"] = 1000.0 * perRun / n;
     state.counters["bodyMs"] = 1000.0 * bodySeconds;
     state.counters["overModeler"] = bodySeconds > 0 ? (perRun / n) / bodySeconds : 0.0;
-    state.counters["exponent"] = 0;
-    auto& m = secondsPerRun();
-    auto prev = m.lower_bound(n);
-    if (prev != m.begin()) {
-        --prev;
-        state.counters["exponent"] = std::log(perRun / prev->second) / std::log(static_cast<double>(n) / prev->first);
-    }
-    m[n] = perRun;
+    countStepExponent(state, secondsPerRun(), n, perRun);
     state.SetComplexityN(n);
     QzGeContourEng::initContourEng(false);
 }
