@@ -1,0 +1,145 @@
+// The volume-room representations: the model's body and location marker, the
+// plan's outline and section, the override defaults, grips and filing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "QntTestUtil.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepVolumeRoom.h"
+#include "kvdb/KvDbEntities.h"
+#include "qelarch/QelDbDispPropsMassGroup.h"
+#include "qelarch/QelDbMassElem.h"
+#include "testkit/RecordingStream.h"
+
+namespace {
+
+struct VolumeRoomDisplayTest : QntTest {
+    KvDbObjectId roomId, plainId;
+    void SetUp() override {
+        QntTest::SetUp();
+        auto* outline = new KvDbPolyline;
+        const KvGePoint2d corners[4] = {{0, 0}, {5.6, 0}, {5.6, 4}, {0, 4}};
+        for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+        outline->setClosed(true);
+        JnDbVolumeRoomData data;
+        data.setHeight(2.5);
+        QelDbMassGroup* group = nullptr;
+        ASSERT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, add(outline),
+                                                                                 KvGeMatrix3d()),
+                  Korv::eOk);
+        ASSERT_EQ(group->setLocation(KvGePoint3d(2, 3, 0.5)), Korv::eOk);
+        roomId = group->objectId();
+        group->close();
+        // A plain mass group of one box: no volume room.
+        auto* box = new QelDbMassElem;
+        ASSERT_EQ(box->setBox(5.6, 4, 2.5), Korv::eOk);
+        const KvDbObjectId boxId = add(box);
+        auto* plain = new QelDbMassGroup;
+        ASSERT_EQ(plain->addMember(boxId, QelDbMassGroup::kAdd), Korv::eOk);
+        plainId = add(plain);
+    }
+    // Draws the group through the representation's three steps.
+    testkit::RecordingStream drawn(const QelDbDispRep& rep, KvDbObjectId id, const QelDbDispProps* props) {
+        testkit::RecordingStream stream;
+        QelDbMassGroup* g = nullptr;
+        EXPECT_EQ(kvdbOpenObject(g, id, KvDb::kForRead), Korv::eOk);
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        data->setEntity(g);
+        data->setStream(&stream);
+        data->setDispProps(props);
+        if (rep.preDraw(&stream, data.get()) == Korv::eOk) {
+            rep.draw(&stream, data.get());
+            rep.postDraw(&stream, data.get());
+        }
+        if (g != nullptr) g->close();
+        EXPECT_EQ(stream.stackDepth(), 0);
+        return stream;
+    }
+};
+
+TEST_F(VolumeRoomDisplayTest, ModelDrawsTheBodyAndTheMarkerOnlyForVolumeRooms) {
+    ZevaDbDispRepVolumeRoomModel rep;
+    std::unique_ptr<QelDbDispProps> props(rep.createNewDispProps());
+    testkit::RecordingStream s = drawn(rep, roomId, props.get());
+    EXPECT_EQ(s.contextText(), qnttest::moduleText(8401));
+    EXPECT_EQ(s.ofKind("body").size(), 1u);
+    const auto lines = s.ofKind("line");
+    ASSERT_EQ(lines.size(), 8u);
+    const double expected[8][4] = {{1.90, 2.90, 2.06, 2.90}, {2.06, 2.90, 2.06, 2.94}, {1.90, 2.90, 1.90, 3.06},
+                                   {1.90, 3.06, 1.94, 3.06}, {2.10, 3.10, 2.10, 2.94}, {2.10, 2.94, 1.94, 2.94},
+                                   {1.94, 2.94, 1.94, 3.10}, {1.94, 3.10, 2.10, 3.10}};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(lines[i].points[0].x, expected[i][0], 1e-9);
+        EXPECT_NEAR(lines[i].points[0].y, expected[i][1], 1e-9);
+        EXPECT_NEAR(lines[i].points[1].x, expected[i][2], 1e-9);
+        EXPECT_NEAR(lines[i].points[1].y, expected[i][3], 1e-9);
+        EXPECT_NEAR(lines[i].points[0].z, 0.5, 1e-12);
+        EXPECT_EQ(lines[i].component, QelDbDispPropsMassGroup::kMarker);
+    }
+    s = drawn(rep, plainId, props.get());
+    EXPECT_EQ(s.ofKind("body").size(), 1u);
+    EXPECT_TRUE(s.ofKind("line").empty()) << "no marker for a mass group that is no volume room";
+}
+
+TEST_F(VolumeRoomDisplayTest, PlanDrawsTheOutlineAndTheSectionOnlyForVolumeRooms) {
+    auto* rep = new ZevaDbDispRepVolumeRoomPlan;
+    KvDbObjectId repId;
+    ASSERT_EQ(db->addKvDbObject(repId, rep), Korv::eOk);
+    std::unique_ptr<QelDbDispProps> props(rep->createNewDispProps());
+    ASSERT_NE(QelDbDispPropsMassGroupPlan::cast(props.get()), nullptr);
+    const testkit::RecordingStream room = drawn(*rep, roomId, props.get());
+    const testkit::RecordingStream plain = drawn(*rep, plainId, props.get());
+    rep->close();
+    auto cutLines = [](const testkit::RecordingStream& s) {
+        std::vector<double> z;
+        for (const auto& l : s.ofKind("line"))
+            if (l.points[0].z != 0.0) z.push_back(l.points[0].z);
+        return z;
+    };
+    ASSERT_FALSE(plain.ofKind("line").empty()) << "the projected outline at z 0";
+    EXPECT_TRUE(cutLines(plain).empty()) << "no section for a mass group that is no volume room";
+    const std::vector<double> z = cutLines(room);
+    ASSERT_EQ(z.size(), 4u) << "the section of the room's box";
+    EXPECT_NEAR(z[0], 1.5, 1e-9) << "the location's z plus the configuration's cut plane";
+    ZevaDbDispRepVolumeRoomPlan outside;
+    EXPECT_TRUE(drawn(outside, roomId, props.get()).primitives.empty()) << "a representation outside a drawing";
+}
+
+TEST_F(VolumeRoomDisplayTest, OverrideDefaultsGripsAndFiling) {
+    ZevaDbDispRepVolumeRoomPlan plan;
+    std::unique_ptr<QelDbDispProps> p(plan.createNewDispProps());
+    ASSERT_EQ(plan.setOverriddenDispPropsDefaults(p.get()), Korv::eOk);
+    auto* mg = QelDbDispPropsMassGroup::cast(p.get());
+    EXPECT_EQ(mg->bodyComponent()->colorIndex(), 245);
+    EXPECT_EQ(mg->bodyComponent()->linetypeId(), db->continuousLinetype());
+    EXPECT_FALSE(mg->bodyComponent()->isByMaterial());
+    EXPECT_FALSE(mg->markerComponent()->isVisible());
+    ZevaDbDispRepVolumeRoomModel model;
+    std::unique_ptr<QelDbDispProps> m(model.createNewDispProps());
+    ASSERT_EQ(model.setOverriddenDispPropsDefaults(m.get()), Korv::eOk);
+    EXPECT_EQ(QelDbDispPropsMassGroup::cast(m.get())->bodyComponent()->colorIndex(), 245);
+    EXPECT_TRUE(QelDbDispPropsMassGroup::cast(m.get())->markerComponent()->isVisible());
+
+    QelDbMassGroup* g = nullptr;
+    ASSERT_EQ(kvdbOpenObject(g, roomId, KvDb::kForWrite), Korv::eOk);
+    KvArray<KvGePoint3d> grips;
+    KvArray<int> modes, ids;
+    ASSERT_EQ(model.getGripPoints(g, grips, modes, ids), Korv::eOk);
+    ASSERT_EQ(grips.length(), 1);
+    KvArray<int> two;
+    two.append(0);
+    two.append(1);
+    EXPECT_EQ(model.moveGripPointsAt(g, two, KvGeVector3d(1, 0, 0)), Korv::eOk);
+    EXPECT_EQ(g->location(), KvGePoint3d(2, 3, 0.5)) << "two indices change nothing";
+    KvArray<int> one;
+    one.append(0);
+    EXPECT_EQ(model.moveGripPointsAt(g, one, KvGeVector3d(1, 2, 0)), Korv::eOk);
+    EXPECT_TRUE(g->location().isEqualTo(KvGePoint3d(3, 5, 0.5)));
+    g->close();
+    EXPECT_EQ(plan.getGripPoints(nullptr, grips, modes, ids), Korv::eNothingThere);
+}
+
+} // namespace
