@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "QntTestUtil.h"
+#include "ZevaBaseDb/QzDbNodeData.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomDisplayManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
+#include "ZevaQuantitiesDb/QzDbDispPropsVolumeRoomOther.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepVolumeRoom.h"
 #include "kvdb/KvDbEntities.h"
 #include "qelarch/QelDbDispPropsMassGroup.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "testkit/RecordingStream.h"
 
 namespace {
@@ -140,6 +145,80 @@ TEST_F(VolumeRoomDisplayTest, OverrideDefaultsGripsAndFiling) {
     EXPECT_TRUE(g->location().isEqualTo(KvGePoint3d(3, 5, 0.5)));
     g->close();
     EXPECT_EQ(plan.getGripPoints(nullptr, grips, modes, ids), Korv::eNothingThere);
+}
+
+TEST_F(VolumeRoomDisplayTest, OtherDataReadsAndWritesMarkerSizeAndCutPlane) {
+    QzDbDispPropsVolumeRoomOther other;
+    EXPECT_EQ(other.markerSize(), 0.0);
+    EXPECT_TRUE(other.overrideConfigCutPlane());
+    EXPECT_EQ(other.cutPlaneElevation(), 0.0);
+    // Plan properties that follow the configuration's cut plane, now at 1.20.
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    QelDbDispRepConfig* cfg = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cfg, QelDispRepManager::currentConfiguration(db.get()), KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(cfg->setCutPlaneHeight(1.2), Korv::eOk);
+    cfg->close();
+    QelDbDispPropsMassGroupPlan plan;
+    ASSERT_EQ(plan.setMarkerSize(0.4), Korv::eOk);
+    ASSERT_EQ(plan.setCutPlaneElevation(3.0), Korv::eOk);
+    other.getData(&plan);
+    EXPECT_EQ(other.markerSize(), 0.4);
+    EXPECT_FALSE(other.overrideConfigCutPlane());
+    EXPECT_DOUBLE_EQ(other.cutPlaneElevation(), 1.2) << "the configuration's current elevation";
+    QelDbDispPropsMassGroupPlan target;
+    ASSERT_EQ(target.setUseConfigCutPlane(false), Korv::eOk);
+    QelDbDispProps* written = &target;
+    other.applyData(written);
+    EXPECT_TRUE(target.useConfigCutPlane());
+    EXPECT_EQ(target.markerSize(), 0.4);
+    // A model mass group's properties give only the marker size.
+    QzDbDispPropsVolumeRoomOther fromModel;
+    QelDbDispPropsMassGroup model;
+    ASSERT_EQ(model.setMarkerSize(0.2), Korv::eOk);
+    fromModel.getData(&model);
+    EXPECT_EQ(fromModel.markerSize(), 0.2);
+    EXPECT_TRUE(fromModel.overrideConfigCutPlane());
+    // clear, clone, and a copy from other data of another kind (only the base part).
+    std::unique_ptr<QzDbAbstractNodeData> copy(other.clone());
+    EXPECT_EQ(dynamic_cast<QzDbDispPropsVolumeRoomOther*>(copy.get())->markerSize(), 0.4);
+    other.clear();
+    EXPECT_EQ(other.markerSize(), 0.0);
+    EXPECT_TRUE(other.overrideConfigCutPlane());
+    EXPECT_EQ(other.cutPlaneElevation(), 0.0);
+    QzDbDispPropsMaterialOther material;
+    ASSERT_EQ(material.setDisableCustomBlocks(true), Korv::eOk);
+    fromModel.copyFrom(&material);
+    EXPECT_TRUE(fromModel.disableCustomBlocks());
+    EXPECT_EQ(fromModel.markerSize(), 0.2);
+}
+
+TEST_F(VolumeRoomDisplayTest, ManagerRefusesOtherLevelsAndForeignData) {
+    JnDbVolumeRoomDisplayManager& manager = JnDbVolumeRoomDisplayManager::instance();
+    QelDbMassGroup* g = nullptr;
+    ASSERT_EQ(kvdbOpenObject(g, roomId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(manager.removeDispProps(2, ZevaDbDispRepVolumeRoomPlan::desc(), CString(L"Plan"), g), Korv::eNotFound)
+        << "100: not open for write";
+    ASSERT_EQ(g->upgradeOpen(), Korv::eOk);
+    EXPECT_EQ(manager.removeDispProps(2, ZevaDbDispRepVolumeRoomPlan::desc(), CString(L"Plan"), g), Korv::eBadInput)
+        << "the style level is not removed here";
+    EXPECT_EQ(manager.removeDispProps(4, nullptr, CString(L"Plan"), g), Korv::eBadInput);
+    EXPECT_EQ(manager.applyDispProps(g, nullptr), Korv::eBadInput);
+    g->close();
+
+    QzDbPropsData node;
+    node.setOtherData(QzDbDispPropsMaterialOther());
+    QelDbDispPropsMassGroup props;
+    EXPECT_EQ(manager.writeDispPropsData(&node, &props), Korv::eNothingThere) << "foreign other data";
+    EXPECT_EQ(manager.writeDispPropsData(&node, nullptr), Korv::eNothingThere);
+    QzDbDispPropsVolumeRoomOther other;
+    ASSERT_EQ(other.setMarkerSize(0.25), Korv::eOk);
+    node.setOtherData(other);
+    ASSERT_EQ(manager.writeDispPropsData(&node, &props), Korv::eOk);
+    EXPECT_EQ(props.markerSize(), 0.25);
+    QzDbDispPropsVolumeRoomOther target;
+    EXPECT_EQ(manager.setOtherData(nullptr, &target), Korv::eBadInput);
+    ASSERT_EQ(manager.setOtherData(&other, &target), Korv::eOk);
+    EXPECT_EQ(target.markerSize(), 0.25);
 }
 
 } // namespace

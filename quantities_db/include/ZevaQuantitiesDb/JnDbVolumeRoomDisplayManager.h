@@ -1,18 +1,41 @@
 #pragma once
-/// \file The display manager of volume rooms: applies edited display
-/// properties to a room. Only what the volume-room manager needs is here.
+/// \file The display manager of volume rooms: writes display-properties tree
+/// nodes of volume rooms (with their marker size and cut plane) into the
+/// display properties of the drawing and removes them again.
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/ErrorStatus.h"
+#include "mfcx/CString.h"
 
 class KvDbObject;
+class KvRxClass;
+class QelDbDispProps;
+class QzDbAbstractOtherData;
+class QzDbDispPropsManager;
 class QzDbPropsData;
 
 class ZEVA_QNTDB_API JnDbVolumeRoomDisplayManager {
 public:
+    /// The module's one manager, made on first use.
     static JnDbVolumeRoomDisplayManager& instance();
+    /// The framework's display-properties manager.
+    static QzDbDispPropsManager& baseInstance();
     virtual ~JnDbVolumeRoomDisplayManager();
-    /// Applies display-properties data to a room. Volume rooms have no
-    /// representations of their own yet: 3 for a null room or data, else 1
-    /// (nothing applied).
-    [[nodiscard]] virtual Korv::ErrorStatus applyDispProps(KvDbObject* room, const QzDbPropsData* data);
+    /// Writes a node into display properties: the generic data (15 without
+    /// properties), then, for mass-group properties and volume-room other data,
+    /// the marker size and cut plane; 15 for other properties or other data
+    /// (the generic data stays written). 0 otherwise.
+    [[nodiscard]] virtual Korv::ErrorStatus writeDispPropsData(const QzDbPropsData* node, QelDbDispProps* props) = 0;
+    /// Level 1 removes the system-default properties of the view, level 4 the
+    /// object's override; 3 without object or class and for other levels, 100
+    /// for an object not open for write.
+    [[nodiscard]] virtual Korv::ErrorStatus removeDispProps(int level, const KvRxClass* repClass, const CString& view,
+                                                           KvDbObject* object) = 0;
+    /// The target cleared and copied from the source; 3 without a source or target.
+    [[nodiscard]] virtual Korv::ErrorStatus setOtherData(const QzDbAbstractOtherData* source,
+                                                        QzDbAbstractOtherData* target) = 0;
+    /// Writes a node into the properties that govern the object (its own when
+    /// it has overrides, else the system default of the node's view): 3 without
+    /// object or without the node's view, a failed fetch's status, 137 when
+    /// there are none, else the write's status.
+    [[nodiscard]] virtual Korv::ErrorStatus applyDispProps(KvDbObject* object, const QzDbPropsData* node) = 0;
 };

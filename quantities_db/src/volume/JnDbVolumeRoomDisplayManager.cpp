@@ -1,14 +1,91 @@
-/// \file The display manager of volume rooms (only what creating a room asks of it).
+/// \file The display manager of volume rooms.
 #include "ZevaQuantitiesDb/JnDbVolumeRoomDisplayManager.h"
+
+#include <memory>
+
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbNodeData.h"
+#include "ZevaQuantitiesDb/QzDbDispPropsVolumeRoomOther.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbDispPropsMassGroup.h"
+#include "qelbase/QelRmCString.h"
+
+namespace {
+
+class JnDbVolumeRoomDisplayManagerImp final : public JnDbVolumeRoomDisplayManager {
+public:
+    Korv::ErrorStatus writeDispPropsData(const QzDbPropsData* node, QelDbDispProps* props) override;
+    Korv::ErrorStatus removeDispProps(int level, const KvRxClass* repClass, const CString& view,
+                                      KvDbObject* object) override;
+    Korv::ErrorStatus setOtherData(const QzDbAbstractOtherData* source, QzDbAbstractOtherData* target) override;
+    Korv::ErrorStatus applyDispProps(KvDbObject* object, const QzDbPropsData* node) override;
+};
+
+Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::writeDispPropsData(const QzDbPropsData* node,
+                                                                      QelDbDispProps* props) {
+    if (Korv::ErrorStatus es = baseInstance().applyData(node, props); es != Korv::eOk) return es;
+    if (QelDbDispPropsMassGroup::cast(props) == nullptr || node == nullptr) return Korv::eNothingThere;
+    std::unique_ptr<QzDbAbstractOtherData> other(node->otherData());
+    const auto* volume = dynamic_cast<const QzDbDispPropsVolumeRoomOther*>(other.get());
+    if (volume == nullptr) return Korv::eNothingThere;
+    volume->applyData(props);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::removeDispProps(int level, const KvRxClass* repClass,
+                                                                   const CString& view, KvDbObject* object) {
+    if (object == nullptr || repClass == nullptr) return Korv::eBadInput;
+    if (!object->isWriteEnabled()) return Korv::eNotFound;  // 100: not open for write
+    switch (level) {
+    case QzDispPropSourceData::kSysDef:
+        return baseInstance().removeDefaultDispProps(repClass, view, object->database());
+    case QzDispPropSourceData::kEntity:
+        return baseInstance().removeOverride(repClass, view, object);
+    default:
+        return Korv::eBadInput;
+    }
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::setOtherData(const QzDbAbstractOtherData* source,
+                                                                QzDbAbstractOtherData* target) {
+    if (source == nullptr || target == nullptr) return Korv::eBadInput;
+    target->clear();
+    target->copyFrom(source);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::applyDispProps(KvDbObject* object, const QzDbPropsData* node) {
+    QelRmCString viewName;
+    KvRxClass* repClass = nullptr;
+    if (object == nullptr || node == nullptr || !baseInstance().getViewOfData(node, viewName, repClass) ||
+        repClass == nullptr || viewName.IsEmpty())
+        return Korv::eBadInput;
+    KvDbDictionary* overrides = nullptr;
+    (void)baseInstance().getOverridesDictionary(object, overrides, KvDb::kForRead);  // none: no overrides
+    const bool own = overrides != nullptr;
+    if (overrides != nullptr) overrides->close();
+    const QzDispPropSourceData::Source source = own ? QzDispPropSourceData::kEntity : QzDispPropSourceData::kSysDef;
+    QelDbDispProps* props = nullptr;
+    const Korv::ErrorStatus fetched =
+        baseInstance().openDispProps(source, KvDb::kForWrite, KvDbObjectId(), repClass, viewName, props, object);
+    if (fetched != Korv::eOk) {
+        if (props != nullptr) props->close();
+        return fetched;
+    }
+    if (props == nullptr) return Korv::eCannotAdd;  // 137: nothing found
+    const Korv::ErrorStatus es = writeDispPropsData(node, props);
+    props->close();
+    return es;
+}
+
+} // namespace
 
 JnDbVolumeRoomDisplayManager::~JnDbVolumeRoomDisplayManager() = default;
 
 JnDbVolumeRoomDisplayManager& JnDbVolumeRoomDisplayManager::instance() {
-    static JnDbVolumeRoomDisplayManager manager;
-    return manager;
+    static const std::unique_ptr<JnDbVolumeRoomDisplayManager> manager(new JnDbVolumeRoomDisplayManagerImp);
+    return *manager;
 }
 
-Korv::ErrorStatus JnDbVolumeRoomDisplayManager::applyDispProps(KvDbObject* room, const QzDbPropsData* data) {
-    if (room == nullptr || data == nullptr) return Korv::eBadInput;
-    return Korv::eNotImplemented;
-}
+QzDbDispPropsManager& JnDbVolumeRoomDisplayManager::baseInstance() { return QzDbDispPropsManager::instance(); }

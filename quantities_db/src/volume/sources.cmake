@@ -8,4 +8,5 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnDbVolumeRoomProjection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbVolumeRoomEvaluation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbVolumeRoomDisplayManager.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ZevaDbDispRepVolumeRoom.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaDbDispRepVolumeRoom.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzDbDispPropsVolumeRoomOther.cpp)
