@@ -7,6 +7,7 @@
 
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
+#include "ZevaBaseDb/QzDbTree.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomDisplayManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "ZevaQuantitiesDb/QzDbDispPropsVolumeRoomOther.h"
@@ -219,6 +220,33 @@ TEST_F(VolumeRoomDisplayTest, ManagerRefusesOtherLevelsAndForeignData) {
     EXPECT_EQ(manager.setOtherData(nullptr, &target), Korv::eBadInput);
     ASSERT_EQ(manager.setOtherData(&other, &target), Korv::eOk);
     EXPECT_EQ(target.markerSize(), 0.25);
+}
+
+TEST_F(VolumeRoomDisplayTest, TheTreeOfMassGroupsCarriesVolumeRoomDataOnEveryPropertiesNode) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    JnDbVolumeRoomDisplayManager& manager = JnDbVolumeRoomDisplayManager::instance();
+    QzDbTree* tree = nullptr;
+    ASSERT_EQ(manager.buildDispPropsTree(tree), Korv::eOk);
+    ASSERT_NE(tree, nullptr);
+    int propsNodes = 0;
+    for (QzDbAbstractTree* v : tree->children()) {
+        auto* view = dynamic_cast<QzDbTree*>(v);
+        if (view == nullptr) continue;
+        for (QzDbAbstractTree* p : view->children()) {
+            auto* node = dynamic_cast<QzDbTree*>(p);
+            auto* data = node != nullptr ? dynamic_cast<QzDbPropsData*>(node->nodeData()) : nullptr;
+            if (data == nullptr) continue;
+            ++propsNodes;
+            std::unique_ptr<QzDbAbstractOtherData> other(data->otherData());
+            EXPECT_NE(dynamic_cast<QzDbDispPropsVolumeRoomOther*>(other.get()), nullptr);
+        }
+    }
+    EXPECT_GT(propsNodes, 0);
+    EXPECT_EQ(JnDbVolumeRoomDisplayManager::completeOtherData(nullptr), Korv::eBadInput);
+    QelDbMassGroup* g = nullptr;
+    ASSERT_EQ(kvdbOpenObject(g, roomId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(manager.loadDispPropsTree(g), Korv::eCannotAdd) << "no overrides: the framework's 137, passed on";
+    g->close();
 }
 
 } // namespace

@@ -12,6 +12,7 @@ class QelDbDispProps;
 class QzDbAbstractOtherData;
 class QzDbDispPropsManager;
 class QzDbPropsData;
+class QzDbTree;
 
 class ZEVA_QNTDB_API JnDbVolumeRoomDisplayManager {
 public:
@@ -38,4 +39,18 @@ public:
     /// object or without the node's view, a failed fetch's status, 137 when
     /// there are none, else the write's status.
     [[nodiscard]] virtual Korv::ErrorStatus applyDispProps(KvDbObject* object, const QzDbPropsData* node) = 0;
+    /// The tree's system defaults written back, then (with an object) its
+    /// object level into the object; the last status.
+    [[nodiscard]] virtual Korv::ErrorStatus setDispPropsData(KvDbObject* object) = 0;
+    /// The tree of the mass-group class, every display-properties node of a
+    /// view given default volume-room data where it has none, then read once
+    /// more; the last status.
+    [[nodiscard]] virtual Korv::ErrorStatus buildDispPropsTree(QzDbTree*& tree) = 0;
+    /// The object's overrides read into the tree, the mass-group class node
+    /// completed as above and the overrides read once more; the last status.
+    [[nodiscard]] virtual Korv::ErrorStatus loadObjectOverrides(KvDbObject* object) = 0;
+    /// buildDispPropsTree, then with a tree and an object loadObjectOverrides.
+    [[nodiscard]] virtual Korv::ErrorStatus loadDispPropsTree(KvDbObject* object) = 0;
+    /// Completes a class node as buildDispPropsTree does: 3 for none, else 0.
+    [[nodiscard]] static Korv::ErrorStatus completeOtherData(QzDbTree* classNode);
 };

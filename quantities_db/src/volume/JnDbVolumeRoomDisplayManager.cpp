@@ -4,11 +4,15 @@
 #include <memory>
 
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
+#include "ZevaBaseDb/QzDbTree.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaQuantitiesDb/QzDbDispPropsVolumeRoomOther.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbDispPropsMassGroup.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelbase/QelRmCString.h"
 
 namespace {
@@ -20,7 +24,48 @@ public:
                                       KvDbObject* object) override;
     Korv::ErrorStatus setOtherData(const QzDbAbstractOtherData* source, QzDbAbstractOtherData* target) override;
     Korv::ErrorStatus applyDispProps(KvDbObject* object, const QzDbPropsData* node) override;
+    Korv::ErrorStatus setDispPropsData(KvDbObject* object) override;
+    Korv::ErrorStatus buildDispPropsTree(QzDbTree*& tree) override;
+    Korv::ErrorStatus loadObjectOverrides(KvDbObject* object) override;
+    Korv::ErrorStatus loadDispPropsTree(KvDbObject* object) override;
 };
+
+// Whether the host framework's own representations are hidden (the display
+// priorities' switch; off without that module).
+bool hideHostReps() {
+    ZevaIfPriorities* priorities = queryIfPriorities();
+    return priorities != nullptr && priorities->getHideQELReps();
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::setDispPropsData(KvDbObject* object) {
+    Korv::ErrorStatus es = baseInstance().applySystemDefaults(hideHostReps());
+    if (object != nullptr) es = baseInstance().applyToEntity(object, hideHostReps());
+    return es;
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::buildDispPropsTree(QzDbTree*& tree) {
+    Korv::ErrorStatus es = baseInstance().readClassFromDwg(QelDbMassGroup::desc(), tree, hideHostReps());
+    if (es == Korv::eOk) es = completeOtherData(tree);
+    if (es == Korv::eOk) es = baseInstance().readClassFromDwg(QelDbMassGroup::desc(), tree, hideHostReps());
+    return es;
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::loadObjectOverrides(KvDbObject* object) {
+    Korv::ErrorStatus es = baseInstance().readEntityOverrides(object, false);
+    if (es != Korv::eOk) return es;
+    // The mass-group class node: the class whose tree buildDispPropsTree reads.
+    int64_t index = -1;
+    es = completeOtherData(baseInstance().findClassNode(QelDbMassGroup::desc(), index));
+    if (es == Korv::eOk) es = baseInstance().readEntityOverrides(object, false);
+    return es;
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::loadDispPropsTree(KvDbObject* object) {
+    QzDbTree* tree = nullptr;
+    Korv::ErrorStatus es = buildDispPropsTree(tree);
+    if (tree != nullptr && object != nullptr) es = loadObjectOverrides(object);
+    return es;
+}
 
 Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::writeDispPropsData(const QzDbPropsData* node,
                                                                       QelDbDispProps* props) {
@@ -80,6 +125,21 @@ Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::applyDispProps(KvDbObject* ob
 }
 
 } // namespace
+
+Korv::ErrorStatus JnDbVolumeRoomDisplayManager::completeOtherData(QzDbTree* classNode) {
+    if (classNode == nullptr) return Korv::eBadInput;
+    for (QzDbAbstractTree* viewChild : classNode->children()) {
+        auto* view = dynamic_cast<QzDbTree*>(viewChild);
+        const auto* viewData = view != nullptr ? dynamic_cast<const QzDbViewData*>(view->nodeData()) : nullptr;
+        if (viewData == nullptr || viewData->viewClass() == nullptr) continue;
+        for (QzDbAbstractTree* propsChild : view->children()) {
+            auto* node = dynamic_cast<QzDbTree*>(propsChild);
+            auto* props = node != nullptr ? dynamic_cast<QzDbPropsData*>(node->nodeData()) : nullptr;
+            if (props != nullptr && !props->hasOtherData()) props->setOtherData(QzDbDispPropsVolumeRoomOther());
+        }
+    }
+    return Korv::eOk;
+}
 
 JnDbVolumeRoomDisplayManager::~JnDbVolumeRoomDisplayManager() = default;
 
