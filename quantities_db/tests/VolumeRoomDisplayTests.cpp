@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QntTestUtil.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseDb/QzDbTree.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomDisplayManager.h"
@@ -242,6 +243,41 @@ TEST_F(VolumeRoomDisplayTest, TheTreeOfMassGroupsCarriesVolumeRoomDataOnEveryPro
         }
     }
     EXPECT_GT(propsNodes, 0);
+    // A system-default node of the mass-group model with a marker size of 0.3,
+    // stored and read back.
+    QzDbPropsData* sysDef = nullptr;
+    for (QzDbAbstractTree* v : tree->children())
+        if (auto* view = dynamic_cast<QzDbTree*>(v); view != nullptr && sysDef == nullptr)
+            for (QzDbAbstractTree* p : view->children())
+                if (auto* node = dynamic_cast<QzDbTree*>(p)) {
+                    auto* data = dynamic_cast<QzDbPropsData*>(node->nodeData());
+                    QelRmCString name;
+                    KvRxClass* cls = nullptr;
+                    if (data != nullptr && data->source() == QzDispPropSourceData::kSysDef &&
+                        JnDbVolumeRoomDisplayManager::baseInstance().getViewOfData(data, name, cls) &&
+                        cls == QelDbDispRepMassGroup::desc())
+                        sysDef = data;
+                }
+    ASSERT_NE(sysDef, nullptr);
+    QzDbDispPropsVolumeRoomOther marked;
+    ASSERT_EQ(marked.setMarkerSize(0.3), Korv::eOk);
+    sysDef->setOtherData(marked);
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(kvdbOpenObject(group, roomId, KvDb::kForWrite), Korv::eOk);
+    const Korv::ErrorStatus stored = JnDbVolumeRoomDisplayManager::instance().storeDispPropsData(sysDef, group);
+    EXPECT_TRUE(stored == Korv::eOk || stored == Korv::eNullPointer) << stored;
+    EXPECT_EQ(JnDbVolumeRoomDisplayManager::instance().storeDispPropsData(sysDef, nullptr), Korv::eBadInput);
+    group->close();
+    QelRmCString viewName;
+    KvRxClass* repClass = nullptr;
+    ASSERT_TRUE(JnDbVolumeRoomDisplayManager::baseInstance().getViewOfData(sysDef, viewName, repClass));
+    QelDbDispProps* back = nullptr;
+    ASSERT_EQ(JnDbVolumeRoomDisplayManager::baseInstance().openDispProps(
+                  QzDispPropSourceData::kSysDef, KvDb::kForRead, KvDbObjectId(), repClass, viewName, back, nullptr),
+              Korv::eOk);
+    ASSERT_NE(QelDbDispPropsMassGroup::cast(back), nullptr);
+    EXPECT_EQ(QelDbDispPropsMassGroup::cast(back)->markerSize(), 0.3);
+    back->close();
     EXPECT_EQ(JnDbVolumeRoomDisplayManager::completeOtherData(nullptr), Korv::eBadInput);
     QelDbMassGroup* g = nullptr;
     ASSERT_EQ(kvdbOpenObject(g, roomId, KvDb::kForRead), Korv::eOk);

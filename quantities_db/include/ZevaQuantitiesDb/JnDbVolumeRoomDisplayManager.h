@@ -21,6 +21,13 @@ public:
     /// The framework's display-properties manager.
     static QzDbDispPropsManager& baseInstance();
     virtual ~JnDbVolumeRoomDisplayManager();
+    /// Writes a tree node into the drawing for the object: into the properties
+    /// at the node's level for the mass-group representation of the node's view
+    /// (26 when they existed and were attached again; the write's status when
+    /// the fetch failed otherwise but gave properties), or into new properties
+    /// registered at that level (the registration's status). 3 without object
+    /// or view, 15 without the representation or new properties.
+    [[nodiscard]] virtual Korv::ErrorStatus storeDispPropsData(const QzDbPropsData* node, KvDbObject* object) = 0;
     /// Writes a node into display properties: the generic data (15 without
     /// properties), then, for mass-group properties and volume-room other data,
     /// the marker size and cut plane; 15 for other properties or other data

@@ -9,16 +9,19 @@
 #include "ZevaBaseDb/QzDbTree.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaQuantitiesDb/QzDbDispPropsVolumeRoomOther.h"
+#include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbDispPropsMassGroup.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelbase/QelRmCString.h"
+#include "qeldisplay/QelDbDispRep.h"
 
 namespace {
 
 class JnDbVolumeRoomDisplayManagerImp final : public JnDbVolumeRoomDisplayManager {
 public:
+    Korv::ErrorStatus storeDispPropsData(const QzDbPropsData* node, KvDbObject* object) override;
     Korv::ErrorStatus writeDispPropsData(const QzDbPropsData* node, QelDbDispProps* props) override;
     Korv::ErrorStatus removeDispProps(int level, const KvRxClass* repClass, const CString& view,
                                       KvDbObject* object) override;
@@ -64,6 +67,45 @@ Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::loadDispPropsTree(KvDbObject*
     QzDbTree* tree = nullptr;
     Korv::ErrorStatus es = buildDispPropsTree(tree);
     if (tree != nullptr && object != nullptr) es = loadObjectOverrides(object);
+    return es;
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::storeDispPropsData(const QzDbPropsData* node, KvDbObject* object) {
+    QelRmCString viewName;
+    KvRxClass* repClass = nullptr;
+    if (object == nullptr || node == nullptr || !baseInstance().getViewOfData(node, viewName, repClass) ||
+        repClass == nullptr || viewName.IsEmpty())
+        return Korv::eBadInput;
+    KvDbDatabase* db = object->database();
+    QelDbDispRep* rep = nullptr;
+    if (baseInstance().openDispRep(db, QelDbMassGroup::desc(), repClass, viewName, rep, KvDb::kForRead) !=
+            Korv::eOk ||
+        rep == nullptr)
+        return Korv::eNothingThere;
+    const KvDbObjectId repId = rep->objectId();
+    rep->close();
+    const QzDispPropSourceData::Source level = node->source();
+    QelDbDispProps* props = nullptr;
+    const Korv::ErrorStatus fetched =
+        baseInstance().openDispProps(level, KvDb::kForWrite, KvDbObjectId(), repClass, viewName, props, object);
+    if (fetched != Korv::eCannotAdd) {  // found, or failed otherwise (137 is "none")
+        if (props == nullptr) return fetched;
+        const Korv::ErrorStatus written = writeDispPropsData(node, props);
+        if (kvdbOpenObject(rep, repId, KvDb::kForWrite) == Korv::eOk) {
+            baseInstance().attachDispProps(level, rep, props);
+            rep->close();
+        }
+        props->close();
+        return fetched == Korv::eOk ? Korv::eNullPointer : written;  // 26: existing ones updated
+    }
+    if (kvdbOpenObject(rep, repId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
+    props = rep->createNewDispProps();
+    rep->close();
+    if (props == nullptr) return Korv::eNothingThere;
+    (void)writeDispPropsData(node, props);  // new properties keep their defaults where the node has none
+    const Korv::ErrorStatus es = baseInstance().addDispProps(KvDbObjectId(), repId, level, props, object);
+    if (props->objectId().isNull()) delete props;  // not taken into the drawing
+    else props->close();
     return es;
 }
 
