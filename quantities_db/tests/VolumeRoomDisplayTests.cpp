@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QntTestUtil.h"
+#include "TapeFiler.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseDb/QzDbTree.h"
@@ -283,6 +284,35 @@ TEST_F(VolumeRoomDisplayTest, TheTreeOfMassGroupsCarriesVolumeRoomDataOnEveryPro
     ASSERT_EQ(kvdbOpenObject(g, roomId, KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(manager.loadDispPropsTree(g), Korv::eCannotAdd) << "no overrides: the framework's 137, passed on";
     g->close();
+}
+
+TEST(VolumeRoomRepresentationFiling, VersionFollowsTheFrameworkFieldsAndNewerOnesAreRefused) {
+    const ZevaDbDispRepVolumeRoomModel model;
+    const ZevaDbDispRepVolumeRoomPlanMin planMin;
+    const QelDbDispRep* reps[] = {&model, &planMin};
+    for (const QelDbDispRep* rep : reps) {
+        TapeFiler base(KvDb::kFileFiler), tape(KvDb::kFileFiler);
+        ASSERT_EQ(rep->QelDbDispRep::dwgOutFields(&base), Korv::eOk);
+        ASSERT_EQ(rep->dwgOutFields(&tape), Korv::eOk);
+        ASSERT_EQ(tape.tape.size(), base.tape.size() + 1);
+        EXPECT_EQ(std::any_cast<Korv::Int16>(tape.tape.back()), 80);
+    }
+    const struct {
+        Korv::Int16 version;
+        bool withBool;
+        Korv::ErrorStatus status;
+    } cases[] = {{80, false, Korv::eOk}, {25, true, Korv::eOk}, {81, false, Korv::eNewerVersion}};
+    for (const auto& c : cases) {
+        TapeFiler in(KvDb::kFileFiler);
+        ASSERT_EQ(model.QelDbDispRep::dwgOutFields(&in), Korv::eOk);
+        EXPECT_EQ(in.writeInt16(c.version), Korv::eOk);
+        if (c.withBool) {
+            EXPECT_EQ(in.writeBool(true), Korv::eOk);
+        }
+        ZevaDbDispRepVolumeRoomPlan read;
+        EXPECT_EQ(read.dwgInFields(&in), c.status) << c.version;
+        EXPECT_TRUE(in.tape.empty() || c.status != Korv::eOk) << "the old layout's bool is read";
+    }
 }
 
 } // namespace
