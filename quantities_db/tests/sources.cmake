@@ -152,3 +152,6 @@ list(APPEND QNTDB_TEST_SOURCES
 # The reveal areas of openings.
 list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RevealQuantityTests.cpp)
+# The volume-room display: representations, display data and manager.
+list(APPEND QNTDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/VolumeRoomDisplayTests.cpp)

@@ -5,6 +5,8 @@
 
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbDimensionGroup.h"
+#include "qelarch/QelDbDispPropsMassGroup.h"
+#include "qelarch/QelDbDispRepMassGroup.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbLayoutGrid.h"
@@ -49,7 +51,6 @@ QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)
-QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassGroup, QelDbDispRepGeoModel)
 #undef QEL_ARCH_DISP_REP_DEFINE
 
 namespace {
@@ -189,6 +190,9 @@ void initArchClasses() {
     QelStreamSolid::rxInit();
     QelDbDispRepGeoModel::rxInit();
     QelDbDispRepGeoPlan::rxInit();
+    QelDbDispPropsMassGroup::rxInit();
+    QelDbDispPropsMassGroupPlan::rxInit();
+    QelDispRepTDataMassGroup::rxInit();
     struct Rep {
         void (*init)();
         KvRxClass* (*cls)();

@@ -29,6 +29,7 @@
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepVolumeRoom.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -83,10 +84,7 @@
 // The area-room representations: ZevaDbDispRepAreaRoom.h.
 // The room-group representations: ZevaDbDispRepAreaRoomGroup.h.
 // ZevaDbDispRepVB: ZevaDbDispRepVB.h.
-// The volume-room representations are registered under the framework's mass-group representation.
-ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomPlan, QelDbDispRep);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomPlanMin, QelDbDispRep);
-ZQ_SIMPLE_CLASS(ZevaDbDispRepVolumeRoomModel, QelDbDispRep);
+// The volume-room representations: ZevaDbDispRepVolumeRoom.h.
 // The display properties of area rooms, room groups and floor areas: ZevaDbDispProps.h.
 
 // ---- styles, ranges, selections, calculations and records ---------------------------

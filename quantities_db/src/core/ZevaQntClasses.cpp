@@ -42,12 +42,7 @@ ZQ_DEFINE_DB(ZevaDbAnchorEnt, L"QelDbAnchorToRef")
 // The room-group representations: groupdisplay/ZevaDbDispRepAreaRoomGroup.cpp.
 // The floor-area representations: display/ZevaDbDispRepAreaFloor.cpp.
 // ZevaDbDispRepVB: contours/ZevaDbDispRepVB.cpp.
-ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlan, L"QelDbDispRepMassGroup")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomPlan, QelDbDispRep)
-ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlanMin, L"QelDbDispRepMassGroup")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomPlanMin, QelDbDispRep)
-ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomModel, L"QelDbDispRepMassGroup")
-ZQ_SIMPLE_MEMBERS(ZevaDbDispRepVolumeRoomModel, QelDbDispRep)
+// The volume-room representations: volume/ZevaDbDispRepVolumeRoom.cpp.
 // The display properties: ZevaDbDispPropsAreaRoom.cpp, ZevaDbDispPropsGroupFloor.cpp.
 
 // ---- records ----

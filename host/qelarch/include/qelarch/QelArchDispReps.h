@@ -47,7 +47,6 @@ QEL_ARCH_DISP_REP(QelDbDispRepRoofModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)
-QEL_ARCH_DISP_REP(QelDbDispRepMassGroup, QelDbDispRepGeoModel)
 
 namespace qelarch {
 /// Registers the building-object classes and their representations (idempotent;
