@@ -14,6 +14,8 @@
 #include "qelbase/QelDict.h"
 #include "QelArchTestSupport.h"
 
+using qelarchtest::appendOpen;
+
 namespace {
 
 struct PlanLineCase {
