@@ -16,14 +16,22 @@ inline void need(Korv::ErrorStatus es) {
     if (es != Korv::eOk) throw std::runtime_error("set-up failed with status " + std::to_string(es));
 }
 
+/// Whether this is the test run (KORVEX_TEST set): a smoke test of the small sizes only.
+inline bool smokeRun() { return std::getenv("KORVEX_TEST") != nullptr; }
+
+/// Gives the benchmark one run per size; the test run takes the sizes up to `smokeLargest` only.
+inline void addSizes(benchmark::internal::Benchmark* b, std::initializer_list<int> sizes, int smokeLargest) {
+    const bool smoke = smokeRun();
+    for (int n : sizes)
+        if (!smoke || n <= smokeLargest) b->Arg(n);
+}
+
 /// Registers each benchmark over the building-part counts 100, 316, 1,000, 3,162 and 10,000
 /// with a linear growth fit, in milliseconds; the test run (KORVEX_TEST set) is a smoke test
 /// and takes the counts up to 316 only.
 inline void registerPartCountSeries(std::initializer_list<benchmark::internal::Benchmark*> benchmarks) {
-    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
     for (auto* b : benchmarks) {
-        for (int n : {100, 316, 1000, 3162, 10000})
-            if (!smoke || n <= 316) b->Arg(n);
+        addSizes(b, {100, 316, 1000, 3162, 10000}, 316);
         b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
     }
 }

@@ -251,13 +251,11 @@ void BM_DxfPlainScan(benchmark::State& state) {
 }
 
 void registerSizes() {
-    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
     for (auto* b : {benchmark::RegisterBenchmark("BM_DxfReadForeign", BM_DxfReadForeign),
                     benchmark::RegisterBenchmark("BM_SameEntitiesMade", BM_SameEntitiesMade),
                     benchmark::RegisterBenchmark("BM_DxfPlainScan", BM_DxfPlainScan)}) {
         b->ArgName("entities");
-        for (int n : {5000, 50000, 200000})
-            if (!smoke || n <= 5000) b->Arg(n);
+        addSizes(b, {5000, 50000, 200000}, 5000);
         b->Unit(benchmark::kMillisecond);
     }
 }

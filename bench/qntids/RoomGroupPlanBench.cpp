@@ -123,10 +123,8 @@ void BM_RegenerateGroups(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
     auto* b = benchmark::RegisterBenchmark("BM_RegenerateGroups", BM_RegenerateGroups);
-    for (int n : {10, 30, 100, 300, 1000})
-        if (!smoke || n <= 100) b->Arg(n);
+    addSizes(b, {10, 30, 100, 300, 1000}, 100);
     b->Complexity()->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -112,11 +112,9 @@ void BM_Contour2dPolylineGrid(benchmark::State& state) { searchGrid(state, true)
 int main(int argc, char** argv) {
     // Grids of 5 x 5 to 50 x 50 rooms: 100 to 10,000 walls (or polyline edges). The test
     // run (KORVEX_TEST set) is a smoke test: up to 8 x 8 rooms (256 walls) only.
-    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
     for (auto* b : {benchmark::RegisterBenchmark("BM_Contour2dRoomGrid", BM_Contour2dRoomGrid),
                     benchmark::RegisterBenchmark("BM_Contour2dPolylineGrid", BM_Contour2dPolylineGrid)}) {
-        for (int n : {5, 8, 16, 28, 50})
-            if (!smoke || n <= 8) b->Arg(n);
+        addSizes(b, {5, 8, 16, 28, 50}, 8);
         b->Complexity()->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);

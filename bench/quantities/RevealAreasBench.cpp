@@ -133,11 +133,9 @@ void BM_RevealModelerWork(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
     for (auto* b : {benchmark::RegisterBenchmark("BM_RevealAreas", BM_RevealAreas),
                     benchmark::RegisterBenchmark("BM_RevealModelerWork", BM_RevealModelerWork)}) {
-        for (int n : {100, 316, 1000, 3162})
-            if (!smoke || n <= 316) b->Arg(n);
+        addSizes(b, {100, 316, 1000, 3162}, 316);
         b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
     }
     benchmark::Initialize(&argc, argv);

@@ -99,7 +99,7 @@ void BM_RoomExport(benchmark::State& state) {
 }
 
 void exportSizes(benchmark::internal::Benchmark* b) {
-    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
+    const bool smoke = smokeRun();
     for (int n : {10, 100, 1000})
         for (int e : {1, 10})
             if (!smoke || n <= 100) b->Args({n, e});

@@ -123,7 +123,7 @@ void BM_RoomGroupTotals(benchmark::State& state) {
 }
 
 void memberCounts(benchmark::internal::Benchmark* b) {
-    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
+    const bool smoke = smokeRun();
     for (int files : {1, 10})
         for (int n : {100, 316, 1000, 3162, 10000})
             if (!smoke || n <= 316) b->Args({n, files});

@@ -134,10 +134,8 @@ void BM_RecalculateStoreyRooms(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     // The test run (KORVEX_TEST set) is a smoke test: up to 100 rooms (400 walls) only.
-    const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
     auto* b = benchmark::RegisterBenchmark("BM_RecalculateStoreyRooms", BM_RecalculateStoreyRooms);
-    for (int n : {10, 30, 100, 316, 1000, 3162, 10000})
-        if (!smoke || n <= 100) b->Arg(n);
+    addSizes(b, {10, 30, 100, 316, 1000, 3162, 10000}, 100);
     b->Complexity()->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -145,8 +145,7 @@ void BM_RoomTakeOff(benchmark::State& state) {
 // 10 to 1,000 rooms; the test run (KORVEX_TEST set) is a smoke test and takes up to 100.
 const bool registered = [] {
     auto* b = benchmark::RegisterBenchmark("BM_RoomTakeOff", BM_RoomTakeOff);
-    for (int n : {10, 32, 100, 316, 1000})
-        if (std::getenv("KORVEX_TEST") == nullptr || n <= 100) b->Arg(n);
+    addSizes(b, {10, 32, 100, 316, 1000}, 100);
     b->Complexity()->Unit(benchmark::kMillisecond);
     return true;
 }();
