@@ -10,6 +10,7 @@
 #include "volumod/Body.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGeMatrix3d.h"
+#include "mfcx/CString.h"
 
 class KvDbObject;
 class QelDbWindow;
@@ -78,6 +79,10 @@ public:
                                        QzArray<unsigned short> states);
     /// The dormer whose roof the mass element is; the null id by default.
     virtual KvDbObjectId getDormerOfRoof(const KvDbObject* massElement);
+    /// The slopes of a dormer's roof as its shape defines them: degrees without
+    /// trailing zeros joined by ", " (or "---" for some shapes); empty when the
+    /// roof belongs to no dormer or the dormer cannot be opened (always, by default).
+    virtual CString getDormerRoofText(const KvDbObject* roof);
     /// The object's style id; the null id by default.
     virtual KvDbObjectId getObjectStyleId(const KvDbObject* object);
     /// The thickness of a roof made of a mass element (measured through its body from an

@@ -32,6 +32,7 @@ void ZevaIfDormex::getRoofWindowCutBodies(const KvDbObjectIdArray&, double, KvAr
 void ZevaIfDormex::subtractOpeningBodies(const KvDbObject*, const double&, QzArray<Volumod::Body*>&, bool,
                                          QzArray<unsigned short>) {}
 KvDbObjectId ZevaIfDormex::getDormerOfRoof(const KvDbObject*) { return KvDbObjectId(); }
+CString ZevaIfDormex::getDormerRoofText(const KvDbObject*) { return CString(); }
 KvDbObjectId ZevaIfDormex::getObjectStyleId(const KvDbObject*) { return KvDbObjectId(); }
 bool ZevaIfDormex::getRoofThickness(const KvDbObject*, double& thickness, const KvGePoint3d*) {
     thickness = 0.0;

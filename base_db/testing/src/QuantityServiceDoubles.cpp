@@ -104,6 +104,13 @@ KvDbObjectId RoofDouble::getDormerOfRoof(const KvDbObject* massElement) {
     return it == dormerOfRoofElement.end() ? KvDbObjectId() : it->second;
 }
 
+CString RoofDouble::getDormerRoofText(const KvDbObject* roof) {
+    const KvDbObjectId dormer = getDormerOfRoof(roof);
+    if (dormer.isNull()) return CString();
+    auto it = dormerRoofTexts.find(dormer);
+    return it == dormerRoofTexts.end() ? CString() : it->second;
+}
+
 void RoofDouble::getDormerWallsAtHeight(const QelGeProfile& outline, const double* height,
                                         KvArray<KvDbObjectId>& walls, QzArray<KvGeMatrix3d>& transforms, bool) {
     ++quantityCalls;

@@ -51,7 +51,8 @@ public:
     /// Fills `node` with the branch of the building-part type `*typeCode`
     /// from those of `records` that have that type. `*wpWritten` tells whether
     /// a work-position value was written. 2 for no records, 3 for a type
-    /// without writer (or a null code or node), else 0.
+    /// without writer (or a null code or node), a writer's failure (6 when a
+    /// block or 2D-element cell could not be made), else 0.
     [[nodiscard]] Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
                                                            const int* typeCode, QzAttrNode* node,
                                                            bool* wpWritten) override;
@@ -106,11 +107,38 @@ protected:
                                                QzArray<QzQntEntityData>& merged) const;
     /// Whether the story list holds a story named `story` that lists `style`.
     bool storyHolds(const JnStoryData& story, const QzQuantitiesData& record) const;
+    /// Gives the records from `from` on (mass elements, curtain-wall units, which
+    /// the story collection leaves out) their stories: for each story they name,
+    /// in record order, the first entry of that name gains their styles, or a new
+    /// entry (sort index 0, their styles) is appended. The list is not sorted again.
+    void addStoriesOf(const QzArray<QzQuantitiesData*>& records, INT_PTR from);
 
     // ---- writers
     Korv::ErrorStatus outputWalls(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
     Korv::ErrorStatus outputCurtainWalls(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
                                          bool* wpWritten);
+    Korv::ErrorStatus outputSlabs(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus outputRoofSlabs(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus outputRoofs(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus outputStairs(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus outputRailings(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus output3DSolids(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus outputDoors(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus outputWindows(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus outputOpenings(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus outputWindowAssemblies(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                             bool* wpWritten);
+    Korv::ErrorStatus outputNewBreakThroughs(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                             bool* wpWritten);
+    Korv::ErrorStatus outputClosedBreakThroughs(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                bool* wpWritten);
+    Korv::ErrorStatus outputColumns(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus outputBeams(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus output2dElements(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus outputBlocks(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus outputMVBlocks(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    /// The description of the first record whose entity is the object; empty when none is.
+    static CString descriptionOf(const QzArray<QzQntEntityData>& records, const KvDbObjectId& object);
     /// The position of the first record of each first quantity number.
     using RecordIndex = std::unordered_map<unsigned int, INT_PTR>;
     static RecordIndex indexRecords(const QzArray<QzQntEntityData>& records);
@@ -122,6 +150,22 @@ protected:
     double mLengthFactor = 1.0, mAreaFactor = 1.0, mVolumeFactor = 1.0;
 
 private:
+    /// Slabs and roof slabs: one algorithm over their record and ply classes.
+    template <class Slab>
+    Korv::ErrorStatus outputLayered(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    /// Doors, windows and openings: one algorithm over their record classes.
+    template <class Filling>
+    Korv::ErrorStatus outputFillings(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    /// Stairs, railings and solids.
+    template <class Part>
+    Korv::ErrorStatus outputSingleParts(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    /// Columns and beams.
+    template <class Member>
+    Korv::ErrorStatus outputMembers(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
+    /// New and closed breakthroughs.
+    Korv::ErrorStatus outputBreakThroughs(const QzArray<QzQntEntityData>& records, int code, const wchar_t* key,
+                                          QzAttrNode* node, bool* wpWritten);
+
     QzArray<JnStoryData> mStories;
     ZevaIfRefurbish* mRefurbish = nullptr;
 };

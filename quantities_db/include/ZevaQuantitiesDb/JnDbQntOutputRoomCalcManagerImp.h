@@ -4,6 +4,7 @@
 /// with a node per room group ("_RoomGroup", the rooms of no group last under an
 /// empty one), per room ("_Room", identified by the room) and per circumference
 /// part or furnishing object with its cells and cumulated price.
+#include <functional>
 #include <map>
 
 #include "ZevaQuantitiesDb/JnDbQntOutputCalcManagerImp.h"
@@ -32,9 +33,9 @@ public:
     /// The room calculation's collection of a room's records stays reachable beside the output's.
     using JnDbQntOutputCalcBase::collectRoomSubEntities;
 
-    /// Writes the rooms of `data` for one kind under `node`. Kinds 1 to 3 leave
-    /// the node as it is (their writers are not built), as does any other kind.
-    /// 3 for a null node, else 0.
+    /// Writes the rooms of `data` for one kind under `node`: 1 wall surfaces,
+    /// 2 floor surfaces, 3 slab surfaces, 4 circumference, 5 furnishing objects;
+    /// any other kind leaves the node as it is. 3 for a null node, else 0.
     [[nodiscard]] Korv::ErrorStatus outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
                                                      QzAttrNode* node) override;
 
@@ -69,12 +70,17 @@ protected:
                                              int kind, QzArray<QzQntSubEntityData>& list, double& reduction) const;
 
     Korv::ErrorStatus outputCircumference(const JnDbQntRoomCalculationData& data, QzAttrNode* node);
+    /// Wall surfaces, with the window and window-assembly totals of each wall.
+    Korv::ErrorStatus outputWallSurfaces(const JnDbQntRoomCalculationData& data, QzAttrNode* node);
+    /// Floor (kind 2) or slab (kind 3) surfaces.
+    Korv::ErrorStatus outputFloorSurfaces(const JnDbQntRoomCalculationData& data, int kind, QzAttrNode* node);
     Korv::ErrorStatus outputFurnishingObjects(const JnDbQntRoomCalculationData& data, QzAttrNode* node);
 
 private:
+    /// Adds a room's item nodes: the room, its calculation entry (or null) and its node.
+    using RoomItems = std::function<void(const JnRoomData&, const QzQntRoomData*, QzAttrNode*)>;
     /// Group and room nodes for every room; `items` adds a room's item nodes.
-    template <class Items>
-    void writeRoomTree(const JnDbQntRoomCalculationData& data, QzAttrNode* node, Items items);
+    void writeRoomTree(const JnDbQntRoomCalculationData& data, QzAttrNode* node, const RoomItems& items);
 
     QzArray<JnGroupData> mGroups;
 };

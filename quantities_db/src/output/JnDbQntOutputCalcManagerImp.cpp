@@ -55,16 +55,38 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputEntityQuantities(const QzAr
     lookUpServices();
     (void)collectStories(records, code);
     initUnitFactors();
+    using Writer = Korv::ErrorStatus (JnDbQntOutputCalcManagerImp::*)(const QzArray<QzQntEntityData>&, QzAttrNode*,
+                                                                       bool*);
+    Writer writer = nullptr;
     switch (code) {
     case 7: return qntout::kDone;
-    case 1:
-    case 16:
-        if (node == nullptr) return qntout::kNoWriter;
-        (void)(code == 1 ? outputWalls(records, node, wp) : outputCurtainWalls(records, node, wp));
-        return qntout::kDone;
-    default:  // the other types' writers are not built yet
-        return qntout::kNoWriter;
+    case 1: writer = &JnDbQntOutputCalcManagerImp::outputWalls; break;
+    case 2: writer = &JnDbQntOutputCalcManagerImp::outputColumns; break;
+    case 3: writer = &JnDbQntOutputCalcManagerImp::outputBeams; break;
+    case 4: writer = &JnDbQntOutputCalcManagerImp::outputSlabs; break;
+    case 6: writer = &JnDbQntOutputCalcManagerImp::outputRoofs; break;
+    case 8:
+    case 15: writer = &JnDbQntOutputCalcManagerImp::output3DSolids; break;
+    case 9: writer = &JnDbQntOutputCalcManagerImp::outputWindows; break;
+    case 10: writer = &JnDbQntOutputCalcManagerImp::outputDoors; break;
+    case 11: writer = &JnDbQntOutputCalcManagerImp::outputOpenings; break;
+    case 12: writer = &JnDbQntOutputCalcManagerImp::outputMVBlocks; break;
+    case 13: writer = &JnDbQntOutputCalcManagerImp::outputBlocks; break;
+    case 16: writer = &JnDbQntOutputCalcManagerImp::outputCurtainWalls; break;
+    case 17:
+    case 18: writer = &JnDbQntOutputCalcManagerImp::outputWindowAssemblies; break;
+    case 19: writer = &JnDbQntOutputCalcManagerImp::output2dElements; break;
+    case 21: writer = &JnDbQntOutputCalcManagerImp::outputRoofSlabs; break;
+    case 22: writer = &JnDbQntOutputCalcManagerImp::outputRailings; break;
+    case 23: writer = &JnDbQntOutputCalcManagerImp::outputStairs; break;
+    case 24: writer = &JnDbQntOutputCalcManagerImp::outputNewBreakThroughs; break;
+    case 25: writer = &JnDbQntOutputCalcManagerImp::outputClosedBreakThroughs; break;
+    default: return qntout::kNoWriter;
     }
+    if (node == nullptr) return qntout::kNoWriter;
+    // A writer that had to stop (the block and 2D writers when memory ran out) says
+    // so: the caller must not take the half-written branch for the whole bill.
+    return (this->*writer)(records, node, wp);
 }
 
 void JnDbQntOutputCalcManagerImp::initUnitFactors() {
@@ -367,6 +389,13 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualSubAreaRecords(const Qz
         merged.Add(copy);
     }
     return qntout::kDone;
+}
+
+CString JnDbQntOutputCalcManagerImp::descriptionOf(const QzArray<QzQntEntityData>& records,
+                                                  const KvDbObjectId& object) {
+    for (const QzQntEntityData& r : records)
+        if (r.entityId().getId() == object) return r.description();
+    return CString();
 }
 
 bool JnDbQntOutputCalcManagerImp::storyHolds(const JnStoryData& story, const QzQuantitiesData& record) const {

@@ -84,9 +84,14 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputRoomObject(const JnDbQn
     if (node == nullptr) return qntout::kNoWriter;
     lookUpServices();
     (void)collectRoomGroups(data, kind);
-    // Wall, floor and slab surfaces (kinds 1 to 3) have no writer yet.
-    if (kind == kCircumference) (void)outputCircumference(data, node);
-    if (kind == kFurnishing) (void)outputFurnishingObjects(data, node);
+    switch (kind) {
+    case kWallSurfaces: (void)outputWallSurfaces(data, node); break;
+    case kFloorSurfaces:
+    case kSlabSurfaces: (void)outputFloorSurfaces(data, kind, node); break;
+    case kCircumference: (void)outputCircumference(data, node); break;
+    case kFurnishing: (void)outputFurnishingObjects(data, node); break;
+    default: break;
+    }
     return qntout::kDone;
 }
 
@@ -232,9 +237,8 @@ double JnDbQntOutputRoomCalcManagerImp::totalPriceCumulated(const QzQntRoomData*
 
 // ---- writers -------------------------------------------------------------------------------
 
-template <class Items>
 void JnDbQntOutputRoomCalcManagerImp::writeRoomTree(const JnDbQntRoomCalculationData& data, QzAttrNode* node,
-                                                    Items items) {
+                                                    const RoomItems& items) {
     for (const JnGroupData& group : mGroups) {
         QzAttrNode* groupNode = qntout::newTextNode(L"_RoomGroup", group.name);
         if (groupNode == nullptr) continue;

@@ -50,3 +50,25 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::collectStories(const QzArray<QzQn
             }
     return Korv::eOk;
 }
+
+void JnDbQntOutputCalcManagerImp::addStoriesOf(const QzArray<QzQuantitiesData*>& records, INT_PTR from) {
+    // Every story the records name, not only the first record's: a unit or mass
+    // element on another story must not silently drop out of the bill.
+    QzArray<CString> named, styles;
+    for (INT_PTR r = from; r < records.GetSize(); ++r) {
+        if (!named.contains(records[r]->story)) named.Add(records[r]->story);
+        if (!styles.contains(records[r]->styleName)) styles.Add(records[r]->styleName);
+    }
+    for (const CString& name : named) {
+        INT_PTR at = -1;
+        for (INT_PTR s = 0; s < mStories.GetSize() && at < 0; ++s)
+            if (mStories[s].name == name) at = s;
+        if (at < 0) {
+            JnStoryData story;
+            story.name = name;
+            at = mStories.Add(story);
+        }
+        for (const CString& style : styles)
+            if (!mStories[at].styleNames.contains(style)) mStories[at].styleNames.Add(style);
+    }
+}

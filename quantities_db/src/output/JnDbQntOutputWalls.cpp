@@ -4,38 +4,14 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "OutputServices.h"
+#include "OutputCells.h"
 #include "core/ZevaQntSupportFiles.h"
-#include "ZevaQuantitiesDb/JnDbQntOutputCalcManagerImp.h"
-#include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbComponentStyles.h"
-#include "qelarch/QelDbStyles.h"
-#include "qelbase/QelDict.h"
 
 namespace {
 
 using Mgr = JnDbQntOutputCalcManagerImp;
-
-double at(const QzArray<double>& list, INT_PTR i) { return i >= 0 && i < list.GetSize() ? list[i] : 0.0; }
-/// An entry of a work-position list; -1 (not applying) where the list has none.
-double wpAt(const QzArray<double>& list, INT_PTR i) { return i >= 0 && i < list.GetSize() ? list[i] : -1.0; }
-
-CString wpKey(const QzQuantitiesData& record, INT_PTR i, const CString& suffix) {
-    return record.propertySets[i].name + L"|" + suffix;
-}
-
-/// The first refurbished-ply list of the wall style of that name in the working drawing.
-void refurbishedPlies(ZevaIfRefurbish* service, const CString& styleName, QzArray<short>& plies) {
-    plies.RemoveAll();
-    if (service == nullptr) return;
-    QelDict dict(qelarch::styleDictionaryName(QelDbWallStyle::desc()), QelDbWallStyle::desc(),
-                 kvdbHostApplicationServices()->workingDatabase());
-    const KvDbObjectId id = dict.isUsable() ? dict.getAt(styleName.GetString()) : KvDbObjectId();
-    KvDbObject* style = nullptr;
-    if (id.isNull() || kvdbOpenObject(style, id, KvDb::kForRead) != Korv::eOk) return;
-    qntout::wallStyleRefurbishPlies(service, style, plies);
-    style->close();
-}
+using qntout::at;
 
 /// The cells an object cutting into a wall ply writes (fillings, assemblies,
 /// slabs, solids); sizes already in output units.
@@ -94,9 +70,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
     QzArray<QzQntEntityData> groups;
     (void)groupEqualSubAreaRecords(records, 1, groups);
     const RecordIndex index = indexRecords(records);
-    const CString t1023 = qnt::moduleCString(1023), t1024 = qnt::moduleCString(1024),
-                  t1025 = qnt::moduleCString(1025), t5075 = qnt::moduleCString(5075),
-                  t5077 = qnt::moduleCString(5077);
+    const CString t5075 = qnt::moduleCString(5075), t5077 = qnt::moduleCString(5077);
     const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
 
     for (const JnStoryData& story : stories()) {
@@ -112,7 +86,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
             QzAttrNode* element = qntout::newTextNode(L"_Style", styleText(M->styleName, group.entityId().getId()));
             if (element == nullptr) continue;
             QzArray<short> renewedPlies;
-            refurbishedPlies(outputRefurbish(), M->styleName, renewedPlies);
+            qntout::styleRefurbishPlies(outputRefurbish(), QelDbWallStyle::desc(), M->styleName, renewedPlies);
 
             for (INT_PTR l = 0; l < M->plies.GetSize(); ++l) {
                 const QzQntWallPlyData& P = M->plies[l];
@@ -161,18 +135,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                             (void)addRealLeaf(L"_InnerReveal", k == 0 ? n * P.innerReveal * A : 0.0, subNode);
                             (void)addRealLeaf(L"_OuterReveal", k == 0 ? n * P.outerReveal * A : 0.0, subNode);
                         }
-                        if (k == 0 && PE != nullptr) {
-                            for (INT_PTR i = 0; i < PE->wpQuantities.GetSize() && i < E->propertySets.GetSize(); ++i) {
-                                if (wpAt(E->wpQuantities, i) == -1.0) continue;
-                                (void)addRealLeaf(wpKey(*E, i, t1023), n * PE->wpQuantities[i], subNode);
-                                *wpWritten = true;
-                            }
-                            for (INT_PTR i = 0; i < PE->wpAmounts.GetSize() && i < E->propertySets.GetSize(); ++i)
-                                if (i < E->wpAmounts.GetSize() && E->wpAmounts[i] == 0.0 &&
-                                    wpAt(E->wpQuantities, i) != -1.0)
-                                    (void)addRealLeaf(wpKey(*E, i, t1025), n * PE->wpAmounts[i], subNode);
-                            if (*wpWritten) (void)addRealLeaf(L"_WPTotalPerPlies", n * PE->wpTotal, subNode);
-                        }
+                        if (k == 0 && PE != nullptr) qntout::addPlyWorkPositions(*E, *PE, n, subNode, *wpWritten);
                     } else if (cut && (kind == 1 || kind == 2 || kind == 3 || kind == 10)) {
                         const auto* filling = dynamic_cast<const QzQntFilingData*>(q);
                         const auto* assembly = dynamic_cast<const QzQntWindowAssemblyData*>(q);
@@ -239,17 +202,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
             (void)addShortLeaf(L"_Number", static_cast<short>(M->mainIds.GetSize()), element);
             (void)addTextLeaf(L"_Description", M->description, element);
             (void)addTextLeaf(L"_Notes", M->notes, element);
-            if (*wpWritten) {
-                (void)addRealLeaf(L"_WPTotalPerEnt", n * E->wpTotal, element);
-                for (INT_PTR i = 0; i < E->wpQuantities.GetSize() && i < E->propertySets.GetSize(); ++i)
-                    if (E->wpQuantities[i] != -1.0) (void)addRealLeaf(wpKey(*E, i, t1024), n * E->wpQuantities[i], element);
-                for (INT_PTR i = 0; i < E->wpAmounts.GetSize() && i < E->propertySets.GetSize(); ++i) {
-                    bool inPly = false;
-                    for (const QzQntWallPlyData& p : E->plies) inPly = inPly || at(p.wpAmounts, i) > 0.0;
-                    if (!inPly && wpAt(E->wpQuantities, i) != -1.0)
-                        (void)addRealLeaf(wpKey(*E, i, t1025), n * E->wpAmounts[i], element);
-                }
-            }
+            qntout::addLayeredWorkPositions(*E, E->plies, n, element, *wpWritten);
             (void)outputPropertySets(E, element);
             storyNode->addChild(element);
         }
@@ -264,7 +217,6 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputCurtainWalls(const QzArray<
     qntout::setTypeKey(*node, L"_CurtainWalls");
     QzArray<QzQuantitiesData*> merged;
     (void)groupEqualRecords(records, 16, merged);
-    const CString t1024 = qnt::moduleCString(1024), t1025 = qnt::moduleCString(1025);
     const double L = mLengthFactor, A = mAreaFactor;
     for (const JnStoryData& story : stories()) {
         QzAttrNode* storyNode = qntout::newTextNode(L"_Story", story.name);
@@ -285,17 +237,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputCurtainWalls(const QzArray<
             (void)addRealLeaf(L"_Height", R->height * L, element);
             (void)addRealLeaf(L"_Area", n * R->area * A, element);
             (void)addRealLeaf(L"_Circumference", n * R->circumference * L, element);
-            for (INT_PTR i = 0; i < R->wpQuantities.GetSize() && i < R->propertySets.GetSize(); ++i) {
-                if (R->wpQuantities[i] == -1.0) continue;
-                (void)addRealLeaf(wpKey(*R, i, t1024), n * R->wpQuantities[i], element);
-                *wpWritten = true;
-            }
-            if (*wpWritten) {
-                (void)addRealLeaf(L"_WPTotalPerEnt", n * R->wpTotal, element);
-                for (INT_PTR i = 0; i < R->wpAmounts.GetSize() && i < R->propertySets.GetSize(); ++i)
-                    if (wpAt(R->wpQuantities, i) != -1.0)
-                        (void)addRealLeaf(wpKey(*R, i, t1025), n * R->wpAmounts[i], element);
-            }
+            (void)qntout::addElementWorkPositions(*R, n, element, *wpWritten);
             (void)outputPropertySets(R, element);
             storyNode->addChild(element);
         }

@@ -5,6 +5,10 @@
 
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelbase/QelDict.h"
 
 namespace qntout {
 
@@ -16,24 +20,52 @@ bool isReusedObject(ZevaIfRefurbish* service, const KvDbObjectId& object) {
     return service != nullptr && service->isReusedObject(object);
 }
 
-void wallStyleRefurbishPlies(ZevaIfRefurbish* service, const KvDbObject* style, QzArray<short>& plies) {
+void styleRefurbishPlies(ZevaIfRefurbish* service, KvRxClass* styleClass, const CString& styleName,
+                         QzArray<short>& plies) {
     plies.RemoveAll();
-    if (service == nullptr || style == nullptr) return;
+    if (service == nullptr) return;
+    QelDict dict(qelarch::styleDictionaryName(styleClass), styleClass,
+                 kvdbHostApplicationServices()->workingDatabase());
+    const KvDbObjectId id = dict.isUsable() ? dict.getAt(styleName.GetString()) : KvDbObjectId();
+    KvDbObject* style = nullptr;
+    if (id.isNull() || kvdbOpenObject(style, id, KvDb::kForRead) != Korv::eOk) return;
     KvArray<short> first, second;
-    service->getWallStyleRefurbishPlies(style, first, second);
+    if (styleClass == QelDbWallStyle::desc())
+        service->getWallStyleRefurbishPlies(style, first, second);
+    else
+        service->getStyleRefurbishPlies(style, first, second);
+    style->close();
     for (int i = 0; i < first.length(); ++i) plies.Add(first[i]);
 }
 
-QzAttrNode* newTextNode(const CString& key, const CString& value, const QzDbObjectId* id) {
+namespace {
+QzAttrNode* newNode(const CString& key, const VARIANT& value, const QzDbObjectId* id) {
     auto* node = new (std::nothrow) QzAttrNode;
     if (node == nullptr) return nullptr;
     try {
-        node->set(key, _variant_t(value.GetString()), id != nullptr ? *id : QzDbObjectId());
+        node->set(key, value, id != nullptr ? *id : QzDbObjectId());
     } catch (const _com_error&) {
         delete node;
         return nullptr;
     }
     return node;
+}
+} // namespace
+
+QzAttrNode* newTextNode(const CString& key, const CString& value, const QzDbObjectId* id) {
+    try {
+        return newNode(key, _variant_t(value.GetString()), id);
+    } catch (const _com_error&) {
+        return nullptr;
+    }
+}
+
+QzAttrNode* newShortNode(const CString& key, short value, const QzDbObjectId* id) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I2;
+    v.iVal = value;
+    return newNode(key, v, id);
 }
 
 void setTypeKey(QzAttrNode& node, const wchar_t* key) {

@@ -131,6 +131,10 @@ public:
     void subtractOpeningBodies(const KvDbObject* roof, const double& thickness, QzArray<Volumod::Body*>& faceBodies,
                                bool noStateFilter, QzArray<unsigned short> states) override;
     KvDbObjectId getDormerOfRoof(const KvDbObject* massElement) override;
+    /// The slope text of each dormer (by dormer id); a roof answers its dormer's
+    /// text, a roof of no dormer (or of a dormer not listed) the empty text.
+    std::map<KvDbObjectId, CString> dormerRoofTexts;
+    CString getDormerRoofText(const KvDbObject* roof) override;
     /// The dormer walls answered for any outline with rings, each with the
     /// transformation it is seen through; the height asked is kept in `askedHeight`.
     std::vector<std::pair<KvDbObjectId, KvGeMatrix3d>> dormerWalls;

@@ -1,0 +1,105 @@
+/// \file The window-assembly branch (curtain-wall units folded in after the
+/// assemblies and marked) and the new and closed breakthrough branches.
+#include <utility>
+#include <vector>
+
+#include "OutputCells.h"
+#include "core/ZevaQntSupportFiles.h"
+#include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWindowAssemblies(const QzArray<QzQntEntityData>& records,
+                                                                      QzAttrNode* node, bool* wpWritten) {
+    *wpWritten = false;
+    qntout::setTypeKey(*node, L"_WINDOWASSEMBLIES");
+    qntout::OwnedRecords merged;
+    (void)groupEqualRecords(records, 18, merged.list);
+    const INT_PTR assemblies = merged.list.GetSize();
+    QzArray<QzQuantitiesData*> units;
+    (void)groupEqualRecords(records, 17, units);
+    merged.list.Append(units);
+    // The story collection leaves the units out: their stories are added here.
+    if (units.GetSize() != 0) addStoriesOf(merged.list, assemblies);
+    // Each record with whether it is a curtain-wall unit; records of another class are left out.
+    std::vector<std::pair<const QzQntWindowAssemblyData*, bool>> list;
+    for (INT_PTR j = 0; j < merged.list.GetSize(); ++j)
+        if (const auto* R = dynamic_cast<const QzQntWindowAssemblyData*>(merged.list[j]))
+            list.emplace_back(R, j >= assemblies);
+    const double L = mLengthFactor, A = mAreaFactor;
+    const CString unitMark = L" (" + qnt::moduleCString(8194) + L")";
+    const auto belongs = [&](const JnStoryData& story, const std::pair<const QzQntWindowAssemblyData*, bool>& e) {
+        return storyHolds(story, *e.first);
+    };
+    const auto write = [&](const std::pair<const QzQntWindowAssemblyData*, bool>& e, QzAttrNode& storyNode) {
+        const QzQntWindowAssemblyData& R = *e.first;
+        const double n = qntout::countOf(R);
+        QzAttrNode* element = qntout::newTextNode(L"_Style", styleText(e.second ? R.styleName + unitMark : R.styleName,
+                                                                       R.objectId));
+        if (element == nullptr) return Korv::eOk;
+        (void)addBoolLeaf(L"_Type", e.second, element);
+        (void)addShortLeaf(L"_Number", static_cast<short>(R.mainIds.GetSize()), element);
+        (void)addTextLeaf(L"_Description", R.description, element);
+        (void)addTextLeaf(L"_Material", R.material, element);
+        (void)addIdListLeaf(L"_ID", R.mainIds, element);
+        (void)addUInt64Leaf(L"_Sketch", static_cast<unsigned long long>(R.objectId.asOldId()), element);
+        (void)addTextLeaf(L"_RefurbishState", refurbishStateText(R.objectId), element);
+        (void)addTextLeaf(L"_Notes", R.notes, element);
+        (void)addRealLeaf(L"_Width", R.width * L, element);
+        (void)addRealLeaf(L"_Height", R.height * L, element);
+        (void)addRealLeaf(L"_Rise", R.rise * L, element);
+        (void)addRealLeaf(L"_Area", n * R.area * A, element);
+        (void)addRealLeaf(L"_Circumference", n * R.circumference * L, element);
+        (void)qntout::addElementWorkPositions(R, n, element, *wpWritten);
+        (void)outputPropertySets(&R, element);
+        storyNode.addChild(element);
+        return Korv::eOk;
+    };
+    (void)qntout::writeStories(stories(), list, *node, belongs, write);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBreakThroughs(const QzArray<QzQntEntityData>& records, int code,
+                                                                   const wchar_t* key, QzAttrNode* node,
+                                                                   bool* wpWritten) {
+    *wpWritten = false;
+    qntout::setTypeKey(*node, key);
+    qntout::OwnedRecords merged;
+    (void)groupEqualRecords(records, code, merged.list);
+    const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
+    // By story only: the style of a breakthrough does not decide where it is billed.
+    const auto belongs = [](const JnStoryData& story, const QzQuantitiesData* r) {
+        return dynamic_cast<const QzQntBreakThroughData*>(r) != nullptr && r->story == story.name;
+    };
+    const auto write = [&](const QzQuantitiesData* r, QzAttrNode& storyNode) {
+        const auto& R = *dynamic_cast<const QzQntBreakThroughData*>(r);
+        const double n = qntout::countOf(R);
+        QzAttrNode* element = qntout::newTextNode(L"_Style", styleText(R.styleName, R.objectId));
+        if (element == nullptr) return Korv::eOk;
+        (void)addShortLeaf(L"_Number", static_cast<short>(R.mainIds.GetSize()), element);
+        (void)addTextLeaf(L"_Material", R.material, element);
+        (void)addIdListLeaf(L"_ID", R.mainIds, element);
+        (void)addTextLeaf(L"_Notes", R.notes, element);
+        (void)addRealLeaf(L"_Width", R.width * L, element);
+        (void)addRealLeaf(L"_Height", R.height * L, element);
+        (void)addRealLeaf(L"_Rise", R.rise * L, element);
+        (void)addRealLeaf(L"_Thickness", R.thickness * L, element);
+        (void)addRealLeaf(L"_Area", n * R.area * A, element);
+        (void)addRealLeaf(L"_Volume", n * R.volume * V, element);
+        (void)addTextLeaf(L"_RefurbishState", refurbishStateText(R.objectId), element);
+        (void)qntout::addElementWorkPositions(R, n, element, *wpWritten);
+        (void)outputPropertySets(&R, element);
+        storyNode.addChild(element);
+        return Korv::eOk;
+    };
+    (void)qntout::writeStories(stories(), merged.list, *node, belongs, write);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputNewBreakThroughs(const QzArray<QzQntEntityData>& records,
+                                                                      QzAttrNode* node, bool* wpWritten) {
+    return outputBreakThroughs(records, 24, L"_NewBreakThrough", node, wpWritten);
+}
+
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputClosedBreakThroughs(const QzArray<QzQntEntityData>& records,
+                                                                         QzAttrNode* node, bool* wpWritten) {
+    return outputBreakThroughs(records, 25, L"_ClosedBreakThrough", node, wpWritten);
+}

@@ -1,0 +1,147 @@
+/// \file The column and beam branches (one element per group of equal members,
+/// one node per sub-area) and the 2D-element branch (one node per group of equal
+/// curves, directly under the type node).
+#include "OutputCells.h"
+
+namespace {
+
+using Mgr = JnDbQntOutputCalcManagerImp;
+
+template <class Member>
+struct MemberKind;
+template <>
+struct MemberKind<QzQntColumnData> {
+    static constexpr int code = 2;
+    static constexpr qntout::WpTotal total = qntout::WpTotal::AfterSecond;
+    static const wchar_t* key() { return L"Columns"; }
+};
+template <>
+struct MemberKind<QzQntBeamData> {
+    static constexpr int code = 3;
+    static constexpr qntout::WpTotal total = qntout::WpTotal::BeforeSecond;
+    static const wchar_t* key() { return L"Beams"; }
+};
+
+/// The sizes of a member's sub-area, never counted.
+void writeMemberSizes(const QzQntColumnData& Q, const QzQntSubAreaData& sub, double L, QzAttrNode* node) {
+    (void)Mgr::addIdListLeaf(L"_ID", Q.mainIds, node);
+    (void)Mgr::addBoolLeaf(L"_Operator", sub.subtract(), node);
+    (void)Mgr::addRealLeaf(L"_A", Q.width * L, node);
+    (void)Mgr::addRealLeaf(L"_B", Q.depth * L, node);
+    (void)Mgr::addRealLeaf(L"_C", Q.thickness * L, node);
+    (void)Mgr::addRealLeaf(L"_Height", Q.height * L, node);
+}
+
+void writeMemberCells(const QzQntColumnData& Q, const QzQntSubAreaData& sub, double n, double L, double A, double V,
+                      QzAttrNode* node) {
+    writeMemberSizes(Q, sub, L, node);
+    (void)Mgr::addRealLeaf(L"_GirthedArea", n * Q.area * A, node);
+    (void)Mgr::addRealLeaf(L"_Volume", n * Q.volume * V, node);
+    (void)Mgr::addRealLeaf(L"_FootingArea", n * Q.footingArea * A, node);
+    (void)Mgr::addRealLeaf(L"_Circumference", n * Q.circumference * L, node);
+}
+
+void writeMemberCells(const QzQntBeamData& Q, const QzQntSubAreaData& sub, double n, double L, double A, double V,
+                      QzAttrNode* node) {
+    writeMemberSizes(Q, sub, L, node);
+    (void)Mgr::addRealLeaf(L"_FreeSurface", n * Q.freeSurface * A, node);
+    (void)Mgr::addRealLeaf(L"_UpperFace", n * Q.upperFace * A, node);
+    (void)Mgr::addRealLeaf(L"_Volume", n * Q.volume * V, node);
+    (void)Mgr::addRealLeaf(L"_GirthedArea", n * Q.area * A, node);
+    (void)Mgr::addRealLeaf(L"_FrontFaces", n * Q.frontFaces * A, node);
+    (void)Mgr::addRealLeaf(L"_Circumference", n * Q.circumference * L, node);
+}
+
+} // namespace
+
+template <class Member>
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputMembers(const QzArray<QzQntEntityData>& records,
+                                                             QzAttrNode* node, bool* wpWritten) {
+    using Kind = MemberKind<Member>;
+    *wpWritten = false;
+    qntout::setTypeKey(*node, Kind::key());
+    QzArray<QzQntEntityData> groups;
+    (void)groupEqualSubAreaRecords(records, Kind::code, groups);
+    const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
+    const auto mainOf = [](const QzQntEntityData& g) -> const Member* {
+        const QzArray<QzQntSubAreaData>& subs = g.subAreaArray();
+        return subs.GetSize() != 0 ? dynamic_cast<const Member*>(subs[0].quantities()) : nullptr;
+    };
+    // A group whose main or own record is of another class has nothing to read.
+    const auto belongs = [&](const JnStoryData& story, const QzQntEntityData& g) {
+        const Member* M = mainOf(g);
+        return M != nullptr && dynamic_cast<const Member*>(g.quantities()) != nullptr && storyHolds(story, *M);
+    };
+    const auto write = [&](const QzQntEntityData& g, QzAttrNode& storyNode) {
+        const Member& M = *mainOf(g);
+        const Member& E = *dynamic_cast<const Member*>(g.quantities());
+        const double n = qntout::countOf(M);
+        QzAttrNode* element = qntout::newTextNode(L"_Style", styleText(M.styleName, g.entityId().getId()));
+        if (element == nullptr) return Korv::eOk;
+        (void)addShortLeaf(L"_Number", static_cast<short>(M.mainIds.GetSize()), element);
+        (void)addTextLeaf(L"_Description", M.description, element);
+        for (const QzQntSubAreaData& sub : g.subAreaArray()) {
+            QzAttrNode* subNode = qntout::newTextNode(L"_SubArea", sub.name());
+            if (subNode == nullptr) continue;
+            // A sub-area of another class keeps its name and no cells.
+            if (const auto* Q = dynamic_cast<const Member*>(sub.quantities()))
+                writeMemberCells(*Q, sub, n, L, A, V, subNode);
+            element->addChild(subNode);
+        }
+        (void)addTextLeaf(L"_Material", M.material, element);
+        (void)addTextLeaf(L"_Notes", M.notes, element);
+        (void)addTextLeaf(L"_RefurbishState", refurbishStateText(M.objectId), element);
+        (void)qntout::addElementWorkPositions(E, n, element, *wpWritten, Kind::total);
+        (void)outputPropertySets(&E, element);
+        storyNode.addChild(element);
+        return Korv::eOk;
+    };
+    (void)qntout::writeStories(stories(), groups, *node, belongs, write);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputColumns(const QzArray<QzQntEntityData>& records,
+                                                             QzAttrNode* node, bool* wpWritten) {
+    return outputMembers<QzQntColumnData>(records, node, wpWritten);
+}
+
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBeams(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                           bool* wpWritten) {
+    return outputMembers<QzQntBeamData>(records, node, wpWritten);
+}
+
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::output2dElements(const QzArray<QzQntEntityData>& records,
+                                                                QzAttrNode* node, bool* wpWritten) {
+    *wpWritten = false;
+    qntout::setTypeKey(*node, L"_2dElements");
+    qntout::OwnedRecords merged;
+    (void)groupEqualRecords(records, 19, merged.list);
+    const double L = mLengthFactor, A = mAreaFactor;
+    for (const QzQuantitiesData* r : merged.list) {
+        const auto* R = dynamic_cast<const QzQnt2dElementsData*>(r);
+        if (R == nullptr) continue;
+        QzAttrNode* element = qntout::newShortNode(L"_Type", static_cast<short>(R->kind));
+        if (element == nullptr) return qntout::kNoMemory;
+        const double n = qntout::countOf(*R);
+        // The cells the bill cannot do without stop the branch when they cannot be made.
+        const Korv::ErrorStatus es = qntout::firstFailure(
+            [&] { return addShortLeaf(L"_Number", static_cast<short>(R->mainIds.GetSize()), element); },
+            [&] { return addIdListLeaf(L"_ID", R->mainIds, element); },
+            [&] {
+                (void)addTextLeaf(L"_Description", descriptionOf(records, R->objectId), element);
+                (void)addTextLeaf(L"_RefurbishState", refurbishStateText(R->objectId), element);
+                return addRealLeaf(L"_Area", n * R->area * A, element);
+            },
+            [&] { return addRealLeaf(L"_Length", R->length * L, element); },
+            [&] { return qntout::addElementWorkPositions(*R, n, element, *wpWritten); },
+            [&] { return addTextLeaf(L"_DtlCompName", R->dtlCompName, element); },
+            [&] { return addTextLeaf(L"_DtlCompValue", R->dtlCompValue, element); });
+        if (es != Korv::eOk) {
+            delete element;
+            return es;
+        }
+        (void)outputPropertySets(R, element);
+        node->addChild(element);
+    }
+    return Korv::eOk;
+}
