@@ -48,6 +48,31 @@ inline std::wstring keys(const QzAttrLeaf* node) {
 /// The output manager as the service makes it (its constructor is public).
 using Output = JnDbQntOutputRoomCalcManagerImp;
 
+/// A building part of the type with its quantities record; `mainArea` gives it
+/// that record as its first sub-area too (walls, slabs, roofs, members).
+inline QzQntEntityData part(int type, const QzQuantitiesData& q, bool mainArea = false,
+                            const wchar_t* name = L"Hauptfläche") {
+    QzQntEntityData e;
+    e.setType(type);
+    e.setQuantities(&q);
+    e.setEntityId(QzDbObjectId(q.objectId, KvDbHandle(), QzArray<KvDbHandle>()));
+    if (mainArea) {
+        QzQntSubAreaData main;
+        main.setName(name);
+        main.setQuantities(&q);
+        e.addSubArea(main);
+    }
+    return e;
+}
+/// The 16- or 32-bit integer of a cell (-999 for another kind).
+inline long integer(const QzAttrLeaf* leaf) {
+    if (!leaf) return -999;
+    if (leaf->value().vt == VT_I2) return leaf->value().iVal;
+    if (leaf->value().vt == VT_I4) return leaf->value().lVal;
+    return -999;
+}
+inline VARTYPE vt(const QzAttrLeaf* leaf) { return leaf ? leaf->value().vt : VARTYPE(0xFFFF); }
+
 } // namespace outtest
 
 struct OutputTest : QntTest {
@@ -64,6 +89,11 @@ struct OutputTest : QntTest {
         out.reset();
         ZevaDbApp::setLoadedUiModules(QzArray<CString>());
         QntTest::TearDown();
+    }
+    /// Writes the branch of one type code into `node`; the writer's status.
+    Korv::ErrorStatus write(const QzArray<QzQntEntityData>& records, int code, QzAttrNode& node,
+                            bool* wp = nullptr) {
+        return out->outputEntityQuantities(records, &code, &node, wp);
     }
     /// Marks the tender-export plug-in loaded (or not).
     static void tenderLoaded(bool loaded) {

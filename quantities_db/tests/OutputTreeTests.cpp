@@ -98,8 +98,8 @@ TEST_F(OutputTest, ResultsByTypeCode) {
     const int walls = 1;
     EXPECT_EQ(out->outputEntityQuantities(records, &walls, &node, &wp), Korv::eNotApplicable) << "no records";
     records.Add(wallRecord(7, L"EG"));
-    // Every type but walls, curtain walls and 7 has no writer yet; 5, 14 and 20 never have one.
-    for (int code : {2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23, 24, 25, 99}) {
+    // 5, 14 and 20 have no writer (nor any other code outside the table).
+    for (int code : {5, 14, 20, 99}) {
         EXPECT_EQ(out->outputEntityQuantities(records, &code, &node, &wp), Korv::eBadInput) << code;
         EXPECT_EQ(key(&node), L"") << code;
         EXPECT_EQ(node.childCount(), 0) << code;

@@ -100,7 +100,10 @@ list(APPEND QNTDB_TEST_DEFINITIONS QNT_SAMPLE_SCENES="${PROJECT_SOURCE_DIR}/samp
 list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OutputTreeTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputWallTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/OutputRoomTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/OutputRoomTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputSlabRoofTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputPartTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputRoomSurfaceTests.cpp)
 # The room side of the quantity calculation: boundary segments, the room context, the
 # room take-off of the sample house and of a lone room, the manager and its runs.
 list(APPEND QNTDB_TEST_SOURCES

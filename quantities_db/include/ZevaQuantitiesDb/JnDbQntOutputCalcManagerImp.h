@@ -99,7 +99,8 @@ protected:
     /// The element's style text: the style, with the re-use text when it is re-used.
     CString styleText(const CString& style, const KvDbObjectId& object) const;
     /// Clones of the type's quantity records, equal ones merged (mainIds joined).
-    /// The caller deletes the clones. 2 for a type that is not merged this way.
+    /// The caller deletes the clones. 2 for a type that is not merged this way,
+    /// 6 when a record could not be copied (the clones made so far are kept).
     Korv::ErrorStatus groupEqualRecords(const QzArray<QzQntEntityData>& records, int typeCode,
                                         QzArray<QzQuantitiesData*>& merged) const;
     /// Copies of the type's entity records, those with equal sub-areas merged.

@@ -12,11 +12,12 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWindowAssemblies(const QzAr
     *wpWritten = false;
     qntout::setTypeKey(*node, L"_WINDOWASSEMBLIES");
     qntout::OwnedRecords merged;
-    (void)groupEqualRecords(records, 18, merged.list);
+    if (groupEqualRecords(records, 18, merged.list) == qntout::kNoMemory) return qntout::kNoMemory;
     const INT_PTR assemblies = merged.list.GetSize();
     QzArray<QzQuantitiesData*> units;
-    (void)groupEqualRecords(records, 17, units);
+    const Korv::ErrorStatus grouped = groupEqualRecords(records, 17, units);
     merged.list.Append(units);
+    if (grouped == qntout::kNoMemory) return qntout::kNoMemory;
     // The story collection leaves the units out: their stories are added here.
     if (units.GetSize() != 0) addStoriesOf(merged.list, assemblies);
     // Each record with whether it is a curtain-wall unit; records of another class are left out.
@@ -63,7 +64,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBreakThroughs(const QzArray
     *wpWritten = false;
     qntout::setTypeKey(*node, key);
     qntout::OwnedRecords merged;
-    (void)groupEqualRecords(records, code, merged.list);
+    if (groupEqualRecords(records, code, merged.list) == qntout::kNoMemory) return qntout::kNoMemory;
     const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
     // By story only: the style of a breakthrough does not decide where it is billed.
     const auto belongs = [](const JnStoryData& story, const QzQuantitiesData* r) {

@@ -326,7 +326,9 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualRecords(const QzArray<Q
         if (!found) {
             QzQuantitiesData* copy = nullptr;
             q->clone(copy);
-            if (copy != nullptr) merged.Add(copy);
+            // A record that cannot be copied would silently drop out of the bill.
+            if (copy == nullptr) return qntout::kNoMemory;
+            merged.Add(copy);
         }
     }
     return qntout::kDone;

@@ -118,7 +118,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputFillings(const QzArray<QzQn
     *wpWritten = false;
     qntout::setTypeKey(*node, Kind::key());
     qntout::OwnedRecords merged;
-    (void)groupEqualRecords(records, Kind::code, merged.list);
+    if (groupEqualRecords(records, Kind::code, merged.list) == qntout::kNoMemory) return qntout::kNoMemory;
     const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
     const CString reused = qnt::moduleCString(8252);
     const auto belongs = [&](const JnStoryData& story, const QzQuantitiesData* r) {

@@ -115,7 +115,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::output2dElements(const QzArray<Qz
     *wpWritten = false;
     qntout::setTypeKey(*node, L"_2dElements");
     qntout::OwnedRecords merged;
-    (void)groupEqualRecords(records, 19, merged.list);
+    if (groupEqualRecords(records, 19, merged.list) == qntout::kNoMemory) return qntout::kNoMemory;
     const double L = mLengthFactor, A = mAreaFactor;
     for (const QzQuantitiesData* r : merged.list) {
         const auto* R = dynamic_cast<const QzQnt2dElementsData*>(r);

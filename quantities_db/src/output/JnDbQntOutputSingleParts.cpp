@@ -82,13 +82,14 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputSingleParts(const QzArray<Q
     *wpWritten = false;
     qntout::setTypeKey(*node, Kind::key());
     qntout::OwnedRecords merged;
-    (void)groupEqualRecords(records, Kind::code, merged.list);
+    if (groupEqualRecords(records, Kind::code, merged.list) == qntout::kNoMemory) return qntout::kNoMemory;
     if (Kind::code == 8) {
         // Mass elements go with the solids; the story list has none of their stories yet.
         QzArray<QzQuantitiesData*> masses;
-        (void)groupEqualRecords(records, 15, masses);
+        const Korv::ErrorStatus grouped = groupEqualRecords(records, 15, masses);
         const INT_PTR first = merged.list.GetSize();
         merged.list.Append(masses);
+        if (grouped == qntout::kNoMemory) return qntout::kNoMemory;
         if (masses.GetSize() != 0) addStoriesOf(merged.list, first);
     }
     const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;

@@ -215,8 +215,9 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputCurtainWalls(const QzArray<
                                                                   QzAttrNode* node, bool* wpWritten) {
     *wpWritten = false;
     qntout::setTypeKey(*node, L"_CurtainWalls");
-    QzArray<QzQuantitiesData*> merged;
-    (void)groupEqualRecords(records, 16, merged);
+    qntout::OwnedRecords owned;
+    if (groupEqualRecords(records, 16, owned.list) == qntout::kNoMemory) return qntout::kNoMemory;
+    const QzArray<QzQuantitiesData*>& merged = owned.list;
     const double L = mLengthFactor, A = mAreaFactor;
     for (const JnStoryData& story : stories()) {
         QzAttrNode* storyNode = qntout::newTextNode(L"_Story", story.name);
@@ -243,6 +244,5 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputCurtainWalls(const QzArray<
         }
         qntout::keepIfFilled(*node, storyNode);
     }
-    for (QzQuantitiesData* record : merged) delete record;
     return Korv::eOk;
 }

@@ -1,0 +1,173 @@
+// The room-surface branches of the quantity output (kinds 1 to 3: wall, floor and
+// slab surfaces), on room take-off records built directly in a millimetre drawing
+// (length factor 0.001).
+#include <gtest/gtest.h>
+
+#include "OutputTestUtil.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+
+// The shared helpers are used unqualified within this file only.
+namespace outputsurfacetest {
+using namespace outtest;
+
+namespace {
+
+using Room = JnDbQntRoomCalculationData::QzQntRoomData;
+
+/// A part of a room surface: kind `type`, object code `code`, with its record.
+QzQntSubAreaData surfacePart(const wchar_t* name, int type, int code, const QzQuantitiesData& q,
+                             bool vob = false) {
+    QzQntSubAreaData a;
+    a.setName(name);
+    a.setType(type);
+    a.setSubEntity(code);
+    a.setSurface(L"Putz");
+    a.setQuantities(&q);
+    a.setVobArea(vob, 0);
+    return a;
+}
+
+QzQntFilingData filling(std::initializer_list<unsigned> ids, double height, double area) {
+    QzQntFilingData f;
+    for (unsigned id : ids) f.mainIds.Add(id);
+    f.width = 1000;
+    f.height = height;
+    f.area = area;
+    return f;
+}
+
+struct OutputSurfaceTest : OutputTest {
+    KvDbObjectId room;
+    void SetUp() override {
+        OutputTest::SetUp();
+        auto* r = new ZevaDbAreaRoom;
+        r->setRoomNumber(L"1.01");
+        r->setDescription(L"Wohnen");
+        room = add(r);
+    }
+    /// The take-off of the room with one surface of the kind.
+    JnDbQntRoomCalculationData takeOff(const QzQntSubEntityData& surface, double reduction) const {
+        Room r;
+        r.room = QzDbObjectId(room, KvDbHandle(), QzArray<KvDbHandle>());
+        r.reduction = reduction;
+        r.faces.Add(surface);
+        QzArray<Room> rooms;
+        rooms.Add(r);
+        JnDbQntRoomCalculationData data;
+        data.setRooms(rooms);
+        return data;
+    }
+    /// The surface nodes of the room after writing the kind.
+    std::vector<const QzAttrLeaf*> surfaces(const JnDbQntRoomCalculationData& data, int kind, QzAttrNode& node,
+                                            const wchar_t* surfaceKey) {
+        EXPECT_EQ(out->outputRoomObject(data, kind, &node), Korv::eOk);
+        return all(at(at(&node, L"_RoomGroup"), L"_Room"), surfaceKey);
+    }
+};
+
+QzQntSubEntityData wallSurface(int type, const QzQntSubAreaData& first) {
+    QzQntWallData wall;
+    wall.mainIds.Add(11);
+    QzQntSubEntityData s;
+    s.setType(type);
+    s.setRoomObjType(1);
+    s.setDescription(L"Außenwand");
+    s.setSurface(L"Raufaser");
+    s.setQuantities(&wall);
+    s.addSubArea(first);
+    return s;
+}
+
+TEST_F(OutputSurfaceTest, WallSurfaceHeightIsReducedAndTheAreaAboveItCut) {
+    const QzQntFilingData wallFace = filling({31}, 2500, 10000000);
+    const struct {
+        int type;
+        double reduction, height, area;
+    } cases[] = {
+        {1, 100, 2.4, 9.6},   // the part above 2400 is cut off
+        {20, 100, 2.5, 10.0}, // a surface the reduction does not apply to
+        {1, 3000, 0.0, 0.0},  // a reduction above the surface leaves nothing, never a negative area
+    };
+    for (const auto& c : cases) {
+        QzAttrNode node;
+        const auto list = surfaces(takeOff(wallSurface(c.type, surfacePart(L"Wand", 1, 1, wallFace)), c.reduction), 1,
+                                   node, L"_Style");
+        EXPECT_EQ(key(&node), L"_WallSurfaces");
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(keys(list[0]), L"_Number _SubArea _SubArea _SubArea _TotalPriceCumulated");
+        const QzAttrLeaf* face = at(list[0], L"_SubArea");
+        EXPECT_EQ(keys(face), L"_ID _SurfaceMaterial _Operator _LengthOrWidth _Height _Rise _VOBArea _Area "
+                              L"_InnerReveal _OuterReveal");
+        EXPECT_EQ(str(at(face, L"_ID")), L"11") << "the wall's numbers";
+        EXPECT_EQ(str(at(face, L"_SurfaceMaterial")), L"Raufaser");
+        EXPECT_NEAR(real(at(face, L"_Height")), c.height, 1e-12) << c.reduction;
+        EXPECT_NEAR(real(at(face, L"_Area")), c.area, 1e-12) << c.reduction;
+    }
+}
+
+TEST_F(OutputSurfaceTest, WindowsAndAssembliesAreTotalledPerWall) {
+    QzQntSubEntityData s = wallSurface(1, surfacePart(L"Wand", 1, 1, filling({31}, 2500, 10000000)));
+    QzQntFilingData window = filling({21, 22}, 1200, 1200000);
+    window.roomQntId = 7;
+    s.addSubArea(surfacePart(L"Fenster", 2, 3, window));
+    s.addSubArea(surfacePart(L"Band", 2, 10, filling({23}, 1000, 3000000)));
+    s.addSubArea(surfacePart(L"Tür", 2, 2, filling({24}, 2000, 2000000)));
+    s.addSubArea(surfacePart(L"Stütze", 2, 7, QzQntColumnData()));
+    QzAttrNode node;
+    const auto list = surfaces(takeOff(s, 0), 1, node, L"_Style");
+    ASSERT_EQ(list.size(), 1u);
+    const auto parts = all(list[0], L"_SubArea");
+    ASSERT_EQ(parts.size(), 7u);
+    EXPECT_EQ(at(parts[1], L"_RoomID")->value().lVal, 7);
+    EXPECT_DOUBLE_EQ(real(at(parts[1], L"_Area")), 2.4) << "two windows";
+    EXPECT_EQ(str(at(parts[1], L"_SurfaceMaterial")), L"Putz") << "a part's own material";
+    EXPECT_EQ(at(parts[3], L"_RoomID"), nullptr) << "no room number given";
+    EXPECT_EQ(keys(parts[4]), L"") << "a column has no cells on a wall";
+    EXPECT_EQ(str(parts[5]), L"_WindowSurfaces");
+    EXPECT_DOUBLE_EQ(real(at(parts[5], L"_Area")), 2.4);
+    EXPECT_EQ(str(parts[6]), L"_WindowAssemblySurfaces");
+    EXPECT_DOUBLE_EQ(real(at(parts[6], L"_Area")), 3.0);
+}
+
+TEST_F(OutputSurfaceTest, FloorThresholdOnTheFirstPartOnlyAndVobAsSquareUnits) {
+    QzQntSlabData slab;
+    slab.mainIds.Add(41);
+    slab.thresholdArea = 500000;
+    QzQntSubEntityData s;
+    s.setType(4);
+    s.setDescription(L"Boden");
+    s.setSurface(L"Parkett");
+    s.setQuantities(&slab);
+    s.addSubArea(surfacePart(L"Boden", 1, 1, filling({51}, 0, 20000000)));
+    s.addSubArea(surfacePart(L"Schwelle", 2, 1, filling({52}, 0, 1000000), true));
+    s.addSubArea(surfacePart(L"Öffnung", 2, 2, filling({53}, 0, 1000000)));
+    QzQntColumnData column;
+    column.mainIds.Add(54);
+    column.footingArea = 90000;
+    s.addSubArea(surfacePart(L"Stütze", 2, 7, column));
+    s.addSubArea(surfacePart(L"Fensterband", 2, 10, filling({55}, 0, 1000000)));
+    for (int kind : {2, 3}) {
+        s.setRoomObjType(static_cast<short>(kind));
+        QzAttrNode node;
+        const auto list = surfaces(takeOff(s, 0), kind, node, L"_AreaName");
+        EXPECT_EQ(key(&node), kind == 2 ? L"_FloorSurfaces" : L"_SlabSurfaces");
+        ASSERT_EQ(list.size(), 1u);
+        const wchar_t* finish = kind == 2 ? L"_FloorFinish" : L"_SlabFinish";
+        const auto parts = all(list[0], L"_SubArea");
+        ASSERT_EQ(parts.size(), 5u);
+        EXPECT_EQ(keys(parts[0]), std::wstring(L"_ID _Number ") + finish +
+                                      L" _ThresholdArea _Operator _Dimension _VOBArea _Area");
+        EXPECT_DOUBLE_EQ(real(at(parts[0], L"_ThresholdArea")), 0.5);
+        EXPECT_EQ(str(at(parts[0], finish)), L"Parkett") << "a part of kind 1 takes the surface's material";
+        EXPECT_EQ(real(at(parts[0], L"_VOBArea")), 0.0);
+        EXPECT_EQ(real(at(parts[1], L"_ThresholdArea")), 0.0) << "the threshold belongs to the first part";
+        EXPECT_DOUBLE_EQ(real(at(parts[1], L"_VOBArea")), 1e-6);
+        EXPECT_EQ(at(parts[2], L"_ThresholdArea"), nullptr) << "no threshold for code 2";
+        EXPECT_DOUBLE_EQ(real(at(parts[3], L"_Area")), 0.09) << "a column's footing";
+        EXPECT_EQ(keys(parts[4]), L"") << "a window assembly has no cells on a floor";
+        EXPECT_EQ(real(at(list[0], L"_TotalPriceCumulated")), 0.0);
+    }
+}
+
+} // namespace
+} // namespace outputsurfacetest
