@@ -34,8 +34,7 @@ using namespace outtest;
 namespace {
 
 /// Fills the common fields of a record.
-template <class Q>
-Q record(unsigned id, const wchar_t* story, const wchar_t* style) {
+template <class Q> Q record(unsigned id, const wchar_t* story, const wchar_t* style) {
     Q q;
     q.mainIds.Add(id);
     q.story = story;
@@ -43,8 +42,7 @@ Q record(unsigned id, const wchar_t* story, const wchar_t* style) {
     return q;
 }
 
-template <class Q>
-QzArray<QzQntEntityData> like(int type, const Q& q, std::initializer_list<unsigned> ids) {
+template <class Q> QzArray<QzQntEntityData> like(int type, const Q& q, std::initializer_list<unsigned> ids) {
     QzArray<QzQntEntityData> records;
     for (unsigned id : ids) {
         Q copy = q;
@@ -111,8 +109,9 @@ TEST_F(OutputTest, FourLikeStairsCountTheirAreaNotTheirSizes) {
     const auto elements = all(at(&node, L"_Story"), L"_Style");
     ASSERT_EQ(elements.size(), 1u);
     const QzAttrLeaf* e = elements[0];
-    EXPECT_EQ(keys(e), L"_Number _Description _Material _ID _RefurbishState _Notes _Width _Height _Length _Area "
-                       L"_Steps _RiserHeight _TreadDepth");
+    EXPECT_EQ(keys(e),
+              L"_Number _Description _Material _ID _RefurbishState _Notes _Width _Height _Length _Area "
+              L"_Steps _RiserHeight _TreadDepth");
     EXPECT_EQ(vt(at(e, L"_Number")), VT_I4);
     EXPECT_EQ(integer(at(e, L"_Number")), 4);
     EXPECT_EQ(integer(at(e, L"_Steps")), 12);
@@ -151,8 +150,9 @@ TEST_F(OutputTest, RailingsNeedTheirStylesStorySolidsOnlyTheStory) {
     ASSERT_EQ(writer.output3DSolids(records, &solids, &wp), Korv::eOk);
     const QzAttrLeaf* e = at(at(&solids, L"_Story"), L"_Style");
     ASSERT_NE(e, nullptr) << "a solid only needs its story";
-    EXPECT_EQ(keys(e), L"_Type _Number _Material _ID _RefurbishState _Notes _Length _Width _Height _Radius _Rise "
-                       L"_Surface _Volume");
+    EXPECT_EQ(keys(e),
+              L"_Type _Number _Material _ID _RefurbishState _Notes _Length _Width _Height _Radius _Rise "
+              L"_Surface _Volume");
     EXPECT_EQ(integer(at(e, L"_Type")), 15) << "a solid that is no mass element";
     EXPECT_EQ(vt(at(e, L"_Number")), VT_I2);
     EXPECT_DOUBLE_EQ(real(at(e, L"_Volume")), 1e9) << "the factors of the last output call (none here)";
@@ -164,7 +164,7 @@ TEST_F(OutputTest, MassElementsOfEveryStoryReachTheBill) {
     for (const auto& s : {std::make_pair(2u, L"DG"), std::make_pair(3u, L"KG"), std::make_pair(4u, L"EG")}) {
         auto mass = record<QzQnt3dSolidData>(s.first, s.second, L"Quader");
         mass.shape = 2;
-        mass.length = static_cast<double>(s.first);  // each its own
+        mass.length = static_cast<double>(s.first); // each its own
         records.Add(part(15, mass));
     }
     QzAttrNode node;
@@ -188,8 +188,10 @@ TEST_F(OutputTest, LikeDoorsCountTheirAreaAndCarryTheirSketch) {
     EXPECT_EQ(key(&node), L"Doors");
     const QzAttrLeaf* e = at(at(&node, L"_Story"), L"_Style");
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(keys(e), L"_Sketch _Number _Description _Material _ID _RefurbishState _Notes _Width _Height _Depth _Rise "
-                       L"_Area _Circumference _Stop _FireRating _FrameType _Hardware");
+    EXPECT_EQ(
+        keys(e),
+        L"_Sketch _Number _Description _Material _ID _RefurbishState _Notes _Width _Height _Depth _Rise "
+        L"_Area _Circumference _Stop _FireRating _FrameType _Hardware");
     EXPECT_EQ(e->id().getId(), KvDbObjectId()) << "a door node has a null identifier";
     EXPECT_EQ(vt(at(e, L"_Sketch")), VT_UI8);
     EXPECT_EQ(at(e, L"_Sketch")->value().ullVal, static_cast<unsigned long long>(object.asOldId()));
@@ -218,8 +220,9 @@ TEST_F(OutputTest, ReusedDoorsAreMarkedOnceWindowsHaveNoDoorCellsOpeningsTheirSh
     ASSERT_EQ(write(like(9, window, {5}), 9, windows), Korv::eOk);
     const QzAttrLeaf* w = at(at(&windows, L"_Story"), L"_Style");
     EXPECT_EQ(str(w), L"Fenster" + text(8252));
-    EXPECT_EQ(keys(w), L"_Sketch _Number _Description _Material _ID _RefurbishState _Notes _Width _Height _Rise _Area "
-                       L"_Circumference");
+    EXPECT_EQ(keys(w),
+              L"_Sketch _Number _Description _Material _ID _RefurbishState _Notes _Width _Height _Rise _Area "
+              L"_Circumference");
 
     auto opening = record<QzQntOpeningData>(7, L"EG", L"irgendein Stil");
     opening.objectId = object;
@@ -234,8 +237,9 @@ TEST_F(OutputTest, ReusedDoorsAreMarkedOnceWindowsHaveNoDoorCellsOpeningsTheirSh
     ASSERT_NE(o, nullptr) << "written by story whatever its style";
     EXPECT_EQ(integer(o), 3);
     EXPECT_EQ(o->id().getId(), object);
-    EXPECT_EQ(keys(o), L"_Number _ID _RecessType _RefurbishState _Notes _Width _Height _Rise _Depth _Area _Volume "
-                       L"_Circumference");
+    EXPECT_EQ(keys(o),
+              L"_Number _ID _RecessType _RefurbishState _Notes _Width _Height _Rise _Depth _Area _Volume "
+              L"_Circumference");
     EXPECT_DOUBLE_EQ(real(at(o, L"_Volume")), 0.4);
     EXPECT_DOUBLE_EQ(real(at(o, L"_Depth")), 0.24);
 }
@@ -244,7 +248,7 @@ TEST_F(OutputTest, AssembliesFirstThenUnitsOfEveryStory) {
     QzArray<QzQntEntityData> records;
     for (unsigned id : {1u, 2u}) {
         auto a = record<QzQntWindowAssemblyData>(id, L"EG", L"Fensterband");
-        a.width = 1000.0 * id;  // two distinct assemblies
+        a.width = 1000.0 * id; // two distinct assemblies
         records.Add(part(18, a));
     }
     auto unit = record<QzQntCurtainWallUnitData>(3, L"EG", L"Fensterband");
@@ -266,8 +270,9 @@ TEST_F(OutputTest, AssembliesFirstThenUnitsOfEveryStory) {
     }
     EXPECT_EQ(at(elements[2], L"_Type")->value().boolVal, -1);
     EXPECT_EQ(str(elements[2]), L"Fensterband (" + text(8194) + L")");
-    EXPECT_EQ(keys(elements[2]), L"_Type _Number _Description _Material _ID _Sketch _RefurbishState _Notes _Width "
-                                 L"_Height _Rise _Area _Circumference");
+    EXPECT_EQ(keys(elements[2]),
+              L"_Type _Number _Description _Material _ID _Sketch _RefurbishState _Notes _Width "
+              L"_Height _Rise _Area _Circumference");
     EXPECT_DOUBLE_EQ(real(at(elements[2], L"_Area")), 2.0);
     EXPECT_EQ(str(stories[1]), L"OG");
 }
@@ -285,7 +290,8 @@ TEST_F(OutputTest, LikeBreakthroughsCountAreaAndVolumeNotSizes) {
     EXPECT_EQ(key(&node), L"_NewBreakThrough");
     const QzAttrLeaf* e = at(at(&node, L"_Story"), L"_Style");
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(keys(e), L"_Number _Material _ID _Notes _Width _Height _Rise _Thickness _Area _Volume _RefurbishState");
+    EXPECT_EQ(keys(e),
+              L"_Number _Material _ID _Notes _Width _Height _Rise _Thickness _Area _Volume _RefurbishState");
     EXPECT_EQ(integer(at(e, L"_Number")), 4);
     EXPECT_DOUBLE_EQ(real(at(e, L"_Area")), 8.0);
     EXPECT_DOUBLE_EQ(real(at(e, L"_Volume")), 1.92);
@@ -326,8 +332,9 @@ TEST_F(OutputTest, LikeColumnsCountTheirTotalsBeamsKeepTheirCellOrder) {
     ASSERT_EQ(write(beams, 3, beamNode, &wp), Korv::eOk);
     EXPECT_TRUE(wp);
     const QzAttrLeaf* b = at(at(&beamNode, L"_Story"), L"_Style");
-    EXPECT_EQ(keys(at(b, L"_SubArea")), L"_ID _Operator _A _B _C _Height _FreeSurface _UpperFace _Volume _GirthedArea "
-                                        L"_FrontFaces _Circumference");
+    EXPECT_EQ(keys(at(b, L"_SubArea")),
+              L"_ID _Operator _A _B _C _Height _FreeSurface _UpperFace _Volume _GirthedArea "
+              L"_FrontFaces _Circumference");
     EXPECT_EQ(keys(b), L"_Number _Description _SubArea _Material _Notes _RefurbishState LV|" + text(1024) +
                            L" _WPTotalPerEnt LV|" + text(1025) + L" _PropertySets");
     // A column writes its total after the second work positions.
@@ -372,7 +379,8 @@ TEST_F(OutputTest, BlocksMergeAndCarryTheirRefurbishmentAffix) {
     const auto blocks = all(&node, L"_Block");
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(str(blocks[0]), L"Tisch");
-    EXPECT_EQ(keys(blocks[0]), L"_Number _ID _DtlCompName _DtlCompValue _AttTag _AttPrompt _AttValue _RefurbishState");
+    EXPECT_EQ(keys(blocks[0]),
+              L"_Number _ID _DtlCompName _DtlCompValue _AttTag _AttPrompt _AttValue _RefurbishState");
     EXPECT_EQ(integer(at(blocks[0], L"_Number")), 2);
     EXPECT_EQ(str(at(blocks[0], L"_ID")), L"71, 72");
 
@@ -388,7 +396,7 @@ TEST_F(OutputTest, BlocksMergeAndCarryTheirRefurbishmentAffix) {
     table->close();
     const KvDbObjectId reference = add(new KvDbBlockReference(KvGePoint3d(0, 0, 0), definitionId));
     testkit::RefurbishDouble refurbish;
-    refurbish.states[reference] = 1;  // classification 0
+    refurbish.states[reference] = 1; // classification 0
     refurbish.labels.suffix[1] = L" (B)";
     testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
     b.objectId = reference;
@@ -413,7 +421,8 @@ TEST_F(OutputTest, MultiViewBlocksByStoryWithTheDescriptionOfTheirEntity) {
     EXPECT_EQ(key(&node), L"_MVBlocks");
     const auto blocks = all(at(&node, L"_Story"), L"_MVBlock");
     ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(keys(blocks[0]), L"_Number _ID _Description _RefurbishState _Notes _AttTag _AttPrompt _AttValue");
+    EXPECT_EQ(keys(blocks[0]),
+              L"_Number _ID _Description _RefurbishState _Notes _AttTag _AttPrompt _AttValue");
     EXPECT_EQ(str(at(blocks[0], L"_Description")), L"Sessel rot");
     EXPECT_EQ(str(at(blocks[1], L"_Description")), L"") << "no entity of that object";
 }
@@ -430,16 +439,16 @@ TEST_F(OutputTest, WritersThatRunOutOfMemorySaySoAndKeepWhatTheyWrote) {
     records.Append(like(19, line, {1}));
     const struct {
         int code;
-        int failing;  // the allocation that fails
-        int kept;     // element nodes left in the branch
+        int failing; // the allocation that fails
+        int kept;    // element nodes left in the branch
     } cases[] = {
-        {13, 1, 0},   // the copy of the first block's record: nothing is billed
-        {13, 3, 0},   // the first block's node
-        {13, 5, 0},   // a cell of the first block
-        {13, 12, 1},  // the second block's node (after 1 + 8 of the first)
-        {19, 1, 0},   // the copy of the 2D element's record
-        {19, 2, 0},   // its node
-        {19, 3, 0},   // its count
+        {13, 1, 0},  // the copy of the first block's record: nothing is billed
+        {13, 3, 0},  // the first block's node
+        {13, 5, 0},  // a cell of the first block
+        {13, 12, 1}, // the second block's node (after 1 + 8 of the first)
+        {19, 1, 0},  // the copy of the 2D element's record
+        {19, 2, 0},  // its node
+        {19, 3, 0},  // its count
     };
     for (const auto& c : cases) {
         QzAttrNode node;
@@ -460,11 +469,27 @@ TEST_F(OutputTest, EveryTypeCodeHasItsWriter) {
     const struct {
         int code;
         const wchar_t* key;
-    } cases[] = {{1, L"_Walls"}, {2, L"Columns"}, {3, L"Beams"}, {4, L"Slabs"}, {6, L"Roofs"}, {8, L"_3DSolids"},
-                 {9, L"Windows"}, {10, L"Doors"}, {11, L"Opening"}, {12, L"_MVBlocks"}, {13, L"_Blocks"},
-                 {15, L"_3DSolids"}, {16, L"_CurtainWalls"}, {17, L"_WINDOWASSEMBLIES"}, {18, L"_WINDOWASSEMBLIES"},
-                 {19, L"_2dElements"}, {21, L"RoofSlabs"}, {22, L"_Railings"}, {23, L"_Stairs"},
-                 {24, L"_NewBreakThrough"}, {25, L"_ClosedBreakThrough"}};
+    } cases[] = {{1, L"_Walls"},
+                 {2, L"Columns"},
+                 {3, L"Beams"},
+                 {4, L"Slabs"},
+                 {6, L"Roofs"},
+                 {8, L"_3DSolids"},
+                 {9, L"Windows"},
+                 {10, L"Doors"},
+                 {11, L"Opening"},
+                 {12, L"_MVBlocks"},
+                 {13, L"_Blocks"},
+                 {15, L"_3DSolids"},
+                 {16, L"_CurtainWalls"},
+                 {17, L"_WINDOWASSEMBLIES"},
+                 {18, L"_WINDOWASSEMBLIES"},
+                 {19, L"_2dElements"},
+                 {21, L"RoofSlabs"},
+                 {22, L"_Railings"},
+                 {23, L"_Stairs"},
+                 {24, L"_NewBreakThrough"},
+                 {25, L"_ClosedBreakThrough"}};
     for (const auto& c : cases) {
         QzArray<QzQntEntityData> records;
         records.Add(part(c.code, q, true));
@@ -480,7 +505,8 @@ TEST_F(OutputTest, EveryTypeCodeHasItsWriter) {
         EXPECT_EQ(write(records, code, node), qntout::kNoWriter) << code;
     }
     int code = 4;
-    EXPECT_EQ(out->outputEntityQuantities(records, &code, nullptr, nullptr), qntout::kNoWriter) << "a null node";
+    EXPECT_EQ(out->outputEntityQuantities(records, &code, nullptr, nullptr), qntout::kNoWriter)
+        << "a null node";
 }
 
 } // namespace outputparttest

@@ -58,8 +58,8 @@ struct OutputSurfaceTest : OutputTest {
         return data;
     }
     /// The surface nodes of the room after writing the kind.
-    std::vector<const QzAttrLeaf*> surfaces(const JnDbQntRoomCalculationData& data, int kind, QzAttrNode& node,
-                                            const wchar_t* surfaceKey) {
+    std::vector<const QzAttrLeaf*> surfaces(const JnDbQntRoomCalculationData& data, int kind,
+                                            QzAttrNode& node, const wchar_t* surfaceKey) {
         EXPECT_EQ(out->outputRoomObject(data, kind, &node), Korv::eOk);
         return all(at(at(&node, L"_RoomGroup"), L"_Room"), surfaceKey);
     }
@@ -90,8 +90,9 @@ TEST_F(OutputSurfaceTest, WallSurfaceHeightIsReducedAndTheAreaAboveItCut) {
     };
     for (const auto& c : cases) {
         QzAttrNode node;
-        const auto list = surfaces(takeOff(wallSurface(c.type, surfacePart(L"Wand", 1, 1, wallFace)), c.reduction), 1,
-                                   node, L"_Style");
+        const auto list =
+            surfaces(takeOff(wallSurface(c.type, surfacePart(L"Wand", 1, 1, wallFace)), c.reduction), 1, node,
+                     L"_Style");
         EXPECT_EQ(key(&node), L"_WallSurfaces");
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(keys(list[0]), L"_Number _SubArea _SubArea _SubArea _TotalPriceCumulated");

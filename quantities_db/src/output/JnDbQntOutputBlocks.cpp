@@ -48,8 +48,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBlocks(const QzArray<QzQntE
     ZevaIfRefurbish* refurbish = outputRefurbish();
     if (refurbish != nullptr)
         refurbish->getRefurbishAffixes(affixes.prefixFirst[0], affixes.prefixFirst[1], affixes.prefixFirst[2],
-                                       affixes.prefix[0], affixes.prefix[1], affixes.prefix[2], affixes.suffix[0],
-                                       affixes.suffix[1], affixes.suffix[2], 0);
+                                       affixes.prefix[0], affixes.prefix[1], affixes.prefix[2],
+                                       affixes.suffix[0], affixes.suffix[1], affixes.suffix[2], 0);
     qntout::OwnedRecords merged;
     if (groupEqualRecords(records, 13, merged.list) == qntout::kNoMemory) return qntout::kNoMemory;
     for (const QzQuantitiesData* r : merged.list) {
@@ -73,13 +73,9 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBlocks(const QzArray<QzQntE
             [&] { return addTextLeaf(L"_AttPrompt", R->attPrompts, element); },
             [&] { return addTextLeaf(L"_AttValue", R->attValues, element); },
             [&] { return qntout::addElementWorkPositions(*R, n, element, *wpWritten); },
-            [&] { return addTextLeaf(L"_RefurbishState", refurbishStateText(R->objectId), element); });
-        if (es != Korv::eOk) {
-            delete element;
-            return es;
-        }
-        (void)outputPropertySets(R, element);
-        node->addChild(element);
+            [&] { return addTextLeaf(L"_RefurbishState", refurbishStateText(R->objectId), element); },
+            [&] { return (void)outputPropertySets(R, element), Korv::eOk; });
+        if (qntout::adoptUnlessFailed(es, element, *node) != Korv::eOk) return es;
     }
     return Korv::eOk;
 }
@@ -108,14 +104,9 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputMVBlocks(const QzArray<QzQn
                 return addTextLeaf(L"_AttTag", R.attTags, element);
             },
             [&] { return addTextLeaf(L"_AttPrompt", R.attPrompts, element); },
-            [&] { return addTextLeaf(L"_AttValue", R.attValues, element); });
-        if (es != Korv::eOk) {
-            delete element;
-            return es;
-        }
-        (void)outputPropertySets(&R, element);
-        storyNode.addChild(element);
-        return Korv::eOk;
+            [&] { return addTextLeaf(L"_AttValue", R.attValues, element); },
+            [&] { return (void)outputPropertySets(&R, element), Korv::eOk; });
+        return qntout::adoptUnlessFailed(es, element, storyNode);
     };
     return qntout::writeStories(stories(), merged.list, *node, belongs, write);
 }

@@ -2,27 +2,23 @@
 /// fillings under its story. Doors and windows are keyed by style and carry the
 /// element's sketch; openings are keyed by their shape and identified by their object.
 #include "OutputCells.h"
-#include "core/ZevaQntSupportFiles.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "core/ZevaQntSupportFiles.h"
 
 namespace {
 
 using Mgr = JnDbQntOutputCalcManagerImp;
 
-template <class Filling>
-struct FillingKind;
-template <>
-struct FillingKind<QzQntDoorData> {
+template <class Filling> struct FillingKind;
+template <> struct FillingKind<QzQntDoorData> {
     static constexpr int code = 10;
     static const wchar_t* key() { return L"Doors"; }
 };
-template <>
-struct FillingKind<QzQntWindowData> {
+template <> struct FillingKind<QzQntWindowData> {
     static constexpr int code = 9;
     static const wchar_t* key() { return L"Windows"; }
 };
-template <>
-struct FillingKind<QzQntOpeningData> {
+template <> struct FillingKind<QzQntOpeningData> {
     static constexpr int code = 11;
     static const wchar_t* key() { return L"Opening"; }
 };
@@ -49,8 +45,8 @@ void writeFillingMeasures(const QzQntFilingData& R, const FillingSizes& s, doubl
 }
 
 /// Doors and windows: sketch, count, texts, sizes.
-void writeStyledFilling(const QzQntWindowData& R, const CString& state, const double* depth, double L, double A,
-                        double V, QzAttrNode* node) {
+void writeStyledFilling(const QzQntWindowData& R, const CString& state, const double* depth, double L,
+                        double A, double V, QzAttrNode* node) {
     (void)Mgr::addIntLeaf(L"_Number", static_cast<int>(R.mainIds.GetSize()), node);
     (void)Mgr::addTextLeaf(L"_Description", R.description, node);
     (void)Mgr::addTextLeaf(L"_Material", R.material, node);
@@ -62,7 +58,8 @@ void writeStyledFilling(const QzQntWindowData& R, const CString& state, const do
     writeFillingMeasures(R, sizes, L, A, V, node);
 }
 
-void writeFillingCells(const QzQntDoorData& R, const CString& state, double L, double A, double V, QzAttrNode* node) {
+void writeFillingCells(const QzQntDoorData& R, const CString& state, double L, double A, double V,
+                       QzAttrNode* node) {
     writeStyledFilling(R, state, &R.depth, L, A, V, node);
 }
 void writeFillingCells(const QzQntWindowData& R, const CString& state, double L, double A, double V,
@@ -122,7 +119,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputFillings(const QzArray<QzQn
     const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
     const CString reused = qnt::moduleCString(8252);
     const auto belongs = [&](const JnStoryData& story, const QzQuantitiesData* r) {
-        return dynamic_cast<const Filling*>(r) != nullptr && (opening ? r->story == story.name : storyHolds(story, *r));
+        return dynamic_cast<const Filling*>(r) != nullptr &&
+               (opening ? r->story == story.name : storyHolds(story, *r));
     };
     const auto write = [&](const QzQuantitiesData* r, QzAttrNode& storyNode) {
         const Filling& R = *dynamic_cast<const Filling*>(r);
@@ -139,8 +137,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputFillings(const QzArray<QzQn
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputDoors(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
-                                                           bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputDoors(const QzArray<QzQntEntityData>& records,
+                                                           QzAttrNode* node, bool* wpWritten) {
     return outputFillings<QzQntDoorData>(records, node, wpWritten);
 }
 

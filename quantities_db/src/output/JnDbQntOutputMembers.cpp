@@ -7,16 +7,13 @@ namespace {
 
 using Mgr = JnDbQntOutputCalcManagerImp;
 
-template <class Member>
-struct MemberKind;
-template <>
-struct MemberKind<QzQntColumnData> {
+template <class Member> struct MemberKind;
+template <> struct MemberKind<QzQntColumnData> {
     static constexpr int code = 2;
     static constexpr qntout::WpTotal total = qntout::WpTotal::AfterSecond;
     static const wchar_t* key() { return L"Columns"; }
 };
-template <>
-struct MemberKind<QzQntBeamData> {
+template <> struct MemberKind<QzQntBeamData> {
     static constexpr int code = 3;
     static constexpr qntout::WpTotal total = qntout::WpTotal::BeforeSecond;
     static const wchar_t* key() { return L"Beams"; }
@@ -32,8 +29,8 @@ void writeMemberSizes(const QzQntColumnData& Q, const QzQntSubAreaData& sub, dou
     (void)Mgr::addRealLeaf(L"_Height", Q.height * L, node);
 }
 
-void writeMemberCells(const QzQntColumnData& Q, const QzQntSubAreaData& sub, double n, double L, double A, double V,
-                      QzAttrNode* node) {
+void writeMemberCells(const QzQntColumnData& Q, const QzQntSubAreaData& sub, double n, double L, double A,
+                      double V, QzAttrNode* node) {
     writeMemberSizes(Q, sub, L, node);
     (void)Mgr::addRealLeaf(L"_GirthedArea", n * Q.area * A, node);
     (void)Mgr::addRealLeaf(L"_Volume", n * Q.volume * V, node);
@@ -41,8 +38,8 @@ void writeMemberCells(const QzQntColumnData& Q, const QzQntSubAreaData& sub, dou
     (void)Mgr::addRealLeaf(L"_Circumference", n * Q.circumference * L, node);
 }
 
-void writeMemberCells(const QzQntBeamData& Q, const QzQntSubAreaData& sub, double n, double L, double A, double V,
-                      QzAttrNode* node) {
+void writeMemberCells(const QzQntBeamData& Q, const QzQntSubAreaData& sub, double n, double L, double A,
+                      double V, QzAttrNode* node) {
     writeMemberSizes(Q, sub, L, node);
     (void)Mgr::addRealLeaf(L"_FreeSurface", n * Q.freeSurface * A, node);
     (void)Mgr::addRealLeaf(L"_UpperFace", n * Q.upperFace * A, node);
@@ -70,7 +67,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputMembers(const QzArray<QzQnt
     // A group whose main or own record is of another class has nothing to read.
     const auto belongs = [&](const JnStoryData& story, const QzQntEntityData& g) {
         const Member* M = mainOf(g);
-        return M != nullptr && dynamic_cast<const Member*>(g.quantities()) != nullptr && storyHolds(story, *M);
+        return M != nullptr && dynamic_cast<const Member*>(g.quantities()) != nullptr &&
+               storyHolds(story, *M);
     };
     const auto write = [&](const QzQntEntityData& g, QzAttrNode& storyNode) {
         const Member& M = *mainOf(g);
@@ -105,8 +103,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputColumns(const QzArray<QzQnt
     return outputMembers<QzQntColumnData>(records, node, wpWritten);
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBeams(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
-                                                           bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBeams(const QzArray<QzQntEntityData>& records,
+                                                           QzAttrNode* node, bool* wpWritten) {
     return outputMembers<QzQntBeamData>(records, node, wpWritten);
 }
 
@@ -135,13 +133,9 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::output2dElements(const QzArray<Qz
             [&] { return addRealLeaf(L"_Length", R->length * L, element); },
             [&] { return qntout::addElementWorkPositions(*R, n, element, *wpWritten); },
             [&] { return addTextLeaf(L"_DtlCompName", R->dtlCompName, element); },
-            [&] { return addTextLeaf(L"_DtlCompValue", R->dtlCompValue, element); });
-        if (es != Korv::eOk) {
-            delete element;
-            return es;
-        }
-        (void)outputPropertySets(R, element);
-        node->addChild(element);
+            [&] { return addTextLeaf(L"_DtlCompValue", R->dtlCompValue, element); },
+            [&] { return (void)outputPropertySets(R, element), Korv::eOk; });
+        if (qntout::adoptUnlessFailed(es, element, *node) != Korv::eOk) return es;
     }
     return Korv::eOk;
 }

@@ -26,8 +26,8 @@ CString dormerSlopes(ZevaIfDormex* roofService, const KvDbObjectId& id) {
 
 } // namespace
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputRoofs(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
-                                                           bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputRoofs(const QzArray<QzQntEntityData>& records,
+                                                           QzAttrNode* node, bool* wpWritten) {
     *wpWritten = false;
     qntout::setTypeKey(*node, L"Roofs");
     // Asked for afresh on every call: the roof module may come and go.
@@ -84,12 +84,12 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputRoofs(const QzArray<QzQntEn
             } else {
                 // A part subtracting from the roof: its volume and surfaces, no lengths.
                 const double k = R->mainIds.GetSize() != 0 ? qntout::countOf(*R) : 1.0;
-                for (const wchar_t* zero :
-                     {L"_Angle", L"_Elevation", L"_RidgeHeight", L"_Extension", L"_GableExtension", L"_GableLength",
-                      L"_Thickness"})
+                for (const wchar_t* zero : {L"_Angle", L"_Elevation", L"_RidgeHeight", L"_Extension",
+                                            L"_GableExtension", L"_GableLength", L"_Thickness"})
                     (void)addRealLeaf(zero, 0.0, subNode);
                 (void)addRealLeaf(L"_Volume", k * R->volume * V, subNode);
-                for (const wchar_t* zero : {L"_EaveLength", L"_RidgeLength", L"_HipRafterLength", L"_LengthValley"})
+                for (const wchar_t* zero :
+                     {L"_EaveLength", L"_RidgeLength", L"_HipRafterLength", L"_LengthValley"})
                     (void)addRealLeaf(zero, 0.0, subNode);
                 (void)addRealLeaf(L"_InteriorSurface", k * R->interiorSurface * A, subNode);
                 (void)addRealLeaf(L"_ExteriorSurface", k * R->exteriorSurface * A, subNode);
