@@ -2,6 +2,8 @@
 // door each, either in 20 groups of equal walls or all distinct (each its own
 // length), written as the "_Walls" branch. Rooms: N area rooms in G room groups,
 // each with one circumference part, written as the circumference branch.
+// Slabs, doors and blocks: N records in 20 groups of like ones, written as their
+// branch.
 // Counter "exponent": growth of the time against N from the previous size
 // (1 is linear). Under the test runner (KORVEX_TEST) only the small sizes run.
 #include <benchmark/benchmark.h>
@@ -180,6 +182,70 @@ void BM_RoomOutput(benchmark::State& state) {
     growth(state, seconds, n * 1000L + groups, (n / 10) * 1000L + groups, perRun);
 }
 
+/// Record i of N like parts of the type in 20 groups: the group decides the size.
+QzQntEntityData likePart(int type, unsigned id, int group) {
+    QzQntEntityData e;
+    e.setType(type);
+    const double size = 1000.0 + 10.0 * group;
+    if (type == 4) {
+        QzQntSlabData q;
+        q.mainIds.Add(id);
+        q.story = L"EG";
+        q.styleName = L"Decke";
+        QzQntSlabPlyData ply;
+        ply.componentName = L"Beton";
+        ply.thickness = 200;
+        ply.surface = size * 5000.0;
+        ply.volume = ply.surface * 200.0;
+        q.plies.Add(ply);
+        q.plies.Add(ply);
+        e.setQuantities(&q);
+        QzQntSubAreaData main;
+        main.setQuantities(&q);
+        e.addSubArea(main);
+    } else if (type == 10) {
+        QzQntDoorData q;
+        q.mainIds.Add(id);
+        q.story = L"EG";
+        q.styleName = L"Tür";
+        q.width = size;
+        q.height = 2200;
+        q.area = size * 2200.0;
+        e.setQuantities(&q);
+    } else {
+        QzQntBlockData q;
+        q.mainIds.Add(id);
+        q.description = L"Tisch";
+        q.attValues.Format(L"%d", group);
+        e.setQuantities(&q);
+    }
+    return e;
+}
+
+void BM_PartOutput(benchmark::State& state, int type) {
+    const int n = static_cast<int>(state.range(0));
+    Drawing drawing;
+    QzArray<QzQntEntityData> records;
+    for (int i = 0; i < n; ++i) records.Add(likePart(type, static_cast<unsigned>(i + 1), i % 20));
+    Output out;
+    int elements = 0, runs = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        QzAttrNode node;
+        bool wp = false;
+        need(out.outputEntityQuantities(records, &type, &node, &wp));
+        // Blocks hang under the type node, the others under their story.
+        elements = type == 13 ? node.childCount()
+                              : (node.childCount() != 0 ? node.child(0)->getNode()->childCount() : 0);
+        ++runs;
+    }
+    const double perRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+    if (elements != std::min(n, 20)) state.SkipWithError("wrong number of elements");
+    state.counters["elements"] = elements;
+    static std::map<int, std::map<double, double>> seen;
+    countStepExponent(state, seen[type], n, perRun);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -193,6 +259,12 @@ int main(int argc, char** argv) {
     for (long groups : {1L, 10L, 100L})
         for (long n = 10; n <= roomsMax; n *= 10) r->Args({n, groups});
     r->Unit(benchmark::kMillisecond)->Iterations(smoke ? 1 : 3);
+    for (const auto& part : {std::make_pair("BM_SlabOutput", 4), std::make_pair("BM_DoorOutput", 10),
+                             std::make_pair("BM_BlockOutput", 13)}) {
+        auto* p = benchmark::RegisterBenchmark(part.first, BM_PartOutput, part.second);
+        addSizes(p, {100, 316, 1000, 3162, 10000}, 316);
+        p->Unit(benchmark::kMillisecond)->Iterations(smoke ? 1 : 3);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
