@@ -76,6 +76,10 @@ run main-job-members.kvs members-transcript.txt
 echo "== members: $(grep -A12 '^Member ' "$OUT/members-transcript.txt" | grep -E '^  (kind|area|upperFaceArea|footingArea) ' | tr -s ' ' | paste -sd' ') =="
 echo "== stair and railing: $(grep -A12 -E '^(Stair|Railing) ' "$OUT/members-transcript.txt" | grep -E '^  (height|steps|area) ' | tr -s ' ' | paste -sd' ') =="
 echo "== reveals of the south wall's plain opening: $(grep -m1 -A12 '^Wall ' "$OUT/members-transcript.txt" | grep -E '^  (inner|outer)RevealArea ' | tr -s ' ' | paste -sd' ') =="
+# The quantity output trees of every building-part type the take-offs of the house with
+# members and of the slab house yield, and the room-surface trees of the sample house.
+run main-job-output.kvs output-transcript.txt
+echo "== quantity output trees: types $(grep -o '^QNTOUTPUTTREES type [0-9]*' "$OUT/output-transcript.txt" | awk '{print $3}' | sort -nu | paste -sd' '); room kinds $(grep -o '^QNTOUTPUTTREES room kind [0-9]*' "$OUT/output-transcript.txt" | awk '{print $4}' | sort -nu | paste -sd' ') =="
 run markpoints.kvs markpoints-transcript.txt
 run ui-demo.kvs ui-demo-transcript.txt
 run ui-grid.kvs ui-grid-transcript.txt

@@ -89,7 +89,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
     if (msg == KvRx::kInitAppMsg) {
         if (KvEdCommandStack::instance().addCommand(L"KVDEMOPARTS", L"PARTRECORDS", L"PARTRECORDS", KvEd::kModal,
                                                     &partRecords) != Korv::eOk ||
-            !kvdemoparts::registerQuantityOutput() || !kvdemoparts::registerPartTakeOff() ||
+            !kvdemoparts::registerQuantityOutput() || !kvdemoparts::registerQuantityOutputTrees() ||
+            !kvdemoparts::registerPartTakeOff() ||
             !kvdemoparts::registerFillingRows())
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {

@@ -10,6 +10,7 @@
 #include "kvbase/ErrorStatus.h"
 
 class KvDbEntity;
+class QzAttrLeaf;
 class KvRxClass;
 
 namespace kvdemoparts {
@@ -63,6 +64,12 @@ std::unique_ptr<QzQuantitiesData> askRecord(Adapter* adapter, KvDbEntity* entity
 
 /// Registers the sample command QNTOUTPUT (KvDemoQntOutput.cpp) in the same group.
 bool registerQuantityOutput();
+/// Registers QNTOUTPUTTREES (KvDemoQntOutputTrees.cpp): the tree of every building-part
+/// type of the take-off and the room-surface trees.
+bool registerQuantityOutputTrees();
+/// Prints a node or cell and, below it, its children: key, VARIANT type and value, one
+/// line each, indented by depth.
+void printAttrTree(const QzAttrLeaf& leaf, int depth);
 /// Registers PARTTAKEOFF, the take-off of the working drawing by the standard selection
 /// (and PARTPRIORITIES with it), and PARTCALCSTORE / PARTCALCRUN, a stored calculation with
 /// edits and its re-run.

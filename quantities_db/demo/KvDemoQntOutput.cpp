@@ -41,7 +41,9 @@ const wchar_t* typeName(VARTYPE vt) {
     }
 }
 
-void printTree(const QzAttrLeaf& leaf, int depth) {
+} // namespace
+
+void kvdemoparts::printAttrTree(const QzAttrLeaf& leaf, int depth) {
     const VARIANT& v = leaf.value();
     kvutPrintf(L"%*s%s %s", depth * 2, L"", leaf.key().GetString(), typeName(v.vt));
     switch (v.vt) {
@@ -55,8 +57,10 @@ void printTree(const QzAttrLeaf& leaf, int depth) {
     }
     kvutPrintf(L"\n");
     if (const QzAttrNode* node = leaf.getNode())
-        for (int i = 0; i < node->childCount(); ++i) printTree(*node->child(i), depth + 1);
+        for (int i = 0; i < node->childCount(); ++i) printAttrTree(*node->child(i), depth + 1);
 }
+
+namespace {
 
 /// The building-part records of the model space: walls (type 1) and curtain walls (16),
 /// numbered from 1 in drawing order.
@@ -140,7 +144,7 @@ void quantityOutput() {
         bool wpWritten = false;
         const Korv::ErrorStatus es = service.outputEntityQuantities(records, &code, &node, &wpWritten);
         kvutPrintf(L"QNTOUTPUT type %d: %d\n", code, static_cast<int>(es));
-        printTree(node, 1);
+        kvdemoparts::printAttrTree(node, 1);
     }
     JnDbQntRoomCalculationData rooms;
     collectRooms(ids, rooms);
@@ -148,7 +152,7 @@ void quantityOutput() {
         QzAttrNode node;
         const Korv::ErrorStatus es = service.outputRoomObject(rooms, kind, &node);
         kvutPrintf(L"QNTOUTPUT room kind %d: %d\n", kind, static_cast<int>(es));
-        printTree(node, 1);
+        kvdemoparts::printAttrTree(node, 1);
     }
 }
 

@@ -32,6 +32,7 @@ if(TARGET kvcore)
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoAssemblyRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoMassRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoQntOutput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoQntOutputTrees.cpp
     LINKS ZevaQuantitiesDb qelarch kvcore kvdb kvrx kvbase)
 
   # ROOMSTAMPS: the plan drawing of area rooms.
