@@ -306,14 +306,23 @@ TEST_F(OutputTest, LikeBreakthroughsCountAreaAndVolumeNotSizes) {
 
 TEST_F(OutputTest, LikeColumnsCountTheirTotalsBeamsKeepTheirCellOrder) {
     QzArray<QzQntEntityData> records;
-    for (unsigned id : {1u, 2u, 3u}) records.Add(part(2, column(id), true, L"Stütze"));
+    for (unsigned id : {1u, 2u, 3u}) {
+        records.Add(part(2, column(id), true, L"Stütze"));
+        // A part of the column whose record is of another class: a node without cells.
+        const QzQntSlabData notAColumn;
+        QzQntSubAreaData odd;
+        odd.setName(L"Kopf");
+        odd.setQuantities(&notAColumn);
+        records[records.GetSize() - 1].addSubArea(odd);
+    }
     QzAttrNode node;
     ASSERT_EQ(write(records, 2, node), Korv::eOk);
     EXPECT_EQ(key(&node), L"Columns");
     const QzAttrLeaf* e = at(at(&node, L"_Story"), L"_Style");
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(keys(e), L"_Number _Description _SubArea _Material _Notes _RefurbishState");
+    EXPECT_EQ(keys(e), L"_Number _Description _SubArea _SubArea _Material _Notes _RefurbishState");
     EXPECT_EQ(integer(at(e, L"_Number")), 3);
+    EXPECT_EQ(keys(all(e, L"_SubArea")[1]), L"");
     const QzAttrLeaf* s = at(e, L"_SubArea");
     EXPECT_EQ(keys(s), L"_ID _Operator _A _B _C _Height _GirthedArea _Volume _FootingArea _Circumference");
     EXPECT_DOUBLE_EQ(real(at(s, L"_GirthedArea")), 9.9);

@@ -106,6 +106,17 @@ TEST_F(OutputSurfaceTest, WallSurfaceHeightIsReducedAndTheAreaAboveItCut) {
     }
 }
 
+TEST_F(OutputSurfaceTest, WallSurfaceOfAnotherClassListsItsFillingsNumbers) {
+    QzQntSubEntityData s = wallSurface(1, surfacePart(L"Wand", 1, 1, filling({31}, 2500, 10000000)));
+    const QzQntSlabData notAWall;
+    s.setQuantities(&notAWall);
+    QzAttrNode node;
+    const auto list = surfaces(takeOff(s, 0), 1, node, L"_Style");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(str(at(at(list[0], L"_SubArea"), L"_ID")), L"31");
+    EXPECT_DOUBLE_EQ(real(at(at(list[0], L"_SubArea"), L"_Area")), 10.0);
+}
+
 TEST_F(OutputSurfaceTest, WindowsAndAssembliesAreTotalledPerWall) {
     QzQntSubEntityData s = wallSurface(1, surfacePart(L"Wand", 1, 1, filling({31}, 2500, 10000000)));
     QzQntFilingData window = filling({21, 22}, 1200, 1200000);
