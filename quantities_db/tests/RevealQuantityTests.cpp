@@ -203,6 +203,36 @@ TEST_F(RevealTest, SplayedOpeningGivesItsSplayToItsSide) {
     expectList(outer, {0.45});
 }
 
+// A hole the wall closes round on every side: the wall's faces have the hole as an inner loop,
+// and the hole's own end faces, lying in that loop, touch no wall surface. Straight and
+// splayed as above.
+TEST_F(RevealTest, AFaceLyingInTheWallFacesHoleIsNoReveal) {
+    using Volumod::Point3d;
+    const Volumod::Body prism = Volumod::Body::box(Point3d(0.5, -0.15, 0.5), Volumod::Vector3d(1.0, 0.30, 1.0));
+    const Point3d splayCorners[] = {{0.5, 0, 0.5},    {1.5, 0, 0.5},    {1.5, 0, 1.5},    {0.5, 0, 1.5},
+                                    {0.4, 0.15, 0.4}, {1.6, 0.15, 0.4}, {1.6, 0.15, 1.6}, {0.4, 0.15, 1.6}};
+    Volumod::Body splayed = Volumod::Body::convexHull(splayCorners, 8);
+    splayed += Volumod::Body::box(Point3d(0.5, -0.15, 0.5), Volumod::Vector3d(1.0, 0.15, 1.0));
+    const double straightHalf = 4 * 1.0 * 0.15;
+    const double splay = 4 * (1.0 + 1.2) / 2 * std::hypot(0.1, 0.15);  // four slanted trapezoids
+    struct Case {
+        const Volumod::Body* hole;
+        double inner, outer;
+    };
+    for (const Case& c : {Case{&prism, straightHalf, straightHalf}, Case{&splayed, straightHalf, splay}}) {
+        SCOPED_TRACE(c.hole == &prism ? "straight" : "splayed");
+        Volumod::Body wall = Volumod::Body::box(Point3d(0, -0.15, 0), Volumod::Vector3d(2.0, 0.30, 2.0));
+        wall -= *c.hole;
+        Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
+        QzArray<double> inner, outer;
+        ASSERT_EQ(reveals->getOpeningReveal({&wall}, *c.hole, shape, 4, KvGeVector2d(0, 1), KvGePoint3d(1, 0, 1),
+                                            inner, outer),
+                  Korv::eOk);
+        expectList(inner, {c.inner});
+        expectList(outer, {c.outer});
+    }
+}
+
 // The same wall with a rebated hole: 1.20 wide on the -y half, 1.00 on the +y half, its shape
 // the 1.20 prism. The rebate's surfaces (two jambs of 0.15 and two steps of 0.10) go to the side
 // the rebate stands on; with fewer than 4 reveal sides the sill in front of the rebate joins them.
