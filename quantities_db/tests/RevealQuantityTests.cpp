@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "AdapterTestUtil.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
@@ -14,6 +17,8 @@
 #include "kvge/KvGeVector2d.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "qelprofile/QelGeProfileExtrude.h"
+#include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -185,7 +190,7 @@ TEST_F(RevealTest, SplayedOpeningGivesItsSplayToItsSide) {
         SCOPED_TRACE(c.outerY);
         Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
         QzArray<double> inner, outer;
-        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, shape, 4, KvGeVector2d(0, c.outerY), KvGePoint3d(1, 0, 1), inner,
+        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, Volumod::Body(), shape, 4, KvGeVector2d(0, c.outerY), KvGePoint3d(1, 0, 1), inner,
                                             outer),
                   Korv::eOk);
         expectList(inner, {c.inner});
@@ -197,7 +202,7 @@ TEST_F(RevealTest, SplayedOpeningGivesItsSplayToItsSide) {
     plain -= prism;
     Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
     QzArray<double> inner, outer;
-    ASSERT_EQ(reveals->getOpeningReveal({&plain}, prism, shape, 4, KvGeVector2d(0, 1), KvGePoint3d(1, 0, 1), inner, outer),
+    ASSERT_EQ(reveals->getOpeningReveal({&plain}, prism, Volumod::Body(), shape, 4, KvGeVector2d(0, 1), KvGePoint3d(1, 0, 1), inner, outer),
               Korv::eOk);
     expectList(inner, {0.45});
     expectList(outer, {0.45});
@@ -225,7 +230,7 @@ TEST_F(RevealTest, AFaceLyingInTheWallFacesHoleIsNoReveal) {
         wall -= *c.hole;
         Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
         QzArray<double> inner, outer;
-        ASSERT_EQ(reveals->getOpeningReveal({&wall}, *c.hole, shape, 4, KvGeVector2d(0, 1), KvGePoint3d(1, 0, 1),
+        ASSERT_EQ(reveals->getOpeningReveal({&wall}, *c.hole, Volumod::Body(), shape, 4, KvGeVector2d(0, 1), KvGePoint3d(1, 0, 1),
                                             inner, outer),
                   Korv::eOk);
         expectList(inner, {c.inner});
@@ -254,11 +259,115 @@ TEST_F(RevealTest, RebatedOpeningGivesItsQuoinToItsSide) {
         // The prism reaches above the wall, so that the rebate's tops are no wall surface it touches.
         Volumod::Body shape = Volumod::Body::box(Point3d(0.4, -0.3, 0.5), Volumod::Vector3d(1.2, 0.6, 1.1));
         QzArray<double> inner, outer;
-        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, shape, c.sides, KvGeVector2d(0, c.outerY),
+        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, Volumod::Body(), shape, c.sides, KvGeVector2d(0, c.outerY),
                                             KvGePoint3d(1, 0, 1), inner, outer),
                   Korv::eOk);
         expectList(inner, {c.inner});
         expectList(outer, {c.outer});
+    }
+}
+
+// The outline with position has its faces tagged by the side they come from: sill 6, head
+// 7, jambs 5; the two ends across the wall carry none, and freeResbufAttrib takes them off.
+TEST_F(RevealTest, ShapeBodyWithPositionTagsItsSides) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId plain = fill(new QelDbOpening, wallId, 1.20, 1.30, 3.0);
+    Volumod::Body body;
+    ASSERT_EQ(reveals->getShapeBody(plain, body, wallId, true), Korv::eOk);
+    const Volumod::Interval3d box = body.interval();
+    std::map<int, int> counts;
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const int code = ZevaIfReveals::facePosition(f);
+        ++counts[code];
+        const Volumod::Vector3d& n = f->plane().normal();
+        if (code == 6) {
+            EXPECT_NEAR(f->interval().upper().z, box.lower().z, 1e-9) << "the sill is the bottom";
+        } else if (code == 7) {
+            EXPECT_NEAR(f->interval().lower().z, box.upper().z, 1e-9) << "the head is the top";
+        } else {
+            EXPECT_NEAR(std::fabs(n.z), 0.0, 1e-9) << "a jamb or an end stands upright";
+        }
+    }
+    EXPECT_EQ(counts, (std::map<int, int>{{-1, 2}, {5, 2}, {6, 1}, {7, 1}}));
+    ZevaIfReveals::freeResbufAttrib(body);
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+        EXPECT_EQ(ZevaIfReveals::facePosition(f), -1);
+}
+
+// The rebate of the wall above stepping down at the head (the narrow part 0.90 high): with 3
+// reveal sides the head has no reveal of its own, so the rebate's surface in the plane of the
+// tagged outline's head does not count as quoin; with 4 sides it does.
+TEST_F(RevealTest, QuoinLeavesOutTheSidesWithoutARevealOfTheirOwn) {
+    using Volumod::Point3d;
+    using Volumod::Vector3d;
+    Volumod::Body hole = Volumod::Body::box(Point3d(0.4, -0.15, 0.5), Vector3d(1.2, 0.15, 1.0));
+    hole += Volumod::Body::box(Point3d(0.5, 0, 0.5), Vector3d(1.0, 0.15, 0.9));
+    Volumod::Body wall = Volumod::Body::box(Point3d(0, -0.15, 0), Vector3d(2.0, 0.30, 2.0));
+    wall -= hole;
+    Volumod::Body quoinBody = Volumod::Body::box(Point3d(0.4, -0.3, 0.5), Vector3d(1.2, 0.6, 1.0));
+    quoinBody *= wall;
+    // The outline 1.20 x 0.90 extruded up from its plane and tagged, stood upright at the hole.
+    QelGeProfile outline;
+    ASSERT_EQ(QelOpenShape(QelOpenShape::kRectangular, 1.2, 0.9, 0, 0, 0).profile(outline), Korv::eOk);
+    Volumod::Body positioned;
+    ASSERT_EQ(qelprofile::extrudeProfile(outline, 0.6, positioned), Korv::eOk);
+    ASSERT_EQ(reveals->setFacePosition(outline.ringAt(0), positioned), Korv::eOk);
+    positioned.rotate(Volumod::Line3d(Point3d::kNull, Vector3d(1, 0, 0)), Volumod::kPi / 2);
+    positioned.translate(Vector3d(0.4, 0.3, 0.5));
+    const double jambs = 2 * 0.15 * 0.9, head = 1.0 * 0.15, step = 1.2 * 1.0 - 1.0 * 0.9;
+    struct Case {
+        unsigned sides;
+        bool tagged;
+        double quoin;
+    };
+    for (const Case& c : {Case{4, true, jambs + head + step}, Case{3, false, jambs + head + step},
+                          Case{3, true, jambs + step}, Case{2, true, jambs + step}}) {
+        SCOPED_TRACE(testing::Message() << c.sides << (c.tagged ? " tagged" : " untagged"));
+        double quoin = -1, parallel = -1;
+        reveals->quoinArea(&wall, &hole, quoinBody, Volumod::Body(), c.tagged ? positioned : Volumod::Body(), c.sides,
+                           quoin, parallel);
+        EXPECT_NEAR(quoin, c.quoin, 1e-6);
+        EXPECT_EQ(parallel, 0.0) << "no hull: nothing in front of the rebate";
+    }
+}
+
+// An oval's outline of n chords: the body of 1200 faces whose cap has 1200 edges is rebuilt from
+// 120 points; a cap of 999 edges, or a ring of fewer than 1000 segments, is left alone.
+TEST_F(RevealTest, OvalsOfAThousandSegmentsAreThinnedToEveryTenthPoint) {
+    auto ellipse = [](int n) {
+        std::vector<Volumod::Point3d> pts;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * Volumod::kPi * i / n;
+            pts.emplace_back(0.6 + 0.6 * std::cos(a), 0.65 + 0.65 * std::sin(a), 0.0);
+        }
+        return pts;
+    };
+    auto capEdges = [](const Volumod::Body& body) {
+        const Volumod::Face* cap = nullptr;
+        for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+            if (cap == nullptr || f->area() > cap->area()) cap = f;
+        return cap != nullptr ? cap->edgeCount() : 0;
+    };
+    for (auto [n, edges] : {std::pair<int, int>{1200, 120}, {999, 999}}) {
+        SCOPED_TRACE(n);
+        const std::vector<Volumod::Point3d> pts = ellipse(n);
+        Volumod::Body body =
+            Volumod::Body::extrusion(pts.data(), nullptr, static_cast<int>(pts.size()), Volumod::Vector3d(0, 0, 0.6));
+        const double volume = body.volume();
+        ZevaIfReveals::simplifyOvalBody(body);
+        EXPECT_EQ(capEdges(body), edges);
+        EXPECT_NEAR(body.volume(), volume, 0.001 * volume);
+    }
+    for (auto [n, segments] : {std::pair<int, int>{1000, 100}, {999, 999}}) {
+        KvArray<KvGePoint2d> pts;
+        for (const Volumod::Point3d& p : ellipse(n)) pts.append(KvGePoint2d(p.x, p.y));
+        QelGeProfile profile;
+        ASSERT_EQ(profile.appendRing(new QelGeRing(pts)), Korv::eOk);
+        const double area = profile.area();
+        ZevaIfReveals::simplifyOvalProfile(profile);
+        ASSERT_EQ(profile.numRings(), 1);
+        EXPECT_EQ(profile.ringAt(0)->numSegments(), segments) << n;
+        EXPECT_NEAR(profile.area(), area, 0.001 * area) << n;
     }
 }
 
