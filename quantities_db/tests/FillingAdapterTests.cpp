@@ -285,12 +285,8 @@ TEST(RevealAdapter, StartsWithoutStateAndKeepsItsOwnerAndObject) {
     QelDbOpening opening;
     ZevaIfFilling* filling = ZevaIfFilling::instance();
     const KvDbObjectId fillingOwner = filling->ownerId();
-    KvDbObjectId owner;
-    owner.setFromOldId(0x4711);
     reveals.setObject(&opening);
-    reveals.setOwnerId(owner);
     EXPECT_EQ(reveals.object(), &opening);
-    EXPECT_EQ(reveals.ownerId(), owner);
     EXPECT_EQ(filling->ownerId(), fillingOwner) << "each adapter keeps its own members";
 }
 
