@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "AdapterTestUtil.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
@@ -112,6 +114,52 @@ TEST_F(RevealTest, PlainOpeningSplitAtTheWallsMiddlePerComponent) {
     EXPECT_NEAR(record->plies[0].outerReveal, 0.75, 1e-6);
     EXPECT_NEAR(record->plies[1].innerReveal, 0.30, 1e-6);
     EXPECT_NEAR(record->plies[1].outerReveal, 0.00, 1e-6);
+}
+
+// Under the refurbishment filter only openings of the asked states count, and their reveal
+// lists lose the components the ply records leave out (component 1 is the style's listed
+// one, asked for by state 2; the others by state 0), so that entry k stays with ply k.
+TEST_F(RevealTest, TheWallRecordsRefurbishmentFilterTakesOpeningsAndComponentsAsThePlies) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId opening = fill(new QelDbOpening, wallId, 1.20, 1.30);
+    endcaps(opening);
+    KvDbObjectId styleId;
+    {
+        KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForRead);
+        styleId = w->styleId();
+    }
+    testkit::RefurbishDouble refurbish;
+    refurbish.componentLists[styleId] = {1};
+    refurbish.modes[wallId] = 1;
+    refurbish.states[opening] = 2;
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
+    struct Case {
+        std::vector<uint16_t> states;
+        double inner, outer;
+        std::vector<std::pair<double, double>> plies;
+    };
+    for (const Case& c : {Case{{2}, 0.30, 0.00, {{0.30, 0.00}}}, Case{{0, 2}, 0.75, 0.75, {{0.45, 0.75}, {0.30, 0.00}}},
+                          Case{{0}, 0.00, 0.00, {{0.00, 0.00}}}}) {
+        SCOPED_TRACE(testing::Message() << c.states.size() << " state(s), first " << c.states[0]);
+        QzArray<uint16_t> states;
+        for (uint16_t v : c.states) states.Add(v);
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        ZevaIfWall* adapter = ZevaIfWall::instance();
+        adapter->setObject(wall.object());
+        QzQuantitiesData* data = nullptr;
+        ASSERT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, false, states), Korv::eOk);
+        adapter->setObject(nullptr);
+        std::unique_ptr<QzQuantitiesData> owned(data);
+        auto* record = dynamic_cast<QzQntWallData*>(data);
+        ASSERT_NE(record, nullptr);
+        EXPECT_NEAR(record->innerReveals, c.inner, 1e-6);
+        EXPECT_NEAR(record->outerReveals, c.outer, 1e-6);
+        ASSERT_EQ(record->plies.GetSize(), static_cast<INT_PTR>(c.plies.size()));
+        for (size_t k = 0; k < c.plies.size(); ++k) {
+            EXPECT_NEAR(record->plies[k].innerReveal, c.plies[k].first, 1e-6) << k;
+            EXPECT_NEAR(record->plies[k].outerReveal, c.plies[k].second, 1e-6) << k;
+        }
+    }
 }
 
 TEST_F(RevealTest, AWindowsRevealsLeaveItsFrameOut) {
