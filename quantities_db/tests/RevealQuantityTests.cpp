@@ -184,6 +184,32 @@ TEST_F(RevealTest, AWindowsRevealsLeaveItsFrameOut) {
     EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
 }
 
+// A door's frame stands on the floor: its jambs and head take 0.10 of the lining's depth, the
+// hole's foot (above the wall's bottom here) has no frame bar across it.
+TEST_F(RevealTest, ADoorsRevealsLeaveItsFrameOutButNotAtItsFoot) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId frame = style<QelDbDoorStyle>(L"Tuer", [](QelDbDoorStyle& st) {
+        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
+        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
+    });
+    auto* d = new QelDbDoor;
+    ASSERT_EQ(d->setStyleId(frame), Korv::eOk);
+    const KvDbObjectId door = fill(d, wallId, 0.885, 1.50);
+    endcaps(door);
+    const std::wstring before = kvdump::dumpDatabase(db.get());
+    QzArray<double> inner, outer;
+    measure(door, inner, outer);
+    ASSERT_EQ(inner.GetSize(), 2);
+    ASSERT_EQ(outer.GetSize(), 2);
+    const double all = inner[0] + inner[1] + outer[0] + outer[1];
+    // The foot keeps the wall width but where the jambs stand on it.
+    EXPECT_NEAR(all, (2 * 1.50 + 0.885) * (0.30 - 0.10) + 0.885 * 0.30 - 2 * 0.05 * 0.10, 1e-6);
+    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    Volumod::Body body;
+    EXPECT_EQ(reveals->getFrameBody(wallId, body), Korv::eWrongClass) << "a wall has no frame";
+    EXPECT_TRUE(body.isNull());
+}
+
 TEST_F(RevealTest, ShapeBodiesOfADoorWithoutTheFrameFlagAndOfAPlainOpening) {
     const KvDbObjectId wallId = twoPlyWall();
     const KvDbObjectId frame = style<QelDbDoorStyle>(L"Tuer", [](QelDbDoorStyle& st) {

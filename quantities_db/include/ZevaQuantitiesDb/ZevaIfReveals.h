@@ -80,6 +80,11 @@ public:
     /// The open statuses of the opening and the wall, else the shape factory's.
     [[nodiscard]] Korv::ErrorStatus getShapeBody(const KvDbObjectId& opening, Volumod::Body& body,
                                                  const KvDbObjectId& wall, bool withPosition);
+    /// The frame solid of a window or door in drawing coordinates, which is no reveal: a
+    /// window's frame part; a door's frame ring of its shape (frame width wide, frame depth
+    /// deep, centred across the wall) without the bar at its foot, as a door's frame stands
+    /// on the floor. 46 for another object, else the open status.
+    [[nodiscard]] Korv::ErrorStatus getFrameBody(const KvDbObjectId& opening, Volumod::Body& body);
     /// Tags the faces of a body extruded from the ring along +z: a face whose edge in the
     /// plane z = 0 runs along a segment of the ring gets an attribute of one 16-bit integer
     /// (result type 5003), the segment's code; every other face none. eOk.

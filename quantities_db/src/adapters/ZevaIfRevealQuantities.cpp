@@ -271,6 +271,46 @@ Korv::ErrorStatus ZevaIfReveals::getShapeBody(const KvDbObjectId& openingId, Vol
     return Korv::eOk;
 }
 
+Korv::ErrorStatus ZevaIfReveals::getFrameBody(const KvDbObjectId& openingId, Volumod::Body& body) {
+    body.init(true);
+    KvDbObjectPointer<QelDbOpeningBase> opening(openingId, KvDb::kForRead);
+    if (opening.openStatus() != Korv::eOk) return opening.openStatus();
+    const KvGeMatrix3d ecs = opening->getEcs();
+    if (const auto* window = QelDbWindow::cast(opening.object())) {
+        QelWindowParts parts;
+        parts.sash = false;
+        if (Korv::ErrorStatus es = window->partsBody(parts, body); es != Korv::eOk) return es;
+    } else if (const auto* door = QelDbDoor::cast(opening.object())) {
+        double depth = 0.0;
+        const double fw = door->frameData(&depth).frameWidth, w = door->width(), h = door->height();
+        const int code = door->shapeCode();
+        if (!(fw > 0.0) || !(depth > 0.0) || !(w > 2.0 * fw) || !(h > fw)) return Korv::eOk;  // no frame
+        // No bar at the foot: the jambs reach the floor.
+        const Volumod::Body foot =
+            Volumod::Body::box(Volumod::Point3d(fw, -depth, -fw), Volumod::Vector3d(w - 2.0 * fw, 2.0 * depth, h));
+        try {
+            if (QelOpenShape::hasArchedTop(code) || code == QelOpenShape::kOval || code == QelOpenShape::kCustom) {
+                if (Korv::ErrorStatus es = QelOpenShape(code, w, h, door->rise(), fw, depth).frameBody(body);
+                    es != Korv::eOk)
+                    return es;
+                Volumod::Body bar = Volumod::Body::box(Volumod::Point3d(fw, -depth, -fw),
+                                                       Volumod::Vector3d(w - 2.0 * fw, 2.0 * depth, 2.0 * fw));
+                if (!body.isNull()) body -= bar;
+            } else {
+                body = Volumod::Body::box(Volumod::Point3d(0, -depth / 2.0, 0), Volumod::Vector3d(w, depth, h));
+                body -= foot;
+            }
+        } catch (...) {
+            body.init(true);
+            return Korv::eModelerFailed;
+        }
+    } else {
+        return Korv::eWrongClass;
+    }
+    if (!body.isNull()) body.transform(Volumod::Transf3d(ecs));
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus ZevaIfReveals::getRevealSides(unsigned& sides, const KvDbObjectId& endcapStyleId) {
     sides = 0;
     KvDbObjectPointer<QelDbOpeningEndcapStyle> style(endcapStyleId, KvDb::kForRead);
@@ -557,14 +597,7 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             // A window or door: the hole without the frame, halved at the wall's middle.
             measured = side.opening;
             Volumod::Body frame;
-            if (const auto* window = QelDbWindow::cast(opening)) {
-                QelWindowParts parts;
-                parts.sash = false;
-                if (window->partsBody(parts, frame) == Korv::eOk && !frame.isNull()) {
-                    frame.transform(Volumod::Transf3d(window->getEcs()));
-                    measured -= frame;
-                }
-            }
+            if (getFrameBody(opening->objectId(), frame) == Korv::eOk && !frame.isNull()) measured -= frame;
         }
         const bool plain = opening->isA() == QelDbOpening::desc();
         if (plain) {
