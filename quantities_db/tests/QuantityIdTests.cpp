@@ -6,6 +6,7 @@
 #include <climits>
 #include <functional>
 
+#include "ContourTestUtil.h"
 #include "QntTestUtil.h"
 #include "TapeFiler.h"
 #include "testkit/RecordingStream.h"
@@ -717,26 +718,15 @@ TEST_F(LabelDisplayTest, TheGripMovesTheOffsetInTheObjectsCoordinates) {
 namespace {
 
 // A label of a wall that lies in an external reference, inserted turned by 90 degrees at
-// (20, 10); the wall runs from the reference's origin along its X axis.
+// (20, 10); the wall (the first of the ring) runs from the reference's origin along its X axis.
 struct ReferencedLabelTest : LabelDisplayTest {
     KvDbObjectId block, insert, referencedWall, referencedLabel;
     KvDbHandle wallHandle;
     void SetUp() override {
         LabelDisplayTest::SetUp();
-        {
-            KvDbDatabase part(true, true);
-            ASSERT_EQ(part.setInsunits(6), Korv::eOk);
-            KvDbBlockTableRecord* ms = nullptr;
-            ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-            auto* w = new QelDbWall;
-            ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.24, 2.5), Korv::eOk);
-            KvDbObjectId id;
-            ASSERT_EQ(ms->appendKvDbEntity(id, w), Korv::eOk);
-            wallHandle = id.handle();
-            w->close();
-            ms->close();
-            ASSERT_EQ(part.saveAs(file("walls.dwg").c_str()), Korv::eOk);
-        }
+        KvDbHandle ring[4];
+        StoryTest::saveWallRing(file("walls.dwg"), ring);
+        wallHandle = ring[0];
         ASSERT_EQ(kvdbAttachXref(db.get(), file("walls.dwg").c_str(), L"WALLS", block), Korv::eOk);
         auto* ref = new KvDbBlockReference({20, 10, 0}, block);
         ASSERT_EQ(ref->setRotation(M_PI / 2), Korv::eOk);

@@ -64,6 +64,20 @@ struct RevealTest : AdapterTest {
         ASSERT_EQ(o.openStatus(), Korv::eOk);
         reveals->getReveals(o, inner, outer);
     }
+    // The four reveal areas of a window or door in the two-ply wall, summed; the drawing
+    // stays as it was.
+    double framedRevealTotal(KvDbObjectId opening) {
+        endcaps(opening);
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+        EXPECT_EQ(inner.GetSize(), 2);
+        EXPECT_EQ(outer.GetSize(), 2);
+        double all = 0.0;
+        for (INT_PTR k = 0; k < inner.GetSize() && k < outer.GetSize(); ++k) all += inner[k] + outer[k];
+        return all;
+    }
 };
 
 TEST_F(RevealTest, PlainOpeningSplitAtTheWallsMiddlePerComponent) {
@@ -171,21 +185,12 @@ TEST_F(RevealTest, AWindowsRevealsLeaveItsFrameOut) {
     });
     auto* w = new QelDbWindow;
     ASSERT_EQ(w->setStyleId(frame), Korv::eOk);
-    const KvDbObjectId window = fill(w, wallId, 1.20, 1.30);
-    endcaps(window);
-    const std::wstring before = kvdump::dumpDatabase(db.get());
-    QzArray<double> inner, outer;
-    measure(window, inner, outer);
-    ASSERT_EQ(inner.GetSize(), 2);
-    ASSERT_EQ(outer.GetSize(), 2);
-    const double all = inner[0] + inner[1] + outer[0] + outer[1];
-    EXPECT_GT(all, 0.0);
-    EXPECT_NEAR(all, 5.0 * (0.30 - 0.10), 1e-6) << "the lining less the 0.10 deep frame";
-    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    EXPECT_NEAR(framedRevealTotal(fill(w, wallId, 1.20, 1.30)), 5.0 * (0.30 - 0.10), 1e-6)
+        << "the lining less the 0.10 deep frame";
 }
 
 // A door's frame stands on the floor: its jambs and head take 0.10 of the lining's depth, the
-// hole's foot (above the wall's bottom here) has no frame bar across it.
+// hole's foot (above the wall's bottom here) has no frame bar across it, only the jambs' feet.
 TEST_F(RevealTest, ADoorsRevealsLeaveItsFrameOutButNotAtItsFoot) {
     const KvDbObjectId wallId = twoPlyWall();
     const KvDbObjectId frame = style<QelDbDoorStyle>(L"Tuer", [](QelDbDoorStyle& st) {
@@ -194,17 +199,8 @@ TEST_F(RevealTest, ADoorsRevealsLeaveItsFrameOutButNotAtItsFoot) {
     });
     auto* d = new QelDbDoor;
     ASSERT_EQ(d->setStyleId(frame), Korv::eOk);
-    const KvDbObjectId door = fill(d, wallId, 0.885, 1.50);
-    endcaps(door);
-    const std::wstring before = kvdump::dumpDatabase(db.get());
-    QzArray<double> inner, outer;
-    measure(door, inner, outer);
-    ASSERT_EQ(inner.GetSize(), 2);
-    ASSERT_EQ(outer.GetSize(), 2);
-    const double all = inner[0] + inner[1] + outer[0] + outer[1];
-    // The foot keeps the wall width but where the jambs stand on it.
-    EXPECT_NEAR(all, (2 * 1.50 + 0.885) * (0.30 - 0.10) + 0.885 * 0.30 - 2 * 0.05 * 0.10, 1e-6);
-    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    EXPECT_NEAR(framedRevealTotal(fill(d, wallId, 0.885, 1.50)),
+                (2 * 1.50 + 0.885) * (0.30 - 0.10) + 0.885 * 0.30 - 2 * 0.05 * 0.10, 1e-6);
     Volumod::Body body;
     EXPECT_EQ(reveals->getFrameBody(wallId, body), Korv::eWrongClass) << "a wall has no frame";
     EXPECT_TRUE(body.isNull());
