@@ -64,6 +64,16 @@ struct RevealTest : AdapterTest {
         ASSERT_EQ(o.openStatus(), Korv::eOk);
         reveals->getReveals(o, inner, outer);
     }
+    // A door in the wall whose style gives it a frame 0.05 wide and 0.10 deep.
+    KvDbObjectId framedDoor(KvDbObjectId wallId, double w, double h) {
+        const KvDbObjectId frame = style<QelDbDoorStyle>(L"Tuer", [](QelDbDoorStyle& st) {
+            ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
+            ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
+        });
+        auto* d = new QelDbDoor;
+        EXPECT_EQ(d->setStyleId(frame), Korv::eOk);
+        return fill(d, wallId, w, h);
+    }
     // The four reveal areas of a window or door in the two-ply wall, summed; the drawing
     // stays as it was.
     double framedRevealTotal(KvDbObjectId opening) {
@@ -193,13 +203,7 @@ TEST_F(RevealTest, AWindowsRevealsLeaveItsFrameOut) {
 // hole's foot (above the wall's bottom here) has no frame bar across it, only the jambs' feet.
 TEST_F(RevealTest, ADoorsRevealsLeaveItsFrameOutButNotAtItsFoot) {
     const KvDbObjectId wallId = twoPlyWall();
-    const KvDbObjectId frame = style<QelDbDoorStyle>(L"Tuer", [](QelDbDoorStyle& st) {
-        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
-        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
-    });
-    auto* d = new QelDbDoor;
-    ASSERT_EQ(d->setStyleId(frame), Korv::eOk);
-    EXPECT_NEAR(framedRevealTotal(fill(d, wallId, 0.885, 1.50)),
+    EXPECT_NEAR(framedRevealTotal(framedDoor(wallId, 0.885, 1.50)),
                 (2 * 1.50 + 0.885) * (0.30 - 0.10) + 0.885 * 0.30 - 2 * 0.05 * 0.10, 1e-6);
     Volumod::Body body;
     EXPECT_EQ(reveals->getFrameBody(wallId, body), Korv::eWrongClass) << "a wall has no frame";
@@ -208,13 +212,7 @@ TEST_F(RevealTest, ADoorsRevealsLeaveItsFrameOutButNotAtItsFoot) {
 
 TEST_F(RevealTest, ShapeBodiesOfADoorWithoutTheFrameFlagAndOfAPlainOpening) {
     const KvDbObjectId wallId = twoPlyWall();
-    const KvDbObjectId frame = style<QelDbDoorStyle>(L"Tuer", [](QelDbDoorStyle& st) {
-        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
-        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
-    });
-    auto* d = new QelDbDoor;
-    ASSERT_EQ(d->setStyleId(frame), Korv::eOk);
-    const KvDbObjectId door = fill(d, wallId, 0.885, 2.01);
+    const KvDbObjectId door = framedDoor(wallId, 0.885, 2.01);
     const KvDbObjectId plain = fill(new QelDbOpening, wallId, 1.20, 1.30, 3.0);
     auto size = [&](KvDbObjectId id, bool withPosition) {
         Volumod::Body body;
