@@ -109,8 +109,10 @@ public:
     /// is split at the plane through `midPoint` across `outer`. A hole that widens beyond
     /// the prism (a splay) gives the splayed zone's area on its side and the straight rest
     /// on the other; wall material inside the prism (a rebate, the quoin) gives the rebate's
-    /// surfaces on the side they stand on, and with fewer than 4 reveal `sides` also the
-    /// straight part in front of the rebate. eOk; modeler exceptions leave it.
+    /// surfaces on the side they stand on (without those in the planes of the sides the
+    /// tagged `shapeBodyWithPosition` marks as having no reveal, see quoinArea), and with
+    /// fewer than 4 reveal `sides` also the straight part in front of the rebate. eOk;
+    /// modeler exceptions leave it.
     [[nodiscard]] Korv::ErrorStatus getOpeningReveal(const std::vector<Volumod::Body*>& wallBodies,
                                                      const Volumod::Body& openingBody,
                                                      const Volumod::Body& shapeBodyWithPosition, Volumod::Body& shapeBody,
