@@ -40,6 +40,7 @@ run main-job-reopen.kvs reopen-transcript.txt
 # second process after saving and reopening.
 run stored-calculation.kvs stored-calculation-transcript.txt
 run stored-calculation-reopen.kvs stored-calculation-reopen-transcript.txt
+echo "== room range after reopening: $(grep -m1 '^  room range ' "$OUT/stored-calculation-reopen-transcript.txt" | sed 's/^  //') =="
 
 for d in main-job house; do
   "$PRODUCT/Bin/kvdump" "$OUT/c/out/$d.dwg" > "$OUT/$d.dump.txt"
@@ -104,8 +105,8 @@ run main-job-export-remove.kvs export-remove-transcript.txt
 cp "$PRODUCT/Projects/Log/REX_house-rooms-groups.log" "$OUT/REX_house-rooms-groups.log"
 echo "== room export: $(grep -c '^space ' "$OUT/export-transcript.txt") space(s), $(grep -c '^zone ' "$OUT/export-transcript.txt") zone(s); after removal: $(grep '^ROOMEXPORTREMOVE after' "$OUT/export-remove-transcript.txt" | sed 's/.*export status/export status/'); log out/REX_house-rooms-groups.log =="
 
-# The room-group step: the group's plan (stamp lines, frame, connection lines), its
-# picture out/house-groups.bmp, and the quantity and surface numbers with their labels,
+# The room-group step: the group's plan (stamp lines, frame, connection lines), the
+# volume room's marker and outline, its picture out/house-groups.bmp, and the quantity and surface numbers with their labels,
 # saved and listed again by a second process; both lists must be the same.
 run main-job-groups.kvs groups-transcript.txt
 run main-job-numbers-reopen.kvs numbers-reopen-transcript.txt
@@ -117,4 +118,5 @@ if [ -z "$(numbers groups-transcript.txt)" ] || [ "$(numbers groups-transcript.t
   exit 1
 fi
 echo "== room group plan: $(grep -c '^  stamp line ' "$OUT/groups-transcript.txt") stamp line(s), $(grep -c '^  frame ' "$OUT/groups-transcript.txt") frame(s), $(grep -c '^  connection line ' "$OUT/groups-transcript.txt") connection line(s); picture out/house-groups.bmp =="
+echo "== volume room: $(grep -c '^  marker line ' "$OUT/groups-transcript.txt") marker line(s) in the model view, $(grep -c '^  outline ' "$OUT/groups-transcript.txt") plan outline(s) round an area =="
 echo "== quantity numbers: $(numbers groups-transcript.txt | grep -c '^  quantity ') object label(s), $(numbers groups-transcript.txt | grep -c '^  surface ') surface label(s), unchanged after reopening =="

@@ -7,7 +7,11 @@
 // C:\out\house-groups.bmp. QNTNUMBERS gives the drawing's walls, slabs and
 // openings their quantity numbers with labels and numbers the surfaces of every
 // area room; QNTNUMBERLIST prints every label's number, object and place.
+// VOLUMEPLAN draws every mass group through the drawing's sets "Model" and "Plan"
+// and prints what the volume-room representations give: the location marker's
+// lines of the model view and the outlines of the plan.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxApp.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
@@ -58,6 +63,7 @@ public:
         outlines.clear();
         texts.clear();
         hatches = 0;
+        bodies = 0;
     }
     void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override { lines.emplace_back(start, end); }
     void streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) override {
@@ -78,6 +84,9 @@ public:
     void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double) override {
         ++hatches;
     }
+    void stream(const Volumod::Body&, QelStreamColorToPropsMap*) override { ++bodies; }
+    int bodies = 0;
+    using QelStreamKorv::stream;
     using QelStreamKorv::streamWcs;
 };
 
@@ -255,6 +264,58 @@ void quantityNumberList() {
     for (const NumberLabelLine& l : lines) kvutPrintf(L"  %s\n", l.line.c_str());
 }
 
+// Draws the mass group through one display set of the drawing into the recorder.
+bool drawMassGroupIn(KvDbDatabase* db, const wchar_t* set, KvDbEntity* group, GroupPlanRecorder& stream) {
+    stream.clear();
+    stream.pushDisplaySet(QelDispRepManager::getDisplaySet(db, set));
+    const bool drawn = QelDispRepManager::drawThroughDispRep(group, &stream);
+    stream.popDisplaySet();
+    return drawn;
+}
+
+void volumePlan() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) {
+        kvutPrintf(L"VOLUMEPLAN: no drawing.\n");
+        return;
+    }
+    const KvArray<KvDbObjectId> groups = groupPlanObjectsOf(QelDbMassGroup::desc());
+    if (groups.isEmpty()) kvutPrintf(L"VOLUMEPLAN: the drawing has no mass group.\n");
+    GroupPlanRecorder stream;
+    stream.setDatabase(db);
+    for (int g = 0; g < groups.length(); ++g) {
+        KvDbEntity* group = nullptr;
+        if (kvdbOpenObject(group, groups[g], KvDb::kForRead) != Korv::eOk) continue;
+        const KvGePoint3d at = QelDbMassGroup::cast(group)->location();
+        kvutPrintf(L"Mass group h:%s at %s\n", groups[g].handle().ascii().c_str(), groupPlanPoint(at).c_str());
+        const bool model = drawMassGroupIn(db, L"Model", group, stream);
+        kvutPrintf(L"  model view:%s %d bod%s\n", model ? L"" : L" not drawn,", stream.bodies,
+                   stream.bodies == 1 ? L"y" : L"ies");
+        for (const auto& [from, to] : stream.lines)
+            kvutPrintf(L"  marker line %s - %s\n", groupPlanPoint(from).c_str(), groupPlanPoint(to).c_str());
+        const bool plan = drawMassGroupIn(db, L"Plan", group, stream);
+        // The projection also closes the edges of the upright faces, which enclose nothing.
+        std::vector<const std::vector<KvGePoint3d>*> areas;
+        for (const auto& outline : stream.outlines) {
+            double twice = 0.0;
+            for (size_t i = 0; i < outline.size(); ++i) {
+                const KvGePoint3d& p = outline[i];
+                const KvGePoint3d& q = outline[(i + 1) % outline.size()];
+                twice += p.x * q.y - q.x * p.y;
+            }
+            if (std::abs(twice) > 1e-8) areas.push_back(&outline);
+        }
+        kvutPrintf(L"  plan view:%s %d closed outline(s), %d of them round an area\n", plan ? L"" : L" not drawn,",
+                   static_cast<int>(stream.outlines.size()), static_cast<int>(areas.size()));
+        for (const auto* outline : areas) {
+            std::wstring corners;
+            for (const KvGePoint3d& p : *outline) corners += L" " + groupPlanPoint(p);
+            kvutPrintf(L"  outline%s\n", corners.c_str());
+        }
+        group->close();
+    }
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -267,7 +328,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             commands.addCommand(L"KVDEMOGROUPPLAN", L"QNTNUMBERS", L"QNTNUMBERS", KvEd::kModal, &quantityNumbers) !=
                 Korv::eOk ||
             commands.addCommand(L"KVDEMOGROUPPLAN", L"QNTNUMBERLIST", L"QNTNUMBERLIST", KvEd::kModal,
-                                &quantityNumberList) != Korv::eOk)
+                                &quantityNumberList) != Korv::eOk ||
+            commands.addCommand(L"KVDEMOGROUPPLAN", L"VOLUMEPLAN", L"VOLUMEPLAN", KvEd::kModal, &volumePlan) !=
+                Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOGROUPPLAN");  // a group already gone is as good as removed

@@ -5,13 +5,17 @@
 // take-off as the calculation "Haus" with the user's edits of the take-off house (the east
 // wall named "Giebelwand Ost", a free 1.20 m2 / 0.36 m3 taken off the north wall), and
 // PARTCALCRUN runs the stored calculation again (the main job does so in a second process,
-// after the drawing was saved and reopened).
+// after the drawing was saved and reopened). ROOMRANGESAVE stores the room range
+// "Wohnräume" (room groups 0, 2 and 5 retained) and ROOMRANGELIST prints every room range
+// of the drawing as it reads back (the main job does so in the second process as well).
 #include "KvDemoPartRecords.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
+#include "ZevaQuantitiesDb/JnDbRangeManager.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -190,6 +194,49 @@ void runStoredCalculation() {
     printRecords(L"PARTCALCRUN", records);
 }
 
+const wchar_t* const kRoomRangeName = L"Wohnräume";
+
+void listRoomRanges() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    ZevaDictRoomRange dict(db);
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray ids;
+    if (db == nullptr || !dict.isPresent() || dict.getNameList(names, ids) != Korv::eOk) {
+        kvutPrintf(L"ROOMRANGELIST: the drawing has no room ranges\n");
+        return;
+    }
+    kvutPrintf(L"ROOMRANGELIST: %d room range(s)\n", ids.length());
+    for (int i = 0; i < ids.length() && i < static_cast<int>(names.size()); ++i) {
+        ZevaDbRoomRange* record = nullptr;
+        if (kvdbOpenObject(record, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        JnDbRangeData data;
+        const Korv::ErrorStatus es = JnDbRangeManager::instance().getRoomRangeData(record, data);
+        const unsigned value = record->range();
+        record->close();
+        std::wstring switches;
+        for (INT_PTR k = 0; es == Korv::eOk && k < data.roomRange().GetSize(); ++k)
+            switches += data.roomRange()[k] ? L" on" : L" off";
+        kvutPrintf(L"  room range \"%s\": value 0x%02X, description \"%s\", groups%s\n", names[i].c_str(), value,
+                   data.description().GetString(), switches.c_str());
+    }
+}
+
+void saveRoomRange() {
+    JnDbRangeData data;
+    data.setStrRange(kRoomRangeName);
+    data.setDescription(L"Wohnen");
+    QzArray<bool> switches;
+    for (bool on : {true, false, true, false, false, true}) switches.Add(on);
+    data.setRoomRange(switches);
+    data.setState(JnDbRangeData::kRoomRange | JnDbRangeData::kDescription);
+    if (!JnDbRangeManager::instance().saveRoomRange(data)) {
+        kvutPrintf(L"ROOMRANGESAVE: the room range could not be stored\n");
+        return;
+    }
+    kvutPrintf(L"ROOMRANGESAVE: room range \"%s\" stored\n", kRoomRangeName);
+    listRoomRanges();
+}
+
 } // namespace
 
 namespace kvdemoparts {
@@ -200,6 +247,10 @@ bool registerPartTakeOff() {
            commands.addCommand(L"KVDEMOPARTS", L"PARTCALCSTORE", L"PARTCALCSTORE", KvEd::kModal,
                                &storeEditedCalculation) == Korv::eOk &&
            commands.addCommand(L"KVDEMOPARTS", L"PARTCALCRUN", L"PARTCALCRUN", KvEd::kModal, &runStoredCalculation) ==
+               Korv::eOk &&
+           commands.addCommand(L"KVDEMOPARTS", L"ROOMRANGESAVE", L"ROOMRANGESAVE", KvEd::kModal, &saveRoomRange) ==
+               Korv::eOk &&
+           commands.addCommand(L"KVDEMOPARTS", L"ROOMRANGELIST", L"ROOMRANGELIST", KvEd::kModal, &listRoomRanges) ==
                Korv::eOk &&
            registerPartPriorities();
 }

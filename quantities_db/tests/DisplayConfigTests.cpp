@@ -1,5 +1,7 @@
 // The module's plan representations switched on in display configurations,
 // and the surplus display-properties overrides of room styles.
+#include <utility>
+
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -225,6 +227,37 @@ TEST_F(DisplayConfigTest, DrawingsShowTheModulesPlanRepresentationsOfRoomsAndFlo
     kvdbHostApplicationServices()->setWorkingDatabase(older.get());
     ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
     expectShown(older.get());
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+}
+
+// Mass groups draw through the volume-room representations in the default sets, the model
+// one in "Model" and the plan one in "Plan", in a new drawing and in one whose display system
+// the host made before; the second plan class is held for the configurations that name it.
+TEST_F(DisplayConfigTest, MassGroupsDrawThroughTheVolumeRoomRepresentationsOfTheDefaultSets) {
+    auto expectDrawnBy = [&](KvDbDatabase* drawing) {
+        for (auto [setName, repName] : {std::pair<const wchar_t*, const wchar_t*>{L"Plan", L"ZevaDbDispRepVolumeRoomPlan"},
+                                        {L"Model", L"ZevaDbDispRepVolumeRoomModel"}}) {
+            QelDbDispRepSet* set = nullptr;
+            ASSERT_EQ(kvdbOpenObject(set, QelDispRepManager::getDisplaySet(drawing, setName), KvDb::kForRead),
+                      Korv::eOk);
+            const KvDbObjectId rep = set->dispRepFor(QelDbMassGroup::desc());
+            set->close();
+            EXPECT_EQ(rep, QelDispRepManager::getDispRep(drawing, repName)) << kv::toUtf8(setName);
+            EXPECT_FALSE(rep.isNull()) << kv::toUtf8(setName);
+        }
+        const KvDbObjectId min = QelDispRepManager::getDispRep(drawing, L"ZevaDbDispRepVolumeRoomPlanMin");
+        ASSERT_FALSE(min.isNull());
+        EXPECT_FALSE(holds(QelDispRepManager::getDisplaySet(drawing, L"Plan"), min));
+    };
+    expectDrawnBy(db.get());
+
+    ASSERT_TRUE(unloadModule(L"ZevaQuantitiesDb"));
+    std::unique_ptr<KvDbDatabase> older(new KvDbDatabase());
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(older.get()), Korv::eOk);
+    ASSERT_TRUE(loadModule(L"ZevaQuantitiesDb"));
+    kvdbHostApplicationServices()->setWorkingDatabase(older.get());
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    expectDrawnBy(older.get());
     kvdbHostApplicationServices()->setWorkingDatabase(db.get());
 }
 

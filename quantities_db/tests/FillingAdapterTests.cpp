@@ -258,25 +258,6 @@ TEST_F(FillingTest, DoorFrameTypeFromThePlanDisplayProperties) {
     EXPECT_EQ(dynamic_cast<QzQntDoorData*>(rec.get())->frameType, 2);
 }
 
-TEST(RevealAdapter, StartsWithoutStateAndKeepsItsOwnerAndObject) {
-    ZevaIfReveals* reveals = ZevaIfReveals::instance();
-    ASSERT_EQ(reveals, ZevaIfReveals::instance());
-    EXPECT_EQ(reveals->endcapProfile1(), nullptr);
-    EXPECT_EQ(reveals->endcapProfile2(), nullptr);
-    EXPECT_EQ(reveals->shapeObject(), nullptr);
-    EXPECT_EQ(reveals->shape(), 0);
-    EXPECT_TRUE(reveals->profileId().isNull());
-    EXPECT_EQ(reveals->offset(), 0.0);
-    EXPECT_EQ(reveals->endcapOffset(), 0.0);
-    EXPECT_EQ(reveals->endcapMode(), 2);
-    EXPECT_TRUE(reveals->ownerId().isNull());
-    QelDbOpening opening;
-    reveals->setObject(&opening);
-    EXPECT_EQ(reveals->object(), &opening);
-    EXPECT_EQ(ZevaIfFilling::instance()->ownerId(), KvDbObjectId()) << "each adapter keeps its own members";
-    reveals->setObject(nullptr);
-}
-
 // Opens the reveal cross-section work to the tests.
 struct FillingRevealProbe : ZevaIfReveals {
     using ZevaIfReveals::getCutBodyModelingProfiles;
@@ -285,6 +266,29 @@ struct FillingRevealProbe : ZevaIfReveals {
     using ZevaIfReveals::setEndcapMode;
     using ZevaIfReveals::setEndcapOffset;
 };
+
+// A new adapter starts without state (the shared one keeps what earlier callers left it);
+// the reveal and filling adapters keep their owners and objects apart.
+TEST(RevealAdapter, StartsWithoutStateAndKeepsItsOwnerAndObject) {
+    ASSERT_EQ(ZevaIfReveals::instance(), ZevaIfReveals::instance());
+    FillingRevealProbe reveals;
+    EXPECT_EQ(reveals.endcapProfile1(), nullptr);
+    EXPECT_EQ(reveals.endcapProfile2(), nullptr);
+    EXPECT_EQ(reveals.shapeObject(), nullptr);
+    EXPECT_EQ(reveals.shape(), 0);
+    EXPECT_TRUE(reveals.profileId().isNull());
+    EXPECT_EQ(reveals.offset(), 0.0);
+    EXPECT_EQ(reveals.endcapOffset(), 0.0);
+    EXPECT_EQ(reveals.endcapMode(), 2);
+    EXPECT_TRUE(reveals.ownerId().isNull());
+    EXPECT_EQ(reveals.object(), nullptr);
+    QelDbOpening opening;
+    ZevaIfFilling* filling = ZevaIfFilling::instance();
+    const KvDbObjectId fillingOwner = filling->ownerId();
+    reveals.setObject(&opening);
+    EXPECT_EQ(reveals.object(), &opening);
+    EXPECT_EQ(filling->ownerId(), fillingOwner) << "each adapter keeps its own members";
+}
 
 QelGeProfile rectangleProfile(double x0, double y0, double x1, double y1) {
     KvArray<KvGePoint2d> pts;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <functional>
 
+#include "ContourTestUtil.h"
 #include "QntTestUtil.h"
 #include "TapeFiler.h"
 #include "testkit/RecordingStream.h"
@@ -17,7 +18,10 @@
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "kvcore/KvEdGrips.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbXref.h"
 #include "kvdb/KvDbXrecord.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
@@ -707,6 +711,91 @@ TEST_F(LabelDisplayTest, TheGripMovesTheOffsetInTheObjectsCoordinates) {
     EXPECT_TRUE(grips[0].isEqualTo(KvGePoint3d(2, 1, 0)));
     r->close();
     l->close();
+}
+
+} // namespace
+
+namespace {
+
+// A label of a wall that lies in an external reference, inserted turned by 90 degrees at
+// (20, 10); the wall (the first of the ring) runs from the reference's origin along its X axis.
+struct ReferencedLabelTest : LabelDisplayTest {
+    KvDbObjectId block, insert, referencedWall, referencedLabel;
+    KvDbHandle wallHandle;
+    void SetUp() override {
+        LabelDisplayTest::SetUp();
+        KvDbHandle ring[4];
+        StoryTest::saveWallRing(file("walls.dwg"), ring);
+        wallHandle = ring[0];
+        ASSERT_EQ(kvdbAttachXref(db.get(), file("walls.dwg").c_str(), L"WALLS", block), Korv::eOk);
+        auto* ref = new KvDbBlockReference({20, 10, 0}, block);
+        ASSERT_EQ(ref->setRotation(M_PI / 2), Korv::eOk);
+        insert = add(ref);
+        ZevaDbApp::updateXRefsData();
+        referencedWall = wallOfReference();
+        ASSERT_FALSE(referencedWall.isNull());
+        auto* label = new ZevaDbQuantityId;
+        label->setEntityId(referencedWall);
+        label->setXRefId(block);
+        label->setXRefHandle(insert.handle());
+        label->setHandle(wallHandle);
+        label->setLabelOffset(KvGeVector2d(1, 0));
+        referencedLabel = add(label);
+        labelId = referencedLabel;
+    }
+    KvDbObjectId wallOfReference() {
+        KvDbBlockTableRecord* rec = nullptr;
+        EXPECT_EQ(kvdbOpenObject(rec, block, KvDb::kForRead), Korv::eOk);
+        if (rec == nullptr) return KvDbObjectId();
+        KvDbDatabase* xdb = rec->xrefDatabase();
+        rec->close();
+        KvDbObjectId id;
+        if (xdb == nullptr || xdb->getKvDbObjectId(id, false, wallHandle) != Korv::eOk) return KvDbObjectId();
+        return id;
+    }
+};
+
+// The label stands in the host drawing in the wall's own coordinates: it is drawn, and its
+// grip offered, where the reference shows the wall.
+TEST_F(ReferencedLabelTest, TheLabelFollowsTheReferencesTransform) {
+    testkit::RecordingStream s = drawn();
+    const auto lines = s.ofKind("line");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines[0].points[0].isEqualTo(KvGePoint3d(20, 10, 0))) << lines[0].points[0].x << " " << lines[0].points[0].y;
+    EXPECT_TRUE(lines[0].points[1].isEqualTo(KvGePoint3d(21, 10, 0)));
+    KvArray<KvGePoint3d> grips;
+    ASSERT_EQ(kvgrips::gripPoints(labelId, grips), Korv::eOk);
+    ASSERT_EQ(grips.length(), 1);
+    EXPECT_TRUE(grips[0].isEqualTo(KvGePoint3d(20, 11, 0))) << grips[0].x << " " << grips[0].y;
+
+    // Seen through another insert than the label names: no transform.
+    ZevaDbQuantityId* l = nullptr;
+    ASSERT_EQ(ZevaDbQuantityId::open(l, labelId, KvDb::kForWrite), Korv::eOk);
+    l->setXRefHandle(KvDbHandle(L"FFFF"));
+    l->close();
+    const auto untransformed = drawn().ofKind("line");
+    ASSERT_FALSE(untransformed.empty());
+    EXPECT_TRUE(untransformed[0].points[0].isEqualTo(KvGePoint3d(0, 0, 0)));
+}
+
+// Saved and read again, the label finds the wall in the reference loaded with the drawing
+// when the drawing is set up (the quantity labels are refreshed with the surface labels).
+TEST_F(ReferencedLabelTest, ALabelReadBackFindsItsObjectInTheLoadedReference) {
+    const KvDbHandle labelHandle = labelId.handle(), blockHandle = block.handle();
+    saveAndReopen("host.dwg");
+    ASSERT_EQ(db->getKvDbObjectId(labelId, false, labelHandle), Korv::eOk);
+    ASSERT_EQ(db->getKvDbObjectId(block, false, blockHandle), Korv::eOk);
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    ZevaDbQuantityId* l = nullptr;
+    ASSERT_EQ(ZevaDbQuantityId::open(l, labelId, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId entity = l->entityId();
+    EXPECT_EQ(l->xrefId(), block);
+    EXPECT_EQ(l->xrefHandle(), insert.handle());
+    l->close();
+    ASSERT_FALSE(entity.isNull());
+    EXPECT_EQ(entity.handle(), wallHandle);
+    EXPECT_NE(entity.database(), db.get()) << "the wall of the reference's drawing";
+    EXPECT_EQ(entity, wallOfReference());
 }
 
 } // namespace

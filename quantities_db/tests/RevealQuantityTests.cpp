@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "AdapterTestUtil.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
@@ -14,6 +19,8 @@
 #include "kvge/KvGeVector2d.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "qelprofile/QelGeProfileExtrude.h"
+#include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -56,6 +63,30 @@ struct RevealTest : AdapterTest {
         KvDbObjectPointer<QelDbOpeningBase> o(opening, KvDb::kForRead);
         ASSERT_EQ(o.openStatus(), Korv::eOk);
         reveals->getReveals(o, inner, outer);
+    }
+    // A door in the wall whose style gives it a frame 0.05 wide and 0.10 deep.
+    KvDbObjectId framedDoor(KvDbObjectId wallId, double w, double h) {
+        const KvDbObjectId frame = style<QelDbDoorStyle>(L"Tuer", [](QelDbDoorStyle& st) {
+            ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
+            ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
+        });
+        auto* d = new QelDbDoor;
+        EXPECT_EQ(d->setStyleId(frame), Korv::eOk);
+        return fill(d, wallId, w, h);
+    }
+    // The four reveal areas of a window or door in the two-ply wall, summed; the drawing
+    // stays as it was.
+    double framedRevealTotal(KvDbObjectId opening) {
+        endcaps(opening);
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+        EXPECT_EQ(inner.GetSize(), 2);
+        EXPECT_EQ(outer.GetSize(), 2);
+        double all = 0.0;
+        for (INT_PTR k = 0; k < inner.GetSize() && k < outer.GetSize(); ++k) all += inner[k] + outer[k];
+        return all;
     }
 };
 
@@ -109,6 +140,52 @@ TEST_F(RevealTest, PlainOpeningSplitAtTheWallsMiddlePerComponent) {
     EXPECT_NEAR(record->plies[1].outerReveal, 0.00, 1e-6);
 }
 
+// Under the refurbishment filter only openings of the asked states count, and their reveal
+// lists lose the components the ply records leave out (component 1 is the style's listed
+// one, asked for by state 2; the others by state 0), so that entry k stays with ply k.
+TEST_F(RevealTest, TheWallRecordsRefurbishmentFilterTakesOpeningsAndComponentsAsThePlies) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId opening = fill(new QelDbOpening, wallId, 1.20, 1.30);
+    endcaps(opening);
+    KvDbObjectId styleId;
+    {
+        KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForRead);
+        styleId = w->styleId();
+    }
+    testkit::RefurbishDouble refurbish;
+    refurbish.componentLists[styleId] = {1};
+    refurbish.modes[wallId] = 1;
+    refurbish.states[opening] = 2;
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
+    struct Case {
+        std::vector<uint16_t> states;
+        double inner, outer;
+        std::vector<std::pair<double, double>> plies;
+    };
+    for (const Case& c : {Case{{2}, 0.30, 0.00, {{0.30, 0.00}}}, Case{{0, 2}, 0.75, 0.75, {{0.45, 0.75}, {0.30, 0.00}}},
+                          Case{{0}, 0.00, 0.00, {{0.00, 0.00}}}}) {
+        SCOPED_TRACE(testing::Message() << c.states.size() << " state(s), first " << c.states[0]);
+        QzArray<uint16_t> states;
+        for (uint16_t v : c.states) states.Add(v);
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        ZevaIfWall* adapter = ZevaIfWall::instance();
+        adapter->setObject(wall.object());
+        QzQuantitiesData* data = nullptr;
+        ASSERT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, false, states), Korv::eOk);
+        adapter->setObject(nullptr);
+        std::unique_ptr<QzQuantitiesData> owned(data);
+        auto* record = dynamic_cast<QzQntWallData*>(data);
+        ASSERT_NE(record, nullptr);
+        EXPECT_NEAR(record->innerReveals, c.inner, 1e-6);
+        EXPECT_NEAR(record->outerReveals, c.outer, 1e-6);
+        ASSERT_EQ(record->plies.GetSize(), static_cast<INT_PTR>(c.plies.size()));
+        for (size_t k = 0; k < c.plies.size(); ++k) {
+            EXPECT_NEAR(record->plies[k].innerReveal, c.plies[k].first, 1e-6) << k;
+            EXPECT_NEAR(record->plies[k].outerReveal, c.plies[k].second, 1e-6) << k;
+        }
+    }
+}
+
 TEST_F(RevealTest, AWindowsRevealsLeaveItsFrameOut) {
     const KvDbObjectId wallId = twoPlyWall();
     const KvDbObjectId frame = style<QelDbWindowStyle>(L"Fenster", [](QelDbWindowStyle& st) {
@@ -118,28 +195,24 @@ TEST_F(RevealTest, AWindowsRevealsLeaveItsFrameOut) {
     });
     auto* w = new QelDbWindow;
     ASSERT_EQ(w->setStyleId(frame), Korv::eOk);
-    const KvDbObjectId window = fill(w, wallId, 1.20, 1.30);
-    endcaps(window);
-    const std::wstring before = kvdump::dumpDatabase(db.get());
-    QzArray<double> inner, outer;
-    measure(window, inner, outer);
-    ASSERT_EQ(inner.GetSize(), 2);
-    ASSERT_EQ(outer.GetSize(), 2);
-    const double all = inner[0] + inner[1] + outer[0] + outer[1];
-    EXPECT_GT(all, 0.0);
-    EXPECT_NEAR(all, 5.0 * (0.30 - 0.10), 1e-6) << "the lining less the 0.10 deep frame";
-    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    EXPECT_NEAR(framedRevealTotal(fill(w, wallId, 1.20, 1.30)), 5.0 * (0.30 - 0.10), 1e-6)
+        << "the lining less the 0.10 deep frame";
+}
+
+// A door's frame stands on the floor: its jambs and head take 0.10 of the lining's depth, the
+// hole's foot (above the wall's bottom here) has no frame bar across it, only the jambs' feet.
+TEST_F(RevealTest, ADoorsRevealsLeaveItsFrameOutButNotAtItsFoot) {
+    const KvDbObjectId wallId = twoPlyWall();
+    EXPECT_NEAR(framedRevealTotal(framedDoor(wallId, 0.885, 1.50)),
+                (2 * 1.50 + 0.885) * (0.30 - 0.10) + 0.885 * 0.30 - 2 * 0.05 * 0.10, 1e-6);
+    Volumod::Body body;
+    EXPECT_EQ(reveals->getFrameBody(wallId, body), Korv::eWrongClass) << "a wall has no frame";
+    EXPECT_TRUE(body.isNull());
 }
 
 TEST_F(RevealTest, ShapeBodiesOfADoorWithoutTheFrameFlagAndOfAPlainOpening) {
     const KvDbObjectId wallId = twoPlyWall();
-    const KvDbObjectId frame = style<QelDbDoorStyle>(L"Tuer", [](QelDbDoorStyle& st) {
-        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
-        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
-    });
-    auto* d = new QelDbDoor;
-    ASSERT_EQ(d->setStyleId(frame), Korv::eOk);
-    const KvDbObjectId door = fill(d, wallId, 0.885, 2.01);
+    const KvDbObjectId door = framedDoor(wallId, 0.885, 2.01);
     const KvDbObjectId plain = fill(new QelDbOpening, wallId, 1.20, 1.30, 3.0);
     auto size = [&](KvDbObjectId id, bool withPosition) {
         Volumod::Body body;
@@ -185,7 +258,7 @@ TEST_F(RevealTest, SplayedOpeningGivesItsSplayToItsSide) {
         SCOPED_TRACE(c.outerY);
         Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
         QzArray<double> inner, outer;
-        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, shape, 4, KvGeVector2d(0, c.outerY), KvGePoint3d(1, 0, 1), inner,
+        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, Volumod::Body(), shape, 4, KvGeVector2d(0, c.outerY), KvGePoint3d(1, 0, 1), inner,
                                             outer),
                   Korv::eOk);
         expectList(inner, {c.inner});
@@ -197,10 +270,40 @@ TEST_F(RevealTest, SplayedOpeningGivesItsSplayToItsSide) {
     plain -= prism;
     Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
     QzArray<double> inner, outer;
-    ASSERT_EQ(reveals->getOpeningReveal({&plain}, prism, shape, 4, KvGeVector2d(0, 1), KvGePoint3d(1, 0, 1), inner, outer),
+    ASSERT_EQ(reveals->getOpeningReveal({&plain}, prism, Volumod::Body(), shape, 4, KvGeVector2d(0, 1), KvGePoint3d(1, 0, 1), inner, outer),
               Korv::eOk);
     expectList(inner, {0.45});
     expectList(outer, {0.45});
+}
+
+// A hole the wall closes round on every side: the wall's faces have the hole as an inner loop,
+// and the hole's own end faces, lying in that loop, touch no wall surface. Straight and
+// splayed as above.
+TEST_F(RevealTest, AFaceLyingInTheWallFacesHoleIsNoReveal) {
+    using Volumod::Point3d;
+    const Volumod::Body prism = Volumod::Body::box(Point3d(0.5, -0.15, 0.5), Volumod::Vector3d(1.0, 0.30, 1.0));
+    const Point3d splayCorners[] = {{0.5, 0, 0.5},    {1.5, 0, 0.5},    {1.5, 0, 1.5},    {0.5, 0, 1.5},
+                                    {0.4, 0.15, 0.4}, {1.6, 0.15, 0.4}, {1.6, 0.15, 1.6}, {0.4, 0.15, 1.6}};
+    Volumod::Body splayed = Volumod::Body::convexHull(splayCorners, 8);
+    splayed += Volumod::Body::box(Point3d(0.5, -0.15, 0.5), Volumod::Vector3d(1.0, 0.15, 1.0));
+    const double straightHalf = 4 * 1.0 * 0.15;
+    const double splay = 4 * (1.0 + 1.2) / 2 * std::hypot(0.1, 0.15);  // four slanted trapezoids
+    struct Case {
+        const Volumod::Body* hole;
+        double inner, outer;
+    };
+    for (const Case& c : {Case{&prism, straightHalf, straightHalf}, Case{&splayed, straightHalf, splay}}) {
+        SCOPED_TRACE(c.hole == &prism ? "straight" : "splayed");
+        Volumod::Body wall = Volumod::Body::box(Point3d(0, -0.15, 0), Volumod::Vector3d(2.0, 0.30, 2.0));
+        wall -= *c.hole;
+        Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
+        QzArray<double> inner, outer;
+        ASSERT_EQ(reveals->getOpeningReveal({&wall}, *c.hole, Volumod::Body(), shape, 4, KvGeVector2d(0, 1), KvGePoint3d(1, 0, 1),
+                                            inner, outer),
+                  Korv::eOk);
+        expectList(inner, {c.inner});
+        expectList(outer, {c.outer});
+    }
 }
 
 // The same wall with a rebated hole: 1.20 wide on the -y half, 1.00 on the +y half, its shape
@@ -224,11 +327,115 @@ TEST_F(RevealTest, RebatedOpeningGivesItsQuoinToItsSide) {
         // The prism reaches above the wall, so that the rebate's tops are no wall surface it touches.
         Volumod::Body shape = Volumod::Body::box(Point3d(0.4, -0.3, 0.5), Volumod::Vector3d(1.2, 0.6, 1.1));
         QzArray<double> inner, outer;
-        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, shape, c.sides, KvGeVector2d(0, c.outerY),
+        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, Volumod::Body(), shape, c.sides, KvGeVector2d(0, c.outerY),
                                             KvGePoint3d(1, 0, 1), inner, outer),
                   Korv::eOk);
         expectList(inner, {c.inner});
         expectList(outer, {c.outer});
+    }
+}
+
+// The outline with position has its faces tagged by the side they come from: sill 6, head
+// 7, jambs 5; the two ends across the wall carry none, and freeResbufAttrib takes them off.
+TEST_F(RevealTest, ShapeBodyWithPositionTagsItsSides) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId plain = fill(new QelDbOpening, wallId, 1.20, 1.30, 3.0);
+    Volumod::Body body;
+    ASSERT_EQ(reveals->getShapeBody(plain, body, wallId, true), Korv::eOk);
+    const Volumod::Interval3d box = body.interval();
+    std::map<int, int> counts;
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const int code = ZevaIfReveals::facePosition(f);
+        ++counts[code];
+        const Volumod::Vector3d& n = f->plane().normal();
+        if (code == 6) {
+            EXPECT_NEAR(f->interval().upper().z, box.lower().z, 1e-9) << "the sill is the bottom";
+        } else if (code == 7) {
+            EXPECT_NEAR(f->interval().lower().z, box.upper().z, 1e-9) << "the head is the top";
+        } else {
+            EXPECT_NEAR(std::fabs(n.z), 0.0, 1e-9) << "a jamb or an end stands upright";
+        }
+    }
+    EXPECT_EQ(counts, (std::map<int, int>{{-1, 2}, {5, 2}, {6, 1}, {7, 1}}));
+    ZevaIfReveals::freeResbufAttrib(body);
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+        EXPECT_EQ(ZevaIfReveals::facePosition(f), -1);
+}
+
+// The rebate of the wall above stepping down at the head (the narrow part 0.90 high): with 3
+// reveal sides the head has no reveal of its own, so the rebate's surface in the plane of the
+// tagged outline's head does not count as quoin; with 4 sides it does.
+TEST_F(RevealTest, QuoinLeavesOutTheSidesWithoutARevealOfTheirOwn) {
+    using Volumod::Point3d;
+    using Volumod::Vector3d;
+    Volumod::Body hole = Volumod::Body::box(Point3d(0.4, -0.15, 0.5), Vector3d(1.2, 0.15, 1.0));
+    hole += Volumod::Body::box(Point3d(0.5, 0, 0.5), Vector3d(1.0, 0.15, 0.9));
+    Volumod::Body wall = Volumod::Body::box(Point3d(0, -0.15, 0), Vector3d(2.0, 0.30, 2.0));
+    wall -= hole;
+    Volumod::Body quoinBody = Volumod::Body::box(Point3d(0.4, -0.3, 0.5), Vector3d(1.2, 0.6, 1.0));
+    quoinBody *= wall;
+    // The outline 1.20 x 0.90 extruded up from its plane and tagged, stood upright at the hole.
+    QelGeProfile outline;
+    ASSERT_EQ(QelOpenShape(QelOpenShape::kRectangular, 1.2, 0.9, 0, 0, 0).profile(outline), Korv::eOk);
+    Volumod::Body positioned;
+    ASSERT_EQ(qelprofile::extrudeProfile(outline, 0.6, positioned), Korv::eOk);
+    ASSERT_EQ(reveals->setFacePosition(outline.ringAt(0), positioned), Korv::eOk);
+    positioned.rotate(Volumod::Line3d(Point3d::kNull, Vector3d(1, 0, 0)), Volumod::kPi / 2);
+    positioned.translate(Vector3d(0.4, 0.3, 0.5));
+    const double jambs = 2 * 0.15 * 0.9, head = 1.0 * 0.15, step = 1.2 * 1.0 - 1.0 * 0.9;
+    struct Case {
+        unsigned sides;
+        bool tagged;
+        double quoin;
+    };
+    for (const Case& c : {Case{4, true, jambs + head + step}, Case{3, false, jambs + head + step},
+                          Case{3, true, jambs + step}, Case{2, true, jambs + step}}) {
+        SCOPED_TRACE(testing::Message() << c.sides << (c.tagged ? " tagged" : " untagged"));
+        double quoin = -1, parallel = -1;
+        reveals->quoinArea(&wall, &hole, quoinBody, Volumod::Body(), c.tagged ? positioned : Volumod::Body(), c.sides,
+                           quoin, parallel);
+        EXPECT_NEAR(quoin, c.quoin, 1e-6);
+        EXPECT_EQ(parallel, 0.0) << "no hull: nothing in front of the rebate";
+    }
+}
+
+// An oval's outline of n chords: the body of 1200 faces whose cap has 1200 edges is rebuilt from
+// 120 points; a cap of 999 edges, or a ring of fewer than 1000 segments, is left alone.
+TEST_F(RevealTest, OvalsOfAThousandSegmentsAreThinnedToEveryTenthPoint) {
+    auto ellipse = [](int n) {
+        std::vector<Volumod::Point3d> pts;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * Volumod::kPi * i / n;
+            pts.emplace_back(0.6 + 0.6 * std::cos(a), 0.65 + 0.65 * std::sin(a), 0.0);
+        }
+        return pts;
+    };
+    auto capEdges = [](const Volumod::Body& body) {
+        const Volumod::Face* cap = nullptr;
+        for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+            if (cap == nullptr || f->area() > cap->area()) cap = f;
+        return cap != nullptr ? cap->edgeCount() : 0;
+    };
+    for (auto [n, edges] : {std::pair<int, int>{1200, 120}, {999, 999}}) {
+        SCOPED_TRACE(n);
+        const std::vector<Volumod::Point3d> pts = ellipse(n);
+        Volumod::Body body =
+            Volumod::Body::extrusion(pts.data(), nullptr, static_cast<int>(pts.size()), Volumod::Vector3d(0, 0, 0.6));
+        const double volume = body.volume();
+        ZevaIfReveals::simplifyOvalBody(body);
+        EXPECT_EQ(capEdges(body), edges);
+        EXPECT_NEAR(body.volume(), volume, 0.001 * volume);
+    }
+    for (auto [n, segments] : {std::pair<int, int>{1000, 100}, {999, 999}}) {
+        KvArray<KvGePoint2d> pts;
+        for (const Volumod::Point3d& p : ellipse(n)) pts.append(KvGePoint2d(p.x, p.y));
+        QelGeProfile profile;
+        ASSERT_EQ(profile.appendRing(new QelGeRing(pts)), Korv::eOk);
+        const double area = profile.area();
+        ZevaIfReveals::simplifyOvalProfile(profile);
+        ASSERT_EQ(profile.numRings(), 1);
+        EXPECT_EQ(profile.ringAt(0)->numSegments(), segments) << n;
+        EXPECT_NEAR(profile.area(), area, 0.001 * area) << n;
     }
 }
 

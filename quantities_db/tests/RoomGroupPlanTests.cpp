@@ -2,6 +2,8 @@
 // the note for members of other drawings, the grips and the member hatch.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
@@ -10,6 +12,7 @@
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvcore/KvEdGrips.h"
 #include "testkit/RecordingStream.h"
 
 namespace {
@@ -208,6 +211,38 @@ TEST_F(RoomGroupPlanTest, GripsMoveTheStampAndChangeTheMembers) {
     EXPECT_TRUE(g->startPoint().isEqualTo(KvGePoint2d(6, 6)));
     g->close();
     r->close();
+}
+
+// A drag of grip 1 as the editor makes it: the temporary copy moves first and only takes the
+// room under the corner as its target; then the group itself gains the room, its target
+// cleared. A drop on empty space clears the copy's target and adds nothing.
+TEST_F(RoomGroupPlanTest, ADraggedCornerTargetsTheRoomOnItsCopyAndAddsItOnTheGroup) {
+    (void)drawn();
+    const KvDbObjectId room = memberRoom(box(0, 0, 2, 1));
+    KvArray<int> one;
+    one.append(1);
+    std::unique_ptr<KvDbEntity> copy;
+    ASSERT_EQ(kvgrips::dragGripPoints(groupId, one, KvGeVector3d(-3.538, -3.8542, 0), &copy), Korv::eOk);
+    auto* preview = ZevaDbRoomGroup::cast(copy.get());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->dragSourceId(), groupId);
+    EXPECT_EQ(preview->getTempId(), room) << "the copy points at the room under the corner";
+    EXPECT_EQ(preview->subRooms().GetSize(), 0) << "the copy's members stay";
+    ZevaDbRoomGroup* g = nullptr;
+    ASSERT_EQ(ZevaDbRoomGroup::open(g, groupId, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(g->subRooms().GetSize(), 1);
+    EXPECT_EQ(g->subRooms()[0].roomId, room);
+    EXPECT_TRUE(g->getTempId().isNull());
+    EXPECT_TRUE(g->dragSourceId().isNull());
+    g->close();
+
+    ASSERT_EQ(kvgrips::dragGripPoints(groupId, one, KvGeVector3d(10, 10, 0), &copy), Korv::eOk);
+    preview = ZevaDbRoomGroup::cast(copy.get());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->getTempId().isNull());
+    ASSERT_EQ(ZevaDbRoomGroup::open(g, groupId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(g->subRooms().GetSize(), 1);
+    g->close();
 }
 
 // The area of a recorded hatch: outer loop less the loops inside it.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "SlabTakeOffFixture.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
@@ -291,6 +292,28 @@ TEST_F(SlabTakeOffTest, IntersectionFacesPairEitherOrientationOnlyWhenTheBodiesT
             double area = 0.0;
             for (int r = 0; r < overlaps[k]->numRings(); ++r) area += std::fabs(overlaps[k]->ringAt(r)->area());
             EXPECT_NEAR(area, c.overlapEach, 1e-9);
+            delete overlaps[k];
+        }
+    }
+}
+
+// A face lying in the hole of the other body's face shares nothing with it; one across the
+// hole's rim shares what it covers of the face.
+TEST_F(SlabTakeOffTest, IntersectionFacesLeaveTheHolesOfAFaceOut) {
+    using Volumod::Point3d;
+    using Volumod::Vector3d;
+    Volumod::Body plate = Volumod::Body::box(Point3d(0, 0, 0), Vector3d(3, 3, 1));
+    plate -= Volumod::Body::box(Point3d(1, 1, -1), Vector3d(1, 1, 3));
+    ZevaIfSlab* adapter = ZevaIfSlab::instance();
+    for (auto [x0, pairs, area] : {std::tuple<double, INT_PTR, double>{1.0, 0, 0.0}, {0.5, 1, 0.5}}) {
+        SCOPED_TRACE(x0);
+        Volumod::Body block = Volumod::Body::box(Point3d(x0, 1, 1), Vector3d(1, 1, 1));
+        QzArray<Volumod::Face*> facesA, facesB;
+        QzArray<QelGeProfile*> overlaps;
+        ASSERT_EQ(adapter->getIntersectionFaces(&plate, &block, false, facesA, facesB, overlaps), Korv::eOk);
+        ASSERT_EQ(overlaps.GetSize(), pairs);
+        for (INT_PTR k = 0; k < overlaps.GetSize(); ++k) {
+            EXPECT_NEAR(overlaps[k]->area(), area, 1e-9);
             delete overlaps[k];
         }
     }

@@ -3,7 +3,8 @@
 # deductions with their VOB flags and piece counts, the two west windows as one sub-area
 # listing both quantity numbers ascending), the room take-off of the two rooms (kinds 1 to
 # 4, one boundary length per wall), both room stamps and the floor-area table before and
-# after reopening, the volume room made from the left room's contour, the room group's plan
+# after reopening, the volume room made from the left room's contour and its marker and
+# outline as its representations draw them, the room group's plan
 # and the quantity and surface numbers before and after reopening.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
@@ -96,6 +97,22 @@ awk '
       if (!onX && !onY) { print "connection line " i " does not leave the frame"; exit 1 }
     }
   }' <<< "$group" || fail "the room group's plan is wrong"
+
+# The volume room drawn by its own representations: the body and the location marker of
+# eight lines (legs and square sides 6.30 / 35 = 0.18) in the model view, its 6.30 x 7.70
+# outline in the plan.
+volume="$(section "the volume room's marker and outline")"
+grep -q '^  model view: 1 body$' <<< "$volume" || fail "the volume room's body was not drawn: $volume"
+[ "$(grep -c '^  marker line ' <<< "$volume")" -eq 8 ] || fail "the marker is not eight lines: $volume"
+awk '/^  marker line / { split($0, a, /[(),]+/); dx = a[6] - a[2]; dy = a[7] - a[3]; d = sqrt(dx * dx + dy * dy)
+       if (d > 0.1799 && d < 0.1801) legs++ }
+     END { exit legs == 6 ? 0 : 1 }' <<< "$volume" || fail "the marker's legs and square are not 0.18 long"
+awk 'function num(s) { gsub(/[(),]/, "", s); return s + 0 }
+     /^  outline / { lo = 1e9; hi = -1e9; bo = 1e9; to = -1e9
+       for (i = 2; i <= NF; i += 3) { x = num($i); y = num($(i + 1))
+         if (x < lo) lo = x; if (x > hi) hi = x; if (y < bo) bo = y; if (y > to) to = y }
+       if (hi - lo > 6.2999 && hi - lo < 6.3001 && to - bo > 7.6999 && to - bo < 7.7001) found = 1 }
+     END { exit found ? 0 : 1 }' <<< "$volume" || fail "the volume room's 6.30 x 7.70 outline is missing: $volume"
 
 # Quantity numbers: every building object one number, 1 up without gaps, then four
 # surface numbers per room with their texts one metre from the label point.

@@ -27,4 +27,8 @@ for t in store run; do
 done
 grep -q '^PARTCALCRUN: 11 record(s), net area 265.0853, volume 60.571415$' "$WORK/run.txt" \
   || fail "the totals of the re-run differ: $(grep '^PARTCALCRUN' "$WORK/run.txt")"
+# The room range stored by the first process reads back in the second with its six switches.
+line='  room range "Wohnräume": value 0x25, description "Wohnen", groups on off on off off on'
+grep -qF "$line" "$WORK/store.txt" || fail "the room range was not stored: $(grep -A2 '^ROOMRANGE' "$WORK/store.txt")"
+grep -qF "$line" "$WORK/run.txt" || fail "the room range did not read back: $(grep -A2 '^ROOMRANGE' "$WORK/run.txt")"
 echo "stored calculation: ok"

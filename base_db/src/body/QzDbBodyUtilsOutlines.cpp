@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -22,10 +23,9 @@ namespace {
 // The drawing tolerance of the outline functions (no drawing: the stated values).
 KvGeTol outlineTolerance() { return KvGeTol(1e-5, 1e-6); }
 
-void appendRing(QelGeProfile& profile, KvArray<KvGePoint2d>& pts, bool counterClockwise)
+void appendRing(QelGeProfile& profile, KvArray<KvGePoint2d>& pts)
 {
     auto* ring = new QelGeRing(pts);
-    if (counterClockwise) ring->setOrientation(true);
     if (profile.appendRing(ring) != Korv::eOk) delete ring;
 }
 
@@ -38,6 +38,8 @@ void QzDbBodyUtils::bodyFaceToProfile(const Face* face, const KvGePoint3d& origi
     KvGeTol tol = outlineTolerance();
     KvGePlane ref(origin, normal ? *normal : toKv(face->plane().normal()));
     KvArray<KvGePoint2d> pts(0, 8);
+    // The pieces as the loop runs them: the outer boundary turns one way, its holes the other.
+    std::vector<std::unique_ptr<QelGeRing>> pieces;
     Edge* e = face->edgeLoop();
     int n = face->edgeCount();
     for (int i = 0; i <= n; ++i, e = e->next()) {
@@ -45,7 +47,7 @@ void QzDbBodyUtils::bodyFaceToProfile(const Face* face, const KvGePoint3d& origi
         if (cut) {
             if (pts.length() >= 2) {
                 if (!pts.last().isEqualTo(pts.first(), tol)) pts.append(pts.first());
-                appendRing(profile, pts, true);
+                pieces.push_back(std::make_unique<QelGeRing>(pts));
                 pts.removeAll();
             } else if (dropShortPieces) {
                 pts.removeAll();
@@ -59,6 +61,17 @@ void QzDbBodyUtils::bodyFaceToProfile(const Face* face, const KvGePoint3d& origi
         } else {
             pts.append(KvGePoint2d(p.x, p.y));
         }
+    }
+    // The largest piece is (part of) the outer boundary and becomes counter-clockwise;
+    // pieces the loop runs the other way are holes and become clockwise, so that an
+    // outline intersected with another leaves the holes out.
+    double largest = 0.0;
+    for (const auto& ring : pieces)
+        if (std::fabs(ring->area()) > std::fabs(largest)) largest = ring->area();
+    for (auto& ring : pieces) {
+        const double a = ring->area();
+        ring->setOrientation(!(a * largest < 0.0));
+        if (profile.appendRing(ring.get()) == Korv::eOk) (void)ring.release();
     }
 }
 
@@ -82,7 +95,7 @@ void QzDbBodyUtils::bodyFaceWithoutHolesToProfile(const Face* face, QelGeProfile
     KvArray<KvGePoint2d> flat(0, 8);
     for (int i = 0; i < pts.length(); ++i) flat.append(KvGePoint2d(pts[i].x, pts[i].y));
     flat.append(flat.first());
-    if (flat.length() > 2) appendRing(profile, flat, false);
+    if (flat.length() > 2) appendRing(profile, flat);
 }
 
 // ---------------------------------------------------------------- lifted bodies

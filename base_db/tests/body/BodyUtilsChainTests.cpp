@@ -1,5 +1,7 @@
 // Body chains, copies and face outlines.
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "qelprofile/QelGeProfile.h"
@@ -88,9 +90,28 @@ TEST(BodyUtilsChains, FaceOutlines)
     ASSERT_EQ(split.numRings(), 2);
     EXPECT_EQ(split.ringAt(0)->numSegments(), 4);
     EXPECT_EQ(split.ringAt(1)->numSegments(), 4);
-    EXPECT_GT(split.ringAt(0)->area(), 0);
-    EXPECT_GT(split.ringAt(1)->area(), 0);
+    // The outer boundary counter-clockwise, the hole clockwise: the outline covers 16 - 4.
     EXPECT_NEAR(split.ringAt(0)->area(), 16, 1e-9);
+    EXPECT_NEAR(split.ringAt(1)->area(), -4, 1e-9);
+    EXPECT_NEAR(split.area(), 12, 1e-9);
+    // Seen from the other side (the reversed normal mirrors the outline) the roles stay.
+    KvGeVector3d down(0, 0, -1);
+    QelGeProfile mirrored;
+    QzDbBodyUtils::bodyFaceToProfile(f, KvGePoint3d(2, 2, 0), mirrored, true, false, &down);
+    ASSERT_EQ(mirrored.numRings(), 2);
+    EXPECT_NEAR(mirrored.ringAt(0)->area(), 16, 1e-9);
+    EXPECT_NEAR(mirrored.ringAt(1)->area(), -4, 1e-9);
+    // A square lying in the hole does not overlap the face's outline; one over the rim does
+    // only where it covers the face.
+    for (auto [x0, expected] : {std::pair<double, double>{1.5, 0.0}, {0.5, 0.5}}) {
+        Point3d sq[4] = {Point3d(x0, 1.5, 0), Point3d(x0 + 1, 1.5, 0), Point3d(x0 + 1, 2.5, 0), Point3d(x0, 2.5, 0)};
+        Body other;
+        QelGeProfile square;
+        QzDbBodyUtils::bodyFaceToProfile(new Face(sq, 4, 0, false, &other), KvGePoint3d(0, 0, 0), square, true, false,
+                                         nullptr);
+        std::unique_ptr<QelGeProfile> overlap(split.intersect(square));
+        EXPECT_NEAR(overlap ? overlap->area() : 0.0, expected, 1e-9) << x0;
+    }
 
     QelGeProfile whole;
     QzDbBodyUtils::bodyFaceToProfile(f, KvGePoint3d(0, 0, 0), whole, false, false, nullptr);

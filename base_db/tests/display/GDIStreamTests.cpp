@@ -372,7 +372,7 @@ TEST_F(GDIStream, APreviewOfOneObjectPrefersThePlanThenTheModelSetOfTheView) {
     };
     addSet(db, L"A-Entwurf", {plan});  // first listed by name, "Plan" first by age: both draw the outline
     EXPECT_GT(blackPixels(), 20) << "no preferred set yet: the first listed";
-    addSet(db, modelName, {model, plan});
+    addSet(db, modelName, {plan, model});  // of two wall representations the later one draws
     EXPECT_EQ(blackPixels(), 0) << "the model set of text 8238, before the first listed";
     addSet(db, planName, {plan});
     EXPECT_GT(blackPixels(), 20) << "the plan set of text 8234 wins";

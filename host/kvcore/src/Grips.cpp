@@ -5,6 +5,7 @@
 namespace kvgrips {
 namespace {
 Provider gProvider;
+void (*gDragSourceHook)(KvDbEntity*, KvDbObjectId) = nullptr;
 
 // Opens the entity, runs `fn` and closes it again.
 template <class Fn>
@@ -32,6 +33,22 @@ Korv::ErrorStatus moveGripPoints(KvDbObjectId id, const KvArray<int>& indices, c
         return gProvider.moveGripPointsAt ? gProvider.moveGripPointsAt(e, indices, offset) : Korv::eOk;
     });
 }
+
+Korv::ErrorStatus dragGripPoints(KvDbObjectId id, const KvArray<int>& indices, const KvGeVector3d& offset,
+                                 std::unique_ptr<KvDbEntity>* dragCopy) {
+    std::unique_ptr<KvDbEntity> copy;
+    Korv::ErrorStatus es = withEntity(id, KvDb::kForRead, [&](KvDbEntity* e) {
+        copy.reset(KvDbEntity::cast(e->clone()));
+        return copy != nullptr ? Korv::eOk : Korv::eBadInput;
+    });
+    if (es != Korv::eOk) return es;
+    if (gDragSourceHook != nullptr) gDragSourceHook(copy.get(), id);
+    if (gProvider.moveGripPointsAt != nullptr) (void)gProvider.moveGripPointsAt(copy.get(), indices, offset);
+    if (dragCopy != nullptr) *dragCopy = std::move(copy);
+    return moveGripPoints(id, indices, offset);
+}
+
+void setDragSourceHook(void (*hook)(KvDbEntity* copy, KvDbObjectId source)) { gDragSourceHook = hook; }
 
 Korv::ErrorStatus stretchPoints(KvDbObjectId id, KvArray<KvGePoint3d>& points) {
     return withEntity(id, KvDb::kForRead, [&](KvDbEntity* e) {

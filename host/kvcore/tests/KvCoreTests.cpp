@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <memory>
+#include <vector>
+
 #include "kvbase/strings.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdGrips.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvHostClasses.h"
 #include "kvdb/kvdb.h"
@@ -160,4 +164,46 @@ TEST(KvHostClasses, CatalogueDerivesAsModulesExpect) {
     size_t before = kvrxAllClasses().size();
     kvcore::registerHostClassCatalogue();
     EXPECT_EQ(kvrxAllClasses().size(), before) << "idempotent";
+}
+
+namespace {
+// What a drag asks of the grip provider, in order: whether the entity was in a drawing.
+std::vector<bool> gDragMoves;
+KvDbObjectId gDragSource;
+} // namespace
+
+TEST(Grips, ADragMovesATemporaryCopyFirstThenTheObject) {
+    KvDbDatabase db(true, true);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId lineId;
+    auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    ASSERT_EQ(ms->appendKvDbEntity(lineId, line), Korv::eOk);
+    line->close();
+    ms->close();
+    gDragMoves.clear();
+    kvgrips::Provider p;
+    p.moveGripPointsAt = [](KvDbEntity* e, const KvArray<int>&, const KvGeVector3d& offset) {
+        gDragMoves.push_back(e->database() != nullptr);
+        if (auto* l = KvDbLine::cast(e)) (void)l->setEndPoint(l->endPoint() + offset);
+        return Korv::eOk;
+    };
+    kvgrips::setProvider(p);
+    kvgrips::setDragSourceHook([](KvDbEntity*, KvDbObjectId source) { gDragSource = source; });
+    KvArray<int> one;
+    one.append(1);
+    std::unique_ptr<KvDbEntity> copy;
+    ASSERT_EQ(kvgrips::dragGripPoints(lineId, one, KvGeVector3d(0, 2, 0), &copy), Korv::eOk);
+    EXPECT_EQ(gDragMoves, (std::vector<bool>{false, true})) << "the copy first, then the object";
+    EXPECT_EQ(gDragSource, lineId);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->database(), nullptr);
+    EXPECT_TRUE(KvDbLine::cast(copy.get())->endPoint().isEqualTo(KvGePoint3d(1, 2, 0)));
+    KvDbLine* moved = nullptr;
+    ASSERT_EQ(kvdbOpenObject(moved, lineId, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(moved->endPoint().isEqualTo(KvGePoint3d(1, 2, 0)));
+    moved->close();
+    EXPECT_EQ(kvgrips::dragGripPoints(KvDbObjectId(), one, KvGeVector3d(0, 2, 0)), Korv::eNullId);
+    kvgrips::setDragSourceHook(nullptr);
+    kvgrips::setProvider(kvgrips::Provider());
 }

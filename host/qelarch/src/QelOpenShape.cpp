@@ -2,6 +2,7 @@
 #include "qelarch/QelOpenShape.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 
 #include "kvge/KvGeMatrix3d.h"
@@ -15,8 +16,19 @@ constexpr int kOvalChords = 64;
 
 using qelarch::finitePositive;
 
-Korv::ErrorStatus addRing(QelGeProfile& profile, const KvArray<KvGePoint2d>& points, const KvArray<double>& bulges) {
-    return profile.appendRing(new QelGeRing(points, bulges));
+// Segment codes of the outlines: the sides of an opening's reveal.
+constexpr unsigned char kJambCode = 5, kSillCode = 6, kHeadCode = 7;
+
+// The ring with the segment codes in segment order (the last code for further segments).
+Korv::ErrorStatus addRing(QelGeProfile& profile, const KvArray<KvGePoint2d>& points, const KvArray<double>& bulges,
+                          std::initializer_list<unsigned char> codes) {
+    auto* ring = new QelGeRing(points, bulges);
+    const unsigned char* code = codes.begin();
+    for (int i = 0; i < ring->numSegments(); ++i) {
+        if (QelGeSegment2d* seg = ring->segmentAt(i)) seg->setCode(*code);
+        if (code + 1 != codes.end()) ++code;
+    }
+    return profile.appendRing(ring);
 }
 } // namespace
 
@@ -43,7 +55,7 @@ Korv::ErrorStatus QelOpenShape::profile(QelGeProfile& out) const {
             pts.append(KvGePoint2d(W / 2.0 + W / 2.0 * std::cos(a), H / 2.0 + H / 2.0 * std::sin(a)));
             bulges.append(0.0);
         }
-        return addRing(out, pts, bulges);
+        return addRing(out, pts, bulges, {kJambCode});
     }
     if (mType == kCustom) {
         if (mCustom.isEmpty()) return Korv::eBadInput;
@@ -74,8 +86,9 @@ Korv::ErrorStatus QelOpenShape::profile(QelGeProfile& out) const {
         bulges.removeAt(2);
         bulges[1] = 2.0 * mRise / W;
         pts[1] = KvGePoint2d(W, 0);
+        return addRing(out, pts, bulges, {kSillCode, kHeadCode});
     }
-    return addRing(out, pts, bulges);
+    return addRing(out, pts, bulges, {kSillCode, kJambCode, kHeadCode, kJambCode});
 }
 
 Korv::ErrorStatus QelOpenShape::body(double depth, Volumod::Body& body) const {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "QelArchTestSupport.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelOpenShape.h"
+#include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
 #include "volumod/Body.h"
 
@@ -58,6 +60,28 @@ TEST(QelOpenShape, OutlinesOfTheShapeCodes) {
     custom.setCustomProfile(def);
     ASSERT_EQ(custom.profile(p), Korv::eOk);
     EXPECT_NEAR(p.area(), W * H, 1e-9);  // fitted to W x H at the origin
+}
+
+// The outline's segments carry their side: sill 6, head 7 (an arc too), jambs 5; a copy keeps them.
+TEST(QelOpenShape, OutlineSegmentsCarryTheirSide) {
+    struct Case {
+        int type;
+        double rise;
+        std::vector<int> codes;
+    };
+    for (const Case& c : {Case{QelOpenShape::kRectangular, 0.0, {6, 5, 7, 5}}, Case{QelOpenShape::kArchedTop, 0.3, {6, 5, 7, 5}},
+                          Case{QelOpenShape::kArchedTop, 1.5, {6, 7}}}) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.rise);
+        QelGeProfile p;
+        ASSERT_EQ(QelOpenShape(c.type, 1.2, 1.5, c.rise, 0, 0).profile(p), Korv::eOk);
+        const QelGeProfile copy(p);
+        std::vector<int> codes;
+        for (int i = 0; i < copy.ringAt(0)->numSegments(); ++i) codes.push_back(copy.ringAt(0)->segmentAt(i)->code());
+        EXPECT_EQ(codes, c.codes);
+    }
+    QelGeProfile oval;
+    ASSERT_EQ(QelOpenShape(QelOpenShape::kOval, 1.2, 1.5, 0, 0, 0).profile(oval), Korv::eOk);
+    for (int i = 0; i < oval.ringAt(0)->numSegments(); ++i) EXPECT_EQ(oval.ringAt(0)->segmentAt(i)->code(), 5);
 }
 
 TEST(QelOpenShape, BodyIsTheOutlineAcrossTheWallAndTheFrameItsRing) {

@@ -87,7 +87,9 @@ KvDbObjectId QelDbDispRepSet::dispRepFor(const KvRxClass* objectClass) const {
             ++depth;
         }
         if (c == nullptr) continue;
-        if (bestDepth < 0 || depth < bestDepth) {
+        // Of two equally close representations the one the set took up later draws: a
+        // module's representation added to a set takes the class over from the host's.
+        if (bestDepth < 0 || depth <= bestDepth) {
             best = id;
             bestDepth = depth;
         }

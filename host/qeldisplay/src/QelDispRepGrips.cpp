@@ -27,7 +27,9 @@ namespace {
 template <class Fn>
 Korv::ErrorStatus withRepFor(const KvDbEntity* entity, Fn fn) {
     if (entity == nullptr || !entity->isKindOf(QelDbEntity::desc())) return Korv::eOk;
+    // A drag's temporary copy is in no drawing: it is drawn and edited as its source is.
     KvDbDatabase* db = entity->database();
+    if (db == nullptr) db = static_cast<const QelDbEntity*>(entity)->dragSourceId().database();
     if (db == nullptr) return Korv::eOk;
     QelDbDispRepSet* set = nullptr;
     const KvDbObjectId setId = QelDispRepManager::displaySetFor(db, QelDispRepManager::currentViewDirection());
@@ -62,6 +64,9 @@ struct InstallGripProvider {
                               [&](QelDbDispRep* rep) { return rep->moveStretchPointsAt(framework(e), indices, offset); });
         };
         kvgrips::setProvider(p);
+        kvgrips::setDragSourceHook([](KvDbEntity* copy, KvDbObjectId source) {
+            if (copy != nullptr && copy->isKindOf(QelDbEntity::desc())) framework(copy)->setDragSourceId(source);
+        });
     }
 } gInstallGripProvider;
 

@@ -337,6 +337,18 @@ TEST(QelDisplaySystem, ClassesRegisteredLaterJoinADrawingThatHasItsDisplaySystem
     set->close();
     EXPECT_EQ(QelDispRepManager::addRegisteredDispReps(nullptr), Korv::eNoDrawing);
 
+    // Two representations of one class in a set: the one the set took up last draws.
+    const KvDbObjectId bareLine = QelDispRepManager::getDispRep(&bare, L"TestRepLine"),
+                       bareSmall = QelDispRepManager::getDispRep(&bare, L"TestRepLineSmall");
+    ASSERT_EQ(kvdbOpenObject(set, QelDispRepManager::getDisplaySet(&bare, L"Plan"), KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(set->dispRepFor(KvDbLine::desc()), bareLine);
+    ASSERT_EQ(set->addDispRep(bareSmall), Korv::eOk);
+    EXPECT_EQ(set->dispRepFor(KvDbLine::desc()), bareSmall);
+    ASSERT_EQ(set->removeDispRep(bareLine), Korv::eOk);
+    ASSERT_EQ(set->addDispRep(bareLine), Korv::eOk);
+    EXPECT_EQ(set->dispRepFor(KvDbLine::desc()), bareLine);
+    set->close();
+
     // Registered again as an ordinary class; unregistered, no longer kept out.
     qeldisplay::registerDispRepClass(TestRepLineSmall::desc(), KvDbEntity::desc(), qeldisplay::kPlanView);
     EXPECT_FALSE(qeldisplay::isOutsideDefaultSets(TestRepLineSmall::desc()));

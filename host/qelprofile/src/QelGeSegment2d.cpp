@@ -47,7 +47,7 @@ QelGeSegment2d::QelGeSegment2d(const KvGePoint2d& s, const KvGePoint2d& e, doubl
     curve_ = new KvGeLineSeg2d(s, e);
 }
 QelGeSegment2d::QelGeSegment2d(const QelGeSegment2d& o)
-    : curve_(o.curve_ ? static_cast<KvGeCurve2d*>(o.curve_->copy()) : nullptr) {
+    : code_(o.code_), curve_(o.curve_ ? static_cast<KvGeCurve2d*>(o.curve_->copy()) : nullptr) {
     setSourceReference(o.sourceReference());
 }
 void QelGeSegment2d::setSourceReference(const QelGeSegmentSource* source) {
@@ -62,6 +62,7 @@ void QelGeSegment2d::copyFrom(const QelGeSegment2d& o) {
     if (this == &o) return;
     setCurve(o.curve_ ? static_cast<KvGeCurve2d*>(o.curve_->copy()) : nullptr);
     setSourceReference(o.sourceReference());
+    code_ = o.code_;
 }
 void QelGeSegment2d::setCurve(KvGeCurve2d* c) {
     if (c == curve_) return;

@@ -25,6 +25,7 @@ class KvGeVector2d;
 class KvGeVector3d;
 namespace Volumod {
 class Body;
+class Face;
 class Plane;
 class PolygonVertexData;
 }
@@ -72,10 +73,32 @@ public:
     /// position the clear opening (a window's or door's nominal size less its frame: two
     /// frame widths across and, for a window or a door with the frame flag, two up, for a
     /// door without it one), with position the frame's outside outline (the nominal size
-    /// with the frame flag, else grown by the frame) centred where the clear shape stands.
+    /// with the frame flag, else grown by the frame) centred where the clear shape stands,
+    /// each face tagged with the code of the outline side it comes from (setFacePosition;
+    /// freeResbufAttrib takes the tags off). An oval's outline of 1000 or more segments is
+    /// thinned to every tenth point when its size stays within 0.1 %.
     /// The open statuses of the opening and the wall, else the shape factory's.
     [[nodiscard]] Korv::ErrorStatus getShapeBody(const KvDbObjectId& opening, Volumod::Body& body,
                                                  const KvDbObjectId& wall, bool withPosition);
+    /// The frame solid of a window or door in drawing coordinates, which is no reveal: a
+    /// window's frame part; a door's frame ring of its shape (frame width wide, frame depth
+    /// deep, centred across the wall) without the bar at its foot, as a door's frame stands
+    /// on the floor. 46 for another object, else the open status.
+    [[nodiscard]] Korv::ErrorStatus getFrameBody(const KvDbObjectId& opening, Volumod::Body& body);
+    /// Tags the faces of a body extruded from the ring along +z: a face whose edge in the
+    /// plane z = 0 runs along a segment of the ring gets an attribute of one 16-bit integer
+    /// (result type 5003), the segment's code; every other face none. eOk.
+    [[nodiscard]] Korv::ErrorStatus setFacePosition(const QelGeRing* ring, Volumod::Body& body);
+    /// The side code a face carries (setFacePosition), -1 for none.
+    static int facePosition(const Volumod::Face* face);
+    /// Takes every face's tag off.
+    static void freeResbufAttrib(Volumod::Body& body);
+    /// Oval outlines come with a thousand or more segments: a body of 1000 or more faces
+    /// whose largest face (the cap) has 1000 or more edges is rebuilt as the extrusion of
+    /// every tenth point of the cap, and a ring of 1000 or more segments as the ring
+    /// through every tenth vertex, each only when the volume (area) stays within 0.1 %.
+    static void simplifyOvalBody(Volumod::Body& body);
+    static void simplifyOvalProfile(QelGeProfile& profile);
     /// The area the body shares with the wall body's faces (faces of either orientation,
     /// overlapping outlines), without the body's faces in the cut plane (when given).
     double area(Volumod::Body* wallBody, Volumod::Body* body, const Volumod::Plane* cutPlane);
@@ -86,18 +109,24 @@ public:
     /// is split at the plane through `midPoint` across `outer`. A hole that widens beyond
     /// the prism (a splay) gives the splayed zone's area on its side and the straight rest
     /// on the other; wall material inside the prism (a rebate, the quoin) gives the rebate's
-    /// surfaces on the side they stand on, and with fewer than 4 reveal `sides` also the
-    /// straight part in front of the rebate. eOk; modeler exceptions leave it.
+    /// surfaces on the side they stand on (without those in the planes of the sides the
+    /// tagged `shapeBodyWithPosition` marks as having no reveal, see quoinArea), and with
+    /// fewer than 4 reveal `sides` also the straight part in front of the rebate. eOk;
+    /// modeler exceptions leave it.
     [[nodiscard]] Korv::ErrorStatus getOpeningReveal(const std::vector<Volumod::Body*>& wallBodies,
-                                                     const Volumod::Body& openingBody, Volumod::Body& shapeBody,
+                                                     const Volumod::Body& openingBody,
+                                                     const Volumod::Body& shapeBodyWithPosition, Volumod::Body& shapeBody,
                                                      unsigned sides, const KvGeVector2d& outer,
                                                      const KvGePoint3d& midPoint, QzArray<double>& innerReveals,
                                                      QzArray<double>& outerReveals);
     /// The quoin's area on the wall body: the hole's faces that stand against the quoin,
-    /// and with fewer than 4 sides the straight part of the hole in front of the rebate
-    /// (`quoinHull`), which is also handed back as `parallelPart`.
+    /// without those in the planes of the head (3 sides) or of the head and sill (2 sides)
+    /// of the tagged `shapeBodyWithPosition`, and with fewer than 4 sides the straight part
+    /// of the hole in front of the rebate (`quoinHull`), which is also handed back as
+    /// `parallelPart`.
     void quoinArea(Volumod::Body* wallBody, Volumod::Body* openingBody, const Volumod::Body& quoinBody,
-                   const Volumod::Body& quoinHull, unsigned sides, double& quoin, double& parallelPart);
+                   const Volumod::Body& quoinHull, const Volumod::Body& shapeBodyWithPosition, unsigned sides,
+                   double& quoin, double& parallelPart);
 
     /// The adapter singleton, created on first use.
     static ZevaIfReveals* instance();

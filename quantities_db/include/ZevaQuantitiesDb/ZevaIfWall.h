@@ -266,8 +266,12 @@ protected:
                                                      QzArray<uint16_t> refurbishStates);
     /// Adds the reveal areas of the wall's anchored openings (the reveal adapter's) to the
     /// record: totals under flags 0x10 (inner) and 0x20 (outer), per ply when an opening
-    /// gives lists of equal length.
-    void addRevealAreas(QelDbWall* wall, uint64_t word1, QzQntWallData& data);
+    /// gives lists of equal length. Unless the caller switches the refurbishment filter off
+    /// (and with the refurbishment service there) only openings of the asked states count,
+    /// and their lists lose the components the ply records leave out, so that entry k stays
+    /// with ply k.
+    void addRevealAreas(QelDbWall* wall, const KvDbObject* style, uint64_t word1, QzQntWallData& data,
+                        bool noRefurbishFilter, const QzArray<uint16_t>& refurbishStates);
     /// The faces with normal n of the body cut through `at` (normal n, the part opposite n
     /// kept): the cut surface half-way through a component. The cut body is kept in `cut`.
     void middleFaces(const Volumod::Body& body, const KvGePoint3d& at, const KvGeVector3d& n, Volumod::Body& cut,

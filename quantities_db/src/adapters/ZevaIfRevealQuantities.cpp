@@ -4,6 +4,7 @@
 // other openings stay where they are: nothing in the drawing changes while measuring).
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,10 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDbAnchor.h"
+#include "kvdb/resbuf.h"
 #include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeProfileExtrude.h"
+#include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -97,7 +101,104 @@ Volumod::Body half(const Volumod::Body& body, const KvGePoint3d& mid, const KvGe
     return part;
 }
 
+// The tags of the outline sides, one item per code, kept for the module's life: copies of a
+// tagged face share the pointer, so no copy is ever left with a released tag.
+resbuf* sideTag(unsigned char code) {
+    static resbuf tags[256];
+    resbuf& tag = tags[code];
+    tag.rbnext = nullptr;
+    tag.restype = RTSHORT;
+    tag.resval.rint = code;
+    return &tag;
+}
+
+bool nearlyZero(double v) { return qzadapters::nearZero(v); }
+
 } // namespace
+
+int ZevaIfReveals::facePosition(const Volumod::Face* face) {
+    const resbuf* tag = face != nullptr ? face->attribute() : nullptr;
+    return tag != nullptr && tag->restype == RTSHORT ? tag->resval.rint : -1;
+}
+
+void ZevaIfReveals::freeResbufAttrib(Volumod::Body& body) {
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) f->setAttribute(nullptr);
+}
+
+Korv::ErrorStatus ZevaIfReveals::setFacePosition(const QelGeRing* ring, Volumod::Body& body) {
+    freeResbufAttrib(body);
+    if (ring == nullptr) return Korv::eOk;
+    const KvGeTol tol(1e-6, 1e-6);
+    for (int i = 0; i < ring->numSegments(); ++i) {
+        const QelGeSegment2d* seg = ring->segmentAt(i);
+        if (seg == nullptr || seg->isEmpty()) continue;
+        const KvGePoint2d start = seg->startPoint(), end = seg->endPoint();
+        // The modeler's faces are planar: an arc comes as chords, each the side of a face
+        // of its own, and every chord face takes the arc's code.
+        const bool arc = seg->isArc();
+        bool found = false;
+        for (Volumod::Face* f = body.faceList(); f != nullptr && !(found && !arc); f = f->next()) {
+            // The side faces only: the cap in the plane z = 0 runs along every segment.
+            if (!nearlyZero(f->plane().normal().z)) continue;
+            const Volumod::Edge* e = f->edgeLoop();
+            for (int k = 0; e != nullptr && k < f->edgeCount(); ++k, e = e->next()) {
+                const Volumod::Point3d p = e->point(), q = e->next()->point();
+                if (!nearlyZero(p.z) || !nearlyZero(q.z)) continue;
+                const KvGePoint2d a(p.x, p.y), b(q.x, q.y);
+                const bool along = arc ? seg->isOn(a, tol) && seg->isOn(b, tol) && !a.isEqualTo(b, tol)
+                                       : (a.isEqualTo(start, tol) && b.isEqualTo(end, tol)) ||
+                                             (a.isEqualTo(end, tol) && b.isEqualTo(start, tol));
+                if (!along) continue;
+                f->setAttribute(sideTag(seg->code()));
+                found = true;
+                break;
+            }
+        }
+    }
+    return Korv::eOk;
+}
+
+void ZevaIfReveals::simplifyOvalBody(Volumod::Body& body) {
+    int faces = 0;
+    Volumod::Face* cap = nullptr;
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next(), ++faces)
+        if (cap == nullptr || f->area() > cap->area()) cap = f;
+    if (faces < 1000 || cap == nullptr || cap->edgeCount() < 1000) return;
+    // The other cap: as large and parallel; the extrusion runs from the cap's plane to it.
+    Volumod::Vector3d along;
+    bool other = false;
+    for (Volumod::Face* f = body.faceList(); f != nullptr && !other; f = f->next()) {
+        if (f == cap || std::fabs(f->area() - cap->area()) >= 1e-6) continue;
+        if (f->plane().normal().cross(cap->plane().normal()).lengthSqrd() > Volumod::gEpsNorSqrd) continue;
+        along = f->plane().project(Volumod::Point3d::kNull) - cap->plane().project(Volumod::Point3d::kNull);
+        other = true;
+    }
+    if (!other || along.length() < 1e-6) return;
+    std::vector<Volumod::Point3d> points;
+    const Volumod::Edge* e = cap->edgeLoop();
+    for (int k = 0; e != nullptr && k < cap->edgeCount(); ++k, e = e->next())
+        if (k % 10 == 0) points.push_back(e->point());
+    try {
+        Volumod::Body thin = Volumod::Body::extrusion(points.data(), nullptr, static_cast<int>(points.size()), along);
+        const double v = thin.volume();
+        if (v != 0.0 && std::fabs(1.0 - body.volume() / v) < 0.001) body = thin;
+    } catch (...) {
+        // the body stays as it is
+    }
+}
+
+void ZevaIfReveals::simplifyOvalProfile(QelGeProfile& profile) {
+    for (int r = 0; r < profile.numRings(); ++r) {
+        const QelGeRing* ring = profile.ringAt(r);
+        if (ring == nullptr || ring->numSegments() < 1000) continue;
+        KvArray<KvGePoint2d> points;
+        for (int i = 0; i < ring->numSegments(); i += 10) points.append(ring->segmentAt(i)->startPoint());
+        auto thin = std::make_unique<QelGeRing>(points);
+        const double a = thin->area();
+        if (a == 0.0 || std::fabs(1.0 - ring->area() / a) >= 0.001) continue;
+        if (profile.removeRingAt(r) == Korv::eOk && profile.insertRingAt(r, thin.get()) == Korv::eOk) (void)thin.release();
+    }
+}
 
 Korv::ErrorStatus ZevaIfReveals::getShapeBody(const KvDbObjectId& openingId, Volumod::Body& body,
                                               const KvDbObjectId& wallId, bool withPosition) {
@@ -131,6 +232,7 @@ Korv::ErrorStatus ZevaIfReveals::getShapeBody(const KvDbObjectId& openingId, Vol
         }
     }
     if (Korv::ErrorStatus es = QelOpenShape(code, w, h, rise, fw, fd).body(depth, body); es != Korv::eOk) return es;
+    if (code == QelOpenShape::kOval) simplifyOvalBody(body);
     if (withPosition) {
         // The frame's outside outline, centred where the clear shape stands.
         double ow = width, oh = height;
@@ -144,11 +246,20 @@ Korv::ErrorStatus ZevaIfReveals::getShapeBody(const KvDbObjectId& openingId, Vol
         double area = 0, volume = 0;
         Volumod::Point3d clear, outline;
         body.massProperties(area, clear, &volume);
-        Volumod::Body outer;
-        if (Korv::ErrorStatus es = QelOpenShape(code, ow, oh, rise, fw, fd).body(depth, outer); es != Korv::eOk)
+        // The outline extruded up from its plane, its faces tagged by the side each comes
+        // from, then stood upright where the clear shape stands.
+        QelGeProfile profile;
+        if (Korv::ErrorStatus es = QelOpenShape(code, ow, oh, rise, fw, fd).profile(profile); es != Korv::eOk)
             return es;
+        if (code == QelOpenShape::kOval) simplifyOvalProfile(profile);
+        Volumod::Body outer;
+        if (Korv::ErrorStatus es = qelprofile::extrudeProfile(profile, depth, outer, -1.0, 128); es != Korv::eOk)
+            return es;
+        (void)setFacePosition(profile.ringAt(0), outer);
         outer.massProperties(area, outline, &volume);
-        outer.translate(clear - outline);
+        outer.translate(Volumod::Point3d::kNull - outline);
+        outer.rotate(Volumod::Line3d(Volumod::Point3d::kNull, Volumod::Vector3d(1, 0, 0)), Volumod::kPi / 2);
+        outer.translate(clear.asVector());
         body = outer;
     }
     // Centred across the wall, then placed as the opening.
@@ -157,6 +268,46 @@ Korv::ErrorStatus ZevaIfReveals::getShapeBody(const KvDbObjectId& openingId, Vol
     body.massProperties(area, centroid, &volume);
     body.translate(Volumod::Vector3d(0, -centroid.y, 0));
     body.transform(Volumod::Transf3d(ecs));
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaIfReveals::getFrameBody(const KvDbObjectId& openingId, Volumod::Body& body) {
+    body.init(true);
+    KvDbObjectPointer<QelDbOpeningBase> opening(openingId, KvDb::kForRead);
+    if (opening.openStatus() != Korv::eOk) return opening.openStatus();
+    const KvGeMatrix3d ecs = opening->getEcs();
+    if (const auto* window = QelDbWindow::cast(opening.object())) {
+        QelWindowParts parts;
+        parts.sash = false;
+        if (Korv::ErrorStatus es = window->partsBody(parts, body); es != Korv::eOk) return es;
+    } else if (const auto* door = QelDbDoor::cast(opening.object())) {
+        double depth = 0.0;
+        const double fw = door->frameData(&depth).frameWidth, w = door->width(), h = door->height();
+        const int code = door->shapeCode();
+        if (!(fw > 0.0) || !(depth > 0.0) || !(w > 2.0 * fw) || !(h > fw)) return Korv::eOk;  // no frame
+        // No bar at the foot: the jambs reach the floor.
+        const Volumod::Body foot =
+            Volumod::Body::box(Volumod::Point3d(fw, -depth, -fw), Volumod::Vector3d(w - 2.0 * fw, 2.0 * depth, h));
+        try {
+            if (QelOpenShape::hasArchedTop(code) || code == QelOpenShape::kOval || code == QelOpenShape::kCustom) {
+                if (Korv::ErrorStatus es = QelOpenShape(code, w, h, door->rise(), fw, depth).frameBody(body);
+                    es != Korv::eOk)
+                    return es;
+                Volumod::Body bar = Volumod::Body::box(Volumod::Point3d(fw, -depth, -fw),
+                                                       Volumod::Vector3d(w - 2.0 * fw, 2.0 * depth, 2.0 * fw));
+                if (!body.isNull()) body -= bar;
+            } else {
+                body = Volumod::Body::box(Volumod::Point3d(0, -depth / 2.0, 0), Volumod::Vector3d(w, depth, h));
+                body -= foot;
+            }
+        } catch (...) {
+            body.init(true);
+            return Korv::eModelerFailed;
+        }
+    } else {
+        return Korv::eWrongClass;
+    }
+    if (!body.isNull()) body.transform(Volumod::Transf3d(ecs));
     return Korv::eOk;
 }
 
@@ -249,16 +400,30 @@ bool hasVolume(const Volumod::Body& body) { return !body.isNull() && !qzadapters
 } // namespace
 
 void ZevaIfReveals::quoinArea(Volumod::Body* wallBody, Volumod::Body* openingBody, const Volumod::Body& quoinBody,
-                              const Volumod::Body& quoinHull, unsigned sides, double& quoin, double& parallelPart) {
+                              const Volumod::Body& quoinHull, const Volumod::Body& shapeBodyWithPosition,
+                              unsigned sides, double& quoin, double& parallelPart) {
     quoin = 0.0;
     parallelPart = 0.0;
     {
+        // The sides without a reveal of their own: the head with 3 sides, head and sill with 2.
+        std::vector<Volumod::Plane> untaken;
+        for (const Volumod::Face* f = shapeBodyWithPosition.faceList(); f != nullptr; f = f->next()) {
+            const int code = facePosition(f);
+            if (((sides == 2 || sides == 3) && code == 7) || (sides == 2 && code == 6)) untaken.push_back(f->plane());
+        }
+        auto inUntakenSide = [&](const Volumod::Plane& plane) {
+            for (const Volumod::Plane& p : untaken)
+                if (plane.isEqual(p) || plane.isEqual(-p)) return true;
+            return false;
+        };
         // The hole's faces that stand against the quoin: the rebate's own surfaces.
         Overlaps pairs;
         if (qzadapters::coplanarOverlaps(wallBody, openingBody, false, pairs.wallFaces, pairs.bodyFaces,
                                          pairs.outlines) == Korv::eOk)
-            for (INT_PTR i = 0; i < pairs.outlines.GetSize(); ++i)
-                if (hasOppositeFace(quoinBody, pairs.bodyFaces[i]->plane())) quoin += pairs.outlines[i]->area();
+            for (INT_PTR i = 0; i < pairs.outlines.GetSize(); ++i) {
+                const Volumod::Plane& plane = pairs.bodyFaces[i]->plane();
+                if (!inUntakenSide(plane) && hasOppositeFace(quoinBody, plane)) quoin += pairs.outlines[i]->area();
+            }
     }
     if (sides == 4 || quoinHull.isNull()) return;
     try {
@@ -280,7 +445,8 @@ void ZevaIfReveals::quoinArea(Volumod::Body* wallBody, Volumod::Body* openingBod
 }
 
 Korv::ErrorStatus ZevaIfReveals::getOpeningReveal(const std::vector<Volumod::Body*>& wallBodies,
-                                                  const Volumod::Body& openingBody, Volumod::Body& shapeBody,
+                                                  const Volumod::Body& openingBody,
+                                                  const Volumod::Body& shapeBodyWithPosition, Volumod::Body& shapeBody,
                                                   unsigned sides, const KvGeVector2d& outer,
                                                   const KvGePoint3d& midPoint, QzArray<double>& innerReveals,
                                                   QzArray<double>& outerReveals) {
@@ -349,7 +515,8 @@ Korv::ErrorStatus ZevaIfReveals::getOpeningReveal(const std::vector<Volumod::Bod
         if (hasAngle) angled.push_back(angleHull.isNull() ? 0.0 : angleArea(w, &angleHull));
         if (hasQuoin) {
             double q = 0.0;
-            quoinArea(w, const_cast<Volumod::Body*>(&openingBody), quoinBody, quoinHull, sides, q, parallelPart);
+            quoinArea(w, const_cast<Volumod::Body*>(&openingBody), quoinBody, quoinHull, shapeBodyWithPosition, sides,
+                      q, parallelPart);
             quoins.push_back(q);
         }
         straight.push_back(area(w, &shapeBody, nullptr) - parallelPart);
@@ -419,27 +586,24 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
     try {
         if (wallSide(opening, wall, side) != Korv::eOk) return;
         const std::vector<Volumod::Body*> components = side.components.present();
-        Volumod::Body measured;
+        Volumod::Body measured, positioned;
         if (opening->isA() == QelDbOpening::desc()) {
-            // A plain opening: its clear shape, halved at the wall's middle.
-            if (getShapeBody(opening->objectId(), measured, wallId, false) != Korv::eOk) return;
+            // A plain opening: its clear shape, halved at the wall's middle, and its outline
+            // with the sides tagged.
+            if (getShapeBody(opening->objectId(), measured, wallId, false) != Korv::eOk ||
+                getShapeBody(opening->objectId(), positioned, wallId, true) != Korv::eOk)
+                return;
         } else {
             // A window or door: the hole without the frame, halved at the wall's middle.
             measured = side.opening;
             Volumod::Body frame;
-            if (const auto* window = QelDbWindow::cast(opening)) {
-                QelWindowParts parts;
-                parts.sash = false;
-                if (window->partsBody(parts, frame) == Korv::eOk && !frame.isNull()) {
-                    frame.transform(Volumod::Transf3d(window->getEcs()));
-                    measured -= frame;
-                }
-            }
+            if (getFrameBody(opening->objectId(), frame) == Korv::eOk && !frame.isNull()) measured -= frame;
         }
         const bool plain = opening->isA() == QelDbOpening::desc();
         if (plain) {
-            (void)getOpeningReveal(components, side.hole, measured, sides, KvGeVector2d(side.outer.x, side.outer.y),
-                                   side.mid, innerReveals, outerReveals);
+            (void)getOpeningReveal(components, side.hole, positioned, measured, sides,
+                                   KvGeVector2d(side.outer.x, side.outer.y), side.mid, innerReveals, outerReveals);
+            freeResbufAttrib(positioned);
             return;
         }
         Volumod::Plane plane;

@@ -77,11 +77,12 @@ double areaOutside(const QzArray<Volumod::Face*>& faces, const Volumod::Body& wa
     return area;
 }
 
+// The area an overlap covers: its areas less the holes in them (holes run clockwise).
 double ringsArea(const QelGeProfile& profile) {
     double area = 0.0;
     for (int r = 0; r < profile.numRings(); ++r)
-        if (const QelGeRing* ring = profile.ringAt(r)) area += std::fabs(ring->area());
-    return area;
+        if (const QelGeRing* ring = profile.ringAt(r)) area += ring->area();
+    return std::max(area, 0.0);
 }
 
 // The body-list position of the record's slab ply: the position of its component's number,

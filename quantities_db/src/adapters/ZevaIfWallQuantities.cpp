@@ -13,6 +13,7 @@
 
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbWall.h"
@@ -77,13 +78,30 @@ Korv::ErrorStatus ZevaIfWall::getPlyQuantities(QzArray<QzQntWallPlyData>& plies,
 
 // The reveal areas of the openings anchored in the wall: totals under their flags and, when
 // an opening gives one entry per component for both halves, per ply.
-void ZevaIfWall::addRevealAreas(QelDbWall* wall, uint64_t word1, QzQntWallData& data) {
+void ZevaIfWall::addRevealAreas(QelDbWall* wall, const KvDbObject* style, uint64_t word1, QzQntWallData& data,
+                                bool noRefurbishFilter, const QzArray<uint16_t>& refurbishStates) {
     ZevaIfReveals* reveals = ZevaIfReveals::instance();
     if (reveals == nullptr) return;
-    for (const KvDbObjectId& id : wall->openings()) {
+    KvDbObjectIdArray openings;
+    for (const KvDbObjectId& id : wall->openings()) openings.append(id);
+    ZevaIfRefurbish* refurbish = queryIfRefurbish();
+    const QzRefurbishFilter filter(noRefurbishFilter, refurbish, style, wall, refurbishStates);
+    if (!noRefurbishFilter && refurbish != nullptr) {
+        // Only the openings of the asked refurbishment states count.
+        QzArray<short> states;
+        for (INT_PTR i = 0; i < refurbishStates.GetSize(); ++i) states.Add(static_cast<short>(refurbishStates[i]));
+        (void)JnDbQntCalculationManager::instance().filterHostIdsAndTypesByRefurbishState(states, openings);
+    }
+    // The lists lose the components the ply records leave out, from the last entry back.
+    auto filtered = [&filter](QzArray<double>& list) {
+        if (!filter.applies()) return;
+        for (INT_PTR k = list.GetSize() - 1; k >= 0; --k)
+            if (!filter.keeps(static_cast<int>(k))) list.RemoveAt(k);
+    };
+    for (int o = 0; o < openings.length(); ++o) {
         QzArray<double> inner, outer;
         {
-            KvDbObjectPointer<QelDbOpeningBase> opening(id, KvDb::kForRead);
+            KvDbObjectPointer<QelDbOpeningBase> opening(openings[o], KvDb::kForRead);
             if (opening.openStatus() != Korv::eOk) continue;
             reveals->setOwnerId(wall->objectId());
             try {
@@ -93,6 +111,8 @@ void ZevaIfWall::addRevealAreas(QelDbWall* wall, uint64_t word1, QzQntWallData& 
             }
             reveals->setOwnerId(KvDbObjectId());
         }
+        filtered(inner);
+        filtered(outer);
         double innerSum = 0, outerSum = 0;
         for (INT_PTR k = 0; k < inner.GetSize(); ++k) innerSum += inner[k];
         for (INT_PTR k = 0; k < outer.GetSize(); ++k) outerSum += outer[k];
@@ -148,7 +168,7 @@ Korv::ErrorStatus ZevaIfWall::getQuantities(const uint64_t& word1, const uint64_
         wallsupport::UpdateSuspension suspended(foreign ? wall->database() : nullptr);
         wallsupport::CleanupSwitchedOff cleanup(wall);
         if (foreign) cleanup.switchOff();
-        addRevealAreas(wall, word1, *data);
+        addRevealAreas(wall, style.style(), word1, *data, noRefurbishFilter, refurbishStates);
         if ((word1 & kStyleTexts) != 0) {
             data->description = style.style()->description().c_str();
             data->styleName.Format(L"%s", name.GetString());  // the name the style is filed under

@@ -88,8 +88,8 @@ void viewLists(QzArray<KvRxClass*>& model, QzArray<KvRxClass*>& plan, QzArray<Kv
 } // namespace
 
 namespace {
-// The plan representations the module draws, with the host's display system:
-// the plain class of each object kind shows in the drawings' default plan set;
+// The representations the module draws, with the host's display system: the
+// plain class of each object kind shows in the drawings' default set of its view;
 // the Min and Sketch classes are held by every drawing for the configurations
 // that name them.
 void registerPlanDrawing(bool on) {
@@ -97,6 +97,7 @@ void registerPlanDrawing(bool on) {
         KvRxClass* rep;
         KvRxClass* object;
         bool inDefaultSet;
+        qeldisplay::ViewType view = qeldisplay::kPlanView;
     } reps[] = {
         {ZevaDbDispRepAreaRoom::desc(), ZevaDbAreaRoom::desc(), true},
         {ZevaDbDispRepAreaRoomMin::desc(), ZevaDbAreaRoom::desc(), false},
@@ -110,12 +111,17 @@ void registerPlanDrawing(bool on) {
         {ZevaDbDispRepQuantityId::desc(), ZevaDbQuantityId::desc(), true},
         {ZevaDbDispRepVB::desc(), ZevaDbVB::desc(), true},
         {ZevaDbDispRepSurfaceId::desc(), ZevaDbSurfaceId::desc(), true},
+        // Volume rooms are the host's mass groups: their plan outline and model body with
+        // its marker take the mass groups over in the default sets.
+        {ZevaDbDispRepVolumeRoomPlan::desc(), QelDbMassGroup::desc(), true},
+        {ZevaDbDispRepVolumeRoomPlanMin::desc(), QelDbMassGroup::desc(), false},
+        {ZevaDbDispRepVolumeRoomModel::desc(), QelDbMassGroup::desc(), true, qeldisplay::kModelView},
     };
     for (const auto& r : reps) {
         if (r.rep == nullptr || r.object == nullptr) continue;
         if (!on) qeldisplay::unregisterDispRepClass(r.rep);
-        else if (r.inDefaultSet) qeldisplay::registerDispRepClass(r.rep, r.object, qeldisplay::kPlanView);
-        else qeldisplay::registerDispRepClassOutsideSets(r.rep, r.object, qeldisplay::kPlanView);
+        else if (r.inDefaultSet) qeldisplay::registerDispRepClass(r.rep, r.object, r.view);
+        else qeldisplay::registerDispRepClassOutsideSets(r.rep, r.object, r.view);
     }
 }
 } // namespace

@@ -57,9 +57,12 @@ void ZevaDbAppQuantities::updateXRefIds() {
     for (INT_PTR i = 0; i < attached.GetSize(); ++i) zq::updateCalculationXRefIds(attached[i]);
     updateGlobalAreaRecordXRefIds();
     // Quantity labels find their objects again (surface labels included).
-    KvArray<KvDbObjectId> labels;
+    // Each query empties its list: the surface labels are added to the quantity labels.
+    KvArray<KvDbObjectId> labels, surfaces;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbQuantityId::desc(), true, true, true, false, false, labels);
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbSurfaceId::desc(), true, true, true, false, false, labels);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbSurfaceId::desc(), true, true, true, false, false, surfaces);
+    for (int i = 0; i < surfaces.length(); ++i)
+        if (!labels.contains(surfaces[i])) labels.append(surfaces[i]);
     for (int i = 0; i < labels.length(); ++i) {
         ZevaDbQuantityId* label = nullptr;
         if (ZevaDbQuantityId::open(label, labels[i], KvDb::kForWrite) != Korv::eOk) continue;

@@ -113,6 +113,12 @@ void afterMembershipChange(ZevaDbRoomGroup* group) {
 
 // A frame corner dropped at `n`: the first stamp under it becomes the target of
 // a drag copy, or a member of the group itself.
+// The key the group's frame is kept under: its own id, or on the temporary copy a drag
+// moves first, the id of the group it was copied from.
+KvDbObjectId frameKey(const ZevaDbRoomGroup* group) {
+    return group->objectId().isNull() ? group->dragSourceId() : group->objectId();
+}
+
 void dropCorner(ZevaDbRoomGroup* group, const ZevaDbAreasGroupingManager* groupings, const KvGePoint2d& n, double z0) {
     const bool dragCopy = group->objectId().isNull();
     QzArray<KvDbObjectId> ids, inserts;
@@ -124,7 +130,7 @@ void dropCorner(ZevaDbRoomGroup* group, const ZevaDbAreasGroupingManager* groupi
         return;
     }
     for (INT_PTR c = 0; c < ids.GetSize(); ++c) {
-        if (ids[c] == group->objectId()) return;
+        if (ids[c] == frameKey(group)) return;
         KvDbObject* candidate = nullptr;
         if (kvdbOpenObject(candidate, ids[c], KvDb::kForRead) != Korv::eOk) return;
         const bool isGroup = ZevaDbRoomGroup::cast(candidate) != nullptr;
@@ -229,7 +235,7 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoomGroup::moveGripPointsAt(QelDbEntity* enti
             continue;
         }
         QelGeRing kept;
-        if (!groupings->findGrouping(group->objectId(), KvDbObjectId(), QzArray<KvDbHandle>(), kept)) continue;
+        if (!groupings->findGrouping(frameKey(group), KvDbObjectId(), QzArray<KvDbHandle>(), kept)) continue;
         const QelGeRing shown = shownFrame(group, kept);
         if (i >= 1 && i <= 4 && i - 1 < shown.numSegments()) {
             // Corners are counted on the frame as shown, like the grips listed.

@@ -4,6 +4,8 @@
 /// for stretch points. The editor does not know how an object answers; the
 /// architecture framework installs the provider that asks the display
 /// representation in force (register).
+#include <memory>
+
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/KvArray.h"
 #include "kvdb/KvDbObjectId.h"
@@ -35,6 +37,18 @@ KV_EXPORT void setProvider(const Provider& provider);
 /// write, closed again).
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus moveGripPoints(KvDbObjectId id, const KvArray<int>& indices,
                                                          const KvGeVector3d& offset);
+/// A drag of grips as the editor makes it: the grips of a temporary copy of the
+/// object (not in a drawing; a framework object's copy reports the object as its
+/// drag source) move first, as the preview during the drag, then those of the
+/// object itself (opened for write). With `dragCopy` the copy after its move is
+/// handed to the caller, else deleted. Open failures of the object as they come;
+/// 3 when the object cannot be copied.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus dragGripPoints(KvDbObjectId id, const KvArray<int>& indices,
+                                                         const KvGeVector3d& offset,
+                                                         std::unique_ptr<KvDbEntity>* dragCopy = nullptr);
+/// How the copy of a drag learns its source (the framework installs it with its
+/// objects); without one the copy is not told.
+KV_EXPORT void setDragSourceHook(void (*hook)(KvDbEntity* copy, KvDbObjectId source));
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus stretchPoints(KvDbObjectId id, KvArray<KvGePoint3d>& points);
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus moveStretchPoints(KvDbObjectId id, const KvArray<int>& indices,
                                                             const KvGeVector3d& offset);

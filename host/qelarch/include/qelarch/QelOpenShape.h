@@ -11,6 +11,9 @@
 /// is the profile extruded across the wall (y) over the given depth, centred on y = 0;
 /// the hole an opening cuts is that body through the wall's whole thickness. The frame
 /// solid is the profile minus the profile shrunk by the frame width, the frame depth deep.
+/// The outline's segments carry the side they stand for as their code: 6 the sill, 7 the
+/// head (its arc included), 5 a jamb; every chord of the oval is 5, and a custom outline
+/// keeps the codes of its definition.
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"
 #include "qelprofile/QelGeProfile.h"

@@ -64,9 +64,16 @@ public:
     /// The layer key that places new objects of the class on their layer
     /// ("WALL", "SLAB" ...); false, `key` unchanged, for classes without one.
     virtual bool layerKey(std::wstring& key) const;
+    /// On the temporary copy an editor drag moves first (kvgrips::dragGripPoints): the
+    /// object it was copied from; null on every other object. Neither filed nor copied.
+    KvDbObjectId dragSourceId() const { return mDragSource; }
+    void setDragSourceId(KvDbObjectId source) { mDragSource = source; }
 
 protected:
     QelDbEntity();
+
+private:
+    KvDbObjectId mDragSource;
 };
 
 class KV_EXPORT QelDbGeo : public QelDbEntity {

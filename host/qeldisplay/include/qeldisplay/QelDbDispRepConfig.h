@@ -27,9 +27,9 @@ public:
     bool containsDispRep(KvDbObjectId rep, int& index) const;
     /// 8 outside the range.
     [[nodiscard]] Korv::ErrorStatus removeDispRepAt(int index);
-    /// The representation of the set that draws objects of the class: the first
-    /// one (in set order) whose class works with the object class, the nearest
-    /// parent class winning. Null id when none.
+    /// The representation of the set that draws objects of the class: of those
+    /// whose class works with the object class the nearest parent class wins, and
+    /// of equally near ones the last in set order. Null id when none.
     KvDbObjectId dispRepFor(const KvRxClass* objectClass) const;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

@@ -92,8 +92,13 @@ public:
     const QelGeSegmentSource* sourceReference() const { return source_.get(); }
     /// Replaces the source reference with a copy (null removes it).
     void setSourceReference(const QelGeSegmentSource* source);
+    /// The segment's one-byte data code (0 unless set; opening outlines mark their
+    /// sides with it); copied with the segment, not filed with it.
+    unsigned char code() const { return code_; }
+    void setCode(unsigned char code) { code_ = code; }
 
 private:
+    unsigned char code_ = 0;
     KvGeCurve2d* curve_ = nullptr;
     std::unique_ptr<QelGeSegmentSource> source_;
 };
