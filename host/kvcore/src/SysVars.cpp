@@ -39,6 +39,12 @@ std::map<std::wstring, Var, NoCase>& table() {
         str(L"ROAMABLEROOTPREFIX", L"");
         str(L"MODEMACRO", L"");
         Var e; e.type = RTREAL; m[L"ELEVATION"] = e;
+        Var lts; lts.type = RTREAL; lts.r = 1.0; m[L"LTSCALE"] = lts;
+        s16(L"OSMODE", 0);
+        // The name of the reference being edited in place (empty: none), and
+        // whether the drawing-comparison mode is on.
+        str(L"REFEDITNAME", L"");
+        s16(L"DWGCOMPARE", 0);
         return m;
     }();
     return t;

@@ -1,0 +1,6 @@
+# Room creation by points, its prompt, renumbering and story assignment.
+list(APPEND AREASUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomPrompt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomDialogs.cpp)
+list(APPEND AREASUI_PRIVATE_LINKS kvui)

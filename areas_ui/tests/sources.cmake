@@ -1,0 +1,4 @@
+# The tests of ZevaAreasUiTests.
+list(APPEND AREASUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoomParametersTests.cpp)
+list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase)
