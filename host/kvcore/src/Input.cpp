@@ -442,6 +442,23 @@ bool ask(const wchar_t* prompt, const wchar_t* fallback, InputItem& item) {
         }
     }
     out(item.echo() + L"\n");
+    // A transparent command typed with a leading apostrophe while a command
+    // waits runs at once; then the prompt asks again.
+    while (item.kind == InputItem::kText && item.text.size() > 1 && item.text[0] == L'\'') {
+        KvEdCommandStack& stack = KvEdCommandStack::instance();
+        std::wstring global;
+        int flags = 0;
+        if (!stack.isCommandActive() || !stack.lookupCmd(item.text.c_str() + 1, nullptr, &global) ||
+            !stack.lookupGlobalCmd(global.c_str(), nullptr, &flags) || !(flags & KvEd::kTransparent))
+            break;
+        (void)stack.runCommand(item.text.c_str() + 1);  // its outcome is its own; the prompt goes on
+        out(p);
+        if (!InputQueue::instance().next(item, p)) {
+            out(L"*Cancel*\n");
+            return false;
+        }
+        out(item.echo() + L"\n");
+    }
     if (item.kind == InputItem::kEscape) InputQueue::instance().setCancelled(true);
     return true;
 }
@@ -1024,8 +1041,13 @@ int kvedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filte
         ids = filtered(kvcore::resolveSelection(all), f);
     } else {
         // Interactive ("", ":S" and the other picking modes): the pick-first
-        // selection when there is one, else one selection answer.
-        if (m.empty()) ids = filtered(kvcore::pickFirst(), f);
+        // selection when there is one, else one selection answer. The first
+        // prompt consumes the pick-first selection: a second one asks the user.
+        if (m.empty()) {
+            std::vector<KvDbObjectId> first = kvcore::pickFirst();
+            if (!first.empty()) kvcore::setPickFirst({});
+            ids = filtered(first, f);
+        }
         if (ids.empty()) {
             for (;;) {
                 InputItem it;
