@@ -1,4 +1,6 @@
 # The tests of ZevaAreasUiTests.
 list(APPEND AREASUI_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/RoomParametersTests.cpp)
-list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase)
+  ${CMAKE_CURRENT_LIST_DIR}/RoomParametersTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AreasUiLoadingTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomCommandTests.cpp)
+list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase qelarch)

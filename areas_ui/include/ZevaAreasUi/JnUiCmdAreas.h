@@ -16,8 +16,6 @@ public:
         int flags;
         void (*handler)();
     };
-    /// The host's command group of the plug-in's commands.
-    static const wchar_t* groupName() { return L"ZEVA_AREAS"; }
     /// The 24 rows in registration order.
     static const Command* commands(int& count);
 
@@ -26,6 +24,16 @@ public:
     /// module's resource string of the identifier, and for demand loading.
     void registerCommands() override;
     void unRegisterCommands() override;
+
+    /// The object context menu: menu 1549 for area rooms, none while a
+    /// reference is edited in place or drawings are compared.
+    void getContexts(CStringArray& contexts) override;
+    HMENU getContextMenu(const CString& context, const KvDbObjectIdArray& selection) override;
+    /// Items 32771 and 32772 run the associativity command with its manual or
+    /// automatic answer already typed; the label prefixes are reread for every item.
+    bool onMenuCommand(UINT menuItem) override;
+    /// Area rooms; the index at which their class was appended.
+    int getHandledClasses(std::vector<KvRxClass*>& classes) override;
 
     /// True when the command may run: false (after printing the framework's
     /// message 10620, or 10665) while a reference is edited in place or a

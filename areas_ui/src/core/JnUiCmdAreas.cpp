@@ -7,7 +7,11 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "kvbase/transcript.h"
-#include "kvcore/KvEdCommandStack.h"
+#include "ZevaAreasUi/ZevaUiAppAreas.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvwin/user.h"
 #include "qelbase/QelRmCString.h"
 #include "volumod/Body.h"
 
@@ -54,14 +58,51 @@ JnUiCmdAreas::~JnUiCmdAreas() = default;
 
 void JnUiCmdAreas::registerCommands() {
     for (const Command& c : kAreaCommands) {
+        (void)addCommand(c.globalName, c.id, c.handler, c.flags);
         const CString local = zeva::areas::text(static_cast<unsigned>(c.id));
-        (void)KvEdCommandStack::instance().addCommand(groupName(), c.globalName, local.GetString(), c.flags,
-                                                      c.handler, c.id);
         ZevaUiApp::registerCommand(L"ZevaAreasUi", c.globalName, local.GetString());
     }
 }
 
-void JnUiCmdAreas::unRegisterCommands() { (void)KvEdCommandStack::instance().removeGroup(groupName()); }
+void JnUiCmdAreas::unRegisterCommands() { removeCommands(); }
+
+void JnUiCmdAreas::getContexts(CStringArray& contexts) { contexts.Add(objectContextKey()); }
+
+HMENU JnUiCmdAreas::getContextMenu(const CString& context, const KvDbObjectIdArray& selection) {
+    if (context != objectContextKey() || selection.isEmpty()) return nullptr;
+    if (QzUiUtils::isRefeditActivated() || QzUiUtils::isDwgCompareActivated()) return nullptr;
+    for (int i = 0; i < selection.length(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, selection[i], KvDb::kForRead) != Korv::eOk) return nullptr;
+        room->close();
+    }
+    HMENU bar = LoadMenuW(zevaAreasUiInstance(), MAKEINTRESOURCEW(1549));
+    if (bar == nullptr) return nullptr;
+    // The host owns what it gets: a popup of its own with the items of the menu's first popup.
+    HMENU source = GetSubMenu(bar, 0);
+    HMENU menu = source != nullptr ? CreatePopupMenu() : nullptr;
+    for (int pos = 0; menu != nullptr && pos < GetMenuItemCount(source); ++pos) {
+        wchar_t text[256] = {0};
+        GetMenuStringW(source, static_cast<UINT>(pos), text, 256, MF_BYPOSITION);
+        AppendMenuW(menu, MF_STRING, GetMenuItemID(source, pos), text);
+    }
+    DestroyMenu(bar);
+    return menu;
+}
+
+bool JnUiCmdAreas::onMenuCommand(UINT menuItem) {
+    ZevaDbAppQuantities::readPrefixFromReg();
+    if (menuItem != 32771 && menuItem != 32772) return false;
+    const CString text = zeva::areas::text(7021) + L"\n" + zeva::areas::text(menuItem == 32771 ? 1052 : 1053) + L"\n";
+    KvApDocManager* docs = kvDocManagerPtr();
+    if (docs == nullptr) return false;
+    return docs->sendStringToExecute(docs->curDocument(), text.GetString(), true, false, true) == Korv::eOk;
+}
+
+int JnUiCmdAreas::getHandledClasses(std::vector<KvRxClass*>& classes) {
+    classes.push_back(ZevaDbAreaRoom::desc());
+    return static_cast<int>(classes.size()) - 1;
+}
 
 bool JnUiCmdAreas::editGuard() {
     if (QzUiUtils::isRefeditActivated()) {

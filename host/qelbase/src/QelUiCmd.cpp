@@ -114,6 +114,8 @@ UINT runObjectContextMenu(const KvDbObjectIdArray& selection) {
         for (int i = 0; i < selection.length(); ++i) ids.push_back(selection[i]);
         kvcore::setPickFirst(ids);  // the command finds the right-clicked objects selected
         (void)entry->run();         // how the command ended is its own business
+    } else {
+        (void)owner->second->onMenuCommand(chosen);
     }
     return chosen;
 }

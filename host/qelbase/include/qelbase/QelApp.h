@@ -107,6 +107,12 @@ public:
         return nullptr;
     }
     virtual const QelCmdEntry* getMenuCommand(UINT /*menuItem*/) { return nullptr; }
+    // Runs a chosen item that getMenuCommand gives no command entry for; true
+    // when the object handled it.
+    virtual bool onMenuCommand(UINT /*menuItem*/) { return false; }
+    // Appends the classes whose objects the command object edits (modifyObjects)
+    // and answers the index of the last one appended; -1 for none.
+    virtual int getHandledClasses(std::vector<KvRxClass*>& /*classes*/) { return -1; }
     // Edits objects of one class that a framework command hands over; the base
     // edits nothing and answers false.
     virtual bool modifyObjects(KvRxClass* /*objectClass*/, const KvDbObjectIdArray& /*objects*/, bool /*flag*/,

@@ -1,0 +1,148 @@
+// "ZEVA_AREA_ROOM" on walls, its numbering and undo, the last-used settings it
+// saves, the draw-order variable, and renumbering.
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvui/UiDriver.h"
+#include "qelbase/QelRmCString.h"
+
+namespace {
+
+std::wstring roomText(unsigned id) {
+    QelRmCString s;
+    s.loadString(L"ZevaAreasUi", id);
+    return s.GetString();
+}
+
+int sortents() {
+    resbuf rb = {};
+    return kvedGetVar(L"SORTENTS", &rb) == RTNORM ? rb.resval.rint : -1;
+}
+
+void setSortents(int value) {
+    resbuf rb = {};
+    rb.restype = RTSHORT;
+    rb.resval.rint = static_cast<short>(value);
+    ASSERT_EQ(kvedSetVar(L"SORTENTS", &rb), RTNORM);
+}
+
+class RoomCommandTest : public areastest::AreasHostTest {
+protected:
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        wallBox(0, 0, 4, 3);
+        setNextRoomNumber(L"R1.01");
+    }
+    void TearDown() override {
+        setSortents(127);
+        AreasHostTest::TearDown();
+    }
+};
+
+TEST_F(RoomCommandTest, APickInsideTheWallsMakesOneRoomAndStepsTheNumber) {
+    setSortents(0);
+    run("ZEVA_AREA_ROOM\n2,1.5\n\n");
+    const auto found = rooms();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+    EXPECT_EQ(found[0].number, L"R1.01");
+    EXPECT_NEAR(found[0].unfinishedArea, 12.0, 1e-6);
+    EXPECT_NEAR(found[0].perimeter, 14.0, 1e-6);
+    EXPECT_EQ(nextRoomNumber(), L"R1.02");
+    EXPECT_EQ(sortents(), 127);
+    // The settings were saved as the last-used room settings.
+    QzRegistry_ reg(CString(L"Areas_Room"), KvDb::kForRead, CString(), false);
+    CString sector;
+    EXPECT_TRUE(reg.getString(L"Sector", sector));
+    EXPECT_STREQ(sector.GetString(), L"R");
+}
+
+TEST_F(RoomCommandTest, SortentsKeepsItsOtherBitsAndSetsTheLowSeven) {
+    for (const auto& c : {std::pair<int, int>{131, 255}, {255, 255}}) {
+        setSortents(c.first);
+        run("ZEVA_AREA_ROOM\n2,1.5\n\n");
+        EXPECT_EQ(sortents(), c.second) << c.first;
+    }
+}
+
+TEST_F(RoomCommandTest, APickOutsideEveryBoundaryKeepsTheNumber) {
+    run("ZEVA_AREA_ROOM\n10,10\n\n");
+    EXPECT_TRUE(rooms().empty());
+    EXPECT_NE(transcript().find(roomText(4001)), std::wstring::npos);
+    EXPECT_EQ(nextRoomNumber(), L"R1.01");
+}
+
+TEST_F(RoomCommandTest, UndoTakesTheLastRoomBackAndItsNumber) {
+    wallBox(5, 0, 9, 3);
+    wallBox(10, 0, 14, 3);
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n12,1.5\nZur\xC3\xBC" "ck\n12,1.5\n\n");
+    const auto found = rooms();
+    ASSERT_EQ(found.size(), 3u) << kv::toUtf8(transcript());
+    std::vector<std::wstring> numbers;
+    for (const auto& r : found) numbers.push_back(r.number);
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (std::vector<std::wstring>{L"R1.01", L"R1.02", L"R1.03"}));
+    EXPECT_EQ(nextRoomNumber(), L"R1.04");
+}
+
+TEST_F(RoomCommandTest, ARoomFollowsAMovedWallAtCommandEnd) {
+    // South and north walls that run on past the east wall, so that the room
+    // stays closed when the east wall moves.
+    for (const KvDbObjectId& id : walls) {
+        KvDbEntity* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(e->erase(), Korv::eOk);
+        e->close();
+    }
+    walls.clear();
+    const double p[4][4] = {{-0.5, -0.1, 6, -0.1}, {6, 3.1, -0.5, 3.1}, {-0.1, 3.5, -0.1, -0.5}, {4.1, -0.5, 4.1, 3.5}};
+    for (const auto& w : p) {
+        auto* wall = new QelDbWall;
+        ASSERT_EQ(wall->set(KvGePoint3d(w[0], w[1], 0), KvGePoint3d(w[2], w[3], 0), 0.2, 2.5), Korv::eOk);
+        walls.push_back(testkit::addEntity(db, wall));
+    }
+    JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
+    ASSERT_EQ(manager.createGlobalAreasRecord(), Korv::eOk);
+    ASSERT_EQ(manager.setRoomAutoUpdate(true), Korv::eOk);
+    run("ZEVA_AREA_ROOM\n2,1.5\n\n");
+    auto found = rooms();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+    ASSERT_NEAR(found[0].unfinishedArea, 12.0, 1e-6);
+    wchar_t handle[17] = {0};
+    ASSERT_TRUE(walls[3].handle().getIntoAsciiBuffer(handle));
+    run("MOVE\n@select h:" + kv::toUtf8(handle) + "\n\n0,0\n0.5,0\n");
+    found = rooms();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NEAR(found[0].unfinishedArea, 13.5, 1e-6) << kv::toUtf8(transcript());
+}
+
+TEST_F(RoomCommandTest, RenumberingStepsByTheIncrement) {
+    wallBox(5, 0, 9, 3);
+    wallBox(10, 0, 14, 3);
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n12,1.5\n\n");
+    ASSERT_EQ(rooms().size(), 3u);
+    struct Case {
+        const wchar_t* start;
+        const wchar_t* increment;
+        std::vector<std::wstring> numbers;
+    } cases[] = {
+        {L"01", L"1", {L"01", L"02", L"03"}},
+        {L"01", L"2", {L"01", L"03", L"05"}},
+        {L"01", L"0", {L"01", L"01", L"01"}},
+        {L"09", L"1", {L"09", L"10", L"11"}},
+    };
+    for (const Case& c : cases) {
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1547}, [&](kvui::DialogDriver& d) {
+            d.edit(1549).type(c.start);
+            d.edit(1551).type(c.increment);
+            d.ok();
+        });
+        run("ZEVA_AREA_ROOM_RENUMBER\n@select class:ZevaDbAreaRoom\n");
+        std::vector<std::wstring> numbers;
+        for (const auto& r : rooms()) numbers.push_back(r.number);
+        EXPECT_EQ(numbers, c.numbers) << kv::toUtf8(c.start) << " +" << kv::toUtf8(c.increment);
+    }
+}
+
+} // namespace
