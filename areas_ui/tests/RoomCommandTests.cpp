@@ -5,6 +5,7 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvui/UiDriver.h"
 #include "qelbase/QelRmCString.h"
 
@@ -38,6 +39,15 @@ protected:
     void TearDown() override {
         setSortents(127);
         AreasHostTest::TearDown();
+    }
+    int entityCount() {
+        KvDbBlockTableRecord* ms = nullptr;
+        if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return -1;
+        int n = 0;
+        const KvDbObjectIdArray ids = ms->entityIds();
+        ms->close();
+        for (int i = 0; i < ids.length(); ++i) n += ids[i].isErased() ? 0 : 1;
+        return n;
     }
 };
 
@@ -115,6 +125,37 @@ TEST_F(RoomCommandTest, ARoomFollowsAMovedWallAtCommandEnd) {
     found = rooms();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NEAR(found[0].unfinishedArea, 13.5, 1e-6) << kv::toUtf8(transcript());
+}
+
+TEST_F(RoomCommandTest, ADrawnOutlineMakesARoomAndIsErased) {
+    const int before = entityCount();
+    run("ZEVA_AREA_ROOM\nZeichnen\n20,0\n26,0\n26,4\n20,4\nSchlie\xC3\x9F" "en\n\n");
+    const auto found = rooms();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+    EXPECT_NEAR(found[0].unfinishedArea, 24.0, 1e-6);
+    EXPECT_EQ(entityCount(), before + 1) << "only the room stays; the outline is erased";
+}
+
+TEST_F(RoomCommandTest, AClosedPolylineMakesARoomAndAnOpenOneIsRefused) {
+    auto polyline = [&](bool closed) {
+        auto* pl = new KvDbPolyline;
+        const double pts[4][2] = {{30, 0}, {35, 0}, {35, 4}, {30, 4}};
+        for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(pl->addVertexAt(i, KvGePoint2d(pts[i][0], pts[i][1])), Korv::eOk);
+        pl->setClosed(closed);
+        return testkit::addEntity(db, pl);
+    };
+    const KvDbObjectId open = polyline(false);
+    const KvDbObjectId closed = polyline(true);
+    wchar_t a[17] = {0}, b[17] = {0};
+    ASSERT_TRUE(open.handle().getIntoAsciiBuffer(a));
+    ASSERT_TRUE(closed.handle().getIntoAsciiBuffer(b));
+    run("ZEVA_AREA_ROOM\nObjekt\n@pick h:" + kv::toUtf8(a) + " @ 30,2,0\n@pick h:" + kv::toUtf8(b) +
+        " @ 30,2,0\n^C\n\n");
+    EXPECT_NE(transcript().find(roomText(4002)), std::wstring::npos);
+    const auto found = rooms();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+    EXPECT_NEAR(found[0].unfinishedArea, 20.0, 1e-6);
+    EXPECT_EQ(found[0].number, L"R1.01");
 }
 
 TEST_F(RoomCommandTest, RenumberingStepsByTheIncrement) {

@@ -1,10 +1,12 @@
 #pragma once
 /// \file The room prompt of "ZEVA_AREA_ROOM": asks for points inside the
 /// boundaries of rooms, builds a room from the settings record for each point,
-/// adds it to the drawing and steps the room number; keywords for the boundary
-/// set and for taking the last step back.
+/// adds it to the drawing and steps the room number; keywords for rooms from a
+/// picked closed object and from a drawn outline, for the boundary set and for
+/// taking the last step back.
 #include <vector>
 
+#include "ZevaBaseUi/QzUiSelectPrompt.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "kvbase/KvArray.h"
 #include "kvbase/export.h"
@@ -14,7 +16,7 @@
 
 class ZevaDbAreaRoom;
 
-class KV_EXPORT JnUiRoomPrompt {
+class KV_EXPORT JnUiRoomPrompt : public QzUiSelectPrompt {
 public:
     /// Prompt codes of the prompt and its keyword handlers.
     enum Code { kDone = 10, kCancelled = 20, kAgain = 30 };
@@ -24,24 +26,30 @@ public:
     JnUiRoomPrompt();
     /// Discards an unfinished room and saves the record, with its stepped
     /// number, as the last-used room settings.
-    virtual ~JnUiRoomPrompt();
-    JnUiRoomPrompt(const JnUiRoomPrompt&) = delete;
-    JnUiRoomPrompt& operator=(const JnUiRoomPrompt&) = delete;
+    ~JnUiRoomPrompt() override;
 
     /// The prompt loop; Esc or Enter end it (20).
-    virtual int doPrompt();
+    int doPrompt() override;
+    /// The prompt never drags.
+    int jigHandler() override { return kDone; }
     /// Writes the record's modified fields into the room being built.
-    virtual void applyDataChanges();
+    void applyDataChanges() override;
+    void updatePromptKeywords(int) override {}
 
     /// Builds a room around `worldPoint` and adds it; false (with message 4001)
     /// when no room could be made there.
     bool pickRoom(const KvGePoint3d& worldPoint);
 
     // ---- keyword handlers ----
-    int onBoundarySet();
+    /// Rooms from closed polylines, circles and ellipses picked one by one.
+    int onPickObject(QzUiPromptItem* item);
+    /// One room from an outline drawn point by point; the outline is erased
+    /// when the room was made and stays when it was not.
+    int onDrawOutline(QzUiPromptItem* item);
+    int onBoundarySet(QzUiPromptItem* item);
     /// Takes the rooms of the last creation step back; the next room gets the
     /// number of the last one removed.
-    int onUndo();
+    int onUndo(QzUiPromptItem* item);
 
     JnDbAreaRoomData& roomData() { return mRoomData; }
     const KvDbObjectId& lastRoomId() const { return mLastRoomId; }
@@ -51,15 +59,15 @@ private:
     /// Adds the open room to the drawing (draw order, story, update); false when
     /// it cannot be appended (the room is then deleted).
     bool appendRoom();
-    /// The keyword list of the point prompt ("Local ... _ Global ...").
-    CString keywordList() const;
-    int callKeyword(const CString& keyword);
+    /// Places the stamp (when the automatic stamp is off), adds the room and
+    /// steps the number; `group` gets the room. False when nothing was added.
+    bool finishRoom(KvArray<KvDbObjectId>& group);
+    void addKeywords();
 
     ZevaDbAreaRoom* mRoom = nullptr;
     JnDbAreaRoomData mRoomData;
     std::vector<KvArray<KvDbObjectId>> mUndoGroups;
     KvDbObjectId mLastRoomId;
     bool mFirstPick = true;
-    bool mEscape = false;
     int mCollectionType = 2;
 };

@@ -16,27 +16,12 @@
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvEdUcs.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 
 namespace {
-
-// The keywords of the point prompt: resource text and the global name a handler answers to.
-struct RoomKeyword {
-    unsigned id;
-    bool baseUi;
-    const wchar_t* global;
-};
-const RoomKeyword kRoomKeywords[] = {
-    {2001, false, L"Object"},        {2002, false, L"Draw"}, {2003, false, L"Select"},
-    {2016, false, L"BoundarySet"},   {2024, false, L"BoundaryObjects"},
-    {10206, true, L"Undo"},          {10205, true, L"Settings"},
-};
-
-CString keywordText(const RoomKeyword& k) {
-    return QzUiUtils::formatStr4QelUiPr(k.baseUi ? zeva::areas::baseUiText(k.id) : zeva::areas::text(k.id));
-}
 
 // The seven low bits of SORTENTS set, so that the draw order is kept for every kind of object.
 void ensureSortents() {
@@ -50,26 +35,60 @@ void ensureSortents() {
     (void)kvedSetVar(L"SORTENTS", &set);
 }
 
-KvGePoint3d toWorld(const ads_point p) {
-    resbuf from = {}, to = {};
-    from.restype = RTSHORT;
-    from.resval.rint = 1;
-    to.restype = RTSHORT;
-    to.resval.rint = 0;
+KvGePoint3d convertPoint(const ads_point p, int from, int to) {
+    resbuf f = {}, t = {};
+    f.restype = RTSHORT;
+    f.resval.rint = static_cast<short>(from);
+    t.restype = RTSHORT;
+    t.resval.rint = static_cast<short>(to);
     ads_point w = {p[0], p[1], p[2]};
-    if (kvedTrans(p, &from, &to, 0, w) != RTNORM) return KvGePoint3d(p[0], p[1], p[2]);
+    if (kvedTrans(p, &f, &t, 0, w) != RTNORM) return KvGePoint3d(p[0], p[1], p[2]);
     return KvGePoint3d(w[0], w[1], w[2]);
+}
+
+KvGePoint3d toWorld(const ads_point p) { return convertPoint(p, 1, 0); }
+
+CString promptText(unsigned id) { return L"\n" + zeva::areas::text(id) + L": "; }
+
+// Erases an object of the drawing; false when it does not open.
+bool eraseObject(const KvDbObjectId& id) {
+    KvDbEntity* e = nullptr;
+    if (kvdbOpenObject(e, id, KvDb::kForWrite) != Korv::eOk) return false;
+    (void)e->erase();
+    e->close();
+    return true;
 }
 
 } // namespace
 
-JnUiRoomPrompt::JnUiRoomPrompt() {
+JnUiRoomPrompt::JnUiRoomPrompt() : QzUiSelectPrompt(L"", zeva::areas::text(1007), nullptr) {
     mCollectionType = static_cast<int>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType());
     QzGeContourEng::setDirty(true);
+    setEscape(false);
     JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
     manager.setMode(0);
     (void)manager.loadRoomSettings(mRoomData);
-    mRoomData.setLayer(QelRmCString(QzDbLayerName(L"ROOM", true, true).layerName().c_str()));
+    mRoomData.setLayer(QelRmCString(getLayerName(L"ROOM").GetString()));
+    addKeywords();
+}
+
+void JnUiRoomPrompt::addKeywords() {
+    // The keywords of the room palette's settings and of selected boundaries
+    // come with the room sheet and the boundary selection.
+    const struct {
+        unsigned id;
+        bool baseUi;
+        QzUiPromptHandler handler;
+    } items[] = {
+        {2001, false, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onPickObject)},
+        {2002, false, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onDrawOutline)},
+        {2016, false, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onBoundarySet)},
+        {10206, true, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onUndo)},
+    };
+    for (const auto& item : items) {
+        const CString text = item.baseUi ? zeva::areas::baseUiText(item.id) : zeva::areas::text(item.id);
+        addItem(new QzUiPromptItem(text, item.handler));
+    }
 }
 
 JnUiRoomPrompt::~JnUiRoomPrompt() {
@@ -93,45 +112,28 @@ void JnUiRoomPrompt::applyDataChanges() {
     (void)JnDbAreaRoomManager::instance().writeRoomData(mRoom, copy);
 }
 
-CString JnUiRoomPrompt::keywordList() const {
-    CString local, global;
-    for (const RoomKeyword& k : kRoomKeywords) {
-        local += keywordText(k) + L" ";
-        global += CString(L" ") + k.global;
-    }
-    return local + L"_" + global;
-}
-
 int JnUiRoomPrompt::doPrompt() {
     QzGeContourEng::setDirty(true);
-    CString message = zeva::areas::text(1007) + L" [";
-    for (const RoomKeyword& k : kRoomKeywords) message += keywordText(k) + L"/";
-    message.SetAt(message.GetLength() - 1, L']');
-    message = L"\n" + message + L": ";
-    const CString keywords = keywordList();
+    CString display, keywords;
+    getPromptStrings(display, keywords);
+    display = L"\n" + display + L" ";
     for (;;) {
         kvedInitGet(RSG_OTHER, keywords.GetString());
         ads_point p = {0, 0, 0};
-        const int rc = kvedGetPoint(nullptr, message.GetString(), p);
+        const int rc = kvedGetPoint(nullptr, display.GetString(), p);
         if (rc == RTCAN || rc == RTNONE) {
-            mEscape = true;
+            setEscape(true);
             return kCancelled;
         }
         if (rc == RTKWORD) {
             wchar_t text[512] = {0};
             if (kvedGetInput(text, 512) != RTNORM) continue;
-            const int code = callKeyword(CString(text));
+            const int code = callSelectedItem(CString(text));
             if (code == kDone || code == kCancelled) return code;
             continue;
         }
         if (rc == RTNORM) (void)pickRoom(toWorld(p));
     }
-}
-
-int JnUiRoomPrompt::callKeyword(const CString& keyword) {
-    if (keyword.CompareNoCase(L"BoundarySet") == 0) return onBoundarySet();
-    if (keyword.CompareNoCase(L"Undo") == 0) return onUndo();
-    return kAgain;
 }
 
 bool JnUiRoomPrompt::pickRoom(const KvGePoint3d& worldPoint) {
@@ -143,12 +145,19 @@ bool JnUiRoomPrompt::pickRoom(const KvGePoint3d& worldPoint) {
         zeva::areas::printMessage(4001);
         return false;
     }
+    KvArray<KvDbObjectId> group;
+    if (!finishRoom(group)) return false;
+    mUndoGroups.push_back(group);
+    return true;
+}
+
+bool JnUiRoomPrompt::finishRoom(KvArray<KvDbObjectId>& group) {
     bool automaticStamp = true;
-    (void)manager.getAutomaticStamp(automaticStamp);
+    (void)JnDbAreaRoomManager::instance().getAutomaticStamp(automaticStamp);
     if (!automaticStamp) {
         ads_point s = {0, 0, 0};
         int rc = RTERROR;
-        const CString prompt = L"\n" + zeva::areas::text(1021) + L": ";
+        const CString prompt = promptText(1021);
         while ((rc = kvedGetPoint(nullptr, prompt.GetString(), s)) != RTNORM) {
             // A cancelled stamp point adds no room; the room is kept for the next pick.
             if (rc == RTCAN || rc == RTNONE) return false;
@@ -157,9 +166,7 @@ bool JnUiRoomPrompt::pickRoom(const KvGePoint3d& worldPoint) {
         mRoom->setPositionOffset(KvGeVector2d(s[0] - reference.x, s[1] - reference.y));
     }
     if (!appendRoom()) return false;
-    KvArray<KvDbObjectId> group;
     group.append(mLastRoomId);
-    mUndoGroups.push_back(group);
     CString number = mRoomData.roomNo();
     mRoomData.setRoomNo(stepRoomNumber(number, false));
     return true;
@@ -205,7 +212,7 @@ bool JnUiRoomPrompt::appendRoom() {
     return true;
 }
 
-int JnUiRoomPrompt::onBoundarySet() {
+int JnUiRoomPrompt::onBoundarySet(QzUiPromptItem*) {
     const wchar_t* globals[] = {L"ZEVA_BOUNDARY_BP_KW", L"ZEVA_BOUNDARY_2D_KW", L"ZEVA_BOUNDARY_ALL_KW"};
     const unsigned ids[] = {5085, 5086, 5087};
     CString local, global, shown;
@@ -234,7 +241,7 @@ int JnUiRoomPrompt::onBoundarySet() {
     }
 }
 
-int JnUiRoomPrompt::onUndo() {
+int JnUiRoomPrompt::onUndo(QzUiPromptItem*) {
     if (mUndoGroups.empty()) return kAgain;
     const KvArray<KvDbObjectId> group = mUndoGroups.back();
     for (int i = 0; i < group.length(); ++i) {
@@ -246,5 +253,121 @@ int JnUiRoomPrompt::onUndo() {
         room->close();
     }
     mUndoGroups.pop_back();
+    return kAgain;
+}
+
+int JnUiRoomPrompt::onPickObject(QzUiPromptItem*) {
+    QzGeContourEng::setDirty(true);
+    KvArray<KvDbObjectId> group;
+    auto finish = [&](int code) {
+        if (!group.isEmpty()) mUndoGroups.push_back(group);
+        if (!mFirstPick) QzGeContourEng::setDirty(false);
+        return code;
+    };
+    for (;;) {
+        ads_name picked = {0, 0};
+        ads_point at = {0, 0, 0};
+        const int rc = kvedEntSel(promptText(1016).GetString(), picked, at);
+        if (rc == RTCAN || rc == RTNONE) return finish(kAgain);
+        if (rc != RTNORM) continue;
+        KvDbObjectId id;
+        if (kvdbGetObjectId(id, picked) != Korv::eOk) continue;
+        KvDbCurve* curve = nullptr;
+        if (kvdbOpenObject(curve, id, KvDb::kForRead) != Korv::eOk) return finish(kCancelled);
+        const bool closed = curve->isClosed();
+        const bool usable = KvDbPolyline::cast(curve) != nullptr || KvDbCircle::cast(curve) != nullptr ||
+                            KvDbEllipse::cast(curve) != nullptr;
+        curve->close();
+        if (!closed || !usable) {
+            zeva::areas::printMessage(4002);
+            continue;
+        }
+        if (JnDbAreaRoomManager::instance().createAreaRoom(mRoomData, mRoom, KvGePoint3d(), id, true) !=
+            Korv::eOk) {
+            zeva::areas::printMessage(4001);
+            continue;
+        }
+        (void)finishRoom(group);
+    }
+}
+
+int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
+    QzGeContourEng::setDirty(true);
+    auto done = [this](int code) {
+        if (!mFirstPick) QzGeContourEng::setDirty(false);
+        return code;
+    };
+    // The outline in world coordinates; drawn into the drawing only as the room's source.
+    std::vector<KvGePoint3d> points;
+    ads_point p = {0, 0, 0};
+    for (;;) {
+        const int rc = kvedGetPoint(nullptr, promptText(1010).GetString(), p);
+        if (rc == RTCAN) return done(kAgain);
+        if (rc == RTNORM) break;
+    }
+    points.push_back(toWorld(p));
+    const CString closeWord = QzUiUtils::formatStr4QelUiPr(zeva::areas::text(2004));
+    const CString undoWord = QzUiUtils::formatStr4QelUiPr(zeva::areas::text(2005));
+    for (;;) {
+        const bool canClose = points.size() >= 3;
+        CString message = zeva::areas::text(1012) + L" [" + (canClose ? closeWord + L"/" : CString()) + undoWord + L"]: ";
+        const CString keywords = (canClose ? closeWord + L" " : CString()) + undoWord + L" _ " +
+                                 (canClose ? L"ZEVA_ROOM_CLOSE_KW " : L"") + L"ZEVA_UNDO_KW";
+        kvedInitGet(0, keywords.GetString());
+        ads_point base = {0, 0, 0};
+        const KvGePoint3d last = points.back();
+        const ads_point lastWorld = {last.x, last.y, last.z};
+        const KvGePoint3d lastUser = convertPoint(lastWorld, 0, 1);
+        base[0] = lastUser.x;
+        base[1] = lastUser.y;
+        base[2] = lastUser.z;
+        const int rc = kvedGetPoint(base, (L"\n" + message).GetString(), p);
+        if (rc == RTCAN) return done(kAgain);
+        if (rc == RTKWORD) {
+            wchar_t word[512] = {0};
+            if (kvedGetInput(word, 512) != RTNORM) continue;
+            if (CString(word) == L"ZEVA_UNDO_KW") {
+                if (points.size() > 1) points.pop_back();
+                continue;
+            }
+            if (CString(word) != L"ZEVA_ROOM_CLOSE_KW") continue;
+        } else if (rc == RTNORM) {
+            const KvGePoint3d w = toWorld(p);
+            if (!w.isEqualTo(points.back())) points.push_back(w);
+            continue;
+        } else if (rc != RTNONE || !canClose) {
+            continue;
+        }
+        break;
+    }
+    // The closed outline as a polyline of the drawing, the room's source.
+    auto* outline = new KvDbPolyline;
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db != nullptr) outline->setDatabaseDefaults(db);
+    for (size_t i = 0; i < points.size(); ++i)
+        (void)outline->addVertexAt(static_cast<unsigned>(i), KvGePoint2d(points[i].x, points[i].y));
+    outline->setClosed(true);
+    KvDbBlockTableRecord* space = nullptr;
+    KvDbObjectId outlineId;
+    if (db == nullptr || kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk ||
+        space->appendKvDbEntity(outlineId, outline) != Korv::eOk) {
+        if (space != nullptr) space->close();
+        delete outline;
+        return done(kCancelled);
+    }
+    space->close();
+    outline->close();
+    const Korv::ErrorStatus es =
+        JnDbAreaRoomManager::instance().createAreaRoom(mRoomData, mRoom, KvGePoint3d(), outlineId, true);
+    (void)done(kAgain);
+    if (es != Korv::eOk) {
+        // The outline stays for the user to correct.
+        zeva::areas::printMessage(4001);
+        return kAgain;
+    }
+    KvArray<KvDbObjectId> group;
+    const bool added = finishRoom(group);
+    if (added) mUndoGroups.push_back(group);
+    (void)eraseObject(outlineId);
     return kAgain;
 }
