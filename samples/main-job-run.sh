@@ -116,7 +116,7 @@ echo "== room group plan: $(grep -c '^  stamp line ' "$OUT/groups-transcript.txt
 echo "== quantity numbers: $(numbers groups-transcript.txt | grep -c '^  quantity ') object label(s), $(numbers groups-transcript.txt | grep -c '^  surface ') surface label(s), unchanged after reopening =="
 
 # The areas plug-in: the two rooms of the sample house made by picking inside their
-# walls (numbers from R1.01), renumbered from 01 and given a story, saved; a second
+# walls (numbers from R1.01), grouped, renumbered from 01 and given a story, saved; a second
 # process lists the rooms again, which must be the same.
 run main-job-areas.kvs areas-transcript.txt
 run main-job-areas-reopen.kvs areas-reopen-transcript.txt
@@ -126,4 +126,4 @@ if [ "$(arearooms areas-transcript.txt)" != "$(arearooms areas-reopen-transcript
   diff <(arearooms areas-transcript.txt) <(arearooms areas-reopen-transcript.txt) >&2 || true
   exit 1
 fi
-echo "== areas plug-in: $(grep -m1 '^Commands of ZevaAreasUi' "$OUT/areas-transcript.txt"); picked: $(grep '^Room R' "$OUT/areas-transcript.txt" | sed 's/ STANDARD.*unfinished area / /; s/, perimeter / perimeter /' | paste -sd';'); $(grep -m1 '^Next room number' "$OUT/areas-transcript.txt" | sed 's/,.*//'); renumbered and reopened: $(arearooms areas-reopen-transcript.txt | cut -d' ' -f2 | paste -sd' ') =="
+echo "== areas plug-in: $(grep -m1 '^Commands of ZevaAreasUi' "$OUT/areas-transcript.txt"); picked: $(grep '^Room R' "$OUT/areas-transcript.txt" | sed 's/ STANDARD.*unfinished area / /; s/, perimeter / perimeter /' | paste -sd';'); $(grep -m1 '^Next room number' "$OUT/areas-transcript.txt" | sed 's/,.*//'); $(grep -m1 '^Room group' "$OUT/areas-transcript.txt"); renumbered and reopened: $(arearooms areas-reopen-transcript.txt | cut -d' ' -f2 | paste -sd' ') =="

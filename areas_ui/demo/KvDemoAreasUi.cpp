@@ -1,8 +1,11 @@
 // Test-driver module of the main job for the areas plug-in: AREASCOMMANDS prints
 // the plug-in's commands (identifier, global and local name), AREASSTART asks for
 // the next room number and stores it in the drawing's areas settings, AREASNUMBERS
-// prints the next room and group numbers of the drawing.
+// prints the next room and group numbers of the drawing, AREASGROUPS the room groups
+// with their areas and members.
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -46,6 +49,21 @@ void areasNumbers() {
     vars->close();
 }
 
+void areasGroups() {
+    KvArray<KvDbObjectId> ids;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, ids);
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbRoomGroup* group = nullptr;
+        if (ZevaDbRoomGroup::open(group, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        kvutPrintf(L"Room group %s %s: area %.2f, %d member(s):", group->roomGroupNumber().GetString(),
+                   group->description().GetString(), group->area(), static_cast<int>(group->subRooms().GetSize()));
+        for (INT_PTR m = 0; m < group->subRooms().GetSize(); ++m)
+            kvutPrintf(L" %s", group->subRooms()[m].number.GetString());
+        kvutPrintf(L"\n");
+        group->close();
+    }
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -57,6 +75,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASSTART", L"AREASSTART", KvEd::kModal, &areasStart);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASNUMBERS", L"AREASNUMBERS", KvEd::kModal, &areasNumbers);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASGROUPS", L"AREASGROUPS", KvEd::kModal, &areasGroups);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)commands.removeGroup(L"KVDEMOAREAS");

@@ -20,10 +20,6 @@ void areaNetGross() {
     prefixes();
 }
 
-void areaGroup() {
-    if (JnUiCmdAreas::editGuard()) prefixes();
-}
-
 void xmlOutput() {
     if (!JnUiCmdAreas::editGuard()) return;
     xrefMaps();

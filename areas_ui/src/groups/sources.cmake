@@ -1,0 +1,2 @@
+# Room groups: the creation prompt and its command.
+list(APPEND AREASUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/JnUiGroupPrompt.cpp)
