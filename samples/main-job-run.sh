@@ -116,9 +116,14 @@ echo "== room group plan: $(grep -c '^  stamp line ' "$OUT/groups-transcript.txt
 echo "== quantity numbers: $(numbers groups-transcript.txt | grep -c '^  quantity ') object label(s), $(numbers groups-transcript.txt | grep -c '^  surface ') surface label(s), unchanged after reopening =="
 
 # The areas plug-in: the two rooms of the sample house made by picking inside their
-# walls (numbers from R1.01), grouped, renumbered from 01 and given a story, saved; a second
+# walls (numbers from R1.01), grouped, renumbered from 01 and given a story, saved and
+# written as XML files (out/house-areas_fla.xml, _rmm.xml, _btm.xml); a second
 # process lists the rooms again, which must be the same.
 run main-job-areas.kvs areas-transcript.txt
+for f in house-areas_fla.xml house-areas_rmm.xml house-areas_btm.xml; do
+  [ -s "$OUT/c/out/$f" ] || { echo "main job: the areas step wrote no out/$f" >&2; exit 1; }
+  echo "== out/$f: $(head -c 300 "$OUT/c/out/$f" | sed -n 2p | cut -c1-100) =="
+done
 run main-job-areas-reopen.kvs areas-reopen-transcript.txt
 arearooms() { grep '^Room ' "$OUT/$1" | tail -2; }
 if [ "$(arearooms areas-transcript.txt)" != "$(arearooms areas-reopen-transcript.txt)" ]; then

@@ -2,9 +2,11 @@
 // the plug-in's commands (identifier, global and local name), AREASSTART asks for
 // the next room number and stores it in the drawing's areas settings, AREASNUMBERS
 // prints the next room and group numbers of the drawing, AREASGROUPS the room groups
-// with their areas and members.
+// with their areas and members, AREASXMLFOLDER asks for the folder of the XML output and
+// stores it as the user's "XMLPath".
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvbase/transcript.h"
@@ -64,6 +66,13 @@ void areasGroups() {
     }
 }
 
+void areasXmlFolder() {
+    wchar_t text[256] = {0};
+    if (kvedGetString(0, L"\nFolder of the XML output: ", text, 256) != RTNORM) return;
+    QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
+    if (!reg.setString(L"XMLPath", text)) kvutPrintf(L"AREASXMLFOLDER: the setting cannot be written.\n");
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -77,6 +86,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASNUMBERS", L"AREASNUMBERS", KvEd::kModal, &areasNumbers);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASGROUPS", L"AREASGROUPS", KvEd::kModal, &areasGroups);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASXMLFOLDER", L"AREASXMLFOLDER", KvEd::kModal,
+                                     &areasXmlFolder);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)commands.removeGroup(L"KVDEMOAREAS");

@@ -2,5 +2,6 @@
 list(APPEND AREASUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoomParametersTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AreasUiLoadingTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RoomCommandTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/RoomCommandTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/XmlOutputTests.cpp)
 list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase qelarch)

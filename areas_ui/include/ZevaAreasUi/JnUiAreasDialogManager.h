@@ -32,6 +32,8 @@ public:
     bool saveRoomSettings(const JnDbAreaRoomData& data);
     bool loadRoomGroupSettings(JnDbAreaRoomGroupData& data);
     bool saveRoomGroupSettings(const JnDbAreaRoomGroupData& data);
+    /// The XML folder: "XMLPath" of section "Area_Eval", default "\\Projects\\Xml\\".
+    CString loadXmlPath();
 
     // ---- precisions and rounding of the drawing ----
     /// The three precisions (2 each without settings); with `roundingType`, the

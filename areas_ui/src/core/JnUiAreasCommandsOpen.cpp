@@ -20,12 +20,6 @@ void areaNetGross() {
     prefixes();
 }
 
-void xmlOutput() {
-    if (!JnUiCmdAreas::editGuard()) return;
-    xrefMaps();
-    prefixes();
-}
-
 void areaEval() {
     if (JnUiCmdAreas::editGuard()) prefixes();
 }
@@ -49,9 +43,6 @@ void areaDissection() {
     if (JnUiCmdAreas::editGuard()) prefixes();
 }
 void areaVirtualBoundary() {
-    if (JnUiCmdAreas::editGuard()) prefixes();
-}
-void areaEvalXml() {
     if (JnUiCmdAreas::editGuard()) prefixes();
 }
 void roomGroupHatch() {

@@ -196,3 +196,10 @@ bool JnUiAreasDialogManager::saveRoomGroupSettings(const JnDbAreaRoomGroupData& 
     reg.setDouble(L"Rotation", data.rotation());
     return true;
 }
+
+CString JnUiAreasDialogManager::loadXmlPath() {
+    QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForRead, CString(L"AREA_EVAL"), false);
+    CString folder;
+    reg.getString(L"XMLPath", folder, CString(L"\\Projects\\Xml\\"));
+    return folder;
+}
