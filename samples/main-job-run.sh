@@ -125,7 +125,7 @@ for f in house-areas_fla.xml house-areas_rmm.xml house-areas_btm.xml; do
   echo "== out/$f: $(head -c 300 "$OUT/c/out/$f" | sed -n 2p | cut -c1-100) =="
 done
 run main-job-areas-reopen.kvs areas-reopen-transcript.txt
-arearooms() { grep '^Room ' "$OUT/$1" | tail -2; }
+arearooms() { grep -E '^Room [^ ]+ [^ ]+: area' "$OUT/$1" | tail -2; }
 if [ "$(arearooms areas-transcript.txt)" != "$(arearooms areas-reopen-transcript.txt)" ]; then
   echo "main job: the area rooms changed after reopening" >&2
   diff <(arearooms areas-transcript.txt) <(arearooms areas-reopen-transcript.txt) >&2 || true

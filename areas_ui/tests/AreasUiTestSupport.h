@@ -33,6 +33,7 @@ protected:
         ASSERT_TRUE(runScriptText("@new\n", &error)) << std::string(error.begin(), error.end());
         db = kvdbHostApplicationServices()->workingDatabase();
         ASSERT_NE(db, nullptr);
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk) << "a metre drawing";
         // One story from 0 to 2.75 m that the room search looks in.
         planes.top = 2.75;
         attachedPlanes = std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);

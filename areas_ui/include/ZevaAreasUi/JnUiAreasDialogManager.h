@@ -13,6 +13,7 @@
 #include "mfcx/CString.h"
 
 class JnDbAreaRoomGroupData;
+class JnDbVBData;
 class KvDbEntity;
 class QelGeRing;
 class ZevaDbAreaRoom;
@@ -32,6 +33,10 @@ public:
     bool saveRoomSettings(const JnDbAreaRoomData& data);
     bool loadRoomGroupSettings(JnDbAreaRoomGroupData& data);
     bool saveRoomGroupSettings(const JnDbAreaRoomGroupData& data);
+    /// Virtual boundaries (section "VRB"): colour, line type, story, layer and
+    /// line-type scale (measured; 0 gives the host's "LTSCALE").
+    bool loadVirtualBoundarySettings(JnDbVBData& data);
+    bool saveVirtualBoundarySettings(const JnDbVBData& data);
     /// The XML folder: "XMLPath" of section "Area_Eval", default "\\Projects\\Xml\\".
     CString loadXmlPath();
 

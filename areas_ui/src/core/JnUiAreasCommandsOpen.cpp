@@ -42,9 +42,6 @@ void areaRoomGroupInfo() {
 void areaDissection() {
     if (JnUiCmdAreas::editGuard()) prefixes();
 }
-void areaVirtualBoundary() {
-    if (JnUiCmdAreas::editGuard()) prefixes();
-}
 void roomGroupHatch() {
     if (JnUiCmdAreas::editGuard()) prefixes();
 }

@@ -8,6 +8,9 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/JnDbVBManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "kvcore/KvEdSysVars.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -202,4 +205,43 @@ CString JnUiAreasDialogManager::loadXmlPath() {
     CString folder;
     reg.getString(L"XMLPath", folder, CString(L"\\Projects\\Xml\\"));
     return folder;
+}
+
+bool JnUiAreasDialogManager::loadVirtualBoundarySettings(JnDbVBData& data) {
+    QzRegistry_ reg(CString(L"VRB"), KvDb::kForRead, CString(L"VRB"), false);
+    CString text;
+    (void)reg.getString(L"Font Color", text);
+    KvCmColor color;
+    (void)QzDbUtils::stringToKvCmColor(text, color);
+    data.setTrueColor(color);
+    reg.getString(L"LineType", text, CString());
+    data.setLineType(QelRmCString(text.GetString()));
+    reg.getString(L"Story", text, CString());
+    data.setStory(text);
+    reg.getString(L"Layer", text, CString());
+    data.setLayer(QelRmCString(text.GetString()));
+    double scale = 0.0;
+    reg.setMeasurementDep(true);
+    reg.getDouble(L"LineTypeScale", scale, CString(L"0"));
+    reg.setMeasurementDep(false);
+    if (scale == 0.0) {
+        resbuf rb = {};
+        if (kvedGetVar(L"LTSCALE", &rb) == RTNORM && rb.restype == RTREAL) scale = rb.resval.rreal;
+    }
+    data.setLineTypeScale(scale);
+    return true;
+}
+
+bool JnUiAreasDialogManager::saveVirtualBoundarySettings(const JnDbVBData& data) {
+    QzRegistry_ reg(CString(L"VRB"), KvDb::kForWrite, CString(), false);
+    CString color;
+    (void)QzDbUtils::KvCmColorToString(data.trueColor(), color);
+    reg.setString(L"Font Color", color.GetString());
+    reg.setString(L"LineType", data.lineType().GetString());
+    reg.setString(L"Story", data.story().GetString());
+    reg.setString(L"Layer", data.layer().GetString());
+    reg.setMeasurementDep(true);
+    reg.setDouble(L"LineTypeScale", data.lineTypeScale());
+    reg.setMeasurementDep(false);
+    return true;
 }
