@@ -119,12 +119,23 @@ echo "== quantity numbers: $(numbers groups-transcript.txt | grep -c '^  quantit
 # walls (numbers from R1.01), grouped, renumbered from 01 and given a story, saved and
 # written as XML files (out/house-areas_fla.xml, _rmm.xml, _btm.xml); a second
 # process lists the rooms again, which must be the same.
-run main-job-areas.kvs areas-transcript.txt
+# The plug-in registers itself to load at every start of the host; its own registry
+# folder keeps that from the other steps, which run without it.
+run_areas() {
+  mkdir -p "$OUT/registry-areas"
+  "$PRODUCT/Bin/korvex" \
+    --product "$PRODUCT" \
+    --registry "$OUT/registry-areas" \
+    --drive "C=$OUT/c" \
+    --script "$HERE/$1" \
+    --transcript "$OUT/$2"
+}
+run_areas main-job-areas.kvs areas-transcript.txt
 for f in house-areas_fla.xml house-areas_rmm.xml house-areas_btm.xml; do
   [ -s "$OUT/c/out/$f" ] || { echo "main job: the areas step wrote no out/$f" >&2; exit 1; }
   echo "== out/$f: $(head -c 300 "$OUT/c/out/$f" | sed -n 2p | cut -c1-100) =="
 done
-run main-job-areas-reopen.kvs areas-reopen-transcript.txt
+run_areas main-job-areas-reopen.kvs areas-reopen-transcript.txt
 arearooms() { grep -E '^Room [^ ]+ [^ ]+: area' "$OUT/$1" | tail -2; }
 if [ "$(arearooms areas-transcript.txt)" != "$(arearooms areas-reopen-transcript.txt)" ]; then
   echo "main job: the area rooms changed after reopening" >&2

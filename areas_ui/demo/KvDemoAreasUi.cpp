@@ -30,7 +30,7 @@ void areasCommands() {
 
 void areasStart() {
     wchar_t text[256] = {0};
-    if (kvedGetString(0, L"\nNext room number: ", text, 256) != RTNORM) return;
+    if (kvedGetString(0, L"\nStart room number: ", text, 256) != RTNORM) return;
     ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
     if (vars == nullptr) {
         kvutPrintf(L"AREASSTART: the drawing's areas settings cannot be written.\n");
