@@ -8,10 +8,10 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
+#include "ZevaBaseUi/ZevaUiAppBase.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
-#include "kvrx/KvRxService.h"
 
 KV_DEFINE_MEMBERS(ZevaUiAppAreas, QelAppPvx)
 
@@ -79,10 +79,7 @@ void ZevaUiAppAreas::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& 
 
 void ZevaUiAppAreas::getRequiredModules(QelRmCStringArray& names) {
     QelAppPvx::getRequiredModules(names);
-    names.Add(L"ZevaBaseDb");
-    names.Add(L"QelBase80");
-    names.Add(L"QelCore80");
-    if (KvRxService::cast(kvrxServiceDictionary()->at(L"QelGuiBase80")) != nullptr) names.Add(L"QelGuiBase80");
+    ZevaUiAppBase::addFrameworkModules(names);
     for (const wchar_t* name : {L"ZevaQuantitiesDb", L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi",
                                 L"QelRoomBookDb", L"QelRoomBookUi"})
         names.Add(name);

@@ -2,6 +2,7 @@
 #include "ZevaAreasUi/JnUiGroupPrompt.h"
 
 #include "../core/JnUiAreasCommands.h"
+#include "../core/JnUiAreasInput.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
@@ -24,40 +25,23 @@ JnUiGroupPrompt::JnUiGroupPrompt() {
 JnUiGroupPrompt::~JnUiGroupPrompt() { (void)JnUiAreasDialogManager::instance().saveRoomGroupSettings(mGroupData); }
 
 int JnUiGroupPrompt::doPrompt() {
-    kvutPrintf(L"\n%s: ", zeva::areas::text(1040).GetString());
-    resbuf filter = {};
-    filter.restype = 0;
-    filter.resval.rstring = const_cast<wchar_t*>(L"ZevaDbAreaRoom");
-    ads_name ss = {0, 0};
-    if (kvedSSGet(nullptr, nullptr, nullptr, &filter, ss) != RTNORM) return 20;
+    const KvArray<KvDbObjectId> rooms = zeva::areas::selectObjects(1040, L"ZevaDbAreaRoom");
     QzArray<JnDbAreaRoomGroupData::SubRoom> members;
-    int32_t length = 0;
-    if (kvedSSLength(ss, &length) == RTNORM) {
-        for (int32_t i = 0; i < length; ++i) {
-            ads_name e = {0, 0};
-            KvDbObjectId id;
-            if (kvedSSName(ss, i, e) != RTNORM || kvdbGetObjectId(id, e) != Korv::eOk) continue;
-            JnDbAreaRoomGroupData::SubRoom member;
-            member.roomId = id;
-            member.handle = id.handle();
-            member.initData(-1.0);
-            members.Add(member);
-        }
+    for (int i = 0; i < rooms.length(); ++i) {
+        JnDbAreaRoomGroupData::SubRoom member;
+        member.roomId = rooms[i];
+        member.handle = rooms[i].handle();
+        member.initData(-1.0);
+        members.Add(member);
     }
-    kvedSSFree(ss);
     if (members.GetSize() == 0) return 20;
     ads_point p = {0, 0, 0};
     int rc = RTERROR;
     const CString prompt = L"\n" + zeva::areas::text(1041) + L": ";
     while ((rc = kvedGetPoint(nullptr, prompt.GetString(), p)) != RTNORM)
         if (rc == RTCAN || rc == RTNONE) return 20;
-    resbuf user = {}, world = {};
-    user.restype = world.restype = RTSHORT;
-    user.resval.rint = 1;
-    world.resval.rint = 0;
-    ads_point w = {p[0], p[1], p[2]};
-    (void)kvedTrans(p, &user, &world, 0, w);
-    mGroupData.setStartPoint(KvGePoint2d(w[0], w[1]));
+    const KvGePoint3d w = zeva::areas::userToWorld(KvGePoint3d(p[0], p[1], p[2]));
+    mGroupData.setStartPoint(KvGePoint2d(w.x, w.y));
     mGroupData.setSubRooms(members);
     mGroupData.markAllModified();
     ZevaDbRoomGroup* group = JnDbAreaRoomGroupManager::instance().newRoomGroup(mGroupData, true);
@@ -72,16 +56,12 @@ int JnUiGroupPrompt::doPrompt() {
 namespace zeva::areas::cmd {
 
 void areaGroup() {
-    if (!JnUiCmdAreas::editGuard()) return;
-    ZevaDbAppQuantities::readPrefixFromReg();
-    QzDbLayerManager_& layers = QzDbLayerManager_::instance();
-    (void)layers.unlockAllLayers(true);
-    JnUiCmdAreas::runCaught([] {
-        JnUiGroupPrompt prompt;
-        (void)prompt.doPrompt();
-    });
-    (void)layers.unlockAllLayers(false);
-    JnDbAreaRoomGroupDisplayManager::baseInstance().createDisplayPropsTree();
+    zeva::areas::runPromptCommand(
+        [] {
+            JnUiGroupPrompt prompt;
+            (void)prompt.doPrompt();
+        },
+        JnDbAreaRoomGroupDisplayManager::baseInstance());
 }
 
 } // namespace zeva::areas::cmd

@@ -2,6 +2,7 @@
 #include "ZevaAreasUi/JnUiJigPromptVRB.h"
 
 #include "../core/JnUiAreasCommands.h"
+#include "../core/JnUiAreasInput.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
@@ -18,17 +19,6 @@
 #include "kvdb/KvDbSymbolTable.h"
 
 namespace {
-
-KvGePoint3d userToWorld(const KvGePoint3d& p) {
-    resbuf user = {}, world = {};
-    user.restype = world.restype = RTSHORT;
-    user.resval.rint = 1;
-    world.resval.rint = 0;
-    const ads_point in = {p.x, p.y, p.z};
-    ads_point out = {p.x, p.y, p.z};
-    if (kvedTrans(in, &user, &world, 0, out) != RTNORM) return p;
-    return KvGePoint3d(out[0], out[1], out[2]);
-}
 
 void eraseBoundary(const KvDbObjectId& id, bool& erased) {
     ZevaDbVB* vb = nullptr;
@@ -121,8 +111,8 @@ int JnUiJigPromptVRB::drawBoundaries() {
             if (current.isEqualTo(last)) continue;
             mPoints.append(current);
             (void)manager->getVBData(mPending, mData);
-            mData.setStartPoint(userToWorld(last));
-            mData.setEndPoint(userToWorld(current));
+            mData.setStartPoint(zeva::areas::userToWorld(last));
+            mData.setEndPoint(zeva::areas::userToWorld(current));
             (void)manager->setVBData(mData, mPending);
             (void)commitBoundary();
             last = current;
@@ -136,8 +126,8 @@ int JnUiJigPromptVRB::drawBoundaries() {
         if (kvedGetInput(word, 512) != RTNORM) continue;
         if (CString(word) == L"ZEVA_ROOM_CLOSE_KW") {
             mPoints.append(current);
-            mData.setStartPoint(userToWorld(mPoints[0]));
-            mData.setEndPoint(userToWorld(current));
+            mData.setStartPoint(zeva::areas::userToWorld(mPoints[0]));
+            mData.setEndPoint(zeva::areas::userToWorld(current));
             delete mPending;
             mPending = nullptr;
             (void)manager->createVB(mData, mPending);
@@ -181,16 +171,12 @@ bool JnUiJigPromptVRB::commitBoundary() {
 namespace zeva::areas::cmd {
 
 void areaVirtualBoundary() {
-    if (!JnUiCmdAreas::editGuard()) return;
-    ZevaDbAppQuantities::readPrefixFromReg();
-    QzDbLayerManager_& layers = QzDbLayerManager_::instance();
-    (void)layers.unlockAllLayers(true);
-    JnUiCmdAreas::runCaught([] {
-        JnUiJigPromptVRB prompt;
-        (void)prompt.doPrompt();
-    });
-    (void)layers.unlockAllLayers(false);
-    JnDbAreaRoomGroupDisplayManager::baseInstance().createDisplayPropsTree();
+    zeva::areas::runPromptCommand(
+        [] {
+            JnUiJigPromptVRB prompt;
+            (void)prompt.doPrompt();
+        },
+        JnDbAreaRoomGroupDisplayManager::baseInstance());
 }
 
 } // namespace zeva::areas::cmd

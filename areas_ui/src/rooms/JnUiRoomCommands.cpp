@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "../core/JnUiAreasCommands.h"
+#include "../core/JnUiAreasInput.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaAreasUi/JnUiRoomDialogs.h"
 #include "ZevaAreasUi/JnUiRoomParameters.h"
@@ -18,54 +19,23 @@
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbObjectId.h"
 
-namespace {
-
-// The area rooms (and, with `groups`, room groups) of a selection; empty when cancelled.
-KvArray<KvDbObjectId> selectRooms(unsigned promptId, bool groups) {
-    KvArray<KvDbObjectId> ids;
-    const CString prompt = L"\n" + zeva::areas::text(promptId) + L": ";
-    kvutPrintf(L"%s", prompt.GetString());
-    resbuf filter = {};
-    filter.restype = 0;
-    CString classes = groups ? L"ZevaDbAreaRoom,ZevaDbRoomGroup" : L"ZevaDbAreaRoom";
-    filter.resval.rstring = const_cast<wchar_t*>(classes.GetString());
-    ads_name ss = {0, 0};
-    if (kvedSSGet(nullptr, nullptr, nullptr, &filter, ss) != RTNORM) return ids;
-    int32_t length = 0;
-    if (kvedSSLength(ss, &length) == RTNORM) {
-        for (int32_t i = 0; i < length; ++i) {
-            ads_name e = {0, 0};
-            KvDbObjectId id;
-            if (kvedSSName(ss, i, e) == RTNORM && kvdbGetObjectId(id, e) == Korv::eOk) ids.append(id);
-        }
-    }
-    kvedSSFree(ss);
-    return ids;
-}
-
-} // namespace
-
 namespace zeva::areas::cmd {
 
 void areaRoom() {
-    if (!JnUiCmdAreas::editGuard()) return;
-    ZevaDbAppQuantities::readPrefixFromReg();
-    ZevaDbApp::updateXRefsData();
-    QzDbLayerManager_& layers = QzDbLayerManager_::instance();
-    (void)layers.unlockAllLayers(true);
-    // The prompt is destroyed (saving the settings) before an exception is reported.
-    JnUiCmdAreas::runCaught([] {
-        JnUiRoomPrompt prompt;
-        (void)prompt.doPrompt();
-    });
-    (void)layers.unlockAllLayers(false);
-    JnDbAreaDisplayOperations::baseInstance().createDisplayPropsTree();
+    zeva::areas::runPromptCommand(
+        [] {
+            // The reference maps after the prefixes, before the prompt.
+            ZevaDbApp::updateXRefsData();
+            JnUiRoomPrompt prompt;
+            (void)prompt.doPrompt();
+        },
+        JnDbAreaDisplayOperations::baseInstance());
 }
 
 void areaRoomRenumber() {
     JnUiRoomRenumberDlg dialog;
     if (dialog.DoModal() != IDOK) return;
-    const KvArray<KvDbObjectId> rooms = selectRooms(1058, false);
+    const KvArray<KvDbObjectId> rooms = zeva::areas::selectObjects(1058, L"ZevaDbAreaRoom");
     if (rooms.isEmpty()) return;
     CString number = dialog.startNumber();
     CString counter = number;
@@ -85,7 +55,7 @@ void areaRoomRenumber() {
 
 void areaStoryRoom() {
     if (!JnUiCmdAreas::editGuard()) return;
-    const KvArray<KvDbObjectId> objects = selectRooms(1039, true);
+    const KvArray<KvDbObjectId> objects = zeva::areas::selectObjects(1039, L"ZevaDbAreaRoom,ZevaDbRoomGroup");
     if (objects.isEmpty()) return;
     JnUiRoomStoryDialog dialog;
     if (dialog.DoModal() != IDOK) return;

@@ -1,6 +1,8 @@
 /// \file The room prompt: points inside boundaries become area rooms.
 #include "ZevaAreasUi/JnUiRoomPrompt.h"
 
+#include "../core/JnUiAreasInput.h"
+
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiRoomParameters.h"
@@ -35,18 +37,7 @@ void ensureSortents() {
     (void)kvedSetVar(L"SORTENTS", &set);
 }
 
-KvGePoint3d convertPoint(const ads_point p, int from, int to) {
-    resbuf f = {}, t = {};
-    f.restype = RTSHORT;
-    f.resval.rint = static_cast<short>(from);
-    t.restype = RTSHORT;
-    t.resval.rint = static_cast<short>(to);
-    ads_point w = {p[0], p[1], p[2]};
-    if (kvedTrans(p, &f, &t, 0, w) != RTNORM) return KvGePoint3d(p[0], p[1], p[2]);
-    return KvGePoint3d(w[0], w[1], w[2]);
-}
-
-KvGePoint3d toWorld(const ads_point p) { return convertPoint(p, 1, 0); }
+KvGePoint3d toWorld(const ads_point p) { return zeva::areas::userToWorld(KvGePoint3d(p[0], p[1], p[2])); }
 
 CString promptText(unsigned id) { return L"\n" + zeva::areas::text(id) + L": "; }
 
@@ -316,8 +307,7 @@ int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
         kvedInitGet(0, keywords.GetString());
         ads_point base = {0, 0, 0};
         const KvGePoint3d last = points.back();
-        const ads_point lastWorld = {last.x, last.y, last.z};
-        const KvGePoint3d lastUser = convertPoint(lastWorld, 0, 1);
+        const KvGePoint3d lastUser = zeva::areas::convertPoint(last, 0, 1);
         base[0] = lastUser.x;
         base[1] = lastUser.y;
         base[2] = lastUser.z;

@@ -1,0 +1,57 @@
+/// \file Command-line input shared by the plug-in's prompts and commands.
+#include "JnUiAreasInput.h"
+
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiCmdAreas.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdUcs.h"
+
+namespace zeva::areas {
+
+KvGePoint3d convertPoint(const KvGePoint3d& point, int from, int to) {
+    resbuf f = {}, t = {};
+    f.restype = t.restype = RTSHORT;
+    f.resval.rint = static_cast<short>(from);
+    t.resval.rint = static_cast<short>(to);
+    const ads_point in = {point.x, point.y, point.z};
+    ads_point out = {point.x, point.y, point.z};
+    if (kvedTrans(in, &f, &t, 0, out) != RTNORM) return point;
+    return KvGePoint3d(out[0], out[1], out[2]);
+}
+
+KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes) {
+    KvArray<KvDbObjectId> ids;
+    kvutPrintf(L"\n%s: ", text(promptId).GetString());
+    resbuf filter = {};
+    filter.restype = 0;
+    filter.resval.rstring = const_cast<wchar_t*>(classes);
+    ads_name ss = {0, 0};
+    if (kvedSSGet(nullptr, nullptr, nullptr, &filter, ss) != RTNORM) return ids;
+    int32_t length = 0;
+    if (kvedSSLength(ss, &length) == RTNORM) {
+        for (int32_t i = 0; i < length; ++i) {
+            ads_name e = {0, 0};
+            KvDbObjectId id;
+            if (kvedSSName(ss, i, e) == RTNORM && kvdbGetObjectId(id, e) == Korv::eOk) ids.append(id);
+        }
+    }
+    kvedSSFree(ss);
+    return ids;
+}
+
+void runPromptCommand(const std::function<void()>& prompt, QzDbDispPropsManager& tree) {
+    if (!JnUiCmdAreas::editGuard()) return;
+    ZevaDbAppQuantities::readPrefixFromReg();
+    QzDbLayerManager_& layers = QzDbLayerManager_::instance();
+    (void)layers.unlockAllLayers(true);
+    // The prompt is destroyed (saving its settings) before an exception is reported.
+    JnUiCmdAreas::runCaught(prompt);
+    (void)layers.unlockAllLayers(false);
+    tree.createDisplayPropsTree();
+}
+
+} // namespace zeva::areas

@@ -1,0 +1,22 @@
+#pragma once
+/// \file Command-line input shared by the plug-in's prompts and commands.
+#include <functional>
+
+#include "kvbase/KvArray.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint3d.h"
+
+class QzDbDispPropsManager;
+
+namespace zeva::areas {
+/// A point between the user and the world coordinate systems (0 world, 1 user).
+KvGePoint3d convertPoint(const KvGePoint3d& point, int from, int to);
+inline KvGePoint3d userToWorld(const KvGePoint3d& point) { return convertPoint(point, 1, 0); }
+/// The objects of a selection prompt (message `promptId`) filtered by class names
+/// ("ZevaDbAreaRoom,ZevaDbRoomGroup"); empty when it was cancelled or empty.
+KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes);
+/// The frame of the commands that run a prompt: the guard, the label prefixes,
+/// the locked layers unlocked around `prompt` (whose exceptions are reported)
+/// and locked again, and the display-properties tree rebuilt.
+void runPromptCommand(const std::function<void()>& prompt, QzDbDispPropsManager& tree);
+} // namespace zeva::areas
