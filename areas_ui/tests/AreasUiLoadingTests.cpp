@@ -1,6 +1,8 @@
 // The plug-in loaded through the dynamic linker: what it registers, which
 // modules it needs, the guard of its commands and its context menu.
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
@@ -16,6 +18,7 @@
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxService.h"
 #include "qelbase/QelRmCString.h"
+#include "volumod/Body.h"
 
 namespace {
 
@@ -141,6 +144,25 @@ TEST_F(AreasUiLoadingTest, GuardedCommandsPrintOnlyTheReferenceEditMessage) {
     EXPECT_EQ(count(compare), 1);
     run("ZEVA_AREA_HBO\n");
     EXPECT_EQ(count(compare), 1);
+}
+
+TEST_F(AreasUiLoadingTest, ExceptionsOfAHandlerArePrintedByKind) {
+    struct Case {
+        std::function<void()> body;
+        unsigned message;
+        const wchar_t* detail;
+    } cases[] = {
+        {[] { throw Volumod::eBooleanFailed; }, 10417, L"boolean operation failed"},
+        {[] { throw Korv::eInvalidIndex; }, 10418, Korv::korvErrorStatusText(Korv::eInvalidIndex)},
+        {[] { throw std::runtime_error("x"); }, 10419, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(JnUiCmdAreas::runCaught(c.body));
+        CString expected = areasText(c.message).c_str();
+        if (c.detail != nullptr) expected.Format(areasText(c.message).c_str(), c.detail);
+        EXPECT_NE(transcript().find(expected.GetString()), std::wstring::npos) << c.message;
+    }
+    EXPECT_TRUE(JnUiCmdAreas::runCaught([] {}));
 }
 
 TEST_F(AreasUiLoadingTest, StoppingTakesReactorAndDetectorBack) {
