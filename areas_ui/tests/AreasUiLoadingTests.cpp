@@ -142,7 +142,7 @@ TEST_F(AreasUiLoadingTest, GuardedCommandsPrintOnlyTheReferenceEditMessage) {
     setVar(L"REFEDITNAME", L"");
     run("ZEVA_AREA_ROOM\n");
     EXPECT_EQ(count(compare), 1);
-    run("ZEVA_AREA_HBO\n");
+    run("ZEVA_AREA_HBO\n\n");
     EXPECT_EQ(count(compare), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvui/UiDriver.h"
@@ -156,6 +157,25 @@ TEST_F(RoomCommandTest, AClosedPolylineMakesARoomAndAnOpenOneIsRefused) {
     ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
     EXPECT_NEAR(found[0].unfinishedArea, 20.0, 1e-6);
     EXPECT_EQ(found[0].number, L"R1.01");
+}
+
+TEST_F(RoomCommandTest, ManualUpdateErasesARoomWhoseWallsAreGone) {
+    run("ZEVA_AREA_ROOM\n2,1.5\n\n");
+    ASSERT_EQ(rooms().size(), 1u);
+    for (const KvDbObjectId& id : walls) {
+        KvDbEntity* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(e->erase(), Korv::eOk);
+        e->close();
+    }
+    run("ZEVA_AREA_MANUAL_UPDATE\n@select class:ZevaDbAreaRoom\n");
+    EXPECT_TRUE(rooms().empty()) << kv::toUtf8(transcript());
+}
+
+TEST_F(RoomCommandTest, BoundaryObjectsAreShownUntilTheAnswer) {
+    run("ZEVA_AREA_HBO\n\n");
+    EXPECT_NE(transcript().find(roomText(1062)), std::wstring::npos);
+    EXPECT_TRUE(kvcore::displayRecord().highlighted.empty()) << "the highlight is taken off again";
 }
 
 TEST_F(RoomCommandTest, RenumberingStepsByTheIncrement) {

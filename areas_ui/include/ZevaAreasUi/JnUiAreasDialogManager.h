@@ -40,6 +40,13 @@ public:
     /// The XML folder: "XMLPath" of section "Area_Eval", default "\\Projects\\Xml\\".
     CString loadXmlPath();
 
+    // ---- boundary objects ----
+    /// Highlights every object of the current space that can bound rooms, waits
+    /// for an answer to prompt 1062 and takes the highlight off again.
+    void collectBoundaryObjects();
+    /// The host highlight of one object on or off; nothing for an id without a name.
+    void highlightObject(const KvDbObjectId& id, bool on);
+
     // ---- precisions and rounding of the drawing ----
     /// The three precisions (2 each without settings); with `roundingType`, the
     /// rounding type and, when rounding is on, the rounding step as area output.

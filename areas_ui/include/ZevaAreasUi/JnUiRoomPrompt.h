@@ -47,6 +47,8 @@ public:
     /// when the room was made and stays when it was not.
     int onDrawOutline(QzUiPromptItem* item);
     int onBoundarySet(QzUiPromptItem* item);
+    /// Shows the objects that bound rooms until the user answers.
+    int onBoundaryObjects(QzUiPromptItem* item);
     /// Takes the rooms of the last creation step back; the next room gets the
     /// number of the last one removed.
     int onUndo(QzUiPromptItem* item);

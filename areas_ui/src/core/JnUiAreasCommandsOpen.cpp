@@ -52,15 +52,13 @@ void areaGrv() {
     xrefMaps();
 }
 
-void areaManualUpdate() { (void)JnUiCmdAreas::editGuard(); }
 void areaRoomAssociativity() { (void)JnUiCmdAreas::editGuard(); }
 void areaRoomAddVertex() { (void)JnUiCmdAreas::editGuard(); }
 void areaGrvMove() { (void)JnUiCmdAreas::editGuard(); }
 void areaResetLabelGrips() { (void)JnUiCmdAreas::editGuard(); }
 void areaRex() { (void)JnUiCmdAreas::editGuard(); }
 
-// Without the guard: they run while a reference is edited in place.
-void areaHbo() {}
+// Without the guard: it runs while a reference is edited in place.
 void areaRsw() {}
 
 } // namespace zeva::areas::cmd

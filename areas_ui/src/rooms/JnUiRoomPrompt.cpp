@@ -74,6 +74,7 @@ void JnUiRoomPrompt::addKeywords() {
         {2001, false, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onPickObject)},
         {2002, false, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onDrawOutline)},
         {2016, false, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onBoundarySet)},
+        {2024, false, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onBoundaryObjects)},
         {10206, true, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onUndo)},
     };
     for (const auto& item : items) {
@@ -230,6 +231,11 @@ int JnUiRoomPrompt::onBoundarySet(QzUiPromptItem*) {
         mRoomData.setBoundarySet(static_cast<JnDbAreaRoomData::BoundarySet>(chosen));
         return kAgain;
     }
+}
+
+int JnUiRoomPrompt::onBoundaryObjects(QzUiPromptItem*) {
+    JnUiAreasDialogManager::instance().collectBoundaryObjects();
+    return kAgain;
 }
 
 int JnUiRoomPrompt::onUndo(QzUiPromptItem*) {

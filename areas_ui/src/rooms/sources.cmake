@@ -3,5 +3,6 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomPrompt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomDialogs.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiJigPromptVRB.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiJigPromptVRB.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiBoundaryCommands.cpp)
 list(APPEND AREASUI_PRIVATE_LINKS kvui)
