@@ -41,6 +41,13 @@ protected:
         setSortents(127);
         AreasHostTest::TearDown();
     }
+    std::vector<KvDbObjectId> roomIds() {
+        KvArray<KvDbObjectId> ids;
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
+        std::vector<KvDbObjectId> out;
+        for (int i = 0; i < ids.length(); ++i) out.push_back(ids[i]);
+        return out;
+    }
     int entityCount() {
         KvDbBlockTableRecord* ms = nullptr;
         if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return -1;
@@ -176,6 +183,39 @@ TEST_F(RoomCommandTest, BoundaryObjectsAreShownUntilTheAnswer) {
     run("ZEVA_AREA_HBO\n\n");
     EXPECT_NE(transcript().find(roomText(1062)), std::wstring::npos);
     EXPECT_TRUE(kvcore::displayRecord().highlighted.empty()) << "the highlight is taken off again";
+}
+
+TEST_F(RoomCommandTest, AssociativityManualAndAutomatic) {
+    wallBox(5, 0, 9, 3);
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\n");
+    ASSERT_EQ(rooms().size(), 2u);
+    // Both rooms are automatic: made manual at once.
+    run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nManuell\n@select class:ZevaDbAreaRoom\n");
+    EXPECT_NE(transcript().find(roomText(1047)), std::wstring::npos);
+    // Only manual rooms now: 4040 and the selection again, cancelled.
+    run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nManuell\n@select class:ZevaDbAreaRoom\n^C\n");
+    EXPECT_NE(transcript().find(roomText(4040)), std::wstring::npos);
+
+    // Automatic, with the switch answered No: both rooms follow their walls again.
+    run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nAutomatisch\nRaumbegrenzendeR\xC3\xA4umeber\xC3\xBC" "cksichtigen\nNein\n"
+        "@select class:ZevaDbAreaRoom\n");
+    EXPECT_NE(transcript().find(roomText(1048)), std::wstring::npos) << kv::toUtf8(transcript());
+    QzRegistry_ reg(CString(L"Areas_Room"), KvDb::kForRead, CString(), false);
+    bool flag = true;
+    reg.getBool(L"ConsiderBoundSpacesFlag4RAS", flag, CString(L"TRUE"));
+    EXPECT_FALSE(flag);
+    int automatic = 0;
+    for (const auto& id : roomIds()) {
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForRead), Korv::eOk);
+        automatic += room->getIsAutomatic() && !room->considerBoundSpaces() ? 1 : 0;
+        room->close();
+    }
+    EXPECT_EQ(automatic, 2);
+
+    // A cancelled yes/no prompt leaves the object cache off.
+    run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nAutomatisch\nRaumbegrenzendeR\xC3\xA4umeber\xC3\xBC" "cksichtigen\n^C\n");
+    EXPECT_FALSE(QzDbCacheManager::instance().isActive());
 }
 
 TEST_F(RoomCommandTest, RenumberingStepsByTheIncrement) {

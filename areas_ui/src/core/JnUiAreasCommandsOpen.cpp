@@ -52,7 +52,6 @@ void areaGrv() {
     xrefMaps();
 }
 
-void areaRoomAssociativity() { (void)JnUiCmdAreas::editGuard(); }
 void areaRoomAddVertex() { (void)JnUiCmdAreas::editGuard(); }
 void areaGrvMove() { (void)JnUiCmdAreas::editGuard(); }
 void areaResetLabelGrips() { (void)JnUiCmdAreas::editGuard(); }

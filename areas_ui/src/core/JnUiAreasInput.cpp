@@ -5,6 +5,7 @@
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdInput.h"
@@ -41,6 +42,27 @@ KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes) {
     }
     kvedSSFree(ss);
     return ids;
+}
+
+CString askKeyword(const CString& message, const std::vector<PromptKeyword>& words, int defaultIndex) {
+    CString local, global, shown;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const CString typed = QzUiUtils::formatStr4QelUiPr(words[i].local);
+        local += typed + L" ";
+        global += L" " + words[i].global;
+        shown += (i ? L"/" : L"") + typed;
+    }
+    const CString prompt = L"\n" + message + L" [" + shown + L"] <" +
+                           QzUiUtils::formatStr4QelUiPr(words[static_cast<size_t>(defaultIndex)].local) + L">: ";
+    const CString list = local + L"_" + global;
+    for (;;) {
+        kvedInitGet(0, list.GetString());
+        wchar_t answer[512] = {0};
+        const int rc = kvedGetKword(prompt.GetString(), answer, 512);
+        if (rc == RTCAN) return CString();
+        if (rc == RTNONE) return words[static_cast<size_t>(defaultIndex)].global;
+        if (rc == RTNORM && answer[0] != 0) return CString(answer);
+    }
 }
 
 void runPromptCommand(const std::function<void()>& prompt, QzDbDispPropsManager& tree) {

@@ -1,6 +1,9 @@
 #pragma once
 /// \file Command-line input shared by the plug-in's prompts and commands.
 #include <functional>
+#include <vector>
+
+#include "mfcx/CString.h"
 
 #include "kvbase/KvArray.h"
 #include "kvdb/KvDbObjectId.h"
@@ -15,6 +18,15 @@ inline KvGePoint3d userToWorld(const KvGePoint3d& point) { return convertPoint(p
 /// The objects of a selection prompt (message `promptId`) filtered by class names
 /// ("ZevaDbAreaRoom,ZevaDbRoomGroup"); empty when it was cancelled or empty.
 KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes);
+/// A keyword of a keyword prompt: its global name and the text the user sees.
+struct PromptKeyword {
+    CString global;
+    CString local;
+};
+/// Runs a keyword prompt ("message [A/B] <default>: ") until it gets an answer:
+/// the global name of the chosen keyword (Enter: the default's), empty when cancelled.
+CString askKeyword(const CString& message, const std::vector<PromptKeyword>& words, int defaultIndex);
+
 /// The frame of the commands that run a prompt: the guard, the label prefixes,
 /// the locked layers unlocked around `prompt` (whose exceptions are reported)
 /// and locked again, and the display-properties tree rebuilt.

@@ -205,32 +205,19 @@ bool JnUiRoomPrompt::appendRoom() {
 }
 
 int JnUiRoomPrompt::onBoundarySet(QzUiPromptItem*) {
-    const wchar_t* globals[] = {L"ZEVA_BOUNDARY_BP_KW", L"ZEVA_BOUNDARY_2D_KW", L"ZEVA_BOUNDARY_ALL_KW"};
-    const unsigned ids[] = {5085, 5086, 5087};
-    CString local, global, shown;
-    for (int i = 0; i < 3; ++i) {
-        const CString text = QzUiUtils::formatStr4QelUiPr(zeva::areas::text(ids[i]));
-        local += text + L" ";
-        global += CString(L" ") + globals[i];
-        shown += (i ? L"/" : L"") + text;
-    }
+    const std::vector<zeva::areas::PromptKeyword> words = {
+        {L"ZEVA_BOUNDARY_BP_KW", zeva::areas::text(5085)},
+        {L"ZEVA_BOUNDARY_2D_KW", zeva::areas::text(5086)},
+        {L"ZEVA_BOUNDARY_ALL_KW", zeva::areas::text(5087)},
+    };
     const int current = mRoomData.boundarySet() <= 1 ? static_cast<int>(mRoomData.boundarySet()) : 2;
-    const CString prompt = L"\n" + zeva::areas::text(2016) + L" [" + shown + L"] <" +
-                           QzUiUtils::formatStr4QelUiPr(zeva::areas::text(ids[current])) + L">: ";
-    const CString list = local + L"_" + global;
-    for (;;) {
-        kvedInitGet(0, list.GetString());
-        wchar_t answer[512] = {0};
-        const int rc = kvedGetKword(prompt.GetString(), answer, 512);
-        if (rc == RTCAN) return kCancelled;
-        int chosen = -1;
-        if (rc == RTNONE) chosen = current;
-        for (int i = 0; rc == RTNORM && i < 3; ++i)
-            if (CString(answer).CompareNoCase(globals[i]) == 0) chosen = i;
-        if (chosen < 0) continue;
-        mRoomData.setBoundarySet(static_cast<JnDbAreaRoomData::BoundarySet>(chosen));
-        return kAgain;
-    }
+    const CString chosen = zeva::areas::askKeyword(zeva::areas::text(2016), words, current);
+    if (chosen.IsEmpty()) return kCancelled;
+    int set = 2;
+    for (int i = 0; i < 2; ++i)
+        if (chosen == words[static_cast<size_t>(i)].global) set = i;
+    mRoomData.setBoundarySet(static_cast<JnDbAreaRoomData::BoundarySet>(set));
+    return kAgain;
 }
 
 int JnUiRoomPrompt::onBoundaryObjects(QzUiPromptItem*) {

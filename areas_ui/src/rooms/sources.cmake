@@ -4,5 +4,6 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiJigPromptVRB.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiBoundaryCommands.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiBoundaryCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiAssociativityCommand.cpp)
 list(APPEND AREASUI_PRIVATE_LINKS kvui)

@@ -1025,7 +1025,8 @@ int liveSelectionSets() { return static_cast<int>(sets().size()); }
 } // namespace kvcore
 
 int kvedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filter, ads_name ss) {
-    takeInit();
+    const InitGet st = takeInit();
+    gHaveLastInput = false;
     if (!ss) return RTERROR;
     Filter f = makeFilter(filter);
     std::wstring m = modeKey(mode);
@@ -1063,6 +1064,14 @@ int kvedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filte
                     if (found.size() != ids.size())
                         out(std::to_wstring(found.size() - ids.size()) + L" were filtered out.\n");
                     break;
+                }
+                // A keyword of kvedInitGet's list ends the selection (read it with kvedGetInput).
+                if (it.kind == InputItem::kText && !st.keywords.empty()) {
+                    const std::wstring t = kvcore::matchKeyword(st.keywords, it.text);
+                    if (!t.empty()) {
+                        setLastInput(t);
+                        return RTKWORD;
+                    }
                 }
                 out(L"*Invalid selection*\n");
             }
