@@ -3,6 +3,7 @@
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdSysVars.h"
@@ -216,6 +217,34 @@ TEST_F(RoomCommandTest, AssociativityManualAndAutomatic) {
     // A cancelled yes/no prompt leaves the object cache off.
     run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nAutomatisch\nRaumbegrenzendeR\xC3\xA4umeber\xC3\xBC" "cksichtigen\n^C\n");
     EXPECT_FALSE(QzDbCacheManager::instance().isActive());
+}
+
+TEST_F(RoomCommandTest, SwitchesToggleAndGroupHatchingChoosesGroups) {
+    JnDbAreaRoomManager& roomsManager = JnDbAreaRoomManager::instance();
+    bool before = false, after = false;
+    ASSERT_EQ(roomsManager.createGlobalAreasRecord(), Korv::eOk);
+    (void)roomsManager.getAreasDissection(before);
+    run("ZEVA_AREA_DISECTION\n");
+    (void)roomsManager.getAreasDissection(after);
+    EXPECT_NE(before, after);
+    run("ZEVA_AREA_DISECTION\n");
+    (void)roomsManager.getAreasDissection(after);
+    EXPECT_EQ(before, after) << "twice restores the switch";
+
+    JnDbAreaRoomGroupManager& groups = JnDbAreaRoomGroupManager::instance();
+    bool hatching = true;
+    (void)groups.getGroupHatching(hatching);
+    ASSERT_FALSE(hatching);
+    run("ZEVA_ROOM_GROUP_HATCH\n\n");  // Enter: every group
+    (void)groups.getGroupHatching(hatching);
+    EXPECT_TRUE(hatching);
+    run("ZEVA_ROOM_GROUP_HATCH\n");
+    (void)groups.getGroupHatching(hatching);
+    EXPECT_FALSE(hatching);
+    EXPECT_NE(transcript().find(roomText(1006)), std::wstring::npos);
+    run("ZEVA_ROOM_GROUP_HATCH\n^C\n");
+    (void)groups.getGroupHatching(hatching);
+    EXPECT_FALSE(hatching) << "a cancelled choice leaves the hatching off";
 }
 
 TEST_F(RoomCommandTest, RenumberingStepsByTheIncrement) {

@@ -30,19 +30,7 @@ void areaOptions() {
     prefixes();
 }
 
-void areaRoomHatch() {
-    if (JnUiCmdAreas::editGuard()) prefixes();
-}
 void areaFloorHatch() {
-    if (JnUiCmdAreas::editGuard()) prefixes();
-}
-void areaRoomGroupInfo() {
-    if (JnUiCmdAreas::editGuard()) prefixes();
-}
-void areaDissection() {
-    if (JnUiCmdAreas::editGuard()) prefixes();
-}
-void roomGroupHatch() {
     if (JnUiCmdAreas::editGuard()) prefixes();
 }
 

@@ -24,14 +24,24 @@ KvGePoint3d convertPoint(const KvGePoint3d& point, int from, int to) {
     return KvGePoint3d(out[0], out[1], out[2]);
 }
 
-KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes) {
+KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes, bool* cancelled,
+                                    const wchar_t* keywords, CString* keyword) {
     KvArray<KvDbObjectId> ids;
+    if (cancelled != nullptr) *cancelled = false;
+    if (keyword != nullptr) keyword->Empty();
     kvutPrintf(L"\n%s: ", text(promptId).GetString());
     resbuf filter = {};
     filter.restype = 0;
     filter.resval.rstring = const_cast<wchar_t*>(classes);
     ads_name ss = {0, 0};
-    if (kvedSSGet(nullptr, nullptr, nullptr, &filter, ss) != RTNORM) return ids;
+    if (keywords != nullptr) kvedInitGet(0, keywords);
+    const int rc = kvedSSGet(nullptr, nullptr, nullptr, &filter, ss);
+    if (rc == RTCAN && cancelled != nullptr) *cancelled = true;
+    if (rc == RTKWORD && keyword != nullptr) {
+        wchar_t word[512] = {0};
+        if (kvedGetInput(word, 512) == RTNORM) *keyword = word;
+    }
+    if (rc != RTNORM) return ids;
     int32_t length = 0;
     if (kvedSSLength(ss, &length) == RTNORM) {
         for (int32_t i = 0; i < length; ++i) {

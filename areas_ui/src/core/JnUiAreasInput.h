@@ -16,8 +16,11 @@ namespace zeva::areas {
 KvGePoint3d convertPoint(const KvGePoint3d& point, int from, int to);
 inline KvGePoint3d userToWorld(const KvGePoint3d& point) { return convertPoint(point, 1, 0); }
 /// The objects of a selection prompt (message `promptId`) filtered by class names
-/// ("ZevaDbAreaRoom,ZevaDbRoomGroup"); empty when it was cancelled or empty.
-KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes);
+/// ("ZevaDbAreaRoom,ZevaDbRoomGroup"); empty when it was cancelled (then
+/// `cancelled`, when given, is set) or nothing was selected. With `keywords` (a
+/// kvedInitGet list) a keyword answer ends the selection and lands in `keyword`.
+KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes, bool* cancelled = nullptr,
+                                    const wchar_t* keywords = nullptr, CString* keyword = nullptr);
 /// A keyword of a keyword prompt: its global name and the text the user sees.
 struct PromptKeyword {
     CString global;

@@ -30,32 +30,10 @@ std::vector<PromptKeyword> yesNo() {
 
 // The selection of rooms; `keyword` gets a keyword answer. False when cancelled.
 bool selectRooms(unsigned promptId, const CString& keywords, KvArray<KvDbObjectId>& rooms, CString& keyword) {
-    rooms.setLogicalLength(0);
-    keyword.Empty();
-    kvutPrintf(L"\n%s: ", text(promptId).GetString());
-    resbuf filter = {};
-    filter.restype = 0;
-    filter.resval.rstring = const_cast<wchar_t*>(L"ZevaDbAreaRoom");
-    kvedInitGet(0, keywords.GetString());
-    ads_name ss = {0, 0};
-    const int rc = kvedSSGet(nullptr, nullptr, nullptr, &filter, ss);
-    if (rc == RTCAN) return false;
-    if (rc == RTKWORD) {
-        wchar_t word[512] = {0};
-        if (kvedGetInput(word, 512) == RTNORM) keyword = word;
-        return true;
-    }
-    if (rc != RTNORM) return true;
-    int32_t length = 0;
-    if (kvedSSLength(ss, &length) == RTNORM) {
-        for (int32_t i = 0; i < length; ++i) {
-            ads_name e = {0, 0};
-            KvDbObjectId id;
-            if (kvedSSName(ss, i, e) == RTNORM && kvdbGetObjectId(id, e) == Korv::eOk) rooms.append(id);
-        }
-    }
-    kvedSSFree(ss);
-    return true;
+    bool cancelled = false;
+    rooms = zeva::areas::selectObjects(promptId, L"ZevaDbAreaRoom", &cancelled,
+                                       keywords.IsEmpty() ? nullptr : keywords.GetString(), &keyword);
+    return !cancelled;
 }
 
 void manualMode() {
