@@ -8,6 +8,7 @@
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbXref.h"
 #include "kvui/UiDriver.h"
 #include "qelbase/QelRmCString.h"
 
@@ -49,6 +50,7 @@ protected:
         for (int i = 0; i < ids.length(); ++i) out.push_back(ids[i]);
         return out;
     }
+    KvDbHandle polylineInPart;
     int entityCount() {
         KvDbBlockTableRecord* ms = nullptr;
         if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return -1;
@@ -245,6 +247,48 @@ TEST_F(RoomCommandTest, SwitchesToggleAndGroupHatchingChoosesGroups) {
     run("ZEVA_ROOM_GROUP_HATCH\n^C\n");
     (void)groups.getGroupHatching(hatching);
     EXPECT_FALSE(hatching) << "a cancelled choice leaves the hatching off";
+}
+
+TEST_F(RoomCommandTest, AClosedPolylineOfAReferenceMakesARoomThroughACopy) {
+    {
+        KvDbDatabase part(true, true);
+        ASSERT_EQ(part.setInsunits(6), Korv::eOk);
+        auto* pl = new KvDbPolyline;
+        const double pts[4][2] = {{0, 0}, {5, 0}, {5, 4}, {0, 4}};
+        for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(pl->addVertexAt(i, KvGePoint2d(pts[i][0], pts[i][1])), Korv::eOk);
+        pl->setClosed(true);
+        polylineInPart = testkit::addEntity(&part, pl).handle();
+        ASSERT_EQ(part.saveAs(L"C:\\part.dwg"), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db, L"C:\\part.dwg", L"PART", block), Korv::eOk);
+    auto* ref = new KvDbBlockReference({100, 0, 0}, block);
+    ASSERT_EQ(ref->setRotation(1.5707963267948966), Korv::eOk);
+    const KvDbObjectId insert = testkit::addEntity(db, ref);
+    const int before = entityCount();
+    wchar_t a[17] = {0}, b[17] = {0};
+    ASSERT_TRUE(polylineInPart.getIntoAsciiBuffer(a));
+    ASSERT_TRUE(insert.handle().getIntoAsciiBuffer(b));
+    run("ZEVA_AREA_ROOM\nObjekt\n@pick h:" + kv::toUtf8(a) + " in h:" + kv::toUtf8(b) + " @ 100,0,0\n^C\n\n");
+    const auto found = rooms();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+    EXPECT_NEAR(found[0].unfinishedArea, 20.0, 1e-6);
+    EXPECT_EQ(entityCount(), before + 1) << "the room only: the copy is erased";
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        KvGePoint2d lo, hi;
+        room->profile().getExtents(lo, hi);
+        room->close();
+        EXPECT_NEAR(lo.x, 96, 1e-6);
+        EXPECT_NEAR(hi.x, 100, 1e-6);
+        EXPECT_NEAR(lo.y, 0, 1e-6);
+        EXPECT_NEAR(hi.y, 5, 1e-6);
+    }
 }
 
 TEST_F(RoomCommandTest, RenumberingStepsByTheIncrement) {

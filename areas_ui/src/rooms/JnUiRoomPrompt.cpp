@@ -50,6 +50,20 @@ bool eraseObject(const KvDbObjectId& id) {
     return true;
 }
 
+// A temporary copy of an object seen through a reference, erased when it goes out of scope.
+struct TemporaryCopy {
+    KvDbObjectId id;
+    TemporaryCopy() = default;
+    TemporaryCopy(const TemporaryCopy&) = delete;
+    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+    ~TemporaryCopy() {
+        if (id.isNull()) return;
+        KvArray<KvDbObjectId> ids;
+        ids.append(id);
+        JnDbAreaRoomManager::instance().eraseObject(ids);
+    }
+};
+
 } // namespace
 
 JnUiRoomPrompt::JnUiRoomPrompt() : QzUiSelectPrompt(L"", zeva::areas::text(1007), nullptr) {
@@ -248,16 +262,19 @@ int JnUiRoomPrompt::onPickObject(QzUiPromptItem*) {
         if (!mFirstPick) QzGeContourEng::setDirty(false);
         return code;
     };
+    JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
     for (;;) {
-        ads_name picked = {0, 0};
-        ads_point at = {0, 0, 0};
-        const int rc = kvedEntSel(promptText(1016).GetString(), picked, at);
+        kvcore::NestedPick pick;
+        const int rc = kvcore::getNestedEntity(promptText(1016).GetString(), pick);
         if (rc == RTCAN || rc == RTNONE) return finish(kAgain);
         if (rc != RTNORM) continue;
-        KvDbObjectId id;
-        if (kvdbGetObjectId(id, picked) != Korv::eOk) continue;
+        // Inside a plain block there is nothing the room could follow.
+        if (pick.nesting == 1 || (pick.nesting == 2 && pick.containers.empty())) {
+            zeva::areas::printMessage(4002);
+            continue;
+        }
         KvDbCurve* curve = nullptr;
-        if (kvdbOpenObject(curve, id, KvDb::kForRead) != Korv::eOk) return finish(kCancelled);
+        if (kvdbOpenObject(curve, pick.id, KvDb::kForRead) != Korv::eOk) return finish(kCancelled);
         const bool closed = curve->isClosed();
         const bool usable = KvDbPolyline::cast(curve) != nullptr || KvDbCircle::cast(curve) != nullptr ||
                             KvDbEllipse::cast(curve) != nullptr;
@@ -266,8 +283,19 @@ int JnUiRoomPrompt::onPickObject(QzUiPromptItem*) {
             zeva::areas::printMessage(4002);
             continue;
         }
-        if (JnDbAreaRoomManager::instance().createAreaRoom(mRoomData, mRoom, KvGePoint3d(), id, true) !=
-            Korv::eOk) {
+        // An object of a reference is used through a transformed copy in this drawing,
+        // erased again whatever becomes of the pick.
+        TemporaryCopy copy;
+        KvDbObjectId boundary = pick.id;
+        if (pick.nesting == 2) {
+            QzArray<KvDbHandle> path;
+            for (size_t i = 0; i + 1 < pick.containers.size(); ++i) path.Add(pick.containers[i].handle());
+            const KvGeMatrix3d& toWorld = ZevaDbApp::getMatFor(pick.id, pick.containers.back().handle(), path);
+            manager.createTemporaryXRefCopy(pick.id, toWorld, copy.id);
+            if (copy.id.isNull()) continue;
+            boundary = copy.id;
+        }
+        if (manager.createAreaRoom(mRoomData, mRoom, KvGePoint3d(), boundary, true) != Korv::eOk) {
             zeva::areas::printMessage(4001);
             continue;
         }
