@@ -9,6 +9,7 @@
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbXref.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvui/UiDriver.h"
 #include "qelbase/QelRmCString.h"
 
@@ -288,6 +289,34 @@ TEST_F(RoomCommandTest, AClosedPolylineOfAReferenceMakesARoomThroughACopy) {
         EXPECT_NEAR(hi.x, 100, 1e-6);
         EXPECT_NEAR(lo.y, 0, 1e-6);
         EXPECT_NEAR(hi.y, 5, 1e-6);
+    }
+}
+
+TEST_F(RoomCommandTest, ACopiedGroupNamesTheCopiedRooms) {
+    wallBox(5, 0, 9, 3);
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\n@select class:ZevaDbAreaRoom\n4.5,5\n");
+    KvArray<KvDbObjectId> groups;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, groups);
+    ASSERT_EQ(groups.length(), 1);
+    const std::vector<KvDbObjectId> originalRooms = roomIds();
+    run("COPY\n@select class:ZevaDbAreaRoom | class:ZevaDbRoomGroup\n\n0,0\n0,20\n\n");
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, groups);
+    ASSERT_EQ(groups.length(), 2) << kv::toUtf8(transcript());
+    const std::vector<KvDbObjectId> allRooms = roomIds();
+    ASSERT_EQ(allRooms.size(), 4u);
+    for (int g = 0; g < 2; ++g) {
+        ZevaDbRoomGroup* group = nullptr;
+        ASSERT_EQ(ZevaDbRoomGroup::open(group, groups[g], KvDb::kForRead), Korv::eOk);
+        const bool copy = g == 1;  // the copy follows the original in model space
+        ASSERT_EQ(group->subRooms().GetSize(), 2);
+        for (INT_PTR m = 0; m < 2; ++m) {
+            const KvDbObjectId member = group->subRooms()[m].roomId;
+            const bool original =
+                std::find(originalRooms.begin(), originalRooms.end(), member) != originalRooms.end();
+            EXPECT_EQ(original, !copy) << "group " << g << " member " << m;
+            EXPECT_NE(std::find(allRooms.begin(), allRooms.end(), member), allRooms.end()) << "a room of the drawing";
+        }
+        group->close();
     }
 }
 

@@ -16,6 +16,8 @@ public:
     void commandFailed(const wchar_t* name) override;
     void modelessOperationWillStart(const wchar_t* context) override;
     void modelessOperationEnded(const wchar_t* context) override;
+    /// Copied room groups name the copied rooms that were copied with them.
+    void endDeepClone(KvDbIdMapping& idMap) override;
     void xrefSubcommandAttachItem(KvDbDatabase* host, int activity, const wchar_t* path) override;
     void xrefSubcommandOverlayItem(KvDbDatabase* host, int activity, const wchar_t* path) override;
     void xrefSubcommandDetachItem(KvDbDatabase* host, int activity, KvDbObjectId blockId) override;
