@@ -53,12 +53,14 @@ void areasNumbers() {
 
 void areasGroups() {
     KvArray<KvDbObjectId> ids;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, ids);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
+                                                  ids);
     for (int i = 0; i < ids.length(); ++i) {
         ZevaDbRoomGroup* group = nullptr;
         if (ZevaDbRoomGroup::open(group, ids[i], KvDb::kForRead) != Korv::eOk) continue;
         kvutPrintf(L"Room group %s %s: area %.2f, %d member(s):", group->roomGroupNumber().GetString(),
-                   group->description().GetString(), group->area(), static_cast<int>(group->subRooms().GetSize()));
+                   group->description().GetString(), group->area(),
+                   static_cast<int>(group->subRooms().GetSize()));
         for (INT_PTR m = 0; m < group->subRooms().GetSize(); ++m)
             kvutPrintf(L" %s", group->subRooms()[m].number.GetString());
         kvutPrintf(L"\n");
@@ -78,14 +80,16 @@ void areasXmlFolder() {
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     KvEdCommandStack& commands = KvEdCommandStack::instance();
     if (msg == KvRx::kInitAppMsg) {
-        Korv::ErrorStatus es = commands.addCommand(L"KVDEMOAREAS", L"AREASCOMMANDS", L"AREASCOMMANDS", KvEd::kModal,
-                                                   &areasCommands);
+        Korv::ErrorStatus es = commands.addCommand(L"KVDEMOAREAS", L"AREASCOMMANDS", L"AREASCOMMANDS",
+                                                   KvEd::kModal, &areasCommands);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASSTART", L"AREASSTART", KvEd::kModal, &areasStart);
         if (es == Korv::eOk)
-            es = commands.addCommand(L"KVDEMOAREAS", L"AREASNUMBERS", L"AREASNUMBERS", KvEd::kModal, &areasNumbers);
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASNUMBERS", L"AREASNUMBERS", KvEd::kModal,
+                                     &areasNumbers);
         if (es == Korv::eOk)
-            es = commands.addCommand(L"KVDEMOAREAS", L"AREASGROUPS", L"AREASGROUPS", KvEd::kModal, &areasGroups);
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASGROUPS", L"AREASGROUPS", KvEd::kModal,
+                                     &areasGroups);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASXMLFOLDER", L"AREASXMLFOLDER", KvEd::kModal,
                                      &areasXmlFolder);

@@ -13,6 +13,7 @@
 #include "ZevaBaseUi/ZevaUiAppBase.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvwin/user.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
@@ -107,12 +108,11 @@ TEST_F(AreasUiLoadingTest, RegistersItsCommandsAndAnnouncesItself) {
 TEST_F(AreasUiLoadingTest, RequiredModulesWithAndWithoutTheGuiService) {
     ZevaUiAppAreas* app = ZevaUiAppAreas::getApp();
     ASSERT_NE(app, nullptr);
-    const wchar_t* nine[] = {L"ZevaBaseDb", L"QelBase80", L"QelCore80", L"ZevaQuantitiesDb", L"ZevaBaseUi",
-                             L"ZevaPrioritiesUi", L"ZevaPlanesUi", L"QelRoomBookDb", L"QelRoomBookUi"};
+    const wchar_t* nine[] = {L"ZevaBaseDb",       L"QelBase80",     L"QelCore80",
+                             L"ZevaQuantitiesDb", L"ZevaBaseUi",    L"ZevaPrioritiesUi",
+                             L"ZevaPlanesUi",     L"QelRoomBookDb", L"QelRoomBookUi"};
     const bool hadService = KvRxService::cast(kvrxServiceDictionary()->at(L"QelGuiBase80")) != nullptr;
-    if (hadService) {
-        ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80"));
-    }
+    if (hadService) { ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80")); }
     QelRmCStringArray without;
     app->getRequiredModules(without);
     ASSERT_EQ(without.GetSize(), 9);
@@ -144,6 +144,29 @@ TEST_F(AreasUiLoadingTest, GuardedCommandsPrintOnlyTheReferenceEditMessage) {
     EXPECT_EQ(count(compare), 1);
     run("ZEVA_AREA_HBO\n\n");
     EXPECT_EQ(count(compare), 1);
+}
+
+TEST_F(AreasUiLoadingTest, ContextMenuOnlyForAreaRooms) {
+    ASSERT_NE(cmd(), nullptr);
+    auto* room = new ZevaDbAreaRoom;
+    const KvDbObjectId roomId = testkit::addEntity(db, room);
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = testkit::addEntity(db, wall);
+    KvDbObjectIdArray rooms, walls;
+    rooms.append(roomId);
+    walls.append(wallId);
+    const CString context = QelUiCmd::objectContextKey();
+    HMENU menu = cmd()->getContextMenu(context, rooms);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetMenuItemCount(menu), 2);
+    EXPECT_EQ(GetMenuItemID(menu, 0), 32771u);
+    DestroyMenu(menu);
+    EXPECT_EQ(cmd()->getContextMenu(context, walls), nullptr);
+    setVar(L"REFEDITNAME", L"Haus");
+    EXPECT_EQ(cmd()->getContextMenu(context, rooms), nullptr);
+    setVar(L"REFEDITNAME", L"");
+    EXPECT_FALSE(cmd()->onMenuCommand(40000));
 }
 
 TEST_F(AreasUiLoadingTest, ExceptionsOfAHandlerArePrintedByKind) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
-#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbDatabase.h"
@@ -36,7 +36,8 @@ protected:
         ASSERT_EQ(db->setInsunits(6), Korv::eOk) << "a metre drawing";
         // One story from 0 to 2.75 m that the room search looks in.
         planes.top = 2.75;
-        attachedPlanes = std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);
+        attachedPlanes =
+            std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);
     }
     void TearDown() override {
         attachedPlanes.reset();
@@ -52,8 +53,10 @@ protected:
     // Walls 0.2 thick whose inner faces enclose x0..x1, y0..y1.
     void wallBox(double x0, double y0, double x1, double y1) {
         const double t = 0.1;
-        const double p[4][4] = {{x0 - t, y0 - t, x1 + t, y0 - t}, {x1 + t, y0 - t, x1 + t, y1 + t},
-                                {x1 + t, y1 + t, x0 - t, y1 + t}, {x0 - t, y1 + t, x0 - t, y0 - t}};
+        const double p[4][4] = {{x0 - t, y0 - t, x1 + t, y0 - t},
+                                {x1 + t, y0 - t, x1 + t, y1 + t},
+                                {x1 + t, y1 + t, x0 - t, y1 + t},
+                                {x0 - t, y1 + t, x0 - t, y0 - t}};
         for (const auto& w : p) {
             auto* wall = new QelDbWall;
             EXPECT_EQ(wall->set(KvGePoint3d(w[0], w[1], 0), KvGePoint3d(w[2], w[3], 0), 0.2, 2.5), Korv::eOk);
@@ -85,7 +88,8 @@ protected:
         for (int i = 0; i < ids.length(); ++i) {
             ZevaDbAreaRoom* room = nullptr;
             if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-            out.push_back({room->roomNumber().GetString(), room->area(), room->unfinishedArea(), room->perimeter()});
+            out.push_back(
+                {room->roomNumber().GetString(), room->area(), room->unfinishedArea(), room->perimeter()});
             room->close();
         }
         return out;

@@ -9,8 +9,8 @@ namespace {
 
 KvArray<KvGePoint3d> square(double x0, double y0, double x1, double y1) {
     KvArray<KvGePoint3d> pts;
-    for (const KvGePoint3d& p : {KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y0, 0), KvGePoint3d(x1, y1, 0),
-                                 KvGePoint3d(x0, y1, 0)})
+    for (const KvGePoint3d& p :
+         {KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y0, 0), KvGePoint3d(x1, y1, 0), KvGePoint3d(x0, y1, 0)})
         pts.append(p);
     return pts;
 }
@@ -26,10 +26,10 @@ void startWithTheFirstProfile(ZevaUiRoofLinesCollector& collector) {
 TEST(RoofLinesCollectorTest, LinesAndHeightsAlternate) {
     ZevaUiRoofLinesCollector collector;
     startWithTheFirstProfile(collector);
-    collector.streamPolyline(square(2, 2, 8, 8), true, 0);   // the first cut line (inner)
-    collector.streamPolyline(square(1, 1, 9, 9), true, 0);   // the second (outer)
-    collector.streamPolyline(square(0, 0, 1, 1), false, 0);  // open: dropped
-    collector.streamPolyline(square(0, 0, 1, 1), true, 1);   // another kind: dropped
+    collector.streamPolyline(square(2, 2, 8, 8), true, 0);  // the first cut line (inner)
+    collector.streamPolyline(square(1, 1, 9, 9), true, 0);  // the second (outer)
+    collector.streamPolyline(square(0, 0, 1, 1), false, 0); // open: dropped
+    collector.streamPolyline(square(0, 0, 1, 1), true, 1);  // another kind: dropped
     collector.streamArc(KvGePoint3d(0, 0, 1.0), 1, KvGeVector3d::kZAxis, 0, 1);
     collector.streamArc(KvGePoint3d(0, 0, 2.0), 1, KvGeVector3d::kZAxis, 0, 1);
     EXPECT_EQ(collector.firstLines().numRings(), 1);
@@ -53,7 +53,8 @@ TEST(RoofLinesCollectorTest, AShortLineAdvancesTheAlternation) {
     one.append(KvGePoint3d(0, 0, 0));
     collector.streamPolyline(one, false, 0);
     collector.streamPolyline(square(3, 3, 7, 7), true, 0);
-    EXPECT_EQ(collector.firstLines().numRings(), 2) << "the line after the marker goes to the first profile again";
+    EXPECT_EQ(collector.firstLines().numRings(), 2)
+        << "the line after the marker goes to the first profile again";
     EXPECT_TRUE(collector.secondLines().isEmpty());
     QelGeProfile zone;
     collector.getRoofZone(KvGePoint2d(20, 20), zone);

@@ -5,11 +5,11 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbXref.h"
-#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvui/UiDriver.h"
 #include "qelbase/QelRmCString.h"
 
@@ -46,7 +46,8 @@ protected:
     }
     std::vector<KvDbObjectId> roomIds() {
         KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false,
+                                                      false, ids);
         std::vector<KvDbObjectId> out;
         for (int i = 0; i < ids.length(); ++i) out.push_back(ids[i]);
         return out;
@@ -98,7 +99,8 @@ TEST_F(RoomCommandTest, APickOutsideEveryBoundaryKeepsTheNumber) {
 TEST_F(RoomCommandTest, UndoTakesTheLastRoomBackAndItsNumber) {
     wallBox(5, 0, 9, 3);
     wallBox(10, 0, 14, 3);
-    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n12,1.5\nZur\xC3\xBC" "ck\n12,1.5\n\n");
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n12,1.5\nZur\xC3\xBC"
+        "ck\n12,1.5\n\n");
     const auto found = rooms();
     ASSERT_EQ(found.size(), 3u) << kv::toUtf8(transcript());
     std::vector<std::wstring> numbers;
@@ -118,7 +120,8 @@ TEST_F(RoomCommandTest, ARoomFollowsAMovedWallAtCommandEnd) {
         e->close();
     }
     walls.clear();
-    const double p[4][4] = {{-0.5, -0.1, 6, -0.1}, {6, 3.1, -0.5, 3.1}, {-0.1, 3.5, -0.1, -0.5}, {4.1, -0.5, 4.1, 3.5}};
+    const double p[4][4] = {
+        {-0.5, -0.1, 6, -0.1}, {6, 3.1, -0.5, 3.1}, {-0.1, 3.5, -0.1, -0.5}, {4.1, -0.5, 4.1, 3.5}};
     for (const auto& w : p) {
         auto* wall = new QelDbWall;
         ASSERT_EQ(wall->set(KvGePoint3d(w[0], w[1], 0), KvGePoint3d(w[2], w[3], 0), 0.2, 2.5), Korv::eOk);
@@ -141,7 +144,8 @@ TEST_F(RoomCommandTest, ARoomFollowsAMovedWallAtCommandEnd) {
 
 TEST_F(RoomCommandTest, ADrawnOutlineMakesARoomAndIsErased) {
     const int before = entityCount();
-    run("ZEVA_AREA_ROOM\nZeichnen\n20,0\n26,0\n26,4\n20,4\nSchlie\xC3\x9F" "en\n\n");
+    run("ZEVA_AREA_ROOM\nZeichnen\n20,0\n26,0\n26,4\n20,4\nSchlie\xC3\x9F"
+        "en\n\n");
     const auto found = rooms();
     ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
     EXPECT_NEAR(found[0].unfinishedArea, 24.0, 1e-6);
@@ -152,7 +156,8 @@ TEST_F(RoomCommandTest, AClosedPolylineMakesARoomAndAnOpenOneIsRefused) {
     auto polyline = [&](bool closed) {
         auto* pl = new KvDbPolyline;
         const double pts[4][2] = {{30, 0}, {35, 0}, {35, 4}, {30, 4}};
-        for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(pl->addVertexAt(i, KvGePoint2d(pts[i][0], pts[i][1])), Korv::eOk);
+        for (unsigned i = 0; i < 4; ++i)
+            EXPECT_EQ(pl->addVertexAt(i, KvGePoint2d(pts[i][0], pts[i][1])), Korv::eOk);
         pl->setClosed(closed);
         return testkit::addEntity(db, pl);
     };
@@ -201,7 +206,8 @@ TEST_F(RoomCommandTest, AssociativityManualAndAutomatic) {
     EXPECT_NE(transcript().find(roomText(4040)), std::wstring::npos);
 
     // Automatic, with the switch answered No: both rooms follow their walls again.
-    run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nAutomatisch\nRaumbegrenzendeR\xC3\xA4umeber\xC3\xBC" "cksichtigen\nNein\n"
+    run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nAutomatisch\nRaumbegrenzendeR\xC3\xA4umeber\xC3\xBC"
+        "cksichtigen\nNein\n"
         "@select class:ZevaDbAreaRoom\n");
     EXPECT_NE(transcript().find(roomText(1048)), std::wstring::npos) << kv::toUtf8(transcript());
     QzRegistry_ reg(CString(L"Areas_Room"), KvDb::kForRead, CString(), false);
@@ -218,7 +224,8 @@ TEST_F(RoomCommandTest, AssociativityManualAndAutomatic) {
     EXPECT_EQ(automatic, 2);
 
     // A cancelled yes/no prompt leaves the object cache off.
-    run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nAutomatisch\nRaumbegrenzendeR\xC3\xA4umeber\xC3\xBC" "cksichtigen\n^C\n");
+    run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nAutomatisch\nRaumbegrenzendeR\xC3\xA4umeber\xC3\xBC"
+        "cksichtigen\n^C\n");
     EXPECT_FALSE(QzDbCacheManager::instance().isActive());
 }
 
@@ -238,7 +245,7 @@ TEST_F(RoomCommandTest, SwitchesToggleAndGroupHatchingChoosesGroups) {
     bool hatching = true;
     (void)groups.getGroupHatching(hatching);
     ASSERT_FALSE(hatching);
-    run("ZEVA_ROOM_GROUP_HATCH\n\n");  // Enter: every group
+    run("ZEVA_ROOM_GROUP_HATCH\n\n"); // Enter: every group
     (void)groups.getGroupHatching(hatching);
     EXPECT_TRUE(hatching);
     run("ZEVA_ROOM_GROUP_HATCH\n");
@@ -256,7 +263,8 @@ TEST_F(RoomCommandTest, AClosedPolylineOfAReferenceMakesARoomThroughACopy) {
         ASSERT_EQ(part.setInsunits(6), Korv::eOk);
         auto* pl = new KvDbPolyline;
         const double pts[4][2] = {{0, 0}, {5, 0}, {5, 4}, {0, 4}};
-        for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(pl->addVertexAt(i, KvGePoint2d(pts[i][0], pts[i][1])), Korv::eOk);
+        for (unsigned i = 0; i < 4; ++i)
+            ASSERT_EQ(pl->addVertexAt(i, KvGePoint2d(pts[i][0], pts[i][1])), Korv::eOk);
         pl->setClosed(true);
         polylineInPart = testkit::addEntity(&part, pl).handle();
         ASSERT_EQ(part.saveAs(L"C:\\part.dwg"), Korv::eOk);
@@ -296,25 +304,28 @@ TEST_F(RoomCommandTest, ACopiedGroupNamesTheCopiedRooms) {
     wallBox(5, 0, 9, 3);
     run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\n@select class:ZevaDbAreaRoom\n4.5,5\n");
     KvArray<KvDbObjectId> groups;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, groups);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
+                                                  groups);
     ASSERT_EQ(groups.length(), 1);
     const std::vector<KvDbObjectId> originalRooms = roomIds();
     run("COPY\n@select class:ZevaDbAreaRoom | class:ZevaDbRoomGroup\n\n0,0\n0,20\n\n");
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, groups);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
+                                                  groups);
     ASSERT_EQ(groups.length(), 2) << kv::toUtf8(transcript());
     const std::vector<KvDbObjectId> allRooms = roomIds();
     ASSERT_EQ(allRooms.size(), 4u);
     for (int g = 0; g < 2; ++g) {
         ZevaDbRoomGroup* group = nullptr;
         ASSERT_EQ(ZevaDbRoomGroup::open(group, groups[g], KvDb::kForRead), Korv::eOk);
-        const bool copy = g == 1;  // the copy follows the original in model space
+        const bool copy = g == 1; // the copy follows the original in model space
         ASSERT_EQ(group->subRooms().GetSize(), 2);
         for (INT_PTR m = 0; m < 2; ++m) {
             const KvDbObjectId member = group->subRooms()[m].roomId;
             const bool original =
                 std::find(originalRooms.begin(), originalRooms.end(), member) != originalRooms.end();
             EXPECT_EQ(original, !copy) << "group " << g << " member " << m;
-            EXPECT_NE(std::find(allRooms.begin(), allRooms.end(), member), allRooms.end()) << "a room of the drawing";
+            EXPECT_NE(std::find(allRooms.begin(), allRooms.end(), member), allRooms.end())
+                << "a room of the drawing";
         }
         group->close();
     }

@@ -13,10 +13,18 @@ TEST(StepRoomNumberTest, StepsTheLastRunOfDigits) {
         bool down;
         const wchar_t* out;
     } cases[] = {
-        {L"R-009", false, L"R-010"}, {L"A0", false, L"A01"},    {L"12a", false, L"13a"},
-        {L"A10", true, L"A9"},       {L"A011", true, L"A10"},   {L"A1", true, L"A1"},
-        {L"A0999", false, L"A01000"}, {L"9", false, L"10"},     {L"R99", false, L"R100"},
-        {L"R1.01", false, L"R1.02"}, {L"R1.09", false, L"R1.10"}, {L"R1.1", true, L"R1.1"},
+        {L"R-009", false, L"R-010"},
+        {L"A0", false, L"A01"},
+        {L"12a", false, L"13a"},
+        {L"A10", true, L"A9"},
+        {L"A011", true, L"A10"},
+        {L"A1", true, L"A1"},
+        {L"A0999", false, L"A01000"},
+        {L"9", false, L"10"},
+        {L"R99", false, L"R100"},
+        {L"R1.01", false, L"R1.02"},
+        {L"R1.09", false, L"R1.10"},
+        {L"R1.1", true, L"R1.1"},
         {L"R99999999999999999999", false, L"R100000000000000000000"},
     };
     for (const Case& c : cases) {

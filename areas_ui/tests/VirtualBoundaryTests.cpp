@@ -15,7 +15,8 @@ protected:
     std::vector<Boundary> boundaries() {
         std::vector<Boundary> out;
         KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbVB::desc(), true, false, false, false, false, ids);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbVB::desc(), true, false, false, false, false,
+                                                      ids);
         for (int i = 0; i < ids.length(); ++i) {
             ZevaDbVB* vb = nullptr;
             if (ZevaDbVB::open(vb, ids[i], KvDb::kForRead) != Korv::eOk) continue;
@@ -27,7 +28,8 @@ protected:
 };
 
 TEST_F(VirtualBoundaryTest, AClosedChainBoundsARoom) {
-    run("ZEVA_AREA_VIRTUAL_BOUNDARY\n\n0,0\n5,0\n5,0\n5,4\n0,4\nSchlie\xC3\x9F" "en\n");
+    run("ZEVA_AREA_VIRTUAL_BOUNDARY\n\n0,0\n5,0\n5,0\n5,4\n0,4\nSchlie\xC3\x9F"
+        "en\n");
     const auto found = boundaries();
     ASSERT_EQ(found.size(), 4u) << kv::toUtf8(transcript());
     const std::wstring layer = QzDbLayerName(L"VIRTBOUND", true, true).layerName();

@@ -58,14 +58,16 @@ struct WalledPlan {
     std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
     int side = 1;
 
-    explicit WalledPlan(int count) : side(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))))) {
+    explicit WalledPlan(int count)
+        : side(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))))) {
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
         need(db->setInsunits(6));
         KvDbBlockTableRecord* ms = nullptr;
         need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
         for (int k = 0; k < count; ++k) {
             const double x = (k % side) * (kRoomW + kGap), y = (k / side) * (kRoomH + kGap);
-            const KvGePoint3d c[4] = {{x, y, 0}, {x + kRoomW, y, 0}, {x + kRoomW, y + kRoomH, 0}, {x, y + kRoomH, 0}};
+            const KvGePoint3d c[4] = {
+                {x, y, 0}, {x + kRoomW, y, 0}, {x + kRoomW, y + kRoomH, 0}, {x, y + kRoomH, 0}};
             for (int i = 0; i < 4; ++i) {
                 auto* w = new QelDbWall;
                 need(w->set(c[i], c[(i + 1) % 4], 0.2, 2.5));
@@ -78,7 +80,8 @@ struct WalledPlan {
     }
     ~WalledPlan() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
     KvGePoint3d middle(int k) const {
-        return KvGePoint3d((k % side) * (kRoomW + kGap) + kRoomW / 2, (k / side) * (kRoomH + kGap) + kRoomH / 2, 0);
+        return KvGePoint3d((k % side) * (kRoomW + kGap) + kRoomW / 2,
+                           (k / side) * (kRoomH + kGap) + kRoomH / 2, 0);
     }
 };
 

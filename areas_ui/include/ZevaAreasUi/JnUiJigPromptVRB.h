@@ -35,6 +35,6 @@ private:
 
     JnDbVBData mData;
     ZevaDbVB* mPending = nullptr;
-    KvArray<KvGePoint3d> mPoints;  // user coordinates
+    KvArray<KvGePoint3d> mPoints; // user coordinates
     KvArray<KvDbObjectId> mCreated;
 };

@@ -28,7 +28,8 @@ public:
     KvRx::AppRetCode exitDwg() override;
     /// "Trelvo Extensions", load reasons 14.
     void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
-    /// The modules the plug-in needs before it starts ("QelGuiBase80" only when the host offers it as a service).
+    /// The modules the plug-in needs before it starts ("QelGuiBase80" only when the host offers it as a
+    /// service).
     void getRequiredModules(QelRmCStringArray& names) override;
     void registerClasses() override;
     void unRegisterClasses() override;

@@ -63,7 +63,8 @@ CString askKeyword(const CString& message, const std::vector<PromptKeyword>& wor
         shown += (i ? L"/" : L"") + typed;
     }
     const CString prompt = L"\n" + message + L" [" + shown + L"] <" +
-                           QzUiUtils::formatStr4QelUiPr(words[static_cast<size_t>(defaultIndex)].local) + L">: ";
+                           QzUiUtils::formatStr4QelUiPr(words[static_cast<size_t>(defaultIndex)].local) +
+                           L">: ";
     const CString list = local + L"_" + global;
     for (;;) {
         kvedInitGet(0, list.GetString());

@@ -32,9 +32,9 @@ ZevaUiAppAreas::~ZevaUiAppAreas() {
 KvRx::AppRetCode ZevaUiAppAreas::initApp() {
     if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
         linker->registerModule(appPacket());
-    ZevaDbApp::registerAppLoader(zevaAreasUiInstance(), kAreasModuleName,
-                                 static_cast<KorvApp::LoadReasons>(KorvApp::kOnKorvexStartup |
-                                                                   KorvApp::kOnCommandInvocation));
+    ZevaDbApp::registerAppLoader(
+        zevaAreasUiInstance(), kAreasModuleName,
+        static_cast<KorvApp::LoadReasons>(KorvApp::kOnKorvexStartup | KorvApp::kOnCommandInvocation));
     ZevaUiApp::addUiApplicationInstance(this, CString(kAreasModuleName));
 
     CString helpFile = ZevaDbApp::helpPath();

@@ -3,16 +3,16 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiRoomParameters.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbVBManager.h"
-#include "ZevaBaseDb/QzDbUtils.h"
-#include "kvcore/KvEdSysVars.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 
 namespace {
@@ -25,7 +25,8 @@ bool undecided(const CString& text) { return text == QzUiUtils::getMultipleSelec
 KvDbObjectId styleByName(KvRxClass* dictClass, const CString& name, KvDbObjectId (*standard)(KvDbDatabase*)) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     KvDbObjectId id;
-    if (!name.IsEmpty() && QzUiStyleManager::instance().getStyleId(dictClass, name, id, db) && !id.isNull()) return id;
+    if (!name.IsEmpty() && QzUiStyleManager::instance().getStyleId(dictClass, name, id, db) && !id.isNull())
+        return id;
     return db != nullptr ? standard(db) : KvDbObjectId();
 }
 
@@ -39,8 +40,10 @@ CString styleName(KvRxClass* dictClass, const KvDbObjectId& id) {
 void storeNumber(const CString& number, bool group) {
     ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
     if (vars == nullptr) return;
-    if (group) vars->setGroupNumber(number);
-    else vars->setRoomNumber(number);
+    if (group)
+        vars->setGroupNumber(number);
+    else
+        vars->setRoomNumber(number);
     vars->close();
     ZevaDbVarsAreasQuantities::migrateToOldVars(kvdbHostApplicationServices()->workingDatabase());
 }
@@ -70,7 +73,8 @@ bool JnUiAreasDialogManager::loadRoomSettings(JnDbAreaRoomData& data) {
     reg.getString(L"Level", text, CString());
     data.setLevel(text);
     reg.getShort(L"Accountability", number, first(table.percentages));
-    data.setAccountability(static_cast<unsigned short>(number) > 100 ? 100 : static_cast<unsigned short>(number));
+    data.setAccountability(static_cast<unsigned short>(number) > 100 ? 100
+                                                                     : static_cast<unsigned short>(number));
     reg.getString(L"RoomType", text, first(table.roomTypes));
     data.setRoomType(text);
     reg.getString(L"UsageType", text, first(table.usageTypes));
@@ -83,8 +87,10 @@ bool JnUiAreasDialogManager::loadRoomSettings(JnDbAreaRoomData& data) {
 
     reg.getString(L"Sector", text, CString(L"a"));
     wchar_t sector = text.IsEmpty() ? L'a' : text[0];
-    if (edition == 2 && (sector == L'a' || sector == L'b' || sector == L'c')) sector = L'R';
-    else if (edition != 2 && (sector == L'R' || sector == L'S')) sector = L'a';
+    if (edition == 2 && (sector == L'a' || sector == L'b' || sector == L'c'))
+        sector = L'R';
+    else if (edition != 2 && (sector == L'R' || sector == L'S'))
+        sector = L'a';
     data.setSector(sector);
 
     reg.getBool(L"Proportional", flag, CString(L"1"));
@@ -109,7 +115,8 @@ bool JnUiAreasDialogManager::loadRoomSettings(JnDbAreaRoomData& data) {
     data.setTLUF(text);
     CString style;
     (void)reg.getString(L"Style", style);
-    data.setStyleId(styleByName(ZevaDictAreaRoomStyle::desc(), style, &ZevaDictAreaRoomStyle::getStandardStyle));
+    data.setStyleId(
+        styleByName(ZevaDictAreaRoomStyle::desc(), style, &ZevaDictAreaRoomStyle::getStandardStyle));
     data.setMainAreaName(zeva::areas::text(5049));
     data.setHeight(static_cast<JnDbAreaRoomData::SubAreaData::HeightLimit>(1));
     reg.getBool(L"Skip Column", flag, CString(L"FALSE"));
@@ -179,8 +186,8 @@ bool JnUiAreasDialogManager::loadRoomGroupSettings(JnDbAreaRoomGroupData& data) 
     data.setGlobalReduction(real);
     CString style;
     (void)reg.getString(L"Style", style);
-    data.setStyleId(
-        styleByName(ZevaDictAreaRoomGroupStyle::desc(), style, &ZevaDictAreaRoomGroupStyle::getStandardStyle));
+    data.setStyleId(styleByName(ZevaDictAreaRoomGroupStyle::desc(), style,
+                                &ZevaDictAreaRoomGroupStyle::getStandardStyle));
     reg.getDouble(L"Rotation", real, CString(L"0.0"));
     data.setRotation(real);
     return true;

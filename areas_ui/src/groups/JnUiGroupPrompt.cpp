@@ -22,7 +22,9 @@ JnUiGroupPrompt::JnUiGroupPrompt() {
     (void)manager.loadRoomGroupSettings(mGroupData);
 }
 
-JnUiGroupPrompt::~JnUiGroupPrompt() { (void)JnUiAreasDialogManager::instance().saveRoomGroupSettings(mGroupData); }
+JnUiGroupPrompt::~JnUiGroupPrompt() {
+    (void)JnUiAreasDialogManager::instance().saveRoomGroupSettings(mGroupData);
+}
 
 int JnUiGroupPrompt::doPrompt() {
     const KvArray<KvDbObjectId> rooms = zeva::areas::selectObjects(1040, L"ZevaDbAreaRoom");

@@ -83,15 +83,18 @@ bool chooseHatchedGroups(JnDbAreaRoomGroupManager& groups) {
 namespace zeva::areas::cmd {
 
 void areaDissection() {
-    toggleCommand([] { return JnDbAreaRoomManager::instance().toggleAreasDissection(); }, ZevaDbAreaRoom::desc());
+    toggleCommand([] { return JnDbAreaRoomManager::instance().toggleAreasDissection(); },
+                  ZevaDbAreaRoom::desc());
 }
 
 void areaRoomHatch() {
-    toggleCommand([] { return JnDbAreaRoomManager::instance().toggleRoomHatching(); }, ZevaDbAreaRoom::desc());
+    toggleCommand([] { return JnDbAreaRoomManager::instance().toggleRoomHatching(); },
+                  ZevaDbAreaRoom::desc());
 }
 
 void areaRoomGroupInfo() {
-    toggleCommand([] { return JnDbAreaRoomGroupManager::instance().toggleRoomGroupInfo(); }, ZevaDbRoomGroup::desc());
+    toggleCommand([] { return JnDbAreaRoomGroupManager::instance().toggleRoomGroupInfo(); },
+                  ZevaDbRoomGroup::desc());
 }
 
 void roomGroupHatch() {
@@ -105,7 +108,7 @@ void roomGroupHatch() {
         (void)groups.toggleGroupHatching();
         zeva::areas::printMessage(1006);
     } else if (!chooseHatchedGroups(groups)) {
-        return;  // cancelled: no redraw
+        return; // cancelled: no redraw
     }
     redrawAll(ZevaDbRoomGroup::desc());
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
@@ -13,7 +14,6 @@
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
-#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "kvdb/KvDbIdMapping.h"
 
 namespace {
@@ -45,12 +45,13 @@ void QzUiAreasReactor::commandWillStart(const wchar_t* name) {
 void QzUiAreasReactor::commandEnded(const wchar_t* name) {
     ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp();
     if (app == nullptr || name == nullptr) return;
-    if (isOneOf(name, {L"External References", L"-XREF", L"XATTACH", L"REFCLOSE", L"UNDO", L"_UNDO", L"U", L"_U",
-                       L"ERASE", L"COPY", L"MIRROR", L"QSAVE", L"SAVEAS", L"SAVE"})) {
+    if (isOneOf(name, {L"External References", L"-XREF", L"XATTACH", L"REFCLOSE", L"UNDO", L"_UNDO", L"U",
+                       L"_U", L"ERASE", L"COPY", L"MIRROR", L"QSAVE", L"SAVEAS", L"SAVE"})) {
         if (std::wcscmp(name, L"XATTACH") != 0) ZevaDbApp::updateXRefsData();
         if (isOneOf(name, {L"External References", L"-XREF", L"XATTACH", L"REFCLOSE"})) app->updateXRefIds();
     }
-    if (isOneOf(name, {L"ZEVA_BPQUANTITIES", L"ZEVA_ROOMQUANTITIES", L"ZEVA_XML_OUTPUT"})) app->saveXRefQntIds();
+    if (isOneOf(name, {L"ZEVA_BPQUANTITIES", L"ZEVA_ROOMQUANTITIES", L"ZEVA_XML_OUTPUT"}))
+        app->saveXRefQntIds();
     (void)app->updateAreas();
     app->popCommand();
     app->setNeedUpdateBeforeDraw(true);
@@ -116,7 +117,8 @@ bool rebuildMembers(ZevaDbRoomGroup* group, const std::map<KvDbObjectId, KvDbObj
 
 void QzUiAreasReactor::endDeepClone(KvDbIdMapping& idMap) {
     ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp();
-    if ((app != nullptr && app->pickCommand() == L"QELRENOVATION") || idMap.deepCloneContext() == KvDb::kDcWblkObjects)
+    if ((app != nullptr && app->pickCommand() == L"QELRENOVATION") ||
+        idMap.deepCloneContext() == KvDb::kDcWblkObjects)
         return;
     std::map<KvDbObjectId, KvDbObjectId> copies;
     std::vector<KvDbObjectId> rooms, groups;
@@ -125,7 +127,8 @@ void QzUiAreasReactor::endDeepClone(KvDbIdMapping& idMap) {
         if (!pair.isCloned() || !pair.isPrimary()) continue;
         KvDbObject* source = nullptr;
         if (kvdbOpenObject(source, pair.key(), KvDb::kForRead) != Korv::eOk) continue;
-        const bool isRoom = ZevaDbAreaRoom::cast(source) != nullptr, isGroup = ZevaDbRoomGroup::cast(source) != nullptr;
+        const bool isRoom = ZevaDbAreaRoom::cast(source) != nullptr,
+                   isGroup = ZevaDbRoomGroup::cast(source) != nullptr;
         source->close();
         if (isRoom) rooms.push_back(pair.value());
         if (isGroup) groups.push_back(pair.value());
@@ -139,7 +142,8 @@ void QzUiAreasReactor::endDeepClone(KvDbIdMapping& idMap) {
     }
     if (idMap.deepCloneContext() == KvDb::kDcExplode) {
         KvArray<KvDbObjectId> all;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, true, true, false, false, all);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, true, true, false, false,
+                                                      all);
         for (int i = 0; i < all.length(); ++i) {
             if (std::find(groups.begin(), groups.end(), all[i]) != groups.end()) continue;
             ZevaDbRoomGroup* group = nullptr;
@@ -164,6 +168,7 @@ void QzUiAreasReactor::xrefSubcommandDetachItem(KvDbDatabase*, int activity, KvD
 }
 
 void QzUiAreasReactor::documentBecameCurrent(KvApDocument*) {
-    if (ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp()) (void)app->updateFreeAttrIndexesLists(false);
+    if (ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp())
+        (void)app->updateFreeAttrIndexesLists(false);
     JnDbAreaRoomGroupManager::instance().updateAllRoomGroups(false);
 }

@@ -69,8 +69,7 @@ public:
         // The conversion at a picked interior point is not offered yet.
         const CString keywords =
             QzUiUtils::formatStr4QelUiPr(text(1060)) + L" _ ZEVA_AREAS_CONSIDER_BOUNDSPACES_FLAG_KW";
-        while (pass(keywords) == Flow::kAgain) {
-        }
+        while (pass(keywords) == Flow::kAgain) {}
         // Every way out switches the cache off again.
         QzGeContourEng::setDirty(true);
         QzDbCacheManager::instance().setActive(false, true);
@@ -81,7 +80,8 @@ private:
         KvArray<KvDbObjectId> rooms;
         CString keyword;
         if (!selectRooms(1054, keywords, rooms, keyword)) return Flow::kFinish;
-        if (keyword == L"ZEVA_AREAS_CONSIDER_BOUNDSPACES_FLAG_KW") return askConsider() ? Flow::kAgain : Flow::kFinish;
+        if (keyword == L"ZEVA_AREAS_CONSIDER_BOUNDSPACES_FLAG_KW")
+            return askConsider() ? Flow::kAgain : Flow::kFinish;
         if (!keyword.IsEmpty()) return Flow::kAgain;
         if (rooms.isEmpty()) return Flow::kFinish;
         bool converted = false, failed = false;
@@ -140,8 +140,10 @@ void areaRoomAssociativity() {
         text(1051), {{L"ZEVA_AREAS_MANUAL_KW", text(1052)}, {L"ZEVA_AREAS_AUTOMATIC_KW", text(1053)}}, 0);
     if (mode.IsEmpty()) return;
     ZevaDbApp::updateXRefsData();
-    if (mode == L"ZEVA_AREAS_AUTOMATIC_KW") AutomaticMode().run();
-    else manualMode();
+    if (mode == L"ZEVA_AREAS_AUTOMATIC_KW")
+        AutomaticMode().run();
+    else
+        manualMode();
 }
 
 } // namespace zeva::areas::cmd

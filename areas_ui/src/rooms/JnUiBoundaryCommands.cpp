@@ -27,8 +27,8 @@ const std::vector<KvRxClass*>& boundaryClasses() {
     static const std::vector<KvRxClass*> classes = [] {
         std::vector<KvRxClass*> list;
         for (const wchar_t* name : {L"QelDbWall", L"QelDbCurtainWallLayout", L"QelDbCurtainWallUnit",
-                                    L"QelDbWindowAssembly", L"QelsDbMember", L"ZevaDbVB", L"KvDbPolyline", L"KvDbLine",
-                                    L"KvDbCircle", L"KvDbArc", L"KvDbEllipse"})
+                                    L"QelDbWindowAssembly", L"QelsDbMember", L"ZevaDbVB", L"KvDbPolyline",
+                                    L"KvDbLine", L"KvDbCircle", L"KvDbArc", L"KvDbEllipse"})
             if (KvRxClass* cls = kvrxFindKvRxClass(name)) list.push_back(cls);
         return list;
     }();
@@ -85,7 +85,8 @@ namespace zeva::areas::cmd {
 
 void areaManualUpdate() {
     if (!JnUiCmdAreas::editGuard()) return;
-    const KvArray<KvDbObjectId> objects = selectObjects(1039, L"ZevaDbAreaRoom,ZevaDbRoomGroup,ZevaDbFloorArea");
+    const KvArray<KvDbObjectId> objects =
+        selectObjects(1039, L"ZevaDbAreaRoom,ZevaDbRoomGroup,ZevaDbFloorArea");
     if (objects.isEmpty()) return;
     ZevaDbApp::updateXRefsData();
     QzGeContourEng::setDirty(true);
@@ -100,9 +101,11 @@ void areaManualUpdate() {
                 (void)room->updateDirtyAreaRoom(false, true, false);
             });
         } else if (cls == ZevaDbRoomGroup::desc()) {
-            updateObject<ZevaDbRoomGroup>(objects[i], [](ZevaDbRoomGroup* group) { (void)group->updateData(); });
+            updateObject<ZevaDbRoomGroup>(objects[i],
+                                          [](ZevaDbRoomGroup* group) { (void)group->updateData(); });
         } else if (cls == ZevaDbFloorArea::desc()) {
-            updateObject<ZevaDbFloorArea>(objects[i], [](ZevaDbFloorArea* floor) { (void)floor->updateData(); });
+            updateObject<ZevaDbFloorArea>(objects[i],
+                                          [](ZevaDbFloorArea* floor) { (void)floor->updateData(); });
         }
     }
     QzGeContourEng::setDirty(true);

@@ -81,7 +81,8 @@ int JnUiJigPromptVRB::drawBoundaries() {
     mData.setEndPoint(current);
     (void)manager->createVB(mData, mPending);
     const CString closeText = zeva::areas::text(2004), undoText = zeva::areas::text(2005);
-    const CString closeWord = QzUiUtils::formatStr4QelUiPr(closeText), undoWord = QzUiUtils::formatStr4QelUiPr(undoText);
+    const CString closeWord = QzUiUtils::formatStr4QelUiPr(closeText),
+                  undoWord = QzUiUtils::formatStr4QelUiPr(undoText);
     for (;;) {
         const int n = mPoints.length();
         CString message = zeva::areas::text(1033), keywords;

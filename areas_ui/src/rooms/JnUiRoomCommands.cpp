@@ -4,11 +4,11 @@
 
 #include "../core/JnUiAreasCommands.h"
 #include "../core/JnUiAreasInput.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaAreasUi/JnUiRoomDialogs.h"
 #include "ZevaAreasUi/JnUiRoomParameters.h"
 #include "ZevaAreasUi/JnUiRoomPrompt.h"
-#include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"

@@ -18,10 +18,10 @@
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvEdUcs.h"
-#include "kvdb/KvDbEntities.h"
-#include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 
 namespace {
 
@@ -144,7 +144,8 @@ int JnUiRoomPrompt::doPrompt() {
 
 bool JnUiRoomPrompt::pickRoom(const KvGePoint3d& worldPoint) {
     JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
-    const Korv::ErrorStatus es = manager.createAreaRoom(mRoomData, mRoom, worldPoint, KvDbObjectId(), mFirstPick);
+    const Korv::ErrorStatus es =
+        manager.createAreaRoom(mRoomData, mRoom, worldPoint, KvDbObjectId(), mFirstPick);
     QzGeContourEng::setDirty(false);
     mFirstPick = false;
     if (es != Korv::eOk) {
@@ -202,7 +203,8 @@ bool JnUiRoomPrompt::appendRoom() {
     (void)JnDbAreaStoryManager::instance().getStoryList(nullptr, names, storyIds, index);
     if (ZevaDbApp::isLoadedPlanesUi()) {
         const int story = mRoomData.storyIndex();
-        const KvDbObjectId storyId = story >= 0 && story < storyIds.length() ? storyIds[story] : KvDbObjectId();
+        const KvDbObjectId storyId =
+            story >= 0 && story < storyIds.length() ? storyIds[story] : KvDbObjectId();
         mRoomData.setConnected(true);
         (void)mRoomData.applyStoryConnectionData(mRoom, storyId);
         mRoomData.setStoryConnectionInfo(mRoom);
@@ -246,7 +248,8 @@ int JnUiRoomPrompt::onUndo(QzUiPromptItem*) {
         ZevaDbAreaRoom* room = nullptr;
         if (ZevaDbAreaRoom::open(room, group[i], KvDb::kForWrite) != Korv::eOk) continue;
         JnDbAreaRoomData data;
-        if (JnDbAreaRoomManager::instance().readRoomData(room, data) == Korv::eOk) mRoomData.setRoomNo(data.roomNo());
+        if (JnDbAreaRoomManager::instance().readRoomData(room, data) == Korv::eOk)
+            mRoomData.setRoomNo(data.roomNo());
         (void)room->erase();
         room->close();
     }
@@ -290,7 +293,8 @@ int JnUiRoomPrompt::onPickObject(QzUiPromptItem*) {
         if (pick.nesting == 2) {
             QzArray<KvDbHandle> path;
             for (size_t i = 0; i + 1 < pick.containers.size(); ++i) path.Add(pick.containers[i].handle());
-            const KvGeMatrix3d& toWorld = ZevaDbApp::getMatFor(pick.id, pick.containers.back().handle(), path);
+            const KvGeMatrix3d& toWorld =
+                ZevaDbApp::getMatFor(pick.id, pick.containers.back().handle(), path);
             manager.createTemporaryXRefCopy(pick.id, toWorld, copy.id);
             if (copy.id.isNull()) continue;
             boundary = copy.id;
@@ -322,7 +326,8 @@ int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
     const CString undoWord = QzUiUtils::formatStr4QelUiPr(zeva::areas::text(2005));
     for (;;) {
         const bool canClose = points.size() >= 3;
-        CString message = zeva::areas::text(1012) + L" [" + (canClose ? closeWord + L"/" : CString()) + undoWord + L"]: ";
+        CString message =
+            zeva::areas::text(1012) + L" [" + (canClose ? closeWord + L"/" : CString()) + undoWord + L"]: ";
         const CString keywords = (canClose ? closeWord + L" " : CString()) + undoWord + L" _ " +
                                  (canClose ? L"ZEVA_ROOM_CLOSE_KW " : L"") + L"ZEVA_UNDO_KW";
         kvedInitGet(0, keywords.GetString());

@@ -20,7 +20,8 @@ namespace {
 
 KvArray<KvDbObjectId> objectsOf(KvRxClass* cls) {
     KvArray<KvDbObjectId> ids;
-    if (cls != nullptr) QzDbCacheManager::instance().getObjectsOfType(cls, true, false, false, false, false, ids);
+    if (cls != nullptr)
+        QzDbCacheManager::instance().getObjectsOfType(cls, true, false, false, false, false, ids);
     return ids;
 }
 
@@ -83,8 +84,9 @@ bool JnUiQuaXMLOutput::writeBuildPartXml(const CString& path) {
         KvDbObjectIdArray storyIds;
         long long index = -1;
         (void)JnDbAreaStoryManager::instance().getStoryList(wall, names, storyIds, index);
-        const CString story =
-            index >= 0 && index < static_cast<long long>(names.size()) ? CString(names[index].c_str()) : CString();
+        const CString story = index >= 0 && index < static_cast<long long>(names.size())
+                                  ? CString(names[index].c_str())
+                                  : CString();
         const double length = wall->length(), height = wall->baseHeight(), width = wall->width();
         wall->close();
         _xmlNode*& storyNode = stories[story.GetString()];

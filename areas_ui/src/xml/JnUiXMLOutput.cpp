@@ -80,7 +80,8 @@ int JnUiXMLOutput::write() {
         XmlDocument::text(node, "DwgPath", e.xrefName);
         XmlDocument::text(node, "Number", e.number);
         XmlDocument::text(node, "Description", e.description);
-        XmlDocument::number(XmlDocument::add(node, element[0] == 'R' ? "TotalRoom" : "TotalGroup"), "Total", e.area);
+        XmlDocument::number(XmlDocument::add(node, element[0] == 'R' ? "TotalRoom" : "TotalGroup"), "Total",
+                            e.area);
         if (mMeter != nullptr) mMeter->step();
     };
     // Rooms give their living area, groups their area.

@@ -94,8 +94,9 @@ void areaEvalXml() {
     if (!JnUiCmdAreas::editGuard()) return;
     ZevaDbAppQuantities::readPrefixFromReg();
     const wchar_t* const words[] = {L"2Bv", L"FormLACalc", L"TableCol", L"NFa", L"GFa", L"Grv", L"None"};
-    const wchar_t* const globals[] = {L"ZEVA_2BV_KW",     L"ZEVA_FormLACalc_KW", L"ZEVA_TableCol_KW",
-                                      L"ZEVA_DIN277NFA_KW", L"ZEVA_DIN277GFA_KW", L"ZEVA_GRV_KW", L"ZEVA_NONE_KW"};
+    const wchar_t* const globals[] = {L"ZEVA_2BV_KW",       L"ZEVA_FormLACalc_KW", L"ZEVA_TableCol_KW",
+                                      L"ZEVA_DIN277NFA_KW", L"ZEVA_DIN277GFA_KW",  L"ZEVA_GRV_KW",
+                                      L"ZEVA_NONE_KW"};
     CString local, global, shown;
     for (int i = 0; i < 7; ++i) {
         local += CString(words[i]) + L" ";

@@ -27,8 +27,10 @@ void XmlDocument::setStylesheet(const CString& href) {
     xmlNodePtr pi = xmlNewDocPI(mDoc, X("xml-stylesheet"), X(data.c_str()));
     if (pi == nullptr) return;
     // Before the root element, which is added last.
-    if (xmlNodePtr rootNode = xmlDocGetRootElement(mDoc)) xmlAddPrevSibling(rootNode, pi);
-    else xmlAddChild(reinterpret_cast<xmlNodePtr>(mDoc), pi);
+    if (xmlNodePtr rootNode = xmlDocGetRootElement(mDoc))
+        xmlAddPrevSibling(rootNode, pi);
+    else
+        xmlAddChild(reinterpret_cast<xmlNodePtr>(mDoc), pi);
 }
 
 _xmlNode* XmlDocument::root(const char* name) {
