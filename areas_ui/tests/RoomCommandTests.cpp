@@ -331,6 +331,32 @@ TEST_F(RoomCommandTest, ACopiedGroupNamesTheCopiedRooms) {
     }
 }
 
+TEST_F(RoomCommandTest, StoryAssignmentSetsTheLevelOfRoomsAndGroups) {
+    wallBox(5, 0, 9, 3);
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\n@select class:ZevaDbAreaRoom\n4.5,5\n");
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1510}, [](kvui::DialogDriver& d) {
+        d.combo(1519).type(L"Obergeschoss");
+        d.ok();
+    });
+    run("ZEVA_AREA_STORY_ROOM\n@select class:ZevaDbAreaRoom | class:ZevaDbRoomGroup\n");
+    int rooms = 0;
+    for (const KvDbObjectId& id : roomIds()) {
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(room->level(), L"Obergeschoss");
+        room->close();
+        ++rooms;
+    }
+    EXPECT_EQ(rooms, 2);
+    KvArray<KvDbObjectId> groups;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, groups);
+    ASSERT_EQ(groups.length(), 1);
+    ZevaDbRoomGroup* group = nullptr;
+    ASSERT_EQ(ZevaDbRoomGroup::open(group, groups[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(std::wstring(group->level()), L"Obergeschoss");
+    group->close();
+}
+
 TEST_F(RoomCommandTest, RenumberingStepsByTheIncrement) {
     wallBox(5, 0, 9, 3);
     wallBox(10, 0, 14, 3);
